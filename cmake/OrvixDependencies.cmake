@@ -1,0 +1,21 @@
+# Libraries taken from Debian's packages (scripts/install-deps installs them).
+
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+
+# TinyXML 1 has no CMake package on Debian; Debian builds it with STL support.
+find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
+find_library(TINYXML_LIBRARY tinyxml REQUIRED)
+add_library(orvix_tinyxml INTERFACE)
+target_include_directories(orvix_tinyxml SYSTEM INTERFACE ${TINYXML_INCLUDE_DIR})
+target_link_libraries(orvix_tinyxml INTERFACE ${TINYXML_LIBRARY})
+target_compile_definitions(orvix_tinyxml INTERFACE TIXML_USE_STL)
+add_library(Orvix::TinyXML ALIAS orvix_tinyxml)
+
+if(ORVIX_TESTS AND NOT ORVIX_FUZZ)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(ORVIX_BENCHMARKS AND NOT ORVIX_FUZZ)
+  find_package(benchmark REQUIRED)
+endif()

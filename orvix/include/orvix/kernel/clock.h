@@ -1,0 +1,16 @@
+#pragma once
+// The program's time base.
+#include <cstdint>
+
+namespace orvix::kernel {
+
+// Milliseconds of a monotonic clock; wraps to 0 after 2^32 ms, so compare two
+// ticks by unsigned 32-bit subtraction.
+uint32_t GetTickMs();
+// The same clock under a second name.
+uint32_t GetTickMs2();
+
+// Whole seconds of calendar time since the program started (low 32 bits).
+uint32_t GetSecondsSinceStart();
+
+}  // namespace orvix::kernel

@@ -1,0 +1,98 @@
+#pragma once
+// The process-wide logger. Each call becomes one line: the level tag, the
+// time stamp "MMDD-hhmmss mmm", a blank and the message (which brings its own
+// "\r\n"). The line goes to every registered appender whose level mask has
+// the level's bit.
+#include <cstdarg>
+#include <cstdint>
+#include <map>
+
+#include "orvix/kernel/lock.h"
+
+namespace orvix::kernel {
+
+enum LogLevel : uint32_t {
+  LOG_INFO = 1,
+  LOG_WARN = 4,
+  LOG_ERROR = 8,
+  LOG_FATAL = 16,
+  LOG_ALL = 31,
+};
+
+// An output target of the logger.
+class AppenderBase {
+ public:
+  virtual ~AppenderBase() = default;
+  // The parameter's meaning belongs to the appender. False refuses registration.
+  virtual bool open(void* parameter) { return true; }
+  virtual bool close() { return true; }
+  // Receives one finished, zero-terminated line; called with the logger's
+  // lock held, so it must not log.
+  virtual void write(const char* line) = 0;
+};
+
+// The operating system's debugger-output channel.
+class Appender_OutputDebug : public AppenderBase {
+ public:
+  static Appender_OutputDebug& instance();
+  void write(const char* line) override;
+};
+
+// Standard output.
+class Appender_Console : public AppenderBase {
+ public:
+  static Appender_Console& instance();
+  void write(const char* line) override;
+};
+
+// A silent target.
+class Appender_MDebug : public AppenderBase {
+ public:
+  static Appender_MDebug& instance();
+  void write(const char*) override {}
+};
+
+class LOGGER : public LockCS {
+ public:
+  // The logger, built on first use with the debugger-output, console and
+  // silent appenders registered with mask 31.
+  static LOGGER& instance();
+
+  // False for a null or already registered appender, or when its open fails.
+  bool addAppender(AppenderBase* appender, uint32_t levelMask, void* openParameter);
+  // Closes and removes a registered appender; false when it was not registered.
+  bool removeAppender(AppenderBase* appender);
+
+  // Formats and writes one line at the given level (tag such as "<Info>").
+  void write(const char* tag, uint32_t level, const char* format, va_list args);
+
+  // Size of the line buffer in bytes (0 while none was needed yet).
+  uint32_t capacity() const { return capacity_; }
+
+  LOGGER(const LOGGER&) = delete;
+  LOGGER& operator=(const LOGGER&) = delete;
+
+ private:
+  LOGGER();
+  ~LOGGER() override;
+  void ensureCapacity(size_t formatLength);
+  size_t writeTimeStamp(size_t offset);
+
+  std::map<AppenderBase*, uint32_t> appenders_;
+  char* buffer_ = nullptr;
+  uint32_t capacity_ = 0;
+  int64_t baseTime_ = 0;
+  uint32_t baseTick_ = 0;
+  uint32_t lastTick_ = 0;
+};
+
+void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogWarn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Writes the line, then throws the integer 0; never returns. Callers that
+// must survive a fatal error catch (int).
+[[noreturn]] void LogFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Trace lines of the script core's collector; behaves as LogInfo.
+void LogTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace orvix::kernel

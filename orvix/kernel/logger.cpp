@@ -1,0 +1,148 @@
+#include "orvix/kernel/logger.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "orvix/kernel/clock.h"
+#include "platform/clock.h"
+#include "platform/debug_output.h"
+
+namespace orvix::kernel {
+namespace {
+constexpr uint32_t kFirstBufferSize = 16384;
+constexpr size_t kBufferStep = 1024;
+}  // namespace
+
+Appender_OutputDebug& Appender_OutputDebug::instance() {
+  static Appender_OutputDebug appender;
+  return appender;
+}
+
+void Appender_OutputDebug::write(const char* line) { platform::debugOutput(line); }
+
+Appender_Console& Appender_Console::instance() {
+  static Appender_Console appender;
+  return appender;
+}
+
+void Appender_Console::write(const char* line) { std::printf("%s", line); }
+
+Appender_MDebug& Appender_MDebug::instance() {
+  static Appender_MDebug appender;
+  return appender;
+}
+
+LOGGER& LOGGER::instance() {
+  static LOGGER logger;
+  return logger;
+}
+
+LOGGER::LOGGER() {
+  addAppender(&Appender_OutputDebug::instance(), LOG_ALL, nullptr);
+  addAppender(&Appender_Console::instance(), LOG_ALL, nullptr);
+  addAppender(&Appender_MDebug::instance(), LOG_ALL, nullptr);
+  baseTime_ = platform::calendarSeconds();
+  baseTick_ = lastTick_ = GetTickMs();
+}
+
+LOGGER::~LOGGER() {
+  for (auto& [appender, mask] : appenders_) appender->close();
+  appenders_.clear();
+  delete[] buffer_;
+}
+
+bool LOGGER::addAppender(AppenderBase* appender, uint32_t levelMask, void* openParameter) {
+  if (appender == nullptr) return false;
+  ScopedLock guard(*this);
+  if (appenders_.count(appender) != 0) return false;
+  if (!appender->open(openParameter)) return false;
+  appenders_.emplace(appender, levelMask);
+  return true;
+}
+
+bool LOGGER::removeAppender(AppenderBase* appender) {
+  ScopedLock guard(*this);
+  auto it = appenders_.find(appender);
+  if (it == appenders_.end()) return false;
+  appender->close();
+  appenders_.erase(it);
+  return true;
+}
+
+// The buffer holds the format's length plus 1024, raised to the next multiple
+// of 1024 (a whole step more when it already is one); the first buffer is at
+// least 16384 bytes. It only ever grows.
+void LOGGER::ensureCapacity(size_t formatLength) {
+  size_t needed = (formatLength + kBufferStep) / kBufferStep * kBufferStep + kBufferStep;
+  if (buffer_ == nullptr && needed < kFirstBufferSize) needed = kFirstBufferSize;
+  if (buffer_ != nullptr && needed <= capacity_) return;
+  delete[] buffer_;
+  buffer_ = new char[needed];
+  capacity_ = static_cast<uint32_t>(needed);
+}
+
+size_t LOGGER::writeTimeStamp(size_t offset) {
+  const uint32_t tick = GetTickMs();
+  if (tick < lastTick_) {  // the counter went back or wrapped: new time base
+    baseTick_ = tick;
+    baseTime_ = platform::calendarSeconds();
+  }
+  lastTick_ = tick;
+  const uint32_t elapsed = tick - baseTick_;
+  const uint32_t seconds = elapsed / 1000;
+  const uint32_t milliseconds = elapsed - seconds * 1000;
+  std::tm local{};
+  platform::localTime(baseTime_ + seconds, local);
+  const int written =
+      std::snprintf(buffer_ + offset, capacity_ - offset, "%02d%02d-%02d%02d%02d %03d",
+                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                    local.tm_sec, static_cast<int>(milliseconds));
+  return offset + static_cast<size_t>(written > 0 ? written : 0);
+}
+
+void LOGGER::write(const char* tag, uint32_t level, const char* format, va_list args) {
+  if (level == 0 || format == nullptr) return;
+  ScopedLock guard(*this);
+  if (appenders_.empty()) return;
+
+  ensureCapacity(std::strlen(format));
+  const size_t tagLength = std::strlen(tag);
+  std::memcpy(buffer_, tag, tagLength);
+  size_t length = writeTimeStamp(tagLength);
+  if (length + 1 < capacity_) buffer_[length++] = ' ';
+  buffer_[length] = '\0';
+  std::vsnprintf(buffer_ + length, capacity_ - length, format, args);
+
+  for (auto& [appender, mask] : appenders_)
+    if ((mask & level) != 0) appender->write(buffer_);
+}
+
+namespace {
+void writeLine(const char* tag, uint32_t level, const char* format, va_list args) {
+  LOGGER::instance().write(tag, level, format, args);
+}
+}  // namespace
+
+#define ORVIX_LOG_ENTRY(name, tag, level)       \
+  void name(const char* format, ...) {          \
+    va_list args;                               \
+    va_start(args, format);                     \
+    writeLine(tag, level, format, args);        \
+    va_end(args);                               \
+  }
+
+ORVIX_LOG_ENTRY(LogInfo, "<Info>", LOG_INFO)
+ORVIX_LOG_ENTRY(LogWarn, "<Warn>", LOG_WARN)
+ORVIX_LOG_ENTRY(LogError, "<Error>", LOG_ERROR)
+ORVIX_LOG_ENTRY(LogTrace, "<Info>", LOG_INFO)
+
+void LogFatal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeLine("<Fatal>", LOG_FATAL, format, args);
+  va_end(args);
+  throw 0;
+}
+
+}  // namespace orvix::kernel

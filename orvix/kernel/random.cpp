@@ -1,0 +1,20 @@
+#include "orvix/kernel/random.h"
+
+#include "orvix/kernel/clock.h"
+
+namespace orvix::kernel {
+
+uint32_t RandomGenerator::next(uint32_t range) {
+  if (range == 0) range = 65535;
+  state_ = state_ * 134775813u + 1u;  // modulo 2^32 by unsigned overflow
+  return static_cast<uint32_t>((static_cast<uint64_t>(range) * state_) >> 32);
+}
+
+uint32_t Random(uint32_t range) {
+  static RandomGenerator generator(GetTickMs());
+  return generator.next(range);
+}
+
+uint32_t RandOneBased(uint32_t range) { return Random(range) + 1; }
+
+}  // namespace orvix::kernel

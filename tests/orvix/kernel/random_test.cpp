@@ -1,0 +1,53 @@
+#include "orvix/kernel/random.h"
+
+#include <gtest/gtest.h>
+
+#include "orvix/kernel/clock.h"
+
+namespace {
+
+using namespace orvix::kernel;
+
+TEST(RandomGenerator, WorkedSequenceFromZero) {
+  RandomGenerator generator(0);
+  EXPECT_EQ(generator.next(65535), 0u);
+  EXPECT_EQ(generator.state(), 1u);
+  EXPECT_EQ(generator.next(65535), 2056u);
+  EXPECT_EQ(generator.state(), 134775814u);
+}
+
+TEST(RandomGenerator, SameSeedSameSequence) {
+  RandomGenerator a(12345), b(12345);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(a.next(1000), b.next(1000));
+}
+
+TEST(RandomGenerator, ZeroRangeMeans65535) {
+  RandomGenerator a(777), b(777);
+  for (int i = 0; i < 1000; ++i) {
+    const uint32_t value = a.next(0);
+    EXPECT_LT(value, 65535u);
+    EXPECT_EQ(value, b.next(65535));
+  }
+}
+
+TEST(Random, RangesOfOne) {
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(Random(1), 0u);
+    EXPECT_EQ(RandOneBased(1), 1u);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const uint32_t value = RandOneBased(6);
+    EXPECT_GE(value, 1u);
+    EXPECT_LE(value, 6u);
+  }
+}
+
+TEST(Clock, TickDifferenceSurvivesWrap) {
+  const uint32_t before = 0xFFFFFFF0u;
+  const uint32_t after = 0x00000010u;
+  EXPECT_EQ(static_cast<uint32_t>(after - before), 0x20u);
+  EXPECT_EQ(GetTickMs2() - GetTickMs() < 1000u, true);
+  EXPECT_LT(GetSecondsSinceStart(), 3600u);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// A logger appender that keeps every line it receives, registered for the
+// lifetime of the object. Tests use it to check log texts.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "orvix/kernel/logger.h"
+
+namespace orvix::test {
+
+class CaptureAppender : public orvix::kernel::AppenderBase {
+ public:
+  explicit CaptureAppender(uint32_t mask = orvix::kernel::LOG_ALL) {
+    orvix::kernel::LOGGER::instance().addAppender(this, mask, nullptr);
+  }
+  ~CaptureAppender() override { orvix::kernel::LOGGER::instance().removeAppender(this); }
+
+  void write(const char* line) override {
+    std::lock_guard<std::mutex> guard(mutex_);
+    lines_.emplace_back(line);
+  }
+
+  std::vector<std::string> lines() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return lines_;
+  }
+
+  // True when some line contains the text.
+  bool contains(const std::string& text) const {
+    for (const auto& line : lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  void clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    lines_.clear();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace orvix::test
