@@ -1,0 +1,179 @@
+#include "orvix/kernel/region.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/capture_appender.h"
+
+namespace {
+
+using namespace orvix::kernel;
+using orvix::test::CaptureAppender;
+
+// Parses a region document and loads it into the manager.
+bool loadRegions(CRegionManager& manager, const std::string& xml) {
+  TiXmlDocument document;
+  document.Parse(xml.c_str());
+  return manager.initRegions(document.RootElement());
+}
+
+const char* kNested = R"(<root>
+  <region index="1" boundingbox="0,0,0,100,100,100">
+    <region index="2" boundingbox="10,10,10,40,40,40">
+      <region index="3" boundingbox="20,20,20,30,30,30"/>
+    </region>
+    <region index="4" boundingbox="60,60,60,90,90,90"/>
+  </region>
+  <region index="7" boundingbox="200,0,0,300,100,100"/>
+</root>)";
+
+TEST(CRegion, BoxCentreExtentAndDistances) {
+  CRegionManager manager;
+  ASSERT_TRUE(loadRegions(manager, R"(<root><region index="5" boundingbox="0,0,0,10,10,10"/></root>)"));
+  const CRegion* region = manager.getRegion(5);
+  ASSERT_NE(region, nullptr);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_FLOAT_EQ(region->centre()[axis], 5.0f);
+    EXPECT_FLOAT_EQ(region->halfExtent()[axis], 5.0f);
+  }
+  struct Case { float point[3]; bool inside; float distance; };
+  const Case cases[] = {
+      {{1, 5, 5}, true, 1.0f},
+      {{13, 14, 5}, false, 5.0f},
+      {{5, 5, 5}, true, 5.0f},
+      {{10, 10, 10}, true, 0.0f},  // faces count as inside
+      {{5, -2, 5}, false, 2.0f},
+  };
+  for (const Case& c : cases) {
+    float distance = -1;
+    EXPECT_EQ(region->getDistance(c.point, &distance), c.inside);
+    EXPECT_FLOAT_EQ(distance, c.distance);
+  }
+  EXPECT_EQ(region->depth(), 1);
+  EXPECT_EQ(region->parent(), &manager.root());
+}
+
+TEST(CRegion, MissingBoxIsLargeDefaultAndMissingIndexIsZero) {
+  CRegionManager manager;
+  ASSERT_TRUE(loadRegions(manager, "<root><region/></root>"));
+  const CRegion* region = manager.getRegion(0);
+  ASSERT_NE(region, nullptr);
+  EXPECT_FLOAT_EQ(region->centre()[1], 0.0f);
+  EXPECT_FLOAT_EQ(region->halfExtent()[2], 100000.0f);
+}
+
+TEST(CRegionManager, FindsMostNestedRegion) {
+  CRegionManager manager;
+  ASSERT_TRUE(loadRegions(manager, kNested));
+  struct Case { float point[3]; int start; int expected; };
+  const Case cases[] = {
+      {{25, 25, 25}, -1, 3},   // inside 1, 2 and 3
+      {{15, 15, 15}, -1, 2},   // inside 2 but not 3
+      {{50, 50, 50}, -1, 1},   // inside 1 only
+      {{70, 70, 70}, -1, 4},
+      {{250, 50, 50}, -1, 7},
+      {{500, 500, 500}, -1, -100},  // nowhere
+      {{25, 25, 25}, 2, 3},    // start below the top
+      {{25, 25, 25}, 99, 3},   // unknown start falls back
+      {{70, 70, 70}, 2, 4},    // start that does not hold the point falls back
+  };
+  for (const Case& c : cases) {
+    CRegion* found = manager.findRegion(c.point, c.start);
+    if (c.expected == -100) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr) << c.expected;
+      EXPECT_EQ(found->index(), c.expected);
+    }
+  }
+  EXPECT_EQ(manager.regions().size(), 5u);
+  EXPECT_EQ(manager.getRegion(3)->depth(), 3);
+}
+
+TEST(CRegionManager, DuplicateTopLevelIndexFailsTheLoad) {
+  CaptureAppender log;
+  CRegionManager manager;
+  EXPECT_FALSE(loadRegions(manager, R"(<root><region index="1"/><region index="1"/></root>)"));
+  EXPECT_TRUE(log.contains("[CRegion::init]region index:1 repeated.\r\n"));
+  EXPECT_TRUE(log.contains("[CRegionManager::initFormConfig]init root region 1 failed\r\n"));
+  EXPECT_EQ(manager.root().children().size(), 1u);  // the failed one was destroyed
+}
+
+TEST(CRegionManager, DuplicateNestedIndexDropsOnlyThatRegion) {
+  CaptureAppender log;
+  CRegionManager manager;
+  ASSERT_TRUE(loadRegions(manager, R"(<root>
+      <region index="1" boundingbox="0,0,0,10,10,10"/>
+      <region index="2" boundingbox="20,0,0,30,10,10"><region index="1"/><region index="3"/></region>
+    </root>)"));
+  EXPECT_TRUE(log.contains("[CRegion::init]p_region->init failed!\r\n"));
+  EXPECT_EQ(manager.getRegion(2)->children().size(), 1u);
+  EXPECT_NE(manager.getRegion(3), nullptr);
+}
+
+TEST(CRegionManager, ChildReusingParentIndexIsReplacedButStillFreed) {
+  CRegionManager manager;
+  ASSERT_TRUE(loadRegions(manager, R"(<root><region index="4"><region index="4"/></region></root>)"));
+  EXPECT_EQ(manager.getRegion(4)->depth(), 1);  // the parent's entry replaced the child's
+  ASSERT_TRUE(loadRegions(manager, "<root/>"));   // reload frees both (ASan checks)
+  EXPECT_TRUE(manager.regions().empty());
+}
+
+TEST(CRegion, ContainsByDescentOrByBox) {
+  CRegionManager manager;
+  ASSERT_TRUE(loadRegions(manager, kNested));
+  EXPECT_TRUE(manager.getRegion(1)->contains(manager.getRegion(3)));
+  EXPECT_FALSE(manager.getRegion(3)->contains(manager.getRegion(1)));
+  EXPECT_FALSE(manager.getRegion(2)->contains(manager.getRegion(4)));
+  EXPECT_FALSE(manager.getRegion(1)->contains(manager.getRegion(7)));
+}
+
+TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
+  const auto dir = std::filesystem::temp_directory_path() / "orvix_region_test";
+  std::filesystem::create_directories(dir);
+  const auto good = (dir / "good.xml").string();
+  const auto bad = (dir / "bad.xml").string();
+  std::ofstream(good) << kNested;
+  std::ofstream(bad) << "<regions><region index=\"1\"/></regions>";
+
+  CaptureAppender log;
+  CRegionManager manager;
+  EXPECT_TRUE(manager.initFormConfig(good.c_str()));
+  EXPECT_EQ(manager.regions().size(), 5u);
+  EXPECT_FALSE(manager.initFormConfig(bad.c_str()));
+  EXPECT_TRUE(log.contains("<Fatal>"));
+  EXPECT_TRUE(log.contains("[CRegionManager::initFormConfig]Load " + bad + " failed,no 'root' node\r\n"));
+  EXPECT_FALSE(manager.initFormConfig((dir / "missing.xml").string().c_str()));
+  EXPECT_FALSE(manager.initFormConfig(nullptr));
+  std::filesystem::remove_all(dir);
+}
+
+// A derived manager makes its own region class that reads one more attribute.
+struct NamedRegion : CRegion {
+  using CRegion::CRegion;
+  std::string name;
+  bool init(TiXmlElement* element) override {
+    if (const char* text = element->Attribute("name")) name = text;
+    return CRegion::init(element);
+  }
+};
+
+struct NamedManager : CRegionManager {
+  CRegion* createRegion(CRegion* parent) override {
+    return adopt(std::make_unique<NamedRegion>(this, parent != nullptr ? parent : &root()));
+  }
+};
+
+TEST(CRegionManager, DerivedManagersBuildTheirOwnRegions) {
+  NamedManager manager;
+  ASSERT_TRUE(loadRegions(manager, R"(<root><region index="1" name="harbour"><region index="2" name="pier"/></region></root>)"));
+  EXPECT_EQ(static_cast<NamedRegion*>(manager.getRegion(2))->name, "pier");
+  EXPECT_EQ(static_cast<NamedRegion*>(manager.getRegion(1))->name, "harbour");
+}
+
+}  // namespace
