@@ -20,6 +20,7 @@ class Matrix33f {
   const float* data() const { return elements_; }
   float* data() { return elements_; }
 
+  // Sets the identity.
   void identity();
   // All nine elements 0 (not the identity).
   void Zero();

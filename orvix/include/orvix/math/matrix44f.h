@@ -25,6 +25,7 @@ class Matrix44f {
   const float* data() const { return elements_; }
   float* data() { return elements_; }
 
+  // Sets the identity.
   void identity() { *this = Identity; }
   // All sixteen elements 0 (not the identity).
   void Zero();
@@ -63,6 +64,7 @@ class Matrix44f {
   void PostMultiply(const Matrix44f& other) { Multiply(*this, *this, other); }
   // This becomes other · this.
   void PreMultiply(const Matrix44f& other) { Multiply(*this, other, *this); }
+  // The same as PostMultiply, respectively PreMultiply.
   void multiply(const Matrix44f& other) { PostMultiply(other); }
   void multiplyInPlace(const Matrix44f& other) { PreMultiply(other); }
 

@@ -30,6 +30,7 @@ class Vector2f {
   // shorter than 0.00001 (or with a NaN component) is left as it is and the
   // result is 0.
   float Normalize();
+  // The same as Normalize.
   float normalize() { return Normalize(); }
 
   // Each component divided by the divisor, as a new vector.

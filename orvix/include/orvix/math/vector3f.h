@@ -28,6 +28,7 @@ class Vector3f {
 
   float Dot(const Vector3f& other) const { return x * other.x + y * other.y + z * other.z; }
   float LengthSquared() const { return Dot(*this); }
+  // The square root of LengthSquared.
   float length() const;
 
   // Every component times factor.
