@@ -92,8 +92,16 @@ size_t LOGGER::writeTimeStamp(size_t offset) {
   const uint32_t elapsed = tick - baseTick_;
   const uint32_t seconds = elapsed / 1000;
   const uint32_t milliseconds = elapsed - seconds * 1000;
-  std::tm local{};
-  platform::localTime(baseTime_ + seconds, local);
+  // Lines come many to the second: the calendar conversion is redone only
+  // when the second changes.
+  const int64_t calendarSecond = baseTime_ + seconds;
+  if (!haveLocalSecond_ || calendarSecond != localSecond_) {
+    localSecondTime_ = std::tm{};
+    platform::localTime(calendarSecond, localSecondTime_);
+    localSecond_ = calendarSecond;
+    haveLocalSecond_ = true;
+  }
+  const std::tm& local = localSecondTime_;
   const int written =
       std::snprintf(buffer_ + offset, capacity_ - offset, "%02d%02d-%02d%02d%02d %03d",
                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,

@@ -5,6 +5,7 @@
 // the level's bit.
 #include <cstdarg>
 #include <cstdint>
+#include <ctime>
 #include <map>
 
 #include "orvix/kernel/lock.h"
@@ -84,6 +85,10 @@ class LOGGER : public LockCS {
   int64_t baseTime_ = 0;
   uint32_t baseTick_ = 0;
   uint32_t lastTick_ = 0;
+  // The local time of the latest line's calendar second.
+  bool haveLocalSecond_ = false;
+  int64_t localSecond_ = 0;
+  std::tm localSecondTime_{};
 };
 
 void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
