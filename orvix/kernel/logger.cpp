@@ -42,8 +42,20 @@ LOGGER::LOGGER() {
   addAppender(&Appender_OutputDebug::instance(), LOG_ALL, nullptr);
   addAppender(&Appender_Console::instance(), LOG_ALL, nullptr);
   addAppender(&Appender_MDebug::instance(), LOG_ALL, nullptr);
-  baseTime_ = platform::calendarSeconds();
-  baseTick_ = lastTick_ = GetTickMs();
+  setClock(nullptr, nullptr);
+}
+
+void LOGGER::setClock(TickSource tick, CalendarSource calendar) {
+  ScopedLock guard(*this);
+  tick_ = tick != nullptr ? tick : GetTickMs;
+  calendar_ = calendar != nullptr ? calendar : platform::calendarSeconds;
+  takeTimeBase();
+}
+
+void LOGGER::takeTimeBase() {
+  baseTime_ = calendar_();
+  baseTick_ = lastTick_ = tick_();
+  haveLocalSecond_ = false;
 }
 
 LOGGER::~LOGGER() {
@@ -83,10 +95,10 @@ void LOGGER::ensureCapacity(size_t formatLength) {
 }
 
 size_t LOGGER::writeTimeStamp(size_t offset) {
-  const uint32_t tick = GetTickMs();
+  const uint32_t tick = tick_();
   if (tick < lastTick_) {  // the counter went back or wrapped: new time base
     baseTick_ = tick;
-    baseTime_ = platform::calendarSeconds();
+    baseTime_ = calendar_();
   }
   lastTick_ = tick;
   const uint32_t elapsed = tick - baseTick_;

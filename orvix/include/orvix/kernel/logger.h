@@ -70,6 +70,13 @@ class LOGGER : public LockCS {
   // Size of the line buffer in bytes (0 while none was needed yet).
   uint32_t capacity() const { return capacity_; }
 
+  // The time sources of the time stamps: the millisecond tick and the
+  // calendar seconds. Setting them (null: the program's own clocks) takes a
+  // new time base, as at construction. Tests use it to set the time.
+  using TickSource = uint32_t (*)();
+  using CalendarSource = int64_t (*)();
+  void setClock(TickSource tick, CalendarSource calendar);
+
   LOGGER(const LOGGER&) = delete;
   LOGGER& operator=(const LOGGER&) = delete;
 
@@ -79,7 +86,11 @@ class LOGGER : public LockCS {
   void ensureCapacity(size_t formatLength);
   size_t writeTimeStamp(size_t offset);
 
+  void takeTimeBase();
+
   std::map<AppenderBase*, uint32_t> appenders_;
+  TickSource tick_ = nullptr;
+  CalendarSource calendar_ = nullptr;
   char* buffer_ = nullptr;
   uint32_t capacity_ = 0;
   int64_t baseTime_ = 0;
