@@ -12,7 +12,8 @@ int GetInternalCodePage();
 // The system code page (936 until the kernel's start-up sets it from the
 // user's locale).
 int GetSystemCodePage();
-// The same as GetSystemCodePage, under the name other parts use.
+// The same as GetSystemCodePage, under the name the render and interface
+// code uses.
 int GetLocaleCodePage();
 
 // Set by the kernel's start-up; values <= 0 are ignored.
