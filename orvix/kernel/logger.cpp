@@ -42,8 +42,20 @@ LOGGER::LOGGER() {
   addAppender(&Appender_OutputDebug::instance(), LOG_ALL, nullptr);
   addAppender(&Appender_Console::instance(), LOG_ALL, nullptr);
   addAppender(&Appender_MDebug::instance(), LOG_ALL, nullptr);
-  baseTime_ = platform::calendarSeconds();
-  baseTick_ = lastTick_ = GetTickMs();
+  setClock(nullptr, nullptr);
+}
+
+void LOGGER::setClock(TickSource tick, CalendarSource calendar) {
+  ScopedLock guard(*this);
+  tick_ = tick != nullptr ? tick : GetTickMs;
+  calendar_ = calendar != nullptr ? calendar : platform::calendarSeconds;
+  takeTimeBase();
+}
+
+void LOGGER::takeTimeBase() {
+  baseTime_ = calendar_();
+  baseTick_ = lastTick_ = tick_();
+  haveLocalSecond_ = false;
 }
 
 LOGGER::~LOGGER() {
@@ -83,17 +95,25 @@ void LOGGER::ensureCapacity(size_t formatLength) {
 }
 
 size_t LOGGER::writeTimeStamp(size_t offset) {
-  const uint32_t tick = GetTickMs();
+  const uint32_t tick = tick_();
   if (tick < lastTick_) {  // the counter went back or wrapped: new time base
     baseTick_ = tick;
-    baseTime_ = platform::calendarSeconds();
+    baseTime_ = calendar_();
   }
   lastTick_ = tick;
   const uint32_t elapsed = tick - baseTick_;
   const uint32_t seconds = elapsed / 1000;
   const uint32_t milliseconds = elapsed - seconds * 1000;
-  std::tm local{};
-  platform::localTime(baseTime_ + seconds, local);
+  // Lines come many to the second: the calendar conversion is redone only
+  // when the second changes.
+  const int64_t calendarSecond = baseTime_ + seconds;
+  if (!haveLocalSecond_ || calendarSecond != localSecond_) {
+    localSecondTime_ = std::tm{};
+    platform::localTime(calendarSecond, localSecondTime_);
+    localSecond_ = calendarSecond;
+    haveLocalSecond_ = true;
+  }
+  const std::tm& local = localSecondTime_;
   const int written =
       std::snprintf(buffer_ + offset, capacity_ - offset, "%02d%02d-%02d%02d%02d %03d",
                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,

@@ -96,7 +96,9 @@ Handle beginThread(ThreadRoutine routine, size_t stackSize, void* argument,
       const unsigned code = routine(argument);
       Registry& reg = registry();
       std::lock_guard<std::mutex> guard(reg.mutex);
-      state->exitCode = code;
+      // A thread asked to stop ends with the code the request gave, as a
+      // forced end would.
+      if (!state->stopRequested.load()) state->exitCode = code;
       state->finished = true;
       reg.changed.notify_all();
     }).detach();
@@ -193,6 +195,11 @@ uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
   for (size_t i = 0; i < count; ++i) {
     auto w = find(reg, handles[i]);
     if (!w) return WaitFailed;
+    // Waiting for all of a list that names one object twice would consume
+    // it twice (a semaphore's count would go below zero): refused.
+    if (waitAll)
+      for (const auto& seen : objects)
+        if (seen == w) return WaitFailed;
     objects.push_back(std::move(w));
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "platform/clock.h"
 
@@ -97,6 +98,43 @@ TEST(Threads, StopIsCooperative) {
   EXPECT_TRUE(requestThreadStop(thread, 7));
   EXPECT_EQ(waitForObjects(&thread, 1, false, Infinite), WaitObject0);
   closeHandle(thread);
+}
+
+TEST(Threads, StoppedThreadEndsWithTheRequestedCode) {
+  std::atomic<bool> started{false};
+  Handle thread = beginThread(runUntilStopped, 0, &started, nullptr);
+  while (!started.load()) sleepMilliseconds(1);
+  unsigned code = 0;
+  EXPECT_FALSE(threadExitCode(thread, &code));  // still running
+  EXPECT_TRUE(requestThreadStop(thread, 7));
+  EXPECT_EQ(waitForObjects(&thread, 1, false, Infinite), WaitObject0);
+  EXPECT_TRUE(threadExitCode(thread, &code));
+  EXPECT_EQ(code, 7u);  // not the routine's 99
+  closeHandle(thread);
+}
+
+TEST(Threads, StopOfSomethingElseFails) {
+  Handle sem = createSemaphore(0, 1);
+  EXPECT_FALSE(requestThreadStop(sem, 1));
+  EXPECT_FALSE(requestThreadStop(987654, 1));
+  closeHandle(sem);
+}
+
+TEST(Waits, AllOverOneHandleTwiceFailsAndConsumesNothing) {
+  Handle sem = createSemaphore(1, 1);
+  const Handle twice[2] = {sem, sem};
+  EXPECT_EQ(waitForObjects(twice, 2, true, 0), WaitFailed);
+  EXPECT_EQ(waitForObjects(twice, 2, false, 0), WaitObject0);  // any: fine
+  EXPECT_EQ(waitForObjects(&sem, 1, false, 0), WaitTimeout);
+  closeHandle(sem);
+}
+
+TEST(Waits, WaiterWakesWhenAnotherThreadReleases) {
+  Handle sem = createSemaphore(0, 1);
+  std::thread releaser([sem] { releaseSemaphore(sem, 1, nullptr); });
+  EXPECT_EQ(waitForObjects(&sem, 1, false, Infinite), WaitObject0);
+  releaser.join();
+  closeHandle(sem);
 }
 
 TEST(Threads, IdsDifferBetweenThreads) {

@@ -22,7 +22,8 @@ Handle beginThread(ThreadRoutine routine, size_t stackSize, void* argument,
                    uint32_t* threadId);
 
 // There is no safe way to kill a thread: this asks it to stop. The thread
-// sees the request through threadStopRequested() and ends by returning.
+// sees the request through threadStopRequested() and ends by returning; its
+// exit code is then the one given here, not the routine's result.
 // False for a handle that is not a thread.
 bool requestThreadStop(Handle thread, unsigned exitCode);
 
@@ -55,7 +56,8 @@ bool closeHandle(Handle handle);
 // signalled, or the time-out in milliseconds passes (Infinite: no time-out).
 // Acquiring a semaphore takes one from its count; an auto-reset event resets.
 // Returns WaitObject0 + index of the first signalled handle (for waitAll,
-// WaitObject0), WaitTimeout, or WaitFailed for a bad handle or count.
+// WaitObject0), WaitTimeout, or WaitFailed for a bad handle or count, or
+// for waitAll over a list that holds one handle twice.
 uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
                         uint32_t timeoutMs);
 

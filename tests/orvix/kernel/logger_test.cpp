@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "support/capture_appender.h"
@@ -110,6 +112,77 @@ TEST(Logger, LongArgumentIsCutAndTerminated) {
   LogInfo("%s", huge.c_str());
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_LT(capture.lines()[0].size(), LOGGER::instance().capacity());
+}
+
+}  // namespace
+
+namespace {
+
+// A clock the test sets: the tick and the calendar seconds.
+uint32_t fakeTick = 0;
+int64_t fakeCalendar = 0;
+uint32_t readFakeTick() { return fakeTick; }
+int64_t readFakeCalendar() { return fakeCalendar; }
+
+class LoggerClock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* tz = std::getenv("TZ");
+    savedTz_ = tz ? tz : "";
+    hadTz_ = tz != nullptr;
+    setenv("TZ", "UTC0", 1);
+    tzset();
+  }
+  void TearDown() override {
+    LOGGER::instance().setClock(nullptr, nullptr);
+    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1); else unsetenv("TZ");
+    tzset();
+  }
+
+  // The time stamp of a line logged now: "MMDD-hhmmss mmm".
+  std::string stampNow() {
+    CaptureAppender capture;
+    LogInfo("x\r\n");
+    const std::string line = capture.lines().at(0);
+    return line.substr(6, 15);
+  }
+
+  std::string savedTz_;
+  bool hadTz_ = false;
+};
+
+TEST_F(LoggerClock, StampFollowsTheTickAcrossMidnightAndTheYear) {
+  fakeCalendar = 1798761599;  // 2026-12-31 23:59:59 UTC
+  fakeTick = 5000;
+  LOGGER::instance().setClock(readFakeTick, readFakeCalendar);
+  const struct {
+    uint32_t tick;
+    const char* stamp;
+  } steps[] = {
+      {5000, "1231-235959 000"},
+      {5999, "1231-235959 999"},
+      {6000, "0101-000000 000"},
+      {6001, "0101-000000 001"},
+      {65000, "0101-000059 000"},
+  };
+  for (const auto& step : steps) {
+    fakeTick = step.tick;
+    EXPECT_EQ(stampNow(), step.stamp) << step.tick;
+  }
+}
+
+TEST_F(LoggerClock, TickGoingBackTakesANewTimeBase) {
+  fakeCalendar = 1781870400;  // 2026-06-19 12:00:00 UTC
+  fakeTick = 0xFFFFFF00u;
+  LOGGER::instance().setClock(readFakeTick, readFakeCalendar);
+  fakeTick = 0xFFFFFFFFu;
+  EXPECT_EQ(stampNow(), "0619-120000 255");
+  // The counter wraps: the calendar is read again and the tick restarts.
+  fakeCalendar = 1781870405;
+  fakeTick = 10;
+  EXPECT_EQ(stampNow(), "0619-120005 000");
+  fakeTick = 1010;
+  EXPECT_EQ(stampNow(), "0619-120006 000");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the level's bit.
 #include <cstdarg>
 #include <cstdint>
+#include <ctime>
 #include <map>
 
 #include "orvix/kernel/lock.h"
@@ -69,6 +70,13 @@ class LOGGER : public LockCS {
   // Size of the line buffer in bytes (0 while none was needed yet).
   uint32_t capacity() const { return capacity_; }
 
+  // The time sources of the time stamps: the millisecond tick and the
+  // calendar seconds. Setting them (null: the program's own clocks) takes a
+  // new time base, as at construction. Tests use it to set the time.
+  using TickSource = uint32_t (*)();
+  using CalendarSource = int64_t (*)();
+  void setClock(TickSource tick, CalendarSource calendar);
+
   LOGGER(const LOGGER&) = delete;
   LOGGER& operator=(const LOGGER&) = delete;
 
@@ -78,12 +86,20 @@ class LOGGER : public LockCS {
   void ensureCapacity(size_t formatLength);
   size_t writeTimeStamp(size_t offset);
 
+  void takeTimeBase();
+
   std::map<AppenderBase*, uint32_t> appenders_;
+  TickSource tick_ = nullptr;
+  CalendarSource calendar_ = nullptr;
   char* buffer_ = nullptr;
   uint32_t capacity_ = 0;
   int64_t baseTime_ = 0;
   uint32_t baseTick_ = 0;
   uint32_t lastTick_ = 0;
+  // The local time of the latest line's calendar second.
+  bool haveLocalSecond_ = false;
+  int64_t localSecond_ = 0;
+  std::tm localSecondTime_{};
 };
 
 void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,42 @@
+#pragma once
+// The run's log file as a logger appender.
+#include <cstdio>
+#include <string>
+
+#include "orvix/kernel/logger.h"
+
+namespace orvix::kernel {
+
+class Appender_File : public AppenderBase {
+ public:
+  // The process-wide file appender, with no file until it is opened.
+  static Appender_File& instance();
+
+  Appender_File() = default;
+  // Leaves the logger and closes the file.
+  ~Appender_File() override;
+  Appender_File(const Appender_File&) = delete;
+  Appender_File& operator=(const Appender_File&) = delete;
+
+  // The parameter is the log path (const char*). A path rooted with "/" or
+  // "\" is taken as it is; any other lies in the kernel directory. "\" counts
+  // as a separator. The file is created or emptied; when the configuration
+  // integer "codepage_internal" is 65001 it starts with the UTF-8 signature
+  // EF BB BF. False (and an Error line) for a null path or a file that cannot
+  // be opened.
+  bool open(void* parameter) override;
+  // Closes the file; false when none is open.
+  bool close() override;
+  // Writes the line unchanged and flushes it, so the file is complete up to
+  // the last line even when the process dies.
+  void write(const char* line) override;
+
+  // The path of the file, in this system's form; empty before open.
+  const std::string& path() const { return path_; }
+
+ private:
+  FILE* file_ = nullptr;
+  std::string path_;
+};
+
+}  // namespace orvix::kernel

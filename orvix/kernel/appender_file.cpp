@@ -1,0 +1,70 @@
+#include "orvix/kernel/appender_file.h"
+
+#include <filesystem>
+
+#include "orvix/kernel/core_config.h"
+#include "orvix/kernel/kernel_dir.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+namespace orvix::kernel {
+namespace {
+
+// Absolute paths are taken whole (with "." and ".." resolved in the text);
+// all others are joined to the kernel directory.
+std::string logFilePath(const std::string& given) {
+  if (platform::isAbsolutePath(given))
+    return std::filesystem::path(platform::nativePath(given)).lexically_normal().string();
+  return platform::nativePath(std::string(q5Kernel_GetKernelDir()) + "/" + given);
+}
+
+}  // namespace
+
+Appender_File& Appender_File::instance() {
+  // The logger is built first so that it is destroyed after this appender,
+  // whose destructor takes it out of the logger.
+  LOGGER::instance();
+  static Appender_File appender;
+  return appender;
+}
+
+Appender_File::~Appender_File() {
+  LOGGER::instance().removeAppender(this);
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool Appender_File::open(void* parameter) {
+  const char* given = static_cast<const char*>(parameter);
+  if (given == nullptr) {
+    LogError("[Appender_File::open] no log path.\r\n");
+    return false;
+  }
+  if (file_ != nullptr) close();
+  path_ = logFilePath(given);
+  file_ = std::fopen(path_.c_str(), "w+");
+  if (file_ == nullptr) {
+    LogError("[Appender_File::open] cannot open %s.\r\n", path_.c_str());
+    return false;
+  }
+  if (CoreConfig::instance().getIntegerVar("codepage_internal") == platform::CodePageUtf8) {
+    static const unsigned char kSignature[3] = {0xEF, 0xBB, 0xBF};
+    std::fwrite(kSignature, 1, sizeof kSignature, file_);
+    std::fflush(file_);
+  }
+  return true;
+}
+
+bool Appender_File::close() {
+  if (file_ == nullptr) return false;
+  std::fclose(file_);
+  file_ = nullptr;
+  return true;
+}
+
+void Appender_File::write(const char* line) {
+  if (file_ == nullptr || line == nullptr) return;
+  std::fputs(line, file_);
+  std::fflush(file_);
+}
+
+}  // namespace orvix::kernel
