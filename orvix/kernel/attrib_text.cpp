@@ -346,7 +346,7 @@ AttribReadResult ReadAttribXml(const TiXmlElement& element, const char* name, At
     AutorefObject object = loadChildObject(*child, name, wellFormed);
     if (!object) return wellFormed ? AttribReadResult::Absent : AttribReadResult::Malformed;
     *value.get<AutorefObject>() = object;
-    return AttribReadResult::Loaded;
+    return wellFormed ? AttribReadResult::Loaded : AttribReadResult::LoadedWithErrors;
   }
   if (code == ATTRIB_OBJECT_ARRAY) {
     const TiXmlElement* child = element.FirstChildElement(name);
@@ -357,7 +357,7 @@ AttribReadResult ReadAttribXml(const TiXmlElement& element, const char* name, At
       if (object) loaded.push_back(std::move(object));
     }
     *value.get<std::vector<AutorefObject>>() = std::move(loaded);
-    return wellFormed ? AttribReadResult::Loaded : AttribReadResult::Malformed;
+    return wellFormed ? AttribReadResult::Loaded : AttribReadResult::LoadedWithErrors;
   }
   if (IsAttribScalar(code)) {
     const char* text = element.Attribute(name);

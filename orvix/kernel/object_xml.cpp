@@ -39,6 +39,10 @@ bool q5Object::loadAttribute(TiXmlElement* element) {
     value.setType(accessor->typeCode());
     switch (ReadAttribXml(*element, accessor->name(), value)) {
       case AttribReadResult::Loaded: accessor->setValue(this, value); break;
+      case AttribReadResult::LoadedWithErrors:
+        accessor->setValue(this, value);
+        wellFormed = false;
+        break;
       case AttribReadResult::Malformed: wellFormed = false; break;
       case AttribReadResult::Absent: break;
     }

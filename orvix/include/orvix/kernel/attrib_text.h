@@ -18,6 +18,9 @@ namespace orvix::kernel {
 enum class AttribReadResult {
   Absent,     // nothing for the attribute: the caller keeps its value
   Loaded,     // the value holds what the element says
+  // The value holds what could be read; an object inside could not be
+  // created or read fully (an Error line was logged).
+  LoadedWithErrors,
   Malformed,  // the text could not be read (an Error line was logged)
 };
 
