@@ -5,30 +5,18 @@
 namespace orvix::kernel {
 
 ArgumentStack& ArgumentStack::Instance() {
-  static ArgumentStack* stack = new ArgumentStack;  // lives until process exit
-  return *stack;
-}
-
-void ArgumentStack::Push(uintptr_t word) {
-  ScopedLock guard(*this);
-  words_.push_back(word);
+  thread_local ArgumentStack stack;
+  return stack;
 }
 
 void ArgumentStack::Pop(size_t count) {
-  ScopedLock guard(*this);
   if (count > words_.size()) count = words_.size();
   words_.resize(words_.size() - count);
 }
 
-uintptr_t ArgumentStack::Get(size_t depth) {
-  ScopedLock guard(*this);
+uintptr_t ArgumentStack::Get(size_t depth) const {
   if (depth >= words_.size()) return 0;
   return words_[words_.size() - 1 - depth];
-}
-
-size_t ArgumentStack::Size() {
-  ScopedLock guard(*this);
-  return words_.size();
 }
 
 }  // namespace orvix::kernel

@@ -35,13 +35,12 @@ AttribAccessorBase* ScriptInterfaceTable::add(std::unique_ptr<AttribAccessorBase
   return accessors_.back().get();
 }
 
-// The three requests push their words and call the accessor under the
-// stack's lock, so concurrent callers never see each other's words.
+// The three requests push their words on the calling thread's stack, call
+// the accessor and pop what they pushed.
 
 bool AttribAccessorBase::setValue(q5Object* object, const AttribValue& value) {
   if (value.type() != typeCode_ || !IsAttribScalar(AttribScalarCode(typeCode_))) return false;
   ArgumentStack& stack = ArgumentStack::Instance();
-  ScopedLock guard(stack);
   stack.Push(reinterpret_cast<uintptr_t>(const_cast<AttribValue&>(value).argumentPointer()));
   stack.Push(0);
   set(object);
@@ -53,7 +52,6 @@ bool AttribAccessorBase::getValue(q5Object* object, AttribValue& value) {
   if (!IsAttribScalar(AttribScalarCode(typeCode_))) return false;
   value.setType(typeCode_);
   ArgumentStack& stack = ArgumentStack::Instance();
-  ScopedLock guard(stack);
   stack.Push(reinterpret_cast<uintptr_t>(value.argumentPointer()));
   get(object);
   stack.Pop(1);
@@ -64,7 +62,6 @@ bool AttribAccessorBase::getDefaultValue(AttribValue& value) {
   if (!IsAttribScalar(AttribScalarCode(typeCode_))) return false;
   value.setType(typeCode_);
   ArgumentStack& stack = ArgumentStack::Instance();
-  ScopedLock guard(stack);
   stack.Push(reinterpret_cast<uintptr_t>(value.argumentPointer()));
   bool result = getDefault();
   stack.Pop(1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
 #include <thread>
 
@@ -119,7 +120,6 @@ TEST_F(AttribValues, ObjectReferencesAreCountedAndComparedByIdentity) {
 
 TEST(ArgumentStack, PushGetAndPop) {
   ArgumentStack& stack = ArgumentStack::Instance();
-  ScopedLock guard(stack);
   size_t base = stack.Size();
   q5Kernel_PushArg(10);
   q5Kernel_PushArg(20);
@@ -209,6 +209,22 @@ TEST_F(AttribValues, DefaultsComeFromTheAccessor) {
   EXPECT_FALSE(q5Kernel_GetAttribDefault("AttribProbe", "Floats", value)) << "no default";
   EXPECT_EQ(value.type(), ATTRIB_FLOAT_ARRAY) << "the value still takes the code";
   EXPECT_FALSE(q5Kernel_GetAttribDefault("AttribProbe", "Transient", value));
+}
+
+TEST(ArgumentStack, EachThreadHasItsOwnWords) {
+  q5Kernel_PushArg(111);
+  uintptr_t seenByOther = 1;
+  size_t sizeOnOther = 1;
+  std::thread other([&] {
+    seenByOther = q5Kernel_GetArg(0);
+    sizeOnOther = ArgumentStack::Instance().Size();
+    q5Kernel_PushArg(222);
+  });
+  other.join();
+  EXPECT_EQ(seenByOther, 0u);
+  EXPECT_EQ(sizeOnOther, 0u);
+  EXPECT_EQ(q5Kernel_GetArg(0), 111u);
+  q5Kernel_PopArgs(1);
 }
 
 TEST_F(AttribValues, GetAndSetThroughTheArgumentStack) {
@@ -316,6 +332,60 @@ TEST_F(AttribValues, AccessorsMayNestAttributeCalls) {
   EXPECT_EQ(probe->Int_, 42);
   EXPECT_FALSE(mirror->outerWordLost_);
   mirror->target_.reset();
+}
+
+// A setter that stops until it is let go and then names its object, which
+// takes the factory's lock.
+class Gate : public q5Object {
+ public:
+  class Gate_ScriptInterface : public ScriptInterfaceTable {
+   public:
+    static Gate_ScriptInterface& Instance() {
+      static Gate_ScriptInterface instance;
+      return instance;
+    }
+
+   private:
+    Gate_ScriptInterface() : ScriptInterfaceTable(&q5Object_ScriptInterface::Instance()) {
+      add(std::make_unique<AttribAccessor<Gate, int32_t>>("Pass", "", &Gate::pass, &Gate::passed));
+    }
+  };
+  int32_t passed() const { return 0; }
+  void pass(const int32_t&) {
+    entered.set_value();
+    release.wait();
+    SetObjectName("$Gate");
+  }
+  std::promise<void> entered;
+  std::shared_future<void> release;
+};
+
+// While one thread is inside a setter that needs the factory, a thread that
+// holds the factory (as create and destroy functions do) can still get and
+// set attributes: each thread passes its arguments on its own stack. With
+// one stack under one lock for all threads the two would wait for each
+// other for ever.
+TEST_F(AttribValues, AttributeCallsDoNotWaitForOtherThreadsSetters) {
+  q5Kernel_RegisterObjectType("Gate", &createProbe<Gate>, &destroyProbe<Gate>,
+                              &Gate::Gate_ScriptInterface::Instance());
+  AutoRef<Gate> gate(q5Kernel_CreateObject("Gate"));
+  AutoRef<AttribProbe> probe(q5Kernel_CreateObject("AttribProbe"));
+  std::promise<void> letGo;
+  gate->release = letGo.get_future().share();
+  std::future<void> entered = gate->entered.get_future();
+
+  std::thread setter([&] { q5Kernel_SetObjectAttrib(gate.get(), "Pass", AttribValue(int32_t{1})); });
+  entered.wait();
+  {
+    ScopedLock factoryHeld(*factory_);
+    letGo.set_value();
+    EXPECT_TRUE(q5Kernel_SetObjectAttrib(probe.get(), "Int", AttribValue(int32_t{3})));
+    AttribValue value;
+    EXPECT_TRUE(q5Kernel_GetObjectAttrib(probe.get(), "Int", value));
+    EXPECT_EQ(value, AttribValue(int32_t{3}));
+  }
+  setter.join();
+  EXPECT_STREQ(gate->GetObjectName(), "$Gate");
 }
 
 TEST_F(AttribValues, ThreadsSetAndGetAtTheSameTime) {

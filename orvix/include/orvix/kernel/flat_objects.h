@@ -49,8 +49,8 @@ bool q5Kernel_GetObjectAttrib(orvix::kernel::q5Object* object, const char* attri
 bool q5Kernel_SetObjectAttrib(orvix::kernel::q5Object* object, const char* attribName,
                               const orvix::kernel::AttribValue& value);
 
-// The word n places below the top of the argument stack (0 is the top); 0
-// when there is none.
+// The word n places below the top of the calling thread's argument stack
+// (0 is the top); 0 when there is none.
 uintptr_t q5Kernel_GetArg(int depth);
 void q5Kernel_PushArg(uintptr_t word);
 // Pops n words, stopping early at an empty stack.

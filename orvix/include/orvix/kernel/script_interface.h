@@ -38,7 +38,7 @@ class AttribAccessorBase {
   const char* description() const { return description_.c_str(); }
   uint32_t typeCode() const { return typeCode_; }
 
-  // The requests through the argument stack, each under the stack's lock.
+  // The requests through the calling thread's argument stack.
   // setValue: false when the value's code differs from the accessor's.
   bool setValue(q5Object* object, const AttribValue& value);
   // Gives the value the accessor's code and fills it from the getter.
