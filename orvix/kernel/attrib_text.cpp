@@ -276,15 +276,19 @@ bool DecodeWideAttribText(const char* encoded, std::u16string& text) {
   if (encoded == nullptr) return false;
   bool wide = encoded[0] == '#';
   const char* digits = wide ? encoded + 1 : encoded;
-  size_t perUnit = wide ? 4 : 2;
-  size_t length = std::strlen(digits);
-  if (length % perUnit != 0) return false;
+  const size_t perUnit = wide ? 4 : 2;
+  const size_t length = std::strlen(digits);
+  if (wide && length % perUnit != 0) return false;
   std::u16string decoded;
-  decoded.reserve(length / perUnit);
+  decoded.reserve(length / perUnit + 1);
+  // The older writer used "%02x", a minimum width: units above 0xFF took
+  // three or four digits, so its texts may end in a lone digit. They are
+  // read as that writer's reader read them, pair by pair, the lone digit
+  // giving a unit of its own.
   for (size_t i = 0; i < length; i += perUnit) {
     unsigned unit = 0;
-    for (size_t k = 0; k < perUnit; ++k) {
-      int digit = hexValue(digits[i + k]);
+    for (size_t k = i; k < i + perUnit && k < length; ++k) {
+      int digit = hexValue(digits[k]);
       if (digit < 0) return false;
       unit = unit * 16 + static_cast<unsigned>(digit);
     }

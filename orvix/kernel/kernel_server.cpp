@@ -44,11 +44,11 @@ bool q5KernelServer::Initialize() {
 }
 
 LockNull& ObjectLock() {
-  static LockCS standIn;
+  static LockCS* standIn = new LockCS;  // never destroyed: used until the very end
   q5KernelServer* server = q5Kernel_GetKernelServer();
   q5ObjectFactory* factory = server ? server->GetFactory() : nullptr;
   if (factory != nullptr) return *factory;
-  return standIn;
+  return *standIn;
 }
 
 }  // namespace orvix::kernel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "object_fixture.h"
@@ -269,16 +270,45 @@ TEST(WideAttribText, WritesTheOldFormWhileItHoldsTheTextAndFourDigitsOtherwise) 
   }
 }
 
+// What the older writer produced: "%02x" per unit, a minimum width.
+std::string OldWideForm(const std::u16string& text) {
+  std::string out;
+  char digits[8];
+  for (char16_t unit : text) {
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned>(unit));
+    out += digits;
+  }
+  return out;
+}
+
 TEST(WideAttribText, ReadsEveryTextOfTheOldForm) {
-  // Old files hold two digits per unit for any text, including units the old
-  // writer cut to their low byte.
-  std::u16string text;
-  ASSERT_TRUE(DecodeWideAttribText("48656c6c6f00ff", text));
-  EXPECT_EQ(text, (std::u16string{u'H', u'e', u'l', u'l', u'o', 0, 0xFF}));
+  struct Case {
+    std::u16string written;
+    std::u16string read;  // pair by pair, as older readers read it
+  };
+  const Case cases[] = {
+      {u"Hello", u"Hello"},
+      {std::u16string{0, 0xFF, 0x7F}, std::u16string{0, 0xFF, 0x7F}},
+      // Above 0xFF the old form was ambiguous; it reads as it always did.
+      {u"中", std::u16string{0x4E, 0x2D}},
+      {u"ĀA", std::u16string{0x10, 0x04, 0x01}},  // odd digit count
+  };
+  for (const Case& c : cases) {
+    const std::string old = OldWideForm(c.written);
+    std::u16string text = u"unchanged";
+    ASSERT_TRUE(DecodeWideAttribText(old.c_str(), text)) << old;
+    EXPECT_EQ(text, c.read) << old;
+  }
+}
+
+TEST(WideAttribText, TextsTheOldFormHoldsAreWrittenAsBefore) {
+  // Older readers get the same text for everything they could read.
+  for (const std::u16string& text : {std::u16string(u"AB"), std::u16string{0xFF, 0, 0x20}})
+    EXPECT_EQ(EncodeWideAttribText(text), OldWideForm(text));
 }
 
 TEST(WideAttribText, RefusesMalformedTexts) {
-  const char* const texts[] = {"414", "41G1", "4A", "#123", "#12g4", "#0041 ", "41 42", "#", nullptr};
+  const char* const texts[] = {"41G1", "4A", "4g", "#123", "#12g4", "#0041 ", "41 42", "#", nullptr};
   for (const char* bad : texts) {
     std::u16string text = u"kept";
     if (bad != nullptr && std::strcmp(bad, "#") == 0) {
@@ -338,7 +368,7 @@ TEST_F(AttribXml, MalformedTextsAreLoggedAndSkipped) {
   probe->Wide_ = u"old";
   probe->Wides_ = {u"x"};
   CaptureAppender capture(LOG_ERROR);
-  auto element = Parse("<P Wide='4G' Mat44='00' Int='5'><Wides value='41'/><Wides value='4'/></P>");
+  auto element = Parse("<P Wide='4G' Mat44='00' Int='5'><Wides value='41'/><Wides value='4X'/></P>");
   EXPECT_FALSE(probe->loadAttribute(element.get()));
   EXPECT_EQ(probe->Wide_, u"old");
   EXPECT_EQ(probe->Mat44_, AttribMat44{});

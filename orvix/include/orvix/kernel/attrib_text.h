@@ -40,12 +40,13 @@ std::string AttribScalarToText(const AttribValue& value);
 bool AttribScalarFromText(const char* text, AttribValue& value);
 
 // Wide texts: two lowercase hexadecimal digits per 16-bit unit when every
-// unit is at most 0xFF (the form older files hold), otherwise "#" followed
-// by four lowercase hexadecimal digits per unit. Both forms are read.
+// unit is at most 0xFF (the form older files hold, which older readers
+// read), otherwise "#" followed by four lowercase hexadecimal digits per
+// unit. The old form never begins with "#", so the two cannot be confused.
 std::string EncodeWideAttribText(const std::u16string& text);
-// False (and the text unchanged) for an odd digit count, a character that is
-// not a lowercase hexadecimal digit, or a "#" form whose length is not a
-// multiple of four.
+// Reads both forms; the old form pair by pair, as older readers did. False
+// (and the text unchanged) for a character that is not a lowercase
+// hexadecimal digit or a "#" form whose length is not a multiple of four.
 bool DecodeWideAttribText(const char* encoded, std::u16string& text);
 
 }  // namespace orvix::kernel
