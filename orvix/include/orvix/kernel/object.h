@@ -40,7 +40,8 @@ class q5Object {
   // other attributes are still read.
   virtual bool loadAttribute(TiXmlElement* element);
   // Writes "class", "name" and every persistent attribute that differs from
-  // its default. False only for a null element.
+  // its default. False for a null element, and (with an Error line) for an
+  // object already being saved further up, so reference cycles end.
   virtual bool saveAttribute(TiXmlElement* element);
   // Atomic increment; the new count.
   virtual int32_t addRef();
