@@ -1,0 +1,128 @@
+// Object churn and weak locks of the kernel's reference counting, against
+// std::shared_ptr / std::weak_ptr doing the same work on the same class in
+// the same run. Prints the time ratios (kernel / standard) at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/weak_object_ref.h"
+
+namespace {
+
+using namespace orvix::kernel;
+
+class BenchObject : public q5Object {
+ public:
+  int payload = 0;
+};
+
+q5Object* createBenchObject() { return new BenchObject; }
+void destroyBenchObject(q5Object* object) { delete object; }
+
+// Create by class name and release the only reference.
+void BM_KernelCreateRelease(benchmark::State& state) {
+  for (auto _ : state) {
+    AutorefObject object = q5Kernel_CreateObject("BenchObject");
+    benchmark::DoNotOptimize(object.get());
+  }
+}
+BENCHMARK(BM_KernelCreateRelease);
+
+void BM_SharedCreateRelease(benchmark::State& state) {
+  for (auto _ : state) {
+    std::shared_ptr<BenchObject> object = std::make_shared<BenchObject>();
+    benchmark::DoNotOptimize(object.get());
+  }
+}
+BENCHMARK(BM_SharedCreateRelease);
+
+// Copy a counted pointer to a living object and drop the copy.
+void BM_KernelCopyRelease(benchmark::State& state) {
+  AutorefObject object = q5Kernel_CreateObject("BenchObject");
+  for (auto _ : state) {
+    AutorefObject copy = object;
+    benchmark::DoNotOptimize(copy.get());
+  }
+}
+BENCHMARK(BM_KernelCopyRelease);
+
+void BM_SharedCopyRelease(benchmark::State& state) {
+  auto object = std::make_shared<BenchObject>();
+  for (auto _ : state) {
+    std::shared_ptr<BenchObject> copy = object;
+    benchmark::DoNotOptimize(copy.get());
+  }
+}
+BENCHMARK(BM_SharedCopyRelease);
+
+// Lock a weak reference to a living object and drop the result.
+void BM_KernelWeakLock(benchmark::State& state) {
+  AutorefObject object = q5Kernel_CreateObject("BenchObject");
+  WeakObjectRef weak(object);
+  for (auto _ : state) {
+    AutorefObject locked = weak.lock();
+    benchmark::DoNotOptimize(locked.get());
+  }
+}
+BENCHMARK(BM_KernelWeakLock);
+
+void BM_SharedWeakLock(benchmark::State& state) {
+  auto object = std::make_shared<BenchObject>();
+  std::weak_ptr<BenchObject> weak = object;
+  for (auto _ : state) {
+    std::shared_ptr<BenchObject> locked = weak.lock();
+    benchmark::DoNotOptimize(locked.get());
+  }
+}
+BENCHMARK(BM_SharedWeakLock);
+
+// Weak locks from four threads at once on one object.
+BENCHMARK(BM_KernelWeakLock)->Threads(4);
+BENCHMARK(BM_SharedWeakLock)->Threads(4);
+
+// Keeps every run's time per iteration while the console prints as usual.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  void PrintRatios() const {
+    const char* const pairs[][3] = {
+        {"create/release", "BM_KernelCreateRelease", "BM_SharedCreateRelease"},
+        {"copy/release", "BM_KernelCopyRelease", "BM_SharedCopyRelease"},
+        {"weak lock", "BM_KernelWeakLock", "BM_SharedWeakLock"},
+        {"weak lock, 4 threads", "BM_KernelWeakLock/threads:4", "BM_SharedWeakLock/threads:4"},
+    };
+    std::printf("\nratio kernel / std (above 1: the kernel is slower)\n");
+    for (const auto& pair : pairs) {
+      auto kernel = times_.find(pair[1]);
+      auto standard = times_.find(pair[2]);
+      if (kernel == times_.end() || standard == times_.end() || standard->second <= 0) continue;
+      std::printf("  %-22s %8.1f ns vs %8.1f ns   ratio %.2f\n", pair[0], kernel->second,
+                  standard->second, kernel->second / standard->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  q5Kernel_GetKernelServer()->Initialize();
+  q5Kernel_RegisterObjectType("BenchObject", &createBenchObject, &destroyBenchObject,
+                              &q5Object::q5Object_ScriptInterface::Instance());
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

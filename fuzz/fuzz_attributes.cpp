@@ -1,0 +1,94 @@
+// Feeds arbitrary XML elements to attribute loading. Each element is loaded
+// into a probe of every attribute type code and into a small class, saved,
+// loaded into a fresh object and saved again: the two saves must match (a
+// save is always readable and loading it loses nothing), and no object may
+// outlive the input.
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "orvix/kernel/logger.h"
+#include "support/attrib_probe.h"
+
+namespace {
+
+using namespace orvix::kernel;
+
+constexpr int kMaxElements = 32;
+
+std::string Print(const TiXmlElement& element) {
+  TiXmlPrinter printer;
+  element.Accept(&printer);
+  return printer.Str();
+}
+
+// Names would collide between the objects of one input and make the second
+// save differ; naming has its own tests.
+void StripNames(TiXmlElement* element) {
+  for (; element != nullptr; element = element->NextSiblingElement()) {
+    element->RemoveAttribute("ObjectName");
+    StripNames(element->FirstChildElement());
+  }
+}
+
+void Collect(TiXmlElement* element, std::vector<TiXmlElement*>& out) {
+  for (; element != nullptr && out.size() < kMaxElements; element = element->NextSiblingElement()) {
+    out.push_back(element);
+    Collect(element->FirstChildElement(), out);
+  }
+}
+
+void RoundTrip(TiXmlElement* element, const char* className) {
+  AutorefObject first = q5Kernel_CreateObject(className);
+  first->loadAttribute(element);
+  TiXmlElement saved("Saved");
+  first->saveAttribute(&saved);
+
+  AutorefObject second = q5Kernel_CreateObject(className);
+  if (!second->loadAttribute(&saved)) {
+    std::fprintf(stderr, "a saved element does not load:\n%s\n", Print(saved).c_str());
+    std::abort();
+  }
+  TiXmlElement again("Saved");
+  second->saveAttribute(&again);
+  if (Print(saved) != Print(again)) {
+    std::fprintf(stderr, "saves differ:\n%s\n%s\n", Print(saved).c_str(), Print(again).c_str());
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  orvix::test::RegisterProbeClasses();
+  // Malformed inputs log Error lines; keep the console quiet.
+  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  LOGGER::instance().removeAppender(&Appender_OutputDebug::instance());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  q5ObjectFactory* factory = q5Kernel_GetKernelServer()->GetFactory();
+  const size_t liveBefore = factory->GetLiveObjectCount();
+  {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    TiXmlDocument document;
+    document.Parse(text.c_str());
+    if (document.Error()) return 0;
+    StripNames(document.FirstChildElement());
+    std::vector<TiXmlElement*> elements;
+    Collect(document.FirstChildElement(), elements);
+    for (TiXmlElement* element : elements) {
+      RoundTrip(element, "AttribProbe");
+      RoundTrip(element, "ProbeChild");
+    }
+  }
+  if (factory->GetLiveObjectCount() != liveBefore) {
+    std::fprintf(stderr, "objects outlived the input\n");
+    std::abort();
+  }
+  return 0;
+}

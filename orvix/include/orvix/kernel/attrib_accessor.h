@@ -1,0 +1,121 @@
+#pragma once
+// Typed accessors of one class's attribute. V is the value type as an
+// AttribValue holds it (int32_t, float, std::string, std::u16string, the
+// vector and matrix types, AutorefObject, or a std::vector of one of them).
+// The setter may take another parameter type and the getter may return
+// another type as long as they convert: "const char*" texts, bool flags
+// (published as "int"), typed AutoRef pointers.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/script_interface.h"
+
+uintptr_t q5Kernel_GetArg(int depth);
+
+namespace orvix::kernel {
+namespace attrib_detail {
+
+template <class Arg, class V>
+decltype(auto) toSetterArgument(const V& value) {
+  using Plain = std::remove_cv_t<std::remove_reference_t<Arg>>;
+  if constexpr (std::is_same_v<Plain, const char*> && std::is_same_v<V, std::string>)
+    return value.c_str();
+  else if constexpr (std::is_same_v<Plain, const char16_t*> && std::is_same_v<V, std::u16string>)
+    return value.c_str();
+  else
+    return (value);
+}
+
+template <class V, class Result>
+V fromGetterResult(Result&& result) {
+  using Plain = std::decay_t<Result>;
+  if constexpr (std::is_same_v<Plain, const char*> || std::is_same_v<Plain, char*> ||
+                std::is_same_v<Plain, const char16_t*> || std::is_same_v<Plain, char16_t*>)
+    return result ? V(result) : V();
+  else
+    return V(std::forward<Result>(result));
+}
+
+}  // namespace attrib_detail
+
+template <class C, class V, class SetArg = const V&, class GetResult = V>
+class AttribAccessor : public AttribAccessorBase {
+ public:
+  using Setter = void (C::*)(SetArg);
+  using Getter = GetResult (C::*)() const;
+  using MutableGetter = GetResult (C::*)();
+
+  // A null setter makes the attribute read only.
+  AttribAccessor(const char* name, const char* description, Setter setter, Getter getter)
+      : AttribAccessorBase(name, AttribTypeName(AttribCodeOf<V>::code), description,
+                           AttribCodeOf<V>::code),
+        setter_(setter), getter_(getter) {}
+  // For getters that are not const; used when there is no const getter.
+  AttribAccessor(const char* name, const char* description, Setter setter, MutableGetter getter)
+      : AttribAccessorBase(name, AttribTypeName(AttribCodeOf<V>::code), description,
+                           AttribCodeOf<V>::code),
+        setter_(setter), mutableGetter_(getter) {}
+
+  void set(q5Object* object) override {
+    C* target = dynamic_cast<C*>(object);
+    const V* value = reinterpret_cast<const V*>(q5Kernel_GetArg(1));
+    if (setter_ == nullptr || target == nullptr || value == nullptr) return;
+    (target->*setter_)(attrib_detail::toSetterArgument<SetArg>(*value));
+  }
+  bool getDefault() override { return false; }
+  void get(q5Object* object) override {
+    C* target = dynamic_cast<C*>(object);
+    V* out = reinterpret_cast<V*>(q5Kernel_GetArg(0));
+    if (target == nullptr || out == nullptr) return;
+    if (getter_ != nullptr)
+      *out = attrib_detail::fromGetterResult<V>((target->*getter_)());
+    else if (mutableGetter_ != nullptr)
+      *out = attrib_detail::fromGetterResult<V>((target->*mutableGetter_)());
+  }
+  bool isReadOnly() override { return setter_ == nullptr; }
+  bool isPersistent() override { return false; }
+  bool hasDefault() override { return false; }
+
+ private:
+  Setter setter_ = nullptr;
+  Getter getter_ = nullptr;
+  MutableGetter mutableGetter_ = nullptr;
+};
+
+// An attribute that loadAttribute and saveAttribute read and write; a value
+// equal to the default is not written.
+template <class C, class V, class SetArg = const V&, class GetResult = V>
+class PersistentAttribAccessor : public AttribAccessor<C, V, SetArg, GetResult> {
+  using Base = AttribAccessor<C, V, SetArg, GetResult>;
+
+ public:
+  // Without a default.
+  template <class Getter>
+  PersistentAttribAccessor(const char* name, const char* description,
+                           typename Base::Setter setter, Getter getter)
+      : Base(name, description, setter, getter) {}
+  // With a default.
+  template <class Getter>
+  PersistentAttribAccessor(const char* name, const char* description,
+                           typename Base::Setter setter, Getter getter, V defaultValue)
+      : Base(name, description, setter, getter), hasDefault_(true),
+        default_(std::move(defaultValue)) {}
+
+  bool getDefault() override {
+    V* out = reinterpret_cast<V*>(q5Kernel_GetArg(0));
+    if (!hasDefault_ || out == nullptr) return false;
+    *out = default_;
+    return true;
+  }
+  bool isPersistent() override { return true; }
+  bool hasDefault() override { return hasDefault_; }
+
+ private:
+  bool hasDefault_ = false;
+  V default_{};
+};
+
+}  // namespace orvix::kernel

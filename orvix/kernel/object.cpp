@@ -1,0 +1,119 @@
+#include "orvix/kernel/object.h"
+
+#include <cstring>
+
+#include "orvix/kernel/attrib_accessor.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
+
+namespace orvix::kernel {
+namespace {
+
+char* copyText(const char* text) {
+  if (text == nullptr || text[0] == '\0') return nullptr;
+  size_t size = std::strlen(text) + 1;
+  char* copy = new char[size];
+  std::memcpy(copy, text, size);
+  return copy;
+}
+
+q5ObjectFactory* currentFactory() {
+  q5KernelServer* server = q5Kernel_GetKernelServer();
+  return server ? server->GetFactory() : nullptr;
+}
+
+}  // namespace
+
+q5Object::~q5Object() {
+  WeakBlock* block = weakBlock_.load(std::memory_order_acquire);
+  if (block != nullptr || objectName_ != nullptr) {
+    ScopedLock guard(ObjectLock());
+    if (block != nullptr) block->object = nullptr;
+    // An object that its owner destroys directly must not stay findable.
+    if (objectName_ != nullptr) {
+      if (q5ObjectFactory* factory = currentFactory()) factory->ForgetObjectName(this);
+    }
+  }
+  if (block != nullptr && block->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+  delete[] objectName_;
+  delete[] className_;
+}
+
+int32_t q5Object::addRef() { return refCount_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+// Above one the count drops without a lock. The step that may reach zero is
+// taken under the object lock, together with the destroy decision: a weak
+// lock (which adds its reference under the same lock) then either comes
+// before and keeps the object alive, or after and finds the block empty.
+// Decrementing first and locking afterwards would let a weak lock revive the
+// object and release it again, destroying it while the first releaser still
+// waits for the lock to re-read the count.
+int32_t q5Object::release() {
+  int32_t count = refCount_.load(std::memory_order_relaxed);
+  while (count > 1) {
+    if (refCount_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+                                        std::memory_order_relaxed))
+      return count - 1;
+  }
+  ScopedLock guard(ObjectLock());
+  int32_t left = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) {
+    if (q5ObjectFactory* factory = currentFactory()) factory->DestroyObject(this);
+  }
+  return left;
+}
+
+int32_t q5Object::getRefCount() { return refCount_.load(std::memory_order_relaxed); }
+
+void q5Object::SetObjectName(const char* name) {
+  if (q5ObjectFactory* factory = currentFactory()) {
+    factory->SetObjectName(this, name);
+    return;
+  }
+  setObjectNameText(name);
+}
+
+WeakBlock* q5Object::acquireWeakBlock() {
+  WeakBlock* block = weakBlock_.load(std::memory_order_acquire);
+  if (block == nullptr) {
+    ScopedLock guard(ObjectLock());
+    block = weakBlock_.load(std::memory_order_acquire);
+    if (block == nullptr) {
+      block = new WeakBlock;
+      block->object = this;
+      block->count.store(1, std::memory_order_relaxed);  // the object's own count
+      weakBlock_.store(block, std::memory_order_release);
+    }
+  }
+  // The object is alive (the caller holds a reference) and holds the block.
+  block->count.fetch_add(1, std::memory_order_acq_rel);
+  return block;
+}
+
+void q5Object::setObjectNameText(const char* name) {
+  char* copy = copyText(name);
+  delete[] objectName_;
+  objectName_ = copy;
+}
+
+void q5Object::setClassNameText(const char* name) {
+  char* copy = copyText(name);
+  delete[] className_;
+  className_ = copy;
+}
+
+q5Object::q5Object_ScriptInterface& q5Object::q5Object_ScriptInterface::Instance() {
+  static q5Object_ScriptInterface* instance = new q5Object_ScriptInterface;  // never destroyed
+  return *instance;
+}
+
+q5Object::q5Object_ScriptInterface::q5Object_ScriptInterface() {
+  using Text = const char*;
+  add(std::make_unique<AttribAccessor<q5Object, std::string, Text, Text>>(
+      "ClassName", "the registered class name", nullptr, &q5Object::GetClassName));
+  add(std::make_unique<PersistentAttribAccessor<q5Object, std::string, Text, Text>>(
+      "ObjectName", "the object name", &q5Object::SetObjectName, &q5Object::GetObjectName,
+      std::string()));
+}
+
+}  // namespace orvix::kernel

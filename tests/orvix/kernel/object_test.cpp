@@ -1,0 +1,300 @@
+// Reference counts, counted pointers, weak references and the identifier.
+#include "orvix/kernel/object.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "object_fixture.h"
+#include "orvix/kernel/bx_mpid.h"
+#include "orvix/kernel/weak_object_ref.h"
+
+namespace {
+
+using namespace orvix::kernel;
+using orvix::test::AttribProbe;
+using orvix::test::KernelObjects;
+using orvix::test::ProbeChild;
+using orvix::utils::AutoRef;
+
+using Objects = KernelObjects;
+
+TEST_F(Objects, LastReleaseDestroysFactoryObjectAndWeakLocksToEmpty) {
+  int destroyedBefore = ProbeChild::destroyed;
+  AutorefObject object = q5Kernel_CreateObject("ProbeChild");
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->getRefCount(), 1);
+  EXPECT_STREQ(object->GetClassName(), "ProbeChild");
+
+  WeakObjectRef weak(object);
+  EXPECT_EQ(object->getRefCount(), 1) << "a weak reference holds no count";
+  {
+    AutorefObject locked = weak.lock();
+    EXPECT_EQ(locked, object);
+    EXPECT_EQ(object->getRefCount(), 2);
+  }
+  object.reset();
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 1);
+  EXPECT_FALSE(weak.lock());
+  EXPECT_FALSE(weak.empty()) << "the block outlives the object";
+}
+
+TEST_F(Objects, WeakReferencesShareOneBlockThatOutlivesTheObject) {
+  AutorefObject object = q5Kernel_CreateObject("ProbeChild");
+  WeakObjectRef first(object);
+  WeakObjectRef second(object);
+  WeakObjectRef copy = first;
+  WeakObjectRef moved = std::move(WeakObjectRef(second));
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, copy);
+  EXPECT_EQ(first, moved);
+  EXPECT_FALSE(first < second || second < first);
+
+  object.reset();
+  for (const WeakObjectRef* weak : {&first, &second, &copy, &moved}) EXPECT_FALSE(weak->lock());
+  // Dropping the holders one by one frees the block exactly once (ASan
+  // reports a double free or a leak otherwise).
+  first.reset();
+  EXPECT_TRUE(first.empty());
+  second = first;
+  EXPECT_TRUE(second.empty());
+  copy.reset();
+  moved.reset();
+}
+
+TEST_F(Objects, EmptyWeakReferences) {
+  WeakObjectRef none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(none.lock());
+  WeakObjectRef fromEmpty{AutorefObject()};
+  EXPECT_TRUE(fromEmpty.empty());
+  EXPECT_EQ(none, fromEmpty);
+}
+
+TEST_F(Objects, DirectObjectSurvivesZeroAndItsOwnerDetachesWeakReferences) {
+  WeakObjectRef weak;
+  {
+    ProbeChild member;  // made by its owner, not by the factory
+    AutorefObject counted(&member);
+    EXPECT_EQ(member.getRefCount(), 1);
+    weak = WeakObjectRef(counted);
+    counted.reset();
+    EXPECT_EQ(member.getRefCount(), 0);
+    member.setLevel(3);  // still alive
+    AutorefObject again = weak.lock();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again.get(), &member);
+  }
+  EXPECT_FALSE(weak.lock());
+}
+
+TEST_F(Objects, DirectNamedObjectLeavesTheRegistryWhenDestroyed) {
+  {
+    ProbeChild member;
+    member.SetObjectName("$Member");
+    EXPECT_EQ(q5Kernel_FindObject("$Member").get(), &member);
+    // Find added and dropped a reference; the member is left alone at zero.
+    EXPECT_EQ(member.getRefCount(), 0);
+  }
+  EXPECT_FALSE(q5Kernel_FindObject("$Member"));
+}
+
+TEST_F(Objects, CountedPointerCopiesAndAssignments) {
+  AutorefObject a = q5Kernel_CreateObject("ProbeChild");
+  AutorefObject b = q5Kernel_CreateObject("ProbeChild");
+  q5Object* first = a.get();
+  q5Object* second = b.get();
+
+  AutorefObject copy(a);
+  EXPECT_EQ(first->getRefCount(), 2);
+  copy = copy;  // self-assignment keeps the object
+  copy = copy.get();
+  EXPECT_EQ(first->getRefCount(), 2);
+
+  int destroyedBefore = ProbeChild::destroyed;
+  a = b;  // first is still held by copy
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore);
+  EXPECT_EQ(second->getRefCount(), 2);
+  copy = std::move(a);  // releases first, takes second without a count change
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 1);
+  EXPECT_FALSE(a);
+  EXPECT_EQ(second->getRefCount(), 2);
+  copy = nullptr;
+  EXPECT_EQ(second->getRefCount(), 1);
+}
+
+TEST_F(Objects, AssignmentAddsToTheNewObjectBeforeReleasingTheOld) {
+  // The only reference to the inner object is held by the outer one, so
+  // releasing the outer first would destroy the inner too.
+  AutoRef<ProbeChild> outer = create<ProbeChild>("ProbeChild");
+  AutoRef<ProbeChild> innerRef = create<ProbeChild>("ProbeChild");
+  ProbeChild* inner = innerRef.get();
+  outer->setNext(AutorefObject(innerRef));
+  innerRef.reset();
+  ASSERT_EQ(inner->getRefCount(), 1);
+
+  AutoRef<ProbeChild> holder = outer;
+  outer.reset();
+  int destroyedBefore = ProbeChild::destroyed;
+  holder = inner;
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 1);
+  EXPECT_EQ(holder.get(), inner);
+  EXPECT_EQ(inner->getRefCount(), 1);
+}
+
+TEST_F(Objects, DestructorMayReleaseHeldObjectsInsideTheLock) {
+  int destroyedBefore = ProbeChild::destroyed;
+  AutoRef<ProbeChild> head = create<ProbeChild>("ProbeChild");
+  AutoRef<ProbeChild> middle = create<ProbeChild>("ProbeChild");
+  AutoRef<ProbeChild> tail = create<ProbeChild>("ProbeChild");
+  head->setNext(AutorefObject(middle));
+  middle->setNext(AutorefObject(tail));
+  middle.reset();
+  tail.reset();
+  head.reset();
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 3);
+}
+
+TEST_F(Objects, TypedConversionChecksTheDynamicType) {
+  AutorefObject child = q5Kernel_CreateObject("ProbeChild");
+  AutorefObject probe = q5Kernel_CreateObject("AttribProbe");
+
+  AutoRef<AttribProbe> typed(child);
+  EXPECT_FALSE(typed) << "a ProbeChild is not an AttribProbe";
+  EXPECT_EQ(child->getRefCount(), 1);
+
+  typed = probe;
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(probe->getRefCount(), 2);
+
+  typed = child;  // not a probe: empty, and the probe is released
+  EXPECT_FALSE(typed);
+  EXPECT_EQ(probe->getRefCount(), 1);
+
+  AutorefObject back{AutoRef<AttribProbe>(probe)};
+  EXPECT_EQ(back, probe);
+}
+
+TEST_F(Objects, NamingKeepsOnlyTheLatestCopy) {
+  AutorefObject object = q5Kernel_CreateObject("ProbeChild");
+  object->SetObjectName("first");
+  object->SetObjectName("second");
+  EXPECT_STREQ(object->GetObjectName(), "second");
+  EXPECT_FALSE(q5Kernel_FindObject("first"));
+  EXPECT_EQ(q5Kernel_FindObject("second"), object);
+  object->SetObjectName("");
+  EXPECT_STREQ(object->GetObjectName(), "");
+  EXPECT_FALSE(q5Kernel_FindObject("second"));
+  object->SetObjectName(nullptr);
+  EXPECT_STREQ(object->GetObjectName(), "");
+}
+
+TEST_F(Objects, ReleaseReturnsTheCountAfterTheDecrement) {
+  AutorefObject object = q5Kernel_CreateObject("ProbeChild");
+  q5Object* raw = object.get();
+  EXPECT_EQ(raw->addRef(), 2);
+  EXPECT_EQ(raw->addRef(), 3);
+  EXPECT_EQ(raw->release(), 2);
+  EXPECT_EQ(raw->release(), 1);
+  int destroyedBefore = ProbeChild::destroyed;
+  object.reset();
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 1);
+}
+
+// Locking threads race the owner's last release. Every lock either gets a
+// live object (and its own reference keeps it alive while it is used) or
+// nothing; each object is destroyed exactly once. A locker that revives an
+// object and drops it again must not destroy it under the feet of the
+// original releaser (ASan reports a use after free or a double destroy).
+TEST_F(Objects, WeakLockRacesTheLastRelease) {
+  constexpr int kRounds = 400;
+  constexpr int kLockers = 3;
+  int destroyedBefore = ProbeChild::destroyed;
+  std::atomic<int> liveLocks{0};
+  std::atomic<int> badLocks{0};
+
+  for (int round = 0; round < kRounds; ++round) {
+    AutoRef<ProbeChild> owner = create<ProbeChild>("ProbeChild");
+    owner->setLevel(42);
+    WeakObjectRef weak(owner);
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> lockers;
+    for (int i = 0; i < kLockers; ++i) {
+      lockers.emplace_back([&] {
+        ready.fetch_add(1);
+        while (!go.load()) {
+        }
+        for (;;) {
+          AutoRef<ProbeChild> locked(weak.lock());
+          if (!locked) break;
+          if (locked->level() != 42 || locked->getRefCount() < 1) badLocks.fetch_add(1);
+          liveLocks.fetch_add(1);
+        }
+      });
+    }
+    while (ready.load() < kLockers) {
+    }
+    go.store(true);
+    owner.reset();
+    for (auto& locker : lockers) locker.join();
+    EXPECT_FALSE(weak.lock());
+  }
+  EXPECT_EQ(badLocks.load(), 0);
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + kRounds);
+  EXPECT_GT(liveLocks.load(), 0) << "the lockers never overlapped the owner";
+}
+
+// Threads copy and drop counted pointers and weak references to shared
+// objects while the owners let go; counts must end exactly at destruction.
+TEST_F(Objects, CountsStayExactUnderConcurrentCopies) {
+  constexpr int kObjects = 16;
+  int destroyedBefore = ProbeChild::destroyed;
+  std::vector<AutoRef<ProbeChild>> owners;
+  std::vector<WeakObjectRef> weaks;
+  for (int i = 0; i < kObjects; ++i) {
+    owners.push_back(create<ProbeChild>("ProbeChild"));
+    weaks.emplace_back(owners.back());
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int n = 0; n < 2000; ++n) {
+        const AutoRef<ProbeChild>& source = owners[(n + t) % kObjects];
+        AutoRef<ProbeChild> copy = source;
+        WeakObjectRef weak(copy);
+        AutorefObject locked = weak.lock();
+        EXPECT_EQ(locked.get(), copy.get());
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (auto& owner : owners) EXPECT_EQ(owner->getRefCount(), 1);
+  owners.clear();
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + kObjects);
+  for (auto& weak : weaks) EXPECT_FALSE(weak.lock());
+}
+
+TEST(BxMPID, OrderFollowsTheSecondWordFirst) {
+  struct Case {
+    bxMPID a, b;
+    std::strong_ordering expected;
+  };
+  const Case cases[] = {
+      {{5, 1}, {7, 0}, std::strong_ordering::greater},
+      {{7, 0}, {5, 1}, std::strong_ordering::less},
+      {{1, 2}, {3, 2}, std::strong_ordering::less},
+      {{0xFFFFFFFFu, 0}, {0, 1}, std::strong_ordering::less},
+      {{9, 9}, {9, 9}, std::strong_ordering::equal},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a <=> c.b, c.expected) << c.a.key << "," << c.a.index;
+    EXPECT_EQ(c.a == c.b, c.expected == std::strong_ordering::equal);
+  }
+  EXPECT_EQ((bxMPID{5, 1}.value()), 0x100000005ull);
+  EXPECT_EQ(bxMPID::fromValue(0x100000005ull), (bxMPID{5, 1}));
+}
+
+}  // namespace
