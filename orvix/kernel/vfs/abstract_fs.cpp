@@ -168,6 +168,7 @@ q5AbstractFS::Mapped q5AbstractFS::MapToInner(VfsNode* node, const std::string& 
     const bool plain = node->link == nullptr && node->fs == this;
     mapped = Compose(node->fs, plain ? node->path : node->rootPath, mapped);
   }
+  if (node->link != nullptr) return {nullptr, ""};
   return {node, mapped};
 }
 
@@ -178,6 +179,10 @@ q5AbstractFS::Place q5AbstractFS::Locate(const std::string& fullPath, bool follo
   place.node = FindNode(fullPath, &place.exact);
   if (!IsForeign(place.node) || (place.exact && !followMountPoint)) return place;
   const Mapped mapped = MapToInner(place.node, fullPath);
+  if (mapped.serving == nullptr) {
+    place.exact = false;
+    return place;
+  }
   if (mapped.serving->fs != this) {
     place.exact = false;
     place.fs = mapped.serving->fs;
@@ -190,8 +195,10 @@ q5AbstractFS::Place q5AbstractFS::Locate(const std::string& fullPath, bool follo
   return place;
 }
 
-std::string q5AbstractFS::MissingName(const Place& place) {
-  if (place.exact || place.fs != nullptr || place.node->kind != VFS_NODE_DIRECTORY) return "";
+std::string q5AbstractFS::MissingName(const Place& place) const {
+  if (place.exact || place.fs != nullptr || place.node->kind != VFS_NODE_DIRECTORY ||
+      IsForeign(place.node))
+    return "";
   if (place.full.size() <= place.node->path.size()) return "";
   const std::string name = place.full.substr(place.node->path.size());
   return name.find('/') == std::string::npos ? name : "";
@@ -563,9 +570,11 @@ bool q5AbstractFS::MountVFS(const char* path, int32_t type, const char* argument
     target = FindNode(targetPath, &targetExact);
     // The target must be a directory of this tree or lie inside a mount, and
     // must not be the alias itself or below it (that would never end).
-    const bool usable = target->kind == VFS_NODE_DIRECTORY && (targetExact || IsForeign(target)) &&
+    bool usable = target->kind == VFS_NODE_DIRECTORY && (targetExact || IsForeign(target)) &&
                         targetPath.rfind(node->path, 0) != 0 && targetPath + "/" != node->path &&
                         target != node;
+    for (const VfsNode* walk = target; usable && walk != nullptr; walk = walk->link)
+      if (walk == node) usable = false;  // the chain would lead back here
     if (!usable) {
       LogError("q5AbstractFS::MountVFS(%s), can't find it.\r\n", argument);
       return false;
@@ -635,7 +644,7 @@ uint32_t q5AbstractFS::MountedPathToReal(const char* path, char* buffer, uint32_
   std::string real;
   if (exact && mounts_.count(full) != 0)
     real = node->rootPath;
-  else if (!exact && IsForeign(node))
+  else if (!exact && IsForeign(node) && MapToInner(node, full).serving != nullptr)
     real = MapToInner(node, full).path;
   else
     return 0;

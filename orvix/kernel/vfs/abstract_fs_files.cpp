@@ -250,7 +250,10 @@ bool q5AbstractFS::DeepCopy(const char* source, const char* target, bool recursi
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(target)), recursive ? 1 : 0);
     return false;
   }
-  if (!IsDirectory(source) || !IsDirectory(target)) {
+  // A target inside the source would be copied into itself without end.
+  const std::string sourceFull = FullPath(source) + "/";
+  const std::string targetFull = FullPath(target) + "/";
+  if (!IsDirectory(source) || !IsDirectory(target) || targetFull.rfind(sourceFull, 0) == 0) {
     LogInfo("[q5AbstractFS::DeepCopy] Invalid path: %s, %s.\n", source, target);
     return false;
   }

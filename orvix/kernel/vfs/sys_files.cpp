@@ -139,7 +139,9 @@ bool q5Kernel_SysDeepCopy(const char* from, const char* to, bool recursive) {
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(to)), recursive ? 1 : 0);
     return false;
   }
-  if (!q5Kernel_SysIsDirectory(from) || !q5Kernel_SysIsDirectory(to)) {
+  // A target inside the source would be copied into itself without end.
+  const bool inside = (diskPath(to) + "/").rfind(diskPath(from) + "/", 0) == 0;
+  if (!q5Kernel_SysIsDirectory(from) || !q5Kernel_SysIsDirectory(to) || inside) {
     LogInfo("[q5AbstractFS::DeepCopy] Invalid path: %s, %s.\n", from, to);
     return false;
   }

@@ -125,6 +125,7 @@ class q5AbstractFS : public q5VFS {
     std::string inner;
   };
 
+  // serving is null for a chain of aliases that runs in a circle.
   Mapped MapToInner(VfsNode* node, const std::string& fullPath);
   // followMountPoint: a path naming a mount point itself goes to the mount.
   Place Locate(const std::string& fullPath, bool followMountPoint = false, int depth = 0);
@@ -132,7 +133,7 @@ class q5AbstractFS : public q5VFS {
   std::string Compose(q5VFS* fs, const std::string& directory, const std::string& name);
   static std::string MountKey(const VfsNode* node);
   // The missing name below the deepest node, "" when more than one is missing.
-  static std::string MissingName(const Place& place);
+  std::string MissingName(const Place& place) const;
   VfsNode* NewDirectory(VfsNode* parent, const std::string& name);
   void RebuildPaths(VfsNode* node);
   bool IsCurrentOrAncestor(const VfsNode* node) const;
