@@ -95,7 +95,11 @@ void FileStream::queueLoad(Loader loader, int32_t priority) {
     ticket_->loader = loader;
   }
   GlobalThreadPool().addJob(&FileStream::runQueuedLoad, new std::shared_ptr<LoadTicket>(ticket_),
-                            priority);
+                            priority, &FileStream::discardQueuedLoad);
+}
+
+void FileStream::discardQueuedLoad(void* argument) {
+  delete static_cast<std::shared_ptr<LoadTicket>*>(argument);
 }
 
 void FileStream::runQueuedLoad(void* argument) {

@@ -22,7 +22,8 @@ ThreadPool::~ThreadPool() {
   platform::closeHandle(stopEvent_);
 }
 
-void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority) {
+void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority,
+                        JobFunction discard) {
   if (function == nullptr) return;
   joinExited();
   size_t queuedBefore;
@@ -30,7 +31,7 @@ void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority) 
     ScopedLock guard(*this);
     queuedBefore = jobs_.size();
     // Before the jobs of the same priority: the newest of them runs first.
-    jobs_.emplace_hint(jobs_.lower_bound(priority), priority, Job{function, argument});
+    jobs_.emplace_hint(jobs_.lower_bound(priority), priority, Job{function, argument, discard});
   }
   platform::releaseSemaphore(semaphore_, 1, nullptr);
 
@@ -53,7 +54,7 @@ void ThreadPool::runWorker() {
     const uint32_t woke = platform::waitForObjects(wakers, 2, false, idleTimeoutMs_);
     if (woke == platform::WaitObject0) return;  // stopping: the stopper joins us
     if (woke != platform::WaitObject0 + 1) break;  // idle too long (or a failed wait)
-    Job job{nullptr, nullptr};
+    Job job{nullptr, nullptr, nullptr};
     {
       ScopedLock guard(*this);
       if (!jobs_.empty()) {
@@ -107,11 +108,16 @@ void ThreadPool::stopWorkers() {
 
 void ThreadPool::clear() {
   stopWorkers();
-  ScopedLock guard(*this);
-  // Take back the semaphore's count of the dropped jobs.
-  for (size_t i = 0; i < jobs_.size(); ++i)
-    platform::waitForObjects(&semaphore_, 1, false, 0);
-  jobs_.clear();
+  std::multimap<int32_t, Job, std::greater<int32_t>> dropped;
+  {
+    ScopedLock guard(*this);
+    // Take back the semaphore's count of the dropped jobs.
+    for (size_t i = 0; i < jobs_.size(); ++i)
+      platform::waitForObjects(&semaphore_, 1, false, 0);
+    dropped.swap(jobs_);
+  }
+  for (auto& entry : dropped)
+    if (entry.second.discard != nullptr) entry.second.discard(entry.second.argument);
 }
 
 uint32_t ThreadPool::workerCount() {

@@ -83,6 +83,7 @@ class FileStream : public StreamBuffer {
  private:
   struct LoadTicket;
   static void runQueuedLoad(void* ticket);
+  static void discardQueuedLoad(void* ticket);
 
   std::atomic<uint32_t> state_{STREAM_PENDING};
   bool textMode_ = false;

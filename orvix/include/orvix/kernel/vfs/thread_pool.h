@@ -28,8 +28,11 @@ class ThreadPool : public LockCS {
   ~ThreadPool() override;
 
   // Queues a job; starts a worker unless an idle one will take it or the
-  // limit is reached. A null function is ignored.
-  void addJob(JobFunction function, void* argument, int32_t priority);
+  // limit is reached. A null function is ignored. A job dropped by clear or
+  // the destructor gets its discard function (when given) instead, so that
+  // it can release its argument.
+  void addJob(JobFunction function, void* argument, int32_t priority,
+              JobFunction discard = nullptr);
   // Stops and joins every worker and drops every queued job. Must not be
   // called from one of the pool's jobs.
   void clear();
@@ -45,6 +48,7 @@ class ThreadPool : public LockCS {
   struct Job {
     JobFunction function;
     void* argument;
+    JobFunction discard;
   };
   struct Worker {
     uint32_t id;
