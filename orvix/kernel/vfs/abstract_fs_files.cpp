@@ -1,5 +1,6 @@
 // q5AbstractFS: in-memory files, copies and streams.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -243,6 +244,14 @@ bool q5AbstractFS::Copy(const char* source, const char* target) {
   return complete;
 }
 
+std::string q5AbstractFS::Site(const std::string& fullPath) {
+  const Place place = Locate(fullPath, true);
+  if (place.fs == nullptr) return place.full;
+  char fs[32];
+  std::snprintf(fs, sizeof fs, "%p:", static_cast<void*>(place.fs));
+  return fs + place.inner;
+}
+
 bool q5AbstractFS::DeepCopy(const char* source, const char* target, bool recursive) {
   if (source == nullptr || target == nullptr) {
     LogInfo("[q5AbstractFS::DeepCopy] Invalid arguments: 0x%08X, 0x%08X, %d.\n",
@@ -250,10 +259,11 @@ bool q5AbstractFS::DeepCopy(const char* source, const char* target, bool recursi
             static_cast<unsigned>(reinterpret_cast<uintptr_t>(target)), recursive ? 1 : 0);
     return false;
   }
-  // A target inside the source would be copied into itself without end.
-  const std::string sourceFull = FullPath(source) + "/";
-  const std::string targetFull = FullPath(target) + "/";
-  if (!IsDirectory(source) || !IsDirectory(target) || targetFull.rfind(sourceFull, 0) == 0) {
+  // A target inside the source (also by way of an alias) would be copied
+  // into itself without end.
+  const std::string sourceSite = Site(FullPath(source)) + "/";
+  const std::string targetSite = Site(FullPath(target)) + "/";
+  if (!IsDirectory(source) || !IsDirectory(target) || targetSite.rfind(sourceSite, 0) == 0) {
     LogInfo("[q5AbstractFS::DeepCopy] Invalid path: %s, %s.\n", source, target);
     return false;
   }

@@ -272,3 +272,20 @@ TEST(AliasMount, ChainsOfAliasesEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AliasMount, DeepCopyIntoItselfByWayOfAnAliasIsRefused) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.ForceCreateDir("/data/maps/sub"));
+  ASSERT_TRUE(fs.CreateDirectory("/game"));
+  ASSERT_TRUE(fs.MountVFS("/game", VFS_TYPE_ALIAS, "/data/maps"));
+  CaptureAppender capture;
+  EXPECT_FALSE(fs.DeepCopy("/data", "/game/sub", true));  // /game/sub is /data/maps/sub
+  EXPECT_TRUE(capture.contains("[q5AbstractFS::DeepCopy] Invalid path: /data, /game/sub.\n"));
+  ASSERT_TRUE(fs.CreateDirectory("/copy"));
+  EXPECT_TRUE(fs.DeepCopy("/game", "/copy", true));
+  EXPECT_TRUE(fs.IsDirectory("/copy/sub"));
+}
+
+}  // namespace

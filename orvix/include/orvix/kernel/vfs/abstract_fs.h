@@ -130,6 +130,9 @@ class q5AbstractFS : public q5VFS {
   // followMountPoint: a path naming a mount point itself goes to the mount.
   Place Locate(const std::string& fullPath, bool followMountPoint = false, int depth = 0);
   bool IsForeign(const VfsNode* node) const;
+  // Where a path's content really lives: the tree path after aliases, or the
+  // mounted file system with its inner path.
+  std::string Site(const std::string& fullPath);
   std::string Compose(q5VFS* fs, const std::string& directory, const std::string& name);
   static std::string MountKey(const VfsNode* node);
   // The missing name below the deepest node, "" when more than one is missing.
