@@ -301,11 +301,8 @@ FileStream* q5PhysicsFS::OpenStream(const char* path, uint32_t mode, int32_t pri
   if (full.empty() || !isRegularFile(full)) return nullptr;
   auto* stream = new PhysicFileStream(this, full, mode);
   stream->setTextMode((mode & VFS_OPEN_TEXT) != 0);
-  const uint32_t needed = GetFileDir(path, nullptr, 0);
-  std::string directory(needed, '\0');
-  GetFileDir(path, directory.data(), needed);
-  directory.resize(std::strlen(directory.c_str()));
-  stream->setDirectory(directory);
+  const size_t slash = full.rfind('/');
+  stream->setDirectory(full.substr(0, slash == 0 ? 1 : slash));
   openStreamCount_.fetch_add(1);
   if (asynchronous) {
     if (StreamLoadsInBackground())

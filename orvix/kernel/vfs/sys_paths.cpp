@@ -55,10 +55,27 @@ std::string findInListing(const Listing& listing, const std::string& name) {
   return it->second.front();
 }
 
+// An absolute path without "\\", empty, "." or ".." segments and without a
+// trailing "/" is full already; most paths handed down by mounts are.
+bool isFullAlready(const char* path) {
+  if (path[0] != '/') return false;
+  const char* c = path;
+  for (; *c != '\0'; ++c) {
+    if (*c == '\\') return false;
+    if (*c != '/') continue;
+    const char next = c[1];
+    if (next == '/' || (next == '\0' && c != path)) return false;
+    if (next == '.' && (c[2] == '/' || c[2] == '\0' || (c[2] == '.' && (c[3] == '/' || c[3] == '\0'))))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SysFullPath(const char* path) {
   if (path == nullptr || path[0] == '\0') return "";
+  if (isFullAlready(path)) return path;
   std::string text = path;
   for (char& c : text)
     if (c == '\\') c = '/';

@@ -132,3 +132,18 @@ TEST(VirtualPaths, AbsoluteAndParentTests) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenFlags, KernelModeBitsShiftIntoOpenFlags) {
+  using namespace orvix::kernel;
+  EXPECT_EQ(KernelModeToOpenFlags(0), 0u);  // neither read nor write
+  EXPECT_EQ(KernelModeToOpenFlags(1), VFS_OPEN_READ);
+  EXPECT_EQ(KernelModeToOpenFlags(2), VFS_OPEN_WRITE);
+  EXPECT_EQ(KernelModeToOpenFlags(3), VFS_OPEN_READ | VFS_OPEN_WRITE);
+  EXPECT_EQ(KernelModeToOpenFlags(1 | 16), VFS_OPEN_READ | VFS_OPEN_TEXT);
+  EXPECT_EQ(KernelModeToOpenFlags(2 | 4 | 8), VFS_OPEN_WRITE | VFS_OPEN_APPEND | VFS_OPEN_KEEP);
+  EXPECT_EQ(KernelModeToOpenFlags(0xFFFFFFE0u), 0u);  // unknown bits are dropped
+}
+
+}  // namespace

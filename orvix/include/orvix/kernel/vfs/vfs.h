@@ -21,6 +21,10 @@ enum : uint32_t {
   VFS_OPEN_TEXT = 32,
 };
 
+// The open flags of the kernel's flat functions and the script bindings,
+// whose bits 1, 2, 4, 8, 16 stand for read, write, append, keep and text.
+constexpr uint32_t KernelModeToOpenFlags(uint32_t kernelMode) { return (kernelMode & 31u) << 1; }
+
 // Kinds of file system (GetType) and the mount types of MountVFS.
 enum : int32_t {
   VFS_TYPE_ABSTRACT = 0,
