@@ -359,7 +359,10 @@ bool q5AbstractFS::IsEmpty(const char* path) {
 bool q5AbstractFS::CreateDirectory(const char* path) {
   if (path == nullptr) return false;
   const std::string full = FullPath(path);
-  if (Locate(full).exact) {
+  const Place existing = Locate(full);
+  if (existing.exact) {
+    // A file is never replaced by a directory: its bytes would be lost.
+    if (existing.node->kind == VFS_NODE_FILE) return false;
     UnmountVFS(full.c_str());
     Delete(full.c_str());
     if (Locate(full).exact) return false;  // in use, or not empty

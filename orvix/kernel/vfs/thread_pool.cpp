@@ -1,10 +1,12 @@
 #include "orvix/kernel/vfs/thread_pool.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace orvix::kernel {
 
 namespace {
+std::atomic<void (*)()> workerExitHook{nullptr};
 constexpr long kSemaphoreMaximum = 99999;
 constexpr size_t kWorkerStackSize = 500000;
 }  // namespace
@@ -43,8 +45,11 @@ void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority,
   if (worker.handle != 0) workers_.push_back(worker);
 }
 
+void ThreadPool::setWorkerExitHook(void (*hook)()) { workerExitHook.store(hook); }
+
 unsigned ThreadPool::workerMain(void* pool) {
   static_cast<ThreadPool*>(pool)->runWorker();
+  if (void (*hook)() = workerExitHook.load()) hook();
   return 0;
 }
 

@@ -83,6 +83,8 @@ TEST(AbstractTree, CreateDirectoryNeedsAllButOneSegment) {
   EXPECT_TRUE(fs.ForceCreateDir("/x/y/z"));  // existing: nothing to do
   ASSERT_TRUE(writeFile(fs, "/file", "1"));
   EXPECT_FALSE(fs.CreateDirectory("/file/sub"));
+  EXPECT_FALSE(fs.CreateDirectory("/file"));  // the file and its bytes stay
+  EXPECT_EQ(readFile(fs, "/file"), "1");
   EXPECT_FALSE(fs.CreateDirectory("/"));
   // An existing directory in use survives the re-creation attempt.
   ASSERT_TRUE(fs.SetCurrentDirectory("/a"));

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -187,6 +188,53 @@ TEST(ThreadPool, DroppedJobsReleaseTheirArguments) {
     platform::setEvent(board.gate);
   }
   EXPECT_EQ(discarded, 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex exitMutex;
+std::set<uint32_t> exitedThreads;
+void recordExit() {
+  std::lock_guard<std::mutex> guard(exitMutex);
+  exitedThreads.insert(platform::currentThreadId());
+}
+
+std::mutex workerMutex;
+std::set<uint32_t> workerThreads;
+void gatedJobNotingThread(void* argument) {
+  {
+    std::lock_guard<std::mutex> guard(workerMutex);
+    workerThreads.insert(platform::currentThreadId());
+  }
+  gatedJob(argument);
+}
+
+TEST(ThreadPool, ExitHookRunsOnEveryEndingWorker) {
+  ThreadPool::setWorkerExitHook(&recordExit);
+  {
+    ThreadPool pool(2, kLongWait, 0);
+    Board board;
+    board.expected = 3;
+    Ticket tickets[3] = {{&board, 0}, {&board, 1}, {&board, 2}};
+    for (Ticket& ticket : tickets) pool.addJob(&gatedJobNotingThread, &ticket, 0);
+    EXPECT_EQ(pool.workerCount(), 2u);
+    // Both workers hold a job at the gate before it opens.
+    for (int i = 0; i < 2000; ++i) {
+      {
+        std::lock_guard<std::mutex> guard(workerMutex);
+        if (workerThreads.size() == 2) break;
+      }
+      platform::sleepMilliseconds(1);
+    }
+    platform::setEvent(board.gate);
+    ASSERT_TRUE(waitFor(board.done));
+  }  // joined: both hooks have run
+  ThreadPool::setWorkerExitHook(nullptr);
+  std::lock_guard<std::mutex> guard(exitMutex);
+  EXPECT_EQ(workerThreads.size(), 2u);
+  for (uint32_t id : workerThreads) EXPECT_EQ(exitedThreads.count(id), 1u) << id;
 }
 
 }  // namespace

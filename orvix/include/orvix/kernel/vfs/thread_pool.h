@@ -37,6 +37,11 @@ class ThreadPool : public LockCS {
   // called from one of the pool's jobs.
   void clear();
 
+  // Called on a worker thread just before it ends (idle or stopped): the
+  // script runtime registers the release of the thread's own interpreter
+  // state here. Null removes the hook.
+  static void setWorkerExitHook(void (*hook)());
+
   uint32_t workerCount();
   uint32_t maxWorkers() const { return maxWorkers_; }
   size_t queuedJobs();
