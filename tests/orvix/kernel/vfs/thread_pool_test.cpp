@@ -212,6 +212,7 @@ void gatedJobNotingThread(void* argument) {
 }
 
 TEST(ThreadPool, ExitHookRunsOnEveryEndingWorker) {
+  workerThreads.clear();
   ThreadPool::setWorkerExitHook(&recordExit);
   {
     ThreadPool pool(2, kLongWait, 0);
