@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "platform/files.h"
 
 namespace orvix::kernel {
@@ -22,12 +23,7 @@ bool statDisk(const char* path, platform::PathStatus& status) {
 }
 
 uint32_t copyOut(const std::string& text, char* buffer, uint32_t size) {
-  if (buffer == nullptr) return static_cast<uint32_t>(text.size() + 1);
-  if (size == 0) return 0;
-  const size_t length = std::min<size_t>(text.size(), size - 1);
-  text.copy(buffer, length);
-  buffer[length] = '\0';
-  return 0;
+  return CopyToBuffer(text.data(), text.size(), buffer, size);
 }
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvix/kernel/vfs/sys_files.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "platform/files.h"
 
 namespace orvix::kernel {
@@ -140,12 +141,7 @@ uint32_t q5Kernel_SysGetCurrentDirectory(char* buffer, uint32_t size) {
     if (st.workingFolder.empty()) st.workingFolder = platform::workingDirectory();
     folder = st.workingFolder;
   }
-  if (buffer == nullptr) return static_cast<uint32_t>(folder.size() + 1);
-  if (size == 0) return 0;
-  const size_t length = std::min<size_t>(folder.size(), size - 1);
-  folder.copy(buffer, length);
-  buffer[length] = '\0';
-  return 0;
+  return CopyToBuffer(folder.data(), folder.size(), buffer, size);
 }
 
 bool q5Kernel_SysSetCurrentDirectory(const char* path) {

@@ -7,37 +7,16 @@
 
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
+#include "vfs_test_helpers.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
-
-std::vector<std::string> listing(q5VFS& fs, const char* path) {
-  std::vector<std::string> names;
-  uint32_t handle = 0;
-  for (const char* name = fs.FindFirst(path, &handle); name != nullptr; name = fs.FindNext(handle))
-    names.emplace_back(name);
-  fs.FindClose(handle);
-  return names;
-}
-
-bool writeFile(q5VFS& fs, const char* path, const std::string& bytes, uint32_t mode = VFS_OPEN_WRITE) {
-  q5File* file = fs.Open(path, mode);
-  if (file == nullptr) return false;
-  const bool ok = file->Write(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
-  fs.Close(file);
-  return ok;
-}
-
-std::string readFile(q5VFS& fs, const char* path, uint32_t mode = VFS_OPEN_READ) {
-  q5File* file = fs.Open(path, mode);
-  if (file == nullptr) return "<no file>";
-  std::string bytes(static_cast<size_t>(file->GetSize()), '\0');
-  bytes.resize(file->Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
-  fs.Close(file);
-  return bytes;
-}
+using orvix::test::endsWith;
+using orvix::test::listing;
+using orvix::test::readFile;
+using orvix::test::writeFile;
 
 TEST(AbstractTree, EveryDirectoryListsDotsFirst) {
   q5AbstractFS fs;
@@ -219,10 +198,7 @@ TEST(InMemoryFiles, OpenModeRules) {
     EXPECT_EQ(capture.contains("<Info>"), !c.opens);
     if (!c.opens) {
       ASSERT_EQ(capture.lines().size(), 1u);
-      const std::string line = capture.lines()[0];
-      const std::string text = "[q5AbstractFS::Open] Wrong open mode.\n";
-      ASSERT_GE(line.size(), text.size());
-      EXPECT_EQ(line.substr(line.size() - text.size()), text);
+      EXPECT_TRUE(endsWith(capture.lines()[0], "[q5AbstractFS::Open] Wrong open mode.\n"));
     }
     fs.Close(file);
   }

@@ -10,25 +10,20 @@
 #include "orvix/kernel/vfs/physics_fs.h"
 #include "support/capture_appender.h"
 #include "temp_tree.h"
+#include "vfs_test_helpers.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
 using orvix::test::TempTree;
+using orvix::test::writeFile;
 
 std::string contents(FileStream* stream) {
   std::string bytes(stream->size(), '\0');
   stream->seek(0, 0);
   if (!bytes.empty()) stream->read(bytes.data(), static_cast<uint32_t>(bytes.size()));
   return bytes;
-}
-
-void writeMemoryFile(q5VFS& fs, const char* path, const std::string& bytes) {
-  q5File* file = fs.Open(path, VFS_OPEN_WRITE);
-  ASSERT_NE(file, nullptr);
-  file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  fs.Close(file);
 }
 
 TEST(FileStream, BeforeLoadingNothingCanBeRead) {
@@ -49,7 +44,7 @@ TEST(FileStream, BeforeLoadingNothingCanBeRead) {
 
 TEST(FileStream, WritingIsAlwaysRefused) {
   q5AbstractFS fs;
-  writeMemoryFile(fs, "/f", "abc");
+  ASSERT_TRUE(writeFile(fs, "/f", "abc"));
   FileStream* stream = fs.OpenStream("/f", VFS_OPEN_READ, 0, false);
   ASSERT_NE(stream, nullptr);
   for (int loaded = 0; loaded < 2; ++loaded) {
@@ -67,7 +62,7 @@ TEST(FileStream, WritingIsAlwaysRefused) {
 TEST(LocalStreams, LoadOnRequestAndReadLikeABuffer) {
   q5AbstractFS fs;
   ASSERT_TRUE(fs.CreateDirectory("/d"));
-  writeMemoryFile(fs, "/d/f.txt", "a\r\nb");
+  ASSERT_TRUE(writeFile(fs, "/d/f.txt", "a\r\nb"));
   FileStream* stream = fs.OpenStream("/d/f.txt", VFS_OPEN_READ | VFS_OPEN_TEXT, 0, false);
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->getState(), STREAM_PENDING);
@@ -91,7 +86,7 @@ TEST(LocalStreams, LoadOnRequestAndReadLikeABuffer) {
 TEST(LocalStreams, RelativeAndMissingPaths) {
   q5AbstractFS fs;
   ASSERT_TRUE(fs.CreateDirectory("/d"));
-  writeMemoryFile(fs, "/d/f", "x");
+  ASSERT_TRUE(writeFile(fs, "/d/f", "x"));
   ASSERT_TRUE(fs.SetCurrentDirectory("/d"));
   CaptureAppender capture;
   FileStream* stream = fs.OpenStream("f", VFS_OPEN_READ, 0, false);
@@ -110,7 +105,7 @@ TEST(LocalStreams, LoadOnThePool) {
   std::vector<FileStream*> streams;
   for (int i = 0; i < 8; ++i) {
     const std::string path = "/f" + std::to_string(i);
-    writeMemoryFile(fs, path.c_str(), std::string(100 + i, static_cast<char>('a' + i)));
+    ASSERT_TRUE(writeFile(fs, path.c_str(), std::string(100 + i, static_cast<char>('a' + i))));
     streams.push_back(fs.OpenStream(path.c_str(), VFS_OPEN_READ, i, true));
     ASSERT_NE(streams.back(), nullptr);
   }

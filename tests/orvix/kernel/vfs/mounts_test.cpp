@@ -8,31 +8,15 @@
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
 #include "temp_tree.h"
+#include "vfs_test_helpers.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
 using orvix::test::TempTree;
-
-std::vector<std::string> sortedListing(q5VFS& fs, const char* path) {
-  std::vector<std::string> names;
-  uint32_t handle = 0;
-  for (const char* name = fs.FindFirst(path, &handle); name != nullptr; name = fs.FindNext(handle))
-    names.emplace_back(name);
-  fs.FindClose(handle);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string readFile(q5VFS& fs, const char* path, uint32_t mode = VFS_OPEN_READ) {
-  q5File* file = fs.Open(path, mode);
-  if (file == nullptr) return "<no file>";
-  std::string bytes(4096, '\0');
-  bytes.resize(file->Read(bytes.data(), static_cast<uint32_t>(bytes.size())));
-  fs.Close(file);
-  return bytes;
-}
+using orvix::test::readFile;
+using orvix::test::sortedListing;
 
 std::string realPath(q5VFS& fs, const char* path) {
   char buffer[512];

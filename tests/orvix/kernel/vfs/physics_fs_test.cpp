@@ -9,16 +9,14 @@
 #include "orvix/kernel/vfs/file_stream.h"
 #include "support/capture_appender.h"
 #include "temp_tree.h"
+#include "vfs_test_helpers.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
 using orvix::test::TempTree;
-
-bool endsWith(const std::string& line, const std::string& text) {
-  return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
-}
+using orvix::test::endsWith;
 
 class DiskFolder : public ::testing::Test {
  protected:
