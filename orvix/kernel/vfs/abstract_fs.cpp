@@ -671,7 +671,9 @@ uint32_t q5AbstractFS::RealPathToMounted(const char* realPath, char* buffer, uin
   for (const std::string& key : mounts_) {
     bool exact = false;
     VfsNode* node = FindNode(key, &exact);
-    if (!exact || node->kind != VFS_NODE_DIRECTORY || node->fs == this) continue;
+    // Aliases have no real root of their own: their target's mount answers.
+    if (!exact || node->kind != VFS_NODE_DIRECTORY || node->fs == this || node->link != nullptr)
+      continue;
     const uint32_t needed = node->fs->GetFullPath(node->rootPath.c_str(), nullptr, 0);
     std::string root(needed, '\0');
     node->fs->GetFullPath(node->rootPath.c_str(), root.data(), needed);

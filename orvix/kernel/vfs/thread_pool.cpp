@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "orvix/kernel/logger.h"
+
 namespace orvix::kernel {
 
 namespace {
@@ -136,6 +138,9 @@ size_t ThreadPool::queuedJobs() {
 }
 
 ThreadPool& GlobalThreadPool() {
+  // The logger is built first so that it outlives the pool: jobs still
+  // running at exit may log while the pool joins them.
+  LOGGER::instance();
   static ThreadPool pool(32);
   return pool;
 }

@@ -213,6 +213,10 @@ TEST(AliasMount, ForwardsToADirectoryOfTheTree) {
   file->Write("xyz", 3);
   fs.Close(file);
   ASSERT_TRUE(fs.MountVFS("/b", VFS_TYPE_ALIAS, "/a/sub"));
+  EXPECT_TRUE(fs.IsDirectory("/b"));
+  EXPECT_FALSE(fs.IsEmpty("/b"));  // the target's entries count
+  char buffer[16];
+  EXPECT_EQ(fs.RealPathToMounted("/a/sub/x.txt", buffer, sizeof buffer), 0u);  // no real root
   EXPECT_EQ(readFile(fs, "/b/x.txt"), "xyz");
   EXPECT_TRUE(fs.IsFileExist("/b/x.txt"));
   // Created through the alias, found in the target.
