@@ -140,7 +140,7 @@ size_t File::read(void* buffer, size_t count) {
 }
 
 // Reads raw bytes into the caller's buffer and folds CR LF pairs in place;
-// a CR at the end of a piece looks at the next byte of the file.
+// a CR at the end of a chunk looks at the next byte of the file.
 size_t File::readText(char* buffer, size_t count) {
   size_t filled = 0;
   while (filled < count) {

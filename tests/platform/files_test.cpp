@@ -31,14 +31,14 @@ class Folder : public ::testing::Test {
   std::string root;
 };
 
-TEST_F(Folder, TextReadsFoldLineEndsAcrossPieceBoundaries) {
+TEST_F(Folder, TextReadsFoldLineEndsAcrossChunkBoundaries) {
   struct Case {
     std::string bytes;
-    size_t piece;
+    size_t chunk;
     std::string text;
   };
   const Case cases[] = {
-      {"ab\r\ncd", 3, "ab\ncd"},       // the CR ends a piece, its LF starts the next
+      {"ab\r\ncd", 3, "ab\ncd"},       // the CR ends a chunk, its LF starts the next
       {"ab\r\ncd", 100, "ab\ncd"},
       {"ab\rX", 3, "ab\rX"},           // a lone CR stays
       {"x\r", 1, "x\r"},               // a CR at the end of the file
@@ -52,9 +52,9 @@ TEST_F(Folder, TextReadsFoldLineEndsAcrossPieceBoundaries) {
     platform::File file;
     ASSERT_TRUE(file.open(path("t").c_str(), "rt"));
     std::string text;
-    std::vector<char> piece(c.piece);
-    for (size_t got; (got = file.read(piece.data(), piece.size())) != 0;) text.append(piece.data(), got);
-    EXPECT_EQ(text, c.text) << "piece " << c.piece;
+    std::vector<char> chunk(c.chunk);
+    for (size_t got; (got = file.read(chunk.data(), chunk.size())) != 0;) text.append(chunk.data(), got);
+    EXPECT_EQ(text, c.text) << "chunk " << c.chunk;
     EXPECT_EQ(file.size(), static_cast<int64_t>(c.bytes.size()));
   }
 }

@@ -14,7 +14,7 @@ namespace orvix::kernel {
 
 namespace {
 
-constexpr uint32_t kCopyPieceSize = 32768;
+constexpr uint32_t kCopyChunkSize = 32768;
 
 bool wrongMode(uint32_t mode) {
   const bool read = (mode & VFS_OPEN_READ) != 0;
@@ -228,13 +228,13 @@ bool q5AbstractFS::Copy(const char* source, const char* target) {
     Close(in);
     return false;
   }
-  // One piece buffer per copy: copies may run on several threads.
-  std::vector<uint8_t> piece(kCopyPieceSize);
+  // One chunk buffer per copy: copies may run on several threads.
+  std::vector<uint8_t> chunk(kCopyChunkSize);
   bool complete = true;
   for (;;) {
-    const uint32_t got = Read(in, piece.data(), kCopyPieceSize);
+    const uint32_t got = Read(in, chunk.data(), kCopyChunkSize);
     if (got == 0) break;
-    if (Write(out, piece.data(), got) != got) {
+    if (Write(out, chunk.data(), got) != got) {
       complete = false;
       break;
     }
