@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/file.h"
+#include "support/capture_appender.h"
+#include "temp_tree.h"
+#include "vfs_test_helpers.h"
+
+namespace {
+
+using namespace orvix::kernel;
+using orvix::test::CaptureAppender;
+using orvix::test::TempTree;
+using orvix::test::readFile;
+using orvix::test::sortedListing;
+
+std::string realPath(q5VFS& fs, const char* path) {
+  char buffer[512];
+  return fs.MountedPathToReal(path, buffer, sizeof buffer) != 0 ? buffer : "";
+}
+
+// A disk folder with mixed-case names, mounted at /data.
+class FolderMount : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disk.file("Config/Engine.XML", "<engine/>");
+    disk.file("scripts/autoexec.lua", "print(1)\r\nprint(2)\r\n");
+    disk.file("maps/Sub/a.txt", "A");
+    disk.folder("empty");
+    ASSERT_TRUE(fs.CreateDirectory("/data"));
+    ASSERT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, disk.root().c_str()));
+  }
+
+  TempTree disk;
+  q5AbstractFS fs;
+};
+
+TEST_F(FolderMount, ForwardsQueriesAndReads) {
+  EXPECT_TRUE(fs.IsFileExist("/data/Config/Engine.XML"));
+  EXPECT_TRUE(fs.IsDirectory("/data/maps/Sub"));
+  EXPECT_FALSE(fs.IsDirectory("/data/maps/Sub/a.txt"));
+  EXPECT_TRUE(fs.IsEmpty("/data/empty"));
+  EXPECT_FALSE(fs.IsEmpty("/data"));  // the mount point shows the folder's content
+  EXPECT_FALSE(fs.IsFileExist("/data/none.txt"));
+  EXPECT_EQ(readFile(fs, "/data/maps/Sub/a.txt"), "A");
+  EXPECT_EQ(sortedListing(fs, "/data"),
+            (std::vector<std::string>{".", "..", "Config", "empty", "maps", "scripts"}));
+  EXPECT_EQ(sortedListing(fs, "/data/maps/Sub"), (std::vector<std::string>{".", "..", "a.txt"}));
+}
+
+TEST_F(FolderMount, DataNamesFindDiskNamesInAnyCase) {
+  EXPECT_TRUE(fs.IsFileExist("/data/config/engine.xml"));
+  EXPECT_TRUE(fs.IsFileExist("/data/CONFIG\\ENGINE.xml"));
+  EXPECT_TRUE(fs.IsDirectory("/data/MAPS/sub"));
+  EXPECT_EQ(readFile(fs, "\\data\\Maps\\SUB\\A.TXT"), "A");
+}
+
+TEST_F(FolderMount, OpenedHandlesCarryVirtualNames) {
+  q5File* file = fs.Open("/data/maps/sub/A.txt", VFS_OPEN_READ);
+  ASSERT_NE(file, nullptr);
+  EXPECT_STREQ(file->name(), "A.txt");
+  EXPECT_STREQ(file->vfsDirectory(), "/data/maps/sub/");
+  EXPECT_EQ(fs.GetOpenFileCount(), 1u);
+  char byte = 0;
+  EXPECT_EQ(fs.Read(file, &byte, 1), 1u);
+  EXPECT_EQ(byte, 'A');
+  fs.Close(file);
+  EXPECT_EQ(fs.GetOpenFileCount(), 0u);
+  CaptureAppender capture;
+  EXPECT_EQ(fs.Open("/data/missing.txt", VFS_OPEN_READ), nullptr);
+  EXPECT_TRUE(capture.contains("[q5AbstractFS::Open]can't open file:/data/missing.txt\r\n"));
+}
+
+TEST_F(FolderMount, TextReadsFoldLineEnds) {
+  EXPECT_EQ(readFile(fs, "/data/scripts/autoexec.lua", VFS_OPEN_READ | VFS_OPEN_TEXT),
+            "print(1)\nprint(2)\n");
+  EXPECT_EQ(readFile(fs, "/data/scripts/autoexec.lua"), "print(1)\r\nprint(2)\r\n");
+}
+
+TEST_F(FolderMount, WritesCreateAndChangeDiskFiles) {
+  q5File* file = fs.Open("/data/Config/new.txt", VFS_OPEN_WRITE);
+  ASSERT_NE(file, nullptr);
+  file->Write("line\n", 5);
+  fs.Close(file);
+  EXPECT_EQ(disk.read("Config/new.txt"), "line\n");
+  // Writing by another case reaches the existing file.
+  file = fs.Open("/data/config/ENGINE.xml", VFS_OPEN_WRITE);
+  ASSERT_NE(file, nullptr);
+  file->Write("<e/>", 4);
+  fs.Close(file);
+  EXPECT_EQ(disk.read("Config/Engine.XML"), "<e/>");
+  EXPECT_FALSE(disk.exists("Config/ENGINE.xml"));
+  EXPECT_TRUE(fs.CreateDirectory("/data/made"));
+  EXPECT_TRUE(disk.exists("made"));
+  EXPECT_TRUE(fs.Rename("/data/made", "Made2"));
+  EXPECT_TRUE(disk.exists("Made2"));
+  EXPECT_TRUE(fs.Delete("/data/made2"));
+  EXPECT_FALSE(disk.exists("Made2"));
+  EXPECT_TRUE(fs.Copy("/data/maps/sub/a.txt", "/data/b.txt"));
+  EXPECT_EQ(disk.read("b.txt"), "A");
+}
+
+TEST_F(FolderMount, RealPathsBothWays) {
+  EXPECT_EQ(realPath(fs, "/data/maps/x.txt"), disk.path("maps/x.txt"));
+  EXPECT_EQ(realPath(fs, "/data"), disk.root());
+  EXPECT_EQ(realPath(fs, "/"), "");  // the tree has no real path
+  char small[4];
+  EXPECT_EQ(fs.MountedPathToReal("/data/maps/x.txt", small, sizeof small), 0u);
+  CaptureAppender capture;
+  EXPECT_EQ(fs.MountedPathToReal(nullptr, small, sizeof small), 0u);
+  EXPECT_TRUE(capture.contains("[q5AbstractFS::MountedPathToReal] Invalid argument: 0x00000000.\n"));
+
+  char buffer[512];
+  std::string upper = disk.path("MAPS/x.txt");
+  std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+  EXPECT_NE(fs.RealPathToMounted(upper.c_str(), buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "/data/MAPS/X.TXT");  // the rest keeps its spelling
+  EXPECT_EQ(fs.RealPathToMounted("/elsewhere/x", buffer, sizeof buffer), 0u);
+  EXPECT_EQ(fs.RealPathToMounted(nullptr, buffer, sizeof buffer), 0u);
+  EXPECT_TRUE(capture.contains("[q5AbstractFS::RealPathToMounted] Invalid arguments: 0x00000000"));
+}
+
+TEST_F(FolderMount, NestedRootsPickTheLongest) {
+  ASSERT_TRUE(fs.CreateDirectory("/maps"));
+  ASSERT_TRUE(fs.MountVFS("/maps", VFS_TYPE_PHYSICS, disk.path("maps").c_str()));
+  char buffer[512];
+  EXPECT_NE(fs.RealPathToMounted(disk.path("maps/Sub/a.txt").c_str(), buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "/maps/Sub/a.txt");
+  EXPECT_NE(fs.RealPathToMounted(disk.path("scripts/x").c_str(), buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "/data/scripts/x");
+}
+
+TEST_F(FolderMount, MountNeedsAnExistingDirectoryAndFolder) {
+  CaptureAppender capture;
+  EXPECT_FALSE(fs.MountVFS("/nothing", VFS_TYPE_PHYSICS, disk.root().c_str()));
+  ASSERT_TRUE(fs.CreateDirectory("/other"));
+  EXPECT_FALSE(fs.MountVFS("/other", VFS_TYPE_PHYSICS, disk.path("no-such-folder").c_str()));
+  EXPECT_FALSE(fs.MountVFS("/other", VFS_TYPE_PHYSICS, nullptr));
+  EXPECT_FALSE(fs.MountVFS("/other", 1, disk.root().c_str()));
+  EXPECT_FALSE(fs.MountVFS("/other", 7, disk.root().c_str()));
+  EXPECT_FALSE(fs.MountVFS("/data/maps", VFS_TYPE_PHYSICS, disk.root().c_str()));  // inside a mount
+  EXPECT_FALSE(fs.MountVFS("/other", VFS_TYPE_ZIP, "x.zip"));
+  EXPECT_TRUE(capture.contains("[mount].zip not supported.\r\n"));
+  EXPECT_TRUE(fs.IsEmpty("/other"));
+}
+
+TEST_F(FolderMount, MountingTwiceWarnsAndReplaces) {
+  TempTree second;
+  second.file("only-here.txt", "2");
+  CaptureAppender capture;
+  EXPECT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, second.root().c_str()));
+  EXPECT_TRUE(capture.contains("<Warn>"));
+  EXPECT_TRUE(capture.contains("</data> has already mounted. \r\n"));
+  EXPECT_TRUE(fs.IsFileExist("/data/only-here.txt"));
+  EXPECT_FALSE(fs.IsFileExist("/data/maps"));
+}
+
+TEST_F(FolderMount, UnmountRefusedWhileInUse) {
+  q5File* file = fs.Open("/data/maps/sub/a.txt", VFS_OPEN_READ);
+  EXPECT_FALSE(fs.UnmountVFS("/data"));
+  fs.Close(file);
+  ASSERT_TRUE(fs.SetCurrentDirectory("/data/maps"));
+  EXPECT_FALSE(fs.UnmountVFS("/data"));
+  ASSERT_TRUE(fs.SetCurrentDirectory("/"));
+  uint32_t handle = 0;
+  fs.FindFirst("/data/maps", &handle);
+  EXPECT_FALSE(fs.UnmountVFS("/data"));  // a search runs in it
+  fs.FindClose(handle);
+  EXPECT_TRUE(fs.UnmountVFS("/data"));
+  EXPECT_FALSE(fs.IsFileExist("/data/maps"));
+  EXPECT_TRUE(fs.IsDirectory("/data"));
+  EXPECT_FALSE(fs.UnmountVFS("/data"));
+}
+
+TEST_F(FolderMount, CurrentDirectoryInsideTheMount) {
+  ASSERT_TRUE(fs.SetCurrentDirectory("/data/maps"));
+  EXPECT_FALSE(fs.SetCurrentDirectory("/data/nowhere"));
+  EXPECT_EQ(readFile(fs, "Sub/a.txt"), "A");
+  EXPECT_EQ(readFile(fs, "../config/engine.xml"), "<engine/>");
+}
+
+TEST_F(FolderMount, DeletingTheTreeLeavesTheDiskAlone) {
+  ASSERT_TRUE(fs.ForceCreateDir("/top/mnt"));
+  ASSERT_TRUE(fs.MountVFS("/top/mnt", VFS_TYPE_PHYSICS, disk.root().c_str()));
+  ASSERT_TRUE(fs.CreateDirectory("/top/plain"));
+  EXPECT_EQ(fs.DeleteTree("/top"), 1u);  // only /top/plain
+  EXPECT_TRUE(disk.exists("maps/Sub/a.txt"));
+  EXPECT_TRUE(fs.IsFileExist("/top/mnt/maps"));
+  EXPECT_FALSE(fs.Delete("/top/mnt"));  // something is mounted on it
+}
+
+TEST_F(FolderMount, AliasIntoAFolderMountComposesBothRoots) {
+  ASSERT_TRUE(fs.CreateDirectory("/b"));
+  ASSERT_TRUE(fs.MountVFS("/b", VFS_TYPE_ALIAS, "/data/maps/Sub"));
+  EXPECT_EQ(readFile(fs, "/b/a.txt"), "A");
+  EXPECT_EQ(realPath(fs, "/b/x.txt"), disk.path("maps/Sub/x.txt"));
+  EXPECT_EQ(sortedListing(fs, "/b"), (std::vector<std::string>{".", "..", "a.txt"}));
+  // The alias keeps the mount under it alive.
+  EXPECT_FALSE(fs.Delete("/data"));
+  EXPECT_TRUE(fs.UnmountVFS("/b"));
+  EXPECT_FALSE(fs.IsFileExist("/b/a.txt"));
+}
+
+TEST(AliasMount, ForwardsToADirectoryOfTheTree) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.ForceCreateDir("/a/sub"));
+  ASSERT_TRUE(fs.CreateDirectory("/b"));
+  q5File* file = fs.Open("/a/sub/x.txt", VFS_OPEN_WRITE);
+  file->Write("xyz", 3);
+  fs.Close(file);
+  ASSERT_TRUE(fs.MountVFS("/b", VFS_TYPE_ALIAS, "/a/sub"));
+  EXPECT_TRUE(fs.IsDirectory("/b"));
+  EXPECT_FALSE(fs.IsEmpty("/b"));  // the target's entries count
+  char buffer[16];
+  EXPECT_EQ(fs.RealPathToMounted("/a/sub/x.txt", buffer, sizeof buffer), 0u);  // no real root
+  EXPECT_EQ(readFile(fs, "/b/x.txt"), "xyz");
+  EXPECT_TRUE(fs.IsFileExist("/b/x.txt"));
+  // Created through the alias, found in the target.
+  file = fs.Open("/b/y.txt", VFS_OPEN_WRITE);
+  ASSERT_NE(file, nullptr);
+  file->Write("new", 3);
+  fs.Close(file);
+  EXPECT_EQ(readFile(fs, "/a/sub/y.txt"), "new");
+  EXPECT_FALSE(fs.Delete("/a/sub"));  // an alias points at it
+  EXPECT_TRUE(fs.Delete("/b"));       // removing the alias drops the link
+  EXPECT_TRUE(fs.Delete("/a/sub/x.txt"));
+  EXPECT_TRUE(fs.Delete("/a/sub/y.txt"));
+  EXPECT_TRUE(fs.Delete("/a/sub"));
+}
+
+TEST(AliasMount, RefusesMissingAndSelfTargets) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.ForceCreateDir("/a/inner"));
+  CaptureAppender capture;
+  EXPECT_FALSE(fs.MountVFS("/a", VFS_TYPE_ALIAS, "/missing/dir"));
+  EXPECT_TRUE(capture.contains("q5AbstractFS::MountVFS(/missing/dir), can't find it.\r\n"));
+  EXPECT_FALSE(fs.MountVFS("/a", VFS_TYPE_ALIAS, "/a"));
+  EXPECT_FALSE(fs.MountVFS("/a", VFS_TYPE_ALIAS, "/a/inner"));
+  EXPECT_TRUE(fs.IsDirectory("/a/inner"));
+}
+
+TEST(AliasMount, ChainsOfAliasesEnd) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.CreateDirectory("/p"));
+  ASSERT_TRUE(fs.CreateDirectory("/q"));
+  ASSERT_TRUE(fs.MountVFS("/p", VFS_TYPE_ALIAS, "/q"));
+  CaptureAppender capture;
+  EXPECT_FALSE(fs.MountVFS("/q", VFS_TYPE_ALIAS, "/p"));  // it would run in a circle
+  EXPECT_TRUE(capture.contains("q5AbstractFS::MountVFS(/p), can't find it.\r\n"));
+  ASSERT_TRUE(fs.CreateDirectory("/r"));
+  ASSERT_TRUE(fs.MountVFS("/r", VFS_TYPE_ALIAS, "/p"));  // alias of an alias
+  q5File* file = fs.Open("/r/x", VFS_OPEN_WRITE);
+  ASSERT_NE(file, nullptr);
+  fs.Close(file);
+  EXPECT_TRUE(fs.IsFileExist("/q/x"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AliasMount, DeepCopyIntoItselfByWayOfAnAliasIsRefused) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.ForceCreateDir("/data/maps/sub"));
+  ASSERT_TRUE(fs.CreateDirectory("/game"));
+  ASSERT_TRUE(fs.MountVFS("/game", VFS_TYPE_ALIAS, "/data/maps"));
+  CaptureAppender capture;
+  EXPECT_FALSE(fs.DeepCopy("/data", "/game/sub", true));  // /game/sub is /data/maps/sub
+  EXPECT_TRUE(capture.contains("[q5AbstractFS::DeepCopy] Invalid path: /data, /game/sub.\n"));
+  ASSERT_TRUE(fs.CreateDirectory("/copy"));
+  EXPECT_TRUE(fs.DeepCopy("/game", "/copy", true));
+  EXPECT_TRUE(fs.IsDirectory("/copy/sub"));
+}
+
+}  // namespace

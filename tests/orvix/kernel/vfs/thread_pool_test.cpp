@@ -1,0 +1,241 @@
+#include "orvix/kernel/vfs/thread_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/handles.h"
+
+namespace {
+
+using namespace orvix::kernel;
+
+constexpr uint32_t kLongWait = 10000;
+
+// Jobs record their number in running order; a job may first announce that
+// it started and wait at a gate.
+struct Board {
+  Board() : started(platform::createEvent(true, false)), gate(platform::createEvent(true, false)),
+            done(platform::createEvent(true, false)) {}
+  ~Board() {
+    platform::closeHandle(started);
+    platform::closeHandle(gate);
+    platform::closeHandle(done);
+  }
+  std::mutex mutex;
+  std::vector<int> order;
+  std::atomic<int> finished{0};
+  int expected = 0;
+  platform::Handle started, gate, done;
+};
+
+struct Ticket {
+  Board* board;
+  int number;
+};
+
+void recordJob(void* argument) {
+  auto* ticket = static_cast<Ticket*>(argument);
+  {
+    std::lock_guard<std::mutex> guard(ticket->board->mutex);
+    ticket->board->order.push_back(ticket->number);
+  }
+  if (++ticket->board->finished == ticket->board->expected) platform::setEvent(ticket->board->done);
+}
+
+void gatedJob(void* argument) {
+  auto* ticket = static_cast<Ticket*>(argument);
+  platform::setEvent(ticket->board->started);
+  platform::waitForObjects(&ticket->board->gate, 1, false, platform::Infinite);
+  recordJob(argument);
+}
+
+bool waitFor(platform::Handle handle) {
+  return platform::waitForObjects(&handle, 1, false, kLongWait) == platform::WaitObject0;
+}
+
+TEST(ThreadPool, HigherPriorityFirstThenNewestFirst) {
+  ThreadPool pool(1, kLongWait, 0);
+  Board board;
+  board.expected = 5;
+  Ticket blocker{&board, 0}, firstFive{&board, 1}, one{&board, 2}, secondFive{&board, 3}, nine{&board, 4};
+  pool.addJob(&gatedJob, &blocker, 0);
+  ASSERT_TRUE(waitFor(board.started));  // the only worker is busy from here on
+  pool.addJob(&recordJob, &firstFive, 5);
+  pool.addJob(&recordJob, &one, 1);
+  pool.addJob(&recordJob, &secondFive, 5);
+  pool.addJob(&recordJob, &nine, 9);
+  EXPECT_EQ(pool.workerCount(), 1u);
+  EXPECT_EQ(pool.queuedJobs(), 4u);
+  platform::setEvent(board.gate);
+  ASSERT_TRUE(waitFor(board.done));
+  EXPECT_EQ(board.order, (std::vector<int>{0, 4, 3, 1, 2}));
+}
+
+TEST(ThreadPool, IdleWorkerTakesTheNextJob) {
+  ThreadPool pool(4, kLongWait, 0);
+  Board board;
+  board.expected = 1;
+  Ticket first{&board, 1}, second{&board, 2};
+  pool.addJob(&recordJob, &first, 0);
+  ASSERT_TRUE(waitFor(board.done));
+  EXPECT_EQ(pool.workerCount(), 1u);
+  platform::resetEvent(board.done);
+  board.expected = 2;
+  pool.addJob(&recordJob, &second, 0);  // the queue was empty and a worker exists
+  EXPECT_EQ(pool.workerCount(), 1u);
+  ASSERT_TRUE(waitFor(board.done));
+}
+
+TEST(ThreadPool, BusyQueueStartsWorkersUpToTheLimit) {
+  ThreadPool pool(3, kLongWait, 0);
+  Board board;
+  board.expected = 11;
+  std::vector<Ticket> tickets;
+  for (int i = 0; i < 11; ++i) tickets.push_back({&board, i});
+  for (Ticket& ticket : tickets) {
+    pool.addJob(&gatedJob, &ticket, 0);
+    EXPECT_LE(pool.workerCount(), 3u);
+  }
+  EXPECT_EQ(pool.workerCount(), 3u);
+  platform::setEvent(board.gate);
+  ASSERT_TRUE(waitFor(board.done));
+  EXPECT_EQ(board.order.size(), 11u);
+}
+
+TEST(ThreadPool, IdleWorkersEndAndNewOnesStart) {
+  ThreadPool pool(2, 30, 0);
+  Board board;
+  board.expected = 1;
+  Ticket first{&board, 1}, second{&board, 2};
+  pool.addJob(&recordJob, &first, 0);
+  ASSERT_TRUE(waitFor(board.done));
+  for (int i = 0; i < 1000 && pool.workerCount() != 0; ++i) platform::sleepMilliseconds(5);
+  EXPECT_EQ(pool.workerCount(), 0u);
+  platform::resetEvent(board.done);
+  board.expected = 2;
+  pool.addJob(&recordJob, &second, 0);
+  EXPECT_EQ(pool.workerCount(), 1u);
+  ASSERT_TRUE(waitFor(board.done));
+}
+
+TEST(ThreadPool, ClearLetsTheRunningJobFinishAndDropsTheQueue) {
+  // A long pause after each job keeps the worker from taking queued jobs
+  // before clear stops it.
+  ThreadPool pool(1, kLongWait, kLongWait);
+  Board board;
+  board.expected = 1;
+  Ticket running{&board, 0}, queued[3] = {{&board, 1}, {&board, 2}, {&board, 3}};
+  pool.addJob(&gatedJob, &running, 0);
+  ASSERT_TRUE(waitFor(board.started));
+  for (Ticket& ticket : queued) pool.addJob(&recordJob, &ticket, 0);
+  platform::setEvent(board.gate);
+  pool.clear();  // joins: the running job is done when clear returns
+  EXPECT_EQ(board.order, (std::vector<int>{0}));
+  EXPECT_EQ(pool.workerCount(), 0u);
+  EXPECT_EQ(pool.queuedJobs(), 0u);
+  // The pool works again after a clear.
+  platform::resetEvent(board.done);
+  board.expected = 2;
+  pool.addJob(&recordJob, &queued[0], 0);
+  ASSERT_TRUE(waitFor(board.done));
+}
+
+TEST(ThreadPool, DestructionJoinsWithoutRunningQueuedJobs) {
+  Board board;
+  board.expected = 1;
+  Ticket running{&board, 0}, queued{&board, 1};
+  {
+    ThreadPool pool(1, kLongWait, kLongWait);
+    pool.addJob(&gatedJob, &running, 0);
+    ASSERT_TRUE(waitFor(board.started));
+    pool.addJob(&recordJob, &queued, 0);
+    pool.addJob(nullptr, nullptr, 0);  // ignored
+    EXPECT_EQ(pool.queuedJobs(), 1u);
+    platform::setEvent(board.gate);
+  }
+  EXPECT_EQ(board.order, (std::vector<int>{0}));
+}
+
+TEST(ThreadPool, ZeroMeansThirtyTwo) {
+  ThreadPool pool(0);
+  EXPECT_EQ(pool.maxWorkers(), 32u);
+  EXPECT_EQ(GlobalThreadPool().maxWorkers(), 32u);
+}
+
+}  // namespace
+
+namespace {
+
+void countDiscard(void* argument) { ++*static_cast<int*>(argument); }
+
+TEST(ThreadPool, DroppedJobsReleaseTheirArguments) {
+  Board board;
+  board.expected = 1;
+  Ticket running{&board, 0};
+  int discarded = 0;
+  {
+    ThreadPool pool(1, kLongWait, kLongWait);
+    pool.addJob(&gatedJob, &running, 0);
+    ASSERT_TRUE(waitFor(board.started));
+    pool.addJob(&countDiscard, &discarded, 3, &countDiscard);
+    pool.addJob(&countDiscard, &discarded, 4, &countDiscard);
+    pool.addJob(&recordJob, &running, 5);  // no discard function: just dropped
+    platform::setEvent(board.gate);
+  }
+  EXPECT_EQ(discarded, 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex exitMutex;
+std::set<uint32_t> exitedThreads;
+void recordExit() {
+  std::lock_guard<std::mutex> guard(exitMutex);
+  exitedThreads.insert(platform::currentThreadId());
+}
+
+std::mutex workerMutex;
+std::set<uint32_t> workerThreads;
+void gatedJobNotingThread(void* argument) {
+  {
+    std::lock_guard<std::mutex> guard(workerMutex);
+    workerThreads.insert(platform::currentThreadId());
+  }
+  gatedJob(argument);
+}
+
+TEST(ThreadPool, ExitHookRunsOnEveryEndingWorker) {
+  workerThreads.clear();
+  ThreadPool::setWorkerExitHook(&recordExit);
+  {
+    ThreadPool pool(2, kLongWait, 0);
+    Board board;
+    board.expected = 3;
+    Ticket tickets[3] = {{&board, 0}, {&board, 1}, {&board, 2}};
+    for (Ticket& ticket : tickets) pool.addJob(&gatedJobNotingThread, &ticket, 0);
+    EXPECT_EQ(pool.workerCount(), 2u);
+    // Both workers hold a job at the gate before it opens.
+    for (int i = 0; i < 2000; ++i) {
+      {
+        std::lock_guard<std::mutex> guard(workerMutex);
+        if (workerThreads.size() == 2) break;
+      }
+      platform::sleepMilliseconds(1);
+    }
+    platform::setEvent(board.gate);
+    ASSERT_TRUE(waitFor(board.done));
+  }  // joined: both hooks have run
+  ThreadPool::setWorkerExitHook(nullptr);
+  std::lock_guard<std::mutex> guard(exitMutex);
+  EXPECT_EQ(workerThreads.size(), 2u);
+  for (uint32_t id : workerThreads) EXPECT_EQ(exitedThreads.count(id), 1u) << id;
+}
+
+}  // namespace
