@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "support/attrib_probe.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ void RoundTrip(TiXmlElement* element, const char* className) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   orvix::test::RegisterProbeClasses();
-  // Malformed inputs log Error lines; keep the console quiet.
-  LOGGER::instance().removeAppender(&Appender_Console::instance());
-  LOGGER::instance().removeAppender(&Appender_OutputDebug::instance());
+  silenceLogForFuzzing();
   return 0;
 }
 

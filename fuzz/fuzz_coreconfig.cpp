@@ -10,6 +10,7 @@
 
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -30,18 +31,11 @@ struct Scratch {
   std::string folder, input, output;
 };
 
-// Keeps the console quiet: the store's Error lines are expected here.
-void silenceLogger() {
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
-  logger.removeAppender(&orvix::kernel::Appender_OutputDebug::instance());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Scratch scratch;
-  static const bool quiet = (silenceLogger(), true);
+  static const bool quiet = (silenceLogForFuzzing(), true);
   (void)quiet;
 
   FILE* file = std::fopen(scratch.input.c_str(), "wb");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "orvix/kernel/key_values.h"
+#include "quiet_log.h"
 
 namespace {
 

@@ -8,13 +8,10 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/region.h"
+#include "quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool quiet = [] {
-    auto& logger = orvix::kernel::LOGGER::instance();
-    logger.removeAppender(&orvix::kernel::Appender_Console::instance());
-    return true;
-  }();
+  static const bool quiet = (silenceLogForFuzzing(), true);
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;

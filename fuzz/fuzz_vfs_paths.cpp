@@ -9,11 +9,12 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
+#include "quiet_log.h"
 
 using namespace orvix::kernel;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  silenceLogForFuzzing();
   return 0;
 }
 

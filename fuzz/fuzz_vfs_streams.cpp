@@ -11,11 +11,12 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
+#include "quiet_log.h"
 
 using namespace orvix::kernel;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  silenceLogForFuzzing();
   return 0;
 }
 
