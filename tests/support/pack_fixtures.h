@@ -23,6 +23,12 @@ namespace orvix::test {
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes toBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
+// All bytes of a string literal, zero bytes inside included (not the
+// terminating one).
+template <size_t N>
+Bytes literalBytes(const char (&text)[N]) {
+  return Bytes(text, text + N - 1);
+}
 inline std::string toText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 inline void putU8(Bytes& out, uint8_t value) { out.push_back(value); }

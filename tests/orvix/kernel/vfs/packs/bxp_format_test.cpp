@@ -117,15 +117,15 @@ TEST(BxpHead, RefusedHeadsAreLogged) {
   Bytes negative = test::makePack(1, {});
   negative[6] = 0x80;
   const HeadCase cases[] = {
-      {"unknown flag", test::toBytes("ZIP\1\0\0\0........"), "[GetHeadInfo]pack head flag not BXP\r\n"},
+      {"unknown flag", test::literalBytes("ZIP\1\0\0\0........"), "[GetHeadInfo]pack head flag not BXP\r\n"},
       {"empty file", Bytes{}, "[GetHeadInfo]pack head flag not BXP\r\n"},
       {"unknown BXP version", version3, "pack version = -1 error.\r\n"},
       {"negative BXP version", negative, "pack version = -1 error.\r\n"},
       {"unknown GEN version", gen7, "pack version = 7 error.\r\n"},
-      {"version 2 head cut short", test::toBytes("BXP\2\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"),
+      {"version 2 head cut short", test::literalBytes("BXP\2\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"),
        "[GetHeadInfo]pack head cut short"},
-      {"version 0 head cut short", test::toBytes("BXP\0\0\0\0\0\0\0\0\0\0"), "[GetHeadInfo]pack head cut short"},
-      {"GEN head cut short", test::toBytes("GEN\0\2\0\0\0"), "[GetHeadInfo]pack head cut short"},
+      {"version 0 head cut short", test::literalBytes("BXP\0\0\0\0\0\0\0\0\0\0"), "[GetHeadInfo]pack head cut short"},
+      {"GEN head cut short", test::literalBytes("GEN\0\2\0\0\0"), "[GetHeadInfo]pack head cut short"},
   };
   for (const HeadCase& c : cases) {
     test::CaptureAppender log;

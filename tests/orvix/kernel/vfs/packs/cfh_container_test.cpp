@@ -69,8 +69,8 @@ TEST_P(CfhMethodTest, TextModeConvertsTheUnpackedText) {
 INSTANTIATE_TEST_SUITE_P(Methods, CfhMethodTest, testing::Values(0u, 1u, 2u, 7u));
 
 TEST(CfhDecode, SmallOrForeignInputPassesThroughUnchanged) {
-  for (Bytes input : {toBytes("$CFH\0\0\0\0\4\0\0\0"), toBytes("plain file text"), Bytes{},
-                      toBytes("$CFX\0\0\0\0\4\0\0\0abcd")}) {
+  for (Bytes input : {test::literalBytes("$CFH\0\0\0\0\4\0\0\0"), toBytes("plain file text"), Bytes{},
+                      test::literalBytes("$CFX\0\0\0\0\4\0\0\0abcd")}) {
     const Bytes before = input;
     Decoded decoded;
     decode(input, false, decoded);
