@@ -124,6 +124,8 @@ uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** resu
         LogError("[CfhDecode]method %u data damaged, can't unpack\r\n", method);
         return 0;
       }
+      // Data that end before the declared size still read as terminated text.
+      output[length] = 0;
     }
   }
   if (text && length > 1) length = convertLineEnds(output, length);

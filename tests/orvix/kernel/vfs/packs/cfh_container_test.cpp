@@ -66,6 +66,16 @@ TEST_P(CfhMethodTest, TextModeConvertsTheUnpackedText) {
   EXPECT_EQ(decoded.text(), "a\nb\rc\r\n");
 }
 
+TEST_P(CfhMethodTest, DataEndingBeforeTheDeclaredSizeGiveTheirOwnLength) {
+  const Bytes text = test::sampleText(5);
+  Bytes container = makeCfh(GetParam(), text, static_cast<uint32_t>(text.size() + 500));
+  Decoded decoded;
+  decode(container, false, decoded);
+  ASSERT_EQ(decoded.length, text.size());
+  EXPECT_EQ(decoded.text(), test::toText(text));
+  EXPECT_EQ(decoded.result[decoded.length], 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, CfhMethodTest, testing::Values(0u, 1u, 2u, 7u));
 
 TEST(CfhDecode, SmallOrForeignInputPassesThroughUnchanged) {
