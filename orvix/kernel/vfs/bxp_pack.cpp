@@ -35,23 +35,31 @@ BxpPack::Cache* BxpPack::cacheOf(std::string_view path) const {
 }
 
 bool BxpPack::readEntry(const BxpFileEntry& entry, std::vector<uint8_t>& out) {
-  out.clear();
-  if (!CheckBxpEntry(entry, fileSize_, path_.c_str())) return false;
-  std::vector<uint8_t> stored(entry.storedSize);
+  if (!CheckBxpEntry(entry, fileSize_, path_.c_str())) {
+    out.clear();
+    return false;
+  }
+  // Compressed bytes of ordinary files go through a buffer of this thread
+  // that only grows, so reading many files doesn't allocate and clear one
+  // buffer per file; a rare large file gets a buffer of its own.
+  constexpr uint32_t kScratchLimit = 4u * 1024u * 1024u;
+  thread_local std::vector<uint8_t> scratch;
+  std::vector<uint8_t> large;
+  std::vector<uint8_t>& stored =
+      entry.compressed == 0 ? out : entry.storedSize <= kScratchLimit ? scratch : large;
+  if (stored.size() < entry.storedSize || entry.compressed == 0) stored.resize(entry.storedSize);
   size_t got = 0;
   {
     ScopedLock guard(packReadLock);
-    got = entry.storedSize == 0 ? 0 : file_.readAt(entry.offset, stored.data(), stored.size());
+    got = entry.storedSize == 0 ? 0 : file_.readAt(entry.offset, stored.data(), entry.storedSize);
   }
-  if (got != stored.size()) {
+  if (got != entry.storedSize) {
     LogError("[BxpPack]<%s> data of %s can't be read\r\n", path_.c_str(), entry.name.c_str());
+    out.clear();
     return false;
   }
-  if (entry.compressed == 0) {
-    out = std::move(stored);
-    return true;
-  }
-  if (!InflateBxpData(stored.data(), stored.size(), entry.size, out)) {
+  if (entry.compressed == 0) return true;
+  if (!InflateBxpData(stored.data(), entry.storedSize, entry.size, out)) {
     LogInfo("[CBxpFs::Open]open <%s> failed, uncompress error.\r\n", entry.name.c_str());
     return false;
   }

@@ -163,3 +163,26 @@ TEST(BxpPackOpen, MissingFileFailsAndDamagedListGivesNoFiles) {
 
 }  // namespace
 }  // namespace orvix::kernel
+
+namespace orvix::kernel {
+namespace {
+
+TEST(BxpPackRead, LargeAndSmallCompressedEntriesInTurn) {
+  // Compressed data above a few MiB take another buffer than small ones;
+  // reading them in turn must give each its own bytes.
+  const test::Bytes large = test::noiseBytes(5u * 1024u * 1024u, 11);
+  const test::Bytes small = test::sampleText(40);
+  test::PackTempDir dir;
+  BxpPack pack;
+  ASSERT_TRUE(pack.open(dir.write("big.bxp", test::makePack(2, {test::packEntry("/large", large, true),
+                                                                 test::packEntry("/small", small, true)}))
+                            .c_str()));
+  std::vector<uint8_t> out;
+  for (const char* name : {"/small", "/large", "/small", "/large"}) {
+    ASSERT_TRUE(pack.readEntry(*pack.find(name), out)) << name;
+    EXPECT_EQ(out, std::string(name) == "/large" ? large : small) << name;
+  }
+}
+
+}  // namespace
+}  // namespace orvix::kernel
