@@ -1,5 +1,6 @@
 #include "platform/pack_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -111,11 +112,72 @@ bool fileModifiedTime(const char* path, uint64_t& seconds) {
   return true;
 }
 
+bool fileSize(const char* path, uint64_t& size) {
+  struct stat info {};
+  if (path == nullptr || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<uint64_t>(info.st_size);
+  return true;
+}
+
 bool fileExists(const char* path) {
   struct stat info {};
   return path != nullptr && ::stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool removeFile(const char* path) { return path != nullptr && ::unlink(path) == 0; }
+
+namespace {
+
+struct flock firstByte(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  return lock;
+}
+
+}  // namespace
+
+LockFile::~LockFile() { close(); }
+
+bool LockFile::open(const char* path, int& error) {
+  close();
+  error = 0;
+  if (path == nullptr) {
+    error = EINVAL;
+    return false;
+  }
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) error = errno;
+  return fd_ >= 0;
+}
+
+bool LockFile::tryLock() {
+  if (fd_ < 0) return false;
+  struct flock lock = firstByte(F_WRLCK);
+  return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+}
+
+void LockFile::unlock() {
+  if (fd_ < 0) return;
+  struct flock lock = firstByte(F_UNLCK);
+  ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
+void LockFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool lockFileHeld(const char* path) {
+  if (path == nullptr) return false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = firstByte(F_WRLCK);
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
 
 }  // namespace platform::packio

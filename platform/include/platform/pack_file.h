@@ -52,7 +52,38 @@ bool makeWritable(const char* path);
 bool setFileTime(const char* path, uint32_t seconds);
 // Modification time in seconds since 1970-01-01 UTC; false when missing.
 bool fileModifiedTime(const char* path, uint64_t& seconds);
+// Size of a regular file; false when missing.
+bool fileSize(const char* path, uint64_t& size);
 bool fileExists(const char* path);
 bool removeFile(const char* path);
+
+// A lock file beside a file being fetched: whoever holds the lock on its
+// first byte fetches the file, other processes wait. The lock belongs to
+// this open file (not to the process), so threads of one process exclude
+// each other too, and the system drops it when its holder ends.
+class LockFile {
+ public:
+  LockFile() = default;
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Creates or truncates the file for writing. On failure returns false and
+  // the system's error number (EMFILE: too many open files, ENOENT: a folder
+  // is missing).
+  bool open(const char* path, int& error);
+  bool isOpen() const { return fd_ >= 0; }
+  // Locks the first byte without waiting; false when another holds it.
+  bool tryLock();
+  void unlock();
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// True when the lock file exists and an open file holds the lock on its
+// first byte (of this process or another).
+bool lockFileHeld(const char* path);
 
 }  // namespace platform::packio
