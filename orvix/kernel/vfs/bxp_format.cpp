@@ -7,6 +7,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/safe_path.h"
+#include "packed_bytes.h"
 #include "platform/pack_file.h"
 
 namespace orvix::kernel {
@@ -16,17 +17,8 @@ LockCS inflateLock;
 
 namespace {
 
-// zlib never packs better than about 1032 to 1; a larger claim is damage.
-constexpr uint64_t kZlibMaxRatio = 1032;
-constexpr uint64_t kZlibSlack = 64;
-
-uint32_t readU32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
-uint64_t readU64(const uint8_t* at) {
-  return static_cast<uint64_t>(readU32(at)) | static_cast<uint64_t>(readU32(at + 4)) << 32;
-}
+using packed::readU32;
+using packed::readU64;
 
 uint32_t headSizeOf(int32_t version) {
   switch (version) {
@@ -56,10 +48,6 @@ BxpReadAt readerOf(platform::packio::PackFile& file) {
 uint64_t sizeOf(platform::packio::PackFile& file) {
   const int64_t size = file.size();
   return size < 0 ? 0 : static_cast<uint64_t>(size);
-}
-
-bool zlibClaimPossible(uint64_t packed, uint64_t unpacked) {
-  return unpacked <= packed * kZlibMaxRatio + kZlibSlack;
 }
 
 // Fills the normalised head from the bytes of a "BXP" head; false when the
@@ -183,7 +171,7 @@ bool ReadBxpFileList(const BxpReadAt& read, uint64_t fileSize, BxpFileList& list
       stored = fileSize - head.listOffset;
   }
   if (head.listOffset > fileSize || stored > fileSize - head.listOffset ||
-      head.listLength > kBxpMaxListLength || (packed && !zlibClaimPossible(stored, head.listLength))) {
+      head.listLength > kBxpMaxListLength || (packed && !packed::zlibSizePossible(stored, head.listLength))) {
     LogError("[ReadBxpFileList]<%s> file list (offset %llu, %llu bytes stored, %u bytes) "
              "outside the pack of %llu bytes\r\n",
              name, static_cast<unsigned long long>(head.listOffset),
@@ -225,7 +213,7 @@ bool CheckBxpEntry(const BxpFileEntry& entry, uint64_t fileSize, const char* pac
     return false;
   }
   const bool sizeImpossible =
-      entry.compressed != 0 ? !zlibClaimPossible(entry.storedSize, entry.size) : false;
+      entry.compressed != 0 ? !packed::zlibSizePossible(entry.storedSize, entry.size) : false;
   if (entry.size > kBxpMaxEntrySize || sizeImpossible) {
     LogError("[BxpPack]<%s> size %u of %s refused for %u stored bytes\r\n", pack, entry.size,
              entry.name.c_str(), entry.storedSize);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orvix/kernel/logger.h"
+#include "packed_bytes.h"
 #include "platform/pack_file.h"
 
 namespace orvix::kernel {
@@ -16,14 +17,7 @@ namespace {
 constexpr uint32_t kPlainHeaderSize = 12;   // methods 0 and 1
 constexpr uint32_t kLongHeaderSize = 14;    // methods 2 and up: 2 reserved bytes
 constexpr uint32_t kLzmaPropertiesSize = 5;
-// zlib never packs better than about 1032 to 1; a larger claim is damage.
-constexpr uint64_t kZlibMaxRatio = 1032;
-constexpr uint64_t kZlibSlack = 64;
-
-uint32_t readU32(const uint8_t* at) {
-  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
-}
+using packed::readU32;
 
 // A buffer of size + 2 bytes whose last two are zero; null when out of memory.
 uint8_t* allocateResult(uint32_t size) {
@@ -103,7 +97,7 @@ uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** resu
     }
     const uint32_t bodySize = inputSize - dataStart;
     if (unpackedSize > kCfhMaxUnpackedSize ||
-        (method == 0 && unpackedSize > bodySize * kZlibMaxRatio + kZlibSlack)) {
+        (method == 0 && !packed::zlibSizePossible(bodySize, unpackedSize))) {
       LogError("[CfhDecode]unpacked size %u refused for %u packed bytes\r\n", unpackedSize,
                bodySize);
       return 0;
