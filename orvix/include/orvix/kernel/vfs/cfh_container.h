@@ -4,6 +4,7 @@
 // two reserved bytes in the header from method 2 on and the five LZMA
 // property bytes after it). Data without the magic pass through unchanged.
 #include <cstdint>
+#include <memory>
 
 namespace orvix::kernel {
 
@@ -39,5 +40,11 @@ uint32_t CfhLoadFile(const char* path, bool text, uint8_t** result);
 
 // Releases a buffer made by CfhDecode or CfhLoadFile (null is fine).
 void CfhFree(uint8_t* buffer);
+
+struct CfhFreeDeleter {
+  void operator()(uint8_t* buffer) const { CfhFree(buffer); }
+};
+// Owner of a buffer made by CfhDecode or CfhLoadFile.
+using CfhBuffer = std::unique_ptr<uint8_t[], CfhFreeDeleter>;
 
 }  // namespace orvix::kernel
