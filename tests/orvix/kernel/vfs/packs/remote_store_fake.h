@@ -65,9 +65,17 @@ class FakePatchServer {
       infoGiven_.push_back(info != nullptr);
     }
     if (throwing) throw std::runtime_error("connection reset");
+    // Full addresses below kBase, or addresses relative to the server ("/...").
     const std::string address(url);
-    if (fail || address.rfind(kBase, 0) != 0) return false;
-    const std::string source = dir_.file("server/" + address.substr(std::string(kBase).size()));
+    std::string relative;
+    if (address.rfind(kBase, 0) == 0)
+      relative = address.substr(std::string(kBase).size());
+    else if (!address.empty() && address[0] == '/')
+      relative = address.substr(1);
+    else
+      return false;
+    if (fail) return false;
+    const std::string source = dir_.file("server/" + relative);
     std::ifstream in(source, std::ios::binary);
     if (!in) return false;
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
