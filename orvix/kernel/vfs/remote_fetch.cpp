@@ -141,4 +141,49 @@ bool DownloadFiles(const std::vector<RemoteFileEntry*>& entries, const RemoteSto
   }
 }
 
+void RunPreDownload(const std::vector<RemoteFileEntry*>& files, const RemoteStoreHooks& hooks,
+                    const std::function<void(RemoteFileEntry*)>& queue,
+                    const std::function<uint32_t(uint32_t)>& randomBelow, const std::function<bool()>& stop,
+                    const FetchLockTiming& timing) {
+  constexpr uint32_t kTickMs = 100;
+  constexpr uint32_t kIdleSpeed = 1000;
+  constexpr uint32_t kIdleForMs = 10000;
+  constexpr uint64_t kBatchBytes = 50000;
+  bool idle = false;
+  uint32_t idleSince = 0;
+  bool started = false;
+  size_t position = 0;
+  while (hooks.getSpeed && !(stop && stop())) {
+    timing.sleep(kTickMs);
+    uint32_t current = 0;
+    hooks.getSpeed(&current, nullptr, nullptr);
+    const uint32_t now = timing.now();
+    if (current >= kIdleSpeed) {
+      idle = false;
+      continue;
+    }
+    if (!idle) {
+      idle = true;
+      idleSince = now;
+      continue;
+    }
+    if (now - idleSince <= kIdleForMs) continue;
+    if (!started) {
+      started = true;
+      position = files.empty() ? 0 : randomBelow(static_cast<uint32_t>(files.size())) % files.size();
+    }
+    uint64_t batch = 0;
+    while (position < files.size() && batch < kBatchBytes) {
+      RemoteFileEntry* entry = files[position++];
+      if (!NeedsDownload(*entry, hooks.checkLocal, hooks.skipRemoteCheck)) continue;
+      queue(entry);
+      batch += entry->size;
+    }
+    if (position >= files.size()) {
+      LogInfo("done, predownload thread exit.\r\n");
+      return;
+    }
+  }
+}
+
 }  // namespace orvix::kernel

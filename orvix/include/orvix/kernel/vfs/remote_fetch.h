@@ -67,4 +67,15 @@ bool DownloadFiles(const std::vector<RemoteFileEntry*>& entries, const RemoteSto
                    const std::function<bool(uint32_t, uint32_t)>& progress,
                    const FetchLockTiming& timing = DefaultFetchLockTiming());
 
+// The background fetcher's walk, run on its own thread. Every 100 ms it
+// takes the current speed; once the network has been idle (below 1000 bytes
+// per second) for more than 10 s it queues, from a random start in files
+// (randomBelow(count)) towards the end, the entries that need fetching, about
+// 50000 listed bytes per turn. Ends when the walk reached the end ("done,
+// predownload thread exit."), without a speed function, or when stop says so.
+void RunPreDownload(const std::vector<RemoteFileEntry*>& files, const RemoteStoreHooks& hooks,
+                    const std::function<void(RemoteFileEntry*)>& queue,
+                    const std::function<uint32_t(uint32_t)>& randomBelow, const std::function<bool()>& stop,
+                    const FetchLockTiming& timing = DefaultFetchLockTiming());
+
 }  // namespace orvix::kernel
