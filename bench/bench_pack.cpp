@@ -1,0 +1,119 @@
+// Reading every file of a large pack through the pack reader (positioned
+// read of the stored bytes, then inflation) against inflating the same stored
+// blobs with zlib's uncompress straight from memory, in the same run. Prints
+// the pack reader's throughput as a share of zlib's.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/bxp_pack.h"
+#include "support/pack_fixtures.h"
+
+namespace {
+
+using orvix::kernel::BxpFileEntry;
+using orvix::kernel::BxpPack;
+using orvix::test::Bytes;
+
+constexpr int kFiles = 300;
+
+// One generated pack for the whole run: text-like and noise-like files of
+// 8 to 200 KiB, all zlib-compressed.
+struct LargePack {
+  orvix::test::PackTempDir dir;
+  std::string path;
+  std::vector<Bytes> stored;
+  std::vector<uint32_t> sizes;
+  uint64_t unpackedBytes = 0;
+
+  LargePack() {
+    std::vector<orvix::test::PackFixtureEntry> entries;
+    for (int i = 0; i < kFiles; ++i) {
+      const size_t size = 8192 + (static_cast<size_t>(i) * 7919) % (192 * 1024);
+      Bytes data = i % 4 == 0 ? orvix::test::noiseBytes(size, i) : orvix::test::sampleText(size / 30);
+      entries.push_back(orvix::test::packEntry("/data/file" + std::to_string(i), data, true));
+      stored.push_back(entries.back().stored);
+      sizes.push_back(static_cast<uint32_t>(data.size()));
+      unpackedBytes += data.size();
+    }
+    path = dir.write("large.bxp", orvix::test::makePack(2, entries));
+  }
+};
+
+LargePack& largePack() {
+  static LargePack pack;
+  return pack;
+}
+
+void BM_PackReader(benchmark::State& state) {
+  LargePack& fixture = largePack();
+  BxpPack pack;
+  if (!pack.open(fixture.path.c_str())) {
+    state.SkipWithError("pack did not open");
+    return;
+  }
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    for (const auto& [name, entry] : pack.files()) {
+      if (!pack.readEntry(entry, out)) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.unpackedBytes));
+}
+BENCHMARK(BM_PackReader)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibUncompress(benchmark::State& state) {
+  LargePack& fixture = largePack();
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    for (size_t i = 0; i < fixture.stored.size(); ++i) {
+      out.resize(fixture.sizes[i]);
+      uLongf length = fixture.sizes[i];
+      if (uncompress(out.data(), &length, fixture.stored[i].data(), fixture.stored[i].size()) != Z_OK)
+        state.SkipWithError("uncompress failed");
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.unpackedBytes));
+}
+BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+  }
+  double time(const std::string& name) const {
+    const auto found = seconds_.find(name);
+    return found == seconds_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_Console::instance());
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double reader = reporter.time("BM_PackReader");
+  const double zlib = reporter.time("BM_ZlibUncompress");
+  if (reader > 0 && zlib > 0)
+    std::printf("pack reader throughput / zlib uncompress throughput = %.3f (target >= 0.9)\n",
+                zlib / reader);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,106 @@
+// Unpacks "$CFH" containers, plain and in text mode. The first byte chooses
+// the input: the bytes as they come, or a valid zlib or LZMA container made
+// from the rest and then damaged at a chosen byte, so that the decoders'
+// inner paths see damaged streams too.
+#include <lzma.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/cfh_container.h"
+
+using namespace orvix::kernel;
+
+namespace {
+
+void putU32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+bool appendZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+  uLongf length = compressBound(static_cast<uLong>(size));
+  std::vector<uint8_t> packed(length);
+  if (compress(packed.data(), &length, data, static_cast<uLong>(size)) != Z_OK) return false;
+  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<long>(length));
+  return true;
+}
+
+bool appendLzma(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
+  lzma_options_lzma options;
+  lzma_lzma_preset(&options, 1);
+  options.dict_size = LZMA_DICT_SIZE_MIN;
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  uint8_t properties[5];
+  if (lzma_properties_encode(&filters[0], properties) != LZMA_OK) return false;
+  out.insert(out.end(), properties, properties + 5);
+  lzma_stream stream = LZMA_STREAM_INIT;
+  if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return false;
+  std::vector<uint8_t> packed(size + size / 2 + 256);
+  stream.next_in = data;
+  stream.avail_in = size;
+  stream.next_out = packed.data();
+  stream.avail_out = packed.size();
+  const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
+  const size_t length = stream.total_out;
+  lzma_end(&stream);
+  if (ret != LZMA_STREAM_END) return false;
+  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<long>(length));
+  return true;
+}
+
+// mode 1: zlib, 2: LZMA method 1, 3: LZMA method 2. Then byte at[0] of the
+// container is xored with at[1] and the declared size moved by at[2] - 128.
+bool makeContainer(uint8_t mode, const uint8_t* at, const uint8_t* payload, size_t size,
+                   std::vector<uint8_t>& out) {
+  const uint32_t method = mode == 1 ? 0 : mode == 2 ? 1 : 2;
+  out.assign({'$', 'C', 'F', 'H'});
+  putU32(out, method);
+  putU32(out, static_cast<uint32_t>(size) + static_cast<uint32_t>(at[2]) - 128u);
+  if (method >= 2) out.insert(out.end(), {0, 0});
+  const bool made = method == 0 ? appendZlib(payload, size, out) : appendLzma(payload, size, out);
+  if (!made) return false;
+  if (at[1] != 0) out[4 + at[0] % (out.size() - 4)] ^= at[1];
+  return true;
+}
+
+void decodeBoth(const uint8_t* data, size_t size) {
+  for (bool text : {false, true}) {
+    // An exact-size copy, so reading past the input shows up.
+    auto* input = static_cast<uint8_t*>(std::malloc(size == 0 ? 1 : size));
+    if (size != 0) std::memcpy(input, data, size);
+    uint8_t* result = nullptr;
+    const uint32_t length = CfhDecode(input, static_cast<uint32_t>(size), text, &result);
+    if (result != nullptr && result != input) {
+      // A new buffer holds length bytes and a zero behind them.
+      if (result[length] != 0 && !text) __builtin_trap();
+      CfhFree(result);
+    } else if (result == input && length > size) {
+      __builtin_trap();
+    }
+    std::free(input);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0 || size > (1u << 20)) return 0;
+  const uint8_t mode = data[0] % 4;
+  if (mode == 0 || size < 4) {
+    decodeBoth(data + 1, size - 1);
+    return 0;
+  }
+  std::vector<uint8_t> container;
+  if (makeContainer(mode, data + 1, data + 4, size - 4, container))
+    decodeBoth(container.data(), container.size());
+  return 0;
+}

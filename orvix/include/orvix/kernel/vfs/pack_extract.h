@@ -1,0 +1,26 @@
+#pragma once
+// Writing the files of a BXP pack out to a folder of the disk, all of them or
+// those under given name prefixes, with their modification times.
+#include <cstdint>
+#include <functional>
+
+#include "orvix/kernel/vfs/bxp_format.h"
+
+namespace orvix::kernel::VFS {
+
+// Called once per list entry, also for entries the name filter skips, with
+// (0, index from 0, number of entries, the caller's user value).
+using ExtractProgress = std::function<void(uint32_t, uint32_t, uint32_t, uint32_t)>;
+
+// Extracts the pack at packPath into the destination folder (one trailing
+// "/" or "\" ignored). names: nameCount prefixes of lower-cased list names to
+// take (null or empty entries skipped; none given takes every file).
+// listOut, when given, receives a copy of the pack's whole list. False only
+// when the pack can't be opened or its list can't be read; a file that fails
+// is logged and skipped. Names that would reach outside the destination are
+// refused with an Error line.
+bool extract(const char* destination, const char* packPath, const char* const* names,
+             uint32_t nameCount, const ExtractProgress& progress, uint32_t user,
+             BxpFileList* listOut);
+
+}  // namespace orvix::kernel::VFS

@@ -1,0 +1,39 @@
+#include "orvix/kernel/vfs/file_verify.h"
+
+#include <zlib.h>
+
+#include <vector>
+
+#include "platform/pack_file.h"
+
+namespace orvix::kernel {
+namespace {
+// Files the store checks are game data; the largest is far below this.
+constexpr uint64_t kLargestVerifiedFile = 4ull * 1024 * 1024 * 1024 - 1;
+}  // namespace
+
+uint16_t Checksum16(const uint8_t* data, size_t length, uint32_t* rawSum) {
+  uint32_t sum = 0;
+  size_t i = 0;
+  for (; i + 1 < length; i += 2) sum += static_cast<uint32_t>(data[i] | data[i + 1] << 8);
+  if (i < length) sum += data[i];
+  if (rawSum != nullptr) *rawSum = sum;
+  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
+  return static_cast<uint16_t>(~sum);
+}
+
+bool VerifyFile(const char* path, uint16_t checksum, uint32_t crc, uint32_t size) {
+  std::vector<uint8_t> data;
+  if (!platform::packio::readWholeFile(path, data, kLargestVerifiedFile)) return false;
+  uint32_t rawSum = 0;
+  if (Checksum16(data.data(), data.size(), &rawSum) != checksum) return false;
+  if (crc != 0) {
+    uLong actual = crc32(0L, Z_NULL, 0);
+    // crc32 takes at most 4 GiB - 1 per call, which the size limit keeps.
+    actual = crc32(actual, data.data(), static_cast<uInt>(data.size()));
+    return actual == crc;
+  }
+  return !(size >= 2 && rawSum == 0);
+}
+
+}  // namespace orvix::kernel

@@ -1,0 +1,103 @@
+#include "orvix/kernel/vfs/remote_fetch_lock.h"
+
+#include <cerrno>
+
+#include "orvix/kernel/clock.h"
+#include "orvix/kernel/logger.h"
+#include "platform/clock.h"
+
+namespace orvix::kernel {
+namespace {
+
+// Opens the lock file, retrying (a bounded number of times) while the
+// process has too many files open or a folder of the path is missing.
+bool openLockFile(RemoteFileEntry& entry, const std::string& lockPath, const FetchLockTiming& timing) {
+  platform::packio::makeParentDirs(lockPath.c_str());
+  uint32_t busy = 0;
+  uint32_t folders = 0;
+  for (;;) {
+    int error = 0;
+    if (entry.lockFile.open(lockPath.c_str(), error)) return true;
+    if (error == EMFILE && ++busy < timing.busyRetries) {
+      timing.sleep(5);
+      continue;
+    }
+    if (error == ENOENT && ++folders < timing.folderRetries) {
+      platform::packio::makeParentDirs(lockPath.c_str());
+      continue;
+    }
+    LogError("open lock file %s failed, error=%d\r\n", lockPath.c_str(), error);
+    return false;
+  }
+}
+
+void setLockPath(RemoteFileEntry& entry, std::string path) {
+  std::lock_guard<std::mutex> guard(entry.lockGuard);
+  entry.lockPath = std::move(path);
+}
+
+std::string lockPathOf(RemoteFileEntry& entry) {
+  std::lock_guard<std::mutex> guard(entry.lockGuard);
+  return entry.lockPath;
+}
+
+}  // namespace
+
+const FetchLockTiming& DefaultFetchLockTiming() {
+  static const FetchLockTiming timing{[] { return GetTickMs(); },
+                                      [](uint32_t ms) { platform::sleepMilliseconds(ms); }};
+  return timing;
+}
+
+FetchClaim ClaimFetch(RemoteFileEntry& entry, const FetchLockTiming& timing) {
+  uint32_t expected = kRemoteStale;
+  if (!entry.state.compare_exchange_strong(expected, kRemoteFetching)) return FetchClaim::FetchedInProcess;
+  const std::string lockPath = entry.localPath + ".lock";
+  // Waiting threads of this process take a lock path they see as a lock
+  // that is held: it is published only once that is true (or, below, while
+  // another process holds it).
+  if (!openLockFile(entry, lockPath, timing)) return FetchClaim::Claimed;
+  const bool locked = entry.lockFile.tryLock();
+  if (!locked) entry.lockFile.close();
+  setLockPath(entry, lockPath);
+  return locked ? FetchClaim::Claimed : FetchClaim::FetchedByOtherProcess;
+}
+
+void ReleaseFetch(RemoteFileEntry& entry) {
+  const std::string lockPath = lockPathOf(entry);
+  if (entry.lockFile.isOpen()) {
+    entry.lockFile.unlock();
+    entry.lockFile.close();
+    if (!lockPath.empty()) platform::packio::removeFile(lockPath.c_str());
+  }
+  setLockPath(entry, std::string());
+}
+
+uint32_t WaitForFetcher(RemoteFileEntry& entry, FetchClaim claim, const FetchLockTiming& timing) {
+  const uint32_t start = timing.now();
+  while (entry.state.load() == kRemoteFetching) {
+    const std::string lockPath = lockPathOf(entry);
+    // Gone, or left behind by a holder that ended: the fetch is over.
+    if (!lockPath.empty() && !platform::packio::lockFileHeld(lockPath.c_str())) {
+      if (platform::packio::fileExists(lockPath.c_str())) platform::packio::removeFile(lockPath.c_str());
+      const bool present = platform::packio::fileExists(entry.localPath.c_str());
+      uint32_t fetching = kRemoteFetching;
+      entry.state.compare_exchange_strong(fetching, present ? kRemoteValid : kRemoteFailed);
+      break;
+    }
+    if (timing.now() - start >= timing.waitLimitMs) {
+      LogError("[RemoteFS]waited %u ms for the fetch of %s, giving up\r\n", timing.waitLimitMs,
+               entry.localPath.c_str());
+      uint32_t fetching = kRemoteFetching;
+      entry.state.compare_exchange_strong(fetching, kRemoteFailed);
+      break;
+    }
+    timing.sleep(timing.pollMs);
+  }
+  // The lock path was this thread's own when another process held the file;
+  // a thread of this process that fetches clears its own.
+  if (claim == FetchClaim::FetchedByOtherProcess) setLockPath(entry, std::string());
+  return entry.state.load();
+}
+
+}  // namespace orvix::kernel

@@ -1,0 +1,97 @@
+#include "platform/pack_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace platform::packio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PackFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "orvix-packio-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  std::string path(const std::string& name) const { return (root_ / name).string(); }
+
+  fs::path root_;
+};
+
+TEST_F(PackFileTest, WritesReadsAndReadsAtOffsets) {
+  const std::string file = path("a.bin");
+  ASSERT_TRUE(writeWholeFile(file.c_str(), "0123456789", 10));
+  std::vector<uint8_t> all;
+  ASSERT_TRUE(readWholeFile(file.c_str(), all, 10));
+  EXPECT_EQ(std::string(all.begin(), all.end()), "0123456789");
+  EXPECT_FALSE(readWholeFile(file.c_str(), all, 9));  // larger than allowed
+  PackFile pack;
+  ASSERT_TRUE(pack.open(file.c_str(), "rb"));
+  EXPECT_EQ(pack.size(), 10);
+  char buffer[8] = {};
+  EXPECT_EQ(pack.readAt(7, buffer, 8), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(pack.readAt(10, buffer, 8), 0u);
+  EXPECT_EQ(pack.readAt(UINT64_MAX, buffer, 8), 0u);
+  PackFile moved(std::move(pack));
+  EXPECT_FALSE(pack.isOpen());
+  EXPECT_TRUE(moved.isOpen());
+}
+
+TEST_F(PackFileTest, FoldersAreNotFiles) {
+  PackFile pack;
+  EXPECT_FALSE(pack.open(root_.c_str(), "rb"));
+  EXPECT_FALSE(pack.open(path("missing").c_str(), "rb"));
+  EXPECT_FALSE(fileExists(root_.c_str()));
+  uint64_t size = 0;
+  EXPECT_FALSE(fileSize(root_.c_str(), size));
+}
+
+TEST_F(PackFileTest, MakesParentFoldersAndSetsTimes) {
+  const std::string file = path("x/y/z/file.txt");
+  ASSERT_TRUE(makeParentDirs(file.c_str()));
+  EXPECT_TRUE(fs::is_directory(root_ / "x/y/z"));
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(makeParentDirs(file.c_str()));  // again: already there
+  ASSERT_TRUE(writeWholeFile(file.c_str(), "t", 1));
+  ASSERT_TRUE(setFileTime(file.c_str(), 1234567890));
+  uint64_t seconds = 0;
+  ASSERT_TRUE(fileModifiedTime(file.c_str(), seconds));
+  EXPECT_EQ(seconds, 1234567890u);
+  EXPECT_FALSE(makeParentDirs(path("x/y/z/file.txt/inner/f").c_str()));  // a file in the way
+  fs::permissions(file, fs::perms::owner_read);
+  ASSERT_TRUE(makeWritable(file.c_str()));
+  EXPECT_NE(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_TRUE(removeFile(file.c_str()));
+  EXPECT_FALSE(removeFile(file.c_str()));
+}
+
+TEST_F(PackFileTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
+  const std::string lock = path("f.lock");
+  int error = 0;
+  LockFile first, second;
+  ASSERT_TRUE(first.open(lock.c_str(), error));
+  ASSERT_TRUE(first.tryLock());
+  EXPECT_TRUE(lockFileHeld(lock.c_str()));
+  ASSERT_TRUE(second.open(lock.c_str(), error));
+  EXPECT_FALSE(second.tryLock());  // the lock belongs to the open file, not the process
+  first.unlock();
+  EXPECT_FALSE(lockFileHeld(lock.c_str()));
+  EXPECT_TRUE(second.tryLock());
+  second.close();
+  EXPECT_FALSE(lockFileHeld(lock.c_str()));
+  EXPECT_FALSE(lockFileHeld(path("none.lock").c_str()));
+  LockFile missingFolder;
+  EXPECT_FALSE(missingFolder.open(path("no/such/f.lock").c_str(), error));
+  EXPECT_EQ(error, ENOENT);
+}
+
+}  // namespace
+}  // namespace platform::packio
