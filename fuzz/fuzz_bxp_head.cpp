@@ -6,11 +6,12 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/bxp_format.h"
+#include "quiet_log.h"
 
 using namespace orvix::kernel;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  silenceLogForFuzzing();
   return 0;
 }
 

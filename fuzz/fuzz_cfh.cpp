@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/cfh_container.h"
+#include "quiet_log.h"
 
 using namespace orvix::kernel;
 
@@ -88,7 +89,7 @@ void decodeBoth(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  silenceLogForFuzzing();
   return 0;
 }
 

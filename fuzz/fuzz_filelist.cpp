@@ -5,11 +5,12 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "orvix/kernel/vfs/safe_path.h"
+#include "quiet_log.h"
 
 using namespace orvix::kernel;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  LOGGER::instance().removeAppender(&Appender_Console::instance());
+  silenceLogForFuzzing();
   return 0;
 }
 
