@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "support/attrib_probe.h"
 
@@ -63,6 +64,9 @@ void RoundTrip(TiXmlElement* element, const char* className) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // No run log file: its folder would lie below a device, so the kernel
+  // starts without the file appender instead of filling the working folder.
+  CoreConfig::instance().setStringVar("logdir", "/dev/null");
   orvix::test::RegisterProbeClasses();
   // Malformed inputs log Error lines; keep the console quiet.
   LOGGER::instance().removeAppender(&Appender_Console::instance());

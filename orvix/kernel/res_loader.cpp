@@ -138,8 +138,12 @@ void ResLoader::submit(ResLoadRequest* request, int32_t priority) {
 // by a task waits in state 2 for checkLoaded on the device thread.
 void ResLoader::loadTask(void* argument) {
   auto* request = static_cast<ResLoadRequest*>(argument);
-  ResourceRef resource(request->resource.lock());
-  if (resource) {
+  AutorefObject object = request->resource.lock();
+  ResourceRef resource(object);
+  if (!resource) {
+    // Alive but not file-backed: skipped, and no longer waited for.
+    if (auto* other = dynamic_cast<ovRes*>(object.get())) other->addPendingLoad(-1);
+  } else {
     bool readSource = true;
     if (!request->opened) {
       request->opened = true;

@@ -298,4 +298,27 @@ TEST_F(ResourceLoading, WaitLoadedEndsInEveryState) {
   EXPECT_FALSE(idle->waitLoaded());
 }
 
+// A background resource that is no file-backed resource: the loader skips
+// it, and waiting for it ends.
+class BareResource : public ovRes {
+ public:
+  bool canLoadAsync() override { return true; }
+  bool openSource() override { return true; }
+  bool loadFromSource() override { return true; }
+  bool loadToDevice() override { return true; }
+};
+
+TEST_F(ResourceLoading, BackgroundLoadOfABareResourceIsSkippedAndWaitingEnds) {
+  q5Kernel_RegisterObjectType(
+      "BareResource", [] { return static_cast<q5Object*>(new BareResource); },
+      [](q5Object* object) { delete object; }, &q5Object::q5Object_ScriptInterface::Instance());
+  orvix::utils::AutoRef<BareResource> bare(q5Kernel_CreateObject("BareResource"));
+  ASSERT_TRUE(bare);
+  loader().load(bare.get(), false);
+  EXPECT_FALSE(bare->waitLoaded());
+  EXPECT_EQ(bare->getState(), RES_STATE_NONE);
+  loader().load(bare.get(), true);  // at once: every step runs
+  EXPECT_EQ(bare->getState(), RES_STATE_ON_DEVICE);
+}
+
 }  // namespace
