@@ -45,7 +45,7 @@ bool isGamePath(const std::string& path) {
 bool ovRes::checkLoaded() {
   const uint32_t state = getState();
   if (state != RES_STATE_LOADED) return state == RES_STATE_ON_DEVICE;
-  ResLoader& loader = ResLoader::instance();
+  static ResLoader& loader = ResLoader::instance();  // checked every frame: found once
   if (loader.isAsyncLoad()) {
     if (loadToDeviceTicks.load(std::memory_order_relaxed) > kUploadBudgetMs) return false;
     if (frameRanLong()) return false;

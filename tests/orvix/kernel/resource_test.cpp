@@ -2,11 +2,13 @@
 // failing steps and the per-frame upload budget.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "orvix/kernel/kernel_start.h"
+#include "orvix/kernel/weak_object_ref.h"
 #include "resource_fixture.h"
 #include "support/capture_appender.h"
 
@@ -319,6 +321,75 @@ TEST_F(ResourceLoading, BackgroundLoadOfABareResourceIsSkippedAndWaitingEnds) {
   EXPECT_EQ(bare->getState(), RES_STATE_NONE);
   loader().load(bare.get(), true);  // at once: every step runs
   EXPECT_EQ(bare->getState(), RES_STATE_ON_DEVICE);
+}
+
+// A resource whose file is still on the remote store: while many source
+// reads run it goes back to the queue without being read.
+class RemoteProbe : public AsyncProbe {
+ public:
+  bool isRemoteSource() override {
+    ++remoteChecks;
+    return true;
+  }
+  std::atomic<int> remoteChecks{0};
+};
+
+class RemoteSources : public ResourceLoading {
+ protected:
+  void SetUp() override {
+    ResourceLoading::SetUp();
+    q5Kernel_RegisterObjectType(
+        "RemoteProbe", [] { return static_cast<q5Object*>(new RemoteProbe); },
+        [](q5Object* object) { delete object; }, &q5Object::q5Object_ScriptInterface::Instance());
+    disk_.write("far.txt", "far");
+  }
+  void TearDown() override {
+    loadsInProgress = 0;
+    ResourceLoading::TearDown();
+  }
+  static void waitForChecks(RemoteProbe& resource, int count) {
+    while (resource.remoteChecks.load() < count) std::this_thread::yield();
+  }
+};
+
+TEST_F(RemoteSources, WaitInTheQueueWhileManyReadsRun) {
+  loadsInProgress = kMaxRemoteReads;
+  auto resource = load<RemoteProbe>("RemoteProbe", "/res/far.txt");
+  waitForChecks(*resource, 2);  // checked, put back, checked again
+  EXPECT_EQ(resource->getState(), RES_STATE_NONE);
+  EXPECT_EQ(resource->pendingLoads(), 1);
+  EXPECT_EQ(g_readLog.count("/res/far.txt"), 0);
+
+  loadsInProgress = kMaxRemoteReads - 1;
+  drain(*resource);
+  EXPECT_EQ(resource->getState(), RES_STATE_LOADED);
+  EXPECT_EQ(g_readLog.count("/res/far.txt"), 1);
+  EXPECT_EQ(resource->bytes, "far");
+  EXPECT_EQ(loadsInProgress.load(), kMaxRemoteReads - 1);
+}
+
+TEST_F(RemoteSources, ResourceDroppedWhileQueuedIsSkipped) {
+  q5Resource::setCacheSize(0);  // a dropped resource dies at once
+  uint32_t submittedBefore = 0, completedBefore = 0;
+  loader().getProgress(&submittedBefore, &completedBefore);
+  loadsInProgress = kMaxRemoteReads;
+  WeakObjectRef weak;
+  {
+    auto resource = load<RemoteProbe>("RemoteProbe", "/res/far.txt");
+    waitForChecks(*resource, 1);
+    weak = WeakObjectRef(resource);
+  }
+  // The running task may still hold it for a moment; then it is gone.
+  while (weak.lock()) std::this_thread::yield();
+  loadsInProgress = 0;
+  uint32_t submitted = 0, completed = 0;
+  do {
+    std::this_thread::yield();
+    loader().getProgress(&submitted, &completed);
+  } while (completed < completedBefore + 1);
+  EXPECT_EQ(submitted, submittedBefore + 1);
+  EXPECT_EQ(completed, completedBefore + 1);
+  EXPECT_EQ(g_readLog.count("/res/far.txt"), 0);
 }
 
 }  // namespace
