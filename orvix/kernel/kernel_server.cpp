@@ -66,7 +66,10 @@ std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds) {
 
 q5KernelServer::q5KernelServer() = default;
 
-q5KernelServer::~q5KernelServer() { Shutdown(); }
+q5KernelServer::~q5KernelServer() {
+  Shutdown();
+  logFile_.reset();  // its destructor takes it out of the logger
+}
 
 void q5KernelServer::setClock(const KernelClock& clock) { clock_ = clock; }
 
@@ -114,9 +117,9 @@ void q5KernelServer::Shutdown() {
   if (auto shutdownScripts = GetKernelScriptHooks().shutdownScriptManager) shutdownScripts();
   fileSystem_.reset();
   factory_.reset();
-  logFile_.reset();  // its destructor takes it out of the logger
-  logPath_.clear();
   directoryStack_.clear();
+  // The log file stays open: lines written after shutdown (the client's last
+  // words, static destructors) still reach it. The destructor closes it.
 }
 
 const char* q5KernelServer::GetKernelDir() const { return CapturedKernelDir(); }

@@ -181,14 +181,24 @@ TEST_F(KernelStartUp, ScriptHooksRunAtStartAndShutdown) {
   EXPECT_EQ(g_shutdownCalls, 1);
 }
 
-TEST_F(KernelStartUp, ShutdownClosesTheLogFile) {
-  ASSERT_TRUE(server_.Initialize());
-  LogInfo("before shutdown\r\n");
-  server_.Shutdown();
-  LogInfo("after shutdown\r\n");
-  const std::string text = TempDir::readFile(expectedLogPath());
+TEST_F(KernelStartUp, LogFileOutlivesShutdownAndClosesWithTheServer) {
+  std::string logPath;
+  {
+    q5KernelServer server;
+    server.setClock({&fakeTick, &fixedCalendar, &fakeSeconds});
+    ASSERT_TRUE(server.Initialize());
+    logPath = server.GetLogPath();
+    LogInfo("before shutdown\r\n");
+    server.Shutdown();
+    LogInfo("after shutdown\r\n");
+    EXPECT_EQ(server.GetLogPath(), logPath);
+  }
+  LogInfo("after destruction\r\n");
+  EXPECT_EQ(logPath, expectedLogPath());
+  const std::string text = TempDir::readFile(logPath);
   EXPECT_NE(text.find("before shutdown"), std::string::npos);
-  EXPECT_EQ(text.find("after shutdown"), std::string::npos);
+  EXPECT_NE(text.find("after shutdown"), std::string::npos);
+  EXPECT_EQ(text.find("after destruction"), std::string::npos);
 }
 
 // ---- frame clock ------------------------------------------------------------

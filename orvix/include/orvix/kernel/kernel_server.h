@@ -34,7 +34,7 @@ class q5KernelServer {
  public:
   // Sets every field to empty or zero and does nothing else.
   q5KernelServer();
-  // Runs Shutdown.
+  // Runs Shutdown, then closes the log file.
   virtual ~q5KernelServer();
   q5KernelServer(const q5KernelServer&) = delete;
   q5KernelServer& operator=(const q5KernelServer&) = delete;
@@ -47,8 +47,9 @@ class q5KernelServer {
   bool Initialize();
   // The counterpart of Initialize (also run by the destructor): shuts the
   // script manager down through its registered hook, destroys the root file
-  // system and the factory and closes the log file. Objects still alive are
-  // not released. Does nothing when not initialised.
+  // system and the factory. Objects still alive are not released. The log
+  // file stays open until the server is destroyed. Does nothing when not
+  // initialised.
   void Shutdown();
   bool IsInitialized() const { return initialized_.load(std::memory_order_acquire); }
 

@@ -18,8 +18,8 @@ bool InitKernelSystem(q5KernelServer& server);
 // InitKernelSystem on the process's kernel server; always true.
 bool _InitKernelSystem();
 // Stops the resource loader's threads, then shuts the kernel server down
-// (script manager hook, root file system, factory, log file). Objects still
-// alive are not released.
+// (script manager hook, root file system, factory). Objects still alive are
+// not released; the log file stays open until process exit.
 void _ShutdownKernelSystem();
 
 // One frame update of the kernel's frame clock; main thread, once per frame.
