@@ -59,9 +59,9 @@ std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds) {
   std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d.log", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
   std::string path = folder;
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  if (path.empty()) path = "/";
-  return path + "system\\log\\" + name;
+  if (path.empty() || (path.back() != '/' && path.back() != '\\')) path.push_back('/');
+  path.append("system\\log\\").append(name);
+  return path;
 }
 
 q5KernelServer::q5KernelServer() = default;

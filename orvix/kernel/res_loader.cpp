@@ -7,6 +7,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/object_factory.h"
 #include "orvix/kernel/vfs/file_stream.h"
 
 namespace orvix::kernel {
@@ -37,6 +38,17 @@ std::string resourcePath(const char* directory, const char* file) {
   path += file;
   for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return path;
+}
+
+// The resource registered under the path, with one reference added while
+// the factory's lock is held; null when there is none (or it is no
+// resource).
+ResourceRef findResource(const std::string& path) {
+  q5KernelServer* server = q5Kernel_GetKernelServer();
+  q5ObjectFactory* factory = server ? server->GetFactory() : nullptr;
+  if (factory == nullptr) return {};
+  ScopedLock guard(*factory);
+  return ResourceRef(dynamic_cast<q5Resource*>(factory->FindNamedObject(path.c_str())));
 }
 
 }  // namespace
@@ -84,11 +96,11 @@ ResourceRef ResLoader::Load(const char* className, const char* directory, const 
 
   // An object found by its name comes with a reference of the caller's own,
   // added under the object lock (which also takes it out of the cache).
-  if (ResourceRef found{q5Kernel_FindObject(path.c_str())}) return found;
+  if (ResourceRef found = findResource(path)) return found;
 
   bool existed = false;
   AutorefObject created = q5Kernel_CreateObject(className, path.c_str(), &existed);
-  if (!created) return ResourceRef(q5Kernel_FindObject(path.c_str()));
+  if (!created) return findResource(path);
   ResourceRef resource(created);
   if (existed || !resource) {
     // Made by another thread meanwhile, or the name belongs to something
