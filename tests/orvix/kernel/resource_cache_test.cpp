@@ -3,10 +3,12 @@
 // loading and releasing the same paths at once.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/weak_object_ref.h"
 #include "resource_fixture.h"
 
@@ -116,6 +118,26 @@ TEST_F(ResourceCacheTest, WeakLockAndUnnamedResources) {
   EXPECT_EQ(q5Resource::cacheCount(), 1);
 }
 
+// A resource class with a "file" attribute, as texture classes have.
+class FileProbe : public orvix::test::SyncProbe {
+ public:
+  class FileProbe_ScriptInterface : public ScriptInterfaceTable {
+   public:
+    static FileProbe_ScriptInterface& Instance() {
+      static FileProbe_ScriptInterface instance;
+      return instance;
+    }
+
+   private:
+    FileProbe_ScriptInterface() : ScriptInterfaceTable(&q5Object_ScriptInterface::Instance()) {
+      using Text = const char*;
+      add(std::make_unique<AttribAccessor<FileProbe, std::string, Text, Text>>(
+          "file", "", nullptr, &FileProbe::fileText));
+    }
+  };
+  const char* fileText() const { return "data/file.dds"; }
+};
+
 std::vector<std::string> g_trace;
 void traceLine(const char* line) { g_trace.emplace_back(line); }
 
@@ -136,6 +158,17 @@ TEST_F(ResourceCacheTest, ReportGoesToTheTraceHook) {
       "q5Resource::class[SyncProbe].name[/res/r1.txt].\r\n",
   };
   EXPECT_EQ(g_trace, expected);
+
+  q5Kernel_RegisterObjectType(
+      "FileProbe", [] { return static_cast<q5Object*>(new FileProbe); },
+      [](q5Object* object) { delete object; }, &FileProbe::FileProbe_ScriptInterface::Instance());
+  disk_.write("f.txt", "f");
+  { ResourceRef parked = load("FileProbe", "/res/f.txt", true); }
+  g_trace.clear();
+  q5Resource::reportCache(true);
+  ASSERT_EQ(g_trace.size(), 4u);
+  EXPECT_EQ(g_trace[0], "q5Resource::CacheUsage 3/32.\r\n");
+  EXPECT_EQ(g_trace[3], "q5Resource::class[FileProbe].name[/res/f.txt].file[data/file.dds]\r\n");
 }
 
 // Loader threads, device threads and game code drop and take resources at
