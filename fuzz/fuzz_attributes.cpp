@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "support/attrib_probe.h"
 #include "quiet_log.h"
@@ -64,6 +65,9 @@ void RoundTrip(TiXmlElement* element, const char* className) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // No run log file: its folder would lie below a device, so the kernel
+  // starts without the file appender instead of filling the working folder.
+  CoreConfig::instance().setStringVar("logdir", "/dev/null");
   orvix::test::RegisterProbeClasses();
   silenceLogForFuzzing();
   return 0;

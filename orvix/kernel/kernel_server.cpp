@@ -1,11 +1,24 @@
 #include "orvix/kernel/kernel_server.h"
 
+#include <cstdio>
+#include <ctime>
 #include <mutex>
 
+#include "orvix/kernel/appender_file.h"
+#include "orvix/kernel/clock.h"
+#include "orvix/kernel/core_config.h"
+#include "orvix/kernel/kernel_dir.h"
+#include "orvix/kernel/kernel_hooks.h"
 #include "orvix/kernel/object_factory.h"
+#include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/sys_files.h"
+#include "platform/clock.h"
 
 namespace orvix::kernel {
 namespace {
+
+constexpr uint32_t kMaxFrameSamples = 50;
 
 constinit std::atomic<q5KernelServer*> g_server{nullptr};
 constinit std::atomic<bool> g_serverGone{false};
@@ -20,6 +33,7 @@ struct ServerDestroyer {
 };
 
 q5KernelServer* buildServer() {
+  LOGGER::instance();  // built first, so that it outlives the server
   static ServerDestroyer destroyer;
   auto* server = new q5KernelServer;
   g_server.store(server, std::memory_order_release);
@@ -31,16 +45,117 @@ std::mutex& initMutex() {
   return mutex;
 }
 
+// The root file system: the in-memory tree with its folder and alias
+// mounts. Pack and remote-store mounts come with the file system that
+// derives it.
+std::unique_ptr<q5VFS> createRootFileSystem() { return std::make_unique<q5AbstractFS>(); }
+
 }  // namespace
 
-q5KernelServer::~q5KernelServer() = default;
+std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds) {
+  std::tm local{};
+  platform::localTime(calendarSeconds, local);
+  char name[64];
+  std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d.log", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+  std::string path = folder;
+  if (path.empty() || (path.back() != '/' && path.back() != '\\')) path.push_back('/');
+  path.append("system\\log\\").append(name);
+  return path;
+}
+
+q5KernelServer::q5KernelServer() = default;
+
+q5KernelServer::~q5KernelServer() {
+  Shutdown();
+  logFile_.reset();  // its destructor takes it out of the logger
+}
+
+void q5KernelServer::setClock(const KernelClock& clock) { clock_ = clock; }
 
 bool q5KernelServer::Initialize() {
   std::lock_guard<std::mutex> guard(initMutex());
   if (IsInitialized()) return false;
   factory_ = std::make_unique<q5ObjectFactory>();
+  fileSystem_ = createRootFileSystem();
+  CapturedKernelDir();  // taken now at the latest
+  CreateKernelFolders();
+  OpenLogFile();
+  UpdateFrame();  // the clock starts at initialisation
   initialized_.store(true, std::memory_order_release);
   return true;
+}
+
+void q5KernelServer::CreateKernelFolders() {
+  for (const char* folder : {"/var", "/var/pool", "/var/pool/objects", "/var/log", "/tmp"})
+    fileSystem_->CreateDirectory(folder);
+}
+
+// The folder of the log file is made on disk first: a fresh installation has
+// none, and a run without its log file is hard to diagnose. A file that
+// cannot be opened leaves the program without the file appender.
+void q5KernelServer::OpenLogFile() {
+  const char* logDir = CoreConfig::instance().getStringVar("logdir");
+  const std::string folder = logDir != nullptr && logDir[0] != '\0' ? logDir : GetKernelDir();
+  const int64_t now = clock_.calendar ? clock_.calendar() : platform::calendarSeconds();
+  const std::string path = KernelLogPath(folder, now);
+  MakeOsDirs(path.c_str());
+  auto appender = std::make_unique<Appender_File>();
+  if (!LOGGER::instance().addAppender(appender.get(), LOG_ALL,
+                                      const_cast<char*>(path.c_str())))
+    return;
+  logPath_ = appender->path();
+  logFile_ = std::move(appender);
+}
+
+void q5KernelServer::Shutdown() {
+  {
+    std::lock_guard<std::mutex> guard(initMutex());
+    if (!IsInitialized()) return;
+    initialized_.store(false, std::memory_order_release);
+  }
+  if (auto shutdownScripts = GetKernelScriptHooks().shutdownScriptManager) shutdownScripts();
+  fileSystem_.reset();
+  factory_.reset();
+  directoryStack_.clear();
+  // The log file stays open: lines written after shutdown (the client's last
+  // words, static destructors) still reach it. The destructor closes it.
+}
+
+const char* q5KernelServer::GetKernelDir() const { return CapturedKernelDir(); }
+
+void q5KernelServer::UpdateFrame() {
+  ++frameCount_;
+  if (sampleCount_ < kMaxFrameSamples) {
+    ++sampleCount_;
+    intervalSum_ += frameInterval_;
+  } else {
+    intervalSum_ += frameInterval_ - averageInterval_;  // unsigned: wraps back
+  }
+  averageInterval_ = intervalSum_ / sampleCount_;
+  const uint32_t tick = clock_.tick ? clock_.tick() : GetTickMs();
+  if (lastTick_ != 0) frameInterval_ = tick - lastTick_;
+  lastTick_ = tick;
+  runTime_ = clock_.secondsSinceStart ? clock_.secondsSinceStart() : GetSecondsSinceStart();
+  loadToDeviceTicks.store(0, std::memory_order_relaxed);
+}
+
+void q5KernelServer::PushCurrentDirectory() {
+  q5VFS* files = GetFileSystem();
+  if (files == nullptr) return;
+  // A buffer per call, as long as the directory needs.
+  const uint32_t needed = files->GetCurrentDirectory(nullptr, 0);
+  std::string directory(needed > 0 ? needed : 1, '\0');
+  files->GetCurrentDirectory(directory.data(), static_cast<uint32_t>(directory.size()));
+  directory.resize(std::char_traits<char>::length(directory.c_str()));
+  directoryStack_.push_back(std::move(directory));
+}
+
+void q5KernelServer::PopCurrentDirectory() {
+  q5VFS* files = GetFileSystem();
+  if (files == nullptr || directoryStack_.empty()) return;
+  files->SetCurrentDirectory(directoryStack_.back().c_str());
+  directoryStack_.pop_back();
 }
 
 LockNull& ObjectLock() {

@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::kernel {
@@ -18,10 +17,16 @@ namespace {
 constexpr float kDefaultHalfExtent = 100000.0f;
 constexpr float kRootDistance = 1000000000.0f;
 
+// Reads a file of the virtual file system through the kernel's file
+// functions, in chunks until the end; false when it cannot be opened.
 bool readWholeFile(const char* fileName, std::string& text) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) return false;
-  text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  q5File* file = q5Kernel_OpenFile(fileName, 1);
+  if (file == nullptr) return false;
+  char chunk[4096];
+  text.clear();
+  for (uint32_t got; (got = q5Kernel_ReadFile(file, chunk, sizeof chunk)) > 0;)
+    text.append(chunk, got);
+  q5Kernel_CloseFile(file);
   return true;
 }
 

@@ -70,4 +70,12 @@ int codePageOfLocale(const char* localeName) {
 
 int systemCodePage() { return codePageOfLocale(""); }
 
+std::string userLocaleName() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return "C";
+}
+
 }  // namespace platform

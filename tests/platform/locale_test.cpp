@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -53,6 +54,38 @@ TEST(Locale, NumbersUseThePointAfterInitialisation) {
   std::snprintf(text, sizeof text, "%f", 1.5);
   EXPECT_STREQ(text, "1.500000");
   EXPECT_DOUBLE_EQ(std::strtod("2.25", nullptr), 2.25);
+}
+
+TEST(Locale, UserLocaleNameTakesTheFirstSetVariable) {
+  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(names[i]);
+    had[i] = value != nullptr;
+    saved[i] = value ? value : "";
+  }
+  const struct {
+    const char* all;
+    const char* ctype;
+    const char* lang;
+    const char* name;
+  } cases[] = {
+      {"zh_CN.GBK", "en_US.UTF-8", "de_DE", "zh_CN.GBK"},
+      {"", "en_US.UTF-8", "de_DE", "en_US.UTF-8"},  // empty counts as unset
+      {nullptr, nullptr, "de_DE.ISO-8859-1", "de_DE.ISO-8859-1"},
+      {nullptr, nullptr, nullptr, "C"},
+  };
+  for (const auto& c : cases) {
+    const char* values[] = {c.all, c.ctype, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) setenv(names[i], values[i], 1); else unsetenv(names[i]);
+    }
+    EXPECT_EQ(userLocaleName(), c.name);
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(names[i], saved[i].c_str(), 1); else unsetenv(names[i]);
+  }
 }
 
 }  // namespace

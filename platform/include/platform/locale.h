@@ -4,6 +4,8 @@
 // the decimal point wherever the program runs (configuration files, scripts,
 // log lines), and the user's code set is read without switching to it.
 
+#include <string>
+
 namespace platform {
 
 // Sets LC_NUMERIC to "C" for the whole process. The client calls it first
@@ -15,6 +17,10 @@ bool initialiseProcessLocale();
 // through a private locale object: 65001 for UTF-8, 936 for GBK, GB2312 and
 // GB18030, 950 for BIG5, other code sets by name, 936 when unknown.
 int systemCodePage();
+
+// The name of the user's locale as the environment gives it: the first
+// non-empty of LC_ALL, LC_CTYPE and LANG, or "C" when none is set.
+std::string userLocaleName();
 
 // The same for a named locale ("" means the user's); 936 when the locale
 // does not exist or its code set is unknown.

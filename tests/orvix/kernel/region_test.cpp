@@ -8,6 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
 
 namespace {
@@ -140,16 +143,24 @@ TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
   const auto bad = (dir / "bad.xml").string();
   std::ofstream(good) << kNested;
   std::ofstream(bad) << "<regions><region index=\"1\"/></regions>";
+  // Region files are read through the kernel's file functions: the folder
+  // is mounted into the virtual tree.
+  q5Kernel_GetKernelServer()->Initialize();
+  q5Kernel_CreateDirectory("/regiontest");
+  ASSERT_TRUE(q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.c_str()));
 
   CaptureAppender log;
   CRegionManager manager;
-  EXPECT_TRUE(manager.initFormConfig(good.c_str()));
+  EXPECT_TRUE(manager.initFormConfig("/regiontest/good.xml"));
   EXPECT_EQ(manager.regions().size(), 5u);
-  EXPECT_FALSE(manager.initFormConfig(bad.c_str()));
+  EXPECT_FALSE(manager.initFormConfig("/regiontest/bad.xml"));
   EXPECT_TRUE(log.contains("<Fatal>"));
-  EXPECT_TRUE(log.contains("[CRegionManager::initFormConfig]Load " + bad + " failed,no 'root' node\r\n"));
-  EXPECT_FALSE(manager.initFormConfig((dir / "missing.xml").string().c_str()));
+  EXPECT_TRUE(log.contains(
+      "[CRegionManager::initFormConfig]Load /regiontest/bad.xml failed,no 'root' node\r\n"));
+  EXPECT_FALSE(manager.initFormConfig("/regiontest/missing.xml"));
+  EXPECT_FALSE(manager.initFormConfig(good.c_str()));  // a disk path outside every mount
   EXPECT_FALSE(manager.initFormConfig(nullptr));
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/regiontest");
   std::filesystem::remove_all(dir);
 }
 

@@ -1,10 +1,16 @@
 #pragma once
-// The one process-wide kernel object. It owns the object factory and is
-// reached through the flat functions (flat_objects.h), each of which builds
-// it on first use. Objects, classes and attributes are served only once the
-// server is initialised.
+// The one process-wide kernel object. It owns the object factory, the root
+// file system, the stack of saved current directories, the run's log file
+// and the frame clock, and is reached through the flat functions
+// (flat_objects.h, flat_files.h, kernel_start.h), each of which builds it on
+// first use. Objects, classes and attributes are served only once the server
+// is initialised. The server has no lock of its own: start-up, the clock, the
+// directory stack and the file functions belong to the main thread.
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 
 #include "orvix/kernel/lock.h"
 
@@ -12,25 +18,99 @@ namespace orvix::kernel {
 
 class q5Object;
 class q5ObjectFactory;
+class q5VFS;
+class Appender_File;
+
+// Time sources of the server: the millisecond tick (frame clock), the
+// calendar seconds (the log file's name) and the seconds since the program
+// started (run time). Null members mean the program's own clocks.
+struct KernelClock {
+  uint32_t (*tick)() = nullptr;
+  int64_t (*calendar)() = nullptr;
+  uint32_t (*secondsSinceStart)() = nullptr;
+};
 
 class q5KernelServer {
  public:
-  q5KernelServer() = default;
+  // Sets every field to empty or zero and does nothing else.
+  q5KernelServer();
+  // Runs Shutdown, then closes the log file.
   virtual ~q5KernelServer();
   q5KernelServer(const q5KernelServer&) = delete;
   q5KernelServer& operator=(const q5KernelServer&) = delete;
 
-  // Creates the factory and sets the initialised flag. A second run returns
-  // false and changes nothing.
+  // Creates the factory and the root file system, takes the kernel
+  // directory, creates "/var", "/var/pool", "/var/pool/objects", "/var/log"
+  // and "/tmp" in the root file system, opens the run's log file, runs one
+  // frame update and sets the initialised flag. A second run returns false
+  // and changes nothing.
   bool Initialize();
+  // The counterpart of Initialize (also run by the destructor): shuts the
+  // script manager down through its registered hook, destroys the root file
+  // system and the factory. Objects still alive are not released. The log
+  // file stays open until the server is destroyed. Does nothing when not
+  // initialised.
+  void Shutdown();
   bool IsInitialized() const { return initialized_.load(std::memory_order_acquire); }
+
   // The factory, or null before initialisation.
   q5ObjectFactory* GetFactory() const { return IsInitialized() ? factory_.get() : nullptr; }
+  // The root file system, or null before initialisation.
+  q5VFS* GetFileSystem() const { return IsInitialized() ? fileSystem_.get() : nullptr; }
+  // The kernel directory: the process's working directory when the kernel
+  // directory was first asked for (see kernel_dir.h).
+  const char* GetKernelDir() const;
+  // The full path of the run's log file in this system's form; empty when
+  // none was opened.
+  const std::string& GetLogPath() const { return logPath_; }
+
+  // Must be set before Initialize to name the log file by the given time.
+  void setClock(const KernelClock& clock);
+
+  // One frame update of the clock: count, running average over at most 50
+  // intervals (trailing the newest interval by one frame), the interval
+  // since the last update, the run time; resets the resource loader's
+  // per-frame upload time.
+  void UpdateFrame();
+  uint32_t GetLastTick() const { return lastTick_; }
+  uint32_t GetFrameInterval() const { return frameInterval_; }
+  uint32_t GetAverageInterval() const { return averageInterval_; }
+  uint32_t GetFrameCount() const { return frameCount_; }
+  uint32_t GetRunTime() const { return runTime_; }
+
+  // Saves the root file system's current directory on the stack.
+  void PushCurrentDirectory();
+  // Makes the last saved directory current again and drops it; nothing on
+  // an empty stack.
+  void PopCurrentDirectory();
+  size_t GetDirectoryStackDepth() const { return directoryStack_.size(); }
 
  private:
+  void CreateKernelFolders();
+  void OpenLogFile();
+
   std::atomic<bool> initialized_{false};
   std::unique_ptr<q5ObjectFactory> factory_;
+  std::unique_ptr<q5VFS> fileSystem_;
+  std::unique_ptr<Appender_File> logFile_;
+  std::deque<std::string> directoryStack_;
+  std::string logPath_;
+  KernelClock clock_;
+
+  uint32_t lastTick_ = 0;
+  uint32_t frameInterval_ = 0;
+  uint32_t runTime_ = 0;
+  uint32_t intervalSum_ = 0;
+  uint32_t frameCount_ = 0;
+  uint32_t sampleCount_ = 0;
+  uint32_t averageInterval_ = 0;
 };
+
+// The log file's path: the folder ("logdir", or the kernel directory when
+// that is empty), a "/" unless the folder ends in "/" or "\", then
+// "system\log\" and the name "%04d%02d%02d-%02d%02d.log" of the local time
+// (year, month 1 to 12, day, hour, minute). "\" stands for "/".
+std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds);
 
 // The lock that guards weak blocks, weak locks and destroy decisions: the
 // factory once the kernel is initialised; before that (and after the server
