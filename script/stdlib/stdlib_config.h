@@ -14,4 +14,10 @@
 #define LUA_INTFRM_T long
 #endif
 
+/* environment variables that package.path and package.cpath start from */
+#ifndef LUA_PATH
+#define LUA_PATH "LUA_PATH"
+#define LUA_CPATH "LUA_CPATH"
+#endif
+
 #endif

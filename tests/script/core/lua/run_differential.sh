@@ -15,10 +15,13 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/ours" "$work/reference"
-script_abs=$(cd "$(dirname "$script")" && pwd)/$(basename "$script")
+name=$(basename "$script")
 
+# The script runs as a copy beside its outputs, under its bare name, so that
+# messages carry the same short chunk name wherever the tree is checked out.
 run() {  # run <dir> <interpreter>
-  (cd "$1" && "$2" "$script_abs" one two >stdout 2>stderr; echo $? >status)
+  cp "$script" "$1/$name"
+  (cd "$1" && "$2" "$name" one two >stdout 2>stderr; echo $? >status)
 }
 run "$work/ours" "$ours"
 run "$work/reference" "$reference"
