@@ -1,7 +1,6 @@
 /*
 ** Opcode names and properties of the virtual machine.
 */
-#define LUA_CORE
 
 #include "lopcodes.h"
 

@@ -89,6 +89,9 @@ typedef struct global_State {
   /* nesting of finalisers run at zero; while above 0 no thread stack is
   ** shrunk, so code interrupted by a free keeps valid stack pointers */
   int nzerofinalizers;
+  /* frees at zero nested deeper than a bound wait here (linked by next) */
+  int freedepth;
+  GCObject *freepending;
 } global_State;
 
 /* `per thread' state */
