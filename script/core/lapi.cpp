@@ -149,14 +149,15 @@ LUA_API void lua_insert(lua_State *L, int idx) {
 LUA_API void lua_replace(lua_State *L, int idx) {
   StkId o;
   if (idx == LUA_ENVIRONINDEX && L->ci == L->base_ci) luaG_runerror(L, "no calling environment");
-  o = index2adr(L, idx);
-  if (o == luaO_nilobject) return;
   if (idx == LUA_ENVIRONINDEX) {
+    /* no lookup: it would copy the old environment into L->env */
     Closure *func = curr_func(L);
     if (!ttistable(L->top - 1)) luaG_runerror(L, "table expected");
     setrefptr(L, func->c.env, hvalue(L->top - 1));
     luaC_barrier(L, func, L->top - 1);
   } else {
+    o = index2adr(L, idx);
+    if (o == luaO_nilobject) return;
     setobj(L, o, L->top - 1);
     if (idx < LUA_GLOBALSINDEX) /* function upvalue? */
       luaC_barrier(L, curr_func(L), L->top - 1);

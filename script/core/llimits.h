@@ -30,7 +30,9 @@ typedef LUAI_USER_ALIGNMENT_T L_Umaxalign;
 typedef LUAI_UACNUMBER l_uacNumber;
 
 #define check_exp(c, e) (e)
+#ifndef lua_assert
 #define lua_assert(c) ((void)0)
+#endif
 #define api_check luai_apicheck
 
 #define UNUSED(x) ((void)(x))

@@ -7,110 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "lauxlib.h"
 #include "lgc.h"
 #include "lobject.h"
 #include "lstate.h"
 #include "ltable.h"
 #include "lua.h"
-#include "lualib.h"
-#include "ref_audit.h"
+#include "core_fixture.h"
 #include "support/capture_appender.h"
 
 namespace {
 
-int g_finalised = 0;
-
-int probeGc(lua_State*) {
-  g_finalised++;
-  return 0;
-}
-
-// newprobe([keep]): a userdata whose finaliser counts its runs; with a
-// true argument the finaliser stores the userdata in the global "kept".
-int probeGcKeep(lua_State* L) {
-  g_finalised++;
-  lua_pushvalue(L, 1);
-  lua_setglobal(L, "kept");
-  return 0;
-}
-
-int newProbe(lua_State* L) {
-  bool keep = lua_toboolean(L, 1);
-  lua_newuserdata(L, 16);
-  lua_createtable(L, 0, 1);
-  lua_pushcfunction(L, keep ? probeGcKeep : probeGc);
-  lua_setfield(L, -2, "__gc");
-  lua_setmetatable(L, -2);
-  return 1;
-}
-
-int plainUserdata(lua_State* L) {
-  lua_newuserdata(L, 8);
-  return 1;
-}
-
-// live(): the number of live tables, for scripts
-int liveTables(lua_State* L) {
-  lua_LiveCounts c;
-  lua_getlivecounts(L, &c);
-  lua_pushinteger(L, c.ntables);
-  return 1;
-}
-
-class ScriptCore : public ::testing::Test {
- protected:
-  void SetUp() override {
-    g_finalised = 0;
-    L = luaL_newstate();
-    ASSERT_NE(L, nullptr);
-    lua_pushthread(L);  // the main thread holds a count of its own
-    lua_setfield(L, LUA_REGISTRYINDEX, "test.mainthread");
-    luaL_openlibs(L);
-    luaopen_coreset(L);
-    lua_register(L, "newprobe", newProbe);
-    lua_register(L, "newplain", plainUserdata);
-    lua_register(L, "live", liveTables);
-    lua_settop(L, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCSTOP, 0);  // nothing below may rely on the collector
-  }
-
-  void TearDown() override {
-    for (const std::string& problem : orvix::test::AuditReferences(L)) ADD_FAILURE() << problem;
-    lua_close(L);
-  }
-
-  lua_LiveCounts counts() {
-    lua_LiveCounts c;
-    lua_getlivecounts(L, &c);
-    return c;
-  }
-
-  // Runs a chunk; its results stay on the stack.
-  void run(const std::string& code) {
-    int top = lua_gettop(L);
-    ASSERT_EQ(luaL_loadbuffer(L, code.data(), code.size(), "=test"), 0) << lua_tostring(L, -1);
-    ASSERT_EQ(lua_pcall(L, 0, LUA_MULTRET, 0), 0) << lua_tostring(L, -1);
-    (void)top;
-  }
-
-  std::string runError(const std::string& code) {
-    EXPECT_EQ(luaL_loadbuffer(L, code.data(), code.size(), "=test"), 0);
-    EXPECT_NE(lua_pcall(L, 0, 0, 0), 0);
-    std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_pop(L, 1);
-    return message;
-  }
-
-  void collect() {
-    lua_gc(L, LUA_GCRESTART, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCSTOP, 0);
-  }
-
-  lua_State* L = nullptr;
-};
+using orvix::test::g_finalised;
+using ScriptCore = orvix::test::ScriptCore;
 
 TEST_F(ScriptCore, PoppedTableIsFreedAtOnce) {
   int before = counts().ntables;
