@@ -145,12 +145,17 @@ void luaV_settable(lua_State *L, const TValue *t, TValue *key, StkId val) {
       TValue *oldval = luaH_set(L, h, key); /* do a primitive set */
       if (!ttisnil(oldval) || /* result is no nil? */
           (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == NULL) { /* or no TM? */
-        int storesnil = ttisnil(val);
-        TValue k = *key; /* key may live in a slot the store releases */
+        if (!ttisnil(val)) {
+          setobj2t(L, oldval, val);
+          luaC_barriert(L, h, val);
+          return;
+        }
+        /* storing nil: the key is held while the old value is given back
+        ** (a finaliser run by that release must not see it freed) */
+        TValue k = *key;
         if (iscounted(&k)) incref(gcvalue(&k));
-        setobj2t(L, oldval, val);
-        luaC_barriert(L, h, val);
-        if (storesnil) killkeyifnil(L, h, &k);
+        setnilvalue(L, oldval);
+        killkeyifnil(L, h, &k);
         if (iscounted(&k)) decref(L, gcvalue(&k));
         return;
       }
