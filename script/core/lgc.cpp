@@ -658,8 +658,18 @@ static l_mem singlestep(lua_State *L) {
   }
 }
 
+/* While a free at zero is in progress (its finalisers included), objects
+** are half released: detached from every list but still holding counts on
+** what they have not given back yet. The collector would miss those holders
+** and sweep what they still point to, so it waits until the frees are done. */
+static int freesinprogress(global_State *g) { return g->freedepth > 0; }
+
 void luaC_step(lua_State *L) {
   global_State *g = G(L);
+  if (freesinprogress(g)) {
+    g->GCthreshold = g->totalbytes + GCSTEPSIZE;
+    return;
+  }
   if (g->gray != NULL && !isgraytype(g->gray)) LogInfo("XXXXX luaC_step\r\n");
   l_mem lim = (GCSTEPSIZE / 100) * g->gcstepmul;
   if (lim == 0) lim = (MAX_LUMEM - 1) / 2; /* no limit */
@@ -682,6 +692,7 @@ void luaC_step(lua_State *L) {
 
 void luaC_fullgc(lua_State *L) {
   global_State *g = G(L);
+  if (freesinprogress(g)) return;
   if (g->gcstate <= GCSpropagate) {
     /* reset sweep marks to sweep all elements (returning them to white) */
     g->sweepstrgc = 0;

@@ -94,6 +94,24 @@ TEST_F(Collector, CollectorFinalisedUserdataKeepsTheSentinelUntilTheNextSweep) {
   EXPECT_EQ(g_finalised, 1);
 }
 
+TEST_F(Collector, CollectingInsideAFinaliserAtZeroSparesHalfReleasedObjects) {
+  int before = counts().ntables;
+  run(R"(
+    count = 0
+    local t = {}
+    for i = 1, 50 do
+      local p = newproxy(true)
+      getmetatable(p).__gc = function() collectgarbage() count = count + 1 end
+      t[i] = {p, {}, {i}}
+    end
+    t = nil)");
+  run("return count");
+  EXPECT_EQ(lua_tointeger(L, -1), 50);
+  lua_pop(L, 1);
+  collect();
+  EXPECT_LE(counts().ntables, before);
+}
+
 TEST_F(Collector, GrownStackSlotsAreNil) {
   run(R"(
     local function deep(n) if n == 0 then return 0 end return 1 + deep(n - 1) end
