@@ -45,11 +45,10 @@ struct lua_longjmp {
   volatile int status; /* error code */
 };
 
-/* gives back every slot in [from, to) */
+/* gives back every slot in [from, to); a release never moves L's stack
+** (finalisers at zero run on a thread of their own) */
 static void releaserange(lua_State *L, StkId from, StkId to) {
-  ptrdiff_t f = savestack(L, from);
-  ptrdiff_t t = savestack(L, to);
-  for (; f < t; f += sizeof(TValue)) setnilvalue(L, restorestack(L, f));
+  for (; from < to; from++) setnilvalue(L, from);
 }
 
 static void seterrorobj(lua_State *L, int errcode, StkId oldtop) {
