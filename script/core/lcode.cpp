@@ -493,10 +493,9 @@ void luaK_goiftrue(FuncState *fs, expdesc *e) {
       pc = NO_JUMP; /* always true; do nothing */
       break;
     }
-    case VFALSE: {
-      pc = luaK_jump(fs); /* always jump */
-      break;
-    }
+    /* a constant false is tested like any value: an unconditional jump here
+       would let a later patch turn it into a test of a register that was
+       never loaded */
     case VJMP: {
       invertjump(fs, e);
       pc = e->u.s.info;
@@ -521,10 +520,7 @@ static void luaK_goiffalse(FuncState *fs, expdesc *e) {
       pc = NO_JUMP; /* always false; do nothing */
       break;
     }
-    case VTRUE: {
-      pc = luaK_jump(fs); /* always jump */
-      break;
-    }
+    /* a constant true goes through the test, as false does above */
     case VJMP: {
       pc = e->u.s.info;
       break;

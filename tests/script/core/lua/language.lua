@@ -113,3 +113,9 @@ show(s, z)
 
 -- string coercion of numbers
 show(12 .. "", 1.5 .. "", 1e15 .. "", 1e16 .. "", -0.0 .. "", 2^63 .. "", 100 / 3 .. "")
+
+-- constant operands of and/or in every combination
+show(((1 or false) and true) or false, (false and true) or "x", (nil or false) and 1, true and nil or 2)
+show(false and nil or 1, not (false and nil), (true or nil) and false, nil and nil or nil)
+local fv, tv = false, true
+show((fv and nil) or (tv and 1), (tv or fv) and (fv or tv), not fv and not tv or "last")

@@ -19,7 +19,9 @@ name=$(basename "$script")
 
 # The script runs as a copy beside its outputs, under its bare name, so that
 # messages carry the same short chunk name wherever the tree is checked out.
+# Its sibling scripts come along, for scripts that compile the others.
 run() {  # run <dir> <interpreter>
+  cp "$(dirname "$script")"/*.lua "$1/"
   cp "$script" "$1/$name"
   (cd "$1" && "$2" "$name" one two >stdout 2>stderr; echo $? >status)
 }
