@@ -283,4 +283,61 @@ TEST_F(ScriptCore, AfterCloseStartsNothingIsFreedByCountsUntilTheSweep) {
   L = luaL_newstate();  // TearDown audits and closes a fresh state
 }
 
+TEST_F(ScriptCore, NumericLoopConvertsAStringStartInPlace) {
+  run(R"(
+    start = "1" .. ""  -- a string no constant holds
+    local seen = 0
+    for i = start, 3 do seen = seen + i end
+    return seen)");
+  EXPECT_EQ(lua_tointeger(L, -1), 6);
+  lua_getglobal(L, "start");
+  EXPECT_EQ(lua_getrefcount(L, -1), 2);  // the global and this slot only
+}
+
+TEST_F(ScriptCore, ConstructorMovesItsItemsIntoTheTable) {
+  std::string items;
+  for (int i = 0; i < 120; i++) items += "{},";
+  run("big = {" + items + "}");
+  lua_getglobal(L, "big");
+  ASSERT_EQ(static_cast<int>(lua_objlen(L, -1)), 120);
+  for (int i = 1; i <= 120; i++) {
+    lua_rawgeti(L, -1, i);
+    EXPECT_EQ(lua_getrefcount(L, -1), 2) << i;  // the table and this slot
+    lua_pop(L, 1);
+  }
+}
+
+TEST_F(ScriptCore, ClosureCountsItsPrototypeAndEachUpvalueOnce) {
+  run(R"(
+    local outer = {}
+    local function maker()
+      local a, b = {}, {}
+      return function() return a, b, outer end
+    end
+    made = maker())");
+  lua_getglobal(L, "made");
+  LClosure* cl = &clvalue(L->top - 1)->l;
+  ASSERT_EQ(cl->nupvalues, 3);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(cl->upvals[i]->ref, 1) << i;
+  EXPECT_EQ(cl->p->ref, 1);
+}
+
+TEST_F(ScriptCore, RawNilKeyBecomesDeadAtTheNextTraversal) {
+  lua_newtable(L);
+  lua_pushstring(L, "raw-dropped");
+  lua_pushboolean(L, 1);
+  lua_rawset(L, 1);
+  lua_pushstring(L, "raw-dropped");
+  lua_pushnil(L);
+  lua_rawset(L, 1);
+  lua_setglobal(L, "rawt");
+  collect();
+  lua_getglobal(L, "rawt");
+  Table* h = hvalue(L->top - 1);
+  int dead = 0;
+  for (int i = 0; i < sizenode(h); i++)
+    if (ttype(gkey(gnode(h, i))) == LUA_TDEADKEY) dead++;
+  EXPECT_EQ(dead, 1);
+}
+
 }  // namespace
