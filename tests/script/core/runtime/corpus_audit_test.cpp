@@ -1,0 +1,35 @@
+// Every script of the differential corpus, replayed in one state with the
+// collector running and then stopped, followed by the reference audit: no
+// object may end with a count below its holders, whatever the scripts did.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core_fixture.h"
+
+namespace {
+
+class CorpusAudit : public orvix::test::ScriptCore, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CorpusAudit, ScriptLeavesEveryCountAtLeastItsHolders) {
+  std::string path = std::string(ORVIX_LUA_CORPUS_DIR) + "/" + GetParam() + ".lua";
+  // silence the scripts' output: only the counts matter here
+  lua_pushnil(L);
+  lua_setglobal(L, "print");
+  run("print = function() end io.write = function() end");
+  for (int collector = 1; collector >= 0; collector--) {
+    lua_gc(L, collector ? LUA_GCRESTART : LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_loadfile(L, path.c_str()), 0) << lua_tostring(L, -1);
+    int status = lua_pcall(L, 0, 0, 0);
+    if (status != 0) lua_pop(L, 1);  // a script may end in an error on purpose
+    for (const std::string& problem : orvix::test::AuditReferences(L)) ADD_FAILURE() << problem;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CorpusAudit,
+                         ::testing::Values("closures", "coroutines", "debuglib", "errors", "gc_weak",
+                                           "language", "metatables", "numbers", "strings", "tables",
+                                           "syntax_errors"));
+
+}  // namespace
