@@ -1,8 +1,8 @@
 // Runs each script of the differential corpus in a fresh state of the core
 // (all standard libraries, pinned main thread, the host's "arg") and then
 // audits every reference count against the places that hold the object:
-// once right after the script, once after a full collection, and the state
-// must close cleanly. The script runs in its own temporary folder, since
+// after the script with the collector running, after a second run with it
+// stopped, after a full collection, and the state must close cleanly. The script runs in its own temporary folder, since
 // some of them write files.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -87,12 +87,18 @@ TEST_P(CorpusScript, RunsAndLeavesEveryCountAtLeastItsHolders) {
   lua_rawseti(L, -2, 2);
   lua_setglobal(L, "arg");
 
-  ASSERT_EQ(luaL_loadfile(L, script.c_str()), 0) << lua_tostring(L, -1);
-  lua_pushstring(L, "one");
-  lua_pushstring(L, "two");
-  EXPECT_EQ(lua_pcall(L, 2, 0, 0), 0) << lua_tostring(L, -1);
-  lua_settop(L, 0);
-  expectCleanAudit(L, "after the script");
+  // first with the collector running, then again in the same state with the
+  // collector stopped, so that only the counts free what the run drops
+  for (bool collector : {true, false}) {
+    lua_gc(L, collector ? LUA_GCRESTART : LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_loadfile(L, script.c_str()), 0) << lua_tostring(L, -1);
+    lua_pushstring(L, "one");
+    lua_pushstring(L, "two");
+    EXPECT_EQ(lua_pcall(L, 2, 0, 0), 0) << lua_tostring(L, -1);
+    lua_settop(L, 0);
+    expectCleanAudit(L, collector ? "after the script" : "after the script without collector");
+  }
+  lua_gc(L, LUA_GCRESTART, 0);
   lua_gc(L, LUA_GCCOLLECT, 0);
   expectCleanAudit(L, "after a full collection");
   lua_close(L);
