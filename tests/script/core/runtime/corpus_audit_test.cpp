@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core_fixture.h"
+#include "support/capture_appender.h"
 
 namespace {
 
@@ -31,5 +32,26 @@ INSTANTIATE_TEST_SUITE_P(Scripts, CorpusAudit,
                          ::testing::Values("closures", "coroutines", "debuglib", "errors", "gc_weak",
                                            "language", "metatables", "numbers", "strings", "tables",
                                            "syntax_errors"));
+
+}  // namespace
+
+namespace {
+
+using Stress = orvix::test::ScriptCore;
+
+TEST_F(Stress, FreesAtZeroMeetFinalisersMetamethodsAndCoroutines) {
+  orvix::test::CaptureAppender log;
+  std::string path = std::string(ORVIX_RUNTIME_TEST_DIR) + "/stress.lua";
+  for (int collector = 1; collector >= 0; collector--) {
+    lua_gc(L, collector ? LUA_GCRESTART : LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_loadfile(L, path.c_str()), 0) << lua_tostring(L, -1);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(lua_tointeger(L, -1), 1);  // the finaliser that built a table ran once
+    lua_pop(L, 1);
+    for (const std::string& problem : orvix::test::AuditReferences(L)) ADD_FAILURE() << problem;
+  }
+  // the finaliser that raised an error was reported, not propagated
+  EXPECT_TRUE(log.contains("finaliser failed"));
+}
 
 }  // namespace
