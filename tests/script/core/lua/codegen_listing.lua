@@ -103,6 +103,53 @@ for i, text in ipairs(snippets) do
   print(listing(text, "=snippet"))
 end
 
+-- Random expressions and statements from a fixed-seed generator (its own
+-- arithmetic, so both interpreters draw the same sequence): each is
+-- compiled, listed and run with a few argument sets.
+local seed = 20240601
+local function random(n)
+  seed = (seed * 1103515245 + 12345) % 2147483648
+  return math.floor(seed / 65536) % n + 1
+end
+local atoms = {"nil", "true", "false", "0", "1", "2.5", "-3", "'s'", "'10'", "a", "b", "c", "t.x", "t[a]", "f(a)", "#t", "..."}
+local binary = {"and", "or", "and", "or", "and", "or", "==", "~=", "<", "<=", ">", ">=", "+", "-", "*", "/", "%", "^", ".."}
+local unary = {"not ", "not ", "-", "#"}
+local function expression(depth)
+  local pick = random(10)
+  if depth <= 0 or pick <= 3 then return atoms[random(#atoms)] end
+  if pick <= 4 then return unary[random(#unary)] .. "(" .. expression(depth - 1) .. ")" end
+  if pick <= 5 then return "(" .. expression(depth - 1) .. ")" end
+  return expression(depth - 1) .. " " .. binary[random(#binary)] .. " " .. expression(depth - 1)
+end
+local shapes = {
+  function(e) return "return " .. e end,
+  function(e) return "local x = " .. e .. " return x" end,
+  function(e) return "if " .. e .. " then return 1 else return 2 end" end,
+  function(e) return "local n = 0 while " .. e .. " do n = n + 1 if n > 2 then break end end return n" end,
+  function(e) return "local x, y = " .. e .. ", " .. expression(2) .. " return y, x" end,
+  function(e) return "t.y = " .. e .. " return t.y" end,
+  function(e) return "local r = {" .. e .. ", " .. expression(1) .. "} return r[1], r[2]" end,
+  function(e) return "repeat local z = " .. e .. " if z then return z end until true return 'none'" end,
+}
+local argumentSets = {{1, 2, "x"}, {nil, false, 0}, {"5", 5, true}}
+local function runAll(f)
+  local results = {}
+  for _, args in ipairs(argumentSets) do
+    local t = {x = args[1], [1] = "one"}
+    setfenv(f, {})
+    local ok, r1, r2 = pcall(f, args[1], args[2], args[3], t, function(v) return v end)
+    results[#results + 1] = tostring(ok) .. ":" .. tostring(r1) .. "," .. tostring(r2)
+  end
+  return table.concat(results, " ")
+end
+for i = 1, 1000 do
+  local text = "local a, b, c, t, f = ... " .. shapes[random(#shapes)](expression(4))
+  print("== random " .. i .. ": " .. text)
+  local f = loadstring(text, "=random")
+  if f then print(runAll(f)) end
+  print(listing(text, "=random"))
+end
+
 -- this script and the other scripts of the corpus, read from their files
 local files = {arg[0], "baselib.lua", "closures.lua", "coroutines.lua", "debuglib.lua", "errors.lua",
   "gc_weak.lua", "io_os.lua", "language.lua", "metatables.lua", "numbers.lua", "strings.lua",
