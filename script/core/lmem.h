@@ -13,7 +13,7 @@
 #define MEMERRMSG "not enough memory"
 
 #define luaM_reallocv(L, b, on, n, e)                                              \
-  ((cast(size_t, (n) + 1) <= MAX_SIZET / (e)) ? /* +1 to avoid warnings */       \
+  ((cast(size_t, (n)) + 1 <= MAX_SIZET / (e)) ? /* +1 to avoid warnings */        \
        luaM_realloc_(L, (b), (on) * (e), (n) * (e))                               \
                                               : luaM_toobig(L))
 

@@ -15,11 +15,19 @@
 #include "lmem.h"
 #include "lobject.h"
 #include "lstring.h"
+#include "lopcodes.h"
 #include "lundump.h"
 #include "lzio.h"
 
 /* nesting bound of functions in a chunk (the reader recurses per level) */
 #define MAXLOADDEPTH 200
+
+/* Array sizes a chunk may declare. Every array is allocated before its
+** items are read, so a forged size must not reserve gigabytes first; no
+** chunk the compiler writes comes near these. */
+#define MAXLOADCODE (1 << 24)
+#define MAXLOADK (MAXARG_Bx + 1)
+#define MAXLOADLOCVARS 32767
 
 typedef struct {
   lua_State *L;
@@ -55,6 +63,13 @@ static int LoadInt(LoadState *S) {
   return x;
 }
 
+/* an array size no larger than limit */
+static int LoadSize(LoadState *S, int limit) {
+  int n = LoadInt(S);
+  IF(n > limit, "bad integer");
+  return n;
+}
+
 static lua_Number LoadNumber(LoadState *S) {
   lua_Number x;
   LoadBlock(S, &x, sizeof(x));
@@ -78,7 +93,7 @@ static TString *CountedString(LoadState *S) {
 }
 
 static void LoadCode(LoadState *S, Proto *f) {
-  int n = LoadInt(S);
+  int n = LoadSize(S, MAXLOADCODE);
   f->code = luaM_newvector(S->L, n, Instruction);
   f->sizecode = n;
   LoadBlock(S, f->code, cast(size_t, n) * sizeof(Instruction));
@@ -88,7 +103,7 @@ static Proto *LoadFunction(LoadState *S, TString *p);
 
 static void LoadConstants(LoadState *S, Proto *f) {
   int i, n;
-  n = LoadInt(S);
+  n = LoadSize(S, MAXLOADK);
   f->k = luaM_newvector(S->L, n, TValue);
   f->sizek = n;
   for (i = 0; i < n; i++) setnilraw(&f->k[i]);
@@ -108,7 +123,7 @@ static void LoadConstants(LoadState *S, Proto *f) {
       default: error(S, "bad constant"); break;
     }
   }
-  n = LoadInt(S);
+  n = LoadSize(S, MAXLOADK);
   f->p = luaM_newvector(S->L, n, Proto *);
   f->sizep = n;
   for (i = 0; i < n; i++) f->p[i] = NULL;
@@ -121,11 +136,11 @@ static void LoadConstants(LoadState *S, Proto *f) {
 
 static void LoadDebug(LoadState *S, Proto *f) {
   int i, n;
-  n = LoadInt(S);
+  n = LoadSize(S, f->sizecode); /* none, or one line per instruction */
   f->lineinfo = luaM_newvector(S->L, n, int);
   f->sizelineinfo = n;
   LoadBlock(S, f->lineinfo, cast(size_t, n) * sizeof(int));
-  n = LoadInt(S);
+  n = LoadSize(S, MAXLOADLOCVARS);
   f->locvars = luaM_newvector(S->L, n, LocVar);
   f->sizelocvars = n;
   for (i = 0; i < n; i++) f->locvars[i].varname = NULL;
@@ -134,7 +149,7 @@ static void LoadDebug(LoadState *S, Proto *f) {
     f->locvars[i].startpc = LoadInt(S);
     f->locvars[i].endpc = LoadInt(S);
   }
-  n = LoadInt(S);
+  n = LoadSize(S, f->nups);
   f->upvalues = luaM_newvector(S->L, n, TString *);
   f->sizeupvalues = n;
   for (i = 0; i < n; i++) f->upvalues[i] = NULL;

@@ -41,6 +41,8 @@
 extern "C" {
 #endif
 
+extern const char lua_ident[];
+
 typedef struct lua_State lua_State;
 
 typedef int (*lua_CFunction)(lua_State *L);

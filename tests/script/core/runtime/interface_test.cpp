@@ -241,8 +241,12 @@ TEST_F(Interface, BadChunksAreRefusedWithTheReaderMessages) {
   std::string cutInString = chunk.substr(0, 12 + 4 + 3);  // inside the source name
   std::string negativeInt = chunk;
   std::memset(&negativeInt[12 + 4 + 6], 0xFF, 4);  // line defined, after "=prog\0"
+  std::string hugeCode = chunk;
+  const int huge = 0x7FFFFFFF;
+  std::memcpy(&hugeCode[12 + 4 + 6 + 4 + 4 + 4], &huge, 4);  // number of instructions
   const Case cases[] = {
       {numberSize4, "chunk: bad header in precompiled chunk"},
+      {hugeCode, "chunk: bad integer in precompiled chunk"},
       {version, "chunk: bad header in precompiled chunk"},
       {cutInString, "chunk: unexpected end in precompiled chunk"},
       {negativeInt, "chunk: bad integer in precompiled chunk"},
