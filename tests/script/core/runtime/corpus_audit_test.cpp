@@ -19,8 +19,11 @@ TEST_P(CorpusAudit, ScriptLeavesEveryCountAtLeastItsHolders) {
   lua_pushnil(L);
   lua_setglobal(L, "print");
   run("print = function() end io.write = function() end");
-  for (int collector = 1; collector >= 0; collector--) {
-    lua_gc(L, collector ? LUA_GCRESTART : LUA_GCSTOP, 0);
+  // the collector stepping all the time, at its defaults, then stopped
+  for (int mode = 0; mode < 3; mode++) {
+    lua_gc(L, mode < 2 ? LUA_GCRESTART : LUA_GCSTOP, 0);
+    lua_gc(L, LUA_GCSETPAUSE, mode == 0 ? 0 : 200);
+    lua_gc(L, LUA_GCSETSTEPMUL, mode == 0 ? 1000 : 200);
     ASSERT_EQ(luaL_loadfile(L, path.c_str()), 0) << lua_tostring(L, -1);
     int status = lua_pcall(L, 0, 0, 0);
     if (status != 0) lua_pop(L, 1);  // a script may end in an error on purpose
@@ -42,8 +45,10 @@ using Stress = orvix::test::ScriptCore;
 TEST_F(Stress, FreesAtZeroMeetFinalisersMetamethodsAndCoroutines) {
   orvix::test::CaptureAppender log;
   std::string path = std::string(ORVIX_RUNTIME_TEST_DIR) + "/stress.lua";
-  for (int collector = 1; collector >= 0; collector--) {
-    lua_gc(L, collector ? LUA_GCRESTART : LUA_GCSTOP, 0);
+  for (int mode = 0; mode < 3; mode++) {
+    lua_gc(L, mode < 2 ? LUA_GCRESTART : LUA_GCSTOP, 0);
+    lua_gc(L, LUA_GCSETPAUSE, mode == 0 ? 0 : 200);
+    lua_gc(L, LUA_GCSETSTEPMUL, mode == 0 ? 1000 : 200);
     ASSERT_EQ(luaL_loadfile(L, path.c_str()), 0) << lua_tostring(L, -1);
     ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
     EXPECT_EQ(lua_tointeger(L, -1), 1);  // the finaliser that built a table ran once
