@@ -150,6 +150,52 @@ for i = 1, 1000 do
   print(listing(text, "=random"))
 end
 
+-- Random small programs: nested blocks, loops, local functions capturing
+-- locals, multiple assignment and method calls.
+local function statements(depth, names)
+  local out = {}
+  local count = random(3)
+  for _ = 1, count do
+    local pick = random(depth > 0 and 11 or 4)
+    local e = expression(2):gsub("%f[%w]a%f[%W]", names[random(#names)])
+    if pick == 1 then
+      local name = "v" .. random(50)
+      out[#out + 1] = "local " .. name .. " = " .. e
+      names[#names + 1] = name
+    elseif pick == 2 then
+      out[#out + 1] = names[random(#names)] .. ", t[" .. names[random(#names)] .. "] = " .. e .. ", " .. expression(1)
+    elseif pick == 3 then
+      out[#out + 1] = "g" .. random(3) .. " = " .. e
+    elseif pick == 4 then
+      out[#out + 1] = "t.n = (t.n or 0) + 1"
+    elseif pick == 5 then
+      out[#out + 1] = "if " .. e .. " then " .. statements(depth - 1, names) .. " else " .. statements(depth - 1, names) .. " end"
+    elseif pick == 6 then
+      out[#out + 1] = "for i = 1, " .. random(3) .. " do " .. statements(depth - 1, names) .. " end"
+    elseif pick == 7 then
+      out[#out + 1] = "for k, v in ipairs({" .. e .. ", 2}) do " .. statements(depth - 1, names) .. " end"
+    elseif pick == 8 then
+      out[#out + 1] = "while " .. e .. " do " .. statements(depth - 1, names) .. " break end"
+    elseif pick == 9 then
+      local inner = {"a", "b"}
+      out[#out + 1] = "do local w = " .. e .. " local function h(p, ...) " .. statements(depth - 1, inner)
+        .. " return w, p, ... end g1 = h(" .. names[random(#names)] .. ", 7) end"
+    elseif pick == 10 then
+      out[#out + 1] = "t.m = function(self, q) return self.x, q end g2 = t:m(" .. e .. ")"
+    else
+      out[#out + 1] = "repeat local u = " .. e .. " g3 = function() return u end until " .. expression(1) .. " or true"
+    end
+  end
+  return table.concat(out, " ")
+end
+for i = 1, 300 do
+  local text = "local a, b, c, t, f = ... " .. statements(3, {"a", "b", "c"}) .. " return g1, g2, g3, t.n"
+  print("== program " .. i .. ": " .. text)
+  local program = loadstring(text, "=program")
+  if program then print(runAll(program)) end
+  print(listing(text, "=program"))
+end
+
 -- this script and the other scripts of the corpus, read from their files
 local files = {arg[0], "baselib.lua", "closures.lua", "coroutines.lua", "debuglib.lua", "errors.lua",
   "gc_weak.lua", "io_os.lua", "language.lua", "metatables.lua", "numbers.lua", "strings.lua",
