@@ -330,8 +330,11 @@ static void traversestack(global_State *g, lua_State *l) {
     if (lim < ci->top) lim = ci->top;
   }
   for (o = l->stack; o < l->top; o++) markvalue(g, o);
-  /* slots above the top: counts dropped without a free at zero */
-  for (; o <= lim; o++) {
+  /* Slots above the top: counts dropped without a free at zero. Every slot
+  ** up to the end of the stack, not only up to the highest frame top:
+  ** arguments beyond a callee's frame stay there counted but unmarked, and
+  ** a later frame reaching over them would give back what the sweep freed. */
+  for (; o < l->stack + l->stacksize; o++) {
     if (iscounted(o)) decref_nofree(gcvalue(o));
     setnilraw(o);
   }

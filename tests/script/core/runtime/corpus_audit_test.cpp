@@ -33,7 +33,7 @@ TEST_P(CorpusAudit, ScriptLeavesEveryCountAtLeastItsHolders) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CorpusAudit,
                          ::testing::Values("closures", "coroutines", "debuglib", "errors", "gc_weak",
-                                           "language", "metatables", "numbers", "strings", "tables",
+                                           "language", "metatables", "numbers", "strings", "tables", "extra_arguments",
                                            "syntax_errors"));
 
 }  // namespace
