@@ -198,8 +198,7 @@ static inline void luaO_release(lua_State *L, TValue *dst) {
 #define setobj2n setobj
 #define setsvalue2n setsvalue
 
-/* push (Part of the counted rule): the top slot is tagged nil without giving
-** back what it held, then receives the value with a counted store */
+/* changes the tag only (a key turning into a dead key) */
 #define setttype(obj, tt) (ttype(obj) = (tt))
 
 typedef TValue *StkId; /* index to stack elements */
