@@ -175,6 +175,65 @@ TEST_F(Interface, CoresetNeedsTheCoroutineLibrary) {
   lua_close(bare);
 }
 
+TEST_F(Interface, StackOperationsKeepExactCounts) {
+  // a table held by the registry, then moved around the stack
+  lua_newtable(L);
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  auto count = [&]() {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    int c = lua_getrefcount(L, -1) - 1;  // without this probe's own slot
+    lua_pop(L, 1);
+    return c;
+  };
+  struct Step {
+    const char* what;
+    void (*op)(lua_State*);
+    int expected;  // holders after the step: the registry plus stack copies
+  };
+  static int tableRef;
+  tableRef = ref;
+  const Step steps[] = {
+      {"push", [](lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef); }, 2},
+      {"pushvalue", [](lua_State* L) { lua_pushvalue(L, -1); }, 3},
+      {"insert below a number", [](lua_State* L) { lua_pushinteger(L, 7); lua_insert(L, 1); }, 3},
+      {"remove the number", [](lua_State* L) { lua_remove(L, 1); }, 3},
+      {"replace a copy by a number", [](lua_State* L) { lua_pushinteger(L, 1); lua_replace(L, 1); }, 2},
+      {"xmove to a thread", [](lua_State* L) {
+         lua_State* co = lua_newthread(L);
+         lua_setfield(L, LUA_REGISTRYINDEX, "test.co");
+         lua_xmove(L, co, 1);
+       }, 2},
+      {"drop the thread", [](lua_State* L) {
+         lua_pushnil(L);
+         lua_setfield(L, LUA_REGISTRYINDEX, "test.co");
+       }, 1},
+  };
+  for (const Step& step : steps) {
+    step.op(L);
+    EXPECT_EQ(count(), step.expected) << step.what;
+  }
+}
+
+int checkOpenList(lua_State* L) {
+  UpVal* first = ngcotouv(L->openupval);
+  UpVal* second = ngcotouv(first->next);
+  lua_pushboolean(L, first->prev == nullptr && second->prev == obj2gco(first) && first->v > second->v);
+  return 1;
+}
+
+TEST_F(Interface, OpenUpvaluesAreOrderedWithBackLinks) {
+  lua_register(L, "checkopen", checkOpenList);
+  run(R"(
+    local function f()
+      local x, y = {}, {}
+      local g1 = function() return y end
+      local g2 = function() return x end
+      return checkopen()
+    end
+    return f())");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+}
+
 // ---- precompiled chunks
 
 int appendBytes(lua_State*, const void* p, size_t size, void* ud) {
