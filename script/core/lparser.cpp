@@ -1212,7 +1212,11 @@ Proto *luaY_parser(lua_State *L, ZIO *z, Mbuffer *buff, const char *name) {
   struct LexState lexstate;
   struct FuncState funcstate;
   lexstate.buff = buff;
-  luaX_setinput(L, &lexstate, z, luaS_new(L, name));
+  /* The source name is anchored before the first read: a reader may run
+     scripts, and with them the collector, before any prototype holds it. */
+  TString *source = luaS_new(L, name);
+  pushanchor(L, obj2gco(source), LUA_TSTRING);
+  luaX_setinput(L, &lexstate, z, source);
   open_func(&lexstate, &funcstate);
   incref(funcstate.f); /* the count handed to the caller */
   funcstate.f->is_vararg = VARARG_ISVARARG; /* main func. is always vararg */
@@ -1220,6 +1224,8 @@ Proto *luaY_parser(lua_State *L, ZIO *z, Mbuffer *buff, const char *name) {
   chunk(&lexstate);
   check(&lexstate, TK_EOS);
   close_func(&lexstate);
+  L->top--; /* the prototype holds the source name now */
+  setnilvalue(L, L->top);
   lua_assert(funcstate.prev == NULL);
   lua_assert(funcstate.f->nups == 0);
   lua_assert(lexstate.fs == NULL);

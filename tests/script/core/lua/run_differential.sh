@@ -3,9 +3,13 @@
 # interpreter, each in its own empty temporary folder, and compares standard
 # output and exit status. Error output is compared after its first word (the
 # program name) is dropped from each line that starts with it.
-# usage: run_differential.sh <orvix-lua> <reference lua> <script>
+# usage: run_differential.sh <orvix-lua> <reference lua> <script> [option for orvix-lua...]
+# Options after the script go to orvix-lua alone (such as "-e" text that sets
+# the collector running all the time), before the script name.
 set -uo pipefail
 ours=$1 reference=$2 script=$3
+shift 3
+ours_options=("$@")
 
 if ! command -v "$reference" >/dev/null 2>&1; then
   echo "reference interpreter '$reference' not found (scripts/install-deps installs it)"
@@ -20,12 +24,14 @@ name=$(basename "$script")
 # The script runs as a copy beside its outputs, under its bare name, so that
 # messages carry the same short chunk name wherever the tree is checked out.
 # Its sibling scripts come along, for scripts that compile the others.
-run() {  # run <dir> <interpreter>
-  cp "$(dirname "$script")"/*.lua "$1/"
-  cp "$script" "$1/$name"
-  (cd "$1" && "$2" "$name" one two >stdout 2>stderr; echo $? >status)
+run() {  # run <dir> <interpreter> [options...]
+  local dir=$1 interpreter=$2
+  shift 2
+  cp "$(dirname "$script")"/*.lua "$dir/"
+  cp "$script" "$dir/$name"
+  (cd "$dir" && "$interpreter" "$@" "$name" one two >stdout 2>stderr; echo $? >status)
 }
-run "$work/ours" "$ours"
+run "$work/ours" "$ours" ${ours_options[@]+"${ours_options[@]}"}
 run "$work/reference" "$reference"
 
 normalise() {  # drop the interpreter's name in front of its messages

@@ -22,6 +22,8 @@ local expected = assert(loadstring(source, "=piecewise"))()
 
 local position = 0
 local function reader()
+  -- two whole cycles in steps, and a full collection
+  for _ = 1, 2 do repeat until collectgarbage("step") end
   collectgarbage("collect")
   local junk = {}
   for i = 1, 20 do junk[i] = {tostring(i) .. "junk"} end
@@ -33,6 +35,13 @@ local f = assert(load(reader, "=piecewise"))
 collectgarbage("collect")
 assert(f() == expected, "code compiled under collection runs the same")
 assert(string.dump(f) == string.dump(loadstring(source, "=piecewise")), "and is the same code")
+
+-- without a chunk name the loader's default name is the only holder of it
+position = 0
+source = "return 'default name'"
+local h = assert(load(reader))
+collectgarbage("collect")
+assert(h() == "default name" and debug.getinfo(h, "S").source == "=(load)")
 
 -- a compile error under the same conditions reports and leaves nothing broken
 position = 0
