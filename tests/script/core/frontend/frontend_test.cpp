@@ -220,21 +220,29 @@ TEST_F(FrontEnd, AFailedCompileLeavesTheStackAsItWas) {
 }
 
 // The reader runs two whole collection cycles in steps before handing out
-// each piece; the chunk name exists only as the C string given to lua_load.
+// each piece, and its first piece is empty, so the parser's first read calls
+// it again after the chunk name was made; that name exists only as the C
+// string given to lua_load.
 TEST_F(FrontEnd, TheChunkNameSurvivesCollectionsInTheReader) {
   struct Pieces {
     lua_State* L;
     const char* text;
-    bool done;
-  } pieces{L, "local x = 'piece' return x", false};
+    int calls;
+  } pieces{L, "local x = 'piece' return x", 0};
   auto reader = [](lua_State* L, void* ud, size_t* size) -> const char* {
     Pieces* p = static_cast<Pieces*>(ud);
     for (int cycles = 0; cycles < 2;)
       if (lua_gc(L, LUA_GCSTEP, 0)) cycles++;
-    if (p->done) return nullptr;
-    p->done = true;
-    *size = std::strlen(p->text);
-    return p->text;
+    switch (p->calls++) {
+      case 0:
+        *size = 0;
+        return "";
+      case 1:
+        *size = std::strlen(p->text);
+        return p->text;
+      default:
+        return nullptr;
+    }
   };
   ASSERT_EQ(lua_load(L, reader, &pieces, "=a name built only for this load"), 0) << lua_tostring(L, -1);
   Proto* main = clvalue(L->top - 1)->l.p;
@@ -242,7 +250,7 @@ TEST_F(FrontEnd, TheChunkNameSurvivesCollectionsInTheReader) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_STREQ(getstr(main->source), "=a name built only for this load");
 
-  pieces = {L, "x = = 1", false};
+  pieces = {L, "x = = 1", 0};
   EXPECT_NE(lua_load(L, reader, &pieces, "=another name built only for this load"), 0);
   EXPECT_STREQ(lua_tostring(L, -1), "another name built only for this load:1: unexpected symbol near '='");
   lua_pop(L, 2);

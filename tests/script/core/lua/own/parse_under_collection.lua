@@ -36,10 +36,15 @@ collectgarbage("collect")
 assert(f() == expected, "code compiled under collection runs the same")
 assert(string.dump(f) == string.dump(loadstring(source, "=piecewise")), "and is the same code")
 
--- without a chunk name the loader's default name is the only holder of it
+-- without a chunk name the loader's default name is the only holder of it;
+-- an empty first piece makes the parser call the reader after making it
 position = 0
 source = "return 'default name'"
-local h = assert(load(reader))
+local first = true
+local h = assert(load(function()
+  if first then first = false; collectgarbage("collect"); return "" end
+  return reader()
+end))
 collectgarbage("collect")
 assert(h() == "default name" and debug.getinfo(h, "S").source == "=(load)")
 
