@@ -1,0 +1,92 @@
+-- Tables: constructors, length, table library, traversal, keys of all types.
+local function keys(t)
+  local list = {}
+  for k in pairs(t) do list[#list + 1] = tostring(k) end
+  table.sort(list)
+  return table.concat(list, ",")
+end
+local t = {1, 2, 3, x = 1, ["y z"] = 2, [10] = 10, [1.5] = "f", [true] = "b"}
+print(#t, keys(t), t[1.5], t[true], t["y z"])
+print(#{1, 2, nil}, #{nil}, #{n = 1}, select('#', unpack({1, 2, 3})))
+local function three() return 1, 2, 3 end
+print(#{three()}, #{three(), three()}, #{(three())}, #{three(), 10})
+
+-- large constructors cross the 50-item batches
+local big = {}
+local src = {}
+for i = 1, 130 do src[#src + 1] = tostring(i) end
+big = loadstring("return {" .. table.concat(src, ",") .. "}")()
+local sum = 0
+for i, v in ipairs(big) do sum = sum + v end
+print(#big, sum, big[50], big[51], big[130])
+
+-- numeric keys: integer floats are the same key
+local n = {}
+n[1] = "one"; n[1.0] = "uno"; n[2^53] = "big"
+print(n[1], keys(n))
+
+-- table.insert / remove / concat / sort / maxn / getn
+local list = {"c", "a", "b"}
+table.insert(list, "d")
+table.insert(list, 1, "z")
+print(table.concat(list, "-"), table.remove(list), table.remove(list, 1), table.concat(list, "-"))
+table.sort(list)
+print(table.concat(list, ""), table.maxn({1, 2, [10] = 3}), table.getn({1, 2}))
+local nums = {5, 3, 8, 1, 9, 2, 7}
+table.sort(nums, function(a, b) return a > b end)
+print(table.concat(nums, " "))
+local recs = {{n = "b", v = 2}, {n = "a", v = 2}, {n = "c", v = 1}}
+table.sort(recs, function(x, y) if x.v ~= y.v then return x.v < y.v end return x.n < y.n end)
+print(recs[1].n, recs[2].n, recs[3].n)
+print(table.concat({}, ","), table.concat({1, 2, 3}, ", ", 2, 3), table.concat({"a"}, ",", 1, 0))
+print(pcall(table.sort, {3, 1, "x"}))
+print(table.remove({}), #list)
+local words = {}
+for w in ("the quick brown fox jumps over the lazy dog"):gmatch("%a+") do words[#words + 1] = w end
+table.sort(words)
+print(table.concat(words, " "))
+
+-- traversal while clearing fields is allowed
+local clear = {}
+for i = 1, 20 do clear["k" .. i] = i end
+for k in pairs(clear) do clear[k] = nil end
+print(next(clear))
+
+-- next / pairs / ipairs behaviour
+print(next({}), type(next), ipairs({}) ~= nil)
+local arr = {10, 20, 30, nil, 50}
+local c = 0
+for i, v in ipairs(arr) do c = c + 1 end
+print(c)
+
+-- rehash keeps every entry
+local grow = {}
+for i = 1, 1000 do grow[i] = i; grow["s" .. i] = i end
+local total = 0
+for k, v in pairs(grow) do total = total + v end
+print(total, #grow)
+for i = 1, 1000, 2 do grow[i] = nil; grow["s" .. i] = nil end
+total = 0
+for k, v in pairs(grow) do total = total + v end
+print(total)
+
+-- tables as keys, functions as keys
+local kt, kf = {}, function() end
+local m = {[kt] = "table key", [kf] = "function key"}
+print(m[kt], m[kf], m[{}])
+
+-- length of tables with holes at the border of array part
+local holes = {}
+for i = 1, 8 do holes[i] = i end
+holes[8] = nil
+print(#holes)
+holes[4] = nil
+print(#holes == 7 or #holes == 3)
+
+-- unpack ranges
+print(unpack({1, 2, 3}, 2), unpack({1, 2, 3}, 2, 3), unpack({}, 1, 2))
+print(select('#', unpack({}, 1, 0)), select(-1, 1, 2, 3), select(2, "a", "b", "c"))
+
+-- string keys that look like numbers stay strings
+local sk = {["1"] = "string one", [1] = "number one"}
+print(sk["1"], sk[1])
