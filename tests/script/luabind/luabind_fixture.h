@@ -1,5 +1,7 @@
 // A script state with every standard library and luabind opened, for the
-// tests of the binding interface on this core.
+// tests of the binding interface on this core. Each test ends with the
+// reference audit: every count at least the number of its holders, before
+// and after a full collection.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <lualib.h>
 
 #include <string>
+
+#include "ref_audit.h"
 
 namespace orvix::test {
 
@@ -24,6 +28,9 @@ class LuabindState : public ::testing::Test {
   void TearDown() override {
     // Every binding call leaves the stack as it found it.
     EXPECT_EQ(lua_gettop(L), base_top);
+    expectCleanAudit("after the test");
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    expectCleanAudit("after a full collection");
     lua_close(L);
   }
 
@@ -35,6 +42,10 @@ class LuabindState : public ::testing::Test {
       return message;
     }
     return "";
+  }
+
+  void expectCleanAudit(const char* when) {
+    for (const std::string& problem : AuditReferences(L)) ADD_FAILURE() << when << ": " << problem;
   }
 
   lua_State* L = nullptr;
