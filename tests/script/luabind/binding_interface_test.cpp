@@ -38,7 +38,7 @@ void failNative() { throw std::runtime_error("boom"); }
 int pause(int n) { return n; }
 int raiseScriptError(lua_State* L) { return luaL_error(L, "raised by the binding"); }
 
-class Binding : public orvix::test::LuabindState {
+class LuabindBinding : public orvix::test::LuabindState {
  protected:
   void SetUp() override {
     LuabindState::SetUp();
@@ -68,7 +68,7 @@ class Binding : public orvix::test::LuabindState {
   }
 };
 
-TEST_F(Binding, FreeFunctionsOverloadsAndModules) {
+TEST_F(LuabindBinding, FreeFunctionsOverloadsAndModules) {
   ASSERT_EQ(run("r1 = add(2, 3) r2 = add(41) r3 = geo.add(1, 1) s = greet('world')"), "");
   EXPECT_EQ(global<int>("r1"), 5);
   EXPECT_EQ(global<int>("r2"), 42);
@@ -76,7 +76,7 @@ TEST_F(Binding, FreeFunctionsOverloadsAndModules) {
   EXPECT_EQ(global<std::string>("s"), "hello world");
 }
 
-TEST_F(Binding, CallsThatMatchNoOverloadFailWithTheCandidates) {
+TEST_F(LuabindBinding, CallsThatMatchNoOverloadFailWithTheCandidates) {
   std::string message = run("add('a', 'b')");
   EXPECT_NE(message.find("No matching overload found, candidates:\n"), std::string::npos) << message;
   EXPECT_NE(message.find("int add(int,int)"), std::string::npos) << message;
@@ -84,7 +84,7 @@ TEST_F(Binding, CallsThatMatchNoOverloadFailWithTheCandidates) {
   EXPECT_NE(run("greet()").find("No matching overload found"), std::string::npos);
 }
 
-TEST_F(Binding, NativeExceptionsBecomeScriptErrors) {
+TEST_F(LuabindBinding, NativeExceptionsBecomeScriptErrors) {
   EXPECT_NE(run("failNative()").find("std::runtime_error: 'boom'"), std::string::npos);
   ASSERT_EQ(run("ok, m = pcall(failNative)"), "");
   EXPECT_FALSE(global<bool>("ok"));
@@ -95,13 +95,13 @@ TEST_F(Binding, NativeExceptionsBecomeScriptErrors) {
 // error; the core's own error travels as an exception too, so a script error
 // raised inside a bound function reaches the script without its message.
 // Bindings report errors by throwing (std::exception or luabind::error).
-TEST_F(Binding, ScriptErrorsRaisedInsideBoundFunctionsLoseTheirMessage) {
+TEST_F(LuabindBinding, ScriptErrorsRaisedInsideBoundFunctionsLoseTheirMessage) {
   std::string message = run("raiseScriptError()");
   EXPECT_EQ(message.find("raised by the binding"), std::string::npos) << message;
   EXPECT_NE(message.find("Unknown C++ exception"), std::string::npos) << message;
 }
 
-TEST_F(Binding, ClassesWithConstructorsMethodsAndProperties) {
+TEST_F(LuabindBinding, ClassesWithConstructorsMethodsAndProperties) {
   ASSERT_EQ(run("v = Vec(2, 5) a = v:sum() b = v:scaled(3) "
                 "v.x = 10 v.y = 7 c = v:sum() d = v.y e = Vec():sum()"),
             "");
@@ -118,7 +118,7 @@ TEST_F(Binding, ClassesWithConstructorsMethodsAndProperties) {
   EXPECT_NE(run("Vec(1, 2):nothing()"), "");
 }
 
-TEST_F(Binding, InstancesAreFreedAtTheirLastRelease) {
+TEST_F(LuabindBinding, InstancesAreFreedAtTheirLastRelease) {
   ASSERT_EQ(run("v = Vec(1, 2) w = v"), "");
   EXPECT_EQ(g_live, 1);
   ASSERT_EQ(run("v = nil"), "");
@@ -140,14 +140,14 @@ TEST_F(Binding, InstancesAreFreedAtTheirLastRelease) {
   EXPECT_EQ(g_live, 0);
 }
 
-TEST_F(Binding, InstancesInCyclesWaitForTheCollector) {
+TEST_F(LuabindBinding, InstancesInCyclesWaitForTheCollector) {
   ASSERT_EQ(run("local t = {} t.self = t t.v = Vec()"), "");
   EXPECT_EQ(g_live, 1);
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_EQ(g_live, 0);
 }
 
-TEST_F(Binding, CallFunctionReturnsResultsAndThrowsLuabindError) {
+TEST_F(LuabindBinding, CallFunctionReturnsResultsAndThrowsLuabindError) {
   const char* chunk = "function twice(n) return n * 2 end function broken() error('expected error message') end";
   ASSERT_EQ(run(chunk), "");
   int byName = luabind::call_function<int>(L, "twice", 21);
@@ -166,7 +166,7 @@ TEST_F(Binding, CallFunctionReturnsResultsAndThrowsLuabindError) {
   }
 }
 
-TEST_F(Binding, ObjectsFromTheStackAndTables) {
+TEST_F(LuabindBinding, ObjectsFromTheStackAndTables) {
   lua_newtable(L);
   luabind::object table(luabind::from_stack(L, -1));
   lua_pop(L, 1);
@@ -187,7 +187,7 @@ TEST_F(Binding, ObjectsFromTheStackAndTables) {
   EXPECT_EQ(luabind::type(table["missing"]), LUA_TNIL);
 }
 
-TEST_F(Binding, ClassInformation) {
+TEST_F(LuabindBinding, ClassInformation) {
   luabind::bind_class_info(L);
   ASSERT_EQ(run("v = Vec() n = class_info(v).name has_sum = class_info(v).methods.sum ~= nil "
                 "named = false for _, c in ipairs(class_names()) do named = named or c == 'Vec' end "
@@ -198,7 +198,7 @@ TEST_F(Binding, ClassInformation) {
   EXPECT_TRUE(global<bool>("named"));
 }
 
-TEST_F(Binding, BoundFunctionsYieldTheCoroutine) {
+TEST_F(LuabindBinding, BoundFunctionsYieldTheCoroutine) {
   ASSERT_EQ(run("function co(a) local r = pause(a) return r + 1 end"), "");
   lua_State* thread = lua_newthread(L);  // held on the stack until the end
   int yielded = luabind::resume_function<int>(thread, "co", 5);

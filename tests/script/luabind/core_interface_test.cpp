@@ -13,7 +13,7 @@
 
 namespace {
 
-class CoreInterface : public ::testing::Test {
+class LuabindCoreInterface : public ::testing::Test {
  protected:
   void SetUp() override { L = luaL_newstate(); }
   void TearDown() override { lua_close(L); }
@@ -23,7 +23,7 @@ class CoreInterface : public ::testing::Test {
 // luabind constructs each instance's holder, declared with the alignment of
 // std::max_align_t, in a block from lua_newuserdata; malloc gives that
 // alignment, the core's userdata blocks give 8 bytes only.
-TEST_F(CoreInterface, DISABLED_UserdataBlocksAreAlignedForAnyObject) {
+TEST_F(LuabindCoreInterface, DISABLED_UserdataBlocksAreAlignedForAnyObject) {
   for (size_t size : {1u, 8u, 16u, 24u, 40u, 100u}) {
     void* block = lua_newuserdata(L, size);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u)
@@ -32,7 +32,7 @@ TEST_F(CoreInterface, DISABLED_UserdataBlocksAreAlignedForAnyObject) {
   }
 }
 
-TEST_F(CoreInterface, UserdataBlocksAreAlignedForPointersAndDoubles) {
+TEST_F(LuabindCoreInterface, UserdataBlocksAreAlignedForPointersAndDoubles) {
   for (size_t size : {1u, 8u, 16u, 24u, 40u, 100u}) {
     void* block = lua_newuserdata(L, size);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(double), 0u);
@@ -50,7 +50,7 @@ struct IntegerCase {
 // number of that range. The core cuts numbers to the int range instead
 // (4294967295 reads as 2147483647), which luabind's conversions to unsigned
 // int and to 64-bit integers inherit.
-TEST_F(CoreInterface, DISABLED_ToIntegerKeepsNumbersBeyondTheIntRange) {
+TEST_F(LuabindCoreInterface, DISABLED_ToIntegerKeepsNumbersBeyondTheIntRange) {
   const IntegerCase cases[] = {
       {4294967295.0, 4294967295LL},
       {2147483648.0, 2147483648LL},
@@ -65,7 +65,7 @@ TEST_F(CoreInterface, DISABLED_ToIntegerKeepsNumbersBeyondTheIntRange) {
   }
 }
 
-TEST_F(CoreInterface, ToIntegerWithinTheIntRange) {
+TEST_F(LuabindCoreInterface, ToIntegerWithinTheIntRange) {
   const IntegerCase cases[] = {
       {0.0, 0}, {2147483647.0, 2147483647}, {-2147483648.0, -2147483647 - 1}, {3.9, 3}, {-3.9, -3},
   };
