@@ -8,6 +8,7 @@
 
 #include <limits.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #if !defined(LUA_ANSI) && defined(__linux__)
 #define LUA_USE_LINUX
@@ -123,7 +124,7 @@
 
 /* conversions that never trigger undefined behaviour on out-of-range values */
 #define lua_number2int(i, d) ((i) = luai_number2int_checked(d))
-#define lua_number2integer(i, d) ((i) = (lua_Integer)luai_number2int_checked(d))
+#define lua_number2integer(i, d) ((i) = luai_number2integer_checked(d))
 
 static inline int luai_number2int_checked(double d) {
   if (d != d) return 0;
@@ -132,7 +133,19 @@ static inline int luai_number2int_checked(double d) {
   return (int)d;
 }
 
-#define LUAI_USER_ALIGNMENT_T union { double u; void *s; long l; }
+/* lua_Integer keeps the whole range of a 64-bit integer: values beyond
+   the int range (colours such as 0xFF000000, 64-bit identifiers) arrive
+   intact; only values beyond the lua_Integer range are clamped. */
+static inline LUA_INTEGER luai_number2integer_checked(double d) {
+  if (d != d) return 0;
+  if (d >= 9223372036854775807.0) return (LUA_INTEGER)PTRDIFF_MAX;
+  if (d <= -9223372036854775808.0) return (LUA_INTEGER)PTRDIFF_MIN;
+  return (LUA_INTEGER)d;
+}
+
+/* Userdata blocks are aligned for any object (16 bytes on x86-64), so
+   native code may build objects of any type inside them. */
+#define LUAI_USER_ALIGNMENT_T union { double u; void *s; long l; long double ld; }
 
 /* Errors unwind with C++ exceptions so native frames run their destructors. */
 #if defined(__cplusplus)

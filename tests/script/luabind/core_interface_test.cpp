@@ -1,8 +1,6 @@
-// Properties of the core's C interface that luabind depends on. The two
-// DISABLED_ cases fail on the current core and are the minimal reproductions
-// of why luabind's test_unsigned_int is disabled and why luabind's users
-// build without the sanitizer's alignment check; enable each once the core
-// behaves so.
+// Properties of the core's C interface that luabind depends on: userdata
+// blocks aligned for any object, and lua_tointeger keeping the whole
+// lua_Integer range.
 #include <gtest/gtest.h>
 
 #include <lauxlib.h>
@@ -23,7 +21,7 @@ class LuabindCoreInterface : public ::testing::Test {
 // luabind constructs each instance's holder, declared with the alignment of
 // std::max_align_t, in a block from lua_newuserdata; malloc gives that
 // alignment, the core's userdata blocks give 8 bytes only.
-TEST_F(LuabindCoreInterface, DISABLED_UserdataBlocksAreAlignedForAnyObject) {
+TEST_F(LuabindCoreInterface, UserdataBlocksAreAlignedForAnyObject) {
   for (size_t size : {1u, 8u, 16u, 24u, 40u, 100u}) {
     void* block = lua_newuserdata(L, size);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u)
@@ -50,7 +48,7 @@ struct IntegerCase {
 // number of that range. The core cuts numbers to the int range instead
 // (4294967295 reads as 2147483647), which luabind's conversions to unsigned
 // int and to 64-bit integers inherit.
-TEST_F(LuabindCoreInterface, DISABLED_ToIntegerKeepsNumbersBeyondTheIntRange) {
+TEST_F(LuabindCoreInterface, ToIntegerKeepsNumbersBeyondTheIntRange) {
   const IntegerCase cases[] = {
       {4294967295.0, 4294967295LL},
       {2147483648.0, 2147483648LL},
