@@ -210,10 +210,16 @@ void RemoteFS::LoadStreamNow(RemoteFileStream& stream) {
         WaitForFetcher(entry, FetchClaim::FetchedInProcess, timing_);
       } else if (state != kRemoteValid && state != kRemoteFailed) {
         LogError("%s flag error:%d.\r\n", entry.localPath.c_str(), static_cast<int>(state));
+        stream.setState(STREAM_CREATED);
         return;
       }
     }
-    if (entry.state.load() != kRemoteValid) return;  // not fetched: the stream stays without data
+    if (entry.state.load() != kRemoteValid) {
+      // Not fetched: the stream stays without data, back in its first state
+      // (so a reader waiting for a queued load stops waiting).
+      stream.setState(STREAM_CREATED);
+      return;
+    }
 
     CfhBuffer data;
     uint32_t length = 0;
@@ -268,6 +274,8 @@ FileStream* RemoteFS::OpenStream(const char* path, uint32_t mode, int32_t priori
   }
   if (asynchronous) {
     if (StreamLoadsInBackground()) {
+      // Pending while queued, so that waitLoaded waits for the load.
+      stream->setState(STREAM_PENDING);
       stream->loading().store(REMOTE_LOAD_RUNNING);
       QueueJob(entry, stream, priority);
     } else {
