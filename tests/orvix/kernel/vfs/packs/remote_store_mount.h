@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include <zlib.h>
+
 #include "orvix/kernel/core_config.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "orvix/kernel/vfs/remote_fs.h"
@@ -56,7 +59,12 @@ class RemoteStoreMount {
   // and lists it; returns its list item.
   kernel::RemoteFileListItem serve(const std::string& path, const Bytes& bytes, uint32_t patchVersion = 0,
                                    const std::string& rootName = "") {
-    kernel::RemoteFileListItem item{path, static_cast<uint32_t>(bytes.size()), 1700000000u, 0, patchVersion, 0};
+    kernel::RemoteFileListItem item{path,
+                                    static_cast<uint32_t>(bytes.size()),
+                                    1700000000u,
+                                    kernel::Checksum16(bytes.data(), bytes.size()),
+                                    patchVersion,
+                                    static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())))};
     std::string address = path.substr(1);
     if (patchVersion != 0) address = kernel::PatchFolder(patchVersion).substr(1) + "/" + address;
     if (!rootName.empty()) address = rootName + "/" + address;
