@@ -200,7 +200,10 @@ void CBxpFs::Seek(q5File* file, int32_t offset, int32_t origin) {
 int32_t CBxpFs::GetSize(q5File* file) {
   if (file != nullptr && file->fs() != this) return q5AbstractFS::GetSize(file);
   Handle* handle = FindHandle(file);
-  return handle != nullptr ? static_cast<int32_t>(handle->readableSize) : -1;
+  if (handle == nullptr) return -1;
+  // Before the first read the size is what the list says, which a damaged
+  // list may put beyond what a signed size holds.
+  return static_cast<int32_t>(std::min<uint32_t>(handle->readableSize, INT32_MAX));
 }
 
 uint32_t CBxpFs::GetOpenFileCount() {
@@ -228,13 +231,21 @@ FileStream* CBxpFs::OpenStream(const char* path, uint32_t mode, int32_t priority
 
 void CBxpFs::LoadBxpStream(FileStream* stream) {
   auto* bxp = dynamic_cast<BxpFileStream*>(stream);
-  q5VFS* owner = stream->owner();
+  auto* owner = dynamic_cast<CBxpFs*>(stream->owner());
   q5File* file = bxp != nullptr && owner != nullptr ? owner->Open(bxp->path().c_str(), bxp->flags()) : nullptr;
   if (file == nullptr) {
     stream->setState(STREAM_FAILED);
     return;
   }
-  const auto size = static_cast<uint32_t>(std::max(owner->GetSize(file), 0));
+  // The data are loaded before the buffer is sized: the list's size of a
+  // damaged entry is no size to allocate.
+  Handle* handle = owner->FindHandle(file);
+  if (handle == nullptr || !owner->LoadHandle(*handle)) {
+    owner->Close(file);
+    stream->setState(STREAM_FAILED);
+    return;
+  }
+  const uint32_t size = handle->readableSize;
   // A zero byte behind the data lets a text be read as a C string.
   std::unique_ptr<uint8_t[]> bytes(new uint8_t[static_cast<size_t>(size) + 1]);
   const uint32_t got = owner->Read(file, bytes.get(), size);

@@ -38,7 +38,7 @@ TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
   const std::string lockPath = entry.localPath + ".lock";
   EXPECT_EQ(lockPathOf(entry), lockPath);
-  EXPECT_TRUE(platform::packio::lockFileHeld(lockPath.c_str()));
+  EXPECT_TRUE(platform::lockFileHeld(lockPath.c_str()));
   EXPECT_EQ(entry.state.load(), kRemoteFetching);
   EXPECT_EQ(ClaimFetch(entry), FetchClaim::FetchedInProcess);
   ReleaseFetch(entry);
@@ -117,7 +117,7 @@ TEST(FetchLock, WaitingEndsAtTheLimit) {
   EXPECT_EQ(sleeps, 10);
   EXPECT_TRUE(log.contains("waited 10000 ms for the fetch of " + entry.localPath + ", giving up"));
   // The fetcher's own lock file is not touched by the waiter.
-  EXPECT_TRUE(platform::packio::lockFileHeld((entry.localPath + ".lock").c_str()));
+  EXPECT_TRUE(platform::lockFileHeld((entry.localPath + ".lock").c_str()));
   ReleaseFetch(entry);
 }
 
