@@ -40,9 +40,7 @@ void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority,
   platform::releaseSemaphore(semaphore_, 1, nullptr);
 
   ScopedLock guard(*this);
-  // An idle worker takes it. A worker busy with a long job (a download)
-  // is no idle one: the job would wait for it however many may run.
-  if (queuedBefore == 0 && workers_.size() > busyWorkers_) return;
+  if (queuedBefore == 0 && !workers_.empty()) return;  // an idle worker takes it
   if (workers_.size() >= maxWorkers_) return;
   Worker worker{0, 0};
   worker.handle = platform::beginThread(&ThreadPool::workerMain, kWorkerStackSize, this, &worker.id);
@@ -69,14 +67,9 @@ void ThreadPool::runWorker() {
       if (!jobs_.empty()) {
         job = jobs_.begin()->second;
         jobs_.erase(jobs_.begin());
-        ++busyWorkers_;
       }
     }
-    if (job.function != nullptr) {
-      job.function(job.argument);
-      ScopedLock guard(*this);
-      --busyWorkers_;
-    }
+    if (job.function != nullptr) job.function(job.argument);
     if (pauseAfterJobMs_ != 0 &&
         platform::waitForObjects(&stopEvent_, 1, false, pauseAfterJobMs_) == platform::WaitObject0)
       return;

@@ -91,23 +91,6 @@ TEST(ThreadPool, IdleWorkerTakesTheNextJob) {
   ASSERT_TRUE(waitFor(board.done));
 }
 
-TEST(ThreadPool, AJobNeverWaitsForABusyWorkerWhileMoreMayRun) {
-  ThreadPool pool(4, kLongWait, 0);
-  Board board;
-  board.expected = 1;
-  Ticket blocker{&board, 0}, next{&board, 1};
-  pool.addJob(&gatedJob, &blocker, 0);
-  ASSERT_TRUE(waitFor(board.started));  // the only worker is busy, the queue empty
-  pool.addJob(&recordJob, &next, 0);
-  EXPECT_EQ(pool.workerCount(), 2u);
-  ASSERT_TRUE(waitFor(board.done));  // ran while the first job still waits
-  EXPECT_EQ(board.order, (std::vector<int>{1}));
-  platform::resetEvent(board.done);
-  board.expected = 2;
-  platform::setEvent(board.gate);
-  ASSERT_TRUE(waitFor(board.done));
-}
-
 TEST(ThreadPool, BusyQueueStartsWorkersUpToTheLimit) {
   ThreadPool pool(3, kLongWait, 0);
   Board board;

@@ -68,7 +68,6 @@ class ThreadPool : public LockCS {
   std::vector<Worker> workers_;
   std::vector<platform::Handle> exited_;  // ended by idleness, not yet joined
   uint32_t maxWorkers_;
-  uint32_t busyWorkers_ = 0;  // workers running a job
   uint32_t idleTimeoutMs_;
   uint32_t pauseAfterJobMs_;
   std::multimap<int32_t, Job, std::greater<int32_t>> jobs_;

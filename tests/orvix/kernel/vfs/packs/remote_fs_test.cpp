@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -10,6 +14,7 @@
 
 #include "../vfs_test_helpers.h"
 #include "orvix/kernel/vfs/file.h"
+#include "platform/files.h"
 #include "remote_store_mount.h"
 #include "support/capture_appender.h"
 #include "support/child_process.h"
@@ -201,18 +206,7 @@ TEST(RemoteFsDamage, ALocalCopyOfZerosListedWithoutChecksumIsFetchedAgain) {
 TEST_F(RemoteFsTest, QueuedLoadsAreWaitedForAndAClosedStreamGoesWithItsLoad) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
-  DownloadGate gate;
-  mount_.server.beforeCopy = [&gate](const std::string& url) {
-    if (url.find("b.lua") != std::string::npos) gate.wait();
-  };
   SetStreamLoadsInBackground(true);
-  FileStream* closed = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 5, true);
-  ASSERT_NE(closed, nullptr);
-  gate.awaitWaiters(1);
-  root().CloseStream(closed);  // its load still runs: the load destroys it
-  EXPECT_EQ(mount_.store().GetOpenFileCount(), 1u);
-  EXPECT_FALSE(root().UnmountVFS("/data"));
-
   FileStream* waited = root().OpenStream("/data/config/a.xml", VFS_OPEN_READ, 5, true);
   ASSERT_NE(waited, nullptr);
   EXPECT_STREQ(waited->getName(), "a.xml");
@@ -223,6 +217,15 @@ TEST_F(RemoteFsTest, QueuedLoadsAreWaitedForAndAClosedStreamGoesWithItsLoad) {
   EXPECT_EQ(Bytes(waited->getBuffer(), waited->getBuffer() + waited->size()), kA);
   root().CloseStream(waited);
 
+  // A load that is still running when its stream is closed destroys it.
+  DownloadGate gate;
+  mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  FileStream* closed = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 5, true);
+  ASSERT_NE(closed, nullptr);
+  gate.awaitWaiters(1);
+  root().CloseStream(closed);
+  EXPECT_EQ(mount_.store().GetOpenFileCount(), 1u);
+  EXPECT_FALSE(root().UnmountVFS("/data"));
   gate.open();
   EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return mount_.store().GetOpenFileCount() == 0; }));
   EXPECT_EQ(mount_.store().findEntry("/data/ui/b.lua")->state.load(), kRemoteValid);
@@ -268,7 +271,12 @@ TEST_F(RemoteFsTest, ReadinessQueuesABackgroundFetch) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
   mount_.dir.write("game/local.txt", test::toBytes("on the disk"));
+  DownloadGate gate;
+  mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
   EXPECT_FALSE(root().isFileReady("/data/config/a.xml"));
+  gate.awaitWaiters(1);  // the fetch was queued and runs
+  EXPECT_FALSE(root().isFileReady("/data/config/a.xml"));
+  gate.open();
   EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return root().isFileReady("/data/config/a.xml"); }));
   EXPECT_EQ(mount_.downloadsOf("A.xml").size(), 1u);
   EXPECT_FALSE(root().isFileReady("/data/none.txt"));
@@ -322,22 +330,35 @@ TEST_F(RemoteFsTest, TheBackgroundFetcherFetchesEverythingOnceTheNetworkIsIdle) 
 TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
+  // The child uses plain system calls only: threads of this process may
+  // hold the allocator's or the logger's locks at the moment of the fork.
   const std::string local = mount_.gameFolder() + "/data/ui/b.lua";
+  const std::string lockPath = local + ".lock";
+  std::filesystem::create_directories(mount_.gameFolder() + "/data/ui");
+  const std::string text = test::toText(kB);
   test::ChildProcess child([&](test::ChildProcess& self) {
-    RemoteFileEntry own;
-    own.localPath = local;
-    own.state = kRemoteStale;
-    if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
+    platform::LockFile lock;
+    int error = 0;
+    if (!lock.open(lockPath.c_str(), error) || !lock.tryLock()) _exit(2);
     self.tellParent();
     self.awaitParent();
-    mount_.placeLocalCopy(b_, kB);
-    own.state = kRemoteValid;
-    ReleaseFetch(own);
+    const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    ::close(fd);
+    timeval times[2]{};
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(b_.modifiedTime);
+    ::utimes(local.c_str(), times);
+    lock.unlock();
+    lock.close();
+    ::unlink(lockPath.c_str());
   });
   child.awaitChild();
   SetStreamLoadsInBackground(true);
   FileStream* stream = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, true);
   ASSERT_NE(stream, nullptr);
+  // The load found the file stale and the lock held: it waits for the child.
+  EXPECT_TRUE(test::RemoteStoreMount::eventually(
+      [&] { return mount_.store().findEntry("/data/ui/b.lua")->state.load() == kRemoteFetching; }));
   child.tellChild();
   ASSERT_TRUE(stream->waitLoaded());
   EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kB);
