@@ -357,8 +357,13 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
   FileStream* stream = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, true);
   ASSERT_NE(stream, nullptr);
   // The load found the file stale and the lock held: it waits for the child.
-  EXPECT_TRUE(test::RemoteStoreMount::eventually(
-      [&] { return mount_.store().findEntry("/data/ui/b.lua")->state.load() == kRemoteFetching; }));
+  // The lock path is published only once the load has seen the lock taken;
+  // the state alone turns to fetching before the lock is tried.
+  RemoteFileEntry* entry = mount_.store().findEntry("/data/ui/b.lua");
+  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] {
+    std::lock_guard<std::mutex> guard(entry->lockGuard);
+    return entry->state.load() == kRemoteFetching && !entry->lockPath.empty();
+  }));
   child.tellChild();
   ASSERT_TRUE(stream->waitLoaded());
   EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kB);
