@@ -18,6 +18,7 @@
 #include "orvix/kernel/random.h"
 #include "script/event_dispatcher.h"
 #include "script/math_script.h"
+#include "script/object_script.h"
 
 namespace orvix::kernel {
 
@@ -112,6 +113,7 @@ void regKernelScript(lua_State* L) {
   regMathTypes(L);
   regEventScript(L);
   luabind::module(L)[luabind::def("Rand", &kernel::RandOneBased)];
+  regObjectScript(L);
   regStlVectors(L);
   lua_pushcfunction(L, luaopen_coreset);
   if (lua_pcall(L, 0, 0, 0) != 0) {

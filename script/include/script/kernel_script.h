@@ -38,7 +38,7 @@ void ReportLua(lua_State* L);
 void regKernelFunctions(lua_State* L);
 
 // Registers every kernel binding of the script runtime into the state: class
-// information, math types, events, "Rand", vectors, coroutine.reset and the
+// information, math types, events, "Rand", objects, vectors, coroutine.reset and the
 // kernel's own functions. Runs once per process; later calls do nothing.
 void regKernelScript(lua_State* L);
 
