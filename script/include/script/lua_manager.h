@@ -4,6 +4,7 @@
 // Threads that must run script code take a state of their own from
 // thread_script_state.h instead.
 #include <cstddef>
+#include <string>
 
 #include <luabind/object.hpp>
 
@@ -13,6 +14,8 @@ class LuaManager {
  public:
   // The manager, created with its main state on first use (never null).
   static LuaManager* getInstance();
+  // shutdown() of the manager when it exists; the kernel's shutdown hook.
+  static void shutdownIfCreated();
 
   // Empties the globals reference, sets the current state to null and logs
   // "LuaManager Destroyed."; nothing while the main state is unset. The
@@ -62,7 +65,10 @@ class LuaManager {
  private:
   LuaManager();
   ~LuaManager();
+  // Stores the value under the key on top of the stack into the table and
+  // pops the key.
   void setTableFieldAtTop(const luabind::object& table, const luabind::object& value);
+  bool runChunk(const char* bytes, size_t length, const char* chunkName, std::string& error);
 
   lua_State* main_state_ = nullptr;
   lua_State* current_state_ = nullptr;
