@@ -9,22 +9,22 @@
 namespace orvix::script {
 
 void LogScriptCallFailure(lua_State* L, const char* label, std::exception_ptr failure) {
-  const char* message = lua_gettop(L) > 0 ? lua_tolstring(L, -1, nullptr) : nullptr;
-  std::string own;
-  if (message == nullptr) {
-    // Not a failed script call (a cast failure, an exception of native
-    // code): the stack holds no message, the exception has one.
-    try {
-      std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-      own = e.what();
-    } catch (...) {
-      own = "unknown exception";
-    }
-    message = own.c_str();
+  // A failed script call (luabind::error) leaves its message on top of the
+  // stack. Any other exception carries its own text; what the stack holds
+  // then is not about the failure.
+  std::string message;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const luabind::error&) {
+    const char* top = lua_gettop(L) > 0 ? lua_tolstring(L, -1, nullptr) : nullptr;
+    message = top != nullptr ? top : "(error object is not a string)";
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "unknown exception";
   }
   orvix::kernel::LogError("[LUA]error occurred when call %s. bug: %s !\r\n", label ? label : "",
-                          message);
+                          message.c_str());
 }
 
 void LogScriptCallWithoutState(const char* label) {

@@ -18,7 +18,7 @@ bool LoadXML(const char* path, TiXmlDocument& document) {
   document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
   if (document.Error())
     orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path, document.ErrorDesc(),
-                            document.ErrorRow() + 1, document.ErrorCol() + 1);
+                            document.ErrorRow(), document.ErrorCol());
   return true;
 }
 

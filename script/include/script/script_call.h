@@ -16,8 +16,8 @@
 
 namespace orvix::script {
 
-// Writes the failure line for the exception being handled; the message is
-// the text on top of the state's stack, else the exception's own text.
+// Writes the failure line for an exception of a scope: for a failed script
+// call the text on top of the state's stack, otherwise the exception's own.
 void LogScriptCallFailure(lua_State* L, const char* label, std::exception_ptr failure);
 // Writes the line for a scope entered after the manager's shutdown.
 void LogScriptCallWithoutState(const char* label);
