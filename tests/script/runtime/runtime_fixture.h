@@ -36,6 +36,7 @@ class ManagerTest : public ::testing::Test {
     L = manager_->getCurrentState();
     ASSERT_NE(L, nullptr);
     top_ = lua_gettop(L);
+    log_.clear();  // the manager's start-up line, when this test made it
   }
   void TearDown() override { EXPECT_EQ(lua_gettop(L), top_) << "the stack was left changed"; }
 
@@ -54,6 +55,7 @@ class MountedFolderTest : public ManagerTest {
     q5Kernel_CreateDirectory("/rt");
     ASSERT_TRUE(q5Kernel_MountVFS("/rt", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
     ASSERT_TRUE(q5Kernel_SetCurrentDirectory("/"));
+    log_.clear();  // the kernel's start-up lines
   }
   void TearDown() override {
     q5Kernel_SetCurrentDirectory("/");
