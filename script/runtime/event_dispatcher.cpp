@@ -5,6 +5,7 @@
 #include <cstring>
 #include <luabind/luabind.hpp>
 
+#include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/logger.h"
 #include "platform/clock.h"
 
@@ -38,7 +39,12 @@ class ScriptCall {
   // with the error logged under the handler's name, when the call fails.
   bool run(const std::string& name, int results) {
     int args = lua_gettop(L_) - top_ - 1;
-    if (lua_pcall(L_, args, results, 0) != 0) {
+    int status;
+    {
+      FpuControlGuard guard;
+      status = lua_pcall(L_, args, results, 0);
+    }
+    if (status != 0) {
       const char* error = lua_tostring(L_, -1);
       logHandlerError(name, error ? error : "(error object is not a string)");
       return false;

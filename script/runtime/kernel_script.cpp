@@ -19,6 +19,7 @@
 #include "script/event_dispatcher.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
+#include "script/xml_script.h"
 
 namespace orvix::kernel {
 
@@ -111,6 +112,7 @@ void regKernelScript(lua_State* L) {
   if (registered.exchange(true)) return;
   luabind::bind_class_info(L);
   regMathTypes(L);
+  regTinyXml(L);
   regEventScript(L);
   luabind::module(L)[luabind::def("Rand", &kernel::RandOneBased)];
   regObjectScript(L);
