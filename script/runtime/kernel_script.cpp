@@ -17,6 +17,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
 #include "script/event_dispatcher.h"
+#include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "script/xml_script.h"
@@ -123,6 +124,11 @@ void regKernelScript(lua_State* L) {
     lua_pop(L, 1);
   }
   regKernelFunctions(L);
+}
+
+void regKernelScript() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L) regKernelScript(L);
 }
 
 }  // namespace orvix::script

@@ -41,6 +41,8 @@ void regKernelFunctions(lua_State* L);
 // information, math types, events, "Rand", objects, vectors, coroutine.reset and the
 // kernel's own functions. Runs once per process; later calls do nothing.
 void regKernelScript(lua_State* L);
+// The same into the script manager's current state.
+void regKernelScript();
 
 // Registers the vector classes "stl_vector_object", "stl_vector_cstr" and
 // "stl_vector_int".
