@@ -3,6 +3,7 @@
 #include <lua.h>
 
 #include <cstring>
+#include <exception>
 #include <luabind/luabind.hpp>
 
 #include "orvix/kernel/fpu_control_guard.h"
@@ -375,7 +376,13 @@ void EventDispatcher::dispatchCustomEvents() {
         } else if (state_) {
           ScriptCall call(state_);
           call.push(handler.function);
-          call.push(eventObject(*record));
+          try {
+            call.push(eventObject(*record));
+          } catch (const std::exception& failure) {
+            // The state has no "CustomEvent" class to wrap the event in.
+            logHandlerError(handler.name, failure.what());
+            continue;
+          }
           call.run(handler.name, 0);
         }
       }

@@ -436,3 +436,26 @@ TEST_F(AlarmHarness, RemovalAndErrors) {
 
 }  // namespace
 }  // namespace orvix::kernel
+
+namespace orvix::kernel {
+namespace {
+
+class BareState : public test::ScriptState {
+ protected:
+  void beforeClose() override { dispatcher.clear(); }
+  EventDispatcher dispatcher;
+  test::CaptureAppender log;
+};
+
+TEST_F(BareState, CustomEventWithoutItsScriptClassIsLoggedNotThrown) {
+  dispatcher.setScriptState(L);
+  ASSERT_EQ(run("function h(e) seen = true end"), "");
+  dispatcher.regCustomEventHandler(1, "h", luabind::globals(L)["h"]);
+  dispatcher.postCustomEvent(1, 2, 3);
+  EXPECT_NO_THROW(dispatcher.dispatchCustomEvents());
+  EXPECT_TRUE(log.contains("[LUA]error occurred when call h. bug: "));
+  EXPECT_EQ(text("seen"), "nil");
+}
+
+}  // namespace
+}  // namespace orvix::kernel
