@@ -129,6 +129,17 @@ TEST_F(EventHarness, RegistrationDuringDispatch) {
   EXPECT_EQ(calls(), "c66,d66");
 }
 
+TEST_F(EventHarness, HandlersRegisteredInACoroutineOutliveIt) {
+  ASSERT_EQ(run("local co = coroutine.create(function() "
+                "  AddTimer('t', 0, function(d) note('timer' .. d) return true end, 'D') "
+                "  RegKeyDownHandler('k', function(k) note('key' .. k) end) end) "
+                "assert(coroutine.resume(co)) co = nil collectgarbage()"),
+            "");
+  dispatcher().onKeyDown(3);
+  dispatcher().updateTimers(0.0f);
+  EXPECT_EQ(calls(), "key3,timerD");
+}
+
 TEST_F(EventHarness, KeyUpAndKeyDownAreSeparateAndErrorsDoNotStopTheRest) {
   ASSERT_EQ(run("RegKeyUpHandler('1', function(k) error('bad key') end) "
                 "RegKeyUpHandler('2', function(k) note('up' .. k) end) "
