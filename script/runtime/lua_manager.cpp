@@ -87,6 +87,7 @@ LuaManager::LuaManager() {
   openLibrary(L, luaopen_table);
   openLibrary(L, luaopen_string);
   openLibrary(L, luaopen_debug);
+  if (auto open = orvix::script::GetScriptRuntimeHooks().openMainLibraries) open(L);
   luabind::open(L);
   lua_pushnil(L);
   nil_ = luabind::object(luabind::from_stack(L, -1));
