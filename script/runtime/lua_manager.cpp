@@ -156,7 +156,11 @@ bool LuaManager::DoString(const char* text) {
 
 bool LuaManager::DoBuffer(const char* bytes, size_t length, const char* name) {
   const std::string label = std::string("[LuaManager::DoBuffer]:") + (name ? name : "");
-  if (bytes == nullptr && length != 0) return false;
+  if (bytes == nullptr && length != 0) {
+    LogError("[LuaManager::DoBuffer]: buffer name(%s). error: %s.\r\n", name ? name : "",
+             "no bytes");
+    return false;
+  }
   try {
     std::string error;
     if (!runChunk(bytes, length, name, error)) {
