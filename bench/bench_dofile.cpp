@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("ratio BM_DoFile / BM_Lua51Process: %.2f\n",
-              reporter.ratio("BM_DoFile", "BM_Lua51Process"));
+              reporter.ratio("BM_DoFile/real_time", "BM_Lua51Process/real_time"));
   std::printf("ratio BM_DottedNameCall / BM_RawGetfieldCall: %.2f\n",
               reporter.ratio("BM_DottedNameCall", "BM_RawGetfieldCall"));
   benchmark::Shutdown();
