@@ -163,6 +163,10 @@ bool packZlib(const uint8_t* text, uint32_t length, std::vector<uint8_t>& out) {
 bool packLzma(const uint8_t* text, uint32_t length, std::vector<uint8_t>& out) {
   lzma_options_lzma options;
   if (lzma_lzma_preset(&options, 6) != 0) return false;
+  // A dictionary larger than the text gains nothing and costs memory.
+  uint32_t dictionary = LZMA_DICT_SIZE_MIN;
+  while (dictionary < length && dictionary < options.dict_size) dictionary *= 2;
+  options.dict_size = dictionary;
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
   uint8_t properties[orvix::kernel::kLzmaPropertiesSize];
   if (lzma_properties_encode(&filters[0], properties) != LZMA_OK) return false;

@@ -7,6 +7,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,7 @@ LuaManager::LuaManager() {
   openLibrary(L, luaopen_table);
   openLibrary(L, luaopen_string);
   openLibrary(L, luaopen_debug);
+  if (auto open = orvix::script::GetScriptRuntimeHooks().openMainLibraries) open(L);
   luabind::open(L);
   lua_pushnil(L);
   nil_ = luabind::object(luabind::from_stack(L, -1));
@@ -155,7 +157,11 @@ bool LuaManager::DoString(const char* text) {
 
 bool LuaManager::DoBuffer(const char* bytes, size_t length, const char* name) {
   const std::string label = std::string("[LuaManager::DoBuffer]:") + (name ? name : "");
-  if (bytes == nullptr && length != 0) return false;
+  if (bytes == nullptr && length != 0) {
+    LogError("[LuaManager::DoBuffer]: buffer name(%s). error: %s.\r\n", name ? name : "",
+             "no bytes");
+    return false;
+  }
   try {
     std::string error;
     if (!runChunk(bytes, length, name, error)) {
@@ -194,31 +200,34 @@ bool LuaManager::getLuaObj(luabind::object& out, const char* path, int type) {
     return false;
   }
   StackTopKeeper keeper(L);
-  luabind::object current = getGlobals();
-  std::string_view rest(path);
+  // The walk stays on the stack; only the value the caller gets (or the one
+  // the walk failed at) becomes an object.
+  getGlobals().push(L);
+  const char* segment = path;
   while (true) {
-    const size_t dot = rest.find('.');
-    const std::string segment(rest.substr(0, dot));
-    const bool last = dot == std::string_view::npos;
-    current.push(L);
+    const char* dot = std::strchr(segment, '.');
+    const size_t length = dot != nullptr ? static_cast<size_t>(dot - segment) : std::strlen(segment);
     // A segment starting with the digit 0 is an integer key ("0" is 0,
     // "012" is 12); every other segment, "1" included, is a text key.
-    if (!segment.empty() && segment[0] == '0')
-      lua_pushinteger(L, std::atoi(segment.c_str()));
+    if (length > 0 && segment[0] == '0')
+      lua_pushinteger(L, std::atoi(segment));
     else
-      lua_pushlstring(L, segment.data(), segment.size());
+      lua_pushlstring(L, segment, length);
     lua_gettable(L, -2);
-    out = luabind::object(luabind::from_stack(L, -1));
-    lua_pop(L, 2);
+    lua_remove(L, -2);
+    const bool last = dot == nullptr;
     const int expected = last ? type : LUA_TTABLE;
-    if (expected > 0 && !checkObjType(out, expected, true, segment.c_str())) {
-      LogError("[LuaManager::getLuaObj]《tolvar》No such a lua obj:%s in %s\r\n", segment.c_str(),
-               path);
-      return false;
+    if (last || lua_type(L, -1) != LUA_TTABLE) {
+      out = luabind::object(luabind::from_stack(L, -1));
+      const std::string name(segment, length);
+      if (expected > 0 && !checkObjType(out, expected, true, name.c_str())) {
+        LogError("[LuaManager::getLuaObj]《tolvar》No such a lua obj:%s in %s\r\n", name.c_str(),
+                 path);
+        return false;
+      }
+      return true;
     }
-    if (last) return true;
-    current = out;
-    rest.remove_prefix(dot + 1);
+    segment = dot + 1;
   }
 }
 

@@ -11,6 +11,10 @@ struct ScriptRuntimeHooks {
   bool (*debuggerEnabled)() = nullptr;
   // Adds a chunk name to the debugger's list of loaded files.
   void (*addLoadedFile)(const char* chunkName) = nullptr;
+  // Opens further libraries in the main state (the snapshot library
+  // "lib_snapshot"), after the standard ones and before luabind. Must be set
+  // before the manager's first use.
+  void (*openMainLibraries)(lua_State* L) = nullptr;
   // Opens further libraries (the script math types) in a worker thread's
   // new script state, after the standard ones and luabind.
   void (*openWorkerLibraries)(lua_State* L) = nullptr;

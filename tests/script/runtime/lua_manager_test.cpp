@@ -134,6 +134,8 @@ TEST_F(ScriptManager, DoBufferNamesTheChunk) {
                        "[LuaManager::DoBuffer]: buffer name(bad_chunk). error: [string "
                        "\"bad_chunk\"]:1: unexpected symbol near '+'.\r\n"),
             1);
+  EXPECT_FALSE(manager_->DoBuffer(nullptr, 4, "missing_bytes"));
+  EXPECT_EQ(CountLines(log_, "[LuaManager::DoBuffer]: buffer name(missing_bytes). error: no bytes.\r\n"), 1);
   EXPECT_FALSE(manager_->DoBuffer(bad, sizeof bad - 1, "@/rt/file.lua"));
   EXPECT_EQ(CountLines(log_,
                        "[LuaManager::DoBuffer]: buffer name(@/rt/file.lua). error: "
