@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "script/script_hooks.h"
+#include "script/math_script.h"
 
 using orvix::script::ThreadScriptState;
 
@@ -48,6 +49,7 @@ lua_State* newWorkerState() {
   openLibrary(L, luaopen_math);
   openLibrary(L, luaopen_string);
   luabind::open(L);
+  orvix::script::regMathTypes(L);
   if (auto open = orvix::script::GetScriptRuntimeHooks().openWorkerLibraries) open(L);
   lua_settop(L, top);
   return L;

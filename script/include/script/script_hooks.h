@@ -15,8 +15,8 @@ struct ScriptRuntimeHooks {
   // "lib_snapshot"), after the standard ones and before luabind. Must be set
   // before the manager's first use.
   void (*openMainLibraries)(lua_State* L) = nullptr;
-  // Opens further libraries (the script math types) in a worker thread's
-  // new script state, after the standard ones and luabind.
+  // Opens further libraries in a worker thread's new script state, after
+  // the standard ones, luabind and the script math types.
   void (*openWorkerLibraries)(lua_State* L) = nullptr;
 };
 

@@ -30,6 +30,7 @@ struct WorkerReport {
   lua_State* afterRelease = nullptr;
   std::string libraries;
   std::string computed;
+  std::string mathTypes;
 };
 
 void worker(WorkerReport& report) {
@@ -39,6 +40,8 @@ void worker(WorkerReport& report) {
                          "return table.concat({type(math), type(string), type(table), "
                          "type(coroutine), type(class), type(os), type(debug), type(io)}, ' ')");
   report.computed = run(report.first, "return string.format('%d', math.floor(10 / 4))");
+  // The engine's math types are there too.
+  report.mathTypes = run(report.first, "local v = Vector3f(3, 4, 0) return tostring(v:Normalize())");
   releaseThreadScriptState();
   report.afterRelease = getThreadScriptState();
   // The thread ends without a release: its state goes with the thread.
@@ -66,6 +69,7 @@ TEST(ThreadScriptStates, EachWorkerGetsItsOwnState) {
     EXPECT_NE(r.afterRelease, nullptr);
     EXPECT_EQ(r.libraries, "table table table table function nil nil nil");
     EXPECT_EQ(r.computed, "2");
+    EXPECT_EQ(r.mathTypes, "5");
   }
   // States of threads running at once are never shared.
   for (size_t i = 0; i < reports.size(); ++i)
