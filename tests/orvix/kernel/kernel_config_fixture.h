@@ -37,17 +37,7 @@ class KernelConfigFixture : public ::testing::Test {
     }
   }
 
-  // The captured lines without their level, date and time.
-  std::vector<std::string> messages() const {
-    std::vector<std::string> texts;
-    for (const std::string& line : log_.lines()) {
-      size_t start = line.find('>');
-      for (int field = 0; field < 2 && start != std::string::npos; ++field)
-        start = line.find(' ', start + 1);
-      texts.push_back(start == std::string::npos ? line : line.substr(start + 1));
-    }
-    return texts;
-  }
+  std::vector<std::string> messages() const { return log_.messages(); }
 
   // A virtual path this test uses; removed (unmounted, deleted) afterwards.
   const char* track(const std::string& path) {
