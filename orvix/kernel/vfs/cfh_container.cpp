@@ -1,6 +1,5 @@
 #include "orvix/kernel/vfs/cfh_container.h"
 
-#include <lzma.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/raw_lzma.h"
 #include "packed_bytes.h"
 #include "platform/pack_file.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t kPlainHeaderSize = 12;   // methods 0 and 1
 constexpr uint32_t kLongHeaderSize = 14;    // methods 2 and up: 2 reserved bytes
-constexpr uint32_t kLzmaPropertiesSize = 5;
 using packed::readU32;
 
 // A buffer of size + 2 bytes whose last two are zero; null when out of memory.
@@ -32,36 +31,6 @@ bool inflateBody(const uint8_t* body, uint32_t bodySize, uint8_t* out, uint32_t 
   if (uncompress(out, &outLength, body, bodySize) != Z_OK) return false;
   length = static_cast<uint32_t>(outLength);
   return true;
-}
-
-// Raw LZMA data with the five property bytes in front, decoded until the
-// output is full or the data carry their end marker.
-bool decodeLzma(const uint8_t* properties, const uint8_t* body, uint32_t bodySize, uint8_t* out,
-                uint32_t capacity, uint32_t& length) {
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-  if (lzma_properties_decode(&filters[0], nullptr, properties, kLzmaPropertiesSize) != LZMA_OK)
-    return false;
-  // The decoder allocates the whole dictionary the properties ask for; it
-  // never needs more than the output, so a damaged size can't exhaust memory.
-  auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-  const uint32_t needed = capacity < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : capacity;
-  if (options->dict_size > needed) options->dict_size = needed;
-
-  lzma_stream stream = LZMA_STREAM_INIT;
-  lzma_ret ret = lzma_raw_decoder(&stream, filters);
-  std::free(filters[0].options);
-  if (ret != LZMA_OK) return false;
-  stream.next_in = body;
-  stream.avail_in = bodySize;
-  stream.next_out = out;
-  stream.avail_out = capacity;
-  do {
-    ret = lzma_code(&stream, LZMA_FINISH);
-  } while (ret == LZMA_OK && stream.avail_out > 0);
-  const bool complete = ret == LZMA_STREAM_END || (ret == LZMA_OK && stream.avail_out == 0);
-  length = static_cast<uint32_t>(stream.total_out);
-  lzma_end(&stream);
-  return complete;
 }
 
 // CR LF to LF in place; a single pass that gives the same text as moving the
@@ -111,7 +80,7 @@ uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** resu
     if (unpackedSize != 0) {
       const bool decoded =
           method == 0 ? inflateBody(input + dataStart, bodySize, output, unpackedSize, length)
-                      : decodeLzma(input + headerSize, input + dataStart, bodySize, output,
+                      : DecodeRawLzma(input + headerSize, input + dataStart, bodySize, output,
                                    unpackedSize, length);
       if (!decoded) {
         std::free(output);
