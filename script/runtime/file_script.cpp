@@ -9,6 +9,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_buffer.h"
 #include "script/lua_file.h"
+#include "script/lua_util.h"
 
 namespace orvix::kernel {
 
@@ -47,9 +48,14 @@ q5File* ScriptOpenFile(const char* path, uint32_t flags) {
   return q5Kernel_OpenFile(path, flags);
 }
 
+bool ScriptDoFile(const char* path) {
+  if (!ConfineVirtualPathToKernelDir(path, "DoFile")) return false;
+  return LuaUtil::DoFile(path);
+}
+
 void regFileScript(lua_State* L) {
   using namespace luabind;
-  module(L)[def("MountFS", &ScriptMountFS), def("CreateDirectory", &CreateDirectory),
+  module(L)[def("DoFile", &ScriptDoFile), def("MountFS", &ScriptMountFS), def("CreateDirectory", &CreateDirectory),
             def("IsDirectory", &IsDirectory), def("OpenFile", &OpenFile),
             def("CloseFile", &CloseFile),
             class_<luaFile>("luaFile")

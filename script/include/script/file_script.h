@@ -1,5 +1,5 @@
 #pragma once
-// The script functions of files and file systems: "MountFS", "CreateDirectory",
+// The script functions of files and file systems: "DoFile", "MountFS", "CreateDirectory",
 // "IsDirectory", "OpenFile" (a luaFile or nil) and "CloseFile"; the class
 // "luaFile" ("Size", "Seek", "Read", "Write", "GetPosition", "Eof"); and the
 // constants OPENFILE_READ 1, OPENFILE_WRITE 2, OPENFILE_APPEND 4,
@@ -22,6 +22,9 @@ void regFileScript(lua_State* L);
 // folders (2) and pack or archive files (3, 4) outside the installation's
 // tree are refused with an Error line and false.
 bool ScriptMountFS(const char* path, int type, const char* argument);
+// "DoFile": LuaUtil::DoFile in the manager's current state; false when the
+// file lies in a disk folder outside the installation's tree.
+bool ScriptDoFile(const char* path);
 // "OpenFile": q5Kernel_OpenFile with the script's flags; null when refused.
 q5File* ScriptOpenFile(const char* path, uint32_t flags);
 
