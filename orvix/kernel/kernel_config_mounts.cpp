@@ -88,9 +88,11 @@ bool KernelConfig::mountVFSEx() {
 void KernelConfig::mountVFSExText(const std::string& text, const char* path) {
   TiXmlDocument document;
   document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  // The line of the script runtime's XML reader, which the kernel cannot
+  // call; TinyXML's row and column already count from 1.
   if (document.Error())
     LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path != nullptr ? path : "",
-             document.ErrorDesc(), document.ErrorRow() + 1, document.ErrorCol() + 1);
+             document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
 
   // Parents before their children, siblings in document order; walked with
   // a stack of its own so that deep nesting cannot exhaust the thread's.

@@ -247,7 +247,7 @@ TEST_F(VfsEx, MalformedDocumentIsLoggedAndAppliedAsFarAsRead) {
   apply("<vfsex>\n<directory type=\"font\" path=\"/a\"/>\n<directory type=\"font\" path=\"/b\">\n");
   // The directory before the broken element is applied.
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0], "[LoadXML]/data/config/vfsex.xml: Error reading end tag., line: 5, col: 2\r\n");
+  EXPECT_EQ(messages()[0], "[LoadXML]/data/config/vfsex.xml: Error reading end tag., line: 4, col: 1\r\n");
   EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a", "/b"}));
 }
 
