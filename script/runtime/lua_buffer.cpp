@@ -46,6 +46,12 @@ void luaBuffer::Release() {
   delete block;
 }
 
+void luaBuffer::EndBorrow() {
+  if (block_ == nullptr || !block_->borrowed) return;
+  block_->data = nullptr;
+  block_->size = 0;
+}
+
 void luaBuffer::Resize(uint32_t newSize) {
   // A borrowed block never takes bytes of its own: it would never free them.
   if (IsReadOnly()) {

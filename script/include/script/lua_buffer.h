@@ -39,6 +39,11 @@ class luaBuffer {
   // Drops this handle's share; the last one frees the block (and its bytes
   // unless borrowed). The handle becomes empty.
   void Release();
+  // For the owner of borrowed bytes, before they go away: every handle on
+  // the borrowed block (a script may have kept one) then sees a block
+  // without bytes, size 0, instead of reaching freed memory. Owned blocks
+  // are left alone.
+  void EndBorrow();
   // Grows the block to newSize (old bytes kept, new ones zero); a smaller
   // size changes nothing. A handle without a block gets an owned one.
   // Borrowed blocks are refused with an Error line.

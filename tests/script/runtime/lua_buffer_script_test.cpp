@@ -126,6 +126,28 @@ TEST_F(LuaBufferScript, BorrowedBufferHandedToAScriptIsReadOnly) {
   run("msg = nil");
 }
 
+TEST_F(LuaBufferScript, KeptMessageBufferIsEmptyAfterTheBorrowEnds) {
+  {
+    std::vector<uint8_t> message = {1, 2, 3, 4};
+    luaBuffer borrowed(message.data(), 4);
+    luabind::globals(L)["msg"] = borrowed;
+    ASSERT_EQ(run("kept = msg msg = nil"), "");
+    EXPECT_EQ(eval("kept:GetUint32(0)"), "67305985");
+    borrowed.EndBorrow();
+  }  // the message bytes are gone; the script still holds its handle
+  log_.clear();
+  EXPECT_EQ(eval("kept.Size .. ',' .. kept:GetUint8(0) .. ',' .. kept:GetString(0)"), "0,0,");
+  EXPECT_EQ(eval("kept:SetUint8(0, 1)"), "false");
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "[luaBuffer::GetData]overflow!.\r\n", "[luaBuffer::GetString]overflow!.\r\n",
+                            "[luaBuffer::SetData]set data to readonly buffer.\r\n"}));
+  // Owned blocks are not affected.
+  luaBuffer owned(2);
+  owned.EndBorrow();
+  EXPECT_EQ(owned.GetSize(), 2u);
+  run("kept = nil");
+}
+
 TEST_F(LuaBufferScript, NativeHandleSeesScriptWrites) {
   luaBuffer native(4);
   luabind::globals(L)["shared"] = native;
