@@ -1,7 +1,8 @@
 // Reading every file of a large pack through the pack reader (positioned
-// read of the stored bytes, then inflation) against inflating the same stored
-// blobs with zlib's uncompress straight from memory, in the same run. Prints
-// the pack reader's throughput as a share of zlib's.
+// read of the stored bytes, then inflation) and through the pack file system
+// mounted in a root file system (Open, Read, Close of each file), against
+// inflating the same stored blobs with zlib's uncompress straight from
+// memory, in the same run. Prints each throughput as a share of zlib's.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -12,6 +13,8 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/bxp_pack.h"
+#include "orvix/kernel/vfs/file.h"
+#include "orvix/kernel/vfs/file_system.h"
 #include "support/pack_fixtures.h"
 
 namespace {
@@ -68,6 +71,35 @@ void BM_PackReader(benchmark::State& state) {
 }
 BENCHMARK(BM_PackReader)->Unit(benchmark::kMillisecond);
 
+void BM_PackFileSystem(benchmark::State& state) {
+  LargePack& fixture = largePack();
+  orvix::kernel::q5FileSystem root;
+  if (!root.CreateDirectory("/pack") ||
+      !root.MountVFS("/pack", orvix::kernel::VFS_TYPE_BXP, fixture.path.c_str())) {
+    state.SkipWithError("pack did not mount");
+    return;
+  }
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) paths.push_back("/pack/data/file" + std::to_string(i));
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    for (const std::string& path : paths) {
+      orvix::kernel::q5File* file = root.Open(path.c_str(), orvix::kernel::VFS_OPEN_READ);
+      if (file == nullptr) {
+        state.SkipWithError("open failed");
+        return;
+      }
+      out.resize(static_cast<size_t>(root.GetSize(file)));
+      if (root.Read(file, out.data(), static_cast<uint32_t>(out.size())) != out.size())
+        state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(out.data());
+      root.Close(file);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.unpackedBytes));
+}
+BENCHMARK(BM_PackFileSystem)->Unit(benchmark::kMillisecond);
+
 void BM_ZlibUncompress(benchmark::State& state) {
   LargePack& fixture = largePack();
   std::vector<uint8_t> out;
@@ -109,11 +141,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double reader = reporter.time("BM_PackReader");
   const double zlib = reporter.time("BM_ZlibUncompress");
-  if (reader > 0 && zlib > 0)
-    std::printf("pack reader throughput / zlib uncompress throughput = %.3f (target >= 0.9)\n",
-                zlib / reader);
+  for (const char* name : {"BM_PackReader", "BM_PackFileSystem"}) {
+    const double time = reporter.time(name);
+    if (time > 0 && zlib > 0)
+      std::printf("%s throughput / zlib uncompress throughput = %.3f (target >= 0.9)\n", name, zlib / time);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -5,10 +5,12 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/vfs.h"
 
 using orvix::kernel::FileStream;
 using orvix::kernel::q5File;
+using orvix::kernel::q5FileSystem;
 using orvix::kernel::q5VFS;
 
 namespace {
@@ -148,9 +150,13 @@ uint32_t q5Kernel_WriteFile(q5File* file, const void* buffer, uint32_t count) {
   return files->Write(file, buffer, count);
 }
 
-// The tree and the disk answer by existence; the remote store's readiness
-// test joins here with the file system that mounts it.
-bool q5Kernel_IsFileReady(const char* path) { return q5Kernel_IsFileExist(path); }
+// The remote store answers for its files (and queues a stale one's fetch);
+// every other file system by existence.
+bool q5Kernel_IsFileReady(const char* path) {
+  orvix::kernel::q5KernelServer* server = q5Kernel_GetKernelServer();
+  q5FileSystem* files = server ? server->GetRootFileSystem() : nullptr;
+  return files != nullptr && path != nullptr && files->isFileReady(path);
+}
 
 FileStream* q5Kernel_OpenStream(const char* path, uint32_t mode, bool asynchronous,
                                 int32_t priority) {

@@ -11,7 +11,7 @@
 #include "orvix/kernel/kernel_hooks.h"
 #include "orvix/kernel/object_factory.h"
 #include "orvix/kernel/res_loader.h"
-#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/sys_files.h"
 #include "platform/clock.h"
 
@@ -45,10 +45,6 @@ std::mutex& initMutex() {
   return mutex;
 }
 
-// The root file system: the in-memory tree with its folder and alias
-// mounts. Pack and remote-store mounts come with the file system that
-// derives it.
-std::unique_ptr<q5VFS> createRootFileSystem() { return std::make_unique<q5AbstractFS>(); }
 
 }  // namespace
 
@@ -64,6 +60,12 @@ std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds) {
   return path;
 }
 
+q5VFS* q5KernelServer::GetFileSystem() const { return GetRootFileSystem(); }
+
+q5FileSystem* q5KernelServer::GetRootFileSystem() const {
+  return IsInitialized() ? fileSystem_.get() : nullptr;
+}
+
 q5KernelServer::q5KernelServer() = default;
 
 q5KernelServer::~q5KernelServer() {
@@ -77,7 +79,7 @@ bool q5KernelServer::Initialize() {
   std::lock_guard<std::mutex> guard(initMutex());
   if (IsInitialized()) return false;
   factory_ = std::make_unique<q5ObjectFactory>();
-  fileSystem_ = createRootFileSystem();
+  fileSystem_ = std::make_unique<q5FileSystem>();
   CapturedKernelDir();  // taken now at the latest
   CreateKernelFolders();
   OpenLogFile();

@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -17,6 +19,7 @@ bool statPath(const char* path, PathStatus& out) {
   if (::stat(path, &info) != 0) return false;
   out.isDirectory = S_ISDIR(info.st_mode);
   out.size = out.isDirectory ? 0 : static_cast<uint64_t>(info.st_size);
+  out.modifiedTime = static_cast<uint64_t>(info.st_mtime);
   return true;
 }
 
@@ -45,6 +48,11 @@ bool listDirectory(const char* path, std::vector<DirectoryEntry>& out) {
 bool makeDirectory(const char* path) { return path != nullptr && ::mkdir(path, 0777) == 0; }
 
 bool removeFile(const char* path) { return path != nullptr && ::unlink(path) == 0; }
+
+bool fileExists(const char* path) {
+  PathStatus status;
+  return statPath(path, status) && !status.isDirectory;
+}
 
 bool removeDirectory(const char* path) { return path != nullptr && ::rmdir(path) == 0; }
 
@@ -110,6 +118,19 @@ int lastErrorNumber() { return errno; }
 
 File::~File() { close(); }
 
+File::File(File&& other) noexcept
+    : file_(std::exchange(other.file_, nullptr)), text_(other.text_), writable_(other.writable_) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    file_ = std::exchange(other.file_, nullptr);
+    text_ = other.text_;
+    writable_ = other.writable_;
+  }
+  return *this;
+}
+
 bool File::open(const char* path, const char* mode) {
   close();
   if (path == nullptr || mode == nullptr) return false;
@@ -125,7 +146,14 @@ bool File::open(const char* path, const char* mode) {
   }
   hostMode += 'e';  // close on exec
   file_ = std::fopen(path, hostMode.c_str());
-  return file_ != nullptr;
+  if (file_ == nullptr) return false;
+  struct stat info {};
+  if (::fstat(::fileno(file_), &info) != 0 || S_ISDIR(info.st_mode)) {
+    close();
+    errno = EISDIR;
+    return false;
+  }
+  return true;
 }
 
 void File::close() {
@@ -186,12 +214,117 @@ bool File::seek(int64_t offset, int origin) {
   return ::fseeko(file_, static_cast<off_t>(offset), whence[origin]) == 0;
 }
 
+size_t File::readAt(uint64_t offset, void* buffer, size_t count) {
+  if (file_ == nullptr || buffer == nullptr || count == 0) return 0;
+  if (offset > static_cast<uint64_t>(INT64_MAX)) return 0;
+  if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
+  return std::fread(buffer, 1, count, file_);
+}
+
 int64_t File::size() {
   if (file_ == nullptr) return -1;
   if (writable_) std::fflush(file_);  // the length must count buffered writes
   struct stat info {};
   if (::fstat(::fileno(file_), &info) != 0) return -1;
   return static_cast<int64_t>(info.st_size);
+}
+
+bool readWholeFile(const char* path, std::vector<uint8_t>& out, uint64_t maxSize) {
+  File file;
+  if (!file.open(path, "rb")) return false;
+  const int64_t size = file.size();
+  if (size < 0 || static_cast<uint64_t>(size) > maxSize) return false;
+  out.resize(static_cast<size_t>(size));
+  if (size == 0) return true;
+  return file.readAt(0, out.data(), out.size()) == out.size();
+}
+
+bool writeWholeFile(const char* path, const void* data, size_t size) {
+  File file;
+  if (!file.open(path, "wb")) return false;
+  return size == 0 || (data != nullptr && file.write(data, size) == size);
+}
+
+bool makeParentDirs(const char* path) {
+  if (path == nullptr) return false;
+  std::string text(path);
+  const size_t last = text.find_last_of('/');
+  if (last == std::string::npos || last == 0) return true;
+  for (size_t at = 1; at <= last; ++at) {
+    if (at != last && text[at] != '/') continue;
+    const std::string folder = text.substr(0, at);
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return ::stat(text.substr(0, last).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool makeWritable(const char* path) {
+  struct stat info {};
+  if (path == nullptr || ::stat(path, &info) != 0) return false;
+  return ::chmod(path, (info.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool setFileTime(const char* path, uint32_t seconds) {
+  if (path == nullptr) return false;
+  timeval times[2]{};
+  times[0].tv_sec = static_cast<time_t>(seconds);
+  times[1].tv_sec = static_cast<time_t>(seconds);
+  return ::utimes(path, times) == 0;
+}
+
+namespace {
+
+struct flock firstByte(short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 1;
+  return lock;
+}
+
+}  // namespace
+
+LockFile::~LockFile() { close(); }
+
+bool LockFile::open(const char* path, int& error) {
+  close();
+  error = 0;
+  if (path == nullptr) {
+    error = EINVAL;
+    return false;
+  }
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) error = errno;
+  return fd_ >= 0;
+}
+
+bool LockFile::tryLock() {
+  if (fd_ < 0) return false;
+  struct flock lock = firstByte(F_WRLCK);
+  return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+}
+
+void LockFile::unlock() {
+  if (fd_ < 0) return;
+  struct flock lock = firstByte(F_UNLCK);
+  ::fcntl(fd_, F_OFD_SETLK, &lock);
+}
+
+void LockFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool lockFileHeld(const char* path) {
+  if (path == nullptr) return false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock lock = firstByte(F_WRLCK);
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "abstract_fs_records.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/physics_fs.h"
+#include "orvix/kernel/vfs/safe_path.h"
 
 namespace orvix::kernel {
 
@@ -98,7 +99,18 @@ void q5AbstractFS::DestroyTree(VfsNode* node) {
 }
 
 std::string q5AbstractFS::FullPath(const char* path) const {
-  return NormaliseVirtualPath(path, currentPath_);
+  std::string full = NormaliseVirtualPath(path, currentPath_);
+  return foldCase_ ? ToLowerAscii(full) : full;
+}
+
+q5VFS* q5AbstractFS::ServingFileSystem(const char* path, std::string* inner) {
+  const Place place = Locate(FullPath(path));
+  if (place.fs != nullptr) {
+    if (inner != nullptr) *inner = place.inner;
+    return place.fs;
+  }
+  if (inner != nullptr) *inner = place.full;
+  return place.exact || !IsForeign(place.node) ? this : nullptr;
 }
 
 bool q5AbstractFS::IsForeign(const VfsNode* node) const {

@@ -8,7 +8,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/safe_path.h"
 #include "packed_bytes.h"
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 namespace orvix::kernel {
 
@@ -39,13 +39,13 @@ uint32_t entryTailSize(int32_t version) {
   }
 }
 
-BxpReadAt readerOf(platform::packio::PackFile& file) {
+BxpReadAt readerOf(platform::File& file) {
   return [&file](uint64_t offset, void* buffer, size_t count) {
     return file.readAt(offset, buffer, count);
   };
 }
 
-uint64_t sizeOf(platform::packio::PackFile& file) {
+uint64_t sizeOf(platform::File& file) {
   const int64_t size = file.size();
   return size < 0 ? 0 : static_cast<uint64_t>(size);
 }
@@ -107,7 +107,7 @@ bool GetHeadInfo(const BxpReadAt& read, uint64_t fileSize, BxpPackHead& head) {
   return true;
 }
 
-bool GetHeadInfo(platform::packio::PackFile& file, BxpPackHead& head) {
+bool GetHeadInfo(platform::File& file, BxpPackHead& head) {
   return GetHeadInfo(readerOf(file), sizeOf(file), head);
 }
 
@@ -200,7 +200,7 @@ bool ReadBxpFileList(const BxpReadAt& read, uint64_t fileSize, BxpFileList& list
   return true;
 }
 
-bool ReadBxpFileList(platform::packio::PackFile& file, BxpFileList& list, const char* packPath) {
+bool ReadBxpFileList(platform::File& file, BxpFileList& list, const char* packPath) {
   return ReadBxpFileList(readerOf(file), sizeOf(file), list, packPath);
 }
 

@@ -5,6 +5,26 @@
 
 namespace orvix::kernel {
 
+namespace {
+
+// The data buffer of the last file this thread let go of, kept for the next
+// file it reads: a new buffer would be zero-filled and faulted in again for
+// every file. Only buffers of ordinary size are kept.
+constexpr size_t kSpareLimit = 4u * 1024u * 1024u;
+thread_local std::unique_ptr<std::vector<uint8_t>> spareData;
+
+std::unique_ptr<std::vector<uint8_t>> takeSpare() {
+  if (spareData) return std::move(spareData);
+  return std::make_unique<std::vector<uint8_t>>();
+}
+
+void keepSpare(std::unique_ptr<std::vector<uint8_t>> data) {
+  if (data && data->capacity() <= kSpareLimit && (!spareData || spareData->capacity() < data->capacity()))
+    spareData = std::move(data);
+}
+
+}  // namespace
+
 bool BxpPack::open(const char* path) {
   files_.clear();
   caches_.clear();
@@ -72,8 +92,11 @@ const std::vector<uint8_t>* BxpPack::acquireData(std::string_view path) {
   if (entry == nullptr || cache == nullptr) return nullptr;
   ScopedLock guard(cache->lock);
   if (!cache->data) {
-    auto data = std::make_unique<std::vector<uint8_t>>();
-    if (!readEntry(*entry, *data)) return nullptr;
+    auto data = takeSpare();
+    if (!readEntry(*entry, *data)) {
+      keepSpare(std::move(data));
+      return nullptr;
+    }
     cache->data = std::move(data);
   }
   ++cache->refCount;
@@ -86,7 +109,7 @@ void BxpPack::releaseData(std::string_view path) {
   ScopedLock guard(cache->lock);
   if (cache->refCount == 0) return;
   if (--cache->refCount == 0) {
-    cache->data.reset();
+    keepSpare(std::move(cache->data));
     return;
   }
   const std::string text(path);

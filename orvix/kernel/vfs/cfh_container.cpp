@@ -9,7 +9,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/raw_lzma.h"
 #include "packed_bytes.h"
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 namespace orvix::kernel {
 namespace {
@@ -99,7 +99,7 @@ uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** resu
 uint32_t CfhLoadFile(const char* path, bool text, uint8_t** result) {
   if (result == nullptr) return 0;
   *result = nullptr;
-  platform::packio::PackFile file;
+  platform::File file;
   if (!file.open(path, "rb")) return 0;
   const int64_t size = file.size();
   // A container holds a u32 length, and the read buffer needs two more bytes.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 namespace orvix::kernel {
 namespace {
@@ -24,7 +24,7 @@ uint16_t Checksum16(const uint8_t* data, size_t length, uint32_t* rawSum) {
 
 bool VerifyFile(const char* path, uint16_t checksum, uint32_t crc, uint32_t size) {
   std::vector<uint8_t> data;
-  if (!platform::packio::readWholeFile(path, data, kLargestVerifiedFile)) return false;
+  if (!platform::readWholeFile(path, data, kLargestVerifiedFile)) return false;
   uint32_t rawSum = 0;
   if (Checksum16(data.data(), data.size(), &rawSum) != checksum) return false;
   if (crc != 0) {

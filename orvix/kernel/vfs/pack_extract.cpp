@@ -6,7 +6,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/safe_path.h"
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 namespace orvix::kernel::VFS {
 namespace {
@@ -29,16 +29,16 @@ bool matchesFilter(const std::string& name, const std::vector<std::string_view>&
 
 // Opens the output for writing, creating its folders when the first attempt
 // fails.
-bool openOutput(platform::packio::PackFile& out, const std::string& path) {
-  platform::packio::makeWritable(path.c_str());
+bool openOutput(platform::File& out, const std::string& path) {
+  platform::makeWritable(path.c_str());
   if (out.open(path.c_str(), "wb")) return true;
-  platform::packio::makeParentDirs(path.c_str());
+  platform::makeParentDirs(path.c_str());
   return out.open(path.c_str(), "wb");
 }
 
 // Reads the entry's stored bytes and unpacks them when compressed. Returns
 // false when nothing can be written; sizeMatches tells a short inflation.
-bool loadEntry(platform::packio::PackFile& pack, uint64_t packSize, const BxpFileEntry& entry,
+bool loadEntry(platform::File& pack, uint64_t packSize, const BxpFileEntry& entry,
                const char* packPath, const std::string& outputPath, std::vector<uint8_t>& data,
                bool& sizeMatches) {
   sizeMatches = true;
@@ -69,7 +69,7 @@ bool loadEntry(platform::packio::PackFile& pack, uint64_t packSize, const BxpFil
   return true;
 }
 
-void extractEntry(platform::packio::PackFile& pack, uint64_t packSize, const std::string& name,
+void extractEntry(platform::File& pack, uint64_t packSize, const std::string& name,
                   const BxpFileEntry& entry, const std::string& destination, const char* packPath) {
   if (!IsSafeRelativePath(name)) {
     LogError("[VFS::extract]unsafe name <%s> refused.\r\n", name.c_str());
@@ -81,11 +81,11 @@ void extractEntry(platform::packio::PackFile& pack, uint64_t packSize, const std
       destination + (name.front() == '/' || name.front() == '\\' ? "" : "/") + withSlashes(name);
   if (outputPath.back() == '/') {
     // A list entry naming a folder: the folder is all there is to make.
-    if (!platform::packio::makeParentDirs(outputPath.c_str()))
+    if (!platform::makeParentDirs(outputPath.c_str()))
       LogError("[VFS::extract]write to <%s> failed.\r\n", outputPath.c_str());
     return;
   }
-  platform::packio::PackFile out;
+  platform::File out;
   if (!openOutput(out, outputPath)) {
     LogError("[VFS::extract]write to <%s> failed.\r\n", outputPath.c_str());
     return;
@@ -93,13 +93,13 @@ void extractEntry(platform::packio::PackFile& pack, uint64_t packSize, const std
   std::vector<uint8_t> data;
   bool sizeMatches = true;
   bool ok = loadEntry(pack, packSize, entry, packPath, outputPath, data, sizeMatches);
-  if (ok && !out.write(data.data(), data.size())) {
+  if (ok && !data.empty() && out.write(data.data(), data.size()) != data.size()) {
     LogError("[VFS::extract]write to <%s> failed.\r\n", outputPath.c_str());
     ok = false;
   }
   out.close();
   if (!ok || !sizeMatches) return;
-  if (entry.modifiedTime != 0) platform::packio::setFileTime(outputPath.c_str(), entry.modifiedTime);
+  if (entry.modifiedTime != 0) platform::setFileTime(outputPath.c_str(), entry.modifiedTime);
   LogInfo("[VFS:extract]extract <%s> success!\r\n", outputPath.c_str());
 }
 
@@ -113,7 +113,7 @@ bool extract(const char* destination, const char* packPath, const char* const* n
   const std::string pack = withSlashes(packPath != nullptr ? packPath : "");
   LogInfo("[extract]%s to %s begin\r\n", pack.c_str(), folder.c_str());
 
-  platform::packio::PackFile file;
+  platform::File file;
   if (!file.open(pack.c_str(), "rb")) {
     LogError("[extract] open %s failed\r\n", pack.c_str());
     return false;

@@ -8,10 +8,10 @@
 namespace orvix::kernel {
 
 bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size, uint32_t* localSize) {
-  uint64_t actualSize = 0;
-  uint64_t actualTime = 0;
-  const bool present = platform::packio::fileSize(localPath, actualSize) &&
-                       platform::packio::fileModifiedTime(localPath, actualTime);
+  platform::PathStatus status;
+  const bool present = platform::statPath(localPath, status) && !status.isDirectory;
+  const uint64_t actualSize = status.size;
+  const uint64_t actualTime = status.modifiedTime;
   if (localSize != nullptr) *localSize = present ? static_cast<uint32_t>(actualSize) : 0;
   if (!present || actualSize != size) return true;
   const uint64_t apart = actualTime > modifiedTime ? actualTime - modifiedTime : modifiedTime - actualTime;

@@ -98,7 +98,7 @@ LocalCopyResult ReadLocalCopy(RemoteFileEntry& entry, bool text, CfhBuffer& data
   size_t headLength = 0;
   int64_t size = -1;
   {
-    platform::packio::PackFile file;
+    platform::File file;
     if (!file.open(entry.localPath.c_str(), "rb")) return LocalCopyResult::Missing;
     size = file.size();
     headLength = file.readAt(0, head, sizeof head);

@@ -12,7 +12,7 @@ namespace {
 // Opens the lock file, retrying (a bounded number of times) while the
 // process has too many files open or a folder of the path is missing.
 bool openLockFile(RemoteFileEntry& entry, const std::string& lockPath, const FetchLockTiming& timing) {
-  platform::packio::makeParentDirs(lockPath.c_str());
+  platform::makeParentDirs(lockPath.c_str());
   uint32_t busy = 0;
   uint32_t folders = 0;
   for (;;) {
@@ -23,7 +23,7 @@ bool openLockFile(RemoteFileEntry& entry, const std::string& lockPath, const Fet
       continue;
     }
     if (error == ENOENT && ++folders < timing.folderRetries) {
-      platform::packio::makeParentDirs(lockPath.c_str());
+      platform::makeParentDirs(lockPath.c_str());
       continue;
     }
     LogError("open lock file %s failed, error=%d\r\n", lockPath.c_str(), error);
@@ -68,7 +68,7 @@ void ReleaseFetch(RemoteFileEntry& entry) {
   if (entry.lockFile.isOpen()) {
     entry.lockFile.unlock();
     entry.lockFile.close();
-    if (!lockPath.empty()) platform::packio::removeFile(lockPath.c_str());
+    if (!lockPath.empty()) platform::removeFile(lockPath.c_str());
   }
   setLockPath(entry, std::string());
 }
@@ -78,9 +78,9 @@ uint32_t WaitForFetcher(RemoteFileEntry& entry, FetchClaim claim, const FetchLoc
   while (entry.state.load() == kRemoteFetching) {
     const std::string lockPath = lockPathOf(entry);
     // Gone, or left behind by a holder that ended: the fetch is over.
-    if (!lockPath.empty() && !platform::packio::lockFileHeld(lockPath.c_str())) {
-      if (platform::packio::fileExists(lockPath.c_str())) platform::packio::removeFile(lockPath.c_str());
-      const bool present = platform::packio::fileExists(entry.localPath.c_str());
+    if (!lockPath.empty() && !platform::lockFileHeld(lockPath.c_str())) {
+      if (platform::fileExists(lockPath.c_str())) platform::removeFile(lockPath.c_str());
+      const bool present = platform::fileExists(entry.localPath.c_str());
       uint32_t fetching = kRemoteFetching;
       entry.state.compare_exchange_strong(fetching, present ? kRemoteValid : kRemoteFailed);
       break;

@@ -2,6 +2,8 @@
 // Files and folders of the host system. Paths are the host's own ("/"
 // separated); callers resolve names, cases and working folders before they
 // come here. Every function reports failure by its result and never throws.
+// The disk file system, the packs, the containers and the remote store all
+// stand on this one layer.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@ namespace platform {
 struct PathStatus {
   bool isDirectory = false;
   uint64_t size = 0;  // bytes of a file; 0 for a folder
+  uint64_t modifiedTime = 0;  // seconds since 1970-01-01 UTC
 };
 
 // False when the path cannot be examined (missing, no permission).
@@ -30,6 +33,8 @@ bool listDirectory(const char* path, std::vector<DirectoryEntry>& out);
 bool makeDirectory(const char* path);
 // Removes a file (not a folder).
 bool removeFile(const char* path);
+// True when the path names a file (not a folder).
+bool fileExists(const char* path);
 // Removes an empty folder.
 bool removeDirectory(const char* path);
 // Moves or renames a file or folder; an existing target file is replaced.
@@ -45,17 +50,64 @@ std::string workingDirectory();
 // The error number of the calling thread's last failed call.
 int lastErrorNumber();
 
+// Reads a whole file. False when it can't be opened or read, or is larger
+// than maxSize bytes.
+bool readWholeFile(const char* path, std::vector<uint8_t>& out, uint64_t maxSize);
+// Creates or truncates the file and writes the bytes; false on any failure.
+bool writeWholeFile(const char* path, const void* data, size_t size);
+// Creates every missing folder of the path up to its last "/" (the file name
+// itself is not created). True when the folders exist afterwards.
+bool makeParentDirs(const char* path);
+// Gives a file the permissions of an ordinary writable file (read-only off).
+bool makeWritable(const char* path);
+// Sets access and modification time, in seconds since 1970-01-01 UTC.
+bool setFileTime(const char* path, uint32_t seconds);
+
+// A lock file beside a file being fetched: whoever holds the lock on its
+// first byte fetches the file, other processes wait. The lock belongs to
+// this open file (not to the process), so threads of one process exclude
+// each other too, and the system drops it when its holder ends.
+class LockFile {
+ public:
+  LockFile() = default;
+  ~LockFile();
+  LockFile(const LockFile&) = delete;
+  LockFile& operator=(const LockFile&) = delete;
+
+  // Creates or truncates the file for writing. On failure returns false and
+  // the system's error number (EMFILE: too many open files, ENOENT: a folder
+  // is missing).
+  bool open(const char* path, int& error);
+  bool isOpen() const { return fd_ >= 0; }
+  // Locks the first byte without waiting; false when another holds it.
+  bool tryLock();
+  void unlock();
+  void close();
+
+ private:
+  int fd_ = -1;
+};
+
+// True when the lock file exists and an open file holds the lock on its
+// first byte (of this process or another).
+bool lockFileHeld(const char* path);
+
 // A buffered file of the C runtime. Open modes are those of fopen; a "t" in
 // the mode selects text reading: every CR LF pair arrives as one LF, as the
 // runtime of the system the data were made on did. Text writes pass bytes
 // unchanged. Positions (tell, seek, size) count the bytes of the file.
+// Not shared between threads without a lock of the caller's.
 class File {
  public:
   File() = default;
   ~File();
   File(const File&) = delete;
   File& operator=(const File&) = delete;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
 
+  // Any file open before is closed first. Folders are refused (the system
+  // opens them for reading, but they can't be read).
   bool open(const char* path, const char* mode);
   bool isOpen() const { return file_ != nullptr; }
   void close();
@@ -66,6 +118,9 @@ class File {
   int64_t tell();
   // origin 0 start, 1 current, 2 end; false for other origins or failure.
   bool seek(int64_t offset, int origin);
+  // Reads up to count bytes at the offset, without line-end folding; the
+  // bytes read (0 on error).
+  size_t readAt(uint64_t offset, void* buffer, size_t count);
   // The file's length in bytes, -1 on failure; the position is unchanged.
   int64_t size();
 

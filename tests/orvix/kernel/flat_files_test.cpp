@@ -13,6 +13,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "platform/paths.h"
 #include "support/capture_appender.h"
+#include "support/pack_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -202,3 +203,31 @@ TEST_F(FlatFiles, StreamsOpenLoadAndFailWithTheirLine) {
 }
 
 }  // namespace
+
+// The kernel's root file system mounts packs: their files open and read
+// through the flat functions and count as ready.
+TEST_F(FlatFiles, RootMountsPacksAndAnswersReadiness) {
+  namespace fx = orvix::test;
+  const fx::Bytes text = fx::toBytes("pack contents\n");
+  const fx::Bytes pack = fx::makePack(2, {fx::packEntry("/ui/Layout.xml", text, true)});
+  const std::string packPath = (disk_.path() / "ui.bxp").string();
+  FILE* out = std::fopen(packPath.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(pack.data(), 1, pack.size(), out);
+  std::fclose(out);
+
+  q5Kernel_CreateDirectory("/packed");
+  ASSERT_TRUE(q5Kernel_MountVFS("/packed", VFS_TYPE_BXP, packPath.c_str()));
+  EXPECT_TRUE(q5Kernel_IsFileReady("/packed/ui/layout.xml"));
+  EXPECT_FALSE(q5Kernel_IsFileReady("/packed/ui/missing.xml"));
+  EXPECT_TRUE(q5Kernel_IsFileReady("/flat"));
+  EXPECT_FALSE(q5Kernel_IsFileReady(nullptr));
+
+  q5File* file = q5Kernel_OpenFile("/packed/UI/layout.xml", 1);  // read
+  ASSERT_NE(file, nullptr);
+  char buffer[64] = {};
+  EXPECT_EQ(q5Kernel_ReadFile(file, buffer, sizeof buffer), text.size());
+  EXPECT_EQ(std::string(buffer), "pack contents\n");
+  q5Kernel_CloseFile(file);
+  EXPECT_TRUE(q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/packed"));
+}

@@ -19,6 +19,7 @@ namespace orvix::kernel {
 class q5Object;
 class q5ObjectFactory;
 class q5VFS;
+class q5FileSystem;
 class Appender_File;
 
 // Time sources of the server: the millisecond tick (frame clock), the
@@ -56,7 +57,9 @@ class q5KernelServer {
   // The factory, or null before initialisation.
   q5ObjectFactory* GetFactory() const { return IsInitialized() ? factory_.get() : nullptr; }
   // The root file system, or null before initialisation.
-  q5VFS* GetFileSystem() const { return IsInitialized() ? fileSystem_.get() : nullptr; }
+  q5VFS* GetFileSystem() const;
+  // The same root with its pack, remote-store and file-pack operations.
+  q5FileSystem* GetRootFileSystem() const;
   // The kernel directory: the process's working directory when the kernel
   // directory was first asked for (see kernel_dir.h).
   const char* GetKernelDir() const;
@@ -91,7 +94,7 @@ class q5KernelServer {
 
   std::atomic<bool> initialized_{false};
   std::unique_ptr<q5ObjectFactory> factory_;
-  std::unique_ptr<q5VFS> fileSystem_;
+  std::unique_ptr<q5FileSystem> fileSystem_;
   std::unique_ptr<Appender_File> logFile_;
   std::deque<std::string> directoryStack_;
   std::string logPath_;

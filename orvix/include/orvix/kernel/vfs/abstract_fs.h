@@ -96,12 +96,22 @@ class q5AbstractFS : public q5VFS {
   virtual void OnNodeCreated(VfsNode* node) {}
   virtual void OnNodeDestroyed(VfsNode* node) {}
 
-  // The normalised full path of a virtual path ("/" for null or empty).
+  // The normalised full path of a virtual path ("/" for null or empty);
+  // lower-cased (ASCII) when the file system folds case.
   std::string FullPath(const char* path) const;
+  // The file system that serves a path and the path inside it: a mounted
+  // one with its inner path, or this one with the full path (also when the
+  // path names nothing). Null for an alias chain that leads nowhere.
+  q5VFS* ServingFileSystem(const char* path, std::string* inner);
   // The deepest node on a path; exact when the node is the whole path.
   VfsNode* FindNode(const std::string& path, bool* exact, VfsNode* start = nullptr);
 
  protected:
+  // File systems over packs and lists, whose names carry no case, fold every
+  // path to lower case (ASCII), so lookups ignore case; their trees hold
+  // lower-cased names.
+  void SetCaseFolding(bool fold) { foldCase_ = fold; }
+
   // Builds the file system of a mount of type 2, 4 or 6; null refuses the
   // mount. Derived file systems add the pack and remote kinds here.
   virtual std::unique_ptr<q5VFS> CreateMountedFS(const std::string& mountPath, int32_t type,
@@ -158,6 +168,7 @@ class q5AbstractFS : public q5VFS {
   LockCS lock_;
   std::vector<std::unique_ptr<SearchRecord>> searches_;
   std::unordered_set<std::string> mounts_;
+  bool foldCase_ = false;
 };
 
 // The full path of a virtual path against a current directory: blanks

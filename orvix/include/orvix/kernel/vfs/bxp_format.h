@@ -12,8 +12,8 @@
 
 #include "orvix/kernel/lock.h"
 
-namespace platform::packio {
-class PackFile;
+namespace platform {
+class File;
 }
 
 namespace orvix::kernel {
@@ -65,14 +65,14 @@ using BxpReadAt = std::function<size_t(uint64_t offset, void* buffer, size_t cou
 // Reads and normalises the head from the start of the source (Info lines
 // name the flag or version on failure; Error for a head cut short).
 bool GetHeadInfo(const BxpReadAt& read, uint64_t fileSize, BxpPackHead& head);
-bool GetHeadInfo(platform::packio::PackFile& file, BxpPackHead& head);
+bool GetHeadInfo(platform::File& file, BxpPackHead& head);
 
 // Reads the head and the file list into list (replacing its content only on
 // success). packPath serves the messages. Every offset and length is checked
 // against the file size; a damaged list gives an Error line and false.
 bool ReadBxpFileList(const BxpReadAt& read, uint64_t fileSize, BxpFileList& list,
                      const char* packPath);
-bool ReadBxpFileList(platform::packio::PackFile& file, BxpFileList& list, const char* packPath);
+bool ReadBxpFileList(platform::File& file, BxpFileList& list, const char* packPath);
 
 // Parses an unpacked file list of the given version (0, 1 or 2) into list.
 // False with an Error line when an entry runs past the end or is damaged.

@@ -12,7 +12,7 @@
 
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/vfs/bxp_format.h"
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 namespace orvix::kernel {
 
@@ -58,7 +58,7 @@ class BxpPack {
   };
   Cache* cacheOf(std::string_view path) const;
 
-  platform::packio::PackFile file_;
+  platform::File file_;
   std::string path_;
   uint64_t fileSize_ = 0;
   BxpFileList files_;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "orvix/kernel/vfs/remote_file_list.h"
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 namespace orvix::kernel {
 
@@ -40,7 +40,7 @@ struct RemoteFileEntry {
   // by waiting threads, so it is guarded by lockGuard.
   std::mutex lockGuard;
   std::string lockPath;
-  platform::packio::LockFile lockFile;
+  platform::LockFile lockFile;
 };
 
 // (local path, modification time, size, out local size or null) -> true

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/pack_file.h"
+#include "platform/files.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
 
@@ -45,7 +45,7 @@ TEST_P(BxpFormTest, ReadsTheListOfEveryForm) {
   };
   test::PackTempDir dir;
   const std::string path = dir.write("p.bxp", test::makePack(version, entries, form));
-  platform::packio::PackFile file;
+  platform::File file;
   ASSERT_TRUE(file.open(path.c_str(), "rb"));
   test::CaptureAppender log;
 

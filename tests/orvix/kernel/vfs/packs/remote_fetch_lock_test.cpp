@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "support/capture_appender.h"
+#include "support/child_process.h"
 #include "support/pack_fixtures.h"
 
 namespace orvix::kernel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ChildProcess;
 
 // A stale entry whose local copy lies in the temporary folder.
 void makeStale(RemoteFileEntry& entry, const test::PackTempDir& dir, const std::string& name) {
@@ -29,38 +31,6 @@ std::string lockPathOf(RemoteFileEntry& entry) {
   return entry.lockPath;
 }
 
-// A child process; the pipes carry one byte each way to order the steps.
-class ChildProcess {
- public:
-  template <typename Body>
-  explicit ChildProcess(Body body) {
-    if (pipe(toChild_) != 0 || pipe(toParent_) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      body(*this);
-      _exit(0);
-    }
-  }
-  ~ChildProcess() { finish(); }
-  // In the child.
-  void tellParent() { char c = 1; (void)!write(toParent_[1], &c, 1); }
-  void awaitParent() { char c; (void)!read(toChild_[0], &c, 1); }
-  // In the parent.
-  void tellChild() { char c = 1; (void)!write(toChild_[1], &c, 1); }
-  void awaitChild() { char c; (void)!read(toParent_[0], &c, 1); }
-  int finish() {
-    int status = -1;
-    if (pid_ > 0) waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  int toChild_[2]{};
-  int toParent_[2]{};
-  pid_t pid_ = -1;
-};
-
 TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
   test::PackTempDir dir;
   RemoteFileEntry entry;
@@ -68,7 +38,7 @@ TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
   const std::string lockPath = entry.localPath + ".lock";
   EXPECT_EQ(lockPathOf(entry), lockPath);
-  EXPECT_TRUE(platform::packio::lockFileHeld(lockPath.c_str()));
+  EXPECT_TRUE(platform::lockFileHeld(lockPath.c_str()));
   EXPECT_EQ(entry.state.load(), kRemoteFetching);
   EXPECT_EQ(ClaimFetch(entry), FetchClaim::FetchedInProcess);
   ReleaseFetch(entry);
@@ -147,7 +117,7 @@ TEST(FetchLock, WaitingEndsAtTheLimit) {
   EXPECT_EQ(sleeps, 10);
   EXPECT_TRUE(log.contains("waited 10000 ms for the fetch of " + entry.localPath + ", giving up"));
   // The fetcher's own lock file is not touched by the waiter.
-  EXPECT_TRUE(platform::packio::lockFileHeld((entry.localPath + ".lock").c_str()));
+  EXPECT_TRUE(platform::lockFileHeld((entry.localPath + ".lock").c_str()));
   ReleaseFetch(entry);
 }
 

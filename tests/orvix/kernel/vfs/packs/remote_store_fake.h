@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -56,6 +57,9 @@ class FakePatchServer {
   bool answerQueries = true;
   bool queryNeedsDownload = true;
   std::vector<std::string> queries;
+  // Runs before a download copies its file (outside the fake's lock): a
+  // test delays or blocks downloads here.
+  std::function<void(const std::string& url)> beforeCopy;
 
  private:
   bool download(const char* url, const char* local, const kernel::RemoteDownloadInfo* info) {
@@ -74,6 +78,7 @@ class FakePatchServer {
       relative = address.substr(1);
     else
       return false;
+    if (beforeCopy) beforeCopy(address);
     if (fail) return false;
     const std::string source = dir_.file("server/" + relative);
     std::ifstream in(source, std::ios::binary);

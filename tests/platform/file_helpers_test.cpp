@@ -1,4 +1,4 @@
-#include "platform/pack_file.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,15 +7,15 @@
 #include <fstream>
 #include <string>
 
-namespace platform::packio {
+namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class PackFileTest : public testing::Test {
+class FileHelpersTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orvix-packio-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "orvix-files-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
   }
@@ -25,14 +25,14 @@ class PackFileTest : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(PackFileTest, WritesReadsAndReadsAtOffsets) {
+TEST_F(FileHelpersTest, WritesReadsAndReadsAtOffsets) {
   const std::string file = path("a.bin");
   ASSERT_TRUE(writeWholeFile(file.c_str(), "0123456789", 10));
   std::vector<uint8_t> all;
   ASSERT_TRUE(readWholeFile(file.c_str(), all, 10));
   EXPECT_EQ(std::string(all.begin(), all.end()), "0123456789");
   EXPECT_FALSE(readWholeFile(file.c_str(), all, 9));  // larger than allowed
-  PackFile pack;
+  File pack;
   ASSERT_TRUE(pack.open(file.c_str(), "rb"));
   EXPECT_EQ(pack.size(), 10);
   char buffer[8] = {};
@@ -40,21 +40,23 @@ TEST_F(PackFileTest, WritesReadsAndReadsAtOffsets) {
   EXPECT_EQ(std::string(buffer, 3), "789");
   EXPECT_EQ(pack.readAt(10, buffer, 8), 0u);
   EXPECT_EQ(pack.readAt(UINT64_MAX, buffer, 8), 0u);
-  PackFile moved(std::move(pack));
+  File moved(std::move(pack));
   EXPECT_FALSE(pack.isOpen());
   EXPECT_TRUE(moved.isOpen());
 }
 
-TEST_F(PackFileTest, FoldersAreNotFiles) {
-  PackFile pack;
+TEST_F(FileHelpersTest, FoldersAreNotFiles) {
+  File pack;
   EXPECT_FALSE(pack.open(root_.c_str(), "rb"));
   EXPECT_FALSE(pack.open(path("missing").c_str(), "rb"));
   EXPECT_FALSE(fileExists(root_.c_str()));
-  uint64_t size = 0;
-  EXPECT_FALSE(fileSize(root_.c_str(), size));
+  PathStatus status;
+  ASSERT_TRUE(statPath(root_.c_str(), status));
+  EXPECT_TRUE(status.isDirectory);
+  EXPECT_EQ(status.size, 0u);
 }
 
-TEST_F(PackFileTest, MakesParentFoldersAndSetsTimes) {
+TEST_F(FileHelpersTest, MakesParentFoldersAndSetsTimes) {
   const std::string file = path("x/y/z/file.txt");
   ASSERT_TRUE(makeParentDirs(file.c_str()));
   EXPECT_TRUE(fs::is_directory(root_ / "x/y/z"));
@@ -62,9 +64,9 @@ TEST_F(PackFileTest, MakesParentFoldersAndSetsTimes) {
   ASSERT_TRUE(makeParentDirs(file.c_str()));  // again: already there
   ASSERT_TRUE(writeWholeFile(file.c_str(), "t", 1));
   ASSERT_TRUE(setFileTime(file.c_str(), 1234567890));
-  uint64_t seconds = 0;
-  ASSERT_TRUE(fileModifiedTime(file.c_str(), seconds));
-  EXPECT_EQ(seconds, 1234567890u);
+  PathStatus status;
+  ASSERT_TRUE(statPath(file.c_str(), status));
+  EXPECT_EQ(status.modifiedTime, 1234567890u);
   EXPECT_FALSE(makeParentDirs(path("x/y/z/file.txt/inner/f").c_str()));  // a file in the way
   fs::permissions(file, fs::perms::owner_read);
   ASSERT_TRUE(makeWritable(file.c_str()));
@@ -73,7 +75,7 @@ TEST_F(PackFileTest, MakesParentFoldersAndSetsTimes) {
   EXPECT_FALSE(removeFile(file.c_str()));
 }
 
-TEST_F(PackFileTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
+TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
   const std::string lock = path("f.lock");
   int error = 0;
   LockFile first, second;
@@ -94,4 +96,4 @@ TEST_F(PackFileTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
 }
 
 }  // namespace
-}  // namespace platform::packio
+}  // namespace platform

@@ -1,0 +1,371 @@
+#include "orvix/kernel/vfs/remote_fs.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "../vfs_test_helpers.h"
+#include "orvix/kernel/vfs/file.h"
+#include "platform/files.h"
+#include "remote_store_mount.h"
+#include "support/capture_appender.h"
+#include "support/child_process.h"
+
+namespace orvix::kernel {
+namespace {
+
+using test::Bytes;
+
+const Bytes kA = test::toBytes("<a>\r\n<b/>\r\n</a>\r\n");
+const Bytes kB = test::sampleText(50);
+
+// A gate that downloads wait at until the test opens it.
+class DownloadGate {
+ public:
+  void wait() {
+    std::unique_lock<std::mutex> guard(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(guard, [this] { return open_; });
+  }
+  void open() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void awaitWaiters(int count) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    changed_.wait(guard, [&] { return waiting_ >= count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool open_ = false;
+};
+
+class RemoteFsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    a_ = mount_.serve("/data/Config/A.xml", kA);
+    b_ = mount_.serve("/data/ui/b.lua", kB);
+  }
+  q5FileSystem& root() { return *mount_.root; }
+
+  test::RemoteStoreMount mount_;
+  RemoteFileListItem a_, b_;
+};
+
+TEST_F(RemoteFsTest, MountingReadsTheListAndBuildsTheTree) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  RemoteFS& store = mount_.store();
+  EXPECT_EQ(store.GetType(), VFS_TYPE_REMOTE);
+  EXPECT_EQ(store.mountPoint(), "/data");
+  EXPECT_EQ(store.localRoot(), mount_.gameFolder());
+  EXPECT_EQ(store.baseUrl(), "http://patch/game/");
+  EXPECT_EQ(store.listedSize(), 4096u + 4096u);
+  EXPECT_EQ(mount_.server.queries, (std::vector<std::string>{"http://patch/game/filelist.bin"}));
+  EXPECT_TRUE(std::filesystem::exists(mount_.gameFolder() + "/filelist.bin"));
+
+  EXPECT_EQ(test::sortedListing(root(), "/data"), (std::vector<std::string>{".", "..", "config", "ui"}));
+  EXPECT_EQ(test::sortedListing(root(), "/data/Config"), (std::vector<std::string>{".", "..", "a.xml"}));
+  EXPECT_TRUE(root().IsFileExist("/data/CONFIG/a.XML"));
+  EXPECT_TRUE(root().IsFileExist("/data/ui"));
+  EXPECT_TRUE(root().IsDirectory("/data/ui"));
+  EXPECT_FALSE(root().IsFileExist("/data/ui/missing.lua"));
+  EXPECT_EQ(store.findEntry("/DATA/config/a.xml"), store.findEntry("/data/config/a.xml"));
+  EXPECT_EQ(store.collectEntries("/data/ui").size(), 1u);
+  // Nothing but the list was fetched while mounting.
+  EXPECT_EQ(mount_.server.downloads(), (std::vector<std::string>{"http://patch/game/filelist.bin"}));
+}
+
+TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  EXPECT_EQ(test::readFile(root(), "/data/CONFIG/A.XML"), test::toText(kA));
+  EXPECT_EQ(test::PackTempDir::read(mount_.gameFolder() + "/data/Config/A.xml"), kA);
+  EXPECT_FALSE(std::filesystem::exists(mount_.gameFolder() + "/data/Config/A.xml.lock"));
+  EXPECT_EQ(test::readFile(root(), "/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT), "<a>\n<b/>\n</a>\n");
+  EXPECT_EQ(mount_.downloadsOf("A.xml"), (std::vector<std::string>{"http://patch/game/data/Config/A.xml"}));
+
+  q5File* file = root().Open("/data/ui/b.lua", VFS_OPEN_READ);
+  ASSERT_NE(file, nullptr);
+  EXPECT_STREQ(file->name(), "b.lua");
+  EXPECT_EQ(root().GetSize(file), static_cast<int32_t>(kB.size()));
+  root().Seek(file, -4, 2);
+  char tail[16];
+  EXPECT_EQ(root().Read(file, tail, sizeof tail), 4u);  // a short read at the end gives what is left
+  EXPECT_EQ(root().Tell(file), static_cast<int32_t>(kB.size()));
+  EXPECT_EQ(mount_.store().GetOpenFileCount(), 1u);
+  EXPECT_FALSE(root().UnmountVFS("/data"));
+  root().Close(file);
+  EXPECT_EQ(mount_.store().GetOpenFileCount(), 0u);
+}
+
+TEST_F(RemoteFsTest, PatchVersionsAndPatchRootsHaveTheirOwnAddresses) {
+  const RemoteFileListItem patched = mount_.serve("/data/new.txt", test::toBytes("patched"), 0x01020304u);
+  const RemoteFileListItem extra = mount_.serve("/data/extra.txt", test::toBytes("extra"), 0, "expansion");
+  AddPatchRoot("expansion", "");
+  AddPatchRoot("missing", "");
+  CoreConfig::instance().setStringVar("client_patch_version", "2.0.0.1");
+  mount_.publishLists(3, "pv_2.0.0.1/");
+  ASSERT_TRUE(mount_.mount());
+  EXPECT_EQ(mount_.server.queries.front(), "http://patch/game/pv_2.0.0.1/filelist.bin");
+  EXPECT_TRUE(IsPatchRootLoaded("expansion"));
+  EXPECT_FALSE(IsPatchRootLoaded("missing"));  // its list failed: ignored
+
+  EXPECT_EQ(test::readFile(root(), "/data/new.txt"), "patched");
+  EXPECT_EQ(mount_.downloadsOf("new.txt"), (std::vector<std::string>{"http://patch/game/pv_1.2.3.4/data/new.txt"}));
+  EXPECT_TRUE(std::filesystem::exists(mount_.gameFolder() + "/data/new.txt"));
+
+  EXPECT_EQ(test::readFile(root(), "/data/extra.txt"), "extra");
+  EXPECT_EQ(mount_.downloadsOf("extra.txt"), (std::vector<std::string>{"http://patch/game/expansion/data/extra.txt"}));
+  EXPECT_TRUE(std::filesystem::exists(mount_.gameFolder() + "/expansion/data/extra.txt"));
+  EXPECT_EQ(mount_.store().findEntry("/data/extra.txt")->rootIndex, 1u);
+  (void)patched;
+  (void)extra;
+}
+
+TEST_F(RemoteFsTest, SkippingTheChecksReadsEveryFileFromTheLocalFolder) {
+  mount_.publishLists();
+  std::vector<uint8_t> list;
+  ASSERT_TRUE(WriteRemoteFileList(3, mount_.items, list));
+  mount_.dir.write("game/filelist.bin", list);
+  mount_.dir.write("game/data/Config/A.xml", test::toBytes("local, whatever its time"));
+  g_bSkipRemoteCheck = true;
+  ASSERT_TRUE(mount_.mount());
+  EXPECT_EQ(test::readFile(root(), "/data/config/a.xml"), "local, whatever its time");
+  EXPECT_EQ(test::readFile(root(), "/data/ui/b.lua"), "<no file>");  // no copy, nothing fetched
+  EXPECT_TRUE(mount_.server.queries.empty());
+  EXPECT_TRUE(mount_.server.downloads().empty());
+}
+
+TEST_F(RemoteFsTest, RefusalsAndFailuresAreReported) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  test::CaptureAppender log;
+  EXPECT_EQ(root().OpenStream("/data/config/a.xml", VFS_OPEN_WRITE, 0, false), nullptr);
+  EXPECT_TRUE(log.contains("[RemoteFS::OpenStream]write </config/a.xml> is not supported \r\n"));
+  EXPECT_EQ(root().OpenStream("/data/none.txt", VFS_OPEN_READ, 0, false), nullptr);
+  EXPECT_TRUE(log.contains("[RemoteFS::OpenStream]/data/none.txt not exist in filelist.\r\n"));
+  EXPECT_EQ(root().OpenStream("/data", VFS_OPEN_READ, 0, false), nullptr);
+
+  mount_.server.fail = true;
+  EXPECT_EQ(root().Open("/data/ui/b.lua", VFS_OPEN_READ), nullptr);
+  EXPECT_TRUE(log.contains("[DownloadAndRead]download failed: http://patch/game/data/ui/b.lua\r\n"));
+  EXPECT_EQ(root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, false), nullptr);
+  EXPECT_TRUE(log.contains("[RemoteFS::OpenStream]/data/ui/b.lua can't download....\r\n"));
+  EXPECT_EQ(mount_.store().GetOpenFileCount(), 0u);
+
+  char buffer[8] = "x";
+  RemoteFS& store = mount_.store();
+  EXPECT_FALSE(store.MountVFS("/x", VFS_TYPE_PHYSICS, "/tmp"));
+  EXPECT_TRUE(log.contains("[RemoteFS::MountVFS] Operation not allowed on this file system.\n"));
+  EXPECT_FALSE(store.UnmountVFS("/x"));
+  EXPECT_TRUE(log.contains("[RemoteFS::UnmountVFS] Operation not allowed on this file system.\n"));
+  EXPECT_EQ(store.MountedPathToReal("/config/a.xml", buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_FALSE(root().Delete("/data/config/a.xml"));
+  EXPECT_FALSE(root().Rename("/data/config/a.xml", "b.xml"));
+  EXPECT_EQ(root().DeleteTree("/data/config"), 0u);
+}
+
+TEST_F(RemoteFsTest, AListThatCannotBeHadFailsTheMount) {
+  mount_.publishLists();
+  mount_.server.answerQueries = false;
+  test::CaptureAppender log;
+  EXPECT_FALSE(mount_.mount());
+  EXPECT_FALSE(mount_.root->IsFileExist("/data/config/a.xml"));
+  mount_.server.answerQueries = true;
+  mount_.server.fail = true;
+  EXPECT_FALSE(mount_.mount());
+  EXPECT_TRUE(log.contains("[RemoteFS::loadFileList]download http://patch/game/filelist.bin, failed!\r\n"));
+}
+
+TEST(RemoteFsDamage, ALocalCopyOfZerosListedWithoutChecksumIsFetchedAgain) {
+  test::RemoteStoreMount mount;
+  const Bytes good = test::toBytes("twenty bytes of text");
+  const RemoteFileListItem item = mount.serve("/data/z.bin", good);
+  mount.publishLists(1);
+  mount.placeLocalCopy(item, Bytes(20, 0));  // right size and time, but zeros
+  ASSERT_TRUE(mount.mount());
+  EXPECT_EQ(test::readFile(*mount.root, "/data/z.bin"), test::toText(good));
+  EXPECT_EQ(mount.downloadsOf("z.bin").size(), 1u);
+}
+
+TEST_F(RemoteFsTest, QueuedLoadsAreWaitedForAndAClosedStreamGoesWithItsLoad) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  SetStreamLoadsInBackground(true);
+  FileStream* waited = root().OpenStream("/data/config/a.xml", VFS_OPEN_READ, 5, true);
+  ASSERT_NE(waited, nullptr);
+  EXPECT_STREQ(waited->getName(), "a.xml");
+  EXPECT_STREQ(waited->getVfsDirectory(), "/data/config/");
+  EXPECT_EQ(std::string(waited->getDirectory()), mount_.gameFolder() + "/data/Config/");
+  EXPECT_NE(waited->getState(), STREAM_CREATED);  // queued: waitLoaded waits for it
+  ASSERT_TRUE(waited->waitLoaded());
+  EXPECT_EQ(Bytes(waited->getBuffer(), waited->getBuffer() + waited->size()), kA);
+  root().CloseStream(waited);
+
+  // A load that is still running when its stream is closed destroys it.
+  DownloadGate gate;
+  mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  FileStream* closed = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 5, true);
+  ASSERT_NE(closed, nullptr);
+  gate.awaitWaiters(1);
+  root().CloseStream(closed);
+  EXPECT_EQ(mount_.store().GetOpenFileCount(), 1u);
+  EXPECT_FALSE(root().UnmountVFS("/data"));
+  gate.open();
+  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return mount_.store().GetOpenFileCount() == 0; }));
+  EXPECT_EQ(mount_.store().findEntry("/data/ui/b.lua")->state.load(), kRemoteValid);
+
+  test::CaptureAppender log;
+  RemoteFileStream stranger(&mount_.store(), nullptr, 0);
+  root().CloseStream(&stranger);
+  EXPECT_TRUE(log.contains("[RemoteFS::closeFile] can't find file in open list.\r\n"));
+}
+
+TEST_F(RemoteFsTest, AStreamWhoseFileCannotBeFetchedStaysWithoutData) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  mount_.server.fail = true;
+  SetStreamLoadsInBackground(true);
+  FileStream* stream = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, true);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_FALSE(stream->waitLoaded());
+  EXPECT_EQ(stream->getState(), STREAM_CREATED);
+  EXPECT_EQ(stream->size(), 0u);
+  EXPECT_FALSE(stream->load());
+  root().CloseStream(stream);
+}
+
+TEST_F(RemoteFsTest, TwoReadersOfOneStaleFileShareOneDownload) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  std::atomic<int> started{0};
+  mount_.server.beforeCopy = [&started](const std::string&) {
+    ++started;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  std::string first, second;
+  std::thread other([&] { first = test::readFile(*mount_.root, "/data/ui/b.lua"); });
+  second = test::readFile(*mount_.root, "/data/UI/B.lua");
+  other.join();
+  EXPECT_EQ(first, test::toText(kB));
+  EXPECT_EQ(second, test::toText(kB));
+  EXPECT_EQ(started.load(), 1);
+}
+
+TEST_F(RemoteFsTest, ReadinessQueuesABackgroundFetch) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  mount_.dir.write("game/local.txt", test::toBytes("on the disk"));
+  DownloadGate gate;
+  mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  EXPECT_FALSE(root().isFileReady("/data/config/a.xml"));
+  gate.awaitWaiters(1);  // the fetch was queued and runs
+  EXPECT_FALSE(root().isFileReady("/data/config/a.xml"));
+  gate.open();
+  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return root().isFileReady("/data/config/a.xml"); }));
+  EXPECT_EQ(mount_.downloadsOf("A.xml").size(), 1u);
+  EXPECT_FALSE(root().isFileReady("/data/none.txt"));
+  EXPECT_TRUE(root().isFileReady("/game/local.txt"));
+  EXPECT_FALSE(root().isFileReady("/game/none.txt"));
+  EXPECT_TRUE(root().isFileReady("/data"));
+  EXPECT_FALSE(root().isFileReady("/elsewhere"));
+}
+
+TEST_F(RemoteFsTest, TheBackgroundFetcherFetchesEverythingOnceTheNetworkIsIdle) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  static std::atomic<uint32_t> speed{0};
+  RemoteFSUtil::g_pGetSpeed = [](uint32_t* current, uint32_t* highest, uint32_t* connections) {
+    *current = speed.load();
+    if (highest != nullptr) *highest = 0;
+    if (connections != nullptr) *connections = 0;
+  };
+  // A clock that moves a second with every tick of the fetcher.
+  auto clock = std::make_shared<std::atomic<uint32_t>>(0);
+  FetchLockTiming timing = DefaultFetchLockTiming();
+  timing.now = [clock] { return clock->load(); };
+  timing.sleep = [clock](uint32_t) {
+    clock->fetch_add(1000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  RemoteFS& store = mount_.store();
+  store.setTiming(timing);
+
+  speed = 5000;  // busy: nothing happens, and stopping ends the thread
+  store.startPreDownload();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  store.stopPreDownload();
+  EXPECT_EQ(mount_.server.downloads().size(), 1u);  // the list only
+
+  // A store's fetcher starts once; this one has ended, so a new store is made.
+  speed = 0;
+  ASSERT_TRUE(mount_.mount());
+  RemoteFS& idle = mount_.store();
+  idle.setTiming(timing);
+  test::CaptureAppender log;
+  idle.startPreDownload();
+  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return log.contains("done, predownload thread exit.\r\n"); }));
+  // The walk starts at a random file and runs to the end of the list: the
+  // last file is always fetched.
+  EXPECT_TRUE(test::RemoteStoreMount::eventually(
+      [&] { return idle.findEntry("/data/ui/b.lua")->state.load() == kRemoteValid; }));
+  RemoteFSUtil::g_pGetSpeed = nullptr;
+}
+
+TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  // The child uses plain system calls only: threads of this process may
+  // hold the allocator's or the logger's locks at the moment of the fork.
+  const std::string local = mount_.gameFolder() + "/data/ui/b.lua";
+  const std::string lockPath = local + ".lock";
+  std::filesystem::create_directories(mount_.gameFolder() + "/data/ui");
+  const std::string text = test::toText(kB);
+  test::ChildProcess child([&](test::ChildProcess& self) {
+    platform::LockFile lock;
+    int error = 0;
+    if (!lock.open(lockPath.c_str(), error) || !lock.tryLock()) _exit(2);
+    self.tellParent();
+    self.awaitParent();
+    const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    ::close(fd);
+    timeval times[2]{};
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(b_.modifiedTime);
+    ::utimes(local.c_str(), times);
+    lock.unlock();
+    lock.close();
+    ::unlink(lockPath.c_str());
+  });
+  child.awaitChild();
+  SetStreamLoadsInBackground(true);
+  FileStream* stream = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, true);
+  ASSERT_NE(stream, nullptr);
+  // The load found the file stale and the lock held: it waits for the child.
+  EXPECT_TRUE(test::RemoteStoreMount::eventually(
+      [&] { return mount_.store().findEntry("/data/ui/b.lua")->state.load() == kRemoteFetching; }));
+  child.tellChild();
+  ASSERT_TRUE(stream->waitLoaded());
+  EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kB);
+  root().CloseStream(stream);
+  EXPECT_EQ(child.finish(), 0);
+  EXPECT_TRUE(mount_.downloadsOf("b.lua").empty());
+}
+
+}  // namespace
+}  // namespace orvix::kernel
