@@ -6,6 +6,8 @@
 
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/install_tree.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_buffer.h"
 #include "script/lua_file.h"
@@ -27,6 +29,22 @@ luabind::object OpenFile(lua_State* L, const char* path, uint32_t flags) {
 }
 
 void CloseFile(luaFile& file) { file.Close(); }
+
+q5FileSystem* RootFileSystem() {
+  q5KernelServer* server = q5Kernel_GetKernelServer();
+  return dynamic_cast<q5FileSystem*>(server != nullptr ? server->GetFileSystem() : nullptr);
+}
+
+// Without a progress function and with user value 0.
+uint32_t LoadFilePack(const char* name, bool asynchronous) {
+  q5FileSystem* root = RootFileSystem();
+  return root != nullptr ? root->LoadFilePack(name, nullptr, nullptr, asynchronous) : 0;
+}
+
+bool IsLoadFilePackComplete(uint32_t id) {
+  q5FileSystem* root = RootFileSystem();
+  return root == nullptr || root->IsLoadFilePackComplete(id);
+}
 
 bool CreateDirectory(const char* path) { return q5Kernel_CreateDirectory(path); }
 bool IsDirectory(const char* path) { return q5Kernel_IsDirectory(path); }
@@ -55,7 +73,8 @@ bool ScriptDoFile(const char* path) {
 
 void regFileScript(lua_State* L) {
   using namespace luabind;
-  module(L)[def("DoFile", &ScriptDoFile), def("MountFS", &ScriptMountFS), def("CreateDirectory", &CreateDirectory),
+  module(L)[def("IsLoadFilePackComplete", &IsLoadFilePackComplete),
+            def("LoadFilePack", &LoadFilePack), def("DoFile", &ScriptDoFile), def("MountFS", &ScriptMountFS), def("CreateDirectory", &CreateDirectory),
             def("IsDirectory", &IsDirectory), def("OpenFile", &OpenFile),
             def("CloseFile", &CloseFile),
             class_<luaFile>("luaFile")

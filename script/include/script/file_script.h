@@ -1,5 +1,6 @@
 #pragma once
-// The script functions of files and file systems: "DoFile", "MountFS", "CreateDirectory",
+// The script functions of files and file systems: "IsLoadFilePackComplete",
+// "LoadFilePack" (the root file system's file packs), "DoFile", "MountFS", "CreateDirectory",
 // "IsDirectory", "OpenFile" (a luaFile or nil) and "CloseFile"; the class
 // "luaFile" ("Size", "Seek", "Read", "Write", "GetPosition", "Eof"); and the
 // constants OPENFILE_READ 1, OPENFILE_WRITE 2, OPENFILE_APPEND 4,

@@ -61,6 +61,18 @@ class KernelConfigFixture : public ::testing::Test {
     return written == bytes.size();
   }
 
+  // The whole content of a virtual file ("" when it cannot be opened).
+  static std::string readVirtual(const char* path) {
+    orvix::kernel::q5File* file = q5Kernel_OpenFile(path, 1);
+    if (file == nullptr) return "";
+    std::string text;
+    char chunk[256];
+    for (uint32_t count; (count = q5Kernel_ReadFile(file, chunk, sizeof chunk)) != 0;)
+      text.append(chunk, count);
+    q5Kernel_CloseFile(file);
+    return text;
+  }
+
   // Mounts the inside folder at a tracked virtual path.
   void mountInside(const std::string& vfs, const std::string& sub = "") {
     q5Kernel_CreateDirectory(track(vfs));

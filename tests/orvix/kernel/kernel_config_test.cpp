@@ -10,6 +10,7 @@
 
 #include "kernel_config_fixture.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
+#include "support/pack_fixtures.h"
 
 namespace {
 
@@ -173,8 +174,12 @@ TEST_F(VfsEx, MountsFoldersByAnyNameAndAliases) {
 }
 
 TEST_F(VfsEx, FilesBecomePacksByExtensionOrWithTheInfoLine) {
-  writeInside("other.dat", "not a pack");
-  writeInside("data.bxp", "not a pack either");
+  const auto pack = [](const std::string& text) {
+    return orvix::test::toText(orvix::test::makePack(
+        2, {orvix::test::packEntry("/maps/m.txt", orvix::test::toBytes(text))}));
+  };
+  writeInside("other.dat", pack("from other"));
+  writeInside("data.bxp", pack("from data"));
   q5Kernel_CreateDirectory(track("/packs"));
   track("/packs/a");
   track("/packs/b");
@@ -182,11 +187,22 @@ TEST_F(VfsEx, FilesBecomePacksByExtensionOrWithTheInfoLine) {
   apply("<vfsex><mount osfs=\"" + inside_.file("other.dat") + "\" vfs=\"/packs/a\"/>"
         "<mount osfs=\"" + inside_.file("data.bxp") + "\" vfs=\"/packs/b\"/>"
         "<mount osfs=\"" + inside_.file("missing.dat") + "\" vfs=\"/packs/c\"/></vfsex>");
+  // The pack file system adds its own lines ("pack version = 2").
   EXPECT_TRUE(log_.contains("mount: " + inside_.file("other.dat") + " as bxp.\r\n"));
   EXPECT_FALSE(log_.contains("mount: " + inside_.file("data.bxp")));
   EXPECT_TRUE(log_.contains("unknown mount type for " + inside_.file("missing.dat") + ".\r\n"));
+  EXPECT_EQ(readVirtual("/packs/a/maps/m.txt"), "from other");
+  EXPECT_EQ(readVirtual("/packs/b/maps/m.txt"), "from data");
   // The virtual directories are made before the kind is chosen.
   EXPECT_TRUE(q5Kernel_IsDirectory("/packs/c"));
+}
+
+TEST_F(VfsEx, PackOutsideTheInstallationIsRefused) {
+  outside_.write("far.bxp", orvix::test::toText(orvix::test::makePack(2, {})));
+  apply("<vfsex><mount osfs=\"" + outside_.file("far.bxp") + "\" vfs=\"/farpack\"/></vfsex>");
+  EXPECT_FALSE(q5Kernel_IsDirectory("/farpack"));
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find(" lies outside the installation folder "), std::string::npos);
 }
 
 TEST_F(VfsEx, IncompleteElementsAreSkipped) {

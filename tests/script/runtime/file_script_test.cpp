@@ -13,6 +13,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_buffer.h"
 #include "script_state_fixture.h"
+#include "support/pack_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -172,6 +173,22 @@ TEST_F(FileScript, DirectoriesAndMountsFromScripts) {
   // Below a disk folder the tree has no node to mount on.
   EXPECT_EQ(eval("MountFS('/scriptmount/inner', 5, '/sf')"), "false");
   EXPECT_EQ(eval("MountFS('/scriptmount', 3, '" + inside_.file("a.zip") + "')"), "false");
+}
+
+TEST_F(FileScript, PacksMountAndFilePackRequestsAnswer) {
+  inside_.write("p.bxp", orvix::test::toText(orvix::test::makePack(
+                             1, {orvix::test::packEntry("/in/pack.txt", orvix::test::toBytes("packed"))})));
+  EXPECT_EQ(eval("MountFS('/scriptmount', 4, '" + inside_.file("p.bxp") + "')"), "true");
+  ASSERT_EQ(run("f = OpenFile('/scriptmount/in/pack.txt', OPENFILE_READ)\n"
+                "b = luaBuffer() n = f:Read(100, b, 0) CloseFile(f)"),
+            "");
+  EXPECT_EQ(eval("n .. ':' .. b:GetString(0)"), "6:packed");
+  // Packs are read-only.
+  EXPECT_EQ(eval("OpenFile('/scriptmount/in/new.txt', OPENFILE_WRITE)"), "nil");
+  // Without a remote store at "/data" there is no pack to load; an
+  // identifier never given out counts as complete.
+  EXPECT_EQ(eval("LoadFilePack('maps', false) .. ',' .. LoadFilePack('maps', true)"), "0,0");
+  EXPECT_EQ(eval("IsLoadFilePackComplete(12345)"), "true");
 }
 
 TEST_F(FileScript, OutsideTheInstallationIsRefused) {
