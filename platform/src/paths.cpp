@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -25,6 +27,20 @@ std::string currentDirectory() {
     if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string resolvedPath(const std::string& path, const std::string& base) {
+  std::filesystem::path full(nativePath(path));
+  if (!full.is_absolute()) {
+    if (!isAbsolutePath(base)) return {};
+    full = std::filesystem::path(nativePath(base)) / full;
+  }
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(full, error);
+  if (error) resolved = full.lexically_normal();
+  std::string text = resolved.string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
 }
 
 }  // namespace platform

@@ -21,6 +21,9 @@
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "script/xml_script.h"
+#include "script/file_script.h"
+#include "script/lua_buffer_script.h"
+#include "script/message_buffer_lender.h"
 
 namespace orvix::kernel {
 
@@ -114,7 +117,10 @@ void regKernelScript(lua_State* L) {
   luabind::bind_class_info(L);
   regMathTypes(L);
   regTinyXml(L);
+  kernel::regLuaBuffer(L);
+  kernel::regFileScript(L);
   regEventScript(L);
+  kernel::installMessageBufferLender(kernel::getScriptListenerRegistry());
   luabind::module(L)[luabind::def("Rand", &kernel::RandOneBased)];
   regObjectScript(L);
   regStlVectors(L);

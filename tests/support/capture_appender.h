@@ -26,6 +26,19 @@ class CaptureAppender : public orvix::kernel::AppenderBase {
     return lines_;
   }
 
+  // The lines without the logger's level, date and time in front
+  // ("<Error>1216-204028 132 text" gives "text").
+  std::vector<std::string> messages() const {
+    std::vector<std::string> texts;
+    for (const std::string& line : lines()) {
+      size_t start = line.find('>');
+      for (int field = 0; field < 2 && start != std::string::npos; ++field)
+        start = line.find(' ', start + 1);
+      texts.push_back(start == std::string::npos ? line : line.substr(start + 1));
+    }
+    return texts;
+  }
+
   // True when some line contains the text.
   bool contains(const std::string& text) const {
     for (const auto& line : lines())

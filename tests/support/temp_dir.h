@@ -11,8 +11,10 @@ namespace orvix::test {
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-test-XXXXXX").string();
+  TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+  // A fresh directory inside the given folder.
+  explicit TempDir(const std::filesystem::path& parent) {
+    std::string pattern = (parent / "orvix-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }

@@ -14,4 +14,9 @@ bool isAbsolutePath(const std::string& path);
 // The process's current working directory; empty when it cannot be read.
 std::string currentDirectory();
 
+// The absolute path with every symbolic link of its existing part resolved
+// and the "." and ".." segments of the rest removed; relative paths resolve
+// against the base folder. Empty when the base is needed but not absolute.
+std::string resolvedPath(const std::string& path, const std::string& base);
+
 }  // namespace platform

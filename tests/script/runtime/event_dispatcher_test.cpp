@@ -5,6 +5,8 @@
 #include "support/capture_appender.h"
 #include "script/event_dispatcher.h"
 #include "script/kernel_script.h"
+#include "script/lua_buffer_script.h"
+#include "script/message_buffer_lender.h"
 #include "script_state_fixture.h"
 
 namespace orvix::kernel {
@@ -111,6 +113,23 @@ TEST_F(EventHarness, LentMessageViewIsDetachedWhenTheHandlerReturns) {
   EXPECT_EQ(number("seen"), 3);
   EXPECT_EQ(number("kept.size"), 0);
   EXPECT_EQ(text("kept.first"), "nil");
+}
+
+// The lender that the kernel's script set-up installs: handlers get a
+// read-only "luaBuffer" over the message; one kept past the handler is empty.
+TEST_F(EventHarness, MessagesAreLentAsBorrowedByteBuffers) {
+  kernel::regLuaBuffer(L);
+  kernel::installMessageBufferLender(dispatcher());
+  ASSERT_EQ(run("RegNMsgHandler(9, 'keep', function(m) kept = m "
+                "  size, id, q = m.Size, m:GetUint16(0), m:GetUint8(2) "
+                "  return true end)"),
+            "");
+  EXPECT_TRUE(post(message(9, "Q")));
+  EXPECT_EQ(number("size"), 3);
+  EXPECT_EQ(number("id"), 9);
+  EXPECT_EQ(number("q"), 'Q');
+  EXPECT_EQ(number("kept.Size"), 0);
+  EXPECT_EQ(number("kept:GetUint8(0)"), 0);  // refused read, no freed bytes
 }
 
 TEST_F(EventHarness, RegistrationDuringDispatch) {

@@ -15,8 +15,10 @@ class KernelScript : public test::ScriptState {
     ScriptState::SetUp();
     regKernelFunctions(L);
     regStlVectors(L);
+    log_.clear();
   }
-  test::CaptureAppender log;
+  // Lines logged by the test itself (start-up lines of the set-up dropped).
+  test::CaptureAppender& log = log_;
 };
 
 TEST_F(KernelScript, IndexerHandsOutAndReusesHandles) {

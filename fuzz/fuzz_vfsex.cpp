@@ -1,0 +1,104 @@
+// Arbitrary text as "/data/config/vfsex.xml", applied to the kernel's root
+// file system. The kernel directory is a fresh folder with one subfolder and
+// one file, so that folder, pack and refused mounts all happen. Every mount
+// and directory the text made is removed again after each input, so inputs
+// do not pile up state. Nothing may crash.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_config.h"
+#include "orvix/kernel/kernel_dir.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/sys_files.h"
+#include "quiet_log.h"
+
+using namespace orvix::kernel;
+
+namespace {
+
+struct Installation {
+  Installation() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-vfsex-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    std::filesystem::create_directories(folder + "/data/maps");
+    std::ofstream(folder + "/data/maps/a.txt") << "a";
+    std::ofstream(folder + "/pack.dat") << "not a pack";
+    // The kernel directory is the working directory at its first use; the
+    // process goes back at once so that libFuzzer's relative paths hold.
+    const std::string previous = std::filesystem::current_path().string();
+    if (chdir(folder.c_str()) != 0) std::abort();
+    q5Kernel_GetKernelDir();
+    if (chdir(previous.c_str()) != 0) std::abort();
+    // Relative disk paths of the text resolve against the installation.
+    if (!q5Kernel_SysSetCurrentDirectory(folder.c_str())) std::abort();
+    q5Kernel_GetKernelServer()->Initialize();
+    root = dynamic_cast<q5AbstractFS*>(q5Kernel_GetKernelServer()->GetFileSystem());
+    if (root == nullptr) std::abort();
+    for (const auto& child : root->FindNode("/", &exact)->children) initial.insert(child->name);
+  }
+  ~Installation() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+
+  // Unmounts every mount below node, deepest first.
+  void unmountBelow(VfsNode* node) {
+    std::vector<VfsNode*> children;
+    for (const auto& child : node->children)
+      if (!child->isDots()) children.push_back(child.get());
+    for (VfsNode* child : children) unmountBelow(child);
+    if (node->mounted || node->link != nullptr) root->UnmountVFS(node->path.c_str());
+  }
+
+  void reset() {
+    VfsNode* top = root->FindNode("/", &exact);
+    std::vector<std::string> added;
+    for (const auto& child : top->children)
+      if (!child->isDots() && initial.count(child->name) == 0) added.push_back("/" + child->name);
+    for (const std::string& path : added) {
+      bool found = false;
+      VfsNode* node = root->FindNode(path, &found);
+      if (found) unmountBelow(node);
+      root->DeleteTree(path.c_str());
+      root->Delete(path.c_str());
+    }
+  }
+
+  std::string folder;
+  q5AbstractFS* root = nullptr;
+  bool exact = false;
+  std::set<std::string> initial;
+};
+
+}  // namespace
+
+static Installation* installation = nullptr;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silenceLogForFuzzing();
+  static Installation made;
+  installation = &made;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  KernelConfig config;
+  config.mountVFSExText(std::string(reinterpret_cast<const char*>(data), size),
+                        "/data/config/vfsex.xml");
+  // Search directories registered by the text are walked once.
+  std::string path;
+  for (const auto& kind : config.seekDirectories())
+    config.seekFilePath(kind.first.c_str(), nullptr, "a.txt", path, false, true);
+  installation->reset();
+  return 0;
+}
