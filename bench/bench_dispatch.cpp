@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "script/event_dispatcher.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -66,34 +67,14 @@ void BM_PlainPcalls(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainPcalls);
 
-// Keeps every run's time per iteration while the console prints as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void PrintRatio() const {
-    auto dispatched = times_.find("BM_DispatchNetMsgs");
-    auto plain = times_.find("BM_PlainPcalls");
-    if (dispatched == times_.end() || plain == times_.end() || plain->second <= 0) return;
-    std::printf("\n%d messages per frame: dispatcher %.1f ns vs plain pcall %.1f ns   ratio %.2f\n",
-                kMessagesPerFrame, dispatched->second, plain->second,
-                dispatched->second / plain->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  std::printf("\n%d messages per frame, dispatcher / plain pcall:\n", kMessagesPerFrame);
+  reporter.printRatio("dispatch", "BM_DispatchNetMsgs", "BM_PlainPcalls");
   benchmark::Shutdown();
   return 0;
 }

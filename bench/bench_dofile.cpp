@@ -27,6 +27,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
 #include "script/lua_util.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -136,31 +137,15 @@ BENCHMARK(BM_DoFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawGetfieldCall);
 BENCHMARK(BM_DottedNameCall);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double ratio(const char* name, const char* base) {
-    return times.count(name) != 0 && times[base] > 0 ? times[name] / times[base] : 0;
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   LOGGER::instance().removeAppender(&Appender_Console::instance());
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("ratio BM_DoFile / BM_Lua51Process: %.2f\n",
-              reporter.ratio("BM_DoFile/real_time", "BM_Lua51Process/real_time"));
-  std::printf("ratio BM_DottedNameCall / BM_RawGetfieldCall: %.2f\n",
-              reporter.ratio("BM_DottedNameCall", "BM_RawGetfieldCall"));
+  reporter.printRatio("DoFile / lua5.1", "BM_DoFile/real_time", "BM_Lua51Process/real_time");
+  reporter.printRatio("dotted name / getfield", "BM_DottedNameCall", "BM_RawGetfieldCall");
   benchmark::Shutdown();
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/logger.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -64,31 +65,16 @@ void BM_PlainFprintfFflush(benchmark::State& state) {
 BENCHMARK(BM_LoggerFileAppender);
 BENCHMARK(BM_PlainFprintfFflush);
 
-// Prints as usual and keeps each run's rate for the ratio.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates[run.run_name.function_name] = it->second.value;
-    }
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const double logger = reporter.rates["BM_LoggerFileAppender"];
-  const double plain = reporter.rates["BM_PlainFprintfFflush"];
-  if (logger > 0 && plain > 0)
-    std::printf("logger file appender / plain fprintf+fflush: %.3f (%.0f vs %.0f lines/s)\n",
-                logger / plain, logger, plain);
+  // Time per line; the speed ratio (lines per second) is its inverse.
+  reporter.printRatio("time per line, logger / fprintf+fflush", "BM_LoggerFileAppender",
+                      "BM_PlainFprintfFflush");
   std::error_code ignored;
   std::filesystem::remove_all(scratchFolder(), ignored);
   return 0;

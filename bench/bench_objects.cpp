@@ -10,6 +10,7 @@
 
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/weak_object_ref.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -84,35 +85,6 @@ BENCHMARK(BM_SharedWeakLock);
 BENCHMARK(BM_KernelWeakLock)->Threads(4);
 BENCHMARK(BM_SharedWeakLock)->Threads(4);
 
-// Keeps every run's time per iteration while the console prints as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void PrintRatios() const {
-    const char* const pairs[][3] = {
-        {"create/release", "BM_KernelCreateRelease", "BM_SharedCreateRelease"},
-        {"copy/release", "BM_KernelCopyRelease", "BM_SharedCopyRelease"},
-        {"weak lock", "BM_KernelWeakLock", "BM_SharedWeakLock"},
-        {"weak lock, 4 threads", "BM_KernelWeakLock/threads:4", "BM_SharedWeakLock/threads:4"},
-    };
-    std::printf("\nratio kernel / std (above 1: the kernel is slower)\n");
-    for (const auto& pair : pairs) {
-      auto kernel = times_.find(pair[1]);
-      auto standard = times_.find(pair[2]);
-      if (kernel == times_.end() || standard == times_.end() || standard->second <= 0) continue;
-      std::printf("  %-22s %8.1f ns vs %8.1f ns   ratio %.2f\n", pair[0], kernel->second,
-                  standard->second, kernel->second / standard->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,9 +92,14 @@ int main(int argc, char** argv) {
   q5Kernel_RegisterObjectType("BenchObject", &createBenchObject, &destroyBenchObject,
                               &q5Object::q5Object_ScriptInterface::Instance());
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  std::printf("\nratio kernel / std (above 1: the kernel is slower)\n");
+  reporter.printRatio("create/release", "BM_KernelCreateRelease", "BM_SharedCreateRelease");
+  reporter.printRatio("copy/release", "BM_KernelCopyRelease", "BM_SharedCopyRelease");
+  reporter.printRatio("weak lock", "BM_KernelWeakLock", "BM_SharedWeakLock");
+  reporter.printRatio("weak lock, 4 threads", "BM_KernelWeakLock/threads:4",
+                      "BM_SharedWeakLock/threads:4");
   benchmark::Shutdown();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "support/pack_fixtures.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -116,30 +117,12 @@ void BM_ZlibUncompress(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  double time(const std::string& name) const {
-    const auto found = seconds_.find(name);
-    return found == seconds_.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_Console::instance());
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double zlib = reporter.time("BM_ZlibUncompress");
   for (const char* name : {"BM_PackReader", "BM_PackFileSystem"}) {

@@ -19,6 +19,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "platform/files.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -112,33 +113,6 @@ void BM_PlainMapLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainMapLookup);
 
-// Keeps every run's time per iteration while the console prints as usual.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void PrintRatios() const {
-    const char* const pairs[][3] = {
-        {"check 1000 waiting", "BM_LoaderCheckWaiting", "BM_PlainCheckWaiting"},
-        {"lookup of a loaded one", "BM_LoaderLookupLoaded", "BM_PlainMapLookup"},
-    };
-    std::printf("\nratio loader / plain (above 1: the loader is slower)\n");
-    for (const auto& pair : pairs) {
-      auto loader = times_.find(pair[1]);
-      auto plain = times_.find(pair[2]);
-      if (loader == times_.end() || plain == times_.end() || plain->second <= 0) continue;
-      std::printf("  %-24s %10.1f ns vs %10.1f ns   ratio %.2f\n", pair[0], loader->second,
-                  plain->second, loader->second / plain->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,9 +122,11 @@ int main(int argc, char** argv) {
   q5Kernel_RegisterObjectType("BenchResource", &createBenchResource, &destroyBenchResource,
                               &q5Object::q5Object_ScriptInterface::Instance());
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  std::printf("\nratio loader / plain (above 1: the loader is slower)\n");
+  reporter.printRatio("check 1000 waiting", "BM_LoaderCheckWaiting", "BM_PlainCheckWaiting");
+  reporter.printRatio("lookup of a loaded one", "BM_LoaderLookupLoaded", "BM_PlainMapLookup");
   waitingResources().clear();
   q5Resource::clearCache();
   benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -110,31 +111,16 @@ BENCHMARK(BM_VfsOpenRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VfsStream)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VfsOpenReadOtherCase)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   LOGGER::instance().removeAppender(&Appender_Console::instance());
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double plain = reporter.times["BM_PlainFread"];
-  if (plain > 0) {
-    for (const char* name : {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase"})
-      if (reporter.times.count(name) != 0)
-        std::printf("ratio %s / BM_PlainFread: %.2f (target at most 1.5 for exact names)\n", name,
-                    reporter.times[name] / plain);
-  }
+  std::printf("\nratio to plain fopen/fread (target at most 1.5 for exact names)\n");
+  for (const char* name : {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase"})
+    reporter.printRatio(name, name, "BM_PlainFread");
   benchmark::Shutdown();
   return 0;
 }
