@@ -454,7 +454,7 @@ LUA_API int lua_getmetatable(lua_State *L, int objindex) {
 
 LUA_API void lua_getfenv(lua_State *L, int idx) {
   StkId o = index2adr(L, idx);
-  TValue v;
+  TValue v{};
   switch (ttype(o)) {
     case LUA_TFUNCTION:
       v.value.gc = obj2gco(clvalue(o)->c.env);

@@ -212,15 +212,13 @@ int luaK_stringK(FuncState *fs, TString *s) {
 }
 
 int luaK_numberK(FuncState *fs, lua_Number r) {
-  TValue o;
-  setnilraw(&o);
+  TValue o{};
   setnvalue(fs->L, &o, r);
   return addk(fs, &o, &o);
 }
 
 static int boolK(FuncState *fs, int b) {
-  TValue o;
-  setnilraw(&o);
+  TValue o{};
   setbvalue(fs->L, &o, b);
   return addk(fs, &o, &o);
 }
