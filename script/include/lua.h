@@ -15,8 +15,9 @@
 #define LUA_VERSION "Lua 5.1"
 #define LUA_RELEASE "Lua 5.1.3"
 #define LUA_VERSION_NUM 501
-#define LUA_COPYRIGHT "Copyright (C) 1994-2008 Lua.org, PUC-Rio"
-#define LUA_AUTHORS "R. Ierusalimschy, L. H. de Figueiredo & W. Celes"
+/* This core is the engine's own implementation of the language. */
+#define LUA_COPYRIGHT LUA_RELEASE " with reference-counted objects"
+#define LUA_AUTHORS "the engine's developers"
 
 /* mark for precompiled code (`<esc>Lua') */
 #define LUA_SIGNATURE "\033Lua"
