@@ -429,29 +429,14 @@ bool EventDispatcher::onNetMsg(const uint8_t* message, uint32_t length) {
   return taken;
 }
 
-bool EventDispatcher::onKeyDown(uint32_t key) {
-  {
-    DispatchScope scope(depth_);
-    for (auto it = keyDownHandlers_.begin(); it != keyDownHandlers_.end(); ++it) {
-      EventHandler handler = it->second;
-      if (handler.native) {
-        reinterpret_cast<NativeKeyFn>(handler.native)(key, handler.argument);
-      } else if (state_) {
-        ScriptCall call(state_);
-        call.push(handler.function);
-        call.push(static_cast<lua_Number>(key));
-        call.run(handler.name, 0);
-      }
-    }
-  }
-  flushRemovals();
-  return true;
-}
+bool EventDispatcher::onKeyDown(uint32_t key) { return dispatchKey(keyDownHandlers_, key); }
 
-bool EventDispatcher::onKeyUp(uint32_t key) {
+bool EventDispatcher::onKeyUp(uint32_t key) { return dispatchKey(keyUpHandlers_, key); }
+
+bool EventDispatcher::dispatchKey(HandlerMap& handlers, uint32_t key) {
   {
     DispatchScope scope(depth_);
-    for (auto it = keyUpHandlers_.begin(); it != keyUpHandlers_.end(); ++it) {
+    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
       EventHandler handler = it->second;
       if (handler.native) {
         reinterpret_cast<NativeKeyFn>(handler.native)(key, handler.argument);

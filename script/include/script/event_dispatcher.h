@@ -179,6 +179,8 @@ class EventDispatcher {
     std::string eventName;
   };
   using HandlerMap = std::map<std::string, EventHandler>;
+  // Key down and key up share one walk over their own handlers.
+  bool dispatchKey(HandlerMap& handlers, uint32_t key);
 
   EventHandler scriptHandler(const std::string& name, const luabind::object& fn,
                              const luabind::object& data) const;
