@@ -369,7 +369,7 @@ void EventDispatcher::dispatchCustomEvents() {
       auto handlers = customHandlers_.find(record->event.type);
       if (handlers == customHandlers_.end()) continue;
       for (auto it = handlers->second.begin(); it != handlers->second.end(); ++it) {
-        EventHandler handler = it->second;
+        const EventHandler& handler = it->second;
         if (handler.native) {
           CustomEvent copy = record->event;
           reinterpret_cast<NativeCustomEventFn>(handler.native)(&copy, handler.argument);
@@ -396,6 +396,9 @@ void EventDispatcher::dispatchCustomEvents() {
 }
 
 // ---- messages, keys, GUI events ----
+// The walks below hold handlers by reference: removals and clear() wait until
+// the outermost walk ends, a handler registered under the same name only
+// replaces the entry's value, and the maps never move their entries.
 
 bool EventDispatcher::onNetMsg(const uint8_t* message, uint32_t length) {
   if (!message || length < 2) {
@@ -410,7 +413,7 @@ bool EventDispatcher::onNetMsg(const uint8_t* message, uint32_t length) {
   {
     DispatchScope scope(depth_);
     for (auto it = handlers->second.begin(); it != handlers->second.end(); ++it) {
-      EventHandler handler = it->second;
+      const EventHandler& handler = it->second;
       if (handler.native) {
         taken |= reinterpret_cast<NativeNetMsgFn>(handler.native)(message, length, handler.argument);
       } else if (state_) {
@@ -437,7 +440,7 @@ bool EventDispatcher::dispatchKey(HandlerMap& handlers, uint32_t key) {
   {
     DispatchScope scope(depth_);
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
-      EventHandler handler = it->second;
+      const EventHandler& handler = it->second;
       if (handler.native) {
         reinterpret_cast<NativeKeyFn>(handler.native)(key, handler.argument);
       } else if (state_) {
@@ -458,7 +461,7 @@ bool EventDispatcher::onGUIEvent(const char* eventName, void* event) {
   if (handlers != guiHandlers_.end()) {
     DispatchScope scope(depth_);
     for (auto it = handlers->second.begin(); it != handlers->second.end(); ++it) {
-      EventHandler handler = it->second;
+      const EventHandler& handler = it->second;
       if (handler.native) {
         handled |= reinterpret_cast<NativeGUIEventFn>(handler.native)(event, handler.argument) == 2;
       } else if (guiCaller_) {
