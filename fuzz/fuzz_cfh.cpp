@@ -2,7 +2,6 @@
 // the input: the bytes as they come, or a valid zlib or LZMA container made
 // from the rest and then damaged at a chosen byte, so that the decoders'
 // inner paths see damaged streams too.
-#include <lzma.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/cfh_container.h"
 #include "quiet_log.h"
+#include "orvix/kernel/vfs/raw_lzma.h"
 
 using namespace orvix::kernel;
 
@@ -30,28 +30,6 @@ bool appendZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
   return true;
 }
 
-bool appendLzma(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
-  lzma_options_lzma options;
-  lzma_lzma_preset(&options, 1);
-  options.dict_size = LZMA_DICT_SIZE_MIN;
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-  uint8_t properties[5];
-  if (lzma_properties_encode(&filters[0], properties) != LZMA_OK) return false;
-  out.insert(out.end(), properties, properties + 5);
-  lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return false;
-  std::vector<uint8_t> packed(size + size / 2 + 256);
-  stream.next_in = data;
-  stream.avail_in = size;
-  stream.next_out = packed.data();
-  stream.avail_out = packed.size();
-  const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
-  const size_t length = stream.total_out;
-  lzma_end(&stream);
-  if (ret != LZMA_STREAM_END) return false;
-  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<long>(length));
-  return true;
-}
 
 // mode 1: zlib, 2: LZMA method 1, 3: LZMA method 2. Then byte at[0] of the
 // container is xored with at[1] and the declared size moved by at[2] - 128.
@@ -62,7 +40,7 @@ bool makeContainer(uint8_t mode, const uint8_t* at, const uint8_t* payload, size
   putU32(out, method);
   putU32(out, static_cast<uint32_t>(size) + static_cast<uint32_t>(at[2]) - 128u);
   if (method >= 2) out.insert(out.end(), {0, 0});
-  const bool made = method == 0 ? appendZlib(payload, size, out) : appendLzma(payload, size, out);
+  const bool made = method == 0 ? appendZlib(payload, size, out) : orvix::kernel::EncodeRawLzma(payload, size, 1, out);
   if (!made) return false;
   if (at[1] != 0) out[4 + at[0] % (out.size() - 4)] ^= at[1];
   return true;

@@ -1,6 +1,5 @@
 #include "script/lua_content.h"
 
-#include <lzma.h>
 #include <zlib.h>
 
 #include <array>
@@ -159,32 +158,6 @@ bool packZlib(const uint8_t* text, uint32_t length, std::vector<uint8_t>& out) {
   return true;
 }
 
-// Raw LZMA1 with the property bytes in front and an end marker.
-bool packLzma(const uint8_t* text, uint32_t length, std::vector<uint8_t>& out) {
-  lzma_options_lzma options;
-  if (lzma_lzma_preset(&options, 6) != 0) return false;
-  // A dictionary larger than the text gains nothing and costs memory.
-  uint32_t dictionary = LZMA_DICT_SIZE_MIN;
-  while (dictionary < length && dictionary < options.dict_size) dictionary *= 2;
-  options.dict_size = dictionary;
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-  uint8_t properties[orvix::kernel::kLzmaPropertiesSize];
-  if (lzma_properties_encode(&filters[0], properties) != LZMA_OK) return false;
-  out.insert(out.end(), properties, properties + sizeof properties);
-  lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return false;
-  std::vector<uint8_t> packed(length + length / 2 + 1024);
-  stream.next_in = text;
-  stream.avail_in = length;
-  stream.next_out = packed.data();
-  stream.avail_out = packed.size();
-  const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
-  const size_t produced = stream.total_out;
-  lzma_end(&stream);
-  if (ret != LZMA_STREAM_END) return false;
-  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(produced));
-  return true;
-}
 
 }  // namespace
 
@@ -197,7 +170,7 @@ std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaCont
     out.insert(out.end(), bytes, bytes + length);
   } else {
     appendU32(out, length);
-    ok = mode == kLuaContentZlib ? packZlib(bytes, length, out) : packLzma(bytes, length, out);
+    ok = mode == kLuaContentZlib ? packZlib(bytes, length, out) : orvix::kernel::EncodeRawLzma(bytes, length, 6, out);
   }
   if (!ok) return {};
   const uint32_t start = mode == kLuaContentStored ? kModeOffset : kSizedHeader;

@@ -5,7 +5,6 @@
 // version, plus a temporary folder that removes itself. Each writer lays the
 // bytes out field by field, so a reader of a test sees what a fixture holds,
 // and fields can be set to damaged values on purpose.
-#include <lzma.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -17,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "orvix/kernel/vfs/raw_lzma.h"
 
 namespace orvix::test {
 
@@ -80,25 +81,11 @@ struct LzmaBody {
 };
 
 inline LzmaBody lzmaRawEncode(const Bytes& input, uint32_t preset = 6) {
-  lzma_options_lzma options;
-  if (lzma_lzma_preset(&options, preset)) throw std::runtime_error("lzma preset");
-  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-  LzmaBody body;
-  body.properties.resize(5);
-  if (lzma_properties_encode(&filters[0], body.properties.data()) != LZMA_OK)
-    throw std::runtime_error("lzma properties");
-  lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_raw_encoder(&stream, filters) != LZMA_OK) throw std::runtime_error("lzma encoder");
-  body.data.resize(input.size() + input.size() / 2 + 1024);
-  stream.next_in = input.data();
-  stream.avail_in = input.size();
-  stream.next_out = body.data.data();
-  stream.avail_out = body.data.size();
-  const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
-  body.data.resize(stream.total_out);
-  lzma_end(&stream);
-  if (ret != LZMA_STREAM_END) throw std::runtime_error("lzma encode");
-  return body;
+  Bytes encoded;
+  if (!orvix::kernel::EncodeRawLzma(input.data(), input.size(), preset, encoded))
+    throw std::runtime_error("lzma encode");
+  const auto split = encoded.begin() + orvix::kernel::kLzmaPropertiesSize;
+  return LzmaBody{Bytes(encoded.begin(), split), Bytes(split, encoded.end())};
 }
 
 // A "$CFH" container: method 0 holds a zlib stream, method 1 and up raw

@@ -32,4 +32,30 @@ bool DecodeRawLzma(const uint8_t* properties, const uint8_t* body, uint32_t body
   return complete;
 }
 
+bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vector<uint8_t>& out) {
+  lzma_options_lzma options;
+  if (lzma_lzma_preset(&options, preset) != 0) return false;
+  // A dictionary larger than the data gains nothing and costs memory.
+  uint32_t dictionary = LZMA_DICT_SIZE_MIN;
+  while (dictionary < size && dictionary < options.dict_size) dictionary *= 2;
+  options.dict_size = dictionary;
+  lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  uint8_t properties[kLzmaPropertiesSize];
+  if (lzma_properties_encode(&filters[0], properties) != LZMA_OK) return false;
+  lzma_stream stream = LZMA_STREAM_INIT;
+  if (lzma_raw_encoder(&stream, filters) != LZMA_OK) return false;
+  std::vector<uint8_t> packed(size + size / 2 + 1024);
+  stream.next_in = data;
+  stream.avail_in = size;
+  stream.next_out = packed.data();
+  stream.avail_out = packed.size();
+  const lzma_ret ret = lzma_code(&stream, LZMA_FINISH);
+  const size_t produced = stream.total_out;
+  lzma_end(&stream);
+  if (ret != LZMA_STREAM_END) return false;
+  out.insert(out.end(), properties, properties + kLzmaPropertiesSize);
+  out.insert(out.end(), packed.begin(), packed.begin() + static_cast<ptrdiff_t>(produced));
+  return true;
+}
+
 }  // namespace orvix::kernel

@@ -1,7 +1,9 @@
 #pragma once
 // One-call decoding of raw LZMA data (no container of its own) given its
 // five property bytes, as the "$CFH" and "#LE#" containers store it.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace orvix::kernel {
 
@@ -14,5 +16,11 @@ constexpr uint32_t kLzmaPropertiesSize = 5;
 // the decoder ask for gigabytes.
 bool DecodeRawLzma(const uint8_t* properties, const uint8_t* body, uint32_t bodySize, uint8_t* out,
                    uint32_t capacity, uint32_t& length);
+
+// Encodes data as raw LZMA with an end marker and appends the five property
+// bytes, then the encoded body, to out. preset is the usual 0 (fast) to 9
+// (small); the dictionary is no larger than the data needs. False (out
+// unchanged) when the encoder fails.
+bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vector<uint8_t>& out);
 
 }  // namespace orvix::kernel
