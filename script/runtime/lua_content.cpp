@@ -161,7 +161,8 @@ bool packZlib(const uint8_t* text, uint32_t length, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaContentMode mode) {
+std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaContentMode mode,
+                                      orvix::kernel::LzmaEnd lzmaEnd) {
   std::vector<uint8_t> out(kMagic, kMagic + 4);
   appendU32(out, mode);
   const auto* bytes = reinterpret_cast<const uint8_t*>(text);
@@ -170,7 +171,7 @@ std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaCont
     out.insert(out.end(), bytes, bytes + length);
   } else {
     appendU32(out, length);
-    ok = mode == kLuaContentZlib ? packZlib(bytes, length, out) : orvix::kernel::EncodeRawLzma(bytes, length, 6, out);
+    ok = mode == kLuaContentZlib ? packZlib(bytes, length, out) : orvix::kernel::EncodeRawLzma(bytes, length, 6, out, lzmaEnd);
   }
   if (!ok) return {};
   const uint32_t start = mode == kLuaContentStored ? kModeOffset : kSizedHeader;

@@ -1,8 +1,9 @@
 #pragma once
 // Writers of packed-data fixtures, made at test time: BXP packs of every
-// version and the "GEN" head, "$CFH" containers of every method (LZMA bodies
-// from liblzma's raw LZMA1 encoder) and "filelist.bin" lists of every
-// version, plus a temporary folder that removes itself. Each writer lays the
+// version and the "GEN" head (also as sparse files whose data lie beyond
+// 4 GiB), "$CFH" containers of every method (LZMA bodies from liblzma's raw
+// LZMA1 encoder, with or without the end marker) and "filelist.bin" lists of
+// every version, plus a temporary folder that removes itself. Each writer lays the
 // bytes out field by field, so a reader of a test sees what a fixture holds,
 // and fields can be set to damaged values on purpose.
 #include <zlib.h>
@@ -73,16 +74,19 @@ inline Bytes zlibCompress(const Bytes& data, int level = Z_DEFAULT_COMPRESSION) 
   return out;
 }
 
-// Raw LZMA1 data (with its end marker) and the five property bytes that
-// describe it.
+// Raw LZMA1 data (with its end marker, or without one when only the
+// declared size ends it) and the five property bytes that describe it.
 struct LzmaBody {
   Bytes properties;
   Bytes data;
 };
 
-inline LzmaBody lzmaRawEncode(const Bytes& input, uint32_t preset = 6) {
+using orvix::kernel::LzmaEnd;
+
+inline LzmaBody lzmaRawEncode(const Bytes& input, uint32_t preset = 6,
+                              LzmaEnd end = LzmaEnd::Marker) {
   Bytes encoded;
-  if (!orvix::kernel::EncodeRawLzma(input.data(), input.size(), preset, encoded))
+  if (!orvix::kernel::EncodeRawLzma(input.data(), input.size(), preset, encoded, end))
     throw std::runtime_error("lzma encode");
   const auto split = encoded.begin() + orvix::kernel::kLzmaPropertiesSize;
   return LzmaBody{Bytes(encoded.begin(), split), Bytes(split, encoded.end())};
@@ -90,9 +94,11 @@ inline LzmaBody lzmaRawEncode(const Bytes& input, uint32_t preset = 6) {
 
 // A "$CFH" container: method 0 holds a zlib stream, method 1 and up raw
 // LZMA data behind the five property bytes (method 2 and up with two
-// reserved bytes before them). unpackedSize defaults to the data's size.
+// reserved bytes before them). unpackedSize defaults to the data's size;
+// end says whether LZMA data carry their end marker.
 inline Bytes makeCfh(uint32_t method, const Bytes& data,
-                     std::optional<uint32_t> unpackedSize = std::nullopt) {
+                     std::optional<uint32_t> unpackedSize = std::nullopt,
+                     LzmaEnd end = LzmaEnd::Marker) {
   Bytes out;
   putText(out, "$CFH");
   putU32(out, method);
@@ -101,7 +107,7 @@ inline Bytes makeCfh(uint32_t method, const Bytes& data,
   if (method == 0) {
     putBytes(out, zlibCompress(data));
   } else {
-    const LzmaBody body = lzmaRawEncode(data);
+    const LzmaBody body = lzmaRawEncode(data, 6, end);
     putBytes(out, body.properties);
     putBytes(out, body.data);
   }
@@ -155,45 +161,64 @@ inline Bytes packFileList(int version, const std::vector<PackFixtureEntry>& entr
 
 enum class PackForm { Bxp, Gen };
 
-// A whole pack: head, the entries' data one after another, then the file
-// list (zlib-compressed for version 2).
-inline Bytes makePack(int version, const std::vector<PackFixtureEntry>& entries,
-                      PackForm form = PackForm::Bxp) {
-  const size_t headSize = form == PackForm::Gen ? 24 : version == 0 ? 15 : version == 1 ? 19 : 25;
+// The three parts of a pack as they lie in its file: the head at offset 0,
+// the entries' data one after another from bodyOffset, then the file list.
+struct PackLayout {
+  Bytes head;
+  uint64_t bodyOffset = 0;
   Bytes body;
+  Bytes storedList;
+};
+
+// Lays a pack out (the list zlib-compressed for version 2). The body follows
+// the head unless bodyOffset puts it further on, with a hole between.
+inline PackLayout layPack(int version, const std::vector<PackFixtureEntry>& entries,
+                          PackForm form = PackForm::Bxp,
+                          std::optional<uint64_t> bodyOffset = std::nullopt) {
+  const size_t headSize = form == PackForm::Gen ? 24 : version == 0 ? 15 : version == 1 ? 19 : 25;
+  PackLayout pack;
+  pack.bodyOffset = bodyOffset.value_or(headSize);
   std::vector<uint64_t> offsets;
   for (const auto& entry : entries) {
-    offsets.push_back(headSize + body.size());
-    putBytes(body, entry.stored);
+    offsets.push_back(pack.bodyOffset + pack.body.size());
+    putBytes(pack.body, entry.stored);
   }
   const Bytes list = packFileList(version, entries, offsets);
-  const Bytes storedList = version == 2 ? zlibCompress(list) : list;
-  const uint64_t listOffset = headSize + body.size();
-  Bytes pack;
+  pack.storedList = version == 2 ? zlibCompress(list) : list;
+  const uint64_t listOffset = pack.bodyOffset + pack.body.size();
+  Bytes& head = pack.head;
   if (form == PackForm::Gen) {
-    putText(pack, "GEN");
-    putU8(pack, 0);
-    putU32(pack, static_cast<uint32_t>(version));
-    putU64(pack, listOffset);
-    putU32(pack, static_cast<uint32_t>(list.size()));
-    putU32(pack, 0);
+    putText(head, "GEN");
+    putU8(head, 0);
+    putU32(head, static_cast<uint32_t>(version));
+    putU64(head, listOffset);
+    putU32(head, static_cast<uint32_t>(list.size()));
+    putU32(head, 0);
   } else {
-    putText(pack, "BXP");
-    putU32(pack, static_cast<uint32_t>(version));
+    putText(head, "BXP");
+    putU32(head, static_cast<uint32_t>(version));
     if (version == 0) {
-      putU32(pack, static_cast<uint32_t>(listOffset));
-      putU32(pack, static_cast<uint32_t>(list.size()));
+      putU32(head, static_cast<uint32_t>(listOffset));
+      putU32(head, static_cast<uint32_t>(list.size()));
     } else {
-      putU64(pack, listOffset);
-      putU32(pack, static_cast<uint32_t>(list.size()));
+      putU64(head, listOffset);
+      putU32(head, static_cast<uint32_t>(list.size()));
       if (version == 2) {
-        putU32(pack, static_cast<uint32_t>(storedList.size()));
-        putU16(pack, 0);
+        putU32(head, static_cast<uint32_t>(pack.storedList.size()));
+        putU16(head, 0);
       }
     }
   }
-  putBytes(pack, body);
-  putBytes(pack, storedList);
+  return pack;
+}
+
+// A whole pack in memory: head, the entries' data, then the file list.
+inline Bytes makePack(int version, const std::vector<PackFixtureEntry>& entries,
+                      PackForm form = PackForm::Bxp) {
+  const PackLayout layout = layPack(version, entries, form);
+  Bytes pack = layout.head;
+  putBytes(pack, layout.body);
+  putBytes(pack, layout.storedList);
   return pack;
 }
 
@@ -260,6 +285,20 @@ class PackTempDir {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("write failed: " + target.string());
     return target.string();
+  }
+
+  // Writes a pack laid out by layPack, leaving the gap between head and
+  // body as a hole (a sparse file: a body at 4 GiB costs no disk space),
+  // and returns its path.
+  std::string writeSparse(std::string_view name, const PackLayout& pack) const {
+    const std::string target = write(name, pack.head);
+    std::ofstream out(target, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(pack.bodyOffset));
+    out.write(reinterpret_cast<const char*>(pack.body.data()), static_cast<std::streamsize>(pack.body.size()));
+    out.write(reinterpret_cast<const char*>(pack.storedList.data()),
+              static_cast<std::streamsize>(pack.storedList.size()));
+    if (!out) throw std::runtime_error("write failed: " + target);
+    return target;
   }
 
   static Bytes read(const std::string& path) {

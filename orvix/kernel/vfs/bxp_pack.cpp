@@ -1,5 +1,7 @@
 #include "orvix/kernel/vfs/bxp_pack.h"
 
+#include <algorithm>
+
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/safe_path.h"
 
@@ -67,13 +69,16 @@ bool BxpPack::readEntry(const BxpFileEntry& entry, std::vector<uint8_t>& out) {
   std::vector<uint8_t> large;
   std::vector<uint8_t>& stored =
       entry.compressed == 0 ? out : entry.storedSize <= kScratchLimit ? scratch : large;
-  if (stored.size() < entry.storedSize || entry.compressed == 0) stored.resize(entry.storedSize);
+  // A plain file is as long as the list says, and never longer than what is
+  // stored: the size every handle reports before its first read stays true.
+  const uint32_t wanted = entry.compressed == 0 ? std::min(entry.storedSize, entry.size) : entry.storedSize;
+  if (stored.size() < wanted || entry.compressed == 0) stored.resize(wanted);
   size_t got = 0;
   {
     ScopedLock guard(packReadLock);
-    got = entry.storedSize == 0 ? 0 : file_.readAt(entry.offset, stored.data(), entry.storedSize);
+    got = wanted == 0 ? 0 : file_.readAt(entry.offset, stored.data(), wanted);
   }
-  if (got != entry.storedSize) {
+  if (got != wanted) {
     LogError("[BxpPack]<%s> data of %s can't be read\r\n", path_.c_str(), entry.name.c_str());
     out.clear();
     return false;

@@ -32,7 +32,8 @@ bool DecodeRawLzma(const uint8_t* properties, const uint8_t* body, uint32_t body
   return complete;
 }
 
-bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vector<uint8_t>& out) {
+bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vector<uint8_t>& out,
+                   LzmaEnd end) {
   lzma_options_lzma options;
   if (lzma_lzma_preset(&options, preset) != 0) return false;
   // A dictionary larger than the data gains nothing and costs memory.
@@ -40,6 +41,13 @@ bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vecto
   while (dictionary < size && dictionary < options.dict_size) dictionary *= 2;
   options.dict_size = dictionary;
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  if (end == LzmaEnd::DeclaredSize) {
+    // The extended filter with a known size and no flags writes no marker.
+    filters[0].id = LZMA_FILTER_LZMA1EXT;
+    options.ext_flags = 0;
+    options.ext_size_low = static_cast<uint32_t>(size);
+    options.ext_size_high = static_cast<uint32_t>(static_cast<uint64_t>(size) >> 32);
+  }
   uint8_t properties[kLzmaPropertiesSize];
   if (lzma_properties_encode(&filters[0], properties) != LZMA_OK) return false;
   lzma_stream stream = LZMA_STREAM_INIT;

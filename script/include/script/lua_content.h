@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "orvix/kernel/vfs/raw_lzma.h"
+
 // Makes stored script text readable. A container is unpacked: mode 0 in
 // place, modes 1 and 2 into a new buffer (malloc'ed, zero after the text)
 // that the caller frees with FreeLuaContent; any other mode passes through
@@ -35,7 +37,10 @@ constexpr uint32_t kLuaContentMaxSize = 256u * 1024u * 1024u;
 enum LuaContentMode : uint32_t { kLuaContentStored = 0, kLuaContentZlib = 1, kLuaContentLzma = 2 };
 
 // Builds a container of the text in the given mode (0, 1 or 2); the writer
-// of the containers that DecodeLuaContent reads. Empty on a packing failure.
-std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaContentMode mode);
+// of the containers that DecodeLuaContent reads. Mode 2 bodies carry the
+// LZMA end marker unless lzmaEnd says the declared size alone ends them.
+// Empty on a packing failure.
+std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaContentMode mode,
+                                      orvix::kernel::LzmaEnd lzmaEnd = orvix::kernel::LzmaEnd::Marker);
 
 }  // namespace orvix::script

@@ -60,6 +60,21 @@ TEST(LuaContent, EveryModeRoundTrips) {
   }
 }
 
+// A raw LZMA body without its end marker ends at the declared size.
+TEST(LuaContent, LzmaWithoutEndMarkerRoundTrips) {
+  for (const std::string& text : {std::string("x = 1"), sampleScript(3000)}) {
+    const std::vector<uint8_t> container =
+        EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()), orvix::script::kLuaContentLzma,
+                         orvix::kernel::LzmaEnd::DeclaredSize);
+    ASSERT_LT(container.size(),
+              EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()), orvix::script::kLuaContentLzma)
+                  .size());
+    const Decoded decoded = decode(container);
+    ASSERT_TRUE(decoded.ok) << text.size() << " bytes";
+    EXPECT_EQ(decoded.text, text);
+  }
+}
+
 TEST(LuaContent, ProtectionHidesTheText) {
   const std::string text = sampleScript(50);
   const std::vector<uint8_t> stored =

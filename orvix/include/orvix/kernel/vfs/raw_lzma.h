@@ -17,10 +17,15 @@ constexpr uint32_t kLzmaPropertiesSize = 5;
 bool DecodeRawLzma(const uint8_t* properties, const uint8_t* body, uint32_t bodySize, uint8_t* out,
                    uint32_t capacity, uint32_t& length);
 
-// Encodes data as raw LZMA with an end marker and appends the five property
-// bytes, then the encoded body, to out. preset is the usual 0 (fast) to 9
-// (small); the dictionary is no larger than the data needs. False (out
-// unchanged) when the encoder fails.
-bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vector<uint8_t>& out);
+// How a raw LZMA body ends: with the end marker, or without one, where the
+// reader stops at the unpacked size that its container's header declares.
+enum class LzmaEnd { Marker, DeclaredSize };
+
+// Encodes data as raw LZMA and appends the five property bytes, then the
+// encoded body, to out. preset is the usual 0 (fast) to 9 (small); the
+// dictionary is no larger than the data needs. False (out unchanged) when
+// the encoder fails.
+bool EncodeRawLzma(const uint8_t* data, size_t size, uint32_t preset, std::vector<uint8_t>& out,
+                   LzmaEnd end = LzmaEnd::Marker);
 
 }  // namespace orvix::kernel

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,63 @@ TEST(BxpFsMount, DataThatCannotBeInflatedFailTheRead) {
   EXPECT_TRUE(log.contains("uncompress error"));
   root.Close(file);
 }
+
+// A plain entry storing more bytes than its size reads as long as its size,
+// before and after the first read; one storing fewer gives only those.
+TEST(BxpFsMount, PlainEntriesReadAsLongAsTheirSizeAndTheirStoredBytesAllow) {
+  test::PackFixtureEntry longer = test::packEntry("/longer.txt", test::toBytes("abcdefgh"));
+  longer.size = 3;
+  test::PackFixtureEntry shorter = test::packEntry("/shorter.txt", test::toBytes("xy"));
+  shorter.size = 9;
+  test::PackTempDir dir;
+  const std::string path = dir.write("sizes.bxp", test::makePack(1, {longer, shorter}));
+  q5FileSystem root;
+  ASSERT_TRUE(root.CreateDirectory("/pack"));
+  ASSERT_TRUE(root.MountVFS("/pack", VFS_TYPE_BXP, path.c_str()));
+  q5File* file = root.Open("/pack/longer.txt", VFS_OPEN_READ);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetSize(), 3);
+  char buffer[16] = {};
+  EXPECT_EQ(root.Read(file, buffer, sizeof buffer), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "abc");
+  EXPECT_EQ(file->GetSize(), 3);
+  root.Close(file);
+  EXPECT_EQ(test::readFile(root, "/pack/shorter.txt"), "xy");
+}
+
+// Packs of every form with 64-bit offsets whose data and list lie at and
+// beyond 4 GiB, as sparse files: offsets must not be cut to 32 bits anywhere
+// between the head, the list and the reads.
+class BxpFsBeyondFourGiB : public testing::TestWithParam<std::tuple<int, PackForm>> {};
+
+TEST_P(BxpFsBeyondFourGiB, EntriesAtAndBeyondFourGiBRead) {
+  const auto [version, form] = GetParam();
+  constexpr uint64_t kFourGiB = uint64_t{1} << 32;
+  const Bytes first = test::toBytes("first file, at exactly 4 GiB");
+  test::PackTempDir dir;
+  const std::string path = dir.writeSparse(
+      "far.bxp", test::layPack(version,
+                               {test::packEntry("/at.txt", first), test::packEntry("/beyond.bin", kBig, true),
+                                test::packEntry("/plain.bin", kConfig)},
+                               form, kFourGiB));
+  ASSERT_GT(std::filesystem::file_size(path), kFourGiB);
+  q5FileSystem root;
+  ASSERT_TRUE(root.CreateDirectory("/pack"));
+  ASSERT_TRUE(root.MountVFS("/pack", VFS_TYPE_BXP, path.c_str()));
+  EXPECT_EQ(test::readFile(root, "/pack/at.txt"), test::toText(first));
+  EXPECT_EQ(test::readFile(root, "/pack/beyond.bin"), test::toText(kBig));
+  EXPECT_EQ(test::readFile(root, "/pack/plain.bin"), test::toText(kConfig));
+  // A stream reads from the same far place.
+  FileStream* stream = root.OpenStream("/pack/beyond.bin", VFS_OPEN_READ, 0, false);
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(stream->load());
+  EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kBig);
+  root.CloseStream(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BxpFsBeyondFourGiB,
+                         testing::Values(std::make_tuple(1, PackForm::Bxp), std::make_tuple(2, PackForm::Bxp),
+                                         std::make_tuple(1, PackForm::Gen), std::make_tuple(2, PackForm::Gen)));
 
 }  // namespace
 }  // namespace orvix::kernel

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "support/capture_appender.h"
@@ -197,6 +198,40 @@ TEST(CfhDecode, LzmaDeclaringLessThanItHoldsGivesTheDeclaredPrefix) {
   Decoded decoded;
   decode(container, false, decoded);
   EXPECT_EQ(decoded.text(), test::toText(text).substr(0, 10));
+}
+
+// LZMA bodies may end without their end marker: the header's size is then
+// the only end. Methods 1 and 2, text and noise, down to a single byte.
+TEST(CfhDecode, LzmaWithoutEndMarkerEndsAtTheDeclaredSize) {
+  for (uint32_t method : {1u, 2u}) {
+    for (const Bytes& original : {test::sampleText(300), test::noiseBytes(5000, 3), Bytes{'x'}}) {
+      Bytes container = makeCfh(method, original, std::nullopt, test::LzmaEnd::DeclaredSize);
+      // The body is indeed shorter than the one with the marker.
+      ASSERT_LT(container.size(), makeCfh(method, original).size()) << method;
+      Decoded decoded;
+      decode(container, false, decoded);
+      ASSERT_EQ(decoded.length, original.size()) << method;
+      EXPECT_EQ(0, std::memcmp(decoded.result, original.data(), original.size())) << method;
+      EXPECT_EQ(decoded.result[decoded.length], 0);
+    }
+  }
+}
+
+// Without the marker, a header declaring fewer bytes gives that prefix; one
+// declaring more than the body holds is a damaged container.
+TEST(CfhDecode, LzmaWithoutEndMarkerAndAWrongSize) {
+  const Bytes text = test::sampleText(100);
+  Bytes shorter = makeCfh(1, text, 10u, test::LzmaEnd::DeclaredSize);
+  Decoded prefix;
+  decode(shorter, false, prefix);
+  EXPECT_EQ(prefix.text(), test::toText(text).substr(0, 10));
+
+  Bytes longer = makeCfh(1, text, static_cast<uint32_t>(text.size() + 50), test::LzmaEnd::DeclaredSize);
+  test::CaptureAppender log;
+  Decoded damaged;
+  decode(longer, false, damaged);
+  EXPECT_EQ(damaged.result, nullptr);
+  EXPECT_TRUE(log.contains("[CfhDecode]method 1 data damaged"));
 }
 
 TEST(CfhLoadFile, ReadsContainersAndPlainFiles) {
