@@ -1,6 +1,9 @@
-// Reads arbitrary bytes as a remote store's "filelist.bin"; a list that reads
-// is written again and must read back with the same files.
+// Reads arbitrary bytes as a remote store's "filelist.bin". A list that reads
+// names only safe relative paths, and written again it reads back equal
+// field by field: version, folders and every file with all its fields.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
@@ -8,6 +11,15 @@
 #include "quiet_log.h"
 
 using namespace orvix::kernel;
+
+namespace {
+
+bool sameFile(const RemoteFileListItem& a, const RemoteFileListItem& b) {
+  return a.path == b.path && a.size == b.size && a.modifiedTime == b.modifiedTime &&
+         a.checksum == b.checksum && a.patchVersion == b.patchVersion && a.crc == b.crc;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   silenceLogForFuzzing();
@@ -22,8 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> written;
   if (!WriteRemoteFileList(list.version, list.files, written)) return 0;
   RemoteFileList again;
-  if (ParseRemoteFileList(written.data(), written.size(), again, "fuzz") != RemoteFileListResult::Ok ||
-      again.files.size() != list.files.size())
+  if (ParseRemoteFileList(written.data(), written.size(), again, "fuzz") != RemoteFileListResult::Ok)
     __builtin_trap();
+  if (again.version != list.version || again.files.size() != list.files.size()) __builtin_trap();
+  for (size_t i = 0; i < list.files.size(); ++i) {
+    if (!sameFile(list.files[i], again.files[i])) {
+      std::fprintf(stderr, "file %zu <%s> differs after writing\n", i, list.files[i].path.c_str());
+      __builtin_trap();
+    }
+  }
+  // Folders that hold no file are not written; every folder written again
+  // was a folder before.
+  for (const std::string& folder : again.folders) {
+    bool known = false;
+    for (const std::string& before : list.folders) known |= before == folder;
+    if (!known) __builtin_trap();
+  }
   return 0;
 }

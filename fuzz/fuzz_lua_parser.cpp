@@ -1,20 +1,12 @@
 // Script source text into the lexer, parser and code generator. A chunk that
 // compiles is also written as a precompiled chunk and read back, so the
-// generated code passes the loader's verifier as well.
+// generated code passes the loader's verifier as well, and the chunk read
+// back is written again to the very same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "lua_fuzz_state.h"
-
-namespace {
-
-int appendChunk(lua_State*, const void* p, size_t size, void* ud) {
-  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
-  return 0;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Text only: a leading escape byte would select the precompiled loader.
@@ -24,9 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (L == nullptr) return 0;
   fuzzsupport::Piece piece{reinterpret_cast<const char*>(data), size};
   if (lua_load(L, fuzzsupport::readPiece, &piece, "=fuzz") != 0) return 0;
-  std::string chunk;
-  if (lua_dump(L, appendChunk, &chunk) != 0) return 0;
-  fuzzsupport::Piece again{chunk.data(), chunk.size()};
-  if (lua_load(L, fuzzsupport::readPiece, &again, "=fuzz-dumped") != 0) __builtin_trap();
+  fuzzsupport::checkDumpRoundTrip(L);
   return 0;
 }

@@ -1,7 +1,8 @@
 // Binary input into the loader of precompiled chunks. Input that does not
 // start with the chunk signature gets the header this core expects put in
 // front of it, so most runs reach the function reader and the verifier
-// instead of stopping at the header check.
+// instead of stopping at the header check. A chunk that loads is written
+// again; that chunk must load, and written once more give the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lua_State* L = state.get();
   if (L == nullptr) return 0;
   fuzzsupport::Piece piece{chunk.data(), chunk.size()};
-  lua_load(L, fuzzsupport::readPiece, &piece, "=fuzz");
+  if (lua_load(L, fuzzsupport::readPiece, &piece, "=fuzz") != 0) return 0;
+  fuzzsupport::checkDumpRoundTrip(L);
   return 0;
 }

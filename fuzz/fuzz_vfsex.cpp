@@ -2,10 +2,12 @@
 // file system. The kernel directory is a fresh folder with one subfolder and
 // one file, so that folder, pack and refused mounts all happen. Every mount
 // and directory the text made is removed again after each input, so inputs
-// do not pile up state. Nothing may crash.
+// do not pile up state: after the clean-up the root holds exactly the
+// folders it held before the first input. Nothing may crash.
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +46,7 @@ struct Installation {
     q5Kernel_GetKernelServer()->Initialize();
     root = dynamic_cast<q5AbstractFS*>(q5Kernel_GetKernelServer()->GetFileSystem());
     if (root == nullptr) std::abort();
-    for (const auto& child : root->FindNode("/", &exact)->children) initial.insert(child->name);
+    initial = topNames();
   }
   ~Installation() {
     std::error_code ignored;
@@ -60,19 +62,34 @@ struct Installation {
     if (node->mounted || node->link != nullptr) root->UnmountVFS(node->path.c_str());
   }
 
+  // The names at the top of the root, "." and ".." left out.
+  std::set<std::string> topNames() {
+    std::set<std::string> names;
+    for (const auto& child : root->FindNode("/", &exact)->children)
+      if (!child->isDots()) names.insert(child->name);
+    return names;
+  }
+
+  // Removes what the text added. An alias keeps the folder it shows in use,
+  // so a folder may only go in a later pass, after the alias; each pass
+  // removes at least one alias or folder, so the passes are bounded by the
+  // number of names the text added.
   void reset() {
-    VfsNode* top = root->FindNode("/", &exact);
-    std::vector<std::string> added;
-    for (const auto& child : top->children)
-      if (!child->isDots() && initial.count(child->name) == 0) added.push_back("/" + child->name);
-    for (const std::string& path : added) {
-      bool found = false;
-      VfsNode* node = root->FindNode(path, &found);
-      if (found) unmountBelow(node);
-      root->DeleteTree(path.c_str());
-      root->Delete(path.c_str());
+    for (size_t pass = 0; pass <= kMaxPasses; ++pass) {
+      std::vector<std::string> added;
+      for (const std::string& name : topNames())
+        if (initial.count(name) == 0) added.push_back("/" + name);
+      if (added.empty()) return;
+      for (const std::string& path : added) {
+        bool found = false;
+        VfsNode* node = root->FindNode(path, &found);
+        if (found) unmountBelow(node);
+        root->DeleteTree(path.c_str());
+        root->Delete(path.c_str());
+      }
     }
   }
+  static constexpr size_t kMaxPasses = 8;
 
   std::string folder;
   q5AbstractFS* root = nullptr;
@@ -100,5 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& kind : config.seekDirectories())
     config.seekFilePath(kind.first.c_str(), nullptr, "a.txt", path, false, true);
   installation->reset();
+  if (installation->topNames() != installation->initial) {
+    for (const std::string& name : installation->topNames())
+      if (installation->initial.count(name) == 0) std::fprintf(stderr, "left behind: /%s\n", name.c_str());
+    __builtin_trap();
+  }
   return 0;
 }

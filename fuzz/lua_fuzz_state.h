@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "lua.h"
 
@@ -61,6 +62,25 @@ inline const char* readPiece(lua_State*, void* ud, size_t* size) {
   *size = piece->size;
   piece->size = 0;
   return piece->data;
+}
+
+inline int appendChunk(lua_State*, const void* p, size_t size, void* ud) {
+  static_cast<std::string*>(ud)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+
+// The precompiled form of the function on top of the stack, appended to out.
+inline bool dumpTop(lua_State* L, std::string& out) { return lua_dump(L, appendChunk, &out) == 0; }
+
+// The function on top of the stack, written as a precompiled chunk, must
+// load again, and the loaded copy must write the very same bytes.
+inline void checkDumpRoundTrip(lua_State* L) {
+  std::string chunk;
+  if (!dumpTop(L, chunk)) return;
+  Piece again{chunk.data(), chunk.size()};
+  if (lua_load(L, readPiece, &again, "=fuzz-dumped") != 0) __builtin_trap();
+  std::string second;
+  if (dumpTop(L, second) && second != chunk) __builtin_trap();
 }
 
 }  // namespace fuzzsupport

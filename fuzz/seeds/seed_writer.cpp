@@ -1,0 +1,215 @@
+// Writes the seed inputs of every fuzz target into <folder>/<target>/, from
+// the same fixture writers the tests use: packs of every version and form
+// (one whose list and data lie beyond 4 GiB), containers of every method
+// (LZMA with and without its end marker), file lists of every version,
+// script containers, variable files saved by the store itself, attribute
+// elements saved by an object, and precompiled chunks dumped by the core.
+// The build runs it; scripts/test hands each target its folder.
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lauxlib.h"
+#include "lua.h"
+#include "orvix/kernel/core_config.h"
+#include "orvix/kernel/kernel_server.h"
+#include "quiet_log.h"
+#include "script/lua_content.h"
+#include "support/attrib_probe.h"
+#include "support/pack_fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace orvix::test;
+using orvix::kernel::LzmaEnd;
+
+fs::path root;
+
+void seed(const std::string& target, const std::string& name, const Bytes& bytes) {
+  const fs::path folder = root / target;
+  fs::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "seed_writer: cannot write %s/%s\n", target.c_str(), name.c_str());
+    std::exit(1);
+  }
+}
+
+void seed(const std::string& target, const std::string& name, const std::string& text) {
+  seed(target, name, toBytes(text));
+}
+
+Bytes prefixed(std::initializer_list<uint8_t> head, const Bytes& rest) {
+  Bytes out(head);
+  putBytes(out, rest);
+  return out;
+}
+
+const char* const kScripts[] = {
+    "local t = {} for i = 1, 10 do t[i] = i * i end return #t",
+    "function f(a, ...) local s = select('#', ...) return a and s or nil end print(f(1, 2, 3))",
+    "local co = coroutine.create(function(x) while true do x = coroutine.yield(x * 2) end end)\n"
+    "for i = 1, 3 do print(coroutine.resume(co, i)) end",
+    "local o = setmetatable({}, {__index = function(t, k) return k .. '!' end}) return o.name",
+    "s = string.format('%d %s %q', 1, 'two', 'three') for w in s:gmatch('%a+') do end",
+};
+
+void packSeeds() {
+  const std::vector<PackFixtureEntry> entries = {
+      packEntry("/data/Config/A.XML", toBytes("<a>\r\n<b/>\r\n</a>\r\n"), false, 1700000000u),
+      packEntry("/data/big.bin", sampleText(60), true), packEntry("/data/empty.txt", Bytes{}),
+      packEntry("/data/only/folder/", Bytes{}), packEntry("/data\\sub\\back.txt", toBytes("back")),
+      packEntry("/../evil.txt", toBytes("evil"))};
+  for (int version = 0; version <= 2; ++version) {
+    seed("fuzz_bxp_head", "bxp" + std::to_string(version), makePack(version, entries));
+    seed("fuzz_bxp_head", "list" + std::to_string(version), packFileList(version, entries, {30, 40, 50, 50, 50, 60}));
+    if (version == 0) continue;
+    seed("fuzz_bxp_head", "gen" + std::to_string(version), makePack(version, entries, PackForm::Gen));
+    // The head and the list of a pack whose data start at 4 GiB, without the data.
+    const PackLayout far = layPack(version, entries, PackForm::Bxp, uint64_t{1} << 32);
+    Bytes cut = far.head;
+    putBytes(cut, far.storedList);
+    seed("fuzz_bxp_head", "beyond4gib" + std::to_string(version), cut);
+  }
+  // Lists of a version 1 pack whose head is 19 bytes and whose entries point
+  // into the list itself.
+  seed("fuzz_bxp_fs", "list", packFileList(1, entries, {19, 19, 19, 19, 23, 27}));
+  seed("fuzz_bxp_fs", "compressed",
+       packFileList(1, {packEntry("/z.bin", sampleText(3), true)}, {19}));
+}
+
+void containerSeeds() {
+  const Bytes text = sampleText(40);
+  for (uint32_t method : {0u, 1u, 2u}) {
+    seed("fuzz_cfh", "method" + std::to_string(method), prefixed({0}, makeCfh(method, text)));
+    if (method != 0)
+      seed("fuzz_cfh", "nomarker" + std::to_string(method),
+           prefixed({0}, makeCfh(method, text, std::nullopt, LzmaEnd::DeclaredSize)));
+  }
+  // Built by the target: mode, then damage at, xor 0, size moved by 0.
+  for (uint8_t mode : {1, 2, 3, 6, 7}) seed("fuzz_cfh", "built" + std::to_string(mode), prefixed({mode, 0, 0, 128}, text));
+
+  const std::string script = kScripts[2];
+  for (auto mode : {orvix::script::kLuaContentStored, orvix::script::kLuaContentZlib, orvix::script::kLuaContentLzma}) {
+    for (LzmaEnd end : {LzmaEnd::Marker, LzmaEnd::DeclaredSize}) {
+      if (end == LzmaEnd::DeclaredSize && mode != orvix::script::kLuaContentLzma) continue;
+      const std::string name = "mode" + std::to_string(mode) + (end == LzmaEnd::Marker ? "" : "nomarker");
+      seed("fuzz_le_decode", name,
+           prefixed({0}, EncodeLuaContent(script.data(), static_cast<uint32_t>(script.size()), mode, end)));
+    }
+    seed("fuzz_le_decode", "built" + std::to_string(mode),
+         prefixed({static_cast<uint8_t>(129 + mode), 0, 0, 128}, toBytes(script)));
+  }
+  seed("fuzz_le_decode", "built-nomarker", prefixed({128 + 64 + 2, 0, 0, 128}, toBytes(script)));
+  seed("fuzz_le_decode", "bom", prefixed({0}, toBytes("\xEF\xBB\xBFx = 1")));
+}
+
+void fileListSeeds() {
+  for (uint32_t version = 1; version <= 4; ++version) {
+    FileListBytes list(version, 2);
+    list.folder("data", 2).file("a.txt", 10, 1700000000u, 7, 0x01020304, 0xDEADBEEF).folder("maps", 1);
+    list.file("m.bxp", 4096, 1700000001u, 1, 2, 3).file("top.bin", 0, 0);
+    seed("fuzz_filelist", "v" + std::to_string(version), list.bytes());
+  }
+}
+
+void scriptSeeds() {
+  lua_State* L = luaL_newstate();
+  int n = 0;
+  for (const char* script : kScripts) {
+    const std::string name = "script" + std::to_string(n++);
+    seed("fuzz_lua_parser", name, std::string(script));
+    if (luaL_loadstring(L, script) != 0) std::exit(1);
+    Bytes chunk;
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t size, void* ud) {
+          auto* out = static_cast<Bytes*>(ud);
+          out->insert(out->end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + size);
+          return 0;
+        },
+        &chunk);
+    lua_pop(L, 1);
+    seed("fuzz_lua_undump", name, chunk);
+  }
+  lua_close(L);
+}
+
+void kernelSeeds() {
+  using namespace orvix::kernel;
+  // The variable file as the store writes it.
+  CoreConfig config("seed-writer-no-such-file.xml");
+  config.setStringVar("sehftp", "ftp://user:pass@127.0.0.1/dumps");
+  config.setStringVar("logdir", "C:\\games\\log\\ & <more>");
+  config.setIntegerVar("codepage_internal", 65001);
+  config.setIntegerVar("seh", -1);
+  config.setFloatVar("scale", 1.5f);
+  fs::create_directories(root / "fuzz_coreconfig");
+  if (!config.save((root / "fuzz_coreconfig" / "saved.xml").c_str())) std::exit(1);
+
+  // Attributes as an object saves them, with a child object.
+  RegisterProbeClasses();
+  for (const char* className : {"AttribProbe", "ProbeChild"}) {
+    AutorefObject object = q5Kernel_CreateObject(className);
+    if (auto* probe = dynamic_cast<AttribProbe*>(object.get())) {
+      probe->setInt(-12);
+      probe->setFloat(2.5f);
+      probe->setText("a <text> & more");
+      probe->setWide(u"wide \u4e2d");
+      probe->setInts({1, -2, 3});
+      probe->setTexts({"one", "two"});
+      probe->setObject(q5Kernel_CreateObject("ProbeChild"));
+    }
+    TiXmlElement element("Object");
+    object->saveAttribute(&element);
+    TiXmlPrinter printer;
+    element.Accept(&printer);
+    seed("fuzz_attributes", className, std::string(printer.CStr()));
+  }
+
+  seed("fuzz_alarm_time", "daily", std::string("H8;N30"));
+  seed("fuzz_alarm_time", "weekly", std::string("W1;H20;N0"));
+  seed("fuzz_alarm_time", "dated", std::string("y126;m11;d24;n5"));
+  seed("fuzz_key_values", "launch",
+       std::string("game_server_ip=127.0.0.1;game_server_port=7000;account= Player ;auto_login=1;"
+                   "extpack=Pack1@v1+PACK2@v2+;"));
+  seed("fuzz_region", "nested",
+       std::string("<root><region index=\"1\" boundingbox=\"0,0,0,10,10,10\">"
+                   "<region index=\"2\" boundingbox=\"1,1,1,2,2,2\"/>"
+                   "<region index=\"3\" boundingbox=\"4,4,4,9,9,9\"><region index=\"4\" boundingbox=\"5,5,5,6,6,6\"/>"
+                   "</region></region><region index=\"5\" boundingbox=\"-5,-5,-5,-1,-1,-1\"/></root>"));
+  seed("fuzz_vfsex", "sample",
+       std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<vfsex>\n"
+                   "  <mount osfs=\"data\" vfs=\"/data\"/>\n  <mount osfs=\"pack.dat\" vfs=\"/pack\"/>\n"
+                   "  <mount osfs=\"data/maps/none.bxp\" vfs=\"/bxp\"/>\n  <mount osfs=\"/etc\" vfs=\"/etc\"/>\n"
+                   "  <alias target=\"/data/maps\" vfs=\"/maps\"/>\n  <alias vfs=\"/broken\"/>\n"
+                   "  <group>\n    <directory type=\"map\" path=\"/maps\"/>\n"
+                   "    <Directory type=\"map\" path=\"relative\"/>\n  </group>\n</vfsex>\n"));
+  seed("fuzz_vfs_paths", "paths", std::string("/data/maps/sub\x10/game/../x.txt\x20\\data\\maps\\a\x05"));
+  seed("fuzz_vfs_streams", "moves", noiseBytes(200, 11));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: seed_writer <folder>\n");
+    return 2;
+  }
+  root = argv[1];
+  silenceLogForFuzzing();
+  orvix::kernel::CoreConfig::instance().setStringVar("logdir", "/dev/null");
+  packSeeds();
+  containerSeeds();
+  fileListSeeds();
+  scriptSeeds();
+  kernelSeeds();
+  return 0;
+}
