@@ -1,8 +1,14 @@
 // Script loading and script calls through the script manager, each against
 // the plain way in the same run:
 // - a generated 1 MB script file run through LuaUtil::DoFile (read through
-//   the virtual file system, decoded, loaded and run in the main state)
-//   against Debian's lua5.1 running the same file in a process of its own;
+//   the virtual file system, decoded, loaded and run in the main state),
+//   many times in this process, against Debian's lua5.1 running the same
+//   file with dofile many times in one process of its own. Both sides do the
+//   same work per run: read, compile and run the file. The reference's time
+//   per run is (time of a driver doing N dofiles - time of the same driver
+//   doing none) / N, so the process start is not in it; the process start
+//   (the driver doing none) is measured and printed apart. Both sides must
+//   end with the same value of the script's global "Total".
 // - a function found by its dotted name with getLuaObj and called, against
 //   the same function reached with a chain of lua_getfield and called.
 // Prints the time ratios at the end.
@@ -13,13 +19,17 @@
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/kernel_server.h"
@@ -52,6 +62,13 @@ struct Fixture {
     root = mkdtemp(pattern.data()) != nullptr ? pattern : "";
     diskPath = root + "/big.lua";
     std::ofstream(diskPath, std::ios::binary) << generatedScript();
+    driverPath = root + "/driver.lua";
+    std::ofstream(driverPath, std::ios::binary)
+        << "local path, runs = arg[1], tonumber(arg[2])\n"
+           "for i = 1, runs do dofile(path) end\n"
+           "print(Total)\n";
+    // The run's log file goes to the temporary folder, not the working one.
+    CoreConfig::instance().setStringVar("logdir", root.c_str());
     q5Kernel_GetKernelServer()->Initialize();
     q5Kernel_CreateDirectory("/bench");
     mounted = q5Kernel_MountVFS("/bench", VFS_TYPE_PHYSICS, root.c_str());
@@ -62,7 +79,11 @@ struct Fixture {
   }
   std::string root;
   std::string diskPath;
+  std::string driverPath;
   bool mounted = false;
+  // "Total" after the last run of each side, as text.
+  std::string ourTotal;
+  std::string referenceTotal;
 };
 
 Fixture& fixture() {
@@ -75,16 +96,53 @@ void BM_DoFile(benchmark::State& state) {
   if (!f.mounted) return state.SkipWithError("mount failed");
   for (auto _ : state)
     if (!LuaUtil::DoFile("/bench/big.lua")) return state.SkipWithError("DoFile failed");
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  lua_getglobal(L, "Total");
+  f.ourTotal = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "";
+  lua_pop(L, 1);
   state.SetBytesProcessed(state.iterations() * 1000000);
 }
 
-void BM_Lua51Process(benchmark::State& state) {
-  const std::string command = "lua5.1 '" + fixture().diskPath + "'";
+// Runs lua5.1 with the driver doing dofile runs times; false when it fails.
+// total gets the value of "Total" that the driver prints at its end.
+bool runReference(int runs, std::string& total) {
+  const std::string command = "lua5.1 '" + fixture().driverPath + "' '" + fixture().diskPath + "' " +
+                              std::to_string(runs);
+  FILE* process = popen(command.c_str(), "r");
+  if (process == nullptr) return false;
+  char line[64] = "";
+  total = std::fgets(line, sizeof line, process) != nullptr ? line : "";
+  return pclose(process) == 0;
+}
+
+double secondsOf(const std::function<bool()>& body, bool& ok) {
+  const auto start = std::chrono::steady_clock::now();
+  ok = body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+constexpr int kReferenceRuns = 10;
+
+// One iteration: the driver with kReferenceRuns dofiles and the driver with
+// none; the iteration's time is the difference per run.
+void BM_Lua51DoFile(benchmark::State& state) {
+  std::string total;
   for (auto _ : state) {
-    FILE* process = popen(command.c_str(), "r");
-    if (process == nullptr || pclose(process) != 0) return state.SkipWithError("lua5.1 failed");
+    bool ranAll = false, ranNone = false;
+    const double all = secondsOf([&] { return runReference(kReferenceRuns, total); }, ranAll);
+    const double none = secondsOf([&] { std::string ignored; return runReference(0, ignored); }, ranNone);
+    if (!ranAll || !ranNone) return state.SkipWithError("lua5.1 failed");
+    state.SetIterationTime(std::max(all - none, 0.0) / kReferenceRuns);
   }
+  fixture().referenceTotal = total;
   state.SetBytesProcessed(state.iterations() * 1000000);
+}
+
+// Process start and the driver alone: lua5.1 doing no dofile.
+void BM_Lua51ProcessStart(benchmark::State& state) {
+  std::string ignored;
+  for (auto _ : state)
+    if (!runReference(0, ignored)) return state.SkipWithError("lua5.1 failed");
 }
 
 constexpr const char* kCallScript =
@@ -132,7 +190,8 @@ void BM_RawGetfieldCall(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 
-BENCHMARK(BM_Lua51Process)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lua51ProcessStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lua51DoFile)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_DoFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawGetfieldCall);
 BENCHMARK(BM_DottedNameCall);
@@ -144,8 +203,19 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("DoFile / lua5.1", "BM_DoFile/real_time", "BM_Lua51Process/real_time");
+  reporter.printRatio("DoFile / lua5.1 dofile", "BM_DoFile/real_time", "BM_Lua51DoFile/manual_time");
   reporter.printRatio("dotted name / getfield", "BM_DottedNameCall", "BM_RawGetfieldCall");
+  std::printf("lua5.1 process start (not in the ratio): %.1f ms\n",
+              reporter.time("BM_Lua51ProcessStart/real_time"));
   benchmark::Shutdown();
+  // Both sides ran the same script to the same end.
+  Fixture& f = fixture();
+  std::string reference = f.referenceTotal;
+  while (!reference.empty() && (reference.back() == '\n' || reference.back() == '\r')) reference.pop_back();
+  if (!f.ourTotal.empty() && !reference.empty() && f.ourTotal != reference) {
+    std::fprintf(stderr, "FAILED: Total is %s after DoFile, %s after lua5.1\n", f.ourTotal.c_str(),
+                 reference.c_str());
+    return 1;
+  }
   return 0;
 }
