@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "orvix/kernel/vfs/bxp_format.h"
 #include "orvix/kernel/vfs/bxp_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
@@ -84,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [key, entry] : fs.pack().files()) {
     std::vector<uint8_t> bytes;
     if (readAll(fs, key, VFS_OPEN_READ, bytes)) {
-      // An entry whose stored range lies inside the pack; a plain one gives
-      // its stored bytes, at most its size.
+      // An entry that passes the pack's check; a plain one gives its stored
+      // bytes, at most its size.
       const uint64_t stored = std::min<uint64_t>(entry.size, entry.storedSize);
-      if (entry.compressed == 0 && entry.offset <= pack.size() && entry.storedSize <= pack.size() - entry.offset &&
+      if (entry.compressed == 0 && CheckBxpEntry(entry, pack.size(), "fuzz.bxp") &&
           (bytes.size() != stored || !std::equal(bytes.begin(), bytes.end(), pack.begin() + entry.offset)))
         fail("a plain entry reads other bytes than the pack holds", key);
     }
