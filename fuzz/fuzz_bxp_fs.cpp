@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "orvix/kernel/vfs/bxp_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
+#include "vfs/packs/bxp_fs.h"
 
 using namespace orvix::kernel;
 

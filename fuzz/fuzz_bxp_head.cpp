@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/bxp_format.h"
 #include "quiet_log.h"
+#include "vfs/packs/bxp_format.h"
 
 using namespace orvix::kernel;
 

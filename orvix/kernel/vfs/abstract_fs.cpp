@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "abstract_fs_records.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/physics_fs.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/abstract_fs_records.h"
+#include "vfs/disk/physics_fs.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "job_thread.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/bxp_fs.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/remote_fs.h"
 #include "orvix/kernel/vfs/sys_files.h"
+#include "vfs/job_thread.h"
+#include "vfs/packs/bxp_fs.h"
+#include "vfs/remote/remote_fs.h"
 
 namespace orvix::kernel {
 

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/temp_file_name.h"
+#include "vfs/temp_file_name.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/physics_fs.h"
+#include "vfs/disk/physics_fs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/sys_files.h"
-#include "orvix/kernel/vfs/temp_file_name.h"
 #include "platform/files.h"
+#include "vfs/temp_file_name.h"
 
 namespace orvix::kernel {
 

@@ -1,7 +1,7 @@
-#include "orvix/kernel/vfs/bxp_pack.h"
+#include "vfs/packs/bxp_pack.h"
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

@@ -8,8 +8,8 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/raw_lzma.h"
-#include "packed_bytes.h"
 #include "platform/files.h"
+#include "vfs/packs/packed_bytes.h"
 
 namespace orvix::kernel {
 namespace {

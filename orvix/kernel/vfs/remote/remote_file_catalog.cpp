@@ -1,7 +1,7 @@
-#include "orvix/kernel/vfs/remote_file_catalog.h"
+#include "vfs/remote/remote_file_catalog.h"
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 namespace {

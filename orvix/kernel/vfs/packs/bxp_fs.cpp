@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_fs.h"
+#include "vfs/packs/bxp_fs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

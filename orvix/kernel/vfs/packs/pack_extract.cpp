@@ -1,12 +1,12 @@
-#include "orvix/kernel/vfs/pack_extract.h"
+#include "vfs/packs/pack_extract.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
 #include "platform/files.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel::VFS {
 namespace {

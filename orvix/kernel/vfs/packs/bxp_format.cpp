@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_format.h"
+#include "vfs/packs/bxp_format.h"
 
 #include <zlib.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
-#include "packed_bytes.h"
 #include "platform/files.h"
+#include "vfs/packs/packed_bytes.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

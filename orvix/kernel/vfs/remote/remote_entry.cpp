@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

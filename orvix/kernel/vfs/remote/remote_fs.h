@@ -21,8 +21,8 @@
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file_stream.h"
-#include "orvix/kernel/vfs/remote_file_catalog.h"
 #include "orvix/kernel/vfs/remote_fs_util.h"
+#include "vfs/remote/remote_file_catalog.h"
 
 namespace orvix::kernel {
 

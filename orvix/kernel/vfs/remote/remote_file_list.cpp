@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 namespace {

@@ -1,18 +1,18 @@
-#include "orvix/kernel/vfs/remote_fs.h"
+#include "vfs/remote/remote_fs.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 
-#include "job_thread.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/safe_path.h"
 #include "orvix/kernel/vfs/thread_pool.h"
 #include "platform/files.h"
+#include "vfs/job_thread.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

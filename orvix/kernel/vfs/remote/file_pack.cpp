@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/file_verify.h"
-#include "orvix/kernel/vfs/pack_extract.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/packs/pack_extract.h"
+#include "vfs/remote/file_verify.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 namespace {
