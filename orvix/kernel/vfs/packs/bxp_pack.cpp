@@ -19,7 +19,8 @@ std::unique_ptr<std::vector<uint8_t>> takeSpare() {
 }
 
 void keepSpare(std::unique_ptr<std::vector<uint8_t>> data) {
-  if (data && data->capacity() <= kSpareLimit && (!spareData || spareData->capacity() < data->capacity()))
+  if (data && data->capacity() <= kSpareLimit &&
+      (!spareData || spareData->capacity() < data->capacity()))
     spareData = std::move(data);
 }
 
@@ -65,8 +66,9 @@ bool BxpPack::readEntry(const BxpFileEntry& entry, std::vector<uint8_t>& out) {
   constexpr uint32_t kScratchLimit = 4u * 1024u * 1024u;
   thread_local std::vector<uint8_t> scratch;
   std::vector<uint8_t> large;
-  std::vector<uint8_t>& stored =
-      entry.compressed == 0 ? out : entry.storedSize <= kScratchLimit ? scratch : large;
+  std::vector<uint8_t>& stored = entry.compressed == 0               ? out
+                                 : entry.storedSize <= kScratchLimit ? scratch
+                                                                     : large;
   if (stored.size() < entry.storedSize || entry.compressed == 0) stored.resize(entry.storedSize);
   size_t got = 0;
   {

@@ -62,8 +62,8 @@ bool loadEntry(platform::File& pack, uint64_t packSize, const BxpFileEntry& entr
     return false;
   }
   if (data.size() != entry.size) {
-    LogError("[VFS::extract]unzip <%s> size error, size = %d, should be %d.\r\n", outputPath.c_str(),
-             static_cast<int>(data.size()), static_cast<int>(entry.size));
+    LogError("[VFS::extract]unzip <%s> size error, size = %d, should be %d.\r\n",
+             outputPath.c_str(), static_cast<int>(data.size()), static_cast<int>(entry.size));
     sizeMatches = false;
   }
   return true;
