@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/bxp_pack.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "support/pack_fixtures.h"
 #include "timing_reporter.h"
+#include "vfs/packs/bxp_pack.h"
 
 namespace {
 

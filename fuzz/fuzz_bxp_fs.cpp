@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "orvix/kernel/vfs/bxp_format.h"
-#include "orvix/kernel/vfs/bxp_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
 #include "support/temp_dir.h"
+#include "vfs/packs/bxp_format.h"
+#include "vfs/packs/bxp_fs.h"
 
 using namespace orvix::kernel;
 

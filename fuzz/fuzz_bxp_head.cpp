@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/bxp_format.h"
 #include "quiet_log.h"
 #include "support/pack_fixtures.h"
+#include "vfs/packs/bxp_format.h"
 
 using namespace orvix::kernel;
 

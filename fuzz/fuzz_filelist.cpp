@@ -7,8 +7,8 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
-#include "orvix/kernel/vfs/safe_path.h"
 #include "quiet_log.h"
+#include "vfs/safe_path.h"
 
 using namespace orvix::kernel;
 

@@ -9,9 +9,9 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
 #include "quiet_log.h"
+#include "vfs/streams/rwops.h"
 
 using namespace orvix::kernel;
 

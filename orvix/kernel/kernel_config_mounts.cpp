@@ -9,9 +9,9 @@
 #include "orvix/kernel/install_tree.h"
 #include "orvix/kernel/kernel_config.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
 #include "orvix/kernel/vfs/sys_files.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "kernel_services.h"
 #include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/core_config.h"
@@ -85,6 +86,7 @@ bool q5KernelServer::Initialize() {
   OpenLogFile();
   UpdateFrame();  // the clock starts at initialisation
   initialized_.store(true, std::memory_order_release);
+  KernelServices::setFactory(factory_.get());
   return true;
 }
 
@@ -115,6 +117,7 @@ void q5KernelServer::Shutdown() {
     std::lock_guard<std::mutex> guard(initMutex());
     if (!IsInitialized()) return;
     initialized_.store(false, std::memory_order_release);
+    KernelServices::setFactory(nullptr);
   }
   if (auto shutdownScripts = GetKernelScriptHooks().shutdownScriptManager) shutdownScripts();
   fileSystem_.reset();
@@ -139,6 +142,7 @@ void q5KernelServer::UpdateFrame() {
   if (lastTick_ != 0) frameInterval_ = tick - lastTick_;
   lastTick_ = tick;
   runTime_ = clock_.secondsSinceStart ? clock_.secondsSinceStart() : GetSecondsSinceStart();
+  KernelServices::setFrameTimes({frameInterval_, averageInterval_});
   loadToDeviceTicks.store(0, std::memory_order_relaxed);
 }
 
@@ -160,12 +164,12 @@ void q5KernelServer::PopCurrentDirectory() {
   directoryStack_.pop_back();
 }
 
-LockNull& ObjectLock() {
-  static LockCS* standIn = new LockCS;  // never destroyed: used until the very end
-  q5KernelServer* server = q5Kernel_GetKernelServer();
-  q5ObjectFactory* factory = server ? server->GetFactory() : nullptr;
-  if (factory != nullptr) return *factory;
-  return *standIn;
+// The server builds the loader: the server comes first, so that it outlives
+// the loader, whose destruction releases resources through the factory.
+ResLoader& ResLoader::instance() {
+  q5Kernel_GetKernelServer();
+  static ResLoader loader;
+  return loader;
 }
 
 }  // namespace orvix::kernel

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "kernel_services.h"
 #include "orvix/kernel/attrib_accessor.h"
-#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
 
 namespace orvix::kernel {
@@ -17,10 +17,7 @@ char* copyText(const char* text) {
   return copy;
 }
 
-q5ObjectFactory* currentFactory() {
-  q5KernelServer* server = q5Kernel_GetKernelServer();
-  return server ? server->GetFactory() : nullptr;
-}
+q5ObjectFactory* currentFactory() { return KernelServices::factory(); }
 
 }  // namespace
 

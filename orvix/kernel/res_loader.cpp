@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "kernel_services.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/object_factory.h"
 #include "orvix/kernel/vfs/file_stream.h"
@@ -44,22 +44,13 @@ std::string resourcePath(const char* directory, const char* file) {
 // the factory's lock is held; null when there is none (or it is no
 // resource).
 ResourceRef findResource(const std::string& path) {
-  q5KernelServer* server = q5Kernel_GetKernelServer();
-  q5ObjectFactory* factory = server ? server->GetFactory() : nullptr;
+  q5ObjectFactory* factory = KernelServices::factory();
   if (factory == nullptr) return {};
   ScopedLock guard(*factory);
   return ResourceRef(dynamic_cast<q5Resource*>(factory->FindNamedObject(path.c_str())));
 }
 
 }  // namespace
-
-ResLoader& ResLoader::instance() {
-  // The kernel server is built first, so that it outlives the loader, whose
-  // destruction releases resources through it.
-  q5Kernel_GetKernelServer();
-  static ResLoader loader;
-  return loader;
-}
 
 ResLoader::ResLoader() : pool_(kLoaderThreads) {}
 
@@ -229,8 +220,7 @@ orvix::utils::AutoRef<orvix::kernel::q5Resource> q5Kernel_LoadResource(const cha
                                                                        bool rawRead,
                                                                        int32_t priority,
                                                                        bool sync) {
-  orvix::kernel::q5KernelServer* server = q5Kernel_GetKernelServer();
-  if (server == nullptr || !server->IsInitialized()) return {};
+  if (orvix::kernel::KernelServices::factory() == nullptr) return {};  // not initialised
   return orvix::kernel::ResLoader::instance().Load(className, nullptr, fileName, rawRead,
                                                   priority, sync);
 }

@@ -2,13 +2,13 @@
 
 #include <thread>
 
+#include "kernel_services.h"
 #include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
-#include "resource_cache.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "resource_cache.h"
 
 namespace orvix::kernel {
 namespace {
@@ -20,10 +20,9 @@ constexpr uint32_t kJoinedPathSize = 260;  // joined names: at most 259 characte
 // Whether the kernel's frame clock says this frame already ran long: more
 // than the margin over the running average interval.
 bool frameRanLong() {
-  q5KernelServer* server = q5Kernel_GetKernelServer();
-  if (server == nullptr) return false;
-  return static_cast<uint64_t>(server->GetFrameInterval()) >
-         static_cast<uint64_t>(server->GetAverageInterval()) + kSlowFrameMarginMs;
+  const FrameTimes frame = KernelServices::frameTimes();
+  return static_cast<uint64_t>(frame.interval) >
+         static_cast<uint64_t>(frame.average) + kSlowFrameMarginMs;
 }
 
 // "/game/" (either separator) leads to the server's own data, never to a

@@ -5,7 +5,7 @@
 
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
 #include "orvix/kernel/resource.h"
 
 namespace orvix::kernel {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
 
 namespace orvix::kernel {
 

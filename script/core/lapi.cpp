@@ -814,6 +814,8 @@ LUA_API void lua_getlivecounts(lua_State *L, lua_LiveCounts *out) {
   out->nprotos = g->nprotos;
   out->nupvals = g->nupvals;
   out->nstrings = cast_int(g->strt.nuse);
+  out->totalbytes = g->totalbytes;
+  out->estimate = g->estimate;
 }
 
 LUA_API int lua_getrefcount(lua_State *L, int idx) {

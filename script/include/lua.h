@@ -193,9 +193,11 @@ typedef void (*lua_ErrorReport)(lua_State *L, int status);
 LUA_API void(lua_setdebuggerhooks)(lua_CallGate gate, lua_ErrorReport onerror);
 
 /* live-object counters of a state (tables, functions, userdata, threads,
-** prototypes, upvalues, strings), for reports and tests */
+** prototypes, upvalues, strings) and its memory (bytes in use, the
+** collector's estimate of the bytes still live), for reports and tests */
 typedef struct lua_LiveCounts {
   int ntables, nfunctions, nudata, nthreads, nprotos, nupvals, nstrings;
+  size_t totalbytes, estimate;
 } lua_LiveCounts;
 LUA_API void(lua_getlivecounts)(lua_State *L, lua_LiveCounts *out);
 /* reference count of the collectable value at idx, or -1 for other values */

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "abstract_fs_records.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/physics_fs.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/abstract_fs_records.h"
+#include "vfs/disk/physics_fs.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 
@@ -42,8 +42,7 @@ std::string NormaliseVirtualPath(const char* path, const std::string& currentPat
   while (begin < text.size() && isBlank(text[begin])) ++begin;
   text.erase(0, begin);
   std::replace(text.begin(), text.end(), '\\', '/');  // data paths may use either
-  if (text.empty() || text[0] != '/')
-    text = (currentPath == "/" ? "/" : currentPath + "/") + text;
+  if (text.empty() || text[0] != '/') text = (currentPath == "/" ? "/" : currentPath + "/") + text;
   while (!text.empty() && isBlank(text.back())) text.pop_back();
   if (text.size() > 1 && text.back() == '/' && text[text.size() - 2] != '/') text.pop_back();
 
@@ -159,7 +158,8 @@ VfsNode* q5AbstractFS::FindNode(const std::string& path, bool* exact, VfsNode* s
   return node;
 }
 
-std::string q5AbstractFS::Compose(q5VFS* fs, const std::string& directory, const std::string& name) {
+std::string q5AbstractFS::Compose(q5VFS* fs, const std::string& directory,
+                                  const std::string& name) {
   if (fs == nullptr) return directory + name;
   const uint32_t needed = fs->ComposePath(directory.c_str(), name.c_str(), nullptr, 0);
   if (needed == 0) return "";
@@ -279,7 +279,8 @@ bool q5AbstractFS::HasEntries(const VfsNode* node) const { return node->children
 
 void q5AbstractFS::DestroyNode(VfsNode* parent, VfsNode* node) {
   OnNodeDestroyed(node);
-  parent->children.remove_if([node](const std::unique_ptr<VfsNode>& child) { return child.get() == node; });
+  parent->children.remove_if(
+      [node](const std::unique_ptr<VfsNode>& child) { return child.get() == node; });
 }
 
 bool q5AbstractFS::DeleteNode(VfsNode* node) {
@@ -391,7 +392,8 @@ bool q5AbstractFS::ForceCreateDir(const char* path) {
   if (path == nullptr) return false;
   std::string full = FullPath(path);
   if (IsFileExist(full.c_str())) return true;
-  for (size_t slash = full.find('/', 1); slash != std::string::npos; slash = full.find('/', slash + 1)) {
+  for (size_t slash = full.find('/', 1); slash != std::string::npos;
+       slash = full.find('/', slash + 1)) {
     const std::string prefix = full.substr(0, slash);
     if (!IsDirectory(prefix.c_str()) && !CreateDirectory(prefix.c_str())) return false;
   }
@@ -586,8 +588,8 @@ bool q5AbstractFS::MountVFS(const char* path, int32_t type, const char* argument
     // The target must be a directory of this tree or lie inside a mount, and
     // must not be the alias itself or below it (that would never end).
     bool usable = target->kind == VFS_NODE_DIRECTORY && (targetExact || IsForeign(target)) &&
-                        targetPath.rfind(node->path, 0) != 0 && targetPath + "/" != node->path &&
-                        target != node;
+                  targetPath.rfind(node->path, 0) != 0 && targetPath + "/" != node->path &&
+                  target != node;
     for (const VfsNode* walk = target; usable && walk != nullptr; walk = walk->link)
       if (walk == node) usable = false;  // the chain would lead back here
     if (!usable) {

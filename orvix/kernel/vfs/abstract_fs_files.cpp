@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "abstract_fs_records.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file_stream.h"
-#include "orvix/kernel/vfs/temp_file_name.h"
+#include "vfs/abstract_fs_records.h"
+#include "vfs/temp_file_name.h"
 
 namespace orvix::kernel {
 

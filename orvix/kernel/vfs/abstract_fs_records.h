@@ -21,9 +21,9 @@ struct q5AbstractFS::MemFileRecord {
 };
 
 struct q5AbstractFS::SearchRecord {
-  VfsNode* node = nullptr;  // the directory searched
+  VfsNode* node = nullptr;                              // the directory searched
   std::list<std::unique_ptr<VfsNode>>::iterator child;  // in-memory searches
-  q5VFS* fs = nullptr;      // forwarded searches: the mounted file system
+  q5VFS* fs = nullptr;  // forwarded searches: the mounted file system
   uint32_t innerHandle = 0;
 };
 

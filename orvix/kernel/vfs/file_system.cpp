@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "job_thread.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/bxp_fs.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/remote_fs.h"
 #include "orvix/kernel/vfs/sys_files.h"
+#include "vfs/job_thread.h"
+#include "vfs/packs/bxp_fs.h"
+#include "vfs/remote/remote_fs.h"
 
 namespace orvix::kernel {
 
@@ -84,7 +84,8 @@ void q5FileSystem::ReadPackList() {
   if (!text.empty()) ParseFilePackList(text.c_str(), packs_);
 }
 
-uint32_t q5FileSystem::LoadFilePack(const char* name, ProgressFunction progress, void* user, bool async) {
+uint32_t q5FileSystem::LoadFilePack(const char* name, ProgressFunction progress, void* user,
+                                    bool async) {
   bool exact = false;
   VfsNode* data = FindNode("/data", &exact);
   auto* store = exact && data != nullptr ? dynamic_cast<RemoteFS*>(data->fs) : nullptr;
@@ -102,7 +103,8 @@ uint32_t q5FileSystem::LoadFilePack(const char* name, ProgressFunction progress,
   job->lists.resize(PatchRoots().size() + 1);
   if (progress != nullptr) progress(2, 0, 0, user);
   const auto add = [&job](RemoteFileEntry* entry) {
-    if (entry != nullptr && entry->rootIndex < job->lists.size()) job->lists[entry->rootIndex].push_back(entry);
+    if (entry != nullptr && entry->rootIndex < job->lists.size())
+      job->lists[entry->rootIndex].push_back(entry);
   };
   for (const std::string& file : job->pack.files) add(store->findEntry(file));
   for (const std::string& dir : job->pack.dirs)
@@ -137,8 +139,9 @@ uint32_t q5FileSystem::LoadFilePack(const char* name, ProgressFunction progress,
 void q5FileSystem::RunJob(FilePackJob& job) {
   const std::vector<PatchRoot> roots = PatchRoots();
   for (size_t index = 0; index < job.lists.size(); ++index) {
-    FilePackTarget target{index == 0 || index > roots.size() ? std::string() : roots[index - 1].name,
-                          job.store->localRoot()};
+    FilePackTarget target{
+        index == 0 || index > roots.size() ? std::string() : roots[index - 1].name,
+        job.store->localRoot()};
     job.fetchedSingly += FetchFilePack(
         job.pack, target, job.lists[index], CurrentRemoteStoreHooks(),
         [&job](RemoteFileEntry* entry) { job.store->queueFetch(entry); },

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/temp_file_name.h"
+#include "vfs/temp_file_name.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +26,8 @@ uint32_t ComposeTempFileName(q5VFS& fs, char* buffer, uint32_t size) {
   std::string folder(folderSize, '\0');
   if (folderSize != 0) fs.GetTempDir(folder.data(), folderSize);
   folder.resize(std::strlen(folder.c_str()));
-  if (buffer == nullptr) return static_cast<uint32_t>(compose(fs, folder, "tmp00000000").size() + 1);
+  if (buffer == nullptr)
+    return static_cast<uint32_t>(compose(fs, folder, "tmp00000000").size() + 1);
   if (size == 0) return 0;
   std::string name;
   for (uint32_t n = 0;; ++n) {

@@ -115,11 +115,6 @@ class q5KernelServer {
 // (year, month 1 to 12, day, hour, minute). "\" stands for "/".
 std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds);
 
-// The lock that guards weak blocks, weak locks and destroy decisions: the
-// factory once the kernel is initialised; before that (and after the server
-// is gone at process exit) a process-wide stand-in.
-LockNull& ObjectLock();
-
 }  // namespace orvix::kernel
 
 // The server, built on first use from any thread; null only after it was

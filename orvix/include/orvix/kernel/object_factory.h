@@ -77,4 +77,9 @@ class q5ObjectFactory : public LockCS {
   std::set<q5Object*> liveObjects_;
 };
 
+// The lock that guards weak blocks, weak locks and destroy decisions: the
+// factory once the kernel is initialised; before that (and after the server
+// is gone at process exit) a process-wide stand-in.
+LockNull& ObjectLock();
+
 }  // namespace orvix::kernel

@@ -7,7 +7,7 @@
 
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
-#include "vfs_test_helpers.h"
+#include "support/vfs_test_helpers.h"
 
 namespace {
 

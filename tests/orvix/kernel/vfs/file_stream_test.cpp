@@ -7,10 +7,10 @@
 
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/physics_fs.h"
 #include "support/capture_appender.h"
+#include "support/vfs_test_helpers.h"
 #include "temp_tree.h"
-#include "vfs_test_helpers.h"
+#include "vfs/disk/physics_fs.h"
 
 namespace {
 

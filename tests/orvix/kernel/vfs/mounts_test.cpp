@@ -7,8 +7,8 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
+#include "support/vfs_test_helpers.h"
 #include "temp_tree.h"
-#include "vfs_test_helpers.h"
 
 namespace {
 

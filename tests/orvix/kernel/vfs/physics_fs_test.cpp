@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/physics_fs.h"
+#include "vfs/disk/physics_fs.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "support/capture_appender.h"
+#include "support/vfs_test_helpers.h"
 #include "temp_tree.h"
-#include "vfs_test_helpers.h"
 
 namespace {
 

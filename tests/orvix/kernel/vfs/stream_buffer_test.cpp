@@ -7,8 +7,8 @@
 
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/rwops.h"
 #include "support/capture_appender.h"
+#include "vfs/streams/rwops.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_format.h"
+#include "vfs/packs/bxp_format.h"
 
 #include <gtest/gtest.h>
 

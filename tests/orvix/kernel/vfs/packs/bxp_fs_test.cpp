@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_fs.h"
+#include "vfs/packs/bxp_fs.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../vfs_test_helpers.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
+#include "support/vfs_test_helpers.h"
 
 namespace orvix::kernel {
 namespace {

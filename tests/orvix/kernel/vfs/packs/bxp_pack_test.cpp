@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_pack.h"
+#include "vfs/packs/bxp_pack.h"
 
 #include <gtest/gtest.h>
 

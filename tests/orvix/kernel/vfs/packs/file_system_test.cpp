@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "orvix/kernel/vfs/remote_fs.h"
-#include "../vfs_test_helpers.h"
 #include "remote_store_mount.h"
 #include "support/capture_appender.h"
+#include "support/vfs_test_helpers.h"
+#include "vfs/remote/remote_fs.h"
 
 namespace orvix::kernel {
 namespace {

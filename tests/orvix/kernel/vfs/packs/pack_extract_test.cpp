@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/pack_extract.h"
+#include "vfs/packs/pack_extract.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "orvix/kernel/vfs/file_verify.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
+#include "vfs/remote/file_verify.h"
 
 namespace orvix::kernel {
 namespace {

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/remote_file_catalog.h"
+#include "vfs/remote/remote_file_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/remote_fs.h"
+#include "vfs/remote/remote_fs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <mutex>
 #include <thread>
 
-#include "../vfs_test_helpers.h"
 #include "orvix/kernel/vfs/file.h"
 #include "platform/files.h"
 #include "remote_store_mount.h"
 #include "support/capture_appender.h"
 #include "support/child_process.h"
+#include "support/vfs_test_helpers.h"
 
 namespace orvix::kernel {
 namespace {

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 #include <gtest/gtest.h>
 

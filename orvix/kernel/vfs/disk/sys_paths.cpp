@@ -66,7 +66,8 @@ bool isFullAlready(const char* path) {
     if (*c != '/') continue;
     const char next = c[1];
     if (next == '/' || (next == '\0' && c != path)) return false;
-    if (next == '.' && (c[2] == '/' || c[2] == '\0' || (c[2] == '.' && (c[3] == '/' || c[3] == '\0'))))
+    if (next == '.' &&
+        (c[2] == '/' || c[2] == '\0' || (c[2] == '.' && (c[3] == '/' || c[3] == '\0'))))
       return false;
   }
   return true;
@@ -148,7 +149,8 @@ bool q5Kernel_SysSetCurrentDirectory(const char* path) {
   if (path == nullptr) return false;
   const std::string disk = SysDiskPath(SysFullPath(path));
   platform::PathStatus status;
-  if (disk.empty() || !platform::statPath(disk.c_str(), status) || !status.isDirectory) return false;
+  if (disk.empty() || !platform::statPath(disk.c_str(), status) || !status.isDirectory)
+    return false;
   PathState& st = state();
   std::lock_guard<std::mutex> guard(st.mutex);
   st.workingFolder = disk;

@@ -1,18 +1,18 @@
-#include "orvix/kernel/vfs/remote_fs.h"
+#include "vfs/remote/remote_fs.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 
-#include "job_thread.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/safe_path.h"
 #include "orvix/kernel/vfs/thread_pool.h"
 #include "platform/files.h"
+#include "vfs/job_thread.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 
@@ -46,7 +46,8 @@ std::string osPathOf(q5VFS* root, const char* path) {
 
 }  // namespace
 
-RemoteFS::RemoteFS(q5VFS* root) : gate_(std::make_shared<JobGate>()), timing_(DefaultFetchLockTiming()) {
+RemoteFS::RemoteFS(q5VFS* root)
+    : gate_(std::make_shared<JobGate>()), timing_(DefaultFetchLockTiming()) {
   SetCaseFolding(true);
   gate_->fs = this;
   localRoot_ = osPathOf(root, "/game");
@@ -96,12 +97,14 @@ bool RemoteFS::loadFileList(uint32_t rootIndex) {
   if (!catalog_) catalog_ = std::make_unique<RemoteFileCatalog>(baseUrl_, localRoot_);
   if (rootIndex == 0) {
     const char* version = CoreConfig::instance().getStringVar("client_patch_version");
-    return catalog_->loadFileList(0, "", version != nullptr ? version : "", CurrentRemoteStoreHooks(), timing_);
+    return catalog_->loadFileList(0, "", version != nullptr ? version : "",
+                                  CurrentRemoteStoreHooks(), timing_);
   }
   const std::vector<PatchRoot> roots = PatchRoots();
   if (rootIndex > roots.size()) return false;
   const PatchRoot& root = roots[rootIndex - 1];
-  if (!catalog_->loadFileList(rootIndex, root.name, root.version, CurrentRemoteStoreHooks(), timing_))
+  if (!catalog_->loadFileList(rootIndex, root.name, root.version, CurrentRemoteStoreHooks(),
+                              timing_))
     return false;
   SetPatchRootLoaded(root.name);
   return true;
@@ -123,7 +126,8 @@ void RemoteFS::BuildTree() {
     const std::string folder = inner.substr(0, inner.rfind('/') + 1);
     if (folder.size() > 1 && !q5AbstractFS::IsDirectory(folder.c_str()))
       q5AbstractFS::ForceCreateDir(folder.c_str());
-    if (q5File* created = q5AbstractFS::Open(inner.c_str(), VFS_OPEN_WRITE)) q5AbstractFS::Close(created);
+    if (q5File* created = q5AbstractFS::Open(inner.c_str(), VFS_OPEN_WRITE))
+      q5AbstractFS::Close(created);
   }
 }
 
@@ -160,7 +164,8 @@ void RemoteFS::RunJob(void* argument) {
   }
   if (job->stream != nullptr) {
     // A stream closed before its turn came needs no data any more.
-    if (job->stream->loading().load() != REMOTE_LOAD_CLOSED) job->stream->runLoader(&RemoteFS::LoadRemoteStream);
+    if (job->stream->loading().load() != REMOTE_LOAD_CLOSED)
+      job->stream->runLoader(&RemoteFS::LoadRemoteStream);
     fs->FinishQueuedLoad(job->stream);
   } else {
     RunFetchJob(*job->entry, CurrentRemoteStoreHooks(), fs->timing_);
@@ -173,7 +178,8 @@ void RemoteFS::RunJob(void* argument) {
 void RemoteFS::DiscardJob(void* argument) {
   std::unique_ptr<Job> job(static_cast<Job*>(argument));
   std::lock_guard<std::mutex> guard(job->gate->mutex);
-  if (job->gate->fs != nullptr && job->stream != nullptr) job->gate->fs->FinishQueuedLoad(job->stream);
+  if (job->gate->fs != nullptr && job->stream != nullptr)
+    job->gate->fs->FinishQueuedLoad(job->stream);
 }
 
 // The queued load is over (run or dropped): the stream goes back to idle,
@@ -232,12 +238,9 @@ void RemoteFS::LoadStreamNow(RemoteFileStream& stream) {
         stream.setState(STREAM_LOADED);
         return;
       }
-      case LocalCopyResult::Damaged:
-        continue;  // the entry went back to stale: fetched again
+      case LocalCopyResult::Damaged: continue;  // the entry went back to stale: fetched again
       case LocalCopyResult::Missing:
-      case LocalCopyResult::Broken:
-        stream.setState(STREAM_FAILED);
-        return;
+      case LocalCopyResult::Broken: stream.setState(STREAM_FAILED); return;
     }
   }
   LogError("[RemoteFS]local copy of %s still damaged after %d reads\r\n", entry.localPath.c_str(),
@@ -245,7 +248,8 @@ void RemoteFS::LoadStreamNow(RemoteFileStream& stream) {
   stream.setState(STREAM_FAILED);
 }
 
-FileStream* RemoteFS::OpenStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous) {
+FileStream* RemoteFS::OpenStream(const char* path, uint32_t mode, int32_t priority,
+                                 bool asynchronous) {
   if ((mode & VFS_OPEN_WRITE) != 0) {
     LogInfo("[RemoteFS::OpenStream]write <%s> is not supported \r\n", path != nullptr ? path : "");
     return nullptr;
@@ -287,7 +291,8 @@ FileStream* RemoteFS::OpenStream(const char* path, uint32_t mode, int32_t priori
 
 bool RemoteFS::LoadStream(FileStream* stream) {
   if (stream == nullptr) return false;
-  if (stream->owner() != this) return stream->owner() != nullptr && stream->owner()->LoadStream(stream);
+  if (stream->owner() != this)
+    return stream->owner() != nullptr && stream->owner()->LoadStream(stream);
   stream->runLoader(&RemoteFS::LoadRemoteStream);
   return stream->size() > 0;
 }
@@ -414,7 +419,8 @@ bool RemoteFS::isFileReady(const char* path) {
   return entry->state.load() == kRemoteValid;
 }
 
-bool RemoteFS::downloadFiles(const std::vector<RemoteFileEntry*>& entries, ProgressFunction progress, void* user) {
+bool RemoteFS::downloadFiles(const std::vector<RemoteFileEntry*>& entries,
+                             ProgressFunction progress, void* user) {
   return DownloadFiles(
       entries, CurrentRemoteStoreHooks(), [this](RemoteFileEntry* entry) { queueFetch(entry); },
       [progress, user](uint32_t valid, uint32_t total) {
@@ -430,9 +436,10 @@ void RemoteFS::startPreDownload() {
   preDownloadThread_->start([this] {
     RandomGenerator random(GetTickMs());
     RunPreDownload(
-        fileOrder_, CurrentRemoteStoreHooks(), [this](RemoteFileEntry* entry) { queueFetch(entry); },
-        [&random](uint32_t count) { return random.next(count); }, [this] { return stopPreDownload_.load(); },
-        timing_);
+        fileOrder_, CurrentRemoteStoreHooks(),
+        [this](RemoteFileEntry* entry) { queueFetch(entry); },
+        [&random](uint32_t count) { return random.next(count); },
+        [this] { return stopPreDownload_.load(); }, timing_);
   });
 }
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/file_verify.h"
-#include "orvix/kernel/vfs/pack_extract.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/packs/pack_extract.h"
+#include "vfs/remote/file_verify.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 namespace {
@@ -31,9 +31,11 @@ bool report(const FilePackProgress& progress, uint32_t stage, uint32_t index, ui
 }
 
 // Downloads and unpacks the pack; true when its list came back in packList.
-bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target, const std::vector<RemoteFileEntry*>& claimed,
-                    const RemoteStoreHooks& hooks, const FilePackProgress& progress, BxpFileList& packList) {
-  const std::string localPack = JoinWithSlash(JoinWithSlash(target.localRoot, target.rootName), pack.bxp);
+bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target,
+                    const std::vector<RemoteFileEntry*>& claimed, const RemoteStoreHooks& hooks,
+                    const FilePackProgress& progress, BxpFileList& packList) {
+  const std::string localPack =
+      JoinWithSlash(JoinWithSlash(target.localRoot, target.rootName), pack.bxp);
   const std::string address =
       JoinWithSlash(JoinWithSlash("/" + target.rootName, PatchFolder(pack.version)), pack.bxp);
   const std::string destination = JoinWithSlash(target.localRoot, target.rootName);
@@ -44,13 +46,17 @@ bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target, const st
 
   for (int attempt = 0; attempt < kPackFetchAttempts; ++attempt) {
     report(progress, 3, 0, 0);
-    if (!hooks.download || !hooks.download(address.c_str(), localPack.c_str(), nullptr)) return false;
+    if (!hooks.download || !hooks.download(address.c_str(), localPack.c_str(), nullptr))
+      return false;
     report(progress, 4, 0, 0);
     try {
-      return VFS::extract(destination.c_str(), localPack.c_str(), nameTexts.data(),
-                          static_cast<uint32_t>(nameTexts.size()),
-                          [&](uint32_t, uint32_t index, uint32_t total, uint32_t) { report(progress, 4, index, total); },
-                          0, &packList);
+      return VFS::extract(
+          destination.c_str(), localPack.c_str(), nameTexts.data(),
+          static_cast<uint32_t>(nameTexts.size()),
+          [&](uint32_t, uint32_t index, uint32_t total, uint32_t) {
+            report(progress, 4, index, total);
+          },
+          0, &packList);
     } catch (...) {
       LogInfo("[BXP_Extract2]exception catched. (%s).\r\n", localPack.c_str());
     }
@@ -89,8 +95,8 @@ bool PackWorthFetching(size_t staleCount, size_t total) {
 
 uint32_t FetchFilePack(const FilePack& pack, const FilePackTarget& target,
                        const std::vector<RemoteFileEntry*>& entries, const RemoteStoreHooks& hooks,
-                       const std::function<void(RemoteFileEntry*)>& queue, const FilePackProgress& progress,
-                       const FetchLockTiming& timing) {
+                       const std::function<void(RemoteFileEntry*)>& queue,
+                       const FilePackProgress& progress, const FetchLockTiming& timing) {
   if (entries.empty()) return 0;
   const auto total = static_cast<uint32_t>(entries.size());
   size_t stale = 0;
@@ -99,8 +105,10 @@ uint32_t FetchFilePack(const FilePack& pack, const FilePackTarget& target,
     stale += NeedsDownload(*entries[i], hooks.checkLocal, hooks.skipRemoteCheck);
   }
   if (!PackWorthFetching(stale, total)) return 0;
-  if (!IsSafeRelativePath(pack.bxp) || (!target.rootName.empty() && !IsSafePathSegment(target.rootName))) {
-    LogError("[BXP_Extract2]pack <%s> of root <%s> refused\r\n", pack.bxp.c_str(), target.rootName.c_str());
+  if (!IsSafeRelativePath(pack.bxp) ||
+      (!target.rootName.empty() && !IsSafePathSegment(target.rootName))) {
+    LogError("[BXP_Extract2]pack <%s> of root <%s> refused\r\n", pack.bxp.c_str(),
+             target.rootName.c_str());
     return 0;
   }
 
@@ -118,7 +126,8 @@ uint32_t FetchFilePack(const FilePack& pack, const FilePackTarget& target,
       RemoteFileEntry& entry = *claimed[i];
       report(progress, 2, i, static_cast<uint32_t>(claimed.size()));
       const bool listed = packList.count(ToLowerAscii(entry.path)) != 0;
-      const bool good = listed && VerifyFile(entry.localPath.c_str(), entry.checksum, entry.crc, entry.size);
+      const bool good =
+          listed && VerifyFile(entry.localPath.c_str(), entry.checksum, entry.crc, entry.size);
       entry.state.store(good ? kRemoteValid : kRemoteStale);
     }
   } else {

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_format.h"
+#include "vfs/packs/bxp_format.h"
 
 #include <zlib.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
-#include "packed_bytes.h"
 #include "platform/files.h"
+#include "vfs/packs/packed_bytes.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 
@@ -132,7 +132,8 @@ bool ParseBxpFileList(const uint8_t* data, size_t size, int32_t version, BxpFile
     entry.compressed = field[0];
     if (version == 0) {
       // Widened with its sign, as the packer wrote a signed number.
-      entry.offset = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(readU32(field + 1))));
+      entry.offset =
+          static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(readU32(field + 1))));
       field += 5;
     } else {
       entry.offset = readU64(field + 1);
@@ -171,12 +172,14 @@ bool ReadBxpFileList(const BxpReadAt& read, uint64_t fileSize, BxpFileList& list
       stored = fileSize - head.listOffset;
   }
   if (head.listOffset > fileSize || stored > fileSize - head.listOffset ||
-      head.listLength > kBxpMaxListLength || (packed && !packed::zlibSizePossible(stored, head.listLength))) {
-    LogError("[ReadBxpFileList]<%s> file list (offset %llu, %llu bytes stored, %u bytes) "
-             "outside the pack of %llu bytes\r\n",
-             name, static_cast<unsigned long long>(head.listOffset),
-             static_cast<unsigned long long>(stored), head.listLength,
-             static_cast<unsigned long long>(fileSize));
+      head.listLength > kBxpMaxListLength ||
+      (packed && !packed::zlibSizePossible(stored, head.listLength))) {
+    LogError(
+        "[ReadBxpFileList]<%s> file list (offset %llu, %llu bytes stored, %u bytes) "
+        "outside the pack of %llu bytes\r\n",
+        name, static_cast<unsigned long long>(head.listOffset),
+        static_cast<unsigned long long>(stored), head.listLength,
+        static_cast<unsigned long long>(fileSize));
     return false;
   }
   std::vector<uint8_t> storedBytes(static_cast<size_t>(stored));

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/rwops.h"
+#include "vfs/streams/rwops.h"
 
 #include <cstring>
 

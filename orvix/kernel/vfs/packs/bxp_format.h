@@ -42,11 +42,11 @@ constexpr uint32_t kBxpMaxEntrySize = 1024u * 1024u * 1024u;
 
 // One file of a pack as its list describes it.
 struct BxpFileEntry {
-  std::string name;        // as stored (not lower-cased), begins with "/"
-  uint8_t compressed = 0;  // 0 plain, anything else one zlib stream
-  uint64_t offset = 0;     // position of the data in the pack
-  uint32_t storedSize = 0; // bytes of data in the pack
-  uint32_t size = 0;       // unpacked size
+  std::string name;           // as stored (not lower-cased), begins with "/"
+  uint8_t compressed = 0;     // 0 plain, anything else one zlib stream
+  uint64_t offset = 0;        // position of the data in the pack
+  uint32_t storedSize = 0;    // bytes of data in the pack
+  uint32_t size = 0;          // unpacked size
   uint32_t modifiedTime = 0;  // seconds since 1970-01-01 UTC, 0 none (version 2 only)
 };
 

@@ -1,9 +1,9 @@
-#include "orvix/kernel/vfs/bxp_pack.h"
+#include "vfs/packs/bxp_pack.h"
 
 #include <algorithm>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 
@@ -21,7 +21,8 @@ std::unique_ptr<std::vector<uint8_t>> takeSpare() {
 }
 
 void keepSpare(std::unique_ptr<std::vector<uint8_t>> data) {
-  if (data && data->capacity() <= kSpareLimit && (!spareData || spareData->capacity() < data->capacity()))
+  if (data && data->capacity() <= kSpareLimit &&
+      (!spareData || spareData->capacity() < data->capacity()))
     spareData = std::move(data);
 }
 

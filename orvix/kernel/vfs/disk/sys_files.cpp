@@ -100,7 +100,8 @@ uint32_t q5Kernel_SysDeleteTree(const char* path) {
     std::vector<platform::DirectoryEntry> entries;
     platform::listDirectory(disk.c_str(), entries);
     const std::string prefix = disk == "/" ? "/" : disk + "/";
-    for (const auto& entry : entries) count += q5Kernel_SysDeleteTree((prefix + entry.name).c_str());
+    for (const auto& entry : entries)
+      count += q5Kernel_SysDeleteTree((prefix + entry.name).c_str());
   }
   q5Kernel_SysDelete(disk.c_str());
   return count;

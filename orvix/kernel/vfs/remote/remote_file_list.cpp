@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 namespace {
@@ -30,9 +30,9 @@ class Cursor {
     return value;
   }
   uint32_t u32() {
-    const uint32_t value = static_cast<uint32_t>(data_[at_]) | static_cast<uint32_t>(data_[at_ + 1]) << 8 |
-                           static_cast<uint32_t>(data_[at_ + 2]) << 16 |
-                           static_cast<uint32_t>(data_[at_ + 3]) << 24;
+    const uint32_t value =
+        static_cast<uint32_t>(data_[at_]) | static_cast<uint32_t>(data_[at_ + 1]) << 8 |
+        static_cast<uint32_t>(data_[at_ + 2]) << 16 | static_cast<uint32_t>(data_[at_ + 3]) << 24;
     at_ += 4;
     return value;
   }

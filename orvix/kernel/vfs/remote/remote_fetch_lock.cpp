@@ -11,7 +11,8 @@ namespace {
 
 // Opens the lock file, retrying (a bounded number of times) while the
 // process has too many files open or a folder of the path is missing.
-bool openLockFile(RemoteFileEntry& entry, const std::string& lockPath, const FetchLockTiming& timing) {
+bool openLockFile(RemoteFileEntry& entry, const std::string& lockPath,
+                  const FetchLockTiming& timing) {
   platform::makeParentDirs(lockPath.c_str());
   uint32_t busy = 0;
   uint32_t folders = 0;
@@ -51,7 +52,8 @@ const FetchLockTiming& DefaultFetchLockTiming() {
 
 FetchClaim ClaimFetch(RemoteFileEntry& entry, const FetchLockTiming& timing) {
   uint32_t expected = kRemoteStale;
-  if (!entry.state.compare_exchange_strong(expected, kRemoteFetching)) return FetchClaim::FetchedInProcess;
+  if (!entry.state.compare_exchange_strong(expected, kRemoteFetching))
+    return FetchClaim::FetchedInProcess;
   const std::string lockPath = entry.localPath + ".lock";
   // Waiting threads of this process take a lock path they see as a lock
   // that is held: it is published only once that is true (or, below, while

@@ -1,7 +1,7 @@
-#include "orvix/kernel/vfs/remote_file_catalog.h"
+#include "vfs/remote/remote_file_catalog.h"
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 namespace {
@@ -17,8 +17,9 @@ RemoteFileCatalog::RemoteFileCatalog(std::string baseUrl, std::string localRoot)
   if (baseUrl_.empty() || baseUrl_.back() != '/') baseUrl_ += '/';
 }
 
-bool RemoteFileCatalog::loadFileList(uint32_t rootIndex, const std::string& rootName, const std::string& version,
-                                     const RemoteStoreHooks& hooks, const FetchLockTiming& timing) {
+bool RemoteFileCatalog::loadFileList(uint32_t rootIndex, const std::string& rootName,
+                                     const std::string& version, const RemoteStoreHooks& hooks,
+                                     const FetchLockTiming& timing) {
   if (rootIndex != 0 && !IsSafePathSegment(rootName)) {
     LogError("[RemoteFS::loadFileList]patch root <%s> refused\r\n", rootName.c_str());
     return false;
@@ -61,7 +62,8 @@ bool RemoteFileCatalog::loadFileList(uint32_t rootIndex, const std::string& root
       }
     }
     read = readList(list, parsed);
-    if (!read && list.state.load() == kRemoteFailed) return false;  // a version this program can't read
+    if (!read && list.state.load() == kRemoteFailed)
+      return false;  // a version this program can't read
   }
   if (!read) {
     LogError("[RemoteFS::loadFileList]%s still unreadable after %d downloads\r\n", list.url.c_str(),
@@ -72,7 +74,8 @@ bool RemoteFileCatalog::loadFileList(uint32_t rootIndex, const std::string& root
   for (const std::string& folder : parsed.folders) folders_.push_back(ToLowerAscii(folder));
   for (const RemoteFileListItem& item : parsed.files) {
     auto entry = std::make_unique<RemoteFileEntry>();
-    if (!MakeRemoteEntry(item, rootIndex, rootIndex == 0 ? std::string() : rootName, baseUrl_, localRoot_, *entry))
+    if (!MakeRemoteEntry(item, rootIndex, rootIndex == 0 ? std::string() : rootName, baseUrl_,
+                         localRoot_, *entry))
       continue;
     listedSize_ += roundUpToPage(item.size);
     files_[ToLowerAscii(item.path)] = std::move(entry);
@@ -94,17 +97,13 @@ bool RemoteFileCatalog::readList(RemoteFileEntry& list, RemoteFileList& parsed) 
   }
   uint32_t version = 0;
   switch (ParseRemoteFileList(data.get(), length, parsed, list.localPath.c_str(), &version)) {
-    case RemoteFileListResult::Ok:
-      return true;
+    case RemoteFileListResult::Ok: return true;
     case RemoteFileListResult::BadVersion:
       LogError("filelist version(%d) error \r\n", static_cast<int>(version));
       list.state = kRemoteFailed;
       return false;
-    case RemoteFileListResult::BadMagic:
-      LogError("filelist magic error! redownload !\r\n");
-      break;
-    case RemoteFileListResult::Damaged:
-      break;
+    case RemoteFileListResult::BadMagic: LogError("filelist magic error! redownload !\r\n"); break;
+    case RemoteFileListResult::Damaged: break;
   }
   list.state = kRemoteStale;
   return false;
@@ -119,8 +118,8 @@ std::vector<RemoteFileEntry*> RemoteFileCatalog::collectEntries(std::string_view
   std::string prefix = ToLowerAscii(folder);
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
   std::vector<RemoteFileEntry*> entries;
-  for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
-       ++it)
+  for (auto it = files_.lower_bound(prefix);
+       it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
     entries.push_back(it->second.get());
   return entries;
 }

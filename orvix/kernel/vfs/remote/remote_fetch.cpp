@@ -17,8 +17,8 @@ bool networkBusy(const RemoteStoreHooks& hooks) {
   if (!hooks.getSpeed) return false;
   uint32_t current = 0, highest = 0, connections = 0;
   hooks.getSpeed(&current, &highest, &connections);
-  return current > 1024 && static_cast<uint64_t>(current) * 5 > static_cast<uint64_t>(highest) * 4 &&
-         connections > 8;
+  return current > 1024 &&
+         static_cast<uint64_t>(current) * 5 > static_cast<uint64_t>(highest) * 4 && connections > 8;
 }
 
 void waitWhileBusy(const RemoteStoreHooks& hooks, const FetchLockTiming& timing) {
@@ -31,13 +31,14 @@ RemoteDownloadInfo infoOf(const RemoteFileEntry& entry) {
 }
 
 bool copyDiffers(RemoteFileEntry& entry, const RemoteStoreHooks& hooks) {
-  return hooks.checkLocal &&
-         hooks.checkLocal(entry.localPath.c_str(), entry.modifiedTime, entry.size, &entry.localSize);
+  return hooks.checkLocal && hooks.checkLocal(entry.localPath.c_str(), entry.modifiedTime,
+                                              entry.size, &entry.localSize);
 }
 
 }  // namespace
 
-void RunFetchJob(RemoteFileEntry& entry, const RemoteStoreHooks& hooks, const FetchLockTiming& timing) {
+void RunFetchJob(RemoteFileEntry& entry, const RemoteStoreHooks& hooks,
+                 const FetchLockTiming& timing) {
   if (!hooks.download) {
     LogError("[Job_DownlodFile]RemoteFSUtil::g_pDownload not defined!\r\n");
     return;
@@ -49,7 +50,8 @@ void RunFetchJob(RemoteFileEntry& entry, const RemoteStoreHooks& hooks, const Fe
   }
   const RemoteDownloadInfo info = infoOf(entry);
   try {
-    const bool done = hooks.download(entry.url.c_str(), entry.localPath.c_str(), entry.size == 0 ? nullptr : &info);
+    const bool done = hooks.download(entry.url.c_str(), entry.localPath.c_str(),
+                                     entry.size == 0 ? nullptr : &info);
     entry.state.store(done ? kRemoteValid : kRemoteFailed);
     if (!done) LogInfo("[Job_DownlodFile]download %s failed\r\n", entry.url.c_str());
     ReleaseFetch(entry);
@@ -60,7 +62,8 @@ void RunFetchJob(RemoteFileEntry& entry, const RemoteStoreHooks& hooks, const Fe
   }
 }
 
-bool FetchForReader(RemoteFileEntry& entry, const RemoteStoreHooks& hooks, const FetchLockTiming& timing) {
+bool FetchForReader(RemoteFileEntry& entry, const RemoteStoreHooks& hooks,
+                    const FetchLockTiming& timing) {
   const FetchClaim claim = ClaimFetch(entry, timing);
   if (claim != FetchClaim::Claimed) return WaitForFetcher(entry, claim, timing) == kRemoteValid;
   const RemoteDownloadInfo info = infoOf(entry);
@@ -91,7 +94,8 @@ bool FetchForReader(RemoteFileEntry& entry, const RemoteStoreHooks& hooks, const
   return entry.state.load() == kRemoteValid;
 }
 
-LocalCopyResult ReadLocalCopy(RemoteFileEntry& entry, bool text, CfhBuffer& data, uint32_t& length) {
+LocalCopyResult ReadLocalCopy(RemoteFileEntry& entry, bool text, CfhBuffer& data,
+                              uint32_t& length) {
   data.reset();
   length = 0;
   uint8_t head[16] = {};
@@ -118,7 +122,8 @@ LocalCopyResult ReadLocalCopy(RemoteFileEntry& entry, bool text, CfhBuffer& data
 
 bool DownloadFiles(const std::vector<RemoteFileEntry*>& entries, const RemoteStoreHooks& hooks,
                    const std::function<void(RemoteFileEntry*)>& queue,
-                   const std::function<bool(uint32_t, uint32_t)>& progress, const FetchLockTiming& timing) {
+                   const std::function<bool(uint32_t, uint32_t)>& progress,
+                   const FetchLockTiming& timing) {
   for (RemoteFileEntry* entry : entries)
     if (NeedsDownload(*entry, hooks.checkLocal, hooks.skipRemoteCheck)) queue(entry);
   const auto total = static_cast<uint32_t>(entries.size());
@@ -143,8 +148,8 @@ bool DownloadFiles(const std::vector<RemoteFileEntry*>& entries, const RemoteSto
 
 void RunPreDownload(const std::vector<RemoteFileEntry*>& files, const RemoteStoreHooks& hooks,
                     const std::function<void(RemoteFileEntry*)>& queue,
-                    const std::function<uint32_t(uint32_t)>& randomBelow, const std::function<bool()>& stop,
-                    const FetchLockTiming& timing) {
+                    const std::function<uint32_t(uint32_t)>& randomBelow,
+                    const std::function<bool()>& stop, const FetchLockTiming& timing) {
   constexpr uint32_t kTickMs = 100;
   constexpr uint32_t kIdleSpeed = 1000;
   constexpr uint32_t kIdleForMs = 10000;
@@ -170,7 +175,8 @@ void RunPreDownload(const std::vector<RemoteFileEntry*>& files, const RemoteStor
     if (now - idleSince <= kIdleForMs) continue;
     if (!started) {
       started = true;
-      position = files.empty() ? 0 : randomBelow(static_cast<uint32_t>(files.size())) % files.size();
+      position =
+          files.empty() ? 0 : randomBelow(static_cast<uint32_t>(files.size())) % files.size();
     }
     uint64_t batch = 0;
     while (position < files.size() && batch < kBatchBytes) {

@@ -14,8 +14,8 @@
 
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
-#include "orvix/kernel/vfs/bxp_pack.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "vfs/packs/bxp_pack.h"
 
 namespace orvix::kernel {
 

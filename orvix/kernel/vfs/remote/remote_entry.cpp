@@ -3,29 +3,33 @@
 #include <cstdio>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 
-bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size, uint32_t* localSize) {
+bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size,
+                    uint32_t* localSize) {
   platform::PathStatus status;
   const bool present = platform::statPath(localPath, status) && !status.isDirectory;
   const uint64_t actualSize = status.size;
   const uint64_t actualTime = status.modifiedTime;
   if (localSize != nullptr) *localSize = present ? static_cast<uint32_t>(actualSize) : 0;
   if (!present || actualSize != size) return true;
-  const uint64_t apart = actualTime > modifiedTime ? actualTime - modifiedTime : modifiedTime - actualTime;
+  const uint64_t apart =
+      actualTime > modifiedTime ? actualTime - modifiedTime : modifiedTime - actualTime;
   return apart > 2;
 }
 
-bool NeedsDownload(RemoteFileEntry& entry, const RemoteCheckLocal& checkLocal, bool skipRemoteCheck) {
+bool NeedsDownload(RemoteFileEntry& entry, const RemoteCheckLocal& checkLocal,
+                   bool skipRemoteCheck) {
   if (skipRemoteCheck) {
     entry.state.store(kRemoteValid);
     return false;
   }
   uint32_t state = entry.state.load();
   if (state != kRemoteUnchecked) return state == kRemoteStale;
-  if (checkLocal && !checkLocal(entry.localPath.c_str(), entry.modifiedTime, entry.size, &entry.localSize)) {
+  if (checkLocal &&
+      !checkLocal(entry.localPath.c_str(), entry.modifiedTime, entry.size, &entry.localSize)) {
     entry.state.store(kRemoteValid);
     return false;
   }
@@ -38,15 +42,17 @@ uint32_t ParsePatchVersion(const char* text) {
   if (text == nullptr) return 0;
   unsigned parts[4] = {};
   char tail = 0;
-  if (std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4) return 0;
-  return (parts[0] & 0xFF) << 24 | (parts[1] & 0xFF) << 16 | (parts[2] & 0xFF) << 8 | (parts[3] & 0xFF);
+  if (std::sscanf(text, "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)
+    return 0;
+  return (parts[0] & 0xFF) << 24 | (parts[1] & 0xFF) << 16 | (parts[2] & 0xFF) << 8 |
+         (parts[3] & 0xFF);
 }
 
 std::string PatchFolder(uint32_t patchVersion) {
   if (patchVersion == 0) return std::string();
   char text[32];
-  std::snprintf(text, sizeof text, "/%s%u.%u.%u.%u", "pv_", patchVersion >> 24, (patchVersion >> 16) & 0xFF,
-                (patchVersion >> 8) & 0xFF, patchVersion & 0xFF);
+  std::snprintf(text, sizeof text, "/%s%u.%u.%u.%u", "pv_", patchVersion >> 24,
+                (patchVersion >> 16) & 0xFF, (patchVersion >> 8) & 0xFF, patchVersion & 0xFF);
   return text;
 }
 
@@ -60,8 +66,9 @@ std::string JoinWithSlash(const std::string& head, const std::string& tail) {
   return head + "/" + tail;
 }
 
-bool MakeRemoteEntry(const RemoteFileListItem& item, uint32_t rootIndex, const std::string& rootName,
-                     const std::string& baseUrl, const std::string& localRoot, RemoteFileEntry& entry) {
+bool MakeRemoteEntry(const RemoteFileListItem& item, uint32_t rootIndex,
+                     const std::string& rootName, const std::string& baseUrl,
+                     const std::string& localRoot, RemoteFileEntry& entry) {
   if (!IsSafeRelativePath(item.path) || item.path.find('\\') != std::string::npos ||
       (!rootName.empty() && !IsSafePathSegment(rootName))) {
     LogError("[RemoteFS]file <%s> of root <%s> refused: it would leave the store's folder\r\n",
@@ -75,8 +82,8 @@ bool MakeRemoteEntry(const RemoteFileListItem& item, uint32_t rootIndex, const s
   entry.checksum = item.checksum;
   entry.crc = item.crc;
   entry.patchVersion = item.patchVersion;
-  entry.url = JoinWithSlash(JoinWithSlash(JoinWithSlash(baseUrl, rootName), PatchFolder(item.patchVersion)),
-                            item.path);
+  entry.url = JoinWithSlash(
+      JoinWithSlash(JoinWithSlash(baseUrl, rootName), PatchFolder(item.patchVersion)), item.path);
   entry.localPath = JoinWithSlash(JoinWithSlash(localRoot, rootName), item.path);
   entry.state.store(kRemoteUnchecked);
   return true;

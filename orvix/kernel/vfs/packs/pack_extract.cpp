@@ -1,12 +1,12 @@
-#include "orvix/kernel/vfs/pack_extract.h"
+#include "vfs/packs/pack_extract.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/safe_path.h"
 #include "platform/files.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel::VFS {
 namespace {
@@ -62,8 +62,8 @@ bool loadEntry(platform::File& pack, uint64_t packSize, const BxpFileEntry& entr
     return false;
   }
   if (data.size() != entry.size) {
-    LogError("[VFS::extract]unzip <%s> size error, size = %d, should be %d.\r\n", outputPath.c_str(),
-             static_cast<int>(data.size()), static_cast<int>(entry.size));
+    LogError("[VFS::extract]unzip <%s> size error, size = %d, should be %d.\r\n",
+             outputPath.c_str(), static_cast<int>(data.size()), static_cast<int>(entry.size));
     sizeMatches = false;
   }
   return true;

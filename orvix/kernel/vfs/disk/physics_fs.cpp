@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/physics_fs.h"
+#include "vfs/disk/physics_fs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/sys_files.h"
-#include "orvix/kernel/vfs/temp_file_name.h"
 #include "platform/files.h"
+#include "vfs/temp_file_name.h"
 
 namespace orvix::kernel {
 
@@ -30,7 +30,8 @@ const char* runtimeMode(uint32_t flags) {
   const bool read = (flags & VFS_OPEN_READ) != 0;
   const bool write = (flags & VFS_OPEN_WRITE) != 0;
   if ((flags & VFS_OPEN_APPEND) != 0) return text ? "a+t" : "a+b";
-  if (write && read) return (flags & VFS_OPEN_KEEP) != 0 ? (text ? "r+t" : "r+b") : (text ? "w+t" : "w+b");
+  if (write && read)
+    return (flags & VFS_OPEN_KEEP) != 0 ? (text ? "r+t" : "r+b") : (text ? "w+t" : "w+b");
   if (write) return text ? "wt" : "wb";
   if (read) return text ? "rt" : "rb";
   return nullptr;
@@ -89,9 +90,13 @@ void q5PhysicsFS::FindClose(uint32_t handle) {
   searches_[handle - 1] = -1;
 }
 
-bool q5PhysicsFS::IsFileExist(const char* path) { return q5Kernel_SysIsFileExist(FullPath(path).c_str()); }
+bool q5PhysicsFS::IsFileExist(const char* path) {
+  return q5Kernel_SysIsFileExist(FullPath(path).c_str());
+}
 
-bool q5PhysicsFS::IsDirectory(const char* path) { return q5Kernel_SysIsDirectory(FullPath(path).c_str()); }
+bool q5PhysicsFS::IsDirectory(const char* path) {
+  return q5Kernel_SysIsDirectory(FullPath(path).c_str());
+}
 
 bool q5PhysicsFS::IsEmpty(const char* path) { return q5Kernel_SysIsEmpty(FullPath(path).c_str()); }
 

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/file_verify.h"
+#include "vfs/remote/file_verify.h"
 
 #include <zlib.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "orvix/kernel/vfs/bxp_format.h"
+#include "vfs/packs/bxp_format.h"
 
 namespace orvix::kernel::VFS {
 

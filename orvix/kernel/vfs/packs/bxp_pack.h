@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "orvix/kernel/lock.h"
-#include "orvix/kernel/vfs/bxp_format.h"
 #include "platform/files.h"
+#include "vfs/packs/bxp_format.h"
 
 namespace orvix::kernel {
 

@@ -1,4 +1,4 @@
-#include "orvix/kernel/vfs/bxp_fs.h"
+#include "vfs/packs/bxp_fs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
-#include "orvix/kernel/vfs/safe_path.h"
+#include "vfs/safe_path.h"
 
 namespace orvix::kernel {
 
@@ -208,10 +208,12 @@ int32_t CBxpFs::GetSize(q5File* file) {
 
 uint32_t CBxpFs::GetOpenFileCount() {
   ScopedLock guard(handleLock_);
-  return static_cast<uint32_t>(handles_.size()) + openStreams_.load() + q5AbstractFS::GetOpenFileCount();
+  return static_cast<uint32_t>(handles_.size()) + openStreams_.load() +
+         q5AbstractFS::GetOpenFileCount();
 }
 
-FileStream* CBxpFs::OpenStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous) {
+FileStream* CBxpFs::OpenStream(const char* path, uint32_t mode, int32_t priority,
+                               bool asynchronous) {
   if (path == nullptr || path[0] == '\0') return nullptr;
   const std::string full = FullPath(path);
   auto* stream = new BxpFileStream(this, full, mode);
@@ -232,7 +234,8 @@ FileStream* CBxpFs::OpenStream(const char* path, uint32_t mode, int32_t priority
 void CBxpFs::LoadBxpStream(FileStream* stream) {
   auto* bxp = dynamic_cast<BxpFileStream*>(stream);
   auto* owner = dynamic_cast<CBxpFs*>(stream->owner());
-  q5File* file = bxp != nullptr && owner != nullptr ? owner->Open(bxp->path().c_str(), bxp->flags()) : nullptr;
+  q5File* file =
+      bxp != nullptr && owner != nullptr ? owner->Open(bxp->path().c_str(), bxp->flags()) : nullptr;
   if (file == nullptr) {
     stream->setState(STREAM_FAILED);
     return;
@@ -257,7 +260,8 @@ void CBxpFs::LoadBxpStream(FileStream* stream) {
 
 bool CBxpFs::LoadStream(FileStream* stream) {
   if (stream == nullptr) return false;
-  if (stream->owner() != this) return stream->owner() != nullptr && stream->owner()->LoadStream(stream);
+  if (stream->owner() != this)
+    return stream->owner() != nullptr && stream->owner()->LoadStream(stream);
   stream->runLoader(&CBxpFs::LoadBxpStream);
   return stream->size() > 0;
 }
@@ -280,11 +284,13 @@ bool CBxpFs::UnmountVFS(const char*) {
 }
 
 uint32_t CBxpFs::MountedPathToReal(const char*, char* buffer, uint32_t size) {
-  return refuse("[CBxpFs::MountedPathToReal] Zip file system does not support mounting.\n", buffer, size);
+  return refuse("[CBxpFs::MountedPathToReal] Zip file system does not support mounting.\n", buffer,
+                size);
 }
 
 uint32_t CBxpFs::RealPathToMounted(const char*, char* buffer, uint32_t size) {
-  return refuse("[CBxpFs::RealPathToMounted] Zip file system does not support mounting.\n", buffer, size);
+  return refuse("[CBxpFs::RealPathToMounted] Zip file system does not support mounting.\n", buffer,
+                size);
 }
 
 }  // namespace orvix::kernel

@@ -8,14 +8,14 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/raw_lzma.h"
-#include "packed_bytes.h"
 #include "platform/files.h"
+#include "vfs/packs/packed_bytes.h"
 
 namespace orvix::kernel {
 namespace {
 
-constexpr uint32_t kPlainHeaderSize = 12;   // methods 0 and 1
-constexpr uint32_t kLongHeaderSize = 14;    // methods 2 and up: 2 reserved bytes
+constexpr uint32_t kPlainHeaderSize = 12;  // methods 0 and 1
+constexpr uint32_t kLongHeaderSize = 14;   // methods 2 and up: 2 reserved bytes
 using packed::readU32;
 
 // A buffer of size + 2 bytes whose last two are zero; null when out of memory.
@@ -81,7 +81,7 @@ uint32_t CfhDecode(uint8_t* input, uint32_t inputSize, bool text, uint8_t** resu
       const bool decoded =
           method == 0 ? inflateBody(input + dataStart, bodySize, output, unpackedSize, length)
                       : DecodeRawLzma(input + headerSize, input + dataStart, bodySize, output,
-                                   unpackedSize, length);
+                                      unpackedSize, length);
       if (!decoded) {
         std::free(output);
         LogError("[CfhDecode]method %u data damaged, can't unpack\r\n", method);

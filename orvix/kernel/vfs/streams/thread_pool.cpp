@@ -43,7 +43,8 @@ void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority,
   if (queuedBefore == 0 && !workers_.empty()) return;  // an idle worker takes it
   if (workers_.size() >= maxWorkers_) return;
   Worker worker{0, 0};
-  worker.handle = platform::beginThread(&ThreadPool::workerMain, kWorkerStackSize, this, &worker.id);
+  worker.handle =
+      platform::beginThread(&ThreadPool::workerMain, kWorkerStackSize, this, &worker.id);
   if (worker.handle != 0) workers_.push_back(worker);
 }
 
@@ -59,7 +60,7 @@ void ThreadPool::runWorker() {
   const platform::Handle wakers[2] = {stopEvent_, semaphore_};
   for (;;) {
     const uint32_t woke = platform::waitForObjects(wakers, 2, false, idleTimeoutMs_);
-    if (woke == platform::WaitObject0) return;  // stopping: the stopper joins us
+    if (woke == platform::WaitObject0) return;     // stopping: the stopper joins us
     if (woke != platform::WaitObject0 + 1) break;  // idle too long (or a failed wait)
     Job job{nullptr, nullptr, nullptr};
     {
@@ -119,8 +120,7 @@ void ThreadPool::clear() {
   {
     ScopedLock guard(*this);
     // Take back the semaphore's count of the dropped jobs.
-    for (size_t i = 0; i < jobs_.size(); ++i)
-      platform::waitForObjects(&semaphore_, 1, false, 0);
+    for (size_t i = 0; i < jobs_.size(); ++i) platform::waitForObjects(&semaphore_, 1, false, 0);
     dropped.swap(jobs_);
   }
   for (auto& entry : dropped)

@@ -32,7 +32,8 @@ class RemoteFileCatalog {
   // (a later list replaces a file of the same path). False with an Error
   // line when the list can't be asked for, fetched or read.
   bool loadFileList(uint32_t rootIndex, const std::string& rootName, const std::string& version,
-                    const RemoteStoreHooks& hooks, const FetchLockTiming& timing = DefaultFetchLockTiming());
+                    const RemoteStoreHooks& hooks,
+                    const FetchLockTiming& timing = DefaultFetchLockTiming());
 
   // The entry of a virtual path, looked up lower-cased; null when not listed.
   RemoteFileEntry* findEntry(std::string_view path) const;

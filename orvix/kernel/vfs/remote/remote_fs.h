@@ -21,8 +21,8 @@
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file_stream.h"
-#include "orvix/kernel/vfs/remote_file_catalog.h"
 #include "orvix/kernel/vfs/remote_fs_util.h"
+#include "vfs/remote/remote_file_catalog.h"
 
 namespace orvix::kernel {
 
@@ -83,7 +83,8 @@ class RemoteFS : public q5AbstractFS {
   std::vector<RemoteFileEntry*> collectEntries(const std::string& listedFolder) const;
   // Queues the fetch of every stale entry and waits for all of them,
   // reporting a changed count of valid ones. True when none failed.
-  bool downloadFiles(const std::vector<RemoteFileEntry*>& entries, ProgressFunction progress, void* user);
+  bool downloadFiles(const std::vector<RemoteFileEntry*>& entries, ProgressFunction progress,
+                     void* user);
   // Queues the background fetch of one entry (priority 0) on the pool.
   void queueFetch(RemoteFileEntry* entry);
   // Starts the background fetcher once; later calls do nothing.
@@ -112,7 +113,8 @@ class RemoteFS : public q5AbstractFS {
   // Opens a stream and loads it at once; null when it didn't load.
   q5File* Open(const char* path, uint32_t mode) override;
   void Close(q5File* file) override;
-  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous) override;
+  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority,
+                         bool asynchronous) override;
   // Runs the load; true when the stream's size is above 0.
   bool LoadStream(FileStream* stream) override;
   void CloseStream(FileStream* stream) override;

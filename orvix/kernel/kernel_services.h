@@ -1,0 +1,34 @@
+#pragma once
+// What the kernel's classes need of the running kernel, handed to them by the
+// kernel server: the object factory it built (objects, resources, the
+// resource loader and the cache of released resources find named objects and
+// take the object lock through it) and the frame times of its clock (a
+// resource's device step skips a frame that ran long). The server hands them
+// over in Initialize and UpdateFrame and takes the factory back in Shutdown;
+// the classes read them here and never reach for the server.
+#include <cstdint>
+
+namespace orvix::kernel {
+
+class q5ObjectFactory;
+
+// The last frame's interval and the running average, in milliseconds.
+struct FrameTimes {
+  uint32_t interval = 0;
+  uint32_t average = 0;
+};
+
+namespace KernelServices {
+
+// The factory while the kernel is initialised, null before and after.
+q5ObjectFactory* factory();
+// The frame times of the last frame update (zero before the first).
+FrameTimes frameTimes();
+
+// The server's side: the factory it built (null when it shuts down) and the
+// times of each frame update.
+void setFactory(q5ObjectFactory* factory);
+void setFrameTimes(const FrameTimes& times);
+
+}  // namespace KernelServices
+}  // namespace orvix::kernel
