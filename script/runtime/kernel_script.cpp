@@ -11,7 +11,6 @@
 #include <ostream>
 #include <string>
 
-#include "../core/lstate.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
@@ -70,17 +69,18 @@ void reportLua(lua_State* L) { ReportLua(L); }
 }  // namespace
 
 void ReportLua(lua_State* L) {
-  const global_State* g = G(L);
+  lua_LiveCounts counts;
+  lua_getlivecounts(L, &counts);
   kernel::LogInfo("LuaState Report begin ---------------------------------------------------------------\r\n");
   kernel::LogInfo("total memory use = %d, estimate actually inuse = %d\r\n",
-                  static_cast<int>(g->totalbytes), static_cast<int>(g->estimate));
-  kernel::LogInfo("table count=%d\r\n", g->ntables);
-  kernel::LogInfo("userdata count=%d\r\n", g->nudata);
-  kernel::LogInfo("string count=%d\r\n", static_cast<int>(g->strt.nuse));
-  kernel::LogInfo("thread count=%d\r\n", g->nthreads);
-  kernel::LogInfo("function count=%d\r\n", g->nfunctions);
-  kernel::LogInfo("proto count=%d\r\n", g->nprotos);
-  kernel::LogInfo("upval count=%d\r\n", g->nupvals);
+                  static_cast<int>(counts.totalbytes), static_cast<int>(counts.estimate));
+  kernel::LogInfo("table count=%d\r\n", counts.ntables);
+  kernel::LogInfo("userdata count=%d\r\n", counts.nudata);
+  kernel::LogInfo("string count=%d\r\n", counts.nstrings);
+  kernel::LogInfo("thread count=%d\r\n", counts.nthreads);
+  kernel::LogInfo("function count=%d\r\n", counts.nfunctions);
+  kernel::LogInfo("proto count=%d\r\n", counts.nprotos);
+  kernel::LogInfo("upval count=%d\r\n", counts.nupvals);
   kernel::LogInfo("LuaState Report end   ---------------------------------------------------------------\r\n");
 }
 
