@@ -64,14 +64,15 @@ static int reusable(lua_State *co) {
          co->stacksize <= MAXKEPTSTACK && co->size_ci <= MAXKEPTCI;
 }
 
-/* Empties co and keeps it idle, or gives the state's claim on it up. */
+/* Empties co and keeps it idle, or gives the state's claim on it up; a
+** thread that the finaliser stored somewhere keeps its globals. */
 static void givebackthread(lua_State *L, lua_State *co) {
   RefcountState *rc = &G(L)->rc;
-  setnilvalue(co, gt(co));
   setnilvalue(co, &co->env);
   for (StkId o = co->base; o < co->stack + co->stacksize; o++) setnilvalue(co, o);
   co->top = co->base;
   if (reusable(co) && rc->nidlefinalisers < LUAR_IDLEFINALISERS) {
+    setnilvalue(co, gt(co));
     rc->idlefinalisers[rc->nidlefinalisers++] = co;
     return;
   }

@@ -76,7 +76,7 @@ void LuaManager::shutdownIfCreated() {
 }
 
 LuaManager::LuaManager() {
-  InstallCoreLogWriter();
+  orvix::script::InstallCoreLogWriter();
   main_state_ = luaL_newstate();
   current_state_ = main_state_;
   lua_State* L = main_state_;

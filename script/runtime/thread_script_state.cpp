@@ -39,7 +39,7 @@ void openLibrary(lua_State* L, lua_CFunction open) {
 }
 
 lua_State* newWorkerState() {
-  InstallCoreLogWriter();
+  orvix::script::InstallCoreLogWriter();
   lua_State* L = luaL_newstate();
   if (L == nullptr) return nullptr;
   // A count on the main thread for as long as the state lives.

@@ -95,7 +95,7 @@ TEST_F(FinaliserThread, ThreadKeptByAFinaliserIsNotReused) {
       "getmetatable(p).__gc = function() kept = coroutine.running() end p = nil\n"
       "local q = newproxy(true)\n"
       "getmetatable(q).__gc = function() other = coroutine.running() end q = nil\n"
-      "return kept ~= other and coroutine.status(kept)");
+      "return kept ~= other and debug.getfenv(kept) == _G and coroutine.status(kept)");
   EXPECT_STREQ(lua_tostring(L, -1), "dead");
   lua_pop(L, 1);
   // the kept thread is an ordinary thread now: dropping it frees it
