@@ -804,22 +804,3 @@ LUA_API void lua_pushmetatable(lua_State *L, int idx) {
   if (ttistable(t) && hvalue(t)->metatable) sethvalue(L, L->top, hvalue(t)->metatable);
   L->top++;
 }
-
-LUA_API void lua_getlivecounts(lua_State *L, lua_LiveCounts *out) {
-  global_State *g = G(L);
-  out->ntables = g->ntables;
-  out->nfunctions = g->nfunctions;
-  out->nudata = g->nudata;
-  out->nthreads = g->nthreads;
-  out->nprotos = g->nprotos;
-  out->nupvals = g->nupvals;
-  out->nstrings = cast_int(g->strt.nuse);
-  out->totalbytes = g->totalbytes;
-  out->estimate = g->estimate;
-}
-
-LUA_API int lua_getrefcount(lua_State *L, int idx) {
-  StkId o = index2adr(L, idx);
-  if (!iscounted(o)) return -1;
-  return gcvalue(o)->gch.ref;
-}

@@ -1,16 +1,13 @@
 /*
 ** The incremental mark-and-sweep collector, running beside the reference
-** counts, and the free at zero (luaC_freeref).
+** counts (the free at zero is refcount_release.cpp).
 **
-** Gray lists are doubly linked (gclist forward, gcprev back) so an object
-** freed at zero leaves them in constant time. The collector's own drops
+** Gray lists are doubly linked (gray_links.cpp) so an object freed at zero
+** leaves them in constant time. The collector's own drops
 ** (stack slots above the top, weak entries) lower counts without freeing;
 ** its sweep frees unreachable objects whatever their counts and without
 ** giving back what they hold.
 */
-
-/* the logger first: the core headers define short macros */
-#include "orvix/kernel/logger.h"
 
 #include <string.h>
 
@@ -27,20 +24,14 @@
 #include "ltable.h"
 #include "ltm.h"
 
-using orvix::kernel::LogError;
-using orvix::kernel::LogInfo;
+#include "core_log.h"
+#include "gray_links.h"
+#include "refcount_release.h"
 
 #define GCSTEPSIZE 1024u
 #define GCSWEEPMAX 40
 #define GCSWEEPCOST 10
 #define GCFINALIZECOST 100
-
-/* count sentinel of a userdata whose finaliser runs or ran */
-#define FINALIZING_REF 99999
-
-/* frees nested deeper than this are queued and done iteratively, so that
-** dropping a long chain of objects cannot exhaust the native stack */
-#define MAXFREEDEPTH 64
 
 #define maskmarks cast_byte(~(bitmask(BLACKBIT) | WHITEBITS))
 
@@ -64,102 +55,6 @@ using orvix::kernel::LogInfo;
   { if (iswhite(obj2gco(t))) reallymarkobject(g, obj2gco(t)); }
 
 #define setthreshold(g) (g->GCthreshold = (g->estimate / 100) * g->gcpause)
-
-/* ---------------------------------------------------------------------
-** Doubly linked gray lists
-** ------------------------------------------------------------------- */
-
-static int isgraytype(const GCObject *o) {
-  switch (o->gch.tt) {
-    case LUA_TTABLE:
-    case LUA_TFUNCTION:
-    case LUA_TTHREAD:
-    case LUA_TPROTO: return 1;
-    default: return 0;
-  }
-}
-
-static int checkgclinks(GCObject *o, GCObject ***pre, GCObject ***nex) {
-  if (o == NULL) return 0;
-  switch (o->gch.tt) {
-    case LUA_TTABLE: *pre = &o->h.gcprev; *nex = &o->h.gclist; break;
-    case LUA_TFUNCTION: *pre = &o->cl.c.gcprev; *nex = &o->cl.c.gclist; break;
-    case LUA_TTHREAD: *pre = &o->th.gcprev; *nex = &o->th.gclist; break;
-    case LUA_TPROTO: *pre = &o->p.gcprev; *nex = &o->p.gclist; break;
-    default: return 0;
-  }
-  if ((**pre && !isgraytype(**pre)) || (**nex && !isgraytype(**nex)))
-    LogInfo("[xxxxxxxxxxxxx]pre/nex tt invalid\r\n");
-  return 1;
-}
-
-static void set_pre_gclist(GCObject *head, GCObject *o) {
-  GCObject **pre, **nex;
-  if (o != NULL && !isgraytype(o)) LogInfo("[set_pre_gclist]XXXXXX pre tt \r\n");
-  if (head == NULL || !checkgclinks(head, &pre, &nex)) return;
-  if (*pre != NULL) LogInfo("[set_pre_gclist]XXXXXX o_pre = %x\r\n", (unsigned)(size_t)*pre);
-  *pre = o;
-}
-
-GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) {
-  GCObject **opre, **onex;
-  GCObject *nex = NULL;
-  if (checkgclinks(o, &opre, &onex)) {
-    GCObject **npre, **nnex, **ppre, **pnex;
-    GCObject *pre = *opre;
-    nex = *onex;
-    if (nex != NULL && checkgclinks(nex, &npre, &nnex)) {
-      if (*npre == o) *npre = pre;
-      else if (*npre != NULL)
-        LogInfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXXnex_pre=%x,t=%d\r\n",
-                (unsigned)(size_t)*npre, (*npre)->gch.tt);
-      else
-        LogInfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXXnex_pre=NULL\r\n");
-    }
-    if (pre != NULL && checkgclinks(pre, &ppre, &pnex)) {
-      if (*pnex == o) *pnex = nex;
-      else if (*pnex != NULL)
-        LogInfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXXpre_nex=%x,t=%d\r\n",
-                (unsigned)(size_t)*pnex, (*pnex)->gch.tt);
-      else
-        LogInfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXXnex_pre=NULL\r\n");
-    }
-    *opre = NULL;
-    *onex = NULL;
-  }
-  if (g->gray == o) g->gray = nex;
-  if (g->grayagain == o) g->grayagain = nex;
-  if (g->weak == o) g->weak = nex;
-  return nex;
-}
-
-/* pushes o in front of the list *head */
-static void pushgclist(global_State *g, GCObject **head, GCObject *o) {
-  GCObject **pre, **nex;
-  remove_obj_from_gclist(g, o);
-  set_pre_gclist(*head, o);
-  if (checkgclinks(o, &pre, &nex)) {
-    *nex = *head;
-    *pre = NULL;
-  }
-  *head = o;
-}
-
-/* Empties a list wholesale. The members' links are cleared too, so no
-** object keeps a link to a neighbour that may be freed before it is
-** pushed again. */
-static void clearlist(GCObject **head) {
-  GCObject *o = *head;
-  *head = NULL;
-  while (o != NULL) {
-    GCObject **pre, **nex;
-    if (!checkgclinks(o, &pre, &nex)) break;
-    GCObject *next = *nex;
-    *pre = NULL;
-    *nex = NULL;
-    o = next;
-  }
-}
 
 /* ---------------------------------------------------------------------
 ** Mark phase
@@ -191,7 +86,7 @@ static void reallymarkobject(global_State *g, GCObject *o) {
     case LUA_TFUNCTION:
     case LUA_TTABLE:
     case LUA_TTHREAD:
-    case LUA_TPROTO: pushgclist(g, &g->gray, o); break;
+    case LUA_TPROTO: luaR_pushgclist(g, &g->gray, o); break;
     default: break;
   }
 }
@@ -256,7 +151,7 @@ static int traversetable(global_State *g, Table *h) {
     if (weakkey || weakvalue) { /* is really weak? */
       h->marked &= ~(KEYWEAK | VALUEWEAK); /* clear bits */
       h->marked |= cast_byte((weakkey << KEYWEAKBIT) | (weakvalue << VALUEWEAKBIT));
-      pushgclist(g, &g->weak, obj2gco(h));
+      luaR_pushgclist(g, &g->weak, obj2gco(h));
     }
   }
   if (weakkey && weakvalue) return 1;
@@ -311,7 +206,7 @@ static void traverseclosure(global_State *g, Closure *cl) {
 static void checkstacksizes(lua_State *L, StkId max) {
   int ci_used = cast_int(L->ci - L->base_ci); /* number of `ci' in use */
   int s_used = cast_int(max - L->stack); /* part of stack in use */
-  if (G(L)->nzerofinalizers > 0) return; /* interrupted code holds stack pointers */
+  if (G(L)->rc.nzerofinalizers > 0) return; /* interrupted code holds stack pointers */
   if (L->size_ci > LUAI_MAXCALLS) /* handling overflow? */
     return; /* do not touch the stacks */
   if (4 * ci_used < L->size_ci && 2 * BASIC_CI_SIZE < L->size_ci)
@@ -348,7 +243,7 @@ static l_mem propagatemark(global_State *g) {
   checkgclinks(o, &pre, &nex);
   g->gray = *nex;
   remove_obj_from_gclist(g, o);
-  if (g->gray != NULL && !isgraytype(g->gray)) LogInfo("xxxx propagatemark\r\n");
+  if (g->gray != NULL && !luaR_isgraytype(g->gray)) luaR_loginfo("xxxx propagatemark\r\n");
   gray2black(o);
   switch (o->gch.tt) {
     case LUA_TTABLE: {
@@ -364,7 +259,7 @@ static l_mem propagatemark(global_State *g) {
     }
     case LUA_TTHREAD: {
       lua_State *th = gco2th(o);
-      pushgclist(g, &g->grayagain, o);
+      luaR_pushgclist(g, &g->grayagain, o);
       black2gray(o);
       traversestack(g, th);
       return sizeof(lua_State) + sizeof(TValue) * th->stacksize + sizeof(CallInfo) * th->size_ci;
@@ -495,13 +390,6 @@ static void checkSizes(lua_State *L) {
   }
 }
 
-/* counted push of a value onto L's stack (top slot tagged nil first) */
-static void pushvalue(lua_State *L, const TValue *v) {
-  setnilraw(L->top);
-  setobj2s(L, L->top, v);
-  L->top++;
-}
-
 static void GCTM(lua_State *L) {
   global_State *g = G(L);
   GCObject *o = g->tmudata->gch.next; /* get first element */
@@ -567,16 +455,16 @@ static void markmt(global_State *g) {
 /* mark root set */
 static void markroot(lua_State *L) {
   global_State *g = G(L);
-  clearlist(&g->gray);
-  clearlist(&g->grayagain);
-  clearlist(&g->weak);
+  luaR_clearlist(&g->gray);
+  luaR_clearlist(&g->grayagain);
+  luaR_clearlist(&g->weak);
   markobject(g, g->mainthread);
   /* make global table be traversed before main stack */
   markvalue(g, gt(g->mainthread));
   markvalue(g, registry(L));
   markmt(g);
   g->gcstate = GCSpropagate;
-  if (g->gray != NULL && !isgraytype(g->gray)) LogInfo("xxxx markroot\r\n");
+  if (g->gray != NULL && !luaR_isgraytype(g->gray)) luaR_loginfo("xxxx markroot\r\n");
 }
 
 static void remarkupvals(global_State *g) {
@@ -596,14 +484,14 @@ static void atomic(lua_State *L) {
   /* remark weak tables */
   g->gray = g->weak;
   g->weak = NULL;
-  if (g->gray != NULL && !isgraytype(g->gray)) LogInfo("XXXXXXXXXXXXg->gray = g->weak;");
+  if (g->gray != NULL && !luaR_isgraytype(g->gray)) luaR_loginfo("XXXXXXXXXXXXg->gray = g->weak;");
   markobject(g, L); /* mark running thread */
   markmt(g); /* mark basic metatables (again) */
   propagateall(g);
   /* remark gray again */
   g->gray = g->grayagain;
   g->grayagain = NULL;
-  if (g->gray != NULL && !isgraytype(g->gray)) LogInfo("XXXXXXXXXXXXg->grayagain = g->weak;");
+  if (g->gray != NULL && !luaR_isgraytype(g->gray)) luaR_loginfo("XXXXXXXXXXXXg->grayagain = g->weak;");
   propagateall(g);
   udsize = luaC_separateudata(L, 0); /* separate userdata to be finalized */
   marktmu(g); /* mark `preserved' userdata */
@@ -661,19 +549,13 @@ static l_mem singlestep(lua_State *L) {
   }
 }
 
-/* While a free at zero is in progress (its finalisers included), objects
-** are half released: detached from every list but still holding counts on
-** what they have not given back yet. The collector would miss those holders
-** and sweep what they still point to, so it waits until the frees are done. */
-static int freesinprogress(global_State *g) { return g->freedepth > 0; }
-
 void luaC_step(lua_State *L) {
   global_State *g = G(L);
-  if (freesinprogress(g)) {
+  if (luaR_freesinprogress(g)) {
     g->GCthreshold = g->totalbytes + GCSTEPSIZE;
     return;
   }
-  if (g->gray != NULL && !isgraytype(g->gray)) LogInfo("XXXXX luaC_step\r\n");
+  if (g->gray != NULL && !luaR_isgraytype(g->gray)) luaR_loginfo("XXXXX luaC_step\r\n");
   l_mem lim = (GCSTEPSIZE / 100) * g->gcstepmul;
   if (lim == 0) lim = (MAX_LUMEM - 1) / 2; /* no limit */
   g->gcdept += g->totalbytes - g->GCthreshold;
@@ -695,15 +577,15 @@ void luaC_step(lua_State *L) {
 
 void luaC_fullgc(lua_State *L) {
   global_State *g = G(L);
-  if (freesinprogress(g)) return;
+  if (luaR_freesinprogress(g)) return;
   if (g->gcstate <= GCSpropagate) {
     /* reset sweep marks to sweep all elements (returning them to white) */
     g->sweepstrgc = 0;
     g->sweepgc = &g->rootgc;
     /* reset other collector lists */
-    clearlist(&g->gray);
-    clearlist(&g->grayagain);
-    clearlist(&g->weak);
+    luaR_clearlist(&g->gray);
+    luaR_clearlist(&g->grayagain);
+    luaR_clearlist(&g->weak);
     g->gcstate = GCSsweepstring;
   }
   /* finish any pending sweep phase */
@@ -725,7 +607,7 @@ void luaC_barrierback(lua_State *L, Table *t) {
   global_State *g = G(L);
   GCObject *o = obj2gco(t);
   black2gray(o); /* make table gray (again) */
-  pushgclist(g, &g->grayagain, o);
+  luaR_pushgclist(g, &g->grayagain, o);
 }
 
 void luaC_link(lua_State *L, GCObject *o, lu_byte tt) {
@@ -751,264 +633,6 @@ void luaC_linkupval(lua_State *L, UpVal *uv) {
       luaC_barrier(L, uv, uv->v);
     } else { /* sweep phase: sweep it (turning it into white) */
       makewhite(g, o);
-    }
-  }
-}
-
-/* ---------------------------------------------------------------------
-** Free at zero
-** ------------------------------------------------------------------- */
-
-void luaC_unlink(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
-  GCObject *prev = o->gch.prev;
-  GCObject *next = o->gch.next;
-  if (prev != NULL) prev->gch.next = next;
-  if (next != NULL) next->gch.prev = prev;
-  if (g->rootgc == o) g->rootgc = next;
-  if (g->sweepgc == &o->gch.next) g->sweepgc = (prev != NULL) ? &prev->gch.next : &g->rootgc;
-  GCObject *nex = remove_obj_from_gclist(g, o);
-  if (nex != NULL && !isgraytype(nex)) LogInfo("xxxx Unlink\r\n");
-}
-
-/* takes o out of every list it is on, so it can wait on the pending list */
-static void detach(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
-  if (o->gch.tt == LUA_TSTRING) {
-    if (o->gch.prev == NULL) g->strt.hash[lmod(gco2ts(o)->hash, g->strt.size)] = o->gch.next;
-    else o->gch.prev->gch.next = o->gch.next;
-    if (o->gch.next) o->gch.next->gch.prev = o->gch.prev;
-    return;
-  }
-  luaC_unlink(L, o);
-  if (o->gch.tt == LUA_TUSERDATA && g->tmudata == o)
-    g->tmudata = (o->gch.prev == o) ? NULL : o->gch.prev;
-}
-
-static void releasetable(lua_State *L, Table *h) {
-  int i;
-  if (h->metatable) {
-    Table *mt = h->metatable;
-    h->metatable = NULL;
-    decref(L, mt);
-  }
-  for (i = h->sizearray - 1; i >= 0; i--) setnilvalue(L, &h->array[i]);
-  if (h->node != luaH_dummynode) {
-    for (i = sizenode(h) - 1; i >= 0; i--) {
-      Node *n = gnode(h, i);
-      if (!ttisnil(gval(n))) {
-        setnilvalue(L, key2tval(n));
-        setnilvalue(L, gval(n));
-      }
-    }
-  }
-}
-
-static void releaseclosure(lua_State *L, Closure *cl) {
-  Table *env = cl->c.env;
-  cl->c.env = NULL;
-  if (env) decref(L, env);
-  if (cl->c.isC) {
-    for (int i = 0; i < cl->c.nupvalues; i++) setnilvalue(L, &cl->c.upvalue[i]);
-  } else {
-    Proto *p = cl->l.p;
-    cl->l.p = NULL;
-    if (p) decref(L, p);
-    for (int i = 0; i < cl->l.nupvalues; i++) {
-      UpVal *uv = cl->l.upvals[i];
-      cl->l.upvals[i] = NULL;
-      if (uv) decref(L, uv);
-    }
-  }
-}
-
-static void releaseproto(lua_State *L, Proto *f) {
-  int i;
-  if (f->source) decref(L, f->source);
-  f->source = NULL;
-  for (i = 0; i < f->sizek; i++) setnilvalue(L, &f->k[i]);
-  for (i = 0; i < f->sizeupvalues; i++) {
-    if (f->upvalues[i]) decref(L, f->upvalues[i]);
-    f->upvalues[i] = NULL;
-  }
-  for (i = 0; i < f->sizep; i++) {
-    if (f->p[i]) decref(L, f->p[i]);
-    f->p[i] = NULL;
-  }
-  for (i = 0; i < f->sizelocvars; i++) {
-    if (f->locvars[i].varname) decref(L, f->locvars[i].varname);
-    f->locvars[i].varname = NULL;
-  }
-}
-
-static void releasestack(lua_State *L1) {
-  StkId lim = L1->top;
-  for (CallInfo *ci = L1->base_ci; ci <= L1->ci; ci++) {
-    if (lim < ci->top) lim = ci->top;
-  }
-  if (lim > L1->stack + L1->stacksize) lim = L1->stack + L1->stacksize;
-  setnilvalue(L1, gt(L1));
-  setnilvalue(L1, &L1->env);
-  for (StkId o = L1->stack; o < lim; o++) setnilvalue(L1, o);
-}
-
-typedef struct ZeroCall {
-  TValue f;
-  TValue u;
-} ZeroCall;
-
-static void f_zerocall(lua_State *L, void *ud) {
-  ZeroCall *c = static_cast<ZeroCall *>(ud);
-  pushvalue(L, &c->f);
-  pushvalue(L, &c->u);
-  luaD_call(L, L->top - 2, 0);
-}
-
-/* Runs the finaliser of u at its last release. It runs on a fresh thread of
-** the state, so the stack of the code that released the last reference
-** (which may hold pointers into it) is never reallocated; an error in the
-** finaliser is logged and dropped, since the release point cannot take it. */
-static void callgcref(lua_State *L, Udata *u) {
-  global_State *g = G(L);
-  const TValue *tm = fasttm(L, u->uv.metatable, TM_GC);
-  if (tm == NULL) return;
-  lu_mem oldt = g->GCthreshold;
-  g->GCthreshold = 2 * g->totalbytes; /* no collector step unless memory doubles */
-  ZeroCall call;
-  call.f = *tm;
-  call.u.value.gc = obj2gco(u);
-  call.u.tt = LUA_TUSERDATA;
-  g->nzerofinalizers++;
-  struct Guard {
-    global_State *g;
-    ~Guard() { g->nzerofinalizers--; }
-  } guard{g};
-  lua_State *co = luaE_newthread(L);
-  incref(co);
-  co->nCcalls = co->baseCcalls = L->nCcalls;
-  ptrdiff_t base = savestack(co, co->top);
-  int status = luaD_pcall(co, f_zerocall, &call, savestack(co, co->top), 0);
-  if (status != 0) {
-    const TValue *msg = co->top - 1;
-    LogError("finaliser failed: %s", ttisstring(msg) ? svalue(msg) : "(error object is not a string)");
-  }
-  if (savestack(co, co->top) - base != (status != 0 ? (ptrdiff_t)sizeof(TValue) : 0))
-    LogInfo("XXXXL->top - L->stack != top");
-  g->GCthreshold = oldt;
-  decref(L, co);
-}
-
-static void freeuserdata(lua_State *L, Udata *u) {
-  global_State *g = G(L);
-  u->uv.ref = FINALIZING_REF;
-  if (u->uv.finalizing == 0) {
-    u->uv.finalizing = 1;
-    callgcref(L, u);
-    if (u->uv.ref != FINALIZING_REF) {
-      LogInfo("xxxo->u.uv.ref != 99999");
-      /* the finaliser stored it somewhere: it lives on with the references
-      ** it got, back on the object list, and is not finalised again */
-      u->uv.ref -= FINALIZING_REF;
-      u->uv.finalizing = 2;
-      markfinalized(&u->uv);
-      GCObject *o = obj2gco(u);
-      GCObject *mt = obj2gco(g->mainthread);
-      o->gch.next = mt->gch.next;
-      o->gch.prev = mt;
-      if (o->gch.next) o->gch.next->gch.prev = o;
-      mt->gch.next = o;
-      makewhite(g, o);
-      if (u->uv.ref < 1) u->uv.ref = 1; /* cannot happen; keep it for the collector */
-      return;
-    }
-  }
-  if (u->uv.metatable) decref(L, u->uv.metatable);
-  u->uv.metatable = NULL;
-  if (u->uv.env) decref(L, u->uv.env);
-  u->uv.env = NULL;
-  freeudata(L, u);
-}
-
-/* frees a detached object and gives back what it holds */
-static void freedetached(lua_State *L, GCObject *o) {
-  switch (o->gch.tt) {
-    case LUA_TSTRING:
-      G(L)->strt.nuse--;
-      luaM_freemem(L, o, sizestring(gco2ts(o)));
-      break;
-    case LUA_TTABLE:
-      releasetable(L, gco2h(o));
-      luaH_free(L, gco2h(o));
-      break;
-    case LUA_TFUNCTION:
-      releaseclosure(L, gco2cl(o));
-      luaF_freeclosure(L, gco2cl(o));
-      break;
-    case LUA_TUSERDATA: freeuserdata(L, rawgco2u(o)); break;
-    case LUA_TTHREAD: {
-      lua_State *L1 = gco2th(o);
-      releasestack(L1);
-      luaE_freethread(L, L1);
-      break;
-    }
-    case LUA_TPROTO:
-      releaseproto(L, gco2p(o));
-      luaF_freeproto(L, gco2p(o));
-      break;
-    case LUA_TUPVAL: {
-      UpVal *uv = gco2uv(o);
-      if (uv->v == &uv->u.value) setnilvalue(L, uv->v);
-      luaF_freeupval(L, uv);
-      break;
-    }
-    default: break;
-  }
-}
-
-static int freeable(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
-  if (o->gch.ref >= 1) return 0;
-  if (o == obj2gco(g->mainthread) || o == obj2gco(L)) return 0; /* running threads stay */
-  if (testbit(o->gch.marked, FIXEDBIT)) return 0;
-  switch (o->gch.tt) {
-    case LUA_TUSERDATA:
-      if (gco2u(o)->finalizing == 1) { /* its finaliser is running: stays */
-        gco2u(o)->ref = FINALIZING_REF;
-        return 0;
-      }
-      return 1;
-    case LUA_TUPVAL: return gco2uv(o)->v == &gco2uv(o)->u.value; /* open ones stay */
-    case LUA_TTHREAD: /* a thread in the middle of a resume stays */
-      return gco2th(o)->status != 0 || gco2th(o)->ci == gco2th(o)->base_ci;
-    default: return 1;
-  }
-}
-
-void luaC_freeref(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
-  if (L->closing) return;
-  if (!freeable(L, o)) return;
-  detach(L, o);
-  if (g->freedepth >= MAXFREEDEPTH) { /* too deep: free it later, iteratively */
-    o->gch.next = g->freepending;
-    g->freepending = o;
-    return;
-  }
-  struct Depth {
-    global_State *g;
-    Depth(global_State *gs) : g(gs) { g->freedepth++; }
-    ~Depth() { g->freedepth--; }
-  };
-  {
-    Depth d(g);
-    freedetached(L, o);
-  }
-  if (g->freedepth == 0) {
-    while (g->freepending != NULL) {
-      GCObject *p = g->freepending;
-      g->freepending = p->gch.next;
-      Depth d(g);
-      freedetached(L, p);
     }
   }
 }

@@ -98,9 +98,5 @@ LUAI_FUNC void luaC_link(lua_State *L, GCObject *o, lu_byte tt);
 LUAI_FUNC void luaC_linkupval(lua_State *L, UpVal *uv);
 LUAI_FUNC void luaC_barrierf(lua_State *L, GCObject *o, GCObject *v);
 LUAI_FUNC void luaC_barrierback(lua_State *L, Table *t);
-/* takes o out of rootgc and out of any gray list */
-LUAI_FUNC void luaC_unlink(lua_State *L, GCObject *o);
-/* takes o out of whichever gray list holds it; returns its successor */
-LUAI_FUNC GCObject *remove_obj_from_gclist(struct global_State *g, GCObject *o);
 
 #endif

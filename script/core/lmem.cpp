@@ -13,6 +13,7 @@
 #include "lmem.h"
 #include "lobject.h"
 #include "lstate.h"
+#include "refcount_release.h"
 
 #define MINSIZEARRAY 4
 
@@ -43,5 +44,6 @@ void *luaM_realloc_(lua_State *L, void *block, size_t osize, size_t nsize) {
   block = (*g->frealloc)(g->ud, block, osize, nsize);
   if (block == NULL && nsize > 0) luaD_throw(L, LUA_ERRMEM);
   g->totalbytes = (g->totalbytes - osize) + nsize;
+  luaR_notefree(g, osize, nsize);
   return block;
 }

@@ -165,9 +165,7 @@ LUA_API lua_State *lua_newstate(lua_Alloc f, void *ud) {
   g->hookcount = 0;
   g->hook = NULL;
   g->ntables = g->nfunctions = g->nudata = g->nthreads = g->nprotos = g->nupvals = 0;
-  g->nzerofinalizers = 0;
-  g->freedepth = 0;
-  g->freepending = NULL;
+  luaR_initstate(&g->rc);
   if (luaD_rawrunprotected(L, f_luaopen, NULL) != 0) {
     /* memory allocation error: free partial state */
     L->closing = 1;

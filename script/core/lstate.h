@@ -9,6 +9,7 @@
 #include "lobject.h"
 #include "ltm.h"
 #include "lzio.h"
+#include "refcount_state.h"
 
 struct lua_longjmp; /* defined in ldo.cpp */
 
@@ -86,12 +87,7 @@ typedef struct global_State {
   int nthreads;
   int nprotos;
   int nupvals;
-  /* nesting of finalisers run at zero; while above 0 no thread stack is
-  ** shrunk, so code interrupted by a free keeps valid stack pointers */
-  int nzerofinalizers;
-  /* frees at zero nested deeper than a bound wait here (linked by next) */
-  int freedepth;
-  GCObject *freepending;
+  RefcountState rc; /* the free at zero's own state */
 } global_State;
 
 /* `per thread' state */

@@ -192,17 +192,6 @@ typedef void (*lua_CallGate)(lua_State *L);
 typedef void (*lua_ErrorReport)(lua_State *L, int status);
 LUA_API void(lua_setdebuggerhooks)(lua_CallGate gate, lua_ErrorReport onerror);
 
-/* live-object counters of a state (tables, functions, userdata, threads,
-** prototypes, upvalues, strings) and its memory (bytes in use, the
-** collector's estimate of the bytes still live), for reports and tests */
-typedef struct lua_LiveCounts {
-  int ntables, nfunctions, nudata, nthreads, nprotos, nupvals, nstrings;
-  size_t totalbytes, estimate;
-} lua_LiveCounts;
-LUA_API void(lua_getlivecounts)(lua_State *L, lua_LiveCounts *out);
-/* reference count of the collectable value at idx, or -1 for other values */
-LUA_API int(lua_getrefcount)(lua_State *L, int idx);
-
 /* some useful macros */
 #define lua_pop(L, n) lua_settop(L, -(n)-1)
 #define lua_newtable(L) lua_createtable(L, 0, 0)
@@ -283,5 +272,7 @@ struct lua_Debug {
 #ifdef __cplusplus
 }
 #endif
+
+#include "lua_core_extras.h"
 
 #endif

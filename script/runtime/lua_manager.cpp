@@ -13,6 +13,7 @@
 
 #include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/logger.h"
+#include "script/core_log_writer.h"
 #include "script/script_call.h"
 #include "script/script_hooks.h"
 #include "script/thread_script_state.h"
@@ -75,6 +76,7 @@ void LuaManager::shutdownIfCreated() {
 }
 
 LuaManager::LuaManager() {
+  orvix::script::InstallCoreLogWriter();
   main_state_ = luaL_newstate();
   current_state_ = main_state_;
   lua_State* L = main_state_;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "script/core_log_writer.h"
 #include "script/script_hooks.h"
 #include "script/math_script.h"
 
@@ -38,6 +39,7 @@ void openLibrary(lua_State* L, lua_CFunction open) {
 }
 
 lua_State* newWorkerState() {
+  orvix::script::InstallCoreLogWriter();
   lua_State* L = luaL_newstate();
   if (L == nullptr) return nullptr;
   // A count on the main thread for as long as the state lives.

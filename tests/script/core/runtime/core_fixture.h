@@ -11,12 +11,19 @@
 #include "lauxlib.h"
 #include "lua.h"
 #include "lualib.h"
+#include "orvix/kernel/logger.h"
 #include "ref_audit.h"
 
 namespace orvix::test {
 
 
 inline int g_finalised = 0;
+
+// the core's log lines into the kernel logger, as the script runtime does
+inline void writeCoreLine(int level, const char* line) {
+  if (level == LUA_LOGERROR) orvix::kernel::LogError("%s", line);
+  else orvix::kernel::LogTrace("%s", line);
+}
 
 inline int probeGc(lua_State*) {
   g_finalised++;
@@ -59,6 +66,7 @@ class ScriptCore : public ::testing::Test {
  protected:
   void SetUp() override {
     g_finalised = 0;
+    lua_setlogwriter(writeCoreLine);
     L = luaL_newstate();
     ASSERT_NE(L, nullptr);
     lua_pushthread(L);  // the main thread holds a count of its own

@@ -59,10 +59,14 @@ class Auditor {
     for (TString* name : g_->tmname) hold(obj2gco(name));
     TString* memerr = luaS_newliteral(L_, MEMERRMSG);
     hold(obj2gco(memerr));
+    for (int i = 0; i < g_->rc.nidlefinalisers; i++) hold(obj2gco(g_->rc.idlefinalisers[i]));
   }
 
+  // An object that a sweep in progress has yet to free is garbage: it holds
+  // nothing, and what it points to may be freed already.
   void visit(GCObject* o) {
     seen_[o];
+    if (isdead(g_, o)) return;
     switch (o->gch.tt) {
       case LUA_TTABLE: visitTable(gco2h(o)); break;
       case LUA_TFUNCTION: visitClosure(gco2cl(o)); break;

@@ -1,0 +1,108 @@
+/*
+** The doubly linked gray lists and the unlinking of an object freed at
+** zero. A neighbour is changed only when its link really points back; a
+** stale link (left by a list emptied wholesale) is reported and left alone.
+*/
+
+#include "gray_links.h"
+
+#include "core_log.h"
+#include "lstate.h"
+
+int luaR_isgraytype(const GCObject *o) {
+  switch (o->gch.tt) {
+    case LUA_TTABLE:
+    case LUA_TFUNCTION:
+    case LUA_TTHREAD:
+    case LUA_TPROTO: return 1;
+    default: return 0;
+  }
+}
+
+int checkgclinks(GCObject *o, GCObject ***pre, GCObject ***nex) {
+  if (o == NULL) return 0;
+  switch (o->gch.tt) {
+    case LUA_TTABLE: *pre = &o->h.gcprev; *nex = &o->h.gclist; break;
+    case LUA_TFUNCTION: *pre = &o->cl.c.gcprev; *nex = &o->cl.c.gclist; break;
+    case LUA_TTHREAD: *pre = &o->th.gcprev; *nex = &o->th.gclist; break;
+    case LUA_TPROTO: *pre = &o->p.gcprev; *nex = &o->p.gclist; break;
+    default: return 0;
+  }
+  if ((**pre && !luaR_isgraytype(**pre)) || (**nex && !luaR_isgraytype(**nex)))
+    luaR_loginfo("[xxxxxxxxxxxxx]pre/nex tt invalid\r\n");
+  return 1;
+}
+
+void set_pre_gclist(GCObject *head, GCObject *o) {
+  GCObject **pre, **nex;
+  if (o != NULL && !luaR_isgraytype(o)) luaR_loginfo("[set_pre_gclist]XXXXXX pre tt \r\n");
+  if (head == NULL || !checkgclinks(head, &pre, &nex)) return;
+  if (*pre != NULL) luaR_loginfo("[set_pre_gclist]XXXXXX o_pre = %x\r\n", (unsigned)(size_t)*pre);
+  *pre = o;
+}
+
+/* points the neighbour's link that should point at o to its replacement */
+static void mendneighbour(GCObject **link, GCObject *o, GCObject *replacement, const char *which) {
+  if (*link == o) *link = replacement;
+  else if (*link != NULL)
+    luaR_loginfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXX%s=%x,t=%d\r\n", which,
+                 (unsigned)(size_t)*link, (*link)->gch.tt);
+  else
+    luaR_loginfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXXnex_pre=NULL\r\n");
+}
+
+GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) {
+  GCObject **opre, **onex;
+  GCObject *nex = NULL;
+  if (checkgclinks(o, &opre, &onex)) {
+    GCObject **npre, **nnex, **ppre, **pnex;
+    GCObject *pre = *opre;
+    nex = *onex;
+    if (nex != NULL && checkgclinks(nex, &npre, &nnex)) mendneighbour(npre, o, pre, "nex_pre");
+    if (pre != NULL && checkgclinks(pre, &ppre, &pnex)) mendneighbour(pnex, o, nex, "pre_nex");
+    *opre = NULL;
+    *onex = NULL;
+  }
+  if (g->gray == o) g->gray = nex;
+  if (g->grayagain == o) g->grayagain = nex;
+  if (g->weak == o) g->weak = nex;
+  return nex;
+}
+
+void luaR_pushgclist(global_State *g, GCObject **head, GCObject *o) {
+  GCObject **pre, **nex;
+  remove_obj_from_gclist(g, o);
+  set_pre_gclist(*head, o);
+  if (checkgclinks(o, &pre, &nex)) {
+    *nex = *head;
+    *pre = NULL;
+  }
+  *head = o;
+}
+
+/* The members' links are cleared too, so no object keeps a link to a
+** neighbour that may be freed before it is pushed again. */
+void luaR_clearlist(GCObject **head) {
+  GCObject *o = *head;
+  *head = NULL;
+  while (o != NULL) {
+    GCObject **pre, **nex;
+    if (!checkgclinks(o, &pre, &nex)) break;
+    GCObject *next = *nex;
+    *pre = NULL;
+    *nex = NULL;
+    o = next;
+  }
+}
+
+void luaC_unlink(lua_State *L, GCObject *o) {
+  global_State *g = G(L);
+  GCObject *prev = o->gch.prev;
+  GCObject *next = o->gch.next;
+  if (prev != NULL) prev->gch.next = next;
+  if (next != NULL) next->gch.prev = prev;
+  if (g->rootgc == o) g->rootgc = next;
+  if (g->sweepgc == &o->gch.next) g->sweepgc = (prev != NULL) ? &prev->gch.next : &g->rootgc;
+  GCObject *nex = remove_obj_from_gclist(g, o);
+  if (nex != NULL && !luaR_isgraytype(nex)) luaR_loginfo("xxxx Unlink\r\n");
+}
