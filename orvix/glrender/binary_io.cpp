@@ -33,7 +33,9 @@ bool MeasureString(Extent& extent) {
   if (present == 0) return true;
   int32_t length = 0;
   if (!extent.readInt(length)) return false;
-  if (length < 1) return extent.fail();  // at least the zero byte
+  if (length < 1 || static_cast<uint64_t>(length) > extent.left()) return extent.fail();
+  const uint8_t* text = extent.at();
+  if (std::memchr(text, 0, static_cast<size_t>(length)) != text + length - 1) return extent.fail();
   return extent.skip(static_cast<uint64_t>(length));
 }
 

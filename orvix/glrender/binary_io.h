@@ -29,6 +29,8 @@ class Extent {
   bool skip(uint64_t count);
   bool readInt(int32_t& out);
   bool readByte(uint8_t& out);
+  // The next byte not yet measured.
+  const uint8_t* at() const { return data_; }
   // Marks the extent failed (a value the form does not allow).
   bool fail() { return ok_ = false; }
 
@@ -44,8 +46,9 @@ class Extent {
   bool ok_ = true;
 };
 
-// A string: a presence byte; when 1, a length L >= 1 (characters and the zero
-// byte) and L bytes.
+// A string: a presence byte; when 1, a length L >= 1 and L bytes: the
+// characters and one zero byte at the end (a zero inside would change the
+// text's length when it is written again).
 bool MeasureString(Extent& extent);
 // One animated value: interpolation type, repeat mode, key count K, K keys.
 bool MeasureChannel(Extent& extent);

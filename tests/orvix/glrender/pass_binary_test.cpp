@@ -160,6 +160,8 @@ TEST(PassBinary, DamagedPassesAreRefusedWithoutMoving) {
   std::string hugeName = DefaultStages().data;
   hugeName += Bytes().u8(1).i32(0x7FFFFFF0).data;
   std::string zeroName = DefaultStages().data + Bytes().u8(1).i32(0).data;
+  std::string innerZero = DefaultPassTail(DefaultStages().u8(1).i32(4).raw("a\0b\0", 4)).data;
+  std::string noZero = DefaultPassTail(DefaultStages().u8(1).i32(3).raw("abc", 3)).data;
   std::string hugeKeys = good;
   const int32_t keys = 0x20000000;
   std::memcpy(hugeKeys.data() + good.size() - 4, &keys, 4);  // the last channel's key count
@@ -172,7 +174,9 @@ TEST(PassBinary, DamagedPassesAreRefusedWithoutMoving) {
       {"cut at the end", good.substr(0, good.size() - 1)},
       {"nine stages", nineStages},
       {"name longer than the data", hugeName},
-      {"name without its zero byte", zeroName},
+      {"name of length 0", zeroName},
+      {"name with a zero inside", innerZero},
+      {"name without its zero byte", noZero},
       {"more keys than bytes", hugeKeys},
       {"negative key count", negativeKeys},
   };
