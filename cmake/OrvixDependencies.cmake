@@ -20,3 +20,8 @@ endif()
 if(ORVIX_BENCHMARKS AND NOT ORVIX_FUZZ)
   find_package(benchmark REQUIRED)
 endif()
+# GSL's natural cubic spline: the reference of the animated values' tests and
+# benchmark.
+if(NOT ORVIX_FUZZ)
+  find_package(GSL REQUIRED)
+endif()

@@ -1,0 +1,54 @@
+#pragma once
+// The float constants of one kind of GPU program (vertex or pixel), buffered
+// between uploads: an array of float4 registers, an array of 4×4 matrices,
+// the bound program with its constant count and the dirty register range
+// that the next upload sends.
+#include <cstdint>
+#include <vector>
+
+namespace orvix::glrender {
+
+class GPUConstantBuffer {
+ public:
+  struct Range {
+    int first = 0;
+    int count = 0;
+  };
+
+  // Binding a program other than the bound one makes its whole constant
+  // range dirty.
+  void bindProgram(const void* program, int constantCount);
+  // Registers reg .. reg + count - 1. Values equal to the stored ones change
+  // nothing (unless the dirty range already spans the program's constants);
+  // others are stored and widen the dirty range. False, with nothing
+  // changed, when the range lies outside the buffer.
+  bool setFloats(int reg, const float* data, int count);
+  // count matrices into the matrix area from matrix reg / 4, then as 4 ×
+  // count registers from reg like setFloats.
+  bool setMatrices(int reg, const float* matrices, int count);
+
+  Range dirtyRange() const { return dirty_; }
+  // The dirty range, which becomes empty.
+  Range takeDirty();
+  const float* registers() { return registers_.data(); }
+  const float* matrices() { return matrices_.data(); }
+  // Registers of the buffer, sized on first use from the larger of the
+  // configuration's vertex and pixel constant counts.
+  int registerCount();
+  const void* program() const { return program_; }
+  int constantCount() const { return constantCount_; }
+
+ private:
+  void ensureSized();
+  bool fits(int first, int count, int available) const;
+  void widenDirty(int first, int count);
+
+  std::vector<float> registers_;  // 4 floats per register
+  std::vector<float> matrices_;   // 16 floats per matrix
+  bool sized_ = false;
+  const void* program_ = nullptr;
+  int constantCount_ = 0;
+  Range dirty_;
+};
+
+}  // namespace orvix::glrender

@@ -1,0 +1,59 @@
+#pragma once
+// The window a render device draws into: it owns the platform window and its
+// message loop. The window layer builds it; the device uses the client size,
+// the mouse position and the cursor switch.
+#include <cstdint>
+
+#include "orvix/glrender/device_objects.h"
+#include "orvix/kernel/object.h"
+
+namespace orvix::glrender {
+
+class IRenderDevice;
+struct WindowRequest;
+
+class IRenderWindow : public virtual orvix::kernel::q5Object {
+ public:
+  ~IRenderWindow() override = default;
+
+  virtual bool Open(const char* title, const WindowRequest* request, bool show,
+                    WindowId parent) = 0;
+  virtual bool SetDisplayMode(int width, int height, int colorBits, int depthBits, int stencilBits,
+                              uint32_t displayFlags) = 0;
+  virtual bool Embed(WindowId parent) = 0;
+  virtual void Close() = 0;
+  // True when a quit message was met.
+  virtual bool PumpMessages() = 0;
+  // Runs until Quit; the exit code.
+  virtual int MainLoop() = 0;
+  virtual void Quit(int exitCode) = 0;
+  virtual void SwapBuffers() = 0;
+  // Mouse position in client coordinates; null pointers are skipped.
+  virtual void GetCursorPos(int* x, int* y) = 0;
+  virtual void SetCursorPos(int x, int y) = 0;
+  virtual bool IsMouseButtonDown(int button) = 0;
+  virtual bool IsKeyDown(int engineKey) = 0;
+  virtual void ShowCursor(bool show) = 0;
+  virtual WindowId GetWindowHandle() = 0;
+  virtual void SetCapture() = 0;
+  virtual void ReleaseCapture() = 0;
+  virtual void SetImeOpen(bool open) = 0;
+  // The window procedure's body; 100 means not handled.
+  virtual int32_t HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) = 0;
+  virtual bool HasFocus() = 0;
+  virtual void GetWindowRect(RenderRect* rect) = 0;
+
+  // The client area.
+  int32_t GetClientWidth() const { return clientRect_[2]; }
+  int32_t GetClientHeight() const { return clientRect_[3]; }
+  // The device drawing into the window (not counted: the device holds the
+  // window's reference).
+  IRenderDevice* GetDevice() const { return device_; }
+  void SetDevice(IRenderDevice* device) { device_ = device; }
+
+ protected:
+  int32_t clientRect_[4] = {0, 0, 0, 0};  // x, y, width, height
+  IRenderDevice* device_ = nullptr;
+};
+
+}  // namespace orvix::glrender

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "orvix/glrender/cursor_image.h"
+#include "support/recording_device.h"
+#include "support/recording_window.h"
+
+namespace orvix::glrender {
+namespace {
+
+using orvix::test::FakeTexture;
+using orvix::test::RecordingDevice;
+using orvix::test::RecordingWindow;
+
+TEST(DeviceCursor, TextureAndHotSpot) {
+  RecordingDevice device;
+  RecordingWindow window(800, 600);
+  device.SetWindow(&window);
+  EXPECT_EQ(window.GetDevice(), &device);
+  FakeTexture texture(32, 24, true);
+  EXPECT_TRUE(device.SetCursorTexture(&texture, 3, 4));
+  EXPECT_TRUE(device.cursorActive());
+  EXPECT_TRUE(device.cursorLoaded());
+  EXPECT_EQ(device.cursorTexture(), &texture);
+  EXPECT_EQ(device.hotSpotX(), 3);
+  EXPECT_EQ(device.cursorWidth(), 32);
+  EXPECT_EQ(device.cursorHeight(), 24);
+  EXPECT_FALSE(window.cursorShown);  // the device draws the cursor now
+
+  EXPECT_TRUE(device.SetCursorTexture(nullptr, 0, 0));
+  EXPECT_FALSE(device.cursorActive());
+  EXPECT_EQ(device.cursorTexture(), nullptr);
+  EXPECT_TRUE(window.cursorShown);
+  device.SetWindow(nullptr);
+  EXPECT_EQ(window.GetDevice(), nullptr);
+}
+
+TEST(DeviceCursor, AdvancesOncePerPresentedFrame) {
+  FakeTexture texture(16, 16, true);
+  RecordingWindow window(800, 600);
+  RecordingDevice device;
+  device.SetWindow(&window);
+  window.SetCursorPos(500, 100);
+  device.Present();
+  EXPECT_FALSE(device.called("DrawCursor 100 200"));  // no cursor yet
+  device.SetCursorTexture(&texture, 0, 0);
+  device.calls.clear();
+  device.Present();
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"Present", "DrawCursor 100 200"}));
+  device.SetWindow(nullptr);
+}
+
+TEST(DeviceCursor, RectangleFollowsViewportAndLoading) {
+  FakeTexture texture(32, 32, false);
+  RecordingWindow window(800, 600);
+  RecordingDevice device;
+  device.SetWindow(&window);
+  device.SetCursorTexture(&texture, 8, 4);
+  EXPECT_FALSE(device.cursorLoaded());
+  EXPECT_TRUE(window.cursorShown);  // not loaded yet: the window's cursor stays
+  device.DrawCursor(0, 0);
+  EXPECT_EQ(device.cursorWidth(), 16);  // the default until the texture loads
+  texture.loaded = true;
+  device.DrawCursor(0, 0);
+  EXPECT_TRUE(device.cursorLoaded());
+  EXPECT_FALSE(window.cursorShown);
+  EXPECT_EQ(device.cursorWidth(), 32);
+  // Hot spot at the origin, y up, in device units of the 800 × 600 viewport.
+  const float* rect = device.cursorRect();
+  EXPECT_FLOAT_EQ(rect[0], -8.0f * 2 / 800);
+  EXPECT_FLOAT_EQ(rect[1], (4.0f - 32) * 2 / 600);
+  EXPECT_FLOAT_EQ(rect[2], (32.0f - 8) * 2 / 800);
+  EXPECT_FLOAT_EQ(rect[3], 4.0f * 2 / 600);
+  device.SetViewport(0, 0, 400, 300);
+  device.DrawCursor(0, 0);
+  EXPECT_FLOAT_EQ(device.cursorRect()[0], -8.0f * 2 / 400);
+  device.SetWindow(nullptr);
+}
+
+struct FakeImage : orvix::kernel::q5Resource {
+  unsigned char pixels[4 * 4 * 4] = {};
+};
+
+bool ReadFakeImage(orvix::kernel::q5Resource* resource, CursorImage* out) {
+  auto* image = dynamic_cast<FakeImage*>(resource);
+  if (image == nullptr) return false;
+  *out = CursorImage{image->pixels, 4, 4, 3};
+  return true;
+}
+
+TEST(DeviceCursor, ImageBecomesATwoDimensionalTexture) {
+  FakeTexture texture(4, 4, true);
+  FakeImage image;
+  RecordingDevice device;
+  image.setPath("/data/cursor/");
+  image.setFileName("arrow.tga");
+  SetCursorImageReader(nullptr);
+  EXPECT_FALSE(device.SetCursorImage(&image, 1, 1));
+  SetCursorImageReader(ReadFakeImage);
+  device.createdTexture = &texture;
+  EXPECT_TRUE(device.SetCursorImage(&image, 1, 2));
+  EXPECT_TRUE(device.called("CreateTexture /data/cursor/arrow.tga 4x4 1 3 128"));
+  EXPECT_EQ(device.cursorTexture(), &texture);
+  EXPECT_EQ(device.hotSpotY(), 2);
+  EXPECT_TRUE(device.SetCursorImage(nullptr, 0, 0));
+  EXPECT_FALSE(device.cursorActive());
+  SetCursorImageReader(nullptr);
+}
+
+}  // namespace
+}  // namespace orvix::glrender

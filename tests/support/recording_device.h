@@ -1,0 +1,472 @@
+#pragma once
+// A render device that draws nothing: every operation the base leaves to a
+// device records its name, drawing counts its primitives, and the hardware
+// side of the light slots, the constant uploads and the manager reports are
+// recorded with their arguments. Tests of the base and of the layers above
+// the device use it until a drawing device exists.
+#include <string>
+#include <vector>
+
+#include "orvix/glrender/gpu_constant_buffer.h"
+#include "orvix/glrender/render_device.h"
+
+namespace orvix::test {
+
+using namespace orvix::glrender;
+
+class RecordingDevice : public IRenderDevice {
+ public:
+  // Every call, in order ("EnableLight 3 -> 1", "Commit 0 4 8", ...).
+  std::vector<std::string> calls;
+  // The viewport that GetViewport answers.
+  int viewport[4] = {0, 0, 800, 600};
+
+  void record(const std::string& call) { calls.push_back(call); }
+  bool called(const std::string& call) const {
+    for (const std::string& c : calls)
+      if (c == call) return true;
+    return false;
+  }
+
+  // The base's protected parts, for checks.
+  using IRenderDevice::AdvanceCursor;
+  using IRenderDevice::ConstantBuffer;
+  using IRenderDevice::CountDraw;
+  bool cursorActive() const { return cursorActive_ != 0; }
+  bool cursorLoaded() const { return cursorLoaded_ != 0; }
+  ITexture* cursorTexture() const { return cursorTexture_.get(); }
+  int hotSpotX() const { return hotSpotX_; }
+  int hotSpotY() const { return hotSpotY_; }
+  int cursorWidth() const { return cursorWidth_; }
+  int cursorHeight() const { return cursorHeight_; }
+  const float* cursorRect() const { return cursorRect_; }
+  const int* hardwareLights() const { return enabledLights_; }
+  uint32_t lightCapacity() const { return lightCapacity_; }
+  // The texture CreateTexture hands out (none: null).
+  AutoRef<ITexture> createdTexture;
+
+  // Hardware side of the light slots.
+  int EnableLight(int handle) override {
+    const int slot = IRenderDevice::EnableLight(handle);
+    record("EnableLight " + std::to_string(handle) + " -> " + std::to_string(slot));
+    return slot;
+  }
+  int DisableLight(int handle) override {
+    const int slot = IRenderDevice::DisableLight(handle);
+    record("DisableLight " + std::to_string(handle) + " -> " + std::to_string(slot));
+    return slot;
+  }
+  bool BeginFrame() override {
+    IRenderDevice::BeginFrame();
+    record("BeginScene");
+    return true;
+  }
+  void EndFrame() override {
+    record("EndScene");
+    IRenderDevice::EndFrame();
+  }
+  // The OpenGL order: the cursor advances at presentation.
+  void Present() override {
+    record("Present");
+    AdvanceCursor();
+  }
+  void DrawCursor(int x, int y) override {
+    record("DrawCursor " + std::to_string(x) + " " + std::to_string(y));
+    IRenderDevice::DrawCursor(x, y);
+  }
+  void CommitShaderConstants(int kind) override {
+    GPUConstantBuffer* buffer = ConstantBuffer(kind);
+    if (buffer == nullptr) return;
+    const GPUConstantBuffer::Range range = buffer->takeDirty();
+    record("Commit " + std::to_string(kind) + " " + std::to_string(range.first) + " " +
+           std::to_string(range.count));
+  }
+  void SetViewport(int x, int y, int width, int height) override {
+    viewport[0] = x;
+    viewport[1] = y;
+    viewport[2] = width;
+    viewport[3] = height;
+  }
+  void GetViewport(int* x, int* y, int* width, int* height) override {
+    *x = viewport[0];
+    *y = viewport[1];
+    *width = viewport[2];
+    *height = viewport[3];
+  }
+  void RenderStreams(PrimitiveType type, int count, uint32_t startTime) override {
+    CountDraw(count, false);
+  }
+  void RenderStreams(PrimitiveType type, int count) override { CountDraw(count, false); }
+  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
+                            uint32_t startTime) override {
+    CountDraw(count, true);
+  }
+  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
+                            int baseVertex, int numVertices) override {
+    CountDraw(count, true);
+  }
+  AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,
+                                  uint32_t height, uint32_t depth, int format,
+                                  uint32_t flags) override {
+    record(std::string("CreateTexture ") + name + " " + std::to_string(width) + "x" +
+           std::to_string(height) + " " + std::to_string(depth) + " " + std::to_string(format) +
+           " " + std::to_string(flags));
+    return createdTexture;
+  }
+
+  // The rest: recorded by name.
+  int Reset() override {
+    record("Reset");
+    return {};
+  }
+  uint32_t GetAmbientColor() override {
+    record("GetAmbientColor");
+    return {};
+  }
+  void SetAmbientColor(uint32_t rgba) override { record("SetAmbientColor"); }
+  void Shutdown() override { record("Shutdown"); }
+  void SetClearColor(uint32_t abgr) override { record("SetClearColor"); }
+  void SetClearColor(float r, float g, float b, float a) override { record("SetClearColor"); }
+  void GetClearColor(float* r, float* g, float* b, float* a) override { record("GetClearColor"); }
+  void SetClearDepth(float depth) override { record("SetClearDepth"); }
+  void SetClearStencil(int value) override { record("SetClearStencil"); }
+  void SetTransform(TransformType type, const float* matrix16) override { record("SetTransform"); }
+  void GetTransform(TransformType type, float* matrix16) override { record("GetTransform"); }
+  bool ReadColorBuffer(int x, int y, int width, int height, PixelFormat format, PixelType type,
+                       void* data) override {
+    record("ReadColorBuffer");
+    return false;
+  }
+  bool ReadDepthBuffer(int x, int y, int width, int height, PixelType type, void* data) override {
+    record("ReadDepthBuffer");
+    return false;
+  }
+  bool ReadStencilBuffer(int x, int y, int width, int height, PixelType type, void* data) override {
+    record("ReadStencilBuffer");
+    return false;
+  }
+  void PushRenderStates() override { record("PushRenderStates"); }
+  void PopRenderStates() override { record("PopRenderStates"); }
+  void SetGlobalColor(uint32_t abgr) override { record("SetGlobalColor"); }
+  void SetGlobalColor(float r, float g, float b, float a) override { record("SetGlobalColor"); }
+  void SetGlobalColorub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override {
+    record("SetGlobalColorub");
+  }
+  void GetGlobalColor(float* r, float* g, float* b, float* a) override { record("GetGlobalColor"); }
+  void SetClipPlane(int index, float a, float b, float c, float d) override {
+    record("SetClipPlane");
+  }
+  void GetClipPlane(int index, float* a, float* b, float* c, float* d) override {
+    record("GetClipPlane");
+  }
+  void EnableClipPlane(int index, bool enable) override { record("EnableClipPlane"); }
+  bool IsClipPlaneEnabled(int index) override {
+    record("IsClipPlaneEnabled");
+    return false;
+  }
+  void EnableDither(bool enable) override { record("EnableDither"); }
+  void EnableAntialias(int primitiveKind, bool enable) override { record("EnableAntialias"); }
+  void SetLineWidth(float width, bool markChanged) override { record("SetLineWidth"); }
+  void EnableNormalize(bool enable, bool markChanged) override { record("EnableNormalize"); }
+  void SetCullMode(CullMode mode, bool markChanged) override { record("SetCullMode"); }
+  void SetFrontFace(FrontFace winding) override { record("SetFrontFace"); }
+  FrontFace GetFrontFace() override {
+    record("GetFrontFace");
+    return {};
+  }
+  void InvertFrontFace() override { record("InvertFrontFace"); }
+  void SetShadeMode(ShadeMode mode, bool markChanged) override { record("SetShadeMode"); }
+  void SetFillMode(FillMode mode, bool markChanged) override { record("SetFillMode"); }
+  void SetPointSize(float size, bool markChanged) override { record("SetPointSize"); }
+  void EnablePolygonOffset(bool enable) override { record("EnablePolygonOffset"); }
+  void SetPolygonOffset(float factor) override { record("SetPolygonOffset"); }
+  void EnableClipping(bool enable, bool markChanged) override { record("EnableClipping"); }
+  void SetColorMask(bool r, bool g, bool b, bool a, bool markChanged) override {
+    record("SetColorMask");
+  }
+  void EnableAlphaTest(bool enable, bool markChanged) override { record("EnableAlphaTest"); }
+  void SetAlphaFunc(CompareFunc func, float ref, bool markChanged) override {
+    record("SetAlphaFunc");
+  }
+  void EnableAlphaBlend(bool enable, bool markChanged) override { record("EnableAlphaBlend"); }
+  void SetBlendOp(BlendOp op, bool markChanged) override { record("SetBlendOp"); }
+  void SetBlendFunc(BlendFactor src, BlendFactor dst, bool markChanged) override {
+    record("SetBlendFunc");
+  }
+  void SetBlendFactor(float r, float g, float b, float a, bool markChanged) override {
+    record("SetBlendFactor");
+  }
+  void EnableZTest(bool enable, bool markChanged) override { record("EnableZTest"); }
+  void EnableZWrite(bool enable, bool markChanged) override { record("EnableZWrite"); }
+  void SetZFunc(CompareFunc func, bool markChanged) override { record("SetZFunc"); }
+  void SetDepthBias(float bias, bool markChanged) override { record("SetDepthBias"); }
+  void EnableStencilTest(bool enable, bool markChanged) override { record("EnableStencilTest"); }
+  void EnableTwoSidedStencil(bool enable, bool markChanged) override {
+    record("EnableTwoSidedStencil");
+  }
+  void SetActiveStencilFace(int face, bool markChanged) override { record("SetActiveStencilFace"); }
+  void SetStencilOp(StencilOp fail, StencilOp zfail, StencilOp pass, bool markChanged) override {
+    record("SetStencilOp");
+  }
+  void SetStencilFunc(CompareFunc func, int ref, uint32_t mask, bool markChanged) override {
+    record("SetStencilFunc");
+  }
+  void SetStencilMask(uint32_t mask, bool markChanged) override { record("SetStencilMask"); }
+  void SetTextureFactor(uint32_t argb) override { record("SetTextureFactor"); }
+  void EnableLighting(bool enable, bool markChanged) override { record("EnableLighting"); }
+  void SetAmbientLight(uint32_t color, bool markChanged) override { record("SetAmbientLight"); }
+  void EnableLocalViewer(bool enable, bool markChanged) override { record("EnableLocalViewer"); }
+  void EnableSeparateSpecular(bool enable, bool markChanged) override {
+    record("EnableSeparateSpecular");
+  }
+  void SetColorMaterial(ColorMaterial mode, bool markChanged) override {
+    record("SetColorMaterial");
+  }
+  void EnableFog(bool enable, bool markChanged) override { record("EnableFog"); }
+  void SetFogColor(float r, float g, float b, float a, bool markChanged) override {
+    record("SetFogColor");
+  }
+  void SetFogStart(float start, bool markChanged) override { record("SetFogStart"); }
+  void SetFogEnd(float end, bool markChanged) override { record("SetFogEnd"); }
+  void SetFogDensity(float density, bool markChanged) override { record("SetFogDensity"); }
+  void SetFogMode(FogMode mode, bool markChanged) override { record("SetFogMode"); }
+  void EnableTexture(TextureKind kind, bool enable) override { record("EnableTexture"); }
+  void EnableTextureGen(orvix::glrender::TexCoord coord, bool enable, bool markChanged) override {
+    record("EnableTextureGen");
+  }
+  void SetTextureGenMode(orvix::glrender::TexCoord coord, TexGenMode mode,
+                         bool markChanged) override {
+    record("SetTextureGenMode");
+  }
+  void SetTextureGenEyePlane(orvix::glrender::TexCoord coord, const float* plane4,
+                             bool markChanged) override {
+    record("SetTextureGenEyePlane");
+  }
+  void SetTextureGenObjectPlane(orvix::glrender::TexCoord coord, const float* plane4,
+                                bool markChanged) override {
+    record("SetTextureGenObjectPlane");
+  }
+  void SetTextureTransformFlags(int stage, int count) override {
+    record("SetTextureTransformFlags");
+  }
+  void SetTextureConstColor(float r, float g, float b, float a, bool markChanged) override {
+    record("SetTextureConstColor");
+  }
+  void SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,
+                              bool markChanged) override {
+    record("SetTextureBlendColorOp");
+  }
+  void SetTextureBlendAlphaOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,
+                              bool markChanged) override {
+    record("SetTextureBlendAlphaOp");
+  }
+  void SetBumpMapping_HeightMapPara(float m00, float m01, float m10, float m11,
+                                    float luminanceScale, float luminanceOffset) override {
+    record("SetBumpMapping_HeightMapPara");
+  }
+  void SetMaterial(const Material* material, bool markChanged) override { record("SetMaterial"); }
+  void Clear(bool color, bool depth, bool stencil) override { record("Clear"); }
+  void ResetStreamSources() override { record("ResetStreamSources"); }
+  void SetStreamSource(IVertexArray* array, uint32_t streamMask) override {
+    record("SetStreamSource");
+  }
+  void SetStreamMask(uint32_t mask) override { record("SetStreamMask"); }
+  void ExecuteDisplayList(IGLDisplayList* list) override { record("ExecuteDisplayList"); }
+  int GetPassCount() override {
+    record("GetPassCount");
+    return {};
+  }
+  void BeginPass(int index) override { record("BeginPass"); }
+  void EndPass() override { record("EndPass"); }
+  bool Begin(PrimitiveType type) override {
+    record("Begin");
+    return false;
+  }
+  void Vertex(float x, float y, float z) override { record("Vertex"); }
+  void Normal(float x, float y, float z) override { record("Normal"); }
+  void Color(float r, float g, float b) override { record("Color"); }
+  void Color(float r, float g, float b, float a) override { record("Color"); }
+  void SecondaryColor(float r, float g, float b) override { record("SecondaryColor"); }
+  void FogCoord(float f) override { record("FogCoord"); }
+  void VertexWeight(float w) override { record("VertexWeight"); }
+  void TexCoord(int unit, float s) override { record("TexCoord"); }
+  void TexCoord(int unit, float s, float t) override { record("TexCoord"); }
+  void TexCoord(int unit, float s, float t, float r) override { record("TexCoord"); }
+  void End() override { record("End"); }
+  bool SetRenderTarget(ITexture* target) override {
+    record("SetRenderTarget");
+    return false;
+  }
+  AutoRef<ITexture> GetRenderTarget() override {
+    record("GetRenderTarget");
+    return nullptr;
+  }
+  void PushMatrix(TransformType type) override { record("PushMatrix"); }
+  void PopMatrix(TransformType type) override { record("PopMatrix"); }
+  void PostMultiply(TransformType type, const float* matrix16) override { record("PostMultiply"); }
+  void PreMultiply(TransformType type, const float* matrix16) override { record("PreMultiply"); }
+  void LoadIdentity(TransformType type) override { record("LoadIdentity"); }
+  AutoRef<ITexture> LoadTexture(const char* name, const TextureLoadParams* params) override {
+    record("LoadTexture");
+    return nullptr;
+  }
+  AutoRef<ITexture> ParseTextureScript(const char* scriptText, int* errorLine) override {
+    record("ParseTextureScript");
+    return nullptr;
+  }
+  AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType,
+                                    bool normalMap, bool compressed, bool mipmaps) override {
+    record("Create1DTexture");
+    return nullptr;
+  }
+  AutoRef<ITexture> Create2DTexture(const char* name, const char* fileName, int imageType,
+                                    bool renderTarget, bool normalMap, bool compressed,
+                                    bool mipmaps) override {
+    record("Create2DTexture");
+    return nullptr;
+  }
+  AutoRef<ITexture> Create3DTexture(const char* name, const void* data, uint32_t width,
+                                    uint32_t height, uint32_t depth, int format, bool compressed,
+                                    bool mipmaps) override {
+    record("Create3DTexture");
+    return nullptr;
+  }
+  AutoRef<ITexture> CreateDDSTexture(const char* name, const void* data, uint32_t width) override {
+    record("CreateDDSTexture");
+    return nullptr;
+  }
+  AutoRef<ITexture> CreateCubeMap(const char* name, const char* const* sixFiles,
+                                  const int* sixImageTypes, bool renderTarget, bool normalMap,
+                                  bool compressed, bool mipmaps) override {
+    record("CreateCubeMap");
+    return nullptr;
+  }
+  AutoRef<ITexture> FindTexture(const char* name) override {
+    record("FindTexture");
+    return nullptr;
+  }
+  bool OnTextureDestroyed(ITexture* texture) override {
+    record("OnTextureDestroyed");
+    return false;
+  }
+  void FreeTexture(ITexture* texture) override { record("FreeTexture"); }
+  void FreeUnusedTextures() override { record("FreeUnusedTextures"); }
+  void BindTexture(ITexture* texture) override { record("BindTexture"); }
+  AutoRef<ITexture> GetBoundTexture(int layer) override {
+    record("GetBoundTexture");
+    return nullptr;
+  }
+  void SetTextureFilter(ITexture* texture, int which, FilterMode mode, bool markChanged) override {
+    record("SetTextureFilter");
+  }
+  void EnableAnisotropicFilter(ITexture* texture, bool enable, bool markChanged) override {
+    record("EnableAnisotropicFilter");
+  }
+  void SetTextureWrapping(ITexture* texture, int axis, WrapMode mode, bool markChanged) override {
+    record("SetTextureWrapping");
+  }
+  void ActivateTextureLayer(int layer) override { record("ActivateTextureLayer"); }
+  int GetActiveTextureLayer() override {
+    record("GetActiveTextureLayer");
+    return {};
+  }
+  IVertexArray* AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) override {
+    record("AllocVertexArray");
+    return nullptr;
+  }
+  IVertexArray* AllocShadowVertexArray(uint32_t format, IVertexArray* source) override {
+    record("AllocShadowVertexArray");
+    return nullptr;
+  }
+  void FreeVertexArray(IVertexArray* array) override { record("FreeVertexArray"); }
+  IIndexArray* AllocIndexArray(BufferUsage usage, uint32_t count) override {
+    record("AllocIndexArray");
+    return nullptr;
+  }
+  void FreeIndexArray(IIndexArray* array) override { record("FreeIndexArray"); }
+  IGLDisplayList* AllocDisplayList() override {
+    record("AllocDisplayList");
+    return nullptr;
+  }
+  void FreeDisplayList(IGLDisplayList* list) override { record("FreeDisplayList"); }
+  IShader* AllocShader(const char* name) override {
+    record("AllocShader");
+    return nullptr;
+  }
+  IShader* LoadShader(const char* text, int* errorLine) override {
+    record("LoadShader");
+    return nullptr;
+  }
+  IShader* LookupShader(const char* name) override {
+    record("LookupShader");
+    return nullptr;
+  }
+  void FreeShader(IShader* shader) override { record("FreeShader"); }
+  void SetShader(IShader* shader) override { record("SetShader"); }
+  IShader* GetShader() override {
+    record("GetShader");
+    return nullptr;
+  }
+  AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override {
+    record("AllocTexMap");
+    return nullptr;
+  }
+  AutoRef<ITexMap> LoadTexMap(const char* text, int* errorLine) override {
+    record("LoadTexMap");
+    return nullptr;
+  }
+  AutoRef<ITexMap> LookupTexMap(const char* name) override {
+    record("LookupTexMap");
+    return nullptr;
+  }
+  void FreeTexMap(ITexMap* map) override { record("FreeTexMap"); }
+  void UpdateResources() override { record("UpdateResources"); }
+  IShaderPass* AllocShaderPass() override {
+    record("AllocShaderPass");
+    return nullptr;
+  }
+  void FreeShaderPass(IShaderPass* pass) override { record("FreeShaderPass"); }
+  void SetShaderPass(IShaderPass* pass) override { record("SetShaderPass"); }
+  IShaderPass* GetShaderPass() override {
+    record("GetShaderPass");
+    return nullptr;
+  }
+  void FreeAllBuffers() override { record("FreeAllBuffers"); }
+  IHardwareOccludeQuery* CreateOcclusionQuery() override {
+    record("CreateOcclusionQuery");
+    return nullptr;
+  }
+  void DestroyOcclusionQuery(IHardwareOccludeQuery* query) override {
+    record("DestroyOcclusionQuery");
+  }
+  void SetTextureLOD(int level) override { record("SetTextureLOD"); }
+  bool Project(float x, float y, float z, double* wx, double* wy, double* wz, const float* world,
+               const float* camera, const float* projection, const int* viewport) override {
+    record("Project");
+    return false;
+  }
+  bool UnProject(float wx, float wy, float wz, double* x, double* y, double* z, const float* world,
+                 const float* camera, const float* projection, const int* viewport) override {
+    record("UnProject");
+    return false;
+  }
+  AutoRef<GPUProgram2> CreateGPUProgram(const char* name) override {
+    record("CreateGPUProgram");
+    return nullptr;
+  }
+  void BindGPUProgram(GPUProgram2* program) override { record("BindGPUProgram"); }
+  void UnbindGPUProgram(int kind) override { record("UnbindGPUProgram"); }
+  void SetShaderConstantB(int kind, int reg, const int* data, int count) override {
+    record("SetShaderConstantB");
+  }
+  void SetShaderConstantI(int kind, int reg, const int* data, int count) override {
+    record("SetShaderConstantI");
+  }
+
+ protected:
+  void DumpManager(ResourceManagerKind kind, bool saveFiles) override {
+    record("Dump " + std::to_string(kind) + (saveFiles ? " save" : ""));
+  }
+};
+
+}  // namespace orvix::test
