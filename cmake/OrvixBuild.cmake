@@ -63,10 +63,14 @@ endfunction()
 # orvix_test_code(<target>...)
 # A test's own code runs once per test, so in the sanitizer build optimising
 # it costs more compile time than it saves at run time; the libraries under
-# test keep their optimisation.
+# test keep their optimisation. No fuzz target links test code, so it goes
+# without the coverage hooks.
 function(orvix_test_code)
   foreach(target IN LISTS ARGN)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    if(ORVIX_FUZZ)
+      target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
   endforeach()
 endfunction()
 
