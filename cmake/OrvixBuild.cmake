@@ -20,7 +20,7 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-  # lld links the sanitized programs several times faster than the default linker.
+  # lld links the many sanitized programs faster than the default linker.
   find_program(ORVIX_LLD ld.lld)
   if(ORVIX_LLD)
     add_link_options(-fuse-ld=lld)
@@ -33,9 +33,9 @@ if(ORVIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The fuzz targets share every object with the tests: all units carry
-# libFuzzer's coverage hooks, only the fuzz targets link its driver, and the
-# test programs get the sanitizer runtime's empty hooks.
+# The fuzz targets share the libraries' objects with the tests: library units
+# carry libFuzzer's coverage hooks, only the fuzz targets link its driver, and
+# the test programs get the sanitizer runtime's empty hooks.
 if(ORVIX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT ORVIX_SANITIZE)
     message(FATAL_ERROR "ORVIX_FUZZ needs clang and ORVIX_SANITIZE (use the 'asan' preset)")
