@@ -11,7 +11,10 @@ find_program(ORVIX_CCACHE ccache)
 if(ORVIX_CCACHE)
   # A precompiled header may be taken from the cache: its key covers the
   # header's text and the flags, and clang leaves the time stamp out of it.
-  set(orvix_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros ${ORVIX_CCACHE})
+  # Depend mode keys a unit by the compiler's own list of the headers it read,
+  # so a miss costs no extra preprocessor run (a fifth more on an empty cache).
+  set(orvix_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_DEPEND=true
+                     ${ORVIX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${orvix_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${orvix_launcher})
 endif()
