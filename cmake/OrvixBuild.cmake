@@ -12,7 +12,8 @@ if(ORVIX_CCACHE)
   # A precompiled header may be taken from the cache: its key covers the
   # header's text and the flags, and clang leaves the time stamp out of it.
   # Depend mode keys a unit by the compiler's own list of the headers it read,
-  # so a miss costs no extra preprocessor run (a fifth more on an empty cache).
+  # so a miss costs no extra preprocessor run (3 s of 14 for a unit that
+  # takes luabind precompiled).
   set(orvix_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_DEPEND=true
                      ${ORVIX_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${orvix_launcher})
