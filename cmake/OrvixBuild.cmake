@@ -2,17 +2,34 @@
 # declare its library, its tests, its benchmarks and its fuzz targets.
 
 option(ORVIX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(ORVIX_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+option(ORVIX_FUZZ "Also build the libFuzzer targets, linked from the same objects as the tests (clang)" OFF)
 option(ORVIX_TESTS "Build the test suite" ON)
 option(ORVIX_BENCHMARKS "Build the benchmarks" ON)
+option(ORVIX_PRECOMPILED_HEADERS "Parse GoogleTest and luabind once per program instead of once per unit" ON)
 
 find_program(ORVIX_CCACHE ccache)
 if(ORVIX_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ORVIX_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ORVIX_CCACHE})
+  # A precompiled header may be taken from the cache: its key covers the
+  # header's text and the flags, and clang leaves the time stamp out of it.
+  # Depend mode keys a unit by the compiler's own list of the headers it read,
+  # so a miss costs no extra preprocessor run (3 s of 14 for a unit that
+  # takes luabind precompiled).
+  set(orvix_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_DEPEND=true
+                     ${ORVIX_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${orvix_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${orvix_launcher})
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  # lld links the many sanitized programs faster than the default linker.
+  find_program(ORVIX_LLD ld.lld)
+  if(ORVIX_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 
 if(ORVIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -20,13 +37,46 @@ if(ORVIX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz targets share the libraries' objects with the tests: library units
+# carry libFuzzer's coverage hooks, only the fuzz targets link its driver, and
+# the test programs get the sanitizer runtime's empty hooks.
 if(ORVIX_FUZZ)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "ORVIX_FUZZ needs clang (use the 'fuzz' preset)")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT ORVIX_SANITIZE)
+    message(FATAL_ERROR "ORVIX_FUZZ needs clang and ORVIX_SANITIZE (use the 'asan' preset)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# orvix_precompile_headers(<target> <header>...)
+# Headers that most units of the target include and that cost seconds to
+# parse, compiled once for the target.
+function(orvix_precompile_headers target)
+  if(ORVIX_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# orvix_reuse_precompiled_headers(<target> <from>)
+# Takes the precompiled headers of <from>, whose compile flags <target> shares.
+function(orvix_reuse_precompiled_headers target from)
+  if(ORVIX_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
+# orvix_test_code(<target>...)
+# A test's own code runs once per test, so in the sanitizer build optimising
+# it costs more compile time than it saves at run time; the libraries under
+# test keep their optimisation. No fuzz target links test code, so it goes
+# without the coverage hooks.
+function(orvix_test_code)
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+    if(ORVIX_FUZZ)
+      target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
+  endforeach()
+endfunction()
 
 # orvix_add_library(<target> <dir> [DEPS ...] [PRIVATE_DEPS ...] [INCLUDE ...])
 # One static library per subsystem directory. Sources are every .cpp/.c below
@@ -48,6 +98,8 @@ function(orvix_add_test_dir name)
   add_executable(${name} ${sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  orvix_test_code(${name})
+  orvix_precompile_headers(${name} <gtest/gtest.h> <gmock/gmock.h>)
   # Parameter values stay out of test names: a value printed as raw bytes
   # would make the name change from run to run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES

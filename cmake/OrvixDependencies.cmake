@@ -13,15 +13,15 @@ target_link_libraries(orvix_tinyxml INTERFACE ${TINYXML_LIBRARY})
 target_compile_definitions(orvix_tinyxml INTERFACE TIXML_USE_STL)
 add_library(Orvix::TinyXML ALIAS orvix_tinyxml)
 
-if(ORVIX_TESTS AND NOT ORVIX_FUZZ)
+if(ORVIX_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
-if(ORVIX_BENCHMARKS AND NOT ORVIX_FUZZ)
+if(ORVIX_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
 # GSL's natural cubic spline: the reference of the animated values' tests and
 # benchmark.
-if(NOT ORVIX_FUZZ)
+if(ORVIX_TESTS OR ORVIX_BENCHMARKS)
   find_package(GSL REQUIRED)
 endif()

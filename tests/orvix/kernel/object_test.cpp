@@ -46,7 +46,8 @@ TEST_F(Objects, WeakReferencesShareOneBlockThatOutlivesTheObject) {
   WeakObjectRef first(object);
   WeakObjectRef second(object);
   WeakObjectRef copy = first;
-  WeakObjectRef moved = std::move(WeakObjectRef(second));
+  WeakObjectRef temporary(second);
+  WeakObjectRef moved = std::move(temporary);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first, copy);
   EXPECT_EQ(first, moved);
@@ -109,7 +110,8 @@ TEST_F(Objects, CountedPointerCopiesAndAssignments) {
 
   AutorefObject copy(a);
   EXPECT_EQ(first->getRefCount(), 2);
-  copy = copy;  // self-assignment keeps the object
+  const AutorefObject& same = copy;
+  copy = same;  // self-assignment keeps the object
   copy = copy.get();
   EXPECT_EQ(first->getRefCount(), 2);
 

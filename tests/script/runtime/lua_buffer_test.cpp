@@ -166,7 +166,8 @@ TEST(LuaBuffer, HandlesShareOneBlock) {
   first.Release();
   EXPECT_EQ(first.GetSize(), 0u);
   EXPECT_EQ(third.GetData(0, 1), 7u);
-  third = third;
+  const luaBuffer& same = third;
+  third = same;
   second = luaBuffer(1);
   EXPECT_FALSE(second.SharesWith(third));
   EXPECT_EQ(third.GetData(0, 1), 7u);

@@ -12,6 +12,11 @@ struct bxMPID {
   uint32_t key = 0;    // first word ("_Key")
   uint32_t index = 0;  // second word ("_Index"), the high half
 
+  // Spelled out so that bxMPID(key, index) also works where a template
+  // constructs its arguments with parentheses (script bindings).
+  constexpr bxMPID() = default;
+  constexpr bxMPID(uint32_t key_word, uint32_t index_word) : key(key_word), index(index_word) {}
+
   constexpr uint64_t value() const { return (static_cast<uint64_t>(index) << 32) | key; }
   static constexpr bxMPID fromValue(uint64_t v) {
     return bxMPID{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
