@@ -494,7 +494,7 @@ reentry: /* entry point */
       case OP_SELF: {
         StkId rb = RB(i);
         setobjs2s(L, ra + 1, rb);
-        Protect(luaV_gettable(L, ra + 1, RKC(i), ra));
+        Protect(luaV_gettable(L, rb, RKC(i), ra));
         continue;
       }
       case OP_ADD: arith_op(luai_numadd, TM_ADD); continue;
