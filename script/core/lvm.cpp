@@ -12,6 +12,7 @@
 
 #include "lua.h"
 
+#include "lcallframe.h"
 #include "ldebug.h"
 #include "ldo.h"
 #include "lfunc.h"
@@ -395,6 +396,19 @@ static void releaseslots(lua_State *L, StkId from, StkId to) {
     }                                                 \
   }
 
+/* LT and LE: two numbers are compared in place, anything else through the
+** full comparison (strings, metamethods, errors) */
+#define order_op(numcmp, compare)                                                   \
+  {                                                                                 \
+    TValue *rb = RKB(i);                                                            \
+    TValue *rc = RKC(i);                                                            \
+    if (ttisnumber(rb) && ttisnumber(rc)) {                                         \
+      if (numcmp(nvalue(rb), nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)); \
+    } else {                                                                        \
+      Protect(if (compare(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));) \
+    }                                                                               \
+  }
+
 void luaV_execute(lua_State *L, int nexeccalls) {
   LClosure *cl;
   StkId base;
@@ -554,12 +568,12 @@ reentry: /* entry point */
         continue;
       }
       case OP_LT: {
-        Protect(if (luaV_lessthan(L, RKB(i), RKC(i)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));)
+        order_op(luai_numlt, luaV_lessthan);
         pc++;
         continue;
       }
       case OP_LE: {
-        Protect(if (lessequal(L, RKB(i), RKC(i)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));)
+        order_op(luai_numle, lessequal);
         pc++;
         continue;
       }
@@ -586,7 +600,7 @@ reentry: /* entry point */
           if (L->top > ra + b) releaseslots(L, ra + b, L->top);
           L->top = ra + b;
         }
-        switch (luaD_precall(L, ra, nresults)) {
+        switch (luaD_precallfast(L, ra, nresults)) {
           case PCRLUA: {
             nexeccalls++;
             goto reentry; /* restart luaV_execute over new Lua function */
@@ -635,14 +649,14 @@ reentry: /* entry point */
       }
       case OP_RETURN: {
         int b = GETARG_B(i);
-        if (L->openupval) luaF_close(L, base);
+        if (L->openupval && ngcotouv(L->openupval)->v >= base) luaF_close(L, base);
         if (b != 0) {
           if (L->top > ra + b - 1) releaseslots(L, ra + b - 1, L->top);
         }
         releaseslots(L, base, ra); /* every register below the results */
         if (b != 0) L->top = ra + b - 1;
         L->savedpc = pc;
-        b = luaD_poscall(L, ra);
+        b = luaD_poscallfast(L, ra);
         if (--nexeccalls == 0) /* was previous function running `here'? */
           return; /* no: return */
         /* yes: continue its execution */

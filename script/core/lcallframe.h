@@ -1,0 +1,94 @@
+/*
+** Opening and closing the frame of a call, inlined where calls are hot.
+**
+** luaD_precall and luaD_poscall build on these, and the machine's CALL and
+** RETURN use the fast forms directly: a call from one script function to
+** another that needs no hook, no vararg adjustment and no growth of the
+** stack or of the call records then runs without leaving the machine's loop.
+** The slow cases go through luaD_precall / luaD_poscall as before.
+*/
+#ifndef lcallframe_h
+#define lcallframe_h
+
+#include "ldo.h"
+#include "lobject.h"
+#include "lstate.h"
+
+/* Fills the new call record ci for script prototype p, called at func with
+** its fixed arguments from base up: registers above the arguments are given
+** back and tagged nil up to the frame's top, which becomes the stack top. */
+static inline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func,
+                                        StkId base, Proto *p, int nresults) {
+  ci->func = func;
+  ci->base = base;
+  L->base = base;
+  ci->top = base + p->maxstacksize;
+  ci->nresults = nresults;
+  ci->tailcalls = 0;
+  L->savedpc = p->code;
+  for (StkId slot = L->top; slot < ci->top; slot++)
+    setnilvalue(L, slot);
+  L->top = ci->top;
+}
+
+/* Moves one value down the stack: its reference travels with it, and
+** whatever the destination held is given back. */
+static inline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
+  TValue moving = *from;
+  setnilraw(from);
+  setnilvalue(L, to);
+  *to = moving;
+}
+
+/* Closes the current call record (hooks already run): the results from
+** firstResult up to the top move to the called function's slot, as many as
+** the caller wants (missing ones nil), and every other slot of the frame is
+** given back. Returns 0 when the caller takes all results. */
+static inline int luaD_closeframe(lua_State *L, StkId firstResult) {
+  CallInfo *done = L->ci--;
+  StkId res = done->func;
+  int left = done->nresults;
+  L->base = L->ci->base;
+  L->savedpc = L->ci->savedpc;
+  for (; left != 0 && firstResult < L->top; left--)
+    luaD_moveslot(L, res++, firstResult++);
+  for (; left > 0; left--, res++) {
+    if (res >= L->top)
+      setnilraw(res);
+    setnilvalue(L, res);
+  }
+  StkId frameTop = L->top;
+  L->top = res;
+  for (StkId slot = res; slot < frameTop; slot++)
+    setnilvalue(L, slot);
+  return done->nresults - LUA_MULTRET;
+}
+
+/* luaD_precall for the machine: a script function with fixed parameters,
+** no call hook, and room for its frame and its call record, is entered
+** here; anything else goes through luaD_precall. */
+static inline int luaD_precallfast(lua_State *L, StkId func, int nresults) {
+  if (!ttisfunction(func) || clvalue(func)->c.isC ||
+      (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
+    return luaD_precall(L, func, nresults);
+  Proto *p = clvalue(func)->l.p;
+  if (p->is_vararg || (char *)L->stack_last - (char *)L->top <=
+                          p->maxstacksize * (int)sizeof(TValue))
+    return luaD_precall(L, func, nresults);
+  StkId base = func + 1;
+  if (L->top > base + p->numparams)
+    L->top = base + p->numparams;
+  L->ci->savedpc = L->savedpc;
+  luaD_openscriptframe(L, ++L->ci, func, base, p, nresults);
+  return PCRLUA;
+}
+
+/* luaD_poscall for the machine: without a return hook the frame closes
+** here. */
+static inline int luaD_poscallfast(lua_State *L, StkId firstResult) {
+  if (G(L)->hookmask & LUA_MASKRET)
+    return luaD_poscall(L, firstResult);
+  return luaD_closeframe(L, firstResult);
+}
+
+#endif
