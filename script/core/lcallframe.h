@@ -15,10 +15,12 @@
 #include "lstate.h"
 
 /* Fills the new call record ci for script prototype p, called at func with
-** its fixed arguments from base up: registers above the arguments are given
-** back and tagged nil up to the frame's top, which becomes the stack top. */
-static inline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func,
-                                        StkId base, Proto *p, int nresults) {
+** its fixed arguments from base up: every slot from the stack top up to the
+** frame's top, or up to reach when that lies higher (stale values the caller
+** left above the arguments), is given back and tagged nil; the frame's top
+** becomes the stack top. */
+static inline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
+                                        int nresults, StkId reach) {
   ci->func = func;
   ci->base = base;
   L->base = base;
@@ -26,8 +28,8 @@ static inline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func,
   ci->nresults = nresults;
   ci->tailcalls = 0;
   L->savedpc = p->code;
-  for (StkId slot = L->top; slot < ci->top; slot++)
-    setnilvalue(L, slot);
+  if (reach < ci->top) reach = ci->top;
+  for (StkId slot = L->top; slot < reach; slot++) setnilvalue(L, slot);
   L->top = ci->top;
 }
 
@@ -42,52 +44,56 @@ static inline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
 
 /* Closes the current call record (hooks already run): the results from
 ** firstResult up to the top move to the called function's slot, as many as
-** the caller wants (missing ones nil), and every other slot of the frame is
-** given back. Returns 0 when the caller takes all results. */
+** the caller wants (missing ones nil), and every other slot of the frame,
+** the function's own included, is given back. Returns 0 when the caller
+** takes all results. */
 static inline int luaD_closeframe(lua_State *L, StkId firstResult) {
   CallInfo *done = L->ci--;
   StkId res = done->func;
   int left = done->nresults;
   L->base = L->ci->base;
   L->savedpc = L->ci->savedpc;
-  for (; left != 0 && firstResult < L->top; left--)
-    luaD_moveslot(L, res++, firstResult++);
+  for (; left != 0 && firstResult < L->top; left--) luaD_moveslot(L, res++, firstResult++);
   for (; left > 0; left--, res++) {
-    if (res >= L->top)
-      setnilraw(res);
+    if (res >= L->top) setnilraw(res);
     setnilvalue(L, res);
   }
   StkId frameTop = L->top;
   L->top = res;
-  for (StkId slot = res; slot < frameTop; slot++)
-    setnilvalue(L, slot);
+  for (StkId slot = res; slot < frameTop; slot++) setnilvalue(L, slot);
   return done->nresults - LUA_MULTRET;
 }
 
-/* luaD_precall for the machine: a script function with fixed parameters,
-** no call hook, and room for its frame and its call record, is entered
-** here; anything else goes through luaD_precall. */
-static inline int luaD_precallfast(lua_State *L, StkId func, int nresults) {
-  if (!ttisfunction(func) || clvalue(func)->c.isC ||
-      (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
-    return luaD_precall(L, func, nresults);
+/* Gives back the stale slots [L->top, stale) a caller left above its call's
+** arguments, then makes the call through luaD_precall. */
+static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId stale) {
+  for (StkId slot = L->top; slot < stale; slot++) setnilvalue(L, slot);
+  return luaD_precall(L, func, nresults);
+}
+
+/* luaD_precall for the machine, whose caller's frame reached up to stale
+** (values there above the arguments are given back before the callee runs):
+** a script function with fixed parameters, no call hook, and room for its
+** frame and its call record, is entered here, the stale slots released in
+** the same pass as the new frame's registers; anything else goes through
+** luaD_precall. */
+static inline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
+  if (!ttisfunction(func) || clvalue(func)->c.isC || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
+    return luaD_precallslow(L, func, nresults, stale);
   Proto *p = clvalue(func)->l.p;
-  if (p->is_vararg || (char *)L->stack_last - (char *)L->top <=
-                          p->maxstacksize * (int)sizeof(TValue))
-    return luaD_precall(L, func, nresults);
+  if (p->is_vararg || (char *)L->stack_last - (char *)L->top <= p->maxstacksize * (int)sizeof(TValue))
+    return luaD_precallslow(L, func, nresults, stale);
   StkId base = func + 1;
-  if (L->top > base + p->numparams)
-    L->top = base + p->numparams;
+  if (L->top > base + p->numparams) L->top = base + p->numparams;
   L->ci->savedpc = L->savedpc;
-  luaD_openscriptframe(L, ++L->ci, func, base, p, nresults);
+  luaD_openscriptframe(L, ++L->ci, func, base, p, nresults, stale);
   return PCRLUA;
 }
 
 /* luaD_poscall for the machine: without a return hook the frame closes
 ** here. */
 static inline int luaD_poscallfast(lua_State *L, StkId firstResult) {
-  if (G(L)->hookmask & LUA_MASKRET)
-    return luaD_poscall(L, firstResult);
+  if (G(L)->hookmask & LUA_MASKRET) return luaD_poscall(L, firstResult);
   return luaD_closeframe(L, firstResult);
 }
 

@@ -278,7 +278,7 @@ int luaD_precall(lua_State *L, StkId func, int nresults) {
       func = restorestack(L, funcr); /* previous call may change the stack */
     }
     ci = inc_ci(L); /* now `enter' new function */
-    luaD_openscriptframe(L, ci, func, base, p, nresults);
+    luaD_openscriptframe(L, ci, func, base, p, nresults, L->top);
     if (G(L)->hookmask & LUA_MASKCALL) {
       L->savedpc++; /* hooks assume 'pc' is already incremented */
       luaD_callhook(L, LUA_HOOKCALL, -1);

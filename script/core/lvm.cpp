@@ -24,6 +24,7 @@
 #include "ltable.h"
 #include "ltm.h"
 #include "lvm.h"
+#include "lvmfast.h"
 
 /* limit for table tag-method chains (to avoid loops) */
 #define MAXTAGLOOP 100
@@ -463,6 +464,7 @@ reentry: /* entry point */
         continue;
       }
       case OP_GETGLOBAL: {
+        if (luaV_fastget(L, cl->env, KBx(i), ra)) continue;
         TValue gt;
         setnilraw(&gt);
         sethvalue(L, &gt, cl->env);
@@ -471,7 +473,9 @@ reentry: /* entry point */
         continue;
       }
       case OP_GETTABLE: {
-        Protect(luaV_gettable(L, RB(i), RKC(i), ra));
+        TValue *rb = RB(i);
+        if (ttistable(rb) && luaV_fastget(L, hvalue(rb), RKC(i), ra)) continue;
+        Protect(luaV_gettable(L, rb, RKC(i), ra));
         continue;
       }
       case OP_SETGLOBAL: {
@@ -595,12 +599,9 @@ reentry: /* entry point */
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
         L->savedpc = pc;
-        if (b != 0) { /* else previous instruction set top */
-          /* stale values above the arguments are given back first */
-          if (L->top > ra + b) releaseslots(L, ra + b, L->top);
-          L->top = ra + b;
-        }
-        switch (luaD_precallfast(L, ra, nresults)) {
+        StkId stale = L->top; /* values above the arguments, given back before the callee runs */
+        if (b != 0) L->top = ra + b; /* else previous instruction set top */
+        switch (luaD_precallfast(L, ra, nresults, stale)) {
           case PCRLUA: {
             nexeccalls++;
             goto reentry; /* restart luaV_execute over new Lua function */
@@ -653,7 +654,7 @@ reentry: /* entry point */
         if (b != 0) {
           if (L->top > ra + b - 1) releaseslots(L, ra + b - 1, L->top);
         }
-        releaseslots(L, base, ra); /* every register below the results */
+        /* the registers below the results go back as the frame closes */
         if (b != 0) L->top = ra + b - 1;
         L->savedpc = pc;
         b = luaD_poscallfast(L, ra);
