@@ -14,12 +14,20 @@
 #include "lobject.h"
 #include "lstate.h"
 
+/* the machine's loop is large; without this the compiler may call these
+** out of line once they have two callers there */
+#if defined(__GNUC__)
+#define luaD_hotinline inline __attribute__((always_inline))
+#else
+#define luaD_hotinline inline
+#endif
+
 /* Fills the new call record ci for script prototype p, called at func with
 ** its fixed arguments from base up: every slot from the stack top up to the
 ** frame's top, or up to reach when that lies higher (stale values the caller
 ** left above the arguments), is given back and tagged nil; the frame's top
 ** becomes the stack top. */
-static inline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
+static luaD_hotinline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
                                         int nresults, StkId reach) {
   ci->func = func;
   ci->base = base;
@@ -35,7 +43,7 @@ static inline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, 
 
 /* Moves one value down the stack: its reference travels with it, and
 ** whatever the destination held is given back. */
-static inline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
+static luaD_hotinline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
   TValue moving = *from;
   setnilraw(from);
   setnilvalue(L, to);
@@ -47,7 +55,7 @@ static inline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
 ** the caller wants (missing ones nil), and every other slot of the frame,
 ** the function's own included, is given back. Returns 0 when the caller
 ** takes all results. */
-static inline int luaD_closeframe(lua_State *L, StkId firstResult) {
+static luaD_hotinline int luaD_closeframe(lua_State *L, StkId firstResult) {
   CallInfo *done = L->ci--;
   StkId res = done->func;
   int left = done->nresults;
@@ -77,7 +85,7 @@ static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId
 ** frame and its call record, is entered here, the stale slots released in
 ** the same pass as the new frame's registers; anything else goes through
 ** luaD_precall. */
-static inline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
+static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
   if (!ttisfunction(func) || clvalue(func)->c.isC || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
     return luaD_precallslow(L, func, nresults, stale);
   Proto *p = clvalue(func)->l.p;
@@ -92,7 +100,7 @@ static inline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId
 
 /* luaD_poscall for the machine: without a return hook the frame closes
 ** here. */
-static inline int luaD_poscallfast(lua_State *L, StkId firstResult) {
+static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
   if (G(L)->hookmask & LUA_MASKRET) return luaD_poscall(L, firstResult);
   return luaD_closeframe(L, firstResult);
 }

@@ -397,9 +397,9 @@ static void releaseslots(lua_State *L, StkId from, StkId to) {
     }                                                 \
   }
 
-/* LT and LE: two numbers are compared in place, anything else through the
-** full comparison (strings, metamethods, errors) */
-#define order_op(numcmp, compare)                                                   \
+/* EQ, LT and LE: two numbers are compared in place, anything else through
+** the full comparison (strings, metamethods, errors) */
+#define compare_op(numcmp, compare)                                                   \
   {                                                                                 \
     TValue *rb = RKB(i);                                                            \
     TValue *rc = RKC(i);                                                            \
@@ -565,19 +565,17 @@ reentry: /* entry point */
         continue;
       }
       case OP_EQ: {
-        TValue *rb = RKB(i);
-        TValue *rc = RKC(i);
-        Protect(if (equalobj(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));)
+        compare_op(luai_numeq, equalobj);
         pc++;
         continue;
       }
       case OP_LT: {
-        order_op(luai_numlt, luaV_lessthan);
+        compare_op(luai_numlt, luaV_lessthan);
         pc++;
         continue;
       }
       case OP_LE: {
-        order_op(luai_numle, lessequal);
+        compare_op(luai_numle, lessequal);
         pc++;
         continue;
       }
@@ -621,7 +619,7 @@ reentry: /* entry point */
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b; /* else previous instruction set top */
         L->savedpc = pc;
-        switch (luaD_precall(L, ra, LUA_MULTRET)) {
+        switch (luaD_precallfast(L, ra, LUA_MULTRET, L->top)) {
           case PCRLUA: {
             /* tail call: put new frame in place of previous one */
             CallInfo *ci = L->ci - 1; /* previous frame */
@@ -631,7 +629,7 @@ reentry: /* entry point */
             if (L->openupval) luaF_close(L, ci->base);
             L->base = ci->base = ci->func + ((ci + 1)->base - pfunc);
             for (aux = 0; pfunc + aux < L->top; aux++) /* move frame down */
-              setobjs2s(L, func + aux, pfunc + aux);
+              luaD_moveslot(L, func + aux, pfunc + aux);
             releaseslots(L, func + aux, L->top);
             ci->top = L->top = func + aux; /* correct top */
             ci->savedpc = L->savedpc;

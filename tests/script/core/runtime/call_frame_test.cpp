@@ -48,6 +48,13 @@ const FrameCase kFrameCases[] = {
      "local function f(...) local a = ... return select('#', ...), a end "
      "local n, a = f({}, {}, 3) return n * 10 + live() - base",
      31},
+    {"a tail call gives back the frame it replaces",
+     "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end return t(100, {})", 1},
+    {"tail calls under a call hook take the general path",
+     "local calls = 0 debug.sethook(function() calls = calls + 1 end, 'c') "
+     "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end "
+     "local r = t(100, {}) debug.sethook() return (calls > 100 and 100 or 0) + r",
+     101},
     {"a called table goes through its __call",
      "local t = setmetatable({}, {__call = function(self, a) return a end}) "
      "return t(5) * 10 + live() - base - 2",
