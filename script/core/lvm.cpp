@@ -479,6 +479,8 @@ reentry: /* entry point */
         continue;
       }
       case OP_SETGLOBAL: {
+        L->savedpc = pc;
+        if (luaV_fastset(L, cl->env, KBx(i), ra)) continue;
         TValue gt;
         setnilraw(&gt);
         sethvalue(L, &gt, cl->env);
@@ -494,6 +496,7 @@ reentry: /* entry point */
       }
       case OP_SETTABLE: {
         L->savedpc = pc;
+        if (ttistable(ra) && luaV_fastset(L, hvalue(ra), RKB(i), RKC(i))) continue;
         if ((char *)L->stack_last - (char *)L->top <= SETTABLE_RESERVE * (int)sizeof(TValue)) {
           luaD_growstack(L, SETTABLE_RESERVE);
           base = L->base;
