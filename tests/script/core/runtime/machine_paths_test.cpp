@@ -1,23 +1,24 @@
-// Entering and leaving script frames: the machine's direct path for calls
-// between script functions and the general path it falls back to (hooks,
-// varargs, a stack or call-record array that must grow) give the same
-// results and the same counts. Each case's script returns one number; the
-// fixture audits every count afterwards.
-#include <string>
-
+// The machine's direct paths (calls between script functions, table reads
+// and stores that meet no metamethod) and the general paths they fall back
+// to (hooks, varargs, growth of the stack or the call records, metamethods,
+// new keys, nil) give the same results and the same counts. Each case's
+// script returns one number; the fixture audits every count afterwards.
 #include "core_fixture.h"
 
 namespace orvix::test {
 namespace {
 
-struct FrameCase {
+struct PathCase {
   const char* what;
   const char* script;
   double expected;
 };
 
-// "base" is the number of live tables before the case runs.
-const FrameCase kFrameCases[] = {
+// In every script "base" is the number of live tables once the case is
+// compiled (a function with a nil constant leaves its compiler's constant
+// table in a cycle of its own, for the collector).
+
+const PathCase kFrameCases[] = {
     {"extra arguments are given back when the callee starts",
      "local function f(a) return live() - base end return f(1, {}, {})", 0},
     {"missing arguments read nil", "local function f(a, b, c) return (b == nil and c == nil) and 1 or 0 end return f({})",
@@ -61,17 +62,44 @@ const FrameCase kFrameCases[] = {
      50},
 };
 
-TEST_F(ScriptCore, FramesGiveTheSameResultsAndCountsOnEveryCallPath) {
-  for (const FrameCase& c : kFrameCases) {
-    SCOPED_TRACE(c.what);
-    lua_pushinteger(L, counts().ntables);
-    lua_setglobal(L, "base");
-    run(c.script);
-    EXPECT_EQ(lua_tonumber(L, -1), c.expected);
-    lua_settop(L, 0);
-    collect();
+const PathCase kTableCases[] = {
+    {"a store over a field gives back the old value", "local t = {x = {}} t.x = 1 return live() - base", 1},
+    {"a store over a global gives back the old value", "g_slot = {} g_slot = 1 return live() - base", 0},
+    {"a store of nil gives back the value", "local t = {k = {}} t.k = nil return live() - base", 1},
+    {"an empty array slot still meets __newindex",
+     "local n = 0 local t = setmetatable({nil, 2}, {__newindex = function() n = n + 1 end}) "
+     "t[1] = 5 return n * 10 + (rawget(t, 1) == nil and 1 or 0)",
+     11},
+    {"an empty array slot without __newindex takes the value", "local t = {nil, 2} t[1] = {} return #t * 10 + live() - base",
+     22},
+    {"a new key goes the full way", "local t = {} t.a = {} t[1] = {} return live() - base", 3},
+    {"a read that misses meets __index",
+     "local t = setmetatable({a = 1}, {__index = function() return 2 end}) return t.a * 10 + t.b", 12},
+    {"a read over its own table gives back the table only after reading",
+     "local t = {t = {v = 7}} t = t.t return t.v * 10 + live() - base", 71},
+    {"a global read over a missing name is nil", "return undefined_global == nil and 1 or 0", 1},
+};
+
+class MachinePaths : public ScriptCore {
+ protected:
+  template <size_t N>
+  void runCases(const PathCase (&cases)[N]) {
+    for (const PathCase& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_EQ(luaL_loadstring(L, c.script), 0) << lua_tostring(L, -1);
+      lua_pushinteger(L, counts().ntables);
+      lua_setglobal(L, "base");
+      ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+      EXPECT_EQ(lua_tonumber(L, -1), c.expected);
+      lua_settop(L, 0);
+      collect();
+    }
   }
-}
+};
+
+TEST_F(MachinePaths, FramesGiveTheSameResultsAndCountsOnEveryCallPath) { runCases(kFrameCases); }
+
+TEST_F(MachinePaths, TableAccessGivesTheSameResultsAndCountsOnEveryPath) { runCases(kTableCases); }
 
 }  // namespace
 }  // namespace orvix::test
