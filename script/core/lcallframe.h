@@ -72,6 +72,30 @@ static luaD_hotinline int luaD_closeframe(lua_State *L, StkId firstResult) {
   return done->nresults - LUA_MULTRET;
 }
 
+/* luaD_poscall for the machine: without a return hook the frame closes
+** here. */
+static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
+  if (G(L)->hookmask & LUA_MASKRET) return luaD_poscall(L, firstResult);
+  return luaD_closeframe(L, firstResult);
+}
+
+/* Runs the native function at func in the new call record ci (room for its
+** LUA_MINSTACK slots checked by the caller), then closes the record.
+** Returns PCRC, or PCRYIELD when the function yields. */
+static inline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func, int nresults) {
+  ci->func = func;
+  ci->base = func + 1;
+  L->base = func + 1;
+  ci->top = L->top + LUA_MINSTACK;
+  ci->nresults = nresults;
+  ci->tailcalls = 0;
+  if (G(L)->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
+  int n = (*curr_func(L)->c.f)(L); /* the hook may have moved the stack */
+  if (n < 0) return PCRYIELD;
+  luaD_poscallfast(L, L->top - n);
+  return PCRC;
+}
+
 /* Gives back the stale slots [L->top, stale) a caller left above its call's
 ** arguments, then makes the call through luaD_precall. */
 static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId stale) {
@@ -83,11 +107,18 @@ static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId
 ** (values there above the arguments are given back before the callee runs):
 ** a script function with fixed parameters, no call hook, and room for its
 ** frame and its call record, is entered here, the stale slots released in
-** the same pass as the new frame's registers; anything else goes through
-** luaD_precall. */
+** the same pass as the new frame's registers; so is a native function with
+** room for its slots. Anything else goes through luaD_precall. */
 static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
-  if (!ttisfunction(func) || clvalue(func)->c.isC || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
+  if (!ttisfunction(func) || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
     return luaD_precallslow(L, func, nresults, stale);
+  if (clvalue(func)->c.isC) {
+    if ((char *)L->stack_last - (char *)L->top <= LUA_MINSTACK * (int)sizeof(TValue))
+      return luaD_precallslow(L, func, nresults, stale);
+    for (StkId slot = L->top; slot < stale; slot++) setnilvalue(L, slot);
+    L->ci->savedpc = L->savedpc;
+    return luaD_callnative(L, ++L->ci, func, nresults);
+  }
   Proto *p = clvalue(func)->l.p;
   if (p->is_vararg || (char *)L->stack_last - (char *)L->top <= p->maxstacksize * (int)sizeof(TValue))
     return luaD_precallslow(L, func, nresults, stale);
@@ -96,13 +127,6 @@ static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresult
   L->ci->savedpc = L->savedpc;
   luaD_openscriptframe(L, ++L->ci, func, base, p, nresults, stale);
   return PCRLUA;
-}
-
-/* luaD_poscall for the machine: without a return hook the frame closes
-** here. */
-static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
-  if (G(L)->hookmask & LUA_MASKRET) return luaD_poscall(L, firstResult);
-  return luaD_closeframe(L, firstResult);
 }
 
 #endif

@@ -286,21 +286,9 @@ int luaD_precall(lua_State *L, StkId func, int nresults) {
     }
     return PCRLUA;
   } else { /* if is a C function, call it */
-    CallInfo *ci;
-    int n;
     luaD_checkstack(L, LUA_MINSTACK); /* ensure minimum stack size */
-    ci = inc_ci(L); /* now `enter' new function */
-    ci->func = restorestack(L, funcr);
-    L->base = ci->base = ci->func + 1;
-    ci->top = L->top + LUA_MINSTACK;
-    ci->nresults = nresults;
-    ci->tailcalls = 0;
-    if (G(L)->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
-    n = (*curr_func(L)->c.f)(L); /* do the actual call */
-    if (n < 0) /* yielding? */
-      return PCRYIELD;
-    luaD_poscall(L, L->top - n);
-    return PCRC;
+    CallInfo *ci = inc_ci(L); /* now `enter' new function */
+    return luaD_callnative(L, ci, restorestack(L, funcr), nresults);
   }
 }
 

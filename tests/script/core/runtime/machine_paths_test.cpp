@@ -56,6 +56,16 @@ const PathCase kFrameCases[] = {
      "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end "
      "local r = t(100, {}) debug.sethook() return (calls > 100 and 100 or 0) + r",
      101},
+    {"a native function's unwanted results are given back",
+     "local a = select(2, {}, {}, {}) return live() - base", 1},
+    {"a native call under a call hook takes the general path",
+     "local calls = 0 debug.sethook(function() calls = calls + 1 end, 'c') "
+     "local x = math.floor(2.5) debug.sethook() return (calls > 0 and 10 or 0) + x",
+     12},
+    {"a native function that yields suspends the frame",
+     "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end) "
+     "local _, x = coroutine.resume(co, 1) local _, y = coroutine.resume(co, 10) return x * 100 + y",
+     220},
     {"a called table goes through its __call",
      "local t = setmetatable({}, {__call = function(self, a) return a end}) "
      "return t(5) * 10 + live() - base - 2",
