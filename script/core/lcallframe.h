@@ -82,7 +82,7 @@ static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
 /* Runs the native function at func in the new call record ci (room for its
 ** LUA_MINSTACK slots checked by the caller), then closes the record.
 ** Returns PCRC, or PCRYIELD when the function yields. */
-static inline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func, int nresults) {
+static luaD_hotinline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func, int nresults) {
   ci->func = func;
   ci->base = func + 1;
   L->base = func + 1;
