@@ -97,9 +97,30 @@ static luaD_hotinline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func
 }
 
 /* Gives back the stale slots [L->top, stale) a caller left above its call's
-** arguments, then makes the call through luaD_precall. */
-static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId stale) {
+** arguments. */
+static luaD_hotinline void luaD_releasestale(lua_State *L, StkId stale) {
   for (StkId slot = L->top; slot < stale; slot++) setnilvalue(L, slot);
+}
+
+/* Lays out the arguments of a vararg script function, the actual ones
+** ending at the stack top: missing fixed ones become nil, and the fixed ones
+** move (references and all) above the extra ones, where the frame's base
+** starts. Returns that base; the caller checked room for twice the fixed
+** parameters. */
+static luaD_hotinline StkId luaD_varargframe(lua_State *L, Proto *p, int actual) {
+  for (; actual < p->numparams; actual++) setnilvalue(L, L->top++);
+  StkId fixed = L->top - actual;
+  StkId base = L->top;
+  for (int i = 0; i < p->numparams; i++) {
+    *L->top++ = fixed[i];
+    setnilraw(fixed + i);
+  }
+  return base;
+}
+
+/* The stale slots go back, then the call goes through luaD_precall. */
+static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId stale) {
+  luaD_releasestale(L, stale);
   return luaD_precall(L, func, nresults);
 }
 
@@ -107,23 +128,31 @@ static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId
 ** (values there above the arguments are given back before the callee runs):
 ** a script function with fixed parameters, no call hook, and room for its
 ** frame and its call record, is entered here, the stale slots released in
-** the same pass as the new frame's registers; so is a native function with
-** room for its slots. Anything else goes through luaD_precall. */
+** the same pass as the new frame's registers; so is a vararg script function
+** that needs no "arg" table, and a native function with room for its slots.
+** Anything else goes through luaD_precall. */
 static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
   if (!ttisfunction(func) || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
     return luaD_precallslow(L, func, nresults, stale);
   if (clvalue(func)->c.isC) {
     if ((char *)L->stack_last - (char *)L->top <= LUA_MINSTACK * (int)sizeof(TValue))
       return luaD_precallslow(L, func, nresults, stale);
-    for (StkId slot = L->top; slot < stale; slot++) setnilvalue(L, slot);
+    luaD_releasestale(L, stale);
     L->ci->savedpc = L->savedpc;
     return luaD_callnative(L, ++L->ci, func, nresults);
   }
   Proto *p = clvalue(func)->l.p;
-  if (p->is_vararg || (char *)L->stack_last - (char *)L->top <= p->maxstacksize * (int)sizeof(TValue))
+  int need = p->maxstacksize + (p->is_vararg ? 2 * p->numparams : 0);
+  if ((p->is_vararg & VARARG_NEEDSARG) || (char *)L->stack_last - (char *)L->top <= need * (int)sizeof(TValue))
     return luaD_precallslow(L, func, nresults, stale);
-  StkId base = func + 1;
-  if (L->top > base + p->numparams) L->top = base + p->numparams;
+  StkId base;
+  if (p->is_vararg) { /* the layout writes above the arguments: stale slots go first */
+    luaD_releasestale(L, stale);
+    base = luaD_varargframe(L, p, cast_int(L->top - func) - 1);
+  } else {
+    base = func + 1;
+    if (L->top > base + p->numparams) L->top = base + p->numparams;
+  }
   L->ci->savedpc = L->savedpc;
   luaD_openscriptframe(L, ++L->ci, func, base, p, nresults, stale);
   return PCRLUA;

@@ -201,6 +201,7 @@ void luaD_callhook(lua_State *L, int event, int line) {
 }
 
 static StkId adjust_varargs(lua_State *L, Proto *p, int actual) {
+  if (!(p->is_vararg & VARARG_NEEDSARG)) return luaD_varargframe(L, p, actual);
   int i;
   int nfixargs = p->numparams;
   Table *htab = NULL;

@@ -45,10 +45,20 @@ const PathCase kFrameCases[] = {
      "local function f(a, b) return a end local x = f({}, {}) "
      "debug.sethook() return (calls > 0 and 100 or 0) + live() - base",
      101},
-    {"vararg callees take the general path",
+    {"vararg callees keep their extra arguments",
      "local function f(...) local a = ... return select('#', ...), a end "
      "local n, a = f({}, {}, 3) return n * 10 + live() - base",
      31},
+    {"a vararg callee short of fixed arguments reads nil for them",
+     "local function f(a, b, ...) return (b == nil and 10 or 0) + select('#', ...) end return f(1)", 10},
+    {"a vararg frame gives back its fixed and extra arguments",
+     "local function f(a, ...) local extra = select('#', ...) return live() - base + extra * 100 end "
+     "local n = f({}, {}, {}) return n * 10 + live() - base",
+     2030},
+    {"a vararg function that never reads ... gets its arg table",
+     "local function f(a, ...) return live() - base end return f({}, {}, {})", 4},
+    {"a vararg function using arg takes the general path",
+     "local function f(...) return arg.n end return f({}, 2, 3)", 3},
     {"a tail call gives back the frame it replaces",
      "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end return t(100, {})", 1},
     {"tail calls under a call hook take the general path",
