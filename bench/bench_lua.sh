@@ -14,13 +14,15 @@ reference=${ORVIX_REFERENCE_LUA:-lua5.1}
 [ -x "$ours" ] || { echo "orvix-lua not found at $ours (build the release preset)" >&2; exit 1; }
 command -v "$reference" >/dev/null || { echo "$reference not found (scripts/install-deps)" >&2; exit 1; }
 
-# best_time <interpreter> <script>: the shortest wall time of $runs runs, in nanoseconds
+# best_time <interpreter> <script>: the shortest processor time (user and
+# system) of $runs runs, in nanoseconds. Processor time rather than wall time:
+# the machine is shared, and time spent waiting for a processor belongs to
+# neither interpreter.
 best_time() {
-  local best="" t start
+  local best="" t cpu
   for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$1" "$2" >/dev/null
-    t=$(($(date +%s%N) - start))
+    cpu=$( { TIMEFORMAT='%3U %3S'; time "$1" "$2" >/dev/null 2>&1; } 2>&1 )
+    t=$(awk -v u="${cpu% *}" -v s="${cpu#* }" 'BEGIN { printf "%d", (u + s) * 1e9 }')
     if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
   done
   echo "$best"

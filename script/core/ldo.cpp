@@ -14,6 +14,7 @@
 
 #include "lua.h"
 
+#include "lcallframe.h"
 #include "ldebug.h"
 #include "ldo.h"
 #include "lfunc.h"
@@ -200,6 +201,7 @@ void luaD_callhook(lua_State *L, int event, int line) {
 }
 
 static StkId adjust_varargs(lua_State *L, Proto *p, int actual) {
+  if (!(p->is_vararg & VARARG_NEEDSARG)) return luaD_varargframe(L, p, actual);
   int i;
   int nfixargs = p->numparams;
   Table *htab = NULL;
@@ -264,7 +266,7 @@ int luaD_precall(lua_State *L, StkId func, int nresults) {
   L->ci->savedpc = L->savedpc;
   if (!cl->isC) { /* Lua function? prepare its call */
     CallInfo *ci;
-    StkId st, base;
+    StkId base;
     Proto *p = cl->p;
     luaD_checkstack(L, p->maxstacksize);
     func = restorestack(L, funcr);
@@ -277,14 +279,7 @@ int luaD_precall(lua_State *L, StkId func, int nresults) {
       func = restorestack(L, funcr); /* previous call may change the stack */
     }
     ci = inc_ci(L); /* now `enter' new function */
-    ci->func = func;
-    L->base = ci->base = base;
-    ci->top = L->base + p->maxstacksize;
-    L->savedpc = p->code; /* starting point */
-    ci->tailcalls = 0;
-    ci->nresults = nresults;
-    for (st = L->top; st < ci->top; st++) setnilvalue(L, st);
-    L->top = ci->top;
+    luaD_openscriptframe(L, ci, func, base, p, nresults, L->top);
     if (G(L)->hookmask & LUA_MASKCALL) {
       L->savedpc++; /* hooks assume 'pc' is already incremented */
       luaD_callhook(L, LUA_HOOKCALL, -1);
@@ -292,21 +287,9 @@ int luaD_precall(lua_State *L, StkId func, int nresults) {
     }
     return PCRLUA;
   } else { /* if is a C function, call it */
-    CallInfo *ci;
-    int n;
     luaD_checkstack(L, LUA_MINSTACK); /* ensure minimum stack size */
-    ci = inc_ci(L); /* now `enter' new function */
-    ci->func = restorestack(L, funcr);
-    L->base = ci->base = ci->func + 1;
-    ci->top = L->top + LUA_MINSTACK;
-    ci->nresults = nresults;
-    ci->tailcalls = 0;
-    if (G(L)->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
-    n = (*curr_func(L)->c.f)(L); /* do the actual call */
-    if (n < 0) /* yielding? */
-      return PCRYIELD;
-    luaD_poscall(L, L->top - n);
-    return PCRC;
+    CallInfo *ci = inc_ci(L); /* now `enter' new function */
+    return luaD_callnative(L, ci, restorestack(L, funcr), nresults);
   }
 }
 
@@ -321,26 +304,8 @@ static StkId callrethooks(lua_State *L, StkId firstResult) {
 }
 
 int luaD_poscall(lua_State *L, StkId firstResult) {
-  StkId res;
-  int wanted, i;
-  CallInfo *ci;
   if (G(L)->hookmask & LUA_MASKRET) firstResult = callrethooks(L, firstResult);
-  ci = L->ci--;
-  res = ci->func; /* res == final position of 1st result */
-  wanted = ci->nresults;
-  L->base = (ci - 1)->base; /* restore base */
-  L->savedpc = (ci - 1)->savedpc; /* restore savedpc */
-  /* move results to correct place */
-  for (i = wanted; i != 0 && firstResult < L->top; i--) setobjs2s(L, res++, firstResult++);
-  while (i-- > 0) {
-    if (res >= L->top) setnilraw(res);
-    setnilvalue(L, res);
-    res++;
-  }
-  StkId oldtop = L->top;
-  L->top = res;
-  if (oldtop > res) releaserange(L, res, oldtop);
-  return (wanted - LUA_MULTRET); /* 0 iff wanted == LUA_MULTRET */
+  return luaD_closeframe(L, firstResult);
 }
 
 /* Call a function (C or Lua). The function to be called is at *func. The

@@ -92,8 +92,9 @@ typedef struct lua_TValue {
 ** Reference counting
 ** ------------------------------------------------------------------- */
 
-/* a tag whose object carries a counted reference: collectable, not dead key */
-#define iscountedtt(t) ((t) >= LUA_TSTRING && (t) != LUA_TDEADKEY)
+/* a tag whose object carries a counted reference: collectable, not dead key
+** (the tags from string to upvalue, tested with one unsigned compare) */
+#define iscountedtt(t) (cast(unsigned, (t) - LUA_TSTRING) <= cast(unsigned, LUA_TUPVAL - LUA_TSTRING))
 #define iscounted(o) iscountedtt(ttype(o))
 
 /* frees an object whose count fell below one (lgc.cpp) */

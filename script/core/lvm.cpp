@@ -12,6 +12,7 @@
 
 #include "lua.h"
 
+#include "lcallframe.h"
 #include "ldebug.h"
 #include "ldo.h"
 #include "lfunc.h"
@@ -23,6 +24,7 @@
 #include "ltable.h"
 #include "ltm.h"
 #include "lvm.h"
+#include "lvmfast.h"
 
 /* limit for table tag-method chains (to avoid loops) */
 #define MAXTAGLOOP 100
@@ -395,6 +397,19 @@ static void releaseslots(lua_State *L, StkId from, StkId to) {
     }                                                 \
   }
 
+/* EQ, LT and LE: two numbers are compared in place, anything else through
+** the full comparison (strings, metamethods, errors) */
+#define compare_op(numcmp, compare)                                                   \
+  {                                                                                 \
+    TValue *rb = RKB(i);                                                            \
+    TValue *rc = RKC(i);                                                            \
+    if (ttisnumber(rb) && ttisnumber(rc)) {                                         \
+      if (numcmp(nvalue(rb), nvalue(rc)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc)); \
+    } else {                                                                        \
+      Protect(if (compare(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));) \
+    }                                                                               \
+  }
+
 void luaV_execute(lua_State *L, int nexeccalls) {
   LClosure *cl;
   StkId base;
@@ -449,6 +464,7 @@ reentry: /* entry point */
         continue;
       }
       case OP_GETGLOBAL: {
+        if (luaV_fastget(L, cl->env, KBx(i), ra)) continue;
         TValue gt;
         setnilraw(&gt);
         sethvalue(L, &gt, cl->env);
@@ -457,10 +473,14 @@ reentry: /* entry point */
         continue;
       }
       case OP_GETTABLE: {
-        Protect(luaV_gettable(L, RB(i), RKC(i), ra));
+        TValue *rb = RB(i);
+        if (ttistable(rb) && luaV_fastget(L, hvalue(rb), RKC(i), ra)) continue;
+        Protect(luaV_gettable(L, rb, RKC(i), ra));
         continue;
       }
       case OP_SETGLOBAL: {
+        L->savedpc = pc;
+        if (luaV_fastset(L, cl->env, KBx(i), ra)) continue;
         TValue gt;
         setnilraw(&gt);
         sethvalue(L, &gt, cl->env);
@@ -476,6 +496,7 @@ reentry: /* entry point */
       }
       case OP_SETTABLE: {
         L->savedpc = pc;
+        if (ttistable(ra) && luaV_fastset(L, hvalue(ra), RKB(i), RKC(i))) continue;
         if ((char *)L->stack_last - (char *)L->top <= SETTABLE_RESERVE * (int)sizeof(TValue)) {
           luaD_growstack(L, SETTABLE_RESERVE);
           base = L->base;
@@ -494,7 +515,7 @@ reentry: /* entry point */
       case OP_SELF: {
         StkId rb = RB(i);
         setobjs2s(L, ra + 1, rb);
-        Protect(luaV_gettable(L, ra + 1, RKC(i), ra));
+        Protect(luaV_gettable(L, rb, RKC(i), ra));
         continue;
       }
       case OP_ADD: arith_op(luai_numadd, TM_ADD); continue;
@@ -547,19 +568,17 @@ reentry: /* entry point */
         continue;
       }
       case OP_EQ: {
-        TValue *rb = RKB(i);
-        TValue *rc = RKC(i);
-        Protect(if (equalobj(L, rb, rc) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));)
+        compare_op(luai_numeq, equalobj);
         pc++;
         continue;
       }
       case OP_LT: {
-        Protect(if (luaV_lessthan(L, RKB(i), RKC(i)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));)
+        compare_op(luai_numlt, luaV_lessthan);
         pc++;
         continue;
       }
       case OP_LE: {
-        Protect(if (lessequal(L, RKB(i), RKC(i)) == GETARG_A(i)) dojump(L, pc, GETARG_sBx(*pc));)
+        compare_op(luai_numle, lessequal);
         pc++;
         continue;
       }
@@ -581,12 +600,9 @@ reentry: /* entry point */
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
         L->savedpc = pc;
-        if (b != 0) { /* else previous instruction set top */
-          /* stale values above the arguments are given back first */
-          if (L->top > ra + b) releaseslots(L, ra + b, L->top);
-          L->top = ra + b;
-        }
-        switch (luaD_precall(L, ra, nresults)) {
+        StkId stale = L->top; /* values above the arguments, given back before the callee runs */
+        if (b != 0) L->top = ra + b; /* else previous instruction set top */
+        switch (luaD_precallfast(L, ra, nresults, stale)) {
           case PCRLUA: {
             nexeccalls++;
             goto reentry; /* restart luaV_execute over new Lua function */
@@ -606,7 +622,7 @@ reentry: /* entry point */
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b; /* else previous instruction set top */
         L->savedpc = pc;
-        switch (luaD_precall(L, ra, LUA_MULTRET)) {
+        switch (luaD_precallfast(L, ra, LUA_MULTRET, L->top)) {
           case PCRLUA: {
             /* tail call: put new frame in place of previous one */
             CallInfo *ci = L->ci - 1; /* previous frame */
@@ -616,7 +632,7 @@ reentry: /* entry point */
             if (L->openupval) luaF_close(L, ci->base);
             L->base = ci->base = ci->func + ((ci + 1)->base - pfunc);
             for (aux = 0; pfunc + aux < L->top; aux++) /* move frame down */
-              setobjs2s(L, func + aux, pfunc + aux);
+              luaD_moveslot(L, func + aux, pfunc + aux);
             releaseslots(L, func + aux, L->top);
             ci->top = L->top = func + aux; /* correct top */
             ci->savedpc = L->savedpc;
@@ -635,14 +651,14 @@ reentry: /* entry point */
       }
       case OP_RETURN: {
         int b = GETARG_B(i);
-        if (L->openupval) luaF_close(L, base);
+        if (L->openupval && ngcotouv(L->openupval)->v >= base) luaF_close(L, base);
         if (b != 0) {
           if (L->top > ra + b - 1) releaseslots(L, ra + b - 1, L->top);
         }
-        releaseslots(L, base, ra); /* every register below the results */
+        /* the registers below the results go back as the frame closes */
         if (b != 0) L->top = ra + b - 1;
         L->savedpc = pc;
-        b = luaD_poscall(L, ra);
+        b = luaD_poscallfast(L, ra);
         if (--nexeccalls == 0) /* was previous function running `here'? */
           return; /* no: return */
         /* yes: continue its execution */

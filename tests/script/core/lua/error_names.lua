@@ -1,0 +1,97 @@
+-- Run-time error texts name the value that failed: global, local, upvalue,
+-- field, method or constant, for indexing, calls, arithmetic, concatenation,
+-- length and comparisons, reached through every kind of register the code
+-- generator uses (plain locals, temporaries of field chains, method calls).
+local snippets = {
+  -- indexing
+  "return undefinedGlobal.x",
+  "undefinedGlobal.x = 1",
+  "local a; return a.b",
+  "local a; a.b = 1",
+  "local u; local function f() return u.b end return f()",
+  "local u; local function f() u.b = 1 end f()",
+  "local t = {}; return t.a.b",
+  "local t = {}; t.a.b = 1",
+  "local t = {f = {}}; return t.f.g.h",
+  "local t = {f = {}}; t.f.g.h = 1",
+  "local t = {1}; return t[1].x",
+  "local t = {}; local k = 'z'; return t[k].x",
+  "local s = 'x'; return s.y.z",
+  "return math.pi.x",
+  "return (nil).x",
+  -- constants
+  "return (1).x",
+  "return ('a').b.c",
+  "return ('a')()",
+  "return (1) + {}",
+  "return 'x' + 1",
+  "return 1 .. {}",
+  "local t = {[1] = 'v'}; return t[1] + 1",
+  -- method calls: the object is the named value
+  "local t = {f = 1}; t.f:m()",
+  "local t = {f = 1}; return t.f:m(1, 2)",
+  "local t = {}; return t.x:m()",
+  "local t = {f = {}}; return t.f.g:m()",
+  "local a; a:m()",
+  "local a = 1; return a:m()",
+  "local u; local function f() return u:m() end return f()",
+  "local u = {}; local function f() return u.f:m() end return f()",
+  "undefinedGlobal:m()",
+  "return math.pi:m()",
+  "local t = {}; t:m()",
+  "local t = {a = {}}; t.a:m()",
+  "local s = 'x'; return s:nomethod()",
+  "local s = 'x'; return s:upper():nomethod()",
+  "local t = setmetatable({}, {__index = function() return nil end}); t:m()",
+  -- calls
+  "undefinedFunction()",
+  "local a; a()",
+  "local u; local function f() u() end f()",
+  "local t = {}; t.f()",
+  "local t = {}; t[1]()",
+  "local t = {}; local k = 'z'; t[k]()",
+  "string.foo()",
+  "return (1)()",
+  "local t = {f = {}}; t.f.g()",
+  "local function f() return nil end; f()()",
+  "local t = {}; for k in t.x do end",
+  -- arithmetic and length
+  "local t = {}; return t.x + 1",
+  "local t = {}; return 1 + t.x",
+  "local a; return a + 1",
+  "local a; return 2 * a",
+  "return undefinedGlobal + 1",
+  "local u; local function f() return u - 1 end return f()",
+  "local t = {}; return -t.x",
+  "local t = {}; return #t.x",
+  "local a; return #a",
+  "return #undefinedGlobal",
+  "local t = {}; return t.a.b + t.c",
+  "local t = {}; return t.c ^ 2",
+  "local a = {}; return a % 2",
+  -- concatenation
+  "local t = {}; return t.x .. 'a'",
+  "local t = {}; return 'a' .. t.x",
+  "local a; return a .. 'a'",
+  "local a, b = 1; return a .. b",
+  "return undefinedGlobal .. 'a'",
+  "return 'a' .. {} .. 'b'",
+  "return true .. 'a'",
+  "local u; local function f() return 'a' .. u end return f()",
+  -- comparisons name the types only
+  "local t = {}; return t.x < 1",
+  "local t = {}; return t < 1",
+  "return {} <= {}",
+  "return 'a' < 1",
+  "local a; return a > nil",
+  -- values reached through varargs and loops
+  "local function f(...) local a = ...; return a.b end return f()",
+  "local t = {}; for i = 1, 2 do t.x.y = i end",
+  "for i = 1, 2 do local v; v.x = i end",
+}
+
+for _, text in ipairs(snippets) do
+  local chunk = assert(loadstring(text, "=snippet"))
+  local ok, message = pcall(chunk)
+  print(ok and "no error" or message, "<-", text)
+end
