@@ -339,6 +339,30 @@ static void close_func(LexState *ls) {
   decref(L, h); /* frees h and the strings only it held */
 }
 
+Proto *luaY_parser(lua_State *L, ZIO *z, Mbuffer *buff, const char *name) {
+  struct LexState lexstate;
+  struct FuncState funcstate;
+  lexstate.buff = buff;
+  /* The source name is anchored before the first read: a reader may run
+     scripts, and with them the collector, before any prototype holds it. */
+  TString *source = luaS_new(L, name);
+  pushanchor(L, obj2gco(source), LUA_TSTRING);
+  luaX_setinput(L, &lexstate, z, source);
+  open_func(&lexstate, &funcstate);
+  incref(funcstate.f); /* the count handed to the caller */
+  funcstate.f->is_vararg = VARARG_ISVARARG; /* main func. is always vararg */
+  luaX_next(&lexstate);                     /* read first token */
+  chunk(&lexstate);
+  check(&lexstate, TK_EOS);
+  close_func(&lexstate);
+  L->top--; /* the prototype holds the source name now */
+  setnilvalue(L, L->top);
+  lua_assert(funcstate.prev == NULL);
+  lua_assert(funcstate.f->nups == 0);
+  lua_assert(lexstate.fs == NULL);
+  return funcstate.f;
+}
+
 /*============================================================*/
 /* GRAMMAR RULES */
 /*============================================================*/
@@ -1206,28 +1230,4 @@ static void chunk(LexState *ls) {
     ls->fs->freereg = ls->fs->nactvar; /* free registers */
   }
   leavelevel(ls);
-}
-
-Proto *luaY_parser(lua_State *L, ZIO *z, Mbuffer *buff, const char *name) {
-  struct LexState lexstate;
-  struct FuncState funcstate;
-  lexstate.buff = buff;
-  /* The source name is anchored before the first read: a reader may run
-     scripts, and with them the collector, before any prototype holds it. */
-  TString *source = luaS_new(L, name);
-  pushanchor(L, obj2gco(source), LUA_TSTRING);
-  luaX_setinput(L, &lexstate, z, source);
-  open_func(&lexstate, &funcstate);
-  incref(funcstate.f); /* the count handed to the caller */
-  funcstate.f->is_vararg = VARARG_ISVARARG; /* main func. is always vararg */
-  luaX_next(&lexstate);                     /* read first token */
-  chunk(&lexstate);
-  check(&lexstate, TK_EOS);
-  close_func(&lexstate);
-  L->top--; /* the prototype holds the source name now */
-  setnilvalue(L, L->top);
-  lua_assert(funcstate.prev == NULL);
-  lua_assert(funcstate.f->nups == 0);
-  lua_assert(lexstate.fs == NULL);
-  return funcstate.f;
 }
