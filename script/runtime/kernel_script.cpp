@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "../core/lstate.h"
+#include "lstate.h"  // the state's memory and object counters for ReportLua
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
