@@ -25,3 +25,32 @@ endif()
 if(ORVIX_TESTS OR ORVIX_BENCHMARKS)
   find_package(GSL REQUIRED)
 endif()
+
+# Debian's lua5.1 source package, fetched by scripts/install-deps into a cache
+# outside the repository. The script core (script/core, with the project's
+# patch series) and its standard libraries (script/stdlib) are built from its
+# src/ folder, which already carries Debian's own patches.
+if(DEFINED ENV{ORVIX_DEPS_CACHE})
+  set(orvix_deps_default "$ENV{ORVIX_DEPS_CACHE}")
+else()
+  set(orvix_deps_default "$ENV{HOME}/.cache/orvix-deps")
+endif()
+set(ORVIX_DEPS_CACHE "${orvix_deps_default}" CACHE PATH
+    "Cache of fetched dependency sources (see scripts/install-deps)")
+
+# orvix_find_dependency_source(<var> <package> <marker>)
+# Sets <var> to the folder holding <marker> (a path below the unpacked source
+# package, e.g. src/lbaselib.c) in the newest unpacked <package> in the cache.
+function(orvix_find_dependency_source var package marker)
+  file(GLOB candidates "${ORVIX_DEPS_CACHE}/${package}-*/${marker}")
+  if(NOT candidates)
+    message(FATAL_ERROR "${package} sources not found below ${ORVIX_DEPS_CACHE}; "
+                        "run scripts/install-deps")
+  endif()
+  list(SORT candidates)
+  list(GET candidates -1 newest)
+  get_filename_component(folder "${newest}" DIRECTORY)
+  set(${var} "${folder}" PARENT_SCOPE)
+endfunction()
+
+orvix_find_dependency_source(ORVIX_LUA_SOURCE_DIR lua5.1 src/lbaselib.c)

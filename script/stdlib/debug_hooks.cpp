@@ -12,15 +12,14 @@ extern "C" int luaopen_debug_library(lua_State* L);
 
 namespace {
 
-// Address used as the registry key of the script hook function.
-const char hookKey = 0;
+// Registry field that holds the script hook function (the registry has no
+// metatable, so plain field access is raw).
+const char* const hookField = "orvix.debug.hook";
+const char* const foreignHook = "external hook";
 
 const char* const hookNames[] = {"call", "return", "line", "count", "tail return"};
 
-void pushHookFunction(lua_State* L) {
-  lua_pushlightuserdata(L, const_cast<char*>(&hookKey));
-  lua_rawget(L, LUA_REGISTRYINDEX);
-}
+void pushHookFunction(lua_State* L) { lua_getfield(L, LUA_REGISTRYINDEX, hookField); }
 
 // The native hook installed in the state: calls the script hook with the
 // event name and, for line events, the line.
@@ -30,12 +29,13 @@ void callScriptHook(lua_State* L, lua_Debug* ar) {
     lua_pop(L, 1);
     return;
   }
-  int event = ar->event;
+  const int event = ar->event;
+  const int line = ar->currentline;
   lua_pushstring(L, event >= 0 && event <= 4 ? hookNames[event] : "?");
-  if (ar->currentline >= 0)
-    lua_pushinteger(L, ar->currentline);
-  else
+  if (line < 0)
     lua_pushnil(L);
+  else
+    lua_pushinteger(L, line);
   lua_call(L, 2, 0);
 }
 
@@ -46,8 +46,7 @@ int maskFromString(const char* text, int count) {
     if (*c == 'r') mask |= LUA_MASKRET;
     if (*c == 'l') mask |= LUA_MASKLINE;
   }
-  if (count > 0) mask |= LUA_MASKCOUNT;
-  return mask;
+  return count > 0 ? (mask | LUA_MASKCOUNT) : mask;
 }
 
 // An optional leading thread argument is accepted for compatibility and
@@ -55,22 +54,21 @@ int maskFromString(const char* text, int count) {
 int firstArgument(lua_State* L) { return lua_isthread(L, 1) ? 1 : 0; }
 
 int debugSetHook(lua_State* L) {
-  int arg = firstArgument(L);
+  const int function = firstArgument(L) + 1;  // then the events, then the count
   lua_Hook hook = nullptr;
   int mask = 0;
   int count = 0;
-  if (lua_isnoneornil(L, arg + 1)) {
-    lua_settop(L, arg + 1);
+  if (lua_isnoneornil(L, function)) {
+    lua_settop(L, function);
   } else {
-    const char* smask = luaL_checkstring(L, arg + 2);
-    luaL_checktype(L, arg + 1, LUA_TFUNCTION);
-    count = luaL_optint(L, arg + 3, 0);
+    const char* events = luaL_checkstring(L, function + 1);
+    luaL_checktype(L, function, LUA_TFUNCTION);
+    count = luaL_optint(L, function + 2, 0);
     hook = callScriptHook;
-    mask = maskFromString(smask, count);
+    mask = maskFromString(events, count);
   }
-  lua_pushlightuserdata(L, const_cast<char*>(&hookKey));
-  lua_pushvalue(L, arg + 1);
-  lua_rawset(L, LUA_REGISTRYINDEX);
+  lua_pushvalue(L, function);
+  lua_setfield(L, LUA_REGISTRYINDEX, hookField);
   lua_sethook(L, hook, mask, count);
   return 0;
 }
@@ -81,17 +79,17 @@ int debugGetHook(lua_State* L) {
   if (hook == nullptr) {
     lua_pushnil(L);
   } else if (hook != callScriptHook) {
-    lua_pushliteral(L, "external hook");
+    lua_pushstring(L, foreignHook);
   } else {
     pushHookFunction(L);
   }
-  char smask[4];
+  char events[4];
   int n = 0;
-  if (mask & LUA_MASKCALL) smask[n++] = 'c';
-  if (mask & LUA_MASKRET) smask[n++] = 'r';
-  if (mask & LUA_MASKLINE) smask[n++] = 'l';
-  smask[n] = '\0';
-  lua_pushstring(L, smask);
+  if (mask & LUA_MASKCALL) events[n++] = 'c';
+  if (mask & LUA_MASKRET) events[n++] = 'r';
+  if (mask & LUA_MASKLINE) events[n++] = 'l';
+  events[n] = '\0';
+  lua_pushstring(L, events);
   lua_pushinteger(L, lua_gethookcount(L));
   return 3;
 }

@@ -38,14 +38,13 @@ int report(lua_State* L, int status) {
 // through debug.traceback when the debug library is there.
 int traceback(lua_State* L) {
   if (!lua_isstring(L, 1)) return 1;  // keep a non-string error object as it is
-  lua_getfield(L, LUA_GLOBALSINDEX, "debug");
-  if (!lua_istable(L, -1)) {
-    lua_pop(L, 1);
-    return 1;
-  }
-  lua_getfield(L, -1, "traceback");
+  lua_getglobal(L, "debug");
+  if (lua_istable(L, -1))
+    lua_getfield(L, -1, "traceback");
+  else
+    lua_pushnil(L);
   if (!lua_isfunction(L, -1)) {
-    lua_pop(L, 2);
+    lua_settop(L, 1);
     return 1;
   }
   lua_pushvalue(L, 1);
@@ -57,11 +56,11 @@ int traceback(lua_State* L) {
 // Calls the function below its narg arguments with the traceback handler.
 int protectedCall(lua_State* L, int narg, int nresults) {
   int base = lua_gettop(L) - narg;
-  lua_pushcfunction(L, traceback);
+  lua_pushcfunction(L, &traceback);
   lua_insert(L, base);
-  int status = lua_pcall(L, narg, nresults, base);
+  const int status = lua_pcall(L, narg, nresults, base);
   lua_remove(L, base);
-  if (status != 0) lua_gc(L, LUA_GCCOLLECT, 0);
+  if (status != 0) lua_gc(L, LUA_GCCOLLECT, 0);  // give back what the failed call held
   return status;
 }
 
