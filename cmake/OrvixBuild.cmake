@@ -61,6 +61,8 @@ function(orvix_add_fuzzer name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # support/temp_dir.h: the one helper for private temporary folders
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_property(GLOBAL APPEND PROPERTY ORVIX_FUZZERS ${name})
 endfunction()
 
@@ -69,4 +71,6 @@ function(orvix_add_benchmark name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  # support/temp_dir.h: the one helper for private temporary folders
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()

@@ -12,12 +12,13 @@
 #include "orvix/kernel/vfs/bxp_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
+#include "support/temp_dir.h"
 
 using namespace orvix::kernel;
 
 namespace {
 
-std::string packPath;
+std::string packPath;  // in a private temporary folder, removed at exit
 
 void putU32(std::vector<uint8_t>& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -27,7 +28,8 @@ void putU32(std::vector<uint8_t>& out, uint64_t value, int bytes) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   silenceLogForFuzzing();
-  packPath = "/tmp/fuzz_bxp_fs_" + std::to_string(getpid()) + ".bxp";
+  static const orvix::test::TempDir folder;
+  packPath = folder.file("pack.bxp");
   return 0;
 }
 

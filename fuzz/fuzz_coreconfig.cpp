@@ -11,24 +11,15 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "quiet_log.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 // One temporary folder per fuzzing process, removed at exit.
 struct Scratch {
-  Scratch() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fuzz-coreconfig-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    input = folder + "/input.xml";
-    output = folder + "/output.xml";
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  }
-  std::string folder, input, output;
+  orvix::test::TempDir folder;
+  std::string input = folder.file("input.xml");
+  std::string output = folder.file("output.xml");
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/sys_files.h"
 #include "quiet_log.h"
+#include "support/temp_dir.h"
 
 using namespace orvix::kernel;
 
@@ -27,9 +28,6 @@ namespace {
 
 struct Installation {
   Installation() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-vfsex-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
     std::filesystem::create_directories(folder + "/data/maps");
     std::ofstream(folder + "/data/maps/a.txt") << "a";
     std::ofstream(folder + "/pack.dat") << "not a pack";
@@ -45,10 +43,6 @@ struct Installation {
     root = dynamic_cast<q5AbstractFS*>(q5Kernel_GetKernelServer()->GetFileSystem());
     if (root == nullptr) std::abort();
     for (const auto& child : root->FindNode("/", &exact)->children) initial.insert(child->name);
-  }
-  ~Installation() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // Unmounts every mount below node, deepest first.
@@ -74,7 +68,8 @@ struct Installation {
     }
   }
 
-  std::string folder;
+  orvix::test::TempDir scratch;
+  std::string folder = scratch.root();
   q5AbstractFS* root = nullptr;
   bool exact = false;
   std::set<std::string> initial;

@@ -47,7 +47,7 @@ class BxpFsTest : public testing::TestWithParam<std::tuple<int, PackForm>> {
     return *dynamic_cast<CBxpFs*>(root_.ServingFileSystem("/pack/x", &inner));
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   std::string packPath_;
   q5FileSystem root_;
   std::vector<std::string> mountLog_;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, BxpFsTest,
                                          std::make_tuple(2, PackForm::Gen)));
 
 TEST(BxpFsMount, MissingPacksFailTheMountAndDamagedOnesHaveNoFiles) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   q5FileSystem root;
   ASSERT_TRUE(root.CreateDirectory("/pack"));
   test::CaptureAppender log;
@@ -245,7 +245,7 @@ TEST(BxpFsMount, MissingPacksFailTheMountAndDamagedOnesHaveNoFiles) {
 }
 
 TEST(BxpFsMount, DataThatCannotBeInflatedFailTheRead) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   test::PackFixtureEntry broken = test::packEntry("/broken.bin", kBig, true);
   broken.stored[broken.stored.size() / 2] ^= 0x5A;
   broken.stored[broken.stored.size() / 2 + 1] ^= 0xA5;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using test::ChildProcess;
 
 // A stale entry whose local copy lies in the temporary folder.
-void makeStale(RemoteFileEntry& entry, const test::PackTempDir& dir, const std::string& name) {
+void makeStale(RemoteFileEntry& entry, const test::TempDir& dir, const std::string& name) {
   entry.localPath = dir.file(name);
   entry.state = kRemoteStale;
 }
@@ -32,7 +32,7 @@ std::string lockPathOf(RemoteFileEntry& entry) {
 }
 
 TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "deep/folders/a.bin");
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
@@ -47,7 +47,7 @@ TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
 }
 
 TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   for (uint32_t state : {kRemoteUnchecked, kRemoteFetching, kRemoteFailed, kRemoteValid}) {
     RemoteFileEntry entry;
     makeStale(entry, dir, "a.bin");
@@ -59,7 +59,7 @@ TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
 }
 
 TEST(FetchLock, ALockFileThatCannotBeMadeLeavesTheStateToGuard) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   dir.write("file", test::toBytes("x"));
   RemoteFileEntry entry;
   makeStale(entry, dir, "file/a.bin");  // a file where a folder should be
@@ -71,7 +71,7 @@ TEST(FetchLock, ALockFileThatCannotBeMadeLeavesTheStateToGuard) {
 }
 
 TEST(FetchLock, ThreadsOfOneProcessWaitForTheFetcher) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "shared.bin");
   std::atomic<int> claimed{0};
@@ -99,7 +99,7 @@ TEST(FetchLock, ThreadsOfOneProcessWaitForTheFetcher) {
 }
 
 TEST(FetchLock, WaitingEndsAtTheLimit) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "slow.bin");
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
@@ -122,7 +122,7 @@ TEST(FetchLock, WaitingEndsAtTheLimit) {
 }
 
 TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "data/two.bin");
   ChildProcess child([&](ChildProcess& self) {
@@ -143,11 +143,11 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteValid);
   EXPECT_TRUE(lockPathOf(entry).empty());
   EXPECT_EQ(child.finish(), 0);
-  EXPECT_EQ(test::toText(test::PackTempDir::read(entry.localPath)), "from the other process");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(entry.localPath)), "from the other process");
 }
 
 TEST(FetchLock, AHolderThatEndedWithoutReleasingIsNotWaitedFor) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "lost.bin");
   ChildProcess child([&](ChildProcess& self) {

@@ -39,7 +39,7 @@ class RemoteFetchTest : public testing::Test {
     return timing;
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   FakePatchServer server_{dir_};
   uint32_t clock_ = 0;
   int sleeps_ = 0;
@@ -52,7 +52,7 @@ TEST_F(RemoteFetchTest, FetchJobDownloadsWithTheListedFacts) {
   RunFetchJob(entry, server_.hooks());
   RunFetchJob(empty, server_.hooks());
   EXPECT_EQ(entry.state.load(), kRemoteValid);
-  EXPECT_EQ(test::toText(test::PackTempDir::read(entry.localPath)), "<a/>");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(entry.localPath)), "<a/>");
   EXPECT_FALSE(std::filesystem::exists(entry.localPath + ".lock"));
   // A listed size of 0 sends no expected facts.
   EXPECT_EQ(server_.infoGiven(), (std::vector<bool>{true, false}));

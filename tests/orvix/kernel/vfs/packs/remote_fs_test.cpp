@@ -93,7 +93,7 @@ TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
   EXPECT_EQ(test::readFile(root(), "/data/CONFIG/A.XML"), test::toText(kA));
-  EXPECT_EQ(test::PackTempDir::read(mount_.gameFolder() + "/data/Config/A.xml"), kA);
+  EXPECT_EQ(test::TempDir::readBytes(mount_.gameFolder() + "/data/Config/A.xml"), kA);
   EXPECT_FALSE(std::filesystem::exists(mount_.gameFolder() + "/data/Config/A.xml.lock"));
   EXPECT_EQ(test::readFile(root(), "/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT), "<a>\n<b/>\n</a>\n");
   EXPECT_EQ(mount_.downloadsOf("A.xml"), (std::vector<std::string>{"http://patch/game/data/Config/A.xml"}));

@@ -21,7 +21,7 @@ class FakePatchServer {
  public:
   static constexpr const char* kBase = "http://patch/game/";
 
-  explicit FakePatchServer(const PackTempDir& dir) : dir_(dir) {}
+  explicit FakePatchServer(const TempDir& dir) : dir_(dir) {}
 
   // Puts a file on the server under its address below kBase.
   void put(const std::string& address, const Bytes& bytes) { dir_.write("server/" + address, bytes); }
@@ -97,7 +97,7 @@ class FakePatchServer {
     return true;
   }
 
-  const PackTempDir& dir_;
+  const TempDir& dir_;
   std::mutex mutex_;
   std::vector<std::string> downloads_;
   std::vector<bool> infoGiven_;
