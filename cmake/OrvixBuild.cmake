@@ -39,6 +39,11 @@ function(orvix_add_library target dir)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# The first words of a sanitizer's report. Tests judged by their output
+# rather than their exit status (a sanitizer's abort exits with status 1,
+# like many intended failures) list them as FAIL_REGULAR_EXPRESSION.
+set(ORVIX_SANITIZER_REPORTS "ERROR: AddressSanitizer;runtime error:;LeakSanitizer")
+
 # orvix_add_test_dir(<name> [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
 # any helper .cpp files; each test case becomes its own CTest test.

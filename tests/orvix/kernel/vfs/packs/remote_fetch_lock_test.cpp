@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,13 +77,17 @@ TEST(FetchLock, ThreadsOfOneProcessWaitForTheFetcher) {
   makeStale(entry, dir, "shared.bin");
   std::atomic<int> claimed{0};
   std::vector<uint32_t> results(8, 0);
+  // The fetcher finishes only once every thread has tried to claim: the
+  // seven others all found the fetch under way.
+  std::latch allClaimed(8);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
       const FetchClaim claim = ClaimFetch(entry);
+      allClaimed.count_down();
       if (claim == FetchClaim::Claimed) {
         ++claimed;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        allClaimed.wait();
         dir.write("shared.bin", test::toBytes("fetched"));
         entry.state = kRemoteValid;
         ReleaseFetch(entry);
@@ -130,12 +135,12 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
     makeStale(own, dir, "data/two.bin");
     if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
     self.tellParent();
-    self.awaitParent();
+    if (!self.awaitParent()) _exit(4);
     dir.write("data/two.bin", test::toBytes("from the other process"));
     own.state = kRemoteValid;
     ReleaseFetch(own);
   });
-  child.awaitChild();
+  ASSERT_TRUE(child.awaitChild());
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::FetchedByOtherProcess);
   EXPECT_EQ(entry.state.load(), kRemoteFetching);
   EXPECT_EQ(lockPathOf(entry), entry.localPath + ".lock");
@@ -143,6 +148,7 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteValid);
   EXPECT_TRUE(lockPathOf(entry).empty());
   EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.sanitizerReport(), "");
   EXPECT_EQ(test::toText(test::TempDir::readBytes(entry.localPath)), "from the other process");
 }
 
@@ -155,13 +161,14 @@ TEST(FetchLock, AHolderThatEndedWithoutReleasingIsNotWaitedFor) {
     makeStale(own, dir, "lost.bin");
     if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
     self.tellParent();
-    self.awaitParent();
+    if (!self.awaitParent()) _exit(4);
     _exit(0);  // ends holding the lock: the system drops it, the file stays
   });
-  child.awaitChild();
+  ASSERT_TRUE(child.awaitChild());
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::FetchedByOtherProcess);
   child.tellChild();
   EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.sanitizerReport(), "");
   EXPECT_TRUE(fs::exists(entry.localPath + ".lock"));
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteFailed);
   EXPECT_FALSE(fs::exists(entry.localPath + ".lock"));

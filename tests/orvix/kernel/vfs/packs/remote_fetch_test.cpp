@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -170,9 +171,23 @@ TEST_F(RemoteFetchTest, ReaderYieldsToABusyNetworkForABoundedTime) {
 TEST_F(RemoteFetchTest, TwoReadersOfOneStaleFileFetchItOnce) {
   RemoteFileEntry entry;
   makeEntry(entry, "/data/shared.bin", test::noiseBytes(4000, 1));
+  // The first reader's download is held until the second reader polls for
+  // its end.
+  test::DownloadGate gate;
+  server_.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  std::atomic<bool> secondWaits{false};
+  FetchLockTiming waiting = DefaultFetchLockTiming();
+  waiting.sleep = [&secondWaits](uint32_t) {
+    secondWaits = true;
+    secondWaits.notify_all();
+    std::this_thread::yield();
+  };
   bool results[2] = {};
   std::thread first([&] { results[0] = FetchForReader(entry, server_.hooks()); });
-  std::thread second([&] { results[1] = FetchForReader(entry, server_.hooks()); });
+  gate.awaitWaiters(1);
+  std::thread second([&] { results[1] = FetchForReader(entry, server_.hooks(), waiting); });
+  secondWaits.wait(false);
+  gate.open();
   first.join();
   second.join();
   EXPECT_TRUE(results[0]);
