@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,8 +129,10 @@ TEST_P(BxpPackTest, ManyThreadsShareTheDataOfEveryEntry) {
   test::CaptureAppender quiet(0);
   std::atomic<int> mismatches{0};
   std::vector<std::thread> threads;
+  std::latch started(8);
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
+      started.arrive_and_wait();
       for (int round = 0; round < 30; ++round) {
         const int i = (t * 7 + round) % 24;
         const std::string name = "/F" + std::to_string(i);
