@@ -34,9 +34,11 @@
 #include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
 #include "script/lua_util.h"
+#include "support/temp_dir.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -58,8 +60,7 @@ std::string generatedScript() {
 
 struct Fixture {
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench_dofile_XXXXXX").string();
-    root = mkdtemp(pattern.data()) != nullptr ? pattern : "";
+    CoreConfig::instance().setStringVar("logdir", root.c_str());  // the run's log file
     diskPath = root + "/big.lua";
     std::ofstream(diskPath, std::ios::binary) << generatedScript();
     driverPath = root + "/driver.lua";
@@ -73,11 +74,8 @@ struct Fixture {
     q5Kernel_CreateDirectory("/bench");
     mounted = q5Kernel_MountVFS("/bench", VFS_TYPE_PHYSICS, root.c_str());
   }
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::string root;
+  orvix::test::TempDir folder;
+  std::string root = folder.root();
   std::string diskPath;
   std::string driverPath;
   bool mounted = false;

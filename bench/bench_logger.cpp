@@ -2,30 +2,24 @@
 // fprintf + fflush loop writing the same message to a file. Prints the ratio
 // of the two rates after the runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
 #include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/logger.h"
+#include "support/temp_dir.h"
 #include "timing_reporter.h"
 
 namespace {
 
 using namespace orvix::kernel;
 
+// One private folder for the run, removed at exit.
 std::string scratchFolder() {
-  static const std::string folder = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "bench-logger-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
+  static const orvix::test::TempDir folder;
+  return folder.root();
 }
 
 void BM_LoggerFileAppender(benchmark::State& state) {
@@ -75,7 +69,5 @@ int main(int argc, char** argv) {
   // Time per line; the speed ratio (lines per second) is its inverse.
   reporter.printRatio("time per line, logger / fprintf+fflush", "BM_LoggerFileAppender",
                       "BM_PlainFprintfFflush");
-  std::error_code ignored;
-  std::filesystem::remove_all(scratchFolder(), ignored);
   return 0;
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/weak_object_ref.h"
+#include "support/temp_dir.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -88,6 +90,10 @@ BENCHMARK(BM_SharedWeakLock)->Threads(4);
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The run's log file goes to a private temporary folder, not the working
+  // one.
+  const orvix::test::TempDir logs;
+  CoreConfig::instance().setStringVar("logdir", logs.root().c_str());
   q5Kernel_GetKernelServer()->Initialize();
   q5Kernel_RegisterObjectType("BenchObject", &createBenchObject, &destroyBenchObject,
                               &q5Object::q5Object_ScriptInterface::Instance());

@@ -29,7 +29,7 @@ constexpr int kFiles = 300;
 // One generated pack for the whole run: text-like and noise-like files of
 // 8 to 200 KiB, all zlib-compressed.
 struct LargePack {
-  orvix::test::PackTempDir dir;
+  orvix::test::TempDir dir;
   std::string path;
   std::vector<Bytes> stored;
   std::vector<uint32_t> sizes;

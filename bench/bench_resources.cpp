@@ -18,7 +18,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
-#include "platform/files.h"
+#include "support/temp_dir.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -116,8 +116,10 @@ BENCHMARK(BM_PlainMapLookup);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The run's log file goes to the temporary folder, not the working one.
-  CoreConfig::instance().setStringVar("logdir", platform::temporaryDirectory().c_str());
+  // The run's log file goes to a private temporary folder, not the working
+  // one.
+  const orvix::test::TempDir logs;
+  CoreConfig::instance().setStringVar("logdir", logs.root().c_str());
   q5Kernel_GetKernelServer()->Initialize();
   q5Kernel_RegisterObjectType("BenchResource", &createBenchResource, &destroyBenchResource,
                               &q5Object::q5Object_ScriptInterface::Instance());

@@ -2,7 +2,6 @@
 // at /data) against plain fopen/fread of the same files, in the same run.
 // Prints the time ratios at the end.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "support/temp_dir.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -27,8 +27,6 @@ constexpr int kFilesPerFolder = 50;
 // The generated folder: 500 files of 1 to 8 KiB in ten folders.
 struct Fixture {
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bench_vfs_XXXXXX").string();
-    root = mkdtemp(pattern.data()) != nullptr ? pattern : "";
     for (int folder = 0; folder < kFolders; ++folder) {
       const std::string name = "Folder" + std::to_string(folder);
       std::filesystem::create_directories(root + "/" + name);
@@ -46,9 +44,8 @@ struct Fixture {
     fs.CreateDirectory("/data");
     fs.MountVFS("/data", VFS_TYPE_PHYSICS, root.c_str());
   }
-  ~Fixture() { std::filesystem::remove_all(root); }
-
-  std::string root;
+  orvix::test::TempDir folder;
+  std::string root = folder.root();
   std::vector<std::string> diskPaths, virtualPaths, lowerPaths;
   q5AbstractFS fs;
 };

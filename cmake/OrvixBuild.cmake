@@ -89,6 +89,11 @@ function(orvix_add_library target dir)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# The first words of a sanitizer's report. Tests judged by their output
+# rather than their exit status (a sanitizer's abort exits with status 1,
+# like many intended failures) list them as FAIL_REGULAR_EXPRESSION.
+set(ORVIX_SANITIZER_REPORTS "ERROR: AddressSanitizer;runtime error:;LeakSanitizer")
+
 # orvix_add_test_dir(<name> [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
 # any helper .cpp files; each test case becomes its own CTest test.
@@ -113,6 +118,8 @@ function(orvix_add_fuzzer name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # support/temp_dir.h: the one helper for private temporary folders
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_property(GLOBAL APPEND PROPERTY ORVIX_FUZZERS ${name})
 endfunction()
 
@@ -121,4 +128,6 @@ function(orvix_add_benchmark name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  # support/temp_dir.h: the one helper for private temporary folders
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()

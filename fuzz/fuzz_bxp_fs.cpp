@@ -21,7 +21,7 @@ using namespace orvix::kernel;
 
 namespace {
 
-std::string packPath;
+std::string packPath;  // in a private temporary folder, removed at exit
 
 void putU32(std::vector<uint8_t>& out, uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));

@@ -22,6 +22,7 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/sys_files.h"
 #include "quiet_log.h"
+#include "support/temp_dir.h"
 
 using namespace orvix::kernel;
 
@@ -29,9 +30,6 @@ namespace {
 
 struct Installation {
   Installation() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-vfsex-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
     std::filesystem::create_directories(folder + "/data/maps");
     std::ofstream(folder + "/data/maps/a.txt") << "a";
     std::ofstream(folder + "/pack.dat") << "not a pack";
@@ -47,10 +45,6 @@ struct Installation {
     root = dynamic_cast<q5AbstractFS*>(q5Kernel_GetKernelServer()->GetFileSystem());
     if (root == nullptr) std::abort();
     initial = topNames();
-  }
-  ~Installation() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // Unmounts every mount below node, deepest first.
@@ -91,7 +85,8 @@ struct Installation {
   }
   static constexpr size_t kMaxPasses = 8;
 
-  std::string folder;
+  orvix::test::TempDir scratch;
+  std::string folder = scratch.root();
   q5AbstractFS* root = nullptr;
   bool exact = false;
   std::set<std::string> initial;

@@ -128,8 +128,10 @@ void ResLoader::queueLoad(ovRes* resource) {
   request->resource = WeakObjectRef(AutorefObject(resource));
   request->loader = this;
   resource->addPendingLoad(1);
-  submit(request, resource->getPriority());
+  // Counted before a loader thread can finish it: completed never passes
+  // submitted.
   submittedCount_.fetch_add(1, std::memory_order_acq_rel);
+  submit(request, resource->getPriority());
   collectFinished();
 }
 
@@ -137,47 +139,63 @@ void ResLoader::submit(ResLoadRequest* request, int32_t priority) {
   pool_.addJob(&ResLoader::loadTask, request, priority, &ResLoader::discardRequest);
 }
 
+namespace {
+
+// The source steps of a background load; false when they must wait: the
+// file is still remote and many reads run.
+bool runSourceSteps(ResLoadRequest& request, q5Resource& resource) {
+  if (!request.opened) {
+    request.opened = true;
+    if (!resource.openSource()) {
+      failStep(&resource, "[openSource]failed. %s%s\r\n");
+      return true;
+    }
+  }
+  if (resource.isRemoteSource() &&
+      loadsInProgress.load(std::memory_order_acquire) >= kMaxRemoteReads)
+    return false;
+  loadsInProgress.fetch_add(1, std::memory_order_acq_rel);
+  if (resource.loadFromSource())
+    resource.setState(RES_STATE_LOADED);
+  else
+    failStep(&resource, "[loadFromSource]failed. %s%s\r\n");
+  loadsInProgress.fetch_sub(1, std::memory_order_acq_rel);
+  return true;
+}
+
+}  // namespace
+
 // On a loader thread. Only the source steps run here; a resource finished
 // by a task waits in state 2 for checkLoaded on the device thread.
 void ResLoader::loadTask(void* argument) {
   auto* request = static_cast<ResLoadRequest*>(argument);
   AutorefObject object = request->resource.lock();
   ResourceRef resource(object);
-  if (!resource) {
-    // Alive but not file-backed: skipped, and no longer waited for.
-    if (auto* other = dynamic_cast<ovRes*>(object.get())) other->addPendingLoad(-1);
-  } else {
-    bool readSource = true;
-    if (!request->opened) {
-      request->opened = true;
-      if (!resource->openSource()) {
-        failStep(resource.get(), "[openSource]failed. %s%s\r\n");
-        readSource = false;
-      }
-    }
-    if (readSource && resource->isRemoteSource() &&
-        loadsInProgress.load(std::memory_order_acquire) >= kMaxRemoteReads) {
-      // Still pending: the request goes back to the queue, lower.
-      request->loader->submit(request, resource->getPriority() - kRequeuePriorityDrop);
-      return;
-    }
-    if (readSource) {
-      loadsInProgress.fetch_add(1, std::memory_order_acq_rel);
-      if (resource->loadFromSource())
-        resource->setState(RES_STATE_LOADED);
-      else
-        failStep(resource.get(), "[loadFromSource]failed. %s%s\r\n");
-      loadsInProgress.fetch_sub(1, std::memory_order_acq_rel);
-    }
-    resource->addPendingLoad(-1);  // after the state: see ovRes::waitLoaded
+  if (resource && !runSourceSteps(*request, *resource)) {
+    // Still pending: the request goes back to the queue, lower.
+    request->loader->submit(request, resource->getPriority() - kRequeuePriorityDrop);
+    return;
   }
-  request->result = resource;
-  request->loader->finish(request);
+  // A resource that is alive but not file-backed is skipped, and no longer
+  // waited for.
+  ovRes* pending = dynamic_cast<ovRes*>(object.get());
+  // The request's reference to a file-backed resource is the last one given
+  // up, on the thread that collects the request.
+  if (resource) object.reset();
+  request->result = std::move(resource);
+  if (TaskHook hook = request->loader->taskHook_.load()) hook(request->result.get());
+  request->loader->finish(request, pending);
 }
 
-void ResLoader::finish(ResLoadRequest* request) {
+// The pending count falls only once the request is on the finished list:
+// whoever sees it at 0 (waitLoaded, a test draining the queue) also finds
+// the request counted by getProgress. Both happen under the loader's lock,
+// which collectFinished takes before it frees a request and its result, so
+// the resource is alive here.
+void ResLoader::finish(ResLoadRequest* request, ovRes* pending) {
   ScopedLock guard(*this);
   finished_.push_back(request);
+  if (pending != nullptr) pending->addPendingLoad(-1);  // after the state: see ovRes::waitLoaded
 }
 
 // A request dropped from the queue without running (stop, destruction).

@@ -3,9 +3,9 @@
 // version and the "GEN" head (also as sparse files whose data lie beyond
 // 4 GiB), "$CFH" containers of every method (LZMA bodies from liblzma's raw
 // LZMA1 encoder, with or without the end marker) and "filelist.bin" lists of
-// every version, plus a temporary folder that removes itself. Each writer lays the
-// bytes out field by field, so a reader of a test sees what a fixture holds,
-// and fields can be set to damaged values on purpose.
+// every version. Each writer lays the bytes out field by field, so a reader
+// of a test sees what a fixture holds, and fields can be set to damaged
+// values on purpose.
 #include <zlib.h>
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "orvix/kernel/vfs/raw_lzma.h"
+#include "support/temp_dir.h"
 
 namespace orvix::test {
 
@@ -255,59 +256,18 @@ class FileListBytes {
   Bytes bytes_;
 };
 
-// A fresh folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-class PackTempDir {
- public:
-  PackTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvix-packs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~PackTempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PackTempDir(const PackTempDir&) = delete;
-  PackTempDir& operator=(const PackTempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(std::string_view name) const { return (path_ / name).string(); }
-
-  // Writes bytes to a file below the folder (creating its folders) and
-  // returns its path.
-  std::string write(std::string_view name, const Bytes& bytes) const {
-    const std::filesystem::path target = path_ / name;
-    std::filesystem::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("write failed: " + target.string());
-    return target.string();
-  }
-
-  // Writes a pack laid out by layPack, leaving the gap between head and
-  // body as a hole (a sparse file: a body at 4 GiB costs no disk space),
-  // and returns its path.
-  std::string writeSparse(std::string_view name, const PackLayout& pack) const {
-    const std::string target = write(name, pack.head);
-    std::ofstream out(target, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>(pack.bodyOffset));
-    out.write(reinterpret_cast<const char*>(pack.body.data()), static_cast<std::streamsize>(pack.body.size()));
-    out.write(reinterpret_cast<const char*>(pack.storedList.data()),
-              static_cast<std::streamsize>(pack.storedList.size()));
-    if (!out) throw std::runtime_error("write failed: " + target);
-    return target;
-  }
-
-  static Bytes read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// Writes a pack laid out by layPack into the folder, leaving the gap between
+// head and body as a hole (a sparse file: a body at 4 GiB costs no disk
+// space), and returns its path.
+inline std::string writeSparsePack(const TempDir& folder, std::string_view name, const PackLayout& pack) {
+  const std::string target = folder.write(name, pack.head);
+  std::ofstream out(target, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(pack.bodyOffset));
+  out.write(reinterpret_cast<const char*>(pack.body.data()), static_cast<std::streamsize>(pack.body.size()));
+  out.write(reinterpret_cast<const char*>(pack.storedList.data()),
+            static_cast<std::streamsize>(pack.storedList.size()));
+  if (!out) throw std::runtime_error("write failed: " + target);
+  return target;
+}
 
 }  // namespace orvix::test

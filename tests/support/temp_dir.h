@@ -1,44 +1,75 @@
 #pragma once
-// A fresh directory under the system's temporary folder, removed with all its
-// contents when the object goes away.
+// A fresh private folder under the system's temporary folder (mkdtemp, so
+// no fixed name and no clash between parallel runs), removed with
+// everything in it when the object goes, folders made read-only by a test
+// included. Tests, benchmarks and fuzz targets all use this one: nothing
+// they write lands in the source tree or stays behind.
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace orvix::test {
 
 class TempDir {
  public:
   TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
-  // A fresh directory inside the given folder.
+  // A fresh folder inside the given one.
   explicit TempDir(const std::filesystem::path& parent) {
-    std::string pattern = (parent / "orvix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::string pattern = (parent / "orvix-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + parent.string());
     path_ = pattern;
   }
   ~TempDir() {
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    // A folder a test made read-only would keep its contents.
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored)) {
+      if (it->is_directory(ignored) && !it->is_symlink(ignored))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The full path of a name inside the directory.
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  std::string root() const { return path_.string(); }
+  // The full path of a name inside the folder ("a/b.txt" too).
+  std::string file(std::string_view name) const { return (path_ / name).string(); }
 
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << bytes;
+  // Writes exactly these bytes to a file below the folder, making its
+  // folders; returns its full path.
+  std::string write(std::string_view name, std::string_view bytes) const {
+    const std::filesystem::path target = path_ / name;
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("write failed: " + target.string());
+    return target.string();
   }
+  std::string write(std::string_view name, const std::vector<uint8_t>& bytes) const {
+    return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  void folder(std::string_view name) const { std::filesystem::create_directories(path_ / name); }
+  bool exists(std::string_view name) const { return std::filesystem::exists(path_ / name); }
+  std::string read(std::string_view name) const { return readFile(file(name)); }
 
-  std::string read(const std::string& name) const { return readFile(file(name)); }
-
+  // Whole files by full path: as text, or as bytes.
   static std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
  private:

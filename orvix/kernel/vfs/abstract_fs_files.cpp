@@ -327,9 +327,15 @@ FileStream* q5AbstractFS::OpenStream(const char* path, uint32_t mode, int32_t pr
     // The caller's priority goes on with the request.
     FileStream* stream = place.fs->OpenStream(place.inner.c_str(), mode, priority, asynchronous);
     if (stream != nullptr) {
+      // The setters wait for a load already running on the pool. A store
+      // that names its streams itself (the remote store, whose load may wait
+      // for another process's download) is not renamed, so the open never
+      // waits for its own background load.
       const size_t slash = full.rfind('/');
-      stream->setName(full.substr(slash + 1));
-      stream->setVfsDirectory(full.substr(0, slash + 1));
+      const std::string name = full.substr(slash + 1);
+      const std::string directory = full.substr(0, slash + 1);
+      if (name != stream->getName()) stream->setName(name);
+      if (directory != stream->getVfsDirectory()) stream->setVfsDirectory(directory);
     }
     return stream;
   }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <future>
+#include <latch>
 #include <limits>
 #include <thread>
 
@@ -394,8 +395,10 @@ TEST_F(AttribValues, ThreadsSetAndGetAtTheSameTime) {
   for (int i = 0; i < kThreads; ++i) probes.push_back(q5Kernel_CreateObject("AttribProbe"));
   std::atomic<int> mismatches{0};
   std::vector<std::thread> threads;
+  std::latch started(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
+      started.arrive_and_wait();
       for (int32_t n = 0; n < 500; ++n) {
         q5Kernel_SetObjectAttrib(probes[t].get(), "Text", AttribValue(std::to_string(t * 1000 + n)));
         AttribValue value;

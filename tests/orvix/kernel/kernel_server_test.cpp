@@ -159,6 +159,13 @@ TEST_F(KernelStartUp, WithoutLogdirTheLogLiesUnderTheKernelDirectory) {
       platform::nativePath(std::string(CapturedKernelDir()) + "/system/log/20231114-2213.log");
   EXPECT_EQ(server_.GetLogPath(), expected);
   EXPECT_TRUE(std::filesystem::is_regular_file(expected));
+  // Nothing stays behind in the working folder: the file, then its folders
+  // when they are empty.
+  std::error_code ignored;
+  const std::filesystem::path log(expected);
+  std::filesystem::remove(log, ignored);
+  std::filesystem::remove(log.parent_path(), ignored);
+  std::filesystem::remove(log.parent_path().parent_path(), ignored);
 }
 
 int g_slotCalls = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <thread>
 
 namespace {
@@ -50,16 +51,23 @@ TEST(LockSpin, FailsWhileHeldOnAnyThread) {
 TEST(LockSpin, SerialisesCounterAcrossThreads) {
   LockSpin lock;
   int counter = 0;
+  // Both workers start while the lock is held, so they contend for it from
+  // their first turn on.
+  std::latch started(3);
   auto work = [&] {
-    for (int i = 0; i < 200; ++i) {
+    started.arrive_and_wait();
+    for (int i = 0; i < 2000; ++i) {
       ScopedLock guard(lock);
       ++counter;
     }
   };
+  lock.lock();
   std::thread a(work), b(work);
+  started.arrive_and_wait();
+  lock.unlock();
   a.join();
   b.join();
-  EXPECT_EQ(counter, 400);
+  EXPECT_EQ(counter, 4000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -250,7 +251,8 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
 }
 
 // Threads copy and drop counted pointers and weak references to shared
-// objects while the owners let go; counts must end exactly at destruction.
+// objects, all starting at once; then the owners let go, and counts must
+// end exactly at destruction.
 TEST_F(Objects, CountsStayExactUnderConcurrentCopies) {
   constexpr int kObjects = 16;
   int destroyedBefore = ProbeChild::destroyed;
@@ -261,8 +263,10 @@ TEST_F(Objects, CountsStayExactUnderConcurrentCopies) {
     weaks.emplace_back(owners.back());
   }
   std::vector<std::thread> threads;
+  std::latch started(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
+      started.arrive_and_wait();
       for (int n = 0; n < 2000; ++n) {
         const AutoRef<ProbeChild>& source = owners[(n + t) % kObjects];
         AutoRef<ProbeChild> copy = source;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "orvix/kernel/clock.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -42,12 +43,23 @@ TEST(Random, RangesOfOne) {
   }
 }
 
-TEST(Clock, TickDifferenceSurvivesWrap) {
-  const uint32_t before = 0xFFFFFFF0u;
-  const uint32_t after = 0x00000010u;
-  EXPECT_EQ(static_cast<uint32_t>(after - before), 0x20u);
-  EXPECT_EQ(GetTickMs2() - GetTickMs() < 1000u, true);
-  EXPECT_LT(GetSecondsSinceStart(), 3600u);
+// Ticks wrapping past 2^32 are covered with an injected clock by the frame
+// clock's tests; here: both names read the one monotonic clock, and the
+// seconds count from the start of this program.
+TEST(Clock, BothTickNamesReadTheMonotonicClock) {
+  for (int i = 0; i < 100; ++i) {
+    const uint32_t before = platform::monotonicMilliseconds();
+    const uint32_t first = GetTickMs();
+    const uint32_t second = GetTickMs2();
+    const uint32_t after = platform::monotonicMilliseconds();
+    const uint32_t span = after - before;
+    EXPECT_LE(static_cast<uint32_t>(first - before), span);
+    EXPECT_LE(static_cast<uint32_t>(second - first), static_cast<uint32_t>(after - first));
+  }
+}
+
+TEST(Clock, SecondsCountFromTheProgramStart) {
+  EXPECT_LT(GetSecondsSinceStart(), 3600u);  // not the calendar's own count
 }
 
 }  // namespace

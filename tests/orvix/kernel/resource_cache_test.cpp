@@ -3,6 +3,7 @@
 // loading and releasing the same paths at once.
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -178,8 +179,10 @@ TEST_F(ResourceCacheTest, ThreadsLoadingAndReleasingTheSamePaths) {
   for (int n = 0; n < kPaths; ++n) disk_.write(pathOf(n).substr(5), "data");
   q5Resource::setCacheSize(6);
   std::vector<std::thread> threads;
+  std::latch started(4);
   for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([t] {
+    threads.emplace_back([t, &started] {
+      started.arrive_and_wait();
       for (int i = 0; i < 300; ++i) {
         const std::string path = pathOf((i * 7 + t * 3) % kPaths);
         ResourceRef first = load("SyncProbe", path.c_str(), true);

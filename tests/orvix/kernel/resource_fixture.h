@@ -116,6 +116,7 @@ class Resources : public ::testing::Test {
     q5Resource::setTraceHook(nullptr);
     loader().setAsyncLoad(true);
     loader().setTickSource(nullptr);
+    loader().setTaskHook(nullptr);
     loadToDeviceTicks = 0;
     EXPECT_EQ(g_aliveResources.load(), aliveAtStart_) << "resources left alive";
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/res");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 
@@ -107,6 +108,45 @@ TEST_F(ResourceLoading, BackgroundReadOnALoaderThreadUploadOnTheDeviceThread) {
   loader().getProgress(&submitted, &completed);
   EXPECT_EQ(submitted, submittedBefore + 1);
   EXPECT_EQ(completed, completedBefore + 1);
+}
+
+// A loader thread held just before it hands its finished request over:
+// until then the resource's pending load must not have ended, because a
+// device thread that sees no pending load relies on finding the request
+// counted (and the state final).
+struct HeldTask {
+  static inline std::latch* reached = nullptr;
+  static inline std::latch* resume = nullptr;
+  static void hold(q5Resource*) {
+    reached->count_down();
+    resume->wait();
+  }
+};
+
+TEST_F(ResourceLoading, PendingLoadEndsOnlyOnceTheRequestIsCounted) {
+  disk_.write("p.txt", "pi");
+  std::latch reached(1), resume(1);
+  HeldTask::reached = &reached;
+  HeldTask::resume = &resume;
+  loader().setTaskHook(&HeldTask::hold);
+  uint32_t submittedBefore = 0, completedBefore = 0;
+  loader().getProgress(&submittedBefore, &completedBefore);
+
+  auto resource = load<AsyncProbe>("AsyncProbe", "/res/p.txt");
+  ASSERT_TRUE(resource);
+  reached.wait();
+  EXPECT_EQ(resource->getState(), RES_STATE_LOADED);
+  EXPECT_EQ(resource->pendingLoads(), 1) << "ended before the request was handed over";
+  uint32_t submitted = 0, completed = 0;
+  loader().getProgress(&submitted, &completed);
+  EXPECT_EQ(submitted, submittedBefore + 1);
+  EXPECT_EQ(completed, completedBefore);
+  resume.count_down();
+
+  drain(*resource);
+  loader().getProgress(&submitted, &completed);
+  EXPECT_EQ(completed, completedBefore + 1);
+  loader().setTaskHook(nullptr);
 }
 
 TEST_F(ResourceLoading, SharedByLowerCasedPathAndReadOnce) {

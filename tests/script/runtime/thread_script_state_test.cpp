@@ -5,6 +5,7 @@
 #include <lauxlib.h>
 #include <lua.h>
 
+#include <barrier>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,7 +34,10 @@ struct WorkerReport {
   std::string mathTypes;
 };
 
-void worker(WorkerReport& report) {
+// Every worker holds its state at the barrier, so the states compared
+// below were all alive at one moment (a freed state's memory may otherwise
+// come back to the next thread).
+void worker(WorkerReport& report, std::barrier<>& allHoldTheirStates) {
   report.first = getThreadScriptState();
   report.second = getThreadScriptState();
   report.libraries = run(report.first,
@@ -42,6 +46,7 @@ void worker(WorkerReport& report) {
   report.computed = run(report.first, "return string.format('%d', math.floor(10 / 4))");
   // The engine's math types are there too.
   report.mathTypes = run(report.first, "local v = Vector3f(3, 4, 0) return tostring(v:Normalize())");
+  allHoldTheirStates.arrive_and_wait();
   releaseThreadScriptState();
   report.afterRelease = getThreadScriptState();
   // The thread ends without a release: its state goes with the thread.
@@ -57,8 +62,10 @@ TEST(ThreadScriptStates, MainThreadUsesTheMainState) {
 TEST(ThreadScriptStates, EachWorkerGetsItsOwnState) {
   lua_State* main = LuaManager::getInstance()->getMainState();
   std::vector<WorkerReport> reports(4);
+  std::barrier<> allHoldTheirStates(static_cast<std::ptrdiff_t>(reports.size()));
   std::vector<std::thread> threads;
-  for (auto& report : reports) threads.emplace_back(worker, std::ref(report));
+  for (auto& report : reports)
+    threads.emplace_back(worker, std::ref(report), std::ref(allHoldTheirStates));
   for (auto& thread : threads) thread.join();
 
   for (size_t i = 0; i < reports.size(); ++i) {
@@ -71,7 +78,7 @@ TEST(ThreadScriptStates, EachWorkerGetsItsOwnState) {
     EXPECT_EQ(r.computed, "2");
     EXPECT_EQ(r.mathTypes, "5");
   }
-  // States of threads running at once are never shared.
+  // States held at the same moment are never shared.
   for (size_t i = 0; i < reports.size(); ++i)
     for (size_t j = i + 1; j < reports.size(); ++j) EXPECT_NE(reports[i].second, reports[j].second);
 }

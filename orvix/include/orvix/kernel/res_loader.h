@@ -85,6 +85,13 @@ class ResLoader : public LockCS {
   void setTickSource(TickSource tick);
   uint32_t tick() const;
 
+  // Called on a loader thread when a background load's source steps have
+  // ended, just before its request is handed to the finished list (null
+  // resource: one that is gone or not file-backed). Tests hold the thread
+  // there to look at what is visible meanwhile. Null: nothing is called.
+  using TaskHook = void (*)(q5Resource* resource);
+  void setTaskHook(TaskHook hook) { taskHook_.store(hook); }
+
   ThreadPool& pool() { return pool_; }
 
   ResLoader(const ResLoader&) = delete;
@@ -94,7 +101,9 @@ class ResLoader : public LockCS {
   ResLoader();
   void queueLoad(ovRes* resource);
   void submit(ResLoadRequest* request, int32_t priority);
-  void finish(ResLoadRequest* request);
+  // Hands the request to the finished list and then ends the pending load
+  // of the resource (when there is one).
+  void finish(ResLoadRequest* request, ovRes* pending);
   static void loadTask(void* request);
   static void discardRequest(void* request);
 
@@ -103,6 +112,7 @@ class ResLoader : public LockCS {
   uint32_t completedCount_ = 0;
   std::atomic<uint32_t> submittedCount_{0};
   std::atomic<TickSource> tick_{nullptr};
+  std::atomic<TaskHook> taskHook_{nullptr};
   ThreadPool pool_;
 };
 

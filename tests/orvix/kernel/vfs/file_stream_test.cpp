@@ -9,14 +9,14 @@
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
 #include "support/vfs_test_helpers.h"
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 #include "vfs/disk/physics_fs.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
-using orvix::test::TempTree;
+using orvix::test::TempDir;
 using orvix::test::writeFile;
 
 std::string contents(FileStream* stream) {
@@ -121,12 +121,12 @@ class MountedStreams : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 20; ++i)
-      disk.file("Scripts/File" + std::to_string(i) + ".LUA", "line " + std::to_string(i) + "\r\nend\r\n");
+      disk.write("Scripts/File" + std::to_string(i) + ".LUA", "line " + std::to_string(i) + "\r\nend\r\n");
     ASSERT_TRUE(fs.CreateDirectory("/data"));
     ASSERT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, disk.root().c_str()));
   }
 
-  TempTree disk;
+  TempDir disk;
   q5AbstractFS fs;
 };
 
@@ -135,7 +135,7 @@ TEST_F(MountedStreams, LoadSynchronouslyWithVirtualNames) {
   ASSERT_NE(stream, nullptr);
   EXPECT_STREQ(stream->getName(), "file3.lua");
   EXPECT_STREQ(stream->getVfsDirectory(), "/data/scripts/");
-  EXPECT_EQ(std::string(stream->getDirectory()), disk.path("scripts"));
+  EXPECT_EQ(std::string(stream->getDirectory()), disk.file("scripts"));
   EXPECT_TRUE(stream->load());
   EXPECT_EQ(contents(stream), "line 3\nend\n");
   EXPECT_FALSE(fs.UnmountVFS("/data"));  // the stream still needs the folder's file system

@@ -8,13 +8,13 @@
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
 #include "support/vfs_test_helpers.h"
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
-using orvix::test::TempTree;
+using orvix::test::TempDir;
 using orvix::test::readFile;
 using orvix::test::sortedListing;
 
@@ -27,15 +27,15 @@ std::string realPath(q5VFS& fs, const char* path) {
 class FolderMount : public ::testing::Test {
  protected:
   void SetUp() override {
-    disk.file("Config/Engine.XML", "<engine/>");
-    disk.file("scripts/autoexec.lua", "print(1)\r\nprint(2)\r\n");
-    disk.file("maps/Sub/a.txt", "A");
+    disk.write("Config/Engine.XML", "<engine/>");
+    disk.write("scripts/autoexec.lua", "print(1)\r\nprint(2)\r\n");
+    disk.write("maps/Sub/a.txt", "A");
     disk.folder("empty");
     ASSERT_TRUE(fs.CreateDirectory("/data"));
     ASSERT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, disk.root().c_str()));
   }
 
-  TempTree disk;
+  TempDir disk;
   q5AbstractFS fs;
 };
 
@@ -105,7 +105,7 @@ TEST_F(FolderMount, WritesCreateAndChangeDiskFiles) {
 }
 
 TEST_F(FolderMount, RealPathsBothWays) {
-  EXPECT_EQ(realPath(fs, "/data/maps/x.txt"), disk.path("maps/x.txt"));
+  EXPECT_EQ(realPath(fs, "/data/maps/x.txt"), disk.file("maps/x.txt"));
   EXPECT_EQ(realPath(fs, "/data"), disk.root());
   EXPECT_EQ(realPath(fs, "/"), "");  // the tree has no real path
   char small[4];
@@ -115,7 +115,7 @@ TEST_F(FolderMount, RealPathsBothWays) {
   EXPECT_TRUE(capture.contains("[q5AbstractFS::MountedPathToReal] Invalid argument: 0x00000000.\n"));
 
   char buffer[512];
-  std::string upper = disk.path("MAPS/x.txt");
+  std::string upper = disk.file("MAPS/x.txt");
   std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
   EXPECT_NE(fs.RealPathToMounted(upper.c_str(), buffer, sizeof buffer), 0u);
   EXPECT_STREQ(buffer, "/data/MAPS/X.TXT");  // the rest keeps its spelling
@@ -126,11 +126,11 @@ TEST_F(FolderMount, RealPathsBothWays) {
 
 TEST_F(FolderMount, NestedRootsPickTheLongest) {
   ASSERT_TRUE(fs.CreateDirectory("/maps"));
-  ASSERT_TRUE(fs.MountVFS("/maps", VFS_TYPE_PHYSICS, disk.path("maps").c_str()));
+  ASSERT_TRUE(fs.MountVFS("/maps", VFS_TYPE_PHYSICS, disk.file("maps").c_str()));
   char buffer[512];
-  EXPECT_NE(fs.RealPathToMounted(disk.path("maps/Sub/a.txt").c_str(), buffer, sizeof buffer), 0u);
+  EXPECT_NE(fs.RealPathToMounted(disk.file("maps/Sub/a.txt").c_str(), buffer, sizeof buffer), 0u);
   EXPECT_STREQ(buffer, "/maps/Sub/a.txt");
-  EXPECT_NE(fs.RealPathToMounted(disk.path("scripts/x").c_str(), buffer, sizeof buffer), 0u);
+  EXPECT_NE(fs.RealPathToMounted(disk.file("scripts/x").c_str(), buffer, sizeof buffer), 0u);
   EXPECT_STREQ(buffer, "/data/scripts/x");
 }
 
@@ -138,7 +138,7 @@ TEST_F(FolderMount, MountNeedsAnExistingDirectoryAndFolder) {
   CaptureAppender capture;
   EXPECT_FALSE(fs.MountVFS("/nothing", VFS_TYPE_PHYSICS, disk.root().c_str()));
   ASSERT_TRUE(fs.CreateDirectory("/other"));
-  EXPECT_FALSE(fs.MountVFS("/other", VFS_TYPE_PHYSICS, disk.path("no-such-folder").c_str()));
+  EXPECT_FALSE(fs.MountVFS("/other", VFS_TYPE_PHYSICS, disk.file("no-such-folder").c_str()));
   EXPECT_FALSE(fs.MountVFS("/other", VFS_TYPE_PHYSICS, nullptr));
   EXPECT_FALSE(fs.MountVFS("/other", 1, disk.root().c_str()));
   EXPECT_FALSE(fs.MountVFS("/other", 7, disk.root().c_str()));
@@ -149,8 +149,8 @@ TEST_F(FolderMount, MountNeedsAnExistingDirectoryAndFolder) {
 }
 
 TEST_F(FolderMount, MountingTwiceWarnsAndReplaces) {
-  TempTree second;
-  second.file("only-here.txt", "2");
+  TempDir second;
+  second.write("only-here.txt", "2");
   CaptureAppender capture;
   EXPECT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, second.root().c_str()));
   EXPECT_TRUE(capture.contains("<Warn>"));
@@ -197,7 +197,7 @@ TEST_F(FolderMount, AliasIntoAFolderMountComposesBothRoots) {
   ASSERT_TRUE(fs.CreateDirectory("/b"));
   ASSERT_TRUE(fs.MountVFS("/b", VFS_TYPE_ALIAS, "/data/maps/Sub"));
   EXPECT_EQ(readFile(fs, "/b/a.txt"), "A");
-  EXPECT_EQ(realPath(fs, "/b/x.txt"), disk.path("maps/Sub/x.txt"));
+  EXPECT_EQ(realPath(fs, "/b/x.txt"), disk.file("maps/Sub/x.txt"));
   EXPECT_EQ(sortedListing(fs, "/b"), (std::vector<std::string>{".", "..", "a.txt"}));
   // The alias keeps the mount under it alive.
   EXPECT_FALSE(fs.Delete("/data"));

@@ -9,24 +9,24 @@
 #include "orvix/kernel/vfs/file_stream.h"
 #include "support/capture_appender.h"
 #include "support/vfs_test_helpers.h"
-#include "temp_tree.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
-using orvix::test::TempTree;
+using orvix::test::TempDir;
 using orvix::test::endsWith;
 
 class DiskFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    tree.file("Text/Lines.TXT", "one\r\ntwo\r\n\r\nthree");
-    tree.file("bin.dat", "0123456789");
+    tree.write("Text/Lines.TXT", "one\r\ntwo\r\n\r\nthree");
+    tree.write("bin.dat", "0123456789");
     ASSERT_TRUE(fs.SetCurrentDirectory(tree.root().c_str()));
   }
 
-  TempTree tree;
+  TempDir tree;
   q5PhysicsFS fs;
 };
 
@@ -47,7 +47,7 @@ TEST_F(DiskFolder, OpenModesMapToRuntimeModes) {
       {VFS_OPEN_TEXT, false, "0123456789"},
   };
   for (const Case& c : cases) {
-    tree.file("bin.dat", "0123456789");
+    tree.write("bin.dat", "0123456789");
     CaptureAppender capture;
     q5File* file = fs.Open("bin.dat", c.flags);
     ASSERT_EQ(file != nullptr, c.opens) << c.flags;
@@ -63,7 +63,7 @@ TEST_F(DiskFolder, OpenModesMapToRuntimeModes) {
   }
   CaptureAppender capture;
   EXPECT_EQ(fs.Open("missing/none.bin", VFS_OPEN_READ), nullptr);
-  EXPECT_TRUE(capture.contains("Open " + tree.path("missing/none.bin") + " failed\r\n"));
+  EXPECT_TRUE(capture.contains("Open " + tree.file("missing/none.bin") + " failed\r\n"));
 }
 
 TEST_F(DiskFolder, HandleReadsSeeksAndSizes) {
@@ -72,8 +72,8 @@ TEST_F(DiskFolder, HandleReadsSeeksAndSizes) {
   EXPECT_STREQ(file->name(), "BIN.DAT");  // the caller's spelling
   EXPECT_EQ(std::string(file->directory()), tree.root());
   EXPECT_EQ(fs.GetOpenFileCount(), 1u);
-  EXPECT_TRUE(fs.IsFileOpen(tree.path("BIN.DAT").c_str()));
-  EXPECT_FALSE(fs.IsFileOpen(tree.path("bin.dat2").c_str()));
+  EXPECT_TRUE(fs.IsFileOpen(tree.file("BIN.DAT").c_str()));
+  EXPECT_FALSE(fs.IsFileOpen(tree.file("bin.dat2").c_str()));
   EXPECT_EQ(file->GetSize(), 10);
   char buffer[100];
   file->Seek(6, 0);
@@ -111,7 +111,7 @@ TEST_F(DiskFolder, StreamsLoadWholeFiles) {
   FileStream* stream = fs.OpenStream("Text/LINES.txt", VFS_OPEN_READ | VFS_OPEN_TEXT, 0, false);
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(stream->getState(), STREAM_PENDING);
-  EXPECT_EQ(std::string(stream->getDirectory()), tree.path("Text"));
+  EXPECT_EQ(std::string(stream->getDirectory()), tree.file("Text"));
   EXPECT_TRUE(stream->load());
   EXPECT_EQ(stream->size(), 14u);  // smaller than the 17 bytes of the file
   EXPECT_STREQ(reinterpret_cast<const char*>(stream->getBuffer()), "one\ntwo\n\nthree");
@@ -142,22 +142,22 @@ TEST_F(DiskFolder, StreamWhoseFileVanishedFails) {
   EXPECT_FALSE(stream->load());
   EXPECT_EQ(stream->getState(), STREAM_FAILED);
   EXPECT_FALSE(stream->waitLoaded());
-  EXPECT_TRUE(capture.contains("[OpenPhysicFile]VFSPath:/data/bin.dat(" + tree.path("bin.dat") +
+  EXPECT_TRUE(capture.contains("[OpenPhysicFile]VFSPath:/data/bin.dat(" + tree.file("bin.dat") +
                                ") failed, error=2.\r\n"));
   fs.CloseStream(stream);
 }
 
 TEST_F(DiskFolder, TempFileNameSkipsExistingNames) {
-  TempTree temp;
+  TempDir temp;
   const char* previous = getenv("TMPDIR");
   const std::string saved = previous != nullptr ? previous : "";
   setenv("TMPDIR", temp.root().c_str(), 1);
-  temp.file("tmp00000000", "");
-  temp.file("tmp00000001", "");
+  temp.write("tmp00000000", "");
+  temp.write("tmp00000001", "");
   char buffer[512];
-  EXPECT_EQ(fs.GetTempFileName(nullptr, 0), temp.path("tmp00000000").size() + 1);
+  EXPECT_EQ(fs.GetTempFileName(nullptr, 0), temp.file("tmp00000000").size() + 1);
   EXPECT_EQ(fs.GetTempFileName(buffer, sizeof buffer), 0u);
-  EXPECT_EQ(std::string(buffer), temp.path("tmp00000002"));
+  EXPECT_EQ(std::string(buffer), temp.file("tmp00000002"));
   EXPECT_EQ(fs.GetTempFileName(buffer, 0), 0u);
   if (previous != nullptr)
     setenv("TMPDIR", saved.c_str(), 1);
@@ -181,9 +181,9 @@ TEST_F(DiskFolder, SearchHandles) {
 }
 
 TEST_F(DiskFolder, ParentTestIgnoresCase) {
-  EXPECT_TRUE(fs.IsParentOf(tree.path("TEXT").c_str(), tree.path("text/a/b/c.txt").c_str()));
-  EXPECT_FALSE(fs.IsParentOf(tree.path("bin.dat").c_str(), tree.path("bin.dat/x").c_str()));
-  EXPECT_FALSE(fs.IsParentOf(tree.path("Text").c_str(), tree.path("Tex").c_str()));
+  EXPECT_TRUE(fs.IsParentOf(tree.file("TEXT").c_str(), tree.file("text/a/b/c.txt").c_str()));
+  EXPECT_FALSE(fs.IsParentOf(tree.file("bin.dat").c_str(), tree.file("bin.dat/x").c_str()));
+  EXPECT_FALSE(fs.IsParentOf(tree.file("Text").c_str(), tree.file("Tex").c_str()));
   CaptureAppender capture;
   EXPECT_FALSE(fs.IsParentOf(nullptr, "x"));
   EXPECT_TRUE(capture.contains("[q5PhysicsFS::IsParentOf] Invalid arguments: 0x00000000, 0x"));

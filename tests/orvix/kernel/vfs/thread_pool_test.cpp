@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -202,12 +203,14 @@ void recordExit() {
 }
 
 std::mutex workerMutex;
+std::condition_variable workerJoined;
 std::set<uint32_t> workerThreads;
 void gatedJobNotingThread(void* argument) {
   {
     std::lock_guard<std::mutex> guard(workerMutex);
     workerThreads.insert(platform::currentThreadId());
   }
+  workerJoined.notify_all();
   gatedJob(argument);
 }
 
@@ -222,12 +225,9 @@ TEST(ThreadPool, ExitHookRunsOnEveryEndingWorker) {
     for (Ticket& ticket : tickets) pool.addJob(&gatedJobNotingThread, &ticket, 0);
     EXPECT_EQ(pool.workerCount(), 2u);
     // Both workers hold a job at the gate before it opens.
-    for (int i = 0; i < 2000; ++i) {
-      {
-        std::lock_guard<std::mutex> guard(workerMutex);
-        if (workerThreads.size() == 2) break;
-      }
-      platform::sleepMilliseconds(1);
+    {
+      std::unique_lock<std::mutex> guard(workerMutex);
+      workerJoined.wait(guard, [] { return workerThreads.size() == 2; });
     }
     platform::setEvent(board.gate);
     ASSERT_TRUE(waitFor(board.done));

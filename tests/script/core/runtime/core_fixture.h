@@ -1,7 +1,7 @@
 #pragma once
 // A script state for the runtime tests: standard libraries, coroutine.reset,
-// a pinned main thread, the collector stopped (tests call collect() where
-// they want it) and helper functions for scripts; every test ends with the
+// a pinned main thread, the collector stopped from the start (tests call
+// collect() where they want it) and helper functions for scripts; every test ends with the
 // reference audit.
 #include <gtest/gtest.h>
 
@@ -69,6 +69,9 @@ class ScriptCore : public ::testing::Test {
     lua_setlogwriter(writeCoreLine);
     L = luaL_newstate();
     ASSERT_NE(L, nullptr);
+    // Nothing below may rely on the collector, and until a test collects,
+    // the audit holds every count to exactly its holders.
+    lua_gc(L, LUA_GCSTOP, 0);
     lua_pushthread(L);  // the main thread holds a count of its own
     lua_setfield(L, LUA_REGISTRYINDEX, "test.mainthread");
     luaL_openlibs(L);
@@ -77,12 +80,10 @@ class ScriptCore : public ::testing::Test {
     lua_register(L, "newplain", plainUserdata);
     lua_register(L, "live", liveTables);
     lua_settop(L, 0);
-    lua_gc(L, LUA_GCCOLLECT, 0);
-    lua_gc(L, LUA_GCSTOP, 0);  // nothing below may rely on the collector
   }
 
   void TearDown() override {
-    for (const std::string& problem : orvix::test::AuditReferences(L)) ADD_FAILURE() << problem;
+    for (const std::string& problem : orvix::test::AuditReferences(L, audit_)) ADD_FAILURE() << problem;
     lua_close(L);
   }
 
@@ -115,6 +116,7 @@ class ScriptCore : public ::testing::Test {
   }
 
   lua_State* L = nullptr;
+  AuditOptions audit_;
 };
 
 }  // namespace orvix::test

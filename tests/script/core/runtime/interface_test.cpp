@@ -263,6 +263,7 @@ TEST_F(Interface, ChunkHeaderHasFourByteIntAndSize) {
 }
 
 TEST_F(Interface, DumpedChunkRoundTripsWithAndWithoutDebugInformation) {
+  audit_.loadedPrototypesKeepOneMore = true;
   for (int strip = 0; strip <= 1; strip++) {
     ASSERT_EQ(luaL_loadbuffer(L, kProgram, sizeof(kProgram) - 1, "=prog"), 0);
     Proto* original = clvalue(L->top - 1)->l.p;
@@ -320,6 +321,7 @@ TEST_F(Interface, BadChunksAreRefusedWithTheReaderMessages) {
 }
 
 TEST_F(Interface, LoadedPrototypeKeepsOneExtraCount) {
+  audit_.loadedPrototypesKeepOneMore = true;
   ASSERT_EQ(luaL_loadbuffer(L, kProgram, sizeof(kProgram) - 1, "=prog"), 0);
   std::string chunk = dumpTop(L);
   ASSERT_EQ(luaL_loadbuffer(L, chunk.data(), chunk.size(), "=chunk"), 0);
@@ -361,6 +363,7 @@ std::string nestedChunk(int depth) {
 }
 
 TEST_F(Interface, DeeplyNestedChunkIsRefusedNotOverflowed) {
+  audit_.loadedPrototypesKeepOneMore = true;
   std::string shallow = nestedChunk(50);
   ASSERT_EQ(luaL_loadbuffer(L, shallow.data(), shallow.size(), "=nested"), 0) << lua_tostring(L, -1);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0);

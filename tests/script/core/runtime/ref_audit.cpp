@@ -1,6 +1,7 @@
 #include "ref_audit.h"
 
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 
 #include "lfunc.h"
@@ -15,7 +16,7 @@ namespace {
 
 class Auditor {
  public:
-  explicit Auditor(lua_State* L) : L_(L), g_(G(L)) {}
+  Auditor(lua_State* L, AuditOptions options) : L_(L), g_(G(L)), options_(options) {}
 
   std::vector<std::string> run() {
     holdGlobals();
@@ -33,14 +34,26 @@ class Auditor {
         if (gco2ts(s)->reserved != 0) hold(s);  // the lexer's permanent reference
       }
     std::vector<std::string> problems;
-    for (const auto& [object, holders] : holders_) {
-      int ref = object->gch.ref;
-      if (ref < holders) {
-        char line[160];
-        std::snprintf(line, sizeof(line), "object %p type %d: count %d below %d holders",
-                      static_cast<void*>(object), object->gch.tt, ref, holders);
-        problems.emplace_back(line);
-      }
+    // Every object of the state, held or not: a count below its holders
+    // frees it under them; a count above them keeps it alive after its last
+    // holder let go (it is never freed at zero). The collector's sweep frees
+    // unreachable objects without giving back what they hold, so counts
+    // above their holders are only a fault while no cycle has swept (the
+    // estimate is first set by a cycle's atomic step).
+    const bool noSweepYet = g_->estimate == 0;
+    for (const auto& [object, unused] : seen_) {
+      const auto held = holders_.find(object);
+      const int holders = held == holders_.end() ? 0 : held->second;
+      const int ref = object->gch.ref;
+      const bool loaderExtra = options_.loadedPrototypesKeepOneMore &&
+                               object->gch.tt == LUA_TPROTO && ref == holders + 1;
+      if (ref == holders || loaderExtra || (ref > holders && !noSweepYet)) continue;
+      char line[200];
+      std::snprintf(line, sizeof(line), "object %p type %d: count %d %s %d holders",
+                    static_cast<void*>(object), object->gch.tt, ref,
+                    ref < holders ? "below" : "above", holders);
+      problems.emplace_back(line);
+      if (object->gch.tt == LUA_TSTRING) problems.back() += " \"" + std::string(getstr(gco2ts(object)), 0, 40) + "\"";
     }
     return problems;
   }
@@ -105,7 +118,9 @@ class Auditor {
   void visitThread(lua_State* th) {
     holdValue(gt(th));
     holdValue(&th->env);
-    for (StkId s = th->stack; s < th->top; s++) holdValue(s);
+    // Slots above the top keep their counts until they are overwritten or
+    // the collector drops them: every slot of the stack is a holder.
+    for (StkId s = th->stack; s < th->stack + th->stacksize; s++) holdValue(s);
     for (GCObject* uv = th->openupval; uv != nullptr; uv = uv->gch.next) {
       hold(uv);  // the open list's reference
       visit(uv);
@@ -122,15 +137,16 @@ class Auditor {
 
   lua_State* L_;
   global_State* g_;
+  AuditOptions options_;
   std::unordered_map<GCObject*, int> holders_;
   std::unordered_map<GCObject*, bool> seen_;
 };
 
 }  // namespace
 
-std::vector<std::string> AuditReferences(lua_State* L) {
+std::vector<std::string> AuditReferences(lua_State* L, AuditOptions options) {
   // the main thread is on rootgc as its first object
-  return Auditor(L).run();
+  return Auditor(L, options).run();
 }
 
 }  // namespace orvix::test

@@ -1,7 +1,7 @@
 #pragma once
 // Reference audit of a script state: walks every root and every object,
 // recounts the counted places that hold each object and reports every
-// object whose count is below its number of holders.
+// object whose count differs from its number of holders.
 #include <string>
 #include <vector>
 
@@ -9,8 +9,17 @@ struct lua_State;
 
 namespace orvix::test {
 
-// One line per object whose count is lower than its holders; empty when
-// every count is at least the number of its holders.
-std::vector<std::string> AuditReferences(lua_State* L);
+struct AuditOptions {
+  // The chunk loader leaves every prototype it loads one count above its
+  // holders (its anchor's count is never given back; only the collector
+  // frees such a prototype). Tests that load precompiled chunks accept
+  // exactly that one count on prototypes; every other count stays exact.
+  bool loadedPrototypesKeepOneMore = false;
+};
+
+// One line per object whose count is below its holders (freed while still
+// held) or, as long as the collector has never swept, above them (never
+// freed at zero); empty when every count is right.
+std::vector<std::string> AuditReferences(lua_State* L, AuditOptions options = {});
 
 }  // namespace orvix::test

@@ -43,7 +43,7 @@ TEST_P(BxpFormTest, ReadsTheListOfEveryForm) {
       packEntry("/data/ui/b.lua", test::toBytes("return 1"), false, 1600000000),
       packEntry("/readme", Bytes{}, false, 5),
   };
-  test::PackTempDir dir;
+  test::TempDir dir;
   const std::string path = dir.write("p.bxp", test::makePack(version, entries, form));
   platform::File file;
   ASSERT_TRUE(file.open(path.c_str(), "rb"));

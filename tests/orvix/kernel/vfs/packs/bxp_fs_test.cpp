@@ -48,7 +48,7 @@ class BxpFsTest : public testing::TestWithParam<std::tuple<int, PackForm>> {
     return *dynamic_cast<CBxpFs*>(root_.ServingFileSystem("/pack/x", &inner));
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   std::string packPath_;
   q5FileSystem root_;
   std::vector<std::string> mountLog_;
@@ -229,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, BxpFsTest,
                                          std::make_tuple(2, PackForm::Gen)));
 
 TEST(BxpFsMount, MissingPacksFailTheMountAndDamagedOnesHaveNoFiles) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   q5FileSystem root;
   ASSERT_TRUE(root.CreateDirectory("/pack"));
   test::CaptureAppender log;
@@ -246,7 +246,7 @@ TEST(BxpFsMount, MissingPacksFailTheMountAndDamagedOnesHaveNoFiles) {
 }
 
 TEST(BxpFsMount, DataThatCannotBeInflatedFailTheRead) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   test::PackFixtureEntry broken = test::packEntry("/broken.bin", kBig, true);
   broken.stored[broken.stored.size() / 2] ^= 0x5A;
   broken.stored[broken.stored.size() / 2 + 1] ^= 0xA5;
@@ -270,7 +270,7 @@ TEST(BxpFsMount, PlainEntriesReadAsLongAsTheirSizeAndTheirStoredBytesAllow) {
   longer.size = 3;
   test::PackFixtureEntry shorter = test::packEntry("/shorter.txt", test::toBytes("xy"));
   shorter.size = 9;
-  test::PackTempDir dir;
+  test::TempDir dir;
   const std::string path = dir.write("sizes.bxp", test::makePack(1, {longer, shorter}));
   q5FileSystem root;
   ASSERT_TRUE(root.CreateDirectory("/pack"));
@@ -295,8 +295,8 @@ TEST_P(BxpFsBeyondFourGiB, EntriesAtAndBeyondFourGiBRead) {
   const auto [version, form] = GetParam();
   constexpr uint64_t kFourGiB = uint64_t{1} << 32;
   const Bytes first = test::toBytes("first file, at exactly 4 GiB");
-  test::PackTempDir dir;
-  const std::string path = dir.writeSparse(
+  test::TempDir dir;
+  const std::string path = test::writeSparsePack(dir, 
       "far.bxp", test::layPack(version,
                                {test::packEntry("/at.txt", first), test::packEntry("/beyond.bin", kBig, true),
                                 test::packEntry("/plain.bin", kConfig)},

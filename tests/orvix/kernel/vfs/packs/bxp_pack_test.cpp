@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,7 @@ class BxpPackTest : public testing::TestWithParam<int> {
                         test::PackForm form = test::PackForm::Bxp) {
     return dir_.write("pack.bxp", test::makePack(GetParam(), entries, form));
   }
-  test::PackTempDir dir_;
+  test::TempDir dir_;
 };
 
 TEST_P(BxpPackTest, ReadsPlainAndCompressedEntriesByAnyCase) {
@@ -128,8 +129,10 @@ TEST_P(BxpPackTest, ManyThreadsShareTheDataOfEveryEntry) {
   test::CaptureAppender quiet(0);
   std::atomic<int> mismatches{0};
   std::vector<std::thread> threads;
+  std::latch started(8);
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
+      started.arrive_and_wait();
       for (int round = 0; round < 30; ++round) {
         const int i = (t * 7 + round) % 24;
         const std::string name = "/F" + std::to_string(i);
@@ -147,7 +150,7 @@ TEST_P(BxpPackTest, ManyThreadsShareTheDataOfEveryEntry) {
 INSTANTIATE_TEST_SUITE_P(Versions, BxpPackTest, testing::Values(0, 1, 2));
 
 TEST(BxpPackOpen, MissingFileFailsAndDamagedListGivesNoFiles) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   test::CaptureAppender log;
   BxpPack pack;
   const std::string missing = dir.file("missing.bxp");
@@ -172,7 +175,7 @@ TEST(BxpPackRead, LargeAndSmallCompressedEntriesInTurn) {
   // reading them in turn must give each its own bytes.
   const test::Bytes large = test::noiseBytes(5u * 1024u * 1024u, 11);
   const test::Bytes small = test::sampleText(40);
-  test::PackTempDir dir;
+  test::TempDir dir;
   BxpPack pack;
   ASSERT_TRUE(pack.open(dir.write("big.bxp", test::makePack(2, {test::packEntry("/large", large, true),
                                                                  test::packEntry("/small", small, true)}))

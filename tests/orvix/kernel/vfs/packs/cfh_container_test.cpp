@@ -235,7 +235,7 @@ TEST(CfhDecode, LzmaWithoutEndMarkerAndAWrongSize) {
 }
 
 TEST(CfhLoadFile, ReadsContainersAndPlainFiles) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   const Bytes text = test::sampleText(20);
   const std::string packed = dir.write("packed.xml", makeCfh(1, text));
   const std::string plain = dir.write("plain.txt", toBytes("one\r\ntwo"));
@@ -259,7 +259,7 @@ TEST(CfhLoadFile, ReadsContainersAndPlainFiles) {
 }
 
 TEST(CfhLoadFile, MissingOrDamagedFileGivesNull) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   Bytes damaged = makeCfh(0, test::sampleText(50));
   damaged.resize(30);
   const std::string damagedPath = dir.write("damaged.bin", damaged);

@@ -114,7 +114,7 @@ class FetchFilePackTest : public testing::Test {
     return singles;
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   FakePatchServer server_{dir_};
   std::vector<Bytes> contents_;
   std::vector<std::unique_ptr<RemoteFileEntry>> entries_;
@@ -140,7 +140,7 @@ TEST_F(FetchFilePackTest, FourStaleOfTenComeFromThePackAndWhatItLacksSingly) {
   EXPECT_EQ(singles, (std::vector<std::string>{entries_[2]->url, entries_[3]->url}));
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(entries_[i]->state.load(), kRemoteValid) << i;
-    EXPECT_EQ(test::PackTempDir::read(entries_[i]->localPath), contents_[i]) << i;
+    EXPECT_EQ(test::TempDir::readBytes(entries_[i]->localPath), contents_[i]) << i;
   }
   // Only claimed files were unpacked: file 5 kept its own copy and time.
   EXPECT_FALSE(CheckLocalFile(entries_[5]->localPath.c_str(), entries_[5]->modifiedTime, entries_[5]->size, nullptr));

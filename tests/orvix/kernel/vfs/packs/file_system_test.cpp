@@ -81,7 +81,7 @@ TEST_F(FilePackLoadTest, FourStaleFilesOfTenComeInThePack) {
   EXPECT_EQ(stages, (std::vector<uint32_t>{1, 2, 3, 4, 2}));
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(entry(i).state.load(), kRemoteValid) << i;
-    EXPECT_EQ(test::PackTempDir::read(entry(i).localPath), contents_[i]) << i;
+    EXPECT_EQ(test::TempDir::readBytes(entry(i).localPath), contents_[i]) << i;
   }
   EXPECT_TRUE(mount_.downloadsOf("f0.txt").empty());  // no single fetch
   EXPECT_EQ(test::readFile(root(), "/data/pack/f0.txt"), test::toText(contents_[0]));

@@ -46,7 +46,7 @@ class PackExtractTest : public testing::Test {
     return info.st_mtime;
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   std::vector<test::PackFixtureEntry> entries_;
   std::string packPath_;
   std::string out_;
@@ -63,8 +63,8 @@ TEST_F(PackExtractTest, WritesEveryFileWithItsTimeAndReportsEachEntry) {
                            77, &list));
   EXPECT_EQ(extractedFiles(), (std::vector<std::string>{"/data/config/b.xml", "/data/ui/main.lua",
                                                         "/data/ui/skin/a.png", "/readme.txt"}));
-  EXPECT_EQ(test::PackTempDir::read(outFile("/data/ui/main.lua")), test::sampleText(20));
-  EXPECT_EQ(test::PackTempDir::read(outFile("/data/ui/skin/a.png")), test::noiseBytes(3000, 5));
+  EXPECT_EQ(test::TempDir::readBytes(outFile("/data/ui/main.lua")), test::sampleText(20));
+  EXPECT_EQ(test::TempDir::readBytes(outFile("/data/ui/skin/a.png")), test::noiseBytes(3000, 5));
   EXPECT_EQ(modifiedTime(outFile("/data/ui/main.lua")), 1500000000);
   EXPECT_EQ(modifiedTime(outFile("/readme.txt")), 1600000000);
   EXPECT_NE(modifiedTime(outFile("/data/config/b.xml")), 0);  // time 0: left as written
@@ -110,7 +110,7 @@ TEST_F(PackExtractTest, ExistingFilesAreReplaced) {
   dir_.write("out/readme.txt", test::toBytes("an older and longer text"));
   fs::permissions(outFile("/readme.txt"), fs::perms::owner_read);
   ASSERT_TRUE(VFS::extract(out_.c_str(), packPath_.c_str(), nullptr, 0, nullptr, 0, nullptr));
-  EXPECT_EQ(test::toText(test::PackTempDir::read(outFile("/readme.txt"))), "read me");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(outFile("/readme.txt"))), "read me");
 }
 
 TEST_F(PackExtractTest, MissingOrDamagedPackFails) {
@@ -127,7 +127,7 @@ TEST_F(PackExtractTest, MissingOrDamagedPackFails) {
 }
 
 TEST(PackExtract, DamagedEntriesAreLoggedAndTheOthersWritten) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   auto shortData = packEntry("/short.txt", test::toBytes("only this"), true, 1400000000);
   shortData.size = 100;  // the list promises more than the data hold
   auto badZip = packEntry("/bad.txt", test::sampleText(10), true, 1400000000);
@@ -140,9 +140,9 @@ TEST(PackExtract, DamagedEntriesAreLoggedAndTheOthersWritten) {
   const std::string out = (dir.path() / "out").string();
   test::CaptureAppender log;
   ASSERT_TRUE(VFS::extract(out.c_str(), pack.c_str(), nullptr, 0, nullptr, 0, nullptr));
-  EXPECT_EQ(test::toText(test::PackTempDir::read(out + "/good.txt")), "g");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(out + "/good.txt")), "g");
   // Written, but logged, not given its time and not reported as a success.
-  EXPECT_EQ(test::toText(test::PackTempDir::read(out + "/short.txt")), "only this");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(out + "/short.txt")), "only this");
   EXPECT_TRUE(log.contains("[VFS::extract]unzip <" + out + "/short.txt> size error, size = 9, should be 100.\r\n"));
   struct stat info {};
   stat((out + "/short.txt").c_str(), &info);
@@ -155,7 +155,7 @@ TEST(PackExtract, DamagedEntriesAreLoggedAndTheOthersWritten) {
 }
 
 TEST(PackExtract, NamesReachingOutsideTheFolderAreRefused) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   const std::vector<std::string> unsafe = {"/../escaped.txt", "/a/../../escaped2.txt", "/a\\..\\..\\escaped3.txt",
                                            "//escaped4.txt", "/c:/escaped5.txt", ".."};
   std::vector<test::PackFixtureEntry> entries;

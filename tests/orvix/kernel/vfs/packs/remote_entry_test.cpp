@@ -21,7 +21,7 @@ void setTime(const std::string& path, time_t seconds) {
 }
 
 TEST(CheckLocalFile, TellsMissingResizedAndRetimedCopies) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   const std::string path = dir.write("a.bin", Bytes(10, 'a'));
   setTime(path, 1700000000);
   struct Case {
@@ -168,7 +168,7 @@ TEST(Checksum16, SumsLittleEndianWordsAndAnOddByte) {
 }
 
 TEST(VerifyFile, ChecksSumAndCrcOfTheFile) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   const Bytes data = test::sampleText(30);
   const std::string path = dir.write("f.txt", data);
   const std::string zeros = dir.write("z.bin", Bytes(2, 0));

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 using test::ChildProcess;
 
 // A stale entry whose local copy lies in the temporary folder.
-void makeStale(RemoteFileEntry& entry, const test::PackTempDir& dir, const std::string& name) {
+void makeStale(RemoteFileEntry& entry, const test::TempDir& dir, const std::string& name) {
   entry.localPath = dir.file(name);
   entry.state = kRemoteStale;
 }
@@ -32,7 +33,7 @@ std::string lockPathOf(RemoteFileEntry& entry) {
 }
 
 TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "deep/folders/a.bin");
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
@@ -47,7 +48,7 @@ TEST(FetchLock, OneThreadClaimsAndItsLockFileGoesWithTheRelease) {
 }
 
 TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   for (uint32_t state : {kRemoteUnchecked, kRemoteFetching, kRemoteFailed, kRemoteValid}) {
     RemoteFileEntry entry;
     makeStale(entry, dir, "a.bin");
@@ -59,7 +60,7 @@ TEST(FetchLock, OnlyStaleEntriesCanBeClaimed) {
 }
 
 TEST(FetchLock, ALockFileThatCannotBeMadeLeavesTheStateToGuard) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   dir.write("file", test::toBytes("x"));
   RemoteFileEntry entry;
   makeStale(entry, dir, "file/a.bin");  // a file where a folder should be
@@ -71,18 +72,22 @@ TEST(FetchLock, ALockFileThatCannotBeMadeLeavesTheStateToGuard) {
 }
 
 TEST(FetchLock, ThreadsOfOneProcessWaitForTheFetcher) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "shared.bin");
   std::atomic<int> claimed{0};
   std::vector<uint32_t> results(8, 0);
+  // The fetcher finishes only once every thread has tried to claim: the
+  // seven others all found the fetch under way.
+  std::latch allClaimed(8);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
       const FetchClaim claim = ClaimFetch(entry);
+      allClaimed.count_down();
       if (claim == FetchClaim::Claimed) {
         ++claimed;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        allClaimed.wait();
         dir.write("shared.bin", test::toBytes("fetched"));
         entry.state = kRemoteValid;
         ReleaseFetch(entry);
@@ -99,7 +104,7 @@ TEST(FetchLock, ThreadsOfOneProcessWaitForTheFetcher) {
 }
 
 TEST(FetchLock, WaitingEndsAtTheLimit) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "slow.bin");
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
@@ -122,7 +127,7 @@ TEST(FetchLock, WaitingEndsAtTheLimit) {
 }
 
 TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "data/two.bin");
   ChildProcess child([&](ChildProcess& self) {
@@ -130,12 +135,12 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
     makeStale(own, dir, "data/two.bin");
     if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
     self.tellParent();
-    self.awaitParent();
+    if (!self.awaitParent()) _exit(4);
     dir.write("data/two.bin", test::toBytes("from the other process"));
     own.state = kRemoteValid;
     ReleaseFetch(own);
   });
-  child.awaitChild();
+  ASSERT_TRUE(child.awaitChild());
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::FetchedByOtherProcess);
   EXPECT_EQ(entry.state.load(), kRemoteFetching);
   EXPECT_EQ(lockPathOf(entry), entry.localPath + ".lock");
@@ -143,11 +148,12 @@ TEST(FetchLock, AnotherProcessFetchesWhileThisOneWaits) {
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteValid);
   EXPECT_TRUE(lockPathOf(entry).empty());
   EXPECT_EQ(child.finish(), 0);
-  EXPECT_EQ(test::toText(test::PackTempDir::read(entry.localPath)), "from the other process");
+  EXPECT_EQ(child.sanitizerReport(), "");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(entry.localPath)), "from the other process");
 }
 
 TEST(FetchLock, AHolderThatEndedWithoutReleasingIsNotWaitedFor) {
-  test::PackTempDir dir;
+  test::TempDir dir;
   RemoteFileEntry entry;
   makeStale(entry, dir, "lost.bin");
   ChildProcess child([&](ChildProcess& self) {
@@ -155,13 +161,14 @@ TEST(FetchLock, AHolderThatEndedWithoutReleasingIsNotWaitedFor) {
     makeStale(own, dir, "lost.bin");
     if (ClaimFetch(own) != FetchClaim::Claimed) _exit(2);
     self.tellParent();
-    self.awaitParent();
+    if (!self.awaitParent()) _exit(4);
     _exit(0);  // ends holding the lock: the system drops it, the file stays
   });
-  child.awaitChild();
+  ASSERT_TRUE(child.awaitChild());
   ASSERT_EQ(ClaimFetch(entry), FetchClaim::FetchedByOtherProcess);
   child.tellChild();
   EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.sanitizerReport(), "");
   EXPECT_TRUE(fs::exists(entry.localPath + ".lock"));
   EXPECT_EQ(WaitForFetcher(entry, FetchClaim::FetchedByOtherProcess), kRemoteFailed);
   EXPECT_FALSE(fs::exists(entry.localPath + ".lock"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -39,7 +40,7 @@ class RemoteFetchTest : public testing::Test {
     return timing;
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   FakePatchServer server_{dir_};
   uint32_t clock_ = 0;
   int sleeps_ = 0;
@@ -52,7 +53,7 @@ TEST_F(RemoteFetchTest, FetchJobDownloadsWithTheListedFacts) {
   RunFetchJob(entry, server_.hooks());
   RunFetchJob(empty, server_.hooks());
   EXPECT_EQ(entry.state.load(), kRemoteValid);
-  EXPECT_EQ(test::toText(test::PackTempDir::read(entry.localPath)), "<a/>");
+  EXPECT_EQ(test::toText(test::TempDir::readBytes(entry.localPath)), "<a/>");
   EXPECT_FALSE(std::filesystem::exists(entry.localPath + ".lock"));
   // A listed size of 0 sends no expected facts.
   EXPECT_EQ(server_.infoGiven(), (std::vector<bool>{true, false}));
@@ -170,9 +171,23 @@ TEST_F(RemoteFetchTest, ReaderYieldsToABusyNetworkForABoundedTime) {
 TEST_F(RemoteFetchTest, TwoReadersOfOneStaleFileFetchItOnce) {
   RemoteFileEntry entry;
   makeEntry(entry, "/data/shared.bin", test::noiseBytes(4000, 1));
+  // The first reader's download is held until the second reader polls for
+  // its end.
+  test::DownloadGate gate;
+  server_.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  std::atomic<bool> secondWaits{false};
+  FetchLockTiming waiting = DefaultFetchLockTiming();
+  waiting.sleep = [&secondWaits](uint32_t) {
+    secondWaits = true;
+    secondWaits.notify_all();
+    std::this_thread::yield();
+  };
   bool results[2] = {};
   std::thread first([&] { results[0] = FetchForReader(entry, server_.hooks()); });
-  std::thread second([&] { results[1] = FetchForReader(entry, server_.hooks()); });
+  gate.awaitWaiters(1);
+  std::thread second([&] { results[1] = FetchForReader(entry, server_.hooks(), waiting); });
+  secondWaits.wait(false);
+  gate.open();
   first.join();
   second.join();
   EXPECT_TRUE(results[0]);

@@ -32,7 +32,7 @@ class RemoteCatalogTest : public testing::Test {
     return list.bytes();
   }
 
-  test::PackTempDir dir_;
+  test::TempDir dir_;
   FakePatchServer server_{dir_};
 };
 
@@ -42,7 +42,7 @@ TEST_F(RemoteCatalogTest, MainListIsAskedForFetchedAndRead) {
   ASSERT_TRUE(files.loadFileList(0, "", "1.0.0.2", server_.hooks()));
   EXPECT_EQ(server_.queries, (std::vector<std::string>{"http://patch/game/pv_1.0.0.2/filelist.bin"}));
   EXPECT_EQ(server_.downloads(), (std::vector<std::string>{"http://patch/game/pv_1.0.0.2/filelist.bin"}));
-  EXPECT_TRUE(test::PackTempDir::read(localRoot() + "/filelist.bin") == mainList());
+  EXPECT_TRUE(test::TempDir::readBytes(localRoot() + "/filelist.bin") == mainList());
 
   ASSERT_EQ(files.files().size(), 4u);
   const RemoteFileEntry* lua = files.findEntry("/DATA/ui/Main.LUA");
@@ -126,7 +126,7 @@ TEST_F(RemoteCatalogTest, ListFailuresAreReported) {
       {"cut short", [](FakePatchServer& s) { s.put("filelist.bin", FileListBytes(1, 3).bytes()); }, "cut short", 3},
   };
   for (const Case& c : cases) {
-    test::PackTempDir dir;
+    test::TempDir dir;
     FakePatchServer server(dir);
     c.setUp(server);
     test::CaptureAppender log(LOG_ERROR);

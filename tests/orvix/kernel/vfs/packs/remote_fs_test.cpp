@@ -27,32 +27,6 @@ using test::Bytes;
 const Bytes kA = test::toBytes("<a>\r\n<b/>\r\n</a>\r\n");
 const Bytes kB = test::sampleText(50);
 
-// A gate that downloads wait at until the test opens it.
-class DownloadGate {
- public:
-  void wait() {
-    std::unique_lock<std::mutex> guard(mutex_);
-    ++waiting_;
-    changed_.notify_all();
-    changed_.wait(guard, [this] { return open_; });
-  }
-  void open() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-  void awaitWaiters(int count) {
-    std::unique_lock<std::mutex> guard(mutex_);
-    changed_.wait(guard, [&] { return waiting_ >= count; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  int waiting_ = 0;
-  bool open_ = false;
-};
-
 class RemoteFsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -93,7 +67,7 @@ TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
   EXPECT_EQ(test::readFile(root(), "/data/CONFIG/A.XML"), test::toText(kA));
-  EXPECT_EQ(test::PackTempDir::read(mount_.gameFolder() + "/data/Config/A.xml"), kA);
+  EXPECT_EQ(test::TempDir::readBytes(mount_.gameFolder() + "/data/Config/A.xml"), kA);
   EXPECT_FALSE(std::filesystem::exists(mount_.gameFolder() + "/data/Config/A.xml.lock"));
   EXPECT_EQ(test::readFile(root(), "/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT), "<a>\n<b/>\n</a>\n");
   EXPECT_EQ(mount_.downloadsOf("A.xml"), (std::vector<std::string>{"http://patch/game/data/Config/A.xml"}));
@@ -218,7 +192,7 @@ TEST_F(RemoteFsTest, QueuedLoadsAreWaitedForAndAClosedStreamGoesWithItsLoad) {
   root().CloseStream(waited);
 
   // A load that is still running when its stream is closed destroys it.
-  DownloadGate gate;
+  test::DownloadGate gate;
   mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
   FileStream* closed = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 5, true);
   ASSERT_NE(closed, nullptr);
@@ -253,25 +227,39 @@ TEST_F(RemoteFsTest, AStreamWhoseFileCannotBeFetchedStaysWithoutData) {
 TEST_F(RemoteFsTest, TwoReadersOfOneStaleFileShareOneDownload) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
-  std::atomic<int> started{0};
-  mount_.server.beforeCopy = [&started](const std::string&) {
-    ++started;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The first reader's download is held until the second reader waits for
+  // it: while the download is held, only a waiting reader polls the clock.
+  test::DownloadGate gate;
+  mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  std::atomic<bool> secondWaits{false};
+  FetchLockTiming timing = DefaultFetchLockTiming();
+  timing.sleep = [&](uint32_t) {
+    if (gate.waiters() > 0) {
+      secondWaits = true;
+      secondWaits.notify_all();
+    }
+    std::this_thread::yield();
   };
+  mount_.store().setTiming(timing);
   std::string first, second;
-  std::thread other([&] { first = test::readFile(*mount_.root, "/data/ui/b.lua"); });
-  second = test::readFile(*mount_.root, "/data/UI/B.lua");
-  other.join();
+  std::thread fetcher([&] { first = test::readFile(*mount_.root, "/data/ui/b.lua"); });
+  gate.awaitWaiters(1);
+  std::thread waiter([&] { second = test::readFile(*mount_.root, "/data/UI/B.lua"); });
+  secondWaits.wait(false);
+  gate.open();
+  fetcher.join();
+  waiter.join();
   EXPECT_EQ(first, test::toText(kB));
   EXPECT_EQ(second, test::toText(kB));
-  EXPECT_EQ(started.load(), 1);
+  EXPECT_EQ(mount_.downloadsOf("b.lua").size(), 1u);
+  EXPECT_EQ(gate.waiters(), 1);
 }
 
 TEST_F(RemoteFsTest, ReadinessQueuesABackgroundFetch) {
   mount_.publishLists();
   ASSERT_TRUE(mount_.mount());
   mount_.dir.write("game/local.txt", test::toBytes("on the disk"));
-  DownloadGate gate;
+  test::DownloadGate gate;
   mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
   EXPECT_FALSE(root().isFileReady("/data/config/a.xml"));
   gate.awaitWaiters(1);  // the fetch was queued and runs
@@ -297,18 +285,23 @@ TEST_F(RemoteFsTest, TheBackgroundFetcherFetchesEverythingOnceTheNetworkIsIdle) 
   };
   // A clock that moves a second with every tick of the fetcher.
   auto clock = std::make_shared<std::atomic<uint32_t>>(0);
+  auto ticks = std::make_shared<std::atomic<int>>(0);
   FetchLockTiming timing = DefaultFetchLockTiming();
   timing.now = [clock] { return clock->load(); };
-  timing.sleep = [clock](uint32_t) {
+  timing.sleep = [clock, ticks](uint32_t) {
     clock->fetch_add(1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ticks->fetch_add(1);
+    ticks->notify_all();
+    std::this_thread::yield();
   };
   RemoteFS& store = mount_.store();
   store.setTiming(timing);
 
-  speed = 5000;  // busy: nothing happens, and stopping ends the thread
+  // Busy for longer than the ten idle seconds the fetcher waits for:
+  // nothing happens, and stopping ends the thread.
+  speed = 5000;
   store.startPreDownload();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  for (int seen = ticks->load(); seen < 13; seen = ticks->load()) ticks->wait(seen);
   store.stopPreDownload();
   EXPECT_EQ(mount_.server.downloads().size(), 1u);  // the list only
 
@@ -341,7 +334,7 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
     int error = 0;
     if (!lock.open(lockPath.c_str(), error) || !lock.tryLock()) _exit(2);
     self.tellParent();
-    self.awaitParent();
+    if (!self.awaitParent()) _exit(4);
     const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
     ::close(fd);
@@ -352,7 +345,7 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
     lock.close();
     ::unlink(lockPath.c_str());
   });
-  child.awaitChild();
+  ASSERT_TRUE(child.awaitChild());
   SetStreamLoadsInBackground(true);
   FileStream* stream = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, true);
   ASSERT_NE(stream, nullptr);
@@ -369,6 +362,7 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
   EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kB);
   root().CloseStream(stream);
   EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(child.sanitizerReport(), "");
   EXPECT_TRUE(mount_.downloadsOf("b.lua").empty());
 }
 

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -21,7 +22,7 @@ class FakePatchServer {
  public:
   static constexpr const char* kBase = "http://patch/game/";
 
-  explicit FakePatchServer(const PackTempDir& dir) : dir_(dir) {}
+  explicit FakePatchServer(const TempDir& dir) : dir_(dir) {}
 
   // Puts a file on the server under its address below kBase.
   void put(const std::string& address, const Bytes& bytes) { dir_.write("server/" + address, bytes); }
@@ -97,10 +98,40 @@ class FakePatchServer {
     return true;
   }
 
-  const PackTempDir& dir_;
+  const TempDir& dir_;
   std::mutex mutex_;
   std::vector<std::string> downloads_;
   std::vector<bool> infoGiven_;
+};
+
+// A gate that downloads wait at until the test opens it.
+class DownloadGate {
+ public:
+  void wait() {
+    std::unique_lock<std::mutex> guard(mutex_);
+    ++waiting_;
+    changed_.notify_all();
+    changed_.wait(guard, [this] { return open_; });
+  }
+  void open() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  int waiters() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return waiting_;
+  }
+  void awaitWaiters(int count) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    changed_.wait(guard, [&] { return waiting_ >= count; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool open_ = false;
 };
 
 }  // namespace orvix::test

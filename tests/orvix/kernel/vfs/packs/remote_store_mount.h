@@ -118,7 +118,7 @@ class RemoteStoreMount {
     return condition();
   }
 
-  PackTempDir dir;
+  TempDir dir;
   FakePatchServer server{dir};
   std::vector<kernel::RemoteFileListItem> items;
   std::map<std::string, std::vector<kernel::RemoteFileListItem>> rootItems;
