@@ -119,6 +119,36 @@ TEST(CRegionManager, DuplicateNestedIndexDropsOnlyThatRegion) {
   EXPECT_NE(manager.getRegion(3), nullptr);
 }
 
+// A bound that is not a finite number (NaN, an infinity, or a box so wide
+// that its faces overflow) would hold points in no defined way and give
+// distances that cannot be ordered: that region is refused with an Error
+// line, at the top level and nested, and the others load and answer lookups.
+TEST(CRegionManager, NonFiniteBoundsRefuseOnlyThatRegion) {
+  const char* boxes[] = {"nan,0,0,10,10,10", "0,0,0,10,nan,10", "-inf,0,0,inf,10,10",
+                         "-3e38,0,0,3e38,10,10", "0,0,0,1e39,10,10"};
+  for (const char* box : boxes) {
+    SCOPED_TRACE(box);
+    CaptureAppender log;
+    CRegionManager manager;
+    const std::string xml = std::string(R"(<root><region index="1" boundingbox=")") + box +
+                            R"("/><region index="2" boundingbox="0,0,0,100,100,100">)" +
+                            R"(<region index="3" boundingbox=")" + box + R"("/>)" +
+                            R"(<region index="4" boundingbox="0,0,0,10,10,10"/></region></root>)";
+    ASSERT_TRUE(loadRegions(manager, xml));
+    EXPECT_TRUE(log.contains("<Error>"));
+    EXPECT_TRUE(log.contains("[CRegion::init]region index:1 boundingbox '" + std::string(box) +
+                             "' is not finite.\r\n"));
+    EXPECT_TRUE(log.contains("[CRegion::init]region index:3 boundingbox"));
+    EXPECT_EQ(manager.getRegion(1), nullptr);
+    EXPECT_EQ(manager.getRegion(3), nullptr);
+    EXPECT_EQ(manager.root().children().size(), 1u);
+    EXPECT_EQ(manager.getRegion(2)->children().size(), 1u);
+    const float point[3] = {5, 5, 5};
+    EXPECT_EQ(manager.findRegion(point, -1), manager.getRegion(4));
+    EXPECT_EQ(manager.findRegion(point, 1), manager.getRegion(4));
+  }
+}
+
 TEST(CRegionManager, ChildReusingParentIndexIsReplacedButStillFreed) {
   CRegionManager manager;
   ASSERT_TRUE(loadRegions(manager, R"(<root><region index="4"><region index="4"/></region></root>)"));
