@@ -76,6 +76,11 @@ void FileStream::setVfsDirectory(const std::string& text) {
   vfsDirectory_ = text;
 }
 
+void FileStream::takeNaming(const char* name, const char* vfsDirectory) {
+  if (name != nullptr) setName(name);
+  if (vfsDirectory != nullptr) setVfsDirectory(vfsDirectory);
+}
+
 void FileStream::setDirectory(const std::string& text) {
   std::lock_guard<std::mutex> guard(ticket_->mutex);
   directory_ = text;

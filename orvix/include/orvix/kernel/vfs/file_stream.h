@@ -63,6 +63,9 @@ class FileStream : public StreamBuffer {
   void setName(const std::string& text);
   void setVfsDirectory(const std::string& text);
   void setDirectory(const std::string& text);
+  // The name and virtual folder an opener asked for, each when not null; for
+  // file systems before they queue the load.
+  void takeNaming(const char* name, const char* vfsDirectory);
 
   // For loaders: takes the bytes (size counts the data, not the padding).
   void setLoadedBytes(std::unique_ptr<uint8_t[]> bytes, uint32_t size);
