@@ -74,7 +74,7 @@ unsigned runUntilStopped(void* argument) {
   auto* started = static_cast<std::atomic<bool>*>(argument);
   started->store(true);
   started->notify_all();
-  while (!threadStopRequested()) sleepMilliseconds(1);
+  while (!threadStopRequested()) std::this_thread::yield();
   return 99;
 }
 

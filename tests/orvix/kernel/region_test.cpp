@@ -4,14 +4,13 @@
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -167,17 +166,14 @@ TEST(CRegion, ContainsByDescentOrByBox) {
 }
 
 TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
-  const auto dir = std::filesystem::temp_directory_path() / "orvix_region_test";
-  std::filesystem::create_directories(dir);
-  const auto good = (dir / "good.xml").string();
-  const auto bad = (dir / "bad.xml").string();
-  std::ofstream(good) << kNested;
-  std::ofstream(bad) << "<regions><region index=\"1\"/></regions>";
+  const orvix::test::TempDir dir;
+  const std::string good = dir.write("good.xml", kNested);
+  dir.write("bad.xml", "<regions><region index=\"1\"/></regions>");
   // Region files are read through the kernel's file functions: the folder
   // is mounted into the virtual tree.
   q5Kernel_GetKernelServer()->Initialize();
   q5Kernel_CreateDirectory("/regiontest");
-  ASSERT_TRUE(q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.c_str()));
+  ASSERT_TRUE(q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.root().c_str()));
 
   CaptureAppender log;
   CRegionManager manager;
@@ -191,7 +187,6 @@ TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
   EXPECT_FALSE(manager.initFormConfig(good.c_str()));  // a disk path outside every mount
   EXPECT_FALSE(manager.initFormConfig(nullptr));
   q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/regiontest");
-  std::filesystem::remove_all(dir);
 }
 
 // A derived manager makes its own region class that reads one more attribute.
