@@ -118,6 +118,11 @@ void fileListSeeds() {
     list.file("m.bxp", 4096, 1700000001u, 1, 2, 3).file("top.bin", 0, 0);
     seed("fuzz_filelist", "v" + std::to_string(version), list.bytes());
   }
+  // A folder named twice: written again, its files come back together.
+  FileListBytes twice(4, 3);
+  twice.folder("data", 1).file("b.txt", 5, 1700000002u).folder("maps", 1).file("m.bxp", 1, 2);
+  twice.folder("data", 1).file("a.txt", 3, 4);
+  seed("fuzz_filelist", "folder_twice", twice.bytes());
 }
 
 void scriptSeeds() {
