@@ -3,7 +3,6 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/thread_pool.h"
 #include "orvix/kernel/vfs/vfs.h"
-#include "platform/clock.h"
 
 namespace orvix::kernel {
 
@@ -55,7 +54,8 @@ bool FileStream::eof() { return getState() != STREAM_LOADED || StreamBuffer::eof
 const uint8_t* FileStream::getBuffer() { return bytes_.get(); }
 
 bool FileStream::waitLoaded() {
-  while (getState() == STREAM_PENDING) platform::sleepMilliseconds(10);
+  for (uint32_t state = getState(); state == STREAM_PENDING; state = getState())
+    state_.wait(state, std::memory_order_acquire);
   return getState() == STREAM_LOADED;
 }
 
