@@ -10,6 +10,7 @@
 
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/weak_object_ref.h"
 #include "support/temp_dir.h"
 #include "timing_reporter.h"

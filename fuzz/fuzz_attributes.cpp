@@ -65,11 +65,8 @@ void RoundTrip(TiXmlElement* element, const char* className) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // No run log file: its folder would lie below a device, so the kernel
-  // starts without the file appender instead of filling the working folder.
-  CoreConfig::instance().setStringVar("logdir", "/dev/null");
+  keepKernelLogPrivate();
   orvix::test::RegisterProbeClasses();
-  silenceLogForFuzzing();
   return 0;
 }
 

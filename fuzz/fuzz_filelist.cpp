@@ -1,10 +1,13 @@
 // Reads arbitrary bytes as a remote store's "filelist.bin". A list that reads
 // names only safe relative paths, and written again it reads back equal
-// field by field: version, folders and every file with all its fields.
-#include <algorithm>
+// field by field: version, folders and every file with all its fields. The
+// writer keeps one folder per name, so the files of a folder that the list
+// names twice come back together: files are matched by path, not by place.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
@@ -18,11 +21,6 @@ namespace {
 bool sameFile(const RemoteFileListItem& a, const RemoteFileListItem& b) {
   return a.path == b.path && a.size == b.size && a.modifiedTime == b.modifiedTime &&
          a.checksum == b.checksum && a.patchVersion == b.patchVersion && a.crc == b.crc;
-}
-
-void sortByPath(std::vector<RemoteFileListItem>& files) {
-  std::stable_sort(files.begin(), files.end(),
-                   [](const RemoteFileListItem& a, const RemoteFileListItem& b) { return a.path < b.path; });
 }
 
 }  // namespace
@@ -43,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseRemoteFileList(written.data(), written.size(), again, "fuzz") != RemoteFileListResult::Ok)
     __builtin_trap();
   if (again.version != list.version || again.files.size() != list.files.size()) __builtin_trap();
-  // The writer groups files by folder, so a list that names one folder twice
-  // comes back in another order: compare the files as sets of paths.
-  sortByPath(list.files);
-  sortByPath(again.files);
-  for (size_t i = 0; i < list.files.size(); ++i) {
-    if (!sameFile(list.files[i], again.files[i])) {
-      std::fprintf(stderr, "file %zu <%s> differs after writing\n", i, list.files[i].path.c_str());
+  std::map<std::string, const RemoteFileListItem*> readBack;
+  for (const RemoteFileListItem& item : again.files)
+    if (!readBack.emplace(item.path, &item).second) __builtin_trap();  // a path read twice
+  for (const RemoteFileListItem& item : list.files) {
+    const auto found = readBack.find(item.path);
+    if (found == readBack.end() || !sameFile(item, *found->second)) {
+      std::fprintf(stderr, "file <%s> differs after writing\n", item.path.c_str());
       __builtin_trap();
     }
   }

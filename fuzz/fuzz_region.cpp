@@ -2,8 +2,9 @@
 // on whatever loaded stay within the tree: a region found for a point is one
 // of the manager's own, holds the point, and none of its children does (it
 // is the most nested); no region is found where no top region holds the
-// point; and the centre of a box that lies inside all its ancestors' boxes
-// finds a region.
+// point; the centre of a box that lies inside all its ancestors' boxes
+// finds a region; and every region that loaded has a finite box (bounds
+// such as "nan" or "inf" are refused), so no distance is NaN.
 #include <tinyxml.h>
 
 #include <cstddef>
@@ -63,6 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CRegionManager manager;
   if (TiXmlElement* root = document.RootElement()) manager.initRegions(root);
   std::vector<std::vector<float>> points = {{0, 0, 0}, {5, 5, 5}, {-1e6f, 3, 1e6f}};
+  for (const auto& [index, region] : manager.regions()) {
+    float distance = 0;
+    region->getDistance(points[1].data(), &distance);
+    if (distance != distance) __builtin_trap();
+  }
   std::vector<int> indices = {-1, 1};
   for (const auto& [index, region] : manager.regions()) {
     if (points.size() >= 64) break;
@@ -70,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     points.push_back({c[0], c[1], c[2]});
     indices.push_back(index);
     if (!inTree(manager, region)) __builtin_trap();
+    if (!region->hasFiniteBox()) {
+      std::fprintf(stderr, "region %d loaded with a bound that is not finite\n", index);
+      __builtin_trap();
+    }
     if (heldByAncestors(region, c) && manager.findRegion(c, -1) == nullptr) __builtin_trap();
   }
   for (const auto& point : points)

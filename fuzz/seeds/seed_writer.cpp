@@ -118,6 +118,11 @@ void fileListSeeds() {
     list.file("m.bxp", 4096, 1700000001u, 1, 2, 3).file("top.bin", 0, 0);
     seed("fuzz_filelist", "v" + std::to_string(version), list.bytes());
   }
+  // A folder named twice: written again, its files come back together.
+  FileListBytes twice(4, 3);
+  twice.folder("data", 1).file("b.txt", 5, 1700000002u).folder("maps", 1).file("m.bxp", 1, 2);
+  twice.folder("data", 1).file("a.txt", 3, 4);
+  seed("fuzz_filelist", "folder_twice", twice.bytes());
 }
 
 void scriptSeeds() {
@@ -185,6 +190,10 @@ void kernelSeeds() {
                    "<region index=\"2\" boundingbox=\"1,1,1,2,2,2\"/>"
                    "<region index=\"3\" boundingbox=\"4,4,4,9,9,9\"><region index=\"4\" boundingbox=\"5,5,5,6,6,6\"/>"
                    "</region></region><region index=\"5\" boundingbox=\"-5,-5,-5,-1,-1,-1\"/></root>"));
+  seed("fuzz_region", "not_finite",
+       std::string("<root><region index=\"1\" boundingbox=\"nan,0,0,10,10,10\"/>"
+                   "<region index=\"2\" boundingbox=\"0,0,0,10,10,10\"><region index=\"3\" boundingbox=\"-inf,0,0,inf,1,1\"/>"
+                   "</region></root>"));
   seed("fuzz_vfsex", "sample",
        std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<vfsex>\n"
                    "  <mount osfs=\"data\" vfs=\"/data\"/>\n  <mount osfs=\"pack.dat\" vfs=\"/pack\"/>\n"
@@ -204,8 +213,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   root = argv[1];
-  silenceLogForFuzzing();
-  orvix::kernel::CoreConfig::instance().setStringVar("logdir", "/dev/null");
+  keepKernelLogPrivate();
   packSeeds();
   containerSeeds();
   fileListSeeds();

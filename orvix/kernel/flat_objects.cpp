@@ -1,5 +1,6 @@
 #include "orvix/kernel/flat_objects.h"
 
+#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object.h"
 #include "orvix/kernel/script_interface.h"
 

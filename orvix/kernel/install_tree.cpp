@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "kernel_services.h"
 #include "orvix/kernel/kernel_dir.h"
-#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/sys_files.h"
 #include "platform/paths.h"
 
@@ -45,8 +46,7 @@ bool ConfineToKernelDir(const char* osPath, const char* caller) {
 
 bool ConfineVirtualPathToKernelDir(const char* virtualPath, const char* caller) {
   if (virtualPath == nullptr) return true;
-  q5KernelServer* server = q5Kernel_GetKernelServer();
-  auto* root = dynamic_cast<q5AbstractFS*>(server != nullptr ? server->GetFileSystem() : nullptr);
+  q5AbstractFS* root = KernelServices::rootFileSystem();
   if (root == nullptr) return true;
   bool exact = false;
   const std::string full = root->FullPath(virtualPath);

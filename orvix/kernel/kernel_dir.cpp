@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "orvix/kernel/kernel_server.h"
 #include "platform/paths.h"
 
 namespace orvix::kernel {
@@ -14,8 +13,6 @@ const char* CapturedKernelDir() {
 
 }  // namespace orvix::kernel
 
-const char* q5Kernel_GetKernelDir() {
-  if (orvix::kernel::q5KernelServer* server = q5Kernel_GetKernelServer())
-    return server->GetKernelDir();
-  return orvix::kernel::CapturedKernelDir();  // at process exit, after the server
-}
+// The kernel server takes the same text at its initialisation and answers it
+// from GetKernelDir, so no server is needed (nor built) here.
+const char* q5Kernel_GetKernelDir() { return orvix::kernel::CapturedKernelDir(); }

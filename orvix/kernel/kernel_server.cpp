@@ -87,6 +87,7 @@ bool q5KernelServer::Initialize() {
   UpdateFrame();  // the clock starts at initialisation
   initialized_.store(true, std::memory_order_release);
   KernelServices::setFactory(factory_.get());
+  KernelServices::setRootFileSystem(fileSystem_.get());
   return true;
 }
 
@@ -118,6 +119,7 @@ void q5KernelServer::Shutdown() {
     if (!IsInitialized()) return;
     initialized_.store(false, std::memory_order_release);
     KernelServices::setFactory(nullptr);
+    KernelServices::setRootFileSystem(nullptr);
   }
   if (auto shutdownScripts = GetKernelScriptHooks().shutdownScriptManager) shutdownScripts();
   fileSystem_.reset();

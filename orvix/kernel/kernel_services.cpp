@@ -8,12 +8,17 @@ namespace orvix::kernel {
 namespace {
 
 constinit std::atomic<q5ObjectFactory*> g_factory{nullptr};
+constinit std::atomic<q5FileSystem*> g_rootFileSystem{nullptr};
 constinit std::atomic<uint32_t> g_frameInterval{0};
 constinit std::atomic<uint32_t> g_frameAverage{0};
 
 }  // namespace
 
 q5ObjectFactory* KernelServices::factory() { return g_factory.load(std::memory_order_acquire); }
+
+q5FileSystem* KernelServices::rootFileSystem() {
+  return g_rootFileSystem.load(std::memory_order_acquire);
+}
 
 FrameTimes KernelServices::frameTimes() {
   return {g_frameInterval.load(std::memory_order_relaxed),
@@ -22,6 +27,10 @@ FrameTimes KernelServices::frameTimes() {
 
 void KernelServices::setFactory(q5ObjectFactory* factory) {
   g_factory.store(factory, std::memory_order_release);
+}
+
+void KernelServices::setRootFileSystem(q5FileSystem* root) {
+  g_rootFileSystem.store(root, std::memory_order_release);
 }
 
 void KernelServices::setFrameTimes(const FrameTimes& times) {

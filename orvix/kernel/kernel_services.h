@@ -2,15 +2,18 @@
 // What the kernel's classes need of the running kernel, handed to them by the
 // kernel server: the object factory it built (objects, resources, the
 // resource loader and the cache of released resources find named objects and
-// take the object lock through it) and the frame times of its clock (a
-// resource's device step skips a frame that ran long). The server hands them
-// over in Initialize and UpdateFrame and takes the factory back in Shutdown;
+// take the object lock through it), the root file system it built (the
+// installation-folder check resolves virtual paths through it) and the frame
+// times of its clock (a resource's device step skips a frame that ran long).
+// The server hands them over in Initialize and UpdateFrame and takes the
+// factory and the root back in Shutdown;
 // the classes read them here and never reach for the server.
 #include <cstdint>
 
 namespace orvix::kernel {
 
 class q5ObjectFactory;
+class q5FileSystem;
 
 // The last frame's interval and the running average, in milliseconds.
 struct FrameTimes {
@@ -22,12 +25,15 @@ namespace KernelServices {
 
 // The factory while the kernel is initialised, null before and after.
 q5ObjectFactory* factory();
+// The root file system while the kernel is initialised, null before and after.
+q5FileSystem* rootFileSystem();
 // The frame times of the last frame update (zero before the first).
 FrameTimes frameTimes();
 
-// The server's side: the factory it built (null when it shuts down) and the
-// times of each frame update.
+// The server's side: the factory and the root it built (null when it shuts
+// down) and the times of each frame update.
 void setFactory(q5ObjectFactory* factory);
+void setRootFileSystem(q5FileSystem* root);
 void setFrameTimes(const FrameTimes& times);
 
 }  // namespace KernelServices

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kernel_services.h"
 #include "orvix/kernel/attrib_text.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -19,8 +20,7 @@ thread_local std::vector<const q5Object*> t_savingChain;
 
 // The persistent accessor at the index, or null.
 AttribAccessorBase* persistentAccessorAt(const char* className, int32_t index) {
-  q5KernelServer* server = q5Kernel_GetKernelServer();
-  q5ObjectFactory* factory = server ? server->GetFactory() : nullptr;
+  q5ObjectFactory* factory = KernelServices::factory();
   AttribAccessorBase* accessor = factory ? factory->GetAttribAccessorAt(className, index) : nullptr;
   return accessor != nullptr && accessor->isPersistent() ? accessor : nullptr;
 }

@@ -69,6 +69,12 @@ bool CRegion::init(TiXmlElement* element) {
     std::sscanf(box, "%f,%f,%f,%f,%f,%f", &corners[0], &corners[1], &corners[2],
                 &corners[3], &corners[4], &corners[5]);
     setBox(corners, corners + 3);
+    if (!hasFiniteBox()) {
+      // A box with a NaN or infinite bound holds no point in a defined way and
+      // its distances cannot be ordered; the region is refused.
+      LogError("[CRegion::init]region index:%d boundingbox '%s' is not finite.\r\n", index_, box);
+      return false;
+    }
   } else {
     std::fill(centre_, centre_ + 3, 0.0f);
     std::fill(halfExtent_, halfExtent_ + 3, kDefaultHalfExtent);
@@ -86,6 +92,16 @@ bool CRegion::init(TiXmlElement* element) {
   // Entered after the sub-regions: a child may reuse its parent's index, and
   // the parent's entry then replaces the child's.
   manager_->registerRegion(this);
+  return true;
+}
+
+bool CRegion::hasFiniteBox() const {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!std::isfinite(centre_[axis]) || !std::isfinite(halfExtent_[axis])) return false;
+    if (!std::isfinite(centre_[axis] - halfExtent_[axis]) ||
+        !std::isfinite(centre_[axis] + halfExtent_[axis]))
+      return false;
+  }
   return true;
 }
 
@@ -185,6 +201,11 @@ bool CRegionManager::initRegions(TiXmlElement* rootElement) {
     CRegion* region = createRegion(&root_);
     if (region == nullptr) continue;
     if (!region->init(element)) {
+      if (!region->hasFiniteBox()) {
+        // Only that region is refused; the others load.
+        destroyRegion(region);
+        continue;
+      }
       LogError("[CRegionManager::initFormConfig]init root region %d failed\r\n", region->index());
       destroyRegion(region);
       return false;

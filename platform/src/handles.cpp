@@ -185,6 +185,12 @@ bool closeHandle(Handle handle) {
   return reg.objects.erase(handle) == 1;
 }
 
+namespace {
+std::atomic<void (*)()> blockingWaitHook{nullptr};
+}  // namespace
+
+void setBlockingWaitHook(void (*hook)()) { blockingWaitHook.store(hook); }
+
 uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
                         uint32_t timeoutMs) {
   if (handles == nullptr || count == 0) return WaitFailed;
@@ -225,6 +231,8 @@ uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
   for (;;) {
     const int64_t result = trySatisfy();
     if (result >= 0) return static_cast<uint32_t>(result);
+    if (timeoutMs == 0) return WaitTimeout;
+    if (void (*hook)() = blockingWaitHook.load()) hook();
     if (timeoutMs == Infinite) {
       reg.changed.wait(guard);
     } else if (reg.changed.wait_until(guard, deadline) == std::cv_status::timeout) {

@@ -73,7 +73,8 @@ unsigned returnArgument(void* argument) {
 unsigned runUntilStopped(void* argument) {
   auto* started = static_cast<std::atomic<bool>*>(argument);
   started->store(true);
-  while (!threadStopRequested()) sleepMilliseconds(1);
+  started->notify_all();
+  while (!threadStopRequested()) std::this_thread::yield();
   return 99;
 }
 
@@ -92,7 +93,7 @@ TEST(Threads, HandleSignalsWhenRoutineReturns) {
 TEST(Threads, StopIsCooperative) {
   std::atomic<bool> started{false};
   Handle thread = beginThread(runUntilStopped, 0, &started, nullptr);
-  while (!started.load()) sleepMilliseconds(1);
+  started.wait(false);
   EXPECT_EQ(waitForObjects(&thread, 1, false, 20), WaitTimeout);
   EXPECT_FALSE(threadStopRequested());  // the test's own thread was not asked
   EXPECT_TRUE(requestThreadStop(thread, 7));
@@ -103,7 +104,7 @@ TEST(Threads, StopIsCooperative) {
 TEST(Threads, StoppedThreadEndsWithTheRequestedCode) {
   std::atomic<bool> started{false};
   Handle thread = beginThread(runUntilStopped, 0, &started, nullptr);
-  while (!started.load()) sleepMilliseconds(1);
+  started.wait(false);
   unsigned code = 0;
   EXPECT_FALSE(threadExitCode(thread, &code));  // still running
   EXPECT_TRUE(requestThreadStop(thread, 7));
@@ -129,11 +130,26 @@ TEST(Waits, AllOverOneHandleTwiceFailsAndConsumesNothing) {
   closeHandle(sem);
 }
 
+std::atomic<bool> waiterBlocking{false};
+void noteWaiterBlocking() {
+  waiterBlocking.store(true);
+  waiterBlocking.notify_all();
+}
+
+// The release comes only once the waiter is blocked: a wake-up lost between
+// the waiter's look at the count and its sleep would hang here.
 TEST(Waits, WaiterWakesWhenAnotherThreadReleases) {
   Handle sem = createSemaphore(0, 1);
-  std::thread releaser([sem] { releaseSemaphore(sem, 1, nullptr); });
+  waiterBlocking.store(false);
+  setBlockingWaitHook(&noteWaiterBlocking);
+  std::thread releaser([sem] {
+    waiterBlocking.wait(false);
+    releaseSemaphore(sem, 1, nullptr);
+  });
   EXPECT_EQ(waitForObjects(&sem, 1, false, Infinite), WaitObject0);
+  setBlockingWaitHook(nullptr);
   releaser.join();
+  EXPECT_TRUE(waiterBlocking.load());
   closeHandle(sem);
 }
 

@@ -9,6 +9,7 @@
 
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object.h"
 
 namespace orvix::test {

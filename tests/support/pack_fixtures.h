@@ -148,6 +148,7 @@ inline Bytes packFileList(int version, const std::vector<PackFixtureEntry>& entr
     putU32(list, static_cast<uint32_t>(entry.name.size()));
     putText(list, entry.name);
     putU8(list, entry.compressed);
+    // offsets is read only for entries without their own (it may be empty).
     const uint64_t offset = entry.offset ? *entry.offset : offsets.at(i);
     if (version == 0)
       putU32(list, static_cast<uint32_t>(offset));

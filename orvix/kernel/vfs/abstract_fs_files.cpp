@@ -314,8 +314,9 @@ void q5AbstractFS::LoadLocalStream(FileStream* stream) {
   stream->setState(STREAM_LOADED);
 }
 
-FileStream* q5AbstractFS::OpenStream(const char* path, uint32_t mode, int32_t priority,
-                                     bool asynchronous) {
+FileStream* q5AbstractFS::OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
+                                          bool asynchronous, const char* name,
+                                          const char* vfsDirectory) {
   if (path == nullptr) {
     LogError("[q5AbstractFS::OpenStream] open %s failed.\r\n", "(null)");
     return nullptr;
@@ -324,20 +325,16 @@ FileStream* q5AbstractFS::OpenStream(const char* path, uint32_t mode, int32_t pr
   const std::string full = FullPath(path);
   const Place place = Locate(full);
   if (place.fs != nullptr) {
-    // The caller's priority goes on with the request.
-    FileStream* stream = place.fs->OpenStream(place.inner.c_str(), mode, priority, asynchronous);
-    if (stream != nullptr) {
-      // The setters wait for a load already running on the pool. A store
-      // that names its streams itself (the remote store, whose load may wait
-      // for another process's download) is not renamed, so the open never
-      // waits for its own background load.
-      const size_t slash = full.rfind('/');
-      const std::string name = full.substr(slash + 1);
-      const std::string directory = full.substr(0, slash + 1);
-      if (name != stream->getName()) stream->setName(name);
-      if (directory != stream->getVfsDirectory()) stream->setVfsDirectory(directory);
-    }
-    return stream;
+    // The caller's priority goes on with the request, and the stream is
+    // named by the caller's path as the store makes it: renaming it after
+    // its load was queued would wait for that load (for a remote store,
+    // possibly for another process's download).
+    const size_t slash = full.rfind('/');
+    const std::string ownName = full.substr(slash + 1);
+    const std::string ownDirectory = full.substr(0, slash + 1);
+    return place.fs->OpenNamedStream(place.inner.c_str(), mode, priority, asynchronous,
+                                     name != nullptr ? name : ownName.c_str(),
+                                     vfsDirectory != nullptr ? vfsDirectory : ownDirectory.c_str());
   }
   VfsNode* node = place.exact ? place.node : nullptr;
   if (node != nullptr && node->link != nullptr && !node->isDots()) node = node->link;
@@ -352,6 +349,7 @@ FileStream* q5AbstractFS::OpenStream(const char* path, uint32_t mode, int32_t pr
   stream->setName(file->name());
   stream->setVfsDirectory(file->vfsDirectory());
   stream->setDirectory(file->directory());
+  stream->takeNaming(name, vfsDirectory);
   if (asynchronous) stream->queueLoad(&q5AbstractFS::LoadLocalStream, priority);
   return stream;
 }

@@ -153,8 +153,12 @@ void q5FileSystem::RunJob(FilePackJob& job) {
   }
   job.store->removeUser();
   if (job.id != 0) {
-    ScopedLock guard(jobLock_);
-    runningJobs_.erase(job.id);
+    {
+      ScopedLock guard(jobLock_);
+      runningJobs_.erase(job.id);
+    }
+    std::lock_guard<std::mutex> guard(jobEndMutex_);
+    jobEnded_.notify_all();
   }
 }
 
@@ -167,6 +171,11 @@ void q5FileSystem::JoinFinishedJobs() {
 bool q5FileSystem::IsLoadFilePackComplete(uint32_t id) {
   ScopedLock guard(jobLock_);
   return runningJobs_.count(id) == 0;
+}
+
+void q5FileSystem::WaitLoadFilePack(uint32_t id) {
+  std::unique_lock<std::mutex> guard(jobEndMutex_);
+  jobEnded_.wait(guard, [this, id] { return IsLoadFilePackComplete(id); });
 }
 
 }  // namespace orvix::kernel

@@ -61,4 +61,11 @@ bool closeHandle(Handle handle);
 uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
                         uint32_t timeoutMs);
 
+// Called by a wait that found none of its handles signalled, just before it
+// blocks, with the lock of every handle held: a signal given after the hook
+// returned reaches the blocked wait. For tests that must know a waiter is
+// blocked; the hook must not call the functions of this header. Null
+// removes it.
+void setBlockingWaitHook(void (*hook)());
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
 #include "support/attrib_probe.h"
 
 namespace orvix::test {

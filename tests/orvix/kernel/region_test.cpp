@@ -4,14 +4,13 @@
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -119,6 +118,36 @@ TEST(CRegionManager, DuplicateNestedIndexDropsOnlyThatRegion) {
   EXPECT_NE(manager.getRegion(3), nullptr);
 }
 
+// A bound that is not a finite number (NaN, an infinity, or a box so wide
+// that its faces overflow) would hold points in no defined way and give
+// distances that cannot be ordered: that region is refused with an Error
+// line, at the top level and nested, and the others load and answer lookups.
+TEST(CRegionManager, NonFiniteBoundsRefuseOnlyThatRegion) {
+  const char* boxes[] = {"nan,0,0,10,10,10", "0,0,0,10,nan,10", "-inf,0,0,inf,10,10",
+                         "-3e38,0,0,3e38,10,10", "0,0,0,1e39,10,10"};
+  for (const char* box : boxes) {
+    SCOPED_TRACE(box);
+    CaptureAppender log;
+    CRegionManager manager;
+    const std::string xml = std::string(R"(<root><region index="1" boundingbox=")") + box +
+                            R"("/><region index="2" boundingbox="0,0,0,100,100,100">)" +
+                            R"(<region index="3" boundingbox=")" + box + R"("/>)" +
+                            R"(<region index="4" boundingbox="0,0,0,10,10,10"/></region></root>)";
+    ASSERT_TRUE(loadRegions(manager, xml));
+    EXPECT_TRUE(log.contains("<Error>"));
+    EXPECT_TRUE(log.contains("[CRegion::init]region index:1 boundingbox '" + std::string(box) +
+                             "' is not finite.\r\n"));
+    EXPECT_TRUE(log.contains("[CRegion::init]region index:3 boundingbox"));
+    EXPECT_EQ(manager.getRegion(1), nullptr);
+    EXPECT_EQ(manager.getRegion(3), nullptr);
+    EXPECT_EQ(manager.root().children().size(), 1u);
+    EXPECT_EQ(manager.getRegion(2)->children().size(), 1u);
+    const float point[3] = {5, 5, 5};
+    EXPECT_EQ(manager.findRegion(point, -1), manager.getRegion(4));
+    EXPECT_EQ(manager.findRegion(point, 1), manager.getRegion(4));
+  }
+}
+
 TEST(CRegionManager, ChildReusingParentIndexIsReplacedButStillFreed) {
   CRegionManager manager;
   ASSERT_TRUE(loadRegions(manager, R"(<root><region index="4"><region index="4"/></region></root>)"));
@@ -137,17 +166,14 @@ TEST(CRegion, ContainsByDescentOrByBox) {
 }
 
 TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
-  const auto dir = std::filesystem::temp_directory_path() / "orvix_region_test";
-  std::filesystem::create_directories(dir);
-  const auto good = (dir / "good.xml").string();
-  const auto bad = (dir / "bad.xml").string();
-  std::ofstream(good) << kNested;
-  std::ofstream(bad) << "<regions><region index=\"1\"/></regions>";
+  const orvix::test::TempDir dir;
+  const std::string good = dir.write("good.xml", kNested);
+  dir.write("bad.xml", "<regions><region index=\"1\"/></regions>");
   // Region files are read through the kernel's file functions: the folder
   // is mounted into the virtual tree.
   q5Kernel_GetKernelServer()->Initialize();
   q5Kernel_CreateDirectory("/regiontest");
-  ASSERT_TRUE(q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.c_str()));
+  ASSERT_TRUE(q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.root().c_str()));
 
   CaptureAppender log;
   CRegionManager manager;
@@ -161,7 +187,6 @@ TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
   EXPECT_FALSE(manager.initFormConfig(good.c_str()));  // a disk path outside every mount
   EXPECT_FALSE(manager.initFormConfig(nullptr));
   q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/regiontest");
-  std::filesystem::remove_all(dir);
 }
 
 // A derived manager makes its own region class that reads one more attribute.

@@ -130,9 +130,11 @@ class Resources : public ::testing::Test {
     return orvix::utils::AutoRef<T>(loader().Load(className, directory, file, true, 0, sync));
   }
 
-  // Waits (on the loader's real threads) until every queued load ended.
+  // Waits (on the loader's real threads) until every queued load ended: the
+  // loader's pool runs no job and has none queued.
   static void drain(ovRes& resource) {
-    while (resource.pendingLoads() > 0) std::this_thread::yield();
+    loader().pool().waitUntilIdle();
+    EXPECT_EQ(resource.pendingLoads(), 0);
   }
 
   TempDir disk_;

@@ -369,6 +369,7 @@ class RemoteProbe : public AsyncProbe {
  public:
   bool isRemoteSource() override {
     ++remoteChecks;
+    remoteChecks.notify_all();
     return true;
   }
   std::atomic<int> remoteChecks{0};
@@ -388,7 +389,8 @@ class RemoteSources : public ResourceLoading {
     ResourceLoading::TearDown();
   }
   static void waitForChecks(RemoteProbe& resource, int count) {
-    while (resource.remoteChecks.load() < count) std::this_thread::yield();
+    for (int seen = resource.remoteChecks.load(); seen < count; seen = resource.remoteChecks.load())
+      resource.remoteChecks.wait(seen);
   }
 };
 
@@ -421,12 +423,11 @@ TEST_F(RemoteSources, ResourceDroppedWhileQueuedIsSkipped) {
   }
   // The running task may still hold it for a moment; then it is gone.
   while (weak.lock()) std::this_thread::yield();
+  // The task put back finds the resource gone and ends without a read.
   loadsInProgress = 0;
+  loader().pool().waitUntilIdle();
   uint32_t submitted = 0, completed = 0;
-  do {
-    std::this_thread::yield();
-    loader().getProgress(&submitted, &completed);
-  } while (completed < completedBefore + 1);
+  loader().getProgress(&submitted, &completed);
   EXPECT_EQ(submitted, submittedBefore + 1);
   EXPECT_EQ(completed, completedBefore + 1);
   EXPECT_EQ(g_readLog.count("/res/far.txt"), 0);

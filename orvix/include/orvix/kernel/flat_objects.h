@@ -8,7 +8,6 @@
 
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/autoref.h"
-#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
 
 // Registers a class with the factory (ignored when a part is null or the

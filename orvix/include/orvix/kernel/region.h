@@ -22,7 +22,9 @@ class CRegion {
   virtual ~CRegion();
 
   // Reads "index" and "boundingbox", then the nested "region" elements.
-  // False when the index is already taken in the manager.
+  // False when the index is already taken in the manager, or when a bound of
+  // the box is not a finite number (an Error line; the manager drops only
+  // that region and loads the rest).
   virtual bool init(TiXmlElement* element);
   // Whether the point (x, y, z) lies in the box. The distance, when asked
   // for, is how deep inside (nearest face) or how far outside (Euclidean
@@ -39,6 +41,9 @@ class CRegion {
                              std::map<float, const CRegion*>& result);
 
   void setBox(const float firstCorner[3], const float secondCorner[3]);
+  // Whether the centre, the half extents and both faces on every axis are
+  // finite numbers.
+  bool hasFiniteBox() const;
 
   const float* centre() const { return centre_; }
   const float* halfExtent() const { return halfExtent_; }

@@ -300,14 +300,16 @@ void q5PhysicsFS::Refresh() { SysForgetListings(); }
 
 bool q5PhysicsFS::IsDriveRoot(const char* path) { return FullPath(path) == "/"; }
 
-FileStream* q5PhysicsFS::OpenStream(const char* path, uint32_t mode, int32_t priority,
-                                    bool asynchronous) {
+FileStream* q5PhysicsFS::OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
+                                         bool asynchronous, const char* name,
+                                         const char* vfsDirectory) {
   const std::string full = FullPath(path);
   if (full.empty() || !isRegularFile(full)) return nullptr;
   auto* stream = new PhysicFileStream(this, full, mode);
   stream->setTextMode((mode & VFS_OPEN_TEXT) != 0);
   const size_t slash = full.rfind('/');
   stream->setDirectory(full.substr(0, slash == 0 ? 1 : slash));
+  stream->takeNaming(name, vfsDirectory);
   openStreamCount_.fetch_add(1);
   if (asynchronous) {
     if (StreamLoadsInBackground())

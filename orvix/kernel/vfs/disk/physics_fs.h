@@ -46,8 +46,8 @@ class q5PhysicsFS : public q5VFS {
   bool IsParentOf(const char* parent, const char* child) override;
   q5File* Open(const char* path, uint32_t mode) override;
   void Close(q5File* file) override;
-  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority,
-                         bool asynchronous) override;
+  FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous,
+                              const char* name, const char* vfsDirectory) override;
   // Loads a pending stream; true when its size is above 0.
   bool LoadStream(FileStream* stream) override;
   void CloseStream(FileStream* stream) override;

@@ -212,8 +212,8 @@ uint32_t CBxpFs::GetOpenFileCount() {
          q5AbstractFS::GetOpenFileCount();
 }
 
-FileStream* CBxpFs::OpenStream(const char* path, uint32_t mode, int32_t priority,
-                               bool asynchronous) {
+FileStream* CBxpFs::OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
+                                    bool asynchronous, const char* name, const char* vfsDirectory) {
   if (path == nullptr || path[0] == '\0') return nullptr;
   const std::string full = FullPath(path);
   auto* stream = new BxpFileStream(this, full, mode);
@@ -221,6 +221,7 @@ FileStream* CBxpFs::OpenStream(const char* path, uint32_t mode, int32_t priority
   const size_t slash = full.rfind('/');
   stream->setName(full.substr(slash + 1));
   stream->setDirectory(full.substr(0, slash + 1));
+  stream->takeNaming(name, vfsDirectory);
   openStreams_.fetch_add(1);
   if (asynchronous) {
     if (StreamLoadsInBackground())

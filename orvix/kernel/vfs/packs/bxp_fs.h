@@ -55,8 +55,8 @@ class CBxpFs : public q5AbstractFS {
   q5File* Open(const char* path, uint32_t mode) override;
   void Close(q5File* file) override;
   // Never tests existence: a missing file shows as a failed stream.
-  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority,
-                         bool asynchronous) override;
+  FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous,
+                              const char* name, const char* vfsDirectory) override;
   // Loads a pending stream; true when its size is above 0.
   bool LoadStream(FileStream* stream) override;
   void CloseStream(FileStream* stream) override;

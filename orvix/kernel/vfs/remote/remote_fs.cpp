@@ -248,8 +248,9 @@ void RemoteFS::LoadStreamNow(RemoteFileStream& stream) {
   stream.setState(STREAM_FAILED);
 }
 
-FileStream* RemoteFS::OpenStream(const char* path, uint32_t mode, int32_t priority,
-                                 bool asynchronous) {
+FileStream* RemoteFS::OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
+                                      bool asynchronous, const char* name,
+                                      const char* vfsDirectory) {
   if ((mode & VFS_OPEN_WRITE) != 0) {
     LogInfo("[RemoteFS::OpenStream]write <%s> is not supported \r\n", path != nullptr ? path : "");
     return nullptr;
@@ -272,6 +273,7 @@ FileStream* RemoteFS::OpenStream(const char* path, uint32_t mode, int32_t priori
   stream->setName(listed.substr(slash + 1));
   stream->setVfsDirectory(listed.substr(0, slash + 1));
   stream->setDirectory(entry->localPath.substr(0, entry->localPath.rfind('/') + 1));
+  stream->takeNaming(name, vfsDirectory);
   {
     ScopedLock guard(streamLock_);
     openStreams_.insert(stream);
@@ -445,6 +447,10 @@ void RemoteFS::startPreDownload() {
 
 void RemoteFS::stopPreDownload() {
   stopPreDownload_ = true;
+  awaitPreDownload();
+}
+
+void RemoteFS::awaitPreDownload() {
   if (preDownloadThread_) preDownloadThread_->join();
 }
 

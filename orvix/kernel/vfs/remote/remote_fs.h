@@ -91,6 +91,9 @@ class RemoteFS : public q5AbstractFS {
   void startPreDownload();
   // Asks the background fetcher to end and waits for it.
   void stopPreDownload();
+  // Waits for the background fetcher to end by itself (after its walk of the
+  // list); nothing when it never started.
+  void awaitPreDownload();
 
   const std::string& localRoot() const { return localRoot_; }
   const std::string& baseUrl() const { return baseUrl_; }
@@ -113,8 +116,8 @@ class RemoteFS : public q5AbstractFS {
   // Opens a stream and loads it at once; null when it didn't load.
   q5File* Open(const char* path, uint32_t mode) override;
   void Close(q5File* file) override;
-  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority,
-                         bool asynchronous) override;
+  FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous,
+                              const char* name, const char* vfsDirectory) override;
   // Runs the load; true when the stream's size is above 0.
   bool LoadStream(FileStream* stream) override;
   void CloseStream(FileStream* stream) override;

@@ -3,7 +3,6 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/thread_pool.h"
 #include "orvix/kernel/vfs/vfs.h"
-#include "platform/clock.h"
 
 namespace orvix::kernel {
 
@@ -55,7 +54,8 @@ bool FileStream::eof() { return getState() != STREAM_LOADED || StreamBuffer::eof
 const uint8_t* FileStream::getBuffer() { return bytes_.get(); }
 
 bool FileStream::waitLoaded() {
-  while (getState() == STREAM_PENDING) platform::sleepMilliseconds(10);
+  for (uint32_t state = getState(); state == STREAM_PENDING; state = getState())
+    state_.wait(state, std::memory_order_acquire);
   return getState() == STREAM_LOADED;
 }
 
@@ -74,6 +74,11 @@ void FileStream::setName(const std::string& text) {
 void FileStream::setVfsDirectory(const std::string& text) {
   std::lock_guard<std::mutex> guard(ticket_->mutex);
   vfsDirectory_ = text;
+}
+
+void FileStream::takeNaming(const char* name, const char* vfsDirectory) {
+  if (name != nullptr) setName(name);
+  if (vfsDirectory != nullptr) setVfsDirectory(vfsDirectory);
 }
 
 void FileStream::setDirectory(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "orvix/kernel/logger.h"
 
@@ -18,7 +19,9 @@ ThreadPool::ThreadPool(uint32_t maxWorkers, uint32_t idleTimeoutMs, uint32_t pau
       idleTimeoutMs_(idleTimeoutMs),
       pauseAfterJobMs_(pauseAfterJobMs),
       semaphore_(platform::createSemaphore(0, kSemaphoreMaximum)),
-      stopEvent_(platform::createEvent(true, false)) {}
+      stopEvent_(platform::createEvent(true, false)) {
+  setTimedWait(nullptr);
+}
 
 ThreadPool::~ThreadPool() {
   clear();
@@ -30,6 +33,10 @@ void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority,
                         JobFunction discard) {
   if (function == nullptr) return;
   joinExited();
+  {
+    std::lock_guard<std::mutex> guard(idleMutex_);
+    ++unfinished_;
+  }
   size_t queuedBefore;
   {
     ScopedLock guard(*this);
@@ -39,16 +46,35 @@ void ThreadPool::addJob(JobFunction function, void* argument, int32_t priority,
   }
   platform::releaseSemaphore(semaphore_, 1, nullptr);
 
+  std::function<void()> queued;
+  {
+    ScopedLock guard(*this);
+    queued = queuedHook_;
+    // Unless an idle worker takes it or the limit is reached, a new one does.
+    if ((queuedBefore != 0 || workers_.empty()) && workers_.size() < maxWorkers_) {
+      Worker worker{0, 0};
+      worker.handle =
+          platform::beginThread(&ThreadPool::workerMain, kWorkerStackSize, this, &worker.id);
+      if (worker.handle != 0) workers_.push_back(worker);
+    }
+  }
+  if (queued) queued();
+}
+
+void ThreadPool::setQueuedHook(std::function<void()> hook) {
   ScopedLock guard(*this);
-  if (queuedBefore == 0 && !workers_.empty()) return;  // an idle worker takes it
-  if (workers_.size() >= maxWorkers_) return;
-  Worker worker{0, 0};
-  worker.handle =
-      platform::beginThread(&ThreadPool::workerMain, kWorkerStackSize, this, &worker.id);
-  if (worker.handle != 0) workers_.push_back(worker);
+  queuedHook_ = std::move(hook);
 }
 
 void ThreadPool::setWorkerExitHook(void (*hook)()) { workerExitHook.store(hook); }
+
+void ThreadPool::setTimedWait(TimedWait wait) {
+  if (!wait)
+    wait = [](const platform::Handle* handles, size_t count, uint32_t timeoutMs) {
+      return platform::waitForObjects(handles, count, false, timeoutMs);
+    };
+  timedWait_ = std::move(wait);
+}
 
 unsigned ThreadPool::workerMain(void* pool) {
   static_cast<ThreadPool*>(pool)->runWorker();
@@ -59,7 +85,7 @@ unsigned ThreadPool::workerMain(void* pool) {
 void ThreadPool::runWorker() {
   const platform::Handle wakers[2] = {stopEvent_, semaphore_};
   for (;;) {
-    const uint32_t woke = platform::waitForObjects(wakers, 2, false, idleTimeoutMs_);
+    const uint32_t woke = timedWait_(wakers, 2, idleTimeoutMs_);
     if (woke == platform::WaitObject0) return;     // stopping: the stopper joins us
     if (woke != platform::WaitObject0 + 1) break;  // idle too long (or a failed wait)
     Job job{nullptr, nullptr, nullptr};
@@ -70,9 +96,12 @@ void ThreadPool::runWorker() {
         jobs_.erase(jobs_.begin());
       }
     }
-    if (job.function != nullptr) job.function(job.argument);
+    if (job.function != nullptr) {
+      job.function(job.argument);
+      finishJobs(1);
+    }
     if (pauseAfterJobMs_ != 0 &&
-        platform::waitForObjects(&stopEvent_, 1, false, pauseAfterJobMs_) == platform::WaitObject0)
+        timedWait_(&stopEvent_, 1, pauseAfterJobMs_) == platform::WaitObject0)
       return;
   }
   // Leave the list; the handle is joined by the next addJob, clear or the destructor.
@@ -125,6 +154,19 @@ void ThreadPool::clear() {
   }
   for (auto& entry : dropped)
     if (entry.second.discard != nullptr) entry.second.discard(entry.second.argument);
+  finishJobs(dropped.size());
+}
+
+void ThreadPool::finishJobs(size_t count) {
+  if (count == 0) return;
+  std::lock_guard<std::mutex> guard(idleMutex_);
+  unfinished_ -= count;
+  if (unfinished_ == 0) idle_.notify_all();
+}
+
+void ThreadPool::waitUntilIdle() {
+  std::unique_lock<std::mutex> guard(idleMutex_);
+  idle_.wait(guard, [this] { return unfinished_ == 0; });
 }
 
 uint32_t ThreadPool::workerCount() {

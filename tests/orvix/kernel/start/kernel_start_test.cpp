@@ -11,6 +11,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/kernel_hooks.h"
+#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"

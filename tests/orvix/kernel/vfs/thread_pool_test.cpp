@@ -59,6 +59,51 @@ bool waitFor(platform::Handle handle) {
   return platform::waitForObjects(&handle, 1, false, kLongWait) == platform::WaitObject0;
 }
 
+// The pool's clock in a test: a timed wait of a worker (idle or pausing)
+// ends when a waker is signalled, and times out only when the test says so.
+class ManualTimeouts {
+ public:
+  ManualTimeouts() : expiry_(platform::createSemaphore(0, 1000)) {}
+  ~ManualTimeouts() { platform::closeHandle(expiry_); }
+
+  ThreadPool::TimedWait wait() {
+    return [this](const platform::Handle* handles, size_t count, uint32_t timeoutMs) {
+      std::vector<platform::Handle> wakers(handles, handles + count);
+      wakers.push_back(expiry_);
+      {
+        std::lock_guard<std::mutex> guard(mutex_);
+        ++parked_;
+        timeouts_.push_back(timeoutMs);
+      }
+      parkedChanged_.notify_all();
+      const uint32_t woke = platform::waitForObjects(wakers.data(), wakers.size(), false, platform::Infinite);
+      return woke == platform::WaitObject0 + count ? platform::WaitTimeout : woke;
+    };
+  }
+  // Blocks until timed waits have begun count times in all.
+  void awaitParked(int count) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    parkedChanged_.wait(guard, [&] { return parked_ >= count; });
+  }
+  // The time-out of one waiting (or the next) timed wait passes.
+  void expireOne() { platform::releaseSemaphore(expiry_, 1, nullptr); }
+  std::vector<uint32_t> timeouts() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return timeouts_;
+  }
+
+ private:
+  platform::Handle expiry_;
+  std::mutex mutex_;
+  std::condition_variable parkedChanged_;
+  int parked_ = 0;
+  std::vector<uint32_t> timeouts_;
+};
+
+// Set by the worker exit hook, after the ending worker left the pool's list.
+platform::Handle workerEnded = 0;
+void noteWorkerEnded() { platform::setEvent(workerEnded); }
+
 TEST(ThreadPool, HigherPriorityFirstThenNewestFirst) {
   ThreadPool pool(1, kLongWait, 0);
   Board board;
@@ -109,13 +154,23 @@ TEST(ThreadPool, BusyQueueStartsWorkersUpToTheLimit) {
 }
 
 TEST(ThreadPool, IdleWorkersEndAndNewOnesStart) {
+  workerEnded = platform::createEvent(true, false);
+  ThreadPool::setWorkerExitHook(&noteWorkerEnded);
+  ManualTimeouts clock;
   ThreadPool pool(2, 30, 0);
+  pool.setTimedWait(clock.wait());
   Board board;
   board.expected = 1;
   Ticket first{&board, 1}, second{&board, 2};
   pool.addJob(&recordJob, &first, 0);
   ASSERT_TRUE(waitFor(board.done));
-  for (int i = 0; i < 1000 && pool.workerCount() != 0; ++i) platform::sleepMilliseconds(5);
+  clock.awaitParked(2);  // waited for its first job, then idle after it
+  EXPECT_EQ(pool.workerCount(), 1u);  // idle, but its time-out has not passed
+  EXPECT_EQ(clock.timeouts(), (std::vector<uint32_t>{30, 30}));
+  clock.expireOne();
+  ASSERT_TRUE(waitFor(workerEnded));
+  ThreadPool::setWorkerExitHook(nullptr);
+  platform::closeHandle(workerEnded);
   EXPECT_EQ(pool.workerCount(), 0u);
   platform::resetEvent(board.done);
   board.expected = 2;
@@ -125,9 +180,11 @@ TEST(ThreadPool, IdleWorkersEndAndNewOnesStart) {
 }
 
 TEST(ThreadPool, ClearLetsTheRunningJobFinishAndDropsTheQueue) {
-  // A long pause after each job keeps the worker from taking queued jobs
-  // before clear stops it.
+  // The pause after each job, whose time-out never passes here, keeps the
+  // worker from taking queued jobs before clear stops it.
+  ManualTimeouts clock;
   ThreadPool pool(1, kLongWait, kLongWait);
+  pool.setTimedWait(clock.wait());
   Board board;
   board.expected = 1;
   Ticket running{&board, 0}, queued[3] = {{&board, 1}, {&board, 2}, {&board, 3}};
@@ -150,8 +207,10 @@ TEST(ThreadPool, DestructionJoinsWithoutRunningQueuedJobs) {
   Board board;
   board.expected = 1;
   Ticket running{&board, 0}, queued{&board, 1};
+  ManualTimeouts clock;
   {
     ThreadPool pool(1, kLongWait, kLongWait);
+    pool.setTimedWait(clock.wait());  // the pause after a job does not pass
     pool.addJob(&gatedJob, &running, 0);
     ASSERT_TRUE(waitFor(board.started));
     pool.addJob(&recordJob, &queued, 0);
@@ -160,6 +219,48 @@ TEST(ThreadPool, DestructionJoinsWithoutRunningQueuedJobs) {
     platform::setEvent(board.gate);
   }
   EXPECT_EQ(board.order, (std::vector<int>{0}));
+}
+
+// A job that queues another keeps the pool busy: waitUntilIdle returns only
+// once both have run, and at once on a pool whose queue was dropped.
+struct Chain {
+  ThreadPool* pool;
+  Ticket first, second;
+};
+void chainJob(void* argument) {
+  auto* chain = static_cast<Chain*>(argument);
+  chain->pool->addJob(&recordJob, &chain->second, 0);
+  recordJob(&chain->first);
+}
+
+TEST(ThreadPool, WaitUntilIdleCoversJobsQueuedByJobs) {
+  ThreadPool pool(1, kLongWait, 0);
+  Board board;
+  board.expected = 3;
+  Chain chain{&pool, {&board, 1}, {&board, 2}};
+  Ticket gated{&board, 0};
+  pool.addJob(&gatedJob, &gated, 0);
+  ASSERT_TRUE(waitFor(board.started));
+  pool.addJob(&chainJob, &chain, 0);
+  platform::setEvent(board.gate);
+  pool.waitUntilIdle();
+  {
+    std::lock_guard<std::mutex> guard(board.mutex);
+    EXPECT_EQ(board.order, (std::vector<int>{0, 1, 2}));
+  }
+  EXPECT_EQ(pool.queuedJobs(), 0u);
+
+  ManualTimeouts clock;
+  ThreadPool dropping(1, kLongWait, kLongWait);
+  dropping.setTimedWait(clock.wait());
+  platform::resetEvent(board.started);
+  platform::resetEvent(board.gate);
+  dropping.addJob(&gatedJob, &gated, 0);
+  ASSERT_TRUE(waitFor(board.started));
+  dropping.addJob(&recordJob, &chain.first, 0);
+  platform::setEvent(board.gate);
+  dropping.clear();  // the queued job is dropped, not run
+  dropping.waitUntilIdle();
 }
 
 TEST(ThreadPool, ZeroMeansThirtyTwo) {
@@ -179,8 +280,10 @@ TEST(ThreadPool, DroppedJobsReleaseTheirArguments) {
   board.expected = 1;
   Ticket running{&board, 0};
   int discarded = 0;
+  ManualTimeouts clock;
   {
     ThreadPool pool(1, kLongWait, kLongWait);
+    pool.setTimedWait(clock.wait());  // the pause after a job does not pass
     pool.addJob(&gatedJob, &running, 0);
     ASSERT_TRUE(waitFor(board.started));
     pool.addJob(&countDiscard, &discarded, 3, &countDiscard);

@@ -69,8 +69,8 @@ class q5AbstractFS : public q5VFS {
   bool IsParentOf(const char* parent, const char* child) override;
   q5File* Open(const char* path, uint32_t mode) override;
   void Close(q5File* file) override;
-  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority,
-                         bool asynchronous) override;
+  FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous,
+                              const char* name, const char* vfsDirectory) override;
   bool LoadStream(FileStream* stream) override;
   void CloseStream(FileStream* stream) override;
   bool NeedsDownload(FileStream* stream) override { return false; }

@@ -47,10 +47,14 @@ class FileStream : public StreamBuffer {
   virtual bool setTextMode(bool flag) { return textMode_ = flag; }
   virtual bool isTextMode() { return textMode_; }
 
-  // The state is written last by a loader (release) and read with acquire.
-  void setState(uint32_t state) { state_.store(state, std::memory_order_release); }
+  // The state is written last by a loader (release) and read with acquire;
+  // a change wakes waitLoaded.
+  void setState(uint32_t state) {
+    state_.store(state, std::memory_order_release);
+    state_.notify_all();
+  }
   uint32_t getState() const { return state_.load(std::memory_order_acquire); }
-  // Polls every 10 ms while pending; true exactly when loaded.
+  // Blocks while pending; true exactly when loaded.
   bool waitLoaded();
   // The owner's LoadStream of this stream.
   bool load();
@@ -63,6 +67,9 @@ class FileStream : public StreamBuffer {
   void setName(const std::string& text);
   void setVfsDirectory(const std::string& text);
   void setDirectory(const std::string& text);
+  // The name and virtual folder an opener asked for, each when not null; for
+  // file systems before they queue the load.
+  void takeNaming(const char* name, const char* vfsDirectory);
 
   // For loaders: takes the bytes (size counts the data, not the padding).
   void setLoadedBytes(std::unique_ptr<uint8_t[]> bytes, uint32_t size);

@@ -4,10 +4,12 @@
 // the file packs: named groups of the remote store's files that come in one
 // download when enough of them are missing locally.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -44,6 +46,8 @@ class q5FileSystem : public q5AbstractFS {
   uint32_t LoadFilePack(const char* name, ProgressFunction progress, void* user, bool async);
   // True when the job is not running (also for identifiers never given out).
   bool IsLoadFilePackComplete(uint32_t id);
+  // Blocks until the job has ended (at once for identifiers not running).
+  void WaitLoadFilePack(uint32_t id);
   // Whether a file can be read now: the remote store answers for its files
   // (and queues the fetch of a stale one); any other file system with
   // IsFileExist.
@@ -67,6 +71,9 @@ class q5FileSystem : public q5AbstractFS {
   LockCS jobLock_;
   std::list<std::pair<uint32_t, std::unique_ptr<JobThread>>> jobThreads_;
   std::atomic<bool> stopping_{false};
+  // Told each time a job ends, for WaitLoadFilePack.
+  std::mutex jobEndMutex_;
+  std::condition_variable jobEnded_;
 };
 
 }  // namespace orvix::kernel

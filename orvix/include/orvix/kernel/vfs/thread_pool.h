@@ -5,8 +5,11 @@
 // itself after an idle time without work. Stopping (clear, destruction) is
 // cooperative: a running job finishes, then its worker is joined.
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "orvix/kernel/lock.h"
@@ -42,6 +45,24 @@ class ThreadPool : public LockCS {
   // state here. Null removes the hook.
   static void setWorkerExitHook(void (*hook)());
 
+  // How a worker waits for its wakers with a time-out (the idle time-out and
+  // the pause after a job); the answer is that of platform::waitForObjects
+  // (any one handle). Tests hand in their own clock here, so that a time-out
+  // passes when they say so. Set before the first job; null restores the
+  // platform's wait.
+  using TimedWait =
+      std::function<uint32_t(const platform::Handle* handles, size_t count, uint32_t timeoutMs)>;
+  void setTimedWait(TimedWait wait);
+  // Called on the queuing thread at the end of every addJob, once the job is
+  // queued and a worker is there to take it: a test holds the opener here
+  // until the job has started. Null removes it.
+  void setQueuedHook(std::function<void()> hook);
+
+  // Blocks until no job is queued or running (a job that queues another
+  // keeps the pool busy). Tests wait here for background work to be done
+  // instead of polling for its effects. Must not be called from a job.
+  void waitUntilIdle();
+
   uint32_t workerCount();
   uint32_t maxWorkers() const { return maxWorkers_; }
   size_t queuedJobs();
@@ -64,15 +85,22 @@ class ThreadPool : public LockCS {
   void runWorker();
   void stopWorkers();
   void joinExited();
+  void finishJobs(size_t count);
 
   std::vector<Worker> workers_;
   std::vector<platform::Handle> exited_;  // ended by idleness, not yet joined
   uint32_t maxWorkers_;
   uint32_t idleTimeoutMs_;
   uint32_t pauseAfterJobMs_;
+  TimedWait timedWait_;
+  std::function<void()> queuedHook_;  // under the pool's lock
   std::multimap<int32_t, Job, std::greater<int32_t>> jobs_;
   platform::Handle semaphore_;
   platform::Handle stopEvent_;
+  // Jobs queued or running, for waitUntilIdle.
+  std::mutex idleMutex_;
+  std::condition_variable idle_;
+  size_t unfinished_ = 0;
 };
 
 // The process-wide pool (32 workers) that loads file streams.

@@ -5,6 +5,7 @@
 // bytes plus a terminating zero; with a null buffer they return the size
 // needed (length + 1), with a buffer they return 0 unless said otherwise.
 // Failures answer false, 0, -1 or null; nothing here throws.
+#include <cstddef>
 #include <cstdint>
 
 namespace orvix::kernel {
@@ -71,9 +72,18 @@ class q5VFS {
   // The handle goes back to Close of the same file system; null on failure.
   virtual q5File* Open(const char* path, uint32_t mode) = 0;
   virtual void Close(q5File* file) = 0;
-  // The stream goes back to CloseStream; null on failure.
-  virtual FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority,
-                                 bool asynchronous) = 0;
+  // The stream goes back to CloseStream; null on failure. It bears the
+  // names its file system gives it.
+  FileStream* OpenStream(const char* path, uint32_t mode, int32_t priority, bool asynchronous) {
+    return OpenNamedStream(path, mode, priority, asynchronous, nullptr, nullptr);
+  }
+  // OpenStream whose stream bears the given name and virtual folder (each
+  // when not null) from its creation on, before its load is queued: a root
+  // names the streams of the file systems mounted in it by the caller's
+  // path, and renaming a stream later would wait for its running load.
+  virtual FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
+                                      bool asynchronous, const char* name,
+                                      const char* vfsDirectory) = 0;
   virtual bool LoadStream(FileStream* stream) = 0;
   virtual void CloseStream(FileStream* stream) = 0;
   virtual bool NeedsDownload(FileStream* stream) = 0;

@@ -95,7 +95,7 @@ class FetchFilePackTest : public testing::Test {
     const RemoteStoreHooks hooks = server_.hooks();
     std::vector<std::thread> workers;
     FetchLockTiming timing = DefaultFetchLockTiming();
-    timing.sleep = [](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+    timing.sleep = [](uint32_t) { std::this_thread::yield(); };  // the other fetch runs on its own thread
     const uint32_t fetched = FetchFilePack(
         pack, FilePackTarget{"", dir_.file("game")}, entries(), hooks,
         [&](RemoteFileEntry* entry) { workers.emplace_back([&hooks, entry] { RunFetchJob(*entry, hooks); }); },

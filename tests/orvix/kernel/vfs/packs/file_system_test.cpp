@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "orvix/kernel/vfs/thread_pool.h"
 #include "remote_store_mount.h"
 #include "support/capture_appender.h"
 #include "support/vfs_test_helpers.h"
@@ -124,11 +125,14 @@ TEST_F(FilePackLoadTest, BackgroundRequestsGetIdentifiersAndFinish) {
     open = true;
     changed.notify_all();
   }
-  EXPECT_TRUE(test::RemoteStoreMount::eventually(
-      [&] { return root().IsLoadFilePackComplete(1) && root().IsLoadFilePackComplete(2); }));
+  root().WaitLoadFilePack(1);
+  root().WaitLoadFilePack(2);
+  GlobalThreadPool().waitUntilIdle();  // and any single fetches they queued
+  EXPECT_TRUE(root().IsLoadFilePackComplete(1) && root().IsLoadFilePackComplete(2));
   for (int i = 0; i < 10; ++i) EXPECT_EQ(entry(i).state.load(), kRemoteValid) << i;
   EXPECT_EQ(root().LoadFilePack("initial", nullptr, nullptr, true), 3u);
-  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return root().IsLoadFilePackComplete(3); }));
+  root().WaitLoadFilePack(3);
+  EXPECT_TRUE(root().IsLoadFilePackComplete(3));
   EXPECT_TRUE(root().UnmountVFS("/data"));
 }
 

@@ -248,7 +248,7 @@ TEST_F(RemoteFetchTest, DownloadFilesWaitsForEveryQueuedFetch) {
   const RemoteStoreHooks hooks = server_.hooks();
   std::vector<std::pair<uint32_t, uint32_t>> reports;
   FetchLockTiming timing = DefaultFetchLockTiming();
-  timing.sleep = [](uint32_t) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+  timing.sleep = [](uint32_t) { std::this_thread::yield(); };  // the other fetch runs on its own thread
   const bool done = DownloadFiles(
       entries, hooks, [&](RemoteFileEntry* entry) { workers.emplace_back([&, entry] { RunFetchJob(*entry, hooks); }); },
       [&](uint32_t valid, uint32_t total) {

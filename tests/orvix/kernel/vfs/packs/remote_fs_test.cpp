@@ -9,10 +9,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <thread>
 
 #include "orvix/kernel/vfs/file.h"
+#include "orvix/kernel/vfs/thread_pool.h"
 #include "platform/files.h"
 #include "remote_store_mount.h"
 #include "support/capture_appender.h"
@@ -201,13 +203,51 @@ TEST_F(RemoteFsTest, QueuedLoadsAreWaitedForAndAClosedStreamGoesWithItsLoad) {
   EXPECT_EQ(mount_.store().GetOpenFileCount(), 1u);
   EXPECT_FALSE(root().UnmountVFS("/data"));
   gate.open();
-  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return mount_.store().GetOpenFileCount() == 0; }));
+  GlobalThreadPool().waitUntilIdle();  // the load has ended and destroyed its stream
+  EXPECT_EQ(mount_.store().GetOpenFileCount(), 0u);
   EXPECT_EQ(mount_.store().findEntry("/data/ui/b.lua")->state.load(), kRemoteValid);
 
   test::CaptureAppender log;
   RemoteFileStream stranger(&mount_.store(), nullptr, 0);
   root().CloseStream(&stranger);
   EXPECT_TRUE(log.contains("[RemoteFS::closeFile] can't find file in open list.\r\n"));
+}
+
+// The root names a stream by the caller's path, which may differ in letter
+// case from the store's list. The name is given when the store makes the
+// stream, before its load is queued: an open whose load is held (here in the
+// download) returns at once, already bearing the caller's names, which the
+// load also sees.
+TEST_F(RemoteFsTest, AnOpenInOtherLetterCaseDoesNotWaitForItsHeldLoad) {
+  mount_.publishLists();
+  ASSERT_TRUE(mount_.mount());
+  SetStreamLoadsInBackground(true);
+  test::DownloadGate gate;
+  mount_.server.beforeCopy = [&gate](const std::string&) { gate.wait(); };
+  // The store's open returns only once its queued load runs and is held:
+  // anything the root did to the stream after that would meet the load.
+  std::atomic<bool> held{false};
+  GlobalThreadPool().setQueuedHook([&] {
+    if (!held.exchange(true)) gate.awaitWaiters(1);
+  });
+  std::promise<FileStream*> opened;
+  std::thread opener([&] { opened.set_value(root().OpenStream("/data/UI/B.lua", VFS_OPEN_READ, 5, true)); });
+  gate.awaitWaiters(1);  // the load runs and is held in the download
+  // Bounded only so that the old order (renaming after the load was queued,
+  // which waits for it) fails instead of hanging.
+  std::future<FileStream*> result = opened.get_future();
+  const bool returned = result.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(returned) << "the open waited for its stream's load";
+  gate.open();
+  opener.join();
+  GlobalThreadPool().setQueuedHook(nullptr);
+  FileStream* stream = result.get();
+  ASSERT_NE(stream, nullptr);
+  EXPECT_STREQ(stream->getName(), "B.lua");
+  EXPECT_STREQ(stream->getVfsDirectory(), "/data/UI/");
+  ASSERT_TRUE(stream->waitLoaded());
+  EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kB);
+  root().CloseStream(stream);
 }
 
 TEST_F(RemoteFsTest, AStreamWhoseFileCannotBeFetchedStaysWithoutData) {
@@ -265,7 +305,8 @@ TEST_F(RemoteFsTest, ReadinessQueuesABackgroundFetch) {
   gate.awaitWaiters(1);  // the fetch was queued and runs
   EXPECT_FALSE(root().isFileReady("/data/config/a.xml"));
   gate.open();
-  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return root().isFileReady("/data/config/a.xml"); }));
+  GlobalThreadPool().waitUntilIdle();  // the fetch is done
+  EXPECT_TRUE(root().isFileReady("/data/config/a.xml"));
   EXPECT_EQ(mount_.downloadsOf("A.xml").size(), 1u);
   EXPECT_FALSE(root().isFileReady("/data/none.txt"));
   EXPECT_TRUE(root().isFileReady("/game/local.txt"));
@@ -312,11 +353,12 @@ TEST_F(RemoteFsTest, TheBackgroundFetcherFetchesEverythingOnceTheNetworkIsIdle) 
   idle.setTiming(timing);
   test::CaptureAppender log;
   idle.startPreDownload();
-  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] { return log.contains("done, predownload thread exit.\r\n"); }));
+  idle.awaitPreDownload();  // it ends by itself after its walk
+  EXPECT_TRUE(log.contains("done, predownload thread exit.\r\n"));
+  GlobalThreadPool().waitUntilIdle();  // the fetches it queued are done
   // The walk starts at a random file and runs to the end of the list: the
   // last file is always fetched.
-  EXPECT_TRUE(test::RemoteStoreMount::eventually(
-      [&] { return idle.findEntry("/data/ui/b.lua")->state.load() == kRemoteValid; }));
+  EXPECT_EQ(idle.findEntry("/data/ui/b.lua")->state.load(), kRemoteValid);
   RemoteFSUtil::g_pGetSpeed = nullptr;
 }
 
@@ -346,6 +388,12 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
     ::unlink(lockPath.c_str());
   });
   ASSERT_TRUE(child.awaitChild());
+  // The load's first pause between two looks at the held lock waits here
+  // until the child is gone.
+  test::DownloadGate lockSeen;
+  FetchLockTiming timing = DefaultFetchLockTiming();
+  timing.sleep = [&lockSeen](uint32_t) { lockSeen.wait(); };
+  mount_.store().setTiming(timing);
   SetStreamLoadsInBackground(true);
   FileStream* stream = root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, true);
   ASSERT_NE(stream, nullptr);
@@ -353,15 +401,19 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
   // The lock path is published only once the load has seen the lock taken;
   // the state alone turns to fetching before the lock is tried.
   RemoteFileEntry* entry = mount_.store().findEntry("/data/ui/b.lua");
-  EXPECT_TRUE(test::RemoteStoreMount::eventually([&] {
+  lockSeen.awaitWaiters(1);
+  {
     std::lock_guard<std::mutex> guard(entry->lockGuard);
-    return entry->state.load() == kRemoteFetching && !entry->lockPath.empty();
-  }));
+    EXPECT_EQ(entry->state.load(), kRemoteFetching);
+    EXPECT_EQ(entry->lockPath, lockPath);
+  }
   child.tellChild();
+  const int childEnd = child.finish();  // written, unlocked and gone
+  lockSeen.open();
   ASSERT_TRUE(stream->waitLoaded());
   EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), kB);
   root().CloseStream(stream);
-  EXPECT_EQ(child.finish(), 0);
+  EXPECT_EQ(childEnd, 0);
   EXPECT_EQ(child.sanitizerReport(), "");
   EXPECT_TRUE(mount_.downloadsOf("b.lua").empty());
 }

@@ -6,10 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -107,15 +104,6 @@ class RemoteStoreMount {
       if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0)
         found.push_back(url);
     return found;
-  }
-
-  // Polls until the condition holds or a generous limit passes.
-  static bool eventually(const std::function<bool()>& condition) {
-    for (int i = 0; i < 2000; ++i) {
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
   }
 
   TempDir dir;
