@@ -22,6 +22,7 @@
 #include "script/lua_content.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
+#include "zephrin/codec_bytes.h"
 
 namespace {
 
@@ -196,6 +197,23 @@ void kernelSeeds() {
   seed("fuzz_vfs_streams", "moves", noiseBytes(200, 11));
 }
 
+void codecSeeds() {
+  using zephrin::test::CodecBytes;
+  const CodecBytes table = CodecBytes()
+                               .count(6)
+                               .boolean(1)
+                               .number(2.5)
+                               .string("ab")
+                               .nil()
+                               .object("Echo", "data")
+                               .table(2)
+                               .string(std::string("x\0y", 3))
+                               .u8(9);
+  seed("fuzz_lua_table_codec", "message", std::string("\x34\x12", 2) + table.str());
+  seed("fuzz_lua_table_codec", "record", table.record());
+  seed("fuzz_lua_table_codec", "empty", std::string("\x00\x00", 2));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,5 +229,6 @@ int main(int argc, char** argv) {
   fileListSeeds();
   scriptSeeds();
   kernelSeeds();
+  codecSeeds();
   return 0;
 }
