@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <luabind/luabind.hpp>
+#include <string>
 
 #include "codec/byte_order.h"
 #include "orvix/kernel/logger.h"
@@ -162,12 +163,24 @@ bool takeField(Field kind, int32_t& position, uint32_t n, ByteSpan bytes, const 
   return false;
 }
 
+// The name of a table in log lines: the root's name and the indices down to
+// it ("SendMsg[3][1]"), put together only when a line is written.
+struct TablePath {
+  const char* root;
+  const TablePath* parent;
+  int index;
+  std::string text() const {
+    return parent == nullptr ? std::string(root)
+                             : parent->text() + "[" + std::to_string(index) + "]";
+  }
+};
+
 uint16_t messageType(lua_Number number) {
   if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) return 0;
   return static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(number)));
 }
 
-bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const char* name, int depth);
+bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const TablePath& name, int depth);
 
 // Pushes the member of the value at index; nil for a userdata without a
 // metatable, which has no members to look up.
@@ -183,34 +196,35 @@ void pushMember(lua_State* L, int index, const char* member) {
 }
 
 // The string at index as a u16 length and its bytes, zero bytes included.
-bool appendText(lua_State* L, int index, LuaMsgBuffer& buffer, const char* name, int i) {
+bool appendText(lua_State* L, int index, LuaMsgBuffer& buffer, const TablePath& name, int i) {
   size_t length = 0;
   const char* text = lua_tolstring(L, index, &length);
   if (length > kMaxField) {
     LogError(
         "[LuaUtil::encodeTable]:Table(%s) parameter(%d) string len(%d) < 0 or overrange(%d)! "
         "\r\n",
-        name, i, printable(length), kMaxField);
+        name.text().c_str(), i, printable(length), kMaxField);
     return false;
   }
   return appendField(buffer, text, length);
 }
 
 // The userdata element at index: class name and data.
-bool encodeMessageObject(lua_State* L, int element, int i, LuaMsgBuffer& buffer, const char* name) {
+bool encodeMessageObject(lua_State* L, int element, int i, LuaMsgBuffer& buffer,
+                         const TablePath& name) {
   pushMember(L, element, "getRegName");
   if (!lua_isfunction(L, -1)) {
     LogError(
         "[LuaUtil::encodeTable]:Table(%s): SendMsg[%d] is userdata, but not find getRegName() "
         "function! \r\n",
-        name, i);
+        name.text().c_str(), i);
     return false;
   }
   lua_pushvalue(L, element);
   lua_call(L, 1, 1);
   if (lua_type(L, -1) != LUA_TSTRING) {
     LogError("[LuaUtil::encodeTable]:Table(%s): SendMsg[%d]:getRegName() return not string! \r\n",
-             name, i);
+             name.text().c_str(), i);
     return false;
   }
   if (!appendText(L, -1, buffer, name, i)) return false;
@@ -221,7 +235,7 @@ bool encodeMessageObject(lua_State* L, int element, int i, LuaMsgBuffer& buffer,
     LogError(
         "[LuaUtil::encodeTable]:Table(%s): SendMsg[%d] is userdata, but not find "
         "createBuffForLuaMsg() function! \r\n",
-        name, i);
+        name.text().c_str(), i);
     return false;
   }
   lua_pushvalue(L, element);
@@ -233,13 +247,13 @@ bool encodeMessageObject(lua_State* L, int element, int i, LuaMsgBuffer& buffer,
     LogError(
         "[LuaUtil::encodeTable]:Table(%s): SendMsg[%d]:createBuffForLuaMsg() data len(%d) "
         "overrange(%d)! \r\n",
-        name, i, printable(size), kMaxField);
+        name.text().c_str(), i, printable(size), kMaxField);
     return false;
   }
   return appendField(buffer, size > 0 ? data->GetData() : nullptr, size);
 }
 
-bool encodeElement(lua_State* L, int element, int i, LuaMsgBuffer& buffer, const char* name,
+bool encodeElement(lua_State* L, int element, int i, LuaMsgBuffer& buffer, const TablePath& name,
                    int depth) {
   const int type = lua_type(L, element);
   const uint8_t tag = static_cast<uint8_t>(static_cast<int8_t>(type));
@@ -247,7 +261,8 @@ bool encodeElement(lua_State* L, int element, int i, LuaMsgBuffer& buffer, const
   switch (type) {
     case LUA_TNONE:
     case LUA_TNIL:
-      LogInfo("[LuaUtil::encodeTable]:Table(%s): SendMsg[%d] is nil / none! \r\n", name, i);
+      LogInfo("[LuaUtil::encodeTable]:Table(%s): SendMsg[%d] is nil / none! \r\n",
+              name.text().c_str(), i);
       return true;
     case LUA_TBOOLEAN: {
       const uint8_t value = lua_toboolean(L, element) ? 1 : 0;
@@ -260,33 +275,33 @@ bool encodeElement(lua_State* L, int element, int i, LuaMsgBuffer& buffer, const
     }
     case LUA_TSTRING: return appendText(L, element, buffer, name, i);
     case LUA_TTABLE: {
-      const char* nested = lua_pushfstring(L, "%s[%d]", name, i);
+      const TablePath nested{nullptr, &name, i};
       if (!encodeAt(L, element, buffer, nested, depth + 1)) {
         LogError("[LuaUtil::encodeTable]:Table(%s): LUA_TTABLE: read Table(%s) return false! \r\n",
-                 name, nested);
+                 name.text().c_str(), nested.text().c_str());
         return false;
       }
       return true;
     }
     case LUA_TUSERDATA: return encodeMessageObject(L, element, i, buffer, name);
     default:
-      LogError("[LuaUtil::encodeTable]:Table(%s): SendMsg[%d]'s type(%s) cannot send! \r\n", name,
-               i, lua_typename(L, type));
+      LogError("[LuaUtil::encodeTable]:Table(%s): SendMsg[%d]'s type(%s) cannot send! \r\n",
+               name.text().c_str(), i, lua_typename(L, type));
       return false;
   }
 }
 
-bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const char* name, int depth) {
+bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const TablePath& name, int depth) {
   if (depth > kMaxTableDepth) {
-    LogError("[LuaUtil::encodeTable]:Table(%s): tables nest deeper than %d! \r\n", name,
-             kMaxTableDepth);
+    LogError("[LuaUtil::encodeTable]:Table(%s): tables nest deeper than %d! \r\n",
+             name.text().c_str(), kMaxTableDepth);
     return false;
   }
   luaL_checkstack(L, 8, "table codec");
   const int count = luaL_getn(L, index);
   if (static_cast<uint32_t>(count) > kMaxField) {
     LogError("[LuaUtil::encodeTable]: Table(%s) GetN() return (%d) < 0 or overrange(%d)! \r\n",
-             name, count, kMaxField);
+             name.text().c_str(), count, kMaxField);
     return false;
   }
   if (!appendU16(buffer, static_cast<uint32_t>(count))) return false;
@@ -319,7 +334,7 @@ void endBorrow(lua_State* L, int index) {
 }
 
 bool decodeMessageObject(lua_State* L, int table, int i, ByteSpan bytes, int32_t& position,
-                         const char* name) {
+                         const TablePath& name) {
   const uint8_t* field = nullptr;
   if (!takeField(Field::ClassNameLength, position, 2, bytes, field, i)) return false;
   const uint16_t nameLength = loadU16(field);
@@ -336,7 +351,7 @@ bool decodeMessageObject(lua_State* L, int table, int i, ByteSpan bytes, int32_t
     LogError(
         "[LuaUtil::decodeTable]:Table(%s): parameter(%d)'s class(%s) is not a message class! "
         "\r\n",
-        name, i, className);
+        name.text().c_str(), i, className);
     return false;
   }
   pushBufferOrRaise(L, field, dataLength);
@@ -350,11 +365,11 @@ bool decodeMessageObject(lua_State* L, int table, int i, ByteSpan bytes, int32_t
   return true;
 }
 
-bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const char* name,
+bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const TablePath& name,
               int depth) {
   if (depth > kMaxTableDepth) {
-    LogError("[LuaUtil::decodeTable]:Table(%s): tables nest deeper than %d! \r\n", name,
-             kMaxTableDepth);
+    LogError("[LuaUtil::decodeTable]:Table(%s): tables nest deeper than %d! \r\n",
+             name.text().c_str(), kMaxTableDepth);
     return false;
   }
   luaL_checkstack(L, 8, "table codec");
@@ -368,7 +383,8 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
     switch (tag) {
       case LUA_TNONE:
       case LUA_TNIL:
-        LogInfo("[LuaUtil::decodeTable]:Table(%s): AcceptMsg[%d] is nil / none! \r\n", name, i);
+        LogInfo("[LuaUtil::decodeTable]:Table(%s): AcceptMsg[%d] is nil / none! \r\n",
+                name.text().c_str(), i);
         break;
       case LUA_TBOOLEAN:
         if (!takeField(Field::Boolean, position, 1, bytes, field, i)) return false;
@@ -395,11 +411,11 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
         lua_pushinteger(L, i);
         lua_pushvalue(L, nested);
         lua_settable(L, table);
-        const char* nestedName = lua_pushfstring(L, "%s[%d]", name, i);
+        const TablePath nestedName{nullptr, &name, i};
         if (!decodeAt(L, nested, bytes, position, nestedName, depth + 1)) {
           LogError(
               "[LuaUtil::decodeTable]:Table(%s): LUA_TTABLE: write Table(%s) return false! \r\n",
-              name, nestedName);
+              name.text().c_str(), nestedName.text().c_str());
           return false;
         }
         break;
@@ -413,7 +429,7 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
         LogError(
             "[LuaUtil::decodeTable]:Table(%s): when read parameter(%d)'s type(%d) cannot send! "
             "\r\n",
-            name, i, tag);
+            name.text().c_str(), i, tag);
         return false;
       default: break;
     }
@@ -457,7 +473,7 @@ StepResult encodeOn(lua_State* L, int tableIndex, LuaMsgBuffer& buffer, const ch
       LogError("[LuaUtil::encodeTable]: Table(%s) is not a table! \r\n", name);
       return false;
     }
-    return encodeAt(S, kStepTable, buffer, name, 1);
+    return encodeAt(S, kStepTable, buffer, TablePath{name, nullptr, 0}, 1);
   };
   return runProtected(L, tableIndex, step);
 }
@@ -470,7 +486,7 @@ StepResult decodeOn(lua_State* L, int tableIndex, ByteSpan bytes, int32_t& posit
       LogError("[LuaUtil::decodeTable]:Table(%s) is not a table! \r\n", name);
       return false;
     }
-    return decodeAt(S, kStepTable, bytes, position, name, 1);
+    return decodeAt(S, kStepTable, bytes, position, TablePath{name, nullptr, 0}, 1);
   };
   return runProtected(L, tableIndex, step);
 }
@@ -498,7 +514,7 @@ StepResult readSendMsgOn(lua_State* L, const char* tableName, LuaMsgBuffer& buff
     const uint16_t type = messageType(lua_tonumber(S, -1));
     buffer.clear();
     if (!appendU16(buffer, type)) return false;
-    if (!encodeAt(S, table, buffer, tableName, 1)) {
+    if (!encodeAt(S, table, buffer, TablePath{tableName, nullptr, 0}, 1)) {
       LogError("[LuaUtil::ReadSendMsg]:wMsgType(%d): encodeTable() error! \r\n", type);
       return false;
     }
@@ -526,7 +542,7 @@ StepResult writeSendMsgOn(lua_State* L, const char* tableName, ByteSpan bytes) {
     lua_setfield(S, LUA_GLOBALSINDEX, tableName);
     if (bytes.size == 2) return true;
     int32_t position = 2;
-    if (!decodeAt(S, table, bytes, position, tableName, 1)) {
+    if (!decodeAt(S, table, bytes, position, TablePath{tableName, nullptr, 0}, 1)) {
       LogError("[LuaUtil::WriteSendMsg]: decodeTable() return false! \r\n");
       return false;
     }
