@@ -23,6 +23,7 @@
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
+#include "zephrin/item_bytes.h"
 
 namespace {
 
@@ -214,6 +215,25 @@ void codecSeeds() {
   seed("fuzz_lua_table_codec", "empty", std::string("\x00\x00", 2));
 }
 
+void itemSeeds() {
+  zephrin::test::CompactFields item;
+  item.id = 70001;
+  item.count = 3;
+  item.name = "Blade";
+  item.hasUid = true;
+  item.uid = 99;
+  item.hasBlock = true;
+  item.addPro[2] = 5;
+  item.hasHoles = true;
+  item.holes[1] = 7;
+  item.hasTime = true;
+  item.time = -5000;
+  seed("fuzz_item_compact", "full", item.bytes() + std::string("\x01\x02\x03\x04\x05", 5));
+  item.frozen = true;
+  item.name = std::string(31, 'n');
+  seed("fuzz_item_compact", "frozen_long_name", item.bytes());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,5 +250,6 @@ int main(int argc, char** argv) {
   scriptSeeds();
   kernelSeeds();
   codecSeeds();
+  itemSeeds();
   return 0;
 }
