@@ -175,6 +175,15 @@ struct TablePath {
   }
 };
 
+// Pushes a new table sized for the encoding at position: its count, but
+// never more elements than the bytes left could hold.
+void newTableFor(lua_State* L, ByteSpan bytes, int32_t position) {
+  int count = 0;
+  if (position >= 0 && static_cast<int64_t>(position) + 2 <= bytes.size)
+    count = std::min<int>(loadU16(bytes.data + position), bytes.size - position - 2);
+  lua_createtable(L, count, 0);
+}
+
 uint16_t messageType(lua_Number number) {
   if (!std::isfinite(number) || std::fabs(number) >= 9.2e18) return 0;
   return static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(number)));
@@ -305,9 +314,16 @@ bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const TablePath& na
     return false;
   }
   if (!appendU16(buffer, static_cast<uint32_t>(count))) return false;
+  // Without a metatable an ordinary read is a raw one.
+  const bool plain = lua_getmetatable(L, index) == 0;
+  if (!plain) lua_pop(L, 1);
   for (int i = 1; i <= count; ++i) {
-    lua_pushinteger(L, i);
-    lua_gettable(L, index);
+    if (plain) {
+      lua_rawgeti(L, index, i);
+    } else {
+      lua_pushinteger(L, i);
+      lua_gettable(L, index);
+    }
     const int element = lua_gettop(L);
     const bool ok = encodeElement(L, element, i, buffer, name, depth);
     lua_settop(L, element - 1);
@@ -406,7 +422,7 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
         break;
       }
       case LUA_TTABLE: {
-        lua_newtable(L);
+        newTableFor(L, bytes, position);
         const int nested = lua_gettop(L);
         lua_pushinteger(L, i);
         lua_pushvalue(L, nested);
@@ -534,7 +550,7 @@ StepResult writeSendMsgOn(lua_State* L, const char* tableName, ByteSpan bytes) {
   }
   const uint16_t type = loadU16(bytes.data);
   auto step = [&](lua_State* S) {
-    lua_newtable(S);
+    newTableFor(S, bytes, 2);
     const int table = lua_gettop(S);
     lua_pushnumber(S, type);
     lua_setfield(S, table, "wMsgType");
