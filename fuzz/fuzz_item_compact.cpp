@@ -1,12 +1,15 @@
 // Received compact items: the bytes as a compact item (absolute and
-// relative time), as a sale entry and as a stall entry. Whatever decodes is
+// relative time), as a sale entry, as a stall entry and as the word array
+// of a script table. Whatever decodes is
 // encoded again; that encoding must decode to the same length and encode to
 // the very same bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "zephrin/item.h"
+#include "zephrin/item_script.h"
 
 namespace {
 
@@ -41,5 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sale < 0 || sale > length) __builtin_trap();
   const int32_t stall = entry.decodeStallEntry(data, length, extra, position);
   if (stall < 0 || stall > length || (stall > 0 && sale != stall - 1)) __builtin_trap();
+  // A word array: the first byte gives the length field, the rest the words.
+  if (size >= 1) {
+    uint32_t words[24] = {};
+    const size_t count = std::min<size_t>((size - 1) / 4, 24);
+    std::memcpy(words, data + 1, count * 4);
+    zephrin::Item item;
+    const bool taken =
+        zephrin::itemDecodeWords(item, words, count, static_cast<int8_t>(data[0]), false);
+    if (taken != (count <= 19)) __builtin_trap();
+  }
   return 0;
 }

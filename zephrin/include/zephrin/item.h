@@ -25,18 +25,18 @@ using CompactItem = std::array<uint8_t, kCompactItemMax>;
 
 #pragma pack(push, 1)
 struct Item {
-  uint32_t nID;             // item type id; 0 is an empty record
-  uint8_t cSlot;            // position in its container
-  uint16_t wCountOrEndure;  // stack count or endurance
-  uint16_t wCurrEndureMax;  // current maximum endurance
-  uint32_t wFlag;           // flags word of the compact form last decoded
-  uint32_t nUID;            // unique id of this instance
-  uint8_t use[8];           // skill, number of uses or position (see accessors)
-  uint8_t addPro[4];        // additional properties
-  uint16_t holes[4];        // holes; also the y and z of a position
-  char name[31];            // zero-terminated, at most 30 characters
-  int32_t nTime;            // time limit
-  bool bFreeze;             // time is frozen
+  uint32_t nID = 0;             // item type id; 0 is an empty record
+  uint8_t cSlot = 0;            // position in its container
+  uint16_t wCountOrEndure = 0;  // stack count or endurance
+  uint16_t wCurrEndureMax = 0;  // current maximum endurance
+  uint32_t wFlag = 0;           // flags word of the compact form last decoded
+  uint32_t nUID = 0;            // unique id of this instance
+  uint8_t use[8] = {};          // skill, number of uses or position (see accessors)
+  uint8_t addPro[4] = {};       // additional properties
+  uint16_t holes[4] = {};       // holes; also the y and z of a position
+  char name[31] = {};           // zero-terminated, at most 30 characters
+  int32_t nTime = 0;            // time limit
+  bool bFreeze = false;         // time is frozen
 
   // The views of the use block and the holes.
   uint16_t skillId() const;
