@@ -232,6 +232,21 @@ void itemSeeds() {
   item.frozen = true;
   item.name = std::string(31, 'n');
   seed("fuzz_item_compact", "frozen_long_name", item.bytes());
+  // Types: plain, stackable (max 20), container (function 9, capacity 50);
+  // an inventory with a stack of 10 and a container; two items to add.
+  seed("fuzz_inventory_room", "stacks_and_container",
+       std::string("\x03"
+                   "\x00\x01\x01\x00\x00"
+                   "\x01\x14\x01\x09\x00"
+                   "\x03\x01\x01\x09\x32"
+                   "\x03"
+                   "\x02\x0a\x00\x01\x00\x00"
+                   "\x03\x00\x00\x01\x00\x00"
+                   "\x00\x00\x00\x01\x00\x00"
+                   "\x02"
+                   "\x02\x19\x01"
+                   "\x01\x01\x01",
+                   42));
 }
 
 }  // namespace
