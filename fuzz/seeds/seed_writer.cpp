@@ -215,6 +215,19 @@ void codecSeeds() {
   seed("fuzz_lua_table_codec", "empty", std::string("\x00\x00", 2));
 }
 
+void appearSeeds() {
+  // A head of 80 bytes with sections 0, 2 and 12, then their bytes: a name
+  // of 5, a title, and an equipment section of two entries.
+  std::string pack(80, '\0');
+  pack[78] = 0x05;
+  pack[79] = 0x10;
+  pack += std::string("\x05Alfie", 6);
+  pack += std::string("\x08\x05Title\x00", 8);
+  pack += std::string("\x22\x02", 2) + std::string(32, 'e');
+  seed("fuzz_player_appear", "three_sections", pack);
+  seed("fuzz_player_appear", "longest", std::string(763, '\x07'));
+}
+
 void itemSeeds() {
   zephrin::test::CompactFields item;
   item.id = 70001;
@@ -266,5 +279,6 @@ int main(int argc, char** argv) {
   kernelSeeds();
   codecSeeds();
   itemSeeds();
+  appearSeeds();
   return 0;
 }
