@@ -35,6 +35,14 @@ struct ItemInfoBase {
   uint32_t cooldownId = 0;
 };
 
+// An item set: four functions with their X and Y values.
+struct ItemSet {
+  uint16_t id = 0;
+  uint16_t functionId[4] = {};
+  int32_t valueX[4] = {};
+  int32_t valueY[4] = {};
+};
+
 class IItemDB {
  public:
   virtual ~IItemDB() = default;
