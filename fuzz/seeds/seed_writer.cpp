@@ -228,6 +228,24 @@ void appearSeeds() {
   seed("fuzz_player_appear", "longest", std::string(763, '\x07'));
 }
 
+void itemExSeeds() {
+  using zephrin::test::CodecBytes;
+  seed("fuzz_item_ex", "every_group",
+       CodecBytes()
+           .u8(0xFF).u8(3).u8(1).u8(0x2B)
+           .u8(2).u8(3)
+           .u32(70000)
+           .u32(5)
+           .u8(4).u8(1).u16(300).u16(0).u16(0).u16(9)
+           .u16(77)
+           .u32(8)
+           .u32(1).u32(123456).u8(12).u8(2)
+           .raw("\x21\x43\x65\x87\xA9")
+           .u8(4).raw("Mira")
+           .str());
+  seed("fuzz_item_ex", "head", std::string("\x00\x01\x02\x03", 4));
+}
+
 void itemSeeds() {
   zephrin::test::CompactFields item;
   item.id = 70001;
@@ -280,5 +298,6 @@ int main(int argc, char** argv) {
   codecSeeds();
   itemSeeds();
   appearSeeds();
+  itemExSeeds();
   return 0;
 }
