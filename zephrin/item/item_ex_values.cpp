@@ -41,7 +41,11 @@ bool setValue(CachedFunction& setter, const char* label, const char* failure,
   return true;
 }
 
-CachedFunction exSetter{"ItemManager.ItemExtra.setValue", {}};
+// Made on first use, after the manager, so it is gone before the manager.
+CachedFunction& exSetter() {
+  static CachedFunction setter{"ItemManager.ItemExtra.setValue", {}};
+  return setter;
+}
 constexpr const char* kExSetterFailure =
     "[setItemExValue] load function: ItemManager.ItemExtra.setValue failed!\r\n";
 
@@ -80,17 +84,19 @@ uint32_t getItemTalentValue(const luabind::object& talents, int index) {
 }
 
 bool setItemExValue(const luabind::object& ex, const char* key, uint8_t value) {
-  return setValue(exSetter, "[setItemExValue]", kExSetterFailure, ex, key, static_cast<int>(value));
+  return setValue(exSetter(), "[setItemExValue]", kExSetterFailure, ex, key,
+                  static_cast<int>(value));
 }
 bool setItemExValue(const luabind::object& ex, const char* key, uint16_t value) {
-  return setValue(exSetter, "[setItemExValue]", kExSetterFailure, ex, key, static_cast<int>(value));
+  return setValue(exSetter(), "[setItemExValue]", kExSetterFailure, ex, key,
+                  static_cast<int>(value));
 }
 bool setItemExValue(const luabind::object& ex, const char* key, uint32_t value) {
-  return setValue(exSetter, "[setItemExValue]", kExSetterFailure, ex, key,
+  return setValue(exSetter(), "[setItemExValue]", kExSetterFailure, ex, key,
                   static_cast<double>(value));
 }
 bool setItemExValue(const luabind::object& ex, const char* key, bool value) {
-  return setValue(exSetter, "[setItemExValue]", kExSetterFailure, ex, key, value);
+  return setValue(exSetter(), "[setItemExValue]", kExSetterFailure, ex, key, value);
 }
 
 bool setItemTalentValue(const luabind::object& talents, int index, uint32_t value) {
