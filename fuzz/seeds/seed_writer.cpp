@@ -22,6 +22,8 @@
 #include "script/lua_content.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
+#include "zephrin/codec_bytes.h"
+#include "zephrin/item_bytes.h"
 
 namespace {
 
@@ -205,6 +207,88 @@ void kernelSeeds() {
   seed("fuzz_vfs_streams", "moves", noiseBytes(200, 11));
 }
 
+void codecSeeds() {
+  using zephrin::test::CodecBytes;
+  const CodecBytes table = CodecBytes()
+                               .count(6)
+                               .boolean(1)
+                               .number(2.5)
+                               .string("ab")
+                               .nil()
+                               .object("Echo", "data")
+                               .table(2)
+                               .string(std::string("x\0y", 3))
+                               .u8(9);
+  seed("fuzz_lua_table_codec", "message", std::string("\x34\x12", 2) + table.str());
+  seed("fuzz_lua_table_codec", "record", table.record());
+  seed("fuzz_lua_table_codec", "empty", std::string("\x00\x00", 2));
+}
+
+void appearSeeds() {
+  // A head of 80 bytes with sections 0, 2 and 12, then their bytes: a name
+  // of 5, a title, and an equipment section of two entries.
+  std::string pack(80, '\0');
+  pack[78] = 0x05;
+  pack[79] = 0x10;
+  pack += std::string("\x05Alfie", 6);
+  pack += std::string("\x08\x05Title\x00", 8);
+  pack += std::string("\x22\x02", 2) + std::string(32, 'e');
+  seed("fuzz_player_appear", "three_sections", pack);
+  seed("fuzz_player_appear", "longest", std::string(763, '\x07'));
+}
+
+void itemExSeeds() {
+  using zephrin::test::CodecBytes;
+  seed("fuzz_item_ex", "every_group",
+       CodecBytes()
+           .u8(0xFF).u8(3).u8(1).u8(0x2B)
+           .u8(2).u8(3)
+           .u32(70000)
+           .u32(5)
+           .u8(4).u8(1).u16(300).u16(0).u16(0).u16(9)
+           .u16(77)
+           .u32(8)
+           .u32(1).u32(123456).u8(12).u8(2)
+           .raw("\x21\x43\x65\x87\xA9")
+           .u8(4).raw("Mira")
+           .str());
+  seed("fuzz_item_ex", "head", std::string("\x00\x01\x02\x03", 4));
+}
+
+void itemSeeds() {
+  zephrin::test::CompactFields item;
+  item.id = 70001;
+  item.count = 3;
+  item.name = "Blade";
+  item.hasUid = true;
+  item.uid = 99;
+  item.hasBlock = true;
+  item.addPro[2] = 5;
+  item.hasHoles = true;
+  item.holes[1] = 7;
+  item.hasTime = true;
+  item.time = -5000;
+  seed("fuzz_item_compact", "full", item.bytes() + std::string("\x01\x02\x03\x04\x05", 5));
+  item.frozen = true;
+  item.name = std::string(31, 'n');
+  seed("fuzz_item_compact", "frozen_long_name", item.bytes());
+  // Types: plain, stackable (max 20), container (function 9, capacity 50);
+  // an inventory with a stack of 10 and a container; two items to add.
+  seed("fuzz_inventory_room", "stacks_and_container",
+       std::string("\x03"
+                   "\x00\x01\x01\x00\x00"
+                   "\x01\x14\x01\x09\x00"
+                   "\x03\x01\x01\x09\x32"
+                   "\x03"
+                   "\x02\x0a\x00\x01\x00\x00"
+                   "\x03\x00\x00\x01\x00\x00"
+                   "\x00\x00\x00\x01\x00\x00"
+                   "\x02"
+                   "\x02\x19\x01"
+                   "\x01\x01\x01",
+                   42));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,5 +303,9 @@ int main(int argc, char** argv) {
   fileListSeeds();
   scriptSeeds();
   kernelSeeds();
+  codecSeeds();
+  itemSeeds();
+  appearSeeds();
+  itemExSeeds();
   return 0;
 }

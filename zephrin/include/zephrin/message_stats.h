@@ -1,0 +1,52 @@
+#pragma once
+// Received-message statistics: messages and payload bytes per message id
+// for the life of the process, with the ten ids of largest volume logged at
+// Info level at most once a minute.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "zephrin/server_clock.h"
+
+namespace zephrin {
+
+class MessageStatistics {
+ public:
+  struct Totals {
+    uint64_t bytes = 0;
+    uint32_t count = 0;
+  };
+
+  // The server's script message, counted under 10000 + its script id.
+  static constexpr uint16_t kScriptMessageId = 795;
+  static constexpr uint32_t kScriptKeyBase = 10000;
+  static constexpr uint32_t kReportIntervalMs = 60000;
+
+  explicit MessageStatistics(TickSource tick = nullptr) : tick_(tick) {}
+
+  // Counts one message of size bytes (its id in the first two). A message
+  // too short for its id counts under key 0; a script message too short for
+  // its script id (the u16 at offset 8) counts under its own id. Reports
+  // when more than a minute of ticks passed since the last report (the
+  // first call sets the start).
+  void count(const uint8_t* message, uint32_t size);
+
+  static uint32_t keyOf(const uint8_t* message, uint32_t size);
+  const std::map<uint32_t, Totals>& perKey() const { return per_key_; }
+  const Totals& total() const { return total_; }
+
+ private:
+  void report();
+
+  TickSource tick_;
+  Totals total_;
+  std::map<uint32_t, Totals> per_key_;
+  bool started_ = false;
+  uint32_t last_report_tick_ = 0;
+  std::vector<std::pair<uint32_t, Totals>> ranking_;
+};
+
+}  // namespace zephrin
+
+// The process-wide statistics of the client's connection.
+void statMsg(const uint8_t* message, uint32_t size);
