@@ -70,15 +70,17 @@ static inline void movehead(global_State *g, GCObject *o, GCObject *nex) {
   return nex;
 }
 
-GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) {
+/* Most objects are on no list, or head one alone: with both links null
+** there is no neighbour to mend and nothing to check, only the heads. */
+static inline GCObject *removefromgray(global_State *g, GCObject *o) {
   GCObject **opre, **onex;
-  /* Most objects are on no list, or head one alone: with both links null
-  ** there is no neighbour to mend and nothing to check, only the heads. */
   if (o != NULL && graylinks(o, &opre, &onex) && (*opre != NULL || *onex != NULL))
     return removelinked(g, o);
   movehead(g, o, NULL);
   return NULL;
 }
+
+GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) { return removefromgray(g, o); }
 
 void luaR_pushgclist(global_State *g, GCObject **head, GCObject *o) {
   GCObject **pre, **nex;
@@ -114,6 +116,6 @@ void luaC_unlink(lua_State *L, GCObject *o) {
   if (next != NULL) next->gch.prev = prev;
   if (g->rootgc == o) g->rootgc = next;
   if (g->sweepgc == &o->gch.next) g->sweepgc = (prev != NULL) ? &prev->gch.next : &g->rootgc;
-  GCObject *nex = remove_obj_from_gclist(g, o);
+  GCObject *nex = removefromgray(g, o);
   if (nex != NULL && !luaR_isgraytype(nex)) luaR_loginfo("xxxx Unlink\r\n");
 }
