@@ -9,25 +9,20 @@
 #include "core_log.h"
 #include "lstate.h"
 
-int luaR_isgraytype(const GCObject *o) {
+/* the addresses of o's gcprev and gclist, or false when o never goes on a
+** gray list; checks nothing */
+static inline int graylinks(GCObject *o, GCObject ***pre, GCObject ***nex) {
   switch (o->gch.tt) {
-    case LUA_TTABLE:
-    case LUA_TFUNCTION:
-    case LUA_TTHREAD:
-    case LUA_TPROTO: return 1;
+    case LUA_TTABLE: *pre = &o->h.gcprev; *nex = &o->h.gclist; return 1;
+    case LUA_TFUNCTION: *pre = &o->cl.c.gcprev; *nex = &o->cl.c.gclist; return 1;
+    case LUA_TTHREAD: *pre = &o->th.gcprev; *nex = &o->th.gclist; return 1;
+    case LUA_TPROTO: *pre = &o->p.gcprev; *nex = &o->p.gclist; return 1;
     default: return 0;
   }
 }
 
 int checkgclinks(GCObject *o, GCObject ***pre, GCObject ***nex) {
-  if (o == NULL) return 0;
-  switch (o->gch.tt) {
-    case LUA_TTABLE: *pre = &o->h.gcprev; *nex = &o->h.gclist; break;
-    case LUA_TFUNCTION: *pre = &o->cl.c.gcprev; *nex = &o->cl.c.gclist; break;
-    case LUA_TTHREAD: *pre = &o->th.gcprev; *nex = &o->th.gclist; break;
-    case LUA_TPROTO: *pre = &o->p.gcprev; *nex = &o->p.gclist; break;
-    default: return 0;
-  }
+  if (o == NULL || !graylinks(o, pre, nex)) return 0;
   if ((**pre && !luaR_isgraytype(**pre)) || (**nex && !luaR_isgraytype(**nex)))
     luaR_loginfo("[xxxxxxxxxxxxx]pre/nex tt invalid\r\n");
   return 1;
@@ -51,7 +46,15 @@ static void mendneighbour(GCObject **link, GCObject *o, GCObject *replacement, c
     luaR_loginfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXXnex_pre=NULL\r\n");
 }
 
-GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) {
+/* moves every list head that is o on to its successor */
+static inline void movehead(global_State *g, GCObject *o, GCObject *nex) {
+  if (g->gray == o) g->gray = nex;
+  if (g->grayagain == o) g->grayagain = nex;
+  if (g->weak == o) g->weak = nex;
+}
+
+/* the removal of an object with a link: checked, and its neighbours mended */
+[[gnu::noinline]] static GCObject *removelinked(global_State *g, GCObject *o) {
   GCObject **opre, **onex;
   GCObject *nex = NULL;
   if (checkgclinks(o, &opre, &onex)) {
@@ -63,11 +66,21 @@ GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) {
     *opre = NULL;
     *onex = NULL;
   }
-  if (g->gray == o) g->gray = nex;
-  if (g->grayagain == o) g->grayagain = nex;
-  if (g->weak == o) g->weak = nex;
+  movehead(g, o, nex);
   return nex;
 }
+
+/* Most objects are on no list, or head one alone: with both links null
+** there is no neighbour to mend and nothing to check, only the heads. */
+static inline GCObject *removefromgray(global_State *g, GCObject *o) {
+  GCObject **opre, **onex;
+  if (o != NULL && graylinks(o, &opre, &onex) && (*opre != NULL || *onex != NULL))
+    return removelinked(g, o);
+  movehead(g, o, NULL);
+  return NULL;
+}
+
+GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) { return removefromgray(g, o); }
 
 void luaR_pushgclist(global_State *g, GCObject **head, GCObject *o) {
   GCObject **pre, **nex;
@@ -103,6 +116,6 @@ void luaC_unlink(lua_State *L, GCObject *o) {
   if (next != NULL) next->gch.prev = prev;
   if (g->rootgc == o) g->rootgc = next;
   if (g->sweepgc == &o->gch.next) g->sweepgc = (prev != NULL) ? &prev->gch.next : &g->rootgc;
-  GCObject *nex = remove_obj_from_gclist(g, o);
+  GCObject *nex = removefromgray(g, o);
   if (nex != NULL && !luaR_isgraytype(nex)) luaR_loginfo("xxxx Unlink\r\n");
 }

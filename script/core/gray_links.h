@@ -10,7 +10,10 @@
 struct global_State;
 
 /* true for the types that go on gray lists: table, function, thread, prototype */
-LUAI_FUNC int luaR_isgraytype(const GCObject *o);
+static inline int luaR_isgraytype(const GCObject *o) {
+  int tt = reinterpret_cast<const GCheader *>(o)->tt; /* every object starts with the header */
+  return tt == LUA_TTABLE || tt == LUA_TFUNCTION || tt == LUA_TTHREAD || tt == LUA_TPROTO;
+}
 /* hands back the addresses of o's gcprev and gclist; false for other types */
 LUAI_FUNC int checkgclinks(GCObject *o, GCObject ***pre, GCObject ***nex);
 /* makes o the predecessor of the list head, just before o goes in front */

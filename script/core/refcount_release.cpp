@@ -10,7 +10,9 @@
 ** threshold, would never run under steady allocation. Every byte given back
 ** by a free at zero therefore lowers the threshold by one: the collector
 ** runs on the bytes allocated, freed at zero or not, exactly as it would if
-** those objects had been left for it to sweep.
+** those objects had been left for it to sweep. The bytes freed at zero
+** while it marks go into its estimate as well (luaR_takemarkfreed), as the
+** garbage made during a stock cycle does.
 */
 
 #include "refcount_release.h"
@@ -208,6 +210,7 @@ static int freeable(lua_State *L, GCObject *o) {
 static void pacecollector(global_State *g) {
   lu_mem freed = g->rc.zerofreed;
   g->rc.zerofreed = 0;
+  if (g->gcstate == GCSpropagate) g->rc.markfreed += freed;
   if (g->GCthreshold >= STOPPEDTHRESHOLD) return;
   g->GCthreshold = (g->GCthreshold > freed) ? g->GCthreshold - freed : 0;
 }

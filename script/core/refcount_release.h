@@ -24,4 +24,14 @@ static inline void luaR_notefree(global_State *g, size_t osize, size_t nsize) {
   if (nsize < osize && g->rc.freedepth > 0) g->rc.zerofreed += osize - nsize;
 }
 
+/* Hands over, for the estimate the collector makes when its marking ends,
+** the bytes freed at zero while it marked. The stock collector would still
+** hold them then (garbage made during a cycle waits for the next one), so
+** its estimate, and the pause that follows, would count them. */
+static inline lu_mem luaR_takemarkfreed(global_State *g) {
+  lu_mem freed = g->rc.markfreed;
+  g->rc.markfreed = 0;
+  return freed;
+}
+
 #endif

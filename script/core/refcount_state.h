@@ -22,6 +22,8 @@ typedef struct RefcountState {
   GCObject *freepending;
   /* bytes given back by frees at zero since the collector last saw them */
   lu_mem zerofreed;
+  /* bytes freed at zero while the collector marks, not yet in its estimate */
+  lu_mem markfreed;
   struct lua_State *idlefinalisers[LUAR_IDLEFINALISERS];
   int nidlefinalisers;
 } RefcountState;

@@ -88,4 +88,20 @@ TEST_F(Pacing, StoppedCollectorStaysStoppedUnderChurn) {
   lua_pop(L, 1);
 }
 
+// A block freed at zero while the collector marks would still be allocated
+// when a stock collector's marking ends: the estimate taken then counts it,
+// so the pause after the cycle is as long as stock's.
+TEST_F(Pacing, BytesFreedWhileMarkingCountInTheEstimate) {
+  constexpr int kSlots = 10000;  // 16 bytes each
+  lua_gc(L, LUA_GCSETSTEPMUL, 1);  // one step marks about one object
+  ASSERT_EQ(lua_gc(L, LUA_GCSTEP, 0), 0) << "the cycle should still be marking";
+  lua_createtable(L, kSlots, 0);
+  lua_pop(L, 1);  // freed at zero, during the marking
+  lua_gc(L, LUA_GCSETSTEPMUL, 200);
+  int steps = 0;
+  while (lua_gc(L, LUA_GCSTEP, 0) == 0) ASSERT_LT(++steps, 100000);
+  lua_LiveCounts after = counts();
+  EXPECT_GE(after.estimate, after.totalbytes + kSlots * 16 / 2);
+}
+
 }  // namespace

@@ -6,8 +6,8 @@
 ** that are not tables, the errors) goes through luaV_gettable and
 ** luaV_settable.
 */
-#ifndef lvmfast_h
-#define lvmfast_h
+#ifndef vm_fast_paths_h
+#define vm_fast_paths_h
 
 #include "lgc.h"
 #include "lobject.h"

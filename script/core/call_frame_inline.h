@@ -7,8 +7,8 @@
 ** stack or of the call records then runs without leaving the machine's loop.
 ** The slow cases go through luaD_precall / luaD_poscall as before.
 */
-#ifndef lcallframe_h
-#define lcallframe_h
+#ifndef call_frame_inline_h
+#define call_frame_inline_h
 
 #include "ldo.h"
 #include "lobject.h"
