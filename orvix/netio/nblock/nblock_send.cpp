@@ -1,0 +1,207 @@
+// The non-blocking model's send path: buffers queued by the owner, written
+// in order by the send thread.
+#include <cstring>
+
+#include "nblock/net_tcp_nblock.h"
+#include "orvix/kernel/clock.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/threads.h"
+
+namespace orvix::netio {
+
+using orvix::kernel::GetTickMs;
+using orvix::kernel::LogError;
+using orvix::kernel::LogInfo;
+using orvix::kernel::ScopedLock;
+
+namespace {
+constexpr uint32_t kBatchEntries = 4096;
+constexpr uint32_t kFragmentData = 16378;  // data bytes per fragment
+constexpr uint32_t kFragmentHeader = 0x80003FFC;
+// How long the send thread waits when nothing is queued, and when a
+// connection cannot take more bytes yet.
+constexpr uint32_t kIdleWaitMs = 50;
+constexpr uint32_t kBlockedWaitMs = 1;
+}  // namespace
+
+PerIODataSend* NetTCPNBlock::broadcast_begin(uint8_t** payload, uint32_t size) {
+  if (size >= kMaxPayload + 1) {
+    LogError("[NetTCPNBlock::broadcast_begin] send size must < %d\r\n", kMaxPayload);
+    return nullptr;
+  }
+  PerIODataSend* buffer = sendPool_.createPerIODataSend(static_cast<int32_t>(size));
+  if (!buffer) return nullptr;
+  buffer->_OperationType = IO_SEND;
+  *payload = buffer->payload();
+  buffer->packetHeader = size;
+  return buffer;
+}
+
+PerIODataSend* NetTCPNBlock::send_begin(const bxMPID&, uint8_t** payload, uint32_t size) {
+  return broadcast_begin(payload, size);
+}
+
+bool NetTCPNBlock::send_end(const bxMPID& handle, PerIODataSend* buffer) {
+  return addToSendList(handle, buffer);
+}
+
+bool NetTCPNBlock::broadcast_end(PerIODataSend* buffer) {
+  ScopedLock guard(targetsLock());
+  std::list<bxMPID> targets = takeBroadcastTargets();
+  if (targets.empty()) {
+    sendPool_.destroyPerIODataSend(buffer);
+    return true;
+  }
+  buffer->refCount.store(static_cast<int32_t>(targets.size()));
+  for (const bxMPID& target : targets) addToSendList(target, buffer);
+  return true;
+}
+
+bool NetTCPNBlock::send(const bxMPID& handle, const void* message, uint32_t size) {
+  if (size > static_cast<uint32_t>(kMaxSendPayload)) return send_big(handle, message, size);
+  uint8_t* payload = nullptr;
+  PerIODataSend* buffer = broadcast_begin(&payload, size);
+  if (!buffer) return false;
+  std::memcpy(payload, message, size);
+  return send_end(handle, buffer);
+}
+
+bool NetTCPNBlock::send_big(const bxMPID& handle, const void* message, uint32_t size) {
+  NetInfo* info = getNetInfo(handle);
+  if (!info || size < 2) return false;
+  if (info->owner != this) {
+    LogError("[NetTCPNBlock::send_big]: The pNetInfo is not managed by me.\r\n");
+    return false;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(message);
+  uint32_t dataLength = size - 2;
+  for (uint32_t offset = 0; offset < dataLength || offset == 0; offset += kFragmentData) {
+    uint32_t piece = std::min(kFragmentData, dataLength - offset);
+    bool last = offset + piece >= dataLength;
+    uint8_t* payload = nullptr;
+    PerIODataSend* buffer = broadcast_begin(&payload, piece + 2);
+    if (!buffer) {
+      LogError("[NetTCPNBlock::_send_big]can't get mem to send data\r\n");
+      return false;
+    }
+    std::memcpy(payload, bytes, 2);
+    std::memcpy(payload + 2, bytes + 2 + offset, piece);
+    if (!last) buffer->packetHeader = kFragmentHeader;
+    if (!send_end(handle, buffer)) {
+      LogError("[NetTCPNBlock::_send_big]send end failed\r\n");
+      return false;
+    }
+    if (last) break;
+  }
+  return true;
+}
+
+// The send list has a bound: a connection whose peer stops reading would
+// otherwise grow it without end. The entry that overflows it closes its
+// connection.
+bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
+  bool full = false;
+  {
+    ScopedLock guard(sendListLock_);
+    full = sendList_.size() >= sendListLimit_;
+    if (!full) {
+      buffer->owner = this;
+      sendList_.push_back({handle, buffer, 0});
+    }
+  }
+  if (full) {
+    LogError("[NetTCPNBlock::addToSendList]send list full (%u entries), connection closed.\r\n",
+             sendListLimit_);
+    sendPool_.destroyPerIODataSend(buffer);
+    if (getNetInfo(handle)) closeNetInfo(handle);
+    return false;
+  }
+  q5Kernel_ReleaseSemaphore(sendWake_, 1, nullptr);
+  return true;
+}
+
+unsigned NetTCPNBlock::SendThread(void* argument) {
+  auto* model = static_cast<NetTCPNBlock*>(argument);
+  LogInfo("[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n");
+  bool blocked = false;
+  for (;;) {
+    platform::Handle waits[2] = {model->sendStop_, model->sendWake_};
+    uint32_t woke = q5Kernel_WaitForMultipleObjects(2, waits, false,
+                                                    blocked ? kBlockedWaitMs : kIdleWaitMs);
+    if (woke == platform::WaitObject0) break;
+    blocked = model->processToSend();
+  }
+  LogInfo("[NetTCPNBlock:SendThread]: Other thread terminate our thread!\r\n");
+  return 0;
+}
+
+// Writes what it can of one entry. A partial write keeps its place.
+NetTCPNBlock::WriteResult NetTCPNBlock::writeEntry(NetInfoNBlock* info, SendEntry& entry) {
+  PerIODataSend* buffer = entry.buffer;
+  uint32_t total = buffer->totalBytes();
+  auto* start = reinterpret_cast<const uint8_t*>(&buffer->packetHeader);
+  while (entry.offset < total) {
+    // The chunks are one run of bytes from the packet header on.
+    long n = platform::sendBytes(info->heldSocket, start + entry.offset, total - entry.offset);
+    if (n < 0) {
+      int code = platform::lastSocketError();
+      if (code == platform::SocketWouldBlock || code == platform::SocketNoBuffers)
+        return WriteResult::Blocked;
+      socketError("[NetTCPNBlock::processToSend]: send failed.", code);
+      return WriteResult::Failed;
+    }
+    entry.offset += static_cast<uint32_t>(n);
+  }
+  return WriteResult::Done;
+}
+
+// One batch: each connection's entries are written in order; a connection
+// that cannot take more keeps its entries, which go back to the front of the
+// list in their order, so no message of a connection overtakes another. A
+// connection whose write fails is closed (event 0) and its entries dropped.
+// True when some connection is waiting for room.
+bool NetTCPNBlock::processToSend() {
+  {
+    ScopedLock guard(sendListLock_);
+    size_t take = std::min<size_t>(sendList_.size(), kBatchEntries);
+    sendBatch_.assign(sendList_.begin(), sendList_.begin() + static_cast<std::ptrdiff_t>(take));
+    sendList_.erase(sendList_.begin(), sendList_.begin() + static_cast<std::ptrdiff_t>(take));
+  }
+  std::set<bxMPID> gone, waiting;
+  std::vector<SendEntry> keep;
+  for (SendEntry& entry : sendBatch_) {
+    if (waiting.count(entry.handle)) {
+      keep.push_back(entry);
+      continue;
+    }
+    ScopedLock io(ioLock_);
+    auto* info = static_cast<NetInfoNBlock*>(gone.count(entry.handle) ? nullptr
+                                                                      : getNetInfo(entry.handle));
+    if (!info || info->state == NETINFO_CLOSED) {
+      gone.insert(entry.handle);
+      sendPool_.destroyPerIODataSend(entry.buffer);
+      continue;
+    }
+    WriteResult result = writeEntry(info, entry);
+    if (result == WriteResult::Blocked) {
+      waiting.insert(entry.handle);
+      keep.push_back(entry);
+      continue;
+    }
+    if (result == WriteResult::Failed) {
+      gone.insert(entry.handle);
+      closeNetInfo(entry.handle);
+    } else {
+      info->lastSendTick = GetTickMs();
+    }
+    sendPool_.destroyPerIODataSend(entry.buffer);
+  }
+  sendBatch_.clear();
+  ScopedLock guard(sendListLock_);
+  sendList_.insert(sendList_.begin(), keep.begin(), keep.end());
+  // More than one batch was queued: come round again at once.
+  if (keep.empty() && !sendList_.empty()) q5Kernel_ReleaseSemaphore(sendWake_, 1, nullptr);
+  return !keep.empty();
+}
+
+}  // namespace orvix::netio

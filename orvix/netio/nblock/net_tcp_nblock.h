@@ -1,0 +1,125 @@
+#pragma once
+// The client's transport model: non-blocking sockets served by two threads.
+// The work thread completes connects, accepts, reads every connection (the
+// framing runs there) and destroys closed connections; the send thread
+// writes the send list. The owner's thread only queues and closes.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "orvix/kernel/lock.h"
+#include "orvix/kernel/memory_pool.h"
+#include "orvix/kernel/script_interface.h"
+#include "orvix/netio/net_tcp.h"
+#include "orvix/netio/per_io_send.h"
+
+namespace orvix::netio {
+
+struct NetInfoNBlock : NetInfo {
+  ~NetInfoNBlock() override;
+
+  uint8_t recvPosted = 0;  // 1 once receiving was started (never reset)
+  uint8_t receiving = 0;   // the work thread reads it while 1
+  // The descriptor stays open after closing until the record is destroyed on
+  // the work thread, so no thread can meet a reused descriptor number.
+  platform::Socket heldSocket = platform::InvalidSocket;
+};
+
+class NetTCPNBlock_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
+ public:
+  static NetTCPNBlock_ScriptInterface& instance();
+
+ private:
+  NetTCPNBlock_ScriptInterface();
+};
+
+class NetTCPNBlock : public NetTCP {
+ public:
+  NetTCPNBlock();
+  ~NetTCPNBlock() override;
+
+  bxMPID _createNetInfo(platform::Socket socket) override;
+  void destroyNetInfo(const bxMPID& handle) override;
+  bool listen(const char* ip, uint16_t port, int32_t backlog) override;
+  bool listen_stop() override;
+  bxMPID connect(const char* ip, uint16_t port) override;
+  bool send(const bxMPID& handle, const void* message, uint32_t size) override;
+  bool receive() override { return false; }
+  NetInfo* getNetInfo(const bxMPID& handle) override;
+  PerIODataSend* send_begin(const bxMPID& handle, uint8_t** payload, uint32_t size) override;
+  bool send_end(const bxMPID& handle, PerIODataSend* buffer) override;
+  PerIODataSend* broadcast_begin(uint8_t** payload, uint32_t size) override;
+  bool broadcast_end(PerIODataSend* buffer) override;
+  bool closeNetInfo(const bxMPID& handle) override;
+  bool postDestroyNetInfo(const bxMPID& handle) override;
+
+  // The fragmenting send of a message above one packet.
+  bool send_big(const bxMPID& handle, const void* message, uint32_t size);
+
+  // Limits the model applies: a connect under way longer than this fails
+  // (default 30 s); a send list longer than this many entries closes the
+  // connection that overflows it (default 65536).
+  void setConnectTimeout(uint32_t milliseconds) { connectTimeoutMs_ = milliseconds; }
+  void setSendListLimit(uint32_t entries) { sendListLimit_ = entries; }
+  // The port the model listens on (0 when not listening).
+  uint16_t listeningPort() const;
+
+  PerIODataSendPool& sendPool() { return sendPool_; }
+  uint32_t liveRecords() { return pool_.usedCount(); }
+
+ private:
+  struct SendEntry {
+    bxMPID handle;
+    PerIODataSend* buffer;
+    uint32_t offset;  // bytes of the buffer already written
+  };
+
+  static unsigned WorkThread(void* model);
+  static unsigned SendThread(void* model);
+  void workTurn();
+  void processConnecting();
+  void processAccept();
+  void processDestroys();
+  void postReceives();
+  void receiveReady(std::vector<platform::SocketPoll>& polls,
+                    const std::vector<NetInfoNBlock*>& records);
+  void onReceive(NetInfoNBlock* info);
+  void PostRecv(NetInfoNBlock* info);
+  bool addToSendList(const bxMPID& handle, PerIODataSend* buffer);
+  bool processToSend();
+  enum class WriteResult { Done, Blocked, Failed };
+  WriteResult writeEntry(NetInfoNBlock* info, SendEntry& entry);
+
+  orvix::kernel::CMemoryPool<NetInfoNBlock, 1, 1, orvix::kernel::LockCS> pool_;
+  PerIODataSendPool sendPool_;
+  platform::Handle workThread_ = 0;
+  platform::Handle workStop_ = 0;
+  platform::Handle sendThread_ = 0;
+  platform::Handle sendStop_ = 0;
+  platform::Handle sendWake_ = 0;
+  std::string listenAddress_;
+  uint16_t listenPort_ = 0;
+  platform::Socket listenSocket_ = platform::InvalidSocket;
+  orvix::kernel::LockCS listenLock_;
+  std::set<bxMPID> connections_;
+  orvix::kernel::LockCS connectionsLock_;
+  std::map<bxMPID, uint32_t> pendingConnects_;  // handle -> tick of the connect
+  orvix::kernel::LockCS connectingLock_;
+  std::set<bxMPID> pendingDestroys_;
+  orvix::kernel::LockCS destroyLock_;
+  // Held by the send thread while it writes to a record and by destruction
+  // of a record, so a record is never destroyed under a write.
+  orvix::kernel::LockCS ioLock_;
+  std::deque<SendEntry> sendList_;
+  orvix::kernel::LockCS sendListLock_;
+  std::vector<SendEntry> sendBatch_;
+  uint32_t _nSendingCount = 0;
+  uint32_t connectTimeoutMs_ = 30000;
+  uint32_t sendListLimit_ = 65536;
+  uint32_t firstConnectTick_ = 0;
+};
+
+}  // namespace orvix::netio
