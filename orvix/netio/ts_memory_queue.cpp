@@ -35,7 +35,7 @@ bool tsMemoryQueueEx::isEmpty() {
 
 // Makes room for bytes more (a write never fills the last free byte),
 // growing by whole multiples of the capacity. False past the limit.
-bool tsMemoryQueueEx::reserve(uint32_t bytes) {
+bool tsMemoryQueueEx::reserve(uint32_t bytes, bool pastLimit) {
   if (bytes < freeBytes_) return true;
   uint64_t add = capacity_;
   while (freeBytes_ + add <= bytes) {
@@ -44,7 +44,7 @@ bool tsMemoryQueueEx::reserve(uint32_t bytes) {
                static_cast<void*>(this));
     add += capacity_;
   }
-  if (capacity_ + add > limit_) {
+  if (capacity_ + add > limit_ && !pastLimit) {
     LogError("[tsMemoryQueueEx::_write]<%p> queue full: %u bytes held, limit %u; record of %u "
              "bytes refused.\r\n",
              static_cast<void*>(this), capacity_ - freeBytes_, limit_, bytes);
@@ -113,8 +113,11 @@ uint32_t tsMemoryQueueEx::writePacket(const void* payload, const uint32_t* heade
   ScopedLock guard(*this);
   uint32_t word = (*header & ~kEventFlag) | ((eventFlag & 1u) ? kEventFlag : 0u);
   uint32_t length = word & kPackSizeMask;
+  // Transport events pass the limit: they are a few bytes per connection,
+  // and the owner must hear that a connection closed.
+  bool event = (eventFlag & 1u) != 0;
   if (static_cast<uint64_t>(length) + kRecordHeadSize > 0xFFFFFFFFull ||
-      !reserve(length + kRecordHeadSize))
+      !reserve(length + kRecordHeadSize, event))
     return 0;
   uint32_t head[3] = {word, handle->key, handle->index};
   _write(head, sizeof head);
@@ -145,7 +148,7 @@ uint32_t* tsMemoryQueueEx::readPacket(uint32_t* header, void* buffer, uint32_t s
 
 uint32_t tsMemoryQueueEx::write(const void* data, uint32_t size) {
   ScopedLock guard(*this);
-  if (size > 0x7FFFFFFFu || !reserve(size + 4)) return 0;
+  if (size > 0x7FFFFFFFu || !reserve(size + 4, false)) return 0;
   _write(&size, 4);
   _write(data, size);
   return size;

@@ -101,17 +101,21 @@ bool NetTCPNBlock::send_big(const bxMPID& handle, const void* message, uint32_t 
 // connection.
 bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
   bool full = false;
+  uint32_t waiting = 0;
   {
     ScopedLock guard(sendListLock_);
-    full = sendList_.size() >= sendListLimit_;
+    waiting = sendListBytes_;
+    full = sendListBytes_ + buffer->totalBytes() > sendListLimit_;
     if (!full) {
       buffer->owner = this;
       sendList_.push_back({handle, buffer, 0});
+      sendListBytes_ += buffer->totalBytes();
     }
   }
   if (full) {
-    LogError("[NetTCPNBlock::addToSendList]send list full (%u entries), connection closed.\r\n",
-             sendListLimit_);
+    LogError("[NetTCPNBlock::addToSendList]send list full (%u bytes waiting), connection "
+             "closed.\r\n",
+             waiting);
     sendPool_.destroyPerIODataSend(buffer);
     if (getNetInfo(handle)) closeNetInfo(handle);
     return false;
@@ -166,6 +170,7 @@ bool NetTCPNBlock::processToSend() {
     size_t take = std::min<size_t>(sendList_.size(), kBatchEntries);
     sendBatch_.assign(sendList_.begin(), sendList_.begin() + static_cast<std::ptrdiff_t>(take));
     sendList_.erase(sendList_.begin(), sendList_.begin() + static_cast<std::ptrdiff_t>(take));
+    for (const SendEntry& entry : sendBatch_) sendListBytes_ -= entry.buffer->totalBytes();
   }
   std::set<bxMPID> gone, waiting;
   std::vector<SendEntry> keep;
@@ -199,6 +204,7 @@ bool NetTCPNBlock::processToSend() {
   sendBatch_.clear();
   ScopedLock guard(sendListLock_);
   sendList_.insert(sendList_.begin(), keep.begin(), keep.end());
+  for (const SendEntry& entry : keep) sendListBytes_ += entry.buffer->totalBytes();
   // More than one batch was queued: come round again at once.
   if (keep.empty() && !sendList_.empty()) q5Kernel_ReleaseSemaphore(sendWake_, 1, nullptr);
   return !keep.empty();

@@ -60,10 +60,10 @@ class NetTCPNBlock : public NetTCP {
   bool send_big(const bxMPID& handle, const void* message, uint32_t size);
 
   // Limits the model applies: a connect under way longer than this fails
-  // (default 30 s); a send list longer than this many entries closes the
-  // connection that overflows it (default 65536).
+  // (default 30 s); a message that would take the send list past this many
+  // bytes closes its connection (default 32 MiB).
   void setConnectTimeout(uint32_t milliseconds) { connectTimeoutMs_ = milliseconds; }
-  void setSendListLimit(uint32_t entries) { sendListLimit_ = entries; }
+  void setSendListLimit(uint32_t bytes) { sendListLimit_ = bytes; }
   // The port the model listens on (0 when not listening).
   uint16_t listeningPort() const;
 
@@ -118,7 +118,8 @@ class NetTCPNBlock : public NetTCP {
   std::vector<SendEntry> sendBatch_;
   uint32_t _nSendingCount = 0;
   uint32_t connectTimeoutMs_ = 30000;
-  uint32_t sendListLimit_ = 65536;
+  uint32_t sendListLimit_ = 32u << 20;
+  uint32_t sendListBytes_ = 0;  // bytes of the entries in sendList_
   uint32_t firstConnectTick_ = 0;
 };
 

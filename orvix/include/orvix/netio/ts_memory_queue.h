@@ -26,7 +26,7 @@ class tsMemoryQueueEx : public orvix::kernel::LockCS {
   // Writes a message record: the header word with bit 30 replaced by the
   // flag's lowest bit, the handle and (header & kPackSizeMask) payload bytes.
   // Returns the payload length; 0 (with an Error line, nothing written) when
-  // the record would take the queue past its limit.
+  // the record would take the queue past its limit (events always fit).
   uint32_t writePacket(const void* payload, const uint32_t* header,
                        const orvix::kernel::bxMPID* handle, uint8_t eventFlag);
   // Takes the oldest message record into buffer. *header becomes 0 when the
@@ -51,7 +51,7 @@ class tsMemoryQueueEx : public orvix::kernel::LockCS {
   uint32_t freeBytes() const { return freeBytes_; }
 
  private:
-  bool reserve(uint32_t bytes);
+  bool reserve(uint32_t bytes, bool pastLimit);
   void grow(uint32_t newCapacity);
   void _write(const void* data, uint32_t size);
   void readBytes(void* out, uint32_t size);
