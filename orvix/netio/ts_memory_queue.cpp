@@ -73,7 +73,9 @@ void tsMemoryQueueEx::grow(uint32_t newCapacity) {
   capacity_ = newCapacity;
 }
 
+// An empty record may come with a null pointer: nothing is copied.
 void tsMemoryQueueEx::_write(const void* data, uint32_t size) {
+  if (size == 0) return;
   const auto* bytes = static_cast<const uint8_t*>(data);
   uint32_t room = capacity_ - writePos_;
   if (room < size) {
@@ -89,6 +91,7 @@ void tsMemoryQueueEx::_write(const void* data, uint32_t size) {
 }
 
 void tsMemoryQueueEx::readBytes(void* out, uint32_t size) {
+  if (size == 0) return;
   auto* bytes = static_cast<uint8_t*>(out);
   uint32_t room = capacity_ - readPos_;
   if (room < size) {

@@ -124,21 +124,39 @@ TEST(MessageQueue, LengthRecordTooLargeIsDropped) {
   EXPECT_EQ(std::string(out, 2), "xy");
 }
 
+// An empty record may come without data (a fuzz finding: copying from a
+// null pointer).
+TEST(MessageQueue, EmptyRecordsWithoutData) {
+  tsMemoryQueueEx queue(8);
+  EXPECT_EQ(queue.write(nullptr, 0), 0u);
+  EXPECT_FALSE(queue.isEmpty());
+  char out[1];
+  EXPECT_EQ(queue.read(out, 0), 0u);
+  EXPECT_TRUE(queue.isEmpty());
+  EXPECT_EQ(queue.freeBytes(), queue.capacity());
+}
+
 TEST(MessageQueue, LimitRefusesRecordsInsteadOfGrowing) {
   orvix::test::CaptureAppender log;
   tsMemoryQueueEx queue(64);
   queue.setLimit(128);
-  std::vector<uint8_t> payload(100);
-  uint32_t header = 100;
+  std::vector<uint8_t> payload(110);
+  uint32_t header = 110;
   bxMPID handle(1, 1);
-  EXPECT_EQ(queue.writePacket(payload.data(), &header, &handle, 0), 100u);
+  EXPECT_EQ(queue.writePacket(payload.data(), &header, &handle, 0), 110u);
   EXPECT_EQ(queue.writePacket(payload.data(), &header, &handle, 0), 0u);
   EXPECT_EQ(queue.capacity(), 128u);
   EXPECT_TRUE(log.contains("queue full"));
-  std::vector<uint8_t> out(100);
+  uint32_t event = 3;
+  uint8_t closed[3] = {0, 0, 0};
+  EXPECT_EQ(queue.writePacket(closed, &event, &handle, 1), 3u);  // events always fit
+  EXPECT_EQ(queue.capacity(), 256u);
+  std::vector<uint8_t> out(110);
   uint32_t got = 0;
-  queue.readPacket(&got, out.data(), 100, &handle);
-  EXPECT_EQ(got, 100u);
+  queue.readPacket(&got, out.data(), 110, &handle);
+  EXPECT_EQ(got, 110u);
+  queue.readPacket(&got, out.data(), 110, &handle);
+  EXPECT_EQ(got, 3u | orvix::netio::kEventFlag);
   EXPECT_TRUE(queue.isEmpty());
 }
 
