@@ -166,16 +166,30 @@ void GameServerPeer::stopListening() {
   listener_ = platform::InvalidSocket;
 }
 
+// Each read's whole frames go back in one write, as they came.
 void GameServerPeer::startEcho() {
   echoStop_ = false;
   echo_ = std::thread([this] {
     while (!echoStop_) {
-      std::vector<Frame> frames;
-      if (!readFrames(1, &frames, 50)) {
-        if (closed_ || badFrame_) return;
+      if (!fill(Clock::now() + std::chrono::milliseconds(50))) {
+        if (closed_) return;
         continue;
       }
-      if (!sendChunks(makePacket(frames[0].header, frames[0].payload))) return;
+      size_t whole = 0;
+      while (pending_.size() - whole >= 4) {
+        uint32_t header;
+        std::memcpy(&header, pending_.data() + whole, 4);
+        uint32_t length = header & kLengthMask;
+        if (length == 0 || length + 4 > kLargestPacket) {
+          badFrame_ = true;
+          return;
+        }
+        if (pending_.size() - whole < length + 4) break;
+        whole += length + 4;
+      }
+      std::vector<uint8_t> back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+      pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+      if (!back.empty() && !sendChunks(back)) return;
     }
   });
 }

@@ -124,15 +124,23 @@ bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
   return true;
 }
 
+// Waits for new entries, or, while some connection cannot take more bytes,
+// for one of those sockets to take more (at most 1 ms between checks).
 unsigned NetTCPNBlock::SendThread(void* argument) {
   auto* model = static_cast<NetTCPNBlock*>(argument);
   LogInfo("[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n");
-  bool blocked = false;
+  std::vector<platform::Socket> blocked;
   for (;;) {
     platform::Handle waits[2] = {model->sendStop_, model->sendWake_};
-    uint32_t woke = q5Kernel_WaitForMultipleObjects(2, waits, false,
-                                                    blocked ? kBlockedWaitMs : kIdleWaitMs);
-    if (woke == platform::WaitObject0) break;
+    if (blocked.empty()) {
+      if (q5Kernel_WaitForMultipleObjects(2, waits, false, kIdleWaitMs) == platform::WaitObject0)
+        break;
+    } else {
+      std::vector<platform::SocketPoll> polls;
+      for (platform::Socket socket : blocked) polls.push_back({socket, false, true, false, false, false});
+      platform::pollSockets(polls.data(), polls.size(), kBlockedWaitMs);
+      if (q5Kernel_WaitForSingleObject(model->sendStop_, 0) == platform::WaitObject0) break;
+    }
     blocked = model->processToSend();
   }
   LogInfo("[NetTCPNBlock:SendThread]: Other thread terminate our thread!\r\n");
@@ -163,8 +171,8 @@ NetTCPNBlock::WriteResult NetTCPNBlock::writeEntry(NetInfoNBlock* info, SendEntr
 // that cannot take more keeps its entries, which go back to the front of the
 // list in their order, so no message of a connection overtakes another. A
 // connection whose write fails is closed (event 0) and its entries dropped.
-// True when some connection is waiting for room.
-bool NetTCPNBlock::processToSend() {
+// Returns the sockets of the connections waiting for room.
+std::vector<platform::Socket> NetTCPNBlock::processToSend() {
   {
     ScopedLock guard(sendListLock_);
     size_t take = std::min<size_t>(sendList_.size(), kBatchEntries);
@@ -174,6 +182,7 @@ bool NetTCPNBlock::processToSend() {
   }
   std::set<bxMPID> gone, waiting;
   std::vector<SendEntry> keep;
+  std::vector<platform::Socket> blocked;
   for (SendEntry& entry : sendBatch_) {
     if (waiting.count(entry.handle)) {
       keep.push_back(entry);
@@ -190,6 +199,7 @@ bool NetTCPNBlock::processToSend() {
     WriteResult result = writeEntry(info, entry);
     if (result == WriteResult::Blocked) {
       waiting.insert(entry.handle);
+      blocked.push_back(info->heldSocket);
       keep.push_back(entry);
       continue;
     }
@@ -207,7 +217,7 @@ bool NetTCPNBlock::processToSend() {
   for (const SendEntry& entry : keep) sendListBytes_ += entry.buffer->totalBytes();
   // More than one batch was queued: come round again at once.
   if (keep.empty() && !sendList_.empty()) q5Kernel_ReleaseSemaphore(sendWake_, 1, nullptr);
-  return !keep.empty();
+  return blocked;
 }
 
 }  // namespace orvix::netio

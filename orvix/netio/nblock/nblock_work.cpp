@@ -58,20 +58,27 @@ void NetTCPNBlock::workTurn() {
   postReceives();
 }
 
+// A readable connection is read until it has nothing more (at most a few
+// receives, so one busy connection cannot starve the others).
 void NetTCPNBlock::receiveReady(std::vector<platform::SocketPoll>& polls,
                                 const std::vector<NetInfoNBlock*>& records) {
-  for (size_t i = 0; i < polls.size(); ++i)
-    if (polls[i].readable && records[i]->receiving && records[i]->state != NETINFO_CLOSED)
-      onReceive(records[i]);
+  constexpr int kReceivesPerTurn = 8;
+  for (size_t i = 0; i < polls.size(); ++i) {
+    if (!polls[i].readable) continue;
+    for (int n = 0; n < kReceivesPerTurn; ++n)
+      if (!records[i]->receiving || records[i]->state == NETINFO_CLOSED || !onReceive(records[i]))
+        break;
+  }
 }
 
-// Reads what fits in the record's buffer and runs the framing. A receive
-// never asks for more than the room left behind an incomplete packet.
-void NetTCPNBlock::onReceive(NetInfoNBlock* info) {
+// Reads what fits in the record's buffer and runs the framing; true when a
+// full-sized read suggests more is waiting. A receive never asks for more
+// than the room left behind an incomplete packet.
+bool NetTCPNBlock::onReceive(NetInfoNBlock* info) {
   size_t room = kRecvBufferSize - static_cast<size_t>(info->recvWritePos - info->recvBuffer);
   size_t ask = std::min<size_t>(room, kMaxPackSize);
   long n = platform::receiveBytes(info->heldSocket, info->recvWritePos, ask);
-  if (n < 0 && platform::lastSocketError() == platform::SocketWouldBlock) return;
+  if (n < 0 && platform::lastSocketError() == platform::SocketWouldBlock) return false;
   if (n <= 0) {
     int code = n == 0 ? 0 : platform::lastSocketError();
     if (info->state != NETINFO_CLOSED) {
@@ -80,15 +87,16 @@ void NetTCPNBlock::onReceive(NetInfoNBlock* info) {
     }
     closeNetInfo(info->handle);
     info->receiving = 0;
-    return;
+    return false;
   }
   if (!combineLogicMessage(this, info, static_cast<int32_t>(n))) {
     LogError("[NetTCPNBlock::OnIORecvComplete]: combineLogicMessage failed.\r\n");
     closeNetInfo(info->handle);
     info->receiving = 0;
-    return;
+    return false;
   }
   if (info->state == NETINFO_CONNECTED) info->state = NETINFO_RECEIVING;
+  return static_cast<size_t>(n) == ask;
 }
 
 void NetTCPNBlock::PostRecv(NetInfoNBlock* info) {

@@ -86,10 +86,10 @@ class NetTCPNBlock : public NetTCP {
   void postReceives();
   void receiveReady(std::vector<platform::SocketPoll>& polls,
                     const std::vector<NetInfoNBlock*>& records);
-  void onReceive(NetInfoNBlock* info);
+  bool onReceive(NetInfoNBlock* info);
   void PostRecv(NetInfoNBlock* info);
   bool addToSendList(const bxMPID& handle, PerIODataSend* buffer);
-  bool processToSend();
+  std::vector<platform::Socket> processToSend();
   enum class WriteResult { Done, Blocked, Failed };
   WriteResult writeEntry(NetInfoNBlock* info, SendEntry& entry);
 
