@@ -110,6 +110,7 @@ bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
       buffer->owner = this;
       sendList_.push_back({handle, buffer, 0});
       sendListBytes_ += buffer->totalBytes();
+      queueStatistics(buffer->packetHeader & kPackSizeMask);
     }
   }
   if (full) {
@@ -196,6 +197,7 @@ std::vector<platform::Socket> NetTCPNBlock::processToSend() {
       sendPool_.destroyPerIODataSend(entry.buffer);
       continue;
     }
+    if (entry.offset == 0) entry.buffer->tick = now();  // the send's start
     WriteResult result = writeEntry(info, entry);
     if (result == WriteResult::Blocked) {
       waiting.insert(entry.handle);
@@ -208,6 +210,7 @@ std::vector<platform::Socket> NetTCPNBlock::processToSend() {
       closeNetInfo(entry.handle);
     } else {
       info->lastSendTick = GetTickMs();
+      sendStatistics(entry.buffer->totalBytes(), entry.buffer->tick);
     }
     sendPool_.destroyPerIODataSend(entry.buffer);
   }

@@ -96,6 +96,7 @@ bool NetTCPNBlock::onReceive(NetInfoNBlock* info) {
     return false;
   }
   if (info->state == NETINFO_CONNECTED) info->state = NETINFO_RECEIVING;
+  receiveStatistics(static_cast<uint32_t>(n));
   return static_cast<size_t>(n) == ask;
 }
 
@@ -142,7 +143,7 @@ void NetTCPNBlock::processConnecting() {
       }
       postEvent(handle, NETEVENT_ESTABLISHED);
       PostRecv(info);
-      if (firstConnectTick_ == 0) firstConnectTick_ = now;
+      if (firstConnectTick_.load() == 0) firstConnectTick_.store(this->now());
       continue;
     }
     if (!polls[i].writable)
@@ -184,7 +185,7 @@ void NetTCPNBlock::processAccept() {
     postEvent(handle, NETEVENT_ESTABLISHED);
   }
   PostRecv(info);
-  if (firstConnectTick_ == 0) firstConnectTick_ = GetTickMs();
+  if (firstConnectTick_.load() == 0) firstConnectTick_.store(now());
   std::string peer;
   addrToString(address, &peer);
   LogInfo("NetTCPNBlock::(%s:%d) accept connection from(%s:%d) new socket=%d\r\n",

@@ -26,6 +26,7 @@ NetTCPNBlock_ScriptInterface& NetTCPNBlock_ScriptInterface::instance() {
 // Each thread's stop semaphore exists before the thread starts: its first
 // wait is on it.
 NetTCPNBlock::NetTCPNBlock() {
+  createTick_ = now();
   sendPool_.init(0);
   workStop_ = q5Kernel_CreateSemaphore(0, 1);
   workThread_ = q5Kernel_BeginThread(&NetTCPNBlock::WorkThread, 0, this, nullptr);

@@ -3,6 +3,7 @@
 // The work thread completes connects, accepts, reads every connection (the
 // framing runs there) and destroys closed connections; the send thread
 // writes the send list. The owner's thread only queues and closes.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "orvix/kernel/clock.h"
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/memory_pool.h"
 #include "orvix/kernel/script_interface.h"
@@ -67,6 +69,14 @@ class NetTCPNBlock : public NetTCP {
   // The port the model listens on (0 when not listening).
   uint16_t listeningPort() const;
 
+  // The millisecond clock of the statistics lines (null: the kernel's tick);
+  // set before any traffic, it also restarts the model's age.
+  using TickSource = uint32_t (*)();
+  void setClock(TickSource tick) {
+    tick_.store(tick ? tick : &orvix::kernel::GetTickMs);
+    createTick_ = now();
+  }
+
   PerIODataSendPool& sendPool() { return sendPool_; }
   uint32_t liveRecords() { return pool_.usedCount(); }
 
@@ -92,6 +102,11 @@ class NetTCPNBlock : public NetTCP {
   std::vector<platform::Socket> processToSend();
   enum class WriteResult { Done, Blocked, Failed };
   WriteResult writeEntry(NetInfoNBlock* info, SendEntry& entry);
+  uint32_t now() const { return tick_.load()(); }
+  // The three traffic lines, each at most once every 3 minutes.
+  void receiveStatistics(uint32_t bytes);
+  void sendStatistics(uint32_t bytes, uint32_t sendTick);
+  void queueStatistics(uint32_t bytes);
 
   orvix::kernel::CMemoryPool<NetInfoNBlock, 1, 1, orvix::kernel::LockCS> pool_;
   PerIODataSendPool sendPool_;
@@ -120,7 +135,26 @@ class NetTCPNBlock : public NetTCP {
   uint32_t connectTimeoutMs_ = 30000;
   uint32_t sendListLimit_ = 32u << 20;
   uint32_t sendListBytes_ = 0;  // bytes of the entries in sendList_
-  uint32_t firstConnectTick_ = 0;
+  std::atomic<uint32_t> firstConnectTick_{0};
+  std::atomic<TickSource> tick_{&orvix::kernel::GetTickMs};
+  // Traffic statistics. Each group is written by one thread only: receiving
+  // by the work thread, sending by the send thread, queueing under
+  // sendListLock_. A period starts at its first use.
+  uint32_t receivedBytes_ = 0;
+  double totalReceivedMB_ = 0;
+  uint32_t receiveStatTick_ = 0;
+  bool receiveStatStarted_ = false;
+  uint32_t sentBytes_ = 0;
+  double totalSentMB_ = 0;
+  uint32_t avgSendTime_ = 0;
+  uint32_t sendStatTick_ = 0;
+  bool sendStatStarted_ = false;
+  uint32_t createTick_ = 0;
+  uint32_t queuedBytes_ = 0;
+  uint32_t queuedPacks_ = 0;
+  uint64_t totalQueuedPacks_ = 0;
+  double totalQueuedMB_ = 0;
+  uint32_t queueStatTick_ = 0;
 };
 
 }  // namespace orvix::netio
