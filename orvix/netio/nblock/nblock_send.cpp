@@ -154,6 +154,8 @@ NetTCPNBlock::WriteResult NetTCPNBlock::writeEntry(NetInfoNBlock* info, SendEntr
   uint32_t total = buffer->totalBytes();
   auto* start = reinterpret_cast<const uint8_t*>(&buffer->packetHeader);
   while (entry.offset < total) {
+    // Read before the bytes leave, so the peer cannot see them earlier.
+    lastWriteTick_ = now();
     // The chunks are one run of bytes from the packet header on.
     long n = platform::sendBytes(info->heldSocket, start + entry.offset, total - entry.offset);
     if (n < 0) {
@@ -210,7 +212,7 @@ std::vector<platform::Socket> NetTCPNBlock::processToSend() {
       closeNetInfo(entry.handle);
     } else {
       info->lastSendTick = GetTickMs();
-      sendStatistics(entry.buffer->totalBytes(), entry.buffer->tick);
+      sendStatistics(entry.buffer->totalBytes(), entry.buffer->tick, lastWriteTick_);
     }
     sendPool_.destroyPerIODataSend(entry.buffer);
   }

@@ -39,8 +39,7 @@ void NetTCPNBlock::receiveStatistics(uint32_t bytes) {
   receiveStatTick_ = tick;
 }
 
-void NetTCPNBlock::sendStatistics(uint32_t bytes, uint32_t sendTick) {
-  uint32_t tick = now();
+void NetTCPNBlock::sendStatistics(uint32_t bytes, uint32_t sendTick, uint32_t tick) {
   avgSendTime_ = (avgSendTime_ + (tick - sendTick)) / 2;
   sentBytes_ += bytes;
   if (!sendStatStarted_) {

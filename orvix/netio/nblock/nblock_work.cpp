@@ -89,14 +89,16 @@ bool NetTCPNBlock::onReceive(NetInfoNBlock* info) {
     info->receiving = 0;
     return false;
   }
+  // Counted, and the state moved on, before the framing hands the messages
+  // on: the owner that sees a message sees both.
+  receiveStatistics(static_cast<uint32_t>(n));
+  if (info->state == NETINFO_CONNECTED) info->state = NETINFO_RECEIVING;
   if (!combineLogicMessage(this, info, static_cast<int32_t>(n))) {
     LogError("[NetTCPNBlock::OnIORecvComplete]: combineLogicMessage failed.\r\n");
     closeNetInfo(info->handle);
     info->receiving = 0;
     return false;
   }
-  if (info->state == NETINFO_CONNECTED) info->state = NETINFO_RECEIVING;
-  receiveStatistics(static_cast<uint32_t>(n));
   return static_cast<size_t>(n) == ask;
 }
 

@@ -105,7 +105,8 @@ class NetTCPNBlock : public NetTCP {
   uint32_t now() const { return tick_.load()(); }
   // The three traffic lines, each at most once every 3 minutes.
   void receiveStatistics(uint32_t bytes);
-  void sendStatistics(uint32_t bytes, uint32_t sendTick);
+  // tick: the clock when the buffer's last bytes were written.
+  void sendStatistics(uint32_t bytes, uint32_t sendTick, uint32_t tick);
   void queueStatistics(uint32_t bytes);
 
   orvix::kernel::CMemoryPool<NetInfoNBlock, 1, 1, orvix::kernel::LockCS> pool_;
@@ -144,6 +145,7 @@ class NetTCPNBlock : public NetTCP {
   double totalReceivedMB_ = 0;
   uint32_t receiveStatTick_ = 0;
   bool receiveStatStarted_ = false;
+  uint32_t lastWriteTick_ = 0;
   uint32_t sentBytes_ = 0;
   double totalSentMB_ = 0;
   uint32_t avgSendTime_ = 0;

@@ -90,7 +90,7 @@ TEST_F(NBlock, SendsOnePacketOrFragments) {
 TEST_F(NBlock, BroadcastLimitsAndEmptyTargets) {
   uint8_t* payload = nullptr;
   {
-    orvix::test::CaptureAppender log;
+    orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
     EXPECT_EQ(model_->broadcast_begin(&payload, 16385), nullptr);
     EXPECT_EQ(log.messages(),
               std::vector<std::string>{"[NetTCPNBlock::broadcast_begin] send size must < 16384\r\n"});
@@ -174,27 +174,29 @@ TEST_F(NBlock, PeerClosingGracefullyOrAbortivelyGivesEventZero) {
 }
 
 TEST_F(NBlock, FramingErrorsCloseTheConnection) {
-  struct Case {
-    uint32_t header;
-    const char* line;
+  const char* const lines[] = {
+      "[NetTCP::combineLogicMessage]package size = 16389 (MaxSize=16388).\r\n",
+      "[NetTCP::combineLogicMessage]package size = 4 (pHead->_nPackSize = 0).\r\n",
   };
-  const Case cases[] = {
-      {16385, "[NetTCP::combineLogicMessage]package size = 16389 (MaxSize=16388).\r\n"},
-      {0, "[NetTCP::combineLogicMessage]package size = 4 (pHead->_nPackSize = 0).\r\n"},
-  };
-  for (const Case& c : cases) {
+  orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
+  for (uint32_t header : {16385u, 0u}) {
     orvix::testpeer::GameServerPeer peer;
     bxMPID handle = model_->connect("127.0.0.1", peer.port());
     ASSERT_TRUE(peer.accept());
     expectEvent(orvix::netio::NETEVENT_ESTABLISHED, handle);
-    orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
-    ASSERT_TRUE(peer.sendChunks(makePacket(c.header, {1, 2, 3, 4})));
+    ASSERT_TRUE(peer.sendChunks(makePacket(header, {1, 2, 3, 4})));
     expectEvent(NETEVENT_CLOSED, handle);
-    EXPECT_TRUE(log.contains(c.line));
-    EXPECT_TRUE(log.contains("[NetTCPNBlock::OnIORecvComplete]: combineLogicMessage failed.\r\n"));
     EXPECT_TRUE(peer.waitClosed());
     model_->postDestroyNetInfo(handle);
   }
+  // The model logs its own line after the framing closed the connection;
+  // ending the model (its threads join) orders that line before the checks.
+  model_.reset();
+  auto messages = log.messages();
+  for (const char* line : lines) EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1) << line;
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "[NetTCPNBlock::OnIORecvComplete]: combineLogicMessage failed.\r\n"),
+            2);
 }
 
 TEST_F(NBlock, DestroyedHandlesDropTheirMessages) {
