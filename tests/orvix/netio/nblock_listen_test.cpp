@@ -45,7 +45,6 @@ TEST_F(NBlockListen, AcceptsAndTalks) {
   EXPECT_EQ(address, 0x7F000001u);
   uint16_t clientPort = platform::localPort(client);
   EXPECT_EQ(peerPort, clientPort);
-  EXPECT_TRUE(log.contains("accept connection from(127.0.0.1:" + std::to_string(clientPort) + ")"));
 
   auto packet = makePacket(3, makeMessage(12, {5}));
   ASSERT_EQ(platform::sendBytes(client, packet.data(), packet.size()), static_cast<long>(packet.size()));
@@ -59,6 +58,11 @@ TEST_F(NBlockListen, AcceptsAndTalks) {
   auto closed = nextRecord();
   EXPECT_EQ(closed.payload, (std::vector<uint8_t>{0, 0, orvix::netio::NETEVENT_CLOSED}));
   model_->postDestroyNetInfo(handle);
+  // The accept line follows the established event; ending the model joins
+  // its work thread, which orders the line before this check.
+  model_.reset();
+  EXPECT_TRUE(log.contains("NetTCPNBlock::(127.0.0.1:" + std::to_string(port) +
+                           ") accept connection from(127.0.0.1:" + std::to_string(clientPort) + ")"));
 }
 
 TEST_F(NBlockListen, BadListenArguments) {

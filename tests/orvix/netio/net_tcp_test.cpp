@@ -58,6 +58,20 @@ TEST(Addresses, PrivateRangesAndText) {
   EXPECT_TRUE(log.contains("[NetTCP::getAddrByName]: Invalid params.\r\n"));
 }
 
+// The machine's own addresses, or the line that says there are none (a
+// container may have a name that does not resolve).
+TEST(Addresses, HostAddressesOrTheirLine) {
+  orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
+  std::list<uint32_t> addresses{1, 2, 3};
+  NetTCP::getHostIP(addresses);
+  if (addresses.empty())
+    EXPECT_TRUE(log.contains("[NetTCP::getHostIP]: You have no IP.Maybe you are not on internet or "
+                             "you are behind a firewall,or not in a LAN.\r\n"));
+  else
+    EXPECT_TRUE(log.lines().empty());
+  for (uint32_t address : addresses) EXPECT_NE(address, 0u);
+}
+
 TEST(NetTCPBase, UnsupportedOperationsThrowTheTransport) {
   orvix::test::FramingTransport transport;
   NetTCP* base = &transport;
