@@ -72,7 +72,7 @@ TEST(MemoryPool, BadHandlesAreRefusedWithTheirLines) {
   pool.release(id);
   std::vector<std::string> lines = log.messages();
   ASSERT_EQ(lines.size(), 3u);
-  std::string name = typeid(uint32_t).name();
+  std::string name = "unsigned int";
   EXPECT_EQ(lines[0], "[CMemoryPool<" + name + ">::operate[]]mpid._Index(5) >=_nMaxCount(2).mpid._Key:" +
                           std::to_string(id.key) + "\r\n");
   EXPECT_EQ(lines[1], "[CMemoryPool<" + name + ">::release]mpid._Index >=_nMaxCount\r\n");

@@ -46,18 +46,23 @@ TEST_F(NBlock, ScriptedPacketsInAnyChunking) {
   bxMPID handle = connectToPeer();
   std::vector<std::vector<uint8_t>> messages;
   std::vector<uint8_t> wire;
-  for (size_t length : {2u, 3u, 100u, 16384u, 2u, 5000u, 16384u, 7u}) {
+  std::vector<uint32_t> headers;
+  // Whole messages, the largest payloads, and a run of fragments (bit 31 on
+  // all but the last) that the client queues one record each.
+  for (uint32_t header : {2u, 3u, 100u, 16384u, 2u, 5000u, 16384u, 7u, 0x80003FFCu, 0x80003FFCu, 9u}) {
+    uint32_t length = header & orvix::netio::kPackSizeMask;
     messages.push_back(pattern(length, static_cast<uint8_t>(length)));
-    auto packet = makePacket(static_cast<uint32_t>(length), messages.back());
+    headers.push_back(header);
+    auto packet = makePacket(header, messages.back());
     wire.insert(wire.end(), packet.begin(), packet.end());
   }
   const std::vector<std::vector<size_t>> chunkings = {{}, {1}, {2, 3}, {4093}, {16388}, {5, 16383}};
   for (const auto& sizes : chunkings) {
     ASSERT_TRUE(peer_.sendChunks(wire, sizes));
-    for (const auto& message : messages) {
+    for (size_t i = 0; i < messages.size(); ++i) {
       auto record = nextRecord();
-      ASSERT_EQ(record.header, message.size());
-      ASSERT_EQ(record.payload, message);
+      ASSERT_EQ(record.header, headers[i]);
+      ASSERT_EQ(record.payload, messages[i]);
     }
   }
   EXPECT_EQ(model_->getNetInfo(handle)->recvPackets, chunkings.size() * messages.size());
@@ -199,15 +204,54 @@ TEST_F(NBlock, FramingErrorsCloseTheConnection) {
             2);
 }
 
+// Messages for a destroyed handle are dropped and their buffers given back.
+// The send thread handles entries in order and gives each buffer back before
+// it writes the next, so once the stand-in has the second marker, every
+// buffer before it is back in its pool.
 TEST_F(NBlock, DestroyedHandlesDropTheirMessages) {
   bxMPID handle = connectToPeer();
+  orvix::testpeer::GameServerPeer other;
+  bxMPID live = model_->connect("127.0.0.1", other.port());
+  ASSERT_TRUE(other.accept());
+  expectEvent(orvix::netio::NETEVENT_ESTABLISHED, live);
   model_->closeNetInfo(handle);
   expectEvent(NETEVENT_CLOSED, handle);
   model_->postDestroyNetInfo(handle);
   auto message = makeMessage(1, {2});
   EXPECT_TRUE(model_->send(handle, message.data(), 3));
   EXPECT_TRUE(model_->send(handle, message.data(), 3));
-  EXPECT_TRUE(peer_.waitClosed());
+  for (uint8_t marker : {1, 2}) {
+    auto numbered = makeMessage(5, {marker});
+    ASSERT_TRUE(model_->send(live, numbered.data(), 3));
+  }
+  std::vector<Frame> frames;
+  ASSERT_TRUE(other.readFrames(2, &frames));
+  EXPECT_EQ(frames[1].payload, makeMessage(5, {2}));
+  EXPECT_LE(model_->sendPool().usedCount(0), 1u);
+  EXPECT_TRUE(peer_.waitClosed());  // nothing reached the closed one
+}
+
+// The stand-in does not read until the client has queued more than both
+// sockets can hold (16 MB against at most about 10 MB of socket buffers): the
+// send thread meets a full socket, keeps the rest listed, and the messages
+// still arrive whole and in the order they were sent.
+TEST_F(NBlock, BackPressureKeepsTheOrder) {
+  bxMPID handle = connectToPeer();
+  constexpr uint32_t kMessages = 4000;
+  for (uint32_t i = 0; i < kMessages; ++i) {
+    auto message = makeMessage(6, pattern(4094, static_cast<uint8_t>(i)));
+    std::memcpy(message.data() + 2, &i, 4);
+    ASSERT_TRUE(model_->send(handle, message.data(), 4096));
+  }
+  EXPECT_GT(model_->sendPool().usedCount(2), 0u);  // some are still waiting
+  std::vector<Frame> frames;
+  ASSERT_TRUE(peer_.readFrames(kMessages, &frames, 30000));
+  for (uint32_t i = 0; i < kMessages; ++i) {
+    uint32_t number;
+    std::memcpy(&number, frames[i].payload.data() + 2, 4);
+    ASSERT_EQ(number, i);
+    ASSERT_EQ(frames[i].payload.size(), 4096u);
+  }
 }
 
 }  // namespace

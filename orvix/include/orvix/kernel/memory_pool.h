@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -27,6 +28,8 @@ constexpr uint64_t kReportFromBytes = 1u << 20;
 // The crash-dump hook for a lookup beyond the pool (null: no dump).
 using DumpHook = void (*)(const char* prefix);
 DumpHook& dumpHook();
+// The readable name of a type for the pool's log lines.
+std::string typeName(const std::type_info& type);
 }  // namespace memory_pool_detail
 
 template <typename T, int Unused, uint32_t BlockSize, typename Lock = LockCS>
@@ -120,7 +123,10 @@ class CMemoryPool {
   }
 
  private:
-  static const char* typeName() { return typeid(T).name(); }
+  static const char* typeName() {
+    static const std::string name = memory_pool_detail::typeName(typeid(T));
+    return name.c_str();
+  }
   static T* elementOf(Slot* slot) { return std::launder(reinterpret_cast<T*>(slot->element)); }
   Slot* slotAt(uint32_t index) { return &blocks_[index / BlockSize][index % BlockSize]; }
 
