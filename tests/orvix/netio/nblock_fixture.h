@@ -50,14 +50,15 @@ class NBlockFixture : public ::testing::Test {
     EXPECT_EQ(record.handle, handle);
   }
 
-  // Connects to the stand-in and waits for the established event.
-  orvix::kernel::bxMPID connectToPeer() {
-    orvix::kernel::bxMPID handle = model_->connect("127.0.0.1", peer_.port());
+  // Connects to a stand-in and waits for the established event.
+  orvix::kernel::bxMPID connectTo(orvix::testpeer::GameServerPeer& peer) {
+    orvix::kernel::bxMPID handle = model_->connect("127.0.0.1", peer.port());
     EXPECT_NE(handle, orvix::kernel::bxMPID{});
-    EXPECT_TRUE(peer_.accept());
+    EXPECT_TRUE(peer.accept());
     expectEvent(orvix::netio::NETEVENT_ESTABLISHED, handle);
     return handle;
   }
+  orvix::kernel::bxMPID connectToPeer() { return connectTo(peer_); }
 
   orvix::testpeer::GameServerPeer peer_;
   std::unique_ptr<orvix::netio::NetTCPNBlock> model_;

@@ -54,6 +54,7 @@ TEST_F(NBlockLimits, QueueBoundClosesAFloodingPeer) {
     ASSERT_NE(record.header, 0u);
     if (record.header & orvix::netio::kEventFlag) {
       EXPECT_EQ(record.payload, (std::vector<uint8_t>{0, 0, NETEVENT_CLOSED}));
+      EXPECT_EQ(record.handle, handle);
       break;
     }
     ASSERT_EQ(record.header, 16384u);
@@ -68,9 +69,7 @@ TEST_F(NBlockLimits, QueueBoundClosesAFloodingPeer) {
 TEST_F(NBlockLimits, ResetConnectionDoesNotStopTheOthers) {
   bxMPID broken = connectToPeer();
   orvix::testpeer::GameServerPeer other;
-  bxMPID healthy = model_->connect("127.0.0.1", other.port());
-  ASSERT_TRUE(other.accept());
-  expectEvent(NETEVENT_ESTABLISHED, healthy);
+  bxMPID healthy = connectTo(other);
   peer_.closeAbortive();
   expectEvent(NETEVENT_CLOSED, broken);
   std::vector<uint8_t> message = makeMessage(8, {1});

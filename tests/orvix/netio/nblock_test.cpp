@@ -115,9 +115,7 @@ TEST_F(NBlock, BroadcastLimitsAndEmptyTargets) {
 TEST_F(NBlock, BroadcastReachesEveryTargetOnce) {
   bxMPID first = connectToPeer();
   orvix::testpeer::GameServerPeer second;
-  bxMPID other = model_->connect("127.0.0.1", second.port());
-  ASSERT_TRUE(second.accept());
-  expectEvent(orvix::netio::NETEVENT_ESTABLISHED, other);
+  bxMPID other = connectTo(second);
   model_->addBroadcastTarget(first);
   model_->addBroadcastTarget(other);
   uint8_t* payload = nullptr;
@@ -167,9 +165,7 @@ TEST_F(NBlock, CloseTwiceGivesOneEvent) {
 TEST_F(NBlock, PeerClosingGracefullyOrAbortivelyGivesEventZero) {
   for (bool abortive : {false, true}) {
     orvix::testpeer::GameServerPeer peer;
-    bxMPID handle = model_->connect("127.0.0.1", peer.port());
-    ASSERT_TRUE(peer.accept());
-    expectEvent(orvix::netio::NETEVENT_ESTABLISHED, handle);
+    bxMPID handle = connectTo(peer);
     ASSERT_TRUE(peer.sendChunks(makePacket(2, makeMessage(3, {}))));
     EXPECT_EQ(nextRecord().header, 2u);
     abortive ? peer.closeAbortive() : peer.closeGraceful();
@@ -186,9 +182,7 @@ TEST_F(NBlock, FramingErrorsCloseTheConnection) {
   orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
   for (uint32_t header : {16385u, 0u}) {
     orvix::testpeer::GameServerPeer peer;
-    bxMPID handle = model_->connect("127.0.0.1", peer.port());
-    ASSERT_TRUE(peer.accept());
-    expectEvent(orvix::netio::NETEVENT_ESTABLISHED, handle);
+    bxMPID handle = connectTo(peer);
     ASSERT_TRUE(peer.sendChunks(makePacket(header, {1, 2, 3, 4})));
     expectEvent(NETEVENT_CLOSED, handle);
     EXPECT_TRUE(peer.waitClosed());
@@ -211,9 +205,7 @@ TEST_F(NBlock, FramingErrorsCloseTheConnection) {
 TEST_F(NBlock, DestroyedHandlesDropTheirMessages) {
   bxMPID handle = connectToPeer();
   orvix::testpeer::GameServerPeer other;
-  bxMPID live = model_->connect("127.0.0.1", other.port());
-  ASSERT_TRUE(other.accept());
-  expectEvent(orvix::netio::NETEVENT_ESTABLISHED, live);
+  bxMPID live = connectTo(other);
   model_->closeNetInfo(handle);
   expectEvent(NETEVENT_CLOSED, handle);
   model_->postDestroyNetInfo(handle);
