@@ -1,5 +1,6 @@
 // The non-blocking model's send path: buffers queued by the owner, written
 // in order by the send thread.
+#include <chrono>
 #include <cstring>
 
 #include "nblock/net_tcp_nblock.h"
@@ -121,27 +122,39 @@ bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
     if (getNetInfo(handle)) closeNetInfo(handle);
     return false;
   }
-  q5Kernel_ReleaseSemaphore(sendWake_, 1, nullptr);
+  wakeSender();
   return true;
 }
 
 // Waits for new entries, or, while some connection cannot take more bytes,
 // for one of those sockets to take more (at most 1 ms between checks).
+void NetTCPNBlock::wakeSender() {
+  {
+    std::lock_guard<std::mutex> guard(wakeMutex_);
+    wakePending_ = true;
+  }
+  wakeChanged_.notify_one();
+}
+
+void NetTCPNBlock::waitForEntries(uint32_t milliseconds) {
+  std::unique_lock<std::mutex> guard(wakeMutex_);
+  wakeChanged_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return wakePending_; });
+  wakePending_ = false;
+}
+
 unsigned NetTCPNBlock::SendThread(void* argument) {
   auto* model = static_cast<NetTCPNBlock*>(argument);
   LogInfo("[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n");
   std::vector<platform::Socket> blocked;
   for (;;) {
-    platform::Handle waits[2] = {model->sendStop_, model->sendWake_};
     if (blocked.empty()) {
-      if (q5Kernel_WaitForMultipleObjects(2, waits, false, kIdleWaitMs) == platform::WaitObject0)
-        break;
+      model->waitForEntries(kIdleWaitMs);
     } else {
       std::vector<platform::SocketPoll> polls;
       for (platform::Socket socket : blocked) polls.push_back({socket, false, true, false, false, false});
       platform::pollSockets(polls.data(), polls.size(), kBlockedWaitMs);
-      if (q5Kernel_WaitForSingleObject(model->sendStop_, 0) == platform::WaitObject0) break;
     }
+    if (q5Kernel_WaitForSingleObject(model->sendStop_, 0) == platform::WaitObject0) break;
     blocked = model->processToSend();
   }
   LogInfo("[NetTCPNBlock:SendThread]: Other thread terminate our thread!\r\n");
@@ -221,7 +234,7 @@ std::vector<platform::Socket> NetTCPNBlock::processToSend() {
   sendList_.insert(sendList_.begin(), keep.begin(), keep.end());
   for (const SendEntry& entry : keep) sendListBytes_ += entry.buffer->totalBytes();
   // More than one batch was queued: come round again at once.
-  if (keep.empty() && !sendList_.empty()) q5Kernel_ReleaseSemaphore(sendWake_, 1, nullptr);
+  if (keep.empty() && !sendList_.empty()) wakeSender();
   return blocked;
 }
 

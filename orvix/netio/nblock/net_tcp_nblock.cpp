@@ -31,16 +31,15 @@ NetTCPNBlock::NetTCPNBlock() {
   workStop_ = q5Kernel_CreateSemaphore(0, 1);
   workThread_ = q5Kernel_BeginThread(&NetTCPNBlock::WorkThread, 0, this, nullptr);
   sendStop_ = q5Kernel_CreateSemaphore(0, 1);
-  sendWake_ = q5Kernel_CreateSemaphore(0, 1);
   sendThread_ = q5Kernel_BeginThread(&NetTCPNBlock::SendThread, 0, this, nullptr);
 }
 
 NetTCPNBlock::~NetTCPNBlock() {
   q5Kernel_ReleaseSemaphore(sendStop_, 1, nullptr);
+  wakeSender();
   q5Kernel_WaitForSingleObject(sendThread_, platform::Infinite);
   q5Kernel_CloseHandle(sendThread_);
   q5Kernel_CloseHandle(sendStop_);
-  q5Kernel_CloseHandle(sendWake_);
   q5Kernel_ReleaseSemaphore(workStop_, 1, nullptr);
   q5Kernel_WaitForSingleObject(workThread_, platform::Infinite);
   q5Kernel_CloseHandle(workThread_);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,6 +101,9 @@ class NetTCPNBlock : public NetTCP {
   bool onReceive(NetInfoNBlock* info);
   void PostRecv(NetInfoNBlock* info);
   bool addToSendList(const bxMPID& handle, PerIODataSend* buffer);
+  void wakeSender();
+  // Returns once woken, or after the time.
+  void waitForEntries(uint32_t milliseconds);
   std::vector<platform::Socket> processToSend();
   enum class WriteResult { Done, Blocked, Failed };
   WriteResult writeEntry(NetInfoNBlock* info, SendEntry& entry);
@@ -115,7 +120,11 @@ class NetTCPNBlock : public NetTCP {
   platform::Handle workStop_ = 0;
   platform::Handle sendThread_ = 0;
   platform::Handle sendStop_ = 0;
-  platform::Handle sendWake_ = 0;
+  // Wakes the send thread when entries are listed. Not a waitable handle:
+  // every handle wait shares one wake-up in the platform layer.
+  std::mutex wakeMutex_;
+  std::condition_variable wakeChanged_;
+  bool wakePending_ = false;
   std::string listenAddress_;
   uint16_t listenPort_ = 0;
   platform::Socket listenSocket_ = platform::InvalidSocket;
