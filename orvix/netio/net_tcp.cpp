@@ -110,9 +110,13 @@ bool NetTCP::acceptsId(uint16_t id) { return idFilter_ == 0 || idFilter_ == id; 
 
 bool NetTCP::initialize() { return true; }
 
+// A replaced queue is kept until the transport goes: a model's thread may
+// still be writing into it, and what it holds is dropped either way.
 bool NetTCP::createMsgQueue(uint32_t, uint32_t queueBytes) {
-  _pMsgQueue.reset();
-  _pMsgQueue = std::make_unique<tsMemoryQueueEx>(queueBytes);
+  auto queue = std::make_unique<tsMemoryQueueEx>(queueBytes);
+  _pMsgQueue.store(queue.get());
+  if (ownedQueue_) retiredQueues_.push_back(std::move(ownedQueue_));
+  ownedQueue_ = std::move(queue);
   if (!msgSemaphore_) msgSemaphore_ = q5Kernel_CreateSemaphore(0, 1);
   return true;
 }
@@ -132,15 +136,16 @@ void NetTCP::applySocketOptions(platform::Socket socket) {
 }
 
 void NetTCP::postEvent(const bxMPID& handle, NetEvent code) {
-  if (!_pMsgQueue) return;
+  tsMemoryQueueEx* queue = _pMsgQueue.load();
+  if (!queue) return;
   uint8_t payload[3] = {0, 0, code};
   uint32_t header = 3;
-  _pMsgQueue->writePacket(payload, &header, &handle, 1);
+  queue->writePacket(payload, &header, &handle, 1);
   q5Kernel_ReleaseSemaphore(msgSemaphore_, 1, nullptr);
 }
 
 bool NetTCP::queuePacket(const bxMPID& handle, uint32_t header, const uint8_t* payload) {
-  if (_pMsgQueue->writePacket(payload, &header, &handle, 0) == 0) return false;
+  if (_pMsgQueue.load()->writePacket(payload, &header, &handle, 0) == 0) return false;
   q5Kernel_ReleaseSemaphore(msgSemaphore_, 1, nullptr);
   return true;
 }

@@ -23,6 +23,7 @@ constexpr uint32_t kFragmentHeader = 0x80003FFC;
 // connection cannot take more bytes yet.
 constexpr uint32_t kIdleWaitMs = 50;
 constexpr uint32_t kBlockedWaitMs = 1;
+constexpr uint32_t kStallReportMs = 500;
 }  // namespace
 
 PerIODataSend* NetTCPNBlock::broadcast_begin(uint8_t** payload, uint32_t size) {
@@ -147,6 +148,7 @@ unsigned NetTCPNBlock::SendThread(void* argument) {
   LogInfo("[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n");
   std::vector<platform::Socket> blocked;
   for (;;) {
+    uint32_t start = GetTickMs();
     if (blocked.empty()) {
       model->waitForEntries(kIdleWaitMs);
     } else {
@@ -155,6 +157,10 @@ unsigned NetTCPNBlock::SendThread(void* argument) {
       platform::pollSockets(polls.data(), polls.size(), kBlockedWaitMs);
     }
     if (q5Kernel_WaitForSingleObject(model->sendStop_, 0) == platform::WaitObject0) break;
+    // The idle wait is long by design; only a wait for room is a stall.
+    uint32_t waited = GetTickMs() - start;
+    if (!blocked.empty() && waited > kStallReportMs)
+      LogInfo("[NetTCPNBlock::SendThread]SleepEx time:%d\r\n", static_cast<int>(waited));
     blocked = model->processToSend();
   }
   LogInfo("[NetTCPNBlock:SendThread]: Other thread terminate our thread!\r\n");

@@ -50,10 +50,19 @@ void NetTCPNBlock::workTurn() {
     }
   }
   // With nothing to read this is the turn's 1 ms pause.
-  if (platform::pollSockets(polls.data(), polls.size(), kTurnMs) > 0)
-    receiveReady(polls, records);
+  uint32_t start = GetTickMs();
+  int ready = platform::pollSockets(polls.data(), polls.size(), kTurnMs);
+  uint32_t waited = GetTickMs() - start;
+  if (waited > kStallReportMs)
+    LogInfo("[NetTCPNBlock::WorkThread]after SleepEx time:%d------------------------------\r\n",
+            static_cast<int>(waited));
+  if (ready > 0) receiveReady(polls, records);
   processConnecting();
   processAccept();
+  uint32_t elapsed = GetTickMs() - start;
+  if (elapsed > kStallReportMs)
+    LogInfo("[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
+            static_cast<int>(elapsed));
   processDestroys();
   postReceives();
 }

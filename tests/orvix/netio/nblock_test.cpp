@@ -68,6 +68,20 @@ TEST_F(NBlock, ScriptedPacketsInAnyChunking) {
   EXPECT_EQ(model_->getNetInfo(handle)->recvPackets, chunkings.size() * messages.size());
 }
 
+// A new queue replaces the old one while the connection receives; records
+// arrive in the new queue only.
+TEST_F(NBlock, QueueReplacedWhileReceiving) {
+  bxMPID handle = connectToPeer();
+  orvix::netio::tsMemoryQueueEx* old = model_->msgQueue();
+  ASSERT_TRUE(model_->createMsgQueue(4096, 1u << 20));
+  EXPECT_NE(model_->msgQueue(), old);
+  ASSERT_TRUE(peer_.sendChunks(makePacket(3, makeMessage(4, {1}))));
+  auto record = nextRecord();
+  EXPECT_EQ(record.payload, makeMessage(4, {1}));
+  EXPECT_EQ(record.handle, handle);
+  EXPECT_TRUE(old->isEmpty());
+}
+
 TEST_F(NBlock, SendsOnePacketOrFragments) {
   bxMPID handle = connectToPeer();
   auto whole = makeMessage(5, pattern(16378, 1));  // 16380 bytes: one packet

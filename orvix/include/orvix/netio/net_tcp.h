@@ -4,6 +4,7 @@
 // event into one received-message queue, which the owner drains on its own
 // thread. The models derive from NetTCP and are created by class name
 // ("NetTCPNBlock": non-blocking sockets, the client's model).
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -119,7 +120,7 @@ class NetTCP : public orvix::kernel::q5Object {
   static bool isPrivateAddress(uint32_t address);
   static void addrToString(uint32_t address, std::string* text);
 
-  tsMemoryQueueEx* msgQueue() const { return _pMsgQueue.get(); }
+  tsMemoryQueueEx* msgQueue() const { return _pMsgQueue.load(); }
   platform::Handle msgSemaphore() const { return msgSemaphore_; }
   uint16_t modelId() const { return modelId_; }
   uint32_t maxPackSize() const { return maxPackSize_; }
@@ -140,7 +141,9 @@ class NetTCP : public orvix::kernel::q5Object {
 
  private:
   platform::Handle msgSemaphore_ = 0;
-  std::unique_ptr<tsMemoryQueueEx> _pMsgQueue;
+  std::atomic<tsMemoryQueueEx*> _pMsgQueue{nullptr};
+  std::unique_ptr<tsMemoryQueueEx> ownedQueue_;
+  std::vector<std::unique_ptr<tsMemoryQueueEx>> retiredQueues_;
   std::list<bxMPID> broadcastTargets_;
   orvix::kernel::LockCS lock_;
   uint32_t maxPackSize_ = kMaxPackSize;
