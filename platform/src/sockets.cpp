@@ -168,16 +168,16 @@ long receiveBytes(Socket socket, void* buffer, size_t size) {
 }
 
 long sendBytes(Socket socket, const void* data, size_t size) {
-  SocketPiece piece{data, size};
-  return sendPieces(socket, &piece, 1);
+  SocketSlice slice{data, size};
+  return sendSlices(socket, &slice, 1);
 }
 
-long sendPieces(Socket socket, const SocketPiece* pieces, size_t count) {
+long sendSlices(Socket socket, const SocketSlice* slices, size_t count) {
   iovec vectors[16];
   if (count > 16) count = 16;
   for (size_t i = 0; i < count; ++i) {
-    vectors[i].iov_base = const_cast<void*>(pieces[i].data);
-    vectors[i].iov_len = pieces[i].size;
+    vectors[i].iov_base = const_cast<void*>(slices[i].data);
+    vectors[i].iov_len = slices[i].size;
   }
   msghdr message{};
   message.msg_iov = vectors;

@@ -78,16 +78,16 @@ bool NetTCPNBlock::send_big(const bxMPID& handle, const void* message, uint32_t 
   const auto* bytes = static_cast<const uint8_t*>(message);
   uint32_t dataLength = size - 2;
   for (uint32_t offset = 0; offset < dataLength || offset == 0; offset += kFragmentData) {
-    uint32_t piece = std::min(kFragmentData, dataLength - offset);
-    bool last = offset + piece >= dataLength;
+    uint32_t slice = std::min(kFragmentData, dataLength - offset);
+    bool last = offset + slice >= dataLength;
     uint8_t* payload = nullptr;
-    PerIODataSend* buffer = broadcast_begin(&payload, piece + 2);
+    PerIODataSend* buffer = broadcast_begin(&payload, slice + 2);
     if (!buffer) {
       LogError("[NetTCPNBlock::_send_big]can't get mem to send data\r\n");
       return false;
     }
     std::memcpy(payload, bytes, 2);
-    std::memcpy(payload + 2, bytes + 2 + offset, piece);
+    std::memcpy(payload + 2, bytes + 2 + offset, slice);
     if (!last) buffer->packetHeader = kFragmentHeader;
     if (!send_end(handle, buffer)) {
       LogError("[NetTCPNBlock::_send_big]send end failed\r\n");

@@ -85,12 +85,12 @@ bool peerAddress(Socket socket, uint32_t* address, uint16_t* port);
 // Writes never raise a signal on a closed connection.
 long receiveBytes(Socket socket, void* buffer, size_t size);
 long sendBytes(Socket socket, const void* data, size_t size);
-// Scatter-gather write of count pieces.
-struct SocketPiece {
+// Scatter-gather write of count slices.
+struct SocketSlice {
   const void* data;
   size_t size;
 };
-long sendPieces(Socket socket, const SocketPiece* pieces, size_t count);
+long sendSlices(Socket socket, const SocketSlice* slices, size_t count);
 
 // Readiness poll. Each entry asks for reading and/or writing; the results say
 // what is ready (errors and hang-ups count as both, so the next call finds

@@ -86,7 +86,7 @@ TEST_F(NBlock, SendsOnePacketOrFragments) {
   bxMPID handle = connectToPeer();
   auto whole = makeMessage(5, pattern(16378, 1));  // 16380 bytes: one packet
   auto split = makeMessage(6, pattern(16379, 2));  // 16381: two fragments
-  auto exact = makeMessage(7, pattern(32756, 3));  // two full pieces
+  auto exact = makeMessage(7, pattern(32756, 3));  // two full fragments
   ASSERT_TRUE(model_->send(handle, whole.data(), static_cast<uint32_t>(whole.size())));
   ASSERT_TRUE(model_->send(handle, split.data(), static_cast<uint32_t>(split.size())));
   ASSERT_TRUE(model_->send(handle, exact.data(), static_cast<uint32_t>(exact.size())));
