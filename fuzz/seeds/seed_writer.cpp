@@ -289,6 +289,25 @@ void itemSeeds() {
                    42));
 }
 
+// Packets as the game server writes them: small messages, a fragment run and
+// a largest packet; the first byte picks the chunking. The queue's seed
+// writes both sizes of record and reads with short and long buffers.
+void networkSeeds() {
+  auto packet = [](Bytes& out, uint32_t header, uint32_t length) {
+    putU32(out, header);
+    for (uint32_t i = 0; i < length; ++i) out.push_back(static_cast<uint8_t>(i * 13));
+  };
+  Bytes stream{7};
+  packet(stream, 2, 2);
+  packet(stream, 40, 40);
+  packet(stream, 0x80003FFC, 16380);
+  packet(stream, 3, 3);
+  packet(stream, 16384, 16384);
+  seed("fuzz_framing", "packets", stream);
+  seed("fuzz_message_queue", "records",
+       Bytes{1, 40, 1, 0, 3, 0x40, 0, 0, 20, 0, 1, 200, 1, 2, 5, 0, 0, 0, 0, 0xFF, 0, 7, 0x10, 0});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,5 +326,6 @@ int main(int argc, char** argv) {
   itemSeeds();
   appearSeeds();
   itemExSeeds();
+  networkSeeds();
   return 0;
 }

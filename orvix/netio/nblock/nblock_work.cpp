@@ -1,0 +1,222 @@
+// The non-blocking model's work thread: connects, accepts, receives and the
+// destruction of closed connections.
+#include <algorithm>
+
+#include "nblock/net_tcp_nblock.h"
+#include "orvix/kernel/clock.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/threads.h"
+
+namespace orvix::netio {
+
+using orvix::kernel::GetTickMs;
+using orvix::kernel::LogError;
+using orvix::kernel::LogInfo;
+using orvix::kernel::ScopedLock;
+
+namespace {
+constexpr int kTurnMs = 1;
+constexpr uint32_t kStallReportMs = 200;
+}  // namespace
+
+unsigned NetTCPNBlock::WorkThread(void* argument) {
+  auto* model = static_cast<NetTCPNBlock*>(argument);
+  LogInfo("[NetTCPNBlock:WorkThread]: Begin nblock work thread.\r\n");
+  uint32_t t = GetTickMs();
+  while (q5Kernel_WaitForSingleObject(model->workStop_, 0) == platform::WaitTimeout) {
+    model->workTurn();
+    uint32_t now = GetTickMs();
+    if (now - t > kStallReportMs)
+      LogInfo("[NetTCPNBlock::WorkThread]frame time:%d---------------------------------\r\n",
+              static_cast<int>(now - t));
+    t = now;
+  }
+  LogInfo("[NetTCPNBlock:WorkThread]: Other thread terminate our thread!\r\n");
+  return 0;
+}
+
+// One turn: wait up to 1 ms for any connection to become readable, read what
+// arrived, then complete connects and accepts and destroy closed records.
+void NetTCPNBlock::workTurn() {
+  std::vector<NetInfoNBlock*> records;
+  std::vector<platform::SocketPoll> polls;
+  {
+    ScopedLock guard(connectionsLock_);
+    for (const bxMPID& handle : connections_) {
+      auto* info = static_cast<NetInfoNBlock*>(getNetInfo(handle));
+      if (!info || !info->receiving || info->state == NETINFO_CLOSED) continue;
+      records.push_back(info);
+      polls.push_back({info->heldSocket, true, false, false, false, false});
+    }
+  }
+  // With nothing to read this is the turn's 1 ms pause.
+  uint32_t start = GetTickMs();
+  int ready = platform::pollSockets(polls.data(), polls.size(), kTurnMs);
+  uint32_t waited = GetTickMs() - start;
+  if (waited > kStallReportMs)
+    LogInfo("[NetTCPNBlock::WorkThread]after SleepEx time:%d------------------------------\r\n",
+            static_cast<int>(waited));
+  if (ready > 0) receiveReady(polls, records);
+  processConnecting();
+  processAccept();
+  uint32_t elapsed = GetTickMs() - start;
+  if (elapsed > kStallReportMs)
+    LogInfo("[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
+            static_cast<int>(elapsed));
+  processDestroys();
+  postReceives();
+}
+
+// A readable connection is read until it has nothing more (at most a few
+// receives, so one busy connection cannot starve the others).
+void NetTCPNBlock::receiveReady(std::vector<platform::SocketPoll>& polls,
+                                const std::vector<NetInfoNBlock*>& records) {
+  constexpr int kReceivesPerTurn = 8;
+  for (size_t i = 0; i < polls.size(); ++i) {
+    if (!polls[i].readable) continue;
+    for (int n = 0; n < kReceivesPerTurn; ++n)
+      if (!records[i]->receiving || records[i]->state == NETINFO_CLOSED || !onReceive(records[i]))
+        break;
+  }
+}
+
+// Reads what fits in the record's buffer and runs the framing; true when a
+// full-sized read suggests more is waiting. A receive never asks for more
+// than the room left behind an incomplete packet.
+bool NetTCPNBlock::onReceive(NetInfoNBlock* info) {
+  size_t room = kRecvBufferSize - static_cast<size_t>(info->recvWritePos - info->recvBuffer);
+  size_t ask = std::min<size_t>(room, kMaxPackSize);
+  long n = platform::receiveBytes(info->heldSocket, info->recvWritePos, ask);
+  if (n < 0 && platform::lastSocketError() == platform::SocketWouldBlock) return false;
+  if (n <= 0) {
+    int code = n == 0 ? 0 : platform::lastSocketError();
+    if (info->state != NETINFO_CLOSED) {
+      LogError("[NetTCPNBlock:OnIORecvComplete]: recv failed.\r\n");
+      if (code != 0) socketError("[NetTCPNBlock:OnIORecvComplete]: recv failed.", code);
+    }
+    closeNetInfo(info->handle);
+    info->receiving = 0;
+    return false;
+  }
+  // Counted, and the state moved on, before the framing hands the messages
+  // on: the owner that sees a message sees both.
+  receiveStatistics(static_cast<uint32_t>(n));
+  if (info->state == NETINFO_CONNECTED) info->state = NETINFO_RECEIVING;
+  if (!combineLogicMessage(this, info, static_cast<int32_t>(n))) {
+    LogError("[NetTCPNBlock::OnIORecvComplete]: combineLogicMessage failed.\r\n");
+    closeNetInfo(info->handle);
+    info->receiving = 0;
+    return false;
+  }
+  return static_cast<size_t>(n) == ask;
+}
+
+void NetTCPNBlock::PostRecv(NetInfoNBlock* info) {
+  info->recvPosted = 1;
+  if (info->state == NETINFO_CLOSED) return;
+  info->receiving = 1;
+}
+
+void NetTCPNBlock::processConnecting() {
+  std::vector<std::pair<bxMPID, uint32_t>> pending;
+  {
+    ScopedLock guard(connectingLock_);
+    pending.assign(pendingConnects_.begin(), pendingConnects_.end());
+  }
+  if (pending.empty()) return;
+  std::vector<platform::SocketPoll> polls;
+  std::vector<NetInfoNBlock*> records;
+  for (const auto& entry : pending) {
+    auto* info = static_cast<NetInfoNBlock*>(getNetInfo(entry.first));
+    records.push_back(info);
+    platform::Socket socket = info && info->state != NETINFO_CLOSED ? info->heldSocket : -1;
+    polls.push_back({socket, false, true, false, false, false});
+  }
+  platform::pollSockets(polls.data(), polls.size(), 0);
+  uint32_t now = GetTickMs();
+  std::vector<bxMPID> done;
+  for (size_t i = 0; i < pending.size(); ++i) {
+    NetInfoNBlock* info = records[i];
+    const bxMPID& handle = pending[i].first;
+    if (!info || info->state == NETINFO_CLOSED) {
+      done.push_back(handle);  // closed by the owner meanwhile
+      continue;
+    }
+    bool timedOut = now - pending[i].second >= connectTimeoutMs_;
+    if (!polls[i].writable && !timedOut) continue;
+    done.push_back(handle);
+    int code = polls[i].writable ? platform::pendingSocketError(info->heldSocket) : 0;
+    if (polls[i].writable && code == 0) {
+      info->state = NETINFO_CONNECTED;
+      {
+        ScopedLock guard(connectionsLock_);
+        connections_.insert(handle);
+      }
+      postEvent(handle, NETEVENT_ESTABLISHED);
+      PostRecv(info);
+      if (firstConnectTick_.load() == 0) firstConnectTick_.store(this->now());
+      continue;
+    }
+    if (!polls[i].writable)
+      LogError("[NetTCPNBlock::processConnecting]connect timed out after %u ms.\r\n",
+               now - pending[i].second);
+    ScopedLock guard(connectionsLock_);
+    if (info->state == NETINFO_CLOSED) continue;
+    info->state = NETINFO_CLOSED;
+    platform::shutdownSocket(info->heldSocket);
+    info->socket = platform::InvalidSocket;
+    postEvent(handle, NETEVENT_CONNECT_FAILED);
+  }
+  ScopedLock guard(connectingLock_);
+  for (const bxMPID& handle : done) pendingConnects_.erase(handle);
+}
+
+void NetTCPNBlock::processAccept() {
+  ScopedLock guard(listenLock_);
+  if (listenSocket_ == platform::InvalidSocket) return;
+  platform::SocketPoll poll{listenSocket_, true, false, false, false, false};
+  int ready = platform::pollSockets(&poll, 1, 0);
+  if (ready < 0 || poll.failed) {
+    postEvent(bxMPID{}, NETEVENT_LISTEN_ENDED);
+    listen_stop();
+    return;
+  }
+  if (!poll.readable) return;
+  uint32_t address = 0;
+  uint16_t port = 0;
+  platform::Socket socket = platform::acceptSocket(listenSocket_, &address, &port);
+  if (socket == platform::InvalidSocket) return;
+  bxMPID handle = _createNetInfo(socket);
+  auto* info = static_cast<NetInfoNBlock*>(getNetInfo(handle));
+  if (!info) return;
+  {
+    ScopedLock connectionsGuard(connectionsLock_);
+    connections_.insert(handle);
+    info->state = NETINFO_CONNECTED;
+    postEvent(handle, NETEVENT_ESTABLISHED);
+  }
+  PostRecv(info);
+  if (firstConnectTick_.load() == 0) firstConnectTick_.store(now());
+  std::string peer;
+  addrToString(address, &peer);
+  LogInfo("NetTCPNBlock::(%s:%d) accept connection from(%s:%d) new socket=%d\r\n",
+          listenAddress_.c_str(), listenPort_, peer.c_str(), port, socket);
+}
+
+// Records the owner gave up are destroyed here, where no read is under way.
+void NetTCPNBlock::processDestroys() {
+  ScopedLock guard(destroyLock_);
+  for (const bxMPID& handle : pendingDestroys_) destroyNetInfo(handle);
+  pendingDestroys_.clear();
+}
+
+void NetTCPNBlock::postReceives() {
+  if (overloaded_ == 1) return;
+  ScopedLock guard(connectionsLock_);
+  for (const bxMPID& handle : connections_) {
+    auto* info = static_cast<NetInfoNBlock*>(getNetInfo(handle));
+    if (info && info->recvPosted == 0) PostRecv(info);
+  }
+}
+
+}  // namespace orvix::netio

@@ -1,0 +1,27 @@
+// The transport models join the object factory under their class names.
+#include <gtest/gtest.h>
+
+#include "nblock/net_tcp_nblock.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+
+namespace {
+
+TEST(NetIOInit, ClientModelIsCreatedByClassName) {
+  q5Kernel_GetKernelServer()->Initialize();  // false when already done
+  EXPECT_TRUE(orvix::netio::NetIO_Init());
+  EXPECT_TRUE(orvix::netio::NetTCP::initialize());
+  orvix::kernel::AutorefObject object = q5Kernel_CreateObject("NetTCPNBlock");
+  auto* model = dynamic_cast<orvix::netio::NetTCPNBlock*>(object.get());
+  ASSERT_NE(model, nullptr);
+  EXPECT_STREQ(model->GetClassName(), "NetTCPNBlock");
+  // The model's table adds nothing of its own: lookups fall through to the
+  // object's attributes.
+  auto& table = orvix::netio::NetTCPNBlock_ScriptInterface::instance();
+  EXPECT_EQ(table.GetAttribCount(),
+            orvix::kernel::q5Object::q5Object_ScriptInterface::Instance().GetAttribCount());
+  EXPECT_NE(table.GetAttribAccessor("ClassName"), nullptr);
+  EXPECT_EQ(q5Kernel_CreateObject("NetTCPNoSuchModel").get(), nullptr);
+}
+
+}  // namespace
