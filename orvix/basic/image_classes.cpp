@@ -1,0 +1,31 @@
+#include "orvix/basic/bmp_codec.h"
+#include "codec_base.h"
+#include "orvix/basic/dds_codec.h"
+#include "orvix/basic/q5_image.h"
+#include "orvix/kernel/flat_objects.h"
+
+namespace orvix::basic {
+namespace {
+
+template <class T>
+orvix::kernel::q5Object* createObject() {
+  return new T;
+}
+void destroyObject(orvix::kernel::q5Object* object) { delete object; }
+
+template <class Codec>
+void registerCodec(const char* className) {
+  q5Kernel_RegisterObjectType(className, &createObject<Codec>, &destroyObject,
+                              &CodecScriptInterface<Codec>());
+}
+
+}  // namespace
+
+void RegisterImageClasses() {
+  q5Kernel_RegisterObjectType("q5Image", &createObject<q5Image>, &destroyObject,
+                              &q5Image::q5Image_ScriptInterface::Instance());
+  registerCodec<IBmpCodec>("IBmpCodec");
+  registerCodec<IDDSCodec>("IDDSCodec");
+}
+
+}  // namespace orvix::basic
