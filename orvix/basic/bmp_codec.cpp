@@ -28,7 +28,7 @@ bool IBmpCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
     return false;
   }
   const uint32_t streamSize = StreamSizeRewound(source);
-  uint8_t head[18] = {};
+  uint8_t head[2] = {};
   if (source->Read(head, 1, 2) != 2) {
     LogInfo("[IBmpCodec::BeginDecode] Invalid bmp file.\n");
     return false;
@@ -37,7 +37,7 @@ bool IBmpCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
     LogInfo("[IBmpCodec::BeginDecode] Not a bmp file.\n");
     return false;
   }
-  uint8_t fields[38] = {};
+  uint8_t fields[52] = {};
   if (source->Read(fields, 1, 16) != 16) {
     LogInfo("[IBmpCodec::BeginDecode] Invalid bmp file.\n");
     return false;

@@ -1,7 +1,10 @@
+#include "orvix/basic/any_codec.h"
 #include "orvix/basic/bmp_codec.h"
 #include "codec_base.h"
 #include "orvix/basic/dds_codec.h"
+#include "orvix/basic/gif_codec.h"
 #include "orvix/basic/q5_image.h"
+#include "orvix/basic/tga_codec.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::basic {
@@ -25,7 +28,10 @@ void RegisterImageClasses() {
   q5Kernel_RegisterObjectType("q5Image", &createObject<q5Image>, &destroyObject,
                               &q5Image::q5Image_ScriptInterface::Instance());
   registerCodec<IBmpCodec>("IBmpCodec");
+  registerCodec<IGifCodec>("IGifCodec");
+  registerCodec<IAnyCodec>("IAnyCodec");
   registerCodec<IDDSCodec>("IDDSCodec");
+  registerCodec<ITgaCodec>("ITgaCodec");
 }
 
 }  // namespace orvix::basic

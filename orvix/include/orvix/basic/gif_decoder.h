@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvix/basic/image_codec.h"
+#include "orvix/basic/pixel_format.h"
 
 namespace orvix::basic {
 
