@@ -119,6 +119,12 @@ bool BaseImage::Init(IRWops* source, uint32_t type) {
     LogInfo("[q5Image::Init] Couldn't create decoder.\n");
     return false;
   }
+  return Init(source, *codec, type);
+}
+
+bool BaseImage::Init(IRWops* source, IImageCodec& codecObject, uint32_t type) {
+  Clear();
+  IImageCodec* codec = &codecObject;
   const char* name = decodeName();
   auto fail = [&] {
     if (name != nullptr)

@@ -30,6 +30,8 @@ class BaseImage {
   bool Init(int32_t width, int32_t height, uint32_t format, const void* pixels);
   // Decodes the stream with the codec of the type.
   bool Init(IRWops* source, uint32_t type);
+  // The same with a codec the caller made; type names the kind in messages.
+  bool Init(IRWops* source, IImageCodec& codec, uint32_t type);
   void Clear();
   uint32_t GetRowBytes() const;
   // Relabels the pixels. A format of another pixel size is refused after its
