@@ -3,6 +3,7 @@
 #include "codec_base.h"
 #include "orvix/basic/dds_codec.h"
 #include "orvix/basic/gif_codec.h"
+#include "orvix/basic/jpeg_codec.h"
 #include "orvix/basic/png_codec.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/basic/tga_codec.h"
@@ -28,6 +29,7 @@ void registerCodec(const char* className) {
 void RegisterImageClasses() {
   q5Kernel_RegisterObjectType("q5Image", &createObject<q5Image>, &destroyObject,
                               &q5Image::q5Image_ScriptInterface::Instance());
+  registerCodec<IJpegCodec>("IJpegCodec");
   registerCodec<IPNGCodec>("IPNGCodec");
   registerCodec<IBmpCodec>("IBmpCodec");
   registerCodec<IGifCodec>("IGifCodec");
