@@ -7,6 +7,7 @@
 #include "orvix/basic/png_codec.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/basic/tga_codec.h"
+#include "orvix/basic/tiff_codec.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::basic {
@@ -33,6 +34,7 @@ void RegisterImageClasses() {
   registerCodec<IPNGCodec>("IPNGCodec");
   registerCodec<IBmpCodec>("IBmpCodec");
   registerCodec<IGifCodec>("IGifCodec");
+  registerCodec<ITiffCodec>("ITiffCodec");
   registerCodec<IAnyCodec>("IAnyCodec");
   registerCodec<IDDSCodec>("IDDSCodec");
   registerCodec<ITgaCodec>("ITgaCodec");
