@@ -21,6 +21,7 @@
 #include "quiet_log.h"
 #include "script/lua_content.h"
 #include "orvix/basic/image_fixtures.h"
+#include "orvix/basic/library_fixtures.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 
@@ -228,6 +229,15 @@ void imageSeeds() {
   seed("fuzz_image_any", "bmp", WriteBmp(rgb, 6, 5));
   seed("fuzz_image_any", "gif", WriteGif("89a", 8, 8, palette, 0, {frame}));
   seed("fuzz_image_any", "tga", WriteTga(rgba, 6, 5, {10, 32}));
+  seed("fuzz_png", "rgba", WritePng(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
+  seed("fuzz_png", "palette", WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));
+  seed("fuzz_png", "grey16", WritePng(3, 5, PNG_COLOR_TYPE_GRAY, 16, rgb));
+  seed("fuzz_jpeg", "rgb", WriteJpeg(6, 5, 3, rgb));
+  seed("fuzz_jpeg", "grey", WriteJpeg(6, 5, 1, Bytes(rgb.begin(), rgb.begin() + 30)));
+  const fs::path tiff = root / "seed.tif";
+  seed("fuzz_tiff", "little", WriteTiff(6, 5, rgba, "l", tiff.string()));
+  seed("fuzz_tiff", "big", WriteTiff(6, 5, rgba, "b", tiff.string()));
+  fs::remove(tiff);
 }
 
 }  // namespace
