@@ -1,6 +1,7 @@
 #include "orvix/basic/dds_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "orvix/basic/block_compress.h"
@@ -42,88 +43,82 @@ Kind kindOf(const uint8_t* h) {
   return KIND_NONE;
 }
 
-struct Rgb {
-  float r, g, b;
-};
-
-Rgb expand(uint32_t c) {
-  return {static_cast<float>((c >> 8) & 0xF8), static_cast<float>((c >> 3) & 0xFC),
-          static_cast<float>((c << 3) & 0xF8)};
-}
-
-uint32_t argb(uint32_t a, float r, float g, float b) {
-  return a << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
-         static_cast<uint32_t>(b);
-}
-
-// The four colours of a colour block; DXT3 and DXT5 always use four.
-void colourPalette(const uint8_t* block, bool threeAllowed, uint32_t palette[4]) {
-  const uint32_t c0 = ReadLE16(block), c1 = ReadLE16(block + 2);
-  const Rgb e0 = expand(c0), e1 = expand(c1);
-  palette[0] = argb(255, e0.r, e0.g, e0.b);
-  palette[1] = argb(255, e1.r, e1.g, e1.b);
+// Endpoint channels shifted up with zero low bits. The thirds are
+// trunc((2a + b + 1) / 3) and the half trunc((a + b) * 0.5): on whole
+// numbers integer division gives exactly those.
+void palette4(uint32_t c0, uint32_t c1, bool threeAllowed, uint32_t palette[4]) {
+  const uint32_t r0 = (c0 >> 8) & 0xF8, g0 = (c0 >> 3) & 0xFC, b0 = (c0 << 3) & 0xF8;
+  const uint32_t r1 = (c1 >> 8) & 0xF8, g1 = (c1 >> 3) & 0xFC, b1 = (c1 << 3) & 0xF8;
+  palette[0] = 0xFF000000 | r0 << 16 | g0 << 8 | b0;
+  palette[1] = 0xFF000000 | r1 << 16 | g1 << 8 | b1;
   if (c0 > c1 || !threeAllowed) {
-    palette[2] = argb(255, (2 * e0.r + e1.r + 1) / 3, (2 * e0.g + e1.g + 1) / 3,
-                      (2 * e0.b + e1.b + 1) / 3);
-    palette[3] = argb(255, (e0.r + 2 * e1.r + 1) / 3, (e0.g + 2 * e1.g + 1) / 3,
-                      (e0.b + 2 * e1.b + 1) / 3);
+    palette[2] = 0xFF000000 | (2 * r0 + r1 + 1) / 3 << 16 | (2 * g0 + g1 + 1) / 3 << 8 |
+                 (2 * b0 + b1 + 1) / 3;
+    palette[3] = 0xFF000000 | (r0 + 2 * r1 + 1) / 3 << 16 | (g0 + 2 * g1 + 1) / 3 << 8 |
+                 (b0 + 2 * b1 + 1) / 3;
   } else {
-    palette[2] = argb(255, (e0.r + e1.r) * 0.5f, (e0.g + e1.g) * 0.5f, (e0.b + e1.b) * 0.5f);
+    palette[2] = 0xFF000000 | (r0 + r1) / 2 << 16 | (g0 + g1) / 2 << 8 | (b0 + b1) / 2;
     palette[3] = 0;
   }
 }
 
-template <class BlockFn>
-void forEachBlock(const uint8_t* blocks, uint32_t blockBytes, uint32_t* pixels, uint32_t width,
-                  uint32_t height, uint32_t stride, BlockFn decodeBlock) {
+// Decodes block after block straight into the pixel rows; colourOffset is
+// where the colour block starts, alpha(block, i) gives pixel i's alpha
+// (or a negative value to keep the palette's).
+template <class AlphaFn>
+void decodeBlocks(const uint8_t* blocks, uint32_t blockBytes, uint32_t colourOffset,
+                  bool threeAllowed, uint32_t* pixels, uint32_t width, uint32_t height,
+                  uint32_t stride, AlphaFn alphaOf) {
   const uint32_t across = std::max(width, 4u) / 4, down = std::max(height, 4u) / 4;
-  for (uint32_t by = 0; by < down; ++by)
+  for (uint32_t by = 0; by < down; ++by) {
+    uint32_t* rows = pixels + uint64_t{by} * 4 * stride;
     for (uint32_t bx = 0; bx < across; ++bx, blocks += blockBytes) {
-      uint32_t block[16];
-      decodeBlock(blocks, block);
-      for (uint32_t r = 0; r < 4; ++r)
-        std::memcpy(pixels + (uint64_t{by} * 4 + r) * stride + bx * 4, block + 4 * r, 16);
+      const uint8_t* colour = blocks + colourOffset;
+      uint32_t palette[4];
+      palette4(ReadLE16(colour), ReadLE16(colour + 2), threeAllowed, palette);
+      uint32_t indices = ReadLE32(colour + 4);
+      uint32_t alphas[16];
+      const bool withAlpha = alphaOf(blocks, alphas);
+      for (uint32_t r = 0; r < 4; ++r) {
+        uint32_t* out = rows + uint64_t{r} * stride + bx * 4;
+        for (uint32_t c = 0; c < 4; ++c, indices >>= 2) {
+          const uint32_t v = palette[indices & 3];
+          out[c] = withAlpha ? (v & 0x00FFFFFF) | alphas[4 * r + c] << 24 : v;
+        }
+      }
     }
-}
-
-void colourBlock(const uint8_t* block, bool threeAllowed, uint32_t out[16]) {
-  uint32_t palette[4];
-  colourPalette(block, threeAllowed, palette);
-  const uint32_t indices = ReadLE32(block + 4);
-  for (int i = 0; i < 16; ++i) out[i] = palette[(indices >> (2 * i)) & 3];
+  }
 }
 
 }  // namespace
 
 void IDDSCodec::DecodeDXT1(const uint8_t* blocks, uint32_t* pixels, uint32_t width,
                            uint32_t height, uint32_t stride) {
-  forEachBlock(blocks, 8, pixels, width, height, stride,
-               [](const uint8_t* b, uint32_t* out) { colourBlock(b, true, out); });
+  decodeBlocks(blocks, 8, 0, true, pixels, width, height, stride,
+               [](const uint8_t*, uint32_t*) { return false; });
 }
 
 void IDDSCodec::DecodeDXT3(const uint8_t* blocks, uint32_t* pixels, uint32_t width,
                            uint32_t height, uint32_t stride) {
-  forEachBlock(blocks, 16, pixels, width, height, stride, [](const uint8_t* b, uint32_t* out) {
-    colourBlock(b + 8, false, out);
-    for (int i = 0; i < 16; ++i) {
-      const uint32_t row = ReadLE16(b + 2 * (i / 4));
-      const uint32_t alpha = ((row >> (4 * (i % 4))) & 0xF) << 4;
-      out[i] = (out[i] & 0x00FFFFFF) | alpha << 24;
-    }
-  });
+  decodeBlocks(blocks, 16, 8, false, pixels, width, height, stride,
+               [](const uint8_t* b, uint32_t* alphas) {
+                 for (int i = 0; i < 16; ++i)
+                   alphas[i] = ((ReadLE16(b + 2 * (i / 4)) >> (4 * (i % 4))) & 0xF) << 4;
+                 return true;
+               });
 }
 
 void IDDSCodec::DecodeDXT5(const uint8_t* blocks, uint32_t* pixels, uint32_t width,
                            uint32_t height, uint32_t stride) {
-  forEachBlock(blocks, 16, pixels, width, height, stride, [](const uint8_t* b, uint32_t* out) {
-    colourBlock(b + 8, false, out);
-    uint32_t alphas[8];
-    Dxt5AlphaPalette(b[0], b[1], alphas);
-    uint64_t bits = 0;
-    for (int i = 5; i >= 0; --i) bits = bits << 8 | b[2 + i];
-    for (int i = 0; i < 16; ++i)
-      out[i] = (out[i] & 0x00FFFFFF) | alphas[(bits >> (3 * i)) & 7] << 24;
-  });
+  decodeBlocks(blocks, 16, 8, false, pixels, width, height, stride,
+               [](const uint8_t* b, uint32_t* alphas) {
+                 uint32_t table[8];
+                 Dxt5AlphaPalette(b[0], b[1], table);
+                 uint64_t bits = 0;
+                 for (int i = 5; i >= 0; --i) bits = bits << 8 | b[2 + i];
+                 for (int i = 0; i < 16; ++i, bits >>= 3) alphas[i] = table[bits & 7];
+                 return true;
+               });
 }
 
 uint32_t IDDSCodec::EncodeGreyDXT1(const uint8_t* grey, uint32_t width, uint32_t height,
@@ -159,10 +154,54 @@ uint32_t IDDSCodec::EncodeGreyDXT1(const uint8_t* grey, uint32_t width, uint32_t
   return static_cast<uint32_t>(out - destination);
 }
 
-bool IDDSCodec::parse(const uint8_t* file, uint32_t size) {
+namespace {
+
+uint64_t unitBytesOf(uint32_t kind) {
+  return kind == KIND_DXT1 ? 8 : kind <= KIND_DXT5 ? 16 : kind == KIND_ARGB8 ? 4
+         : kind == KIND_RGB8 ? 3 : 2;
+}
+
+// One row of uncompressed pixels as 0xAARRGGBB values.
+void convertRow(uint32_t kind, const uint8_t* p, uint32_t width, uint32_t* out) {
+  const uint64_t step = unitBytesOf(kind);
+  for (uint32_t x = 0; x < width; ++x, p += step) {
+    if (kind == KIND_ARGB8) {
+      out[x] = ReadLE32(p);
+    } else if (kind == KIND_RGB8) {
+      out[x] = 0xFF000000 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+    } else if (kind == KIND_R5G6B5) {
+      const uint32_t v = ReadLE16(p);
+      out[x] = 0xFF000000 | (v & 0xF800) << 8 | (v & 0x7E0) << 5 | (v & 0x1F) << 3;
+    } else {  // A1R5G5B5, channels shifted up like R5G6B5
+      const uint32_t v = ReadLE16(p);
+      out[x] = ((v & 0x8000) ? 0xFF000000 : 0) | (v & 0x7C00) << 9 | (v & 0x3E0) << 6 |
+               (v & 0x1F) << 3;
+    }
+  }
+}
+
+bool writePixels(IRWops* out, const uint32_t* row, uint32_t count) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The values' bytes in memory are already blue, green, red, alpha.
+    return out->Write(row, 4, count) == count;
+  }
+  uint8_t bytes[4 * 64];
+  for (uint32_t x = 0; x < count; x += 64) {
+    const uint32_t n = std::min(64u, count - x);
+    for (uint32_t i = 0; i < n; ++i) WriteLE32(bytes + 4 * i, row[x + i]);
+    if (out->Write(bytes, 4, n) != n) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Checks the header and keeps the first level's bytes; the pixels are made
+// as Decode writes them, one band of blocks at a time, so no buffer of the
+// whole image is held twice.
+bool IDDSCodec::parse(IRWops* source, uint32_t size) {
   // A file shorter than its header or its first level is refused.
-  if (size < kHeaderBytes) return false;
-  std::memcpy(header_, file, kHeaderBytes);
+  if (size < kHeaderBytes || source->Read(header_, 1, kHeaderBytes) != kHeaderBytes) return false;
   if (ReadLE32(header_) != kMagic || ReadLE32(header_ + 4) != 124) return false;
   const uint32_t flags = ReadLE32(header_ + 8);
   if ((flags & 0x1) == 0 || (flags & 0x1000) == 0) return false;
@@ -170,42 +209,16 @@ bool IDDSCodec::parse(const uint8_t* file, uint32_t size) {
   if (kind == KIND_NONE || kind == KIND_PALETTE) return false;
   const uint64_t width = ReadLE32(header_ + 16), height = ReadLE32(header_ + 12);
   if (!ImageSizeAllowed(width, height)) return false;
-  const bool compressed = kind <= KIND_DXT5;
-  const uint64_t unitBytes = kind == KIND_DXT1 ? 8 : compressed ? 16
-                             : kind == KIND_ARGB8 ? 4 : kind == KIND_RGB8 ? 3 : 2;
-  const uint64_t levelBytes = compressed
+  const uint64_t unitBytes = unitBytesOf(kind);
+  const uint64_t levelBytes = kind <= KIND_DXT5
       ? std::max<uint64_t>(4, width) / 4 * (std::max<uint64_t>(4, height) / 4) * unitBytes
       : unitBytes * width * height;
   if (kHeaderBytes + levelBytes > size) return false;
-  const uint8_t* level = file + kHeaderBytes;
+  level_.resize(levelBytes);
+  if (source->Read(level_.data(), 1, static_cast<uint32_t>(levelBytes)) != levelBytes) return false;
   width_ = static_cast<uint32_t>(width);
   height_ = static_cast<uint32_t>(height);
   stride_ = std::max(width_, 4u);
-  pixels_.assign(uint64_t{stride_} * std::max(height_, 4u), 0);
-  switch (kind) {
-    case KIND_DXT1: DecodeDXT1(level, pixels_.data(), width_, height_, stride_); break;
-    case KIND_DXT3: DecodeDXT3(level, pixels_.data(), width_, height_, stride_); break;
-    case KIND_DXT5: DecodeDXT5(level, pixels_.data(), width_, height_, stride_); break;
-    default:
-      for (uint32_t y = 0; y < height_; ++y)
-        for (uint32_t x = 0; x < width_; ++x) {
-          const uint8_t* p = level + (uint64_t{y} * width_ + x) * unitBytes;
-          uint32_t value = 0;
-          if (kind == KIND_ARGB8) {
-            value = ReadLE32(p);
-          } else if (kind == KIND_RGB8) {
-            value = 0xFF000000 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-          } else if (kind == KIND_R5G6B5) {
-            const uint32_t v = ReadLE16(p);
-            value = 0xFF000000 | (v & 0xF800) << 8 | (v & 0x7E0) << 5 | (v & 0x1F) << 3;
-          } else {  // A1R5G5B5, channels shifted up like R5G6B5
-            const uint32_t v = ReadLE16(p);
-            value = ((v & 0x8000) ? 0xFF000000 : 0) | (v & 0x7C00) << 9 | (v & 0x3E0) << 6 |
-                    (v & 0x1F) << 3;
-          }
-          pixels_[uint64_t{y} * stride_ + x] = value;
-        }
-  }
   kind_ = kind;
   return true;
 }
@@ -213,34 +226,53 @@ bool IDDSCodec::parse(const uint8_t* file, uint32_t size) {
 bool IDDSCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
   if (source == nullptr || info == nullptr) return false;
   const uint32_t size = StreamSizeRewound(source);
-  std::vector<uint8_t> file(size);
-  const bool ok = size != 0 && source->Read(file.data(), 1, size) == size &&
-                  parse(file.data(), size);
+  const bool ok = size != 0 && parse(source, size);
   info->type = IMAGE_DDS;
   info->width = ok ? width_ : 0;
   info->height = ok ? height_ : 0;
   info->format = PF_BGRA8;
   info->size = ok ? 4 * width_ * height_ : 0;
   info->extra = nullptr;
-  if (!ok) pixels_.clear();
+  if (!ok) level_ = {};
+  decoding_ = ok;
   return ok;
 }
 
 bool IDDSCodec::Decode(IRWops* out, ImageCodecInfo*) {
-  if (out == nullptr || pixels_.empty()) return false;
-  for (uint32_t y = 0; y < height_; ++y) {
-    const uint32_t* row = pixels_.data() + uint64_t{y} * stride_;
-    uint8_t bytes[4 * 64];
-    for (uint32_t x = 0; x < width_; x += 64) {
-      const uint32_t n = std::min(64u, width_ - x);
-      for (uint32_t i = 0; i < n; ++i) WriteLE32(bytes + 4 * i, row[x + i]);
-      if (out->Write(bytes, 4, n) != n) return false;
+  if (out == nullptr || !decoding_) return false;
+  if (kind_ > KIND_DXT5) {
+    std::vector<uint32_t> row(width_);
+    const uint64_t rowBytes = unitBytesOf(kind_) * width_;
+    for (uint32_t y = 0; y < height_; ++y) {
+      convertRow(kind_, level_.data() + rowBytes * y, width_, row.data());
+      if (!writePixels(out, row.data(), width_)) return false;
     }
+    return true;
+  }
+  // Rows of blocks; a partial band at the bottom, past the blocks the level
+  // holds, stays zero.
+  const uint32_t across = stride_ / 4, down = std::max(height_, 4u) / 4;
+  const uint64_t bandBytes = uint64_t{across} * unitBytesOf(kind_);
+  std::vector<uint32_t> band(uint64_t{stride_} * 4, 0);
+  for (uint32_t by = 0; by * 4 < height_; ++by) {
+    if (by < down) {
+      const uint8_t* blocks = level_.data() + bandBytes * by;
+      if (kind_ == KIND_DXT1) DecodeDXT1(blocks, band.data(), width_, 4, stride_);
+      if (kind_ == KIND_DXT3) DecodeDXT3(blocks, band.data(), width_, 4, stride_);
+      if (kind_ == KIND_DXT5) DecodeDXT5(blocks, band.data(), width_, 4, stride_);
+    } else {
+      std::fill(band.begin(), band.end(), 0);
+    }
+    for (uint32_t r = 0; r < 4 && by * 4 + r < height_; ++r)
+      if (!writePixels(out, band.data() + uint64_t{r} * stride_, width_)) return false;
   }
   return true;
 }
 
-void IDDSCodec::EndDecode(ImageCodecInfo*) { pixels_ = {}; }
+void IDDSCodec::EndDecode(ImageCodecInfo*) {
+  level_ = {};
+  decoding_ = false;
+}
 
 bool IDDSCodec::CheckType(IRWops* source) {
   if (source == nullptr) {

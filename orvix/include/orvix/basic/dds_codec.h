@@ -33,13 +33,15 @@ class IDDSCodec : public IImageCodec {
                                  uint8_t* destination);
 
  private:
-  bool parse(const uint8_t* file, uint32_t size);
+  bool parse(IRWops* source, uint32_t size);
 
   uint8_t header_[128] = {};
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   uint32_t stride_ = 0;  // pixels per row of the buffer (at least 4)
-  std::vector<uint32_t> pixels_;
+  std::vector<uint8_t> level_;  // the first level while decoding
+  std::vector<uint32_t> pixels_;  // the pixels while encoding
+  bool decoding_ = false;
   std::vector<uint8_t> grey_;
   uint32_t kind_ = 0;
 };
