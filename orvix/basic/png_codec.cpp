@@ -41,6 +41,13 @@ void readFromStream(png_structp png, png_bytep data, size_t length) {
     png_error(png, "read past the end of the stream");
 }
 
+// The read function once the state's stream names the output.
+void readFromSource(png_structp png, png_bytep data, size_t length) {
+  auto* stream = static_cast<IRWops*>(png_get_io_ptr(png));
+  if (length > UINT32_MAX || stream->Read(data, 1, static_cast<uint32_t>(length)) != length)
+    png_error(png, "read past the end of the stream");
+}
+
 void appendToBuffer(png_structp png, png_bytep data, size_t length) {
   auto* state = static_cast<PngState*>(png_get_io_ptr(png));
   if (state->length + length > state->capacity) {
@@ -110,14 +117,29 @@ int readHeader(PngState* s, uint64_t streamSize) {
   return 0;
 }
 
-int readImage(PngState* s) {
+// Reads the image and writes rows of rowBytes to the state's stream: row by
+// row through one buffer, or, for an interlaced file, through a buffer of
+// the whole image. 0 success, 1 library error, 3 short write.
+int readImage(PngState* s, uint32_t rowBytes) {
   if (setjmp(png_jmpbuf(s->png))) return 1;
   const size_t height = static_cast<size_t>(s->height);
-  s->pixels = static_cast<uint8_t*>(std::malloc(s->rowBytes * height));
-  s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+  const bool interlaced = png_get_interlace_type(s->png, s->info) != PNG_INTERLACE_NONE;
+  const size_t rowsHeld = interlaced ? height : 1;
+  s->pixels = static_cast<uint8_t*>(std::malloc(s->rowBytes * rowsHeld));
+  s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * rowsHeld));
   if (s->pixels == nullptr || s->rows == nullptr) return 1;
-  for (size_t y = 0; y < height; ++y) s->rows[y] = s->pixels + y * s->rowBytes;
-  png_read_image(s->png, s->rows);
+  for (size_t y = 0; y < rowsHeld; ++y) s->rows[y] = s->pixels + y * s->rowBytes;
+  if (interlaced) {
+    png_read_image(s->png, s->rows);
+    png_read_end(s->png, nullptr);
+    for (size_t y = 0; y < height; ++y)
+      if (s->stream->Write(s->rows[y], 1, rowBytes) != rowBytes) return 3;
+    return 0;
+  }
+  for (size_t y = 0; y < height; ++y) {
+    png_read_row(s->png, s->rows[0], nullptr);
+    if (s->stream->Write(s->rows[0], 1, rowBytes) != rowBytes) return 3;
+  }
   png_read_end(s->png, nullptr);
   return 0;
 }
@@ -230,18 +252,24 @@ bool IPNGCodec::Decode(IRWops* out, ImageCodecInfo*) {
     return false;
   }
   PngState* s = state_;
-  if (readImage(s) != 0) {
+  // The source stream is only read from here on: the state's stream now
+  // names the output for the rows, and the read function keeps its own.
+  const uint32_t rowBytes = static_cast<uint32_t>(s->bitDepth / 8 * s->components * s->width);
+  IRWops* source = s->stream;
+  s->stream = out;
+  png_set_read_fn(s->png, source, readFromSource);
+  const int result = readImage(s, rowBytes);
+  s->stream = source;
+  if (result == 3) {
+    LogInfo("[IPNGCodec::Decode] IO error.\n");
+    return false;
+  }
+  if (result != 0) {
     LogInfo("[IPNGCodec::Decode] Decode failed.\n");
     destroyRead(s);
     decoding_ = false;
     return false;
   }
-  const uint32_t rowBytes = static_cast<uint32_t>(s->bitDepth / 8 * s->components * s->width);
-  for (int32_t y = 0; y < s->height; ++y)
-    if (out->Write(s->rows[y], 1, rowBytes) != rowBytes) {
-      LogInfo("[IPNGCodec::Decode] IO error.\n");
-      return false;
-    }
   return true;
 }
 

@@ -27,6 +27,9 @@ TEST_F(PngCodec, DecodesEveryAcceptedColourType) {
     auto image = Decode(WritePng(w, h, c.colourType, c.depth, data), IMAGE_PNG);
     ASSERT_EQ(image->getFormat(), c.format) << c.colourType;
     EXPECT_EQ(Pixels(*image), data) << c.colourType;
+    // Interlaced files are read whole before their rows go out.
+    auto interlaced = Decode(WritePng(w, h, c.colourType, c.depth, data, {}, {}, true), IMAGE_PNG);
+    EXPECT_EQ(Pixels(*interlaced), data) << c.colourType;
   }
 }
 
