@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "orvix/basic/base_image.h"
-#include "orvix/basic/q5_image.h"
 #include "orvix/basic/library_fixtures.h"
+#include "orvix/basic/q5_image.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "timing_reporter.h"
@@ -56,8 +56,9 @@ const Bytes& DdsFile(bool dxt5) {
       blocks1.insert(blocks1.end(), block.begin(), block.begin() + 8);
       blocks5.insert(blocks5.end(), block.begin(), block.end());
     }
-    return std::array<Bytes, 2>{orvix::test::WriteDds(kSize, kSize, orvix::test::kDdsDXT1, blocks1),
-                                orvix::test::WriteDds(kSize, kSize, orvix::test::kDdsDXT5, blocks5)};
+    return std::array<Bytes, 2>{
+        orvix::test::WriteDds(kSize, kSize, orvix::test::kDdsDXT1, blocks1),
+        orvix::test::WriteDds(kSize, kSize, orvix::test::kDdsDXT5, blocks5)};
   }();
   return files[dxt5 ? 1 : 0];
 }

@@ -59,9 +59,12 @@ inline void FuzzImageDecoder(const uint8_t* data, size_t size, uint32_t type, in
   if (!codec) __builtin_trap();
   const uint32_t bytes = static_cast<uint32_t>(first.getDataSize());
   orvix::kernel::IRWopsMem in(first.getData(), bytes);
-  orvix::basic::ImageCodecInfo info{uint32_t(encodeAs), uint32_t(first.getWidth()),
-                                    uint32_t(first.getHeight()), uint32_t(first.getFormat()),
-                                    bytes, nullptr};
+  orvix::basic::ImageCodecInfo info{uint32_t(encodeAs),
+                                    uint32_t(first.getWidth()),
+                                    uint32_t(first.getHeight()),
+                                    uint32_t(first.getFormat()),
+                                    bytes,
+                                    nullptr};
   std::vector<uint8_t> file(uint64_t(bytes) * 2 + 1024);
   orvix::kernel::IRWopsMem out(file.data(), static_cast<uint32_t>(file.size()));
   if (!codec->BeginEncode(&in, &info) || !codec->Encode(&out, &info)) __builtin_trap();

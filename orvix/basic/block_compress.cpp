@@ -25,8 +25,7 @@ Fields fieldsOf(uint32_t c) {
 }
 
 uint32_t workPixel(uint32_t a, const Fields& f) {
-  return a << 24 | scaleRounded(f.r, 31) << 16 | scaleRounded(f.g, 63) << 8 |
-         scaleRounded(f.b, 31);
+  return a << 24 | scaleRounded(f.r, 31) << 16 | scaleRounded(f.g, 63) << 8 | scaleRounded(f.b, 31);
 }
 
 void readBackColours(const uint8_t* block, bool threeAllowed, uint32_t out[16]) {
@@ -34,13 +33,12 @@ void readBackColours(const uint8_t* block, bool threeAllowed, uint32_t out[16]) 
   const Fields f0 = fieldsOf(c0), f1 = fieldsOf(c1);
   uint32_t palette[4] = {workPixel(255, f0), workPixel(255, f1), 0, 0};
   if (c0 > c1 || !threeAllowed) {
-    palette[2] = workPixel(255, {(2 * f0.r + f1.r) / 3, (2 * f0.g + f1.g) / 3,
-                                 (2 * f0.b + f1.b) / 3});
-    palette[3] = workPixel(255, {(f0.r + 2 * f1.r) / 3, (f0.g + 2 * f1.g) / 3,
-                                 (f0.b + 2 * f1.b) / 3});
+    palette[2] =
+        workPixel(255, {(2 * f0.r + f1.r) / 3, (2 * f0.g + f1.g) / 3, (2 * f0.b + f1.b) / 3});
+    palette[3] =
+        workPixel(255, {(f0.r + 2 * f1.r) / 3, (f0.g + 2 * f1.g) / 3, (f0.b + 2 * f1.b) / 3});
   } else {
-    palette[2] = workPixel(255, {(f0.r + f1.r) * 0.5f, (f0.g + f1.g) * 0.5f,
-                                 (f0.b + f1.b) * 0.5f});
+    palette[2] = workPixel(255, {(f0.r + f1.r) * 0.5f, (f0.g + f1.g) * 0.5f, (f0.b + f1.b) * 0.5f});
   }
   const uint32_t indices = ReadLE32(block + 4);
   for (int i = 0; i < 16; ++i) out[i] = palette[(indices >> (2 * i)) & 3];
@@ -70,8 +68,8 @@ struct Block {
   uint8_t p[16][4];
 };
 
-Block takeBlock(const uint8_t* pixels, uint32_t pitch, uint32_t width, uint32_t height,
-                uint32_t bx, uint32_t by) {
+Block takeBlock(const uint8_t* pixels, uint32_t pitch, uint32_t width, uint32_t height, uint32_t bx,
+                uint32_t by) {
   Block block;
   for (uint32_t r = 0; r < 4; ++r)
     for (uint32_t c = 0; c < 4; ++c) {
@@ -176,7 +174,8 @@ void compressDxt1Block(const Block& block, uint8_t* out) {
 void compressDxt3Block(const Block& block, uint8_t* out) {
   for (int r = 0; r < 4; ++r) {
     uint32_t word = 0;
-    for (int c = 0; c < 4; ++c) word |= static_cast<uint32_t>(block.p[4 * r + c][3] >> 4) << (4 * c);
+    for (int c = 0; c < 4; ++c)
+      word |= static_cast<uint32_t>(block.p[4 * r + c][3] >> 4) << (4 * c);
     WriteLE16(out + 2 * r, word);
   }
   int first = 0, second = 1;
@@ -289,8 +288,7 @@ void ReadBackDXT5(uint8_t* destination, uint32_t destinationPitch, const uint8_t
 
 uint32_t CompressDXT1(uint8_t* destination, uint32_t destinationPitch, const uint8_t* pixels,
                       uint32_t sourcePitch, uint32_t width, uint32_t height) {
-  compress(destination, destinationPitch, pixels, sourcePitch, width, height, 8,
-           compressDxt1Block);
+  compress(destination, destinationPitch, pixels, sourcePitch, width, height, 8, compressDxt1Block);
   return width * height / 2;
 }
 

@@ -14,7 +14,9 @@ using orvix::kernel::LogInfo;
 namespace {
 constexpr uint32_t kHeaderBytes = 54;
 
-uint32_t strideOf(uint64_t rowBytes) { return static_cast<uint32_t>((rowBytes + 3) & ~uint64_t{3}); }
+uint32_t strideOf(uint64_t rowBytes) {
+  return static_cast<uint32_t>((rowBytes + 3) & ~uint64_t{3});
+}
 }  // namespace
 
 bool IBmpCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
@@ -82,7 +84,8 @@ bool IBmpCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
   // Sizes in 64 bits, within the pixel limit and within the stream's bytes.
   const uint64_t rowBytes = 3 * static_cast<uint64_t>(width < 0 ? 0 : width);
   const uint64_t stride = strideOf(rowBytes);
-  if (width <= 0 || !ImageSizeAllowed(static_cast<uint64_t>(width), static_cast<uint64_t>(height)) ||
+  if (width <= 0 ||
+      !ImageSizeAllowed(static_cast<uint64_t>(width), static_cast<uint64_t>(height)) ||
       uint64_t{dataOffset} + stride * static_cast<uint64_t>(height) > streamSize) {
     LogInfo("[IBmpCodec::BeginDecode] Invalid bmp file.\n");
     return false;

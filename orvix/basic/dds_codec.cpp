@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "orvix/basic/block_compress.h"
 #include "codec_base.h"
+#include "orvix/basic/block_compress.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/kernel/logger.h"
 
@@ -18,8 +18,17 @@ namespace {
 constexpr uint32_t kMagic = 0x20534444;  // "DDS "
 constexpr uint32_t kHeaderBytes = 128;
 
-enum Kind { KIND_DXT1, KIND_DXT3, KIND_DXT5, KIND_ARGB8, KIND_RGB8, KIND_A1RGB5, KIND_R5G6B5,
-            KIND_PALETTE, KIND_NONE };
+enum Kind {
+  KIND_DXT1,
+  KIND_DXT3,
+  KIND_DXT5,
+  KIND_ARGB8,
+  KIND_RGB8,
+  KIND_A1RGB5,
+  KIND_R5G6B5,
+  KIND_PALETTE,
+  KIND_NONE
+};
 
 uint32_t fourCC(const char* code) { return ReadLE32(reinterpret_cast<const uint8_t*>(code)); }
 
@@ -92,14 +101,14 @@ void decodeBlocks(const uint8_t* blocks, uint32_t blockBytes, uint32_t colourOff
 
 }  // namespace
 
-void IDDSCodec::DecodeDXT1(const uint8_t* blocks, uint32_t* pixels, uint32_t width,
-                           uint32_t height, uint32_t stride) {
+void IDDSCodec::DecodeDXT1(const uint8_t* blocks, uint32_t* pixels, uint32_t width, uint32_t height,
+                           uint32_t stride) {
   decodeBlocks(blocks, 8, 0, true, pixels, width, height, stride,
                [](const uint8_t*, uint32_t*) { return false; });
 }
 
-void IDDSCodec::DecodeDXT3(const uint8_t* blocks, uint32_t* pixels, uint32_t width,
-                           uint32_t height, uint32_t stride) {
+void IDDSCodec::DecodeDXT3(const uint8_t* blocks, uint32_t* pixels, uint32_t width, uint32_t height,
+                           uint32_t stride) {
   decodeBlocks(blocks, 16, 8, false, pixels, width, height, stride,
                [](const uint8_t* b, uint32_t* alphas) {
                  for (int i = 0; i < 16; ++i)
@@ -108,8 +117,8 @@ void IDDSCodec::DecodeDXT3(const uint8_t* blocks, uint32_t* pixels, uint32_t wid
                });
 }
 
-void IDDSCodec::DecodeDXT5(const uint8_t* blocks, uint32_t* pixels, uint32_t width,
-                           uint32_t height, uint32_t stride) {
+void IDDSCodec::DecodeDXT5(const uint8_t* blocks, uint32_t* pixels, uint32_t width, uint32_t height,
+                           uint32_t stride) {
   decodeBlocks(blocks, 16, 8, false, pixels, width, height, stride,
                [](const uint8_t* b, uint32_t* alphas) {
                  uint32_t table[8];
@@ -157,8 +166,11 @@ uint32_t IDDSCodec::EncodeGreyDXT1(const uint8_t* grey, uint32_t width, uint32_t
 namespace {
 
 uint64_t unitBytesOf(uint32_t kind) {
-  return kind == KIND_DXT1 ? 8 : kind <= KIND_DXT5 ? 16 : kind == KIND_ARGB8 ? 4
-         : kind == KIND_RGB8 ? 3 : 2;
+  return kind == KIND_DXT1    ? 8
+         : kind <= KIND_DXT5  ? 16
+         : kind == KIND_ARGB8 ? 4
+         : kind == KIND_RGB8  ? 3
+                              : 2;
 }
 
 // One row of uncompressed pixels as 0xAARRGGBB values.
@@ -174,8 +186,8 @@ void convertRow(uint32_t kind, const uint8_t* p, uint32_t width, uint32_t* out) 
       out[x] = 0xFF000000 | (v & 0xF800) << 8 | (v & 0x7E0) << 5 | (v & 0x1F) << 3;
     } else {  // A1R5G5B5, channels shifted up like R5G6B5
       const uint32_t v = ReadLE16(p);
-      out[x] = ((v & 0x8000) ? 0xFF000000 : 0) | (v & 0x7C00) << 9 | (v & 0x3E0) << 6 |
-               (v & 0x1F) << 3;
+      out[x] =
+          ((v & 0x8000) ? 0xFF000000 : 0) | (v & 0x7C00) << 9 | (v & 0x3E0) << 6 | (v & 0x1F) << 3;
     }
   }
 }
@@ -210,9 +222,10 @@ bool IDDSCodec::parse(IRWops* source, uint32_t size) {
   const uint64_t width = ReadLE32(header_ + 16), height = ReadLE32(header_ + 12);
   if (!ImageSizeAllowed(width, height)) return false;
   const uint64_t unitBytes = unitBytesOf(kind);
-  const uint64_t levelBytes = kind <= KIND_DXT5
-      ? std::max<uint64_t>(4, width) / 4 * (std::max<uint64_t>(4, height) / 4) * unitBytes
-      : unitBytes * width * height;
+  const uint64_t levelBytes =
+      kind <= KIND_DXT5
+          ? std::max<uint64_t>(4, width) / 4 * (std::max<uint64_t>(4, height) / 4) * unitBytes
+          : unitBytes * width * height;
   if (kHeaderBytes + levelBytes > size) return false;
   level_.resize(levelBytes);
   if (source->Read(level_.data(), 1, static_cast<uint32_t>(levelBytes)) != levelBytes) return false;

@@ -187,7 +187,9 @@ bool IGifCodec::Encode(IRWops*, ImageCodecInfo*) {
   LogInfo("[IGifCodec::BeginEncode] Not implemented.\n");
   return false;
 }
-void IGifCodec::EndEncode(ImageCodecInfo*) { LogInfo("[IGifCodec::BeginEncode] Not implemented.\n"); }
+void IGifCodec::EndEncode(ImageCodecInfo*) {
+  LogInfo("[IGifCodec::BeginEncode] Not implemented.\n");
+}
 
 bool IGifCodec::CheckType(IRWops* source) {
   GifDecoder decoder(source, false);

@@ -1,6 +1,6 @@
+#include "codec_base.h"
 #include "orvix/basic/any_codec.h"
 #include "orvix/basic/bmp_codec.h"
-#include "codec_base.h"
 #include "orvix/basic/dds_codec.h"
 #include "orvix/basic/gif_codec.h"
 #include "orvix/basic/jpeg_codec.h"

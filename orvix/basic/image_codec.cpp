@@ -15,9 +15,9 @@ struct ExtensionEntry {
 };
 
 constexpr ExtensionEntry kExtensions[] = {
-    {"jpg", IMAGE_JPEG}, {"jpeg", IMAGE_JPEG}, {"jpe", IMAGE_JPEG}, {"png", IMAGE_PNG},
-    {"bmp", IMAGE_BMP},  {"gif", IMAGE_GIF},   {"tif", IMAGE_TIFF}, {"tiff", IMAGE_TIFF},
-    {"dds", IMAGE_DDS},
+    {"jpg", IMAGE_JPEG}, {"jpeg", IMAGE_JPEG}, {"jpe", IMAGE_JPEG},
+    {"png", IMAGE_PNG},  {"bmp", IMAGE_BMP},   {"gif", IMAGE_GIF},
+    {"tif", IMAGE_TIFF}, {"tiff", IMAGE_TIFF}, {"dds", IMAGE_DDS},
 };
 
 constexpr const char* kCodecClasses[] = {"IJpegCodec", "IPNGCodec", "IBmpCodec", "IGifCodec",

@@ -33,7 +33,14 @@ constexpr PixelFormatDesc kFormats[kPixelFormatCount] = {
     {8, 0xFF, 0xFF, 0xFF, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
     {16, 0xFF00, 0xFF00, 0xFF00, 0x00FF, {0, 0, 0, 0}, {0, 0, 0, 0}, 1},
     {16, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, {0, 0, 0, 0}, {0, 0, 0, 0}, 1},
-    kNoLayout, kNoLayout, kNoLayout, kNoLayout, kNoLayout, kNoLayout, kNoLayout, kNoLayout,
+    kNoLayout,
+    kNoLayout,
+    kNoLayout,
+    kNoLayout,
+    kNoLayout,
+    kNoLayout,
+    kNoLayout,
+    kNoLayout,
 };
 
 uint8_t unpackChannel(uint32_t value, uint32_t mask, uint8_t shift, uint8_t loss) {
@@ -56,8 +63,8 @@ uint32_t GetBitsPerPixel(int64_t format) {
   return desc ? desc->bitsPerPixel : 0;
 }
 
-void UnpackPixel(int32_t format, const uint8_t* source, uint8_t* red, uint8_t* green,
-                 uint8_t* blue, uint8_t* alpha) {
+void UnpackPixel(int32_t format, const uint8_t* source, uint8_t* red, uint8_t* green, uint8_t* blue,
+                 uint8_t* alpha) {
   const PixelFormatDesc* d = GetPixelFormatDesc(format);
   if (d == nullptr) return;
   const uint32_t bytes = d->bitsPerPixel / 8;
@@ -80,7 +87,8 @@ void PackPixel(int32_t format, uint8_t red, uint8_t green, uint8_t blue, uint8_t
                    packChannel(green, d->greenMask, d->shift[1], d->loss[1]) |
                    packChannel(blue, d->blueMask, d->shift[2], d->loss[2]);
   if (d->fourSlots == 1) value |= packChannel(alpha, d->alphaMask, d->shift[3], d->loss[3]);
-  for (uint32_t i = 0; i < bytes; ++i) destination[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+  for (uint32_t i = 0; i < bytes; ++i)
+    destination[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
 }
 
 void ConvertPixel(int32_t sourceFormat, int32_t destinationFormat, const uint8_t* source,

@@ -149,8 +149,8 @@ int readImage(PngState* s, uint32_t rowBytes) {
 int writeImage(PngState* s, int32_t format, uint8_t* pixels, uint32_t rowBytes) {
   if (setjmp(png_jmpbuf(s->png))) return 1;
   int colourType = 0, depth = 8;
-  const bool unusedSlot = format == PF_RGBX8 || format == PF_XRGB8 || format == PF_BGRX8 ||
-                          format == PF_XBGR8;
+  const bool unusedSlot =
+      format == PF_RGBX8 || format == PF_XRGB8 || format == PF_BGRX8 || format == PF_XBGR8;
   if (format >= PF_RGBA8 && format <= PF_XBGR8)
     colourType = unusedSlot ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA;
   else if (format == PF_RGB8 || format == PF_BGR8)
@@ -232,7 +232,7 @@ bool IPNGCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
   info->type = IMAGE_PNG;
   info->width = static_cast<uint32_t>(s->width);
   info->height = static_cast<uint32_t>(s->height);
-  info->format = s->components == 1 ? (s->bitDepth == 16 ? PF_L16 : PF_L8)
+  info->format = s->components == 1   ? (s->bitDepth == 16 ? PF_L16 : PF_L8)
                  : s->components == 2 ? PF_L8A8
                  : s->components == 3 ? PF_RGB8
                                       : PF_RGBA8;

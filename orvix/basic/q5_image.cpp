@@ -93,9 +93,9 @@ q5Image::q5Image_ScriptInterface::q5Image_ScriptInterface()
     : ScriptInterfaceTable(&orvix::kernel::q5Object::q5Object_ScriptInterface::Instance()) {
   using orvix::kernel::AttribAccessor;
   add(std::make_unique<AttribAccessor<q5Image, int32_t>>("width", "pixels per row", nullptr,
-                                                          &q5Image::GetWidth));
+                                                         &q5Image::GetWidth));
   add(std::make_unique<AttribAccessor<q5Image, int32_t>>("height", "rows", nullptr,
-                                                          &q5Image::GetHeight));
+                                                         &q5Image::GetHeight));
 }
 
 }  // namespace orvix::basic

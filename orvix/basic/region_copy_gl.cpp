@@ -70,8 +70,9 @@ bool readRectangle(const GlTextureApi& gl, const Level& l, int32_t level, int32_
   const uint32_t step = threeComponents(l.format) ? 3 : 4;
   std::vector<uint8_t> pixels(uint64_t{levelWidth} * static_cast<uint32_t>(l.height) * step);
   gl.getTexImage(kTexture2D, level, step == 3 ? kRgb : kRgba, kUnsignedByte, pixels.data());
-  const uint8_t* first = pixels.data() + (uint64_t{static_cast<uint32_t>(y)} * levelWidth +
-                                          static_cast<uint32_t>(x)) * step;
+  const uint8_t* first =
+      pixels.data() +
+      (uint64_t{static_cast<uint32_t>(y)} * levelWidth + static_cast<uint32_t>(x)) * step;
   if (step == 3)
     CopyRows24To32(work, width * 4, first, levelWidth * 3, width, height);
   else
@@ -110,9 +111,9 @@ void writeRectangle(const GlTextureApi& gl, const Level& l, int32_t level, int32
 }  // namespace
 
 bool UpdateTexImageColorGL(const GlTextureApi& gl, uint32_t destination, uint32_t source,
-                           int32_t level, int32_t destinationX, int32_t destinationY,
-                           int32_t width, int32_t height, int32_t sourceX, int32_t sourceY,
-                           float red, float green, float blue, float alpha, int32_t mode) {
+                           int32_t level, int32_t destinationX, int32_t destinationY, int32_t width,
+                           int32_t height, int32_t sourceX, int32_t sourceY, float red, float green,
+                           float blue, float alpha, int32_t mode) {
   const Level from = describe(gl, source, level);
   const Level to = describe(gl, destination, level);
   gl.bindTexture(kTexture2D, 0);
@@ -128,8 +129,7 @@ bool UpdateTexImageColorGL(const GlTextureApi& gl, uint32_t destination, uint32_
       !fits(sourceY, height, from.height) || !fits(destinationX, width, to.width) ||
       !fits(destinationY, height, to.height))
     return false;
-  if ((compressed(from.format) || compressed(to.format)) && (width < 4 || height < 4))
-    return false;
+  if ((compressed(from.format) || compressed(to.format)) && (width < 4 || height < 4)) return false;
   const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
   std::vector<uint8_t> work(uint64_t{std::max(4u, w)} * std::max(4u, h) * 4, 0);
   gl.bindTexture(kTexture2D, source);

@@ -24,8 +24,9 @@ struct TgaHeader {
 };
 
 TgaHeader parseHeader(const uint8_t* h) {
-  return {h[0], h[1], h[2], ReadLE16(h + 3), ReadLE16(h + 5), h[7],
-          ReadLE16(h + 12), ReadLE16(h + 14), h[16], h[17]};
+  return {
+      h[0],  h[1], h[2], ReadLE16(h + 3), ReadLE16(h + 5), h[7], ReadLE16(h + 12), ReadLE16(h + 14),
+      h[16], h[17]};
 }
 
 bool bitsAllowed(uint32_t bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
@@ -48,8 +49,8 @@ bool headerSane(const TgaHeader& h, uint64_t fileSize) {
     default:
       if (h.bits != 8 && h.bits != 16) return false;
   }
-  const uint64_t before = kHeaderBytes + h.idLength + uint64_t{h.mapLength} * h.mapEntryBytes() *
-                                                         h.mapType;
+  const uint64_t before =
+      kHeaderBytes + h.idLength + uint64_t{h.mapLength} * h.mapEntryBytes() * h.mapType;
   if (before > fileSize) return false;
   const uint64_t pixels = uint64_t{h.width} * h.height;
   const uint64_t left = fileSize - before;
@@ -141,8 +142,8 @@ bool ITgaCodec::Decode(IRWops* out, ImageCodecInfo*) {
         std::memset(rgba, 0, 4);
         return;
       }
-      colourOf(map + uint64_t{index - h.mapFirst} * h.mapEntryBytes(), h.mapEntryBits,
-               alphaBits, rgba);
+      colourOf(map + uint64_t{index - h.mapFirst} * h.mapEntryBytes(), h.mapEntryBits, alphaBits,
+               rgba);
     }
   };
   const uint64_t count = uint64_t{width_} * height_;

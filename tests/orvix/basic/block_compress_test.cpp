@@ -49,7 +49,8 @@ TEST(BlockCompress, ReadBackDxt1FollowsItsRounding) {
   for (int n = 0; n < 50; ++n) {
     const uint8_t* b = &noise[n * 8];
     ReadBackDXT1(pixels.data(), 16, b, 8, 4, 4);
-    const uint16_t c0 = static_cast<uint16_t>(b[0] | b[1] << 8), c1 = static_cast<uint16_t>(b[2] | b[3] << 8);
+    const uint16_t c0 = static_cast<uint16_t>(b[0] | b[1] << 8),
+                   c1 = static_cast<uint16_t>(b[2] | b[3] << 8);
     const uint32_t indices = Word(Bytes(b + 4, b + 8), 0);
     for (int i = 0; i < 16; ++i)
       ASSERT_EQ(Word(pixels, 4 * i), ReferenceReadBack(c0, c1, (indices >> (2 * i)) & 3, true))
@@ -117,7 +118,8 @@ TEST(BlockCompress, EncodeThenDecodeRandomBlocks) {
       void (*decode)(uint8_t*, uint32_t, const uint8_t*, uint32_t, uint32_t, uint32_t);
       int tolerance;
     };
-    const Pair pairs[] = {{CompressDXT1, ReadBackDXT1, 12}, {CompressDXT3, ReadBackDXT3, 15},
+    const Pair pairs[] = {{CompressDXT1, ReadBackDXT1, 12},
+                          {CompressDXT3, ReadBackDXT3, 15},
                           {CompressDXT5, ReadBackDXT5, 24}};
     for (const Pair& p : pairs) {
       Bytes blocks(16), back(64);

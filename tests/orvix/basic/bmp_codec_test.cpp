@@ -54,8 +54,10 @@ TEST_F(BmpCodec, RefusesWhatItCannotRead) {
   const Case cases[] = {
       {notBmp, "[IBmpCodec::BeginDecode] Not a bmp file.\n"},
       {short1, "[IBmpCodec::BeginDecode] Invalid bmp file.\n"},
-      {WriteBmp(rgb, 2, 2, {false, false, 0, 32}), "[IBmpCodec::BeginDecode] Unsupported pixel format.\n"},
-      {WriteBmp(rgb, 2, 2, {false, false, 4}), "[IBmpCodec::BeginCodec] Unsupported BMP file format.\n"},
+      {WriteBmp(rgb, 2, 2, {false, false, 0, 32}),
+       "[IBmpCodec::BeginDecode] Unsupported pixel format.\n"},
+      {WriteBmp(rgb, 2, 2, {false, false, 4}),
+       "[IBmpCodec::BeginCodec] Unsupported BMP file format.\n"},
       {truncatedRows, "[IBmpCodec::BeginDecode] Invalid bmp file.\n"},
       {intMin, "[IBmpCodec::BeginDecode] Invalid bmp file.\n"},
       {hugeWidth, "[IBmpCodec::BeginDecode] Invalid bmp file.\n"},
@@ -102,7 +104,8 @@ TEST_F(BmpCodec, BusyAndIdleStatesAreChecked) {
   EXPECT_TRUE(log_.contains("[IBmpCodec::Decode] BeginDecode() not successfully called.\n"));
   ASSERT_TRUE(codec.BeginDecode(&source, &info));
   EXPECT_FALSE(codec.BeginDecode(&source, &info));
-  EXPECT_TRUE(log_.contains("[IBmpCodec::BeginDecode] Last decoding/encoding process not finished.\n"));
+  EXPECT_TRUE(
+      log_.contains("[IBmpCodec::BeginDecode] Last decoding/encoding process not finished.\n"));
   EXPECT_TRUE(codec.Decode(&out, &info));
   codec.EndDecode(&info);
   EXPECT_TRUE(codec.CheckType(&source));

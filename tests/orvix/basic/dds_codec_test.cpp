@@ -50,18 +50,24 @@ using DdsCodec = ImageCodecs;
 
 TEST_F(DdsCodec, Dxt1BlocksFollowThePaletteRules) {
   // The two documented blocks, then random ones of both orders.
-  EXPECT_EQ(PixelAt(*Decode(WriteDds(4, 4, kDdsDXT1, ColourBlock(0xFFFF, 0xFFFF, 0xFFFFFFFF)),
-                            IMAGE_DDS), 0, 0), 0x00000000u);
-  EXPECT_EQ(PixelAt(*Decode(WriteDds(4, 4, kDdsDXT1, ColourBlock(0xF800, 0x001F, 0xAAAAAAAA)),
-                            IMAGE_DDS), 3, 3), 0xFFA50053u);
+  EXPECT_EQ(
+      PixelAt(*Decode(WriteDds(4, 4, kDdsDXT1, ColourBlock(0xFFFF, 0xFFFF, 0xFFFFFFFF)), IMAGE_DDS),
+              0, 0),
+      0x00000000u);
+  EXPECT_EQ(
+      PixelAt(*Decode(WriteDds(4, 4, kDdsDXT1, ColourBlock(0xF800, 0x001F, 0xAAAAAAAA)), IMAGE_DDS),
+              3, 3),
+      0xFFA50053u);
   const Bytes noise = Pattern(8 * 40, 3);
   for (int n = 0; n < 40; ++n) {
     const uint8_t* b = &noise[n * 8];
-    const uint16_t c0 = static_cast<uint16_t>(b[0] | b[1] << 8), c1 = static_cast<uint16_t>(b[2] | b[3] << 8);
+    const uint16_t c0 = static_cast<uint16_t>(b[0] | b[1] << 8),
+                   c1 = static_cast<uint16_t>(b[2] | b[3] << 8);
     const uint32_t indices = b[4] | b[5] << 8 | b[6] << 16 | static_cast<uint32_t>(b[7]) << 24;
     auto image = Decode(WriteDds(4, 4, kDdsDXT1, Bytes(b, b + 8)), IMAGE_DDS);
     for (int i = 0; i < 16; ++i)
-      ASSERT_EQ(PixelAt(*image, i % 4, i / 4), ReferenceColour(c0, c1, (indices >> (2 * i)) & 3, true))
+      ASSERT_EQ(PixelAt(*image, i % 4, i / 4),
+                ReferenceColour(c0, c1, (indices >> (2 * i)) & 3, true))
           << n << " " << i;
   }
 }
@@ -85,10 +91,14 @@ TEST_F(DdsCodec, Dxt3AndDxt5AlphaAndFourColourBlocks) {
     uint32_t expected[8];
   };
   const Case cases[] = {
-      {200, 10, {200, 10, (6 * 200 + 10 + 3) / 7, (5 * 200 + 20 + 3) / 7, (4 * 200 + 30 + 3) / 7,
-                 (3 * 200 + 40 + 3) / 7, (2 * 200 + 50 + 3) / 7, (200 + 60 + 3) / 7}},
-      {10, 200, {10, 200, (40 + 200 + 2) / 5, (30 + 400 + 2) / 5, (20 + 600 + 2) / 5,
-                 (10 + 800 + 2) / 5, 0, 255}},
+      {200,
+       10,
+       {200, 10, (6 * 200 + 10 + 3) / 7, (5 * 200 + 20 + 3) / 7, (4 * 200 + 30 + 3) / 7,
+        (3 * 200 + 40 + 3) / 7, (2 * 200 + 50 + 3) / 7, (200 + 60 + 3) / 7}},
+      {10,
+       200,
+       {10, 200, (40 + 200 + 2) / 5, (30 + 400 + 2) / 5, (20 + 600 + 2) / 5, (10 + 800 + 2) / 5, 0,
+        255}},
   };
   for (const Case& c : cases) {
     Bytes dxt5{c.a0, c.a1};
@@ -133,7 +143,10 @@ TEST_F(DdsCodec, RefusesShortAndUnknownFiles) {
   Bytes shortLevel = WriteDds(8, 4, kDdsDXT1, block);  // needs two blocks
   Bytes hugeHeader = WriteDds(1u << 20, 1u << 20, kDdsARGB8, block);
   Bytes hugeButClaimed = WriteDds(4096, 4096, kDdsARGB8, block);
-  const Bytes cases[] = {shortHeader, shortLevel, hugeHeader, hugeButClaimed,
+  const Bytes cases[] = {shortHeader,
+                         shortLevel,
+                         hugeHeader,
+                         hugeButClaimed,
                          WriteDds(4, 4, kDdsDXT1, block, 0x7),
                          WriteDds(1, 1, kDdsPalette, {0}),
                          WriteDds(4, 4, {0x4, "DXT2", 0, 0, 0, 0, 0}, Bytes(16))};

@@ -38,7 +38,8 @@ GifFrame Frame(uint32_t w, uint32_t h, Bytes indices) {
 TEST(GifDecoder, DecodesLzwIncludingCodesEqualToNext) {
   // Long runs make the encoder send codes equal to the decoder's next entry.
   Bytes indices(40 * 30);
-  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i / 37 % 4 == 0 ? 0 : (i * 7 / 13) % 4);
+  for (size_t i = 0; i < indices.size(); ++i)
+    indices[i] = static_cast<uint8_t>(i / 37 % 4 == 0 ? 0 : (i * 7 / 13) % 4);
   const Decoded d = ReadAll(WriteGif("89a", 40, 30, kPalette, 0, {Frame(40, 30, indices)}));
   ASSERT_EQ(d.result, GifDecoder::GIF_OK);
   ASSERT_EQ(d.images.size(), 1u);
@@ -95,8 +96,8 @@ TEST(GifDecoder, VersionsTrailersAndBrokenFiles) {
 }
 
 TEST(GifDecoder, SelectionRefusesTheImageCount) {
-  Bytes file = WriteGif("89a", 1, 1, kPalette, 0,
-                        {Frame(1, 1, {1}), Frame(1, 1, {2}), Frame(1, 1, {3})});
+  Bytes file =
+      WriteGif("89a", 1, 1, kPalette, 0, {Frame(1, 1, {1}), Frame(1, 1, {2}), Frame(1, 1, {3})});
   orvix::kernel::IRWopsMem source(file.data(), static_cast<uint32_t>(file.size()));
   GifDecoder decoder(&source, true);
   ASSERT_EQ(decoder.Read(), GifDecoder::GIF_OK);
@@ -152,7 +153,7 @@ TEST_F(GifCodec, FramesCarryControlValuesAndCompose) {
   EXPECT_EQ(at(0, 0)[2], 255);  // blue
   EXPECT_EQ(at(2, 3)[0], 255);  // index 1, red, at (left, top)
   EXPECT_EQ(at(2, 3)[3], 255);
-  EXPECT_EQ(at(4, 4)[3], 0);    // transparent index 0 left as background
+  EXPECT_EQ(at(4, 4)[3], 0);  // transparent index 0 left as background
   table->currentFrame = 2;
   out.Seek(0, 0);
   ASSERT_TRUE(codec.Decode(&out, &info));

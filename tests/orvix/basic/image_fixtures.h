@@ -75,8 +75,8 @@ inline const DdsPixelFormat kDdsR5G6B5{0x40, nullptr, 16, 0xF800, 0x7E0, 0x1F, 0
 inline const DdsPixelFormat kDdsPalette{0x20, nullptr, 8, 0, 0, 0, 0};
 
 // A 128-byte header followed by the given level data.
-inline Bytes WriteDds(uint32_t width, uint32_t height, const DdsPixelFormat& pf,
-                      const Bytes& data, uint32_t flags = 0x1007, uint32_t mipmaps = 0) {
+inline Bytes WriteDds(uint32_t width, uint32_t height, const DdsPixelFormat& pf, const Bytes& data,
+                      uint32_t flags = 0x1007, uint32_t mipmaps = 0) {
   Bytes b{'D', 'D', 'S', ' '};
   PutLE32(b, 124);
   PutLE32(b, flags);
@@ -149,8 +149,7 @@ inline Bytes GifLzw(const Bytes& indices, uint32_t m, bool terminate = true) {
     emit(static_cast<uint32_t>(find(current)));
     // The decoder adds an entry for every code after the first, one code
     // later than the encoder; it may widen the code before the end code.
-    if (indices.size() > 1 && next < 4096 && ++next > (1u << codeSize) && codeSize < 12)
-      ++codeSize;
+    if (indices.size() > 1 && next < 4096 && ++next > (1u << codeSize) && codeSize < 12) ++codeSize;
   }
   emit(end);
   if (bits > 0) packed.push_back(static_cast<uint8_t>(bitBuffer));
@@ -166,8 +165,8 @@ inline Bytes GifLzw(const Bytes& indices, uint32_t m, bool terminate = true) {
 
 struct GifFrame {
   uint32_t left = 0, top = 0, width = 1, height = 1;
-  Bytes indices;         // width x height, rows top to bottom
-  Bytes localPalette;    // empty: none; else 3 x 2^n bytes
+  Bytes indices;       // width x height, rows top to bottom
+  Bytes localPalette;  // empty: none; else 3 x 2^n bytes
   bool interlaced = false;
   bool control = false;  // graphic control extension before the image
   uint32_t delay = 0;    // hundredths
@@ -198,7 +197,8 @@ inline Bytes WriteGif(const char* version, uint32_t screenWidth, uint32_t screen
   b.insert(b.end(), version, version + 3);
   PutLE16(b, screenWidth);
   PutLE16(b, screenHeight);
-  b.push_back(globalPalette.empty() ? 0 : static_cast<uint8_t>(0x80 | PaletteBits(globalPalette.size())));
+  b.push_back(
+      globalPalette.empty() ? 0 : static_cast<uint8_t>(0x80 | PaletteBits(globalPalette.size())));
   b.push_back(static_cast<uint8_t>(background));
   b.push_back(0);
   b.insert(b.end(), globalPalette.begin(), globalPalette.end());
@@ -283,9 +283,10 @@ inline Bytes WriteTga(const Bytes& rgba, uint32_t width, uint32_t height, TgaOpt
   PutLE16(b, width);
   PutLE16(b, height);
   b.push_back(static_cast<uint8_t>(o.bits));
-  const uint32_t alphaBits = (kind == 2 && o.bits == 32) || (kind == 1 && o.mapEntryBits == 32)
-                                 ? 8
-                                 : (kind == 2 && o.bits == 16) ? 1 : (kind == 3 && o.bits == 16) ? 8 : 0;
+  const uint32_t alphaBits = (kind == 2 && o.bits == 32) || (kind == 1 && o.mapEntryBits == 32) ? 8
+                             : (kind == 2 && o.bits == 16)                                      ? 1
+                             : (kind == 3 && o.bits == 16)                                      ? 8
+                                                                                                : 0;
   b.push_back(static_cast<uint8_t>(alphaBits | (o.topOrigin ? 0x20 : 0)));
   for (uint32_t value : map) {
     uint8_t p[4];

@@ -30,7 +30,8 @@ class ImageResources : public ImageCodecs {
   }
   void put(const char* name, const Bytes& bytes) {
     std::ofstream(disk_.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   Bytes get(const char* name) {
     std::ifstream in(disk_.path() / name, std::ios::binary);

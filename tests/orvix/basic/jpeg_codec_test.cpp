@@ -19,13 +19,15 @@ Bytes Smooth(uint32_t w, uint32_t h, int components) {
   for (uint32_t y = 0; y < h; ++y)
     for (uint32_t x = 0; x < w; ++x)
       for (int c = 0; c < components; ++c)
-        b[(y * w + x) * components + c] = static_cast<uint8_t>(40 + 4 * x + 3 * y + 30 * c);  // at most 205: no wrap
+        b[(y * w + x) * components + c] =
+            static_cast<uint8_t>(40 + 4 * x + 3 * y + 30 * c);  // at most 205: no wrap
   return b;
 }
 
 int MaxDifference(const Bytes& a, const Bytes& b) {
   int worst = a.size() == b.size() ? 0 : 1000;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    worst = std::max(worst, std::abs(a[i] - b[i]));
   return worst;
 }
 
@@ -74,7 +76,8 @@ TEST_F(JpegCodec, EncodesWithinATolerance) {
   }
   IJpegCodec codec;
   orvix::kernel::IRWopsMem in(source.getData(), static_cast<uint32_t>(source.getDataSize()));
-  ImageCodecInfo info{IMAGE_JPEG, w, h, PF_BGRA8, static_cast<uint32_t>(source.getDataSize()), nullptr};
+  ImageCodecInfo info{IMAGE_JPEG, w, h, PF_BGRA8, static_cast<uint32_t>(source.getDataSize()),
+                      nullptr};
   ASSERT_TRUE(codec.BeginEncode(&in, &info));
   Bytes file(16384);
   orvix::kernel::IRWopsMem out(file.data(), static_cast<uint32_t>(file.size()));

@@ -14,9 +14,8 @@
 namespace orvix::test {
 
 // data: rows of the given colour type and depth, packed as PNG stores them.
-inline Bytes WritePng(uint32_t width, uint32_t height, int colourType, int depth,
-                      const Bytes& data, const Bytes& palette = {}, const Bytes& trns = {},
-                      bool interlaced = false) {
+inline Bytes WritePng(uint32_t width, uint32_t height, int colourType, int depth, const Bytes& data,
+                      const Bytes& palette = {}, const Bytes& trns = {}, bool interlaced = false) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -28,8 +27,8 @@ inline Bytes WritePng(uint32_t width, uint32_t height, int colourType, int depth
       },
       nullptr);
   png_set_IHDR(png, info, width, height, depth, colourType,
-               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (!palette.empty())
     png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(palette.data()),
                  static_cast<int>(palette.size() / 3));
@@ -47,7 +46,8 @@ inline Bytes WritePng(uint32_t width, uint32_t height, int colourType, int depth
   png_write_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
   std::vector<png_bytep> rows;
-  for (uint32_t y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(data.data() + y * rowBytes));
+  for (uint32_t y = 0; y < height; ++y)
+    rows.push_back(const_cast<png_bytep>(data.data() + y * rowBytes));
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -18,7 +18,7 @@ TEST_F(PngCodec, DecodesEveryAcceptedColourType) {
     int32_t format;
   };
   const Case cases[] = {
-      {PNG_COLOR_TYPE_GRAY, 8, 1, PF_L8},        {PNG_COLOR_TYPE_GRAY, 16, 2, PF_L16},
+      {PNG_COLOR_TYPE_GRAY, 8, 1, PF_L8},         {PNG_COLOR_TYPE_GRAY, 16, 2, PF_L16},
       {PNG_COLOR_TYPE_GRAY_ALPHA, 8, 2, PF_L8A8}, {PNG_COLOR_TYPE_RGB, 8, 3, PF_RGB8},
       {PNG_COLOR_TYPE_RGB_ALPHA, 8, 4, PF_RGBA8},
   };
@@ -85,8 +85,9 @@ TEST_F(PngCodec, EncodesEveryFormatAndReadsItBack) {
     ASSERT_TRUE(source.Init(w, h, static_cast<uint32_t>(format), pixels.data()));
     IPNGCodec codec;
     orvix::kernel::IRWopsMem in(source.getData(), static_cast<uint32_t>(source.getDataSize()));
-    ImageCodecInfo info{IMAGE_PNG, w, h, static_cast<uint32_t>(format),
-                        static_cast<uint32_t>(source.getDataSize()), nullptr};
+    ImageCodecInfo info{
+        IMAGE_PNG, w, h, static_cast<uint32_t>(format), static_cast<uint32_t>(source.getDataSize()),
+        nullptr};
     ASSERT_TRUE(codec.BeginEncode(&in, &info)) << format;
     Bytes file(4096);
     orvix::kernel::IRWopsMem out(file.data(), 4096);
@@ -96,10 +97,10 @@ TEST_F(PngCodec, EncodesEveryFormatAndReadsItBack) {
     auto back = Decode(file, IMAGE_PNG);
     ASSERT_NE(back->getData(), nullptr) << format;
     // Compare as RGBA: what the format holds must come back.
-    const int32_t stored = bytes == 4 || bytes == 3 || format == PF_L8 || format == PF_L8A8 ||
-                                   format == PF_L16
-                               ? format
-                               : PF_RGBA8;
+    const int32_t stored =
+        bytes == 4 || bytes == 3 || format == PF_L8 || format == PF_L8A8 || format == PF_L16
+            ? format
+            : PF_RGBA8;
     source.ConvertFormat(PF_RGBA8);
     back->ConvertFormat(PF_RGBA8);
     if (stored == PF_L16 || stored == PF_L8A8) continue;  // grey channels compared below

@@ -32,8 +32,10 @@ const GlTextureApi kApi{
     [](uint32_t, uint32_t texture) { g_gl->bound = texture; },
     [](uint32_t, int32_t, uint32_t name, int32_t* value) {
       const FakeTexture& t = g_gl->textures[g_gl->bound];
-      *value = name == 0x1000 ? t.width : name == 0x1001 ? t.height : name == 0x1003 ? t.format
-               : static_cast<int32_t>(t.data.size());
+      *value = name == 0x1000   ? t.width
+               : name == 0x1001 ? t.height
+               : name == 0x1003 ? t.format
+                                : static_cast<int32_t>(t.data.size());
     },
     [](uint32_t, int32_t, uint32_t, uint32_t, void* pixels) {
       const FakeTexture& t = g_gl->textures[g_gl->bound];
@@ -52,8 +54,8 @@ const GlTextureApi kApi{
                     static_cast<const uint8_t*>(pixels) + r * w * step, w * step);
       ++g_gl->subImageCalls;
     },
-    [](uint32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t format,
-       int32_t size, const void* data) {
+    [](uint32_t, int32_t, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t format, int32_t size,
+       const void* data) {
       FakeTexture& t = g_gl->textures[g_gl->bound];
       const uint32_t bytes = BlockBytes(static_cast<int32_t>(format));
       const int32_t pitch = (t.width + 3) / 4 * bytes, across = (w + 3) / 4 * bytes;
@@ -112,7 +114,7 @@ TEST_F(RegionCopyGl, DecodesAndEncodesBlockFormats) {
   ReadBackDXT5(back.data(), 32, gl_.textures[3].data.data(), 32, 8, 8);
   EXPECT_EQ(back[(4 * 8 + 4) * 4 + 2], 255);  // red in the block at (4, 4)
   EXPECT_EQ(back[(4 * 8 + 4) * 4 + 3], 255);
-  EXPECT_EQ(back[2], 0);                      // the block at (0, 0) untouched
+  EXPECT_EQ(back[2], 0);  // the block at (0, 0) untouched
 }
 
 TEST_F(RegionCopyGl, TheModulationsRedAppliesToRed) {

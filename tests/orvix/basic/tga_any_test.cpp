@@ -39,9 +39,9 @@ TEST_F(TgaCodec, DecodesEveryImageTypeThroughTheProbe) {
   Bytes mapped = rgba;
   for (size_t i = 0; i < mapped.size(); ++i) mapped[i] = static_cast<uint8_t>(mapped[i] & 0xC0);
   const TgaOptions cases[] = {
-      {2, 32, false}, {2, 32, true}, {2, 24, false}, {2, 16, true}, {2, 15, false},
-      {10, 32, false}, {10, 24, true}, {10, 16, false}, {3, 8, false}, {3, 16, true},
-      {11, 8, true},  {1, 8, false, 24}, {1, 8, true, 32}, {9, 8, false, 16},
+      {2, 32, false},  {2, 32, true},     {2, 24, false},   {2, 16, true},     {2, 15, false},
+      {10, 32, false}, {10, 24, true},    {10, 16, false},  {3, 8, false},     {3, 16, true},
+      {11, 8, true},   {1, 8, false, 24}, {1, 8, true, 32}, {9, 8, false, 16},
   };
   for (const TgaOptions& o : cases) {
     const Bytes& pixels = (o.imageType & 7) == 1 ? mapped : rgba;

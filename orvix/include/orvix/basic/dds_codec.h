@@ -38,8 +38,8 @@ class IDDSCodec : public IImageCodec {
   uint8_t header_[128] = {};
   uint32_t width_ = 0;
   uint32_t height_ = 0;
-  uint32_t stride_ = 0;  // pixels per row of the buffer (at least 4)
-  std::vector<uint8_t> level_;  // the first level while decoding
+  uint32_t stride_ = 0;           // pixels per row of the buffer (at least 4)
+  std::vector<uint8_t> level_;    // the first level while decoding
   std::vector<uint32_t> pixels_;  // the pixels while encoding
   bool decoding_ = false;
   std::vector<uint8_t> grey_;

@@ -12,8 +12,7 @@ namespace orvix::basic {
 struct GlTextureApi {
   void (*bindTexture)(uint32_t target, uint32_t texture);
   void (*getTexLevelParameteriv)(uint32_t target, int32_t level, uint32_t name, int32_t* value);
-  void (*getTexImage)(uint32_t target, int32_t level, uint32_t format, uint32_t type,
-                      void* pixels);
+  void (*getTexImage)(uint32_t target, int32_t level, uint32_t format, uint32_t type, void* pixels);
   void (*getCompressedTexImage)(uint32_t target, int32_t level, void* data);
   void (*texSubImage2D)(uint32_t target, int32_t level, int32_t x, int32_t y, int32_t width,
                         int32_t height, uint32_t format, uint32_t type, const void* pixels);
@@ -30,8 +29,8 @@ struct GlTextureApi {
 // colours keep their channels between block and plain textures and the
 // modulation's red applies to red.
 bool UpdateTexImageColorGL(const GlTextureApi& gl, uint32_t destination, uint32_t source,
-                           int32_t level, int32_t destinationX, int32_t destinationY,
-                           int32_t width, int32_t height, int32_t sourceX, int32_t sourceY,
-                           float red, float green, float blue, float alpha, int32_t mode);
+                           int32_t level, int32_t destinationX, int32_t destinationY, int32_t width,
+                           int32_t height, int32_t sourceX, int32_t sourceY, float red, float green,
+                           float blue, float alpha, int32_t mode);
 
 }  // namespace orvix::basic
