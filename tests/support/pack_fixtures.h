@@ -148,7 +148,8 @@ inline Bytes packFileList(int version, const std::vector<PackFixtureEntry>& entr
     putU32(list, static_cast<uint32_t>(entry.name.size()));
     putText(list, entry.name);
     putU8(list, entry.compressed);
-    const uint64_t offset = entry.offset.value_or(offsets[i]);
+    // The computed offsets are only read for entries without their own.
+    const uint64_t offset = entry.offset ? *entry.offset : offsets[i];
     if (version == 0)
       putU32(list, static_cast<uint32_t>(offset));
     else
