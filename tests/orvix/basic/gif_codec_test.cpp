@@ -48,6 +48,16 @@ TEST(GifDecoder, DecodesLzwIncludingCodesEqualToNext) {
   EXPECT_EQ(d.images[0].transparentIndex, -1);
 }
 
+// Enough noise to fill the code table: once it holds 4096 entries no more
+// are added (the encoder stops there too) and codes stay 12 bits wide.
+TEST(GifDecoder, AFullCodeTableStopsGrowing) {
+  Bytes indices = Pattern(200 * 200, 31);
+  for (auto& v : indices) v &= 3;
+  const Decoded d = ReadAll(WriteGif("89a", 200, 200, kPalette, 0, {Frame(200, 200, indices)}));
+  ASSERT_EQ(d.result, GifDecoder::GIF_OK);
+  EXPECT_EQ(d.images[0].pixels, indices);
+}
+
 TEST(GifDecoder, UndoesInterlacingForEveryHeight) {
   for (uint32_t height : {1u, 2u, 3u, 5u, 8u, 9u, 17u}) {
     Bytes indices(3 * height);

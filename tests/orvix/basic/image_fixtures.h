@@ -3,6 +3,7 @@
 // every fixture is made at run time from pixels the caller chose.
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,12 +122,11 @@ inline Bytes GifLzw(const Bytes& indices, uint32_t m, bool terminate = true) {
     }
   };
   const uint32_t clear = 1u << m, end = clear + 1;
-  std::vector<std::pair<std::string, uint32_t>> table;
+  std::map<std::string, uint32_t> table;
   auto find = [&](const std::string& s) -> int64_t {
     if (s.size() == 1) return static_cast<uint8_t>(s[0]);
-    for (const auto& [text, code] : table)
-      if (text == s) return code;
-    return -1;
+    const auto found = table.find(s);
+    return found == table.end() ? int64_t{-1} : int64_t{found->second};
   };
   uint32_t next = clear + 2;
   emit(clear);
@@ -139,7 +139,7 @@ inline Bytes GifLzw(const Bytes& indices, uint32_t m, bool terminate = true) {
     }
     emit(static_cast<uint32_t>(find(current)));
     if (next < 4096) {
-      table.emplace_back(extended, next++);
+      table.emplace(extended, next++);
       // The decoder grows its code size one code later than the encoder adds.
       if (next > (1u << codeSize) && codeSize < 12) ++codeSize;
     }
