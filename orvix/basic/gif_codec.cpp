@@ -133,10 +133,16 @@ bool IGifCodec::Decode(IRWops* out, ImageCodecInfo* info) {
     p[2] = rgb[2];
     if (step == 4) p[3] = alpha;
   };
-  // Row by row, so no screen-sized buffer is held.
+  // Row by row, so no screen-sized buffer is held; a composed row starts as
+  // a copy of one background row.
+  std::vector<uint8_t> backgroundRow;
+  if (table->compose) {
+    for (uint32_t x = 0; x < width; ++x) put(x, background, background[3]);
+    backgroundRow = row;
+  }
   for (uint32_t y = 0; y < height; ++y) {
     if (table->compose) {
-      for (uint32_t x = 0; x < width; ++x) put(x, background, background[3]);
+      std::copy(backgroundRow.begin(), backgroundRow.end(), row.begin());
       if (y >= image.top && y - image.top < image.height)
         for (uint32_t x = 0; x < image.width && image.left + x < width; ++x) {
           const uint8_t index = image.pixels[uint64_t{y - image.top} * image.width + x];
