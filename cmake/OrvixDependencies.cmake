@@ -3,6 +3,10 @@
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(LibLZMA REQUIRED)
+# Image codecs: JPEG::JPEG (libjpeg ABI 62), PNG::PNG (1.6), TIFF::TIFF.
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(TIFF REQUIRED)
 
 # TinyXML 1 has no CMake package on Debian; Debian builds it with STL support.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)

@@ -20,6 +20,8 @@
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
 #include "script/lua_content.h"
+#include "orvix/basic/image_fixtures.h"
+#include "orvix/basic/library_fixtures.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
@@ -308,6 +310,48 @@ void networkSeeds() {
        Bytes{1, 40, 1, 0, 3, 0x40, 0, 0, 20, 0, 1, 200, 1, 2, 5, 0, 0, 0, 0, 0xFF, 0, 7, 0x10, 0});
 }
 
+// Images of every kind the codecs read, from the tests' writers.
+void imageSeeds() {
+  const Bytes rgb = noiseBytes(6 * 5 * 3, 21), rgba = noiseBytes(6 * 5 * 4, 22);
+  seed("fuzz_bmp", "bottom_up", WriteBmp(rgb, 6, 5));
+  seed("fuzz_bmp", "top_down", WriteBmp(rgb, 6, 5, {false, true}));
+  seed("fuzz_bmp", "short_header", WriteBmp(rgb, 6, 5, {true}));
+  seed("fuzz_dds", "dxt1", WriteDds(8, 4, kDdsDXT1, noiseBytes(16, 23)));
+  seed("fuzz_dds", "dxt3", WriteDds(4, 4, kDdsDXT3, noiseBytes(16, 24)));
+  seed("fuzz_dds", "dxt5", WriteDds(4, 8, kDdsDXT5, noiseBytes(32, 25)));
+  seed("fuzz_dds", "argb", WriteDds(6, 5, kDdsARGB8, rgba));
+  seed("fuzz_dds", "r5g6b5", WriteDds(3, 2, kDdsR5G6B5, noiseBytes(12, 26)));
+  const Bytes palette = noiseBytes(12, 27);
+  GifFrame frame;
+  frame.width = 6;
+  frame.height = 5;
+  frame.indices = noiseBytes(30, 28);
+  for (auto& v : frame.indices) v &= 3;
+  GifFrame control = frame;
+  control.control = true;
+  control.transparent = 1;
+  control.interlaced = true;
+  control.delay = 7;
+  control.disposal = 2;
+  seed("fuzz_gif", "frames", WriteGif("89a", 8, 8, palette, 0, {frame, control}));
+  seed("fuzz_gif", "old", WriteGif("87a", 6, 5, palette, 0, {frame}, false));
+  seed("fuzz_tga", "true_colour", WriteTga(rgba, 6, 5));
+  seed("fuzz_tga", "run_length", WriteTga(rgba, 6, 5, {10, 24, true}));
+  seed("fuzz_tga", "grey", WriteTga(rgba, 6, 5, {3, 8}));
+  seed("fuzz_image_any", "bmp", WriteBmp(rgb, 6, 5));
+  seed("fuzz_image_any", "gif", WriteGif("89a", 8, 8, palette, 0, {frame}));
+  seed("fuzz_image_any", "tga", WriteTga(rgba, 6, 5, {10, 32}));
+  seed("fuzz_png", "rgba", WritePng(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
+  seed("fuzz_png", "palette", WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));
+  seed("fuzz_png", "grey16", WritePng(3, 5, PNG_COLOR_TYPE_GRAY, 16, rgb));
+  seed("fuzz_jpeg", "rgb", WriteJpeg(6, 5, 3, rgb));
+  seed("fuzz_jpeg", "grey", WriteJpeg(6, 5, 1, Bytes(rgb.begin(), rgb.begin() + 30)));
+  const fs::path tiff = root / "seed.tif";
+  seed("fuzz_tiff", "little", WriteTiff(6, 5, rgba, "l", tiff.string()));
+  seed("fuzz_tiff", "big", WriteTiff(6, 5, rgba, "b", tiff.string()));
+  fs::remove(tiff);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,5 +371,6 @@ int main(int argc, char** argv) {
   appearSeeds();
   itemExSeeds();
   networkSeeds();
+  imageSeeds();
   return 0;
 }

@@ -1,0 +1,78 @@
+#pragma once
+// Shared body of the image decoder targets: the bytes are decoded through
+// an image with the codec of one type. A decoded image must hold exactly
+// its rows, stay within the pixel limit and decode the same way twice; a
+// codec that also writes its kind must read its own output back unchanged.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "orvix/basic/base_image.h"
+#include "orvix/basic/q5_image.h"
+#include "orvix/basic/tga_codec.h"
+#include "orvix/kernel/kernel_server.h"
+#include "quiet_log.h"
+
+inline void PrepareImageFuzzing() {
+  static const bool ready = [] {
+    silenceLogForFuzzing();
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::basic::RegisterImageClasses();
+    return true;
+  }();
+  (void)ready;
+}
+
+inline bool DecodeForFuzzing(const uint8_t* data, size_t size, uint32_t type,
+                             orvix::basic::BaseImage& image) {
+  std::vector<uint8_t> copy(data, data + size);
+  orvix::kernel::IRWopsMem source(copy.data(), static_cast<uint32_t>(copy.size()));
+  // The TGA codec has no type of the extension table; it is made by name.
+  if (type == orvix::basic::IMAGE_TGA) {
+    orvix::basic::ImageCodecRef codec = orvix::basic::CreateImageCodec("ITgaCodec");
+    return codec && image.Init(&source, *codec, type);
+  }
+  return image.Init(&source, type);
+}
+
+// encodeAs: the codec that writes the decoded pixels for the round trip
+// (its type), or -1 for none.
+inline void FuzzImageDecoder(const uint8_t* data, size_t size, uint32_t type, int64_t encodeAs) {
+  PrepareImageFuzzing();
+  orvix::basic::BaseImage first, second;
+  const bool decoded = DecodeForFuzzing(data, size, type, first);
+  if (decoded != DecodeForFuzzing(data, size, type, second)) __builtin_trap();
+  if (!decoded) {
+    if (first.getData() != nullptr) __builtin_trap();
+    return;
+  }
+  const uint64_t pixels = uint64_t(first.getWidth()) * uint64_t(first.getHeight());
+  if (first.getData() == nullptr || pixels == 0 || pixels > orvix::basic::kMaxImagePixels ||
+      first.getDataSize() != uint64_t(first.GetRowBytes()) * uint64_t(first.getHeight()))
+    __builtin_trap();
+  if (first.getDataSize() != second.getDataSize() ||
+      std::memcmp(first.getData(), second.getData(), first.getDataSize()) != 0)
+    __builtin_trap();
+  if (encodeAs < 0) return;
+  orvix::basic::ImageCodecRef codec =
+      orvix::basic::CreateImageCodec(orvix::basic::GetImageCodecClassName(uint32_t(encodeAs)));
+  if (!codec) __builtin_trap();
+  const uint32_t bytes = static_cast<uint32_t>(first.getDataSize());
+  orvix::kernel::IRWopsMem in(first.getData(), bytes);
+  orvix::basic::ImageCodecInfo info{uint32_t(encodeAs),
+                                    uint32_t(first.getWidth()),
+                                    uint32_t(first.getHeight()),
+                                    uint32_t(first.getFormat()),
+                                    bytes,
+                                    nullptr};
+  std::vector<uint8_t> file(uint64_t(bytes) * 2 + 1024);
+  orvix::kernel::IRWopsMem out(file.data(), static_cast<uint32_t>(file.size()));
+  if (!codec->BeginEncode(&in, &info) || !codec->Encode(&out, &info)) __builtin_trap();
+  codec->EndEncode(&info);
+  file.resize(static_cast<size_t>(out.Tell()));
+  orvix::basic::BaseImage back;
+  if (!DecodeForFuzzing(file.data(), file.size(), uint32_t(encodeAs), back)) __builtin_trap();
+  if (back.getDataSize() != first.getDataSize() ||
+      std::memcmp(back.getData(), first.getData(), first.getDataSize()) != 0)
+    __builtin_trap();
+}
