@@ -1,6 +1,6 @@
 // Virtual paths from outside input: normalisation, lookup and the tree
 // operations on a small tree with aliases. Nothing may crash, and every full
-// path stays rooted.
+// path stays rooted and normalises to itself.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string other = input.ConsumeRandomLengthString(40);
     const std::string full = NormaliseVirtualPath(path.c_str(), fs.FullPath(nullptr));
     if (full.empty() || full[0] != '/') std::abort();
+    // A normalised path is its own normal form, or what it makes is lost.
+    if (NormaliseVirtualPath(full.c_str(), "/") != full) std::abort();
     bool exact = false;
     VfsNode* node = fs.FindNode(full, &exact);
     if (node == nullptr || (exact && node->path.size() > full.size() + 1)) std::abort();

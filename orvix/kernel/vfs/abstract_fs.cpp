@@ -36,8 +36,12 @@ uint32_t CopyToBuffer(const char* text, size_t length, char* buffer, uint32_t si
   return 0;
 }
 
-std::string NormaliseVirtualPath(const char* path, const std::string& currentPath) {
-  std::string text = path != nullptr ? path : "";
+namespace {
+
+// One round of clean-up: blanks at either end, one trailing separator, "."
+// and ".." steps. Removing a step can leave a blank or a separator at the end
+// again ("/a /." becomes "/a "), so callers repeat it until nothing changes.
+std::string NormaliseOnce(std::string text, const std::string& currentPath) {
   size_t begin = 0;
   while (begin < text.size() && isBlank(text[begin])) ++begin;
   text.erase(0, begin);
@@ -61,6 +65,20 @@ std::string NormaliseVirtualPath(const char* path, const std::string& currentPat
     i = after;  // a name that begins with a dot
   }
   return text.empty() ? "/" : text;
+}
+
+}  // namespace
+
+// The result is its own normal form: every call that takes a path normalises
+// it, so a path that changed on a second pass would name a directory that
+// could be made but never found, unmounted or deleted again. Each round after
+// the first only shortens the text, so the loop ends.
+std::string NormaliseVirtualPath(const char* path, const std::string& currentPath) {
+  std::string text = NormaliseOnce(path != nullptr ? path : "", currentPath);
+  for (std::string next = NormaliseOnce(text, currentPath); next != text;
+       next = NormaliseOnce(text, currentPath))
+    text = std::move(next);
+  return text;
 }
 
 q5AbstractFS::q5AbstractFS() {

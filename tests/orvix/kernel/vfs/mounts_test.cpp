@@ -232,6 +232,25 @@ TEST(AliasMount, ForwardsToADirectoryOfTheTree) {
   EXPECT_TRUE(fs.Delete("/a/sub"));
 }
 
+// Whatever a path with stray blanks and separators at its end makes, the same
+// path unmounts and deletes again.
+TEST(AliasMount, UntidyPathsUnmountAndDeleteAsTheyMount) {
+  for (const char* path : {"/maps>\n /", "/a / /", "/a /.", "/a/. /."}) {
+    q5AbstractFS fs;
+    ASSERT_TRUE(fs.CreateDirectory("/t"));
+    ASSERT_TRUE(fs.CreateDirectory(path)) << path;
+    ASSERT_TRUE(fs.MountVFS(path, VFS_TYPE_ALIAS, "/t")) << path;
+    EXPECT_TRUE(fs.IsDirectory(path)) << path;
+    EXPECT_TRUE(fs.UnmountVFS(path)) << path;
+    EXPECT_TRUE(fs.Delete(path)) << path;
+    bool exact = false;
+    std::vector<std::string> names;
+    for (const auto& child : fs.FindNode("/", &exact)->children)
+      if (!child->isDots()) names.push_back(child->name);
+    EXPECT_EQ(names, std::vector<std::string>{"t"}) << path;
+  }
+}
+
 TEST(AliasMount, RefusesMissingAndSelfTargets) {
   q5AbstractFS fs;
   ASSERT_TRUE(fs.ForceCreateDir("/a/inner"));

@@ -37,9 +37,19 @@ TEST(VirtualPaths, NormalisesAgainstTheCurrentDirectory) {
       {"/", "/a//b", "/a//b"},  // doubled separators stay
       {"/", "//", "//"},
       {"/", "x", "/x"},
+      // Blanks and separators that only reach the end once something else
+      // is cut away go as well.
+      {"/", "/maps>\n /", "/maps>\n"},
+      {"/", "/a / /", "/a"},
+      {"/", "/a /.", "/a"},
+      {"/", "/a/. /.", "/a"},
+      {"/", "/a/b /..", "/a"},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(NormaliseVirtualPath(c.path, c.current), c.full) << c.current << " + " << c.path;
+    // A normalised path stays as it is.
+    EXPECT_EQ(NormaliseVirtualPath(c.full, "/"), c.full) << c.full;
+  }
   EXPECT_EQ(NormaliseVirtualPath(nullptr, "/q"), "/q");
 }
 
