@@ -202,3 +202,31 @@ TEST(EventPump, RestoredWindowReportsItsClientSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventPump, WheelCarriesButtonsAndModifierBitsApart) {
+  struct Held {
+    SDL_Keymod mods;
+    uint32_t bits;
+  };
+  for (const Held held : {Held{KMOD_NONE, 0}, Held{KMOD_LSHIFT, pw::kWheelShift},
+                          Held{KMOD_RCTRL, pw::kWheelControl},
+                          Held{static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_RSHIFT),
+                               pw::kWheelControl | pw::kWheelShift}}) {
+    SDL_SetModState(held.mods);
+    pw::EventPump pump(1252);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = kTestWindow;
+    e.wheel.preciseY = 1.0f;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    const auto got = messagesFor(pump, kTestWindow);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wParam & (pw::kWheelShift | pw::kWheelControl), held.bits);
+    EXPECT_EQ(got[0].wParam & 0x7u, 0u);  // no button is held
+  }
+  SDL_SetModState(KMOD_NONE);
+}
+
+}  // namespace

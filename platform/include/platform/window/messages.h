@@ -44,10 +44,12 @@ enum MessageNumber : uint32_t {
   kMsgMouseLeave = 0x1013, // the pointer left the client area
 };
 
+// Mouse buttons as bit flags: 1 left, 2 middle, 4 right.
+enum MouseButton : uint32_t { kButtonLeft = 1, kButtonMiddle = 2, kButtonRight = 4 };
 // The size message's wParam.
 enum SizeKind : uint32_t { kSizeRestored = 0, kSizeMinimized = 1, kSizeMaximized = 2 };
-// Modifier bits in the wheel message's wParam, beside the buttons.
-enum WheelModifier : uint32_t { kWheelShift = 0x4, kWheelControl = 0x8 };
+// Modifier bits in the wheel message's wParam, above the buttons (1, 2, 4).
+enum WheelModifier : uint32_t { kWheelControl = 0x8, kWheelShift = 0x10 };
 
 // Two signed 16-bit values packed into a parameter word, and back.
 constexpr int32_t packPoint(int x, int y) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/window/messages.h"
 #include "platform/window/video.h"
 
 namespace platform::window {
@@ -17,9 +18,6 @@ enum WindowFlag : uint32_t {
   kHidden = 1u << 3,
   kOpenGL = 1u << 4,      // the window can carry a GL context
 };
-
-// Mouse buttons as bit flags: 1 left, 2 middle, 4 right.
-enum MouseButton : uint32_t { kButtonLeft = 1, kButtonMiddle = 2, kButtonRight = 4 };
 
 class Window {
  public:
