@@ -2,6 +2,8 @@
 // an accelerated visual first, then any.
 #include "platform/window/gl_context.h"
 
+#include <GL/gl.h>
+
 #include "platform/window/window.h"
 #include "window_impl.h"
 
@@ -72,5 +74,12 @@ void GLContext::swapBuffers() { SDL_GL_SwapWindow(Window::Impl::sdl(window_)); }
 bool GLContext::setSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+const char* glString(GLString which) {
+  if (SDL_GL_GetCurrentContext() == nullptr) return "";
+  static constexpr GLenum kNames[] = {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_EXTENSIONS};
+  const auto* text = glGetString(kNames[static_cast<int>(which)]);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
 
 }  // namespace platform::window

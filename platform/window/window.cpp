@@ -153,11 +153,10 @@ bool cursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 bool captureMouse(bool capture) {
   return SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE) == 0;
 }
-bool keyDown(int32_t keyCode) {
+bool keyDown(uint32_t virtualKey) {
   int count = 0;
   const uint8_t* state = SDL_GetKeyboardState(&count);
-  const SDL_Scancode scancode = SDL_GetScancodeFromKey(keyCode);
-  return scancode != SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode] != 0;
+  return virtualKey != 0 && virtualKey < static_cast<uint32_t>(count) && state[virtualKey] != 0;
 }
 void startTextInput() { SDL_StartTextInput(); }
 void stopTextInput() { SDL_StopTextInput(); }

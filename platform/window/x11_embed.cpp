@@ -109,9 +109,14 @@ bool reparentInto(Window& window, unsigned long parent) {
   XSync(own, False);
   impl.embedDisplay = own;
   impl.parent = parent;
+  // The window system keeps its own idea of the position and applies it on
+  // later changes: it learns (0, 0) first, and the window is put there once
+  // more after the size change.
+  SDL_SetWindowPosition(impl.window, 0, 0);
   XReparentWindow(display, child, parent, 0, 0);
-  XSync(display, False);
   SDL_SetWindowSize(impl.window, width, height);
+  XMoveWindow(display, child, 0, 0);
+  XSync(display, False);
   return true;
 }
 

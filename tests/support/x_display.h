@@ -5,7 +5,9 @@
 // Drawing goes to Mesa's software renderer. Then the window system starts,
 // once per program.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,6 +43,12 @@ class XDisplayEnvironment : public ::testing::Environment {
     ASSERT_GE(server_, 0);
     if (server_ == 0) {
       close(ready[0]);
+      // The server ends with the test program however it ends, and holds
+      // none of its output streams open.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
       const std::string fd = std::to_string(ready[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));

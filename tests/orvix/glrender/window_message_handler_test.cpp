@@ -10,39 +10,17 @@
 #include "orvix/glrender/window_events.h"
 #include "platform/window/keys.h"
 #include "platform/window/messages.h"
+#include "support/window_event_log.h"
 
 namespace og = orvix::glrender;
 namespace pw = platform::window;
 
 namespace {
 
-struct EventKind {
-  const char* name;
-  size_t recordSize;
-};
-
-constexpr EventKind kKinds[] = {
-    {"resize", sizeof(og::SizeRecord)},        {"expose", 0},
-    {"active", sizeof(og::FlagRecord)},        {"focus", sizeof(og::FlagRecord)},
-    {"close", 0},                              {"destroy", 0},
-    {"keydown", sizeof(og::KeyRecord)},        {"keyup", sizeof(og::KeyRecord)},
-    {"char", sizeof(og::CharRecord)},          {"mousemove", sizeof(og::MouseMoveRecord)},
-    {"mousewheel", sizeof(og::MouseWheelRecord)}, {"buttondown", sizeof(og::ButtonRecord)},
-    {"buttonup", sizeof(og::ButtonRecord)},    {"buttondblclk", sizeof(og::ButtonRecord)}};
-
-struct Fired {
-  std::string name;
-  std::vector<uint8_t> record;
-};
-
 // A window's events with every event recorded, and its message handling.
 class Handling : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const EventKind& kind : kKinds) {
-      events.Connect(kind.name, record, &fired, const_cast<EventKind*>(&kind));
-    }
-  }
+  void SetUp() override { orvix::test::recordWindowEvents(events, &fired); }
 
   int32_t send(uint32_t message, uint32_t wParam = 0, int32_t lParam = 0) {
     return handler.handle(events, message, wParam, lParam);
@@ -58,24 +36,13 @@ class Handling : public ::testing::Test {
 
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const Fired& f : fired) out.push_back(f.name);
+    for (const auto& f : fired) out.push_back(f.name);
     return out;
   }
 
   orvix::kernel::Signaler events;
   og::WindowMessageHandler handler;
-  std::vector<Fired> fired;
-
- private:
-  static uint32_t record(orvix::kernel::NamedHandlerTable*, void* argument, void* context,
-                         void* extra) {
-    const auto* kind = static_cast<const EventKind*>(extra);
-    const auto* bytes = static_cast<const uint8_t*>(argument);
-    std::vector<uint8_t> copy;
-    if (bytes != nullptr) copy.assign(bytes, bytes + kind->recordSize);
-    static_cast<std::vector<Fired>*>(context)->push_back({kind->name, copy});
-    return 1;
-  }
+  std::vector<orvix::test::FiredEvent> fired;
 };
 
 using Names = std::vector<std::string>;

@@ -133,7 +133,9 @@ TEST(Window, CursorAndTextInputSwitches) {
   EXPECT_TRUE(pw::textInputActive());
   pw::stopTextInput();
   EXPECT_FALSE(pw::textInputActive());
-  EXPECT_FALSE(pw::keyDown('a'));
+  EXPECT_FALSE(pw::keyDown(4));
+  EXPECT_FALSE(pw::keyDown(0));
+  EXPECT_FALSE(pw::keyDown(100000));
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ class Embedding : public ::testing::Test {
 
 TEST_F(Embedding, PictureShowsInTheHostAndFollowsItsSize) {
   orvix::test::XHostWindow host(64, 64);
-  auto window = pw::Window::create("child", 0, 0, 32, 32, pw::kOpenGL | pw::kBorderless);
+  // Away from the corner, so that the child must be moved into the host.
+  auto window = pw::Window::create("child", 300, 200, 32, 32, pw::kOpenGL | pw::kBorderless);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(pw::reparentInto(*window, host.id()));
   int width = 0;
@@ -48,6 +49,7 @@ TEST_F(Embedding, PictureShowsInTheHostAndFollowsItsSize) {
   context->swapBuffers();
   pw::syncWithServer(*window);
   EXPECT_EQ(orvix::test::screenPixel(host.id(), 40, 40), 0x3366CC);
+  EXPECT_EQ(orvix::test::screenPixel(host.id(), 1, 1), 0x3366CC);
 
   EXPECT_FALSE(pw::followParentSize(*window));  // nothing changed yet
   host.resize(48, 40);

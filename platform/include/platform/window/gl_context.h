@@ -44,6 +44,10 @@ class GLContext {
   bool accelerated_;
 };
 
+// The current context's identification strings ("" without a context).
+enum class GLString { Vendor, Renderer, Version, Extensions };
+const char* glString(GLString which);
+
 // The entry point of a GL function by name for the current context. Never
 // null on Mesa's GLX, which hands out a stub for every name: whether a
 // function exists is told by the extension string, not by this pointer.

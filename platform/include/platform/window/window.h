@@ -71,8 +71,9 @@ void showCursor(bool show);
 bool cursorShown();
 // Mouse capture keeps mouse events coming while the pointer leaves the window.
 bool captureMouse(bool capture);
-// Whether the key with this key code (as key events carry it) is held.
-bool keyDown(int32_t keyCode);
+// Whether the key with this virtual key (keys.h, as key messages carry it)
+// is held.
+bool keyDown(uint32_t virtualKey);
 // Text input: characters arrive as text events while it is on.
 void startTextInput();
 void stopTextInput();
