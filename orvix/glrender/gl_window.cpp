@@ -73,6 +73,7 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
   if (!createContext(asked)) {
     openWindows().erase(window_->id());
     window_.reset();
+    nativeId_ = 0;
     return false;
   }
   int width = 0;
@@ -127,11 +128,13 @@ bool IGLWindow::createWindow(const char* title, const WindowRequest& request, bo
     return false;
   }
   openWindows()[window_->id()] = this;
+  nativeId_ = static_cast<WindowId>(window_->nativeId());
   embedded_ = false;
   if (parent == 0 || request.fullscreen || Embed(parent)) return true;
   LogError("[CreateRenderWindow] Invalid window handle: 0x%08X.\n", static_cast<unsigned>(parent));
   openWindows().erase(window_->id());
   window_.reset();
+  nativeId_ = 0;
   return false;
 }
 
@@ -211,6 +214,7 @@ void IGLWindow::Close() {
   context_.reset();
   openWindows().erase(window_->id());
   window_.reset();
+  nativeId_ = 0;
   embedded_ = false;
 }
 

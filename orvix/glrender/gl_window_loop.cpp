@@ -162,9 +162,7 @@ void IGLWindow::ShowCursor(bool show) {
   pw::showCursor(show);
 }
 
-WindowId IGLWindow::GetWindowHandle() {
-  return window_ != nullptr ? static_cast<WindowId>(window_->nativeId()) : 0;
-}
+WindowId IGLWindow::GetWindowHandle() { return nativeId_; }
 
 void IGLWindow::SetCapture() { pw::captureMouse(true); }
 void IGLWindow::ReleaseCapture() { pw::captureMouse(false); }

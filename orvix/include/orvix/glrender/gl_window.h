@@ -66,6 +66,7 @@ class IGLWindow : public IRenderWindow {
   void dispatch(uint32_t message, uint32_t wParam, int32_t lParam, uint32_t window);
 
   std::unique_ptr<platform::window::Window> window_;
+  WindowId nativeId_ = 0;  // the platform window's id, read once per window
   std::unique_ptr<platform::window::GLContext> context_;
   WindowMessageHandler handler_;
   bool fullscreen_ = false;
