@@ -7,6 +7,11 @@ find_package(LibLZMA REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
 find_package(TIFF REQUIRED)
+# The window layer: SDL2 for windows, GL contexts and input, Xlib for the
+# embedding; the GL library comes with SDL's GLX loading.
+find_package(SDL2 REQUIRED)
+find_package(X11 REQUIRED)
+find_package(OpenGL REQUIRED)
 
 # TinyXML 1 has no CMake package on Debian; Debian builds it with STL support.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)

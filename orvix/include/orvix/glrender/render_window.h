@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "orvix/glrender/device_objects.h"
+#include "orvix/kernel/named_handler_table.h"
 #include "orvix/kernel/object.h"
 
 namespace orvix::glrender {
@@ -12,7 +13,8 @@ namespace orvix::glrender {
 class IRenderDevice;
 struct WindowRequest;
 
-class IRenderWindow : public virtual orvix::kernel::q5Object {
+// Its events are fired through its own table of handlers by event name.
+class IRenderWindow : public virtual orvix::kernel::q5Object, public orvix::kernel::Signaler {
  public:
   ~IRenderWindow() override = default;
 

@@ -1,0 +1,180 @@
+// The OpenGL render window's message loop, message handling and input.
+#include "orvix/glrender/gl_window.h"
+
+#include "orvix/glrender/render_window_keys.h"
+#include "orvix/kernel/codepage.h"
+#include "orvix/kernel/logger.h"
+#include "platform/window/event_pump.h"
+#include "platform/window/window.h"
+#include "platform/window/x11_embed.h"
+
+namespace orvix::glrender {
+
+namespace pw = platform::window;
+
+namespace {
+
+// The program's one event queue, read by whichever window pumps.
+pw::EventPump& eventPump() {
+  static pw::EventPump pump(orvix::kernel::GetSystemCodePage());
+  return pump;
+}
+
+}  // namespace
+
+bool IGLWindow::nextMessage(uint32_t* message, uint32_t* wParam, int32_t* lParam,
+                            uint32_t* window) {
+  pw::Message next;
+  if (!eventPump().poll(&next)) return false;
+  *message = next.message;
+  *wParam = next.wParam;
+  *lParam = next.lParam;
+  *window = next.window;
+  return true;
+}
+
+void IGLWindow::dispatch(uint32_t message, uint32_t wParam, int32_t lParam, uint32_t window) {
+  IGLWindow* target = window != 0 ? FromWindowId(window) : this;
+  if (target == nullptr) return;
+  PreTransMsgRecord record{message, wParam, lParam, target->GetWindowHandle()};
+  if (Fire("pre_trans_msg", &record) == 0) return;
+  target->HandleMessage(message, wParam, lParam);
+}
+
+void IGLWindow::followParent() {
+  // The window system reports the new size as a size message of its own.
+  if (embedded_ && window_ != nullptr) pw::followParentSize(*window_);
+}
+
+bool IGLWindow::PumpMessages() {
+  followParent();
+  uint32_t message = 0;
+  uint32_t wParam = 0;
+  int32_t lParam = 0;
+  uint32_t window = 0;
+  while (nextMessage(&message, &wParam, &lParam, &window)) {
+    if (message == pw::kMsgQuit) return true;
+    dispatch(message, wParam, lParam, window);
+  }
+  return false;
+}
+
+int IGLWindow::MainLoop() {
+  if (window_ == nullptr) {
+    orvix::kernel::LogInfo("[IGLWindow::MainLoop] Display not opened.\n");
+    return -1;
+  }
+  running_ = true;
+  while (running_) {
+    followParent();
+    uint32_t message = 0;
+    uint32_t wParam = 0;
+    int32_t lParam = 0;
+    uint32_t window = 0;
+    // The quit message is taken but neither dispatched nor an end: only
+    // Quit ends the loop.
+    while (running_ && nextMessage(&message, &wParam, &lParam, &window)) {
+      if (message == pw::kMsgQuit) {
+        PreTransMsgRecord record{message, wParam, lParam, GetWindowHandle()};
+        Fire("pre_trans_msg", &record);
+        continue;
+      }
+      dispatch(message, wParam, lParam, window);
+    }
+    if (running_) Fire("idle", nullptr);
+  }
+  return exitCode_;
+}
+
+void IGLWindow::Quit(int exitCode) {
+  exitCode_ = exitCode;
+  running_ = false;
+}
+
+int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
+  if (window_ != nullptr) {
+    int x = 0;
+    int y = 0;
+    window_->position(&x, &y);
+    handler_.setClientOrigin(x, y);
+  }
+  handler_.setCursorWanted(cursorWanted_);
+  switch (message) {
+    case pw::kMsgButtonDown:
+    case pw::kMsgButtonDblClk:
+      if (window_ != nullptr) window_->raise();
+      break;
+    case pw::kMsgMouseLeave:
+      if (!pw::cursorShown()) pw::showCursor(true);
+      return kNotHandled;
+    case pw::kMsgHostMode: {
+      const int width = pw::pointX(lParam) & 0xFFFF;
+      const int height = pw::pointY(lParam) & 0xFFFF;
+      const uint32_t flags = wParam == 0 ? kDisplayNaked : kDisplayNaked | kDisplayFullscreen;
+      SetDisplayMode(width, height, 32, 8, 8, flags);
+      if (wParam != 0 && window_ != nullptr) {
+        window_->show();
+        window_->raise();
+      }
+      return 0;
+    }
+    default:
+      break;
+  }
+  const bool shownBefore = handler_.cursorShown();
+  const int32_t result = handler_.handle(*this, message, wParam, lParam);
+  if (message == pw::kMsgSize) {
+    clientRect_[2] = handler_.width();
+    clientRect_[3] = handler_.height();
+  }
+  if (shownBefore && !handler_.cursorShown()) pw::showCursor(false);
+  return result;
+}
+
+bool IGLWindow::HasFocus() { return handler_.hasFocus(); }
+
+void IGLWindow::GetCursorPos(int* x, int* y) {
+  int mouseX = 0;
+  int mouseY = 0;
+  if (window_ != nullptr) window_->mouseState(&mouseX, &mouseY);
+  if (x != nullptr) *x = mouseX;
+  if (y != nullptr) *y = mouseY;
+}
+
+void IGLWindow::SetCursorPos(int x, int y) {
+  if (window_ == nullptr) return;
+  window_->warpMouse(x, y);
+  handler_.setLastMousePos(x, y);
+}
+
+bool IGLWindow::IsMouseButtonDown(int button) {
+  if (window_ == nullptr) return false;
+  return (window_->mouseState(nullptr, nullptr) & static_cast<uint32_t>(button)) != 0;
+}
+
+bool IGLWindow::IsKeyDown(int engineKey) {
+  return engineKey > 0 && pw::keyDown(VirtualKeyFromKey(static_cast<uint32_t>(engineKey)));
+}
+
+void IGLWindow::ShowCursor(bool show) {
+  cursorWanted_ = show;
+  handler_.setCursorShown(show);
+  pw::showCursor(show);
+}
+
+WindowId IGLWindow::GetWindowHandle() { return nativeId_; }
+
+void IGLWindow::SetCapture() { pw::captureMouse(true); }
+void IGLWindow::ReleaseCapture() { pw::captureMouse(false); }
+
+void IGLWindow::SetImeOpen(bool open) {
+  if (open == imeOpen_) return;
+  imeOpen_ = open;
+  if (open) {
+    pw::startTextInput();
+  } else {
+    pw::stopTextInput();
+  }
+}
+
+}  // namespace orvix::glrender

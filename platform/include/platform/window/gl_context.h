@@ -1,0 +1,56 @@
+#pragma once
+// The OpenGL context of a window: the pixel format asked for, the context's
+// creation with an accelerated visual first and then any, buffer swaps and
+// entry points.
+#include <memory>
+
+namespace platform::window {
+
+class Window;
+
+// What the context's framebuffer should have.
+struct GLPixelFormat {
+  int colorBits = 32;
+  int depthBits = 24;
+  int stencilBits = 8;
+  bool doubleBuffered = true;
+};
+
+class GLContext {
+ public:
+  // A compatibility-profile context on the window (made with kOpenGL) with
+  // that format, made current. It asks for an accelerated visual first and
+  // takes any visual when none is offered; null with the reason in
+  // lastError() when neither works. The caller owns the result and destroys
+  // it before the window.
+  static std::unique_ptr<GLContext> create(Window& window, const GLPixelFormat& format);
+  ~GLContext();
+  GLContext(const GLContext&) = delete;
+  GLContext& operator=(const GLContext&) = delete;
+
+  bool makeCurrent();
+  void swapBuffers();
+  // What the context got (its visual may differ from the request).
+  const GLPixelFormat& format() const { return format_; }
+  bool accelerated() const { return accelerated_; }
+  // Turns waiting for the vertical blank on or off; false when refused.
+  bool setSwapInterval(int interval);
+
+ private:
+  GLContext(Window& window, void* context, const GLPixelFormat& format, bool accelerated);
+  Window& window_;
+  void* context_;
+  GLPixelFormat format_;
+  bool accelerated_;
+};
+
+// The current context's identification strings ("" without a context).
+enum class GLString { Vendor, Renderer, Version, Extensions };
+const char* glString(GLString which);
+
+// The entry point of a GL function by name for the current context. Never
+// null on Mesa's GLX, which hands out a stub for every name: whether a
+// function exists is told by the extension string, not by this pointer.
+void* glProcAddress(const char* name);
+
+}  // namespace platform::window

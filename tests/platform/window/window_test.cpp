@@ -1,0 +1,141 @@
+// Windows of the window layer: the three kinds the render windows open
+// (framed and resizable, naked, fullscreen at the desktop's size), a refused
+// fullscreen size, lookup by id, and the mouse, cursor and text-input calls.
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pw = platform::window;
+
+namespace {
+
+pw::DisplayMode desktop() {
+  pw::DisplayMode mode;
+  EXPECT_TRUE(pw::desktopMode(&mode));
+  return mode;
+}
+
+TEST(Window, DisplayOffersTheServersOneMode) {
+  const pw::DisplayMode mode = desktop();
+  EXPECT_EQ(mode.width, 1280);
+  EXPECT_EQ(mode.height, 1024);
+  const auto modes = pw::displayModes();
+  ASSERT_FALSE(modes.empty());
+  EXPECT_EQ(modes.front().width, 1280);
+  pw::Rect bounds;
+  ASSERT_TRUE(pw::usableBounds(&bounds));
+  EXPECT_GT(bounds.width, 0);
+  EXPECT_LE(bounds.width, 1280);
+}
+
+struct KindCase {
+  const char* name;
+  uint32_t flags;
+  bool fullscreenAtDesktop;
+  uint32_t expectedFlags;  // of kResizable | kBorderless | kFullscreen
+};
+
+class WindowKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(WindowKinds, OpenWithTheirFlagsAndSize) {
+  const KindCase& kind = GetParam();
+  int width = 64;
+  int height = 64;
+  if (kind.fullscreenAtDesktop) {
+    width = desktop().width;
+    height = desktop().height;
+  }
+  auto window = pw::Window::create(kind.name, 0, 0, width, height, kind.flags);
+  ASSERT_NE(window, nullptr) << pw::lastError();
+  const uint32_t mask = pw::kResizable | pw::kBorderless | pw::kFullscreen;
+  EXPECT_EQ(window->flags() & mask, kind.expectedFlags);
+  int w = 0;
+  int h = 0;
+  window->clientSize(&w, &h);
+  EXPECT_EQ(w, width);
+  EXPECT_EQ(h, height);
+  EXPECT_NE(window->nativeId(), 0u);
+  EXPECT_EQ(pw::Window::fromId(window->id()), window.get());
+  const uint32_t id = window->id();
+  window.reset();
+  EXPECT_EQ(pw::Window::fromId(id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, WindowKinds,
+    ::testing::Values(KindCase{"framed", pw::kResizable, false, pw::kResizable},
+                      KindCase{"naked", pw::kBorderless, false, pw::kBorderless},
+                      KindCase{"fullscreen", pw::kFullscreen | pw::kBorderless, true,
+                               pw::kFullscreen | pw::kBorderless}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Window, FullscreenOfAnotherSizeIsRefusedAndChangesNothing) {
+  EXPECT_EQ(pw::Window::create("refused", 0, 0, 640, 480, pw::kFullscreen), nullptr);
+  EXPECT_NE(pw::lastError().find("640x480"), std::string::npos);
+
+  auto window = pw::Window::create("windowed", 10, 10, 64, 64, pw::kResizable);
+  ASSERT_NE(window, nullptr);
+  const pw::DisplayMode mode{800, 600, 0, 32};
+  EXPECT_FALSE(window->setFullscreen(true, &mode));
+  EXPECT_FALSE(window->isFullscreen());
+  int w = 0;
+  int h = 0;
+  window->clientSize(&w, &h);
+  EXPECT_EQ(w, 64);
+  EXPECT_EQ(h, 64);
+  EXPECT_EQ(desktop().width, 1280);
+  EXPECT_EQ(desktop().height, 1024);
+}
+
+TEST(Window, FullscreenAtTheDesktopSizeAndBack) {
+  auto window = pw::Window::create("switch", 0, 0, 64, 64, pw::kBorderless);
+  ASSERT_NE(window, nullptr);
+  const pw::DisplayMode mode = desktop();
+  ASSERT_TRUE(window->setFullscreen(true, &mode)) << pw::lastError();
+  EXPECT_TRUE(window->isFullscreen());
+  ASSERT_TRUE(window->setFullscreen(false));
+  EXPECT_FALSE(window->isFullscreen());
+}
+
+TEST(Window, FrameAndSizeChange) {
+  auto window = pw::Window::create("frame", 0, 0, 64, 64, 0);
+  ASSERT_NE(window, nullptr);
+  window->setBordered(false);
+  window->setResizable(true);
+  window->setClientSize(48, 32);
+  EXPECT_EQ(window->flags() & (pw::kBorderless | pw::kResizable), pw::kBorderless | pw::kResizable);
+  int w = 0;
+  int h = 0;
+  window->clientSize(&w, &h);
+  EXPECT_EQ(w, 48);
+  EXPECT_EQ(h, 32);
+}
+
+TEST(Window, WarpedMouseReadsBackInClientCoordinates) {
+  auto window = pw::Window::create("mouse", 100, 100, 64, 64, pw::kBorderless);
+  ASSERT_NE(window, nullptr);
+  window->warpMouse(10, 20);
+  int x = -1;
+  int y = -1;
+  EXPECT_EQ(window->mouseState(&x, &y), 0u);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
+}
+
+TEST(Window, CursorAndTextInputSwitches) {
+  pw::showCursor(false);
+  EXPECT_FALSE(pw::cursorShown());
+  pw::showCursor(true);
+  EXPECT_TRUE(pw::cursorShown());
+  pw::startTextInput();
+  EXPECT_TRUE(pw::textInputActive());
+  pw::stopTextInput();
+  EXPECT_FALSE(pw::textInputActive());
+  EXPECT_FALSE(pw::keyDown(4));
+  EXPECT_FALSE(pw::keyDown(0));
+  EXPECT_FALSE(pw::keyDown(100000));
+}
+
+}  // namespace
