@@ -1,0 +1,212 @@
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "orvix/kernel/checksum16.h"
+#include "orvix/netio/http_download.h"
+#include "platform/debug_output.h"
+#include "platform/files.h"
+
+namespace orvix::netio {
+namespace {
+constexpr int kMaxRedirects = 5;
+constexpr uint32_t kDefaultTimeoutMs = 60000;
+constexpr size_t kReceiveChunk = 1048576;
+constexpr uint64_t kLargestVerifiedFile = 4ull * 1024 * 1024 * 1024 - 1;
+
+void Report(const char* format, const std::string& value) {
+  char line[9000];
+  std::snprintf(line, sizeof line, format, value.c_str());
+  platform::debugOutput(line);
+}
+
+// Reads what is there within the time limit; 0 when the peer closed or
+// nothing came, -1 on a socket error.
+long ReceiveSome(platform::Socket socket, char* buffer, size_t size, uint32_t timeoutMs) {
+  platform::SocketPoll poll{socket, true, false, false, false, false};
+  if (platform::pollSockets(&poll, 1, static_cast<int>(timeoutMs)) != 1) return 0;
+  return platform::receiveBytes(socket, buffer, size);
+}
+
+bool SendAll(platform::Socket socket, const std::string& text) {
+  size_t sent = 0;
+  while (sent < text.size()) {
+    long n = platform::sendBytes(socket, text.data() + sent, text.size() - sent);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// One held connection: goes back clean only when its answer was read whole.
+struct HeldConnection {
+  ConnectionPool& pool;
+  platform::Socket socket = platform::InvalidSocket;
+  bool clean = false;
+  void giveBack() {
+    if (socket != platform::InvalidSocket) pool.release(socket, clean ? 0 : 1);
+    socket = platform::InvalidSocket;
+    clean = false;
+  }
+  ~HeldConnection() { giveBack(); }
+};
+
+uint32_t Fail(DownloadFileInfo& info, uint32_t error, const char* text) {
+  platform::debugOutput(text);
+  info.error = error;
+  return error;
+}
+
+uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
+  uint32_t timeoutMs = (info.flags & DLF_TIMEOUT) != 0 ? info.timeoutMs : kDefaultTimeoutMs;
+  HeldConnection held{pool};
+  std::string url = info.url;
+  std::vector<char> buffer(kReceiveChunk);
+  ResponseHeader header;
+  size_t received = 0;
+  for (int redirects = 0;; ++redirects) {
+    HttpUrl parts;
+    if (!SplitHttpUrl(url, parts)) {
+      Report("Error:[ConnectServer]AnalyzeURL %s failed\r\n", url);
+      info.error = kDownloadBadUrl;
+      return info.error;
+    }
+    uint32_t address = ConnectionPool::resolve(parts.host.c_str());
+    if (address != 0) held.socket = pool.require(address, parts.port, parts.host);
+    if (held.socket == platform::InvalidSocket) return Fail(info, kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
+    if (!SendAll(held.socket, BuildRequest(parts, info)))
+      return Fail(info, kDownloadNotSent, "Error:[ConnectServer]Request failed\r\n");
+    received = 0;
+    HeaderParse parse = HeaderParse::Incomplete;
+    while (parse == HeaderParse::Incomplete) {
+      long n = ReceiveSome(held.socket, buffer.data() + received, buffer.size() - received, timeoutMs);
+      if (n <= 0) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]Receive request failed\r\n");
+      received += static_cast<size_t>(n);
+      parse = ParseResponseHeader(buffer.data(), received, header);
+    }
+    if (parse == HeaderParse::Bad) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]bad response header\r\n");
+    info.status = static_cast<uint32_t>(header.status);
+    if (header.status != 301 && header.status != 302) break;
+    held.giveBack();
+    // The new address chooses where we read from, never where we write.
+    if (redirects + 1 >= kMaxRedirects || header.location.empty())
+      return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]too many redirects\r\n");
+    url = header.location;
+  }
+  if (header.status == 404) return Fail(info, kDownloadNotFound, "Error:[ConnectServer] 404.\r\n");
+  bool rangeFromElsewhere = (info.flags & DLF_RANGE_START) != 0 && info.rangeStart != 0;
+  if (header.status != 206 && !(header.status == 200 && !rangeFromElsewhere))
+    return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]unexpected status\r\n");
+  info.fileSize = header.fileSize;
+  info.lastModified = header.lastModified;
+  if (header.lastModified < 0) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]stime is NULL\r\n");
+  if ((info.flags & DLF_HEAD) != 0) {
+    held.clean = true;
+    return kDownloadOk;
+  }
+  if (!header.hasContentLength) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]no length\r\n");
+  uint64_t expected = header.contentLength;
+  if ((info.flags & DLF_RANGE_END) != 0 && info.rangeEnd >= info.rangeStart)
+    expected = std::min(expected, info.rangeEnd - info.rangeStart + 1);
+  if (expected == 0) {
+    held.clean = header.contentLength == 0;
+    return kDownloadOk;
+  }
+  platform::File file;
+  if (!file.open(info.savePath.c_str(), "r+b") && !file.open(info.savePath.c_str(), "w+b"))
+    return Fail(info, kDownloadFileFailed, "[GetFile]Error:create file failed\r\n");
+  uint64_t offset = header.status == 206 && (info.flags & DLF_RANGE_START) != 0 ? info.rangeStart : 0;
+  if (!file.seek(static_cast<int64_t>(offset), 0)) return Fail(info, kDownloadFileFailed, "[GetFile]Error:seek failed\r\n");
+  size_t waiting = received - header.headerLength;
+  const char* body = buffer.data() + header.headerLength;
+  size_t extra = 0;  // bytes beyond what we asked for, never written
+  for (;;) {
+    size_t take = static_cast<size_t>(std::min<uint64_t>(waiting, expected - info.downloaded));
+    extra = waiting - take;
+    if (take != 0 && file.write(body, take) != take) {
+      info.error = kDownloadFileFailed;
+      break;
+    }
+    info.downloaded += take;
+    if (info.downloaded >= expected) break;
+    long n = ReceiveSome(held.socket, buffer.data(), buffer.size(), timeoutMs);
+    if (n <= 0) {
+      info.error = kDownloadReceiveFailed;
+      break;
+    }
+    body = buffer.data();
+    waiting = static_cast<size_t>(n);
+  }
+  // Reusable only when the answer ended exactly where we stopped reading.
+  held.clean = info.error == kDownloadOk && expected == header.contentLength && extra == 0;
+  file.close();
+  if (info.error != kDownloadOk && (info.flags & DLF_DELETE_ON_FAIL) != 0) platform::removeFile(info.savePath.c_str());
+  return info.error;
+}
+
+bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
+  std::vector<uint8_t> data;
+  if (!platform::readWholeFile(path, data, kLargestVerifiedFile)) return false;
+  uint32_t rawSum = 0;
+  uint16_t checksum = ::CheckSum16(data.data(), data.size(), &rawSum);
+  if (expected == nullptr) return rawSum != 0;
+  if (data.size() != expected->size || checksum != expected->checksum) return false;
+  if (expected->crc != 0)
+    return crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())) == expected->crc;
+  return !(expected->size >= 2 && rawSum == 0);
+}
+}  // namespace
+
+uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool) {
+  info.error = kDownloadOk;
+  info.downloaded = 0;
+  info.status = 0;
+  uint32_t result = Transfer(info, pool);
+  if (result != kDownloadOk) Report("Error:[HTTPDownloadFile]download failed.URL: %s\r\n", info.url);
+  return result;
+}
+
+bool DownloadWholeFile(const char* url, const char* localPath, const kernel::RemoteDownloadInfo* expected,
+                       ConnectionPool& pool) {
+  if (url == nullptr || localPath == nullptr) return false;
+  std::string temp = std::string(localPath) + ".temp";
+  platform::makeParentDirs(localPath);
+  uint64_t size = 0;
+  int64_t modified = -1;
+  if (expected != nullptr) {
+    size = expected->size;
+    modified = static_cast<int64_t>(expected->modifiedTime);
+  } else {
+    DownloadFileInfo head;
+    head.flags = DLF_HEAD;
+    head.url = url;
+    if (HTTPDownloadFile(head, pool) != kDownloadOk) return false;
+    size = head.fileSize;
+    modified = head.lastModified;
+  }
+  platform::removeFile(temp.c_str());
+  if (!platform::writeWholeFile(temp.c_str(), "", 0)) return false;
+  DownloadFileInfo get;
+  get.url = url;
+  get.savePath = temp;
+  if (size != 0) {
+    get.flags = DLF_RANGE_START | DLF_RANGE_END;
+    get.rangeEnd = size - 1;
+  }
+  if (HTTPDownloadFile(get, pool) != kDownloadOk || get.downloaded != size) {
+    Report("Error:[HttpDownloadFile]Download %s failed\r\n", url);
+    return false;
+  }
+  if (expected == nullptr) modified = get.lastModified;
+  if (!Verify(temp.c_str(), expected)) {
+    Report("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
+    return false;
+  }
+  if (!platform::movePath(temp.c_str(), localPath)) return false;
+  if (modified >= 0) platform::setFileTime(localPath, static_cast<uint32_t>(modified));
+  return true;
+}
+
+}  // namespace orvix::netio
