@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "orvix/kernel/checksum16.h"
+#include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/debug_output.h"
 #include "platform/files.h"
@@ -130,6 +131,7 @@ uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
       break;
     }
     info.downloaded += take;
+    AddDownloadedBytes(take);
     if (info.downloaded >= expected) break;
     long n = ReceiveSome(held.socket, buffer.data(), buffer.size(), timeoutMs);
     if (n <= 0) {

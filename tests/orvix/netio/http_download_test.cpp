@@ -7,6 +7,8 @@
 
 #include "http_peer.h"
 #include "orvix/kernel/checksum16.h"
+#include "orvix/kernel/vfs/remote_fs_util.h"
+#include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
@@ -184,6 +186,32 @@ TEST_F(HttpDownload, EmptyFileAsksForNoRange) {
   ASSERT_TRUE(DownloadWholeFile(peer_.url("/f/empty").c_str(), target.c_str(), &facts, pool_));
   EXPECT_EQ(ReadFile(target), "");
   EXPECT_EQ(peer_.requests()[0].find("Range:"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orvix::netio
+
+namespace orvix::netio {
+namespace {
+
+TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
+  test::HttpPeer peer;
+  orvix::test::TempDir dir;
+  peer.serve("/root/list.txt", "file list");
+  InstallRemoteStoreDownloads();
+  kernel::RemoteFSUtil::DownloadFunction download = kernel::RemoteFSUtil::g_pDownload.load();
+  ASSERT_NE(download, nullptr);
+  std::string target = (dir.path() / "root/list.txt").string();
+  GetDownloadSpeed(nullptr, nullptr, nullptr);  // starts a sample
+  ASSERT_TRUE(download(peer.url("/root/list.txt").c_str(), target.c_str(), nullptr));
+  EXPECT_EQ(ReadFile(target), "file list");
+  uint32_t current = 0, highest = 0, connections = 7;
+  kernel::RemoteFSUtil::g_pGetSpeed.load()(&current, &highest, &connections);
+  EXPECT_GT(current, 0u);
+  EXPECT_GE(highest, current);
+  EXPECT_EQ(connections, 0u);
+  kernel::RemoteFSUtil::g_pDownload = nullptr;
+  kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
 }
 
 }  // namespace
