@@ -1,10 +1,7 @@
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-#include "orvix/kernel/checksum16.h"
 #include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/debug_output.h"
@@ -15,7 +12,6 @@ namespace {
 constexpr int kMaxRedirects = 5;
 constexpr uint32_t kDefaultTimeoutMs = 60000;
 constexpr size_t kReceiveChunk = 1048576;
-constexpr uint64_t kLargestVerifiedFile = 4ull * 1024 * 1024 * 1024 - 1;
 
 void Report(const char* format, const std::string& value) {
   char line[9000];
@@ -148,17 +144,6 @@ uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
   return info.error;
 }
 
-bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
-  std::vector<uint8_t> data;
-  if (!platform::readWholeFile(path, data, kLargestVerifiedFile)) return false;
-  uint32_t rawSum = 0;
-  uint16_t checksum = ::CheckSum16(data.data(), data.size(), &rawSum);
-  if (expected == nullptr) return rawSum != 0;
-  if (data.size() != expected->size || checksum != expected->checksum) return false;
-  if (expected->crc != 0)
-    return crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())) == expected->crc;
-  return !(expected->size >= 2 && rawSum == 0);
-}
 }  // namespace
 
 uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool) {
@@ -168,47 +153,6 @@ uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool) {
   uint32_t result = Transfer(info, pool);
   if (result != kDownloadOk) Report("Error:[HTTPDownloadFile]download failed.URL: %s\r\n", info.url);
   return result;
-}
-
-bool DownloadWholeFile(const char* url, const char* localPath, const kernel::RemoteDownloadInfo* expected,
-                       ConnectionPool& pool) {
-  if (url == nullptr || localPath == nullptr) return false;
-  std::string temp = std::string(localPath) + ".temp";
-  platform::makeParentDirs(localPath);
-  uint64_t size = 0;
-  int64_t modified = -1;
-  if (expected != nullptr) {
-    size = expected->size;
-    modified = static_cast<int64_t>(expected->modifiedTime);
-  } else {
-    DownloadFileInfo head;
-    head.flags = DLF_HEAD;
-    head.url = url;
-    if (HTTPDownloadFile(head, pool) != kDownloadOk) return false;
-    size = head.fileSize;
-    modified = head.lastModified;
-  }
-  platform::removeFile(temp.c_str());
-  if (!platform::writeWholeFile(temp.c_str(), "", 0)) return false;
-  DownloadFileInfo get;
-  get.url = url;
-  get.savePath = temp;
-  if (size != 0) {
-    get.flags = DLF_RANGE_START | DLF_RANGE_END;
-    get.rangeEnd = size - 1;
-  }
-  if (HTTPDownloadFile(get, pool) != kDownloadOk || get.downloaded != size) {
-    Report("Error:[HttpDownloadFile]Download %s failed\r\n", url);
-    return false;
-  }
-  if (expected == nullptr) modified = get.lastModified;
-  if (!Verify(temp.c_str(), expected)) {
-    Report("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
-    return false;
-  }
-  if (!platform::movePath(temp.c_str(), localPath)) return false;
-  if (modified >= 0) platform::setFileTime(localPath, static_cast<uint32_t>(modified));
-  return true;
 }
 
 }  // namespace orvix::netio

@@ -185,7 +185,7 @@ TEST_F(HttpDownload, EmptyFileAsksForNoRange) {
   std::string target = local("empty");
   ASSERT_TRUE(DownloadWholeFile(peer_.url("/f/empty").c_str(), target.c_str(), &facts, pool_));
   EXPECT_EQ(ReadFile(target), "");
-  EXPECT_EQ(peer_.requests()[0].find("Range:"), std::string::npos);
+  for (const std::string& request : peer_.requests()) EXPECT_EQ(request.find("Range:"), std::string::npos);
 }
 
 }  // namespace
@@ -212,6 +212,57 @@ TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
   EXPECT_EQ(connections, 0u);
   kernel::RemoteFSUtil::g_pDownload = nullptr;
   kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
+}
+
+}  // namespace
+}  // namespace orvix::netio
+
+namespace orvix::netio {
+namespace {
+
+TEST(SegmentedDownload, SegmentCountFollowsTheThresholds) {
+  const std::pair<uint64_t, uint32_t> cases[] = {
+      {0, 1},      {1, 1},      {204800, 1},       {307200, 1},          {307201, 2},
+      {409600, 2}, {512001, 3}, {204800 * 32, 32}, {204800ull * 40, 32}, {5ull << 30, 32},
+  };
+  for (const auto& [size, count] : cases) EXPECT_EQ(SegmentCount(size), count) << size;
+}
+
+TEST_F(HttpDownload, SegmentsSpreadOverSitesAndAFailingSiteIsReplaced) {
+  test::HttpPeer broken;  // knows no files: every request there is a 404
+  std::string content = Pattern(1048576 + 4321);
+  peer_.serve("/patch/big.bin", content);
+  SetDownloadSites((peer_.url("/patch/") + ";" + broken.url("/patch")).c_str());
+  kernel::RemoteDownloadInfo facts = FactsOf(content, 1600000000);
+  std::string target = local("big.bin");
+  bool fetched = DownloadWholeFile("/big.bin", target.c_str(), &facts, pool_);
+  SetDownloadSites("");
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(ReadFile(target), content);
+  EXPECT_EQ(peer_.requests().size(), SegmentCount(content.size()));
+  EXPECT_FALSE(broken.requests().empty());
+  EXPECT_EQ(pool_.inUseCount(), 0u);
+}
+
+TEST_F(HttpDownload, StaleTempFileIsOverwrittenAndCut) {
+  std::string content = Pattern(300000);
+  peer_.serve("/f/r.bin", content);
+  std::string target = local("r.bin");
+  std::string stale(400000, 'x');
+  ASSERT_TRUE(platform::writeWholeFile((target + ".temp").c_str(), stale.data(), stale.size()));
+  kernel::RemoteDownloadInfo facts = FactsOf(content, 1600000000);
+  ASSERT_TRUE(DownloadWholeFile(peer_.url("/f/r.bin").c_str(), target.c_str(), &facts, pool_));
+  EXPECT_EQ(ReadFile(target), content);
+}
+
+TEST_F(HttpDownload, EverySiteFailingFailsTheDownload) {
+  SetDownloadSites(peer_.url("/nowhere").c_str());
+  kernel::RemoteDownloadInfo facts = FactsOf("abc", 1600000000);
+  std::string target = local("gone");
+  bool fetched = DownloadWholeFile("/gone", target.c_str(), &facts, pool_);
+  SetDownloadSites("");
+  EXPECT_FALSE(fetched);
+  EXPECT_FALSE(platform::fileExists(target.c_str()));
 }
 
 }  // namespace

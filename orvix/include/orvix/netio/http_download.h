@@ -80,10 +80,19 @@ std::string BuildRequest(const HttpUrl& url, const DownloadFileInfo& info);
 // Runs one transfer as the record asks; returns (and stores) the result code.
 uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool = ConnectionPool::instance());
 
-// The whole file at url into localPath: written as localPath + ".temp",
-// checked against the expected facts (when given) and moved to its name with
-// the server's modification time. True when localPath holds the file.
-bool DownloadWholeFile(const char* url, const char* localPath, const kernel::RemoteDownloadInfo* expected,
+// Replaces the download sites: URL prefixes cut at ";" (a piece before a
+// ";" counts even when empty).
+bool SetDownloadSites(const char* list);
+// Segments of a whole-file download: one per 200 KiB (a remainder above
+// half of that counts as one more), 1 to 32.
+uint32_t SegmentCount(uint64_t size);
+
+// The whole file at path (appended to each download site, or the whole URL
+// when there are none) into localPath: fetched in parallel segments over
+// the sites into localPath + ".temp", checked against the expected facts
+// (when given, else a HEAD asks for size and time), then moved to its name
+// with the modification time. True when localPath holds the file.
+bool DownloadWholeFile(const char* path, const char* localPath, const kernel::RemoteDownloadInfo* expected,
                        ConnectionPool& pool = ConnectionPool::instance());
 
 }  // namespace orvix::netio
