@@ -21,7 +21,8 @@ void checkHeader(const char* data, size_t size) {
   ResponseHeader cut;
   if (orvix::netio::ParseResponseHeader(data, whole.headerLength, cut) != HeaderParse::Complete ||
       cut.status != whole.status || cut.contentLength != whole.contentLength || cut.fileSize != whole.fileSize ||
-      cut.location != whole.location || cut.lastModified != whole.lastModified)
+      cut.location != whole.location || cut.lastModified != whole.lastModified ||
+      cut.rangeFirst != whole.rangeFirst)
     std::abort();
   for (size_t shorter = 0; shorter < whole.headerLength; shorter += 1 + shorter / 8) {
     ResponseHeader part;

@@ -96,6 +96,10 @@ uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
   bool rangeFromElsewhere = (info.flags & DLF_RANGE_START) != 0 && info.rangeStart != 0;
   if (header.status != 206 && !(header.status == 200 && !rangeFromElsewhere))
     return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]unexpected status\r\n");
+  // A part that starts elsewhere than asked would land at the wrong offset.
+  uint64_t asked = (info.flags & DLF_RANGE_START) != 0 ? info.rangeStart : 0;
+  if (header.status == 206 && (info.flags & DLF_HEAD) == 0 && header.rangeFirst != asked)
+    return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]part starts elsewhere\r\n");
   info.fileSize = header.fileSize;
   info.lastModified = header.lastModified;
   if (header.lastModified < 0) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]stime is NULL\r\n");
@@ -114,7 +118,7 @@ uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
   platform::File file;
   if (!file.open(info.savePath.c_str(), "r+b") && !file.open(info.savePath.c_str(), "w+b"))
     return Fail(info, kDownloadFileFailed, "[GetFile]Error:create file failed\r\n");
-  uint64_t offset = header.status == 206 && (info.flags & DLF_RANGE_START) != 0 ? info.rangeStart : 0;
+  uint64_t offset = header.status == 206 ? asked : 0;
   if (!file.seek(static_cast<int64_t>(offset), 0)) return Fail(info, kDownloadFileFailed, "[GetFile]Error:seek failed\r\n");
   size_t waiting = received - header.headerLength;
   const char* body = buffer.data() + header.headerLength;

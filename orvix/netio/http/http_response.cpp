@@ -97,6 +97,11 @@ HeaderParse ParseResponseHeader(const char* data, size_t size, ResponseHeader& o
       size_t slash = value.find('/');
       if (slash != std::string_view::npos && !ReadUnsigned(std::string(value.substr(slash + 1)), out.fileSize))
         return HeaderParse::Bad;
+      size_t blank = value.find(' ');
+      size_t dash = value.find('-');
+      if (blank != std::string_view::npos && dash != std::string_view::npos && blank < dash &&
+          !ReadUnsigned(std::string(value.substr(blank + 1, dash - blank - 1)), out.rangeFirst))
+        return HeaderParse::Bad;
     } else if (strcasecmp(name.c_str(), "Location") == 0) {
       if (value.size() > kLongestText) return HeaderParse::Bad;
       out.location = std::string(value);

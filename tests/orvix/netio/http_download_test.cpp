@@ -109,6 +109,10 @@ TEST_F(HttpDownload, FaultyAnswersFailWithTheirCodes) {
   const Failure cases[] = {
       {"whole answer to a later range", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n" + modified + "\r\nabcd", 2,
        kDownloadBadStatus},
+      {"part from another start",
+       "HTTP/1.1 206 Partial Content\r\nContent-Length: 2\r\nContent-Range: bytes 0-1/9\r\n" + modified +
+           "\r\nab",
+       2, kDownloadBadStatus},
       {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", 0, kDownloadNotFound},
       {"forbidden", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", 0, kDownloadBadStatus},
       {"no modification time", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd", 0, kDownloadReceiveFailed},

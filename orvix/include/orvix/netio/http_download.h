@@ -27,6 +27,7 @@ struct ResponseHeader {
   bool hasContentLength = false;
   uint64_t contentLength = 0;
   uint64_t fileSize = 0;  // 206: the whole size behind "/"; 200: the content length
+  uint64_t rangeFirst = 0;  // 206: the first byte the body holds
   std::string location;
   int64_t lastModified = -1;  // seconds since 1970 UTC, -1 when absent
   size_t headerLength = 0;    // bytes up to and with the blank line
