@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 namespace orvix::netio::test {
 namespace {
@@ -9,7 +10,7 @@ constexpr int kTurnMs = 50;
 constexpr auto kLifetime = std::chrono::seconds(60);
 constexpr uint32_t kLoopback = 0x7F000001;
 
-bool SendAll(platform::Socket socket, const std::string& text) {
+bool SendAll(platform::Socket socket, std::string_view text) {
   size_t sent = 0;
   while (sent < text.size()) {
     long n = platform::sendBytes(socket, text.data() + sent, text.size() - sent);
@@ -41,7 +42,7 @@ std::string HttpPeer::url(const std::string& path) const {
 
 void HttpPeer::serve(const std::string& path, std::string content) {
   std::lock_guard guard(lock_);
-  files_[path] = std::move(content);
+  files_[path] = std::make_shared<const std::string>(std::move(content));
 }
 
 void HttpPeer::script(const std::string& path, std::string raw) {
@@ -91,8 +92,7 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
   bool head = request.rfind("HEAD ", 0) == 0;
   size_t pathStart = request.find(' ') + 1;
   std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
-  std::string content;
-  bool found = false;
+  std::shared_ptr<const std::string> file;
   {
     std::lock_guard guard(lock_);
     requests_.push_back(request);
@@ -101,11 +101,11 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
       SendAll(socket, scripted->second);
       return false;
     }
-    auto file = files_.find(path);
-    found = file != files_.end();
-    if (found) content = file->second;
+    auto found = files_.find(path);
+    if (found != files_.end()) file = found->second;
   }
-  if (!found) return SendAll(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  if (file == nullptr) return SendAll(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  const std::string& content = *file;
   std::string status = "200 OK";
   std::string extra;
   uint64_t first = 0, last = content.empty() ? 0 : content.size() - 1;
@@ -121,11 +121,11 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
               std::to_string(content.size()) + "\r\n";
     }
   }
-  std::string body = content.empty() ? std::string() : content.substr(first, last - first + 1);
-  std::string text = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+  size_t length = content.empty() ? 0 : static_cast<size_t>(last - first + 1);
+  std::string text = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(length) +
                      "\r\nLast-Modified: " + kLastModified + "\r\n" + extra + "Connection: keep-alive\r\n\r\n";
-  if (!head) text += body;
-  return SendAll(socket, text);
+  if (!SendAll(socket, text)) return false;
+  return head || SendAll(socket, std::string_view(content).substr(static_cast<size_t>(first), length));
 }
 
 }  // namespace orvix::netio::test

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,7 +44,7 @@ class HttpPeer {
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> accepted_{0};
   std::mutex lock_;
-  std::map<std::string, std::string> files_;
+  std::map<std::string, std::shared_ptr<const std::string>> files_;
   std::map<std::string, std::string> scripted_;
   std::vector<std::string> requests_;
   std::vector<std::thread> connections_;
