@@ -25,6 +25,16 @@ SpeedSample& Sample() {
 bool DownloadForStore(const char* url, const char* localPath, const kernel::RemoteDownloadInfo* info) {
   return DownloadWholeFile(url, localPath, info);
 }
+// The store names the file by its place in the store, not by a local path,
+// so the local copy can't be compared here: a file the server has is
+// fetched again.
+bool QueryForStore(const char*, const char* url, bool* needsDownload) {
+  uint64_t size = 0;
+  int64_t modified = -1;
+  bool known = QueryRemoteFile(url, size, modified);
+  if (needsDownload != nullptr) *needsDownload = known;
+  return known;
+}
 }  // namespace
 
 void AddDownloadedBytes(uint64_t bytes) {
@@ -54,6 +64,7 @@ void GetDownloadSpeed(uint32_t* current, uint32_t* highest, uint32_t* connection
 
 void InstallRemoteStoreDownloads() {
   kernel::RemoteFSUtil::g_pDownload = &DownloadForStore;
+  kernel::RemoteFSUtil::g_pQueryFile = &QueryForStore;
   kernel::RemoteFSUtil::g_pGetSpeed = &GetDownloadSpeed;
 }
 

@@ -103,6 +103,17 @@ bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
 }
 }  // namespace
 
+bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified, ConnectionPool& pool) {
+  if (path == nullptr) return false;
+  std::vector<std::string> sites;
+  {
+    Sites& all = DownloadSites();
+    std::lock_guard guard(all.lock);
+    sites = all.list;
+  }
+  return QueryRemote(path, sites, pool, size, modified);
+}
+
 bool SetDownloadSites(const char* list) {
   std::vector<std::string> sites;
   std::string text = list == nullptr ? "" : list;

@@ -84,6 +84,9 @@ uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool = Connect
 // Replaces the download sites: URL prefixes cut at ";" (a piece before a
 // ";" counts even when empty).
 bool SetDownloadSites(const char* list);
+// Size and modification time of path (over the sites as below) by a HEAD.
+bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified,
+                     ConnectionPool& pool = ConnectionPool::instance());
 // Segments of a whole-file download: one per 200 KiB (a remainder above
 // half of that counts as one more), 1 to 32.
 uint32_t SegmentCount(uint64_t size);
