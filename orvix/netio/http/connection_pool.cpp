@@ -52,7 +52,8 @@ uint32_t ConnectionPool::resolve(const char* host) {
   return addresses.empty() ? 0 : addresses.front();
 }
 
-platform::Socket ConnectionPool::require(uint32_t address, uint16_t port, const std::string& host) {
+platform::Socket ConnectionPool::require(uint32_t address, uint16_t port, const std::string& host, bool* reused) {
+  if (reused != nullptr) *reused = false;
   {
     std::unique_lock guard(lock_);
     Site& site = sites_[SiteKey(address, port)];
@@ -63,6 +64,7 @@ platform::Socket ConnectionPool::require(uint32_t address, uint16_t port, const 
         platform::Socket socket = record.socket;
         inUseTable_.emplace(socket, std::move(record));
         inUse_ += 1;
+        if (reused != nullptr) *reused = true;
         return socket;
       }
       if (site.open < siteLimit()) {

@@ -10,6 +10,8 @@
 namespace orvix::netio {
 namespace {
 constexpr int kMaxRedirects = 5;
+// Kept connections tried before a new one (a site keeps few).
+constexpr int kMaxStaleConnections = 8;
 constexpr uint32_t kDefaultTimeoutMs = 60000;
 constexpr size_t kReceiveChunk = 1048576;
 
@@ -71,17 +73,30 @@ uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
       return info.error;
     }
     uint32_t address = ConnectionPool::resolve(parts.host.c_str());
-    if (address != 0) held.socket = pool.require(address, parts.port, parts.host);
-    if (held.socket == platform::InvalidSocket) return Fail(info, kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
-    if (!SendAll(held.socket, BuildRequest(parts, info)))
-      return Fail(info, kDownloadNotSent, "Error:[ConnectServer]Request failed\r\n");
-    received = 0;
     HeaderParse parse = HeaderParse::Incomplete;
-    while (parse == HeaderParse::Incomplete) {
-      long n = ReceiveSome(held.socket, buffer.data() + received, buffer.size() - received, timeoutMs);
+    // A kept connection the server has closed meanwhile fails before any
+    // answer arrives: the request goes again on another connection.
+    for (int kept = 0;; ++kept) {
+      bool reused = false;
+      if (address != 0) held.socket = pool.require(address, parts.port, parts.host, &reused);
+      if (held.socket == platform::InvalidSocket)
+        return Fail(info, kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
+      bool sent = SendAll(held.socket, BuildRequest(parts, info));
+      received = 0;
+      long n = sent ? ReceiveSome(held.socket, buffer.data(), buffer.size(), timeoutMs) : 0;
+      if ((!sent || n <= 0) && reused && kept < kMaxStaleConnections) {
+        held.giveBack();
+        continue;
+      }
+      if (!sent) return Fail(info, kDownloadNotSent, "Error:[ConnectServer]Request failed\r\n");
+      while (n > 0) {
+        received += static_cast<size_t>(n);
+        parse = ParseResponseHeader(buffer.data(), received, header);
+        if (parse != HeaderParse::Incomplete) break;
+        n = ReceiveSome(held.socket, buffer.data() + received, buffer.size() - received, timeoutMs);
+      }
       if (n <= 0) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]Receive request failed\r\n");
-      received += static_cast<size_t>(n);
-      parse = ParseResponseHeader(buffer.data(), received, header);
+      break;
     }
     if (parse == HeaderParse::Bad) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]bad response header\r\n");
     info.status = static_cast<uint32_t>(header.status);

@@ -272,3 +272,22 @@ TEST_F(HttpDownload, EverySiteFailingFailsTheDownload) {
 
 }  // namespace
 }  // namespace orvix::netio
+
+namespace orvix::netio {
+namespace {
+
+TEST_F(HttpDownload, AKeptConnectionTheServerClosedIsReplaced) {
+  // The scripted answer says nothing of closing, yet the server closes.
+  peer_.script("/once", std::string("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nLast-Modified: ") +
+                            test::HttpPeer::kLastModified + "\r\n\r\nok");
+  for (int i = 0; i < 2; ++i) {
+    DownloadFileInfo info = get("/once", "once");
+    ASSERT_EQ(HTTPDownloadFile(info, pool_), kDownloadOk) << i;
+    EXPECT_EQ(ReadFile(info.savePath), "ok");
+  }
+  EXPECT_EQ(peer_.acceptedCount(), 2u);
+  EXPECT_EQ(pool_.establishedCount(), 2u);
+}
+
+}  // namespace
+}  // namespace orvix::netio
