@@ -109,6 +109,11 @@ bool setNoDelay(Socket socket, bool on) {
 bool setReuseAddress(Socket socket, bool on) {
   return setIntOption(socket, SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0);
 }
+bool setKeepAlive(Socket socket, int idleSeconds, int intervalSeconds) {
+  return setIntOption(socket, SOL_SOCKET, SO_KEEPALIVE, 1) &&
+         setIntOption(socket, IPPROTO_TCP, TCP_KEEPIDLE, idleSeconds) &&
+         setIntOption(socket, IPPROTO_TCP, TCP_KEEPINTVL, intervalSeconds);
+}
 bool setLinger(Socket socket, bool on, int seconds) {
   linger value{on ? 1 : 0, seconds};
   return setsockopt(socket, SOL_SOCKET, SO_LINGER, &value, sizeof value) == 0;

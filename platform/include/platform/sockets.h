@@ -62,6 +62,9 @@ bool setReceiveBufferSize(Socket socket, int bytes);
 bool setSendBufferSize(Socket socket, int bytes);
 bool setNoDelay(Socket socket, bool on);
 bool setReuseAddress(Socket socket, bool on);
+// Keep-alive probes: the first after idleSeconds without traffic, then one
+// every intervalSeconds.
+bool setKeepAlive(Socket socket, int idleSeconds, int intervalSeconds);
 // Closing sends a reset instead of a graceful end (linger on, 0 seconds) when
 // seconds is 0; otherwise lingers that long.
 bool setLinger(Socket socket, bool on, int seconds);

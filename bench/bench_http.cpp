@@ -1,0 +1,89 @@
+// A 64 MiB file fetched from the test server on 127.0.0.1 by the segmented
+// downloader (through ".temp", with its checksum checks and the rename) and
+// by one plain curl transfer of the same URL in the same run. Both results
+// are checked for their size; a short file fails the program. Prints both
+// rates and the ratio (downloader / curl time).
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "http_peer.h"
+#include "orvix/kernel/checksum16.h"
+#include "orvix/netio/http_download.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+#include "timing_reporter.h"
+
+namespace {
+
+constexpr size_t kFileSize = 64u << 20;
+bool failed = false;
+
+struct Fixture {
+  orvix::netio::test::HttpPeer peer;
+  orvix::test::TempDir dir;
+  std::string content;
+  orvix::kernel::RemoteDownloadInfo facts{};
+  Fixture() : content(kFileSize, '\0') {
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 131 >> 7);
+    peer.serve("/big.bin", content);
+    facts.modifiedTime = 1600000000;
+    facts.size = static_cast<uint32_t>(content.size());
+    facts.checksum = CheckSum16(content.data(), content.size(), nullptr);
+    facts.crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(content.data()),
+                                            static_cast<uInt>(content.size())));
+  }
+  std::string target() const { return (dir.path() / "big.bin").string(); }
+  void check() {
+    platform::PathStatus status{};
+    if (!platform::statPath(target().c_str(), status) || status.size != kFileSize) failed = true;
+    platform::removeFile(target().c_str());
+  }
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_Segmented(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    if (!orvix::netio::DownloadWholeFile(f.peer.url("/big.bin").c_str(), f.target().c_str(), &f.facts))
+      failed = true;
+    f.check();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+void BM_Curl(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::string command = "curl -s -o '" + f.target() + "' '" + f.peer.url("/big.bin") + "'";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) failed = true;
+    f.check();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+
+BENCHMARK(BM_Segmented)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Curl)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  orvix::bench::TimingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double ours = reporter.time("BM_Segmented/iterations:4/real_time");
+  double curl = reporter.time("BM_Curl/iterations:4/real_time");
+  if (ours > 0 && curl > 0)
+    std::printf("\n64 MiB over loopback: downloader %.0f MiB/s, curl %.0f MiB/s, ratio %.2f (time, downloader / curl)\n",
+                64e3 / ours, 64e3 / curl, ours / curl);
+  benchmark::Shutdown();
+  if (failed) std::fprintf(stderr, "FAILED: a download was missing or short\n");
+  return failed ? 1 : 0;
+}

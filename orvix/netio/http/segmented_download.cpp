@@ -1,0 +1,209 @@
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "orvix/kernel/checksum16.h"
+#include "orvix/netio/http_download.h"
+#include "platform/clock.h"
+#include "platform/debug_output.h"
+#include "platform/files.h"
+
+namespace orvix::netio {
+namespace {
+constexpr uint64_t kLargestVerifiedFile = 4ull * 1024 * 1024 * 1024 - 1;
+constexpr uint64_t kSegmentBytes = 204800;
+constexpr uint32_t kMaxSegments = 32;
+constexpr uint32_t kTransferTimeoutMs = 5000;
+constexpr int kAttempts = 5;
+constexpr uint32_t kBackOffMs = 100;
+
+struct Sites {
+  std::mutex lock;
+  std::vector<std::string> list;
+  std::atomic<uint32_t> counter{0};
+};
+Sites& DownloadSites() {
+  static Sites sites;
+  return sites;
+}
+
+void Report(const char* format, const char* value) {
+  char line[9000];
+  std::snprintf(line, sizeof line, format, value);
+  platform::debugOutput(line);
+}
+
+std::string JoinSite(const std::string& site, const std::string& path) {
+  if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/') return site + path.substr(1);
+  return site + path;
+}
+
+// Errors that another attempt can't mend.
+bool IsPermanent(uint32_t error) {
+  return error == kDownloadNotFound || error == kDownloadBadStatus || error == kDownloadFileFailed ||
+         error == kDownloadBadUrl;
+}
+
+// One segment: retried with a growing pause, each retry asking only for
+// the bytes still missing. True when the segment is complete.
+bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    uint32_t result = HTTPDownloadFile(segment, pool);
+    segment.rangeStart += segment.downloaded;
+    if (segment.rangeStart > segment.rangeEnd) return true;
+    if (result == kDownloadOk) result = kDownloadReceiveFailed;  // the body ended early
+    if (IsPermanent(result)) return false;
+    if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+  }
+  return false;
+}
+
+// The size and time of the file from the first site that answers a HEAD.
+bool QueryRemote(const std::string& path, const std::vector<std::string>& sites, ConnectionPool& pool,
+                 uint64_t& size, int64_t& modified) {
+  std::vector<std::string> urls;
+  for (const std::string& site : sites) urls.push_back(JoinSite(site, path));
+  if (urls.empty()) urls.push_back(path);
+  for (const std::string& url : urls) {
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+      DownloadFileInfo head;
+      head.flags = DLF_HEAD | DLF_TIMEOUT;
+      head.timeoutMs = kTransferTimeoutMs;
+      head.url = url;
+      uint32_t result = HTTPDownloadFile(head, pool);
+      if (result == kDownloadOk) {
+        size = head.fileSize;
+        modified = head.lastModified;
+        return true;
+      }
+      if (IsPermanent(result)) break;
+      if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+    }
+  }
+  Report("Error:[GetRemoteFileInfo]Get file size error.URL: %s\r\n", path.c_str());
+  return false;
+}
+
+bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
+  std::vector<uint8_t> data;
+  if (!platform::readWholeFile(path, data, kLargestVerifiedFile)) return false;
+  uint32_t rawSum = 0;
+  uint16_t checksum = ::CheckSum16(data.data(), data.size(), &rawSum);
+  // Without facts a file of only zero bytes counts as broken, unless empty.
+  if (expected == nullptr) return rawSum != 0 || data.empty();
+  if (data.size() != expected->size || checksum != expected->checksum) return false;
+  if (expected->crc != 0)
+    return crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())) == expected->crc;
+  return !(expected->size >= 2 && rawSum == 0);
+}
+}  // namespace
+
+bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified, ConnectionPool& pool) {
+  if (path == nullptr) return false;
+  std::vector<std::string> sites;
+  {
+    Sites& all = DownloadSites();
+    std::lock_guard guard(all.lock);
+    sites = all.list;
+  }
+  return QueryRemote(path, sites, pool, size, modified);
+}
+
+bool SetDownloadSites(const char* list) {
+  std::vector<std::string> sites;
+  std::string text = list == nullptr ? "" : list;
+  size_t start = 0;
+  for (size_t cut; (cut = text.find(';', start)) != std::string::npos; start = cut + 1)
+    sites.push_back(text.substr(start, cut - start));
+  if (start < text.size()) sites.push_back(text.substr(start));
+  Sites& all = DownloadSites();
+  std::lock_guard guard(all.lock);
+  all.list = std::move(sites);
+  return true;
+}
+
+uint32_t SegmentCount(uint64_t size) {
+  uint64_t count = size / kSegmentBytes;
+  if (size % kSegmentBytes > kSegmentBytes / 2) count += 1;
+  return static_cast<uint32_t>(std::clamp<uint64_t>(count, 1, kMaxSegments));
+}
+
+bool DownloadWholeFile(const char* path, const char* localPath, const kernel::RemoteDownloadInfo* expected,
+                       ConnectionPool& pool) {
+  if (path == nullptr || localPath == nullptr) return false;
+  std::vector<std::string> sites;
+  {
+    Sites& all = DownloadSites();
+    std::lock_guard guard(all.lock);
+    sites = all.list;
+  }
+  if (expected != nullptr && expected->size == 0) expected = nullptr;  // no facts: ask the server
+  uint64_t size = 0;
+  int64_t modified = -1;
+  if (expected != nullptr) {
+    size = expected->size;
+    modified = static_cast<int64_t>(expected->modifiedTime);
+  } else if (!QueryRemote(path, sites, pool, size, modified)) {
+    Report("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
+    return false;
+  }
+  // The download writes only into its own ".temp" beside the caller's name.
+  std::string temp = std::string(localPath) + ".temp";
+  platform::makeParentDirs(localPath);
+  platform::File file;
+  if (!file.open(temp.c_str(), "r+b") && !file.open(temp.c_str(), "w+b")) {
+    Report("Error:[HttpDownloadFile]File Error.Can't CreateFile %s\r\n", localPath);
+    return false;
+  }
+  file.close();
+  std::error_code error;
+  std::filesystem::resize_file(temp, size, error);
+  if (error) {
+    platform::debugOutput("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
+    return false;
+  }
+  uint32_t count = SegmentCount(size);
+  uint64_t length = size / count;
+  std::vector<DownloadFileInfo> segments(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    DownloadFileInfo& segment = segments[i];
+    segment.flags = DLF_TIMEOUT | DLF_RANGE_START | DLF_RANGE_END;
+    segment.timeoutMs = kTransferTimeoutMs;
+    segment.savePath = temp;
+    segment.url = sites.empty() ? path : JoinSite(sites[DownloadSites().counter++ % sites.size()], path);
+    segment.rangeStart = i * length;
+    segment.rangeEnd = i + 1 == count ? size - 1 : segment.rangeStart + length - 1;
+  }
+  std::vector<char> done(count, 0);
+  if (size != 0) {
+    // Every segment once; those that failed again on an address that worked.
+    for (int round = 0; round < 2; ++round) {
+      std::vector<std::thread> threads;
+      for (uint32_t i = 0; i < count; ++i)
+        if (!done[i]) threads.emplace_back([&, i] { done[i] = RunSegment(segments[i], pool); });
+      for (std::thread& thread : threads) thread.join();
+      auto good = std::find(done.begin(), done.end(), 1);
+      if (good == done.end()) break;
+      for (uint32_t i = 0; i < count; ++i)
+        if (!done[i]) segments[i].url = segments[static_cast<size_t>(good - done.begin())].url;
+    }
+    if (std::find(done.begin(), done.end(), 0) != done.end()) {
+      Report("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());
+      return false;
+    }
+  }
+  if (!Verify(temp.c_str(), expected)) {
+    Report("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
+    return false;
+  }
+  if (!platform::movePath(temp.c_str(), localPath)) return false;
+  if (modified >= 0) platform::setFileTime(localPath, static_cast<uint32_t>(modified));
+  return true;
+}
+
+}  // namespace orvix::netio

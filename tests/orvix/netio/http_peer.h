@@ -1,0 +1,54 @@
+#pragma once
+// A small HTTP/1.1 server for the downloader's tests: 127.0.0.1 on an
+// ephemeral port, keep-alive, byte ranges, files from a table, and scripted
+// raw answers for what a normal server never does. Every wait is bounded and
+// the server stops when destroyed (or after a minute on its own).
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sockets.h"
+
+namespace orvix::netio::test {
+
+class HttpPeer {
+ public:
+  static constexpr const char* kLastModified = "Tue, 15 Nov 1994 08:12:31 GMT";
+
+  HttpPeer();
+  ~HttpPeer();
+
+  uint16_t port() const { return port_; }
+  std::string url(const std::string& path) const;
+  // Serves content at path (with a "Last-Modified" of kLastModified).
+  void serve(const std::string& path, std::string content);
+  // Answers a request for path with these exact bytes and then closes.
+  void script(const std::string& path, std::string raw);
+  // Every request text received, in order.
+  std::vector<std::string> requests();
+  uint32_t acceptedCount() const { return accepted_.load(); }
+
+ private:
+  void acceptLoop();
+  void serveConnection(platform::Socket socket);
+  // False when the connection is to close after the answer.
+  bool answer(platform::Socket socket, const std::string& request);
+
+  platform::Socket listening_ = platform::InvalidSocket;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint32_t> accepted_{0};
+  std::mutex lock_;
+  std::map<std::string, std::shared_ptr<const std::string>> files_;
+  std::map<std::string, std::string> scripted_;
+  std::vector<std::string> requests_;
+  std::vector<std::thread> connections_;
+  std::thread acceptor_;
+};
+
+}  // namespace orvix::netio::test
