@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "orvix/glrender/gl_capabilities.h"
+#include "orvix/glrender/gl_window.h"
+#include "orvix/glrender/window_request.h"
 #include "orvix/glrender/render_config.h"
 #include "platform/window/gl_context.h"
 #include "platform/window/window.h"
@@ -42,6 +44,21 @@ TEST(GLCapabilitiesOnContext, MesaCompatibilityContext) {
   EXPECT_EQ(config.renderToTexture, 0);
   EXPECT_GE(caps.limits.modelviewStackDepth, 1);
   EXPECT_LE(config.minLineWidth, 1.0f);
+}
+
+TEST(GLCapabilitiesOnContext, OpeningTheRenderWindowProbesTheDriver) {
+  GetGLCapabilities()->reset();
+  *GetRenderConfig() = RenderConfig{};
+  IGLWindow window;
+  WindowRequest request;
+  request.width = 64;
+  request.height = 64;
+  ASSERT_TRUE(window.Open("probe", &request, true, 0));
+  EXPECT_TRUE(GetGLCapabilities()->has("GL_ARB_multitexture"));
+  EXPECT_NE(GetGLCapabilities()->entryPoint("glActiveTextureARB"), nullptr);
+  EXPECT_GE(GetRenderConfig()->textureUnits, 4u);
+  EXPECT_EQ(GetRenderConfig()->shaderProfiles.count("arbfp1"), 1u);
+  window.Close();
 }
 
 }  // namespace
