@@ -65,7 +65,8 @@ void queryLimits(GLCapabilities& caps, GLProcResolver resolve) {
   limits = GLLimits{};
   limits.maxTextureSize = queryInt(getInt, GL_MAX_TEXTURE_SIZE);
   limits.maxClipPlanes = queryInt(getInt, GL_MAX_CLIP_PLANES);
-  if (caps.has("GL_EXT_texture3D")) limits.max3DTextureSize = queryInt(getInt, GL_MAX_3D_TEXTURE_SIZE);
+  if (caps.has("GL_EXT_texture3D"))
+    limits.max3DTextureSize = queryInt(getInt, GL_MAX_3D_TEXTURE_SIZE);
   if (caps.has("GL_ARB_texture_cube_map"))
     limits.maxCubeMapSize = queryInt(getInt, GL_MAX_CUBE_MAP_TEXTURE_SIZE);
   if (caps.has("GL_EXT_texture_filter_anisotropic") && getFloat != nullptr)
@@ -140,13 +141,15 @@ GLCapabilities* GetGLCapabilities() {
 
 void LoadGLExtensions(const char* extensions, GLProcResolver resolve) {
   GLCapabilities& caps = *GetGLCapabilities();
-  for (const KnownExtension& extension : glExtensions()) loadExtension(caps, extension, extensions, resolve);
+  for (const KnownExtension& extension : glExtensions())
+    loadExtension(caps, extension, extensions, resolve);
   queryLimits(caps, resolve);
 }
 
 void LoadGLXExtensions(const char* extensions, int glxMajor, int glxMinor, GLProcResolver resolve) {
   GLCapabilities& caps = *GetGLCapabilities();
-  for (const KnownExtension& extension : glxExtensions()) loadExtension(caps, extension, extensions, resolve);
+  for (const KnownExtension& extension : glxExtensions())
+    loadExtension(caps, extension, extensions, resolve);
   caps.glx13 = glxMajor > 1 || (glxMajor == 1 && glxMinor >= 3);
   loadMemoryAllocator(caps, extensions, resolve);
 }

@@ -7,7 +7,6 @@
 
 namespace orvix::glrender {
 
-
 using orvix::kernel::LogError;
 
 uint8_t useDirect3D9 = 0;
@@ -72,7 +71,8 @@ bool q5RenderGL::OpenDisplay(int width, int height, int colorBits, int depthBits
 bool q5RenderGL::openDirect3D9(const WindowRequest& request, const char* title, bool show,
                                WindowId parentWindow) {
   const char* kWhere = "q5RenderGL::_OpenD3D9Diplay";
-  AutoRef<IRenderWindow> window = openWindow("ID3D9Window", kWhere, request, title, show, parentWindow);
+  AutoRef<IRenderWindow> window =
+      openWindow("ID3D9Window", kWhere, request, title, show, parentWindow);
   if (window.get() == nullptr) return false;
   // The hardware device belongs to the Direct3D 9 device class, which does
   // not exist here either.

@@ -50,7 +50,8 @@ void* resolve(const char* name) {
   if (missing.count(name) != 0) return nullptr;
   if (std::strcmp(name, "glGetIntegerv") == 0) return reinterpret_cast<void*>(&fakeGetIntegerv);
   if (std::strcmp(name, "glGetFloatv") == 0) return reinterpret_cast<void*>(&fakeGetFloatv);
-  if (std::strcmp(name, "glGetProgramivARB") == 0) return reinterpret_cast<void*>(&fakeGetProgramiv);
+  if (std::strcmp(name, "glGetProgramivARB") == 0)
+    return reinterpret_cast<void*>(&fakeGetProgramiv);
   return &marker;
 }
 
@@ -146,7 +147,8 @@ TEST_F(GLCapabilitiesTest, ShaderProfilesAndConstants) {
       {"GL_ARB_vertex_program GL_NV_vertex_program3", {"arbvp1", "vp40"}, 0},
       {"GL_ATI_fragment_shader", {"ps_1_1", "ps_1_2", "ps_1_3", "ps_1_4"}, 8},
       {"GL_ATI_fragment_shader GL_ARB_fragment_program GL_NV_fragment_program2",
-       {"ps_1_1", "ps_1_2", "ps_1_3", "ps_1_4", "arbfp1", "fp40"}, 24},
+       {"ps_1_1", "ps_1_2", "ps_1_3", "ps_1_4", "arbfp1", "fp40"},
+       24},
       {"GL_NV_register_combiners2 GL_NV_texture_shader3", {"fp20"}, 77},
   };
   for (const Case& c : cases) {
@@ -162,7 +164,9 @@ TEST_F(GLCapabilitiesTest, ShaderProfilesAndConstants) {
 }
 
 TEST_F(GLCapabilitiesTest, TheShadingLanguageNeedsAllFourExtensions) {
-  load("GL_ARB_shading_language_100 GL_ARB_shader_objects GL_ARB_fragment_shader GL_ARB_vertex_shader");
+  load(
+      "GL_ARB_shading_language_100 GL_ARB_shader_objects GL_ARB_fragment_shader "
+      "GL_ARB_vertex_shader");
   EXPECT_EQ(config.shadingLanguage, 1);
   GetGLCapabilities()->reset();
   config = RenderConfig{};
@@ -171,7 +175,8 @@ TEST_F(GLCapabilitiesTest, TheShadingLanguageNeedsAllFourExtensions) {
 }
 
 TEST_F(GLCapabilitiesTest, GLXTableAndTheMemoryAllocator) {
-  load("GL_NV_vertex_array_range GL_NV_vertex_array_range2", "GLX_SGIX_pbuffer GLX_EXT_swap_control", 2);
+  load("GL_NV_vertex_array_range GL_NV_vertex_array_range2",
+       "GLX_SGIX_pbuffer GLX_EXT_swap_control", 2);
   auto& caps = *GetGLCapabilities();
   EXPECT_FALSE(caps.nvMemoryAllocator);
   EXPECT_FALSE(caps.has("GL_NV_vertex_array_range"));

@@ -4,8 +4,8 @@
 
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_window.h"
-#include "orvix/glrender/window_request.h"
 #include "orvix/glrender/render_config.h"
+#include "orvix/glrender/window_request.h"
 #include "platform/window/gl_context.h"
 #include "platform/window/window.h"
 
@@ -27,8 +27,9 @@ TEST(GLCapabilitiesOnContext, MesaCompatibilityContext) {
   FillRenderConfig(config);
 
   const GLCapabilities& caps = *GetGLCapabilities();
-  for (const char* name : {"GL_ARB_multitexture", "GL_ARB_texture_cube_map", "GL_ARB_vertex_buffer_object",
-                           "GL_ARB_vertex_program", "GL_ARB_fragment_program", "GL_ARB_occlusion_query"})
+  for (const char* name :
+       {"GL_ARB_multitexture", "GL_ARB_texture_cube_map", "GL_ARB_vertex_buffer_object",
+        "GL_ARB_vertex_program", "GL_ARB_fragment_program", "GL_ARB_occlusion_query"})
     EXPECT_TRUE(caps.has(name)) << name;
   EXPECT_NE(caps.entryPoint("glActiveTextureARB"), nullptr);
   EXPECT_NE(caps.entryPoint("glBeginQueryARB"), nullptr);

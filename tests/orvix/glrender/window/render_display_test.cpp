@@ -126,7 +126,8 @@ TEST_F(RenderDisplay, WithoutADeviceClassTheOpenedWindowIsClosedAgain) {
   q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("IGLDevice");
   q5RenderGL display;
   EXPECT_FALSE(open(display));
-  EXPECT_TRUE(contains(log.messages(), "[q5RenderGL::OpenDisplay] Couldn't create render device.\n"));
+  EXPECT_TRUE(
+      contains(log.messages(), "[q5RenderGL::OpenDisplay] Couldn't create render device.\n"));
   EXPECT_EQ(display.GetRenderDevice().get(), nullptr);
   EXPECT_EQ(q5Kernel_FindObject("render window").get(), nullptr);
   EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), nullptr);
