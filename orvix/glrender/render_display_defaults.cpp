@@ -43,7 +43,7 @@ void setRasterStates(IRenderDevice& device) {
   device.EnableZTest(true, true);
   device.EnableZWrite(true, true);
   device.SetZFunc(COMPAREFUNC_LESSEQUAL, true);
-  device.SetDepthBias(0.0f, true);
+  device.SetPolygonOffset(0.0f);
   device.EnablePolygonOffset(false);
 }
 
