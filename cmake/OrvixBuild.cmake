@@ -94,11 +94,18 @@ endfunction()
 # like many intended failures) list them as FAIL_REGULAR_EXPRESSION.
 set(ORVIX_SANITIZER_REPORTS "ERROR: AddressSanitizer;runtime error:;LeakSanitizer")
 
-# orvix_add_test_dir(<name> [LIBS ...])
+# orvix_add_test_dir(<name> [SCREEN] [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
 # any helper .cpp files; each test case becomes its own CTest test.
+# SCREEN: the tests map windows on the X display. When the whole suite shares
+# one display, they take turns, so that no test's window covers another's
+# while that one reads its pixels back from the screen.
 function(orvix_add_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SCREEN" "" "LIBS;SOURCES" ${ARGN})
+  set(lock)
+  if(ARG_SCREEN)
+    set(lock RESOURCE_LOCK x_screen)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -109,7 +116,7 @@ function(orvix_add_test_dir name)
   # would make the name change from run to run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT 120 ${lock})
 endfunction()
 
 # orvix_add_fuzzer(<name> <source> LIBS ...)

@@ -354,6 +354,16 @@ void imageSeeds() {
 
 }  // namespace
 
+// Extension texts as drivers write them, and one with a name cut short.
+void glExtensionSeeds() {
+  seed("fuzz_gl_extensions", "mesa",
+       std::string("GL_ARB_multitexture GL_ARB_vertex_program GL_ARB_fragment_program "
+                   "GL_EXT_texture3D GL_ARB_texture_cube_map GL_NV_vertex_array_range "
+                   "GLX_SGIX_pbuffer GLX_EXT_swap_control GLX_NV_vertex_array_range"));
+  seed("fuzz_gl_extensions", "prefixes",
+       std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 GL_ATI_fr"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -372,5 +382,6 @@ int main(int argc, char** argv) {
   itemExSeeds();
   networkSeeds();
   imageSeeds();
+  glExtensionSeeds();
   return 0;
 }

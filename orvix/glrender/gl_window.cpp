@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/kernel/logger.h"
 #include "platform/window/gl_context.h"
@@ -148,12 +149,22 @@ bool IGLWindow::createContext(const WindowRequest& request) {
     LogError("[CreateGLContext] Couldn't open device: No matching pixel format.\n");
     return false;
   }
+  probeGLExtensions();
   accelerated_ = context_->accelerated();
   LogInfo(accelerated_ ? "-- Full acceleration.\n" : "-- No acceleration.\n");
   doubleBuffered_ = context_->format().doubleBuffered;
   depthBits_ = context_->format().depthBits;
   stencilBits_ = context_->format().stencilBits;
   return true;
+}
+
+// The driver's offer is learnt on the window's own context: the entry points
+// fetched here serve every later context of the process.
+void IGLWindow::probeGLExtensions() {
+  LoadGLExtensions(pw::glString(pw::GLString::Extensions), &pw::glProcAddress);
+  pw::WindowSystemGL glx = pw::windowSystemGL(*window_);
+  LoadGLXExtensions(glx.extensions.c_str(), glx.major, glx.minor, &pw::glProcAddress);
+  FillRenderConfig(*GetRenderConfig());
 }
 
 void IGLWindow::logMode() const {

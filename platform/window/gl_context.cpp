@@ -3,6 +3,8 @@
 #include "platform/window/gl_context.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
+#include <SDL_syswm.h>
 
 #include "platform/window/window.h"
 #include "window_impl.h"
@@ -72,6 +74,19 @@ bool GLContext::makeCurrent() {
 void GLContext::swapBuffers() { SDL_GL_SwapWindow(Window::Impl::sdl(window_)); }
 
 bool GLContext::setSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+
+WindowSystemGL windowSystemGL(Window& window) {
+  WindowSystemGL result;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window::Impl::sdl(window), &info) || info.subsystem != SDL_SYSWM_X11)
+    return result;
+  Display* display = info.info.x11.display;
+  if (!glXQueryVersion(display, &result.major, &result.minor)) return WindowSystemGL{};
+  const char* text = glXQueryExtensionsString(display, DefaultScreen(display));
+  if (text != nullptr) result.extensions = text;
+  return result;
+}
 
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 

@@ -37,6 +37,15 @@ TEST(GLContext, CompatibilityContextWithTheFormatAskedFor) {
   EXPECT_NE(pw::glProcAddress("glActiveTextureARB"), nullptr);
 }
 
+TEST(GLContext, WindowSystemSideOnX) {
+  auto window = pw::Window::create("glx", 0, 0, 64, 64, pw::kOpenGL | pw::kBorderless);
+  ASSERT_NE(window, nullptr) << pw::lastError();
+  pw::WindowSystemGL glx = pw::windowSystemGL(*window);
+  EXPECT_EQ(glx.major, 1);
+  EXPECT_GE(glx.minor, 3);
+  EXPECT_NE(glx.extensions.find("GLX_"), std::string::npos);
+}
+
 TEST(GLContext, ClearedColourShowsInTheFramebufferAndOnScreen) {
   auto window = pw::Window::create("colour", 0, 0, 64, 64, pw::kOpenGL | pw::kBorderless);
   ASSERT_NE(window, nullptr);

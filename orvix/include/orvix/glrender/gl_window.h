@@ -57,6 +57,7 @@ class IGLWindow : public IRenderWindow {
  private:
   bool createWindow(const char* title, const WindowRequest& request, bool show, WindowId parent);
   bool createContext(const WindowRequest& request);
+  void probeGLExtensions();
   void logMode() const;
   // Embedded: takes the parent's size when it changed.
   void followParent();

@@ -3,6 +3,7 @@
 // creation with an accelerated visual first and then any, buffer swaps and
 // entry points.
 #include <memory>
+#include <string>
 
 namespace platform::window {
 
@@ -47,6 +48,15 @@ class GLContext {
 // The current context's identification strings ("" without a context).
 enum class GLString { Vendor, Renderer, Version, Extensions };
 const char* glString(GLString which);
+
+// The window system's side of GL for a window's display: its extension text
+// and version. Empty text and version 0.0 when the window is not on X.
+struct WindowSystemGL {
+  std::string extensions;
+  int major = 0;
+  int minor = 0;
+};
+WindowSystemGL windowSystemGL(Window& window);
 
 // The entry point of a GL function by name for the current context. Never
 // null on Mesa's GLX, which hands out a stub for every name: whether a

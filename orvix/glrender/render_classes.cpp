@@ -1,0 +1,35 @@
+// The render classes the kernel factory creates by name.
+#include "orvix/glrender/gl_window.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_objects.h"
+
+namespace orvix::glrender {
+namespace {
+
+template <class T>
+orvix::kernel::q5Object* create() {
+  return new T();
+}
+
+// Both classes reach q5Object through a virtual base, so the object is cast
+// back to its class before it is deleted.
+template <class T>
+void destroy(orvix::kernel::q5Object* object) {
+  delete dynamic_cast<T*>(object);
+}
+
+template <class T>
+void registerClass(const char* name) {
+  q5Kernel_RegisterObjectType(name, &create<T>, &destroy<T>,
+                              &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+}
+
+}  // namespace
+
+bool RegisterRenderClasses() {
+  registerClass<q5RenderGL>("q5RenderGL");
+  registerClass<IGLWindow>("IGLWindow");
+  return true;
+}
+
+}  // namespace orvix::glrender

@@ -1,0 +1,119 @@
+// The display object's open and close.
+#include "orvix/glrender/render_display.h"
+
+#include "orvix/glrender/window_request.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/logger.h"
+
+namespace orvix::glrender {
+
+using orvix::kernel::LogError;
+
+uint8_t useDirect3D9 = 0;
+
+namespace {
+
+constexpr uint32_t kFlagFullscreenExclusive = 8;
+
+WindowRequest requestOf(int width, int height, int colorBits, int depthBits, int stencilBits,
+                        uint32_t displayFlags) {
+  WindowRequest request;
+  request.width = width;
+  request.height = height;
+  request.fullscreen = (displayFlags & kDisplayFullscreen) != 0;
+  request.resizable = (displayFlags & kDisplayResizable) != 0;
+  request.naked = (displayFlags & kDisplayNaked) != 0;
+  request.fullscreenExclusive = (displayFlags & kFlagFullscreenExclusive) != 0;
+  request.visible = 1;
+  request.colorBits = request.fullscreen ? static_cast<uint8_t>(colorBits) : 0;
+  request.depthBits = static_cast<uint8_t>(depthBits);
+  request.stencilBits = static_cast<uint8_t>(stencilBits);
+  return request;
+}
+
+// Creates the window by class name and opens it; null, with the step that
+// failed logged under `where`, when either fails.
+AutoRef<IRenderWindow> openWindow(const char* className, const char* where,
+                                  const WindowRequest& request, const char* title, bool show,
+                                  WindowId parentWindow) {
+  AutoRef<IRenderWindow> window(q5Kernel_CreateObject(className, "render window"));
+  if (window.get() == nullptr) {
+    LogError("[%s] Couldn't create render window, maybe a internal error.\n", where);
+    return nullptr;
+  }
+  if (!window->Open(title, &request, show, parentWindow)) {
+    LogError("[%s] Couldn't setup display mode.\n", where);
+    return nullptr;
+  }
+  return window;
+}
+
+}  // namespace
+
+q5RenderGL::~q5RenderGL() {
+  if (device_.get() != nullptr) CloseDisplay();
+}
+
+bool q5RenderGL::OpenDisplay(int width, int height, int colorBits, int depthBits, int stencilBits,
+                             uint32_t displayFlags, const char* title, bool show,
+                             WindowId parentWindow) {
+  if (device_.get() != nullptr) {
+    LogError("[q5RenderGL::OpenDisplay] Display already opened.\n");
+    return false;
+  }
+  WindowRequest request = requestOf(width, height, colorBits, depthBits, stencilBits, displayFlags);
+  if (useDirect3D9 != 0) return openDirect3D9(request, title, show, parentWindow);
+  return openGL(request, title, show, parentWindow);
+}
+
+// There is no Direct3D 9 window class on this system yet, so this path ends
+// at its first step with its own line; it never touches OpenGL.
+bool q5RenderGL::openDirect3D9(const WindowRequest& request, const char* title, bool show,
+                               WindowId parentWindow) {
+  const char* kWhere = "q5RenderGL::_OpenD3D9Diplay";
+  AutoRef<IRenderWindow> window =
+      openWindow("ID3D9Window", kWhere, request, title, show, parentWindow);
+  if (window.get() == nullptr) return false;
+  // The hardware device belongs to the Direct3D 9 device class, which does
+  // not exist here either.
+  window->Close();
+  LogError("[%s] CreateDevice failed.\n", kWhere);
+  return false;
+}
+
+bool q5RenderGL::openGL(const WindowRequest& request, const char* title, bool show,
+                        WindowId parentWindow) {
+  AutoRef<IRenderWindow> window =
+      openWindow("IGLWindow", "q5RenderGL::OpenDisplay", request, title, show, parentWindow);
+  if (window.get() == nullptr) return false;
+  AutoRef<IRenderDevice> device(q5Kernel_CreateObject("IGLDevice", "$RenderDevice"));
+  if (device.get() == nullptr) {
+    LogError("[q5RenderGL::OpenDisplay] Couldn't create render device.\n");
+    window->Close();
+    return false;
+  }
+  // The window made its context current when it opened; the viewport takes
+  // the size it actually got.
+  SetDefaultRenderStates(*device, window->GetClientWidth(), window->GetClientHeight());
+  device->SetWindow(window.get());
+  device_ = device;
+  return true;
+}
+
+void q5RenderGL::CloseDisplay() {
+  if (device_.get() == nullptr) {
+    LogError("[q5RenderGL::CloseDisplay] Display not opened.\n");
+    return;
+  }
+  if (IRenderWindow* window = device_->GetWindow()) window->Close();
+  device_.reset();
+}
+
+AutoRef<IRenderDevice> q5RenderGL::GetRenderDevice() { return device_; }
+
+AutoRef<IRenderWindow> q5RenderGL::GetRenderWindow() {
+  if (device_.get() == nullptr) return nullptr;
+  return AutoRef<IRenderWindow>(device_->GetWindow());
+}
+
+}  // namespace orvix::glrender

@@ -1,0 +1,143 @@
+// The display object on Xvfb: the OpenGL pair opens, the device (a recording
+// stand-in under the OpenGL device's class name) gets its starting state and
+// is published, and the failures leave the display closed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "orvix/glrender/gl_window.h"
+#include "orvix/glrender/render_config.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
+#include "support/capture_appender.h"
+#include "support/recording_device.h"
+
+namespace {
+
+using namespace orvix::glrender;
+using orvix::kernel::q5Object;
+using orvix::test::CaptureAppender;
+using orvix::test::RecordingDevice;
+
+q5Object* createRecordingDevice() { return new RecordingDevice; }
+void destroyRecordingDevice(q5Object* object) { delete object; }
+
+bool contains(const std::vector<std::string>& lines, const std::string& text) {
+  return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+class RenderDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();  // false when already done
+    ASSERT_TRUE(RegisterRenderClasses());
+    q5Kernel_RegisterObjectType("IGLDevice", &createRecordingDevice, &destroyRecordingDevice,
+                                &q5Object::q5Object_ScriptInterface::Instance());
+    useDirect3D9 = 0;
+  }
+  void TearDown() override { useDirect3D9 = 0; }
+
+  static bool open(q5RenderGL& display) {
+    return display.OpenDisplay(64, 64, 32, 24, 8, 0, "display", true, 0);
+  }
+};
+
+TEST_F(RenderDisplay, OpensPublishesAndGivesTheStartingState) {
+  q5RenderGL display;
+  ASSERT_TRUE(open(display));
+  auto device = display.GetRenderDevice();
+  ASSERT_NE(device.get(), nullptr);
+  EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), static_cast<q5Object*>(device.get()));
+  auto window = display.GetRenderWindow();
+  ASSERT_NE(window.get(), nullptr);
+  EXPECT_EQ(window->GetDevice(), device.get());
+  EXPECT_EQ(window->GetClientWidth(), 64);
+
+  auto* recording = dynamic_cast<RecordingDevice*>(device.get());
+  ASSERT_NE(recording, nullptr);
+  int x, y, width, height;
+  recording->GetViewport(&x, &y, &width, &height);
+  EXPECT_EQ(width, 64);
+  EXPECT_EQ(height, 64);
+  const std::vector<std::string>& calls = recording->calls;
+  ASSERT_GE(calls.size(), 8u);
+  const std::vector<std::string> head(calls.begin(), calls.begin() + 6);
+  EXPECT_EQ(head, (std::vector<std::string>{"SetClearColor", "SetTransform", "SetTransform",
+                                            "SetTransform", "SetTransform", "SetCullMode"}));
+  EXPECT_EQ(calls.back(), "ActivateTextureLayer");
+  const auto units = std::count(calls.begin(), calls.end(), "EnableTexture");
+  EXPECT_EQ(units, static_cast<long>(GetRenderConfig()->textureUnits));
+  EXPECT_TRUE(contains(calls, "SetAmbientLight"));
+  // Mesa offers the blend colour, so the blend factor is set.
+  EXPECT_TRUE(contains(calls, "SetBlendFactor"));
+
+  display.CloseDisplay();
+  EXPECT_FALSE(dynamic_cast<IGLWindow*>(window.get())->IsOpen());
+  device.reset();  // the test's own references were the last ones
+  window.reset();
+  EXPECT_EQ(display.GetRenderDevice().get(), nullptr);
+  EXPECT_EQ(display.GetRenderWindow().get(), nullptr);
+  EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), nullptr);
+}
+
+TEST_F(RenderDisplay, ASecondDisplayIsRefusedAndTheFirstKept) {
+  CaptureAppender log;
+  q5RenderGL display;
+  ASSERT_TRUE(open(display));
+  auto first = display.GetRenderDevice();
+  EXPECT_FALSE(open(display));
+  EXPECT_TRUE(contains(log.messages(), "[q5RenderGL::OpenDisplay] Display already opened.\n"));
+  EXPECT_EQ(display.GetRenderDevice().get(), first.get());
+  display.CloseDisplay();
+  display.CloseDisplay();
+  EXPECT_TRUE(contains(log.messages(), "[q5RenderGL::CloseDisplay] Display not opened.\n"));
+}
+
+TEST_F(RenderDisplay, FailuresLeaveTheDisplayClosed) {
+  struct Case {
+    const char* name;
+    uint8_t direct3D9;
+    int width;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"direct3d9", 1, 64,
+       "[q5RenderGL::_OpenD3D9Diplay] Couldn't create render window, maybe a internal error.\n"},
+      {"too wide", 0, 100000, "[q5RenderGL::OpenDisplay] Couldn't setup display mode.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaptureAppender log;
+    useDirect3D9 = c.direct3D9;
+    q5RenderGL display;
+    EXPECT_FALSE(display.OpenDisplay(c.width, 64, 32, 24, 8, 0, "refused", true, 0));
+    EXPECT_TRUE(contains(log.messages(), c.line));
+    EXPECT_EQ(display.GetRenderDevice().get(), nullptr);
+    EXPECT_EQ(q5Kernel_FindObject("render window").get(), nullptr);
+  }
+}
+
+TEST_F(RenderDisplay, WithoutADeviceClassTheOpenedWindowIsClosedAgain) {
+  CaptureAppender log;
+  q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("IGLDevice");
+  q5RenderGL display;
+  EXPECT_FALSE(open(display));
+  EXPECT_TRUE(
+      contains(log.messages(), "[q5RenderGL::OpenDisplay] Couldn't create render device.\n"));
+  EXPECT_EQ(display.GetRenderDevice().get(), nullptr);
+  EXPECT_EQ(q5Kernel_FindObject("render window").get(), nullptr);
+  EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), nullptr);
+}
+
+TEST_F(RenderDisplay, ClassesAreCreatedByName) {
+  auto display = q5Kernel_CreateObject("q5RenderGL");
+  EXPECT_NE(dynamic_cast<q5RenderGL*>(display.get()), nullptr);
+  auto window = q5Kernel_CreateObject("IGLWindow");
+  EXPECT_NE(dynamic_cast<IRenderWindow*>(window.get()), nullptr);
+}
+
+}  // namespace
