@@ -1,5 +1,3 @@
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "orvix/kernel/checksum16.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/netio/http_download.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
@@ -90,16 +89,18 @@ bool QueryRemote(const std::string& path, const std::vector<std::string>& sites,
 }
 
 bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
+  if (expected != nullptr) {
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(path, error);
+    return !error && size == expected->size &&
+           kernel::VerifyFile(path, expected->checksum, expected->crc, expected->size);
+  }
+  // Without facts a file of only zero bytes counts as broken, unless empty.
   std::vector<uint8_t> data;
   if (!platform::readWholeFile(path, data, kLargestVerifiedFile)) return false;
   uint32_t rawSum = 0;
-  uint16_t checksum = ::CheckSum16(data.data(), data.size(), &rawSum);
-  // Without facts a file of only zero bytes counts as broken, unless empty.
-  if (expected == nullptr) return rawSum != 0 || data.empty();
-  if (data.size() != expected->size || checksum != expected->checksum) return false;
-  if (expected->crc != 0)
-    return crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())) == expected->crc;
-  return !(expected->size >= 2 && rawSum == 0);
+  ::CheckSum16(data.data(), data.size(), &rawSum);
+  return rawSum != 0 || data.empty();
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "vfs/packs/pack_extract.h"
-#include "vfs/remote/file_verify.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "vfs/safe_path.h"
 
 namespace orvix::kernel {

@@ -1,4 +1,4 @@
-#include "vfs/remote/file_verify.h"
+#include "orvix/kernel/vfs/file_verify.h"
 
 #include <zlib.h>
 
@@ -11,16 +11,6 @@ namespace {
 // Files the store checks are game data; the largest is far below this.
 constexpr uint64_t kLargestVerifiedFile = 4ull * 1024 * 1024 * 1024 - 1;
 }  // namespace
-
-uint16_t Checksum16(const uint8_t* data, size_t length, uint32_t* rawSum) {
-  uint32_t sum = 0;
-  size_t i = 0;
-  for (; i + 1 < length; i += 2) sum += static_cast<uint32_t>(data[i] | data[i + 1] << 8);
-  if (i < length) sum += data[i];
-  if (rawSum != nullptr) *rawSum = sum;
-  while (sum >> 16) sum = (sum & 0xFFFF) + (sum >> 16);
-  return static_cast<uint16_t>(~sum);
-}
 
 bool VerifyFile(const char* path, uint16_t checksum, uint32_t crc, uint32_t size) {
   std::vector<uint8_t> data;

@@ -12,7 +12,7 @@
 #include "remote_store_fake.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
-#include "vfs/remote/file_verify.h"
+#include "orvix/kernel/vfs/file_verify.h"
 
 namespace orvix::kernel {
 namespace {

@@ -15,7 +15,7 @@
 #include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "remote_store_fake.h"
-#include "vfs/remote/file_verify.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "vfs/remote/remote_fs.h"
 
 namespace orvix::test {
