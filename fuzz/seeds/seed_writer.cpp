@@ -26,6 +26,8 @@
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
 #include "zephrin/item_bytes.h"
+#include "zephrin/region/region_xml.h"
+#include "zephrin/team/member_bytes.h"
 
 namespace {
 
@@ -352,6 +354,30 @@ void imageSeeds() {
   fs::remove(tiff);
 }
 
+void teamSeeds() {
+  using zephrin::test::memberRecord;
+  const zephrin::test::MemberFields fields;
+  const auto asText = [](const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  seed("fuzz_team_member", "no_buffs", asText(memberRecord(fields, {})));
+  // Two buffs, then updates: HP (type 6), a buff (19), all buffs off (20).
+  std::string updates = asText(memberRecord(fields, zephrin::test::numberedBuffs(2)));
+  updates += std::string("\x06\x04\x10\x00\x00\x00", 6);
+  updates += std::string("\x13\x12", 2) + asText(zephrin::test::WireBytes()
+                                                       .buff({5, 1, 3, 2, 2, 1})
+                                                       .data());
+  updates += std::string("\x14\x01\xFF\xE0\xF0", 5) + std::string(8, '\x7F');
+  seed("fuzz_team_member", "buffs_and_updates", updates);
+}
+
+void serverRegionSeeds() {
+  seed("fuzz_server_region", "tree", std::string(zephrin::test::kRegionTree));
+  seed("fuzz_server_region", "tombs",
+       std::string("<root><region index=\"1\" flag_pk=\"0\" tomb=\";;1,2\" tomb1=\"\" "
+                   "tomb2=\"5,1e39,x;\"/></root>"));
+}
+
 }  // namespace
 
 // Extension texts as drivers write them, and one with a name cut short.
@@ -380,6 +406,8 @@ int main(int argc, char** argv) {
   itemSeeds();
   appearSeeds();
   itemExSeeds();
+  teamSeeds();
+  serverRegionSeeds();
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();

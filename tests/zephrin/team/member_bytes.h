@@ -36,27 +36,27 @@ struct MemberFields {
   int32_t roll = 77, race = 2, sex = 1;
 };
 
-class Bytes {
+class WireBytes {
  public:
-  Bytes& u8(uint8_t v) {
+  WireBytes& u8(uint8_t v) {
     data_.push_back(v);
     return *this;
   }
-  Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
-  Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-  Bytes& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-  Bytes& f32(float v) {
+  WireBytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
+  WireBytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+  WireBytes& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
+  WireBytes& f32(float v) {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
     return u32(bits);
   }
   // A fixed field of size bytes: the text, zero-filled (not terminated when
   // the text fills it).
-  Bytes& text(const std::string& t, size_t size) {
+  WireBytes& text(const std::string& t, size_t size) {
     for (size_t i = 0; i < size; ++i) u8(i < t.size() ? static_cast<uint8_t>(t[i]) : 0);
     return *this;
   }
-  Bytes& buff(const BuffEntry& b) {
+  WireBytes& buff(const BuffEntry& b) {
     return i32(b.id).i32(b.time).u8(b.index).i32(b.value1).i32(b.value2).u8(b.stack);
   }
   const std::vector<uint8_t>& data() const { return data_; }
@@ -69,7 +69,7 @@ class Bytes {
 // The 157-byte head with the given buff count, then the buff entries.
 inline std::vector<uint8_t> memberRecord(const MemberFields& f, uint8_t count,
                                          const std::vector<BuffEntry>& buffs) {
-  Bytes b;
+  WireBytes b;
   b.u32(f.teamKey).u32(f.teamIndex).u8(f.slot).u32(f.dbid);
   b.u32(f.saKey).u32(f.saIndex).u32(f.sgwKey).u32(f.sgwIndex);
   b.u32(f.areaKey).u32(f.areaIndex).u32(f.gatewayKey).u32(f.gatewayIndex);

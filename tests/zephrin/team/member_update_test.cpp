@@ -21,7 +21,7 @@ struct ProCase {
   std::function<bool(const TeamMember&)> applied;
 };
 
-Bytes le() { return Bytes(); }
+WireBytes le() { return WireBytes(); }
 
 std::vector<ProCase> proCases() {
   using M = const TeamMember&;
