@@ -130,20 +130,24 @@ TEST_F(TeamScriptTest, MemberPropertiesBuffsAndSight) {
 }
 
 TEST_F(TeamScriptTest, FieldObjectsKeepTheirMemberAlive) {
-  // A member copied into the script state is owned by it: its field objects
+  // A member copied into the script state is owned by it: each field object
   // must outlive the script's last reference to the member itself (the
   // sanitizer reports a read of a freed member otherwise).
-  setGlobal("owned", member(0, 5));
-  ASSERT_TRUE(run(R"lua(
-    pos = owned._vPos
-    id = owned._mpidSA
-    team = owned._mpidTeam
-    buff = owned:getBuffInfo(3)
-    owned = nil
-    collectgarbage(); collectgarbage()
-  )lua"));
-  EXPECT_TRUE(check("pos.z == 3 and id._Index == 4 and team._Key == 16 and buff:isEmpty()"));
-  ASSERT_TRUE(run("pos = nil; id = nil; team = nil; buff = nil; collectgarbage()"));
+  const struct {
+    const char* take;
+    const char* check;
+  } fields[] = {{"owned._vPos", "held.z == 3"},
+                {"owned._mpidSA", "held._Index == 4"},
+                {"owned._mpidTeam", "held._Key == 16"},
+                {"owned:getBuffInfo(3)", "held:isEmpty() and held._nTime == 0"}};
+  for (const auto& field : fields) {
+    SCOPED_TRACE(field.take);
+    setGlobal("owned", member(0, 5));
+    ASSERT_TRUE(run(std::string("held = ") + field.take +
+                    "; owned = nil; collectgarbage(); collectgarbage()"));
+    EXPECT_TRUE(check(field.check));
+    ASSERT_TRUE(run("held = nil; collectgarbage()"));
+  }
 }
 
 TEST_F(TeamScriptTest, MemberVectorYieldsItsMembers) {
