@@ -3,10 +3,9 @@
 // registered.
 #include "zephrin/region_script.h"
 
-#include <lua.h>
-
 #include <luabind/luabind.hpp>
 
+#include "common/constant_table.h"
 #include "orvix/math/vector3f.h"
 #include "zephrin/server_region.h"
 
@@ -48,22 +47,12 @@ int levelId(const CRegion& region) { return levelIdOf(&region); }
 }  // namespace
 
 void registerRegionLevels(lua_State* L) {
-  lua_newtable(L);
-  lua_pushvalue(L, -1);
-  lua_setglobal(L, "REGION_LEVEL");
-  const struct {
-    const char* name;
-    int value;
-  } levels[] = {{"REGION_LEVEL_LAND", REGION_LEVEL_LAND},
-                {"REGION_LEVEL_STATE", REGION_LEVEL_STATE},
-                {"REGION_LEVEL_TOWN", REGION_LEVEL_TOWN},
-                {"REGION_LEVEL_TINY", REGION_LEVEL_TINY},
-                {"REGION_MAX", REGION_MAX}};
-  for (const auto& level : levels) {
-    lua_pushnumber(L, level.value);
-    lua_setfield(L, -2, level.name);
-  }
-  lua_pop(L, 1);
+  constants::setConstantTable(L, "REGION_LEVEL",
+                              {{"REGION_LEVEL_LAND", REGION_LEVEL_LAND},
+                               {"REGION_LEVEL_STATE", REGION_LEVEL_STATE},
+                               {"REGION_LEVEL_TOWN", REGION_LEVEL_TOWN},
+                               {"REGION_LEVEL_TINY", REGION_LEVEL_TINY},
+                               {"REGION_MAX", REGION_MAX}});
 }
 
 void registerRegionScript(lua_State* L) {

@@ -1,36 +1,17 @@
 // The teams' script constants: five integers and five tables, each table
 // made anew and stored in the globals (replacing what was there) before it
 // is filled.
-#include <lua.h>
-
-#include <initializer_list>
-#include <utility>
-
+#include "common/constant_table.h"
 #include "zephrin/team.h"
 #include "zephrin/team_script.h"
 
 namespace zephrin {
 namespace {
 
-using Entries = std::initializer_list<std::pair<const char*, int>>;
+using constants::setConstantTable;
+using constants::setGlobalNumber;
 
 constexpr int kRequestWaitTime = 15;
-
-void setGlobalNumber(lua_State* L, const char* name, int value) {
-  lua_pushnumber(L, value);
-  lua_setglobal(L, name);
-}
-
-void setConstantTable(lua_State* L, const char* name, Entries entries) {
-  lua_newtable(L);
-  lua_pushvalue(L, -1);
-  lua_setglobal(L, name);
-  for (const auto& [field, value] : entries) {
-    lua_pushnumber(L, value);
-    lua_setfield(L, -2, field);
-  }
-  lua_pop(L, 1);
-}
 
 }  // namespace
 
