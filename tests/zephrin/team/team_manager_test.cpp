@@ -61,6 +61,12 @@ TEST(TeamManager, AddTeamAndItsEdges) {
   EXPECT_EQ(manager._mapTeamLocal.at(kServerTeam), local);
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(manager.getTeam(bxMPID{}), nullptr);
+  EXPECT_EQ(manager.getTeam(bxMPID{local.key, local.index + 1}), nullptr);  // a free slot
+  EXPECT_TRUE(log.lines().empty());
+  // An index beyond the pool is the pool's Error line.
+  EXPECT_EQ(manager.getTeam(bxMPID{1, 64}), nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.contains("]mpid._Index(64) >=_nMaxCount(64).mpid._Key:1"));
 }
 
 TEST(TeamManager, ASecondTeamForTheSameServerIdReleasesTheFirst) {
