@@ -90,5 +90,32 @@ TEST_F(EntityFSMTest, NextStates) {
   EXPECT_EQ(table.getNextState(1, 3), 5);
 }
 
+TEST_F(EntityFSMTest, ScriptErrorsWhileLookingUpAreLoggedNotFatal) {
+  ASSERT_TRUE(run(R"lua(
+    local failing = {__index = function(t, key) error("no entry " .. tostring(key)) end}
+    STATE = setmetatable({}, failing)
+  )lua"));
+  EntityFSM table;
+  table.loadStateFSM();
+  EXPECT_FALSE(table.loaded());
+  ASSERT_TRUE(run(R"lua(
+    STATE = {EntityFSM = setmetatable({[2] = setmetatable({}, getmetatable(STATE))},
+                                      getmetatable(STATE))}
+  )lua"));
+  table.loadStateFSM();
+  ASSERT_TRUE(table.loaded());
+  EXPECT_EQ(table.getNextState(1, 7), 1);
+  EXPECT_EQ(table.getNextState(4, 2), 1);
+  const std::vector<std::string> lines = log_.messages();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("[LUA]error occurred when call EntityFSM::loadStateFSM. bug: "),
+            std::string::npos);
+  EXPECT_NE(lines[0].find("no entry EntityFSM"), std::string::npos);
+  EXPECT_NE(lines[1].find("[LUA]error occurred when call EntityFSM::getNextState. bug: "),
+            std::string::npos);
+  EXPECT_NE(lines[1].find("no entry 7"), std::string::npos);
+  EXPECT_NE(lines[2].find("no entry 4"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zephrin
