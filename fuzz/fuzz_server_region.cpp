@@ -2,7 +2,7 @@
 // region manager as game regions: any bytes load or fail cleanly. Every
 // region that loaded is a game region; its effective PK flag is its own
 // when above 0 or one of its game-region ancestors'; its land is -1 or a
-// region of level 1 above it; each tomb list has one point per piece of its
+// region of level 1 above it; each tomb list has one point per entry of its
 // text (none for an empty text); and every property reads back.
 #include <tinyxml.h>
 
@@ -24,13 +24,13 @@ void check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-size_t piecesOf(const char* text) {
+size_t entriesOf(const char* text) {
   if (text == nullptr || *text == 0) return 0;
   std::string rest(text);
   if (rest.back() != ';') rest.push_back(';');
-  size_t pieces = 0;
-  for (char c : rest) pieces += c == ';' ? 1 : 0;
-  return pieces;
+  size_t entries = 0;
+  for (char c : rest) entries += c == ';' ? 1 : 0;
+  return entries;
 }
 
 bool flagHeldAbove(const CServerRegion* region, int32_t flag) {
@@ -54,7 +54,7 @@ void checkRegion(const CServerRegion& region, TiXmlElement* element) {
   if (element == nullptr) return;
   const char* names[3] = {"tomb", "tomb1", "tomb2"};
   for (int list = 0; list < 3; ++list)
-    check(region.tombs(list).size() == piecesOf(element->Attribute(names[list])));
+    check(region.tombs(list).size() == entriesOf(element->Attribute(names[list])));
 }
 
 // The index a region element gets, read as the kernel reads it.

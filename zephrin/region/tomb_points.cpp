@@ -1,6 +1,6 @@
-// Tomb texts: pieces "id,x,z,y" separated by ';'. Each piece is read as the
+// Tomb texts: entries "id,x,z,y" separated by ';'. Each entry is read as the
 // format "%d,%f,%f,%f" reads it, stopping at the first mismatch; what a
-// piece does not supply keeps its default (id -1, position 0). The text
+// entry does not supply keeps its default (id -1, position 0). The text
 // order puts the height last.
 #include <string>
 
@@ -10,9 +10,9 @@
 namespace zephrin {
 namespace {
 
-TombPoint readPiece(const std::string& piece) {
+TombPoint readEntry(const std::string& entry) {
   TombPoint point;
-  const char* p = piece.c_str();
+  const char* p = entry.c_str();
   if (!region_numbers::readInt(p, point.id)) return point;
   float* targets[3] = {&point.x, &point.z, &point.y};
   for (float* target : targets) {
@@ -32,7 +32,7 @@ void parseTombPoints(const char* text, std::vector<TombPoint>& points) {
   if (rest.back() != ';') rest.push_back(';');
   size_t start = 0;
   for (size_t end; (end = rest.find(';', start)) != std::string::npos; start = end + 1)
-    points.push_back(readPiece(rest.substr(start, end - start)));
+    points.push_back(readEntry(rest.substr(start, end - start)));
 }
 
 }  // namespace zephrin

@@ -96,7 +96,7 @@ TEST_F(ServerRegionTest, TombTextsInIdXZYOrder) {
   expectPoints(region(2)->tombs(0), {{1, 2, 4, 3}, {5, 6, 8, 7}});
   expectPoints(region(2)->tombs(1), {});  // present but empty
   expectPoints(region(3)->tombs(0), {{7, 0, 0, 0}, {-1, 0, 0, 0}, {8, 1.5f, 0, 0}});
-  expectPoints(region(3)->tombs(2), {{9, 1, 0, 0}, {10, 0, 0, 0}});  // a blank ends a piece
+  expectPoints(region(3)->tombs(2), {{9, 1, 0, 0}, {10, 0, 0, 0}});  // a blank ends an entry
   expectPoints(region(20)->tombs(0), {{INT32_MAX, FLT_MAX, 0, -FLT_MAX}});
   EXPECT_EQ(region(20)->tombs(0)[0].y, 0.0f);
 }
@@ -137,7 +137,7 @@ TEST(ServerRegion, AFailedKernelInitFailsAndReadsNothing) {
   EXPECT_TRUE(log.contains("[CRegion::init]region index:1 repeated."));
 }
 
-TEST(TombText, PieceForms) {
+TEST(TombText, EntryForms) {
   struct Case {
     const char* text;
     std::vector<TombPoint> points;
@@ -146,7 +146,7 @@ TEST(TombText, PieceForms) {
       {"", {}},
       {";", {{-1, 0, 0, 0}}},
       {"1,2,3,4", {{1, 2, 4, 3}}},
-      {" +3 ,1", {{3, 0, 0, 0}}},  // a blank before the comma ends the piece
+      {" +3 ,1", {{3, 0, 0, 0}}},  // a blank before the comma ends the entry
       {"-4,\t1,2,3x", {{-4, 1, 3, 2}}},
       {"0x10,1,2,3", {{0, 0, 0, 0}}},
       {"a;;b", {{-1, 0, 0, 0}, {-1, 0, 0, 0}, {-1, 0, 0, 0}}},

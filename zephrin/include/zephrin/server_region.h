@@ -82,8 +82,8 @@ class CServerRegion : public orvix::kernel::CRegion {
   std::vector<TombPoint> tombs_[3];
 };
 
-// Parses a tomb text ("id,x,z,y;..." pieces) into the list. An empty text
-// gives no point; a piece that lacks numbers keeps the defaults for them.
+// Parses a tomb text ("id,x,z,y;..." entries) into the list. An empty text
+// gives no point; an entry that lacks numbers keeps the defaults for them.
 void parseTombPoints(const char* text, std::vector<TombPoint>& points);
 
 // The index of the nearest region of level 1, this one first and then up
