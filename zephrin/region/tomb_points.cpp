@@ -1,5 +1,5 @@
 // Tomb texts: entries "id,x,z,y" separated by ';'. Each entry is read as the
-// format "%d,%f,%f,%f" reads it, stopping at the first mismatch; what a
+// format "%d,%f,%f,%f" reads it, stopping at the first mismatch; what an
 // entry does not supply keeps its default (id -1, position 0). The text
 // order puts the height last.
 #include <string>
