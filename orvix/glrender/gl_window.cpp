@@ -70,6 +70,7 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
     return false;
   }
   Close();
+  routeWindowLayerLog();
   if (!createWindow(title, asked, show, parent)) return false;
   if (!createContext(asked)) {
     openWindows().erase(window_->id());
@@ -144,7 +145,10 @@ bool IGLWindow::createContext(const WindowRequest& request) {
   format.colorBits = colorBits_;
   format.depthBits = request.depthBits;
   format.stencilBits = request.stencilBits;
-  context_ = pw::GLContext::create(*window_, format);
+  const int matching = pw::countPixelFormats(*window_, format);
+  LogInfo("Found %d matching pixel formats.\n", matching);
+  if (matching == 0) LogInfo("[CreateGLContext] No matching pixel format.\n");
+  if (matching > 0) context_ = pw::GLContext::create(*window_, format);
   if (context_ == nullptr) {
     LogError("[CreateGLContext] Couldn't open device: No matching pixel format.\n");
     return false;
@@ -183,29 +187,63 @@ void IGLWindow::logMode() const {
 bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBits,
                                int stencilBits, uint32_t displayFlags) {
   if (window_ == nullptr) return false;
+  // The framebuffer is the context's for the window's life: a request it
+  // cannot hold is refused before anything changes.
+  if (depthBits > depthBits_ || stencilBits > stencilBits_) {
+    LogInfo("[IGLWindow::SetDisplayMode] The framebuffer has %d depth and %d stencil bits, %d "
+            "and %d asked.\n",
+            depthBits_, stencilBits_, depthBits, stencilBits);
+    return false;
+  }
   const bool fullscreen = (displayFlags & kDisplayFullscreen) != 0;
   const bool resizable = (displayFlags & kDisplayResizable) != 0;
   const bool naked = (displayFlags & kDisplayNaked) != 0;
   if (fullscreen) {
+    pw::DisplayMode desktop;
+    pw::desktopMode(&desktop);
+    if (width < 1) width = desktop.width;
+    if (height < 1) height = desktop.height;
     pw::DisplayMode mode;
-    if (!findMode(width, height, &mode) || !window_->setFullscreen(true, &mode)) {
+    const bool offered = findMode(width, height, &mode);
+    const bool wasEmbedded = embedded_;
+    if (!offered || !leaveParent() || !window_->setFullscreen(true, &mode)) {
+      if (wasEmbedded) reenterParent();
       LogError("[CreateRenderWindow] Fullscreen mode not support: %dx%dx%d.\n", width, height,
                colorBits);
       return false;
     }
   } else {
     if (fullscreen_ && !window_->setFullscreen(false)) return false;
-    window_->setBordered(!naked);
-    window_->setResizable(resizable && !naked);
-    window_->setClientSize(width, height);
+    if (parent_ != 0) {
+      // A child again, at the parent's size.
+      if (!reenterParent()) return false;
+    } else {
+      window_->setBordered(!naked);
+      window_->setResizable(resizable && !naked);
+      window_->setClientSize(width, height);
+    }
   }
   window_->clientSize(&clientRect_[2], &clientRect_[3]);
   fullscreen_ = fullscreen;
   naked_ = naked;
   resizable_ = resizable;
   if (colorBits > 0) colorBits_ = colorBits;
-  (void)depthBits;
-  (void)stencilBits;
+  if (parent_ != 0) notify(parent_, pw::kMsgHostNotice, fullscreen ? 1 : 0);
+  return true;
+}
+
+bool IGLWindow::leaveParent() {
+  if (!embedded_) return true;
+  if (!pw::unparent(*window_)) return false;
+  embedded_ = false;
+  return true;
+}
+
+bool IGLWindow::reenterParent() {
+  if (embedded_) return true;
+  if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent_))) return false;
+  embedded_ = true;
+  window_->clientSize(&clientRect_[2], &clientRect_[3]);
   return true;
 }
 
@@ -213,8 +251,10 @@ bool IGLWindow::Embed(WindowId parent) {
   if (window_ == nullptr || parent == 0) return false;
   if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent))) return false;
   embedded_ = true;
+  parent_ = parent;
   window_->clientSize(&clientRect_[2], &clientRect_[3]);
   LogInfo("[Embed] size = %d, %d.\r\n", clientRect_[2], clientRect_[3]);
+  notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
   return true;
 }
 
@@ -222,6 +262,8 @@ void IGLWindow::Close() {
   running_ = false;
   if (window_ == nullptr) return;
   Fire("destroy", nullptr);
+  if (parent_ != 0) notify(parent_, pw::kMsgDetach, static_cast<uint32_t>(nativeId_));
+  parent_ = 0;
   context_.reset();
   openWindows().erase(window_->id());
   window_.reset();
