@@ -121,10 +121,10 @@ bool IGLWindow::createWindow(const char* title, const WindowRequest& request, bo
   if (width < 1) width = 1;
   if (height < 1) height = 1;
   const char* name = title != nullptr ? title : "orvix render window";
-  window_ = pw::Window::create(name, request.fullscreen ? 0 : (desktop.width - width) / 2,
-                               request.fullscreen ? 0 : (desktop.height - height) / 2, width,
-                               height, windowFlags(request.fullscreen, request.naked,
-                                                   request.resizable, show));
+  window_ =
+      pw::Window::create(name, request.fullscreen ? 0 : (desktop.width - width) / 2,
+                         request.fullscreen ? 0 : (desktop.height - height) / 2, width, height,
+                         windowFlags(request.fullscreen, request.naked, request.resizable, show));
   if (window_ == nullptr) {
     LogError("[CreateRenderWindow] Create window failed.\n");
     return false;
@@ -132,7 +132,7 @@ bool IGLWindow::createWindow(const char* title, const WindowRequest& request, bo
   openWindows()[window_->id()] = this;
   nativeId_ = static_cast<WindowId>(window_->nativeId());
   embedded_ = false;
-  if (parent == 0 || request.fullscreen || Embed(parent)) return true;
+  if (parent == 0 || (request.fullscreen ? adoptParent(parent) : Embed(parent))) return true;
   LogError("[CreateRenderWindow] Invalid window handle: 0x%08X.\n", static_cast<unsigned>(parent));
   openWindows().erase(window_->id());
   window_.reset();
@@ -184,15 +184,16 @@ void IGLWindow::logMode() const {
   LogInfo("IGLWindow: GL Extensions=%s\n", pw::glString(pw::GLString::Extensions));
 }
 
-bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBits,
-                               int stencilBits, uint32_t displayFlags) {
+bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBits, int stencilBits,
+                               uint32_t displayFlags) {
   if (window_ == nullptr) return false;
   // The framebuffer is the context's for the window's life: a request it
   // cannot hold is refused before anything changes.
   if (depthBits > depthBits_ || stencilBits > stencilBits_) {
-    LogInfo("[IGLWindow::SetDisplayMode] The framebuffer has %d depth and %d stencil bits, %d "
-            "and %d asked.\n",
-            depthBits_, stencilBits_, depthBits, stencilBits);
+    LogInfo(
+        "[IGLWindow::SetDisplayMode] The framebuffer has %d depth and %d stencil bits, %d "
+        "and %d asked.\n",
+        depthBits_, stencilBits_, depthBits, stencilBits);
     return false;
   }
   const bool fullscreen = (displayFlags & kDisplayFullscreen) != 0;
@@ -229,6 +230,15 @@ bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBi
   resizable_ = resizable;
   if (colorBits > 0) colorBits_ = colorBits;
   if (parent_ != 0) notify(parent_, pw::kMsgHostNotice, fullscreen ? 1 : 0);
+  return true;
+}
+
+// A fullscreen window keeps its parent for later: it goes into it when it
+// is made windowed, and the parent hears of it from the start.
+bool IGLWindow::adoptParent(WindowId parent) {
+  if (!pw::xWindowSize(static_cast<unsigned long>(parent), nullptr, nullptr)) return false;
+  parent_ = parent;
+  notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
   return true;
 }
 

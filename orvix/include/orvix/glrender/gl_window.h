@@ -70,6 +70,7 @@ class IGLWindow : public IRenderWindow {
   void logMode() const;
   // Embedded: takes the parent's size when it changed.
   void followParent();
+  bool adoptParent(WindowId parent);
   // Leaves the parent for fullscreen, or goes back into it.
   bool leaveParent();
   bool reenterParent();

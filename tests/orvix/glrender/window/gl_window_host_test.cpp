@@ -130,6 +130,24 @@ TEST_F(HostedWindow, HostModeRequestsSwitchTheWindowAndAreAnswered) {
   EXPECT_EQ(window.GetWindowHandle(), host.window());
 }
 
+TEST(HostedFullscreenWindow, KeepsItsParentForWhenItIsWindowed) {
+  orvix::test::XHostProcess host{X11_HOST_PROGRAM};
+  ASSERT_NE(host.window(), 0u) << "x11-host did not start";
+  og::IGLWindow window;
+  og::WindowRequest r;
+  r.fullscreen = 1;
+  r.naked = 1;
+  ASSERT_TRUE(window.Open("fullscreen", &r, true, host.window()));
+  const std::string game = hex(window.GetWindowHandle());
+  EXPECT_TRUE(window.IsFullscreen());
+  EXPECT_FALSE(window.IsEmbedded());
+  EXPECT_EQ(host.received(), Lines{"attach " + game});
+  ASSERT_TRUE(window.SetDisplayMode(10, 10, 32, 24, 8, og::kDisplayNaked));
+  EXPECT_TRUE(window.IsEmbedded());
+  EXPECT_EQ(window.GetClientWidth(), 64);
+  EXPECT_EQ(host.received(), Lines{"mode-notice 0"});
+}
+
 // Sends a ClientMessage from a connection of the test's own.
 void sendRaw(Display* display, unsigned long to, Atom type, int format,
              std::initializer_list<long> words) {
