@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/window/event_pump.h"
@@ -183,6 +184,35 @@ TEST(HostLink, AModeRequestReachesThePumpAsTheWindowsMessage) {
   EXPECT_EQ(modes[0].window, window->id());
   EXPECT_EQ(infoLines, std::vector<std::string>{
                            "[HostLink] Refused host message: windowed mode request of size 0.\n"});
+}
+
+TEST(HostLink, AModeRequestForAWindowThatClosedMeanwhileIsDropped) {
+  auto window = pw::Window::create("closing", 0, 0, 16, 16, pw::kBorderless);
+  ASSERT_NE(window, nullptr);
+  const unsigned long xWindow = window->nativeId();
+  Peer host;
+  ASSERT_NE(host.display, nullptr);
+  pw::HostMessage mode;
+  mode.number = pw::kMsgHostMode;
+  mode.wParam = 1;
+  ASSERT_TRUE(pw::sendHostMessage(host.display, xWindow, mode));
+  XSync(host.display, False);
+  // The request is on its way to the program when the window closes.
+  window.reset();
+  infoLines.clear();
+  pw::setInfoSink(recordInfo);
+  pw::EventPump pump(1252);
+  pw::Message message;
+  int modes = 0;
+  for (int pass = 0; pass < 100 && infoLines.empty(); ++pass) {
+    while (pump.poll(&message)) modes += message.message == pw::kMsgHostMode ? 1 : 0;
+  }
+  pw::setInfoSink(nullptr);
+  EXPECT_EQ(modes, 0);
+  char line[96];
+  std::snprintf(line, sizeof line, "[HostLink] Refused host message: no open window 0x%lx.\n",
+                xWindow);
+  EXPECT_EQ(infoLines, std::vector<std::string>{line});
 }
 
 }  // namespace
