@@ -390,6 +390,26 @@ void glExtensionSeeds() {
        std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 GL_ATI_fr"));
 }
 
+// Host messages as fuzz_host_messages reads them: a selector byte, the
+// type, the format, then the five words or the cursor block.
+Bytes hostMessage(uint8_t selector, uint8_t type, std::initializer_list<uint32_t> words) {
+  Bytes out{selector, type, 32};
+  for (uint32_t word : words) putU32(out, word);
+  return out;
+}
+
+void hostMessageSeeds() {
+  seed("fuzz_host_messages", "mode", hostMessage(0, 0, {0x5F8, 0, 48 | 40 << 16, 0x200001, 0}));
+  seed("fuzz_host_messages", "attach", hostMessage(2, 0, {0x590, 0x400002, 0, 0x400002, 0}));
+  seed("fuzz_host_messages", "notice", hostMessage(2, 0, {0xFA1, 1, 0, 0x400002, 0}));
+  seed("fuzz_host_messages", "capture", hostMessage(2, 1, {11, 1, 0x400002, 0, 0}));
+  seed("fuzz_host_messages", "cursor_command", hostMessage(2, 1, {14, 4100, 0x400002, 402, 0}));
+  Bytes cursor{1, 2, 8};
+  putU32(cursor, 7u << 16 | 3u);
+  for (uint32_t i = 0; i < 32 * 32; ++i) putU32(cursor, 0xFF000000u | i * 0x010203u);
+  seed("fuzz_host_messages", "cursor_block", cursor);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -411,5 +431,6 @@ int main(int argc, char** argv) {
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();
+  hostMessageSeeds();
   return 0;
 }
