@@ -24,6 +24,9 @@ class ByteCursor {
   bool i32(int32_t& value) {
     return read(4, [&](const uint8_t* p) { value = static_cast<int32_t>(codec::loadU32(p)); });
   }
+  bool skip(uint32_t count) {
+    return read(count, [](const uint8_t*) {});
+  }
   // Reads count bytes and keeps the first min(count, room) of them in out.
   bool bytes(void* out, uint32_t count, uint32_t room) {
     return read(count, [&](const uint8_t* p) { std::memcpy(out, p, count < room ? count : room); });

@@ -3,25 +3,11 @@
 
 #include <string>
 
-#include "orvix/kernel/flat_files.h"
+#include "common/vfs_read.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/file.h"
 #include "zephrin/move_event.h"
 
 namespace zephrin {
-namespace {
-
-// The whole file, or false when it cannot be opened.
-bool readWholeFile(const char* path, std::string& text) {
-  orvix::kernel::q5File* file = q5Kernel_OpenFile(path, 1);
-  if (file == nullptr) return false;
-  char chunk[4096];
-  for (uint32_t count; (count = q5Kernel_ReadFile(file, chunk, sizeof chunk)) != 0;) text.append(chunk, count);
-  q5Kernel_CloseFile(file);
-  return true;
-}
-
-}  // namespace
 
 MoveEventConfigMgr& MoveEventConfigMgr::getInstance() {
   static MoveEventConfigMgr manager;
@@ -32,7 +18,7 @@ MoveEventConfigMgr& MoveEventConfigMgr::getInstance() {
 bool MoveEventConfigMgr::loadConfig() {
   if (loaded_) return true;
   std::string text;
-  if (!readWholeFile(path_.c_str(), text)) {
+  if (!readVirtualFile(path_.c_str(), text)) {
     orvix::kernel::LogError("[MoveEventConfigMgr::loadConfig] load %s failed!\r\n", path_.c_str());
     return false;
   }
