@@ -19,6 +19,7 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
+#include "record_file_seeds.h"
 #include "script/lua_content.h"
 #include "orvix/basic/image_fixtures.h"
 #include "orvix/basic/library_fixtures.h"
@@ -383,5 +384,6 @@ int main(int argc, char** argv) {
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();
+  recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
   return 0;
 }

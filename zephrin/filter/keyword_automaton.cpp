@@ -70,6 +70,7 @@ void KeywordAutomaton::clear() {
 
 void KeywordAutomaton::build(const std::set<std::u16string>& keywords) {
   clear();
+  if (keywords.empty()) return;  // matches nothing, and needs no root table
   std::vector<TrieNode> trie = buildTrie(keywords);
   linkFailures(trie);
   nodes_.resize(trie.size());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filter_files.h"
+#include "zephrin/filter_files.h"
 #include "zephrin/config_folder.h"
 
 namespace {

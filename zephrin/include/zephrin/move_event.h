@@ -59,9 +59,11 @@ class MoveEventConfigMgr {
   const MoveEventConfig* getMoveEventConfig(int32_t npcid) const;
   const std::map<int32_t, MoveEventConfig>& events() const { return events_; }
   bool loaded() const { return loaded_; }
+  // Reads the events of a file's text into the map (what loadConfig does
+  // with the file).
+  void readEvents(const char* text);
 
  private:
-  void readEvents(const char* text);
 
   std::string path_;
   std::map<int32_t, MoveEventConfig> events_;
