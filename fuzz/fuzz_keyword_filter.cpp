@@ -52,7 +52,8 @@ bool inRanges(const zephrin::FilterKeyword& filter, const char* text) {
   if (wide.size() > zephrin::FilterKeyword::kMaxRangeCheckedName) return false;
   for (char16_t unit : wide) {
     bool inside = false;
-    for (const auto& range : filter.includeRanges()) inside |= range.first <= unit && unit <= range.last;
+    for (const auto& range : filter.includeRanges())
+      inside |= range.first <= unit && unit <= range.last;
     if (!inside) return false;
   }
   return true;
@@ -60,9 +61,11 @@ bool inRanges(const zephrin::FilterKeyword& filter, const char* text) {
 
 void checkText(const zephrin::FilterKeyword& filter, const std::string& text) {
   const std::u16string lowered = zephrin::lowerForFilter(text.c_str());
-  if (filter.hasChatKeyword(text.c_str()) != zephrin::containsAnyKeyword(filter.chatKeywords(), lowered))
+  if (filter.hasChatKeyword(text.c_str()) !=
+      zephrin::containsAnyKeyword(filter.chatKeywords(), lowered))
     __builtin_trap();
-  if (filter.hasNameKeyword(text.c_str()) != zephrin::containsAnyKeyword(filter.nameKeywords(), lowered))
+  if (filter.hasNameKeyword(text.c_str()) !=
+      zephrin::containsAnyKeyword(filter.nameKeywords(), lowered))
     __builtin_trap();
   if (filter.isNameInRanges(text.c_str()) != inRanges(filter, text.c_str())) __builtin_trap();
   filter.hasInvalidChar(text.c_str());
@@ -79,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvix::kernel::SetInternalCodePage((data[0] & 1) != 0 ? 65001 : 936);
   const std::vector<std::string> parts = splitAtZeros(data + 1, size - 1);
   std::ofstream(folder().file("chat.xml"), std::ios::binary | std::ios::trunc) << parts[0];
-  std::ofstream(folder().file("name.xml"), std::ios::binary | std::ios::trunc) << (parts.size() > 1 ? parts[1] : "");
+  std::ofstream(folder().file("name.xml"), std::ios::binary | std::ios::trunc)
+      << (parts.size() > 1 ? parts[1] : "");
   zephrin::FilterKeyword filter;
   filter.loadChatFilterString("/fuzzfilter/chat.xml");
   filter.loadNameFilterString("/fuzzfilter/name.xml");

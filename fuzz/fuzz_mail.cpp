@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   zephrin::GMA2C_Mail_GetMailContextResult content;
   if (content.SerializeFrom(bytes.data(), length) > length) __builtin_trap();
-  if (content.attachments.size() > zephrin::GMA2C_Mail_GetMailContextResult::kMaxAttachments) __builtin_trap();
+  if (content.attachments.size() > zephrin::GMA2C_Mail_GetMailContextResult::kMaxAttachments)
+    __builtin_trap();
   if (strnlen(content.text, sizeof content.text) >= sizeof content.text) __builtin_trap();
   for (const auto& attach : content.attachments)
     if (attach.keptBlockLength() > zephrin::CMailAttachData::kBlockRoom ||

@@ -3,9 +3,9 @@
 // to one record. Nothing is read past a record, the texts stay terminated
 // inside their fields, and a record that answers false (refused, or
 // asking for what is already there) leaves every byte as it was.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const zephrin::CSmsInfoToFriend before = info;
     const bool changed = info.applyChange(record.data(), record.size());
     if (!changed && std::memcmp(&before, &info, sizeof info) != 0) __builtin_trap();
-    if (info._personalInfo.getPhoneNumber().size() >= zephrin::CPersonalInfo::kPhoneRoom) __builtin_trap();
+    if (info._personalInfo.getPhoneNumber().size() >= zephrin::CPersonalInfo::kPhoneRoom)
+      __builtin_trap();
     if (info._personalInfo.getSelfIntroduce().size() >= zephrin::CPersonalInfo::kIntroductionRoom)
       __builtin_trap();
     if (info._personalInfo.getOpenSMS() > 1) __builtin_trap();

@@ -17,12 +17,14 @@ namespace zephrin::test {
 
 class ConfigFolderTest : public ::testing::Test {
  protected:
-  explicit ConfigFolderTest(std::string mountPoint = "/config") : mountPoint_(std::move(mountPoint)) {}
+  explicit ConfigFolderTest(std::string mountPoint = "/config")
+      : mountPoint_(std::move(mountPoint)) {}
 
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();  // false when already done
     q5Kernel_CreateDirectory(mountPoint_.c_str());
-    ASSERT_TRUE(q5Kernel_MountVFS(mountPoint_.c_str(), orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
+    ASSERT_TRUE(q5Kernel_MountVFS(mountPoint_.c_str(), orvix::kernel::VFS_TYPE_PHYSICS,
+                                  disk_.path().c_str()));
     codePage_ = orvix::kernel::GetInternalCodePage();
     log_.clear();
   }

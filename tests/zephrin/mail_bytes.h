@@ -45,7 +45,8 @@ inline Bytes mailAttachment(uint32_t blockLength, uint32_t extraLength, uint32_t
   return toBytes(out);
 }
 
-inline Bytes mailContent(const std::string& text, const std::vector<Bytes>& attachments, uint32_t count = ~0u) {
+inline Bytes mailContent(const std::string& text, const std::vector<Bytes>& attachments,
+                         uint32_t count = ~0u) {
   CodecBytes out;
   out.u16(0).u8(0).u32(11).u32(12).u16(static_cast<uint16_t>(text.size())).raw(text);
   out.u8(static_cast<uint8_t>(count == ~0u ? attachments.size() : count));

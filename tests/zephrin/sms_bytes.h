@@ -47,17 +47,17 @@ inline std::vector<uint8_t> changeWindow(uint8_t kind, uint8_t index, int32_t va
 // A setup record whose every text field is full, without a zero byte.
 inline std::vector<uint8_t> fullSetupRecord() {
   std::vector<uint8_t> bytes(1264, 0);
-  putU32(bytes, 0, 0x11);                                   // ID
-  putU32(bytes, 4, 0x22);                                   // RoleID
-  putU32(bytes, 8, 0x33);                                   // area
-  std::memset(bytes.data() + 12, 'p', 30);                  // phone number
-  std::memset(bytes.data() + 42, 'i', 100);                 // self-introduction
-  bytes[142] = 1;                                           // openSMS
-  putU32(bytes, 144, 0x44);                                 // period ID
-  bytes[148 + 2 * 10] = 1;                                  // window 2 open
+  putU32(bytes, 0, 0x11);                    // ID
+  putU32(bytes, 4, 0x22);                    // RoleID
+  putU32(bytes, 8, 0x33);                    // area
+  std::memset(bytes.data() + 12, 'p', 30);   // phone number
+  std::memset(bytes.data() + 42, 'i', 100);  // self-introduction
+  bytes[142] = 1;                            // openSMS
+  putU32(bytes, 144, 0x44);                  // period ID
+  bytes[148 + 2 * 10] = 1;                   // window 2 open
   putU32(bytes, 148 + 2 * 10 + 1, 480);
   putU32(bytes, 148 + 2 * 10 + 5, 1320);
-  putU32(bytes, 198 + 4 * 59, 777);                         // last blacklist slot
+  putU32(bytes, 198 + 4 * 59, 777);  // last blacklist slot
   for (int t = 0; t < 5; ++t) {
     const size_t at = 439 + t * 165;
     putU32(bytes, at, 100 + t);

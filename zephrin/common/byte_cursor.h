@@ -18,9 +18,15 @@ class ByteCursor {
   const uint8_t* here() const { return data_ + position_; }
   bool fits(uint64_t count) const { return count <= remaining(); }
 
-  bool u8(uint8_t& value) { return read(1, [&](const uint8_t* p) { value = p[0]; }); }
-  bool u16(uint16_t& value) { return read(2, [&](const uint8_t* p) { value = codec::loadU16(p); }); }
-  bool u32(uint32_t& value) { return read(4, [&](const uint8_t* p) { value = codec::loadU32(p); }); }
+  bool u8(uint8_t& value) {
+    return read(1, [&](const uint8_t* p) { value = p[0]; });
+  }
+  bool u16(uint16_t& value) {
+    return read(2, [&](const uint8_t* p) { value = codec::loadU16(p); });
+  }
+  bool u32(uint32_t& value) {
+    return read(4, [&](const uint8_t* p) { value = codec::loadU32(p); });
+  }
   bool i32(int32_t& value) {
     return read(4, [&](const uint8_t* p) { value = static_cast<int32_t>(codec::loadU32(p)); });
   }

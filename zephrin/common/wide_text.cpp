@@ -13,7 +13,8 @@ std::u16string toWide(std::string_view text, int codePage) {
   const int needed = orvix::kernel::MultiByteToWide(text.data(), nullptr, length, 0, codePage);
   if (needed <= 0) return {};
   std::u16string wide(static_cast<size_t>(needed), u'\0');
-  const int written = orvix::kernel::MultiByteToWide(text.data(), wide.data(), length, needed, codePage);
+  const int written =
+      orvix::kernel::MultiByteToWide(text.data(), wide.data(), length, needed, codePage);
   wide.resize(static_cast<size_t>(written > 0 ? written : 0));
   return wide;
 }
@@ -24,7 +25,8 @@ std::string toMultiByte(std::u16string_view text, int codePage) {
   const int needed = orvix::kernel::WideToMultiByte(text.data(), nullptr, length, 0, codePage);
   if (needed <= 0) return {};
   std::string bytes(static_cast<size_t>(needed), '\0');
-  const int written = orvix::kernel::WideToMultiByte(text.data(), bytes.data(), length, needed, codePage);
+  const int written =
+      orvix::kernel::WideToMultiByte(text.data(), bytes.data(), length, needed, codePage);
   bytes.resize(static_cast<size_t>(written > 0 ? written : 0));
   return bytes;
 }

@@ -13,9 +13,13 @@ std::u16string lowerForFilter(const char* text) {
   return wide;
 }
 
-bool FilterKeyword::hasChatKeyword(const char* text) const { return chatMatcher_.matches(lowerForFilter(text)); }
+bool FilterKeyword::hasChatKeyword(const char* text) const {
+  return chatMatcher_.matches(lowerForFilter(text));
+}
 
-bool FilterKeyword::hasNameKeyword(const char* text) const { return nameMatcher_.matches(lowerForFilter(text)); }
+bool FilterKeyword::hasNameKeyword(const char* text) const {
+  return nameMatcher_.matches(lowerForFilter(text));
+}
 
 bool FilterKeyword::isNameInRanges(const char* text) const {
   if (includeRanges_.empty()) return true;
@@ -23,7 +27,8 @@ bool FilterKeyword::isNameInRanges(const char* text) const {
   if (wide.size() > kMaxRangeCheckedName) return false;
   for (char16_t unit : wide) {
     bool inside = false;
-    for (const IncludeRange& range : includeRanges_) inside = inside || (range.first <= unit && unit <= range.last);
+    for (const IncludeRange& range : includeRanges_)
+      inside = inside || (range.first <= unit && unit <= range.last);
     if (!inside) return false;
   }
   return true;

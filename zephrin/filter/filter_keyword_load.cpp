@@ -63,14 +63,14 @@ void FilterKeyword::loadNameFilterString(const char* path) {
     if (value == nullptr || *value == '\0') continue;
     IncludeRange range{};
     switch (parseIncludeRange(value, &range)) {
-      case IncludeRangeParse::Ok:
-        includeRanges_.push_back(range);
-        break;
+      case IncludeRangeParse::Ok: includeRanges_.push_back(range); break;
       case IncludeRangeParse::NoDash:
-        LogError("[FilterKeyword::loadNameFilterString]: can't find '-' in filterNameKeyword.xml! \r\n");
+        LogError(
+            "[FilterKeyword::loadNameFilterString]: can't find '-' in filterNameKeyword.xml! \r\n");
         return;
       case IncludeRangeParse::Malformed:
-        LogError("[FilterKeyword::loadNameFilterString]: some error in filterNameKeyword.xml! \r\n");
+        LogError(
+            "[FilterKeyword::loadNameFilterString]: some error in filterNameKeyword.xml! \r\n");
         return;
     }
   }

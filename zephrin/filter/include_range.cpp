@@ -40,7 +40,8 @@ IncludeRangeParse parseIncludeRange(const char* value, FilterKeyword::IncludeRan
   if (dash == std::string_view::npos) return IncludeRangeParse::NoDash;
   if (dash + 1 >= text.size() || text[dash + 1] != '#') return IncludeRangeParse::Malformed;
   FilterKeyword::IncludeRange parsed{};
-  if (!parseUnit(text.substr(1, dash - 1), &parsed.first) || !parseUnit(text.substr(dash + 2), &parsed.last))
+  if (!parseUnit(text.substr(1, dash - 1), &parsed.first) ||
+      !parseUnit(text.substr(dash + 2), &parsed.last))
     return IncludeRangeParse::Malformed;
   *range = parsed;
   return IncludeRangeParse::Ok;

@@ -75,8 +75,9 @@ void KeywordAutomaton::build(const std::set<std::u16string>& keywords) {
   linkFailures(trie);
   nodes_.resize(trie.size());
   for (size_t i = 0; i < trie.size(); ++i) {
-    nodes_[i] = Node{static_cast<uint32_t>(edges_.size()), static_cast<uint32_t>(trie[i].children.size()),
-                     trie[i].fail, trie[i].terminal};
+    nodes_[i] =
+        Node{static_cast<uint32_t>(edges_.size()), static_cast<uint32_t>(trie[i].children.size()),
+             trie[i].fail, trie[i].terminal};
     for (const auto& [unit, next] : trie[i].children) edges_.push_back(Edge{unit, next});
   }
   root_.assign(kUnitValues, kRoot);
@@ -87,8 +88,8 @@ uint32_t KeywordAutomaton::child(uint32_t state, char16_t unit) const {
   const Node& node = nodes_[state];
   const Edge* first = edges_.data() + node.firstEdge;
   const Edge* last = first + node.edgeCount;
-  const Edge* found =
-      std::lower_bound(first, last, unit, [](const Edge& edge, char16_t value) { return edge.unit < value; });
+  const Edge* found = std::lower_bound(
+      first, last, unit, [](const Edge& edge, char16_t value) { return edge.unit < value; });
   return found != last && found->unit == unit ? found->target : kRoot;
 }
 

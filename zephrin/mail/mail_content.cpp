@@ -1,5 +1,5 @@
 // The content of one mail and its attachment records.
-#include "common/byte_cursor.h"
+#include "mail/mail_records.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/mail.h"
 
@@ -17,7 +17,9 @@ bool readAttachment(CMailAttachData& attach, ByteCursor& cursor) {
   return cursor.bytes(attach.extra, attach.extraLength, CMailAttachData::kExtraRoom);
 }
 
-void warnContent() { orvix::kernel::LogWarn("[GMA2C_Mail_GetMailContextResult::SerializeFrom]!\r\n"); }
+void warnContent() {
+  orvix::kernel::LogWarn("[GMA2C_Mail_GetMailContextResult::SerializeFrom]!\r\n");
+}
 
 }  // namespace
 
@@ -34,7 +36,8 @@ uint32_t GMA2C_Mail_GetMailContextResult::SerializeFrom(const uint8_t* data, uin
   ByteCursor cursor(data, size);
   uint16_t messageId = 0;
   uint16_t length = 0;
-  if (!cursor.u16(messageId) || !cursor.u8(result) || !cursor.bytes(mailId, sizeof mailId, sizeof mailId) || !cursor.u16(length))
+  if (!cursor.u16(messageId) || !cursor.u8(result) ||
+      !cursor.bytes(mailId, sizeof mailId, sizeof mailId) || !cursor.u16(length))
     return cursor.position();
   if (length >= kTextRoom || !cursor.fits(length)) {
     warnContent();
@@ -48,17 +51,10 @@ uint32_t GMA2C_Mail_GetMailContextResult::SerializeFrom(const uint8_t* data, uin
     warnContent();
     return 0;
   }
-  uint32_t position = cursor.position();
-  for (uint8_t i = 0; i < count; ++i) {
-    CMailAttachData attach;
-    ByteCursor rest(data + position, size - position);
-    const bool complete = readAttachment(attach, rest);
-    if (rest.position() == 0) break;  // nothing of it arrived
-    attachments.push_back(attach);
-    position += rest.position();
-    if (!complete) break;
-  }
-  return position;
+  mail::readRecords(cursor, count, attachments, [](CMailAttachData& attach, ByteCursor& rest) {
+    return readAttachment(attach, rest) ? mail::Read::Complete : mail::Read::Short;
+  });
+  return cursor.position();
 }
 
 }  // namespace zephrin

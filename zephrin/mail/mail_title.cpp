@@ -1,12 +1,12 @@
 // The mail title records and the list of them.
-#include "common/byte_cursor.h"
+#include "mail/mail_records.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/mail.h"
 
 namespace zephrin {
 namespace {
 
-enum class Read { Complete, Short, Refused };
+using mail::Read;
 
 // A length-prefixed text, kept with a terminating zero.
 Read readText(ByteCursor& cursor, char* field, uint32_t max) {
@@ -19,15 +19,16 @@ Read readText(ByteCursor& cursor, char* field, uint32_t max) {
 }
 
 Read readTitle(CMailTitleData& title, ByteCursor& cursor) {
-  if (!cursor.bytes(title.mailId, sizeof title.mailId, sizeof title.mailId) || !cursor.u8(title.flags))
+  if (!cursor.bytes(title.mailId, sizeof title.mailId, sizeof title.mailId) ||
+      !cursor.u8(title.flags))
     return Read::Short;
   for (auto [field, max] : {std::pair{title.sender, CMailTitleData::kMaxSender},
                             std::pair{title.title, CMailTitleData::kMaxTitle}}) {
     const Read text = readText(cursor, field, max);
     if (text != Read::Complete) return text;
   }
-  const bool values = cursor.u32(title.value1) && cursor.u32(title.value2) && cursor.i32(title.value3) &&
-                      cursor.i32(title.value4);
+  const bool values = cursor.u32(title.value1) && cursor.u32(title.value2) &&
+                      cursor.i32(title.value3) && cursor.i32(title.value4);
   return values ? Read::Complete : Read::Short;
 }
 
@@ -46,26 +47,17 @@ uint32_t GMA2C_Mail_GetMailTitleListResult::SerializeFrom(const uint8_t* data, u
   ByteCursor cursor(data, size);
   uint16_t messageId = 0;
   uint8_t count = 0;
-  if (!cursor.u16(messageId) || !cursor.u8(result) || !cursor.u8(more) || !cursor.u8(count)) return cursor.position();
+  if (!cursor.u16(messageId) || !cursor.u8(result) || !cursor.u8(more) || !cursor.u8(count))
+    return cursor.position();
   if (count > kMaxTitles) {
     orvix::kernel::LogWarn("[GMA2C_Mail_GetMailTitleListResult::SerializeFrom]!\r\n");
     return 0;
   }
-  uint32_t position = cursor.position();
-  for (uint8_t i = 0; i < count; ++i) {
-    CMailTitleData title;
-    ByteCursor rest(data + position, size - position);
-    const Read read = readTitle(title, rest);
-    if (read == Read::Refused) {
-      orvix::kernel::LogWarn("[CMailTitleData::SerializeFrom]!\r\n");
-      break;
-    }
-    if (rest.position() == 0) break;  // nothing of it arrived
-    titles.push_back(title);
-    position += rest.position();
-    if (read == Read::Short) break;
-  }
-  return position;
+  const Read read = mail::readRecords(
+      cursor, count, titles,
+      [](CMailTitleData& title, ByteCursor& rest) { return readTitle(title, rest); });
+  if (read == Read::Refused) orvix::kernel::LogWarn("[CMailTitleData::SerializeFrom]!\r\n");
+  return cursor.position();
 }
 
 }  // namespace zephrin

@@ -28,7 +28,8 @@ void readFloats(const TiXmlElement& element, const char* const* names, float* fi
   for (int i = 0; i < count; ++i) readIf(element, names[i], fields[i], parseMoveEventFloat);
 }
 
-void readActions(const TiXmlElement& element, const char* name, std::map<int32_t, MoveEventExecuteConfig>& actions) {
+void readActions(const TiXmlElement& element, const char* name,
+                 std::map<int32_t, MoveEventExecuteConfig>& actions) {
   for (const TiXmlElement* child = element.FirstChildElement(name); child != nullptr;
        child = child->NextSiblingElement(name)) {
     MoveEventExecuteConfig action;
@@ -84,7 +85,8 @@ bool MoveEventConfig::init(const TiXmlElement& element) {
   return true;
 }
 
-bool MoveEventConfig::checkPosInArea(const float center[3], const float pos[3], float tolerance) const {
+bool MoveEventConfig::checkPosInArea(const float center[3], const float pos[3],
+                                     float tolerance) const {
   const float dx = center[0] - pos[0];
   const float dy = center[1] - pos[1];
   const float dz = center[2] - pos[2];
@@ -98,9 +100,7 @@ bool MoveEventConfig::checkPosInArea(const float center[3], const float pos[3], 
     case kCircle:
       if (tolerance < -0.0000001f) return false;
       return !(dx * dx + dz * dz - widened > para[0]);
-    default:
-      LogError("[MoveEventConfig::checkPosInArea] invalid _nCheckType\r\n");
-      return false;
+    default: LogError("[MoveEventConfig::checkPosInArea] invalid _nCheckType\r\n"); return false;
   }
 }
 

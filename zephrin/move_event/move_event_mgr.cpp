@@ -38,7 +38,8 @@ void MoveEventConfigMgr::readEvents(const char* text) {
        element = element->NextSiblingElement("event")) {
     MoveEventConfig fresh;
     if (!fresh.init(*element)) {
-      orvix::kernel::LogError("[MoveEventConfigMgr::loadConfig] event init failed! id: %d\r\n", fresh.npcid);
+      orvix::kernel::LogError("[MoveEventConfigMgr::loadConfig] event init failed! id: %d\r\n",
+                              fresh.npcid);
       continue;
     }
     events_[fresh.npcid].init(*element);

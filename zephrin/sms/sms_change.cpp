@@ -19,23 +19,19 @@ constexpr size_t kTextOffset = 11;
 size_t neededLength(uint8_t kind) {
   switch (kind) {
     case 1:
-    case 3:
-      return kValueOffset + 4;
-    case 5:
-      return kIndexOffset + 2;
+    case 3: return kValueOffset + 4;
+    case 5: return kIndexOffset + 2;
     case 6:
-    case 7:
-      return kIndexOffset + 5;
+    case 7: return kIndexOffset + 5;
     case 2:
-    case 10:
-      return kTextOffset + 1;
-    default:
-      return kKindOffset + 1;
+    case 10: return kTextOffset + 1;
+    default: return kKindOffset + 1;
   }
 }
 
 bool refuse(const char* why, uint8_t kind, size_t length) {
-  orvix::kernel::LogError("[CSmsInfoToFriend::applyChange]%s: kind %d, length %zu\r\n", why, kind, length);
+  orvix::kernel::LogError("[CSmsInfoToFriend::applyChange]%s: kind %d, length %zu\r\n", why, kind,
+                          length);
   return false;
 }
 
@@ -58,8 +54,12 @@ bool CSmsInfoToFriend::applyChange(const uint8_t* record, size_t length) {
     case 3: return _personalInfo.setOpenSMS(value != 0 ? 1 : 0);
     case 4: return _smsPeriod.setAllowAllTime();
     case 5: return _smsPeriod.setOpen(index, record[kIndexOffset + 1]);
-    case 6: return _smsPeriod.setStartTime(index, static_cast<int32_t>(codec::loadU32(record + kIndexOffset + 1)));
-    case 7: return _smsPeriod.setEndTime(index, static_cast<int32_t>(codec::loadU32(record + kIndexOffset + 1)));
+    case 6:
+      return _smsPeriod.setStartTime(
+          index, static_cast<int32_t>(codec::loadU32(record + kIndexOffset + 1)));
+    case 7:
+      return _smsPeriod.setEndTime(index,
+                                   static_cast<int32_t>(codec::loadU32(record + kIndexOffset + 1)));
     case 8: return _personalInfo.setOpenSMS(0);
     case 9: return _personalInfo.setOpenSMS(1);
     default: return _personalInfo.setPhoneNumber(text);

@@ -47,7 +47,9 @@ bool CSmsPeriod::setAllowAllTime() {
   return closed;
 }
 
-COnePeriod& CSmsPeriod::Period(int32_t index) { return periods[index >= 1 && index < kPeriods ? index : 0]; }
+COnePeriod& CSmsPeriod::Period(int32_t index) {
+  return periods[index >= 1 && index < kPeriods ? index : 0];
+}
 
 bool CSmsPeriod::setOpen(int32_t index, uint8_t value) {
   return validIndex(index) && setFieldValue(periods[index].open, value, periods[index].changed);

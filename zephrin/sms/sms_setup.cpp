@@ -10,12 +10,14 @@ namespace {
 
 uint32_t slotAt(const CSmsSetup& setup, int index) {
   uint32_t value;
-  std::memcpy(&value, reinterpret_cast<const uint8_t*>(setup.blacklist) + index * sizeof value, sizeof value);
+  std::memcpy(&value, reinterpret_cast<const uint8_t*>(setup.blacklist) + index * sizeof value,
+              sizeof value);
   return value;
 }
 
 void setSlot(CSmsSetup& setup, int index, uint32_t value) {
-  std::memcpy(reinterpret_cast<uint8_t*>(setup.blacklist) + index * sizeof value, &value, sizeof value);
+  std::memcpy(reinterpret_cast<uint8_t*>(setup.blacklist) + index * sizeof value, &value,
+              sizeof value);
 }
 
 int findSlot(const CSmsSetup& setup, uint32_t value) {

@@ -15,6 +15,8 @@ bool setFieldText(char* field, size_t room, const char* text, uint8_t& changed) 
   return true;
 }
 
-std::string fieldText(const char* field, size_t room) { return std::string(field, strnlen(field, room)); }
+std::string fieldText(const char* field, size_t room) {
+  return std::string(field, strnlen(field, room));
+}
 
 }  // namespace zephrin

@@ -25,7 +25,8 @@ bool writeU32(std::FILE* file, uint32_t value) {
 bool writeTexts(std::FILE* file, const std::map<uint32_t, TalkGroup>& groups) {
   if (!writeU32(file, static_cast<uint32_t>(groups.size()))) return false;
   for (const auto& [id, group] : groups) {
-    if (!writeU32(file, id) || !writeU32(file, static_cast<uint32_t>(group.texts.size()))) return false;
+    if (!writeU32(file, id) || !writeU32(file, static_cast<uint32_t>(group.texts.size())))
+      return false;
     for (const std::string& text : group.texts)
       if (!writeU32(file, static_cast<uint32_t>(text.size())) ||
           std::fwrite(text.data(), 1, text.size(), file) != text.size())
@@ -47,7 +48,8 @@ bool TalkRes::loadFromBin() {
 // least its length word) and each length likewise, before anything grows.
 void TalkRes::readBin(const std::string& bytes) {
   if (bytes.size() <= 4 || bytes.size() > UINT32_MAX) return;
-  ByteCursor cursor(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()));
+  ByteCursor cursor(reinterpret_cast<const uint8_t*>(bytes.data()),
+                    static_cast<uint32_t>(bytes.size()));
   uint32_t groupCount = 0;
   cursor.u32(groupCount);
   if (groupCount == 0) return;
@@ -71,7 +73,9 @@ bool TalkRes::saveToBin(const char* path) const {
   std::FILE* file = path != nullptr ? std::fopen(path, "wb") : nullptr;
   bool written = file != nullptr && writeTexts(file, groups_);
   if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (!written) orvix::kernel::LogError("[TalkRes::saveToBin]save to %s failed.\r\n", path != nullptr ? path : "");
+  if (!written)
+    orvix::kernel::LogError("[TalkRes::saveToBin]save to %s failed.\r\n",
+                            path != nullptr ? path : "");
   return written;
 }
 

@@ -36,7 +36,8 @@ std::string TalkRes::getTalk(uint32_t groupId, uint32_t index) {
   const auto found = groups_.find(groupId);
   if (found == groups_.end() || found->second.texts.empty()) {
     std::string miss;
-    StringFormat(miss, "Can't find talk(%d, %d).", static_cast<int>(groupId), static_cast<int>(index));
+    StringFormat(miss, "Can't find talk(%d, %d).", static_cast<int>(groupId),
+                 static_cast<int>(index));
     return miss;
   }
   const std::vector<std::string>& texts = found->second.texts;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "zephrin/filter_files.h"
 #include "zephrin/config_folder.h"
+#include "zephrin/filter_files.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ class KeywordFilter : public zephrin::test::ConfigFolderTest {
     disk_.write("filterChatKeyword.xml", chatFilterFile(keywords));
     filter_.loadChatFilterString(virtualPath("filterChatKeyword.xml").c_str());
   }
-  void loadName(const std::vector<std::string>& ranges, const std::vector<std::string>& keywords = {}) {
+  void loadName(const std::vector<std::string>& ranges,
+                const std::vector<std::string>& keywords = {}) {
     disk_.write("filterNameKeyword.xml", nameFilterFile(ranges, keywords));
     filter_.loadNameFilterString(virtualPath("filterNameKeyword.xml").c_str());
   }
@@ -31,8 +32,10 @@ class KeywordFilter : public zephrin::test::ConfigFolderTest {
   FilterKeyword filter_;
 };
 
-const char kSomeError[] = "[FilterKeyword::loadNameFilterString]: some error in filterNameKeyword.xml! \r\n";
-const char kNoDash[] = "[FilterKeyword::loadNameFilterString]: can't find '-' in filterNameKeyword.xml! \r\n";
+const char kSomeError[] =
+    "[FilterKeyword::loadNameFilterString]: some error in filterNameKeyword.xml! \r\n";
+const char kNoDash[] =
+    "[FilterKeyword::loadNameFilterString]: can't find '-' in filterNameKeyword.xml! \r\n";
 
 TEST_F(KeywordFilter, ChatKeywordsMatchInAnyLetterCase) {
   loadChat({"BadWord", "", "XY"});
@@ -41,8 +44,10 @@ TEST_F(KeywordFilter, ChatKeywordsMatchInAnyLetterCase) {
     const char* text;
     bool found;
   } cases[] = {
-      {"badword", true}, {"say BADWORD now", true}, {"xBaDwOrDx", true}, {"bad word", false},
-      {"", false},       {"xy", true},              {"x y", false},
+      {"badword", true},   {"say BADWORD now", true},
+      {"xBaDwOrDx", true}, {"bad word", false},
+      {"", false},         {"xy", true},
+      {"x y", false},
   };
   for (const auto& c : cases) EXPECT_EQ(filter_.hasChatKeyword(c.text), c.found) << c.text;
   EXPECT_FALSE(filter_.hasChatKeyword(nullptr));
@@ -66,8 +71,12 @@ TEST_F(KeywordFilter, KeywordsInTheInternalCodePage) {
     std::string keyword;
     std::string text;
   } cases[] = {
-      {936, "gb2312", "\xC4\xE3\xBA\xC3", "ab\xC4\xE3\xBA\xC3" "cd"},
-      {65001, "utf-8", "\xE4\xBD\xA0\xE5\xA5\xBD", "ab\xE4\xBD\xA0\xE5\xA5\xBD" "cd"},
+      {936, "gb2312", "\xC4\xE3\xBA\xC3",
+       "ab\xC4\xE3\xBA\xC3"
+       "cd"},
+      {65001, "utf-8", "\xE4\xBD\xA0\xE5\xA5\xBD",
+       "ab\xE4\xBD\xA0\xE5\xA5\xBD"
+       "cd"},
   };
   for (const auto& c : cases) {
     orvix::kernel::SetInternalCodePage(c.codePage);
@@ -100,7 +109,8 @@ TEST_F(KeywordFilter, FilesWithoutRoot) {
   FilterKeyword missing;
   log_.clear();
   missing.loadNameFilterString(virtualPath("absent.xml").c_str());
-  for (const std::string& line : log_.lines()) EXPECT_EQ(line.find("filterNameKeyword"), std::string::npos) << line;
+  for (const std::string& line : log_.lines())
+    EXPECT_EQ(line.find("filterNameKeyword"), std::string::npos) << line;
   disk_.write("other.xml", "<other/>");
   missing = FilterKeyword();
   missing.loadNameFilterString(virtualPath("other.xml").c_str());
@@ -120,13 +130,16 @@ TEST_F(KeywordFilter, NameRanges) {
       {"abC", false},
       {"", true},
       {"a1", false},
-      {"\xE4\xB8\xAD" "abc", true},  // "中" in UTF-8
+      {"\xE4\xB8\xAD"
+       "abc",
+       true},  // "中" in UTF-8
       {std::string(30, 'a'), true},
       {std::string(31, 'a'), false},  // longer than the range check takes
       {std::string(31, 'A'), false},
   };
   orvix::kernel::SetInternalCodePage(65001);
-  for (const auto& c : cases) EXPECT_EQ(filter_.isNameInRanges(c.name.c_str()), c.accepted) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(filter_.isNameInRanges(c.name.c_str()), c.accepted) << c.name;
   FilterKeyword open;
   EXPECT_TRUE(open.isNameInRanges("ANYTHING at all, however long it may be"));
 }
@@ -136,9 +149,17 @@ TEST_F(KeywordFilter, MalformedRangesStopTheLoad) {
     const char* value;
     const char* line;
   } cases[] = {
-      {"#12", kNoDash},         {"#12-13", kSomeError},    {"#12-", kSomeError},      {"#-#5", kSomeError},
-      {"#1-#", kSomeError},     {"#65536-#1", kSomeError}, {"#1-#70000", kSomeError}, {"#1x-#5", kSomeError},
-      {"abc", kSomeError},      {"a", kSomeError},         {"#1-#99999999999999999999", kSomeError},
+      {"#12", kNoDash},
+      {"#12-13", kSomeError},
+      {"#12-", kSomeError},
+      {"#-#5", kSomeError},
+      {"#1-#", kSomeError},
+      {"#65536-#1", kSomeError},
+      {"#1-#70000", kSomeError},
+      {"#1x-#5", kSomeError},
+      {"abc", kSomeError},
+      {"a", kSomeError},
+      {"#1-#99999999999999999999", kSomeError},
   };
   for (const auto& c : cases) {
     FilterKeyword filter;
@@ -181,8 +202,16 @@ TEST(LowerText, LowersAsciiCapitalsOnly) {
     std::string lowered;
   } cases[] = {
       {65001, "Hello WORLD 123", "hello world 123"},
-      {65001, "\xC3\x84" "BC", "\xC3\x84" "bc"},  // "Ä" stays: only A to Z
-      {936, "\x81\x41" "AB", "\x81\x41" "ab"},    // "丄" ends in the byte of "A"
+      {65001,
+       "\xC3\x84"
+       "BC",
+       "\xC3\x84"
+       "bc"},  // "Ä" stays: only A to Z
+      {936,
+       "\x81\x41"
+       "AB",
+       "\x81\x41"
+       "ab"},  // "丄" ends in the byte of "A"
       {65001, "", ""},
   };
   for (const auto& c : cases) {

@@ -18,8 +18,8 @@ TEST(KeywordMatcher, KnownCases) {
     const char16_t* text;
     bool found;
   } cases[] = {
-      {u"ushers", true}, {u"h", false},      {u"hi", false}, {u"xhisx", true},
-      {u"中", false},    {u"说中文", true},  {u"", false},   {u"shhe", true},
+      {u"ushers", true}, {u"h", false},     {u"hi", false}, {u"xhisx", true},
+      {u"中", false},    {u"说中文", true}, {u"", false},   {u"shhe", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(matcher.matches(c.text), c.found);

@@ -128,7 +128,11 @@ TEST(MailAttachment, BlockForms) {
   const struct {
     uint32_t block, extra;
     uint32_t keptBlock, keptExtra;
-  } cases[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {120, 302, 120, 302}, {121, 303, 120, 302}, {255, 1000, 120, 302}};
+  } cases[] = {{0, 0, 0, 0},
+               {1, 1, 1, 1},
+               {120, 302, 120, 302},
+               {121, 303, 120, 302},
+               {255, 1000, 120, 302}};
   for (const auto& c : cases) {
     const auto bytes = mailAttachment(c.block, c.extra);
     CMailAttachData attach;
@@ -143,8 +147,10 @@ TEST(MailAttachment, BlockForms) {
       EXPECT_EQ(attach.count(), 5u);
       EXPECT_EQ(attach.secondValue(), 9u);
     }
-    if (c.keptBlock > 0) EXPECT_EQ(attach.block[c.keptBlock - 1], static_cast<uint8_t>(c.keptBlock - 1));
-    if (c.keptExtra > 0) EXPECT_EQ(attach.extra[c.keptExtra - 1], static_cast<uint8_t>((c.keptExtra - 1) * 7));
+    if (c.keptBlock > 0)
+      EXPECT_EQ(attach.block[c.keptBlock - 1], static_cast<uint8_t>(c.keptBlock - 1));
+    if (c.keptExtra > 0)
+      EXPECT_EQ(attach.extra[c.keptExtra - 1], static_cast<uint8_t>((c.keptExtra - 1) * 7));
   }
 }
 
@@ -178,9 +184,12 @@ TEST(MailContent, Limits) {
   for (const auto& c : cases) {
     orvix::test::CaptureAppender log;
     const auto message =
-        mailContent(std::string(c.text, 'x'), std::vector<std::vector<uint8_t>>(c.attachments, mailAttachment(2, 2)));
+        mailContent(std::string(c.text, 'x'),
+                    std::vector<std::vector<uint8_t>>(c.attachments, mailAttachment(2, 2)));
     GMA2C_Mail_GetMailContextResult content;
-    EXPECT_EQ(content.SerializeFrom(message.data(), message.size()), c.refused ? 0u : message.size()) << c.text;
+    EXPECT_EQ(content.SerializeFrom(message.data(), message.size()),
+              c.refused ? 0u : message.size())
+        << c.text;
     EXPECT_EQ(logged(log, kContentWarn), c.refused);
     if (c.text == 500) EXPECT_EQ(content.text[0], '\0');  // refused before any copy
     if (!c.refused) EXPECT_EQ(strlen(content.text), c.text);
@@ -200,7 +209,8 @@ TEST(MailContent, TextPastTheMessageIsRefused) {
 TEST(MailContent, CutAtEveryOffsetNeverReadsPast) {
   const auto message = mailContent("text", {mailAttachment(0, 3), mailAttachment(130, 310)});
   for (uint32_t cut = 0; cut < message.size(); ++cut) {
-    std::vector<uint8_t> copy(message.begin(), message.begin() + cut);  // exact size for the sanitizer
+    std::vector<uint8_t> copy(message.begin(),
+                              message.begin() + cut);  // exact size for the sanitizer
     GMA2C_Mail_GetMailContextResult content;
     const uint32_t read = content.SerializeFrom(copy.data(), cut);
     EXPECT_LE(read, cut);
@@ -213,20 +223,22 @@ TEST(SendMail, Lengths) {
     size_t receiver, title, text, cells;
     uint32_t length;
   } cases[] = {
-      {0, 0, 0, 0, 19},    {30, 30, 499, 12, 590}, {31, 31, 500, 13, 590}, {40, 0, 0, 0, 49},
-      {0, 30, 0, 0, 49},   {0, 0, 499, 0, 518},    {0, 0, 0, 12, 31},      {0, 0, 0, 200, 31},
-      {1, 2, 3, 4, 29},
+      {0, 0, 0, 0, 19},  {30, 30, 499, 12, 590}, {31, 31, 500, 13, 590},
+      {40, 0, 0, 0, 49}, {0, 30, 0, 0, 49},      {0, 0, 499, 0, 518},
+      {0, 0, 0, 12, 31}, {0, 0, 0, 200, 31},     {1, 2, 3, 4, 29},
   };
   for (const auto& c : cases) {
     GMC2A_Mail_SendMail request;
     std::string(c.receiver > 30 ? 30 : c.receiver, 'r').copy(request.receiver, 30);
     std::string(c.title > 30 ? 30 : c.title, 't').copy(request.title, 30);
-    if (c.receiver > 30) std::fill_n(request.receiver, sizeof request.receiver, 'r');  // no zero at all
+    if (c.receiver > 30)
+      std::fill_n(request.receiver, sizeof request.receiver, 'r');  // no zero at all
     if (c.title > 30) std::fill_n(request.title, sizeof request.title, 't');
     std::fill_n(request.text, c.text < 500 ? c.text : 500, 'x');
     request.cells.assign(c.cells, 4);
     GMC2A_Mail_SendMail::Output out{};
-    EXPECT_EQ(request.SerializeTo(out), c.length) << c.receiver << "/" << c.title << "/" << c.text << "/" << c.cells;
+    EXPECT_EQ(request.SerializeTo(out), c.length)
+        << c.receiver << "/" << c.title << "/" << c.text << "/" << c.cells;
   }
 }
 
@@ -241,8 +253,8 @@ TEST(SendMail, Layout) {
   request.cells = {7, 8};
   GMC2A_Mail_SendMail::Output out{};
   const uint32_t length = request.SerializeTo(out);
-  const std::vector<uint8_t> expected = {0xB5, 0x02, 2, 'a', 'b', 1, 'c', 2, 0, 'd', 'e', 4, 3, 2, 1,
-                                         5,    0,    0, 0,   0x0F, 0x27, 0, 0, 2, 7, 8};
+  const std::vector<uint8_t> expected = {0xB5, 0x02, 2, 'a', 'b', 1, 'c',  2,    0, 'd', 'e', 4, 3,
+                                         2,    1,    5, 0,   0,   0, 0x0F, 0x27, 0, 0,   2,   7, 8};
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + length), expected);
 }
 
@@ -250,7 +262,9 @@ TEST(VersionFlags, ReadOnceFromTheConfiguration) {
   const struct {
     int32_t job3, job5, mailItem;
     bool flags[3];
-  } cases[] = {{0, 0, 0, {false, false, false}}, {1, 0, 7, {true, false, true}}, {0, -1, 0, {false, true, false}}};
+  } cases[] = {{0, 0, 0, {false, false, false}},
+               {1, 0, 7, {true, false, true}},
+               {0, -1, 0, {false, true, false}}};
   for (const auto& c : cases) {
     orvix::kernel::CoreConfig config("no-such-config-file.xml");
     config.setIntegerVar("VERFLAG_AVAILABLE_JOB3", c.job3);

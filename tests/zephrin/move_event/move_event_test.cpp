@@ -52,7 +52,7 @@ TEST_F(MoveEvents, LoadsAndMergesByNpcId) {
   EXPECT_FLOAT_EQ(event->para[0], 1.5f);  // kept: absent the second time
   EXPECT_FLOAT_EQ(event->para[2], 9.0f);
   ASSERT_EQ(event->executein.size(), 3u);
-  EXPECT_EQ(event->executein.at(2).func, 9);  // the later one with the same order
+  EXPECT_EQ(event->executein.at(2).func, 9);   // the later one with the same order
   EXPECT_FALSE(event->executein.at(2).in_sa);  // "2" is not 1
   EXPECT_EQ(event->executein.at(3).func, 4);
   EXPECT_FALSE(event->hasInSaExecuteIn());
@@ -87,7 +87,8 @@ TEST_F(MoveEvents, InSaFlags) {
 TEST_F(MoveEvents, MissingFileIsRetried) {
   MoveEventConfigMgr manager;
   EXPECT_FALSE(manager.loadConfig());
-  EXPECT_TRUE(logged("[MoveEventConfigMgr::loadConfig] load /config/playermoveevent.xml failed!\r\n"));
+  EXPECT_TRUE(
+      logged("[MoveEventConfigMgr::loadConfig] load /config/playermoveevent.xml failed!\r\n"));
   EXPECT_FALSE(manager.loaded());
   disk_.write("playermoveevent.xml", "this is not xml");
   EXPECT_TRUE(manager.loadConfig());  // loaded, and empty
@@ -101,9 +102,15 @@ TEST(MoveEventNumbers, BoundedParsing) {
   const struct {
     const char* text;
     int32_t value;
-  } ints[] = {{"12", 12},          {" -7x", -7},       {"abc", 0},        {"", 0},
-              {"2147483647", INT32_MAX}, {"2147483648", INT32_MAX}, {"-99999999999999999999", INT32_MIN},
-              {"1e5", 1},          {"+3", 3}};
+  } ints[] = {{"12", 12},
+              {" -7x", -7},
+              {"abc", 0},
+              {"", 0},
+              {"2147483647", INT32_MAX},
+              {"2147483648", INT32_MAX},
+              {"-99999999999999999999", INT32_MIN},
+              {"1e5", 1},
+              {"+3", 3}};
   for (const auto& c : ints) EXPECT_EQ(zephrin::parseMoveEventInt(c.text), c.value) << c.text;
   EXPECT_FLOAT_EQ(zephrin::parseMoveEventFloat("2.5"), 2.5f);
   EXPECT_FLOAT_EQ(zephrin::parseMoveEventFloat("x"), 0.0f);
@@ -147,7 +154,8 @@ TEST(MoveEventArea, Shapes) {
     config._nCheckType = c.checkType;
     std::copy(c.para, c.para + 3, config.para);
     EXPECT_EQ(config.checkPosInArea(center, c.pos, c.tolerance), c.inside)
-        << c.checkType << " " << c.pos[0] << "," << c.pos[1] << "," << c.pos[2] << " t" << c.tolerance;
+        << c.checkType << " " << c.pos[0] << "," << c.pos[1] << "," << c.pos[2] << " t"
+        << c.tolerance;
   }
 }
 
@@ -176,7 +184,8 @@ TEST(MoveEventArea, UnknownShape) {
     EXPECT_FALSE(config.checkPosInArea(center, center, 0));
   }
   int count = 0;
-  for (const std::string& line : log.messages()) count += line == "[MoveEventConfig::checkPosInArea] invalid _nCheckType\r\n";
+  for (const std::string& line : log.messages())
+    count += line == "[MoveEventConfig::checkPosInArea] invalid _nCheckType\r\n";
   EXPECT_EQ(count, 3);
 }
 

@@ -25,8 +25,10 @@ TEST(SmsPeriod, WindowsAreStrict) {
   const struct {
     int hour, minute;
     bool ok;
-  } cases[] = {{8, 0, false}, {8, 1, true}, {21, 59, true}, {22, 0, false}, {3, 0, false}, {7, 61, true}};
-  for (const auto& c : cases) EXPECT_EQ(period.timeOKToSendSMS(c.hour, c.minute), c.ok) << c.hour << ":" << c.minute;
+  } cases[] = {{8, 0, false},  {8, 1, true},  {21, 59, true},
+               {22, 0, false}, {3, 0, false}, {7, 61, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(period.timeOKToSendSMS(c.hour, c.minute), c.ok) << c.hour << ":" << c.minute;
   EXPECT_FALSE(period.isAllowAllTime());
   EXPECT_FALSE(period.Period(0).inPeriod(12, 0));  // closed window
 }
@@ -126,7 +128,8 @@ TEST(SmsSetup, Templates) {
 
 TEST(SmsSetup, ServerBytesLaidOver) {
   CSmsSetup fresh;
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(fresh._smsInfoToFriend._smsPeriod.periods[i].getEndTime(), 1439);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(fresh._smsInfoToFriend._smsPeriod.periods[i].getEndTime(), 1439);
   const auto bytes = fullSetupRecord();
   CSmsSetup setup;
   std::memcpy(&setup, bytes.data(), sizeof setup);
@@ -159,16 +162,20 @@ TEST(SmsChange, EveryKind) {
     std::vector<uint8_t> record;
     bool result;
   } steps[] = {
-      {changeValue(1, 42), true},         {changeValue(1, 42), false},       {changeText(2, "hi there"), true},
-      {changeText(2, "hi there"), false}, {changeValue(3, 9), true},         {changeValue(3, 1), false},
-      {changeWindow(5, 3, 1), true},      {changeWindow(5, 3, 1), false},    {changeWindow(6, 3, 600), true},
-      {changeWindow(7, 3, 700), true},    {changeWindow(7, 9, 700), false},  {changeRecord(4), true},
-      {changeRecord(4), false},           {changeRecord(8), true},           {changeRecord(8), false},
-      {changeRecord(9), true},            {changeText(10, "555-1234"), true}, {changeText(10, "555-1234"), false},
+      {changeValue(1, 42), true},         {changeValue(1, 42), false},
+      {changeText(2, "hi there"), true},  {changeText(2, "hi there"), false},
+      {changeValue(3, 9), true},          {changeValue(3, 1), false},
+      {changeWindow(5, 3, 1), true},      {changeWindow(5, 3, 1), false},
+      {changeWindow(6, 3, 600), true},    {changeWindow(7, 3, 700), true},
+      {changeWindow(7, 9, 700), false},   {changeRecord(4), true},
+      {changeRecord(4), false},           {changeRecord(8), true},
+      {changeRecord(8), false},           {changeRecord(9), true},
+      {changeText(10, "555-1234"), true}, {changeText(10, "555-1234"), false},
       {changeRecord(0), false},           {changeRecord(11), false},
   };
   for (size_t i = 0; i < std::size(steps); ++i)
-    EXPECT_EQ(info.applyChange(steps[i].record.data(), steps[i].record.size()), steps[i].result) << i;
+    EXPECT_EQ(info.applyChange(steps[i].record.data(), steps[i].record.size()), steps[i].result)
+        << i;
   EXPECT_EQ(info._personalInfo.getArea(), 42u);
   EXPECT_EQ(info._personalInfo.getSelfIntroduce(), "hi there");
   EXPECT_EQ(info._personalInfo.getOpenSMS(), 1);
@@ -181,9 +188,9 @@ TEST(SmsChange, EveryKind) {
 
 TEST(SmsChange, ShortRecordsAreRefused) {
   const std::vector<uint8_t> full[] = {
-      changeValue(1, 1),        changeText(2, "ab"),       changeValue(3, 1),         changeRecord(4),
-      changeWindow(5, 0, 1),    changeWindow(6, 0, 5),     changeWindow(7, 0, 5),     changeRecord(8),
-      changeRecord(9),          changeText(10, "12"),
+      changeValue(1, 1),     changeText(2, "ab"),   changeValue(3, 1),     changeRecord(4),
+      changeWindow(5, 0, 1), changeWindow(6, 0, 5), changeWindow(7, 0, 5), changeRecord(8),
+      changeRecord(9),       changeText(10, "12"),
   };
   for (const auto& record : full) {
     for (size_t length = 0; length < record.size(); ++length) {

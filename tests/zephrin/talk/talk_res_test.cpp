@@ -30,16 +30,21 @@ TEST_F(TalkTexts, LookupsWrapAndMiss) {
     uint32_t group, index;
     const char* text;
   } cases[] = {
-      {5, 0, "zero"},  {5, 4, "one"},  {5, 4294967295u, "zero"}, {7, 2, "Can't find talk(7, 2)."},
+      {5, 0, "zero"},
+      {5, 4, "one"},
+      {5, 4294967295u, "zero"},
+      {7, 2, "Can't find talk(7, 2)."},
       {6, 0, "Can't find talk(6, 0)."},
   };
-  for (const auto& c : cases) EXPECT_EQ(talk.getTalk(c.group, c.index), c.text) << c.group << "/" << c.index;
+  for (const auto& c : cases)
+    EXPECT_EQ(talk.getTalk(c.group, c.index), c.text) << c.group << "/" << c.index;
 }
 
 TEST_F(TalkTexts, XmlWhenThereIsNoBin) {
-  disk_.write("talk.xml", "<root><group id=\"3\"><string value=\"a\"/><string/></group>"
-                          "<group><string value=\"nil\"/></group>"
-                          "<group id=\"3\"><string value=\"b\"/></group></root>");
+  disk_.write("talk.xml",
+              "<root><group id=\"3\"><string value=\"a\"/><string/></group>"
+              "<group><string value=\"nil\"/></group>"
+              "<group id=\"3\"><string value=\"b\"/></group></root>");
   TalkRes talk;
   EXPECT_EQ(talk.getTalk(3, 0), "a");
   EXPECT_EQ(talk.getTalk(3, 1), "");  // a "string" without "value"
@@ -49,7 +54,8 @@ TEST_F(TalkTexts, XmlWhenThereIsNoBin) {
 
 TEST_F(TalkTexts, ABinWithoutGroupsStillCounts) {
   disk_.write("talk.xml", talkXml({{1, {"from xml"}}}));
-  for (const std::string& bin : {std::string("\1\0\0\0", 4), std::string("\0\0\0\0\1\0\0\0", 8), std::string()}) {
+  for (const std::string& bin :
+       {std::string("\1\0\0\0", 4), std::string("\0\0\0\0\1\0\0\0", 8), std::string()}) {
     disk_.write("talk.bin", bin);
     TalkRes talk;
     EXPECT_EQ(talk.getTalk(1, 0), "Can't find talk(1, 0).") << bin.size();
@@ -72,7 +78,8 @@ TEST(TalkAdd, Positions) {
     int32_t index;
     std::vector<std::string> texts;
   } cases[] = {
-      {-1, {"a", "b", "x"}}, {0, {"x", "a", "b"}}, {1, {"a", "x", "b"}}, {2, {"a", "b", "x"}}, {9, {"a", "b", "x"}},
+      {-1, {"a", "b", "x"}}, {0, {"x", "a", "b"}}, {1, {"a", "x", "b"}},
+      {2, {"a", "b", "x"}},  {9, {"a", "b", "x"}},
   };
   for (const auto& c : cases) {
     TalkRes talk("/nothing/talk.bin", "/nothing/talk.xml");
@@ -125,7 +132,8 @@ TEST(TalkBin, SaveWritesGroupsInOrderAndReadsBack) {
 
   orvix::test::CaptureAppender log;
   EXPECT_FALSE(talk.saveToBin(folder.file("no/such/folder/out.bin").c_str()));
-  EXPECT_TRUE(log.contains("[TalkRes::saveToBin]save to " + folder.file("no/such/folder/out.bin") + " failed.\r\n"));
+  EXPECT_TRUE(log.contains("[TalkRes::saveToBin]save to " + folder.file("no/such/folder/out.bin") +
+                           " failed.\r\n"));
 }
 
 TEST(OptimizeTalk, ConvertsBesideTheFile) {
@@ -159,9 +167,11 @@ TEST_F(TalkTexts, ToolOutputLoadsBackToTheSameTexts) {
   TalkRes fromBin;
   TalkRes fromXml("/config/none.bin");
   for (uint32_t group : {1u, 3u, 4u})
-    for (uint32_t index : {0u, 1u, 2u}) EXPECT_EQ(fromBin.getTalk(group, index), fromXml.getTalk(group, index));
+    for (uint32_t index : {0u, 1u, 2u})
+      EXPECT_EQ(fromBin.getTalk(group, index), fromXml.getTalk(group, index));
   EXPECT_EQ(fromBin.getTalk(3, 1), "\xE4\xBD\xA0\xE5\xA5\xBD");
-  const std::string bad = std::string(OPTIMIZE_TALK_TOOL) + " '" + disk_.write("bad.xml", "<root") + "' > /dev/null";
+  const std::string bad =
+      std::string(OPTIMIZE_TALK_TOOL) + " '" + disk_.write("bad.xml", "<root") + "' > /dev/null";
   const int failed = std::system(bad.c_str());
   EXPECT_EQ(WEXITSTATUS(failed), 1);
   EXPECT_FALSE(disk_.exists("bad.bin"));

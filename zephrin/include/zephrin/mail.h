@@ -32,7 +32,7 @@ struct CMailAttachData {
   static constexpr uint32_t kExtraRoom = 302;
 
   uint32_t itemTypeId = 0;
-  uint8_t kind = 0;       // 0 item, 1 pet
+  uint8_t kind = 0;  // 0 item, 1 pet
   uint8_t cellIndex = 0;
   uint8_t blockLength = 0;  // as received; the block keeps at most kBlockRoom bytes
   uint8_t block[kBlockRoom] = {};
@@ -87,8 +87,8 @@ struct GMC2A_Mail_SendMail {
   char receiver[31] = {};
   char title[31] = {};
   char text[500] = {};
-  uint32_t money = 0;      // sent with the mail
-  uint32_t codMoney = 0;   // paid by the receiver on delivery
+  uint32_t money = 0;     // sent with the mail
+  uint32_t codMoney = 0;  // paid by the receiver on delivery
   uint32_t fee = 0;
   std::vector<uint8_t> cells;  // one bag cell per attachment
 

@@ -64,7 +64,6 @@ class MoveEventConfigMgr {
   void readEvents(const char* text);
 
  private:
-
   std::string path_;
   std::map<int32_t, MoveEventConfig> events_;
   bool loaded_ = false;

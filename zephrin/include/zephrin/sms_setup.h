@@ -123,14 +123,16 @@ static_assert(offsetof(COnePeriod, changed) == 9);
 static_assert(sizeof(CSmsPeriod) == 54 && offsetof(CSmsPeriod, periods) == 4);
 static_assert(sizeof(CPersonalInfo) == 144);
 static_assert(offsetof(CPersonalInfo, RoleID) == 4 && offsetof(CPersonalInfo, area) == 8);
-static_assert(offsetof(CPersonalInfo, phoneNumber) == 12 && offsetof(CPersonalInfo, selfIntroduce) == 42);
+static_assert(offsetof(CPersonalInfo, phoneNumber) == 12 &&
+              offsetof(CPersonalInfo, selfIntroduce) == 42);
 static_assert(offsetof(CPersonalInfo, openSMS) == 142 && offsetof(CPersonalInfo, changed) == 143);
 static_assert(sizeof(CSmsInfoToFriend) == 198 && offsetof(CSmsInfoToFriend, _smsPeriod) == 144);
 static_assert(sizeof(CSmsTemplate) == 165);
 static_assert(offsetof(CSmsTemplate, name) == 4 && offsetof(CSmsTemplate, content) == 24);
 static_assert(offsetof(CSmsTemplate, changed) == 164);
 static_assert(sizeof(CSmsSetup) == 1264);
-static_assert(offsetof(CSmsSetup, blacklist) == 198 && offsetof(CSmsSetup, blacklistChanged) == 438);
+static_assert(offsetof(CSmsSetup, blacklist) == 198 &&
+              offsetof(CSmsSetup, blacklistChanged) == 438);
 static_assert(offsetof(CSmsSetup, templates) == 439);
 
 }  // namespace zephrin
