@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,35 @@ TEST_F(KeywordFilter, KeywordsInTheInternalCodePage) {
     EXPECT_TRUE(filter.hasChatKeyword(c.text.c_str())) << c.codePage;
     EXPECT_TRUE(filter.hasChatKeyword("xxAbCxx")) << c.codePage;
     EXPECT_FALSE(filter.hasChatKeyword("\xC4\xE3")) << c.codePage;
+  }
+}
+
+// Keyword files and chat texts drawn from a few ASCII letters in both cases
+// and two CJK characters (UTF-8), so that hits, overlaps and near misses are
+// common: the filter answers as the walk over its keyword set does.
+TEST_F(KeywordFilter, AgreesWithThePlainWalkOnRandomTexts) {
+  orvix::kernel::SetInternalCodePage(65001);
+  std::mt19937 random(136);
+  const std::vector<std::string> pieces = {"a", "b", "A", "B", "c", "\xE4\xB8\xAD", "\xE6\x96\x87"};
+  auto randomText = [&](size_t maxPieces) {
+    std::string text;
+    for (size_t n = random() % (maxPieces + 1); n > 0; --n)
+      text += pieces[random() % pieces.size()];
+    return text;
+  };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> keywords;
+    for (size_t n = random() % 8; n > 0; --n) keywords.push_back(randomText(4));
+    disk_.write("random.xml", chatFilterFile(keywords));
+    FilterKeyword filter;
+    filter.loadChatFilterString(virtualPath("random.xml").c_str());
+    for (int probe = 0; probe < 50; ++probe) {
+      const std::string text = randomText(20);
+      ASSERT_EQ(
+          filter.hasChatKeyword(text.c_str()),
+          zephrin::containsAnyKeyword(filter.chatKeywords(), zephrin::lowerForFilter(text.c_str())))
+          << round << ": " << text;
+    }
   }
 }
 

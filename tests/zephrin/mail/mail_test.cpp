@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -218,28 +219,29 @@ TEST(MailContent, CutAtEveryOffsetNeverReadsPast) {
   }
 }
 
-TEST(SendMail, Lengths) {
-  const struct {
-    size_t receiver, title, text, cells;
-    uint32_t length;
-  } cases[] = {
-      {0, 0, 0, 0, 19},  {30, 30, 499, 12, 590}, {31, 31, 500, 13, 590},
-      {40, 0, 0, 0, 49}, {0, 30, 0, 0, 49},      {0, 0, 499, 0, 518},
-      {0, 0, 0, 12, 31}, {0, 0, 0, 200, 31},     {1, 2, 3, 4, 29},
-  };
-  for (const auto& c : cases) {
-    GMC2A_Mail_SendMail request;
-    std::string(c.receiver > 30 ? 30 : c.receiver, 'r').copy(request.receiver, 30);
-    std::string(c.title > 30 ? 30 : c.title, 't').copy(request.title, 30);
-    if (c.receiver > 30)
-      std::fill_n(request.receiver, sizeof request.receiver, 'r');  // no zero at all
-    if (c.title > 30) std::fill_n(request.title, sizeof request.title, 't');
-    std::fill_n(request.text, c.text < 500 ? c.text : 500, 'x');
-    request.cells.assign(c.cells, 4);
-    GMC2A_Mail_SendMail::Output out{};
-    EXPECT_EQ(request.SerializeTo(out), c.length)
-        << c.receiver << "/" << c.title << "/" << c.text << "/" << c.cells;
-  }
+// Every combination of each field below, at and past its cut.
+TEST(SendMail, LengthForEveryCombinationOfCuts) {
+  const size_t names[] = {0, 1, 30, 31};
+  const size_t texts[] = {0, 499, 500};
+  const size_t cells[] = {0, 12, 13, 255};
+  for (size_t receiver : names)
+    for (size_t title : names)
+      for (size_t text : texts)
+        for (size_t count : cells) {
+          GMC2A_Mail_SendMail request;
+          // A field filled to its end has no zero at all.
+          std::fill_n(request.receiver, receiver, 'r');
+          std::fill_n(request.title, title, 't');
+          std::fill_n(request.text, text, 'x');
+          request.cells.assign(count, 4);
+          GMC2A_Mail_SendMail::Output out{};
+          const uint32_t expected = 19 + std::min<size_t>(receiver, 30) +
+                                    std::min<size_t>(title, 30) + std::min<size_t>(text, 499) +
+                                    std::min<size_t>(count, 12);
+          ASSERT_EQ(request.SerializeTo(out), expected)
+              << receiver << "/" << title << "/" << text << "/" << count;
+          EXPECT_EQ(out[2], std::min<size_t>(receiver, 30));
+        }
 }
 
 TEST(SendMail, Layout) {
