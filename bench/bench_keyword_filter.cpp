@@ -90,11 +90,14 @@ Loaded& loaded() {
   return instance;
 }
 
+// Every way must find the same texts; a way that does not fails the run.
 int expectedHits = -1;
+bool disagreed = false;
 int hitsOf(const char* name, int hits) {
   if (expectedHits < 0) expectedHits = hits;
-  if (hits != expectedHits)
-    std::fprintf(stderr, "%s found %d texts with keywords, not %d\n", name, hits, expectedHits);
+  if (hits == expectedHits) return hits;
+  std::fprintf(stderr, "%s found %d texts with keywords, not %d\n", name, hits, expectedHits);
+  disagreed = true;
   return hits;
 }
 
@@ -174,5 +177,5 @@ int main(int argc, char** argv) {
   reporter.printRatio("plain walk / automaton", "BM_PlainWalk", "BM_AutomatonOnLoweredText");
   reporter.printRatio("POSIX regex / filter", "BM_PosixRegex", "BM_FilterCheck");
   benchmark::Shutdown();
-  return 0;
+  return disagreed ? 1 : 0;
 }
