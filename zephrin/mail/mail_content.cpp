@@ -36,8 +36,8 @@ uint32_t GMA2C_Mail_GetMailContextResult::SerializeFrom(const uint8_t* data, uin
   ByteCursor cursor(data, size);
   uint16_t messageId = 0;
   uint16_t length = 0;
-  if (!cursor.u16(messageId) || !cursor.u8(result) ||
-      !cursor.bytes(mailId, sizeof mailId, sizeof mailId) || !cursor.u16(length))
+  if (!cursor.u16(messageId) || !cursor.u8(result) || !mail::readMailId(cursor, mailId) ||
+      !cursor.u16(length))
     return cursor.position();
   if (length >= kTextRoom || !cursor.fits(length)) {
     warnContent();

@@ -10,6 +10,11 @@ namespace zephrin::mail {
 
 enum class Read { Complete, Short, Refused };
 
+// The 8-byte mail id as one field: two little-endian words.
+inline bool readMailId(ByteCursor& cursor, uint32_t (&id)[2]) {
+  return cursor.fits(8) && cursor.u32(id[0]) && cursor.u32(id[1]);
+}
+
 // Reads up to count records from the cursor's place on, each with
 // readOne(record, cursor over the rest) -> Read, and moves the cursor past
 // them. A refused record, or one that ends early, ends the run: the early

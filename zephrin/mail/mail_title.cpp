@@ -19,9 +19,7 @@ Read readText(ByteCursor& cursor, char* field, uint32_t max) {
 }
 
 Read readTitle(CMailTitleData& title, ByteCursor& cursor) {
-  if (!cursor.bytes(title.mailId, sizeof title.mailId, sizeof title.mailId) ||
-      !cursor.u8(title.flags))
-    return Read::Short;
+  if (!mail::readMailId(cursor, title.mailId) || !cursor.u8(title.flags)) return Read::Short;
   for (auto [field, max] : {std::pair{title.sender, CMailTitleData::kMaxSender},
                             std::pair{title.title, CMailTitleData::kMaxTitle}}) {
     const Read text = readText(cursor, field, max);
