@@ -5,6 +5,7 @@
 // their fixed fields when the setters wrote them, but the text getters
 // never read past a field even when the server's bytes hold no zero.
 // Setters answer whether they changed anything.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -117,6 +118,8 @@ struct CSmsSetup {
 
 #pragma pack(pop)
 
+// The server's bytes are copied over the records unchanged.
+static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(COnePeriod) == 10);
 static_assert(offsetof(COnePeriod, startTime) == 1 && offsetof(COnePeriod, endTime) == 5);
 static_assert(offsetof(COnePeriod, changed) == 9);
