@@ -19,6 +19,7 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
+#include "record_file_seeds.h"
 #include "script/lua_content.h"
 #include "orvix/basic/image_fixtures.h"
 #include "orvix/basic/library_fixtures.h"
@@ -432,5 +433,6 @@ int main(int argc, char** argv) {
   imageSeeds();
   glExtensionSeeds();
   hostMessageSeeds();
+  recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
   return 0;
 }
