@@ -55,6 +55,20 @@ std::vector<std::string> HttpPeer::requests() {
   return requests_;
 }
 
+bool HttpPeer::waitForRequests(size_t count, int timeoutMs) {
+  std::unique_lock guard(lock_);
+  return arrived_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
+}
+
+bool HttpPeer::waitForBytes(const std::string& bytes, int timeoutMs) {
+  std::unique_lock guard(lock_);
+  return arrived_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+    for (const std::string& received : received_)
+      if (received == bytes) return true;
+    return false;
+  });
+}
+
 void HttpPeer::acceptLoop() {
   auto end = std::chrono::steady_clock::now() + kLifetime;
   while (!stop_ && std::chrono::steady_clock::now() < end) {
@@ -63,12 +77,18 @@ void HttpPeer::acceptLoop() {
     platform::Socket socket = platform::acceptSocket(listening_, nullptr, nullptr);
     if (socket == platform::InvalidSocket) continue;
     accepted_ += 1;
-    connections_.emplace_back([this, socket] { serveConnection(socket); });
+    size_t index = 0;
+    {
+      std::lock_guard guard(lock_);
+      index = received_.size();
+      received_.emplace_back();
+    }
+    connections_.emplace_back([this, socket, index] { serveConnection(socket, index); });
   }
   stop_ = true;
 }
 
-void HttpPeer::serveConnection(platform::Socket socket) {
+void HttpPeer::serveConnection(platform::Socket socket, size_t index) {
   std::string pending;
   char chunk[4096];
   while (!stop_) {
@@ -84,6 +104,9 @@ void HttpPeer::serveConnection(platform::Socket socket) {
     long n = platform::receiveBytes(socket, chunk, sizeof chunk);
     if (n <= 0) break;
     pending.append(chunk, static_cast<size_t>(n));
+    std::lock_guard guard(lock_);
+    received_[index].append(chunk, static_cast<size_t>(n));
+    arrived_.notify_all();
   }
   platform::closeSocket(socket);
 }
@@ -96,6 +119,7 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
   {
     std::lock_guard guard(lock_);
     requests_.push_back(request);
+    arrived_.notify_all();
     auto scripted = scripted_.find(path);
     if (scripted != scripted_.end()) {
       SendAll(socket, scripted->second);

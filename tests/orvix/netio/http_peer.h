@@ -4,6 +4,7 @@
 // raw answers for what a normal server never does. Every wait is bounded and
 // the server stops when destroyed (or after a minute on its own).
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,11 +32,16 @@ class HttpPeer {
   void script(const std::string& path, std::string raw);
   // Every request text received, in order.
   std::vector<std::string> requests();
+  // Waits (at most timeoutMs) until count requests have come; false when not.
+  bool waitForRequests(size_t count, int timeoutMs);
+  // Waits (at most timeoutMs) until some connection has received exactly
+  // these bytes in all; false when none did.
+  bool waitForBytes(const std::string& bytes, int timeoutMs);
   uint32_t acceptedCount() const { return accepted_.load(); }
 
  private:
   void acceptLoop();
-  void serveConnection(platform::Socket socket);
+  void serveConnection(platform::Socket socket, size_t index);
   // False when the connection is to close after the answer.
   bool answer(platform::Socket socket, const std::string& request);
 
@@ -47,6 +53,8 @@ class HttpPeer {
   std::map<std::string, std::shared_ptr<const std::string>> files_;
   std::map<std::string, std::string> scripted_;
   std::vector<std::string> requests_;
+  std::vector<std::string> received_;  // every byte, one text per connection
+  std::condition_variable arrived_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };
