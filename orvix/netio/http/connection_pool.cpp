@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "orvix/netio/http_download.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 
@@ -15,6 +16,8 @@ std::atomic<int> g_connectionCountPerSite{2};
 void SetDownloadOption(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
   if (strcasecmp(name, "ConnectionCountPerSite") == 0) g_connectionCountPerSite = std::atoi(value);
+  if (strcasecmp(name, "SlowTransferLimitMs") == 0)
+    g_slowTransferLimitMs = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
 }
 
 namespace {

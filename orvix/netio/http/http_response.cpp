@@ -105,6 +105,8 @@ HeaderParse ParseResponseHeader(const char* data, size_t size, ResponseHeader& o
     } else if (strcasecmp(name.c_str(), "Location") == 0) {
       if (value.size() > kLongestText) return HeaderParse::Bad;
       out.location = std::string(value);
+    } else if (strcasecmp(name.c_str(), "Connection") == 0) {
+      out.connectionClose = value.size() >= 5 && strncasecmp(value.data(), "close", 5) == 0;
     } else if (strcasecmp(name.c_str(), "Last-Modified") == 0) {
       // Behind the weekday, its comma and a blank.
       size_t comma = value.find(", ");

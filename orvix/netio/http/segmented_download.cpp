@@ -7,9 +7,10 @@
 
 #include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/vfs/file_verify.h"
+#include "download_report.h"
+#include "local_file.h"
 #include "orvix/netio/http_download.h"
 #include "platform/clock.h"
-#include "platform/debug_output.h"
 #include "platform/files.h"
 
 namespace orvix::netio {
@@ -31,12 +32,6 @@ Sites& DownloadSites() {
   return sites;
 }
 
-void Report(const char* format, const char* value) {
-  char line[9000];
-  std::snprintf(line, sizeof line, format, value);
-  platform::debugOutput(line);
-}
-
 std::string JoinSite(const std::string& site, const std::string& path) {
   if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/') return site + path.substr(1);
   return site + path;
@@ -45,7 +40,7 @@ std::string JoinSite(const std::string& site, const std::string& path) {
 // Errors that another attempt can't mend.
 bool IsPermanent(uint32_t error) {
   return error == kDownloadNotFound || error == kDownloadBadStatus || error == kDownloadFileFailed ||
-         error == kDownloadBadUrl;
+         error == kDownloadBadUrl || error == kDownloadSavePathRoom || error == kDownloadRefused;
 }
 
 // One segment: retried with a growing pause, each retry asking only for
@@ -63,8 +58,8 @@ bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
 }
 
 // The size and time of the file from the first site that answers a HEAD.
-bool QueryRemote(const std::string& path, const std::vector<std::string>& sites, ConnectionPool& pool,
-                 uint64_t& size, int64_t& modified) {
+bool QueryRemote(const std::string& path, const std::string& localName, const std::vector<std::string>& sites,
+                 ConnectionPool& pool, uint64_t& size, int64_t& modified) {
   std::vector<std::string> urls;
   for (const std::string& site : sites) urls.push_back(JoinSite(site, path));
   if (urls.empty()) urls.push_back(path);
@@ -74,6 +69,7 @@ bool QueryRemote(const std::string& path, const std::vector<std::string>& sites,
       head.flags = DLF_HEAD | DLF_TIMEOUT;
       head.timeoutMs = kTransferTimeoutMs;
       head.url = url;
+      head.savePath = localName;  // nothing is written by a HEAD
       uint32_t result = HTTPDownloadFile(head, pool);
       if (result == kDownloadOk) {
         size = head.fileSize;
@@ -84,7 +80,7 @@ bool QueryRemote(const std::string& path, const std::vector<std::string>& sites,
       if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
     }
   }
-  Report("Error:[GetRemoteFileInfo]Get file size error.URL: %s\r\n", path.c_str());
+  ReportDownload("Error:[GetRemoteFileInfo]Get file size error.URL: %s\r\n", path.c_str());
   return false;
 }
 
@@ -112,7 +108,18 @@ bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified, Connec
     std::lock_guard guard(all.lock);
     sites = all.list;
   }
-  return QueryRemote(path, sites, pool, size, modified);
+  return QueryRemote(path, path, sites, pool, size, modified);
+}
+
+bool CheckRemoteFile(const char* path, const char* localName, bool* needUpdate, ConnectionPool& pool) {
+  if (needUpdate != nullptr) *needUpdate = false;
+  if (localName == nullptr) return false;
+  uint64_t size = 0;
+  int64_t modified = -1;
+  if (!QueryRemoteFile(path, size, modified, pool)) return false;
+  const bool differs = LocalFileDiffers(localName, modified, static_cast<uint32_t>(size), nullptr);
+  if (needUpdate != nullptr) *needUpdate = differs;
+  return true;
 }
 
 bool SetDownloadSites(const char* list) {
@@ -149,23 +156,23 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
   if (expected != nullptr) {
     size = expected->size;
     modified = static_cast<int64_t>(expected->modifiedTime);
-  } else if (!QueryRemote(path, sites, pool, size, modified)) {
-    Report("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
+  } else if (!QueryRemote(path, localPath, sites, pool, size, modified)) {
+    ReportDownload("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
     return false;
   }
   // The download writes only into its own ".temp" beside the caller's name.
   std::string temp = std::string(localPath) + ".temp";
-  platform::makeParentDirs(localPath);
+  if (!CreatePathDir(localPath)) return false;
   platform::File file;
   if (!file.open(temp.c_str(), "r+b") && !file.open(temp.c_str(), "w+b")) {
-    Report("Error:[HttpDownloadFile]File Error.Can't CreateFile %s\r\n", localPath);
+    ReportDownload("Error:[HttpDownloadFile]File Error.Can't CreateFile %s\r\n", localPath);
     return false;
   }
   file.close();
   std::error_code error;
   std::filesystem::resize_file(temp, size, error);
   if (error) {
-    platform::debugOutput("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
+    ReportDownload("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
     return false;
   }
   uint32_t count = SegmentCount(size);
@@ -194,15 +201,15 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
         if (!done[i]) segments[i].url = segments[static_cast<size_t>(good - done.begin())].url;
     }
     if (std::find(done.begin(), done.end(), 0) != done.end()) {
-      Report("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());
+      ReportDownload("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());
       return false;
     }
   }
   if (!Verify(temp.c_str(), expected)) {
-    Report("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
+    ReportDownload("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
     return false;
   }
-  if (!platform::movePath(temp.c_str(), localPath)) return false;
+  if (!PlaceDownloadedFile(temp.c_str(), localPath)) return false;
   if (modified >= 0) platform::setFileTime(localPath, static_cast<uint32_t>(modified));
   return true;
 }
