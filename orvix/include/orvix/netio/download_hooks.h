@@ -5,8 +5,9 @@
 
 namespace orvix::netio {
 
-// Installs the whole-file download, the query of a remote file and the
-// speed figures into the store's hooks (RemoteFSUtil).
+// Installs the whole-file download, the query of a remote file (compared
+// with the local copy), the local check and the speed figures into the
+// store's hooks (RemoteFSUtil).
 void InstallRemoteStoreDownloads();
 
 // Bytes written by transfers since the last sample (every transfer adds).
