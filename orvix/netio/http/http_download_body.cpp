@@ -118,7 +118,8 @@ bool DownloadSession::writeBody(uint64_t expected) {
 }
 
 bool DownloadSession::writeChunk(const char* data, size_t size) {
-  if (file_.writeAt(fileOffset_ + info_.downloaded, data, size) != size) {
+  const uint64_t offset = fileOffset_ + info_.downloaded;
+  if (file_.writeAt(offset, data, size) != size) {
     const bool diskFull = platform::isDiskFullError(platform::lastErrorNumber());
     lastError_ = 1;
     ReportDownload("[CHTTPDownloadFile::GetFile]Can't write to file:%s!\r\n", localPath_.c_str());
@@ -130,6 +131,8 @@ bool DownloadSession::writeChunk(const char* data, size_t size) {
   const uint32_t now = DownloadNow();
   progress_.elapsedMs = now - createdMs_;
   progress_.chunkBytes = static_cast<uint32_t>(size);
+  progress_.chunk = data;
+  progress_.chunkOffset = offset;
   if (!callBack()) return fail(kDownloadStopped, nullptr);
   return watchSpeed(size, now);
 }

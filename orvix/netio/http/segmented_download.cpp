@@ -5,13 +5,14 @@
 #include <thread>
 #include <vector>
 
-#include "orvix/kernel/checksum16.h"
-#include "orvix/kernel/vfs/file_verify.h"
 #include "download_report.h"
 #include "local_file.h"
+#include "orvix/kernel/checksum16.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/netio/http_download.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "running_check.h"
 
 namespace orvix::netio {
 namespace {
@@ -33,14 +34,16 @@ Sites& DownloadSites() {
 }
 
 std::string JoinSite(const std::string& site, const std::string& path) {
-  if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/') return site + path.substr(1);
+  if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/')
+    return site + path.substr(1);
   return site + path;
 }
 
 // Errors that another attempt can't mend.
 bool IsPermanent(uint32_t error) {
-  return error == kDownloadNotFound || error == kDownloadBadStatus || error == kDownloadFileFailed ||
-         error == kDownloadBadUrl || error == kDownloadSavePathRoom || error == kDownloadRefused;
+  return error == kDownloadNotFound || error == kDownloadBadStatus ||
+         error == kDownloadFileFailed || error == kDownloadBadUrl ||
+         error == kDownloadSavePathRoom || error == kDownloadRefused;
 }
 
 // One segment: retried with a growing pause, each retry asking only for
@@ -52,14 +55,16 @@ bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
     if (segment.rangeStart > segment.rangeEnd) return true;
     if (result == kDownloadOk) result = kDownloadReceiveFailed;  // the body ended early
     if (IsPermanent(result)) return false;
-    if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+    if (attempt < kAttempts)
+      platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
   }
   return false;
 }
 
 // The size and time of the file from the first site that answers a HEAD.
-bool QueryRemote(const std::string& path, const std::string& localName, const std::vector<std::string>& sites,
-                 ConnectionPool& pool, uint64_t& size, int64_t& modified) {
+bool QueryRemote(const std::string& path, const std::string& localName,
+                 const std::vector<std::string>& sites, ConnectionPool& pool, uint64_t& size,
+                 int64_t& modified) {
   std::vector<std::string> urls;
   for (const std::string& site : sites) urls.push_back(JoinSite(site, path));
   if (urls.empty()) urls.push_back(path);
@@ -77,13 +82,31 @@ bool QueryRemote(const std::string& path, const std::string& localName, const st
         return true;
       }
       if (IsPermanent(result)) break;
-      if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+      if (attempt < kAttempts)
+        platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
     }
   }
   ReportDownload("Error:[GetRemoteFileInfo]Get file size error.URL: %s\r\n", path.c_str());
   return false;
 }
 
+// The checks of a segment follow its bytes as they are written.
+uint32_t OnSegmentProgress(const DownloadProgress* progress) {
+  if (progress->kind == DownloadProgress::kChunkWritten)
+    reinterpret_cast<RunningCheck*>(progress->userData)
+        ->add(progress->chunkOffset, progress->chunk, progress->chunkBytes);
+  return 1;
+}
+
+// The facts against the sums taken while the file was written.
+bool SumsMatch(uint32_t rawSum, uint32_t crc, uint64_t size,
+               const kernel::RemoteDownloadInfo* expected) {
+  if (expected == nullptr) return rawSum != 0 || size == 0;
+  return size == expected->size &&
+         kernel::VerifyFileSums(rawSum, crc, expected->checksum, expected->crc, expected->size);
+}
+
+// Reads the file back when its sums could not be followed.
 bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
   if (expected != nullptr) {
     std::error_code error;
@@ -111,7 +134,8 @@ bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified, Connec
   return QueryRemote(path, path, sites, pool, size, modified);
 }
 
-bool CheckRemoteFile(const char* path, const char* localName, bool* needUpdate, ConnectionPool& pool) {
+bool CheckRemoteFile(const char* path, const char* localName, bool* needUpdate,
+                     ConnectionPool& pool) {
   if (needUpdate != nullptr) *needUpdate = false;
   if (localName == nullptr) return false;
   uint64_t size = 0;
@@ -141,8 +165,8 @@ uint32_t SegmentCount(uint64_t size) {
   return static_cast<uint32_t>(std::clamp<uint64_t>(count, 1, kMaxSegments));
 }
 
-bool DownloadWholeFile(const char* path, const char* localPath, const kernel::RemoteDownloadInfo* expected,
-                       ConnectionPool& pool) {
+bool DownloadWholeFile(const char* path, const char* localPath,
+                       const kernel::RemoteDownloadInfo* expected, ConnectionPool& pool) {
   if (path == nullptr || localPath == nullptr) return false;
   std::vector<std::string> sites;
   {
@@ -178,12 +202,16 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
   uint32_t count = SegmentCount(size);
   uint64_t length = size / count;
   std::vector<DownloadFileInfo> segments(count);
+  std::vector<RunningCheck> checks(count);
   for (uint32_t i = 0; i < count; ++i) {
     DownloadFileInfo& segment = segments[i];
-    segment.flags = DLF_TIMEOUT | DLF_RANGE_START | DLF_RANGE_END;
+    segment.flags = DLF_TIMEOUT | DLF_RANGE_START | DLF_RANGE_END | DLF_CALLBACK;
+    segment.callback = &OnSegmentProgress;
+    segment.userData = reinterpret_cast<uintptr_t>(&checks[i]);
     segment.timeoutMs = kTransferTimeoutMs;
     segment.savePath = temp;
-    segment.url = sites.empty() ? path : JoinSite(sites[DownloadSites().counter++ % sites.size()], path);
+    segment.url =
+        sites.empty() ? path : JoinSite(sites[DownloadSites().counter++ % sites.size()], path);
     segment.rangeStart = i * length;
     segment.rangeEnd = i + 1 == count ? size - 1 : segment.rangeStart + length - 1;
   }
@@ -193,7 +221,10 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
     for (int round = 0; round < 2; ++round) {
       std::vector<std::thread> threads;
       for (uint32_t i = 0; i < count; ++i)
-        if (!done[i]) threads.emplace_back([&, i] { done[i] = RunSegment(segments[i], pool); });
+        if (!done[i]) {
+          checks[i].restart(segments[i].rangeStart);
+          threads.emplace_back([&, i] { done[i] = RunSegment(segments[i], pool); });
+        }
       for (std::thread& thread : threads) thread.join();
       auto good = std::find(done.begin(), done.end(), 1);
       if (good == done.end()) break;
@@ -205,7 +236,12 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
       return false;
     }
   }
-  if (!Verify(temp.c_str(), expected)) {
+  uint32_t rawSum = 0;
+  uint32_t crc = 0;
+  const bool verified = CombineRunningChecks(checks, size, rawSum, crc)
+                            ? SumsMatch(rawSum, crc, size, expected)
+                            : Verify(temp.c_str(), expected);
+  if (!verified) {
     ReportDownload("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
     return false;
   }

@@ -79,6 +79,8 @@ struct DownloadProgress {
   std::string localPath;      // kChunkWritten
   uint64_t fileSize = 0;      // kChunkWritten
   uint32_t chunkBytes = 0;    // kChunkWritten: bytes of the last write
+  const char* chunk = nullptr;  // kChunkWritten: those bytes, valid during the call
+  uint64_t chunkOffset = 0;   // kChunkWritten: where they were written in the file
   uint64_t contentLength = 0;
   uint64_t resumePos = 0;     // kChunkWritten: where this answer's body starts in the file
   uint32_t elapsedMs = 0;     // kChunkWritten: since the transfer began
