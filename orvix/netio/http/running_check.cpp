@@ -1,26 +1,11 @@
 #include "running_check.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
-
-#include <algorithm>
 
 #include "orvix/kernel/checksum16.h"
 
 namespace orvix::netio {
-namespace {
-// crc32 takes at most 4 GiB - 1 bytes per call.
-constexpr size_t kCrcPiece = 1u << 30;
-
-uint32_t AddCrc(uint32_t crc, const char* data, size_t size) {
-  uLong value = crc;
-  for (size_t done = 0; done < size;) {
-    const size_t piece = std::min(size - done, kCrcPiece);
-    value = crc32(value, reinterpret_cast<const Bytef*>(data + done), static_cast<uInt>(piece));
-    done += piece;
-  }
-  return static_cast<uint32_t>(value);
-}
-}  // namespace
 
 void RunningCheck::restart(uint64_t offset) {
   start = next = offset;
@@ -32,7 +17,7 @@ void RunningCheck::restart(uint64_t offset) {
 void RunningCheck::add(uint64_t offset, const char* data, size_t size) {
   if (offset != next) broken = true;
   if (broken || size == 0) return;
-  crc = AddCrc(crc, data, size);
+  crc = libdeflate_crc32(crc, data, size);
   next += size;
   // A byte at an odd file offset is the high half of its word.
   if (offset % 2 != 0) {

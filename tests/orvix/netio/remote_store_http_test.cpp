@@ -1,16 +1,11 @@
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <filesystem>
 #include <memory>
 
-#include "http_peer.h"
-#include "orvix/kernel/checksum16.h"
+#include "download_fixture.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "orvix/kernel/vfs/remote_fs_util.h"
 #include "orvix/netio/download_hooks.h"
-#include "support/temp_dir.h"
 
 namespace orvix::netio {
 namespace {
@@ -36,14 +31,13 @@ class RemoteStoreOverHttp : public ::testing::Test {
   void publish(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<kernel::RemoteFileListItem> items;
     for (const auto& [path, text] : files) {
+      const kernel::RemoteDownloadInfo facts = test::FactsOf(text, 1700000000u);
       kernel::RemoteFileListItem item;
       item.path = path;
-      item.size = static_cast<uint32_t>(text.size());
-      item.modifiedTime = 1700000000u;
-      item.checksum = CheckSum16(text.data(), text.size(), nullptr);
-      item.crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0),
-                                             reinterpret_cast<const Bytef*>(text.data()),
-                                             static_cast<uInt>(text.size())));
+      item.size = facts.size;
+      item.modifiedTime = static_cast<uint32_t>(facts.modifiedTime);
+      item.checksum = facts.checksum;
+      item.crc = facts.crc;
       items.push_back(item);
       peer_.serve("/game" + path, text);
     }
