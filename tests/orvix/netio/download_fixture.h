@@ -11,6 +11,7 @@
 #include "http_peer.h"
 #include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/vfs/remote_fetch.h"
+#include "orvix/kernel/vfs/remote_file_list.h"
 #include "orvix/netio/http_download.h"
 #include "support/temp_dir.h"
 
@@ -40,6 +41,20 @@ inline kernel::RemoteDownloadInfo FactsOf(const std::string& content, uint64_t t
                                           reinterpret_cast<const Bytef*>(content.data()),
                                           static_cast<uInt>(content.size())));
   return facts;
+}
+
+// A file list's item for the text, with its facts.
+inline kernel::RemoteFileListItem ListItemOf(const std::string& path, const std::string& text,
+                                             uint32_t patchVersion = 0) {
+  const kernel::RemoteDownloadInfo facts = FactsOf(text, 1700000000u);
+  kernel::RemoteFileListItem item;
+  item.path = path;
+  item.size = facts.size;
+  item.modifiedTime = static_cast<uint32_t>(facts.modifiedTime);
+  item.checksum = facts.checksum;
+  item.patchVersion = patchVersion;
+  item.crc = facts.crc;
+  return item;
 }
 
 // A scripted answer with the server's modification time.

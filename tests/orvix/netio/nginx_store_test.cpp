@@ -15,19 +15,6 @@ namespace orvix::netio {
 namespace {
 constexpr int64_t kServerTime = 1650000000;
 
-kernel::RemoteFileListItem ItemOf(const std::string& path, const std::string& text,
-                                  uint32_t patchVersion) {
-  const kernel::RemoteDownloadInfo facts = test::FactsOf(text, 1700000000u);
-  kernel::RemoteFileListItem item;
-  item.path = path;
-  item.size = facts.size;
-  item.modifiedTime = static_cast<uint32_t>(facts.modifiedTime);
-  item.checksum = facts.checksum;
-  item.patchVersion = patchVersion;
-  item.crc = facts.crc;
-  return item;
-}
-
 std::string ReadThrough(kernel::q5FileSystem& root, const char* path) {
   kernel::q5File* file = root.Open(path, kernel::VFS_OPEN_READ);
   if (file == nullptr) return "<not opened>";
@@ -45,8 +32,10 @@ TEST(NginxStore, FirstOpenFetchesFilesOfTheBaseAndOfTheVersionFolder) {
   const std::string patched = "patched bytes";
   const uint32_t version = 0x02000001;  // 2.0.0.1
   std::vector<uint8_t> list;
-  ASSERT_TRUE(kernel::WriteRemoteFileList(
-      4, {ItemOf("/data/base.xml", base, 0), ItemOf("/data/new.bin", patched, version)}, list));
+  ASSERT_TRUE(kernel::WriteRemoteFileList(4,
+                                          {test::ListItemOf("/data/base.xml", base, 0),
+                                           test::ListItemOf("/data/new.bin", patched, version)},
+                                          list));
   nginx.put("/game/pv_2.0.0.1/filelist.bin", std::string(list.begin(), list.end()), kServerTime);
   nginx.put("/game/data/base.xml", base, kServerTime);
   nginx.put("/game/pv_2.0.0.1/data/new.bin", patched, kServerTime);

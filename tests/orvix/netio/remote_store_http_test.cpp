@@ -31,14 +31,7 @@ class RemoteStoreOverHttp : public ::testing::Test {
   void publish(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<kernel::RemoteFileListItem> items;
     for (const auto& [path, text] : files) {
-      const kernel::RemoteDownloadInfo facts = test::FactsOf(text, 1700000000u);
-      kernel::RemoteFileListItem item;
-      item.path = path;
-      item.size = facts.size;
-      item.modifiedTime = static_cast<uint32_t>(facts.modifiedTime);
-      item.checksum = facts.checksum;
-      item.crc = facts.crc;
-      items.push_back(item);
+      items.push_back(test::ListItemOf(path, text));
       peer_.serve("/game" + path, text);
     }
     std::vector<uint8_t> list;
