@@ -18,6 +18,7 @@ std::atomic<bool> g_diskFullShown{false};
 }  // namespace
 
 std::atomic<uint32_t> g_slowTransferLimitMs{30000};
+std::atomic<uint32_t> g_headerTimeLimitMs{2000};
 
 void ReportDownload(const char* format, ...) {
   char line[9000];

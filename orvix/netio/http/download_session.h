@@ -29,7 +29,9 @@ class DownloadSession {
   // Sends the request on a connection (a kept one the server closed
   // meanwhile is replaced) and reads the header.
   bool requestHeader(const HttpUrl& parts, uint32_t address, HeaderParse& parse);
-  long receive(char* buffer, size_t size);
+  // Waits at most waitMs for bytes; 0 when the peer closed or nothing came
+  // (timedOut_ tells which), -1 on a socket error.
+  long receive(char* buffer, size_t size, uint32_t waitMs);
   bool composeLocalPath();
   bool writeBody(uint64_t expected);
   bool writeChunk(const char* data, size_t size);
@@ -39,6 +41,7 @@ class DownloadSession {
   ConnectionPool& pool_;
   platform::Socket socket_ = platform::InvalidSocket;
   uint32_t lastError_ = 0;  // the connection goes back clean only while 0
+  bool timedOut_ = false;
   bool answerReadWhole_ = false;
   DownloadProgress progress_;
   std::string url_;

@@ -4,6 +4,7 @@
 
 #include "download_report.h"
 #include "download_session.h"
+#include "platform/clock.h"
 
 namespace orvix::netio {
 namespace {
@@ -106,10 +107,12 @@ bool DownloadSession::callBack() {
   return false;
 }
 
-long DownloadSession::receive(char* buffer, size_t size) {
+long DownloadSession::receive(char* buffer, size_t size, uint32_t waitMs) {
   platform::SocketPoll poll{socket_, true, false, false, false, false};
-  if (platform::pollSockets(&poll, 1, static_cast<int>(timeoutMs_)) != 1) {
+  timedOut_ = false;
+  if (platform::pollSockets(&poll, 1, static_cast<int>(waitMs)) != 1) {
     lastError_ = platform::SocketTimedOut;
+    timedOut_ = true;
     return 0;
   }
   long n = platform::receiveBytes(socket_, buffer, size);
@@ -129,8 +132,15 @@ bool DownloadSession::requestHeader(const HttpUrl& parts, uint32_t address, Head
       return fail(kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
     }
     const bool sent = SendAll(socket_, BuildRequest(parts, info_));
+    // The whole header must come within its limit from the request on.
+    const uint32_t sentAt = platform::monotonicMilliseconds();
+    const uint32_t limit = std::min(timeoutMs_, g_headerTimeLimitMs.load());
+    const auto headerWait = [&] {
+      const uint32_t spent = platform::monotonicMilliseconds() - sentAt;
+      return spent >= limit ? 0u : limit - spent;
+    };
     received_ = 0;
-    long n = sent ? receive(buffer_.data(), buffer_.size()) : 0;
+    long n = sent ? receive(buffer_.data(), buffer_.size(), headerWait()) : 0;
     // A kept connection the server has closed meanwhile fails before any
     // answer arrives: the request goes again on another connection.
     if ((!sent || n <= 0) && reused && kept < kMaxStaleConnections) {
@@ -146,7 +156,11 @@ bool DownloadSession::requestHeader(const HttpUrl& parts, uint32_t address, Head
       received_ += static_cast<size_t>(n);
       parse = ParseResponseHeader(buffer_.data(), received_, header_);
       if (parse != HeaderParse::Incomplete) break;
-      n = receive(buffer_.data() + received_, buffer_.size() - received_);
+      n = receive(buffer_.data() + received_, buffer_.size() - received_, headerWait());
+    }
+    if (n <= 0 && timedOut_) {
+      lastError_ = platform::SocketFault;
+      return fail(kDownloadReceiveFailed, "Error:[ConnectServer]GetHTTPHeaderInfo timeout.\r\n");
     }
     if (n <= 0)
       return fail(kDownloadReceiveFailed, "Error:[ConnectServer]Receive request failed\r\n");

@@ -4,7 +4,6 @@
 
 #include "download_report.h"
 #include "download_session.h"
-#include "orvix/netio/download_hooks.h"
 
 namespace orvix::netio {
 namespace {
@@ -107,7 +106,7 @@ bool DownloadSession::writeBody(uint64_t expected) {
       answerReadWhole_ = take == waiting && expected == header_.contentLength;
       return true;
     }
-    const long n = receive(buffer_.data(), buffer_.size());
+    const long n = receive(buffer_.data(), buffer_.size(), timeoutMs_);
     if (n <= 0) {
       ReportDownload("[GetFile]Error:Receive file: %s failed!\r\n", localPath_.c_str());
       return fail(kDownloadReceiveFailed, nullptr);
@@ -127,7 +126,6 @@ bool DownloadSession::writeChunk(const char* data, size_t size) {
     return fail(kDownloadFileFailed, nullptr);
   }
   info_.downloaded += size;
-  AddDownloadedBytes(size);
   const uint32_t now = DownloadNow();
   progress_.elapsedMs = now - createdMs_;
   progress_.chunkBytes = static_cast<uint32_t>(size);

@@ -9,6 +9,7 @@
 #include "local_file.h"
 #include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/vfs/file_verify.h"
+#include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -54,7 +55,12 @@ bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
     segment.rangeStart += segment.downloaded;
     if (segment.rangeStart > segment.rangeEnd) return true;
     if (result == kDownloadOk) result = kDownloadReceiveFailed;  // the body ended early
+    if (result == kDownloadNotFound)
+      ReportDownload("Error:[DownloadThread]download %s failed, error=%d\r\n", segment.url.c_str(),
+                     result);
     if (IsPermanent(result)) return false;
+    ReportDownload("[DownloadThread]It's the %d time try to download %s but failed, error=%d\r\n",
+                   attempt, segment.url.c_str(), result);
     if (attempt < kAttempts)
       platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
   }
@@ -68,6 +74,7 @@ bool QueryRemote(const std::string& path, const std::string& localName,
   std::vector<std::string> urls;
   for (const std::string& site : sites) urls.push_back(JoinSite(site, path));
   if (urls.empty()) urls.push_back(path);
+  uint32_t result = kDownloadOk;
   for (const std::string& url : urls) {
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       DownloadFileInfo head;
@@ -75,7 +82,7 @@ bool QueryRemote(const std::string& path, const std::string& localName,
       head.timeoutMs = kTransferTimeoutMs;
       head.url = url;
       head.savePath = localName;  // nothing is written by a HEAD
-      uint32_t result = HTTPDownloadFile(head, pool);
+      result = HTTPDownloadFile(head, pool);
       if (result == kDownloadOk) {
         size = head.fileSize;
         modified = head.lastModified;
@@ -86,15 +93,18 @@ bool QueryRemote(const std::string& path, const std::string& localName,
         platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
     }
   }
-  ReportDownload("Error:[GetRemoteFileInfo]Get file size error.URL: %s\r\n", path.c_str());
+  ReportDownload("Error:[GetRemoteFileInfo]Get file size error: %d.URL: %s\r\n", result,
+                 path.c_str());
   return false;
 }
 
-// The checks of a segment follow its bytes as they are written.
+// The speed figures count a segment's bytes, and its checks follow them as
+// they are written.
 uint32_t OnSegmentProgress(const DownloadProgress* progress) {
-  if (progress->kind == DownloadProgress::kChunkWritten)
-    reinterpret_cast<RunningCheck*>(progress->userData)
-        ->add(progress->chunkOffset, progress->chunk, progress->chunkBytes);
+  if (progress->kind != DownloadProgress::kChunkWritten) return 1;
+  AddDownloadedBytes(progress->chunkBytes);
+  reinterpret_cast<RunningCheck*>(progress->userData)
+      ->add(progress->chunkOffset, progress->chunk, progress->chunkBytes);
   return 1;
 }
 
@@ -189,7 +199,8 @@ bool DownloadWholeFile(const char* path, const char* localPath,
   if (!CreatePathDir(localPath)) return false;
   platform::File file;
   if (!file.open(temp.c_str(), "r+b") && !file.open(temp.c_str(), "w+b")) {
-    ReportDownload("Error:[HttpDownloadFile]File Error.Can't CreateFile %s\r\n", localPath);
+    ReportDownload("Error:[HttpDownloadFile]File Error.Can't CreateFile %s, ErrorCode=%d \r\n",
+                   localPath, platform::lastErrorNumber());
     return false;
   }
   file.close();

@@ -177,6 +177,19 @@ TEST_F(HttpOptions, TransferSlowerThanTheLimitForTooLongFails) {
   EXPECT_EQ(pool_.openCount(0x7F000001, peer_.port()), 0u);
 }
 
+TEST_F(HttpOptions, HeaderThatDoesNotEndInTimeFails) {
+  // The blank line that ends the header never comes.
+  peer_.scriptInPieces("/late", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n", "\r\nok"});
+  SetDownloadOption("HeaderTimeLimitMs", "50");
+  orvix::test::CaptureAppender log;
+  DownloadFileInfo info = get("/late", "late");
+  const uint32_t result = HTTPDownloadFile(info, pool_);
+  SetDownloadOption("HeaderTimeLimitMs", "2000");
+  EXPECT_EQ(result, kDownloadReceiveFailed);
+  EXPECT_TRUE(log.contains("Error:[ConnectServer]GetHTTPHeaderInfo timeout.\r\n"));
+  EXPECT_EQ(pool_.openCount(0x7F000001, peer_.port()), 0u);
+}
+
 char g_diskNotices = 0;
 std::string g_diskText;
 void CountDiskFull(const char* title, const char* text) {

@@ -22,7 +22,7 @@ namespace orvix::netio {
 extern std::atomic<int> g_connectionCountPerSite;
 
 // Sets a download option by name (case ignored): "ConnectionCountPerSite",
-// "SlowTransferLimitMs"; unknown names change nothing.
+// "SlowTransferLimitMs", "HeaderTimeLimitMs"; unknown names change nothing.
 void SetDownloadOption(const char* name, const char* value);
 
 class ConnectionPool {

@@ -125,6 +125,9 @@ uint32_t HTTPDownloadFile(DownloadFileInfo* info, ConnectionPool& pool = Connect
 // How long a transfer may stay below 4 KB/s before it fails with error 1
 // (start-up option "SlowTransferLimitMs", default 30000).
 extern std::atomic<uint32_t> g_slowTransferLimitMs;
+// How long the whole response header may take from the request on (option
+// "HeaderTimeLimitMs", default 2000; the transfer's time-out when shorter).
+extern std::atomic<uint32_t> g_headerTimeLimitMs;
 
 // The millisecond clock of the transfers' speed checks and progress times
 // (null: the monotonic clock). Tests set their own.
