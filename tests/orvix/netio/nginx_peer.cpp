@@ -1,8 +1,9 @@
 #include "nginx_peer.h"
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,8 +12,6 @@
 
 #include "platform/files.h"
 #include "platform/sockets.h"
-
-extern char** environ;
 
 namespace orvix::netio::test {
 namespace {
@@ -37,22 +36,35 @@ bool Accepts(uint16_t port) {
   return connected;
 }
 
+// One process serving the private folder; everything it writes stays there.
+constexpr const char* kConfiguration = R"(daemon off;
+master_process off;
+pid @ROOT@/nginx.pid;
+error_log @ROOT@/error.log warn;
+events { worker_connections 256; }
+http {
+  access_log off;
+  default_type application/octet-stream;
+  sendfile on;
+  keepalive_requests 100000;
+  keepalive_timeout 60s;
+  client_body_temp_path @ROOT@/temp/body;
+  proxy_temp_path @ROOT@/temp/proxy;
+  fastcgi_temp_path @ROOT@/temp/fastcgi;
+  uwsgi_temp_path @ROOT@/temp/uwsgi;
+  scgi_temp_path @ROOT@/temp/scgi;
+  server {
+    listen 127.0.0.1:@PORT@;
+    root @ROOT@/www;
+  }
+}
+)";
+
 std::string Configuration(const std::string& root, uint16_t port) {
-  return "daemon off;\nuser root;\nworker_processes auto;\npid " + root +
-         "/nginx.pid;\nerror_log " + root +
-         "/error.log warn;\nevents { worker_connections 256; }\nhttp {\n  access_log off;\n  "
-         "default_type "
-         "application/octet-stream;\n  sendfile on;\n  keepalive_requests 100000;\n  "
-         "keepalive_timeout 60s;\n"
-         "  client_body_temp_path " +
-         root + "/temp/body;\n  proxy_temp_path " + root +
-         "/temp/proxy;\n"
-         "  fastcgi_temp_path " +
-         root + "/temp/fastcgi;\n  uwsgi_temp_path " + root +
-         "/temp/uwsgi;\n"
-         "  scgi_temp_path " +
-         root + "/temp/scgi;\n  server {\n    listen 127.0.0.1:" + std::to_string(port) +
-         ";\n    root " + root + "/www;\n  }\n}\n";
+  std::string text = kConfiguration;
+  for (size_t at; (at = text.find("@ROOT@")) != std::string::npos;) text.replace(at, 6, root);
+  text.replace(text.find("@PORT@"), 6, std::to_string(port));
+  return text;
 }
 }  // namespace
 
@@ -87,9 +99,15 @@ bool NginxPeer::start(uint16_t port) {
   const std::string conf = dir_.write("nginx.conf", Configuration(root, port));
   const std::string log = root + "/error.log";
   const char* argv[] = {kNginx, "-p", root.c_str(), "-c", conf.c_str(), "-e", log.c_str(), nullptr};
-  pid_t child = -1;
-  if (posix_spawn(&child, kNginx, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return false;
+  std::fflush(nullptr);  // nothing buffered is written twice
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // The server ends with the test program, whatever way that ends.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    execv(kNginx, const_cast<char**>(argv));
+    _exit(127);
+  }
   const auto end = std::chrono::steady_clock::now() + kStartLimit;
   while (std::chrono::steady_clock::now() < end) {
     if (waitpid(child, nullptr, WNOHANG) == child) return false;
