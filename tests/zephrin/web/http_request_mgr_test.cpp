@@ -148,6 +148,22 @@ TEST_F(RequestManager, EveryRequestOfSeveralWorkersIsAnsweredOnce) {
   EXPECT_EQ(manager_.resolvedCount(), static_cast<uint32_t>(kRequests));
 }
 
+TEST_F(RequestManager, LongAnswerIsCutAtItsRoomAndTheNextHasAllOfIt) {
+  const std::string longAnswer = "HTTP/1.1 200 OK\r\n\r\n" + std::string(20000, 'L');
+  peer_.script("/long", longAnswer);
+  peer_.script("/short", "HTTP/1.1 200 OK\r\n\r\nS");
+  ASSERT_TRUE(manager_.initialize(1));
+  ASSERT_TRUE(manager_.addHttpGetRequest(&RecordAnswer, nullptr, 0, "127.0.0.1", peer_.port(),
+                                         "/long", nullptr));
+  ASSERT_TRUE(answered_.waitFor(1));
+  EXPECT_LE(answered_.answer.size(), HttpRequestMgr::kAnswerBytes);
+  EXPECT_EQ(longAnswer.compare(0, answered_.answer.size(), answered_.answer), 0);
+  ASSERT_TRUE(manager_.addHttpGetRequest(&RecordAnswer, nullptr, 0, "127.0.0.1", peer_.port(),
+                                         "/short", nullptr));
+  ASSERT_TRUE(answered_.waitFor(2));
+  EXPECT_EQ(answered_.answer, "HTTP/1.1 200 OK\r\n\r\nS");
+}
+
 TEST_F(RequestManager, RequestWithoutCallbackIsSentAndNeverResolved) {
   ASSERT_TRUE(manager_.initialize(1));
   ASSERT_TRUE(manager_.addHttpGetRequest(nullptr, nullptr, 0, "127.0.0.1", peer_.port(), "/quiet",

@@ -86,7 +86,7 @@ class HttpRequestMgr {
   void workerLoop();
   void handleRecord(const char* record, uint32_t length);
 
-  platform::Handle semaphore_ = 0;
+  std::atomic<platform::Handle> semaphore_{0};  // set once by initialize
   std::unique_ptr<orvix::netio::tsMemoryQueueEx> queue_;
   std::vector<platform::Handle> threads_;
   std::atomic<bool> stopping_{false};
