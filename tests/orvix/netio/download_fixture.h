@@ -12,6 +12,7 @@
 #include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/vfs/remote_fetch.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
+#include "orvix/kernel/vfs/remote_fs_util.h"
 #include "orvix/netio/http_download.h"
 #include "support/temp_dir.h"
 
@@ -55,6 +56,14 @@ inline kernel::RemoteFileListItem ListItemOf(const std::string& path, const std:
   item.patchVersion = patchVersion;
   item.crc = facts.crc;
   return item;
+}
+
+// Takes the downloads out of the store's hooks again.
+inline void ClearStoreHooks() {
+  kernel::RemoteFSUtil::g_pDownload = nullptr;
+  kernel::RemoteFSUtil::g_pQueryFile = nullptr;
+  kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
+  kernel::RemoteFSUtil::g_pCheckLocal = &kernel::CheckLocalFile;
 }
 
 // A scripted answer with the server's modification time.

@@ -168,9 +168,7 @@ TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
   EXPECT_GT(current, 0u);
   EXPECT_GE(highest, current);
   EXPECT_EQ(connections, 0u);
-  kernel::RemoteFSUtil::g_pDownload = nullptr;
-  kernel::RemoteFSUtil::g_pQueryFile = nullptr;
-  kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
+  test::ClearStoreHooks();
 }
 
 

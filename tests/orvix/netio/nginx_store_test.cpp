@@ -56,10 +56,7 @@ TEST(NginxStore, FirstOpenFetchesFilesOfTheBaseAndOfTheVersionFolder) {
     EXPECT_EQ(ReadThrough(*root, "/data/new.bin"), patched);
   }
   kernel::CoreConfig::instance().setStringVar("client_patch_version", "");
-  kernel::RemoteFSUtil::g_pDownload = nullptr;
-  kernel::RemoteFSUtil::g_pQueryFile = nullptr;
-  kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
-  kernel::RemoteFSUtil::g_pCheckLocal = &kernel::CheckLocalFile;
+  test::ClearStoreHooks();
   EXPECT_TRUE(std::filesystem::exists(local + "/data/new.bin"));
 }
 

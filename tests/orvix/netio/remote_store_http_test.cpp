@@ -19,10 +19,7 @@ class RemoteStoreOverHttp : public ::testing::Test {
     std::filesystem::create_directories(localRoot());
   }
   void TearDown() override {
-    kernel::RemoteFSUtil::g_pDownload = nullptr;
-    kernel::RemoteFSUtil::g_pQueryFile = nullptr;
-    kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
-    kernel::RemoteFSUtil::g_pCheckLocal = &kernel::CheckLocalFile;
+    test::ClearStoreHooks();
   }
 
   std::string localRoot() const { return (dir_.path() / "game").string(); }
