@@ -16,19 +16,21 @@ constexpr detail::TriggerPath kTrigList{"Event_Time",
                                          "mapEventTime::checkTime - Event_Time",
                                          "mapEventTime::checkTime - trigList"}};
 
-// Moves the entries of [first, last) to the end of due.
+using DueEntries = std::vector<mapEventTime::Entries::node_type>;
+
+// Takes the entries of [first, last) out of the map, in order. The nodes
+// move as they are: no script reference is copied.
 void takeRange(mapEventTime::Entries& entries, mapEventTime::Entries::iterator first,
-               mapEventTime::Entries::iterator last, std::vector<luabind::object>& due) {
-  for (auto it = first; it != last; ++it) due.push_back(std::move(it->second));
-  entries.erase(first, last);
+               mapEventTime::Entries::iterator last, DueEntries& due) {
+  while (first != last) due.push_back(entries.extract(first++));
 }
 
 // The due entries, most overdue first. A time t is due when t - now, as a
 // signed 32-bit difference, is not above 0: the times from now - 2^31 up
 // to now on the circle of the tick. When that arc crosses the wrap, its
 // part at the top of the key range is older than its part from 0.
-std::vector<luabind::object> takeDue(mapEventTime::Entries& entries, uint32_t now) {
-  std::vector<luabind::object> due;
+DueEntries takeDue(mapEventTime::Entries& entries, uint32_t now) {
+  DueEntries due;
   const uint32_t oldest = now + 0x80000000u;
   if (oldest <= now) {
     takeRange(entries, entries.lower_bound(oldest), entries.upper_bound(now), due);
@@ -64,9 +66,9 @@ void mapEventTime::checkTime(uint32_t now) {
       _bLoaded = false;
       return;
     }
-    const std::vector<luabind::object> due = takeDue(entries_, now);
+    const DueEntries due = takeDue(entries_, now);
     const CFunctionTimer timer("[mapEventTime::checkTime]handle all event", 100);
-    for (const luabind::object& object : due) detail::callProtected(L, 0, funcTrigList_, object);
+    for (const auto& entry : due) detail::callProtected(L, 0, funcTrigList_, entry.mapped());
   });
 }
 

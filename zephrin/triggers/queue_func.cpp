@@ -29,11 +29,9 @@ void vectorQueueFunc::exeQueueFunc() {
       return;
     }
     // The length is read again at every step: objects that a call appends
-    // are called in this same pass.
-    for (size_t i = 0; i < items_.size(); ++i) {
-      const luabind::object item = items_[i];
-      detail::callProtected(L, 0, funcExeQueue_, item);
-    }
+    // are called in this same pass. The object is on the stack before the
+    // call runs, so a call that makes the queue grow cannot pull it away.
+    for (size_t i = 0; i < items_.size(); ++i) detail::callProtected(L, 0, funcExeQueue_, items_[i]);
   });
   if (found) items_.clear();
 }

@@ -1,6 +1,6 @@
 #include "zephrin/buffer_funcs.h"
 
-#include <luabind/luabind.hpp>
+#include <luabind/object.hpp>
 
 #include "common/protected_call.h"
 #include "script/lua_manager.h"
