@@ -38,7 +38,17 @@ constexpr FormulaEntry kFormulas[kFormulaCount] = {
     {30, "formula_manufacture_exp2expupplimit", 1, 1},
 };
 
+constexpr const char* kParamGroups[12] = {"HP",  "MP",  "Atk", "Def", "MAtk", "MDef",
+                                         "Vel", "Dod", "Hit", "Crt", "Blk",  "Cst"};
+constexpr const char* kParamFactors[6] = {"Base",      "StrFactor", "VitFactor",
+                                          "AgiFactor", "IntFactor", "LvlFactor"};
+
 }  // namespace
+
+std::string charParamName(int shownIndex) {
+  if (shownIndex < 0 || shownIndex >= kCharParamShown) return {};
+  return std::string(kParamGroups[shownIndex / 6]) + kParamFactors[shownIndex % 6];
+}
 
 const FormulaEntry& FormulaManager::entry(int32_t id) { return kFormulas[id]; }
 

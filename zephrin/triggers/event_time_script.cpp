@@ -1,7 +1,6 @@
 // The script view of the timed events: "getTickTime", "getEventTimeMap",
 // "mapEventTime", "mapObj" and its entries "mapObj_iter".
-#include <luabind/iterator_policy.hpp>
-#include <luabind/luabind.hpp>
+#include "common/script_binding.h"
 #include <utility>
 
 #include "script/lua_manager.h"

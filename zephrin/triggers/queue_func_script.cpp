@@ -1,7 +1,6 @@
 // The script view of the queued functions: "getVQueueFunc", "vectorObj" and
 // "vectorQueueFunc".
-#include <luabind/iterator_policy.hpp>
-#include <luabind/luabind.hpp>
+#include "common/script_binding.h"
 
 #include "script/lua_manager.h"
 #include "zephrin/trigger_queues.h"
@@ -22,10 +21,11 @@ luabind::object at(const vectorObj& list, int32_t index) {
 
 void regQueueFuncLua() {
   using luabind::class_;
+  using luabind::constructor;
   luabind::module(LuaManager::getInstance()->getMainState())
       [luabind::def("getVQueueFunc", &getVQueueFunc),
        class_<vectorObj>("vectorObj")
-           .def(luabind::constructor<>())
+           .def(constructor<>())
            .def("iter", &listItems, luabind::return_stl_iterator)
            .def("size", &vectorObj::size)
            .def("push_back", &pushBack)

@@ -158,5 +158,17 @@ TEST_F(FormulaTest, GrowthParametersFallBackToJobZero) {
   }
 }
 
+TEST(CharFormulaParamNames, TwelveGroupsOfSixFactors) {
+  struct Case {
+    int index;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, "HPBase"}, Case{5, "HPLvlFactor"}, Case{6, "MPBase"},
+                        Case{31, "MDefStrFactor"}, Case{71, "CstLvlFactor"}, Case{72, ""},
+                        Case{-1, ""}})
+    EXPECT_EQ(charParamName(c.index), c.name) << c.index;
+  EXPECT_EQ(kCharParamShownFrom + kCharParamShown, 77);
+}
+
 }  // namespace
 }  // namespace zephrin::test

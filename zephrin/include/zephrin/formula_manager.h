@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 
 struct lua_State;
 
@@ -24,6 +25,12 @@ inline constexpr int32_t kFormulaCount = 31;
 struct CharFormulaParam {
   int32_t values[77] = {};
 };
+// The fields the scripts see: values[kCharParamShownFrom + i] for i below
+// kCharParamShown, named charParamName(i) ("HPBase", "HPStrFactor", ..,
+// "CstLvlFactor").
+inline constexpr int kCharParamShownFrom = 5;
+inline constexpr int kCharParamShown = 72;
+std::string charParamName(int shownIndex);
 
 class FormulaManager {
  public:
