@@ -3,6 +3,7 @@
 // main thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
 #include <thread>
 #include <vector>
@@ -103,27 +104,35 @@ TEST_F(ServerEventsTest, UnregisteredTypesAreLoggedAndTheirRecordsReturned) {
   EXPECT_EQ(events.pool().maxCount(), 64u) << "the pool never grew past its first block";
 }
 
+// Each thread posts half of its events, meets the others and the main
+// thread at a barrier, and posts the rest while the main thread dispatches.
+// The first dispatch after the barrier must deliver every event of the
+// first halves; at the end every event has arrived once, each thread's in
+// its posting order, all on the main thread.
 TEST_F(ServerEventsTest, ThreadsPostWhileTheMainThreadDispatches) {
   constexpr int kThreads = 4;
   constexpr uint32_t kPerThread = 2000;
   events.RegiestEvent(CLIENTEVENT_STARTLOGIN, &login);
   std::barrier start(kThreads + 1);
+  std::barrier middle(kThreads + 1);
   std::atomic<int> finished{0};
   std::vector<std::thread> posters;
   for (int t = 0; t < kThreads; ++t) {
     posters.emplace_back([&, t] {
       start.arrive_and_wait();
-      for (uint32_t i = 0; i < kPerThread; ++i)
+      for (uint32_t i = 0; i < kPerThread; ++i) {
+        if (i == kPerThread / 2) middle.arrive_and_wait();
         events.postEvent(CLIENTEVENT_STARTLOGIN, static_cast<uint32_t>(t), i);
+      }
       finished.fetch_add(1);
     });
   }
   start.arrive_and_wait();
-  int frames = 0;
-  while (finished.load() < kThreads) {
-    events.DispachEvent();
-    ++frames;
-  }
+  events.DispachEvent();
+  middle.arrive_and_wait();
+  events.DispachEvent();
+  EXPECT_GE(login.delivered.size(), kThreads * kPerThread / 2);
+  while (finished.load() < kThreads) events.DispachEvent();
   for (std::thread& poster : posters) poster.join();
   events.DispachEvent();
   ASSERT_EQ(login.delivered.size(), kThreads * kPerThread);
@@ -136,7 +145,6 @@ TEST_F(ServerEventsTest, ThreadsPostWhileTheMainThreadDispatches) {
   for (const std::thread::id& id : login.threads) ASSERT_EQ(id, std::this_thread::get_id());
   EXPECT_EQ(events.pool().usedCount(), 0u);
   EXPECT_EQ(events.pendingCount(), 0u);
-  EXPECT_GE(frames, 1);
 }
 
 TEST(ServerEventsInstance, OneManagerForTheProcess) {
