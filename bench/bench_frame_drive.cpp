@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\none frame of 201 script calls, and a four-argument formula; against the plain "
-              "Lua API:\n");
+  std::printf(
+      "\none frame of 201 script calls, and a four-argument formula; against the plain "
+      "Lua API:\n");
   reporter.printRatio("frame passes", "BM_FramePasses", "BM_PlainCallsFloor");
   reporter.printRatio("formula", "BM_FormulaManager", "BM_FormulaByHand");
   const double handled = luabind::object_cast<double>(bench().manager->getGlobals()["handled"]);

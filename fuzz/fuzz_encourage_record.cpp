@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool headerRead = payloadSize >= 16 && payloadSize >= 16u + payload[12];
   if (result != (headerRead && payloadSize >= 48 ? 32u : 0u)) __builtin_trap();
   if (headerRead) {
-    if (record._nWeeklyLoginDays != payload[0] || record._nWeeklyOnlineTime != readU32(payload + 4) ||
+    if (record._nWeeklyLoginDays != payload[0] ||
+        record._nWeeklyOnlineTime != readU32(payload + 4) ||
         record._nCurrentOnlineTime != readU32(payload + 8) || record._nLastSampleTime != 777)
       __builtin_trap();
   } else if (record._nWeeklyLoginDays != 1 || record._nLastSampleTime != 0) {
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (size_t at = 1 + payloadSize; at + 3 <= size; at += 3) {
     const uint8_t operation = data[at] % 3;
-    const uint32_t k = static_cast<uint32_t>(data[at + 1]) | static_cast<uint32_t>(data[at + 2]) << 8;
+    const uint32_t k = static_cast<uint32_t>(data[at + 1]) | static_cast<uint32_t>(data[at + 2])
+                                                                 << 8;
     const bool inRange = k >= 1 && k <= 256;
     switch (operation) {
       case 0: {

@@ -77,9 +77,7 @@ class LogicTest : public ::testing::Test {
     return luabind::object_cast<T>(eval(expression));
   }
   // The script's record of calls, `calls`, joined by spaces.
-  std::string calls() {
-    return value<std::string>("table.concat(calls, ' ')");
-  }
+  std::string calls() { return value<std::string>("table.concat(calls, ' ')"); }
   // The log lines without level and time.
   std::vector<std::string> messages() const { return log_.messages(); }
 

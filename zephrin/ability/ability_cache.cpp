@@ -11,10 +11,11 @@ namespace zephrin {
 namespace {
 
 constexpr const char* kFunctionNames[kAbilityFunctionCount] = {
-    "abilityName2ID", "isAbilityRun",    "isAbilityRunToPos", "isAbilityTurn",    "isAbilityTurnToCamera",
-    "isAbilityAttack", "isAbilitySkill", "isAbilityJump",     "isAbilityStopMove"};
-constexpr const char* kKindNames[kAbilityKindCount] = {
-    "Run", "RunToPos", "Turn", "TurnToCamera", "Attack", "Skill", "Jump", "StopMove"};
+    "abilityName2ID", "isAbilityRun",          "isAbilityRunToPos",
+    "isAbilityTurn",  "isAbilityTurnToCamera", "isAbilityAttack",
+    "isAbilitySkill", "isAbilityJump",         "isAbilityStopMove"};
+constexpr const char* kKindNames[kAbilityKindCount] = {"Run",    "RunToPos", "Turn", "TurnToCamera",
+                                                       "Attack", "Skill",    "Jump", "StopMove"};
 
 }  // namespace
 

@@ -25,7 +25,8 @@ void callProtected(lua_State* L, int results, const luabind::object& function,
                    const Arguments&... arguments) {
   function.push(L);
   (pushArgument(L, arguments), ...);
-  if (lua_pcall(L, static_cast<int>(sizeof...(Arguments)), results, 0) != 0) throw luabind::error(L);
+  if (lua_pcall(L, static_cast<int>(sizeof...(Arguments)), results, 0) != 0)
+    throw luabind::error(L);
 }
 
 // A value holding nil on the state.

@@ -19,11 +19,20 @@ constexpr struct {
   const char* name;
   int value;
 } kConstants[] = {
-    {"JOB_0", 1},           {"JOB_1", 2},           {"JOB_2", 4},
-    {"JOB_3", 8},           {"JOB_4", 16},          {"JOB_5", 32},
-    {"JOB_MOB", 33},        {"JOB_PET", 34},        {"PROFESSON_MINE", 101},
-    {"PROFESSON_HERB", 104}, {"PROFESSON_FISH", 107}, {"PROFESSON_WEAPON", 201},
-    {"PROFESSON_ARMOR", 204}, {"PROFESSON_CONSUME", 210},
+    {"JOB_0", 1},
+    {"JOB_1", 2},
+    {"JOB_2", 4},
+    {"JOB_3", 8},
+    {"JOB_4", 16},
+    {"JOB_5", 32},
+    {"JOB_MOB", 33},
+    {"JOB_PET", 34},
+    {"PROFESSON_MINE", 101},
+    {"PROFESSON_HERB", 104},
+    {"PROFESSON_FISH", 107},
+    {"PROFESSON_WEAPON", 201},
+    {"PROFESSON_ARMOR", 204},
+    {"PROFESSON_CONSUME", 210},
 };
 
 // The failure line in the internal code page, like every text of the log.
@@ -76,10 +85,11 @@ bool FormulaManager::getResult(int32_t id, std::span<const double> arguments,
   const FormulaEntry& formula = entry(id);
   if (static_cast<int64_t>(arguments.size()) != formula.nArgs ||
       static_cast<int64_t>(results.size()) > formula.nResults) {
-    LogError("[FormulaManager::getResult]: formula(%s) takes %d arguments and gives %d results, "
-             "called with %d and %d!\r\n",
-             formula.name, formula.nArgs, formula.nResults, static_cast<int>(arguments.size()),
-             static_cast<int>(results.size()));
+    LogError(
+        "[FormulaManager::getResult]: formula(%s) takes %d arguments and gives %d results, "
+        "called with %d and %d!\r\n",
+        formula.name, formula.nArgs, formula.nResults, static_cast<int>(arguments.size()),
+        static_cast<int>(results.size()));
     return false;
   }
   bool ok = false;

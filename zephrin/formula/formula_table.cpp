@@ -39,7 +39,7 @@ constexpr FormulaEntry kFormulas[kFormulaCount] = {
 };
 
 constexpr const char* kParamGroups[12] = {"HP",  "MP",  "Atk", "Def", "MAtk", "MDef",
-                                         "Vel", "Dod", "Hit", "Crt", "Blk",  "Cst"};
+                                          "Vel", "Dod", "Hit", "Crt", "Blk",  "Cst"};
 constexpr const char* kParamFactors[6] = {"Base",      "StrFactor", "VitFactor",
                                           "AgiFactor", "IntFactor", "LvlFactor"};
 

@@ -23,10 +23,10 @@ constexpr Rule kExp2Level{"exp2Level", "Profession::exp2Level - PROFESSION",
 constexpr Rule kExpUpper2Level{"expUpper2Level", "Profession::expUpper2Level - PROFESSION",
                                "Profession::expUpper2Level - PROFESSION.expUpper2Level",
                                "Profession::expUpper2Level"};
-constexpr Rule kIsLearnNumLimit{
-    "formula_isLearnNumLimit", "Profession::isLearnNumLimit - PROFESSION",
-    "Profession::isLearnNumLimit - PROFESSION.formula_isLearnNumLimit",
-    "Profession::isLearnNumLimit"};
+constexpr Rule kIsLearnNumLimit{"formula_isLearnNumLimit",
+                                "Profession::isLearnNumLimit - PROFESSION",
+                                "Profession::isLearnNumLimit - PROFESSION.formula_isLearnNumLimit",
+                                "Profession::isLearnNumLimit"};
 constexpr Rule kIsLevelEnough{"formula_isLevelEnough", "Profession::isLevelEnough - PROFESSION",
                               "Profession::isLevelEnough - PROFESSION.formula_isLevelEnough",
                               "Profession::isLevelEnough"};

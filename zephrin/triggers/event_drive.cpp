@@ -8,11 +8,11 @@
 namespace zephrin {
 namespace {
 
-constexpr detail::TriggerPath kDrive{"Event_Drive",
-                                     "drive",
-                                     {"[luaEventDrive] - TRIGGER",
-                                      "[luaEventDrive] - TRIGGER.Event_Drive",
-                                      "[luaEventDrive] - TRIGGER.Event_Drive.drive"}};
+constexpr detail::TriggerPath kDrive{
+    "Event_Drive",
+    "drive",
+    {"[luaEventDrive] - TRIGGER", "[luaEventDrive] - TRIGGER.Event_Drive",
+     "[luaEventDrive] - TRIGGER.Event_Drive.drive"}};
 
 }  // namespace
 

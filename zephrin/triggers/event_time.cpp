@@ -10,11 +10,11 @@
 namespace zephrin {
 namespace {
 
-constexpr detail::TriggerPath kTrigList{"Event_Time",
-                                        "trigList",
-                                        {"mapEventTime::checkTime - TRIGGER",
-                                         "mapEventTime::checkTime - Event_Time",
-                                         "mapEventTime::checkTime - trigList"}};
+constexpr detail::TriggerPath kTrigList{
+    "Event_Time",
+    "trigList",
+    {"mapEventTime::checkTime - TRIGGER", "mapEventTime::checkTime - Event_Time",
+     "mapEventTime::checkTime - trigList"}};
 
 using DueEntries = std::vector<mapEventTime::Entries::node_type>;
 

@@ -7,11 +7,11 @@
 namespace zephrin {
 namespace {
 
-constexpr detail::TriggerPath kExeQueue{"Processor",
-                                        "exeQueue",
-                                        {"vectorQueueFunc::exeQueueFunc - TRIGGER",
-                                         "vectorQueueFunc::exeQueueFunc - Processor",
-                                         "vectorQueueFunc::exeQueueFunc - exeQueue"}};
+constexpr detail::TriggerPath kExeQueue{
+    "Processor",
+    "exeQueue",
+    {"vectorQueueFunc::exeQueueFunc - TRIGGER", "vectorQueueFunc::exeQueueFunc - Processor",
+     "vectorQueueFunc::exeQueueFunc - exeQueue"}};
 
 }  // namespace
 
@@ -31,7 +31,8 @@ void vectorQueueFunc::exeQueueFunc() {
     // The length is read again at every step: objects that a call appends
     // are called in this same pass. The object is on the stack before the
     // call runs, so a call that makes the queue grow cannot pull it away.
-    for (size_t i = 0; i < items_.size(); ++i) detail::callProtected(L, 0, funcExeQueue_, items_[i]);
+    for (size_t i = 0; i < items_.size(); ++i)
+      detail::callProtected(L, 0, funcExeQueue_, items_[i]);
   });
   if (found) items_.clear();
 }

@@ -58,7 +58,8 @@ TEST_F(ServerEventsTest, RegistrationRefusesBadTypesAndSecondCallbacks) {
   for (const Case& c : cases) {
     log.clear();
     events.RegiestEvent(c.type, c.callback);
-    EXPECT_EQ(log.messages(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{})
+    EXPECT_EQ(log.messages(),
+              c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{})
         << c.type;
   }
   events.postEvent(0, 5, 6);
@@ -96,9 +97,10 @@ TEST_F(ServerEventsTest, UnregisteredTypesAreLoggedAndTheirRecordsReturned) {
     log.clear();
     events.DispachEvent();
     ASSERT_EQ(log.messages(),
-              (std::vector<std::string>{"[ ServerEventMgr::DispachEvent]dispatch unreg eventtype 5\r\n",
-                                        "[ ServerEventMgr::DispachEvent]dispatch unreg eventtype 70\r\n",
-                                        "[ ServerEventMgr::DispachEvent]dispatch unreg eventtype -3\r\n"}));
+              (std::vector<std::string>{
+                  "[ ServerEventMgr::DispachEvent]dispatch unreg eventtype 5\r\n",
+                  "[ ServerEventMgr::DispachEvent]dispatch unreg eventtype 70\r\n",
+                  "[ ServerEventMgr::DispachEvent]dispatch unreg eventtype -3\r\n"}));
     ASSERT_EQ(events.pool().usedCount(), 0u) << frame;
   }
   EXPECT_EQ(events.pool().maxCount(), 64u) << "the pool never grew past its first block";

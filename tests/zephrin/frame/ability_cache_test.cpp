@@ -68,9 +68,9 @@ TEST_F(AbilityCacheTest, MissingFunctionsAreLoggedAndEarlierOnesStayInUse) {
   ASSERT_TRUE(run(kAbilityStub));
   ASSERT_TRUE(run("Ability.isAbilityJump = nil; Ability.isAbilityTurn = 3"));
   ability.renewActionObj();
-  EXPECT_EQ(messages(),
-            (std::vector<std::string>{"[LuaAbilityCommon::getObjFunc]: nObjType(3) is not function! \r\n",
-                                      "[LuaAbilityCommon::getObjFunc]: nObjType(0) is not function! \r\n"}));
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "[LuaAbilityCommon::getObjFunc]: nObjType(3) is not function! \r\n",
+                            "[LuaAbilityCommon::getObjFunc]: nObjType(0) is not function! \r\n"}));
   EXPECT_TRUE(ability.functionValid(0));
   EXPECT_FALSE(ability.functionValid(3));
   EXPECT_FALSE(ability.functionValid(7));

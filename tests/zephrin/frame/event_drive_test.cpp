@@ -18,7 +18,8 @@ using EventDriveTest = LogicTest;
 TEST_F(EventDriveTest, SwitchedOffItTouchesNoScript) {
   EventDrive drive;
   ASSERT_TRUE(run(kDriveStub));
-  ASSERT_TRUE(run("TRIGGER = setmetatable({}, {__index = function() table.insert(calls, 'read') end})"));
+  ASSERT_TRUE(
+      run("TRIGGER = setmetatable({}, {__index = function() table.insert(calls, 'read') end})"));
   drive.drive(1, 2);
   EXPECT_EQ(calls(), "");
   EXPECT_TRUE(messages().empty());

@@ -110,8 +110,8 @@ TEST_F(EventTimeTest, AnErrorDropsTheEntriesNotYetCalled) {
   ASSERT_EQ(map().entries().size(), 1u);
   EXPECT_EQ(map().entries().begin()->first, 9u);
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0].rfind("[LUA]error occurred when call [mapEventTime::checkTime]. bug: ", 0),
-            0u);
+  EXPECT_EQ(
+      messages()[0].rfind("[LUA]error occurred when call [mapEventTime::checkTime]. bug: ", 0), 0u);
   EXPECT_NE(messages()[0].find("trigger b failed !\r\n"), std::string::npos);
 }
 

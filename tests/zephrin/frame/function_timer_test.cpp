@@ -18,7 +18,7 @@ TEST_F(FunctionTimerTest, WritesOnlyPastTheLimit) {
     bool writes;
   };
   const Case cases[] = {
-      {1000, 100, false}, {1000, 101, true}, {1000, 0, false},
+      {1000, 100, false},        {1000, 101, true},        {1000, 0, false},
       {0xFFFFFFF0u, 100, false}, {0xFFFFFFF0u, 101, true},  // across the wrap
   };
   for (const Case& c : cases) {

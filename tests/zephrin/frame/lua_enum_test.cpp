@@ -38,8 +38,8 @@ TEST_F(LuaEnumTest, ScriptsFillTheAttributeTypesNativeCodeReads) {
                         Case{"Hp", 0, true}, Case{"HP ", 0, true}, Case{"", 0, true}}) {
     log_.clear();
     EXPECT_EQ(attributeTypeEnum().getEnum(c.name), c.value) << c.name;
-    EXPECT_EQ(messages(), c.logs ? std::vector<std::string>{notFound(c.name)}
-                                 : std::vector<std::string>{})
+    EXPECT_EQ(messages(),
+              c.logs ? std::vector<std::string>{notFound(c.name)} : std::vector<std::string>{})
         << c.name;
   }
   ASSERT_TRUE(run("gCEnumAttributeType:clear()"));
@@ -48,9 +48,7 @@ TEST_F(LuaEnumTest, ScriptsFillTheAttributeTypesNativeCodeReads) {
   EXPECT_EQ(messages(), std::vector<std::string>{notFound("hp")});
 }
 
-TEST_F(LuaEnumTest, ScriptsCannotMakeAnotherEnumeration) {
-  EXPECT_FALSE(run("LuaEnum()"));
-}
+TEST_F(LuaEnumTest, ScriptsCannotMakeAnotherEnumeration) { EXPECT_FALSE(run("LuaEnum()")); }
 
 }  // namespace
 }  // namespace zephrin::test

@@ -70,7 +70,8 @@ TEST_F(QueueFuncTest, AnErrorEndsThePassAndEmptiesTheQueue) {
 
 TEST_F(QueueFuncTest, AFailedLookupLogsOnceAndSwitchesTheQueueOff) {
   const LookupCase cases[] = {
-      {"TRIGGER = nil", "[vectorQueueFunc::exeQueueFunc - TRIGGER]: nObjType(0) is not table! \r\n"},
+      {"TRIGGER = nil",
+       "[vectorQueueFunc::exeQueueFunc - TRIGGER]: nObjType(0) is not table! \r\n"},
       {"TRIGGER = {Processor = 5}",
        "[vectorQueueFunc::exeQueueFunc - Processor]: nObjType(3) is not table! \r\n"},
       {"TRIGGER = {Processor = {exeQueue = {}}}",

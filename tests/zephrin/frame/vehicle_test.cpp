@@ -102,13 +102,13 @@ TEST_F(VehicleTest, BuffFunctionFailuresGiveNull) {
   EXPECT_TRUE(messages().empty()) << "a result that is not a table is checked silently";
   EXPECT_EQ(luaGetLuaBufferBaseFunc(2, &position, 0, 0), nullptr);
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0].rfind("[LUA]error occurred when call [luaGetLuaBufferBaseFunc]. bug: ", 0),
-            0u);
+  EXPECT_EQ(
+      messages()[0].rfind("[LUA]error occurred when call [luaGetLuaBufferBaseFunc]. bug: ", 0), 0u);
   log_.clear();
   ASSERT_TRUE(run("Buffer = nil"));
   EXPECT_EQ(luaGetLuaBufferBaseFunc(1, &position, 0, 0), nullptr);
-  EXPECT_EQ(messages(),
-            std::vector<std::string>{"[luaGetLuaBufferBaseFunc - Buffer]: nObjType(0) is not table! \r\n"});
+  EXPECT_EQ(messages(), std::vector<std::string>{
+                            "[luaGetLuaBufferBaseFunc - Buffer]: nObjType(0) is not table! \r\n"});
   EXPECT_EQ(position, 1u);
 }
 

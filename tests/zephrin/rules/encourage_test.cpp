@@ -12,8 +12,10 @@ struct ServerSeconds {
   static uint32_t read() { return now; }
 };
 
-const std::string kSize1 = "[EncourageRecord::decodeMessage] <C> <qorwen> message size<1> error!\r\n";
-const std::string kSize2 = "[EncourageRecord::decodeMessage] <C> <qorwen> message size<2> error!\r\n";
+const std::string kSize1 =
+    "[EncourageRecord::decodeMessage] <C> <qorwen> message size<1> error!\r\n";
+const std::string kSize2 =
+    "[EncourageRecord::decodeMessage] <C> <qorwen> message size<2> error!\r\n";
 const std::string kShortFlags =
     "[CArrayForFlag<Size, MinValue>] data size error! less then array size.\r\n";
 
@@ -40,7 +42,10 @@ TEST_F(EncourageTest, EveryPayloadSizeAndLengthByte) {
       const bool headerRead = size >= 16 && size >= 16u + lengthByte;
       const bool full = headerRead && size == 48;
       ASSERT_EQ(result, full ? 32u : 0u) << size << "/" << lengthByte;
-      const std::string expectedLine = size < 16 ? kSize1 : !headerRead ? kSize2 : full ? "" : kShortFlags;
+      const std::string expectedLine = size < 16     ? kSize1
+                                       : !headerRead ? kSize2
+                                       : full        ? ""
+                                                     : kShortFlags;
       ASSERT_EQ(messages(), expectedLine.empty() ? std::vector<std::string>{}
                                                  : std::vector<std::string>{expectedLine})
           << size << "/" << lengthByte;
@@ -63,7 +68,8 @@ TEST_F(EncourageTest, FlagNumbersAndTheirBits) {
     int byte;
     uint8_t bit;
   };
-  for (const Case& c : {Case{1, 0, 0x01}, Case{8, 0, 0x80}, Case{9, 1, 0x01}, Case{256, 31, 0x80}}) {
+  for (const Case& c :
+       {Case{1, 0, 0x01}, Case{8, 0, 0x80}, Case{9, 1, 0x01}, Case{256, 31, 0x80}}) {
     EXPECT_TRUE(record.flags.addFlag(c.flag)) << c.flag;
     EXPECT_EQ(record.flags._flags[c.byte] & c.bit, c.bit) << c.flag;
     EXPECT_FALSE(record.flags.addFlag(c.flag)) << "already set";
@@ -73,14 +79,16 @@ TEST_F(EncourageTest, FlagNumbersAndTheirBits) {
     log_.clear();
     EXPECT_FALSE(record.flags.addFlag(flag));
     const std::string n = std::to_string(flag);
-    EXPECT_EQ(messages(),
-              (std::vector<std::string>{
-                  "[CArrayForFlag<Size, MinValue>::checkFlag] para nData<" + n + "> over flow!\r\n",
-                  "[CArrayForFlag<Size, MinValue>::addFlag] para nData<" + n + "> over flow!\r\n"}));
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string>{
+            "[CArrayForFlag<Size, MinValue>::checkFlag] para nData<" + n + "> over flow!\r\n",
+            "[CArrayForFlag<Size, MinValue>::addFlag] para nData<" + n + "> over flow!\r\n"}));
     log_.clear();
     record.flags.delFlag(flag);
     EXPECT_EQ(messages(), std::vector<std::string>{"[CArrayForFlag<Size, MinValue>::delFlag] para "
-                                                   "nData<" + n + "> over flow!\r\n"});
+                                                   "nData<" +
+                                                   n + "> over flow!\r\n"});
   }
   record.flags._bFlagsChanged = false;
   record.flags.delFlag(2);
@@ -122,8 +130,9 @@ TEST_F(EncourageTest, ResetsClearTheirOwnRewardsOnly) {
   ServerSeconds::now += 10;
   log_.clear();
   record.resetDaily(config);
-  EXPECT_EQ(messages(), std::vector<std::string>{
-                            "[CArrayForFlag<Size, MinValue>::delFlag] para nData<300> over flow!\r\n"});
+  EXPECT_EQ(messages(),
+            std::vector<std::string>{
+                "[CArrayForFlag<Size, MinValue>::delFlag] para nData<300> over flow!\r\n"});
   EXPECT_EQ(record._nCurrentOnlineTime, 0u);
   EXPECT_EQ(record._nWeeklyOnlineTime, 10u);
   EXPECT_FALSE(record.flags.checkFlag(3));

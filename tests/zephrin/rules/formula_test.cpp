@@ -17,11 +17,15 @@ std::string formulaStubs() {
     chunk += "function " + std::string(e.name) +
              "(...)\n"
              "  formulaCalls = formulaCalls + 1\n"
-             "  assert(select('#', ...) == " + std::to_string(e.nArgs) + ")\n"
+             "  assert(select('#', ...) == " +
+             std::to_string(e.nArgs) +
+             ")\n"
              "  local s = 0\n"
              "  for _, v in ipairs({...}) do s = s + v end\n"
              "  local r = {}\n"
-             "  for i = 1, " + std::to_string(e.nResults) + " do r[i] = s * 10 + i end\n"
+             "  for i = 1, " +
+             std::to_string(e.nResults) +
+             " do r[i] = s * 10 + i end\n"
              "  return unpack(r)\n"
              "end\n";
   }
@@ -119,14 +123,17 @@ TEST_F(FormulaTest, AFailingFormulaReportsFailureAndLeavesTheVariables) {
 }
 
 TEST_F(FormulaTest, ResultsMustBeNumbersOrBooleans) {
-  ASSERT_TRUE(run("function formula_role_attribute2() return true, false, '2.5', 'x', nil, {} end"));
+  ASSERT_TRUE(
+      run("function formula_role_attribute2() return true, false, '2.5', 'x', nil, {} end"));
   double values[6] = {9, 9, 9, 9, 9, 9};
-  double* const results[6] = {&values[0], &values[1], &values[2], &values[3], &values[4], &values[5]};
+  double* const results[6] = {&values[0], &values[1], &values[2],
+                              &values[3], &values[4], &values[5]};
   const double arguments[6] = {};
   EXPECT_TRUE(formulas().getResult(1, arguments, results));
   EXPECT_EQ((std::vector<double>(values, values + 6)), (std::vector<double>{1, 0, 2.5, 9, 9, 9}));
-  EXPECT_EQ(messages(), std::vector<std::string>(
-                            3, "[FormulaManager::getResult]: result is not number or boolean \r\n"));
+  EXPECT_EQ(messages(),
+            std::vector<std::string>(
+                3, "[FormulaManager::getResult]: result is not number or boolean \r\n"));
 }
 
 TEST_F(FormulaTest, TheConstantsArePublished) {
@@ -163,9 +170,9 @@ TEST(CharFormulaParamNames, TwelveGroupsOfSixFactors) {
     int index;
     const char* name;
   };
-  for (const Case& c : {Case{0, "HPBase"}, Case{5, "HPLvlFactor"}, Case{6, "MPBase"},
-                        Case{31, "MDefStrFactor"}, Case{71, "CstLvlFactor"}, Case{72, ""},
-                        Case{-1, ""}})
+  for (const Case& c :
+       {Case{0, "HPBase"}, Case{5, "HPLvlFactor"}, Case{6, "MPBase"}, Case{31, "MDefStrFactor"},
+        Case{71, "CstLvlFactor"}, Case{72, ""}, Case{-1, ""}})
     EXPECT_EQ(charParamName(c.index), c.name) << c.index;
   EXPECT_EQ(kCharParamShownFrom + kCharParamShown, 77);
 }

@@ -1,9 +1,9 @@
 // The profession rules of the script table "PROFESSION", their fallbacks
 // and the tool check.
+#include "zephrin/profession.h"
 #include "zephrin/item.h"
 #include "zephrin/item_info.h"
 #include "zephrin/logic_fixture.h"
-#include "zephrin/profession.h"
 
 namespace zephrin::test {
 namespace {
@@ -39,9 +39,11 @@ TEST_F(ProfessionTest, EveryFailureGivesTheRulesFallback) {
       {"PROFESSION = nil", "[Profession::exp2Level - PROFESSION]: nObjType(0) is not table! \r\n"},
       {"PROFESSION = {}",
        "[Profession::exp2Level - PROFESSION.exp2Level]: nObjType(0) is not function! \r\n"},
-      {"PROFESSION = setmetatable({}, {__index = function() return function() error('rule broke') end end})",
+      {"PROFESSION = setmetatable({}, {__index = function() return function() error('rule broke') "
+       "end end})",
        "[LUA]error occurred when call Profession::exp2Level. bug: "},
-      {"PROFESSION = setmetatable({}, {__index = function() return function() return 'text' end end})",
+      {"PROFESSION = setmetatable({}, {__index = function() return function() return 'text' end "
+       "end})",
        ""},
   };
   for (const Case& c : cases) {
@@ -84,7 +86,7 @@ TEST_F(ProfessionTest, ToolsServeTheirOwnProfessionUpToItsLevel) {
     bool usable;
   };
   const Case cases[] = {
-      {&item, &pick, 500, true},     {&item, &pick, 499, false},  {&item, &hammer, 9999, false},
+      {&item, &pick, 500, true},     {&item, &pick, 499, false},    {&item, &hammer, 9999, false},
       {&item, &plain, 9999, false},  {&frozen, &pick, 9999, false}, {&empty, &pick, 9999, false},
       {nullptr, &pick, 9999, false}, {&item, nullptr, 9999, false},
   };

@@ -10,12 +10,12 @@ inline constexpr int32_t FATIGUE_TYPE_DE = 1;
 inline constexpr int32_t FATIGUE_TYPE_NO = 2;
 
 struct FatigueRules {
-  int32_t timeDE = 10800;       // seconds of play from which the state is DE
-  int32_t timeNO = 18000;       // ... and NO
-  int32_t callNormal = 3600;    // reminder period in the NORMAL state, seconds
-  int32_t callDE = 1800;        // ... in DE
-  int32_t callNO = 900;         // ... in NO
-  int32_t kickRule = 0;         // the state refused at login; 0 never
+  int32_t timeDE = 10800;     // seconds of play from which the state is DE
+  int32_t timeNO = 18000;     // ... and NO
+  int32_t callNormal = 3600;  // reminder period in the NORMAL state, seconds
+  int32_t callDE = 1800;      // ... in DE
+  int32_t callNO = 900;       // ... in NO
+  int32_t kickRule = 0;       // the state refused at login; 0 never
 
   bool operator==(const FatigueRules&) const = default;
 };
