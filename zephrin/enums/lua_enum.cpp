@@ -6,7 +6,7 @@ namespace zephrin {
 
 int32_t LuaEnum::getEnum(const char* memberName) const {
   const char* name = memberName != nullptr ? memberName : "";
-  auto found = values_.find(name);
+  auto found = values_.find(std::string_view(name));
   if (found != values_.end()) return found->second;
   orvix::kernel::LogError("[LuaEnum::getEnum]: LuaEnum(%s): enum(%s) not find!", name_.c_str(),
                           name);

@@ -4,7 +4,9 @@
 // read by native code with getEnum. The one instance in use is the
 // attribute-type enumeration, the script global "gCEnumAttributeType".
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace zephrin {
@@ -25,7 +27,12 @@ class LuaEnum {
   const std::string& name() const { return name_; }
 
  private:
-  std::unordered_map<std::string, int32_t> values_;
+  // Looked up by a view of the asked name: a lookup copies no text.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> values_;
   std::string name_;
 };
 
