@@ -1,6 +1,7 @@
 // The formula table, its argument and result counts, what a failing formula
 // leaves, and the growth parameters.
 #include <cmath>
+#include <stdexcept>
 
 #include "zephrin/formula_manager.h"
 #include "zephrin/logic_fixture.h"
@@ -120,6 +121,21 @@ TEST_F(FormulaTest, AFailingFormulaReportsFailureAndLeavesTheVariables) {
     EXPECT_NE(messages()[0].find(c.errorText), std::string::npos);
     EXPECT_EQ(messages()[1], internalFailureLine());
   }
+}
+
+int throwingNative(lua_State*) { throw std::runtime_error("native part failed"); }
+
+TEST_F(FormulaTest, NativeCodeThatThrowsInsideAFormulaIsAFailure) {
+  lua_register(L, "throwingNative", &throwingNative);
+  ASSERT_TRUE(run("function formula_pet_idle_rate(x) return throwingNative(x) end"));
+  double rate = 3;
+  const double arguments[1] = {1};
+  double* const results[1] = {&rate};
+  EXPECT_FALSE(formulas().getResult(25, arguments, results));
+  EXPECT_EQ(rate, 3);
+  ASSERT_FALSE(messages().empty());
+  EXPECT_EQ(messages().back(), internalFailureLine());
+  ASSERT_TRUE(run("throwingNative = nil"));
 }
 
 TEST_F(FormulaTest, ResultsMustBeNumbersOrBooleans) {
