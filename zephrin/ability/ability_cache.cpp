@@ -19,19 +19,28 @@ constexpr const char* kKindNames[kAbilityKindCount] = {"Run",    "RunToPos", "Tu
 
 }  // namespace
 
+struct LuaAbilityCommon::Scripts {
+  luabind::object table;
+  std::array<luabind::object, kAbilityFunctionCount> functions;
+};
+
 LuaAbilityCommon& LuaAbilityCommon::getInstance() {
   static LuaAbilityCommon instance;
   return instance;
 }
 
-LuaAbilityCommon::LuaAbilityCommon() { kindCode_.fill(kUnsetAbilityKindCode); }
+LuaAbilityCommon::LuaAbilityCommon() : scripts_(std::make_unique<Scripts>()) {
+  kindCode_.fill(kUnsetAbilityKindCode);
+}
+
+LuaAbilityCommon::~LuaAbilityCommon() = default;
 
 int32_t LuaAbilityCommon::abilityName2ID(const char* name) {
   if (!functionValid_[0]) return 0;
   const char* text = name != nullptr ? name : "";
   return orvix::script::ScriptCallResult(
       "[LuaAbilityCommon::abilityName2ID]", int32_t{0}, [&](lua_State* L) {
-        detail::callProtected(L, 1, functions_[0], text);
+        detail::callProtected(L, 1, scripts_->functions[0], text);
         if (lua_type(L, -1) == LUA_TNUMBER) return static_cast<int32_t>(lua_tointeger(L, -1));
         orvix::kernel::LogError(
             "[LuaAbilityCommon::abilityName2ID]: ability name(\"%s\") not find! /r/n", text);
@@ -47,9 +56,9 @@ bool LuaAbilityCommon::checkAbilityCache(int32_t abilityId, AbilityKind kind) co
 
 bool LuaAbilityCommon::getObjField() {
   LuaManager& manager = *LuaManager::getInstance();
-  abilityTable_ = manager.getGlobals()["Ability"];
+  scripts_->table = manager.getGlobals()["Ability"];
   tableValid_ =
-      manager.checkObjType(abilityTable_, LUA_TTABLE, true, "LuaAbilityCommon::getObjField");
+      manager.checkObjType(scripts_->table, LUA_TTABLE, true, "LuaAbilityCommon::getObjField");
   return tableValid_;
 }
 
@@ -57,9 +66,9 @@ bool LuaAbilityCommon::getObjFunc() {
   if (!tableValid_ && !getObjField()) return true;
   LuaManager& manager = *LuaManager::getInstance();
   for (int i = 0; i < kAbilityFunctionCount; ++i) {
-    functions_[i] = abilityTable_[kFunctionNames[i]];
-    functionValid_[i] =
-        manager.checkObjType(functions_[i], LUA_TFUNCTION, true, "LuaAbilityCommon::getObjFunc");
+    scripts_->functions[i] = scripts_->table[kFunctionNames[i]];
+    functionValid_[i] = manager.checkObjType(scripts_->functions[i], LUA_TFUNCTION, true,
+                                             "LuaAbilityCommon::getObjFunc");
   }
   return true;
 }

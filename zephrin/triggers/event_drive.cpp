@@ -16,11 +16,18 @@ constexpr detail::TriggerPath kDrive{
 
 }  // namespace
 
+struct EventDrive::Function {
+  luabind::object object;
+};
+
+EventDrive::EventDrive() : function_(std::make_unique<Function>()) {}
+EventDrive::~EventDrive() = default;
+
 void EventDrive::drive(uint32_t tickMs, uint32_t intervalMs) {
   if (!on_) return;
   orvix::script::ScriptCall("[luaEventDrive]", [&](lua_State* L) {
-    if (!resolved_) resolved_ = detail::findTriggerFunction(kDrive, function_);
-    if (resolved_) detail::callProtected(L, 1, function_, tickMs, intervalMs);
+    if (!resolved_) resolved_ = detail::findTriggerFunction(kDrive, function_->object);
+    if (resolved_) detail::callProtected(L, 1, function_->object, tickMs, intervalMs);
   });
 }
 

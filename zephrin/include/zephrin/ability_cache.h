@@ -6,8 +6,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <luabind/object.hpp>
 #include <map>
+#include <memory>
 
 namespace zephrin {
 
@@ -31,6 +31,9 @@ class LuaAbilityCommon {
  public:
   static LuaAbilityCommon& getInstance();
   LuaAbilityCommon();
+  ~LuaAbilityCommon();
+  LuaAbilityCommon(const LuaAbilityCommon&) = delete;
+  LuaAbilityCommon& operator=(const LuaAbilityCommon&) = delete;
 
   // The id the scripts give the name; 0 when they know no such name (with
   // an Error line), before the function was resolved (silently), or when
@@ -65,10 +68,13 @@ class LuaAbilityCommon {
   bool functionValid(int index) const { return functionValid_[index]; }
 
  private:
+  // The script references ("Ability" and its nine functions), kept out of
+  // this header so that native callers need no binding headers.
+  struct Scripts;
+
   bool tableValid_ = false;
   std::array<bool, kAbilityFunctionCount> functionValid_{};
-  luabind::object abilityTable_;
-  std::array<luabind::object, kAbilityFunctionCount> functions_;
+  std::unique_ptr<Scripts> scripts_;
   std::array<int32_t, kAbilityKindCount> kindCode_;
   std::map<int32_t, int32_t> cache_;
   int32_t absentCode_ = -1;

@@ -5,12 +5,17 @@
 // function is looked up until found once and then kept for good, even when
 // a script replaces it later. Main thread only.
 #include <cstdint>
-#include <luabind/object.hpp>
+#include <memory>
 
 namespace zephrin {
 
 class EventDrive {
  public:
+  EventDrive();
+  ~EventDrive();
+  EventDrive(const EventDrive&) = delete;
+  EventDrive& operator=(const EventDrive&) = delete;
+
   // One frame: nothing while switched off; otherwise the lookup (until it
   // succeeds, logging the failing step each frame) and one protected call.
   void drive(uint32_t tickMs, uint32_t intervalMs);
@@ -19,9 +24,13 @@ class EventDrive {
   bool resolved() const { return resolved_; }
 
  private:
+  // The script function, kept out of this header so that the client
+  // shell needs no binding headers.
+  struct Function;
+
   bool on_ = false;
   bool resolved_ = false;
-  luabind::object function_;
+  std::unique_ptr<Function> function_;
 };
 
 // The process-wide drive.
