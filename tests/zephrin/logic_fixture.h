@@ -58,13 +58,23 @@ class LogicTest : public ::testing::Test {
     (void)registered;
     TestClock::now = 1000;
     setFrameTickSource(&TestClock::read);
+    resetTriggerContainers();
     ASSERT_TRUE(run("TRIGGER = nil; calls = {}"));
     top_ = lua_gettop(L);
     log_.clear();
   }
   void TearDown() override {
+    resetTriggerContainers();
     setFrameTickSource(nullptr);
     EXPECT_EQ(lua_gettop(L), top_) << "the stack was left changed";
+  }
+
+  // The game core's reset, and both passes switched off.
+  static void resetTriggerContainers() {
+    getEventTimeMap().clear();
+    getEventTimeMap().setLoaded(false);
+    getVQueueFunc().clear();
+    getVQueueFunc().setLoaded(false);
   }
 
   bool run(const std::string& chunk) { return manager_->DoString(chunk.c_str()); }

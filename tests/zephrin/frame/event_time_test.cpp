@@ -25,16 +25,6 @@ end
 
 class EventTimeTest : public LogicTest {
  protected:
-  void SetUp() override {
-    LogicTest::SetUp();
-    map().clear();
-    map().setLoaded(false);
-  }
-  void TearDown() override {
-    map().clear();
-    map().setLoaded(false);
-    LogicTest::TearDown();
-  }
   static mapEventTime& map() { return getEventTimeMap(); }
   // Schedules the named entries at the times.
   void schedule(std::initializer_list<std::pair<uint32_t, const char*>> entries) {

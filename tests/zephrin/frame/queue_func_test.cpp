@@ -17,19 +17,7 @@ function queue(...)
 end
 )lua";
 
-class QueueFuncTest : public LogicTest {
- protected:
-  void SetUp() override {
-    LogicTest::SetUp();
-    getVQueueFunc().clear();
-    getVQueueFunc().setLoaded(false);
-  }
-  void TearDown() override {
-    getVQueueFunc().clear();
-    getVQueueFunc().setLoaded(false);
-    LogicTest::TearDown();
-  }
-};
+using QueueFuncTest = LogicTest;
 
 TEST_F(QueueFuncTest, SwitchedOffThePassChangesNothing) {
   ASSERT_TRUE(run(kRecordingQueue));
