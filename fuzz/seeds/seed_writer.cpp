@@ -26,6 +26,7 @@
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
+#include "zephrin/encourage_bytes.h"
 #include "zephrin/item_bytes.h"
 #include "zephrin/region/region_xml.h"
 #include "zephrin/team/member_bytes.h"
@@ -294,6 +295,22 @@ void itemSeeds() {
                    42));
 }
 
+// Encouragement records of full and short sizes, each followed by flag
+// operations (add, check, delete) on the first, last and out-of-range flags.
+void encourageSeeds() {
+  zephrin::test::EncouragePayload payload;
+  payload.flags[0] = 0x05;
+  payload.flags[31] = 0x80;
+  const Bytes operations = {0, 1, 0, 1, 0, 1, 2, 0, 1, 0, 0, 1, 1, 1, 1, 2, 1, 1, 0, 0, 0};
+  for (size_t size : {48u, 47u, 16u}) {
+    if (size == 47) payload.flagLength = 0;
+    Bytes input = {static_cast<uint8_t>(size)};
+    putBytes(input, payload.bytes(size));
+    putBytes(input, operations);
+    seed("fuzz_encourage_record", "size_" + std::to_string(size), input);
+  }
+}
+
 // Packets as the game server writes them: small messages, a fragment run and
 // a largest packet; the first byte picks the chunking. The queue's seed
 // writes both sizes of record and reads with short and long buffers.
@@ -425,6 +442,7 @@ int main(int argc, char** argv) {
   kernelSeeds();
   codecSeeds();
   itemSeeds();
+  encourageSeeds();
   appearSeeds();
   itemExSeeds();
   teamSeeds();
