@@ -364,6 +364,16 @@ void glExtensionSeeds() {
        std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 GL_ATI_fr"));
 }
 
+// Array operation sequences: allocations and frees on the buffers, and shadow
+// chains grown and freed out of order.
+void glArraySeeds() {
+  seed("fuzz_gl_arrays", "buffers",
+       Bytes{0, 0x00, 0x04, 0, 0x64, 0, 1, 0, 0x90, 0x01, 1, 2, 0x20, 0, 4, 0, 0x10, 0, 7,
+             1, 1, 3, 0, 2, 0x40, 0, 5, 0, 0, 0, 0x20, 0, 0, 1, 0});
+  seed("fuzz_gl_arrays", "chains",
+       Bytes{1, 0, 0, 8, 1, 0, 0, 0, 1, 1, 0, 0, 1, 4, 0, 0, 2, 0, 0, 0, 2, 0, 0, 1, 2, 0, 0, 0});
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -383,5 +393,6 @@ int main(int argc, char** argv) {
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();
+  glArraySeeds();
   return 0;
 }
