@@ -46,15 +46,20 @@ IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), queryCalls_(GLQueryCalls::L
   glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionStackStart_);
   glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &textureStackStart_);
 
-  const int layers = std::min<int>(kMaxLayers, GetRenderConfig()->textureUnits);
+  multitexture_ = Has("GL_ARB_multitexture");
+  textureUnits_ = static_cast<int>(GetRenderConfig()->textureUnits);
+  const int layers = std::min<int>(kMaxLayers, textureUnits_);
   for (int layer = 0; layer < layers; ++layer) {
     ActivateTextureLayer(layer);
+    FlushLayer();
     glDisable(GL_TEXTURE_1D);
     glDisable(GL_TEXTURE_2D);
     if (Has("GL_EXT_texture3D")) glDisable(GL_TEXTURE_3D);
     if (Has("GL_ARB_texture_cube_map")) glDisable(GL_TEXTURE_CUBE_MAP);
   }
+  // Others that reach OpenGL directly (the texture layer) find layer 0.
   ActivateTextureLayer(0);
+  FlushLayer();
 
   const GLBufferCalls buffers = GLBufferCalls::FromCapabilities();
   if (buffers.present()) {

@@ -244,6 +244,8 @@ class IGLDevice : public IRenderDevice {
   void UpdateModelview();
   Matrix* MatrixOf(TransformType type);
   const Matrix& Derived(TransformType type);
+  // Makes the asked-for layer OpenGL's active one.
+  void FlushLayer();
   void SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale);
   void DisableStage(bool alpha);
 
@@ -279,11 +281,21 @@ class IGLDevice : public IRenderDevice {
   IShader* currentShader_ = nullptr;
   uint32_t enabledArrays_ = 0;
   uint32_t streamMask_ = 0;
+  // The last mask ApplyClientArrays worked through and what it left.
+  uint32_t appliedMask_ = 0;
+  uint32_t appliedArrays_ = ~0u;
   std::vector<IGLDisplayList*> displayLists_;
   GLQueryCalls queryCalls_;
   std::set<IHardwareOccludeQuery*> queries_;
   bool lightsDirty_ = false;
-  int activeLayer_ = 0;  // stands in for the texture manager's layer
+  // The texture layer asked for last, and the one OpenGL has active. The
+  // switch reaches OpenGL only before an operation on the layer's state, so
+  // a pass that walks every layer to unbind textures costs nothing.
+  int activeLayer_ = 0;
+  int glLayer_ = -1;
+  // Read once at construction: the draws ask for them every time.
+  bool multitexture_ = false;
+  int textureUnits_ = 1;
   int32_t texGenModes_[kMaxLayers][4] = {};
   int32_t texCoordCounts_[kMaxLayers] = {};
 };

@@ -208,9 +208,15 @@ bool IGLDevice::SetRenderTarget(ITexture* target) {
 AutoRef<ITexture> IGLDevice::GetRenderTarget() { return nullptr; }
 
 void IGLDevice::ActivateTextureLayer(int layer) {
-  if (layer < 0 || layer >= kMaxLayers) return;
-  if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + layer);
-  activeLayer_ = layer;
+  if (layer >= 0 && layer < kMaxLayers) activeLayer_ = layer;
+}
+
+// The device is the one that switches layers, so the layer it switched to
+// last is OpenGL's active one.
+void IGLDevice::FlushLayer() {
+  if (glLayer_ == activeLayer_) return;
+  if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + activeLayer_);
+  glLayer_ = activeLayer_;
 }
 
 int IGLDevice::GetActiveTextureLayer() { return activeLayer_; }

@@ -27,9 +27,6 @@ GLenum StreamArray(int stream) {
   return stream < kLayer0 ? kArrays[stream] : GL_TEXTURE_COORD_ARRAY;
 }
 
-bool Multitexture() { return GetGLCapabilities()->has("GL_ARB_multitexture"); }
-
-int TextureUnits() { return static_cast<int>(GetRenderConfig()->textureUnits); }
 
 }  // namespace
 
@@ -50,7 +47,7 @@ bool IGLDevice::SwitchClientArray(int stream, bool on) {
 }
 
 void IGLDevice::SelectClientLayer(int layer) {
-  if (gl_.clientActiveTexture != nullptr && (layer > 0 || Multitexture()))
+  if (gl_.clientActiveTexture != nullptr && (layer > 0 || multitexture_))
     gl_.clientActiveTexture(GL_TEXTURE0 + layer);
 }
 
@@ -68,11 +65,15 @@ bool StreamPresent(const GLDeviceCalls& gl, int stream) {
 }  // namespace
 
 void IGLDevice::ApplyClientArrays(uint32_t mask) {
+  // The same mask over the arrays it left enabled changes nothing.
+  if (mask == appliedMask_ && enabledArrays_ == appliedArrays_) return;
   for (int stream = 0; stream < kStreams; ++stream) {
     if (!StreamPresent(gl_, stream)) continue;
-    if (stream > kLayer0 && (!Multitexture() || stream - kLayer0 >= TextureUnits())) break;
+    if (stream > kLayer0 && (!multitexture_ || stream - kLayer0 >= textureUnits_)) break;
     SwitchClientArray(stream, (mask & StreamBits(stream)) != 0);
   }
+  appliedMask_ = mask;
+  appliedArrays_ = enabledArrays_;
 }
 
 void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
@@ -93,7 +94,7 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
     const uint32_t bits = StreamBits(stream) & effective;
     if (bits == 0 || !StreamPresent(gl_, stream)) continue;
     const int layer = stream - kLayer0;
-    if (layer >= 1 && (!Multitexture() || TextureUnits() <= layer)) {
+    if (layer >= 1 && (!multitexture_ || textureUnits_ <= layer)) {
       if (array == nullptr) continue;
       orvix::kernel::LogInfo("[IGLDevice::SetStreamSource] At least %d texture units required.\n",
                              layer + 1);

@@ -90,6 +90,7 @@ void IGLDevice::EnableTexture(TextureKind kind, bool enable) {
               enable ? 1 : 0);
       return;
   }
+  FlushLayer();
   if (target == 0 || (glIsEnabled(target) != 0) == enable) return;
   Switch(target, enable);
 }
@@ -100,6 +101,7 @@ void IGLDevice::EnableTextureGen(enum TexCoord coord, bool enable, bool markChan
             enable ? 1 : 0);
     return;
   }
+  FlushLayer();
   Switch(kTexGenSwitches[coord], enable);
   Mark(markChanged);
 }
@@ -123,6 +125,7 @@ void IGLDevice::SetTextureGenMode(enum TexCoord coord, TexGenMode mode, bool mar
   if (mode == TEXGEN_EYE_LINEAR) glMode = GL_EYE_LINEAR;
   if (mode == TEXGEN_REFLECTION_MAP && cube) glMode = GL_REFLECTION_MAP;
   if (mode == TEXGEN_NORMAL_MAP && cube) glMode = GL_NORMAL_MAP;
+  FlushLayer();
   gl_.texGeni(kTexGenCoords[coord], GL_TEXTURE_GEN_MODE, glMode);
   if (stored == TEXGEN_OFF) EnableTextureGen(coord, true, markChanged);
   stored = mode;
@@ -142,6 +145,7 @@ void IGLDevice::SetTextureGenEyePlane(enum TexCoord coord, const float* plane4, 
     LogInfo("[IGLDevice::SetTextureGenEyePlane] Invalid coord: %d.\n", static_cast<int>(coord));
     return;
   }
+  FlushLayer();
   glTexGenfv(kTexGenCoords[coord], GL_EYE_PLANE, plane4);
   Mark(markChanged);
 }
@@ -151,12 +155,14 @@ void IGLDevice::SetTextureGenObjectPlane(enum TexCoord coord, const float* plane
     LogInfo("[IGLDevice::SetTextureGenObjectPlane] Invalid coord: %d.\n", static_cast<int>(coord));
     return;
   }
+  FlushLayer();
   glTexGenfv(kTexGenCoords[coord], GL_OBJECT_PLANE, plane4);
   Mark(markChanged);
 }
 
 void IGLDevice::SetTextureConstColor(float r, float g, float b, float a, bool markChanged) {
   const float color[4] = {r, g, b, a};
+  FlushLayer();
   glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
   Mark(markChanged);
 }
@@ -178,6 +184,7 @@ void IGLDevice::DisableStage(bool alpha) {
 
 void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3,
                             float scale) {
+  FlushLayer();
   const char* extension = CombineExtension();
   if (extension == nullptr) {
     if (alpha) return;

@@ -72,6 +72,7 @@ void IGLDevice::SetTransform(TransformType type, const float* matrix16) {
     case TRANSFORM_TEXTURE: {
       Matrix& texture = textureMatrices_[ActiveLayer() % kMaxLayers];
       texture = matrix16 != nullptr ? FromRows(matrix16) : Matrix::Identity;
+      FlushLayer();
       LoadTransposed(GL_TEXTURE, texture);
       return;
     }
@@ -151,6 +152,7 @@ void IGLDevice::PushMatrix(TransformType type) {
   int& pushes = projection ? projectionPushes_ : texturePushes_[layer];
   const int start = projection ? projectionStackStart_ : textureStackStart_;
   if (pushes != start) {
+    FlushLayer();
     glMatrixMode(projection ? GL_PROJECTION : GL_TEXTURE);
     glPushMatrix();
     ++pushes;
@@ -183,6 +185,7 @@ void IGLDevice::PopMatrix(TransformType type) {
     LogInfo("[IGLDevice::PopMatrix] Matrix stack is empty.\n");
     return;
   }
+  FlushLayer();
   glMatrixMode(projection ? GL_PROJECTION : GL_TEXTURE);
   glPopMatrix();
   --*pushes;

@@ -136,7 +136,8 @@ void ID3D9ShaderPass::ApplyStageCombiners() {
                                     static_cast<TexArg>(arg2), static_cast<TexArg>(arg3),
                                     static_cast<float>(scale), kKeepFlag);
   }
-  for (int layer = stages; layer < TextureUnits(); ++layer) {
+  const int units = TextureUnits();
+  for (int layer = stages; layer < units; ++layer) {
     device_->ActivateTextureLayer(layer);
     device_->SetTransform(TRANSFORM_TEXTURE, nullptr);
     device_->EnableTextureGen(TEXCOORD_S, false, kKeepFlag);
@@ -174,7 +175,8 @@ void ID3D9ShaderPass::BindStageTextures() {
     desc_.SetStateChanged(true);
     break;
   }
-  for (int layer = stage; layer < TextureUnits(); ++layer) {
+  const int units = TextureUnits();
+  for (int layer = stage; layer < units; ++layer) {
     device_->ActivateTextureLayer(layer);
     device_->BindTexture(nullptr);
   }

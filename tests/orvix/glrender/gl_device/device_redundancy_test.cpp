@@ -102,17 +102,20 @@ TEST_F(Redundancy, ClientArraysSwitchOnlyWhenTheirStateChanges) {
 }
 
 TEST_F(Redundancy, TooFewTextureUnitsEndTheStreams) {
+  // A device on a driver with a single texture unit.
   const uint32_t saved = GetRenderConfig()->textureUnits;
   GetRenderConfig()->textureUnits = 1;
-  IVertexArray* array = device->AllocVertexArray(
-      STREAM_POSITION | StreamTexCoordBits(1, 2) | StreamTexCoordBits(2, 1), BUFFER_STATIC, 4);
-  device->SetStreamSource(array, 0);
+  IGLDevice narrow;
   GetRenderConfig()->textureUnits = saved;
+  log.clear();
+  IVertexArray* array = narrow.AllocVertexArray(
+      STREAM_POSITION | StreamTexCoordBits(1, 2) | StreamTexCoordBits(2, 1), BUFFER_STATIC, 4);
+  narrow.SetStreamSource(array, 0);
   EXPECT_EQ(log.messages(),
             std::vector<std::string>{
                 "[IGLDevice::SetStreamSource] At least 2 texture units required.\n"});
-  EXPECT_EQ(device->GetEnabledArrays(), uint32_t{STREAM_POSITION});
-  device->FreeVertexArray(array);
+  EXPECT_EQ(narrow.GetEnabledArrays(), uint32_t{STREAM_POSITION});
+  narrow.FreeVertexArray(array);
 }
 
 }  // namespace
