@@ -18,9 +18,8 @@
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/vertex_array.h"
 #include "orvix/glrender/window_request.h"
-#include "platform/window/video.h"
 #include "support/x_display_leaks.h"
-#include "support/x_display_server.h"
+#include "bench_display.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -90,11 +89,7 @@ BENCHMARK(BM_PlainGLDraws)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   orvix::test::XDisplayServer server;
-  std::string error;
-  if (!server.start(&error) || !platform::window::initialiseVideo(&error)) {
-    std::fprintf(stderr, "no display: %s\n", error.c_str());
-    return 1;
-  }
+  if (!orvix::bench::StartDisplay(server)) return 1;
   IGLWindow window;
   WindowRequest request;
   request.width = 64;
