@@ -374,6 +374,14 @@ void glArraySeeds() {
        Bytes{1, 0, 0, 8, 1, 0, 0, 0, 1, 1, 0, 0, 1, 4, 0, 0, 2, 0, 0, 0, 2, 0, 0, 1, 2, 0, 0, 0});
 }
 
+// Binary shader records: no pass with a trailing block, and one cut in its
+// tail.
+void glShaderSeeds() {
+  seed("fuzz_shader_skip", "no_pass",
+       Bytes{0, 0, 0, 0, 1, 2, 0, 0, 0, 'a', 'b', 1, 2, 3, 4, 5, 6, 7, 8});
+  seed("fuzz_shader_skip", "cut", Bytes{0, 0, 0, 0, 0, 1, 2, 3});
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -394,5 +402,6 @@ int main(int argc, char** argv) {
   imageSeeds();
   glExtensionSeeds();
   glArraySeeds();
+  glShaderSeeds();
   return 0;
 }

@@ -117,6 +117,11 @@ class IShader {
   virtual void SetTexMapGroup(int index, TexMapGroup* group);
   virtual TexMapGroup* GetTexMapGroup(int index);
 
+  // Moves past a shader stored in binary form: a pass count, the passes'
+  // records and a trailing block. False, with an Error line and the buffer
+  // where it was, for a damaged or cut record.
+  static bool SkipBinary(StreamBuffer* buffer);
+
   IRenderDevice* GetDevice() const { return device_; }
   bool GetDynamicStreams() const { return dynamicStreams_; }
   void SetDynamicStreams(bool dynamic) { dynamicStreams_ = dynamic; }
