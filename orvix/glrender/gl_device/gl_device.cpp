@@ -96,6 +96,7 @@ void IGLDevice::Shutdown() {
   indexArrays_.reset();
   currentPass_ = nullptr;
   currentShader_ = nullptr;
+  renderTarget_ = nullptr;
   while (!displayLists_.empty()) FreeDisplayList(displayLists_.front());
   for (IHardwareOccludeQuery* query : queries_) delete query;
   queries_.clear();

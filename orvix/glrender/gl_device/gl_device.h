@@ -285,6 +285,8 @@ class IGLDevice : public IRenderDevice {
   uint32_t appliedMask_ = 0;
   uint32_t appliedArrays_ = ~0u;
   std::vector<IGLDisplayList*> displayLists_;
+  static constexpr uint32_t kRenderTargetFlag = 0x1;
+  AutoRef<ITexture> renderTarget_;
   GLQueryCalls queryCalls_;
   std::set<IHardwareOccludeQuery*> queries_;
   bool lightsDirty_ = false;

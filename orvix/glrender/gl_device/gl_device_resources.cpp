@@ -200,12 +200,30 @@ void IGLDevice::EnableAnisotropicFilter(ITexture*, bool, bool markChanged) { Mar
 void IGLDevice::SetTextureWrapping(ITexture*, int, WrapMode, bool markChanged) {
   Mark(markChanged);
 }
+// Rendering into a texture goes through the texture's own bracket.
 bool IGLDevice::SetRenderTarget(ITexture* target) {
-  if (target != nullptr) return false;
+  if (target == nullptr) {
+    if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
+    renderTarget_ = nullptr;
+    SetStateChanged(true);
+    return true;
+  }
+  if ((target->GetTypeFlags() & kRenderTargetFlag) == 0) {
+    LogInfo("[IGLDevice::SetRenderTarget] Texture was not created with RENDERTARGET flag.\n");
+    return false;
+  }
+  if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
+  renderTarget_ = nullptr;
+  if (!target->BeginRender()) {
+    LogInfo("[IGLDevice::SetRenderTarget] BeginRender() failed.\n");
+    return false;
+  }
   SetStateChanged(true);
+  renderTarget_ = target;
   return true;
 }
-AutoRef<ITexture> IGLDevice::GetRenderTarget() { return nullptr; }
+
+AutoRef<ITexture> IGLDevice::GetRenderTarget() { return renderTarget_; }
 
 void IGLDevice::ActivateTextureLayer(int layer) {
   if (layer >= 0 && layer < kMaxLayers) activeLayer_ = layer;

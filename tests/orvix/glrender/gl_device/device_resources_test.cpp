@@ -92,8 +92,6 @@ TEST_F(Resources, ShadersPassesAndTheStateChangedFlag) {
   EXPECT_EQ(device->GetShaderPass(), nullptr);
   EXPECT_EQ(device->LoadShader(nullptr, nullptr), nullptr);
   EXPECT_EQ(device->CreateGPUProgram("none").get(), nullptr);
-  EXPECT_TRUE(device->SetRenderTarget(nullptr));
-  EXPECT_EQ(device->GetRenderTarget().get(), nullptr);
   EXPECT_FALSE(device->Begin(static_cast<PrimitiveType>(9)));
   EXPECT_EQ(log.messages().back(), "[IGLDevice::Begin] Invalid arguments: 9\n");
 }
@@ -120,6 +118,60 @@ TEST_F(Resources, DisplayListsProgramTheLightsAgainAfterTheViewMoved) {
   device->FreeDisplayList(list);
   device->SetShader(nullptr);
   device->FreeShader(shader);
+}
+
+// A texture that logs its render bracket; BeginRender answers as told.
+class BracketTexture : public ITexture {
+ public:
+  BracketTexture(uint32_t flags, bool begins) : flags_(flags), begins_(begins) {}
+  std::vector<std::string> calls;
+
+  bool BeginRender() override {
+    calls.push_back("BeginRender");
+    return begins_;
+  }
+  void EndRender() override { calls.push_back("EndRender"); }
+  uint32_t GetTypeFlags() override { return flags_; }
+  void WriteDescription(q5File*) override {}
+  const char* GetName() override { return "bracket"; }
+  uint32_t GetWidth() override { return 0; }
+  uint32_t GetHeight() override { return 0; }
+  uint32_t GetDepth() override { return 0; }
+  int32_t GetFormat() override { return 0; }
+  uint32_t GetCurrentFace() override { return 0; }
+  void ActivateFace(uint32_t) override {}
+  bool GenNormalizationCubeMap(uint32_t) override { return false; }
+  bool GenCubeMap(const void*[6], uint32_t, uint32_t, int32_t) override { return false; }
+  void SetFaceName(uint32_t, const char*) override {}
+  const char* GetFaceName(uint32_t) override { return nullptr; }
+  bool openSource() override { return false; }
+  bool loadFromSource() override { return false; }
+  bool loadToDevice() override { return false; }
+
+ private:
+  uint32_t flags_;
+  bool begins_;
+};
+
+TEST_F(Resources, RenderTargetsGoThroughTheTexturesBracket) {
+  BracketTexture plain(0x0, true);
+  BracketTexture first(0x1, true);
+  BracketTexture refusing(0x1, false);
+  EXPECT_FALSE(device->SetRenderTarget(&plain));
+  EXPECT_TRUE(plain.calls.empty());
+  device->SetStateChanged(false);
+  ASSERT_TRUE(device->SetRenderTarget(&first));
+  EXPECT_TRUE(device->HasStateChanged());
+  EXPECT_EQ(device->GetRenderTarget().get(), &first);
+  EXPECT_FALSE(device->SetRenderTarget(&refusing));  // the first ends all the same
+  EXPECT_EQ(device->GetRenderTarget().get(), nullptr);
+  EXPECT_TRUE(device->SetRenderTarget(nullptr));
+  EXPECT_EQ(first.calls, (std::vector<std::string>{"BeginRender", "EndRender"}));
+  EXPECT_EQ(refusing.calls, std::vector<std::string>{"BeginRender"});
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{
+                "[IGLDevice::SetRenderTarget] Texture was not created with RENDERTARGET flag.\n",
+                "[IGLDevice::SetRenderTarget] BeginRender() failed.\n"}));
 }
 
 }  // namespace
