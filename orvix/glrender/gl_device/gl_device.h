@@ -13,6 +13,7 @@
 
 #include "gl_device/gl_device_calls.h"
 #include "gl_device/gl_occlusion_query.h"
+#include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/math/matrix44f.h"
 
@@ -219,6 +220,11 @@ class IGLDevice : public IRenderDevice {
   GLDeviceCalls& Calls() { return gl_; }
   uint32_t GetEnabledArrays() const { return enabledArrays_; }
   uint32_t GetStreamMaskBits() const { return streamMask_; }
+  // The dirty register range of constant buffer kind (0 vertex, 1 pixel).
+  GPUConstantBuffer::Range ConstantRange(int kind) {
+    GPUConstantBuffer* buffer = ConstantBuffer(kind);
+    return buffer != nullptr ? buffer->dirtyRange() : GPUConstantBuffer::Range{};
+  }
   IVBManager* VertexArrays() { return vertexArrays_.get(); }
   IIBManager* IndexArrays() { return indexArrays_.get(); }
 

@@ -92,6 +92,12 @@ TEST_F(Resources, ShadersPassesAndTheStateChangedFlag) {
   EXPECT_EQ(device->GetShaderPass(), nullptr);
   EXPECT_EQ(device->LoadShader(nullptr, nullptr), nullptr);
   EXPECT_EQ(device->CreateGPUProgram("none").get(), nullptr);
+  // The constant slots fill the base's buffers; a commit empties the range.
+  const float values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  device->SetShaderConstantF(0, 2, values, 2);
+  EXPECT_EQ(device->ConstantRange(0).count, 2);
+  device->CommitShaderConstants(0);
+  EXPECT_EQ(device->ConstantRange(0).count, 0);
   EXPECT_FALSE(device->Begin(static_cast<PrimitiveType>(9)));
   EXPECT_EQ(log.messages().back(), "[IGLDevice::Begin] Invalid arguments: 9\n");
 }
