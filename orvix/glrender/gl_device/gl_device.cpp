@@ -29,7 +29,8 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f
 
 }  // namespace
 
-IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), queryCalls_(GLQueryCalls::Load()) {
+IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), queryCalls_(GLQueryCalls::Load()),
+      programCalls_(GLProgramCalls::Load()) {
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor_);
   glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth_);
   glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil_);

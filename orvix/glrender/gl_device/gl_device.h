@@ -294,6 +294,11 @@ class IGLDevice : public IRenderDevice {
   static constexpr uint32_t kRenderTargetFlag = 0x1;
   AutoRef<ITexture> renderTarget_;
   GLQueryCalls queryCalls_;
+  // The GLSL program objects bound for each kind, and the one in use.
+  void UseProgram(uint32_t program);
+  GLProgramCalls programCalls_;
+  uint32_t boundPrograms_[2] = {0, 0};
+  uint32_t programInUse_ = 0;
   std::set<IHardwareOccludeQuery*> queries_;
   bool lightsDirty_ = false;
   // The texture layer asked for last, and the one OpenGL has active. The

@@ -38,4 +38,13 @@ GLDeviceCalls GLDeviceCalls::Load() {
   return calls;
 }
 
+GLProgramCalls GLProgramCalls::Load() {
+  GLProgramCalls calls;
+  if (!GetGLCapabilities()->has("GL_ARB_shader_objects")) return calls;
+  FetchEntryPoint(calls.useProgram, "glUseProgramObjectARB");
+  FetchEntryPoint(calls.uniformLocation, "glGetUniformLocationARB");
+  FetchEntryPoint(calls.uniform4fv, "glUniform4fvARB");
+  return calls;
+}
+
 }  // namespace orvix::glrender

@@ -42,6 +42,15 @@ struct GLDeviceCalls {
   static GLDeviceCalls Load();
 };
 
+// The GLSL program entry points of GL_ARB_shader_objects (null without).
+struct GLProgramCalls {
+  void (*useProgram)(GLuint) = nullptr;
+  GLint (*uniformLocation)(GLuint, const char*) = nullptr;
+  void (*uniform4fv)(GLint, GLsizei, const GLfloat*) = nullptr;
+
+  static GLProgramCalls Load();
+};
+
 // The capability table's entry point of that name into the slot (null while
 // its extension is absent).
 void* GLEntryPoint(const char* name);

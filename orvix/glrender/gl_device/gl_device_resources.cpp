@@ -5,7 +5,6 @@
 #include "arrays/array_managers.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_capabilities.h"
-#include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/resource_name.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/shader_registries.h"
@@ -146,15 +145,8 @@ AutoRef<GPUProgram2> IGLDevice::CreateGPUProgram(const char* name) {
   return AutoRef<GPUProgram2>(dynamic_cast<GPUProgram2*>(resource.get()));
 }
 
-void IGLDevice::BindGPUProgram(GPUProgram2*) {}
-void IGLDevice::UnbindGPUProgram(int) {}
 void IGLDevice::SetShaderConstantB(int, int, const int*, int) {}
 void IGLDevice::SetShaderConstantI(int, int, const int*, int) {}
-// No GLSL program can be bound yet, so the dirty registers have nowhere to
-// go; the range is emptied all the same so that it does not grow forever.
-void IGLDevice::CommitShaderConstants(int kind) {
-  if (GPUConstantBuffer* buffer = ConstantBuffer(kind)) buffer->takeDirty();
-}
 
 IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() {
   if (!queryCalls_.present()) return nullptr;
