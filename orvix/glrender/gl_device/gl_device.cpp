@@ -110,7 +110,8 @@ uint32_t IGLDevice::GetAmbientColor() {
   float ambient[4];
   glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
   uint32_t packed = 0;
-  for (float channel : ambient) packed = packed << 8 | static_cast<uint32_t>(channel * 255.0f);
+  for (float channel : ambient)
+    packed = packed << 8 | static_cast<uint32_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f);
   return packed;
 }
 
