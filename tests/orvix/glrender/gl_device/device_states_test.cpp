@@ -165,6 +165,19 @@ TEST_F(Device, ClearIgnoresTheWriteMasksAndPutsThemBack) {
   GLboolean mask[4];
   glGetBooleanv(GL_COLOR_WRITEMASK, mask);
   EXPECT_FALSE(mask[0] || mask[1] || mask[2] || mask[3]);
+  // Depth likewise: cleared to the pending value with writes off before
+  // and after.
+  device->EnableZWrite(false, false);
+  device->SetClearDepth(0.25f);
+  device->Clear(false, true, false);
+  float depth = 0;
+  ASSERT_TRUE(device->ReadDepthBuffer(10, 10, 1, 1, static_cast<PixelType>(6), &depth));
+  EXPECT_NEAR(depth, 0.25f, 1e-3f);
+  GLboolean depthMask = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  EXPECT_FALSE(depthMask);
+  EXPECT_FALSE(device->ReadDepthBuffer(0, 0, 1, 1, static_cast<PixelType>(7), &depth));
+  EXPECT_EQ(log.messages().back(), "[IGLDevice::ReadDepthBuffer] Invalid type: 7.\n");
 }
 
 TEST_F(Device, TextureGenerationAndCoordinateCounts) {
