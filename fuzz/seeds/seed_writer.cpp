@@ -428,6 +428,24 @@ void hostMessageSeeds() {
   seed("fuzz_host_messages", "cursor_block", cursor);
 }
 
+// Array operation sequences: allocations and frees on the buffers, and shadow
+// chains grown and freed out of order.
+void glArraySeeds() {
+  seed("fuzz_gl_arrays", "buffers",
+       Bytes{0, 0x00, 0x04, 0, 0x64, 0, 1, 0, 0x90, 0x01, 1, 2, 0x20, 0, 4, 0, 0x10, 0, 7,
+             1, 1, 3, 0, 2, 0x40, 0, 5, 0, 0, 0, 0x20, 0, 0, 1, 0});
+  seed("fuzz_gl_arrays", "chains",
+       Bytes{1, 0, 0, 8, 1, 0, 0, 0, 1, 1, 0, 0, 1, 4, 0, 0, 2, 0, 0, 0, 2, 0, 0, 1, 2, 0, 0, 0});
+}
+
+// Binary shader records: no pass with a trailing block, and one cut in its
+// tail.
+void glShaderSeeds() {
+  seed("fuzz_shader_skip", "no_pass",
+       Bytes{0, 0, 0, 0, 1, 2, 0, 0, 0, 'a', 'b', 1, 2, 3, 4, 5, 6, 7, 8});
+  seed("fuzz_shader_skip", "cut", Bytes{0, 0, 0, 0, 0, 1, 2, 3});
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -452,5 +470,7 @@ int main(int argc, char** argv) {
   glExtensionSeeds();
   hostMessageSeeds();
   recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
+  glArraySeeds();
+  glShaderSeeds();
   return 0;
 }

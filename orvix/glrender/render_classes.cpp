@@ -1,4 +1,5 @@
 // The render classes the kernel factory creates by name.
+#include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_objects.h"
@@ -29,6 +30,7 @@ void registerClass(const char* name) {
 bool RegisterRenderClasses() {
   registerClass<q5RenderGL>("q5RenderGL");
   registerClass<IGLWindow>("IGLWindow");
+  registerClass<IGLDevice>("IGLDevice");
   return true;
 }
 

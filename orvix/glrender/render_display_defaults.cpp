@@ -22,7 +22,7 @@ void setTransforms(IRenderDevice& device, int width, int height) {
   projection.makePerspectiveOffCenter(-top * aspect, top * aspect, -top, top, kNear, kFar);
   device.SetTransform(TRANSFORM_PROJECTION, projection.data());
   const float* identity = orvix::math::Matrix44f::Identity.data();
-  device.SetTransform(TRANSFORM_VIEW, identity);
+  device.SetTransform(TRANSFORM_CAMERA, identity);
   device.SetTransform(TRANSFORM_WORLD, identity);
   device.SetTransform(TRANSFORM_TEXTURE, identity);
 }

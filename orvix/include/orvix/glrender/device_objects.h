@@ -9,6 +9,7 @@
 
 namespace orvix::glrender {
 
+class IRenderDevice;
 class IVertexArray;
 class IIndexArray;
 class IShader;
@@ -22,6 +23,9 @@ struct TextureLoadParams;
 class ITexMap : public virtual orvix::kernel::q5Object {
  public:
   ~ITexMap() override = default;
+  // The kind's initialisation after the texture-map registry made the map
+  // by class name: its device and its name. False refuses the map.
+  virtual bool InitTexMap(IRenderDevice* device, const char* name) { return true; }
 };
 
 // A GPU program resource, in the form of the device that created it.

@@ -389,6 +389,8 @@ class IRenderDevice : public orvix::kernel::q5Object {
   // report (null: the kernel clock). Tests step it.
   using TickSource = uint32_t (*)();
   void SetTickSource(TickSource source);
+  // That clock now.
+  uint32_t Tick() const;
   // Milliseconds a frame may stay in progress before WaitRenderIdle reports.
   static constexpr uint32_t kIdleReportMs = 5000;
 
@@ -409,7 +411,6 @@ class IRenderDevice : public orvix::kernel::q5Object {
   virtual void DumpManager(ResourceManagerKind kind, bool saveFiles) = 0;
   // The constant buffer of kind 0 (vertex) or 1 (pixel); null otherwise.
   GPUConstantBuffer* ConstantBuffer(int kind);
-  uint32_t Tick() const;
 
   // Cached states, in the order both devices keep them.
   uint8_t lightingEnabled_ = 0;

@@ -1,6 +1,6 @@
-// The display object on Xvfb: the OpenGL pair opens, the device (a recording
-// stand-in under the OpenGL device's class name) gets its starting state and
-// is published, and the failures leave the display closed.
+// The display object on Xvfb: the OpenGL pair opens, the OpenGL device gets
+// its starting state and is published, and the failures leave the display
+// closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,17 +14,12 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
 #include "support/capture_appender.h"
-#include "support/recording_device.h"
 
 namespace {
 
 using namespace orvix::glrender;
 using orvix::kernel::q5Object;
 using orvix::test::CaptureAppender;
-using orvix::test::RecordingDevice;
-
-q5Object* createRecordingDevice() { return new RecordingDevice; }
-void destroyRecordingDevice(q5Object* object) { delete object; }
 
 bool contains(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -35,8 +30,6 @@ class RenderDisplay : public ::testing::Test {
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();  // false when already done
     ASSERT_TRUE(RegisterRenderClasses());
-    q5Kernel_RegisterObjectType("IGLDevice", &createRecordingDevice, &destroyRecordingDevice,
-                                &q5Object::q5Object_ScriptInterface::Instance());
     useDirect3D9 = 0;
   }
   void TearDown() override { useDirect3D9 = 0; }
@@ -57,23 +50,22 @@ TEST_F(RenderDisplay, OpensPublishesAndGivesTheStartingState) {
   EXPECT_EQ(window->GetDevice(), device.get());
   EXPECT_EQ(window->GetClientWidth(), 64);
 
-  auto* recording = dynamic_cast<RecordingDevice*>(device.get());
-  ASSERT_NE(recording, nullptr);
+  // The OpenGL device holds the starting state in OpenGL itself.
   int x, y, width, height;
-  recording->GetViewport(&x, &y, &width, &height);
+  device->GetViewport(&x, &y, &width, &height);
   EXPECT_EQ(width, 64);
   EXPECT_EQ(height, 64);
-  const std::vector<std::string>& calls = recording->calls;
-  ASSERT_GE(calls.size(), 8u);
-  const std::vector<std::string> head(calls.begin(), calls.begin() + 6);
-  EXPECT_EQ(head, (std::vector<std::string>{"SetClearColor", "SetTransform", "SetTransform",
-                                            "SetTransform", "SetTransform", "SetCullMode"}));
-  EXPECT_EQ(calls.back(), "ActivateTextureLayer");
-  const auto units = std::count(calls.begin(), calls.end(), "EnableTexture");
-  EXPECT_EQ(units, static_cast<long>(GetRenderConfig()->textureUnits));
-  EXPECT_TRUE(contains(calls, "SetAmbientLight"));
-  // Mesa offers the blend colour, so the blend factor is set.
-  EXPECT_TRUE(contains(calls, "SetBlendFactor"));
+  float clear[4];
+  device->GetClearColor(&clear[0], &clear[1], &clear[2], &clear[3]);
+  EXPECT_EQ(std::vector<float>(clear, clear + 4), (std::vector<float>{0, 0, 0, 1}));
+  EXPECT_EQ(device->GetCullMode(), CULLMODE_BACK);
+  EXPECT_EQ(device->GetFrontFace(), FRONTFACE_CCW);
+  EXPECT_EQ(device->GetFillMode(), FILLMODE_SOLID);
+  EXPECT_FALSE(device->IsAlphaBlendEnabled());
+  EXPECT_FALSE(device->IsLightingEnabled());
+  EXPECT_FALSE(device->IsFogEnabled());
+  EXPECT_EQ(device->GetActiveTextureLayer(), 0);
+  EXPECT_TRUE(device->HasStateChanged());  // every default was set marked
 
   display.CloseDisplay();
   EXPECT_FALSE(dynamic_cast<IGLWindow*>(window.get())->IsOpen());

@@ -1,0 +1,330 @@
+// The OpenGL device: construction on the current context, shutdown, clear
+// values and Clear, viewport, read-back, the render-state stack, the vertex
+// colour and clip planes.
+#include "gl_device/gl_device.h"
+
+#include <algorithm>
+
+#include "arrays/array_managers.h"
+#include "orvix/glrender/display_list.h"
+#include "orvix/glrender/gl_capabilities.h"
+#include "orvix/glrender/render_config.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/shader_registries.h"
+#include "orvix/kernel/logger.h"
+
+namespace orvix::glrender {
+
+using orvix::kernel::LogInfo;
+
+namespace {
+
+bool Has(const char* extension) { return GetGLCapabilities()->has(extension); }
+
+float Byte(uint32_t packed, int shift) {
+  return static_cast<float>((packed >> shift) & 0xFF) / 255.0f;
+}
+
+uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); }
+
+}  // namespace
+
+IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), queryCalls_(GLQueryCalls::Load()),
+      programCalls_(GLProgramCalls::Load()) {
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor_);
+  glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth_);
+  glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil_);
+  lightingEnabled_ = glIsEnabled(GL_LIGHTING);
+  alphaBlendEnabled_ = glIsEnabled(GL_BLEND);
+  glGetFloatv(GL_MODELVIEW_MATRIX, worldMatrix_.data());
+  worldMatrix_.transpose();
+  modelviewMatrix_ = worldMatrix_;
+  glGetFloatv(GL_PROJECTION_MATRIX, projectionMatrix_.data());
+  projectionMatrix_.transpose();
+  GLint winding = GL_CCW;
+  glGetIntegerv(GL_FRONT_FACE, &winding);
+  frontFace_ = winding == GL_CW ? FRONTFACE_CW : FRONTFACE_CCW;
+  glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionStackStart_);
+  glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &textureStackStart_);
+
+  multitexture_ = Has("GL_ARB_multitexture");
+  textureUnits_ = static_cast<int>(GetRenderConfig()->textureUnits);
+  const int layers = std::min<int>(kMaxLayers, textureUnits_);
+  for (int layer = 0; layer < layers; ++layer) {
+    ActivateTextureLayer(layer);
+    FlushLayer();
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    if (Has("GL_EXT_texture3D")) glDisable(GL_TEXTURE_3D);
+    if (Has("GL_ARB_texture_cube_map")) glDisable(GL_TEXTURE_CUBE_MAP);
+  }
+  // Others that reach OpenGL directly (the texture layer) find layer 0.
+  ActivateTextureLayer(0);
+  FlushLayer();
+
+  const GLBufferCalls buffers = GLBufferCalls::FromCapabilities();
+  if (buffers.present()) {
+    LogInfo("IGLDevice: ARB_vertex_buffer_object extension enabled.\n");
+    vertexArrays_ = std::make_unique<IVBManagerVBO>(buffers);
+    indexArrays_ = std::make_unique<IIBManagerVBO>(buffers);
+  } else {
+    vertexArrays_ = std::make_unique<IVBManagerDEFAULT>(buffers);
+    indexArrays_ = std::make_unique<IIBManagerDEFAULT>(buffers);
+  }
+  shaders_ = std::make_unique<IShaderManager>(this);
+  texMaps_ = std::make_unique<ITexMapManager>(this);
+  if (Has("GL_SGIS_generate_mipmap"))
+    LogInfo("IGLDevice: SGIS_generate_mipmap extension enabled.\n");
+
+  glReadBuffer(GL_BACK);
+  glDrawBuffer(GL_BACK);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+  if (Has("GL_EXT_separate_specular_color"))
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+}
+
+IGLDevice::~IGLDevice() { Shutdown(); }
+
+void IGLDevice::Shutdown() {
+  if (shutDown_) return;
+  cursorTexMaps_ = nullptr;
+  if (indexArrays_) indexArrays_->target().flush();
+  if (vertexArrays_) vertexArrays_->target().flush();
+  shaders_.reset();
+  texMaps_.reset();
+  vertexArrays_.reset();
+  indexArrays_.reset();
+  currentPass_ = nullptr;
+  currentShader_ = nullptr;
+  renderTarget_ = nullptr;
+  while (!displayLists_.empty()) FreeDisplayList(displayLists_.front());
+  for (IHardwareOccludeQuery* query : queries_) delete query;
+  queries_.clear();
+  shutDown_ = 1;
+}
+
+int IGLDevice::Reset() { return 0; }
+
+uint32_t IGLDevice::GetAmbientColor() {
+  float ambient[4];
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  uint32_t packed = 0;
+  for (float channel : ambient)
+    packed = packed << 8 | static_cast<uint32_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f);
+  return packed;
+}
+
+void IGLDevice::SetAmbientColor(uint32_t rgba) {
+  const float ambient[4] = {Byte(rgba, 24), Byte(rgba, 16), Byte(rgba, 8), Byte(rgba, 0)};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+}
+
+void IGLDevice::SetClearColor(uint32_t abgr) {
+  SetClearColor(Byte(abgr, 0), Byte(abgr, 8), Byte(abgr, 16), Byte(abgr, 24));
+}
+
+void IGLDevice::SetClearColor(float r, float g, float b, float a) {
+  clearColor_[0] = r;
+  clearColor_[1] = g;
+  clearColor_[2] = b;
+  clearColor_[3] = a;
+  clearColorPending_ = true;
+}
+
+void IGLDevice::GetClearColor(float* r, float* g, float* b, float* a) {
+  float* out[4] = {r, g, b, a};
+  for (int i = 0; i < 4; ++i)
+    if (out[i] != nullptr) *out[i] = clearColor_[i];
+}
+
+void IGLDevice::SetClearDepth(float depth) {
+  clearDepth_ = depth;
+  clearDepthPending_ = true;
+}
+
+void IGLDevice::SetClearStencil(int value) {
+  clearStencil_ = value;
+  clearStencilPending_ = true;
+}
+
+void IGLDevice::Clear(bool color, bool depth, bool stencil) {
+  GLbitfield bits = 0;
+  GLboolean colorMask[4];
+  GLboolean depthMask = GL_TRUE;
+  GLint stencilMask = -1;
+  if (color) {
+    if (clearColorPending_) glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
+    clearColorPending_ = false;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    SetColorMask(true, true, true, true, false);
+    bits |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    if (clearDepthPending_) glClearDepth(clearDepth_);
+    clearDepthPending_ = false;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EnableZWrite(true, false);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (stencil) {
+    if (clearStencilPending_) glClearStencil(clearStencil_);
+    clearStencilPending_ = false;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    SetStencilMask(0xFFFFFFFF, false);
+    bits |= GL_STENCIL_BUFFER_BIT;
+  }
+  if (bits == 0) return;
+  glClear(bits);
+  if (color) glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+  if (depth) glDepthMask(depthMask);
+  if (stencil) glStencilMask(static_cast<GLuint>(stencilMask));
+}
+
+void IGLDevice::SetViewport(int x, int y, int width, int height) {
+  glViewport(x, y, width, height);
+  glScissor(x, y, width, height);
+}
+
+void IGLDevice::GetViewport(int* x, int* y, int* width, int* height) {
+  GLint viewport[4] = {0, 0, 0, 0};
+  if (IRenderWindow* window = GetWindow()) {
+    viewport[2] = window->GetClientWidth();
+    viewport[3] = window->GetClientHeight();
+  } else {
+    glGetIntegerv(GL_VIEWPORT, viewport);
+  }
+  int* out[4] = {x, y, width, height};
+  for (int i = 0; i < 4; ++i)
+    if (out[i] != nullptr) *out[i] = viewport[i];
+}
+
+void IGLDevice::SetDepthRange(float zNear, float zFar) {
+  if (zNear == depthNear_ && zFar == depthFar_) return;
+  depthNear_ = zNear;
+  depthFar_ = zFar;
+  gl_.depthRange(zNear, zFar);
+}
+
+namespace {
+
+GLenum PixelFormatGL(int format) {
+  switch (format) {
+    case 0: case 1: return GL_RGBA;
+    case 4: case 5: return GL_BGRA;
+    case 8: return GL_RGB;
+    case 9: return GL_BGR;
+    case 23: return GL_ALPHA;
+    case 24: return GL_LUMINANCE;
+    case 25: return GL_LUMINANCE_ALPHA;
+    default: return 0;
+  }
+}
+
+GLenum PixelTypeGL(int type) {
+  constexpr GLenum kTypes[] = {GL_INT,  GL_UNSIGNED_INT,  GL_SHORT, GL_UNSIGNED_SHORT,
+                               GL_BYTE, GL_UNSIGNED_BYTE, GL_FLOAT};
+  return type >= 0 && type < 7 ? kTypes[type] : 0;
+}
+
+bool ReadPixels(const char* operation, int x, int y, int width, int height, GLenum format,
+                int type, void* data) {
+  const GLenum glType = PixelTypeGL(type);
+  if (glType == 0) {
+    LogInfo("[IGLDevice::%s] Invalid type: %d.\n", operation, type);
+    return false;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, width, height, format, glType, data);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace
+
+bool IGLDevice::ReadColorBuffer(int x, int y, int width, int height, PixelFormat format,
+                                PixelType type, void* data) {
+  const GLenum glFormat = PixelFormatGL(format);
+  if (glFormat == 0) {
+    LogInfo("[IGLDevice::ReadColorBuffer] Invalid format: %d.\n", static_cast<int>(format));
+    return false;
+  }
+  return ReadPixels("ReadColorBuffer", x, y, width, height, glFormat, type, data);
+}
+
+bool IGLDevice::ReadDepthBuffer(int x, int y, int width, int height, PixelType type, void* data) {
+  return ReadPixels("ReadDepthBuffer", x, y, width, height, GL_DEPTH_COMPONENT, type, data);
+}
+
+bool IGLDevice::ReadStencilBuffer(int x, int y, int width, int height, PixelType type,
+                                  void* data) {
+  return ReadPixels("ReadStencilBuffer", x, y, width, height, GL_STENCIL_INDEX, type, data);
+}
+
+void IGLDevice::PushRenderStates() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
+
+void IGLDevice::PopRenderStates() {
+  glPopAttrib();
+  Mark(true);
+}
+
+void IGLDevice::SetGlobalColor(uint32_t abgr) {
+  SetGlobalColorub(abgr & 0xFF, (abgr >> 8) & 0xFF, (abgr >> 16) & 0xFF, abgr >> 24);
+}
+
+void IGLDevice::SetGlobalColor(float r, float g, float b, float a) {
+  SetGlobalColorub(ToByte(r), ToByte(g), ToByte(b), ToByte(a));
+}
+
+void IGLDevice::SetGlobalColorub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  globalColor_[0] = r;
+  globalColor_[1] = g;
+  globalColor_[2] = b;
+  globalColor_[3] = a;
+  glColor4ubv(globalColor_);
+}
+
+void IGLDevice::GetGlobalColor(float* r, float* g, float* b, float* a) {
+  float* out[4] = {r, g, b, a};
+  for (int i = 0; i < 4; ++i)
+    if (out[i] != nullptr) *out[i] = globalColor_[i] / 255.0f;
+}
+
+namespace {
+
+bool ClipPlaneInRange(int index) {
+  return index >= 0 && static_cast<uint32_t>(index) < GetRenderConfig()->maxClipPlanes;
+}
+
+}  // namespace
+
+void IGLDevice::SetClipPlane(int index, float a, float b, float c, float d) {
+  if (!ClipPlaneInRange(index)) return;
+  const GLdouble plane[4] = {a, b, c, d};
+  glClipPlane(GL_CLIP_PLANE0 + index, plane);
+}
+
+void IGLDevice::GetClipPlane(int index, float* a, float* b, float* c, float* d) {
+  if (!ClipPlaneInRange(index)) return;
+  GLdouble plane[4];
+  glGetClipPlane(GL_CLIP_PLANE0 + index, plane);
+  float* out[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i)
+    if (out[i] != nullptr) *out[i] = static_cast<float>(plane[i]);
+}
+
+void IGLDevice::EnableClipPlane(int index, bool enable) {
+  if (ClipPlaneInRange(index)) Switch(GL_CLIP_PLANE0 + index, enable);
+}
+
+bool IGLDevice::IsClipPlaneEnabled(int index) {
+  return ClipPlaneInRange(index) && glIsEnabled(GL_CLIP_PLANE0 + index);
+}
+
+void IGLDevice::Switch(uint32_t capability, bool on) {
+  if (on)
+    gl_.enable(capability);
+  else
+    gl_.disable(capability);
+}
+
+}  // namespace orvix::glrender

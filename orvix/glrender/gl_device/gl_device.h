@@ -1,0 +1,316 @@
+#pragma once
+// The OpenGL render device. It works on the compatibility-profile context
+// that the OpenGL window made current, maps every enumeration of the device
+// interface to OpenGL, and keeps only what OpenGL cannot give back cheaply:
+// clear values, matrices and their stacks, texture-coordinate state, the
+// enabled client arrays, the current shader and pass, its managers and
+// display lists. Created by class name ("IGLDevice") on a current context.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "gl_device/gl_device_calls.h"
+#include "gl_device/gl_occlusion_query.h"
+#include "orvix/glrender/gpu_constant_buffer.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/math/matrix44f.h"
+
+namespace orvix::glrender {
+
+class IVBManager;
+class IIBManager;
+class IShaderManager;
+class ITexMapManager;
+class IGLDisplayList;
+
+class IGLDevice : public IRenderDevice {
+ public:
+  using Matrix = orvix::math::Matrix44f;
+  static constexpr int kMaxLayers = 8;
+
+  // Reads the starting state from the current context.
+  IGLDevice();
+  ~IGLDevice() override;
+
+  int Reset() override;
+  uint32_t GetAmbientColor() override;
+  void SetAmbientColor(uint32_t rgba) override;
+  void Shutdown() override;
+  void SetClearColor(uint32_t abgr) override;
+  void SetClearColor(float r, float g, float b, float a) override;
+  void GetClearColor(float* r, float* g, float* b, float* a) override;
+  void SetClearDepth(float depth) override;
+  void SetClearStencil(int value) override;
+  void SetViewport(int x, int y, int width, int height) override;
+  void GetViewport(int* x, int* y, int* width, int* height) override;
+  void SetTransform(TransformType type, const float* matrix16) override;
+  void GetTransform(TransformType type, float* matrix16) override;
+  bool ReadColorBuffer(int x, int y, int width, int height, PixelFormat format, PixelType type, void* data) override;
+  bool ReadDepthBuffer(int x, int y, int width, int height, PixelType type, void* data) override;
+  bool ReadStencilBuffer(int x, int y, int width, int height, PixelType type, void* data) override;
+  void PushRenderStates() override;
+  void PopRenderStates() override;
+  void SetGlobalColor(uint32_t abgr) override;
+  void SetGlobalColor(float r, float g, float b, float a) override;
+  void SetGlobalColorub(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
+  void GetGlobalColor(float* r, float* g, float* b, float* a) override;
+  void SetClipPlane(int index, float a, float b, float c, float d) override;
+  void GetClipPlane(int index, float* a, float* b, float* c, float* d) override;
+  void EnableClipPlane(int index, bool enable) override;
+  bool IsClipPlaneEnabled(int index) override;
+  void EnableDither(bool enable) override;
+  void EnableAntialias(int primitiveKind, bool enable) override;
+  void SetLineWidth(float width, bool markChanged) override;
+  void EnableNormalize(bool enable, bool markChanged) override;
+  void SetCullMode(CullMode mode, bool markChanged) override;
+  void SetFrontFace(FrontFace winding) override;
+  FrontFace GetFrontFace() override;
+  void InvertFrontFace() override;
+  void SetShadeMode(ShadeMode mode, bool markChanged) override;
+  void SetFillMode(FillMode mode, bool markChanged) override;
+  void SetPointSize(float size, bool markChanged) override;
+  void EnablePolygonOffset(bool enable) override;
+  void SetPolygonOffset(float factor) override;
+  void EnableClipping(bool enable, bool markChanged) override;
+  void SetColorMask(bool r, bool g, bool b, bool a, bool markChanged) override;
+  void EnableAlphaTest(bool enable, bool markChanged) override;
+  void SetAlphaFunc(CompareFunc func, float ref, bool markChanged) override;
+  void EnableAlphaBlend(bool enable, bool markChanged) override;
+  void SetBlendOp(BlendOp op, bool markChanged) override;
+  void SetBlendFunc(BlendFactor src, BlendFactor dst, bool markChanged) override;
+  void SetBlendFactor(float r, float g, float b, float a, bool markChanged) override;
+  void EnableZTest(bool enable, bool markChanged) override;
+  void EnableZWrite(bool enable, bool markChanged) override;
+  void SetZFunc(CompareFunc func, bool markChanged) override;
+  void SetDepthBias(float bias, bool markChanged) override;
+  void EnableStencilTest(bool enable, bool markChanged) override;
+  void EnableTwoSidedStencil(bool enable, bool markChanged) override;
+  void SetActiveStencilFace(int face, bool markChanged) override;
+  void SetStencilOp(StencilOp fail, StencilOp zfail, StencilOp pass, bool markChanged) override;
+  void SetStencilFunc(CompareFunc func, int ref, uint32_t mask, bool markChanged) override;
+  void SetStencilMask(uint32_t mask, bool markChanged) override;
+  void SetTextureFactor(uint32_t argb) override;
+  void EnableLighting(bool enable, bool markChanged) override;
+  void SetAmbientLight(uint32_t color, bool markChanged) override;
+  void EnableLocalViewer(bool enable, bool markChanged) override;
+  void EnableSeparateSpecular(bool enable, bool markChanged) override;
+  void SetColorMaterial(ColorMaterial mode, bool markChanged) override;
+  void EnableFog(bool enable, bool markChanged) override;
+  void SetFogColor(float r, float g, float b, float a, bool markChanged) override;
+  void SetFogStart(float start, bool markChanged) override;
+  void SetFogEnd(float end, bool markChanged) override;
+  void SetFogDensity(float density, bool markChanged) override;
+  void SetFogMode(FogMode mode, bool markChanged) override;
+  void EnableTexture(TextureKind kind, bool enable) override;
+  void EnableTextureGen(enum TexCoord coord, bool enable, bool markChanged) override;
+  void SetTextureGenMode(enum TexCoord coord, TexGenMode mode, bool markChanged) override;
+  void SetTextureGenEyePlane(enum TexCoord coord, const float* plane4, bool markChanged) override;
+  void SetTextureGenObjectPlane(enum TexCoord coord, const float* plane4, bool markChanged) override;
+  void SetTextureTransformFlags(int stage, int count) override;
+  void SetTextureConstColor(float r, float g, float b, float a, bool markChanged) override;
+  void SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale, bool markChanged) override;
+  void SetTextureBlendAlphaOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale, bool markChanged) override;
+  void SetBumpMapping_HeightMapPara(float m00, float m01, float m10, float m11, float luminanceScale, float luminanceOffset) override;
+  void SetMaterial(const Material* material, bool markChanged) override;
+  void Clear(bool color, bool depth, bool stencil) override;
+  void ResetStreamSources() override;
+  void SetStreamSource(IVertexArray* array, uint32_t streamMask) override;
+  void SetStreamMask(uint32_t mask) override;
+  void RenderStreams(PrimitiveType type, int count, uint32_t startTime) override;
+  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex, uint32_t startTime) override;
+  void RenderStreams(PrimitiveType type, int count) override;
+  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex, int baseVertex, int numVertices) override;
+  void ExecuteDisplayList(IGLDisplayList* list) override;
+  void Present() override;
+  int GetPassCount() override;
+  void BeginPass(int index) override;
+  void EndPass() override;
+  bool Begin(PrimitiveType type) override;
+  void Vertex(float x, float y, float z) override;
+  void Normal(float x, float y, float z) override;
+  void Color(float r, float g, float b) override;
+  void Color(float r, float g, float b, float a) override;
+  void SecondaryColor(float r, float g, float b) override;
+  void FogCoord(float f) override;
+  void VertexWeight(float w) override;
+  void TexCoord(int unit, float s) override;
+  void TexCoord(int unit, float s, float t) override;
+  void TexCoord(int unit, float s, float t, float r) override;
+  void End() override;
+  bool SetRenderTarget(ITexture* target) override;
+  AutoRef<ITexture> GetRenderTarget() override;
+  void PushMatrix(TransformType type) override;
+  void PopMatrix(TransformType type) override;
+  void PostMultiply(TransformType type, const float* matrix16) override;
+  void PreMultiply(TransformType type, const float* matrix16) override;
+  void LoadIdentity(TransformType type) override;
+  AutoRef<ITexture> LoadTexture(const char* name, const TextureLoadParams* params) override;
+  AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width, uint32_t height, uint32_t depth, int format, uint32_t flags) override;
+  AutoRef<ITexture> ParseTextureScript(const char* scriptText, int* errorLine) override;
+  AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType, bool normalMap, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> Create2DTexture(const char* name, const char* fileName, int imageType, bool renderTarget, bool normalMap, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> Create3DTexture(const char* name, const void* data, uint32_t width, uint32_t height, uint32_t depth, int format, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> CreateDDSTexture(const char* name, const void* data, uint32_t width) override;
+  AutoRef<ITexture> CreateCubeMap(const char* name, const char* const* sixFiles, const int* sixImageTypes, bool renderTarget, bool normalMap, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> FindTexture(const char* name) override;
+  bool OnTextureDestroyed(ITexture* texture) override;
+  void FreeTexture(ITexture* texture) override;
+  void FreeUnusedTextures() override;
+  void BindTexture(ITexture* texture) override;
+  AutoRef<ITexture> GetBoundTexture(int layer) override;
+  void SetTextureFilter(ITexture* texture, int which, FilterMode mode, bool markChanged) override;
+  void EnableAnisotropicFilter(ITexture* texture, bool enable, bool markChanged) override;
+  void SetTextureWrapping(ITexture* texture, int axis, WrapMode mode, bool markChanged) override;
+  void ActivateTextureLayer(int layer) override;
+  int GetActiveTextureLayer() override;
+  IVertexArray* AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) override;
+  IVertexArray* AllocShadowVertexArray(uint32_t format, IVertexArray* source) override;
+  void FreeVertexArray(IVertexArray* array) override;
+  IIndexArray* AllocIndexArray(BufferUsage usage, uint32_t count) override;
+  void FreeIndexArray(IIndexArray* array) override;
+  IGLDisplayList* AllocDisplayList() override;
+  void FreeDisplayList(IGLDisplayList* list) override;
+  IShader* AllocShader(const char* name) override;
+  IShader* LoadShader(const char* text, int* errorLine) override;
+  IShader* LookupShader(const char* name) override;
+  void FreeShader(IShader* shader) override;
+  void SetShader(IShader* shader) override;
+  IShader* GetShader() override;
+  AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override;
+  AutoRef<ITexMap> LoadTexMap(const char* text, int* errorLine) override;
+  AutoRef<ITexMap> LookupTexMap(const char* name) override;
+  void FreeTexMap(ITexMap* map) override;
+  void UpdateResources() override;
+  IShaderPass* AllocShaderPass() override;
+  void FreeShaderPass(IShaderPass* pass) override;
+  void SetShaderPass(IShaderPass* pass) override;
+  IShaderPass* GetShaderPass() override;
+  void FreeAllBuffers() override;
+  IHardwareOccludeQuery* CreateOcclusionQuery() override;
+  void DestroyOcclusionQuery(IHardwareOccludeQuery* query) override;
+  void SetTextureLOD(int level) override;
+  bool Project(float x, float y, float z, double* wx, double* wy, double* wz, const float* world, const float* camera, const float* projection, const int* viewport) override;
+  bool UnProject(float wx, float wy, float wz, double* x, double* y, double* z, const float* world, const float* camera, const float* projection, const int* viewport) override;
+  AutoRef<GPUProgram2> CreateGPUProgram(const char* name) override;
+  void BindGPUProgram(GPUProgram2* program) override;
+  void UnbindGPUProgram(int kind) override;
+  void SetShaderConstantB(int kind, int reg, const int* data, int count) override;
+  void SetShaderConstantI(int kind, int reg, const int* data, int count) override;
+  void CommitShaderConstants(int kind) override;
+
+  // Base operations this device answers from OpenGL or with OpenGL work.
+  void SetDepthRange(float zNear, float zFar) override;
+  CullMode GetCullMode() override;
+  FillMode GetFillMode() override;
+  bool IsAlphaTestEnabled() override;
+  bool IsAlphaBlendEnabled() override;
+  bool IsLightingEnabled() override;
+  bool IsFogEnabled() override;
+  int EnableLight(int handle) override;
+  int DisableLight(int handle) override;
+  bool BeginFrame() override;
+  void EndFrame() override;
+
+  // Slot 225: reads the fog colour back from OpenGL into the cached one.
+  void GetFogColorGL(float* r, float* g, float* b, float* a);
+
+  // The OpenGL calls the device makes, for tests that count them.
+  GLDeviceCalls& Calls() { return gl_; }
+  uint32_t GetEnabledArrays() const { return enabledArrays_; }
+  uint32_t GetStreamMaskBits() const { return streamMask_; }
+  // The dirty register range of constant buffer kind (0 vertex, 1 pixel).
+  GPUConstantBuffer::Range ConstantRange(int kind) {
+    GPUConstantBuffer* buffer = ConstantBuffer(kind);
+    return buffer != nullptr ? buffer->dirtyRange() : GPUConstantBuffer::Range{};
+  }
+  IVBManager* VertexArrays() { return vertexArrays_.get(); }
+  IIBManager* IndexArrays() { return indexArrays_.get(); }
+
+ protected:
+  void DumpManager(ResourceManagerKind kind, bool saveFiles) override;
+
+ private:
+  enum class PassDraw { kArrays, kIndexed, kList };
+
+  void Mark(bool markChanged) {
+    if (markChanged) stateChanged_ = true;
+  }
+  void Switch(uint32_t capability, bool on);
+  int ActiveLayer();
+  void ApplyClientArrays(uint32_t mask);
+  void SelectClientLayer(int layer);
+  bool SwitchClientArray(int stream, bool on);
+  void RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices,
+                 int startIndex, uint32_t startTime, IGLDisplayList* list);
+  void DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices, int startIndex,
+                IGLDisplayList* list);
+  void BindIndices(IIndexArray* indices);
+  void UpdateModelview();
+  Matrix* MatrixOf(TransformType type);
+  const Matrix& Derived(TransformType type);
+  // Makes the asked-for layer OpenGL's active one.
+  void FlushLayer();
+  void SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale);
+  void DisableStage(bool alpha);
+
+  GLDeviceCalls gl_;
+  uint8_t globalColor_[4] = {255, 255, 255, 255};
+  float clearColor_[4] = {0, 0, 0, 0};
+  bool clearColorPending_ = false;
+  float clearDepth_ = 1.0f;
+  bool clearDepthPending_ = false;
+  int32_t clearStencil_ = 0;
+  bool clearStencilPending_ = false;
+  bool lightingQueried_ = false;
+  int32_t frontFace_ = FRONTFACE_CCW;
+
+  Matrix cameraMatrix_, worldMatrix_, projectionMatrix_, modelviewMatrix_, viewMatrix_;
+  Matrix wvpMatrix_, inverseWorldMatrix_, inverseProjectionMatrix_, inverseModelviewMatrix_,
+      inverseWvpMatrix_;
+  Matrix textureMatrices_[kMaxLayers];
+  bool wvpStale_ = true, inverseWorldStale_ = true, inverseModelviewStale_ = true,
+       inverseProjectionStale_ = true, inverseWvpStale_ = true;
+  std::deque<Matrix> cameraStack_, worldStack_, projectionStack_, textureStacks_[kMaxLayers];
+  int projectionPushes_ = 0;
+  int texturePushes_[kMaxLayers] = {};
+  int projectionStackStart_ = 1;
+  int textureStackStart_ = 1;
+
+  bool inBeginEnd_ = false;
+  std::unique_ptr<IVBManager> vertexArrays_;
+  std::unique_ptr<IIBManager> indexArrays_;
+  std::unique_ptr<IShaderManager> shaders_;
+  std::unique_ptr<ITexMapManager> texMaps_;
+  IShaderPass* currentPass_ = nullptr;
+  IShader* currentShader_ = nullptr;
+  uint32_t enabledArrays_ = 0;
+  uint32_t streamMask_ = 0;
+  // The last mask ApplyClientArrays worked through and what it left.
+  uint32_t appliedMask_ = 0;
+  uint32_t appliedArrays_ = ~0u;
+  std::vector<IGLDisplayList*> displayLists_;
+  static constexpr uint32_t kRenderTargetFlag = 0x1;
+  AutoRef<ITexture> renderTarget_;
+  GLQueryCalls queryCalls_;
+  // The GLSL program objects bound for each kind, and the one in use.
+  void UseProgram(uint32_t program);
+  GLProgramCalls programCalls_;
+  uint32_t boundPrograms_[2] = {0, 0};
+  uint32_t programInUse_ = 0;
+  std::set<IHardwareOccludeQuery*> queries_;
+  bool lightsDirty_ = false;
+  // The texture layer asked for last, and the one OpenGL has active. The
+  // switch reaches OpenGL only before an operation on the layer's state, so
+  // a pass that walks every layer to unbind textures costs nothing.
+  int activeLayer_ = 0;
+  int glLayer_ = -1;
+  // Read once at construction: the draws ask for them every time.
+  bool multitexture_ = false;
+  int textureUnits_ = 1;
+  int32_t texGenModes_[kMaxLayers][4] = {};
+  int32_t texCoordCounts_[kMaxLayers] = {};
+};
+
+}  // namespace orvix::glrender

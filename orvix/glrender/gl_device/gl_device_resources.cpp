@@ -1,0 +1,239 @@
+// Resources on the OpenGL device: arrays, display lists, shaders and their
+// passes, texture maps, GPU programs and the manager reports. Texture
+// operations keep the neutral answers of a device without a texture
+// manager; the texture layer's switch is made here directly.
+#include "arrays/array_managers.h"
+#include "gl_device/gl_device.h"
+#include "orvix/glrender/gl_capabilities.h"
+#include "orvix/glrender/resource_name.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/shader_registries.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/res_loader.h"
+
+namespace orvix::glrender {
+
+using orvix::kernel::LogInfo;
+
+namespace {
+
+// A name for an unnamed shader or texture map: "$TMP%08X".
+std::string NameOrTemporary(const char* name) {
+  return name != nullptr ? std::string(name) : MakeResourceName(nullptr, nullptr);
+}
+
+}  // namespace
+
+IVertexArray* IGLDevice::AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) {
+  return vertexArrays_ ? vertexArrays_->AllocVertexArray(format, usage, count) : nullptr;
+}
+
+IVertexArray* IGLDevice::AllocShadowVertexArray(uint32_t format, IVertexArray* source) {
+  return vertexArrays_ ? vertexArrays_->AllocShadowVertexArray(format, source) : nullptr;
+}
+
+void IGLDevice::FreeVertexArray(IVertexArray* array) {
+  if (vertexArrays_) vertexArrays_->FreeVertexArray(array);
+}
+
+IIndexArray* IGLDevice::AllocIndexArray(BufferUsage usage, uint32_t count) {
+  return indexArrays_ ? indexArrays_->AllocIndexArray(usage, count) : nullptr;
+}
+
+void IGLDevice::FreeIndexArray(IIndexArray* array) {
+  if (indexArrays_) indexArrays_->FreeIndexArray(array);
+}
+
+void IGLDevice::FreeAllBuffers() {
+  if (vertexArrays_) vertexArrays_->Reset();
+  if (indexArrays_) indexArrays_->Reset();
+}
+
+IShader* IGLDevice::AllocShader(const char* name) {
+  return shaders_ ? shaders_->AllocShader(NameOrTemporary(name).c_str()) : nullptr;
+}
+
+IShader* IGLDevice::LoadShader(const char* text, int* errorLine) {
+  // The shader-text reader lives with the materials; until it is installed
+  // a text cannot become a shader.
+  LogInfo("[IGLDevice::LoadShader] Invalid arguments: 0x%08X, 0x%08X.\n",
+          static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)),
+          static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));
+  return nullptr;
+}
+
+IShader* IGLDevice::LookupShader(const char* name) {
+  return shaders_ ? shaders_->LookupShader(name) : nullptr;
+}
+
+void IGLDevice::FreeShader(IShader* shader) {
+  if (shader != nullptr && shader == currentShader_) SetShader(nullptr);
+  if (shaders_) shaders_->FreeShader(shader);
+}
+
+void IGLDevice::SetShader(IShader* shader) {
+  if (shader == currentShader_) return;
+  currentShader_ = shader;
+  SetShaderPass(nullptr);
+}
+
+IShader* IGLDevice::GetShader() { return currentShader_; }
+
+IShaderPass* IGLDevice::AllocShaderPass() { return CreateShaderPass(this); }
+
+void IGLDevice::FreeShaderPass(IShaderPass* pass) {
+  if (pass == currentPass_) currentPass_ = nullptr;
+  delete pass;
+}
+
+void IGLDevice::SetShaderPass(IShaderPass* pass) {
+  if (pass == currentPass_) return;
+  currentPass_ = pass;
+  SetStateChanged(true);
+}
+
+IShaderPass* IGLDevice::GetShaderPass() { return currentPass_; }
+
+AutoRef<ITexMap> IGLDevice::AllocTexMap(TexMapType type, const char* name) {
+  return texMaps_ ? texMaps_->AllocTexMap(type, NameOrTemporary(name).c_str()) : nullptr;
+}
+
+AutoRef<ITexMap> IGLDevice::LoadTexMap(const char* text, int* errorLine) {
+  // As with shaders, the texture-map text reader is installed by the
+  // materials.
+  LogInfo("[IGLDevice::LoadTexMap] Invalid arguments: 0x%08X, 0x%08X.\n",
+          static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)),
+          static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));
+  return nullptr;
+}
+
+AutoRef<ITexMap> IGLDevice::LookupTexMap(const char* name) {
+  return texMaps_ ? AutoRef<ITexMap>(texMaps_->LookupTexMap(name)) : nullptr;
+}
+
+void IGLDevice::FreeTexMap(ITexMap* map) {
+  if (texMaps_) texMaps_->RemoveTexMap(map);
+}
+
+void IGLDevice::UpdateResources() {
+  if (vertexArrays_) vertexArrays_->target().sweep();
+  if (indexArrays_) indexArrays_->target().sweep();
+}
+
+void IGLDevice::DumpManager(ResourceManagerKind kind, bool saveFiles) {
+  switch (kind) {
+    case MANAGER_TEXMAPS:
+      if (texMaps_) texMaps_->report(saveFiles);
+      return;
+    case MANAGER_VERTEX_ARRAYS:
+      if (vertexArrays_) vertexArrays_->Report(saveFiles);
+      return;
+    case MANAGER_INDEX_ARRAYS:
+      if (indexArrays_) indexArrays_->Report(saveFiles);
+      return;
+    case MANAGER_SHADERS:
+      if (shaders_) shaders_->report(saveFiles);
+      return;
+    default:
+      return;
+  }
+}
+
+AutoRef<GPUProgram2> IGLDevice::CreateGPUProgram(const char* name) {
+  AutoRef<orvix::kernel::q5Resource> resource =
+      q5Kernel_LoadResource("OGL_GPUProgram2", name, false, 0, false);
+  return AutoRef<GPUProgram2>(dynamic_cast<GPUProgram2*>(resource.get()));
+}
+
+void IGLDevice::SetShaderConstantB(int, int, const int*, int) {}
+void IGLDevice::SetShaderConstantI(int, int, const int*, int) {}
+
+IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() {
+  if (!queryCalls_.present()) return nullptr;
+  auto* query = new IGLOccludeQuery(this, queryCalls_);
+  queries_.insert(query);
+  return query;
+}
+
+void IGLDevice::DestroyOcclusionQuery(IHardwareOccludeQuery* query) {
+  if (queries_.erase(query) != 0) delete query;
+}
+void IGLDevice::SetTextureLOD(int) {}
+
+// Textures: the texture manager answers these; without it they are null or
+// nothing, and the render target stays the window.
+AutoRef<ITexture> IGLDevice::LoadTexture(const char*, const TextureLoadParams*) { return nullptr; }
+AutoRef<ITexture> IGLDevice::CreateTexture(const char*, const void*, uint32_t, uint32_t, uint32_t,
+                                           int, uint32_t) {
+  return nullptr;
+}
+AutoRef<ITexture> IGLDevice::ParseTextureScript(const char*, int*) { return nullptr; }
+AutoRef<ITexture> IGLDevice::Create1DTexture(const char*, const char*, int, bool, bool, bool) {
+  return nullptr;
+}
+AutoRef<ITexture> IGLDevice::Create2DTexture(const char*, const char*, int, bool, bool, bool,
+                                             bool) {
+  return nullptr;
+}
+AutoRef<ITexture> IGLDevice::Create3DTexture(const char*, const void*, uint32_t, uint32_t,
+                                             uint32_t, int, bool, bool) {
+  return nullptr;
+}
+AutoRef<ITexture> IGLDevice::CreateDDSTexture(const char*, const void*, uint32_t) {
+  return nullptr;
+}
+AutoRef<ITexture> IGLDevice::CreateCubeMap(const char*, const char* const*, const int*, bool,
+                                           bool, bool, bool) {
+  return nullptr;
+}
+AutoRef<ITexture> IGLDevice::FindTexture(const char*) { return nullptr; }
+bool IGLDevice::OnTextureDestroyed(ITexture*) { return false; }
+void IGLDevice::FreeTexture(ITexture*) {}
+void IGLDevice::FreeUnusedTextures() {}
+void IGLDevice::BindTexture(ITexture*) {}
+AutoRef<ITexture> IGLDevice::GetBoundTexture(int) { return nullptr; }
+void IGLDevice::SetTextureFilter(ITexture*, int, FilterMode, bool markChanged) { Mark(markChanged); }
+void IGLDevice::EnableAnisotropicFilter(ITexture*, bool, bool markChanged) { Mark(markChanged); }
+void IGLDevice::SetTextureWrapping(ITexture*, int, WrapMode, bool markChanged) {
+  Mark(markChanged);
+}
+// Rendering into a texture goes through the texture's own bracket.
+bool IGLDevice::SetRenderTarget(ITexture* target) {
+  if (target == nullptr) {
+    if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
+    renderTarget_ = nullptr;
+    SetStateChanged(true);
+    return true;
+  }
+  if ((target->GetTypeFlags() & kRenderTargetFlag) == 0) {
+    LogInfo("[IGLDevice::SetRenderTarget] Texture was not created with RENDERTARGET flag.\n");
+    return false;
+  }
+  if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
+  renderTarget_ = nullptr;
+  if (!target->BeginRender()) {
+    LogInfo("[IGLDevice::SetRenderTarget] BeginRender() failed.\n");
+    return false;
+  }
+  SetStateChanged(true);
+  renderTarget_ = target;
+  return true;
+}
+
+AutoRef<ITexture> IGLDevice::GetRenderTarget() { return renderTarget_; }
+
+void IGLDevice::ActivateTextureLayer(int layer) {
+  if (layer >= 0 && layer < kMaxLayers) activeLayer_ = layer;
+}
+
+// The device is the one that switches layers, so the layer it switched to
+// last is OpenGL's active one.
+void IGLDevice::FlushLayer() {
+  if (glLayer_ == activeLayer_) return;
+  if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + activeLayer_);
+  glLayer_ = activeLayer_;
+}
+
+int IGLDevice::GetActiveTextureLayer() { return activeLayer_; }
+
+}  // namespace orvix::glrender
