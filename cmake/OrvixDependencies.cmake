@@ -13,6 +13,14 @@ find_package(SDL2 REQUIRED)
 find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED)
 
+# libdeflate: the CRC-32 of downloads, taken as their bytes arrive.
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
+add_library(orvix_libdeflate INTERFACE)
+target_include_directories(orvix_libdeflate SYSTEM INTERFACE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(orvix_libdeflate INTERFACE ${LIBDEFLATE_LIBRARY})
+add_library(Orvix::LibDeflate ALIAS orvix_libdeflate)
+
 # TinyXML 1 has no CMake package on Debian; Debian builds it with STL support.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
 find_library(TINYXML_LIBRARY tinyxml REQUIRED)
