@@ -25,6 +25,11 @@ local n = {}
 n[1] = "one"; n[1.0] = "uno"; n[2^53] = "big"
 print(n[1], keys(n))
 
+-- keys at the ends of the integer range (the array part's index check must
+-- not overflow for the smallest one)
+local edge = {[-2147483648] = "min", [2147483647] = "max", [0] = "zero", 1}
+print(edge[-2147483648], edge[2147483647], edge[0], edge[1], edge[-2147483647], rawget(edge, -2147483648))
+
 -- table.insert / remove / concat / sort / maxn / getn
 local list = {"c", "a", "b"}
 table.insert(list, "d")
