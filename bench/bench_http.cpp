@@ -1,4 +1,4 @@
-// A 64 MiB file fetched from the test server on 127.0.0.1 by the segmented
+// A 64 MiB file fetched from nginx on 127.0.0.1 by the segmented
 // downloader (through ".temp", with its checksum checks and the rename) and
 // by one plain curl transfer of the same URL in the same run. Both results
 // are checked for their size; a short file fails the program. Prints both
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "http_peer.h"
+#include "nginx_peer.h"
 #include "orvix/kernel/checksum16.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
@@ -23,17 +23,19 @@ constexpr size_t kFileSize = 64u << 20;
 bool failed = false;
 
 struct Fixture {
-  orvix::netio::test::HttpPeer peer;
+  orvix::netio::test::NginxPeer peer;
   orvix::test::TempDir dir;
   std::string content;
   orvix::kernel::RemoteDownloadInfo facts{};
   Fixture() : content(kFileSize, '\0') {
     for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 131 >> 7);
-    peer.serve("/big.bin", content);
+    if (!peer.running()) failed = true;
+    peer.put("/big.bin", content, 1600000000);
     facts.modifiedTime = 1600000000;
     facts.size = static_cast<uint32_t>(content.size());
     facts.checksum = CheckSum16(content.data(), content.size(), nullptr);
-    facts.crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(content.data()),
+    facts.crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0),
+                                            reinterpret_cast<const Bytef*>(content.data()),
                                             static_cast<uInt>(content.size())));
   }
   std::string target() const { return (dir.path() / "big.bin").string(); }
@@ -52,7 +54,8 @@ Fixture& Shared() {
 void BM_Segmented(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
-    if (!orvix::netio::DownloadWholeFile(f.peer.url("/big.bin").c_str(), f.target().c_str(), &f.facts))
+    if (!orvix::netio::DownloadWholeFile(f.peer.url("/big.bin").c_str(), f.target().c_str(),
+                                         &f.facts))
       failed = true;
     f.check();
   }
@@ -81,8 +84,10 @@ int main(int argc, char** argv) {
   double ours = reporter.time("BM_Segmented/iterations:4/real_time");
   double curl = reporter.time("BM_Curl/iterations:4/real_time");
   if (ours > 0 && curl > 0)
-    std::printf("\n64 MiB over loopback: downloader %.0f MiB/s, curl %.0f MiB/s, ratio %.2f (time, downloader / curl)\n",
-                64e3 / ours, 64e3 / curl, ours / curl);
+    std::printf(
+        "\n64 MiB over loopback: downloader %.0f MiB/s, curl %.0f MiB/s, ratio %.2f (time, "
+        "downloader / curl)\n",
+        64e3 / ours, 64e3 / curl, ours / curl);
   benchmark::Shutdown();
   if (failed) std::fprintf(stderr, "FAILED: a download was missing or short\n");
   return failed ? 1 : 0;

@@ -3,14 +3,6 @@
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(LibLZMA REQUIRED)
-# libdeflate inflates whole buffers (pack entries, containers, script files)
-# faster than zlib; zlib stays for data that arrive in pieces.
-find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
-find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
-add_library(orvix_libdeflate INTERFACE)
-target_include_directories(orvix_libdeflate SYSTEM INTERFACE ${LIBDEFLATE_INCLUDE_DIR})
-target_link_libraries(orvix_libdeflate INTERFACE ${LIBDEFLATE_LIBRARY})
-add_library(Orvix::Deflate ALIAS orvix_libdeflate)
 # Image codecs: JPEG::JPEG (libjpeg ABI 62), PNG::PNG (1.6), TIFF::TIFF.
 find_package(JPEG REQUIRED)
 find_package(PNG REQUIRED)
@@ -20,6 +12,16 @@ find_package(TIFF REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED)
+
+# libdeflate: whole-buffer inflation (pack entries, containers, script files;
+# zlib stays for data that arrive in pieces) and the CRC-32 of downloads,
+# taken as their bytes arrive.
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
+add_library(orvix_libdeflate INTERFACE)
+target_include_directories(orvix_libdeflate SYSTEM INTERFACE ${LIBDEFLATE_INCLUDE_DIR})
+target_link_libraries(orvix_libdeflate INTERFACE ${LIBDEFLATE_LIBRARY})
+add_library(Orvix::LibDeflate ALIAS orvix_libdeflate)
 
 # TinyXML 1 has no CMake package on Debian; Debian builds it with STL support.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)

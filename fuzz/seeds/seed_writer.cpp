@@ -19,13 +19,17 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
+#include "record_file_seeds.h"
 #include "script/lua_content.h"
 #include "orvix/basic/image_fixtures.h"
 #include "orvix/basic/library_fixtures.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
+#include "zephrin/encourage_bytes.h"
 #include "zephrin/item_bytes.h"
+#include "zephrin/region/region_xml.h"
+#include "zephrin/team/member_bytes.h"
 
 namespace {
 
@@ -298,6 +302,22 @@ void itemSeeds() {
                    42));
 }
 
+// Encouragement records of full and short sizes, each followed by flag
+// operations (add, check, delete) on the first, last and out-of-range flags.
+void encourageSeeds() {
+  zephrin::test::EncouragePayload payload;
+  payload.flags[0] = 0x05;
+  payload.flags[31] = 0x80;
+  const Bytes operations = {0, 1, 0, 1, 0, 1, 2, 0, 1, 0, 0, 1, 1, 1, 1, 2, 1, 1, 0, 0, 0};
+  for (size_t size : {48u, 47u, 16u}) {
+    if (size == 47) payload.flagLength = 0;
+    Bytes input = {static_cast<uint8_t>(size)};
+    putBytes(input, payload.bytes(size));
+    putBytes(input, operations);
+    seed("fuzz_encourage_record", "size_" + std::to_string(size), input);
+  }
+}
+
 // Packets as the game server writes them: small messages, a fragment run and
 // a largest packet; the first byte picks the chunking. The queue's seed
 // writes both sizes of record and reads with short and long buffers.
@@ -359,6 +379,30 @@ void imageSeeds() {
   fs::remove(tiff);
 }
 
+void teamSeeds() {
+  using zephrin::test::memberRecord;
+  const zephrin::test::MemberFields fields;
+  const auto asText = [](const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  seed("fuzz_team_member", "no_buffs", asText(memberRecord(fields, {})));
+  // Two buffs, then updates: HP (type 6), a buff (19), all buffs off (20).
+  std::string updates = asText(memberRecord(fields, zephrin::test::numberedBuffs(2)));
+  updates += std::string("\x06\x04\x10\x00\x00\x00", 6);
+  updates += std::string("\x13\x12", 2) + asText(zephrin::test::WireBytes()
+                                                       .buff({5, 1, 3, 2, 2, 1})
+                                                       .data());
+  updates += std::string("\x14\x01\xFF\xE0\xF0", 5) + std::string(8, '\x7F');
+  seed("fuzz_team_member", "buffs_and_updates", updates);
+}
+
+void serverRegionSeeds() {
+  seed("fuzz_server_region", "tree", std::string(zephrin::test::kRegionTree));
+  seed("fuzz_server_region", "tombs",
+       std::string("<root><region index=\"1\" flag_pk=\"0\" tomb=\";;1,2\" tomb1=\"\" "
+                   "tomb2=\"5,1e39,x;\"/></root>"));
+}
+
 }  // namespace
 
 // Extension texts as drivers write them, and one with a name cut short.
@@ -369,6 +413,26 @@ void glExtensionSeeds() {
                    "GLX_SGIX_pbuffer GLX_EXT_swap_control GLX_NV_vertex_array_range"));
   seed("fuzz_gl_extensions", "prefixes",
        std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 GL_ATI_fr"));
+}
+
+// Host messages as fuzz_host_messages reads them: a selector byte, the
+// type, the format, then the five words or the cursor block.
+Bytes hostMessage(uint8_t selector, uint8_t type, std::initializer_list<uint32_t> words) {
+  Bytes out{selector, type, 32};
+  for (uint32_t word : words) putU32(out, word);
+  return out;
+}
+
+void hostMessageSeeds() {
+  seed("fuzz_host_messages", "mode", hostMessage(0, 0, {0x5F8, 0, 48 | 40 << 16, 0x200001, 0}));
+  seed("fuzz_host_messages", "attach", hostMessage(2, 0, {0x590, 0x400002, 0, 0x400002, 0}));
+  seed("fuzz_host_messages", "notice", hostMessage(2, 0, {0xFA1, 1, 0, 0x400002, 0}));
+  seed("fuzz_host_messages", "capture", hostMessage(2, 1, {11, 1, 0x400002, 0, 0}));
+  seed("fuzz_host_messages", "cursor_command", hostMessage(2, 1, {14, 4100, 0x400002, 402, 0}));
+  Bytes cursor{1, 2, 8};
+  putU32(cursor, 7u << 16 | 3u);
+  for (uint32_t i = 0; i < 32 * 32; ++i) putU32(cursor, 0xFF000000u | i * 0x010203u);
+  seed("fuzz_host_messages", "cursor_block", cursor);
 }
 
 int main(int argc, char** argv) {
@@ -385,10 +449,15 @@ int main(int argc, char** argv) {
   kernelSeeds();
   codecSeeds();
   itemSeeds();
+  encourageSeeds();
   appearSeeds();
   itemExSeeds();
+  teamSeeds();
+  serverRegionSeeds();
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();
+  hostMessageSeeds();
+  recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
   return 0;
 }

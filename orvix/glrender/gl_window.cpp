@@ -70,6 +70,7 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
     return false;
   }
   Close();
+  routeWindowLayerLog();
   if (!createWindow(title, asked, show, parent)) return false;
   if (!createContext(asked)) {
     openWindows().erase(window_->id());
@@ -120,10 +121,10 @@ bool IGLWindow::createWindow(const char* title, const WindowRequest& request, bo
   if (width < 1) width = 1;
   if (height < 1) height = 1;
   const char* name = title != nullptr ? title : "orvix render window";
-  window_ = pw::Window::create(name, request.fullscreen ? 0 : (desktop.width - width) / 2,
-                               request.fullscreen ? 0 : (desktop.height - height) / 2, width,
-                               height, windowFlags(request.fullscreen, request.naked,
-                                                   request.resizable, show));
+  window_ =
+      pw::Window::create(name, request.fullscreen ? 0 : (desktop.width - width) / 2,
+                         request.fullscreen ? 0 : (desktop.height - height) / 2, width, height,
+                         windowFlags(request.fullscreen, request.naked, request.resizable, show));
   if (window_ == nullptr) {
     LogError("[CreateRenderWindow] Create window failed.\n");
     return false;
@@ -131,7 +132,7 @@ bool IGLWindow::createWindow(const char* title, const WindowRequest& request, bo
   openWindows()[window_->id()] = this;
   nativeId_ = static_cast<WindowId>(window_->nativeId());
   embedded_ = false;
-  if (parent == 0 || request.fullscreen || Embed(parent)) return true;
+  if (parent == 0 || (request.fullscreen ? adoptParent(parent) : Embed(parent))) return true;
   LogError("[CreateRenderWindow] Invalid window handle: 0x%08X.\n", static_cast<unsigned>(parent));
   openWindows().erase(window_->id());
   window_.reset();
@@ -144,7 +145,10 @@ bool IGLWindow::createContext(const WindowRequest& request) {
   format.colorBits = colorBits_;
   format.depthBits = request.depthBits;
   format.stencilBits = request.stencilBits;
-  context_ = pw::GLContext::create(*window_, format);
+  const int matching = pw::countPixelFormats(*window_, format);
+  LogInfo("Found %d matching pixel formats.\n", matching);
+  if (matching == 0) LogInfo("[CreateGLContext] No matching pixel format.\n");
+  if (matching > 0) context_ = pw::GLContext::create(*window_, format);
   if (context_ == nullptr) {
     LogError("[CreateGLContext] Couldn't open device: No matching pixel format.\n");
     return false;
@@ -180,32 +184,76 @@ void IGLWindow::logMode() const {
   LogInfo("IGLWindow: GL Extensions=%s\n", pw::glString(pw::GLString::Extensions));
 }
 
-bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBits,
-                               int stencilBits, uint32_t displayFlags) {
+bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBits, int stencilBits,
+                               uint32_t displayFlags) {
   if (window_ == nullptr) return false;
+  // The framebuffer is the context's for the window's life: a request it
+  // cannot hold is refused before anything changes.
+  if (depthBits > depthBits_ || stencilBits > stencilBits_) {
+    LogInfo(
+        "[IGLWindow::SetDisplayMode] The framebuffer has %d depth and %d stencil bits, %d "
+        "and %d asked.\n",
+        depthBits_, stencilBits_, depthBits, stencilBits);
+    return false;
+  }
   const bool fullscreen = (displayFlags & kDisplayFullscreen) != 0;
   const bool resizable = (displayFlags & kDisplayResizable) != 0;
   const bool naked = (displayFlags & kDisplayNaked) != 0;
   if (fullscreen) {
+    pw::DisplayMode desktop;
+    pw::desktopMode(&desktop);
+    if (width < 1) width = desktop.width;
+    if (height < 1) height = desktop.height;
     pw::DisplayMode mode;
-    if (!findMode(width, height, &mode) || !window_->setFullscreen(true, &mode)) {
+    const bool offered = findMode(width, height, &mode);
+    const bool wasEmbedded = embedded_;
+    if (!offered || !leaveParent() || !window_->setFullscreen(true, &mode)) {
+      if (wasEmbedded) reenterParent();
       LogError("[CreateRenderWindow] Fullscreen mode not support: %dx%dx%d.\n", width, height,
                colorBits);
       return false;
     }
   } else {
     if (fullscreen_ && !window_->setFullscreen(false)) return false;
-    window_->setBordered(!naked);
-    window_->setResizable(resizable && !naked);
-    window_->setClientSize(width, height);
+    if (parent_ != 0) {
+      // A child again, at the parent's size.
+      if (!reenterParent()) return false;
+    } else {
+      window_->setBordered(!naked);
+      window_->setResizable(resizable && !naked);
+      window_->setClientSize(width, height);
+    }
   }
   window_->clientSize(&clientRect_[2], &clientRect_[3]);
   fullscreen_ = fullscreen;
   naked_ = naked;
   resizable_ = resizable;
   if (colorBits > 0) colorBits_ = colorBits;
-  (void)depthBits;
-  (void)stencilBits;
+  if (parent_ != 0) notify(parent_, pw::kMsgHostNotice, fullscreen ? 1 : 0);
+  return true;
+}
+
+// A fullscreen window keeps its parent for later: it goes into it when it
+// is made windowed, and the parent hears of it from the start.
+bool IGLWindow::adoptParent(WindowId parent) {
+  if (!pw::xWindowSize(static_cast<unsigned long>(parent), nullptr, nullptr)) return false;
+  parent_ = parent;
+  notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
+  return true;
+}
+
+bool IGLWindow::leaveParent() {
+  if (!embedded_) return true;
+  if (!pw::unparent(*window_)) return false;
+  embedded_ = false;
+  return true;
+}
+
+bool IGLWindow::reenterParent() {
+  if (embedded_) return true;
+  if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent_))) return false;
+  embedded_ = true;
+  window_->clientSize(&clientRect_[2], &clientRect_[3]);
   return true;
 }
 
@@ -213,8 +261,10 @@ bool IGLWindow::Embed(WindowId parent) {
   if (window_ == nullptr || parent == 0) return false;
   if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent))) return false;
   embedded_ = true;
+  parent_ = parent;
   window_->clientSize(&clientRect_[2], &clientRect_[3]);
   LogInfo("[Embed] size = %d, %d.\r\n", clientRect_[2], clientRect_[3]);
+  notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
   return true;
 }
 
@@ -222,6 +272,8 @@ void IGLWindow::Close() {
   running_ = false;
   if (window_ == nullptr) return;
   Fire("destroy", nullptr);
+  if (parent_ != 0) notify(parent_, pw::kMsgDetach, static_cast<uint32_t>(nativeId_));
+  parent_ = 0;
   context_.reset();
   openWindows().erase(window_->id());
   window_.reset();

@@ -5,6 +5,7 @@
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "platform/window/event_pump.h"
+#include "platform/window/host_protocol.h"
 #include "platform/window/window.h"
 #include "platform/window/x11_embed.h"
 
@@ -36,7 +37,7 @@ bool IGLWindow::nextMessage(uint32_t* message, uint32_t* wParam, int32_t* lParam
 void IGLWindow::dispatch(uint32_t message, uint32_t wParam, int32_t lParam, uint32_t window) {
   IGLWindow* target = window != 0 ? FromWindowId(window) : this;
   if (target == nullptr) return;
-  PreTransMsgRecord record{message, wParam, lParam, target->GetWindowHandle()};
+  PreTransMsgRecord record{message, wParam, lParam, target->nativeId_};
   if (Fire("pre_trans_msg", &record) == 0) return;
   target->HandleMessage(message, wParam, lParam);
 }
@@ -75,7 +76,7 @@ int IGLWindow::MainLoop() {
     // Quit ends the loop.
     while (running_ && nextMessage(&message, &wParam, &lParam, &window)) {
       if (message == pw::kMsgQuit) {
-        PreTransMsgRecord record{message, wParam, lParam, GetWindowHandle()};
+        PreTransMsgRecord record{message, wParam, lParam, nativeId_};
         Fire("pre_trans_msg", &record);
         continue;
       }
@@ -108,10 +109,11 @@ int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lPar
       if (!pw::cursorShown()) pw::showCursor(true);
       return kNotHandled;
     case pw::kMsgHostMode: {
-      const int width = pw::pointX(lParam) & 0xFFFF;
-      const int height = pw::pointY(lParam) & 0xFFFF;
+      // The host's mode request: naked at its size, or naked fullscreen.
       const uint32_t flags = wParam == 0 ? kDisplayNaked : kDisplayNaked | kDisplayFullscreen;
-      SetDisplayMode(width, height, 32, 8, 8, flags);
+      if (!SetDisplayMode(pw::sizeWidth(lParam), pw::sizeHeight(lParam), 32, 8, 8, flags))
+        return 0;
+      useHostWindow_ = wParam == 0;
       if (wParam != 0 && window_ != nullptr) {
         window_->show();
         window_->raise();
@@ -154,27 +156,6 @@ bool IGLWindow::IsMouseButtonDown(int button) {
 
 bool IGLWindow::IsKeyDown(int engineKey) {
   return engineKey > 0 && pw::keyDown(VirtualKeyFromKey(static_cast<uint32_t>(engineKey)));
-}
-
-void IGLWindow::ShowCursor(bool show) {
-  cursorWanted_ = show;
-  handler_.setCursorShown(show);
-  pw::showCursor(show);
-}
-
-WindowId IGLWindow::GetWindowHandle() { return nativeId_; }
-
-void IGLWindow::SetCapture() { pw::captureMouse(true); }
-void IGLWindow::ReleaseCapture() { pw::captureMouse(false); }
-
-void IGLWindow::SetImeOpen(bool open) {
-  if (open == imeOpen_) return;
-  imeOpen_ = open;
-  if (open) {
-    pw::startTextInput();
-  } else {
-    pw::stopTextInput();
-  }
 }
 
 }  // namespace orvix::glrender

@@ -116,6 +116,8 @@ std::string workingDirectory() {
 
 int lastErrorNumber() { return errno; }
 
+bool isDiskFullError(int errorNumber) { return errorNumber == ENOSPC; }
+
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
@@ -219,6 +221,21 @@ size_t File::readAt(uint64_t offset, void* buffer, size_t count) {
   if (offset > static_cast<uint64_t>(INT64_MAX)) return 0;
   if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) return 0;
   return std::fread(buffer, 1, count, file_);
+}
+
+size_t File::writeAt(uint64_t offset, const void* buffer, size_t count) {
+  if (file_ == nullptr || buffer == nullptr || offset > static_cast<uint64_t>(INT64_MAX)) return 0;
+  if (std::fflush(file_) != 0) return 0;
+  const int fd = ::fileno(file_);
+  const char* bytes = static_cast<const char*>(buffer);
+  size_t written = 0;
+  while (written < count) {
+    const ssize_t n = ::pwrite(fd, bytes + written, count - written, static_cast<off_t>(offset + written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  return written;
 }
 
 int64_t File::size() {

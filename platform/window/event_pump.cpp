@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/window/window.h"
+#include "window_impl.h"
 
 namespace platform::window {
 namespace {
@@ -157,6 +158,12 @@ void EventPump::translate(const void* raw) {
       if (mods & KMOD_CTRL) low |= kWheelControl;
       const uint32_t delta = static_cast<uint32_t>(wheelDelta(wheel)) & 0xFFFF;
       pending_.push_back({kMsgMouseWheel, low | (delta << 16), packPoint(x, y), wheel.windowID});
+      return;
+    }
+    case SDL_SYSWMEVENT: {
+      Message message;
+      if (event.syswm.msg != nullptr && hostMessageFromEvent(*event.syswm.msg, &message))
+        pending_.push_back(message);
       return;
     }
     default:

@@ -88,6 +88,29 @@ WindowSystemGL windowSystemGL(Window& window) {
   return result;
 }
 
+int countPixelFormats(Window& window, const GLPixelFormat& format) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window::Impl::sdl(window), &info) || info.subsystem != SDL_SYSWM_X11)
+    return 0;
+  Display* display = info.info.x11.display;
+  const int channel = format.colorBits >= 24 ? 8 : 5;
+  const int attributes[] = {GLX_X_RENDERABLE, True,
+                            GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+                            GLX_RENDER_TYPE, GLX_RGBA_BIT,
+                            GLX_DOUBLEBUFFER, format.doubleBuffered ? True : False,
+                            GLX_RED_SIZE, channel,
+                            GLX_GREEN_SIZE, channel,
+                            GLX_BLUE_SIZE, channel,
+                            GLX_DEPTH_SIZE, format.depthBits,
+                            GLX_STENCIL_SIZE, format.stencilBits,
+                            None};
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+  if (configs != nullptr) XFree(configs);
+  return configs != nullptr ? count : 0;
+}
+
 void* glProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 const char* glString(GLString which) {

@@ -21,6 +21,9 @@ void start() {
   // loses focus, so a failed or left fullscreen never changes it.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A click that gives the window the focus is a click too, as the render
+  // windows' button handling expects.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     startError = SDL_GetError();
     return;

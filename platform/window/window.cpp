@@ -3,6 +3,8 @@
 
 #include <SDL_syswm.h>
 
+#include <map>
+
 #include "window_impl.h"
 
 namespace platform::window {
@@ -16,6 +18,12 @@ uint32_t sdlFlags(uint32_t flags) {
   result |= (flags & kHidden) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (flags & kOpenGL) result |= SDL_WINDOW_OPENGL;
   return result;
+}
+
+// The open windows by X window id; windows live on the thread that pumps.
+std::map<unsigned long, Window*>& byNativeId() {
+  static std::map<unsigned long, Window*> windows;
+  return windows;
 }
 
 // Whether the display offers a mode of exactly that size.
@@ -47,11 +55,19 @@ std::unique_ptr<Window> Window::create(const char* title, int x, int y, int widt
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
   SDL_SetWindowData(impl_->window, "platform.window", this);
+  const unsigned long xWindow = nativeId();
+  if (xWindow != 0) byNativeId()[xWindow] = this;
 }
 
 Window::~Window() {
+  byNativeId().erase(nativeId());
   if (impl_->embedDisplay != nullptr) endEmbedding(*impl_);
   SDL_DestroyWindow(impl_->window);
+}
+
+Window* Window::fromNativeId(unsigned long xWindow) {
+  const auto found = byNativeId().find(xWindow);
+  return found == byNativeId().end() ? nullptr : found->second;
 }
 
 Window* Window::fromId(uint32_t id) {

@@ -2,6 +2,7 @@
 // The private side of a Window: the SDL window and the embedding state that
 // the X11 calls keep with it.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/window/window.h"
 
@@ -22,5 +23,16 @@ struct Window::Impl {
 
 // Called by the window's destructor when it is still embedded.
 void endEmbedding(Window::Impl& impl);
+
+// The X connection and window of an SDL window; false when it is not X.
+bool x11Of(SDL_Window* window, _XDisplay** display, unsigned long* xWindow);
+
+// One line to the layer's Info sink.
+void reportInfo(const char* line);
+
+// The window message a window-system event of X carries (a host's mode
+// request to one of our windows); false for every other event, with an
+// Info line when it was a message of the host protocol that is refused.
+bool hostMessageFromEvent(const SDL_SysWMmsg& event, Message* message);
 
 }  // namespace platform::window

@@ -17,6 +17,7 @@ namespace {
 void writeToStandardError(const char* line) { std::fputs(line, stderr); }
 
 std::atomic<ErrorSink> errorSink{writeToStandardError};
+std::atomic<InfoSink> infoSink{writeToStandardError};
 std::atomic<unsigned long> errorCount{0};
 // Set while a query that may meet a missing window is asked: its error is
 // the answer, not a fault, and is neither logged nor counted.
@@ -44,16 +45,6 @@ int onXError(Display* display, XErrorEvent* event) {
   return 0;
 }
 
-// The X connection and window of an SDL window; false when it is not X.
-bool x11Of(SDL_Window* window, Display** display, ::Window* xWindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  *display = info.info.x11.display;
-  *xWindow = info.info.x11.window;
-  return true;
-}
-
 // Whether the window exists, asked on the connection without an error
 // reaching the handler's count: a query about a gone window is expected.
 bool sizeOn(Display* display, ::Window xWindow, int* width, int* height) {
@@ -73,6 +64,17 @@ bool sizeOn(Display* display, ::Window xWindow, int* width, int* height) {
 }  // namespace
 
 void setErrorSink(ErrorSink sink) { errorSink.store(sink != nullptr ? sink : writeToStandardError); }
+void setInfoSink(InfoSink sink) { infoSink.store(sink != nullptr ? sink : writeToStandardError); }
+void reportInfo(const char* line) { infoSink.load()(line); }
+
+bool x11Of(SDL_Window* window, Display** display, unsigned long* xWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  *xWindow = info.info.x11.window;
+  return true;
+}
 
 void installXErrorHandler() {
   XSetErrorHandler(onXError);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "orvix/netio/http_download.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 
@@ -15,6 +16,10 @@ std::atomic<int> g_connectionCountPerSite{2};
 void SetDownloadOption(const char* name, const char* value) {
   if (name == nullptr || value == nullptr) return;
   if (strcasecmp(name, "ConnectionCountPerSite") == 0) g_connectionCountPerSite = std::atoi(value);
+  if (strcasecmp(name, "HeaderTimeLimitMs") == 0)
+    g_headerTimeLimitMs = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+  if (strcasecmp(name, "SlowTransferLimitMs") == 0)
+    g_slowTransferLimitMs = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
 }
 
 namespace {
@@ -52,7 +57,8 @@ uint32_t ConnectionPool::resolve(const char* host) {
   return addresses.empty() ? 0 : addresses.front();
 }
 
-platform::Socket ConnectionPool::require(uint32_t address, uint16_t port, const std::string& host, bool* reused) {
+platform::Socket ConnectionPool::require(uint32_t address, uint16_t port, const std::string& host,
+                                         bool* reused) {
   if (reused != nullptr) *reused = false;
   {
     std::unique_lock guard(lock_);
@@ -105,7 +111,8 @@ platform::Socket ConnectionPool::connectNew(uint32_t address, uint16_t port) {
     bool connected = platform::connectSocket(socket, address, port);
     if (!connected && platform::lastSocketError() == platform::SocketWouldBlock) {
       platform::SocketPoll poll{socket, false, true, false, false, false};
-      connected = platform::pollSockets(&poll, 1, kConnectWaitMs) == 1 && platform::pendingSocketError(socket) == 0;
+      connected = platform::pollSockets(&poll, 1, kConnectWaitMs) == 1 &&
+                  platform::pendingSocketError(socket) == 0;
       if (!connected && poll.failed) {
         // A refused attempt leaves the socket unusable: start the next one afresh.
         platform::closeSocket(socket);

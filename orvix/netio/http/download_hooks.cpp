@@ -22,18 +22,18 @@ SpeedSample& Sample() {
   return sample;
 }
 
-bool DownloadForStore(const char* url, const char* localPath, const kernel::RemoteDownloadInfo* info) {
+bool DownloadForStore(const char* url, const char* localPath,
+                      const kernel::RemoteDownloadInfo* info) {
   return DownloadWholeFile(url, localPath, info);
 }
-// The store names the file by its place in the store, not by a local path,
-// so the local copy can't be compared here: a file the server has is
-// fetched again.
-bool QueryForStore(const char*, const char* url, bool* needsDownload) {
-  uint64_t size = 0;
-  int64_t modified = -1;
-  bool known = QueryRemoteFile(url, size, modified);
-  if (needsDownload != nullptr) *needsDownload = known;
-  return known;
+// Asks the server about the file at url and compares its answer with the
+// local copy: only a copy that is missing or differs is fetched again.
+bool QueryForStore(const char*, const char* url, const char* localPath, bool* needsDownload) {
+  return CheckRemoteFile(url, localPath, needsDownload);
+}
+bool CheckLocalForStore(const char* localPath, uint64_t modifiedTime, uint32_t size,
+                        uint32_t* localSize) {
+  return LocalFileDiffers(localPath, static_cast<int64_t>(modifiedTime), size, localSize);
 }
 }  // namespace
 
@@ -50,7 +50,8 @@ void GetDownloadSpeed(uint32_t* current, uint32_t* highest, uint32_t* connection
   {
     std::lock_guard guard(sample.lock);
     uint32_t now = platform::monotonicMilliseconds();
-    uint64_t elapsed = (sample.lastSampleMs == 0 ? kFirstSampleMs : now - sample.lastSampleMs) + 1ull;
+    uint64_t elapsed =
+        (sample.lastSampleMs == 0 ? kFirstSampleMs : now - sample.lastSampleMs) + 1ull;
     speed = static_cast<uint32_t>(std::min<uint64_t>(sample.bytes * 1000 / elapsed, UINT32_MAX));
     sample.highest = std::max(sample.highest, speed);
     peak = sample.highest;
@@ -65,6 +66,7 @@ void GetDownloadSpeed(uint32_t* current, uint32_t* highest, uint32_t* connection
 void InstallRemoteStoreDownloads() {
   kernel::RemoteFSUtil::g_pDownload = &DownloadForStore;
   kernel::RemoteFSUtil::g_pQueryFile = &QueryForStore;
+  kernel::RemoteFSUtil::g_pCheckLocal = &CheckLocalForStore;
   kernel::RemoteFSUtil::g_pGetSpeed = &GetDownloadSpeed;
 }
 

@@ -1,11 +1,10 @@
+// HTTPDownloadFile: the record's checks, then the connection step of a
+// transfer (request, redirects, response header).
 #include <algorithm>
-#include <cstdio>
-#include <vector>
 
-#include "orvix/netio/download_hooks.h"
-#include "orvix/netio/http_download.h"
-#include "platform/debug_output.h"
-#include "platform/files.h"
+#include "download_report.h"
+#include "download_session.h"
+#include "platform/clock.h"
 
 namespace orvix::netio {
 namespace {
@@ -13,20 +12,24 @@ constexpr int kMaxRedirects = 5;
 // Kept connections tried before a new one (a site keeps few).
 constexpr int kMaxStaleConnections = 8;
 constexpr uint32_t kDefaultTimeoutMs = 60000;
-constexpr size_t kReceiveChunk = 1048576;
+constexpr size_t kReceiveBuffer = 1048576;
 
-void Report(const char* format, const std::string& value) {
-  char line[9000];
-  std::snprintf(line, sizeof line, format, value.c_str());
-  platform::debugOutput(line);
-}
-
-// Reads what is there within the time limit; 0 when the peer closed or
-// nothing came, -1 on a socket error.
-long ReceiveSome(platform::Socket socket, char* buffer, size_t size, uint32_t timeoutMs) {
-  platform::SocketPoll poll{socket, true, false, false, false, false};
-  if (platform::pollSockets(&poll, 1, static_cast<int>(timeoutMs)) != 1) return 0;
-  return platform::receiveBytes(socket, buffer, size);
+// The message of the first fault of the record, null when it is sound.
+const char* RecordFault(const DownloadFileInfo& info) {
+  if (info.cbSize != sizeof(DownloadFileInfo))
+    return "Error:[HTTPDownloadFile]lpDownloadFileInfo->cbSize error\r\n";
+  if (info.url.empty() || info.savePath.empty())
+    return "Error:[HTTPDownloadFile]!lpDownloadFileInfo->lpszFileURL || "
+           "!lpDownloadFileInfo->lpszFileSavePath\r\n";
+  if ((info.flags & DLF_KEEP_ERROR_BODY) != 0 && info.errorFilePath.empty())
+    return "Error:[HTTPDownloadFile]flag error\r\n";
+  if ((info.flags & DLF_CALLBACK) != 0 && info.callback == nullptr)
+    return "Error:[HTTPDownloadFile]callback error\r\n";
+  if ((info.flags & DLF_RANGE_START) != 0 && (info.flags & DLF_RANGE_END) != 0 &&
+      info.rangeStart > info.rangeEnd)
+    return "Error:[HTTPDownloadFile]pos error\r\n";
+  if (info.reserved != nullptr) return "Error:[HTTPDownloadFile]no lpReserved\r\n";
+  return nullptr;
 }
 
 bool SendAll(platform::Socket socket, const std::string& text) {
@@ -38,140 +41,178 @@ bool SendAll(platform::Socket socket, const std::string& text) {
   }
   return true;
 }
+}  // namespace
 
-// One held connection: goes back clean only when its answer was read whole.
-struct HeldConnection {
-  ConnectionPool& pool;
-  platform::Socket socket = platform::InvalidSocket;
-  bool clean = false;
-  void giveBack() {
-    if (socket != platform::InvalidSocket) pool.release(socket, clean ? 0 : 1);
-    socket = platform::InvalidSocket;
-    clean = false;
+uint32_t HTTPDownloadFile(DownloadFileInfo* info, ConnectionPool& pool) {
+  if (info == nullptr) {
+    ReportDownload("Error:[HTTPDownloadFile]lpDownloadFileInfo is null\r\n");
+    return kDownloadRefused;
   }
-  ~HeldConnection() { giveBack(); }
-};
-
-uint32_t Fail(DownloadFileInfo& info, uint32_t error, const char* text) {
-  platform::debugOutput(text);
-  info.error = error;
-  return error;
+  return HTTPDownloadFile(*info, pool);
 }
 
-uint32_t Transfer(DownloadFileInfo& info, ConnectionPool& pool) {
-  uint32_t timeoutMs = (info.flags & DLF_TIMEOUT) != 0 ? info.timeoutMs : kDefaultTimeoutMs;
-  HeldConnection held{pool};
-  std::string url = info.url;
-  std::vector<char> buffer(kReceiveChunk);
-  ResponseHeader header;
-  size_t received = 0;
-  for (int redirects = 0;; ++redirects) {
-    HttpUrl parts;
-    if (!SplitHttpUrl(url, parts)) {
-      Report("Error:[ConnectServer]AnalyzeURL %s failed\r\n", url);
-      info.error = kDownloadBadUrl;
-      return info.error;
-    }
-    uint32_t address = ConnectionPool::resolve(parts.host.c_str());
-    HeaderParse parse = HeaderParse::Incomplete;
-    // A kept connection the server has closed meanwhile fails before any
-    // answer arrives: the request goes again on another connection.
-    for (int kept = 0;; ++kept) {
-      bool reused = false;
-      if (address != 0) held.socket = pool.require(address, parts.port, parts.host, &reused);
-      if (held.socket == platform::InvalidSocket)
-        return Fail(info, kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
-      bool sent = SendAll(held.socket, BuildRequest(parts, info));
-      received = 0;
-      long n = sent ? ReceiveSome(held.socket, buffer.data(), buffer.size(), timeoutMs) : 0;
-      if ((!sent || n <= 0) && reused && kept < kMaxStaleConnections) {
-        held.giveBack();
-        continue;
-      }
-      if (!sent) return Fail(info, kDownloadNotSent, "Error:[ConnectServer]Request failed\r\n");
-      while (n > 0) {
-        received += static_cast<size_t>(n);
-        parse = ParseResponseHeader(buffer.data(), received, header);
-        if (parse != HeaderParse::Incomplete) break;
-        n = ReceiveSome(held.socket, buffer.data() + received, buffer.size() - received, timeoutMs);
-      }
-      if (n <= 0) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]Receive request failed\r\n");
-      break;
-    }
-    if (parse == HeaderParse::Bad) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]bad response header\r\n");
-    info.status = static_cast<uint32_t>(header.status);
-    if (header.status != 301 && header.status != 302) break;
-    held.giveBack();
-    // The new address chooses where we read from, never where we write.
-    if (redirects + 1 >= kMaxRedirects || header.location.empty())
-      return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]too many redirects\r\n");
-    url = header.location;
+uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool) {
+  info.error = kDownloadUnchecked;
+  if (const char* fault = RecordFault(info)) {
+    ReportDownload("%s", fault);
+    return kDownloadRefused;
   }
-  if (header.status == 404) return Fail(info, kDownloadNotFound, "Error:[ConnectServer] 404.\r\n");
-  bool rangeFromElsewhere = (info.flags & DLF_RANGE_START) != 0 && info.rangeStart != 0;
-  if (header.status != 206 && !(header.status == 200 && !rangeFromElsewhere))
-    return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]unexpected status\r\n");
-  // A part that starts elsewhere than asked would land at the wrong offset.
-  uint64_t asked = (info.flags & DLF_RANGE_START) != 0 ? info.rangeStart : 0;
-  if (header.status == 206 && (info.flags & DLF_HEAD) == 0 && header.rangeFirst != asked)
-    return Fail(info, kDownloadBadStatus, "Error:[ConnectServer]part starts elsewhere\r\n");
-  info.fileSize = header.fileSize;
-  info.lastModified = header.lastModified;
-  if (header.lastModified < 0) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]stime is NULL\r\n");
-  if ((info.flags & DLF_HEAD) != 0) {
-    held.clean = true;
-    return kDownloadOk;
+  info.error = kDownloadOk;
+  info.status = 0;
+  {
+    DownloadSession session(info, pool);
+    if (!session.connectServer())
+      ReportDownload("Error:[HTTPDownloadFile]dlf.ConnectServer error.URL: %s\r\n",
+                     info.url.c_str());
+    else if (!session.getFile())
+      ReportDownload("Error:[HTTPDownloadFile]dlf.GetFile error.URL: %s\r\n", info.url.c_str());
   }
-  if (!header.hasContentLength) return Fail(info, kDownloadReceiveFailed, "Error:[ConnectServer]no length\r\n");
-  uint64_t expected = header.contentLength;
-  if ((info.flags & DLF_RANGE_END) != 0 && info.rangeEnd >= info.rangeStart)
-    expected = std::min(expected, info.rangeEnd - info.rangeStart + 1);
-  if (expected == 0) {
-    held.clean = header.contentLength == 0;
-    return kDownloadOk;
-  }
-  platform::File file;
-  if (!file.open(info.savePath.c_str(), "r+b") && !file.open(info.savePath.c_str(), "w+b"))
-    return Fail(info, kDownloadFileFailed, "[GetFile]Error:create file failed\r\n");
-  uint64_t offset = header.status == 206 ? asked : 0;
-  if (!file.seek(static_cast<int64_t>(offset), 0)) return Fail(info, kDownloadFileFailed, "[GetFile]Error:seek failed\r\n");
-  size_t waiting = received - header.headerLength;
-  const char* body = buffer.data() + header.headerLength;
-  size_t extra = 0;  // bytes beyond what we asked for, never written
-  for (;;) {
-    size_t take = static_cast<size_t>(std::min<uint64_t>(waiting, expected - info.downloaded));
-    extra = waiting - take;
-    if (take != 0 && file.write(body, take) != take) {
-      info.error = kDownloadFileFailed;
-      break;
-    }
-    info.downloaded += take;
-    AddDownloadedBytes(take);
-    if (info.downloaded >= expected) break;
-    long n = ReceiveSome(held.socket, buffer.data(), buffer.size(), timeoutMs);
-    if (n <= 0) {
-      info.error = kDownloadReceiveFailed;
-      break;
-    }
-    body = buffer.data();
-    waiting = static_cast<size_t>(n);
-  }
-  // Reusable only when the answer ended exactly where we stopped reading.
-  held.clean = info.error == kDownloadOk && expected == header.contentLength && extra == 0;
-  file.close();
-  if (info.error != kDownloadOk && (info.flags & DLF_DELETE_ON_FAIL) != 0) platform::removeFile(info.savePath.c_str());
   return info.error;
 }
 
-}  // namespace
+DownloadSession::DownloadSession(DownloadFileInfo& info, ConnectionPool& pool)
+    : info_(info),
+      pool_(pool),
+      url_(info.url),
+      buffer_(kReceiveBuffer),
+      timeoutMs_((info.flags & DLF_TIMEOUT) != 0 ? info.timeoutMs : kDefaultTimeoutMs),
+      createdMs_(DownloadNow()),
+      lastChunkMs_(createdMs_) {
+  info_.downloaded = 0;
+  progress_.userData = info.userData;
+}
 
-uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool) {
-  info.error = kDownloadOk;
-  info.downloaded = 0;
-  info.status = 0;
-  uint32_t result = Transfer(info, pool);
-  if (result != kDownloadOk) Report("Error:[HTTPDownloadFile]download failed.URL: %s\r\n", info.url);
-  return result;
+DownloadSession::~DownloadSession() {
+  if (fileOpened_) {
+    file_.close();
+    if (info_.error != kDownloadOk && (info_.flags & DLF_DELETE_ON_FAIL) != 0 &&
+        (info_.flags & DLF_KEEP_ERROR_BODY) == 0)
+      platform::removeFile(localPath_.c_str());
+  }
+  if (socket_ == platform::InvalidSocket) return;
+  // Kept only when the answer ended exactly where we stopped reading.
+  const bool clean = lastError_ == 0 && answerReadWhole_ && !header_.connectionClose;
+  pool_.release(socket_, clean ? 0 : 1);
+}
+
+bool DownloadSession::fail(uint32_t error, const char* message) {
+  if (message != nullptr) ReportDownload("%s", message);
+  info_.error = error;
+  return false;
+}
+
+bool DownloadSession::callBack() {
+  if ((info_.flags & DLF_CALLBACK) == 0 || info_.callback(&progress_) != 0) return true;
+  lastError_ = 1;  // the answer is left unread
+  return false;
+}
+
+long DownloadSession::receive(char* buffer, size_t size, uint32_t waitMs) {
+  platform::SocketPoll poll{socket_, true, false, false, false, false};
+  timedOut_ = false;
+  if (platform::pollSockets(&poll, 1, static_cast<int>(waitMs)) != 1) {
+    lastError_ = platform::SocketTimedOut;
+    timedOut_ = true;
+    return 0;
+  }
+  long n = platform::receiveBytes(socket_, buffer, size);
+  if (n <= 0)
+    lastError_ =
+        n < 0 ? static_cast<uint32_t>(platform::lastSocketError()) : platform::SocketTimedOut;
+  return n;
+}
+
+bool DownloadSession::requestHeader(const HttpUrl& parts, uint32_t address, HeaderParse& parse) {
+  for (int kept = 0;; ++kept) {
+    bool reused = false;
+    lastError_ = 0;
+    socket_ = pool_.require(address, parts.port, parts.host, &reused);
+    if (socket_ == platform::InvalidSocket) {
+      ReportDownload("[CHTTPDownloadFile::Connect]connect(%s) failed\r\n", parts.host.c_str());
+      return fail(kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
+    }
+    const bool sent = SendAll(socket_, BuildRequest(parts, info_));
+    // The whole header must come within its limit from the request on.
+    const uint32_t sentAt = platform::monotonicMilliseconds();
+    const uint32_t limit = std::min(timeoutMs_, g_headerTimeLimitMs.load());
+    const auto headerWait = [&] {
+      const uint32_t spent = platform::monotonicMilliseconds() - sentAt;
+      return spent >= limit ? 0u : limit - spent;
+    };
+    received_ = 0;
+    long n = sent ? receive(buffer_.data(), buffer_.size(), headerWait()) : 0;
+    // A kept connection the server has closed meanwhile fails before any
+    // answer arrives: the request goes again on another connection.
+    if ((!sent || n <= 0) && reused && kept < kMaxStaleConnections) {
+      pool_.release(socket_, 1);
+      socket_ = platform::InvalidSocket;
+      continue;
+    }
+    if (!sent) {
+      lastError_ = static_cast<uint32_t>(platform::lastSocketError());
+      return fail(kDownloadNotSent, "Error:[ConnectServer]Request failed\r\n");
+    }
+    while (n > 0) {
+      received_ += static_cast<size_t>(n);
+      parse = ParseResponseHeader(buffer_.data(), received_, header_);
+      if (parse != HeaderParse::Incomplete) break;
+      n = receive(buffer_.data() + received_, buffer_.size() - received_, headerWait());
+    }
+    if (n <= 0 && timedOut_) {
+      lastError_ = platform::SocketFault;
+      return fail(kDownloadReceiveFailed, "Error:[ConnectServer]GetHTTPHeaderInfo timeout.\r\n");
+    }
+    if (n <= 0)
+      return fail(kDownloadReceiveFailed, "Error:[ConnectServer]Receive request failed\r\n");
+    return true;
+  }
+}
+
+bool DownloadSession::connectServer() {
+  for (int redirects = 0;; ++redirects) {
+    HttpUrl parts;
+    if (!SplitHttpUrl(url_, parts)) {
+      ReportDownload("Error:[ConnectServer]AnalyzeURL %s failed\r\n", url_.c_str());
+      return fail(kDownloadBadUrl, nullptr);
+    }
+    progress_.kind = DownloadProgress::kConnecting;
+    progress_.host = parts.host;
+    progress_.url = url_;
+    progress_.port = parts.port;
+    if (!callBack()) return fail(kDownloadStopped, "Error:[ConnectServer]pfnCallback failed\r\n");
+    const uint32_t address = ConnectionPool::resolve(parts.host.c_str());
+    if (address == 0) {
+      ReportDownload("[CHTTPDownloadFile::Connect]gethostbyname(%s) failed\r\n",
+                     parts.host.c_str());
+      return fail(kDownloadNoConnection, "Error:[ConnectServer]Connect failed\r\n");
+    }
+    HeaderParse parse = HeaderParse::Incomplete;
+    if (!requestHeader(parts, address, parse)) return false;
+    if (parse == HeaderParse::Bad) {
+      lastError_ = platform::SocketFault;
+      return fail(kDownloadReceiveFailed, "Error:[ConnectServer]bad response header\r\n");
+    }
+    info_.status = static_cast<uint32_t>(header_.status);
+    if (header_.status != 301 && header_.status != 302) break;
+    // The connection is closed; the new address chooses where we read from,
+    // never where we write.
+    pool_.release(socket_, 1);
+    socket_ = platform::InvalidSocket;
+    if (redirects + 1 >= kMaxRedirects || header_.location.empty())
+      return fail(kDownloadBadStatus, "Error:[ConnectServer]too many redirects\r\n");
+    url_ = header_.location;
+  }
+  if (header_.status == 404) return fail(kDownloadNotFound, "Error:[ConnectServer] 404.\r\n");
+  info_.fileSize = header_.fileSize;
+  info_.lastModified = header_.lastModified;
+  progress_.contentLength = header_.contentLength;
+  const bool whole = header_.status == 200 || header_.status == 206;
+  if (whole && header_.lastModified < 0) {
+    ReportDownload("%.*s", static_cast<int>(std::min<size_t>(received_, 8000)), buffer_.data());
+    lastError_ = platform::SocketFault;
+    return fail(kDownloadReceiveFailed, "Error:[ConnectServer]stime is NULL\r\n");
+  }
+  return true;
 }
 
 }  // namespace orvix::netio

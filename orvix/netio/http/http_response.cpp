@@ -28,12 +28,14 @@ bool ReadUnsigned(const std::string& text, uint64_t& out) {
 
 bool SplitHttpUrl(const std::string& url, HttpUrl& out) {
   static constexpr char kScheme[] = "http://";
-  if (url.size() > kLongestText || strncasecmp(url.c_str(), kScheme, sizeof kScheme - 1) != 0) return false;
+  if (url.size() > kLongestText || strncasecmp(url.c_str(), kScheme, sizeof kScheme - 1) != 0)
+    return false;
   size_t hostStart = sizeof kScheme - 1;
   size_t pathStart = url.find('/', hostStart);
   if (pathStart == std::string::npos) return false;
   std::string authority = url.substr(hostStart, pathStart - hostStart);
-  if (authority.find('@') != std::string::npos) authority = authority.substr(authority.rfind('@') + 1);
+  if (authority.find('@') != std::string::npos)
+    authority = authority.substr(authority.rfind('@') + 1);
   out.port = 80;
   size_t colon = authority.find(':');
   if (colon != std::string::npos) {
@@ -54,7 +56,8 @@ int64_t ParseHttpDate(const char* text) {
                                         "Jul", "Aug", "Sep", "Oct", "Nov"};
   int day = 0, year = 0, hour = 0, minute = 0, second = 0;
   char month[16] = {};
-  if (std::sscanf(text, "%d %15s %d %d:%d:%d", &day, month, &year, &hour, &minute, &second) != 6) return -1;
+  if (std::sscanf(text, "%d %15s %d %d:%d:%d", &day, month, &year, &hour, &minute, &second) != 6)
+    return -1;
   int monthNumber = 12;
   for (int i = 0; i < 11; ++i)
     if (std::strcmp(month, kMonths[i]) == 0) monthNumber = i + 1;
@@ -71,7 +74,8 @@ int64_t ParseHttpDate(const char* text) {
 HeaderParse ParseResponseHeader(const char* data, size_t size, ResponseHeader& out) {
   std::string_view text(data, size);
   size_t end = text.find("\r\n\r\n");
-  if (end == std::string_view::npos) return size > kLongestHeader ? HeaderParse::Bad : HeaderParse::Incomplete;
+  if (end == std::string_view::npos)
+    return size > kLongestHeader ? HeaderParse::Bad : HeaderParse::Incomplete;
   if (end + 4 > kLongestHeader || text.substr(0, 5) != "HTTP/") return HeaderParse::Bad;
   out = ResponseHeader{};
   out.headerLength = end + 4;
@@ -95,7 +99,8 @@ HeaderParse ParseResponseHeader(const char* data, size_t size, ResponseHeader& o
       out.hasContentLength = true;
     } else if (strcasecmp(name.c_str(), "Content-Range") == 0) {
       size_t slash = value.find('/');
-      if (slash != std::string_view::npos && !ReadUnsigned(std::string(value.substr(slash + 1)), out.fileSize))
+      if (slash != std::string_view::npos &&
+          !ReadUnsigned(std::string(value.substr(slash + 1)), out.fileSize))
         return HeaderParse::Bad;
       size_t blank = value.find(' ');
       size_t dash = value.find('-');
@@ -105,6 +110,8 @@ HeaderParse ParseResponseHeader(const char* data, size_t size, ResponseHeader& o
     } else if (strcasecmp(name.c_str(), "Location") == 0) {
       if (value.size() > kLongestText) return HeaderParse::Bad;
       out.location = std::string(value);
+    } else if (strcasecmp(name.c_str(), "Connection") == 0) {
+      out.connectionClose = value.size() >= 5 && strncasecmp(value.data(), "close", 5) == 0;
     } else if (strcasecmp(name.c_str(), "Last-Modified") == 0) {
       // Behind the weekday, its comma and a blank.
       size_t comma = value.find(", ");
@@ -118,9 +125,10 @@ HeaderParse ParseResponseHeader(const char* data, size_t size, ResponseHeader& o
 
 std::string BuildRequest(const HttpUrl& url, const DownloadFileInfo& info) {
   bool head = (info.flags & DLF_HEAD) != 0;
-  std::string text = std::string(head ? "HEAD " : "GET ") + url.path + " HTTP/1.1\r\nHost: " + url.host + ":" +
-                     std::to_string(url.port) +
-                     "\r\nAccept: */*\r\nUser-Agent: GeneralDownloadApplication\r\nConnection: Keep-Alive\r\n";
+  std::string text =
+      std::string(head ? "HEAD " : "GET ") + url.path + " HTTP/1.1\r\nHost: " + url.host + ":" +
+      std::to_string(url.port) +
+      "\r\nAccept: */*\r\nUser-Agent: GeneralDownloadApplication\r\nConnection: Keep-Alive\r\n";
   if (!head && (info.flags & DLF_RANGE_START) != 0) {
     text += "Range: bytes=" + std::to_string(info.rangeStart) + "-";
     if ((info.flags & DLF_RANGE_END) != 0) text += std::to_string(info.rangeEnd);

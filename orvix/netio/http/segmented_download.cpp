@@ -5,12 +5,15 @@
 #include <thread>
 #include <vector>
 
+#include "download_report.h"
+#include "local_file.h"
 #include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/vfs/file_verify.h"
+#include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/clock.h"
-#include "platform/debug_output.h"
 #include "platform/files.h"
+#include "running_check.h"
 
 namespace orvix::netio {
 namespace {
@@ -31,21 +34,17 @@ Sites& DownloadSites() {
   return sites;
 }
 
-void Report(const char* format, const char* value) {
-  char line[9000];
-  std::snprintf(line, sizeof line, format, value);
-  platform::debugOutput(line);
-}
-
 std::string JoinSite(const std::string& site, const std::string& path) {
-  if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/') return site + path.substr(1);
+  if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/')
+    return site + path.substr(1);
   return site + path;
 }
 
 // Errors that another attempt can't mend.
 bool IsPermanent(uint32_t error) {
-  return error == kDownloadNotFound || error == kDownloadBadStatus || error == kDownloadFileFailed ||
-         error == kDownloadBadUrl;
+  return error == kDownloadNotFound || error == kDownloadBadStatus ||
+         error == kDownloadFileFailed || error == kDownloadBadUrl ||
+         error == kDownloadSavePathRoom || error == kDownloadRefused;
 }
 
 // One segment: retried with a growing pause, each retry asking only for
@@ -56,38 +55,68 @@ bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
     segment.rangeStart += segment.downloaded;
     if (segment.rangeStart > segment.rangeEnd) return true;
     if (result == kDownloadOk) result = kDownloadReceiveFailed;  // the body ended early
+    if (result == kDownloadNotFound)
+      ReportDownload("Error:[DownloadThread]download %s failed, error=%d\r\n", segment.url.c_str(),
+                     result);
     if (IsPermanent(result)) return false;
-    if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+    ReportDownload("[DownloadThread]It's the %d time try to download %s but failed, error=%d\r\n",
+                   attempt, segment.url.c_str(), result);
+    if (attempt < kAttempts)
+      platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
   }
   return false;
 }
 
 // The size and time of the file from the first site that answers a HEAD.
-bool QueryRemote(const std::string& path, const std::vector<std::string>& sites, ConnectionPool& pool,
-                 uint64_t& size, int64_t& modified) {
+bool QueryRemote(const std::string& path, const std::string& localName,
+                 const std::vector<std::string>& sites, ConnectionPool& pool, uint64_t& size,
+                 int64_t& modified) {
   std::vector<std::string> urls;
   for (const std::string& site : sites) urls.push_back(JoinSite(site, path));
   if (urls.empty()) urls.push_back(path);
+  uint32_t result = kDownloadOk;
   for (const std::string& url : urls) {
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       DownloadFileInfo head;
       head.flags = DLF_HEAD | DLF_TIMEOUT;
       head.timeoutMs = kTransferTimeoutMs;
       head.url = url;
-      uint32_t result = HTTPDownloadFile(head, pool);
+      head.savePath = localName;  // nothing is written by a HEAD
+      result = HTTPDownloadFile(head, pool);
       if (result == kDownloadOk) {
         size = head.fileSize;
         modified = head.lastModified;
         return true;
       }
       if (IsPermanent(result)) break;
-      if (attempt < kAttempts) platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+      if (attempt < kAttempts)
+        platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
     }
   }
-  Report("Error:[GetRemoteFileInfo]Get file size error.URL: %s\r\n", path.c_str());
+  ReportDownload("Error:[GetRemoteFileInfo]Get file size error: %d.URL: %s\r\n", result,
+                 path.c_str());
   return false;
 }
 
+// The speed figures count a segment's bytes, and its checks follow them as
+// they are written.
+uint32_t OnSegmentProgress(const DownloadProgress* progress) {
+  if (progress->kind != DownloadProgress::kChunkWritten) return 1;
+  AddDownloadedBytes(progress->chunkBytes);
+  reinterpret_cast<RunningCheck*>(progress->userData)
+      ->add(progress->chunkOffset, progress->chunk, progress->chunkBytes);
+  return 1;
+}
+
+// The facts against the sums taken while the file was written.
+bool SumsMatch(uint32_t rawSum, uint32_t crc, uint64_t size,
+               const kernel::RemoteDownloadInfo* expected) {
+  if (expected == nullptr) return rawSum != 0 || size == 0;
+  return size == expected->size &&
+         kernel::VerifyFileSums(rawSum, crc, expected->checksum, expected->crc, expected->size);
+}
+
+// Reads the file back when its sums could not be followed.
 bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
   if (expected != nullptr) {
     std::error_code error;
@@ -112,7 +141,19 @@ bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified, Connec
     std::lock_guard guard(all.lock);
     sites = all.list;
   }
-  return QueryRemote(path, sites, pool, size, modified);
+  return QueryRemote(path, path, sites, pool, size, modified);
+}
+
+bool CheckRemoteFile(const char* path, const char* localName, bool* needUpdate,
+                     ConnectionPool& pool) {
+  if (needUpdate != nullptr) *needUpdate = false;
+  if (localName == nullptr) return false;
+  uint64_t size = 0;
+  int64_t modified = -1;
+  if (!QueryRemoteFile(path, size, modified, pool)) return false;
+  const bool differs = LocalFileDiffers(localName, modified, static_cast<uint32_t>(size), nullptr);
+  if (needUpdate != nullptr) *needUpdate = differs;
+  return true;
 }
 
 bool SetDownloadSites(const char* list) {
@@ -134,8 +175,8 @@ uint32_t SegmentCount(uint64_t size) {
   return static_cast<uint32_t>(std::clamp<uint64_t>(count, 1, kMaxSegments));
 }
 
-bool DownloadWholeFile(const char* path, const char* localPath, const kernel::RemoteDownloadInfo* expected,
-                       ConnectionPool& pool) {
+bool DownloadWholeFile(const char* path, const char* localPath,
+                       const kernel::RemoteDownloadInfo* expected, ConnectionPool& pool) {
   if (path == nullptr || localPath == nullptr) return false;
   std::vector<std::string> sites;
   {
@@ -149,34 +190,39 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
   if (expected != nullptr) {
     size = expected->size;
     modified = static_cast<int64_t>(expected->modifiedTime);
-  } else if (!QueryRemote(path, sites, pool, size, modified)) {
-    Report("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
+  } else if (!QueryRemote(path, localPath, sites, pool, size, modified)) {
+    ReportDownload("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
     return false;
   }
   // The download writes only into its own ".temp" beside the caller's name.
   std::string temp = std::string(localPath) + ".temp";
-  platform::makeParentDirs(localPath);
+  if (!CreatePathDir(localPath)) return false;
   platform::File file;
   if (!file.open(temp.c_str(), "r+b") && !file.open(temp.c_str(), "w+b")) {
-    Report("Error:[HttpDownloadFile]File Error.Can't CreateFile %s\r\n", localPath);
+    ReportDownload("Error:[HttpDownloadFile]File Error.Can't CreateFile %s, ErrorCode=%d \r\n",
+                   localPath, platform::lastErrorNumber());
     return false;
   }
   file.close();
   std::error_code error;
   std::filesystem::resize_file(temp, size, error);
   if (error) {
-    platform::debugOutput("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
+    ReportDownload("Error:[HttpDownloadFile]File Error.Can't SetEndOfFile\r\n");
     return false;
   }
   uint32_t count = SegmentCount(size);
   uint64_t length = size / count;
   std::vector<DownloadFileInfo> segments(count);
+  std::vector<RunningCheck> checks(count);
   for (uint32_t i = 0; i < count; ++i) {
     DownloadFileInfo& segment = segments[i];
-    segment.flags = DLF_TIMEOUT | DLF_RANGE_START | DLF_RANGE_END;
+    segment.flags = DLF_TIMEOUT | DLF_RANGE_START | DLF_RANGE_END | DLF_CALLBACK;
+    segment.callback = &OnSegmentProgress;
+    segment.userData = reinterpret_cast<uintptr_t>(&checks[i]);
     segment.timeoutMs = kTransferTimeoutMs;
     segment.savePath = temp;
-    segment.url = sites.empty() ? path : JoinSite(sites[DownloadSites().counter++ % sites.size()], path);
+    segment.url =
+        sites.empty() ? path : JoinSite(sites[DownloadSites().counter++ % sites.size()], path);
     segment.rangeStart = i * length;
     segment.rangeEnd = i + 1 == count ? size - 1 : segment.rangeStart + length - 1;
   }
@@ -186,7 +232,10 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
     for (int round = 0; round < 2; ++round) {
       std::vector<std::thread> threads;
       for (uint32_t i = 0; i < count; ++i)
-        if (!done[i]) threads.emplace_back([&, i] { done[i] = RunSegment(segments[i], pool); });
+        if (!done[i]) {
+          checks[i].restart(segments[i].rangeStart);
+          threads.emplace_back([&, i] { done[i] = RunSegment(segments[i], pool); });
+        }
       for (std::thread& thread : threads) thread.join();
       auto good = std::find(done.begin(), done.end(), 1);
       if (good == done.end()) break;
@@ -194,15 +243,20 @@ bool DownloadWholeFile(const char* path, const char* localPath, const kernel::Re
         if (!done[i]) segments[i].url = segments[static_cast<size_t>(good - done.begin())].url;
     }
     if (std::find(done.begin(), done.end(), 0) != done.end()) {
-      Report("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());
+      ReportDownload("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());
       return false;
     }
   }
-  if (!Verify(temp.c_str(), expected)) {
-    Report("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
+  uint32_t rawSum = 0;
+  uint32_t crc = 0;
+  const bool verified = CombineRunningChecks(checks, size, rawSum, crc)
+                            ? SumsMatch(rawSum, crc, size, expected)
+                            : Verify(temp.c_str(), expected);
+  if (!verified) {
+    ReportDownload("[HttpDownloadFile]:file(%s) checksum failed! \r\n", localPath);
     return false;
   }
-  if (!platform::movePath(temp.c_str(), localPath)) return false;
+  if (!PlaceDownloadedFile(temp.c_str(), localPath)) return false;
   if (modified >= 0) platform::setFileTime(localPath, static_cast<uint32_t>(modified));
   return true;
 }

@@ -49,6 +49,8 @@ std::string workingDirectory();
 
 // The error number of the calling thread's last failed call.
 int lastErrorNumber();
+// True when the error number says the disk is full.
+bool isDiskFullError(int errorNumber);
 
 // Reads a whole file. False when it can't be opened or read, or is larger
 // than maxSize bytes.
@@ -123,6 +125,10 @@ class File {
   size_t readAt(uint64_t offset, void* buffer, size_t count);
   // The file's length in bytes, -1 on failure; the position is unchanged.
   int64_t size();
+  // Writes the bytes at the offset straight to the system (buffered writes
+  // go first); the count written, fewer on failure with lastErrorNumber().
+  // Threads with files of their own may write parts of one file at once.
+  size_t writeAt(uint64_t offset, const void* buffer, size_t count);
 
  private:
   size_t readText(char* buffer, size_t count);

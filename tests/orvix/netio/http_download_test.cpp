@@ -1,59 +1,18 @@
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "http_peer.h"
-#include "orvix/kernel/checksum16.h"
+#include "download_fixture.h"
 #include "orvix/kernel/vfs/remote_fs_util.h"
 #include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
-#include "support/temp_dir.h"
 
 namespace orvix::netio {
 namespace {
-constexpr int64_t kPeerTime = 784887151;  // HttpPeer::kLastModified
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-std::string Pattern(size_t size) {
-  std::string text(size, '\0');
-  for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i * 7 % 26);
-  return text;
-}
-
-kernel::RemoteDownloadInfo FactsOf(const std::string& content, uint64_t time) {
-  kernel::RemoteDownloadInfo facts{};
-  facts.modifiedTime = time;
-  facts.size = static_cast<uint32_t>(content.size());
-  facts.checksum = CheckSum16(content.data(), content.size(), nullptr);
-  facts.crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(content.data()),
-                                          static_cast<uInt>(content.size())));
-  return facts;
-}
-
-class HttpDownload : public ::testing::Test {
- protected:
-  std::string local(const std::string& name) { return (dir_.path() / name).string(); }
-  DownloadFileInfo get(const std::string& path, const std::string& save) {
-    DownloadFileInfo info;
-    info.url = peer_.url(path);
-    info.savePath = local(save);
-    return info;
-  }
-
-  test::HttpPeer peer_;
-  ConnectionPool pool_;
-  orvix::test::TempDir dir_;
-};
+using test::FactsOf;
+using test::kPeerTime;
+using test::Pattern;
+using test::ReadFile;
+using HttpDownload = test::DownloadFixture;
 
 TEST_F(HttpDownload, RangeRequestIsExactAndLandsAtItsOffset) {
   peer_.serve("/data/a.bin", Pattern(100));
@@ -192,11 +151,6 @@ TEST_F(HttpDownload, EmptyFileAsksForNoRange) {
   for (const std::string& request : peer_.requests()) EXPECT_EQ(request.find("Range:"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace orvix::netio
-
-namespace orvix::netio {
-namespace {
 
 TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
   test::HttpPeer peer;
@@ -214,16 +168,9 @@ TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
   EXPECT_GT(current, 0u);
   EXPECT_GE(highest, current);
   EXPECT_EQ(connections, 0u);
-  kernel::RemoteFSUtil::g_pDownload = nullptr;
-  kernel::RemoteFSUtil::g_pQueryFile = nullptr;
-  kernel::RemoteFSUtil::g_pGetSpeed = nullptr;
+  test::ClearStoreHooks();
 }
 
-}  // namespace
-}  // namespace orvix::netio
-
-namespace orvix::netio {
-namespace {
 
 TEST(SegmentedDownload, SegmentCountFollowsTheThresholds) {
   const std::pair<uint64_t, uint32_t> cases[] = {
@@ -270,11 +217,6 @@ TEST_F(HttpDownload, EverySiteFailingFailsTheDownload) {
   EXPECT_FALSE(platform::fileExists(target.c_str()));
 }
 
-}  // namespace
-}  // namespace orvix::netio
-
-namespace orvix::netio {
-namespace {
 
 TEST_F(HttpDownload, AKeptConnectionTheServerClosedIsReplaced) {
   // The scripted answer says nothing of closing, yet the server closes.

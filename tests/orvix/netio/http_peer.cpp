@@ -24,13 +24,18 @@ bool SendAll(platform::Socket socket, std::string_view text) {
 HttpPeer::HttpPeer() {
   listening_ = platform::createTcpSocket();
   platform::setReuseAddress(listening_, true);
-  if (!platform::bindSocket(listening_, kLoopback, 0) || !platform::listenSocket(listening_, 16)) return;
+  if (!platform::bindSocket(listening_, kLoopback, 0) || !platform::listenSocket(listening_, 16))
+    return;
   port_ = platform::localPort(listening_);
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
 HttpPeer::~HttpPeer() {
-  stop_ = true;
+  {
+    std::lock_guard guard(lock_);
+    stop_ = true;
+  }
+  arrived_.notify_all();
   if (acceptor_.joinable()) acceptor_.join();
   for (auto& thread : connections_) thread.join();
   platform::closeSocket(listening_);
@@ -50,9 +55,52 @@ void HttpPeer::script(const std::string& path, std::string raw) {
   scripted_[path] = std::move(raw);
 }
 
+void HttpPeer::scriptInPieces(const std::string& path, std::vector<std::string> pieces) {
+  std::lock_guard guard(lock_);
+  pieces_[path] = std::move(pieces);
+}
+
+void HttpPeer::openGate() {
+  std::lock_guard guard(lock_);
+  gate_ += 1;
+  arrived_.notify_all();
+}
+
+void HttpPeer::sendPieces(platform::Socket socket, const std::vector<std::string>& pieces) {
+  uint32_t first = 0;
+  {
+    std::lock_guard guard(lock_);
+    first = gate_;
+  }
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i != 0) {
+      std::unique_lock guard(lock_);
+      if (!arrived_.wait_for(guard, kLifetime, [&] { return stop_ || gate_ >= first + i; }) ||
+          stop_)
+        return;
+    }
+    if (!SendAll(socket, pieces[i])) return;
+  }
+}
+
 std::vector<std::string> HttpPeer::requests() {
   std::lock_guard guard(lock_);
   return requests_;
+}
+
+bool HttpPeer::waitForRequests(size_t count, int timeoutMs) {
+  std::unique_lock guard(lock_);
+  return arrived_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                           [&] { return requests_.size() >= count; });
+}
+
+bool HttpPeer::waitForBytes(const std::string& bytes, int timeoutMs) {
+  std::unique_lock guard(lock_);
+  return arrived_.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] {
+    for (const std::string& received : received_)
+      if (received == bytes) return true;
+    return false;
+  });
 }
 
 void HttpPeer::acceptLoop() {
@@ -63,12 +111,18 @@ void HttpPeer::acceptLoop() {
     platform::Socket socket = platform::acceptSocket(listening_, nullptr, nullptr);
     if (socket == platform::InvalidSocket) continue;
     accepted_ += 1;
-    connections_.emplace_back([this, socket] { serveConnection(socket); });
+    size_t index = 0;
+    {
+      std::lock_guard guard(lock_);
+      index = received_.size();
+      received_.emplace_back();
+    }
+    connections_.emplace_back([this, socket, index] { serveConnection(socket, index); });
   }
   stop_ = true;
 }
 
-void HttpPeer::serveConnection(platform::Socket socket) {
+void HttpPeer::serveConnection(platform::Socket socket, size_t index) {
   std::string pending;
   char chunk[4096];
   while (!stop_) {
@@ -84,6 +138,9 @@ void HttpPeer::serveConnection(platform::Socket socket) {
     long n = platform::receiveBytes(socket, chunk, sizeof chunk);
     if (n <= 0) break;
     pending.append(chunk, static_cast<size_t>(n));
+    std::lock_guard guard(lock_);
+    received_[index].append(chunk, static_cast<size_t>(n));
+    arrived_.notify_all();
   }
   platform::closeSocket(socket);
 }
@@ -96,6 +153,15 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
   {
     std::lock_guard guard(lock_);
     requests_.push_back(request);
+    arrived_.notify_all();
+    auto inPieces = pieces_.find(path);
+    if (inPieces != pieces_.end()) {
+      std::vector<std::string> pieces = inPieces->second;
+      lock_.unlock();
+      sendPieces(socket, pieces);
+      lock_.lock();
+      return false;
+    }
     auto scripted = scripted_.find(path);
     if (scripted != scripted_.end()) {
       SendAll(socket, scripted->second);
@@ -104,7 +170,8 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
     auto found = files_.find(path);
     if (found != files_.end()) file = found->second;
   }
-  if (file == nullptr) return SendAll(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  if (file == nullptr)
+    return SendAll(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
   const std::string& content = *file;
   std::string status = "200 OK";
   std::string extra;
@@ -123,9 +190,11 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
   }
   size_t length = content.empty() ? 0 : static_cast<size_t>(last - first + 1);
   std::string text = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(length) +
-                     "\r\nLast-Modified: " + kLastModified + "\r\n" + extra + "Connection: keep-alive\r\n\r\n";
+                     "\r\nLast-Modified: " + kLastModified + "\r\n" + extra +
+                     "Connection: keep-alive\r\n\r\n";
   if (!SendAll(socket, text)) return false;
-  return head || SendAll(socket, std::string_view(content).substr(static_cast<size_t>(first), length));
+  return head ||
+         SendAll(socket, std::string_view(content).substr(static_cast<size_t>(first), length));
 }
 
 }  // namespace orvix::netio::test

@@ -4,6 +4,7 @@
 // raw answers for what a normal server never does. Every wait is bounded and
 // the server stops when destroyed (or after a minute on its own).
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,15 +30,25 @@ class HttpPeer {
   void serve(const std::string& path, std::string content);
   // Answers a request for path with these exact bytes and then closes.
   void script(const std::string& path, std::string raw);
+  // Answers a request for path with the first piece, then sends each
+  // further piece only once openGate was called once more, then closes.
+  void scriptInPieces(const std::string& path, std::vector<std::string> pieces);
+  void openGate();
   // Every request text received, in order.
   std::vector<std::string> requests();
+  // Waits (at most timeoutMs) until count requests have come; false when not.
+  bool waitForRequests(size_t count, int timeoutMs);
+  // Waits (at most timeoutMs) until some connection has received exactly
+  // these bytes in all; false when none did.
+  bool waitForBytes(const std::string& bytes, int timeoutMs);
   uint32_t acceptedCount() const { return accepted_.load(); }
 
  private:
   void acceptLoop();
-  void serveConnection(platform::Socket socket);
+  void serveConnection(platform::Socket socket, size_t index);
   // False when the connection is to close after the answer.
   bool answer(platform::Socket socket, const std::string& request);
+  void sendPieces(platform::Socket socket, const std::vector<std::string>& pieces);
 
   platform::Socket listening_ = platform::InvalidSocket;
   uint16_t port_ = 0;
@@ -46,7 +57,11 @@ class HttpPeer {
   std::mutex lock_;
   std::map<std::string, std::shared_ptr<const std::string>> files_;
   std::map<std::string, std::string> scripted_;
+  std::map<std::string, std::vector<std::string>> pieces_;
+  uint32_t gate_ = 0;
   std::vector<std::string> requests_;
+  std::vector<std::string> received_;  // every byte, one text per connection
+  std::condition_variable arrived_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

@@ -53,14 +53,30 @@ class IGLWindow : public IRenderWindow {
   uint32_t GetWindowId() const;
   // The open window with that id, or null.
   static IGLWindow* FromWindowId(uint32_t id);
+  // The foreign window the window lives in, or was moved out of for
+  // fullscreen (0: none).
+  WindowId GetParentWindow() const { return parent_; }
+
+  // Hands a 32 x 32 cursor image (rows top first, 0xAARRGGBB pixels) to the
+  // host window, else to the parent, which shows it over its window. False
+  // when there is neither, or the hot spot lies outside the image.
+  bool SetHostCursorImage(int hotX, int hotY, const uint32_t* pixels);
 
  private:
+  static void routeWindowLayerLog();
   bool createWindow(const char* title, const WindowRequest& request, bool show, WindowId parent);
   bool createContext(const WindowRequest& request);
   void probeGLExtensions();
   void logMode() const;
   // Embedded: takes the parent's size when it changed.
   void followParent();
+  bool adoptParent(WindowId parent);
+  // Leaves the parent for fullscreen, or goes back into it.
+  bool leaveParent();
+  bool reenterParent();
+  // A window message or host command from this window to another X window.
+  void notify(WindowId to, uint32_t message, uint32_t wParam);
+  void hostCommand(uint32_t command, uint32_t value);
   // Takes one message off the queue; false when it is empty.
   bool nextMessage(uint32_t* message, uint32_t* wParam, int32_t* lParam, uint32_t* window);
   // "pre_trans_msg", then the message's window handles it.
@@ -74,6 +90,7 @@ class IGLWindow : public IRenderWindow {
   bool naked_ = false;
   bool resizable_ = false;
   bool embedded_ = false;
+  WindowId parent_ = 0;
   bool accelerated_ = false;
   bool doubleBuffered_ = false;
   int colorBits_ = 0;

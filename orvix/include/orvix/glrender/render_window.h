@@ -53,9 +53,19 @@ class IRenderWindow : public virtual orvix::kernel::q5Object, public orvix::kern
   IRenderDevice* GetDevice() const { return device_; }
   void SetDevice(IRenderDevice* device) { device_ = device; }
 
+  // The top window of another program that hosts this one (0: none). While
+  // it is set, capture, cursor and input-method requests go to it as host
+  // commands instead of to the platform. Set by whoever knows the host.
+  void SetHostWindow(WindowId host) { hostWindow_ = host; }
+  WindowId GetHostWindow() const { return hostWindow_; }
+
  protected:
   int32_t clientRect_[4] = {0, 0, 0, 0};  // x, y, width, height
   IRenderDevice* device_ = nullptr;
+  WindowId hostWindow_ = 0;
+  // Whether GetWindowHandle answers with the host window (cleared while the
+  // host has made the window fullscreen).
+  bool useHostWindow_ = true;
 };
 
 }  // namespace orvix::glrender

@@ -21,7 +21,8 @@ namespace orvix::netio {
 // Open connections allowed per site (start-up option "ConnectionCountPerSite").
 extern std::atomic<int> g_connectionCountPerSite;
 
-// Sets a download option by name (case ignored); unknown names change nothing.
+// Sets a download option by name (case ignored): "ConnectionCountPerSite",
+// "SlowTransferLimitMs", "HeaderTimeLimitMs"; unknown names change nothing.
 void SetDownloadOption(const char* name, const char* value);
 
 class ConnectionPool {

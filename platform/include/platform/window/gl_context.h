@@ -45,6 +45,11 @@ class GLContext {
   bool accelerated_;
 };
 
+// How many framebuffer configurations of the window's display draw to a
+// window in RGBA with the format's colour bits and at least its depth and
+// stencil bits, double-buffered as asked. 0 when the display is not X.
+int countPixelFormats(Window& window, const GLPixelFormat& format);
+
 // The current context's identification strings ("" without a context).
 enum class GLString { Vendor, Renderer, Version, Extensions };
 const char* glString(GLString which);

@@ -60,5 +60,8 @@ constexpr int pointX(int32_t packed) { return static_cast<int16_t>(packed & 0xFF
 constexpr int pointY(int32_t packed) {
   return static_cast<int16_t>((static_cast<uint32_t>(packed) >> 16) & 0xFFFF);
 }
+// A size packed the same way (width low, height high) reads unsigned.
+constexpr int sizeWidth(int32_t packed) { return pointX(packed) & 0xFFFF; }
+constexpr int sizeHeight(int32_t packed) { return pointY(packed) & 0xFFFF; }
 
 }  // namespace platform::window

@@ -27,6 +27,8 @@ class Window {
                                         uint32_t flags);
   // Looks an open window up by its id (null when none).
   static Window* fromId(uint32_t id);
+  // Looks an open window up by its X window id (null when none).
+  static Window* fromNativeId(unsigned long xWindow);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -14,6 +14,10 @@ class Window;
 // default writes to standard error. Called on the thread that met the error.
 using ErrorSink = void (*)(const char* line);
 void setErrorSink(ErrorSink sink);
+// Where the layer's Info lines go (refused host messages); the default
+// writes to standard error too.
+using InfoSink = void (*)(const char* line);
+void setInfoSink(InfoSink sink);
 
 // Installs the X error handler that logs instead of ending the process
 // (done by initialiseVideo as well). Returns the count of X errors met.

@@ -60,7 +60,7 @@ TEST_P(GLWindowKinds, OpenWithTheirLogLines) {
   ASSERT_TRUE(window.Open("kind", &GetParam().request, true, 0));
   EXPECT_TRUE(window.IsOpen());
   EXPECT_TRUE(log.contains(GetParam().modeLine)) << GetParam().modeLine;
-  for (const char* line : {"IGLWindow: bpp=32\n", "IGLWindow: depth=24\n", "IGLWindow: stencil=8\n",
+  for (const char* line : {"Found ", " matching pixel formats.\n", "IGLWindow: bpp=32\n", "IGLWindow: depth=24\n", "IGLWindow: stencil=8\n",
                            "IGLWindow: GL Vendor=", "IGLWindow: GL Renderer=",
                            "IGLWindow: GL Version=4.", "IGLWindow: GL Extensions=GL_"}) {
     EXPECT_TRUE(log.contains(line)) << line;
@@ -120,6 +120,40 @@ TEST(GLWindow, FailedFullscreenChangeLeavesTheWindowAsItWas) {
   EXPECT_FALSE(window.IsFullscreen());
   EXPECT_EQ(window.GetClientWidth(), 48);
   EXPECT_EQ(window.GetClientHeight(), 40);
+}
+
+TEST(GLWindow, AFramebufferNoFormatOffersFailsTheOpen) {
+  orvix::test::CaptureAppender log;
+  og::IGLWindow window;
+  auto r = naked();
+  r.stencilBits = 200;
+  EXPECT_FALSE(window.Open("no format", &r, true, 0));
+  EXPECT_FALSE(window.IsOpen());
+  for (const char* line : {"Found 0 matching pixel formats.\n",
+                           "[CreateGLContext] No matching pixel format.\n",
+                           "[CreateGLContext] Couldn't open device: No matching pixel format.\n"}) {
+    EXPECT_TRUE(log.contains(line)) << line;
+  }
+}
+
+TEST(GLWindow, ModeChangesKeepToWhatTheFramebufferHolds) {
+  orvix::test::CaptureAppender log;
+  og::IGLWindow window;
+  const auto r = naked();
+  ASSERT_TRUE(window.Open("depth", &r, true, 0));
+  // The context has 24 depth and 8 stencil bits for the window's life.
+  EXPECT_FALSE(window.SetDisplayMode(48, 40, 32, 32, 8, og::kDisplayNaked));
+  EXPECT_FALSE(window.SetDisplayMode(48, 40, 32, 24, 16, og::kDisplayNaked));
+  EXPECT_TRUE(log.contains(
+      "[IGLWindow::SetDisplayMode] The framebuffer has 24 depth and 8 stencil bits, 32 and 8 "
+      "asked.\n"));
+  EXPECT_EQ(window.GetClientWidth(), 64) << "a refused change leaves the window as it was";
+  EXPECT_TRUE(window.SetDisplayMode(48, 40, 32, 16, 0, og::kDisplayNaked));
+  EXPECT_EQ(window.GetClientWidth(), 48);
+  // Fullscreen of size 0 is the desktop's size.
+  EXPECT_TRUE(window.SetDisplayMode(0, 0, 32, 24, 8, og::kDisplayFullscreen | og::kDisplayNaked));
+  EXPECT_EQ(window.GetClientWidth(), 1280);
+  EXPECT_EQ(window.GetClientHeight(), 1024);
 }
 
 TEST(GLWindow, MainLoopOfAClosedWindowFails) {

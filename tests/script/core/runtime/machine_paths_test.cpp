@@ -93,6 +93,8 @@ const PathCase kTableCases[] = {
     {"an empty array slot without __newindex takes the value", "local t = {nil, 2} t[1] = {} return #t * 10 + live() - base",
      22},
     {"a new key goes the full way", "local t = {} t.a = {} t[1] = {} return live() - base", 3},
+    {"the smallest int key goes to the hash part",
+     "local t = {} t[-2147483648] = {} t[-2^31] = 5 return t[-2147483648] * 10 + live() - base", 51},
     {"a read that misses meets __index",
      "local t = setmetatable({a = 1}, {__index = function() return 2 end}) return t.a * 10 + t.b", 12},
     {"a read over its own table gives back the table only after reading",

@@ -26,9 +26,9 @@ struct RemoteStoreHooks {
   // (address, local path, expected info or null) -> true when the local path
   // holds the complete file.
   std::function<bool(const char*, const char*, const RemoteDownloadInfo*)> download;
-  // (virtual path, address, out needs-download) -> false when the server
-  // can't be asked.
-  std::function<bool(const char*, const char*, bool*)> queryFile;
+  // (virtual path, address, local path, out needs-download) -> false when
+  // the server can't be asked.
+  std::function<bool(const char*, const char*, const char*, bool*)> queryFile;
   RemoteCheckLocal checkLocal;
   // (out current speed, out highest speed, out connections), bytes per second.
   std::function<void(uint32_t*, uint32_t*, uint32_t*)> getSpeed;

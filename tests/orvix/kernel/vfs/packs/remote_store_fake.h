@@ -32,7 +32,7 @@ class FakePatchServer {
     hooks.download = [this](const char* url, const char* local, const kernel::RemoteDownloadInfo* info) {
       return download(url, local, info);
     };
-    hooks.queryFile = [this](const char* path, const char* url, bool* needs) {
+    hooks.queryFile = [this](const char* path, const char* url, const char*, bool* needs) {
       std::lock_guard<std::mutex> guard(mutex_);
       queries.push_back(url);
       if (!answerQueries) return false;

@@ -28,8 +28,8 @@ class RemoteStoreMount {
     util::g_pDownload = [](const char* url, const char* local, const kernel::RemoteDownloadInfo* info) {
       return current()->hooks().download(url, local, info);
     };
-    util::g_pQueryFile = [](const char* path, const char* url, bool* needs) {
-      return current()->hooks().queryFile(path, url, needs);
+    util::g_pQueryFile = [](const char* path, const char* url, const char* local, bool* needs) {
+      return current()->hooks().queryFile(path, url, local, needs);
     };
     util::g_pCheckLocal = &kernel::CheckLocalFile;
     util::g_pGetSpeed = nullptr;
