@@ -2,6 +2,7 @@
 # declare its library, its tests, its benchmarks and its fuzz targets.
 
 option(ORVIX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(ORVIX_TSAN "Build with ThreadSanitizer (the 'tsan' preset, run off CI)" OFF)
 option(ORVIX_FUZZ "Also build the libFuzzer targets, linked from the same objects as the tests (clang)" OFF)
 option(ORVIX_TESTS "Build the test suite" ON)
 option(ORVIX_BENCHMARKS "Build the benchmarks" ON)
@@ -35,6 +36,14 @@ if(ORVIX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ORVIX_TSAN)
+  if(ORVIX_SANITIZE)
+    message(FATAL_ERROR "ORVIX_TSAN and ORVIX_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # The fuzz targets share the libraries' objects with the tests: library units

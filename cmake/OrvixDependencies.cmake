@@ -13,7 +13,9 @@ find_package(SDL2 REQUIRED)
 find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED)
 
-# libdeflate: the CRC-32 of downloads, taken as their bytes arrive.
+# libdeflate: whole-buffer inflation (pack entries, containers, script files;
+# zlib stays for data that arrive in pieces) and the CRC-32 of downloads,
+# taken as their bytes arrive.
 find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
 find_library(LIBDEFLATE_LIBRARY deflate REQUIRED)
 add_library(orvix_libdeflate INTERFACE)

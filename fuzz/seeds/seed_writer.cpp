@@ -103,6 +103,13 @@ void containerSeeds() {
   }
   // Built by the target: mode, then damage at, xor 0, size moved by 0.
   for (uint8_t mode : {1, 2, 3, 6, 7}) seed("fuzz_cfh", "built" + std::to_string(mode), prefixed({mode, 0, 0, 128}, text));
+  // Whole-buffer inflation: raw bytes, and a stream packed at levels 1 and 9
+  // with room for exactly the payload, undamaged and damaged.
+  seed("fuzz_whole_inflate", "raw", prefixed({0, 1, 0, 0}, makeCfh(0, text)));
+  for (uint8_t level : {1, 9}) {
+    seed("fuzz_whole_inflate", "packed" + std::to_string(level), prefixed({1, level, 0, 2}, text));
+    seed("fuzz_whole_inflate", "damaged" + std::to_string(level), prefixed({2, level, 7, 2}, text));
+  }
 
   const std::string script = kScripts[2];
   for (auto mode : {orvix::script::kLuaContentStored, orvix::script::kLuaContentZlib, orvix::script::kLuaContentLzma}) {

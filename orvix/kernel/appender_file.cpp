@@ -1,5 +1,6 @@
 #include "orvix/kernel/appender_file.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "orvix/kernel/core_config.h"
@@ -46,6 +47,9 @@ bool Appender_File::open(void* parameter) {
     LogError("[Appender_File::open] cannot open %s.\r\n", path_.c_str());
     return false;
   }
+  // Every line is flushed at once: without a stream buffer each line goes to
+  // the file in one write, with no copy on the way.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
   if (CoreConfig::instance().getIntegerVar("codepage_internal") == platform::CodePageUtf8) {
     static const unsigned char kSignature[3] = {0xEF, 0xBB, 0xBF};
     std::fwrite(kSignature, 1, sizeof kSignature, file_);
@@ -63,8 +67,7 @@ bool Appender_File::close() {
 
 void Appender_File::write(const char* line) {
   if (file_ == nullptr || line == nullptr) return;
-  std::fputs(line, file_);
-  std::fflush(file_);
+  std::fwrite(line, 1, std::strlen(line), file_);  // unbuffered: reaches the file now
 }
 
 }  // namespace orvix::kernel

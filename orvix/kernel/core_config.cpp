@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/number_text.h"
 #include "platform/paths.h"
 
 namespace orvix::kernel {
@@ -40,25 +41,6 @@ const typename Map::mapped_type* lookup(const Map& variables, const char* name,
   if (!folded) return nullptr;
   const auto it = variables.find(*folded);
   return it == variables.end() ? nullptr : &it->second;
-}
-
-// A decimal integer read the way atoi reads it (leading blanks and sign,
-// digits up to the first other character, 0 without digits), with values
-// beyond 32 bits held at the nearest limit.
-int32_t parseInteger(const char* text) {
-  const long long value = std::strtoll(text, nullptr, 10);
-  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(value);
-}
-
-// A number read the way atof reads it, narrowed to 32 bits; values beyond
-// the float range become infinities.
-float parseFloat(const char* text) {
-  const double value = std::strtod(text, nullptr);
-  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
 }
 
 // Reads every child element of one kind; false at the first one without
@@ -113,10 +95,10 @@ bool CoreConfig::load(const char* fileName) {
                   [this](const char* name, const char* value) { setStringVar(name, value); }) &&
          readKind(*root, "integer",
                   [this](const char* name, const char* value) {
-                    setIntegerVar(name, parseInteger(value));
+                    setIntegerVar(name, ParseIntegerText(value));
                   }) &&
          readKind(*root, "float", [this](const char* name, const char* value) {
-           setFloatVar(name, parseFloat(value));
+           setFloatVar(name, ParseFloatText(value));
          });
 }
 

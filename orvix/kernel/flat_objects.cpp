@@ -1,5 +1,6 @@
 #include "orvix/kernel/flat_objects.h"
 
+#include "kernel_services.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object.h"
 #include "orvix/kernel/script_interface.h"
@@ -50,8 +51,10 @@ AutorefObject q5Kernel_FindObject(const char* objectName) {
   return AutorefObject(objects->FindNamedObject(objectName));
 }
 
+// Every counted pointer ends here: the factory is asked through the kernel's
+// services (one load) rather than through the server.
 void q5Kernel_ReleaseObject(q5Object* object) {
-  if (object != nullptr && factory() != nullptr) object->release();
+  if (object != nullptr && orvix::kernel::KernelServices::factory() != nullptr) object->release();
 }
 
 void q5Kernel_ReportObjects(bool listEveryObject) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "orvix/kernel/clock.h"
 #include "platform/clock.h"
@@ -12,6 +13,36 @@ namespace orvix::kernel {
 namespace {
 constexpr uint32_t kFirstBufferSize = 16384;
 constexpr size_t kBufferStep = 1024;
+// "MMDD-hhmmss mmm": every field has its fixed width.
+constexpr size_t kTimeStampLength = 15;
+
+// A thread's line buffer. It holds the format's length plus 1024, raised to
+// the next multiple of 1024 (a whole step more when it already is one); the
+// first buffer is at least 16384 bytes. It only ever grows.
+struct LineBuffer {
+  std::unique_ptr<char[]> data;
+  uint32_t capacity = 0;
+
+  void ensure(size_t formatLength) {
+    size_t needed = (formatLength + kBufferStep) / kBufferStep * kBufferStep + kBufferStep;
+    if (data == nullptr && needed < kFirstBufferSize) needed = kFirstBufferSize;
+    if (data != nullptr && needed <= capacity) return;
+    data = std::make_unique<char[]>(needed);
+    capacity = static_cast<uint32_t>(needed);
+  }
+};
+
+LineBuffer& threadLineBuffer() {
+  thread_local LineBuffer buffer;
+  return buffer;
+}
+
+char* twoDigits(char* out, int value) {
+  const unsigned v = static_cast<unsigned>(value) % 100;
+  out[0] = static_cast<char>('0' + v / 10);
+  out[1] = static_cast<char>('0' + v % 10);
+  return out + 2;
+}
 }  // namespace
 
 Appender_OutputDebug& Appender_OutputDebug::instance() {
@@ -61,7 +92,6 @@ void LOGGER::takeTimeBase() {
 LOGGER::~LOGGER() {
   for (auto& [appender, mask] : appenders_) appender->close();
   appenders_.clear();
-  delete[] buffer_;
 }
 
 bool LOGGER::addAppender(AppenderBase* appender, uint32_t levelMask, void* openParameter) {
@@ -82,19 +112,9 @@ bool LOGGER::removeAppender(AppenderBase* appender) {
   return true;
 }
 
-// The buffer holds the format's length plus 1024, raised to the next multiple
-// of 1024 (a whole step more when it already is one); the first buffer is at
-// least 16384 bytes. It only ever grows.
-void LOGGER::ensureCapacity(size_t formatLength) {
-  size_t needed = (formatLength + kBufferStep) / kBufferStep * kBufferStep + kBufferStep;
-  if (buffer_ == nullptr && needed < kFirstBufferSize) needed = kFirstBufferSize;
-  if (buffer_ != nullptr && needed <= capacity_) return;
-  delete[] buffer_;
-  buffer_ = new char[needed];
-  capacity_ = static_cast<uint32_t>(needed);
-}
+uint32_t LOGGER::capacity() const { return threadLineBuffer().capacity; }
 
-size_t LOGGER::writeTimeStamp(size_t offset) {
+void LOGGER::writeTimeStamp(char* out) {
   const uint32_t tick = tick_();
   if (tick < lastTick_) {  // the counter went back or wrapped: new time base
     baseTick_ = tick;
@@ -114,28 +134,37 @@ size_t LOGGER::writeTimeStamp(size_t offset) {
     haveLocalSecond_ = true;
   }
   const std::tm& local = localSecondTime_;
-  const int written =
-      std::snprintf(buffer_ + offset, capacity_ - offset, "%02d%02d-%02d%02d%02d %03d",
-                    local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                    local.tm_sec, static_cast<int>(milliseconds));
-  return offset + static_cast<size_t>(written > 0 ? written : 0);
+  out = twoDigits(out, local.tm_mon + 1);
+  out = twoDigits(out, local.tm_mday);
+  *out++ = '-';
+  out = twoDigits(out, local.tm_hour);
+  out = twoDigits(out, local.tm_min);
+  out = twoDigits(out, local.tm_sec);
+  *out++ = ' ';
+  *out++ = static_cast<char>('0' + milliseconds / 100);
+  twoDigits(out, static_cast<int>(milliseconds % 100));
 }
 
+// The message is formatted in the thread's own buffer before the lock is
+// taken, behind room for the tag and the time stamp; under the lock the
+// stamp is filled in and the line goes to each appender once.
 void LOGGER::write(const char* tag, uint32_t level, const char* format, va_list args) {
   if (level == 0 || format == nullptr) return;
+  LineBuffer& line = threadLineBuffer();
+  line.ensure(std::strlen(format));
+  char* buffer = line.data.get();
+  const size_t tagLength = std::strlen(tag);
+  const size_t messageStart = tagLength + kTimeStampLength + 1;
+  if (messageStart >= line.capacity) return;
+  std::memcpy(buffer, tag, tagLength);
+  buffer[messageStart - 1] = ' ';
+  std::vsnprintf(buffer + messageStart, line.capacity - messageStart, format, args);
+
   ScopedLock guard(*this);
   if (appenders_.empty()) return;
-
-  ensureCapacity(std::strlen(format));
-  const size_t tagLength = std::strlen(tag);
-  std::memcpy(buffer_, tag, tagLength);
-  size_t length = writeTimeStamp(tagLength);
-  if (length + 1 < capacity_) buffer_[length++] = ' ';
-  buffer_[length] = '\0';
-  std::vsnprintf(buffer_ + length, capacity_ - length, format, args);
-
+  writeTimeStamp(buffer + tagLength);
   for (auto& [appender, mask] : appenders_)
-    if ((mask & level) != 0) appender->write(buffer_);
+    if ((mask & level) != 0) appender->write(buffer);
 }
 
 namespace {

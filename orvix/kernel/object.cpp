@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kernel_services.h"
+#include "weak_lockers.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/object_factory.h"
 
@@ -25,7 +26,12 @@ q5Object::~q5Object() {
   WeakBlock* block = weakBlock_.load(std::memory_order_acquire);
   if (block != nullptr || objectName_ != nullptr) {
     ScopedLock guard(ObjectLock());
-    if (block != nullptr) block->object = nullptr;
+    if (block != nullptr) {
+      block->object.store(nullptr, std::memory_order_seq_cst);
+      // A weak lock that read the pointer before it was cleared may still be
+      // looking at the count; the memory stays until it has left.
+      WaitForWeakLockers(block);
+    }
     // An object that its owner destroys directly must not stay findable.
     if (objectName_ != nullptr) {
       if (q5ObjectFactory* factory = currentFactory()) factory->ForgetObjectName(this);
@@ -62,6 +68,16 @@ int32_t q5Object::release() {
 
 int32_t q5Object::getRefCount() { return refCount_.load(std::memory_order_relaxed); }
 
+bool q5Object::tryAddRef() {
+  int32_t count = refCount_.load(std::memory_order_relaxed);
+  while (count > 0) {
+    if (refCount_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel,
+                                        std::memory_order_relaxed))
+      return true;
+  }
+  return false;
+}
+
 void q5Object::SetObjectName(const char* name) {
   if (q5ObjectFactory* factory = currentFactory()) {
     factory->SetObjectName(this, name);
@@ -77,7 +93,7 @@ WeakBlock* q5Object::acquireWeakBlock() {
     block = weakBlock_.load(std::memory_order_acquire);
     if (block == nullptr) {
       block = new WeakBlock;
-      block->object = this;
+      block->object.store(this, std::memory_order_relaxed);
       block->count.store(1, std::memory_order_relaxed);  // the object's own count
       weakBlock_.store(block, std::memory_order_release);
     }

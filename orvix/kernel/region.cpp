@@ -10,6 +10,7 @@
 
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/number_text.h"
 
 namespace orvix::kernel {
 namespace {
@@ -56,7 +57,7 @@ void CRegion::setBox(const float firstCorner[3], const float secondCorner[3]) {
 
 bool CRegion::init(TiXmlElement* element) {
   const char* indexText = element->Attribute("index");
-  index_ = indexText != nullptr ? std::atoi(indexText) : 0;
+  index_ = indexText != nullptr ? ParseIntegerText(indexText) : 0;
   if (manager_->getRegion(index_) != nullptr) {
     LogError("[CRegion::init]region index:%d repeated.\r\n", index_);
     return false;

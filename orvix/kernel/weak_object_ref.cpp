@@ -1,10 +1,66 @@
 #include "orvix/kernel/weak_object_ref.h"
 
+#include <algorithm>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "orvix/kernel/object_factory.h"
+#include "weak_lockers.h"
 
 namespace orvix::kernel {
+namespace {
+
+// Every thread that has weak-locked owns one slot, listed until it ends.
+struct LockerSlots {
+  std::mutex mutex;
+  std::vector<std::atomic<const WeakBlock*>*> slots;
+};
+
+LockerSlots& lockerSlots() {
+  static LockerSlots* slots = new LockerSlots;  // used by threads up to exit
+  return *slots;
+}
+
+struct ThreadLockerSlot {
+  ThreadLockerSlot() {
+    LockerSlots& all = lockerSlots();
+    std::lock_guard<std::mutex> guard(all.mutex);
+    all.slots.push_back(&slot);
+  }
+  ~ThreadLockerSlot() {
+    LockerSlots& all = lockerSlots();
+    std::lock_guard<std::mutex> guard(all.mutex);
+    all.slots.erase(std::find(all.slots.begin(), all.slots.end(), &slot));
+  }
+  std::atomic<const WeakBlock*> slot{nullptr};
+};
+
+// The slot is reached through a plain thread-local pointer (no guard on the
+// way); the registration that lists it is made on the thread's first lock.
+thread_local std::atomic<const WeakBlock*>* t_lockerSlot = nullptr;
+
+[[gnu::noinline]] std::atomic<const WeakBlock*>& registerThreadLockerSlot() {
+  thread_local ThreadLockerSlot mine;
+  t_lockerSlot = &mine.slot;
+  return mine.slot;
+}
+
+inline std::atomic<const WeakBlock*>& threadLockerSlot() {
+  if (t_lockerSlot != nullptr) return *t_lockerSlot;
+  return registerThreadLockerSlot();
+}
+
+}  // namespace
+
+void WaitForWeakLockers(const WeakBlock* block) {
+  LockerSlots& all = lockerSlots();
+  std::lock_guard<std::mutex> guard(all.mutex);
+  for (std::atomic<const WeakBlock*>* slot : all.slots)
+    for (int spins = 0; slot->load(std::memory_order_seq_cst) == block; ++spins)
+      if (spins > 64) std::this_thread::yield();
+}
 
 WeakObjectRef::WeakObjectRef(AutorefObject object) {
   if (object) block_ = object->acquireWeakBlock();
@@ -30,10 +86,26 @@ WeakObjectRef& WeakObjectRef::operator=(WeakObjectRef&& other) noexcept {
 
 void WeakObjectRef::reset() { dropBlock(std::exchange(block_, nullptr)); }
 
+// The fast way takes no lock. The thread names the block in its locker slot
+// (one exchange), then reads the object pointer; a dying object clears that
+// pointer first and then waits until no slot names its block, so either the
+// lock sees the pointer cleared or the object's memory stays while the lock
+// looks at it. A reference is added only while the count is above zero, so
+// an object whose last reference has gone is never revived; the zero step
+// and the destroy decision stay under the object lock. Counting that a class
+// extends, and a count seen at zero on an object still attached, take the
+// lock and decide there as before.
 AutorefObject WeakObjectRef::lock() const {
   if (block_ == nullptr) return {};
+  std::atomic<const WeakBlock*>& slot = threadLockerSlot();
+  slot.exchange(block_, std::memory_order_seq_cst);
+  q5Object* object = block_->object.load(std::memory_order_seq_cst);
+  const bool counted = object != nullptr && object->hasPlainCounting() && object->tryAddRef();
+  slot.store(nullptr, std::memory_order_release);
+  if (counted) return AutorefObject::adopt(object);
+  if (object == nullptr) return {};
   ScopedLock guard(ObjectLock());
-  return AutorefObject(block_->object);  // the reference is added under the lock
+  return AutorefObject(block_->object.load(std::memory_order_relaxed));  // addRef under the lock
 }
 
 void WeakObjectRef::dropBlock(WeakBlock* block) {

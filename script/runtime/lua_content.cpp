@@ -8,6 +8,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/raw_lzma.h"
+#include "orvix/kernel/whole_inflate.h"
 
 using orvix::kernel::LogError;
 
@@ -99,8 +100,8 @@ char* unpack(uint8_t* bytes, uint32_t& length, uint32_t mode) {
   uint32_t produced = 0;
   bool ok = true;
   if (mode == orvix::script::kLuaContentZlib) {
-    uLongf outLength = unpackedSize;
-    ok = uncompress(out, &outLength, bytes + header, bodySize) == Z_OK;
+    size_t outLength = 0;
+    ok = orvix::kernel::InflateWhole(bytes + header, bodySize, out, unpackedSize, outLength);
     produced = static_cast<uint32_t>(outLength);
   } else if (unpackedSize != 0) {
     ok = orvix::kernel::DecodeRawLzma(bytes + kSizedHeader, bytes + header, bodySize, out,

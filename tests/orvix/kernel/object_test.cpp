@@ -224,17 +224,22 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
     WeakObjectRef weak(owner);
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
+    std::atomic<bool> ownerGone{false};
     std::vector<std::thread> lockers;
     for (int i = 0; i < kLockers; ++i) {
       lockers.emplace_back([&] {
         ready.fetch_add(1);
         while (!go.load()) {
         }
+        // Lockers that keep overlapping could hold the object alive for
+        // ever; once the owner is gone each takes at most one more lock.
         for (;;) {
+          const bool ownerWasGone = ownerGone.load();
           AutoRef<ProbeChild> locked(weak.lock());
           if (!locked) break;
           if (locked->level() != 42 || locked->getRefCount() < 1) badLocks.fetch_add(1);
           liveLocks.fetch_add(1);
+          if (ownerWasGone) break;
         }
       });
     }
@@ -242,6 +247,7 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
     }
     go.store(true);
     owner.reset();
+    ownerGone.store(true);
     for (auto& locker : lockers) locker.join();
     EXPECT_FALSE(weak.lock());
   }
@@ -279,6 +285,51 @@ TEST_F(Objects, CountsStayExactUnderConcurrentCopies) {
   for (auto& thread : threads) thread.join();
   for (auto& owner : owners) EXPECT_EQ(owner->getRefCount(), 1);
   owners.clear();
+  EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + kObjects);
+  for (auto& weak : weaks) EXPECT_FALSE(weak.lock());
+}
+
+// Many threads lock weak references to many objects while the owners,
+// spread over the same threads, let go at different passes: no lock ever
+// hands out a dying or destroyed object (ASan: no use after free), each
+// object is destroyed exactly once, and once the last owner is gone every
+// lock comes back empty.
+TEST_F(Objects, WeakLocksReleasesAndDestroysAtOnce) {
+  constexpr int kThreads = 8;
+  constexpr int kObjects = 48;
+  constexpr int kPasses = 120;
+  const int destroyedBefore = ProbeChild::destroyed;
+  std::vector<WeakObjectRef> weaks;
+  std::vector<std::vector<AutoRef<ProbeChild>>> owned(kThreads);
+  for (int i = 0; i < kObjects; ++i) {
+    AutoRef<ProbeChild> object = create<ProbeChild>("ProbeChild");
+    object->setLevel(42);
+    weaks.emplace_back(object);
+    for (int t = 0; t < kThreads; ++t)
+      if (t == i % kThreads || (i + t) % 5 == 0) owned[t].push_back(object);
+  }
+  std::atomic<int> badLocks{0};
+  std::atomic<int> liveLocks{0};
+  std::latch started(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      started.arrive_and_wait();
+      const int letGoAt = t * kPasses / kThreads;
+      for (int pass = 0; pass < kPasses; ++pass) {
+        if (pass == letGoAt) owned[t].clear();
+        for (int n = 0; n < kObjects; ++n) {
+          AutoRef<ProbeChild> locked(weaks[(n + t * 7) % kObjects].lock());
+          if (!locked) continue;
+          if (locked->level() != 42 || locked->getRefCount() < 1) badLocks.fetch_add(1);
+          liveLocks.fetch_add(1);
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(badLocks.load(), 0);
+  EXPECT_GT(liveLocks.load(), 0);
   EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + kObjects);
   for (auto& weak : weaks) EXPECT_FALSE(weak.lock());
 }

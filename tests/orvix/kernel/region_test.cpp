@@ -69,6 +69,22 @@ TEST(CRegion, MissingBoxIsLargeDefaultAndMissingIndexIsZero) {
   EXPECT_FLOAT_EQ(region->halfExtent()[2], 100000.0f);
 }
 
+// Index texts are read like atoi, without its undefined overflow: a number
+// beyond 32 bits is held at the nearest limit.
+TEST(CRegion, IndexTextsReadLikeAtoiAndClampAtTheLimits) {
+  struct Case { const char* text; int expected; };
+  const Case cases[] = {
+      {"12", 12}, {" 7x", 7}, {"-3", -3}, {"abc", 0},
+      {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    CRegionManager manager;
+    const std::string xml = std::string("<root><region index=\"") + c.text + "\"/></root>";
+    ASSERT_TRUE(loadRegions(manager, xml)) << c.text;
+    EXPECT_NE(manager.getRegion(c.expected), nullptr) << c.text;
+  }
+}
+
 TEST(CRegionManager, FindsMostNestedRegion) {
   CRegionManager manager;
   ASSERT_TRUE(loadRegions(manager, kNested));

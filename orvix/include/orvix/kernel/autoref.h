@@ -24,6 +24,12 @@ class AutoRef {
     if (object_) base(object_)->addRef();
   }
   AutoRef(const AutoRef& other) : AutoRef(other.object_) {}
+  // Takes over a reference the caller already added.
+  static AutoRef adopt(T* object) {
+    AutoRef ref;
+    ref.object_ = object;
+    return ref;
+  }
   AutoRef(AutoRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   // Conversion with a check of the dynamic type: empty when the object is
   // not a T.

@@ -67,8 +67,9 @@ class LOGGER : public LockCS {
   // Formats and writes one line at the given level (tag such as "<Info>").
   void write(const char* tag, uint32_t level, const char* format, va_list args);
 
-  // Size of the line buffer in bytes (0 while none was needed yet).
-  uint32_t capacity() const { return capacity_; }
+  // Size of the calling thread's line buffer in bytes (0 while none was
+  // needed yet). Each thread formats its lines in a buffer of its own.
+  uint32_t capacity() const;
 
   // The time sources of the time stamps: the millisecond tick and the
   // calendar seconds. Setting them (null: the program's own clocks) takes a
@@ -83,16 +84,14 @@ class LOGGER : public LockCS {
  private:
   LOGGER();
   ~LOGGER() override;
-  void ensureCapacity(size_t formatLength);
-  size_t writeTimeStamp(size_t offset);
+  // Writes the time stamp, kTimeStampLength characters, at out.
+  void writeTimeStamp(char* out);
 
   void takeTimeBase();
 
   std::map<AppenderBase*, uint32_t> appenders_;
   TickSource tick_ = nullptr;
   CalendarSource calendar_ = nullptr;
-  char* buffer_ = nullptr;
-  uint32_t capacity_ = 0;
   int64_t baseTime_ = 0;
   uint32_t baseTick_ = 0;
   uint32_t lastTick_ = 0;

@@ -18,9 +18,12 @@ class q5ObjectFactory;
 // Shared by an object and every weak reference to it. The count holds one
 // for each weak reference plus one for the object while it is alive; the
 // object pointer is cleared (under the object lock) when the object dies.
+// A weak lock names the block in its thread's locker slot while it reads the
+// object without the lock; the dying object waits until no slot names its
+// block before its memory goes (see weak_object_ref.cpp).
 struct WeakBlock {
   std::atomic<uint32_t> count{0};
-  q5Object* object = nullptr;
+  std::atomic<q5Object*> object{nullptr};
 };
 
 class q5Object {
@@ -50,6 +53,12 @@ class q5Object {
   // weak references).
   virtual int32_t release();
   virtual int32_t getRefCount();
+  // Adds a reference unless the count has reached zero; never calls addRef.
+  // True when the reference was added.
+  bool tryAddRef();
+  // False for classes whose addRef does more than count: weak locks of
+  // their objects take the object lock and call addRef.
+  bool hasPlainCounting() const { return plainCounting_; }
 
   // The class name, or the empty text.
   const char* GetClassName() const { return className_ ? className_ : ""; }
@@ -64,6 +73,10 @@ class q5Object {
   // receives one count on it. Used by WeakObjectRef.
   WeakBlock* acquireWeakBlock();
 
+ protected:
+  // For classes that override addRef: weak locks must go through it.
+  void requireCountingThroughAddRef() { plainCounting_ = false; }
+
  private:
   friend class q5ObjectFactory;
   // Raw setters for the factory: a copy of a non-empty text, or null.
@@ -74,6 +87,7 @@ class q5Object {
   char* className_ = nullptr;
   std::atomic<int32_t> refCount_{0};
   std::atomic<WeakBlock*> weakBlock_{nullptr};
+  bool plainCounting_ = true;
 };
 
 // q5Object's own attributes: "ClassName" (read only) and "ObjectName"

@@ -71,7 +71,9 @@ class ovRes : public virtual q5Object {
 // base read) and loadToDevice (upload, then the base).
 class q5Resource : public ovRes {
  public:
-  q5Resource() = default;
+  // Its addRef takes a parked resource out of the cache, so weak locks go
+  // through it.
+  q5Resource() { requireCountingThroughAddRef(); }
   // Closes the source stream when one is open.
   ~q5Resource() override;
 

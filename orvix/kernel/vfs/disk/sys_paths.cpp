@@ -25,10 +25,17 @@ std::string lowerAscii(const std::string& text) {
 // (this file system tells case apart).
 using Listing = std::unordered_map<std::string, std::vector<std::string>>;
 
+// Full paths whose spelling is not on disk, by that spelling, with the disk's
+// spelling they resolved to: an open under another case then costs one hash
+// lookup instead of a failed open and a walk through the listings. Forgotten
+// with the listings; bounded, since names come from data and scripts.
+constexpr size_t kMaxResolvedPaths = 1 << 16;
+
 struct PathState {
   std::mutex mutex;
   std::string workingFolder;
   std::unordered_map<std::string, Listing> listings;
+  std::unordered_map<std::string, std::string> resolved;
 };
 
 PathState& state() {
@@ -132,7 +139,35 @@ void SysForgetListings() {
   PathState& st = state();
   std::lock_guard<std::mutex> guard(st.mutex);
   st.listings.clear();
+  st.resolved.clear();
 }
+
+namespace {
+
+bool findResolved(const std::string& full, std::string& disk) {
+  PathState& st = state();
+  std::lock_guard<std::mutex> guard(st.mutex);
+  if (st.resolved.empty()) return false;
+  auto it = st.resolved.find(full);
+  if (it == st.resolved.end()) return false;
+  disk = it->second;
+  return true;
+}
+
+void rememberResolved(const std::string& full, const std::string& disk) {
+  PathState& st = state();
+  std::lock_guard<std::mutex> guard(st.mutex);
+  if (st.resolved.size() >= kMaxResolvedPaths) st.resolved.clear();
+  st.resolved[full] = disk;
+}
+
+void forgetResolved(const std::string& full) {
+  PathState& st = state();
+  std::lock_guard<std::mutex> guard(st.mutex);
+  st.resolved.erase(full);
+}
+
+}  // namespace
 
 uint32_t q5Kernel_SysGetCurrentDirectory(char* buffer, uint32_t size) {
   std::string folder;
@@ -166,9 +201,16 @@ bool SysOpenFile(platform::File& file, const char* path, const char* mode) {
     if (opened) SysForgetListings();
     return opened;
   }
+  std::string disk;
+  if (findResolved(full, disk)) {
+    if (file.open(disk.c_str(), mode)) return true;
+    forgetResolved(full);  // gone or renamed since: resolve again
+  }
   if (file.open(full.c_str(), mode)) return true;
-  const std::string disk = SysDiskPath(full);
-  return disk != full && file.open(disk.c_str(), mode);
+  disk = SysDiskPath(full);
+  if (disk == full || !file.open(disk.c_str(), mode)) return false;
+  rememberResolved(full, disk);
+  return true;
 }
 
 }  // namespace orvix::kernel

@@ -1,11 +1,10 @@
 #include "vfs/packs/bxp_format.h"
 
-#include <zlib.h>
-
 #include <cstring>
 #include <vector>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/whole_inflate.h"
 #include "platform/files.h"
 #include "vfs/packs/packed_bytes.h"
 #include "vfs/safe_path.h"
@@ -228,20 +227,17 @@ bool CheckBxpEntry(const BxpFileEntry& entry, uint64_t fileSize, const char* pac
 bool InflateBxpData(const uint8_t* stored, size_t storedSize, uint32_t capacity,
                     std::vector<uint8_t>& out) {
   out.resize(capacity);
-  uLongf length = capacity;
-  int result;
+  size_t length = 0;
+  bool inflated;
   {
     ScopedLock guard(inflateLock);
-    // zlib wants a non-null destination even for an empty result.
-    uint8_t none = 0;
-    result = uncompress(capacity != 0 ? out.data() : &none, &length, stored,
-                        static_cast<uLong>(storedSize));
+    inflated = InflateWhole(stored, storedSize, out.data(), capacity, length);
   }
-  if (result != Z_OK) {
+  if (!inflated) {
     out.clear();
     return false;
   }
-  out.resize(static_cast<size_t>(length));
+  out.resize(length);
   return true;
 }
 

@@ -1,13 +1,12 @@
 #include "orvix/kernel/vfs/cfh_container.h"
 
-#include <zlib.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/raw_lzma.h"
+#include "orvix/kernel/whole_inflate.h"
 #include "platform/files.h"
 #include "vfs/packs/packed_bytes.h"
 
@@ -27,8 +26,8 @@ uint8_t* allocateResult(uint32_t size) {
 
 bool inflateBody(const uint8_t* body, uint32_t bodySize, uint8_t* out, uint32_t capacity,
                  uint32_t& length) {
-  uLongf outLength = capacity;
-  if (uncompress(out, &outLength, body, bodySize) != Z_OK) return false;
+  size_t outLength = 0;
+  if (!InflateWhole(body, bodySize, out, capacity, outLength)) return false;
   length = static_cast<uint32_t>(outLength);
   return true;
 }
