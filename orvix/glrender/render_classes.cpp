@@ -1,4 +1,5 @@
 // The render classes the kernel factory creates by name.
+#include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_objects.h"
@@ -29,6 +30,9 @@ void registerClass(const char* name) {
 bool RegisterRenderClasses() {
   registerClass<q5RenderGL>("q5RenderGL");
   registerClass<IGLWindow>("IGLWindow");
+  registerClass<IGLTexture>("IGLTexture");
+  registerClass<TextureDDS>("TextureDDS");
+  registerClass<Pbuffer>("Pbuffer");
   return true;
 }
 

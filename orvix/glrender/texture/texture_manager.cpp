@@ -80,6 +80,15 @@ void ITextureManager::FreeUnusedTextures() {
   dirty_.clear();
 }
 
+std::vector<AutoRef<ITexture>> ITextureManager::RegisteredTextures() {
+  ScopedLock objects(ObjectLock());
+  ScopedLock guard(*this);
+  std::vector<AutoRef<ITexture>> textures;
+  for (auto& [name, texture] : registry_)
+    if (texture->getRefCount() > 0) textures.emplace_back(texture);
+  return textures;
+}
+
 size_t ITextureManager::GetTextureCount() {
   ScopedLock guard(*this);
   return registry_.size();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "orvix/glrender/texture.h"
 #include "orvix/kernel/autoref.h"
@@ -64,6 +65,10 @@ class ITextureManager : public orvix::kernel::LockCS {
   IRenderDevice* GetDevice() const { return device_; }
 
  protected:
+  // Every registered texture with a reference, for walks that may call
+  // into the textures.
+  std::vector<AutoRef<ITexture>> RegisteredTextures();
+
   IRenderDevice* device_;
   int32_t activeLayer_ = 0;
 
