@@ -119,10 +119,7 @@ bool IGLTexture::UpdateTexImageColor(ITexture* source, int, int dx, int dy, int 
     LogInfo("IGLTexture::UpdateTexImageColor, the textures' target are not GL_TEXTURE_2D");
     return false;
   }
-  const GLTextureCalls& g = gl();
-  const orvix::basic::GlTextureApi api{g.bindTexture, g.getTexLevelParameteriv,
-                                       g.getTexImage, g.getCompressedTexImage,
-                                       g.texSubImage2D, g.compressedTexSubImage2D};
+  const orvix::basic::GlTextureApi api = manager_->RegionCopyApi();
   if (api.getCompressedTexImage == nullptr || api.compressedTexSubImage2D == nullptr) return false;
   return orvix::basic::UpdateTexImageColorGL(api, glName_, other->glName_, 0, dx, dy, width,
                                              height, sx, sy, colour[0], colour[1], colour[2],

@@ -37,6 +37,11 @@ IGLTextureManager::~IGLTextureManager() {
     if (auto* glTexture = dynamic_cast<IGLTexture*>(texture.get())) glTexture->DetachManager();
 }
 
+orvix::basic::GlTextureApi IGLTextureManager::RegionCopyApi() const {
+  return {gl_->bindTexture,   gl_->getTexLevelParameteriv, gl_->getTexImage,
+          gl_->getCompressedTexImage, gl_->texSubImage2D, gl_->compressedTexSubImage2D};
+}
+
 bool IGLTextureManager::SkipsMipmappedCopy(const char* vendor) {
   if (vendor == nullptr) return false;
   for (const char* listed : kMipmappedCopyVendors)

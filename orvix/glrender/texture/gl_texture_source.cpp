@@ -58,7 +58,7 @@ bool IGLTexture::openSource() {
 bool IGLTexture::loadFromSource() {
   for (uint32_t i = 0; i < faceCount(); ++i) {
     Face& face = faces_[i];
-    if (face.stream == nullptr || !face.stream->waitLoaded()) return false;
+    if (face.stream == nullptr || !face.stream->load()) return false;
     auto* bytes = const_cast<uint8_t*>(face.stream->getBuffer());
     const uint32_t size = face.stream->size();
     if (!face.codec) {

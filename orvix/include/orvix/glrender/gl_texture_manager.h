@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "orvix/basic/region_copy_gl.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/texture_manager.h"
 
@@ -53,6 +54,8 @@ class IGLTextureManager : public ITextureManager {
   int GetTextureLOD() const { return textureLOD_; }
 
   const GLTextureCalls& gl() const { return *gl_; }
+  // The entry points the region copy with colour modulation calls.
+  orvix::basic::GlTextureApi RegionCopyApi() const;
   // Drops a dying texture from the bound table.
   void ForgetTexture(ITexture* texture);
   // The GL_VENDOR texts for which a mipmapped copy into a texture is
