@@ -16,7 +16,11 @@ namespace orvix::glrender {
 using orvix::kernel::LogInfo;
 
 IGLTexture::~IGLTexture() {
-  if (manager_ != nullptr) manager_->ForgetTexture(this);
+  // The name leaves the registry even when no device forwards the news.
+  if (manager_ != nullptr) {
+    manager_->ForgetTexture(this);
+    manager_->RemoveTexture(this);
+  }
   if (glName_ != 0 && manager_ != nullptr) gl().deleteTextures(1, &glName_);
   for (Face& face : faces_) releaseFace(face);
 }
