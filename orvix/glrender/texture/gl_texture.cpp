@@ -262,14 +262,16 @@ bool threeDimensionalOnly(int index) {
 
 }  // namespace
 
-PixelStoreGuard::PixelStoreGuard(const GLTextureCalls& gl) : gl_(gl) {
+void SavePixelStore(const GLTextureCalls& gl, PixelStoreRecord& record) {
   for (int i = 0; i < 12; ++i)
-    if (!threeDimensionalOnly(i) || gl_.texture3D) gl_.getIntegerv(kPixelStoreNames[i], &values_[i]);
+    if (!threeDimensionalOnly(i) || gl.texture3D)
+      gl.getIntegerv(kPixelStoreNames[i], &record.values[i]);
 }
 
-PixelStoreGuard::~PixelStoreGuard() {
+void RestorePixelStore(const GLTextureCalls& gl, const PixelStoreRecord& record) {
   for (int i = 0; i < 12; ++i)
-    if (!threeDimensionalOnly(i) || gl_.texture3D) gl_.pixelStorei(kPixelStoreNames[i], values_[i]);
+    if (!threeDimensionalOnly(i) || gl.texture3D)
+      gl.pixelStorei(kPixelStoreNames[i], record.values[i]);
 }
 
 }  // namespace orvix::glrender

@@ -120,6 +120,10 @@ bool TextureDDS::LoadFromMemory(const void* data, uint32_t size) {
   return true;
 }
 
+bool LoadTextureDDS(TextureDDS* texture, const void* data, uint32_t size, uint32_t bound) {
+  return texture != nullptr && texture->LoadFromMemory(data, std::min(size, bound));
+}
+
 bool TextureDDS::Bind() {
   gl().bindTexture(GL_TEXTURE_2D, ownName_);
   return true;

@@ -102,8 +102,8 @@ AutoRef<ITexture> IGLTextureManager::InternalAllocTexture(int width, int height,
   if (flags & TEXTURE_DDS) {
     // For DDS data the width is the byte size of the data.
     AutoRef<TextureDDS> dds(makeTexture("TextureDDS", name, 0, flags));
-    const uint32_t size = std::min(static_cast<uint32_t>(width < 0 ? 0 : width), kDDSSizeBound);
-    if (!dds || data == nullptr || !dds->LoadFromMemory(data, size)) {
+    const uint32_t size = static_cast<uint32_t>(width < 0 ? 0 : width);
+    if (!dds || data == nullptr || !LoadTextureDDS(dds.get(), data, size, kDDSSizeBound)) {
       LogError("[IGLTextureManager::InternalAllocTexture] DDS data of %s refused.\n", name);
       return nullptr;
     }

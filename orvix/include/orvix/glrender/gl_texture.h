@@ -153,19 +153,30 @@ class Pbuffer : public IGLTexture {
   bool boundAsTexture_ = false;
 };
 
-// Reads the twelve pack and unpack pixel-store values at construction and
-// sets them back at destruction; the image-height and skip-image values
-// only with three-dimensional textures.
+// The twelve unpack and pack pixel-store values: row length, alignment,
+// image height, skip rows, skip images, skip pixels, unpacking then packing.
+struct PixelStoreRecord {
+  int32_t values[12] = {};
+};
+// Read and set back with glGetIntegerv and glPixelStorei; the image-height
+// and skip-image values only with three-dimensional textures.
+void SavePixelStore(const GLTextureCalls& gl, PixelStoreRecord& record);
+void RestorePixelStore(const GLTextureCalls& gl, const PixelStoreRecord& record);
+
+// Saves the pixel store at construction and restores it at destruction.
 class PixelStoreGuard {
  public:
-  explicit PixelStoreGuard(const GLTextureCalls& gl);
-  ~PixelStoreGuard();
+  explicit PixelStoreGuard(const GLTextureCalls& gl) : gl_(gl) { SavePixelStore(gl_, record_); }
+  ~PixelStoreGuard() { RestorePixelStore(gl_, record_); }
   PixelStoreGuard(const PixelStoreGuard&) = delete;
   PixelStoreGuard& operator=(const PixelStoreGuard&) = delete;
 
  private:
   const GLTextureCalls& gl_;
-  int32_t values_[12] = {};
+  PixelStoreRecord record_;
 };
+
+// The DDS loader of TextureDDS: at most min(size, bound) bytes are read.
+bool LoadTextureDDS(TextureDDS* texture, const void* data, uint32_t size, uint32_t bound);
 
 }  // namespace orvix::glrender
