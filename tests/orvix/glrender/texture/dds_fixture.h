@@ -1,13 +1,13 @@
 #pragma once
-// DDS files for the tests: a 128-byte header written field by field and
-// the level data after it, compressed with the engine's block encoders or
-// stored as pixels.
+// DDS files for the tests: the image tests' header writer with named
+// fields, and level data compressed with the engine's block encoders.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "orvix/basic/block_compress.h"
+#include "orvix/basic/image_fixtures.h"
 
 namespace orvix::test {
 
@@ -23,21 +23,10 @@ struct DDSHeaderFields {
 };
 
 inline std::vector<uint8_t> DDSHeader(const DDSHeaderFields& f) {
-  std::vector<uint8_t> out(128, 0);
-  auto put = [&](size_t at, uint32_t v) { std::memcpy(out.data() + at, &v, 4); };
-  std::memcpy(out.data(), "DDS ", 4);
-  put(4, 124);
-  put(8, f.flags | (f.mipCount > 0 ? 0x20000u : 0u));
-  put(12, f.height);
-  put(16, f.width);
-  put(28, f.mipCount);
-  put(76, 32);
-  put(80, f.pixelFlags);
-  if (f.pixelFlags & 0x4) std::memcpy(out.data() + 84, f.fourCC, 4);
-  put(88, f.bits);
-  for (int i = 0; i < 4; ++i) put(92 + 4 * i, f.masks[i]);
-  put(108, 0x1000);
-  return out;
+  const DdsPixelFormat format{f.pixelFlags, (f.pixelFlags & 0x4) ? f.fourCC : nullptr, f.bits,
+                              f.masks[0], f.masks[1], f.masks[2], f.masks[3]};
+  return WriteDds(f.width, f.height, format, {}, f.flags | (f.mipCount > 0 ? 0x20000u : 0u),
+                  f.mipCount);
 }
 
 // The 32-bit BGRA, 24-bit BGR and 16-bit layouts the upload accepts.
