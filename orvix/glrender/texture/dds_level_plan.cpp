@@ -38,10 +38,12 @@ const RGBLayout kRGBLayouts[] = {
      {false, false, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE}},
     {false, 24, 0xFF0000, 0xFF00, 0xFF, 0,
      {false, false, 3, GL_COMPRESSED_RGB, GL_BGR, GL_UNSIGNED_BYTE}},
+    // 16-bit pixels are little-endian words with alpha (or red) in the top
+    // bits: the reversed packed types read them as stored, with no swap.
     {true, 16, 0x7C00, 0x3E0, 0x1F, 0x8000,
-     {false, true, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_5_5_5_1}},
+     {false, false, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV}},
     {false, 16, 0xF800, 0x7E0, 0x1F, 0,
-     {false, true, 2, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}},
+     {false, false, 2, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}},
 };
 
 bool chooseFormat(const uint8_t* data, DDSUploadFormat& format) {

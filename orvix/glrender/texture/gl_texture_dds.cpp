@@ -80,7 +80,11 @@ void IGLTexture::uploadDDSLevels(const DDSLevelPlan& plan, const uint8_t* data) 
   const GLTextureCalls& g = gl();
   const DDSUploadFormat& f = plan.format;
   const uint32_t target = GetFaceTarget();
-  if (f.swapBytes) g.pixelStorei(GL_UNPACK_SWAP_BYTES, 1);
+  // Whatever the caller left in the byte-swap switch, the levels are read
+  // as stored; the caller's setting comes back afterwards.
+  int32_t callerSwap = 0;
+  g.getIntegerv(GL_UNPACK_SWAP_BYTES, &callerSwap);
+  g.pixelStorei(GL_UNPACK_SWAP_BYTES, f.swapBytes ? 1 : 0);
   for (size_t i = 0; i < plan.levels.size(); ++i) {
     const DDSLevel& level = plan.levels[i];
     const void* pixels = level.hasData ? data + level.offset : nullptr;
@@ -95,7 +99,7 @@ void IGLTexture::uploadDDSLevels(const DDSLevelPlan& plan, const uint8_t* data) 
                    0, f.format, f.type, pixels);
     }
   }
-  if (f.swapBytes) g.pixelStorei(GL_UNPACK_SWAP_BYTES, 0);
+  g.pixelStorei(GL_UNPACK_SWAP_BYTES, callerSwap);
 }
 
 void IGLTexture::applyTextureLOD() {

@@ -91,8 +91,8 @@ TEST(DDSLevelPlan, UncompressedFormats) {
   } cases[] = {
       {32, true, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, 4, false},
       {24, false, GL_COMPRESSED_RGB, GL_BGR, GL_UNSIGNED_BYTE, 3, false},
-      {16, true, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_5_5_5_1, 2, true},
-      {16, false, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2, true},
+      {16, true, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2, false},
+      {16, false, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2, false},
   };
   for (const Case& c : cases) {
     DDSLevelPlan p;

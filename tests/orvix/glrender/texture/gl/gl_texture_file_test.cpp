@@ -197,16 +197,24 @@ TEST_F(GLTextureFileTest, UncompressedDDSAndByteSwapping) {
   EXPECT_EQ(readBack(gl(texture).get()), rgba);
   expectNear(drawn(texture.get()), rgba, 0, "bgra", false);
 
+  // A 16-bit file is read as stored, and the byte-swap switch the caller
+  // left is restored afterwards.
   Bytes packed = DDSHeader(DDSRGB(4, 4, 16, true));
   packed.resize(packed.size() + 32, 0xFF);
-  g_glCounts.swapBytes.clear();
-  AutoRef<ITexture> sixteen = manager_->AllocateTexture(
-      packed.data(), static_cast<int>(packed.size()), 0, 0, -1, TEXTURE_DDS, "sixteen");
-  ASSERT_TRUE(sixteen);
-  EXPECT_EQ(g_glCounts.swapBytes, (std::vector<int>{1, 0}));
-  GLint swap = 1;
-  glGetIntegerv(GL_UNPACK_SWAP_BYTES, &swap);
-  EXPECT_EQ(swap, 0);
+  for (GLint callerSwap : {0, 1}) {
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, callerSwap);
+    g_glCounts.swapBytes.clear();
+    const std::string name = "sixteen" + std::to_string(callerSwap);
+    AutoRef<IGLTexture> sixteen = gl(manager_->AllocateTexture(
+        packed.data(), static_cast<int>(packed.size()), 0, 0, -1, TEXTURE_DDS, name.c_str()));
+    ASSERT_TRUE(sixteen);
+    EXPECT_EQ(g_glCounts.swapBytes, (std::vector<int>{0, callerSwap}));
+    GLint swap = -1;
+    glGetIntegerv(GL_UNPACK_SWAP_BYTES, &swap);
+    EXPECT_EQ(swap, callerSwap);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, 0);
+    EXPECT_EQ(readBack(sixteen.get()), Bytes(64, 255)) << name;  // white, opaque
+  }
 }
 
 TEST_F(GLTextureFileTest, CubeFacesAndMipLevelsReadBack) {
@@ -314,6 +322,36 @@ TEST_F(GLTextureFileTest, ADDSTextureScriptLoadsItsFileFlat) {
   EXPECT_EQ(texture->GetGLTarget(), uint32_t{GL_TEXTURE_2D});
   EXPECT_EQ(texture->getState(), uint32_t{orvix::kernel::RES_STATE_ON_DEVICE});
   expectNear(drawn(texture.get()), quarters(), 8, "scripted", false);
+}
+
+// 16-bit DDS pixels keep their colours.
+TEST_F(GLTextureFileTest, SixteenBitDDSColours) {
+  struct Case {
+    bool alpha;
+    uint16_t pixel;
+    uint8_t rgb[3];
+  } cases[] = {
+      {true, 0xFC00, {255, 0, 0}},   // opaque red, A1R5G5B5
+      {true, 0x83E0, {0, 255, 0}},   // opaque green
+      {false, 0xF800, {255, 0, 0}},  // red, R5G6B5
+      {false, 0x001F, {0, 0, 255}},  // blue
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Bytes file = DDSHeader(DDSRGB(4, 4, 16, c.alpha));
+    for (int i = 0; i < 16; ++i) {
+      file.push_back(static_cast<uint8_t>(c.pixel & 0xFF));
+      file.push_back(static_cast<uint8_t>(c.pixel >> 8));
+    }
+    const std::string name = "sixteen" + std::to_string(n++);
+    AutoRef<IGLTexture> texture = gl(manager_->AllocateTexture(
+        file.data(), static_cast<int>(file.size()), 0, 0, -1, TEXTURE_DDS, name.c_str()));
+    ASSERT_TRUE(texture);
+    const Bytes pixels = readBack(texture.get());
+    EXPECT_EQ(pixels[0], c.rgb[0]) << name;
+    EXPECT_EQ(pixels[1], c.rgb[1]) << name;
+    EXPECT_EQ(pixels[2], c.rgb[2]) << name;
+  }
 }
 
 }  // namespace
