@@ -66,6 +66,22 @@ TEST_F(GLTextureTest, NormalMapsFromHeights) {
   EXPECT_TRUE(log_.contains("[IGLTextureManager::InternalAllocNormalMap] Invalid texture size: 3, 4.\n"));
 }
 
+TEST_F(GLTextureTest, NormalizationCubeMapFacesOnTheDevice) {
+  AutoRef<IGLTexture> cube = gl(manager_->AllocateTexture(nullptr, 0, 0, 0, 0,
+                                                          TEXTURE_CUBEMAP | TEXTURE_NOMIPMAP, "n"));
+  ASSERT_TRUE(cube);
+  ASSERT_TRUE(cube->GenNormalizationCubeMap(4));
+  glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, cube->GetGLName());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (uint32_t face = 0; face < 6; ++face) {
+    Bytes stored(4 * 4 * 3), expected(4 * 4 * 3);
+    glGetTexImage(GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + face, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                  stored.data());
+    FillNormalizationCubeFace(expected.data(), 4, face);
+    EXPECT_EQ(stored, expected) << face;
+  }
+}
+
 TEST_F(GLTextureTest, ARenderTargetCopiesTheFrameAtEndRender) {
   AutoRef<IGLTexture> target = gl(manager_->AllocateTexture(
       nullptr, 4, 4, 0, 0, TEXTURE_RENDERTARGET | TEXTURE_NOMIPMAP, "target"));
