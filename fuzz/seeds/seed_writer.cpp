@@ -23,6 +23,7 @@
 #include "script/lua_content.h"
 #include "orvix/basic/image_fixtures.h"
 #include "orvix/basic/library_fixtures.h"
+#include "orvix/glrender/texture/dds_fixture.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
@@ -453,6 +454,36 @@ void glShaderSeeds() {
   seed("fuzz_shader_skip", "cut", Bytes{0, 0, 0, 0, 0, 1, 2, 3});
 }
 
+// Texture descriptions (flat and cube), DDS headers with their levels, and
+// texture scripts with every property.
+void textureSeeds() {
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto text = [&](const std::string& t) { return u32(static_cast<uint32_t>(t.size() + 1)) + t + '\0'; };
+  const std::string tail = u32(8) + u32(8) + u32(0) + u32(0) + '\0' + u32(0x41200000);
+  std::string flatFaces = text("rock.png"), cubeFaces;
+  for (int i = 0; i < 5; ++i) flatFaces += text("");
+  for (const char* face : {"px.dds", "nx.dds", "py.dds", "ny.dds", "pz.dds", "nz.dds"})
+    cubeFaces += text(face);
+  seed("fuzz_texture_description", "flat", text("rock") + u32(0x82) + flatFaces + tail);
+  seed("fuzz_texture_description", "cube", text("sky") + u32(0x4) + cubeFaces + tail);
+  orvix::test::DDSHeaderFields dxt;
+  dxt.width = dxt.height = 16;
+  dxt.mipCount = 5;
+  Bytes mipmapped = orvix::test::DDSHeader(dxt);
+  mipmapped.resize(mipmapped.size() + 128 + 32 + 8 * 3, 0x33);
+  seed("fuzz_dds_level_plan", "dxt1_mipmapped", mipmapped);
+  Bytes bgra = orvix::test::DDSHeader(orvix::test::DDSRGB(4, 2, 32, true));
+  bgra.resize(bgra.size() + 32, 0x44);
+  seed("fuzz_dds_level_plan", "bgra", bgra);
+  seed("fuzz_dds_level_plan", "r5g6b5", orvix::test::DDSHeader(orvix::test::DDSRGB(8, 8, 16, false)));
+  seed("fuzz_texture_script", "flat",
+       std::string("!!Q5TEX\nTexture \"rock\" {\n  type = TEX2D  # flat\n  file = \"rock.png\"\n"
+                   "  flags = (,NOMIPMAP, COMPRESSED)\n  dimension = (256, 0x100, -1)\n}\n"));
+  seed("fuzz_texture_script", "cube",
+       std::string("!!Q5TEX Texture \"sky\" { type = CUBEMAP files = (\"a.dds\", \"b.jpg\", "
+                   "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") flags = () }"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -479,5 +510,6 @@ int main(int argc, char** argv) {
   recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
   glArraySeeds();
   glShaderSeeds();
+  textureSeeds();
   return 0;
 }

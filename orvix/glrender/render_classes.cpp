@@ -1,5 +1,6 @@
 // The render classes the kernel factory creates by name.
 #include "gl_device/gl_device.h"
+#include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_objects.h"
@@ -31,6 +32,9 @@ bool RegisterRenderClasses() {
   registerClass<q5RenderGL>("q5RenderGL");
   registerClass<IGLWindow>("IGLWindow");
   registerClass<IGLDevice>("IGLDevice");
+  registerClass<IGLTexture>("IGLTexture");
+  registerClass<TextureDDS>("TextureDDS");
+  registerClass<Pbuffer>("Pbuffer");
   return true;
 }
 

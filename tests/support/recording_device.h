@@ -9,6 +9,7 @@
 
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/glrender/texture_manager.h"
 
 namespace orvix::test {
 
@@ -44,6 +45,12 @@ class RecordingDevice : public IRenderDevice {
   uint32_t lightCapacity() const { return lightCapacity_; }
   // The texture CreateTexture hands out (none: null).
   AutoRef<ITexture> createdTexture;
+  // When set, FindTexture, LoadTexture and OnTextureDestroyed go to it;
+  // otherwise LoadTexture answers loadAnswer. Every LoadTexture request is
+  // kept.
+  ITextureManager* textures = nullptr;
+  AutoRef<ITexture> loadAnswer;
+  std::vector<TextureLoadParams> loadRequests;
 
   // Hardware side of the light slots.
   int EnableLight(int handle) override {
@@ -307,12 +314,9 @@ class RecordingDevice : public IRenderDevice {
   void PreMultiply(TransformType type, const float* matrix16) override { record("PreMultiply"); }
   void LoadIdentity(TransformType type) override { record("LoadIdentity"); }
   AutoRef<ITexture> LoadTexture(const char* name, const TextureLoadParams* params) override {
-    record("LoadTexture");
-    return nullptr;
-  }
-  AutoRef<ITexture> ParseTextureScript(const char* scriptText, int* errorLine) override {
-    record("ParseTextureScript");
-    return nullptr;
+    record(std::string("LoadTexture ") + name);
+    if (params) loadRequests.push_back(*params);
+    return textures ? textures->LoadTexture(name, params) : loadAnswer;
   }
   AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType,
                                     bool normalMap, bool compressed, bool mipmaps) override {
@@ -342,12 +346,12 @@ class RecordingDevice : public IRenderDevice {
     return nullptr;
   }
   AutoRef<ITexture> FindTexture(const char* name) override {
-    record("FindTexture");
-    return nullptr;
+    record(std::string("FindTexture ") + name);
+    return textures ? textures->FindTexture(name) : nullptr;
   }
   bool OnTextureDestroyed(ITexture* texture) override {
     record("OnTextureDestroyed");
-    return false;
+    return textures ? textures->RemoveTexture(texture) : false;
   }
   void FreeTexture(ITexture* texture) override { record("FreeTexture"); }
   void FreeUnusedTextures() override { record("FreeUnusedTextures"); }

@@ -7,6 +7,7 @@
 
 #include "orvix/glrender/render_window.h"
 #include "orvix/glrender/texture.h"
+#include "support/stub_texture.h"
 
 namespace orvix::test {
 
@@ -59,7 +60,7 @@ class RecordingWindow : public orvix::glrender::IRenderWindow {
   void GetWindowRect(RenderRect*) override {}
 };
 
-class FakeTexture : public orvix::glrender::ITexture {
+class FakeTexture : public StubTexture {
  public:
   bool loaded = false;
   uint32_t width = 0;

@@ -265,7 +265,8 @@ class IRenderDevice : public orvix::kernel::q5Object {
   virtual AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,
                                           uint32_t height, uint32_t depth, int format,
                                           uint32_t flags) = 0;
-  virtual AutoRef<ITexture> ParseTextureScript(const char* scriptText, int* errorLine) = 0;
+  // Makes the texture a texture script describes (ReadTextureScript).
+  virtual AutoRef<ITexture> ParseTextureScript(const char* scriptText, int* errorLine);
   virtual AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType,
                                             bool normalMap, bool compressed, bool mipmaps) = 0;
   virtual AutoRef<ITexture> Create2DTexture(const char* name, const char* fileName, int imageType,

@@ -1,0 +1,277 @@
+// OpenGL textures: uploads from memory, updates, binding and read-backs.
+#include "orvix/glrender/gl_texture.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+#include "gl_pixel_formats.h"
+#include "gl_texture_calls.h"
+#include "orvix/glrender/gl_texture_manager.h"
+#include "orvix/kernel/logger.h"
+
+namespace orvix::glrender {
+
+using orvix::kernel::LogInfo;
+
+IGLTexture::~IGLTexture() {
+  // The name leaves the registry even when no device forwards the news.
+  if (manager_ != nullptr) {
+    manager_->ForgetTexture(this);
+    manager_->RemoveTexture(this);
+  }
+  if (glName_ != 0 && manager_ != nullptr) gl().deleteTextures(1, &glName_);
+  for (Face& face : faces_) releaseFace(face);
+}
+
+const GLTextureCalls& IGLTexture::gl() const { return manager_->gl(); }
+
+void IGLTexture::SetGL(IGLTextureManager* manager, uint32_t name, uint32_t target) {
+  manager_ = manager;
+  glName_ = name;
+  glTarget_ = target;
+}
+
+uint32_t IGLTexture::GetFaceTarget() {
+  if ((typeFlags_ & TEXTURE_CUBEMAP) == 0) return glTarget_;
+  if (currentFace_ > 5) {
+    LogInfo("[IGLTexture::GetFaceTarget] Invalid face: %d.\n", currentFace_);
+    return 0;
+  }
+  return GL_TEXTURE_CUBE_MAP_POSITIVE_X_ARB + currentFace_;
+}
+
+void IGLTexture::setPackDefaults() {
+  const GLTextureCalls& g = gl();
+  g.pixelStorei(GL_PACK_ROW_LENGTH, 0);
+  g.pixelStorei(GL_PACK_ALIGNMENT, 1);
+  g.pixelStorei(GL_PACK_SKIP_ROWS, 0);
+  g.pixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  if (g.texture3D) {
+    g.pixelStorei(GL_PACK_SKIP_IMAGES_EXT, 0);
+    g.pixelStorei(GL_PACK_IMAGE_HEIGHT_EXT, 0);
+  }
+}
+
+bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
+                              int32_t format) {
+  if (glName_ == 0) {
+    LogInfo("[IGLTexture::LoadTexImage] Invalid texture id: %d.\n", 0);
+    return false;
+  }
+  format_ = format;
+  GLPixelFormat mapped;
+  if (!FindGLPixelFormat(format, mapped)) {
+    LogInfo("[IGLTexture::LoadTexImage] Invalid source format: %d.\n", format);
+    return false;
+  }
+  const bool compressed = (typeFlags_ & TEXTURE_COMPRESSED) != 0;
+  const UploadRecord record{pixels,
+                            static_cast<int32_t>(width),
+                            static_cast<int32_t>(height),
+                            static_cast<int32_t>(depth),
+                            compressed ? mapped.compressedInternal : mapped.internalFormat,
+                            mapped.format};
+  upload(record);
+  uploaded_ = true;
+  return true;
+}
+
+void IGLTexture::upload(const UploadRecord& r) {
+  const GLTextureCalls& g = gl();
+  // Pixel rows are tight whatever their width: a 3-byte row of odd length
+  // would otherwise be read with padding, past the end of the pixels.
+  PixelStoreGuard store(g);
+  g.pixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  g.pixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  g.pixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  g.pixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  setPackDefaults();
+  g.bindTexture(glTarget_, glName_);
+  const bool mipmaps = (typeFlags_ & TEXTURE_NOMIPMAP) == 0;
+  const int32_t internal = static_cast<int32_t>(r.internalFormat);
+  // Without pixels (storage only) nothing is handed to the mipmap builder.
+  const bool builder = mipmaps && !g.generateMipmap && r.pixels != nullptr;
+  if (mipmaps && g.generateMipmap) g.texParameteri(glTarget_, GL_GENERATE_MIPMAP_SGIS, 1);
+  internalFormat_ = r.internalFormat;
+  switch (glTarget_) {
+    case GL_TEXTURE_1D:
+      if (builder)
+        g.build1DMipmaps(glTarget_, internal, r.width, r.format, GL_UNSIGNED_BYTE, r.pixels);
+      else
+        g.texImage1D(glTarget_, 0, internal, r.width, 0, r.format, GL_UNSIGNED_BYTE, r.pixels);
+      SetSize(r.width, 1, 1);
+      break;
+    case GL_TEXTURE_2D:
+    case GL_TEXTURE_CUBE_MAP_ARB:
+      if (builder)
+        g.build2DMipmaps(GetFaceTarget(), internal, r.width, r.height, r.format, GL_UNSIGNED_BYTE,
+                         r.pixels);
+      else
+        g.texImage2D(GetFaceTarget(), 0, internal, r.width, r.height, 0, r.format,
+                     GL_UNSIGNED_BYTE, r.pixels);
+      SetSize(r.width, r.height, 1);
+      break;
+    case GL_TEXTURE_3D:
+      if (mipmaps && !g.generateMipmap) {
+        LogInfo("[IGLTexture::LoadTexImage] 3D texture mipmap generation not implemented. \n");
+        typeFlags_ |= TEXTURE_NOMIPMAP;
+      }
+      if (g.texImage3D != nullptr)
+        g.texImage3D(glTarget_, 0, r.internalFormat, r.width, r.height, r.depth, 0, r.format,
+                     GL_UNSIGNED_BYTE, r.pixels);
+      SetSize(r.width, r.height, r.depth);
+      break;
+    default:
+      break;
+  }
+  uint32_t levels = 1;
+  if (mipmaps && (typeFlags_ & TEXTURE_NOMIPMAP) == 0)
+    for (uint32_t edge = std::max(width_, height_); edge > 1; edge >>= 1) ++levels;
+  loadedLevels_ = levels;
+  if (fromFile_) applyTextureLOD();
+}
+
+bool IGLTexture::Bind() {
+  if (!uploaded_ && pending_) {
+    upload(*pending_);
+    pending_.reset();
+    uploaded_ = true;
+  }
+  if (!uploaded_) return true;
+  gl().bindTexture(glTarget_, glName_);
+  return true;
+}
+
+void IGLTexture::prepareMipmaps(const char* warning) {
+  if (typeFlags_ & TEXTURE_NOMIPMAP) return;
+  const GLTextureCalls& g = gl();
+  if (g.generateMipmap) {
+    g.texParameteri(glTarget_, GL_GENERATE_MIPMAP_SGIS, 1);
+    return;
+  }
+  LogInfo("%s", warning);
+  g.texParameteri(glTarget_, GL_TEXTURE_BASE_LEVEL, 0);
+  g.texParameteri(glTarget_, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int width, int height,
+                                int depth, int format) {
+  if (glName_ == 0) {
+    LogInfo("[IGLTexture::UpdateTexImage] Invalid texture id: %d.\n", 0);
+    return false;
+  }
+  if (typeFlags_ & TEXTURE_COMPRESSED) {
+    LogInfo("[IGLTexture::UpdateTexImage] Couldn't update compressed texture.\n");
+    return false;
+  }
+  GLPixelFormat mapped;
+  if (!FindGLPixelFormat(format, mapped)) {
+    LogInfo("[IGLTexture::UpdateTexImage] Invalid source format: %d.\n", format);
+    return false;
+  }
+  const GLTextureCalls& g = gl();
+  setPackDefaults();
+  manager_->BindTexture(this);
+  prepareMipmaps("[IGLTexture::UpdateTexImage] warning: No hardware mipmap support, mipmap disabled.\n");
+  switch (glTarget_) {
+    case GL_TEXTURE_1D:
+      g.texSubImage1D(glTarget_, 0, x, width, mapped.format, GL_UNSIGNED_BYTE, pixels);
+      return true;
+    case GL_TEXTURE_2D:
+    case GL_TEXTURE_CUBE_MAP_ARB:
+      g.texSubImage2D(GetFaceTarget(), 0, x, y, width, height, mapped.format, GL_UNSIGNED_BYTE,
+                      pixels);
+      return true;
+    case GL_TEXTURE_3D:
+      if (g.texSubImage3D == nullptr) return false;
+      g.texSubImage3D(glTarget_, 0, x, y, z, width, height, depth, mapped.format,
+                      GL_UNSIGNED_BYTE, pixels);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IGLTexture::UpdateTexImage(ITexture* source, int, int dx, int dy, int width, int height,
+                                int sx, int sy) {
+  if (sx != 0 || sy != 0) {
+    LogInfo("IGLTexture::UpdateTexImage,Sub-Updating is not implement\n");
+    return false;
+  }
+  int format = 0, w = 0, h = 0;
+  void* pixels = nullptr;
+  if (source == nullptr || !source->GetPixelFromSource(&format, &w, &h, &pixels)) return false;
+  if (format != format_) LogInfo("IGLTexture::UpdateTexImage,the textures' format are not match");
+  return UpdateTexImage(pixels, dx, dy, 0, width, height, 0, format_);
+}
+
+bool IGLTexture::GetPixelFromSource(int* format, int* width, int* height, void** pixels) {
+  const Face& face = faces_[0];
+  if (face.pixels.empty()) {
+    *format = *width = *height = 0;
+    *pixels = nullptr;
+    LogInfo("IGLTexture:GetPixelFromSource,Image Data is NULL\n");
+    return false;
+  }
+  *format = static_cast<int>(face.info.format);
+  *width = static_cast<int>(face.info.width);
+  *height = static_cast<int>(face.info.height);
+  *pixels = const_cast<uint8_t*>(face.pixels.data());
+  return true;
+}
+
+bool IGLTexture::GetTexImage(int format, void* destination, int level) {
+  if (typeFlags_ < TEXTURE_1D) {
+    LogInfo("[IGLTexture::GetTexImage] Not 1D or 2D texture.\n");
+    return false;
+  }
+  if (glName_ == 0) {
+    LogInfo("[IGLTexture::GetTexImage] Invalid texture id: %d.\n", 0);
+    return false;
+  }
+  GLPixelFormat mapped;
+  if (!FindGLPixelFormat(format, mapped)) {
+    LogInfo("[IGLTexture::GetTexImage] Invalid pixel format: %d.\n", format);
+    return false;
+  }
+  PixelStoreGuard store(gl());
+  setPackDefaults();
+  manager_->BindTexture(this);
+  gl().getTexImage(GetFaceTarget(), level, mapped.format, GL_UNSIGNED_BYTE, destination);
+  return true;
+}
+
+void IGLTexture::SetFilter(int target, int mode) { manager_->SetTextureFilter(this, target, mode); }
+void IGLTexture::SetWrapping(int axis, int mode) { manager_->SetTextureWrapping(this, axis, mode); }
+
+namespace {
+
+// The pixel-store record, in its order; entries 2, 4, 8 and 10 exist only
+// with three-dimensional textures.
+constexpr uint32_t kPixelStoreNames[12] = {
+    GL_UNPACK_ROW_LENGTH, GL_UNPACK_ALIGNMENT,       GL_UNPACK_IMAGE_HEIGHT_EXT,
+    GL_UNPACK_SKIP_ROWS,  GL_UNPACK_SKIP_IMAGES_EXT, GL_UNPACK_SKIP_PIXELS,
+    GL_PACK_ROW_LENGTH,   GL_PACK_ALIGNMENT,         GL_PACK_IMAGE_HEIGHT_EXT,
+    GL_PACK_SKIP_ROWS,    GL_PACK_SKIP_IMAGES_EXT,   GL_PACK_SKIP_PIXELS};
+
+bool threeDimensionalOnly(int index) {
+  return index == 2 || index == 4 || index == 8 || index == 10;
+}
+
+}  // namespace
+
+void SavePixelStore(const GLTextureCalls& gl, PixelStoreRecord& record) {
+  for (int i = 0; i < 12; ++i)
+    if (!threeDimensionalOnly(i) || gl.texture3D)
+      gl.getIntegerv(kPixelStoreNames[i], &record.values[i]);
+}
+
+void RestorePixelStore(const GLTextureCalls& gl, const PixelStoreRecord& record) {
+  for (int i = 0; i < 12; ++i)
+    if (!threeDimensionalOnly(i) || gl.texture3D)
+      gl.pixelStorei(kPixelStoreNames[i], record.values[i]);
+}
+
+}  // namespace orvix::glrender

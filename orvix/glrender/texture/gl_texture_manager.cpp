@@ -1,0 +1,163 @@
+// The OpenGL texture manager: layers, the bound-texture table, filters,
+// wrapping, anisotropy and the texture level.
+#include "orvix/glrender/gl_texture_manager.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+#include "gl_texture_calls.h"
+#include "orvix/glrender/gl_texture.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/object_factory.h"
+
+namespace orvix::glrender {
+
+using orvix::kernel::LogInfo;
+
+namespace {
+
+uint32_t address(const void* pointer) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+// Drivers whose mipmapped copies into a texture fault; compared exactly.
+constexpr const char* kMipmappedCopyVendors[] = {"Intel"};
+
+}  // namespace
+
+IGLTextureManager::IGLTextureManager(IRenderDevice* device, GLProcResolver resolve)
+    : ITextureManager(device), gl_(std::make_unique<GLTextureCalls>()) {
+  gl_->load(*GetGLCapabilities(), resolve);
+}
+
+IGLTextureManager::~IGLTextureManager() {
+  for (const AutoRef<ITexture>& texture : RegisteredTextures())
+    if (auto* glTexture = dynamic_cast<IGLTexture*>(texture.get())) glTexture->DetachManager();
+}
+
+orvix::basic::GlTextureApi IGLTextureManager::RegionCopyApi() const {
+  return {gl_->bindTexture,   gl_->getTexLevelParameteriv, gl_->getTexImage,
+          gl_->getCompressedTexImage, gl_->texSubImage2D, gl_->compressedTexSubImage2D};
+}
+
+bool IGLTextureManager::SkipsMipmappedCopy(const char* vendor) {
+  if (vendor == nullptr) return false;
+  for (const char* listed : kMipmappedCopyVendors)
+    if (std::strcmp(vendor, listed) == 0) return true;
+  return false;
+}
+
+void IGLTextureManager::ActivateTextureLayer(int layer) {
+  if (layer < 0 || layer >= kLayers) {
+    LogInfo("[IGLTextureManager::ActivateTextureLayer] Invalid arguments: %d.\n", layer);
+    return;
+  }
+  if (!gl_->multitexture) return;
+  gl_->activeTexture(GL_TEXTURE0_ARB + static_cast<uint32_t>(layer));
+  glActiveLayer_ = layer;
+}
+
+AutoRef<ITexture> IGLTextureManager::GetBoundTexture(int layer) {
+  if (layer < 0 || layer >= kLayers) return nullptr;
+  orvix::kernel::ScopedLock objects(orvix::kernel::ObjectLock());
+  ITexture* texture = bound_[layer];
+  if (texture == nullptr || texture->getRefCount() <= 0) return nullptr;
+  return AutoRef<ITexture>(texture);
+}
+
+void IGLTextureManager::ForgetTexture(ITexture* texture) {
+  for (ITexture*& entry : bound_)
+    if (entry == texture) entry = nullptr;
+}
+
+void IGLTextureManager::BindTexture(ITexture* texture) {
+  const int layer = glActiveLayer_;
+  if (layer >= kLayers) {
+    LogInfo("[IGLTextureManager::BindTexture] Invalid texture layer: %d.\n", layer);
+    return;
+  }
+  auto* glTexture = dynamic_cast<IGLTexture*>(texture);
+  if (glTexture == nullptr) {
+    LogInfo("[IGLTextureManager::BindTexture] Invalid arguments: 0x%08X.\n", address(texture));
+    return;
+  }
+  const uint32_t name = glTexture->GetGLName();
+  int32_t binding = 0;
+  gl_->getIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+  if (bound_[layer] == texture && static_cast<uint32_t>(binding) != name) {
+    if (name == 0) {
+      LogInfo("[IGLTextureManager::BindTexture] Invalid texture: %d.\n", 0);
+      return;
+    }
+    bound_[layer] = texture->Bind() ? texture : nullptr;
+  }
+  if (bound_[layer] == texture) return;
+  if (name == 0) {
+    LogInfo("[IGLTextureManager::BindTexture] Invalid texture: %d.\n", 0);
+    return;
+  }
+  bound_[layer] = texture->Bind() ? texture : nullptr;
+}
+
+void IGLTextureManager::SetTextureFilter(ITexture* texture, int target, int mode) {
+  static constexpr int32_t kMin[] = {GL_NEAREST,
+                                     GL_LINEAR,
+                                     GL_NEAREST_MIPMAP_NEAREST,
+                                     GL_LINEAR_MIPMAP_NEAREST,
+                                     GL_NEAREST_MIPMAP_LINEAR,
+                                     GL_LINEAR_MIPMAP_LINEAR};
+  static constexpr int32_t kMag[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST,
+                                     GL_LINEAR,  GL_NEAREST, GL_LINEAR};
+  auto* glTexture = dynamic_cast<IGLTexture*>(texture);
+  if (glTexture == nullptr || target < 0 || target > 1 || mode < 0 || mode > 5) {
+    LogInfo("[IGLTextureManager::SetTextureFilter] Invalid arguments: 0x%08X, %d, %d.\n",
+            address(texture), target, mode);
+    return;
+  }
+  gl_->texParameteri(glTexture->GetGLTarget(),
+                     target == 0 ? GL_TEXTURE_MIN_FILTER : GL_TEXTURE_MAG_FILTER,
+                     target == 0 ? kMin[mode] : kMag[mode]);
+}
+
+void IGLTextureManager::EnableAnisotropicFilter(ITexture* texture, bool enable) {
+  if (!gl_->anisotropic) return;
+  auto* glTexture = dynamic_cast<IGLTexture*>(texture);
+  if (glTexture == nullptr) {
+    LogInfo("[IGLTextureManager::EnableAnisotropicFilter] Invalid arguments: 0x%08X\n",
+            address(texture));
+    return;
+  }
+  gl_->texParameterf(glTexture->GetGLTarget(), GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                     enable ? gl_->maxAnisotropy : 1.0f);
+}
+
+void IGLTextureManager::SetTextureWrapping(ITexture* texture, int axis, int mode) {
+  static constexpr uint32_t kAxes[] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R};
+  auto* glTexture = dynamic_cast<IGLTexture*>(texture);
+  if (glTexture == nullptr || axis < 0 || axis > 2 || mode < 0 || mode > 4) {
+    LogInfo("[IGLTextureManager::SetTextureWrapping] Invalid arguments: 0x%08X, %d, %d.\n",
+            address(texture), axis, mode);
+    return;
+  }
+  const int32_t values[] = {
+      GL_REPEAT, GL_CLAMP, GL_CLAMP_TO_EDGE,
+      gl_->borderClamp ? GL_CLAMP_TO_BORDER_ARB : GL_CLAMP,
+      gl_->mirroredRepeat ? GL_MIRRORED_REPEAT_ARB : GL_REPEAT};
+  gl_->texParameteri(glTexture->GetGLTarget(), kAxes[axis], values[mode]);
+}
+
+void IGLTextureManager::SetTextureLOD(int level) {
+  textureLOD_ = level < 0 ? 0 : level;
+  for (const AutoRef<ITexture>& texture : RegisteredTextures()) {
+    auto* glTexture = dynamic_cast<IGLTexture*>(texture.get());
+    if (glTexture == nullptr || !glTexture->fromFile_ || !glTexture->IsUploaded()) continue;
+    gl_->bindTexture(glTexture->GetGLTarget(), glTexture->GetGLName());
+    glTexture->applyTextureLOD();
+  }
+  // The table no longer tells what is bound on the active layer.
+  if (glActiveLayer_ < kLayers) bound_[glActiveLayer_] = nullptr;
+}
+
+}  // namespace orvix::glrender

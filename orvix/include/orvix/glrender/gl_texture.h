@@ -1,0 +1,182 @@
+#pragma once
+// OpenGL textures: one texture object of target 1D, 2D, 3D or cube map,
+// filled from memory in the engine's pixel formats, from image files
+// decoded by the codecs (the source steps may run on a loader thread; the
+// upload runs on the render thread), from DDS data, or from the frame
+// buffer. TextureDDS is filled from a DDS file in memory; Pbuffer is a
+// render target whose pixel buffer nothing creates, so it takes its
+// "not created" paths.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "orvix/basic/image_codec.h"
+#include "orvix/glrender/texture.h"
+
+namespace orvix::kernel {
+class FileStream;
+}
+
+namespace orvix::glrender {
+
+class IGLTextureManager;
+struct GLTextureCalls;
+struct DDSLevelPlan;
+
+class IGLTexture : public ITexture {
+ public:
+  IGLTexture() = default;
+  // Deletes the OpenGL texture and frees everything the faces still own.
+  ~IGLTexture() override;
+
+  // The source steps: open each face's file (a same-named ".dds" file in
+  // the file system is preferred) and decode it; no OpenGL call. A face
+  // that does not decode fails the load.
+  bool canLoadAsync() override { return true; }
+  bool openSource() override;
+  bool loadFromSource() override;
+  // Uploads each face (or keeps the pixels of a keep-in-memory texture).
+  bool loadToDevice() override;
+
+  void EndRender() override;
+  bool LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
+                    int32_t format) override;
+  bool LoadTexImageFromDDS(const void* data, uint32_t size) override;
+  bool UpdateTexImage(ITexture* source, int sourceLevel, int dx, int dy, int width, int height,
+                      int sx, int sy) override;
+  bool UpdateTexImage(const void* pixels, int x, int y, int z, int width, int height, int depth,
+                      int format) override;
+  bool CopyTexImage(int format, int x, int y, int width, int height) override;
+  bool CopySubTexImage(int xoffset, int yoffset, int x, int y, int width, int height) override;
+  bool GetPixelFromSource(int* format, int* width, int* height, void** pixels) override;
+  bool GetTexImage(int format, void* destination, int level) override;
+  void SetFilter(int target, int mode) override;
+  void SetWrapping(int axis, int mode) override;
+  bool Bind() override;
+  bool UpdateTexImageColor(ITexture* source, int sourceLevel, int dx, int dy, int width, int height,
+                           int sx, int sy, const float* colour, int mode) override;
+  bool ReadDepthData(void*, int*, int*, int*) override { return false; }
+
+  // What the manager sets.
+  void SetGL(IGLTextureManager* manager, uint32_t name, uint32_t target);
+  // The manager is gone: the texture no longer calls it (nor OpenGL).
+  void DetachManager() { manager_ = nullptr; }
+  void SetKeepInMemory(bool keep) { keepInMemory_ = keep; }
+  uint32_t GetGLName() const { return glName_; }
+  uint32_t GetGLTarget() const { return glTarget_; }
+  bool IsUploaded() const { return uploaded_; }
+  // The upload target: the current face's for a cube map (0, logged, for a
+  // face above 5), else the texture's target.
+  uint32_t GetFaceTarget();
+  // The internal format of the last upload (0 before one).
+  uint32_t GetInternalFormat() const { return internalFormat_; }
+
+ protected:
+  struct UploadRecord {
+    const void* pixels;
+    int32_t width, height, depth;
+    uint32_t internalFormat, format;
+  };
+  struct Face {
+    orvix::basic::ImageCodecRef codec;
+    orvix::kernel::FileStream* stream = nullptr;
+    orvix::basic::ImageCodecInfo info;
+    std::vector<uint8_t> pixels;
+    bool decoded = false;
+  };
+
+  const GLTextureCalls& gl() const;
+  void upload(const UploadRecord& record);
+  void setPackDefaults();
+  // Mipmaps for an update or copy: automatic with the extension; otherwise
+  // the warning and level 0 only.
+  void prepareMipmaps(const char* warning);
+  // Plans and uploads DDS data to the texture's name; logs a refusal when
+  // asked to.
+  bool uploadDDS(const void* data, uint32_t size, bool logRefusal);
+  void uploadDDSLevels(const DDSLevelPlan& plan, const uint8_t* data);
+  // Base level = the smaller of the manager's texture level and the last.
+  void applyTextureLOD();
+  uint32_t faceCount() const;
+  void releaseFace(Face& face);
+
+  uint32_t glName_ = 0;
+  uint32_t glTarget_ = 0;
+  IGLTextureManager* manager_ = nullptr;
+  bool uploaded_ = false;
+  std::unique_ptr<UploadRecord> pending_;
+  std::array<Face, 6> faces_;
+  bool keepInMemory_ = false;
+  uint32_t internalFormat_ = 0;
+  // Levels of the last upload; set for textures loaded from files, whose
+  // base level follows the manager's texture level.
+  uint32_t loadedLevels_ = 0;
+  bool fromFile_ = false;
+
+  friend class IGLTextureManager;
+};
+
+class TextureDDS : public IGLTexture {
+ public:
+  // Makes the texture's own OpenGL 2D texture and fills it from the DDS
+  // data (all stored levels; levels past `size` get storage only). False
+  // for a refused header or pixel format.
+  bool LoadFromMemory(const void* data, uint32_t size);
+  bool Bind() override;
+  bool IsLoaded() const { return loaded_; }
+
+ private:
+  uint32_t headerWidth_ = 0;
+  uint32_t headerHeight_ = 0;
+  bool loaded_ = false;
+  uint32_t ownName_ = 0;
+};
+
+class Pbuffer : public IGLTexture {
+ public:
+  bool BeginRender() override;
+  void EndRender() override;
+  void ActivateFace(uint32_t face) override;
+  bool Bind() override;
+  // A pixel buffer counts as created while its context word is set; nothing
+  // here creates one.
+  bool IsCreated() const { return record_.context != 0; }
+
+ private:
+  // The buffer's device context, handle and context, and the device
+  // context and context to return to after rendering; all 0 until created.
+  struct PixelBufferRecord {
+    uintptr_t deviceContext, buffer, context, savedDeviceContext, savedContext;
+  };
+  PixelBufferRecord record_{};
+  bool boundAsTexture_ = false;
+};
+
+// The twelve unpack and pack pixel-store values: row length, alignment,
+// image height, skip rows, skip images, skip pixels, unpacking then packing.
+struct PixelStoreRecord {
+  int32_t values[12] = {};
+};
+// Read and set back with glGetIntegerv and glPixelStorei; the image-height
+// and skip-image values only with three-dimensional textures.
+void SavePixelStore(const GLTextureCalls& gl, PixelStoreRecord& record);
+void RestorePixelStore(const GLTextureCalls& gl, const PixelStoreRecord& record);
+
+// Saves the pixel store at construction and restores it at destruction.
+class PixelStoreGuard {
+ public:
+  explicit PixelStoreGuard(const GLTextureCalls& gl) : gl_(gl) { SavePixelStore(gl_, record_); }
+  ~PixelStoreGuard() { RestorePixelStore(gl_, record_); }
+  PixelStoreGuard(const PixelStoreGuard&) = delete;
+  PixelStoreGuard& operator=(const PixelStoreGuard&) = delete;
+
+ private:
+  const GLTextureCalls& gl_;
+  PixelStoreRecord record_;
+};
+
+// The DDS loader of TextureDDS: at most min(size, bound) bytes are read.
+bool LoadTextureDDS(TextureDDS* texture, const void* data, uint32_t size, uint32_t bound);
+
+}  // namespace orvix::glrender
