@@ -8,6 +8,7 @@
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/display_list.h"
 #include "orvix/glrender/shader.h"
+#include "support/stub_texture.h"
 
 namespace orvix::test {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(Resources, DisplayListsProgramTheLightsAgainAfterTheViewMoved) {
 }
 
 // A texture that logs its render bracket; BeginRender answers as told.
-class BracketTexture : public ITexture {
+class BracketTexture : public orvix::test::StubTexture {
  public:
   BracketTexture(uint32_t flags, bool begins) : flags_(flags), begins_(begins) {}
   std::vector<std::string> calls;
