@@ -31,7 +31,8 @@ bool decodeLuaBuffData(const luabind::object& table, const uint8_t* data, uint8_
     if ((mask & field.bit) == 0) continue;
     left -= 4;
     if (left < 0) {
-      orvix::kernel::LogError("[decodeLuaBuffData] <qorwen> read int error! size is too short!\r\n");
+      orvix::kernel::LogError(
+          "[decodeLuaBuffData] <qorwen> read int error! size is too short!\r\n");
       return false;
     }
     table[field.key] = static_cast<int32_t>(codec::loadU32(data));

@@ -19,9 +19,7 @@ void addData(LuaBuff_Appear_Cache& cache, int index, int stackNum, int buffId, i
   cache.addData(static_cast<uint8_t>(index), static_cast<uint8_t>(stackNum),
                 static_cast<uint16_t>(buffId), time, value1, value2);
 }
-void delData(LuaBuff_Appear_Cache& cache, int index) {
-  cache.delData(static_cast<uint8_t>(index));
-}
+void delData(LuaBuff_Appear_Cache& cache, int index) { cache.delData(static_cast<uint8_t>(index)); }
 void setData(LuaBuff_Appear_Cache& cache, int index, int stackNum, int32_t time) {
   cache.setData(static_cast<uint8_t>(index), static_cast<uint8_t>(stackNum), time);
 }

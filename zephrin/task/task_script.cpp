@@ -51,8 +51,8 @@ int32_t transformHypertextID(int32_t taskId, int32_t widgetId) {
                             widgetId);
     return 0;
   }
-  const uint32_t link = (static_cast<uint32_t>(widgetId) & 0xFFFFu) << 16 |
-                        (static_cast<uint32_t>(taskId) & 0xFFFFu);
+  const uint32_t link =
+      (static_cast<uint32_t>(widgetId) & 0xFFFFu) << 16 | (static_cast<uint32_t>(taskId) & 0xFFFFu);
   return static_cast<int32_t>(link);
 }
 

@@ -22,12 +22,13 @@ lua_State* currentState() { return LuaManager::getInstance()->getCurrentState();
 // function (the check logged when log is set) or the call fails.
 luabind::object callMethod(const luabind::object& task, const char* name, const char* label,
                            bool log) {
-  return ScriptCallResult(label, script_fields::nilObject(currentState()), [&](lua_State* L) -> luabind::object {
-    luabind::object method;
-    if (!typed(L, task, name, LUA_TFUNCTION, log, label, method))
-      return script_fields::nilObject(L);
-    return luabind::call_function<luabind::object>(method, task);
-  });
+  return ScriptCallResult(label, script_fields::nilObject(currentState()),
+                          [&](lua_State* L) -> luabind::object {
+                            luabind::object method;
+                            if (!typed(L, task, name, LUA_TFUNCTION, log, label, method))
+                              return script_fields::nilObject(L);
+                            return luabind::call_function<luabind::object>(method, task);
+                          });
 }
 
 bool readFlag(const luabind::object& task, const char* key, const char* label, const char* line) {
@@ -50,15 +51,16 @@ LuaTaskCommon::LuaTaskCommon(luabind::object task)
 
 luabind::object LuaTaskCommon::findTaskByID(int32_t taskId) {
   constexpr const char* kLabel = "LuaTaskCommon::findTaskByID";
-  return ScriptCallResult(kLabel, script_fields::nilObject(currentState()), [&](lua_State* L) -> luabind::object {
-    LuaManager* manager = LuaManager::getInstance();
-    luabind::object tasks;
-    luabind::object finder;
-    if (!typed(L, manager->getGlobals(), "Task", LUA_TTABLE, true, kLabel, tasks) ||
-        !typed(L, tasks, "findByID", LUA_TFUNCTION, true, kLabel, finder))
-      return script_fields::nilObject(L);
-    return luabind::call_function<luabind::object>(finder, taskId, kLabel);
-  });
+  return ScriptCallResult(
+      kLabel, script_fields::nilObject(currentState()), [&](lua_State* L) -> luabind::object {
+        LuaManager* manager = LuaManager::getInstance();
+        luabind::object tasks;
+        luabind::object finder;
+        if (!typed(L, manager->getGlobals(), "Task", LUA_TTABLE, true, kLabel, tasks) ||
+            !typed(L, tasks, "findByID", LUA_TFUNCTION, true, kLabel, finder))
+          return script_fields::nilObject(L);
+        return luabind::call_function<luabind::object>(finder, taskId, kLabel);
+      });
 }
 
 bool LuaTaskCommon::getTask(int32_t taskId, LuaTaskCommon& out) {
@@ -97,12 +99,13 @@ luabind::object LuaTaskCommon::getCompleteExeWidget() const {
 
 luabind::object LuaTaskCommon::findWidgetByID(int32_t widgetId) const {
   constexpr const char* kLabel = "LuaTaskCommon::findWidgetByID";
-  return ScriptCallResult(kLabel, script_fields::nilObject(currentState()), [&](lua_State* L) -> luabind::object {
-    luabind::object method;
-    if (!typed(L, object_, "findWidgetByID", LUA_TFUNCTION, false, kLabel, method))
-      return script_fields::nilObject(L);
-    return luabind::call_function<luabind::object>(method, object_, widgetId, kLabel);
-  });
+  return ScriptCallResult(
+      kLabel, script_fields::nilObject(currentState()), [&](lua_State* L) -> luabind::object {
+        luabind::object method;
+        if (!typed(L, object_, "findWidgetByID", LUA_TFUNCTION, false, kLabel, method))
+          return script_fields::nilObject(L);
+        return luabind::call_function<luabind::object>(method, object_, widgetId, kLabel);
+      });
 }
 
 int32_t LuaTaskCommon::getID() const {
@@ -190,8 +193,8 @@ bool LuaTaskCommon::getBrowseDesc(std::string& text) const {
 bool LuaTaskCommon::getDescReward(std::string& text) const {
   const LuaWidgetCommon widget(getCompleteExeWidget());
   if (!widget.isValid()) {
-    orvix::kernel::LogInfo("[LuaTaskCommon::getDescReward]: task(%d), getCompleteExeWidget not find!\r\n",
-                           getID());
+    orvix::kernel::LogInfo(
+        "[LuaTaskCommon::getDescReward]: task(%d), getCompleteExeWidget not find!\r\n", getID());
     return false;
   }
   return widget.getDescReward(text);

@@ -16,25 +16,32 @@ using task_fields::typed;
 
 struct PrizeList {
   const char* field;
-  const char* label;     // the operation
-  const char* argLabel;  // the check of "_tArg"
-  const char* itemLabel; // the check of each element
+  const char* label;      // the operation
+  const char* argLabel;   // the check of "_tArg"
+  const char* itemLabel;  // the check of each element
   const char* overLine;
   int limit;
 };
 
-constexpr PrizeList kPrizeItem = {
-    "_tGetPrizeItem", "LuaWidgetCommon::getPrizeItem", "LuaWidgetCommon::getPrizeItem -- _tArg",
-    "LuaWidgetCommon::getPrizeItem -- objarg[i]",
-    "[LuaWidgetCommon::getPrizeItem]: item count over range(%d)!\r\n", 4};
+constexpr PrizeList kPrizeItem = {"_tGetPrizeItem",
+                                  "LuaWidgetCommon::getPrizeItem",
+                                  "LuaWidgetCommon::getPrizeItem -- _tArg",
+                                  "LuaWidgetCommon::getPrizeItem -- objarg[i]",
+                                  "[LuaWidgetCommon::getPrizeItem]: item count over range(%d)!\r\n",
+                                  4};
 constexpr PrizeList kSelectItem = {
-    "_tGetSelectItem", "LuaWidgetCommon::getSelectItem", "LuaWidgetCommon::getSelectItem -- _tArg",
+    "_tGetSelectItem",
+    "LuaWidgetCommon::getSelectItem",
+    "LuaWidgetCommon::getSelectItem -- _tArg",
     "LuaWidgetCommon::getSelectItem -- objarg[i]",
-    "[LuaWidgetCommon::getSelectItem]: item count over range(%d)!\r\n", 4};
-constexpr PrizeList kPrizePet = {
-    "_tGetPrizePet", "LuaWidgetCommon::getPrizePet", "LuaWidgetCommon::getPrizePet -- _tArg",
-    "LuaWidgetCommon::getPrizePet -- objarg[i]",
-    "[LuaWidgetCommon::getPrizePet]: pet count over range(%d)!\r\n", 1};
+    "[LuaWidgetCommon::getSelectItem]: item count over range(%d)!\r\n",
+    4};
+constexpr PrizeList kPrizePet = {"_tGetPrizePet",
+                                 "LuaWidgetCommon::getPrizePet",
+                                 "LuaWidgetCommon::getPrizePet -- _tArg",
+                                 "LuaWidgetCommon::getPrizePet -- objarg[i]",
+                                 "[LuaWidgetCommon::getPrizePet]: pet count over range(%d)!\r\n",
+                                 1};
 
 // Pairs of "_tArg" into ids and counts, at most list.limit of them.
 bool readPrizes(const luabind::object& widget, const PrizeList& list, int32_t* ids,

@@ -16,8 +16,8 @@ using orvix::script::ScriptCallResult;
 using task_fields::integerOf;
 using task_fields::typed;
 
-bool readText(const luabind::object& widget, const char* key, const char* label,
-              const char* line, std::string& text) {
+bool readText(const luabind::object& widget, const char* key, const char* label, const char* line,
+              std::string& text) {
   return ScriptCallResult(label, false, [&](lua_State* L) {
     luabind::object value;
     if (!typed(L, widget, key, LUA_TSTRING, true, label, value)) {

@@ -88,10 +88,13 @@ TEST(AppearCache, ScriptView) {
 }
 
 TEST(TimeText, Forms) {
-  const std::pair<uint32_t, const char*> cases[] = {
-      {0, "00:00"},       {59, "00:59"},          {60, "01:00"},
-      {3600, "01:00:00"}, {90061, "1:01:01:01"},  {86400, "1:00:00:00"},
-      {4294967295u, "49710:06:28:15"}};
+  const std::pair<uint32_t, const char*> cases[] = {{0, "00:00"},
+                                                    {59, "00:59"},
+                                                    {60, "01:00"},
+                                                    {3600, "01:00:00"},
+                                                    {90061, "1:01:01:01"},
+                                                    {86400, "1:00:00:00"},
+                                                    {4294967295u, "49710:06:28:15"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(formatTimeText(seconds), text) << seconds;
 }
 

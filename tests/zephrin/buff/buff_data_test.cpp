@@ -15,8 +15,8 @@
 namespace zephrin {
 namespace {
 
-constexpr const char* kKeys[] = {"_nID",     "_nTime",     "_nValue1", "_nValue2",
-                                 "_nValue3", "_nValue4",   "_nIndex",  "_nStack"};
+constexpr const char* kKeys[] = {"_nID",     "_nTime",   "_nValue1", "_nValue2",
+                                 "_nValue3", "_nValue4", "_nIndex",  "_nStack"};
 
 // Writes the fields of a mask as the server does: i32 fields with values
 // 1000 * (bit number + 1) - 1 (negative for odd bits), then the u8 fields.
@@ -40,7 +40,9 @@ double expectedValue(int bit) {
 
 class BuffDataTest : public ::testing::Test {
  protected:
-  luabind::object freshTable() { return luabind::newtable(LuaManager::getInstance()->getCurrentState()); }
+  luabind::object freshTable() {
+    return luabind::newtable(LuaManager::getInstance()->getCurrentState());
+  }
   orvix::test::CaptureAppender log_;
 };
 

@@ -114,10 +114,10 @@ TEST_F(TaskAccessTest, FieldReadersAndFallbacks) {
   std::string name = "kept";
   EXPECT_FALSE(six.getName(name));
   EXPECT_EQ(name, "kept");
-  EXPECT_EQ(log_.messages(),
-            (std::vector<std::string>{"[LuaTaskCommon::getID]: nObjType(4) is not number! \r\n",
-                                      "[LuaTaskCommon::getID]: Task._nID is not number!\r\n",
-                                      "[LuaTaskCommon::getName]: nObjType(0) is not string! \r\n"}));
+  EXPECT_EQ(log_.messages(), (std::vector<std::string>{
+                                 "[LuaTaskCommon::getID]: nObjType(4) is not number! \r\n",
+                                 "[LuaTaskCommon::getID]: Task._nID is not number!\r\n",
+                                 "[LuaTaskCommon::getName]: nObjType(0) is not string! \r\n"}));
   log_.clear();
   // A condition widget whose lookup raises gives nil after the call line.
   EXPECT_EQ(luabind::type(six.getCompleteConWidget()), LUA_TNIL);
@@ -197,8 +197,9 @@ TEST_F(TaskAccessTest, TimeRules) {
   int32_t type = 9;
   int32_t limit = 9;
   EXPECT_FALSE(LuaTaskCommon::getTaskTimeLimit(0, type, limit));
-  EXPECT_EQ(log_.messages(), std::vector<std::string>{
-                                 "[LuaTaskCommon::getTaskTimeLimit]: nTaskID(0) <= 0, error! \r\n"});
+  EXPECT_EQ(
+      log_.messages(),
+      std::vector<std::string>{"[LuaTaskCommon::getTaskTimeLimit]: nTaskID(0) <= 0, error! \r\n"});
   EXPECT_TRUE(LuaTaskCommon::getTaskTimeLimit(1, type, limit));
   EXPECT_EQ(type, 1);
   EXPECT_EQ(limit, 600);
@@ -285,8 +286,8 @@ TEST_F(TaskAccessTest, ScriptFunctionsAndConstants) {
   EXPECT_EQ(luabind::object_cast<double>(result[8]), 8);
   EXPECT_EQ(luabind::object_cast<double>(result[9]), 2560);
   EXPECT_EQ(luabind::object_cast<double>(result[10]), static_cast<int32_t>(0xEA608001u));
-  EXPECT_EQ(log_.messages(), std::vector<std::string>{
-                                 "[transformHypertextID]: par(task:60001, widget:3) error!"});
+  EXPECT_EQ(log_.messages(),
+            std::vector<std::string>{"[transformHypertextID]: par(task:60001, widget:3) error!"});
   run("taskResult = nil");
 }
 
