@@ -6,7 +6,9 @@
 #include <string>
 
 #include "common/script_fields.h"
+#include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
+#include "script/script_call.h"
 
 namespace zephrin::task_fields {
 
@@ -33,6 +35,20 @@ inline std::string textOf(lua_State* L, const luabind::object& value) {
   std::string result(text ? text : "", text ? length : 0);
   lua_pop(L, 1);
   return result;
+}
+
+// holder[key] as an integer, in a call scope labelled label; fallback after
+// the logged type check and the Error line when it is no number.
+inline int32_t numberField(const luabind::object& holder, const char* key, const char* label,
+                           const char* line, int32_t fallback) {
+  return orvix::script::ScriptCallResult(label, fallback, [&](lua_State* L) -> int32_t {
+    luabind::object value;
+    if (!typed(L, holder, key, LUA_TNUMBER, true, label, value)) {
+      orvix::kernel::LogError("%s", line);
+      return fallback;
+    }
+    return static_cast<int32_t>(integerOf(L, value));
+  });
 }
 
 }  // namespace zephrin::task_fields

@@ -109,15 +109,8 @@ luabind::object LuaTaskCommon::findWidgetByID(int32_t widgetId) const {
 }
 
 int32_t LuaTaskCommon::getID() const {
-  constexpr const char* kLabel = "LuaTaskCommon::getID";
-  return ScriptCallResult(kLabel, int32_t{-1}, [&](lua_State* L) -> int32_t {
-    luabind::object value;
-    if (!typed(L, object_, "_nID", LUA_TNUMBER, true, kLabel, value)) {
-      LogError("[LuaTaskCommon::getID]: Task._nID is not number!\r\n");
-      return -1;
-    }
-    return static_cast<int32_t>(integerOf(L, value));
-  });
+  return task_fields::numberField(object_, "_nID", "LuaTaskCommon::getID",
+                                  "[LuaTaskCommon::getID]: Task._nID is not number!\r\n", -1);
 }
 
 bool LuaTaskCommon::getName(std::string& name) const {

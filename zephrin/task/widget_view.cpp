@@ -65,27 +65,15 @@ LuaWidgetCommon::LuaWidgetCommon(luabind::object widget)
                                                      "LuaWidgetCommon::check")) {}
 
 int32_t LuaWidgetCommon::getTimeType() const {
-  constexpr const char* kLabel = "LuaWidgetCommon::getTimeType";
-  return ScriptCallResult(kLabel, int32_t{-1}, [&](lua_State* L) -> int32_t {
-    luabind::object value;
-    if (!typed(L, object_, "_nTimeType", LUA_TNUMBER, true, kLabel, value)) {
-      LogError("[LuaWidgetCommon::getTimeType]: Task._nTimeType is not number!\r\n");
-      return -1;
-    }
-    return static_cast<int32_t>(integerOf(L, value));
-  });
+  return task_fields::numberField(
+      object_, "_nTimeType", "LuaWidgetCommon::getTimeType",
+      "[LuaWidgetCommon::getTimeType]: Task._nTimeType is not number!\r\n", -1);
 }
 
 int32_t LuaWidgetCommon::getTimeLimit() const {
-  constexpr const char* kLabel = "LuaWidgetCommon::getTimeLimit";
-  return ScriptCallResult(kLabel, int32_t{0}, [&](lua_State* L) -> int32_t {
-    luabind::object value;
-    if (!typed(L, object_, "_nTimeLimit", LUA_TNUMBER, true, kLabel, value)) {
-      LogError("[LuaWidgetCommon::getTimeLimit]: _nTimeLimit is not number!\r\n");
-      return 0;
-    }
-    return static_cast<int32_t>(integerOf(L, value));
-  });
+  return task_fields::numberField(object_, "_nTimeLimit", "LuaWidgetCommon::getTimeLimit",
+                                  "[LuaWidgetCommon::getTimeLimit]: _nTimeLimit is not number!\r\n",
+                                  0);
 }
 
 bool LuaWidgetCommon::getDesc(std::string& text) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "script/lua_manager.h"
+#include "zephrin/global_stores.h"
 
 namespace zephrin {
 namespace {
@@ -71,29 +72,16 @@ const std::vector<std::string> kRawGlobals = {
 class GameConstantsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(run(R"lua(
-      __stores = {}
-      setmetatable(_G, {__newindex = function(t, k, v)
-        __stores[#__stores + 1] = k
-        rawset(t, k, v)
-      end})
-    )lua"));
+    ASSERT_TRUE(test::recordGlobalStores());
     regGameConst();
-    gameStores_ = recorded();
+    gameStores_ = test::recordedGlobalStores();
     regLuaMsgConst();
     regFuncActionConst();
-    allStores_ = recorded();
-    run("setmetatable(_G, nil)");
+    allStores_ = test::recordedGlobalStores();
+    test::stopRecordingGlobalStores();
   }
   static bool run(const std::string& chunk) {
     return LuaManager::getInstance()->DoString(chunk.c_str());
-  }
-  static std::vector<std::string> recorded() {
-    std::vector<std::string> names;
-    luabind::object stores = LuaManager::getInstance()->getGlobals()["__stores"];
-    for (luabind::iterator it(stores), end; it != end; ++it)
-      names.push_back(luabind::object_cast<std::string>(*it));
-    return names;
   }
   static double number(const std::string& expression) {
     EXPECT_TRUE(run("__value = " + expression)) << expression;

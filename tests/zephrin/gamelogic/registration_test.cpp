@@ -17,6 +17,7 @@
 #include "zephrin/buff_data.h"
 #include "zephrin/game_logic_functions.h"
 #include "zephrin/game_logic_records.h"
+#include "zephrin/global_stores.h"
 #include "zephrin/skill_info.h"
 
 namespace zephrin {
@@ -35,18 +36,10 @@ class RegistrationTest : public ::testing::Test {
   static void SetUpTestSuite() {
     lua_State* L = LuaManager::getInstance()->getCurrentState();
     orvix::script::regMathTypes(L);
-    ASSERT_TRUE(run(R"lua(
-      __stores = {}
-      setmetatable(_G, {__newindex = function(t, k, v)
-        __stores[#__stores + 1] = k
-        rawset(t, k, v)
-      end})
-    )lua"));
+    ASSERT_TRUE(test::recordGlobalStores());
     regGameLogicLua();
-    ASSERT_TRUE(run("setmetatable(_G, nil)"));
-    luabind::object stores = LuaManager::getInstance()->getGlobals()["__stores"];
-    for (luabind::iterator it(stores), end; it != end; ++it)
-      stores_.push_back(luabind::object_cast<std::string>(*it));
+    ASSERT_TRUE(test::stopRecordingGlobalStores());
+    stores_ = test::recordedGlobalStores();
   }
   static bool run(const std::string& chunk) {
     return LuaManager::getInstance()->DoString(chunk.c_str());
