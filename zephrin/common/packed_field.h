@@ -3,6 +3,7 @@
 // address, so no reference to it ever reaches the binding: the getter and
 // setter copy the value. Fields narrower than 32 bits are shown as int.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -13,9 +14,17 @@ struct PackedField {
   using Exposed = std::conditional_t<std::is_same_v<Field, bool>, bool,
                                      std::conditional_t<(sizeof(Field) < 4), int, Field>>;
   static Exposed get(const Record& record) {
-    Field value;
-    std::memcpy(&value, reinterpret_cast<const char*>(&record) + Offset, sizeof value);
-    return static_cast<Exposed>(value);
+    const char* at = reinterpret_cast<const char*>(&record) + Offset;
+    if constexpr (std::is_same_v<Field, bool>) {
+      // A flag byte from outside may hold any value: any non-zero is true.
+      uint8_t byte;
+      std::memcpy(&byte, at, 1);
+      return byte != 0;
+    } else {
+      Field value;
+      std::memcpy(&value, at, sizeof value);
+      return static_cast<Exposed>(value);
+    }
   }
   static void set(Record& record, Exposed value) {
     const Field stored = static_cast<Field>(value);

@@ -41,9 +41,9 @@ luabind::scope bufferDataScope() {
 luabind::scope friendScopes() {
   using luabind::class_;
   return class_<FriendInfo>("FriendInfo")
-             .def_readonly("bOnline", &FriendInfo::bOnline)
+             .property("bOnline", ZEPHRIN_GET(FriendInfo, bOnline))
              .def_readonly("friendCard", &FriendInfo::friendCard)
-             .def_readonly("bManor", &FriendInfo::bManor),
+             .property("bManor", ZEPHRIN_GET(FriendInfo, bManor)),
          class_<FriendCard>("FriendCard")
              .property("nDBID", ZEPHRIN_GET(C, nDBID))
              .property("sName", &cardName)

@@ -246,6 +246,16 @@ TEST_F(GameRecordsTest, PlayerTextForm) {
   EXPECT_EQ(playerDataText(player), text("tostring(rec)"));
 }
 
+// Flag bytes come from outside: any non-zero value reads as true.
+TEST_F(GameRecordsTest, FlagBytesOfAnyValue) {
+  PetData pet = RecordBytes(sizeof(PetData)).put(109, 1, 8).as<PetData>();
+  expose(pet);
+  EXPECT_TRUE(luabind::object_cast<bool>(eval("rec._bFromLv1")));
+  PlayerData player = RecordBytes(sizeof(PlayerData)).put(367, 1, 0x80).as<PlayerData>();
+  expose(player);
+  EXPECT_TRUE(luabind::object_cast<bool>(eval("rec.bFatigue")));
+}
+
 TEST_F(GameRecordsTest, PetConstants) {
   EXPECT_EQ(number("MAX_ROLEPET_NUM"), 41);
   EXPECT_EQ(number("MAX_ROLEPET_NUM_PET"), 20);
