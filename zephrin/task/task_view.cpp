@@ -86,7 +86,7 @@ bool LuaTaskCommon::getTaskTimeLimit(int32_t taskId, int32_t& timeType, int32_t&
 
 bool LuaTaskCommon::getTaskName(int32_t taskId, std::string& name) {
   const LuaTaskCommon task(findTaskByID(taskId));
-  return task.getName(name);
+  return task.isValid() && task.getName(name);
 }
 
 luabind::object LuaTaskCommon::getCompleteConWidget() const {

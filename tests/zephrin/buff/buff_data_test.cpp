@@ -40,6 +40,10 @@ double expectedValue(int bit) {
 
 class BuffDataTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    LuaManager::getInstance();
+    log_.clear();
+  }
   luabind::object freshTable() {
     return luabind::newtable(LuaManager::getInstance()->getCurrentState());
   }

@@ -72,10 +72,14 @@ TEST_F(TaskAccessTest, MissingTasksAndWidgetsFallBackWithTheirLines) {
   LuaTaskCommon view;
   EXPECT_FALSE(LuaTaskCommon::getTask(42, view));
   EXPECT_FALSE(view.isValid());
+  std::string name = "kept";
+  EXPECT_FALSE(LuaTaskCommon::getTaskName(42, name));
+  EXPECT_EQ(name, "kept");
   LuaWidgetCommon widget;
   EXPECT_FALSE(LuaWidgetCommon::getWidget(1, 8, widget));
   EXPECT_EQ(log_.messages(),
             (std::vector<std::string>{
+                "[LuaTaskCommon::check]: nObjType(0) is not table! \r\n",
                 "[LuaTaskCommon::check]: nObjType(0) is not table! \r\n",
                 "[LuaWidgetCommon::getWidget]: widget(taskid:1, widgetid:8) not find!\r\n"}));
 }
