@@ -282,6 +282,46 @@ TEST_F(RegistrationTest, EdgeCasesFromScripts) {
   run("oPoints = nil oFriend = nil");
 }
 
+TEST_F(RegistrationTest, SkillAndLootRecords) {
+  SkillInfo skill{};
+  skill.func[1] = 65535;
+  skill.func[2] = 17;
+  skill.valueX[2] = -9;
+  skill._wProperty = 64;
+  skill._wNeedTarget = 0x80000000u;
+  std::memset(skill.name, 's', sizeof skill.name);
+  expose("oSkill", &skill);
+  EXPECT_EQ(number("oSkill:GetSkillFunc2()"), -1) << "function ids are i16 to scripts";
+  EXPECT_EQ(number("oSkill:GetSkillFunc(3)"), 0);
+  EXPECT_EQ(number("oSkill:GetSkillFunc(-1)"), 0);
+  EXPECT_EQ(number("oSkill:GetSkillValueX(2)"), -9);
+  EXPECT_TRUE(truth("oSkill:isSkillAtkM() and not oSkill:isSkillAtkP()"));
+  EXPECT_TRUE(truth("oSkill:checkSkillProperty(196) and not oSkill:checkSkillProperty(1)"));
+  // The mask comes from native code: a chunk holding the literal -2^31 meets
+  // a fault of the script core's constant table (reported apart).
+  luabind::globals(LuaManager::getInstance()->getCurrentState())["highBit"] = INT32_MIN;
+  EXPECT_TRUE(truth("oSkill:checkNeedTargetType(highBit)"));
+  EXPECT_EQ(luabind::object_cast<std::string>(eval("oSkill._sName")), std::string(31, 's'));
+  EXPECT_EQ(number("oSkill:GetMaxPROFICIENCY()"), 0) << "no rule installed";
+  setSkillProficiencyRule([](const SkillInfo& info) { return int32_t{info._cLevel} * 100; });
+  skill._cLevel = 4;
+  EXPECT_EQ(number("oSkill:GetMaxPROFICIENCY()"), 400);
+  setSkillProficiencyRule(nullptr);
+  ASSERT_TRUE(run("oSkill._wID = 70000"));
+  EXPECT_EQ(uint16_t{skill._wID}, 70000 - 65536);
+  EXPECT_FALSE(run("oSkill._wProperty = 1")) << "read-only";
+
+  LootInfo loot{};
+  loot._Item.nID = 4321;
+  expose("oLoot", &loot);
+  ASSERT_TRUE(run("oLoot:setPriority(300, 7)"));
+  EXPECT_EQ(loot.cPriority, 300 - 256);
+  EXPECT_EQ(uint32_t{loot.nPriorityValue}, 7u);
+  EXPECT_EQ(number("oLoot._Item._nID"), 4321);
+  EXPECT_FALSE(run("oLoot._ID = 1")) << "read-only";
+  run("oSkill = nil oLoot = nil highBit = nil");
+}
+
 TEST_F(RegistrationTest, EdgeCasesOfTheOtherParts) {
   EXPECT_EQ(number("ENTITY_TYPE.ENTITY_TYPE_VEHICLE"), 8);
   EXPECT_EQ(luabind::type(eval("ENTITY_TYPE_VEHICLE")), LUA_TNIL);
