@@ -29,6 +29,7 @@
 #include "zephrin/codec_bytes.h"
 #include "zephrin/encourage_bytes.h"
 #include "zephrin/item_bytes.h"
+#include "zephrin/records/record_bytes.h"
 #include "zephrin/region/region_xml.h"
 #include "zephrin/team/member_bytes.h"
 
@@ -397,6 +398,42 @@ void teamSeeds() {
   seed("fuzz_team_member", "buffs_and_updates", updates);
 }
 
+// Buff data: the mask byte, then the fields it names.
+void buffSeeds() {
+  std::string full("\xFF", 1);
+  for (int i = 0; i < 6; ++i) full += std::string("\x01\x02\x03\x84", 4);
+  full += std::string("\x05\x09", 2);
+  seed("fuzz_buff_data", "full", full);
+  seed("fuzz_buff_data", "id_and_time", std::string("\x03\x01\x00\x00\x00\x02\x00\x00\x00", 9));
+  seed("fuzz_buff_data", "bytes_only", std::string("\xC0\x07\xC8", 3));
+}
+
+// Game records: the kind byte, a 16-bit index, then the record from the
+// tests' offset tables; full name fields without a zero byte.
+void recordSeeds() {
+  using zephrin::test::RecordBytes;
+  const auto record = [](uint8_t kind, uint16_t index, const RecordBytes& bytes) {
+    std::string out{static_cast<char>(kind), static_cast<char>(index & 0xFF),
+                    static_cast<char>(index >> 8)};
+    return out + std::string(bytes.bytes().begin(), bytes.bytes().end());
+  };
+  RecordBytes player(715);
+  for (const auto& field : zephrin::test::kPlayerFields) player.put(field);
+  player.text(6, std::string(31, 'p'));
+  seed("fuzz_game_records", "player", record(3, 0, player));
+  RecordBytes mob(95, 'm');
+  for (const auto& field : zephrin::test::kMobBaseFields) mob.put(field);
+  seed("fuzz_game_records", "mob_base", record(1, 0, mob));
+  RecordBytes pet(110, 'q');
+  for (const auto& field : zephrin::test::kPetFields) pet.put(field);
+  seed("fuzz_game_records", "pet", record(2, 9, pet));
+  seed("fuzz_game_records", "mob_ext", record(0, 7, RecordBytes(140, 0x41)));
+  seed("fuzz_game_records", "buff", record(4, 3, RecordBytes(37, 0x22)));
+  seed("fuzz_game_records", "title", record(5, 0xFFFF, RecordBytes(45, 0x33)));
+  seed("fuzz_game_records", "guild_member", record(6, 0, RecordBytes(46, 'g')));
+  seed("fuzz_game_records", "guild", record(7, 7, RecordBytes(1782, 'a')));
+}
+
 void serverRegionSeeds() {
   seed("fuzz_server_region", "tree", std::string(zephrin::test::kRegionTree));
   seed("fuzz_server_region", "tombs",
@@ -503,6 +540,8 @@ int main(int argc, char** argv) {
   itemExSeeds();
   teamSeeds();
   serverRegionSeeds();
+  buffSeeds();
+  recordSeeds();
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/script_fields.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
 
@@ -28,27 +29,7 @@ int32_t stateOf(lua_Number number) {
   return static_cast<int32_t>(truncated);
 }
 
-int indexStep(lua_State* L) {
-  lua_gettable(L, 1);
-  return 1;
-}
-
-void pushKey(lua_State* L, const char* key) { lua_pushstring(L, key); }
-void pushKey(lua_State* L, uint32_t key) { lua_pushnumber(L, key); }
-
-// holder[key] with the script's own indexing (metamethods included), run
-// protected: a script error raises luabind::error for the call scope to
-// log, instead of ending the process.
-template <class Key>
-luabind::object field(lua_State* L, const luabind::object& holder, Key key) {
-  lua_pushcfunction(L, &indexStep);
-  holder.push(L);
-  pushKey(L, key);
-  if (lua_pcall(L, 2, 1, 0) != 0) throw luabind::error(L);
-  luabind::object value(luabind::from_stack(L, -1));
-  lua_pop(L, 1);
-  return value;
-}
+using script_fields::field;
 
 }  // namespace
 
