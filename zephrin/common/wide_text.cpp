@@ -35,4 +35,10 @@ void lowerAsciiLetters(std::u16string& text) {
   for (char16_t& unit : text) unit = lowerAsciiLetter(unit);
 }
 
+std::string lowerWideAtoZ(std::string_view text) {
+  std::u16string wide = toWide(text);
+  lowerAsciiLetters(wide);
+  return toMultiByte(wide);
+}
+
 }  // namespace zephrin

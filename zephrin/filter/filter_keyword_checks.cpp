@@ -43,9 +43,7 @@ bool FilterKeyword::hasInvalidChar(const char* text) const {
 void toLowerText(char* text) {
   if (text == nullptr || *text == '\0') return;
   const size_t length = std::strlen(text);
-  std::u16string wide = toWide(std::string_view(text, length));
-  lowerAsciiLetters(wide);
-  const std::string lowered = toMultiByte(wide);
+  const std::string lowered = lowerWideAtoZ(std::string_view(text, length));
   if (lowered.empty() || lowered.size() > length) return;
   std::memcpy(text, lowered.data(), lowered.size());
   text[lowered.size()] = '\0';

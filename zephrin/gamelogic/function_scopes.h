@@ -21,5 +21,10 @@ luabind::scope tickCountScope();      // GetTickCount
 luabind::scope itemKindScopes();      // isItemCanStrengthen .. isWeaponCanSoul
 luabind::scope accountPointsScope();  // AccountPoints
 luabind::scope rankingScopes();       // Rank_Data_Base, Equip_Chart_Unit, Rank_Data_Base_Vector
+luabind::scope eventDriveLoadScope();           // SetEventDriveLoad
+luabind::scope bufferFuncAndCharParamScopes();  // LuaBufferFuncData, CharFormulaParam
+luabind::scope getCharParamScope();             // GetCharParam
+luabind::scope encourageRecordScope();          // EncourageRecord
+luabind::scope functionTimerScope();            // CFunctionTimer
 
 }  // namespace zephrin::gamelogic

@@ -6,16 +6,21 @@
 
 #include "gamelogic/function_scopes.h"
 #include "script/lua_manager.h"
+#include "zephrin/ability_cache.h"
 #include "zephrin/buff_data.h"
+#include "zephrin/fatigue_rules.h"
 #include "zephrin/game_constants.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item_info_script.h"
 #include "zephrin/item_script.h"
+#include "zephrin/lua_enum.h"
 #include "zephrin/log_service.h"
 #include "zephrin/region_script.h"
 #include "zephrin/task_access.h"
 #include "zephrin/team_script.h"
+#include "zephrin/trigger_queues.h"
 #include "zephrin/vector_geometry.h"
+#include "zephrin/vehicle_records.h"
 
 namespace zephrin {
 
@@ -23,7 +28,7 @@ void regGameLogicLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr) return;
   regGameConst();
-  // The fatigue rules register here.
+  regFatigueLua();
   registerTaskScript(L);
   regLuaMsgConst();
   regFuncActionConst();
@@ -36,26 +41,27 @@ void regGameLogicLua() {
   registerPlayerRecords(L);
   registerPetRecords(L);
   registerMobRecords(L);
-  // The ability cache, the timed triggers and the queued functions register
-  // here.
+  regAbilityLua();
+  regEventTimeLua();
+  regQueueFuncLua();
   registerTeamScript(L);
-  // The script enumerations register here.
+  regLuaEnum();
   registerRegionScript(L);
-  // The vehicle attributes register here.
+  regVehicleLua();
 
   using namespace gamelogic;
   luabind::module(L)[collectTimeScope(),
-                     // "SetEventDriveLoad" follows here.
+                     eventDriveLoadScope(),
                      jobIndexScope(), directInRangeScope(), serverRunTimeScope(), finalPriceScope(),
                      skillScopes(), bufferDataScope(), itemScope(), friendScopes(),
-                     // "LuaBufferFuncData" and "CharFormulaParam" follow here.
+                     bufferFuncAndCharParamScopes(),
                      calcAffectScope(), bitScopes(),
-                     // "GetCharParam" follows here.
+                     getCharParamScope(),
                      randPosInCircleScope(), strcmpScope(), lootScopes(), luaBuffDataScope(),
                      buffAppearCacheScope(),
-                     // "EncourageRecord" follows here.
+                     encourageRecordScope(),
                      skillKindScopes(), tickCountScope(), itemKindScopes(),
-                     // "CFunctionTimer" follows here.
+                     functionTimerScope(),
                      accountPointsScope(), rankingScopes()];
 }
 

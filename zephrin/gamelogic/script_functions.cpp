@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "common/wide_lower.h"
 #include "zephrin/game_logic_functions.h"
 #include "zephrin/game_logic_records.h"
+#include "zephrin/wide_text.h"
 
 namespace zephrin {
 namespace {
@@ -55,7 +55,9 @@ bool isWeaponCanSoul(int32_t kindMask) { return (static_cast<uint32_t>(kindMask)
 bool isWeaponCanRefining(int32_t kindMask) { return isWeaponCanSoul(kindMask); }
 bool isItemCanIllusion(int32_t kindMask) { return kindMask == 2048; }
 
-bool luaStrcmp(const char* a, const char* b) { return lowerWideAtoZ(a) == lowerWideAtoZ(b); }
+bool luaStrcmp(const char* a, const char* b) {
+  return lowerWideAtoZ(a ? a : "") == lowerWideAtoZ(b ? b : "");
+}
 
 bool AccountPoints::checkActivityFlag(int32_t bit) const {
   return (nActivityFlag & bitOf(bit)) != 0;

@@ -15,6 +15,9 @@
 #include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "zephrin/buff_data.h"
+#include "zephrin/buffer_funcs.h"
+#include "zephrin/encourage_record.h"
+#include "zephrin/formula_manager.h"
 #include "zephrin/game_logic_functions.h"
 #include "zephrin/game_logic_records.h"
 #include "zephrin/global_stores.h"
@@ -75,15 +78,18 @@ class RegistrationTest : public ::testing::Test {
 TEST_F(RegistrationTest, PerAreaRegistrationsRunInOrder) {
   const std::vector<std::string> markers = {
       "MAX_MONEY_ONBODY", "ITEMBIND", "MANOR_LOG_TYPE",  // game constants
+      "FATIGUE_TYPE_NORMAL",                             // fatigue rules
       "MAX_COMPLETE_TASK_NUM", "LUA_ERROR",              // tasks
       "LUA_MSG_C2A", "FUNC_ACTION_ITEM_CHECK",           // routes, action codes
       "GuildMemberData", "GuildData", "ItemInfoBase", "BATTLETYPE", "TitleInfo", "NetIOToLog",
       "BuffInfo", "PlayerData", "PetData", "NORMAL_ROLEPET_NUM", "MobBaseInfo", "MobExtInfo",
-      "TeamManager_Local", "CRegion",
+      "mapEventTime", "vectorQueueFunc",  // timed triggers, queued functions
+      "TeamManager_Local", "LuaEnum", "CRegion", "VehicleAttribute",
       // the own list
       "SkillInfo", "SkillData_Ver0", "SkillData", "ISkillDB", "LuaBufferData", "Item", "FriendInfo",
-      "FriendCard", "LootInfo", "HolderInfo", "mapHolders_iter", "mapHolders", "mapLoots_iter",
-      "mapLoots", "LuaBuffData", "LuaBuff_Appear_Cache", "AccountPoints", "Rank_Data_Base",
+      "FriendCard", "LuaBufferFuncData", "CharFormulaParam", "LootInfo", "HolderInfo", "mapHolders_iter", "mapHolders", "mapLoots_iter",
+      "mapLoots", "LuaBuffData", "LuaBuff_Appear_Cache", "EncourageRecord", "CFunctionTimer",
+      "AccountPoints", "Rank_Data_Base",
       "Equip_Chart_Unit", "Rank_Data_Base_Vector"};
   size_t last = 0;
   for (const std::string& marker : markers) {
@@ -96,6 +102,8 @@ TEST_F(RegistrationTest, PerAreaRegistrationsRunInOrder) {
 
 TEST_F(RegistrationTest, FunctionsOfTheOwnList) {
   const char* functions[] = {"SetGCCollectTime",
+                             "SetEventDriveLoad",
+                             "GetCharParam",
                              "getJobIDByJobIndex",
                              "DirectInRange",
                              "SMWholeRunTime",
@@ -226,6 +234,28 @@ TEST_F(RegistrationTest, ClassesOfTheOwnListWithTheirMembers) {
             3);
   EXPECT_TRUE(truth("mapHolders_iter(3, oHolderInfo).second.nDBID == 7"));
   run("for k in pairs(_G) do if k:sub(1, 1) == 'o' and k:match('^o%u') then _G[k] = nil end end");
+}
+
+// The scopes whose natives belong to the frame drive, the formulas,
+// encouragement and the buff functions.
+TEST_F(RegistrationTest, FrameFormulaAndEncouragementScopes) {
+  LuaBufferFuncData funcData{7, -3};
+  EncourageRecord record;
+  expose("oFuncData", &funcData);
+  expose("oRecord", &record);
+  EXPECT_EQ(number("oFuncData._nFunc * 10 + oFuncData._nValue"), 67);
+  for (const char* method : {"getWeeklyOnlineTime", "getWeeklyContinuousLogin", "getCurrentOnlineTime"})
+    EXPECT_EQ(luabind::type(eval(std::string("oRecord.") + method)), LUA_TFUNCTION) << method;
+
+  CharFormulaParam param{};
+  for (int i = 0; i < 77; ++i) param.values[i] = i;
+  FormulaManager::getInstance().setCharParam(4242, param);
+  EXPECT_EQ(number("GetCharParam(4242).HPBase"), kCharParamShownFrom);
+  EXPECT_EQ(number("GetCharParam(4242).CstLvlFactor"), kCharParamShownFrom + kCharParamShown - 1);
+  EXPECT_EQ(luabind::type(eval("GetCharParam(4242).values")), LUA_TNIL) << "only the shown fields";
+
+  EXPECT_TRUE(run("local timer = CFunctionTimer('frame', 100000) timer:check('part')"));
+  run("oFuncData = nil oRecord = nil");
 }
 
 TEST_F(RegistrationTest, EdgeCasesFromScripts) {

@@ -21,5 +21,10 @@ constexpr char16_t lowerAsciiLetter(char16_t unit) {
   return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
 }
 void lowerAsciiLetters(std::u16string& text);
+// A text in the internal code page with its A to Z lowered through UTF-16,
+// as the C runtime's wide lowering does in its default locale: other
+// letters, and bytes of double-byte characters that look like letters, stay
+// as they are. Serves every case-blind comparison of game texts.
+std::string lowerWideAtoZ(std::string_view text);
 
 }  // namespace zephrin
