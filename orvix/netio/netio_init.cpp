@@ -1,6 +1,7 @@
 // The network layer's start: its transport models join the object factory.
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/flat_objects.h"
+#include "select/net_tcp_select.h"
 
 namespace orvix::netio {
 namespace {
@@ -18,6 +19,8 @@ void destroyModel(orvix::kernel::q5Object* object) {
 }  // namespace
 
 bool NetIO_Init() {
+  q5Kernel_RegisterObjectType("NetTCPSelect", &createModel<NetTCPSelect>,
+                              &destroyModel<NetTCPSelect>, &NetTCPSelect_ScriptInterface::instance());
   q5Kernel_RegisterObjectType("NetTCPNBlock", &createModel<NetTCPNBlock>,
                               &destroyModel<NetTCPNBlock>, &NetTCPNBlock_ScriptInterface::instance());
   return true;
