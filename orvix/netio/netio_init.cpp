@@ -1,4 +1,5 @@
 // The network layer's start: its transport models join the object factory.
+#include "compio/net_tcp_compio.h"
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/flat_objects.h"
 #include "select/net_tcp_select.h"
@@ -23,6 +24,8 @@ bool NetIO_Init() {
                               &destroyModel<NetTCPSelect>, &NetTCPSelect_ScriptInterface::instance());
   q5Kernel_RegisterObjectType("NetTCPNBlock", &createModel<NetTCPNBlock>,
                               &destroyModel<NetTCPNBlock>, &NetTCPNBlock_ScriptInterface::instance());
+  q5Kernel_RegisterObjectType("NetTCPCompIO", &createModel<NetTCPCompIO>,
+                              &destroyModel<NetTCPCompIO>, &NetTCPCompIO_ScriptInterface::instance());
   return true;
 }
 
