@@ -152,21 +152,38 @@ void NetTCPCompIO::onFailed(NetInfoIOCP* info, uint32_t type, const platform::Co
   if (type == IO_RECV || type == IO_SEND || type == IO_DISCONNECT) OnPerIOEnd(info, nullptr);
 }
 
-// Every posted operation of a connection ends here exactly once.
+// Every posted operation of a connection ends here exactly once. On a
+// closing connection the buffers still queued behind it end here too: they
+// would never be posted, and their references would keep the closed event
+// back for ever.
 void NetTCPCompIO::OnPerIOEnd(NetInfoIOCP* info, PerIODataSend* buffer) {
   if (buffer) {
     info->postedBytes -= static_cast<int32_t>(buffer->totalBytes());
-    TrySendAPackage(info);
     checkSendTime(info, buffer);
   }
+  int32_t dropped = 0;
+  if (info->state == NETINFO_CLOSED)
+    dropped = dropQueued(info);
+  else
+    TrySendAPackage(info);
   bool last = false;
   {
     std::lock_guard<std::mutex> guard(info->ioLock);
-    --info->_nPerIORef;
+    info->_nPerIORef -= 1 + dropped;
     last = info->_nPerIORef == 0 && info->state == NETINFO_CLOSED && !info->closedPosted;
     if (last) info->closedPosted = true;
   }
   if (last) netInfoClosed(info);
+}
+
+int32_t NetTCPCompIO::dropQueued(NetInfoIOCP* info) {
+  std::deque<PerIODataSend*> queued;
+  {
+    std::lock_guard<std::mutex> guard(info->sendLock);
+    queued.swap(info->sendQueue);
+  }
+  for (PerIODataSend* buffer : queued) destroyPerIODataSend(buffer);
+  return static_cast<int32_t>(queued.size());
 }
 
 void NetTCPCompIO::checkSendTime(NetInfoIOCP* info, PerIODataSend* buffer) {

@@ -121,6 +121,8 @@ class NetTCPCompIO : public NetTCP {
   void onReceive(NetInfoIOCP* info, long bytes);
   void onFailed(NetInfoIOCP* info, uint32_t type, const platform::Completion& completion);
   void OnPerIOEnd(NetInfoIOCP* info, PerIODataSend* buffer);
+  // Ends the buffers still queued; returns how many.
+  int32_t dropQueued(NetInfoIOCP* info);
   void checkSendTime(NetInfoIOCP* info, PerIODataSend* buffer);
   void statistics();
 

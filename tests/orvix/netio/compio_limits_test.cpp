@@ -129,6 +129,22 @@ TEST_F(CompIOLimits, ClosedEventFollowsTheLastOperation) {
   EXPECT_EQ(model_->liveRecords(), 0u);
 }
 
+// Fragments still queued behind a send that fails end with the connection:
+// they are never posted, and the closed event still comes.
+TEST_F(CompIOLimits, QueuedBuffersEndWithAFailedSend) {
+  script();
+  auto [socket, handle] = adopt();
+  auto huge = makeMessage(8, std::vector<uint8_t>(40000, 1));
+  ASSERT_TRUE(model_->send(handle, huge.data(), static_cast<uint32_t>(huge.size())));
+  EXPECT_EQ(scripted_->watched[socket].sends.size(), 1u);  // the rest waits for room
+  EXPECT_EQ(model_->sendPool().usedCount(7), 2u);
+  finishSend(socket, platform::SocketConnectionReset);
+  EXPECT_TRUE(scripted_->watched[socket].sends.empty());
+  finishReceive(socket, {});
+  EXPECT_EQ(expectEvent(NETEVENT_CLOSED), handle);
+  for (uint32_t k = 0; k < 8; ++k) EXPECT_EQ(model_->sendPool().usedCount(k), 0u) << k;
+}
+
 // A completion that carries an error on an open connection is reported and
 // closes it; the failed operation still ends.
 TEST_F(CompIOLimits, FailedCompletionsCloseTheConnection) {
