@@ -237,7 +237,7 @@ bool CompletionPort::postReceive(Socket socket, void* buffer, size_t size, void*
 }
 
 bool CompletionPort::postSend(Socket socket, const SocketSlice* slices, size_t count,
-                              void* operation) {
+                              void* operation, Completion* doneNow) {
   if (count > kMaxSlices) return false;
   std::shared_ptr<Watched> watched = state_->find(socket);
   if (!watched) return false;
@@ -256,6 +256,11 @@ bool CompletionPort::postSend(Socket socket, const SocketSlice* slices, size_t c
     watched->sends.push_back(send);
     if (watched->sends.size() == 1) state_->writeSends(*watched, done);
     state_->rearm(*watched);
+  }
+  // Written at once only when it was alone: done then holds this send alone.
+  if (doneNow && !done.empty()) {
+    *doneNow = done.front();
+    return true;
   }
   for (const Completion& completion : done) state_->push(completion);
   return true;

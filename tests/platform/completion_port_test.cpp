@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,45 @@ TEST(CompletionPort, EachPostedOperationCompletesOnce) {
   EXPECT_EQ(receiveBytes(pair.far, got, 5), 5);
 }
 
+// A send that is written whole at once can come straight back to its poster;
+// one that must wait still ends through the port.
+TEST(CompletionPort, ASendWrittenAtOnceCanComeBackAtOnce) {
+  CompletionPort port;
+  SocketPair pair;
+  // A small send buffer and a peer that reads only later. (The peer keeps
+  // its receive buffer: a tiny one makes the system hold back window
+  // updates, and the stream crawls on its probes.)
+  setSendBufferSize(pair.near, 4096);
+  ASSERT_TRUE(port.associate(pair.near, 3));
+  int small = 0;
+  Completion now;
+  SocketSlice slice{"abc", 3};
+  ASSERT_TRUE(port.postSend(pair.near, &slice, 1, &small, &now));
+  EXPECT_EQ(now.operation, &small);
+  EXPECT_EQ(now.bytes, 3);
+  EXPECT_EQ(now.key, 3u);
+  std::vector<uint8_t> big(2 << 20, 5);
+  SocketSlice bigSlice{big.data(), big.size()};
+  int large = 0;
+  Completion later;
+  ASSERT_TRUE(port.postSend(pair.near, &bigSlice, 1, &large, &later));
+  EXPECT_EQ(later.operation, nullptr);  // could not be written whole
+  std::thread reader([&] {
+    std::vector<uint8_t> sink(big.size() + 3);
+    size_t got = 0;
+    while (got < sink.size()) {
+      long n = receiveBytes(pair.far, sink.data() + got, sink.size() - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+  });
+  Completion completion;
+  ASSERT_EQ(port.next(&completion, kWaitMs), WaitObject0);
+  EXPECT_EQ(completion.operation, &large);
+  EXPECT_EQ(completion.bytes, static_cast<long>(big.size()));
+  reader.join();
+}
+
 TEST(CompletionPort, ReceiveReadsAtMostThePostedLength) {
   CompletionPort port;
   SocketPair pair;
@@ -76,19 +116,26 @@ TEST(CompletionPort, ReceiveReadsAtMostThePostedLength) {
 TEST(CompletionPort, SendsStayInOrderWhenTheSocketIsFull) {
   CompletionPort port;
   SocketPair pair;
+  // A small send buffer and a peer that reads only later. (The peer keeps
+  // its receive buffer: a tiny one makes the system hold back window
+  // updates, and the stream crawls on its probes.)
   setSendBufferSize(pair.near, 4096);
-  setReceiveBufferSize(pair.far, 4096);
   ASSERT_TRUE(port.associate(pair.near, 1));
-  constexpr int kSends = 64;
+  constexpr int kSends = 256;
   constexpr size_t kSize = 8192;
   std::vector<std::vector<uint8_t>> payloads(kSends);
   std::vector<int> tags(kSends);
+  int waiting = 0;  // sends that could not be written whole at once
   for (int i = 0; i < kSends; ++i) {
     payloads[i].assign(kSize, static_cast<uint8_t>(i));
     // Two slices each, so a partial write may stop inside either.
     SocketSlice slices[2] = {{payloads[i].data(), 100}, {payloads[i].data() + 100, kSize - 100}};
-    ASSERT_TRUE(port.postSend(pair.near, slices, 2, &tags[i]));
+    Completion now;
+    ASSERT_TRUE(port.postSend(pair.near, slices, 2, &tags[i], &now));
+    if (now.operation) EXPECT_EQ(now.bytes, static_cast<long>(kSize));
+    else ++waiting;
   }
+  ASSERT_GT(waiting, kSends / 2);
   std::vector<uint8_t> received(kSends * kSize);
   std::atomic<bool> readAll{false};
   std::thread reader([&] {
@@ -100,18 +147,19 @@ TEST(CompletionPort, SendsStayInOrderWhenTheSocketIsFull) {
     }
     readAll = got == received.size();
   });
-  std::vector<void*> order;
+  // Completions may be taken in another order; the bytes may not.
+  std::set<void*> ended;
   Completion completion;
-  while (order.size() < kSends && port.next(&completion, kWaitMs) == WaitObject0) {
+  while (ended.size() < static_cast<size_t>(waiting) && port.next(&completion, kWaitMs) == WaitObject0) {
     EXPECT_EQ(completion.error, 0);
     EXPECT_EQ(completion.bytes, static_cast<long>(kSize));
-    order.push_back(completion.operation);
+    EXPECT_TRUE(ended.insert(completion.operation).second) << "completed twice";
   }
   reader.join();
   ASSERT_TRUE(readAll);
-  ASSERT_EQ(order.size(), static_cast<size_t>(kSends));
+  ASSERT_EQ(ended.size(), static_cast<size_t>(waiting));
+  EXPECT_EQ(port.next(&completion, 0), WaitTimeout);
   for (int i = 0; i < kSends; ++i) {
-    EXPECT_EQ(order[i], &tags[i]);
     EXPECT_EQ(received[i * kSize], i);
     EXPECT_EQ(received[i * kSize + kSize - 1], i);
   }

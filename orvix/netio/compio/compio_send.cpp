@@ -79,11 +79,13 @@ bool NetTCPCompIO::sendFragments(NetInfoIOCP* info, const uint8_t* message, uint
 }
 
 bool NetTCPCompIO::queueBuffers(NetInfoIOCP* info, PerIODataSend* const* buffers, size_t count) {
+  // One reference more while this thread posts: sends that end at once
+  // may end every other reference before the loop is done with the record.
   bool open = false;
   {
     std::lock_guard<std::mutex> guard(info->ioLock);
     open = info->state != NETINFO_CLOSED;
-    if (open) info->_nPerIORef += static_cast<int32_t>(count);
+    if (open) info->_nPerIORef += static_cast<int32_t>(count) + 1;
   }
   if (!open) {
     for (size_t i = 0; i < count; ++i) destroyPerIODataSend(buffers[i]);
@@ -94,6 +96,7 @@ bool NetTCPCompIO::queueBuffers(NetInfoIOCP* info, PerIODataSend* const* buffers
     info->sendQueue.insert(info->sendQueue.end(), buffers, buffers + count);
   }
   TrySendAPackage(info);
+  releaseReferences(info, 1);
   return true;
 }
 
@@ -120,16 +123,23 @@ int32_t NetTCPCompIO::sendLimit() {
   return setting > 0 ? setting : kDefaultSendLimit;
 }
 
+// A send that ends at once is handled on this thread; its end asks for the
+// next buffer again, which this loop (already running) takes instead.
 void NetTCPCompIO::TrySendAPackage(NetInfoIOCP* info) {
-  if (!info->owner) return;
+  thread_local NetInfoIOCP* sending = nullptr;
+  if (!info->owner || sending == info) return;
+  NetInfoIOCP* outer = sending;
+  sending = info;
   while (info->postedBytes.load() < sendLimit() && SendAPackage(info)) {
   }
+  sending = outer;
 }
 
 // False when nothing waited.
 bool NetTCPCompIO::SendAPackage(NetInfoIOCP* info) {
   PerIODataSend* buffer = nullptr;
   bool posted = false;
+  platform::Completion doneNow;
   {
     std::lock_guard<std::mutex> guard(info->sendLock);
     if (info->sendQueue.empty()) return false;
@@ -139,8 +149,9 @@ bool NetTCPCompIO::SendAPackage(NetInfoIOCP* info) {
     platform::SocketSlice slices[kSendChunkMax];
     for (uint32_t i = 0; i < buffer->chunkCount; ++i)
       slices[i] = {buffer->chunks[i].data, buffer->chunks[i].length};
-    posted = port_->postSend(info->socket, slices, buffer->chunkCount, buffer);
+    posted = port_->postSend(info->socket, slices, buffer->chunkCount, buffer, &doneNow);
   }
+  if (posted && doneNow.operation) handleCompletion(doneNow, -1);
   if (posted) return true;
   socketError("[NetTCPCompIO::NetInfoIOCP::SendAPackage]: WSASend failed.", platform::SocketNotSocket);
   info->postedBytes -= static_cast<int32_t>(buffer->totalBytes());

@@ -61,9 +61,13 @@ bool NetTCPCompIO::handleCompletion(const platform::Completion& completion, int3
       break;
     case IO_SEND: {
       auto* buffer = static_cast<PerIODataSend*>(completion.operation);
-      info->lastSendTick = now();
-      info->sendCount += 1;
-      info->sendBytes += static_cast<uint32_t>(completion.bytes);
+      {
+        // Sends of one connection may end on several threads at once.
+        std::lock_guard<std::mutex> guard(info->ioLock);
+        info->lastSendTick = now();
+        info->sendCount += 1;
+        info->sendBytes += static_cast<uint32_t>(completion.bytes);
+      }
       OnPerIOEnd(info, buffer);
       destroyPerIODataSend(buffer);
       totalSent_ += static_cast<uint64_t>(completion.bytes);
@@ -166,10 +170,14 @@ void NetTCPCompIO::OnPerIOEnd(NetInfoIOCP* info, PerIODataSend* buffer) {
     dropped = dropQueued(info);
   else
     TrySendAPackage(info);
+  releaseReferences(info, 1 + dropped);
+}
+
+void NetTCPCompIO::releaseReferences(NetInfoIOCP* info, int32_t count) {
   bool last = false;
   {
     std::lock_guard<std::mutex> guard(info->ioLock);
-    info->_nPerIORef -= 1 + dropped;
+    info->_nPerIORef -= count;
     last = info->_nPerIORef == 0 && info->state == NETINFO_CLOSED && !info->closedPosted;
     if (last) info->closedPosted = true;
   }
@@ -188,7 +196,14 @@ int32_t NetTCPCompIO::dropQueued(NetInfoIOCP* info) {
 
 void NetTCPCompIO::checkSendTime(NetInfoIOCP* info, PerIODataSend* buffer) {
   int32_t took = static_cast<int32_t>(now() - buffer->tick);
-  info->_nAvgSendTime = (info->_nAvgSendTime + took) / 2;
+  int32_t average = 0;
+  int32_t references = 0;
+  {
+    std::lock_guard<std::mutex> guard(info->ioLock);
+    info->_nAvgSendTime = (info->_nAvgSendTime + took) / 2;
+    average = info->_nAvgSendTime;
+    references = info->_nPerIORef;
+  }
   if (took <= maxSendMsgTime_) return;
   uint32_t address = 0;
   getAddr(info, &address, nullptr);
@@ -201,7 +216,7 @@ void NetTCPCompIO::checkSendTime(NetInfoIOCP* info, PerIODataSend* buffer) {
     std::string peer = peerText(info);
     LogError("[NetInfoIOCP::OnPerIOEnd]A message sending  spends %d ms beyond %d ms.Msg count to "
              "handle:%d,IP:%s, average send time:%d ms\r\n",
-             took, maxSendMsgTime_, info->_nPerIORef, peer.c_str(), info->_nAvgSendTime);
+             took, maxSendMsgTime_, references, peer.c_str(), average);
   }
   closeNetInfo(info->handle);
 }

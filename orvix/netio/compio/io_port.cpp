@@ -15,8 +15,8 @@ class SystemPort : public IoPort {
     return port_.postReceive(socket, buffer, size, operation);
   }
   bool postSend(platform::Socket socket, const platform::SocketSlice* slices, size_t count,
-                void* operation) override {
-    return port_.postSend(socket, slices, count, operation);
+                void* operation, platform::Completion* doneNow) override {
+    return port_.postSend(socket, slices, count, operation, doneNow);
   }
   bool post(uintptr_t key, void* operation, long bytes) override {
     return port_.post(key, operation, bytes);

@@ -15,8 +15,9 @@ class IoPort {
   virtual bool associate(platform::Socket socket, uintptr_t key) = 0;
   virtual void dissociate(platform::Socket socket) = 0;
   virtual bool postReceive(platform::Socket socket, void* buffer, size_t size, void* operation) = 0;
+  // doneNow as the platform's port: a send that ended at once, or untouched.
   virtual bool postSend(platform::Socket socket, const platform::SocketSlice* slices, size_t count,
-                        void* operation) = 0;
+                        void* operation, platform::Completion* doneNow) = 0;
   virtual bool post(uintptr_t key, void* operation, long bytes) = 0;
   virtual uint32_t next(platform::Completion* completion, uint32_t timeoutMs) = 0;
 };

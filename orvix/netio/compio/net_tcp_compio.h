@@ -121,6 +121,8 @@ class NetTCPCompIO : public NetTCP {
   void onReceive(NetInfoIOCP* info, long bytes);
   void onFailed(NetInfoIOCP* info, uint32_t type, const platform::Completion& completion);
   void OnPerIOEnd(NetInfoIOCP* info, PerIODataSend* buffer);
+  // Drops references; the last one of a closing connection closes it.
+  void releaseReferences(NetInfoIOCP* info, int32_t count);
   // Ends the buffers still queued; returns how many.
   int32_t dropQueued(NetInfoIOCP* info);
   void checkSendTime(NetInfoIOCP* info, PerIODataSend* buffer);

@@ -43,8 +43,11 @@ class CompletionPort {
   bool postReceive(Socket socket, void* buffer, size_t size, void* operation);
   // Writes the slices (at most 16) at once and the rest when the socket takes
   // more; completes once all bytes are written or on the first error. The
-  // slice list is copied, the bytes must stay until the completion.
-  bool postSend(Socket socket, const SocketSlice* slices, size_t count, void* operation);
+  // slice list is copied, the bytes must stay until the completion. With
+  // doneNow, a send that ends at once (written whole, or failed) is handed
+  // back there (its operation set) instead of being queued for a worker.
+  bool postSend(Socket socket, const SocketSlice* slices, size_t count, void* operation,
+                Completion* doneNow = nullptr);
   // A completion of the caller's own; false when the port cannot take it.
   bool post(uintptr_t key, void* operation, long bytes);
 

@@ -50,8 +50,9 @@ class ScriptedPort : public orvix::netio::IoPort {
     found->second.receive = {buffer, size, operation};
     return true;
   }
+  // Never ends a send at once: the driver decides.
   bool postSend(platform::Socket socket, const platform::SocketSlice* slices, size_t count,
-                void* operation) override {
+                void* operation, platform::Completion*) override {
     auto found = watched.find(socket);
     if (found == watched.end()) return false;
     long bytes = 0;
