@@ -337,6 +337,14 @@ void networkSeeds() {
   seed("fuzz_framing", "packets", stream);
   seed("fuzz_message_queue", "records",
        Bytes{1, 40, 1, 0, 3, 0x40, 0, 0, 20, 0, 1, 200, 1, 2, 5, 0, 0, 0, 0, 0xFF, 0, 7, 0x10, 0});
+  // Steps of two bytes (what, which connection) and their arguments: two
+  // connections, a packet cut in two, sends small and large, completions,
+  // a slow send, an early give-back, a close and a broadcast.
+  seed("fuzz_compio_connection", "life",
+       Bytes{0, 0, 0, 0, 2, 0, 10, 0, 9, 3, 0, 4, 0, 200, 0, 1, 4, 1, 0x40, 0x9C, 7,
+             5, 0, 1, 8, 0, 0x00, 0x04, 5, 1, 1, 7, 0, 6, 1, 9, 0, 1, 1, 50, 0, 3, 1, 0});
+  seed("fuzz_compio_connection", "errors",
+       Bytes{0, 0, 4, 0, 10, 0, 1, 5, 0, 0, 3, 0, 1, 1, 0, 0xFF, 0xFF, 0xFF});
 }
 
 // Images of every kind the codecs read, from the tests' writers.

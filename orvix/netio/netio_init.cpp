@@ -1,6 +1,8 @@
 // The network layer's start: its transport models join the object factory.
+#include "compio/net_tcp_compio.h"
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/flat_objects.h"
+#include "select/net_tcp_select.h"
 
 namespace orvix::netio {
 namespace {
@@ -18,8 +20,12 @@ void destroyModel(orvix::kernel::q5Object* object) {
 }  // namespace
 
 bool NetIO_Init() {
+  q5Kernel_RegisterObjectType("NetTCPSelect", &createModel<NetTCPSelect>,
+                              &destroyModel<NetTCPSelect>, &NetTCPSelect_ScriptInterface::instance());
   q5Kernel_RegisterObjectType("NetTCPNBlock", &createModel<NetTCPNBlock>,
                               &destroyModel<NetTCPNBlock>, &NetTCPNBlock_ScriptInterface::instance());
+  q5Kernel_RegisterObjectType("NetTCPCompIO", &createModel<NetTCPCompIO>,
+                              &destroyModel<NetTCPCompIO>, &NetTCPCompIO_ScriptInterface::instance());
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/handles.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -131,6 +133,11 @@ bool threadExitCode(Handle thread, unsigned* exitCode) {
   if (!w || w->kind != Kind::Thread || !w->finished) return false;
   if (exitCode != nullptr) *exitCode = w->exitCode;
   return true;
+}
+
+uint32_t processorCount() {
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<uint32_t>(count) : 0;
 }
 
 uint32_t currentThreadId() {

@@ -164,20 +164,17 @@ bool peerAddress(Socket socket, uint32_t* address, uint16_t* port) {
   return ok;
 }
 
-long receiveBytes(Socket socket, void* buffer, size_t size) {
+namespace {
+
+long receiveWith(Socket socket, void* buffer, size_t size, int flags) {
   for (;;) {
-    ssize_t n = ::recv(socket, buffer, size, 0);
+    ssize_t n = ::recv(socket, buffer, size, flags);
     if (n < 0 && errno == EINTR) continue;
     return static_cast<long>(n);
   }
 }
 
-long sendBytes(Socket socket, const void* data, size_t size) {
-  SocketSlice slice{data, size};
-  return sendSlices(socket, &slice, 1);
-}
-
-long sendSlices(Socket socket, const SocketSlice* slices, size_t count) {
+long sendSlicesWith(Socket socket, const SocketSlice* slices, size_t count, int flags) {
   iovec vectors[16];
   if (count > 16) count = 16;
   for (size_t i = 0; i < count; ++i) {
@@ -188,10 +185,33 @@ long sendSlices(Socket socket, const SocketSlice* slices, size_t count) {
   message.msg_iov = vectors;
   message.msg_iovlen = count;
   for (;;) {
-    ssize_t n = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+    ssize_t n = ::sendmsg(socket, &message, MSG_NOSIGNAL | flags);
     if (n < 0 && errno == EINTR) continue;
     return static_cast<long>(n);
   }
+}
+
+}  // namespace
+
+long receiveBytes(Socket socket, void* buffer, size_t size) {
+  return receiveWith(socket, buffer, size, 0);
+}
+
+long receiveNoWait(Socket socket, void* buffer, size_t size) {
+  return receiveWith(socket, buffer, size, MSG_DONTWAIT);
+}
+
+long sendBytes(Socket socket, const void* data, size_t size) {
+  SocketSlice slice{data, size};
+  return sendSlices(socket, &slice, 1);
+}
+
+long sendSlices(Socket socket, const SocketSlice* slices, size_t count) {
+  return sendSlicesWith(socket, slices, count, 0);
+}
+
+long sendSlicesNoWait(Socket socket, const SocketSlice* slices, size_t count) {
+  return sendSlicesWith(socket, slices, count, MSG_DONTWAIT);
 }
 
 int pollSockets(SocketPoll* entries, size_t count, int timeoutMs) {

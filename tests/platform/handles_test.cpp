@@ -174,3 +174,9 @@ TEST(Clock, MonotonicTicksAdvance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Processors, AtLeastOneIsCounted) { EXPECT_GE(platform::processorCount(), 1u); }
+
+}  // namespace

@@ -15,14 +15,6 @@ NetInfoNBlock::~NetInfoNBlock() {
   if (heldSocket != socket) platform::closeSocket(heldSocket);
 }
 
-NetTCPNBlock_ScriptInterface::NetTCPNBlock_ScriptInterface()
-    : ScriptInterfaceTable(&orvix::kernel::q5Object::q5Object_ScriptInterface::Instance()) {}
-
-NetTCPNBlock_ScriptInterface& NetTCPNBlock_ScriptInterface::instance() {
-  static NetTCPNBlock_ScriptInterface table;
-  return table;
-}
-
 // Each thread's stop semaphore exists before the thread starts: its first
 // wait is on it.
 NetTCPNBlock::NetTCPNBlock() {

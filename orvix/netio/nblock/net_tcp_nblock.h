@@ -16,7 +16,7 @@
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/memory_pool.h"
-#include "orvix/kernel/script_interface.h"
+#include "model_script_interface.h"
 #include "orvix/netio/net_tcp.h"
 #include "orvix/netio/per_io_send.h"
 
@@ -32,13 +32,8 @@ struct NetInfoNBlock : NetInfo {
   platform::Socket heldSocket = platform::InvalidSocket;
 };
 
-class NetTCPNBlock_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
- public:
-  static NetTCPNBlock_ScriptInterface& instance();
-
- private:
-  NetTCPNBlock_ScriptInterface();
-};
+class NetTCPNBlock;
+using NetTCPNBlock_ScriptInterface = ModelScriptInterface<NetTCPNBlock>;
 
 class NetTCPNBlock : public NetTCP {
  public:

@@ -33,6 +33,9 @@ bool threadStopRequested();
 // The exit code of a finished thread; false while it runs or for a bad handle.
 bool threadExitCode(Handle thread, unsigned* exitCode);
 
+// The number of processors online; 0 when the system does not say.
+uint32_t processorCount();
+
 // A small number identifying the calling thread, unique within the process.
 uint32_t currentThreadId();
 

@@ -94,6 +94,10 @@ struct SocketSlice {
   size_t size;
 };
 long sendSlices(Socket socket, const SocketSlice* slices, size_t count);
+// The same, but never waiting, also on a blocking socket: SocketWouldBlock
+// when nothing can be read or written now.
+long receiveNoWait(Socket socket, void* buffer, size_t size);
+long sendSlicesNoWait(Socket socket, const SocketSlice* slices, size_t count);
 
 // Readiness poll. Each entry asks for reading and/or writing; the results say
 // what is ready (errors and hang-ups count as both, so the next call finds

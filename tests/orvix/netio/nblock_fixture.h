@@ -3,11 +3,11 @@
 // that wait for queued records on the transport's semaphore (bounded).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "framing_fixture.h"
+#include "queue_reader.h"
 #include "game_server_peer.h"
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/threads.h"
@@ -22,25 +22,7 @@ class NBlockFixture : public ::testing::Test {
     ASSERT_TRUE(model_->createMsgQueue(4096, 2u << 20));
   }
 
-  // The next record, or header 0 after timeoutMs.
-  QueuedRecord nextRecord(int timeoutMs = 5000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::vector<uint8_t> buffer(orvix::netio::kMaxPayload);
-    for (;;) {
-      QueuedRecord record{};
-      model_->msgQueue()->readPacket(&record.header, buffer.data(),
-                                     static_cast<uint32_t>(buffer.size()), &record.handle);
-      if (record.header != 0) {
-        record.payload.assign(buffer.begin(),
-                              buffer.begin() + (record.header & orvix::netio::kPackSizeMask));
-        return record;
-      }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return record;
-      q5Kernel_WaitForSingleObject(model_->msgSemaphore(), static_cast<uint32_t>(left.count()));
-    }
-  }
+  QueuedRecord nextRecord(int timeoutMs = 5000) { return nextRecordOf(*model_, timeoutMs); }
 
   // Expects a transport event with the code for the handle.
   void expectEvent(uint8_t code, const orvix::kernel::bxMPID& handle) {

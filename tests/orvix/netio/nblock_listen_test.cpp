@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "nblock_fixture.h"
+#include "raw_client.h"
 #include "support/capture_appender.h"
 
 namespace {
@@ -13,15 +14,7 @@ using orvix::testpeer::makePacket;
 
 using NBlockListen = NBlockFixture;
 
-// A port nothing listens on: bound once by the system's choice, then freed
-// (a socket that never connected leaves nothing behind).
-uint16_t freePort() {
-  platform::Socket probe = platform::createTcpSocket();
-  platform::bindSocket(probe, 0x7F000001, 0);
-  uint16_t port = platform::localPort(probe);
-  platform::closeSocket(probe);
-  return port;
-}
+using orvix::test::freePort;
 
 TEST_F(NBlockListen, AcceptsAndTalks) {
   orvix::test::CaptureAppender log(orvix::kernel::LOG_INFO | orvix::kernel::LOG_ERROR);
