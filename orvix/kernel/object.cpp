@@ -30,7 +30,7 @@ q5Object::~q5Object() {
       block->object.store(nullptr, std::memory_order_seq_cst);
       // A weak lock that read the pointer before it was cleared may still be
       // looking at the count; the memory stays until it has left.
-      WaitForWeakLockers(block);
+      if (block->plainCounting) WaitForWeakLockers(block);
     }
     // An object that its owner destroys directly must not stay findable.
     if (objectName_ != nullptr) {
@@ -94,6 +94,7 @@ WeakBlock* q5Object::acquireWeakBlock() {
     if (block == nullptr) {
       block = new WeakBlock;
       block->object.store(this, std::memory_order_relaxed);
+      block->plainCounting = hasPlainCounting();
       block->count.store(1, std::memory_order_relaxed);  // the object's own count
       weakBlock_.store(block, std::memory_order_release);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "orvix/kernel/object_factory.h"
+#include "platform/process_barrier.h"
 #include "weak_lockers.h"
 
 namespace orvix::kernel {
@@ -52,9 +53,18 @@ inline std::atomic<const WeakBlock*>& threadLockerSlot() {
   return registerThreadLockerSlot();
 }
 
+// With the process barrier, a locker publishes its slot with a plain store:
+// the barrier here makes that store visible before the slots are read, or
+// makes the cleared object pointer visible to the locker's load.
+bool asymmetricSlots() {
+  static const bool available = platform::processBarrierAvailable();
+  return available;
+}
+
 }  // namespace
 
 void WaitForWeakLockers(const WeakBlock* block) {
+  if (asymmetricSlots()) platform::processBarrier();
   LockerSlots& all = lockerSlots();
   std::lock_guard<std::mutex> guard(all.mutex);
   for (std::atomic<const WeakBlock*>* slot : all.slots)
@@ -86,24 +96,33 @@ WeakObjectRef& WeakObjectRef::operator=(WeakObjectRef&& other) noexcept {
 
 void WeakObjectRef::reset() { dropBlock(std::exchange(block_, nullptr)); }
 
-// The fast way takes no lock. The thread names the block in its locker slot
-// (one exchange), then reads the object pointer; a dying object clears that
-// pointer first and then waits until no slot names its block, so either the
-// lock sees the pointer cleared or the object's memory stays while the lock
-// looks at it. A reference is added only while the count is above zero, so
-// an object whose last reference has gone is never revived; the zero step
-// and the destroy decision stay under the object lock. Counting that a class
-// extends, and a count seen at zero on an object still attached, take the
-// lock and decide there as before.
+// The fast way takes no lock. The thread names the block in its locker slot,
+// then reads the object pointer; a dying object clears that pointer first
+// and then waits until no slot names its block, so either the lock sees the
+// pointer cleared or the object's memory stays while the lock looks at it.
+// Naming the block costs a plain store where the process barrier serves the
+// dying side, an exchange otherwise. A reference is added only while the
+// count is above zero, so an object whose last reference has gone is never
+// revived; the zero step and the destroy decision stay under the object
+// lock. Counting that a class extends, and a count seen at zero on an object
+// still attached, take the lock and decide there as before.
 AutorefObject WeakObjectRef::lock() const {
   if (block_ == nullptr) return {};
-  std::atomic<const WeakBlock*>& slot = threadLockerSlot();
-  slot.exchange(block_, std::memory_order_seq_cst);
-  q5Object* object = block_->object.load(std::memory_order_seq_cst);
-  const bool counted = object != nullptr && object->hasPlainCounting() && object->tryAddRef();
-  slot.store(nullptr, std::memory_order_release);
-  if (counted) return AutorefObject::adopt(object);
-  if (object == nullptr) return {};
+  q5Object* object = nullptr;
+  if (block_->plainCounting) {
+    std::atomic<const WeakBlock*>& slot = threadLockerSlot();
+    if (asymmetricSlots()) {
+      slot.store(block_, std::memory_order_relaxed);
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+      slot.exchange(block_, std::memory_order_seq_cst);
+    }
+    object = block_->object.load(std::memory_order_seq_cst);
+    const bool counted = object != nullptr && object->tryAddRef();
+    slot.store(nullptr, std::memory_order_release);
+    if (counted) return AutorefObject::adopt(object);
+    if (object == nullptr) return {};
+  }
   ScopedLock guard(ObjectLock());
   return AutorefObject(block_->object.load(std::memory_order_relaxed));  // addRef under the lock
 }

@@ -24,6 +24,9 @@ class q5ObjectFactory;
 struct WeakBlock {
   std::atomic<uint32_t> count{0};
   std::atomic<q5Object*> object{nullptr};
+  // The object's hasPlainCounting(), kept here so that a weak lock can
+  // choose its way without touching the object.
+  bool plainCounting = true;
 };
 
 class q5Object {
