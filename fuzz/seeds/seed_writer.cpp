@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "launcher/link/link_block.h"
+#include "launcher/link/link_record.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "orvix/kernel/core_config.h"
@@ -364,6 +366,20 @@ void glExtensionSeeds() {
        std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 GL_ATI_fr"));
 }
 
+// Records of the client's start-up and a filled shared block.
+void launcherLinkSeeds() {
+  using namespace launcher::link;
+  const std::string hint = "Checking files for update (3/9).";
+  seed("fuzz_link_records", "text", EncodeCopy(2, hint.data(), static_cast<uint32_t>(hint.size())));
+  seed("fuzz_link_records", "command", EncodeCommand(10, 0x00030009));
+  seed("fuzz_link_records", "window", EncodeCopyValue(0, 0x4400002));
+  seed("fuzz_link_records", "ready", EncodePost(4000, 1, 0));
+  Bytes block(kBlockSize, 0);
+  FillLinkBlock(block.data(), block.size(), 0x3a00007, 1, {"account=a;not_embed=1;", "/c/p/", "http://h/"});
+  block.resize(200);  // the rest is zeros, which the fuzzer finds itself
+  seed("fuzz_link_block", "filled", block);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -383,5 +399,6 @@ int main(int argc, char** argv) {
   networkSeeds();
   imageSeeds();
   glExtensionSeeds();
+  launcherLinkSeeds();
   return 0;
 }
