@@ -6,6 +6,7 @@
 #include "launcher/core/game_file_update.h"
 #include "hint_text.h"
 #include "orvix/kernel/logger.h"
+#include "platform/files.h"
 
 namespace launcher::core {
 
@@ -81,6 +82,8 @@ class Worker {
     }
     const std::string program = systemFolder + task_.clientProgram;
     hint(HintText("start '%s'", program));
+    // A downloaded program arrives without its execute bit.
+    platform::makeExecutable(program.c_str());
     int error = 0;
     if (task_.startClient &&
         task_.startClient(program, systemFolder, LaunchStrings(task_.settings, result_.cacheFolder), error)) {

@@ -151,6 +151,8 @@ TEST_F(WorkerTest, PreparesRecordsFilesAndStartsTheConfiguredProgram) {
   EXPECT_EQ(started_, (std::vector<std::string>{cache + "system/cv_clients in " + cache +
                                                 "system/ with account=a;not_embed=1; " + cache}));
   EXPECT_NE(home_.read("config/ov_launcher/config.xml").find(cache), std::string::npos);
+  EXPECT_NE(std::filesystem::status(cache + "system/cv_clients").permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none) << "the downloaded program may run";
   EXPECT_EQ(hints_.front(), "check cache dir.");
   EXPECT_EQ(hints_.back(), "start app ok.");
   EXPECT_EQ(reports_.back(), "launchBIN6");
