@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -95,6 +96,13 @@ void waitClosed(platform::RecordSocket& link) {
   note("launcher closed");
 }
 
+// Waits (at most a minute) until a test has made the file.
+void waitForFile(const std::string& path) {
+  for (int turn = 0; turn < 600 && ::access(path.c_str(), F_OK) != 0; ++turn)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  note("file " + path);
+}
+
 int play(platform::RecordSocket& link, const LinkBlockView& view, const std::string& script) {
   for (const standin::Step& step : standin::ParseScript(script)) {
     const std::string& argument = step.argument;
@@ -117,6 +125,7 @@ int play(platform::RecordSocket& link, const LinkBlockView& view, const std::str
       sendPost(link, 4000, 1);
     } else if (step.word == "sleep") std::this_thread::sleep_for(std::chrono::milliseconds(a));
     else if (step.word == "waitclose") waitClosed(link);
+    else if (step.word == "waitfile") waitForFile(argument);
     else if (step.word == "exit") return static_cast<int>(a);
   }
   return 0;

@@ -9,6 +9,7 @@
 //                      under the launcher window, then copy 0 with its id
 //   ready              command 1 then post 4000 with 1
 //   sleep:<ms>         wait                    waitclose   wait until the launcher's end closes
+//   waitfile:<path>    wait until the file exists (a test's go-ahead)
 //   exit:<code>        end with the code
 #include <string>
 #include <vector>

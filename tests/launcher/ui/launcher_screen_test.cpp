@@ -1,0 +1,209 @@
+// The launcher on the screen, from its page to the game frame: the real
+// program under the suite's X display, its page from nginx on 127.0.0.1,
+// the client's stand-in as the game. A failed run keeps its screenshot as
+// a PNG beside the test log.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "platform/child_process.h"
+#include "screen_reader.h"
+#include "support/temp_dir.h"
+#include "support/x_display_server.h"
+
+namespace {
+
+using orvix::test::ScreenRect;
+
+// The sample page's colours and places (data/launcher-sample).
+constexpr int64_t kPageBackground = 0x1e3c8c, kPicture = 0xd03020, kPlay = 0xf0c020;
+constexpr int64_t kLoadingBackground = 0x102030, kProgress = 0xff8a15, kStandIn = 0x20c040;
+
+uint16_t freePort() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
+bool answers(uint16_t port) {
+  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(probe);
+  return connected;
+}
+
+// Waits for outside processes (the web process paints when it is ready),
+// looking every 50 ms, for at most the given seconds.
+bool within(int seconds, const std::function<bool()>& condition) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+class LauncherScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(display_.start(&error)) << error;
+    ASSERT_TRUE(screen_.open());
+    // nginx's workers run as an unprivileged user when the suite runs as
+    // root: the tree must be theirs to read.
+    std::filesystem::permissions(root_.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                   std::filesystem::perms::group_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+    root_.folder("home/.cache");
+    port_ = freePort();
+    run({ORVIX_LAUNCHER_SAMPLE, {ORVIX_SAMPLE_TEMPLATES, root_.root(), std::to_string(port_), ORVIX_CLIENT_STANDIN}});
+    platform::SpawnRequest nginx{"/usr/sbin/nginx", {"-p", root_.file("nginx"), "-c", root_.file("nginx/nginx.conf")}};
+    int code = 0;
+    ASSERT_TRUE(nginx_.spawn(nginx, code)) << code;
+    ASSERT_TRUE(within(20, [&] { return answers(port_); })) << "nginx did not answer";
+  }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      screen_.savePng("launcher_screen_" + name + ".png");
+    }
+    for (platform::ChildProcess* child : {&launcher_, &nginx_}) {
+      if (child->pid() > 0 && !child->reaped()) {
+        ::kill(child->pid(), SIGTERM);
+        int ignored = 0;
+        child->reap(ignored);
+      }
+    }
+  }
+
+  void run(const platform::SpawnRequest& request) {
+    platform::ChildProcess child;
+    int code = 0;
+    ASSERT_TRUE(child.spawn(request, code)) << request.program;
+    ASSERT_TRUE(child.reap(code));
+    ASSERT_EQ(code, 0) << request.program;
+  }
+
+  void startLauncher(const std::string& script) {
+    const std::string home = root_.file("home");
+    platform::SpawnRequest request{ORVIX_LAUNCHER, {"-config", root_.file("launcher.xml")}};
+    request.environment = {{"HOME", home},
+                           {"XDG_CONFIG_HOME", home + "/.config"},
+                           {"XDG_DATA_HOME", home + "/.local/share"},
+                           {"XDG_CACHE_HOME", home + "/.cache"},
+                           {"XDG_CONFIG_DIRS", root_.file("etc-xdg")},
+                           {"http_proxy", ""}, {"https_proxy", ""}, {"HTTP_PROXY", ""}, {"HTTPS_PROXY", ""},
+                           {"NO_AT_BRIDGE", "1"},
+                           {"G_SLICE", "always-malloc"},
+                           // GTK, fontconfig and the web engine keep caches for the process's life.
+                           {"ASAN_OPTIONS", "detect_leaks=0"},
+                           {"ORVIX_STANDIN_SCRIPT", script},
+                           {"ORVIX_STANDIN_RECORD", root_.file("standin.txt")}};
+    int code = 0;
+    ASSERT_TRUE(launcher_.spawn(request, code)) << code;
+  }
+
+  orvix::test::XDisplayServer display_;
+  orvix::test::ScreenReader screen_;
+  orvix::test::TempDir root_;
+  uint16_t port_ = 0;
+  platform::ChildProcess nginx_, launcher_;
+};
+
+TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
+  const std::string goAhead = root_.file("go-ahead");
+  startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitclose");
+
+  // The main window: 795 x 600, centred, undecorated, showing the page.
+  ScreenRect page;
+  ASSERT_TRUE(within(90, [&] { return screen_.findWindow("Orvix", page); })) << "no launcher window";
+  int screenWidth = 0, screenHeight = 0;
+  screen_.screenSize(screenWidth, screenHeight);
+  EXPECT_EQ(page.width, 795);
+  EXPECT_EQ(page.height, 600);
+  EXPECT_EQ(page.x, (screenWidth - 795) / 2);
+  EXPECT_EQ(page.y, (screenHeight - 600) / 2);
+  ASSERT_TRUE(within(60, [&] { return screen_.pixel(page.x + 100, page.y + 100) == kPicture; })) << "page not shown";
+  EXPECT_EQ(screen_.pixel(page.x + 600, page.y + 100), kPageBackground);
+  EXPECT_EQ(screen_.pixel(page.x + 500, page.y + 490), kPlay);
+
+  // A mouse-down on the picture drags the window: once the page has asked
+  // for the move, the window follows the pointer.
+  screen_.moveTo(page.x + 200, page.y + 200);
+  screen_.button(true);
+  ScreenRect moved = page;
+  int step = 0;
+  const bool followed = within(20, [&] {
+    ++step;
+    screen_.moveTo(page.x + 200 + step, page.y + 200 + step);
+    return screen_.findWindow("Orvix", moved) && moved.x > page.x && moved.y > page.y;
+  });
+  screen_.button(false);
+  ASSERT_TRUE(followed) << "the window stayed at " << moved.x << "," << moved.y;
+  ASSERT_TRUE(within(20, [&] { return screen_.pointerFree(); })) << "the move did not end";
+
+  // A mouse-down on the link does not: a one-pixel move (far below the
+  // distance that starts dragging a link) leaves the window where it is,
+  // and the release clicks the link, which launches the game.
+  ScreenRect settled;
+  ASSERT_TRUE(screen_.findWindow("Orvix", settled));
+  const int linkX = settled.x + 600, linkY = settled.y + 460;
+  screen_.moveTo(linkX, linkY);
+  screen_.button(true);
+  screen_.moveTo(linkX + 1, linkY);
+  ScreenRect still;
+  EXPECT_FALSE(within(2, [&] { return screen_.findWindow("Orvix", still) && still.x != settled.x; }))
+      << "a link must not drag";
+  screen_.moveTo(linkX, linkY);
+  screen_.button(false);
+  ASSERT_TRUE(within(20, [&] { return screen_.pointerFree(); }));
+
+  // The loading window at loading_rect (170, 560, 480 x 25) in the page's
+  // background and progress colours.
+  ScreenRect loading;
+  ASSERT_TRUE(within(60, [&] { return screen_.findWindow("Client: sample", loading); })) << "no loading window";
+  EXPECT_EQ(loading.x, settled.x + 170);
+  EXPECT_EQ(loading.y, settled.y + 560);
+  EXPECT_EQ(loading.width, 480);
+  EXPECT_EQ(loading.height, 25);
+  EXPECT_TRUE(within(30, [&] { return screen_.pixel(loading.x + 5, loading.y + 5) == kLoadingBackground; }));
+  // The bar's line lies at y = 20 in a window under 60 pixels high and
+  // fills from 10 % of the width.
+  EXPECT_TRUE(within(30, [&] { return screen_.pixel(loading.x + 50, loading.y + 20) == kProgress; }));
+  root_.write("go-ahead", "");
+
+  // After the stand-in's embedded ready: the game frame, 1024 x 768 (800 x
+  // 600 on a small screen), centred, showing the stand-in's colour.
+  const bool small = screenWidth <= 1024 || screenHeight <= 768;
+  const int frameWidth = small ? 800 : 1024, frameHeight = small ? 600 : 768;
+  ScreenRect frame;
+  ASSERT_TRUE(within(60, [&] {
+    return screen_.findWindow("Client: sample", frame) && frame.width == frameWidth && frame.height == frameHeight;
+  })) << "no game frame";
+  EXPECT_EQ(frame.x, (screenWidth - frameWidth) / 2);
+  EXPECT_EQ(frame.y, (screenHeight - frameHeight) / 2);
+  EXPECT_TRUE(within(20, [&] { return screen_.pixel(frame.x + 10, frame.y + 10) == kStandIn; }));
+  EXPECT_FALSE(screen_.findWindow("Orvix", page)) << "the main window is hidden";
+}
+
+}  // namespace
