@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/child_process.h"
-#include "screen_reader.h"
+#include "support/screen_reader.h"
 #include "support/temp_dir.h"
 #include "support/x_display_server.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // The X screen as another program sees it: windows by title, pixels of the
 // root window, pointer and button through XTest, and a screenshot as PNG.
+// The launcher's screen tests and the screen probe of scripts/run use it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
