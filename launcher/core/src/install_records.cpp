@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,17 @@ void readInto(const std::string& path, InstallRecords& records) {
 }
 
 }  // namespace
+
+std::string CurrentDirInstallPath(const std::string& launcherFolder) {
+  std::string folder = launcherFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return "";
+  std::string name = folder.substr(slash + 1);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (name != "system") return "";
+  return folder.substr(0, slash + 1);
+}
 
 InstallRecords LoadInstallRecords(const InstallRecordFiles& files) {
   InstallRecords records;

@@ -71,10 +71,15 @@ ControllerHostGtk::~ControllerHostGtk() {
   stopWorker();
 }
 
-void ControllerHostGtk::launch(const launcher::core::PageParameters& parameters) {
+void ControllerHostGtk::launch(const launcher::core::PageParameters& parameters, const std::string& launcherFolder) {
   if (loading_) return;
   controller_.applyParameters(parameters);
   const launcher::core::LaunchSettings& settings = controller_.settings();
+  const std::string currentPath = launcher::core::CurrentDirInstallPath(launcherFolder);
+  if (settings.cacheCurrentDir && !currentPath.empty() && launcher::core::IsPlainProductId(settings.productId)) {
+    records_[settings.productId] = currentPath;
+    launcher::core::SaveInstallRecords(recordFiles_, records_);  // the user's own file only
+  }
   reporter_.init(settings.reportUrl, settings.productId,
                  launcher::core::LoadInstallId(launcher::core::UserInstallIdFile()),
                  launcher::core::DownloaderReportFetch());

@@ -26,8 +26,9 @@ class ControllerHostGtk : public launcher::core::ControllerHost {
                     launcher::core::InstallRecordFiles recordFiles, launcher::core::InstallRecords records);
   ~ControllerHostGtk() override;
 
-  // The page's launch: parameters applied, loading window made, ticking.
-  void launch(const launcher::core::PageParameters& parameters);
+  // The page's launch: parameters applied, the launcher's folder recorded
+  // when the page asks for it ("cachecurrdir"), loading window made, ticking.
+  void launch(const launcher::core::PageParameters& parameters, const std::string& launcherFolder);
   bool launched() const { return loading_ != nullptr; }
   LoadingWindow* loadingWindow() const { return loading_.get(); }
   launcher::core::LaunchController& controller() { return controller_; }

@@ -155,7 +155,7 @@ void PageHost::launchFromUrl(const std::string& url) {
   if (!launcher::core::ParseLaunchQuery(url, parameters)) return;
   if (host_->launched()) return;
   webkit_web_view_load_uri(view_, config_.loadingUrl.c_str());
-  host_->launch(parameters);
+  host_->launch(parameters, launcherFolder_);
 }
 
 }  // namespace launcher::ui

@@ -59,6 +59,14 @@ TEST(InstallRecords, DocumentsThatDoNotReadAddNothing) {
   EXPECT_TRUE(log.contains("<Error>"));
 }
 
+TEST(InstallRecords, CurrentFolderRecordsTheParentOfASystemFolder) {
+  EXPECT_EQ(CurrentDirInstallPath("/games/x/System"), "/games/x/");
+  EXPECT_EQ(CurrentDirInstallPath("/games/x/system/"), "/games/x/");
+  EXPECT_EQ(CurrentDirInstallPath("/games/x/bin"), "");
+  EXPECT_EQ(CurrentDirInstallPath("/system"), "/");
+  EXPECT_EQ(CurrentDirInstallPath("system"), "");
+}
+
 class CacheFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {

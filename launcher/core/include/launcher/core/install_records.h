@@ -31,6 +31,11 @@ struct InstallRecordFiles {
   static InstallRecordFiles ForUser(const std::string& launcherFolder);
 };
 
+// The install path that "cachecurrdir" records: when the launcher's own
+// folder is named "system" (in any case), its parent with a trailing "/";
+// otherwise "".
+std::string CurrentDirInstallPath(const std::string& launcherFolder);
+
 // Reads every file that exists, in the order above; a file that does not
 // read logs an Error line and is skipped.
 InstallRecords LoadInstallRecords(const InstallRecordFiles& files);
