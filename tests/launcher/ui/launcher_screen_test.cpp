@@ -115,8 +115,7 @@ class LauncherScreenTest : public ::testing::Test {
                            {"http_proxy", ""}, {"https_proxy", ""}, {"HTTP_PROXY", ""}, {"HTTPS_PROXY", ""},
                            {"NO_AT_BRIDGE", "1"},
                            {"G_SLICE", "always-malloc"},
-                           // GTK, fontconfig and the web engine keep caches for the process's life.
-                           {"ASAN_OPTIONS", "detect_leaks=0"},
+                           {"LSAN_OPTIONS", std::string("suppressions=") + ORVIX_LEAK_SUPPRESSIONS},
                            {"ORVIX_STANDIN_SCRIPT", script},
                            {"ORVIX_STANDIN_RECORD", root_.file("standin.txt")}};
     int code = 0;
@@ -131,8 +130,8 @@ class LauncherScreenTest : public ::testing::Test {
 };
 
 TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
-  const std::string goAhead = root_.file("go-ahead");
-  startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitclose");
+  const std::string goAhead = root_.file("go-ahead"), end = root_.file("end");
+  startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitfile:" + end + ";exit:0");
 
   // The main window: 795 x 600, centred, undecorated, showing the page.
   ScreenRect page;
@@ -204,6 +203,14 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   EXPECT_EQ(frame.y, (screenHeight - frameHeight) / 2);
   EXPECT_TRUE(within(20, [&] { return screen_.pixel(frame.x + 10, frame.y + 10) == kStandIn; }));
   EXPECT_FALSE(screen_.findWindow("Orvix", page)) << "the main window is hidden";
+
+  // The client ends: the launcher ends with it, cleanly (a leak report
+  // would change its exit code).
+  root_.write("end", "");
+  ASSERT_TRUE(within(60, [&] { return launcher_.hasEnded(); })) << "the launcher did not end";
+  int code = -1;
+  ASSERT_TRUE(launcher_.reap(code));
+  EXPECT_EQ(code, 0);
 }
 
 }  // namespace
