@@ -389,6 +389,8 @@ void launcherSeeds() {
        std::string("cv_clients;7;2012-12-27 19:46:46;data\\a.pak;3;2012-12-27:19:46:47;b;0;2012-01-01 00:00:00"));
   seed("fuzz_version_file", "ver", std::string("5 1a2b3c4d\n"));
   seed("fuzz_launcher_config", "embedded", std::string(launcher::core::EmbeddedConfigText()));
+  seed("fuzz_desktop_folder", "user-dirs",
+       std::string("# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"/m\"\n"));
   seed("fuzz_install_records", "records",
        std::string("<root><app productuid=\"p1\" path=\"/home/u/g/\"/><app productuid=\"p2\" path=\"/x/\"/></root>"));
 }

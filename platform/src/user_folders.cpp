@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -53,6 +54,19 @@ std::vector<std::string> systemConfigFolders() {
   return folders;
 }
 
+namespace {
+
+// The path, taken lexically, when it lies strictly below home; else "".
+std::string belowHome(const std::string& path, const std::string& home) {
+  if (home.empty()) return "";
+  const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
+  const std::filesystem::path relative = normal.lexically_relative(std::filesystem::path(home).lexically_normal());
+  if (relative.empty() || relative == "." || *relative.begin() == "..") return "";
+  return withoutTrailingSlash(normal.string());
+}
+
+}  // namespace
+
 std::string ParseDesktopFolder(const std::string& text, const std::string& home) {
   std::istringstream lines(text);
   std::string line;
@@ -64,8 +78,8 @@ std::string ParseDesktopFolder(const std::string& text, const std::string& home)
     const size_t close = line.find('"', open);
     if (close == std::string::npos) continue;
     const std::string value = line.substr(open, close - open);
-    if (value.rfind("$HOME/", 0) == 0 && !home.empty()) return withoutTrailingSlash(home + value.substr(5));
-    if (!value.empty() && value[0] == '/') return withoutTrailingSlash(value);
+    if (value.rfind("$HOME/", 0) == 0) return belowHome(home + value.substr(5), home);
+    if (!value.empty() && value[0] == '/') return belowHome(value, home);
   }
   return "";
 }

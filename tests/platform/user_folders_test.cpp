@@ -60,7 +60,10 @@ TEST(UserFolders, DesktopLineOfUserDirs) {
     const char* expected;
   } cases[] = {
       {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "/home/p/Schreibtisch"},
-      {"# XDG_DESKTOP_DIR=\"$HOME/no\"\nXDG_DOWNLOAD_DIR=\"$HOME/d\"\n  XDG_DESKTOP_DIR=\"/abs/desk/\"", "/abs/desk"},
+      {"# XDG_DESKTOP_DIR=\"$HOME/no\"\nXDG_DOWNLOAD_DIR=\"$HOME/d\"\n  XDG_DESKTOP_DIR=\"/home/p/desk/\"", "/home/p/desk"},
+      {"XDG_DESKTOP_DIR=\"/etc/xdg\"\n", ""},
+      {"XDG_DESKTOP_DIR=\"$HOME/../../usr/share\"\n", ""},
+      {"XDG_DESKTOP_DIR=\"$HOME/\"\n", ""},
       {"XDG_DESKTOP_DIR=\"relative\"\n", ""},
       {"XDG_DESKTOP_DIR=\"$HOME/unclosed\n", ""},
       {"", ""},

@@ -19,8 +19,9 @@ std::vector<std::string> systemConfigFolders();
 std::string userDesktopFolder();
 
 // The XDG_DESKTOP_DIR line of a "user-dirs.dirs" text: a quoted path that
-// is absolute or starts with "$HOME/" (expanded with home). "" when the
-// text has no such line.
+// is absolute or starts with "$HOME/" (expanded with home), taken only when
+// it lies below home (shortcuts go to the user's own folders alone). ""
+// when the text has no such line.
 std::string ParseDesktopFolder(const std::string& text, const std::string& home);
 
 }  // namespace platform
