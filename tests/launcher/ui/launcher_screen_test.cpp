@@ -2,18 +2,12 @@
 // program under the suite's X display, its page from nginx on 127.0.0.1,
 // the client's stand-in as the game. A failed run keeps its screenshot as
 // a PNG beside the test log.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <signal.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <thread>
 
+#include "launcher/sample_server.h"
 #include "platform/child_process.h"
 #include "support/screen_reader.h"
 #include "support/temp_dir.h"
@@ -22,44 +16,11 @@
 namespace {
 
 using orvix::test::ScreenRect;
+using orvix::test::within;
 
 // The sample page's colours and places (data/launcher-sample).
 constexpr int64_t kPageBackground = 0x1e3c8c, kPicture = 0xd03020, kPlay = 0xf0c020;
 constexpr int64_t kLoadingBackground = 0x102030, kProgress = 0xff8a15, kStandIn = 0x20c040;
-
-uint16_t freePort() {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(probe);
-  return ntohs(address.sin_port);
-}
-
-bool answers(uint16_t port) {
-  const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(probe);
-  return connected;
-}
-
-// Waits for outside processes (the web process paints when it is ready),
-// looking every 50 ms, for at most the given seconds.
-bool within(int seconds, const std::function<bool()>& condition) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
 
 class LauncherScreenTest : public ::testing::Test {
  protected:
@@ -67,19 +28,8 @@ class LauncherScreenTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(display_.start(&error)) << error;
     ASSERT_TRUE(screen_.open());
-    // nginx's workers run as an unprivileged user when the suite runs as
-    // root: the tree must be theirs to read.
-    std::filesystem::permissions(root_.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                   std::filesystem::perms::group_exec |
-                                                   std::filesystem::perms::others_read |
-                                                   std::filesystem::perms::others_exec);
+    ASSERT_TRUE(server_.start(root_, error)) << error;
     root_.folder("home/.cache");
-    port_ = freePort();
-    run({ORVIX_LAUNCHER_SAMPLE, {ORVIX_SAMPLE_TEMPLATES, root_.root(), std::to_string(port_), ORVIX_CLIENT_STANDIN}});
-    platform::SpawnRequest nginx{"/usr/sbin/nginx", {"-p", root_.file("nginx"), "-c", root_.file("nginx/nginx.conf")}};
-    int code = 0;
-    ASSERT_TRUE(nginx_.spawn(nginx, code)) << code;
-    ASSERT_TRUE(within(20, [&] { return answers(port_); })) << "nginx did not answer";
   }
 
   void TearDown() override {
@@ -87,21 +37,12 @@ class LauncherScreenTest : public ::testing::Test {
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
       screen_.savePng("launcher_screen_" + name + ".png");
     }
-    for (platform::ChildProcess* child : {&launcher_, &nginx_}) {
-      if (child->pid() > 0 && !child->reaped()) {
-        ::kill(child->pid(), SIGTERM);
-        int ignored = 0;
-        child->reap(ignored);
-      }
+    if (launcher_.pid() > 0 && !launcher_.reaped()) {
+      ::kill(launcher_.pid(), SIGTERM);
+      int ignored = 0;
+      launcher_.reap(ignored);
     }
-  }
-
-  void run(const platform::SpawnRequest& request) {
-    platform::ChildProcess child;
-    int code = 0;
-    ASSERT_TRUE(child.spawn(request, code)) << request.program;
-    ASSERT_TRUE(child.reap(code));
-    ASSERT_EQ(code, 0) << request.program;
+    server_.stop();
   }
 
   void startLauncher(const std::string& script) {
@@ -125,8 +66,8 @@ class LauncherScreenTest : public ::testing::Test {
   orvix::test::XDisplayServer display_;
   orvix::test::ScreenReader screen_;
   orvix::test::TempDir root_;
-  uint16_t port_ = 0;
-  platform::ChildProcess nginx_, launcher_;
+  orvix::test::SampleServer server_;
+  platform::ChildProcess launcher_;
 };
 
 TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
