@@ -13,6 +13,7 @@
 #include "launcher/core/desktop_shortcut.h"
 #include "launcher/core/install_records.h"
 #include "launcher/core/launcher_config.h"
+#include "launcher/core/launcher_icon.h"
 #include "launcher/core/self_update.h"
 #include "orvix/kernel/logger.h"
 #include "page_host.h"
@@ -37,13 +38,16 @@ std::string folderOf(const std::string& path) {
 }
 
 void createShortcuts(const launcher::core::LauncherConfig& config, const std::string& origin) {
+  if (config.shortcutPlaces == 0 && config.webShortcutPlaces == 0) return;
   const std::string desktop = platform::userDesktopFolder();
   const std::string applications = platform::userDataFolder() + "/applications";
+  std::string icon = platform::userDataFolder() + "/ov_launcher/ov_launcher.png";
+  if (!launcher::core::WriteLauncherIcon(icon)) icon.clear();
   launcher::core::CreateShortcut(origin, config.shortcutName, config.shortcutPlaces,
-                                 launcher::core::ApplicationShortcut(config.shortcutName, origin, ""), desktop,
+                                 launcher::core::ApplicationShortcut(config.shortcutName, origin, icon), desktop,
                                  applications);
   launcher::core::CreateShortcut(config.webShortcutUrl, config.webShortcutName, config.webShortcutPlaces,
-                                 launcher::core::LinkShortcut(config.webShortcutName, config.webShortcutUrl, ""),
+                                 launcher::core::LinkShortcut(config.webShortcutName, config.webShortcutUrl, icon),
                                  desktop, applications);
 }
 

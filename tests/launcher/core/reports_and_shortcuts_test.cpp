@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "launcher/core/desktop_shortcut.h"
+#include "launcher/core/launcher_icon.h"
 #include "launcher/core/usage_report.h"
 #include "support/temp_dir.h"
 
@@ -59,6 +60,21 @@ TEST(Shortcuts, PlacesNamesAndTexts) {
   EXPECT_EQ(QuoteExecArgument("/a\"b`c$d\\e%f"), "\"/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f\"");
   EXPECT_EQ(LinkShortcut("Web", "http://h/?a=1", ""), "[Desktop Entry]\nType=Link\nName=Web\nURL=http://h/?a=1\n");
   EXPECT_EQ(ShortcutFileName(".."), "_");
+}
+
+TEST(Shortcuts, TheIconIsAPngOfOurOwn) {
+  orvix::test::TempDir folder;
+  const std::string path = folder.file("share/ov_launcher/ov_launcher.png");
+  ASSERT_TRUE(WriteLauncherIcon(path));
+  const std::vector<uint8_t> bytes = orvix::test::TempDir::readBytes(path);
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+  EXPECT_EQ(bytes[19], kIconSize);  // width, big-endian, in the header chunk
+  EXPECT_EQ(bytes[23], kIconSize);
+  const std::vector<uint8_t> pixels = LauncherIconPixels();
+  EXPECT_EQ(pixels[0], 30) << "the corner is the background";
+  const size_t onRing = (static_cast<size_t>(kIconSize / 2) * kIconSize + kIconSize / 2 + 22) * 4;
+  EXPECT_EQ(pixels[onRing], 255) << "22 pixels from the centre lies on the ring";
 }
 
 }  // namespace
