@@ -80,6 +80,7 @@ void LaunchController::workerFinished(const std::string& cacheFolder, bool clien
 void LaunchController::folderChosen(const std::string& folder) {
   if (state_.load() != kChoosingFolder || folder.empty()) return;
   presetFolder_ = folder;
+  cacheFolder_ = folder;
   setState(kPreparing);
   host_.repaint();
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "launcher/core/cache_folder.h"
+#include "launcher/core/folder_input.h"
 #include "launcher/core/game_file_update.h"
 #include "orvix/kernel/logger.h"
 
@@ -207,8 +208,11 @@ void ControllerHostGtk::setTitle(const std::string& title) {
 }
 
 void ControllerHostGtk::showCacheFolderInput() {
-  // State 1 is entered only by the page host's folder input, which is not
-  // built yet; the controller's own start never asks for it.
+  if (!loading_ || loading_->folderInputVisible()) return;
+  const launcher::core::LaunchSettings& settings = controller_.settings();
+  loading_->showFolderInput(controller_.cacheFolder(), launcher::core::BrowseTitle(settings.productId),
+                            settings.neededMegabytes,
+                            [this](const std::string& folder) { controller_.folderChosen(folder); });
 }
 
 void ControllerHostGtk::desktopSize(int& width, int& height) {

@@ -3,6 +3,7 @@
 
 #include <gdk/gdkx.h>
 
+#include "launcher/core/folder_input.h"
 #include "launcher/core/progress_view.h"
 
 namespace launcher::ui {
@@ -46,9 +47,14 @@ LoadingWindow::LoadingWindow(GtkWindow* mainWindow, const launcher::core::Loadin
   area_ = gtk_drawing_area_new();
   gtk_widget_set_size_request(area_, rect.width, rect.height);
   g_signal_connect(area_, "draw", G_CALLBACK(onDraw), this);
-  gtk_container_add(GTK_CONTAINER(window_), area_);
+  GtkWidget* overlay = gtk_overlay_new();
+  gtk_container_add(GTK_CONTAINER(overlay), area_);
+  inputs_ = gtk_fixed_new();
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), inputs_);
+  gtk_container_add(GTK_CONTAINER(window_), overlay);
   followMainWindow();
   gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_widget_hide(inputs_);
   gtk_window_present(window_);
 }
 
@@ -91,6 +97,68 @@ void LoadingWindow::clientSize(int& width, int& height) const {
   height = gtk_widget_get_allocated_height(area_);
 }
 
+void LoadingWindow::showFolderInput(const std::string& initialText, const std::string& browseTitle,
+                                    uint32_t neededMegabytes, std::function<void(const std::string&)> chosen) {
+  if (folderInputVisible()) return;
+  browseTitle_ = browseTitle;
+  neededMegabytes_ = neededMegabytes;
+  chosen_ = std::move(chosen);
+  if (entry_ == nullptr) {
+    int width = 0, height = 0;
+    clientSize(width, height);
+    const launcher::core::FolderInputLayout layout = launcher::core::LayOutFolderInput(width, height);
+    entry_ = gtk_entry_new();
+    gtk_entry_set_max_length(GTK_ENTRY(entry_), 260);
+    GtkWidget* browse = gtk_button_new_with_label(launcher::core::LoadingText(109));
+    GtkWidget* accept = gtk_button_new_with_label(launcher::core::LoadingText(110));
+    const auto place = [this](GtkWidget* widget, const launcher::core::WidgetPlace& at) {
+      gtk_widget_set_size_request(widget, at.width, at.height);
+      gtk_fixed_put(GTK_FIXED(inputs_), widget, at.x, at.y);
+    };
+    place(entry_, layout.entry);
+    place(browse, layout.browse);
+    place(accept, layout.accept);
+    g_signal_connect(browse, "clicked", G_CALLBACK(onBrowse), this);
+    g_signal_connect(accept, "clicked", G_CALLBACK(onAccept), this);
+  }
+  gtk_entry_set_text(GTK_ENTRY(entry_), initialText.c_str());
+  gtk_widget_show_all(inputs_);
+}
+
+bool LoadingWindow::folderInputVisible() const { return gtk_widget_get_visible(inputs_); }
+
+void LoadingWindow::onBrowse(GtkButton*, gpointer self) {
+  auto* window = static_cast<LoadingWindow*>(self);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(window->browseTitle_.c_str(), window->window_,
+                                                  GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+                                                  GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_file_chooser_set_create_folders(GTK_FILE_CHOOSER(dialog), TRUE);
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    char* folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+    if (folder != nullptr) gtk_entry_set_text(GTK_ENTRY(window->entry_), folder);
+    g_free(folder);
+  }
+  gtk_widget_destroy(dialog);
+}
+
+void LoadingWindow::onAccept(GtkButton*, gpointer self) {
+  auto* window = static_cast<LoadingWindow*>(self);
+  const std::string text = gtk_entry_get_text(GTK_ENTRY(window->entry_));
+  const launcher::core::ChosenFolder check = launcher::core::CheckChosenFolder(text, window->neededMegabytes_);
+  if (check == launcher::core::ChosenFolder::kIgnore) return;
+  if (check == launcher::core::ChosenFolder::kAsk) {
+    GtkWidget* box = gtk_message_dialog_new(window->window_, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                                            GTK_BUTTONS_YES_NO, "%s",
+                                            launcher::core::LowSpaceQuestion(window->neededMegabytes_).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), "Stop");
+    const int answer = gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    if (answer != GTK_RESPONSE_YES) return;
+  }
+  gtk_widget_hide(window->inputs_);
+  if (window->chosen_) window->chosen_(text);
+}
+
 gboolean LoadingWindow::onDraw(GtkWidget* widget, cairo_t* cairo, gpointer self) {
   static_cast<LoadingWindow*>(self)->paint(cairo, gtk_widget_get_allocated_width(widget),
                                            gtk_widget_get_allocated_height(widget));
@@ -105,11 +173,12 @@ void LoadingWindow::paint(cairo_t* cairo, int width, int height) {
   cairo_paint(cairo);
   setColour(cairo, settings.text);
   if (state == launcher::core::kClientReady) {
-    centredText(cairo, "The game runs in full screen.", 16, 0, 0, width, height);
+    centredText(cairo, launcher::core::LoadingText(116), 16, 0, 0, width, height - 32);
+    centredText(cairo, launcher::core::LoadingText(111), 12, 0, 0, width, height + 20);
     return;
   }
   if (state == launcher::core::kFinished) {
-    centredText(cairo, "The game has ended.", 16, width * 0.1, height - 40, width * 0.8, 40);
+    centredText(cairo, launcher::core::LoadingText(115), 16, width * 0.1, height - 40, width * 0.8, 40);
     return;
   }
   controller_.takePendingHint();

@@ -194,6 +194,7 @@ TEST_F(ControllerTest, StateOneShowsTheFolderInputUntilAFolderIsChosen) {
   EXPECT_EQ(controller_.state(), kChoosingFolder);
   controller_.folderChosen("/chosen/");
   EXPECT_EQ(controller_.state(), kPreparing);
+  EXPECT_EQ(controller_.cacheFolder(), "/chosen/");
 }
 
 TEST_F(ControllerTest, ABlockThatCannotBeMadeStartsNothing) {

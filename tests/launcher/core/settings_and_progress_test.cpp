@@ -1,7 +1,9 @@
 // The controller's settings from the page and the loading window's view.
 #include <gtest/gtest.h>
 
+#include "launcher/core/folder_input.h"
 #include "launcher/core/launch_settings.h"
+#include "platform/disk_space.h"
 #include "launcher/core/progress_view.h"
 
 namespace launcher::core {
@@ -62,6 +64,36 @@ TEST(ProgressView, TheBarMovesWithinItsStage) {
   animator.setStage(3);
   EXPECT_FALSE(animator.step(0.1f));
   EXPECT_FALSE(animator.running());
+}
+
+}  // namespace
+}  // namespace launcher::core
+
+namespace launcher::core {
+namespace {
+
+TEST(FolderInput, LayoutTextsAndTheFreeSpaceQuestion) {
+  const FolderInputLayout wide = LayOutFolderInput(1024, 768);
+  EXPECT_EQ(wide.entry.x, 222);  // (1024 - 600) / 2 + 10
+  EXPECT_EQ(wide.entry.width, 530);
+  EXPECT_EQ(wide.entry.y, 194 + 190 + 20);  // inset area top + half its height + 20
+  EXPECT_EQ(wide.browse.x, 222 + 580 - 50);
+  EXPECT_EQ(wide.accept.y, 194 + 380 - 20);
+  const FolderInputLayout tiny = LayOutFolderInput(480, 15);
+  EXPECT_EQ(tiny.entry.y, 7 + 20) << "no inset where 20 pixels or less";
+
+  EXPECT_EQ(LowSpaceQuestion(300), "The folder has less than 300 MB free. Use it anyway?");
+  EXPECT_EQ(BrowseTitle("p1"), "Choose the cache folder of \"p1\":");
+
+  platform::setFreeSpaceSource([](const std::string&, uint64_t& out) {
+    out = 299'999'999;
+    return true;
+  });
+  EXPECT_EQ(CheckChosenFolder("", 0), ChosenFolder::kIgnore);
+  EXPECT_EQ(CheckChosenFolder("/games", 0), ChosenFolder::kTake);
+  EXPECT_EQ(CheckChosenFolder("/games", 300), ChosenFolder::kAsk);
+  EXPECT_EQ(CheckChosenFolder("/games", 299), ChosenFolder::kTake);
+  platform::setFreeSpaceSource({});
 }
 
 }  // namespace
