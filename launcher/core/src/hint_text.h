@@ -1,14 +1,17 @@
 #pragma once
-// The worker's hint texts: a printf format with one text value.
-#include <cstdio>
+// The worker's hint texts: a format with one "%s", filled with a text value
+// (thousands of them per update check, so without printf's parsing).
 #include <string>
+#include <string_view>
 
 namespace launcher::core {
 
-inline std::string HintText(const char* format, const std::string& value) {
-  const int length = std::snprintf(nullptr, 0, format, value.c_str());
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  std::snprintf(text.data(), text.size() + 1, format, value.c_str());
+inline std::string HintText(std::string_view format, const std::string& value) {
+  const size_t at = format.find("%s");
+  if (at == std::string_view::npos) return std::string(format);
+  std::string text;
+  text.reserve(format.size() + value.size());
+  text.append(format.substr(0, at)).append(value).append(format.substr(at + 2));
   return text;
 }
 
