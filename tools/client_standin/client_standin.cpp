@@ -27,6 +27,28 @@ using namespace launcher::link;
 
 std::FILE* journal = nullptr;
 
+// The stand-in's window and its parent, kept at the parent's size as the
+// client keeps its window.
+struct Embedded {
+  Display* display = nullptr;
+  Window window = 0;
+  Window parent = 0;
+} embedded;
+
+void followParent() {
+  if (embedded.display == nullptr) return;
+  bool resized = false;
+  while (XPending(embedded.display) > 0) {
+    XEvent event;
+    XNextEvent(embedded.display, &event);
+    if (event.type == ConfigureNotify && event.xconfigure.window == embedded.parent) {
+      XResizeWindow(embedded.display, embedded.window, event.xconfigure.width, event.xconfigure.height);
+      resized = true;
+    }
+  }
+  if (resized) XSync(embedded.display, False);
+}
+
 void note(const std::string& line) {
   if (journal == nullptr) return;
   std::fprintf(journal, "%s\n", line.c_str());
@@ -82,6 +104,8 @@ unsigned long showWindow(uint32_t parent, const std::string& colour) {
   const unsigned long pixel = std::strtoul(colour.c_str(), nullptr, 16);
   const Window window = XCreateSimpleWindow(display, parent, 0, 0, attributes.width > 0 ? attributes.width : 320,
                                             attributes.height > 0 ? attributes.height : 200, 0, pixel, pixel);
+  XSelectInput(display, parent, StructureNotifyMask);
+  embedded = {display, window, parent};
   XClassHint hint{const_cast<char*>("cv_clients"), const_cast<char*>("ORVIX_WCLASS")};
   XSetClassHint(display, window, &hint);
   XMapWindow(display, window);
@@ -91,15 +115,20 @@ unsigned long showWindow(uint32_t parent, const std::string& colour) {
 }
 
 void waitClosed(platform::RecordSocket& link) {
-  pollfd entry{link.descriptor(), POLLIN | POLLHUP, 0};
-  ::poll(&entry, 1, 60000);
+  for (int turn = 0; turn < 600; ++turn) {
+    pollfd entry{link.descriptor(), POLLIN | POLLHUP, 0};
+    if (::poll(&entry, 1, 100) != 0) break;
+    followParent();
+  }
   note("launcher closed");
 }
 
 // Waits (at most a minute) until a test has made the file.
 void waitForFile(const std::string& path) {
-  for (int turn = 0; turn < 600 && ::access(path.c_str(), F_OK) != 0; ++turn)
+  for (int turn = 0; turn < 600 && ::access(path.c_str(), F_OK) != 0; ++turn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    followParent();
+  }
   note("file " + path);
 }
 

@@ -143,6 +143,9 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   EXPECT_EQ(frame.x, (screenWidth - frameWidth) / 2);
   EXPECT_EQ(frame.y, (screenHeight - frameHeight) / 2);
   EXPECT_TRUE(within(20, [&] { return screen_.pixel(frame.x + 10, frame.y + 10) == kStandIn; }));
+  EXPECT_TRUE(within(20, [&] {
+    return screen_.pixel(frame.x + frameWidth / 2, frame.y + frameHeight / 2) == kStandIn;
+  })) << "the client's window keeps the frame's size";
   EXPECT_FALSE(screen_.findWindow("Orvix", page)) << "the main window is hidden";
 
   // The client ends: the launcher ends with it, cleanly (a leak report
