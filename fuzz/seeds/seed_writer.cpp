@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/core/launcher_config.h"
+#include "launcher/link/link_block.h"
+#include "launcher/link/link_record.h"
 #include "lauxlib.h"
 #include "lua.h"
 #include "orvix/kernel/core_config.h"
@@ -529,6 +532,34 @@ void textureSeeds() {
                    "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") flags = () }"));
 }
 
+// The launcher's inputs: records of the client's start-up, a filled shared
+// block, a launch address, a game-file list, a version file, the embedded
+// configuration and install records.
+void launcherSeeds() {
+  using namespace launcher::link;
+  const std::string hint = "Checking files for update (3/9).";
+  seed("fuzz_link_records", "text", EncodeCopy(2, hint.data(), static_cast<uint32_t>(hint.size())));
+  seed("fuzz_link_records", "command", EncodeCommand(10, 0x00030009));
+  seed("fuzz_link_records", "window", EncodeCopyValue(0, 0x4400002));
+  seed("fuzz_link_records", "ready", EncodePost(4000, 1, 0));
+  Bytes block(kBlockSize, 0);
+  FillLinkBlock(block.data(), block.size(), 0x3a00007, 1, {"account=a;not_embed=1;", "/c/p/", "http://h/"});
+  block.resize(200);  // the rest is zeros, which the fuzzer finds itself
+  seed("fuzz_link_block", "filled", block);
+  seed("fuzz_launch_query", "launch",
+       std::string("http://127.0.0.1:8080/ovlauncher_startclient?productuid=p1&patchversion=1.0.0.1&"
+                   "patchurl=http://127.0.0.1:8080/&downloadurls=http://127.0.0.1:8080/d/&notembedproduct=1&"
+                   "targetenv=account%3da;pwd%3db;&bgcolor=1,2,3&loadingdur=0,5000,0&cachecurrdir=1"));
+  seed("fuzz_game_file_list", "list",
+       std::string("cv_clients;7;2012-12-27 19:46:46;data\\a.pak;3;2012-12-27:19:46:47;b;0;2012-01-01 00:00:00"));
+  seed("fuzz_version_file", "ver", std::string("5 1a2b3c4d\n"));
+  seed("fuzz_launcher_config", "embedded", std::string(launcher::core::EmbeddedConfigText()));
+  seed("fuzz_desktop_folder", "user-dirs",
+       std::string("# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"/m\"\n"));
+  seed("fuzz_install_records", "records",
+       std::string("<root><app productuid=\"p1\" path=\"/home/u/g/\"/><app productuid=\"p2\" path=\"/x/\"/></root>"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -558,5 +589,6 @@ int main(int argc, char** argv) {
   glArraySeeds();
   glShaderSeeds();
   textureSeeds();
+  launcherSeeds();
   return 0;
 }

@@ -276,6 +276,8 @@ bool makeParentDirs(const char* path) {
   return ::stat(text.substr(0, last).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool makeExecutable(const char* path) { return path != nullptr && ::chmod(path, 0755) == 0; }
+
 bool makeWritable(const char* path) {
   struct stat info {};
   if (path == nullptr || ::stat(path, &info) != 0) return false;

@@ -62,6 +62,8 @@ bool writeWholeFile(const char* path, const void* data, size_t size);
 bool makeParentDirs(const char* path);
 // Gives a file the permissions of an ordinary writable file (read-only off).
 bool makeWritable(const char* path);
+// Makes a file a program the user may run (rwxr-xr-x).
+bool makeExecutable(const char* path);
 // Sets access and modification time, in seconds since 1970-01-01 UTC.
 bool setFileTime(const char* path, uint32_t seconds);
 

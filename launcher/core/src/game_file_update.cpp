@@ -1,0 +1,92 @@
+// Checking and fetching the game files.
+#include "launcher/core/game_file_update.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/remote_fetch.h"
+#include "orvix/netio/connection_pool.h"
+#include "orvix/netio/http_download.h"
+#include "back_off.h"
+#include "hint_text.h"
+#include "platform/files.h"
+
+namespace launcher::core {
+
+namespace {
+
+constexpr int kAttempts = 5;
+
+bool cancelled(const GameFileUpdate& update) { return update.cancel != nullptr && update.cancel->load(); }
+
+}  // namespace
+
+bool GameFileNeedsUpdate(const std::string& path, uint32_t size, int64_t time) {
+  platform::PathStatus status;
+  if (!platform::statPath(path.c_str(), status) || status.isDirectory) return true;
+  if (status.size != size) return true;
+  const int64_t difference = static_cast<int64_t>(status.modifiedTime) - time;
+  return difference > 2 || difference < -2;
+}
+
+std::string UsableMirrors(const std::string& patchUrl) {
+  std::istringstream list(patchUrl);
+  std::string mirror, kept;
+  while (std::getline(list, mirror, ';')) {
+    if (mirror.empty()) continue;
+    if (mirror.rfind("http://", 0) != 0 && mirror.rfind("https://", 0) != 0) {
+      orvix::kernel::LogError("[UpdateGameFiles] mirror %s is not an http address and is not used.\r\n",
+                              mirror.c_str());
+      continue;
+    }
+    if (!kept.empty()) kept += ';';
+    kept += mirror;
+  }
+  return kept;
+}
+
+GameFilesResult UpdateGameFiles(const GameFileUpdate& update) {
+  const auto hint = [&](const std::string& text) {
+    if (update.hint) update.hint(text);
+  };
+  const auto report = [&](const char* label, int type, int code) {
+    if (update.report) update.report(label, type, code);
+  };
+  report("ReportBIN", 1, 100);
+  for (const PatchFileEntry& entry : update.files) {
+    if (cancelled(update)) return GameFilesResult::kCancelled;
+    const std::string local = update.systemFolder + entry.name;
+    hint(HintText("check %s for update", local));
+    if (entry.size == 0 || entry.time == 0 || !GameFileNeedsUpdate(local, entry.size, entry.time)) {
+      hint(HintText("%s is up to date", local));
+      continue;
+    }
+    hint(HintText("downloading %s", local));
+    const std::string remote = RemoteGameFileName(entry.name, update.packedVersion);
+    platform::makeParentDirs(local.c_str());
+    const Retried fetched = RetryWithBackOff(
+        kAttempts, update.pause, [&] { return update.download(remote, local, entry.time); },
+        [&] { return cancelled(update); });
+    if (fetched == Retried::kStopped) return GameFilesResult::kCancelled;
+    if (fetched == Retried::kFailed) {
+      orvix::kernel::LogError("[UpdateGameFiles] %s failed %d times.\r\n", remote.c_str(), kAttempts);
+      hint(HintText("download %s failed.", local));
+      return GameFilesResult::kFailed;
+    }
+    report("ReportBIN", 2, 100);
+  }
+  return GameFilesResult::kDone;
+}
+
+std::function<bool(const std::string&, const std::string&, int64_t)> DownloaderGameFileFetch(
+    const std::string& mirrors) {
+  orvix::netio::SetDownloadSites(mirrors.c_str());
+  orvix::netio::SetDownloadOption("ConnectionCountPerSite", "1");
+  return [](const std::string& remote, const std::string& local, int64_t time) {
+    if (!orvix::netio::DownloadWholeFile(remote.c_str(), local.c_str(), nullptr)) return false;
+    return platform::setFileTime(local.c_str(), static_cast<uint32_t>(time));
+  };
+}
+
+}  // namespace launcher::core

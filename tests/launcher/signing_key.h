@@ -1,0 +1,56 @@
+#pragma once
+// Signing of launcher updates in the tests: a fresh Ed25519 key pair per
+// test (OpenSSL) and the CRC-32 that the version file carries.
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvix::test {
+
+// A fresh Ed25519 key pair, made for the test.
+class SigningKey {
+ public:
+  SigningKey() {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
+                                                                        EVP_PKEY_CTX_free);
+    EVP_PKEY_keygen_init(context.get());
+    EVP_PKEY_keygen(context.get(), &key_);
+  }
+  ~SigningKey() { EVP_PKEY_free(key_); }
+
+  std::string publicHex() const {
+    uint8_t raw[32];
+    size_t length = sizeof raw;
+    EVP_PKEY_get_raw_public_key(key_, raw, &length);
+    std::string hex;
+    char digits[3];
+    for (const uint8_t byte : raw) {
+      std::snprintf(digits, sizeof digits, "%02x", byte);
+      hex += digits;
+    }
+    return hex;
+  }
+
+  std::vector<uint8_t> sign(const std::vector<uint8_t>& message) const {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_);
+    std::vector<uint8_t> signature(64);
+    size_t length = signature.size();
+    EVP_DigestSign(context.get(), signature.data(), &length, message.data(), message.size());
+    return signature;
+  }
+
+ private:
+  EVP_PKEY* key_ = nullptr;
+};
+
+inline uint32_t crcOf(const std::vector<uint8_t>& bytes) {
+  return static_cast<uint32_t>(::crc32(::crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+}  // namespace orvix::test

@@ -1,0 +1,160 @@
+// The launcher on the screen, from its page to the game frame: the real
+// program under the suite's X display, its page from nginx on 127.0.0.1,
+// the client's stand-in as the game. A failed run keeps its screenshot as
+// a PNG beside the test log.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "launcher/sample_server.h"
+#include "platform/child_process.h"
+#include "support/screen_reader.h"
+#include "support/temp_dir.h"
+#include "support/x_display_server.h"
+
+namespace {
+
+using orvix::test::ScreenRect;
+using orvix::test::within;
+
+// The sample page's colours and places (data/launcher-sample).
+constexpr int64_t kPageBackground = 0x1e3c8c, kPicture = 0xd03020, kPlay = 0xf0c020;
+constexpr int64_t kLoadingBackground = 0x102030, kProgress = 0xff8a15, kStandIn = 0x20c040;
+
+class LauncherScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(display_.start(&error)) << error;
+    ASSERT_TRUE(screen_.open());
+    ASSERT_TRUE(server_.start(root_, error)) << error;
+    root_.folder("home/.cache");
+  }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      screen_.savePng("launcher_screen_" + name + ".png");
+    }
+    if (launcher_.pid() > 0 && !launcher_.reaped()) {
+      ::kill(launcher_.pid(), SIGTERM);
+      int ignored = 0;
+      launcher_.reap(ignored);
+    }
+    server_.stop();
+  }
+
+  void startLauncher(const std::string& script) {
+    const std::string home = root_.file("home");
+    platform::SpawnRequest request{ORVIX_LAUNCHER, {"-config", root_.file("launcher.xml")}};
+    request.environment = {{"HOME", home},
+                           {"XDG_CONFIG_HOME", home + "/.config"},
+                           {"XDG_DATA_HOME", home + "/.local/share"},
+                           {"XDG_CACHE_HOME", home + "/.cache"},
+                           {"XDG_CONFIG_DIRS", root_.file("etc-xdg")},
+                           {"http_proxy", ""}, {"https_proxy", ""}, {"HTTP_PROXY", ""}, {"HTTPS_PROXY", ""},
+                           {"NO_AT_BRIDGE", "1"},
+                           {"G_SLICE", "always-malloc"},
+                           {"LSAN_OPTIONS", std::string("suppressions=") + ORVIX_LEAK_SUPPRESSIONS},
+                           {"ORVIX_STANDIN_SCRIPT", script},
+                           {"ORVIX_STANDIN_RECORD", root_.file("standin.txt")}};
+    int code = 0;
+    ASSERT_TRUE(launcher_.spawn(request, code)) << code;
+  }
+
+  orvix::test::XDisplayServer display_;
+  orvix::test::ScreenReader screen_;
+  orvix::test::TempDir root_;
+  orvix::test::SampleServer server_;
+  platform::ChildProcess launcher_;
+};
+
+TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
+  const std::string goAhead = root_.file("go-ahead"), end = root_.file("end");
+  startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitfile:" + end + ";exit:0");
+
+  // The main window: 795 x 600, centred, undecorated, showing the page.
+  ScreenRect page;
+  ASSERT_TRUE(within(90, [&] { return screen_.findWindow("Orvix", page); })) << "no launcher window";
+  int screenWidth = 0, screenHeight = 0;
+  screen_.screenSize(screenWidth, screenHeight);
+  EXPECT_EQ(page.width, 795);
+  EXPECT_EQ(page.height, 600);
+  EXPECT_EQ(page.x, (screenWidth - 795) / 2);
+  EXPECT_EQ(page.y, (screenHeight - 600) / 2);
+  ASSERT_TRUE(within(60, [&] { return screen_.pixel(page.x + 100, page.y + 100) == kPicture; })) << "page not shown";
+  EXPECT_EQ(screen_.pixel(page.x + 600, page.y + 100), kPageBackground);
+  EXPECT_EQ(screen_.pixel(page.x + 500, page.y + 490), kPlay);
+
+  // A mouse-down on the picture drags the window: once the page has asked
+  // for the move, the window follows the pointer.
+  screen_.moveTo(page.x + 200, page.y + 200);
+  screen_.button(true);
+  ScreenRect moved = page;
+  int step = 0;
+  const bool followed = within(20, [&] {
+    ++step;
+    screen_.moveTo(page.x + 200 + step, page.y + 200 + step);
+    return screen_.findWindow("Orvix", moved) && moved.x > page.x && moved.y > page.y;
+  });
+  screen_.button(false);
+  ASSERT_TRUE(followed) << "the window stayed at " << moved.x << "," << moved.y;
+  ASSERT_TRUE(within(20, [&] { return screen_.pointerFree(); })) << "the move did not end";
+
+  // A mouse-down on the link does not: a one-pixel move (far below the
+  // distance that starts dragging a link) leaves the window where it is,
+  // and the release clicks the link, which launches the game.
+  ScreenRect settled;
+  ASSERT_TRUE(screen_.findWindow("Orvix", settled));
+  const int linkX = settled.x + 600, linkY = settled.y + 460;
+  screen_.moveTo(linkX, linkY);
+  screen_.button(true);
+  screen_.moveTo(linkX + 1, linkY);
+  ScreenRect still;
+  EXPECT_FALSE(within(2, [&] { return screen_.findWindow("Orvix", still) && still.x != settled.x; }))
+      << "a link must not drag";
+  screen_.moveTo(linkX, linkY);
+  screen_.button(false);
+  ASSERT_TRUE(within(20, [&] { return screen_.pointerFree(); }));
+
+  // The loading window at loading_rect (170, 560, 480 x 25) in the page's
+  // background and progress colours.
+  ScreenRect loading;
+  ASSERT_TRUE(within(60, [&] { return screen_.findWindow("Client: sample", loading); })) << "no loading window";
+  EXPECT_EQ(loading.x, settled.x + 170);
+  EXPECT_EQ(loading.y, settled.y + 560);
+  EXPECT_EQ(loading.width, 480);
+  EXPECT_EQ(loading.height, 25);
+  EXPECT_TRUE(within(30, [&] { return screen_.pixel(loading.x + 5, loading.y + 5) == kLoadingBackground; }));
+  // The bar's line lies at y = 20 in a window under 60 pixels high and
+  // fills from 10 % of the width.
+  EXPECT_TRUE(within(30, [&] { return screen_.pixel(loading.x + 50, loading.y + 20) == kProgress; }));
+  root_.write("go-ahead", "");
+
+  // After the stand-in's embedded ready: the game frame, 1024 x 768 (800 x
+  // 600 on a small screen), centred, showing the stand-in's colour.
+  const bool small = screenWidth <= 1024 || screenHeight <= 768;
+  const int frameWidth = small ? 800 : 1024, frameHeight = small ? 600 : 768;
+  ScreenRect frame;
+  ASSERT_TRUE(within(60, [&] {
+    return screen_.findWindow("Client: sample", frame) && frame.width == frameWidth && frame.height == frameHeight;
+  })) << "no game frame";
+  EXPECT_EQ(frame.x, (screenWidth - frameWidth) / 2);
+  EXPECT_EQ(frame.y, (screenHeight - frameHeight) / 2);
+  EXPECT_TRUE(within(20, [&] { return screen_.pixel(frame.x + 10, frame.y + 10) == kStandIn; }));
+  EXPECT_TRUE(within(20, [&] {
+    return screen_.pixel(frame.x + frameWidth / 2, frame.y + frameHeight / 2) == kStandIn;
+  })) << "the client's window keeps the frame's size";
+  EXPECT_FALSE(screen_.findWindow("Orvix", page)) << "the main window is hidden";
+
+  // The client ends: the launcher ends with it, cleanly (a leak report
+  // would change its exit code).
+  root_.write("end", "");
+  ASSERT_TRUE(within(60, [&] { return launcher_.hasEnded(); })) << "the launcher did not end";
+  int code = -1;
+  ASSERT_TRUE(launcher_.reap(code));
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#pragma once
+// The X screen as another program sees it: windows by title, pixels of the
+// root window, pointer and button through XTest, and a screenshot as PNG.
+// The launcher's screen tests and the screen probe of scripts/run use it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orvix::test {
+
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class ScreenReader {
+ public:
+  ScreenReader() = default;
+  ~ScreenReader() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  // Connects to the display DISPLAY names; true when connected.
+  bool open() {
+    if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
+    return display_ != nullptr;
+  }
+
+  // The first viewable window with the title, in root coordinates.
+  bool findWindow(const char* title, ScreenRect& out) { return find(DefaultRootWindow(display_), title, out); }
+
+  // 0xRRGGBB at a root point, -1 when it cannot be read.
+  int64_t pixel(int x, int y) {
+    XSync(display_, False);
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    const int64_t value = static_cast<int64_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return value;
+  }
+
+  void screenSize(int& width, int& height) {
+    width = DisplayWidth(display_, DefaultScreen(display_));
+    height = DisplayHeight(display_, DefaultScreen(display_));
+  }
+
+  void moveTo(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+  }
+  void button(bool down) {
+    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+  // True when no other client holds the pointer (a window move in
+  // progress holds it until its button is released).
+  bool pointerFree() {
+    const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync, GrabModeAsync,
+                                    None, None, CurrentTime);
+    if (result == GrabSuccess) XUngrabPointer(display_, CurrentTime);
+    XSync(display_, False);
+    return result == GrabSuccess;
+  }
+
+  bool savePng(const std::string& path) {
+    if (display_ == nullptr) return false;
+    int width = 0, height = 0;
+    screenSize(width, height);
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, width, height, AllPlanes, ZPixmap);
+    std::FILE* file = image != nullptr ? std::fopen(path.c_str(), "wb") : nullptr;
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const unsigned long value = XGetPixel(image, x, y);
+        row[x * 3] = static_cast<png_byte>(value >> 16);
+        row[x * 3 + 1] = static_cast<png_byte>(value >> 8);
+        row[x * 3 + 2] = static_cast<png_byte>(value);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    XDestroyImage(image);
+    return true;
+  }
+
+ private:
+  bool find(Window window, const char* title, ScreenRect& out) {
+    XWindowAttributes attributes{};
+    char* name = nullptr;
+    if (XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable &&
+        XFetchName(display_, window, &name) && name != nullptr) {
+      const bool match = std::strcmp(name, title) == 0;
+      XFree(name);
+      if (match) {
+        Window child = 0;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &out.x, &out.y, &child);
+        out.width = attributes.width;
+        out.height = attributes.height;
+        return true;
+      }
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned index = 0; index < count && !found; ++index) found = find(children[index], title, out);
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  Display* display_ = nullptr;
+};
+
+}  // namespace orvix::test

@@ -1,0 +1,93 @@
+// ov_launcher_sample TEMPLATES OUT PORT STANDIN [autostart]
+// Writes the sample patch server's tree into OUT from the templates: the
+// launcher page (its launch link carries the marker and the page
+// parameters), the loading page, "ver.txt" equal to the launcher's version,
+// the game files under "pv_1.0.0.1/" with set times (the client's stand-in
+// first), the nginx configuration for 127.0.0.1:PORT and the launcher's
+// configuration file. "autostart" makes the launcher open the page with
+// the switch that starts the game by itself.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files' time: 2012-12-27 19:46:46 on the patch server's clock, eight
+// hours east of UTC.
+constexpr int64_t kFileTime = 1356608806;
+constexpr int64_t kServerOffset = 28800;
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+  for (const auto& [key, value] : values)
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, key.size(), value);
+  return text;
+}
+
+std::string listTime() {
+  const std::time_t serverClock = static_cast<std::time_t>(kFileTime + kServerOffset);
+  std::tm fields{};
+  gmtime_r(&serverClock, &fields);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d:%H:%M:%S", &fields);
+  return text;
+}
+
+// Puts a game file under pv_1.0.0.1/ with the set time; returns its list entry.
+std::string gameFile(const fs::path& www, const std::string& name, const std::string& bytes) {
+  const fs::path path = www / "pv_1.0.0.1" / name;
+  writeText(path, bytes);
+  platform::setFileTime(path.string().c_str(), static_cast<uint32_t>(kFileTime));
+  return name + ";" + std::to_string(bytes.size()) + ";" + listTime() + ";";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: ov_launcher_sample TEMPLATES OUT PORT STANDIN [autostart]\n");
+    return 2;
+  }
+  const fs::path templates = argv[1], out = fs::absolute(argv[2]);
+  const std::string port = argv[3];
+  const bool autostart = argc > 5 && std::string(argv[5]) == "autostart";
+  const fs::path www = out / "www";
+  const std::string base = "http://127.0.0.1:" + port + "/";
+
+  std::string files = gameFile(www, "ov_client_standin", readText(argv[4]));
+  files += gameFile(www, "data/readme.txt", "The sample tree of the launcher.\n");
+  files += gameFile(www, "data/table.bin", std::string(4096, '\x5a'));
+  const std::string launch = base + "launcher/ovlauncher_startclient?productuid=sample&patchversion=1.0.0.1" +
+                             "&patchurl=" + base + "&patchfilelist=" + files + "&downloadurls=" + base + "data/" +
+                             "&targetenv=account%3dplayer;&bgcolor=16,32,48&textcolor=200,200,200" +
+                             "&progresscolor=255,138,21&loadingdur=2000,4000,1000&reporturl=" + base + "report";
+  const std::vector<std::pair<std::string, std::string>> values = {
+      {"@PORT@", port}, {"@ROOT@", out.string()}, {"@LAUNCH_URL@", launch},
+      {"@START_QUERY@", autostart ? "?autostart=1" : ""}};
+  writeText(www / "launcher/index.html", filled(readText(templates / "index.html"), values));
+  writeText(www / "launcher/loading.html", readText(templates / "loading.html"));
+  writeText(www / "launcher/ver.txt", "1 0\n");
+  writeText(www / "report", "");
+  writeText(out / "nginx/nginx.conf", filled(readText(templates / "nginx.conf"), values));
+  writeText(out / "launcher.xml", filled(readText(templates / "launcher.xml"), values));
+  std::printf("%s\n", out.string().c_str());
+  return 0;
+}

@@ -1,0 +1,37 @@
+// ov_x_probe: what the X screen shows, as another program sees it.
+//   ov_x_probe pixel X Y        prints the root window's pixel as RRGGBB
+//   ov_x_probe shot FILE.png    saves the whole screen
+//   ov_x_probe window TITLE     prints "x y width height" of the first
+//                               viewable window with that title
+//   ov_x_probe click X Y        moves the pointer there and clicks button 1
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/screen_reader.h"
+
+int main(int argc, char** argv) {
+  orvix::test::ScreenReader screen;
+  if (!screen.open() || argc < 3) return 2;
+  const std::string command = argv[1];
+  if (command == "pixel" && argc == 4) {
+    const int64_t value = screen.pixel(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (value < 0) return 1;
+    std::printf("%06llx\n", static_cast<unsigned long long>(value));
+    return 0;
+  }
+  if (command == "shot") return screen.savePng(argv[2]) ? 0 : 1;
+  if (command == "window") {
+    orvix::test::ScreenRect rect;
+    if (!screen.findWindow(argv[2], rect)) return 1;
+    std::printf("%d %d %d %d\n", rect.x, rect.y, rect.width, rect.height);
+    return 0;
+  }
+  if (command == "click" && argc == 4) {
+    screen.moveTo(std::atoi(argv[2]), std::atoi(argv[3]));
+    screen.button(true);
+    screen.button(false);
+    return 0;
+  }
+  return 2;
+}
