@@ -2,6 +2,7 @@
 #include "platform/debug/stack_walk.h"
 
 #include <cxxabi.h>
+#include <elfutils/libdw.h>
 #include <elfutils/libdwfl.h>
 
 #include <cstdlib>
@@ -23,6 +24,57 @@ std::string demangled(const char* name) {
   return text;
 }
 
+// The line table row covering the address, found by reading every unit's
+// table: libdw's own lookup goes through the units' address ranges, which
+// it cannot read in some compilers' DWARF 5 (it answers "address out of
+// range" for code that has lines).
+Dwarf_Line* scanLineTables(Dwfl_Module* module, Dwarf_Addr address) {
+  Dwarf_Addr bias = 0;
+  Dwarf* dwarf = dwfl_module_getdwarf(module, &bias);
+  if (dwarf == nullptr) return nullptr;
+  Dwarf_Off offset = 0;
+  Dwarf_Off next = 0;
+  size_t headerSize = 0;
+  for (; dwarf_nextcu(dwarf, offset, &next, &headerSize, nullptr, nullptr, nullptr) == 0; offset = next) {
+    Dwarf_Die unit;
+    Dwarf_Lines* lines = nullptr;
+    size_t count = 0;
+    if (dwarf_offdie(dwarf, offset + headerSize, &unit) == nullptr || dwarf_getsrclines(&unit, &lines, &count) != 0)
+      continue;
+    for (size_t i = 0; i + 1 < count; ++i) {
+      Dwarf_Line* row = dwarf_onesrcline(lines, i);
+      Dwarf_Addr start = 0;
+      Dwarf_Addr end = 0;
+      bool sequenceEnd = false;
+      if (dwarf_lineaddr(row, &start) != 0 || dwarf_lineaddr(dwarf_onesrcline(lines, i + 1), &end) != 0 ||
+          dwarf_lineendsequence(row, &sequenceEnd) != 0)
+        continue;
+      if (!sequenceEnd && start + bias <= address && address < end + bias) return row;
+    }
+  }
+  return nullptr;
+}
+
+void describeLine(Dwfl_Module* module, Dwarf_Addr lookup, Dwarf_Addr pc, StackFrame& frame) {
+  Dwarf_Addr bias = 0;
+  int lineNumber = 0;
+  Dwarf_Addr lineStart = 0;
+  const char* file = nullptr;
+  if (Dwfl_Line* line = dwfl_module_getsrc(module, lookup)) {
+    file = dwfl_lineinfo(line, &lineStart, &lineNumber, nullptr, nullptr, nullptr);
+  } else if (Dwarf_Line* row = scanLineTables(module, lookup)) {
+    dwfl_module_getdwarf(module, &bias);
+    file = dwarf_linesrc(row, nullptr, nullptr);
+    dwarf_lineno(row, &lineNumber);
+    dwarf_lineaddr(row, &lineStart);
+    lineStart += bias;
+  }
+  if (file == nullptr) return;
+  frame.file = file;
+  frame.line = static_cast<unsigned>(lineNumber);
+  frame.lineOffset = static_cast<long>(pc - lineStart);
+}
+
 StackFrame describe(Dwfl* dwfl, Dwarf_Addr pc, bool activation) {
   StackFrame frame;
   frame.pc = static_cast<uintptr_t>(pc);
@@ -39,12 +91,7 @@ StackFrame describe(Dwfl* dwfl, Dwarf_Addr pc, bool activation) {
   const char* name = dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr, nullptr, nullptr);
   frame.function = demangled(name);
   frame.functionOffset = static_cast<long>(offset) + (activation ? 0 : 1);
-  if (Dwfl_Line* line = dwfl_module_getsrc(module, lookup)) {
-    int lineNumber = 0;
-    const char* file = dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr);
-    frame.file = file != nullptr ? file : "";
-    frame.line = static_cast<unsigned>(lineNumber);
-  }
+  describeLine(module, lookup, pc, frame);
   return frame;
 }
 

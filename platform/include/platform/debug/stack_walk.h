@@ -14,6 +14,7 @@ struct StackFrame {
   long functionOffset = 0;      // bytes from the function's start
   std::string file;             // source file; empty without debug information
   unsigned line = 0;
+  long lineOffset = 0;          // bytes from the line's first instruction
   std::string module;           // the module's file
   uintptr_t moduleBase = 0;
 };
