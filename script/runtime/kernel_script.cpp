@@ -12,6 +12,7 @@
 #include <string>
 
 #include "orvix/kernel/bx_mpid.h"
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
@@ -76,6 +77,13 @@ int scriptLoadPlugin(lua_State* L) {
   return 1;
 }
 
+// "SaveADump"(name or nil): a dump of the running program; true when one
+// was written.
+int scriptSaveADump(lua_State* L) {
+  lua_pushboolean(L, SaveADump(lua_tostring(L, 1)));
+  return 1;
+}
+
 }  // namespace
 
 bool LoadPluginAndRun(const char* module, const char* function) {
@@ -137,6 +145,7 @@ void regKernelFunctions(lua_State* L) {
           .def(luabind::const_self == luabind::const_self)
           .def(luabind::tostring(luabind::const_self))];
   lua_register(L, "LoadPlugin", &scriptLoadPlugin);
+  lua_register(L, "SaveADump", &scriptSaveADump);
 }
 
 void regKernelScript(lua_State* L) {

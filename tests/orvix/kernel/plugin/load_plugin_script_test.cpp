@@ -4,9 +4,12 @@
 #include <luabind/luabind.hpp>
 #include <lualib.h>
 
+#include <algorithm>
 #include <string>
 
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/kernel_server.h"
+#include "support/capture_appender.h"
 #include "platform/dynamic_library.h"
 #include "script/kernel_script.h"
 
@@ -69,6 +72,26 @@ TEST_F(LoadPluginScript, ScriptsReachItByName) {
   EXPECT_FALSE(lua_toboolean(L, -1));
   EXPECT_EQ(starts(), 1);
   lua_close(L);
+}
+
+// The dump itself is tested with the crash reporter; here only that scripts
+// reach it (without a reporter it fails with its line and the script goes on).
+TEST_F(LoadPluginScript, SaveADumpIsReachedFromScripts) {
+  orvix::test::CaptureAppender log;
+  orvix::kernel::SetCrashReporterPath("/nonexistent/orvix-crash-reporter");
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  luabind::open(L);
+  orvix::script::regKernelFunctions(L);
+  ASSERT_EQ(luaL_dostring(L, "return SaveADump('pool'), SaveADump()"), 0) << lua_tostring(L, -1);
+  EXPECT_FALSE(lua_toboolean(L, -2));
+  EXPECT_FALSE(lua_toboolean(L, -1));
+  lua_close(L);
+  const auto messages = log.messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"),
+            2);
+  orvix::kernel::SetCrashReporterPath(nullptr);
 }
 
 }  // namespace
