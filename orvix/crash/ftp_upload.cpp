@@ -100,13 +100,16 @@ std::optional<FtpTarget> ParseFtpSetting(const std::string& setting) {
   FtpTarget target;
   target.user = setting.substr(0, colon);
   target.password = setting.substr(colon + 1, at - colon - 1);
+  // The host ends at the first "/" (a directory follows, perhaps with its
+  // port) or ":" (the port follows).
   const std::string place = setting.substr(at + 1);
-  const size_t slash = place.find('/');
-  const size_t portColon = place.find(':', slash == std::string::npos ? 0 : slash);
-  const size_t hostEnd = std::min(slash, portColon);
+  const size_t hostEnd = place.find_first_of("/:");
   target.host = place.substr(0, hostEnd);
-  if (slash != std::string::npos && slash < portColon)
-    target.directory = place.substr(slash + 1, portColon == std::string::npos ? std::string::npos : portColon - slash - 1);
+  size_t portColon = hostEnd;
+  if (hostEnd != std::string::npos && place[hostEnd] == '/') {
+    portColon = place.find(':', hostEnd + 1);
+    target.directory = place.substr(hostEnd + 1, portColon == std::string::npos ? std::string::npos : portColon - hostEnd - 1);
+  }
   if (portColon != std::string::npos) target.port = std::atoi(place.c_str() + portColon + 1);
   return target;
 }

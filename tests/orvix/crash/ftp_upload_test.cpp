@@ -20,7 +20,8 @@ TEST(FtpSetting, ReadsUserPasswordHostFolderAndPort) {
   };
   for (const Case& c : {Case{"u:p@h/d:2121", "h", 2121, "d"}, Case{"u:p@h:2121", "h", 2121, ""},
                         Case{"u:p@h", "h", 21, ""}, Case{"u:p@h/reports/crash", "h", 21, "reports/crash"},
-                        Case{"u:p@h/d:x", "h", 0, "d"}}) {
+                        Case{"u:p@h/d:x", "h", 0, "d"}, Case{"u:p@h:21/d", "h", 21, ""},
+                        Case{"u:p@h/a:b/c:99", "h", 0, "a"}}) {
     SCOPED_TRACE(c.setting);
     const auto target = ParseFtpSetting(c.setting);
     ASSERT_TRUE(target.has_value());
