@@ -67,8 +67,11 @@ std::string Dump::addSystemReport(const std::string& prefix) {
 
 void Dump::appendUserComment(const std::string& envPath) {
   if (userComment_.empty()) return;
-  const std::string comment =
-      kernel::WideToMultiByteTemp(userComment_.c_str(), static_cast<int>(userComment_.size()), 936);
+  // Code page 936, whatever its length (the per-thread buffers are small).
+  const int units = static_cast<int>(userComment_.size());
+  std::string comment(static_cast<size_t>(kernel::WideToMultiByte(userComment_.c_str(), nullptr, units, 0, 936)), '\0');
+  comment.resize(static_cast<size_t>(
+      kernel::WideToMultiByte(userComment_.c_str(), comment.data(), units, static_cast<int>(comment.size()), 936)));
   kernel::LogInfo("UserComment: %s.\r\n", comment.c_str());
   std::ofstream env(envPath, std::ios::binary | std::ios::app);
   env << "\r\nUserComment: " << comment << "\r\n";

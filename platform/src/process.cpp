@@ -70,4 +70,78 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::string
   return result;
 }
 
+ChildProgram::~ChildProgram() { wait(); }
+
+bool ChildProgram::start(const std::vector<std::string>& argv) {
+  if (argv.empty() || pid_ > 0) return false;
+  int input[2], output[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return false;
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    close(input[0]);
+    close(input[1]);
+    return false;
+  }
+  std::vector<char*> arguments;
+  for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  pid_t child = -1;
+  const int failed = posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(input[0]);
+  close(output[1]);
+  if (failed != 0) {
+    close(input[1]);
+    close(output[0]);
+    return false;
+  }
+  pid_ = child;
+  input_ = input[1];
+  output_ = output[0];
+  return true;
+}
+
+std::string ChildProgram::readOutputToEnd() {
+  std::string text;
+  char buffer[4096];
+  while (output_ >= 0) {
+    const ssize_t count = read(output_, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    text.append(buffer, static_cast<size_t>(count));
+  }
+  return text;
+}
+
+bool ChildProgram::writeInput(const std::string& text) {
+  size_t done = 0;
+  while (input_ >= 0 && done < text.size()) {
+    const ssize_t count = write(input_, text.data() + done, text.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    done += static_cast<size_t>(count);
+  }
+  return input_ >= 0;
+}
+
+void ChildProgram::closeInput() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+}
+
+int ChildProgram::wait() {
+  closeInput();
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return exitCodeOf(status);
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // input to the end, then does the work a signal handler cannot do.
 // Exit code 0 when done, 1 when the dump failed, kReporterWindowClosed when
 // the report window ended the run.
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -13,7 +14,10 @@
 #include "orvix/kernel/crash_request.h"
 #include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/codepage.h"
 #include "platform/debug/stack_walk.h"
+#include "platform/paths.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -52,22 +56,44 @@ std::string crashReport(const CrashRequest& crash) {
   return orvix::crash::ExceptionReport(crash, frames);
 }
 
+// The report window beside this program: the user's description after its
+// "send" line, or nothing when the window could not be shown or was closed.
+bool askUser(platform::ChildProgram& window, std::string* comment) {
+  const std::string program = platform::programPath();
+  const std::string path = program.substr(0, program.rfind('/') + 1) + "orvix-crash-window";
+  if (!window.start({path})) return false;
+  const std::string answer = window.readOutputToEnd();
+  if (answer.rfind("send\n", 0) != 0) return false;
+  *comment = answer.substr(5);
+  return true;
+}
+
 int reportCrash(const CrashRequest& crash) {
   orvix::kernel::LogError("%s", crashReport(crash).c_str());
   orvix::crash::Dump dump(crash.addressee.c_str(), crash.version.c_str(), crash.programName, crash.kernelDir);
   dump.addFile(crash.logPath);
   dump.addFile("orvix.log");
-  if (!dump.saveFiles(crash.processId, crash.fullMemory)) return 1;
-  if (crash.dumpOnly) return 0;
-  // Without a report window the report is written at once; the upload is
-  // the one the window's send would start.
-  if (auto target = orvix::crash::ParseFtpSetting(crash.ftp)) dump.sendDumpInfoFtp(*target);
-  return 0;
+  platform::ChildProgram window;
+  std::string comment;
+  if (crash.dumpOnly || !askUser(window, &comment)) {
+    // No window: the report is written at once, as with "SEHDumpOnly".
+    return dump.saveFiles(crash.processId, crash.fullMemory) ? 0 : 1;
+  }
+  std::u16string wide(comment.size() + 1, u'\0');
+  wide.resize(static_cast<size_t>(orvix::kernel::MultiByteToWide(
+      comment.c_str(), wide.data(), static_cast<int>(comment.size()), static_cast<int>(wide.size()), 65001)));
+  dump.setUserComment(wide.c_str());
+  if (dump.saveFiles(crash.processId, crash.fullMemory))
+    if (auto target = orvix::crash::ParseFtpSetting(crash.ftp)) dump.sendDumpInfoFtp(*target);
+  window.writeInput("done\n");
+  window.wait();  // the user's second press
+  return orvix::kernel::kReporterWindowClosed;
 }
 
 }  // namespace
 
 int main() {
+  std::signal(SIGPIPE, SIG_IGN);  // a window that went away must not end the report
   const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
   const CrashRequest request = orvix::kernel::ParseCrashRequest(input);
   RunLogAppender runLog;

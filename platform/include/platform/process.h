@@ -17,4 +17,30 @@ struct ProgramResult {
 // most timeoutMs for it; a program still running then is killed.
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::string& outputPath, int timeoutMs);
 
+// A program that runs beside this one and talks over its standard input and
+// output (its error output is this process's). Ended by closing its input;
+// the destructor closes both pipes and waits for it.
+class ChildProgram {
+ public:
+  ChildProgram() = default;
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  // Starts the program (a path); false when it cannot be run.
+  bool start(const std::vector<std::string>& argv);
+  // Everything it writes until it closes its output or ends.
+  std::string readOutputToEnd();
+  // False when it no longer reads.
+  bool writeInput(const std::string& text);
+  void closeInput();
+  // Waits for its end: its exit code, 128 + the signal, or -1 when none ran.
+  int wait();
+
+ private:
+  int pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+};
+
 }  // namespace platform

@@ -17,12 +17,6 @@ namespace {
 using orvix::test::TempDir;
 namespace fs = std::filesystem;
 
-// The sanitizers would catch the child's faults themselves: the child runs
-// with their signal handlers off, so that the program's own handler acts.
-const std::map<std::string, std::string> kChildEnvironment = {
-    {"ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0"},
-    {"UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"}};
-
 std::string onlyFileIn(const fs::path& folder, const std::string& ending) {
   std::string found;
   std::error_code ignored;
@@ -45,7 +39,7 @@ class CrashChild : public ::testing::Test {
   }
   orvix::test::RunResult run(const std::string& mode) {
     return orvix::test::runWithEnvironment({ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},
-                                           kChildEnvironment);
+                                           orvix::test::kCrashChildEnvironment);
   }
   // gdb's backtrace of the core.
   static std::string backtraceOf(const std::string& core) {

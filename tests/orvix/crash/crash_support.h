@@ -22,20 +22,33 @@ extern char** environ;
 
 namespace orvix::test {
 
+// The sanitizers would catch a crash child's faults themselves: the child
+// runs with their signal handlers off, so that the program's own handler
+// acts.
+inline const std::map<std::string, std::string> kCrashChildEnvironment = {
+    {"ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0"},
+    {"UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"}};
+
 struct RunResult {
   int exitCode = -1;  // or 128 + signal
   std::string output; // standard output and error output together
 };
 
-// Runs the program with the environment of this process plus the given
-// variables, its output collected through a pipe.
-inline RunResult runWithEnvironment(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra) {
+// This process's environment with the given variables set.
+inline std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (extra.count(text.substr(0, text.find('='))) == 0) environment.push_back(text);
   }
   for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+  return environment;
+}
+
+// Runs the program with the environment of this process plus the given
+// variables, its output collected through a pipe.
+inline RunResult runWithEnvironment(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra) {
+  const std::vector<std::string> environment = environmentWith(extra);
   std::vector<char*> arguments, variables;
   for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
   for (const auto& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
@@ -71,17 +84,20 @@ inline RunResult runWithEnvironment(const std::vector<std::string>& argv, const 
 // until it writes a given line, then ended by closing its input.
 class WaitingProgram {
  public:
-  explicit WaitingProgram(const std::vector<std::string>& argv) {
+  explicit WaitingProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra = {}) {
     int input[2], output[2];
     if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    std::vector<char*> arguments;
+    const std::vector<std::string> environment = environmentWith(extra);
+    std::vector<char*> arguments, variables;
     for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const auto& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
     arguments.push_back(nullptr);
+    variables.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(input[0], STDIN_FILENO);
       dup2(output[1], STDOUT_FILENO);
-      execv(arguments[0], arguments.data());
+      execve(arguments[0], arguments.data(), variables.data());
       _exit(127);
     }
     close(input[0]);

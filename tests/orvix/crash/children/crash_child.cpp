@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   auto& config = orvix::kernel::CoreConfig::instance();
   config.setStringVar("logdir", argv[2]);
   config.setIntegerVar("SEH", 1);
-  config.setIntegerVar("SEHDumpOnly", 1);
+  int32_t configured = 0;  // a coreconfig.xml in FOLDER may ask for the report window
+  if (!config.tryGetIntegerVar("SEHDumpOnly", &configured)) config.setIntegerVar("SEHDumpOnly", 1);
   _InitKernelSystem();
   orvix::kernel::SetCrashReporterPath(argv[3]);
   orvix::kernel::EnableExceptionHandler();
