@@ -1,6 +1,7 @@
 // Whole crashes: a child program crashes on purpose and the real crash
 // reporter writes the report; and a dump on request while it goes on.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <map>
@@ -122,6 +123,22 @@ TEST(SaveADump, WithoutTheReporterFailsWithAnErrorLine) {
   EXPECT_FALSE(SaveADump("pool"));
   EXPECT_TRUE(log.contains("[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"));
   orvix::kernel::SetCrashReporterPath(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExceptionHandler, SwitchedOffItInstallsNothingAndLogsNothing) {
+  orvix::test::CaptureAppender log;
+  struct sigaction before {};
+  sigaction(SIGSEGV, nullptr, &before);
+  orvix::kernel::EnableExceptionHandler();  // "SEH" is not set in this program
+  struct sigaction after {};
+  sigaction(SIGSEGV, nullptr, &after);
+  EXPECT_FALSE(orvix::kernel::GetCrashSwitches().handlerOn);
+  EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace
