@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "crash_support.h"
 #include "support/capture_appender.h"
@@ -14,9 +15,12 @@ namespace {
 using orvix::test::TempDir;
 namespace fs = std::filesystem;
 
+// An ELF file of type core (read from its head only: cores are large).
 bool isCore(const std::string& path) {
-  const std::string head = TempDir::readFile(path).substr(0, 18);
-  return head.size() == 18 && head.compare(0, 4, "\x7f" "ELF") == 0 && head[16] == 4;
+  std::ifstream in(path, std::ios::binary);
+  char head[18] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == sizeof head && std::string(head, 4) == "\x7f" "ELF" && head[16] == 4;
 }
 
 std::vector<std::string> namesIn(const TempDir& dir) {
@@ -52,6 +56,12 @@ TEST_F(DumpTarget, WritesACoreAndTheProcessGoesOn) {
   const std::string path = dir_.file("pool.dmp");
   ASSERT_TRUE(orvix::crash::Dump::writeDump(path, target(), false));
   EXPECT_TRUE(isCore(path));
+  // Full memory ignores the process's core filter, which leaves out e.g.
+  // its shared file mappings: the core is at least as large.
+  const std::string full = dir_.file("full.dmp");
+  ASSERT_TRUE(orvix::crash::Dump::writeDump(full, target(), true));
+  EXPECT_TRUE(isCore(full));
+  EXPECT_GE(fs::file_size(full), fs::file_size(path));
 }
 
 TEST_F(DumpTarget, FailuresAreLoggedAndLeaveNoFile) {
