@@ -62,7 +62,11 @@ int runTracingHelper(const char* const argv[], const char* first, size_t firstLe
   prctl(PR_SET_PTRACER, static_cast<unsigned long>(child), 0, 0, 0);
   if (writeAll(input[1], first, firstLength)) writeAll(input[1], second, secondLength);
   close(input[1]);
-  return waitForExit(child);
+  const int code = waitForExit(child);
+  // The leave ends with the helper: a later process with its number must
+  // not inherit it.
+  prctl(PR_SET_PTRACER, 0UL, 0, 0, 0);
+  return code;
 }
 
 namespace {
