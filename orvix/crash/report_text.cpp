@@ -55,6 +55,23 @@ std::string CallstackText(const std::vector<platform::StackFrame>& frames) {
   return text;
 }
 
+std::vector<std::string> SplitForLog(const std::string& report, size_t maxBytes) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (maxBytes > 0 && report.size() - start > maxBytes) {
+    // The last frame start inside the allowed part (not at its very start).
+    size_t cut = report.rfind("\n ", start + maxBytes);
+    while (cut != std::string::npos && cut > start &&
+           !(cut + 2 < report.size() && report[cut + 2] >= '0' && report[cut + 2] <= '9'))
+      cut = cut == 0 ? std::string::npos : report.rfind("\n ", cut - 1);
+    if (cut == std::string::npos || cut <= start) cut = start + maxBytes;
+    parts.push_back(report.substr(start, cut - start));
+    start = cut;
+  }
+  parts.push_back(report.substr(start));
+  return parts;
+}
+
 std::string ExceptionReport(const kernel::CrashRequest& crash, const std::vector<platform::StackFrame>& frames,
                             const std::string& place) {
   std::string report = "Excpetion at: " + place + "\r\n";

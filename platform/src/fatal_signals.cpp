@@ -26,9 +26,11 @@ void readContext(const void* context, FatalSignalInfo& info) {
   const auto* machine = static_cast<const ucontext_t*>(context);
 #if defined(__x86_64__)
   info.programCounter = static_cast<uintptr_t>(machine->uc_mcontext.gregs[REG_RIP]);
+  info.stackPointer = static_cast<uintptr_t>(machine->uc_mcontext.gregs[REG_RSP]);
   if (info.signal == SIGSEGV) info.access = (machine->uc_mcontext.gregs[REG_ERR] & 2) != 0 ? 1 : 0;
 #elif defined(__aarch64__)
   info.programCounter = static_cast<uintptr_t>(machine->uc_mcontext.pc);
+  info.stackPointer = static_cast<uintptr_t>(machine->uc_mcontext.sp);
 #else
   (void)machine;
 #endif

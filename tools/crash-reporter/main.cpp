@@ -69,7 +69,9 @@ bool askUser(platform::ChildProgram& window, std::string* comment) {
 }
 
 int reportCrash(const CrashRequest& crash) {
-  orvix::kernel::LogError("%s", crashReport(crash).c_str());
+  // A deep stack is longer than one log line may be: it goes in parts.
+  for (const std::string& part : orvix::crash::SplitForLog(crashReport(crash), 12 * 1024))
+    orvix::kernel::LogError("%s", part.c_str());
   orvix::crash::Dump dump(crash.addressee.c_str(), crash.version.c_str(), crash.programName, crash.kernelDir);
   dump.addFile(crash.logPath);
   dump.addFile("orvix.log");

@@ -68,6 +68,13 @@ uint32_t ExceptionCodeForSignal(int signal, int code) {
   }
 }
 
+uint32_t ExceptionCodeForFault(int signal, int code, uint64_t address, uint64_t stackPointer) {
+  constexpr uint64_t kNearStack = 64 * 1024;
+  const uint64_t distance = address > stackPointer ? address - stackPointer : stackPointer - address;
+  if (signal == SIGSEGV && stackPointer != 0 && distance < kNearStack) return kStackOverflow;
+  return ExceptionCodeForSignal(signal, code);
+}
+
 const char* GetExceptionName(uint32_t code) {
   for (const NamedCode& named : kNames)
     if (named.code == code) return named.name;

@@ -83,7 +83,7 @@ void onFatalSignal(const platform::FatalSignalInfo& info) {
   text.addLine("pid", static_cast<uint64_t>(info.processId));
   text.addLine("tid", static_cast<uint64_t>(info.threadId));
   text.addLine("signal", static_cast<uint64_t>(info.signal));
-  text.addLine("code", ExceptionCodeForSignal(info.signal, info.code));
+  text.addLine("code", ExceptionCodeForFault(info.signal, info.code, info.faultAddress, info.stackPointer));
   text.add(info.access == 0 ? "access=0\n" : info.access == 1 ? "access=1\n" : "access=-1\n");
   text.addLine("address", info.faultAddress, 16);
   text.addLine("pc", info.programCounter, 16);

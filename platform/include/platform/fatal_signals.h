@@ -12,6 +12,7 @@ struct FatalSignalInfo {
   int code = 0;                     // the signal's si_code
   uintptr_t faultAddress = 0;       // si_addr
   uintptr_t programCounter = 0;     // where the thread was stopped
+  uintptr_t stackPointer = 0;       // the thread's stack pointer then
   int access = -1;                  // an invalid access: 0 read, 1 write, -1 unknown
   int threadId = 0;                 // the system's thread id of the faulting thread
   int processId = 0;

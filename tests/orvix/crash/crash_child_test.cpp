@@ -62,7 +62,9 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
   for (const Case& c :
        {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ", "crashInMainThread()", true},
         Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ", "crashInWorkerThread()", true},
-        Case{"abort", "Assert ", "\n     main +", false}}) {
+        Case{"abort", "Assert ", "\n     main +", false},
+        // Only an alternate signal stack lets the handler run at all here.
+        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack(int)", true}}) {
     SCOPED_TRACE(c.mode);
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
     const orvix::test::RunResult result = run(c.mode);

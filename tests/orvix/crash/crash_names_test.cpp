@@ -32,6 +32,16 @@ TEST(CrashNames, SignalsAreNamedAsTheExceptionsTheyStandFor) {
   EXPECT_STREQ(GetExceptionName(0xE0000001), "LUA ERROR");
 }
 
+TEST(CrashNames, InvalidAccessesNearTheStackPointerAreStackOverflows) {
+  const uint64_t stack = 0x7ffc00010000;
+  EXPECT_EQ(ExceptionCodeForFault(SIGSEGV, SEGV_ACCERR, stack - 8, stack), kStackOverflow);
+  EXPECT_EQ(ExceptionCodeForFault(SIGSEGV, SEGV_ACCERR, stack + 4096, stack), kStackOverflow);
+  EXPECT_EQ(ExceptionCodeForFault(SIGSEGV, SEGV_MAPERR, 0x10, stack), kAccessViolation);
+  EXPECT_EQ(ExceptionCodeForFault(SIGSEGV, SEGV_MAPERR, 0x10, 0), kAccessViolation);
+  EXPECT_EQ(ExceptionCodeForFault(SIGBUS, BUS_ADRALN, stack, stack), 0x80000002u);
+  EXPECT_STREQ(GetExceptionName(kStackOverflow), "STACK OVERFLOW");
+}
+
 TEST(CrashNames, AccessViolationsSayReadOrWriteAndWhere) {
   EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, 0, 0x10), " read attempt to address 0x00000010 ");
   EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, 1, 0x7fff12345678), " write attempt to address 0x7FFF12345678 ");

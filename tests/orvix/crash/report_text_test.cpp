@@ -46,4 +46,27 @@ TEST(ReportText, OtherExceptionsHaveNoAccessDetail) {
             "Assert \r\nException End   ===================================================\r\n");
 }
 
+TEST(ReportText, LongReportsSplitBeforeFramesAndJoinAgain) {
+  orvix::kernel::CrashRequest crash;
+  crash.code = orvix::kernel::kStackOverflow;
+  std::vector<platform::StackFrame> frames(200, platform::StackFrame{0x401234, "recurse(int)", 20, "/src/deep.cpp", 7, 0,
+                                                                     "/opt/game/cv_clients", 0x400000});
+  const std::string report = orvix::crash::ExceptionReport(crash, frames);
+  const auto parts = orvix::crash::SplitForLog(report, 4096);
+  ASSERT_GT(parts.size(), 1u);
+  std::string joined;
+  for (const std::string& part : parts) {
+    EXPECT_LE(part.size(), 4096u);
+    joined += part;
+  }
+  EXPECT_EQ(joined, report);
+  for (size_t i = 1; i < parts.size(); ++i) EXPECT_EQ(parts[i].compare(0, 2, "\n "), 0) << i;
+
+  // No frame start to cut at: cut anywhere.
+  const auto plain = orvix::crash::SplitForLog(std::string(10000, 'x'), 4096);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[2].size(), 10000u - 2 * 4096);
+  EXPECT_EQ(orvix::crash::SplitForLog("short", 4096), std::vector<std::string>{"short"});
+}
+
 }  // namespace

@@ -18,4 +18,9 @@ std::string ExceptionReport(const kernel::CrashRequest& crash, const std::vector
 // symbol.
 std::string CallstackText(const std::vector<platform::StackFrame>& frames);
 
+// The report in parts of at most maxBytes for the log, whose lines have a
+// limited length: cut before a frame ("\n <number>\n") where possible,
+// anywhere when one frame alone is too long. Joined they are the report.
+std::vector<std::string> SplitForLog(const std::string& report, size_t maxBytes);
+
 }  // namespace orvix::crash

@@ -10,6 +10,7 @@ namespace orvix::kernel {
 // Codes of the exceptions a report names.
 constexpr uint32_t kAccessViolation = 0xC0000005;
 constexpr uint32_t kAssertCode = 0xE0000000;
+constexpr uint32_t kStackOverflow = 0xC00000FD;
 
 // The exception code a fatal signal (with its si_code) stands for: an
 // invalid access is an access violation, a misaligned bus access a datatype
@@ -17,6 +18,10 @@ constexpr uint32_t kAssertCode = 0xE0000000;
 // kind, an illegal or privileged instruction, and an abort a failed
 // assertion. 0 for other signals.
 uint32_t ExceptionCodeForSignal(int signal, int code);
+// The same, with the faulting address and the stack pointer: an invalid
+// access within 64 KiB of the stack pointer is a stack overflow (the
+// thread ran into its stack's guard page).
+uint32_t ExceptionCodeForFault(int signal, int code, uint64_t address, uint64_t stackPointer);
 // The exception's name, "<unkown exception>" for codes without one.
 const char* GetExceptionName(uint32_t code);
 // For an access violation with a known direction (access 0 read, 1 write):

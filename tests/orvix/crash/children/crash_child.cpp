@@ -2,7 +2,7 @@
 // crash-report tests.
 //   crash_child MODE FOLDER REPORTER
 // MODE: "main" (invalid write in the main thread), "worker" (invalid read in
-// a worker thread), "abort", "dump" (SaveADump("pool") while a worker
+// a worker thread), "abort", "overflow" (endless recursion), "dump" (SaveADump("pool") while a worker
 // counts, then exit 0 when the worker went on), "wait" (lets any process
 // trace it, says "ready" and waits for the end of its input: a process to be
 // dumped from outside). FOLDER becomes the working folder, the kernel
@@ -32,6 +32,16 @@ __attribute__((noinline)) int crashInWorkerThread() {
   volatile int* source = reinterpret_cast<volatile int*>(0x18);
   return *source;
 }
+
+// Each call takes 4 KiB of stack until the guard page is hit.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+__attribute__((noinline)) int overflowTheStack(int depth) {
+  volatile char block[4096];
+  block[depth % sizeof block] = static_cast<char>(depth);
+  return overflowTheStack(depth + 1) + block[0];
+}
+#pragma clang diagnostic pop
 
 int dumpAndGoOn() {
   std::atomic<bool> stop{false};
@@ -82,6 +92,7 @@ int main(int argc, char** argv) {
     worker.join();
   }
   if (std::strcmp(mode, "abort") == 0) std::abort();
+  if (std::strcmp(mode, "overflow") == 0) return overflowTheStack(0);
   if (std::strcmp(mode, "dump") == 0) return dumpAndGoOn();
   if (std::strcmp(mode, "wait") == 0) return waitForTheEndOfInput();
   return 65;
