@@ -12,6 +12,12 @@ find_package(TIFF REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(X11 REQUIRED)
 find_package(OpenGL REQUIRED)
+# Crash reports: stack walks over libdw, the report's zip over minizip, its
+# upload over libcurl.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+find_package(CURL REQUIRED)
 
 # libdeflate: whole-buffer inflation (pack entries, containers, script files;
 # zlib stays for data that arrive in pieces) and the CRC-32 of downloads,

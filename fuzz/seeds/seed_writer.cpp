@@ -199,6 +199,12 @@ void kernelSeeds() {
     seed("fuzz_attributes", className, std::string(printer.CStr()));
   }
 
+  seed("fuzz_crash_settings", "request",
+       std::string("kerneldir=/games/orvix\nlog=/games/orvix/system/log/20261217-0312.log\nversion=Ver0000\n"
+                   "addressee=SMTP:someone@example.invalid\nprogram=cv_clients\nftp=u:p@h/d:2121\ndumponly=1\n"
+                   "fullmemory=0\nmode=crash\npid=4321\ntid=4322\nsignal=11\ncode=3221225477\naccess=1\n"
+                   "address=10\npc=7f00aa\n"));
+  seed("fuzz_crash_settings", "ftp", std::string("user:pass@host/reports/crash:2121"));
   seed("fuzz_alarm_time", "daily", std::string("H8;N30"));
   seed("fuzz_alarm_time", "weekly", std::string("W1;H20;N0"));
   seed("fuzz_alarm_time", "dated", std::string("y126;m11;d24;n5"));

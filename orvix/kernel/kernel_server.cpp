@@ -11,6 +11,7 @@
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/kernel_hooks.h"
 #include "orvix/kernel/object_factory.h"
+#include "orvix/kernel/plugin.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "orvix/kernel/vfs/sys_files.h"
@@ -122,6 +123,7 @@ void q5KernelServer::Shutdown() {
     KernelServices::setRootFileSystem(nullptr);
   }
   if (auto shutdownScripts = GetKernelScriptHooks().shutdownScriptManager) shutdownScripts();
+  UnloadAllPlugins();  // while the factory that holds their classes exists
   fileSystem_.reset();
   factory_.reset();
   directoryStack_.clear();

@@ -44,3 +44,13 @@ std::string resolvedPath(const std::string& path, const std::string& base) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string programPath() {
+  std::error_code failed;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? std::string() : path.string();
+}
+
+}  // namespace platform

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "orvix/kernel/bx_mpid.h"
+#include "orvix/kernel/exception_handler.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/random.h"
@@ -23,6 +25,7 @@
 #include "script/file_script.h"
 #include "script/lua_buffer_script.h"
 #include "script/message_buffer_lender.h"
+#include "platform/dynamic_library.h"
 
 namespace orvix::kernel {
 
@@ -66,7 +69,39 @@ float frameInterval() { return static_cast<float>(q5Kernel_GetFrameInterval()) *
 
 void reportLua(lua_State* L) { ReportLua(L); }
 
+// "LoadPlugin"(module, function): false for a module that is no plug-in, a
+// module path too long for the file-name buffer, or a function the module
+// does not export; the kernel's loading logs its own failures.
+int scriptLoadPlugin(lua_State* L) {
+  lua_pushboolean(L, LoadPluginAndRun(lua_tostring(L, 1), lua_tostring(L, 2)));
+  return 1;
+}
+
+// "SaveADump"(name or nil): a dump of the running program; true when one
+// was written.
+int scriptSaveADump(lua_State* L) {
+  lua_pushboolean(L, SaveADump(lua_tostring(L, 1)));
+  return 1;
+}
+
 }  // namespace
+
+bool LoadPluginAndRun(const char* module, const char* function) {
+  if (!q5Kernel_LoadPlugin(module)) return false;
+  constexpr size_t kFileNameBuffer = 260;  // the module's file name and its zero
+  const std::string file = std::string(module) + ".so";
+  if (file.size() + 1 > kFileNameBuffer) return false;
+  platform::LibraryHandle library = platform::findLoadedLibrary(file.c_str());
+  if (library == nullptr) return false;
+  bool found = true;
+  if (function != nullptr && function[0] != '\0') {
+    auto entry = reinterpret_cast<void (*)()>(platform::librarySymbol(library, function));
+    found = entry != nullptr;
+    if (found) entry();
+  }
+  platform::closeLibrary(library);
+  return found;
+}
 
 void ReportLua(lua_State* L) {
   lua_LiveCounts counts;
@@ -109,6 +144,8 @@ void regKernelFunctions(lua_State* L) {
           .def_readonly("_Index", &bxMPID::index)
           .def(luabind::const_self == luabind::const_self)
           .def(luabind::tostring(luabind::const_self))];
+  lua_register(L, "LoadPlugin", &scriptLoadPlugin);
+  lua_register(L, "SaveADump", &scriptSaveADump);
 }
 
 void regKernelScript(lua_State* L) {

@@ -20,3 +20,10 @@ std::string currentDirectory();
 std::string resolvedPath(const std::string& path, const std::string& base);
 
 }  // namespace platform
+
+namespace platform {
+
+// The full path of the running program's file; empty when it cannot be read.
+std::string programPath();
+
+}  // namespace platform

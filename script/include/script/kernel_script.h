@@ -34,6 +34,11 @@ namespace orvix::script {
 // tables, userdata, strings, threads, functions, prototypes and upvalues.
 void ReportLua(lua_State* L);
 
+// The script function "LoadPlugin": loads the plug-in (q5Kernel_LoadPlugin),
+// then calls the module's exported function without arguments when a
+// non-empty name is given. False at the first step that fails.
+bool LoadPluginAndRun(const char* module, const char* function);
+
 // The kernel's own script functions and the classes "Indexer" and "MPID".
 void regKernelFunctions(lua_State* L);
 

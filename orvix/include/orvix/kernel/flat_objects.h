@@ -25,6 +25,9 @@ orvix::kernel::AutorefObject q5Kernel_CreateObject(const char* className,
 orvix::kernel::AutorefObject q5Kernel_FindObject(const char* objectName);
 // The object's release; null is harmless.
 void q5Kernel_ReleaseObject(orvix::kernel::q5Object* object);
+// The server's LoadPlugin: loads the plug-in library name + ".so" once per
+// description and registers its classes; false when it is no plug-in.
+bool q5Kernel_LoadPlugin(const char* name);
 // The factory's count report at Info.
 void q5Kernel_ReportObjects(bool listEveryObject);
 

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ class q5ObjectFactory;
 class q5VFS;
 class q5FileSystem;
 class Appender_File;
+class q5Plugin;
 
 // Time sources of the server: the millisecond tick (frame clock), the
 // calendar seconds (the log file's name) and the seconds since the program
@@ -51,6 +53,7 @@ class q5KernelServer {
   // system and the factory. Objects still alive are not released. The log
   // file stays open until the server is destroyed. Does nothing when not
   // initialised.
+  // Unloads every plug-in first (their classes leave the factory).
   void Shutdown();
   bool IsInitialized() const { return initialized_.load(std::memory_order_acquire); }
 
@@ -88,6 +91,16 @@ class q5KernelServer {
   void PopCurrentDirectory();
   size_t GetDirectoryStackDepth() const { return directoryStack_.size(); }
 
+  // Loads the plug-in library name + ".so" and registers its classes, once
+  // per plug-in description: a second library with a loaded description is
+  // dropped and the answer is still true. False (with an Info line) for a
+  // null name or a library that is not a plug-in.
+  bool LoadPlugin(const char* name);
+  // Unregisters, closes and destroys every plug-in in description order.
+  // Objects of their classes must be gone by then.
+  void UnloadAllPlugins();
+  size_t GetPluginCount() const { return plugins_.size(); }
+
  private:
   void CreateKernelFolders();
   void OpenLogFile();
@@ -96,6 +109,7 @@ class q5KernelServer {
   std::unique_ptr<q5ObjectFactory> factory_;
   std::unique_ptr<q5FileSystem> fileSystem_;
   std::unique_ptr<Appender_File> logFile_;
+  std::map<std::string, std::unique_ptr<q5Plugin>> plugins_;  // by description
   std::deque<std::string> directoryStack_;
   std::string logPath_;
   KernelClock clock_;

@@ -1,0 +1,146 @@
+// Whole crashes: a child program crashes on purpose and the real crash
+// reporter writes the report; and a dump on request while it goes on.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "crash_support.h"
+#include "orvix/kernel/exception_handler.h"
+#include "support/capture_appender.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using orvix::test::TempDir;
+namespace fs = std::filesystem;
+
+std::string onlyFileIn(const fs::path& folder, const std::string& ending) {
+  std::string found;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+      if (!found.empty()) return "(more than one)";
+      found = entry.path().string();
+    }
+  }
+  return found;
+}
+
+class CrashChild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!orvix::test::programOnPath("gdb")) GTEST_SKIP() << "gdb is missing (it writes the dumps)";
+    const std::string refused = orvix::test::tracingOfParentRefused();
+    if (!refused.empty()) GTEST_SKIP() << refused;
+  }
+  orvix::test::RunResult run(const std::string& mode) {
+    return orvix::test::runWithEnvironment({ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},
+                                           orvix::test::kCrashChildEnvironment);
+  }
+  // gdb's backtrace of the core.
+  static std::string backtraceOf(const std::string& core) {
+    return orvix::test::runWithEnvironment(
+               {"/usr/bin/gdb", "--batch", "--nx", "-c", core, ORVIX_CRASH_CHILD, "-ex", "thread apply all bt"}, {})
+        .output;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
+  struct Case {
+    const char* mode;
+    const char* exception;  // name and detail as the report gives them
+    const char* function;   // a frame of the program's own
+    bool faultingFrame;     // the function is the first frame
+  };
+  for (const Case& c :
+       {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ", "crashInMainThread()", true},
+        Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ", "crashInWorkerThread()", true},
+        Case{"abort", "Assert ", "\n     main +", false},
+        // Only an alternate signal stack lets the handler run at all here.
+        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack(int)", true}}) {
+    SCOPED_TRACE(c.mode);
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+    const orvix::test::RunResult result = run(c.mode);
+    EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
+    EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
+
+    const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
+    ASSERT_FALSE(log.empty()) << "no run log";
+    const std::string text = TempDir::readFile(log);
+    EXPECT_NE(text.find("Enable Expception handler.\r\n"), std::string::npos);
+    const size_t report = text.find("Excpetion at: \r\n\r\nException Begin ====");
+    ASSERT_NE(report, std::string::npos) << text;
+    EXPECT_EQ(text.compare(text.find("====\r\n", report) + 6, std::string(c.exception).size(), c.exception), 0) << text;
+    // The stack starts at the faulting frame (the handler's frames are left
+    // out) and has files and lines.
+    const size_t first = text.find("\n 0\n", report);
+    ASSERT_NE(first, std::string::npos) << text;
+    const size_t function = text.find(c.function, report);
+    EXPECT_NE(function, std::string::npos) << text;
+    if (c.faultingFrame) EXPECT_LT(function, text.find("\n 1\n", report)) << text;
+    EXPECT_NE(text.find("crash_child.cpp("), std::string::npos) << text;
+    EXPECT_EQ(text.find("onFatalSignal"), std::string::npos) << "handler frames in the report";
+    EXPECT_NE(text.find("Exception End   ===="), std::string::npos);
+
+    const std::string zip = onlyFileIn(dir_.path(), "-crash_child.zip");
+    ASSERT_FALSE(zip.empty()) << text;
+    ASSERT_NE(zip, "(more than one)");
+    EXPECT_TRUE(onlyFileIn(dir_.path(), ".dmp").empty()) << "the dump went into the zip";
+    const auto entries = orvix::test::readZip(zip);
+    std::string core;
+    for (const auto& [name, bytes] : entries)
+      if (name.size() > 16 && name.compare(name.size() - 16, 16, "-crash_child.dmp") == 0) core = bytes;
+    ASSERT_FALSE(core.empty()) << "no dump in the zip";
+    EXPECT_EQ(entries.size(), 3u) << "dump, env.txt and the log copy";
+    const std::string corePath = dir_.write("extracted.core", core);
+    const std::string trace = backtraceOf(corePath);
+    const std::string name = c.faultingFrame ? c.function : "main (";
+    EXPECT_NE(trace.find(name), std::string::npos) << trace;
+  }
+}
+
+TEST_F(CrashChild, SaveADumpWritesItsFileAndTheProgramGoesOn) {
+  const orvix::test::RunResult result = run("dump");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_NE(result.output.find("dump written"), std::string::npos);
+  const std::string core = onlyFileIn(dir_.path(), ".dmp");
+  ASSERT_FALSE(core.empty());
+  ASSERT_NE(core, "(more than one)");
+  EXPECT_EQ(fs::path(core).filename().string().rfind("pool20", 0), 0u) << core;
+  const std::string trace = backtraceOf(core);
+  EXPECT_NE(trace.find("dumpAndGoOn"), std::string::npos) << trace;
+  EXPECT_TRUE(onlyFileIn(dir_.path(), ".zip").empty()) << "a dump on request is not zipped";
+}
+
+TEST(SaveADump, WithoutTheReporterFailsWithAnErrorLine) {
+  orvix::test::CaptureAppender log;
+  orvix::kernel::SetCrashReporterPath("/nonexistent/orvix-crash-reporter");
+  EXPECT_FALSE(SaveADump("pool"));
+  EXPECT_TRUE(log.contains("[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"));
+  orvix::kernel::SetCrashReporterPath(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExceptionHandler, SwitchedOffItInstallsNothingAndLogsNothing) {
+  orvix::test::CaptureAppender log;
+  struct sigaction before {};
+  sigaction(SIGSEGV, nullptr, &before);
+  orvix::kernel::EnableExceptionHandler();  // "SEH" is not set in this program
+  struct sigaction after {};
+  sigaction(SIGSEGV, nullptr, &after);
+  EXPECT_FALSE(orvix::kernel::GetCrashSwitches().handlerOn);
+  EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
