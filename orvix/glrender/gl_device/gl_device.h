@@ -216,6 +216,9 @@ class IGLDevice : public IRenderDevice {
   int EnableLight(int handle) override;
   int DisableLight(int handle) override;
   bool BeginFrame() override;
+  // Draws the cursor's textured quad at the position (relative to the
+  // window centre, y up) after the base form kept its rectangle current.
+  void DrawCursor(int x, int y) override;
   void EndFrame() override;
 
   // Slot 225: reads the fog colour back from OpenGL into the cached one.
