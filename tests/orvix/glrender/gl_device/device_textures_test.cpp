@@ -19,6 +19,7 @@
 #include "orvix/glrender/texture/dds_fixture.h"
 #include "orvix/glrender/texture_lookup.h"
 #include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file.h"
@@ -411,6 +412,30 @@ TEST_F(DeviceTextures, TheCursorIsDrawnAtTheMouseAndTheStatesComeBack) {
   EXPECT_EQ(active, GL_TEXTURE1);
   device->EnableTexture(kTexture2D, false);
   ASSERT_TRUE(device->SetCursorTexture(nullptr, 0, 0));
+}
+
+TEST_F(DeviceTextures, AnImageResourceBecomesTheCursor) {
+  AutoRef<orvix::basic::q5Image> image(q5Kernel_CreateObject("q5Image"));
+  ASSERT_TRUE(image);
+  const Bytes blue = Solid(4, 4, {0, 0, 255, 255});
+  ASSERT_TRUE(image->Init(4, 4, orvix::basic::PF_RGBA8, blue.data()));
+  image->setPath("/cursors/");
+  image->setFileName("arrow.tga");
+  ASSERT_TRUE(device->SetCursorImage(image.get(), 0, 0));
+  EXPECT_TRUE(device->FindTexture("/cursors/arrow.tga"));
+
+  device->SetClearColor(0, 0, 0, 1);
+  device->Clear(true, false, false);
+  device->DrawCursor(0, 0);  // hot spot at the centre: x 32..35, y 28..31
+  EXPECT_TRUE(near(pixel(32, 31), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixel(35, 28), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixel(31, 30), {0, 0, 0, 255}));
+  EXPECT_TRUE(near(pixel(33, 32), {0, 0, 0, 255}));
+  // Switched off, nothing is drawn.
+  ASSERT_TRUE(device->SetCursorImage(nullptr, 0, 0));
+  device->Clear(true, false, false);
+  device->Present();
+  EXPECT_TRUE(near(pixel(33, 30), {0, 0, 0, 255}));
 }
 
 }  // namespace
