@@ -136,6 +136,25 @@ TEST_F(DeviceTextures, CreationAndLookupGoThroughTheManager) {
   EXPECT_FALSE(device->FindTexture("f"));
 }
 
+uint32_t g_nowMs = 0;
+uint32_t TestClock() { return g_nowMs; }
+
+TEST_F(DeviceTextures, TheResourceUpdateReleasesExpiredTextures) {
+  SetTextureClock(&TestClock);
+  g_nowMs = 1000;
+  const Bytes white = Solid(4, 4, {255, 255, 255, 255});
+  AutoRef<ITexture> kept = device->CreateTexture("kept", white.data(), 4, 4, 0, 0, TEXTURE_2D);
+  device->FreeTexture(kept.get());
+  kept = nullptr;
+  g_nowMs += 9000;  // within the 10 s keep time
+  device->UpdateResources();
+  EXPECT_TRUE(device->FindTexture("kept"));
+  g_nowMs += 2000;
+  device->UpdateResources();
+  EXPECT_FALSE(device->FindTexture("kept"));
+  SetTextureClock(nullptr);
+}
+
 TEST_F(DeviceTextures, DDSDataIsReadUpToItsByteSize) {
   const Bytes bgra = Solid(8, 8, {0, 0, 255, 255});
   const Bytes file = DXTFile("DXT1", bgra, 8, 8);
