@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gl_device/gl_device.h"
+#include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/render_window.h"
 
@@ -42,8 +43,8 @@ void IGLDevice::DrawCursor(int x, int y) {
     if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + layer);
     glDisable(GL_TEXTURE_1D);
     glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_3D);
-    glDisable(GL_TEXTURE_CUBE_MAP);
+    if (GetGLCapabilities()->has("GL_EXT_texture3D")) glDisable(GL_TEXTURE_3D);
+    if (GetGLCapabilities()->has("GL_ARB_texture_cube_map")) glDisable(GL_TEXTURE_CUBE_MAP);
   }
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture->GetGLName());

@@ -1,40 +1,19 @@
 // Textures on the OpenGL device: creation and lookup through its texture
 // manager, image files, loading by file name (GetOrCreateTexture) with a
-// screen check, the texture level, sampler state, the deferred layer switch
-// the manager shares with the device, and rendering into a texture.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
+// screen check, the texture level, the resource update, sampler state, the
+// deferred layer switch the manager shares with the device, and rendering
+// into a texture.
 #include <cctype>
-#include <string>
-#include <vector>
 
-#include "device_fixture.h"
+#include "device_texture_fixture.h"
 #include "orvix/basic/image_codec.h"
 #include "orvix/basic/image_fixtures.h"
-#include "orvix/basic/q5_image.h"
 #include "orvix/glrender/gl_capabilities.h"
-#include "orvix/glrender/gl_texture.h"
-#include "orvix/glrender/render_display.h"
 #include "orvix/glrender/texture/dds_fixture.h"
 #include "orvix/glrender/texture_lookup.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/res_loader.h"
-#include "orvix/kernel/vfs/file.h"
 
 namespace orvix::test {
 namespace {
-
-constexpr TextureKind kTexture2D = static_cast<TextureKind>(1);
-
-// width x height pixels of one colour, with `channels` bytes each.
-Bytes Solid(uint32_t width, uint32_t height, std::vector<uint8_t> colour) {
-  Bytes out;
-  for (uint32_t i = 0; i < width * height; ++i) out.insert(out.end(), colour.begin(), colour.end());
-  return out;
-}
 
 // An 8 x 8 RGBA image of flat 4 x 4 quarters: red, green (first row), blue,
 // white (last row).
@@ -47,58 +26,6 @@ Bytes Quarters() {
       for (int c = 0; c < 4; ++c) out[(y * 8 + x) * 4 + c] = colours[(y / 4) * 2 + x / 4][c];
   return out;
 }
-
-class DeviceTextures : public GLDeviceTest {
- protected:
-  void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    RegisterRenderClasses();
-    orvix::basic::RegisterImageClasses();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-    GLDeviceTest::SetUp();
-    q5Kernel_CreateDirectory("/tex");
-  }
-  void TearDown() override {
-    GLDeviceTest::TearDown();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(true);
-  }
-
-  static void writeFile(const std::string& path, const Bytes& bytes) {
-    orvix::kernel::q5File* file = q5Kernel_OpenFile(path.c_str(), 2);
-    ASSERT_NE(file, nullptr) << path;
-    q5Kernel_WriteFile(file, bytes.data(), static_cast<uint32_t>(bytes.size()));
-    q5Kernel_CloseFile(file);
-  }
-
-  // Draws the texture over the whole window through the device, its colour
-  // replacing the vertex colour, sampled without filtering.
-  void drawTextured(ITexture* texture) {
-    device->ActivateTextureLayer(0);
-    device->BindTexture(texture);
-    device->SetTextureFilter(texture, 0, FILTER_NEAREST, false);
-    device->SetTextureFilter(texture, 1, FILTER_NEAREST, false);
-    device->EnableTexture(kTexture2D, true);
-    device->SetTextureBlendColorOp(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE,
-                                   TEXTUREARG_NONE, 1.0f, false);
-    device->EnableAlphaBlend(false, false);
-    ASSERT_TRUE(device->Begin(PRIMITIVE_QUADS));
-    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (const auto& c : corners) {
-      device->TexCoord(0, c[0], c[1]);
-      device->Vertex(c[0] * 2 - 1, c[1] * 2 - 1, 0);
-    }
-    device->End();
-    device->EnableTexture(kTexture2D, false);
-  }
-
-  GLint parameter(ITexture* texture, GLenum name) {
-    auto* gl = dynamic_cast<IGLTexture*>(texture);
-    GLint value = -1;
-    glBindTexture(GL_TEXTURE_2D, gl->GetGLName());
-    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
-    return value;
-  }
-};
 
 TEST_F(DeviceTextures, CreationAndLookupGoThroughTheManager) {
   const Bytes white = Solid(4, 4, {255, 255, 255, 255});
@@ -379,82 +306,6 @@ TEST_F(DeviceTextures, RenderTargetsTakeWhatWasDrawnIntoThem) {
   drawTextured(target.get());
   EXPECT_TRUE(near(pixel(8, 32), {255, 0, 0, 255}));
   EXPECT_TRUE(near(pixel(56, 32), {0, 255, 0, 255}));
-}
-
-}  // namespace
-}  // namespace orvix::test
-
-namespace orvix::test {
-namespace {
-
-TEST_F(DeviceTextures, TheCursorIsDrawnAtTheMouseAndTheStatesComeBack) {
-  // 4 x 4: the first two rows red, the last two green; hot spot at its top
-  // left corner.
-  Bytes image = Solid(4, 2, {255, 0, 0, 255});
-  const Bytes lower = Solid(4, 2, {0, 255, 0, 255});
-  image.insert(image.end(), lower.begin(), lower.end());
-  AutoRef<ITexture> cursor =
-      device->CreateTexture("cursor", image.data(), 4, 4, 0, 0, TEXTURE_2D);
-  ASSERT_TRUE(cursor);
-  ASSERT_TRUE(device->SetCursorTexture(cursor.get(), 0, 0));
-  float world[16];
-  device->GetTransform(TRANSFORM_WORLD, world);
-  device->ActivateTextureLayer(1);
-
-  device->SetClearColor(0, 0, 0, 1);
-  device->Clear(true, false, false);
-  // 16 pixels right of the centre and 16 below it: the cursor covers
-  // x 48..51 and y 12..15 from the bottom, red on top.
-  device->DrawCursor(16, -16);
-  const struct {
-    int x, y;
-    Rgba colour;
-  } expected[] = {{48, 15, {255, 0, 0, 255}}, {51, 14, {255, 0, 0, 255}},
-                  {48, 13, {0, 255, 0, 255}}, {51, 12, {0, 255, 0, 255}},
-                  {47, 13, {0, 0, 0, 255}},   {52, 13, {0, 0, 0, 255}},
-                  {49, 16, {0, 0, 0, 255}},   {49, 11, {0, 0, 0, 255}}};
-  for (const auto& e : expected) {
-    const Rgba got = pixel(e.x, e.y);
-    EXPECT_TRUE(near(got, e.colour)) << e.x << "," << e.y << ": " << got[0] << " " << got[1];
-  }
-
-  // What the device and OpenGL hold is as before.
-  EXPECT_FALSE(glIsEnabled(GL_BLEND));
-  EXPECT_FALSE(device->IsAlphaBlendEnabled());
-  float after[16];
-  device->GetTransform(TRANSFORM_WORLD, after);
-  EXPECT_EQ(std::vector<float>(world, world + 16), std::vector<float>(after, after + 16));
-  EXPECT_EQ(device->GetActiveTextureLayer(), 1);
-  device->EnableTexture(kTexture2D, true);
-  GLint active = 0;
-  glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-  EXPECT_EQ(active, GL_TEXTURE1);
-  device->EnableTexture(kTexture2D, false);
-  ASSERT_TRUE(device->SetCursorTexture(nullptr, 0, 0));
-}
-
-TEST_F(DeviceTextures, AnImageResourceBecomesTheCursor) {
-  AutoRef<orvix::basic::q5Image> image(q5Kernel_CreateObject("q5Image"));
-  ASSERT_TRUE(image);
-  const Bytes blue = Solid(4, 4, {0, 0, 255, 255});
-  ASSERT_TRUE(image->Init(4, 4, orvix::basic::PF_RGBA8, blue.data()));
-  image->setPath("/cursors/");
-  image->setFileName("arrow.tga");
-  ASSERT_TRUE(device->SetCursorImage(image.get(), 0, 0));
-  EXPECT_TRUE(device->FindTexture("/cursors/arrow.tga"));
-
-  device->SetClearColor(0, 0, 0, 1);
-  device->Clear(true, false, false);
-  device->DrawCursor(0, 0);  // hot spot at the centre: x 32..35, y 28..31
-  EXPECT_TRUE(near(pixel(32, 31), {0, 0, 255, 255}));
-  EXPECT_TRUE(near(pixel(35, 28), {0, 0, 255, 255}));
-  EXPECT_TRUE(near(pixel(31, 30), {0, 0, 0, 255}));
-  EXPECT_TRUE(near(pixel(33, 32), {0, 0, 0, 255}));
-  // Switched off, nothing is drawn.
-  ASSERT_TRUE(device->SetCursorImage(nullptr, 0, 0));
-  device->Clear(true, false, false);
-  device->Present();
-  EXPECT_TRUE(near(pixel(33, 30), {0, 0, 0, 255}));
 }
 
 }  // namespace
