@@ -33,8 +33,7 @@ void IGLDevice::DrawCursor(int x, int y) {
   SetTransform(TRANSFORM_PROJECTION, Matrix::Identity.data());
 
   glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_DEPTH_BUFFER_BIT |
-               GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT |
-               GL_FOG_BIT);
+               GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_FOG_BIT);
   if (IRenderWindow* window = GetWindow())
     glViewport(0, 0, window->GetClientWidth(), window->GetClientHeight());
   // Only layer 0 samples, the cursor's texture replacing the colour.

@@ -57,25 +57,27 @@ AutoRef<q5Image> IGLDevice::DecodeImage(const char* caller, const char* file, in
                                         bool alphaAlways) {
   AutoRef<q5Image> image(q5Kernel_CreateObject("q5Image"));
   if (!image) {
-    LogInfo("[IGLDevice::%s] Couldn't create image object because orvix.image plugin not "
-            "loaded.\n",
-            caller);
+    LogInfo(
+        "[IGLDevice::%s] Couldn't create image object because orvix.image plugin not "
+        "loaded.\n",
+        caller);
     return nullptr;
   }
   if (!DecodeFile(*image, file, imageType)) {
     if (std::string(caller) == "Create2DTexture")
-      LogInfo("[IGLDevice::Create2DTexture] Couldn't load image %s.\n", file != nullptr ? file : "");
+      LogInfo("[IGLDevice::Create2DTexture] Couldn't load image %s.\n",
+              file != nullptr ? file : "");
     else
       LogInfo("[IGLDevice::%s] Couldn't load image.\n", caller);
     return nullptr;
   }
   image->ConvertFormat(alphaAlways || HasAlpha(image->getFormat()) ? orvix::basic::PF_RGBA8
-                                                                     : orvix::basic::PF_RGB8);
+                                                                   : orvix::basic::PF_RGB8);
   return image;
 }
 
-AutoRef<ITexture> IGLDevice::CreateFromImage(const char* caller, const char* name,
-                                             const char* file, int imageType, uint32_t flags) {
+AutoRef<ITexture> IGLDevice::CreateFromImage(const char* caller, const char* name, const char* file,
+                                             int imageType, uint32_t flags) {
   AutoRef<q5Image> image = DecodeImage(caller, file, imageType, false);
   if (!image) return nullptr;
   if ((flags & TEXTURE_1D) && image->getHeight() != 1) {

@@ -19,8 +19,8 @@ std::string NameOrTemporary(const char* name) {
 
 }  // namespace
 
-AutoRef<ITexture> IGLDevice::LoadTextureFile(const char* name, const char* fileName,
-                                             uint32_t flags, int, uint32_t loadValue) {
+AutoRef<ITexture> IGLDevice::LoadTextureFile(const char* name, const char* fileName, uint32_t flags,
+                                             int, uint32_t loadValue) {
   if (!textures_ || name == nullptr || fileName == nullptr) return nullptr;
   return textures_->LoadTextureFile(MakeResourceName(name, fileName).c_str(), fileName, flags,
                                     loadValue);
@@ -28,9 +28,9 @@ AutoRef<ITexture> IGLDevice::LoadTextureFile(const char* name, const char* fileN
 
 AutoRef<ITexture> IGLDevice::LoadTexture(const char* name, const TextureLoadParams* params) {
   if (!textures_) return nullptr;
-  const char* file =
-      params != nullptr && params->files && !params->files->file.empty() ? params->files->file.c_str()
-                                                                          : nullptr;
+  const char* file = params != nullptr && params->files && !params->files->file.empty()
+                         ? params->files->file.c_str()
+                         : nullptr;
   return textures_->LoadTexture(MakeResourceName(name, file).c_str(), params);
 }
 

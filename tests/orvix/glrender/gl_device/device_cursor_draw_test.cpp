@@ -14,8 +14,7 @@ TEST_F(CursorDrawing, TheCursorIsDrawnAtTheMouseAndTheStatesComeBack) {
   Bytes image = Solid(4, 2, {255, 0, 0, 255});
   const Bytes lower = Solid(4, 2, {0, 255, 0, 255});
   image.insert(image.end(), lower.begin(), lower.end());
-  AutoRef<ITexture> cursor =
-      device->CreateTexture("cursor", image.data(), 4, 4, 0, 0, TEXTURE_2D);
+  AutoRef<ITexture> cursor = device->CreateTexture("cursor", image.data(), 4, 4, 0, 0, TEXTURE_2D);
   ASSERT_TRUE(cursor);
   ASSERT_TRUE(device->SetCursorTexture(cursor.get(), 0, 0));
   float world[16];

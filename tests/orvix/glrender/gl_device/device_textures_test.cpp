@@ -107,7 +107,8 @@ TEST_F(DeviceTextures, ImageFilesBecomeTextures) {
   writeFile("/tex/row.bmp", WriteBmp(Solid(4, 1, {10, 20, 30}), 4, 1));
   writeFile("/tex/flat.bmp", WriteBmp(Solid(4, 4, {40, 50, 60}), 4, 4));
 
-  AutoRef<ITexture> row = device->Create1DTexture("row", "/tex/row.bmp", IMAGE_BMP, false, false, true);
+  AutoRef<ITexture> row =
+      device->Create1DTexture("row", "/tex/row.bmp", IMAGE_BMP, false, false, true);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->GetTypeFlags(), TEXTURE_1D);
   EXPECT_EQ(row->GetWidth(), 4u);
@@ -122,11 +123,12 @@ TEST_F(DeviceTextures, ImageFilesBecomeTextures) {
   Bytes texels(4 * 4 * 4);
   ASSERT_TRUE(flat->GetTexImage(0, texels.data(), 0));
   EXPECT_EQ(Bytes(texels.begin(), texels.begin() + 4), (Bytes{40, 50, 60, 255}));
-  EXPECT_EQ(device->Create2DTexture("flat", "/tex/row.bmp", IMAGE_BMP, false, false, false, true)
-                .get(),
-            flat.get());
+  EXPECT_EQ(
+      device->Create2DTexture("flat", "/tex/row.bmp", IMAGE_BMP, false, false, false, true).get(),
+      flat.get());
   EXPECT_TRUE(log.contains("[IGLDevice::Create2DTexture] Texture flat already exists.\n"));
-  EXPECT_FALSE(device->Create2DTexture("none", "/tex/none.bmp", IMAGE_BMP, false, false, false, true));
+  EXPECT_FALSE(
+      device->Create2DTexture("none", "/tex/none.bmp", IMAGE_BMP, false, false, false, true));
   EXPECT_TRUE(log.contains("[IGLDevice::Create2DTexture] Couldn't load image /tex/none.bmp.\n"));
 
   const char* six[6] = {"/tex/flat.bmp", "/tex/flat.bmp", "/tex/flat.bmp",
@@ -163,8 +165,7 @@ TEST_F(DeviceTextures, GetOrCreateTextureLoadsAFileByNameAndItDraws) {
                   {56, 8, {0, 255, 0, 255}},
                   {8, 56, {0, 0, 255, 255}},
                   {56, 56, {255, 255, 255, 255}}};
-  for (const auto& e : expected)
-    EXPECT_TRUE(near(pixel(e.x, e.y), e.colour)) << e.x << "," << e.y;
+  for (const auto& e : expected) EXPECT_TRUE(near(pixel(e.x, e.y), e.colour)) << e.x << "," << e.y;
 
   // A name without a file loads nothing.
   EXPECT_FALSE(device->LoadTextureFile("x", nullptr, 0, -1, 0));
