@@ -47,6 +47,10 @@ void IGLDevice::DrawCursor(int x, int y) {
   }
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture->GetGLName());
+  // Texel for pixel, whatever levels the texture has; the bracket gives the
+  // texture its own filters back.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);

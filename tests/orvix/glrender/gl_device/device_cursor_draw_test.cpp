@@ -9,12 +9,13 @@ namespace {
 using CursorDrawing = DeviceTextures;
 
 TEST_F(CursorDrawing, TheCursorIsDrawnAtTheMouseAndTheStatesComeBack) {
-  // 4 x 4: the first two rows red, the last two green; hot spot at its top
-  // left corner.
+  // 4 x 4 of one level: the first two rows red, the last two green; hot spot
+  // at its top left corner.
   Bytes image = Solid(4, 2, {255, 0, 0, 255});
   const Bytes lower = Solid(4, 2, {0, 255, 0, 255});
   image.insert(image.end(), lower.begin(), lower.end());
-  AutoRef<ITexture> cursor = device->CreateTexture("cursor", image.data(), 4, 4, 0, 0, TEXTURE_2D);
+  AutoRef<ITexture> cursor =
+      device->CreateTexture("cursor", image.data(), 4, 4, 0, 0, TEXTURE_2D | TEXTURE_NOMIPMAP);
   ASSERT_TRUE(cursor);
   ASSERT_TRUE(device->SetCursorTexture(cursor.get(), 0, 0));
   float world[16];
@@ -50,6 +51,8 @@ TEST_F(CursorDrawing, TheCursorIsDrawnAtTheMouseAndTheStatesComeBack) {
   glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
   EXPECT_EQ(active, GL_TEXTURE1);
   device->EnableTexture(kTexture2D, false);
+  // The texture keeps its own filter.
+  EXPECT_EQ(parameter(cursor.get(), GL_TEXTURE_MIN_FILTER), GL_NEAREST_MIPMAP_LINEAR);
   ASSERT_TRUE(device->SetCursorTexture(nullptr, 0, 0));
 }
 
