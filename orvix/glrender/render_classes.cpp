@@ -1,5 +1,6 @@
 // The render classes the kernel factory creates by name.
 #include "gl_device/gl_device.h"
+#include "orvix/glrender/cursor_image.h"
 #include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
@@ -35,6 +36,7 @@ bool RegisterRenderClasses() {
   registerClass<IGLTexture>("IGLTexture");
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");
+  SetCursorImageReader(&ReadImageResource);
   return true;
 }
 

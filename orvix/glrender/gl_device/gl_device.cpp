@@ -12,6 +12,7 @@
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/shader_registries.h"
 #include "orvix/kernel/logger.h"
+#include "platform/window/gl_context.h"
 
 namespace orvix::glrender {
 
@@ -48,6 +49,9 @@ IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), queryCalls_(GLQueryCalls::L
   glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &textureStackStart_);
 
   multitexture_ = Has("GL_ARB_multitexture");
+  // Layers are switched through the device's deferred switch from here on.
+  textures_ = std::make_unique<IGLTextureManager>(this, &platform::window::glProcAddress);
+  textures_->SetLayerSwitch(&layerSwitch_);
   textureUnits_ = static_cast<int>(GetRenderConfig()->textureUnits);
   const int layers = std::min<int>(kMaxLayers, textureUnits_);
   for (int layer = 0; layer < layers; ++layer) {
@@ -89,10 +93,13 @@ IGLDevice::~IGLDevice() { Shutdown(); }
 void IGLDevice::Shutdown() {
   if (shutDown_) return;
   cursorTexMaps_ = nullptr;
+  cursorTexture_ = nullptr;
+  renderTarget_ = nullptr;
   if (indexArrays_) indexArrays_->target().flush();
   if (vertexArrays_) vertexArrays_->target().flush();
   shaders_.reset();
   texMaps_.reset();
+  textures_.reset();
   vertexArrays_.reset();
   indexArrays_.reset();
   currentPass_ = nullptr;

@@ -13,9 +13,14 @@
 
 #include "gl_device/gl_device_calls.h"
 #include "gl_device/gl_occlusion_query.h"
+#include "orvix/glrender/gl_texture_manager.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/math/matrix44f.h"
+
+namespace orvix::basic {
+class q5Image;
+}
 
 namespace orvix::glrender {
 
@@ -146,9 +151,10 @@ class IGLDevice : public IRenderDevice {
   void PostMultiply(TransformType type, const float* matrix16) override;
   void PreMultiply(TransformType type, const float* matrix16) override;
   void LoadIdentity(TransformType type) override;
+  AutoRef<ITexture> LoadTextureFile(const char* name, const char* fileName, uint32_t flags,
+                                    int format, uint32_t loadValue) override;
   AutoRef<ITexture> LoadTexture(const char* name, const TextureLoadParams* params) override;
   AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width, uint32_t height, uint32_t depth, int format, uint32_t flags) override;
-  AutoRef<ITexture> ParseTextureScript(const char* scriptText, int* errorLine) override;
   AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType, bool normalMap, bool compressed, bool mipmaps) override;
   AutoRef<ITexture> Create2DTexture(const char* name, const char* fileName, int imageType, bool renderTarget, bool normalMap, bool compressed, bool mipmaps) override;
   AutoRef<ITexture> Create3DTexture(const char* name, const void* data, uint32_t width, uint32_t height, uint32_t depth, int format, bool compressed, bool mipmaps) override;
@@ -182,7 +188,6 @@ class IGLDevice : public IRenderDevice {
   AutoRef<ITexMap> LoadTexMap(const char* text, int* errorLine) override;
   AutoRef<ITexMap> LookupTexMap(const char* name) override;
   void FreeTexMap(ITexMap* map) override;
-  void UpdateResources() override;
   IShaderPass* AllocShaderPass() override;
   void FreeShaderPass(IShaderPass* pass) override;
   void SetShaderPass(IShaderPass* pass) override;
@@ -211,10 +216,18 @@ class IGLDevice : public IRenderDevice {
   int EnableLight(int handle) override;
   int DisableLight(int handle) override;
   bool BeginFrame() override;
+  // Draws the cursor's textured quad at the position (relative to the
+  // window centre, y up) after the base form kept its rectangle current.
+  void DrawCursor(int x, int y) override;
   void EndFrame() override;
 
   // Slot 225: reads the fog colour back from OpenGL into the cached one.
   void GetFogColorGL(float* r, float* g, float* b, float* a);
+  // Slot 226: a two-dimensional texture loaded from the file, named after
+  // it, with the options of the type flags (no mipmaps 0x2, normal map 0x8,
+  // compressed 0x10) and the pixel format.
+  AutoRef<ITexture> CreateTextureEx(const char* name, const char* file, uint32_t flags, int format);
+  void UpdateResources() override;
 
   // The OpenGL calls the device makes, for tests that count them.
   GLDeviceCalls& Calls() { return gl_; }
@@ -227,6 +240,7 @@ class IGLDevice : public IRenderDevice {
   }
   IVBManager* VertexArrays() { return vertexArrays_.get(); }
   IIBManager* IndexArrays() { return indexArrays_.get(); }
+  IGLTextureManager* Textures() { return textures_.get(); }
 
  protected:
   void DumpManager(ResourceManagerKind kind, bool saveFiles) override;
@@ -252,6 +266,21 @@ class IGLDevice : public IRenderDevice {
   const Matrix& Derived(TransformType type);
   // Makes the asked-for layer OpenGL's active one.
   void FlushLayer();
+  // The texture manager asks for layers through the device's deferred switch.
+  struct LayerSwitch : TextureLayerSwitch {
+    explicit LayerSwitch(IGLDevice* owner) : device(owner) {}
+    void SelectLayer(int layer) override { device->activeLayer_ = layer; }
+    void MakeLayerCurrent() override { device->FlushLayer(); }
+    IGLDevice* device;
+  };
+  // An image file decoded for the image-based creations, converted to RGBA8
+  // (or RGB8 when it has no alpha and alphaAlways is false); null, logged
+  // with the caller's name, when it cannot be read.
+  AutoRef<orvix::basic::q5Image> DecodeImage(const char* caller, const char* file, int imageType,
+                                             bool alphaAlways);
+  // The image-based creations of one or two dimensions.
+  AutoRef<ITexture> CreateFromImage(const char* caller, const char* name, const char* file,
+                                    int imageType, uint32_t flags);
   void SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale);
   void DisableStage(bool alpha);
 
@@ -283,6 +312,8 @@ class IGLDevice : public IRenderDevice {
   std::unique_ptr<IIBManager> indexArrays_;
   std::unique_ptr<IShaderManager> shaders_;
   std::unique_ptr<ITexMapManager> texMaps_;
+  LayerSwitch layerSwitch_{this};
+  std::unique_ptr<IGLTextureManager> textures_;
   IShaderPass* currentPass_ = nullptr;
   IShader* currentShader_ = nullptr;
   uint32_t enabledArrays_ = 0;

@@ -1,7 +1,6 @@
 // Resources on the OpenGL device: arrays, display lists, shaders and their
-// passes, texture maps, GPU programs and the manager reports. Texture
-// operations keep the neutral answers of a device without a texture
-// manager; the texture layer's switch is made here directly.
+// passes, texture maps, GPU programs, render targets and the manager
+// reports.
 #include "arrays/array_managers.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_capabilities.h"
@@ -115,15 +114,14 @@ void IGLDevice::FreeTexMap(ITexMap* map) {
   if (texMaps_) texMaps_->RemoveTexMap(map);
 }
 
-void IGLDevice::UpdateResources() {
-  if (vertexArrays_) vertexArrays_->target().sweep();
-  if (indexArrays_) indexArrays_->target().sweep();
-}
 
 void IGLDevice::DumpManager(ResourceManagerKind kind, bool saveFiles) {
   switch (kind) {
     case MANAGER_TEXMAPS:
       if (texMaps_) texMaps_->report(saveFiles);
+      return;
+    case MANAGER_TEXTURES:
+      if (textures_) textures_->DumpTextures(saveFiles);
       return;
     case MANAGER_VERTEX_ARRAYS:
       if (vertexArrays_) vertexArrays_->Report(saveFiles);
@@ -158,45 +156,6 @@ IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() {
 void IGLDevice::DestroyOcclusionQuery(IHardwareOccludeQuery* query) {
   if (queries_.erase(query) != 0) delete query;
 }
-void IGLDevice::SetTextureLOD(int) {}
-
-// Textures: the texture manager answers these; without it they are null or
-// nothing, and the render target stays the window.
-AutoRef<ITexture> IGLDevice::LoadTexture(const char*, const TextureLoadParams*) { return nullptr; }
-AutoRef<ITexture> IGLDevice::CreateTexture(const char*, const void*, uint32_t, uint32_t, uint32_t,
-                                           int, uint32_t) {
-  return nullptr;
-}
-AutoRef<ITexture> IGLDevice::ParseTextureScript(const char*, int*) { return nullptr; }
-AutoRef<ITexture> IGLDevice::Create1DTexture(const char*, const char*, int, bool, bool, bool) {
-  return nullptr;
-}
-AutoRef<ITexture> IGLDevice::Create2DTexture(const char*, const char*, int, bool, bool, bool,
-                                             bool) {
-  return nullptr;
-}
-AutoRef<ITexture> IGLDevice::Create3DTexture(const char*, const void*, uint32_t, uint32_t,
-                                             uint32_t, int, bool, bool) {
-  return nullptr;
-}
-AutoRef<ITexture> IGLDevice::CreateDDSTexture(const char*, const void*, uint32_t) {
-  return nullptr;
-}
-AutoRef<ITexture> IGLDevice::CreateCubeMap(const char*, const char* const*, const int*, bool,
-                                           bool, bool, bool) {
-  return nullptr;
-}
-AutoRef<ITexture> IGLDevice::FindTexture(const char*) { return nullptr; }
-bool IGLDevice::OnTextureDestroyed(ITexture*) { return false; }
-void IGLDevice::FreeTexture(ITexture*) {}
-void IGLDevice::FreeUnusedTextures() {}
-void IGLDevice::BindTexture(ITexture*) {}
-AutoRef<ITexture> IGLDevice::GetBoundTexture(int) { return nullptr; }
-void IGLDevice::SetTextureFilter(ITexture*, int, FilterMode, bool markChanged) { Mark(markChanged); }
-void IGLDevice::EnableAnisotropicFilter(ITexture*, bool, bool markChanged) { Mark(markChanged); }
-void IGLDevice::SetTextureWrapping(ITexture*, int, WrapMode, bool markChanged) {
-  Mark(markChanged);
-}
 // Rendering into a texture goes through the texture's own bracket.
 bool IGLDevice::SetRenderTarget(ITexture* target) {
   if (target == nullptr) {
@@ -222,18 +181,5 @@ bool IGLDevice::SetRenderTarget(ITexture* target) {
 
 AutoRef<ITexture> IGLDevice::GetRenderTarget() { return renderTarget_; }
 
-void IGLDevice::ActivateTextureLayer(int layer) {
-  if (layer >= 0 && layer < kMaxLayers) activeLayer_ = layer;
-}
-
-// The device is the one that switches layers, so the layer it switched to
-// last is OpenGL's active one.
-void IGLDevice::FlushLayer() {
-  if (glLayer_ == activeLayer_) return;
-  if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + activeLayer_);
-  glLayer_ = activeLayer_;
-}
-
-int IGLDevice::GetActiveTextureLayer() { return activeLayer_; }
 
 }  // namespace orvix::glrender

@@ -55,7 +55,10 @@ void IGLTextureManager::ActivateTextureLayer(int layer) {
     return;
   }
   if (!gl_->multitexture) return;
-  gl_->activeTexture(GL_TEXTURE0_ARB + static_cast<uint32_t>(layer));
+  if (layerSwitch_ != nullptr)
+    layerSwitch_->SelectLayer(layer);
+  else
+    gl_->activeTexture(GL_TEXTURE0_ARB + static_cast<uint32_t>(layer));
   glActiveLayer_ = layer;
 }
 
@@ -84,6 +87,7 @@ void IGLTextureManager::BindTexture(ITexture* texture) {
     return;
   }
   const uint32_t name = glTexture->GetGLName();
+  makeLayerCurrent();
   int32_t binding = 0;
   gl_->getIntegerv(GL_TEXTURE_BINDING_2D, &binding);
   if (bound_[layer] == texture && static_cast<uint32_t>(binding) != name) {
@@ -150,6 +154,7 @@ void IGLTextureManager::SetTextureWrapping(ITexture* texture, int axis, int mode
 
 void IGLTextureManager::SetTextureLOD(int level) {
   textureLOD_ = level < 0 ? 0 : level;
+  makeLayerCurrent();
   for (const AutoRef<ITexture>& texture : RegisteredTextures()) {
     auto* glTexture = dynamic_cast<IGLTexture*>(texture.get());
     if (glTexture == nullptr || !glTexture->fromFile_ || !glTexture->IsUploaded()) continue;

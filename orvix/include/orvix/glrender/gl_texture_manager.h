@@ -17,6 +17,18 @@ namespace orvix::glrender {
 struct GLTextureCalls;
 class IGLTexture;
 
+// Who makes a texture layer OpenGL's active unit. A device that defers the
+// switch until work on the layer needs it installs one, so that it and the
+// manager never disagree on the active unit.
+class TextureLayerSwitch {
+ public:
+  virtual ~TextureLayerSwitch() = default;
+  // The layer asked for; OpenGL may keep the old unit for now.
+  virtual void SelectLayer(int layer) = 0;
+  // Makes the asked-for layer OpenGL's active unit.
+  virtual void MakeLayerCurrent() = 0;
+};
+
 class IGLTextureManager : public ITextureManager {
  public:
   static constexpr int kLayers = 8;
@@ -40,6 +52,8 @@ class IGLTextureManager : public ITextureManager {
   void SetTextureWrapping(ITexture* texture, int axis, int mode) override;
   void ActivateTextureLayer(int layer) override;
   int GetActiveTextureLayer() override { return glActiveLayer_; }
+  // Layers are then switched through it (null: the manager switches them).
+  void SetLayerSwitch(TextureLayerSwitch* layerSwitch) { layerSwitch_ = layerSwitch; }
 
   AutoRef<ITexture> InternalAllocTexture(int width, int height, int depth, int format,
                                          const void* data, uint32_t flags, const char* name);
@@ -66,11 +80,16 @@ class IGLTextureManager : public ITextureManager {
   AutoRef<IGLTexture> makeTexture(const char* className, const char* name, uint32_t target,
                                   uint32_t flags);
   bool sizeAcceptable(int size, int limit) const;
+  // Before work on the active layer's bindings.
+  void makeLayerCurrent() {
+    if (layerSwitch_ != nullptr) layerSwitch_->MakeLayerCurrent();
+  }
 
   std::unique_ptr<GLTextureCalls> gl_;
   int glActiveLayer_ = 0;
   ITexture* bound_[kLayers] = {};
   int textureLOD_ = 0;
+  TextureLayerSwitch* layerSwitch_ = nullptr;
 };
 
 }  // namespace orvix::glrender

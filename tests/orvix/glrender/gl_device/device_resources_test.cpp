@@ -64,6 +64,7 @@ TEST_F(Resources, ReportsAndFreeAllBuffers) {
   device->AllocIndexArray(BUFFER_SYSTEM_MEMORY, 3);
   device->DumpResources(true);
   const std::vector<std::string> expected = {
+      "ITextureManager::TotalTexture count=0.\r\n", "ITextureManager::DirtyTexture count=0.\r\n",
       "IVBManager::Vertexarray count = 1.\r\n", "IVBManager::Vertexarray memory used = 24 bytes.\r\n",
       "IIBManager::IndexArray count=1.\r\n", "IIBManager::IndexArray memory used = 6 bytes.\r\n"};
   EXPECT_EQ(log.messages(), expected);
