@@ -126,6 +126,10 @@ void IGLTexture::upload(const UploadRecord& r) {
     default:
       break;
   }
+  // Without mipmaps level 0 is the last level, so the texture is complete
+  // whatever minification filter it is later given (OpenGL's default asks
+  // for mipmaps and would leave it untextured).
+  if (typeFlags_ & TEXTURE_NOMIPMAP) g.texParameteri(glTarget_, GL_TEXTURE_MAX_LEVEL, 0);
   uint32_t levels = 1;
   if (mipmaps && (typeFlags_ & TEXTURE_NOMIPMAP) == 0)
     for (uint32_t edge = std::max(width_, height_); edge > 1; edge >>= 1) ++levels;

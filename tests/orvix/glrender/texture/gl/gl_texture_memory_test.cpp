@@ -20,6 +20,12 @@ TEST_F(GLTextureTest, MemoryTexturesReadBackAndAreRegistered) {
   EXPECT_EQ(texture->GetTypeFlags(), uint32_t{TEXTURE_2D | TEXTURE_NOMIPMAP});
   EXPECT_EQ(texture->getState(), uint32_t{orvix::kernel::RES_STATE_ON_DEVICE});
   EXPECT_EQ(readBack(texture.get()), rgba);
+  // Without mipmaps its last level is level 0: complete under OpenGL's
+  // default (mipmapped) minification filter, so it is not drawn untextured.
+  ASSERT_TRUE(texture->Bind());
+  GLint maxLevel = -1;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+  EXPECT_EQ(maxLevel, 0);
 
   AutoRef<ITexture> again = manager_->AllocateTexture(nullptr, 1, 1, 0, 0, 0, "mem");
   EXPECT_EQ(again, texture.get());
