@@ -23,6 +23,7 @@
 #include "script/file_script.h"
 #include "script/lua_buffer_script.h"
 #include "script/message_buffer_lender.h"
+#include "script/script_hooks.h"
 
 namespace orvix::kernel {
 
@@ -130,6 +131,7 @@ void regKernelScript(lua_State* L) {
     lua_pop(L, 1);
   }
   regKernelFunctions(L);
+  if (auto more = GetScriptRuntimeHooks().registerScriptFunctions) more(L);
 }
 
 void regKernelScript() {
