@@ -50,6 +50,10 @@ std::string keyText(lua_State* L, int index) {
 
 void visitObject(lua_State* L, lua_State* work, const void* parent, const std::string& description);
 
+// The thread that called snapshot(): its own text starts at the caller's
+// frame, also when the walk reaches it through another thread's stack.
+thread_local lua_State* tCaller = nullptr;
+
 // Claims the object on top of L: the first time it is recorded with its
 // parent and stays on L for the visit; later only the reference is added
 // and the object is popped. Null when it was popped or is no object.
@@ -154,7 +158,7 @@ void visitThread(lua_State* L, lua_State* work, const void* parent, const std::s
   lua_State* T = lua_tothread(L, -1);
   std::string text;
   lua_Debug ar;
-  for (int level = T == L ? 1 : 0; lua_getstack(T, level, &ar); ++level) {
+  for (int level = T == tCaller ? 1 : 0; lua_getstack(T, level, &ar); ++level) {
     lua_getinfo(T, "Sl", &ar);
     text += ar.short_src;
     char buffer[160];
@@ -230,6 +234,7 @@ void describeKind(lua_State* L, lua_State* work, int position, const char* kindN
 }
 
 int snapshot(lua_State* L) {
+  tCaller = L;
   lua_State* work = lua_newthread(L);
   int anchor = luaL_ref(L, LUA_REGISTRYINDEX);
   for (int i = 0; i < 6; ++i) lua_newtable(work);
