@@ -5,8 +5,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <luabind/detail/class_rep.hpp>
-#include <luabind/detail/object_rep.hpp>
+#include <luabind/luabind.hpp>  // with the class and instance records
 
 namespace orvix::script::debugger {
 namespace {

@@ -68,6 +68,13 @@ void WatchList::saveWatches(TiXmlElement& element) const {
   }
 }
 
+void WatchList::showVariable(const std::string& name) {
+  lua_State* L = engine_.pausedState();
+  if (name.empty() || !engine_.paused() || !L) return;
+  int at = level();
+  if (!ListLocals(L, at, name) && !ListUpvalues(L, at, name)) PrintGlobal(L, name);
+}
+
 std::vector<WatchEntry> WatchList::entries() const {
   std::lock_guard lock(lock_);
   return entries_;

@@ -32,6 +32,10 @@ class WatchList {
   void loadWatches(const TiXmlElement& element);
   void saveWatches(TiXmlElement& element) const;
 
+  // While stopped: prints the local, else the upvalue, else the global of
+  // that name at the watch level to the log.
+  void showVariable(const std::string& name);
+
   std::vector<WatchEntry> entries() const;
   int level() const;
 

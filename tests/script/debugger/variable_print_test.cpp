@@ -115,6 +115,15 @@ TEST_F(VariablePrint, FailingProtectedCallLeavesItsPostMortem) {
   lua_pop(L, 1);
 }
 
+int raise(lua_State* L) { return luaL_error(L, "native failure"); }
+
+TEST_F(VariablePrint, ErrorWithoutALuaFrameLeavesOnlyItsLine) {
+  lua_pushcfunction(L, raise);
+  ASSERT_NE(lua_pcall(L, 0, 0, 0), 0);
+  lua_pop(L, 1);
+  EXPECT_EQ(log_.messages(), (std::vector<std::string>{"LUA errcode = 2, errormsg = native failure.\r\n"}));
+}
+
 // Lists by name from inside a script function: List(name) gives the
 // locals, then the upvalues of the caller.
 int list(lua_State* L) {
