@@ -124,6 +124,30 @@ TEST_F(VariablePrint, ErrorWithoutALuaFrameLeavesOnlyItsLine) {
   EXPECT_EQ(log_.messages(), (std::vector<std::string>{"LUA errcode = 2, errormsg = native failure.\r\n"}));
 }
 
+TEST_F(VariablePrint, OverflowsLeaveTheirPostMortemAndTheCallFails) {
+  const struct {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"local function r(n) return 1 + r(n + 1) end Ok = pcall(r, 1)", "stack overflow"},
+      {"local t = setmetatable({}, {__index = function(t, k) return t[k] end})\n"
+       "Ok = pcall(function() return t.x end)",
+       "C stack overflow"},
+  };
+  for (const auto& c : cases) {
+    log_.clear();
+    ASSERT_TRUE(Run(c.script)) << error_;
+    lua_getglobal(L, "Ok");
+    EXPECT_TRUE(lua_isboolean(L, -1) && !lua_toboolean(L, -1)) << c.script;
+    lua_pop(L, 1);
+    std::vector<std::string> lines = log_.messages();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("LUA errcode = 2, errormsg = ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "List upvalues end ------->\r\n"), lines.end());
+  }
+}
+
 // Lists by name from inside a script function: List(name) gives the
 // locals, then the upvalues of the caller.
 int list(lua_State* L) {
