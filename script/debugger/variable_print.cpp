@@ -78,8 +78,15 @@ void printRegistry(int n) {
 
 }  // namespace
 
-void PrintVariable(const std::string& name, lua_State* L, int index, const std::string* parentName,
-                   std::set<const void*>& visited) {
+namespace {
+
+// Tables nested deeper than this are shown by their line but not expanded:
+// a long chain of tables (a linked list) would otherwise take the native
+// stack and a log of quadratic size.
+constexpr int kMaxDepth = 32;
+
+void printAt(const std::string& name, lua_State* L, int index, const std::string* parentName,
+             std::set<const void*>& visited, int depth) {
   if (!lua_checkstack(L, 4)) return;
   index = index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
   std::string full = parentName ? *parentName + "[" + name + "]" : name;
@@ -93,13 +100,24 @@ void PrintVariable(const std::string& name, lua_State* L, int index, const std::
     return;
   }
   if (!visited.insert(address).second) return;
+  if (depth >= kMaxDepth) {
+    LogInfo("%s is nested too deep to be expanded.\r\n", full.c_str());
+    return;
+  }
   lua_pushnil(L);
   while (lua_next(L, index)) {
     std::string key;
     ValueToString(L, -2, key);
-    PrintVariable(key, L, lua_gettop(L), &full, visited);
+    printAt(key, L, lua_gettop(L), &full, visited, depth + 1);
     lua_pop(L, 1);
   }
+}
+
+}  // namespace
+
+void PrintVariable(const std::string& name, lua_State* L, int index, const std::string* parentName,
+                   std::set<const void*>& visited) {
+  printAt(name, L, index, parentName, visited, 0);
 }
 
 bool ListLocals(lua_State* L, int level, const std::string& name) {

@@ -51,6 +51,18 @@ TEST_F(VariablePrint, TablesExpandOnceAndNameTheirChildren) {
   lua_pop(L, 1);
 }
 
+TEST_F(VariablePrint, DeepChainsStopExpandingAtTheirDepthLimit) {
+  ASSERT_TRUE(Run("local head = {} Chain = head for i = 1, 100000 do head.n = {} head = head.n end"));
+  log_.clear();
+  ASSERT_TRUE(Run("PrintVar('Chain')"));
+  std::vector<std::string> lines = log_.messages();
+  ASSERT_EQ(lines.size(), 34u) << "the chain itself and 32 nested levels, then the note";
+  std::string deepest = "Chain";
+  for (int i = 0; i < 32; ++i) deepest += "[n]";
+  EXPECT_EQ(lines.back(), deepest + " is nested too deep to be expanded.\r\n");
+  ASSERT_TRUE(Run("Chain = nil"));
+}
+
 TEST_F(VariablePrint, GlobalsRegistryAndMissingPaths) {
   lua_pushliteral(L, "kept");
   int ref = luaL_ref(L, LUA_REGISTRYINDEX);
