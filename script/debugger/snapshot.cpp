@@ -177,11 +177,26 @@ void visitThread(lua_State* L, lua_State* work, const void* parent, const std::s
   lua_pop(L, 1);
 }
 
+// Objects first reached deeper than this are listed with the reference
+// that reached them but not walked: a long chain of tables (a linked list)
+// would otherwise take the native stack, and its paths grow with the depth.
+constexpr int kMaxDepth = 200;
+thread_local int tDepth = 0;
+
 void visitObject(lua_State* L, lua_State* work, const void* parent, const std::string& description) {
   if (!lua_checkstack(L, 6) || !lua_checkstack(work, 6)) {
     lua_pop(L, 1);
     return;
   }
+  if (tDepth >= kMaxDepth) {
+    // claimObject pops an object reached before and leaves any other value
+    if (!kindOf(lua_type(L, -1)) || claimObject(L, work, parent, description)) lua_pop(L, 1);
+    return;
+  }
+  struct Deeper {
+    Deeper() { ++tDepth; }
+    ~Deeper() { --tDepth; }
+  } deeper;
   switch (lua_type(L, -1)) {
     case LUA_TTABLE: visitTable(L, work, parent, description); break;
     case LUA_TFUNCTION: visitFunction(L, work, parent, description); break;

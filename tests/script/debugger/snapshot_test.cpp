@@ -107,6 +107,16 @@ TEST_F(Snapshot, TwoSnapshotsAreIndependentAndReleaseTheirWork) {
   ASSERT_TRUE(Run("S, S2 = nil, nil"));
 }
 
+TEST_F(Snapshot, LongChainsAreListedToTheirDepthLimit) {
+  ASSERT_TRUE(Run("Chain = {} local head = Chain\n"
+                  "for i = 1, 100000 do head.n = {} head = head.n if i == 20 then Near = head end\n"
+                  "  if i == 1000 then Far = head end end\n"
+                  "S = lib_snapshot.snapshot()"));
+  EXPECT_TRUE(Contains(Entry(L, "Near"), "[k:n] = [table:")) << "walked: " << Entry(L, "Near");
+  EXPECT_EQ(Entry(L, "Far").find("[k:n]"), std::string::npos) << "beyond the limit only by its global";
+  ASSERT_TRUE(Run("Chain, Near, Far, S = nil, nil, nil, nil"));
+}
+
 TEST_F(Snapshot, PushMetatableGivesTablesTheirMetatableAndUserdataTheirEnvironment) {
   lua_newtable(L);
   lua_newtable(L);
