@@ -229,6 +229,11 @@ void kernelSeeds() {
                    "    <Directory type=\"map\" path=\"relative\"/>\n  </group>\n</vfsex>\n"));
   seed("fuzz_vfs_paths", "paths", std::string("/data/maps/sub\x10/game/../x.txt\x20\\data\\maps\\a\x05"));
   seed("fuzz_vfs_streams", "moves", noiseBytes(200, 11));
+  seed("fuzz_debugger_workspace", "sample",
+       std::string("<workspace><bp><bp file=\"/scripts/a.lua\" line=\"3\"/>"
+                   "<bp file=\"b.lua\" line=\"7\" enable=\"0\" condition=\"x &gt; 1\"/><bp line=\"2\"/></bp>"
+                   "<watch><var name=\"x\" scope=\"108\"/><var scope=\"0\"/><var name=\"t.a\"/></watch>"
+                   "</workspace>"));
 }
 
 void codecSeeds() {

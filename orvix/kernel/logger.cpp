@@ -32,9 +32,22 @@ struct LineBuffer {
   }
 };
 
-LineBuffer& threadLineBuffer() {
-  thread_local LineBuffer buffer;
-  return buffer;
+// Set when the thread's buffer has been destroyed: a line written later in
+// the thread's end (a static object's destructor logging at the program's
+// exit runs after the main thread's own objects are gone) is formatted in a
+// buffer of its own. The flag has no destructor, so it stays readable.
+thread_local bool tLineBufferGone = false;
+
+struct LineBufferHolder {
+  LineBuffer buffer;
+  ~LineBufferHolder() { tLineBufferGone = true; }
+};
+
+// The thread's buffer, or null once it is gone.
+LineBuffer* threadLineBuffer() {
+  if (tLineBufferGone) return nullptr;
+  thread_local LineBufferHolder holder;
+  return &holder.buffer;
 }
 
 char* twoDigits(char* out, int value) {
@@ -112,7 +125,10 @@ bool LOGGER::removeAppender(AppenderBase* appender) {
   return true;
 }
 
-uint32_t LOGGER::capacity() const { return threadLineBuffer().capacity; }
+uint32_t LOGGER::capacity() const {
+  const LineBuffer* own = threadLineBuffer();
+  return own ? own->capacity : 0;
+}
 
 void LOGGER::writeTimeStamp(char* out) {
   const uint32_t tick = tick_();
@@ -150,7 +166,9 @@ void LOGGER::writeTimeStamp(char* out) {
 // stamp is filled in and the line goes to each appender once.
 void LOGGER::write(const char* tag, uint32_t level, const char* format, va_list args) {
   if (level == 0 || format == nullptr) return;
-  LineBuffer& line = threadLineBuffer();
+  LineBuffer spare;
+  LineBuffer* own = threadLineBuffer();
+  LineBuffer& line = own ? *own : spare;
   line.ensure(std::strlen(format));
   char* buffer = line.data.get();
   const size_t tagLength = std::strlen(tag);

@@ -28,3 +28,5 @@ LUA_API int lua_getrefcount(lua_State *L, int idx) {
   lua_pop(L, 1);
   return ref;
 }
+
+LUA_API int lua_getccalls(lua_State *L) { return L->nCcalls; }

@@ -22,6 +22,8 @@ typedef struct lua_LiveCounts {
 LUA_API void(lua_getlivecounts)(lua_State *L, lua_LiveCounts *out);
 /* reference count of the collectable value at idx, or -1 for other values */
 LUA_API int(lua_getrefcount)(lua_State *L, int idx);
+/* the number of nested C calls of the thread L (0 outside every call) */
+LUA_API int(lua_getccalls)(lua_State *L);
 
 /* The core's own log lines (collector checks, failed finalisers) go to one
 ** process-wide writer; null (the default) drops them. The line is only

@@ -26,6 +26,7 @@
 #include "script/lua_buffer_script.h"
 #include "script/message_buffer_lender.h"
 #include "platform/dynamic_library.h"
+#include "script/script_hooks.h"
 
 namespace orvix::kernel {
 
@@ -167,6 +168,7 @@ void regKernelScript(lua_State* L) {
     lua_pop(L, 1);
   }
   regKernelFunctions(L);
+  if (auto more = GetScriptRuntimeHooks().registerScriptFunctions) more(L);
 }
 
 void regKernelScript() {

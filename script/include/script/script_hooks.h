@@ -18,6 +18,9 @@ struct ScriptRuntimeHooks {
   // Opens further libraries in a worker thread's new script state, after
   // the standard ones, luabind and the script math types.
   void (*openWorkerLibraries)(lua_State* L) = nullptr;
+  // Registers further script functions at the end of the kernel's one
+  // registration (the debugger's "EnableDebug", "PrintVar", ...).
+  void (*registerScriptFunctions)(lua_State* L) = nullptr;
 };
 
 // Replaces the hooks; main thread, at start-up.

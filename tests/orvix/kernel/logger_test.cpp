@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "support/capture_appender.h"
 
@@ -104,6 +105,25 @@ TEST(Logger, BufferGrowsWithLongFormatAndKeepsItsSize) {
   const auto lines = capture.lines();
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2].size(), std::string("<Info>0101-000000 000 ").size() + 20000);
+}
+
+struct LogsAtThreadEnd {
+  ~LogsAtThreadEnd() { LogInfo("thread end\r\n"); }
+};
+
+// A thread's objects go in the reverse order of their making: one made
+// before the thread's first line is destroyed after the line buffer, as a
+// static object that logs in its destructor is at the program's exit.
+TEST(Logger, LineWrittenAfterTheThreadsBufferIsGoneStillArrives) {
+  CaptureAppender capture;
+  std::thread([] {
+    thread_local LogsAtThreadEnd last;
+    static_cast<void>(&last);
+    LogInfo("thread start\r\n");
+  }).join();
+  const auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find(" thread end\r\n"), std::string::npos) << lines[1];
 }
 
 TEST(Logger, LongArgumentIsCutAndTerminated) {

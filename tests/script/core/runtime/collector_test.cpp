@@ -134,8 +134,10 @@ TEST_F(Collector, DebuggerGateSeesEveryCallAndProtectedErrors) {
   lua_gc(L, LUA_GCCOUNT, 0);
   lua_setdebuggerhooks(nullptr, nullptr);
   // entries through the call machinery: the chunk, the call that pcall
-  // makes, and lua_gc (calls between Lua functions stay in the machine)
-  EXPECT_EQ(g_gates, 3);
+  // makes, and lua_gc (calls between Lua functions stay in the machine);
+  // and every protected run before it reads the state: loading the chunk,
+  // the protected call that runs it, and pcall's own
+  EXPECT_EQ(g_gates, 6);
   EXPECT_EQ(g_errors, 1);
 }
 
