@@ -24,6 +24,13 @@ LockerSlots& lockerSlots() {
   return *slots;
 }
 
+// The slot is reached through a plain thread-local pointer (no guard on the
+// way); the registration that lists it is made on the thread's first lock.
+// Once the thread's slot is gone (a weak lock from a destructor at the
+// thread's or the program's end), its locks take the object lock.
+thread_local std::atomic<const WeakBlock*>* t_lockerSlot = nullptr;
+thread_local bool t_lockerSlotGone = false;
+
 struct ThreadLockerSlot {
   ThreadLockerSlot() {
     LockerSlots& all = lockerSlots();
@@ -31,16 +38,14 @@ struct ThreadLockerSlot {
     all.slots.push_back(&slot);
   }
   ~ThreadLockerSlot() {
+    t_lockerSlot = nullptr;
+    t_lockerSlotGone = true;
     LockerSlots& all = lockerSlots();
     std::lock_guard<std::mutex> guard(all.mutex);
     all.slots.erase(std::find(all.slots.begin(), all.slots.end(), &slot));
   }
   std::atomic<const WeakBlock*> slot{nullptr};
 };
-
-// The slot is reached through a plain thread-local pointer (no guard on the
-// way); the registration that lists it is made on the thread's first lock.
-thread_local std::atomic<const WeakBlock*>* t_lockerSlot = nullptr;
 
 [[gnu::noinline]] std::atomic<const WeakBlock*>& registerThreadLockerSlot() {
   thread_local ThreadLockerSlot mine;
@@ -109,7 +114,7 @@ void WeakObjectRef::reset() { dropBlock(std::exchange(block_, nullptr)); }
 AutorefObject WeakObjectRef::lock() const {
   if (block_ == nullptr) return {};
   q5Object* object = nullptr;
-  if (block_->plainCounting) {
+  if (block_->plainCounting && !t_lockerSlotGone) {
     std::atomic<const WeakBlock*>& slot = threadLockerSlot();
     if (asymmetricSlots()) {
       slot.store(block_, std::memory_order_relaxed);

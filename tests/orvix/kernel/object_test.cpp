@@ -334,6 +334,29 @@ TEST_F(Objects, WeakLocksReleasesAndDestroysAtOnce) {
   for (auto& weak : weaks) EXPECT_FALSE(weak.lock());
 }
 
+// A weak lock made by a thread-local object's destructor, after the
+// thread's own locker slot is gone, still reaches the living object.
+struct LockAtThreadEnd {
+  WeakObjectRef* weak = nullptr;
+  std::atomic<int>* found = nullptr;
+  ~LockAtThreadEnd() {
+    if (weak != nullptr && weak->lock()) found->fetch_add(1);
+  }
+};
+
+TEST_F(Objects, WeakLockInAThreadsLastDestructors) {
+  AutoRef<ProbeChild> owner = create<ProbeChild>("ProbeChild");
+  WeakObjectRef weak(owner);
+  std::atomic<int> found{0};
+  std::thread([&] {
+    thread_local LockAtThreadEnd atEnd;  // made first, so destroyed after the slot
+    atEnd.weak = &weak;
+    atEnd.found = &found;
+    EXPECT_TRUE(weak.lock());  // makes the thread's slot
+  }).join();
+  EXPECT_EQ(found.load(), 1);
+}
+
 TEST(BxMPID, OrderFollowsTheSecondWordFirst) {
   struct Case {
     bxMPID a, b;
