@@ -55,7 +55,14 @@ static luaD_hotinline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
 ** the caller wants (missing ones nil), and every other slot of the frame,
 ** the function's own included, is given back. Returns 0 when the caller
 ** takes all results. */
+static luaD_hotinline int luaD_closeframeto(lua_State *L, StkId firstResult, StkId frameEnd);
 static luaD_hotinline int luaD_closeframe(lua_State *L, StkId firstResult) {
+  return luaD_closeframeto(L, firstResult, L->top);
+}
+
+/* The same, the slots from the results up to frameEnd given back in the one
+** pass over the frame, after the results moved. */
+static luaD_hotinline int luaD_closeframeto(lua_State *L, StkId firstResult, StkId frameEnd) {
   CallInfo *done = L->ci--;
   StkId res = done->func;
   int left = done->nresults;
@@ -66,7 +73,7 @@ static luaD_hotinline int luaD_closeframe(lua_State *L, StkId firstResult) {
     if (res >= L->top) setnilraw(res);
     setnilvalue(L, res);
   }
-  StkId frameTop = L->top;
+  StkId frameTop = (L->top < frameEnd) ? frameEnd : L->top;
   L->top = res;
   for (StkId slot = res; slot < frameTop; slot++) setnilvalue(L, slot);
   return done->nresults - LUA_MULTRET;
@@ -77,6 +84,15 @@ static luaD_hotinline int luaD_closeframe(lua_State *L, StkId firstResult) {
 static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
   if (G(L)->hookmask & LUA_MASKRET) return luaD_poscall(L, firstResult);
   return luaD_closeframe(L, firstResult);
+}
+
+/* The machine's return: frameEnd is the frame's top before the results
+** were marked; what lies between them goes back with the rest of the frame
+** (before the return hook, when there is one). */
+static luaD_hotinline int luaD_returnfast(lua_State *L, StkId firstResult, StkId frameEnd) {
+  if (!(G(L)->hookmask & LUA_MASKRET)) return luaD_closeframeto(L, firstResult, frameEnd);
+  for (StkId slot = L->top; slot < frameEnd; slot++) setnilvalue(L, slot);
+  return luaD_poscall(L, firstResult);
 }
 
 /* Runs the native function at func in the new call record ci (room for its

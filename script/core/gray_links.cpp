@@ -108,14 +108,18 @@ void luaR_clearlist(GCObject **head) {
   }
 }
 
-void luaC_unlink(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
+void luaR_unlinkroot(global_State *g, GCObject *o) {
   GCObject *prev = o->gch.prev;
   GCObject *next = o->gch.next;
   if (prev != NULL) prev->gch.next = next;
   if (next != NULL) next->gch.prev = prev;
   if (g->rootgc == o) g->rootgc = next;
   if (g->sweepgc == &o->gch.next) g->sweepgc = (prev != NULL) ? &prev->gch.next : &g->rootgc;
+}
+
+void luaC_unlink(lua_State *L, GCObject *o) {
+  global_State *g = G(L);
+  luaR_unlinkroot(g, o);
   GCObject *nex = removefromgray(g, o);
   if (nex != NULL && !luaR_isgraytype(nex)) luaR_loginfo("xxxx Unlink\r\n");
 }

@@ -24,6 +24,8 @@ LUAI_FUNC GCObject *remove_obj_from_gclist(struct global_State *g, GCObject *o);
 LUAI_FUNC void luaR_pushgclist(struct global_State *g, GCObject **head, GCObject *o);
 /* empties a list wholesale, clearing its members' links */
 LUAI_FUNC void luaR_clearlist(GCObject **head);
+/* takes o out of rootgc only, keeping the sweep position */
+LUAI_FUNC void luaR_unlinkroot(struct global_State *g, GCObject *o);
 /* takes o out of rootgc (keeping the sweep position) and out of any gray list */
 LUAI_FUNC void luaC_unlink(lua_State *L, GCObject *o);
 

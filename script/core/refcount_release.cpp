@@ -63,6 +63,24 @@ static void releasetable(lua_State *L, Table *h) {
   }
 }
 
+/* A closed upvalue whose last holder was the closure being freed, the common
+** pair of a counter function and its variable: it is on no gray list (only
+** tables, functions, threads and prototypes go there) and cannot be the
+** running thread, so it leaves the object list and is freed here without
+** the general checks. Anything else takes the general path. */
+static void releaseupval(lua_State *L, UpVal *uv) {
+  global_State *g = G(L);
+  if (uv->ref > 1 || uv->v != &uv->u.value || L->closing || g->rc.freedepth >= MAXFREEDEPTH ||
+      testbit(uv->marked, FIXEDBIT)) {
+    decref(L, uv);
+    return;
+  }
+  uv->ref = 0;
+  luaR_unlinkroot(g, obj2gco(uv));
+  setnilvalue(L, &uv->u.value);
+  luaF_freeupval(L, uv);
+}
+
 static void releaseclosure(lua_State *L, Closure *cl) {
   Table *env = cl->c.env;
   cl->c.env = NULL;
@@ -77,7 +95,7 @@ static void releaseclosure(lua_State *L, Closure *cl) {
   for (int i = 0; i < cl->l.nupvalues; i++) {
     UpVal *uv = cl->l.upvals[i];
     cl->l.upvals[i] = NULL;
-    if (uv) decref(L, uv);
+    if (uv) releaseupval(L, uv);
   }
 }
 

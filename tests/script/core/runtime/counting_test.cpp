@@ -229,6 +229,22 @@ TEST_F(ScriptCore, ReturningClosesCapturedUpvalues) {
   EXPECT_EQ(counts().ntables, tables - 1);
 }
 
+TEST_F(ScriptCore, SharedClosedUpvalueGoesWithItsLastClosure) {
+  int upvalsBefore = counts().nupvals;
+  run(R"(
+    local function make() local x = {} return function() return x end, function() return x end end
+    first, second = make())");
+  EXPECT_EQ(counts().nupvals, upvalsBefore + 1);
+  int tables = counts().ntables;
+  run("first = nil");
+  EXPECT_EQ(counts().nupvals, upvalsBefore + 1);  // the second closure still holds it
+  EXPECT_EQ(counts().ntables, tables);
+  run("assert(type(second()) == 'table')");
+  run("second = nil");
+  EXPECT_EQ(counts().nupvals, upvalsBefore);
+  EXPECT_EQ(counts().ntables, tables - 1);
+}
+
 TEST_F(ScriptCore, UpvalueWhoseClosureIsGoneIsFreedInsteadOfClosed) {
   int upvalsBefore = counts().nupvals;
   run(R"(

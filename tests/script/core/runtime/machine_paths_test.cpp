@@ -31,6 +31,14 @@ const PathCase kFrameCases[] = {
     {"locals of a finished frame are given back",
      "local function g() local a, b = {}, {} return 7 end local n = g() return n * 10 + live() - base", 70},
     // the walk down the chain drops each outer table: one stays
+    {"registers above the results are given back at the return",
+     "local function g() local r = 5 local a, b = {}, {} return r end local n = g() return n * 10 + live() - base",
+     50},
+    {"registers above the results are given back under a return hook",
+     "local seen = -1 debug.sethook(function() if seen < 0 then seen = 0 end end, 'r') "
+     "local function g() local r = 5 local a, b = {}, {} return r end local n = g() debug.sethook() "
+     "return n * 10 + live() - base + seen",
+     50},
     {"recursion grows the stack and the call records",
      "local function d(n, t) if n == 0 then return t end return (d(n - 1, {t})) end "
      "local r = d(3000, {}) local depth = 0 while r[1] do r = r[1] depth = depth + 1 end "
