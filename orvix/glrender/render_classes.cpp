@@ -3,6 +3,8 @@
 #include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_group.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::glrender {
@@ -28,6 +30,15 @@ void registerClass(const char* name) {
 
 }  // namespace
 
+bool RegisterTexMapClasses() {
+  registerClass<INormalTexMap>("INormalTexMap");
+  registerClass<INormalizationCubeMap>("INormalizationCubeMap");
+  registerClass<IAnimatedTexMap>("IAnimatedTexMap");
+  registerClass<ILightingTexMap>("ILightingTexMap");
+  registerClass<TexMapGroup>("TexMapGroup");
+  return true;
+}
+
 bool RegisterRenderClasses() {
   registerClass<q5RenderGL>("q5RenderGL");
   registerClass<IGLWindow>("IGLWindow");
@@ -35,7 +46,7 @@ bool RegisterRenderClasses() {
   registerClass<IGLTexture>("IGLTexture");
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");
-  return true;
+  return RegisterTexMapClasses();
 }
 
 }  // namespace orvix::glrender
