@@ -3,6 +3,7 @@
 #include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader_text.h"
 #include "orvix/glrender/tex_map.h"
 #include "orvix/glrender/tex_map_group.h"
 #include "orvix/kernel/flat_objects.h"
@@ -46,6 +47,7 @@ bool RegisterRenderClasses() {
   registerClass<IGLTexture>("IGLTexture");
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");
+  InstallShaderTextWriter();
   return RegisterTexMapClasses();
 }
 

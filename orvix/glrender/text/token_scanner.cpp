@@ -154,7 +154,12 @@ Token TokenScanner::next() {
       token.text = text_.substr(position_ + 1, stringSize - 2);
       position_ += stringSize;
     } else {
-      orvix::kernel::LogInfo(rules_.unknownCharacterFormat, line_);
+      if (rules_.formatNamesCharacter) {
+        const char character[2] = {c, '\0'};
+        orvix::kernel::LogInfo(rules_.unknownCharacterFormat, line_, character);
+      } else {
+        orvix::kernel::LogInfo(rules_.unknownCharacterFormat, line_);
+      }
       ++position_;
       continue;
     }
