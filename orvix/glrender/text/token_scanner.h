@@ -8,10 +8,12 @@
 // scanned on their own. A character no rule takes is logged with the line
 // and skipped. The scanner keeps a private copy of the text; its state is
 // its own, so every parse has a fresh one.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvix::glrender::text {
 
@@ -44,7 +46,7 @@ struct ScannerRules {
 
 class TokenScanner {
  public:
-  TokenScanner(std::string_view text, const ScannerRules& rules) : text_(text), rules_(rules) {}
+  TokenScanner(std::string_view text, const ScannerRules& rules);
 
   Token next();
   // The line of the scanner's position (1 first).
@@ -60,6 +62,10 @@ class TokenScanner {
 
   std::string text_;
   const ScannerRules& rules_;
+  // The keywords grouped by their first byte, each group in table order:
+  // the group of byte b is byFirst_[firstStart_[b] .. firstStart_[b + 1]).
+  std::vector<int32_t> byFirst_;
+  std::array<uint32_t, 257> firstStart_{};
   size_t position_ = 0;
   int line_ = 1;
 };

@@ -85,6 +85,7 @@ class MapTest : public ::testing::Test {
     device_->textures = &manager_;
     mountLate();
     aliveAtStart_ = g_memoryTexturesAlive.load();
+    log_.clear();  // what starting the kernel said
   }
   void TearDown() override {
     device_->maps.reset();
