@@ -1,111 +1,22 @@
-// Texture-map and texture-map-group records on arbitrary bytes, through a
-// device with a real registry: reading and skipping agree on where a record
-// ends, a refused record moves nothing, a group never holds more than eight
-// layers, and what was read writes a record that reads back whole and
-// writes a record of the same size.
-#include <cstdlib>
-#include <memory>
-#include <string>
-
-#include "orvix/glrender/shader_registries.h"
-#include "orvix/glrender/tex_map.h"
-#include "orvix/glrender/tex_map_group.h"
-#include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/stream_buffer.h"
-#include "quiet_log.h"
-#include "support/recording_device.h"
-#include "support/written_bytes.h"
-
-namespace {
-
-using namespace orvix::glrender;
-using orvix::kernel::MemoryStreamBuffer;
-using orvix::utils::AutoRef;
-
-class MapDevice : public orvix::test::RecordingDevice {
- public:
-  std::unique_ptr<ITexMapManager> maps = std::make_unique<ITexMapManager>(this);
-  AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override {
-    return maps->AllocTexMap(type, name);
-  }
-  AutoRef<ITexMap> LookupTexMap(const char* name) override {
-    return AutoRef<ITexMap>(maps->LookupTexMap(name));
-  }
-  void FreeTexMap(ITexMap* map) override { maps->RemoveTexMap(map); }
-};
-
-orvix::kernel::q5Object* makeDevice() { return new MapDevice; }
-void dropDevice(orvix::kernel::q5Object* object) { delete dynamic_cast<MapDevice*>(object); }
-
-MapDevice* device() {
-  static AutoRef<MapDevice> instance = [] {
-    keepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_RegisterObjectType("MapDevice", &makeDevice, &dropDevice,
-                                &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-    RegisterTexMapClasses();
-    return AutoRef<MapDevice>(q5Kernel_CreateObject("MapDevice", "$RenderDevice"));
-  }();
-  return instance.get();
-}
-
-// Writes what was read, then reads and writes that again.
-template <class Thing, class Read>
-void CheckRewrite(Thing* thing, Read read) {
-  const std::string once = orvix::test::WrittenBytes([&](orvix::kernel::q5File* f) { thing->write(f); });
-  device()->maps = std::make_unique<ITexMapManager>(device());
-  MemoryStreamBuffer stream(once.data(), static_cast<uint32_t>(once.size()));
-  auto again = read(&stream);
-  if (!again || stream.position() != once.size()) std::abort();
-  const std::string twice = orvix::test::WrittenBytes([&](orvix::kernel::q5File* f) { again->write(f); });
-  // Keys of equal time may change places in a track's read, so only the
-  // size of the record is compared.
-  if (twice.size() != once.size()) std::abort();
-}
-
-}  // namespace
-
-// Every input starts and ends with an empty registry: maps hold their
-// device, so none may outlive the input.
-struct FreshRegistry {
-  explicit FreshRegistry(MapDevice* device) : device(device) { reset(); }
-  ~FreshRegistry() { reset(); }
-  void reset() {
-    device->maps = std::make_unique<ITexMapManager>(device);
-    device->loadRequests.clear();
-  }
-  MapDevice* device;
-};
+// Texture-map records on arbitrary bytes: reading and skipping agree on
+// where a record ends, a refused record moves nothing, and what was read
+// writes a record that reads back whole.
+#include "tex_map_fuzz_device.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  MapDevice* maps = device();
-  const FreshRegistry fresh(maps);
+  using namespace tex_map_fuzz;
+  const FreshRegistry fresh(device());
   const auto bytes = static_cast<uint32_t>(size);
-  // The first byte picks the record: a map or a group.
-  if (size == 0) return 0;
-  const bool group = data[0] & 1;
-  MemoryStreamBuffer skipped(data + 1, bytes - 1);
-  MemoryStreamBuffer read(data + 1, bytes - 1);
-  if (!group) {
-    const bool skipOk = TexMap::seek(&skipped);
-    AutoRef<ITexMap> map = TexMap::ReadTexMap(&read, "/dir/", 0);
-    if (skipped.position() != read.position() || (!skipOk && read.position() != 0)) std::abort();
-    if (map && !skipOk) std::abort();
-    if (auto* kind = dynamic_cast<TexMap*>(map.get()))
-      CheckRewrite(kind, [](orvix::kernel::StreamBuffer* s) {
-        AutoRef<ITexMap> again = TexMap::ReadTexMap(s, "/dir/", 0);
-        return AutoRef<TexMap>(dynamic_cast<TexMap*>(again.get()));
-      });
-  } else {
-    const bool skipOk = TexMapGroup::seek(&skipped);
-    AutoRef<TexMapGroup> layers = TexMapGroup::read(&read, "/dir/", 0);
-    if (skipped.position() != read.position() || (!skipOk && read.position() != 0)) std::abort();
-    if (layers && (!skipOk || layers->GetlayerCount() > TexMapGroup::kLayers)) std::abort();
-    if (layers)
-      CheckRewrite(layers.get(), [](orvix::kernel::StreamBuffer* s) {
-        return TexMapGroup::read(s, "/dir/", 0);
-      });
-  }
+  MemoryStreamBuffer skipped(data, bytes);
+  MemoryStreamBuffer read(data, bytes);
+  const bool skipOk = TexMap::seek(&skipped);
+  AutoRef<ITexMap> map = TexMap::ReadTexMap(&read, "/dir/", 0);
+  if (skipped.position() != read.position() || (!skipOk && read.position() != 0)) std::abort();
+  if (map && !skipOk) std::abort();
+  if (auto* kind = dynamic_cast<TexMap*>(map.get()))
+    CheckRewrite(kind, [](orvix::kernel::StreamBuffer* s) {
+      AutoRef<ITexMap> again = TexMap::ReadTexMap(s, "/dir/", 0);
+      return AutoRef<TexMap>(dynamic_cast<TexMap*>(again.get()));
+    });
   return 0;
 }

@@ -498,7 +498,7 @@ void textureSeeds() {
                    " { keypoints = ((0, 1)) type = STEP repeat = LOOPED } } }\n"
                    " Stages { { colorop = (MODULATE, TEXTURE, DIFFUSE(ALPHAONLY, INVERT), NONE, 1)"
                    " alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) constant = (1, 0.5, 0.25, 0) } } } }\n"));
-  // Texture-map records (first byte 0) and group records (first byte 1).
+  // Texture-map records and group records.
   std::string fields = u32(1) + u32(40) + u32(0) + u32(1) + u32(2) + u32(1) + u32(1) + u32(0);
   for (int plane = 0; plane < 16; ++plane) fields += u32(plane % 5 == 0 ? 0x3f800000 : 0);
   fields += std::string("\1\1\0\0\1", 5) + std::string(32, '\0') + u32(0);
@@ -507,14 +507,13 @@ void textureSeeds() {
                              text("rock") + u32(0x82) + flatFaces + tail;
   const std::string animated = u32(2) + text("water") + fields + u32(2) + u32(100) + '\0' + u32(200) +
                                '\1' + text("w1") + text("w1") + u32(0x82) + flatFaces + tail;
-  seed("fuzz_tex_map_record", "light", std::string(1, '\0') + light);
-  seed("fuzz_tex_map_record", "normal", std::string(1, '\0') + normal);
-  seed("fuzz_tex_map_record", "animated", std::string(1, '\0') + animated);
-  std::string group(1, '\1');
-  group += std::string(1, '\1') + text("light") + '\1' + light;
+  seed("fuzz_tex_map_record", "light", light);
+  seed("fuzz_tex_map_record", "normal", normal);
+  seed("fuzz_tex_map_record", "animated", animated);
+  std::string group = std::string(1, '\1') + text("light") + '\1' + light;
   group += std::string(1, '\1') + text("later") + '\0';
   for (int layer = 2; layer < 8; ++layer) group += std::string(2, '\0');
-  seed("fuzz_tex_map_record", "group", group + u32(2));
+  seed("fuzz_tex_map_group", "two_layers", group + u32(2));
 
 }
 
