@@ -51,6 +51,21 @@ inline MapDevice* device() {
   return instance.get();
 }
 
+// Skips and reads one record of the bytes; aborts when the two disagree on
+// where it ends, a refused record moved the stream, or a record the skip
+// refused was read. The read result.
+template <class Seek, class Read>
+auto ReadAndSkip(const uint8_t* data, size_t size, Seek seek, Read read) {
+  MemoryStreamBuffer skipped(data, static_cast<uint32_t>(size));
+  MemoryStreamBuffer reading(data, static_cast<uint32_t>(size));
+  const bool skipOk = seek(&skipped);
+  auto result = read(&reading);
+  if (skipped.position() != reading.position() || (!skipOk && reading.position() != 0))
+    std::abort();
+  if (result && !skipOk) std::abort();
+  return result;
+}
+
 // Writes what was read, then reads and writes that again.
 template <class Thing, class Read>
 void CheckRewrite(Thing* thing, Read read) {
