@@ -197,6 +197,50 @@ TEST_F(MapTest, AScriptThatArrivesLaterBecomesTheTexture) {
   EXPECT_EQ(map->UpdateLoadState(), TEXMAP_READY);
 }
 
+// Remembers the flag overrides and the current directory each load saw.
+class WatchingManager : public MemoryTextureManager {
+ public:
+  using MemoryTextureManager::MemoryTextureManager;
+  AutoRef<ITexture> LoadTexture(const char* name, const TextureLoadParams* params) override {
+    CurrentTextureFlags(&forced, &suppressed);
+    char folder[260] = {};
+    q5Kernel_GetCurrentDirectory(folder, sizeof(folder));
+    directory = folder;
+    return MemoryTextureManager::LoadTexture(name, params);
+  }
+  uint32_t forced = 0, suppressed = 0;
+  std::string directory;
+};
+
+TEST_F(MapTest, ScriptsAreBuiltInTheMapsFolderWithItsFlags) {
+  ASSERT_TRUE(late_->put("/rock.texture", kRockScript));
+  WatchingManager watching{nullptr};
+  device_->textures = &watching;
+  PushTextureFlags(0x10, 0x20);
+  AutoRef<INormalTexMap> map = alloc<INormalTexMap>(TEXMAP_NORMAL, "stone");
+  PopTextureFlags();
+  map->SetDirectory("/late/");
+  map->SetTextureName("rock");
+  map->UpdateLoadState();
+  late_->arrive();
+  map->UpdateLoadState();
+  EXPECT_EQ(watching.forced, 0x10u);
+  EXPECT_EQ(watching.suppressed, 0x20u);
+  EXPECT_EQ(watching.directory, "/late");
+  uint32_t forced = 1, suppressed = 1;
+  CurrentTextureFlags(&forced, &suppressed);
+  EXPECT_EQ(forced, 0u) << "the overrides are put back";
+  EXPECT_EQ(suppressed, 0u);
+  char folder[260] = {};
+  q5Kernel_GetCurrentDirectory(folder, sizeof(folder));
+  EXPECT_NE(std::string(folder), "/late") << "the folder is put back";
+  map = nullptr;
+  device_->maps = std::make_unique<ITexMapManager>(device_.get());
+  EXPECT_TRUE(device_->called("FreeTexture")) << "a map hands its texture back";
+  watching.RemoveAllTextures();
+  device_->textures = &manager_;
+}
+
 TEST_F(MapTest, AScriptThatNeverOpensFails) {
   AutoRef<INormalTexMap> map = alloc<INormalTexMap>(TEXMAP_NORMAL, "stone");
   map->SetDirectory("/late/");
