@@ -513,8 +513,9 @@ void glShaderSeeds() {
   seed("fuzz_shader_skip", "cut", Bytes{0, 0, 0, 0, 0, 1, 2, 3});
 }
 
-// Texture descriptions (flat and cube), DDS headers with their levels, and
-// texture scripts with every property.
+// Texture descriptions (flat and cube), DDS headers with their levels,
+// texture scripts with every property, shader texts, texture-map records
+// and group records.
 void textureSeeds() {
   auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   auto text = [&](const std::string& t) { return u32(static_cast<uint32_t>(t.size() + 1)) + t + '\0'; };
@@ -541,6 +542,38 @@ void textureSeeds() {
   seed("fuzz_texture_script", "cube",
        std::string("!!Q5TEX Texture \"sky\" { type = CUBEMAP files = (\"a.dds\", \"b.jpg\", "
                    "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") flags = () }"));
+  seed("fuzz_shader_text", "small",
+       std::string("!!Q5CS\nShader \"S\" {\n StreamStatic = (POSITION)\n Pass \"P\" { States { } }\n}\n"));
+  seed("fuzz_shader_text", "full",
+       std::string("!!Q5CS Shader \"GUI\" { StreamDynamic = (POSITION, COLOR0, UV0)\n"
+                   " Pass \"\" { StreamMask = (POSITION, COLOR0, UV0)\n States { lighting = FALSE"
+                   " cull = NONE alphablend = TRUE blendsrc = SRCALPHA blenddst = INVSRCALPHA\n"
+                   " ztest = FALSE zwrite = FALSE stenciltest = TRUE stencilop { func = ALWAYS"
+                   " op = (KEEP, KEEP, REPLACE) reference = 1 writemask = 0xFF }\n"
+                   " material = ((1, 1, 1, 1), (0, 0, 0, 0), (1, 1, 1, 1), (0, 0, 0, 0), 0.5)\n"
+                   " blendcolor = { { type = STEP repeat = LOOPED keypoints = ((0, 1), (1.5, 0.5)) }"
+                   " { type = LINEAR repeat = CLAMPED keypoints = ((0, 1)) }"
+                   " { type = SPLINE repeat = IDENTITY keypoints = ((0, 1)) }"
+                   " { keypoints = ((0, 1)) type = STEP repeat = LOOPED } } }\n"
+                   " Stages { { colorop = (MODULATE, TEXTURE, DIFFUSE(ALPHAONLY, INVERT), NONE, 1)"
+                   " alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) constant = (1, 0.5, 0.25, 0) } } } }\n"));
+  // Texture-map records and group records.
+  std::string fields = u32(1) + u32(40) + u32(0) + u32(1) + u32(2) + u32(1) + u32(1) + u32(0);
+  for (int plane = 0; plane < 16; ++plane) fields += u32(plane % 5 == 0 ? 0x3f800000 : 0);
+  fields += std::string("\1\1\0\0\1", 5) + std::string(32, '\0') + u32(0);
+  const std::string light = u32(3) + text("light") + fields;
+  const std::string normal = u32(0) + text("stone") + fields + std::string(1, '\1') + text("rock") +
+                             text("rock") + u32(0x82) + flatFaces + tail;
+  const std::string animated = u32(2) + text("water") + fields + u32(2) + u32(100) + '\0' + u32(200) +
+                               '\1' + text("w1") + text("w1") + u32(0x82) + flatFaces + tail;
+  seed("fuzz_tex_map_record", "light", light);
+  seed("fuzz_tex_map_record", "normal", normal);
+  seed("fuzz_tex_map_record", "animated", animated);
+  std::string group = std::string(1, '\1') + text("light") + '\1' + light;
+  group += std::string(1, '\1') + text("later") + '\0';
+  for (int layer = 2; layer < 8; ++layer) group += std::string(2, '\0');
+  seed("fuzz_tex_map_group", "two_layers", group + u32(2));
+
 }
 
 // The launcher's inputs: records of the client's start-up, a filled shared

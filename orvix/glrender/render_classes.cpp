@@ -4,6 +4,9 @@
 #include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader_text.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_group.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::glrender {
@@ -29,6 +32,15 @@ void registerClass(const char* name) {
 
 }  // namespace
 
+bool RegisterTexMapClasses() {
+  registerClass<INormalTexMap>("INormalTexMap");
+  registerClass<INormalizationCubeMap>("INormalizationCubeMap");
+  registerClass<IAnimatedTexMap>("IAnimatedTexMap");
+  registerClass<ILightingTexMap>("ILightingTexMap");
+  registerClass<TexMapGroup>("TexMapGroup");
+  return true;
+}
+
 bool RegisterRenderClasses() {
   registerClass<q5RenderGL>("q5RenderGL");
   registerClass<IGLWindow>("IGLWindow");
@@ -37,7 +49,8 @@ bool RegisterRenderClasses() {
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");
   SetCursorImageReader(&ReadImageResource);
-  return true;
+  InstallShaderTextWriter();
+  return RegisterTexMapClasses();
 }
 
 }  // namespace orvix::glrender

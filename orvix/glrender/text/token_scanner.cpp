@@ -40,6 +40,21 @@ bool SymbolStack::push(size_t count) {
   return true;
 }
 
+TokenScanner::TokenScanner(std::string_view text, const ScannerRules& rules)
+    : text_(text), rules_(rules) {
+  std::array<uint32_t, 256> counts{};
+  for (std::string_view word : rules_.keywords)
+    if (!word.empty()) ++counts[static_cast<unsigned char>(word[0])];
+  for (size_t b = 0; b < counts.size(); ++b) firstStart_[b + 1] = firstStart_[b] + counts[b];
+  byFirst_.resize(firstStart_[256]);
+  std::array<uint32_t, 256> next{};
+  for (size_t b = 0; b < next.size(); ++b) next[b] = firstStart_[b];
+  for (size_t i = 0; i < rules_.keywords.size(); ++i) {
+    const std::string_view word = rules_.keywords[i];
+    if (!word.empty()) byFirst_[next[static_cast<unsigned char>(word[0])]++] = static_cast<int32_t>(i);
+  }
+}
+
 bool TokenScanner::skipBlankOrComment() {
   if (position_ >= text_.size()) return false;
   const char c = text_[position_];
@@ -59,11 +74,12 @@ bool TokenScanner::skipBlankOrComment() {
 size_t TokenScanner::keywordLength(int32_t& keyword) const {
   size_t best = 0;
   const std::string_view rest = std::string_view(text_).substr(position_);
-  for (size_t i = 0; i < rules_.keywords.size(); ++i) {
-    const std::string_view word = rules_.keywords[i];
+  const auto first = static_cast<unsigned char>(text_[position_]);
+  for (uint32_t at = firstStart_[first]; at < firstStart_[first + 1]; ++at) {
+    const std::string_view word = rules_.keywords[static_cast<size_t>(byFirst_[at])];
     if (word.size() > best && rest.starts_with(word)) {
       best = word.size();
-      keyword = static_cast<int32_t>(i);
+      keyword = byFirst_[at];
     }
   }
   return best;
@@ -154,7 +170,12 @@ Token TokenScanner::next() {
       token.text = text_.substr(position_ + 1, stringSize - 2);
       position_ += stringSize;
     } else {
-      orvix::kernel::LogInfo(rules_.unknownCharacterFormat, line_);
+      if (rules_.formatNamesCharacter) {
+        const char character[2] = {c, '\0'};
+        orvix::kernel::LogInfo(rules_.unknownCharacterFormat, line_, character);
+      } else {
+        orvix::kernel::LogInfo(rules_.unknownCharacterFormat, line_);
+      }
       ++position_;
       continue;
     }

@@ -8,10 +8,12 @@
 // scanned on their own. A character no rule takes is logged with the line
 // and skipped. The scanner keeps a private copy of the text; its state is
 // its own, so every parse has a fresh one.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvix::glrender::text {
 
@@ -38,11 +40,13 @@ struct ScannerRules {
   std::string_view punctuation;
   // Logged (Info) with the line number for a character no rule takes.
   const char* unknownCharacterFormat;
+  // The format also takes the character itself, as a text after the line.
+  bool formatNamesCharacter = false;
 };
 
 class TokenScanner {
  public:
-  TokenScanner(std::string_view text, const ScannerRules& rules) : text_(text), rules_(rules) {}
+  TokenScanner(std::string_view text, const ScannerRules& rules);
 
   Token next();
   // The line of the scanner's position (1 first).
@@ -58,6 +62,10 @@ class TokenScanner {
 
   std::string text_;
   const ScannerRules& rules_;
+  // The keywords grouped by their first byte, each group in table order:
+  // the group of byte b is byFirst_[firstStart_[b] .. firstStart_[b + 1]).
+  std::vector<int32_t> byFirst_;
+  std::array<uint32_t, 257> firstStart_{};
   size_t position_ = 0;
   int line_ = 1;
 };
@@ -77,6 +85,55 @@ class SymbolStack {
  private:
   size_t depth_ = 0;
   size_t capacity_ = kInitialDepth;
+};
+
+// The steps of the hand-written parsers of these formats: a look-ahead
+// token, shifts and reductions counted on the symbol stack, and the tokens
+// a grammar expects. A step that meets anything else reports through
+// error() (or overflow() when the stack limit is passed) and gives false.
+class ParserSteps {
+ public:
+  ParserSteps(std::string_view text, const ScannerRules& rules) : scanner_(text, rules) {}
+  virtual ~ParserSteps() = default;
+  int line() const { return scanner_.line(); }
+
+ protected:
+  // Logs the syntax error; false.
+  virtual bool error() = 0;
+  virtual bool overflow() { return error(); }
+
+  void advance() { look_ = scanner_.next(); }
+  bool isKeyword(int32_t keyword) const {
+    return look_.type == TOKEN_KEYWORD && look_.keyword == keyword;
+  }
+  bool isPunct(char c) const { return look_.type == TOKEN_PUNCT && look_.punct == c; }
+  // Shifts the look-ahead onto the stack and reads the next token.
+  bool shift() {
+    if (!stack_.push()) return overflow();
+    advance();
+    return true;
+  }
+  bool keyword(int32_t k) { return isKeyword(k) ? shift() : error(); }
+  bool punct(char c) { return isPunct(c) ? shift() : error(); }
+  // The symbols of a construct become one.
+  bool reduce(size_t symbols) {
+    stack_.pop(symbols);
+    return stack_.push() || overflow();
+  }
+  bool string(std::string& out) {
+    if (look_.type != TOKEN_STRING) return error();
+    out = look_.text;
+    return shift();
+  }
+  bool integer(int32_t& out) {
+    if (look_.type != TOKEN_INTEGER) return error();
+    out = look_.integer;
+    return shift();
+  }
+
+  TokenScanner scanner_;
+  SymbolStack stack_;
+  Token look_;
 };
 
 }  // namespace orvix::glrender::text

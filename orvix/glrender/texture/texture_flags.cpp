@@ -47,6 +47,13 @@ uint32_t ApplyTextureFlagOverrides(uint32_t flags) {
   return (flags & ~o.suppressed) | o.forced;
 }
 
+void CurrentTextureFlags(uint32_t* forced, uint32_t* suppressed) {
+  FlagOverrides& o = overrides();
+  std::lock_guard<std::mutex> guard(o.mutex);
+  *forced = o.forced;
+  *suppressed = o.suppressed;
+}
+
 TextureLoadParams LoadParamsFromFlags(uint32_t flags, uint32_t extra) {
   TextureLoadParams params;
   if (flags & TEXTURE_1D)

@@ -15,8 +15,6 @@ namespace orvix::glrender {
 
 namespace {
 
-using text::Token;
-using text::TokenScanner;
 
 constexpr const char* kErrorFormat = "Texture parser: Error parsing script at line %d.\n";
 
@@ -38,48 +36,19 @@ uint32_t imageType(const std::string& file) {
   return static_cast<uint32_t>(orvix::basic::GetImageTypeFromFileName(file.c_str()));
 }
 
-class TextureScriptParser {
+class TextureScriptParser : public text::ParserSteps {
  public:
   TextureScriptParser(IRenderDevice* device, const char* script)
-      : scanner_(script, kRules), device_(device) {}
+      : ParserSteps(script, kRules), device_(device) {}
 
   // False on a syntax error (logged).
   bool parse();
-  int line() const { return scanner_.line(); }
   AutoRef<ITexture> result() const { return result_; }
 
  private:
-  bool error() {
+  bool error() override {
     orvix::kernel::LogInfo(kErrorFormat, scanner_.line());
     return false;
-  }
-  void advance() { look_ = scanner_.next(); }
-  bool isKeyword(int32_t keyword) const {
-    return look_.type == text::TOKEN_KEYWORD && look_.keyword == keyword;
-  }
-  bool isPunct(char c) const { return look_.type == text::TOKEN_PUNCT && look_.punct == c; }
-  // Shifts the expected token onto the stack.
-  bool shift() {
-    if (!stack_.push()) return error();
-    advance();
-    return true;
-  }
-  bool keyword(int32_t k) { return isKeyword(k) ? shift() : error(); }
-  bool punct(char c) { return isPunct(c) ? shift() : error(); }
-  bool string(std::string& out) {
-    if (look_.type != text::TOKEN_STRING) return error();
-    out = look_.text;
-    return shift();
-  }
-  bool integer(int32_t& out) {
-    if (look_.type != text::TOKEN_INTEGER) return error();
-    out = look_.integer;
-    return shift();
-  }
-  // A property is reduced to one symbol once its tokens are read.
-  bool reduce(size_t tokens) {
-    stack_.pop(tokens);
-    return stack_.push() || error();
   }
 
   bool property(TextureLoadParams& part);
@@ -93,10 +62,7 @@ class TextureScriptParser {
   bool merge(const std::vector<TextureLoadParams>& parts, TextureLoadParams& out);
   bool makeTexture(const std::string& name, const TextureLoadParams& description);
 
-  TokenScanner scanner_;
   IRenderDevice* device_;
-  text::SymbolStack stack_;
-  Token look_;
   AutoRef<ITexture> result_;
 };
 

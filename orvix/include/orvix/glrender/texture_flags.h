@@ -81,6 +81,8 @@ TextureLoadParams LoadParamsFromFlags(uint32_t flags, uint32_t extra);
 void PushTextureFlags(uint32_t setMask, uint32_t clearMask);
 void PopTextureFlags();
 uint32_t ApplyTextureFlagOverrides(uint32_t flags);
+// The pair in force now.
+void CurrentTextureFlags(uint32_t* forced, uint32_t* suppressed);
 
 enum FilterMode : int32_t {
   FILTER_NEAREST = 0,

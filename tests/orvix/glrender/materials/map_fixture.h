@@ -1,0 +1,148 @@
+#pragma once
+// The texture-map tests' world: the kernel running; a file system mounted
+// at "/late" whose streams arrive only when the test says so; the recording
+// device published as "$RenderDevice" with a real texture-map registry and
+// in-memory textures; frames counted by the device's end of frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvix/glrender/shader_registries.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_group.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/vfs/file_system.h"
+#include "orvix/glrender/texture/texture_fixture.h"
+
+namespace orvix::test {
+
+// An in-memory file system whose streams stay pending until arrive().
+class LateFS : public orvix::kernel::q5AbstractFS {
+ public:
+  orvix::kernel::FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
+                                             bool, const char* name,
+                                             const char* vfsDirectory) override {
+    orvix::kernel::FileStream* stream =
+        q5AbstractFS::OpenNamedStream(path, mode, priority, false, name, vfsDirectory);
+    if (stream != nullptr) held.push_back(stream);
+    return stream;
+  }
+  void CloseStream(orvix::kernel::FileStream* stream) override {
+    held.erase(std::remove(held.begin(), held.end(), stream), held.end());
+    q5AbstractFS::CloseStream(stream);
+  }
+  // Every held stream's content arrives.
+  void arrive() {
+    for (orvix::kernel::FileStream* stream : held) stream->load();
+  }
+  bool put(const char* path, const std::string& text) {
+    orvix::kernel::q5File* file = Open(path, orvix::kernel::VFS_OPEN_WRITE);
+    if (file == nullptr) return false;
+    Write(file, text.data(), static_cast<uint32_t>(text.size()));
+    Close(file);
+    return true;
+  }
+  std::vector<orvix::kernel::FileStream*> held;
+};
+
+// The recording device with a texture-map registry.
+class MapDevice : public RecordingDevice {
+ public:
+  std::unique_ptr<ITexMapManager> maps = std::make_unique<ITexMapManager>(this);
+
+  AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override {
+    record(std::string("AllocTexMap ") + name);
+    return maps->AllocTexMap(type, name);
+  }
+  AutoRef<ITexMap> LookupTexMap(const char* name) override {
+    record(std::string("LookupTexMap ") + name);
+    return AutoRef<ITexMap>(maps->LookupTexMap(name));
+  }
+  void FreeTexMap(ITexMap* map) override {
+    auto* kind = dynamic_cast<TexMap*>(map);
+    record(std::string("FreeTexMap ") + (kind ? kind->GetName() : ""));
+    maps->RemoveTexMap(map);
+  }
+};
+
+class MapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    auto* typeId = &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance();
+    q5Kernel_RegisterObjectType("MemoryTexture", &createForTest<MemoryTexture>,
+                                &destroyForTest<MemoryTexture>, typeId);
+    q5Kernel_RegisterObjectType("MapDevice", &createForTest<MapDevice>,
+                                &destroyForTest<MapDevice>, typeId);
+    ASSERT_TRUE(RegisterTexMapClasses());
+    device_ = AutoRef<MapDevice>(q5Kernel_CreateObject("MapDevice", "$RenderDevice"));
+    ASSERT_TRUE(device_);
+    device_->textures = &manager_;
+    mountLate();
+    aliveAtStart_ = g_memoryTexturesAlive.load();
+    log_.clear();  // what starting the kernel said
+  }
+  void TearDown() override {
+    device_->maps.reset();
+    INormalizationCubeMap::ClearSharedCubes();
+    device_->createdTexture = nullptr;
+    manager_.RemoveAllTextures();
+    EXPECT_EQ(g_memoryTexturesAlive.load(), aliveAtStart_) << "textures left alive";
+    unmountLate();
+    device_->textures = nullptr;
+    device_->SetObjectName(nullptr);
+    device_ = nullptr;
+  }
+
+  // A map made by the registry, as its kind.
+  template <class Kind>
+  AutoRef<Kind> alloc(TexMapType type, const char* name) {
+    AutoRef<ITexMap> map = device_->AllocTexMap(type, name);
+    return AutoRef<Kind>(dynamic_cast<Kind*>(map.get()));
+  }
+  AutoRef<MemoryTexture> texture(const char* name) {
+    return AutoRef<MemoryTexture>(manager_.make(name, TEXTURE_2D));
+  }
+  // Ends n frames on the device.
+  void endFrames(int n) {
+    for (int i = 0; i < n; ++i) device_->EndFrame();
+  }
+
+  MemoryTextureManager manager_{nullptr};
+  AutoRef<MapDevice> device_;
+  LateFS* late_ = nullptr;
+  CaptureAppender log_;
+  int aliveAtStart_ = 0;
+
+ private:
+  void mountLate() {
+    orvix::kernel::q5FileSystem* root = q5Kernel_GetKernelServer()->GetRootFileSystem();
+    root->ForceCreateDir("/late");
+    bool exact = false;
+    node_ = root->FindNode(root->FullPath("/late/"), &exact);
+    ASSERT_TRUE(exact);
+    savedFs_ = node_->fs;
+    auto fs = std::make_unique<LateFS>();
+    late_ = fs.get();
+    node_->mounted = std::move(fs);
+    node_->fs = late_;
+    node_->rootPath = "/";
+  }
+  void unmountLate() {
+    if (node_ == nullptr) return;
+    node_->mounted.reset();
+    node_->fs = savedFs_;
+    node_->rootPath.clear();
+    late_ = nullptr;
+  }
+
+  orvix::kernel::VfsNode* node_ = nullptr;
+  orvix::kernel::q5VFS* savedFs_ = nullptr;
+};
+
+}  // namespace orvix::test
