@@ -53,6 +53,20 @@ void sendToParent(uint32_t number, uint32_t wparam) {
   XSync(embedded.display, False);
 }
 
+// A mode notice to the parent from another window of the stand-in's, one
+// that is not the game window.
+void sendFromStranger(uint32_t wparam) {
+  Display* display = embedded.display;
+  const Window stranger = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  platform::window::HostMessage message;
+  message.number = platform::window::kMsgHostNotice;
+  message.wParam = wparam;
+  message.sender = static_cast<uint32_t>(stranger);
+  platform::window::sendHostMessage(display, embedded.parent, message);
+  XDestroyWindow(display, stranger);
+  XSync(display, False);
+}
+
 // A mode change as the client's window makes it, on the host's request or
 // its own: full screen leaves the parent for the root at the size asked
 // (0 x 0: the screen's), windowed goes back under the parent at its size;
@@ -205,6 +219,9 @@ int play(platform::RecordSocket& link, const LinkBlockView& view, const std::str
       own.wParam = 1;
       own.lParam = static_cast<int32_t>(a | b << 16);
       if (embedded.display != nullptr) changeMode(own, "own");
+    } else if (step.word == "stranger") {
+      if (embedded.display != nullptr) sendFromStranger(a);
+      note("sent stranger " + argument);
     } else if (step.word == "hostmsg") {
       if (embedded.display != nullptr) sendToParent(a, b);
       note("sent hostmsg " + argument);

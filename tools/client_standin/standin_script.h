@@ -15,6 +15,8 @@
 //                      own mode change) and sends the mode notice
 //   hostmsg:<n>,<w>    window message n with wParam w from that child to
 //                      the launcher window
+//   stranger:<w>       the mode notice w to the launcher window from another
+//                      window than that child
 //   ready              command 1 then post 4000 with 1
 //   sleep:<ms>         wait                    waitclose   wait until the launcher's end closes
 //   waitfile:<path>    wait until the file exists (a test's go-ahead)

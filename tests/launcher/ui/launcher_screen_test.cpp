@@ -88,7 +88,7 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   const std::string full = root_.file("full"), back = root_.file("back"), refused = root_.file("refused");
   startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitfile:" + full +
                 ";fullscreen:100,100;waitfile:" + back + ";cmd:6,0;waitfile:" + refused +
-                ";hostmsg:4095,0;mode:0,0,1;waitfile:" + end + ";exit:0");
+                ";hostmsg:4095,0;stranger:1;mode:0,0,1;waitfile:" + end + ";exit:0");
 
   // The main window: 795 x 600, centred, undecorated, showing the page.
   ScreenRect page;
@@ -183,8 +183,8 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
     return screen_.pixel(frame.x + frameWidth / 2, frame.y + frameHeight / 2) == kStandIn;
   })) << "the window did not come back";
 
-  // A message the launcher does not take is refused with a log line (read
-  // at the end); the client's full-screen request reaches the window at the
+  // A message the launcher does not take, and a mode notice from another
+  // window than the game's, are refused with log lines (read at the end); the client's full-screen request reaches the window at the
   // desktop's size.
   root_.write("refused", "");
   EXPECT_TRUE(within(20, [&] {
@@ -200,9 +200,10 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   ASSERT_TRUE(launcher_.reap(code));
   EXPECT_EQ(code, 0);
   // Its log, complete once it has ended.
-  EXPECT_NE(root_.read("launcher.log").find("[GameWindow] Refused host message: window message 0xfff is not taken here."),
-            std::string::npos)
-      << root_.read("launcher.log");
+  const std::string log = root_.read("launcher.log");
+  for (const char* line : {"[GameWindow] Refused host message: window message 0xfff is not taken here.",
+                           "[GameWindow] Refused host message: mode notice from another window."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace
