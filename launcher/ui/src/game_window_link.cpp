@@ -27,6 +27,11 @@ bool hasGameClass(Display* display, Window window) {
   return found;
 }
 
+GameWindowLink::Received refuse(const std::string& reason) {
+  orvix::kernel::LogInfo("[GameWindow] Refused host message: %s.\r\n", reason.c_str());
+  return GameWindowLink::Received::Refused;
+}
+
 }  // namespace
 
 GameWindowLink::GameWindowLink(Display* display) : display_(display) {
@@ -62,7 +67,8 @@ bool GameWindowLink::sendMode(unsigned long parent, uint32_t wparam, uint32_t lp
   event.xclient.window = gameWindow_;
   event.xclient.message_type = wire.type;
   event.xclient.format = wire.format;
-  for (int word = 0; word < 5; ++word) event.xclient.data.l[word] = static_cast<long>(wire.words[word]);
+  for (int word = 0; word < 5; ++word)
+    event.xclient.data.l[word] = static_cast<long>(wire.words[word]);
   // The game window may be gone by now: an error from the server is no
   // fault of the launcher's.
   XSendEvent(display_, gameWindow_, False, NoEventMask, &event);
@@ -70,28 +76,26 @@ bool GameWindowLink::sendMode(unsigned long parent, uint32_t wparam, uint32_t lp
   return true;
 }
 
-GameWindowLink::Received GameWindowLink::receive(const XClientMessageEvent& event, bool* fullScreen) {
+GameWindowLink::Received GameWindowLink::receive(const XClientMessageEvent& event,
+                                                 bool* fullScreen) {
   HostWire wire;
   wire.type = event.message_type;
   wire.format = event.format;
   for (int word = 0; word < 5; ++word) wire.words[word] = static_cast<uint32_t>(event.data.l[word]);
   HostMessage message;
   std::string refusal;
-  switch (platform::window::decodeHostMessage(atoms_, HostReceiver::Host, wire, &message, &refusal)) {
-    case HostDecode::NotOurs:
-      return Received::NotOurs;
-    case HostDecode::Refused:
-      orvix::kernel::LogInfo("[GameWindow] Refused host message: %s.\r\n", refusal.c_str());
-      return Received::Refused;
-    case HostDecode::Accepted:
-      break;
+  switch (
+      platform::window::decodeHostMessage(atoms_, HostReceiver::Host, wire, &message, &refusal)) {
+    case HostDecode::NotOurs: return Received::NotOurs;
+    case HostDecode::Refused: return refuse(refusal);
+    case HostDecode::Accepted: break;
   }
-  if (message.kind != HostMessage::Kind::Window || message.number != platform::window::kMsgHostNotice)
+  if (message.kind != HostMessage::Kind::Window ||
+      message.number != platform::window::kMsgHostNotice)
     return Received::Other;
   // Only the game window speaks for its mode.
   if (message.sender != gameWindow_ && findUnder(event.window) != message.sender) {
-    orvix::kernel::LogInfo("[GameWindow] Refused host message: mode notice from another window.\r\n");
-    return Received::Refused;
+    return refuse("mode notice from another window");
   }
   *fullScreen = message.wParam != 0;
   return Received::ModeNotice;
