@@ -39,6 +39,7 @@ class QuietHost : public ControllerHost {
   void setTitle(const std::string&) override {}
   void showCacheFolderInput() override {}
   launcher::link::QueuePost postToGame(uint32_t, uint32_t) override { return launcher::link::QueuePost::kWritten; }
+  void sendModeToGameWindow(uint32_t, uint32_t) override {}
   void desktopSize(int& width, int& height) override { width = height = 0; }
   void loadingClientSize(int& width, int& height) override { width = height = 0; }
 };

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/window/host_protocol.h"
+#include "platform/host_protocol.h"
 
 namespace pw = platform::window;
 

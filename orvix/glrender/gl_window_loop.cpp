@@ -5,7 +5,7 @@
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "platform/window/event_pump.h"
-#include "platform/window/host_protocol.h"
+#include "platform/host_protocol.h"
 #include "platform/window/window.h"
 #include "platform/window/x11_embed.h"
 

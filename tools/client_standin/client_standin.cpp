@@ -17,6 +17,7 @@
 #include "launcher/link/link_block.h"
 #include "launcher/link/link_layout.h"
 #include "launcher/link/link_record.h"
+#include "platform/window/host_link.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
 #include "standin_script.h"
@@ -28,31 +29,99 @@ using namespace launcher::link;
 std::FILE* journal = nullptr;
 
 // The stand-in's window and its parent, kept at the parent's size as the
-// client keeps its window.
+// client keeps its window while it is embedded.
 struct Embedded {
   Display* display = nullptr;
   Window window = 0;
   Window parent = 0;
+  bool fullScreen = false;
 } embedded;
-
-void followParent() {
-  if (embedded.display == nullptr) return;
-  bool resized = false;
-  while (XPending(embedded.display) > 0) {
-    XEvent event;
-    XNextEvent(embedded.display, &event);
-    if (event.type == ConfigureNotify && event.xconfigure.window == embedded.parent) {
-      XResizeWindow(embedded.display, embedded.window, event.xconfigure.width, event.xconfigure.height);
-      resized = true;
-    }
-  }
-  if (resized) XSync(embedded.display, False);
-}
 
 void note(const std::string& line) {
   if (journal == nullptr) return;
   std::fprintf(journal, "%s\n", line.c_str());
   std::fflush(journal);
+}
+
+// A window message from the stand-in's window to its parent.
+void sendToParent(uint32_t number, uint32_t wparam) {
+  platform::window::HostMessage message;
+  message.number = number;
+  message.wParam = wparam;
+  message.sender = static_cast<uint32_t>(embedded.window);
+  platform::window::sendHostMessage(embedded.display, embedded.parent, message);
+  XSync(embedded.display, False);
+}
+
+// A mode notice to the parent from another window of the stand-in's, one
+// that is not the game window.
+void sendFromStranger(uint32_t wparam) {
+  Display* display = embedded.display;
+  const Window stranger = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  platform::window::HostMessage message;
+  message.number = platform::window::kMsgHostNotice;
+  message.wParam = wparam;
+  message.sender = static_cast<uint32_t>(stranger);
+  platform::window::sendHostMessage(display, embedded.parent, message);
+  XDestroyWindow(display, stranger);
+  XSync(display, False);
+}
+
+// A mode change as the client's window makes it, on the host's request or
+// its own: full screen leaves the parent for the root at the size asked
+// (0 x 0: the screen's), windowed goes back under the parent at its size;
+// then the mode notice.
+void changeMode(const platform::window::HostMessage& request, const std::string& origin) {
+  Display* display = embedded.display;
+  embedded.fullScreen = request.wParam != 0;
+  int width = static_cast<int>(static_cast<uint32_t>(request.lParam) & 0xFFFF);
+  int height = static_cast<int>(static_cast<uint32_t>(request.lParam) >> 16);
+  if (embedded.fullScreen) {
+    if (width == 0 || height == 0) {
+      width = DisplayWidth(display, DefaultScreen(display));
+      height = DisplayHeight(display, DefaultScreen(display));
+    }
+    XReparentWindow(display, embedded.window, DefaultRootWindow(display), 0, 0);
+  } else {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, embedded.parent, &attributes)) width = attributes.width, height = attributes.height;
+    XReparentWindow(display, embedded.window, embedded.parent, 0, 0);
+  }
+  XResizeWindow(display, embedded.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XMapRaised(display, embedded.window);
+  XSync(display, False);
+  note("mode " + origin + " " + std::to_string(request.wParam) + " " + std::to_string(width) + "x" +
+       std::to_string(height));
+  sendToParent(platform::window::kMsgHostNotice, embedded.fullScreen ? 1 : 0);
+}
+
+void onHostEvent(const XEvent& event) {
+  platform::window::HostMessage message;
+  std::string refusal;
+  switch (platform::window::decodeHostEvent(embedded.display, platform::window::HostReceiver::Game, event,
+                                            &message, &refusal)) {
+    case platform::window::HostDecode::Accepted: changeMode(message, "request"); break;
+    case platform::window::HostDecode::Refused: note("refused " + refusal); break;
+    case platform::window::HostDecode::NotOurs: break;
+  }
+}
+
+// Serves the window's events: the parent's size while embedded, and the
+// host's messages.
+void serveWindow() {
+  if (embedded.display == nullptr) return;
+  bool resized = false;
+  while (XPending(embedded.display) > 0) {
+    XEvent event;
+    XNextEvent(embedded.display, &event);
+    if (event.type == ClientMessage && event.xclient.window == embedded.window) {
+      onHostEvent(event);
+    } else if (event.type == ConfigureNotify && event.xconfigure.window == embedded.parent && !embedded.fullScreen) {
+      XResizeWindow(embedded.display, embedded.window, event.xconfigure.width, event.xconfigure.height);
+      resized = true;
+    }
+  }
+  if (resized) XSync(embedded.display, False);
 }
 
 void sendRecord(platform::RecordSocket& link, const std::vector<uint8_t>& bytes, const std::string& what) {
@@ -105,7 +174,10 @@ unsigned long showWindow(uint32_t parent, const std::string& colour) {
   const Window window = XCreateSimpleWindow(display, parent, 0, 0, attributes.width > 0 ? attributes.width : 320,
                                             attributes.height > 0 ? attributes.height : 200, 0, pixel, pixel);
   XSelectInput(display, parent, StructureNotifyMask);
-  embedded = {display, window, parent};
+  embedded.display = display;
+  embedded.window = window;
+  embedded.parent = parent;
+
   XClassHint hint{const_cast<char*>("cv_clients"), const_cast<char*>("ORVIX_WCLASS")};
   XSetClassHint(display, window, &hint);
   XMapWindow(display, window);
@@ -118,7 +190,7 @@ void waitClosed(platform::RecordSocket& link) {
   for (int turn = 0; turn < 600; ++turn) {
     pollfd entry{link.descriptor(), POLLIN | POLLHUP, 0};
     if (::poll(&entry, 1, 100) != 0) break;
-    followParent();
+    serveWindow();
   }
   note("launcher closed");
 }
@@ -127,7 +199,7 @@ void waitClosed(platform::RecordSocket& link) {
 void waitForFile(const std::string& path) {
   for (int turn = 0; turn < 600 && ::access(path.c_str(), F_OK) != 0; ++turn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    followParent();
+    serveWindow();
   }
   note("file " + path);
 }
@@ -142,6 +214,18 @@ int play(platform::RecordSocket& link, const LinkBlockView& view, const std::str
     else if (step.word == "title") sendText(link, 3, argument);
     else if (step.word == "cmd") sendCommand(link, a, b);
     else if (step.word == "post") sendPost(link, a, b);
+    else if (step.word == "fullscreen") {
+      platform::window::HostMessage own;
+      own.wParam = 1;
+      own.lParam = static_cast<int32_t>(a | b << 16);
+      if (embedded.display != nullptr) changeMode(own, "own");
+    } else if (step.word == "stranger") {
+      if (embedded.display != nullptr) sendFromStranger(a);
+      note("sent stranger " + argument);
+    } else if (step.word == "hostmsg") {
+      if (embedded.display != nullptr) sendToParent(a, b);
+      note("sent hostmsg " + argument);
+    }
     else if (step.word == "mode") {
       const uint32_t words[3] = {a, b, c};
       sendRecord(link, EncodeCopy(5, words, sizeof words), "mode " + argument);

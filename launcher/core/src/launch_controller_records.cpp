@@ -89,6 +89,12 @@ void LaunchController::onPost(uint32_t message, uint32_t wparam) {
   }
 }
 
+void LaunchController::onModeNotice(bool fullScreen) {
+  if (fullScreen == fullScreen_) return;
+  fullScreen_ = fullScreen;
+  host_.repaint();
+}
+
 void LaunchController::setDisplayMode(uint32_t width, uint32_t height, uint32_t flags) {
   fullScreen_ = (flags & 1) != 0;
   if (fullScreen_) {
@@ -110,6 +116,7 @@ void LaunchController::postToGame(uint32_t wparam, uint32_t lparam) {
   if (!host_.hasClient() || gameWindow_ == 0) return;
   switch (host_.postToGame(wparam, lparam)) {
     case launcher::link::QueuePost::kWritten:
+      host_.sendModeToGameWindow(wparam, lparam);
       return;
     case launcher::link::QueuePost::kOverflow:
       orvix::kernel::LogError("Msg queue over flow, terminate target process.\r\n");

@@ -2,10 +2,8 @@
 #include "controller_host.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <glib-unix.h>
-#include <strings.h>
 
 #include <chrono>
 #include <functional>
@@ -67,6 +65,7 @@ ControllerHostGtk::ControllerHostGtk(GtkWindow* mainWindow, const launcher::core
     : mainWindow_(mainWindow), config_(config), recordFiles_(std::move(recordFiles)), records_(std::move(records)) {}
 
 ControllerHostGtk::~ControllerHostGtk() {
+  if (gameWindow_) gdk_window_remove_filter(nullptr, onXEvent, this);
   if (tick_ != 0) g_source_remove(tick_);
   if (recordWatch_ != 0) g_source_remove(recordWatch_);
   stopWorker();
@@ -87,6 +86,8 @@ void ControllerHostGtk::launch(const launcher::core::PageParameters& parameters,
   const auto preset = records_.find(settings.productId);
   if (preset != records_.end()) controller_.setPresetFolder(preset->second);
   loading_ = std::make_unique<LoadingWindow>(mainWindow_, config_.loadingRect, controller_, settings.productId);
+  gameWindow_ = std::make_unique<GameWindowLink>(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+  gdk_window_add_filter(nullptr, onXEvent, this);
   controller_.attach();
   tick_ = g_timeout_add(100, onTick, this);
 }
@@ -176,20 +177,41 @@ void ControllerHostGtk::stopWorker() {
 
 bool ControllerHostGtk::hasEmbeddedChild() {
   if (!loading_) return false;
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, loading_->windowId(), &root, &parent, &children, &count)) return false;
-  bool found = false;
-  for (unsigned index = 0; index < count && !found; ++index) {
-    XClassHint hint{};
-    if (!XGetClassHint(display, children[index], &hint)) continue;
-    found = hint.res_class != nullptr && strcasecmp(hint.res_class, "ORVIX_WCLASS") == 0;
-    if (hint.res_name != nullptr) XFree(hint.res_name);
-    if (hint.res_class != nullptr) XFree(hint.res_class);
-  }
-  if (children != nullptr) XFree(children);
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  const bool found = gameWindow_->findUnder(loading_->windowId()) != 0;
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
   return found;
+}
+
+void ControllerHostGtk::sendModeToGameWindow(uint32_t wparam, uint32_t lparam) {
+  if (!loading_) return;
+  // The game window may have gone meanwhile; its errors are ignored.
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  const bool sent = gameWindow_->sendMode(loading_->windowId(), wparam, lparam);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  if (!sent) orvix::kernel::LogInfo("[GameWindow] No game window for the mode request.\r\n");
+}
+
+GdkFilterReturn ControllerHostGtk::onXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  auto* host = static_cast<ControllerHostGtk*>(self);
+  const auto* event = static_cast<const XEvent*>(xevent);
+  if (event->type != ClientMessage || !host->loading_ || event->xclient.window != host->loading_->windowId())
+    return GDK_FILTER_CONTINUE;
+  bool fullScreen = false;
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
+  const GameWindowLink::Received received = host->gameWindow_->receive(event->xclient, &fullScreen);
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  switch (received) {
+    case GameWindowLink::Received::NotOurs:
+      return GDK_FILTER_CONTINUE;
+    case GameWindowLink::Received::ModeNotice:
+      host->controller_.onModeNotice(fullScreen);
+      break;
+    case GameWindowLink::Received::Other:
+    case GameWindowLink::Received::Refused:
+      break;
+  }
+  return GDK_FILTER_REMOVE;
 }
 
 void ControllerHostGtk::detachGameFrame() {

@@ -16,6 +16,7 @@
 #include "launcher/core/launch_worker.h"
 #include "launcher/core/launcher_config.h"
 #include "launcher/core/usage_report.h"
+#include "game_window_link.h"
 #include "loading_window.h"
 
 namespace launcher::ui {
@@ -49,12 +50,15 @@ class ControllerHostGtk : public launcher::core::ControllerHost {
   launcher::link::QueuePost postToGame(uint32_t wparam, uint32_t lparam) override {
     return session_.postToGame(wparam, lparam);
   }
+  void sendModeToGameWindow(uint32_t wparam, uint32_t lparam) override;
   void desktopSize(int& width, int& height) override;
   void loadingClientSize(int& width, int& height) override;
 
  private:
   static gboolean onTick(gpointer self);
   static gboolean onRecords(gint descriptor, GIOCondition condition, gpointer self);
+  // The game window's messages to the loading window.
+  static GdkFilterReturn onXEvent(GdkXEvent* xevent, GdkEvent* event, gpointer self);
   bool startClientOnWindowThread(const std::string& program, const std::string& folder,
                                  const launcher::link::LinkStrings& strings, int& error);
 
@@ -66,6 +70,7 @@ class ControllerHostGtk : public launcher::core::ControllerHost {
   launcher::core::ClientSession session_;
   launcher::core::UsageReporter reporter_;
   std::unique_ptr<LoadingWindow> loading_;
+  std::unique_ptr<GameWindowLink> gameWindow_;
   std::thread worker_;
   std::atomic<bool> cancel_{false};
   guint tick_ = 0;

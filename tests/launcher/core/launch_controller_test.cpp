@@ -34,6 +34,7 @@ class RecordingHost : public ControllerHost {
     posts.emplace_back(wparam, lparam);
     return postResult;
   }
+  void sendModeToGameWindow(uint32_t wparam, uint32_t lparam) override { modes.emplace_back(wparam, lparam); }
   void desktopSize(int& width, int& height) override { width = 1920, height = 1080; }
   void loadingClientSize(int& width, int& height) override { width = 1024, height = 768; }
 
@@ -43,6 +44,7 @@ class RecordingHost : public ControllerHost {
   std::string title;
   std::vector<std::string> workerFolders;
   std::vector<std::pair<uint32_t, uint32_t>> posts;
+  std::vector<std::pair<uint32_t, uint32_t>> modes;  // sent to the game window
   QueuePost postResult = QueuePost::kWritten;
 };
 
@@ -123,13 +125,37 @@ TEST_F(ControllerTest, DisplayModesGoToTheQueueAndAnOverflowEnds) {
   EXPECT_TRUE(controller_.fullScreen());
   controller_.onRecord(record(EncodeCommand(6, 0)));
   EXPECT_FALSE(controller_.fullScreen());
-  EXPECT_EQ(host_.posts, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 1080u << 16 | 1920}, {0, 768u << 16 | 1024}}));
+  const std::vector<std::pair<uint32_t, uint32_t>> answers{{1, 1080u << 16 | 1920}, {0, 768u << 16 | 1024}};
+  EXPECT_EQ(host_.posts, answers);
+  EXPECT_EQ(host_.modes, answers) << "the game window gets each answer too";
 
   orvix::test::CaptureAppender log;
   host_.postResult = QueuePost::kOverflow;
   controller_.onRecord(record(EncodeCopy(5, request, sizeof request)));
   EXPECT_EQ(controller_.state(), kEnding);
   EXPECT_TRUE(log.contains("Msg queue over flow, terminate target process."));
+  EXPECT_EQ(host_.modes, answers) << "an answer the queue refused is not sent";
+}
+
+// The game window's notice, not the request, says which mode it is in: a
+// request it could not carry out leaves the flag where the notice puts it.
+TEST_F(ControllerTest, TheGameWindowsModeNoticeSetsTheFullScreenFlag) {
+  startClient();
+  controller_.onRecord(record(EncodeCopyValue(0, 77)));
+  const uint32_t request[3] = {800, 600, 1};
+  controller_.onRecord(record(EncodeCopy(5, request, sizeof request)));
+  ASSERT_EQ(host_.modes.size(), 1u);
+  controller_.onModeNotice(false);
+  EXPECT_FALSE(controller_.fullScreen());
+  const int repaints = host_.repaints;
+  controller_.onModeNotice(true);
+  EXPECT_TRUE(controller_.fullScreen());
+  EXPECT_EQ(host_.repaints, repaints + 1) << "the frame paints what lies under a full-screen window";
+  controller_.onModeNotice(true);
+  EXPECT_EQ(host_.repaints, repaints + 1);
+  controller_.onRecord(record(EncodeCommand(6, 0)));
+  EXPECT_EQ(host_.modes.back(), (std::pair<uint32_t, uint32_t>{0, 768u << 16 | 1024}))
+      << "leaving full screen asks for the frame's size";
 }
 
 TEST_F(ControllerTest, ALockThatStaysTakenEnds) {
@@ -141,6 +167,7 @@ TEST_F(ControllerTest, ALockThatStaysTakenEnds) {
   const uint32_t windowed[3] = {800, 600, 0};
   controller_.onRecord(record(EncodeCopy(5, windowed, sizeof windowed)));
   EXPECT_EQ(controller_.state(), kEnding);
+  EXPECT_TRUE(host_.modes.empty());
 }
 
 TEST_F(ControllerTest, NothingIsPostedWithoutTheGameWindow) {
@@ -148,6 +175,7 @@ TEST_F(ControllerTest, NothingIsPostedWithoutTheGameWindow) {
   const uint32_t request[3] = {800, 600, 1};
   controller_.onRecord(record(EncodeCopy(5, request, sizeof request)));
   EXPECT_TRUE(host_.posts.empty());
+  EXPECT_TRUE(host_.modes.empty());
   EXPECT_TRUE(controller_.fullScreen());
 }
 

@@ -38,6 +38,7 @@ class SessionHost : public ControllerHost {
   void setTitle(const std::string& text) override { title = text; }
   void showCacheFolderInput() override {}
   QueuePost postToGame(uint32_t wparam, uint32_t lparam) override { return session_.postToGame(wparam, lparam); }
+  void sendModeToGameWindow(uint32_t, uint32_t) override {}
   void desktopSize(int& width, int& height) override { width = 1920, height = 1080; }
   void loadingClientSize(int& width, int& height) override { width = 1024, height = 768; }
   int quits = 0;

@@ -2,8 +2,10 @@
 // program under the suite's X display, its page from nginx on 127.0.0.1,
 // the client's stand-in as the game. A failed run keeps its screenshot as
 // a PNG beside the test log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -59,8 +61,19 @@ class LauncherScreenTest : public ::testing::Test {
                            {"LSAN_OPTIONS", std::string("suppressions=") + ORVIX_LEAK_SUPPRESSIONS},
                            {"ORVIX_STANDIN_SCRIPT", script},
                            {"ORVIX_STANDIN_RECORD", root_.file("standin.txt")}};
+    // The launcher's log lines go to its standard output, kept in a file.
+    const int output = ::open(root_.file("launcher.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(output, 0);
+    request.handOverFrom = output;
+    request.handOverAt = STDOUT_FILENO;
     int code = 0;
-    ASSERT_TRUE(launcher_.spawn(request, code)) << code;
+    const bool spawned = launcher_.spawn(request, code);
+    ::close(output);
+    ASSERT_TRUE(spawned) << code;
+  }
+
+  bool journalHas(const std::string& line) const {
+    return root_.read("standin.txt").find(line + "\n") != std::string::npos;
   }
 
   orvix::test::XDisplayServer display_;
@@ -72,7 +85,10 @@ class LauncherScreenTest : public ::testing::Test {
 
 TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   const std::string goAhead = root_.file("go-ahead"), end = root_.file("end");
-  startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitfile:" + end + ";exit:0");
+  const std::string full = root_.file("full"), back = root_.file("back"), refused = root_.file("refused");
+  startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitfile:" + full +
+                ";fullscreen:100,100;waitfile:" + back + ";cmd:6,0;waitfile:" + refused +
+                ";hostmsg:4095,0;stranger:1;mode:0,0,1;waitfile:" + end + ";exit:0");
 
   // The main window: 795 x 600, centred, undecorated, showing the page.
   ScreenRect page;
@@ -148,6 +164,34 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   })) << "the client's window keeps the frame's size";
   EXPECT_FALSE(screen_.findWindow("Orvix", page)) << "the main window is hidden";
 
+  // The client's window goes full screen by itself: its mode notice alone
+  // tells the launcher, whose frame then paints what the window left.
+  root_.write("full", "");
+  EXPECT_TRUE(within(20, [&] { return journalHas("mode own 1 100x100"); }));
+  EXPECT_TRUE(within(20, [&] { return screen_.pixel(50, 50) == kStandIn; }));
+  EXPECT_TRUE(within(20, [&] { return screen_.pixel(frame.x + 10, frame.y + 10) == kLoadingBackground; }))
+      << "the notice did not set the full-screen flag";
+
+  // Leaving full screen (copy 6 with 0, which only counts in full screen):
+  // the launcher asks the game window for the frame's size, and the window
+  // comes back under the frame.
+  root_.write("back", "");
+  EXPECT_TRUE(within(20, [&] {
+    return journalHas("mode request 0 " + std::to_string(frameWidth) + "x" + std::to_string(frameHeight));
+  })) << root_.read("standin.txt");
+  EXPECT_TRUE(within(20, [&] {
+    return screen_.pixel(frame.x + frameWidth / 2, frame.y + frameHeight / 2) == kStandIn;
+  })) << "the window did not come back";
+
+  // A message the launcher does not take, and a mode notice from another
+  // window than the game's, are refused with log lines (read at the end); the client's full-screen request reaches the window at the
+  // desktop's size.
+  root_.write("refused", "");
+  EXPECT_TRUE(within(20, [&] {
+    return journalHas("mode request 1 " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight));
+  })) << root_.read("standin.txt");
+  EXPECT_TRUE(within(20, [&] { return screen_.pixel(screenWidth - 5, screenHeight - 5) == kStandIn; }));
+
   // The client ends: the launcher ends with it, cleanly (a leak report
   // would change its exit code).
   root_.write("end", "");
@@ -155,6 +199,11 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   int code = -1;
   ASSERT_TRUE(launcher_.reap(code));
   EXPECT_EQ(code, 0);
+  // Its log, complete once it has ended.
+  const std::string log = root_.read("launcher.log");
+  for (const char* line : {"[GameWindow] Refused host message: window message 0xfff is not taken here.",
+                           "[GameWindow] Refused host message: mode notice from another window."})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // program uses the display forms on its connection.
 #include <string>
 
-#include "platform/window/host_protocol.h"
+#include "platform/host_protocol.h"
 
 struct _XDisplay;
 union _XEvent;

@@ -6,6 +6,8 @@
 // are this system's own.
 #include <cstdint>
 
+#include "platform/host_protocol.h"
+
 namespace platform::window {
 
 struct Message {
@@ -15,13 +17,9 @@ struct Message {
   uint32_t window = 0;  // Window::id(), 0 for messages to the whole program
 };
 
+// The attach and detach notices and the host's mode message and notice come
+// from host_protocol.h; these are this system's own.
 enum MessageNumber : uint32_t {
-  // Kept as the host programs number them.
-  kMsgAttach = 0x590,      // wParam: the render window attaching
-  kMsgDetach = 0x591,
-  kMsgHostMode = 0x5F8,    // wParam 0 naked at the size in lParam, else fullscreen
-  kMsgHostNotice = 0xFA1,
-  // This system's own.
   kMsgQuit = 0x1000,
   kMsgDestroy = 0x1001,
   kMsgSize = 0x1002,       // wParam: kSize*; lParam: width | height << 16

@@ -50,9 +50,11 @@ class ControllerHost {
   virtual void focusGameWindow(uint32_t window) = 0;
   virtual void setTitle(const std::string& title) = 0;
   virtual void showCacheFolderInput() = 0;
-  // Writes a display-mode entry to the block's queue (and tells the game
-  // window through the window host protocol).
+  // Writes a display-mode entry to the block's queue.
   virtual launcher::link::QueuePost postToGame(uint32_t wparam, uint32_t lparam) = 0;
+  // Sends the same answer to the game window as the embedding protocol's
+  // mode request (docs/window-embedding.md): the client reads no queue.
+  virtual void sendModeToGameWindow(uint32_t wparam, uint32_t lparam) = 0;
   // The desktop's size and the loading window's client size.
   virtual void desktopSize(int& width, int& height) = 0;
   virtual void loadingClientSize(int& width, int& height) = 0;
@@ -85,6 +87,10 @@ class LaunchController {
 
   // One record of the client.
   void onRecord(const launcher::link::LinkRecord& record);
+
+  // The game window's mode notice, checked by the host: it sets the
+  // full-screen flag.
+  void onModeNotice(bool fullScreen);
 
   // A hint from any thread: queued under the spin lock and logged.
   void addHint(const std::string& text);

@@ -1,5 +1,5 @@
 // The host messages' words and cursor block, and what a receiver refuses.
-#include "platform/window/host_protocol.h"
+#include "platform/host_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 // The messages between an embedded game window and the program hosting it
 // (docs/window-embedding.md): their encoding in a ClientMessage's five words
 // and the cursor block of command 14, and the checks a receiver makes on
-// them. No X calls here, so the checks can run on any bytes.
+// them. No X calls here, so the checks can run on any bytes, and both the
+// game's window layer and the launcher use them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,15 @@ inline constexpr char kHostCommandAtomName[] = "_ORVIX_HOST_COMMAND";
 inline constexpr char kHostCursorAtomName[] = "_ORVIX_HOST_CURSOR";
 // Atoms of this name space that are none of the above are refused.
 inline constexpr char kHostAtomPrefix[] = "_ORVIX_";
+
+// The window messages between the two sides, numbered as the host programs
+// number them.
+enum HostMessageNumber : uint32_t {
+  kMsgAttach = 0x590,      // wParam: the render window attaching
+  kMsgDetach = 0x591,
+  kMsgHostMode = 0x5F8,    // wParam 0 naked at the size in lParam, else fullscreen
+  kMsgHostNotice = 0xFA1,  // wParam 1 fullscreen, 0 windowed
+};
 
 // The commands the game hands to its host window.
 enum HostCommand : uint32_t {

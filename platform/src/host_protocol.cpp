@@ -1,7 +1,5 @@
 // Encoding and checking the messages between a game window and its host.
-#include "platform/window/host_protocol.h"
-
-#include "platform/window/messages.h"
+#include "platform/host_protocol.h"
 
 namespace platform::window {
 namespace {
@@ -33,7 +31,8 @@ bool checkWindowMessage(HostReceiver receiver, const HostMessage& message, std::
   if (!takesWindowMessage(receiver, message.number))
     return refuse(refusal, "window message " + hex(message.number) + " is not taken here");
   if (message.number == kMsgHostMode && message.wParam == 0 &&
-      (sizeWidth(message.lParam) == 0 || sizeHeight(message.lParam) == 0))
+      ((static_cast<uint32_t>(message.lParam) & 0xFFFF) == 0 ||
+       (static_cast<uint32_t>(message.lParam) >> 16) == 0))
     return refuse(refusal, "windowed mode request of size 0");
   return true;
 }
