@@ -267,6 +267,15 @@ TEST_F(VfsEx, MalformedDocumentIsLoggedAndAppliedAsFarAsRead) {
   EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a", "/b"}));
 }
 
+TEST_F(VfsEx, CutOffUtf8SequenceEndsTheDocument) {
+  // A document declared UTF-8 whose last character is cut off by a zero
+  // byte: what follows the zero is not part of it and must not be applied.
+  apply(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><vfsex>"
+                    "<directory type=\"font\" path=\"/a\"/>\xF0") +
+        std::string("\0xy", 3) + "<directory type=\"font\" path=\"/b\"/></vfsex>");
+  EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a"}));
+}
+
 TEST_F(VfsEx, ReadsTheFileFromTheVirtualFileSystem) {
   KernelConfig config;
   EXPECT_FALSE(config.mountVFSEx());
