@@ -276,6 +276,21 @@ TEST_F(VfsEx, CutOffUtf8SequenceEndsTheDocument) {
   EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a"}));
 }
 
+TEST_F(VfsEx, NothingIsMountedOverTheRoot) {
+  // A file that is not a pack mounts as an empty one; over "/" it hid the
+  // whole tree, and the mount made before it could not be taken off.
+  writeInside("root/not-a-pack.dat", "not a pack");
+  writeInside("root/shown/s.txt");
+  track("/shown");
+  apply("<vfsex><mount osfs=\"" + inside_.file("root/shown") + "\" vfs=\"/shown\"/>"
+        "<mount osfs=\"" + inside_.file("root/not-a-pack.dat") + "\" vfs=\"/\"/>"
+        "<mount osfs=\"" + inside_.file("root/shown") + "\" vfs=\"/\"/></vfsex>");
+  EXPECT_TRUE(q5Kernel_IsFileExist("/shown/s.txt"));
+  EXPECT_FALSE(q5Kernel_IsFileExist("/s.txt"));
+  EXPECT_TRUE(log_.contains("nothing is mounted over the root or a dots name.\r\n"));
+  EXPECT_TRUE(q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shown"));
+}
+
 TEST_F(VfsEx, ReadsTheFileFromTheVirtualFileSystem) {
   KernelConfig config;
   EXPECT_FALSE(config.mountVFSEx());
