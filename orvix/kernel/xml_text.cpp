@@ -48,7 +48,8 @@ bool LoadXmlFile(TiXmlDocument& document, const char* diskPath, TiXmlEncoding en
   }
   std::string text;
   char chunk[4096];
-  for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file)) != 0;) text.append(chunk, count);
+  for (size_t count; (count = std::fread(chunk, 1, sizeof chunk, file)) != 0;)
+    text.append(chunk, count);
   const bool readError = std::ferror(file) != 0;
   std::fclose(file);
   if (readError) {

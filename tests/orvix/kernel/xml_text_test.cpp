@@ -29,7 +29,8 @@ std::string Printed(const TiXmlDocument& document) {
 class GuardedText {
  public:
   explicit GuardedText(const std::string& text) : page_(sysconf(_SC_PAGESIZE)) {
-    void* mapped = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapped =
+        mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     base_ = static_cast<char*>(mapped);
     if (mapped == MAP_FAILED || mprotect(base_ + page_, page_, PROT_NONE) != 0) std::abort();
     begin_ = base_ + page_ - text.size();
@@ -49,12 +50,12 @@ class GuardedText {
 // comes to read UTF-8: a declaration, a declaration without an encoding, a
 // byte-order mark; in a text, an attribute value and a name.
 const std::string kCutOff[] = {
-    kUtf8Declaration + "<r>ab\xF0",
-    kUtf8Declaration + "<r a=\"\xF0",
-    "<?xml version=\"1.0\"?><r>\xE4\xB8",
-    kMark + "<r>\xF0\x9F",
-    kMark + "<r a='&#x41;\xF0",
-    kMark + "<r\xF0",
+    kUtf8Declaration + "<r>ab\xF0",        // text
+    kUtf8Declaration + "<r a=\"\xF0",      // attribute value
+    "<?xml version=\"1.0\"?><r>\xE4\xB8",  // no encoding named: UTF-8
+    kMark + "<r>\xF0\x9F",                 // text after the mark
+    kMark + "<r a='&#x41;\xF0",            // after a character reference
+    kMark + "<r\xF0",                      // name
 };
 
 TEST(XmlTextDeathTest, TheReaderAloneStepsPastTheEndOfACutOffSequence) {
@@ -117,7 +118,8 @@ TEST(XmlText, Utf8NamesValuesReferencesAndTheMarkReadAsTheReaderReadsThem) {
 TEST(XmlText, FilesReadAsTheReadersOwnLoader) {
   TempDir dir;
   const std::string files[] = {
-      "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<config>\r\n<string name=\"a\" value=\"\xD6\xD0\"/>\r\n</config>\r\n",
+      "<?xml version=\"1.0\" encoding=\"gb2312\" ?>\r\n<config>\r\n<string name=\"a\" "
+      "value=\"\xD6\xD0\"/>\r\n</config>\r\n",
       kMark + "<r>\r\n<c v=\"x\ry\"/>line\rline</r>",
       kUtf8Declaration + "\n<r v=\"&#x4E2D;\"><c/></r>",
       "<r><unclosed></r>",
