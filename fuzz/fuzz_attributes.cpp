@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "support/attrib_probe.h"
 #include "quiet_log.h"
 
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     std::string text(reinterpret_cast<const char*>(data), size);
     TiXmlDocument document;
-    document.Parse(text.c_str());
+    orvix::kernel::ParseXmlText(document, text);
     if (document.Error()) return 0;
     StripNames(document.FirstChildElement());
     std::vector<TiXmlElement*> elements;

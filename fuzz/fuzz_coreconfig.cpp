@@ -12,6 +12,7 @@
 
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +35,7 @@ void fail(const char* what, const std::string& name) {
 // Compares the variables the input names, kind by kind.
 void compareNamedVariables(const std::string& path, const CoreConfig& first, const CoreConfig& second) {
   TiXmlDocument document;
-  if (!document.LoadFile(path.c_str())) std::abort();
+  if (!orvix::kernel::LoadXmlFile(document, path.c_str())) std::abort();
   const TiXmlElement* root = document.FirstChildElement("config");
   if (root == nullptr) std::abort();
   for (const TiXmlElement* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement("string")) {

@@ -15,6 +15,7 @@
 
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/region.h"
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 
 namespace {
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  orvix::kernel::ParseXmlText(document, text);
   CRegionManager manager;
   if (TiXmlElement* root = document.RootElement()) manager.initRegions(root);
   std::vector<std::vector<float>> points = {{0, 0, 0}, {5, 5, 5}, {-1e6f, 3, 1e6f}};

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 #include "zephrin/server_region.h"
 
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   const std::string text(reinterpret_cast<const char*>(data), size);
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  orvix::kernel::ParseXmlText(document, text);
   zephrin::CServerRegionManager manager;
   TiXmlElement* root = document.RootElement();
   if (root == nullptr) return 0;

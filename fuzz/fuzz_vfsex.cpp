@@ -3,7 +3,8 @@
 // one file, so that folder, pack and refused mounts all happen. Every mount
 // and directory the text made is removed again after each input, so inputs
 // do not pile up state: after the clean-up the root holds exactly the
-// folders it held before the first input. Nothing may crash.
+// folders it held before the first input, and nothing stands over the root
+// itself. Nothing may crash.
 #include <unistd.h>
 
 #include <cstdint>
@@ -54,6 +55,13 @@ struct Installation {
       if (!child->isDots()) children.push_back(child.get());
     for (VfsNode* child : children) unmountBelow(child);
     if (node->mounted || node->link != nullptr) root->UnmountVFS(node->path.c_str());
+  }
+
+  // True when a file system or an alias stands over the root itself: the
+  // tree below would be hidden, and the names above no longer tell.
+  bool rootMountedOver() {
+    const VfsNode* top = root->FindNode("/", &exact);
+    return top->mounted != nullptr || top->link != nullptr;
   }
 
   // The names at the top of the root, "." and ".." left out.
@@ -111,6 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path;
   for (const auto& kind : config.seekDirectories())
     config.seekFilePath(kind.first.c_str(), nullptr, "a.txt", path, false, true);
+  if (installation->rootMountedOver()) {
+    std::fprintf(stderr, "the root is mounted over\n");
+    __builtin_trap();
+  }
   installation->reset();
   if (installation->topNames() != installation->initial) {
     for (const std::string& name : installation->topNames())

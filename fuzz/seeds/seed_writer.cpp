@@ -227,6 +227,11 @@ void kernelSeeds() {
                    "  <alias target=\"/data/maps\" vfs=\"/maps\"/>\n  <alias vfs=\"/broken\"/>\n"
                    "  <group>\n    <directory type=\"map\" path=\"/maps\"/>\n"
                    "    <Directory type=\"map\" path=\"relative\"/>\n  </group>\n</vfsex>\n"));
+  // Declared UTF-8 or marked, and cut off inside a multi-byte character.
+  seed("fuzz_vfsex", "cut_utf8",
+       std::string("\xEF\xBB\xBF<vfsex><directory type=\"map\" path=\"/maps\"/><x a=\"\xE4\xB8"));
+  seed("fuzz_region", "cut_utf8",
+       std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><region index=\"1\"/>\xF0\x9F"));
   seed("fuzz_vfs_paths", "paths", std::string("/data/maps/sub\x10/game/../x.txt\x20\\data\\maps\\a\x05"));
   seed("fuzz_vfs_streams", "moves", noiseBytes(200, 11));
   seed("fuzz_debugger_workspace", "sample",

@@ -13,6 +13,7 @@
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/number_text.h"
+#include "orvix/kernel/xml_text.h"
 #include "platform/paths.h"
 
 namespace orvix::kernel {
@@ -81,7 +82,7 @@ CoreConfig& CoreConfig::instance() {
 bool CoreConfig::load(const char* fileName) {
   if (fileName != nullptr) fileName_ = fileName;
   TiXmlDocument document;
-  if (!document.LoadFile(platform::nativePath(fileName_).c_str())) return false;
+  if (!LoadXmlFile(document, platform::nativePath(fileName_).c_str())) return false;
 
   strings_.clear();
   integers_.clear();

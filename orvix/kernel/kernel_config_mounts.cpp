@@ -11,6 +11,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/sys_files.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "orvix/kernel/xml_text.h"
 #include "vfs/safe_path.h"
 
 namespace orvix::kernel {
@@ -87,7 +88,7 @@ bool KernelConfig::mountVFSEx() {
 
 void KernelConfig::mountVFSExText(const std::string& text, const char* path) {
   TiXmlDocument document;
-  document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  ParseXmlText(document, text);
   // The line of the script runtime's XML reader, which the kernel cannot
   // call; TinyXML's row and column already count from 1.
   if (document.Error())

@@ -11,6 +11,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/number_text.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace orvix::kernel {
 namespace {
@@ -180,7 +181,7 @@ bool CRegionManager::initFormConfig(const char* fileName) {
   std::string text;
   if (fileName == nullptr || !readWholeFile(fileName, text)) return false;
   TiXmlDocument document;
-  document.Parse(text.c_str());
+  ParseXmlText(document, text);
   TiXmlElement* root = document.RootElement();
   if (root == nullptr || root->ValueStr() != "root") {
     // A file without its root element is fatal for this load, not for the

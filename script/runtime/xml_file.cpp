@@ -5,6 +5,7 @@
 #include <string>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "script_file_read.h"
 
 using orvix::script::OpenedScriptFile;
@@ -15,7 +16,7 @@ bool LoadXML(const char* path, TiXmlDocument& document) {
   if (!file) return false;
   std::string text;
   file.readAll(text);
-  document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+  orvix::kernel::ParseXmlText(document, text);
   if (document.Error())
     orvix::kernel::LogError("[LoadXML]%s: %s, line: %d, col: %d\r\n", path, document.ErrorDesc(),
                             document.ErrorRow(), document.ErrorCol());

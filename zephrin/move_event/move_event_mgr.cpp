@@ -5,6 +5,7 @@
 
 #include "common/vfs_read.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "zephrin/move_event.h"
 
 namespace zephrin {
@@ -31,7 +32,7 @@ bool MoveEventConfigMgr::loadConfig() {
 // the entry of its npcid, so that a repeated npcid adds to the first.
 void MoveEventConfigMgr::readEvents(const char* text) {
   TiXmlDocument document;
-  document.Parse(text);
+  orvix::kernel::ParseXmlText(document, text);
   const TiXmlElement* root = document.FirstChildElement("root");
   if (root == nullptr) return;
   for (const TiXmlElement* element = root->FirstChildElement("event"); element != nullptr;

@@ -9,6 +9,7 @@
 #include "common/byte_cursor.h"
 #include "common/vfs_read.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "zephrin/talk_res.h"
 
 namespace zephrin {
@@ -87,7 +88,7 @@ bool OptimizeTalk(const char* path) {
     return false;
   }
   TiXmlDocument document;
-  if (!document.LoadFile(path)) {
+  if (!orvix::kernel::LoadXmlFile(document, path)) {
     orvix::kernel::LogError("[OptimizeTalk]parse %s failed", path);
     return false;
   }

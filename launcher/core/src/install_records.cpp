@@ -10,6 +10,7 @@
 
 #include "launcher/core/cache_folder.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "platform/files.h"
 #include "platform/random_source.h"
 #include "platform/user_folders.h"
@@ -31,10 +32,8 @@ bool usableRecord(const std::string& product, const std::string& path) {
 
 bool ParseInstallRecords(const std::string& text, InstallRecords& out) {
   TiXmlDocument document;
-  // Byte by byte: the documents are UTF-8 either way, and the XML reader's
-  // UTF-8 mode steps over the text's end after a cut-off multi-byte
-  // sequence (found by fuzz_launcher_config).
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  // Byte by byte: the documents are UTF-8 either way.
+  orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr || root->ValueStr() != "root") return false;
   for (const TiXmlElement* app = root->FirstChildElement("app"); app != nullptr;

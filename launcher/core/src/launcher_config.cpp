@@ -11,6 +11,7 @@
 #include <map>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace launcher::core {
 
@@ -102,10 +103,8 @@ const char* EmbeddedConfigText() { return kEmbeddedConfig; }
 
 bool ParseLauncherConfig(const std::string& text, LauncherConfig& out) {
   TiXmlDocument document;
-  // Byte by byte: the documents are UTF-8 either way, and the XML reader's
-  // UTF-8 mode steps over the text's end after a cut-off multi-byte
-  // sequence (found by fuzz_launcher_config).
-  document.Parse(text.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  // Byte by byte: the documents are UTF-8 either way.
+  orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr) {
     orvix::kernel::LogError("[LoadLauncherConfig] the configuration does not read: %s, line: %d, col: %d\r\n",

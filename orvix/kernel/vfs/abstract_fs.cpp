@@ -583,10 +583,18 @@ bool q5AbstractFS::MountVFS(const char* path, int32_t type, const char* argument
     return false;
   const std::string full = FullPath(path);
   if (!IsDirectory(full.c_str())) return false;
-  if (mounts_.count(full) != 0) LogWarn("<%s> has already mounted. \r\n", full.c_str());
   bool exact = false;
   VfsNode* node = FindNode(full, &exact);
   if (!exact) return false;
+  // A file system over the root (by any spelling, "." and ".." included)
+  // would hide the whole tree with every mount in it, and could not be taken
+  // off again while the current directory is the root.
+  if (node == root_.get() || node->isDots()) {
+    LogError("q5AbstractFS::MountVFS(%s), nothing is mounted over the root or a dots name.\r\n",
+             full.c_str());
+    return false;
+  }
+  if (mounts_.count(full) != 0) LogWarn("<%s> has already mounted. \r\n", full.c_str());
   if (node->mounted && node->mounted->GetOpenFileCount() != 0) {
     LogError("q5AbstractFS::MountVFS(%s), the mounted file system is in use.\r\n", full.c_str());
     return false;

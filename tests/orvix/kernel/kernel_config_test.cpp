@@ -267,6 +267,30 @@ TEST_F(VfsEx, MalformedDocumentIsLoggedAndAppliedAsFarAsRead) {
   EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a", "/b"}));
 }
 
+TEST_F(VfsEx, CutOffUtf8SequenceEndsTheDocument) {
+  // A document declared UTF-8 whose last character is cut off by a zero
+  // byte: what follows the zero is not part of it and must not be applied.
+  apply(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><vfsex>"
+                    "<directory type=\"font\" path=\"/a\"/>\xF0") +
+        std::string("\0xy", 3) + "<directory type=\"font\" path=\"/b\"/></vfsex>");
+  EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a"}));
+}
+
+TEST_F(VfsEx, NothingIsMountedOverTheRoot) {
+  // A file that is not a pack mounts as an empty one; over "/" it hid the
+  // whole tree, and the mount made before it could not be taken off.
+  writeInside("root/not-a-pack.dat", "not a pack");
+  writeInside("root/shown/s.txt");
+  track("/shown");
+  apply("<vfsex><mount osfs=\"" + inside_.file("root/shown") + "\" vfs=\"/shown\"/>"
+        "<mount osfs=\"" + inside_.file("root/not-a-pack.dat") + "\" vfs=\"/\"/>"
+        "<mount osfs=\"" + inside_.file("root/shown") + "\" vfs=\"/\"/></vfsex>");
+  EXPECT_TRUE(q5Kernel_IsFileExist("/shown/s.txt"));
+  EXPECT_FALSE(q5Kernel_IsFileExist("/s.txt"));
+  EXPECT_TRUE(log_.contains("nothing is mounted over the root or a dots name.\r\n"));
+  EXPECT_TRUE(q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shown"));
+}
+
 TEST_F(VfsEx, ReadsTheFileFromTheVirtualFileSystem) {
   KernelConfig config;
   EXPECT_FALSE(config.mountVFSEx());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/xml_text.h"
 #include "vfs/packs/pack_extract.h"
 #include "orvix/kernel/vfs/file_verify.h"
 #include "vfs/safe_path.h"
@@ -68,7 +69,7 @@ bool fetchAndUnpack(const FilePack& pack, const FilePackTarget& target,
 
 bool ParseFilePackList(const char* xmlText, std::map<std::string, FilePack>& packs) {
   TiXmlDocument document;
-  document.Parse(xmlText != nullptr ? xmlText : "");
+  ParseXmlText(document, xmlText != nullptr ? xmlText : "");
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr) {
     LogError("[FilePack]pack list can't be read: %s\r\n", document.ErrorDesc());

@@ -148,6 +148,24 @@ TEST_F(FolderMount, MountNeedsAnExistingDirectoryAndFolder) {
   EXPECT_TRUE(fs.IsEmpty("/other"));
 }
 
+TEST_F(FolderMount, TheRootIsNeverMountedOver) {
+  // A file system over "/" would hide the tree with the mount at /data in
+  // it; nothing could reach that mount to take it off again.
+  TempDir other;
+  other.write("x.txt", "x");
+  CaptureAppender capture;
+  ASSERT_TRUE(fs.CreateDirectory("/plain"));
+  for (const char* root : {"/", "\\", "//", "/.", "/..", "/plain/.."}) {
+    EXPECT_FALSE(fs.MountVFS(root, VFS_TYPE_PHYSICS, other.root().c_str())) << root;
+    EXPECT_FALSE(fs.MountVFS(root, VFS_TYPE_ALIAS, "/data")) << root;
+  }
+  EXPECT_TRUE(capture.contains("q5AbstractFS::MountVFS(/), nothing is mounted over the root or a dots name.\r\n"));
+  EXPECT_TRUE(fs.IsFileExist("/data/maps/Sub/a.txt"));
+  EXPECT_FALSE(fs.IsFileExist("/x.txt"));
+  EXPECT_FALSE(fs.IsFileExist("/plain/x.txt"));
+  EXPECT_TRUE(fs.UnmountVFS("/data"));
+}
+
 TEST_F(FolderMount, MountingTwiceWarnsAndReplaces) {
   TempDir second;
   second.write("only-here.txt", "2");
