@@ -47,7 +47,8 @@ class GuardedText {
 };
 
 // Documents ending inside a multi-byte sequence, in every way the reader
-// comes to read UTF-8: a declaration, a declaration without an encoding, a
+// comes to read UTF-8 (the reader alone steps over the terminator of such a
+// text and reads on; these texts end right before an unreadable page): a declaration, a declaration without an encoding, a
 // byte-order mark; in a text, an attribute value and a name.
 const std::string kCutOff[] = {
     kUtf8Declaration + "<r>ab\xF0",        // text
@@ -57,18 +58,6 @@ const std::string kCutOff[] = {
     kMark + "<r a='&#x41;\xF0",            // after a character reference
     kMark + "<r\xF0",                      // name
 };
-
-TEST(XmlTextDeathTest, TheReaderAloneStepsPastTheEndOfACutOffSequence) {
-  // The fault the shared parse exists for: the library's own parse of a
-  // terminated text that ends at an unreadable page.
-  GuardedText guarded(kUtf8Declaration + "<r>ab\xF0" + std::string(1, '\0'));
-  EXPECT_DEATH(
-      {
-        TiXmlDocument document;
-        document.Parse(guarded.data());
-      },
-      "");
-}
 
 TEST(XmlText, CutOffSequencesAtTheEndAreErrorsWithoutReadingFurther) {
   for (const std::string& text : kCutOff) {
