@@ -32,8 +32,7 @@ bool usableRecord(const std::string& product, const std::string& path) {
 
 bool ParseInstallRecords(const std::string& text, InstallRecords& out) {
   TiXmlDocument document;
-  // Byte by byte: the documents are UTF-8 either way.
-  orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
+  orvix::kernel::ParseXmlText(document, text);
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr || root->ValueStr() != "root") return false;
   for (const TiXmlElement* app = root->FirstChildElement("app"); app != nullptr;

@@ -103,8 +103,7 @@ const char* EmbeddedConfigText() { return kEmbeddedConfig; }
 
 bool ParseLauncherConfig(const std::string& text, LauncherConfig& out) {
   TiXmlDocument document;
-  // Byte by byte: the documents are UTF-8 either way.
-  orvix::kernel::ParseXmlText(document, text, TIXML_ENCODING_LEGACY);
+  orvix::kernel::ParseXmlText(document, text);
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr) {
     orvix::kernel::LogError("[LoadLauncherConfig] the configuration does not read: %s, line: %d, col: %d\r\n",
