@@ -25,9 +25,6 @@ class ShaderDevice : public PassDevice {
     return shaders->LookupShader(name);
   }
   void FreeShader(IShader* shader) override { shaders->FreeShader(shader); }
-  IShader* LoadShader(const char* text, int* errorLine) override {
-    return ReadShaderText(this, text, errorLine);
-  }
 };
 
 class ShaderTextTest : public ::testing::Test {
