@@ -65,7 +65,8 @@ bool ID3D9ShaderPass::UpdateTexMaps(uint32_t startTime) {
   if (group == nullptr) return false;
   bool changed = false;
   const uint32_t now = device_->Tick();
-  for (uint32_t layer = 0; layer < group->GetlayerCount() && layer < TexMapGroup::kLayers; ++layer) {
+  for (uint32_t layer = 0; layer < group->GetlayerCount() && layer < TexMapGroup::kLayers;
+       ++layer) {
     if (group->IsPending(layer)) changed = group->ResolvePending(layer, device_) || changed;
     auto* map = dynamic_cast<TexMap*>(group->GetlayerTexMap(layer));
     if (map != nullptr) changed = map->Update(now, startTime) || changed;
@@ -116,7 +117,8 @@ void ID3D9ShaderPass::SetStageCoordinates(TexMap* map, bool cube) {
   if (!desc_.GetEffectEnable()) {
     if (map->projected) {
       Matrix44f projection;
-      Matrix44f::Multiply(projection, map->projectionMatrix, DeviceTransform(device_, TRANSFORM_CAMERA));
+      Matrix44f::Multiply(projection, map->projectionMatrix,
+                          DeviceTransform(device_, TRANSFORM_CAMERA));
       Matrix44f::Multiply(projection, projection, ClipToTexture());
       if (map->animatedTransform) Matrix44f::Multiply(projection, map->currentMatrix, projection);
       device_->SetTransform(TRANSFORM_TEXTURE, projection.data());
@@ -155,7 +157,8 @@ void ID3D9ShaderPass::SetSamplingState(TexMap* map) {
   device_->SetTextureFilter(texture, 0, static_cast<FilterMode>(map->minFilter), kKeepFlag);
   device_->SetTextureFilter(texture, 1, static_cast<FilterMode>(map->magFilter), kKeepFlag);
   for (int axis = 0; axis < 3; ++axis)
-    device_->SetTextureWrapping(texture, axis, static_cast<WrapMode>(map->address[axis]), kKeepFlag);
+    device_->SetTextureWrapping(texture, axis, static_cast<WrapMode>(map->address[axis]),
+                                kKeepFlag);
   device_->SetTextureGenMode(TEXCOORD_S, static_cast<TexGenMode>(map->coordSource), kKeepFlag);
 }
 

@@ -36,7 +36,8 @@ class ShaderText : public DeviceTextures {
       shader_->SetTexMapGroup(0, nullptr);
       device->FreeShader(shader_);
     }
-    for (uint32_t layer = 0; layer < TexMapGroup::kLayers; ++layer) group_.SetlayerTexMap(layer, nullptr);
+    for (uint32_t layer = 0; layer < TexMapGroup::kLayers; ++layer)
+      group_.SetlayerTexMap(layer, nullptr);
     DeviceTextures::TearDown();
   }
 

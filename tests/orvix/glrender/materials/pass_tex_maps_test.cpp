@@ -81,7 +81,8 @@ class PassTexMaps : public MapTestOn<MapPassDevice> {
   void TearDown() override {
     pass_.reset();
     group_.SetlayerCount(0);
-    for (uint32_t layer = 0; layer < TexMapGroup::kLayers; ++layer) group_.SetlayerTexMap(layer, nullptr);
+    for (uint32_t layer = 0; layer < TexMapGroup::kLayers; ++layer)
+      group_.SetlayerTexMap(layer, nullptr);
     stone_ = nullptr;
     MapTestOn<MapPassDevice>::TearDown();
   }
@@ -113,8 +114,9 @@ class PassTexMaps : public MapTestOn<MapPassDevice> {
   static Calls Coordinates(const Calls& calls) {
     auto from = std::find(calls.begin(), calls.end(), "BindTexture stone");
     if (from == calls.end()) return {"no binding"};
-    auto to = std::find_if(from, calls.end(),
-                           [](const std::string& c) { return c.rfind("SetTextureFilter", 0) == 0; });
+    auto to = std::find_if(from, calls.end(), [](const std::string& c) {
+      return c.rfind("SetTextureFilter", 0) == 0;
+    });
     return Calls(from + 1, to);
   }
 
@@ -185,17 +187,47 @@ TEST_F(PassTexMaps, StageCoordinatesFollowTheMapsFlags) {
     uint32_t coordSource, streamMask;
     Calls expected;
   };
-  const Calls moved{"EnableTextureGen 0 1 0", "SetTransform 3 matrix", "SetTextureTransformFlags 0 2"};
+  const Calls moved{"EnableTextureGen 0 1 0", "SetTransform 3 matrix",
+                    "SetTextureTransformFlags 0 2"};
   const std::vector<Case> cases{
-      {"plain", TEXTURE_2D, true, false, false, false, 0, 0x80000003, {"LoadIdentity 3", "SetTransform 3 null"}},
-      {"cube turned with the world", TEXTURE_CUBEMAP, true, false, false, false, 0, 0x80000003,
+      {"plain",
+       TEXTURE_2D,
+       true,
+       false,
+       false,
+       false,
+       0,
+       0x80000003,
+       {"LoadIdentity 3", "SetTransform 3 null"}},
+      {"cube turned with the world",
+       TEXTURE_CUBEMAP,
+       true,
+       false,
+       false,
+       false,
+       0,
+       0x80000003,
        {"SetTransform 3 matrix"}},
-      {"cube without the world", TEXTURE_CUBEMAP, false, false, false, false, 0, 0x80000003,
+      {"cube without the world",
+       TEXTURE_CUBEMAP,
+       false,
+       false,
+       false,
+       false,
+       0,
+       0x80000003,
        {"SetTransform 3 matrix", "LoadIdentity 3", "SetTransform 3 null"}},
       {"projected", TEXTURE_2D, true, true, false, false, 0, 0x80000003, {"SetTransform 3 matrix"}},
       {"animated, generated", TEXTURE_2D, true, false, true, false, TEXCOORD_EYESPACE, 0x3, moved},
       {"animated, two-component set", TEXTURE_2D, true, false, true, false, 0, 0x80000003, moved},
-      {"animated, no wide set", TEXTURE_2D, true, false, true, false, 0, 0x3,
+      {"animated, no wide set",
+       TEXTURE_2D,
+       true,
+       false,
+       true,
+       false,
+       0,
+       0x3,
        {"EnableTextureGen 0 1 0"}},
       {"effect", TEXTURE_2D, true, true, true, true, 0, 0x80000003, {}},
   };
@@ -232,11 +264,11 @@ TEST_F(PassTexMaps, AProjectedMapMapsClipSpaceAndBecomesEyeSpaceGeneration) {
   device_->camera = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1};
   apply();
   // projection (identity) x camera x scale(0.5, 0.5, 1) x bias(0.5, 0.5)
-  EXPECT_EQ(device_->textureMatrix,
-            (Matrix{1, 0, 0, 0.5f, 0, 1, 0, 0.5f, 0, 0, 2, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(device_->textureMatrix, (Matrix{1, 0, 0, 0.5f, 0, 1, 0, 0.5f, 0, 0, 2, 0, 0, 0, 0, 1}));
   EXPECT_EQ(map->coordSource, TEXCOORD_EYESPACE);
   for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) EXPECT_EQ(map->texGenPlanes[row][col], row == col ? 1.0f : 0.0f);
+    for (int col = 0; col < 4; ++col)
+      EXPECT_EQ(map->texGenPlanes[row][col], row == col ? 1.0f : 0.0f);
 }
 
 TEST_F(PassTexMaps, AnAnimatedTransformOnTwoComponentCoordinatesMovesItsTranslation) {
