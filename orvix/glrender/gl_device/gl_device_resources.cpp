@@ -7,6 +7,7 @@
 #include "orvix/glrender/resource_name.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/shader_registries.h"
+#include "orvix/glrender/shader_text.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -53,12 +54,12 @@ IShader* IGLDevice::AllocShader(const char* name) {
 }
 
 IShader* IGLDevice::LoadShader(const char* text, int* errorLine) {
-  // The shader-text reader lives with the materials; until it is installed
-  // a text cannot become a shader.
-  LogInfo("[IGLDevice::LoadShader] Invalid arguments: 0x%08X, 0x%08X.\n",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)),
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));
-  return nullptr;
+  if (text == nullptr) {
+    LogInfo("[IGLDevice::LoadShader] Invalid arguments: 0x%08X, 0x%08X.\n", 0u,
+            static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));
+    return nullptr;
+  }
+  return ReadShaderText(this, text, errorLine);
 }
 
 IShader* IGLDevice::LookupShader(const char* name) {

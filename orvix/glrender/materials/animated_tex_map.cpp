@@ -87,9 +87,11 @@ bool IAnimatedTexMap::Advance(uint32_t elapsed) {
   return true;
 }
 
-ITexture* IAnimatedTexMap::GetTexture() {
-  if (currentFrame_ >= frames_.size()) return nullptr;
-  Frame& frame = frames_[currentFrame_];
+ITexture* IAnimatedTexMap::GetTexture() { return GetFrameTexture(currentFrame_); }
+
+ITexture* IAnimatedTexMap::GetFrameTexture(uint32_t index) {
+  if (index >= frames_.size()) return nullptr;
+  Frame& frame = frames_[index];
   LookUp(frame);
   return frame.texture.get();
 }

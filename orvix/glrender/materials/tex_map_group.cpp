@@ -92,6 +92,13 @@ ITexMap* TexMapGroup::GetlayerTexMap(uint32_t layer) {
   return maps_[layer].get();
 }
 
+bool TexMapGroup::ResolvePending(uint32_t layer, IRenderDevice* device) {
+  if (layer >= kLayers || !pending_[layer] || device == nullptr) return false;
+  maps_[layer] = device->LookupTexMap(names_[layer].get());
+  pending_[layer] = false;
+  return true;
+}
+
 uint32_t TexMapGroup::UpdateLoadState() {
   for (uint32_t i = 0; i < layerCount_ && i < kLayers; ++i) {
     if (pending_[i]) GetlayerTexMap(i);

@@ -1,5 +1,6 @@
 // The pass that applies a render-pass description through the device's own
 // state operations.
+#include "d3d9_pass_stages.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/shader.h"
@@ -8,7 +9,7 @@ namespace orvix::glrender {
 
 namespace {
 
-constexpr bool kKeepFlag = false;  // the pass never raises the device's flag
+using namespace pass_stages;
 
 bool IsConstantFactor(int factor) {
   return factor == BLENDFUNC_CONSTCOLOR || factor == BLENDFUNC_CONSTALPHA ||
@@ -30,32 +31,6 @@ Rgba ValueAt(DynamicVector& track, int32_t time) {
           track.GetDynamicValue(2).GetValue(time), track.GetDynamicValue(3).GetValue(time)};
 }
 
-// An argument reads the stage's texture when it is the texture itself with
-// no modifier bit.
-bool ReadsTexture(int arg) { return arg == TEXTUREARG_TEXTURE; }
-
-// Whether a stage without a texture must be switched off.
-bool NeedsTexture(const ShaderPassDesc& desc, int stage) {
-  int colorOp, c1, c2, c3, scale, alphaOp, a1, a2, a3;
-  desc.GetColorOp(stage, &colorOp, &c1, &c2, &c3, &scale);
-  desc.GetAlphaOp(stage, &alphaOp, &a1, &a2, &a3, &scale);
-  const bool anyRead = ReadsTexture(c1) || ReadsTexture(c2) || ReadsTexture(c3) ||
-                       ReadsTexture(a1) || ReadsTexture(a2) || ReadsTexture(a3);
-  if (!anyRead) return false;
-  if (ReadsTexture(c1) && ReadsTexture(c2) && colorOp == TEXTUREOP_SUB) return false;
-  if (ReadsTexture(a1) && ReadsTexture(a2) && alphaOp == TEXTUREOP_SUB) return false;
-  return true;
-}
-
-void StageOff(IRenderDevice* device) {
-  device->SetTextureBlendColorOp(TEXTUREOP_DISABLE, TEXTUREARG_NONE, TEXTUREARG_NONE,
-                                 TEXTUREARG_NONE, 1.0f, kKeepFlag);
-  device->SetTextureBlendAlphaOp(TEXTUREOP_DISABLE, TEXTUREARG_NONE, TEXTUREARG_NONE,
-                                 TEXTUREARG_NONE, 1.0f, kKeepFlag);
-}
-
-int TextureUnits() { return static_cast<int>(GetRenderConfig()->textureUnits); }
-
 }  // namespace
 
 ID3D9ShaderPass::~ID3D9ShaderPass() {
@@ -66,7 +41,7 @@ int32_t ID3D9ShaderPass::AnimationTime() const {
   return static_cast<int32_t>(device_->Tick() - device_->GetFirstFrameTime());
 }
 
-void ID3D9ShaderPass::Apply(int, uint32_t) {
+void ID3D9ShaderPass::Apply(int, uint32_t startTime) {
   const bool full = device_->HasStateChanged() || desc_.IsStateDirty();
   const bool applyStates = full || desc_.HasStateChanged();
   const bool applyLighting = full || desc_.HasLightingChanged();
@@ -84,6 +59,7 @@ void ID3D9ShaderPass::Apply(int, uint32_t) {
     ApplyConstantColors();
     desc_.SetConstChanged(false);
   }
+  UpdateTexMaps(startTime);
   BindStageTextures();
   const bool fog = !desc_.GetNoFog();
   device_->EnableFog(fog, kKeepFlag);
@@ -157,28 +133,6 @@ void ID3D9ShaderPass::ApplyConstantColors() {
     const float* constant = desc_.GetConst(stage);
     device_->ActivateTextureLayer(stage);
     device_->SetTextureConstColor(constant[0], constant[1], constant[2], constant[3], kKeepFlag);
-  }
-}
-
-// Stages take their textures from the pass's texture-map group. The group's
-// layer maps are not reached from here yet, so every stage is without a
-// texture: a stage that reads its texture is switched off, and the next
-// Apply sets every state again.
-void ID3D9ShaderPass::BindStageTextures() {
-  int stage = 0;
-  for (; stage < desc_.GetNumberStages(); ++stage) {
-    device_->ActivateTextureLayer(stage);
-    if (!NeedsTexture(desc_, stage)) continue;
-    device_->BindTexture(nullptr);
-    StageOff(device_);
-    desc_.SetStateDirty(true);
-    desc_.SetStateChanged(true);
-    break;
-  }
-  const int units = TextureUnits();
-  for (int layer = stage; layer < units; ++layer) {
-    device_->ActivateTextureLayer(layer);
-    device_->BindTexture(nullptr);
   }
 }
 

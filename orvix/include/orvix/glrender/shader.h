@@ -12,6 +12,7 @@
 namespace orvix::glrender {
 
 class IRenderDevice;
+class TexMap;
 class TexMapGroup;
 
 class IShaderPass {
@@ -69,7 +70,14 @@ class ID3D9ShaderPass : public IShaderPass {
   void ApplyRenderStates();
   void ApplyStageCombiners();
   void ApplyConstantColors();
+  // Looks pending layers up on the device and steps every layer's map;
+  // true when something changed.
+  bool UpdateTexMaps(uint32_t startTime);
   void BindStageTextures();
+  // The active layer's texture matrix, coordinate generation and sampling
+  // state for a map; cube says the bound texture is a cube map.
+  void SetStageCoordinates(TexMap* map, bool cube);
+  void SetSamplingState(TexMap* map);
   // Milliseconds since the device's first frame, for the animated colours.
   int32_t AnimationTime() const;
 

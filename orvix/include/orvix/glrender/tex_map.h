@@ -192,6 +192,9 @@ class IAnimatedTexMap : public TexMap {
   virtual void SetFrameCount(uint32_t count);
   using TexMap::SetTexture;
 
+  // A frame's texture, looked up first while the frame is pending; null
+  // for a frame out of range.
+  ITexture* GetFrameTexture(uint32_t frame);
   uint32_t GetFrameCount() const { return static_cast<uint32_t>(frames_.size()); }
   const Frame& GetFrame(uint32_t frame) const { return frames_[frame]; }
   uint32_t GetCurrentFrame() const { return currentFrame_; }

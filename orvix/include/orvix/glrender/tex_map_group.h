@@ -14,6 +14,8 @@
 
 namespace orvix::glrender {
 
+class IRenderDevice;
+
 class TexMapGroup : public orvix::kernel::q5Object {
  public:
   static constexpr uint32_t kLayers = 8;
@@ -35,6 +37,9 @@ class TexMapGroup : public orvix::kernel::q5Object {
   // The layer's map (no reference added), looked up while pending; null for
   // a layer above 7.
   ITexMap* GetlayerTexMap(uint32_t layer);
+  // A pending layer takes the map the device finds under its name (null
+  // when none) and stops being pending; false for a layer not pending.
+  bool ResolvePending(uint32_t layer, IRenderDevice* device);
   const char* GetlayerName(uint32_t layer) const {
     return layer < kLayers ? names_[layer].get() : nullptr;
   }

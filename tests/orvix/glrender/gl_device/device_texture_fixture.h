@@ -63,6 +63,13 @@ class DeviceTextures : public GLDeviceTest {
     device->SetTextureBlendColorOp(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE,
                                    TEXTUREARG_NONE, 1.0f, false);
     device->EnableAlphaBlend(false, false);
+    drawTexturedQuad();
+  }
+  // A window-filling quad with texture coordinates 0..1 on layer 0, the
+  // 2D texture of layer 0 switched on while it is drawn.
+  void drawTexturedQuad() {
+    device->ActivateTextureLayer(0);
+    device->EnableTexture(kTexture2D, true);
     ASSERT_TRUE(device->Begin(PRIMITIVE_QUADS));
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const auto& c : corners) {

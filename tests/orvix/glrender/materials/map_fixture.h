@@ -50,37 +50,44 @@ class LateFS : public orvix::kernel::q5AbstractFS {
   std::vector<orvix::kernel::FileStream*> held;
 };
 
-// The recording device with a texture-map registry.
-class MapDevice : public RecordingDevice {
+// A recording device (Base) with a texture-map registry.
+template <class Base>
+class MapDeviceOn : public Base {
  public:
   std::unique_ptr<ITexMapManager> maps = std::make_unique<ITexMapManager>(this);
 
   AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override {
-    record(std::string("AllocTexMap ") + name);
+    this->record(std::string("AllocTexMap ") + name);
     return maps->AllocTexMap(type, name);
   }
   AutoRef<ITexMap> LookupTexMap(const char* name) override {
-    record(std::string("LookupTexMap ") + name);
+    this->record(std::string("LookupTexMap ") + name);
     return AutoRef<ITexMap>(maps->LookupTexMap(name));
   }
   void FreeTexMap(ITexMap* map) override {
     auto* kind = dynamic_cast<TexMap*>(map);
-    record(std::string("FreeTexMap ") + (kind ? kind->GetName() : ""));
+    this->record(std::string("FreeTexMap ") + (kind ? kind->GetName() : ""));
     maps->RemoveTexMap(map);
   }
 };
+using MapDevice = MapDeviceOn<RecordingDevice>;
 
-class MapTest : public ::testing::Test {
+// The world for maps on a device of type Device (a MapDeviceOn), published
+// as "$RenderDevice" under the type name given.
+template <class Device>
+class MapTestOn : public ::testing::Test {
  protected:
+  explicit MapTestOn(const char* deviceType = "MapDevice") : deviceType_(deviceType) {}
+
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
     auto* typeId = &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance();
     q5Kernel_RegisterObjectType("MemoryTexture", &createForTest<MemoryTexture>,
                                 &destroyForTest<MemoryTexture>, typeId);
-    q5Kernel_RegisterObjectType("MapDevice", &createForTest<MapDevice>,
-                                &destroyForTest<MapDevice>, typeId);
+    q5Kernel_RegisterObjectType(deviceType_, &createForTest<Device>, &destroyForTest<Device>,
+                                typeId);
     ASSERT_TRUE(RegisterTexMapClasses());
-    device_ = AutoRef<MapDevice>(q5Kernel_CreateObject("MapDevice", "$RenderDevice"));
+    device_ = AutoRef<Device>(q5Kernel_CreateObject(deviceType_, "$RenderDevice"));
     ASSERT_TRUE(device_);
     device_->textures = &manager_;
     mountLate();
@@ -114,7 +121,7 @@ class MapTest : public ::testing::Test {
   }
 
   MemoryTextureManager manager_{nullptr};
-  AutoRef<MapDevice> device_;
+  AutoRef<Device> device_;
   LateFS* late_ = nullptr;
   CaptureAppender log_;
   int aliveAtStart_ = 0;
@@ -141,8 +148,11 @@ class MapTest : public ::testing::Test {
     late_ = nullptr;
   }
 
+  const char* deviceType_;
   orvix::kernel::VfsNode* node_ = nullptr;
   orvix::kernel::q5VFS* savedFs_ = nullptr;
 };
+
+using MapTest = MapTestOn<MapDevice>;
 
 }  // namespace orvix::test
