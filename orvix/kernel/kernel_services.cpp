@@ -7,14 +7,13 @@
 namespace orvix::kernel {
 namespace {
 
-constinit std::atomic<q5ObjectFactory*> g_factory{nullptr};
 constinit std::atomic<q5FileSystem*> g_rootFileSystem{nullptr};
 constinit std::atomic<uint32_t> g_frameInterval{0};
 constinit std::atomic<uint32_t> g_frameAverage{0};
 
 }  // namespace
 
-q5ObjectFactory* KernelServices::factory() { return g_factory.load(std::memory_order_acquire); }
+constinit std::atomic<q5ObjectFactory*> KernelServices::currentFactory{nullptr};
 
 q5FileSystem* KernelServices::rootFileSystem() {
   return g_rootFileSystem.load(std::memory_order_acquire);
@@ -26,7 +25,7 @@ FrameTimes KernelServices::frameTimes() {
 }
 
 void KernelServices::setFactory(q5ObjectFactory* factory) {
-  g_factory.store(factory, std::memory_order_release);
+  currentFactory.store(factory, std::memory_order_release);
 }
 
 void KernelServices::setRootFileSystem(q5FileSystem* root) {

@@ -8,6 +8,7 @@
 // The server hands them over in Initialize and UpdateFrame and takes the
 // factory and the root back in Shutdown;
 // the classes read them here and never reach for the server.
+#include <atomic>
 #include <cstdint>
 
 namespace orvix::kernel {
@@ -23,8 +24,11 @@ struct FrameTimes {
 
 namespace KernelServices {
 
+// Kept where every counted pointer's release can read it in place.
+extern constinit std::atomic<q5ObjectFactory*> currentFactory;
+
 // The factory while the kernel is initialised, null before and after.
-q5ObjectFactory* factory();
+inline q5ObjectFactory* factory() { return currentFactory.load(std::memory_order_acquire); }
 // The root file system while the kernel is initialised, null before and after.
 q5FileSystem* rootFileSystem();
 // The frame times of the last frame update (zero before the first).
