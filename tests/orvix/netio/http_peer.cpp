@@ -1,7 +1,12 @@
 #include "http_peer.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace orvix::netio::test {
@@ -18,6 +23,18 @@ bool SendAll(platform::Socket socket, std::string_view text) {
     sent += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Waits (bounded) until every byte sent was acknowledged, so the client has
+// them all before the connection ends.
+bool Drained(platform::Socket socket) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int queued = 0;
+  while (ioctl(socket, SIOCOUTQ, &queued) == 0 && queued != 0) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::yield();
+  }
+  return queued == 0;
 }
 }  // namespace
 
@@ -58,6 +75,17 @@ void HttpPeer::script(const std::string& path, std::string raw) {
 void HttpPeer::scriptInPieces(const std::string& path, std::vector<std::string> pieces) {
   std::lock_guard guard(lock_);
   pieces_[path] = std::move(pieces);
+}
+
+void HttpPeer::cutOnce(const std::string& path, size_t bodyBytes, bool reset) {
+  std::lock_guard guard(lock_);
+  cuts_[path] = Cut{bodyBytes, reset};
+}
+
+void HttpPeer::sendCut(platform::Socket socket, std::string_view body, const Cut& cut) {
+  if (!SendAll(socket, body.substr(0, std::min(body.size(), cut.bodyBytes)))) return;
+  if (!Drained(socket)) std::fprintf(stderr, "HttpPeer: the cut body was not taken in\n");
+  if (cut.reset) platform::setLinger(socket, true, 0);
 }
 
 void HttpPeer::openGate() {
@@ -150,6 +178,7 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
   size_t pathStart = request.find(' ') + 1;
   std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
   std::shared_ptr<const std::string> file;
+  std::optional<Cut> cut;
   {
     std::lock_guard guard(lock_);
     requests_.push_back(request);
@@ -169,6 +198,11 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
     }
     auto found = files_.find(path);
     if (found != files_.end()) file = found->second;
+    auto cutHere = cuts_.find(path);
+    if (file != nullptr && !head && cutHere != cuts_.end()) {
+      cut = cutHere->second;
+      cuts_.erase(cutHere);
+    }
   }
   if (file == nullptr)
     return SendAll(socket, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
@@ -193,8 +227,13 @@ bool HttpPeer::answer(platform::Socket socket, const std::string& request) {
                      "\r\nLast-Modified: " + kLastModified + "\r\n" + extra +
                      "Connection: keep-alive\r\n\r\n";
   if (!SendAll(socket, text)) return false;
-  return head ||
-         SendAll(socket, std::string_view(content).substr(static_cast<size_t>(first), length));
+  const std::string_view body =
+      std::string_view(content).substr(static_cast<size_t>(first), length);
+  if (cut.has_value()) {
+    sendCut(socket, body, *cut);
+    return false;
+  }
+  return head || SendAll(socket, body);
 }
 
 }  // namespace orvix::netio::test

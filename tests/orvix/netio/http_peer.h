@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,11 @@ class HttpPeer {
   // further piece only once openGate was called once more, then closes.
   void scriptInPieces(const std::string& path, std::vector<std::string> pieces);
   void openGate();
+  // The next request for a served path gets its header and only the first
+  // bodyBytes of its body; once the client has taken them in, the connection
+  // ends: gracefully, or with a reset (linger 0) when reset is set. Later
+  // requests are served whole.
+  void cutOnce(const std::string& path, size_t bodyBytes, bool reset);
   // Every request text received, in order.
   std::vector<std::string> requests();
   // Waits (at most timeoutMs) until count requests have come; false when not.
@@ -44,11 +50,18 @@ class HttpPeer {
   uint32_t acceptedCount() const { return accepted_.load(); }
 
  private:
+  struct Cut {
+    size_t bodyBytes;
+    bool reset;
+  };
+
   void acceptLoop();
   void serveConnection(platform::Socket socket, size_t index);
   // False when the connection is to close after the answer.
   bool answer(platform::Socket socket, const std::string& request);
   void sendPieces(platform::Socket socket, const std::vector<std::string>& pieces);
+  // Sends the cut body and ends the connection as the cut says.
+  void sendCut(platform::Socket socket, std::string_view body, const Cut& cut);
 
   platform::Socket listening_ = platform::InvalidSocket;
   uint16_t port_ = 0;
@@ -58,6 +71,7 @@ class HttpPeer {
   std::map<std::string, std::shared_ptr<const std::string>> files_;
   std::map<std::string, std::string> scripted_;
   std::map<std::string, std::vector<std::string>> pieces_;
+  std::map<std::string, Cut> cuts_;
   uint32_t gate_ = 0;
   std::vector<std::string> requests_;
   std::vector<std::string> received_;  // every byte, one text per connection

@@ -4,7 +4,9 @@
 #include "download_fixture.h"
 #include "nginx_peer.h"
 #include "orvix/netio/http_download.h"
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/sockets.h"
 
 namespace orvix::netio {
 namespace {
@@ -12,6 +14,7 @@ using test::FactsOf;
 using test::Pattern;
 using test::ReadFile;
 constexpr int64_t kServerTime = 1650000000;
+constexpr uint32_t kLoopback = 0x7F000001;
 
 class NginxDownload : public ::testing::Test {
  protected:
@@ -110,6 +113,59 @@ TEST_F(NginxDownload, LocalCopyIsComparedWithTheServersFile) {
   nginx_.put("/c.txt", "newer!!", kServerTime + 100);
   ASSERT_TRUE(CheckRemoteFile(nginx_.url("/c.txt").c_str(), copy.c_str(), &needUpdate, pool_));
   EXPECT_TRUE(needUpdate);
+}
+
+// The pool's own idle close, on its clock moved past the minute: the kept
+// connection to nginx goes, and the next download opens a new one.
+TEST_F(NginxDownload, PoolClosesAConnectionIdleForAMinute) {
+  nginx_.put("/i.bin", Pattern(3000), kServerTime);
+  DownloadFileInfo first;
+  first.url = nginx_.url("/i.bin");
+  first.savePath = local("i1.bin");
+  const uint32_t before = platform::monotonicMilliseconds();
+  ASSERT_EQ(HTTPDownloadFile(first, pool_), kDownloadOk);
+  const uint32_t after = platform::monotonicMilliseconds();
+  ASSERT_EQ(pool_.openCount(kLoopback, nginx_.port()), 1u);
+
+  EXPECT_EQ(pool_.closeIdle(before + ConnectionPool::kIdleLimitMs - 1), 0u) << "not yet a minute";
+  EXPECT_EQ(pool_.openCount(kLoopback, nginx_.port()), 1u);
+  EXPECT_EQ(pool_.closeIdle(after + ConnectionPool::kIdleLimitMs), 1u);
+  EXPECT_EQ(pool_.openCount(kLoopback, nginx_.port()), 0u);
+
+  DownloadFileInfo second = first;
+  second.savePath = local("i2.bin");
+  ASSERT_EQ(HTTPDownloadFile(second, pool_), kDownloadOk);
+  EXPECT_EQ(ReadFile(second.savePath), Pattern(3000));
+  EXPECT_EQ(pool_.establishedCount(), 2u);
+}
+
+// nginx ends a kept connection after its own keep-alive time: the pool
+// still holds it, and the next download replaces it before failing.
+TEST(NginxIdleClose, ConnectionTheServerClosedWhileIdleIsReplaced) {
+  test::NginxPeer nginx(1);
+  ASSERT_TRUE(nginx.running());
+  ConnectionPool pool;
+  orvix::test::TempDir dir;
+  nginx.put("/k.bin", Pattern(5000), kServerTime);
+  DownloadFileInfo info;
+  info.url = nginx.url("/k.bin");
+  info.savePath = (dir.path() / "k1.bin").string();
+  ASSERT_EQ(HTTPDownloadFile(info, pool), kDownloadOk);
+
+  // The kept connection: wait (bounded) until nginx has ended it, without
+  // reading it, and give it back as the pool had it.
+  bool reused = false;
+  const platform::Socket kept = pool.require(kLoopback, nginx.port(), "127.0.0.1", &reused);
+  ASSERT_TRUE(reused);
+  platform::SocketPoll poll{kept, true, false, false, false, false};
+  ASSERT_EQ(platform::pollSockets(&poll, 1, 10000), 1) << "nginx kept the idle connection";
+  pool.release(kept, 0);
+
+  info.savePath = (dir.path() / "k2.bin").string();
+  ASSERT_EQ(HTTPDownloadFile(info, pool), kDownloadOk);
+  EXPECT_EQ(ReadFile(info.savePath), Pattern(5000));
+  EXPECT_EQ(pool.establishedCount(), 2u);
+  EXPECT_EQ(pool.openCount(kLoopback, nginx.port()), 1u);
 }
 
 }  // namespace

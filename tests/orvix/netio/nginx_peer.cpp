@@ -47,7 +47,7 @@ http {
   default_type application/octet-stream;
   sendfile on;
   keepalive_requests 100000;
-  keepalive_timeout 60s;
+  keepalive_timeout @KEEPALIVE@s;
   client_body_temp_path @ROOT@/temp/body;
   proxy_temp_path @ROOT@/temp/proxy;
   fastcgi_temp_path @ROOT@/temp/fastcgi;
@@ -60,18 +60,20 @@ http {
 }
 )";
 
-std::string Configuration(const std::string& root, uint16_t port) {
+std::string Configuration(const std::string& root, uint16_t port, int keepAliveSeconds) {
   std::string text = kConfiguration;
+  text.replace(text.find("@KEEPALIVE@"), 11, std::to_string(keepAliveSeconds));
   for (size_t at; (at = text.find("@ROOT@")) != std::string::npos;) text.replace(at, 6, root);
   text.replace(text.find("@PORT@"), 6, std::to_string(port));
   return text;
 }
 }  // namespace
 
-NginxPeer::NginxPeer() {
+NginxPeer::NginxPeer(int keepAliveSeconds) {
   std::filesystem::create_directories(dir_.path() / "www");
   std::filesystem::create_directories(dir_.path() / "temp");
-  for (int attempt = 0; attempt < kStartAttempts && !running(); ++attempt) start(FreePort());
+  for (int attempt = 0; attempt < kStartAttempts && !running(); ++attempt)
+    start(FreePort(), keepAliveSeconds);
   if (!running())
     std::fprintf(stderr, "nginx did not start; its log: %s/error.log\n", dir_.root().c_str());
 }
@@ -93,10 +95,10 @@ void NginxPeer::remove(const std::string& path) {
 
 // Starts nginx on the port and waits (bounded) until it accepts; false when
 // it ended first (the port was taken meanwhile) or never answered.
-bool NginxPeer::start(uint16_t port) {
+bool NginxPeer::start(uint16_t port, int keepAliveSeconds) {
   if (port == 0) return false;
   const std::string root = dir_.root();
-  const std::string conf = dir_.write("nginx.conf", Configuration(root, port));
+  const std::string conf = dir_.write("nginx.conf", Configuration(root, port, keepAliveSeconds));
   const std::string log = root + "/error.log";
   const char* argv[] = {kNginx, "-p", root.c_str(), "-c", conf.c_str(), "-e", log.c_str(), nullptr};
   std::fflush(nullptr);  // nothing buffered is written twice

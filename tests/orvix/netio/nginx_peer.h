@@ -14,7 +14,8 @@ namespace orvix::netio::test {
 
 class NginxPeer {
  public:
-  NginxPeer();
+  // keepAliveSeconds: how long nginx keeps an idle connection open.
+  explicit NginxPeer(int keepAliveSeconds = 60);
   ~NginxPeer();
   NginxPeer(const NginxPeer&) = delete;
   NginxPeer& operator=(const NginxPeer&) = delete;
@@ -30,7 +31,7 @@ class NginxPeer {
   void remove(const std::string& path);
 
  private:
-  bool start(uint16_t port);
+  bool start(uint16_t port, int keepAliveSeconds);
   void stop();
 
   orvix::test::TempDir dir_;
