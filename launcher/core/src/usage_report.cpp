@@ -24,10 +24,11 @@ bool isIdText(const std::string& text) {
 
 }  // namespace
 
-std::string UsageReportUrl(const std::string& reportUrl, const std::string& game, int type, int code,
-                           const std::string& label, const std::string& installId) {
+std::string UsageReportUrl(const std::string& reportUrl, const std::string& game, int type,
+                           int code, const std::string& label, const std::string& installId) {
   return reportUrl + "?game=" + EscapeUrlComponent(game) + "&type=" + std::to_string(type) +
-         "&code=" + std::to_string(code) + "&demo=" + EscapeUrlComponent(label) + "&mac=" + EscapeUrlComponent(installId);
+         "&code=" + std::to_string(code) + "&demo=" + EscapeUrlComponent(label) +
+         "&mac=" + EscapeUrlComponent(installId);
 }
 
 std::string UserInstallIdFile() { return platform::userConfigFolder() + "/ov_launcher/install_id"; }
@@ -45,13 +46,14 @@ std::string LoadInstallId(const std::string& idFile) {
     id += digits;
   }
   const std::string line = id + "\n";
-  if (!platform::makeParentDirs(idFile.c_str()) || !platform::writeWholeFile(idFile.c_str(), line.data(), line.size()))
+  if (!platform::makeParentDirs(idFile.c_str()) ||
+      !platform::writeWholeFile(idFile.c_str(), line.data(), line.size()))
     return "";
   return id;
 }
 
-void UsageReporter::init(const std::string& reportUrl, const std::string& game, const std::string& installId,
-                         Fetch fetch) {
+void UsageReporter::init(const std::string& reportUrl, const std::string& game,
+                         const std::string& installId, Fetch fetch) {
   reportUrl_ = reportUrl;
   game_ = game;
   installId_ = installId;
@@ -63,15 +65,15 @@ void UsageReporter::send(const char* label, int type, int code) const {
   fetch_(UsageReportUrl(reportUrl_, game_, type, code, label, installId_));
 }
 
-UsageReporter::Fetch DownloaderReportFetch() {
-  return [](const std::string& url) {
+UsageReporter::Fetch DownloaderReportFetch(uint32_t timeoutMs) {
+  return [timeoutMs](const std::string& url) {
     char name[64];
     std::snprintf(name, sizeof name, "/ov_report_%08x.tmp", platform::randomWord());
     orvix::netio::DownloadFileInfo info;
     info.url = url;
     info.savePath = platform::temporaryDirectory() + name;
     info.flags = orvix::netio::DLF_TIMEOUT | orvix::netio::DLF_DELETE_ON_FAIL;
-    info.timeoutMs = 10000;
+    info.timeoutMs = timeoutMs;
     orvix::netio::HTTPDownloadFile(info);
     platform::removeFile(info.savePath.c_str());
   };

@@ -14,6 +14,7 @@
 #include "support/screen_reader.h"
 #include "support/temp_dir.h"
 #include "support/x_display_server.h"
+#include "web_sandbox.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ class LauncherScreenTest : public ::testing::Test {
                            {"LSAN_OPTIONS", std::string("suppressions=") + ORVIX_LEAK_SUPPRESSIONS},
                            {"ORVIX_STANDIN_SCRIPT", script},
                            {"ORVIX_STANDIN_RECORD", root_.file("standin.txt")}};
+    for (auto& variable : orvix::test::WebSandboxEnvironment())
+      request.environment.push_back(std::move(variable));
     // The launcher's log lines go to its standard output, kept in a file.
     const int output = ::open(root_.file("launcher.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(output, 0);
@@ -204,6 +207,16 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   for (const char* line : {"[GameWindow] Refused host message: window message 0xfff is not taken here.",
                            "[GameWindow] Refused host message: mode notice from another window."})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// Where bubblewrap cannot start, the launcher under test gets the relaxing
+// variable; it is never set for a helper that works.
+TEST(WebSandbox, AHelperThatCannotStartRelaxesTheSandbox) {
+  using Environment = std::vector<std::pair<std::string, std::string>>;
+  const Environment relaxed{{orvix::test::kWebSandboxOff, "1"}};
+  EXPECT_EQ(orvix::test::WebSandboxEnvironment("/bin/false"), relaxed);
+  EXPECT_EQ(orvix::test::WebSandboxEnvironment("/nonexistent/bwrap"), relaxed);
+  EXPECT_EQ(orvix::test::WebSandboxEnvironment("/bin/true"), Environment{});
 }
 
 }  // namespace
