@@ -45,7 +45,12 @@ int runTracingHelper(const char* const argv[], const char* first, size_t firstLe
   int input[2];  // a socket pair rather than a pipe, for MSG_NOSIGNAL
   if (argv == nullptr || argv[0] == nullptr || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
     return -1;
-  const pid_t child = vfork();
+  // _Fork, not vfork: both are safe in a signal handler, but the address
+  // sanitizer's vfork wrapper clears the shadow of the thread's stack from
+  // the stack's bottom up to the current stack pointer, and on an alternate
+  // signal stack below the thread's stack that range wraps around and the
+  // handler faults. _Fork runs no fork handlers and no sanitizer wrapper.
+  const pid_t child = _Fork();
   if (child == 0) {
     // dup2 gives the copy no close-on-exec flag: it stays the standard input.
     if (dup2(input[0], STDIN_FILENO) < 0) _exit(127);

@@ -41,11 +41,13 @@ class XDisplayServer {
     return true;
   }
 
+  // Stops the server this object started; DISPLAY, which named it, goes too.
   void stop() {
     if (server_ <= 0) return;
     kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
     server_ = -1;
+    unsetenv("DISPLAY");
   }
 
  private:

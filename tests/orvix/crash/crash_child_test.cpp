@@ -34,9 +34,10 @@ std::string onlyFileIn(const fs::path& folder, const std::string& ending) {
 class CrashChild : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!orvix::test::programOnPath("gdb")) GTEST_SKIP() << "gdb is missing (it writes the dumps)";
+    if (!orvix::test::programOnPath("gdb"))
+      ORVIX_CRASH_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
     const std::string refused = orvix::test::tracingOfParentRefused();
-    if (!refused.empty()) GTEST_SKIP() << refused;
+    if (!refused.empty()) ORVIX_CRASH_TEST_CANNOT_RUN(refused);
   }
   orvix::test::RunResult run(const std::string& mode) {
     return orvix::test::runWithEnvironment({ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the crash-report tests: programs run with their own
 // environment and output, zip archives read back, the loopback FTP server,
-// and whether this system lets a helper trace its parent.
+// whether this system lets a helper trace its parent, and what a test does
+// when it cannot run here.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -190,6 +193,25 @@ inline std::string tracingOfParentRefused() {
 inline bool programOnPath(const std::string& name) {
   return runWithEnvironment({"/bin/sh", "-c", "command -v " + name}, {}).exitCode == 0;
 }
+
+// Whether this run is a CI run ("CI" set to anything but empty, "0" or
+// "false").
+inline bool runningUnderCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::strcmp(ci, "") != 0 && std::strcmp(ci, "0") != 0 &&
+         std::strcmp(ci, "false") != 0;
+}
+
+// A crash test whose tools or tracing are missing is skipped on a
+// developer's machine. Under CI it fails: scripts/install-deps installs
+// every tool, and a CI machine that refuses tracing cannot show that dumps
+// work, so a silent skip would pass without the test.
+#define ORVIX_CRASH_TEST_CANNOT_RUN(reason)                                                       \
+  do {                                                                                            \
+    const std::string why = (reason);                                                             \
+    if (::orvix::test::runningUnderCi()) GTEST_FAIL() << why << " (a CI run must run this test)"; \
+    GTEST_SKIP() << why;                                                                          \
+  } while (false)
 
 // Debian's pyftpdlib on 127.0.0.1 with an ephemeral port, serving a folder
 // with write access for one user; stopped when the object goes.

@@ -22,9 +22,10 @@ class CrashWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* tool : {"gdb", "xdotool", "Xvfb", "/usr/bin/python3"})
-      if (!orvix::test::programOnPath(tool)) GTEST_SKIP() << tool << " is missing";
+      if (!orvix::test::programOnPath(tool))
+        ORVIX_CRASH_TEST_CANNOT_RUN(std::string(tool) + " is missing");
     const std::string refused = orvix::test::tracingOfParentRefused();
-    if (!refused.empty()) GTEST_SKIP() << refused;
+    if (!refused.empty()) ORVIX_CRASH_TEST_CANNOT_RUN(refused);
     std::string error;
     ASSERT_TRUE(display_.start(&error)) << error;
   }

@@ -36,7 +36,8 @@ std::vector<std::string> namesIn(const TempDir& dir) {
 class DumpTarget : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!orvix::test::programOnPath("gdb")) GTEST_SKIP() << "gdb is missing (it writes the dumps)";
+    if (!orvix::test::programOnPath("gdb"))
+      ORVIX_CRASH_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
     child_ = std::make_unique<orvix::test::WaitingProgram>(
         std::vector<std::string>{ORVIX_CRASH_CHILD, "wait", childDir_.root(), "/nonexistent"});
     ASSERT_TRUE(child_->awaitLine("ready"));

@@ -41,7 +41,7 @@ class FtpUpload : public ::testing::Test {
   static constexpr const char* kPassword = "s3cret-Pa55";
   void SetUp() override {
     if (!orvix::test::programOnPath("/usr/bin/python3"))
-      GTEST_SKIP() << "/usr/bin/python3 is missing (pyftpdlib serves the upload)";
+      ORVIX_CRASH_TEST_CANNOT_RUN("/usr/bin/python3 is missing (pyftpdlib serves the upload)");
     server_ = std::make_unique<orvix::test::LoopbackFtpServer>(served_.root(), "crashes", kPassword);
     ASSERT_NE(server_->port(), 0) << server_->startLog();
   }

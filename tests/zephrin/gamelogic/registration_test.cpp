@@ -83,6 +83,7 @@ TEST_F(RegistrationTest, PerAreaRegistrationsRunInOrder) {
       "LUA_MSG_C2A", "FUNC_ACTION_ITEM_CHECK",           // routes, action codes
       "GuildMemberData", "GuildData", "ItemInfoBase", "BATTLETYPE", "TitleInfo", "NetIOToLog",
       "BuffInfo", "PlayerData", "PetData", "NORMAL_ROLEPET_NUM", "MobBaseInfo", "MobExtInfo",
+      "setAbilityLuaType", "setAbilityCache", "renewActionObj",  // abilities
       "mapEventTime", "vectorQueueFunc",  // timed triggers, queued functions
       "TeamManager_Local", "LuaEnum", "CRegion", "VehicleAttribute",
       // the own list
