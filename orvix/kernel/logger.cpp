@@ -1,5 +1,6 @@
 #include "orvix/kernel/logger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -107,19 +108,28 @@ LOGGER::~LOGGER() {
   appenders_.clear();
 }
 
+// The registration of the appender, or the place where it would go.
+std::vector<LOGGER::Registration>::iterator LOGGER::findAppender(AppenderBase* appender) {
+  return std::lower_bound(appenders_.begin(), appenders_.end(), appender,
+                          [](const Registration& entry, AppenderBase* key) {
+                            return std::less<AppenderBase*>()(entry.first, key);
+                          });
+}
+
 bool LOGGER::addAppender(AppenderBase* appender, uint32_t levelMask, void* openParameter) {
   if (appender == nullptr) return false;
   ScopedLock guard(*this);
-  if (appenders_.count(appender) != 0) return false;
+  if (auto it = findAppender(appender); it != appenders_.end() && it->first == appender)
+    return false;
   if (!appender->open(openParameter)) return false;
-  appenders_.emplace(appender, levelMask);
+  appenders_.emplace(findAppender(appender), appender, levelMask);  // open may have logged
   return true;
 }
 
 bool LOGGER::removeAppender(AppenderBase* appender) {
   ScopedLock guard(*this);
-  auto it = appenders_.find(appender);
-  if (it == appenders_.end()) return false;
+  auto it = findAppender(appender);
+  if (it == appenders_.end() || it->first != appender) return false;
   appender->close();
   appenders_.erase(it);
   return true;
@@ -191,12 +201,12 @@ void writeLine(const char* tag, uint32_t level, const char* format, va_list args
 }
 }  // namespace
 
-#define ORVIX_LOG_ENTRY(name, tag, level)       \
-  void name(const char* format, ...) {          \
-    va_list args;                               \
-    va_start(args, format);                     \
-    writeLine(tag, level, format, args);        \
-    va_end(args);                               \
+#define ORVIX_LOG_ENTRY(name, tag, level) \
+  void name(const char* format, ...) {    \
+    va_list args;                         \
+    va_start(args, format);               \
+    writeLine(tag, level, format, args);  \
+    va_end(args);                         \
   }
 
 ORVIX_LOG_ENTRY(LogInfo, "<Info>", LOG_INFO)

@@ -230,7 +230,8 @@ size_t File::writeAt(uint64_t offset, const void* buffer, size_t count) {
   const char* bytes = static_cast<const char*>(buffer);
   size_t written = 0;
   while (written < count) {
-    const ssize_t n = ::pwrite(fd, bytes + written, count - written, static_cast<off_t>(offset + written));
+    const ssize_t n =
+        ::pwrite(fd, bytes + written, count - written, static_cast<off_t>(offset + written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     written += static_cast<size_t>(n);
@@ -304,6 +305,33 @@ struct flock firstByte(short type) {
 }
 
 }  // namespace
+
+DirectFile::~DirectFile() { close(); }
+
+bool DirectFile::create(const char* path) {
+  close();
+  if (path == nullptr) return false;
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+void DirectFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool DirectFile::write(const void* data, size_t size) {
+  if (fd_ < 0) return false;
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = ::write(fd_, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
 
 LockFile::~LockFile() { close(); }
 

@@ -95,5 +95,26 @@ TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
   EXPECT_EQ(error, ENOENT);
 }
 
+TEST_F(FileHelpersTest, DirectFileEmptiesThenAppendsEachWriteAtOnce) {
+  const std::string file = path("direct.log");
+  ASSERT_TRUE(writeWholeFile(file.c_str(), "old contents", 12));
+  DirectFile direct;
+  EXPECT_FALSE(direct.write("x", 1));  // nothing open yet
+  ASSERT_TRUE(direct.create(file.c_str()));
+  EXPECT_TRUE(direct.write("first\r\n", 7));
+  std::vector<uint8_t> seen;
+  ASSERT_TRUE(readWholeFile(file.c_str(), seen, 100));  // there before close: no buffer
+  EXPECT_EQ(std::string(seen.begin(), seen.end()), "first\r\n");
+  EXPECT_TRUE(direct.write("second", 6));
+  EXPECT_TRUE(direct.write("", 0));
+  direct.close();
+  EXPECT_FALSE(direct.isOpen());
+  EXPECT_FALSE(direct.write("x", 1));
+  ASSERT_TRUE(readWholeFile(file.c_str(), seen, 100));
+  EXPECT_EQ(std::string(seen.begin(), seen.end()), "first\r\nsecond");
+  EXPECT_FALSE(direct.create(path("no/such/direct.log").c_str()));
+  EXPECT_FALSE(direct.create(nullptr));
+}
+
 }  // namespace
 }  // namespace platform

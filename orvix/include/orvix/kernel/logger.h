@@ -6,7 +6,8 @@
 #include <cstdarg>
 #include <cstdint>
 #include <ctime>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "orvix/kernel/lock.h"
 
@@ -89,7 +90,11 @@ class LOGGER : public LockCS {
 
   void takeTimeBase();
 
-  std::map<AppenderBase*, uint32_t> appenders_;
+  // The registered appenders with their level masks, kept in the order of
+  // their addresses: a map in a flat array, walked once per line.
+  using Registration = std::pair<AppenderBase*, uint32_t>;
+  std::vector<Registration>::iterator findAppender(AppenderBase* appender);
+  std::vector<Registration> appenders_;
   TickSource tick_ = nullptr;
   CalendarSource calendar_ = nullptr;
   int64_t baseTime_ = 0;
