@@ -6,6 +6,7 @@
 // stand on this one layer.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,8 +159,10 @@ class File {
 
  private:
   size_t readText(char* buffer, size_t count);
+  void giveBuffer(int64_t blockSize, int64_t fileSize, bool readOnly);
 
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer, freed after the stream
   bool text_ = false;
   bool writable_ = false;
 };
