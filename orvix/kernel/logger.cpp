@@ -150,23 +150,25 @@ void LOGGER::writeTimeStamp(char* out) {
   const uint32_t elapsed = tick - baseTick_;
   const uint32_t seconds = elapsed / 1000;
   const uint32_t milliseconds = elapsed - seconds * 1000;
-  // Lines come many to the second: the calendar conversion is redone only
-  // when the second changes.
+  // Lines come many to the second: the calendar conversion and the text of
+  // the second ("MMDD-hhmmss ") are redone only when the second changes.
   const int64_t calendarSecond = baseTime_ + seconds;
   if (!haveLocalSecond_ || calendarSecond != localSecond_) {
-    localSecondTime_ = std::tm{};
-    platform::localTime(calendarSecond, localSecondTime_);
+    std::tm local{};
+    platform::localTime(calendarSecond, local);
+    char* text = secondText_;
+    text = twoDigits(text, local.tm_mon + 1);
+    text = twoDigits(text, local.tm_mday);
+    *text++ = '-';
+    text = twoDigits(text, local.tm_hour);
+    text = twoDigits(text, local.tm_min);
+    text = twoDigits(text, local.tm_sec);
+    *text = ' ';
     localSecond_ = calendarSecond;
     haveLocalSecond_ = true;
   }
-  const std::tm& local = localSecondTime_;
-  out = twoDigits(out, local.tm_mon + 1);
-  out = twoDigits(out, local.tm_mday);
-  *out++ = '-';
-  out = twoDigits(out, local.tm_hour);
-  out = twoDigits(out, local.tm_min);
-  out = twoDigits(out, local.tm_sec);
-  *out++ = ' ';
+  std::memcpy(out, secondText_, sizeof secondText_);
+  out += sizeof secondText_;
   *out++ = static_cast<char>('0' + milliseconds / 100);
   twoDigits(out, static_cast<int>(milliseconds % 100));
 }

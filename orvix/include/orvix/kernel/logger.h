@@ -100,10 +100,10 @@ class LOGGER : public LockCS {
   int64_t baseTime_ = 0;
   uint32_t baseTick_ = 0;
   uint32_t lastTick_ = 0;
-  // The local time of the latest line's calendar second.
+  // The latest line's calendar second and its text in the time stamp.
   bool haveLocalSecond_ = false;
   int64_t localSecond_ = 0;
-  std::tm localSecondTime_{};
+  char secondText_[12] = {};  // "MMDD-hhmmss "
 };
 
 void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
