@@ -1,6 +1,9 @@
 // Lines per second through the logger into its log file, against a plain
-// fprintf + fflush loop writing the same message to a file. Prints the ratio
-// of the two rates after the runs.
+// fprintf + fflush loop writing the same message to a file, and the same
+// loop writing lines as long as the logger's (tag and time stamp included).
+// Prints the ratios of the times after the runs; run it with
+// --benchmark_repetitions=N --benchmark_enable_random_interleaving=true on a
+// shared machine (the best repetition of each counts).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,8 +43,11 @@ void BM_LoggerFileAppender(benchmark::State& state) {
   logger.removeAppender(&appender);
 }
 
-void BM_PlainFprintfFflush(benchmark::State& state) {
-  const std::string path = scratchFolder() + "/plain.log";
+// Writes one line per iteration with writeLine(file, n) into a fresh file,
+// flushing after each.
+template <typename WriteLine>
+void plainLines(benchmark::State& state, const char* fileName, WriteLine writeLine) {
+  const std::string path = scratchFolder() + "/" + fileName;
   FILE* file = std::fopen(path.c_str(), "w+");
   if (file == nullptr) {
     state.SkipWithError("cannot open the file");
@@ -49,15 +55,30 @@ void BM_PlainFprintfFflush(benchmark::State& state) {
   }
   int64_t n = 0;
   for (auto _ : state) {
-    std::fprintf(file, "[Bench::line] value %d of %s\r\n", static_cast<int>(++n), "run");
+    writeLine(file, static_cast<int>(++n));
     std::fflush(file);
   }
   state.SetItemsProcessed(state.iterations());
   std::fclose(file);
 }
 
+void BM_PlainFprintfFflush(benchmark::State& state) {
+  plainLines(state, "plain.log", [](FILE* file, int n) {
+    std::fprintf(file, "[Bench::line] value %d of %s\r\n", n, "run");
+  });
+}
+
+// The same loop writing the bytes the logger writes per line: its level tag
+// and a time stamp of the same width before the message.
+void BM_PlainFprintfFflushWholeLine(benchmark::State& state) {
+  plainLines(state, "plain-whole.log", [](FILE* file, int n) {
+    std::fprintf(file, "<Info>%s [Bench::line] value %d of %s\r\n", "1217-052500 000", n, "run");
+  });
+}
+
 BENCHMARK(BM_LoggerFileAppender);
 BENCHMARK(BM_PlainFprintfFflush);
+BENCHMARK(BM_PlainFprintfFflushWholeLine);
 
 }  // namespace
 
@@ -69,5 +90,7 @@ int main(int argc, char** argv) {
   // Time per line; the speed ratio (lines per second) is its inverse.
   reporter.printRatio("time per line, logger / fprintf+fflush", "BM_LoggerFileAppender",
                       "BM_PlainFprintfFflush");
+  reporter.printRatio("same bytes per line", "BM_LoggerFileAppender",
+                      "BM_PlainFprintfFflushWholeLine");
   return 0;
 }

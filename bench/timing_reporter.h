@@ -1,9 +1,10 @@
 #pragma once
 // A console reporter that also keeps each benchmark's real time per
-// iteration, so that a benchmark program can print, after the run, how the
-// engine's way compares with the plain way measured in the same run.
+// iteration (the best of its repetitions), so that a benchmark program can print, after the run,
+// how the engine's way compares with the plain way measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,9 +16,14 @@ class TimingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    // With --benchmark_repetitions the best repetition counts, for the
+    // anchor as for the engine: on a shared machine the others mostly
+    // measure the neighbours.
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
+      const auto [slot, added] = times_.emplace(run.benchmark_name(), run.GetAdjustedRealTime());
+      if (!added) slot->second = std::min(slot->second, run.GetAdjustedRealTime());
+    }
   }
 
   // Time per iteration of a benchmark, in its own unit; 0 when it did not run.

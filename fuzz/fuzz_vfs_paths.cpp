@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (full.empty() || full[0] != '/') std::abort();
     // A normalised path is its own normal form, or what it makes is lost.
     if (NormaliseVirtualPath(full.c_str(), "/") != full) std::abort();
+    // A path taken as it is would come through the rounds of clean-up
+    // unchanged too (the leading blank sends it through them).
+    if (NormaliseVirtualPath((" " + full).c_str(), "/") != full) std::abort();
     bool exact = false;
     VfsNode* node = fs.FindNode(full, &exact);
     if (node == nullptr || (exact && node->path.size() > full.size() + 1)) std::abort();

@@ -29,10 +29,7 @@ Appender_File& Appender_File::instance() {
   return appender;
 }
 
-Appender_File::~Appender_File() {
-  LOGGER::instance().removeAppender(this);
-  if (file_ != nullptr) std::fclose(file_);
-}
+Appender_File::~Appender_File() { LOGGER::instance().removeAppender(this); }
 
 bool Appender_File::open(void* parameter) {
   const char* given = static_cast<const char*>(parameter);
@@ -40,34 +37,26 @@ bool Appender_File::open(void* parameter) {
     LogError("[Appender_File::open] no log path.\r\n");
     return false;
   }
-  if (file_ != nullptr) close();
   path_ = logFilePath(given);
-  file_ = std::fopen(path_.c_str(), "w+");
-  if (file_ == nullptr) {
+  if (!file_.create(path_.c_str())) {
     LogError("[Appender_File::open] cannot open %s.\r\n", path_.c_str());
     return false;
   }
-  // Every line is flushed at once: without a stream buffer each line goes to
-  // the file in one write, with no copy on the way.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
   if (CoreConfig::instance().getIntegerVar("codepage_internal") == platform::CodePageUtf8) {
     static const unsigned char kSignature[3] = {0xEF, 0xBB, 0xBF};
-    std::fwrite(kSignature, 1, sizeof kSignature, file_);
-    std::fflush(file_);
+    file_.write(kSignature, sizeof kSignature);
   }
   return true;
 }
 
 bool Appender_File::close() {
-  if (file_ == nullptr) return false;
-  std::fclose(file_);
-  file_ = nullptr;
+  if (!file_.isOpen()) return false;
+  file_.close();
   return true;
 }
 
 void Appender_File::write(const char* line) {
-  if (file_ == nullptr || line == nullptr) return;
-  std::fwrite(line, 1, std::strlen(line), file_);  // unbuffered: reaches the file now
+  if (line != nullptr) file_.write(line, std::strlen(line));
 }
 
 }  // namespace orvix::kernel

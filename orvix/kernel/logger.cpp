@@ -1,5 +1,6 @@
 #include "orvix/kernel/logger.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -107,19 +108,28 @@ LOGGER::~LOGGER() {
   appenders_.clear();
 }
 
+// The registration of the appender, or the place where it would go.
+std::vector<LOGGER::Registration>::iterator LOGGER::findAppender(AppenderBase* appender) {
+  return std::lower_bound(appenders_.begin(), appenders_.end(), appender,
+                          [](const Registration& entry, AppenderBase* key) {
+                            return std::less<AppenderBase*>()(entry.first, key);
+                          });
+}
+
 bool LOGGER::addAppender(AppenderBase* appender, uint32_t levelMask, void* openParameter) {
   if (appender == nullptr) return false;
   ScopedLock guard(*this);
-  if (appenders_.count(appender) != 0) return false;
+  if (auto it = findAppender(appender); it != appenders_.end() && it->first == appender)
+    return false;
   if (!appender->open(openParameter)) return false;
-  appenders_.emplace(appender, levelMask);
+  appenders_.emplace(findAppender(appender), appender, levelMask);  // open may have logged
   return true;
 }
 
 bool LOGGER::removeAppender(AppenderBase* appender) {
   ScopedLock guard(*this);
-  auto it = appenders_.find(appender);
-  if (it == appenders_.end()) return false;
+  auto it = findAppender(appender);
+  if (it == appenders_.end() || it->first != appender) return false;
   appender->close();
   appenders_.erase(it);
   return true;
@@ -140,23 +150,25 @@ void LOGGER::writeTimeStamp(char* out) {
   const uint32_t elapsed = tick - baseTick_;
   const uint32_t seconds = elapsed / 1000;
   const uint32_t milliseconds = elapsed - seconds * 1000;
-  // Lines come many to the second: the calendar conversion is redone only
-  // when the second changes.
+  // Lines come many to the second: the calendar conversion and the text of
+  // the second ("MMDD-hhmmss ") are redone only when the second changes.
   const int64_t calendarSecond = baseTime_ + seconds;
   if (!haveLocalSecond_ || calendarSecond != localSecond_) {
-    localSecondTime_ = std::tm{};
-    platform::localTime(calendarSecond, localSecondTime_);
+    std::tm local{};
+    platform::localTime(calendarSecond, local);
+    char* text = secondText_;
+    text = twoDigits(text, local.tm_mon + 1);
+    text = twoDigits(text, local.tm_mday);
+    *text++ = '-';
+    text = twoDigits(text, local.tm_hour);
+    text = twoDigits(text, local.tm_min);
+    text = twoDigits(text, local.tm_sec);
+    *text = ' ';
     localSecond_ = calendarSecond;
     haveLocalSecond_ = true;
   }
-  const std::tm& local = localSecondTime_;
-  out = twoDigits(out, local.tm_mon + 1);
-  out = twoDigits(out, local.tm_mday);
-  *out++ = '-';
-  out = twoDigits(out, local.tm_hour);
-  out = twoDigits(out, local.tm_min);
-  out = twoDigits(out, local.tm_sec);
-  *out++ = ' ';
+  std::memcpy(out, secondText_, sizeof secondText_);
+  out += sizeof secondText_;
   *out++ = static_cast<char>('0' + milliseconds / 100);
   twoDigits(out, static_cast<int>(milliseconds % 100));
 }
@@ -191,12 +203,12 @@ void writeLine(const char* tag, uint32_t level, const char* format, va_list args
 }
 }  // namespace
 
-#define ORVIX_LOG_ENTRY(name, tag, level)       \
-  void name(const char* format, ...) {          \
-    va_list args;                               \
-    va_start(args, format);                     \
-    writeLine(tag, level, format, args);        \
-    va_end(args);                               \
+#define ORVIX_LOG_ENTRY(name, tag, level) \
+  void name(const char* format, ...) {    \
+    va_list args;                         \
+    va_start(args, format);               \
+    writeLine(tag, level, format, args);  \
+    va_end(args);                         \
   }
 
 ORVIX_LOG_ENTRY(LogInfo, "<Info>", LOG_INFO)

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -121,12 +122,16 @@ bool isDiskFullError(int errorNumber) { return errorNumber == ENOSPC; }
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), text_(other.text_), writable_(other.writable_) {}
+    : file_(std::exchange(other.file_, nullptr)),
+      buffer_(std::move(other.buffer_)),
+      text_(other.text_),
+      writable_(other.writable_) {}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     close();
     file_ = std::exchange(other.file_, nullptr);
+    buffer_ = std::move(other.buffer_);
     text_ = other.text_;
     writable_ = other.writable_;
   }
@@ -155,12 +160,30 @@ bool File::open(const char* path, const char* mode) {
     errno = EISDIR;
     return false;
   }
+  if (S_ISREG(info.st_mode)) giveBuffer(info.st_blksize, info.st_size, !writable_);
   return true;
 }
 
+// The stream's buffer, handed over now (the runtime would otherwise examine
+// the file once more on the first read or write). Its size is the runtime's
+// own choice, the file system's block at most BUFSIZ; a small file (under
+// 64 KiB) opened only for reading gets room for all of it and one byte more,
+// so that reading it whole takes one system call. Large files keep the small
+// buffer: their reads jump about (packs), and each jump refills it.
+void File::giveBuffer(int64_t blockSize, int64_t fileSize, bool readOnly) {
+  constexpr int64_t kMaxReadBuffer = 64 * 1024;
+  const int64_t block = blockSize > 0 && blockSize < BUFSIZ ? blockSize : BUFSIZ;
+  int64_t size = block;
+  if (readOnly && fileSize >= block && fileSize < kMaxReadBuffer)
+    size = (fileSize + block) / block * block;
+  buffer_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+  if (std::setvbuf(file_, buffer_.get(), _IOFBF, static_cast<size_t>(size)) != 0) buffer_.reset();
+}
+
 void File::close() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) std::fclose(file_);  // flushes through the buffer first
   file_ = nullptr;
+  buffer_.reset();
 }
 
 size_t File::read(void* buffer, size_t count) {
@@ -230,7 +253,8 @@ size_t File::writeAt(uint64_t offset, const void* buffer, size_t count) {
   const char* bytes = static_cast<const char*>(buffer);
   size_t written = 0;
   while (written < count) {
-    const ssize_t n = ::pwrite(fd, bytes + written, count - written, static_cast<off_t>(offset + written));
+    const ssize_t n =
+        ::pwrite(fd, bytes + written, count - written, static_cast<off_t>(offset + written));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     written += static_cast<size_t>(n);
@@ -304,6 +328,33 @@ struct flock firstByte(short type) {
 }
 
 }  // namespace
+
+DirectFile::~DirectFile() { close(); }
+
+bool DirectFile::create(const char* path) {
+  close();
+  if (path == nullptr) return false;
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+void DirectFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool DirectFile::write(const void* data, size_t size) {
+  if (fd_ < 0) return false;
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t put = ::write(fd_, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
 
 LockFile::~LockFile() { close(); }
 

@@ -95,5 +95,65 @@ TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
   EXPECT_EQ(error, ENOENT);
 }
 
+// Files below, at and above the sizes where the stream's buffer changes
+// (one block, 64 KiB) read back whole, in pieces, at offsets and after a move.
+TEST_F(FileHelpersTest, FilesOfEverySizeReadBackTheSameBytes) {
+  for (const size_t size : {size_t{0}, size_t{100}, size_t{4095}, size_t{4096}, size_t{5000},
+                            size_t{65535}, size_t{65536}, size_t{200000}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 977) % 26);
+    const std::string name = path("f" + std::to_string(size));
+    ASSERT_TRUE(writeWholeFile(name.c_str(), bytes.data(), bytes.size()));
+    File file;
+    ASSERT_TRUE(file.open(name.c_str(), "rb"));
+    EXPECT_EQ(file.size(), static_cast<int64_t>(size));
+    std::string whole(size + 10, '\0');
+    EXPECT_EQ(file.read(whole.data(), whole.size()), size);
+    EXPECT_EQ(whole.substr(0, size), bytes) << size;
+    if (size < 3) continue;
+    std::string part(3, '\0');
+    EXPECT_EQ(file.readAt(size / 2, part.data(), 3), 3u);
+    EXPECT_EQ(part, bytes.substr(size / 2, 3));
+    File moved(std::move(file));
+    EXPECT_EQ(moved.readAt(size - 3, part.data(), 3), 3u);
+    EXPECT_EQ(part, bytes.substr(size - 3));
+    File assigned;
+    assigned = std::move(moved);
+    ASSERT_TRUE(assigned.seek(1, 0));
+    EXPECT_EQ(assigned.read(part.data(), 3), 3u);
+    EXPECT_EQ(part, bytes.substr(1, 3));
+  }
+  // Written through the buffer, then read back through the same file.
+  File both;
+  ASSERT_TRUE(both.open(path("rw.bin").c_str(), "w+b"));
+  const std::string text(9000, 'w');
+  EXPECT_EQ(both.write(text.data(), text.size()), text.size());
+  EXPECT_EQ(both.size(), 9000);
+  std::string back(9000, '\0');
+  EXPECT_EQ(both.readAt(0, back.data(), back.size()), 9000u);
+  EXPECT_EQ(back, text);
+}
+
+TEST_F(FileHelpersTest, DirectFileEmptiesThenAppendsEachWriteAtOnce) {
+  const std::string file = path("direct.log");
+  ASSERT_TRUE(writeWholeFile(file.c_str(), "old contents", 12));
+  DirectFile direct;
+  EXPECT_FALSE(direct.write("x", 1));  // nothing open yet
+  ASSERT_TRUE(direct.create(file.c_str()));
+  EXPECT_TRUE(direct.write("first\r\n", 7));
+  std::vector<uint8_t> seen;
+  ASSERT_TRUE(readWholeFile(file.c_str(), seen, 100));  // there before close: no buffer
+  EXPECT_EQ(std::string(seen.begin(), seen.end()), "first\r\n");
+  EXPECT_TRUE(direct.write("second", 6));
+  EXPECT_TRUE(direct.write("", 0));
+  direct.close();
+  EXPECT_FALSE(direct.isOpen());
+  EXPECT_FALSE(direct.write("x", 1));
+  ASSERT_TRUE(readWholeFile(file.c_str(), seen, 100));
+  EXPECT_EQ(std::string(seen.begin(), seen.end()), "first\r\nsecond");
+  EXPECT_FALSE(direct.create(path("no/such/direct.log").c_str()));
+  EXPECT_FALSE(direct.create(nullptr));
+}
+
 }  // namespace
 }  // namespace platform

@@ -67,6 +67,24 @@ std::string NormaliseOnce(std::string text, const std::string& currentPath) {
   return text.empty() ? "/" : text;
 }
 
+// True when a round of clean-up would leave the text as it is: absolute,
+// no "\\", no blank or single separator at the end, no "." or ".." step.
+// Most paths arrive like that, and skip the rounds.
+bool IsNormalVirtualPath(const char* text) {
+  if (text[0] != '/') return false;
+  const size_t size = std::strlen(text);
+  const char last = text[size - 1];
+  if (isBlank(last) || (size > 1 && last == '/' && text[size - 2] != '/')) return false;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '\\') return false;
+    if (*c != '/' || c[1] != '.') continue;
+    const char after = c[2];
+    if (after == '\0' || after == '/' || (after == '.' && (c[3] == '\0' || c[3] == '/')))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // The result is its own normal form: every call that takes a path normalises
@@ -74,10 +92,13 @@ std::string NormaliseOnce(std::string text, const std::string& currentPath) {
 // could be made but never found, unmounted or deleted again. Each round after
 // the first only shortens the text, so the loop ends.
 std::string NormaliseVirtualPath(const char* path, const std::string& currentPath) {
+  if (path != nullptr && IsNormalVirtualPath(path)) return path;
   std::string text = NormaliseOnce(path != nullptr ? path : "", currentPath);
-  for (std::string next = NormaliseOnce(text, currentPath); next != text;
-       next = NormaliseOnce(text, currentPath))
+  while (!IsNormalVirtualPath(text.c_str())) {
+    std::string next = NormaliseOnce(text, currentPath);
+    if (next == text) break;
     text = std::move(next);
+  }
   return text;
 }
 

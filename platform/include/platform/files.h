@@ -6,6 +6,7 @@
 // stand on this one layer.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace platform {
 
 struct PathStatus {
   bool isDirectory = false;
-  uint64_t size = 0;  // bytes of a file; 0 for a folder
+  uint64_t size = 0;          // bytes of a file; 0 for a folder
   uint64_t modifiedTime = 0;  // seconds since 1970-01-01 UTC
 };
 
@@ -92,6 +93,30 @@ class LockFile {
   int fd_ = -1;
 };
 
+// A file written straight to the system with no buffer between: each write
+// is one system call (more only when the system takes part of the bytes), so
+// what was written is in the file even when the process dies right after.
+// Not shared between threads without a lock of the caller's.
+class DirectFile {
+ public:
+  DirectFile() = default;
+  ~DirectFile();
+  DirectFile(const DirectFile&) = delete;
+  DirectFile& operator=(const DirectFile&) = delete;
+
+  // Creates the file or empties an existing one, for writing (rw-rw-rw-
+  // less the process's mask). Any file open before is closed first.
+  bool create(const char* path);
+  bool isOpen() const { return fd_ >= 0; }
+  void close();
+  // True when every byte reached the system; false with nothing open, or
+  // on failure with lastErrorNumber().
+  bool write(const void* data, size_t size);
+
+ private:
+  int fd_ = -1;
+};
+
 // True when the lock file exists and an open file holds the lock on its
 // first byte (of this process or another).
 bool lockFileHeld(const char* path);
@@ -134,8 +159,10 @@ class File {
 
  private:
   size_t readText(char* buffer, size_t count);
+  void giveBuffer(int64_t blockSize, int64_t fileSize, bool readOnly);
 
   std::FILE* file_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer, freed after the stream
   bool text_ = false;
   bool writable_ = false;
 };

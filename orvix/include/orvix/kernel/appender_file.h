@@ -1,9 +1,9 @@
 #pragma once
 // The run's log file as a logger appender.
-#include <cstdio>
 #include <string>
 
 #include "orvix/kernel/logger.h"
+#include "platform/files.h"
 
 namespace orvix::kernel {
 
@@ -27,15 +27,16 @@ class Appender_File : public AppenderBase {
   bool open(void* parameter) override;
   // Closes the file; false when none is open.
   bool close() override;
-  // Writes the line unchanged and flushes it, so the file is complete up to
-  // the last line even when the process dies.
+  // Writes the line unchanged, straight to the file in one write: no buffer
+  // holds it back, so the file is complete up to the last line even when the
+  // process dies.
   void write(const char* line) override;
 
   // The path of the file, in this system's form; empty before open.
   const std::string& path() const { return path_; }
 
  private:
-  FILE* file_ = nullptr;
+  platform::DirectFile file_;
   std::string path_;
 };
 

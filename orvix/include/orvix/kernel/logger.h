@@ -6,7 +6,8 @@
 #include <cstdarg>
 #include <cstdint>
 #include <ctime>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "orvix/kernel/lock.h"
 
@@ -89,16 +90,20 @@ class LOGGER : public LockCS {
 
   void takeTimeBase();
 
-  std::map<AppenderBase*, uint32_t> appenders_;
+  // The registered appenders with their level masks, kept in the order of
+  // their addresses: a map in a flat array, walked once per line.
+  using Registration = std::pair<AppenderBase*, uint32_t>;
+  std::vector<Registration>::iterator findAppender(AppenderBase* appender);
+  std::vector<Registration> appenders_;
   TickSource tick_ = nullptr;
   CalendarSource calendar_ = nullptr;
   int64_t baseTime_ = 0;
   uint32_t baseTick_ = 0;
   uint32_t lastTick_ = 0;
-  // The local time of the latest line's calendar second.
+  // The latest line's calendar second and its text in the time stamp.
   bool haveLocalSecond_ = false;
   int64_t localSecond_ = 0;
-  std::tm localSecondTime_{};
+  char secondText_[12] = {};  // "MMDD-hhmmss "
 };
 
 void LogInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));

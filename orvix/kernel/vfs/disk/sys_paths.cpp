@@ -112,13 +112,15 @@ std::string SysFullPath(const char* path) {
   return full.empty() ? "/" : full;
 }
 
-std::string SysDiskPath(const std::string& fullPath) {
-  if (fullPath.empty() || fullPath[0] != '/') return fullPath;
-  platform::PathStatus status;
-  if (platform::statPath(fullPath.c_str(), status)) return fullPath;  // exact spelling exists
+namespace {
 
-  PathState& st = state();
-  std::lock_guard<std::mutex> guard(st.mutex);
+// The disk's spelling of an absolute path, segment by segment through the
+// cached listings (a name missing from a cached listing reloads it; fresh
+// reloads every listing on the way). Names not found stay as given; complete
+// tells whether every segment was found. Caller holds the mutex.
+std::string resolveSpelling(PathState& st, const std::string& fullPath, bool fresh,
+                            bool& complete) {
+  complete = false;
   std::string resolved;  // "" stands for the root
   size_t start = 1;
   while (start <= fullPath.size()) {
@@ -126,13 +128,26 @@ std::string SysDiskPath(const std::string& fullPath) {
     if (end == std::string::npos) end = fullPath.size();
     const std::string segment = fullPath.substr(start, end - start);
     const std::string folder = resolved.empty() ? "/" : resolved;
-    std::string found = findInListing(loadListing(st, folder, false), segment);
-    if (found.empty()) found = findInListing(loadListing(st, folder, true), segment);
+    std::string found = findInListing(loadListing(st, folder, fresh), segment);
+    if (found.empty() && !fresh) found = findInListing(loadListing(st, folder, true), segment);
     if (found.empty()) return resolved + fullPath.substr(start - 1);  // the rest as given
     resolved += "/" + found;
     start = end + 1;
   }
+  complete = true;
   return resolved.empty() ? "/" : resolved;
+}
+
+}  // namespace
+
+std::string SysDiskPath(const std::string& fullPath) {
+  if (fullPath.empty() || fullPath[0] != '/') return fullPath;
+  platform::PathStatus status;
+  if (platform::statPath(fullPath.c_str(), status)) return fullPath;  // exact spelling exists
+  PathState& st = state();
+  std::lock_guard<std::mutex> guard(st.mutex);
+  bool complete = false;
+  return resolveSpelling(st, fullPath, false, complete);
 }
 
 void SysForgetListings() {
@@ -192,6 +207,35 @@ bool q5Kernel_SysSetCurrentDirectory(const char* path) {
   return true;
 }
 
+namespace {
+
+// An existing file opened for reading under another spelling: through the
+// remembered spelling, else the listings; listings that led to a file no
+// longer there are read again once.
+bool openOtherSpelling(platform::File& file, const std::string& full, const char* mode) {
+  std::string disk;
+  if (findResolved(full, disk)) {
+    if (file.open(disk.c_str(), mode)) return true;
+    forgetResolved(full);  // gone or renamed since
+  }
+  for (const bool fresh : {false, true}) {
+    bool complete = false;
+    {
+      PathState& st = state();
+      std::lock_guard<std::mutex> guard(st.mutex);
+      disk = resolveSpelling(st, full, fresh, complete);
+    }
+    if (disk != full && file.open(disk.c_str(), mode)) {
+      rememberResolved(full, disk);
+      return true;
+    }
+    if (!complete) return false;  // a name no listing holds: nothing to read again
+  }
+  return false;
+}
+
+}  // namespace
+
 bool SysOpenFile(platform::File& file, const char* path, const char* mode) {
   const std::string full = SysFullPath(path);
   if (full.empty() || mode == nullptr) return false;
@@ -201,16 +245,10 @@ bool SysOpenFile(platform::File& file, const char* path, const char* mode) {
     if (opened) SysForgetListings();
     return opened;
   }
-  std::string disk;
-  if (findResolved(full, disk)) {
-    if (file.open(disk.c_str(), mode)) return true;
-    forgetResolved(full);  // gone or renamed since: resolve again
-  }
+  // The exact spelling comes first, also when another one was remembered:
+  // a file of that name may have been made since.
   if (file.open(full.c_str(), mode)) return true;
-  disk = SysDiskPath(full);
-  if (disk == full || !file.open(disk.c_str(), mode)) return false;
-  rememberResolved(full, disk);
-  return true;
+  return openOtherSpelling(file, full, mode);
 }
 
 }  // namespace orvix::kernel

@@ -41,7 +41,7 @@ TEST(SysPaths, AbsoluteAndRoot) {
     bool root;
   };
   const Case cases[] = {
-      {"/x", true, false}, {"\\x", true, false}, {"/", true, true},  {"\\", true, true},
+      {"/x", true, false},   {"\\x", true, false},  {"/", true, true},  {"\\", true, true},
       {"/a/..", true, true}, {"x/y", false, false}, {"", false, false}, {"C:x", false, false},
   };
   for (const Case& c : cases) {
@@ -114,6 +114,40 @@ TEST(SysFiles, MixedCaseNamesResolveSegmentBySegment) {
   EXPECT_STREQ(buffer, "lower");
 }
 
+// Reads the whole file that a name opens for reading; "" when none opens.
+std::string readThrough(const std::string& path) {
+  platform::File file;
+  if (!SysOpenFile(file, path.c_str(), "rb")) return "";
+  char buffer[32] = {};
+  file.read(buffer, sizeof buffer - 1);
+  return buffer;
+}
+
+// Opens under another case are remembered; what the disk does afterwards,
+// from this process or another, still decides which file a name reaches.
+TEST(SysFiles, RememberedSpellingsFollowTheDisk) {
+  TempDir tree;
+  tree.write("Maps/Town.XML", "first");
+  const std::string asked = tree.file("Maps/town.xml");
+  EXPECT_EQ(readThrough(asked), "first");
+  EXPECT_EQ(readThrough(asked), "first");  // now from the remembered spelling
+  // The exact spelling made later, behind the cache's back, wins.
+  tree.write("Maps/town.xml", "exact");
+  EXPECT_EQ(readThrough(asked), "exact");
+  EXPECT_EQ(readThrough(tree.file("maps/Town.XML")), "first");
+  ASSERT_TRUE(platform::removeFile(asked.c_str()));
+  EXPECT_EQ(readThrough(asked), "first");
+  // Renamed: the old spelling is gone, the new one is found.
+  ASSERT_TRUE(
+      platform::movePath(tree.file("Maps/Town.XML").c_str(), tree.file("Maps/TOWN.xml").c_str()));
+  EXPECT_EQ(readThrough(asked), "first");
+  // Removed: nothing opens; made again under yet another spelling: found.
+  ASSERT_TRUE(platform::removeFile(tree.file("Maps/TOWN.xml").c_str()));
+  EXPECT_EQ(readThrough(asked), "");
+  tree.write("Maps/TOWN.XML", "again");
+  EXPECT_EQ(readThrough(asked), "again");
+}
+
 TEST(SysFiles, SearchListsDotsThenEntriesAndLeavesTheWorkingFolder) {
   TempDir tree;
   tree.write("A.txt", "a");
@@ -126,11 +160,13 @@ TEST(SysFiles, SearchListsDotsThenEntriesAndLeavesTheWorkingFolder) {
   EXPECT_STREQ(name, ".");
   EXPECT_EQ(attributes, SYS_ATTRIBUTE_DIRECTORY);
   std::vector<std::pair<std::string, uint32_t>> entries;
-  while ((name = q5Kernel_SysFindNext(handle, &attributes)) != nullptr) entries.emplace_back(name, attributes);
+  while ((name = q5Kernel_SysFindNext(handle, &attributes)) != nullptr)
+    entries.emplace_back(name, attributes);
   q5Kernel_SysFindClose(handle);
   std::sort(entries.begin() + 1, entries.end());
-  const std::vector<std::pair<std::string, uint32_t>> expected = {
-      {"..", SYS_ATTRIBUTE_DIRECTORY}, {"A.txt", SYS_ATTRIBUTE_NORMAL}, {"Sub", SYS_ATTRIBUTE_DIRECTORY}};
+  const std::vector<std::pair<std::string, uint32_t>> expected = {{"..", SYS_ATTRIBUTE_DIRECTORY},
+                                                                  {"A.txt", SYS_ATTRIBUTE_NORMAL},
+                                                                  {"Sub", SYS_ATTRIBUTE_DIRECTORY}};
   EXPECT_EQ(entries, expected);
   EXPECT_EQ(platform::workingDirectory(), before);
   EXPECT_EQ(q5Kernel_SysFindNext(handle, nullptr), nullptr);  // closed
@@ -179,7 +215,8 @@ TEST(SysFiles, CopiesAndMoves) {
   EXPECT_FALSE(q5Kernel_SysDeepCopy(nullptr, "x", false));
   EXPECT_TRUE(capture.contains("[q5Kernel_SysDeepCopy] Invalid arguments: 0x00000000, 0x"));
 
-  EXPECT_TRUE(q5Kernel_SysMoveFile(tree.file("dst/a.txt").c_str(), tree.file("dst/moved.txt").c_str()));
+  EXPECT_TRUE(
+      q5Kernel_SysMoveFile(tree.file("dst/a.txt").c_str(), tree.file("dst/moved.txt").c_str()));
   EXPECT_EQ(tree.read("dst/moved.txt"), "a");
   EXPECT_FALSE(tree.exists("dst/a.txt"));
 }

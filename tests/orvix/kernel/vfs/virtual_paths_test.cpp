@@ -44,11 +44,17 @@ TEST(VirtualPaths, NormalisesAgainstTheCurrentDirectory) {
       {"/", "/a /.", "/a"},
       {"/", "/a/. /.", "/a"},
       {"/", "/a/b /..", "/a"},
+      // Already in normal form: taken as it is.
+      {"/", "/a/.b./c..", "/a/.b./c.."},
+      {"/", "/a//", "/a//"},
+      {"/", "/a /b", "/a /b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NormaliseVirtualPath(c.path, c.current), c.full) << c.current << " + " << c.path;
-    // A normalised path stays as it is.
+    // A normalised path stays as it is, whether it is taken as it is or
+    // goes through the rounds of clean-up (a leading blank makes it).
     EXPECT_EQ(NormaliseVirtualPath(c.full, "/"), c.full) << c.full;
+    EXPECT_EQ(NormaliseVirtualPath((std::string(" ") + c.full).c_str(), "/"), c.full) << c.full;
   }
   EXPECT_EQ(NormaliseVirtualPath(nullptr, "/q"), "/q");
 }
@@ -93,9 +99,8 @@ TEST(VirtualPaths, ComposeJoinsWithOneSeparator) {
     const char* joined;
   };
   const Case cases[] = {
-      {"/a", "b", "/a/b"},   {"/a/", "b", "/a/b"}, {"/a", "/b", "/a/b"},
-      {"", "x.txt", "/x.txt"}, {"/", "", "/"},      {"/a", "", "/a"},
-      {"sub", "/x", "sub/x"},
+      {"/a", "b", "/a/b"}, {"/a/", "b", "/a/b"}, {"/a", "/b", "/a/b"},   {"", "x.txt", "/x.txt"},
+      {"/", "", "/"},      {"/a", "", "/a"},     {"sub", "/x", "sub/x"},
   };
   char buffer[32];
   for (const Case& c : cases) {
