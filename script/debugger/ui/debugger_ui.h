@@ -1,0 +1,89 @@
+#pragma once
+// The debugger's windows and the thread they live on. GTK runs on that
+// thread alone: it initialises GTK, creates every debugger window and runs
+// its own GMainContext; other threads reach the windows only through
+// post(). The windows drive the break engine (break_engine.h) as its view.
+//
+// The source window (source_window.cpp) plugs in through SourcePane and
+// CreateSourcePane; every call on a pane comes on the debugger thread.
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "script_debugger/break_engine.h"
+#include "script_debugger/watch_list.h"
+
+namespace orvix::script::debugger::ui {
+
+class DebuggerUi;
+
+// What the main window, the tool windows and the key dispatch need of the
+// source window.
+class SourcePane {
+ public:
+  virtual ~SourcePane() = default;
+  // The toplevel window (named "104"); null when it could not be made.
+  virtual GtkWidget* window() = 0;
+  // Opens path at the 1-based line and shows that line; line 0 shows the
+  // position last shown for that file; an empty path keeps the current
+  // file and goes to the line.
+  virtual void open(const std::string& path, int line) = 0;
+  // The engine's stop or breakpoints changed: draw the gutter again.
+  virtual void repaintGutter() = 0;
+  virtual void reload() = 0;               // main window button 1006, F4
+  virtual void compile(bool execute) = 0;  // 1026 (true) and 1027 (false)
+  // Searches forward from the caret; true when found (and selected).
+  virtual bool findNext(const std::string& text) = 0;
+  // The word at the caret, empty when there is none.
+  virtual std::string wordAtCaret() = 0;
+  // Offered every key press of every debugger window first; true when
+  // taken.
+  virtual bool onKey(const GdkEventKey& event) = 0;
+};
+
+// Made on the debugger thread once, after the main window.
+std::unique_ptr<SourcePane> CreateSourcePane(DebuggerUi& ui);
+
+class DebuggerUi {
+ public:
+  static DebuggerUi& instance();
+
+  // Starts the debugger thread and waits until its windows exist; false
+  // (with an Error line) when GTK cannot open a display. Safe to call again.
+  bool start();
+  bool started() const;
+  // Runs fn on the debugger thread (at once when already on it).
+  void post(std::function<void()> fn);
+  // Runs fn on the debugger thread and waits for it; never call from the
+  // script thread while it holds a stop.
+  void run(const std::function<void()>& fn);
+  bool onUiThread() const;
+
+  BreakEngine& engine() { return BreakEngine::instance(); }
+  WatchList& watches();
+
+  // The debugger thread's side, for the source window.
+  GtkWidget* mainWindow() const;
+  void showSource(const std::string& path, int line);  // shows the pane too
+  SourcePane* source() const;
+  // The find window (template 110): mode 0 line, 1 find, 2 function.
+  void showFind(int mode);
+  // The source's function lines (text -> 0-based line index).
+  void setFunctions(const std::map<std::string, int>& functions);
+  void addWatch(const std::string& name);  // Alt+W
+  void showHelp();                         // F1
+  void updateToggleButtons();
+  // Ends the game process at once (main window button 1018, Shift+F5).
+  [[noreturn]] void terminateGame();
+
+  struct State;
+
+ private:
+  DebuggerUi();
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace orvix::script::debugger::ui
