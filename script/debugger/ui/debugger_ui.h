@@ -27,10 +27,11 @@ class SourcePane {
   virtual ~SourcePane() = default;
   // The toplevel window (named "104"); null when it could not be made.
   virtual GtkWidget* window() = 0;
-  // Opens path at the 1-based line and shows that line; line 0 shows the
-  // position last shown for that file; an empty path keeps the current
-  // file and goes to the line.
-  virtual void open(const std::string& path, int line) = 0;
+  // Shows path with the caret at the start of the 0-based line index; for
+  // a file not shown now, index 0 means the first line visible when that
+  // file was last left. An empty path keeps the shown file. Shows the
+  // window too.
+  virtual void open(const std::string& path, int index) = 0;
   // The engine's stop or breakpoints changed: draw the gutter again.
   virtual void repaintGutter() = 0;
   virtual void reload() = 0;               // main window button 1006, F4
@@ -67,7 +68,8 @@ class DebuggerUi {
 
   // The debugger thread's side, for the source window.
   GtkWidget* mainWindow() const;
-  void showSource(const std::string& path, int line);  // shows the pane too
+  // SourcePane::open (0-based line index); nothing without a pane.
+  void showSource(const std::string& path, int index);
   SourcePane* source() const;
   // The find window (template 110): mode 0 line, 1 find, 2 function.
   void showFind(int mode);
