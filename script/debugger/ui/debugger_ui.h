@@ -6,6 +6,10 @@
 //
 // The source window (source_window.cpp) plugs in through SourcePane and
 // CreateSourcePane; every call on a pane comes on the debugger thread.
+// DebuggerUi connects the key presses of every debugger window, the pane's
+// window included, and offers each to SourcePane::onKey first: the pane
+// does not connect its window's key presses itself. It places the pane's
+// window (layout) and hides it on close as for the tool windows.
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -48,14 +52,24 @@ class SourcePane {
 // Made on the debugger thread once, after the main window.
 std::unique_ptr<SourcePane> CreateSourcePane(DebuggerUi& ui);
 
+// At start-up, instead of InstallScriptDebugger: installs the engine and
+// makes these windows its front end; "EnableDebug"(true) then opens them
+// (or, with no display, logs an Error line and leaves the debugger off).
+void InstallDebuggerWindows();
+
 class DebuggerUi {
  public:
   static DebuggerUi& instance();
 
-  // Starts the debugger thread and waits until its windows exist; false
-  // (with an Error line) when GTK cannot open a display. Safe to call again.
+  // Starts the debugger thread and waits until GTK is up; false (with an
+  // Error line) when there is no display. Safe to call again. The windows
+  // are made on the thread before anything posted to it runs.
   bool start();
   bool started() const;
+  // Detaches from the engine (a stopped script goes on), closes the
+  // windows and ends the thread; the debugger does not start again. Runs
+  // at process exit by itself.
+  void stop();
   // Runs fn on the debugger thread (at once when already on it).
   void post(std::function<void()> fn);
   // Runs fn on the debugger thread and waits for it; never call from the
@@ -75,16 +89,19 @@ class DebuggerUi {
   void showFind(int mode);
   // The source's function lines (text -> 0-based line index).
   void setFunctions(const std::map<std::string, int>& functions);
-  void addWatch(const std::string& name);  // Alt+W
-  void showHelp();                         // F1
+  // Alt+W: prints the local, upvalue or global of that name to the log.
+  void showVariable(const std::string& name);
+  void showHelp();  // F1
   void updateToggleButtons();
   // Ends the game process at once (main window button 1018, Shift+F5).
   [[noreturn]] void terminateGame();
 
-  struct State;
+  struct State;  // the windows and the engine view (ui_state.h)
+  State& state() { return *state_; }
 
  private:
   DebuggerUi();
+  ~DebuggerUi();
   std::unique_ptr<State> state_;
 };
 
