@@ -52,17 +52,38 @@ void BreakEngine::enable(bool on) {
     LogError("[ScriptDebugger] cannot switch on: %s.\r\n", L ? "no front end is attached" : "no script state");
     return;
   }
-  enabled_ = on;
-  if (on) {
-    if (!debugThread_.load()) {
-      debugThread_ = lua_newthread(L);
-      luaL_ref(L, LUA_REGISTRYINDEX);
-    }
-    lua_sethook(L, lineHookEntry, LUA_MASKLINE, 0);
-  } else if (L) {
-    lua_sethook(L, nullptr, 0, 0);
+  {
+    std::lock_guard lock(hookLock_);
+    if (hookOn_ && hookState_) lua_sethook(hookState_, nullptr, 0, 0);
+    hookOn_ = false;
+    hookState_ = on ? L : nullptr;
   }
+  enabled_ = on;
+  if (on && !debugThread_.load()) {
+    debugThread_ = lua_newthread(L);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  updateHook();
   if (view) view->showWindows(on);
+}
+
+bool BreakEngine::hookWanted() const {
+  if (!enabled_ || paused_) return enabled_;
+  int mode = stepMode_.load();
+  if (mode >= kStep && mode <= kBreak) return true;
+  std::lock_guard lock(breakpointLock_);
+  return !breakpoints_.empty();
+}
+
+void BreakEngine::updateHook() {
+  std::lock_guard lock(hookLock_);
+  bool want = hookState_ && hookWanted();
+  if (want == hookOn_) return;
+  hookOn_ = want;
+  if (want)
+    lua_sethook(hookState_, lineHookEntry, LUA_MASKLINE, 0);
+  else
+    lua_sethook(hookState_, nullptr, 0, 0);
 }
 
 bool BreakEngine::nextRequest(BreakRequest& out) {
@@ -151,6 +172,7 @@ void BreakEngine::command(int cmd) {
     stopChanged_.notify_all();
     if (view) view->repaintGutter();
   }
+  updateHook();
   if (view) view->updateRunButtons();
 }
 
@@ -208,7 +230,7 @@ void BreakEngine::requestBreak(lua_State* L, const char* file, int line, int cal
 
 void BreakEngine::lineHook(lua_State* L, lua_Debug* ar) {
   if (L == debugThread_.load()) return;
-  lua_getinfo(L, "nSlu", ar);
+  lua_getinfo(L, "Sl", ar);
   if (!ar->what || ar->what[0] == 'C') return;
   if (checkStep(L, ar->source, ar->currentline, ar->i_ci) ||
       checkBreakpoint(L, ar->source, ar->currentline, ar->i_ci))
@@ -298,6 +320,7 @@ std::vector<CallFrame> BreakEngine::callStack(int* version) const {
 }
 
 void BreakEngine::breakpointsEdited(bool save) {
+  updateHook();
   DebuggerView* view;
   {
     std::lock_guard lock(stopLock_);

@@ -124,6 +124,10 @@ class BreakEngine {
   void clearFrames();
   void breakpointsEdited(bool save = true);
   void clearPosition();
+  // The line hook runs only while something can stop: a stop, a pending
+  // step or break, or a breakpoint.
+  bool hookWanted() const;
+  void updateHook();
 
   std::atomic<bool> enabled_{false};
   std::atomic<bool> paused_{false};
@@ -146,6 +150,10 @@ class BreakEngine {
   mutable std::mutex frameLock_;
   std::vector<CallFrame> frames_;
   int frameVersion_ = 0;
+
+  std::mutex hookLock_;
+  lua_State* hookState_ = nullptr;  // the state the hook is set on
+  bool hookOn_ = false;
 
   std::atomic<int> scriptBusy_{0};
   std::atomic<std::thread::id> scriptOwner_{};
