@@ -1,8 +1,8 @@
 // What the script debugger costs the game. A native call into a small
 // script function with the debugger's call gate installed and idle, against
 // the same call with no gate (the core as it runs without a debugger); and a
-// script loop with the debugger switched on and no breakpoint (the line
-// hook runs on every line), against the same loop with it off. Prints the
+// script loop with the debugger switched on and no breakpoint (no line hook
+// then: nothing can stop), against the same loop with it off. Prints the
 // two ratios after the runs.
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
