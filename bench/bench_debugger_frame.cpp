@@ -52,7 +52,8 @@ double batch(lua_State* L, int frames) {
     benchmark::DoNotOptimize(lua_tointeger(L, -1));
     lua_pop(L, 1);
   }
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+             .count() /
          frames;
 }
 
@@ -74,7 +75,8 @@ void BM_FramesOffAndOn(benchmark::State& state) {
   for (auto _ : state) {
     for (int mode = 0; mode < 3; ++mode) {
       BreakEngine::instance().enable(mode != 0);
-      if (mode && !BreakEngine::instance().enabled()) state.SkipWithError("the debugger did not switch on");
+      if (mode && !BreakEngine::instance().enabled())
+        state.SkipWithError("the debugger did not switch on");
       if (mode == 2) BreakEngine::instance().toggleBreakpoint("elsewhere.lua", 1);
       ui.run([] {});
       batch(L, 50);
