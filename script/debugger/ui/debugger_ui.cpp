@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <future>
 
+#include "input_checks.h"
 #include "orvix/kernel/logger.h"
 #include "script_debugger/debugger_install.h"
 #include "ui_state.h"
@@ -112,6 +113,10 @@ void DebuggerUi::post(std::function<void()> fn) {
   if (gAccepting) queueOn(state_->context, std::move(fn));
 }
 
+void DebuggerUi::State::later(std::function<void()> fn) {
+  if (gAccepting) queueOn(context, std::move(fn));
+}
+
 void DebuggerUi::run(const std::function<void()>& fn) {
   if (onUiThread()) {
     fn();
@@ -137,6 +142,7 @@ GtkWidget* DebuggerUi::mainWindow() const { return state_->main.window(); }
 SourcePane* DebuggerUi::source() const { return state_->source.get(); }
 
 void DebuggerUi::showSource(const std::string& path, int index) {
+  if (!path.empty() && !CheckSourcePath(path)) return;
   post([this, path, index] {
     if (state_->source) state_->source->open(path, index);
   });

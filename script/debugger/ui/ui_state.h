@@ -32,6 +32,9 @@ struct DebuggerUi::State : DebuggerView {
   void refreshWatches(int level) override;
   void breakpointsChanged(bool save) override;
 
+  // Queues fn on the debugger thread's loop, also from that thread.
+  void later(std::function<void()> fn);
+
   // Debugger thread.
   void threadMain();
   void createWindows();

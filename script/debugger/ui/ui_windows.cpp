@@ -1,6 +1,5 @@
 // The debugger thread's windows: made once, shown and hidden together,
 // placed around the main window, and the keys every one of them takes.
-#include "input_checks.h"
 #include "ui_state.h"
 #include "window_layout.h"
 
@@ -51,9 +50,7 @@ void DebuggerUi::State::createWindows() {
   actions.windowVisible = [this](int id) { return windowVisible(id); };
   actions.close = [this] { closeDebugger(); };
   main.create(engine, std::move(actions));
-  files.create(main.window(), toggles, [this](const std::string& name) {
-    if (CheckSourcePath(name)) ui.showSource(name, 0);
-  });
+  files.create(main.window(), toggles, [this](const std::string& name) { ui.showSource(name, 0); });
   source = CreateSourcePane(ui);
   GtkWidget* sourceWindow = source ? source->window() : nullptr;
   if (sourceWindow) {
@@ -75,7 +72,8 @@ void DebuggerUi::State::createWindows() {
     if (window) g_signal_connect(window, "key-press-event", G_CALLBACK(keyPressed), this);
 
   // From now on every log line of the process reaches the log window too.
-  appender = std::make_unique<AppenderDlgLog>(log, [this] { ui.post([this] { log.flush(); }); });
+  // (Queued even on this thread: the appender runs under the logger's lock.)
+  appender = std::make_unique<AppenderDlgLog>(log, [this] { later([this] { log.flush(); }); });
   kernel::LOGGER::instance().addAppender(appender.get(), 31, nullptr);
   layout();
   showAll(true);
