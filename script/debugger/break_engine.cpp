@@ -13,7 +13,14 @@ namespace {
 using kernel::LogError;
 using kernel::LogInfo;
 
-void lineHookEntry(lua_State* L, lua_Debug* ar) { BreakEngine::instance().lineHook(L, ar); }
+void hookEntry(lua_State* L, lua_Debug* ar) {
+  if (ar->event == LUA_HOOKLINE)
+    BreakEngine::instance().lineHook(L, ar);
+  else
+    BreakEngine::instance().callHook(L, ar);
+}
+
+constexpr int kCallMask = LUA_MASKCALL | LUA_MASKRET;
 
 lua_State* mainState() { return LuaManager::getInstance()->getCurrentState(); }
 
@@ -52,17 +59,67 @@ void BreakEngine::enable(bool on) {
     LogError("[ScriptDebugger] cannot switch on: %s.\r\n", L ? "no front end is attached" : "no script state");
     return;
   }
-  enabled_ = on;
-  if (on) {
-    if (!debugThread_.load()) {
-      debugThread_ = lua_newthread(L);
-      luaL_ref(L, LUA_REGISTRYINDEX);
-    }
-    lua_sethook(L, lineHookEntry, LUA_MASKLINE, 0);
-  } else if (L) {
-    lua_sethook(L, nullptr, 0, 0);
+  {
+    std::lock_guard lock(hookLock_);
+    if (hookMode_ != kNoHook && hookState_) lua_sethook(hookState_, nullptr, 0, 0);
+    hookMode_ = kNoHook;
+    hookState_ = on ? L : nullptr;
   }
+  enabled_ = on;
+  if (on && !debugThread_.load()) {
+    debugThread_ = lua_newthread(L);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+  updateHook();
   if (view) view->showWindows(on);
+}
+
+int BreakEngine::wantedHook() {
+  if (!hookState_ || !enabled_) return kNoHook;
+  int mode = stepMode_.load();
+  if (paused_ || (mode >= kStep && mode <= kBreak)) return kEveryLine;
+  std::lock_guard lock(breakpointLock_);
+  breakpointFiles_.clear();
+  for (const Breakpoint& bp : breakpoints_)
+    if (bp.enabled) breakpointFiles_.insert(bp.file);
+  return breakpointFiles_.empty() ? kNoHook : kCallsAndMarkedLines;
+}
+
+void BreakEngine::updateHook() {
+  std::lock_guard lock(hookLock_);
+  int mode = wantedHook();
+  if (mode == hookMode_) return;
+  hookMode_ = mode;
+  if (mode == kNoHook)
+    lua_sethook(hookState_, nullptr, 0, 0);
+  else  // the running frame's lines too, until the next call or return
+    lua_sethook(hookState_, hookEntry, mode == kEveryLine ? LUA_MASKLINE : kCallMask | LUA_MASKLINE, 0);
+}
+
+bool BreakEngine::chunkHasBreakpoint(const char* source) const {
+  std::lock_guard lock(breakpointLock_);
+  return breakpointFiles_.find(std::string_view(source)) != breakpointFiles_.end();
+}
+
+void BreakEngine::callHook(lua_State* L, lua_Debug* ar) {
+  // The frame that runs next: the called one, or the caller of the one
+  // that returns.
+  for (;;) {
+    int mode = hookMode_.load();
+    if (mode == kNoHook || L == debugThread_.load()) {
+      lua_sethook(L, nullptr, 0, 0);
+    } else if (mode == kEveryLine) {
+      lua_sethook(L, hookEntry, LUA_MASKLINE, 0);
+    } else {
+      lua_Debug frame;
+      bool marked = false;
+      if (lua_getstack(L, ar->event == LUA_HOOKCALL ? 0 : 1, &frame) && lua_getinfo(L, "S", &frame) &&
+          frame.what && frame.what[0] != 'C' && frame.source)
+        marked = chunkHasBreakpoint(frame.source);
+      lua_sethook(L, hookEntry, kCallMask | (marked ? LUA_MASKLINE : 0), 0);
+    }
+    if (mode == hookMode_.load()) return;  // else the mode changed meanwhile
+  }
 }
 
 bool BreakEngine::nextRequest(BreakRequest& out) {
@@ -151,6 +208,7 @@ void BreakEngine::command(int cmd) {
     stopChanged_.notify_all();
     if (view) view->repaintGutter();
   }
+  updateHook();
   if (view) view->updateRunButtons();
 }
 
@@ -208,7 +266,7 @@ void BreakEngine::requestBreak(lua_State* L, const char* file, int line, int cal
 
 void BreakEngine::lineHook(lua_State* L, lua_Debug* ar) {
   if (L == debugThread_.load()) return;
-  lua_getinfo(L, "nSlu", ar);
+  lua_getinfo(L, "Sl", ar);
   if (!ar->what || ar->what[0] == 'C') return;
   if (checkStep(L, ar->source, ar->currentline, ar->i_ci) ||
       checkBreakpoint(L, ar->source, ar->currentline, ar->i_ci))
@@ -298,6 +356,7 @@ std::vector<CallFrame> BreakEngine::callStack(int* version) const {
 }
 
 void BreakEngine::breakpointsEdited(bool save) {
+  updateHook();
   DebuggerView* view;
   {
     std::lock_guard lock(stopLock_);

@@ -55,17 +55,6 @@ void closeListing(int kind, const std::string& name, bool found) {
   LogInfo("\r\n");
 }
 
-void printPath(const std::string& path) {
-  auto* manager = LuaManager::getInstance();
-  lua_State* L = manager->getCurrentState();
-  if (!L) return;
-  luabind::object found;
-  if (!manager->getLuaObj(found, path.c_str(), 0)) return;
-  found.push(L);
-  printFresh(path.c_str(), L, -1);
-  lua_pop(L, 1);
-}
-
 void printRegistry(int n) {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (!L) return;
@@ -235,8 +224,19 @@ bool FindVariable(lua_State* L, lua_Debug* ar, int level, const std::string& nam
   return true;
 }
 
+void PrintPath(const std::string& path) {
+  auto* manager = LuaManager::getInstance();
+  lua_State* L = manager->getCurrentState();
+  if (!L) return;
+  luabind::object found;
+  if (!manager->getLuaObj(found, path.c_str(), 0)) return;
+  found.push(L);
+  printFresh(path.c_str(), L, -1);
+  lua_pop(L, 1);
+}
+
 void RegisterPrintFunctions(lua_State* L) {
-  luabind::module(L)[luabind::def("PrintVar", &printPath), luabind::def("PrintRegistryVar", &printRegistry)];
+  luabind::module(L)[luabind::def("PrintVar", &PrintPath), luabind::def("PrintRegistryVar", &printRegistry)];
 }
 
 }  // namespace orvix::script::debugger

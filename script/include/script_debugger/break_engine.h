@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,9 @@ class BreakEngine {
   void callGate(lua_State* L);
   bool onScriptError(lua_State* L, int errcode);
   void lineHook(lua_State* L, lua_Debug* ar);
+  // Calls and returns while only breakpoints can stop: lines are hooked in
+  // the frames of files that have one.
+  void callHook(lua_State* L, lua_Debug* ar);
   bool checkStep(lua_State* L, const char* file, int line, int callIndex);
   bool checkBreakpoint(lua_State* L, const char* file, int line, int callIndex);
   void requestBreak(lua_State* L, const char* file, int line, int callIndex);
@@ -124,6 +128,13 @@ class BreakEngine {
   void clearFrames();
   void breakpointsEdited(bool save = true);
   void clearPosition();
+  // The hook runs only while something can stop: on every line during a
+  // stop or while a step or break waits; with breakpoints alone on calls
+  // and returns, and on the lines of files that have a breakpoint.
+  enum { kNoHook, kCallsAndMarkedLines, kEveryLine };
+  int wantedHook();
+  void updateHook();
+  bool chunkHasBreakpoint(const char* source) const;
 
   std::atomic<bool> enabled_{false};
   std::atomic<bool> paused_{false};
@@ -146,6 +157,11 @@ class BreakEngine {
   mutable std::mutex frameLock_;
   std::vector<CallFrame> frames_;
   int frameVersion_ = 0;
+
+  std::mutex hookLock_;
+  lua_State* hookState_ = nullptr;  // the state the hook is set on
+  std::atomic<int> hookMode_{kNoHook};
+  std::set<std::string, std::less<>> breakpointFiles_;  // enabled ones; under breakpointLock_
 
   std::atomic<int> scriptBusy_{0};
   std::atomic<std::thread::id> scriptOwner_{};

@@ -30,6 +30,10 @@ bool PrintGlobal(lua_State* L, const std::string& name);
 // the value is pushed on L and scope names where it was found.
 bool FindVariable(lua_State* L, lua_Debug* ar, int level, const std::string& name, char& scope);
 
+// Prints the value that the dotted path reaches from the globals of the
+// manager's current state, as the script function "PrintVar" does.
+void PrintPath(const std::string& path);
+
 // "PrintVar"(path) and "PrintRegistryVar"(n) as globals of L.
 void RegisterPrintFunctions(lua_State* L);
 

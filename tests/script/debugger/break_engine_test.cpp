@@ -72,6 +72,53 @@ TEST_F(BreakEngineTest, StepsStopWhereTheirModeSays) {
   }
 }
 
+// With breakpoints alone only the lines of their files are hooked, from
+// call to return: a breakpoint still hits wherever control enters or comes
+// back to its file.
+TEST_F(BreakEngineTest, BreakpointsHitAcrossFilesCallsReturnsAndErrors) {
+  const char kLib[] =
+      "function twice(v)\n"                  // 1
+      "  return v * 2\n"                     // 2
+      "end\n"                                // 3
+      "function fail() error('no') end\n"    // 4
+      "function gen() coroutine.yield(1)\n"  // 5
+      "  return 2\n"                         // 6
+      "end\n";                               // 7
+  const char kMain[] =
+      "local a = twice(1)\n"                         // 1
+      "a = a + twice(2)\n"                           // 2
+      "local ok = pcall(fail)\n"                     // 3
+      "a = a + 1\n"                                  // 4
+      "local co = coroutine.create(gen)\n"           // 5
+      "coroutine.resume(co) coroutine.resume(co)\n"  // 6
+      "out = a\n";                                   // 7
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, int>> breakpoints;
+    std::vector<std::string> stops;
+  } cases[] = {
+      // (the error in fail stops too: the debugger is on)
+      {"in a called function of another file", {{"lib.lua", 2}}, {"lib.lua:2", "lib.lua:2", "lib.lua:4"}},
+      {"back in the caller's file after a call", {{"t.lua", 2}, {"other.lua", 1}}, {"t.lua:2", "lib.lua:4"}},
+      {"after an error caught in another file", {{"t.lua", 4}}, {"lib.lua:4", "t.lua:4"}},
+      {"in a coroutine's body", {{"lib.lua", 6}}, {"lib.lua:4", "lib.lua:6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestFrontEnd front([](SeenStop&) { return int{kGo}; });
+    ASSERT_TRUE(Run(kLib, "lib.lua"));
+    BreakEngine::instance().clearBreakpoints();
+    for (const auto& [file, line] : c.breakpoints) BreakEngine::instance().toggleBreakpoint(file, line);
+    BreakEngine::instance().enable(true);
+    ASSERT_TRUE(Run(kMain)) << error_;
+    BreakEngine::instance().enable(false);
+    std::vector<std::string> stops;
+    for (const SeenStop& stop : front.stops()) stops.push_back(stop.file + ":" + std::to_string(stop.line));
+    EXPECT_EQ(stops, c.stops);
+    EXPECT_EQ(Global("out"), "7");
+  }
+}
+
 TEST_F(BreakEngineTest, StopShowsFramesLevelAndWatches) {
   TestFrontEnd front([](SeenStop&) { return int{kGo}; });
   for (const char* name : {"w", "base", "v", "out", "nothing"}) front.watches().addWatch(name);
