@@ -87,12 +87,17 @@ function(orvix_test_code)
   endforeach()
 endfunction()
 
-# orvix_add_library(<target> <dir> [DEPS ...] [PRIVATE_DEPS ...] [INCLUDE ...])
+# orvix_add_library(<target> <dir> [FLAT] [DEPS ...] [PRIVATE_DEPS ...] [INCLUDE ...])
 # One static library per subsystem directory. Sources are every .cpp/.c below
-# <dir> (subfolders included), so adding a file needs no edit here.
+# <dir> (subfolders included; with FLAT only the folder's own), so adding a
+# file needs no edit here.
 function(orvix_add_library target dir)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;INCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS;PRIVATE_DEPS;INCLUDE" ${ARGN})
+  if(ARG_FLAT)  # the folder's own files; its subfolders are other libraries
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${ARG_INCLUDE} PRIVATE ${dir})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

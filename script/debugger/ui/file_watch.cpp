@@ -32,7 +32,9 @@ void FileWatch::follow(const std::string& path) {
   stop();
   folder_ = folder;
   GFile* directory = g_file_new_for_path(folder.c_str());
-  monitor_ = g_file_monitor_directory(directory, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+  // GLib would also wait for a folder that does not exist yet.
+  if (g_file_query_file_type(directory, G_FILE_QUERY_INFO_NONE, nullptr) == G_FILE_TYPE_DIRECTORY)
+    monitor_ = g_file_monitor_directory(directory, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
   g_object_unref(directory);
   if (monitor_ == nullptr) {
     kernel::LogInfo("[LuaDebug] cannot watch the folder %s.\r\n", folder.c_str());

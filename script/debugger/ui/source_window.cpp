@@ -356,7 +356,7 @@ bool SourceWindow::onKey(const GdkEventKey& event) {
     return true;
   }
   if (alt && key == GDK_KEY_w) {
-    host_.addWatch(wordAtCaret());
+    host_.showVariable(wordAtCaret());
     return true;
   }
   return false;

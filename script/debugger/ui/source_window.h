@@ -26,8 +26,8 @@ class SourceHost {
   virtual void findAgain() {}             // F3: the find window's find-next
   virtual void showFind(int /*mode*/) {}  // 0 line, 1 find, 2 function
   virtual void setFunctions(const std::map<std::string, int>& /*functions*/) {}
-  virtual void addWatch(const std::string& /*name*/) {}  // Alt+W
-  virtual void terminateGame() {}                        // Shift+F5
+  virtual void showVariable(const std::string& /*name*/) {}  // Alt+W
+  virtual void terminateGame() {}                            // Shift+F5
 };
 
 class SourceWindow {

@@ -36,7 +36,7 @@ class RecordingHost : public script::debugger::ui::SourceHost {
   void findAgain() override { calls.push_back("find again"); }
   void showFind(int mode) override { calls.push_back("find " + std::to_string(mode)); }
   void setFunctions(const std::map<std::string, int>& map) override { functions = map; }
-  void addWatch(const std::string& name) override { calls.push_back("watch " + name); }
+  void showVariable(const std::string& name) override { calls.push_back("variable " + name); }
   void terminateGame() override { calls.push_back("terminate"); }
 
   int toggles = 0;

@@ -299,6 +299,53 @@ TEST_F(SourceWindowTest, AFileChangedByAnotherProgramIsOfferedForReloading) {
   EXPECT_EQ(shownText(), "theirs = 4\n");
 }
 
+TEST_F(SourceWindowTest, AWatchFollowsOneNameOfItsFolder) {
+  write("one.lua", "1");
+  write("two.lua", "2");
+  std::atomic<int> calls{0};
+  std::unique_ptr<script::debugger::ui::FileWatch> watch;
+  onGtk([&] {
+    watch = std::make_unique<script::debugger::ui::FileWatch>([&] { ++calls; });
+    watch->follow(disk("one.lua"));
+    watch->follow(disk("TWO.LUA"));  // the same folder: the monitor stays
+    EXPECT_TRUE(watch->watching());
+  });
+  // Changes arrive in order: once the second file's is seen, the first
+  // file's has passed without a call.
+  disk_.write("one.lua", "changed");
+  disk_.write("two.lua", "changed");
+  ASSERT_TRUE(WaitOnGtk([&] { return calls > 0; }));
+  onGtk([&] {
+    GtkThread::settle();
+    EXPECT_EQ(calls, 1);
+    watch->follow(disk_.file("missing-folder/x.lua"));
+    EXPECT_FALSE(watch->watching());
+    watch.reset();
+  });
+  EXPECT_TRUE(
+      log_.contains("[LuaDebug] cannot watch the folder " + disk_.file("missing-folder") + "."));
+}
+
+TEST_F(SourceWindowTest, AFileWithoutTheSignatureIsSavedAsTheEditHoldsIt) {
+  const std::string path = write("plain.lua", "a = 1\r\nb = 2\n");
+  WindowFrontEnd front(window_.get());
+  WindowFrontEnd::engine().enable(true);
+  onGtk([&] {
+    window_->open(path, 0);
+    EXPECT_FALSE(window_->utf8());
+    window_->compileExecute(false);
+    EXPECT_FALSE(window_->savedByDebugger()) << "not edited: not saved";
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(window_->view()));
+    GtkTextIter end;
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_insert(buffer, &end, "c = 3\n", -1);
+    window_->compileExecute(false);
+    EXPECT_TRUE(window_->savedByDebugger());
+  });
+  std::ifstream saved(disk("plain.lua"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), "a = 1\r\nb = 2\nc = 3\n");
+}
+
 TEST_F(SourceWindowTest, ARealF9PressSwitchesTheBreakpoint) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xdotool is not installed";

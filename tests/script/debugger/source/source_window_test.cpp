@@ -146,7 +146,7 @@ TEST_F(SourceWindowTest, KeysGoWhereTheDebuggerSends) {
       {GDK_KEY_f, GDK_CONTROL_MASK, true, "find 1"},
       {GDK_KEY_g, GDK_CONTROL_MASK, true, "find 0"},
       {GDK_KEY_m, GDK_MOD1_MASK, true, "find 2"},
-      {GDK_KEY_w, GDK_MOD1_MASK, true, "watch abc"},
+      {GDK_KEY_w, GDK_MOD1_MASK, true, "variable abc"},
       {GDK_KEY_f, 0, false, ""},
       {GDK_KEY_F2, 0, false, ""},
   };
