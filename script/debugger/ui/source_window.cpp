@@ -332,8 +332,7 @@ bool SourceWindow::onKey(const GdkEventKey& event) {
       GtkTextIter caret;
       gtk_text_buffer_get_iter_at_mark(GTK_TEXT_BUFFER(buffer_), &caret,
                                        gtk_text_buffer_get_insert(GTK_TEXT_BUFFER(buffer_)));
-      engine().toggleBreakpoint(currentFile_, gtk_text_iter_get_line(&caret) + 1);
-      repaintGutter();
+      gutterClicked(gtk_text_iter_get_line(&caret));
       return true;
     }
     case GDK_KEY_F10: engine().command(kStep); return true;

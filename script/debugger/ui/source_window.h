@@ -57,7 +57,8 @@ class SourceWindow {
   // The debugger's keys, offered every key press of every debugger window
   // first; true when taken.
   bool onKey(const GdkEventKey& event);
-  // A click in the breakpoint column of the gutter at a 0-based line index.
+  // Switches the breakpoint of a 0-based line index of the shown file (a
+  // click in the gutter's breakpoint column, F9).
   void gutterClicked(int index);
 
   const std::string& currentFile() const { return currentFile_; }
