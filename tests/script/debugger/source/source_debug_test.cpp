@@ -78,6 +78,7 @@ const char kLoop[] =
 
 TEST_F(SourceWindowTest, ABreakpointSetInTheGutterStopsTheScriptUnderTheArrow) {
   const std::string path = write("loop.lua", kLoop);
+  std::jthread game;  // joined after the front end has let the script go
   WindowFrontEnd front(window_.get());
   WindowFrontEnd::engine().enable(true);
   onGtk([&] {
@@ -97,7 +98,7 @@ TEST_F(SourceWindowTest, ABreakpointSetInTheGutterStopsTheScriptUnderTheArrow) {
   EXPECT_EQ(BreakEngine::instance().breakpoints()[0].file, path);
   EXPECT_EQ(BreakEngine::instance().breakpoints()[0].line, 3);
 
-  std::thread game = runScript(kLoop, path);
+  game = runScript(kLoop, path);
   ASSERT_EQ(front.waitForStop(), 3);
   onGtk([&] {
     GtkThread::settle();
@@ -183,8 +184,9 @@ TEST_F(SourceWindowTest, AnEditedFileIsSavedAndRunInTheRunningGame) {
   ASSERT_TRUE(manager_->DoString("function tick() return 1 end"));
   // The game calls tick every frame until it sees the new definition.
   std::atomic<bool> seen{false};
-  std::thread game([&] {
-    while (!seen) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  std::jthread game([&] {
+    while (!seen && std::chrono::steady_clock::now() < end) {
       lua_getglobal(L, "tick");
       if (lua_pcall(L, 0, 1, 0) == 0 && lua_tonumber(L, -1) == 2) seen = true;
       lua_pop(L, 1);

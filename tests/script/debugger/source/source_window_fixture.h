@@ -148,8 +148,8 @@ class SourceWindowTest : public MountedFolderTest {
   }
 
   // Runs a chunk on a thread of its own, as the game runs its scripts.
-  std::thread runScript(const std::string& text, const std::string& name) {
-    return std::thread([this, text, name] {
+  std::jthread runScript(const std::string& text, const std::string& name) {
+    return std::jthread([this, text, name] {
       if (luaL_loadbuffer(L, text.data(), text.size(), name.c_str()) != 0 ||
           lua_pcall(L, 0, 0, 0) != 0) {
         scriptError_ = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
