@@ -18,19 +18,24 @@ class GtkThread {
     return thread;
   }
 
-  // False when GTK cannot open the display.
+  // False when GTK cannot open the display. Returns once the loop runs
+  // (and owns the default context), so that run() never runs work on the
+  // calling thread before it.
   bool start() {
     std::promise<bool> opened;
     thread_ = std::thread([this, &opened] {
-      const bool ok = gtk_init_check(nullptr, nullptr);
-      if (ok) {
-        // Scrolling at once: an animated scroll would end after the
-        // checks that follow it.
-        g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
-        loop_ = g_main_loop_new(nullptr, FALSE);
-      }
-      opened.set_value(ok);
-      if (ok) g_main_loop_run(loop_);
+      if (!gtk_init_check(nullptr, nullptr)) return opened.set_value(false);
+      // Scrolling at once: an animated scroll would end after the checks
+      // that follow it.
+      g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+      loop_ = g_main_loop_new(nullptr, FALSE);
+      g_idle_add(
+          [](gpointer promise) -> gboolean {
+            static_cast<std::promise<bool>*>(promise)->set_value(true);
+            return G_SOURCE_REMOVE;
+          },
+          &opened);
+      g_main_loop_run(loop_);
     });
     const bool ok = opened.get_future().get();
     if (!ok) thread_.join();
