@@ -82,7 +82,8 @@ class DebuggerUi {
 
   // The debugger thread's side, for the source window.
   GtkWidget* mainWindow() const;
-  // SourcePane::open (0-based line index); nothing without a pane.
+  // SourcePane::open (0-based line index); nothing without a pane, or for
+  // a file outside the installation folder (an Error line names it).
   void showSource(const std::string& path, int index);
   SourcePane* source() const;
   // The find window (template 110): mode 0 line, 1 find, 2 function.
