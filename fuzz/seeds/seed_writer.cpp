@@ -239,6 +239,12 @@ void kernelSeeds() {
                    "<bp file=\"b.lua\" line=\"7\" enable=\"0\" condition=\"x &gt; 1\"/><bp line=\"2\"/></bp>"
                    "<watch><var name=\"x\" scope=\"108\"/><var scope=\"0\"/><var name=\"t.a\"/></watch>"
                    "</workspace>"));
+  // A caret, a search text of eight bytes, then the file: marked, with
+  // function lines, a long line and a cut character.
+  seed("fuzz_source_text", "marked",
+       std::string("\x05" "function" "\xEF\xBB\xBF-- function x\nlocal function f(a)\n  return a\nend\n") +
+           std::string(1100, 'x') + " function g()\n\xE4\xB8");
+  seed("fuzz_source_text", "plain", std::string("\x01" "total = total = 0\r\nmyfunction()\nfunctions = 1"));
 }
 
 void codecSeeds() {

@@ -1,5 +1,7 @@
 /*
-** Live counts and reference counts of a state, for reports and tests.
+** Live counts and reference counts of a state, for reports and tests,
+** and the collector's threshold, which the script debugger raises while it
+** runs a file.
 */
 
 #include "lua.h"
@@ -30,3 +32,7 @@ LUA_API int lua_getrefcount(lua_State *L, int idx) {
 }
 
 LUA_API int lua_getccalls(lua_State *L) { return L->nCcalls; }
+
+LUA_API size_t lua_getgcthreshold(lua_State *L) { return G(L)->GCthreshold; }
+
+LUA_API void lua_setgcthreshold(lua_State *L, size_t bytes) { G(L)->GCthreshold = bytes; }

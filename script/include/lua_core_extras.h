@@ -24,6 +24,10 @@ LUA_API void(lua_getlivecounts)(lua_State *L, lua_LiveCounts *out);
 LUA_API int(lua_getrefcount)(lua_State *L, int idx);
 /* the number of nested C calls of the thread L (0 outside every call) */
 LUA_API int(lua_getccalls)(lua_State *L);
+/* the collector's threshold in bytes: a step of the collector runs when
+** the bytes in use reach it */
+LUA_API size_t(lua_getgcthreshold)(lua_State *L);
+LUA_API void(lua_setgcthreshold)(lua_State *L, size_t bytes);
 
 /* The core's own log lines (collector checks, failed finalisers) go to one
 ** process-wide writer; null (the default) drops them. The line is only

@@ -25,6 +25,13 @@ class LuaManager {
   // The state every operation uses: the main state, null after shutdown.
   lua_State* getCurrentState() const { return current_state_; }
   lua_State* getMainState() const { return main_state_; }
+  // Makes L the current state and returns the one before; the script
+  // debugger runs a file in its own thread of the main state this way.
+  lua_State* exchangeCurrentState(lua_State* L) {
+    lua_State* before = current_state_;
+    current_state_ = L;
+    return before;
+  }
 
   // A reference to the globals table of the main state, made on first call;
   // an empty reference when there is no main state.

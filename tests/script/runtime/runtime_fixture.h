@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
+#include <filesystem>
 #include <string>
 
 #include "orvix/kernel/flat_files.h"
@@ -49,6 +50,10 @@ class ManagerTest : public ::testing::Test {
 // A temporary disk folder mounted at "/rt", the current directory "/".
 class MountedFolderTest : public ManagerTest {
  protected:
+  MountedFolderTest() = default;
+  // The folder is made inside the given one.
+  explicit MountedFolderTest(const std::filesystem::path& parent) : disk_(parent) {}
+
   void SetUp() override {
     ManagerTest::SetUp();
     q5Kernel_GetKernelServer()->Initialize();  // false when already done

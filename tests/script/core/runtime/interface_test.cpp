@@ -37,6 +37,17 @@ TEST_F(Interface, SettopWithANegativeIndexNeverGoesBelowTheFrame) {
   for (int i = 1; i <= 3; i++) EXPECT_TRUE(lua_isnil(L, i));
 }
 
+TEST_F(Interface, TheCollectorsThresholdIsReadAndSet) {
+  lua_LiveCounts counts;
+  lua_getlivecounts(L, &counts);
+  const size_t before = lua_getgcthreshold(L);
+  EXPECT_EQ(before, G(L)->GCthreshold);
+  lua_setgcthreshold(L, 2 * counts.totalbytes);
+  EXPECT_EQ(lua_getgcthreshold(L), 2 * counts.totalbytes);
+  lua_setgcthreshold(L, before);
+  EXPECT_EQ(G(L)->GCthreshold, before);
+}
+
 TEST_F(Interface, RawLightUserdataKeys) {
   int a = 0, b = 0;
   lua_newtable(L);
