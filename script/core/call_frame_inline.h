@@ -23,11 +23,11 @@
 #endif
 
 /* Fills the new call record ci for script prototype p, called at func with
-** its fixed arguments from base up: every slot from the stack top up to the
-** frame's top, or up to reach when that lies higher (stale values the caller
-** left above the arguments), is given back and tagged nil; the frame's top
-** becomes the stack top. */
-static luaD_hotinline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
+** its fixed arguments from base up, and gives back every slot from the
+** stack top up to reach (stale values the caller left above the arguments);
+** the frame's top becomes the stack top. The slots from reach up to the
+** frame's top must be nil already. */
+static luaD_hotinline void luaD_fillscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
                                         int nresults, StkId reach) {
   ci->func = func;
   ci->base = base;
@@ -36,9 +36,16 @@ static luaD_hotinline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkI
   ci->nresults = nresults;
   ci->tailcalls = 0;
   L->savedpc = p->code;
-  if (reach < ci->top) reach = ci->top;
   for (StkId slot = L->top; slot < reach; slot++) setnilvalue(L, slot);
   L->top = ci->top;
+}
+
+/* The same, with no promise on the slots above reach: every slot up to the
+** frame's top, or up to reach when that lies higher, is given back. */
+static luaD_hotinline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
+                                        int nresults, StkId reach) {
+  StkId top = base + p->maxstacksize;
+  luaD_fillscriptframe(L, ci, func, base, p, nresults, (reach < top) ? top : reach);
 }
 
 /* Moves one value down the stack: its reference travels with it, and
@@ -143,10 +150,14 @@ static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId
 /* luaD_precall for the machine, whose caller's frame reached up to stale
 ** (values there above the arguments are given back before the callee runs):
 ** a script function with fixed parameters, no call hook, and room for its
-** frame and its call record, is entered here, the stale slots released in
-** the same pass as the new frame's registers; so is a vararg script function
+** frame and its call record, is entered here; so is a vararg script function
 ** that needs no "arg" table, and a native function with room for its slots.
-** Anything else goes through luaD_precall. */
+** Anything else goes through luaD_precall.
+**
+** Every slot above the running frame is nil: frames give back all their
+** slots when they close, calls give back the stale ones, and the stack grows
+** with nil slots. The new frame's registers above stale are therefore not
+** visited at all. */
 static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
   if (!ttisfunction(func) || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
     return luaD_precallslow(L, func, nresults, stale);
@@ -170,7 +181,7 @@ static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresult
     if (L->top > base + p->numparams) L->top = base + p->numparams;
   }
   L->ci->savedpc = L->savedpc;
-  luaD_openscriptframe(L, ++L->ci, func, base, p, nresults, stale);
+  luaD_fillscriptframe(L, ++L->ci, func, base, p, nresults, stale);
   return PCRLUA;
 }
 
