@@ -22,6 +22,19 @@
 #define luaD_hotinline inline
 #endif
 
+/* Gives back a stack slot and tags it nil. Only table keys ever carry the
+** dead-key tag, so on the stack every tag above number is counted: one
+** compare instead of the general range test. */
+static luaD_hotinline void luaD_releaseslot(lua_State *L, StkId slot) {
+  if (ttype(slot) > LUA_TNUMBER) {
+    GCObject *o = slot->value.gc;
+    setnilraw(slot);
+    luaO_decref(L, o);
+  } else {
+    setnilraw(slot);
+  }
+}
+
 /* Fills the new call record ci for script prototype p, called at func with
 ** its fixed arguments from base up, and gives back every slot from the
 ** stack top up to reach (stale values the caller left above the arguments);
@@ -36,7 +49,7 @@ static luaD_hotinline void luaD_fillscriptframe(lua_State *L, CallInfo *ci, StkI
   ci->nresults = nresults;
   ci->tailcalls = 0;
   L->savedpc = p->code;
-  for (StkId slot = L->top; slot < reach; slot++) setnilvalue(L, slot);
+  for (StkId slot = L->top; slot < reach; slot++) luaD_releaseslot(L, slot);
   L->top = ci->top;
 }
 
@@ -53,7 +66,7 @@ static luaD_hotinline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkI
 static luaD_hotinline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
   TValue moving = *from;
   setnilraw(from);
-  setnilvalue(L, to);
+  luaD_releaseslot(L, to);
   *to = moving;
 }
 
@@ -82,7 +95,7 @@ static luaD_hotinline int luaD_closeframeto(lua_State *L, StkId firstResult, Stk
   }
   StkId frameTop = (L->top < frameEnd) ? frameEnd : L->top;
   L->top = res;
-  for (StkId slot = res; slot < frameTop; slot++) setnilvalue(L, slot);
+  for (StkId slot = res; slot < frameTop; slot++) luaD_releaseslot(L, slot);
   return done->nresults - LUA_MULTRET;
 }
 
@@ -98,7 +111,7 @@ static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
 ** (before the return hook, when there is one). */
 static luaD_hotinline int luaD_returnfast(lua_State *L, StkId firstResult, StkId frameEnd) {
   if (!(G(L)->hookmask & LUA_MASKRET)) return luaD_closeframeto(L, firstResult, frameEnd);
-  for (StkId slot = L->top; slot < frameEnd; slot++) setnilvalue(L, slot);
+  for (StkId slot = L->top; slot < frameEnd; slot++) luaD_releaseslot(L, slot);
   return luaD_poscall(L, firstResult);
 }
 
@@ -122,7 +135,7 @@ static luaD_hotinline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func
 /* Gives back the stale slots [L->top, stale) a caller left above its call's
 ** arguments. */
 static luaD_hotinline void luaD_releasestale(lua_State *L, StkId stale) {
-  for (StkId slot = L->top; slot < stale; slot++) setnilvalue(L, slot);
+  for (StkId slot = L->top; slot < stale; slot++) luaD_releaseslot(L, slot);
 }
 
 /* Lays out the arguments of a vararg script function, the actual ones
