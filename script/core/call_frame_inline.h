@@ -13,27 +13,7 @@
 #include "ldo.h"
 #include "lobject.h"
 #include "lstate.h"
-
-/* the machine's loop is large; without this the compiler may call these
-** out of line once they have two callers there */
-#if defined(__GNUC__)
-#define luaD_hotinline inline __attribute__((always_inline))
-#else
-#define luaD_hotinline inline
-#endif
-
-/* Gives back a stack slot and tags it nil. Only table keys ever carry the
-** dead-key tag, so on the stack every tag above number is counted: one
-** compare instead of the general range test. */
-static luaD_hotinline void luaD_releaseslot(lua_State *L, StkId slot) {
-  if (ttype(slot) > LUA_TNUMBER) {
-    GCObject *o = slot->value.gc;
-    setnilraw(slot);
-    luaO_decref(L, o);
-  } else {
-    setnilraw(slot);
-  }
-}
+#include "stack_slots.h"
 
 /* Fills the new call record ci for script prototype p, called at func with
 ** its fixed arguments from base up, and gives back every slot from the

@@ -14,13 +14,14 @@
 #include "lstate.h"
 #include "ltable.h"
 #include "ltm.h"
+#include "stack_slots.h"
 
 /* Stores h[key] into val and returns 1 when no metamethod can be involved;
 ** returns 0, with val untouched, when the full lookup is needed. */
 static inline int luaV_fastget(lua_State *L, Table *h, const TValue *key, StkId val) {
   const TValue *found = ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key);
   if (ttisnil(found) && fasttm(L, h->metatable, TM_INDEX) != NULL) return 0;
-  setobj2s(L, val, found);
+  luaD_setslot(L, val, found);
   return 1;
 }
 
