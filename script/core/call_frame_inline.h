@@ -20,8 +20,8 @@
 ** stack top up to reach (stale values the caller left above the arguments);
 ** the frame's top becomes the stack top. The slots from reach up to the
 ** frame's top must be nil already. */
-static luaD_hotinline void luaD_fillscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
-                                        int nresults, StkId reach) {
+static luaD_hotinline void luaD_fillscriptframe(lua_State* L, CallInfo* ci, StkId func, StkId base,
+                                                Proto* p, int nresults, StkId reach) {
   ci->func = func;
   ci->base = base;
   L->base = base;
@@ -35,15 +35,15 @@ static luaD_hotinline void luaD_fillscriptframe(lua_State *L, CallInfo *ci, StkI
 
 /* The same, with no promise on the slots above reach: every slot up to the
 ** frame's top, or up to reach when that lies higher, is given back. */
-static luaD_hotinline void luaD_openscriptframe(lua_State *L, CallInfo *ci, StkId func, StkId base, Proto *p,
-                                        int nresults, StkId reach) {
+static luaD_hotinline void luaD_openscriptframe(lua_State* L, CallInfo* ci, StkId func, StkId base,
+                                                Proto* p, int nresults, StkId reach) {
   StkId top = base + p->maxstacksize;
   luaD_fillscriptframe(L, ci, func, base, p, nresults, (reach < top) ? top : reach);
 }
 
 /* Moves one value down the stack: its reference travels with it, and
 ** whatever the destination held is given back. */
-static luaD_hotinline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
+static luaD_hotinline void luaD_moveslot(lua_State* L, StkId to, StkId from) {
   TValue moving = *from;
   setnilraw(from);
   luaD_releaseslot(L, to);
@@ -55,15 +55,15 @@ static luaD_hotinline void luaD_moveslot(lua_State *L, StkId to, StkId from) {
 ** the caller wants (missing ones nil), and every other slot of the frame,
 ** the function's own included, is given back. Returns 0 when the caller
 ** takes all results. */
-static luaD_hotinline int luaD_closeframeto(lua_State *L, StkId firstResult, StkId frameEnd);
-static luaD_hotinline int luaD_closeframe(lua_State *L, StkId firstResult) {
+static luaD_hotinline int luaD_closeframeto(lua_State* L, StkId firstResult, StkId frameEnd);
+static luaD_hotinline int luaD_closeframe(lua_State* L, StkId firstResult) {
   return luaD_closeframeto(L, firstResult, L->top);
 }
 
 /* The same, the slots from the results up to frameEnd given back in the one
 ** pass over the frame, after the results moved. */
-static luaD_hotinline int luaD_closeframeto(lua_State *L, StkId firstResult, StkId frameEnd) {
-  CallInfo *done = L->ci--;
+static luaD_hotinline int luaD_closeframeto(lua_State* L, StkId firstResult, StkId frameEnd) {
+  CallInfo* done = L->ci--;
   StkId res = done->func;
   int left = done->nresults;
   L->base = L->ci->base;
@@ -81,7 +81,7 @@ static luaD_hotinline int luaD_closeframeto(lua_State *L, StkId firstResult, Stk
 
 /* luaD_poscall for the machine: without a return hook the frame closes
 ** here. */
-static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
+static luaD_hotinline int luaD_poscallfast(lua_State* L, StkId firstResult) {
   if (G(L)->hookmask & LUA_MASKRET) return luaD_poscall(L, firstResult);
   return luaD_closeframe(L, firstResult);
 }
@@ -89,7 +89,7 @@ static luaD_hotinline int luaD_poscallfast(lua_State *L, StkId firstResult) {
 /* The machine's return: frameEnd is the frame's top before the results
 ** were marked; what lies between them goes back with the rest of the frame
 ** (before the return hook, when there is one). */
-static luaD_hotinline int luaD_returnfast(lua_State *L, StkId firstResult, StkId frameEnd) {
+static luaD_hotinline int luaD_returnfast(lua_State* L, StkId firstResult, StkId frameEnd) {
   if (!(G(L)->hookmask & LUA_MASKRET)) return luaD_closeframeto(L, firstResult, frameEnd);
   for (StkId slot = L->top; slot < frameEnd; slot++) luaD_releaseslot(L, slot);
   return luaD_poscall(L, firstResult);
@@ -98,7 +98,7 @@ static luaD_hotinline int luaD_returnfast(lua_State *L, StkId firstResult, StkId
 /* Runs the native function at func in the new call record ci (room for its
 ** LUA_MINSTACK slots checked by the caller), then closes the record.
 ** Returns PCRC, or PCRYIELD when the function yields. */
-static luaD_hotinline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func, int nresults) {
+static luaD_hotinline int luaD_callnative(lua_State* L, CallInfo* ci, StkId func, int nresults) {
   ci->func = func;
   ci->base = func + 1;
   L->base = func + 1;
@@ -114,7 +114,7 @@ static luaD_hotinline int luaD_callnative(lua_State *L, CallInfo *ci, StkId func
 
 /* Gives back the stale slots [L->top, stale) a caller left above its call's
 ** arguments. */
-static luaD_hotinline void luaD_releasestale(lua_State *L, StkId stale) {
+static luaD_hotinline void luaD_releasestale(lua_State* L, StkId stale) {
   for (StkId slot = L->top; slot < stale; slot++) luaD_releaseslot(L, slot);
 }
 
@@ -123,7 +123,7 @@ static luaD_hotinline void luaD_releasestale(lua_State *L, StkId stale) {
 ** move (references and all) above the extra ones, where the frame's base
 ** starts. Returns that base; the caller checked room for twice the fixed
 ** parameters. */
-static luaD_hotinline StkId luaD_varargframe(lua_State *L, Proto *p, int actual) {
+static luaD_hotinline StkId luaD_varargframe(lua_State* L, Proto* p, int actual) {
   for (; actual < p->numparams; actual++) setnilvalue(L, L->top++);
   StkId fixed = L->top - actual;
   StkId base = L->top;
@@ -135,7 +135,7 @@ static luaD_hotinline StkId luaD_varargframe(lua_State *L, Proto *p, int actual)
 }
 
 /* The stale slots go back, then the call goes through luaD_precall. */
-static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId stale) {
+static inline int luaD_precallslow(lua_State* L, StkId func, int nresults, StkId stale) {
   luaD_releasestale(L, stale);
   return luaD_precall(L, func, nresults);
 }
@@ -151,19 +151,20 @@ static inline int luaD_precallslow(lua_State *L, StkId func, int nresults, StkId
 ** slots when they close, calls give back the stale ones, and the stack grows
 ** with nil slots. The new frame's registers above stale are therefore not
 ** visited at all. */
-static luaD_hotinline int luaD_precallfast(lua_State *L, StkId func, int nresults, StkId stale) {
+static luaD_hotinline int luaD_precallfast(lua_State* L, StkId func, int nresults, StkId stale) {
   if (!ttisfunction(func) || (G(L)->hookmask & LUA_MASKCALL) || L->ci == L->end_ci)
     return luaD_precallslow(L, func, nresults, stale);
   if (clvalue(func)->c.isC) {
-    if ((char *)L->stack_last - (char *)L->top <= LUA_MINSTACK * (int)sizeof(TValue))
+    if ((char*)L->stack_last - (char*)L->top <= LUA_MINSTACK * (int)sizeof(TValue))
       return luaD_precallslow(L, func, nresults, stale);
     luaD_releasestale(L, stale);
     L->ci->savedpc = L->savedpc;
     return luaD_callnative(L, ++L->ci, func, nresults);
   }
-  Proto *p = clvalue(func)->l.p;
+  Proto* p = clvalue(func)->l.p;
   int need = p->maxstacksize + (p->is_vararg ? 2 * p->numparams : 0);
-  if ((p->is_vararg & VARARG_NEEDSARG) || (char *)L->stack_last - (char *)L->top <= need * (int)sizeof(TValue))
+  if ((p->is_vararg & VARARG_NEEDSARG) ||
+      (char*)L->stack_last - (char*)L->top <= need * (int)sizeof(TValue))
     return luaD_precallslow(L, func, nresults, stale);
   StkId base;
   if (p->is_vararg) { /* the layout writes above the arguments: stale slots go first */

@@ -24,9 +24,9 @@
 #define isslotcounted(t) ((t) > LUA_TNUMBER)
 
 /* Gives back a stack slot and tags it nil. */
-static luaD_hotinline void luaD_releaseslot(lua_State *L, StkId slot) {
+static luaD_hotinline void luaD_releaseslot(lua_State* L, StkId slot) {
   if (isslotcounted(ttype(slot))) {
-    GCObject *o = slot->value.gc;
+    GCObject* o = slot->value.gc;
     setnilraw(slot);
     luaO_decref(L, o);
   } else {
@@ -35,9 +35,9 @@ static luaD_hotinline void luaD_releaseslot(lua_State *L, StkId slot) {
 }
 
 /* Stores number n into a stack slot, giving back what the slot held. */
-static luaD_hotinline void luaD_setnumslot(lua_State *L, StkId slot, lua_Number n) {
+static luaD_hotinline void luaD_setnumslot(lua_State* L, StkId slot, lua_Number n) {
   if (isslotcounted(ttype(slot))) {
-    GCObject *o = slot->value.gc;
+    GCObject* o = slot->value.gc;
     slot->value.n = n;
     slot->tt = LUA_TNUMBER;
     luaO_decref(L, o);
@@ -49,8 +49,8 @@ static luaD_hotinline void luaD_setnumslot(lua_State *L, StkId slot, lua_Number 
 
 /* Copies the value src (no table key) into a stack slot: its count rises,
 ** then the slot's old value is given back. */
-static luaD_hotinline void luaD_setslot(lua_State *L, StkId slot, const TValue *src) {
-  GCObject *oldgc = slot->value.gc;
+static luaD_hotinline void luaD_setslot(lua_State* L, StkId slot, const TValue* src) {
+  GCObject* oldgc = slot->value.gc;
   int oldtt = ttype(slot);
   slot->value = src->value;
   slot->tt = src->tt;

@@ -18,8 +18,8 @@
 
 /* Stores h[key] into val and returns 1 when no metamethod can be involved;
 ** returns 0, with val untouched, when the full lookup is needed. */
-static inline int luaV_fastget(lua_State *L, Table *h, const TValue *key, StkId val) {
-  const TValue *found = ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key);
+static inline int luaV_fastget(lua_State* L, Table* h, const TValue* key, StkId val) {
+  const TValue* found = ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key);
   if (ttisnil(found) && fasttm(L, h->metatable, TM_INDEX) != NULL) return 0;
   luaD_setslot(L, val, found);
   return 1;
@@ -30,10 +30,12 @@ static inline int luaV_fastget(lua_State *L, Table *h, const TValue *key, StkId 
 ** returns 0, with h untouched, otherwise. The write barrier comes first, so
 ** nothing reads h after the store, whose release of the old value may run a
 ** finaliser. */
-static inline int luaV_fastset(lua_State *L, Table *h, const TValue *key, const TValue *val) {
+static inline int luaV_fastset(lua_State* L, Table* h, const TValue* key, const TValue* val) {
   if (ttisnil(val)) return 0;
-  TValue *slot = cast(TValue *, ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key));
-  if (ttisnil(slot) && (slot == luaO_nilobject || fasttm(L, h->metatable, TM_NEWINDEX) != NULL)) return 0;
+  TValue* slot =
+      cast(TValue*, ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key));
+  if (ttisnil(slot) && (slot == luaO_nilobject || fasttm(L, h->metatable, TM_NEWINDEX) != NULL))
+    return 0;
   luaC_barriert(L, h, val);
   setobj2t(L, slot, val);
   return 1;
