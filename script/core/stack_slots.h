@@ -47,8 +47,9 @@ static luaD_hotinline void luaD_setnumslot(lua_State* L, StkId slot, lua_Number 
   }
 }
 
-/* Copies the value src (no table key) into a stack slot: its count rises,
-** then the slot's old value is given back. */
+/* Copies the value src (no table key) into a stack slot, or into any other
+** place that holds no table key (a table's value): its count rises, then
+** the slot's old value is given back. */
 static luaD_hotinline void luaD_setslot(lua_State* L, StkId slot, const TValue* src) {
   GCObject* oldgc = slot->value.gc;
   int oldtt = ttype(slot);

@@ -37,7 +37,7 @@ static inline int luaV_fastset(lua_State* L, Table* h, const TValue* key, const 
   if (ttisnil(slot) && (slot == luaO_nilobject || fasttm(L, h->metatable, TM_NEWINDEX) != NULL))
     return 0;
   luaC_barriert(L, h, val);
-  setobj2t(L, slot, val);
+  luaD_setslot(L, slot, val); /* a table's value, never a key */
   return 1;
 }
 
