@@ -14,13 +14,14 @@
 #include "lstate.h"
 #include "ltable.h"
 #include "ltm.h"
+#include "stack_slots.h"
 
 /* Stores h[key] into val and returns 1 when no metamethod can be involved;
 ** returns 0, with val untouched, when the full lookup is needed. */
-static inline int luaV_fastget(lua_State *L, Table *h, const TValue *key, StkId val) {
-  const TValue *found = ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key);
+static inline int luaV_fastget(lua_State* L, Table* h, const TValue* key, StkId val) {
+  const TValue* found = ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key);
   if (ttisnil(found) && fasttm(L, h->metatable, TM_INDEX) != NULL) return 0;
-  setobj2s(L, val, found);
+  luaD_setslot(L, val, found);
   return 1;
 }
 
@@ -29,12 +30,14 @@ static inline int luaV_fastget(lua_State *L, Table *h, const TValue *key, StkId 
 ** returns 0, with h untouched, otherwise. The write barrier comes first, so
 ** nothing reads h after the store, whose release of the old value may run a
 ** finaliser. */
-static inline int luaV_fastset(lua_State *L, Table *h, const TValue *key, const TValue *val) {
+static inline int luaV_fastset(lua_State* L, Table* h, const TValue* key, const TValue* val) {
   if (ttisnil(val)) return 0;
-  TValue *slot = cast(TValue *, ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key));
-  if (ttisnil(slot) && (slot == luaO_nilobject || fasttm(L, h->metatable, TM_NEWINDEX) != NULL)) return 0;
+  TValue* slot =
+      cast(TValue*, ttisstring(key) ? luaH_getstr(h, rawtsvalue(key)) : luaH_get(h, key));
+  if (ttisnil(slot) && (slot == luaO_nilobject || fasttm(L, h->metatable, TM_NEWINDEX) != NULL))
+    return 0;
   luaC_barriert(L, h, val);
-  setobj2t(L, slot, val);
+  luaD_setslot(L, slot, val); /* a table's value, never a key */
   return 1;
 }
 

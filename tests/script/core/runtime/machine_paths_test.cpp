@@ -69,6 +69,15 @@ const PathCase kFrameCases[] = {
      "local function f(...) return arg.n end return f({}, 2, 3)", 3},
     {"a tail call gives back the frame it replaces",
      "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end return t(100, {})", 1},
+    // the second ({} == {}) leaves a table two registers above the local
+    {"a callee's locals start nil over the caller's stale registers",
+     "local function c() local a, b, c, d return (a or b or c or d) and 100 or live() - base end "
+     "local function f() local same = ({} == {}) == ({} == {}) local r = c() return r end return f()",
+     0},
+    {"a tail call's callee starts with nil locals over the frame it replaces",
+     "local function c() local a, b, c, d return (a or b or c or d) and 100 or live() - base end "
+     "local function f() local same = ({} == {}) == ({} == {}) return c() end return f()",
+     0},
     {"tail calls under a call hook take the general path",
      "local calls = 0 debug.sethook(function() calls = calls + 1 end, 'c') "
      "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end "
