@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "source_window_fixture.h"
+#include "support/gdk_key_event.h"
 #include "support/temp_dir.h"
 
 namespace orvix::test {
@@ -13,14 +14,6 @@ std::string Lines(int count) {
   for (int i = 1; i <= count; ++i)
     text += "x" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   return text;
-}
-
-GdkEventKey Key(guint keyval, guint state = 0) {
-  GdkEventKey event{};
-  event.type = GDK_KEY_PRESS;
-  event.keyval = keyval;
-  event.state = state;
-  return event;
 }
 
 TEST_F(SourceWindowTest, OpenShowsTheFileAtTheLine) {
@@ -158,21 +151,22 @@ TEST_F(SourceWindowTest, KeysGoWhereTheDebuggerSends) {
     gtk_text_buffer_place_cursor(buffer, &at);
     for (const auto& c : cases) {
       host_.calls.clear();
-      EXPECT_EQ(window_->onKey(Key(c.keyval, c.state)), c.taken) << gdk_keyval_name(c.keyval);
+      EXPECT_EQ(window_->onKey(KeyPress(c.keyval, c.state)), c.taken) << gdk_keyval_name(c.keyval);
       EXPECT_EQ(host_.calls.empty() ? "" : host_.calls.back(), c.call) << gdk_keyval_name(c.keyval);
     }
     // F9 switches the breakpoint of the caret's line.
     gtk_text_buffer_get_iter_at_line(buffer, &at, 1);
     gtk_text_buffer_place_cursor(buffer, &at);
-    EXPECT_TRUE(window_->onKey(Key(GDK_KEY_F9)));
+    EXPECT_TRUE(window_->onKey(KeyPress(GDK_KEY_F9)));
     ASSERT_EQ(BreakEngine::instance().breakpoints().size(), 1u);
     EXPECT_EQ(BreakEngine::instance().breakpoints()[0].file, path);
     EXPECT_EQ(BreakEngine::instance().breakpoints()[0].line, 2);
-    EXPECT_TRUE(window_->onKey(Key(GDK_KEY_F9)));
+    EXPECT_TRUE(window_->onKey(KeyPress(GDK_KEY_F9)));
     EXPECT_TRUE(BreakEngine::instance().breakpoints().empty());
     // Tab in the edit inserts a tab character instead of moving the focus.
-    EXPECT_TRUE(window_->onKey(Key(GDK_KEY_Tab)));
-    EXPECT_FALSE(window_->onKey(Key(GDK_KEY_F7, GDK_CONTROL_MASK))) << "F7 goes on to its window";
+    EXPECT_TRUE(window_->onKey(KeyPress(GDK_KEY_Tab)));
+    EXPECT_FALSE(window_->onKey(KeyPress(GDK_KEY_F7, GDK_CONTROL_MASK)))
+        << "F7 goes on to its window";
   });
   EXPECT_EQ(shownText(), "local abc = 1\n\tb = 2\nc = 3\n");
   EXPECT_TRUE(log_.contains("Compile success -- " + path) ||

@@ -2,20 +2,13 @@
 // the find window, the log window and the keys every window passes on.
 #include <gtest/gtest.h>
 
+#include "support/gdk_key_event.h"
 #include "ui_fixture.h"
 
 namespace orvix::test {
 namespace {
 
 using ToolWindowsTest = DebuggerWindowsTest;
-
-GdkEventKey Key(guint keyval, guint state = 0) {
-  GdkEventKey event{};
-  event.type = GDK_KEY_PRESS;
-  event.keyval = keyval;
-  event.state = state;
-  return event;
-}
 
 TEST_F(ToolWindowsTest, WatchCellsEditByTheirColumn) {
   OnUi([&] {
@@ -24,7 +17,7 @@ TEST_F(ToolWindowsTest, WatchCellsEditByTheirColumn) {
       watch.clickCell(x, y);
       if (!gtk_widget_get_visible(watch.editor())) return false;
       gtk_entry_set_text(GTK_ENTRY(watch.editor()), text.c_str());
-      return watch.onEditorKey(Key(GDK_KEY_Return));
+      return watch.onEditorKey(KeyPress(GDK_KEY_Return));
     };
     int row = watch.rowHeight();
     int w0 = 50, w1 = 220;
@@ -37,7 +30,7 @@ TEST_F(ToolWindowsTest, WatchCellsEditByTheirColumn) {
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(watch.editor())), "unknown");
     EXPECT_EQ(watch.editColumn(), 2);
     gtk_entry_set_text(GTK_ENTRY(watch.editor()), "typed");
-    EXPECT_TRUE(watch.onEditorKey(Key(GDK_KEY_Return)));
+    EXPECT_TRUE(watch.onEditorKey(KeyPress(GDK_KEY_Return)));
     EXPECT_EQ(ui().watches().entries()[1].value, "typed");
     // Below the last row: the value column does nothing, the name column
     // opens an empty editor for a new watch.
@@ -47,7 +40,7 @@ TEST_F(ToolWindowsTest, WatchCellsEditByTheirColumn) {
     EXPECT_TRUE(gtk_widget_get_visible(watch.editor()));
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(watch.editor())), "");
     EXPECT_EQ(watch.editRow(), 2);
-    EXPECT_TRUE(watch.onEditorKey(Key(GDK_KEY_Escape)));
+    EXPECT_TRUE(watch.onEditorKey(KeyPress(GDK_KEY_Escape)));
     EXPECT_FALSE(gtk_widget_get_visible(watch.editor()));
     // A name with control characters is refused, a long one cut to 259
     // bytes; an emptied name removes its row.
@@ -59,7 +52,7 @@ TEST_F(ToolWindowsTest, WatchCellsEditByTheirColumn) {
     EXPECT_TRUE(type(5, 0, ""));
     ASSERT_EQ(ui().watches().entries().size(), 2u);
     EXPECT_EQ(ui().watches().entries()[0].name, "beta");
-    EXPECT_FALSE(watch.onEditorKey(Key(GDK_KEY_a))) << "other keys go to the editor";
+    EXPECT_FALSE(watch.onEditorKey(KeyPress(GDK_KEY_a))) << "other keys go to the editor";
   });
   EXPECT_GE(CountLines(log_,
                        "[ScriptDebugger] a watch name must be 1 to 259 characters without control "
@@ -87,13 +80,14 @@ TEST_F(ToolWindowsTest, FileListFiltersLoadedChunksAndOpensThem) {
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(files.window())), files.filter());
     // Down wraps from the last row to the first; Enter opens the selection.
     files.list().select(2);
-    EXPECT_TRUE(files.onKey(Key(GDK_KEY_Down), files.filter()));
+    EXPECT_TRUE(files.onKey(KeyPress(GDK_KEY_Down), files.filter()));
     EXPECT_EQ(files.list().selected(), 0);
-    EXPECT_TRUE(files.onKey(Key(GDK_KEY_Up), files.list().view()));
+    EXPECT_TRUE(files.onKey(KeyPress(GDK_KEY_Up), files.list().view()));
     EXPECT_EQ(files.list().selected(), 2);
-    EXPECT_TRUE(files.onKey(Key(GDK_KEY_Return), files.filter()));
+    EXPECT_TRUE(files.onKey(KeyPress(GDK_KEY_Return), files.filter()));
     EXPECT_EQ(pane_->opened, (std::vector<std::string>{"/scripts/beta.lua:0"}));
-    EXPECT_FALSE(files.onKey(Key(GDK_KEY_Return), nullptr)) << "Enter elsewhere is not the list's";
+    EXPECT_FALSE(files.onKey(KeyPress(GDK_KEY_Return), nullptr))
+        << "Enter elsewhere is not the list's";
     // A name that leads out of the installation folder is not opened.
     files.list().select(0);
     files.openSelected();
@@ -115,7 +109,7 @@ TEST_F(ToolWindowsTest, FindWindowGoesToLinesFunctionsAndText) {
     EXPECT_TRUE(find.visible());
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(find.window())), find.lineField());
     gtk_entry_set_text(GTK_ENTRY(find.lineField()), "12abc");
-    EXPECT_TRUE(find.onKey(Key(GDK_KEY_Return), find.lineField()));
+    EXPECT_TRUE(find.onKey(KeyPress(GDK_KEY_Return), find.lineField()));
     EXPECT_EQ(pane_->opened.back(), ":11");
     EXPECT_FALSE(find.visible());
 
@@ -123,10 +117,10 @@ TEST_F(ToolWindowsTest, FindWindowGoesToLinesFunctionsAndText) {
     find.show(1);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(find.findField())), "absent")
         << "the word at the caret";
-    EXPECT_TRUE(find.onKey(Key(GDK_KEY_Return), find.findField()));
+    EXPECT_TRUE(find.onKey(KeyPress(GDK_KEY_Return), find.findField()));
     EXPECT_TRUE(find.visible()) << "text not found keeps the window open";
     gtk_entry_set_text(GTK_ENTRY(find.findField()), "present");
-    EXPECT_TRUE(find.onKey(Key(GDK_KEY_Return), find.findField()));
+    EXPECT_TRUE(find.onKey(KeyPress(GDK_KEY_Return), find.findField()));
     EXPECT_FALSE(find.visible());
 
     find.setFunctions(
@@ -135,13 +129,13 @@ TEST_F(ToolWindowsTest, FindWindowGoesToLinesFunctionsAndText) {
     gtk_entry_set_text(GTK_ENTRY(find.functionFilter()), "BETA");
     EXPECT_EQ(Rows(find.functionList()),
               (std::vector<std::string>{"function gamma_BETA()", "local function beta()"}));
-    EXPECT_TRUE(find.onKey(Key(GDK_KEY_Up), find.functionFilter()));
+    EXPECT_TRUE(find.onKey(KeyPress(GDK_KEY_Up), find.functionFilter()));
     EXPECT_EQ(find.functionList().selected(), 1) << "Up from the first row goes to the last";
-    EXPECT_TRUE(find.onKey(Key(GDK_KEY_Return), find.functionFilter()));
+    EXPECT_TRUE(find.onKey(KeyPress(GDK_KEY_Return), find.functionFilter()));
     EXPECT_EQ(pane_->opened.back(), ":9");
     EXPECT_FALSE(find.visible());
     find.show(2);
-    EXPECT_TRUE(find.onKey(Key(GDK_KEY_Escape), find.functionList().view()));
+    EXPECT_TRUE(find.onKey(KeyPress(GDK_KEY_Escape), find.functionList().view()));
     EXPECT_FALSE(find.visible());
     find.show(7);
     EXPECT_FALSE(find.visible()) << "another mode does nothing";
@@ -172,11 +166,11 @@ TEST_F(ToolWindowsTest, DebuggerKeysReachTheSourceFromEveryWindow) {
     // The recording pane takes its window's keys through the debugger's
     // dispatch, as the real one does.
     for (GtkWidget* window : {state().log.window(), state().callStack.window()}) {
-      EXPECT_TRUE(state().onKey(window, Key(GDK_KEY_F9)));
+      EXPECT_TRUE(state().onKey(window, KeyPress(GDK_KEY_F9)));
       EXPECT_TRUE(PressKey(window, GDK_KEY_F5));
     }
     EXPECT_EQ(pane_->calls, (std::vector<std::string>{"F9", "F5", "F9", "F5"}));
-    EXPECT_FALSE(state().onKey(state().log.window(), Key(GDK_KEY_F6)));
+    EXPECT_FALSE(state().onKey(state().log.window(), KeyPress(GDK_KEY_F6)));
   });
 }
 
