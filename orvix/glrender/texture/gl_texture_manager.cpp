@@ -81,6 +81,16 @@ void IGLTextureManager::BindTexture(ITexture* texture) {
     LogInfo("[IGLTextureManager::BindTexture] Invalid texture layer: %d.\n", layer);
     return;
   }
+  if (texture == nullptr) {
+    // No texture leaves the layer unbound, as on the other device; a pass
+    // unbinds every layer it does not use on each draw, so this says nothing.
+    if (auto* previous = dynamic_cast<IGLTexture*>(bound_[layer])) {
+      makeLayerCurrent();
+      gl_->bindTexture(previous->GetGLTarget(), 0);
+    }
+    bound_[layer] = nullptr;
+    return;
+  }
   auto* glTexture = dynamic_cast<IGLTexture*>(texture);
   if (glTexture == nullptr) {
     LogInfo("[IGLTextureManager::BindTexture] Invalid arguments: 0x%08X.\n", address(texture));

@@ -112,6 +112,27 @@ TEST_F(GLTextureTest, ATextureIsBoundOnceUntilTheBindingChanges) {
   EXPECT_EQ(manager_->GetBoundTexture(0), nullptr);
 }
 
+// A pass unbinds every layer it does not use on each draw: no texture
+// leaves the layer unbound, once, and says nothing.
+TEST_F(GLTextureTest, NoTextureUnbindsTheLayerQuietly) {
+  const Bytes pixels = pattern(4, 4, 4);
+  AutoRef<ITexture> texture = manager_->AllocateTexture(pixels.data(), 4, 4, 0, 0, 0, "unbound");
+  manager_->ActivateTextureLayer(0);
+  manager_->BindTexture(texture.get());
+  const int before = g_glCounts["glBindTexture"];
+  manager_->BindTexture(nullptr);
+  manager_->BindTexture(nullptr);
+  EXPECT_EQ(g_glCounts["glBindTexture"], before + 1);
+  GLint binding = -1;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+  EXPECT_EQ(binding, 0);
+  EXPECT_EQ(manager_->GetBoundTexture(0), nullptr);
+  EXPECT_FALSE(log_.contains("[IGLTextureManager::BindTexture]"));
+  manager_->BindTexture(texture.get());  // bound again after the unbinding
+  EXPECT_EQ(g_glCounts["glBindTexture"], before + 2);
+  EXPECT_EQ(manager_->GetBoundTexture(0), texture.get());
+}
+
 TEST_F(GLTextureTest, BindBeforeTheFirstUploadCallsNothing) {
   AutoRef<IGLTexture> texture(q5Kernel_CreateObject("IGLTexture"));
   texture->SetGL(manager_.get(), 5, GL_TEXTURE_2D);
