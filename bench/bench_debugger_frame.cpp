@@ -16,6 +16,7 @@
 #include "script/lua_manager.h"
 #include "script_debugger/break_engine.h"
 #include "script_debugger/debugger_install.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 #include "workspace.h"
 
@@ -92,8 +93,7 @@ BENCHMARK(BM_FramesOffAndOn)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   const char* display = std::getenv("DISPLAY");
   const bool windows = display && *display;
   static IdleView idle;

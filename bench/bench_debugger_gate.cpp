@@ -14,6 +14,7 @@
 #include "script/lua_manager.h"
 #include "script_debugger/break_engine.h"
 #include "script_debugger/debugger_install.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -81,8 +82,7 @@ BENCHMARK(BM_LinesWithBreakpointElsewhere);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

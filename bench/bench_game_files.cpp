@@ -14,6 +14,7 @@
 #include "orvix/kernel/logger.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -106,9 +107,8 @@ BENCHMARK(BM_LauncherCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // Hints go to the in-memory appender only.
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
-  logger.removeAppender(&orvix::kernel::Appender_OutputDebug::instance());
+  orvix::bench::SilenceConsoleLog();
+  orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_OutputDebug::instance());
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -16,6 +16,7 @@
 #include "orvix/basic/q5_image.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -154,7 +155,7 @@ BENCHMARK(BM_Dxt5Reference)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   q5Kernel_GetKernelServer()->Initialize();
   orvix::basic::RegisterImageClasses();
   benchmark::Initialize(&argc, argv);

@@ -22,6 +22,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/temp_dir.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 #include "zephrin/filter_files.h"
 #include "zephrin/filter_keyword.h"
@@ -70,7 +71,7 @@ struct Workload {
 struct Loaded {
   Loaded() {
     orvix::kernel::CoreConfig::instance().setStringVar("logdir", folder.root().c_str());
-    orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_Console::instance());
+    orvix::bench::SilenceConsoleLog();
     q5Kernel_GetKernelServer()->Initialize();
     orvix::kernel::SetInternalCodePage(65001);
     q5Kernel_CreateDirectory("/bench");

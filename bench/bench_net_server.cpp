@@ -24,6 +24,7 @@
 #include "orvix/kernel/threads.h"
 #include "raw_client.h"
 #include "select/net_tcp_select.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -247,8 +248,7 @@ BENCHMARK(BM_EpollEcho)->Arg(32)->Arg(64)->Arg(512)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nEcho rounds of 200-byte messages (server / plain epoll):\n");

@@ -16,6 +16,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
 #include "orvix/netio/msg_dispatcher.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -146,8 +147,7 @@ BENCHMARK(BM_PlainEcho)->Arg(200)->Arg(16384)->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nEcho round trips, time per window of messages (model / plain socket):\n");

@@ -15,6 +15,7 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_system.h"
 #include "support/pack_fixtures.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 #include "vfs/packs/bxp_pack.h"
 
@@ -120,7 +121,7 @@ BENCHMARK(BM_ZlibUncompress)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

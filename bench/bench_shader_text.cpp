@@ -14,6 +14,7 @@
 #include "orvix/glrender/shader_text.h"
 #include "orvix/kernel/logger.h"
 #include "support/recording_device.h"
+#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -101,8 +102,7 @@ BENCHMARK(BM_TokeniseFloor)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto& logger = orvix::kernel::LOGGER::instance();
-  logger.removeAppender(&orvix::kernel::Appender_Console::instance());
+  orvix::bench::SilenceConsoleLog();
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
