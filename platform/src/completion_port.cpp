@@ -1,30 +1,29 @@
-// The completion port over epoll. Each associated socket is watched one-shot,
-// so one worker at a time handles its readiness; the worker that wakes does
-// the read or the writes and turns them into completions. Finished
-// operations that no waiting worker has taken yet (user posts, sends that
-// completed at once, the second of two completions found together) wait in
-// a ready list counted by a semaphore-mode eventfd in the same epoll set.
+// The completion port over epoll. Each associated socket is watched
+// edge-triggered for reading and writing from the start, so posting never
+// changes the epoll set; the socket's record remembers what the edges said.
+// The worker that takes a socket's readiness from the queue does the read or
+// the writes under the record's lock and turns them into completions. A
+// receive posted on a socket that still holds unread bytes is read at once.
 #include "platform/completion_port.h"
 
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
 
+#include "completion_queue.h"
 #include "platform/handles.h"
 
 namespace platform {
 namespace {
 
 constexpr size_t kMaxSlices = 16;
-constexpr uint64_t kWakeId = 0;
+constexpr uint32_t kReadable = EPOLLIN | EPOLLRDHUP | EPOLLERR | EPOLLHUP;
+constexpr uint32_t kWritable = EPOLLOUT | EPOLLERR | EPOLLHUP;
 
 struct SendOperation {
   iovec vectors[kMaxSlices];
@@ -41,6 +40,9 @@ struct Watched {
   uintptr_t key = 0;
   uint64_t id = 0;
   bool dead = false;
+  // An edge said there is something to read (bytes, the end, an error) and
+  // no read has emptied the socket since.
+  bool readable = false;
   bool receivePending = false;
   void* receiveBuffer = nullptr;
   size_t receiveSize = 0;
@@ -63,22 +65,35 @@ bool advance(SendOperation& send, size_t n) {
   return send.written >= send.total;
 }
 
+// Where the completions of one piece of socket work go: the first to the
+// worker that did the work when it asked for it, the others to the queue.
+class Results {
+ public:
+  Results(CompletionQueue& queue, Completion* first) : queue_(queue), first_(first) {}
+  void add(const Completion& completion) {
+    if (first_ && !taken_) {
+      *first_ = completion;
+      taken_ = true;
+    } else {
+      queue_.push(completion);
+    }
+  }
+  bool taken() const { return taken_; }
+
+ private:
+  CompletionQueue& queue_;
+  Completion* first_;
+  bool taken_ = false;
+};
+
 }  // namespace
 
 struct CompletionPort::State {
-  int epoll = -1;
-  int wake = -1;
+  CompletionQueue queue;
   std::mutex watchedMutex;
   std::unordered_map<uint64_t, std::shared_ptr<Watched>> byId;
   std::unordered_map<Socket, uint64_t> bySocket;
   uint64_t nextId = 1;
-  std::mutex readyMutex;
-  std::deque<Completion> ready;
-
-  ~State() {
-    if (epoll >= 0) ::close(epoll);
-    if (wake >= 0) ::close(wake);
-  }
 
   std::shared_ptr<Watched> find(Socket socket) {
     std::lock_guard<std::mutex> guard(watchedMutex);
@@ -92,39 +107,10 @@ struct CompletionPort::State {
     return found == byId.end() ? nullptr : found->second;
   }
 
-  void push(const Completion& completion) {
-    {
-      std::lock_guard<std::mutex> guard(readyMutex);
-      ready.push_back(completion);
-    }
-    uint64_t one = 1;
-    while (::write(wake, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-  }
-
-  // Takes one ready completion if this worker won the eventfd count.
-  bool takeReady(Completion* completion) {
-    uint64_t count = 0;
-    if (::read(wake, &count, sizeof count) != sizeof count) return false;
-    std::lock_guard<std::mutex> guard(readyMutex);
-    *completion = ready.front();
-    ready.pop_front();
-    return true;
-  }
-
-  // Watches what the socket waits for, one-shot. A socket that waits for
-  // nothing stays disarmed after its last event.
-  void rearm(Watched& watched) {
-    uint32_t events = (watched.receivePending ? EPOLLIN : 0u) |
-                      (watched.sends.empty() ? 0u : static_cast<uint32_t>(EPOLLOUT));
-    if (events == 0) return;
-    epoll_event event{};
-    event.events = events | EPOLLONESHOT;
-    event.data.u64 = watched.id;
-    epoll_ctl(epoll, EPOLL_CTL_MOD, watched.socket, &event);
-  }
-
-  void writeSends(Watched& watched, std::deque<Completion>& done) {
+  // Writes the queued sends in order until the socket is full. The
+  // system's EAGAIN marks the socket as waiting for room, so the next edge
+  // for writing comes once there is some.
+  static void writeSends(Watched& watched, Results& results) {
     while (!watched.sends.empty()) {
       SendOperation& send = watched.sends.front();
       msghdr message{};
@@ -134,9 +120,9 @@ struct CompletionPort::State {
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
       if (n < 0) {
-        done.push_back({watched.key, send.operation, send.written, lastSocketError()});
+        results.add({watched.key, send.operation, send.written, lastSocketError()});
       } else if (advance(send, static_cast<size_t>(n))) {
-        done.push_back({watched.key, send.operation, send.written, 0});
+        results.add({watched.key, send.operation, send.written, 0});
       } else {
         continue;
       }
@@ -144,44 +130,42 @@ struct CompletionPort::State {
     }
   }
 
-  void readReceive(Watched& watched, std::deque<Completion>& done) {
+  // A read shorter than asked emptied the socket: any byte after it brings
+  // a new edge. A full one may have left more behind.
+  static void readReceive(Watched& watched, Results& results) {
     ssize_t n;
     do {
       n = ::recv(watched.socket, watched.receiveBuffer, watched.receiveSize, MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      watched.readable = false;
+      return;
+    }
     watched.receivePending = false;
-    if (n < 0)
-      done.push_back({watched.key, watched.receiveOperation, 0, lastSocketError()});
-    else
-      done.push_back({watched.key, watched.receiveOperation, static_cast<long>(n), 0});
+    if (n < 0) {
+      results.add({watched.key, watched.receiveOperation, 0, lastSocketError()});
+      return;
+    }
+    if (n > 0 && static_cast<size_t>(n) < watched.receiveSize) watched.readable = false;
+    results.add({watched.key, watched.receiveOperation, static_cast<long>(n), 0});
   }
 
-  void handle(uint64_t id, uint32_t events, std::deque<Completion>& done) {
+  void handle(uint64_t id, uint32_t events, Results& results) {
     std::shared_ptr<Watched> watched = findId(id);
     if (!watched) return;
     std::lock_guard<std::mutex> guard(watched->mutex);
     if (watched->dead) return;
-    constexpr uint32_t kBroken = EPOLLERR | EPOLLHUP;
-    if (watched->receivePending && (events & (EPOLLIN | kBroken))) readReceive(*watched, done);
-    if (!watched->sends.empty() && (events & (EPOLLOUT | kBroken))) writeSends(*watched, done);
-    rearm(*watched);
+    if (events & kReadable) watched->readable = true;
+    if (watched->receivePending && watched->readable) readReceive(*watched, results);
+    if (!watched->sends.empty() && (events & kWritable)) writeSends(*watched, results);
   }
 };
 
-CompletionPort::CompletionPort() : state_(std::make_unique<State>()) {
-  state_->epoll = epoll_create1(EPOLL_CLOEXEC);
-  state_->wake = eventfd(0, EFD_SEMAPHORE | EFD_NONBLOCK | EFD_CLOEXEC);
-  if (state_->epoll < 0 || state_->wake < 0) return;
-  epoll_event event{};
-  event.events = EPOLLIN;
-  event.data.u64 = kWakeId;
-  epoll_ctl(state_->epoll, EPOLL_CTL_ADD, state_->wake, &event);
-}
+CompletionPort::CompletionPort() : state_(std::make_unique<State>()) {}
 
 CompletionPort::~CompletionPort() = default;
 
-bool CompletionPort::valid() const { return state_->epoll >= 0 && state_->wake >= 0; }
+bool CompletionPort::valid() const { return state_->queue.valid(); }
 
 bool CompletionPort::associate(Socket socket, uintptr_t key) {
   if (!valid() || socket == InvalidSocket || !setNonBlocking(socket, true)) return false;
@@ -191,12 +175,11 @@ bool CompletionPort::associate(Socket socket, uintptr_t key) {
   std::lock_guard<std::mutex> guard(state_->watchedMutex);
   if (state_->bySocket.count(socket)) return false;
   watched->id = state_->nextId++;
-  // Nothing is waited for yet: a hang-up before the first post wakes one
-  // worker, which finds nothing to do and leaves the socket disarmed.
+  // Joining reports what the socket already holds as a first edge.
   epoll_event event{};
-  event.events = EPOLLONESHOT;
+  event.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
   event.data.u64 = watched->id;
-  if (epoll_ctl(state_->epoll, EPOLL_CTL_ADD, socket, &event) != 0) return false;
+  if (epoll_ctl(state_->queue.epoll(), EPOLL_CTL_ADD, socket, &event) != 0) return false;
   state_->bySocket[socket] = watched->id;
   state_->byId[watched->id] = std::move(watched);
   return true;
@@ -214,12 +197,12 @@ void CompletionPort::dissociate(Socket socket) {
   }
   std::lock_guard<std::mutex> guard(watched->mutex);
   watched->dead = true;
-  epoll_ctl(state_->epoll, EPOLL_CTL_DEL, socket, nullptr);
+  epoll_ctl(state_->queue.epoll(), EPOLL_CTL_DEL, socket, nullptr);
   if (watched->receivePending)
-    state_->push({watched->key, watched->receiveOperation, 0, SocketNotSocket});
+    state_->queue.push({watched->key, watched->receiveOperation, 0, SocketNotSocket});
   watched->receivePending = false;
   for (const SendOperation& send : watched->sends)
-    state_->push({watched->key, send.operation, send.written, SocketNotSocket});
+    state_->queue.push({watched->key, send.operation, send.written, SocketNotSocket});
   watched->sends.clear();
 }
 
@@ -232,7 +215,10 @@ bool CompletionPort::postReceive(Socket socket, void* buffer, size_t size, void*
   watched->receiveBuffer = buffer;
   watched->receiveSize = size;
   watched->receiveOperation = operation;
-  state_->rearm(*watched);
+  if (watched->readable) {
+    Results results(state_->queue, nullptr);
+    State::readReceive(*watched, results);
+  }
   return true;
 }
 
@@ -249,55 +235,45 @@ bool CompletionPort::postSend(Socket socket, const SocketSlice* slices, size_t c
     send.vectors[i].iov_len = slices[i].size;
     send.total += static_cast<long>(slices[i].size);
   }
-  std::deque<Completion> done;
-  {
-    std::lock_guard<std::mutex> guard(watched->mutex);
-    if (watched->dead) return false;
-    watched->sends.push_back(send);
-    if (watched->sends.size() == 1) state_->writeSends(*watched, done);
-    state_->rearm(*watched);
+  std::lock_guard<std::mutex> guard(watched->mutex);
+  if (watched->dead) return false;
+  watched->sends.push_back(send);
+  // Written at once only when alone: what ends now is this send alone.
+  if (watched->sends.size() == 1) {
+    Results results(state_->queue, doneNow);
+    State::writeSends(*watched, results);
   }
-  // Written at once only when it was alone: done then holds this send alone.
-  if (doneNow && !done.empty()) {
-    *doneNow = done.front();
-    return true;
-  }
-  for (const Completion& completion : done) state_->push(completion);
   return true;
 }
 
 bool CompletionPort::post(uintptr_t key, void* operation, long bytes) {
   if (!valid()) return false;
-  state_->push({key, operation, bytes, 0});
+  state_->queue.push({key, operation, bytes, 0});
   return true;
 }
 
 uint32_t CompletionPort::next(Completion* completion, uint32_t timeoutMs) {
-  if (!valid()) return WaitFailed;
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    int wait = -1;
+    uint32_t left = timeoutMs;
     if (timeoutMs != Infinite) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+      auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      left = rest > 0 ? static_cast<uint32_t>(rest) : 0;
     }
-    epoll_event event{};
-    int n = epoll_wait(state_->epoll, &event, 1, wait);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return WaitFailed;
-    if (n == 0) return WaitTimeout;
-    if (event.data.u64 == kWakeId) {
-      if (state_->takeReady(completion)) return WaitObject0;
-      continue;
+    QueuedWork work;
+    uint32_t result = state_->queue.take(&work, left);
+    if (result != WaitObject0) return result;
+    if (work.watchedId == 0) {
+      *completion = work.completion;
+      return WaitObject0;
     }
-    std::deque<Completion> done;
-    state_->handle(event.data.u64, event.events, done);
-    if (done.empty()) continue;
-    *completion = done.front();
-    for (size_t i = 1; i < done.size(); ++i) state_->push(done[i]);
-    return WaitObject0;
+    Results results(state_->queue, completion);
+    state_->handle(work.watchedId, work.events, results);
+    if (results.taken()) return WaitObject0;
   }
 }
+
+CompletionPort::Waiting CompletionPort::waiting() { return state_->queue.waiting(); }
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 namespace platform {
 
 struct Completion {
-  uintptr_t key = 0;         // the socket's key, or the key given to post
+  uintptr_t key = 0;          // the socket's key, or the key given to post
   void* operation = nullptr;  // the tag the operation was posted with
   long bytes = 0;             // bytes moved (0 for a receive: orderly end)
   int error = 0;              // 0, or the mapped socket error
@@ -55,6 +55,14 @@ class CompletionPort {
   // WaitTimeout when none came within timeoutMs (Infinite: no limit), or
   // WaitFailed for a port that is not valid.
   uint32_t next(Completion* completion, uint32_t timeoutMs);
+
+  // Workers now inside next: the one watching the sockets (0 or 1) and
+  // those waiting for its work (tests).
+  struct Waiting {
+    int polling = 0;
+    int listed = 0;
+  };
+  Waiting waiting();
 
  private:
   struct State;
