@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "platform/handles.h"
 
@@ -17,10 +18,59 @@ namespace {
 constexpr uint64_t kKickId = 0;
 // Socket events the poller drains in one turn.
 constexpr int kBatch = 64;
+// Workers woken ahead for queued items; each that takes one wakes the next.
+constexpr size_t kWokenAhead = 1;
 
 using Clock = std::chrono::steady_clock;
 
+timespec monotonicTime(Clock::time_point when) {
+  auto since = when.time_since_epoch();
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since);
+  auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(since - seconds);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
+}
+
+// Waits for the semaphore's post; false when the deadline came first.
+bool waitPosted(sem_t* semaphore, bool limited, Clock::time_point deadline) {
+  timespec until = monotonicTime(deadline);
+  for (;;) {
+    int result = limited ? sem_clockwait(semaphore, CLOCK_MONOTONIC, &until) : sem_wait(semaphore);
+    if (result == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 }  // namespace
+
+// A listed worker. The semaphore is posted once, after the queue's lock is
+// let go, so the woken worker does not wake only to wait for that lock.
+// The worker leaves only after taking that post: the waker may still be
+// about to give it.
+struct CompletionQueue::Waiter {
+  sem_t ready;
+  bool woken = false;
+  Waiter() { sem_init(&ready, 0, 0); }
+  ~Waiter() { sem_destroy(&ready); }
+};
+
+// The workers picked under the lock, woken once it is let go.
+class CompletionQueue::Wakes {
+ public:
+  void add(Waiter* waiter) { waiters_[count_++] = waiter; }
+  void kick(int eventfd) { kick_ = eventfd; }
+  void post() {
+    for (size_t i = 0; i < count_; ++i) sem_post(&waiters_[i]->ready);
+    if (kick_ < 0) return;
+    uint64_t one = 1;
+    while (::write(kick_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  Waiter* waiters_[kWokenAhead + 1];
+  size_t count_ = 0;
+  int kick_ = -1;
+};
 
 CompletionQueue::CompletionQueue() {
   epoll_ = epoll_create1(EPOLL_CLOEXEC);
@@ -40,9 +90,11 @@ CompletionQueue::~CompletionQueue() {
 }
 
 void CompletionQueue::push(const Completion& completion) {
-  std::lock_guard<std::mutex> guard(mutex_);
+  Lock lock(mutex_);
   items_.push_back({0, 0, completion});
-  wakeOne();
+  Wakes wakes = balance();
+  lock.unlock();
+  wakes.post();
 }
 
 CompletionPort::Waiting CompletionQueue::waiting() {
@@ -50,26 +102,24 @@ CompletionPort::Waiting CompletionQueue::waiting() {
   return {polling_ ? 1 : 0, static_cast<int>(waiters_.size())};
 }
 
-void CompletionQueue::wakeOne() {
-  if (!waiters_.empty()) {
-    wake(1);
-    return;
-  }
-  if (!polling_ || kicked_) return;
-  kicked_ = true;
-  uint64_t one = 1;
-  while (::write(kick_, &one, sizeof one) < 0 && errno == EINTR) {
-  }
-}
-
-void CompletionQueue::wake(size_t count) {
-  for (; count > 0 && !waiters_.empty(); --count) {
+// Enough workers on their way for the next queued item and, while nobody
+// polls, for the poller's place. Queued work that no worker is on its way to
+// kicks the poller.
+CompletionQueue::Wakes CompletionQueue::balance() {
+  Wakes wakes;
+  size_t needed = std::min(items_.size(), kWokenAhead) + (polling_ ? 0 : 1);
+  while (woken_ < needed && !waiters_.empty()) {
     Waiter* waiter = waiters_.back();
     waiters_.pop_back();
     waiter->woken = true;
-    // Under the lock: the waiter's condition lives on its stack.
-    waiter->wake.notify_one();
+    ++woken_;
+    wakes.add(waiter);
   }
+  if (!items_.empty() && woken_ == 0 && polling_ && !kicked_) {
+    kicked_ = true;
+    wakes.kick(kick_);
+  }
+  return wakes;
 }
 
 uint32_t CompletionQueue::take(QueuedWork* work, uint32_t timeoutMs) {
@@ -77,35 +127,34 @@ uint32_t CompletionQueue::take(QueuedWork* work, uint32_t timeoutMs) {
   const bool limited = timeoutMs != Infinite;
   const Deadline deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
   Lock lock(mutex_);
+  uint32_t result = WaitObject0;
   for (;;) {
     if (!items_.empty()) {
       *work = items_.front();
       items_.pop_front();
-      return WaitObject0;
+      break;
     }
     if (polling_) {
-      if (!waitInList(lock, limited, deadline)) return WaitTimeout;
-      continue;
+      if (waitInList(lock, limited, deadline)) continue;
+      return WaitTimeout;  // not picked: no wake is owed to anyone
     }
-    size_t found = 0;
-    if (!poll(lock, limited, deadline, &found)) {
-      wake(1);  // someone else watches the sockets
-      return WaitFailed;
+    if (!poll(lock, limited, deadline)) {
+      result = WaitFailed;
+      break;
     }
-    if (!items_.empty()) {
-      // This worker takes one item; one waiter for each other item found,
-      // and one to be the next poller.
-      wake(std::max<size_t>(found, 1));
-      continue;
-    }
-    if (limited && Clock::now() >= deadline) {
-      wake(1);
-      return WaitTimeout;
+    if (items_.empty() && limited && Clock::now() >= deadline) {
+      result = WaitTimeout;
+      break;
     }
   }
+  // Leaving with work or for good: someone else takes the rest and the poll.
+  Wakes wakes = balance();
+  lock.unlock();
+  wakes.post();
+  return result;
 }
 
-bool CompletionQueue::poll(Lock& lock, bool limited, Deadline deadline, size_t* found) {
+bool CompletionQueue::poll(Lock& lock, bool limited, Deadline deadline) {
   int wait = -1;
   if (limited) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -120,15 +169,14 @@ bool CompletionQueue::poll(Lock& lock, bool limited, Deadline deadline, size_t* 
   polling_ = false;
   if (count < 0) return error == EINTR;
   for (int i = 0; i < count; ++i) {
-    if (events[i].data.u64 == kKickId) {
-      uint64_t value;
-      while (::read(kick_, &value, sizeof value) < 0 && errno == EINTR) {
-      }
-      kicked_ = false;
+    if (events[i].data.u64 != kKickId) {
+      items_.push_back({events[i].data.u64, events[i].events, {}});
       continue;
     }
-    items_.push_back({events[i].data.u64, events[i].events, {}});
-    ++*found;
+    uint64_t value;
+    while (::read(kick_, &value, sizeof value) < 0 && errno == EINTR) {
+    }
+    kicked_ = false;
   }
   return true;
 }
@@ -136,14 +184,20 @@ bool CompletionQueue::poll(Lock& lock, bool limited, Deadline deadline, size_t* 
 bool CompletionQueue::waitInList(Lock& lock, bool limited, Deadline deadline) {
   Waiter self;
   waiters_.push_back(&self);
-  while (!self.woken) {
-    if (!limited) {
-      self.wake.wait(lock);
-    } else if (self.wake.wait_until(lock, deadline) == std::cv_status::timeout && !self.woken) {
-      waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &self));
-      return false;
-    }
+  lock.unlock();
+  bool posted = waitPosted(&self.ready, limited, deadline);
+  lock.lock();
+  if (!posted && !self.woken) {
+    waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &self));
+    return false;
   }
+  if (!posted) {
+    // Picked just as the time ran out: the post is on its way.
+    lock.unlock();
+    waitPosted(&self.ready, false, deadline);
+    lock.lock();
+  }
+  --woken_;
   return true;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // The completion port's queue of work and the way its workers wait for it.
-// One worker at a time (the poller) waits in epoll_wait and drains up to a
-// batch of socket events into the queue; the others wait on a condition of
-// their own, in a list, and each queued item wakes exactly one of them. A
-// worker that leaves the poller's role to do work hands the role on to one
-// waiting worker, so the sockets are always watched while anyone is idle.
-// An item posted while no worker waits in the list kicks the poller out of
-// epoll_wait through an eventfd.
+// One worker at a time (the poller) waits in epoll_wait and drains a batch of
+// socket events into the queue; the others wait in a list, each on a
+// semaphore of its own. The queue wakes listed workers one by one, never
+// more than the work in hand needs: one for the next queued item and one to
+// take the poller's place while nobody polls. A worker that takes an item
+// while more wait wakes the next one. With nobody listed, queued work kicks
+// the poller out of epoll_wait through an eventfd.
+#include <semaphore.h>
+
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -19,9 +20,9 @@
 
 namespace platform {
 
-// A finished operation (event 0), or a socket's readiness to be handled.
+// A finished operation (watchedId 0), or a socket's readiness to handle.
 struct QueuedWork {
-  uint64_t watchedId = 0;  // 0: completion holds a finished operation
+  uint64_t watchedId = 0;
   uint32_t events = 0;
   Completion completion;
 };
@@ -36,27 +37,23 @@ class CompletionQueue {
   bool valid() const { return epoll_ >= 0 && kick_ >= 0; }
   int epoll() const { return epoll_; }
 
-  // Queues a finished operation and wakes one waiting worker (or the poller).
+  // Queues a finished operation; wakes one worker when none is on its way.
   void push(const Completion& completion);
   // Takes the next item, polling or waiting as the worker's turn says, until
-  // the deadline: WaitObject0, WaitTimeout or WaitFailed.
+  // the time-out: WaitObject0, WaitTimeout or WaitFailed.
   uint32_t take(QueuedWork* work, uint32_t timeoutMs);
-  // Workers now in take: the poller (0 or 1) and those waiting in the list.
   CompletionPort::Waiting waiting();
 
  private:
-  struct Waiter {
-    std::condition_variable wake;
-    bool woken = false;
-  };
+  struct Waiter;
+  class Wakes;
   using Lock = std::unique_lock<std::mutex>;
   using Deadline = std::chrono::steady_clock::time_point;
 
-  // Pops one waiter and wakes it; with none, kicks a blocked poller.
-  void wakeOne();
-  void wake(size_t count);
+  // Picks the workers to wake for the work in hand (posted after unlocking).
+  Wakes balance();
   // One turn as the poller; false when epoll_wait failed.
-  bool poll(Lock& lock, bool limited, Deadline deadline, size_t* found);
+  bool poll(Lock& lock, bool limited, Deadline deadline);
   // Waits in the list; false when the deadline passed unwoken.
   bool waitInList(Lock& lock, bool limited, Deadline deadline);
 
@@ -65,6 +62,7 @@ class CompletionQueue {
   std::mutex mutex_;
   std::deque<QueuedWork> items_;
   std::vector<Waiter*> waiters_;  // the last one in is woken first
+  size_t woken_ = 0;              // woken, not yet back at work
   bool polling_ = false;
   bool kicked_ = false;
 };
