@@ -253,16 +253,10 @@ bool CompletionPort::post(uintptr_t key, void* operation, long bytes) {
 }
 
 uint32_t CompletionPort::next(Completion* completion, uint32_t timeoutMs) {
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const WaitLimit limit = WaitLimit::after(timeoutMs);
   for (;;) {
-    uint32_t left = timeoutMs;
-    if (timeoutMs != Infinite) {
-      auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      left = rest > 0 ? static_cast<uint32_t>(rest) : 0;
-    }
     QueuedWork work;
-    uint32_t result = state_->queue.take(&work, left);
+    uint32_t result = state_->queue.take(&work, limit);
     if (result != WaitObject0) return result;
     if (work.watchedId == 0) {
       *completion = work.completion;

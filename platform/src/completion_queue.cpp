@@ -30,17 +30,23 @@ timespec monotonicTime(Clock::time_point when) {
   return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
-// Waits for the semaphore's post; false when the deadline came first.
-bool waitPosted(sem_t* semaphore, bool limited, Clock::time_point deadline) {
-  timespec until = monotonicTime(deadline);
+// Waits for the semaphore's post; false when the limit came first.
+bool waitPosted(sem_t* semaphore, const WaitLimit& limit) {
+  timespec until = monotonicTime(limit.deadline);
   for (;;) {
-    int result = limited ? sem_clockwait(semaphore, CLOCK_MONOTONIC, &until) : sem_wait(semaphore);
+    int result =
+        limit.limited ? sem_clockwait(semaphore, CLOCK_MONOTONIC, &until) : sem_wait(semaphore);
     if (result == 0) return true;
     if (errno != EINTR) return false;
   }
 }
 
 }  // namespace
+
+WaitLimit WaitLimit::after(uint32_t timeoutMs) {
+  if (timeoutMs == Infinite) return {};
+  return {true, Clock::now() + std::chrono::milliseconds(timeoutMs)};
+}
 
 // A listed worker. The semaphore is posted once, after the queue's lock is
 // let go, so the woken worker does not wake only to wait for that lock.
@@ -122,10 +128,8 @@ CompletionQueue::Wakes CompletionQueue::balance() {
   return wakes;
 }
 
-uint32_t CompletionQueue::take(QueuedWork* work, uint32_t timeoutMs) {
+uint32_t CompletionQueue::take(QueuedWork* work, const WaitLimit& limit) {
   if (!valid()) return WaitFailed;
-  const bool limited = timeoutMs != Infinite;
-  const Deadline deadline = Clock::now() + std::chrono::milliseconds(limited ? timeoutMs : 0);
   Lock lock(mutex_);
   uint32_t result = WaitObject0;
   for (;;) {
@@ -135,14 +139,14 @@ uint32_t CompletionQueue::take(QueuedWork* work, uint32_t timeoutMs) {
       break;
     }
     if (polling_) {
-      if (waitInList(lock, limited, deadline)) continue;
+      if (waitInList(lock, limit)) continue;
       return WaitTimeout;  // not picked: no wake is owed to anyone
     }
-    if (!poll(lock, limited, deadline)) {
+    if (!poll(lock, limit)) {
       result = WaitFailed;
       break;
     }
-    if (items_.empty() && limited && Clock::now() >= deadline) {
+    if (items_.empty() && limit.limited && Clock::now() >= limit.deadline) {
       result = WaitTimeout;
       break;
     }
@@ -154,10 +158,10 @@ uint32_t CompletionQueue::take(QueuedWork* work, uint32_t timeoutMs) {
   return result;
 }
 
-bool CompletionQueue::poll(Lock& lock, bool limited, Deadline deadline) {
+bool CompletionQueue::poll(Lock& lock, const WaitLimit& limit) {
   int wait = -1;
-  if (limited) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (limit.limited) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(limit.deadline - Clock::now()).count();
     wait = static_cast<int>(std::clamp<decltype(left)>(left, 0, 0x7FFFFFFF));
   }
   polling_ = true;
@@ -181,11 +185,11 @@ bool CompletionQueue::poll(Lock& lock, bool limited, Deadline deadline) {
   return true;
 }
 
-bool CompletionQueue::waitInList(Lock& lock, bool limited, Deadline deadline) {
+bool CompletionQueue::waitInList(Lock& lock, const WaitLimit& limit) {
   Waiter self;
   waiters_.push_back(&self);
   lock.unlock();
-  bool posted = waitPosted(&self.ready, limited, deadline);
+  bool posted = waitPosted(&self.ready, limit);
   lock.lock();
   if (!posted && !self.woken) {
     waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &self));
@@ -194,7 +198,7 @@ bool CompletionQueue::waitInList(Lock& lock, bool limited, Deadline deadline) {
   if (!posted) {
     // Picked just as the time ran out: the post is on its way.
     lock.unlock();
-    waitPosted(&self.ready, false, deadline);
+    waitPosted(&self.ready, WaitLimit{});
     lock.lock();
   }
   --woken_;

@@ -20,6 +20,14 @@
 
 namespace platform {
 
+// When a wait gives up: never, or at a point of the steady clock.
+struct WaitLimit {
+  bool limited = false;
+  std::chrono::steady_clock::time_point deadline;
+  // Infinite: never; otherwise timeoutMs from now.
+  static WaitLimit after(uint32_t timeoutMs);
+};
+
 // A finished operation (watchedId 0), or a socket's readiness to handle.
 struct QueuedWork {
   uint64_t watchedId = 0;
@@ -40,22 +48,21 @@ class CompletionQueue {
   // Queues a finished operation; wakes one worker when none is on its way.
   void push(const Completion& completion);
   // Takes the next item, polling or waiting as the worker's turn says, until
-  // the time-out: WaitObject0, WaitTimeout or WaitFailed.
-  uint32_t take(QueuedWork* work, uint32_t timeoutMs);
+  // the limit: WaitObject0, WaitTimeout or WaitFailed.
+  uint32_t take(QueuedWork* work, const WaitLimit& limit);
   CompletionPort::Waiting waiting();
 
  private:
   struct Waiter;
   class Wakes;
   using Lock = std::unique_lock<std::mutex>;
-  using Deadline = std::chrono::steady_clock::time_point;
 
   // Picks the workers to wake for the work in hand (posted after unlocking).
   Wakes balance();
   // One turn as the poller; false when epoll_wait failed.
-  bool poll(Lock& lock, bool limited, Deadline deadline);
+  bool poll(Lock& lock, const WaitLimit& limit);
   // Waits in the list; false when the deadline passed unwoken.
-  bool waitInList(Lock& lock, bool limited, Deadline deadline);
+  bool waitInList(Lock& lock, const WaitLimit& limit);
 
   int epoll_ = -1;
   int kick_ = -1;

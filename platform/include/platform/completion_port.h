@@ -4,7 +4,8 @@
 // operations one at a time. Every posted operation ends in exactly one
 // completion; one socket's sends reach it in the order they were posted; a
 // socket's receive is handled by one worker at a time. User completions
-// (posted with post) are taken like the others, each by one worker.
+// (posted with post) are taken like the others, each by one worker. Each
+// finished operation wakes at most one waiting worker.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
