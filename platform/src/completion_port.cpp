@@ -65,7 +65,7 @@ bool advance(SendOperation& send, size_t n) {
   return send.written >= send.total;
 }
 
-// Where the completions of one piece of socket work go: the first to the
+// Where the completions of one turn of socket work go: the first to the
 // worker that did the work when it asked for it, the others to the queue.
 class Results {
  public:

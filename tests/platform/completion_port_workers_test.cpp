@@ -1,5 +1,5 @@
 // How the completion port's workers share the waiting: one polls the
-// sockets, the others wait in a list; each piece of work wakes one of them,
+// sockets, the others wait in a list; each item of work wakes one of them,
 // and the poller's place never stays empty while a worker waits.
 #include <gtest/gtest.h>
 
