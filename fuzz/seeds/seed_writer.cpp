@@ -596,7 +596,8 @@ void textureSeeds() {
 void logFormatSeeds() {
   auto value = [](uint64_t bits) {
     Bytes bytes;
-    for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    for (int shift = 56; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<uint8_t>(bits >> shift));
     return bytes;
   };
   auto join = [](std::initializer_list<Bytes> parts) {
@@ -606,9 +607,18 @@ void logFormatSeeds() {
   };
   // "value %d of %s\r\n"
   seed("fuzz_log_format", "line",
-       join({{100, 6}, toBytes("value "), {0, 0, 0, 0}, value(42), {4}, toBytes(" of "),
-             {6, 0, 0, 0}, value(3), toBytes("run"), {2}, toBytes("\r\n")}));
-  // "id %08X", "%-*.*lld" and "%#x %+5u" in a buffer that cuts them
+       join({{100, 6},
+             toBytes("value "),
+             {0, 0, 0, 0},
+             value(42),
+             {4},
+             toBytes(" of "),
+             {6, 0, 0, 0},
+             value(3),
+             toBytes("run"),
+             {2},
+             toBytes("\r\n")}));
+  // "id %08X", "%-*.*lld", and "%#x %+6u" in a buffer that cuts them
   seed("fuzz_log_format", "hex", join({{64, 3}, toBytes("id "), {4, 16, 29, 0}, value(0xbeef)}));
   seed("fuzz_log_format", "stars",
        join({{64, 0}, {32, 1, 2, 3, 0, 10, 0, 5}, value(static_cast<uint64_t>(-12345))}));
