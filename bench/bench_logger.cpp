@@ -1,15 +1,18 @@
 // Lines per second through the logger into its log file, against a plain
 // fprintf + fflush loop writing the same message to a file, and the same
 // loop writing lines as long as the logger's (tag and time stamp included).
-// Prints the ratios of the times after the runs; run it with
+// The message alone is also formatted by the logger's formatter and by
+// vsnprintf into a buffer. Prints the ratios of the times after the runs; run it with
 // --benchmark_repetitions=N --benchmark_enable_random_interleaving=true on a
 // shared machine (the best repetition of each counts).
 #include <benchmark/benchmark.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "log_format.h"
 #include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/logger.h"
 #include "support/temp_dir.h"
@@ -76,9 +79,38 @@ void BM_PlainFprintfFflushWholeLine(benchmark::State& state) {
   });
 }
 
+// The line's message formatted into a buffer, by the given formatter.
+template <int (*Format)(char*, size_t, const char*, va_list)>
+void formatMessage(char* out, size_t capacity, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Format(out, capacity, format, args);
+  va_end(args);
+}
+
+int libraryFormat(char* out, size_t capacity, const char* format, va_list args) {
+  return std::vsnprintf(out, capacity, format, args);
+}
+
+template <int (*Format)(char*, size_t, const char*, va_list)>
+void messageOnly(benchmark::State& state) {
+  char buffer[256];
+  int n = 0;
+  for (auto _ : state) {
+    formatMessage<Format>(buffer, sizeof buffer, "[Bench::line] value %d of %s\r\n", ++n, "run");
+    benchmark::DoNotOptimize(buffer);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_MessageLogFormat(benchmark::State& state) { messageOnly<FormatLogText>(state); }
+void BM_MessageVsnprintf(benchmark::State& state) { messageOnly<libraryFormat>(state); }
+
 BENCHMARK(BM_LoggerFileAppender);
 BENCHMARK(BM_PlainFprintfFflush);
 BENCHMARK(BM_PlainFprintfFflushWholeLine);
+BENCHMARK(BM_MessageLogFormat);
+BENCHMARK(BM_MessageVsnprintf);
 
 }  // namespace
 
@@ -92,5 +124,7 @@ int main(int argc, char** argv) {
                       "BM_PlainFprintfFflush");
   reporter.printRatio("same bytes per line", "BM_LoggerFileAppender",
                       "BM_PlainFprintfFflushWholeLine");
+  reporter.printRatio("message alone, own / vsnprintf", "BM_MessageLogFormat",
+                      "BM_MessageVsnprintf");
   return 0;
 }

@@ -590,6 +590,42 @@ void textureSeeds() {
 // The launcher's inputs: records of the client's start-up, a filled shared
 // block, a launch address, a game-file list, a version file, the embedded
 // configuration and install records.
+// Formats for the logger's formatter: the capacity, then records of literal
+// text (length and bytes) and conversions (choice of letter and length,
+// flags, width, precision, "*" values, eight value bytes, a string's bytes).
+void logFormatSeeds() {
+  auto value = [](uint64_t bits) {
+    Bytes bytes;
+    for (int shift = 56; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<uint8_t>(bits >> shift));
+    return bytes;
+  };
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  // "value %d of %s\r\n"
+  seed("fuzz_log_format", "line",
+       join({{100, 6},
+             toBytes("value "),
+             {0, 0, 0, 0},
+             value(42),
+             {4},
+             toBytes(" of "),
+             {6, 0, 0, 0},
+             value(3),
+             toBytes("run"),
+             {2},
+             toBytes("\r\n")}));
+  // "id %08X", "%-*.*lld", and "%#x %+6u" in a buffer that cuts them
+  seed("fuzz_log_format", "hex", join({{64, 3}, toBytes("id "), {4, 16, 29, 0}, value(0xbeef)}));
+  seed("fuzz_log_format", "stars",
+       join({{64, 0}, {32, 1, 2, 3, 0, 10, 0, 5}, value(static_cast<uint64_t>(-12345))}));
+  seed("fuzz_log_format", "cut",
+       join({{5, 0}, {3, 8, 0, 0}, value(255), {1}, toBytes(" "), {2, 2, 21, 0}, value(7)}));
+}
+
 void launcherSeeds() {
   using namespace launcher::link;
   const std::string hint = "Checking files for update (3/9).";
@@ -645,5 +681,6 @@ int main(int argc, char** argv) {
   glShaderSeeds();
   textureSeeds();
   launcherSeeds();
+  logFormatSeeds();
   return 0;
 }

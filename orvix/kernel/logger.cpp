@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 
+#include "log_format.h"
 #include "orvix/kernel/clock.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
@@ -188,7 +189,7 @@ void LOGGER::write(const char* tag, uint32_t level, const char* format, va_list 
   if (messageStart >= line.capacity) return;
   std::memcpy(buffer, tag, tagLength);
   buffer[messageStart - 1] = ' ';
-  std::vsnprintf(buffer + messageStart, line.capacity - messageStart, format, args);
+  FormatLogText(buffer + messageStart, line.capacity - messageStart, format, args);
 
   ScopedLock guard(*this);
   if (appenders_.empty()) return;
