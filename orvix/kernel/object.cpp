@@ -21,6 +21,18 @@ char* copyText(const char* text) {
 
 q5ObjectFactory* currentFactory() { return KernelServices::factory(); }
 
+// The step of a release that may reach zero, and the destroy it decides
+// (see q5Object::release). Kept apart so that the usual release saves no
+// registers for it.
+[[gnu::noinline]] int32_t releaseUnderObjectLock(q5Object* object, std::atomic<int32_t>& count) {
+  ScopedLock guard(ObjectLock());
+  const int32_t left = count.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) {
+    if (q5ObjectFactory* factory = currentFactory()) factory->DestroyObject(object);
+  }
+  return left;
+}
+
 }  // namespace
 
 q5Object::~q5Object() {
@@ -65,12 +77,7 @@ int32_t q5Object::release() {
                                         std::memory_order_relaxed))
       return count - 1;
   }
-  ScopedLock guard(ObjectLock());
-  int32_t left = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) {
-    if (q5ObjectFactory* factory = currentFactory()) factory->DestroyObject(this);
-  }
-  return left;
+  return releaseUnderObjectLock(this, refCount_);
 }
 
 int32_t q5Object::getRefCount() { return refCount_.load(std::memory_order_relaxed); }
