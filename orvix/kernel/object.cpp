@@ -3,9 +3,10 @@
 #include <cstring>
 
 #include "kernel_services.h"
-#include "weak_lockers.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/object_factory.h"
+#include "platform/single_thread.h"
+#include "weak_lockers.h"
 
 namespace orvix::kernel {
 namespace {
@@ -19,6 +20,18 @@ char* copyText(const char* text) {
 }
 
 q5ObjectFactory* currentFactory() { return KernelServices::factory(); }
+
+// The step of a release that may reach zero, and the destroy it decides
+// (see q5Object::release). Kept apart so that the usual release saves no
+// registers for it.
+[[gnu::noinline]] int32_t releaseUnderObjectLock(q5Object* object, std::atomic<int32_t>& count) {
+  ScopedLock guard(ObjectLock());
+  const int32_t left = count.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) {
+    if (q5ObjectFactory* factory = currentFactory()) factory->DestroyObject(object);
+  }
+  return left;
+}
 
 }  // namespace
 
@@ -44,39 +57,30 @@ q5Object::~q5Object() {
 
 int32_t q5Object::addRef() { return refCount_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-// Above one the count drops without a lock. The step that may reach zero is
-// taken under the object lock, together with the destroy decision: a weak
-// lock (which adds its reference under the same lock) then either comes
-// before and keeps the object alive, or after and finds the block empty.
-// Decrementing first and locking afterwards would let a weak lock revive the
-// object and release it again, destroying it while the first releaser still
-// waits for the lock to re-read the count.
+// Above one the count drops without a lock (and, while the process runs
+// one thread, without a locked instruction: nobody else can see it half
+// done). The step that may reach zero is taken under the object lock,
+// together with the destroy decision: a weak lock (which adds its reference
+// under the same lock) then either comes before and keeps the object alive,
+// or after and finds the block empty. Decrementing first and locking
+// afterwards would let a weak lock revive the object and release it again,
+// destroying it while the first releaser still waits for the lock to re-read
+// the count.
 int32_t q5Object::release() {
   int32_t count = refCount_.load(std::memory_order_relaxed);
+  if (count > 1 && platform::processIsSingleThreaded()) {
+    refCount_.store(count - 1, std::memory_order_relaxed);
+    return count - 1;
+  }
   while (count > 1) {
     if (refCount_.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
                                         std::memory_order_relaxed))
       return count - 1;
   }
-  ScopedLock guard(ObjectLock());
-  int32_t left = refCount_.fetch_sub(1, std::memory_order_acq_rel) - 1;
-  if (left == 0) {
-    if (q5ObjectFactory* factory = currentFactory()) factory->DestroyObject(this);
-  }
-  return left;
+  return releaseUnderObjectLock(this, refCount_);
 }
 
 int32_t q5Object::getRefCount() { return refCount_.load(std::memory_order_relaxed); }
-
-bool q5Object::tryAddRef() {
-  int32_t count = refCount_.load(std::memory_order_relaxed);
-  while (count > 0) {
-    if (refCount_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel,
-                                        std::memory_order_relaxed))
-      return true;
-  }
-  return false;
-}
 
 void q5Object::SetObjectName(const char* name) {
   if (q5ObjectFactory* factory = currentFactory()) {

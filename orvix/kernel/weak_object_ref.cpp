@@ -1,6 +1,7 @@
 #include "orvix/kernel/weak_object_ref.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -11,7 +12,13 @@
 #include "weak_lockers.h"
 
 namespace orvix::kernel {
+
+constinit thread_local weak_locking::ThreadLocker weak_locking::t_locker;
+
 namespace {
+
+using weak_locking::LockerMode;
+using weak_locking::t_locker;
 
 // Every thread that has weak-locked owns one slot, listed until it ends.
 struct LockerSlots {
@@ -24,52 +31,37 @@ LockerSlots& lockerSlots() {
   return *slots;
 }
 
-// The slot is reached through a plain thread-local pointer (no guard on the
-// way); the registration that lists it is made on the thread's first lock.
-// Once the thread's slot is gone (a weak lock from a destructor at the
-// thread's or the program's end), its locks take the object lock.
-thread_local std::atomic<const WeakBlock*>* t_lockerSlot = nullptr;
-thread_local bool t_lockerSlotGone = false;
-
-struct ThreadLockerSlot {
-  ThreadLockerSlot() {
+// Lists the thread's slot, made on the thread's first lock; its destructor
+// takes the slot off the list when the thread ends.
+struct LockerListing {
+  LockerListing() {
     LockerSlots& all = lockerSlots();
     std::lock_guard<std::mutex> guard(all.mutex);
-    all.slots.push_back(&slot);
+    all.slots.push_back(&t_locker.block);
   }
-  ~ThreadLockerSlot() {
-    t_lockerSlot = nullptr;
-    t_lockerSlotGone = true;
+  ~LockerListing() {
+    t_locker.mode = LockerMode::kGone;
     LockerSlots& all = lockerSlots();
     std::lock_guard<std::mutex> guard(all.mutex);
-    all.slots.erase(std::find(all.slots.begin(), all.slots.end(), &slot));
+    all.slots.erase(std::find(all.slots.begin(), all.slots.end(), &t_locker.block));
   }
-  std::atomic<const WeakBlock*> slot{nullptr};
 };
 
-[[gnu::noinline]] std::atomic<const WeakBlock*>& registerThreadLockerSlot() {
-  thread_local ThreadLockerSlot mine;
-  t_lockerSlot = &mine.slot;
-  return mine.slot;
-}
-
-inline std::atomic<const WeakBlock*>& threadLockerSlot() {
-  if (t_lockerSlot != nullptr) return *t_lockerSlot;
-  return registerThreadLockerSlot();
-}
-
 // With the process barrier, a locker publishes its slot with a plain store:
-// the barrier here makes that store visible before the slots are read, or
-// makes the cleared object pointer visible to the locker's load.
-bool asymmetricSlots() {
-  static const bool available = platform::processBarrierAvailable();
-  return available;
+// the barrier in WaitForWeakLockers makes that store visible before the
+// slots are read, or makes the cleared object pointer visible to the
+// locker's load.
+[[gnu::noinline]] LockerMode listThreadLocker() {
+  thread_local LockerListing listing;
+  t_locker.mode =
+      platform::processBarrierAvailable() ? LockerMode::kPlainStore : LockerMode::kExchange;
+  return t_locker.mode;
 }
 
 }  // namespace
 
 void WaitForWeakLockers(const WeakBlock* block) {
-  if (asymmetricSlots()) platform::processBarrier();
+  if (platform::processBarrierAvailable()) platform::processBarrier();
   LockerSlots& all = lockerSlots();
   std::lock_guard<std::mutex> guard(all.mutex);
   for (std::atomic<const WeakBlock*>* slot : all.slots)
@@ -101,33 +93,35 @@ WeakObjectRef& WeakObjectRef::operator=(WeakObjectRef&& other) noexcept {
 
 void WeakObjectRef::reset() { dropBlock(std::exchange(block_, nullptr)); }
 
-// The fast way takes no lock. The thread names the block in its locker slot,
-// then reads the object pointer; a dying object clears that pointer first
-// and then waits until no slot names its block, so either the lock sees the
-// pointer cleared or the object's memory stays while the lock looks at it.
-// Naming the block costs a plain store where the process barrier serves the
-// dying side, an exchange otherwise. A reference is added only while the
-// count is above zero, so an object whose last reference has gone is never
-// revived; the zero step and the destroy decision stay under the object
-// lock. Counting that a class extends, and a count seen at zero on an object
-// still attached, take the lock and decide there as before.
-AutorefObject WeakObjectRef::lock() const {
-  if (block_ == nullptr) return {};
-  q5Object* object = nullptr;
-  if (block_->plainCounting && !t_lockerSlotGone) {
-    std::atomic<const WeakBlock*>& slot = threadLockerSlot();
-    if (asymmetricSlots()) {
-      slot.store(block_, std::memory_order_relaxed);
-      std::atomic_signal_fence(std::memory_order_seq_cst);
-    } else {
-      slot.exchange(block_, std::memory_order_seq_cst);
+// A weak lock takes no lock on its usual ways (the plain-store one is inline
+// in the header, the others are here). The thread names the block in its
+// locker slot, then reads the object pointer; a dying object clears that
+// pointer first and then waits until no slot names its block, so either the
+// lock sees the pointer cleared or the object's memory stays while the lock
+// looks at it. Naming the block costs a plain store where the process
+// barrier serves the dying side, an exchange otherwise. A reference is added
+// only while the count is above zero, so an object whose last reference has
+// gone is never revived; the zero step and the destroy decision stay under
+// the object lock. Counting that a class extends, and a count seen at zero
+// on an object still attached, take the lock and decide there as before.
+AutorefObject WeakObjectRef::lockOtherwise() const {
+  const WeakBlock* block = block_;
+  if (block == nullptr) return {};
+  if (block->plainCounting) {
+    weak_locking::ThreadLocker& me = t_locker;
+    LockerMode mode = me.mode;
+    if (mode == LockerMode::kUnlisted) mode = listThreadLocker();
+    if (mode != LockerMode::kGone) {
+      bool counted = false;
+      q5Object* object = weak_locking::countThroughSlot(me, block, mode, counted);
+      if (counted) return AutorefObject::adopt(object);
+      if (object == nullptr) return {};
     }
-    object = block_->object.load(std::memory_order_seq_cst);
-    const bool counted = object != nullptr && object->tryAddRef();
-    slot.store(nullptr, std::memory_order_release);
-    if (counted) return AutorefObject::adopt(object);
-    if (object == nullptr) return {};
   }
+  return lockUnderObjectLock();
+}
+
+AutorefObject WeakObjectRef::lockUnderObjectLock() const {
   ScopedLock guard(ObjectLock());
   return AutorefObject(block_->object.load(std::memory_order_relaxed));  // addRef under the lock
 }

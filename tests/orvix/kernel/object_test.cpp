@@ -11,6 +11,7 @@
 #include "object_fixture.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/kernel/weak_object_ref.h"
+#include "platform/single_thread.h"
 
 namespace {
 
@@ -178,6 +179,41 @@ TEST_F(Objects, TypedConversionChecksTheDynamicType) {
 
   AutorefObject back{AutoRef<AttribProbe>(probe)};
   EXPECT_EQ(back, probe);
+}
+
+// While the process runs one thread (as under ctest, one test to a
+// process) a release above one skips the locked instruction; counts, the
+// destroy and weak locks stay exact then and while another thread runs.
+TEST_F(Objects, CountsAndWeakLocksAreExactWithOneThreadAndWithMore) {
+  const auto countLockAndDestroy = [] {
+    const int destroyedBefore = ProbeChild::destroyed;
+    AutorefObject object = q5Kernel_CreateObject("ProbeChild");
+    q5Object* raw = object.get();
+    WeakObjectRef weak(object);
+    EXPECT_EQ(raw->addRef(), 2);
+    {
+      AutorefObject locked = weak.lock();
+      EXPECT_EQ(locked, object);
+      EXPECT_EQ(raw->getRefCount(), 3);
+    }
+    EXPECT_EQ(raw->release(), 1);
+    object.reset();
+    EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 1);
+    EXPECT_FALSE(weak.lock());
+  };
+  {
+    SCOPED_TRACE(platform::processIsSingleThreaded() ? "one thread" : "threads already started");
+    countLockAndDestroy();
+  }
+  std::latch finished(1);
+  std::thread other([&] { finished.wait(); });
+  EXPECT_FALSE(platform::processIsSingleThreaded());
+  {
+    SCOPED_TRACE("another thread running");
+    countLockAndDestroy();
+  }
+  finished.count_down();
+  other.join();
 }
 
 TEST_F(Objects, NamingKeepsOnlyTheLatestCopy) {

@@ -58,7 +58,15 @@ class q5Object {
   virtual int32_t getRefCount();
   // Adds a reference unless the count has reached zero; never calls addRef.
   // True when the reference was added.
-  bool tryAddRef();
+  bool tryAddRef() {
+    int32_t count = refCount_.load(std::memory_order_relaxed);
+    while (count > 0) {
+      if (refCount_.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel,
+                                          std::memory_order_relaxed))
+        return true;
+    }
+    return false;
+  }
   // False for classes whose addRef does more than count: weak locks of
   // their objects take the object lock and call addRef.
   bool hasPlainCounting() const { return plainCounting_; }
