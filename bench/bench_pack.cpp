@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"BM_PackReader", "BM_PackFileSystem"}) {
     const double time = reporter.time(name);
     if (time > 0 && zlib > 0)
-      std::printf("%s throughput / zlib uncompress throughput = %.3f (target >= 0.9)\n", name, zlib / time);
+      std::printf("%s throughput / zlib uncompress throughput = %.3f (target >= 1.5)\n", name, zlib / time);
   }
   benchmark::Shutdown();
   return 0;

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nratio to plain fopen/fread (target at most 1.5 for exact names)\n");
+  std::printf("\nratio to plain fopen/fread (target at most 1.2 under another case)\n");
   for (const char* name : {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase"})
     reporter.printRatio(name, name, "BM_PlainFread");
   benchmark::Shutdown();
