@@ -141,26 +141,26 @@ bool addConversion(Input& in, Case& c) {
   uint8_t precision = in.byte();
   if (letter == 'c' || letter == 'p') precision = 0;
 
-  std::string spec = "%";
-  if (flags & 1) spec += '-';
-  if (flags & 2) spec += '+';
-  if (flags & 4) spec += ' ';
-  if (flags & 8) spec += '#';
-  if (flags & 16) spec += '0';
+  std::string directive = "%";
+  if (flags & 1) directive += '-';
+  if (flags & 2) directive += '+';
+  if (flags & 4) directive += ' ';
+  if (flags & 8) directive += '#';
+  if (flags & 16) directive += '0';
   std::vector<Argument> arguments;
-  if (width % 4 == 1) spec += std::to_string(1 + width / 4 % 40);  // a leading 0 is a flag
+  if (width % 4 == 1) directive += std::to_string(1 + width / 4 % 40);  // a leading 0 is a flag
   if (width % 4 == 2) {
-    spec += '*';
+    directive += '*';
     arguments.push_back(starArgument(in));
   }
-  if (precision % 4 == 1) spec += '.';
-  if (precision % 4 == 2) spec += "." + std::to_string(precision / 4 % 40);
+  if (precision % 4 == 1) directive += '.';
+  if (precision % 4 == 2) directive += "." + std::to_string(precision / 4 % 40);
   if (precision % 4 == 3) {
-    spec += ".*";
+    directive += ".*";
     arguments.push_back(starArgument(in));
   }
-  spec += length;
-  spec += letter;
+  directive += length;
+  directive += letter;
 
   const uint64_t bits = in.word();
   if (integer) {
@@ -175,7 +175,7 @@ bool addConversion(Input& in, Case& c) {
     arguments.push_back({Kind::Text, 0, text.c_str()});
   }
   if (c.arguments.size() + arguments.size() > kMaxArguments) return false;
-  c.format += spec;
+  c.format += directive;
   c.arguments.insert(c.arguments.end(), arguments.begin(), arguments.end());
   return true;
 }
