@@ -372,9 +372,11 @@ bool formatAll(TextSink& sink, const char* p, Arguments& args) {
   }
 }
 
-// The own formatter on a copy of the caller's list, which stays as it was
-// for vsnprintf when the format is not one of ours.
-bool formatCopy(char* out, size_t capacity, const char* format, va_list args, int& length) {
+}  // namespace
+
+// The own formatter works on a copy of the caller's list, which stays as it
+// was for vsnprintf when the format is not one of ours.
+bool TryFormatLogText(char* out, size_t capacity, const char* format, va_list args, int& length) {
   Arguments own;
   va_copy(own.list, args);
   TextSink sink(out, capacity);
@@ -386,15 +388,9 @@ bool formatCopy(char* out, size_t capacity, const char* format, va_list args, in
   return true;
 }
 
-}  // namespace
-
-bool TryFormatLogText(char* out, size_t capacity, const char* format, va_list args, int& length) {
-  return formatCopy(out, capacity, format, args, length);
-}
-
 int FormatLogText(char* out, size_t capacity, const char* format, va_list args) {
   int length = 0;
-  return formatCopy(out, capacity, format, args, length)
+  return TryFormatLogText(out, capacity, format, args, length)
              ? length
              : std::vsnprintf(out, capacity, format, args);
 }

@@ -19,7 +19,8 @@ int FormatLogText(char* out, size_t capacity, const char* format, va_list args);
 // what vsnprintf would, stores vsnprintf's result in length and returns
 // true. Anything else (floating point, positional arguments, wide
 // characters, a null string or pointer, fields wider than 4096) returns
-// false, leaving out undefined; args is used up either way.
+// false, leaving out undefined. It reads a copy of args, so args is left
+// as it was either way.
 bool TryFormatLogText(char* out, size_t capacity, const char* format, va_list args, int& length);
 
 }  // namespace orvix::kernel
