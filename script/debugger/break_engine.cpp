@@ -56,7 +56,8 @@ void BreakEngine::enable(bool on) {
     view = view_;
   }
   if (on && (!view || !L)) {
-    LogError("[ScriptDebugger] cannot switch on: %s.\r\n", L ? "no front end is attached" : "no script state");
+    LogError("[ScriptDebugger] cannot switch on: %s.\r\n",
+             L ? "no front end is attached" : "no script state");
     return;
   }
   {
@@ -93,7 +94,8 @@ void BreakEngine::updateHook() {
   if (mode == kNoHook)
     lua_sethook(hookState_, nullptr, 0, 0);
   else  // the running frame's lines too, until the next call or return
-    lua_sethook(hookState_, hookEntry, mode == kEveryLine ? LUA_MASKLINE : kCallMask | LUA_MASKLINE, 0);
+    lua_sethook(hookState_, hookEntry, mode == kEveryLine ? LUA_MASKLINE : kCallMask | LUA_MASKLINE,
+                0);
 }
 
 bool BreakEngine::chunkHasBreakpoint(const char* source) const {
@@ -102,19 +104,22 @@ bool BreakEngine::chunkHasBreakpoint(const char* source) const {
 }
 
 void BreakEngine::callHook(lua_State* L, lua_Debug* ar) {
+  // The hook belongs to the whole state: code the debugger itself runs
+  // leaves it as the game's frames set it.
+  if (L == debugThread_.load()) return;
   // The frame that runs next: the called one, or the caller of the one
   // that returns.
   for (;;) {
     int mode = hookMode_.load();
-    if (mode == kNoHook || L == debugThread_.load()) {
+    if (mode == kNoHook) {
       lua_sethook(L, nullptr, 0, 0);
     } else if (mode == kEveryLine) {
       lua_sethook(L, hookEntry, LUA_MASKLINE, 0);
     } else {
       lua_Debug frame;
       bool marked = false;
-      if (lua_getstack(L, ar->event == LUA_HOOKCALL ? 0 : 1, &frame) && lua_getinfo(L, "S", &frame) &&
-          frame.what && frame.what[0] != 'C' && frame.source)
+      if (lua_getstack(L, ar->event == LUA_HOOKCALL ? 0 : 1, &frame) &&
+          lua_getinfo(L, "S", &frame) && frame.what && frame.what[0] != 'C' && frame.source)
         marked = chunkHasBreakpoint(frame.source);
       lua_sethook(L, hookEntry, kCallMask | (marked ? LUA_MASKLINE : 0), 0);
     }
@@ -151,7 +156,8 @@ void BreakEngine::clearPosition() {
   clearFrames();
 }
 
-void BreakEngine::setPosition(lua_State* L, const char* file, int line, int callIndex, bool doBreak) {
+void BreakEngine::setPosition(lua_State* L, const char* file, int line, int callIndex,
+                              bool doBreak) {
   if (L) pausedState_ = L;
   DebuggerView* view;
   {
@@ -307,8 +313,9 @@ void BreakEngine::LogCallStack(lua_State* L) {
   lua_Debug ar;
   for (int level = 0; lua_getstack(L, level, &ar); ++level) {
     lua_getinfo(L, "nSl", &ar);
-    LogInfo("%s: %s %s() {%s Line %d}\r\n", ar.what ? ar.what : "", ar.name && ar.namewhat ? ar.namewhat : "",
-            ar.name ? ar.name : "", ar.source ? ar.source : "", ar.currentline);
+    LogInfo("%s: %s %s() {%s Line %d}\r\n", ar.what ? ar.what : "",
+            ar.name && ar.namewhat ? ar.namewhat : "", ar.name ? ar.name : "",
+            ar.source ? ar.source : "", ar.currentline);
   }
   LogInfo("List call stack end ------->\r\n");
   LogInfo("\r\n");

@@ -20,18 +20,20 @@ using script::debugger::kStepIn;
 using script::debugger::kStepOut;
 
 const char kSteps[] =
-    "local base = 10\n"          // 1
-    "local function g(v)\n"      // 2
-    "  local w = v * 2 + base\n" // 3
-    "  return w\n"               // 4
-    "end\n"                      // 5
-    "local r = g(1)\n"           // 6
-    "r = r + g(2)\n"             // 7
-    "out = r\n";                 // 8
+    "local base = 10\n"           // 1
+    "local function g(v)\n"       // 2
+    "  local w = v * 2 + base\n"  // 3
+    "  return w\n"                // 4
+    "end\n"                       // 5
+    "local r = g(1)\n"            // 6
+    "r = r + g(2)\n"              // 7
+    "out = r\n";                  // 8
 
 // Answers the stops with the commands in order, then with go.
 TestFrontEnd::Decide Answer(std::vector<int> commands) {
-  return [commands, n = size_t{0}](SeenStop&) mutable { return n < commands.size() ? commands[n++] : int{kGo}; };
+  return [commands, n = size_t{0}](SeenStop&) mutable {
+    return n < commands.size() ? commands[n++] : int{kGo};
+  };
 }
 
 std::vector<int> Lines(const std::vector<SeenStop>& stops) {
@@ -98,8 +100,12 @@ TEST_F(BreakEngineTest, BreakpointsHitAcrossFilesCallsReturnsAndErrors) {
     std::vector<std::string> stops;
   } cases[] = {
       // (the error in fail stops too: the debugger is on)
-      {"in a called function of another file", {{"lib.lua", 2}}, {"lib.lua:2", "lib.lua:2", "lib.lua:4"}},
-      {"back in the caller's file after a call", {{"t.lua", 2}, {"other.lua", 1}}, {"t.lua:2", "lib.lua:4"}},
+      {"in a called function of another file",
+       {{"lib.lua", 2}},
+       {"lib.lua:2", "lib.lua:2", "lib.lua:4"}},
+      {"back in the caller's file after a call",
+       {{"t.lua", 2}, {"other.lua", 1}},
+       {"t.lua:2", "lib.lua:4"}},
       {"after an error caught in another file", {{"t.lua", 4}}, {"lib.lua:4", "t.lua:4"}},
       {"in a coroutine's body", {{"lib.lua", 6}}, {"lib.lua:4", "lib.lua:6"}},
   };
@@ -108,15 +114,38 @@ TEST_F(BreakEngineTest, BreakpointsHitAcrossFilesCallsReturnsAndErrors) {
     TestFrontEnd front([](SeenStop&) { return int{kGo}; });
     ASSERT_TRUE(Run(kLib, "lib.lua"));
     BreakEngine::instance().clearBreakpoints();
-    for (const auto& [file, line] : c.breakpoints) BreakEngine::instance().toggleBreakpoint(file, line);
+    for (const auto& [file, line] : c.breakpoints)
+      BreakEngine::instance().toggleBreakpoint(file, line);
     BreakEngine::instance().enable(true);
     ASSERT_TRUE(Run(kMain)) << error_;
     BreakEngine::instance().enable(false);
     std::vector<std::string> stops;
-    for (const SeenStop& stop : front.stops()) stops.push_back(stop.file + ":" + std::to_string(stop.line));
+    for (const SeenStop& stop : front.stops())
+      stops.push_back(stop.file + ":" + std::to_string(stop.line));
     EXPECT_EQ(stops, c.stops);
     EXPECT_EQ(Global("out"), "7");
   }
+}
+
+// The debugger's own calls (a watch, a chunk run from the source window)
+// leave the breakpoints of the game's scripts working.
+TEST_F(BreakEngineTest, CallsOnTheDebugThreadKeepTheBreakpointsHook) {
+  TestFrontEnd front([](SeenStop&) { return int{kGo}; });
+  BreakEngine& engine = BreakEngine::instance();
+  engine.toggleBreakpoint("t.lua", 2);
+  engine.enable(true);
+  lua_State* D = engine.debugThread();
+  ASSERT_NE(D, nullptr);
+  ASSERT_EQ(luaL_loadstring(D, "local function f() return 1 end return f()"), 0);
+  ASSERT_EQ(lua_pcall(D, 0, 1, 0), 0);
+  lua_pop(D, 1);
+  ASSERT_TRUE(
+      Run("local a = 1\n"
+          "out = a + 1\n"))
+      << error_;
+  engine.enable(false);
+  ASSERT_EQ(front.stops().size(), 1u);
+  EXPECT_EQ(front.stops()[0].line, 2);
 }
 
 TEST_F(BreakEngineTest, StopShowsFramesLevelAndWatches) {
@@ -124,14 +153,15 @@ TEST_F(BreakEngineTest, StopShowsFramesLevelAndWatches) {
   for (const char* name : {"w", "base", "v", "out", "nothing"}) front.watches().addWatch(name);
   BreakEngine::instance().toggleBreakpoint("t.lua", 5);
   BreakEngine::instance().enable(true);
-  ASSERT_TRUE(Run("out = 'before'\n"
-                  "local base = 10\n"
-                  "local function g(v)\n"
-                  "  local w = v * 2 + base\n"
-                  "  return w\n"
-                  "end\n"
-                  "local r = g(1)\n"
-                  "r = r + g(2)\n"));
+  ASSERT_TRUE(
+      Run("out = 'before'\n"
+          "local base = 10\n"
+          "local function g(v)\n"
+          "  local w = v * 2 + base\n"
+          "  return w\n"
+          "end\n"
+          "local r = g(1)\n"
+          "r = r + g(2)\n"));
   BreakEngine::instance().enable(false);
   auto stops = front.stops();
   ASSERT_EQ(stops.size(), 2u);
@@ -152,8 +182,9 @@ TEST_F(BreakEngineTest, StopShowsFramesLevelAndWatches) {
     char scope;
     const char* value;
   } expected[] = {
-      {"w", LUA_TNUMBER, 'l', "12"},          {"base", LUA_TNUMBER, 'u', "10"}, {"v", LUA_TNUMBER, 'l', "1"},
-      {"out", LUA_TSTRING, 'g', "before"}, {"nothing", -1, 0, ""},
+      {"w", LUA_TNUMBER, 'l', "12"}, {"base", LUA_TNUMBER, 'u', "10"},
+      {"v", LUA_TNUMBER, 'l', "1"},  {"out", LUA_TSTRING, 'g', "before"},
+      {"nothing", -1, 0, ""},
   };
   ASSERT_EQ(first.watches.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -226,7 +257,9 @@ TEST_F(BreakEngineTest, BreakWhileStoppedChangesNothing) {
 TEST_F(BreakEngineTest, ErrorInsideProtectedCallStopsFirst) {
   TestFrontEnd front([](SeenStop&) { return int{kGo}; });
   BreakEngine::instance().enable(true);
-  ASSERT_TRUE(Run("local function f()\n  error('bad')\nend\nlocal ok, e = pcall(f)\nout = tostring(ok) .. ' ' .. e\n"));
+  ASSERT_TRUE(
+      Run("local function f()\n  error('bad')\nend\nlocal ok, e = pcall(f)\nout = tostring(ok) .. "
+          "' ' .. e\n"));
   auto stops = front.stops();
   ASSERT_EQ(stops.size(), 1u);
   EXPECT_EQ(stops[0].line, 2);
@@ -260,7 +293,8 @@ TEST_F(BreakEngineTest, BreakpointsMatchFileExactlyAndToggleTheFirst) {
   engine.toggleBreakpoint("t.lua", 2);  // the first of the two goes
   EXPECT_EQ(front.saves(), savesBefore + 1);
   ASSERT_TRUE(Run("out = 1\nout = 2\n"));
-  EXPECT_EQ(Lines(front.stops()), (std::vector<int>{2})) << "a disabled one never hits, the second still does";
+  EXPECT_EQ(Lines(front.stops()), (std::vector<int>{2}))
+      << "a disabled one never hits, the second still does";
 
   engine.saveBreakpoints(saved);
   TiXmlPrinter printer;
@@ -278,7 +312,8 @@ TEST_F(BreakEngineTest, SwitchingOnNeedsAFrontEnd) {
   BreakEngine::instance().attach(nullptr);
   BreakEngine::instance().enable(true);
   EXPECT_FALSE(BreakEngine::instance().enabled());
-  EXPECT_EQ(CountLines(log_, "[ScriptDebugger] cannot switch on: no front end is attached.\r\n"), 1);
+  EXPECT_EQ(CountLines(log_, "[ScriptDebugger] cannot switch on: no front end is attached.\r\n"),
+            1);
   TestFrontEnd front([](SeenStop&) { return int{kGo}; });
   ASSERT_TRUE(Run("EnableDebug(true)"));
   EXPECT_TRUE(BreakEngine::instance().enabled());
@@ -291,7 +326,8 @@ TEST_F(BreakEngineTest, ScriptsComputeTheSameWithTheEngineOnAndOff) {
       "local parts = {}\n"
       "local function add(x) parts[#parts + 1] = tostring(x) end\n"
       "for i = 1, 5 do add(i * 1.5) end\n"
-      "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) add(b) return b * 2 end)\n"
+      "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) add(b) return b * "
+      "2 end)\n"
       "local _, y = coroutine.resume(co, 1) add(y)\n"
       "local _, z = coroutine.resume(co, 7) add(z)\n"
       "local ok, e = pcall(function() error({code = 3}) end) add(ok) add(e.code)\n"
@@ -313,7 +349,8 @@ TEST_F(BreakEngineTest, ScriptsComputeTheSameWithTheEngineOnAndOff) {
   for (const auto& c : cases) {
     TestFrontEnd front(Answer(c.commands));
     BreakEngine::instance().clearBreakpoints();
-    for (const auto& [file, line] : c.breakpoints) BreakEngine::instance().toggleBreakpoint(file, line);
+    for (const auto& [file, line] : c.breakpoints)
+      BreakEngine::instance().toggleBreakpoint(file, line);
     BreakEngine::instance().enable(true);
     lua_pushnil(L);
     lua_setglobal(L, "out");
