@@ -1,5 +1,8 @@
 #include "call_stack_window.h"
 
+#include "orvix/kernel/codepage.h"
+#include "source_text.h"
+
 namespace orvix::script::debugger::ui {
 
 void CallStackWindow::create(GtkWidget* owner, BreakEngine& engine, std::function<void()> onClose,
@@ -22,7 +25,7 @@ void CallStackWindow::redraw() {
   for (const CallFrame& frame : frames) {
     std::string text = frame.what + ": " + frame.namewhat + " " + frame.name + "() {" +
                        frame.source + " Line " + std::to_string(frame.line) + "}";
-    list_.add(text, frame.callIndex);
+    list_.add(ShownText(text, kernel::GetInternalCodePage()), frame.callIndex);
   }
   list_.select(0);
 }

@@ -1,5 +1,8 @@
 #include "log_window.h"
 
+#include "orvix/kernel/codepage.h"
+#include "source_text.h"
+
 namespace orvix::script::debugger::ui {
 namespace {
 
@@ -49,7 +52,8 @@ void LogWindow::flush() {
   GtkTextIter end;
   for (const std::string& line : lines) {
     gtk_text_buffer_get_end_iter(buffer, &end);
-    std::string text = unixLineEnds(line.c_str());
+    // Log lines are in the program's internal code page.
+    std::string text = ShownText(unixLineEnds(line.c_str()), kernel::GetInternalCodePage());
     gtk_text_buffer_insert(buffer, &end, text.data(), static_cast<int>(text.size()));
     // The buffer counts the empty line after a final line end too.
     int count = gtk_text_buffer_get_line_count(buffer) - 1;

@@ -115,12 +115,15 @@ int ErrorLineIndex(std::string_view message) {
   return number > 0 ? number - 1 : -1;
 }
 
+std::string ShownText(std::string_view text, int codePage) {
+  if (codePage == platform::CodePageUtf8) return validUtf8(text);
+  return validUtf8(convert(text, codePage, platform::CodePageUtf8));
+}
+
 std::string DecodeSource(std::string_view bytes, bool* utf8) {
   *utf8 = bytes.size() > 3 && bytes.substr(0, 3) == kSignature;
   if (*utf8) return validUtf8(bytes.substr(3));
-  const int page = kernel::GetSystemCodePage();
-  if (page == platform::CodePageUtf8) return validUtf8(bytes);
-  return validUtf8(convert(bytes, page, platform::CodePageUtf8));
+  return ShownText(bytes, kernel::GetSystemCodePage());
 }
 
 std::string EncodeSource(std::string_view text, bool utf8) {

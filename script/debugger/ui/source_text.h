@@ -41,6 +41,10 @@ LineHit SearchLines(int lineCount, const std::function<std::string(int)>& lineAt
 // names none.
 int ErrorLineIndex(std::string_view message);
 
+// Text in a code page as valid UTF-8 for the windows; bytes the code page
+// does not know show as replacement characters.
+std::string ShownText(std::string_view text, int codePage);
+
 // File bytes to the shown text (UTF-8): after the UTF-8 signature the rest
 // as UTF-8 (*utf8 set), otherwise the bytes in the system code page.
 std::string DecodeSource(std::string_view bytes, bool* utf8);

@@ -3,8 +3,10 @@
 #include <gdk/gdkkeysyms.h>
 
 #include "input_checks.h"
+#include "orvix/kernel/codepage.h"
 #include "script_debugger/value_text.h"
 #include "script_debugger/variable_print.h"
+#include "source_text.h"
 
 namespace orvix::script::debugger::ui {
 namespace {
@@ -70,10 +72,12 @@ void WatchWindow::create(GtkWidget* owner, BreakEngine& engine, WatchList& watch
 
 void WatchWindow::showEntries() {
   gtk_list_store_clear(store_);
+  // Names and values are script text, in the internal code page.
+  const int page = kernel::GetInternalCodePage();
   for (const WatchEntry& entry : watches_->entries())
-    gtk_list_store_insert_with_values(store_, nullptr, -1, 0, entry.name.c_str(), 1,
-                                      entry.value.c_str(), 2, TypeName(entry.type), 3,
-                                      ScopeName(entry.scope), -1);
+    gtk_list_store_insert_with_values(store_, nullptr, -1, 0, ShownText(entry.name, page).c_str(),
+                                      1, ShownText(entry.value, page).c_str(), 2,
+                                      TypeName(entry.type), 3, ScopeName(entry.scope), -1);
 }
 
 int WatchWindow::rowHeight() {

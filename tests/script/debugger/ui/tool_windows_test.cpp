@@ -2,6 +2,7 @@
 // the find window, the log window and the keys every window passes on.
 #include <gtest/gtest.h>
 
+#include "orvix/kernel/codepage.h"
 #include "support/gdk_key_event.h"
 #include "ui_fixture.h"
 
@@ -159,6 +160,23 @@ TEST_F(ToolWindowsTest, LogWindowKeepsItsLastLines) {
     EXPECT_EQ(lines.front(), "line 45");
     EXPECT_EQ(lines.back(), "line 250");
   });
+}
+
+// Log lines come in the internal code page; the window shows them as text,
+// and a byte no code page knows as a replacement, never as a lost line.
+TEST_F(ToolWindowsTest, LogWindowShowsLinesOfTheInternalCodePage) {
+  const int page = kernel::GetInternalCodePage();
+  kernel::SetInternalCodePage(936);
+  OnUi([&] {
+    state().log.flush();
+    GtkWidget* edit = Named(state().log.window(), "1028");
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(edit)), "", 0);
+    state().log.queue("\xD6\xD0\r\n");
+    state().log.queue("after\r\n");
+    state().log.flush();
+    EXPECT_EQ(state().log.text(), "\xE4\xB8\xAD\nafter\n");
+  });
+  kernel::SetInternalCodePage(page);
 }
 
 TEST_F(ToolWindowsTest, DebuggerKeysReachTheSourceFromEveryWindow) {
