@@ -58,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       lines[static_cast<size_t>(hit.line)].compare(hit.offset, wanted.size(), wanted) != 0)
     abort();
 
-  if (ErrorLineIndex(shown) < -1) abort();
+  // A line index comes only from digits right after the first "]:", and
+  // stays within the numbers the parser takes.
+  const int errorLine = ErrorLineIndex(shown);
+  const size_t mark = shown.find("]:");
+  if (errorLine < -1 || errorLine >= 1000000000) abort();
+  if (errorLine >= 0 && (mark == std::string::npos || mark + 2 >= shown.size() ||
+                         shown[mark + 2] < '0' || shown[mark + 2] > '9'))
+    abort();
   return 0;
 }

@@ -13,6 +13,21 @@
 #include <utility>
 
 namespace platform {
+namespace {
+
+// Writes every byte, going on after short writes and interruptions.
+bool writeAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
 
 bool statPath(const char* path, PathStatus& out) {
   if (path == nullptr) return false;
@@ -85,16 +100,10 @@ bool copyFile(const char* from, const char* to) {
       ok = false;
       break;
     }
-    for (ssize_t done = 0; done < got;) {
-      const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        ok = false;
-        break;
-      }
-      done += put;
+    if (!writeAll(out, buffer, static_cast<size_t>(got))) {
+      ok = false;
+      break;
     }
-    if (!ok) break;
   }
   ::close(in);
   if (::close(out) != 0) ok = false;
@@ -344,16 +353,7 @@ void DirectFile::close() {
 }
 
 bool DirectFile::write(const void* data, size_t size) {
-  if (fd_ < 0) return false;
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t put = ::write(fd_, bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes += put;
-    size -= static_cast<size_t>(put);
-  }
-  return true;
+  return fd_ >= 0 && writeAll(fd_, static_cast<const char*>(data), size);
 }
 
 LockFile::~LockFile() { close(); }

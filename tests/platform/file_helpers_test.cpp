@@ -96,7 +96,8 @@ TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
 }
 
 // Files below, at and above the sizes where the stream's buffer changes
-// (one block, 64 KiB) read back whole, in pieces, at offsets and after a move.
+// (one block, 64 KiB) read back whole, a few bytes at a time, at offsets and
+// after a move.
 TEST_F(FileHelpersTest, FilesOfEverySizeReadBackTheSameBytes) {
   for (const size_t size : {size_t{0}, size_t{100}, size_t{4095}, size_t{4096}, size_t{5000},
                             size_t{65535}, size_t{65536}, size_t{200000}}) {

@@ -2,30 +2,25 @@
 
 #include <filesystem>
 
+#include "input_checks.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::script::debugger::ui {
 namespace {
-
-std::string lowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string baseName(GFile* file) {
   if (file == nullptr) return {};
   gchar* name = g_file_get_basename(file);
   std::string out = name ? name : "";
   g_free(name);
-  return lowerCase(out);
+  return AsciiLower(out);
 }
 
 }  // namespace
 
 void FileWatch::follow(const std::string& path) {
   const std::filesystem::path file(path);
-  name_ = lowerCase(file.filename().string());
+  name_ = AsciiLower(file.filename().string());
   std::string folder = file.parent_path().string();
   if (folder.empty()) folder = ".";
   if (folder == folder_) return;

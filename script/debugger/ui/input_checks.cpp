@@ -36,10 +36,10 @@ bool CheckWatchName(std::string_view name) {
   return ok;
 }
 
-bool CheckSourcePath(const std::string& path) {
+bool CheckSourcePath(const std::string& path, const char* caller) {
   if (path.empty()) return false;
-  if (path[0] == '/') return kernel::ConfineVirtualPathToKernelDir(path.c_str(), "ScriptDebugger");
-  return kernel::ConfineToKernelDir(path.c_str(), "ScriptDebugger");
+  if (path[0] == '/') return kernel::ConfineVirtualPathToKernelDir(path.c_str(), caller);
+  return kernel::ConfineToKernelDir(path.c_str(), caller);
 }
 
 }  // namespace orvix::script::debugger::ui

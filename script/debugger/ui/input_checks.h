@@ -18,7 +18,7 @@ bool CheckWatchName(std::string_view name);
 
 // A file the debugger opens: a virtual path ("/" first) whose disk folder,
 // if any, lies inside the installation folder, or a disk path inside it.
-// A refused path logs an Error line naming it.
-bool CheckSourcePath(const std::string& path);
+// A refused path logs an Error line naming it, tagged with caller.
+bool CheckSourcePath(const std::string& path, const char* caller = "ScriptDebugger");
 
 }  // namespace orvix::script::debugger::ui

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
+#include "input_checks.h"
 #include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/install_tree.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
 
@@ -18,11 +18,6 @@ constexpr uint32_t kOpenWrite = 2;
 
 bool isVirtual(const std::string& name) { return !name.empty() && name[0] == '/'; }
 
-bool allowed(const std::string& name) {
-  return isVirtual(name) ? kernel::ConfineVirtualPathToKernelDir(name.c_str(), kCaller)
-                         : kernel::ConfineToKernelDir(name.c_str(), kCaller);
-}
-
 bool cannot(const char* what, const std::string& name) {
   kernel::LogError("[%s] cannot %s %s.\r\n", kCaller, what, name.c_str());
   return false;
@@ -31,7 +26,7 @@ bool cannot(const char* what, const std::string& name) {
 }  // namespace
 
 bool ReadSourceFile(const std::string& name, std::string& bytes) {
-  if (name.empty() || !allowed(name)) return false;
+  if (!CheckSourcePath(name, kCaller)) return false;
   if (isVirtual(name)) {
     kernel::q5File* file = q5Kernel_OpenFile(name.c_str(), kOpenRead);
     if (file == nullptr) return cannot("read", name);
@@ -49,7 +44,7 @@ bool ReadSourceFile(const std::string& name, std::string& bytes) {
 }
 
 bool WriteSourceFile(const std::string& name, const std::string& bytes) {
-  if (name.empty() || !allowed(name)) return false;
+  if (!CheckSourcePath(name, kCaller)) return false;
   if (isVirtual(name)) {
     kernel::q5File* file = q5Kernel_OpenFile(name.c_str(), kOpenWrite);
     if (file == nullptr) return cannot("write", name);
