@@ -120,10 +120,11 @@ std::vector<LOGGER::Registration>::iterator LOGGER::findAppender(AppenderBase* a
 bool LOGGER::addAppender(AppenderBase* appender, uint32_t levelMask, void* openParameter) {
   if (appender == nullptr) return false;
   ScopedLock guard(*this);
-  if (auto it = findAppender(appender); it != appenders_.end() && it->first == appender)
-    return false;
+  auto it = findAppender(appender);
+  if (it != appenders_.end() && it->first == appender) return false;
+  // What open logs goes to the appenders already there: it only reads them.
   if (!appender->open(openParameter)) return false;
-  appenders_.emplace(findAppender(appender), appender, levelMask);  // open may have logged
+  appenders_.emplace(it, appender, levelMask);
   return true;
 }
 
