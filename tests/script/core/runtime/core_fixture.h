@@ -83,7 +83,7 @@ class ScriptCore : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (const std::string& problem : orvix::test::AuditReferences(L, audit_)) ADD_FAILURE() << problem;
+    for (const std::string& problem : orvix::test::AuditReferences(L)) ADD_FAILURE() << problem;
     lua_close(L);
   }
 
@@ -116,7 +116,6 @@ class ScriptCore : public ::testing::Test {
   }
 
   lua_State* L = nullptr;
-  AuditOptions audit_;
 };
 
 }  // namespace orvix::test

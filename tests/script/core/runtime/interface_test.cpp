@@ -109,6 +109,44 @@ TEST_F(Interface, ReplacingTheEnvironmentWithoutAFunctionIsAnError) {
   lua_settop(L, 0);
 }
 
+TEST_F(Interface, ARefusedResumeGivesBackItsArguments) {
+  lua_State* co = lua_newthread(L);
+  ASSERT_EQ(luaL_loadstring(co, "error({})"), 0);
+  ASSERT_EQ(lua_resume(co, 0), LUA_ERRRUN);
+  lua_settop(co, 0);
+  int tables = counts().ntables;
+  lua_newtable(co);
+  lua_newtable(co);
+  ASSERT_EQ(lua_resume(co, 2), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(co, -1), "cannot resume non-suspended coroutine");
+  EXPECT_EQ(counts().ntables, tables);
+}
+
+// Finalisers run at close on the main thread's stack, over whatever the
+// host left on it.
+int g_closeLocals = -1;
+
+TEST(InterfaceClose, FinalisersAtCloseStartWithNilLocals) {
+  lua_State* S = luaL_newstate();
+  ASSERT_NE(S, nullptr);
+  luaL_openlibs(S);
+  lua_register(S, "note", [](lua_State* T) -> int {
+    g_closeLocals = static_cast<int>(lua_tointeger(T, 1));
+    return 0;
+  });
+  ASSERT_EQ(
+      luaL_dostring(S,
+                    "local function c() local a, b, c, d, e, f, g, h, i, j "
+                    "return (a or b or c or d or e or f or g or h or i or j) and 1 or 0 end "
+                    "local u = newproxy(true) getmetatable(u).__gc = function() note(c()) end "
+                    "kept = u"),
+      0);
+  for (int i = 0; i < 16; i++) lua_newtable(S);
+  g_closeLocals = -1;
+  lua_close(S);
+  EXPECT_EQ(g_closeLocals, 0);
+}
+
 TEST_F(Interface, GcStepReportsOnlyTheEndOfACycle) {
   lua_gc(L, LUA_GCRESTART, 0);
   lua_gc(L, LUA_GCCOLLECT, 0);
@@ -274,7 +312,6 @@ TEST_F(Interface, ChunkHeaderHasFourByteIntAndSize) {
 }
 
 TEST_F(Interface, DumpedChunkRoundTripsWithAndWithoutDebugInformation) {
-  audit_.loadedPrototypesKeepOneMore = true;
   for (int strip = 0; strip <= 1; strip++) {
     ASSERT_EQ(luaL_loadbuffer(L, kProgram, sizeof(kProgram) - 1, "=prog"), 0);
     Proto* original = clvalue(L->top - 1)->l.p;
@@ -331,14 +368,16 @@ TEST_F(Interface, BadChunksAreRefusedWithTheReaderMessages) {
   EXPECT_STREQ(lua_tostring(L, -1), "binary string: bad header in precompiled chunk");
 }
 
-TEST_F(Interface, LoadedPrototypeKeepsOneExtraCount) {
-  audit_.loadedPrototypesKeepOneMore = true;
+TEST_F(Interface, LoadedPrototypesCountOnlyTheirHolders) {
   ASSERT_EQ(luaL_loadbuffer(L, kProgram, sizeof(kProgram) - 1, "=prog"), 0);
   std::string chunk = dumpTop(L);
+  StkId above = L->top;
   ASSERT_EQ(luaL_loadbuffer(L, chunk.data(), chunk.size(), "=chunk"), 0);
   Proto* loaded = clvalue(L->top - 1)->l.p;
-  EXPECT_EQ(loaded->ref, 2);  // the closure and the dropped loader anchor
-  EXPECT_EQ(loaded->p[0]->ref, 2);  // the parent's entry and its anchor
+  EXPECT_EQ(loaded->ref, 1);        // the closure
+  EXPECT_EQ(loaded->p[0]->ref, 1);  // the parent's entry
+  // the loader's anchors are given back
+  for (StkId slot = above + 1; slot < above + 4; slot++) EXPECT_TRUE(ttisnil(slot));
 }
 
 // A chunk of `depth` functions, each holding the next as its one nested
@@ -374,7 +413,6 @@ std::string nestedChunk(int depth) {
 }
 
 TEST_F(Interface, DeeplyNestedChunkIsRefusedNotOverflowed) {
-  audit_.loadedPrototypesKeepOneMore = true;
   std::string shallow = nestedChunk(50);
   ASSERT_EQ(luaL_loadbuffer(L, shallow.data(), shallow.size(), "=nested"), 0) << lua_tostring(L, -1);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0);

@@ -78,6 +78,12 @@ const PathCase kFrameCases[] = {
      "local function c() local a, b, c, d return (a or b or c or d) and 100 or live() - base end "
      "local function f() local same = ({} == {}) == ({} == {}) return c() end return f()",
      0},
+    // loading a precompiled chunk anchors each prototype on the stack
+    {"a callee's locals start nil after a precompiled chunk with a nested function is loaded",
+     "local code = string.dump(function() local function inner() end return inner end) "
+     "local function c() local a, b, c, d, e, f return (a or b or c or d or e or f) and 1 or 0 end "
+     "local function f() local g = loadstring(code) local r = c() return r end return f()",
+     0},
     {"tail calls under a call hook take the general path",
      "local calls = 0 debug.sethook(function() calls = calls + 1 end, 'c') "
      "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end "

@@ -16,7 +16,7 @@ namespace {
 
 class Auditor {
  public:
-  Auditor(lua_State* L, AuditOptions options) : L_(L), g_(G(L)), options_(options) {}
+  explicit Auditor(lua_State* L) : L_(L), g_(G(L)) {}
 
   std::vector<std::string> run() {
     holdGlobals();
@@ -33,7 +33,7 @@ class Auditor {
         seen_[s];
         if (gco2ts(s)->reserved != 0) hold(s);  // the lexer's permanent reference
       }
-    std::vector<std::string> problems;
+    std::vector<std::string> problems = aboveTop_;
     // Every object of the state, held or not: a count below its holders
     // frees it under them; a count above them keeps it alive after its last
     // holder let go (it is never freed at zero). The collector's sweep frees
@@ -45,9 +45,7 @@ class Auditor {
       const auto held = holders_.find(object);
       const int holders = held == holders_.end() ? 0 : held->second;
       const int ref = object->gch.ref;
-      const bool loaderExtra = options_.loadedPrototypesKeepOneMore &&
-                               object->gch.tt == LUA_TPROTO && ref == holders + 1;
-      if (ref == holders || loaderExtra || (ref > holders && !noSweepYet)) continue;
+      if (ref == holders || (ref > holders && !noSweepYet)) continue;
       char line[200];
       std::snprintf(line, sizeof(line), "object %p type %d: count %d %s %d holders",
                     static_cast<void*>(object), object->gch.tt, ref,
@@ -118,9 +116,18 @@ class Auditor {
   void visitThread(lua_State* th) {
     holdValue(gt(th));
     holdValue(&th->env);
-    // Slots above the top keep their counts until they are overwritten or
-    // the collector drops them: every slot of the stack is a holder.
-    for (StkId s = th->stack; s < th->stack + th->stacksize; s++) holdValue(s);
+    // Every slot at and above the top is nil: script frames open over them
+    // without clearing them, so a count left there would read as a local.
+    for (StkId s = th->stack; s < th->stack + th->stacksize; s++) {
+      holdValue(s);
+      if (s >= th->top && iscounted(s)) {
+        char line[120];
+        std::snprintf(line, sizeof(line), "thread %p slot %d above its top %d holds type %d",
+                      static_cast<void*>(th), static_cast<int>(s - th->stack),
+                      static_cast<int>(th->top - th->stack), ttype(s));
+        aboveTop_.emplace_back(line);
+      }
+    }
     for (GCObject* uv = th->openupval; uv != nullptr; uv = uv->gch.next) {
       hold(uv);  // the open list's reference
       visit(uv);
@@ -137,16 +144,16 @@ class Auditor {
 
   lua_State* L_;
   global_State* g_;
-  AuditOptions options_;
+  std::vector<std::string> aboveTop_;
   std::unordered_map<GCObject*, int> holders_;
   std::unordered_map<GCObject*, bool> seen_;
 };
 
 }  // namespace
 
-std::vector<std::string> AuditReferences(lua_State* L, AuditOptions options) {
+std::vector<std::string> AuditReferences(lua_State* L) {
   // the main thread is on rootgc as its first object
-  return Auditor(L, options).run();
+  return Auditor(L).run();
 }
 
 }  // namespace orvix::test
