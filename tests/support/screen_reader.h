@@ -27,17 +27,26 @@ class ScreenReader {
   }
   // Connects to the display DISPLAY names; true when connected.
   bool open() {
-    if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
+    if (display_ == nullptr) {
+      // Other programs' windows come and go while the tree is walked: a
+      // window gone between listing and reading is skipped (the call fails)
+      // instead of Xlib's default handler ending the test.
+      XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      display_ = XOpenDisplay(nullptr);
+    }
     return display_ != nullptr;
   }
 
   // The first viewable window with the title, in root coordinates.
-  bool findWindow(const char* title, ScreenRect& out) { return find(DefaultRootWindow(display_), title, out); }
+  bool findWindow(const char* title, ScreenRect& out) {
+    return find(DefaultRootWindow(display_), title, out);
+  }
 
   // 0xRRGGBB at a root point, -1 when it cannot be read.
   int64_t pixel(int x, int y) {
     XSync(display_, False);
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr) return -1;
     const int64_t value = static_cast<int64_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
     XDestroyImage(image);
@@ -60,8 +69,8 @@ class ScreenReader {
   // True when no other client holds the pointer (a window move in
   // progress holds it until its button is released).
   bool pointerFree() {
-    const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync, GrabModeAsync,
-                                    None, None, CurrentTime);
+    const int result = XGrabPointer(display_, DefaultRootWindow(display_), False, 0, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
     if (result == GrabSuccess) XUngrabPointer(display_, CurrentTime);
     XSync(display_, False);
     return result == GrabSuccess;
@@ -71,14 +80,15 @@ class ScreenReader {
     if (display_ == nullptr) return false;
     int width = 0, height = 0;
     screenSize(width, height);
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), 0, 0, width, height, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), 0, 0, width, height, AllPlanes, ZPixmap);
     std::FILE* file = image != nullptr ? std::fopen(path.c_str(), "wb") : nullptr;
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
@@ -107,7 +117,8 @@ class ScreenReader {
       XFree(name);
       if (match) {
         Window child = 0;
-        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &out.x, &out.y, &child);
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &out.x, &out.y,
+                              &child);
         out.width = attributes.width;
         out.height = attributes.height;
         return true;
@@ -117,7 +128,8 @@ class ScreenReader {
     unsigned count = 0;
     if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
     bool found = false;
-    for (unsigned index = 0; index < count && !found; ++index) found = find(children[index], title, out);
+    for (unsigned index = 0; index < count && !found; ++index)
+      found = find(children[index], title, out);
     if (children != nullptr) XFree(children);
     return found;
   }

@@ -17,9 +17,10 @@
 #include "launcher/link/link_block.h"
 #include "launcher/link/link_layout.h"
 #include "launcher/link/link_record.h"
-#include "platform/window/host_link.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
+#include "platform/window/host_link.h"
+#include "platform/window/x11_embed.h"
 #include "standin_script.h"
 
 namespace {
@@ -57,7 +58,8 @@ void sendToParent(uint32_t number, uint32_t wparam) {
 // that is not the game window.
 void sendFromStranger(uint32_t wparam) {
   Display* display = embedded.display;
-  const Window stranger = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Window stranger =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   platform::window::HostMessage message;
   message.number = platform::window::kMsgHostNotice;
   message.wParam = wparam;
@@ -84,10 +86,12 @@ void changeMode(const platform::window::HostMessage& request, const std::string&
     XReparentWindow(display, embedded.window, DefaultRootWindow(display), 0, 0);
   } else {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, embedded.parent, &attributes)) width = attributes.width, height = attributes.height;
+    if (XGetWindowAttributes(display, embedded.parent, &attributes))
+      width = attributes.width, height = attributes.height;
     XReparentWindow(display, embedded.window, embedded.parent, 0, 0);
   }
-  XResizeWindow(display, embedded.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XResizeWindow(display, embedded.window, static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
   XMapRaised(display, embedded.window);
   XSync(display, False);
   note("mode " + origin + " " + std::to_string(request.wParam) + " " + std::to_string(width) + "x" +
@@ -98,8 +102,8 @@ void changeMode(const platform::window::HostMessage& request, const std::string&
 void onHostEvent(const XEvent& event) {
   platform::window::HostMessage message;
   std::string refusal;
-  switch (platform::window::decodeHostEvent(embedded.display, platform::window::HostReceiver::Game, event,
-                                            &message, &refusal)) {
+  switch (platform::window::decodeHostEvent(embedded.display, platform::window::HostReceiver::Game,
+                                            event, &message, &refusal)) {
     case platform::window::HostDecode::Accepted: changeMode(message, "request"); break;
     case platform::window::HostDecode::Refused: note("refused " + refusal); break;
     case platform::window::HostDecode::NotOurs: break;
@@ -116,15 +120,18 @@ void serveWindow() {
     XNextEvent(embedded.display, &event);
     if (event.type == ClientMessage && event.xclient.window == embedded.window) {
       onHostEvent(event);
-    } else if (event.type == ConfigureNotify && event.xconfigure.window == embedded.parent && !embedded.fullScreen) {
-      XResizeWindow(embedded.display, embedded.window, event.xconfigure.width, event.xconfigure.height);
+    } else if (event.type == ConfigureNotify && event.xconfigure.window == embedded.parent &&
+               !embedded.fullScreen) {
+      XResizeWindow(embedded.display, embedded.window, event.xconfigure.width,
+                    event.xconfigure.height);
       resized = true;
     }
   }
   if (resized) XSync(embedded.display, False);
 }
 
-void sendRecord(platform::RecordSocket& link, const std::vector<uint8_t>& bytes, const std::string& what) {
+void sendRecord(platform::RecordSocket& link, const std::vector<uint8_t>& bytes,
+                const std::string& what) {
   note("sent " + what + (link.send(bytes.data(), bytes.size()) ? "" : " (failed)"));
 }
 
@@ -134,11 +141,13 @@ void sendText(platform::RecordSocket& link, uint32_t command, const std::string&
 }
 
 void sendCommand(platform::RecordSocket& link, uint32_t command, uint32_t value) {
-  sendRecord(link, EncodeCommand(command, value), "cmd " + std::to_string(command) + " " + std::to_string(value));
+  sendRecord(link, EncodeCommand(command, value),
+             "cmd " + std::to_string(command) + " " + std::to_string(value));
 }
 
 void sendPost(platform::RecordSocket& link, uint32_t message, uint32_t wparam) {
-  sendRecord(link, EncodePost(message, wparam, 0), "post " + std::to_string(message) + " " + std::to_string(wparam));
+  sendRecord(link, EncodePost(message, wparam, 0),
+             "post " + std::to_string(message) + " " + std::to_string(wparam));
 }
 
 // The start-up reports in their order, each text followed by its command.
@@ -163,6 +172,9 @@ void startup(platform::RecordSocket& link) {
 
 // An X11 child of the launcher window in one colour; kept until exit.
 unsigned long showWindow(uint32_t parent, const std::string& colour) {
+  // An X error (the launcher's window gone meanwhile) is logged, as the
+  // client logs it, instead of ending the stand-in.
+  platform::window::installXErrorHandler();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr || parent == 0) {
     note("window failed");
@@ -171,8 +183,9 @@ unsigned long showWindow(uint32_t parent, const std::string& colour) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, parent, &attributes);
   const unsigned long pixel = std::strtoul(colour.c_str(), nullptr, 16);
-  const Window window = XCreateSimpleWindow(display, parent, 0, 0, attributes.width > 0 ? attributes.width : 320,
-                                            attributes.height > 0 ? attributes.height : 200, 0, pixel, pixel);
+  const Window window =
+      XCreateSimpleWindow(display, parent, 0, 0, attributes.width > 0 ? attributes.width : 320,
+                          attributes.height > 0 ? attributes.height : 200, 0, pixel, pixel);
   XSelectInput(display, parent, StructureNotifyMask);
   embedded.display = display;
   embedded.window = window;
@@ -209,11 +222,16 @@ int play(platform::RecordSocket& link, const LinkBlockView& view, const std::str
     const std::string& argument = step.argument;
     unsigned a = 0, b = 0, c = 0;
     std::sscanf(argument.c_str(), "%u,%u,%u", &a, &b, &c);
-    if (step.word == "startup") startup(link);
-    else if (step.word == "text") sendText(link, 2, argument);
-    else if (step.word == "title") sendText(link, 3, argument);
-    else if (step.word == "cmd") sendCommand(link, a, b);
-    else if (step.word == "post") sendPost(link, a, b);
+    if (step.word == "startup")
+      startup(link);
+    else if (step.word == "text")
+      sendText(link, 2, argument);
+    else if (step.word == "title")
+      sendText(link, 3, argument);
+    else if (step.word == "cmd")
+      sendCommand(link, a, b);
+    else if (step.word == "post")
+      sendPost(link, a, b);
     else if (step.word == "fullscreen") {
       platform::window::HostMessage own;
       own.wParam = 1;
@@ -225,21 +243,26 @@ int play(platform::RecordSocket& link, const LinkBlockView& view, const std::str
     } else if (step.word == "hostmsg") {
       if (embedded.display != nullptr) sendToParent(a, b);
       note("sent hostmsg " + argument);
-    }
-    else if (step.word == "mode") {
+    } else if (step.word == "mode") {
       const uint32_t words[3] = {a, b, c};
       sendRecord(link, EncodeCopy(5, words, sizeof words), "mode " + argument);
-    } else if (step.word == "bad") sendRecord(link, std::vector<uint8_t>(7, 0xEE), "bad");
+    } else if (step.word == "bad")
+      sendRecord(link, std::vector<uint8_t>(7, 0xEE), "bad");
     else if (step.word == "window") {
       const unsigned long window = showWindow(view.window, argument);
-      if (window != 0) sendRecord(link, EncodeCopyValue(0, static_cast<uint32_t>(window)), "copy 0 window");
+      if (window != 0)
+        sendRecord(link, EncodeCopyValue(0, static_cast<uint32_t>(window)), "copy 0 window");
     } else if (step.word == "ready") {
       sendCommand(link, 1, 1);
       sendPost(link, 4000, 1);
-    } else if (step.word == "sleep") std::this_thread::sleep_for(std::chrono::milliseconds(a));
-    else if (step.word == "waitclose") waitClosed(link);
-    else if (step.word == "waitfile") waitForFile(argument);
-    else if (step.word == "exit") return static_cast<int>(a);
+    } else if (step.word == "sleep")
+      std::this_thread::sleep_for(std::chrono::milliseconds(a));
+    else if (step.word == "waitclose")
+      waitClosed(link);
+    else if (step.word == "waitfile")
+      waitForFile(argument);
+    else if (step.word == "exit")
+      return static_cast<int>(a);
   }
   return 0;
 }
@@ -249,7 +272,8 @@ int play(platform::RecordSocket& link, const LinkBlockView& view, const std::str
 int main(int argc, char** argv) {
   const char* record = std::getenv("ORVIX_STANDIN_RECORD");
   if (record != nullptr) journal = std::fopen(record, "a");
-  for (int index = 0; index < argc; ++index) note("argv " + std::to_string(index) + " " + argv[index]);
+  for (int index = 0; index < argc; ++index)
+    note("argv " + std::to_string(index) + " " + argv[index]);
   if (argc != 2) return 0;
   platform::SharedMemoryBlock block;
   int error = 0;
@@ -271,7 +295,8 @@ int main(int argc, char** argv) {
   platform::RecordSocket link(descriptor != nullptr ? std::atoi(descriptor) : -1);
   const char* script = std::getenv("ORVIX_STANDIN_SCRIPT");
   const int code = play(link, view, script != nullptr ? script : "");
-  if (ReadLinkBlock(block.data(), block.size(), view)) note("queue count=" + std::to_string(view.queueCount));
+  if (ReadLinkBlock(block.data(), block.size(), view))
+    note("queue count=" + std::to_string(view.queueCount));
   note("exit " + std::to_string(code));
   if (journal != nullptr) std::fclose(journal);
   return code;
