@@ -85,7 +85,7 @@ TEST_F(GameFilesTest, StaleFilesAreFetchedWithTheirTimesAndCurrentOnesLeftAlone)
 TEST_F(GameFilesTest, AFileGetsFiveAttemptsThenTheUpdateEnds) {
   orvix::test::CaptureAppender log;
   GameFileUpdate work = update();
-  work.files = {{"missing.exe", 9, 1356608806}, {"after.dat", 9, 1356608806}};
+  work.files = {{"missing.exe", 9, 1356608806, ""}, {"after.dat", 9, 1356608806, ""}};
   EXPECT_EQ(UpdateGameFiles(work), GameFilesResult::kFailed);
   EXPECT_EQ(server_.fetched.size(), 5u);
   EXPECT_EQ(pauses_, (std::vector<uint32_t>{1000, 2000, 4000, 8000}));
@@ -97,7 +97,7 @@ TEST_F(GameFilesTest, TheCancelFlagStopsBetweenAttempts) {
   std::atomic<bool> cancel{false};
   GameFileUpdate work = update();
   work.cancel = &cancel;
-  work.files = {{"missing.exe", 9, 1356608806}};
+  work.files = {{"missing.exe", 9, 1356608806, ""}};
   work.pause = [&](uint32_t) { cancel = true; };
   EXPECT_EQ(UpdateGameFiles(work), GameFilesResult::kCancelled);
   EXPECT_EQ(server_.fetched.size(), 1u);
