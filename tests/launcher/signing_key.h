@@ -61,6 +61,26 @@ inline std::vector<uint8_t> updateMessage(int version, const std::vector<uint8_t
   return message;
 }
 
+// A game-file list's signed bytes: "patchfilelist ", the list's length in
+// decimal, a line feed, the list, then the SHA-256 file.
+inline std::vector<uint8_t> fileListMessage(const std::string& list, const std::string& hashes) {
+  const std::string text = "patchfilelist " + std::to_string(list.size()) + "\n" + list + hashes;
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// SHA-256 in lower-case hex.
+inline std::string sha256Of(const std::string& bytes) {
+  unsigned char digest[32];
+  EVP_Digest(bytes.data(), bytes.size(), digest, nullptr, EVP_sha256(), nullptr);
+  std::string hex;
+  char digits[3];
+  for (const unsigned char byte : digest) {
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    hex += digits;
+  }
+  return hex;
+}
+
 inline uint32_t crcOf(const std::vector<uint8_t>& bytes) {
   return static_cast<uint32_t>(::crc32(::crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())));
 }
