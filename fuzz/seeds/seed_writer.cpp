@@ -644,6 +644,8 @@ void launcherSeeds() {
   seed("fuzz_game_file_list", "list",
        std::string("cv_clients;7;2012-12-27 19:46:46;data\\a.pak;3;2012-12-27:19:46:47;b;0;2012-01-01 00:00:00"));
   seed("fuzz_version_file", "ver", std::string("5 1a2b3c4d\n"));
+  seed("fuzz_file_list_hashes", "hashes",
+       std::string(64, 'a') + "  cv_clients\n" + std::string("0123456789ABCDEF").append(48, 'f') + "  data\\a b.pak\n");
   seed("fuzz_launcher_config", "embedded", std::string(launcher::core::EmbeddedConfigText()));
   seed("fuzz_desktop_folder", "user-dirs",
        std::string("# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"/m\"\n"));

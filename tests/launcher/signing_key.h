@@ -1,6 +1,8 @@
 #pragma once
-// Signing of launcher updates in the tests: a fresh Ed25519 key pair per
-// test (OpenSSL) and the CRC-32 that the version file carries.
+// Signing in the tests: a fresh Ed25519 key pair per test (OpenSSL), the
+// CRC-32 that the version file carries, and the signed messages built here
+// from their documented layouts, never by the launcher's own code, so a
+// launcher that checks other bytes fails the tests.
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -48,6 +50,36 @@ class SigningKey {
  private:
   EVP_PKEY* key_ = nullptr;
 };
+
+// A launcher update's signed bytes: the version in decimal, a line feed,
+// the file.
+inline std::vector<uint8_t> updateMessage(int version, const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> message;
+  for (const char c : std::to_string(version)) message.push_back(static_cast<uint8_t>(c));
+  message.push_back('\n');
+  message.insert(message.end(), file.begin(), file.end());
+  return message;
+}
+
+// A game-file list's signed bytes: "patchfilelist ", the list's length in
+// decimal, a line feed, the list, then the SHA-256 file.
+inline std::vector<uint8_t> fileListMessage(const std::string& list, const std::string& hashes) {
+  const std::string text = "patchfilelist " + std::to_string(list.size()) + "\n" + list + hashes;
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// SHA-256 in lower-case hex.
+inline std::string sha256Of(const std::string& bytes) {
+  unsigned char digest[32];
+  EVP_Digest(bytes.data(), bytes.size(), digest, nullptr, EVP_sha256(), nullptr);
+  std::string hex;
+  char digits[3];
+  for (const unsigned char byte : digest) {
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    hex += digits;
+  }
+  return hex;
+}
 
 inline uint32_t crcOf(const std::vector<uint8_t>& bytes) {
   return static_cast<uint32_t>(::crc32(::crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())));

@@ -4,8 +4,11 @@
 // parameters), the loading page, "ver.txt" equal to the launcher's version,
 // the game files under "pv_1.0.0.1/" with set times (the client's stand-in
 // first), the nginx configuration for 127.0.0.1:PORT and the launcher's
-// configuration file. "autostart" makes the launcher open the page with
-// the switch that starts the game by itself.
+// configuration file. The list is signed with an Ed25519 key made afresh
+// for the tree: "patchfilelist.sha256" and "patchfilelist.sig" lie beside
+// the game files, and the key's public half is the configuration's
+// "file_list_key"; the private half is not kept. "autostart" makes the
+// launcher open the page with the switch that starts the game by itself.
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/core/file_digest.h"
+#include "launcher/core/file_list_signature.h"
+#include "launcher/signing_key.h"
 #include "platform/files.h"
 
 namespace {
@@ -51,12 +57,31 @@ std::string listTime() {
   return text;
 }
 
-// Puts a game file under pv_1.0.0.1/ with the set time; returns its list entry.
-std::string gameFile(const fs::path& www, const std::string& name, const std::string& bytes) {
+struct SampleList {
+  std::string text;    // the page's "patchfilelist"
+  std::string hashes;  // "patchfilelist.sha256"
+};
+
+// Puts a game file under pv_1.0.0.1/ with the set time and adds its list
+// entry and its hash line.
+void gameFile(const fs::path& www, const std::string& name, const std::string& bytes, SampleList& list) {
   const fs::path path = www / "pv_1.0.0.1" / name;
   writeText(path, bytes);
   platform::setFileTime(path.string().c_str(), static_cast<uint32_t>(kFileTime));
-  return name + ";" + std::to_string(bytes.size()) + ";" + listTime() + ";";
+  list.text += name + ";" + std::to_string(bytes.size()) + ";" + listTime() + ";";
+  launcher::core::FileHash hash{name, ""};
+  launcher::core::FileSha256(path.string(), hash.sha256);
+  list.hashes += launcher::core::FileListHashLine(hash);
+}
+
+// Signs the list with the fresh key; returns the key's public half.
+std::string signList(const fs::path& www, const SampleList& list) {
+  const orvix::test::SigningKey key;
+  const std::vector<uint8_t> signature = key.sign(launcher::core::SignedFileListMessage(list.text, list.hashes));
+  writeText(www / "pv_1.0.0.1" / launcher::core::kFileListHashesName, list.hashes);
+  writeText(www / "pv_1.0.0.1" / launcher::core::kFileListSignatureName,
+            std::string(signature.begin(), signature.end()));
+  return key.publicHex();
 }
 
 }  // namespace
@@ -72,16 +97,18 @@ int main(int argc, char** argv) {
   const fs::path www = out / "www";
   const std::string base = "http://127.0.0.1:" + port + "/";
 
-  std::string files = gameFile(www, "ov_client_standin", readText(argv[4]));
-  files += gameFile(www, "data/readme.txt", "The sample tree of the launcher.\n");
-  files += gameFile(www, "data/table.bin", std::string(4096, '\x5a'));
+  SampleList list;
+  gameFile(www, "ov_client_standin", readText(argv[4]), list);
+  gameFile(www, "data/readme.txt", "The sample tree of the launcher.\n", list);
+  gameFile(www, "data/table.bin", std::string(4096, '\x5a'), list);
+  const std::string& files = list.text;
   const std::string launch = base + "launcher/ovlauncher_startclient?productuid=sample&patchversion=1.0.0.1" +
                              "&patchurl=" + base + "&patchfilelist=" + files + "&downloadurls=" + base + "data/" +
                              "&targetenv=account%3dplayer;&bgcolor=16,32,48&textcolor=200,200,200" +
                              "&progresscolor=255,138,21&loadingdur=2000,4000,1000&reporturl=" + base + "report";
   const std::vector<std::pair<std::string, std::string>> values = {
       {"@PORT@", port}, {"@ROOT@", out.string()}, {"@LAUNCH_URL@", launch},
-      {"@START_QUERY@", autostart ? "?autostart=1" : ""}};
+      {"@START_QUERY@", autostart ? "?autostart=1" : ""}, {"@FILE_LIST_KEY@", signList(www, list)}};
   writeText(www / "launcher/index.html", filled(readText(templates / "index.html"), values));
   writeText(www / "launcher/loading.html", readText(templates / "loading.html"));
   writeText(www / "launcher/ver.txt", "1 0\n");

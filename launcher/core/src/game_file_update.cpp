@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "launcher/core/file_digest.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_fetch.h"
 #include "orvix/netio/connection_pool.h"
@@ -19,6 +20,28 @@ namespace {
 constexpr int kAttempts = 5;
 
 bool cancelled(const GameFileUpdate& update) { return update.cancel != nullptr && update.cancel->load(); }
+
+// True when the entry has no signed SHA-256 or the local file has it.
+bool matchesSignedHash(const PatchFileEntry& entry, const std::string& local) {
+  if (entry.sha256.empty()) return true;
+  std::string actual;
+  return FileSha256(local, actual) && actual == entry.sha256;
+}
+
+bool isCurrent(const PatchFileEntry& entry, const std::string& local) {
+  const bool sizeAndTime = entry.size == 0 || entry.time == 0 || !GameFileNeedsUpdate(local, entry.size, entry.time);
+  return sizeAndTime && matchesSignedHash(entry, local);
+}
+
+// A fetched file that differs from the signed list is removed at once, so
+// nothing can start it; the attempt counts as failed.
+bool acceptFetched(const PatchFileEntry& entry, const std::string& local, const std::string& remote) {
+  if (matchesSignedHash(entry, local)) return true;
+  orvix::kernel::LogError("[UpdateGameFiles] %s refused: its SHA-256 differs from the signed list.\r\n",
+                          remote.c_str());
+  platform::removeFile(local.c_str());
+  return false;
+}
 
 }  // namespace
 
@@ -58,7 +81,7 @@ GameFilesResult UpdateGameFiles(const GameFileUpdate& update) {
     if (cancelled(update)) return GameFilesResult::kCancelled;
     const std::string local = update.systemFolder + entry.name;
     hint(HintText("check %s for update", local));
-    if (entry.size == 0 || entry.time == 0 || !GameFileNeedsUpdate(local, entry.size, entry.time)) {
+    if (isCurrent(entry, local)) {
       hint(HintText("%s is up to date", local));
       continue;
     }
@@ -66,7 +89,8 @@ GameFilesResult UpdateGameFiles(const GameFileUpdate& update) {
     const std::string remote = RemoteGameFileName(entry.name, update.packedVersion);
     platform::makeParentDirs(local.c_str());
     const Retried fetched = RetryWithBackOff(
-        kAttempts, update.pause, [&] { return update.download(remote, local, entry.time); },
+        kAttempts, update.pause,
+        [&] { return update.download(remote, local, entry.time) && acceptFetched(entry, local, remote); },
         [&] { return cancelled(update); });
     if (fetched == Retried::kStopped) return GameFilesResult::kCancelled;
     if (fetched == Retried::kFailed) {

@@ -7,6 +7,7 @@
 #include "hint_text.h"
 #include "orvix/kernel/logger.h"
 #include "platform/files.h"
+#include "signed_file_list_fetch.h"
 
 namespace launcher::core {
 
@@ -28,7 +29,7 @@ class Worker {
       return result_;
     }
     hint("check app patch.");
-    if (!task_.settings.skipPatch && !updateFiles(systemFolder)) return result_;
+    if (!checkFiles(systemFolder)) return result_;
     hint("check app patch done.");
     result_.clientStarted = startClient(systemFolder);
     return result_;
@@ -60,9 +61,27 @@ class Worker {
     SaveInstallRecords(task_.recordFiles, records);
   }
 
-  bool updateFiles(const std::string& systemFolder) const {
+  bool signedList() const { return !task_.fileListKey.empty(); }
+
+  // Without a key the files are checked by size and time only, and
+  // "skippatch" skips even that. With a key every file is checked against
+  // the signed list before the client starts, "skippatch" or not.
+  bool checkFiles(const std::string& systemFolder) {
+    if (!signedList())
+      orvix::kernel::LogWarn("[UpdateGameFiles] no file_list_key: the game files are not checked against a "
+                             "signed list.\r\n");
+    if (!task_.settings.skipPatch) return updateFiles(systemFolder);
+    if (!signedList()) return true;
+    orvix::kernel::LogWarn("[UpdateGameFiles] skippatch is ignored: with a file_list_key the game files are "
+                           "always checked.\r\n");
+    return updateFiles(systemFolder);
+  }
+
+  bool updateFiles(const std::string& systemFolder) {
     GameFileUpdate update;
     if (!ParseGameFileList(task_.settings.fileList, task_.timeOffset, update.files)) return false;
+    if (signedList() && !LoadSignedFileList(signedListFetch(), update.files)) return false;
+    files_ = update.files;
     update.systemFolder = systemFolder;
     update.packedVersion = task_.settings.packedVersion;
     update.hint = task_.hint;
@@ -73,6 +92,29 @@ class Worker {
     return UpdateGameFiles(update) == GameFilesResult::kDone;
   }
 
+  SignedFileListFetch signedListFetch() const {
+    SignedFileListFetch fetch;
+    fetch.listText = task_.settings.fileList;
+    fetch.keyHex = task_.fileListKey;
+    fetch.packedVersion = task_.settings.packedVersion;
+    fetch.tempFolder = result_.cacheFolder;
+    fetch.download = task_.download;
+    fetch.pause = task_.pause;
+    fetch.cancel = task_.cancel;
+    return fetch;
+  }
+
+  // With a signed list only a program that the list names (and so was
+  // checked) may start.
+  bool programIsSigned() const {
+    if (!signedList()) return true;
+    for (const PatchFileEntry& entry : files_)
+      if (entry.name == task_.clientProgram) return true;
+    orvix::kernel::LogError("[StartGameProcess] %s is not in the signed game-file list; it is not started.\r\n",
+                            task_.clientProgram.c_str());
+    return false;
+  }
+
   bool startClient(const std::string& systemFolder) const {
     report("launchBIN", 5, 0);
     if (!IsPlainProductId(task_.clientProgram)) {
@@ -80,6 +122,7 @@ class Worker {
                               task_.clientProgram.c_str());
       return false;
     }
+    if (!programIsSigned()) return false;
     const std::string program = systemFolder + task_.clientProgram;
     hint(HintText("start '%s'", program));
     // A downloaded program arrives without its execute bit.
@@ -100,6 +143,7 @@ class Worker {
 
   const LaunchWorkerTask& task_;
   LaunchWorkerResult result_;
+  std::vector<PatchFileEntry> files_;  // the checked list
 };
 
 }  // namespace

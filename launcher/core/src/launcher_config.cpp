@@ -88,6 +88,7 @@ std::map<std::string, std::function<void(const char*)>> readers(LauncherConfig& 
          if (readInt(value, flag)) config.disableNewWindow = flag != 0;
        }},
       {"update_key", text(config.updateKey)},
+      {"file_list_key", text(config.fileListKey)},
       {"patch_time_offset", number(config.patchTimeOffset)},
       {"client_program", text(config.clientProgram)},
   };

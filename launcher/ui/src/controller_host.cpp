@@ -130,6 +130,7 @@ void ControllerHostGtk::startWorker(const std::string& cacheFolder) {
   task.recordFiles = recordFiles_;
   task.records = records_;
   task.clientProgram = config_.clientProgram;
+  task.fileListKey = config_.fileListKey;
   task.timeOffset = config_.patchTimeOffset;
   task.roots = launcher::core::UserCacheRoots();
   task.ownFolders = launcher::core::UserOwnFolders();

@@ -43,7 +43,7 @@ TEST(LauncherConfig, AFileReplacesTheEmbeddedDocument) {
     <launcher_ver value="7"/><launcher_w value="1024"/><loading_rect value="1,2,3"/>
     <version_url value="http://v/launcher/"/><version_query_url value=""/>
     <key_launch value="go="/><shortcut_dir value="5"/><disable_new_window value="1"/>
-    <update_key value="00ff"/><patch_time_offset value="0"/><client_program value="standin"/>
+    <update_key value="00ff"/><file_list_key value="ab12"/><patch_time_offset value="0"/><client_program value="standin"/>
     <ctrl_ver value="1.0.6.0"/><unknown value="x"/><launcher_h/>
   </c>)");
   orvix::test::CaptureAppender log;
@@ -58,6 +58,7 @@ TEST(LauncherConfig, AFileReplacesTheEmbeddedDocument) {
   EXPECT_EQ(config.shortcutPlaces, 5u);
   EXPECT_TRUE(config.disableNewWindow);
   EXPECT_EQ(config.updateKey, "00ff");
+  EXPECT_EQ(config.fileListKey, "ab12");
   EXPECT_EQ(config.patchTimeOffset, 0);
   EXPECT_EQ(config.clientProgram, "standin");
   EXPECT_TRUE(log.contains("<Info>")) << "ctrl_ver is read and ignored";

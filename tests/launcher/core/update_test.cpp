@@ -19,8 +19,12 @@ namespace {
 
 using orvix::test::SigningKey;
 using orvix::test::crcOf;
+using orvix::test::updateMessage;
 
 const std::vector<uint8_t> kNewLauncher = {'#', '!', 'n', 'e', 'w', 0, 1, 2, 3};
+// Another file of the same size, published with its own correct CRC but
+// the signature made for kNewLauncher.
+const std::vector<uint8_t> kSwapped = {'#', '!', 'b', 'a', 'd', 0, 1, 2, 3};
 
 TEST(UpdateCheck, VersionFileCrcAndSignature) {
   int version = 0;
@@ -34,12 +38,14 @@ TEST(UpdateCheck, VersionFileCrcAndSignature) {
 
   SigningKey key, other;
   const uint32_t crc5 = crcOf(kNewLauncher);
-  const std::vector<uint8_t> signature = key.sign(SignedUpdateMessage(5, kNewLauncher));
+  const std::vector<uint8_t> signature = key.sign(updateMessage(5, kNewLauncher));
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, key.publicHex()), UpdateCheck::kAccepted);
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, 0, signature, key.publicHex()), UpdateCheck::kBadCrc)
       << "a CRC of 0 no longer waives the check";
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 6, crc5, signature, key.publicHex()), UpdateCheck::kBadSignature)
       << "the signature covers the version";
+  EXPECT_EQ(CheckLauncherUpdate(kSwapped, 5, crcOf(kSwapped), signature, key.publicHex()), UpdateCheck::kBadSignature)
+      << "the signature covers the file's bytes";
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, other.publicHex()), UpdateCheck::kBadSignature);
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, {}, key.publicHex()), UpdateCheck::kBadSignature);
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, ""), UpdateCheck::kNoKey);
@@ -96,7 +102,7 @@ class SelfUpdateTest : public ::testing::Test {
 };
 
 TEST_F(SelfUpdateTest, ANewerSignedLauncherReplacesTheOriginAndStarts) {
-  publish(5, crcOf(kNewLauncher), kNewLauncher, key_.sign(SignedUpdateMessage(5, kNewLauncher)));
+  publish(5, crcOf(kNewLauncher), kNewLauncher, key_.sign(updateMessage(5, kNewLauncher)));
   EXPECT_EQ(RunSelfUpdate(config_, origin_, hooks_), SelfUpdateResult::kKeptOld) << "exec returned in the test";
   EXPECT_EQ(started_, origin_);
   EXPECT_EQ(orvix::test::TempDir::readBytes(origin_), kNewLauncher);
@@ -112,18 +118,22 @@ TEST_F(SelfUpdateTest, EveryFailedCheckKeepsTheOldLauncherUntouched) {
   SigningKey stranger;
   const struct {
     const char* name;
+    std::vector<uint8_t> file;
     uint32_t crc;
     std::vector<uint8_t> signature;
   } cases[] = {
-      {"bad CRC", crcOf(kNewLauncher) ^ 1, key_.sign(SignedUpdateMessage(5, kNewLauncher))},
-      {"CRC 0", 0, key_.sign(SignedUpdateMessage(5, kNewLauncher))},
-      {"foreign signature", crcOf(kNewLauncher), stranger.sign(SignedUpdateMessage(5, kNewLauncher))},
-      {"no signature", crcOf(kNewLauncher), {}},
+      {"bad CRC", kNewLauncher, crcOf(kNewLauncher) ^ 1, key_.sign(updateMessage(5, kNewLauncher))},
+      {"CRC 0", kNewLauncher, 0, key_.sign(updateMessage(5, kNewLauncher))},
+      {"foreign signature", kNewLauncher, crcOf(kNewLauncher), stranger.sign(updateMessage(5, kNewLauncher))},
+      {"no signature", kNewLauncher, crcOf(kNewLauncher), {}},
+      {"another file, a correct CRC, the old signature", kSwapped, crcOf(kSwapped),
+       key_.sign(updateMessage(5, kNewLauncher))},
+      {"the old version's signature", kNewLauncher, crcOf(kNewLauncher), key_.sign(updateMessage(4, kNewLauncher))},
   };
   orvix::test::CaptureAppender log;
   for (const auto& c : cases) {
     std::filesystem::remove(server_.file("launcher/5/ov_launcher.sig"));
-    publish(5, c.crc, kNewLauncher, c.signature);
+    publish(5, c.crc, c.file, c.signature);
     pauses_.clear();
     EXPECT_EQ(RunSelfUpdate(config_, origin_, hooks_), SelfUpdateResult::kKeptOld) << c.name;
     EXPECT_EQ(originText(), "old launcher") << c.name;
@@ -135,11 +145,11 @@ TEST_F(SelfUpdateTest, EveryFailedCheckKeepsTheOldLauncherUntouched) {
 }
 
 TEST_F(SelfUpdateTest, NoUpdateForAnEqualVersionNoKeyOrAFolderNotTheUsersToWrite) {
-  publish(4, crcOf(kNewLauncher), kNewLauncher, key_.sign(SignedUpdateMessage(4, kNewLauncher)));
+  publish(4, crcOf(kNewLauncher), kNewLauncher, key_.sign(updateMessage(4, kNewLauncher)));
   EXPECT_EQ(RunSelfUpdate(config_, origin_, hooks_), SelfUpdateResult::kUpToDate);
   EXPECT_EQ(downloads_.size(), 1u) << "only the version file";
 
-  publish(5, crcOf(kNewLauncher), kNewLauncher, key_.sign(SignedUpdateMessage(5, kNewLauncher)));
+  publish(5, crcOf(kNewLauncher), kNewLauncher, key_.sign(updateMessage(5, kNewLauncher)));
   LauncherConfig withoutKey = config_;
   withoutKey.updateKey.clear();
   EXPECT_EQ(RunSelfUpdate(withoutKey, origin_, hooks_), SelfUpdateResult::kNotRun);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "launcher/core/self_update.h"
-#include "launcher/core/update_check.h"
 #include "launcher/sample_server.h"
 #include "launcher/signing_key.h"
 #include "support/capture_appender.h"
@@ -32,7 +31,7 @@ class SelfUpdateServerTest : public ::testing::Test {
     std::snprintf(line, sizeof line, "5 %x\n", orvix::test::crcOf(newLauncher_));
     tree_.write("www/launcher/ver.txt", line);
     tree_.write("www/launcher/5/ov_launcher", newLauncher_);
-    tree_.write("www/launcher/5/ov_launcher.sig", signer.sign(SignedUpdateMessage(5, newLauncher_)));
+    tree_.write("www/launcher/5/ov_launcher.sig", signer.sign(orvix::test::updateMessage(5, newLauncher_)));
   }
 
   orvix::test::TempDir tree_, home_;

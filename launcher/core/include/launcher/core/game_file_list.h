@@ -13,6 +13,7 @@ struct PatchFileEntry {
   std::string name;  // "/"-separated, checked (CheckGameFileName)
   uint32_t size = 0;
   int64_t time = 0;  // seconds since 1970 UTC
+  std::string sha256;  // lower-case hex from the signed list; empty without one
 };
 
 // Turns "\" into "/" and checks the name: false for an empty or absolute

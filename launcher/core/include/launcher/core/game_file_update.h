@@ -34,7 +34,10 @@ struct GameFileUpdate {
 enum class GameFilesResult { kDone, kFailed, kCancelled };
 
 // Checks every entry in list order and fetches what is stale: at most 5
-// attempts per file with a pause of 1 s doubling between them. A file that
+// attempts per file with a pause of 1 s doubling between them. An entry
+// with a SHA-256 (from the signed list) is current only when the local
+// file has it, whatever its size and time say, and a fetched file without
+// it is removed with an Error line and counts as a failed attempt. A file that
 // still fails ends the update with an Error line and the hint "download %s
 // failed.". The cancel flag is looked at before every check and attempt.
 GameFilesResult UpdateGameFiles(const GameFileUpdate& update);

@@ -20,6 +20,7 @@ struct LaunchWorkerTask {
   InstallRecordFiles recordFiles;
   InstallRecords records;
   std::string clientProgram;   // a plain name in the system folder
+  std::string fileListKey;     // "file_list_key"; empty: the list is not signed
   int64_t timeOffset = 28800;  // "patch_time_offset"
   std::vector<CacheRoot> roots;
   std::vector<std::string> ownFolders;

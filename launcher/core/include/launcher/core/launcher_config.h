@@ -32,10 +32,13 @@ struct LauncherConfig {
   std::string webShortcutUrl;               // "shortcutweb_url"
   uint32_t webShortcutPlaces = 0;           // "shortcutweb_dir"
   bool disableNewWindow = false;            // "disable_new_window"
-  // Keys of this system: the public key that signs launcher updates (64 hex
-  // digits of a raw Ed25519 key; empty: no self-update), the patch server's
-  // offset from UTC in seconds, and the client program's plain name.
+  // Keys of this system: the public keys that sign launcher updates and
+  // the game-file list (64 hex digits of a raw Ed25519 key each; empty: no
+  // self-update, and game files checked by size and time only), the patch
+  // server's offset from UTC in seconds, and the client program's plain
+  // name.
   std::string updateKey;                    // "update_key"
+  std::string fileListKey;                  // "file_list_key"
   int64_t patchTimeOffset = 28800;          // "patch_time_offset"
   std::string clientProgram = "cv_clients"; // "client_program"
 

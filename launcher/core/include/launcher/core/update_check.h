@@ -11,10 +11,6 @@ namespace launcher::core {
 // when either number does not read.
 bool ParseVersionFile(const std::string& text, int& version, uint32_t& crc);
 
-// The bytes the signature covers: the version in decimal, a line feed, then
-// the file.
-std::vector<uint8_t> SignedUpdateMessage(int version, const std::vector<uint8_t>& file);
-
 enum class UpdateCheck {
   kAccepted,
   kNoKey,         // no usable public key: no update may run
@@ -24,7 +20,8 @@ enum class UpdateCheck {
 
 // Checks the file. keyHex is the configuration's "update_key": 64 hex
 // digits of a raw Ed25519 public key. signature is the raw 64-byte
-// signature.
+// signature ("ov_launcher.sig") of these bytes: the version in decimal, a
+// line feed ("\n"), then the file.
 UpdateCheck CheckLauncherUpdate(const std::vector<uint8_t>& file, int version, uint32_t crc,
                                 const std::vector<uint8_t>& signature, const std::string& keyHex);
 
