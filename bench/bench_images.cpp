@@ -155,7 +155,7 @@ BENCHMARK(BM_Dxt5Reference)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  orvix::bench::SilenceConsoleLog();
+  orvix::bench::KeepKernelLogPrivate();
   q5Kernel_GetKernelServer()->Initialize();
   orvix::basic::RegisterImageClasses();
   benchmark::Initialize(&argc, argv);

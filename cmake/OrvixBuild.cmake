@@ -133,7 +133,8 @@ function(orvix_add_test_dir name)
                        PROPERTIES TIMEOUT 120 ${lock})
 endfunction()
 
-# orvix_add_fuzzer(<name> <source> LIBS ...)
+# orvix_add_fuzzer(<name> <source> LIBS ...): the target joins `fuzzers`
+# (what the "fuzz" build preset builds) wherever in the file it is added.
 function(orvix_add_fuzzer name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
@@ -141,7 +142,24 @@ function(orvix_add_fuzzer name source)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   # support/temp_dir.h: the one helper for private temporary folders
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  set_property(GLOBAL APPEND PROPERTY ORVIX_FUZZERS ${name})
+  if(NOT TARGET fuzzers)
+    add_custom_target(fuzzers)
+  endif()
+  add_dependencies(fuzzers ${name})
+endfunction()
+
+# orvix_check_fuzzers(<folder>): fails the configure step when a
+# fuzz_<name>.cpp of the folder is not a target that `fuzzers` builds.
+function(orvix_check_fuzzers folder)
+  file(GLOB sources RELATIVE ${folder} ${folder}/fuzz_*.cpp)
+  get_target_property(built fuzzers MANUALLY_ADDED_DEPENDENCIES)
+  foreach(source IN LISTS sources)
+    get_filename_component(name ${source} NAME_WE)
+    if(NOT name IN_LIST built)
+      message(FATAL_ERROR "${folder}/${source} is not built by the fuzzers target: "
+                          "add it with orvix_add_fuzzer(${name} ${source} LIBS ...)")
+    endif()
+  endforeach()
 endfunction()
 
 # orvix_add_benchmark(<name> <source> LIBS ...)

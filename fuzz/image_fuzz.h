@@ -1,8 +1,10 @@
 #pragma once
 // Shared body of the image decoder targets: the bytes are decoded through
 // an image with the codec of one type. A decoded image must hold exactly
-// its rows, stay within the pixel limit and decode the same way twice; a
-// codec that also writes its kind must read its own output back unchanged.
+// its rows, stay within the pixel limit and, when it fails or is small,
+// decode the same way a second time; a codec that also writes its kind must
+// read its own output back unchanged. The kernel's run log stays in a
+// private folder.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -15,7 +17,7 @@
 
 inline void PrepareImageFuzzing() {
   static const bool ready = [] {
-    silenceLogForFuzzing();
+    keepKernelLogPrivate();
     q5Kernel_GetKernelServer()->Initialize();
     orvix::basic::RegisterImageClasses();
     return true;
@@ -37,21 +39,29 @@ inline bool DecodeForFuzzing(const uint8_t* data, size_t size, uint32_t type,
 
 // encodeAs: the codec that writes the decoded pixels for the round trip
 // (its type), or -1 for none.
+// A second decode shows that nothing carries over from one decode to the
+// next; a small image shows that as well as a large one, so large ones are
+// decoded once and cost no second canvas.
+constexpr uint64_t kTwiceDecodedPixels = uint64_t{1} << 16;
+
 inline void FuzzImageDecoder(const uint8_t* data, size_t size, uint32_t type, int64_t encodeAs) {
   PrepareImageFuzzing();
-  orvix::basic::BaseImage first, second;
+  orvix::basic::BaseImage first;
   const bool decoded = DecodeForFuzzing(data, size, type, first);
-  if (decoded != DecodeForFuzzing(data, size, type, second)) __builtin_trap();
+  const uint64_t pixels = uint64_t(first.getWidth()) * uint64_t(first.getHeight());
+  if (!decoded || pixels <= kTwiceDecodedPixels) {
+    orvix::basic::BaseImage second;
+    if (decoded != DecodeForFuzzing(data, size, type, second)) __builtin_trap();
+    if (first.getDataSize() != second.getDataSize() ||
+        (decoded && std::memcmp(first.getData(), second.getData(), first.getDataSize()) != 0))
+      __builtin_trap();
+  }
   if (!decoded) {
     if (first.getData() != nullptr) __builtin_trap();
     return;
   }
-  const uint64_t pixels = uint64_t(first.getWidth()) * uint64_t(first.getHeight());
   if (first.getData() == nullptr || pixels == 0 || pixels > orvix::basic::kMaxImagePixels ||
       first.getDataSize() != uint64_t(first.GetRowBytes()) * uint64_t(first.getHeight()))
-    __builtin_trap();
-  if (first.getDataSize() != second.getDataSize() ||
-      std::memcmp(first.getData(), second.getData(), first.getDataSize()) != 0)
     __builtin_trap();
   if (encodeAs < 0) return;
   orvix::basic::ImageCodecRef codec =

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher/core/launcher_config.h"
 #include "launcher/link/link_block.h"
 #include "launcher/link/link_record.h"
 #include "lauxlib.h"
@@ -23,9 +22,8 @@
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
 #include "record_file_seeds.h"
+#include "seed_output.h"
 #include "script/lua_content.h"
-#include "orvix/basic/image_fixtures.h"
-#include "orvix/basic/library_fixtures.h"
 #include "orvix/glrender/texture/dds_fixture.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
@@ -42,21 +40,14 @@ namespace fs = std::filesystem;
 using namespace orvix::test;
 using orvix::kernel::LzmaEnd;
 
-fs::path root;
+using orvix::seeds::SeedRoot;
 
 void seed(const std::string& target, const std::string& name, const Bytes& bytes) {
-  const fs::path folder = root / target;
-  fs::create_directories(folder);
-  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    std::fprintf(stderr, "seed_writer: cannot write %s/%s\n", target.c_str(), name.c_str());
-    std::exit(1);
-  }
+  orvix::seeds::WriteSeed(target, name, bytes);
 }
 
 void seed(const std::string& target, const std::string& name, const std::string& text) {
-  seed(target, name, toBytes(text));
+  orvix::seeds::WriteSeed(target, name, text);
 }
 
 Bytes prefixed(std::initializer_list<uint8_t> head, const Bytes& rest) {
@@ -176,8 +167,8 @@ void kernelSeeds() {
   config.setIntegerVar("codepage_internal", 65001);
   config.setIntegerVar("seh", -1);
   config.setFloatVar("scale", 1.5f);
-  fs::create_directories(root / "fuzz_coreconfig");
-  if (!config.save((root / "fuzz_coreconfig" / "saved.xml").c_str())) std::exit(1);
+  fs::create_directories(SeedRoot() / "fuzz_coreconfig");
+  if (!config.save((SeedRoot() / "fuzz_coreconfig" / "saved.xml").c_str())) std::exit(1);
 
   // Attributes as an object saves them, with a child object.
   RegisterProbeClasses();
@@ -208,9 +199,6 @@ void kernelSeeds() {
   seed("fuzz_alarm_time", "daily", std::string("H8;N30"));
   seed("fuzz_alarm_time", "weekly", std::string("W1;H20;N0"));
   seed("fuzz_alarm_time", "dated", std::string("y126;m11;d24;n5"));
-  seed("fuzz_key_values", "launch",
-       std::string("game_server_ip=127.0.0.1;game_server_port=7000;account= Player ;auto_login=1;"
-                   "extpack=Pack1@v1+PACK2@v2+;"));
   seed("fuzz_region", "nested",
        std::string("<root><region index=\"1\" boundingbox=\"0,0,0,10,10,10\">"
                    "<region index=\"2\" boundingbox=\"1,1,1,2,2,2\"/>"
@@ -370,48 +358,6 @@ void networkSeeds() {
              5, 0, 1, 8, 0, 0x00, 0x04, 5, 1, 1, 7, 0, 6, 1, 9, 0, 1, 1, 50, 0, 3, 1, 0});
   seed("fuzz_compio_connection", "errors",
        Bytes{0, 0, 4, 0, 10, 0, 1, 5, 0, 0, 3, 0, 1, 1, 0, 0xFF, 0xFF, 0xFF});
-}
-
-// Images of every kind the codecs read, from the tests' writers.
-void imageSeeds() {
-  const Bytes rgb = noiseBytes(6 * 5 * 3, 21), rgba = noiseBytes(6 * 5 * 4, 22);
-  seed("fuzz_bmp", "bottom_up", WriteBmp(rgb, 6, 5));
-  seed("fuzz_bmp", "top_down", WriteBmp(rgb, 6, 5, {false, true}));
-  seed("fuzz_bmp", "short_header", WriteBmp(rgb, 6, 5, {true}));
-  seed("fuzz_dds", "dxt1", WriteDds(8, 4, kDdsDXT1, noiseBytes(16, 23)));
-  seed("fuzz_dds", "dxt3", WriteDds(4, 4, kDdsDXT3, noiseBytes(16, 24)));
-  seed("fuzz_dds", "dxt5", WriteDds(4, 8, kDdsDXT5, noiseBytes(32, 25)));
-  seed("fuzz_dds", "argb", WriteDds(6, 5, kDdsARGB8, rgba));
-  seed("fuzz_dds", "r5g6b5", WriteDds(3, 2, kDdsR5G6B5, noiseBytes(12, 26)));
-  const Bytes palette = noiseBytes(12, 27);
-  GifFrame frame;
-  frame.width = 6;
-  frame.height = 5;
-  frame.indices = noiseBytes(30, 28);
-  for (auto& v : frame.indices) v &= 3;
-  GifFrame control = frame;
-  control.control = true;
-  control.transparent = 1;
-  control.interlaced = true;
-  control.delay = 7;
-  control.disposal = 2;
-  seed("fuzz_gif", "frames", WriteGif("89a", 8, 8, palette, 0, {frame, control}));
-  seed("fuzz_gif", "old", WriteGif("87a", 6, 5, palette, 0, {frame}, false));
-  seed("fuzz_tga", "true_colour", WriteTga(rgba, 6, 5));
-  seed("fuzz_tga", "run_length", WriteTga(rgba, 6, 5, {10, 24, true}));
-  seed("fuzz_tga", "grey", WriteTga(rgba, 6, 5, {3, 8}));
-  seed("fuzz_image_any", "bmp", WriteBmp(rgb, 6, 5));
-  seed("fuzz_image_any", "gif", WriteGif("89a", 8, 8, palette, 0, {frame}));
-  seed("fuzz_image_any", "tga", WriteTga(rgba, 6, 5, {10, 32}));
-  seed("fuzz_png", "rgba", WritePng(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
-  seed("fuzz_png", "palette", WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));
-  seed("fuzz_png", "grey16", WritePng(3, 5, PNG_COLOR_TYPE_GRAY, 16, rgb));
-  seed("fuzz_jpeg", "rgb", WriteJpeg(6, 5, 3, rgb));
-  seed("fuzz_jpeg", "grey", WriteJpeg(6, 5, 1, Bytes(rgb.begin(), rgb.begin() + 30)));
-  const fs::path tiff = root / "seed.tif";
-  seed("fuzz_tiff", "little", WriteTiff(6, 5, rgba, "l", tiff.string()));
-  seed("fuzz_tiff", "big", WriteTiff(6, 5, rgba, "b", tiff.string()));
-  fs::remove(tiff);
 }
 
 void teamSeeds() {
@@ -637,20 +583,6 @@ void launcherSeeds() {
   FillLinkBlock(block.data(), block.size(), 0x3a00007, 1, {"account=a;not_embed=1;", "/c/p/", "http://h/"});
   block.resize(200);  // the rest is zeros, which the fuzzer finds itself
   seed("fuzz_link_block", "filled", block);
-  seed("fuzz_launch_query", "launch",
-       std::string("http://127.0.0.1:8080/ovlauncher_startclient?productuid=p1&patchversion=1.0.0.1&"
-                   "patchurl=http://127.0.0.1:8080/&downloadurls=http://127.0.0.1:8080/d/&notembedproduct=1&"
-                   "targetenv=account%3da;pwd%3db;&bgcolor=1,2,3&loadingdur=0,5000,0&cachecurrdir=1"));
-  seed("fuzz_game_file_list", "list",
-       std::string("cv_clients;7;2012-12-27 19:46:46;data\\a.pak;3;2012-12-27:19:46:47;b;0;2012-01-01 00:00:00"));
-  seed("fuzz_version_file", "ver", std::string("5 1a2b3c4d\n"));
-  seed("fuzz_file_list_hashes", "hashes",
-       std::string(64, 'a') + "  cv_clients\n" + std::string("0123456789ABCDEF").append(48, 'f') + "  data\\a b.pak\n");
-  seed("fuzz_launcher_config", "embedded", std::string(launcher::core::EmbeddedConfigText()));
-  seed("fuzz_desktop_folder", "user-dirs",
-       std::string("# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"/m\"\n"));
-  seed("fuzz_install_records", "records",
-       std::string("<root><app productuid=\"p1\" path=\"/home/u/g/\"/><app productuid=\"p2\" path=\"/x/\"/></root>"));
 }
 
 int main(int argc, char** argv) {
@@ -658,7 +590,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
     return 2;
   }
-  root = argv[1];
+  orvix::seeds::SetSeedRoot(argv[1]);
   keepKernelLogPrivate();
   packSeeds();
   containerSeeds();
@@ -675,7 +607,9 @@ int main(int argc, char** argv) {
   buffSeeds();
   recordSeeds();
   networkSeeds();
-  imageSeeds();
+  orvix::seeds::ImageSeeds();
+  orvix::seeds::TextSeeds();
+  orvix::seeds::RenderRecordSeeds();
   glExtensionSeeds();
   hostMessageSeeds();
   recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });

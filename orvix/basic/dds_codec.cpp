@@ -71,14 +71,18 @@ void palette4(uint32_t c0, uint32_t c1, bool threeAllowed, uint32_t palette[4]) 
   }
 }
 
+// Blocks covering a side: a partial block at the edge counts, and even an
+// empty side has one.
+uint32_t blocksAcross(uint32_t pixels) { return std::max(1u, pixels / 4 + (pixels % 4 != 0)); }
+
 // Decodes block after block straight into the pixel rows; colourOffset is
-// where the colour block starts, alpha(block, i) gives pixel i's alpha
-// (or a negative value to keep the palette's).
+// where the colour block starts, alphaOf(block, alphas) fills the 16 alphas
+// and tells whether they replace the palette's.
 template <class AlphaFn>
 void decodeBlocks(const uint8_t* blocks, uint32_t blockBytes, uint32_t colourOffset,
                   bool threeAllowed, uint32_t* pixels, uint32_t width, uint32_t height,
                   uint32_t stride, AlphaFn alphaOf) {
-  const uint32_t across = std::max(width, 4u) / 4, down = std::max(height, 4u) / 4;
+  const uint32_t across = blocksAcross(width), down = blocksAcross(height);
   for (uint32_t by = 0; by < down; ++by) {
     uint32_t* rows = pixels + uint64_t{by} * 4 * stride;
     for (uint32_t bx = 0; bx < across; ++bx, blocks += blockBytes) {
@@ -224,14 +228,15 @@ bool IDDSCodec::parse(IRWops* source, uint32_t size) {
   const uint64_t unitBytes = unitBytesOf(kind);
   const uint64_t levelBytes =
       kind <= KIND_DXT5
-          ? std::max<uint64_t>(4, width) / 4 * (std::max<uint64_t>(4, height) / 4) * unitBytes
+          ? uint64_t{blocksAcross(static_cast<uint32_t>(width))} *
+                blocksAcross(static_cast<uint32_t>(height)) * unitBytes
           : unitBytes * width * height;
   if (kHeaderBytes + levelBytes > size) return false;
   level_.resize(levelBytes);
   if (source->Read(level_.data(), 1, static_cast<uint32_t>(levelBytes)) != levelBytes) return false;
   width_ = static_cast<uint32_t>(width);
   height_ = static_cast<uint32_t>(height);
-  stride_ = std::max(width_, 4u);
+  stride_ = 4 * blocksAcross(width_);
   kind_ = kind;
   return true;
 }
@@ -262,20 +267,15 @@ bool IDDSCodec::Decode(IRWops* out, ImageCodecInfo*) {
     }
     return true;
   }
-  // Rows of blocks; a partial band at the bottom, past the blocks the level
-  // holds, stays zero.
-  const uint32_t across = stride_ / 4, down = std::max(height_, 4u) / 4;
-  const uint64_t bandBytes = uint64_t{across} * unitBytesOf(kind_);
+  // One band of whole blocks at a time, the edge blocks included; the rows
+  // and columns past the image's edge are cut off as the band is written.
+  const uint64_t bandBytes = uint64_t{stride_ / 4} * unitBytesOf(kind_);
   std::vector<uint32_t> band(uint64_t{stride_} * 4, 0);
-  for (uint32_t by = 0; by * 4 < height_; ++by) {
-    if (by < down) {
-      const uint8_t* blocks = level_.data() + bandBytes * by;
-      if (kind_ == KIND_DXT1) DecodeDXT1(blocks, band.data(), width_, 4, stride_);
-      if (kind_ == KIND_DXT3) DecodeDXT3(blocks, band.data(), width_, 4, stride_);
-      if (kind_ == KIND_DXT5) DecodeDXT5(blocks, band.data(), width_, 4, stride_);
-    } else {
-      std::fill(band.begin(), band.end(), 0);
-    }
+  for (uint32_t by = 0; by < blocksAcross(height_); ++by) {
+    const uint8_t* blocks = level_.data() + bandBytes * by;
+    if (kind_ == KIND_DXT1) DecodeDXT1(blocks, band.data(), stride_, 4, stride_);
+    if (kind_ == KIND_DXT3) DecodeDXT3(blocks, band.data(), stride_, 4, stride_);
+    if (kind_ == KIND_DXT5) DecodeDXT5(blocks, band.data(), stride_, 4, stride_);
     for (uint32_t r = 0; r < 4 && by * 4 + r < height_; ++r)
       if (!writePixels(out, band.data() + uint64_t{r} * stride_, width_)) return false;
   }

@@ -1,8 +1,11 @@
 #include "orvix/basic/gif_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec_base.h"
+#include "orvix/kernel/core_config.h"
+#include "orvix/kernel/logger.h"
 
 namespace orvix::basic {
 namespace {
@@ -12,12 +15,20 @@ constexpr uint32_t kTableSize = 4097;
 constexpr uint64_t kPixelsPerByte = 4096;
 }  // namespace
 
+uint64_t GifDecoder::MaxScreenPixels() {
+  int32_t configured = 0;
+  if (!orvix::kernel::CoreConfig::instance().tryGetIntegerVar(kMaxScreenPixelsVar, &configured) ||
+      configured < 1)
+    return kDefaultMaxScreenPixels;
+  return std::min<uint64_t>(static_cast<uint64_t>(configured), kMaxImagePixels);
+}
+
 bool GifDecoder::CheckSignature() {
   if (source_ == nullptr) return false;
-  uint8_t magic[3] = {};
-  const uint32_t got = source_->Read(magic, 1, 3);
+  uint8_t magic[6] = {};
+  const uint32_t got = source_->Read(magic, 1, 6);
   source_->Seek(-static_cast<int32_t>(got), 1);
-  return got == 3 && std::memcmp(magic, "GIF", 3) == 0;
+  return got == 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0);
 }
 
 void GifDecoder::Clear() {
@@ -54,12 +65,24 @@ bool GifDecoder::Advance(bool wrap) {
 
 GifDecoder::Result GifDecoder::Read() {
   Clear();
-  if (!CheckSignature()) return GIF_INVALID;
+  if (!CheckSignature()) {
+    orvix::kernel::LogError("[GifDecoder::Read] Not a GIF file of version 87a or 89a.\n");
+    return GIF_INVALID;
+  }
   uint8_t head[13];
   if (source_->Read(head, 1, 13) != 13) return GIF_INVALID;
   if (std::memcmp(head + 3, "89a", 3) < 0) multiImage_ = false;
   screenWidth_ = ReadLE16(head + 6);
   screenHeight_ = ReadLE16(head + 8);
+  // The screen is the size of every composed frame: refused before anything
+  // is decoded when a player's machine should not have to hold it.
+  const uint64_t maxScreen = MaxScreenPixels();
+  if (uint64_t{screenWidth_} * screenHeight_ > maxScreen) {
+    orvix::kernel::LogError(
+        "[GifDecoder::Read] Screen of %u x %u pixels is above the limit of %llu pixels (\"%s\").\n",
+        screenWidth_, screenHeight_, static_cast<unsigned long long>(maxScreen), kMaxScreenPixelsVar);
+    return GIF_INVALID;
+  }
   globalPalette_.assign(768, 0);
   backgroundIndex_ = -1;
   if (head[10] & 0x80) {

@@ -112,6 +112,81 @@ TEST_F(DdsCodec, Dxt3AndDxt5AlphaAndFourColourBlocks) {
   }
 }
 
+// A level of distinct blocks: block k has its own endpoints, pixel (c, r)
+// takes colour index (c + r + k) & 3; DXT3 alpha is (i + k) & 0xF shifted
+// up, DXT5 alternates between its two endpoints alpha0 > alpha1.
+struct BlockLevel {
+  enum Alpha { kOpaque, kRows, kEndpoints };
+  const DdsPixelFormat& format;
+  uint32_t blockBytes;
+  Alpha alpha;
+
+  static uint16_t Colour0(uint32_t k) { return static_cast<uint16_t>(0xFFFF - k * 0x1111); }
+  static uint16_t Colour1(uint32_t k) { return static_cast<uint16_t>(0x0800 + k * 0x0841); }
+  static uint32_t ColourIndex(uint32_t k, uint32_t i) { return (i % 4 + i / 4 + k) & 3; }
+
+  Bytes Block(uint32_t k) const {
+    Bytes b;
+    if (alpha == kRows) {
+      for (uint32_t r = 0; r < 4; ++r) {
+        uint32_t row = 0;
+        for (uint32_t c = 0; c < 4; ++c) row |= ((4 * r + c + k) & 0xF) << (4 * c);
+        PutLE16(b, row);
+      }
+    } else if (alpha == kEndpoints) {
+      b = {static_cast<uint8_t>(250 - k), static_cast<uint8_t>(5 + k)};
+      uint64_t bits = 0;
+      for (int i = 0; i < 16; ++i) bits |= uint64_t(i % 2) << (3 * i);
+      for (int i = 0; i < 6; ++i) b.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    }
+    uint32_t indices = 0;
+    for (uint32_t i = 0; i < 16; ++i) indices |= ColourIndex(k, i) << (2 * i);
+    const Bytes colour = ColourBlock(Colour0(k), Colour1(k), indices);
+    b.insert(b.end(), colour.begin(), colour.end());
+    return b;
+  }
+
+  uint32_t Expected(uint32_t k, uint32_t i) const {
+    const uint32_t rgb =
+        ReferenceColour(Colour0(k), Colour1(k), ColourIndex(k, i), alpha == kOpaque);
+    if (alpha == kOpaque) return rgb;
+    const uint32_t a = alpha == kRows ? ((i + k) & 0xF) << 4 : i % 2 ? 5 + k : 250 - k;
+    return (rgb & 0xFFFFFF) | a << 24;
+  }
+};
+
+TEST_F(DdsCodec, EdgeBlocksOfSidesNotMultipleOfFourAreDecodedAndCropped) {
+  const BlockLevel kinds[] = {{kDdsDXT1, 8, BlockLevel::kOpaque},
+                              {kDdsDXT3, 16, BlockLevel::kRows},
+                              {kDdsDXT5, 16, BlockLevel::kEndpoints}};
+  const struct {
+    uint32_t width, height;
+  } sizes[] = {{6, 6}, {5, 3}, {1, 1}, {9, 5}};
+  for (const BlockLevel& kind : kinds)
+    for (const auto& size : sizes) {
+      const uint32_t across = (size.width + 3) / 4, down = (size.height + 3) / 4;
+      Bytes level;
+      for (uint32_t k = 0; k < across * down; ++k) {
+        const Bytes block = kind.Block(k);
+        level.insert(level.end(), block.begin(), block.end());
+      }
+      SCOPED_TRACE(std::string(kind.format.fourCC) + " " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height));
+      auto image = Decode(WriteDds(size.width, size.height, kind.format, level), IMAGE_DDS);
+      ASSERT_EQ(image->getWidth(), static_cast<int>(size.width));
+      ASSERT_EQ(image->getHeight(), static_cast<int>(size.height));
+      for (uint32_t y = 0; y < size.height; ++y)
+        for (uint32_t x = 0; x < size.width; ++x)
+          ASSERT_EQ(PixelAt(*image, x, y),
+                    kind.Expected((y / 4) * across + x / 4, (y % 4) * 4 + x % 4))
+              << x << "," << y;
+      // One block short of the rounded-up grid is a short level.
+      level.resize(level.size() - kind.blockBytes);
+      EXPECT_EQ(Decode(WriteDds(size.width, size.height, kind.format, level), IMAGE_DDS)->getData(),
+                nullptr);
+    }
+}
+
 TEST_F(DdsCodec, UncompressedKindsAndOnlyTheFirstLevel) {
   const Bytes argb{1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(Pixels(*Decode(WriteDds(2, 1, kDdsARGB8, argb), IMAGE_DDS)), argb);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "codec_fixture.h"
 #include "orvix/basic/gif_codec.h"
+#include "orvix/kernel/core_config.h"
 
 namespace orvix::test {
 namespace {
@@ -25,6 +27,13 @@ Decoded ReadAll(Bytes file, bool multi = true) {
   d.result = decoder.Read();
   d.images = decoder.GetImages();
   return d;
+}
+
+// True when an Error line holds the text.
+bool ErrorLogged(const CaptureAppender& log, const std::string& text) {
+  for (const std::string& line : log.lines())
+    if (line.rfind("<Error>", 0) == 0 && line.find(text) != std::string::npos) return true;
+  return false;
 }
 
 GifFrame Frame(uint32_t w, uint32_t h, Bytes indices) {
@@ -100,9 +109,6 @@ TEST(GifDecoder, VersionsTrailersAndBrokenFiles) {
   d = ReadAll(WriteGif("89a", 2, 1, {}, 0, {Frame(2, 1, {1, 2})}));
   ASSERT_EQ(d.images.size(), 1u);
   EXPECT_EQ(d.images[0].palette, Bytes(768, 0));
-  // Not a GIF at all.
-  d = ReadAll({'G', 'I', 'X', '8', '9', 'a'});
-  EXPECT_EQ(d.result, GifDecoder::GIF_INVALID);
 }
 
 TEST(GifDecoder, SelectionRefusesTheImageCount) {
@@ -192,6 +198,80 @@ TEST_F(GifCodec, ThroughAnImageAndTheProbe) {
     ASSERT_EQ(image->getFormat(), PF_RGBA8) << type;
     EXPECT_EQ(Pixels(*image), (Bytes{255, 0, 0, 255, 0, 255, 0, 255})) << type;
   }
+}
+
+TEST_F(GifCodec, OnlyTheTwoVersionsAreGifFiles) {
+  const Bytes good = WriteGif("89a", 2, 1, kPalette, 0, {Frame(2, 1, {1, 2})});
+  const struct {
+    const char* head;  // replaces the file's first bytes
+    bool accepted;
+  } cases[] = {{"GIF87a", true}, {"GIF89a", true}, {"GIF37a", false}, {"GIF89b", false},
+               {"GIF88a", false}, {"gif89a", false}, {"GIX89a", false}, {"GIF", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    Bytes file = good;
+    const size_t length = std::strlen(c.head);
+    std::copy(c.head, c.head + length, file.begin());
+    if (length < 6) file.resize(length);  // the file ends inside the signature
+    log_.clear();
+    orvix::kernel::IRWopsMem probe(file.data(), static_cast<uint32_t>(file.size()));
+    EXPECT_EQ(IGifCodec().CheckType(&probe), c.accepted);
+    EXPECT_EQ(probe.Tell(), 0);
+    const Decoded d = ReadAll(file);
+    EXPECT_EQ(d.result, c.accepted ? GifDecoder::GIF_OK : GifDecoder::GIF_INVALID);
+    EXPECT_EQ(ErrorLogged(log_, "[GifDecoder::Read] Not a GIF file of version 87a or 89a.\n"),
+              !c.accepted);
+    EXPECT_EQ(Decode(file, IMAGE_GIF)->getData() != nullptr, c.accepted);
+  }
+}
+
+// Sets the screen cap for one test and unsets it (back to the default) after.
+class ScreenCap {
+ public:
+  explicit ScreenCap(int32_t pixels) { set(pixels); }
+  ~ScreenCap() { set(0); }
+
+ private:
+  static void set(int32_t pixels) {
+    orvix::kernel::CoreConfig::instance().setIntegerVar(GifDecoder::kMaxScreenPixelsVar, pixels);
+  }
+};
+
+TEST_F(GifCodec, ScreensAboveTheConfiguredCapAreRefusedBeforeDecoding) {
+  auto screen = [](uint32_t w, uint32_t h) {
+    return WriteGif("89a", w, h, kPalette, 0, {Frame(2, 1, {1, 2})});
+  };
+  auto begins = [](Bytes file) {
+    IGifCodec codec;
+    orvix::kernel::IRWopsMem source(file.data(), static_cast<uint32_t>(file.size()));
+    ImageCodecInfo info;
+    const bool ok = codec.BeginDecode(&source, &info);
+    codec.EndDecode(&info);
+    return ok;
+  };
+  // The default: 16 M pixels, a 4096 x 4096 screen and not one pixel more.
+  EXPECT_EQ(GifDecoder::MaxScreenPixels(), 4096u * 4096u);
+  EXPECT_TRUE(begins(screen(4096, 4096)));
+  EXPECT_FALSE(begins(screen(4097, 4096)));
+  EXPECT_TRUE(ErrorLogged(log_,
+                          "[GifDecoder::Read] Screen of 4097 x 4096 pixels is above the limit of "
+                          "16777216 pixels (\"gif_max_screen_pixels\").\n"));
+  // A small file declaring a huge screen for one small frame.
+  Bytes frame(134 * 6, 1);
+  EXPECT_FALSE(begins(WriteGif("89a", 28793, 2149, kPalette, 0, {Frame(134, 6, frame)})));
+  {
+    const ScreenCap cap(100);
+    EXPECT_EQ(Decode(screen(10, 10), IMAGE_GIF)->getWidth(), 10);
+    EXPECT_EQ(Decode(screen(11, 10), IMAGE_GIF)->getData(), nullptr);
+    EXPECT_TRUE(ErrorLogged(log_, "Screen of 11 x 10 pixels is above the limit of 100 pixels"));
+  }
+  {
+    // Never above the limit of every image, nor below one pixel.
+    const ScreenCap cap(INT32_MAX);
+    EXPECT_EQ(GifDecoder::MaxScreenPixels(), kMaxImagePixels);
+  }
+  const ScreenCap cap(-5);
+  EXPECT_EQ(GifDecoder::MaxScreenPixels(), GifDecoder::kDefaultMaxScreenPixels);
 }
 
 }  // namespace

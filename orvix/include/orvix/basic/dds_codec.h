@@ -20,7 +20,9 @@ class IDDSCodec : public IImageCodec {
   bool CheckType(IRWops* source) override;
 
   // Decode the blocks of a level into 32-bit pixels 0xAARRGGBB, `stride`
-  // pixels apart per row: (width / 4) x (height / 4) blocks, at least one.
+  // pixels apart per row: every block that covers part of width x height
+  // (at least one), each written whole, so the buffer holds the sides
+  // rounded up to 4.
   static void DecodeDXT1(const uint8_t* blocks, uint32_t* pixels, uint32_t width, uint32_t height,
                          uint32_t stride);
   static void DecodeDXT3(const uint8_t* blocks, uint32_t* pixels, uint32_t width, uint32_t height,
@@ -38,7 +40,7 @@ class IDDSCodec : public IImageCodec {
   uint8_t header_[128] = {};
   uint32_t width_ = 0;
   uint32_t height_ = 0;
-  uint32_t stride_ = 0;           // pixels per row of the buffer (at least 4)
+  uint32_t stride_ = 0;           // pixels per row of the buffer (whole blocks)
   std::vector<uint8_t> level_;    // the first level while decoding
   std::vector<uint32_t> pixels_;  // the pixels while encoding
   bool decoding_ = false;

@@ -25,10 +25,19 @@ class GifDecoder {
  public:
   enum Result { GIF_OK = 0, GIF_INVALID = 1, GIF_NO_MEMORY = 2, GIF_NO_TRAILER = 3 };
 
+  // The configuration integer that caps the logical screen (width x height);
+  // unset or below 1 means the default, and it never exceeds kMaxImagePixels.
+  static constexpr const char* kMaxScreenPixelsVar = "gif_max_screen_pixels";
+  static constexpr uint64_t kDefaultMaxScreenPixels = uint64_t{1} << 24;
+  static uint64_t MaxScreenPixels();
+
   GifDecoder(IRWops* source, bool multiImage) : source_(source), multiImage_(multiImage) {}
 
-  // Reads three bytes at the current position and moves back over them.
+  // Reads six bytes at the current position and moves back over them: true
+  // for "GIF87a" and "GIF89a" only.
   bool CheckSignature();
+  // Parses the whole file; a bad signature or a screen above
+  // MaxScreenPixels() logs an Error line and gives GIF_INVALID.
   Result Read();
   void Clear();
   // Image n counted from 0; refused below 1, at or above the count, and
