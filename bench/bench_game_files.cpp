@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nratio of the launcher's check to plain stat of 5,000 files: %.2f (aim: at most 3)\n",
-              reporter.ratio("BM_LauncherCheck", "BM_PlainStat"));
+  std::printf("\nratio of the launcher's check to plain stat of 5,000 files (aim: at most 3)\n");
+  reporter.printRatio("BM_LauncherCheck", "BM_LauncherCheck", "BM_PlainStat");
   benchmark::Shutdown();
   return 0;
 }

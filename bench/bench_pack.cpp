@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
   for (const char* name : {"BM_PackReader", "BM_PackFileSystem"}) {
     const double time = reporter.time(name);
     if (time > 0 && zlib > 0)
-      std::printf("%s throughput / zlib uncompress throughput = %.3f (target >= 1.5)\n", name, zlib / time);
+      std::printf("%s throughput / zlib uncompress throughput = %.3f, by CPU time %.3f (target >= 1.5)\n",
+                  name, zlib / time, reporter.cpuRatio("BM_ZlibUncompress", name));
   }
   benchmark::Shutdown();
   return 0;

@@ -14,6 +14,7 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/vfs/sys_files.h"
 #include "support/temp_dir.h"
 #include "timing_reporter.h"
 
@@ -71,10 +72,19 @@ void BM_PlainFread(benchmark::State& state) {
   }
 }
 
-void readThroughHandles(benchmark::State& state, const std::vector<std::string>& paths) {
+// With firstOpen, the remembered spellings and folder listings are
+// forgotten before each iteration (outside the timing), so every name is
+// opened for the first time; otherwise the later opens reuse them.
+void readThroughHandles(benchmark::State& state, const std::vector<std::string>& paths,
+                        bool firstOpen = false) {
   q5AbstractFS& fs = fixture().fs;
   std::vector<char> buffer(65536);
   for (auto _ : state) {
+    if (firstOpen) {
+      state.PauseTiming();
+      SysForgetListings();
+      state.ResumeTiming();
+    }
     size_t total = 0;
     for (const std::string& path : paths) {
       q5File* file = fs.Open(path.c_str(), VFS_OPEN_READ);
@@ -88,6 +98,10 @@ void readThroughHandles(benchmark::State& state, const std::vector<std::string>&
 void BM_VfsOpenRead(benchmark::State& state) { readThroughHandles(state, fixture().virtualPaths); }
 
 void BM_VfsOpenReadOtherCase(benchmark::State& state) { readThroughHandles(state, fixture().lowerPaths); }
+
+void BM_VfsOpenReadOtherCaseFirst(benchmark::State& state) {
+  readThroughHandles(state, fixture().lowerPaths, true);
+}
 
 void BM_VfsStream(benchmark::State& state) {
   q5AbstractFS& fs = fixture().fs;
@@ -107,6 +121,7 @@ BENCHMARK(BM_PlainFread)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VfsOpenRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VfsStream)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VfsOpenReadOtherCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VfsOpenReadOtherCaseFirst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -115,8 +130,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nratio to plain fopen/fread (target at most 1.2 under another case)\n");
-  for (const char* name : {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase"})
+  std::printf("\nratio to plain fopen/fread (target at most 1.2 under another case; "
+              "...First: every name's first open)\n");
+  for (const char* name :
+       {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase", "BM_VfsOpenReadOtherCaseFirst"})
     reporter.printRatio(name, name, "BM_PlainFread");
   benchmark::Shutdown();
   return 0;
