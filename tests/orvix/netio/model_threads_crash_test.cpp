@@ -8,8 +8,8 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -37,7 +37,9 @@ class ThreadLines : public orvix::kernel::AppenderBase {
     bool alternateStack;
   };
 
-  ThreadLines() { orvix::kernel::LOGGER::instance().addAppender(this, orvix::kernel::LOG_ALL, nullptr); }
+  ThreadLines() {
+    orvix::kernel::LOGGER::instance().addAppender(this, orvix::kernel::LOG_ALL, nullptr);
+  }
   ~ThreadLines() override { orvix::kernel::LOGGER::instance().removeAppender(this); }
 
   void write(const char* line) override {
@@ -52,7 +54,8 @@ class ThreadLines : public orvix::kernel::AppenderBase {
   const Line* waitFor(const std::string& text) {
     std::unique_lock<std::mutex> guard(mutex_);
     const Line* found = nullptr;
-    changed_.wait_for(guard, std::chrono::seconds(5), [&] { return (found = find(text)) != nullptr; });
+    changed_.wait_for(guard, std::chrono::seconds(5),
+                      [&] { return (found = find(text)) != nullptr; });
     return found;
   }
 
@@ -68,7 +71,8 @@ class ThreadLines : public orvix::kernel::AppenderBase {
 
  private:
   static bool endsWith(const std::string& line, const std::string& text) {
-    return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    return line.size() >= text.size() &&
+           line.compare(line.size() - text.size(), text.size(), text) == 0;
   }
   const Line* find(const std::string& text) const {
     for (const Line& line : lines_)
@@ -112,10 +116,11 @@ int checkThreads(const std::function<std::shared_ptr<void>()>& startModel,
 
 TEST(ModelThreads, EnableCrashHandlingFirst) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::_Exit(checkThreads([] { return std::make_shared<orvix::netio::NetTCPNBlock>(); },
-                                      {"[NetTCPNBlock:WorkThread]: Begin nblock work thread.\r\n",
-                                       "[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n"})),
-              ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      std::_Exit(checkThreads([] { return std::make_shared<orvix::netio::NetTCPNBlock>(); },
+                              {"[NetTCPNBlock:WorkThread]: Begin nblock work thread.\r\n",
+                               "[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n"})),
+      ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(std::_Exit(checkThreads(
                   [] {
                     auto model = std::make_shared<orvix::netio::NetTCPSelect>();

@@ -65,7 +65,8 @@ TEST_F(NBlockIdle, EveryKindOfWorkWakesIt) {
   EXPECT_EQ(model_->liveRecords(), 2u);
   model_->postDestroyNetInfo(accepted.handle);
   auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (model_->liveRecords() != 1 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+  while (model_->liveRecords() != 1 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::yield();
   EXPECT_EQ(model_->liveRecords(), 1u);
 }
 

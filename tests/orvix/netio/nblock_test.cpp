@@ -114,7 +114,8 @@ TEST_F(NBlock, EmptySendIsRefused) {
   auto message = makeMessage(8, {1, 2});
   EXPECT_FALSE(model_->send(handle, message.data(), 0));
   EXPECT_FALSE(model_->send(handle, nullptr, 4));
-  EXPECT_EQ(log.messages(), std::vector<std::string>(2, "[NetTCPNBlock::send]: Invalid params..\r\n"));
+  EXPECT_EQ(log.messages(),
+            std::vector<std::string>(2, "[NetTCPNBlock::send]: Invalid params..\r\n"));
   ASSERT_TRUE(model_->send(handle, message.data(), static_cast<uint32_t>(message.size())));
   std::vector<Frame> frames;
   ASSERT_TRUE(peer_.readFrames(1, &frames));
