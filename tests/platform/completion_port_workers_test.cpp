@@ -115,6 +115,10 @@ TEST(CompletionPortWorkers, ThePollersPlaceIsHandedOn) {
     CompletionPort port;
     SocketPair pair;
     ASSERT_TRUE(port.associate(pair.near, 1));
+    // A socket is writable as it joins: that edge is taken here, or the
+    // poller could leave with it and trade places with the listed worker.
+    Completion none;
+    ASSERT_EQ(port.next(&none, 0), WaitTimeout);
     char first[8], second[8];
     int firstTag = 0, secondTag = 0;
     ASSERT_TRUE(reaches(port, 0, 0));
