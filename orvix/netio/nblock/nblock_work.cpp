@@ -17,9 +17,13 @@ using orvix::kernel::ScopedLock;
 
 namespace {
 constexpr uint32_t kStallReportMs = 200;
-// The longest wait with a connect under way: far below any connect
-// time-out, and the next turn computes the rest anew.
+// The longest wait with a connect under way, whatever its time-out: the
+// next turn computes the rest anew.
 constexpr uint32_t kLongestConnectWaitMs = 60000;
+// The wait while a waiting connection could not be accepted (no descriptor
+// left): the listening socket stays readable, so it is looked at once a
+// millisecond instead of being polled.
+constexpr uint32_t kAcceptRetryMs = 1;
 }  // namespace
 
 unsigned NetTCPNBlock::WorkThread(void* argument) {
@@ -66,7 +70,7 @@ uint32_t NetTCPNBlock::workTurn() {
             static_cast<int>(woke - start));
   if (ready > 0) receiveReady(polls, records);
   processConnecting();
-  processAccept();
+  acceptFailed_ = !processAccept();
   uint32_t elapsed = GetTickMs() - woke;
   if (elapsed > kStallReportMs)
     LogInfo("[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
@@ -80,12 +84,12 @@ uint32_t NetTCPNBlock::workTurn() {
 // stays open through the poll. A listening socket closed meanwhile wakes the
 // poll through listen_stop; the poll's word on it is not used.
 int NetTCPNBlock::watchListenAndConnects(std::vector<platform::SocketPoll>& polls) {
+  uint32_t wait = acceptFailed_ ? kAcceptRetryMs : 0xFFFFFFFFu;
   {
     ScopedLock guard(listenLock_);
-    if (listenSocket_ != platform::InvalidSocket)
+    if (listenSocket_ != platform::InvalidSocket && !acceptFailed_)
       polls.push_back({listenSocket_, true, false, false, false, false});
   }
-  uint32_t wait = 0xFFFFFFFFu;
   {
     ScopedLock guard(connectingLock_);
     uint32_t now = GetTickMs();
@@ -206,24 +210,25 @@ void NetTCPNBlock::processConnecting() {
   for (const bxMPID& handle : done) pendingConnects_.erase(handle);
 }
 
-void NetTCPNBlock::processAccept() {
+// False when a waiting connection could not be accepted.
+bool NetTCPNBlock::processAccept() {
   ScopedLock guard(listenLock_);
-  if (listenSocket_ == platform::InvalidSocket) return;
+  if (listenSocket_ == platform::InvalidSocket) return true;
   platform::SocketPoll poll{listenSocket_, true, false, false, false, false};
   int ready = platform::pollSockets(&poll, 1, 0);
   if (ready < 0 || poll.failed) {
     postEvent(bxMPID{}, NETEVENT_LISTEN_ENDED);
     listen_stop();
-    return;
+    return true;
   }
-  if (!poll.readable) return;
+  if (!poll.readable) return true;
   uint32_t address = 0;
   uint16_t port = 0;
   platform::Socket socket = platform::acceptSocket(listenSocket_, &address, &port);
-  if (socket == platform::InvalidSocket) return;
+  if (socket == platform::InvalidSocket) return false;
   bxMPID handle = _createNetInfo(socket);
   auto* info = static_cast<NetInfoNBlock*>(getNetInfo(handle));
-  if (!info) return;
+  if (!info) return true;
   {
     ScopedLock connectionsGuard(connectionsLock_);
     connections_.insert(handle);
@@ -236,6 +241,7 @@ void NetTCPNBlock::processAccept() {
   addrToString(address, &peer);
   LogInfo("NetTCPNBlock::(%s:%d) accept connection from(%s:%d) new socket=%d\r\n",
           listenAddress_.c_str(), listenPort_, peer.c_str(), port, socket);
+  return true;
 }
 
 // Records the owner gave up are destroyed here, where no read is under way.

@@ -97,7 +97,7 @@ class NetTCPNBlock : public NetTCP {
   // the turn's poll; returns how long it may wait (negative: no time-out).
   int watchListenAndConnects(std::vector<platform::SocketPoll>& polls);
   void processConnecting();
-  void processAccept();
+  bool processAccept();
   void processDestroys();
   void postReceives();
   void receiveReady(std::vector<platform::SocketPoll>& polls,
@@ -132,6 +132,7 @@ class NetTCPNBlock : public NetTCP {
   platform::PollWakeup workWakeup_;
   std::atomic<bool> sendWaitsIdle_{false};
   std::atomic<bool> workWaitsIdle_{false};
+  bool acceptFailed_ = false;  // the work thread's last accept failed
   std::string listenAddress_;
   uint16_t listenPort_ = 0;
   platform::Socket listenSocket_ = platform::InvalidSocket;
