@@ -212,7 +212,8 @@ void BM_CompIOEcho(benchmark::State& state) {
   config.setIntegerVar("CompIOSendPool", 4096);
   orvix::netio::NetTCPCompIO model;
   model.createMsgQueue(0, 8u << 20);
-  uint16_t port = orvix::test::freePort();
+  orvix::test::ReservedPort reserved;
+  uint16_t port = reserved.port();
   if (!model.listen("127.0.0.1", port, 1024)) {
     failed = true;
     state.SkipWithError("no listening socket");
@@ -225,7 +226,8 @@ void BM_CompIOEcho(benchmark::State& state) {
 void BM_SelectEcho(benchmark::State& state) {
   orvix::netio::NetTCPSelect model;
   model.createMsgQueue(0, 8u << 20);
-  uint16_t port = orvix::test::freePort();
+  orvix::test::ReservedPort reserved;
+  uint16_t port = reserved.port();
   if (!model.listen("127.0.0.1", port, 64) || !model.receive()) {
     failed = true;
     state.SkipWithError("no listening socket");

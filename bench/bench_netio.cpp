@@ -4,11 +4,18 @@
 // Both sides keep the same number of messages in flight (64 KiB worth) and
 // check every echoed byte count; a lost or short message fails the program.
 // Prints messages per second of both and the ratio (model / plain time).
+// Then the idle cost: the processor time of the whole process over a fixed
+// idle interval with the model open and no traffic (no connection, then one
+// idle connection), beside the anchor, a thread blocked in a poll.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "game_server_peer.h"
@@ -16,6 +23,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
 #include "orvix/netio/msg_dispatcher.h"
+#include "platform/poll_wakeup.h"
 #include "quiet_log.h"
 #include "timing_reporter.h"
 
@@ -143,6 +151,70 @@ void BM_PlainEcho(benchmark::State& state) {
 BENCHMARK(BM_ModelEcho)->Arg(200)->Arg(16384)->UseRealTime();
 BENCHMARK(BM_PlainEcho)->Arg(200)->Arg(16384)->UseRealTime();
 
+constexpr auto kIdleInterval = std::chrono::seconds(2);
+// Percent of one core used by the process while idle: the model without a
+// connection, with one idle connection, and the anchor. The best of the
+// repetitions counts.
+double idleCpu[3] = {-1, -1, -1};
+
+void idleMeasure(benchmark::State& state, size_t slot) {
+  for (auto _ : state) {
+    std::clock_t cpuBefore = std::clock();
+    auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(kIdleInterval);
+    double cpu = static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    double percent = 100.0 * cpu / wall;
+    state.counters["cpu_percent"] = percent;
+    idleCpu[slot] = idleCpu[slot] < 0 ? percent : std::min(idleCpu[slot], percent);
+  }
+}
+
+bool established(orvix::netio::NetTCPNBlock& model) {
+  std::vector<uint8_t> buffer(orvix::netio::kMaxPayload);
+  for (int waits = 0; waits < 5000; ++waits) {
+    uint32_t header = 0;
+    bxMPID from;
+    model.msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                 &from);
+    if (header & orvix::netio::kEventFlag) return buffer[2] == orvix::netio::NETEVENT_ESTABLISHED;
+    q5Kernel_WaitForSingleObject(model.msgSemaphore(), 1);
+  }
+  return false;
+}
+
+void BM_IdleModel(benchmark::State& state) {
+  const bool connected = state.range(0) == 1;
+  GameServerPeer peer;
+  auto model = std::make_unique<orvix::netio::NetTCPNBlock>();
+  model->setSocketOptions(0, 0, 1);
+  model->createMsgQueue(4096, 2u << 20);
+  if (connected) {
+    bxMPID handle = model->connect("127.0.0.1", peer.port());
+    if (handle == bxMPID{} || !peer.accept() || !established(*model)) {
+      failed = true;
+      state.SkipWithError("no connection");
+      return;
+    }
+  }
+  idleMeasure(state, connected ? 1 : 0);
+}
+
+void BM_IdleAnchor(benchmark::State& state) {
+  platform::PollWakeup wakeup;
+  std::thread blocked([&wakeup] {
+    platform::SocketPoll entry = wakeup.pollEntry();
+    platform::pollSockets(&entry, 1, -1);
+  });
+  idleMeasure(state, 2);
+  wakeup.signal();
+  blocked.join();
+}
+
+BENCHMARK(BM_IdleModel)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_IdleAnchor)->Iterations(1)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +232,12 @@ int main(int argc, char** argv) {
       std::printf("%6s bytes: model %10.0f msg/s, plain %10.0f msg/s, ratio %.2f\n", size,
                   window * 1e9 / modelTime, window * 1e9 / plainTime, modelTime / plainTime);
   }
+  if (idleCpu[0] >= 0 && idleCpu[1] >= 0 && idleCpu[2] >= 0)
+    std::printf(
+        "\nIdle processor time of the process, percent of one core over %d s:\n"
+        "  model, no connection %.2f %%; model, one idle connection %.2f %%; "
+        "anchor (a thread blocked in poll) %.2f %%\n",
+        static_cast<int>(kIdleInterval.count()), idleCpu[0], idleCpu[1], idleCpu[2]);
   benchmark::Shutdown();
   if (failed) std::fprintf(stderr, "FAILED: a message was lost\n");
   return failed ? 1 : 0;

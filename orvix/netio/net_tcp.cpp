@@ -135,6 +135,10 @@ void NetTCP::applySocketOptions(platform::Socket socket) {
   platform::setNoDelay(socket, noDelay_ != 0);
 }
 
+void NetTCP::logInvalidSend(const char* model) {
+  LogError("[%s::send]: Invalid params..\r\n", model);
+}
+
 void NetTCP::postEvent(const bxMPID& handle, NetEvent code) {
   tsMemoryQueueEx* queue = _pMsgQueue.load();
   if (!queue) return;

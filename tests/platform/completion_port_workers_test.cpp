@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,16 +31,26 @@ bool reaches(CompletionPort& port, int polling, int listed) {
   }
 }
 
-// A worker that takes one completion, with its result.
+// A worker that takes one completion, with its result. A held worker's
+// thread runs at once but enters next only when let go.
 struct Worker {
-  Worker(CompletionPort& port, uint32_t timeoutMs)
-      : thread([this, &port, timeoutMs] {
+  Worker(CompletionPort& port, uint32_t timeoutMs, bool held = false)
+      : held_(held), thread([this, &port, timeoutMs, held] {
+          if (held) go_.wait();
           result = port.next(&completion, timeoutMs);
           done = true;
         }) {}
   ~Worker() {
+    letGo();
     if (thread.joinable()) thread.join();
   }
+  void letGo() {
+    if (!held_) return;
+    held_ = false;
+    go_.count_down();
+  }
+  std::latch go_{1};
+  bool held_;
   Completion completion;
   std::atomic<uint32_t> result{WaitFailed};
   std::atomic<bool> done{false};
@@ -95,19 +106,26 @@ TEST(CompletionPortWorkers, APostReachesALonePoller) {
 }
 
 // However the poller leaves (its time runs out, or it takes work and does
-// not come back), the listed worker takes its place and sees the socket.
+// not come back), the listed worker takes its place and sees the socket. The
+// listed worker's thread is started before the poller's time runs, and let
+// go once the poller polls: how long a thread takes to start does not matter.
 TEST(CompletionPortWorkers, ThePollersPlaceIsHandedOn) {
   for (bool pollerTimesOut : {true, false}) {
     SCOPED_TRACE(pollerTimesOut ? "poller times out" : "poller takes work");
     CompletionPort port;
     SocketPair pair;
     ASSERT_TRUE(port.associate(pair.near, 1));
+    // A socket is writable as it joins: that edge is taken here, or the
+    // poller could leave with it and trade places with the listed worker.
+    Completion none;
+    ASSERT_EQ(port.next(&none, 0), WaitTimeout);
     char first[8], second[8];
     int firstTag = 0, secondTag = 0;
     ASSERT_TRUE(reaches(port, 0, 0));
-    Worker poller(port, pollerTimesOut ? 50 : kWaitMs);
+    Worker listed(port, kWaitMs, true);
+    Worker poller(port, pollerTimesOut ? 200 : kWaitMs);
     ASSERT_TRUE(reaches(port, 1, 0));
-    Worker listed(port, kWaitMs);
+    listed.letGo();
     ASSERT_TRUE(reaches(port, 1, 1));
     if (!pollerTimesOut) {
       ASSERT_TRUE(port.postReceive(pair.near, first, sizeof first, &firstTag));

@@ -1,10 +1,10 @@
 // The non-blocking model's send path: buffers queued by the owner, written
 // in order by the send thread.
-#include <chrono>
 #include <cstring>
 
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/clock.h"
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
 
@@ -19,10 +19,8 @@ namespace {
 constexpr uint32_t kBatchEntries = 4096;
 constexpr uint32_t kFragmentData = 16378;  // data bytes per fragment
 constexpr uint32_t kFragmentHeader = 0x80003FFC;
-// How long the send thread waits when nothing is queued, and when a
-// connection cannot take more bytes yet.
-constexpr uint32_t kIdleWaitMs = 50;
-constexpr uint32_t kBlockedWaitMs = 1;
+// The longest wait for a connection to take more bytes.
+constexpr int kBlockedWaitMs = 100;
 constexpr uint32_t kStallReportMs = 500;
 }  // namespace
 
@@ -60,6 +58,10 @@ bool NetTCPNBlock::broadcast_end(PerIODataSend* buffer) {
 }
 
 bool NetTCPNBlock::send(const bxMPID& handle, const void* message, uint32_t size) {
+  if (isEmptySend(message, size)) {
+    logInvalidSend("NetTCPNBlock");
+    return false;
+  }
   if (size > static_cast<uint32_t>(kMaxSendPayload)) return send_big(handle, message, size);
   uint8_t* payload = nullptr;
   PerIODataSend* buffer = broadcast_begin(&payload, size);
@@ -127,44 +129,39 @@ bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
   return true;
 }
 
-// Waits for new entries, or, while some connection cannot take more bytes,
-// for one of those sockets to take more (at most 1 ms between checks).
-void NetTCPNBlock::wakeSender() {
-  {
-    std::lock_guard<std::mutex> guard(wakeMutex_);
-    wakePending_ = true;
-  }
-  wakeChanged_.notify_one();
-}
-
-void NetTCPNBlock::waitForEntries(uint32_t milliseconds) {
-  std::unique_lock<std::mutex> guard(wakeMutex_);
-  wakeChanged_.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return wakePending_; });
-  wakePending_ = false;
-}
+void NetTCPNBlock::wakeSender() { sendWakeup_.signal(); }
 
 unsigned NetTCPNBlock::SendThread(void* argument) {
+  orvix::kernel::EnableExceptionHandler();
   auto* model = static_cast<NetTCPNBlock*>(argument);
   LogInfo("[NetTCPNBlock:SendThread]: Begin nblock send thread.\r\n");
   std::vector<platform::Socket> blocked;
   for (;;) {
-    uint32_t start = GetTickMs();
-    if (blocked.empty()) {
-      model->waitForEntries(kIdleWaitMs);
-    } else {
-      std::vector<platform::SocketPoll> polls;
-      for (platform::Socket socket : blocked) polls.push_back({socket, false, true, false, false, false});
-      platform::pollSockets(polls.data(), polls.size(), kBlockedWaitMs);
-    }
+    model->waitToSend(blocked);
     if (q5Kernel_WaitForSingleObject(model->sendStop_, 0) == platform::WaitObject0) break;
-    // The idle wait is long by design; only a wait for room is a stall.
-    uint32_t waited = GetTickMs() - start;
-    if (!blocked.empty() && waited > kStallReportMs)
-      LogInfo("[NetTCPNBlock::SendThread]SleepEx time:%d\r\n", static_cast<int>(waited));
     blocked = model->processToSend();
   }
   LogInfo("[NetTCPNBlock:SendThread]: Other thread terminate our thread!\r\n");
   return 0;
+}
+
+// With nothing waiting for room the wait has no time-out: new entries and
+// the end come through the wake-up, which is cleared before the next look at
+// the list. A socket waited on that closes meanwhile also sends the wake-up;
+// the time-out of a wait for room only bounds what an unforeseen case costs.
+void NetTCPNBlock::waitToSend(const std::vector<platform::Socket>& blocked) {
+  std::vector<platform::SocketPoll> polls;
+  for (platform::Socket socket : blocked) polls.push_back({socket, false, true, false, false, false});
+  polls.push_back(sendWakeup_.pollEntry());
+  uint32_t start = GetTickMs();
+  sendWaitsIdle_.store(blocked.empty());
+  platform::pollSockets(polls.data(), polls.size(), blocked.empty() ? -1 : kBlockedWaitMs);
+  sendWaitsIdle_.store(false);
+  sendWakeup_.clear();
+  // Only a wait for room is a stall; the idle wait is long by design.
+  uint32_t waited = GetTickMs() - start;
+  if (!blocked.empty() && waited > kStallReportMs)
+    LogInfo("[NetTCPNBlock::SendThread]SleepEx time:%d\r\n", static_cast<int>(waited));
 }
 
 // Writes what it can of one entry. A partial write keeps its place.

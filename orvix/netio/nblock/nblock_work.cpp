@@ -4,6 +4,7 @@
 
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/clock.h"
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
 
@@ -15,29 +16,38 @@ using orvix::kernel::LogInfo;
 using orvix::kernel::ScopedLock;
 
 namespace {
-constexpr int kTurnMs = 1;
 constexpr uint32_t kStallReportMs = 200;
+// The longest wait with a connect under way, whatever its time-out: the
+// next turn computes the rest anew.
+constexpr uint32_t kLongestConnectWaitMs = 60000;
+// The wait while a waiting connection could not be accepted (no descriptor
+// left): the listening socket stays readable, so it is looked at once a
+// millisecond instead of being polled.
+constexpr uint32_t kAcceptRetryMs = 1;
 }  // namespace
 
 unsigned NetTCPNBlock::WorkThread(void* argument) {
+  orvix::kernel::EnableExceptionHandler();
   auto* model = static_cast<NetTCPNBlock*>(argument);
   LogInfo("[NetTCPNBlock:WorkThread]: Begin nblock work thread.\r\n");
-  uint32_t t = GetTickMs();
   while (q5Kernel_WaitForSingleObject(model->workStop_, 0) == platform::WaitTimeout) {
-    model->workTurn();
+    uint32_t woke = model->workTurn();
     uint32_t now = GetTickMs();
-    if (now - t > kStallReportMs)
+    if (now - woke > kStallReportMs)
       LogInfo("[NetTCPNBlock::WorkThread]frame time:%d---------------------------------\r\n",
-              static_cast<int>(now - t));
-    t = now;
+              static_cast<int>(now - woke));
   }
   LogInfo("[NetTCPNBlock:WorkThread]: Other thread terminate our thread!\r\n");
   return 0;
 }
 
-// One turn: wait up to 1 ms for any connection to become readable, read what
+// One turn: wait until a connection has bytes, a connect ends, a peer
+// connects or the wake-up comes (connect time-outs bound the wait), read what
 // arrived, then complete connects and accepts and destroy closed records.
-void NetTCPNBlock::workTurn() {
+// The wake-up is cleared before the look at the work, so whatever is asked
+// for after that ends this turn's wait.
+uint32_t NetTCPNBlock::workTurn() {
+  workWakeup_.clear();
   std::vector<NetInfoNBlock*> records;
   std::vector<platform::SocketPoll> polls;
   {
@@ -49,22 +59,51 @@ void NetTCPNBlock::workTurn() {
       polls.push_back({info->heldSocket, true, false, false, false, false});
     }
   }
-  // With nothing to read this is the turn's 1 ms pause.
+  int timeoutMs = watchListenAndConnects(polls);
   uint32_t start = GetTickMs();
-  int ready = platform::pollSockets(polls.data(), polls.size(), kTurnMs);
-  uint32_t waited = GetTickMs() - start;
-  if (waited > kStallReportMs)
+  workWaitsIdle_.store(timeoutMs < 0);
+  int ready = platform::pollSockets(polls.data(), polls.size(), timeoutMs);
+  workWaitsIdle_.store(false);
+  uint32_t woke = GetTickMs();
+  if (timeoutMs >= 0 && woke - start > static_cast<uint32_t>(timeoutMs) + kStallReportMs)
     LogInfo("[NetTCPNBlock::WorkThread]after SleepEx time:%d------------------------------\r\n",
-            static_cast<int>(waited));
+            static_cast<int>(woke - start));
   if (ready > 0) receiveReady(polls, records);
   processConnecting();
-  processAccept();
-  uint32_t elapsed = GetTickMs() - start;
+  acceptFailed_ = !processAccept();
+  uint32_t elapsed = GetTickMs() - woke;
   if (elapsed > kStallReportMs)
     LogInfo("[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
             static_cast<int>(elapsed));
   processDestroys();
   postReceives();
+  return woke;
+}
+
+// Records are destroyed on this thread only, so every socket watched here
+// stays open through the poll. A listening socket closed meanwhile wakes the
+// poll through listen_stop; the poll's word on it is not used.
+int NetTCPNBlock::watchListenAndConnects(std::vector<platform::SocketPoll>& polls) {
+  uint32_t wait = acceptFailed_ ? kAcceptRetryMs : 0xFFFFFFFFu;
+  {
+    ScopedLock guard(listenLock_);
+    if (listenSocket_ != platform::InvalidSocket && !acceptFailed_)
+      polls.push_back({listenSocket_, true, false, false, false, false});
+  }
+  {
+    ScopedLock guard(connectingLock_);
+    uint32_t now = GetTickMs();
+    uint32_t limit = connectTimeoutMs_.load();
+    for (const auto& [handle, tick] : pendingConnects_) {
+      auto* info = static_cast<NetInfoNBlock*>(getNetInfo(handle));
+      if (info && info->state != NETINFO_CLOSED)
+        polls.push_back({info->heldSocket, false, true, false, false, false});
+      uint32_t age = now - tick;
+      wait = std::min({wait, age >= limit ? 0 : limit - age, kLongestConnectWaitMs});
+    }
+  }
+  polls.push_back(workWakeup_.pollEntry());
+  return wait == 0xFFFFFFFFu ? -1 : static_cast<int>(wait);
 }
 
 // A readable connection is read until it has nothing more (at most a few
@@ -72,7 +111,7 @@ void NetTCPNBlock::workTurn() {
 void NetTCPNBlock::receiveReady(std::vector<platform::SocketPoll>& polls,
                                 const std::vector<NetInfoNBlock*>& records) {
   constexpr int kReceivesPerTurn = 8;
-  for (size_t i = 0; i < polls.size(); ++i) {
+  for (size_t i = 0; i < records.size(); ++i) {
     if (!polls[i].readable) continue;
     for (int n = 0; n < kReceivesPerTurn; ++n)
       if (!records[i]->receiving || records[i]->state == NETINFO_CLOSED || !onReceive(records[i]))
@@ -171,24 +210,25 @@ void NetTCPNBlock::processConnecting() {
   for (const bxMPID& handle : done) pendingConnects_.erase(handle);
 }
 
-void NetTCPNBlock::processAccept() {
+// False when a waiting connection could not be accepted.
+bool NetTCPNBlock::processAccept() {
   ScopedLock guard(listenLock_);
-  if (listenSocket_ == platform::InvalidSocket) return;
+  if (listenSocket_ == platform::InvalidSocket) return true;
   platform::SocketPoll poll{listenSocket_, true, false, false, false, false};
   int ready = platform::pollSockets(&poll, 1, 0);
   if (ready < 0 || poll.failed) {
     postEvent(bxMPID{}, NETEVENT_LISTEN_ENDED);
     listen_stop();
-    return;
+    return true;
   }
-  if (!poll.readable) return;
+  if (!poll.readable) return true;
   uint32_t address = 0;
   uint16_t port = 0;
   platform::Socket socket = platform::acceptSocket(listenSocket_, &address, &port);
-  if (socket == platform::InvalidSocket) return;
+  if (socket == platform::InvalidSocket) return false;
   bxMPID handle = _createNetInfo(socket);
   auto* info = static_cast<NetInfoNBlock*>(getNetInfo(handle));
-  if (!info) return;
+  if (!info) return true;
   {
     ScopedLock connectionsGuard(connectionsLock_);
     connections_.insert(handle);
@@ -201,6 +241,7 @@ void NetTCPNBlock::processAccept() {
   addrToString(address, &peer);
   LogInfo("NetTCPNBlock::(%s:%d) accept connection from(%s:%d) new socket=%d\r\n",
           listenAddress_.c_str(), listenPort_, peer.c_str(), port, socket);
+  return true;
 }
 
 // Records the owner gave up are destroyed here, where no read is under way.

@@ -33,6 +33,7 @@ NetTCPNBlock::~NetTCPNBlock() {
   q5Kernel_CloseHandle(sendThread_);
   q5Kernel_CloseHandle(sendStop_);
   q5Kernel_ReleaseSemaphore(workStop_, 1, nullptr);
+  wakeWorker();
   q5Kernel_WaitForSingleObject(workThread_, platform::Infinite);
   q5Kernel_CloseHandle(workThread_);
   q5Kernel_CloseHandle(workStop_);
@@ -71,9 +72,20 @@ bxMPID NetTCPNBlock::_createNetInfo(platform::Socket socket) {
   return handle;
 }
 
+// The send thread may be waiting for room on the socket that closes here.
 void NetTCPNBlock::destroyNetInfo(const bxMPID& handle) {
-  ScopedLock guard(ioLock_);
-  if (pool_[handle]) pool_.release(handle);
+  {
+    ScopedLock guard(ioLock_);
+    if (pool_[handle]) pool_.release(handle);
+  }
+  wakeSender();
+}
+
+void NetTCPNBlock::wakeWorker() { workWakeup_.signal(); }
+
+void NetTCPNBlock::setConnectTimeout(uint32_t milliseconds) {
+  connectTimeoutMs_ = milliseconds;
+  wakeWorker();  // a connect under way may be due sooner now
 }
 
 NetInfo* NetTCPNBlock::getNetInfo(const bxMPID& handle) {
@@ -104,8 +116,11 @@ bxMPID NetTCPNBlock::connect(const char* ip, uint16_t port) {
   }
   // An immediate success is completed by the work thread like one under way.
   info->state = NETINFO_CONNECTING;
-  ScopedLock guard(connectingLock_);
-  pendingConnects_[handle] = orvix::kernel::GetTickMs();
+  {
+    ScopedLock guard(connectingLock_);
+    pendingConnects_[handle] = orvix::kernel::GetTickMs();
+  }
+  wakeWorker();
   return handle;
 }
 
@@ -141,6 +156,7 @@ bool NetTCPNBlock::listen(const char* ip, uint16_t port, int32_t backlog) {
   listenPort_ = port;
   listenSocket_ = socket;
   LogInfo("NetTCPNBlock::listen(%s:%d) socket=%d\r\n", ip, port, socket);
+  wakeWorker();
   return true;
 }
 
@@ -151,6 +167,7 @@ bool NetTCPNBlock::listen_stop() {
           listenSocket_);
   platform::closeSocket(listenSocket_);
   listenSocket_ = platform::InvalidSocket;
+  wakeWorker();  // its poll may still watch the closed socket
   return true;
 }
 
@@ -177,6 +194,7 @@ bool NetTCPNBlock::closeNetInfo(const bxMPID& handle) {
   platform::shutdownSocket(info->socket);
   info->socket = platform::InvalidSocket;
   postEvent(handle, NETEVENT_CLOSED);
+  wakeSender();  // entries waiting for room on it are dropped at once
   return true;
 }
 
@@ -185,8 +203,11 @@ bool NetTCPNBlock::postDestroyNetInfo(const bxMPID& handle) {
     ScopedLock guard(connectionsLock_);
     connections_.erase(handle);
   }
-  ScopedLock guard(destroyLock_);
-  pendingDestroys_.insert(handle);
+  {
+    ScopedLock guard(destroyLock_);
+    pendingDestroys_.insert(handle);
+  }
+  wakeWorker();
   return true;
 }
 

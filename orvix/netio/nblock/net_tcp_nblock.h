@@ -2,13 +2,13 @@
 // The client's transport model: non-blocking sockets served by two threads.
 // The work thread completes connects, accepts, reads every connection (the
 // framing runs there) and destroys closed connections; the send thread
-// writes the send list. The owner's thread only queues and closes.
+// writes the send list. The owner's thread only queues and closes. Both
+// threads wait in polls that their sockets or a wake-up end, so an idle
+// model costs no processor time.
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <condition_variable>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "model_script_interface.h"
 #include "orvix/netio/net_tcp.h"
 #include "orvix/netio/per_io_send.h"
+#include "platform/poll_wakeup.h"
 
 namespace orvix::netio {
 
@@ -61,7 +62,7 @@ class NetTCPNBlock : public NetTCP {
   // Limits the model applies: a connect under way longer than this fails
   // (default 30 s); a message that would take the send list past this many
   // bytes closes its connection (default 32 MiB).
-  void setConnectTimeout(uint32_t milliseconds) { connectTimeoutMs_ = milliseconds; }
+  void setConnectTimeout(uint32_t milliseconds);
   void setSendListLimit(uint32_t bytes) { sendListLimit_ = bytes; }
   // The port the model listens on (0 when not listening).
   uint16_t listeningPort() const;
@@ -73,6 +74,10 @@ class NetTCPNBlock : public NetTCP {
     tick_.store(tick ? tick : &orvix::kernel::GetTickMs);
     createTick_ = now();
   }
+
+  // True while both threads wait with no time-out: nothing but a socket or
+  // the model's wake-up can end their waits (tests).
+  bool threadsWaitIdle() const { return workWaitsIdle_.load() && sendWaitsIdle_.load(); }
 
   PerIODataSendPool& sendPool() { return sendPool_; }
   uint32_t liveRecords() { return pool_.usedCount(); }
@@ -86,9 +91,13 @@ class NetTCPNBlock : public NetTCP {
 
   static unsigned WorkThread(void* model);
   static unsigned SendThread(void* model);
-  void workTurn();
+  // One turn of the work thread; returns the tick its wait ended.
+  uint32_t workTurn();
+  // Adds the listening socket, the connects under way and the wake-up to
+  // the turn's poll; returns how long it may wait (negative: no time-out).
+  int watchListenAndConnects(std::vector<platform::SocketPoll>& polls);
   void processConnecting();
-  void processAccept();
+  bool processAccept();
   void processDestroys();
   void postReceives();
   void receiveReady(std::vector<platform::SocketPoll>& polls,
@@ -97,8 +106,9 @@ class NetTCPNBlock : public NetTCP {
   void PostRecv(NetInfoNBlock* info);
   bool addToSendList(const bxMPID& handle, PerIODataSend* buffer);
   void wakeSender();
-  // Returns once woken, or after the time.
-  void waitForEntries(uint32_t milliseconds);
+  void wakeWorker();
+  // Waits for entries or, while connections cannot take more, for room.
+  void waitToSend(const std::vector<platform::Socket>& blocked);
   std::vector<platform::Socket> processToSend();
   enum class WriteResult { Done, Blocked, Failed };
   WriteResult writeEntry(NetInfoNBlock* info, SendEntry& entry);
@@ -115,11 +125,14 @@ class NetTCPNBlock : public NetTCP {
   platform::Handle workStop_ = 0;
   platform::Handle sendThread_ = 0;
   platform::Handle sendStop_ = 0;
-  // Wakes the send thread when entries are listed. Not a waitable handle:
-  // every handle wait shares one wake-up in the platform layer.
-  std::mutex wakeMutex_;
-  std::condition_variable wakeChanged_;
-  bool wakePending_ = false;
+  // Each thread waits in a poll of its sockets and its wake-up: the send
+  // thread is woken for new entries, the work thread for new connects, a
+  // new listening socket and records to destroy; both for the end.
+  platform::PollWakeup sendWakeup_;
+  platform::PollWakeup workWakeup_;
+  std::atomic<bool> sendWaitsIdle_{false};
+  std::atomic<bool> workWaitsIdle_{false};
+  bool acceptFailed_ = false;  // the work thread's last accept failed
   std::string listenAddress_;
   uint16_t listenPort_ = 0;
   platform::Socket listenSocket_ = platform::InvalidSocket;
@@ -137,7 +150,7 @@ class NetTCPNBlock : public NetTCP {
   orvix::kernel::LockCS sendListLock_;
   std::vector<SendEntry> sendBatch_;
   uint32_t _nSendingCount = 0;
-  uint32_t connectTimeoutMs_ = 30000;
+  std::atomic<uint32_t> connectTimeoutMs_{30000};
   uint32_t sendListLimit_ = 32u << 20;
   uint32_t sendListBytes_ = 0;  // bytes of the entries in sendList_
   std::atomic<uint32_t> firstConnectTick_{0};

@@ -187,8 +187,8 @@ bool NetTCPSelect::send(const bxMPID& handle, const void* message, uint32_t size
              handle.index);
     return false;
   }
-  if (!message || size == 0 || info->socket == platform::InvalidSocket) {
-    LogError("[NetTCPSelect::send]: Invalid params..\r\n");
+  if (isEmptySend(message, size) || info->socket == platform::InvalidSocket) {
+    logInvalidSend("NetTCPSelect");
     return false;
   }
   if (info->owner != this) {

@@ -2,6 +2,7 @@
 // that have bytes, accepts, and destroys the records the owner gave back.
 #include <algorithm>
 
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
 #include "select/net_tcp_select.h"
@@ -18,6 +19,7 @@ constexpr int kSelectTimeoutMs = 500;
 }  // namespace
 
 unsigned NetTCPSelect::SelectThread(void* argument) {
+  orvix::kernel::EnableExceptionHandler();
   auto* model = static_cast<NetTCPSelect*>(argument);
   q5Kernel_ReleaseSemaphore(model->threadBegun_, 1, nullptr);
   LogInfo("[NetTCPSelect:SelectThread]: Begin select thread.\r\n");

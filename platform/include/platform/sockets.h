@@ -101,7 +101,8 @@ long sendSlicesNoWait(Socket socket, const SocketSlice* slices, size_t count);
 
 // Readiness poll. Each entry asks for reading and/or writing; the results say
 // what is ready (errors and hang-ups count as both, so the next call finds
-// out). Returns the number of ready entries, 0 on time-out, -1 on failure.
+// out). A negative time-out waits without end. Returns the number of ready
+// entries, 0 on time-out, -1 on failure.
 struct SocketPoll {
   Socket socket;
   bool wantRead;

@@ -44,7 +44,7 @@ class CompIOFixture : public ::testing::Test {
 
   void listen() {
     makeModel();
-    port_ = freePort();
+    port_ = reserved_.port();
     ASSERT_TRUE(model_->listen("127.0.0.1", port_, 512));
   }
 
@@ -73,6 +73,7 @@ class CompIOFixture : public ::testing::Test {
     return true;
   }
 
+  ReservedPort reserved_;
   std::unique_ptr<orvix::netio::NetTCPCompIO> model_;
   ScriptedPort* scripted_ = nullptr;
   uint16_t port_ = 0;

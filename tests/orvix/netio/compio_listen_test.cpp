@@ -37,17 +37,18 @@ TEST_F(CompIOListen, ListensOnlyOnce) {
   EXPECT_TRUE(log.contains("[NetTCPCompIO::listen]: bind failed. Socket Error:WSAEADDRINUSE"));
   platform::closeSocket(taken);
 
-  uint16_t port = orvix::test::freePort();
+  uint16_t port = reserved_.port();
   ASSERT_TRUE(model_->listen("127.0.0.1", port, 5));  // a failed bind left nothing behind
   EXPECT_EQ(model_->listeningPort(), port);
   EXPECT_EQ(model_->workThreadCount(), static_cast<int32_t>(2 * platform::processorCount()));
-  EXPECT_FALSE(model_->listen("127.0.0.1", orvix::test::freePort(), 5));
+  orvix::test::ReservedPort another;
+  EXPECT_FALSE(model_->listen("127.0.0.1", another.port(), 5));
   EXPECT_TRUE(log.contains("[NetTCPCompIO::listen]: CompIO model can only listen once.\r\n"));
   EXPECT_TRUE(model_->listen_stop());
   EXPECT_EQ(expectEvent(NETEVENT_LISTEN_ENDED), bxMPID{});
   EXPECT_TRUE(log.contains("[NetTCPCompIO::AccetpThread]: Listen port closed.accept thread end.....\r\n"));
   log.clear();
-  EXPECT_FALSE(model_->listen("127.0.0.1", orvix::test::freePort(), 5));
+  EXPECT_FALSE(model_->listen("127.0.0.1", another.port(), 5));
   EXPECT_TRUE(log.contains("CompIO model can only listen once."));
 }
 

@@ -14,11 +14,10 @@ using orvix::testpeer::makePacket;
 
 using NBlockListen = NBlockFixture;
 
-using orvix::test::freePort;
-
 TEST_F(NBlockListen, AcceptsAndTalks) {
   orvix::test::CaptureAppender log(orvix::kernel::LOG_INFO | orvix::kernel::LOG_ERROR);
-  uint16_t port = freePort();
+  orvix::test::ReservedPort reserved;
+  uint16_t port = reserved.port();
   ASSERT_TRUE(model_->listen("127.0.0.1", port, 5));
   EXPECT_FALSE(model_->listen("127.0.0.1", port, 5));
   EXPECT_TRUE(log.contains("[NetTCPNBlock::listen] only listen once plz.\r\n"));

@@ -106,6 +106,23 @@ TEST_F(NBlock, SendsOnePacketOrFragments) {
   EXPECT_EQ(joined, exact);
 }
 
+// An empty packet would make the server close the connection: an empty send
+// is refused with the select model's line and puts nothing on the wire.
+TEST_F(NBlock, EmptySendIsRefused) {
+  bxMPID handle = connectToPeer();
+  orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
+  auto message = makeMessage(8, {1, 2});
+  EXPECT_FALSE(model_->send(handle, message.data(), 0));
+  EXPECT_FALSE(model_->send(handle, nullptr, 4));
+  EXPECT_EQ(log.messages(),
+            std::vector<std::string>(2, "[NetTCPNBlock::send]: Invalid params..\r\n"));
+  ASSERT_TRUE(model_->send(handle, message.data(), static_cast<uint32_t>(message.size())));
+  std::vector<Frame> frames;
+  ASSERT_TRUE(peer_.readFrames(1, &frames));
+  EXPECT_FALSE(peer_.sawBadFrame());
+  EXPECT_EQ(frames[0].payload, message);
+}
+
 TEST_F(NBlock, BroadcastLimitsAndEmptyTargets) {
   uint8_t* payload = nullptr;
   {

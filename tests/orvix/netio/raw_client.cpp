@@ -20,13 +20,12 @@ bool waitReadable(platform::Socket socket, std::chrono::steady_clock::time_point
 
 }  // namespace
 
-uint16_t freePort() {
-  platform::Socket probe = platform::createTcpSocket();
-  platform::bindSocket(probe, kLoopback, 0);
-  uint16_t port = platform::localPort(probe);
-  platform::closeSocket(probe);
-  return port;
+ReservedPort::ReservedPort() : socket_(platform::createTcpSocket()) {
+  platform::setReuseAddress(socket_, true);
+  if (platform::bindSocket(socket_, kLoopback, 0)) port_ = platform::localPort(socket_);
 }
+
+ReservedPort::~ReservedPort() { platform::closeSocket(socket_); }
 
 RawClient::RawClient(uint16_t port, bool smallReceiveBuffer) {
   socket_ = platform::createTcpSocket();

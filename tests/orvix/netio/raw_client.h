@@ -10,9 +10,25 @@
 
 namespace orvix::test {
 
-// A port nothing listens on: bound once by the system's choice, then freed
-// (a socket that never connected leaves nothing behind).
-uint16_t freePort();
+// A loopback port of the system's choice, held by a bound socket that does
+// not listen: connects to it are refused, and no other socket can bind it
+// while it is held, except one that also allows address reuse, as every
+// model's listening socket does. So a model listens on it for sure, and a
+// port number freed and looked up again (which another program may take in
+// between) is never needed.
+class ReservedPort {
+ public:
+  ReservedPort();
+  ~ReservedPort();
+  ReservedPort(const ReservedPort&) = delete;
+  ReservedPort& operator=(const ReservedPort&) = delete;
+
+  uint16_t port() const { return port_; }
+
+ private:
+  platform::Socket socket_ = platform::InvalidSocket;
+  uint16_t port_ = 0;
+};
 
 class RawClient {
  public:

@@ -17,7 +17,7 @@ class SelectFixture : public ::testing::Test {
   void SetUp() override {
     model_ = std::make_unique<orvix::netio::NetTCPSelect>();
     ASSERT_TRUE(model_->createMsgQueue(4096, 2u << 20));
-    port_ = freePort();
+    port_ = reserved_.port();
     ASSERT_TRUE(model_->listen("127.0.0.1", port_, 80));
     ASSERT_TRUE(model_->receive());
   }
@@ -46,6 +46,7 @@ class SelectFixture : public ::testing::Test {
     return true;
   }
 
+  ReservedPort reserved_;
   std::unique_ptr<orvix::netio::NetTCPSelect> model_;
   uint16_t port_ = 0;
 };

@@ -34,7 +34,8 @@ TEST_F(SelectSend, ConnectSucceedsFailsOrTimesOut) {
   EXPECT_EQ(model_->getNetInfo(handle)->state, orvix::netio::NETINFO_CONNECTED);
   EXPECT_EQ(nextRecord(100).header, 0u);  // no event for a connect of this model
 
-  uint16_t nobody = orvix::test::freePort();
+  orvix::test::ReservedPort reserved;  // bound, not listening: refused
+  uint16_t nobody = reserved.port();
   EXPECT_EQ(model_->connect("127.0.0.1", nobody), bxMPID{});
   EXPECT_TRUE(log.contains("[NetTCPSelect::connect]:Connect to 127.0.0.1:" +
                            std::to_string(nobody) + " failed!\r\n"));
@@ -204,6 +205,10 @@ TEST_F(SelectSend, CloseAndDestroyFollowTheProtocol) {
   GameServerPeer peer;
   bxMPID handle = connectTo(*model_, peer);
   orvix::test::CaptureAppender log(orvix::kernel::LOG_ALL);
+  const uint8_t nothing[1] = {};
+  EXPECT_FALSE(model_->send(handle, nothing, 0));  // an empty packet would end the connection
+  EXPECT_TRUE(log.contains("[NetTCPSelect::send]: Invalid params..\r\n"));
+  log.clear();
   EXPECT_ANY_THROW(model_->postDestroyNetInfo(handle));
   EXPECT_TRUE(log.contains("[NetTCPSelect::postDestroyNetInfo]: You must use me when net event.At "
                            "this time the socket of the netinfo should be INVALID_SOCKET!\r\n"));

@@ -128,6 +128,11 @@ class NetTCP : public orvix::kernel::q5Object {
   bool overloaded() const { return overloaded_ != 0; }
 
  protected:
+  // A send of no message or of 0 bytes is refused by every model: its
+  // packet header of 0 makes each receiver close the connection.
+  static bool isEmptySend(const void* message, uint32_t size) { return !message || size == 0; }
+  // The Error line of a refused send: "[<model>::send]: Invalid params..".
+  static void logInvalidSend(const char* model);
   // Puts a transport event for the handle into the queue and signals it.
   void postEvent(const bxMPID& handle, NetEvent code);
   // Queues one received packet (header word, payload) and signals it; false
