@@ -9,6 +9,7 @@
 
 #include "crash_support.h"
 #include "orvix/kernel/exception_handler.h"
+#include "support/cannot_run.h"
 #include "support/capture_appender.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -35,9 +36,9 @@ class CrashChild : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!orvix::test::programOnPath("gdb"))
-      ORVIX_CRASH_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
+      ORVIX_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
     const std::string refused = orvix::test::tracingOfParentRefused();
-    if (!refused.empty()) ORVIX_CRASH_TEST_CANNOT_RUN(refused);
+    if (!refused.empty()) ORVIX_TEST_CANNOT_RUN(refused);
   }
   orvix::test::RunResult run(const std::string& mode) {
     return orvix::test::runWithEnvironment({ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},
@@ -105,6 +106,25 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
     const std::string name = c.faultingFrame ? c.function : "main (";
     EXPECT_NE(trace.find(name), std::string::npos) << trace;
   }
+}
+
+// The C++ runtime's pure virtual call goes through the kernel's handler:
+// logged, thrown, and (as nothing catches it) ended by an abort whose report
+// follows the line.
+TEST_F(CrashChild, APureVirtualCallIsLoggedBeforeItsReport) {
+  const orvix::test::RunResult result = run("purecall");
+  EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
+  EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
+  const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
+  ASSERT_FALSE(log.empty()) << "no run log";
+  const std::string text = TempDir::readFile(log);
+  const size_t line = text.find("Pure virtual call detected!\n");
+  const size_t report = text.find("Excpetion at: \r\n\r\nException Begin ====");
+  ASSERT_NE(line, std::string::npos) << text;
+  ASSERT_NE(report, std::string::npos) << text;
+  EXPECT_LT(line, report);
+  EXPECT_NE(text.find("====\r\nAssert \n 0\n", report), std::string::npos) << text;
+  EXPECT_NE(text.find("cornersOf", report), std::string::npos) << "the call's frame\n" << text;
 }
 
 TEST_F(CrashChild, SaveADumpWritesItsFileAndTheProgramGoesOn) {
