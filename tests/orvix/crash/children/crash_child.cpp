@@ -22,6 +22,34 @@
 #include "orvix/kernel/kernel_start.h"
 #include "platform/helper_process.h"
 
+// While its base part is being made a Square is still a Shape: the
+// constructor's call reaches the abstract slot. Outside the unnamed
+// namespace, so that the compiler cannot know every class derived from
+// Shape and turn the call into one of Square's.
+namespace shapes {
+
+struct Shape {
+  Shape();
+  virtual ~Shape() = default;
+  virtual int corners() const = 0;
+};
+struct Square : Shape {
+  int corners() const override { return 4; }
+};
+
+// Stays a frame of its own: no inlining, and no tail call (the result is
+// used after the call returns).
+__attribute__((noinline)) int cornersOf(const Shape* shape) {
+  asm volatile("" : "+r"(shape));  // the compiler must not know which class it is
+  int corners = shape->corners();
+  asm volatile("" : "+r"(corners));
+  return corners;
+}
+
+Shape::Shape() { cornersOf(this); }
+
+}  // namespace shapes
+
 namespace {
 
 __attribute__((noinline)) void crashInMainThread() {
@@ -43,24 +71,6 @@ __attribute__((noinline)) int overflowTheStack(int depth) {
   return overflowTheStack(depth + 1) + block[0];
 }
 #pragma clang diagnostic pop
-
-// While its base part is being made a Square is still a Shape: the
-// constructor's call reaches the abstract slot.
-struct Shape {
-  Shape();
-  virtual ~Shape() = default;
-  virtual int corners() const = 0;
-};
-struct Square : Shape {
-  int corners() const override { return 4; }
-};
-
-__attribute__((noinline)) int cornersOf(const Shape* shape) {
-  asm volatile("" : "+r"(shape));  // the compiler must not know which class it is
-  return shape->corners();
-}
-
-Shape::Shape() { cornersOf(this); }
 
 int dumpAndGoOn() {
   std::atomic<bool> stop{false};
@@ -112,7 +122,7 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(mode, "abort") == 0) std::abort();
   if (std::strcmp(mode, "overflow") == 0) return overflowTheStack(0);
-  if (std::strcmp(mode, "purecall") == 0) return Square().corners();
+  if (std::strcmp(mode, "purecall") == 0) return shapes::Square().corners();
   if (std::strcmp(mode, "dump") == 0) return dumpAndGoOn();
   if (std::strcmp(mode, "wait") == 0) return waitForTheEndOfInput();
   return 65;
