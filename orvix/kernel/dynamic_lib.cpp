@@ -16,7 +16,11 @@ bool DynamicLib::Open(const char* name) {
     LogInfo("[DynamicLib::Open] Invalid arguments: 0x%08X.\n", 0u);
     return false;
   }
-  const std::string path = std::string(name) + suffix_;
+  return OpenFile(std::string(name) + suffix_);
+}
+
+bool DynamicLib::OpenFile(const std::string& path) {
+  Close();
   module_ = platform::openLibrary(path.c_str());
   if (module_ == nullptr) return false;
   path_ = path;

@@ -3,6 +3,7 @@
 
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/plugin_folders.h"
 
 namespace orvix::kernel {
 
@@ -10,10 +11,22 @@ q5Plugin::q5Plugin(q5KernelServer* owner) : DynamicLib(nullptr), owner_(owner) {
 
 q5Plugin::~q5Plugin() { q5Plugin::Close(); }
 
-// The exports are read in this order and the first missing one ends the
-// attempt: a library that is not a plug-in is not kept loaded.
+// Only the installation's folders are asked (plugin_folders.h), and the
+// library is opened by the path that was checked. The exports are read in
+// this order and the first missing one ends the attempt: a library that is
+// not a plug-in is not kept loaded.
 bool q5Plugin::Open(const char* name) {
-  if (!DynamicLib::Open(name)) return false;
+  if (name == nullptr) return DynamicLib::Open(name);  // its Info line
+  const std::string file = std::string(name) + suffix();
+  const std::string path = AllowedPluginPath(file);
+  if (path.empty()) {
+    Close();
+    LogError(
+        "[q5Plugin::Open] %s lies outside the program's folder %s and its plug-in folder, refused.\n",
+        file.c_str(), ProgramFolder().c_str());
+    return false;
+  }
+  if (!OpenFile(path)) return false;
   auto version = reinterpret_cast<PluginVersionFunc>(QuerySymbol("q5Plugin_GetVersion"));
   if (version != nullptr) version_ = version();
   auto description =

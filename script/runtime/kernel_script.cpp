@@ -16,6 +16,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/plugin_folders.h"
 #include "orvix/kernel/random.h"
 #include "script/event_dispatcher.h"
 #include "script/lua_manager.h"
@@ -92,7 +93,10 @@ bool LoadPluginAndRun(const char* module, const char* function) {
   constexpr size_t kFileNameBuffer = 260;  // the module's file name and its zero
   const std::string file = std::string(module) + ".so";
   if (file.size() + 1 > kFileNameBuffer) return false;
-  platform::LibraryHandle library = platform::findLoadedLibrary(file.c_str());
+  // Found where the kernel loaded it from (a relative name lies in the
+  // program's folder).
+  const std::string loadedFrom = kernel::AllowedPluginPath(file);
+  platform::LibraryHandle library = platform::findLoadedLibrary(loadedFrom.c_str());
   if (library == nullptr) return false;
   bool found = true;
   if (function != nullptr && function[0] != '\0') {

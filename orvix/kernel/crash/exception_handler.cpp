@@ -17,6 +17,7 @@
 #include "platform/fatal_signals.h"
 #include "platform/helper_process.h"
 #include "platform/paths.h"
+#include "platform/pure_call.h"
 
 namespace orvix::kernel {
 namespace {
@@ -94,6 +95,14 @@ void onFatalSignal(const platform::FatalSignalInfo& info) {
   platform::endProcessNow(status == kReporterWindowClosed ? kCrashWindowExitCode : kCrashExitCode);
 }
 
+// A pure virtual call is logged and thrown as the program's code for it.
+// Nothing catches that code: the process ends through std::terminate, whose
+// abort the fatal signal handler reports.
+[[noreturn]] void PureCallHandler() {
+  LogError("Pure virtual call detected!\n");
+  throw kPureCallCode;
+}
+
 bool switchOn(const char* name) {
   int32_t value = 0;
   return CoreConfig::instance().tryGetIntegerVar(name, &value) && value != 0;
@@ -153,7 +162,10 @@ void EnableExceptionHandler() {
     all->push_back(std::move(handOver));
   }
   static std::once_flag installed;
-  std::call_once(installed, [] { platform::installFatalSignalHandler(&onFatalSignal); });
+  std::call_once(installed, [] {
+    platform::installFatalSignalHandler(&onFatalSignal);
+    platform::setPureCallHandler(&PureCallHandler);
+  });
 }
 
 }  // namespace orvix::kernel

@@ -14,4 +14,10 @@ bool processBarrierAvailable();
 // barrier. Only when processBarrierAvailable() said true.
 void processBarrier();
 
+// Makes processBarrierAvailable() answer false, as on a system without the
+// barrier, so that tests can run the ordinary-fence way. Takes effect only
+// before the first processBarrierAvailable() call of the process; answers
+// whether the barrier is now unavailable.
+bool refuseProcessBarrier();
+
 }  // namespace platform

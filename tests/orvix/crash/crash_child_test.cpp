@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "crash_support.h"
 #include "orvix/kernel/exception_handler.h"
+#include "support/cannot_run.h"
 #include "support/capture_appender.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -31,13 +33,31 @@ std::string onlyFileIn(const fs::path& folder, const std::string& ending) {
   return found;
 }
 
+// Where the report names the function as a frame's symbol, however the
+// build type spelled it: qualified or not, with its parameters or without,
+// or a part gcc split off ("main.cold"); npos when nowhere after from.
+size_t frameInReport(const std::string& text, size_t from, const std::string& function) {
+  const std::regex symbol("\n     ([^\n]*::)?" + function + "(\\.cold)?(\\(| \\+)");
+  std::smatch found;
+  if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), found, symbol))
+    return std::string::npos;
+  return from + static_cast<size_t>(found.position(0));
+}
+
+// Whether gdb's backtrace has a frame of the function: "name (" with full
+// debug information, "name()" with line tables only, "name[cold]" or
+// "name.cold" for a part gcc split off.
+bool gdbShowsFrame(const std::string& trace, const std::string& function) {
+  return std::regex_search(trace, std::regex("[ :]" + function + "(\\.cold|\\[cold\\])? ?\\("));
+}
+
 class CrashChild : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!orvix::test::programOnPath("gdb"))
-      ORVIX_CRASH_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
+      ORVIX_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
     const std::string refused = orvix::test::tracingOfParentRefused();
-    if (!refused.empty()) ORVIX_CRASH_TEST_CANNOT_RUN(refused);
+    if (!refused.empty()) ORVIX_TEST_CANNOT_RUN(refused);
   }
   orvix::test::RunResult run(const std::string& mode) {
     return orvix::test::runWithEnvironment({ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},
@@ -57,15 +77,15 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
   struct Case {
     const char* mode;
     const char* exception;  // name and detail as the report gives them
-    const char* function;   // a frame of the program's own
+    const char* function;   // a frame of the program's own, its bare name
     bool faultingFrame;     // the function is the first frame
   };
   for (const Case& c :
-       {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ", "crashInMainThread()", true},
-        Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ", "crashInWorkerThread()", true},
-        Case{"abort", "Assert ", "\n     main +", false},
+       {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ", "crashInMainThread", true},
+        Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ", "crashInWorkerThread", true},
+        Case{"abort", "Assert ", "main", false},
         // Only an alternate signal stack lets the handler run at all here.
-        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack(int)", true}}) {
+        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack", true}}) {
     SCOPED_TRACE(c.mode);
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
     const orvix::test::RunResult result = run(c.mode);
@@ -83,9 +103,11 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
     // out) and has files and lines.
     const size_t first = text.find("\n 0\n", report);
     ASSERT_NE(first, std::string::npos) << text;
-    const size_t function = text.find(c.function, report);
+    const size_t function = frameInReport(text, report, c.function);
     EXPECT_NE(function, std::string::npos) << text;
-    if (c.faultingFrame) EXPECT_LT(function, text.find("\n 1\n", report)) << text;
+    if (c.faultingFrame) {
+      EXPECT_LT(function, text.find("\n 1\n", report)) << text;
+    }
     EXPECT_NE(text.find("crash_child.cpp("), std::string::npos) << text;
     EXPECT_EQ(text.find("onFatalSignal"), std::string::npos) << "handler frames in the report";
     EXPECT_NE(text.find("Exception End   ===="), std::string::npos);
@@ -102,9 +124,27 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
     EXPECT_EQ(entries.size(), 3u) << "dump, env.txt and the log copy";
     const std::string corePath = dir_.write("extracted.core", core);
     const std::string trace = backtraceOf(corePath);
-    const std::string name = c.faultingFrame ? c.function : "main (";
-    EXPECT_NE(trace.find(name), std::string::npos) << trace;
+    EXPECT_TRUE(gdbShowsFrame(trace, c.function)) << trace;
   }
+}
+
+// The C++ runtime's pure virtual call goes through the kernel's handler:
+// logged, thrown, and (as nothing catches it) ended by an abort whose report
+// follows the line.
+TEST_F(CrashChild, APureVirtualCallIsLoggedBeforeItsReport) {
+  const orvix::test::RunResult result = run("purecall");
+  EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
+  EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
+  const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
+  ASSERT_FALSE(log.empty()) << "no run log";
+  const std::string text = TempDir::readFile(log);
+  const size_t line = text.find("Pure virtual call detected!\n");
+  const size_t report = text.find("Excpetion at: \r\n\r\nException Begin ====");
+  ASSERT_NE(line, std::string::npos) << text;
+  ASSERT_NE(report, std::string::npos) << text;
+  EXPECT_LT(line, report);
+  EXPECT_NE(text.find("====\r\nAssert \n 0\n", report), std::string::npos) << text;
+  EXPECT_NE(frameInReport(text, report, "cornersOf"), std::string::npos) << "the call's frame\n" << text;
 }
 
 TEST_F(CrashChild, SaveADumpWritesItsFileAndTheProgramGoesOn) {

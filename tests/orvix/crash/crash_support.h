@@ -1,8 +1,7 @@
 #pragma once
-// Helpers of the crash-report tests: programs run with their own
-// environment and output, zip archives read back, the loopback FTP server,
-// whether this system lets a helper trace its parent, and what a test does
-// when it cannot run here.
+// Helpers of the crash-report tests: a program that waits for the end of
+// its input, zip archives read back, the loopback FTP server,
+// and whether this system lets a helper trace its parent.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,7 +20,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/run_program.h"
 
 namespace orvix::test {
 
@@ -31,57 +30,6 @@ namespace orvix::test {
 inline const std::map<std::string, std::string> kCrashChildEnvironment = {
     {"ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0"},
     {"UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"}};
-
-struct RunResult {
-  int exitCode = -1;  // or 128 + signal
-  std::string output; // standard output and error output together
-};
-
-// This process's environment with the given variables set.
-inline std::vector<std::string> environmentWith(const std::map<std::string, std::string>& extra) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    if (extra.count(text.substr(0, text.find('='))) == 0) environment.push_back(text);
-  }
-  for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
-  return environment;
-}
-
-// Runs the program with the environment of this process plus the given
-// variables, its output collected through a pipe.
-inline RunResult runWithEnvironment(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra) {
-  const std::vector<std::string> environment = environmentWith(extra);
-  std::vector<char*> arguments, variables;
-  for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-  for (const auto& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
-  arguments.push_back(nullptr);
-  variables.push_back(nullptr);
-  int output[2];
-  if (pipe(output) != 0) throw std::runtime_error("pipe");
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(output[1], STDOUT_FILENO);
-    dup2(output[1], STDERR_FILENO);
-    close(output[0]);
-    close(output[1]);
-    execve(arguments[0], arguments.data(), variables.data());
-    _exit(127);
-  }
-  close(output[1]);
-  RunResult result;
-  char buffer[4096];
-  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) != 0;) {
-    if (n > 0) result.output.append(buffer, static_cast<size_t>(n));
-    else if (errno != EINTR) break;
-  }
-  close(output[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
-}
 
 // A program that runs until its input ends: started, then waited for
 // until it writes a given line, then ended by closing its input.
@@ -193,25 +141,6 @@ inline std::string tracingOfParentRefused() {
 inline bool programOnPath(const std::string& name) {
   return runWithEnvironment({"/bin/sh", "-c", "command -v " + name}, {}).exitCode == 0;
 }
-
-// Whether this run is a CI run ("CI" set to anything but empty, "0" or
-// "false").
-inline bool runningUnderCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::strcmp(ci, "") != 0 && std::strcmp(ci, "0") != 0 &&
-         std::strcmp(ci, "false") != 0;
-}
-
-// A crash test whose tools or tracing are missing is skipped on a
-// developer's machine. Under CI it fails: scripts/install-deps installs
-// every tool, and a CI machine that refuses tracing cannot show that dumps
-// work, so a silent skip would pass without the test.
-#define ORVIX_CRASH_TEST_CANNOT_RUN(reason)                                                       \
-  do {                                                                                            \
-    const std::string why = (reason);                                                             \
-    if (::orvix::test::runningUnderCi()) GTEST_FAIL() << why << " (a CI run must run this test)"; \
-    GTEST_SKIP() << why;                                                                          \
-  } while (false)
 
 // Debian's pyftpdlib on 127.0.0.1 with an ephemeral port, serving a folder
 // with write access for one user; stopped when the object goes.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "crash_support.h"
+#include "support/cannot_run.h"
 #include "support/temp_dir.h"
 #include "support/x_display_server.h"
 
@@ -23,9 +24,9 @@ class CrashWindow : public ::testing::Test {
   void SetUp() override {
     for (const char* tool : {"gdb", "xdotool", "Xvfb", "/usr/bin/python3"})
       if (!orvix::test::programOnPath(tool))
-        ORVIX_CRASH_TEST_CANNOT_RUN(std::string(tool) + " is missing");
+        ORVIX_TEST_CANNOT_RUN(std::string(tool) + " is missing");
     const std::string refused = orvix::test::tracingOfParentRefused();
-    if (!refused.empty()) ORVIX_CRASH_TEST_CANNOT_RUN(refused);
+    if (!refused.empty()) ORVIX_TEST_CANNOT_RUN(refused);
     std::string error;
     ASSERT_TRUE(display_.start(&error)) << error;
   }

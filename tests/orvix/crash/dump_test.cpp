@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "crash_support.h"
+#include "support/cannot_run.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
@@ -37,7 +38,7 @@ class DumpTarget : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!orvix::test::programOnPath("gdb"))
-      ORVIX_CRASH_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
+      ORVIX_TEST_CANNOT_RUN("gdb is missing (it writes the dumps)");
     child_ = std::make_unique<orvix::test::WaitingProgram>(
         std::vector<std::string>{ORVIX_CRASH_CHILD, "wait", childDir_.root(), "/nonexistent"});
     ASSERT_TRUE(child_->awaitLine("ready"));

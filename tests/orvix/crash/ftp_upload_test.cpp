@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crash_support.h"
+#include "support/cannot_run.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
@@ -41,7 +42,7 @@ class FtpUpload : public ::testing::Test {
   static constexpr const char* kPassword = "s3cret-Pa55";
   void SetUp() override {
     if (!orvix::test::programOnPath("/usr/bin/python3"))
-      ORVIX_CRASH_TEST_CANNOT_RUN("/usr/bin/python3 is missing (pyftpdlib serves the upload)");
+      ORVIX_TEST_CANNOT_RUN("/usr/bin/python3 is missing (pyftpdlib serves the upload)");
     server_ = std::make_unique<orvix::test::LoopbackFtpServer>(served_.root(), "crashes", kPassword);
     ASSERT_NE(server_->port(), 0) << server_->startLog();
   }

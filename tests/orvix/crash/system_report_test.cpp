@@ -8,6 +8,7 @@
 #include <string>
 
 #include "crash_support.h"
+#include "support/cannot_run.h"
 #include "support/x_display_server.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string lineStartingWith(const std::string& text, const std::string& start) 
 
 TEST(SystemReport, NamesTheOpenGLRendererOfTheDisplay) {
   if (!orvix::test::programOnPath("glxinfo"))
-    ORVIX_CRASH_TEST_CANNOT_RUN("glxinfo is missing (mesa-utils)");
+    ORVIX_TEST_CANNOT_RUN("glxinfo is missing (mesa-utils)");
   orvix::test::XDisplayServer display;
   std::string error;
   ASSERT_TRUE(display.start(&error)) << error;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "object_fixture.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/kernel/weak_object_ref.h"
+#include "platform/paths.h"
+#include "platform/process_barrier.h"
 #include "platform/single_thread.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -22,6 +26,17 @@ using orvix::test::ProbeChild;
 using orvix::utils::AutoRef;
 
 using Objects = KernelObjects;
+
+// Set for a run of this program whose weak locks take the way of a system
+// without the process barrier: every locker slot written with an exchange.
+constexpr const char* kWithoutBarrierVariable = "ORVIX_TEST_WITHOUT_PROCESS_BARRIER";
+
+// Before any test, so before the first weak lock decides its way.
+[[maybe_unused]] const bool g_withoutBarrier = [] {
+  if (std::getenv(kWithoutBarrierVariable) == nullptr) return false;
+  if (!platform::refuseProcessBarrier()) std::abort();  // too late: the run would test nothing
+  return true;
+}();
 
 TEST_F(Objects, LastReleaseDestroysFactoryObjectAndWeakLocksToEmpty) {
   int destroyedBefore = ProbeChild::destroyed;
@@ -361,6 +376,10 @@ TEST_F(Objects, WeakLocksReleasesAndDestroysAtOnce) {
           liveLocks.fetch_add(1);
         }
       }
+      using weak_locking::LockerMode;
+      EXPECT_EQ(weak_locking::t_locker.mode, platform::processBarrierAvailable()
+                                                 ? LockerMode::kPlainStore
+                                                 : LockerMode::kExchange);
     });
   }
   for (auto& thread : threads) thread.join();
@@ -368,6 +387,17 @@ TEST_F(Objects, WeakLocksReleasesAndDestroysAtOnce) {
   EXPECT_GT(liveLocks.load(), 0);
   EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + kObjects);
   for (auto& weak : weaks) EXPECT_FALSE(weak.lock());
+}
+
+// The same where the system offers no process barrier: a run of this
+// program in which the lockers write their slots with an exchange and the
+// dying side has no barrier to call.
+TEST_F(Objects, WeakLocksReleasesAndDestroysAtOnceWithoutTheProcessBarrier) {
+  const orvix::test::RunResult run = orvix::test::runWithEnvironment(
+      {platform::programPath(), "--gtest_filter=Objects.WeakLocksReleasesAndDestroysAtOnce"},
+      {{kWithoutBarrierVariable, "1"}});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
 }
 
 // A weak lock made by a thread-local object's destructor, after the

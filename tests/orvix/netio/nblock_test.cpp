@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "nblock_fixture.h"
+#include "support/cannot_run.h"
 #include "support/capture_appender.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(NBlock, ConnectToAClosedPortFails) {
   uint16_t port = peer_.port();
   peer_.stopListening();
   bxMPID handle = model_->connect("127.0.0.1", port);
-  if (handle == bxMPID{}) GTEST_SKIP() << "the system refused the connect at once";
+  if (handle == bxMPID{}) ORVIX_TEST_CANNOT_RUN("the system refused the connect at once");
   expectEvent(NETEVENT_CONNECT_FAILED, handle);
   EXPECT_EQ(model_->getNetInfo(handle)->state, orvix::netio::NETINFO_CLOSED);
   EXPECT_TRUE(model_->postDestroyNetInfo(handle));

@@ -11,6 +11,8 @@ namespace orvix::kernel {
 constexpr uint32_t kAccessViolation = 0xC0000005;
 constexpr uint32_t kAssertCode = 0xE0000000;
 constexpr uint32_t kStackOverflow = 0xC00000FD;
+// Thrown (as a uint32_t) for a pure virtual call.
+constexpr uint32_t kPureCallCode = 0xE0000002;
 
 // The exception code a fatal signal (with its si_code) stands for: an
 // invalid access is an access violation, a misaligned bus access a datatype

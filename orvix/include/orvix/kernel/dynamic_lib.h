@@ -29,6 +29,10 @@ class DynamicLib {
   const std::string& path() const { return path_; }
   const std::string& suffix() const { return suffix_; }
 
+ protected:
+  // Closes any open library, then loads the file at exactly this path.
+  bool OpenFile(const std::string& path);
+
  private:
   void* module_ = nullptr;
   std::string path_;

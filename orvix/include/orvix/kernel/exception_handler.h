@@ -30,7 +30,11 @@ constexpr int kReporterWindowClosed = 2;
 // "Enable Expception handler.", gives the calling thread an alternate
 // signal stack and installs the process's fatal signal handler (once), with
 // the settings the reporter will need (kernel directory, log file,
-// "DumpAddressee", "SEHFtp") as they are now. Otherwise does nothing.
+// "DumpAddressee", "SEHFtp") as they are now, and the pure virtual call
+// handler: such a call logs the Error "Pure virtual call detected!" and
+// throws kPureCallCode (crash_names.h), which ends the process through
+// std::terminate and a report named "Assert" unless caught. Otherwise does
+// nothing.
 void EnableExceptionHandler();
 
 // The crash reporter program; by default "orvix-crash-reporter" in the

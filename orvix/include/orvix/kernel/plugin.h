@@ -39,7 +39,9 @@ class q5Plugin : public DynamicLib {
   ~q5Plugin() override;
 
   // Loads the library and reads the four exports; a library lacking one is
-  // closed again and the answer is false.
+  // closed again and the answer is false. Only a library of the program's
+  // folder or its plug-in folder is loaded (AllowedPluginPath in
+  // plugin_folders.h); any other path is refused with an Error line.
   bool Open(const char* name) override;
   // Forgets version, description and entry points, then unloads.
   void Close() override;

@@ -2,8 +2,9 @@
 // crash-report tests.
 //   crash_child MODE FOLDER REPORTER
 // MODE: "main" (invalid write in the main thread), "worker" (invalid read in
-// a worker thread), "abort", "overflow" (endless recursion), "dump" (SaveADump("pool") while a worker
-// counts, then exit 0 when the worker went on), "wait" (lets any process
+// a worker thread), "abort", "overflow" (endless recursion), "purecall" (a
+// pure virtual call from a constructor), "dump" (SaveADump("pool") while a
+// worker counts, then exit 0 when the worker went on), "wait" (lets any process
 // trace it, says "ready" and waits for the end of its input: a process to be
 // dumped from outside). FOLDER becomes the working folder, the kernel
 // directory and the log folder.
@@ -20,6 +21,34 @@
 #include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/kernel_start.h"
 #include "platform/helper_process.h"
+
+// While its base part is being made a Square is still a Shape: the
+// constructor's call reaches the abstract slot. Outside the unnamed
+// namespace, so that the compiler cannot know every class derived from
+// Shape and turn the call into one of Square's.
+namespace shapes {
+
+struct Shape {
+  Shape();
+  virtual ~Shape() = default;
+  virtual int corners() const = 0;
+};
+struct Square : Shape {
+  int corners() const override { return 4; }
+};
+
+// Stays a frame of its own: no inlining, and no tail call (the result is
+// used after the call returns).
+__attribute__((noinline)) int cornersOf(const Shape* shape) {
+  asm volatile("" : "+r"(shape));  // the compiler must not know which class it is
+  int corners = shape->corners();
+  asm volatile("" : "+r"(corners));
+  return corners;
+}
+
+Shape::Shape() { cornersOf(this); }
+
+}  // namespace shapes
 
 namespace {
 
@@ -93,6 +122,7 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(mode, "abort") == 0) std::abort();
   if (std::strcmp(mode, "overflow") == 0) return overflowTheStack(0);
+  if (std::strcmp(mode, "purecall") == 0) return shapes::Square().corners();
   if (std::strcmp(mode, "dump") == 0) return dumpAndGoOn();
   if (std::strcmp(mode, "wait") == 0) return waitForTheEndOfInput();
   return 65;

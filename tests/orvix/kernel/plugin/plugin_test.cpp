@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object.h"
+#include "orvix/kernel/plugin_folders.h"
 #include "platform/dynamic_library.h"
 #include "support/capture_appender.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -133,6 +136,54 @@ TEST_F(Plugins, DynamicLibOpensByNameAndSuffix) {
 
   orvix::kernel::DynamicLib other(".so.so");
   EXPECT_FALSE(other.Open((kDir + "/probe_plugin").c_str()));
+}
+
+// A plug-in runs its constructors when it is opened: only the program's
+// folder and its plug-in folder are asked, by the path with every link
+// followed and every ".." applied.
+TEST_F(Plugins, OnlyTheProgramsFoldersAreAskedForPlugins) {
+  namespace fs = std::filesystem;
+  const std::string program = orvix::kernel::ProgramFolder();
+  ASSERT_EQ(orvix::kernel::PluginFolder(), fs::canonical(kDir).string()) << "the fixtures' folder";
+  orvix::test::TempDir outside;
+  fs::copy_file(kDir + "/probe_plugin.so", outside.path() / "probe_outside.so");
+  std::string upToTheRoot = kDir;
+  for (const char* c = kDir.c_str(); *c != '\0'; ++c)
+    if (*c == '/') upToTheRoot += "/..";
+  struct Case {
+    std::string name;
+    const char* loads;  // the description of the plug-in it loads, or null when refused
+  };
+  for (const Case& c : {
+           Case{kDir + "/probe_plugin", "Probe plug-in"},
+           Case{"plugins/probe_plugin", "Probe plug-in"},  // a relative name is the program's
+           Case{kDir + "/../plugins/./probe_plugin", "Probe plug-in"},
+           Case{kDir + "/linked_inside", "Probe plug-in"},
+           Case{program + "/probe_beside", "Beside plug-in"},
+           Case{outside.root() + "/probe_outside", nullptr},
+           Case{upToTheRoot + outside.root() + "/probe_outside", nullptr},
+           Case{kDir + "/../elsewhere/probe_elsewhere", nullptr},  // neither of the two folders
+           Case{kDir + "/linked_elsewhere", nullptr},
+       }) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    EXPECT_EQ(q5Kernel_LoadPlugin(c.name.c_str()), c.loads != nullptr);
+    if (c.loads != nullptr) {
+      EXPECT_EQ(linesWith("Plugin " + std::string(c.loads) + " loaded.\n"), 1);
+    } else {
+      EXPECT_EQ(linesWith("[q5Plugin::Open] " + c.name + ".so lies outside the program's folder " +
+                          program + " and its plug-in folder, refused.\n"),
+                1);
+      EXPECT_EQ(server_->GetPluginCount(), 0u);
+    }
+    server_->UnloadAllPlugins();
+  }
+  for (const std::string& refused :
+       {outside.root() + "/probe_outside.so", program + "/elsewhere/probe_elsewhere.so"}) {
+    platform::LibraryHandle library = platform::findLoadedLibrary(refused.c_str());
+    EXPECT_EQ(library, nullptr) << refused << " was opened (its constructors ran)";
+    platform::closeLibrary(library);
+  }
 }
 
 }  // namespace

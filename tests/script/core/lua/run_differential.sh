@@ -7,13 +7,13 @@
 # Options after the script go to orvix-lua alone (such as "-e" text that sets
 # the collector running all the time), before the script name.
 set -uo pipefail
+. "$(dirname "$0")/../../../support/cannot_run.sh"
 ours=$1 reference=$2 script=$3
 shift 3
 ours_options=("$@")
 
 if ! command -v "$reference" >/dev/null 2>&1; then
-  echo "reference interpreter '$reference' not found (scripts/install-deps installs it)"
-  exit 77
+  cannot_run "reference interpreter '$reference' not found (scripts/install-deps installs it)"
 fi
 
 work=$(mktemp -d)

@@ -11,6 +11,7 @@
 #include "file_watch.h"
 #include "gutter_marks.h"
 #include "source_window_fixture.h"
+#include "support/cannot_run.h"
 
 namespace orvix::test {
 namespace {
@@ -350,7 +351,7 @@ TEST_F(SourceWindowTest, AFileWithoutTheSignatureIsSavedAsTheEditHoldsIt) {
 
 TEST_F(SourceWindowTest, ARealF9PressSwitchesTheBreakpoint) {
   if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xdotool is not installed";
+    ORVIX_TEST_CANNOT_RUN("xdotool is not installed");
   const std::string path = write("keys.lua", "a = 1\nb = 2\n");
   // The debugger offers every key press of its windows to the source
   // window's handler first.

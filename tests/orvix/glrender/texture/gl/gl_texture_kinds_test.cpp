@@ -3,6 +3,7 @@
 // textures, normal maps from heights, and the render-target copy.
 #include "gl_texture_fixture.h"
 #include "orvix/basic/image_fixtures.h"
+#include "support/cannot_run.h"
 
 namespace orvix::test {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(GLTextureTest, SourceStepsOnLoaderThreadsUploadOnTheRenderThread) {
 }
 
 TEST_F(GLTextureTest, ThreeDimensionalTextures) {
-  if (!GetGLCapabilities()->has("GL_EXT_texture3D")) GTEST_SKIP() << "no 3D textures";
+  if (!GetGLCapabilities()->has("GL_EXT_texture3D")) ORVIX_TEST_CANNOT_RUN("no 3D textures");
   const Bytes voxels(4 * 4 * 4 * 4, 0x33);
   AutoRef<IGLTexture> volume = gl(manager_->AllocateTexture(voxels.data(), 4, 4, 4, 0,
                                                             TEXTURE_3D | TEXTURE_NOMIPMAP, "vol"));
@@ -37,7 +38,7 @@ class GLTextureWithoutMipmaps3D : public GLTextureTest {
 };
 
 TEST_F(GLTextureWithoutMipmaps3D, AVolumeWantingMipmapsGetsLevelZeroOnly) {
-  if (!GetGLCapabilities()->has("GL_EXT_texture3D")) GTEST_SKIP() << "no 3D textures";
+  if (!GetGLCapabilities()->has("GL_EXT_texture3D")) ORVIX_TEST_CANNOT_RUN("no 3D textures");
   const Bytes voxels(4 * 4 * 4 * 4, 0x33);
   AutoRef<IGLTexture> volume =
       gl(manager_->AllocateTexture(voxels.data(), 4, 4, 4, 0, TEXTURE_3D, "vol"));
