@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/netio/address_secrets.h"
 #include "orvix/kernel/vfs/remote_fetch.h"
 #include "orvix/netio/connection_pool.h"
 #include "orvix/netio/http_download.h"
@@ -37,7 +38,7 @@ std::string UsableMirrors(const std::string& patchUrl) {
     if (mirror.empty()) continue;
     if (mirror.rfind("http://", 0) != 0 && mirror.rfind("https://", 0) != 0) {
       orvix::kernel::LogError("[UpdateGameFiles] mirror %s is not an http address and is not used.\r\n",
-                              mirror.c_str());
+                              orvix::netio::HideAddressSecrets(mirror).c_str());
       continue;
     }
     if (!kept.empty()) kept += ';';

@@ -5,6 +5,7 @@
 
 #include "launcher/core/launch_url.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/netio/address_secrets.h"
 
 namespace launcher::ui {
 
@@ -86,7 +87,9 @@ gboolean PageHost::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* dec
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const char* from = webkit_web_view_get_uri(view);
   if (uri == nullptr) return FALSE;
-  orvix::kernel::LogInfo("[OnBrowserEvent] 250 %s\r\n", uri);
+  // The launch address carries "targetenv", which may hold an account and
+  // its password: the log shows no query values.
+  orvix::kernel::LogInfo("[OnBrowserEvent] 250 %s\r\n", orvix::netio::HideAddressSecrets(uri).c_str());
   const launcher::core::PageCommand command =
       launcher::core::ClassifyNavigation(uri, from != nullptr ? from : "", host->config_.keyLaunch,
                                          host->config_.keyClose, host->config_.launcherUrl, host->config_.loadingUrl);
@@ -121,7 +124,8 @@ GtkWidget* PageHost::onCreate(WebKitWebView*, WebKitNavigationAction* action, gp
 void PageHost::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   const char* uri = webkit_web_view_get_uri(view);
-  orvix::kernel::LogInfo("[OnBrowserEvent] 259 %s\r\n", uri != nullptr ? uri : "");
+  orvix::kernel::LogInfo("[OnBrowserEvent] 259 %s\r\n",
+                         orvix::netio::HideAddressSecrets(uri != nullptr ? uri : "").c_str());
 }
 
 void PageHost::onDragMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {
