@@ -18,7 +18,8 @@ std::string withoutUserInfo(std::string_view line, size_t& from) {
   const size_t hostEnd = std::min(line.find_first_of("/ ", host), from);
   const size_t at = line.substr(host, hostEnd - host).rfind('@');
   if (at == std::string_view::npos) return std::string(line.substr(0, from));
-  return std::string(line.substr(0, host)) + kHidden + std::string(line.substr(host + at, from - host - at));
+  return std::string(line.substr(0, host)) + kHidden +
+         std::string(line.substr(host + at, from - host - at));
 }
 
 }  // namespace

@@ -60,9 +60,10 @@ void WebHeartbeatCallback(const char* request, const char* answer, uint32_t answ
   const std::string_view received(answer == nullptr ? "" : answer,
                                   answer == nullptr ? 0 : answerLength);
   const std::string firstLine(received.substr(0, std::min(received.find("\r\n"), received.size())));
-  orvix::kernel::LogInfo("[httpGetCallback]: http request: \r\n%sreceive: \r\n%s.",
-                         orvix::netio::HideAddressSecrets(request == nullptr ? "" : request).c_str(),
-                         firstLine.c_str());
+  orvix::kernel::LogInfo(
+      "[httpGetCallback]: http request: \r\n%sreceive: \r\n%s.",
+      orvix::netio::HideAddressSecrets(request == nullptr ? "" : request).c_str(),
+      firstLine.c_str());
 }
 
 }  // namespace zephrin
