@@ -74,6 +74,8 @@ Appender_Console& Appender_Console::instance() {
 
 void Appender_Console::write(const char* line) { std::printf("%s", line); }
 
+void Appender_Console::flush() { std::fflush(stdout); }
+
 Appender_MDebug& Appender_MDebug::instance() {
   static Appender_MDebug appender;
   return appender;
@@ -197,6 +199,11 @@ void LOGGER::write(const char* tag, uint32_t level, const char* format, va_list 
   writeTimeStamp(buffer + tagLength);
   for (auto& [appender, mask] : appenders_)
     if ((mask & level) != 0) appender->write(buffer);
+}
+
+void LOGGER::flush() {
+  ScopedLock guard(*this);
+  for (auto& [appender, mask] : appenders_) appender->flush();
 }
 
 namespace {

@@ -114,7 +114,7 @@ void onHostEvent(const XEvent& event) {
 // host's messages.
 void serveWindow() {
   if (embedded.display == nullptr) return;
-  bool resized = false;
+  int width = 0, height = 0;
   while (XPending(embedded.display) > 0) {
     XEvent event;
     XNextEvent(embedded.display, &event);
@@ -122,12 +122,16 @@ void serveWindow() {
       onHostEvent(event);
     } else if (event.type == ConfigureNotify && event.xconfigure.window == embedded.parent &&
                !embedded.fullScreen) {
-      XResizeWindow(embedded.display, embedded.window, event.xconfigure.width,
-                    event.xconfigure.height);
-      resized = true;
+      width = event.xconfigure.width;
+      height = event.xconfigure.height;
+      XResizeWindow(embedded.display, embedded.window, width, height);
     }
   }
-  if (resized) XSync(embedded.display, False);
+  if (width == 0) return;
+  // Once the server has done it, the window shows its colour at that size:
+  // a watcher may take its picture.
+  XSync(embedded.display, False);
+  note("resized " + std::to_string(width) + "x" + std::to_string(height));
 }
 
 void sendRecord(platform::RecordSocket& link, const std::vector<uint8_t>& bytes,

@@ -1,8 +1,9 @@
 // The texts of the request manager: query escaping, the parameter list,
-// hiding query values for the log, and the web heartbeat's callback.
+// and the web heartbeat's callback.
 #include <algorithm>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/netio/address_secrets.h"
 #include "zephrin/http_request_mgr.h"
 
 namespace zephrin {
@@ -54,36 +55,15 @@ bool AppendQueryParams(std::string& text, const HttpQueryParams* params) {
   return true;
 }
 
-std::string HideQueryValues(std::string_view request) {
-  const size_t lineEnd = std::min(request.find("\r\n"), request.size());
-  const size_t query = request.substr(0, lineEnd).find('?');
-  if (query == std::string_view::npos) return std::string(request);
-  std::string hidden(request.substr(0, query));
-  bool inValue = false;
-  size_t i = query;
-  for (; i < lineEnd && request[i] != ' '; ++i) {
-    const char c = request[i];
-    if (c == '&' || c == '?') {
-      inValue = false;
-    } else if (c == '=' && !inValue) {
-      inValue = true;
-      hidden += "=***";
-      continue;
-    }
-    if (!inValue) hidden += c;
-  }
-  hidden.append(request.substr(i));
-  return hidden;
-}
-
 void WebHeartbeatCallback(const char* request, const char* answer, uint32_t answerLength,
                           const void*, uint32_t) {
   const std::string_view received(answer == nullptr ? "" : answer,
                                   answer == nullptr ? 0 : answerLength);
   const std::string firstLine(received.substr(0, std::min(received.find("\r\n"), received.size())));
-  orvix::kernel::LogInfo("[httpGetCallback]: http request: \r\n%sreceive: \r\n%s.",
-                         HideQueryValues(request == nullptr ? "" : request).c_str(),
-                         firstLine.c_str());
+  orvix::kernel::LogInfo(
+      "[httpGetCallback]: http request: \r\n%sreceive: \r\n%s.",
+      orvix::netio::HideAddressSecrets(request == nullptr ? "" : request).c_str(),
+      firstLine.c_str());
 }
 
 }  // namespace zephrin

@@ -7,6 +7,7 @@
 #include "launcher/core/file_digest.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_fetch.h"
+#include "orvix/netio/address_secrets.h"
 #include "orvix/netio/connection_pool.h"
 #include "orvix/netio/http_download.h"
 #include "back_off.h"
@@ -59,8 +60,9 @@ std::string UsableMirrors(const std::string& patchUrl) {
   while (std::getline(list, mirror, ';')) {
     if (mirror.empty()) continue;
     if (mirror.rfind("http://", 0) != 0 && mirror.rfind("https://", 0) != 0) {
-      orvix::kernel::LogError("[UpdateGameFiles] mirror %s is not an http address and is not used.\r\n",
-                              mirror.c_str());
+      orvix::kernel::LogError(
+          "[UpdateGameFiles] mirror %s is not an http address and is not used.\r\n",
+          orvix::netio::HideAddressSecrets(mirror).c_str());
       continue;
     }
     if (!kept.empty()) kept += ';';

@@ -1,6 +1,8 @@
 // The launcher's signed self-update.
 #include "launcher/core/self_update.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -91,6 +93,13 @@ std::function<bool(const std::string&, const std::string&)> DownloaderFetch() {
   return [](const std::string& url, const std::string& localPath) {
     orvix::netio::SetDownloadSites("");
     return orvix::netio::DownloadWholeFile(url.c_str(), localPath.c_str(), nullptr);
+  };
+}
+
+std::function<void(const std::string&)> ProcessExec(char** argv) {
+  return [argv](const std::string& program) {
+    orvix::kernel::LOGGER::instance().flush();
+    ::execv(program.c_str(), argv);
   };
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,16 @@ void runSelfUpdate(const launcher::core::LauncherConfig& config, const std::stri
   launcher::core::SelfUpdateHooks hooks;
   hooks.download = launcher::core::DownloaderFetch();
   hooks.pause = [](uint32_t milliseconds) { platform::sleepMilliseconds(milliseconds); };
-  hooks.exec = [argv](const std::string& program) { ::execv(program.c_str(), argv); };
+  hooks.exec = launcher::core::ProcessExec(argv);
   launcher::core::RunSelfUpdate(config, origin, hooks);
 }
 
 }  // namespace
 
 int LauncherMain(int argc, char** argv) {
+  // The log is standard output: each line reaches its file when it is
+  // written, so that whoever watches the file (scripts/run) sees it then.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   platform::initialiseProcessLocale();
   const launcher::core::CommandLine line =
       launcher::core::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -5,6 +5,7 @@
 
 #include "launcher/core/launch_url.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/netio/address_secrets.h"
 
 namespace launcher::ui {
 
@@ -50,10 +51,14 @@ PageHost::PageHost(const launcher::core::LauncherConfig& config, const std::stri
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   installDragScript();
+  shown_ = std::make_unique<PageShownNotice>(view_);
   host_ = std::make_unique<ControllerHostGtk>(window_, config_, recordFiles_, std::move(records));
 }
 
-PageHost::~PageHost() { host_.reset(); }
+PageHost::~PageHost() {
+  shown_.reset();
+  host_.reset();
+}
 
 void PageHost::show() {
   gtk_widget_show_all(GTK_WIDGET(window_));
@@ -86,7 +91,10 @@ gboolean PageHost::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* dec
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const char* from = webkit_web_view_get_uri(view);
   if (uri == nullptr) return FALSE;
-  orvix::kernel::LogInfo("[OnBrowserEvent] 250 %s\r\n", uri);
+  // The launch address carries "targetenv", which may hold an account and
+  // its password: the log shows no query values.
+  orvix::kernel::LogInfo("[OnBrowserEvent] 250 %s\r\n",
+                         orvix::netio::HideAddressSecrets(uri).c_str());
   const launcher::core::PageCommand command =
       launcher::core::ClassifyNavigation(uri, from != nullptr ? from : "", host->config_.keyLaunch,
                                          host->config_.keyClose, host->config_.launcherUrl, host->config_.loadingUrl);
@@ -118,10 +126,13 @@ GtkWidget* PageHost::onCreate(WebKitWebView*, WebKitNavigationAction* action, gp
   return nullptr;  // never a window of our own
 }
 
-void PageHost::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+void PageHost::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   const char* uri = webkit_web_view_get_uri(view);
-  orvix::kernel::LogInfo("[OnBrowserEvent] 259 %s\r\n", uri != nullptr ? uri : "");
+  const std::string address = uri != nullptr ? uri : "";
+  orvix::kernel::LogInfo("[OnBrowserEvent] 259 %s\r\n",
+                         orvix::netio::HideAddressSecrets(address).c_str());
+  static_cast<PageHost*>(self)->shown_->watch(address);
 }
 
 void PageHost::onDragMessage(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self) {

@@ -13,6 +13,7 @@
 #include "controller_host.h"
 #include "launcher/core/install_records.h"
 #include "launcher/core/launcher_config.h"
+#include "page_shown_notice.h"
 
 namespace launcher::ui {
 
@@ -40,6 +41,7 @@ class PageHost {
   launcher::core::InstallRecordFiles recordFiles_;
   GtkWindow* window_;
   WebKitWebView* view_;
+  std::unique_ptr<PageShownNotice> shown_;
   std::unique_ptr<ControllerHostGtk> host_;
 };
 

@@ -61,6 +61,10 @@ TEST(GameFiles, OnlyHttpMirrorsAreUsed) {
   orvix::test::CaptureAppender log;
   EXPECT_EQ(UsableMirrors("http://a/;file:///etc/;;https://b/;ftp://c/"), "http://a/;https://b/");
   EXPECT_TRUE(log.contains("file:///etc/"));
+  // A refused mirror's line shows no secrets of its address.
+  EXPECT_EQ(UsableMirrors("ftp://user:pw1@c/?key=k2#t=3"), "");
+  EXPECT_TRUE(log.contains("mirror ftp://***@c/?key=***#t=*** is not an http address"));
+  for (const char* secret : {"pw1", "k2", "=3"}) EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
 TEST_F(WorkerTest, PreparesRecordsFilesAndStartsTheConfiguredProgram) {

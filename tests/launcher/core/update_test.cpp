@@ -1,6 +1,8 @@
 // The signed self-update: version file, CRC-32, Ed25519 signature, the
 // origin replaced only by a checked file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "launcher/signing_key.h"
 #include "platform/disk_space.h"
 #include "support/capture_appender.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace launcher::core {
@@ -112,6 +115,31 @@ TEST_F(SelfUpdateTest, ANewerSignedLauncherReplacesTheOriginAndStarts) {
                                                   "http://server/launcher/5/ov_launcher",
                                                   "http://server/launcher/5/ov_launcher.sig"}));
   EXPECT_EQ(filesBesideOrigin(), 1u);
+}
+
+// The real exec in a child whose log is its standard output in a file, as
+// scripts/run keeps it: the line before the exec must not stay behind in
+// the buffer that the exec throws away.
+TEST_F(SelfUpdateTest, TheStartLineReachesTheLogFileBeforeTheNewLauncherRuns) {
+  const std::string script = "#!/bin/sh\necho new launcher ran\nexit 7\n";
+  const std::vector<uint8_t> newLauncher(script.begin(), script.end());
+  publish(5, crcOf(newLauncher), newLauncher, key_.sign(SignedUpdateMessage(5, newLauncher)));
+  const std::string logFile = home_.file("launcher.log");
+  orvix::test::ChildProcess child([&](orvix::test::ChildProcess&) {
+    const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (log < 0 || ::dup2(log, STDOUT_FILENO) < 0) _exit(2);
+    // A file is fully buffered, whatever the test's own output was.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    char* argv[] = {const_cast<char*>("ov_launcher"), nullptr};
+    hooks_.exec = ProcessExec(argv);
+    RunSelfUpdate(config_, origin_, hooks_);
+    _exit(3);
+  });
+  ASSERT_EQ(child.finish(), 7) << "the new launcher replaced the old one";
+  const std::string log = orvix::test::TempDir::readFile(logFile);
+  const size_t line = log.find("[UpdateLauncher] launcher 5 installed, starting it.");
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_LT(line, log.find("new launcher ran")) << log;
 }
 
 TEST_F(SelfUpdateTest, EveryFailedCheckKeepsTheOldLauncherUntouched) {

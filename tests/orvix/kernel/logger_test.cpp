@@ -84,6 +84,23 @@ TEST(Logger, AppenderWhoseOpenFailsIsNotRegistered) {
   EXPECT_FALSE(LOGGER::instance().removeAppender(&refusing));
 }
 
+struct FlushCounter : AppenderBase {
+  void write(const char*) override {}
+  void flush() override { ++flushes; }
+  int flushes = 0;
+};
+
+TEST(Logger, FlushReachesEveryRegisteredAppender) {
+  FlushCounter errorsOnly, left;
+  ASSERT_TRUE(LOGGER::instance().addAppender(&errorsOnly, LOG_ERROR, nullptr));
+  ASSERT_TRUE(LOGGER::instance().addAppender(&left, LOG_ALL, nullptr));
+  ASSERT_TRUE(LOGGER::instance().removeAppender(&left));
+  LOGGER::instance().flush();
+  EXPECT_EQ(errorsOnly.flushes, 1) << "whatever its levels";
+  EXPECT_EQ(left.flushes, 0);
+  EXPECT_TRUE(LOGGER::instance().removeAppender(&errorsOnly));
+}
+
 TEST(Logger, PercentInArgumentReachesAppenderUnchanged) {
   CaptureAppender capture;
   LogInfo("%s\r\n", "100% of %d and %s");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "http_peer.h"
+#include "orvix/netio/address_secrets.h"
 #include "platform/sockets.h"
 #include "support/capture_appender.h"
 
@@ -60,9 +61,11 @@ TEST(HttpRequestText, RequestLineHostAndEscapedQuery) {
 }
 
 TEST(HttpRequestText, HeartbeatLogHidesQueryValuesAndTheAnswerBody) {
-  EXPECT_EQ(HideQueryValues("GET /hb?user=bob&token=s%20e&flag HTTP/1.1\r\nHost: h?x=1\r\n\r\n"),
+  EXPECT_EQ(orvix::netio::HideAddressSecrets(
+                "GET /hb?user=bob&token=s%20e&flag HTTP/1.1\r\nHost: h?x=1\r\n\r\n"),
             "GET /hb?user=***&token=***&flag HTTP/1.1\r\nHost: h?x=1\r\n\r\n");
-  EXPECT_EQ(HideQueryValues("GET /hb HTTP/1.1\r\n\r\n"), "GET /hb HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(orvix::netio::HideAddressSecrets("GET /hb HTTP/1.1\r\n\r\n"),
+            "GET /hb HTTP/1.1\r\n\r\n");
   orvix::test::CaptureAppender log;
   const std::string answer = "HTTP/1.1 200 OK\r\nSet-Cookie: session=secret\r\n\r\nuser=bob";
   WebHeartbeatCallback("GET /hb?account=bob HTTP/1.1\r\n\r\n", answer.c_str(),

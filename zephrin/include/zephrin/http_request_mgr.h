@@ -109,11 +109,10 @@ std::string EscapeQueryText(std::string_view text);
 // Appends the parameters as a query ("?" first unless text holds one, "&"
 // between pairs), names and values escaped. Always true.
 bool AppendQueryParams(std::string& text, const HttpQueryParams* params);
-// The request text with every query value replaced by "***".
-std::string HideQueryValues(std::string_view request);
 
-// The web heartbeat's callback: writes the request (query values hidden)
-// and the first line of the answer to the log at Info level.
+// The web heartbeat's callback: writes the request (its secrets hidden by
+// orvix::netio::HideAddressSecrets) and the first line of the answer to the
+// log at Info level.
 void WebHeartbeatCallback(const char* request, const char* answer, uint32_t answerLength,
                           const void* userData, uint32_t userDataLength);
 

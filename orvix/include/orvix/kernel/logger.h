@@ -31,6 +31,10 @@ class AppenderBase {
   // Receives one finished, zero-terminated line; called with the logger's
   // lock held, so it must not log.
   virtual void write(const char* line) = 0;
+  // Hands what the appender still holds back to its target. The logger
+  // calls it, with its lock held, before the process is replaced or ends
+  // without running its exit handlers.
+  virtual void flush() {}
 };
 
 // The operating system's debugger-output channel.
@@ -45,6 +49,8 @@ class Appender_Console : public AppenderBase {
  public:
   static Appender_Console& instance();
   void write(const char* line) override;
+  // Standard output to a file or a pipe is fully buffered.
+  void flush() override;
 };
 
 // A silent target.
@@ -67,6 +73,10 @@ class LOGGER : public LockCS {
 
   // Formats and writes one line at the given level (tag such as "<Info>").
   void write(const char* tag, uint32_t level, const char* format, va_list args);
+
+  // Flushes every registered appender. Call it before execv or _exit: lines
+  // still buffered there would otherwise be lost with the process image.
+  void flush();
 
   // Size of the calling thread's line buffer in bytes (0 while none was
   // needed yet). Each thread formats its lines in a buffer of its own.

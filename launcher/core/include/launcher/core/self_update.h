@@ -38,4 +38,9 @@ SelfUpdateResult RunSelfUpdate(const LauncherConfig& config, const std::string& 
 // The downloader's whole-file fetch, for the hooks.
 std::function<bool(const std::string&, const std::string&)> DownloaderFetch();
 
+// This process replaced by the program with the arguments argv (which must
+// outlive the hook), for the hooks. The logger's appenders are flushed
+// first: what they still buffer would be lost with this process's image.
+std::function<void(const std::string& program)> ProcessExec(char** argv);
+
 }  // namespace launcher::core
