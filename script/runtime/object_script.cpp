@@ -10,7 +10,9 @@
 #include "orvix/kernel/attrib_text.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
-#include "object_script_class.h"
+#include "orvix/math/matrix44f.h"
+#include "orvix/math/vector3f.h"
+#include "orvix/math/vector4f.h"
 
 namespace orvix::script {
 namespace {
@@ -18,6 +20,9 @@ namespace {
 using kernel::AttribValue;
 using kernel::AutorefObject;
 using kernel::q5Object;
+using math::Matrix44f;
+using math::Vector3f;
+using math::Vector4f;
 
 AutorefObject createObject(const std::string& className, const std::string& objectName) {
   return q5Kernel_CreateObject(className.c_str(), objectName.c_str(), nullptr);
@@ -28,6 +33,79 @@ q5Object* getPointer(const AutorefObject& ref) { return ref.get(); }
 // already held changes nothing.
 void setPointer(AutorefObject& ref, q5Object* object) { ref = object; }
 void setEmpty(AutorefObject& ref) { ref.reset(); }
+
+// The address as a number: an identity for comparisons and logs. The whole
+// address is kept, so two objects never share a number.
+uint64_t objectAddress(const q5Object& object) { return reinterpret_cast<uintptr_t>(&object); }
+const char* objectClass(const q5Object& object) { return object.GetClassName(); }
+const char* objectName(const q5Object& object) { return object.GetObjectName(); }
+int32_t objectReferences(q5Object& object) { return object.getRefCount(); }
+
+template <class T>
+void setAttrib(q5Object& object, const std::string& name, const T& value) {
+  q5Kernel_SetObjectAttrib(&object, name.c_str(), AttribValue(value));
+}
+
+void setAttrInt(q5Object& object, const std::string& name, int32_t value) { setAttrib(object, name, value); }
+void setAttrFloat(q5Object& object, const std::string& name, float value) { setAttrib(object, name, value); }
+void setAttrStr(q5Object& object, const std::string& name, const std::string& text) {
+  luaSetAttribute(&object, name.c_str(), text.c_str());
+}
+void setAttrVec3(q5Object& object, const std::string& name, const Vector3f& v) {
+  kernel::AttribVec3 value;
+  value.v[0] = v.x;
+  value.v[1] = v.y;
+  value.v[2] = v.z;
+  setAttrib(object, name, value);
+}
+void setAttrVec4(q5Object& object, const std::string& name, const Vector4f& v) {
+  kernel::AttribVec4 value;
+  value.v[0] = v.x;
+  value.v[1] = v.y;
+  value.v[2] = v.z;
+  value.v[3] = v.w;
+  setAttrib(object, name, value);
+}
+void setAttrMat44(q5Object& object, const std::string& name, const Matrix44f& m) {
+  kernel::AttribMat44 value;
+  for (int i = 0; i < 16; ++i) value.m[i] = m.data()[i];
+  setAttrib(object, name, value);
+}
+
+AttribValue readAttrib(q5Object& object, const std::string& name) {
+  AttribValue value;
+  if (!q5Kernel_GetObjectAttrib(&object, name.c_str(), value)) value = AttribValue();
+  return value;
+}
+
+luabind::object getAttrStr(lua_State* L, q5Object& object, const std::string& name) {
+  AttribValue value = readAttrib(object, name);
+  const std::string* text = value.get<std::string>();
+  return text ? luabind::object(L, *text) : luabind::object();
+}
+double getAttr(q5Object& object, const std::string& name) {
+  AttribValue value = readAttrib(object, name);
+  if (const int32_t* i = value.get<int32_t>()) return *i;
+  if (const float* f = value.get<float>()) return *f;
+  return 0.0;
+}
+// A missing attribute or one of another type gives (1, 0, 0).
+Vector3f getAttrVec3(q5Object& object, const std::string& name) {
+  AttribValue value = readAttrib(object, name);
+  const kernel::AttribVec3* v = value.get<kernel::AttribVec3>();
+  return v ? Vector3f(v->v[0], v->v[1], v->v[2]) : Vector3f(1.0f, 0.0f, 0.0f);
+}
+// A missing attribute or one of another type gives (1, 0, 0, 0).
+Vector4f getAttrVec4(q5Object& object, const std::string& name) {
+  AttribValue value = readAttrib(object, name);
+  const kernel::AttribVec4* v = value.get<kernel::AttribVec4>();
+  return v ? Vector4f(v->v[0], v->v[1], v->v[2], v->v[3]) : Vector4f(1.0f, 0.0f, 0.0f, 0.0f);
+}
+Matrix44f getAttrMat44(q5Object& object, const std::string& name) {
+  AttribValue value = readAttrib(object, name);
+  const kernel::AttribMat44* m = value.get<kernel::AttribMat44>();
+  return m ? Matrix44f(m->m) : Matrix44f();
+}
 
 }  // namespace
 
@@ -85,7 +163,22 @@ void regObjectScript(lua_State* L) {
           .def(constructor<>())
           .property("pointer", &getPointer, &setPointer)
           .def("SetEmpty", &setEmpty),
-      objectScriptClass()];
+      class_<q5Object>("ovOjbect")
+          .property("ptr", &objectAddress)
+          .property("class", &objectClass)
+          .property("name", &objectName)
+          .property("reference", &objectReferences)
+          .def("SetAttrInt", &setAttrInt)
+          .def("SetAttrFloat", &setAttrFloat)
+          .def("SetAttrStr", &setAttrStr)
+          .def("GetAttrStr", &getAttrStr)
+          .def("GetAttr", &getAttr)
+          .def("SetAttrVec3", &setAttrVec3)
+          .def("GetAttrVec3", &getAttrVec3)
+          .def("SetAttrVec4", &setAttrVec4)
+          .def("GetAttrVec4", &getAttrVec4)
+          .def("SetAttrMat44", &setAttrMat44)
+          .def("GetAttrMat44", &getAttrMat44)];
 }
 
 }  // namespace orvix::script
