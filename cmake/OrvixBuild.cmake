@@ -7,6 +7,8 @@ option(ORVIX_FUZZ "Also build the libFuzzer targets, linked from the same object
 option(ORVIX_TESTS "Build the test suite" ON)
 option(ORVIX_BENCHMARKS "Build the benchmarks" ON)
 option(ORVIX_PRECOMPILED_HEADERS "Parse GoogleTest and luabind once per program instead of once per unit" ON)
+set(ORVIX_TEST_UNITY_BATCH 8 CACHE STRING
+    "Test files compiled together as one unit in each test program (0: each file alone)")
 
 find_program(ORVIX_CCACHE ccache)
 if(ORVIX_CCACHE)
@@ -87,6 +89,22 @@ function(orvix_test_code)
   endforeach()
 endfunction()
 
+# orvix_unity_batches(<target>...)
+# Compiles the target's files in batches of ORVIX_TEST_UNITY_BATCH, each batch
+# one unit that includes its files one after the other: the compiler starts,
+# reads the precompiled headers and emits the shared templates once per batch
+# instead of once per file. Files of one batch share one translation unit, so
+# names at file scope (anonymous namespaces and statics included) must differ
+# between the files of a program; a file whose helpers cannot be renamed keeps
+# them in a namespace of its own. SKIP_UNITY_BUILD_INCLUSION on a file keeps
+# it alone.
+function(orvix_unity_batches)
+  if(ORVIX_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${ORVIX_TEST_UNITY_BATCH})
+  endif()
+endfunction()
+
 # orvix_add_library(<target> <dir> [FLAT] [DEPS ...] [PRIVATE_DEPS ...] [INCLUDE ...])
 # One static library per subsystem directory. Sources are every .cpp/.c below
 # <dir> (subfolders included; with FLAT only the folder's own), so adding a
@@ -126,6 +144,7 @@ function(orvix_add_test_dir name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   orvix_test_code(${name})
   orvix_precompile_headers(${name} <gtest/gtest.h> <gmock/gmock.h>)
+  orvix_unity_batches(${name})
   # Parameter values stay out of test names: a value printed as raw bytes
   # would make the name change from run to run.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES

@@ -18,11 +18,11 @@ namespace {
 
 using namespace platform;
 
-constexpr uint32_t kWaitMs = 5000;
+constexpr uint32_t kWorkerWaitMs = 5000;
 
 // Waits (bounded) until the port has exactly these workers inside next.
 bool reaches(CompletionPort& port, int polling, int listed) {
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerWaitMs);
   for (;;) {
     CompletionPort::Waiting now = port.waiting();
     if (now.polling == polling && now.listed == listed) return true;
@@ -64,13 +64,13 @@ TEST(CompletionPortWorkers, OneCloseRequestWakesOneWorkerWhileAnotherPolls) {
   constexpr int kWorkers = 4;
   std::vector<std::unique_ptr<Worker>> workers;
   for (int i = 0; i < kWorkers; ++i) {
-    workers.push_back(std::make_unique<Worker>(port, kWaitMs));
+    workers.push_back(std::make_unique<Worker>(port, kWorkerWaitMs));
     ASSERT_TRUE(reaches(port, 1, i));
   }
   int request = 0;
   ASSERT_TRUE(port.post(0, &request, 0));
   EXPECT_EQ(port.waiting().listed, kWorkers - 2);  // picked at once, under the post
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerWaitMs);
   int finished = 0;
   while (finished == 0 && std::chrono::steady_clock::now() < give_up) {
     for (auto& worker : workers) finished += worker->done ? 1 : 0;
@@ -95,7 +95,7 @@ TEST(CompletionPortWorkers, OneCloseRequestWakesOneWorkerWhileAnotherPolls) {
 // With nobody listed a post reaches the poller itself.
 TEST(CompletionPortWorkers, APostReachesALonePoller) {
   CompletionPort port;
-  Worker poller(port, kWaitMs);
+  Worker poller(port, kWorkerWaitMs);
   ASSERT_TRUE(reaches(port, 1, 0));
   int request = 0;
   ASSERT_TRUE(port.post(5, &request, 7));
@@ -122,8 +122,8 @@ TEST(CompletionPortWorkers, ThePollersPlaceIsHandedOn) {
     char first[8], second[8];
     int firstTag = 0, secondTag = 0;
     ASSERT_TRUE(reaches(port, 0, 0));
-    Worker listed(port, kWaitMs, true);
-    Worker poller(port, pollerTimesOut ? 200 : kWaitMs);
+    Worker listed(port, kWorkerWaitMs, true);
+    Worker poller(port, pollerTimesOut ? 200 : kWorkerWaitMs);
     ASSERT_TRUE(reaches(port, 1, 0));
     listed.letGo();
     ASSERT_TRUE(reaches(port, 1, 1));
@@ -146,7 +146,7 @@ TEST(CompletionPortWorkers, ThePollersPlaceIsHandedOn) {
 
 TEST(CompletionPortWorkers, AListedWorkerTimesOutWith258) {
   CompletionPort port;
-  Worker poller(port, kWaitMs);
+  Worker poller(port, kWorkerWaitMs);
   ASSERT_TRUE(reaches(port, 1, 0));
   Completion completion;
   EXPECT_EQ(port.next(&completion, 20), WaitTimeout);
@@ -169,7 +169,7 @@ TEST(CompletionPortWorkers, BytesThatCameBeforeTheReceiveAreRead) {
   char buffer[8];
   int tag = 0;
   ASSERT_TRUE(port.postReceive(pair.near, buffer, sizeof buffer, &tag));
-  ASSERT_EQ(port.next(&completion, kWaitMs), WaitObject0);
+  ASSERT_EQ(port.next(&completion, kWorkerWaitMs), WaitObject0);
   EXPECT_EQ(completion.operation, &tag);
   EXPECT_EQ(std::string(buffer, completion.bytes), "early");
 }

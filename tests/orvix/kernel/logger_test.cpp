@@ -156,9 +156,9 @@ TEST(Logger, LongArgumentIsCutAndTerminated) {
 namespace {
 
 // A clock the test sets: the tick and the calendar seconds.
-uint32_t fakeTick = 0;
+uint32_t loggerTick = 0;
 int64_t fakeCalendar = 0;
-uint32_t readFakeTick() { return fakeTick; }
+uint32_t readFakeTick() { return loggerTick; }
 int64_t readFakeCalendar() { return fakeCalendar; }
 
 class LoggerClock : public ::testing::Test {
@@ -190,7 +190,7 @@ class LoggerClock : public ::testing::Test {
 
 TEST_F(LoggerClock, StampFollowsTheTickAcrossMidnightAndTheYear) {
   fakeCalendar = 1798761599;  // 2026-12-31 23:59:59 UTC
-  fakeTick = 5000;
+  loggerTick = 5000;
   LOGGER::instance().setClock(readFakeTick, readFakeCalendar);
   const struct {
     uint32_t tick;
@@ -203,22 +203,22 @@ TEST_F(LoggerClock, StampFollowsTheTickAcrossMidnightAndTheYear) {
       {65000, "0101-000059 000"},
   };
   for (const auto& step : steps) {
-    fakeTick = step.tick;
+    loggerTick = step.tick;
     EXPECT_EQ(stampNow(), step.stamp) << step.tick;
   }
 }
 
 TEST_F(LoggerClock, TickGoingBackTakesANewTimeBase) {
   fakeCalendar = 1781870400;  // 2026-06-19 12:00:00 UTC
-  fakeTick = 0xFFFFFF00u;
+  loggerTick = 0xFFFFFF00u;
   LOGGER::instance().setClock(readFakeTick, readFakeCalendar);
-  fakeTick = 0xFFFFFFFFu;
+  loggerTick = 0xFFFFFFFFu;
   EXPECT_EQ(stampNow(), "0619-120000 255");
   // The counter wraps: the calendar is read again and the tick restarts.
   fakeCalendar = 1781870405;
-  fakeTick = 10;
+  loggerTick = 10;
   EXPECT_EQ(stampNow(), "0619-120005 000");
-  fakeTick = 1010;
+  loggerTick = 1010;
   EXPECT_EQ(stampNow(), "0619-120006 000");
 }
 

@@ -18,7 +18,7 @@ using namespace orvix::math;
 using orvix::math::testing::ExpectNear;
 using orvix::math::testing::kPi;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNaNComponent = std::numeric_limits<float>::quiet_NaN();
 constexpr int kOutOfRange[] = {-1, INT_MIN, INT_MAX};
 
 TEST(Vector3f, DefaultIsZeroAndSetWritesInOrder) {
@@ -116,7 +116,7 @@ TEST(Vector3f, Normalize) {
 
 TEST(Vector3f, NormalizeLeavesShortAndNaNVectors) {
   const Vector3f unchanged[] = {{0, 0, 0}, {-0.0f, 0, 0}, {1e-6f, -1e-6f, 1e-6f},
-                                {9e-6f, 0, 0}, {kNaN, 1, 0}};
+                                {9e-6f, 0, 0}, {kNaNComponent, 1, 0}};
   for (const Vector3f& input : unchanged) {
     Vector3f v = input;
     EXPECT_EQ(v.Normalize(), 0.0f);
@@ -150,7 +150,7 @@ TEST(Vector3f, RotateTurnsCounterClockwiseAboutTheAxis) {
 }
 
 TEST(Vector3f, RotateAboutShortAxisLeavesVector) {
-  const Vector3f axes[] = {{0, 0, 0}, {0, 0, 9e-6f}, {kNaN, 0, 1}};
+  const Vector3f axes[] = {{0, 0, 0}, {0, 0, 9e-6f}, {kNaNComponent, 0, 1}};
   for (const Vector3f& axis : axes) {
     Vector3f v(1, 2, 3);
     v.Rotate(axis, 1.0f);
@@ -186,7 +186,7 @@ TEST(Vector2f, Normalize) {
       {{0, -0.5f}, 0.5f, {0, -1}},
       {{0, 0}, 0.0f, {0, 0}},
       {{1e-6f, 1e-6f}, 0.0f, {1e-6f, 1e-6f}},
-      {{kNaN, 1}, 0.0f, {kNaN, 1}},
+      {{kNaNComponent, 1}, 0.0f, {kNaNComponent, 1}},
   };
   for (const Case& c : cases) {
     Vector2f v = c.input;
@@ -220,7 +220,7 @@ TEST(Vector4f, MulAddSetZeroAssign) {
 TEST(Vector4f, ComparisonIsBitForBit) {
   EXPECT_NE(Vector4f(0, 0, 0, 0), Vector4f(-0.0f, 0, 0, 0));
   EXPECT_NE(Vector4f(1, 2, 3, 4), Vector4f(1, 2, 3, 4.0000005f));
-  EXPECT_EQ(Vector4f(kNaN, 0, 0, 0), Vector4f(kNaN, 0, 0, 0));
+  EXPECT_EQ(Vector4f(kNaNComponent, 0, 0, 0), Vector4f(kNaNComponent, 0, 0, 0));
   EXPECT_FALSE(Vector4f(1, 2, 3, 4) != Vector4f(1, 2, 3, 4));
 }
 

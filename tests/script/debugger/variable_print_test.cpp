@@ -13,7 +13,7 @@
 namespace orvix::test {
 namespace {
 
-std::string Hex(const void* p) {
+std::string PointerHex(const void* p) {
   char text[48];
   std::snprintf(text, sizeof text, "%08" PRIXPTR, reinterpret_cast<uintptr_t>(p));
   return text;
@@ -24,9 +24,9 @@ using VariablePrint = DebuggerTest;
 TEST_F(VariablePrint, TablesExpandOnceAndNameTheirChildren) {
   ASSERT_TRUE(Run("T = {a = 1, 'x'} T.self = T T.inner = {b = true} T.again = T.inner"));
   lua_getglobal(L, "T");
-  const std::string t = Hex(lua_topointer(L, -1));
+  const std::string t = PointerHex(lua_topointer(L, -1));
   lua_getfield(L, -1, "inner");
-  const std::string inner = Hex(lua_topointer(L, -1));
+  const std::string inner = PointerHex(lua_topointer(L, -1));
   lua_pop(L, 1);
   log_.clear();
   ASSERT_TRUE(Run("PrintVar('T')"));

@@ -30,7 +30,7 @@ std::string hex(unsigned long id) {
   return text;
 }
 
-og::WindowRequest naked() {
+og::WindowRequest nakedWindow() {
   og::WindowRequest r;
   r.width = 64;
   r.height = 64;
@@ -50,7 +50,7 @@ class HostedWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(host.window(), 0u) << "x11-host did not start";
-    const auto r = naked();
+    const auto r = nakedWindow();
     ASSERT_TRUE(window.Open("hosted", &r, true, host.window()));
     game = hex(window.GetWindowHandle());
   }
