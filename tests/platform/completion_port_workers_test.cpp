@@ -18,11 +18,20 @@ namespace {
 
 using namespace platform;
 
-constexpr uint32_t kWorkerWaitMs = 5000;
+// Workers that must not time out wait a minute: on a loaded machine with
+// two cores starting four threads can take seconds, and a worker that timed
+// out during the set-up would change the scene the test looks at. A passing
+// test never waits that long; the waits end on the work posted.
+constexpr uint32_t kWorkerWaitMs = 60000;
+// How long the set-up waits for the workers to reach a state.
+constexpr uint32_t kReachWaitMs = 30000;
+// A poller meant to time out waits this long: long enough for a started
+// thread to be let go and listed behind it first, even on a loaded machine.
+constexpr uint32_t kPollerTimeOutMs = 1000;
 
 // Waits (bounded) until the port has exactly these workers inside next.
 bool reaches(CompletionPort& port, int polling, int listed) {
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerWaitMs);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReachWaitMs);
   for (;;) {
     CompletionPort::Waiting now = port.waiting();
     if (now.polling == polling && now.listed == listed) return true;
@@ -70,7 +79,7 @@ TEST(CompletionPortWorkers, OneCloseRequestWakesOneWorkerWhileAnotherPolls) {
   int request = 0;
   ASSERT_TRUE(port.post(0, &request, 0));
   EXPECT_EQ(port.waiting().listed, kWorkers - 2);  // picked at once, under the post
-  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWorkerWaitMs);
+  auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReachWaitMs);
   int finished = 0;
   while (finished == 0 && std::chrono::steady_clock::now() < give_up) {
     for (auto& worker : workers) finished += worker->done ? 1 : 0;
@@ -123,7 +132,7 @@ TEST(CompletionPortWorkers, ThePollersPlaceIsHandedOn) {
     int firstTag = 0, secondTag = 0;
     ASSERT_TRUE(reaches(port, 0, 0));
     Worker listed(port, kWorkerWaitMs, true);
-    Worker poller(port, pollerTimesOut ? 200 : kWorkerWaitMs);
+    Worker poller(port, pollerTimesOut ? kPollerTimeOutMs : kWorkerWaitMs);
     ASSERT_TRUE(reaches(port, 1, 0));
     listed.letGo();
     ASSERT_TRUE(reaches(port, 1, 1));
