@@ -23,6 +23,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "platform/window/gl_context.h"
 #include "platform/window/video.h"
+#include "quiet_log.h"
 #include "support/x_display_server.h"
 #include "timing_reporter.h"
 
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no display: %s\n", error.c_str());
     return 1;
   }
+  orvix::bench::KeepKernelLogPrivate();
   q5Kernel_GetKernelServer()->Initialize();
   RegisterRenderClasses();
   orvix::basic::RegisterImageClasses();

@@ -40,6 +40,9 @@ struct Installation {
     if (chdir(folder.c_str()) != 0) std::abort();
     q5Kernel_GetKernelDir();
     if (chdir(previous.c_str()) != 0) std::abort();
+    // Once the kernel directory is fixed (the configuration is read from
+    // it): the run's log stays out of the installation the text mounts.
+    keepKernelLogPrivate();
     // Relative disk paths of the text resolve against the installation.
     if (!q5Kernel_SysSetCurrentDirectory(folder.c_str())) std::abort();
     q5Kernel_GetKernelServer()->Initialize();

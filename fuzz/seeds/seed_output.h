@@ -21,5 +21,18 @@ void ImageSeeds();
 void TextSeeds();
 // Binary forms of the render-pass records (render_record_seeds.cpp).
 void RenderRecordSeeds();
+// Texture descriptions, DDS headers, texture scripts, shader texts and
+// texture-map records and groups (texture_seeds.cpp).
+void TextureSeeds();
+// Virtual paths and streams (vfs_seeds.cpp).
+void VfsSeeds();
+// The kernel's variable file and the debugger's workspace (settings_seeds.cpp).
+void SettingsSeeds();
+// Packet streams, message queues and connections (network_seeds.cpp).
+void NetworkSeeds();
+// SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).
+void GameLogicSeeds();
+// The launcher's link records and shared blocks (launcher_link_seeds.cpp).
+void LauncherLinkSeeds();
 
 }  // namespace orvix::seeds

@@ -2,8 +2,9 @@
 // the same fixture writers the tests use: packs of every version and form
 // (one whose list and data lie beyond 4 GiB), containers of every method
 // (LZMA with and without its end marker), file lists of every version,
-// script containers, variable files saved by the store itself, attribute
-// elements saved by an object, and precompiled chunks dumped by the core.
+// script containers, attribute elements saved by an object, and
+// precompiled chunks dumped by the core; the other groups of seeds are in
+// files of their own (seed_output.h lists them).
 // The build runs it; scripts/test hands each target its folder.
 #include <tinyxml.h>
 
@@ -14,17 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "launcher/link/link_block.h"
-#include "launcher/link/link_record.h"
 #include "lauxlib.h"
 #include "lua.h"
-#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
 #include "record_file_seeds.h"
 #include "seed_output.h"
 #include "script/lua_content.h"
-#include "orvix/glrender/texture/dds_fixture.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
@@ -36,11 +33,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace orvix::test;
 using orvix::kernel::LzmaEnd;
-
-using orvix::seeds::SeedRoot;
 
 void seed(const std::string& target, const std::string& name, const Bytes& bytes) {
   orvix::seeds::WriteSeed(target, name, bytes);
@@ -160,16 +154,6 @@ void scriptSeeds() {
 
 void kernelSeeds() {
   using namespace orvix::kernel;
-  // The variable file as the store writes it.
-  CoreConfig config("seed-writer-no-such-file.xml");
-  config.setStringVar("sehftp", "ftp://user:pass@127.0.0.1/dumps");
-  config.setStringVar("logdir", "C:\\games\\log\\ & <more>");
-  config.setIntegerVar("codepage_internal", 65001);
-  config.setIntegerVar("seh", -1);
-  config.setFloatVar("scale", 1.5f);
-  fs::create_directories(SeedRoot() / "fuzz_coreconfig");
-  if (!config.save((SeedRoot() / "fuzz_coreconfig" / "saved.xml").c_str())) std::exit(1);
-
   // Attributes as an object saves them, with a child object.
   RegisterProbeClasses();
   for (const char* className : {"AttribProbe", "ProbeChild"}) {
@@ -220,13 +204,6 @@ void kernelSeeds() {
        std::string("\xEF\xBB\xBF<vfsex><directory type=\"map\" path=\"/maps\"/><x a=\"\xE4\xB8"));
   seed("fuzz_region", "cut_utf8",
        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><region index=\"1\"/>\xF0\x9F"));
-  seed("fuzz_vfs_paths", "paths", std::string("/data/maps/sub\x10/game/../x.txt\x20\\data\\maps\\a\x05"));
-  seed("fuzz_vfs_streams", "moves", noiseBytes(200, 11));
-  seed("fuzz_debugger_workspace", "sample",
-       std::string("<workspace><bp><bp file=\"/scripts/a.lua\" line=\"3\"/>"
-                   "<bp file=\"b.lua\" line=\"7\" enable=\"0\" condition=\"x &gt; 1\"/><bp line=\"2\"/></bp>"
-                   "<watch><var name=\"x\" scope=\"108\"/><var scope=\"0\"/><var name=\"t.a\"/></watch>"
-                   "</workspace>"));
   // A caret, a search text of eight bytes, then the file: marked, with
   // function lines, a long line and a cut character.
   seed("fuzz_source_text", "marked",
@@ -300,21 +277,6 @@ void itemSeeds() {
   item.frozen = true;
   item.name = std::string(31, 'n');
   seed("fuzz_item_compact", "frozen_long_name", item.bytes());
-  // Types: plain, stackable (max 20), container (function 9, capacity 50);
-  // an inventory with a stack of 10 and a container; two items to add.
-  seed("fuzz_inventory_room", "stacks_and_container",
-       std::string("\x03"
-                   "\x00\x01\x01\x00\x00"
-                   "\x01\x14\x01\x09\x00"
-                   "\x03\x01\x01\x09\x32"
-                   "\x03"
-                   "\x02\x0a\x00\x01\x00\x00"
-                   "\x03\x00\x00\x01\x00\x00"
-                   "\x00\x00\x00\x01\x00\x00"
-                   "\x02"
-                   "\x02\x19\x01"
-                   "\x01\x01\x01",
-                   42));
 }
 
 // Encouragement records of full and short sizes, each followed by flag
@@ -331,33 +293,6 @@ void encourageSeeds() {
     putBytes(input, operations);
     seed("fuzz_encourage_record", "size_" + std::to_string(size), input);
   }
-}
-
-// Packets as the game server writes them: small messages, a fragment run and
-// a largest packet; the first byte picks the chunking. The queue's seed
-// writes both sizes of record and reads with short and long buffers.
-void networkSeeds() {
-  auto packet = [](Bytes& out, uint32_t header, uint32_t length) {
-    putU32(out, header);
-    for (uint32_t i = 0; i < length; ++i) out.push_back(static_cast<uint8_t>(i * 13));
-  };
-  Bytes stream{7};
-  packet(stream, 2, 2);
-  packet(stream, 40, 40);
-  packet(stream, 0x80003FFC, 16380);
-  packet(stream, 3, 3);
-  packet(stream, 16384, 16384);
-  seed("fuzz_framing", "packets", stream);
-  seed("fuzz_message_queue", "records",
-       Bytes{1, 40, 1, 0, 3, 0x40, 0, 0, 20, 0, 1, 200, 1, 2, 5, 0, 0, 0, 0, 0xFF, 0, 7, 0x10, 0});
-  // Steps of two bytes (what, which connection) and their arguments: two
-  // connections, a packet cut in two, sends small and large, completions,
-  // a slow send, an early give-back, a close and a broadcast.
-  seed("fuzz_compio_connection", "life",
-       Bytes{0, 0, 0, 0, 2, 0, 10, 0, 9, 3, 0, 4, 0, 200, 0, 1, 4, 1, 0x40, 0x9C, 7,
-             5, 0, 1, 8, 0, 0x00, 0x04, 5, 1, 1, 7, 0, 6, 1, 9, 0, 1, 1, 50, 0, 3, 1, 0});
-  seed("fuzz_compio_connection", "errors",
-       Bytes{0, 0, 4, 0, 10, 0, 1, 5, 0, 0, 3, 0, 1, 1, 0, 0xFF, 0xFF, 0xFF});
 }
 
 void teamSeeds() {
@@ -470,72 +405,6 @@ void glShaderSeeds() {
   seed("fuzz_shader_skip", "cut", Bytes{0, 0, 0, 0, 0, 1, 2, 3});
 }
 
-// Texture descriptions (flat and cube), DDS headers with their levels,
-// texture scripts with every property, shader texts, texture-map records
-// and group records.
-void textureSeeds() {
-  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-  auto text = [&](const std::string& t) { return u32(static_cast<uint32_t>(t.size() + 1)) + t + '\0'; };
-  const std::string tail = u32(8) + u32(8) + u32(0) + u32(0) + '\0' + u32(0x41200000);
-  std::string flatFaces = text("rock.png"), cubeFaces;
-  for (int i = 0; i < 5; ++i) flatFaces += text("");
-  for (const char* face : {"px.dds", "nx.dds", "py.dds", "ny.dds", "pz.dds", "nz.dds"})
-    cubeFaces += text(face);
-  seed("fuzz_texture_description", "flat", text("rock") + u32(0x82) + flatFaces + tail);
-  seed("fuzz_texture_description", "cube", text("sky") + u32(0x4) + cubeFaces + tail);
-  orvix::test::DDSHeaderFields dxt;
-  dxt.width = dxt.height = 16;
-  dxt.mipCount = 5;
-  Bytes mipmapped = orvix::test::DDSHeader(dxt);
-  mipmapped.resize(mipmapped.size() + 128 + 32 + 8 * 3, 0x33);
-  seed("fuzz_dds_level_plan", "dxt1_mipmapped", mipmapped);
-  Bytes bgra = orvix::test::DDSHeader(orvix::test::DDSRGB(4, 2, 32, true));
-  bgra.resize(bgra.size() + 32, 0x44);
-  seed("fuzz_dds_level_plan", "bgra", bgra);
-  seed("fuzz_dds_level_plan", "r5g6b5", orvix::test::DDSHeader(orvix::test::DDSRGB(8, 8, 16, false)));
-  seed("fuzz_texture_script", "flat",
-       std::string("!!Q5TEX\nTexture \"rock\" {\n  type = TEX2D  # flat\n  file = \"rock.png\"\n"
-                   "  flags = (,NOMIPMAP, COMPRESSED)\n  dimension = (256, 0x100, -1)\n}\n"));
-  seed("fuzz_texture_script", "cube",
-       std::string("!!Q5TEX Texture \"sky\" { type = CUBEMAP files = (\"a.dds\", \"b.jpg\", "
-                   "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") flags = () }"));
-  seed("fuzz_shader_text", "small",
-       std::string("!!Q5CS\nShader \"S\" {\n StreamStatic = (POSITION)\n Pass \"P\" { States { } }\n}\n"));
-  seed("fuzz_shader_text", "full",
-       std::string("!!Q5CS Shader \"GUI\" { StreamDynamic = (POSITION, COLOR0, UV0)\n"
-                   " Pass \"\" { StreamMask = (POSITION, COLOR0, UV0)\n States { lighting = FALSE"
-                   " cull = NONE alphablend = TRUE blendsrc = SRCALPHA blenddst = INVSRCALPHA\n"
-                   " ztest = FALSE zwrite = FALSE stenciltest = TRUE stencilop { func = ALWAYS"
-                   " op = (KEEP, KEEP, REPLACE) reference = 1 writemask = 0xFF }\n"
-                   " material = ((1, 1, 1, 1), (0, 0, 0, 0), (1, 1, 1, 1), (0, 0, 0, 0), 0.5)\n"
-                   " blendcolor = { { type = STEP repeat = LOOPED keypoints = ((0, 1), (1.5, 0.5)) }"
-                   " { type = LINEAR repeat = CLAMPED keypoints = ((0, 1)) }"
-                   " { type = SPLINE repeat = IDENTITY keypoints = ((0, 1)) }"
-                   " { keypoints = ((0, 1)) type = STEP repeat = LOOPED } } }\n"
-                   " Stages { { colorop = (MODULATE, TEXTURE, DIFFUSE(ALPHAONLY, INVERT), NONE, 1)"
-                   " alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) constant = (1, 0.5, 0.25, 0) } } } }\n"));
-  // Texture-map records and group records.
-  std::string fields = u32(1) + u32(40) + u32(0) + u32(1) + u32(2) + u32(1) + u32(1) + u32(0);
-  for (int plane = 0; plane < 16; ++plane) fields += u32(plane % 5 == 0 ? 0x3f800000 : 0);
-  fields += std::string("\1\1\0\0\1", 5) + std::string(32, '\0') + u32(0);
-  const std::string light = u32(3) + text("light") + fields;
-  const std::string normal = u32(0) + text("stone") + fields + std::string(1, '\1') + text("rock") +
-                             text("rock") + u32(0x82) + flatFaces + tail;
-  const std::string animated = u32(2) + text("water") + fields + u32(2) + u32(100) + '\0' + u32(200) +
-                               '\1' + text("w1") + text("w1") + u32(0x82) + flatFaces + tail;
-  seed("fuzz_tex_map_record", "light", light);
-  seed("fuzz_tex_map_record", "normal", normal);
-  seed("fuzz_tex_map_record", "animated", animated);
-  std::string group = std::string(1, '\1') + text("light") + '\1' + light;
-  group += std::string(1, '\1') + text("later") + '\0';
-  for (int layer = 2; layer < 8; ++layer) group += std::string(2, '\0');
-  seed("fuzz_tex_map_group", "two_layers", group + u32(2));
-
-}
-
-// The launcher's inputs: records of the client's start-up, a filled shared
-// block, a launch address, a game-file list, a version file, the embedded
-// configuration and install records.
 // Formats for the logger's formatter: the capacity, then records of literal
 // text (length and bytes) and conversions (choice of letter and length,
 // flags, width, precision, "*" values, eight value bytes, a string's bytes).
@@ -572,19 +441,6 @@ void logFormatSeeds() {
        join({{5, 0}, {3, 8, 0, 0}, value(255), {1}, toBytes(" "), {2, 2, 21, 0}, value(7)}));
 }
 
-void launcherSeeds() {
-  using namespace launcher::link;
-  const std::string hint = "Checking files for update (3/9).";
-  seed("fuzz_link_records", "text", EncodeCopy(2, hint.data(), static_cast<uint32_t>(hint.size())));
-  seed("fuzz_link_records", "command", EncodeCommand(10, 0x00030009));
-  seed("fuzz_link_records", "window", EncodeCopyValue(0, 0x4400002));
-  seed("fuzz_link_records", "ready", EncodePost(4000, 1, 0));
-  Bytes block(kBlockSize, 0);
-  FillLinkBlock(block.data(), block.size(), 0x3a00007, 1, {"account=a;not_embed=1;", "/c/p/", "http://h/"});
-  block.resize(200);  // the rest is zeros, which the fuzzer finds itself
-  seed("fuzz_link_block", "filled", block);
-}
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: seed_writer <folder>\n");
@@ -606,17 +462,20 @@ int main(int argc, char** argv) {
   serverRegionSeeds();
   buffSeeds();
   recordSeeds();
-  networkSeeds();
   orvix::seeds::ImageSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
+  orvix::seeds::TextureSeeds();
+  orvix::seeds::VfsSeeds();
+  orvix::seeds::SettingsSeeds();
+  orvix::seeds::NetworkSeeds();
+  orvix::seeds::GameLogicSeeds();
+  orvix::seeds::LauncherLinkSeeds();
   glExtensionSeeds();
   hostMessageSeeds();
   recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
   glArraySeeds();
   glShaderSeeds();
-  textureSeeds();
-  launcherSeeds();
   logFormatSeeds();
   return 0;
 }

@@ -4,6 +4,8 @@
 // headers and addresses. Each target gets texts it accepts in more than one
 // shape, and one it must refuse.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "launcher/core/launcher_config.h"
 #include "seed_output.h"
@@ -23,7 +25,6 @@ void launcherSeeds() {
   WriteSeed("fuzz_file_list_hashes", "hashes",
             std::string(64, 'a') + "  cv_clients\n" + std::string("0123456789ABCDEF").append(48, 'f') +
                 "  data\\a b.pak\n");
-  WriteSeed("fuzz_launcher_config", "embedded", std::string(launcher::core::EmbeddedConfigText()));
   WriteSeed("fuzz_desktop_folder", "user-dirs",
        std::string("# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"/m\"\n"));
   WriteSeed("fuzz_install_records", "records",
@@ -50,6 +51,37 @@ void launcherSeeds() {
   WriteSeed("fuzz_install_records", "escaped",
             std::string("<?xml version=\"1.0\"?><root><app productuid=\"a&amp;b\" path=\"/g/&lt;x&gt;/\"/>"
                         "<app path=\"/no/uid/\"/></root>"));
+}
+
+// A configuration document of the given elements, each with its value.
+std::string launcherConfig(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<launcher>\n";
+  for (const auto& [key, value] : values) text += "  <" + key + " value=\"" + value + "\"/>\n";
+  return text + "</launcher>\n";
+}
+
+void launcherConfigSeeds() {
+  WriteSeed("fuzz_launcher_config", "embedded", std::string(launcher::core::EmbeddedConfigText()));
+  WriteSeed("fuzz_launcher_config", "every_key",
+            launcherConfig({{"launcher_ver", "3"}, {"launcher_title", "Title &amp; more"}, {"launcher_w", "1024"},
+                            {"launcher_h", "768"}, {"launcher_url", "http://127.0.0.1:8080/l/"},
+                            {"version_url", "http://127.0.0.1:8080/v/"}, {"version_query_url", "http://h/q?v=1"},
+                            {"loading_url", "http://h/loading.html"}, {"loading_rect", "1,2,3,4"},
+                            {"key_launch", "start"}, {"key_close", "close"}, {"ctrl_ver", "1.0"},
+                            {"shortcut_name", "Game"}, {"shortcut_dir", "3"}, {"shortcutweb_name", "Site"},
+                            {"shortcutweb_url", "http://h/"}, {"shortcutweb_dir", "1"},
+                            {"disable_new_window", "1"}, {"update_key", std::string(64, 'a')},
+                            {"patch_time_offset", "-3600"}, {"client_program", "cv_clients"}}));
+  // Values the numbers and the rectangle do not take, a key given twice,
+  // keys the launcher does not know and an element without a value.
+  std::string odd =
+      launcherConfig({{"launcher_w", "wide"}, {"launcher_h", "99999999999"}, {"loading_rect", "1,2,3"},
+                      {"launcher_w", " 640px"}, {"patch_time_offset", "-"}, {"unknown", "1"},
+                      {"disable_new_window", "x"}});
+  odd.insert(odd.find("</launcher>"), "  <launcher_title/>\n");
+  WriteSeed("fuzz_launcher_config", "odd_values", odd);
+  // A document that does not read: the defaults stay.
+  WriteSeed("fuzz_launcher_config", "unclosed", std::string("<launcher><launcher_w value=\"1\"/>"));
 }
 
 void keyValueSeeds() {
@@ -83,6 +115,7 @@ void httpSeeds() {
 
 void TextSeeds() {
   launcherSeeds();
+  launcherConfigSeeds();
   keyValueSeeds();
   httpSeeds();
 }

@@ -1,0 +1,137 @@
+// Seeds of the transport's targets: packet streams written with the game
+// server stand-in's packet writer (whole, with flag bits, cut short and
+// broken), runs of writes and reads on the received-message queue, and the
+// steps of a completion-port connection's life.
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "game_server_peer.h"
+#include "seed_output.h"
+
+namespace orvix::seeds {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using orvix::testpeer::makeMessage;
+using orvix::testpeer::makePacket;
+
+// A packet whose header holds the payload's length and the given flags.
+Bytes packet(const Bytes& payload, uint32_t flags = 0) {
+  return makePacket(static_cast<uint32_t>(payload.size()) | flags, payload);
+}
+
+Bytes counting(size_t length) {
+  Bytes bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 13);
+  return bytes;
+}
+
+// The chunking byte, then the packets.
+Bytes stream(uint8_t chunking, std::initializer_list<Bytes> packets) {
+  Bytes out{chunking};
+  for (const Bytes& p : packets) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// The framing target: the first byte picks the chunking, the rest is what
+// the server sent.
+void framingSeeds() {
+  WriteSeed("fuzz_framing", "packets",
+            stream(7, {packet(counting(2)), packet(counting(40)), packet(counting(16380), 0x80000000),
+                       packet(counting(3)), packet(counting(16384))}));
+  // Messages with the event bit (cleared on the way in) and the fragment bit
+  // (kept), read in another chunking.
+  WriteSeed("fuzz_framing", "flags",
+            stream(200, {packet(makeMessage(7, {1, 2, 3}), 0x40000000),
+                         packet(makeMessage(8, counting(300)), 0x80000000),
+                         packet(makeMessage(8, counting(20)), 0xC0000000), packet(makeMessage(9, {}))}));
+  // A whole packet, then one whose bytes stop early.
+  Bytes cut = stream(1, {packet(makeMessage(1, {4, 5})), packet(makeMessage(2, counting(500)))});
+  cut.resize(cut.size() - 100);
+  WriteSeed("fuzz_framing", "cut_tail", cut);
+  // Headers the framing refuses: length 0, and one past the largest packet.
+  WriteSeed("fuzz_framing", "zero_length",
+            stream(3, {packet(makeMessage(3, {6})), makePacket(0, {}), packet(makeMessage(4, {}))}));
+  WriteSeed("fuzz_framing", "too_long",
+            stream(9, {packet(makeMessage(5, counting(10))), makePacket(16385, counting(16385))}));
+}
+
+// The queue target: the kind (bit 0: message records), the capacity
+// (1 + byte % 97), then steps of three bytes. An odd step byte writes a
+// record of the length that follows, filled with the step byte (bit 1: the
+// event flag, bit 7: the fragment bit); an even one reads with a buffer of
+// that length.
+class QueueSteps {
+ public:
+  QueueSteps(bool messages, uint8_t capacity) : bytes_{messages ? uint8_t{1} : uint8_t{0}, capacity} {}
+  QueueSteps& write(uint8_t step, uint16_t length) { return add(step | 1, length); }
+  QueueSteps& read(uint16_t room) { return add(0, room); }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  QueueSteps& add(uint8_t step, uint16_t length) {
+    bytes_.insert(bytes_.end(), {step, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)});
+    return *this;
+  }
+  Bytes bytes_;
+};
+
+void messageQueueSeeds() {
+  WriteSeed("fuzz_message_queue", "records",
+            Bytes{1, 40, 1, 0, 3, 0x40, 0, 0, 20, 0, 1, 200, 1, 2, 5, 0, 0, 0, 0, 0xFF, 0, 7, 0x10, 0});
+  // Length records in a 16-byte ring: a read on the empty queue, a record
+  // that wraps round its end, one that grows the ring while wrapped, and a
+  // read with a buffer too small (the record is dropped).
+  WriteSeed("fuzz_message_queue", "lengths_wrap",
+            QueueSteps(false, 15)
+                .read(100)
+                .write(0x11, 6)
+                .read(6)
+                .write(0x21, 4)
+                .write(0x31, 5)
+                .write(0x41, 30)
+                .read(3)
+                .read(5)
+                .read(30)
+                .read(30)
+                .bytes());
+  // Message records of every flag, an empty payload read into no room, and
+  // the largest length read into a buffer one byte short.
+  WriteSeed("fuzz_message_queue", "message_flags",
+            QueueSteps(true, 96)
+                .write(0x03, 10)
+                .write(0x81, 70)
+                .write(0xC3, 0)
+                .write(0x41, 19999)
+                .read(10)
+                .read(70)
+                .read(0)
+                .read(19998)
+                .read(1)
+                .bytes());
+  WriteSeed("fuzz_message_queue", "one_byte_queue",
+            QueueSteps(false, 0).write(0x05, 0).write(0x07, 1).write(0x09, 2).read(0).read(1).read(2).bytes());
+}
+
+// Steps of two bytes (what, which connection) and their arguments: two
+// connections, a packet cut in two, sends small and large, completions,
+// a slow send, an early give-back, a close and a broadcast.
+void connectionSeeds() {
+  WriteSeed("fuzz_compio_connection", "life",
+            Bytes{0, 0, 0, 0, 2, 0, 10, 0, 9, 3, 0, 4, 0, 200, 0, 1, 4, 1, 0x40, 0x9C, 7,
+                  5, 0, 1, 8, 0, 0x00, 0x04, 5, 1, 1, 7, 0, 6, 1, 9, 0, 1, 1, 50, 0, 3, 1, 0});
+  WriteSeed("fuzz_compio_connection", "errors",
+            Bytes{0, 0, 4, 0, 10, 0, 1, 5, 0, 0, 3, 0, 1, 1, 0, 0xFF, 0xFF, 0xFF});
+}
+
+}  // namespace
+
+void NetworkSeeds() {
+  framingSeeds();
+  messageQueueSeeds();
+  connectionSeeds();
+}
+
+}  // namespace orvix::seeds
