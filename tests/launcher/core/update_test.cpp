@@ -123,7 +123,7 @@ TEST_F(SelfUpdateTest, ANewerSignedLauncherReplacesTheOriginAndStarts) {
 TEST_F(SelfUpdateTest, TheStartLineReachesTheLogFileBeforeTheNewLauncherRuns) {
   const std::string script = "#!/bin/sh\necho new launcher ran\nexit 7\n";
   const std::vector<uint8_t> newLauncher(script.begin(), script.end());
-  publish(5, crcOf(newLauncher), newLauncher, key_.sign(SignedUpdateMessage(5, newLauncher)));
+  publish(5, crcOf(newLauncher), newLauncher, key_.sign(updateMessage(5, newLauncher)));
   const std::string logFile = home_.file("launcher.log");
   orvix::test::ChildProcess child([&](orvix::test::ChildProcess&) {
     const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
