@@ -47,12 +47,28 @@ TEST_F(TableCodecTest, GoldenEncodings) {
 }
 
 TEST_F(TableCodecTest, NilElementInsideTheCountTravelsAsOneByte) {
-  EXPECT_EQ(encode("{n = 3, 1, nil, 'x'}"),
+  // Built by assignment, so that its length is 1: the field "n" gives the count.
+  EXPECT_EQ(encode("(function() local t = {} t[1] = 1 t[3] = 'x' t.n = 3 return t end)()"),
             CodecBytes().count(3).number(1).nil().string("x").str());
   EXPECT_TRUE(log_.contains("[LuaUtil::encodeTable]:Table(T): SendMsg[2] is nil / none! \r\n"));
   decode(CodecBytes().count(3).number(1).nil().string("x").str());
   EXPECT_TRUE(check("D[1] == 1 and D[2] == nil and D[3] == 'x'"));
   EXPECT_TRUE(log_.contains("[LuaUtil::decodeTable]:Table(D): AcceptMsg[2] is nil / none! \r\n"));
+}
+
+TEST_F(TableCodecTest, CountIsTheFieldNElseTheLength) {
+  struct Case {
+    const char* table;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"{n = 1, 'a', 'b'}", CodecBytes().count(1).string("a").str()},
+      {"{n = 0, 'a'}", CodecBytes().count(0).str()},
+      {"{n = -1, 'a'}", CodecBytes().count(1).string("a").str()},
+      {"{n = '2', 'a'}", CodecBytes().count(1).string("a").str()},
+      {"setmetatable({'a'}, {__index = {n = 2}})", CodecBytes().count(1).string("a").str()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(encode(c.table), c.bytes) << c.table;
 }
 
 TEST_F(TableCodecTest, RefusedValues) {
@@ -64,6 +80,8 @@ TEST_F(TableCodecTest, RefusedValues) {
        "[LuaUtil::encodeTable]:Table(T) parameter(1) string len(65536) < 0 or overrange(65535)! "
        "\r\n"},
       {"(function() local t = {} for i = 1, 65536 do t[i] = i end return t end)()",
+       "[LuaUtil::encodeTable]: Table(T) GetN() return (65536) < 0 or overrange(65535)! \r\n"},
+      {"{n = 65536}",
        "[LuaUtil::encodeTable]: Table(T) GetN() return (65536) < 0 or overrange(65535)! \r\n"},
       {"{1, print}",
        "[LuaUtil::encodeTable]:Table(T): SendMsg[2]'s type(function) cannot send! \r\n"},

@@ -12,6 +12,7 @@
 #include "codec/byte_order.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_buffer.h"
+#include "script/table_count.h"
 #include "zephrin/lua_table_codec.h"
 
 namespace zephrin::codec {
@@ -307,7 +308,7 @@ bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const TablePath& na
     return false;
   }
   luaL_checkstack(L, 8, "table codec");
-  const int count = luaL_getn(L, index);
+  const int count = orvix::script::TableCount(L, index);
   if (static_cast<uint32_t>(count) > kMaxField) {
     LogError("[LuaUtil::encodeTable]: Table(%s) GetN() return (%d) < 0 or overrange(%d)! \r\n",
              name.text().c_str(), count, kMaxField);
