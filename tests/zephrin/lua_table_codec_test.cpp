@@ -71,6 +71,21 @@ TEST_F(TableCodecTest, CountIsTheFieldNElseTheLength) {
   for (const Case& c : cases) EXPECT_EQ(encode(c.table), c.bytes) << c.table;
 }
 
+// Scalars go in with a raw set; a nested table with an ordinary one, which
+// a metatable of the receiving table sees.
+TEST_F(TableCodecTest, NestedTablesAreStoredThroughTheMetatable) {
+  LuaMsgBuffer buffer(kStep);
+  fill(buffer, CodecBytes().count(2).number(7).table(1).string("in").str());
+  int32_t position = 0;
+  const luabind::object target = eval(
+      "setmetatable({}, {__newindex = function(t, k, v) rawset(t, k, v) seen = (seen or '') .. k "
+      "end})");
+  run("M = __codec_value");
+  ASSERT_TRUE(LuaUtil::decodeTable(target, buffer, position, "D"));
+  EXPECT_TRUE(check("seen == '2' and M[1] == 7 and M[2][1] == 'in'"));
+  run("seen = nil M = nil");
+}
+
 TEST_F(TableCodecTest, RefusedValues) {
   struct Case {
     const char* expression;
