@@ -17,11 +17,11 @@ namespace orvix::bench {
 // One value of the encoding in pre-order: a table is followed by its count
 // of elements.
 struct PlannedValue {
-  int tag;            // the Lua type number (1 boolean, 3 number, 4 string, 5 table, 0 nil)
-  double number;      // number; boolean as 0 or 1
-  const char* text;   // string bytes, inside the encoded message
-  size_t length;      // string length
-  int count;          // table element count
+  int tag;           // the Lua type number (1 boolean, 3 number, 4 string, 5 table, 0 nil)
+  double number;     // number; boolean as 0 or 1
+  const char* text;  // string bytes, inside the encoded message
+  size_t length;     // string length
+  int count;         // table element count
 };
 
 // The values of a message (u16 type, then a table encoding) of the tags

@@ -19,9 +19,7 @@ void LuaBuff_Appear_Cache::copyRecord(const GMA2C_LuaBuff_Appear& record) {
   clampCount("copyRecord");
 }
 
-int LuaBuff_Appear_Cache::count() const {
-  return std::min<int>(cCount, kMaxAppearCacheEntries);
-}
+int LuaBuff_Appear_Cache::count() const { return std::min<int>(cCount, kMaxAppearCacheEntries); }
 
 void LuaBuff_Appear_Cache::addData(uint8_t index, uint8_t stackNum, uint16_t buffId, int32_t time,
                                    int32_t value1, int32_t value2) {
