@@ -1,11 +1,16 @@
 // A script message of about 200 elements (numbers, strings and nested
 // tables) sent and received through the table codec: the message form
 // written from the global "SendMsg" and read back into "AcceptMsg". In the
-// same run and on the same state it measures a serializer of the same format
-// written in Lua, a C walk of the same table that copies every value into a
-// flat buffer (the floor any codec pays to touch the values) and memcpy of
-// the encoded bytes. The Lua serializer must write the codec's very bytes,
-// or the program fails. Prints the three ratios at the end.
+// same run it measures
+// - a serializer of the same format written in Lua, on the same state; it
+//   must write the codec's very bytes, or the program fails;
+// - the floor of receiving: the same tables and strings made through the C
+//   API of Debian's stock Lua 5.1.5 (stock_lua.h), in a stock state that
+//   holds its own "SendMsg" as ours does; they must equal what the codec
+//   decoded, or the program fails;
+// - memcpy of the encoded bytes.
+// Prints the ratios at the end; the decoder's target is at most 1.5 times
+// the stock floor.
 #include <benchmark/benchmark.h>
 #include <lauxlib.h>
 #include <lualib.h>
@@ -16,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "codec_stock_floor.h"
 #include "script/lua_buffer_script.h"
+#include "stock_lua.h"
 #include "timing_reporter.h"
 #include "zephrin/table_codec_state.h"
 
@@ -175,47 +182,76 @@ void BM_LuaSerializer(benchmark::State& state) {
 }
 BENCHMARK(BM_LuaSerializer);
 
-// Every value of the table at index copied into out, recursively.
-void copyValues(lua_State* L, int index, std::vector<uint8_t>& out) {
-  const int count = static_cast<int>(lua_objlen(L, index));
-  for (int i = 1; i <= count; ++i) {
-    lua_rawgeti(L, index, i);
-    switch (lua_type(L, -1)) {
-      case LUA_TNUMBER: {
-        const lua_Number value = lua_tonumber(L, -1);
-        const size_t at = out.size();
-        out.resize(at + sizeof value);
-        std::memcpy(out.data() + at, &value, sizeof value);
-        break;
-      }
-      case LUA_TSTRING: {
-        size_t length = 0;
-        const char* text = lua_tolstring(L, -1, &length);
-        out.insert(out.end(), text, text + length);
-        break;
-      }
-      case LUA_TBOOLEAN: out.push_back(static_cast<uint8_t>(lua_toboolean(L, -1))); break;
-      case LUA_TTABLE: copyValues(L, lua_gettop(L), out); break;
-      default: break;
+void BM_Decode(benchmark::State& state) {
+  BenchState& b = bench();
+  for (auto _ : state) {
+    if (!b.accept()) {
+      failed = true;
+      state.SkipWithError("the decoder failed");
+      break;
     }
-    lua_pop(L, 1);
   }
+}
+BENCHMARK(BM_Decode);
+
+// The stock state and the planned values of the encoded message.
+struct StockFloor {
+  StockFloor() {
+    std::string error;
+    lua = orvix::bench::LoadStockLua(error);
+    if (lua == nullptr) {
+      std::fprintf(stderr, "stock Lua: %s\n", error.c_str());
+      return;
+    }
+    if (!orvix::bench::PlanMessage(bench().encoded, type, values)) {
+      std::fprintf(stderr, "stock Lua: the encoded message holds values the floor cannot make\n");
+      return;
+    }
+    S = lua->newState();
+    if (lua->loadString(S, kMessage) != 0 || lua->pcall(S, 0, 0, 0) != 0) {
+      std::fprintf(stderr, "stock Lua: %s\n", lua->toLString(S, -1, nullptr));
+      return;
+    }
+    ready = true;
+  }
+  ~StockFloor() {
+    if (S != nullptr) lua->close(S);
+  }
+  void build() { orvix::bench::BuildStockMessage(*lua, S, "AcceptMsg", type, values); }
+
+  const orvix::bench::StockLua* lua = nullptr;
+  orvix::bench::StockState* S = nullptr;
+  uint16_t type = 0;
+  std::vector<orvix::bench::PlannedValue> values;
+  bool ready = false;
+};
+
+// Both states' "AcceptMsg" described alike: the floor makes what the
+// decoder made.
+bool sameValues(BenchState& b, StockFloor& floor) {
+  if (!b.accept()) return false;
+  floor.build();
+  lua_getglobal(b.L, "AcceptMsg");
+  const std::string ours = orvix::bench::DescribeTable(b.L, lua_gettop(b.L));
+  lua_pop(b.L, 1);
+  floor.lua->getField(floor.S, orvix::bench::StockLua::kGlobalsIndex, "AcceptMsg");
+  const std::string stock =
+      orvix::bench::DescribeTable(*floor.lua, floor.S, floor.lua->getTop(floor.S));
+  floor.lua->setTop(floor.S, -2);
+  return ours == stock && ours.size() > 100;
 }
 
-void BM_CWalkFloor(benchmark::State& state) {
-  BenchState& b = bench();
-  lua_State* L = b.L;
-  std::vector<uint8_t> out;
-  out.reserve(b.encoded.size() * 2);
-  for (auto _ : state) {
-    out.clear();
-    lua_getglobal(L, "SendMsg");
-    copyValues(L, lua_gettop(L), out);
-    lua_pop(L, 1);
-    benchmark::DoNotOptimize(out.data());
+void BM_StockFloor(benchmark::State& state) {
+  static StockFloor floor;
+  if (!floor.ready || !sameValues(bench(), floor)) {
+    failed = true;
+    state.SkipWithError(floor.ready ? "the stock floor makes other values than the decoder"
+                                    : "the stock Lua floor could not start");
+    return;
   }
+  for (auto _ : state) floor.build();
 }
-BENCHMARK(BM_CWalkFloor);
+BENCHMARK(BM_StockFloor);
 
 void BM_Memcpy(benchmark::State& state) {
   BenchState& b = bench();
@@ -234,11 +270,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\na message of %zu bytes sent and received; codec against:\n",
+  std::printf("\na message of %zu bytes; codec sending and receiving against:\n",
               bench().encoded.size());
   reporter.printRatio("Lua serializer", "BM_Codec", "BM_LuaSerializer");
-  reporter.printRatio("C walk (floor)", "BM_Codec", "BM_CWalkFloor");
   reporter.printRatio("memcpy", "BM_Codec", "BM_Memcpy");
+  std::printf("decoder against the same values made through stock Lua's C API (target 1.5):\n");
+  reporter.printRatio("stock Lua C API (floor)", "BM_Decode", "BM_StockFloor");
   benchmark::Shutdown();
   if (failed) std::fprintf(stderr, "FAILED: see the lines above\n");
   return failed ? 1 : 0;

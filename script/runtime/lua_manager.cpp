@@ -16,6 +16,7 @@
 #include "script/core_log_writer.h"
 #include "script/script_call.h"
 #include "script/script_hooks.h"
+#include "script/table_count.h"
 #include "script/thread_script_state.h"
 
 using orvix::kernel::FpuControlGuard;
@@ -237,7 +238,7 @@ int LuaManager::getTableCount(const luabind::object& table) {
   return orvix::script::ScriptCallResult("[LuaManager::getTableCount]", 0, [&](lua_State* L) {
     if (!checkObjType(table, LUA_TTABLE, true, "LuaManager::getTableCount")) return 0;
     table.push(table.interpreter());
-    return luaL_getn(table.interpreter(), -1);
+    return orvix::script::TableCount(table.interpreter(), -1);
   });
 }
 

@@ -47,12 +47,43 @@ TEST_F(TableCodecTest, GoldenEncodings) {
 }
 
 TEST_F(TableCodecTest, NilElementInsideTheCountTravelsAsOneByte) {
-  EXPECT_EQ(encode("{n = 3, 1, nil, 'x'}"),
+  // Built by assignment, so that its length is 1: the field "n" gives the count.
+  EXPECT_EQ(encode("(function() local t = {} t[1] = 1 t[3] = 'x' t.n = 3 return t end)()"),
             CodecBytes().count(3).number(1).nil().string("x").str());
   EXPECT_TRUE(log_.contains("[LuaUtil::encodeTable]:Table(T): SendMsg[2] is nil / none! \r\n"));
   decode(CodecBytes().count(3).number(1).nil().string("x").str());
   EXPECT_TRUE(check("D[1] == 1 and D[2] == nil and D[3] == 'x'"));
   EXPECT_TRUE(log_.contains("[LuaUtil::decodeTable]:Table(D): AcceptMsg[2] is nil / none! \r\n"));
+}
+
+TEST_F(TableCodecTest, CountIsTheFieldNElseTheLength) {
+  struct Case {
+    const char* table;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"{n = 1, 'a', 'b'}", CodecBytes().count(1).string("a").str()},
+      {"{n = 0, 'a'}", CodecBytes().count(0).str()},
+      {"{n = -1, 'a'}", CodecBytes().count(1).string("a").str()},
+      {"{n = '2', 'a'}", CodecBytes().count(1).string("a").str()},
+      {"setmetatable({'a'}, {__index = {n = 2}})", CodecBytes().count(1).string("a").str()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(encode(c.table), c.bytes) << c.table;
+}
+
+// Scalars go in with a raw set; a nested table with an ordinary one, which
+// a metatable of the receiving table sees.
+TEST_F(TableCodecTest, NestedTablesAreStoredThroughTheMetatable) {
+  LuaMsgBuffer buffer(kStep);
+  fill(buffer, CodecBytes().count(2).number(7).table(1).string("in").str());
+  int32_t position = 0;
+  const luabind::object target = eval(
+      "setmetatable({}, {__newindex = function(t, k, v) rawset(t, k, v) seen = (seen or '') .. k "
+      "end})");
+  run("M = __codec_value");
+  ASSERT_TRUE(LuaUtil::decodeTable(target, buffer, position, "D"));
+  EXPECT_TRUE(check("seen == '2' and M[1] == 7 and M[2][1] == 'in'"));
+  run("seen = nil M = nil");
 }
 
 TEST_F(TableCodecTest, RefusedValues) {
@@ -64,6 +95,8 @@ TEST_F(TableCodecTest, RefusedValues) {
        "[LuaUtil::encodeTable]:Table(T) parameter(1) string len(65536) < 0 or overrange(65535)! "
        "\r\n"},
       {"(function() local t = {} for i = 1, 65536 do t[i] = i end return t end)()",
+       "[LuaUtil::encodeTable]: Table(T) GetN() return (65536) < 0 or overrange(65535)! \r\n"},
+      {"{n = 65536}",
        "[LuaUtil::encodeTable]: Table(T) GetN() return (65536) < 0 or overrange(65535)! \r\n"},
       {"{1, print}",
        "[LuaUtil::encodeTable]:Table(T): SendMsg[2]'s type(function) cannot send! \r\n"},

@@ -7,7 +7,7 @@
 namespace zephrin {
 namespace {
 
-int cacheCount(const LuaBuff_Appear_Cache& cache) { return cache.cCount; }
+int cacheCount(const LuaBuff_Appear_Cache& cache) { return cache.count(); }
 int entryIndex(const LuaBuffData& entry) { return entry._cIndex; }
 int entryStack(const LuaBuffData& entry) { return entry._cStackNum; }
 int entryBuffId(const LuaBuffData& entry) { return entry._nBuffID; }

@@ -10,8 +10,10 @@
 #include <string>
 
 #include "codec/byte_order.h"
+#include "codec/received_fields.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_buffer.h"
+#include "script/table_count.h"
 #include "zephrin/lua_table_codec.h"
 
 namespace zephrin::codec {
@@ -70,99 +72,6 @@ luaBuffer* bufferAt(lua_State* L, int index) {
   }
 }
 
-// Moves position past n bytes; false when they run past the span. field
-// points at the bytes taken.
-bool take(int32_t& position, uint32_t n, ByteSpan bytes, const uint8_t*& field) {
-  if (position < 0 || position > bytes.size) return false;
-  const int64_t end = static_cast<int64_t>(position) + n;
-  field = bytes.data + position;
-  position = static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX));
-  return end <= bytes.size;
-}
-
-// The fields of a table encoding, named in the failure lines.
-enum class Field {
-  Count,
-  Type,
-  Boolean,
-  Number,
-  StringLength,
-  String,
-  ClassNameLength,
-  ClassName,
-  DataLength,
-  Data
-};
-
-// take() for field i of the element list; logs the field's failure line.
-bool takeField(Field kind, int32_t& position, uint32_t n, ByteSpan bytes, const uint8_t*& field,
-               int i) {
-  if (take(position, n, bytes, field)) return true;
-  const int32_t size = bytes.size;
-  switch (kind) {
-    case Field::Count:
-      LogError(
-          "[LuaUtil::decodeTable]: ReadSize(%d) over range(%d)! when read parameter count! \r\n",
-          position, size);
-      break;
-    case Field::Type:
-      LogError(
-          "[LuaUtil::decodeTable]: ReadSize(%d) over range(%d)! when read parameter(%d)'s type! "
-          "\r\n",
-          position, size, i);
-      break;
-    case Field::Boolean:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TBOOLEAN: ReadSize(%d) over range(%d)! when read "
-          "parameter(%d)! \r\n",
-          position, size, i);
-      break;
-    case Field::Number:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TNUMBER: ReadSize(%d) over range(%d)! when read "
-          "parameter(%d)! \r\n",
-          position, size, i);
-      break;
-    case Field::StringLength:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TSTRING - type: ReadSize(%d) over range(%d)! when read "
-          "parameter(%d)'s length! \r\n",
-          position, size, i);
-      break;
-    case Field::String:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TSTRING - string: ReadSize(%d) over range(%d)! when read "
-          "parameter(%d)'s length! \r\n",
-          position, size, i);
-      break;
-    case Field::ClassNameLength:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TUSERDATA - class name - type: ReadSize(%d) over range(%d)! "
-          "when read parameter(%d)'s length! \r\n",
-          position, size, i);
-      break;
-    case Field::ClassName:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TUSERDATA - class name - string: ReadSize(%d) over "
-          "range(%d)! when read parameter(%d)'s length! \r\n",
-          position, size, i);
-      break;
-    case Field::DataLength:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TUSERDATA - class data - type: ReadSize(%d) over range(%d)! "
-          "when read parameter(%d)'s length! \r\n",
-          position, size, i);
-      break;
-    case Field::Data:
-      LogError(
-          "[LuaUtil::decodeTable]:LUA_TUSERDATA - class data - data: ReadSize(%d) over range(%d)! "
-          "when read parameter(%d)'s length! \r\n",
-          position, size, i);
-      break;
-  }
-  return false;
-}
-
 // The name of a table in log lines: the root's name and the indices down to
 // it ("SendMsg[3][1]"), put together only when a line is written.
 struct TablePath {
@@ -176,12 +85,14 @@ struct TablePath {
 };
 
 // Pushes a new table sized for the encoding at position: its count, but
-// never more elements than the bytes left could hold.
-void newTableFor(lua_State* L, ByteSpan bytes, int32_t position) {
+// never more elements than the bytes left could hold, and fields named
+// fields. (A table whose hash part is full when a field is set is rehashed,
+// and a rehash before the elements are stored would drop the array part.)
+void newTableFor(lua_State* L, ByteSpan bytes, int32_t position, int fields = 0) {
   int count = 0;
   if (position >= 0 && static_cast<int64_t>(position) + 2 <= bytes.size)
     count = std::min<int>(loadU16(bytes.data + position), bytes.size - position - 2);
-  lua_createtable(L, count, 0);
+  lua_createtable(L, count, fields);
 }
 
 uint16_t messageType(lua_Number number) {
@@ -307,7 +218,7 @@ bool encodeAt(lua_State* L, int index, LuaMsgBuffer& buffer, const TablePath& na
     return false;
   }
   luaL_checkstack(L, 8, "table codec");
-  const int count = luaL_getn(L, index);
+  const int count = orvix::script::TableCount(L, index);
   if (static_cast<uint32_t>(count) > kMaxField) {
     LogError("[LuaUtil::encodeTable]: Table(%s) GetN() return (%d) < 0 or overrange(%d)! \r\n",
              name.text().c_str(), count, kMaxField);
@@ -382,6 +293,33 @@ bool decodeMessageObject(lua_State* L, int table, int i, ByteSpan bytes, int32_t
 }
 
 bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const TablePath& name,
+              int depth);
+
+// Element i of the table at index: a new table, stored before it is filled
+// (a failed decode leaves it partly filled in place). The store is an
+// ordinary one; into a table without a metatable that is a raw one.
+bool decodeNested(lua_State* L, int table, bool plain, int i, ByteSpan bytes, int32_t& position,
+                  const TablePath& name, int depth) {
+  newTableFor(L, bytes, position);
+  const int nested = lua_gettop(L);
+  if (plain) {
+    lua_pushvalue(L, nested);
+    lua_rawseti(L, table, i);
+  } else {
+    lua_pushinteger(L, i);
+    lua_pushvalue(L, nested);
+    lua_settable(L, table);
+  }
+  const TablePath nestedName{nullptr, &name, i};
+  const bool decoded = decodeAt(L, nested, bytes, position, nestedName, depth + 1);
+  if (!decoded)
+    LogError("[LuaUtil::decodeTable]:Table(%s): LUA_TTABLE: write Table(%s) return false! \r\n",
+             name.text().c_str(), nestedName.text().c_str());
+  lua_settop(L, nested - 1);
+  return decoded;
+}
+
+bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const TablePath& name,
               int depth) {
   if (depth > kMaxTableDepth) {
     LogError("[LuaUtil::decodeTable]:Table(%s): tables nest deeper than %d! \r\n",
@@ -392,8 +330,10 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
   const uint8_t* field = nullptr;
   if (!takeField(Field::Count, position, 2, bytes, field, 0)) return false;
   const int count = loadU16(field);
+  const bool plain = lua_getmetatable(L, table) == 0;
+  if (!plain) lua_pop(L, 1);
+  // Every branch leaves the stack as it found it.
   for (int i = 1; i <= count; ++i) {
-    const int top = lua_gettop(L);
     if (!takeField(Field::Type, position, 1, bytes, field, i)) return false;
     const int tag = static_cast<int8_t>(field[0]);
     switch (tag) {
@@ -421,24 +361,15 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
         lua_rawseti(L, table, i);
         break;
       }
-      case LUA_TTABLE: {
-        newTableFor(L, bytes, position);
-        const int nested = lua_gettop(L);
-        lua_pushinteger(L, i);
-        lua_pushvalue(L, nested);
-        lua_settable(L, table);
-        const TablePath nestedName{nullptr, &name, i};
-        if (!decodeAt(L, nested, bytes, position, nestedName, depth + 1)) {
-          LogError(
-              "[LuaUtil::decodeTable]:Table(%s): LUA_TTABLE: write Table(%s) return false! \r\n",
-              name.text().c_str(), nestedName.text().c_str());
-          return false;
-        }
+      case LUA_TTABLE:
+        if (!decodeNested(L, table, plain, i, bytes, position, name, depth)) return false;
+        break;
+      case LUA_TUSERDATA: {
+        const int top = lua_gettop(L);
+        if (!decodeMessageObject(L, table, i, bytes, position, name)) return false;
+        lua_settop(L, top);
         break;
       }
-      case LUA_TUSERDATA:
-        if (!decodeMessageObject(L, table, i, bytes, position, name)) return false;
-        break;
       case LUA_TLIGHTUSERDATA:
       case LUA_TFUNCTION:
       case LUA_TTHREAD:
@@ -449,7 +380,6 @@ bool decodeAt(lua_State* L, int table, ByteSpan bytes, int32_t& position, const 
         return false;
       default: break;
     }
-    lua_settop(L, top);
   }
   return true;
 }
@@ -550,7 +480,7 @@ StepResult writeSendMsgOn(lua_State* L, const char* tableName, ByteSpan bytes) {
   }
   const uint16_t type = loadU16(bytes.data);
   auto step = [&](lua_State* S) {
-    newTableFor(S, bytes, 2);
+    newTableFor(S, bytes, 2, 1);  // the elements and "wMsgType"
     const int table = lua_gettop(S);
     lua_pushnumber(S, type);
     lua_setfield(S, table, "wMsgType");

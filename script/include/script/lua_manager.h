@@ -52,8 +52,8 @@ class LuaManager {
   // path gives false without a line.
   bool getLuaObj(luabind::object& out, const char* path, int type);
 
-  // The length of a table as luaL_getn gives it; 0 (with an Error line) for
-  // anything that is not a table.
+  // The count of a table (script/table_count.h: its field "n", else its
+  // length); 0 (with an Error line) for anything that is not a table.
   int getTableCount(const luabind::object& table);
 
   // True when the object has a state and its value is of the given type;

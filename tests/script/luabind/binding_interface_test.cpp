@@ -209,4 +209,28 @@ TEST_F(LuabindBinding, BoundFunctionsYieldTheCoroutine) {
   lua_pop(L, 1);
 }
 
+// An object made on a coroutine's state holds the coroutine: a script that
+// drops the coroutine leaves the object usable, and the coroutine goes with
+// the object's last copy.
+TEST_F(LuabindBinding, ObjectsMadeOnACoroutineKeepIt) {
+  ASSERT_EQ(run("function co(a) local r = pause(a) return r + 1 end"), "");
+  luabind::object function;
+  {
+    lua_State* thread = lua_newthread(L);
+    function = luabind::globals(thread)["co"];
+    lua_pop(L, 1);  // the coroutine's last reference from a script
+  }
+  int yielded = luabind::resume_function<int>(function, 5);
+  EXPECT_EQ(yielded, 5);
+  luabind::object copy = function;
+  function = luabind::object();
+  int returned = luabind::resume<int>(copy.interpreter(), 10);
+  EXPECT_EQ(returned, 11);
+  EXPECT_EQ(lua_status(copy.interpreter()), 0);
+  lua_getglobal(L, "co");
+  luabind::object onMain(luabind::from_stack(L, -1));
+  lua_pop(L, 1);
+  EXPECT_EQ(onMain.interpreter(), L);
+}
+
 }  // namespace

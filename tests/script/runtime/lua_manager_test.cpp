@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "runtime_fixture.h"
 #include "script/thread_script_state.h"
@@ -232,6 +233,30 @@ TEST_F(ScriptManager, CheckObjTypeLogsOnlyWhenAsked) {
   EXPECT_TRUE(manager_->checkObjType(text, LUA_TSTRING, true, "Caller::text"));
   EXPECT_FALSE(manager_->checkObjType(text, LUA_TBOOLEAN, true, "Caller::text"));
   EXPECT_EQ(CountLines(log_, "[Caller::text]: nObjType(4) is not boolean! \r\n"), 1);
+}
+
+// The count is the raw field "n" when it is a number not below 0, else the
+// length; this core records no size of its own ("table.setn" is refused).
+TEST_F(ScriptManager, TableCountTakesTheFieldNFirst) {
+  const std::pair<const char*, int> cases[] = {
+      {"local t = {} t[1] = 1 t[3] = 3 t.n = 3 return t", 3},
+      {"return {n = 1, 'a', 'b'}", 1},
+      {"return {n = 0, 'a'}", 0},
+      {"return {n = 2.0, 'a'}", 2},
+      {"return {n = 2 ^ 40}", 2147483647},
+      {"return {n = -1, 'a', 'b'}", 2},
+      {"return {n = '5', 'a'}", 1},
+      {"return setmetatable({'a'}, {__index = {n = 4}})", 1},
+      {"local t = {'a', 'b'} pcall(table.setn, t, 9) return t", 2},
+  };
+  for (const auto& [chunk, count] : cases) {
+    const std::string text = std::string("CountedTable = (function() ") + chunk + " end)()";
+    ASSERT_TRUE(manager_->DoString(text.c_str())) << chunk;
+    luabind::object table;
+    ASSERT_TRUE(manager_->getLuaObj(table, "CountedTable", LUA_TTABLE));
+    EXPECT_EQ(manager_->getTableCount(table), count) << chunk;
+  }
+  manager_->DoString("CountedTable = nil");
 }
 
 TEST_F(ScriptManager, TablesAreMadeCountedAndFilled) {

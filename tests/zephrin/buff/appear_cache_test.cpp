@@ -40,6 +40,45 @@ TEST(AppearCache, HoldsNinetyNineEntries) {
                                      "please check the max count macro.\r\n"});
 }
 
+// A count above the 100 slots, as a record copied from a message may carry:
+// every path that changes the cache cuts it to 99 with an Error line, and
+// reading never goes past 99 entries.
+TEST(AppearCache, CountAboveTheSlotsIsCut) {
+  struct Case {
+    const char* path;
+    void (*change)(LuaBuff_Appear_Cache&);
+    int count;
+  };
+  const Case cases[] = {
+      {"copyRecord",
+       [](LuaBuff_Appear_Cache& cache) {
+         GMA2C_LuaBuff_Appear record;
+         record.cCount = 200;
+         record.data[98]._cIndex = 98;
+         cache.copyRecord(record);
+       },
+       99},
+      {"addData", [](LuaBuff_Appear_Cache& cache) { cache.addData(1, 1, 1, 1, 1, 1); }, 99},
+      {"delData", [](LuaBuff_Appear_Cache& cache) { cache.delData(250); }, 99},
+      {"setData", [](LuaBuff_Appear_Cache& cache) { cache.setData(250, 1, 1); }, 99},
+  };
+  for (const Case& c : cases) {
+    orvix::test::CaptureAppender log;
+    LuaBuff_Appear_Cache cache;
+    cache.cCount = 200;
+    EXPECT_EQ(cache.count(), 99) << c.path;
+    EXPECT_EQ(cache.getData(99), nullptr) << c.path;
+    EXPECT_EQ(cache.getData(150), nullptr) << c.path;
+    c.change(cache);
+    EXPECT_EQ(cache.cCount, c.count) << c.path;
+    EXPECT_NE(cache.getData(98), nullptr) << c.path;
+    ASSERT_FALSE(log.messages().empty()) << c.path;
+    EXPECT_EQ(log.messages()[0], std::string("[LuaBuff_Appear_Cache::") + c.path +
+                                     "] <qorwen> buff count(200) over the max count(99)! cut to "
+                                     "it.\r\n");
+  }
+}
+
 TEST(AppearCache, DeleteAndSetByIndex) {
   LuaBuff_Appear_Cache cache;
   cache.addData(1, 1, 10, 100, 0, 0);

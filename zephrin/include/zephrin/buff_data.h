@@ -55,8 +55,16 @@ struct GMA2C_LuaBuff_Appear {
   LuaBuffData data[kMaxLuaBuffSlots] = {};
 };
 
+// cCount is trusted nowhere: a record copied from a message may carry any
+// byte there. Every method that changes the cache first cuts a count above
+// 99 to 99 with an Error line, and the readers never look past 99 entries.
 class LuaBuff_Appear_Cache : public GMA2C_LuaBuff_Appear {
  public:
+  // Takes a received record whole; a count above 99 is cut to 99 with an
+  // Error line.
+  void copyRecord(const GMA2C_LuaBuff_Appear& record);
+  // The entries in use: cCount, never more than 99.
+  int count() const;
   // Appends an entry; when 99 are held, logs "buff is full" and does nothing.
   void addData(uint8_t index, uint8_t stackNum, uint16_t buffId, int32_t time, int32_t value1,
                int32_t value2);
@@ -64,8 +72,12 @@ class LuaBuff_Appear_Cache : public GMA2C_LuaBuff_Appear {
   void delData(uint8_t index);
   // Sets the stack count and time of every entry with that index.
   void setData(uint8_t index, uint8_t stackNum, int32_t time);
-  // The entry at a position below cCount, else null.
+  // The entry at a position below count(), else null.
   const LuaBuffData* getData(int32_t position) const;
+
+ private:
+  // Cuts cCount to 99 with an Error line naming the caller.
+  void clampCount(const char* caller);
 };
 
 // "1:01:01:01", "01:00:00", "00:59": days only when there are any, hours when
