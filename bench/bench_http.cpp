@@ -14,6 +14,7 @@
 #include <string>
 
 #include "nginx_peer.h"
+#include "quiet_log.h"
 #include "orvix/kernel/checksum16.h"
 #include "orvix/netio/http_download.h"
 #include "refusing_port.h"
@@ -97,6 +98,7 @@ BENCHMARK(BM_Curl)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  orvix::bench::SilenceConsoleLog();  // the refused connections' Error lines are expected
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double curl = reporter.time("BM_Curl/iterations:4/real_time");
