@@ -180,7 +180,9 @@ size_t ConnectionPool::closeIdle(uint32_t nowMs) {
   size_t closed = 0;
   for (auto& [key, site] : sites_) {
     for (auto it = site.idle.begin(); it != site.idle.end();) {
-      if (nowMs - it->idleSince >= kIdleLimitMs) {
+      // Signed: a connection returned after the caller read its clock (while
+      // it waited for the lock) is younger than that reading, not 49 days old.
+      if (static_cast<int32_t>(nowMs - it->idleSince) >= static_cast<int32_t>(kIdleLimitMs)) {
         platform::closeSocket(it->socket);
         it = site.idle.erase(it);
         site.open -= 1;

@@ -1,6 +1,7 @@
 // HTTPDownloadFile: the record's checks, then the connection step of a
 // transfer (request, redirects, response header).
 #include <algorithm>
+#include <cstdint>
 
 #include "download_report.h"
 #include "download_session.h"
@@ -114,8 +115,8 @@ long DownloadSession::receive(char* buffer, size_t size, uint32_t waitMs) {
   for (;;) {
     platform::SocketPoll poll{socket_, true, false, false, false, false};
     const uint32_t spent = platform::monotonicMilliseconds() - began;
-    const int ready =
-        platform::pollSockets(&poll, 1, static_cast<int>(spent >= waitMs ? 0 : waitMs - spent));
+    const uint32_t left = std::min<uint32_t>(spent >= waitMs ? 0 : waitMs - spent, INT32_MAX);
+    const int ready = platform::pollSockets(&poll, 1, static_cast<int>(left));
     if (ready > 0) break;
     if (ready < 0) {
       lastError_ = static_cast<uint32_t>(platform::lastSocketError());

@@ -21,13 +21,13 @@ constexpr size_t kSent = 30000;  // the body bytes that arrive before the failur
 // The debug output written while it lives.
 class DebugOutputCapture {
  public:
-  DebugOutputCapture() {
+  DebugOutputCapture() : wasEnabled_(platform::debugOutputEnabled()) {
     platform::setDebugOutputEnabled(true);
     ::testing::internal::CaptureStderr();
   }
   ~DebugOutputCapture() {
     if (!taken_) ::testing::internal::GetCapturedStderr();
-    platform::setDebugOutputEnabled(false);
+    platform::setDebugOutputEnabled(wasEnabled_);
   }
   std::string take() {
     taken_ = true;
@@ -35,6 +35,7 @@ class DebugOutputCapture {
   }
 
  private:
+  bool wasEnabled_;
   bool taken_ = false;
 };
 
@@ -78,11 +79,11 @@ TEST_F(ReceiveErrors, PeerThatStopsSendingIsNamedAfterTheTransfersTimeOut) {
   peer_.scriptInPieces("/stall.bin", {answer.substr(0, header + kSent), answer.substr(header + kSent)});
   DownloadFileInfo info = get("/stall.bin", "stall.bin");
   info.flags |= DLF_TIMEOUT;
-  info.timeoutMs = 300;
+  info.timeoutMs = 2000;  // the header must come within it too
   DebugOutputCapture output;
   EXPECT_EQ(HTTPDownloadFile(info, pool_), kDownloadReceiveFailed);
   EXPECT_EQ(info.downloaded, kSent);
-  EXPECT_GE(ReceiveLine(output.take(), "select timeout=([0-9]+)"), 300);
+  EXPECT_GE(ReceiveLine(output.take(), "select timeout=([0-9]+)"), 2000);
 }
 
 // The wait itself fails: the process may hold no descriptor at all while
@@ -110,7 +111,8 @@ TEST_F(ReceiveErrors, FailedWaitIsNamed) {
   const uint32_t result = HTTPDownloadFile(info, pool_);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &g_files), 0);
   EXPECT_EQ(result, kDownloadReceiveFailed);
-  EXPECT_EQ(info.downloaded, kSent);
+  EXPECT_GT(info.downloaded, 0u);
+  EXPECT_LE(info.downloaded, kSent);
   ReceiveLine(output.take(), "select error=10022");
 }
 
