@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
 #include "orvix/netio/ts_memory_queue.h"
@@ -166,6 +167,7 @@ unsigned HttpRequestMgr::workerEntry(void* self) {
 }
 
 void HttpRequestMgr::workerLoop() {
+  orvix::kernel::EnableExceptionHandler();
   const uint32_t id = platform::currentThreadId();
   LogInfo("[HttpThread]: %d \n", id);
   std::vector<char> record(kRecordBytes);

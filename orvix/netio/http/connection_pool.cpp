@@ -99,6 +99,33 @@ platform::Socket ConnectionPool::require(uint32_t address, uint16_t port, const 
 }
 
 platform::Socket ConnectionPool::connectNew(uint32_t address, uint16_t port) {
+  platform::Socket socket = openSocket();
+  if (socket == platform::InvalidSocket) return socket;
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    const int error = connectOnce(socket, address, port);
+    if (error == 0) {
+      platform::setNonBlocking(socket, false);
+      if (!platform::setKeepAlive(socket, 120, 2))
+        platform::debugOutput("[ConnectionPool]WSAIoctl set keeplive failed!\r\n");
+      return socket;
+    }
+    // Nobody listens there: asking again would only be refused again, and
+    // the downloader turns to another site.
+    if (error == platform::SocketConnectionRefused) break;
+    // A failed attempt leaves the socket unusable: the next one starts
+    // afresh, after a pause unless the wait for this one was that pause.
+    platform::closeSocket(socket);
+    socket = openSocket();
+    if (socket == platform::InvalidSocket) return socket;
+    if (error != platform::SocketTimedOut && attempt + 1 < kConnectAttempts)
+      platform::sleepMilliseconds(kRetryPauseMs);
+  }
+  platform::closeSocket(socket);
+  platform::debugOutput("[ConnectionPool::require]connect failed\r\n");
+  return platform::InvalidSocket;
+}
+
+platform::Socket ConnectionPool::openSocket() {
   platform::Socket socket = platform::createTcpSocket();
   if (socket == platform::InvalidSocket) {
     platform::debugOutput("[Initialize]create socket failed!\r\n");
@@ -107,35 +134,16 @@ platform::Socket ConnectionPool::connectNew(uint32_t address, uint16_t port) {
   platform::setSendBufferSize(socket, kSendBuffer);
   platform::setReceiveBufferSize(socket, kReceiveBuffer);
   platform::setNonBlocking(socket, true);
-  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-    bool connected = platform::connectSocket(socket, address, port);
-    if (!connected && platform::lastSocketError() == platform::SocketWouldBlock) {
-      platform::SocketPoll poll{socket, false, true, false, false, false};
-      connected = platform::pollSockets(&poll, 1, kConnectWaitMs) == 1 &&
-                  platform::pendingSocketError(socket) == 0;
-      if (!connected && poll.failed) {
-        // A refused attempt leaves the socket unusable: start the next one afresh.
-        platform::closeSocket(socket);
-        socket = platform::createTcpSocket();
-        if (socket == platform::InvalidSocket) break;
-        platform::setSendBufferSize(socket, kSendBuffer);
-        platform::setReceiveBufferSize(socket, kReceiveBuffer);
-        platform::setNonBlocking(socket, true);
-        if (attempt + 1 < kConnectAttempts) platform::sleepMilliseconds(kRetryPauseMs);
-      }
-    } else if (!connected && attempt + 1 < kConnectAttempts) {
-      platform::sleepMilliseconds(kRetryPauseMs);
-    }
-    if (connected) {
-      platform::setNonBlocking(socket, false);
-      if (!platform::setKeepAlive(socket, 120, 2))
-        platform::debugOutput("[ConnectionPool]WSAIoctl set keeplive failed!\r\n");
-      return socket;
-    }
-  }
-  platform::closeSocket(socket);
-  platform::debugOutput("[ConnectionPool::require]connect failed\r\n");
-  return platform::InvalidSocket;
+  return socket;
+}
+
+int ConnectionPool::connectOnce(platform::Socket socket, uint32_t address, uint16_t port) {
+  if (platform::connectSocket(socket, address, port)) return 0;
+  const int error = platform::lastSocketError();
+  if (error != platform::SocketWouldBlock) return error;
+  platform::SocketPoll poll{socket, false, true, false, false, false};
+  if (platform::pollSockets(&poll, 1, kConnectWaitMs) != 1) return platform::SocketTimedOut;
+  return platform::pendingSocketError(socket);
 }
 
 void ConnectionPool::release(platform::Socket socket, uint32_t error) {
@@ -172,7 +180,9 @@ size_t ConnectionPool::closeIdle(uint32_t nowMs) {
   size_t closed = 0;
   for (auto& [key, site] : sites_) {
     for (auto it = site.idle.begin(); it != site.idle.end();) {
-      if (nowMs - it->idleSince >= kIdleLimitMs) {
+      // Signed: a connection returned after the caller read its clock (while
+      // it waited for the lock) is younger than that reading, not 49 days old.
+      if (static_cast<int32_t>(nowMs - it->idleSince) >= static_cast<int32_t>(kIdleLimitMs)) {
         platform::closeSocket(it->socket);
         it = site.idle.erase(it);
         site.open -= 1;

@@ -1,6 +1,7 @@
 // HTTPDownloadFile: the record's checks, then the connection step of a
 // transfer (request, redirects, response header).
 #include <algorithm>
+#include <cstdint>
 
 #include "download_report.h"
 #include "download_session.h"
@@ -108,17 +109,39 @@ bool DownloadSession::callBack() {
 }
 
 long DownloadSession::receive(char* buffer, size_t size, uint32_t waitMs) {
-  platform::SocketPoll poll{socket_, true, false, false, false, false};
+  const uint32_t began = platform::monotonicMilliseconds();
   timedOut_ = false;
-  if (platform::pollSockets(&poll, 1, static_cast<int>(waitMs)) != 1) {
-    lastError_ = platform::SocketTimedOut;
-    timedOut_ = true;
-    return 0;
+  // A wait cut short (by a signal) goes on for the rest of its time.
+  for (;;) {
+    platform::SocketPoll poll{socket_, true, false, false, false, false};
+    const uint32_t spent = platform::monotonicMilliseconds() - began;
+    const uint32_t left = std::min<uint32_t>(spent >= waitMs ? 0 : waitMs - spent, INT32_MAX);
+    const int ready = platform::pollSockets(&poll, 1, static_cast<int>(left));
+    if (ready > 0) break;
+    if (ready < 0) {
+      lastError_ = static_cast<uint32_t>(platform::lastSocketError());
+      ReportDownload("[CHTTPDownloadFile::Receive]select error=%d, socket=%d\r\n",
+                     static_cast<int>(lastError_), socket_);
+      return -1;
+    }
+    if (platform::monotonicMilliseconds() - began >= waitMs) {
+      lastError_ = platform::SocketTimedOut;
+      timedOut_ = true;
+      ReportDownload("[CHTTPDownloadFile::Receive]select timeout=%d, socket=%d\r\n",
+                     static_cast<int>(platform::monotonicMilliseconds() - began), socket_);
+      return 0;
+    }
   }
-  long n = platform::receiveBytes(socket_, buffer, size);
-  if (n <= 0)
-    lastError_ =
-        n < 0 ? static_cast<uint32_t>(platform::lastSocketError()) : platform::SocketTimedOut;
+  const long n = platform::receiveBytes(socket_, buffer, size);
+  if (n < 0) {
+    lastError_ = static_cast<uint32_t>(platform::lastSocketError());
+    ReportDownload("[CHTTPDownloadFile::Receive]recv error=%d, socket=%d\r\n",
+                   static_cast<int>(lastError_), socket_);
+  } else if (n == 0) {
+    lastError_ = platform::SocketTimedOut;
+    ReportDownload("[CHTTPDownloadFile::Receive]recv_ size=0, time=%d, socket=%d\r\n",
+                   static_cast<int>(platform::monotonicMilliseconds() - began), socket_);
+  }
   return n;
 }
 

@@ -5,9 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "download_mirrors.h"
 #include "download_report.h"
 #include "local_file.h"
 #include "orvix/kernel/checksum16.h"
+#include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
@@ -34,10 +36,10 @@ Sites& DownloadSites() {
   return sites;
 }
 
-std::string JoinSite(const std::string& site, const std::string& path) {
-  if (!site.empty() && site.back() == '/' && !path.empty() && path.front() == '/')
-    return site + path.substr(1);
-  return site + path;
+std::vector<std::string> CopyOfSites() {
+  Sites& all = DownloadSites();
+  std::lock_guard guard(all.lock);
+  return all.list;
 }
 
 // Errors that another attempt can't mend.
@@ -47,14 +49,37 @@ bool IsPermanent(uint32_t error) {
          error == kDownloadSavePathRoom || error == kDownloadRefused;
 }
 
+// Answers that say the file can't be had from that site at all.
+bool SiteIsUseless(uint32_t error) {
+  return error == kDownloadNotFound || error == kDownloadNoConnection;
+}
+
 // One segment: retried with a growing pause, each retry asking only for
-// the bytes still missing. True when the segment is complete.
-bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
-  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+// the bytes still missing. A site that refuses the connection or lacks the
+// file is given up for the whole download, and the segment goes on at once
+// on the site that replaces it (that move is no attempt). True when the
+// segment is complete; site is then the one it was read from.
+bool RunSegment(DownloadFileInfo segment, size_t& site, DownloadMirrors& mirrors,
+                ConnectionPool& pool) {
+  for (int attempt = 1; attempt <= kAttempts;) {
+    site = mirrors.current(site);
+    segment.url = mirrors.url(site);
     uint32_t result = HTTPDownloadFile(segment, pool);
     segment.rangeStart += segment.downloaded;
-    if (segment.rangeStart > segment.rangeEnd) return true;
+    if (segment.rangeStart > segment.rangeEnd) {
+      mirrors.markFound(site);
+      return true;
+    }
     if (result == kDownloadOk) result = kDownloadReceiveFailed;  // the body ended early
+    if (SiteIsUseless(result)) {
+      const size_t other = mirrors.giveUp(site);
+      if (other != DownloadMirrors::kNone) {
+        ReportDownload("[DownloadThread]%s given up (error=%d), going on with %s\r\n",
+                       segment.url.c_str(), result, mirrors.url(other).c_str());
+        site = other;
+        continue;
+      }
+    }
     if (result == kDownloadNotFound)
       ReportDownload("Error:[DownloadThread]download %s failed, error=%d\r\n", segment.url.c_str(),
                      result);
@@ -63,30 +88,37 @@ bool RunSegment(DownloadFileInfo segment, ConnectionPool& pool) {
                    attempt, segment.url.c_str(), result);
     if (attempt < kAttempts)
       platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
+    ++attempt;
   }
   return false;
 }
 
-// The size and time of the file from the first site that answers a HEAD.
-bool QueryRemote(const std::string& path, const std::string& localName,
-                 const std::vector<std::string>& sites, ConnectionPool& pool, uint64_t& size,
-                 int64_t& modified) {
-  std::vector<std::string> urls;
-  for (const std::string& site : sites) urls.push_back(JoinSite(site, path));
-  if (urls.empty()) urls.push_back(path);
+// The size and time of the file from the first site that answers a HEAD,
+// which is then marked as the one holding the file. A site that answers 404,
+// or refuses the connection while later sites remain, is given up on the
+// way.
+bool QueryRemote(const std::string& path, const std::string& localName, DownloadMirrors& mirrors,
+                 ConnectionPool& pool, uint64_t& size, int64_t& modified) {
   uint32_t result = kDownloadOk;
-  for (const std::string& url : urls) {
+  for (size_t site = 0; site < mirrors.count(); ++site) {
+    if (!mirrors.inUse(site)) continue;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       DownloadFileInfo head;
       head.flags = DLF_HEAD | DLF_TIMEOUT;
       head.timeoutMs = kTransferTimeoutMs;
-      head.url = url;
+      head.url = mirrors.url(site);
       head.savePath = localName;  // nothing is written by a HEAD
       result = HTTPDownloadFile(head, pool);
       if (result == kDownloadOk) {
         size = head.fileSize;
         modified = head.lastModified;
+        mirrors.markFound(site);
         return true;
+      }
+      if (result == kDownloadNotFound ||
+          (result == kDownloadNoConnection && site + 1 < mirrors.count())) {
+        mirrors.giveUp(site);
+        break;
       }
       if (IsPermanent(result)) break;
       if (attempt < kAttempts)
@@ -135,13 +167,8 @@ bool Verify(const char* path, const kernel::RemoteDownloadInfo* expected) {
 
 bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified, ConnectionPool& pool) {
   if (path == nullptr) return false;
-  std::vector<std::string> sites;
-  {
-    Sites& all = DownloadSites();
-    std::lock_guard guard(all.lock);
-    sites = all.list;
-  }
-  return QueryRemote(path, path, sites, pool, size, modified);
+  DownloadMirrors mirrors(CopyOfSites(), path);
+  return QueryRemote(path, path, mirrors, pool, size, modified);
 }
 
 bool CheckRemoteFile(const char* path, const char* localName, bool* needUpdate,
@@ -178,19 +205,15 @@ uint32_t SegmentCount(uint64_t size) {
 bool DownloadWholeFile(const char* path, const char* localPath,
                        const kernel::RemoteDownloadInfo* expected, ConnectionPool& pool) {
   if (path == nullptr || localPath == nullptr) return false;
-  std::vector<std::string> sites;
-  {
-    Sites& all = DownloadSites();
-    std::lock_guard guard(all.lock);
-    sites = all.list;
-  }
+  const std::vector<std::string> sites = CopyOfSites();
+  DownloadMirrors mirrors(sites, path);
   if (expected != nullptr && expected->size == 0) expected = nullptr;  // no facts: ask the server
   uint64_t size = 0;
   int64_t modified = -1;
   if (expected != nullptr) {
     size = expected->size;
     modified = static_cast<int64_t>(expected->modifiedTime);
-  } else if (!QueryRemote(path, localPath, sites, pool, size, modified)) {
+  } else if (!QueryRemote(path, localPath, mirrors, pool, size, modified)) {
     ReportDownload("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
     return false;
   }
@@ -214,6 +237,7 @@ bool DownloadWholeFile(const char* path, const char* localPath,
   uint64_t length = size / count;
   std::vector<DownloadFileInfo> segments(count);
   std::vector<RunningCheck> checks(count);
+  std::vector<size_t> siteOf(count, 0);
   for (uint32_t i = 0; i < count; ++i) {
     DownloadFileInfo& segment = segments[i];
     segment.flags = DLF_TIMEOUT | DLF_RANGE_START | DLF_RANGE_END | DLF_CALLBACK;
@@ -221,8 +245,8 @@ bool DownloadWholeFile(const char* path, const char* localPath,
     segment.userData = reinterpret_cast<uintptr_t>(&checks[i]);
     segment.timeoutMs = kTransferTimeoutMs;
     segment.savePath = temp;
-    segment.url =
-        sites.empty() ? path : JoinSite(sites[DownloadSites().counter++ % sites.size()], path);
+    if (!sites.empty()) siteOf[i] = DownloadSites().counter++ % sites.size();
+    segment.url = mirrors.url(siteOf[i]);
     segment.rangeStart = i * length;
     segment.rangeEnd = i + 1 == count ? size - 1 : segment.rangeStart + length - 1;
   }
@@ -234,13 +258,16 @@ bool DownloadWholeFile(const char* path, const char* localPath,
       for (uint32_t i = 0; i < count; ++i)
         if (!done[i]) {
           checks[i].restart(segments[i].rangeStart);
-          threads.emplace_back([&, i] { done[i] = RunSegment(segments[i], pool); });
+          threads.emplace_back([&, i] {
+            kernel::EnableExceptionHandler();
+            done[i] = RunSegment(segments[i], siteOf[i], mirrors, pool);
+          });
         }
       for (std::thread& thread : threads) thread.join();
       auto good = std::find(done.begin(), done.end(), 1);
       if (good == done.end()) break;
       for (uint32_t i = 0; i < count; ++i)
-        if (!done[i]) segments[i].url = segments[static_cast<size_t>(good - done.begin())].url;
+        if (!done[i]) siteOf[i] = siteOf[static_cast<size_t>(good - done.begin())];
     }
     if (std::find(done.begin(), done.end(), 0) != done.end()) {
       ReportDownload("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());

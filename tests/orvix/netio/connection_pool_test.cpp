@@ -69,6 +69,10 @@ TEST(ConnectionPool, IdleConnectionClosesAfterAMinute) {
   uint32_t after = platform::monotonicMilliseconds();
   EXPECT_EQ(pool.closeIdle(before + ConnectionPool::kIdleLimitMs - 1), 0u);
   EXPECT_EQ(pool.openCount(kLoopback, peer.port()), 1u);
+  // The pool's thread reads its clock before it takes the lock, so a
+  // connection may come back after that reading: it is not idle yet.
+  EXPECT_EQ(pool.closeIdle(before - 1), 0u);
+  EXPECT_EQ(pool.openCount(kLoopback, peer.port()), 1u);
   EXPECT_EQ(pool.closeIdle(after + ConnectionPool::kIdleLimitMs), 1u);
   EXPECT_EQ(pool.openCount(kLoopback, peer.port()), 0u);
 }

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "download_fixture.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
+#include "orvix/kernel/core_config.h"
+#include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
 
 namespace orvix::netio {
@@ -110,6 +113,24 @@ TEST_F(WholeFile, DamagedContainerOfAProgramFailsAndLeavesTheOldOne) {
   EXPECT_FALSE(DownloadWholeFile(peer_.url("/bin/cut.exe").c_str(), target.c_str(), &facts, pool_));
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_FALSE(std::filesystem::exists(target + ".temp"));
+}
+
+// With "SEH" on (dump only, for this test program), each segment thread
+// installs the crash handlers before it does anything else. The switch
+// stays on for the rest of the program.
+TEST_F(WholeFile, EverySegmentThreadInstallsTheCrashHandlers) {
+  auto& config = kernel::CoreConfig::instance();
+  config.setIntegerVar("SEHDumpOnly", 1);
+  config.setIntegerVar("SEH", 1);
+  const std::string content = Pattern(3 * 204800);
+  ASSERT_EQ(SegmentCount(content.size()), 3u);
+  peer_.serve("/three.bin", content);
+  const kernel::RemoteDownloadInfo facts = FactsOf(content, 1600000000);
+  orvix::test::CaptureAppender log(kernel::LOG_INFO);
+  ASSERT_TRUE(
+      DownloadWholeFile(peer_.url("/three.bin").c_str(), local("three.bin").c_str(), &facts, pool_));
+  const std::vector<std::string> messages = log.messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Enable Expception handler.\r\n"), 3);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "http_peer.h"
+#include "orvix/kernel/core_config.h"
 #include "orvix/netio/address_secrets.h"
 #include "platform/sockets.h"
 #include "support/capture_appender.h"
@@ -176,6 +178,30 @@ TEST_F(RequestManager, RequestWithoutCallbackIsSentAndNeverResolved) {
   EXPECT_EQ(peer_.requests()[0].rfind("GET /quiet HTTP/1.1\r\n", 0), 0u);
   EXPECT_EQ(manager_.requestCount(), 1u);
   EXPECT_EQ(manager_.resolvedCount(), 0u);
+}
+
+// With "SEH" on (dump only, for this test program), a worker installs the
+// crash handlers before its first line. The switch stays on for the rest
+// of the program.
+TEST_F(RequestManager, WorkerInstallsTheCrashHandlersFirst) {
+  auto& config = orvix::kernel::CoreConfig::instance();
+  config.setIntegerVar("SEHDumpOnly", 1);
+  config.setIntegerVar("SEH", 1);
+  orvix::test::CaptureAppender log(orvix::kernel::LOG_INFO);
+  peer_.script("/seh", "HTTP/1.1 204 No Content\r\n\r\n");
+  ASSERT_TRUE(manager_.initialize(1));
+  ASSERT_TRUE(manager_.addHttpGetRequest(&RecordAnswer, nullptr, 0, "127.0.0.1", peer_.port(),
+                                         "/seh", nullptr));
+  ASSERT_TRUE(answered_.waitFor(1));
+  manager_.shutdown();
+  const std::vector<std::string> messages = log.messages();
+  const auto first = std::find_if(messages.begin(), messages.end(), [](const std::string& text) {
+    return text.rfind("[HttpThread]: ", 0) == 0;
+  });
+  const auto enabled = std::find(messages.begin(), messages.end(), "Enable Expception handler.\r\n");
+  ASSERT_NE(first, messages.end());
+  EXPECT_LT(enabled, first);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), "Enable Expception handler.\r\n"), 1);
 }
 
 TEST_F(RequestManager, InitializeChecksItsCount) {

@@ -72,7 +72,12 @@ class ConnectionPool {
   };
   using SiteKey = std::pair<uint32_t, uint16_t>;
 
+  // A connected socket; up to 5 attempts, but a refused one ends them.
   platform::Socket connectNew(uint32_t address, uint16_t port);
+  // A new non-blocking socket with the pool's buffer sizes.
+  static platform::Socket openSocket();
+  // One connect attempt, waiting for it: 0 when connected, else the error.
+  static int connectOnce(platform::Socket socket, uint32_t address, uint16_t port);
   void idleLoop(std::stop_token stop);
 
   std::mutex lock_;
