@@ -13,10 +13,10 @@
 
 #include "debugger_ui.h"
 #include "orvix/kernel/logger.h"
+#include "quiet_log.h"
 #include "script/lua_manager.h"
 #include "script_debugger/break_engine.h"
 #include "script_debugger/debugger_install.h"
-#include "quiet_log.h"
 #include "timing_reporter.h"
 #include "workspace.h"
 

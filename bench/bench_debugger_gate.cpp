@@ -11,10 +11,10 @@
 #include <lualib.h>
 
 #include "orvix/kernel/logger.h"
+#include "quiet_log.h"
 #include "script/lua_manager.h"
 #include "script_debugger/break_engine.h"
 #include "script_debugger/debugger_install.h"
-#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   reporter.printRatio("call, idle gate / no gate", "BM_CallThroughIdleGate", "BM_CallWithoutGate");
-  reporter.printRatio("1000 lines, debugger on / off", "BM_LinesWithDebuggerOn", "BM_LinesWithDebuggerOff");
+  reporter.printRatio("1000 lines, debugger on / off", "BM_LinesWithDebuggerOn",
+                      "BM_LinesWithDebuggerOff");
   reporter.printRatio("1000 lines, breakpoint elsewhere / off", "BM_LinesWithBreakpointElsewhere",
                       "BM_LinesWithDebuggerOff");
   return 0;

@@ -8,10 +8,10 @@
 // Prints the time ratio (dispatcher / plain) at the end.
 #include <benchmark/benchmark.h>
 
+#include <lualib.h>
 #include <cstdio>
 #include <cstring>
 #include <luabind/luabind.hpp>
-#include <lualib.h>
 #include <string>
 #include <vector>
 
@@ -91,8 +91,9 @@ void BM_PlainPcalls(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kMessagesPerFrame; ++i) {
       lua_getglobal(L, "handler");
-      luabind::object view(L, orvix::kernel::luaBuffer(bench.message.data(),
-                                                       static_cast<uint32_t>(bench.message.size())));
+      luabind::object view(L,
+                           orvix::kernel::luaBuffer(bench.message.data(),
+                                                    static_cast<uint32_t>(bench.message.size())));
       view.push(L);
       if (lua_pcall(L, 1, 1, 0) == 0) benchmark::DoNotOptimize(lua_toboolean(L, -1));
       lua_pop(L, 1);

@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +34,6 @@
 #include "orvix/kernel/fpu_control_guard.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
 #include "script/lua_util.h"
@@ -64,10 +63,9 @@ struct Fixture {
     diskPath = root + "/big.lua";
     std::ofstream(diskPath, std::ios::binary) << generatedScript();
     driverPath = root + "/driver.lua";
-    std::ofstream(driverPath, std::ios::binary)
-        << "local path, runs = arg[1], tonumber(arg[2])\n"
-           "for i = 1, runs do dofile(path) end\n"
-           "print(Total)\n";
+    std::ofstream(driverPath, std::ios::binary) << "local path, runs = arg[1], tonumber(arg[2])\n"
+                                                   "for i = 1, runs do dofile(path) end\n"
+                                                   "print(Total)\n";
     // The run's log file goes to the temporary folder, not the working one.
     CoreConfig::instance().setStringVar("logdir", root.c_str());
     q5Kernel_GetKernelServer()->Initialize();
@@ -104,8 +102,8 @@ void BM_DoFile(benchmark::State& state) {
 // Runs lua5.1 with the driver doing dofile runs times; false when it fails.
 // total gets the value of "Total" that the driver prints at its end.
 bool runReference(int runs, std::string& total) {
-  const std::string command = "lua5.1 '" + fixture().driverPath + "' '" + fixture().diskPath + "' " +
-                              std::to_string(runs);
+  const std::string command =
+      "lua5.1 '" + fixture().driverPath + "' '" + fixture().diskPath + "' " + std::to_string(runs);
   FILE* process = popen(command.c_str(), "r");
   if (process == nullptr) return false;
   char line[64] = "";
@@ -128,7 +126,12 @@ void BM_Lua51DoFile(benchmark::State& state) {
   for (auto _ : state) {
     bool ranAll = false, ranNone = false;
     const double all = secondsOf([&] { return runReference(kReferenceRuns, total); }, ranAll);
-    const double none = secondsOf([&] { std::string ignored; return runReference(0, ignored); }, ranNone);
+    const double none = secondsOf(
+        [&] {
+          std::string ignored;
+          return runReference(0, ignored);
+        },
+        ranNone);
     if (!ranAll || !ranNone) return state.SkipWithError("lua5.1 failed");
     state.SetIterationTime(std::max(all - none, 0.0) / kReferenceRuns);
   }
@@ -201,7 +204,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("DoFile / lua5.1 dofile", "BM_DoFile/real_time", "BM_Lua51DoFile/manual_time");
+  reporter.printRatio("DoFile / lua5.1 dofile", "BM_DoFile/real_time",
+                      "BM_Lua51DoFile/manual_time");
   reporter.printRatio("dotted name / getfield", "BM_DottedNameCall", "BM_RawGetfieldCall");
   std::printf("lua5.1 process start (not in the ratio): %.1f ms\n",
               reporter.time("BM_Lua51ProcessStart/real_time"));
@@ -209,7 +213,8 @@ int main(int argc, char** argv) {
   // Both sides ran the same script to the same end.
   Fixture& f = fixture();
   std::string reference = f.referenceTotal;
-  while (!reference.empty() && (reference.back() == '\n' || reference.back() == '\r')) reference.pop_back();
+  while (!reference.empty() && (reference.back() == '\n' || reference.back() == '\r'))
+    reference.pop_back();
   if (!f.ourTotal.empty() && !reference.empty() && f.ourTotal != reference) {
     std::fprintf(stderr, "FAILED: Total is %s after DoFile, %s after lua5.1\n", f.ourTotal.c_str(),
                  reference.c_str());

@@ -13,8 +13,8 @@
 #include "launcher/core/launch_controller.h"
 #include "orvix/kernel/logger.h"
 #include "platform/files.h"
-#include "support/temp_dir.h"
 #include "quiet_log.h"
+#include "support/temp_dir.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -39,7 +39,9 @@ class QuietHost : public ControllerHost {
   void focusGameWindow(uint32_t) override {}
   void setTitle(const std::string&) override {}
   void showCacheFolderInput() override {}
-  launcher::link::QueuePost postToGame(uint32_t, uint32_t) override { return launcher::link::QueuePost::kWritten; }
+  launcher::link::QueuePost postToGame(uint32_t, uint32_t) override {
+    return launcher::link::QueuePost::kWritten;
+  }
   void sendModeToGameWindow(uint32_t, uint32_t) override {}
   void desktopSize(int& width, int& height) override { width = height = 0; }
   void loadingClientSize(int& width, int& height) override { width = height = 0; }
@@ -75,8 +77,8 @@ void BM_PlainStat(benchmark::State& state) {
     int stale = 0;
     for (size_t index = 0; index < files.paths.size(); ++index) {
       struct stat info {};
-      if (::stat(files.paths[index].c_str(), &info) != 0 || info.st_size != files.files[index].size ||
-          info.st_mtime != kTime)
+      if (::stat(files.paths[index].c_str(), &info) != 0 ||
+          info.st_size != files.files[index].size || info.st_mtime != kTime)
         ++stale;
     }
     benchmark::DoNotOptimize(stale);
@@ -98,7 +100,8 @@ void BM_LauncherCheck(benchmark::State& state) {
   update.download = [](const std::string&, const std::string&, int64_t) { return false; };
   update.pause = [](uint32_t) {};
   for (auto _ : state) {
-    if (UpdateGameFiles(update) != GameFilesResult::kDone) state.SkipWithError("a file counted as stale");
+    if (UpdateGameFiles(update) != GameFilesResult::kDone)
+      state.SkipWithError("a file counted as stale");
   }
 }
 BENCHMARK(BM_LauncherCheck)->Unit(benchmark::kMillisecond);
@@ -108,7 +111,8 @@ BENCHMARK(BM_LauncherCheck)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   // Hints go to the in-memory appender only.
   orvix::bench::SilenceConsoleLog();
-  orvix::kernel::LOGGER::instance().removeAppender(&orvix::kernel::Appender_OutputDebug::instance());
+  orvix::kernel::LOGGER::instance().removeAppender(
+      &orvix::kernel::Appender_OutputDebug::instance());
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

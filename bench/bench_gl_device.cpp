@@ -14,6 +14,7 @@
 #include <string>
 
 #include "arrays/vertex_buffer.h"
+#include "bench_display.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_window.h"
@@ -21,7 +22,6 @@
 #include "orvix/glrender/vertex_array.h"
 #include "orvix/glrender/window_request.h"
 #include "support/x_display_leaks.h"
-#include "bench_display.h"
 #include "timing_reporter.h"
 
 namespace {

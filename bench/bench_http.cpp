@@ -14,11 +14,11 @@
 #include <string>
 
 #include "nginx_peer.h"
-#include "quiet_log.h"
 #include "orvix/kernel/checksum16.h"
 #include "orvix/netio/http_download.h"
-#include "refusing_port.h"
 #include "platform/files.h"
+#include "quiet_log.h"
+#include "refusing_port.h"
 #include "support/temp_dir.h"
 #include "timing_reporter.h"
 
@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
   for (const auto& row : rows) {
     const double ours = reporter.time(row.run);
     if (ours > 0 && curl > 0)
-      std::printf("  downloader, %s: %.0f MiB/s, %.2fx curl's speed (curl time / downloader time)\n",
-                  row.name, 64e3 / ours, curl / ours);
+      std::printf(
+          "  downloader, %s: %.0f MiB/s, %.2fx curl's speed (curl time / downloader time)\n",
+          row.name, 64e3 / ours, curl / ours);
   }
   benchmark::Shutdown();
   if (failed) std::fprintf(stderr, "FAILED: a download was missing or short\n");

@@ -22,9 +22,9 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/threads.h"
+#include "quiet_log.h"
 #include "raw_client.h"
 #include "select/net_tcp_select.h"
-#include "quiet_log.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -55,7 +55,8 @@ class Clients {
   // Every client sends one message, then every client reads its echo.
   bool round() {
     for (platform::Socket socket : sockets_)
-      if (platform::sendBytes(socket, packet_.data(), packet_.size()) != static_cast<long>(packet_.size()))
+      if (platform::sendBytes(socket, packet_.data(), packet_.size()) !=
+          static_cast<long>(packet_.size()))
         return false;
     std::vector<uint8_t> back(packet_.size());
     for (platform::Socket socket : sockets_)
@@ -96,7 +97,8 @@ class EchoOwner {
     while (!stop_) {
       uint32_t header = 0;
       bxMPID from;
-      model_.msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()), &from);
+      model_.msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                    &from);
       if (header == 0) {
         q5Kernel_WaitForSingleObject(model_.msgSemaphore(), 10);
         continue;
@@ -148,8 +150,10 @@ class EpollEchoServer {
       int n = epoll_wait(epoll_, events, 64, 10);
       for (int i = 0; i < n; ++i) {
         platform::Socket socket = events[i].data.fd;
-        if (socket == listener_) accept();
-        else echo(socket);
+        if (socket == listener_)
+          accept();
+        else
+          echo(socket);
       }
     }
   }
@@ -262,8 +266,9 @@ int main(int argc, char** argv) {
     double serverTime = reporter.time(server), plainTime = reporter.time(plain);
     double count = std::atof(clients);
     if (serverTime > 0 && plainTime > 0)
-      std::printf("%-14s %4s clients: %10.0f msg/s, epoll %10.0f msg/s, ratio %.2f\n", name, clients,
-                  count * 1e9 / serverTime, count * 1e9 / plainTime, plainTime / serverTime);
+      std::printf("%-14s %4s clients: %10.0f msg/s, epoll %10.0f msg/s, ratio %.2f\n", name,
+                  clients, count * 1e9 / serverTime, count * 1e9 / plainTime,
+                  plainTime / serverTime);
   }
   benchmark::Shutdown();
   if (failed) std::fprintf(stderr, "FAILED: a message was lost\n");

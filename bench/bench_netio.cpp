@@ -75,7 +75,8 @@ void BM_ModelEcho(benchmark::State& state) {
     for (int waits = 0; waits < 5000; ++waits) {
       uint32_t header = 0;
       bxMPID from;
-      model->msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()), &from);
+      model->msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                    &from);
       if (header == 0) {
         q5Kernel_WaitForSingleObject(model->msgSemaphore(), 1);
         continue;
@@ -90,7 +91,8 @@ void BM_ModelEcho(benchmark::State& state) {
   bool ok = true;
   const size_t fragments = fragmentsFor(size);
   for (auto _ : state) {
-    for (size_t i = 0; i < window; ++i) model->send(handle, message.data(), static_cast<uint32_t>(size));
+    for (size_t i = 0; i < window; ++i)
+      model->send(handle, message.data(), static_cast<uint32_t>(size));
     for (size_t i = 0; i < window * fragments && ok; ++i) drainOne(&ok);
   }
   // Every fragment repeats the 2-byte id.
@@ -125,13 +127,14 @@ void BM_PlainEcho(benchmark::State& state) {
     return;
   }
   peer.startEcho();
-  std::vector<uint8_t> packet =
-      makePacket(static_cast<uint32_t>(size), makeMessage(kEchoId, std::vector<uint8_t>(size - 2, 7)));
+  std::vector<uint8_t> packet = makePacket(static_cast<uint32_t>(size),
+                                           makeMessage(kEchoId, std::vector<uint8_t>(size - 2, 7)));
   std::vector<uint8_t> back(packet.size());
   bool ok = true;
   for (auto _ : state) {
     for (size_t i = 0; i < window; ++i)
-      ok = ok && platform::sendBytes(socket, packet.data(), packet.size()) == static_cast<long>(packet.size());
+      ok = ok && platform::sendBytes(socket, packet.data(), packet.size()) ==
+                     static_cast<long>(packet.size());
     for (size_t i = 0; i < window && ok; ++i) {
       ok = readAll(socket, back.data(), back.size());
       uint32_t header;

@@ -14,8 +14,8 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_system.h"
-#include "support/pack_fixtures.h"
 #include "quiet_log.h"
+#include "support/pack_fixtures.h"
 #include "timing_reporter.h"
 #include "vfs/packs/bxp_pack.h"
 
@@ -40,7 +40,8 @@ struct LargePack {
     std::vector<orvix::test::PackFixtureEntry> entries;
     for (int i = 0; i < kFiles; ++i) {
       const size_t size = 8192 + (static_cast<size_t>(i) * 7919) % (192 * 1024);
-      Bytes data = i % 4 == 0 ? orvix::test::noiseBytes(size, i) : orvix::test::sampleText(size / 30);
+      Bytes data =
+          i % 4 == 0 ? orvix::test::noiseBytes(size, i) : orvix::test::sampleText(size / 30);
       entries.push_back(orvix::test::packEntry("/data/file" + std::to_string(i), data, true));
       stored.push_back(entries.back().stored);
       sizes.push_back(static_cast<uint32_t>(data.size()));
@@ -109,7 +110,8 @@ void BM_ZlibUncompress(benchmark::State& state) {
     for (size_t i = 0; i < fixture.stored.size(); ++i) {
       out.resize(fixture.sizes[i]);
       uLongf length = fixture.sizes[i];
-      if (uncompress(out.data(), &length, fixture.stored[i].data(), fixture.stored[i].size()) != Z_OK)
+      if (uncompress(out.data(), &length, fixture.stored[i].data(), fixture.stored[i].size()) !=
+          Z_OK)
         state.SkipWithError("uncompress failed");
       benchmark::DoNotOptimize(out.data());
     }
@@ -129,8 +131,9 @@ int main(int argc, char** argv) {
   for (const char* name : {"BM_PackReader", "BM_PackFileSystem"}) {
     const double time = reporter.time(name);
     if (time > 0 && zlib > 0)
-      std::printf("%s throughput / zlib uncompress throughput = %.3f, by CPU time %.3f (target >= 1.5)\n",
-                  name, zlib / time, reporter.cpuRatio("BM_ZlibUncompress", name));
+      std::printf(
+          "%s throughput / zlib uncompress throughput = %.3f, by CPU time %.3f (target >= 1.5)\n",
+          name, zlib / time, reporter.cpuRatio("BM_ZlibUncompress", name));
   }
   benchmark::Shutdown();
   return 0;

@@ -13,8 +13,8 @@
 #include "orvix/glrender/shader_registries.h"
 #include "orvix/glrender/shader_text.h"
 #include "orvix/kernel/logger.h"
-#include "support/recording_device.h"
 #include "quiet_log.h"
+#include "support/recording_device.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -50,12 +50,14 @@ std::string PassText(int index) {
          "\t\t\tcolormask = (TRUE, TRUE, TRUE, FALSE)\n"
          "\t\t\tztest = TRUE\n\t\t\tzfunc = LE\n\t\t\tzwrite = FALSE\n\t\t\tcull = BACK\n"
          "\t\t\tlighting = TRUE\n\t\t\tcolormaterial = DIFFUSE\n"
-         "\t\t\tmaterial = ((1, 1, 1, 1), (0.2, 0.2, 0.2, 1), (0.5, 0.5, 0.5, 1), (0, 0, 0, 0), 16)\n"
+         "\t\t\tmaterial = ((1, 1, 1, 1), (0.2, 0.2, 0.2, 1), (0.5, 0.5, 0.5, 1), (0, 0, 0, 0), "
+         "16)\n"
          "\t\t}\n"
          "\t\tStages {\n"
          "\t\t\t{ colorop = (MODULATE, TEXTURE, DIFFUSE, NONE, 1)\n"
          "\t\t\t  alphaop = (MODULATE, TEXTURE(ALPHAONLY), DIFFUSE, NONE, 1) }\n"
-         "\t\t\t{ colorop = (ADD, PREV, CONSTANT(INVERT), NONE, 2) constant = (0.1, 0.2, 0.3, 1) }\n"
+         "\t\t\t{ colorop = (ADD, PREV, CONSTANT(INVERT), NONE, 2) constant = (0.1, 0.2, 0.3, 1) "
+         "}\n"
          "\t\t}\n"
          "\t}\n";
 }
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nLoadShader on 500 passes against istringstream/strtof tokenising (target at most 4)\n");
+  std::printf(
+      "\nLoadShader on 500 passes against istringstream/strtof tokenising (target at most 4)\n");
   reporter.printRatio("500 passes", "BM_LoadShader", "BM_TokeniseFloor");
   benchmark::Shutdown();
   return 0;

@@ -67,7 +67,8 @@ void BM_PngFileToTexture(benchmark::State& state) {
     orvix::kernel::loadToDeviceTicks = 0;
     AutoRef<ITexture> texture = manager->LoadTextureFile("bench_file", "/bench/big.png", 0, 0);
     glFinish();
-    if (texture->getState() != orvix::kernel::RES_STATE_ON_DEVICE) state.SkipWithError("not loaded");
+    if (texture->getState() != orvix::kernel::RES_STATE_ON_DEVICE)
+      state.SkipWithError("not loaded");
   }
 }
 BENCHMARK(BM_PngFileToTexture)->Unit(benchmark::kMillisecond);
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
   request.height = 64;
   request.naked = 1;
   if (!window.Open("bench", &request, true, 0)) return 1;
-  generateMipmap = reinterpret_cast<void (*)(GLenum)>(
-      platform::window::glProcAddress("glGenerateMipmap"));
+  generateMipmap =
+      reinterpret_cast<void (*)(GLenum)>(platform::window::glProcAddress("glGenerateMipmap"));
   IGLTextureManager textures(nullptr, &platform::window::glProcAddress);
   manager = &textures;
   orvix::kernel::ResLoader::instance().setAsyncLoad(false);

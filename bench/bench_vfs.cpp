@@ -97,7 +97,9 @@ void readThroughHandles(benchmark::State& state, const std::vector<std::string>&
 
 void BM_VfsOpenRead(benchmark::State& state) { readThroughHandles(state, fixture().virtualPaths); }
 
-void BM_VfsOpenReadOtherCase(benchmark::State& state) { readThroughHandles(state, fixture().lowerPaths); }
+void BM_VfsOpenReadOtherCase(benchmark::State& state) {
+  readThroughHandles(state, fixture().lowerPaths);
+}
 
 void BM_VfsOpenReadOtherCaseFirst(benchmark::State& state) {
   readThroughHandles(state, fixture().lowerPaths, true);
@@ -130,10 +132,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nratio to plain fopen/fread (target at most 1.2 under another case; "
-              "...First: every name's first open)\n");
-  for (const char* name :
-       {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase", "BM_VfsOpenReadOtherCaseFirst"})
+  std::printf(
+      "\nratio to plain fopen/fread (target at most 1.2 under another case; "
+      "...First: every name's first open)\n");
+  for (const char* name : {"BM_VfsOpenRead", "BM_VfsStream", "BM_VfsOpenReadOtherCase",
+                           "BM_VfsOpenReadOtherCaseFirst"})
     reporter.printRatio(name, name, "BM_PlainFread");
   benchmark::Shutdown();
   return 0;

@@ -55,7 +55,8 @@ class TimingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  static void keepBest(std::map<std::string, double>& times, const std::string& name, double value) {
+  static void keepBest(std::map<std::string, double>& times, const std::string& name,
+                       double value) {
     const auto [slot, added] = times.emplace(name, value);
     if (!added) slot->second = std::min(slot->second, value);
   }

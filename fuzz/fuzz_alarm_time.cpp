@@ -29,9 +29,9 @@ std::string format(const AlarmTime& a) {
 bool same(const AlarmTime& a, const AlarmTime& b) {
   return a.hasYear == b.hasYear && a.hasMonth == b.hasMonth && a.hasDay == b.hasDay &&
          a.hasHour == b.hasHour && a.hasWeekday == b.hasWeekday && a.second == b.second &&
-         a.minute == b.minute && (!a.hasHour || a.hour == b.hour) && (!a.hasDay || a.day == b.day) &&
-         (!a.hasMonth || a.month == b.month) && (!a.hasYear || a.year == b.year) &&
-         (!a.hasWeekday || a.weekday == b.weekday);
+         a.minute == b.minute && (!a.hasHour || a.hour == b.hour) &&
+         (!a.hasDay || a.day == b.day) && (!a.hasMonth || a.month == b.month) &&
+         (!a.hasYear || a.year == b.year) && (!a.hasWeekday || a.weekday == b.weekday);
 }
 
 std::tm clockFrom(const uint8_t* bytes) {

@@ -13,8 +13,8 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/xml_text.h"
-#include "support/attrib_probe.h"
 #include "quiet_log.h"
+#include "support/attrib_probe.h"
 
 namespace {
 

@@ -43,7 +43,8 @@ void walk(CBxpFs& fs, const std::string& folder, int depth, size_t& budget) {
   fs.FindClose(handle);
   for (const std::string& name : names) {
     if (name == "." || name == "..") continue;
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos) fail("tree lists a name that is no plain name", name);
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos)
+      fail("tree lists a name that is no plain name", name);
     const std::string path = (folder == "/" ? "" : folder) + "/" + name;
     if (fs.IsDirectory(path.c_str())) walk(fs, path, depth + 1, budget);
   }
@@ -54,7 +55,8 @@ bool readAll(CBxpFs& fs, const std::string& key, uint32_t mode, std::vector<uint
   q5File* file = fs.Open(key.c_str(), mode);
   if (file == nullptr) return false;
   std::vector<uint8_t> buffer(4096);
-  for (uint32_t got; (got = fs.Read(file, buffer.data(), static_cast<uint32_t>(buffer.size()))) != 0;)
+  for (uint32_t got;
+       (got = fs.Read(file, buffer.data(), static_cast<uint32_t>(buffer.size()))) != 0;)
     out.insert(out.end(), buffer.begin(), buffer.begin() + got);
   if (fs.Tell(file) > fs.GetSize(file)) __builtin_trap();
   fs.Close(file);
@@ -89,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // bytes, at most its size.
       const uint64_t stored = std::min<uint64_t>(entry.size, entry.storedSize);
       if (entry.compressed == 0 && CheckBxpEntry(entry, pack.size(), "fuzz.bxp") &&
-          (bytes.size() != stored || !std::equal(bytes.begin(), bytes.end(), pack.begin() + entry.offset)))
+          (bytes.size() != stored ||
+           !std::equal(bytes.begin(), bytes.end(), pack.begin() + entry.offset)))
         fail("a plain entry reads other bytes than the pack holds", key);
     }
     std::vector<uint8_t> text;

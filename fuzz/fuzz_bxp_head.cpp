@@ -41,7 +41,8 @@ void checkRoundTrip(const BxpFileList& list, int32_t version) {
   for (const auto& [key, entry] : list) {
     const auto found = again.find(key);
     if (found == again.end() || !sameEntry(entry, found->second)) {
-      std::fprintf(stderr, "version %d entry <%s> differs after writing\n", version, entry.name.c_str());
+      std::fprintf(stderr, "version %d entry <%s> differs after writing\n", version,
+                   entry.name.c_str());
       __builtin_trap();
     }
   }

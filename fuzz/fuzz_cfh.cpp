@@ -31,18 +31,18 @@ bool appendZlib(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
   return true;
 }
 
-
 // mode 1: zlib, 2: LZMA method 1, 3: LZMA method 2; LZMA data end without
 // their marker when end says so. Then byte at[0] of the container is xored
 // with at[1] and the declared size moved by at[2] - 128.
-bool makeContainer(uint8_t mode, LzmaEnd end, const uint8_t* at, const uint8_t* payload, size_t size,
-                   std::vector<uint8_t>& out) {
+bool makeContainer(uint8_t mode, LzmaEnd end, const uint8_t* at, const uint8_t* payload,
+                   size_t size, std::vector<uint8_t>& out) {
   const uint32_t method = mode == 1 ? 0 : mode == 2 ? 1 : 2;
   out.assign({'$', 'C', 'F', 'H'});
   putU32(out, method);
   putU32(out, static_cast<uint32_t>(size) + static_cast<uint32_t>(at[2]) - 128u);
   if (method >= 2) out.insert(out.end(), {0, 0});
-  const bool made = method == 0 ? appendZlib(payload, size, out) : EncodeRawLzma(payload, size, 1, out, end);
+  const bool made =
+      method == 0 ? appendZlib(payload, size, out) : EncodeRawLzma(payload, size, 1, out, end);
   if (!made) return false;
   if (at[1] != 0) out[4 + at[0] % (out.size() - 4)] ^= at[1];
   return true;
@@ -51,7 +51,8 @@ bool makeContainer(uint8_t mode, LzmaEnd end, const uint8_t* at, const uint8_t* 
 // An undamaged container gives back its payload.
 void checkRoundTrip(std::vector<uint8_t> container, const uint8_t* payload, size_t size) {
   uint8_t* result = nullptr;
-  const uint32_t length = CfhDecode(container.data(), static_cast<uint32_t>(container.size()), false, &result);
+  const uint32_t length =
+      CfhDecode(container.data(), static_cast<uint32_t>(container.size()), false, &result);
   if (result == nullptr || result == container.data() || length != size ||
       (size != 0 && std::memcmp(result, payload, size) != 0))
     __builtin_trap();

@@ -65,13 +65,27 @@ class Run {
     Connection* c = pick(in.byte());
     switch (op % 10) {
       case 0: adopt(); break;
-      case 1: if (c) receive(*c, in); break;
-      case 2: if (c) receivePacket(*c, in); break;
-      case 3: if (c) finishReceive(*c, {}, (in.byte() & 1) ? platform::SocketConnectionReset : 0); break;
-      case 4: if (c) send(*c, in); break;
-      case 5: if (c) finishSend(*c, (in.byte() & 3) == 0 ? platform::SocketConnectionReset : 0); break;
-      case 6: if (c) model_.closeNetInfo(c->handle); break;
-      case 7: if (c) giveBack(*c); break;
+      case 1:
+        if (c) receive(*c, in);
+        break;
+      case 2:
+        if (c) receivePacket(*c, in);
+        break;
+      case 3:
+        if (c) finishReceive(*c, {}, (in.byte() & 1) ? platform::SocketConnectionReset : 0);
+        break;
+      case 4:
+        if (c) send(*c, in);
+        break;
+      case 5:
+        if (c) finishSend(*c, (in.byte() & 3) == 0 ? platform::SocketConnectionReset : 0);
+        break;
+      case 6:
+        if (c) model_.closeNetInfo(c->handle);
+        break;
+      case 7:
+        if (c) giveBack(*c);
+        break;
       case 8: fuzzClock += in.word(); break;
       case 9: broadcast(in); break;
     }
@@ -87,8 +101,10 @@ class Run {
       for (Connection& c : connections_) {
         auto found = port_->watched.find(c.socket);
         if (found == port_->watched.end() || !owns(c, found->second)) continue;
-        if (found->second.receivePending) finishReceive(c, {}, 0), any = true;
-        else if (!found->second.sends.empty()) finishSend(c, 0), any = true;
+        if (found->second.receivePending)
+          finishReceive(c, {}, 0), any = true;
+        else if (!found->second.sends.empty())
+          finishSend(c, 0), any = true;
       }
       drainQueue();
       check();
@@ -150,9 +166,11 @@ class Run {
     packet[0] = static_cast<uint8_t>(length);
     packet[1] = static_cast<uint8_t>(length >> 8);
     size_t cut = std::min<size_t>(packet.size(), 1 + in.word());
-    finishReceive(c, std::vector<uint8_t>(packet.begin(), packet.begin() + static_cast<long>(cut)), 0);
+    finishReceive(c, std::vector<uint8_t>(packet.begin(), packet.begin() + static_cast<long>(cut)),
+                  0);
     if (cut < packet.size())
-      finishReceive(c, std::vector<uint8_t>(packet.begin() + static_cast<long>(cut), packet.end()), 0);
+      finishReceive(c, std::vector<uint8_t>(packet.begin() + static_cast<long>(cut), packet.end()),
+                    0);
   }
 
   void send(Connection& c, Input& in) {
@@ -180,9 +198,11 @@ class Run {
     for (;;) {
       uint32_t header = 0;
       bxMPID handle;
-      model_.msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()), &handle);
+      model_.msgQueue()->readPacket(&header, buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                    &handle);
       if (header == 0) return;
-      if (!(header & orvix::netio::kEventFlag) || buffer[2] != orvix::netio::NETEVENT_CLOSED) continue;
+      if (!(header & orvix::netio::kEventFlag) || buffer[2] != orvix::netio::NETEVENT_CLOSED)
+        continue;
       Connection* c = nullptr;
       for (Connection& candidate : connections_)
         if (candidate.handle == handle) c = &candidate;

@@ -33,18 +33,21 @@ void fail(const char* what, const std::string& name) {
 }
 
 // Compares the variables the input names, kind by kind.
-void compareNamedVariables(const std::string& path, const CoreConfig& first, const CoreConfig& second) {
+void compareNamedVariables(const std::string& path, const CoreConfig& first,
+                           const CoreConfig& second) {
   TiXmlDocument document;
   if (!orvix::kernel::LoadXmlFile(document, path.c_str())) std::abort();
   const TiXmlElement* root = document.FirstChildElement("config");
   if (root == nullptr) std::abort();
-  for (const TiXmlElement* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement("string")) {
+  for (const TiXmlElement* e = root->FirstChildElement("string"); e;
+       e = e->NextSiblingElement("string")) {
     const char* a = first.getStringVar(e->Attribute("name"));
     const char* b = second.getStringVar(e->Attribute("name"));
     if ((a == nullptr) != (b == nullptr) || (a != nullptr && std::string(a) != b))
       fail("text", e->Attribute("name"));
   }
-  for (const TiXmlElement* e = root->FirstChildElement("integer"); e; e = e->NextSiblingElement("integer")) {
+  for (const TiXmlElement* e = root->FirstChildElement("integer"); e;
+       e = e->NextSiblingElement("integer")) {
     int32_t a = 0, b = 0;
     const bool hasA = first.tryGetIntegerVar(e->Attribute("name"), &a);
     const bool hasB = second.tryGetIntegerVar(e->Attribute("name"), &b);

@@ -14,9 +14,11 @@ namespace {
 void checkRequest(const std::string& text) {
   using orvix::kernel::CrashRequest;
   const CrashRequest first = orvix::kernel::ParseCrashRequest(text);
-  const CrashRequest again = orvix::kernel::ParseCrashRequest(orvix::kernel::FormatCrashSettings(first));
-  if (again.kernelDir != first.kernelDir || again.logPath != first.logPath || again.version != first.version ||
-      again.addressee != first.addressee || again.programName != first.programName || again.ftp != first.ftp ||
+  const CrashRequest again =
+      orvix::kernel::ParseCrashRequest(orvix::kernel::FormatCrashSettings(first));
+  if (again.kernelDir != first.kernelDir || again.logPath != first.logPath ||
+      again.version != first.version || again.addressee != first.addressee ||
+      again.programName != first.programName || again.ftp != first.ftp ||
       again.dumpOnly != first.dumpOnly || again.fullMemory != first.fullMemory)
     std::abort();
 }
@@ -27,7 +29,8 @@ void checkFtpSetting(const std::string& text) {
   if (target->user.find(':') != std::string::npos) std::abort();
   if (target->host.find_first_of("/:") != std::string::npos) std::abort();
   if (target->directory.find(':') != std::string::npos) std::abort();
-  if (target->user.size() + target->password.size() + target->host.size() + target->directory.size() + 2 >
+  if (target->user.size() + target->password.size() + target->host.size() +
+          target->directory.size() + 2 >
       text.size())
     std::abort();
 }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string printed;
   for (const FileHash& hash : hashes) {
-    if (hash.sha256.size() != 64 || hash.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+    if (hash.sha256.size() != 64 ||
+        hash.sha256.find_first_not_of("0123456789abcdef") != std::string::npos)
       std::abort();
     std::string name = hash.name;
     if (!CheckGameFileName(name) || name != hash.name) std::abort();
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<FileHash> again;
   if (!ParseFileListHashes(printed, again) || again.size() != hashes.size()) std::abort();
   for (size_t index = 0; index < hashes.size(); ++index)
-    if (again[index].name != hashes[index].name || again[index].sha256 != hashes[index].sha256) std::abort();
+    if (again[index].name != hashes[index].name || again[index].sha256 != hashes[index].sha256)
+      std::abort();
   return 0;
 }

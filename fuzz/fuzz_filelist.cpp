@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> written;
   if (!WriteRemoteFileList(list.version, list.files, written)) return 0;
   RemoteFileList again;
-  if (ParseRemoteFileList(written.data(), written.size(), again, "fuzz") != RemoteFileListResult::Ok)
+  if (ParseRemoteFileList(written.data(), written.size(), again, "fuzz") !=
+      RemoteFileListResult::Ok)
     __builtin_trap();
   if (again.version != list.version || again.files.size() != list.files.size()) __builtin_trap();
   std::map<std::string, const RemoteFileListItem*> readBack;

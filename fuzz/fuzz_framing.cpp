@@ -33,7 +33,8 @@ std::vector<Packet> referencePackets(const uint8_t* data, size_t size, bool* bro
       break;
     }
     if (size - at < length + 4) break;
-    packets.push_back({header & ~0x40000000u, std::vector<uint8_t>(data + at + 4, data + at + 4 + length)});
+    packets.push_back(
+        {header & ~0x40000000u, std::vector<uint8_t>(data + at + 4, data + at + 4 + length)});
     at += length + 4;
   }
   return packets;

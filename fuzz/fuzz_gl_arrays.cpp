@@ -61,7 +61,8 @@ struct UnitModel {
   }
   BufferRange expectedTake(uint32_t n) const {
     for (const BufferRange& run : freeRuns())
-      if (run.length >= n) return run.length - n >= FreeRanges::kMinRemainder ? BufferRange{run.offset, n} : run;
+      if (run.length >= n)
+        return run.length - n >= FreeRanges::kMinRemainder ? BufferRange{run.offset, n} : run;
     return {0, 0};
   }
   void mark(BufferRange range, bool inUse) {

@@ -17,16 +17,18 @@ namespace {
 void checkHeader(const char* data, size_t size) {
   ResponseHeader whole;
   if (orvix::netio::ParseResponseHeader(data, size, whole) != HeaderParse::Complete) return;
-  if (whole.headerLength > size || std::string(data + whole.headerLength - 4, 4) != "\r\n\r\n") std::abort();
+  if (whole.headerLength > size || std::string(data + whole.headerLength - 4, 4) != "\r\n\r\n")
+    std::abort();
   ResponseHeader cut;
   if (orvix::netio::ParseResponseHeader(data, whole.headerLength, cut) != HeaderParse::Complete ||
-      cut.status != whole.status || cut.contentLength != whole.contentLength || cut.fileSize != whole.fileSize ||
-      cut.location != whole.location || cut.lastModified != whole.lastModified ||
-      cut.rangeFirst != whole.rangeFirst)
+      cut.status != whole.status || cut.contentLength != whole.contentLength ||
+      cut.fileSize != whole.fileSize || cut.location != whole.location ||
+      cut.lastModified != whole.lastModified || cut.rangeFirst != whole.rangeFirst)
     std::abort();
   for (size_t shorter = 0; shorter < whole.headerLength; shorter += 1 + shorter / 8) {
     ResponseHeader part;
-    if (orvix::netio::ParseResponseHeader(data, shorter, part) != HeaderParse::Incomplete) std::abort();
+    if (orvix::netio::ParseResponseHeader(data, shorter, part) != HeaderParse::Incomplete)
+      std::abort();
   }
 }
 
@@ -36,8 +38,8 @@ void checkUrl(const char* data, size_t size) {
   if (parts.host.empty() || parts.path.size() < 2 || parts.path[0] != '/') std::abort();
   HttpUrl again;
   std::string joined = "http://" + parts.host + ":" + std::to_string(parts.port) + parts.path;
-  if (!orvix::netio::SplitHttpUrl(joined, again) || again.host != parts.host || again.port != parts.port ||
-      again.path != parts.path)
+  if (!orvix::netio::SplitHttpUrl(joined, again) || again.host != parts.host ||
+      again.port != parts.port || again.path != parts.path)
     std::abort();
 }
 }  // namespace

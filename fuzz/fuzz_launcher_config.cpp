@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LauncherConfig first, second;
   const bool read = ParseLauncherConfig(text, first);
   if (ParseLauncherConfig(text, second) != read) std::abort();
-  if (first.width != second.width || first.title != second.title || first.updateKey != second.updateKey ||
-      first.loadingRect.x != second.loadingRect.x || first.patchTimeOffset != second.patchTimeOffset)
+  if (first.width != second.width || first.title != second.title ||
+      first.updateKey != second.updateKey || first.loadingRect.x != second.loadingRect.x ||
+      first.patchTimeOffset != second.patchTimeOffset)
     std::abort();
   if (!read && (first.width != 795 || first.title != "Launcher")) std::abort();
   return 0;

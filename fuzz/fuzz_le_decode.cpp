@@ -19,7 +19,8 @@ namespace {
 std::vector<uint8_t> damagedContainer(uint8_t choice, const uint8_t* at, const uint8_t* payload,
                                       size_t size) {
   const auto mode = static_cast<orvix::script::LuaContentMode>(choice % 3);
-  const auto end = (choice & 64) != 0 ? orvix::kernel::LzmaEnd::DeclaredSize : orvix::kernel::LzmaEnd::Marker;
+  const auto end =
+      (choice & 64) != 0 ? orvix::kernel::LzmaEnd::DeclaredSize : orvix::kernel::LzmaEnd::Marker;
   std::vector<uint8_t> bytes = orvix::script::EncodeLuaContent(
       reinterpret_cast<const char*>(payload), static_cast<uint32_t>(size), mode, end);
   if (bytes.empty()) return bytes;

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   std::vector<uint8_t> fresh(kBlockSize, 0);
-  if (!FillLinkBlock(fresh.data(), fresh.size(), view.window, view.hostWord, view.strings)) return 0;
+  if (!FillLinkBlock(fresh.data(), fresh.size(), view.window, view.hostWord, view.strings))
+    return 0;
   LinkBlockView again;
   if (!ReadLinkBlock(fresh.data(), fresh.size(), again)) std::abort();
   if (again.strings.launchParameters != view.strings.launchParameters ||

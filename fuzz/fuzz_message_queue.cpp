@@ -73,8 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           continue;
         }
         Record& oldest = reference.front();
-        uint32_t expected = oldest.data.size() > room ? 0 : static_cast<uint32_t>(oldest.data.size());
-        if (n != expected || (n && std::memcmp(out.data(), oldest.data.data(), n) != 0)) __builtin_trap();
+        uint32_t expected =
+            oldest.data.size() > room ? 0 : static_cast<uint32_t>(oldest.data.size());
+        if (n != expected || (n && std::memcmp(out.data(), oldest.data.data(), n) != 0))
+          __builtin_trap();
         held -= 4 + oldest.data.size();
       }
       reference.pop_front();

@@ -23,7 +23,9 @@ namespace {
 using orvix::kernel::CRegion;
 using orvix::kernel::CRegionManager;
 
-bool holds(const CRegion* region, const float point[3]) { return region->getDistance(point, nullptr); }
+bool holds(const CRegion* region, const float point[3]) {
+  return region->getDistance(point, nullptr);
+}
 
 // Whether the region hangs below the manager's root.
 bool inTree(CRegionManager& manager, const CRegion* region) {
@@ -42,8 +44,8 @@ void checkLookup(CRegionManager& manager, const float point[3], int startIndex) 
   if (found == &manager.root() || !inTree(manager, found) || !holds(found, point)) __builtin_trap();
   for (const CRegion* child : found->children())
     if (holds(child, point)) {
-      std::fprintf(stderr, "region %d found, but its child %d also holds the point\n", found->index(),
-                   child->index());
+      std::fprintf(stderr, "region %d found, but its child %d also holds the point\n",
+                   found->index(), child->index());
       __builtin_trap();
     }
 }
@@ -84,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (heldByAncestors(region, c) && manager.findRegion(c, -1) == nullptr) __builtin_trap();
   }
   for (const auto& point : points)
-    for (size_t i = 0; i < indices.size() && i < 8; ++i) checkLookup(manager, point.data(), indices[i]);
+    for (size_t i = 0; i < indices.size() && i < 8; ++i)
+      checkLookup(manager, point.data(), indices[i]);
   return 0;
 }

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < shader->GetNumPasses(); ++i) name += shader->GetPass(i)->GetName();
   if (!named || name.find_first_of("\"\n") != std::string::npos) return 0;
   std::vector<ShaderPassDesc> passes(static_cast<size_t>(shader->GetNumPasses()));
-  for (size_t i = 0; i < passes.size(); ++i) passes[i].CopyFrom(shader->GetPass(static_cast<int>(i))->Desc());
+  for (size_t i = 0; i < passes.size(); ++i)
+    passes[i].CopyFrom(shader->GetPass(static_cast<int>(i))->Desc());
   const ShaderTextSource source{"again", shader->GetDynamicStreams(),
                                 static_cast<int>(passes.size()), passes.data()};
   std::string written(WriteShaderText(source, nullptr, 0), '\0');
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < shader->GetNumPasses(); ++i) {
     const ShaderPassDesc& a = shader->GetPass(i)->Desc();
     const ShaderPassDesc& b = again->GetPass(i)->Desc();
-    if (a.GetNumberStages() != b.GetNumberStages() || ((a.GetStreamMask() ^ b.GetStreamMask()) & kNamedBits) != 0 ||
+    if (a.GetNumberStages() != b.GetNumberStages() ||
+        ((a.GetStreamMask() ^ b.GetStreamMask()) & kNamedBits) != 0 ||
         a.GetLightEnable() != b.GetLightEnable() || a.GetCullMode() != b.GetCullMode())
       std::abort();
   }

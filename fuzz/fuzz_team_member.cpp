@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)quiet;
   TeamMember member;
   const int32_t used = member.decode(data, static_cast<uint32_t>(size));
-  check(used == -1 || (used >= 157 && static_cast<size_t>(used) <= size &&
-                       (used - 157) % 18 == 0 && (used - 157) / 18 == data[156]));
+  check(used == -1 || (used >= 157 && static_cast<size_t>(used) <= size && (used - 157) % 18 == 0 &&
+                       (used - 157) / 18 == data[156]));
   if (used > 0) {
     std::vector<uint8_t> head(data, data + 157);
     head[75] = 0;

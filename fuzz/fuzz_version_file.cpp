@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::snprintf(printed, sizeof printed, "%d %x\n", version, crc);
   int again = 0;
   uint32_t crcAgain = 0;
-  if (!ParseVersionFile(printed, again, crcAgain) || again != version || crcAgain != crc) std::abort();
+  if (!ParseVersionFile(printed, again, crcAgain) || again != version || crcAgain != crc)
+    std::abort();
   return 0;
 }

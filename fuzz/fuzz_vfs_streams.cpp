@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
-  std::vector<uint8_t> block = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(0, 300));
+  std::vector<uint8_t> block =
+      input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(0, 300));
   const uint32_t blockSize = static_cast<uint32_t>(block.size());
 
   q5AbstractFS fs;
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 0: {
         const uint32_t before = buffer.position();
         const int32_t moved = buffer.seek(offset, origin);
-        if (buffer.position() > blockSize || static_cast<int64_t>(before) + moved != buffer.position())
+        if (buffer.position() > blockSize ||
+            static_cast<int64_t>(before) + moved != buffer.position())
           std::abort();
         break;
       }
@@ -65,14 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint32_t before = static_cast<uint32_t>(memory->Tell());
         const uint32_t got = input.ConsumeBool() ? memory->Read(out.data(), itemSize, count)
                                                  : memory->Write(out.data(), itemSize, count);
-        if (got > count || before + got * itemSize != static_cast<uint32_t>(memory->Tell())) std::abort();
+        if (got > count || before + got * itemSize != static_cast<uint32_t>(memory->Tell()))
+          std::abort();
         memory->ReadByte();
         break;
       }
       case 4: {
         overFile->Seek(offset, origin);
         const int32_t position = overFile->Tell();
-        if (position < 0 || static_cast<uint32_t>(position) > overFile->Size() || overFile->Size() > blockSize)
+        if (position < 0 || static_cast<uint32_t>(position) > overFile->Size() ||
+            overFile->Size() > blockSize)
           std::abort();
         break;
       }

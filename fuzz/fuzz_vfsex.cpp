@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   installation->reset();
   if (installation->topNames() != installation->initial) {
     for (const std::string& name : installation->topNames())
-      if (installation->initial.count(name) == 0) std::fprintf(stderr, "left behind: /%s\n", name.c_str());
+      if (installation->initial.count(name) == 0)
+        std::fprintf(stderr, "left behind: /%s\n", name.c_str());
     __builtin_trap();
   }
   return 0;

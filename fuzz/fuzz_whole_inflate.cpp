@@ -35,8 +35,8 @@ Result run(Inflate inflate, const std::vector<uint8_t>& in, size_t capacity) {
   Result result;
   result.bytes.assign(capacity, 0xA5);
   size_t length = 0;
-  result.ok = inflate(in.data(), in.size(), capacity != 0 ? result.bytes.data() : nullptr,
-                      capacity, length);
+  result.ok = inflate(in.data(), in.size(), capacity != 0 ? result.bytes.data() : nullptr, capacity,
+                      length);
   if (result.ok) {
     if (length > capacity) std::abort();
     result.bytes.resize(length);
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fast.ok || !reference.ok) std::abort();  // one inflater refused what the other took
     if (fast.bytes != reference.bytes) std::abort();
   }
-  if (combined.ok != reference.ok || (combined.ok && combined.bytes != reference.bytes)) std::abort();
+  if (combined.ok != reference.ok || (combined.ok && combined.bytes != reference.bytes))
+    std::abort();
   if (mode == 1 && capacity >= size - 4) {  // an undamaged stream with room: the payload back
     if (!reference.ok || reference.bytes.size() != size - 4 ||
         (size > 4 && std::memcmp(reference.bytes.data(), data + 4, size - 4) != 0))

@@ -69,12 +69,14 @@ auto ReadAndSkip(const uint8_t* data, size_t size, Seek seek, Read read) {
 // Writes what was read, then reads and writes that again.
 template <class Thing, class Read>
 void CheckRewrite(Thing* thing, Read read) {
-  const std::string once = orvix::test::WrittenBytes([&](orvix::kernel::q5File* f) { thing->write(f); });
+  const std::string once =
+      orvix::test::WrittenBytes([&](orvix::kernel::q5File* f) { thing->write(f); });
   device()->maps = std::make_unique<ITexMapManager>(device());
   MemoryStreamBuffer stream(once.data(), static_cast<uint32_t>(once.size()));
   auto again = read(&stream);
   if (!again || stream.position() != once.size()) std::abort();
-  const std::string twice = orvix::test::WrittenBytes([&](orvix::kernel::q5File* f) { again->write(f); });
+  const std::string twice =
+      orvix::test::WrittenBytes([&](orvix::kernel::q5File* f) { again->write(f); });
   // Keys of equal time may change places in a track's read, so only the
   // size of the record is compared.
   if (twice.size() != once.size()) std::abort();

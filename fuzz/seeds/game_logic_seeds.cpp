@@ -32,32 +32,35 @@ std::vector<uint8_t> cut(std::vector<uint8_t> record, size_t size) {
 }
 
 void smsSeeds() {
-  WriteSeed("fuzz_sms_change", "every_kind",
-            changeRun({changeValue(1, 5), changeText(2, "intro"), changeValue(3, 1), changeRecord(4),
-                       changeWindow(5, 2, 1), changeWindow(6, 2, 480), changeWindow(7, 2, 1320),
-                       changeRecord(8), changeRecord(9), changeText(10, "555")}));
+  WriteSeed(
+      "fuzz_sms_change", "every_kind",
+      changeRun({changeValue(1, 5), changeText(2, "intro"), changeValue(3, 1), changeRecord(4),
+                 changeWindow(5, 2, 1), changeWindow(6, 2, 480), changeWindow(7, 2, 1320),
+                 changeRecord(8), changeRecord(9), changeText(10, "555")}));
   // Each change twice: the second asks for what is already there.
   WriteSeed("fuzz_sms_change", "repeated",
-            changeRun({changeValue(1, 7), changeValue(1, 7), changeText(10, "12345"), changeText(10, "12345"),
-                       changeWindow(5, 1, 1), changeWindow(5, 1, 1), changeRecord(9), changeRecord(3),
-                       changeRecord(4), changeRecord(4)}));
+            changeRun({changeValue(1, 7), changeValue(1, 7), changeText(10, "12345"),
+                       changeText(10, "12345"), changeWindow(5, 1, 1), changeWindow(5, 1, 1),
+                       changeRecord(9), changeRecord(3), changeRecord(4), changeRecord(4)}));
   // Records the change refuses: each kind one byte short, a text without its
   // zero, kinds 0 and 11, window indexes past the last, texts longer than
   // their fields.
   WriteSeed("fuzz_sms_change", "refused",
             changeRun({cut(changeValue(1, 5), 10), cut(changeWindow(5, 2, 1), 12),
-                       cut(changeWindow(6, 2, 60), 15), cut(changeText(2, "abc"), 13), changeRecord(0),
-                       changeRecord(11), changeWindow(5, 200, 1), changeWindow(7, 255, -1),
-                       changeText(10, std::string(60, '9')), changeText(2, std::string(200, 'i')),
-                       cut(changeRecord(1), 6)}));
+                       cut(changeWindow(6, 2, 60), 15), cut(changeText(2, "abc"), 13),
+                       changeRecord(0), changeRecord(11), changeWindow(5, 200, 1),
+                       changeWindow(7, 255, -1), changeText(10, std::string(60, '9')),
+                       changeText(2, std::string(200, 'i')), cut(changeRecord(1), 6)}));
 }
 
 void talkSeeds() {
-  WriteSeed("fuzz_talk_bin", "two_groups", talkBin({{2, {"two", ""}}, {5, {"five", "\xE4\xBD\xA0"}}}));
+  WriteSeed("fuzz_talk_bin", "two_groups",
+            talkBin({{2, {"two", ""}}, {5, {"five", "\xE4\xBD\xA0"}}}));
   // A group named twice (the second adds to the first), an empty group and
   // the largest id.
-  WriteSeed("fuzz_talk_bin", "repeated_group",
-            talkBin({{3, {"a", "b", "c"}}, {0, {}}, {3, {"x"}}, {0xFFFFFFFF, {std::string(300, 't')}}}));
+  WriteSeed(
+      "fuzz_talk_bin", "repeated_group",
+      talkBin({{3, {"a", "b", "c"}}, {0, {}}, {3, {"x"}}, {0xFFFFFFFF, {std::string(300, 't')}}}));
   // A text whose length runs past the end, and a group count of zero.
   std::string pastEnd = talkBin({{1, {"whole"}}, {2, {"cut short here"}}});
   pastEnd.resize(pastEnd.size() - 5);
@@ -70,35 +73,46 @@ void talkSeeds() {
 }
 
 void moveEventSeeds() {
-  WriteSeed("fuzz_move_event", "events",
-            std::string("<root><event npcid=\"10\" checktype=\"2\" sensibility=\"5\" para1=\"4\" para2=\"1\">"
-                        "<executein order=\"2\" in_sa=\"1\" func=\"7\" value1=\"0.5\"/><executeout order=\"1\" "
-                        "func=\"3\"/></event>"
-                        "<event npcid=\"10\" checktype=\"3\" sensibility=\"1\"/><event npcid=\"11\" checktype=\"9\" "
-                        "sensibility=\"99999999999\"/></root>"));
+  WriteSeed(
+      "fuzz_move_event", "events",
+      std::string(
+          "<root><event npcid=\"10\" checktype=\"2\" sensibility=\"5\" para1=\"4\" para2=\"1\">"
+          "<executein order=\"2\" in_sa=\"1\" func=\"7\" value1=\"0.5\"/><executeout order=\"1\" "
+          "func=\"3\"/></event>"
+          "<event npcid=\"10\" checktype=\"3\" sensibility=\"1\"/><event npcid=\"11\" "
+          "checktype=\"9\" "
+          "sensibility=\"99999999999\"/></root>"));
   // One event of each shape, large enough to hold the tested position, and
   // one event read twice under its npcid with actions of equal order.
-  WriteSeed("fuzz_move_event", "shapes",
-            std::string("<?xml version=\"1.0\"?>\n<root>\n"
-                        " <event npcid=\"1\" checktype=\"1\" sensibility=\"1\" para1=\"2\" para2=\"3\" para3=\"4\">\n"
-                        "  <executein order=\"1\" in_sa=\"1\" func=\"2\" value1=\"1\" value2=\"2\" value3=\"3\" "
-                        "value4=\"4\"/>\n </event>\n"
-                        " <event npcid=\"2\" checktype=\"2\" sensibility=\"1\" para1=\"10\" para2=\"5\">\n"
-                        "  <executeout order=\"1\" in_sa=\"1\" func=\"5\"/>\n </event>\n"
-                        " <event npcid=\"3\" checktype=\"3\" sensibility=\"1\" para1=\"1.5\"/>\n"
-                        " <event npcid=\"3\" checktype=\"1\" sensibility=\"2\">\n"
-                        "  <executein order=\"4\" func=\"1\"/><executein order=\"4\" in_sa=\"2\" func=\"9\"/>\n"
-                        " </event>\n</root>\n"));
+  WriteSeed(
+      "fuzz_move_event", "shapes",
+      std::string(
+          "<?xml version=\"1.0\"?>\n<root>\n"
+          " <event npcid=\"1\" checktype=\"1\" sensibility=\"1\" para1=\"2\" para2=\"3\" "
+          "para3=\"4\">\n"
+          "  <executein order=\"1\" in_sa=\"1\" func=\"2\" value1=\"1\" value2=\"2\" value3=\"3\" "
+          "value4=\"4\"/>\n </event>\n"
+          " <event npcid=\"2\" checktype=\"2\" sensibility=\"1\" para1=\"10\" para2=\"5\">\n"
+          "  <executeout order=\"1\" in_sa=\"1\" func=\"5\"/>\n </event>\n"
+          " <event npcid=\"3\" checktype=\"3\" sensibility=\"1\" para1=\"1.5\"/>\n"
+          " <event npcid=\"3\" checktype=\"1\" sensibility=\"2\">\n"
+          "  <executein order=\"4\" func=\"1\"/><executein order=\"4\" in_sa=\"2\" func=\"9\"/>\n"
+          " </event>\n</root>\n"));
   // Events and actions missing what they need, numbers past their types,
   // not-a-number areas, and elements that are not events.
-  WriteSeed("fuzz_move_event", "refused_and_limits",
-            std::string("<root><event checktype=\"1\" sensibility=\"1\"/><event npcid=\"5\" sensibility=\"1\"/>"
-                        "<event npcid=\"6\" checktype=\"1\"/>"
-                        "<event npcid=\"-2147483649\" checktype=\"2\" sensibility=\"1\" para1=\"nan\" para2=\"1e39\">"
-                        "<executein func=\"1\"/><executein order=\"1\"/><executeout order=\"x\" func=\"y\"/></event>"
-                        "<event npcid=\"7\" checktype=\"-1\" sensibility=\"0\" para1=\"-inf\"/>"
-                        "<other npcid=\"8\" checktype=\"1\" sensibility=\"1\"/></root>"));
-  WriteSeed("fuzz_move_event", "no_root", std::string("<event npcid=\"1\" checktype=\"1\" sensibility=\"1\"/>"));
+  WriteSeed(
+      "fuzz_move_event", "refused_and_limits",
+      std::string(
+          "<root><event checktype=\"1\" sensibility=\"1\"/><event npcid=\"5\" sensibility=\"1\"/>"
+          "<event npcid=\"6\" checktype=\"1\"/>"
+          "<event npcid=\"-2147483649\" checktype=\"2\" sensibility=\"1\" para1=\"nan\" "
+          "para2=\"1e39\">"
+          "<executein func=\"1\"/><executein order=\"1\"/><executeout order=\"x\" "
+          "func=\"y\"/></event>"
+          "<event npcid=\"7\" checktype=\"-1\" sensibility=\"0\" para1=\"-inf\"/>"
+          "<other npcid=\"8\" checktype=\"1\" sensibility=\"1\"/></root>"));
+  WriteSeed("fuzz_move_event", "no_root",
+            std::string("<event npcid=\"1\" checktype=\"1\" sensibility=\"1\"/>"));
 }
 
 // The room test's input: item types (kind index, stack maximum, a unique
@@ -116,10 +130,10 @@ class RoomInput {
     ++typeCount_;
     return *this;
   }
-  RoomInput& slot(uint8_t id, uint8_t count, int8_t uses = 0, bool frozen = false, uint8_t heldId = 0,
-                  uint8_t heldCount = 0) {
-    slots_ += {static_cast<char>(id), static_cast<char>(count), static_cast<char>(uses),
-               frozen ? '\0' : '\1', static_cast<char>(heldId), static_cast<char>(heldCount)};
+  RoomInput& slot(uint8_t id, uint8_t count, int8_t uses = 0, bool frozen = false,
+                  uint8_t heldId = 0, uint8_t heldCount = 0) {
+    slots_ += {static_cast<char>(id), static_cast<char>(count),  static_cast<char>(uses),
+               frozen ? '\0' : '\1',  static_cast<char>(heldId), static_cast<char>(heldCount)};
     ++slotCount_;
     return *this;
   }
@@ -179,8 +193,7 @@ void inventorySeeds() {
                 .add(1, 19)
                 .str());
   // No inventory at all, and items of no known type.
-  WriteSeed("fuzz_inventory_room", "nothing",
-            RoomInput().type(1, 0).add(7, 1).add(1, 0).str());
+  WriteSeed("fuzz_inventory_room", "nothing", RoomInput().type(1, 0).add(7, 1).add(1, 0).str());
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void ImageSeeds() {
   seed("fuzz_image_any", "gif", WriteGif("89a", 8, 8, palette, 0, {frame}));
   seed("fuzz_image_any", "tga", WriteTga(rgba, 6, 5, {10, 32}));
   seed("fuzz_png", "rgba", WritePng(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba));
-  seed("fuzz_png", "palette", WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));
+  seed("fuzz_png", "palette",
+       WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));
   seed("fuzz_png", "grey16", WritePng(3, 5, PNG_COLOR_TYPE_GRAY, 16, rgb));
   seed("fuzz_jpeg", "rgb", WriteJpeg(6, 5, 3, rgb));
   seed("fuzz_jpeg", "grey", WriteJpeg(6, 5, 1, Bytes(rgb.begin(), rgb.begin() + 30)));

@@ -21,7 +21,8 @@ using Bytes = std::vector<uint8_t>;
 
 void recordSeeds() {
   const std::string hint = "Checking files for update (3/9).";
-  WriteSeed("fuzz_link_records", "text", EncodeCopy(2, hint.data(), static_cast<uint32_t>(hint.size())));
+  WriteSeed("fuzz_link_records", "text",
+            EncodeCopy(2, hint.data(), static_cast<uint32_t>(hint.size())));
   WriteSeed("fuzz_link_records", "command", EncodeCommand(10, 0x00030009));
   WriteSeed("fuzz_link_records", "window", EncodeCopyValue(0, 0x4400002));
   WriteSeed("fuzz_link_records", "ready", EncodePost(4000, 1, 0));
@@ -29,7 +30,8 @@ void recordSeeds() {
 
 // A whole block filled with the strings and posts display modes (windowed
 // or not, height << 16 | width) through the launcher's queue writer.
-Bytes filledBlock(const LinkStrings& strings, uint32_t hostWord, const std::vector<uint32_t>& modes) {
+Bytes filledBlock(const LinkStrings& strings, uint32_t hostWord,
+                  const std::vector<uint32_t>& modes) {
   Bytes block(kBlockSize, 0);
   if (!FillLinkBlock(block.data(), block.size(), 0x3a00007, hostWord, strings)) std::exit(1);
   LinkQueueWriter queue(block.data(), block.size(), LoadWord(block.data() + kQueueOffsetWord));
@@ -47,13 +49,16 @@ void blockSeeds() {
   const LinkStrings strings{"account=a;not_embed=1;", "/c/p/", "http://h/"};
   WriteSeed("fuzz_link_block", "filled", cutBehindQueue(filledBlock(strings, 1, {}), 0, 10));
   const std::vector<uint32_t> modes = {600u << 16 | 800, 768u << 16 | 1024, 1080u << 16 | 1920};
-  WriteSeed("fuzz_link_block", "queued", cutBehindQueue(filledBlock(strings, 0, modes), modes.size()));
+  WriteSeed("fuzz_link_block", "queued",
+            cutBehindQueue(filledBlock(strings, 0, modes), modes.size()));
   // Two entries whole, the third cut after five bytes.
   WriteSeed("fuzz_link_block", "entry_cut", cutBehindQueue(filledBlock(strings, 0, modes), 2, 5));
   // More posts than the queue holds: the count passes the capacity.
   const std::vector<uint32_t> many(kQueueCapacity + 3, 480u << 16 | 640);
-  WriteSeed("fuzz_link_block", "overflow", cutBehindQueue(filledBlock(strings, 1, many), kQueueCapacity));
-  WriteSeed("fuzz_link_block", "empty_strings", cutBehindQueue(filledBlock({"", "", ""}, 0, {modes[0]}), 1));
+  WriteSeed("fuzz_link_block", "overflow",
+            cutBehindQueue(filledBlock(strings, 1, many), kQueueCapacity));
+  WriteSeed("fuzz_link_block", "empty_strings",
+            cutBehindQueue(filledBlock({"", "", ""}, 0, {modes[0]}), 1));
   // A block the other side wrote over: string 3 starts past the end, and
   // the queue before the header.
   Bytes outside = cutBehindQueue(filledBlock(strings, 1, {}), 0, 4);

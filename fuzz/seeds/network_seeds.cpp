@@ -38,22 +38,25 @@ Bytes stream(uint8_t chunking, std::initializer_list<Bytes> packets) {
 // The framing target: the first byte picks the chunking, the rest is what
 // the server sent.
 void framingSeeds() {
-  WriteSeed("fuzz_framing", "packets",
-            stream(7, {packet(counting(2)), packet(counting(40)), packet(counting(16380), 0x80000000),
-                       packet(counting(3)), packet(counting(16384))}));
+  WriteSeed(
+      "fuzz_framing", "packets",
+      stream(7, {packet(counting(2)), packet(counting(40)), packet(counting(16380), 0x80000000),
+                 packet(counting(3)), packet(counting(16384))}));
   // Messages with the event bit (cleared on the way in) and the fragment bit
   // (kept), read in another chunking.
-  WriteSeed("fuzz_framing", "flags",
-            stream(200, {packet(makeMessage(7, {1, 2, 3}), 0x40000000),
-                         packet(makeMessage(8, counting(300)), 0x80000000),
-                         packet(makeMessage(8, counting(20)), 0xC0000000), packet(makeMessage(9, {}))}));
+  WriteSeed(
+      "fuzz_framing", "flags",
+      stream(200, {packet(makeMessage(7, {1, 2, 3}), 0x40000000),
+                   packet(makeMessage(8, counting(300)), 0x80000000),
+                   packet(makeMessage(8, counting(20)), 0xC0000000), packet(makeMessage(9, {}))}));
   // A whole packet, then one whose bytes stop early.
   Bytes cut = stream(1, {packet(makeMessage(1, {4, 5})), packet(makeMessage(2, counting(500)))});
   cut.resize(cut.size() - 100);
   WriteSeed("fuzz_framing", "cut_tail", cut);
   // Headers the framing refuses: length 0, and one past the largest packet.
-  WriteSeed("fuzz_framing", "zero_length",
-            stream(3, {packet(makeMessage(3, {6})), makePacket(0, {}), packet(makeMessage(4, {}))}));
+  WriteSeed(
+      "fuzz_framing", "zero_length",
+      stream(3, {packet(makeMessage(3, {6})), makePacket(0, {}), packet(makeMessage(4, {}))}));
   WriteSeed("fuzz_framing", "too_long",
             stream(9, {packet(makeMessage(5, counting(10))), makePacket(16385, counting(16385))}));
 }
@@ -65,22 +68,24 @@ void framingSeeds() {
 // that length.
 class QueueSteps {
  public:
-  QueueSteps(bool messages, uint8_t capacity) : bytes_{messages ? uint8_t{1} : uint8_t{0}, capacity} {}
+  QueueSteps(bool messages, uint8_t capacity)
+      : bytes_{messages ? uint8_t{1} : uint8_t{0}, capacity} {}
   QueueSteps& write(uint8_t step, uint16_t length) { return add(step | 1, length); }
   QueueSteps& read(uint16_t room) { return add(0, room); }
   const Bytes& bytes() const { return bytes_; }
 
  private:
   QueueSteps& add(uint8_t step, uint16_t length) {
-    bytes_.insert(bytes_.end(), {step, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)});
+    bytes_.insert(bytes_.end(),
+                  {step, static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)});
     return *this;
   }
   Bytes bytes_;
 };
 
 void messageQueueSeeds() {
-  WriteSeed("fuzz_message_queue", "records",
-            Bytes{1, 40, 1, 0, 3, 0x40, 0, 0, 20, 0, 1, 200, 1, 2, 5, 0, 0, 0, 0, 0xFF, 0, 7, 0x10, 0});
+  WriteSeed("fuzz_message_queue", "records", Bytes{1, 40, 1, 0, 3, 0x40, 0, 0,    20, 0, 1,    200,
+                                                   1, 2,  5, 0, 0, 0,    0, 0xFF, 0,  7, 0x10, 0});
   // Length records in a 16-byte ring: a read on the empty queue, a record
   // that wraps round its end, one that grows the ring while wrapped, and a
   // read with a buffer too small (the record is dropped).
@@ -112,16 +117,24 @@ void messageQueueSeeds() {
                 .read(1)
                 .bytes());
   WriteSeed("fuzz_message_queue", "one_byte_queue",
-            QueueSteps(false, 0).write(0x05, 0).write(0x07, 1).write(0x09, 2).read(0).read(1).read(2).bytes());
+            QueueSteps(false, 0)
+                .write(0x05, 0)
+                .write(0x07, 1)
+                .write(0x09, 2)
+                .read(0)
+                .read(1)
+                .read(2)
+                .bytes());
 }
 
 // Steps of two bytes (what, which connection) and their arguments: two
 // connections, a packet cut in two, sends small and large, completions,
 // a slow send, an early give-back, a close and a broadcast.
 void connectionSeeds() {
-  WriteSeed("fuzz_compio_connection", "life",
-            Bytes{0, 0, 0, 0, 2, 0, 10, 0, 9, 3, 0, 4, 0, 200, 0, 1, 4, 1, 0x40, 0x9C, 7,
-                  5, 0, 1, 8, 0, 0x00, 0x04, 5, 1, 1, 7, 0, 6, 1, 9, 0, 1, 1, 50, 0, 3, 1, 0});
+  WriteSeed(
+      "fuzz_compio_connection", "life",
+      Bytes{0, 0, 0, 0, 2,    0,    10, 0, 9, 3, 0, 4, 0, 200, 0, 1, 4, 1,  0x40, 0x9C, 7, 5,
+            0, 1, 8, 0, 0x00, 0x04, 5,  1, 1, 7, 0, 6, 1, 9,   0, 1, 1, 50, 0,    3,    1, 0});
   WriteSeed("fuzz_compio_connection", "errors",
             Bytes{0, 0, 4, 0, 10, 0, 1, 5, 0, 0, 3, 0, 1, 1, 0, 0xFF, 0xFF, 0xFF});
 }

@@ -28,7 +28,8 @@ void WriteSeed(const std::string& target, const std::string& name, const std::st
   }
 }
 
-void WriteSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+void WriteSeed(const std::string& target, const std::string& name,
+               const std::vector<uint8_t>& bytes) {
   WriteSeed(target, name, std::string(bytes.begin(), bytes.end()));
 }
 

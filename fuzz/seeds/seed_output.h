@@ -13,7 +13,8 @@ void SetSeedRoot(const std::filesystem::path& root);
 const std::filesystem::path& SeedRoot();
 // Writes one seed; ends the program with a message when it cannot.
 void WriteSeed(const std::string& target, const std::string& name, const std::string& bytes);
-void WriteSeed(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes);
+void WriteSeed(const std::string& target, const std::string& name,
+               const std::vector<uint8_t>& bytes);
 
 // Images of every kind the codecs read (image_seeds.cpp).
 void ImageSeeds();

@@ -20,8 +20,8 @@
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
 #include "record_file_seeds.h"
-#include "seed_output.h"
 #include "script/lua_content.h"
+#include "seed_output.h"
 #include "support/attrib_probe.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
@@ -62,14 +62,18 @@ const char* const kScripts[] = {
 void packSeeds() {
   const std::vector<PackFixtureEntry> entries = {
       packEntry("/data/Config/A.XML", toBytes("<a>\r\n<b/>\r\n</a>\r\n"), false, 1700000000u),
-      packEntry("/data/big.bin", sampleText(60), true), packEntry("/data/empty.txt", Bytes{}),
-      packEntry("/data/only/folder/", Bytes{}), packEntry("/data\\sub\\back.txt", toBytes("back")),
+      packEntry("/data/big.bin", sampleText(60), true),
+      packEntry("/data/empty.txt", Bytes{}),
+      packEntry("/data/only/folder/", Bytes{}),
+      packEntry("/data\\sub\\back.txt", toBytes("back")),
       packEntry("/../evil.txt", toBytes("evil"))};
   for (int version = 0; version <= 2; ++version) {
     seed("fuzz_bxp_head", "bxp" + std::to_string(version), makePack(version, entries));
-    seed("fuzz_bxp_head", "list" + std::to_string(version), packFileList(version, entries, {30, 40, 50, 50, 50, 60}));
+    seed("fuzz_bxp_head", "list" + std::to_string(version),
+         packFileList(version, entries, {30, 40, 50, 50, 50, 60}));
     if (version == 0) continue;
-    seed("fuzz_bxp_head", "gen" + std::to_string(version), makePack(version, entries, PackForm::Gen));
+    seed("fuzz_bxp_head", "gen" + std::to_string(version),
+         makePack(version, entries, PackForm::Gen));
     // The head and the list of a pack whose data start at 4 GiB, without the data.
     const PackLayout far = layPack(version, entries, PackForm::Bxp, uint64_t{1} << 32);
     Bytes cut = far.head;
@@ -92,7 +96,8 @@ void containerSeeds() {
            prefixed({0}, makeCfh(method, text, std::nullopt, LzmaEnd::DeclaredSize)));
   }
   // Built by the target: mode, then damage at, xor 0, size moved by 0.
-  for (uint8_t mode : {1, 2, 3, 6, 7}) seed("fuzz_cfh", "built" + std::to_string(mode), prefixed({mode, 0, 0, 128}, text));
+  for (uint8_t mode : {1, 2, 3, 6, 7})
+    seed("fuzz_cfh", "built" + std::to_string(mode), prefixed({mode, 0, 0, 128}, text));
   // Whole-buffer inflation: raw bytes, and a stream packed at levels 1 and 9
   // with room for exactly the payload, undamaged and damaged.
   seed("fuzz_whole_inflate", "raw", prefixed({0, 1, 0, 0}, makeCfh(0, text)));
@@ -102,12 +107,15 @@ void containerSeeds() {
   }
 
   const std::string script = kScripts[2];
-  for (auto mode : {orvix::script::kLuaContentStored, orvix::script::kLuaContentZlib, orvix::script::kLuaContentLzma}) {
+  for (auto mode : {orvix::script::kLuaContentStored, orvix::script::kLuaContentZlib,
+                    orvix::script::kLuaContentLzma}) {
     for (LzmaEnd end : {LzmaEnd::Marker, LzmaEnd::DeclaredSize}) {
       if (end == LzmaEnd::DeclaredSize && mode != orvix::script::kLuaContentLzma) continue;
-      const std::string name = "mode" + std::to_string(mode) + (end == LzmaEnd::Marker ? "" : "nomarker");
+      const std::string name =
+          "mode" + std::to_string(mode) + (end == LzmaEnd::Marker ? "" : "nomarker");
       seed("fuzz_le_decode", name,
-           prefixed({0}, EncodeLuaContent(script.data(), static_cast<uint32_t>(script.size()), mode, end)));
+           prefixed({0}, EncodeLuaContent(script.data(), static_cast<uint32_t>(script.size()), mode,
+                                          end)));
     }
     seed("fuzz_le_decode", "built" + std::to_string(mode),
          prefixed({static_cast<uint8_t>(129 + mode), 0, 0, 128}, toBytes(script)));
@@ -119,7 +127,9 @@ void containerSeeds() {
 void fileListSeeds() {
   for (uint32_t version = 1; version <= 4; ++version) {
     FileListBytes list(version, 2);
-    list.folder("data", 2).file("a.txt", 10, 1700000000u, 7, 0x01020304, 0xDEADBEEF).folder("maps", 1);
+    list.folder("data", 2)
+        .file("a.txt", 10, 1700000000u, 7, 0x01020304, 0xDEADBEEF)
+        .folder("maps", 1);
     list.file("m.bxp", 4096, 1700000001u, 1, 2, 3).file("top.bin", 0, 0);
     seed("fuzz_filelist", "v" + std::to_string(version), list.bytes());
   }
@@ -142,7 +152,8 @@ void scriptSeeds() {
         L,
         [](lua_State*, const void* p, size_t size, void* ud) {
           auto* out = static_cast<Bytes*>(ud);
-          out->insert(out->end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + size);
+          out->insert(out->end(), static_cast<const uint8_t*>(p),
+                      static_cast<const uint8_t*>(p) + size);
           return 0;
         },
         &chunk);
@@ -174,42 +185,55 @@ void kernelSeeds() {
     seed("fuzz_attributes", className, std::string(printer.CStr()));
   }
 
-  seed("fuzz_crash_settings", "request",
-       std::string("kerneldir=/games/orvix\nlog=/games/orvix/system/log/20261217-0312.log\nversion=Ver0000\n"
-                   "addressee=SMTP:someone@example.invalid\nprogram=cv_clients\nftp=u:p@h/d:2121\ndumponly=1\n"
-                   "fullmemory=0\nmode=crash\npid=4321\ntid=4322\nsignal=11\ncode=3221225477\naccess=1\n"
-                   "address=10\npc=7f00aa\n"));
+  seed(
+      "fuzz_crash_settings", "request",
+      std::string(
+          "kerneldir=/games/orvix\nlog=/games/orvix/system/log/20261217-0312.log\nversion=Ver0000\n"
+          "addressee=SMTP:someone@example.invalid\nprogram=cv_clients\nftp=u:p@h/"
+          "d:2121\ndumponly=1\n"
+          "fullmemory=0\nmode=crash\npid=4321\ntid=4322\nsignal=11\ncode=3221225477\naccess=1\n"
+          "address=10\npc=7f00aa\n"));
   seed("fuzz_crash_settings", "ftp", std::string("user:pass@host/reports/crash:2121"));
   seed("fuzz_alarm_time", "daily", std::string("H8;N30"));
   seed("fuzz_alarm_time", "weekly", std::string("W1;H20;N0"));
   seed("fuzz_alarm_time", "dated", std::string("y126;m11;d24;n5"));
   seed("fuzz_region", "nested",
-       std::string("<root><region index=\"1\" boundingbox=\"0,0,0,10,10,10\">"
-                   "<region index=\"2\" boundingbox=\"1,1,1,2,2,2\"/>"
-                   "<region index=\"3\" boundingbox=\"4,4,4,9,9,9\"><region index=\"4\" boundingbox=\"5,5,5,6,6,6\"/>"
-                   "</region></region><region index=\"5\" boundingbox=\"-5,-5,-5,-1,-1,-1\"/></root>"));
+       std::string(
+           "<root><region index=\"1\" boundingbox=\"0,0,0,10,10,10\">"
+           "<region index=\"2\" boundingbox=\"1,1,1,2,2,2\"/>"
+           "<region index=\"3\" boundingbox=\"4,4,4,9,9,9\"><region index=\"4\" "
+           "boundingbox=\"5,5,5,6,6,6\"/>"
+           "</region></region><region index=\"5\" boundingbox=\"-5,-5,-5,-1,-1,-1\"/></root>"));
   seed("fuzz_region", "not_finite",
        std::string("<root><region index=\"1\" boundingbox=\"nan,0,0,10,10,10\"/>"
-                   "<region index=\"2\" boundingbox=\"0,0,0,10,10,10\"><region index=\"3\" boundingbox=\"-inf,0,0,inf,1,1\"/>"
+                   "<region index=\"2\" boundingbox=\"0,0,0,10,10,10\"><region index=\"3\" "
+                   "boundingbox=\"-inf,0,0,inf,1,1\"/>"
                    "</region></root>"));
   seed("fuzz_vfsex", "sample",
-       std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<vfsex>\n"
-                   "  <mount osfs=\"data\" vfs=\"/data\"/>\n  <mount osfs=\"pack.dat\" vfs=\"/pack\"/>\n"
-                   "  <mount osfs=\"data/maps/none.bxp\" vfs=\"/bxp\"/>\n  <mount osfs=\"/etc\" vfs=\"/etc\"/>\n"
-                   "  <alias target=\"/data/maps\" vfs=\"/maps\"/>\n  <alias vfs=\"/broken\"/>\n"
-                   "  <group>\n    <directory type=\"map\" path=\"/maps\"/>\n"
-                   "    <Directory type=\"map\" path=\"relative\"/>\n  </group>\n</vfsex>\n"));
+       std::string(
+           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<vfsex>\n"
+           "  <mount osfs=\"data\" vfs=\"/data\"/>\n  <mount osfs=\"pack.dat\" vfs=\"/pack\"/>\n"
+           "  <mount osfs=\"data/maps/none.bxp\" vfs=\"/bxp\"/>\n  <mount osfs=\"/etc\" "
+           "vfs=\"/etc\"/>\n"
+           "  <alias target=\"/data/maps\" vfs=\"/maps\"/>\n  <alias vfs=\"/broken\"/>\n"
+           "  <group>\n    <directory type=\"map\" path=\"/maps\"/>\n"
+           "    <Directory type=\"map\" path=\"relative\"/>\n  </group>\n</vfsex>\n"));
   // Declared UTF-8 or marked, and cut off inside a multi-byte character.
   seed("fuzz_vfsex", "cut_utf8",
        std::string("\xEF\xBB\xBF<vfsex><directory type=\"map\" path=\"/maps\"/><x a=\"\xE4\xB8"));
-  seed("fuzz_region", "cut_utf8",
-       std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><region index=\"1\"/>\xF0\x9F"));
+  seed(
+      "fuzz_region", "cut_utf8",
+      std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><region index=\"1\"/>\xF0\x9F"));
   // A caret, a search text of eight bytes, then the file: marked, with
   // function lines, a long line and a cut character.
   seed("fuzz_source_text", "marked",
-       std::string("\x05" "function" "\xEF\xBB\xBF-- function x\nlocal function f(a)\n  return a\nend\n") +
+       std::string("\x05"
+                   "function"
+                   "\xEF\xBB\xBF-- function x\nlocal function f(a)\n  return a\nend\n") +
            std::string(1100, 'x') + " function g()\n\xE4\xB8");
-  seed("fuzz_source_text", "plain", std::string("\x01" "total = total = 0\r\nmyfunction()\nfunctions = 1"));
+  seed("fuzz_source_text", "plain",
+       std::string("\x01"
+                   "total = total = 0\r\nmyfunction()\nfunctions = 1"));
 }
 
 void codecSeeds() {
@@ -246,16 +270,29 @@ void itemExSeeds() {
   using zephrin::test::CodecBytes;
   seed("fuzz_item_ex", "every_group",
        CodecBytes()
-           .u8(0xFF).u8(3).u8(1).u8(0x2B)
-           .u8(2).u8(3)
+           .u8(0xFF)
+           .u8(3)
+           .u8(1)
+           .u8(0x2B)
+           .u8(2)
+           .u8(3)
            .u32(70000)
            .u32(5)
-           .u8(4).u8(1).u16(300).u16(0).u16(0).u16(9)
+           .u8(4)
+           .u8(1)
+           .u16(300)
+           .u16(0)
+           .u16(0)
+           .u16(9)
            .u16(77)
            .u32(8)
-           .u32(1).u32(123456).u8(12).u8(2)
+           .u32(1)
+           .u32(123456)
+           .u8(12)
+           .u8(2)
            .raw("\x21\x43\x65\x87\xA9")
-           .u8(4).raw("Mira")
+           .u8(4)
+           .raw("Mira")
            .str());
   seed("fuzz_item_ex", "head", std::string("\x00\x01\x02\x03", 4));
 }
@@ -305,9 +342,8 @@ void teamSeeds() {
   // Two buffs, then updates: HP (type 6), a buff (19), all buffs off (20).
   std::string updates = asText(memberRecord(fields, zephrin::test::numberedBuffs(2)));
   updates += std::string("\x06\x04\x10\x00\x00\x00", 6);
-  updates += std::string("\x13\x12", 2) + asText(zephrin::test::WireBytes()
-                                                       .buff({5, 1, 3, 2, 2, 1})
-                                                       .data());
+  updates += std::string("\x13\x12", 2) +
+             asText(zephrin::test::WireBytes().buff({5, 1, 3, 2, 2, 1}).data());
   updates += std::string("\x14\x01\xFF\xE0\xF0", 5) + std::string(8, '\x7F');
   seed("fuzz_team_member", "buffs_and_updates", updates);
 }
@@ -364,7 +400,8 @@ void glExtensionSeeds() {
                    "GL_EXT_texture3D GL_ARB_texture_cube_map GL_NV_vertex_array_range "
                    "GLX_SGIX_pbuffer GLX_EXT_swap_control GLX_NV_vertex_array_range"));
   seed("fuzz_gl_extensions", "prefixes",
-       std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 GL_ATI_fr"));
+       std::string("GL_NV_texture_shader2 GL_NV_vertex_program2_option GL_NV_register_combiners2 "
+                   "GL_ATI_fr"));
 }
 
 // Host messages as fuzz_host_messages reads them: a selector byte, the
@@ -391,8 +428,8 @@ void hostMessageSeeds() {
 // chains grown and freed out of order.
 void glArraySeeds() {
   seed("fuzz_gl_arrays", "buffers",
-       Bytes{0, 0x00, 0x04, 0, 0x64, 0, 1, 0, 0x90, 0x01, 1, 2, 0x20, 0, 4, 0, 0x10, 0, 7,
-             1, 1, 3, 0, 2, 0x40, 0, 5, 0, 0, 0, 0x20, 0, 0, 1, 0});
+       Bytes{0, 0x00, 0x04, 0, 0x64, 0, 1,    0, 0x90, 0x01, 1, 2, 0x20, 0, 4, 0, 0x10, 0,
+             7, 1,    1,    3, 0,    2, 0x40, 0, 5,    0,    0, 0, 0x20, 0, 0, 1, 0});
   seed("fuzz_gl_arrays", "chains",
        Bytes{1, 0, 0, 8, 1, 0, 0, 0, 1, 1, 0, 0, 1, 4, 0, 0, 2, 0, 0, 0, 2, 0, 0, 1, 2, 0, 0, 0});
 }
@@ -473,7 +510,9 @@ int main(int argc, char** argv) {
   orvix::seeds::LauncherLinkSeeds();
   glExtensionSeeds();
   hostMessageSeeds();
-  recordAndFileSeeds([](const char* target, const char* name, const std::string& text) { seed(target, name, text); });
+  recordAndFileSeeds([](const char* target, const char* name, const std::string& text) {
+    seed(target, name, text);
+  });
   glArraySeeds();
   glShaderSeeds();
   logFormatSeeds();

@@ -48,13 +48,14 @@ void coreConfigSeeds() {
   });
   // Kinds mixed in any order, a name given twice and in two cases, numbers
   // in forms the store does not write, and an element of no kind.
-  WriteSeed("fuzz_coreconfig", "hand_edited.xml",
-            std::string("<?xml version=\"1.0\"?>\n<config>\n <float name=\"f\" value=\"1e40\"/>\n"
-                        " <integer name=\"hex\" value=\"0x10\"/>\n <string name=\"a\" value=\"one\"/>\n"
-                        " <integer name=\"over\" value=\"-2147483649\"/>\n <!-- comment -->\n"
-                        " <string name=\"A\" value=\"two\"/>\n <other name=\"x\" value=\"1\"/>\n"
-                        " <float name=\"n\" value=\"nan\"/>\n <integer name=\"blank\" value=\" 7 \"/>\n"
-                        "</config>\n"));
+  WriteSeed(
+      "fuzz_coreconfig", "hand_edited.xml",
+      std::string("<?xml version=\"1.0\"?>\n<config>\n <float name=\"f\" value=\"1e40\"/>\n"
+                  " <integer name=\"hex\" value=\"0x10\"/>\n <string name=\"a\" value=\"one\"/>\n"
+                  " <integer name=\"over\" value=\"-2147483649\"/>\n <!-- comment -->\n"
+                  " <string name=\"A\" value=\"two\"/>\n <other name=\"x\" value=\"1\"/>\n"
+                  " <float name=\"n\" value=\"nan\"/>\n <integer name=\"blank\" value=\" 7 \"/>\n"
+                  "</config>\n"));
   // A variable without its value stops the load after the texts.
   WriteSeed("fuzz_coreconfig", "no_value.xml",
             std::string("<config><string name=\"kept\" value=\"1\"/><integer name=\"lost\"/>"
@@ -79,7 +80,8 @@ std::string workspace(const std::vector<SeedBreakpoint>& breakpoints,
     child.SetAttribute("file", breakpoint.file.c_str());
     child.SetAttribute("line", breakpoint.line);
     if (!breakpoint.enabled) child.SetAttribute("enable", 0);
-    if (!breakpoint.condition.empty()) child.SetAttribute("condition", breakpoint.condition.c_str());
+    if (!breakpoint.condition.empty())
+      child.SetAttribute("condition", breakpoint.condition.c_str());
     bp.InsertEndChild(child);
   }
   root.InsertEndChild(bp);
@@ -97,11 +99,13 @@ std::string workspace(const std::vector<SeedBreakpoint>& breakpoints,
 }
 
 void workspaceSeeds() {
-  WriteSeed("fuzz_debugger_workspace", "sample",
-            std::string("<workspace><bp><bp file=\"/scripts/a.lua\" line=\"3\"/>"
-                        "<bp file=\"b.lua\" line=\"7\" enable=\"0\" condition=\"x &gt; 1\"/><bp line=\"2\"/></bp>"
-                        "<watch><var name=\"x\" scope=\"108\"/><var scope=\"0\"/><var name=\"t.a\"/></watch>"
-                        "</workspace>"));
+  WriteSeed(
+      "fuzz_debugger_workspace", "sample",
+      std::string(
+          "<workspace><bp><bp file=\"/scripts/a.lua\" line=\"3\"/>"
+          "<bp file=\"b.lua\" line=\"7\" enable=\"0\" condition=\"x &gt; 1\"/><bp line=\"2\"/></bp>"
+          "<watch><var name=\"x\" scope=\"108\"/><var scope=\"0\"/><var name=\"t.a\"/></watch>"
+          "</workspace>"));
   WriteSeed("fuzz_debugger_workspace", "saved",
             workspace({{"/scripts/ui/login.lua", 12, true, ""},
                        {"/scripts/ui/login.lua", 40, false, "count > 3 and name ~= \"x\""},
@@ -110,9 +114,12 @@ void workspaceSeeds() {
   WriteSeed("fuzz_debugger_workspace", "empty", workspace({}, {}));
   // Lines the number reader takes in part or not at all, and a document
   // whose root is itself the breakpoint list.
-  WriteSeed("fuzz_debugger_workspace", "odd_numbers",
-            std::string("<bp><bp file=\"a.lua\" line=\"-1\" enable=\"2\"/><bp file=\"\" line=\"99999999999\"/>"
-                        "<bp file=\"b.lua\" line=\"7x\" enable=\"no\"/><var name=\"\"/><var name=\"g\" scope=\"-4\"/></bp>"));
+  WriteSeed(
+      "fuzz_debugger_workspace", "odd_numbers",
+      std::string(
+          "<bp><bp file=\"a.lua\" line=\"-1\" enable=\"2\"/><bp file=\"\" line=\"99999999999\"/>"
+          "<bp file=\"b.lua\" line=\"7x\" enable=\"no\"/><var name=\"\"/><var name=\"g\" "
+          "scope=\"-4\"/></bp>"));
 }
 
 }  // namespace

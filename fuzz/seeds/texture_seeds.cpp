@@ -22,7 +22,9 @@ std::string u32(uint32_t value) {
 }
 
 // A text: its length with the zero byte, the bytes, the zero byte.
-std::string text(const std::string& value) { return u32(static_cast<uint32_t>(value.size() + 1)) + value + '\0'; }
+std::string text(const std::string& value) {
+  return u32(static_cast<uint32_t>(value.size() + 1)) + value + '\0';
+}
 
 // The six face names of a flat texture (the first only) and of a cube.
 std::string flatFaces() {
@@ -33,7 +35,8 @@ std::string flatFaces() {
 
 std::string cubeFaces() {
   std::string faces;
-  for (const char* face : {"px.dds", "nx.dds", "py.dds", "ny.dds", "pz.dds", "nz.dds"}) faces += text(face);
+  for (const char* face : {"px.dds", "nx.dds", "py.dds", "ny.dds", "pz.dds", "nz.dds"})
+    faces += text(face);
   return faces;
 }
 
@@ -42,8 +45,10 @@ std::string cubeFaces() {
 std::string descriptionTail() { return u32(8) + u32(8) + u32(0) + u32(0) + '\0' + u32(0x41200000); }
 
 void descriptionSeeds() {
-  WriteSeed("fuzz_texture_description", "flat", text("rock") + u32(0x82) + flatFaces() + descriptionTail());
-  WriteSeed("fuzz_texture_description", "cube", text("sky") + u32(0x4) + cubeFaces() + descriptionTail());
+  WriteSeed("fuzz_texture_description", "flat",
+            text("rock") + u32(0x82) + flatFaces() + descriptionTail());
+  WriteSeed("fuzz_texture_description", "cube",
+            text("sky") + u32(0x4) + cubeFaces() + descriptionTail());
 }
 
 void levelPlanSeeds() {
@@ -56,31 +61,37 @@ void levelPlanSeeds() {
   Bytes bgra = orvix::test::DDSHeader(orvix::test::DDSRGB(4, 2, 32, true));
   bgra.resize(bgra.size() + 32, 0x44);
   WriteSeed("fuzz_dds_level_plan", "bgra", bgra);
-  WriteSeed("fuzz_dds_level_plan", "r5g6b5", orvix::test::DDSHeader(orvix::test::DDSRGB(8, 8, 16, false)));
+  WriteSeed("fuzz_dds_level_plan", "r5g6b5",
+            orvix::test::DDSHeader(orvix::test::DDSRGB(8, 8, 16, false)));
 }
 
 void scriptSeeds() {
-  WriteSeed("fuzz_texture_script", "flat",
-            std::string("!!Q5TEX\nTexture \"rock\" {\n  type = TEX2D  # flat\n  file = \"rock.png\"\n"
-                        "  flags = (,NOMIPMAP, COMPRESSED)\n  dimension = (256, 0x100, -1)\n}\n"));
+  WriteSeed(
+      "fuzz_texture_script", "flat",
+      std::string("!!Q5TEX\nTexture \"rock\" {\n  type = TEX2D  # flat\n  file = \"rock.png\"\n"
+                  "  flags = (,NOMIPMAP, COMPRESSED)\n  dimension = (256, 0x100, -1)\n}\n"));
   WriteSeed("fuzz_texture_script", "cube",
             std::string("!!Q5TEX Texture \"sky\" { type = CUBEMAP files = (\"a.dds\", \"b.jpg\", "
                         "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") flags = () }"));
-  WriteSeed("fuzz_shader_text", "small",
-            std::string("!!Q5CS\nShader \"S\" {\n StreamStatic = (POSITION)\n Pass \"P\" { States { } }\n}\n"));
-  WriteSeed("fuzz_shader_text", "full",
-            std::string("!!Q5CS Shader \"GUI\" { StreamDynamic = (POSITION, COLOR0, UV0)\n"
-                        " Pass \"\" { StreamMask = (POSITION, COLOR0, UV0)\n States { lighting = FALSE"
-                        " cull = NONE alphablend = TRUE blendsrc = SRCALPHA blenddst = INVSRCALPHA\n"
-                        " ztest = FALSE zwrite = FALSE stenciltest = TRUE stencilop { func = ALWAYS"
-                        " op = (KEEP, KEEP, REPLACE) reference = 1 writemask = 0xFF }\n"
-                        " material = ((1, 1, 1, 1), (0, 0, 0, 0), (1, 1, 1, 1), (0, 0, 0, 0), 0.5)\n"
-                        " blendcolor = { { type = STEP repeat = LOOPED keypoints = ((0, 1), (1.5, 0.5)) }"
-                        " { type = LINEAR repeat = CLAMPED keypoints = ((0, 1)) }"
-                        " { type = SPLINE repeat = IDENTITY keypoints = ((0, 1)) }"
-                        " { keypoints = ((0, 1)) type = STEP repeat = LOOPED } } }\n"
-                        " Stages { { colorop = (MODULATE, TEXTURE, DIFFUSE(ALPHAONLY, INVERT), NONE, 1)"
-                        " alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) constant = (1, 0.5, 0.25, 0) } } } }\n"));
+  WriteSeed(
+      "fuzz_shader_text", "small",
+      std::string(
+          "!!Q5CS\nShader \"S\" {\n StreamStatic = (POSITION)\n Pass \"P\" { States { } }\n}\n"));
+  WriteSeed(
+      "fuzz_shader_text", "full",
+      std::string(
+          "!!Q5CS Shader \"GUI\" { StreamDynamic = (POSITION, COLOR0, UV0)\n"
+          " Pass \"\" { StreamMask = (POSITION, COLOR0, UV0)\n States { lighting = FALSE"
+          " cull = NONE alphablend = TRUE blendsrc = SRCALPHA blenddst = INVSRCALPHA\n"
+          " ztest = FALSE zwrite = FALSE stenciltest = TRUE stencilop { func = ALWAYS"
+          " op = (KEEP, KEEP, REPLACE) reference = 1 writemask = 0xFF }\n"
+          " material = ((1, 1, 1, 1), (0, 0, 0, 0), (1, 1, 1, 1), (0, 0, 0, 0), 0.5)\n"
+          " blendcolor = { { type = STEP repeat = LOOPED keypoints = ((0, 1), (1.5, 0.5)) }"
+          " { type = LINEAR repeat = CLAMPED keypoints = ((0, 1)) }"
+          " { type = SPLINE repeat = IDENTITY keypoints = ((0, 1)) }"
+          " { keypoints = ((0, 1)) type = STEP repeat = LOOPED } } }\n"
+          " Stages { { colorop = (MODULATE, TEXTURE, DIFFUSE(ALPHAONLY, INVERT), NONE, 1)"
+          " alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) constant = (1, 0.5, 0.25, 0) } } } }\n"));
 }
 
 // The fields every texture-map record shares: eight words, a 4 x 4 matrix
@@ -96,13 +107,13 @@ std::string mapFields() {
 std::string lightMap() { return u32(3) + text("light") + mapFields(); }
 
 std::string textureMap() {
-  return u32(0) + text("stone") + mapFields() + std::string(1, '\1') + text("rock") + text("rock") + u32(0x82) +
-         flatFaces() + descriptionTail();
+  return u32(0) + text("stone") + mapFields() + std::string(1, '\1') + text("rock") + text("rock") +
+         u32(0x82) + flatFaces() + descriptionTail();
 }
 
 std::string animatedMap() {
-  return u32(2) + text("water") + mapFields() + u32(2) + u32(100) + '\0' + u32(200) + '\1' + text("w1") +
-         text("w1") + u32(0x82) + flatFaces() + descriptionTail();
+  return u32(2) + text("water") + mapFields() + u32(2) + u32(100) + '\0' + u32(200) + '\1' +
+         text("w1") + text("w1") + u32(0x82) + flatFaces() + descriptionTail();
 }
 
 // A group layer: an optional name, then an optional map record.
@@ -124,7 +135,8 @@ void texMapSeeds() {
   WriteSeed("fuzz_tex_map_record", "normal", textureMap());
   WriteSeed("fuzz_tex_map_record", "animated", animatedMap());
 
-  WriteSeed("fuzz_tex_map_group", "two_layers", group({layer("light", lightMap()), layer("later", "")}, 2));
+  WriteSeed("fuzz_tex_map_group", "two_layers",
+            group({layer("light", lightMap()), layer("later", "")}, 2));
   std::vector<std::string> all;
   const std::string maps[] = {lightMap(), textureMap(), animatedMap()};
   for (int i = 0; i < 8; ++i) all.push_back(layer("layer" + std::to_string(i), maps[i % 3]));

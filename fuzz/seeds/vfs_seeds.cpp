@@ -43,11 +43,15 @@ ProviderBytes& pathStep(ProviderBytes& in, const std::string& path, const std::s
 // An open, a write of the second path, a seek and a read of bufferSize bytes.
 ProviderBytes& openStep(ProviderBytes& in, const std::string& path, const std::string& written,
                         uint32_t mode, int32_t offset, uint32_t origin, uint32_t bufferSize) {
-  return pathStep(in, path, written, kOpen, bufferSize).number(mode, 63).int32(offset).number(origin, 3);
+  return pathStep(in, path, written, kOpen, bufferSize)
+      .number(mode, 63)
+      .int32(offset)
+      .number(origin, 3);
 }
 
 void pathSeeds() {
-  WriteSeed("fuzz_vfs_paths", "paths", std::string("/data/maps/sub\x10/game/../x.txt\x20\\data\\maps\\a\x05"));
+  WriteSeed("fuzz_vfs_paths", "paths",
+            std::string("/data/maps/sub\x10/game/../x.txt\x20\\data\\maps\\a\x05"));
 
   ProviderBytes tree;
   pathStep(tree, "/data/new", "", kCreateDirectory);
@@ -64,7 +68,8 @@ void pathSeeds() {
   ProviderBytes files;
   openStep(files, "/data/maps/a.txt", "line one\r\nline two\r\n", VFS_OPEN_WRITE, 0, 0, 0);
   openStep(files, "/game/a.txt", "", VFS_OPEN_READ | VFS_OPEN_TEXT, 5, 0, 12);
-  openStep(files, "/data/maps/a.txt", "tail", VFS_OPEN_WRITE | VFS_OPEN_APPEND | VFS_OPEN_KEEP, -3, 2, 4);
+  openStep(files, "/data/maps/a.txt", "tail", VFS_OPEN_WRITE | VFS_OPEN_APPEND | VFS_OPEN_KEEP, -3,
+           2, 4);
   pathStep(files, "/data/maps/*.txt", "", kFind);
   pathStep(files, "/data/maps/a.txt", "", kFileDir, 8);
   pathStep(files, "/data/maps/a.txt", "", kFileName, 3);
@@ -107,7 +112,11 @@ ProviderBytes streamHead(const std::string& block, bool binary) {
 // origin -1 and 3 are outside the three the streams know.
 ProviderBytes& streamStep(ProviderBytes& in, StreamStep step, int32_t offset, int32_t origin,
                           uint32_t itemSize, uint32_t count) {
-  return in.int32(offset).number(static_cast<uint64_t>(origin + 1), 4).number(itemSize, 8).number(count, 150).number(step, 5);
+  return in.int32(offset)
+      .number(static_cast<uint64_t>(origin + 1), 4)
+      .number(itemSize, 8)
+      .number(count, 150)
+      .number(step, 5);
 }
 
 void streamSeeds() {

@@ -226,11 +226,10 @@ bool IDDSCodec::parse(IRWops* source, uint32_t size) {
   const uint64_t width = ReadLE32(header_ + 16), height = ReadLE32(header_ + 12);
   if (!ImageSizeAllowed(width, height)) return false;
   const uint64_t unitBytes = unitBytesOf(kind);
-  const uint64_t levelBytes =
-      kind <= KIND_DXT5
-          ? uint64_t{blocksAcross(static_cast<uint32_t>(width))} *
-                blocksAcross(static_cast<uint32_t>(height)) * unitBytes
-          : unitBytes * width * height;
+  const uint64_t levelBytes = kind <= KIND_DXT5
+                                  ? uint64_t{blocksAcross(static_cast<uint32_t>(width))} *
+                                        blocksAcross(static_cast<uint32_t>(height)) * unitBytes
+                                  : unitBytes * width * height;
   if (kHeaderBytes + levelBytes > size) return false;
   level_.resize(levelBytes);
   if (source->Read(level_.data(), 1, static_cast<uint32_t>(levelBytes)) != levelBytes) return false;

@@ -80,7 +80,8 @@ GifDecoder::Result GifDecoder::Read() {
   if (uint64_t{screenWidth_} * screenHeight_ > maxScreen) {
     orvix::kernel::LogError(
         "[GifDecoder::Read] Screen of %u x %u pixels is above the limit of %llu pixels (\"%s\").\n",
-        screenWidth_, screenHeight_, static_cast<unsigned long long>(maxScreen), kMaxScreenPixelsVar);
+        screenWidth_, screenHeight_, static_cast<unsigned long long>(maxScreen),
+        kMaxScreenPixelsVar);
     return GIF_INVALID;
   }
   globalPalette_.assign(768, 0);

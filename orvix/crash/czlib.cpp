@@ -66,7 +66,8 @@ bool CZLib::addFile(const char* path) {
   if (!file) return false;
   const zip_fileinfo info = entryInfo(path);
   auto* archive = static_cast<zipFile>(archive_);
-  if (zipOpenNewFileInZip(archive, separator + 1, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9) != ZIP_OK)
+  if (zipOpenNewFileInZip(archive, separator + 1, &info, nullptr, 0, nullptr, 0, nullptr,
+                          Z_DEFLATED, 9) != ZIP_OK)
     return false;
   char block[4096];
   bool written = true;

@@ -15,10 +15,13 @@
 namespace orvix::crash {
 namespace fs = std::filesystem;
 
-Dump::Dump(const char* recipient, const char* version, std::string programName, std::string kernelDir)
+Dump::Dump(const char* recipient, const char* version, std::string programName,
+           std::string kernelDir)
     : programName_(std::move(programName)), kernelDir_(std::move(kernelDir)) {
   if (recipient == nullptr || version == nullptr) {
-    kernel::LogError("[Dump::Dump]: Invalid parameters. A recipient is written \"SMTP:\" followed by a mail address.\r\n");
+    kernel::LogError(
+        "[Dump::Dump]: Invalid parameters. A recipient is written \"SMTP:\" followed by a mail "
+        "address.\r\n");
     return;
   }
   recipient_ = recipient;
@@ -42,13 +45,14 @@ void Dump::copyReportFiles(const std::string& prefix) {
     std::string source = entry;
     if (!fs::exists(source, failed)) source = inKernelDir(entry);
     if (!fs::exists(source, failed)) {
-      kernel::LogError("[Dump::saveFiles]: GetFullPathName <%s> failed. errorcode= %d.\r\n", entry.c_str(), ENOENT);
+      kernel::LogError("[Dump::saveFiles]: GetFullPathName <%s> failed. errorcode= %d.\r\n",
+                       entry.c_str(), ENOENT);
       continue;
     }
     const std::string target = inKernelDir(prefix + fs::path(source).filename().string());
     if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, failed)) {
-      kernel::LogError("[Dump::saveFiles]: CopyFile <%s> to <%s> failed. errorcode= %d.\r\n", source.c_str(),
-                       target.c_str(), failed.value());
+      kernel::LogError("[Dump::saveFiles]: CopyFile <%s> to <%s> failed. errorcode= %d.\r\n",
+                       source.c_str(), target.c_str(), failed.value());
       continue;
     }
     copies.push_back(target);
@@ -69,9 +73,11 @@ void Dump::appendUserComment(const std::string& envPath) {
   if (userComment_.empty()) return;
   // Code page 936, whatever its length (the per-thread buffers are small).
   const int units = static_cast<int>(userComment_.size());
-  std::string comment(static_cast<size_t>(kernel::WideToMultiByte(userComment_.c_str(), nullptr, units, 0, 936)), '\0');
-  comment.resize(static_cast<size_t>(
-      kernel::WideToMultiByte(userComment_.c_str(), comment.data(), units, static_cast<int>(comment.size()), 936)));
+  std::string comment(
+      static_cast<size_t>(kernel::WideToMultiByte(userComment_.c_str(), nullptr, units, 0, 936)),
+      '\0');
+  comment.resize(static_cast<size_t>(kernel::WideToMultiByte(
+      userComment_.c_str(), comment.data(), units, static_cast<int>(comment.size()), 936)));
   kernel::LogInfo("UserComment: %s.\r\n", comment.c_str());
   std::ofstream env(envPath, std::ios::binary | std::ios::app);
   env << "\r\nUserComment: " << comment << "\r\n";
@@ -104,11 +110,14 @@ bool Dump::saveFiles(int processId, bool fullMemory) {
   }
   reportFiles_.push_back(dumpPath);
   appendUserComment(addSystemReport(prefix));
-  kernel::LogInfo("=================================================================================\r\n");
+  kernel::LogInfo(
+      "=================================================================================\r\n");
   zipReport(prefix);
   return true;
 }
 
-bool Dump::sendDumpInfoFtp(const FtpTarget& target) const { return crash::sendDumpInfoFtp(target, uploadFiles_); }
+bool Dump::sendDumpInfoFtp(const FtpTarget& target) const {
+  return crash::sendDumpInfoFtp(target, uploadFiles_);
+}
 
 }  // namespace orvix::crash

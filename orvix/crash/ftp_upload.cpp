@@ -51,7 +51,8 @@ Curl session(const FtpTarget& target) {
   if (!curl) return curl;
   curl_easy_setopt(curl.get(), CURLOPT_USERNAME, target.user.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, target.password.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR));
+  curl_easy_setopt(curl.get(), CURLOPT_FTP_CREATE_MISSING_DIRS,
+                   static_cast<long>(CURLFTP_CREATE_DIR));
   curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, kTimeoutMs);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, kTimeoutMs);
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
@@ -85,8 +86,8 @@ bool putFile(CURL* curl, const std::string& folder, const std::string& path) {
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
   if (code != CURLE_OK)
-    kernel::LogInfo("[Dump::sendDumpInfoFtp] FtpPutFileA(%s)  failed, errorcode(0x%x)\r\n", path.c_str(),
-                    static_cast<unsigned>(code));
+    kernel::LogInfo("[Dump::sendDumpInfoFtp] FtpPutFileA(%s)  failed, errorcode(0x%x)\r\n",
+                    path.c_str(), static_cast<unsigned>(code));
   return code == CURLE_OK;
 }
 
@@ -108,7 +109,8 @@ std::optional<FtpTarget> ParseFtpSetting(const std::string& setting) {
   size_t portColon = hostEnd;
   if (hostEnd != std::string::npos && place[hostEnd] == '/') {
     portColon = place.find(':', hostEnd + 1);
-    target.directory = place.substr(hostEnd + 1, portColon == std::string::npos ? std::string::npos : portColon - hostEnd - 1);
+    target.directory = place.substr(
+        hostEnd + 1, portColon == std::string::npos ? std::string::npos : portColon - hostEnd - 1);
   }
   if (portColon != std::string::npos) target.port = std::atoi(place.c_str() + portColon + 1);
   return target;
@@ -125,12 +127,14 @@ bool sendDumpInfoFtp(const FtpTarget& target, const std::vector<std::string>& fi
   loginFolder.directory.clear();
   const CURLcode connected = enterFolder(curl.get(), folderUrl(curl.get(), loginFolder));
   if (connected != CURLE_OK) {
-    kernel::LogInfo("[Dump::sendDumpInfoFtp] InternetConnect %s:%d failed\r\n", target.host.c_str(), target.port);
+    kernel::LogInfo("[Dump::sendDumpInfoFtp] InternetConnect %s:%d failed\r\n", target.host.c_str(),
+                    target.port);
     return false;
   }
   const std::string folder = folderUrl(curl.get(), target);
   if (!target.directory.empty() && enterFolder(curl.get(), folder) != CURLE_OK) {
-    kernel::LogInfo("[Dump::sendDumpInfoFtp] FtpSetCurrentDirectory(%s)  failed\r\n", target.directory.c_str());
+    kernel::LogInfo("[Dump::sendDumpInfoFtp] FtpSetCurrentDirectory(%s)  failed\r\n",
+                    target.directory.c_str());
     return false;
   }
   for (const std::string& path : files) putFile(curl.get(), folder, path);

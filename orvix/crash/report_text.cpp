@@ -34,13 +34,14 @@ void appendFrame(std::string& text, size_t number, const platform::StackFrame& f
     text += "\n";
   }
   if (!frame.file.empty())
-    appendf(text, "     Line: %s(%lu) %+ld bytes\n", frame.file.c_str(), static_cast<unsigned long>(frame.line),
-            frame.lineOffset);
+    appendf(text, "     Line: %s(%lu) %+ld bytes\n", frame.file.c_str(),
+            static_cast<unsigned long>(frame.line), frame.lineOffset);
   if (frame.module.empty()) {
     text += "SymGetModuleInfo): GetLastError = 0\n";
     return;
   }
-  appendf(text, "     Mod:  %s, base: %08lxh\n", frame.module.c_str(), static_cast<unsigned long>(frame.moduleBase));
+  appendf(text, "     Mod:  %s, base: %08lxh\n", frame.module.c_str(),
+          static_cast<unsigned long>(frame.moduleBase));
   if (frame.function.empty()) {
     appendf(text, ":     Offset: 0x%8.8lx\n", static_cast<unsigned long>(frame.pc));
     appendf(text, ":     Sym:  type: %s, file: %s\n", "-nosymbols-", frame.module.c_str());
@@ -72,7 +73,8 @@ std::vector<std::string> SplitForLog(const std::string& report, size_t maxBytes)
   return parts;
 }
 
-std::string ExceptionReport(const kernel::CrashRequest& crash, const std::vector<platform::StackFrame>& frames,
+std::string ExceptionReport(const kernel::CrashRequest& crash,
+                            const std::vector<platform::StackFrame>& frames,
                             const std::string& place) {
   std::string report = "Excpetion at: " + place + "\r\n";
   report += "\r\nException Begin ===================================================\r\n";

@@ -36,7 +36,8 @@ std::string field(const std::string& text, const std::string& key, char separato
 int countLines(const std::string& text, const std::string& start) {
   int count = 0;
   std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) count += line.compare(0, start.size(), start) == 0;
+  for (std::string line; std::getline(lines, line);)
+    count += line.compare(0, start.size(), start) == 0;
   return count;
 }
 
@@ -64,7 +65,8 @@ std::string SystemReportText(int timeoutMs) {
   while (!kernel.empty() && (kernel.back() == '\n' || kernel.back() == '\r')) kernel.pop_back();
   std::string text = "System Information\r\n------------------\r\n";
   text += "Kernel: " + kernel + "\r\n";
-  text += "Distribution: " + (distribution.empty() ? std::string("unknown") : distribution) + "\r\n";
+  text +=
+      "Distribution: " + (distribution.empty() ? std::string("unknown") : distribution) + "\r\n";
   text += "Processor: " + field(cpu, "model name", ':') + "\r\n";
   text += "Processors: " + std::to_string(countLines(cpu, "processor")) + "\r\n";
   text += "Memory: " + field(memory, "MemTotal", ':') + "\r\n";

@@ -32,25 +32,18 @@ void DynamicTranslation::Apply(int32_t time, Matrix44f& m) {
 int DynamicActionChannelCount(int32_t type) {
   switch (type) {
     case DYNAMIC_SCALE:
-    case DYNAMIC_TRANSLATION:
-      return 3;
-    case DYNAMIC_ROTATION:
-      return 4;
-    default:
-      return 0;
+    case DYNAMIC_TRANSLATION: return 3;
+    case DYNAMIC_ROTATION: return 4;
+    default: return 0;
   }
 }
 
 DynamicTransformAction* NewDynamicAction(int32_t type) {
   switch (type) {
-    case DYNAMIC_SCALE:
-      return new DynamicScale;
-    case DYNAMIC_ROTATION:
-      return new DynamicRotation;
-    case DYNAMIC_TRANSLATION:
-      return new DynamicTranslation;
-    default:
-      return nullptr;
+    case DYNAMIC_SCALE: return new DynamicScale;
+    case DYNAMIC_ROTATION: return new DynamicRotation;
+    case DYNAMIC_TRANSLATION: return new DynamicTranslation;
+    default: return nullptr;
   }
 }
 

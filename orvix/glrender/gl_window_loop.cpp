@@ -4,8 +4,8 @@
 #include "orvix/glrender/render_window_keys.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
-#include "platform/window/event_pump.h"
 #include "platform/host_protocol.h"
+#include "platform/window/event_pump.h"
 #include "platform/window/window.h"
 #include "platform/window/x11_embed.h"
 
@@ -111,8 +111,7 @@ int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lPar
     case pw::kMsgHostMode: {
       // The host's mode request: naked at its size, or naked fullscreen.
       const uint32_t flags = wParam == 0 ? kDisplayNaked : kDisplayNaked | kDisplayFullscreen;
-      if (!SetDisplayMode(pw::sizeWidth(lParam), pw::sizeHeight(lParam), 32, 8, 8, flags))
-        return 0;
+      if (!SetDisplayMode(pw::sizeWidth(lParam), pw::sizeHeight(lParam), 32, 8, 8, flags)) return 0;
       useHostWindow_ = wParam == 0;
       if (wParam != 0 && window_ != nullptr) {
         window_->show();
@@ -120,8 +119,7 @@ int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lPar
       }
       return 0;
     }
-    default:
-      break;
+    default: break;
   }
   const bool shownBefore = handler_.cursorShown();
   const int32_t result = handler_.handle(*this, message, wParam, lParam);

@@ -20,6 +20,7 @@ struct Run {
   uint8_t length;
 };
 
+// clang-format off
 constexpr Run kRuns[] = {
     {1, Key::Backspace, 7},     // Backspace, Tab, Clear, Return, Pause, Escape, Space
     {13, Key::Apostrophe, 1},
@@ -39,6 +40,7 @@ constexpr Run kRuns[] = {
     {127, Key::Help, 2},        // Help, Print Screen
     {130, Key::Break, 2},       // Break, Applications
 };
+// clang-format on
 
 std::array<uint8_t, 256> keyOfVirtual{};
 std::array<uint8_t, 256> virtualOfKey{};

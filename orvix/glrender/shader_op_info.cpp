@@ -10,17 +10,13 @@ constexpr uint32_t kStoredSize = 20;
 
 int ShaderOpInfo::ArgumentCount(int32_t op) {
   switch (op) {
-    case TEXTUREOP_REPLACE:
-      return 1;
+    case TEXTUREOP_REPLACE: return 1;
     case TEXTUREOP_MODULATE:
     case TEXTUREOP_ADD:
     case TEXTUREOP_ADDSIGNED:
-    case TEXTUREOP_DOT3:
-      return 2;
-    case TEXTUREOP_LERP:
-      return 3;
-    default:
-      return 0;
+    case TEXTUREOP_DOT3: return 2;
+    case TEXTUREOP_LERP: return 3;
+    default: return 0;
   }
 }
 

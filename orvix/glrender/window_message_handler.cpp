@@ -18,16 +18,13 @@ bool keepsMenuClosed(uint32_t key) { return key == 119 || key == 120 || key == 1
 // Whether a byte starts a two-byte character of the code page.
 bool isLeadByte(int codePage, uint8_t byte) {
   switch (codePage) {
-    case 932:
-      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 932: return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
     case 936:
     case 949:
-    case 950:
-      return byte >= 0x81 && byte <= 0xFE;
+    case 950: return byte >= 0x81 && byte <= 0xFE;
     case 65001:  // two-byte characters reach the window as two messages
       return byte >= 0xC2 && byte <= 0xDF;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -40,9 +37,7 @@ uint32_t fire(Signaler& events, const char* name, void* record) {
 int32_t WindowMessageHandler::handle(Signaler& events, uint32_t message, uint32_t wParam,
                                      int32_t lParam) {
   switch (message) {
-    case pw::kMsgDestroy:
-      fire(events, "destroy", nullptr);
-      return 1;
+    case pw::kMsgDestroy: fire(events, "destroy", nullptr); return 1;
     case pw::kMsgSize: {
       minimized_ = wParam == pw::kSizeMinimized;
       if (!minimized_) {
@@ -53,18 +48,13 @@ int32_t WindowMessageHandler::handle(Signaler& events, uint32_t message, uint32_
       fire(events, "resize", &record);
       return kNotHandled;
     }
-    case pw::kMsgActivate:
-      return onActivate(events, wParam != 0);
-    case pw::kMsgSetFocus:
-      return onFocus(events, true);
-    case pw::kMsgKillFocus:
-      return onFocus(events, false);
+    case pw::kMsgActivate: return onActivate(events, wParam != 0);
+    case pw::kMsgSetFocus: return onFocus(events, true);
+    case pw::kMsgKillFocus: return onFocus(events, false);
     case pw::kMsgPaint:
       if (canDraw_) fire(events, "expose", nullptr);
       return 0;
-    case pw::kMsgClose:
-      fire(events, "close", nullptr);
-      return 1;
+    case pw::kMsgClose: fire(events, "close", nullptr); return 1;
     case pw::kMsgKeyDown:
     case pw::kMsgSysKeyDown: {
       KeyRecord record{KeyFromVirtualKey(wParam)};
@@ -78,15 +68,13 @@ int32_t WindowMessageHandler::handle(Signaler& events, uint32_t message, uint32_
       if (message == pw::kMsgKeyUp) return 0;
       return keepsMenuClosed(record.key) ? 1 : kNotHandled;
     }
-    case pw::kMsgChar:
-      return onChar(events, static_cast<uint8_t>(wParam));
+    case pw::kMsgChar: return onChar(events, static_cast<uint8_t>(wParam));
     case pw::kMsgImeChar: {
       CharRecord record{0, static_cast<uint16_t>(wParam)};
       fire(events, "char", &record);
       return 1;
     }
-    case pw::kMsgMouseMove:
-      return onMouseMove(events, wParam, lParam);
+    case pw::kMsgMouseMove: return onMouseMove(events, wParam, lParam);
     case pw::kMsgButtonDown:
     case pw::kMsgButtonUp:
     case pw::kMsgButtonDblClk: {
@@ -97,10 +85,8 @@ int32_t WindowMessageHandler::handle(Signaler& events, uint32_t message, uint32_
       fire(events, name, &record);
       return 0;
     }
-    case pw::kMsgMouseWheel:
-      return onWheel(events, wParam, lParam);
-    default:
-      return kNotHandled;
+    case pw::kMsgMouseWheel: return onWheel(events, wParam, lParam);
+    default: return kNotHandled;
   }
 }
 

@@ -187,7 +187,8 @@ bool fromText(const char* text, AttribMat44& value) {
     transposed[i] = std::bit_cast<float>(bits);
   }
   for (int row = 0; row < 4; ++row)
-    for (int column = 0; column < 4; ++column) value.m[column * 4 + row] = transposed[row * 4 + column];
+    for (int column = 0; column < 4; ++column)
+      value.m[column * 4 + row] = transposed[row * 4 + column];
   return true;
 }
 
@@ -201,8 +202,8 @@ AutorefObject loadChildObject(const TiXmlElement& child, const char* name, bool&
   const char* className = child.Attribute("class");
   if (className == nullptr) return {};
   if (t_objectDepth >= kMaxObjectDepth) {
-    LogError("[q5Object::loadAttribute] objects of attribute \"%s\" nest deeper than %d.\r\n",
-             name, kMaxObjectDepth);
+    LogError("[q5Object::loadAttribute] objects of attribute \"%s\" nest deeper than %d.\r\n", name,
+             kMaxObjectDepth);
     wellFormed = false;
     return {};
   }

@@ -11,8 +11,8 @@ void AttribValue::emplaceDefault(bool scalar) {
 
 const char* AttribTypeName(uint32_t code) {
   static const char* const names[ATTRIB_OBJECT + 1] = {
-      "", "", "int", "float", "string", "wstring", "vec2",
-      "vec3", "vec4", "mat22", "mat33", "mat44", "object"};
+      "",     "",     "int",   "float", "string", "wstring", "vec2",
+      "vec3", "vec4", "mat22", "mat33", "mat44",  "object"};
   if (!IsAttribScalar(AttribScalarCode(code))) return "";
   return names[AttribScalarCode(code)];
 }

@@ -163,8 +163,8 @@ FileStream* q5Kernel_OpenStream(const char* path, uint32_t mode, bool asynchrono
   q5VFS* files = root();
   FileStream* stream = nullptr;
   if (files != nullptr && path != nullptr)
-    stream = files->OpenStream(path, orvix::kernel::KernelModeToOpenFlags(mode), priority,
-                               asynchronous);
+    stream =
+        files->OpenStream(path, orvix::kernel::KernelModeToOpenFlags(mode), priority, asynchronous);
   if (stream == nullptr)
     orvix::kernel::LogError("[q5Kernel_OpenStream]Open %s failed.\r\n", path ? path : "(null)");
   return stream;

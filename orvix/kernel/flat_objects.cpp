@@ -23,7 +23,8 @@ AttribAccessorBase* accessorOf(const char* className, const char* attribName) {
   q5ObjectFactory* objects = factory();
   if (objects == nullptr) return nullptr;
   AttribAccessorBase* accessor = objects->GetAttribAccessor(className, attribName);
-  if (accessor == nullptr || accessor->typeCode() >= orvix::kernel::ATTRIB_TYPE_COUNT) return nullptr;
+  if (accessor == nullptr || accessor->typeCode() >= orvix::kernel::ATTRIB_TYPE_COUNT)
+    return nullptr;
   return accessor;
 }
 
@@ -32,7 +33,8 @@ AttribAccessorBase* accessorOf(const char* className, const char* attribName) {
 void q5Kernel_RegisterObjectType(const char* className, orvix::kernel::ObjectCreateFunc create,
                                  orvix::kernel::ObjectDestroyFunc destroy,
                                  orvix::kernel::ScriptInterfaceBase* typeId) {
-  if (q5ObjectFactory* objects = factory()) objects->RegisterClass(className, create, destroy, typeId);
+  if (q5ObjectFactory* objects = factory())
+    objects->RegisterClass(className, create, destroy, typeId);
 }
 
 // The reference is added while the factory's lock is held, so an object

@@ -51,7 +51,8 @@ bool ConfineVirtualPathToKernelDir(const char* virtualPath, const char* caller) 
   bool exact = false;
   const std::string full = root->FullPath(virtualPath);
   VfsNode* node = root->FindNode(full, &exact);
-  if (node == nullptr || node->fs == nullptr || node->fs->GetType() != VFS_TYPE_PHYSICS) return true;
+  if (node == nullptr || node->fs == nullptr || node->fs->GetType() != VFS_TYPE_PHYSICS)
+    return true;
   // The disk path is the mount's folder plus the rest of the virtual path.
   std::string real(node->rootPath.size() + full.size() + 4096, '\0');
   const uint32_t length =

@@ -85,9 +85,10 @@ bool KernelConfig::seekFilePath(const char* kind, const char* firstDirectory, co
     }
     if (!hasFirst) return false;
     if (firstDirectory[0] != '/')
-      LogWarn("[KernelConfig::seekFilePath]: The sFirstSeekDirectory<%s> is not an absolute "
-              "path.You'd better check check.\r\n",
-              firstDirectory);
+      LogWarn(
+          "[KernelConfig::seekFilePath]: The sFirstSeekDirectory<%s> is not an absolute "
+          "path.You'd better check check.\r\n",
+          firstDirectory);
     path = WithSlash(firstDirectory) + fileName;
     return true;
   }

@@ -47,7 +47,6 @@ std::mutex& initMutex() {
   return mutex;
 }
 
-
 }  // namespace
 
 std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds) {
@@ -107,8 +106,7 @@ void q5KernelServer::OpenLogFile() {
   const std::string path = KernelLogPath(folder, now);
   MakeOsDirs(path.c_str());
   auto appender = std::make_unique<Appender_File>();
-  if (!LOGGER::instance().addAppender(appender.get(), LOG_ALL,
-                                      const_cast<char*>(path.c_str())))
+  if (!LOGGER::instance().addAppender(appender.get(), LOG_ALL, const_cast<char*>(path.c_str())))
     return;
   logPath_ = appender->path();
   logFile_ = std::move(appender);

@@ -21,8 +21,8 @@ std::string lowerAscii(std::string_view text) {
 
 }  // namespace
 
-bool SplitKeyValues(const char* text, std::map<std::string, std::string>& out,
-                    char pairSeparator, char keyValueSeparator) {
+bool SplitKeyValues(const char* text, std::map<std::string, std::string>& out, char pairSeparator,
+                    char keyValueSeparator) {
   if (text == nullptr) return true;
   const std::string_view all(text);
   size_t position = all.find_first_not_of(pairSeparator);

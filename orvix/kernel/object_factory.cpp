@@ -133,7 +133,8 @@ void q5ObjectFactory::ReportCounts(bool listEveryObject) {
   LogInfo("q5ObjectFactory::RegistClass  count=%d.\r\n", static_cast<int>(classes_.size()));
   std::map<std::string, int> perClass;  // byte order of the names
   for (q5Object* object : liveObjects_) ++perClass[object->GetClassName()];
-  for (const auto& [className, count] : perClass) LogInfo("[%s] count=%d.\r\n", className.c_str(), count);
+  for (const auto& [className, count] : perClass)
+    LogInfo("[%s] count=%d.\r\n", className.c_str(), count);
   if (!listEveryObject) return;
   for (q5Object* object : liveObjects_)
     LogInfo("q5ObjectFactory::class[%s], name[%s].\r\n", object->GetClassName(),

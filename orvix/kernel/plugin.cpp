@@ -22,7 +22,8 @@ bool q5Plugin::Open(const char* name) {
   if (path.empty()) {
     Close();
     LogError(
-        "[q5Plugin::Open] %s lies outside the program's folder %s and its plug-in folder, refused.\n",
+        "[q5Plugin::Open] %s lies outside the program's folder %s and its plug-in folder, "
+        "refused.\n",
         file.c_str(), ProgramFolder().c_str());
     return false;
   }
@@ -30,8 +31,9 @@ bool q5Plugin::Open(const char* name) {
   auto version = reinterpret_cast<PluginVersionFunc>(QuerySymbol("q5Plugin_GetVersion"));
   if (version != nullptr) version_ = version();
   auto description =
-      version != nullptr ? reinterpret_cast<PluginDescriptionFunc>(QuerySymbol("q5Plugin_GetDescription"))
-                         : nullptr;
+      version != nullptr
+          ? reinterpret_cast<PluginDescriptionFunc>(QuerySymbol("q5Plugin_GetDescription"))
+          : nullptr;
   if (description != nullptr) {
     const char* text = description();
     description_ = text != nullptr ? text : "";
@@ -90,7 +92,8 @@ void q5Plugin::RegisterObjectTypes() {
 void q5Plugin::UnregisterObjectTypes() {
   if (!IsOpen()) return;
   if (registeredWith_ != nullptr)
-    for (const std::string& name : registeredClasses_) registeredWith_->UnregisterObjectType(name.c_str());
+    for (const std::string& name : registeredClasses_)
+      registeredWith_->UnregisterObjectType(name.c_str());
   registeredClasses_.clear();
   registeredWith_ = nullptr;
 }

@@ -36,8 +36,7 @@ bool readWholeFile(const char* fileName, std::string& text) {
 
 // ---- CRegion --------------------------------------------------------------
 
-CRegion::CRegion(CRegionManager* manager, CRegion* parent)
-    : parent_(parent), manager_(manager) {
+CRegion::CRegion(CRegionManager* manager, CRegion* parent) : parent_(parent), manager_(manager) {
   if (parent_ != nullptr) {
     depth_ = parent_->depth_ + 1;
     parent_->children_.insert(this);
@@ -68,8 +67,8 @@ bool CRegion::init(TiXmlElement* element) {
   if (box != nullptr) {
     // Missing numbers of a short box count as 0.
     float corners[6] = {0, 0, 0, 0, 0, 0};
-    std::sscanf(box, "%f,%f,%f,%f,%f,%f", &corners[0], &corners[1], &corners[2],
-                &corners[3], &corners[4], &corners[5]);
+    std::sscanf(box, "%f,%f,%f,%f,%f,%f", &corners[0], &corners[1], &corners[2], &corners[3],
+                &corners[4], &corners[5]);
     setBox(corners, corners + 3);
     if (!hasFiniteBox()) {
       // A box with a NaN or infinite bound holds no point in a defined way and
@@ -137,10 +136,8 @@ bool CRegion::contains(const CRegion* other) const {
 
   bool within = true;
   for (int axis = 0; axis < 3 && within; ++axis) {
-    within = other->centre_[axis] + other->halfExtent_[axis] <=
-                 centre_[axis] + halfExtent_[axis] &&
-             other->centre_[axis] - other->halfExtent_[axis] >=
-                 centre_[axis] - halfExtent_[axis];
+    within = other->centre_[axis] + other->halfExtent_[axis] <= centre_[axis] + halfExtent_[axis] &&
+             other->centre_[axis] - other->halfExtent_[axis] >= centre_[axis] - halfExtent_[axis];
   }
   if (within) return true;
   for (const CRegion* child : children_)

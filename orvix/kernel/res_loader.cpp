@@ -233,12 +233,9 @@ void ResLoader::stop() {
 
 }  // namespace orvix::kernel
 
-orvix::utils::AutoRef<orvix::kernel::q5Resource> q5Kernel_LoadResource(const char* className,
-                                                                       const char* fileName,
-                                                                       bool rawRead,
-                                                                       int32_t priority,
-                                                                       bool sync) {
+orvix::utils::AutoRef<orvix::kernel::q5Resource> q5Kernel_LoadResource(
+    const char* className, const char* fileName, bool rawRead, int32_t priority, bool sync) {
   if (orvix::kernel::KernelServices::factory() == nullptr) return {};  // not initialised
-  return orvix::kernel::ResLoader::instance().Load(className, nullptr, fileName, rawRead,
-                                                  priority, sync);
+  return orvix::kernel::ResLoader::instance().Load(className, nullptr, fileName, rawRead, priority,
+                                                   sync);
 }

@@ -72,7 +72,7 @@ bool ovRes::waitLoaded() {
     const uint32_t state = getState();
     if (state == RES_STATE_FAILED) return false;
     if (state == RES_STATE_LOADED) return checkLoaded();  // false: the budget is spent
-    if (pending <= 0) return false;  // nothing under way will change the state
+    if (pending <= 0) return false;                       // nothing under way will change the state
     std::this_thread::yield();
   }
 }
@@ -103,9 +103,8 @@ bool q5Resource::openSource() {
       fileName_ = joined;
   }
   if (isGamePath(fileName_)) return false;
-  FileStream* stream =
-      q5Kernel_OpenStream(fileName_.c_str(), rawRead_ ? kModeRead : kModeRead | kModeText,
-                          false, 0);
+  FileStream* stream = q5Kernel_OpenStream(fileName_.c_str(),
+                                           rawRead_ ? kModeRead : kModeRead | kModeText, false, 0);
   if (stream == nullptr) return false;
   closeSource();
   sourceStream_ = stream;

@@ -45,8 +45,7 @@ bool InflateWholeFast(const uint8_t* in, size_t inSize, uint8_t* out, size_t cap
   return true;
 }
 
-bool InflateWhole(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity,
-                  size_t& length) {
+bool InflateWhole(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity, size_t& length) {
   return InflateWholeFast(in, inSize, out, capacity, length) ||
          InflateWholeWithZlib(in, inSize, out, capacity, length);
 }

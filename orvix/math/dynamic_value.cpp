@@ -39,14 +39,10 @@ T DynamicValue<T>::GetValue(int32_t time) {
   const int64_t t = wrapTime(time);
   const size_t segment = segmentAt(t);
   switch (interpType_) {
-    case INTERP_STEP:
-      return stepValue(t, segment);
-    case INTERP_LINEAR:
-      return linearValue(t, segment);
-    case INTERP_SPLINE:
-      return n == 2 ? linearValue(t, segment) : splineValue(t, segment);
-    default:
-      return T(0);
+    case INTERP_STEP: return stepValue(t, segment);
+    case INTERP_LINEAR: return linearValue(t, segment);
+    case INTERP_SPLINE: return n == 2 ? linearValue(t, segment) : splineValue(t, segment);
+    default: return T(0);
   }
 }
 

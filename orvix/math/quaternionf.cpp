@@ -8,15 +8,14 @@ namespace orvix::math {
 
 namespace {
 
-constexpr float Quaternionf::*kComponents[] = {&Quaternionf::x, &Quaternionf::y,
-                                               &Quaternionf::z, &Quaternionf::w};
+constexpr float Quaternionf::*kComponents[] = {&Quaternionf::x, &Quaternionf::y, &Quaternionf::z,
+                                               &Quaternionf::w};
 
 // a · b, the Hamilton product with w as the scalar part.
 Quaternionf HamiltonProduct(const Quaternionf& a, const Quaternionf& b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 }  // namespace

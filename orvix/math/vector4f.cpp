@@ -5,8 +5,7 @@
 namespace orvix::math {
 
 namespace {
-constexpr float Vector4f::*kComponents[] = {&Vector4f::x, &Vector4f::y, &Vector4f::z,
-                                            &Vector4f::w};
+constexpr float Vector4f::*kComponents[] = {&Vector4f::x, &Vector4f::y, &Vector4f::z, &Vector4f::w};
 }
 
 float Vector4f::get(int i) const { return ReadComponent(*this, kComponents, i); }

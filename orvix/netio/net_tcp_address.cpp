@@ -17,22 +17,17 @@ struct SocketErrorName {
 };
 
 constexpr SocketErrorName kSocketErrorNames[] = {
-    {64, "ERROR_NETNAME_DELETED"},  {121, "ERROR_SEM_TIMEOUT"},
-    {995, "ERROR_OPERATION_ABORTED"}, {10004, "WSAEINTR"},
-    {10013, "WSAEACCES"},           {10014, "WSAEFAULT"},
-    {10022, "WSAEINVAL"},           {10024, "WSAEMFILE"},
-    {10035, "WSAEWOULDBLOCK"},      {10036, "WSAEINPROGRESS"},
-    {10037, "WSAEALREADY"},         {10038, "WSAENOTSOCK"},
-    {10040, "WSAEMSGSIZE"},         {10041, "WSAEPROTOTYPE"},
-    {10043, "WSAEPROTONOSUPPORT"},  {10044, "WSAESOCKTNOSUPPORT"},
-    {10045, "WSAEOPNOTSUPP"},       {10047, "WSAEAFNOSUPPORT"},
-    {10048, "WSAEADDRINUSE"},       {10049, "WSAEADDRNOTAVAIL"},
-    {10050, "WSAENETDOWN"},         {10051, "WSAENETUNREACH"},
-    {10052, "WSAENETRESET"},        {10053, "WSAECONNABORTED"},
-    {10054, "WSAECONNRESET"},       {10055, "WSAENOBUFS"},
-    {10056, "WSAEISCONN"},          {10057, "WSAENOTCONN"},
-    {10058, "WSAESHUTDOWN"},        {10060, "WSAETIMEDOUT"},
-    {10061, "WSAECONNREFUSED"},     {10093, "WSANOTINITIALISED"},
+    {64, "ERROR_NETNAME_DELETED"}, {121, "ERROR_SEM_TIMEOUT"},   {995, "ERROR_OPERATION_ABORTED"},
+    {10004, "WSAEINTR"},           {10013, "WSAEACCES"},         {10014, "WSAEFAULT"},
+    {10022, "WSAEINVAL"},          {10024, "WSAEMFILE"},         {10035, "WSAEWOULDBLOCK"},
+    {10036, "WSAEINPROGRESS"},     {10037, "WSAEALREADY"},       {10038, "WSAENOTSOCK"},
+    {10040, "WSAEMSGSIZE"},        {10041, "WSAEPROTOTYPE"},     {10043, "WSAEPROTONOSUPPORT"},
+    {10044, "WSAESOCKTNOSUPPORT"}, {10045, "WSAEOPNOTSUPP"},     {10047, "WSAEAFNOSUPPORT"},
+    {10048, "WSAEADDRINUSE"},      {10049, "WSAEADDRNOTAVAIL"},  {10050, "WSAENETDOWN"},
+    {10051, "WSAENETUNREACH"},     {10052, "WSAENETRESET"},      {10053, "WSAECONNABORTED"},
+    {10054, "WSAECONNRESET"},      {10055, "WSAENOBUFS"},        {10056, "WSAEISCONN"},
+    {10057, "WSAENOTCONN"},        {10058, "WSAESHUTDOWN"},      {10060, "WSAETIMEDOUT"},
+    {10061, "WSAECONNREFUSED"},    {10093, "WSANOTINITIALISED"},
 };
 
 // The aborted-operation code of a cancelled overlapped call: never logged.
@@ -48,9 +43,10 @@ int NetTCP::socketError(const char* prefix, int code) {
   if (code == 0) code = platform::lastSocketError();
   if (code == kSilentCode) return code;
   if (code == 0) {
-    LogError("%s There is no error occure right now or some especial WSA function set the error "
-             "code be 0 even failed.\r\n",
-             prefix);
+    LogError(
+        "%s There is no error occure right now or some especial WSA function set the error "
+        "code be 0 even failed.\r\n",
+        prefix);
     return code;
   }
   for (const SocketErrorName& entry : kSocketErrorNames) {
@@ -101,8 +97,9 @@ void NetTCP::getHostIP(std::list<uint32_t>& addresses) {
   if (platform::localHostName(name, sizeof name))
     for (uint32_t address : platform::resolveHostAddresses(name)) addresses.push_back(address);
   if (addresses.empty())
-    LogError("[NetTCP::getHostIP]: You have no IP.Maybe you are not on internet or you are behind "
-             "a firewall,or not in a LAN.\r\n");
+    LogError(
+        "[NetTCP::getHostIP]: You have no IP.Maybe you are not on internet or you are behind "
+        "a firewall,or not in a LAN.\r\n");
 }
 
 bool NetTCP::isPrivateAddress(uint32_t address) {

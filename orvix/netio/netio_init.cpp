@@ -21,11 +21,14 @@ void destroyModel(orvix::kernel::q5Object* object) {
 
 bool NetIO_Init() {
   q5Kernel_RegisterObjectType("NetTCPSelect", &createModel<NetTCPSelect>,
-                              &destroyModel<NetTCPSelect>, &NetTCPSelect_ScriptInterface::instance());
+                              &destroyModel<NetTCPSelect>,
+                              &NetTCPSelect_ScriptInterface::instance());
   q5Kernel_RegisterObjectType("NetTCPNBlock", &createModel<NetTCPNBlock>,
-                              &destroyModel<NetTCPNBlock>, &NetTCPNBlock_ScriptInterface::instance());
+                              &destroyModel<NetTCPNBlock>,
+                              &NetTCPNBlock_ScriptInterface::instance());
   q5Kernel_RegisterObjectType("NetTCPCompIO", &createModel<NetTCPCompIO>,
-                              &destroyModel<NetTCPCompIO>, &NetTCPCompIO_ScriptInterface::instance());
+                              &destroyModel<NetTCPCompIO>,
+                              &NetTCPCompIO_ScriptInterface::instance());
   return true;
 }
 

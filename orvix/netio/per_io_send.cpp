@@ -15,7 +15,8 @@ PerIODataSend::PerIODataSend(uint32_t classIndex) {
   tick = orvix::kernel::GetTickMs();
   chunkCount = classIndex + 1;
   uint8_t* start = reinterpret_cast<uint8_t*>(&packetHeader);
-  for (uint32_t i = 0; i <= classIndex; ++i) chunks[i] = {kSendChunkSize, start + i * kSendChunkSize};
+  for (uint32_t i = 0; i <= classIndex; ++i)
+    chunks[i] = {kSendChunkSize, start + i * kSendChunkSize};
 }
 
 namespace {

@@ -45,9 +45,10 @@ bool tsMemoryQueueEx::reserve(uint32_t bytes, bool pastLimit) {
     add += capacity_;
   }
   if (capacity_ + add > limit_ && !pastLimit) {
-    LogError("[tsMemoryQueueEx::_write]<%p> queue full: %u bytes held, limit %u; record of %u "
-             "bytes refused.\r\n",
-             static_cast<void*>(this), capacity_ - freeBytes_, limit_, bytes);
+    LogError(
+        "[tsMemoryQueueEx::_write]<%p> queue full: %u bytes held, limit %u; record of %u "
+        "bytes refused.\r\n",
+        static_cast<void*>(this), capacity_ - freeBytes_, limit_, bytes);
     return false;
   }
   grow(static_cast<uint32_t>(capacity_ + add));
@@ -137,8 +138,10 @@ uint32_t* tsMemoryQueueEx::readPacket(uint32_t* header, void* buffer, uint32_t s
   readBytes(head, sizeof head);
   uint32_t length = head[0] & kPackSizeMask;
   if (size < length) {
-    LogError("[tsMemoryQueueEx::read]nOutBufSize(%d) < header._SizeComplete._nPackSize(%d)\xEF\xBC\x81\r\n",
-             static_cast<int>(size), static_cast<int>(length));
+    LogError(
+        "[tsMemoryQueueEx::read]nOutBufSize(%d) < "
+        "header._SizeComplete._nPackSize(%d)\xEF\xBC\x81\r\n",
+        static_cast<int>(size), static_cast<int>(length));
     LogError("[tsMemoryQueueEx::read]This msg will be ignored.\r\n");
     skipBytes(length);
     return header;

@@ -35,18 +35,21 @@ Dwarf_Line* scanLineTables(Dwfl_Module* module, Dwarf_Addr address) {
   Dwarf_Off offset = 0;
   Dwarf_Off next = 0;
   size_t headerSize = 0;
-  for (; dwarf_nextcu(dwarf, offset, &next, &headerSize, nullptr, nullptr, nullptr) == 0; offset = next) {
+  for (; dwarf_nextcu(dwarf, offset, &next, &headerSize, nullptr, nullptr, nullptr) == 0;
+       offset = next) {
     Dwarf_Die unit;
     Dwarf_Lines* lines = nullptr;
     size_t count = 0;
-    if (dwarf_offdie(dwarf, offset + headerSize, &unit) == nullptr || dwarf_getsrclines(&unit, &lines, &count) != 0)
+    if (dwarf_offdie(dwarf, offset + headerSize, &unit) == nullptr ||
+        dwarf_getsrclines(&unit, &lines, &count) != 0)
       continue;
     for (size_t i = 0; i + 1 < count; ++i) {
       Dwarf_Line* row = dwarf_onesrcline(lines, i);
       Dwarf_Addr start = 0;
       Dwarf_Addr end = 0;
       bool sequenceEnd = false;
-      if (dwarf_lineaddr(row, &start) != 0 || dwarf_lineaddr(dwarf_onesrcline(lines, i + 1), &end) != 0 ||
+      if (dwarf_lineaddr(row, &start) != 0 ||
+          dwarf_lineaddr(dwarf_onesrcline(lines, i + 1), &end) != 0 ||
           dwarf_lineendsequence(row, &sequenceEnd) != 0)
         continue;
       if (!sequenceEnd && start + bias <= address && address < end + bias) return row;
@@ -83,12 +86,14 @@ StackFrame describe(Dwfl* dwfl, Dwarf_Addr pc, bool activation) {
   Dwfl_Module* module = dwfl_addrmodule(dwfl, lookup);
   if (module == nullptr) return frame;
   Dwarf_Addr base = 0;
-  const char* moduleName = dwfl_module_info(module, nullptr, &base, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const char* moduleName =
+      dwfl_module_info(module, nullptr, &base, nullptr, nullptr, nullptr, nullptr, nullptr);
   frame.module = moduleName != nullptr ? moduleName : "";
   frame.moduleBase = static_cast<uintptr_t>(base);
   GElf_Off offset = 0;
   GElf_Sym symbol;
-  const char* name = dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr, nullptr, nullptr);
+  const char* name =
+      dwfl_module_addrinfo(module, lookup, &offset, &symbol, nullptr, nullptr, nullptr);
   frame.function = demangled(name);
   frame.functionOffset = static_cast<long>(offset) + (activation ? 0 : 1);
   describeLine(module, lookup, pc, frame);
@@ -116,10 +121,11 @@ std::string lastError() {
 
 }  // namespace
 
-std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t startAt, std::string* error) {
+std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t startAt,
+                                        std::string* error) {
   static char* debuginfoPath = nullptr;
-  static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr,
-                                           &debuginfoPath};
+  static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
+                                           nullptr, &debuginfoPath};
   std::unique_ptr<Dwfl, DwflDeleter> dwfl(dwfl_begin(&callbacks));
   std::string failure;
   Walk walk{dwfl.get(), {}};
@@ -127,7 +133,8 @@ std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t s
     failure = lastError();
   } else if (dwfl_linux_proc_report(dwfl.get(), processId) != 0 ||
              dwfl_report_end(dwfl.get(), nullptr, nullptr) != 0) {
-    failure = "cannot read the modules of process " + std::to_string(processId) + ": " + lastError();
+    failure =
+        "cannot read the modules of process " + std::to_string(processId) + ": " + lastError();
   } else if (int code = dwfl_linux_proc_attach(dwfl.get(), processId, false); code != 0) {
     failure = "cannot attach to process " + std::to_string(processId) + ": " + lastError();
   } else {

@@ -24,7 +24,8 @@ std::vector<std::string> childEnvironment(const SpawnRequest& request) {
     bool replaced = false;
     for (const auto& [name, value] : request.environment) {
       const size_t length = name.size();
-      if (std::strncmp(*entry, name.c_str(), length) == 0 && (*entry)[length] == '=') replaced = true;
+      if (std::strncmp(*entry, name.c_str(), length) == 0 && (*entry)[length] == '=')
+        replaced = true;
     }
     if (!replaced) entries.emplace_back(*entry);
   }

@@ -33,8 +33,8 @@ class ConverterCache {
     auto it = converters_.find(key);
     if (it != converters_.end()) return it->second;
     const std::string name = codePageName(codePage);
-    iconv_t converter = toUtf16 ? iconv_open(utf16Name(), name.c_str())
-                                : iconv_open(name.c_str(), utf16Name());
+    iconv_t converter =
+        toUtf16 ? iconv_open(utf16Name(), name.c_str()) : iconv_open(name.c_str(), utf16Name());
     converters_.emplace(key, converter);
     return converter;
   }
@@ -65,8 +65,8 @@ size_t badInputLength(const char* in, size_t left, bool fromUtf16) {
 
 // Runs the converter over the input. With out null only counts. Returns the
 // bytes produced, or -1 when the output is too small or the converter fails.
-long runConverter(iconv_t converter, const char* in, size_t inBytes, bool fromUtf16,
-                  char* out, size_t outBytes) {
+long runConverter(iconv_t converter, const char* in, size_t inBytes, bool fromUtf16, char* out,
+                  size_t outBytes) {
   static const char16_t kReplacementUnit = 0xFFFD;
   const char* replacement = fromUtf16 ? "?" : reinterpret_cast<const char*>(&kReplacementUnit);
   const size_t replacementBytes = fromUtf16 ? 1 : sizeof(char16_t);
@@ -137,9 +137,9 @@ int utf16ToCodePage(int codePage, const char16_t* text, int length, char* out, i
   iconv_t converter = converterCache().get(codePage, false);
   if (converter == kNoConverter) return 0;
   const bool counting = out == nullptr || outSize == 0;
-  const long bytes = runConverter(converter, reinterpret_cast<const char*>(text),
-                                  units * sizeof(char16_t), true, counting ? nullptr : out,
-                                  counting ? 0 : static_cast<size_t>(outSize));
+  const long bytes =
+      runConverter(converter, reinterpret_cast<const char*>(text), units * sizeof(char16_t), true,
+                   counting ? nullptr : out, counting ? 0 : static_cast<size_t>(outSize));
   return bytes < 0 ? 0 : static_cast<int>(bytes);
 }
 
@@ -149,9 +149,9 @@ int codePageToUtf16(int codePage, const char* text, int length, char16_t* out, i
   iconv_t converter = converterCache().get(codePage, true);
   if (converter == kNoConverter) return 0;
   const bool counting = out == nullptr || outSize == 0;
-  const long produced = runConverter(
-      converter, text, bytes, false, counting ? nullptr : reinterpret_cast<char*>(out),
-      counting ? 0 : static_cast<size_t>(outSize) * sizeof(char16_t));
+  const long produced =
+      runConverter(converter, text, bytes, false, counting ? nullptr : reinterpret_cast<char*>(out),
+                   counting ? 0 : static_cast<size_t>(outSize) * sizeof(char16_t));
   return produced < 0 ? 0 : static_cast<int>(produced / sizeof(char16_t));
 }
 

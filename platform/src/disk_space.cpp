@@ -54,7 +54,8 @@ FolderWrite testFolderWrite(const std::string& folder) {
     }
     error = errno;
   }
-  return error == EACCES || error == EPERM || error == EROFS ? FolderWrite::kNotWritable : FolderWrite::kWritable;
+  return error == EACCES || error == EPERM || error == EROFS ? FolderWrite::kNotWritable
+                                                             : FolderWrite::kWritable;
 }
 
 void setFreeSpaceSource(std::function<bool(const std::string&, uint64_t&)> source) {

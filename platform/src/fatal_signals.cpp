@@ -80,7 +80,8 @@ bool installFatalSignalHandler(FatalSignalHandler handler) {
 bool ensureAlternateSignalStack() {
   thread_local AlternateStack stack;
   if (stack.memory != nullptr) return true;
-  void* memory = mmap(nullptr, kAlternateStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* memory = mmap(nullptr, kAlternateStackBytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return false;
   stack_t alternate{};
   alternate.ss_sp = memory;

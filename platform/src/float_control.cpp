@@ -41,7 +41,8 @@ FloatControl readFloatControl() {
   const int mode = std::fegetround();
   const int modes[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
   for (int i = 0; i < 4; ++i)
-    if (mode == modes[i]) control.x87 = static_cast<uint16_t>((control.x87 & ~0x0C00) | kRoundingBits[i]);
+    if (mode == modes[i])
+      control.x87 = static_cast<uint16_t>((control.x87 & ~0x0C00) | kRoundingBits[i]);
   return control;
 }
 

@@ -83,8 +83,7 @@ void consume(Waitable& w) {
 
 }  // namespace
 
-Handle beginThread(ThreadRoutine routine, size_t stackSize, void* argument,
-                   uint32_t* threadId) {
+Handle beginThread(ThreadRoutine routine, size_t stackSize, void* argument, uint32_t* threadId) {
   if (routine == nullptr) return 0;
   auto state = std::make_shared<Waitable>(Kind::Thread);
   const uint32_t id = nextThreadId.fetch_add(1);
@@ -198,8 +197,7 @@ std::atomic<void (*)()> blockingWaitHook{nullptr};
 
 void setBlockingWaitHook(void (*hook)()) { blockingWaitHook.store(hook); }
 
-uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
-                        uint32_t timeoutMs) {
+uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll, uint32_t timeoutMs) {
   if (handles == nullptr || count == 0) return WaitFailed;
   Registry& reg = registry();
   std::unique_lock<std::mutex> guard(reg.mutex);
@@ -233,8 +231,7 @@ uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
     return -1;
   };
 
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::milliseconds(timeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     const int64_t result = trySatisfy();
     if (result >= 0) return static_cast<uint32_t>(result);

@@ -40,10 +40,11 @@ int waitForExit(pid_t child) {
 
 }  // namespace
 
-int runTracingHelper(const char* const argv[], const char* first, size_t firstLength, const char* second,
-                     size_t secondLength) {
+int runTracingHelper(const char* const argv[], const char* first, size_t firstLength,
+                     const char* second, size_t secondLength) {
   int input[2];  // a socket pair rather than a pipe, for MSG_NOSIGNAL
-  if (argv == nullptr || argv[0] == nullptr || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
+  if (argv == nullptr || argv[0] == nullptr ||
+      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input) != 0)
     return -1;
   // _Fork, not vfork: both are safe in a signal handler, but the address
   // sanitizer's vfork wrapper clears the shadow of the thread's stack from
@@ -93,7 +94,8 @@ void excludeIfInaccessible(const char* line, const char* end) {
   if (line >= end || *line != '-') return;
   ++line;
   const uintptr_t stop = hexNumber(line, end);
-  if (end - line < 4 || line[0] != ' ' || line[1] != '-' || line[2] != '-' || line[3] != '-') return;
+  if (end - line < 4 || line[0] != ' ' || line[1] != '-' || line[2] != '-' || line[3] != '-')
+    return;
   if (stop > start) madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTDUMP);
 }
 

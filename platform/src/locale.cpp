@@ -22,14 +22,12 @@ struct CodesetEntry {
 // Code sets whose name does not carry the number, with the Windows code page
 // that holds the same characters.
 constexpr CodesetEntry kCodesets[] = {
-    {"UTF-8", 65001},       {"UTF8", 65001},        {"GBK", 936},
-    {"GB2312", 936},        {"GB18030", 936},       {"EUC-CN", 936},
-    {"BIG5", 950},          {"BIG5-HKSCS", 950},    {"EUC-KR", 949},
-    {"UHC", 949},           {"SHIFT_JIS", 932},     {"SJIS", 932},
-    {"TIS-620", 874},       {"ISO-8859-1", 1252},   {"ISO-8859-15", 1252},
-    {"ISO-8859-2", 1250},   {"ISO-8859-5", 1251},   {"KOI8-R", 1251},
-    {"ISO-8859-7", 1253},   {"ISO-8859-9", 1254},   {"ISO-8859-8", 1255},
-    {"ISO-8859-6", 1256},   {"ISO-8859-13", 1257},
+    {"UTF-8", 65001},     {"UTF8", 65001},      {"GBK", 936},          {"GB2312", 936},
+    {"GB18030", 936},     {"EUC-CN", 936},      {"BIG5", 950},         {"BIG5-HKSCS", 950},
+    {"EUC-KR", 949},      {"UHC", 949},         {"SHIFT_JIS", 932},    {"SJIS", 932},
+    {"TIS-620", 874},     {"ISO-8859-1", 1252}, {"ISO-8859-15", 1252}, {"ISO-8859-2", 1250},
+    {"ISO-8859-5", 1251}, {"KOI8-R", 1251},     {"ISO-8859-7", 1253},  {"ISO-8859-9", 1254},
+    {"ISO-8859-8", 1255}, {"ISO-8859-6", 1256}, {"ISO-8859-13", 1257},
 };
 
 // The number after a prefix such as "CP" or "WINDOWS-"; 0 when the rest is

@@ -18,7 +18,9 @@ extern char** environ;
 namespace platform {
 namespace {
 
-int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+int exitCodeOf(int status) {
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 // Waits for the child's end within the time; false on time-out. A process
 // file descriptor becomes readable when the child ends.
@@ -28,7 +30,8 @@ bool waitWithin(pid_t child, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   bool ended = false;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd entry{handle, POLLIN, 0};
     const int ready = poll(&entry, 1, static_cast<int>(std::max<long>(0, left.count())));
     if (ready > 0) ended = true;
@@ -40,7 +43,8 @@ bool waitWithin(pid_t child, int timeoutMs) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& argv, const std::string& outputPath, int timeoutMs) {
+ProgramResult runProgram(const std::vector<std::string>& argv, const std::string& outputPath,
+                         int timeoutMs) {
   ProgramResult result;
   if (argv.empty()) return result;
   std::vector<char*> arguments;
@@ -50,10 +54,12 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::string
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   const char* output = outputPath.empty() ? "/dev/null" : outputPath.c_str();
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t child = -1;
-  const int failed = posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+  const int failed =
+      posix_spawnp(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return result;
   result.started = true;
@@ -89,7 +95,8 @@ bool ChildProgram::start(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   pid_t child = -1;
-  const int failed = posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+  const int failed =
+      posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);
   close(output[1]);

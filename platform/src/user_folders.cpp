@@ -60,7 +60,8 @@ namespace {
 std::string belowHome(const std::string& path, const std::string& home) {
   if (home.empty()) return "";
   const std::filesystem::path normal = std::filesystem::path(path).lexically_normal();
-  const std::filesystem::path relative = normal.lexically_relative(std::filesystem::path(home).lexically_normal());
+  const std::filesystem::path relative =
+      normal.lexically_relative(std::filesystem::path(home).lexically_normal());
   if (relative.empty() || relative == "." || *relative.begin() == "..") return "";
   return withoutTrailingSlash(normal.string());
 }

@@ -50,9 +50,12 @@ int32_t wheelDelta(const SDL_MouseWheelEvent& wheel) {
 int nextCharacter(const char* text, char16_t out[2], int* units) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   int length = 1;
-  if (bytes[0] >= 0xF0) length = 4;
-  else if (bytes[0] >= 0xE0) length = 3;
-  else if (bytes[0] >= 0xC0) length = 2;
+  if (bytes[0] >= 0xF0)
+    length = 4;
+  else if (bytes[0] >= 0xE0)
+    length = 3;
+  else if (bytes[0] >= 0xC0)
+    length = 2;
   for (int i = 1; i < length; ++i) {
     if ((bytes[i] & 0xC0) != 0x80) return 0;
   }
@@ -76,9 +79,7 @@ bool EventPump::poll(Message* message) {
 void EventPump::translate(const void* raw) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
   switch (event.type) {
-    case SDL_QUIT:
-      pending_.push_back({kMsgQuit, 0, 0, 0});
-      return;
+    case SDL_QUIT: pending_.push_back({kMsgQuit, 0, 0, 0}); return;
     case SDL_WINDOWEVENT: {
       const SDL_WindowEvent& w = event.window;
       switch (w.event) {
@@ -99,9 +100,7 @@ void EventPump::translate(const void* raw) {
           pending_.push_back({kMsgSize, kind, packPoint(width, height), w.windowID});
           return;
         }
-        case SDL_WINDOWEVENT_EXPOSED:
-          pending_.push_back({kMsgPaint, 0, 0, w.windowID});
-          return;
+        case SDL_WINDOWEVENT_EXPOSED: pending_.push_back({kMsgPaint, 0, 0, w.windowID}); return;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           pending_.push_back({kMsgActivate, 1, 0, w.windowID});
           pending_.push_back({kMsgSetFocus, 0, 0, w.windowID});
@@ -110,14 +109,9 @@ void EventPump::translate(const void* raw) {
           pending_.push_back({kMsgActivate, 0, 0, w.windowID});
           pending_.push_back({kMsgKillFocus, 0, 0, w.windowID});
           return;
-        case SDL_WINDOWEVENT_CLOSE:
-          pending_.push_back({kMsgClose, 0, 0, w.windowID});
-          return;
-        case SDL_WINDOWEVENT_LEAVE:
-          pending_.push_back({kMsgMouseLeave, 0, 0, w.windowID});
-          return;
-        default:
-          return;
+        case SDL_WINDOWEVENT_CLOSE: pending_.push_back({kMsgClose, 0, 0, w.windowID}); return;
+        case SDL_WINDOWEVENT_LEAVE: pending_.push_back({kMsgMouseLeave, 0, 0, w.windowID}); return;
+        default: return;
       }
     }
     case SDL_KEYDOWN:
@@ -129,9 +123,7 @@ void EventPump::translate(const void* raw) {
       pending_.push_back({message, static_cast<uint32_t>(key.keysym.scancode), 0, key.windowID});
       return;
     }
-    case SDL_TEXTINPUT:
-      translateText(event.text.windowID, event.text.text);
-      return;
+    case SDL_TEXTINPUT: translateText(event.text.windowID, event.text.text); return;
     case SDL_MOUSEMOTION: {
       const SDL_MouseMotionEvent& m = event.motion;
       pending_.push_back({kMsgMouseMove, buttonsHeld(m.state), packPoint(m.x, m.y), m.windowID});
@@ -166,8 +158,7 @@ void EventPump::translate(const void* raw) {
         pending_.push_back(message);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

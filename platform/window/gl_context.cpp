@@ -95,15 +95,24 @@ int countPixelFormats(Window& window, const GLPixelFormat& format) {
     return 0;
   Display* display = info.info.x11.display;
   const int channel = format.colorBits >= 24 ? 8 : 5;
-  const int attributes[] = {GLX_X_RENDERABLE, True,
-                            GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                            GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                            GLX_DOUBLEBUFFER, format.doubleBuffered ? True : False,
-                            GLX_RED_SIZE, channel,
-                            GLX_GREEN_SIZE, channel,
-                            GLX_BLUE_SIZE, channel,
-                            GLX_DEPTH_SIZE, format.depthBits,
-                            GLX_STENCIL_SIZE, format.stencilBits,
+  const int attributes[] = {GLX_X_RENDERABLE,
+                            True,
+                            GLX_DRAWABLE_TYPE,
+                            GLX_WINDOW_BIT,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_DOUBLEBUFFER,
+                            format.doubleBuffered ? True : False,
+                            GLX_RED_SIZE,
+                            channel,
+                            GLX_GREEN_SIZE,
+                            channel,
+                            GLX_BLUE_SIZE,
+                            channel,
+                            GLX_DEPTH_SIZE,
+                            format.depthBits,
+                            GLX_STENCIL_SIZE,
+                            format.stencilBits,
                             None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);

@@ -50,8 +50,8 @@ std::vector<DisplayMode> displayModes() {
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    modes.push_back({mode.w, mode.h, mode.refresh_rate,
-                     static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
+    modes.push_back(
+        {mode.w, mode.h, mode.refresh_rate, static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
   }
   return modes;
 }

@@ -166,9 +166,7 @@ void Window::warpMouse(int x, int y) { SDL_WarpMouseInWindow(impl_->window, x, y
 
 void showCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 bool cursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
-bool captureMouse(bool capture) {
-  return SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE) == 0;
-}
+bool captureMouse(bool capture) { return SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE) == 0; }
 bool keyDown(uint32_t virtualKey) {
   int count = 0;
   const uint8_t* state = SDL_GetKeyboardState(&count);

@@ -63,7 +63,9 @@ bool sizeOn(Display* display, ::Window xWindow, int* width, int* height) {
 
 }  // namespace
 
-void setErrorSink(ErrorSink sink) { errorSink.store(sink != nullptr ? sink : writeToStandardError); }
+void setErrorSink(ErrorSink sink) {
+  errorSink.store(sink != nullptr ? sink : writeToStandardError);
+}
 void setInfoSink(InfoSink sink) { infoSink.store(sink != nullptr ? sink : writeToStandardError); }
 void reportInfo(const char* line) { infoSink.load()(line); }
 
@@ -76,9 +78,7 @@ bool x11Of(SDL_Window* window, Display** display, unsigned long* xWindow) {
   return true;
 }
 
-void installXErrorHandler() {
-  XSetErrorHandler(onXError);
-}
+void installXErrorHandler() { XSetErrorHandler(onXError); }
 
 unsigned long xErrorCount() { return errorCount.load(); }
 

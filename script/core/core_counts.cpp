@@ -8,8 +8,8 @@
 
 #include "lstate.h"
 
-LUA_API void lua_getlivecounts(lua_State *L, lua_LiveCounts *out) {
-  global_State *g = G(L);
+LUA_API void lua_getlivecounts(lua_State* L, lua_LiveCounts* out) {
+  global_State* g = G(L);
   out->ntables = g->ntables;
   out->nfunctions = g->nfunctions;
   out->nudata = g->nudata;
@@ -23,16 +23,16 @@ LUA_API void lua_getlivecounts(lua_State *L, lua_LiveCounts *out) {
 
 /* The copy pushed to look at the value holds one count of its own, which
 ** is not reported; popping it cannot free the value, which idx still holds. */
-LUA_API int lua_getrefcount(lua_State *L, int idx) {
+LUA_API int lua_getrefcount(lua_State* L, int idx) {
   lua_pushvalue(L, idx);
-  const TValue *o = L->top - 1;
+  const TValue* o = L->top - 1;
   int ref = iscounted(o) ? gcvalue(o)->gch.ref - 1 : -1;
   lua_pop(L, 1);
   return ref;
 }
 
-LUA_API int lua_getccalls(lua_State *L) { return L->nCcalls; }
+LUA_API int lua_getccalls(lua_State* L) { return L->nCcalls; }
 
-LUA_API size_t lua_getgcthreshold(lua_State *L) { return G(L)->GCthreshold; }
+LUA_API size_t lua_getgcthreshold(lua_State* L) { return G(L)->GCthreshold; }
 
-LUA_API void lua_setgcthreshold(lua_State *L, size_t bytes) { G(L)->GCthreshold = bytes; }
+LUA_API void lua_setgcthreshold(lua_State* L, size_t bytes) { G(L)->GCthreshold = bytes; }

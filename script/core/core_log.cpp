@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<lua_LogWriter> gWriter{nullptr};
 
-void writeLine(int level, const char *fmt, va_list args) {
+void writeLine(int level, const char* fmt, va_list args) {
   lua_LogWriter writer = gWriter.load(std::memory_order_acquire);
   if (writer == nullptr) return;
   char line[512];
@@ -23,16 +23,18 @@ void writeLine(int level, const char *fmt, va_list args) {
 
 }  // namespace
 
-LUA_API void lua_setlogwriter(lua_LogWriter writer) { gWriter.store(writer, std::memory_order_release); }
+LUA_API void lua_setlogwriter(lua_LogWriter writer) {
+  gWriter.store(writer, std::memory_order_release);
+}
 
-void luaR_loginfo(const char *fmt, ...) {
+void luaR_loginfo(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
   writeLine(LUA_LOGINFO, fmt, args);
   va_end(args);
 }
 
-void luaR_logerror(const char *fmt, ...) {
+void luaR_logerror(const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
   writeLine(LUA_LOGERROR, fmt, args);

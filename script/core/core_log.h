@@ -8,7 +8,7 @@
 #include "lua.h"
 
 /* formats a line (printf style) and hands it to the writer at its level */
-LUAI_FUNC void luaR_loginfo(const char *fmt, ...);
-LUAI_FUNC void luaR_logerror(const char *fmt, ...);
+LUAI_FUNC void luaR_loginfo(const char* fmt, ...);
+LUAI_FUNC void luaR_logerror(const char* fmt, ...);
 
 #endif

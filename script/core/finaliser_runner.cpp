@@ -31,22 +31,22 @@ typedef struct ZeroCall {
 } ZeroCall;
 
 /* counted push of a value onto L's stack (top slot tagged nil first) */
-static void pushvalue(lua_State *L, const TValue *v) {
+static void pushvalue(lua_State* L, const TValue* v) {
   setnilraw(L->top);
   setobj2s(L, L->top, v);
   L->top++;
 }
 
-static void f_zerocall(lua_State *L, void *ud) {
-  ZeroCall *c = static_cast<ZeroCall *>(ud);
+static void f_zerocall(lua_State* L, void* ud) {
+  ZeroCall* c = static_cast<ZeroCall*>(ud);
   pushvalue(L, &c->f);
   pushvalue(L, &c->u);
   luaD_call(L, L->top - 2, 0);
 }
 
-static lua_State *takethread(lua_State *L) {
-  RefcountState *rc = &G(L)->rc;
-  lua_State *co;
+static lua_State* takethread(lua_State* L) {
+  RefcountState* rc = &G(L)->rc;
+  lua_State* co;
   if (rc->nidlefinalisers > 0) {
     co = rc->idlefinalisers[--rc->nidlefinalisers];
   } else {
@@ -59,15 +59,15 @@ static lua_State *takethread(lua_State *L) {
   return co;
 }
 
-static int reusable(lua_State *co) {
+static int reusable(lua_State* co) {
   return co->ref == 1 && co->status == 0 && co->ci == co->base_ci && co->openupval == NULL &&
          co->stacksize <= MAXKEPTSTACK && co->size_ci <= MAXKEPTCI;
 }
 
 /* Empties co and keeps it idle, or gives the state's claim on it up; a
 ** thread that the finaliser stored somewhere keeps its globals. */
-static void givebackthread(lua_State *L, lua_State *co) {
-  RefcountState *rc = &G(L)->rc;
+static void givebackthread(lua_State* L, lua_State* co) {
+  RefcountState* rc = &G(L)->rc;
   setnilvalue(co, &co->env);
   for (StkId o = co->base; o < co->stack + co->stacksize; o++) setnilvalue(co, o);
   co->top = co->base;
@@ -80,14 +80,15 @@ static void givebackthread(lua_State *L, lua_State *co) {
   decref(L, co);
 }
 
-static void reportfailure(lua_State *co) {
-  const TValue *msg = co->top - 1;
-  luaR_logerror("finaliser failed: %s", ttisstring(msg) ? svalue(msg) : "(error object is not a string)");
+static void reportfailure(lua_State* co) {
+  const TValue* msg = co->top - 1;
+  luaR_logerror("finaliser failed: %s",
+                ttisstring(msg) ? svalue(msg) : "(error object is not a string)");
 }
 
-void luaR_runfinaliser(lua_State *L, Udata *u) {
-  global_State *g = G(L);
-  const TValue *tm = fasttm(L, u->uv.metatable, TM_GC);
+void luaR_runfinaliser(lua_State* L, Udata* u) {
+  global_State* g = G(L);
+  const TValue* tm = fasttm(L, u->uv.metatable, TM_GC);
   if (tm == NULL) return;
   lu_mem oldt = g->GCthreshold;
   g->GCthreshold = 2 * g->totalbytes; /* no collector step unless memory doubles */
@@ -97,10 +98,10 @@ void luaR_runfinaliser(lua_State *L, Udata *u) {
   call.u.tt = LUA_TUSERDATA;
   g->rc.nzerofinalizers++;
   struct Guard {
-    global_State *g;
+    global_State* g;
     ~Guard() { g->rc.nzerofinalizers--; }
   } guard{g};
-  lua_State *co = takethread(L);
+  lua_State* co = takethread(L);
   ptrdiff_t base = savestack(co, co->top);
   int status = luaD_pcall(co, f_zerocall, &call, savestack(co, co->top), 0);
   if (status != 0) reportfailure(co);

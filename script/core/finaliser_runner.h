@@ -9,6 +9,6 @@
 
 /* Calls u's finaliser, if its metatable has one, with u as its argument.
 ** An error in it is logged and dropped: the release point cannot take it. */
-LUAI_FUNC void luaR_runfinaliser(lua_State *L, Udata *u);
+LUAI_FUNC void luaR_runfinaliser(lua_State* L, Udata* u);
 
 #endif

@@ -11,24 +11,36 @@
 
 /* the addresses of o's gcprev and gclist, or false when o never goes on a
 ** gray list; checks nothing */
-static inline int graylinks(GCObject *o, GCObject ***pre, GCObject ***nex) {
+static inline int graylinks(GCObject* o, GCObject*** pre, GCObject*** nex) {
   switch (o->gch.tt) {
-    case LUA_TTABLE: *pre = &o->h.gcprev; *nex = &o->h.gclist; return 1;
-    case LUA_TFUNCTION: *pre = &o->cl.c.gcprev; *nex = &o->cl.c.gclist; return 1;
-    case LUA_TTHREAD: *pre = &o->th.gcprev; *nex = &o->th.gclist; return 1;
-    case LUA_TPROTO: *pre = &o->p.gcprev; *nex = &o->p.gclist; return 1;
+    case LUA_TTABLE:
+      *pre = &o->h.gcprev;
+      *nex = &o->h.gclist;
+      return 1;
+    case LUA_TFUNCTION:
+      *pre = &o->cl.c.gcprev;
+      *nex = &o->cl.c.gclist;
+      return 1;
+    case LUA_TTHREAD:
+      *pre = &o->th.gcprev;
+      *nex = &o->th.gclist;
+      return 1;
+    case LUA_TPROTO:
+      *pre = &o->p.gcprev;
+      *nex = &o->p.gclist;
+      return 1;
     default: return 0;
   }
 }
 
-int checkgclinks(GCObject *o, GCObject ***pre, GCObject ***nex) {
+int checkgclinks(GCObject* o, GCObject*** pre, GCObject*** nex) {
   if (o == NULL || !graylinks(o, pre, nex)) return 0;
   if ((**pre && !luaR_isgraytype(**pre)) || (**nex && !luaR_isgraytype(**nex)))
     luaR_loginfo("[xxxxxxxxxxxxx]pre/nex tt invalid\r\n");
   return 1;
 }
 
-void set_pre_gclist(GCObject *head, GCObject *o) {
+void set_pre_gclist(GCObject* head, GCObject* o) {
   GCObject **pre, **nex;
   if (o != NULL && !luaR_isgraytype(o)) luaR_loginfo("[set_pre_gclist]XXXXXX pre tt \r\n");
   if (head == NULL || !checkgclinks(head, &pre, &nex)) return;
@@ -37,8 +49,9 @@ void set_pre_gclist(GCObject *head, GCObject *o) {
 }
 
 /* points the neighbour's link that should point at o to its replacement */
-static void mendneighbour(GCObject **link, GCObject *o, GCObject *replacement, const char *which) {
-  if (*link == o) *link = replacement;
+static void mendneighbour(GCObject** link, GCObject* o, GCObject* replacement, const char* which) {
+  if (*link == o)
+    *link = replacement;
   else if (*link != NULL)
     luaR_loginfo("[remove_obj_from_gclist]XXXXXXXXXXXXXXXXXXXXXXXXX%s=%x,t=%d\r\n", which,
                  (unsigned)(size_t)*link, (*link)->gch.tt);
@@ -47,19 +60,19 @@ static void mendneighbour(GCObject **link, GCObject *o, GCObject *replacement, c
 }
 
 /* moves every list head that is o on to its successor */
-static inline void movehead(global_State *g, GCObject *o, GCObject *nex) {
+static inline void movehead(global_State* g, GCObject* o, GCObject* nex) {
   if (g->gray == o) g->gray = nex;
   if (g->grayagain == o) g->grayagain = nex;
   if (g->weak == o) g->weak = nex;
 }
 
 /* the removal of an object with a link: checked, and its neighbours mended */
-[[gnu::noinline]] static GCObject *removelinked(global_State *g, GCObject *o) {
+[[gnu::noinline]] static GCObject* removelinked(global_State* g, GCObject* o) {
   GCObject **opre, **onex;
-  GCObject *nex = NULL;
+  GCObject* nex = NULL;
   if (checkgclinks(o, &opre, &onex)) {
     GCObject **npre, **nnex, **ppre, **pnex;
-    GCObject *pre = *opre;
+    GCObject* pre = *opre;
     nex = *onex;
     if (nex != NULL && checkgclinks(nex, &npre, &nnex)) mendneighbour(npre, o, pre, "nex_pre");
     if (pre != NULL && checkgclinks(pre, &ppre, &pnex)) mendneighbour(pnex, o, nex, "pre_nex");
@@ -72,7 +85,7 @@ static inline void movehead(global_State *g, GCObject *o, GCObject *nex) {
 
 /* Most objects are on no list, or head one alone: with both links null
 ** there is no neighbour to mend and nothing to check, only the heads. */
-static inline GCObject *removefromgray(global_State *g, GCObject *o) {
+static inline GCObject* removefromgray(global_State* g, GCObject* o) {
   GCObject **opre, **onex;
   if (o != NULL && graylinks(o, &opre, &onex) && (*opre != NULL || *onex != NULL))
     return removelinked(g, o);
@@ -80,9 +93,9 @@ static inline GCObject *removefromgray(global_State *g, GCObject *o) {
   return NULL;
 }
 
-GCObject *remove_obj_from_gclist(global_State *g, GCObject *o) { return removefromgray(g, o); }
+GCObject* remove_obj_from_gclist(global_State* g, GCObject* o) { return removefromgray(g, o); }
 
-void luaR_pushgclist(global_State *g, GCObject **head, GCObject *o) {
+void luaR_pushgclist(global_State* g, GCObject** head, GCObject* o) {
   GCObject **pre, **nex;
   remove_obj_from_gclist(g, o);
   set_pre_gclist(*head, o);
@@ -95,31 +108,31 @@ void luaR_pushgclist(global_State *g, GCObject **head, GCObject *o) {
 
 /* The members' links are cleared too, so no object keeps a link to a
 ** neighbour that may be freed before it is pushed again. */
-void luaR_clearlist(GCObject **head) {
-  GCObject *o = *head;
+void luaR_clearlist(GCObject** head) {
+  GCObject* o = *head;
   *head = NULL;
   while (o != NULL) {
     GCObject **pre, **nex;
     if (!checkgclinks(o, &pre, &nex)) break;
-    GCObject *next = *nex;
+    GCObject* next = *nex;
     *pre = NULL;
     *nex = NULL;
     o = next;
   }
 }
 
-void luaR_unlinkroot(global_State *g, GCObject *o) {
-  GCObject *prev = o->gch.prev;
-  GCObject *next = o->gch.next;
+void luaR_unlinkroot(global_State* g, GCObject* o) {
+  GCObject* prev = o->gch.prev;
+  GCObject* next = o->gch.next;
   if (prev != NULL) prev->gch.next = next;
   if (next != NULL) next->gch.prev = prev;
   if (g->rootgc == o) g->rootgc = next;
   if (g->sweepgc == &o->gch.next) g->sweepgc = (prev != NULL) ? &prev->gch.next : &g->rootgc;
 }
 
-void luaC_unlink(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
+void luaC_unlink(lua_State* L, GCObject* o) {
+  global_State* g = G(L);
   luaR_unlinkroot(g, o);
-  GCObject *nex = removefromgray(g, o);
+  GCObject* nex = removefromgray(g, o);
   if (nex != NULL && !luaR_isgraytype(nex)) luaR_loginfo("xxxx Unlink\r\n");
 }

@@ -33,11 +33,13 @@
 #define STOPPEDTHRESHOLD (MAX_LUMEM / 2)
 
 /* takes o out of every list it is on, so it can wait on the pending list */
-static void detach(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
+static void detach(lua_State* L, GCObject* o) {
+  global_State* g = G(L);
   if (o->gch.tt == LUA_TSTRING) {
-    if (o->gch.prev == NULL) g->strt.hash[lmod(gco2ts(o)->hash, g->strt.size)] = o->gch.next;
-    else o->gch.prev->gch.next = o->gch.next;
+    if (o->gch.prev == NULL)
+      g->strt.hash[lmod(gco2ts(o)->hash, g->strt.size)] = o->gch.next;
+    else
+      o->gch.prev->gch.next = o->gch.next;
     if (o->gch.next) o->gch.next->gch.prev = o->gch.prev;
     return;
   }
@@ -46,16 +48,16 @@ static void detach(lua_State *L, GCObject *o) {
     g->tmudata = (o->gch.prev == o) ? NULL : o->gch.prev;
 }
 
-static void releasetable(lua_State *L, Table *h) {
+static void releasetable(lua_State* L, Table* h) {
   if (h->metatable) {
-    Table *mt = h->metatable;
+    Table* mt = h->metatable;
     h->metatable = NULL;
     decref(L, mt);
   }
   for (int i = h->sizearray - 1; i >= 0; i--) setnilvalue(L, &h->array[i]);
   if (h->node == luaH_dummynode) return;
   for (int i = sizenode(h) - 1; i >= 0; i--) {
-    Node *n = gnode(h, i);
+    Node* n = gnode(h, i);
     if (!ttisnil(gval(n))) { /* keys of empty nodes keep their counts */
       setnilvalue(L, key2tval(n));
       setnilvalue(L, gval(n));
@@ -68,8 +70,8 @@ static void releasetable(lua_State *L, Table *h) {
 ** tables, functions, threads and prototypes go there) and cannot be the
 ** running thread, so it leaves the object list and is freed here without
 ** the general checks. Anything else takes the general path. */
-static void releaseupval(lua_State *L, UpVal *uv) {
-  global_State *g = G(L);
+static void releaseupval(lua_State* L, UpVal* uv) {
+  global_State* g = G(L);
   if (uv->ref > 1 || uv->v != &uv->u.value || L->closing || g->rc.freedepth >= MAXFREEDEPTH ||
       testbit(uv->marked, FIXEDBIT)) {
     decref(L, uv);
@@ -81,19 +83,19 @@ static void releaseupval(lua_State *L, UpVal *uv) {
   luaF_freeupval(L, uv);
 }
 
-static void releaseclosure(lua_State *L, Closure *cl) {
-  Table *env = cl->c.env;
+static void releaseclosure(lua_State* L, Closure* cl) {
+  Table* env = cl->c.env;
   cl->c.env = NULL;
   if (env) decref(L, env);
   if (cl->c.isC) {
     for (int i = 0; i < cl->c.nupvalues; i++) setnilvalue(L, &cl->c.upvalue[i]);
     return;
   }
-  Proto *p = cl->l.p;
+  Proto* p = cl->l.p;
   cl->l.p = NULL;
   if (p) decref(L, p);
   for (int i = 0; i < cl->l.nupvalues; i++) {
-    UpVal *uv = cl->l.upvals[i];
+    UpVal* uv = cl->l.upvals[i];
     cl->l.upvals[i] = NULL;
     if (uv) releaseupval(L, uv);
   }
@@ -101,13 +103,13 @@ static void releaseclosure(lua_State *L, Closure *cl) {
 
 /* gives back an object pointer outside a value and clears it */
 template <typename T>
-static void releasepointer(lua_State *L, T **slot) {
-  T *o = *slot;
+static void releasepointer(lua_State* L, T** slot) {
+  T* o = *slot;
   *slot = NULL;
   if (o) decref(L, o);
 }
 
-static void releaseproto(lua_State *L, Proto *f) {
+static void releaseproto(lua_State* L, Proto* f) {
   releasepointer(L, &f->source);
   for (int i = 0; i < f->sizek; i++) setnilvalue(L, &f->k[i]);
   for (int i = 0; i < f->sizeupvalues; i++) releasepointer(L, &f->upvalues[i]);
@@ -117,9 +119,9 @@ static void releaseproto(lua_State *L, Proto *f) {
 
 /* the values are given back through the dying thread, so a finaliser they
 ** trigger runs on it */
-static void releasestack(lua_State *L1) {
+static void releasestack(lua_State* L1) {
   StkId lim = L1->top;
-  for (CallInfo *ci = L1->base_ci; ci <= L1->ci; ci++) {
+  for (CallInfo* ci = L1->base_ci; ci <= L1->ci; ci++) {
     if (lim < ci->top) lim = ci->top;
   }
   if (lim > L1->stack + L1->stacksize) lim = L1->stack + L1->stacksize;
@@ -128,7 +130,7 @@ static void releasestack(lua_State *L1) {
   for (StkId o = L1->stack; o < lim; o++) setnilvalue(L1, o);
 }
 
-static void freeudata(lua_State *L, Udata *u) {
+static void freeudata(lua_State* L, Udata* u) {
   G(L)->nudata--;
   luaM_freemem(L, u, sizeudata(&u->uv));
 }
@@ -136,14 +138,14 @@ static void freeudata(lua_State *L, Udata *u) {
 /* A userdata that its finaliser stored somewhere lives on with the
 ** references it got, back on the object list after the main thread, and
 ** is not finalised again. */
-static void keepresurrected(lua_State *L, Udata *u) {
-  global_State *g = G(L);
+static void keepresurrected(lua_State* L, Udata* u) {
+  global_State* g = G(L);
   luaR_loginfo("xxxo->u.uv.ref != 99999");
   u->uv.ref -= FINALIZING_REF;
   u->uv.finalizing = 2;
   l_setbit(u->uv.marked, FINALIZEDBIT);
-  GCObject *o = obj2gco(u);
-  GCObject *mt = obj2gco(g->mainthread);
+  GCObject* o = obj2gco(u);
+  GCObject* mt = obj2gco(g->mainthread);
   o->gch.next = mt->gch.next;
   o->gch.prev = mt;
   if (o->gch.next) o->gch.next->gch.prev = o;
@@ -153,7 +155,7 @@ static void keepresurrected(lua_State *L, Udata *u) {
   if (u->uv.ref < 1) u->uv.ref = 1; /* cannot happen; keep it for the collector */
 }
 
-static void freeuserdata(lua_State *L, Udata *u) {
+static void freeuserdata(lua_State* L, Udata* u) {
   u->uv.ref = FINALIZING_REF;
   if (u->uv.finalizing == 0) {
     u->uv.finalizing = 1;
@@ -169,7 +171,7 @@ static void freeuserdata(lua_State *L, Udata *u) {
 }
 
 /* frees a detached object and gives back what it holds */
-static void freedetached(lua_State *L, GCObject *o) {
+static void freedetached(lua_State* L, GCObject* o) {
   switch (o->gch.tt) {
     case LUA_TSTRING:
       G(L)->strt.nuse--;
@@ -185,7 +187,7 @@ static void freedetached(lua_State *L, GCObject *o) {
       break;
     case LUA_TUSERDATA: freeuserdata(L, rawgco2u(o)); break;
     case LUA_TTHREAD: {
-      lua_State *L1 = gco2th(o);
+      lua_State* L1 = gco2th(o);
       releasestack(L1);
       luaE_freethread(L, L1);
       break;
@@ -195,7 +197,7 @@ static void freedetached(lua_State *L, GCObject *o) {
       luaF_freeproto(L, gco2p(o));
       break;
     case LUA_TUPVAL: {
-      UpVal *uv = gco2uv(o);
+      UpVal* uv = gco2uv(o);
       if (uv->v == &uv->u.value) setnilvalue(L, uv->v);
       luaF_freeupval(L, uv);
       break;
@@ -204,8 +206,8 @@ static void freedetached(lua_State *L, GCObject *o) {
   }
 }
 
-static int freeable(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
+static int freeable(lua_State* L, GCObject* o) {
+  global_State* g = G(L);
   if (o->gch.ref >= 1) return 0;
   if (o == obj2gco(g->mainthread) || o == obj2gco(L)) return 0; /* running threads stay */
   if (testbit(o->gch.marked, FIXEDBIT)) return 0;
@@ -225,7 +227,7 @@ static int freeable(lua_State *L, GCObject *o) {
 
 /* Hands the bytes given back at zero to the collector's pacing: its
 ** threshold comes down by as much, unless the collector is stopped. */
-static void pacecollector(global_State *g) {
+static void pacecollector(global_State* g) {
   lu_mem freed = g->rc.zerofreed;
   g->rc.zerofreed = 0;
   if (g->gcstate == GCSpropagate) g->rc.markfreed += freed;
@@ -236,15 +238,15 @@ static void pacecollector(global_State *g) {
 namespace {
 
 struct FreeDepth {
-  explicit FreeDepth(global_State *g) : g_(g) { g_->rc.freedepth++; }
+  explicit FreeDepth(global_State* g) : g_(g) { g_->rc.freedepth++; }
   ~FreeDepth() { g_->rc.freedepth--; }
-  global_State *g_;
+  global_State* g_;
 };
 
 }  // namespace
 
-void luaC_freeref(lua_State *L, GCObject *o) {
-  global_State *g = G(L);
+void luaC_freeref(lua_State* L, GCObject* o) {
+  global_State* g = G(L);
   if (L->closing) return;
   if (!freeable(L, o)) return;
   detach(L, o);
@@ -259,11 +261,10 @@ void luaC_freeref(lua_State *L, GCObject *o) {
   }
   if (g->rc.freedepth > 0) return;
   while (g->rc.freepending != NULL) {
-    GCObject *p = g->rc.freepending;
+    GCObject* p = g->rc.freepending;
     g->rc.freepending = p->gch.next;
     FreeDepth depth(g);
     freedetached(L, p);
   }
   pacecollector(g);
 }
-

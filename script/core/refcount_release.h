@@ -16,11 +16,11 @@
 ** are half released: detached from every list but still holding counts on
 ** what they have not given back yet. The collector would miss those holders
 ** and sweep what they still point to, so it waits until the frees are done. */
-static inline int luaR_freesinprogress(const global_State *g) { return g->rc.freedepth > 0; }
+static inline int luaR_freesinprogress(const global_State* g) { return g->rc.freedepth > 0; }
 
 /* Notes a block shrinking from osize to nsize bytes: inside a free at zero
 ** the bytes count for the collector's pacing (see luaC_freeref). */
-static inline void luaR_notefree(global_State *g, size_t osize, size_t nsize) {
+static inline void luaR_notefree(global_State* g, size_t osize, size_t nsize) {
   if (nsize < osize && g->rc.freedepth > 0) g->rc.zerofreed += osize - nsize;
 }
 
@@ -28,7 +28,7 @@ static inline void luaR_notefree(global_State *g, size_t osize, size_t nsize) {
 ** the bytes freed at zero while it marked. The stock collector would still
 ** hold them then (garbage made during a cycle waits for the next one), so
 ** its estimate, and the pause that follows, would count them. */
-static inline lu_mem luaR_takemarkfreed(global_State *g) {
+static inline lu_mem luaR_takemarkfreed(global_State* g) {
   lu_mem freed = g->rc.markfreed;
   g->rc.markfreed = 0;
   return freed;

@@ -4,7 +4,7 @@
 
 #include "refcount_state.h"
 
-void luaR_initstate(RefcountState *rc) {
+void luaR_initstate(RefcountState* rc) {
   rc->nzerofinalizers = 0;
   rc->freedepth = 0;
   rc->freepending = NULL;

@@ -19,15 +19,15 @@ typedef struct RefcountState {
   int nzerofinalizers;
   /* frees at zero nested deeper than a bound wait here (linked by next) */
   int freedepth;
-  GCObject *freepending;
+  GCObject* freepending;
   /* bytes given back by frees at zero since the collector last saw them */
   lu_mem zerofreed;
   /* bytes freed at zero while the collector marks, not yet in its estimate */
   lu_mem markfreed;
-  struct lua_State *idlefinalisers[LUAR_IDLEFINALISERS];
+  struct lua_State* idlefinalisers[LUAR_IDLEFINALISERS];
   int nidlefinalisers;
 } RefcountState;
 
-LUAI_FUNC void luaR_initstate(RefcountState *rc);
+LUAI_FUNC void luaR_initstate(RefcountState* rc);
 
 #endif

@@ -19,7 +19,8 @@ std::vector<std::string> gFiles;
 
 void addLoadedFile(const char* chunkName) {
   std::lock_guard lock(gFilesLock);
-  if (std::find(gFiles.begin(), gFiles.end(), chunkName) == gFiles.end()) gFiles.emplace_back(chunkName);
+  if (std::find(gFiles.begin(), gFiles.end(), chunkName) == gFiles.end())
+    gFiles.emplace_back(chunkName);
 }
 
 bool debuggerEnabled() { return BreakEngine::instance().enabled(); }

@@ -31,16 +31,15 @@ std::string keyText(lua_State* L, int index) {
   switch (lua_type(L, index)) {
     case LUA_TNIL: return "[nil]";
     case LUA_TBOOLEAN: return lua_toboolean(L, index) ? "[true]" : "[false]";
-    case LUA_TNUMBER:
-      std::snprintf(text, sizeof text, "[%g]", lua_tonumber(L, index));
-      return text;
+    case LUA_TNUMBER: std::snprintf(text, sizeof text, "[%g]", lua_tonumber(L, index)); return text;
     case LUA_TSTRING: {
       size_t length = 0;
       const char* s = lua_tolstring(L, index, &length);
       return std::string(s, length);
     }
     default: {
-      std::snprintf(text, sizeof text, "[%s:%p]", lua_typename(L, lua_type(L, index)), lua_topointer(L, index));
+      std::snprintf(text, sizeof text, "[%s:%p]", lua_typename(L, lua_type(L, index)),
+                    lua_topointer(L, index));
       std::string out = text;
       if (lua_type(L, index) == LUA_TUSERDATA) out += UserdataText(L, index);
       return out;
@@ -57,7 +56,8 @@ thread_local lua_State* tCaller = nullptr;
 // Claims the object on top of L: the first time it is recorded with its
 // parent and stays on L for the visit; later only the reference is added
 // and the object is popped. Null when it was popped or is no object.
-const void* claimObject(lua_State* L, lua_State* work, const void* parent, const std::string& description) {
+const void* claimObject(lua_State* L, lua_State* work, const void* parent,
+                        const std::string& description) {
   int kind = kindOf(lua_type(L, -1));
   if (!kind) return nullptr;
   void* p = const_cast<void*>(lua_topointer(L, -1));
@@ -117,7 +117,8 @@ void visitTable(lua_State* L, lua_State* work, const void* parent, const std::st
   lua_pop(L, 1);
 }
 
-void visitUserdata(lua_State* L, lua_State* work, const void* parent, const std::string& description) {
+void visitUserdata(lua_State* L, lua_State* work, const void* parent,
+                   const std::string& description) {
   const void* p = claimObject(L, work, parent, description);
   if (!p) return;
   visitMetatable(L, work, p, description);
@@ -129,7 +130,8 @@ void visitUserdata(lua_State* L, lua_State* work, const void* parent, const std:
   lua_pop(L, 1);
 }
 
-void visitFunction(lua_State* L, lua_State* work, const void* parent, const std::string& description) {
+void visitFunction(lua_State* L, lua_State* work, const void* parent,
+                   const std::string& description) {
   const void* p = claimObject(L, work, parent, description);
   if (!p) return;
   int count = 0;
@@ -152,7 +154,8 @@ void visitFunction(lua_State* L, lua_State* work, const void* parent, const std:
   lua_rawsetlud(work, kSources, const_cast<void*>(p));
 }
 
-void visitThread(lua_State* L, lua_State* work, const void* parent, const std::string& description) {
+void visitThread(lua_State* L, lua_State* work, const void* parent,
+                 const std::string& description) {
   const void* p = claimObject(L, work, parent, description);
   if (!p) return;
   lua_State* T = lua_tothread(L, -1);
@@ -167,8 +170,9 @@ void visitThread(lua_State* L, lua_State* work, const void* parent, const std::s
       text += buffer;
     }
     for (int i = 1; const char* name = lua_getlocal(T, &ar, i); ++i) {
-      std::snprintf(buffer, sizeof buffer, "%.127s", (std::string(name) + ":" + ar.short_src + ":" +
-                                                        std::to_string(ar.currentline)).c_str());
+      std::snprintf(
+          buffer, sizeof buffer, "%.127s",
+          (std::string(name) + ":" + ar.short_src + ":" + std::to_string(ar.currentline)).c_str());
       visitObject(T, work, p, description + buffer);
     }
   }
@@ -183,7 +187,8 @@ void visitThread(lua_State* L, lua_State* work, const void* parent, const std::s
 constexpr int kMaxDepth = 200;
 thread_local int tDepth = 0;
 
-void visitObject(lua_State* L, lua_State* work, const void* parent, const std::string& description) {
+void visitObject(lua_State* L, lua_State* work, const void* parent,
+                 const std::string& description) {
   if (!lua_checkstack(L, 6) || !lua_checkstack(work, 6)) {
     lua_pop(L, 1);
     return;
@@ -255,8 +260,8 @@ int snapshot(lua_State* L) {
   for (int i = 0; i < 6; ++i) lua_newtable(work);
   lua_pushvalue(L, LUA_REGISTRYINDEX);
   visitTable(L, work, nullptr, "[registry]");
-  int total = countEntries(work, kTables) + countEntries(work, kFunctions) + countEntries(work, kUserdata) +
-              countEntries(work, kThreads);
+  int total = countEntries(work, kTables) + countEntries(work, kFunctions) +
+              countEntries(work, kUserdata) + countEntries(work, kThreads);
   lua_createtable(L, 0, total);
   describeKind(L, work, kTables, "table");
   describeKind(L, work, kUserdata, "userdata");

@@ -78,8 +78,8 @@ int ValueToString(lua_State* L, int index, std::string& out) {
 }
 
 const char* TypeName(int type) {
-  static const char* const names[] = {"nil",      "bool",     "light_userdata", "number", "string",
-                                      "table",    "function", "userdata",       "thread"};
+  static const char* const names[] = {"nil",   "bool",     "light_userdata", "number", "string",
+                                      "table", "function", "userdata",       "thread"};
   return type >= 0 && type <= 8 ? names[type] : "unknown";
 }
 

@@ -11,8 +11,10 @@ namespace {
 
 using kernel::LogInfo;
 
-const char* const kListBegin[] = {"List local var begin ----->\r\n", "List upvalues begin ----->\r\n"};
-const char* const kListEnd[] = {"List local var end ------->\r\n", "List upvalues end ------->\r\n"};
+const char* const kListBegin[] = {"List local var begin ----->\r\n",
+                                  "List upvalues begin ----->\r\n"};
+const char* const kListEnd[] = {"List local var end ------->\r\n",
+                                "List upvalues end ------->\r\n"};
 const char* const kLookup[] = {"Lookup local var %s\r\n", "Lookup upvalue %s\r\n"};
 const char* const kNotFound[] = {"local var %s not found\r\n", "upvalue %s not found\r\n"};
 
@@ -81,7 +83,8 @@ void printAt(const std::string& name, lua_State* L, int index, const std::string
   std::string full = parentName ? *parentName + "[" + name + "]" : name;
   std::string value;
   int type = ValueToString(L, index, value);
-  LogInfo("%s\r\n", ("name = " + full + "\t type = " + TypeName(type) + "\t value = " + value).c_str());
+  LogInfo("%s\r\n",
+          ("name = " + full + "\t type = " + TypeName(type) + "\t value = " + value).c_str());
   if (type != LUA_TTABLE) return;
   const void* address = lua_topointer(L, index);
   if (address == lua_topointer(L, LUA_GLOBALSINDEX)) {
@@ -236,7 +239,8 @@ void PrintPath(const std::string& path) {
 }
 
 void RegisterPrintFunctions(lua_State* L) {
-  luabind::module(L)[luabind::def("PrintVar", &PrintPath), luabind::def("PrintRegistryVar", &printRegistry)];
+  luabind::module(
+      L)[luabind::def("PrintVar", &PrintPath), luabind::def("PrintRegistryVar", &printRegistry)];
 }
 
 }  // namespace orvix::script::debugger

@@ -53,7 +53,8 @@ void WatchList::loadWatches(const TiXmlElement& element) {
   std::lock_guard lock(lock_);
   for (const TiXmlElement* child = element.FirstChildElement("var"); child;
        child = child->NextSiblingElement("var"))
-    if (const char* name = child->Attribute("name")) entries_.push_back(WatchEntry{name, -1, 0, {}});
+    if (const char* name = child->Attribute("name"))
+      entries_.push_back(WatchEntry{name, -1, 0, {}});
   for (WatchEntry& entry : entries_) evaluate(entry, level_);
 }
 

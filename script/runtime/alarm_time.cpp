@@ -34,12 +34,27 @@ AlarmTime ParseAlarmTime(const char* text) {
     if (end > field) {
       int32_t value = readNumber(field + 1, end);
       switch (std::toupper(static_cast<unsigned char>(*field))) {
-        case 'Y': alarm.year = value; alarm.hasYear = true; break;
-        case 'M': alarm.month = value; alarm.hasMonth = true; break;
-        case 'D': alarm.day = value; alarm.hasDay = true; break;
-        case 'H': alarm.hour = value; alarm.hasHour = true; break;
+        case 'Y':
+          alarm.year = value;
+          alarm.hasYear = true;
+          break;
+        case 'M':
+          alarm.month = value;
+          alarm.hasMonth = true;
+          break;
+        case 'D':
+          alarm.day = value;
+          alarm.hasDay = true;
+          break;
+        case 'H':
+          alarm.hour = value;
+          alarm.hasHour = true;
+          break;
         case 'N': alarm.minute = value; break;
-        case 'W': alarm.weekday = value; alarm.hasWeekday = true; break;
+        case 'W':
+          alarm.weekday = value;
+          alarm.hasWeekday = true;
+          break;
         default: break;
       }
     }

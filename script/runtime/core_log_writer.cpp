@@ -10,8 +10,10 @@ namespace orvix::script {
 namespace {
 
 void writeCoreLine(int level, const char* line) {
-  if (level == LUA_LOGERROR) kernel::LogError("%s", line);
-  else kernel::LogTrace("%s", line);
+  if (level == LUA_LOGERROR)
+    kernel::LogError("%s", line);
+  else
+    kernel::LogTrace("%s", line);
 }
 
 }  // namespace

@@ -220,7 +220,8 @@ void EventDispatcher::regNetMsgHandler(uint32_t id, const std::string& name, Nat
   messageHandlers_[id][name] = nativeHandler(name, reinterpret_cast<void*>(fn), argument);
 }
 
-void EventDispatcher::regKeyDownHandler(const std::string& name, NativeKeyFn fn, uint32_t argument) {
+void EventDispatcher::regKeyDownHandler(const std::string& name, NativeKeyFn fn,
+                                        uint32_t argument) {
   if (!fn) return queueRemoval(kKeyDown, name);
   keyDownHandlers_[name] = nativeHandler(name, reinterpret_cast<void*>(fn), argument);
 }
@@ -415,7 +416,8 @@ bool EventDispatcher::onNetMsg(const uint8_t* message, uint32_t length) {
     for (auto it = handlers->second.begin(); it != handlers->second.end(); ++it) {
       const EventHandler& handler = it->second;
       if (handler.native) {
-        taken |= reinterpret_cast<NativeNetMsgFn>(handler.native)(message, length, handler.argument);
+        taken |=
+            reinterpret_cast<NativeNetMsgFn>(handler.native)(message, length, handler.argument);
       } else if (state_) {
         ScriptCall call(state_);
         call.push(handler.function);

@@ -46,27 +46,21 @@ void removeAlarm(const std::string& name) { getScriptListenerRegistry().removeAl
 void regEventScript(lua_State* L) {
   using luabind::def;
   getScriptListenerRegistry().setScriptState(L);
-  luabind::module(L)[
-      def("RegCustomEventHandler", &regCustom),
-      def("RegNMsgHandler", &regNetMsg),
-      def("RegKeyDownHandler", &regKeyDown),
-      def("RegKeyUpHandler", &regKeyUp),
-      def("RegGUIEventHandler", &regGUI),
-      def("AddTimer", &addTimer3),
-      def("AddTimer", &addTimer4),
-      def("RemoveTimer", &removeTimer),
-      def("AddAlarm", &addAlarm3),
-      def("AddAlarm", &addAlarm4),
-      def("RemoveAlarm", &removeAlarm),
-      luabind::class_<CustomEvent>("CustomEvent")
-          .def_readonly("Type", &CustomEvent::type)
-          .def_readonly("Data1", &CustomEvent::data1)
-          .def_readonly("Data2", &CustomEvent::data2)
-          .def_readonly("Data3", &CustomEvent::data3)
-          .def_readonly("Data4", &CustomEvent::data4)
-          .property("Data", &CustomEvent::data)
-          .property("n64Data1", &CustomEvent::n64Data1)
-          .def("GetDataAsMPID", &CustomEvent::GetDataAsMPID)];
+  luabind::module(
+      L)[def("RegCustomEventHandler", &regCustom), def("RegNMsgHandler", &regNetMsg),
+         def("RegKeyDownHandler", &regKeyDown), def("RegKeyUpHandler", &regKeyUp),
+         def("RegGUIEventHandler", &regGUI), def("AddTimer", &addTimer3),
+         def("AddTimer", &addTimer4), def("RemoveTimer", &removeTimer), def("AddAlarm", &addAlarm3),
+         def("AddAlarm", &addAlarm4), def("RemoveAlarm", &removeAlarm),
+         luabind::class_<CustomEvent>("CustomEvent")
+             .def_readonly("Type", &CustomEvent::type)
+             .def_readonly("Data1", &CustomEvent::data1)
+             .def_readonly("Data2", &CustomEvent::data2)
+             .def_readonly("Data3", &CustomEvent::data3)
+             .def_readonly("Data4", &CustomEvent::data4)
+             .property("Data", &CustomEvent::data)
+             .property("n64Data1", &CustomEvent::n64Data1)
+             .def("GetDataAsMPID", &CustomEvent::GetDataAsMPID)];
 }
 
 }  // namespace orvix::script

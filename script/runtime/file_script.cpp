@@ -73,17 +73,18 @@ bool ScriptDoFile(const char* path) {
 
 void regFileScript(lua_State* L) {
   using namespace luabind;
-  module(L)[def("IsLoadFilePackComplete", &IsLoadFilePackComplete),
-            def("LoadFilePack", &LoadFilePack), def("DoFile", &ScriptDoFile), def("MountFS", &ScriptMountFS), def("CreateDirectory", &CreateDirectory),
-            def("IsDirectory", &IsDirectory), def("OpenFile", &OpenFile),
-            def("CloseFile", &CloseFile),
-            class_<luaFile>("luaFile")
-                .def("Size", &luaFile::Size)
-                .def("Seek", &luaFile::Seek)
-                .def("Read", &luaFile::Read)
-                .def("Write", &luaFile::Write)
-                .def("GetPosition", &luaFile::GetPosition)
-                .def("Eof", &luaFile::Eof)];
+  module(
+      L)[def("IsLoadFilePackComplete", &IsLoadFilePackComplete), def("LoadFilePack", &LoadFilePack),
+         def("DoFile", &ScriptDoFile), def("MountFS", &ScriptMountFS),
+         def("CreateDirectory", &CreateDirectory), def("IsDirectory", &IsDirectory),
+         def("OpenFile", &OpenFile), def("CloseFile", &CloseFile),
+         class_<luaFile>("luaFile")
+             .def("Size", &luaFile::Size)
+             .def("Seek", &luaFile::Seek)
+             .def("Read", &luaFile::Read)
+             .def("Write", &luaFile::Write)
+             .def("GetPosition", &luaFile::GetPosition)
+             .def("Eof", &luaFile::Eof)];
   const struct {
     const char* name;
     int value;

@@ -18,16 +18,16 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/plugin_folders.h"
 #include "orvix/kernel/random.h"
+#include "platform/dynamic_library.h"
 #include "script/event_dispatcher.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
-#include "script/xml_script.h"
 #include "script/file_script.h"
 #include "script/lua_buffer_script.h"
+#include "script/lua_manager.h"
+#include "script/math_script.h"
 #include "script/message_buffer_lender.h"
-#include "platform/dynamic_library.h"
+#include "script/object_script.h"
 #include "script/script_hooks.h"
+#include "script/xml_script.h"
 
 namespace orvix::kernel {
 
@@ -111,7 +111,8 @@ bool LoadPluginAndRun(const char* module, const char* function) {
 void ReportLua(lua_State* L) {
   lua_LiveCounts counts;
   lua_getlivecounts(L, &counts);
-  kernel::LogInfo("LuaState Report begin ---------------------------------------------------------------\r\n");
+  kernel::LogInfo(
+      "LuaState Report begin ---------------------------------------------------------------\r\n");
   kernel::LogInfo("total memory use = %d, estimate actually inuse = %d\r\n",
                   static_cast<int>(counts.totalbytes), static_cast<int>(counts.estimate));
   kernel::LogInfo("table count=%d\r\n", counts.ntables);
@@ -121,34 +122,30 @@ void ReportLua(lua_State* L) {
   kernel::LogInfo("function count=%d\r\n", counts.nfunctions);
   kernel::LogInfo("proto count=%d\r\n", counts.nprotos);
   kernel::LogInfo("upval count=%d\r\n", counts.nupvals);
-  kernel::LogInfo("LuaState Report end   ---------------------------------------------------------------\r\n");
+  kernel::LogInfo(
+      "LuaState Report end   ---------------------------------------------------------------\r\n");
 }
 
 void regKernelFunctions(lua_State* L) {
   using luabind::class_;
   using luabind::constructor;
   using luabind::def;
-  luabind::module(L)[
-      def("ReportLua", &reportLua),
-      def("FrameCount", &frameCount),
-      def("FrameTick", &frameTick),
-      def("FrameInterval", &frameInterval),
-      def("LogFatal", &logFatal),
-      def("LogError", &logError),
-      def("LogInfo", &logInfo),
-      def("LogDebug", &logDebug),
-      def("LogDebug", &logDebugNumber),
-      class_<kernel::Indexer>("Indexer")
-          .def(constructor<>())
-          .def("acquire", &kernel::Indexer::acquire)
-          .def("release", &kernel::Indexer::release),
-      class_<bxMPID>("MPID")
-          .def(constructor<const bxMPID&>())
-          .def(constructor<uint32_t, uint32_t>())
-          .def_readonly("_Key", &bxMPID::key)
-          .def_readonly("_Index", &bxMPID::index)
-          .def(luabind::const_self == luabind::const_self)
-          .def(luabind::tostring(luabind::const_self))];
+  luabind::module(
+      L)[def("ReportLua", &reportLua), def("FrameCount", &frameCount), def("FrameTick", &frameTick),
+         def("FrameInterval", &frameInterval), def("LogFatal", &logFatal),
+         def("LogError", &logError), def("LogInfo", &logInfo), def("LogDebug", &logDebug),
+         def("LogDebug", &logDebugNumber),
+         class_<kernel::Indexer>("Indexer")
+             .def(constructor<>())
+             .def("acquire", &kernel::Indexer::acquire)
+             .def("release", &kernel::Indexer::release),
+         class_<bxMPID>("MPID")
+             .def(constructor<const bxMPID&>())
+             .def(constructor<uint32_t, uint32_t>())
+             .def_readonly("_Key", &bxMPID::key)
+             .def_readonly("_Index", &bxMPID::index)
+             .def(luabind::const_self == luabind::const_self)
+             .def(luabind::tostring(luabind::const_self))];
   lua_register(L, "LoadPlugin", &scriptLoadPlugin);
   lua_register(L, "SaveADump", &scriptSaveADump);
 }

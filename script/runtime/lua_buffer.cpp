@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/file.h"
 
 namespace orvix::kernel {
 
@@ -88,7 +88,8 @@ bool luaBuffer::Writable(uint32_t offset, uint64_t width, const char* operation)
 
 bool luaBuffer::SetData(uint32_t offset, uint32_t value, uint32_t width) {
   if (width > 4 || !Writable(offset, width, "SetData")) return false;
-  for (uint32_t i = 0; i < width; ++i) block_->data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+  for (uint32_t i = 0; i < width; ++i)
+    block_->data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
   return true;
 }
 
@@ -118,7 +119,8 @@ uint32_t luaBuffer::GetData(uint32_t offset, uint32_t width) const {
     return 0;
   }
   uint32_t value = 0;
-  for (uint32_t i = 0; i < width; ++i) value |= static_cast<uint32_t>(block_->data[offset + i]) << (8 * i);
+  for (uint32_t i = 0; i < width; ++i)
+    value |= static_cast<uint32_t>(block_->data[offset + i]) << (8 * i);
   return value;
 }
 
@@ -129,7 +131,8 @@ std::string luaBuffer::GetString(uint32_t offset) const {
   }
   const char* begin = reinterpret_cast<const char*>(block_->data) + offset;
   const void* zero = std::memchr(begin, 0, GetSize() - offset);
-  return std::string(begin, zero != nullptr ? static_cast<const char*>(zero) : begin + (GetSize() - offset));
+  return std::string(
+      begin, zero != nullptr ? static_cast<const char*>(zero) : begin + (GetSize() - offset));
 }
 
 bxMPID luaBuffer::GetMPID(uint32_t offset) const {

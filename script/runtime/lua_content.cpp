@@ -15,8 +15,8 @@ using orvix::kernel::LogError;
 namespace {
 
 constexpr char kMagic[4] = {'#', 'L', 'E', '#'};
-constexpr uint32_t kModeOffset = 8;       // end of magic and mode
-constexpr uint32_t kSizedHeader = 12;     // with the unpacked size
+constexpr uint32_t kModeOffset = 8;    // end of magic and mode
+constexpr uint32_t kSizedHeader = 12;  // with the unpacked size
 constexpr uint32_t kLzmaHeader = 12 + orvix::kernel::kLzmaPropertiesSize;
 
 // The substitution: an affine map of the byte values (167 is odd, so every
@@ -53,13 +53,15 @@ constexpr std::array<uint8_t, 1024> kScrambleKey = makeScrambleKey();
 // Reading: substitute, then unscramble by position.
 void unprotect(uint8_t* region, uint32_t size) {
   for (uint32_t i = 0; i < size; ++i)
-    region[i] = static_cast<uint8_t>(kSubstitution[region[i]] ^ kScrambleKey[i % kScrambleKey.size()]);
+    region[i] =
+        static_cast<uint8_t>(kSubstitution[region[i]] ^ kScrambleKey[i % kScrambleKey.size()]);
 }
 
 // Writing: the exact inverse of unprotect.
 void protect(uint8_t* region, uint32_t size) {
   for (uint32_t i = 0; i < size; ++i)
-    region[i] = kSubstitutionInverse[static_cast<uint8_t>(region[i] ^ kScrambleKey[i % kScrambleKey.size()])];
+    region[i] = kSubstitutionInverse[static_cast<uint8_t>(region[i] ^
+                                                          kScrambleKey[i % kScrambleKey.size()])];
 }
 
 uint32_t readU32(const uint8_t* at) {
@@ -159,7 +161,6 @@ bool packZlib(const uint8_t* text, uint32_t length, std::vector<uint8_t>& out) {
   return true;
 }
 
-
 }  // namespace
 
 std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaContentMode mode,
@@ -172,7 +173,8 @@ std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaCont
     out.insert(out.end(), bytes, bytes + length);
   } else {
     appendU32(out, length);
-    ok = mode == kLuaContentZlib ? packZlib(bytes, length, out) : orvix::kernel::EncodeRawLzma(bytes, length, 6, out, lzmaEnd);
+    ok = mode == kLuaContentZlib ? packZlib(bytes, length, out)
+                                 : orvix::kernel::EncodeRawLzma(bytes, length, 6, out, lzmaEnd);
   }
   if (!ok) return {};
   const uint32_t start = mode == kLuaContentStored ? kModeOffset : kSizedHeader;

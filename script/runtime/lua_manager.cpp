@@ -181,8 +181,7 @@ bool LuaManager::DoBuffer(const char* bytes, size_t length, const char* name) {
   }
 }
 
-bool LuaManager::checkObjType(const luabind::object& object, int type, bool log,
-                              const char* name) {
+bool LuaManager::checkObjType(const luabind::object& object, int type, bool log, const char* name) {
   lua_State* L = object.interpreter();
   if (L == nullptr) {
     if (log) LogError("[%s]: nObjType no valid ! \r\n", name ? name : "");
@@ -209,7 +208,8 @@ bool LuaManager::getLuaObj(luabind::object& out, const char* path, int type) {
   const char* segment = path;
   while (true) {
     const char* dot = std::strchr(segment, '.');
-    const size_t length = dot != nullptr ? static_cast<size_t>(dot - segment) : std::strlen(segment);
+    const size_t length =
+        dot != nullptr ? static_cast<size_t>(dot - segment) : std::strlen(segment);
     // A segment starting with the digit 0 is an integer key ("0" is 0,
     // "012" is 12); every other segment, "1" included, is a text key.
     if (length > 0 && segment[0] == '0')

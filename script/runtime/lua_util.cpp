@@ -1,11 +1,11 @@
 #include "script/lua_util.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <strings.h>
 
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"

@@ -46,8 +46,12 @@ void setAttrib(q5Object& object, const std::string& name, const T& value) {
   q5Kernel_SetObjectAttrib(&object, name.c_str(), AttribValue(value));
 }
 
-void setAttrInt(q5Object& object, const std::string& name, int32_t value) { setAttrib(object, name, value); }
-void setAttrFloat(q5Object& object, const std::string& name, float value) { setAttrib(object, name, value); }
+void setAttrInt(q5Object& object, const std::string& name, int32_t value) {
+  setAttrib(object, name, value);
+}
+void setAttrFloat(q5Object& object, const std::string& name, float value) {
+  setAttrib(object, name, value);
+}
 void setAttrStr(q5Object& object, const std::string& name, const std::string& text) {
   luaSetAttribute(&object, name.c_str(), text.c_str());
 }
@@ -148,8 +152,7 @@ bool luaSetAttribute(q5Object* object, const char* attribName, const char* text)
     case kernel::ATTRIB_OBJECT_ARRAY:
       kernel::LogError("[luaSetAttribute] not support yet.\r\n");
       return false;
-    default:
-      return false;
+    default: return false;
   }
   return q5Kernel_SetObjectAttrib(object, attribName, value);
 }
@@ -157,28 +160,27 @@ bool luaSetAttribute(q5Object* object, const char* attribName, const char* text)
 void regObjectScript(lua_State* L) {
   using luabind::class_;
   using luabind::constructor;
-  luabind::module(L)[
-      luabind::def("CreateObject", &createObject),
-      class_<AutorefObject>("AutorefObject")
-          .def(constructor<>())
-          .property("pointer", &getPointer, &setPointer)
-          .def("SetEmpty", &setEmpty),
-      class_<q5Object>("ovOjbect")
-          .property("ptr", &objectAddress)
-          .property("class", &objectClass)
-          .property("name", &objectName)
-          .property("reference", &objectReferences)
-          .def("SetAttrInt", &setAttrInt)
-          .def("SetAttrFloat", &setAttrFloat)
-          .def("SetAttrStr", &setAttrStr)
-          .def("GetAttrStr", &getAttrStr)
-          .def("GetAttr", &getAttr)
-          .def("SetAttrVec3", &setAttrVec3)
-          .def("GetAttrVec3", &getAttrVec3)
-          .def("SetAttrVec4", &setAttrVec4)
-          .def("GetAttrVec4", &getAttrVec4)
-          .def("SetAttrMat44", &setAttrMat44)
-          .def("GetAttrMat44", &getAttrMat44)];
+  luabind::module(L)[luabind::def("CreateObject", &createObject),
+                     class_<AutorefObject>("AutorefObject")
+                         .def(constructor<>())
+                         .property("pointer", &getPointer, &setPointer)
+                         .def("SetEmpty", &setEmpty),
+                     class_<q5Object>("ovOjbect")
+                         .property("ptr", &objectAddress)
+                         .property("class", &objectClass)
+                         .property("name", &objectName)
+                         .property("reference", &objectReferences)
+                         .def("SetAttrInt", &setAttrInt)
+                         .def("SetAttrFloat", &setAttrFloat)
+                         .def("SetAttrStr", &setAttrStr)
+                         .def("GetAttrStr", &getAttrStr)
+                         .def("GetAttr", &getAttr)
+                         .def("SetAttrVec3", &setAttrVec3)
+                         .def("GetAttrVec3", &getAttrVec3)
+                         .def("SetAttrVec4", &setAttrVec4)
+                         .def("GetAttrVec4", &getAttrVec4)
+                         .def("SetAttrMat44", &setAttrMat44)
+                         .def("GetAttrMat44", &getAttrMat44)];
 }
 
 }  // namespace orvix::script

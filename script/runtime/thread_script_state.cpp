@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "script/core_log_writer.h"
-#include "script/script_hooks.h"
 #include "script/math_script.h"
+#include "script/script_hooks.h"
 
 using orvix::script::ThreadScriptState;
 

@@ -77,30 +77,29 @@ void intSet(IntVector& v, int i, int32_t value) {
 void regStlVectors(lua_State* L) {
   using luabind::class_;
   using luabind::constructor;
-  luabind::module(L)[
-      class_<ObjectVector>("stl_vector_object")
-          .def(constructor<>())
-          .def("iter", &objIter)
-          .def("push_back", &objPush)
-          .def("pop_back", &objPop)
-          .def("size", &objSize)
-          .def("get", &objGet)
-          .def("set", &objSet)
-          .def("back", &objBack)
-          .def("clear", &objClear)
-          .def("at", &objGet),
-      class_<CStrVector>("stl_vector_cstr")
-          .def(constructor<>())
-          .def("push_back", &CStrVector::push_back)
-          .def("size", &CStrVector::size)
-          .def("get", &CStrVector::get)
-          .def("set", &CStrVector::set),
-      class_<IntVector>("stl_vector_int")
-          .def(constructor<>())
-          .def("push_back", &intPush)
-          .def("size", &intSize)
-          .def("get", &intGet)
-          .def("set", &intSet)];
+  luabind::module(L)[class_<ObjectVector>("stl_vector_object")
+                         .def(constructor<>())
+                         .def("iter", &objIter)
+                         .def("push_back", &objPush)
+                         .def("pop_back", &objPop)
+                         .def("size", &objSize)
+                         .def("get", &objGet)
+                         .def("set", &objSet)
+                         .def("back", &objBack)
+                         .def("clear", &objClear)
+                         .def("at", &objGet),
+                     class_<CStrVector>("stl_vector_cstr")
+                         .def(constructor<>())
+                         .def("push_back", &CStrVector::push_back)
+                         .def("size", &CStrVector::size)
+                         .def("get", &CStrVector::get)
+                         .def("set", &CStrVector::set),
+                     class_<IntVector>("stl_vector_int")
+                         .def(constructor<>())
+                         .def("push_back", &intPush)
+                         .def("size", &intSize)
+                         .def("get", &intGet)
+                         .def("set", &intSet)];
 }
 
 }  // namespace orvix::script

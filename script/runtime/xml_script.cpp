@@ -12,7 +12,9 @@
 namespace orvix::script {
 namespace {
 
-bool openXml(TiXmlDocument& document, const std::string& path) { return LoadXML(path.c_str(), document); }
+bool openXml(TiXmlDocument& document, const std::string& path) {
+  return LoadXML(path.c_str(), document);
+}
 bool saveXml(const TiXmlDocument& document, const std::string& path) {
   return SaveXML(path.c_str(), document);
 }
@@ -48,7 +50,8 @@ double getAttributeDbl(const TiXmlElement& element, const std::string& name) {
 }
 
 // Any script value, written as the text that tostring gives.
-void setAttributeAny(lua_State* L, TiXmlNode& node, const std::string& name, const luabind::object& value) {
+void setAttributeAny(lua_State* L, TiXmlNode& node, const std::string& name,
+                     const luabind::object& value) {
   TiXmlElement* element = node.ToElement();
   if (!element) return;
   lua_getglobal(L, "tostring");
@@ -61,13 +64,19 @@ void setAttributeAny(lua_State* L, TiXmlNode& node, const std::string& name, con
 
 const char* nodeValue(const TiXmlNode& node) { return node.Value(); }
 void setNodeValue(TiXmlNode& node, const std::string& value) { node.SetValue(value.c_str()); }
-TiXmlNode* insertEndChild(TiXmlNode& node, const TiXmlNode& child) { return node.InsertEndChild(child); }
+TiXmlNode* insertEndChild(TiXmlNode& node, const TiXmlNode& child) {
+  return node.InsertEndChild(child);
+}
 TiXmlNode* firstChild(TiXmlNode& node) { return node.FirstChild(); }
 TiXmlNode* lastChild(TiXmlNode& node) { return node.LastChild(); }
 TiXmlNode* nextSibling(TiXmlNode& node) { return node.NextSibling(); }
 TiXmlNode* previousSibling(TiXmlNode& node) { return node.PreviousSibling(); }
-TiXmlNode* firstChildNamed(TiXmlNode& node, const std::string& name) { return node.FirstChild(name.c_str()); }
-TiXmlNode* lastChildNamed(TiXmlNode& node, const std::string& name) { return node.LastChild(name.c_str()); }
+TiXmlNode* firstChildNamed(TiXmlNode& node, const std::string& name) {
+  return node.FirstChild(name.c_str());
+}
+TiXmlNode* lastChildNamed(TiXmlNode& node, const std::string& name) {
+  return node.LastChild(name.c_str());
+}
 TiXmlNode* nextSiblingNamed(TiXmlNode& node, const std::string& name) {
   return node.NextSibling(name.c_str());
 }
@@ -82,39 +91,38 @@ void regTinyXml(lua_State* L) {
   using luabind::constructor;
   using luabind::dependency;
   using luabind::result;
-  luabind::module(L)[
-      class_<TiXmlNode>("TiXmlNode")
-          .property("Value", &nodeValue, &setNodeValue)
-          .def("InsertEndChild", &insertEndChild, dependency(result, _1))
-          .def("FirstChild", &firstChild, dependency(result, _1))
-          .def("LastChild", &lastChild, dependency(result, _1))
-          .def("NextSibling", &nextSibling, dependency(result, _1))
-          .def("PreviousSibling", &previousSibling, dependency(result, _1))
-          .def("FirstChild_Name", &firstChildNamed, dependency(result, _1))
-          .def("LastChild_Name", &lastChildNamed, dependency(result, _1))
-          .def("NextSibling_Name", &nextSiblingNamed, dependency(result, _1))
-          .def("PreviousSibling_Name", &previousSiblingNamed, dependency(result, _1))
-          .def("SetAttribute", &setAttributeAny),
-      class_<TiXmlDocument, TiXmlNode>("TiXmlDocument")
-          .def(constructor<>())
-          .def("OpenXml", &openXml)
-          .def("SaveXml", &saveXml)
-          .def("Clear", &clearNode)
-          .def("FirstChildElement", &firstChildElement, dependency(result, _1))
-          .def("RootElement", &rootElement, dependency(result, _1)),
-      class_<TiXmlElement, TiXmlNode>("TiXmlElement")
-          .def(constructor<const char*>())
-          .def("SetAttributeStr", &setAttributeStr)
-          .def("GetAttributeStr", &getAttributeStr)
-          .def("SetAttributeInt", &setAttributeInt)
-          .def("GetAttributeInt", &getAttributeInt)
-          .def("SetAttributeDbl", &setAttributeDbl)
-          .def("GetAttributeDbl", &getAttributeDbl)
-          .def("SetAttribute", &setAttributeAny)
-          .def("GetAttribute", &getAttributeStr)
-          .def("NextSiblingElement", &nextSiblingElement, dependency(result, _1))
-          .def("FirstChildElement", &firstChildElement, dependency(result, _1)),
-      class_<TiXmlText, TiXmlNode>("TiXmlText").def(constructor<const char*>())];
+  luabind::module(L)[class_<TiXmlNode>("TiXmlNode")
+                         .property("Value", &nodeValue, &setNodeValue)
+                         .def("InsertEndChild", &insertEndChild, dependency(result, _1))
+                         .def("FirstChild", &firstChild, dependency(result, _1))
+                         .def("LastChild", &lastChild, dependency(result, _1))
+                         .def("NextSibling", &nextSibling, dependency(result, _1))
+                         .def("PreviousSibling", &previousSibling, dependency(result, _1))
+                         .def("FirstChild_Name", &firstChildNamed, dependency(result, _1))
+                         .def("LastChild_Name", &lastChildNamed, dependency(result, _1))
+                         .def("NextSibling_Name", &nextSiblingNamed, dependency(result, _1))
+                         .def("PreviousSibling_Name", &previousSiblingNamed, dependency(result, _1))
+                         .def("SetAttribute", &setAttributeAny),
+                     class_<TiXmlDocument, TiXmlNode>("TiXmlDocument")
+                         .def(constructor<>())
+                         .def("OpenXml", &openXml)
+                         .def("SaveXml", &saveXml)
+                         .def("Clear", &clearNode)
+                         .def("FirstChildElement", &firstChildElement, dependency(result, _1))
+                         .def("RootElement", &rootElement, dependency(result, _1)),
+                     class_<TiXmlElement, TiXmlNode>("TiXmlElement")
+                         .def(constructor<const char*>())
+                         .def("SetAttributeStr", &setAttributeStr)
+                         .def("GetAttributeStr", &getAttributeStr)
+                         .def("SetAttributeInt", &setAttributeInt)
+                         .def("GetAttributeInt", &getAttributeInt)
+                         .def("SetAttributeDbl", &setAttributeDbl)
+                         .def("GetAttributeDbl", &getAttributeDbl)
+                         .def("SetAttribute", &setAttributeAny)
+                         .def("GetAttribute", &getAttributeStr)
+                         .def("NextSiblingElement", &nextSiblingElement, dependency(result, _1))
+                         .def("FirstChildElement", &firstChildElement, dependency(result, _1)),
+                     class_<TiXmlText, TiXmlNode>("TiXmlText").def(constructor<const char*>())];
 }
 
 }  // namespace orvix::script

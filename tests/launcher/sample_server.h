@@ -40,15 +40,18 @@ class SampleServer {
     // nginx's workers run as an unprivileged user when the suite runs as
     // root: the tree must be theirs to read.
     namespace fs = std::filesystem;
-    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
     port_ = freePort();
-    if (!runToEnd({ORVIX_LAUNCHER_SAMPLE,
-                   {ORVIX_SAMPLE_TEMPLATES, root.root(), std::to_string(port_), ORVIX_CLIENT_STANDIN}})) {
+    if (!runToEnd(
+            {ORVIX_LAUNCHER_SAMPLE,
+             {ORVIX_SAMPLE_TEMPLATES, root.root(), std::to_string(port_), ORVIX_CLIENT_STANDIN}})) {
       error = "the sample tree was not written";
       return false;
     }
-    platform::SpawnRequest request{"/usr/sbin/nginx", {"-p", root.file("nginx"), "-c", root.file("nginx/nginx.conf")}};
+    platform::SpawnRequest request{"/usr/sbin/nginx",
+                                   {"-p", root.file("nginx"), "-c", root.file("nginx/nginx.conf")}};
     int code = 0;
     if (!nginx_.spawn(request, code)) {
       error = "nginx did not start: " + std::to_string(code);
@@ -69,7 +72,9 @@ class SampleServer {
   }
 
   uint16_t port() const { return port_; }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
+  }
 
  private:
   static uint16_t freePort() {
@@ -90,7 +95,8 @@ class SampleServer {
     address.sin_family = AF_INET;
     address.sin_port = htons(port_);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(probe);
     return connected;
   }

@@ -18,8 +18,8 @@ namespace orvix::test {
 class SigningKey {
  public:
   SigningKey() {
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
-                                                                        EVP_PKEY_CTX_free);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(
+        EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr), EVP_PKEY_CTX_free);
     EVP_PKEY_keygen_init(context.get());
     EVP_PKEY_keygen(context.get(), &key_);
   }
@@ -39,7 +39,8 @@ class SigningKey {
   }
 
   std::vector<uint8_t> sign(const std::vector<uint8_t>& message) const {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                    EVP_MD_CTX_free);
     EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_);
     std::vector<uint8_t> signature(64);
     size_t length = signature.size();
@@ -82,7 +83,8 @@ inline std::string sha256Of(const std::string& bytes) {
 }
 
 inline uint32_t crcOf(const std::vector<uint8_t>& bytes) {
-  return static_cast<uint32_t>(::crc32(::crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())));
+  return static_cast<uint32_t>(
+      ::crc32(::crc32(0, nullptr, 0), bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 }  // namespace orvix::test

@@ -20,8 +20,9 @@ TEST(ChildProcess, RunsInItsFolderWithTheAddedVariableAndReportsItsExitCode) {
   ::setenv("ORVIX_CHILD_REPLACED", "old", 1);
   SpawnRequest request;
   request.program = "/bin/sh";
-  request.arguments = {"-c", "pwd > out; echo \"$ORVIX_CHILD_KEPT $ORVIX_CHILD_REPLACED $0\" >> out; exit 7",
-                       "argument"};
+  request.arguments = {
+      "-c", "pwd > out; echo \"$ORVIX_CHILD_KEPT $ORVIX_CHILD_REPLACED $0\" >> out; exit 7",
+      "argument"};
   request.workingFolder = folder.root();
   request.environment = {{"ORVIX_CHILD_REPLACED", "new"}};
   ChildProcess child;

@@ -11,15 +11,14 @@ using namespace platform;
 
 // "中文 ü€" and a character outside the basic plane (U+1F600).
 const std::u16string kMixed = u"\u4e2d\u6587 \u00fc\u20ac\U0001F600";
-const std::string kMixedUtf8 =
-    "\xE4\xB8\xAD\xE6\x96\x87 \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80";
+const std::string kMixedUtf8 = "\xE4\xB8\xAD\xE6\x96\x87 \xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80";
 const std::u16string kChinese = u"\u4e2d\u6587\u6d4b\u8bd5";  // 中文测试
 const std::string kChineseGbk = "\xD6\xD0\xCE\xC4\xB2\xE2\xCA\xD4";
 
 std::string toCodePage(int codePage, const std::u16string& text) {
   char out[256];
-  const int n = utf16ToCodePage(codePage, text.data(), static_cast<int>(text.size()), out,
-                                sizeof out);
+  const int n =
+      utf16ToCodePage(codePage, text.data(), static_cast<int>(text.size()), out, sizeof out);
   return std::string(out, static_cast<size_t>(n));
 }
 
@@ -33,7 +32,7 @@ TEST(CodePageNames, NumbersMapToConverterNames) {
   const struct {
     int codePage;
     const char* name;
-  } cases[] = {{65001, "UTF-8"}, {936, "GBK"},     {950, "BIG5"},   {932, "CP932"},
+  } cases[] = {{65001, "UTF-8"}, {936, "GBK"},     {950, "BIG5"},    {932, "CP932"},
                {949, "CP949"},   {1250, "CP1250"}, {1258, "CP1258"}, {437, "CP437"}};
   for (const auto& c : cases) EXPECT_EQ(codePageName(c.codePage), c.name) << c.codePage;
 }
@@ -61,9 +60,9 @@ TEST(CodePageConversion, RoundTripsAboveLatin1) {
 TEST(CodePageConversion, NullOutputReportsNeededSize) {
   EXPECT_EQ(utf16ToCodePage(65001, kMixed.data(), static_cast<int>(kMixed.size()), nullptr, 0),
             static_cast<int>(kMixedUtf8.size()));
-  EXPECT_EQ(codePageToUtf16(65001, kMixedUtf8.data(), static_cast<int>(kMixedUtf8.size()),
-                            nullptr, 0),
-            static_cast<int>(kMixed.size()));
+  EXPECT_EQ(
+      codePageToUtf16(65001, kMixedUtf8.data(), static_cast<int>(kMixedUtf8.size()), nullptr, 0),
+      static_cast<int>(kMixed.size()));
   // Longer than the converter's scratch space: counting goes on past it.
   const std::u16string longText(3000, u'\u4e2d');
   EXPECT_EQ(utf16ToCodePage(936, longText.data(), 3000, nullptr, 0), 6000);
@@ -99,7 +98,10 @@ TEST(CodePageConversion, RefusesBadArguments) {
 
 TEST(CodePageConversion, BadInputBecomesReplacementCharacters) {
   // Invalid UTF-8 bytes and a lone trailing lead byte of GBK.
-  EXPECT_EQ(fromCodePage(65001, "a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(fromCodePage(65001,
+                         "a\xFF"
+                         "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(fromCodePage(936, "a\xD6"), u"a\uFFFD");
   // Characters GBK cannot hold, a lone surrogate, and a whole pair as one.
   EXPECT_EQ(toCodePage(936, u"a\U0001F600b"), "a?b");

@@ -132,8 +132,10 @@ TEST(CompletionPort, SendsStayInOrderWhenTheSocketIsFull) {
     SocketSlice slices[2] = {{payloads[i].data(), 100}, {payloads[i].data() + 100, kSize - 100}};
     Completion now;
     ASSERT_TRUE(port.postSend(pair.near, slices, 2, &tags[i], &now));
-    if (now.operation) EXPECT_EQ(now.bytes, static_cast<long>(kSize));
-    else ++waiting;
+    if (now.operation)
+      EXPECT_EQ(now.bytes, static_cast<long>(kSize));
+    else
+      ++waiting;
   }
   ASSERT_GT(waiting, kSends / 2);
   std::vector<uint8_t> received(kSends * kSize);
@@ -150,7 +152,8 @@ TEST(CompletionPort, SendsStayInOrderWhenTheSocketIsFull) {
   // Completions may be taken in another order; the bytes may not.
   std::set<void*> ended;
   Completion completion;
-  while (ended.size() < static_cast<size_t>(waiting) && port.next(&completion, kWaitMs) == WaitObject0) {
+  while (ended.size() < static_cast<size_t>(waiting) &&
+         port.next(&completion, kWaitMs) == WaitObject0) {
     EXPECT_EQ(completion.error, 0);
     EXPECT_EQ(completion.bytes, static_cast<long>(kSize));
     EXPECT_TRUE(ended.insert(completion.operation).second) << "completed twice";
@@ -173,8 +176,8 @@ TEST(CompletionPort, ReceiveOnAPeerThatWentAway) {
     long bytes;
     int error;
   };
-  for (const Case& c : {Case{"graceful", false, 0, 0},
-                        Case{"abortive", true, 0, SocketConnectionReset}}) {
+  for (const Case& c :
+       {Case{"graceful", false, 0, 0}, Case{"abortive", true, 0, SocketConnectionReset}}) {
     SCOPED_TRACE(c.name);
     CompletionPort port;
     SocketPair pair;

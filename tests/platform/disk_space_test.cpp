@@ -48,8 +48,10 @@ TEST(DiskSpace, OnlyDeniedAndReadOnlyMeanNotWritable) {
   const struct {
     int error;
     FolderWrite expected;
-  } cases[] = {{EACCES, FolderWrite::kNotWritable}, {EPERM, FolderWrite::kNotWritable},
-               {EROFS, FolderWrite::kNotWritable}, {EIO, FolderWrite::kWritable},
+  } cases[] = {{EACCES, FolderWrite::kNotWritable},
+               {EPERM, FolderWrite::kNotWritable},
+               {EROFS, FolderWrite::kNotWritable},
+               {EIO, FolderWrite::kWritable},
                {ENOSPC, FolderWrite::kWritable}};
   for (const auto& c : cases) {
     setWriteTestError([&](const std::string&) { return c.error; });

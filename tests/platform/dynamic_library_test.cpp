@@ -10,7 +10,8 @@ TEST(DynamicLibrary, OpensLooksUpAndCloses) {
   ASSERT_EQ(platform::findLoadedLibrary(ORVIX_ANSWER_LIBRARY), nullptr) << "loaded before the test";
   platform::LibraryHandle library = platform::openLibrary(ORVIX_ANSWER_LIBRARY);
   ASSERT_NE(library, nullptr);
-  auto answer = reinterpret_cast<int (*)()>(platform::librarySymbol(library, "answerLibraryAnswer"));
+  auto answer =
+      reinterpret_cast<int (*)()>(platform::librarySymbol(library, "answerLibraryAnswer"));
   auto* counter = static_cast<int*>(platform::librarySymbol(library, "answerLibraryCounter"));
   ASSERT_NE(answer, nullptr);
   ASSERT_NE(counter, nullptr);
@@ -25,7 +26,8 @@ TEST(DynamicLibrary, OpensLooksUpAndCloses) {
   EXPECT_EQ(*counter, 1);
 
   platform::closeLibrary(library);
-  EXPECT_EQ(platform::findLoadedLibrary(ORVIX_ANSWER_LIBRARY), nullptr) << "still loaded after close";
+  EXPECT_EQ(platform::findLoadedLibrary(ORVIX_ANSWER_LIBRARY), nullptr)
+      << "still loaded after close";
 }
 
 TEST(DynamicLibrary, FailuresAnswerNullWithTheSystemsText) {

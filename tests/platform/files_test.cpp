@@ -14,7 +14,8 @@ namespace {
 class Folder : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "platform_files_XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "platform_files_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
   }
@@ -38,14 +39,10 @@ TEST_F(Folder, TextReadsFoldLineEndsAcrossChunkBoundaries) {
     std::string text;
   };
   const Case cases[] = {
-      {"ab\r\ncd", 3, "ab\ncd"},       // the CR ends a chunk, its LF starts the next
-      {"ab\r\ncd", 100, "ab\ncd"},
-      {"ab\rX", 3, "ab\rX"},           // a lone CR stays
-      {"x\r", 1, "x\r"},               // a CR at the end of the file
-      {"\r\n\r\n", 1, "\n\n"},
-      {"\r\r\n", 2, "\r\n"},
-      {"", 4, ""},
-      {"plain", 2, "plain"},
+      {"ab\r\ncd", 3, "ab\ncd"},  // the CR ends a chunk, its LF starts the next
+      {"ab\r\ncd", 100, "ab\ncd"}, {"ab\rX", 3, "ab\rX"},  // a lone CR stays
+      {"x\r", 1, "x\r"},                                   // a CR at the end of the file
+      {"\r\n\r\n", 1, "\n\n"},     {"\r\r\n", 2, "\r\n"}, {"", 4, ""}, {"plain", 2, "plain"},
   };
   for (const Case& c : cases) {
     write("t", c.bytes);
@@ -53,7 +50,8 @@ TEST_F(Folder, TextReadsFoldLineEndsAcrossChunkBoundaries) {
     ASSERT_TRUE(file.open(path("t").c_str(), "rt"));
     std::string text;
     std::vector<char> chunk(c.chunk);
-    for (size_t got; (got = file.read(chunk.data(), chunk.size())) != 0;) text.append(chunk.data(), got);
+    for (size_t got; (got = file.read(chunk.data(), chunk.size())) != 0;)
+      text.append(chunk.data(), got);
     EXPECT_EQ(text, c.text) << "chunk " << c.chunk;
     EXPECT_EQ(file.size(), static_cast<int64_t>(c.bytes.size()));
   }
@@ -101,7 +99,7 @@ TEST_F(Folder, ListingStatusAndChanges) {
   EXPECT_TRUE(platform::copyFile(path("f").c_str(), path("d/g").c_str()));
   EXPECT_EQ(read("d/g"), "12345");
   EXPECT_FALSE(platform::copyFile(path("d").c_str(), path("x").c_str()));  // a folder
-  EXPECT_FALSE(platform::removeDirectory(path("d").c_str()));             // not empty
+  EXPECT_FALSE(platform::removeDirectory(path("d").c_str()));              // not empty
   EXPECT_TRUE(platform::movePath(path("d/g").c_str(), path("h").c_str()));
   EXPECT_TRUE(platform::removeDirectory(path("d").c_str()));
   EXPECT_TRUE(platform::removeFile(path("h").c_str()));

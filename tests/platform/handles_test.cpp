@@ -50,8 +50,7 @@ TEST(Events, ManualStaysSignalledAutoResets) {
 }
 
 TEST(Waits, AnyReturnsIndexOfFirstSignalledAllNeedsEvery) {
-  Handle events[3] = {createEvent(true, false), createEvent(true, true),
-                      createEvent(true, true)};
+  Handle events[3] = {createEvent(true, false), createEvent(true, true), createEvent(true, true)};
   EXPECT_EQ(waitForObjects(events, 3, false, 0), WaitObject0 + 1);
   EXPECT_EQ(waitForObjects(events, 3, true, 10), WaitTimeout);
   setEvent(events[0]);

@@ -16,12 +16,25 @@ TEST(Locale, CodesetNamesMapToCodePages) {
     const char* codeset;
     int codePage;
   } cases[] = {
-      {"UTF-8", 65001},     {"utf8", 65001},       {"GBK", 936},       {"GB2312", 936},
-      {"GB18030", 936},     {"BIG5", 950},         {"BIG5-HKSCS", 950}, {"EUC-KR", 949},
-      {"SHIFT_JIS", 932},   {"CP1251", 1251},      {"WINDOWS-1252", 1252},
-      {"ISO-8859-1", 1252}, {"ISO-8859-2", 1250},  {"cp874", 874},
+      {"UTF-8", 65001},
+      {"utf8", 65001},
+      {"GBK", 936},
+      {"GB2312", 936},
+      {"GB18030", 936},
+      {"BIG5", 950},
+      {"BIG5-HKSCS", 950},
+      {"EUC-KR", 949},
+      {"SHIFT_JIS", 932},
+      {"CP1251", 1251},
+      {"WINDOWS-1252", 1252},
+      {"ISO-8859-1", 1252},
+      {"ISO-8859-2", 1250},
+      {"cp874", 874},
       // unknown or malformed: the default
-      {"ANSI_X3.4-1968", 936}, {"CP", 936},        {"CP12x", 936},     {"", 936},
+      {"ANSI_X3.4-1968", 936},
+      {"CP", 936},
+      {"CP12x", 936},
+      {"", 936},
       {nullptr, 936},
   };
   for (const auto& c : cases)
@@ -44,7 +57,10 @@ TEST(Locale, SystemCodePageFollowsTheEnvironment) {
   EXPECT_EQ(systemCodePage(), 65001);
   setenv("LC_ALL", "C", 1);
   EXPECT_EQ(systemCodePage(), 936);
-  if (saved) setenv("LC_ALL", savedValue.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", savedValue.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
 }
 
 TEST(Locale, NumbersUseThePointAfterInitialisation) {
@@ -79,12 +95,18 @@ TEST(Locale, UserLocaleNameTakesTheFirstSetVariable) {
   for (const auto& c : cases) {
     const char* values[] = {c.all, c.ctype, c.lang};
     for (int i = 0; i < 3; ++i) {
-      if (values[i]) setenv(names[i], values[i], 1); else unsetenv(names[i]);
+      if (values[i])
+        setenv(names[i], values[i], 1);
+      else
+        unsetenv(names[i]);
     }
     EXPECT_EQ(userLocaleName(), c.name);
   }
   for (int i = 0; i < 3; ++i) {
-    if (had[i]) setenv(names[i], saved[i].c_str(), 1); else unsetenv(names[i]);
+    if (had[i])
+      setenv(names[i], saved[i].c_str(), 1);
+    else
+      unsetenv(names[i]);
   }
 }
 

@@ -31,8 +31,7 @@ TEST(Paths, CurrentDirectoryFollowsChanges) {
   const std::string before = currentDirectory();
   ASSERT_FALSE(before.empty());
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  EXPECT_EQ(std::filesystem::path(currentDirectory()),
-            std::filesystem::canonical(dir.path()));
+  EXPECT_EQ(std::filesystem::path(currentDirectory()), std::filesystem::canonical(dir.path()));
   ASSERT_EQ(chdir(before.c_str()), 0);
 }
 

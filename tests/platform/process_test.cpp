@@ -16,7 +16,8 @@ namespace {
 TEST(RunProgram, ExitCodeOutputAndFailures) {
   orvix::test::TempDir dir;
   const std::string output = dir.file("out.txt");
-  const platform::ProgramResult done = platform::runProgram({"sh", "-c", "echo said; echo err >&2; exit 3"}, output, 10000);
+  const platform::ProgramResult done =
+      platform::runProgram({"sh", "-c", "echo said; echo err >&2; exit 3"}, output, 10000);
   EXPECT_TRUE(done.started);
   EXPECT_FALSE(done.timedOut);
   EXPECT_EQ(done.exitCode, 3);
@@ -50,7 +51,8 @@ std::string mappingFlags(const void* address) {
 
 TEST(DumpExclusion, InaccessibleMappingsAreLeftOutAndOthersStay) {
   const size_t size = 1 << 20;
-  void* reserved = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* reserved =
+      mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   void* used = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(reserved, MAP_FAILED);
   ASSERT_NE(used, MAP_FAILED);

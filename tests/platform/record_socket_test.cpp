@@ -8,13 +8,16 @@
 namespace platform {
 namespace {
 
-std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(RecordSocket, RecordsArriveWholeAndInOrder) {
   RecordSocket a, b;
   int error = 0;
   ASSERT_TRUE(RecordSocket::makePair(a, b, error));
-  for (const std::string& record : {std::string("one"), std::string("two two"), std::string(5000, 'x')})
+  for (const std::string& record :
+       {std::string("one"), std::string("two two"), std::string(5000, 'x')})
     ASSERT_TRUE(a.send(record.data(), record.size()));
   std::vector<uint8_t> out;
   ASSERT_EQ(b.receive(out, 8192, true), RecordSocket::Received::kRecord);

@@ -60,7 +60,9 @@ TEST(UserFolders, DesktopLineOfUserDirs) {
     const char* expected;
   } cases[] = {
       {"XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "/home/p/Schreibtisch"},
-      {"# XDG_DESKTOP_DIR=\"$HOME/no\"\nXDG_DOWNLOAD_DIR=\"$HOME/d\"\n  XDG_DESKTOP_DIR=\"/home/p/desk/\"", "/home/p/desk"},
+      {"# XDG_DESKTOP_DIR=\"$HOME/no\"\nXDG_DOWNLOAD_DIR=\"$HOME/d\"\n  "
+       "XDG_DESKTOP_DIR=\"/home/p/desk/\"",
+       "/home/p/desk"},
       {"XDG_DESKTOP_DIR=\"/etc/xdg\"\n", ""},
       {"XDG_DESKTOP_DIR=\"$HOME/../../usr/share\"\n", ""},
       {"XDG_DESKTOP_DIR=\"$HOME/\"\n", ""},
@@ -68,7 +70,8 @@ TEST(UserFolders, DesktopLineOfUserDirs) {
       {"XDG_DESKTOP_DIR=\"$HOME/unclosed\n", ""},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseDesktopFolder(c.text, "/home/p"), c.expected) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseDesktopFolder(c.text, "/home/p"), c.expected) << c.text;
 
   orvix::test::TempDir folder;
   Environment env;

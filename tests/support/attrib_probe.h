@@ -59,40 +59,64 @@ class AttribProbe : public q5Object {
    private:
     AttribProbe_ScriptInterface() : ScriptInterfaceTable(&q5Object_ScriptInterface::Instance()) {
       using P = AttribProbe;
-      add(std::make_unique<PersistentAttribAccessor<P, int32_t>>("Int", "", &P::setInt, &P::getInt, 7));
-      add(std::make_unique<PersistentAttribAccessor<P, float>>("Float", "", &P::setFloat, &P::getFloat, 1.0f));
-      add(std::make_unique<PersistentAttribAccessor<P, std::string>>("Text", "", &P::setText, &P::getText, std::string("none")));
-      add(std::make_unique<PersistentAttribAccessor<P, std::u16string>>("Wide", "", &P::setWide, &P::getWide, std::u16string()));
-      add(std::make_unique<PersistentAttribAccessor<P, AttribVec2>>("Vec2", "", &P::setVec2, &P::getVec2, AttribVec2{}));
-      add(std::make_unique<PersistentAttribAccessor<P, AttribVec3>>("Vec3", "", &P::setVec3, &P::getVec3, AttribVec3{}));
-      add(std::make_unique<PersistentAttribAccessor<P, AttribVec4>>("Vec4", "", &P::setVec4, &P::getVec4, AttribVec4{}));
-      add(std::make_unique<PersistentAttribAccessor<P, AttribMat22>>("Mat22", "", &P::setMat22, &P::getMat22, AttribMat22{}));
-      add(std::make_unique<PersistentAttribAccessor<P, AttribMat33>>("Mat33", "", &P::setMat33, &P::getMat33, AttribMat33{}));
-      add(std::make_unique<PersistentAttribAccessor<P, AttribMat44>>("Mat44", "", &P::setMat44, &P::getMat44, AttribMat44{}));
-      add(std::make_unique<PersistentAttribAccessor<P, AutorefObject>>("Object", "", &P::setObject, &P::getObject, AutorefObject()));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<int32_t>>>("Ints", "", &P::setInts, &P::getInts));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<float>>>("Floats", "", &P::setFloats, &P::getFloats));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<std::string>>>("Texts", "", &P::setTexts, &P::getTexts));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<std::u16string>>>("Wides", "", &P::setWides, &P::getWides));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec2>>>("Vec2s", "", &P::setVec2s, &P::getVec2s));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec3>>>("Vec3s", "", &P::setVec3s, &P::getVec3s));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec4>>>("Vec4s", "", &P::setVec4s, &P::getVec4s));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribMat22>>>("Mat22s", "", &P::setMat22s, &P::getMat22s));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribMat33>>>("Mat33s", "", &P::setMat33s, &P::getMat33s));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribMat44>>>("Mat44s", "", &P::setMat44s, &P::getMat44s));
-      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AutorefObject>>>("Objects", "", &P::setObjects, &P::getObjects));
+      add(std::make_unique<PersistentAttribAccessor<P, int32_t>>("Int", "", &P::setInt, &P::getInt,
+                                                                 7));
+      add(std::make_unique<PersistentAttribAccessor<P, float>>("Float", "", &P::setFloat,
+                                                               &P::getFloat, 1.0f));
+      add(std::make_unique<PersistentAttribAccessor<P, std::string>>(
+          "Text", "", &P::setText, &P::getText, std::string("none")));
+      add(std::make_unique<PersistentAttribAccessor<P, std::u16string>>(
+          "Wide", "", &P::setWide, &P::getWide, std::u16string()));
+      add(std::make_unique<PersistentAttribAccessor<P, AttribVec2>>("Vec2", "", &P::setVec2,
+                                                                    &P::getVec2, AttribVec2{}));
+      add(std::make_unique<PersistentAttribAccessor<P, AttribVec3>>("Vec3", "", &P::setVec3,
+                                                                    &P::getVec3, AttribVec3{}));
+      add(std::make_unique<PersistentAttribAccessor<P, AttribVec4>>("Vec4", "", &P::setVec4,
+                                                                    &P::getVec4, AttribVec4{}));
+      add(std::make_unique<PersistentAttribAccessor<P, AttribMat22>>("Mat22", "", &P::setMat22,
+                                                                     &P::getMat22, AttribMat22{}));
+      add(std::make_unique<PersistentAttribAccessor<P, AttribMat33>>("Mat33", "", &P::setMat33,
+                                                                     &P::getMat33, AttribMat33{}));
+      add(std::make_unique<PersistentAttribAccessor<P, AttribMat44>>("Mat44", "", &P::setMat44,
+                                                                     &P::getMat44, AttribMat44{}));
+      add(std::make_unique<PersistentAttribAccessor<P, AutorefObject>>(
+          "Object", "", &P::setObject, &P::getObject, AutorefObject()));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<int32_t>>>(
+          "Ints", "", &P::setInts, &P::getInts));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<float>>>(
+          "Floats", "", &P::setFloats, &P::getFloats));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<std::string>>>(
+          "Texts", "", &P::setTexts, &P::getTexts));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<std::u16string>>>(
+          "Wides", "", &P::setWides, &P::getWides));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec2>>>(
+          "Vec2s", "", &P::setVec2s, &P::getVec2s));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec3>>>(
+          "Vec3s", "", &P::setVec3s, &P::getVec3s));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec4>>>(
+          "Vec4s", "", &P::setVec4s, &P::getVec4s));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribMat22>>>(
+          "Mat22s", "", &P::setMat22s, &P::getMat22s));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribMat33>>>(
+          "Mat33s", "", &P::setMat33s, &P::getMat33s));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribMat44>>>(
+          "Mat44s", "", &P::setMat44s, &P::getMat44s));
+      add(std::make_unique<PersistentAttribAccessor<P, std::vector<AutorefObject>>>(
+          "Objects", "", &P::setObjects, &P::getObjects));
       // Neither saved nor loaded: visible to scripts only.
-      add(std::make_unique<AttribAccessor<P, int32_t>>("Transient", "", &P::setTransient, &P::getTransient));
+      add(std::make_unique<AttribAccessor<P, int32_t>>("Transient", "", &P::setTransient,
+                                                       &P::getTransient));
       // A flag published as an integer.
-      add(std::make_unique<PersistentAttribAccessor<P, int32_t, bool, bool>>("Flag", "", &P::setFlag, &P::getFlag, 1));
+      add(std::make_unique<PersistentAttribAccessor<P, int32_t, bool, bool>>(
+          "Flag", "", &P::setFlag, &P::getFlag, 1));
       add(std::make_unique<AttribAccessor<P, int32_t>>("ReadOnly", "", nullptr, &P::getTransient));
     }
   };
 
-#define ORVIX_PROBE_FIELD(Name, Type, initial)              \
- public:                                                     \
-  Type get##Name() const { return Name##_; }                 \
-  void set##Name(const Type& value) { Name##_ = value; }     \
+#define ORVIX_PROBE_FIELD(Name, Type, initial)           \
+ public:                                                 \
+  Type get##Name() const { return Name##_; }             \
+  void set##Name(const Type& value) { Name##_ = value; } \
   Type Name##_ = initial;
 
   ORVIX_PROBE_FIELD(Int, int32_t, 7)

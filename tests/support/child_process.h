@@ -60,13 +60,25 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   // In the child.
-  void tellParent() { char c = 1; (void)!write(toParent_[1], &c, 1); }
+  void tellParent() {
+    char c = 1;
+    (void)!write(toParent_[1], &c, 1);
+  }
   // False when the parent is gone or gave up.
-  bool awaitParent() { char c; return read(toChild_[0], &c, 1) == 1; }
+  bool awaitParent() {
+    char c;
+    return read(toChild_[0], &c, 1) == 1;
+  }
   // In the parent.
-  void tellChild() { char c = 1; (void)!write(toChild_[1], &c, 1); }
+  void tellChild() {
+    char c = 1;
+    (void)!write(toChild_[1], &c, 1);
+  }
   // False when the child ended without telling.
-  [[nodiscard]] bool awaitChild() { char c; return read(toParent_[0], &c, 1) == 1; }
+  [[nodiscard]] bool awaitChild() {
+    char c;
+    return read(toParent_[0], &c, 1) == 1;
+  }
 
   // Waits for the child; its exit code, or 128 + the signal that ended it.
   // Repeated calls answer the same.
@@ -76,8 +88,10 @@ class ChildProcess {
     closeEnd(toParent_[0]);
     char buffer[4096];
     for (ssize_t n; (n = read(errors_[0], buffer, sizeof buffer)) != 0;) {
-      if (n > 0) errorOutput_.append(buffer, static_cast<size_t>(n));
-      else if (errno != EINTR) break;
+      if (n > 0)
+        errorOutput_.append(buffer, static_cast<size_t>(n));
+      else if (errno != EINTR)
+        break;
     }
     closeEnd(errors_[0]);
     if (!errorOutput_.empty()) std::fwrite(errorOutput_.data(), 1, errorOutput_.size(), stderr);

@@ -46,13 +46,18 @@ inline void putU64(Bytes& out, uint64_t value) {
   putU32(out, static_cast<uint32_t>(value));
   putU32(out, static_cast<uint32_t>(value >> 32));
 }
-inline void putText(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-inline void putBytes(Bytes& out, const Bytes& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+inline void putText(Bytes& out, std::string_view text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
+inline void putBytes(Bytes& out, const Bytes& bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
 
 // Text that compresses well but is not trivial: numbered lines with CR LF.
 inline Bytes sampleText(size_t lines) {
   std::string text;
-  for (size_t i = 0; i < lines; ++i) text += "line " + std::to_string(i * 7919 % 1000) + " of the sample\r\n";
+  for (size_t i = 0; i < lines; ++i)
+    text += "line " + std::to_string(i * 7919 % 1000) + " of the sample\r\n";
   return toBytes(text);
 }
 
@@ -260,11 +265,13 @@ class FileListBytes {
 // Writes a pack laid out by layPack into the folder, leaving the gap between
 // head and body as a hole (a sparse file: a body at 4 GiB costs no disk
 // space), and returns its path.
-inline std::string writeSparsePack(const TempDir& folder, std::string_view name, const PackLayout& pack) {
+inline std::string writeSparsePack(const TempDir& folder, std::string_view name,
+                                   const PackLayout& pack) {
   const std::string target = folder.write(name, pack.head);
   std::ofstream out(target, std::ios::binary | std::ios::in | std::ios::out);
   out.seekp(static_cast<std::streamoff>(pack.bodyOffset));
-  out.write(reinterpret_cast<const char*>(pack.body.data()), static_cast<std::streamsize>(pack.body.size()));
+  out.write(reinterpret_cast<const char*>(pack.body.data()),
+            static_cast<std::streamsize>(pack.body.size()));
   out.write(reinterpret_cast<const char*>(pack.storedList.data()),
             static_cast<std::streamsize>(pack.storedList.size()));
   if (!out) throw std::runtime_error("write failed: " + target);

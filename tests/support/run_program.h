@@ -15,8 +15,8 @@ extern char** environ;
 namespace orvix::test {
 
 struct RunResult {
-  int exitCode = -1;  // or 128 + signal
-  std::string output; // standard output and error output together
+  int exitCode = -1;   // or 128 + signal
+  std::string output;  // standard output and error output together
 };
 
 // This process's environment with the given variables set.
@@ -32,7 +32,8 @@ inline std::vector<std::string> environmentWith(const std::map<std::string, std:
 
 // Runs the program with the environment of this process plus the given
 // variables, its output collected through a pipe.
-inline RunResult runWithEnvironment(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra) {
+inline RunResult runWithEnvironment(const std::vector<std::string>& argv,
+                                    const std::map<std::string, std::string>& extra) {
   const std::vector<std::string> environment = environmentWith(extra);
   std::vector<char*> arguments, variables;
   for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -54,8 +55,10 @@ inline RunResult runWithEnvironment(const std::vector<std::string>& argv, const 
   RunResult result;
   char buffer[4096];
   for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) != 0;) {
-    if (n > 0) result.output.append(buffer, static_cast<size_t>(n));
-    else if (errno != EINTR) break;
+    if (n > 0)
+      result.output.append(buffer, static_cast<size_t>(n));
+    else if (errno != EINTR)
+      break;
   }
   close(output[0]);
   int status = 0;

@@ -49,7 +49,8 @@ inline std::string readFile(orvix::kernel::q5VFS& fs, const char* path,
 }
 
 inline bool endsWith(const std::string& line, const std::string& text) {
-  return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+  return line.size() >= text.size() &&
+         line.compare(line.size() - text.size(), text.size(), text) == 0;
 }
 
 }  // namespace orvix::test

@@ -39,8 +39,8 @@ struct FiredEvent {
   std::vector<uint8_t> record;
 };
 
-inline uint32_t recordWindowEvent(orvix::kernel::NamedHandlerTable*, void* argument,
-                                  void* context, void* extra) {
+inline uint32_t recordWindowEvent(orvix::kernel::NamedHandlerTable*, void* argument, void* context,
+                                  void* extra) {
   const auto* kind = static_cast<const WindowEventKind*>(extra);
   const auto* bytes = static_cast<const uint8_t*>(argument);
   std::vector<uint8_t> copy;

@@ -4,6 +4,4 @@
 // exactly one file of a test program that opens windows.
 
 // D-Bus keeps the connection SDL opens to ask for the screen saver state.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

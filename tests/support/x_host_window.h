@@ -10,8 +10,8 @@ class XHostWindow {
   XHostWindow(int width, int height) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) return;
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, width, height, 0, 0,
-                                  0);
+    window_ =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, width, height, 0, 0, 0);
     XMapWindow(display_, window_);
     XSync(display_, False);
   }

@@ -12,7 +12,8 @@ std::vector<Step> ParseScript(const std::string& text) {
   while (std::getline(list, item, ';')) {
     if (item.empty()) continue;
     const size_t colon = item.find(':');
-    steps.push_back({item.substr(0, colon), colon == std::string::npos ? "" : item.substr(colon + 1)});
+    steps.push_back(
+        {item.substr(0, colon), colon == std::string::npos ? "" : item.substr(colon + 1)});
   }
   return steps;
 }

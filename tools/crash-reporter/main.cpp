@@ -11,10 +11,10 @@
 #include "orvix/crash/dump.h"
 #include "orvix/crash/ftp_upload.h"
 #include "orvix/crash/report_text.h"
+#include "orvix/kernel/codepage.h"
 #include "orvix/kernel/crash_request.h"
 #include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/codepage.h"
 #include "platform/debug/stack_walk.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -50,8 +50,8 @@ class RunLogAppender : public orvix::kernel::AppenderBase {
 
 std::string crashReport(const CrashRequest& crash) {
   std::string error;
-  const auto frames = platform::walkThreadStack(crash.processId, crash.threadId,
-                                                static_cast<uintptr_t>(crash.programCounter), &error);
+  const auto frames = platform::walkThreadStack(
+      crash.processId, crash.threadId, static_cast<uintptr_t>(crash.programCounter), &error);
   if (frames.empty()) orvix::kernel::LogError("[ShowCallstack] %s\r\n", error.c_str());
   return orvix::crash::ExceptionReport(crash, frames);
 }
@@ -72,7 +72,8 @@ int reportCrash(const CrashRequest& crash) {
   // A deep stack is longer than one log line may be: it goes in parts.
   for (const std::string& part : orvix::crash::SplitForLog(crashReport(crash), 12 * 1024))
     orvix::kernel::LogError("%s", part.c_str());
-  orvix::crash::Dump dump(crash.addressee.c_str(), crash.version.c_str(), crash.programName, crash.kernelDir);
+  orvix::crash::Dump dump(crash.addressee.c_str(), crash.version.c_str(), crash.programName,
+                          crash.kernelDir);
   dump.addFile(crash.logPath);
   dump.addFile("orvix.log");
   platform::ChildProgram window;
@@ -82,8 +83,9 @@ int reportCrash(const CrashRequest& crash) {
     return dump.saveFiles(crash.processId, crash.fullMemory) ? 0 : 1;
   }
   std::u16string wide(comment.size() + 1, u'\0');
-  wide.resize(static_cast<size_t>(orvix::kernel::MultiByteToWide(
-      comment.c_str(), wide.data(), static_cast<int>(comment.size()), static_cast<int>(wide.size()), 65001)));
+  wide.resize(static_cast<size_t>(
+      orvix::kernel::MultiByteToWide(comment.c_str(), wide.data(), static_cast<int>(comment.size()),
+                                     static_cast<int>(wide.size()), 65001)));
   dump.setUserComment(wide.c_str());
   if (dump.saveFiles(crash.processId, crash.fullMemory))
     if (auto target = orvix::crash::ParseFtpSetting(crash.ftp)) dump.sendDumpInfoFtp(*target);
@@ -96,15 +98,19 @@ int reportCrash(const CrashRequest& crash) {
 
 int main() {
   std::signal(SIGPIPE, SIG_IGN);  // a window that went away must not end the report
-  const std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+  const std::string input((std::istreambuf_iterator<char>(std::cin)),
+                          std::istreambuf_iterator<char>());
   const CrashRequest request = orvix::kernel::ParseCrashRequest(input);
   RunLogAppender runLog;
   if (!request.logPath.empty())
     orvix::kernel::LOGGER::instance().addAppender(&runLog, orvix::kernel::LOG_ALL,
                                                   const_cast<char*>(request.logPath.c_str()));
   if (request.mode == "dump")
-    return orvix::crash::Dump::writeDump(request.dumpPath, request.processId, request.fullMemory) ? 0 : 1;
+    return orvix::crash::Dump::writeDump(request.dumpPath, request.processId, request.fullMemory)
+               ? 0
+               : 1;
   if (request.mode == "crash") return reportCrash(request);
-  orvix::kernel::LogError("[orvix-crash-reporter] Unknown request \"%s\".\r\n", request.mode.c_str());
+  orvix::kernel::LogError("[orvix-crash-reporter] Unknown request \"%s\".\r\n",
+                          request.mode.c_str());
   return 1;
 }

@@ -52,7 +52,8 @@ gboolean onReply(GIOChannel* channel, GIOCondition condition, gpointer data) {
   auto* state = static_cast<Window*>(data);
   gchar* line = nullptr;
   const GIOStatus status = g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr);
-  const bool done = status == G_IO_STATUS_NORMAL && line != nullptr && std::string(line) == "done\n";
+  const bool done =
+      status == G_IO_STATUS_NORMAL && line != nullptr && std::string(line) == "done\n";
   g_free(line);
   if (done || status == G_IO_STATUS_EOF || (condition & (G_IO_HUP | G_IO_ERR)) != 0) {
     showSent(state);
@@ -88,7 +89,8 @@ void build(Window& state) {
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
   GtkWidget* label = gtk_label_new(
-      "The program met an error and has to end. Please describe what you were doing, then press Send: "
+      "The program met an error and has to end. Please describe what you were doing, then press "
+      "Send: "
       "a report with your description goes to the developers.");
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);

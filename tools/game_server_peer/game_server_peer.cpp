@@ -187,7 +187,8 @@ void GameServerPeer::startEcho() {
         if (pending_.size() - whole < length + 4) break;
         whole += length + 4;
       }
-      std::vector<uint8_t> back(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
+      std::vector<uint8_t> back(pending_.begin(),
+                                pending_.begin() + static_cast<std::ptrdiff_t>(whole));
       pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(whole));
       if (!back.empty() && !sendChunks(back)) return;
     }

@@ -72,8 +72,8 @@ class GameServerPeer {
   platform::Socket client_ = platform::InvalidSocket;
   uint16_t port_ = 0;
   bool smallBuffer_ = false;
-  bool closed_ = false;    // the client ended its side
-  bool badFrame_ = false;  // the client broke the framing
+  bool closed_ = false;           // the client ended its side
+  bool badFrame_ = false;         // the client broke the framing
   std::vector<uint8_t> pending_;  // bytes read beyond the last whole frame
   std::thread echo_;
   std::atomic<bool> echoStop_{false};

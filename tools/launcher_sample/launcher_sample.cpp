@@ -41,9 +41,11 @@ void writeText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::string filled(std::string text, const std::vector<std::pair<std::string, std::string>>& values) {
+std::string filled(std::string text,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
   for (const auto& [key, value] : values)
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+    for (size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size()))
       text.replace(at, key.size(), value);
   return text;
 }
@@ -64,7 +66,8 @@ struct SampleList {
 
 // Puts a game file under pv_1.0.0.1/ with the set time and adds its list
 // entry and its hash line.
-void gameFile(const fs::path& www, const std::string& name, const std::string& bytes, SampleList& list) {
+void gameFile(const fs::path& www, const std::string& name, const std::string& bytes,
+              SampleList& list) {
   const fs::path path = www / "pv_1.0.0.1" / name;
   writeText(path, bytes);
   platform::setFileTime(path.string().c_str(), static_cast<uint32_t>(kFileTime));
@@ -77,7 +80,8 @@ void gameFile(const fs::path& www, const std::string& name, const std::string& b
 // Signs the list with the fresh key; returns the key's public half.
 std::string signList(const fs::path& www, const SampleList& list) {
   const orvix::test::SigningKey key;
-  const std::vector<uint8_t> signature = key.sign(launcher::core::SignedFileListMessage(list.text, list.hashes));
+  const std::vector<uint8_t> signature =
+      key.sign(launcher::core::SignedFileListMessage(list.text, list.hashes));
   writeText(www / "pv_1.0.0.1" / launcher::core::kFileListHashesName, list.hashes);
   writeText(www / "pv_1.0.0.1" / launcher::core::kFileListSignatureName,
             std::string(signature.begin(), signature.end()));
@@ -102,13 +106,17 @@ int main(int argc, char** argv) {
   gameFile(www, "data/readme.txt", "The sample tree of the launcher.\n", list);
   gameFile(www, "data/table.bin", std::string(4096, '\x5a'), list);
   const std::string& files = list.text;
-  const std::string launch = base + "launcher/ovlauncher_startclient?productuid=sample&patchversion=1.0.0.1" +
-                             "&patchurl=" + base + "&patchfilelist=" + files + "&downloadurls=" + base + "data/" +
-                             "&targetenv=account%3dplayer;&bgcolor=16,32,48&textcolor=200,200,200" +
-                             "&progresscolor=255,138,21&loadingdur=2000,4000,1000&reporturl=" + base + "report";
+  const std::string launch =
+      base + "launcher/ovlauncher_startclient?productuid=sample&patchversion=1.0.0.1" +
+      "&patchurl=" + base + "&patchfilelist=" + files + "&downloadurls=" + base + "data/" +
+      "&targetenv=account%3dplayer;&bgcolor=16,32,48&textcolor=200,200,200" +
+      "&progresscolor=255,138,21&loadingdur=2000,4000,1000&reporturl=" + base + "report";
   const std::vector<std::pair<std::string, std::string>> values = {
-      {"@PORT@", port}, {"@ROOT@", out.string()}, {"@LAUNCH_URL@", launch},
-      {"@START_QUERY@", autostart ? "?autostart=1" : ""}, {"@FILE_LIST_KEY@", signList(www, list)}};
+      {"@PORT@", port},
+      {"@ROOT@", out.string()},
+      {"@LAUNCH_URL@", launch},
+      {"@START_QUERY@", autostart ? "?autostart=1" : ""},
+      {"@FILE_LIST_KEY@", signList(www, list)}};
   writeText(www / "launcher/index.html", filled(readText(templates / "index.html"), values));
   writeText(www / "launcher/loading.html", readText(templates / "loading.html"));
   writeText(www / "launcher/ver.txt", "1 0\n");

@@ -17,10 +17,10 @@ void renewActionObj() { LuaAbilityCommon::getInstance().renewActionObj(); }
 }  // namespace
 
 void regAbilityLua() {
-  luabind::module(LuaManager::getInstance()->getMainState())
-      [luabind::def("setAbilityLuaType", &setAbilityLuaType),
-       luabind::def("setAbilityCache", &setAbilityCache),
-       luabind::def("renewActionObj", &renewActionObj)];
+  luabind::module(LuaManager::getInstance()
+                      ->getMainState())[luabind::def("setAbilityLuaType", &setAbilityLuaType),
+                                        luabind::def("setAbilityCache", &setAbilityCache),
+                                        luabind::def("renewActionObj", &renewActionObj)];
 }
 
 }  // namespace zephrin

@@ -49,8 +49,7 @@ void EntityFSM::loadStateFSM() {
   orvix::script::ScriptCall("EntityFSM::loadStateFSM", [this](lua_State* L) {
     LuaManager* manager = LuaManager::getInstance();
     luabind::object states = field(L, manager->getGlobals(), "STATE");
-    if (!manager->checkObjType(states, LUA_TTABLE, true, "EntityFSM::loadStateFSM - STATE"))
-      return;
+    if (!manager->checkObjType(states, LUA_TTABLE, true, "EntityFSM::loadStateFSM - STATE")) return;
     luabind::object table = field(L, states, "EntityFSM");
     if (!manager->checkObjType(table, LUA_TTABLE, true,
                                "EntityFSM::loadStateFSM - STATE.EntityFSM"))

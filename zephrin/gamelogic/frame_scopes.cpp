@@ -47,7 +47,9 @@ void checkTimer(const CFunctionTimer& timer, const char* label) { timer.check(la
 
 }  // namespace
 
-luabind::scope eventDriveLoadScope() { return luabind::def("SetEventDriveLoad", &SetEventDriveLoad); }
+luabind::scope eventDriveLoadScope() {
+  return luabind::def("SetEventDriveLoad", &SetEventDriveLoad);
+}
 
 luabind::scope bufferFuncAndCharParamScopes() {
   return luabind::class_<LuaBufferFuncData>("LuaBufferFuncData")

@@ -6,22 +6,22 @@
 
 namespace zephrin::gamelogic {
 
-luabind::scope collectTimeScope();    // SetGCCollectTime
-luabind::scope jobIndexScope();       // getJobIDByJobIndex
-luabind::scope serverRunTimeScope();  // SMWholeRunTime
-luabind::scope finalPriceScope();     // CalcFinalPrice
-luabind::scope skillScopes();         // SkillInfo, SkillData_Ver0, SkillData, ISkillDB
-luabind::scope bufferDataScope();     // LuaBufferData
-luabind::scope friendScopes();        // FriendInfo, FriendCard
-luabind::scope bitScopes();           // luaBitAnd .. OperateAnd
-luabind::scope strcmpScope();         // luaStrcmp
-luabind::scope lootScopes();          // LootInfo .. mapLoots
-luabind::scope skillKindScopes();     // isGatherSkill, isManufactureSkill
-luabind::scope tickCountScope();      // GetTickCount
-luabind::scope itemKindScopes();      // isItemCanStrengthen .. isWeaponCanSoul
-luabind::scope accountPointsScope();  // AccountPoints
-luabind::scope rankingScopes();       // Rank_Data_Base, Equip_Chart_Unit, Rank_Data_Base_Vector
-luabind::scope eventDriveLoadScope();           // SetEventDriveLoad
+luabind::scope collectTimeScope();     // SetGCCollectTime
+luabind::scope jobIndexScope();        // getJobIDByJobIndex
+luabind::scope serverRunTimeScope();   // SMWholeRunTime
+luabind::scope finalPriceScope();      // CalcFinalPrice
+luabind::scope skillScopes();          // SkillInfo, SkillData_Ver0, SkillData, ISkillDB
+luabind::scope bufferDataScope();      // LuaBufferData
+luabind::scope friendScopes();         // FriendInfo, FriendCard
+luabind::scope bitScopes();            // luaBitAnd .. OperateAnd
+luabind::scope strcmpScope();          // luaStrcmp
+luabind::scope lootScopes();           // LootInfo .. mapLoots
+luabind::scope skillKindScopes();      // isGatherSkill, isManufactureSkill
+luabind::scope tickCountScope();       // GetTickCount
+luabind::scope itemKindScopes();       // isItemCanStrengthen .. isWeaponCanSoul
+luabind::scope accountPointsScope();   // AccountPoints
+luabind::scope rankingScopes();        // Rank_Data_Base, Equip_Chart_Unit, Rank_Data_Base_Vector
+luabind::scope eventDriveLoadScope();  // SetEventDriveLoad
 luabind::scope bufferFuncAndCharParamScopes();  // LuaBufferFuncData, CharFormulaParam
 luabind::scope getCharParamScope();             // GetCharParam
 luabind::scope encourageRecordScope();          // EncourageRecord

@@ -13,8 +13,8 @@
 #include "zephrin/game_records.h"
 #include "zephrin/item_info_script.h"
 #include "zephrin/item_script.h"
-#include "zephrin/lua_enum.h"
 #include "zephrin/log_service.h"
+#include "zephrin/lua_enum.h"
 #include "zephrin/region_script.h"
 #include "zephrin/task_access.h"
 #include "zephrin/team_script.h"
@@ -50,19 +50,13 @@ void regGameLogicLua() {
   regVehicleLua();
 
   using namespace gamelogic;
-  luabind::module(L)[collectTimeScope(),
-                     eventDriveLoadScope(),
-                     jobIndexScope(), directInRangeScope(), serverRunTimeScope(), finalPriceScope(),
-                     skillScopes(), bufferDataScope(), itemScope(), friendScopes(),
-                     bufferFuncAndCharParamScopes(),
-                     calcAffectScope(), bitScopes(),
-                     getCharParamScope(),
-                     randPosInCircleScope(), strcmpScope(), lootScopes(), luaBuffDataScope(),
-                     buffAppearCacheScope(),
-                     encourageRecordScope(),
-                     skillKindScopes(), tickCountScope(), itemKindScopes(),
-                     functionTimerScope(),
-                     accountPointsScope(), rankingScopes()];
+  luabind::module(L)[collectTimeScope(), eventDriveLoadScope(), jobIndexScope(),
+                     directInRangeScope(), serverRunTimeScope(), finalPriceScope(), skillScopes(),
+                     bufferDataScope(), itemScope(), friendScopes(), bufferFuncAndCharParamScopes(),
+                     calcAffectScope(), bitScopes(), getCharParamScope(), randPosInCircleScope(),
+                     strcmpScope(), lootScopes(), luaBuffDataScope(), buffAppearCacheScope(),
+                     encourageRecordScope(), skillKindScopes(), tickCountScope(), itemKindScopes(),
+                     functionTimerScope(), accountPointsScope(), rankingScopes()];
 }
 
 }  // namespace zephrin

@@ -25,8 +25,8 @@ bool readInt(const char*& text, int32_t& value) {
     value = magnitude >= kLimit ? std::numeric_limits<int32_t>::min()
                                 : static_cast<int32_t>(-magnitude);
   else
-    value = magnitude >= kLimit ? std::numeric_limits<int32_t>::max()
-                                : static_cast<int32_t>(magnitude);
+    value =
+        magnitude >= kLimit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
   text = p;
   return true;
 }

@@ -26,9 +26,15 @@ struct PropertyAttribute {
 
 // In index order, with the value of an absent attribute.
 constexpr PropertyAttribute kPropertyAttributes[REGION_PRO_COUNT] = {
-    {"flag_pk", 0},       {"weather", -1},     {"purpose", 0},
-    {"can_stall", -1},    {"friendfavor_addrate", -1}, {"task_exprate", -1},
-    {"task_soulrate", -1}, {"mob_exprate", -1}, {"mob_soulrate", -1},
+    {"flag_pk", 0},
+    {"weather", -1},
+    {"purpose", 0},
+    {"can_stall", -1},
+    {"friendfavor_addrate", -1},
+    {"task_exprate", -1},
+    {"task_soulrate", -1},
+    {"mob_exprate", -1},
+    {"mob_soulrate", -1},
 };
 
 constexpr const char* kTombAttributes[3] = {"tomb", "tomb1", "tomb2"};

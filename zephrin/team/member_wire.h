@@ -17,7 +17,9 @@ inline float loadF32(const uint8_t* p) {
   return value;
 }
 
-inline bxMPID loadMpid(const uint8_t* p) { return bxMPID{codec::loadU32(p), codec::loadU32(p + 4)}; }
+inline bxMPID loadMpid(const uint8_t* p) {
+  return bxMPID{codec::loadU32(p), codec::loadU32(p + 4)};
+}
 
 inline orvix::math::Vector3f loadPosition(const uint8_t* p) {
   return orvix::math::Vector3f(loadF32(p), loadF32(p + 4), loadF32(p + 8));

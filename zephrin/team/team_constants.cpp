@@ -27,8 +27,12 @@ void registerTeamConstants(lua_State* L) {
                     {"LOOT_MODE_ROTARY", LOOT_MODE_ROTARY},
                     {"LOOT_MODE_COUNT", LOOT_MODE_COUNT}});
   setConstantTable(L, "ASSIGN_RARE",
-                   {{"ASSIGN_RARE_0", 0}, {"ASSIGN_RARE_1", 1}, {"ASSIGN_RARE_2", 2},
-                    {"ASSIGN_RARE_3", 3}, {"ASSIGN_RARE_4", 4}, {"ASSIGN_RARE_5", 5},
+                   {{"ASSIGN_RARE_0", 0},
+                    {"ASSIGN_RARE_1", 1},
+                    {"ASSIGN_RARE_2", 2},
+                    {"ASSIGN_RARE_3", 3},
+                    {"ASSIGN_RARE_4", 4},
+                    {"ASSIGN_RARE_5", 5},
                     {"ASSIGN_RARE_COUNT", kAssignRareCount}});
   setConstantTable(L, "ASSIGN_MODE",
                    {{"ASSIGN_MODE_ROLL", ASSIGN_MODE_ROLL},

@@ -13,9 +13,7 @@ namespace zephrin {
 
 using orvix::kernel::LogError;
 
-bool TeamMember::isValid() const {
-  return _mpidTeam != bxMPID{} && _cIndex < kMaxTeamMemberCount;
-}
+bool TeamMember::isValid() const { return _mpidTeam != bxMPID{} && _cIndex < kMaxTeamMemberCount; }
 
 bool TeamMember::addBuffInfo(const LuaBufferInfo& buff) {
   const int32_t slot = static_cast<int32_t>(buff._nIndex) - 1;

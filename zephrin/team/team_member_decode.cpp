@@ -12,9 +12,9 @@ namespace {
 
 using codec::loadU16;
 using codec::loadU32;
+using orvix::kernel::LogError;
 using team_wire::loadI32;
 using team_wire::loadMpid;
-using orvix::kernel::LogError;
 
 // Offsets of the head.
 constexpr uint32_t kBuffCountOffset = 156;

@@ -18,32 +18,32 @@ using team_wire::loadI32;
 constexpr uint8_t kClearAllBuffs = 255;
 
 constexpr uint32_t kProSizes[TM_PRO_MAX] = {
-    4,  // TM_PRO_DBID
-    8,  // TM_PRO_MPID_SA
-    8,  // TM_PRO_MPID_SGW
-    8,  // TM_PRO_MPID_SERVERAREA
-    8,  // TM_PRO_MPID_SERVERGATEWAY
+    4,                // TM_PRO_DBID
+    8,                // TM_PRO_MPID_SA
+    8,                // TM_PRO_MPID_SGW
+    8,                // TM_PRO_MPID_SERVERAREA
+    8,                // TM_PRO_MPID_SERVERGATEWAY
     kMemberNameSize,  // TM_PRO_NAME
-    4,  // TM_PRO_HP
-    4,  // TM_PRO_MP
-    4,  // TM_PRO_HPMAX
-    4,  // TM_PRO_MPMAX
-    2,  // TM_PRO_LV
-    1,  // TM_PRO_JOB
-    4,  // TM_PRO_MAP_ID
-    4,  // TM_PRO_MAP_IMPLID
-    12,  // TM_PRO_POS
-    4,  // TM_PRO_SIGHT_X
-    4,  // TM_PRO_SIGHT_Y
-    1,  // TM_PRO_STATE
-    4,  // TM_PRO_ROLL
-    kBuffEntrySize,  // TM_PRO_BUFF
-    1,  // TM_PRO_DEL_BUFF
-    4,  // TM_PRO_EP
-    4,  // TM_PRO_EPMAX
-    4,  // TM_PRO_HP_RECOVER
-    4,  // TM_PRO_MP_RECOVER
-    4,  // TM_PRO_EP_RECOVER
+    4,                // TM_PRO_HP
+    4,                // TM_PRO_MP
+    4,                // TM_PRO_HPMAX
+    4,                // TM_PRO_MPMAX
+    2,                // TM_PRO_LV
+    1,                // TM_PRO_JOB
+    4,                // TM_PRO_MAP_ID
+    4,                // TM_PRO_MAP_IMPLID
+    12,               // TM_PRO_POS
+    4,                // TM_PRO_SIGHT_X
+    4,                // TM_PRO_SIGHT_Y
+    1,                // TM_PRO_STATE
+    4,                // TM_PRO_ROLL
+    kBuffEntrySize,   // TM_PRO_BUFF
+    1,                // TM_PRO_DEL_BUFF
+    4,                // TM_PRO_EP
+    4,                // TM_PRO_EPMAX
+    4,                // TM_PRO_HP_RECOVER
+    4,                // TM_PRO_MP_RECOVER
+    4,                // TM_PRO_EP_RECOVER
 };
 
 // The name arrives as a fixed field that need not end in a zero byte.

@@ -33,7 +33,7 @@ int32_t assignMode(const Team& team) { return team._nAssignMode; }
 int32_t assignRare(const Team& team) { return team._nAssignRare; }
 
 // The buff record is byte-packed: its fields are copied, never referenced.
-#define BUFF_FIELD(getter, setter, field, type)     \
+#define BUFF_FIELD(getter, setter, field, type)        \
   type getter(const Buff& buff) { return buff.field; } \
   void setter(Buff& buff, type value) { buff.field = value; }
 BUFF_FIELD(buffTime, setBuffTime, _nTime, int32_t)

@@ -22,19 +22,19 @@ luabind::object at(const vectorObj& list, int32_t index) {
 void regQueueFuncLua() {
   using luabind::class_;
   using luabind::constructor;
-  luabind::module(LuaManager::getInstance()->getMainState())
-      [luabind::def("getVQueueFunc", &getVQueueFunc),
-       class_<vectorObj>("vectorObj")
-           .def(constructor<>())
-           .def("iter", &listItems, luabind::return_stl_iterator)
-           .def("size", &vectorObj::size)
-           .def("push_back", &pushBack)
-           .def("pop_back", &vectorObj::pop_back)
-           .def("back", &vectorObj::back)
-           .def("clear", &vectorObj::clear)
-           .def("at", &at),
-       class_<vectorQueueFunc, vectorObj>("vectorQueueFunc")
-           .property("_bLoaded", &queueLoaded, &setQueueLoaded)];
+  luabind::module(LuaManager::getInstance()
+                      ->getMainState())[luabind::def("getVQueueFunc", &getVQueueFunc),
+                                        class_<vectorObj>("vectorObj")
+                                            .def(constructor<>())
+                                            .def("iter", &listItems, luabind::return_stl_iterator)
+                                            .def("size", &vectorObj::size)
+                                            .def("push_back", &pushBack)
+                                            .def("pop_back", &vectorObj::pop_back)
+                                            .def("back", &vectorObj::back)
+                                            .def("clear", &vectorObj::clear)
+                                            .def("at", &at),
+                                        class_<vectorQueueFunc, vectorObj>("vectorQueueFunc")
+                                            .property("_bLoaded", &queueLoaded, &setQueueLoaded)];
 }
 
 }  // namespace zephrin

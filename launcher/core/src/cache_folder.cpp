@@ -65,7 +65,8 @@ bool IsBelowAny(const std::string& path, const std::vector<std::string>& folders
   if (!normal.is_absolute()) return false;
   for (const std::string& folder : folders) {
     if (folder.empty() || folder[0] != '/') continue;
-    const std::filesystem::path relative = normal.lexically_relative(std::filesystem::path(folder).lexically_normal());
+    const std::filesystem::path relative =
+        normal.lexically_relative(std::filesystem::path(folder).lexically_normal());
     if (!relative.empty() && relative != "." && *relative.begin() != "..") return true;
   }
   return false;
@@ -84,7 +85,8 @@ std::string ChooseCacheFolder(const CacheChoice& choice) {
   };
   if (!choice.preset.empty()) {
     hint(HintText("test preconfig cache dir: %s", choice.preset));
-    if (IsBelowAny(choice.preset, choice.ownFolders) && makeFolders(choice.preset) && writable(choice.preset)) {
+    if (IsBelowAny(choice.preset, choice.ownFolders) && makeFolders(choice.preset) &&
+        writable(choice.preset)) {
       hint(HintText("preconfig cache dir is OK: %s", choice.preset));
       makeFolders(withSlash(choice.preset) + "system");
       return withSlash(choice.preset);
@@ -96,7 +98,9 @@ std::string ChooseCacheFolder(const CacheChoice& choice) {
     for (const CacheRoot& candidate : choice.roots) {
       if (candidate.checkFreeSpace) {
         hint(HintText("test disk: %s", candidate.folder));
-        if (!makeFolders(candidate.folder) || !enoughSpace(candidate.folder, choice.neededMegabytes)) continue;
+        if (!makeFolders(candidate.folder) ||
+            !enoughSpace(candidate.folder, choice.neededMegabytes))
+          continue;
       }
       if (!makeProductFolder(candidate.folder, choice.productId)) continue;
       if (candidate.checkFreeSpace) hint(HintText("create cache dir: %s", candidate.folder));

@@ -18,20 +18,25 @@ bool ClientSession::createBlock() {
   return false;
 }
 
-bool ClientSession::start(const std::string& program, const std::string& workingFolder, uint32_t window,
-                          bool notEmbedded, const launcher::link::LinkStrings& strings, int& error) {
+bool ClientSession::start(const std::string& program, const std::string& workingFolder,
+                          uint32_t window, bool notEmbedded,
+                          const launcher::link::LinkStrings& strings, int& error) {
   error = 0;
   if (!block_.isOpen() || child_) return false;
-  if (!launcher::link::FillLinkBlock(block_.data(), block_.size(), window, notEmbedded ? 1 : 0, strings)) return false;
+  if (!launcher::link::FillLinkBlock(block_.data(), block_.size(), window, notEmbedded ? 1 : 0,
+                                     strings))
+    return false;
   queue_ = std::make_unique<launcher::link::LinkQueueWriter>(
-      block_.data(), block_.size(), launcher::link::LoadWord(block_.data() + launcher::link::kQueueOffsetWord));
+      block_.data(), block_.size(),
+      launcher::link::LoadWord(block_.data() + launcher::link::kQueueOffsetWord));
   platform::RecordSocket clientEnd;
   if (!platform::RecordSocket::makePair(socket_, clientEnd, error)) return false;
   platform::SpawnRequest request;
   request.program = program;
   request.arguments = {block_.name()};
   request.workingFolder = workingFolder;
-  request.environment = {{launcher::link::kLinkDescriptorVariable, std::to_string(launcher::link::kLinkDescriptor)}};
+  request.environment = {
+      {launcher::link::kLinkDescriptorVariable, std::to_string(launcher::link::kLinkDescriptor)}};
   request.handOverFrom = clientEnd.descriptor();
   request.handOverAt = launcher::link::kLinkDescriptor;
   auto child = std::make_unique<platform::ChildProcess>();
@@ -46,10 +51,11 @@ bool ClientSession::start(const std::string& program, const std::string& working
 bool ClientSession::pump(const std::function<void(const launcher::link::LinkRecord&)>& sink) {
   std::vector<uint8_t> bytes;
   for (;;) {
-    const auto received =
-        socket_.receive(bytes, launcher::link::kRecordHeaderSize + launcher::link::kMaxRecordPayload, false);
+    const auto received = socket_.receive(
+        bytes, launcher::link::kRecordHeaderSize + launcher::link::kMaxRecordPayload, false);
     if (received == platform::RecordSocket::Received::kNothing) return true;
-    if (received == platform::RecordSocket::Received::kClosed || received == platform::RecordSocket::Received::kFailed)
+    if (received == platform::RecordSocket::Received::kClosed ||
+        received == platform::RecordSocket::Received::kFailed)
       return false;
     if (!nameRemoved_) nameRemoved_ = block_.unlinkName();
     launcher::link::LinkRecord record;

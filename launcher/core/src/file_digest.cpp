@@ -11,7 +11,8 @@ namespace launcher::core {
 
 bool FileSha256(const std::string& path, std::string& hexOut) {
   std::ifstream in(path, std::ios::binary);
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                  EVP_MD_CTX_free);
   if (!in || !context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return false;
   char piece[65536];
   while (in.read(piece, sizeof piece) || in.gcount() > 0)

@@ -13,7 +13,8 @@ namespace {
 constexpr size_t kHexDigits = 64;
 
 bool refuse(const char* what, size_t line) {
-  orvix::kernel::LogError("[CheckSignedFileList] %s %s in line %zu.\r\n", kFileListHashesName, what, line);
+  orvix::kernel::LogError("[CheckSignedFileList] %s %s in line %zu.\r\n", kFileListHashesName, what,
+                          line);
   return false;
 }
 
@@ -30,7 +31,8 @@ bool readDigits(const std::string& line, std::string& out) {
 
 }  // namespace
 
-std::vector<uint8_t> SignedFileListMessage(const std::string& listText, const std::string& hashesText) {
+std::vector<uint8_t> SignedFileListMessage(const std::string& listText,
+                                           const std::string& hashesText) {
   const std::string head = "patchfilelist " + std::to_string(listText.size()) + "\n";
   std::vector<uint8_t> message(head.begin(), head.end());
   message.insert(message.end(), listText.begin(), listText.end());
@@ -51,7 +53,8 @@ bool ParseFileListHashes(const std::string& text, std::vector<FileHash>& out) {
     FileHash hash;
     if (line.size() <= kHexDigits + 2 || !readDigits(line, hash.sha256))
       return refuse("has no SHA-256 of 64 hex digits", lineNumber);
-    if (line.compare(kHexDigits, 2, "  ") != 0) return refuse("has no two blanks after the SHA-256", lineNumber);
+    if (line.compare(kHexDigits, 2, "  ") != 0)
+      return refuse("has no two blanks after the SHA-256", lineNumber);
     hash.name = line.substr(kHexDigits + 2);
     if (!CheckGameFileName(hash.name)) return refuse("names no plain relative path", lineNumber);
     hashes.push_back(std::move(hash));
@@ -69,7 +72,8 @@ FileListCheck CheckSignedFileList(const std::string& listText, const std::string
   if (!Ed25519SignatureMatches(SignedFileListMessage(listText, hashesText), signature, keyHex))
     return FileListCheck::kBadSignature;
   std::vector<FileHash> hashes;
-  if (!ParseFileListHashes(hashesText, hashes) || hashes.size() != files.size()) return FileListCheck::kBadHashes;
+  if (!ParseFileListHashes(hashesText, hashes) || hashes.size() != files.size())
+    return FileListCheck::kBadHashes;
   for (size_t index = 0; index < files.size(); ++index)
     if (hashes[index].name != files[index].name) return FileListCheck::kBadHashes;
   for (size_t index = 0; index < files.size(); ++index) files[index].sha256 = hashes[index].sha256;
@@ -81,7 +85,8 @@ const char* FileListCheckText(FileListCheck result) {
     case FileListCheck::kAccepted: return "accepted";
     case FileListCheck::kNoKey: return "file_list_key is not 64 hex digits";
     case FileListCheck::kBadSignature: return "signature does not match";
-    case FileListCheck::kBadHashes: return "the SHA-256 file does not name the list's files in order";
+    case FileListCheck::kBadHashes:
+      return "the SHA-256 file does not name the list's files in order";
   }
   return "";
 }

@@ -27,7 +27,9 @@ std::string LowSpaceQuestion(uint32_t neededMegabytes) {
   return text;
 }
 
-std::string BrowseTitle(const std::string& productId) { return LoadingText(108) + productId + "\":"; }
+std::string BrowseTitle(const std::string& productId) {
+  return LoadingText(108) + productId + "\":";
+}
 
 FolderInputLayout LayOutFolderInput(int width, int height) {
   WidgetPlace area{0, 0, width, height};
@@ -59,7 +61,8 @@ ChosenFolder CheckChosenFolder(const std::string& text, uint32_t neededMegabytes
   if (text.empty()) return ChosenFolder::kIgnore;
   if (neededMegabytes == 0) return ChosenFolder::kTake;
   uint64_t free = 0;
-  if (platform::freeSpaceBytes(text, free) && free / 1000000 < neededMegabytes) return ChosenFolder::kAsk;
+  if (platform::freeSpaceBytes(text, free) && free / 1000000 < neededMegabytes)
+    return ChosenFolder::kAsk;
   return ChosenFolder::kTake;
 }
 

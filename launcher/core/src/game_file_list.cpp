@@ -30,8 +30,8 @@ bool readSize(const std::string& text, uint32_t& out) {
 }
 
 bool refuse(const char* what, const std::string& field) {
-  orvix::kernel::LogError("[ParseGameFileList] %s: \"%s\"; nothing is downloaded or started.\r\n", what,
-                          field.c_str());
+  orvix::kernel::LogError("[ParseGameFileList] %s: \"%s\"; nothing is downloaded or started.\r\n",
+                          what, field.c_str());
   return false;
 }
 
@@ -44,7 +44,8 @@ bool CheckGameFileName(std::string& name) {
   size_t start = 0;
   for (;;) {
     const size_t slash = name.find('/', start);
-    const std::string component = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string component =
+        name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (component.empty() || component == "..") return false;
     for (const char c : component)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
@@ -57,11 +58,11 @@ bool ParseListTime(const std::string& text, int64_t offsetSeconds, int64_t& out)
   int year, month, day, hour, minute, second;
   char tail = 0;
   const bool blank = text.find(' ') != std::string::npos;
-  const int read = std::sscanf(text.c_str(), blank ? "%d-%d-%d %d:%d:%d%c" : "%d-%d-%d:%d:%d:%d%c", &year, &month, &day,
-                               &hour, &minute, &second, &tail);
+  const int read = std::sscanf(text.c_str(), blank ? "%d-%d-%d %d:%d:%d%c" : "%d-%d-%d:%d:%d:%d%c",
+                               &year, &month, &day, &hour, &minute, &second, &tail);
   if (read != 6) return false;
-  if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
-      minute < 0 || minute > 59 || second < 0 || second > 60)
+  if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+      hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60)
     return false;
   std::tm fields{};
   fields.tm_year = year - 1900;
@@ -74,7 +75,8 @@ bool ParseListTime(const std::string& text, int64_t offsetSeconds, int64_t& out)
   return true;
 }
 
-bool ParseGameFileList(const std::string& text, int64_t offsetSeconds, std::vector<PatchFileEntry>& out) {
+bool ParseGameFileList(const std::string& text, int64_t offsetSeconds,
+                       std::vector<PatchFileEntry>& out) {
   out.clear();
   std::vector<PatchFileEntry> entries;
   size_t position = 0;
@@ -87,12 +89,15 @@ bool ParseGameFileList(const std::string& text, int64_t offsetSeconds, std::vect
     PatchFileEntry entry;
     entry.name = trimmed(text.substr(position, nameEnd - position));
     const std::string sizeField = text.substr(nameEnd + 1, sizeEnd - nameEnd - 1);
-    const std::string timeField =
-        trimmed(text.substr(sizeEnd + 1, timeEnd == std::string::npos ? std::string::npos : timeEnd - sizeEnd - 1));
+    const std::string timeField = trimmed(text.substr(
+        sizeEnd + 1, timeEnd == std::string::npos ? std::string::npos : timeEnd - sizeEnd - 1));
     const std::string shownName = entry.name;
-    if (!CheckGameFileName(entry.name)) return refuse("a game file's name is not a plain relative path", shownName);
-    if (!readSize(sizeField, entry.size)) return refuse("a game file's size does not read", sizeField);
-    if (!ParseListTime(timeField, offsetSeconds, entry.time)) return refuse("a game file's time does not read", timeField);
+    if (!CheckGameFileName(entry.name))
+      return refuse("a game file's name is not a plain relative path", shownName);
+    if (!readSize(sizeField, entry.size))
+      return refuse("a game file's size does not read", sizeField);
+    if (!ParseListTime(timeField, offsetSeconds, entry.time))
+      return refuse("a game file's time does not read", timeField);
     entries.push_back(std::move(entry));
     if (timeEnd == std::string::npos) break;
     position = timeEnd + 1;
@@ -105,14 +110,15 @@ std::string RemoteGameFileName(const std::string& name, uint32_t packedVersion) 
   std::string out;
   if (packedVersion != 0) {
     char folder[32];
-    std::snprintf(folder, sizeof folder, "pv_%u.%u.%u.%u/", packedVersion >> 24, (packedVersion >> 16) & 255,
-                  (packedVersion >> 8) & 255, packedVersion & 255);
+    std::snprintf(folder, sizeof folder, "pv_%u.%u.%u.%u/", packedVersion >> 24,
+                  (packedVersion >> 16) & 255, (packedVersion >> 8) & 255, packedVersion & 255);
     out = folder;
   }
   size_t start = 0;
   for (;;) {
     const size_t slash = name.find('/', start);
-    out += EscapeUrlComponent(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    out += EscapeUrlComponent(
+        name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (slash == std::string::npos) return out;
     out += '/';
     start = slash + 1;

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "back_off.h"
+#include "hint_text.h"
 #include "launcher/core/file_digest.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/remote_fetch.h"
 #include "orvix/netio/address_secrets.h"
 #include "orvix/netio/connection_pool.h"
 #include "orvix/netio/http_download.h"
-#include "back_off.h"
-#include "hint_text.h"
 #include "platform/files.h"
 
 namespace launcher::core {
@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kAttempts = 5;
 
-bool cancelled(const GameFileUpdate& update) { return update.cancel != nullptr && update.cancel->load(); }
+bool cancelled(const GameFileUpdate& update) {
+  return update.cancel != nullptr && update.cancel->load();
+}
 
 // True when the entry has no signed SHA-256 or the local file has it.
 bool matchesSignedHash(const PatchFileEntry& entry, const std::string& local) {
@@ -30,16 +32,19 @@ bool matchesSignedHash(const PatchFileEntry& entry, const std::string& local) {
 }
 
 bool isCurrent(const PatchFileEntry& entry, const std::string& local) {
-  const bool sizeAndTime = entry.size == 0 || entry.time == 0 || !GameFileNeedsUpdate(local, entry.size, entry.time);
+  const bool sizeAndTime =
+      entry.size == 0 || entry.time == 0 || !GameFileNeedsUpdate(local, entry.size, entry.time);
   return sizeAndTime && matchesSignedHash(entry, local);
 }
 
 // A fetched file that differs from the signed list is removed at once, so
 // nothing can start it; the attempt counts as failed.
-bool acceptFetched(const PatchFileEntry& entry, const std::string& local, const std::string& remote) {
+bool acceptFetched(const PatchFileEntry& entry, const std::string& local,
+                   const std::string& remote) {
   if (matchesSignedHash(entry, local)) return true;
-  orvix::kernel::LogError("[UpdateGameFiles] %s refused: its SHA-256 differs from the signed list.\r\n",
-                          remote.c_str());
+  orvix::kernel::LogError(
+      "[UpdateGameFiles] %s refused: its SHA-256 differs from the signed list.\r\n",
+      remote.c_str());
   platform::removeFile(local.c_str());
   return false;
 }
@@ -92,11 +97,14 @@ GameFilesResult UpdateGameFiles(const GameFileUpdate& update) {
     platform::makeParentDirs(local.c_str());
     const Retried fetched = RetryWithBackOff(
         kAttempts, update.pause,
-        [&] { return update.download(remote, local, entry.time) && acceptFetched(entry, local, remote); },
+        [&] {
+          return update.download(remote, local, entry.time) && acceptFetched(entry, local, remote);
+        },
         [&] { return cancelled(update); });
     if (fetched == Retried::kStopped) return GameFilesResult::kCancelled;
     if (fetched == Retried::kFailed) {
-      orvix::kernel::LogError("[UpdateGameFiles] %s failed %d times.\r\n", remote.c_str(), kAttempts);
+      orvix::kernel::LogError("[UpdateGameFiles] %s failed %d times.\r\n", remote.c_str(),
+                              kAttempts);
       hint(HintText("download %s failed.", local));
       return GameFilesResult::kFailed;
     }

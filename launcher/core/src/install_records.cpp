@@ -97,7 +97,8 @@ InstallRecords LoadInstallRecords(const InstallRecordFiles& files) {
   InstallRecords records;
   readInto(files.besideLauncher, records);
   // The first system folder is the most important, so it is read last.
-  for (auto it = files.systemFiles.rbegin(); it != files.systemFiles.rend(); ++it) readInto(*it, records);
+  for (auto it = files.systemFiles.rbegin(); it != files.systemFiles.rend(); ++it)
+    readInto(*it, records);
   readInto(files.userFile, records);
   return records;
 }
@@ -112,7 +113,8 @@ bool SaveInstallRecords(const InstallRecordFiles& files, const InstallRecords& r
                        platform::movePath(temporary.c_str(), files.userFile.c_str());
   if (!written) {
     platform::removeFile(temporary.c_str());
-    orvix::kernel::LogError("[SaveInstallRecords] %s cannot be written.\r\n", files.userFile.c_str());
+    orvix::kernel::LogError("[SaveInstallRecords] %s cannot be written.\r\n",
+                            files.userFile.c_str());
   }
   return written;
 }

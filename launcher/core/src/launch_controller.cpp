@@ -23,12 +23,8 @@ void LaunchController::tick() {
     case kNotStarted:
       if (attached_) start();
       break;
-    case kChoosingFolder:
-      host_.showCacheFolderInput();
-      break;
-    case kPreparing:
-      watchClient();
-      break;
+    case kChoosingFolder: host_.showCacheFolderInput(); break;
+    case kPreparing: watchClient(); break;
     case kClientStarted:
     case kClientLoading:
       if (ready_)
@@ -43,8 +39,7 @@ void LaunchController::tick() {
       endEverything();
       setState(kFinished);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -52,7 +47,8 @@ void LaunchController::start() {
   if (workerStarted_) return;
   setState(kPreparing);
   if (!host_.createBlock()) {
-    orvix::kernel::LogError("[TargetProcess] the shared block cannot be made; the game is not started.\r\n");
+    orvix::kernel::LogError(
+        "[TargetProcess] the shared block cannot be made; the game is not started.\r\n");
     return;
   }
   if (!presetFolder_.empty()) cacheFolder_ = presetFolder_;

@@ -32,19 +32,13 @@ void LaunchController::onCopy(const launcher::link::LinkRecord& record) {
       gameWindow_ = value;
       if (value != 0) host_.focusGameWindow(value);
       break;
-    case 1:
-      ready_ = true;
-      break;
+    case 1: ready_ = true; break;
     case 2:
       addHint(record.data);
       host_.repaint();
       break;
-    case 3:
-      host_.setTitle(record.data);
-      break;
-    case 4:
-      speed_ = value;
-      break;
+    case 3: host_.setTitle(record.data); break;
+    case 4: speed_ = value; break;
     case 5:
       if (record.data.size() >= 12) {
         const auto* words = reinterpret_cast<const uint8_t*>(record.data.data());
@@ -100,7 +94,8 @@ void LaunchController::setDisplayMode(uint32_t width, uint32_t height, uint32_t 
   if (fullScreen_) {
     int desktopWidth = 0, desktopHeight = 0;
     host_.desktopSize(desktopWidth, desktopHeight);
-    if (width > static_cast<uint32_t>(desktopWidth) || height > static_cast<uint32_t>(desktopHeight)) {
+    if (width > static_cast<uint32_t>(desktopWidth) ||
+        height > static_cast<uint32_t>(desktopHeight)) {
       width = static_cast<uint32_t>(desktopWidth);
       height = static_cast<uint32_t>(desktopHeight);
     }
@@ -109,20 +104,18 @@ void LaunchController::setDisplayMode(uint32_t width, uint32_t height, uint32_t 
   }
   int clientWidth = 0, clientHeight = 0;
   host_.loadingClientSize(clientWidth, clientHeight);
-  postToGame(0, (static_cast<uint32_t>(clientHeight) & 0xFFFF) << 16 | (static_cast<uint32_t>(clientWidth) & 0xFFFF));
+  postToGame(0, (static_cast<uint32_t>(clientHeight) & 0xFFFF) << 16 |
+                    (static_cast<uint32_t>(clientWidth) & 0xFFFF));
 }
 
 void LaunchController::postToGame(uint32_t wparam, uint32_t lparam) {
   if (!host_.hasClient() || gameWindow_ == 0) return;
   switch (host_.postToGame(wparam, lparam)) {
-    case launcher::link::QueuePost::kWritten:
-      host_.sendModeToGameWindow(wparam, lparam);
-      return;
+    case launcher::link::QueuePost::kWritten: host_.sendModeToGameWindow(wparam, lparam); return;
     case launcher::link::QueuePost::kOverflow:
       orvix::kernel::LogError("Msg queue over flow, terminate target process.\r\n");
       break;
-    case launcher::link::QueuePost::kLockTimeout:
-      break;  // the writer logged it
+    case launcher::link::QueuePost::kLockTimeout: break;  // the writer logged it
   }
   setState(kEnding);
   host_.repaint();

@@ -21,8 +21,9 @@ std::string EscapeUrlComponent(const std::string& text) {
   std::string out;
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                       byte == '-' || byte == '.' || byte == '_' || byte == '~';
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                       byte == '~';
     if (plain) {
       out += c;
     } else {
@@ -45,14 +46,17 @@ std::string AddressOrigin(const std::string& url) {
   return origin;
 }
 
-PageCommand ClassifyNavigation(const std::string& url, const std::string& fromPage, const std::string& launchMarker,
-                               const std::string& closeMarker, const std::string& launcherUrl,
-                               const std::string& loadingUrl) {
+PageCommand ClassifyNavigation(const std::string& url, const std::string& fromPage,
+                               const std::string& launchMarker, const std::string& closeMarker,
+                               const std::string& launcherUrl, const std::string& loadingUrl) {
   const std::string from = AddressOrigin(fromPage);
-  const bool trusted = !from.empty() && (from == AddressOrigin(launcherUrl) || from == AddressOrigin(loadingUrl));
+  const bool trusted =
+      !from.empty() && (from == AddressOrigin(launcherUrl) || from == AddressOrigin(loadingUrl));
   if (!trusted) return PageCommand::kNone;
-  if (!launchMarker.empty() && url.find(launchMarker) != std::string::npos) return PageCommand::kLaunch;
-  if (!closeMarker.empty() && url.find(closeMarker) != std::string::npos) return PageCommand::kClose;
+  if (!launchMarker.empty() && url.find(launchMarker) != std::string::npos)
+    return PageCommand::kLaunch;
+  if (!closeMarker.empty() && url.find(closeMarker) != std::string::npos)
+    return PageCommand::kClose;
   return PageCommand::kNone;
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "launcher/core/game_file_update.h"
 #include "hint_text.h"
+#include "launcher/core/game_file_update.h"
 #include "orvix/kernel/logger.h"
 #include "platform/files.h"
 #include "signed_file_list_fetch.h"
@@ -68,12 +68,14 @@ class Worker {
   // the signed list before the client starts, "skippatch" or not.
   bool checkFiles(const std::string& systemFolder) {
     if (!signedList())
-      orvix::kernel::LogWarn("[UpdateGameFiles] no file_list_key: the game files are not checked against a "
-                             "signed list.\r\n");
+      orvix::kernel::LogWarn(
+          "[UpdateGameFiles] no file_list_key: the game files are not checked against a "
+          "signed list.\r\n");
     if (!task_.settings.skipPatch) return updateFiles(systemFolder);
     if (!signedList()) return true;
-    orvix::kernel::LogWarn("[UpdateGameFiles] skippatch is ignored: with a file_list_key the game files are "
-                           "always checked.\r\n");
+    orvix::kernel::LogWarn(
+        "[UpdateGameFiles] skippatch is ignored: with a file_list_key the game files are "
+        "always checked.\r\n");
     return updateFiles(systemFolder);
   }
 
@@ -110,8 +112,9 @@ class Worker {
     if (!signedList()) return true;
     for (const PatchFileEntry& entry : files_)
       if (entry.name == task_.clientProgram) return true;
-    orvix::kernel::LogError("[StartGameProcess] %s is not in the signed game-file list; it is not started.\r\n",
-                            task_.clientProgram.c_str());
+    orvix::kernel::LogError(
+        "[StartGameProcess] %s is not in the signed game-file list; it is not started.\r\n",
+        task_.clientProgram.c_str());
     return false;
   }
 
@@ -129,7 +132,8 @@ class Worker {
     platform::makeExecutable(program.c_str());
     int error = 0;
     if (task_.startClient &&
-        task_.startClient(program, systemFolder, LaunchStrings(task_.settings, result_.cacheFolder), error)) {
+        task_.startClient(program, systemFolder, LaunchStrings(task_.settings, result_.cacheFolder),
+                          error)) {
       hint("start app ok.");
       report("launchBIN", 6, 0);
       return true;

@@ -58,7 +58,8 @@ std::function<void(const char*)> text(std::string& field) {
 
 void readRect(const char* text, LoadingRect& rect) {
   LoadingRect read;
-  if (std::sscanf(text, "%d,%d,%d,%d", &read.x, &read.y, &read.width, &read.height) == 4) rect = read;
+  if (std::sscanf(text, "%d,%d,%d,%d", &read.x, &read.y, &read.width, &read.height) == 4)
+    rect = read;
 }
 
 std::map<std::string, std::function<void(const char*)>> readers(LauncherConfig& config) {
@@ -76,14 +77,16 @@ std::map<std::string, std::function<void(const char*)>> readers(LauncherConfig& 
       {"key_close", text(config.keyClose)},
       {"ctrl_ver",
        [](const char* value) {
-         orvix::kernel::LogInfo("[LoadLauncherConfig] ctrl_ver %s: no browser plug-in is installed here.\r\n", value);
+         orvix::kernel::LogInfo(
+             "[LoadLauncherConfig] ctrl_ver %s: no browser plug-in is installed here.\r\n", value);
        }},
       {"shortcut_name", text(config.shortcutName)},
       {"shortcut_dir", number(config.shortcutPlaces)},
       {"shortcutweb_name", text(config.webShortcutName)},
       {"shortcutweb_url", text(config.webShortcutUrl)},
       {"shortcutweb_dir", number(config.webShortcutPlaces)},
-      {"disable_new_window", [&](const char* value) {
+      {"disable_new_window",
+       [&](const char* value) {
          int flag = 0;
          if (readInt(value, flag)) config.disableNewWindow = flag != 0;
        }},
@@ -107,8 +110,9 @@ bool ParseLauncherConfig(const std::string& text, LauncherConfig& out) {
   orvix::kernel::ParseXmlText(document, text);
   const TiXmlElement* root = document.RootElement();
   if (document.Error() || root == nullptr) {
-    orvix::kernel::LogError("[LoadLauncherConfig] the configuration does not read: %s, line: %d, col: %d\r\n",
-                            document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
+    orvix::kernel::LogError(
+        "[LoadLauncherConfig] the configuration does not read: %s, line: %d, col: %d\r\n",
+        document.ErrorDesc(), document.ErrorRow(), document.ErrorCol());
     return false;
   }
   const auto byKey = readers(out);

@@ -19,7 +19,8 @@ std::string FormatSpeed(uint32_t bytesPerSecond) {
   else if (bytesPerSecond < 1000000)
     std::snprintf(text, sizeof text, "%u.%03u K", bytesPerSecond / 1000, bytesPerSecond % 1000);
   else
-    std::snprintf(text, sizeof text, "%u.%03u M", bytesPerSecond / 1000000, bytesPerSecond / 1000 % 1000);
+    std::snprintf(text, sizeof text, "%u.%03u M", bytesPerSecond / 1000000,
+                  bytesPerSecond / 1000 % 1000);
   return text;
 }
 
@@ -28,7 +29,8 @@ ProgressLayout LayOutProgress(int width, int height, float ratio) {
   layout.x1 = static_cast<int>(width * 0.1);
   layout.x2 = static_cast<int>(width * 0.9);
   layout.y = height < 60 ? 20 : height - 40;
-  layout.fillRight = layout.x1 + static_cast<int>(static_cast<float>(layout.x2 - layout.x1) * ratio);
+  layout.fillRight =
+      layout.x1 + static_cast<int>(static_cast<float>(layout.x2 - layout.x1) * ratio);
   return layout;
 }
 

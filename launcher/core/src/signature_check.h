@@ -13,7 +13,7 @@ bool IsEd25519KeyText(const std::string& keyHex);
 
 // True when signature is the key's Ed25519 signature of message; false for
 // a key that does not read, a signature that is not 64 bytes, or a mismatch.
-bool Ed25519SignatureMatches(const std::vector<uint8_t>& message, const std::vector<uint8_t>& signature,
-                             const std::string& keyHex);
+bool Ed25519SignatureMatches(const std::vector<uint8_t>& message,
+                             const std::vector<uint8_t>& signature, const std::string& keyHex);
 
 }  // namespace launcher::core

@@ -13,18 +13,23 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr uint64_t kLargestFile = 16u << 20;
 
-bool cancelled(const SignedFileListFetch& fetch) { return fetch.cancel != nullptr && fetch.cancel->load(); }
+bool cancelled(const SignedFileListFetch& fetch) {
+  return fetch.cancel != nullptr && fetch.cancel->load();
+}
 
 bool fetchBytes(const SignedFileListFetch& fetch, const char* name, std::vector<uint8_t>& out) {
   const std::string remote = RemoteGameFileName(name, fetch.packedVersion);
   const std::string local = fetch.tempFolder + name + ".tmp";
   const Retried fetched = RetryWithBackOff(
-      kAttempts, fetch.pause, [&] { return fetch.download(remote, local, 0); }, [&] { return cancelled(fetch); });
-  const bool read = fetched == Retried::kSucceeded && platform::readWholeFile(local.c_str(), out, kLargestFile);
+      kAttempts, fetch.pause, [&] { return fetch.download(remote, local, 0); },
+      [&] { return cancelled(fetch); });
+  const bool read =
+      fetched == Retried::kSucceeded && platform::readWholeFile(local.c_str(), out, kLargestFile);
   platform::removeFile(local.c_str());
   if (!read && fetched != Retried::kStopped)
-    orvix::kernel::LogError("[UpdateGameFiles] %s could not be fetched: the game-file list is refused.\r\n",
-                            remote.c_str());
+    orvix::kernel::LogError(
+        "[UpdateGameFiles] %s could not be fetched: the game-file list is refused.\r\n",
+        remote.c_str());
   return read;
 }
 
@@ -32,12 +37,14 @@ bool fetchBytes(const SignedFileListFetch& fetch, const char* name, std::vector<
 
 bool LoadSignedFileList(const SignedFileListFetch& fetch, std::vector<PatchFileEntry>& files) {
   std::vector<uint8_t> hashes, signature;
-  if (!fetchBytes(fetch, kFileListHashesName, hashes) || !fetchBytes(fetch, kFileListSignatureName, signature))
+  if (!fetchBytes(fetch, kFileListHashesName, hashes) ||
+      !fetchBytes(fetch, kFileListSignatureName, signature))
     return false;
-  const FileListCheck check = CheckSignedFileList(fetch.listText, std::string(hashes.begin(), hashes.end()),
-                                                  signature, fetch.keyHex, files);
+  const FileListCheck check = CheckSignedFileList(
+      fetch.listText, std::string(hashes.begin(), hashes.end()), signature, fetch.keyHex, files);
   if (check == FileListCheck::kAccepted) return true;
-  orvix::kernel::LogError("[UpdateGameFiles] the game-file list is refused: %s.\r\n", FileListCheckText(check));
+  orvix::kernel::LogError("[UpdateGameFiles] the game-file list is refused: %s.\r\n",
+                          FileListCheckText(check));
   return false;
 }
 

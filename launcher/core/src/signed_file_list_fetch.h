@@ -12,10 +12,10 @@
 namespace launcher::core {
 
 struct SignedFileListFetch {
-  std::string listText;     // the page's "patchfilelist", as given
-  std::string keyHex;       // "file_list_key"
+  std::string listText;  // the page's "patchfilelist", as given
+  std::string keyHex;    // "file_list_key"
   uint32_t packedVersion = 0;
-  std::string tempFolder;   // ends in "/"; the fetched files are removed again
+  std::string tempFolder;  // ends in "/"; the fetched files are removed again
   // (remote name, local path, modification time) -> true when fetched.
   std::function<bool(const std::string&, const std::string&, int64_t)> download;
   std::function<void(uint32_t milliseconds)> pause;

@@ -32,8 +32,9 @@ bool FillLinkBlock(uint8_t* block, size_t size, uint32_t window, uint32_t hostWo
                    const LinkStrings& strings) {
   const size_t required = RequiredBlockBytes(strings);
   if (block == nullptr || required > size) {
-    orvix::kernel::LogError("[FillLinkBlock] the launch strings need %zu bytes with the queue, the block has %zu.\r\n",
-                            required, size);
+    orvix::kernel::LogError(
+        "[FillLinkBlock] the launch strings need %zu bytes with the queue, the block has %zu.\r\n",
+        required, size);
     return false;
   }
   const auto length = [](const std::string& text) { return static_cast<uint32_t>(text.size()); };

@@ -18,7 +18,8 @@ std::atomic_ref<uint32_t> lockWord(uint8_t* block) {
 
 }  // namespace
 
-LinkQueueWriter::LinkQueueWriter(uint8_t* block, size_t size, uint32_t queueOffset, QueueLockWait wait)
+LinkQueueWriter::LinkQueueWriter(uint8_t* block, size_t size, uint32_t queueOffset,
+                                 QueueLockWait wait)
     : block_(block), size_(size), queueOffset_(queueOffset), wait_(std::move(wait)) {
   if (!wait_.tick) wait_.tick = platform::monotonicMilliseconds;
   if (!wait_.pause) wait_.pause = [] { platform::sleepMilliseconds(1); };
@@ -28,7 +29,8 @@ bool LinkQueueWriter::takeLock() {
   const uint32_t start = wait_.tick();
   for (;;) {
     uint32_t expected = 0;
-    if (lockWord(block_).compare_exchange_strong(expected, 1, std::memory_order_acquire)) return true;
+    if (lockWord(block_).compare_exchange_strong(expected, 1, std::memory_order_acquire))
+      return true;
     if (wait_.tick() - start >= wait_.limitMs) return false;
     wait_.pause();
   }
@@ -38,7 +40,8 @@ void LinkQueueWriter::freeLock() { lockWord(block_).exchange(0, std::memory_orde
 
 QueuePost LinkQueueWriter::post(uint32_t wparam, uint32_t lparam) {
   if (!takeLock()) {
-    orvix::kernel::LogError("[PostToGame] the queue's lock word stayed taken for %u ms.\r\n", wait_.limitMs);
+    orvix::kernel::LogError("[PostToGame] the queue's lock word stayed taken for %u ms.\r\n",
+                            wait_.limitMs);
     return QueuePost::kLockTimeout;
   }
   const uint32_t index = count_;

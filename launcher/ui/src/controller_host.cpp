@@ -59,10 +59,14 @@ void toWindowThread(std::function<void()> work) {
 
 }  // namespace
 
-ControllerHostGtk::ControllerHostGtk(GtkWindow* mainWindow, const launcher::core::LauncherConfig& config,
+ControllerHostGtk::ControllerHostGtk(GtkWindow* mainWindow,
+                                     const launcher::core::LauncherConfig& config,
                                      launcher::core::InstallRecordFiles recordFiles,
                                      launcher::core::InstallRecords records)
-    : mainWindow_(mainWindow), config_(config), recordFiles_(std::move(recordFiles)), records_(std::move(records)) {}
+    : mainWindow_(mainWindow),
+      config_(config),
+      recordFiles_(std::move(recordFiles)),
+      records_(std::move(records)) {}
 
 ControllerHostGtk::~ControllerHostGtk() {
   if (gameWindow_) gdk_window_remove_filter(nullptr, onXEvent, this);
@@ -71,12 +75,14 @@ ControllerHostGtk::~ControllerHostGtk() {
   stopWorker();
 }
 
-void ControllerHostGtk::launch(const launcher::core::PageParameters& parameters, const std::string& launcherFolder) {
+void ControllerHostGtk::launch(const launcher::core::PageParameters& parameters,
+                               const std::string& launcherFolder) {
   if (loading_) return;
   controller_.applyParameters(parameters);
   const launcher::core::LaunchSettings& settings = controller_.settings();
   const std::string currentPath = launcher::core::CurrentDirInstallPath(launcherFolder);
-  if (settings.cacheCurrentDir && !currentPath.empty() && launcher::core::IsPlainProductId(settings.productId)) {
+  if (settings.cacheCurrentDir && !currentPath.empty() &&
+      launcher::core::IsPlainProductId(settings.productId)) {
     records_[settings.productId] = currentPath;
     launcher::core::SaveInstallRecords(recordFiles_, records_);  // the user's own file only
   }
@@ -85,7 +91,8 @@ void ControllerHostGtk::launch(const launcher::core::PageParameters& parameters,
                  launcher::core::DownloaderReportFetch());
   const auto preset = records_.find(settings.productId);
   if (preset != records_.end()) controller_.setPresetFolder(preset->second);
-  loading_ = std::make_unique<LoadingWindow>(mainWindow_, config_.loadingRect, controller_, settings.productId);
+  loading_ = std::make_unique<LoadingWindow>(mainWindow_, config_.loadingRect, controller_,
+                                             settings.productId);
   gameWindow_ = std::make_unique<GameWindowLink>(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
   gdk_window_add_filter(nullptr, onXEvent, this);
   controller_.attach();
@@ -106,9 +113,8 @@ gboolean ControllerHostGtk::onTick(gpointer self) {
 
 gboolean ControllerHostGtk::onRecords(gint, GIOCondition, gpointer self) {
   auto* host = static_cast<ControllerHostGtk*>(self);
-  const bool open = host->session_.pump([host](const launcher::link::LinkRecord& record) {
-    host->controller_.onRecord(record);
-  });
+  const bool open = host->session_.pump(
+      [host](const launcher::link::LinkRecord& record) { host->controller_.onRecord(record); });
   if (open) return G_SOURCE_CONTINUE;
   host->recordWatch_ = 0;
   return G_SOURCE_REMOVE;
@@ -138,8 +144,11 @@ void ControllerHostGtk::startWorker(const std::string& cacheFolder) {
     controller_.addHint(text);
     toWindowThread([this] { repaint(); });
   };
-  task.report = [this](const char* label, int type, int code) { reporter_.send(label, type, code); };
-  task.download = launcher::core::DownloaderGameFileFetch(launcher::core::UsableMirrors(task.settings.patchUrl));
+  task.report = [this](const char* label, int type, int code) {
+    reporter_.send(label, type, code);
+  };
+  task.download = launcher::core::DownloaderGameFileFetch(
+      launcher::core::UsableMirrors(task.settings.patchUrl));
   task.pause = [this](uint32_t milliseconds) {
     for (uint32_t waited = 0; waited < milliseconds && !cancel_; waited += 50) g_usleep(50 * 1000);
   };
@@ -157,17 +166,21 @@ void ControllerHostGtk::startWorker(const std::string& cacheFolder) {
   };
   worker_ = std::thread([this, task = std::move(task)] {
     const launcher::core::LaunchWorkerResult result = launcher::core::RunLaunchWorker(task);
-    toWindowThread([this, result] { controller_.workerFinished(result.cacheFolder, result.clientStarted); });
+    toWindowThread(
+        [this, result] { controller_.workerFinished(result.cacheFolder, result.clientStarted); });
   });
 }
 
-bool ControllerHostGtk::startClientOnWindowThread(const std::string& program, const std::string& folder,
-                                                  const launcher::link::LinkStrings& strings, int& error) {
+bool ControllerHostGtk::startClientOnWindowThread(const std::string& program,
+                                                  const std::string& folder,
+                                                  const launcher::link::LinkStrings& strings,
+                                                  int& error) {
   if (!loading_ || cancel_) return false;
-  if (!session_.start(program, folder, loading_->windowId(), controller_.settings().notEmbedded, strings, error))
+  if (!session_.start(program, folder, loading_->windowId(), controller_.settings().notEmbedded,
+                      strings, error))
     return false;
-  recordWatch_ = g_unix_fd_add(session_.recordDescriptor(), static_cast<GIOCondition>(G_IO_IN | G_IO_HUP),
-                               onRecords, this);
+  recordWatch_ = g_unix_fd_add(session_.recordDescriptor(),
+                               static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), onRecords, this);
   return true;
 }
 
@@ -196,21 +209,18 @@ void ControllerHostGtk::sendModeToGameWindow(uint32_t wparam, uint32_t lparam) {
 GdkFilterReturn ControllerHostGtk::onXEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
   auto* host = static_cast<ControllerHostGtk*>(self);
   const auto* event = static_cast<const XEvent*>(xevent);
-  if (event->type != ClientMessage || !host->loading_ || event->xclient.window != host->loading_->windowId())
+  if (event->type != ClientMessage || !host->loading_ ||
+      event->xclient.window != host->loading_->windowId())
     return GDK_FILTER_CONTINUE;
   bool fullScreen = false;
   gdk_x11_display_error_trap_push(gdk_display_get_default());
   const GameWindowLink::Received received = host->gameWindow_->receive(event->xclient, &fullScreen);
   gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
   switch (received) {
-    case GameWindowLink::Received::NotOurs:
-      return GDK_FILTER_CONTINUE;
-    case GameWindowLink::Received::ModeNotice:
-      host->controller_.onModeNotice(fullScreen);
-      break;
+    case GameWindowLink::Received::NotOurs: return GDK_FILTER_CONTINUE;
+    case GameWindowLink::Received::ModeNotice: host->controller_.onModeNotice(fullScreen); break;
     case GameWindowLink::Received::Other:
-    case GameWindowLink::Received::Refused:
-      break;
+    case GameWindowLink::Received::Refused: break;
   }
   return GDK_FILTER_REMOVE;
 }
@@ -233,9 +243,10 @@ void ControllerHostGtk::setTitle(const std::string& title) {
 void ControllerHostGtk::showCacheFolderInput() {
   if (!loading_ || loading_->folderInputVisible()) return;
   const launcher::core::LaunchSettings& settings = controller_.settings();
-  loading_->showFolderInput(controller_.cacheFolder(), launcher::core::BrowseTitle(settings.productId),
-                            settings.neededMegabytes,
-                            [this](const std::string& folder) { controller_.folderChosen(folder); });
+  loading_->showFolderInput(
+      controller_.cacheFolder(), launcher::core::BrowseTitle(settings.productId),
+      settings.neededMegabytes,
+      [this](const std::string& folder) { controller_.folderChosen(folder); });
 }
 
 void ControllerHostGtk::desktopSize(int& width, int& height) {

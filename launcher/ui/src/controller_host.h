@@ -10,13 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "game_window_link.h"
 #include "launcher/core/client_session.h"
 #include "launcher/core/install_records.h"
 #include "launcher/core/launch_controller.h"
 #include "launcher/core/launch_worker.h"
 #include "launcher/core/launcher_config.h"
 #include "launcher/core/usage_report.h"
-#include "game_window_link.h"
 #include "loading_window.h"
 
 namespace launcher::ui {
@@ -24,7 +24,8 @@ namespace launcher::ui {
 class ControllerHostGtk : public launcher::core::ControllerHost {
  public:
   ControllerHostGtk(GtkWindow* mainWindow, const launcher::core::LauncherConfig& config,
-                    launcher::core::InstallRecordFiles recordFiles, launcher::core::InstallRecords records);
+                    launcher::core::InstallRecordFiles recordFiles,
+                    launcher::core::InstallRecords records);
   ~ControllerHostGtk() override;
 
   // The page's launch: parameters applied, the launcher's folder recorded

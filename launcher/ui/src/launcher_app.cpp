@@ -44,15 +44,18 @@ void createShortcuts(const launcher::core::LauncherConfig& config, const std::st
   const std::string applications = platform::userDataFolder() + "/applications";
   std::string icon = platform::userDataFolder() + "/ov_launcher/ov_launcher.png";
   if (!launcher::core::WriteLauncherIcon(icon)) icon.clear();
-  launcher::core::CreateShortcut(origin, config.shortcutName, config.shortcutPlaces,
-                                 launcher::core::ApplicationShortcut(config.shortcutName, origin, icon), desktop,
-                                 applications);
-  launcher::core::CreateShortcut(config.webShortcutUrl, config.webShortcutName, config.webShortcutPlaces,
-                                 launcher::core::LinkShortcut(config.webShortcutName, config.webShortcutUrl, icon),
-                                 desktop, applications);
+  launcher::core::CreateShortcut(
+      origin, config.shortcutName, config.shortcutPlaces,
+      launcher::core::ApplicationShortcut(config.shortcutName, origin, icon), desktop,
+      applications);
+  launcher::core::CreateShortcut(
+      config.webShortcutUrl, config.webShortcutName, config.webShortcutPlaces,
+      launcher::core::LinkShortcut(config.webShortcutName, config.webShortcutUrl, icon), desktop,
+      applications);
 }
 
-void runSelfUpdate(const launcher::core::LauncherConfig& config, const std::string& origin, char** argv) {
+void runSelfUpdate(const launcher::core::LauncherConfig& config, const std::string& origin,
+                   char** argv) {
   launcher::core::SelfUpdateHooks hooks;
   hooks.download = launcher::core::DownloaderFetch();
   hooks.pause = [](uint32_t milliseconds) { platform::sleepMilliseconds(milliseconds); };
@@ -81,7 +84,8 @@ int LauncherMain(int argc, char** argv) {
   }
   createShortcuts(config, origin);
   const std::string launcherFolder = folderOf(origin);
-  const launcher::core::InstallRecordFiles files = launcher::core::InstallRecordFiles::ForUser(launcherFolder);
+  const launcher::core::InstallRecordFiles files =
+      launcher::core::InstallRecordFiles::ForUser(launcherFolder);
   {
     PageHost page(config, launcherFolder, files, launcher::core::LoadInstallRecords(files));
     page.show();

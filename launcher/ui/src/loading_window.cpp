@@ -17,8 +17,8 @@ void setColour(cairo_t* cairo, const Colour& colour) {
 }
 
 // One line of text centred in the box, in Arial of the pixel height.
-void centredText(cairo_t* cairo, const std::string& text, int pixels, double left, double top, double width,
-                 double height) {
+void centredText(cairo_t* cairo, const std::string& text, int pixels, double left, double top,
+                 double width, double height) {
   PangoLayout* layout = pango_cairo_create_layout(cairo);
   PangoFontDescription* font = pango_font_description_from_string("Arial");
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
@@ -35,7 +35,8 @@ void centredText(cairo_t* cairo, const std::string& text, int pixels, double lef
 }  // namespace
 
 LoadingWindow::LoadingWindow(GtkWindow* mainWindow, const launcher::core::LoadingRect& rect,
-                             launcher::core::LaunchController& controller, const std::string& productId)
+                             launcher::core::LaunchController& controller,
+                             const std::string& productId)
     : mainWindow_(mainWindow), rect_(rect), controller_(controller) {
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, ("Client: " + productId).c_str());
@@ -98,7 +99,8 @@ void LoadingWindow::clientSize(int& width, int& height) const {
 }
 
 void LoadingWindow::showFolderInput(const std::string& initialText, const std::string& browseTitle,
-                                    uint32_t neededMegabytes, std::function<void(const std::string&)> chosen) {
+                                    uint32_t neededMegabytes,
+                                    std::function<void(const std::string&)> chosen) {
   if (folderInputVisible()) return;
   browseTitle_ = browseTitle;
   neededMegabytes_ = neededMegabytes;
@@ -106,7 +108,8 @@ void LoadingWindow::showFolderInput(const std::string& initialText, const std::s
   if (entry_ == nullptr) {
     int width = 0, height = 0;
     clientSize(width, height);
-    const launcher::core::FolderInputLayout layout = launcher::core::LayOutFolderInput(width, height);
+    const launcher::core::FolderInputLayout layout =
+        launcher::core::LayOutFolderInput(width, height);
     entry_ = gtk_entry_new();
     gtk_entry_set_max_length(GTK_ENTRY(entry_), 260);
     GtkWidget* browse = gtk_button_new_with_label(launcher::core::LoadingText(109));
@@ -129,9 +132,9 @@ bool LoadingWindow::folderInputVisible() const { return gtk_widget_get_visible(i
 
 void LoadingWindow::onBrowse(GtkButton*, gpointer self) {
   auto* window = static_cast<LoadingWindow*>(self);
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(window->browseTitle_.c_str(), window->window_,
-                                                  GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
-                                                  GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      window->browseTitle_.c_str(), window->window_, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+      "_Cancel", GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
   gtk_file_chooser_set_create_folders(GTK_FILE_CHOOSER(dialog), TRUE);
   if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     char* folder = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
@@ -144,12 +147,13 @@ void LoadingWindow::onBrowse(GtkButton*, gpointer self) {
 void LoadingWindow::onAccept(GtkButton*, gpointer self) {
   auto* window = static_cast<LoadingWindow*>(self);
   const std::string text = gtk_entry_get_text(GTK_ENTRY(window->entry_));
-  const launcher::core::ChosenFolder check = launcher::core::CheckChosenFolder(text, window->neededMegabytes_);
+  const launcher::core::ChosenFolder check =
+      launcher::core::CheckChosenFolder(text, window->neededMegabytes_);
   if (check == launcher::core::ChosenFolder::kIgnore) return;
   if (check == launcher::core::ChosenFolder::kAsk) {
-    GtkWidget* box = gtk_message_dialog_new(window->window_, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
-                                            GTK_BUTTONS_YES_NO, "%s",
-                                            launcher::core::LowSpaceQuestion(window->neededMegabytes_).c_str());
+    GtkWidget* box = gtk_message_dialog_new(
+        window->window_, GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, "%s",
+        launcher::core::LowSpaceQuestion(window->neededMegabytes_).c_str());
     gtk_window_set_title(GTK_WINDOW(box), "Stop");
     const int answer = gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
@@ -168,7 +172,8 @@ gboolean LoadingWindow::onDraw(GtkWidget* widget, cairo_t* cairo, gpointer self)
 void LoadingWindow::paint(cairo_t* cairo, int width, int height) {
   const launcher::core::LaunchSettings& settings = controller_.settings();
   const int state = controller_.state();
-  if (state == launcher::core::kClientReady && !controller_.fullScreen()) return;  // the client's window covers it
+  if (state == launcher::core::kClientReady && !controller_.fullScreen())
+    return;  // the client's window covers it
   setColour(cairo, settings.background);
   cairo_paint(cairo);
   setColour(cairo, settings.text);
@@ -178,13 +183,15 @@ void LoadingWindow::paint(cairo_t* cairo, int width, int height) {
     return;
   }
   if (state == launcher::core::kFinished) {
-    centredText(cairo, launcher::core::LoadingText(115), 16, width * 0.1, height - 40, width * 0.8, 40);
+    centredText(cairo, launcher::core::LoadingText(115), 16, width * 0.1, height - 40, width * 0.8,
+                40);
     return;
   }
   controller_.takePendingHint();
-  const launcher::core::ProgressLayout layout = launcher::core::LayOutProgress(width, height, controller_.animator().progress());
-  const std::string line =
-      controller_.currentHint() + " [spd: " + launcher::core::FormatSpeed(controller_.speed()) + "bps]";
+  const launcher::core::ProgressLayout layout =
+      launcher::core::LayOutProgress(width, height, controller_.animator().progress());
+  const std::string line = controller_.currentHint() +
+                           " [spd: " + launcher::core::FormatSpeed(controller_.speed()) + "bps]";
   centredText(cairo, line, 12, layout.x1, layout.y - 15, layout.x2 - layout.x1, 20);
   setColour(cairo, settings.progress);
   const double dash[] = {1.0, 1.0};

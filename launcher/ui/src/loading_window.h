@@ -16,8 +16,8 @@ namespace launcher::ui {
 
 class LoadingWindow {
  public:
-  LoadingWindow(GtkWindow* mainWindow, const launcher::core::LoadingRect& rect, launcher::core::LaunchController& controller,
-                const std::string& productId);
+  LoadingWindow(GtkWindow* mainWindow, const launcher::core::LoadingRect& rect,
+                launcher::core::LaunchController& controller, const std::string& productId);
   ~LoadingWindow();
 
   // The X11 id of the window that the client's window goes under.
@@ -35,8 +35,8 @@ class LoadingWindow {
   // "browse" (a folder dialog titled browseTitle) and "accept". An accepted
   // folder (after the free-space question where one is needed) goes to
   // chosen and the input hides.
-  void showFolderInput(const std::string& initialText, const std::string& browseTitle, uint32_t neededMegabytes,
-                       std::function<void(const std::string&)> chosen);
+  void showFolderInput(const std::string& initialText, const std::string& browseTitle,
+                       uint32_t neededMegabytes, std::function<void(const std::string&)> chosen);
   bool folderInputVisible() const;
 
  private:

@@ -24,12 +24,15 @@ document.addEventListener('mousedown', function (event) {
 }, true);
 )";
 
-bool isWebAddress(const std::string& uri) { return uri.rfind("http://", 0) == 0 || uri.rfind("https://", 0) == 0; }
+bool isWebAddress(const std::string& uri) {
+  return uri.rfind("http://", 0) == 0 || uri.rfind("https://", 0) == 0;
+}
 
 }  // namespace
 
 PageHost::PageHost(const launcher::core::LauncherConfig& config, const std::string& launcherFolder,
-                   launcher::core::InstallRecordFiles recordFiles, launcher::core::InstallRecords records)
+                   launcher::core::InstallRecordFiles recordFiles,
+                   launcher::core::InstallRecords records)
     : config_(config), launcherFolder_(launcherFolder), recordFiles_(recordFiles) {
   WebKitWebContext* context = webkit_web_context_get_default();
   webkit_web_context_set_sandbox_enabled(context, TRUE);
@@ -70,24 +73,25 @@ void PageHost::installDragScript() {
   WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view_);
   g_signal_connect(manager, "script-message-received::ovdrag", G_CALLBACK(onDragMessage), this);
   if (!webkit_user_content_manager_register_script_message_handler(manager, "ovdrag")) {
-    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK,
-                                            "failed to advise");
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                            GTK_BUTTONS_OK, "failed to advise");
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
     return;
   }
-  WebKitUserScript* script = webkit_user_script_new(kDragScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(kDragScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
 
-gboolean PageHost::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                  gpointer self) {
+gboolean PageHost::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                  WebKitPolicyDecisionType type, gpointer self) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* host = static_cast<PageHost*>(self);
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const char* from = webkit_web_view_get_uri(view);
   if (uri == nullptr) return FALSE;
@@ -95,9 +99,9 @@ gboolean PageHost::onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* dec
   // its password: the log shows no query values.
   orvix::kernel::LogInfo("[OnBrowserEvent] 250 %s\r\n",
                          orvix::netio::HideAddressSecrets(uri).c_str());
-  const launcher::core::PageCommand command =
-      launcher::core::ClassifyNavigation(uri, from != nullptr ? from : "", host->config_.keyLaunch,
-                                         host->config_.keyClose, host->config_.launcherUrl, host->config_.loadingUrl);
+  const launcher::core::PageCommand command = launcher::core::ClassifyNavigation(
+      uri, from != nullptr ? from : "", host->config_.keyLaunch, host->config_.keyClose,
+      host->config_.launcherUrl, host->config_.loadingUrl);
   if (command == launcher::core::PageCommand::kLaunch) {
     // Started once the decision is made, so the loading page replaces the
     // launch address rather than racing it.
@@ -122,7 +126,8 @@ GtkWidget* PageHost::onCreate(WebKitWebView*, WebKitNavigationAction* action, gp
   auto* host = static_cast<PageHost*>(self);
   if (host->config_.disableNewWindow) return nullptr;
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (uri != nullptr && isWebAddress(uri)) gtk_show_uri_on_window(host->window_, uri, GDK_CURRENT_TIME, nullptr);
+  if (uri != nullptr && isWebAddress(uri))
+    gtk_show_uri_on_window(host->window_, uri, GDK_CURRENT_TIME, nullptr);
   return nullptr;  // never a window of our own
 }
 
@@ -152,7 +157,8 @@ gboolean PageHost::onKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
 
 gboolean PageHost::onConfigure(GtkWidget*, GdkEvent*, gpointer self) {
   auto* host = static_cast<PageHost*>(self);
-  if (host->host_ && host->host_->loadingWindow() != nullptr) host->host_->loadingWindow()->followMainWindow();
+  if (host->host_ && host->host_->loadingWindow() != nullptr)
+    host->host_->loadingWindow()->followMainWindow();
   return FALSE;
 }
 

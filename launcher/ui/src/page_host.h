@@ -25,11 +25,12 @@ class PageHost {
   void show();
 
  private:
-  static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer self);
+  static gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
-  static void onDragMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result, gpointer self);
+  static void onDragMessage(WebKitUserContentManager* manager, WebKitJavascriptResult* result,
+                            gpointer self);
   static gboolean onKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean onConfigure(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);

@@ -35,10 +35,9 @@ BufferRange FreeRanges::take(uint32_t length) {
 bool FreeRanges::give(BufferRange range) {
   const uint64_t end = endOf(range);
   if (end > UINT32_MAX || range.length == 0) return false;
-  auto next = std::lower_bound(ranges_.begin(), ranges_.end(), range,
-                               [](const BufferRange& a, const BufferRange& b) {
-                                 return a.offset < b.offset;
-                               });
+  auto next = std::lower_bound(
+      ranges_.begin(), ranges_.end(), range,
+      [](const BufferRange& a, const BufferRange& b) { return a.offset < b.offset; });
   const bool hasPrevious = next != ranges_.begin();
   auto previous = hasPrevious ? next - 1 : ranges_.end();
   // Giving back what is already free would hand it out twice later.

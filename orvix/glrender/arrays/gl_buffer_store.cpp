@@ -31,8 +31,7 @@ bool GLBufferStore::init(uint32_t size, BufferUsage usage, const void* data) {
   const bool bytesOverflow = uint64_t{size} * unitBytes_ > UINT32_MAX;
   if (size == 0 || usageRefused || bytesOverflow) {
     LogInfo("[%s::Init] invalid arguments: %d, %d, 0x%X\n", className_, static_cast<int>(size),
-            static_cast<int>(usage),
-            static_cast<unsigned>(reinterpret_cast<uintptr_t>(data)));
+            static_cast<int>(usage), static_cast<unsigned>(reinterpret_cast<uintptr_t>(data)));
     return false;
   }
   if (lockCount_ > 0 && (!isObject() || name_ != 0)) {

@@ -12,8 +12,8 @@ IVBManager::IVBManager(const GLBufferCalls& calls)
 
 IVBManager::~IVBManager() { ReleaseAll(); }
 
-IVertexArray* IVBManager::allocInOwnBuffer(bool bufferObject, const char* logName,
-                                           uint32_t format, BufferUsage usage, uint32_t count) {
+IVertexArray* IVBManager::allocInOwnBuffer(bool bufferObject, const char* logName, uint32_t format,
+                                           BufferUsage usage, uint32_t count) {
   const uint64_t bytes = format == 0 ? count : uint64_t{VertexSizeOf(format)} * count;
   if (bytes > UINT32_MAX) {
     LogInfo("[%s::AllocVertexArray] Invalid arguments: 0x%08X, %d, %u\n", logName, format,
@@ -42,16 +42,15 @@ IVertexArray* IVBManager::AllocVertexArray(uint32_t format, BufferUsage usage, u
   return allocInOwnBuffer(true, "IVBManagerVBO", format, usage, count);
 }
 
-IVertexArray* IVBManagerVBO::AllocVertexArray(uint32_t format, BufferUsage usage,
-                                              uint32_t count) {
+IVertexArray* IVBManagerVBO::AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) {
   return allocInOwnBuffer(true, "IVBManagerVBO", format, usage, count);
 }
 
 IVertexArray* IVBManager::AllocShadowVertexArray(uint32_t format, IVertexArray* source) {
   if (source == nullptr || arrays_.count(source) == 0) return nullptr;
   if (source->GetVertexSize() != VertexSizeOf(format)) return nullptr;
-  auto* shadow = new IVertexArray(source->GetVertexBuffer(), format, source->GetOffset(),
-                                  source->GetSize());
+  auto* shadow =
+      new IVertexArray(source->GetVertexBuffer(), format, source->GetOffset(), source->GetSize());
   IVertexArray* oldNext = source->GetNextShadow();
   shadow->SetPrevShadow(source);
   shadow->SetNextShadow(oldNext);

@@ -30,7 +30,9 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f
 
 }  // namespace
 
-IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), queryCalls_(GLQueryCalls::Load()),
+IGLDevice::IGLDevice()
+    : gl_(GLDeviceCalls::Load()),
+      queryCalls_(GLQueryCalls::Load()),
       programCalls_(GLProgramCalls::Load()) {
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor_);
   glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth_);
@@ -161,7 +163,8 @@ void IGLDevice::Clear(bool color, bool depth, bool stencil) {
   GLboolean depthMask = GL_TRUE;
   GLint stencilMask = -1;
   if (color) {
-    if (clearColorPending_) glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
+    if (clearColorPending_)
+      glClearColor(clearColor_[0], clearColor_[1], clearColor_[2], clearColor_[3]);
     clearColorPending_ = false;
     glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
     SetColorMask(true, true, true, true, false);
@@ -217,8 +220,10 @@ namespace {
 
 GLenum PixelFormatGL(int format) {
   switch (format) {
-    case 0: case 1: return GL_RGBA;
-    case 4: case 5: return GL_BGRA;
+    case 0:
+    case 1: return GL_RGBA;
+    case 4:
+    case 5: return GL_BGRA;
     case 8: return GL_RGB;
     case 9: return GL_BGR;
     case 23: return GL_ALPHA;
@@ -234,8 +239,8 @@ GLenum PixelTypeGL(int type) {
   return type >= 0 && type < 7 ? kTypes[type] : 0;
 }
 
-bool ReadPixels(const char* operation, int x, int y, int width, int height, GLenum format,
-                int type, void* data) {
+bool ReadPixels(const char* operation, int x, int y, int width, int height, GLenum format, int type,
+                void* data) {
   const GLenum glType = PixelTypeGL(type);
   if (glType == 0) {
     LogInfo("[IGLDevice::%s] Invalid type: %d.\n", operation, type);
@@ -262,8 +267,7 @@ bool IGLDevice::ReadDepthBuffer(int x, int y, int width, int height, PixelType t
   return ReadPixels("ReadDepthBuffer", x, y, width, height, GL_DEPTH_COMPONENT, type, data);
 }
 
-bool IGLDevice::ReadStencilBuffer(int x, int y, int width, int height, PixelType type,
-                                  void* data) {
+bool IGLDevice::ReadStencilBuffer(int x, int y, int width, int height, PixelType type, void* data) {
   return ReadPixels("ReadStencilBuffer", x, y, width, height, GL_STENCIL_INDEX, type, data);
 }
 

@@ -52,7 +52,8 @@ class IGLDevice : public IRenderDevice {
   void GetViewport(int* x, int* y, int* width, int* height) override;
   void SetTransform(TransformType type, const float* matrix16) override;
   void GetTransform(TransformType type, float* matrix16) override;
-  bool ReadColorBuffer(int x, int y, int width, int height, PixelFormat format, PixelType type, void* data) override;
+  bool ReadColorBuffer(int x, int y, int width, int height, PixelFormat format, PixelType type,
+                       void* data) override;
   bool ReadDepthBuffer(int x, int y, int width, int height, PixelType type, void* data) override;
   bool ReadStencilBuffer(int x, int y, int width, int height, PixelType type, void* data) override;
   void PushRenderStates() override;
@@ -112,21 +113,27 @@ class IGLDevice : public IRenderDevice {
   void EnableTextureGen(enum TexCoord coord, bool enable, bool markChanged) override;
   void SetTextureGenMode(enum TexCoord coord, TexGenMode mode, bool markChanged) override;
   void SetTextureGenEyePlane(enum TexCoord coord, const float* plane4, bool markChanged) override;
-  void SetTextureGenObjectPlane(enum TexCoord coord, const float* plane4, bool markChanged) override;
+  void SetTextureGenObjectPlane(enum TexCoord coord, const float* plane4,
+                                bool markChanged) override;
   void SetTextureTransformFlags(int stage, int count) override;
   void SetTextureConstColor(float r, float g, float b, float a, bool markChanged) override;
-  void SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale, bool markChanged) override;
-  void SetTextureBlendAlphaOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale, bool markChanged) override;
-  void SetBumpMapping_HeightMapPara(float m00, float m01, float m10, float m11, float luminanceScale, float luminanceOffset) override;
+  void SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,
+                              bool markChanged) override;
+  void SetTextureBlendAlphaOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,
+                              bool markChanged) override;
+  void SetBumpMapping_HeightMapPara(float m00, float m01, float m10, float m11,
+                                    float luminanceScale, float luminanceOffset) override;
   void SetMaterial(const Material* material, bool markChanged) override;
   void Clear(bool color, bool depth, bool stencil) override;
   void ResetStreamSources() override;
   void SetStreamSource(IVertexArray* array, uint32_t streamMask) override;
   void SetStreamMask(uint32_t mask) override;
   void RenderStreams(PrimitiveType type, int count, uint32_t startTime) override;
-  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex, uint32_t startTime) override;
+  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
+                            uint32_t startTime) override;
   void RenderStreams(PrimitiveType type, int count) override;
-  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex, int baseVertex, int numVertices) override;
+  void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
+                            int baseVertex, int numVertices) override;
   void ExecuteDisplayList(IGLDisplayList* list) override;
   void Present() override;
   int GetPassCount() override;
@@ -154,12 +161,21 @@ class IGLDevice : public IRenderDevice {
   AutoRef<ITexture> LoadTextureFile(const char* name, const char* fileName, uint32_t flags,
                                     int format, uint32_t loadValue) override;
   AutoRef<ITexture> LoadTexture(const char* name, const TextureLoadParams* params) override;
-  AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width, uint32_t height, uint32_t depth, int format, uint32_t flags) override;
-  AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType, bool normalMap, bool compressed, bool mipmaps) override;
-  AutoRef<ITexture> Create2DTexture(const char* name, const char* fileName, int imageType, bool renderTarget, bool normalMap, bool compressed, bool mipmaps) override;
-  AutoRef<ITexture> Create3DTexture(const char* name, const void* data, uint32_t width, uint32_t height, uint32_t depth, int format, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,
+                                  uint32_t height, uint32_t depth, int format,
+                                  uint32_t flags) override;
+  AutoRef<ITexture> Create1DTexture(const char* name, const char* fileName, int imageType,
+                                    bool normalMap, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> Create2DTexture(const char* name, const char* fileName, int imageType,
+                                    bool renderTarget, bool normalMap, bool compressed,
+                                    bool mipmaps) override;
+  AutoRef<ITexture> Create3DTexture(const char* name, const void* data, uint32_t width,
+                                    uint32_t height, uint32_t depth, int format, bool compressed,
+                                    bool mipmaps) override;
   AutoRef<ITexture> CreateDDSTexture(const char* name, const void* data, uint32_t width) override;
-  AutoRef<ITexture> CreateCubeMap(const char* name, const char* const* sixFiles, const int* sixImageTypes, bool renderTarget, bool normalMap, bool compressed, bool mipmaps) override;
+  AutoRef<ITexture> CreateCubeMap(const char* name, const char* const* sixFiles,
+                                  const int* sixImageTypes, bool renderTarget, bool normalMap,
+                                  bool compressed, bool mipmaps) override;
   AutoRef<ITexture> FindTexture(const char* name) override;
   bool OnTextureDestroyed(ITexture* texture) override;
   void FreeTexture(ITexture* texture) override;
@@ -196,8 +212,10 @@ class IGLDevice : public IRenderDevice {
   IHardwareOccludeQuery* CreateOcclusionQuery() override;
   void DestroyOcclusionQuery(IHardwareOccludeQuery* query) override;
   void SetTextureLOD(int level) override;
-  bool Project(float x, float y, float z, double* wx, double* wy, double* wz, const float* world, const float* camera, const float* projection, const int* viewport) override;
-  bool UnProject(float wx, float wy, float wz, double* x, double* y, double* z, const float* world, const float* camera, const float* projection, const int* viewport) override;
+  bool Project(float x, float y, float z, double* wx, double* wy, double* wz, const float* world,
+               const float* camera, const float* projection, const int* viewport) override;
+  bool UnProject(float wx, float wy, float wz, double* x, double* y, double* z, const float* world,
+                 const float* camera, const float* projection, const int* viewport) override;
   AutoRef<GPUProgram2> CreateGPUProgram(const char* name) override;
   void BindGPUProgram(GPUProgram2* program) override;
   void UnbindGPUProgram(int kind) override;
@@ -256,8 +274,8 @@ class IGLDevice : public IRenderDevice {
   void ApplyClientArrays(uint32_t mask);
   void SelectClientLayer(int layer);
   bool SwitchClientArray(int stream, bool on);
-  void RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices,
-                 int startIndex, uint32_t startTime, IGLDisplayList* list);
+  void RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices, int startIndex,
+                 uint32_t startTime, IGLDisplayList* list);
   void DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices, int startIndex,
                 IGLDisplayList* list);
   void BindIndices(IIndexArray* indices);

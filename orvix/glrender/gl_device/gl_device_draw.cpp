@@ -24,9 +24,9 @@ struct Primitive {
 };
 
 constexpr Primitive kPrimitives[] = {
-    {GL_QUADS, 4, 0},     {GL_QUAD_STRIP, 2, 2}, {GL_TRIANGLES, 3, 0},
+    {GL_QUADS, 4, 0},          {GL_QUAD_STRIP, 2, 2},   {GL_TRIANGLES, 3, 0},
     {GL_TRIANGLE_STRIP, 1, 2}, {GL_TRIANGLE_FAN, 1, 2}, {GL_LINES, 2, 0},
-    {GL_LINE_STRIP, 1, 1}, {GL_LINE_LOOP, 1, 0},  {GL_POINTS, 1, 0},
+    {GL_LINE_STRIP, 1, 1},     {GL_LINE_LOOP, 1, 0},    {GL_POINTS, 1, 0},
 };
 
 int64_t Elements(PrimitiveType type, int count) {
@@ -165,8 +165,8 @@ void IGLDevice::RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, i
 }
 
 void IGLDevice::ExecuteDisplayList(IGLDisplayList* list) {
-  if (list == nullptr || std::find(displayLists_.begin(), displayLists_.end(), list) ==
-                             displayLists_.end()) {
+  if (list == nullptr ||
+      std::find(displayLists_.begin(), displayLists_.end(), list) == displayLists_.end()) {
     LogInfo("[IGLDevice::ExecuteDisplayList] Invalid arguments: 0x%08X.\n", AddressOf(list));
     return;
   }
@@ -178,10 +178,10 @@ int IGLDevice::GetPassCount() {
 }
 
 void IGLDevice::BeginPass(int index) {
-  IShaderPass* pass = currentShader_ != nullptr && index >= 0 &&
-                              index < currentShader_->GetNumPasses()
-                          ? currentShader_->GetPass(index)
-                          : nullptr;
+  IShaderPass* pass =
+      currentShader_ != nullptr && index >= 0 && index < currentShader_->GetNumPasses()
+          ? currentShader_->GetPass(index)
+          : nullptr;
   SetShaderPass(pass);
   if (currentPass_ != nullptr) currentPass_->Compile();
 }

@@ -115,7 +115,6 @@ void IGLDevice::FreeTexMap(ITexMap* map) {
   if (texMaps_) texMaps_->RemoveTexMap(map);
 }
 
-
 void IGLDevice::DumpManager(ResourceManagerKind kind, bool saveFiles) {
   switch (kind) {
     case MANAGER_TEXMAPS:
@@ -133,8 +132,7 @@ void IGLDevice::DumpManager(ResourceManagerKind kind, bool saveFiles) {
     case MANAGER_SHADERS:
       if (shaders_) shaders_->report(saveFiles);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -181,6 +179,5 @@ bool IGLDevice::SetRenderTarget(ITexture* target) {
 }
 
 AutoRef<ITexture> IGLDevice::GetRenderTarget() { return renderTarget_; }
-
 
 }  // namespace orvix::glrender

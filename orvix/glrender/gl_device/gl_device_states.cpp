@@ -39,8 +39,8 @@ constexpr GLenum kBlendFactors[] = {GL_ZERO,
                                     GL_ONE_MINUS_DST_ALPHA,
                                     GL_ONE_MINUS_CONSTANT_COLOR,
                                     GL_ONE_MINUS_CONSTANT_ALPHA};
-constexpr GLenum kStencilOps[] = {GL_KEEP,   GL_ZERO, GL_REPLACE, GL_INCR_WRAP,
-                                  GL_DECR_WRAP, GL_INVERT, GL_INCR, GL_DECR};
+constexpr GLenum kStencilOps[] = {GL_KEEP,      GL_ZERO,   GL_REPLACE, GL_INCR_WRAP,
+                                  GL_DECR_WRAP, GL_INVERT, GL_INCR,    GL_DECR};
 constexpr GLenum kFogModes[] = {GL_EXP, GL_EXP2, GL_LINEAR};
 constexpr GLenum kFillModes[] = {GL_FILL, GL_LINE, GL_POINT};
 constexpr GLenum kShadeModes[] = {GL_SMOOTH, GL_FLAT};
@@ -59,8 +59,8 @@ void IGLDevice::EnableAntialias(int primitiveKind, bool enable) {
 
 void IGLDevice::SetLineWidth(float width, bool markChanged) {
   const RenderConfig* config = GetRenderConfig();
-  glLineWidth(std::clamp(width, config->minLineWidth, std::max(config->minLineWidth,
-                                                              config->maxLineWidth)));
+  glLineWidth(std::clamp(width, config->minLineWidth,
+                         std::max(config->minLineWidth, config->maxLineWidth)));
   Mark(markChanged);
 }
 
@@ -125,8 +125,9 @@ void IGLDevice::SetFillMode(FillMode mode, bool markChanged) {
 FillMode IGLDevice::GetFillMode() {
   GLint modes[2] = {GL_FILL, GL_FILL};
   glGetIntegerv(GL_POLYGON_MODE, modes);
-  fillMode_ = modes[0] == GL_POINT ? FILLMODE_POINT : modes[0] == GL_LINE ? FILLMODE_LINE
-                                                                         : FILLMODE_SOLID;
+  fillMode_ = modes[0] == GL_POINT  ? FILLMODE_POINT
+              : modes[0] == GL_LINE ? FILLMODE_LINE
+                                    : FILLMODE_SOLID;
   return static_cast<FillMode>(fillMode_);
 }
 
@@ -324,7 +325,8 @@ void IGLDevice::EnableLocalViewer(bool enable, bool markChanged) {
 
 void IGLDevice::EnableSeparateSpecular(bool enable, bool markChanged) {
   if (!Has("GL_EXT_separate_specular_color")) return;
-  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, enable ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+  glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                enable ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
   Mark(markChanged);
 }
 

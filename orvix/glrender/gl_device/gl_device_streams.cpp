@@ -21,12 +21,14 @@ uint32_t StreamBits(int stream) {
 }
 
 GLenum StreamArray(int stream) {
-  constexpr GLenum kArrays[] = {GL_VERTEX_ARRAY,   GL_NORMAL_ARRAY,
-                                GL_COLOR_ARRAY,    GL_SECONDARY_COLOR_ARRAY_EXT,
-                                GL_FOG_COORDINATE_ARRAY_EXT, GL_VERTEX_WEIGHT_ARRAY_EXT};
+  constexpr GLenum kArrays[] = {GL_VERTEX_ARRAY,
+                                GL_NORMAL_ARRAY,
+                                GL_COLOR_ARRAY,
+                                GL_SECONDARY_COLOR_ARRAY_EXT,
+                                GL_FOG_COORDINATE_ARRAY_EXT,
+                                GL_VERTEX_WEIGHT_ARRAY_EXT};
   return stream < kLayer0 ? kArrays[stream] : GL_TEXTURE_COORD_ARRAY;
 }
-
 
 }  // namespace
 

@@ -17,8 +17,8 @@ bool Has(const char* extension) { return GetGLCapabilities()->has(extension); }
 
 // The combine extension that decides, or null without one.
 const char* CombineExtension() {
-  for (const char* name : {"GL_NV_texture_env_combine4", "GL_ARB_texture_env_combine",
-                           "GL_EXT_texture_env_combine"})
+  for (const char* name :
+       {"GL_NV_texture_env_combine4", "GL_ARB_texture_env_combine", "GL_EXT_texture_env_combine"})
     if (Has(name)) return name;
   return nullptr;
 }
@@ -46,8 +46,7 @@ GLenum PlainMode(TexOp op, TexArg arg3) {
     case TEXTUREOP_ADD:
     case TEXTUREOP_ADDSIGNED:
       return Has("GL_EXT_texture_env_add") || Has("GL_ARB_texture_env_add") ? GL_ADD : GL_MODULATE;
-    case TEXTUREOP_LERP:
-      return TexArgSource(arg3) == TEXTUREARG_CONSTANT ? GL_BLEND : GL_DECAL;
+    case TEXTUREOP_LERP: return TexArgSource(arg3) == TEXTUREARG_CONSTANT ? GL_BLEND : GL_DECAL;
     default: return GL_REPLACE;
   }
 }
@@ -150,7 +149,8 @@ void IGLDevice::SetTextureGenEyePlane(enum TexCoord coord, const float* plane4, 
   Mark(markChanged);
 }
 
-void IGLDevice::SetTextureGenObjectPlane(enum TexCoord coord, const float* plane4, bool markChanged) {
+void IGLDevice::SetTextureGenObjectPlane(enum TexCoord coord, const float* plane4,
+                                         bool markChanged) {
   if (coord < TEXCOORD_S || coord > TEXCOORD_Q) {
     LogInfo("[IGLDevice::SetTextureGenObjectPlane] Invalid coord: %d.\n", static_cast<int>(coord));
     return;
@@ -194,19 +194,21 @@ void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexA
   }
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   if (op == TEXTUREOP_DISABLE) return DisableStage(alpha);
-  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, CombineFunction(op, extension));
+  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB,
+            CombineFunction(op, extension));
   const int args[3] = {arg1, arg2, arg3};
   for (int i = 0; i < 3; ++i) {
     glTexEnvi(GL_TEXTURE_ENV, (alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB) + i,
               ArgOperand(args[i], alpha));
     if (TexArgSource(args[i]) != TEXTUREARG_NONE)
-      glTexEnvi(GL_TEXTURE_ENV, (alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB) + i, ArgSource(args[i]));
+      glTexEnvi(GL_TEXTURE_ENV, (alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB) + i,
+                ArgSource(args[i]));
   }
   glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
 }
 
-void IGLDevice::SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3,
-                                       float scale, bool markChanged) {
+void IGLDevice::SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,
+                                       bool markChanged) {
   if (op == TEXTUREOP_BUMPENVMAP || op == TEXTUREOP_BUMPENVMAPLUMINANCE)
     orvix::kernel::LogError(
         "IGLDevice::SetTextureBlendColorOp TEXTUREBLENDOP_BUMPENVMAP || "
@@ -215,8 +217,8 @@ void IGLDevice::SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexAr
   Mark(markChanged);
 }
 
-void IGLDevice::SetTextureBlendAlphaOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3,
-                                       float scale, bool markChanged) {
+void IGLDevice::SetTextureBlendAlphaOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,
+                                       bool markChanged) {
   SetCombiner(true, op, arg1, arg2, arg3, scale);
   Mark(markChanged);
 }

@@ -112,8 +112,7 @@ const IGLDevice::Matrix& IGLDevice::Derived(TransformType type) {
         refresh(inverseWvpStale_, inverseWvpMatrix_, wvp, false);
       }
       return inverseWvpMatrix_;
-    default:
-      return *MatrixOf(type);
+    default: return *MatrixOf(type);
   }
 }
 

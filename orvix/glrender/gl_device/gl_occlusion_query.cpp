@@ -10,7 +10,6 @@ namespace orvix::glrender {
 
 namespace {
 
-
 void Store(uint32_t* out, uint32_t pixels) {
   if (out != nullptr) *out = pixels;
 }

@@ -56,7 +56,8 @@ int INormalizationCubeMap::RealizeTexture() {
   AutoRef<ITexture> texture =
       GetDevice()->CreateTexture(name.c_str(), nullptr, size_, size_, 0, kCubeFormat, kCubeFlags);
   if (!texture) {
-    orvix::kernel::LogInfo("[INormalizationCubeMap::RealizeTexture] Couldn't create cubemap texture.\n");
+    orvix::kernel::LogInfo(
+        "[INormalizationCubeMap::RealizeTexture] Couldn't create cubemap texture.\n");
     return -1;
   }
   if (!texture->GenNormalizationCubeMap(size_)) {

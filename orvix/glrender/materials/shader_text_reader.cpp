@@ -94,7 +94,8 @@ void Fill(ShaderPassDesc& desc, const PassStates& s) {
   desc.SetZWriteEnable(s.zWrite.value_or(true));
   desc.SetNoFog(s.noFog.value_or(false));
   desc.SetColorMaterial(s.colorMaterial.value_or(0));
-  const std::array<bool, 4> mask = s.colorMask.value_or(std::array<bool, 4>{true, true, true, true});
+  const std::array<bool, 4> mask =
+      s.colorMask.value_or(std::array<bool, 4>{true, true, true, true});
   desc.SetColorMask(mask[0], mask[1], mask[2], mask[3]);
   desc.SetVertexProgram(TextOrNull(s.vertexProgram));
   desc.SetFragmentProgram(TextOrNull(s.fragmentProgram));
@@ -324,8 +325,10 @@ bool ShaderTextParser::stateItem(PassStates& s) {
       std::array<bool, 4> mask{};
       if (!assign() || !punct('(')) return false;
       for (size_t i = 0; i < 4; ++i)
-        if ((i > 0 && !punct(',')) || !boolean(flag)) return false;
-        else mask[i] = flag;
+        if ((i > 0 && !punct(',')) || !boolean(flag))
+          return false;
+        else
+          mask[i] = flag;
       if (!punct(')')) return false;
       First(s.colorMask, mask);
       return reduce(11);
@@ -333,16 +336,12 @@ bool ShaderTextParser::stateItem(PassStates& s) {
     // Stencil items are read and have no effect on the pass.
     case W_STENCILTEST:
     case W_STENCILTWOSIDE:
-    case W_STENCILCLEAR:
-      return assign() && boolean(flag) && reduce(3);
-    case W_STENCILCLEARVALUE:
-      return assign() && integer(v) && reduce(3);
+    case W_STENCILCLEAR: return assign() && boolean(flag) && reduce(3);
+    case W_STENCILCLEARVALUE: return assign() && integer(v) && reduce(3);
     case W_STENCILOP:
     case W_STENCILOPFRONT:
-    case W_STENCILOPBACK:
-      return shift() && stencilBlock() && reduce(2);
-    default:
-      return error();
+    case W_STENCILOPBACK: return shift() && stencilBlock() && reduce(2);
+    default: return error();
   }
 }
 
@@ -473,7 +472,7 @@ bool ShaderTextParser::track(DynamicFloat& out) {
         // Whole milliseconds, truncated; beyond the 32-bit range the
         // time stays at its end.
         const float ms = std::trunc(time * 1000.0f);
-        const int32_t at = ms >= 2147483520.0f ? INT32_MAX
+        const int32_t at = ms >= 2147483520.0f    ? INT32_MAX
                            : ms <= -2147483648.0f ? INT32_MIN
                                                   : static_cast<int32_t>(ms);
         out.InsertKey(at, value);

@@ -23,9 +23,11 @@ const char* Truth(bool value) { return value ? "TRUE" : "FALSE"; }
 
 std::string StreamList(uint32_t mask) {
   std::string out;
-  static constexpr std::pair<uint32_t, const char*> kFixed[] = {
-      {0x1, "POSITION,"}, {0x2, "NORMAL,"}, {0x4, "COLOR0,"}, {0x8, "COLOR1,"},
-      {0x10, "FOGCOORD,WEIGHT,"}};
+  static constexpr std::pair<uint32_t, const char*> kFixed[] = {{0x1, "POSITION,"},
+                                                                {0x2, "NORMAL,"},
+                                                                {0x4, "COLOR0,"},
+                                                                {0x8, "COLOR1,"},
+                                                                {0x10, "FOGCOORD,WEIGHT,"}};
   for (const auto& [bit, names] : kFixed)
     if (mask & bit) out += names;
   for (int set = 0; set < 8; ++set) {
@@ -121,8 +123,7 @@ void WritePass(std::string& out, const ShaderPassDesc& p, const std::string& ind
   w.line(std::string("\tcolormask = (") + Truth(p.GetColorMaskR()) + ", " +
          Truth(p.GetColorMaskG()) + ", " + Truth(p.GetColorMaskB()) + ", " +
          Truth(p.GetColorMaskA()) + ")");
-  w.program("usevertexprogram", p.GetVertexProgramEnable(), "vertexprogram",
-            p.GetVertexProgram());
+  w.program("usevertexprogram", p.GetVertexProgramEnable(), "vertexprogram", p.GetVertexProgram());
   w.program("usefragmentprogram", p.GetFragmentProgramEnable(), "fragmentprogram",
             p.GetFragmentProgram());
   w.program("useregistercombiners", p.GetRegisterCombinersEnable(), "registercombiners",

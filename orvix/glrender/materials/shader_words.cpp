@@ -9,11 +9,11 @@ constexpr std::string_view kWords[] = {ORVIX_SHADER_WORDS(ORVIX_SHADER_WORD_TEXT
 #undef ORVIX_SHADER_WORD_TEXT
 
 constexpr WordValue kCull[] = {{W_FRONT, 0}, {W_BACK, 1}, {W_NONE, 2}};
-constexpr WordValue kBlend[] = {
-    {W_ZERO, 0},         {W_ONE, 1},          {W_SRCCOLOR, 2},       {W_DSTCOLOR, 3},
-    {W_SRCALPHA, 4},     {W_DSTALPHA, 5},     {W_CONSTCOLOR, 6},     {W_CONSTALPHA, 7},
-    {W_INVSRCCOLOR, 8},  {W_INVDSTCOLOR, 9},  {W_INVSRCALPHA, 10},   {W_INVDSTALPHA, 11},
-    {W_INVCONSTCOLOR, 12}, {W_INVCONSTALPHA, 13}};
+constexpr WordValue kBlend[] = {{W_ZERO, 0},           {W_ONE, 1},           {W_SRCCOLOR, 2},
+                                {W_DSTCOLOR, 3},       {W_SRCALPHA, 4},      {W_DSTALPHA, 5},
+                                {W_CONSTCOLOR, 6},     {W_CONSTALPHA, 7},    {W_INVSRCCOLOR, 8},
+                                {W_INVDSTCOLOR, 9},    {W_INVSRCALPHA, 10},  {W_INVDSTALPHA, 11},
+                                {W_INVCONSTCOLOR, 12}, {W_INVCONSTALPHA, 13}};
 constexpr WordValue kCompare[] = {{W_LE, 0}, {W_LT, 1}, {W_GE, 2},    {W_GT, 3},
                                   {W_EQ, 4}, {W_NE, 5}, {W_NEVER, 6}, {W_ALWAYS, 7}};
 constexpr WordValue kColorMaterial[] = {
@@ -28,18 +28,37 @@ constexpr WordValue kSources[] = {
 constexpr WordValue kModifiers[] = {{W_ALPHAONLY, 0x8000}, {W_INVERT, 0x4000}};
 constexpr WordValue kStencil[] = {{W_KEEP, 0},    {W_ZERO, 1},   {W_REPLACE, 2}, {W_INCWRAP, 3},
                                   {W_DECWRAP, 4}, {W_INVERT, 5}, {W_INC, 6},     {W_DEC, 7}};
-constexpr WordValue kStreamBits[] = {
-    {W_POSITION, 0x1},         {W_NORMAL, 0x2},           {W_COLOR0, 0x4},
-    {W_COLOR1, 0x8},           {W_FOGCOORD, 0x10},        {W_WEIGHT, 0x10},
-    {W_POSITIONBLEND, 0x20},   {W_U0, 0x40000000},        {W_UV0, int32_t(0x80000000)},
-    {W_UVW0, int32_t(0xC0000000)}, {W_U1, 0x10000000},    {W_UV1, 0x20000000},
-    {W_UVW1, 0x30000000},      {W_U2, 0x04000000},        {W_UV2, 0x08000000},
-    {W_UVW2, 0x0C000000},      {W_U3, 0x01000000},        {W_UV3, 0x02000000},
-    {W_UVW3, 0x03000000},      {W_U4, 0x00400000},        {W_UV4, 0x00800000},
-    {W_UVW4, 0x00C00000},      {W_U5, 0x00100000},        {W_UV5, 0x00200000},
-    {W_UVW5, 0x00300000},      {W_U6, 0x00040000},        {W_UV6, 0x00080000},
-    {W_UVW6, 0x000C0000},      {W_U7, 0x00010000},        {W_UV7, 0x00020000},
-    {W_UVW7, 0x00030000}};
+constexpr WordValue kStreamBits[] = {{W_POSITION, 0x1},
+                                     {W_NORMAL, 0x2},
+                                     {W_COLOR0, 0x4},
+                                     {W_COLOR1, 0x8},
+                                     {W_FOGCOORD, 0x10},
+                                     {W_WEIGHT, 0x10},
+                                     {W_POSITIONBLEND, 0x20},
+                                     {W_U0, 0x40000000},
+                                     {W_UV0, int32_t(0x80000000)},
+                                     {W_UVW0, int32_t(0xC0000000)},
+                                     {W_U1, 0x10000000},
+                                     {W_UV1, 0x20000000},
+                                     {W_UVW1, 0x30000000},
+                                     {W_U2, 0x04000000},
+                                     {W_UV2, 0x08000000},
+                                     {W_UVW2, 0x0C000000},
+                                     {W_U3, 0x01000000},
+                                     {W_UV3, 0x02000000},
+                                     {W_UVW3, 0x03000000},
+                                     {W_U4, 0x00400000},
+                                     {W_UV4, 0x00800000},
+                                     {W_UVW4, 0x00C00000},
+                                     {W_U5, 0x00100000},
+                                     {W_UV5, 0x00200000},
+                                     {W_UVW5, 0x00300000},
+                                     {W_U6, 0x00040000},
+                                     {W_UV6, 0x00080000},
+                                     {W_UVW6, 0x000C0000},
+                                     {W_U7, 0x00010000},
+                                     {W_UV7, 0x00020000},
+                                     {W_UVW7, 0x00030000}};
 
 }  // namespace
 

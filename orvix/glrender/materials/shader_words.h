@@ -7,6 +7,7 @@
 
 namespace orvix::glrender::shader_text {
 
+// clang-format off
 // Every keyword, in the scanner table's order.
 #define ORVIX_SHADER_WORDS(X)                                                                   \
   X(MAGIC, "!!Q5CS") X(SHADER, "Shader") X(PASS, "Pass") X(STREAMSTATIC, "StreamStatic")          \
@@ -47,6 +48,7 @@ namespace orvix::glrender::shader_text {
   X(PREV, "PREV") X(TEXTURE, "TEXTURE") X(CONSTANT, "CONSTANT") X(ALPHAONLY, "ALPHAONLY")         \
   X(INVERT, "INVERT") X(KEEP, "KEEP") X(INCWRAP, "INCWRAP") X(DECWRAP, "DECWRAP") X(INC, "INC")    \
   X(DEC, "DEC")
+// clang-format on
 
 #define ORVIX_SHADER_WORD_ENUM(name, text) W_##name,
 enum Word : int32_t { ORVIX_SHADER_WORDS(ORVIX_SHADER_WORD_ENUM) W_COUNT };

@@ -83,7 +83,8 @@ AutoRef<ITexture> TexMap::BuildFromScript(FileStream* stream) {
   q5Kernel_PushCurrentDirectory();
   if (!directory_.empty()) q5Kernel_SetCurrentDirectory(directory_.c_str());
   PushTextureFlags(flagsOn, flagsOff);
-  AutoRef<ITexture> texture = device_ ? device_->ParseTextureScript(text.c_str(), nullptr) : nullptr;
+  AutoRef<ITexture> texture =
+      device_ ? device_->ParseTextureScript(text.c_str(), nullptr) : nullptr;
   PopTextureFlags();
   q5Kernel_PopCurrentDirectory();
   q5Kernel_CloseStream(stream);

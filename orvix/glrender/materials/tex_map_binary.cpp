@@ -6,8 +6,8 @@
 
 #include "../binary_io.h"
 #include "orvix/glrender/render_device.h"
-#include "orvix/kernel/flat_objects.h"
 #include "orvix/glrender/tex_map.h"
+#include "orvix/kernel/flat_objects.h"
 #include "record_walk.h"
 #include "text_copy.h"
 
@@ -101,7 +101,7 @@ void SeekTo(StreamBuffer* stream, uint32_t position) {
 void TexMap::write(q5File* file) {
   WriteValue<uint32_t>(file, kind_);
   WriteName(file, name_.c_str());
-  const uint32_t fields[] = {update,    interval,  address[0], address[1],
+  const uint32_t fields[] = {update,     interval,  address[0], address[1],
                              address[2], minFilter, magFilter,  coordSource};
   Write(file, fields, sizeof(fields));
   Write(file, texGenPlanes, sizeof(texGenPlanes));
@@ -137,8 +137,7 @@ void INormalTexMap::write(q5File* file) {
 
 void INormalTexMap::read(StreamBuffer* stream, uint32_t loadOptions) {
   TexMap::read(stream, loadOptions);
-  StoredTexture stored =
-      TakeTexturePart(stream, GetDevice(), GetDirectory().c_str(), loadOptions);
+  StoredTexture stored = TakeTexturePart(stream, GetDevice(), GetDirectory().c_str(), loadOptions);
   if (stored.found) {
     textureName_ = std::move(stored.name);
     texture_ = stored.texture;

@@ -102,9 +102,9 @@ uint32_t IAnimatedTexMap::WriteToText(char* buffer, uint32_t size) {
 }
 
 uint32_t INormalizationCubeMap::WriteToText(char* buffer, uint32_t size) {
-  return FinishText("\t\ttype = NCUBEMAP\n\t\tsize = " +
-                        std::to_string(static_cast<int32_t>(size_)) + "\n",
-                    buffer, size);
+  return FinishText(
+      "\t\ttype = NCUBEMAP\n\t\tsize = " + std::to_string(static_cast<int32_t>(size_)) + "\n",
+      buffer, size);
 }
 
 uint32_t ILightingTexMap::WriteToText(char* buffer, uint32_t size) {

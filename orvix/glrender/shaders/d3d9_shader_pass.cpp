@@ -81,7 +81,8 @@ void ID3D9ShaderPass::ApplyRenderStates() {
     const int src = desc_.GetAlphaSrcBlend();
     const int dst = desc_.GetAlphaDestBlend();
     device_->SetBlendFunc(static_cast<BlendFactor>(src), static_cast<BlendFactor>(dst), kKeepFlag);
-    if ((IsConstantFactor(src) || IsConstantFactor(dst)) && EveryChannelHasKeys(desc_.BlendColor())) {
+    if ((IsConstantFactor(src) || IsConstantFactor(dst)) &&
+        EveryChannelHasKeys(desc_.BlendColor())) {
       const Rgba color = ValueAt(desc_.BlendColor(), AnimationTime());
       device_->SetBlendFactor(color.r, color.g, color.b, color.a, kKeepFlag);
     }

@@ -25,7 +25,8 @@ size_t digitsFrom(const std::string& text, size_t at) {
 int32_t decimalValue(std::string_view digits) {
   bool negative = !digits.empty() && digits[0] == '-';
   uint32_t value = 0;
-  for (char c : digits.substr(negative ? 1 : 0)) value = value * 10 + static_cast<uint32_t>(c - '0');
+  for (char c : digits.substr(negative ? 1 : 0))
+    value = value * 10 + static_cast<uint32_t>(c - '0');
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
@@ -51,7 +52,8 @@ TokenScanner::TokenScanner(std::string_view text, const ScannerRules& rules)
   for (size_t b = 0; b < next.size(); ++b) next[b] = firstStart_[b];
   for (size_t i = 0; i < rules_.keywords.size(); ++i) {
     const std::string_view word = rules_.keywords[i];
-    if (!word.empty()) byFirst_[next[static_cast<unsigned char>(word[0])]++] = static_cast<int32_t>(i);
+    if (!word.empty())
+      byFirst_[next[static_cast<unsigned char>(word[0])]++] = static_cast<int32_t>(i);
   }
 }
 

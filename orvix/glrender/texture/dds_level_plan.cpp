@@ -34,15 +34,35 @@ struct RGBLayout {
 };
 
 const RGBLayout kRGBLayouts[] = {
-    {true, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000,
+    {true,
+     32,
+     0xFF0000,
+     0xFF00,
+     0xFF,
+     0xFF000000,
      {false, false, 4, GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE}},
-    {false, 24, 0xFF0000, 0xFF00, 0xFF, 0,
+    {false,
+     24,
+     0xFF0000,
+     0xFF00,
+     0xFF,
+     0,
      {false, false, 3, GL_COMPRESSED_RGB, GL_BGR, GL_UNSIGNED_BYTE}},
     // 16-bit pixels are little-endian words with alpha (or red) in the top
     // bits: the reversed packed types read them as stored, with no swap.
-    {true, 16, 0x7C00, 0x3E0, 0x1F, 0x8000,
+    {true,
+     16,
+     0x7C00,
+     0x3E0,
+     0x1F,
+     0x8000,
      {false, false, 2, GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV}},
-    {false, 16, 0xF800, 0x7E0, 0x1F, 0,
+    {false,
+     16,
+     0xF800,
+     0x7E0,
+     0x1F,
+     0,
      {false, false, 2, GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}},
 };
 
@@ -50,10 +70,14 @@ bool chooseFormat(const uint8_t* data, DDSUploadFormat& format) {
   const uint32_t flags = word(data, 80);
   if (flags & kPixelFourCC) {
     const uint32_t code = word(data, 84);
-    if (code == 0x31545844) format = {true, false, 8, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0};
-    else if (code == 0x33545844) format = {true, false, 16, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0};
-    else if (code == 0x35545844) format = {true, false, 16, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0};
-    else return false;
+    if (code == 0x31545844)
+      format = {true, false, 8, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0, 0};
+    else if (code == 0x33545844)
+      format = {true, false, 16, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0, 0};
+    else if (code == 0x35545844)
+      format = {true, false, 16, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 0};
+    else
+      return false;
     return true;
   }
   if ((flags & kPixelRGB) == 0) return false;
@@ -94,8 +118,7 @@ DDSPlanResult PlanDDSLevels(const void* data, uint32_t size, DDSLevelPlan& plan)
   if ((flags & kFlagCaps) == 0 || (flags & kFlagPixelFormat) == 0) return DDSPlanResult::BadHeader;
   plan.height = word(bytes, 12);
   plan.width = word(bytes, 16);
-  if (plan.width == 0 || plan.height == 0 || plan.width > kMaxDDSEdge ||
-      plan.height > kMaxDDSEdge)
+  if (plan.width == 0 || plan.height == 0 || plan.width > kMaxDDSEdge || plan.height > kMaxDDSEdge)
     return DDSPlanResult::BadHeader;
   if (word(bytes, 80) & kPixelPalette) return DDSPlanResult::Palette;
   if (!chooseFormat(bytes, plan.format)) return DDSPlanResult::Unsupported;

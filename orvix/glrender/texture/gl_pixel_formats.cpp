@@ -12,30 +12,17 @@ bool FindGLPixelFormat(int32_t engineFormat, GLPixelFormat& out) {
   using namespace orvix::basic;
   switch (engineFormat) {
     case PF_RGBA8:
-    case PF_RGBX8:
-      out = {GL_RGBA, 4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
-      return true;
-    case PF_RGB8:
-      out = {GL_RGB, 3, GL_COMPRESSED_RGB_S3TC_DXT1_EXT};
-      return true;
+    case PF_RGBX8: out = {GL_RGBA, 4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT}; return true;
+    case PF_RGB8: out = {GL_RGB, 3, GL_COMPRESSED_RGB_S3TC_DXT1_EXT}; return true;
     // The blue-first layouts the BMP and DDS decoders give.
-    case PF_BGRA8:
-      out = {GL_BGRA, 4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
-      return true;
-    case PF_BGR8:
-      out = {GL_BGR, 3, GL_COMPRESSED_RGB_S3TC_DXT1_EXT};
-      return true;
-    case PF_A8:
-      out = {GL_ALPHA, GL_ALPHA, GL_COMPRESSED_ALPHA_ARB};
-      return true;
-    case PF_L8:
-      out = {GL_LUMINANCE, GL_LUMINANCE, GL_COMPRESSED_LUMINANCE_ARB};
-      return true;
+    case PF_BGRA8: out = {GL_BGRA, 4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT}; return true;
+    case PF_BGR8: out = {GL_BGR, 3, GL_COMPRESSED_RGB_S3TC_DXT1_EXT}; return true;
+    case PF_A8: out = {GL_ALPHA, GL_ALPHA, GL_COMPRESSED_ALPHA_ARB}; return true;
+    case PF_L8: out = {GL_LUMINANCE, GL_LUMINANCE, GL_COMPRESSED_LUMINANCE_ARB}; return true;
     case PF_L8A8:
       out = {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_COMPRESSED_LUMINANCE_ALPHA_ARB};
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

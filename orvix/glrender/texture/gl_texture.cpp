@@ -109,8 +109,8 @@ void IGLTexture::upload(const UploadRecord& r) {
         g.build2DMipmaps(GetFaceTarget(), internal, r.width, r.height, r.format, GL_UNSIGNED_BYTE,
                          r.pixels);
       else
-        g.texImage2D(GetFaceTarget(), 0, internal, r.width, r.height, 0, r.format,
-                     GL_UNSIGNED_BYTE, r.pixels);
+        g.texImage2D(GetFaceTarget(), 0, internal, r.width, r.height, 0, r.format, GL_UNSIGNED_BYTE,
+                     r.pixels);
       SetSize(r.width, r.height, 1);
       break;
     case GL_TEXTURE_3D:
@@ -123,8 +123,7 @@ void IGLTexture::upload(const UploadRecord& r) {
                      GL_UNSIGNED_BYTE, r.pixels);
       SetSize(r.width, r.height, r.depth);
       break;
-    default:
-      break;
+    default: break;
   }
   // Without mipmaps level 0 is the last level, so the texture is complete
   // whatever minification filter it is later given (OpenGL's default asks
@@ -178,7 +177,8 @@ bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int wid
   const GLTextureCalls& g = gl();
   setPackDefaults();
   manager_->BindTexture(this);
-  prepareMipmaps("[IGLTexture::UpdateTexImage] warning: No hardware mipmap support, mipmap disabled.\n");
+  prepareMipmaps(
+      "[IGLTexture::UpdateTexImage] warning: No hardware mipmap support, mipmap disabled.\n");
   switch (glTarget_) {
     case GL_TEXTURE_1D:
       g.texSubImage1D(glTarget_, 0, x, width, mapped.format, GL_UNSIGNED_BYTE, pixels);
@@ -190,11 +190,10 @@ bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int wid
       return true;
     case GL_TEXTURE_3D:
       if (g.texSubImage3D == nullptr) return false;
-      g.texSubImage3D(glTarget_, 0, x, y, z, width, height, depth, mapped.format,
-                      GL_UNSIGNED_BYTE, pixels);
+      g.texSubImage3D(glTarget_, 0, x, y, z, width, height, depth, mapped.format, GL_UNSIGNED_BYTE,
+                      pixels);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

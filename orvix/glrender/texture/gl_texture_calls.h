@@ -28,8 +28,8 @@ struct GLTextureCalls {
                         Enum, const void*) = nullptr;
   void (*compressedTexImage2D)(Enum, int32_t, Enum, int32_t, int32_t, int32_t, int32_t,
                                const void*) = nullptr;
-  void (*compressedTexSubImage2D)(Enum, int32_t, int32_t, int32_t, int32_t, int32_t, Enum,
-                                  int32_t, const void*) = nullptr;
+  void (*compressedTexSubImage2D)(Enum, int32_t, int32_t, int32_t, int32_t, int32_t, Enum, int32_t,
+                                  const void*) = nullptr;
   void (*getCompressedTexImage)(Enum, int32_t, void*) = nullptr;
   void (*texParameteri)(Enum, Enum, int32_t) = nullptr;
   void (*texParameterf)(Enum, Enum, float) = nullptr;

@@ -121,9 +121,9 @@ bool IGLTexture::UpdateTexImageColor(ITexture* source, int, int dx, int dy, int 
   }
   const orvix::basic::GlTextureApi api = manager_->RegionCopyApi();
   if (api.getCompressedTexImage == nullptr || api.compressedTexSubImage2D == nullptr) return false;
-  return orvix::basic::UpdateTexImageColorGL(api, glName_, other->glName_, 0, dx, dy, width,
-                                             height, sx, sy, colour[0], colour[1], colour[2],
-                                             colour[3], mode);
+  return orvix::basic::UpdateTexImageColorGL(api, glName_, other->glName_, 0, dx, dy, width, height,
+                                             sx, sy, colour[0], colour[1], colour[2], colour[3],
+                                             mode);
 }
 
 }  // namespace orvix::glrender

@@ -19,17 +19,12 @@ namespace {
 
 void logRefusal(DDSPlanResult result, const char* name) {
   switch (result) {
-    case DDSPlanResult::BadHeader:
-      LogError("LoadTexutre(%s) Unknown dds format\r\n", name);
-      break;
+    case DDSPlanResult::BadHeader: LogError("LoadTexutre(%s) Unknown dds format\r\n", name); break;
     case DDSPlanResult::Unsupported:
       LogError("LoadTexture(%s) format not support yet.\r\n", name);
       break;
-    case DDSPlanResult::Palette:
-      LogError("CreateTexture(%s) li->palette.\r\n", name);
-      break;
-    case DDSPlanResult::Ok:
-      break;
+    case DDSPlanResult::Palette: LogError("CreateTexture(%s) li->palette.\r\n", name); break;
+    case DDSPlanResult::Ok: break;
   }
 }
 
@@ -95,8 +90,8 @@ void IGLTexture::uploadDDSLevels(const DDSLevelPlan& plan, const uint8_t* data) 
                              static_cast<int32_t>(level.size), pixels);
     } else {
       g.pixelStorei(GL_UNPACK_ROW_LENGTH, w);
-      g.texImage2D(target, static_cast<int32_t>(i), static_cast<int32_t>(f.internalFormat), w, h,
-                   0, f.format, f.type, pixels);
+      g.texImage2D(target, static_cast<int32_t>(i), static_cast<int32_t>(f.internalFormat), w, h, 0,
+                   f.format, f.type, pixels);
     }
   }
   g.pixelStorei(GL_UNPACK_SWAP_BYTES, callerSwap);

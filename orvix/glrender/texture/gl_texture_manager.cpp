@@ -38,8 +38,8 @@ IGLTextureManager::~IGLTextureManager() {
 }
 
 orvix::basic::GlTextureApi IGLTextureManager::RegionCopyApi() const {
-  return {gl_->bindTexture,   gl_->getTexLevelParameteriv, gl_->getTexImage,
-          gl_->getCompressedTexImage, gl_->texSubImage2D, gl_->compressedTexSubImage2D};
+  return {gl_->bindTexture,           gl_->getTexLevelParameteriv, gl_->getTexImage,
+          gl_->getCompressedTexImage, gl_->texSubImage2D,          gl_->compressedTexSubImage2D};
 }
 
 bool IGLTextureManager::SkipsMipmappedCopy(const char* vendor) {
@@ -122,7 +122,7 @@ void IGLTextureManager::SetTextureFilter(ITexture* texture, int target, int mode
                                      GL_LINEAR_MIPMAP_NEAREST,
                                      GL_NEAREST_MIPMAP_LINEAR,
                                      GL_LINEAR_MIPMAP_LINEAR};
-  static constexpr int32_t kMag[] = {GL_NEAREST, GL_LINEAR, GL_NEAREST,
+  static constexpr int32_t kMag[] = {GL_NEAREST, GL_LINEAR,  GL_NEAREST,
                                      GL_LINEAR,  GL_NEAREST, GL_LINEAR};
   auto* glTexture = dynamic_cast<IGLTexture*>(texture);
   if (glTexture == nullptr || target < 0 || target > 1 || mode < 0 || mode > 5) {
@@ -155,10 +155,9 @@ void IGLTextureManager::SetTextureWrapping(ITexture* texture, int axis, int mode
             address(texture), axis, mode);
     return;
   }
-  const int32_t values[] = {
-      GL_REPEAT, GL_CLAMP, GL_CLAMP_TO_EDGE,
-      gl_->borderClamp ? GL_CLAMP_TO_BORDER_ARB : GL_CLAMP,
-      gl_->mirroredRepeat ? GL_MIRRORED_REPEAT_ARB : GL_REPEAT};
+  const int32_t values[] = {GL_REPEAT, GL_CLAMP, GL_CLAMP_TO_EDGE,
+                            gl_->borderClamp ? GL_CLAMP_TO_BORDER_ARB : GL_CLAMP,
+                            gl_->mirroredRepeat ? GL_MIRRORED_REPEAT_ARB : GL_REPEAT};
   gl_->texParameteri(glTexture->GetGLTarget(), kAxes[axis], values[mode]);
 }
 

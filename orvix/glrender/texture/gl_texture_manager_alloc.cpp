@@ -22,7 +22,8 @@ using orvix::kernel::LogInfo;
 
 namespace {
 
-constexpr uint32_t kKindFlags = TEXTURE_1D | TEXTURE_2D | TEXTURE_3D | TEXTURE_CUBEMAP | TEXTURE_DDS;
+constexpr uint32_t kKindFlags =
+    TEXTURE_1D | TEXTURE_2D | TEXTURE_3D | TEXTURE_CUBEMAP | TEXTURE_DDS;
 // The most a DDS texture made from memory reads, whatever its header says.
 constexpr uint32_t kDDSSizeBound = 100000000;
 
@@ -114,12 +115,12 @@ AutoRef<ITexture> IGLTextureManager::InternalAllocTexture(int width, int height,
   if (flags & (TEXTURE_2D | TEXTURE_3D)) acceptable = acceptable && sizeAcceptable(height, limit);
   if (flags & TEXTURE_3D) acceptable = acceptable && sizeAcceptable(depth, limit);
   // Without data any size within the limit is accepted.
-  if (data == nullptr)
-    acceptable = width > 0 && width <= limit && height >= 0 && height <= limit;
+  if (data == nullptr) acceptable = width > 0 && width <= limit && height >= 0 && height <= limit;
   if (!acceptable) {
-    LogInfo("[IGLTextureManager::InternalAllocTexture] Invalid arguments: %d, %d, %d, %d, 0x%08X, "
-            "%d.\n",
-            width, height, depth, format, address(data), flags);
+    LogInfo(
+        "[IGLTextureManager::InternalAllocTexture] Invalid arguments: %d, %d, %d, %d, 0x%08X, "
+        "%d.\n",
+        width, height, depth, format, address(data), flags);
     return nullptr;
   }
   AutoRef<IGLTexture> texture = makeTexture("IGLTexture", name, targetOf(flags), flags);
@@ -148,13 +149,14 @@ AutoRef<ITexture> IGLTextureManager::InternalAllocNormalMap(int width, int heigh
                                                             const void* data, uint32_t flags,
                                                             const char* name) {
   if (data != nullptr && (width < 1 || height < 1 || (format != 0 && format != 8))) {
-    LogInfo("[IGLTextureManager::InternalAllocNormalMap] Invalid arguments: %d, %d, %d, 0x%08X, "
-            "%d.\n",
-            width, height, format, address(data), flags);
+    LogInfo(
+        "[IGLTextureManager::InternalAllocNormalMap] Invalid arguments: %d, %d, %d, 0x%08X, "
+        "%d.\n",
+        width, height, format, address(data), flags);
     return nullptr;
   }
-  if (data != nullptr &&
-      (!sizeAcceptable(width, gl_->maxTextureSize) || !sizeAcceptable(height, gl_->maxTextureSize))) {
+  if (data != nullptr && (!sizeAcceptable(width, gl_->maxTextureSize) ||
+                          !sizeAcceptable(height, gl_->maxTextureSize))) {
     LogInfo("[IGLTextureManager::InternalAllocNormalMap] Invalid texture size: %d, %d.\n", width,
             height);
     return nullptr;
@@ -171,7 +173,8 @@ AutoRef<ITexture> IGLTextureManager::InternalAllocNormalMap(int width, int heigh
   return texture;
 }
 
-AutoRef<ITexture> IGLTextureManager::LoadTexture(const char* name, const TextureLoadParams* params) {
+AutoRef<ITexture> IGLTextureManager::LoadTexture(const char* name,
+                                                 const TextureLoadParams* params) {
   if (name == nullptr || params == nullptr) return nullptr;
   if (AutoRef<ITexture> found = FindTexture(name)) return found;
   const int32_t kind = params->kind.value_or(TEXKIND_2D);

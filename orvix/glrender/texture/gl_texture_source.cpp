@@ -107,10 +107,10 @@ bool IGLTexture::loadToDevice() {
       continue;
     }
     if (typeFlags_ & TEXTURE_CUBEMAP) ActivateFace(i);
-    const bool uploaded =
-        face.codec ? LoadTexImage(face.pixels.data(), face.info.width, face.info.height, 1,
-                                  static_cast<int32_t>(face.info.format))
-                   : LoadTexImageFromDDS(face.pixels.data(), face.info.size);
+    const bool uploaded = face.codec
+                              ? LoadTexImage(face.pixels.data(), face.info.width, face.info.height,
+                                             1, static_cast<int32_t>(face.info.format))
+                              : LoadTexImageFromDDS(face.pixels.data(), face.info.size);
     ok = ok && uploaded;
     releaseFace(face);
   }

@@ -61,12 +61,36 @@ void FillNormalizationCubeFace(uint8_t* rgb, uint32_t size, uint32_t face) {
       const float s = 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(size) - 1.0f;
       float d[3];
       switch (face) {
-        case 0: d[0] = 1; d[1] = -t; d[2] = -s; break;
-        case 1: d[0] = -1; d[1] = -t; d[2] = s; break;
-        case 2: d[0] = s; d[1] = 1; d[2] = t; break;
-        case 3: d[0] = s; d[1] = -1; d[2] = -t; break;
-        case 4: d[0] = s; d[1] = -t; d[2] = 1; break;
-        default: d[0] = -s; d[1] = -t; d[2] = -1; break;
+        case 0:
+          d[0] = 1;
+          d[1] = -t;
+          d[2] = -s;
+          break;
+        case 1:
+          d[0] = -1;
+          d[1] = -t;
+          d[2] = s;
+          break;
+        case 2:
+          d[0] = s;
+          d[1] = 1;
+          d[2] = t;
+          break;
+        case 3:
+          d[0] = s;
+          d[1] = -1;
+          d[2] = -t;
+          break;
+        case 4:
+          d[0] = s;
+          d[1] = -t;
+          d[2] = 1;
+          break;
+        default:
+          d[0] = -s;
+          d[1] = -t;
+          d[2] = -1;
+          break;
       }
       const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
       uint8_t* pixel = rgb + (static_cast<size_t>(j) * size + i) * 3;

@@ -64,11 +64,10 @@ TextureLoadParams LoadParamsFromFlags(uint32_t flags, uint32_t extra) {
     params.kind = TEXKIND_3D;
   else if (flags & TEXTURE_CUBEMAP)
     params.kind = TEXKIND_CUBEMAP;
-  params.options = std::array<uint8_t, 5>{
-      static_cast<uint8_t>((flags & TEXTURE_NOMIPMAP) != 0),
-      static_cast<uint8_t>((flags & TEXTURE_COMPRESSED) != 0), 0,
-      static_cast<uint8_t>((flags & TEXTURE_NORMALMAP) != 0),
-      static_cast<uint8_t>((flags & TEXTURE_LOWQUALITY) != 0)};
+  params.options = std::array<uint8_t, 5>{static_cast<uint8_t>((flags & TEXTURE_NOMIPMAP) != 0),
+                                          static_cast<uint8_t>((flags & TEXTURE_COMPRESSED) != 0),
+                                          0, static_cast<uint8_t>((flags & TEXTURE_NORMALMAP) != 0),
+                                          static_cast<uint8_t>((flags & TEXTURE_LOWQUALITY) != 0)};
   params.files = TextureFiles{};
   params.extra = extra;
   return params;

@@ -15,19 +15,32 @@ namespace orvix::glrender {
 
 namespace {
 
-
 constexpr const char* kErrorFormat = "Texture parser: Error parsing script at line %d.\n";
 
 enum Keyword : int32_t {
-  KW_MAGIC, KW_TEXTURE, KW_TYPE, KW_FILE, KW_FILES, KW_FLAGS, KW_DIMENSION,
-  KW_TEX1D, KW_TEX2D, KW_TEX3D, KW_TEXDDS, KW_CUBEMAP,
-  KW_NOMIPMAP, KW_COMPRESSED, KW_RENDERABLE, KW_NORMALMAP, KW_LOWQUALITY,
+  KW_MAGIC,
+  KW_TEXTURE,
+  KW_TYPE,
+  KW_FILE,
+  KW_FILES,
+  KW_FLAGS,
+  KW_DIMENSION,
+  KW_TEX1D,
+  KW_TEX2D,
+  KW_TEX3D,
+  KW_TEXDDS,
+  KW_CUBEMAP,
+  KW_NOMIPMAP,
+  KW_COMPRESSED,
+  KW_RENDERABLE,
+  KW_NORMALMAP,
+  KW_LOWQUALITY,
 };
 
 constexpr std::string_view kKeywords[] = {
-    "!!Q5TEX", "Texture", "type", "file", "files", "flags", "dimension",
-    "TEX1D", "TEX2D", "TEX3D", "TEXDDS", "CUBEMAP",
-    "NOMIPMAP", "COMPRESSED", "RENDERABLE", "NORMALMAP", "LOWQUALITY",
+    "!!Q5TEX",   "Texture",    "type",       "file",      "files",      "flags",
+    "dimension", "TEX1D",      "TEX2D",      "TEX3D",     "TEXDDS",     "CUBEMAP",
+    "NOMIPMAP",  "COMPRESSED", "RENDERABLE", "NORMALMAP", "LOWQUALITY",
 };
 
 const text::ScannerRules kRules{kKeywords, "(),{}=", kErrorFormat};
@@ -69,8 +82,7 @@ class TextureScriptParser : public text::ParserSteps {
 bool TextureScriptParser::parse() {
   advance();
   std::string name;
-  if (!stack_.push() || !keyword(KW_MAGIC) || !keyword(KW_TEXTURE) || !string(name) ||
-      !punct('{'))
+  if (!stack_.push() || !keyword(KW_MAGIC) || !keyword(KW_TEXTURE) || !string(name) || !punct('{'))
     return false;
   std::vector<TextureLoadParams> parts;
   do {

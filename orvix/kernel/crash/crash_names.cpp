@@ -70,7 +70,8 @@ uint32_t ExceptionCodeForSignal(int signal, int code) {
 
 uint32_t ExceptionCodeForFault(int signal, int code, uint64_t address, uint64_t stackPointer) {
   constexpr uint64_t kNearStack = 64 * 1024;
-  const uint64_t distance = address > stackPointer ? address - stackPointer : stackPointer - address;
+  const uint64_t distance =
+      address > stackPointer ? address - stackPointer : stackPointer - address;
   if (signal == SIGSEGV && stackPointer != 0 && distance < kNearStack) return kStackOverflow;
   return ExceptionCodeForSignal(signal, code);
 }
@@ -84,8 +85,10 @@ const char* GetExceptionName(uint32_t code) {
 std::string ExceptionAccessDetail(uint32_t code, int access, uint64_t address) {
   if (code != kAccessViolation || (access != 0 && access != 1)) return "";
   char text[80];
-  std::snprintf(text, sizeof text, access == 0 ? " read attempt to address 0x%8.8llX " : " write attempt to address 0x%8.8llX ",
-                static_cast<unsigned long long>(address));
+  std::snprintf(
+      text, sizeof text,
+      access == 0 ? " read attempt to address 0x%8.8llX " : " write attempt to address 0x%8.8llX ",
+      static_cast<unsigned long long>(address));
   return text;
 }
 
@@ -93,8 +96,8 @@ std::string CrashTimeStamp(int64_t calendarSeconds) {
   std::tm local{};
   platform::localTime(calendarSeconds, local);
   char text[64];
-  std::snprintf(text, sizeof text, "%d-%d-%d-%d-%d-%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(text, sizeof text, "%d-%d-%d-%d-%d-%d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return text;
 }
 

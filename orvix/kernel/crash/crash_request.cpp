@@ -36,23 +36,40 @@ CrashRequest ParseCrashRequest(const std::string& text) {
     const std::string key = line.substr(0, equals);
     const std::string value = line.substr(equals + 1);
     const auto number = [&value](int base) { return std::strtoull(value.c_str(), nullptr, base); };
-    if (key == "mode") request.mode = value;
-    else if (key == "pid") request.processId = static_cast<int>(number(10));
-    else if (key == "tid") request.threadId = static_cast<int>(number(10));
-    else if (key == "signal") request.signal = static_cast<int>(number(10));
-    else if (key == "code") request.code = static_cast<uint32_t>(number(10));
-    else if (key == "access") request.access = value == "0" ? 0 : value == "1" ? 1 : -1;
-    else if (key == "address") request.address = number(16);
-    else if (key == "pc") request.programCounter = number(16);
-    else if (key == "dumponly") request.dumpOnly = value == "1";
-    else if (key == "fullmemory") request.fullMemory = value == "1";
-    else if (key == "kerneldir") request.kernelDir = value;
-    else if (key == "log") request.logPath = value;
-    else if (key == "version") request.version = value;
-    else if (key == "addressee") request.addressee = value;
-    else if (key == "program") request.programName = value;
-    else if (key == "ftp") request.ftp = value;
-    else if (key == "dump") request.dumpPath = value;
+    if (key == "mode")
+      request.mode = value;
+    else if (key == "pid")
+      request.processId = static_cast<int>(number(10));
+    else if (key == "tid")
+      request.threadId = static_cast<int>(number(10));
+    else if (key == "signal")
+      request.signal = static_cast<int>(number(10));
+    else if (key == "code")
+      request.code = static_cast<uint32_t>(number(10));
+    else if (key == "access")
+      request.access = value == "0" ? 0 : value == "1" ? 1 : -1;
+    else if (key == "address")
+      request.address = number(16);
+    else if (key == "pc")
+      request.programCounter = number(16);
+    else if (key == "dumponly")
+      request.dumpOnly = value == "1";
+    else if (key == "fullmemory")
+      request.fullMemory = value == "1";
+    else if (key == "kerneldir")
+      request.kernelDir = value;
+    else if (key == "log")
+      request.logPath = value;
+    else if (key == "version")
+      request.version = value;
+    else if (key == "addressee")
+      request.addressee = value;
+    else if (key == "program")
+      request.programName = value;
+    else if (key == "ftp")
+      request.ftp = value;
+    else if (key == "dump")
+      request.dumpPath = value;
   }
   return request;
 }

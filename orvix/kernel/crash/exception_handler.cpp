@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "crash/crash_settings.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/crash_names.h"
 #include "orvix/kernel/crash_request.h"
-#include "crash/crash_settings.h"
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
@@ -84,14 +84,15 @@ void onFatalSignal(const platform::FatalSignalInfo& info) {
   text.addLine("pid", static_cast<uint64_t>(info.processId));
   text.addLine("tid", static_cast<uint64_t>(info.threadId));
   text.addLine("signal", static_cast<uint64_t>(info.signal));
-  text.addLine("code", ExceptionCodeForFault(info.signal, info.code, info.faultAddress, info.stackPointer));
+  text.addLine("code",
+               ExceptionCodeForFault(info.signal, info.code, info.faultAddress, info.stackPointer));
   text.add(info.access == 0 ? "access=0\n" : info.access == 1 ? "access=1\n" : "access=-1\n");
   text.addLine("address", info.faultAddress, 16);
   text.addLine("pc", info.programCounter, 16);
   platform::excludeInaccessibleMappingsFromDumps();
   const char* argv[] = {handOver->reporter.c_str(), nullptr};
-  const int status = platform::runTracingHelper(argv, handOver->settings.data(), handOver->settings.size(),
-                                                text.data(), text.size());
+  const int status = platform::runTracingHelper(
+      argv, handOver->settings.data(), handOver->settings.size(), text.data(), text.size());
   platform::endProcessNow(status == kReporterWindowClosed ? kCrashWindowExitCode : kCrashExitCode);
 }
 
@@ -111,7 +112,8 @@ bool switchOn(const char* name) {
 std::string defaultReporterPath() {
   const std::string program = platform::programPath();
   const size_t cut = program.rfind('/');
-  return (cut == std::string::npos ? std::string(".") : program.substr(0, cut)) + "/orvix-crash-reporter";
+  return (cut == std::string::npos ? std::string(".") : program.substr(0, cut)) +
+         "/orvix-crash-reporter";
 }
 
 }  // namespace
@@ -133,7 +135,9 @@ std::string CurrentCrashSettings() {
   return FormatCrashSettings(request);
 }
 
-CrashSwitches GetCrashSwitches() { return {g_handlerOn.load(), g_dumpOnly.load(), g_fullMemory.load()}; }
+CrashSwitches GetCrashSwitches() {
+  return {g_handlerOn.load(), g_dumpOnly.load(), g_fullMemory.load()};
+}
 
 void SetCrashReporterPath(const char* path) {
   std::lock_guard<std::mutex> guard(setupMutex());
@@ -156,7 +160,8 @@ void EnableExceptionHandler() {
   {
     // Older hand-overs stay: a handler may be reading one.
     static auto* all = new std::vector<std::unique_ptr<HandOver>>;
-    auto handOver = std::make_unique<HandOver>(HandOver{CurrentCrashSettings(), GetCrashReporterPath()});
+    auto handOver =
+        std::make_unique<HandOver>(HandOver{CurrentCrashSettings(), GetCrashReporterPath()});
     std::lock_guard<std::mutex> guard(setupMutex());
     g_handOver.store(handOver.get());
     all->push_back(std::move(handOver));

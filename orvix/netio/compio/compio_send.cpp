@@ -26,7 +26,9 @@ PerIODataSend* NetTCPCompIO::createPerIODataSend(int32_t size) {
   return buffer;
 }
 
-void NetTCPCompIO::destroyPerIODataSend(PerIODataSend* buffer) { sendPool_.destroyPerIODataSend(buffer); }
+void NetTCPCompIO::destroyPerIODataSend(PerIODataSend* buffer) {
+  sendPool_.destroyPerIODataSend(buffer);
+}
 
 bool NetTCPCompIO::send(const bxMPID& handle, const void* message, uint32_t size) {
   NetInfoIOCP* info = record(handle);
@@ -109,9 +111,10 @@ bool NetTCPCompIO::closeConnectionIfBlocked(NetInfoIOCP* info) {
   if (references <= maxPerIORef_) return false;
   std::string peer;
   getPeerAddrString(info, &peer);
-  LogError("[NetTCPCompIO::closeConnectionIfBlocked]: Too many msg to send.cur/max:%d/%d,will close "
-           "this connection.NetInfo:%x .socket:%d.IP:%s \r\n",
-           references, maxPerIORef_, low32(info), info->socket, peer.c_str());
+  LogError(
+      "[NetTCPCompIO::closeConnectionIfBlocked]: Too many msg to send.cur/max:%d/%d,will close "
+      "this connection.NetInfo:%x .socket:%d.IP:%s \r\n",
+      references, maxPerIORef_, low32(info), info->socket, peer.c_str());
   closeNetInfo(info->handle);
   return true;
 }
@@ -153,7 +156,8 @@ bool NetTCPCompIO::SendAPackage(NetInfoIOCP* info) {
   }
   if (posted && doneNow.operation) handleCompletion(doneNow, -1);
   if (posted) return true;
-  socketError("[NetTCPCompIO::NetInfoIOCP::SendAPackage]: WSASend failed.", platform::SocketNotSocket);
+  socketError("[NetTCPCompIO::NetInfoIOCP::SendAPackage]: WSASend failed.",
+              platform::SocketNotSocket);
   info->postedBytes -= static_cast<int32_t>(buffer->totalBytes());
   closeNetInfo(info->handle);
   destroyPerIODataSend(buffer);
@@ -177,7 +181,8 @@ bool NetTCPCompIO::send_end(const bxMPID& handle, PerIODataSend* buffer) {
 
 PerIODataSend* NetTCPCompIO::broadcast_begin(uint8_t** payload, uint32_t size) {
   if (size >= kMaxPayload + 1) {
-    LogError("[NetTCPCompIO::broadcast_begin] send size must < %d\r\n", static_cast<int>(kMaxPayload));
+    LogError("[NetTCPCompIO::broadcast_begin] send size must < %d\r\n",
+             static_cast<int>(kMaxPayload));
     return nullptr;
   }
   PerIODataSend* buffer = createPerIODataSend(static_cast<int32_t>(size));

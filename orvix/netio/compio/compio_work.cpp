@@ -73,23 +73,21 @@ bool NetTCPCompIO::handleCompletion(const platform::Completion& completion, int3
       totalSent_ += static_cast<uint64_t>(completion.bytes);
       break;
     }
-    case IO_DISCONNECT:
-      OnPerIOEnd(info, nullptr);
-      break;
-    case 3:
-      break;
+    case IO_DISCONNECT: OnPerIOEnd(info, nullptr); break;
+    case 3: break;
     case IO_CLOSE: {
       auto* request = static_cast<PerIODataClose*>(completion.operation);
-      LogInfo("[NetTCPCompIO::WorkThread]: Other thread terminate our thread[%d], id=%x!\r\n", index,
-              platform::currentThreadId());
+      LogInfo("[NetTCPCompIO::WorkThread]: Other thread terminate our thread[%d], id=%x!\r\n",
+              index, platform::currentThreadId());
       std::lock_guard<std::mutex> guard(closePoolLock_);
       closePool_.release(request->id);
       return false;
     }
     default:
-      LogError("[NetTCPCompIO::WorkThread]\xE9\x94\x99\xE8\xAF\xAF_OperationType\xEF\xBC\x81\xEF\xBC\x81"
-               "tp_iodata->_OperationType=%d, NetInfo=%x\r\n",
-               type, low32(info));
+      LogError(
+          "[NetTCPCompIO::WorkThread]\xE9\x94\x99\xE8\xAF\xAF_OperationType\xEF\xBC\x81\xEF\xBC\x81"
+          "tp_iodata->_OperationType=%d, NetInfo=%x\r\n",
+          type, low32(info));
       if (info) closeNetInfo(info->handle);
       return true;
   }
@@ -131,22 +129,25 @@ void NetTCPCompIO::PostRecv(NetInfoIOCP* info) {
 
 // A failed operation closes its connection and still ends, so the closed
 // event follows.
-void NetTCPCompIO::onFailed(NetInfoIOCP* info, uint32_t type, const platform::Completion& completion) {
+void NetTCPCompIO::onFailed(NetInfoIOCP* info, uint32_t type,
+                            const platform::Completion& completion) {
   if (!info) return;
   auto* buffer = type == IO_SEND ? static_cast<PerIODataSend*>(completion.operation) : nullptr;
   if (info->state != NETINFO_CLOSED) {
     socketError("[WorkThread]: GetQueuedCompletionStatus failed", completion.error);
     std::string peer = peerText(info);
     if (buffer)
-      LogError("[WorkThread]: Failed operation type:IO_SEND.NetInfo:%x, socket:%d, state:%d, IP:%s, "
-               "time:%d, average sending time:%d ms\r\n",
-               low32(info), info->socket, static_cast<int>(info->state), peer.c_str(),
-               static_cast<int>(now() - buffer->tick), info->_nAvgSendTime);
+      LogError(
+          "[WorkThread]: Failed operation type:IO_SEND.NetInfo:%x, socket:%d, state:%d, IP:%s, "
+          "time:%d, average sending time:%d ms\r\n",
+          low32(info), info->socket, static_cast<int>(info->state), peer.c_str(),
+          static_cast<int>(now() - buffer->tick), info->_nAvgSendTime);
     else
-      LogError("[WorkThread]: Failed operation type:%d.NetInfo:%x, socket:%d, state:%d, IP:%s, "
-               "average sending time:%d ms\r\n",
-               static_cast<int>(type), low32(info), info->socket, static_cast<int>(info->state),
-               peer.c_str(), info->_nAvgSendTime);
+      LogError(
+          "[WorkThread]: Failed operation type:%d.NetInfo:%x, socket:%d, state:%d, IP:%s, "
+          "average sending time:%d ms\r\n",
+          static_cast<int>(type), low32(info), info->socket, static_cast<int>(info->state),
+          peer.c_str(), info->_nAvgSendTime);
     closeNetInfo(info->handle);
   }
   if (buffer) {
@@ -214,9 +215,10 @@ void NetTCPCompIO::checkSendTime(NetInfoIOCP* info, PerIODataSend* buffer) {
   }
   if (first) {
     std::string peer = peerText(info);
-    LogError("[NetInfoIOCP::OnPerIOEnd]A message sending  spends %d ms beyond %d ms.Msg count to "
-             "handle:%d,IP:%s, average send time:%d ms\r\n",
-             took, maxSendMsgTime_, references, peer.c_str(), average);
+    LogError(
+        "[NetInfoIOCP::OnPerIOEnd]A message sending  spends %d ms beyond %d ms.Msg count to "
+        "handle:%d,IP:%s, average send time:%d ms\r\n",
+        took, maxSendMsgTime_, references, peer.c_str(), average);
   }
   closeNetInfo(info->handle);
 }
@@ -241,11 +243,12 @@ void NetTCPCompIO::statistics() {
   auto recent = [](uint64_t bytes, uint32_t ms) {
     return ms == 0 ? 0 : static_cast<int>(bytes / ms);
   };
-  LogInfo("IOCP[%08X]Stat: Total Recv:%dKb(%dKBps), Send:%dKb(%dKBps), time=%d. Recent Recv "
-          "%dKBps, Send %dKBps\r\n",
-          low32(this), static_cast<int>(recv * 0.001), rate(recv, time),
-          static_cast<int>(sent * 0.001), rate(sent, time), static_cast<int>(time),
-          recent(recv - statRecv_, elapsed), recent(sent - statSent_, elapsed));
+  LogInfo(
+      "IOCP[%08X]Stat: Total Recv:%dKb(%dKBps), Send:%dKb(%dKBps), time=%d. Recent Recv "
+      "%dKBps, Send %dKBps\r\n",
+      low32(this), static_cast<int>(recv * 0.001), rate(recv, time), static_cast<int>(sent * 0.001),
+      rate(sent, time), static_cast<int>(time), recent(recv - statRecv_, elapsed),
+      recent(sent - statSent_, elapsed));
   statRecv_ = recv;
   statSent_ = sent;
   statTick_ = tick;

@@ -32,11 +32,13 @@ NetTCPCompIO::NetTCPCompIO() {
   statInterval_ = static_cast<uint32_t>(configured("LOG_IOCP_INTERVAL", 60000));
   maxSendMsgTime_ = configured("MAX_SEND_MSG_TIME", 5000);
   maxPerIORef_ = configured("MAX_PER_IO_REF", 750);
-  netInfoPoolSize_ = configured("CompIONetInfoPool", 512,
-                                "[NetTCPCompIO::NetTCPCompIO] can not get integer CompIONetInfoPool.\r\n");
+  netInfoPoolSize_ =
+      configured("CompIONetInfoPool", 512,
+                 "[NetTCPCompIO::NetTCPCompIO] can not get integer CompIONetInfoPool.\r\n");
   pool_.sizing(static_cast<uint32_t>(std::max(netInfoPoolSize_, 0)));
-  sendPoolSize_ = configured("CompIOSendPool", 512,
-                             "[NetTCPCompIO::NetTCPCompIO] can not get integer CompIOSendPool.\r\n");
+  sendPoolSize_ =
+      configured("CompIOSendPool", 512,
+                 "[NetTCPCompIO::NetTCPCompIO] can not get integer CompIOSendPool.\r\n");
   sendPool_.init(sendPoolSize_);
 }
 
@@ -304,8 +306,9 @@ bool NetTCPCompIO::postDestroyNetInfo(const bxMPID& handle) {
     if (!now) info->destroyAsked = true;  // the closing thread destroys it
   }
   if (early) {
-    LogError("[NetTCPCompIO::postDestroyNetInfo]: You must use me when net event.At this time the "
-             "socket of the netinfo should be INVALID_SOCKET!\r\n");
+    LogError(
+        "[NetTCPCompIO::postDestroyNetInfo]: You must use me when net event.At this time the "
+        "socket of the netinfo should be INVALID_SOCKET!\r\n");
     closeNetInfo(handle);  // the handle may have gone stale meanwhile: harmless
   }
   if (now) destroyNetInfo(handle);

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "compio/io_port.h"
+#include "model_script_interface.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/memory_pool.h"
-#include "model_script_interface.h"
 #include "orvix/netio/net_tcp.h"
 #include "orvix/netio/per_io_send.h"
 
@@ -111,9 +111,7 @@ class NetTCPCompIO : public NetTCP {
   bool startWorkThreads();
   void stopWorkThreads();
   bool acceptOne();
-  NetInfoIOCP* record(const bxMPID& handle) {
-    return handle == bxMPID{} ? nullptr : pool_[handle];
-  }
+  NetInfoIOCP* record(const bxMPID& handle) { return handle == bxMPID{} ? nullptr : pool_[handle]; }
   uint32_t now() const { return tick_.load()(); }
 
   // Receiving and the end of every operation (compio_work.cpp).

@@ -118,9 +118,10 @@ bool NetTCPNBlock::addToSendList(const bxMPID& handle, PerIODataSend* buffer) {
     }
   }
   if (full) {
-    LogError("[NetTCPNBlock::addToSendList]send list full (%u bytes waiting), connection "
-             "closed.\r\n",
-             waiting);
+    LogError(
+        "[NetTCPNBlock::addToSendList]send list full (%u bytes waiting), connection "
+        "closed.\r\n",
+        waiting);
     sendPool_.destroyPerIODataSend(buffer);
     if (getNetInfo(handle)) closeNetInfo(handle);
     return false;
@@ -151,7 +152,8 @@ unsigned NetTCPNBlock::SendThread(void* argument) {
 // the time-out of a wait for room only bounds what an unforeseen case costs.
 void NetTCPNBlock::waitToSend(const std::vector<platform::Socket>& blocked) {
   std::vector<platform::SocketPoll> polls;
-  for (platform::Socket socket : blocked) polls.push_back({socket, false, true, false, false, false});
+  for (platform::Socket socket : blocked)
+    polls.push_back({socket, false, true, false, false, false});
   polls.push_back(sendWakeup_.pollEntry());
   uint32_t start = GetTickMs();
   sendWaitsIdle_.store(blocked.empty());
@@ -208,8 +210,8 @@ std::vector<platform::Socket> NetTCPNBlock::processToSend() {
       continue;
     }
     ScopedLock io(ioLock_);
-    auto* info = static_cast<NetInfoNBlock*>(gone.count(entry.handle) ? nullptr
-                                                                      : getNetInfo(entry.handle));
+    auto* info =
+        static_cast<NetInfoNBlock*>(gone.count(entry.handle) ? nullptr : getNetInfo(entry.handle));
     if (!info || info->state == NETINFO_CLOSED) {
       gone.insert(entry.handle);
       sendPool_.destroyPerIODataSend(entry.buffer);

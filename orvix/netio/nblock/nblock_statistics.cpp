@@ -30,11 +30,12 @@ void NetTCPNBlock::receiveStatistics(uint32_t bytes) {
   }
   if (tick - receiveStatTick_ <= kStatPeriodMs) return;
   totalReceivedMB_ += receivedBytes_ / kMegabyte;
-  LogInfo("[NetTCPNBlock::OnIORecvComplete][%08X]Network Stat:current/average receiving speed is "
-          ":%f/%f K/S, total received bytes:%f M\r\n",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)),
-          receivedBytes_ / 1024.0 / secondsBetween(receiveStatTick_, tick),
-          totalReceivedMB_ * 1024 / secondsBetween(firstConnectTick_.load(), tick), totalReceivedMB_);
+  LogInfo(
+      "[NetTCPNBlock::OnIORecvComplete][%08X]Network Stat:current/average receiving speed is "
+      ":%f/%f K/S, total received bytes:%f M\r\n",
+      static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)),
+      receivedBytes_ / 1024.0 / secondsBetween(receiveStatTick_, tick),
+      totalReceivedMB_ * 1024 / secondsBetween(firstConnectTick_.load(), tick), totalReceivedMB_);
   receivedBytes_ = 0;
   receiveStatTick_ = tick;
 }
@@ -48,12 +49,13 @@ void NetTCPNBlock::sendStatistics(uint32_t bytes, uint32_t sendTick, uint32_t ti
   }
   if (tick - sendStatTick_ <= kStatPeriodMs) return;
   totalSentMB_ += sentBytes_ / kMegabyte;
-  LogInfo("[NetTCPNBlock::OnIOSendComplete][[%08X]]Network Stat:current/average sending speed is "
-          ":%f/%f K/S,total sent bytes:%f M.Average sending time is:%d ms\r\n",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)),
-          sentBytes_ / 1024.0 / secondsBetween(sendStatTick_, tick),
-          totalSentMB_ * 1024 / secondsBetween(createTick_, tick), totalSentMB_,
-          static_cast<int>(avgSendTime_));
+  LogInfo(
+      "[NetTCPNBlock::OnIOSendComplete][[%08X]]Network Stat:current/average sending speed is "
+      ":%f/%f K/S,total sent bytes:%f M.Average sending time is:%d ms\r\n",
+      static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)),
+      sentBytes_ / 1024.0 / secondsBetween(sendStatTick_, tick),
+      totalSentMB_ * 1024 / secondsBetween(createTick_, tick), totalSentMB_,
+      static_cast<int>(avgSendTime_));
   sentBytes_ = 0;
   sendStatTick_ = tick;
 }
@@ -69,11 +71,13 @@ void NetTCPNBlock::queueStatistics(uint32_t bytes) {
   totalQueuedMB_ += queuedBytes_ / kMegabyte;
   double periodSeconds = secondsBetween(queueStatTick_, tick);
   double totalSeconds = secondsBetween(firstConnectTick_.load(), tick);
-  LogInfo("NBlock[%08X]:Current/average adding to send list speed:%f/%f K/S, Total bytes:%f "
-          "M.Current/total pack count speed:%f/%f/S.total pack count:%d.\r\n",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)), queuedBytes_ / 1024.0 / periodSeconds,
-          totalQueuedMB_ * 1024 / totalSeconds, totalQueuedMB_, queuedPacks_ / periodSeconds,
-          totalQueuedPacks_ / totalSeconds, static_cast<int>(static_cast<uint32_t>(totalQueuedPacks_)));
+  LogInfo(
+      "NBlock[%08X]:Current/average adding to send list speed:%f/%f K/S, Total bytes:%f "
+      "M.Current/total pack count speed:%f/%f/S.total pack count:%d.\r\n",
+      static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)),
+      queuedBytes_ / 1024.0 / periodSeconds, totalQueuedMB_ * 1024 / totalSeconds, totalQueuedMB_,
+      queuedPacks_ / periodSeconds, totalQueuedPacks_ / totalSeconds,
+      static_cast<int>(static_cast<uint32_t>(totalQueuedPacks_)));
   queuedBytes_ = 0;
   queuedPacks_ = 0;
   queueStatTick_ = tick;

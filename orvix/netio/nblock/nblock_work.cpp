@@ -73,8 +73,9 @@ uint32_t NetTCPNBlock::workTurn() {
   acceptFailed_ = !processAccept();
   uint32_t elapsed = GetTickMs() - woke;
   if (elapsed > kStallReportMs)
-    LogInfo("[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
-            static_cast<int>(elapsed));
+    LogInfo(
+        "[NetTCPNBlock::WorkThread]before processToSend time:%d------------------------------\r\n",
+        static_cast<int>(elapsed));
   processDestroys();
   postReceives();
   return woke;

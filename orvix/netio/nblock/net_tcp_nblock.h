@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "model_script_interface.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/memory_pool.h"
-#include "model_script_interface.h"
 #include "orvix/netio/net_tcp.h"
 #include "orvix/netio/per_io_send.h"
 #include "platform/poll_wakeup.h"

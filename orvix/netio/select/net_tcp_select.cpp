@@ -66,7 +66,8 @@ bool NetTCPSelect::receive() {
     return false;
   }
   if (!msgQueue()) {
-    LogError("[NetTCPSelect::receive]: _pMsgQueue is NULL.You should use createMsgQueue first.\r\n");
+    LogError(
+        "[NetTCPSelect::receive]: _pMsgQueue is NULL.You should use createMsgQueue first.\r\n");
     return false;
   }
   if (q5Kernel_WaitForSingleObject(threadBegun_, platform::Infinite) != platform::WaitObject0)
@@ -224,8 +225,9 @@ bool NetTCPSelect::postDestroyNetInfo(const bxMPID& handle) {
     return false;
   }
   if (info->socket != platform::InvalidSocket)
-    LogFatal("[NetTCPSelect::postDestroyNetInfo]: You must use me when net event.At this time the "
-             "socket of the netinfo should be INVALID_SOCKET!\r\n");
+    LogFatal(
+        "[NetTCPSelect::postDestroyNetInfo]: You must use me when net event.At this time the "
+        "socket of the netinfo should be INVALID_SOCKET!\r\n");
   if (info->owner != this) {
     LogError("[NetTCPSelect::postDestroyNetInfo]: The pNetInfo is not managed by me.\r\n");
     return false;

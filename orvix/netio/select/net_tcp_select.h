@@ -9,9 +9,9 @@
 #include <set>
 #include <vector>
 
+#include "model_script_interface.h"
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/memory_pool.h"
-#include "model_script_interface.h"
 #include "orvix/netio/net_tcp.h"
 
 namespace orvix::netio {
@@ -85,7 +85,9 @@ class NetTCPSelect : public NetTCP {
   bool acceptOne();
   bool addSocket(platform::Socket socket);
   void removeSocket(platform::Socket socket);
-  NetInfoSelect* record(const bxMPID& handle) { return handle == bxMPID{} ? nullptr : pool_[handle]; }
+  NetInfoSelect* record(const bxMPID& handle) {
+    return handle == bxMPID{} ? nullptr : pool_[handle];
+  }
   // Writes the slices whole within the wait; Broken after a part.
   WriteResult writeWithin(NetInfoSelect* info, platform::SocketSlice* slices, size_t count,
                           uint32_t waitMs, long* written, int* error);

@@ -65,7 +65,8 @@ NetTCPSelect::WriteResult NetTCPSelect::writeWithin(NetInfoSelect* info,
   while (first < count) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     platform::SocketPoll poll{info->socket, false, true, false, false, false};
-    int ready = platform::pollSockets(&poll, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    int ready =
+        platform::pollSockets(&poll, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
     long n = -1;
     if (ready > 0) n = platform::sendSlicesNoWait(info->socket, slices + first, count - first);
     *error = ready == 0 ? platform::SocketTimedOut : platform::lastSocketError();
@@ -82,7 +83,6 @@ NetTCPSelect::WriteResult NetTCPSelect::writeWithin(NetInfoSelect* info,
   *error = 0;
   return WriteResult::Written;
 }
-
 
 // A write that stops inside a packet closes the connection: the next message
 // would otherwise go out behind a broken frame.
@@ -101,8 +101,7 @@ bool NetTCPSelect::_send(const bxMPID& handle, const void* message, uint32_t siz
   long written = 0;
   int error = 0;
   switch (writeWithin(info, slices.data(), slices.size(), sendWaitMs_, &written, &error)) {
-    case WriteResult::Written:
-      return true;
+    case WriteResult::Written: return true;
     case WriteResult::NotStarted:
       if (error == platform::SocketTimedOut)
         socketError("[NetTCPSelect::send]: select failed.", error);
@@ -177,7 +176,6 @@ bool NetTCPSelect::send_big(const bxMPID& handle, const void* message, uint32_t 
   return false;
 }
 
-
 // A message that cannot be written waits in the connection's cache, behind
 // any older one, up to the cache's bound; past it the connection closes.
 bool NetTCPSelect::send(const bxMPID& handle, const void* message, uint32_t size) {
@@ -198,7 +196,8 @@ bool NetTCPSelect::send(const bxMPID& handle, const void* message, uint32_t size
   ScopedLock guard(info->sendLock);
   bool sent = true;
   while (sent && !info->cache.empty()) {
-    sent = _send(handle, info->cache.front().data(), static_cast<uint32_t>(info->cache.front().size()));
+    sent = _send(handle, info->cache.front().data(),
+                 static_cast<uint32_t>(info->cache.front().size()));
     if (sent) info->popMsgCache();
   }
   if (sent && _send(handle, message, size)) {
@@ -280,7 +279,8 @@ bool NetTCPSelect::broadcast(const void* message, uint32_t size) {
 
 // Each target in list order; a failed send is that target's affair.
 void NetTCPSelect::sendToTargets() {
-  for (const bxMPID& target : takeBroadcastTargets()) send(target, broadcastBuffer_, broadcastSize_);
+  for (const bxMPID& target : takeBroadcastTargets())
+    send(target, broadcastBuffer_, broadcastSize_);
   broadcastSize_ = 0;
 }
 

@@ -44,7 +44,8 @@ void NetTCPSelect::selectTurn() {
   std::vector<platform::SocketPoll> polls;
   {
     ScopedLock guard(connectionsLock_);
-    for (platform::Socket socket : socketSet_) polls.push_back({socket, true, false, false, false, false});
+    for (platform::Socket socket : socketSet_)
+      polls.push_back({socket, true, false, false, false, false});
   }
   if (polls.empty()) {
     pauseTurn(100);
@@ -95,9 +96,10 @@ void NetTCPSelect::readReady(const std::set<platform::Socket>& ready, std::vecto
     if (n < 0 && platform::lastSocketError() == platform::SocketWouldBlock) continue;
     if (n <= 0) {
       int code = n < 0 ? platform::lastSocketError() : 0;
-      LogError("[NetTCPSelect:SelectThread]: recv failed,check the reason below. n_bytetransf= %d, "
-               "WSAGetLastError()= %d\r\n",
-               static_cast<int>(n), code);
+      LogError(
+          "[NetTCPSelect:SelectThread]: recv failed,check the reason below. n_bytetransf= %d, "
+          "WSAGetLastError()= %d\r\n",
+          static_cast<int>(n), code);
       socketError("[NetTCPSelect:SelectThread]: recv failed.", code);
       toClose->push_back(handle);
       continue;

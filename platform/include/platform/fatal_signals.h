@@ -9,12 +9,12 @@ namespace platform {
 // What is known of a fatal signal when it arrives.
 struct FatalSignalInfo {
   int signal = 0;
-  int code = 0;                     // the signal's si_code
-  uintptr_t faultAddress = 0;       // si_addr
-  uintptr_t programCounter = 0;     // where the thread was stopped
-  uintptr_t stackPointer = 0;       // the thread's stack pointer then
-  int access = -1;                  // an invalid access: 0 read, 1 write, -1 unknown
-  int threadId = 0;                 // the system's thread id of the faulting thread
+  int code = 0;                  // the signal's si_code
+  uintptr_t faultAddress = 0;    // si_addr
+  uintptr_t programCounter = 0;  // where the thread was stopped
+  uintptr_t stackPointer = 0;    // the thread's stack pointer then
+  int access = -1;               // an invalid access: 0 read, 1 write, -1 unknown
+  int threadId = 0;              // the system's thread id of the faulting thread
   int processId = 0;
 };
 

@@ -18,8 +18,7 @@ using ThreadRoutine = unsigned (*)(void* argument);
 
 // Starts a thread at once. Returns its handle (0 on failure) and its id.
 // The handle becomes signalled when the routine returns.
-Handle beginThread(ThreadRoutine routine, size_t stackSize, void* argument,
-                   uint32_t* threadId);
+Handle beginThread(ThreadRoutine routine, size_t stackSize, void* argument, uint32_t* threadId);
 
 // There is no safe way to kill a thread: this asks it to stop. The thread
 // sees the request through threadStopRequested() and ends by returning; its
@@ -61,8 +60,7 @@ bool closeHandle(Handle handle);
 // Returns WaitObject0 + index of the first signalled handle (for waitAll,
 // WaitObject0), WaitTimeout, or WaitFailed for a bad handle or count, or
 // for waitAll over a list that holds one handle twice.
-uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll,
-                        uint32_t timeoutMs);
+uint32_t waitForObjects(const Handle* handles, size_t count, bool waitAll, uint32_t timeoutMs);
 
 // Called by a wait that found none of its handles signalled, just before it
 // blocks, with the lock of every handle held: a signal given after the hook

@@ -13,8 +13,8 @@ namespace platform {
 // allocated, so the arguments must be ready beforehand.
 // Returns the helper's exit code, 128 + the signal that ended it, or -1 when
 // it could not be started.
-int runTracingHelper(const char* const argv[], const char* first, size_t firstLength, const char* second,
-                     size_t secondLength);
+int runTracingHelper(const char* const argv[], const char* first, size_t firstLength,
+                     const char* second, size_t secondLength);
 
 // Marks every mapping of this process without any access (reserved
 // address space, guard pages) as not to be dumped, so that a core written

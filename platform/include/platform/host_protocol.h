@@ -19,7 +19,7 @@ inline constexpr char kHostAtomPrefix[] = "_ORVIX_";
 // The window messages between the two sides, numbered as the host programs
 // number them.
 enum HostMessageNumber : uint32_t {
-  kMsgAttach = 0x590,      // wParam: the render window attaching
+  kMsgAttach = 0x590,  // wParam: the render window attaching
   kMsgDetach = 0x591,
   kMsgHostMode = 0x5F8,    // wParam 0 naked at the size in lParam, else fullscreen
   kMsgHostNotice = 0xFA1,  // wParam 1 fullscreen, 0 windowed

@@ -14,9 +14,9 @@ inline constexpr uint16_t kHardwareLoopback = 772;
 
 struct NetAdapter {
   std::string name;
-  uint32_t index = 0;        // the system's interface index
+  uint32_t index = 0;  // the system's interface index
   uint16_t hardwareType = 0;
-  bool wireless = false;     // a radio interface, though it may report Ethernet
+  bool wireless = false;  // a radio interface, though it may report Ethernet
   std::vector<uint8_t> address;
 };
 

@@ -15,7 +15,8 @@ struct ProgramResult {
 // arguments, its standard input empty and its standard output and error
 // output written to outputPath (thrown away when it is empty), and waits at
 // most timeoutMs for it; a program still running then is killed.
-ProgramResult runProgram(const std::vector<std::string>& argv, const std::string& outputPath, int timeoutMs);
+ProgramResult runProgram(const std::vector<std::string>& argv, const std::string& outputPath,
+                         int timeoutMs);
 
 // A program that runs beside this one and talks over its standard input and
 // output (its error output is this process's). Ended by closing its input;

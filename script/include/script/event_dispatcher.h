@@ -95,7 +95,15 @@ using LocalTimeSource = std::function<bool(std::tm& out)>;
 
 class EventDispatcher {
  public:
-  enum Kind : int { kCustom = 0, kMessage = 1, kKeyDown = 2, kKeyUp = 3, kGUI = 4, kTimer = 5, kAlarm = 6 };
+  enum Kind : int {
+    kCustom = 0,
+    kMessage = 1,
+    kKeyDown = 2,
+    kKeyUp = 3,
+    kGUI = 4,
+    kTimer = 5,
+    kAlarm = 6
+  };
 
   EventDispatcher();
   ~EventDispatcher();
@@ -135,8 +143,8 @@ class EventDispatcher {
   void regNetMsgHandler(uint32_t id, const std::string& name, NativeNetMsgFn fn, uint32_t argument);
   void regKeyDownHandler(const std::string& name, NativeKeyFn fn, uint32_t argument);
   void regKeyUpHandler(const std::string& name, NativeKeyFn fn, uint32_t argument);
-  void regGUIEventHandler(const std::string& eventName, const std::string& name, NativeGUIEventFn fn,
-                          uint32_t argument);
+  void regGUIEventHandler(const std::string& eventName, const std::string& name,
+                          NativeGUIEventFn fn, uint32_t argument);
   void addTimer(const std::string& name, float interval, NativeTimerFn fn, uint32_t argument);
   void addAlarm(const std::string& name, const char* timeText, NativeAlarmFn fn, uint32_t argument);
 
@@ -205,7 +213,7 @@ class EventDispatcher {
   float alarmAccumulator_ = 0.0f;
   bool walkingTimers_ = false;
   bool walkingAlarms_ = false;
-  int depth_ = 0;             // nesting of dispatch calls
+  int depth_ = 0;              // nesting of dispatch calls
   bool clearPending_ = false;  // clear() asked for during a dispatch
   lua_State* state_ = nullptr;
   MessageLender lender_;

@@ -55,7 +55,9 @@ class luaBuffer {
   const uint8_t* GetData() const { return block_ != nullptr ? block_->data : nullptr; }
   uint8_t* GetWritableData() { return IsReadOnly() || block_ == nullptr ? nullptr : block_->data; }
   // True when both handles share one block.
-  bool SharesWith(const luaBuffer& other) const { return block_ != nullptr && block_ == other.block_; }
+  bool SharesWith(const luaBuffer& other) const {
+    return block_ != nullptr && block_ == other.block_;
+  }
 
   // The width (1, 2 or 4) low bytes of value at offset. False with
   // "[luaBuffer::SetData]set data to readonly buffer.\r\n" or

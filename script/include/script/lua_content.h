@@ -40,7 +40,8 @@ enum LuaContentMode : uint32_t { kLuaContentStored = 0, kLuaContentZlib = 1, kLu
 // of the containers that DecodeLuaContent reads. Mode 2 bodies carry the
 // LZMA end marker unless lzmaEnd says the declared size alone ends them.
 // Empty on a packing failure.
-std::vector<uint8_t> EncodeLuaContent(const char* text, uint32_t length, LuaContentMode mode,
-                                      orvix::kernel::LzmaEnd lzmaEnd = orvix::kernel::LzmaEnd::Marker);
+std::vector<uint8_t> EncodeLuaContent(
+    const char* text, uint32_t length, LuaContentMode mode,
+    orvix::kernel::LzmaEnd lzmaEnd = orvix::kernel::LzmaEnd::Marker);
 
 }  // namespace orvix::script

@@ -24,6 +24,6 @@ orvix::script::ThreadScriptState* setThreadScriptState(lua_State* L);
 // The calling thread's state, created with its libraries on first request.
 lua_State* getThreadScriptState();
 // Closes the calling thread's state and frees its holder. The manager's main
-// state, stored with setThreadScriptState, is never closed here. A thread that ends without calling it has its
-// holder released the same way.
+// state, stored with setThreadScriptState, is never closed here. A thread that ends without calling
+// it has its holder released the same way.
 void releaseThreadScriptState();

@@ -11,7 +11,8 @@ namespace {
 
 TEST(LauncherConfig, DefaultsStandWhereTheDocumentIsSilent) {
   LauncherConfig config;
-  ASSERT_TRUE(ParseLauncherConfig("<launcher><launcher_url value=\"http://a/\"/></launcher>", config));
+  ASSERT_TRUE(
+      ParseLauncherConfig("<launcher><launcher_url value=\"http://a/\"/></launcher>", config));
   EXPECT_EQ(config.launcherUrl, "http://a/");
   EXPECT_EQ(config.title, "Launcher");
   EXPECT_EQ(config.width, 795);

@@ -16,7 +16,8 @@ constexpr int64_t kListMoment = 1356608806;
 
 TEST(GameFileList, EntriesWithOrWithoutTheLastSemicolon) {
   std::vector<PatchFileEntry> files;
-  ASSERT_TRUE(ParseGameFileList(" a.exe \r\n;100;2012-12-27 19:46:46;data\\b.pak;7;2012-12-27:19:46:47", 28800, files));
+  ASSERT_TRUE(ParseGameFileList(
+      " a.exe \r\n;100;2012-12-27 19:46:46;data\\b.pak;7;2012-12-27:19:46:47", 28800, files));
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].name, "a.exe");
   EXPECT_EQ(files[0].size, 100u);
@@ -44,20 +45,28 @@ TEST(GameFileList, TimesDoNotDependOnTheMachinesZone) {
     ASSERT_TRUE(ParseListTime("2012-12-27 19:46:46", 0, seconds));
     EXPECT_EQ(seconds, kListMoment + 28800) << zone;
   }
-  if (old != nullptr) ::setenv("TZ", saved.c_str(), 1);
-  else ::unsetenv("TZ");
+  if (old != nullptr)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
 }
 
 TEST(GameFileList, NamesThatLeaveTheSystemFolderStopTheLaunch) {
-  const char* refused[] = {";1;2012-01-01 00:00:00", "/etc/passwd;1;2012-01-01 00:00:00",
-                           "\\abs;1;2012-01-01 00:00:00", "../x;1;2012-01-01 00:00:00",
-                           "a\\..\\..\\x;1;2012-01-01 00:00:00", "a//b;1;2012-01-01 00:00:00",
-                           "dir/;1;2012-01-01 00:00:00", "a\x01;1;2012-01-01 00:00:00"};
+  const char* refused[] = {";1;2012-01-01 00:00:00",
+                           "/etc/passwd;1;2012-01-01 00:00:00",
+                           "\\abs;1;2012-01-01 00:00:00",
+                           "../x;1;2012-01-01 00:00:00",
+                           "a\\..\\..\\x;1;2012-01-01 00:00:00",
+                           "a//b;1;2012-01-01 00:00:00",
+                           "dir/;1;2012-01-01 00:00:00",
+                           "a\x01;1;2012-01-01 00:00:00"};
   for (const char* text : refused) {
     orvix::test::CaptureAppender log;
     std::vector<PatchFileEntry> files{{"old", 1, 1}};
-    EXPECT_FALSE(ParseGameFileList(std::string("ok.exe;1;2012-01-01 00:00:00;") + text, 28800, files)) << text;
+    EXPECT_FALSE(
+        ParseGameFileList(std::string("ok.exe;1;2012-01-01 00:00:00;") + text, 28800, files))
+        << text;
     EXPECT_TRUE(files.empty()) << "no entry of a refused list is used";
     EXPECT_TRUE(log.contains("<Error>")) << text;
   }
@@ -67,8 +76,12 @@ TEST(GameFileList, NamesThatLeaveTheSystemFolderStopTheLaunch) {
 }
 
 TEST(GameFileList, SizesAndTimesMustRead) {
-  const char* refused[] = {"a;x;2012-01-01 00:00:00", "a;-1;2012-01-01 00:00:00", "a;4294967296;2012-01-01 00:00:00",
-                           "a;1;2012-13-01 00:00:00", "a;1;yesterday", "a;1;2012-01-01 00:00:00x",
+  const char* refused[] = {"a;x;2012-01-01 00:00:00",
+                           "a;-1;2012-01-01 00:00:00",
+                           "a;4294967296;2012-01-01 00:00:00",
+                           "a;1;2012-13-01 00:00:00",
+                           "a;1;yesterday",
+                           "a;1;2012-01-01 00:00:00x",
                            "a;1;1969-12-31 23:59:59"};
   orvix::test::CaptureAppender log;
   for (const char* text : refused) {

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <filesystem>
 
+#include "game_files_fixture.h"
 #include "launcher/core/game_file_update.h"
 #include "launcher/core/launch_worker.h"
-#include "game_files_fixture.h"
 #include "platform/files.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
@@ -20,18 +20,21 @@ TEST_F(GameFilesTest, StaleFilesAreFetchedWithTheirTimesAndCurrentOnesLeftAlone)
   cache_.write("system/same.dat", "12345");
   platform::setFileTime(cache_.file("system/same.dat").c_str(), 1356608806 + 2);
   GameFileUpdate work = update();
-  ASSERT_TRUE(ParseGameFileList("cv_clients;7;2012-12-27 19:46:46;data\\a b.pak;3;2012-12-27 19:46:46;"
-                                "same.dat;5;2012-12-27 19:46:46;nothing;0;2012-12-27 19:46:46",
-                                28800, work.files));
+  ASSERT_TRUE(
+      ParseGameFileList("cv_clients;7;2012-12-27 19:46:46;data\\a b.pak;3;2012-12-27 19:46:46;"
+                        "same.dat;5;2012-12-27 19:46:46;nothing;0;2012-12-27 19:46:46",
+                        28800, work.files));
   EXPECT_EQ(UpdateGameFiles(work), GameFilesResult::kDone);
-  EXPECT_EQ(server_.fetched, (std::vector<std::string>{"pv_1.0.0.1/cv_clients", "pv_1.0.0.1/data/a%20b.pak"}));
+  EXPECT_EQ(server_.fetched,
+            (std::vector<std::string>{"pv_1.0.0.1/cv_clients", "pv_1.0.0.1/data/a%20b.pak"}));
   EXPECT_EQ(cache_.read("system/data/a b.pak"), "pak");
   EXPECT_FALSE(GameFileNeedsUpdate(cache_.file("system/cv_clients"), 7, 1356608806));
   EXPECT_TRUE(GameFileNeedsUpdate(cache_.file("system/cv_clients"), 7, 1356608806 + 3));
   EXPECT_TRUE(GameFileNeedsUpdate(cache_.file("system/cv_clients"), 8, 1356608806));
   EXPECT_EQ(hints_[0], "check " + cache_.file("system/cv_clients") + " for update");
   EXPECT_EQ(hints_[1], "downloading " + cache_.file("system/cv_clients"));
-  EXPECT_EQ(hints_.back(), cache_.file("system/nothing") + " is up to date") << "size 0: no look at the disk";
+  EXPECT_EQ(hints_.back(), cache_.file("system/nothing") + " is up to date")
+      << "size 0: no look at the disk";
   EXPECT_EQ(reports_, (std::vector<std::string>{"ReportBIN1", "ReportBIN2", "ReportBIN2"}));
   EXPECT_TRUE(pauses_.empty());
 }
@@ -76,8 +79,10 @@ TEST_F(WorkerTest, PreparesRecordsFilesAndStartsTheConfiguredProgram) {
   EXPECT_EQ(started_, (std::vector<std::string>{cache + "system/cv_clients in " + cache +
                                                 "system/ with account=a;not_embed=1; " + cache}));
   EXPECT_NE(home_.read("config/ov_launcher/config.xml").find(cache), std::string::npos);
-  EXPECT_NE(std::filesystem::status(cache + "system/cv_clients").permissions() & std::filesystem::perms::owner_exec,
-            std::filesystem::perms::none) << "the downloaded program may run";
+  EXPECT_NE(std::filesystem::status(cache + "system/cv_clients").permissions() &
+                std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none)
+      << "the downloaded program may run";
   EXPECT_EQ(hints_.front(), "check cache dir.");
   EXPECT_EQ(hints_.back(), "start app ok.");
   EXPECT_EQ(reports_.back(), "launchBIN6");

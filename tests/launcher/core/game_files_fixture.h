@@ -49,8 +49,12 @@ class GameFilesTest : public ::testing::Test {
     out.systemFolder = cache_.root() + "/system/";
     out.packedVersion = 0x01000001;
     out.hint = [this](const std::string& text) { hints_.push_back(text); };
-    out.report = [this](const char* label, int type, int) { reports_.push_back(std::string(label) + std::to_string(type)); };
-    out.download = [this](const std::string& r, const std::string& l, int64_t t) { return server_.fetch(r, l, t); };
+    out.report = [this](const char* label, int type, int) {
+      reports_.push_back(std::string(label) + std::to_string(type));
+    };
+    out.download = [this](const std::string& r, const std::string& l, int64_t t) {
+      return server_.fetch(r, l, t);
+    };
     out.pause = [this](uint32_t ms) { pauses_.push_back(ms); };
     return out;
   }
@@ -82,7 +86,8 @@ class WorkerTest : public GameFilesTest {
     out.pause = hooks.pause;
     out.startClient = [this](const std::string& program, const std::string& folder,
                              const launcher::link::LinkStrings& strings, int& error) {
-      started_.push_back(program + " in " + folder + " with " + strings.launchParameters + " " + strings.cacheFolder);
+      started_.push_back(program + " in " + folder + " with " + strings.launchParameters + " " +
+                         strings.cacheFolder);
       error = 2;
       return startWorks_;
     };

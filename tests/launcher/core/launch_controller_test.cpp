@@ -34,7 +34,9 @@ class RecordingHost : public ControllerHost {
     posts.emplace_back(wparam, lparam);
     return postResult;
   }
-  void sendModeToGameWindow(uint32_t wparam, uint32_t lparam) override { modes.emplace_back(wparam, lparam); }
+  void sendModeToGameWindow(uint32_t wparam, uint32_t lparam) override {
+    modes.emplace_back(wparam, lparam);
+  }
   void desktopSize(int& width, int& height) override { width = 1920, height = 1080; }
   void loadingClientSize(int& width, int& height) override { width = 1024, height = 768; }
 
@@ -125,7 +127,8 @@ TEST_F(ControllerTest, DisplayModesGoToTheQueueAndAnOverflowEnds) {
   EXPECT_TRUE(controller_.fullScreen());
   controller_.onRecord(record(EncodeCommand(6, 0)));
   EXPECT_FALSE(controller_.fullScreen());
-  const std::vector<std::pair<uint32_t, uint32_t>> answers{{1, 1080u << 16 | 1920}, {0, 768u << 16 | 1024}};
+  const std::vector<std::pair<uint32_t, uint32_t>> answers{{1, 1080u << 16 | 1920},
+                                                           {0, 768u << 16 | 1024}};
   EXPECT_EQ(host_.posts, answers);
   EXPECT_EQ(host_.modes, answers) << "the game window gets each answer too";
 
@@ -150,7 +153,8 @@ TEST_F(ControllerTest, TheGameWindowsModeNoticeSetsTheFullScreenFlag) {
   const int repaints = host_.repaints;
   controller_.onModeNotice(true);
   EXPECT_TRUE(controller_.fullScreen());
-  EXPECT_EQ(host_.repaints, repaints + 1) << "the frame paints what lies under a full-screen window";
+  EXPECT_EQ(host_.repaints, repaints + 1)
+      << "the frame paints what lies under a full-screen window";
   controller_.onModeNotice(true);
   EXPECT_EQ(host_.repaints, repaints + 1);
   controller_.onRecord(record(EncodeCommand(6, 0)));
@@ -183,7 +187,8 @@ TEST_F(ControllerTest, NothingIsPostedWithoutTheGameWindow) {
 // power over the launcher.
 TEST_F(ControllerTest, ProgressCommandsAndUnknownStatesChangeNothing) {
   startClient();
-  for (const uint32_t state : {7u, 99u, 0xFFFFFFFEu}) controller_.onRecord(record(EncodeCommand(8, state)));
+  for (const uint32_t state : {7u, 99u, 0xFFFFFFFEu})
+    controller_.onRecord(record(EncodeCommand(8, state)));
   EXPECT_EQ(controller_.state(), kClientStarted);
   controller_.onRecord(record(EncodeCopy(9, "/evil/", 6)));
   controller_.onRecord(record(EncodeCommand(10, 1)));

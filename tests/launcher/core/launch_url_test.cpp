@@ -34,11 +34,14 @@ TEST(LaunchQuery, MarkersCountOnlyFromTheTrustedPages) {
     return ClassifyNavigation(url, from, "go_start", "go_close", launcherPage, loadingPage);
   };
   EXPECT_EQ(classify("http://x/go_start?a=1", launcherPage), PageCommand::kLaunch);
-  EXPECT_EQ(classify("http://x/go_start/go_close", launcherPage), PageCommand::kLaunch) << "launch wins";
+  EXPECT_EQ(classify("http://x/go_start/go_close", launcherPage), PageCommand::kLaunch)
+      << "launch wins";
   EXPECT_EQ(classify("http://x/go_close", "HTTP://127.0.0.1:8080/other"), PageCommand::kClose);
   EXPECT_EQ(classify("http://x/GO_START", launcherPage), PageCommand::kNone) << "case counts";
-  EXPECT_EQ(classify("http://x/go_start", "http://127.0.0.1:8081/launcher/index.html"), PageCommand::kNone);
-  EXPECT_EQ(classify("http://x/go_start", "http://evil.example/launcher/index.html"), PageCommand::kNone);
+  EXPECT_EQ(classify("http://x/go_start", "http://127.0.0.1:8081/launcher/index.html"),
+            PageCommand::kNone);
+  EXPECT_EQ(classify("http://x/go_start", "http://evil.example/launcher/index.html"),
+            PageCommand::kNone);
   EXPECT_EQ(classify("http://x/go_start", ""), PageCommand::kNone);
   EXPECT_EQ(AddressOrigin("https://Host:9/a?b"), "https://host:9");
   EXPECT_EQ(AddressOrigin("about:blank"), "");

@@ -23,9 +23,11 @@ std::string records(std::initializer_list<std::pair<const char*, const char*>> a
 TEST(InstallRecords, LaterFilesWinAndOnlyTheUsersFileIsWritten) {
   orvix::test::TempDir folder;
   InstallRecordFiles files;
-  files.besideLauncher = folder.write("launcher/config.xml", records({{"p1", "/beside/"}, {"p2", "/beside2/"}}));
-  files.systemFiles = {folder.write("etc1/config.xml", records({{"p2", "/etc1/"}})),
-                       folder.write("etc2/config.xml", records({{"p2", "/etc2/"}, {"p3", "/etc2/"}}))};
+  files.besideLauncher =
+      folder.write("launcher/config.xml", records({{"p1", "/beside/"}, {"p2", "/beside2/"}}));
+  files.systemFiles = {
+      folder.write("etc1/config.xml", records({{"p2", "/etc1/"}})),
+      folder.write("etc2/config.xml", records({{"p2", "/etc2/"}, {"p3", "/etc2/"}}))};
   files.userFile = folder.file("home/.config/ov_launcher/config.xml");
   InstallRecords loaded = LoadInstallRecords(files);
   EXPECT_EQ(loaded, (InstallRecords{{"p1", "/beside/"}, {"p2", "/etc1/"}, {"p3", "/etc2/"}}))
@@ -36,10 +38,13 @@ TEST(InstallRecords, LaterFilesWinAndOnlyTheUsersFileIsWritten) {
   ASSERT_TRUE(SaveInstallRecords(files, loaded));
   EXPECT_EQ(folder.read("launcher/config.xml"), besideBefore);
   EXPECT_EQ(LoadInstallRecords(files)["p1"], "/home/u/cache/");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("home/.config/ov_launcher")),
-                          std::filesystem::directory_iterator()),
-            1) << "the temporary file was renamed";
-  EXPECT_NE(folder.read("home/.config/ov_launcher/config.xml").find("    <app productuid=\"p1\" path=\"/home/u/cache/\" />"),
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(folder.file("home/.config/ov_launcher")),
+                    std::filesystem::directory_iterator()),
+      1)
+      << "the temporary file was renamed";
+  EXPECT_NE(folder.read("home/.config/ov_launcher/config.xml")
+                .find("    <app productuid=\"p1\" path=\"/home/u/cache/\" />"),
             std::string::npos);
 }
 
@@ -48,7 +53,9 @@ TEST(InstallRecords, DocumentsThatDoNotReadAddNothing) {
   InstallRecords out{{"keep", "/k/"}};
   EXPECT_FALSE(ParseInstallRecords("<other><app productuid=\"a\" path=\"b\"/></other>", out));
   EXPECT_FALSE(ParseInstallRecords("<root><app", out));
-  EXPECT_TRUE(ParseInstallRecords("<root><app productuid=\"a\"/><app path=\"b\"/><x productuid=\"c\" path=\"d\"/></root>", out));
+  EXPECT_TRUE(ParseInstallRecords(
+      "<root><app productuid=\"a\"/><app path=\"b\"/><x productuid=\"c\" path=\"d\"/></root>",
+      out));
   EXPECT_EQ(out, (InstallRecords{{"keep", "/k/"}}));
 
   orvix::test::TempDir folder;
@@ -71,12 +78,14 @@ class CacheFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     choice_.productId = "p1";
-    choice_.roots = {{home_.file("data/ov_launcher"), true}, {home_.file("cache/ov_launcher"), false},
+    choice_.roots = {{home_.file("data/ov_launcher"), true},
+                     {home_.file("cache/ov_launcher"), false},
                      {home_.file(".ov_launcher"), false}};
     choice_.ownFolders = {home_.root()};
     choice_.hint = [this](const std::string& text) { hints_.push_back(text); };
     choice_.report = [this](const char* label, int type, int code) {
-      reports_.push_back(std::string(label) + " " + std::to_string(type) + " " + std::to_string(code));
+      reports_.push_back(std::string(label) + " " + std::to_string(type) + " " +
+                         std::to_string(code));
     };
   }
   void TearDown() override {
@@ -91,9 +100,8 @@ class CacheFolderTest : public ::testing::Test {
   }
   // Folders below the given one refuse the write test.
   void readOnly(const std::string& below) {
-    platform::setWriteTestError([below](const std::string& folder) {
-      return folder.rfind(below, 0) == 0 ? EROFS : 0;
-    });
+    platform::setWriteTestError(
+        [below](const std::string& folder) { return folder.rfind(below, 0) == 0 ? EROFS : 0; });
   }
 
   orvix::test::TempDir home_;
@@ -116,13 +124,14 @@ TEST_F(CacheFolderTest, AReadOnlyPresetFallsBackToTheUsersFolders) {
   choice_.preset = home_.file("games/x");
   readOnly(choice_.preset);
   const std::string folder = ChooseCacheFolder(choice_);
-  EXPECT_EQ(folder, home_.file("data/ov_launcher") + "/gencache/p1/") << "5 GB qualify whatever is needed";
+  EXPECT_EQ(folder, home_.file("data/ov_launcher") + "/gencache/p1/")
+      << "5 GB qualify whatever is needed";
   EXPECT_TRUE(home_.exists("data/ov_launcher/gencache/p1/system"));
-  EXPECT_EQ(hints_, (std::vector<std::string>{"test preconfig cache dir: " + choice_.preset,
-                                              "can't write to: " + choice_.preset,
-                                              "test disk: " + home_.file("data/ov_launcher"),
-                                              "create cache dir: " + home_.file("data/ov_launcher"),
-                                              "cache dir = " + folder}));
+  EXPECT_EQ(hints_,
+            (std::vector<std::string>{
+                "test preconfig cache dir: " + choice_.preset, "can't write to: " + choice_.preset,
+                "test disk: " + home_.file("data/ov_launcher"),
+                "create cache dir: " + home_.file("data/ov_launcher"), "cache dir = " + folder}));
 }
 
 // Records can come from files others wrote: a preset outside the user's own
@@ -130,10 +139,12 @@ TEST_F(CacheFolderTest, AReadOnlyPresetFallsBackToTheUsersFolders) {
 TEST_F(CacheFolderTest, APresetOutsideTheUsersFoldersIsNotUsed) {
   freeSpace(5'000'000'000ull);
   orvix::test::TempDir elsewhere;
-  for (const std::string& preset : {elsewhere.file("machine/"), home_.root() + "/../" + "escape", std::string("/")}) {
+  for (const std::string& preset :
+       {elsewhere.file("machine/"), home_.root() + "/../" + "escape", std::string("/")}) {
     hints_.clear();
     choice_.preset = preset;
-    EXPECT_EQ(ChooseCacheFolder(choice_), home_.file("data/ov_launcher") + "/gencache/p1/") << preset;
+    EXPECT_EQ(ChooseCacheFolder(choice_), home_.file("data/ov_launcher") + "/gencache/p1/")
+        << preset;
     EXPECT_EQ(hints_[1], "can't write to: " + preset);
   }
   EXPECT_FALSE(std::filesystem::exists(elsewhere.file("machine")));

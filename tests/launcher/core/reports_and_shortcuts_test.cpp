@@ -21,7 +21,8 @@ TEST(UsageReport, EscapedQueryAndNothingWithoutAnAddress) {
   EXPECT_TRUE(sent.empty());
   reporter.init("http://r/", "p1", "id", [&](const std::string& url) { sent.push_back(url); });
   reporter.send("launchBIN", 6, 0);
-  EXPECT_EQ(sent, (std::vector<std::string>{"http://r/?game=p1&type=6&code=0&demo=launchBIN&mac=id"}));
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"http://r/?game=p1&type=6&code=0&demo=launchBIN&mac=id"}));
 }
 
 // The "mac" field carries a random id of this installation, never a
@@ -36,18 +37,24 @@ TEST(UsageReport, InstallIdIsRandomAndKept) {
   orvix::test::TempDir other;
   EXPECT_NE(LoadInstallId(other.file("install_id")), id);
   folder.write("config/ov_launcher/install_id", "00:11:22:33:44:55\n");
-  EXPECT_NE(LoadInstallId(file), "00:11:22:33:44:55") << "a stored text that is not an id is replaced";
+  EXPECT_NE(LoadInstallId(file), "00:11:22:33:44:55")
+      << "a stored text that is not an id is replaced";
 }
 
 TEST(Shortcuts, PlacesNamesAndTexts) {
   orvix::test::TempDir home;
-  const std::string desktop = home.file("Desktop"), applications = home.file(".local/share/applications");
-  const std::string text = ApplicationShortcut("Orvix", "/opt/my games/ov_launcher", "/opt/icon.png");
-  const auto written = CreateShortcut("/opt/my games/ov_launcher", "Or/vix\n", 7, text, desktop, applications);
-  EXPECT_EQ(written, (std::vector<std::string>{desktop + "/Or_vix_.desktop", applications + "/Or_vix_.desktop"}))
+  const std::string desktop = home.file("Desktop"),
+                    applications = home.file(".local/share/applications");
+  const std::string text =
+      ApplicationShortcut("Orvix", "/opt/my games/ov_launcher", "/opt/icon.png");
+  const auto written =
+      CreateShortcut("/opt/my games/ov_launcher", "Or/vix\n", 7, text, desktop, applications);
+  EXPECT_EQ(written, (std::vector<std::string>{desktop + "/Or_vix_.desktop",
+                                               applications + "/Or_vix_.desktop"}))
       << "bit 1 has no place here";
   EXPECT_EQ(home.read("Desktop/Or_vix_.desktop"),
-            "[Desktop Entry]\nType=Application\nName=Orvix\nExec=\"/opt/my games/ov_launcher\"\nIcon=/opt/icon.png\n");
+            "[Desktop Entry]\nType=Application\nName=Orvix\nExec=\"/opt/my "
+            "games/ov_launcher\"\nIcon=/opt/icon.png\n");
   EXPECT_NE(std::filesystem::status(written[0]).permissions() & std::filesystem::perms::owner_exec,
             std::filesystem::perms::none);
 
@@ -58,7 +65,8 @@ TEST(Shortcuts, PlacesNamesAndTexts) {
   EXPECT_EQ(ShortcutFolders(4, "d", "a"), (std::vector<std::string>{"a"}));
 
   EXPECT_EQ(QuoteExecArgument("/a\"b`c$d\\e%f"), "\"/a\\\\\"b\\\\`c\\\\$d\\\\\\\\e%%f\"");
-  EXPECT_EQ(LinkShortcut("Web", "http://h/?a=1", ""), "[Desktop Entry]\nType=Link\nName=Web\nURL=http://h/?a=1\n");
+  EXPECT_EQ(LinkShortcut("Web", "http://h/?a=1", ""),
+            "[Desktop Entry]\nType=Link\nName=Web\nURL=http://h/?a=1\n");
   EXPECT_EQ(ShortcutFileName(".."), "_");
 }
 

@@ -3,17 +3,23 @@
 
 #include "launcher/core/folder_input.h"
 #include "launcher/core/launch_settings.h"
-#include "platform/disk_space.h"
 #include "launcher/core/progress_view.h"
+#include "platform/disk_space.h"
 
 namespace launcher::core {
 namespace {
 
 TEST(LaunchSettings, PresentParametersOverTheFieldsAndTheLaunchStrings) {
   LaunchSettings settings;
-  ApplyParameters({{"patchversion", "1.0.0.1"}, {"downloadurls", "http://d/"}, {"notembedproduct", "1"},
-                   {"targetenv", "account=a"}, {"bgcolor", "1,2,3"}, {"textcolor", "9,9"},
-                   {"loadingdur", "0,5000,0"}, {"needcachespace", "300"}, {"productuid", "p1"}},
+  ApplyParameters({{"patchversion", "1.0.0.1"},
+                   {"downloadurls", "http://d/"},
+                   {"notembedproduct", "1"},
+                   {"targetenv", "account=a"},
+                   {"bgcolor", "1,2,3"},
+                   {"textcolor", "9,9"},
+                   {"loadingdur", "0,5000,0"},
+                   {"needcachespace", "300"},
+                   {"productuid", "p1"}},
                   settings);
   EXPECT_EQ(settings.packedVersion, 0x01000001u);
   EXPECT_TRUE(settings.haveDownloadUrls);
@@ -26,7 +32,8 @@ TEST(LaunchSettings, PresentParametersOverTheFieldsAndTheLaunchStrings) {
   ApplyParameters({{"targetenv", ""}}, settings);
   EXPECT_EQ(LaunchStrings(settings, "/c/").launchParameters, "not_embed=1;");
   EXPECT_EQ(settings.productId, "p1") << "absent parameters leave their fields";
-  ApplyParameters({{"targetenv", "a=1;"}, {"notembedproduct", "0"}, {"downloadurls", ""}}, settings);
+  ApplyParameters({{"targetenv", "a=1;"}, {"notembedproduct", "0"}, {"downloadurls", ""}},
+                  settings);
   EXPECT_EQ(LaunchStrings(settings, "/c/").launchParameters, "a=1;");
   EXPECT_FALSE(settings.haveDownloadUrls);
 }

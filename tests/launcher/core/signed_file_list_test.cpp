@@ -33,11 +33,14 @@ std::string hashesOf(const std::vector<std::pair<std::string, std::string>>& fil
 
 const std::string kHashes = hashesOf({{"cv_clients", kClient}, {"data/a b.pak", kPak}});
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> bytesOf(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 TEST(FileListHashes, LinesReadPrintBackAndBadLinesAreRefused) {
   std::vector<FileHash> hashes;
-  ASSERT_TRUE(ParseFileListHashes(std::string(64, 'A') + "  data\\x.pak\n" + std::string(64, '0') + "  a\n", hashes));
+  ASSERT_TRUE(ParseFileListHashes(
+      std::string(64, 'A') + "  data\\x.pak\n" + std::string(64, '0') + "  a\n", hashes));
   ASSERT_EQ(hashes.size(), 2u);
   EXPECT_EQ(hashes[0].sha256, std::string(64, 'a'));
   EXPECT_EQ(hashes[0].name, "data/x.pak");
@@ -76,11 +79,13 @@ TEST(SignedFileList, TheSignatureCoversTheListAndEveryHash) {
   const std::vector<uint8_t> signature = key.sign(fileListMessage(kList, kHashes));
   std::vector<PatchFileEntry> files;
   ASSERT_TRUE(ParseGameFileList(kList, 28800, files));
-  ASSERT_EQ(CheckSignedFileList(kList, kHashes, signature, key.publicHex(), files), FileListCheck::kAccepted);
+  ASSERT_EQ(CheckSignedFileList(kList, kHashes, signature, key.publicHex(), files),
+            FileListCheck::kAccepted);
   EXPECT_EQ(files[0].sha256, sha256Of(kClient));
   EXPECT_EQ(files[1].sha256, sha256Of(kPak));
 
-  const std::string otherList = "cv_clients;8;2012-12-27 19:46:46;data\\a b.pak;3;2012-12-27 19:46:46;";
+  const std::string otherList =
+      "cv_clients;8;2012-12-27 19:46:46;data\\a b.pak;3;2012-12-27 19:46:46;";
   const std::string otherHashes = hashesOf({{"cv_clients", "client?"}, {"data/a b.pak", kPak}});
   const std::string reordered = hashesOf({{"data/a b.pak", kPak}, {"cv_clients", kClient}});
   const std::string oneMissing = hashesOf({{"cv_clients", kClient}});
@@ -98,31 +103,33 @@ TEST(SignedFileList, TheSignatureCoversTheListAndEveryHash) {
       {"the list alone signed", kList, kHashes, key.sign(bytesOf(kList)), key.publicHex(),
        FileListCheck::kBadSignature},
       {"bytes moved from the hashes into the list", kList + kHashes.substr(0, 5), kHashes.substr(5),
-       key.sign(bytesOf("patchfilelist " + std::to_string(kList.size()) + "\n" + kList + kHashes)), key.publicHex(),
-       FileListCheck::kBadSignature},
-      {"a foreign signature", kList, kHashes, stranger.sign(fileListMessage(kList, kHashes)), key.publicHex(),
-       FileListCheck::kBadSignature},
+       key.sign(bytesOf("patchfilelist " + std::to_string(kList.size()) + "\n" + kList + kHashes)),
+       key.publicHex(), FileListCheck::kBadSignature},
+      {"a foreign signature", kList, kHashes, stranger.sign(fileListMessage(kList, kHashes)),
+       key.publicHex(), FileListCheck::kBadSignature},
       {"no signature", kList, kHashes, {}, key.publicHex(), FileListCheck::kBadSignature},
       {"no key", kList, kHashes, signature, "", FileListCheck::kNoKey},
       {"a key that does not read", kList, kHashes, signature, "zz" + key.publicHex().substr(2),
        FileListCheck::kNoKey},
-      {"signed hashes in another order", kList, reordered, key.sign(fileListMessage(kList, reordered)),
-       key.publicHex(), FileListCheck::kBadHashes},
-      {"a signed file without its hash", kList, oneMissing, key.sign(fileListMessage(kList, oneMissing)),
-       key.publicHex(), FileListCheck::kBadHashes},
+      {"signed hashes in another order", kList, reordered,
+       key.sign(fileListMessage(kList, reordered)), key.publicHex(), FileListCheck::kBadHashes},
+      {"a signed file without its hash", kList, oneMissing,
+       key.sign(fileListMessage(kList, oneMissing)), key.publicHex(), FileListCheck::kBadHashes},
   };
   for (const auto& c : cases) {
     orvix::test::CaptureAppender log;
     ASSERT_TRUE(ParseGameFileList(kList, 28800, files));
-    EXPECT_EQ(CheckSignedFileList(c.list, c.hashes, c.signature, c.key, files), c.expected) << c.name;
-    EXPECT_TRUE(files[0].sha256.empty() && files[1].sha256.empty()) << c.name << ": no hash of a refused list is used";
+    EXPECT_EQ(CheckSignedFileList(c.list, c.hashes, c.signature, c.key, files), c.expected)
+        << c.name;
+    EXPECT_TRUE(files[0].sha256.empty() && files[1].sha256.empty())
+        << c.name << ": no hash of a refused list is used";
   }
 }
 
 TEST_F(GameFilesTest, SignedHashesDecideWhatIsCurrentAndAForeignFileIsRemoved) {
   server_.folder.write("pv_1.0.0.1/cv_clients", kClient);
   server_.folder.write("pv_1.0.0.1/data/a b.pak", "PAK");  // the right size, other bytes
-  cache_.write("system/cv_clients", "client?");              // the right size and time, other bytes
+  cache_.write("system/cv_clients", "client?");            // the right size and time, other bytes
   platform::setFileTime(cache_.file("system/cv_clients").c_str(), kListTime);
   GameFileUpdate work = update();
   ASSERT_TRUE(ParseGameFileList(kList, 28800, work.files));
@@ -131,11 +138,14 @@ TEST_F(GameFilesTest, SignedHashesDecideWhatIsCurrentAndAForeignFileIsRemoved) {
 
   orvix::test::CaptureAppender log;
   EXPECT_EQ(UpdateGameFiles(work), GameFilesResult::kFailed);
-  EXPECT_EQ(cache_.read("system/cv_clients"), kClient) << "size and time alone do not make a copy current";
+  EXPECT_EQ(cache_.read("system/cv_clients"), kClient)
+      << "size and time alone do not make a copy current";
   EXPECT_FALSE(cache_.exists("system/data/a b.pak")) << "a refused file is not left for use";
-  EXPECT_EQ(std::count(server_.fetched.begin(), server_.fetched.end(), "pv_1.0.0.1/data/a%20b.pak"), 5);
+  EXPECT_EQ(std::count(server_.fetched.begin(), server_.fetched.end(), "pv_1.0.0.1/data/a%20b.pak"),
+            5);
   EXPECT_TRUE(log.contains("<Error>"));
-  EXPECT_TRUE(log.contains("pv_1.0.0.1/data/a%20b.pak refused: its SHA-256 differs from the signed list."));
+  EXPECT_TRUE(
+      log.contains("pv_1.0.0.1/data/a%20b.pak refused: its SHA-256 differs from the signed list."));
 
   server_.folder.write("pv_1.0.0.1/data/a b.pak", kPak);
   EXPECT_EQ(UpdateGameFiles(work), GameFilesResult::kDone);
@@ -150,7 +160,8 @@ class SignedWorkerTest : public WorkerTest {
  protected:
   static constexpr const char* kOneFile = "cv_clients;7;2012-12-27 19:46:46";
 
-  void publish(const std::string& client, const std::string& hashes, const std::vector<uint8_t>& signature) {
+  void publish(const std::string& client, const std::string& hashes,
+               const std::vector<uint8_t>& signature) {
     std::filesystem::remove_all(home_.file("cache"));
     std::filesystem::remove(server_.folder.file("pv_1.0.0.1/patchfilelist.sig"));
     server_.folder.write("pv_1.0.0.1/cv_clients", client);
@@ -173,8 +184,9 @@ TEST_F(SignedWorkerTest, ASignedListStartsTheCheckedClient) {
   publish(kClient, oneHash_, key_.sign(fileListMessage(kOneFile, oneHash_)));
   const LaunchWorkerResult result = RunLaunchWorker(signedTask());
   EXPECT_TRUE(result.clientStarted);
-  EXPECT_EQ(server_.fetched, (std::vector<std::string>{"pv_1.0.0.1/patchfilelist.sha256",
-                                                       "pv_1.0.0.1/patchfilelist.sig", "pv_1.0.0.1/cv_clients"}));
+  EXPECT_EQ(server_.fetched,
+            (std::vector<std::string>{"pv_1.0.0.1/patchfilelist.sha256",
+                                      "pv_1.0.0.1/patchfilelist.sig", "pv_1.0.0.1/cv_clients"}));
   EXPECT_FALSE(std::filesystem::exists(result.cacheFolder + "patchfilelist.sig.tmp"));
   EXPECT_FALSE(std::filesystem::exists(result.cacheFolder + "patchfilelist.sha256.tmp"));
   EXPECT_FALSE(log.contains("<Warn>"));
@@ -193,12 +205,12 @@ TEST_F(SignedWorkerTest, AnUnsignedOrAlteredListStartsNothing) {
     std::string logged;
   } cases[] = {
       {"no signature", kClient, oneHash_, {}, kOneFile, "patchfilelist.sig could not be fetched"},
-      {"a foreign signature", kClient, oneHash_, stranger.sign(fileListMessage(kOneFile, oneHash_)), kOneFile,
-       "the game-file list is refused: signature does not match"},
+      {"a foreign signature", kClient, oneHash_, stranger.sign(fileListMessage(kOneFile, oneHash_)),
+       kOneFile, "the game-file list is refused: signature does not match"},
       {"the page's list altered", kClient, oneHash_, signature, "cv_clients;7;2012-12-27 19:46:47",
        "the game-file list is refused: signature does not match"},
-      {"another client, its correct hash, the old signature", "client?", otherHash, signature, kOneFile,
-       "the game-file list is refused: signature does not match"},
+      {"another client, its correct hash, the old signature", "client?", otherHash, signature,
+       kOneFile, "the game-file list is refused: signature does not match"},
       {"the client on the server altered", "client?", oneHash_, signature, kOneFile,
        "refused: its SHA-256 differs from the signed list"},
       {"the client not in the signed list", kClient, hashesOf({{"other", kClient}}),
@@ -215,8 +227,9 @@ TEST_F(SignedWorkerTest, AnUnsignedOrAlteredListStartsNothing) {
     EXPECT_TRUE(started_.empty()) << c.name;
     EXPECT_TRUE(log.contains("<Error>")) << c.name;
     EXPECT_TRUE(log.contains(c.logged)) << c.name;
-    EXPECT_EQ(std::count(server_.fetched.begin(), server_.fetched.end(), "pv_1.0.0.1/cv_clients") > 0,
-              c.logged.find("SHA-256 differs") != std::string::npos)
+    EXPECT_EQ(
+        std::count(server_.fetched.begin(), server_.fetched.end(), "pv_1.0.0.1/cv_clients") > 0,
+        c.logged.find("SHA-256 differs") != std::string::npos)
         << c.name << ": nothing of a refused list is fetched";
   }
 }
@@ -234,20 +247,24 @@ TEST_F(SignedWorkerTest, SkipPatchStillChecksWithAKeyAndWithoutOneWarnsOnce) {
   LaunchWorkerTask work = signedTask();
   work.settings.skipPatch = true;
   EXPECT_TRUE(RunLaunchWorker(work).clientStarted);
-  EXPECT_EQ(orvix::test::TempDir::readFile(local), kClient) << "the altered copy was replaced before the start";
+  EXPECT_EQ(orvix::test::TempDir::readFile(local), kClient)
+      << "the altered copy was replaced before the start";
   EXPECT_TRUE(log.contains("skippatch is ignored"));
 
   log.clear();
   plantAlteredCopy();
   server_.fetched.clear();
   work.fileListKey.clear();
-  EXPECT_TRUE(RunLaunchWorker(work).clientStarted) << "without a key as before: skippatch skips the check";
+  EXPECT_TRUE(RunLaunchWorker(work).clientStarted)
+      << "without a key as before: skippatch skips the check";
   EXPECT_TRUE(server_.fetched.empty());
   const std::vector<std::string> lines = log.lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) { return line.find("<Warn>") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find("<Warn>") != std::string::npos; }),
             1);
-  EXPECT_TRUE(log.contains("no file_list_key: the game files are not checked against a signed list."));
+  EXPECT_TRUE(
+      log.contains("no file_list_key: the game files are not checked against a signed list."));
 }
 
 }  // namespace

@@ -20,8 +20,8 @@
 namespace launcher::core {
 namespace {
 
-using orvix::test::SigningKey;
 using orvix::test::crcOf;
+using orvix::test::SigningKey;
 using orvix::test::updateMessage;
 
 const std::vector<uint8_t> kNewLauncher = {'#', '!', 'n', 'e', 'w', 0, 1, 2, 3};
@@ -42,15 +42,21 @@ TEST(UpdateCheck, VersionFileCrcAndSignature) {
   SigningKey key, other;
   const uint32_t crc5 = crcOf(kNewLauncher);
   const std::vector<uint8_t> signature = key.sign(updateMessage(5, kNewLauncher));
-  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, key.publicHex()), UpdateCheck::kAccepted);
-  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, 0, signature, key.publicHex()), UpdateCheck::kBadCrc)
+  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, key.publicHex()),
+            UpdateCheck::kAccepted);
+  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, 0, signature, key.publicHex()),
+            UpdateCheck::kBadCrc)
       << "a CRC of 0 no longer waives the check";
-  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 6, crc5, signature, key.publicHex()), UpdateCheck::kBadSignature)
+  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 6, crc5, signature, key.publicHex()),
+            UpdateCheck::kBadSignature)
       << "the signature covers the version";
-  EXPECT_EQ(CheckLauncherUpdate(kSwapped, 5, crcOf(kSwapped), signature, key.publicHex()), UpdateCheck::kBadSignature)
+  EXPECT_EQ(CheckLauncherUpdate(kSwapped, 5, crcOf(kSwapped), signature, key.publicHex()),
+            UpdateCheck::kBadSignature)
       << "the signature covers the file's bytes";
-  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, other.publicHex()), UpdateCheck::kBadSignature);
-  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, {}, key.publicHex()), UpdateCheck::kBadSignature);
+  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, other.publicHex()),
+            UpdateCheck::kBadSignature);
+  EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, {}, key.publicHex()),
+            UpdateCheck::kBadSignature);
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, ""), UpdateCheck::kNoKey);
   EXPECT_EQ(CheckLauncherUpdate(kNewLauncher, 5, crc5, signature, "zz" + key.publicHex().substr(2)),
             UpdateCheck::kNoKey);
@@ -79,18 +85,22 @@ class SelfUpdateTest : public ::testing::Test {
   }
   void TearDown() override { platform::setWriteTestError({}); }
 
-  void publish(int version, uint32_t crc, const std::vector<uint8_t>& file, const std::vector<uint8_t>& signature) {
+  void publish(int version, uint32_t crc, const std::vector<uint8_t>& file,
+               const std::vector<uint8_t>& signature) {
     char line[64];
     std::snprintf(line, sizeof line, "%d %x\n", version, crc);
     server_.write("launcher/ver.txt", line);
     server_.write("launcher/" + std::to_string(version) + "/ov_launcher", file);
-    if (!signature.empty()) server_.write("launcher/" + std::to_string(version) + "/ov_launcher.sig", signature);
+    if (!signature.empty())
+      server_.write("launcher/" + std::to_string(version) + "/ov_launcher.sig", signature);
   }
   std::string originText() const { return orvix::test::TempDir::readFile(origin_); }
   // Nothing but the origin is left beside it.
   size_t filesBesideOrigin() const {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home_.file("bin"))) ++count;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(home_.file("bin")))
+      ++count;
     return count;
   }
 
@@ -106,7 +116,8 @@ class SelfUpdateTest : public ::testing::Test {
 
 TEST_F(SelfUpdateTest, ANewerSignedLauncherReplacesTheOriginAndStarts) {
   publish(5, crcOf(kNewLauncher), kNewLauncher, key_.sign(updateMessage(5, kNewLauncher)));
-  EXPECT_EQ(RunSelfUpdate(config_, origin_, hooks_), SelfUpdateResult::kKeptOld) << "exec returned in the test";
+  EXPECT_EQ(RunSelfUpdate(config_, origin_, hooks_), SelfUpdateResult::kKeptOld)
+      << "exec returned in the test";
   EXPECT_EQ(started_, origin_);
   EXPECT_EQ(orvix::test::TempDir::readBytes(origin_), kNewLauncher);
   EXPECT_EQ(std::filesystem::status(origin_).permissions() & std::filesystem::perms::owner_exec,
@@ -152,11 +163,13 @@ TEST_F(SelfUpdateTest, EveryFailedCheckKeepsTheOldLauncherUntouched) {
   } cases[] = {
       {"bad CRC", kNewLauncher, crcOf(kNewLauncher) ^ 1, key_.sign(updateMessage(5, kNewLauncher))},
       {"CRC 0", kNewLauncher, 0, key_.sign(updateMessage(5, kNewLauncher))},
-      {"foreign signature", kNewLauncher, crcOf(kNewLauncher), stranger.sign(updateMessage(5, kNewLauncher))},
+      {"foreign signature", kNewLauncher, crcOf(kNewLauncher),
+       stranger.sign(updateMessage(5, kNewLauncher))},
       {"no signature", kNewLauncher, crcOf(kNewLauncher), {}},
       {"another file, a correct CRC, the old signature", kSwapped, crcOf(kSwapped),
        key_.sign(updateMessage(5, kNewLauncher))},
-      {"the old version's signature", kNewLauncher, crcOf(kNewLauncher), key_.sign(updateMessage(4, kNewLauncher))},
+      {"the old version's signature", kNewLauncher, crcOf(kNewLauncher),
+       key_.sign(updateMessage(4, kNewLauncher))},
   };
   orvix::test::CaptureAppender log;
   for (const auto& c : cases) {
@@ -166,7 +179,8 @@ TEST_F(SelfUpdateTest, EveryFailedCheckKeepsTheOldLauncherUntouched) {
     EXPECT_EQ(RunSelfUpdate(config_, origin_, hooks_), SelfUpdateResult::kKeptOld) << c.name;
     EXPECT_EQ(originText(), "old launcher") << c.name;
     EXPECT_TRUE(started_.empty()) << c.name;
-    EXPECT_EQ(pauses_, (std::vector<uint32_t>{1000, 2000, 4000, 8000})) << c.name << ": five attempts, backing off";
+    EXPECT_EQ(pauses_, (std::vector<uint32_t>{1000, 2000, 4000, 8000}))
+        << c.name << ": five attempts, backing off";
     EXPECT_EQ(filesBesideOrigin(), 1u) << c.name;
   }
   EXPECT_TRUE(log.contains("<Error>"));

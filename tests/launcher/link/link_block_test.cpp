@@ -18,7 +18,8 @@ TEST(LinkBlock, FillsHeaderInOrderAndReadsBack) {
   ASSERT_TRUE(FillLinkBlock(block.data(), block.size(), 0x3a00007, 1, strings));
 
   const uint32_t expected[11] = {0, 0x3a00007, 44, 16, 61, 17, 79, 21, 101, 1, 0};
-  for (size_t word = 0; word < 11; ++word) EXPECT_EQ(LoadWord(block.data() + 4 * word), expected[word]) << word;
+  for (size_t word = 0; word < 11; ++word)
+    EXPECT_EQ(LoadWord(block.data() + 4 * word), expected[word]) << word;
   EXPECT_EQ(block[60], 0);
   EXPECT_EQ(block[100], 0);
 
@@ -48,7 +49,8 @@ TEST(LinkBlock, StringsMustLeaveRoomForAFullQueue) {
   EXPECT_TRUE(FillLinkBlock(block.data(), block.size(), 0, 0, {std::string(room, 'a'), "", ""}));
 
   block = freshBlock();
-  EXPECT_FALSE(FillLinkBlock(block.data(), block.size(), 0, 0, {std::string(room - 10, 'a'), "", std::string(11, 'u')}));
+  EXPECT_FALSE(FillLinkBlock(block.data(), block.size(), 0, 0,
+                             {std::string(room - 10, 'a'), "", std::string(11, 'u')}));
   EXPECT_TRUE(log.contains("<Error>"));
   EXPECT_EQ(block, freshBlock()) << "a refused fill leaves the block as it was";
 }

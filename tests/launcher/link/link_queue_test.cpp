@@ -98,7 +98,8 @@ TEST(LinkQueue, GivesUpOnALockHeldForASecond) {
   EXPECT_EQ(now - 0xFFFFFF00u, 1000u);
   EXPECT_EQ(writer.count(), 0u);
   EXPECT_EQ(LoadWord(block.bytes.data() + kQueueCountOffset), 0u);
-  EXPECT_EQ(LoadWord(block.bytes.data() + kLockWordOffset), 1u) << "a lock the writer never took stays";
+  EXPECT_EQ(LoadWord(block.bytes.data() + kLockWordOffset), 1u)
+      << "a lock the writer never took stays";
   EXPECT_TRUE(log.contains("<Error>"));
 }
 

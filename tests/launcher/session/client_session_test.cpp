@@ -37,7 +37,9 @@ class SessionHost : public ControllerHost {
   void focusGameWindow(uint32_t) override {}
   void setTitle(const std::string& text) override { title = text; }
   void showCacheFolderInput() override {}
-  QueuePost postToGame(uint32_t wparam, uint32_t lparam) override { return session_.postToGame(wparam, lparam); }
+  QueuePost postToGame(uint32_t wparam, uint32_t lparam) override {
+    return session_.postToGame(wparam, lparam);
+  }
   void sendModeToGameWindow(uint32_t, uint32_t) override {}
   void desktopSize(int& width, int& height) override { width = 1920, height = 1080; }
   void loadingClientSize(int& width, int& height) override { width = 1024, height = 768; }
@@ -51,14 +53,16 @@ class SessionHost : public ControllerHost {
 class ClientSessionTest : public ::testing::Test {
  protected:
   // Starts the stand-in with the script through a controller in state 3.
-  void start(const std::string& script, const launcher::link::LinkStrings& strings = {"account=a;", "/c/", "http://d/"}) {
+  void start(const std::string& script,
+             const launcher::link::LinkStrings& strings = {"account=a;", "/c/", "http://d/"}) {
     ::setenv("ORVIX_STANDIN_SCRIPT", script.c_str(), 1);
     ::setenv("ORVIX_STANDIN_RECORD", journal_.c_str(), 1);
     controller_.attach();
     controller_.tick();
     ASSERT_EQ(controller_.state(), kPreparing);
     int error = 0;
-    ASSERT_TRUE(session_.start(ORVIX_CLIENT_STANDIN, folder_.root(), 0x1234, true, strings, error)) << error;
+    ASSERT_TRUE(session_.start(ORVIX_CLIENT_STANDIN, folder_.root(), 0x1234, true, strings, error))
+        << error;
     controller_.workerFinished("/c/", true);
     ::unsetenv("ORVIX_STANDIN_SCRIPT");
     ::unsetenv("ORVIX_STANDIN_RECORD");
@@ -95,7 +99,8 @@ TEST_F(ClientSessionTest, TheClientReadsItsBlockAndTheNameGoesOnceItReported) {
   struct stat info {};
   EXPECT_EQ(::stat(("/dev/shm" + name).c_str(), &info), 0);
   serveToTheEnd();
-  EXPECT_NE(::stat(("/dev/shm" + name).c_str(), &info), 0) << "no later process can open the launch parameters";
+  EXPECT_NE(::stat(("/dev/shm" + name).c_str(), &info), 0)
+      << "no later process can open the launch parameters";
   const std::string seen = journal();
   EXPECT_NE(seen.find("argv 1 " + name + "\n"), std::string::npos);
   EXPECT_NE(seen.find("header window=4660 host=1 queue="), std::string::npos);
@@ -130,7 +135,8 @@ TEST_F(ClientSessionTest, ReadyWithoutAnEmbeddedWindowEndsTheLauncher) {
   EXPECT_EQ(controller_.state(), kClientReady);
   session_.closeLink();  // the loading window goes with the launcher
   waitForClientEnd();
-  EXPECT_NE(journal().find("launcher closed"), std::string::npos) << "the client sees the launcher leave";
+  EXPECT_NE(journal().find("launcher closed"), std::string::npos)
+      << "the client sees the launcher leave";
 }
 
 TEST_F(ClientSessionTest, The257thDisplayModeEndsTheClient) {
@@ -141,7 +147,8 @@ TEST_F(ClientSessionTest, The257thDisplayModeEndsTheClient) {
   serveToTheEnd();
   EXPECT_EQ(controller_.state(), kEnding);
   EXPECT_TRUE(log.contains("Msg queue over flow, terminate target process."));
-  EXPECT_EQ(launcher::link::LoadWord(session_.blockData() + launcher::link::kQueueCountOffset), 257u);
+  EXPECT_EQ(launcher::link::LoadWord(session_.blockData() + launcher::link::kQueueCountOffset),
+            257u);
 }
 
 TEST_F(ClientSessionTest, MalformedRecordsAreDroppedAndTheNextOnesCount) {

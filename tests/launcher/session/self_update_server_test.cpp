@@ -31,7 +31,8 @@ class SelfUpdateServerTest : public ::testing::Test {
     std::snprintf(line, sizeof line, "5 %x\n", orvix::test::crcOf(newLauncher_));
     tree_.write("www/launcher/ver.txt", line);
     tree_.write("www/launcher/5/ov_launcher", newLauncher_);
-    tree_.write("www/launcher/5/ov_launcher.sig", signer.sign(orvix::test::updateMessage(5, newLauncher_)));
+    tree_.write("www/launcher/5/ov_launcher.sig",
+                signer.sign(orvix::test::updateMessage(5, newLauncher_)));
   }
 
   orvix::test::TempDir tree_, home_;

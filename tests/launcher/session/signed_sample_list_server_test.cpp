@@ -55,8 +55,8 @@ class SignedSampleListTest : public ::testing::Test {
     out.ownFolders = {home_.root()};
     out.download = DownloaderGameFileFetch(UsableMirrors(out.settings.patchUrl));
     out.pause = [](uint32_t) {};
-    out.startClient = [this](const std::string& program, const std::string&, const launcher::link::LinkStrings&,
-                             int&) {
+    out.startClient = [this](const std::string& program, const std::string&,
+                             const launcher::link::LinkStrings&, int&) {
       started_ = program;
       return true;
     };

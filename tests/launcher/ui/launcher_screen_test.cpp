@@ -56,7 +56,10 @@ class LauncherScreenTest : public ::testing::Test {
                            {"XDG_DATA_HOME", home + "/.local/share"},
                            {"XDG_CACHE_HOME", home + "/.cache"},
                            {"XDG_CONFIG_DIRS", root_.file("etc-xdg")},
-                           {"http_proxy", ""}, {"https_proxy", ""}, {"HTTP_PROXY", ""}, {"HTTPS_PROXY", ""},
+                           {"http_proxy", ""},
+                           {"https_proxy", ""},
+                           {"HTTP_PROXY", ""},
+                           {"HTTPS_PROXY", ""},
                            {"NO_AT_BRIDGE", "1"},
                            {"G_SLICE", "always-malloc"},
                            {"LSAN_OPTIONS", std::string("suppressions=") + ORVIX_LEAK_SUPPRESSIONS},
@@ -65,7 +68,8 @@ class LauncherScreenTest : public ::testing::Test {
     for (auto& variable : orvix::test::WebSandboxEnvironment())
       request.environment.push_back(std::move(variable));
     // The launcher's log lines go to its standard output, kept in a file.
-    const int output = ::open(root_.file("launcher.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int output =
+        ::open(root_.file("launcher.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(output, 0);
     request.handOverFrom = output;
     request.handOverAt = STDOUT_FILENO;
@@ -88,21 +92,24 @@ class LauncherScreenTest : public ::testing::Test {
 
 TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   const std::string goAhead = root_.file("go-ahead"), end = root_.file("end");
-  const std::string full = root_.file("full"), back = root_.file("back"), refused = root_.file("refused");
+  const std::string full = root_.file("full"), back = root_.file("back"),
+                    refused = root_.file("refused");
   startLauncher("startup;waitfile:" + goAhead + ";window:20c040;ready;waitfile:" + full +
                 ";fullscreen:100,100;waitfile:" + back + ";cmd:6,0;waitfile:" + refused +
                 ";hostmsg:4095,0;stranger:1;mode:0,0,1;waitfile:" + end + ";exit:0");
 
   // The main window: 795 x 600, centred, undecorated, showing the page.
   ScreenRect page;
-  ASSERT_TRUE(within(90, [&] { return screen_.findWindow("Orvix", page); })) << "no launcher window";
+  ASSERT_TRUE(within(90, [&] { return screen_.findWindow("Orvix", page); }))
+      << "no launcher window";
   int screenWidth = 0, screenHeight = 0;
   screen_.screenSize(screenWidth, screenHeight);
   EXPECT_EQ(page.width, 795);
   EXPECT_EQ(page.height, 600);
   EXPECT_EQ(page.x, (screenWidth - 795) / 2);
   EXPECT_EQ(page.y, (screenHeight - 600) / 2);
-  ASSERT_TRUE(within(60, [&] { return screen_.pixel(page.x + 100, page.y + 100) == kPicture; })) << "page not shown";
+  ASSERT_TRUE(within(60, [&] { return screen_.pixel(page.x + 100, page.y + 100) == kPicture; }))
+      << "page not shown";
   EXPECT_EQ(screen_.pixel(page.x + 600, page.y + 100), kPageBackground);
   EXPECT_EQ(screen_.pixel(page.x + 500, page.y + 490), kPlay);
 
@@ -131,8 +138,9 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   screen_.button(true);
   screen_.moveTo(linkX + 1, linkY);
   ScreenRect still;
-  EXPECT_FALSE(within(2, [&] { return screen_.findWindow("Orvix", still) && still.x != settled.x; }))
-      << "a link must not drag";
+  EXPECT_FALSE(within(2, [&] {
+    return screen_.findWindow("Orvix", still) && still.x != settled.x;
+  })) << "a link must not drag";
   screen_.moveTo(linkX, linkY);
   screen_.button(false);
   ASSERT_TRUE(within(20, [&] { return screen_.pointerFree(); }));
@@ -140,15 +148,18 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   // The loading window at loading_rect (170, 560, 480 x 25) in the page's
   // background and progress colours.
   ScreenRect loading;
-  ASSERT_TRUE(within(60, [&] { return screen_.findWindow("Client: sample", loading); })) << "no loading window";
+  ASSERT_TRUE(within(60, [&] { return screen_.findWindow("Client: sample", loading); }))
+      << "no loading window";
   EXPECT_EQ(loading.x, settled.x + 170);
   EXPECT_EQ(loading.y, settled.y + 560);
   EXPECT_EQ(loading.width, 480);
   EXPECT_EQ(loading.height, 25);
-  EXPECT_TRUE(within(30, [&] { return screen_.pixel(loading.x + 5, loading.y + 5) == kLoadingBackground; }));
+  EXPECT_TRUE(within(
+      30, [&] { return screen_.pixel(loading.x + 5, loading.y + 5) == kLoadingBackground; }));
   // The bar's line lies at y = 20 in a window under 60 pixels high and
   // fills from 10 % of the width.
-  EXPECT_TRUE(within(30, [&] { return screen_.pixel(loading.x + 50, loading.y + 20) == kProgress; }));
+  EXPECT_TRUE(
+      within(30, [&] { return screen_.pixel(loading.x + 50, loading.y + 20) == kProgress; }));
   root_.write("go-ahead", "");
 
   // After the stand-in's embedded ready: the game frame, 1024 x 768 (800 x
@@ -157,7 +168,8 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   const int frameWidth = small ? 800 : 1024, frameHeight = small ? 600 : 768;
   ScreenRect frame;
   ASSERT_TRUE(within(60, [&] {
-    return screen_.findWindow("Client: sample", frame) && frame.width == frameWidth && frame.height == frameHeight;
+    return screen_.findWindow("Client: sample", frame) && frame.width == frameWidth &&
+           frame.height == frameHeight;
   })) << "no game frame";
   EXPECT_EQ(frame.x, (screenWidth - frameWidth) / 2);
   EXPECT_EQ(frame.y, (screenHeight - frameHeight) / 2);
@@ -172,28 +184,32 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   root_.write("full", "");
   EXPECT_TRUE(within(20, [&] { return journalHas("mode own 1 100x100"); }));
   EXPECT_TRUE(within(20, [&] { return screen_.pixel(50, 50) == kStandIn; }));
-  EXPECT_TRUE(within(20, [&] { return screen_.pixel(frame.x + 10, frame.y + 10) == kLoadingBackground; }))
-      << "the notice did not set the full-screen flag";
+  EXPECT_TRUE(within(20, [&] {
+    return screen_.pixel(frame.x + 10, frame.y + 10) == kLoadingBackground;
+  })) << "the notice did not set the full-screen flag";
 
   // Leaving full screen (copy 6 with 0, which only counts in full screen):
   // the launcher asks the game window for the frame's size, and the window
   // comes back under the frame.
   root_.write("back", "");
   EXPECT_TRUE(within(20, [&] {
-    return journalHas("mode request 0 " + std::to_string(frameWidth) + "x" + std::to_string(frameHeight));
+    return journalHas("mode request 0 " + std::to_string(frameWidth) + "x" +
+                      std::to_string(frameHeight));
   })) << root_.read("standin.txt");
   EXPECT_TRUE(within(20, [&] {
     return screen_.pixel(frame.x + frameWidth / 2, frame.y + frameHeight / 2) == kStandIn;
   })) << "the window did not come back";
 
   // A message the launcher does not take, and a mode notice from another
-  // window than the game's, are refused with log lines (read at the end); the client's full-screen request reaches the window at the
-  // desktop's size.
+  // window than the game's, are refused with log lines (read at the end); the client's full-screen
+  // request reaches the window at the desktop's size.
   root_.write("refused", "");
   EXPECT_TRUE(within(20, [&] {
-    return journalHas("mode request 1 " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight));
+    return journalHas("mode request 1 " + std::to_string(screenWidth) + "x" +
+                      std::to_string(screenHeight));
   })) << root_.read("standin.txt");
-  EXPECT_TRUE(within(20, [&] { return screen_.pixel(screenWidth - 5, screenHeight - 5) == kStandIn; }));
+  EXPECT_TRUE(
+      within(20, [&] { return screen_.pixel(screenWidth - 5, screenHeight - 5) == kStandIn; }));
 
   // The client ends: the launcher ends with it, cleanly (a leak report
   // would change its exit code).
@@ -204,8 +220,9 @@ TEST_F(LauncherScreenTest, FromThePageThroughTheLoadingWindowToTheGameFrame) {
   EXPECT_EQ(code, 0);
   // Its log, complete once it has ended.
   const std::string log = root_.read("launcher.log");
-  for (const char* line : {"[GameWindow] Refused host message: window message 0xfff is not taken here.",
-                           "[GameWindow] Refused host message: mode notice from another window."})
+  for (const char* line :
+       {"[GameWindow] Refused host message: window message 0xfff is not taken here.",
+        "[GameWindow] Refused host message: mode notice from another window."})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 

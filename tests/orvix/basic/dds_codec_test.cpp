@@ -159,9 +159,7 @@ TEST_F(DdsCodec, EdgeBlocksOfSidesNotMultipleOfFourAreDecodedAndCropped) {
   const BlockLevel kinds[] = {{kDdsDXT1, 8, BlockLevel::kOpaque},
                               {kDdsDXT3, 16, BlockLevel::kRows},
                               {kDdsDXT5, 16, BlockLevel::kEndpoints}};
-  const struct {
-    uint32_t width, height;
-  } sizes[] = {{6, 6}, {5, 3}, {1, 1}, {9, 5}};
+  const struct { uint32_t width, height; } sizes[] = {{6, 6}, {5, 3}, {1, 1}, {9, 5}};
   for (const BlockLevel& kind : kinds)
     for (const auto& size : sizes) {
       const uint32_t across = (size.width + 3) / 4, down = (size.height + 3) / 4;

@@ -205,7 +205,7 @@ TEST_F(GifCodec, OnlyTheTwoVersionsAreGifFiles) {
   const struct {
     const char* head;  // replaces the file's first bytes
     bool accepted;
-  } cases[] = {{"GIF87a", true}, {"GIF89a", true}, {"GIF37a", false}, {"GIF89b", false},
+  } cases[] = {{"GIF87a", true},  {"GIF89a", true},  {"GIF37a", false}, {"GIF89b", false},
                {"GIF88a", false}, {"gif89a", false}, {"GIX89a", false}, {"GIF", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);

@@ -25,7 +25,8 @@ std::string onlyFileIn(const fs::path& folder, const std::string& ending) {
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(folder, ignored)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+    if (name.size() >= ending.size() &&
+        name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
       if (!found.empty()) return "(more than one)";
       found = entry.path().string();
     }
@@ -39,7 +40,8 @@ std::string onlyFileIn(const fs::path& folder, const std::string& ending) {
 size_t frameInReport(const std::string& text, size_t from, const std::string& function) {
   const std::regex symbol("\n     ([^\n]*::)?" + function + "(\\.cold)?(\\(| \\+)");
   std::smatch found;
-  if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), found, symbol))
+  if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), found,
+                         symbol))
     return std::string::npos;
   return from + static_cast<size_t>(found.position(0));
 }
@@ -60,13 +62,15 @@ class CrashChild : public ::testing::Test {
     if (!refused.empty()) ORVIX_TEST_CANNOT_RUN(refused);
   }
   orvix::test::RunResult run(const std::string& mode) {
-    return orvix::test::runWithEnvironment({ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},
-                                           orvix::test::kCrashChildEnvironment);
+    return orvix::test::runWithEnvironment(
+        {ORVIX_CRASH_CHILD, mode, dir_.root(), ORVIX_CRASH_REPORTER},
+        orvix::test::kCrashChildEnvironment);
   }
   // gdb's backtrace of the core.
   static std::string backtraceOf(const std::string& core) {
-    return orvix::test::runWithEnvironment(
-               {"/usr/bin/gdb", "--batch", "--nx", "-c", core, ORVIX_CRASH_CHILD, "-ex", "thread apply all bt"}, {})
+    return orvix::test::runWithEnvironment({"/usr/bin/gdb", "--batch", "--nx", "-c", core,
+                                            ORVIX_CRASH_CHILD, "-ex", "thread apply all bt"},
+                                           {})
         .output;
   }
 
@@ -80,12 +84,13 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
     const char* function;   // a frame of the program's own, its bare name
     bool faultingFrame;     // the function is the first frame
   };
-  for (const Case& c :
-       {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ", "crashInMainThread", true},
-        Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ", "crashInWorkerThread", true},
-        Case{"abort", "Assert ", "main", false},
-        // Only an alternate signal stack lets the handler run at all here.
-        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack", true}}) {
+  for (const Case& c : {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ",
+                             "crashInMainThread", true},
+                        Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ",
+                             "crashInWorkerThread", true},
+                        Case{"abort", "Assert ", "main", false},
+                        // Only an alternate signal stack lets the handler run at all here.
+                        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack", true}}) {
     SCOPED_TRACE(c.mode);
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
     const orvix::test::RunResult result = run(c.mode);
@@ -98,7 +103,10 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
     EXPECT_NE(text.find("Enable Expception handler.\r\n"), std::string::npos);
     const size_t report = text.find("Excpetion at: \r\n\r\nException Begin ====");
     ASSERT_NE(report, std::string::npos) << text;
-    EXPECT_EQ(text.compare(text.find("====\r\n", report) + 6, std::string(c.exception).size(), c.exception), 0) << text;
+    EXPECT_EQ(text.compare(text.find("====\r\n", report) + 6, std::string(c.exception).size(),
+                           c.exception),
+              0)
+        << text;
     // The stack starts at the faulting frame (the handler's frames are left
     // out) and has files and lines.
     const size_t first = text.find("\n 0\n", report);
@@ -119,7 +127,8 @@ TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
     const auto entries = orvix::test::readZip(zip);
     std::string core;
     for (const auto& [name, bytes] : entries)
-      if (name.size() > 16 && name.compare(name.size() - 16, 16, "-crash_child.dmp") == 0) core = bytes;
+      if (name.size() > 16 && name.compare(name.size() - 16, 16, "-crash_child.dmp") == 0)
+        core = bytes;
     ASSERT_FALSE(core.empty()) << "no dump in the zip";
     EXPECT_EQ(entries.size(), 3u) << "dump, env.txt and the log copy";
     const std::string corePath = dir_.write("extracted.core", core);
@@ -144,7 +153,8 @@ TEST_F(CrashChild, APureVirtualCallIsLoggedBeforeItsReport) {
   ASSERT_NE(report, std::string::npos) << text;
   EXPECT_LT(line, report);
   EXPECT_NE(text.find("====\r\nAssert \n 0\n", report), std::string::npos) << text;
-  EXPECT_NE(frameInReport(text, report, "cornersOf"), std::string::npos) << "the call's frame\n" << text;
+  EXPECT_NE(frameInReport(text, report, "cornersOf"), std::string::npos) << "the call's frame\n"
+                                                                         << text;
 }
 
 TEST_F(CrashChild, SaveADumpWritesItsFileAndTheProgramGoesOn) {
@@ -164,7 +174,8 @@ TEST(SaveADump, WithoutTheReporterFailsWithAnErrorLine) {
   orvix::test::CaptureAppender log;
   orvix::kernel::SetCrashReporterPath("/nonexistent/orvix-crash-reporter");
   EXPECT_FALSE(SaveADump("pool"));
-  EXPECT_TRUE(log.contains("[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"));
+  EXPECT_TRUE(log.contains(
+      "[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"));
   orvix::kernel::SetCrashReporterPath(nullptr);
 }
 

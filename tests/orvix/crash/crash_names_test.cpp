@@ -17,12 +17,15 @@ TEST(CrashNames, SignalsAreNamedAsTheExceptionsTheyStandFor) {
     int code;
     const char* name;
   };
-  for (const Case& c : {Case{SIGSEGV, SEGV_MAPERR, "ACCESS VIOLATION"}, Case{SIGSEGV, SEGV_ACCERR, "ACCESS VIOLATION"},
-                        Case{SIGBUS, BUS_ADRALN, "DATATYPE MISALIGNMENT"}, Case{SIGBUS, BUS_ADRERR, "IN PAGE ERROR"},
-                        Case{SIGFPE, FPE_INTDIV, "INT DIVIDE BY ZERO"}, Case{SIGFPE, FPE_INTOVF, "INT OVERFLOW"},
-                        Case{SIGFPE, FPE_FLTDIV, "FLT DIVIDE BY ZERO"}, Case{SIGFPE, FPE_FLTINV, "FLT INVALID OPERATION"},
-                        Case{SIGFPE, FPE_FLTUND, "FLT UNDERFLOW"}, Case{SIGILL, ILL_ILLOPC, "ILLEGAL INSTRUCTION"},
-                        Case{SIGILL, ILL_PRVOPC, "PRIV INSTRUCTION"}, Case{SIGABRT, SI_TKILL, "Assert"}}) {
+  for (const Case& c :
+       {Case{SIGSEGV, SEGV_MAPERR, "ACCESS VIOLATION"},
+        Case{SIGSEGV, SEGV_ACCERR, "ACCESS VIOLATION"},
+        Case{SIGBUS, BUS_ADRALN, "DATATYPE MISALIGNMENT"},
+        Case{SIGBUS, BUS_ADRERR, "IN PAGE ERROR"}, Case{SIGFPE, FPE_INTDIV, "INT DIVIDE BY ZERO"},
+        Case{SIGFPE, FPE_INTOVF, "INT OVERFLOW"}, Case{SIGFPE, FPE_FLTDIV, "FLT DIVIDE BY ZERO"},
+        Case{SIGFPE, FPE_FLTINV, "FLT INVALID OPERATION"},
+        Case{SIGFPE, FPE_FLTUND, "FLT UNDERFLOW"}, Case{SIGILL, ILL_ILLOPC, "ILLEGAL INSTRUCTION"},
+        Case{SIGILL, ILL_PRVOPC, "PRIV INSTRUCTION"}, Case{SIGABRT, SI_TKILL, "Assert"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_STREQ(GetExceptionName(ExceptionCodeForSignal(c.signal, c.code)), c.name);
   }
@@ -43,8 +46,10 @@ TEST(CrashNames, InvalidAccessesNearTheStackPointerAreStackOverflows) {
 }
 
 TEST(CrashNames, AccessViolationsSayReadOrWriteAndWhere) {
-  EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, 0, 0x10), " read attempt to address 0x00000010 ");
-  EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, 1, 0x7fff12345678), " write attempt to address 0x7FFF12345678 ");
+  EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, 0, 0x10),
+            " read attempt to address 0x00000010 ");
+  EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, 1, 0x7fff12345678),
+            " write attempt to address 0x7FFF12345678 ");
   EXPECT_EQ(ExceptionAccessDetail(kAccessViolation, -1, 0x10), "");
   EXPECT_EQ(ExceptionAccessDetail(kAssertCode, 0, 0x10), "");
 }
@@ -59,7 +64,8 @@ TEST(CrashNames, ReportFilesCarryVersionAndLocalTime) {
   local.tm_sec = 9;
   local.tm_isdst = -1;
   const int64_t seconds = std::mktime(&local);
-  EXPECT_EQ(CrashReportPrefix("Ver0000", seconds) + "cv_clients.exe.dmp", "Ver0000-2026-3-5-7-8-9-cv_clients.exe.dmp");
+  EXPECT_EQ(CrashReportPrefix("Ver0000", seconds) + "cv_clients.exe.dmp",
+            "Ver0000-2026-3-5-7-8-9-cv_clients.exe.dmp");
   EXPECT_EQ(NamedDumpFileName("pool", seconds), "pool2026-3-5-7-8-9.dmp");
   EXPECT_EQ(NamedDumpFileName(nullptr, seconds), "2026-3-5-7-8-9.dmp");
   EXPECT_EQ(CrashReportPrefix(std::string(300, 'v'), seconds).size(), 259u);
@@ -77,7 +83,8 @@ TEST(CrashRequest, SettingsAndCrashValuesReadBack) {
   settings.ftp = "user:pa=ss@host/dir:2121\nmode=dump";  // a line break cannot smuggle a key in
   settings.dumpOnly = true;
   const std::string text = FormatCrashSettings(settings) +
-                           "mode=crash\npid=4321\ntid=4322\nsignal=11\ncode=3221225477\naccess=1\naddress=10\npc=7f00aa\n";
+                           "mode=crash\npid=4321\ntid=4322\nsignal=11\ncode=3221225477\naccess="
+                           "1\naddress=10\npc=7f00aa\n";
   const CrashRequest read = ParseCrashRequest(text);
   EXPECT_EQ(read.mode, "crash");
   EXPECT_EQ(read.processId, 4321);

@@ -28,20 +28,25 @@ namespace orvix::test {
 // runs with their signal handlers off, so that the program's own handler
 // acts.
 inline const std::map<std::string, std::string> kCrashChildEnvironment = {
-    {"ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0"},
-    {"UBSAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"}};
+    {"ASAN_OPTIONS",
+     "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0"},
+    {"UBSAN_OPTIONS",
+     "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"}};
 
 // A program that runs until its input ends: started, then waited for
 // until it writes a given line, then ended by closing its input.
 class WaitingProgram {
  public:
-  explicit WaitingProgram(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra = {}) {
+  explicit WaitingProgram(const std::vector<std::string>& argv,
+                          const std::map<std::string, std::string>& extra = {}) {
     int input[2], output[2];
-    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
     const std::vector<std::string> environment = environmentWith(extra);
     std::vector<char*> arguments, variables;
     for (const auto& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
-    for (const auto& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
+    for (const auto& variable : environment)
+      variables.push_back(const_cast<char*>(variable.c_str()));
     arguments.push_back(nullptr);
     variables.push_back(nullptr);
     pid_ = fork();
@@ -103,7 +108,8 @@ inline std::map<std::string, std::string> readZip(const std::string& path) {
   for (int more = unzGoToFirstFile(archive); more == UNZ_OK; more = unzGoToNextFile(archive)) {
     char name[1024];
     unz_file_info info;
-    if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      break;
     std::string bytes(info.uncompressed_size, '\0');
     if (unzOpenCurrentFile(archive) != UNZ_OK) break;
     const int read = unzReadCurrentFile(archive, bytes.data(), static_cast<unsigned>(bytes.size()));
@@ -146,7 +152,8 @@ inline bool programOnPath(const std::string& name) {
 // with write access for one user; stopped when the object goes.
 class LoopbackFtpServer {
  public:
-  LoopbackFtpServer(const std::string& folder, const std::string& user, const std::string& password) {
+  LoopbackFtpServer(const std::string& folder, const std::string& user,
+                    const std::string& password) {
     int output[2];
     if (pipe(output) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
@@ -155,8 +162,9 @@ class LoopbackFtpServer {
       close(output[0]);
       close(output[1]);
       prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlives the test
-      execl("/usr/bin/python3", "python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", "0", "-w", "-d",
-            folder.c_str(), "-u", user.c_str(), "-P", password.c_str(), static_cast<char*>(nullptr));
+      execl("/usr/bin/python3", "python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", "0", "-w",
+            "-d", folder.c_str(), "-u", user.c_str(), "-P", password.c_str(),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(output[1]);

@@ -49,9 +49,11 @@ class CrashWindow : public ::testing::Test {
 TEST_F(CrashWindow, SendSavesTheDescribedReportUploadsItAndEndsTheRun) {
   orvix::test::LoopbackFtpServer server(served_.root(), "crashes", kPassword);
   ASSERT_NE(server.port(), 0) << server.startLog();
-  dir_.write("coreconfig.xml", "<config>\n<integer name=\"SEHDumpOnly\" value=\"0\" />\n<string name=\"SEHFtp\" value=\"crashes:" +
-                                   std::string(kPassword) + "@127.0.0.1/reports:" + std::to_string(server.port()) +
-                                   "\" />\n</config>\n");
+  dir_.write("coreconfig.xml",
+             "<config>\n<integer name=\"SEHDumpOnly\" value=\"0\" />\n<string name=\"SEHFtp\" "
+             "value=\"crashes:" +
+                 std::string(kPassword) + "@127.0.0.1/reports:" + std::to_string(server.port()) +
+                 "\" />\n</config>\n");
   orvix::test::WaitingProgram child({ORVIX_CRASH_CHILD, "main", dir_.root(), ORVIX_CRASH_REPORTER},
                                     orvix::test::kCrashChildEnvironment);
 
@@ -65,7 +67,8 @@ TEST_F(CrashWindow, SendSavesTheDescribedReportUploadsItAndEndsTheRun) {
   EXPECT_EQ(child.finish(), 0xD2) << "exit code 0xDDDDDDD2";
 
   std::string uploaded;
-  for (const auto& entry : fs::directory_iterator(served_.path() / "reports")) uploaded = entry.path().string();
+  for (const auto& entry : fs::directory_iterator(served_.path() / "reports"))
+    uploaded = entry.path().string();
   ASSERT_NE(uploaded.find("-crash_child.zip"), std::string::npos) << uploaded;
   std::string env;
   for (const auto& [name, bytes] : orvix::test::readZip(uploaded))
@@ -73,7 +76,8 @@ TEST_F(CrashWindow, SendSavesTheDescribedReportUploadsItAndEndsTheRun) {
   EXPECT_NE(env.find("\r\nUserComment: opened the map twice\r\n"), std::string::npos) << env;
 
   std::string log;
-  for (const auto& entry : fs::directory_iterator(dir_.path() / "system" / "log")) log = TempDir::readFile(entry.path());
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "system" / "log"))
+    log = TempDir::readFile(entry.path());
   EXPECT_NE(log.find("UserComment: opened the map twice.\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("ACCESS VIOLATION"), std::string::npos);
   EXPECT_EQ(log.find(kPassword), std::string::npos) << "the upload's password reached the log";

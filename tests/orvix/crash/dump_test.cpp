@@ -21,12 +21,17 @@ bool isCore(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char head[18] = {};
   in.read(head, sizeof head);
-  return in.gcount() == sizeof head && std::string(head, 4) == "\x7f" "ELF" && head[16] == 4;
+  return in.gcount() == sizeof head &&
+         std::string(head, 4) ==
+             "\x7f"
+             "ELF" &&
+         head[16] == 4;
 }
 
 std::vector<std::string> namesIn(const TempDir& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -68,10 +73,12 @@ TEST_F(DumpTarget, WritesACoreAndTheProcessGoesOn) {
 
 TEST_F(DumpTarget, FailuresAreLoggedAndLeaveNoFile) {
   EXPECT_FALSE(orvix::crash::Dump::writeDump(dir_.file("no/folder/x.dmp"), target(), false));
-  EXPECT_TRUE(log_.contains("[Dump::intialize]: Failed to create dump file '" + dir_.file("no/folder/x.dmp")));
+  EXPECT_TRUE(log_.contains("[Dump::intialize]: Failed to create dump file '" +
+                            dir_.file("no/folder/x.dmp")));
   const std::string path = dir_.file("x.dmp");
   EXPECT_FALSE(orvix::crash::Dump::writeDump(path, 0x3fffffff, false));  // no such process
-  EXPECT_TRUE(log_.contains("[Dump::intialize]: Failed to save dump file to '" + path + "' (error "));
+  EXPECT_TRUE(
+      log_.contains("[Dump::intialize]: Failed to save dump file to '" + path + "' (error "));
   EXPECT_FALSE(fs::exists(path));
 }
 
@@ -86,16 +93,19 @@ TEST_F(DumpTarget, ReportZipsItsPartsAndDeletesThem) {
   dump.addFile("");
   dump.setUserComment(u"it froze while loading");
   ASSERT_TRUE(dump.saveFiles(target(), false));
-  EXPECT_TRUE(log_.contains("[Dump::saveFiles]: GetFullPathName <" + dir_.file("gone.log") + "> failed."));
+  EXPECT_TRUE(
+      log_.contains("[Dump::saveFiles]: GetFullPathName <" + dir_.file("gone.log") + "> failed."));
   EXPECT_TRUE(log_.contains("UserComment: it froze while loading.\r\n"));
 
   ASSERT_EQ(dump.uploadFiles().size(), 1u);
   const std::string zip = dump.uploadFiles()[0];
   const std::string zipName = fs::path(zip).filename().string();
-  const std::string prefix = zipName.substr(0, zipName.size() - std::string("cv_clients.zip").size());
+  const std::string prefix =
+      zipName.substr(0, zipName.size() - std::string("cv_clients.zip").size());
   EXPECT_EQ(fs::path(zip).parent_path(), dir_.path());
   EXPECT_EQ(fs::path(zip).filename().string().rfind("Ver0000-", 0), 0u);
-  EXPECT_EQ(namesIn(dir_), (std::vector<std::string>{fs::path(zip).filename().string(), "orvix.log", "system"}))
+  EXPECT_EQ(namesIn(dir_),
+            (std::vector<std::string>{fs::path(zip).filename().string(), "orvix.log", "system"}))
       << "copies, dump and env.txt are gone; the logs themselves stay";
   EXPECT_EQ(dir_.read("system/log/run.log"), "the run's log\n");
 
@@ -109,7 +119,10 @@ TEST_F(DumpTarget, ReportZipsItsPartsAndDeletesThem) {
   EXPECT_NE(env.find("Memory: "), std::string::npos) << env;
   EXPECT_NE(env.find("\r\nUserComment: it froze while loading\r\n"), std::string::npos) << env;
   const std::string core = entries.at(folder + "cv_clients.dmp");
-  EXPECT_EQ(core.compare(0, 4, "\x7f" "ELF"), 0);
+  EXPECT_EQ(core.compare(0, 4,
+                         "\x7f"
+                         "ELF"),
+            0);
 }
 
 TEST(Dump, MissingRecipientOrVersionSetsNothingUp) {

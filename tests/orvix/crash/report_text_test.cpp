@@ -12,7 +12,8 @@ TEST(ReportText, NamesTheExceptionAndEveryFrame) {
   crash.access = 0;
   crash.address = 0x10;
   std::vector<platform::StackFrame> frames(3);
-  frames[0] = {0x401234, "crashHere(int)", 20, "/src/crash.cpp", 42, 3, "/opt/game/cv_clients", 0x400000};
+  frames[0] = {0x401234, "crashHere(int)",       20,      "/src/crash.cpp", 42,
+               3,        "/opt/game/cv_clients", 0x400000};
   frames[1] = {0x7f0000001000, "", 0, "", 0, 0, "/lib/libc.so.6", 0x7f0000000000};
   frames[2] = {0, "", 0, "", 0, 0, "", 0};
   const std::string report = orvix::crash::ExceptionReport(crash, frames);
@@ -42,15 +43,17 @@ TEST(ReportText, OtherExceptionsHaveNoAccessDetail) {
   crash.code = orvix::kernel::kAssertCode;
   crash.access = 1;
   EXPECT_EQ(orvix::crash::ExceptionReport(crash, {}, "loader"),
-            "Excpetion at: loader\r\n\r\nException Begin ===================================================\r\n"
+            "Excpetion at: loader\r\n\r\nException Begin "
+            "===================================================\r\n"
             "Assert \r\nException End   ===================================================\r\n");
 }
 
 TEST(ReportText, LongReportsSplitBeforeFramesAndJoinAgain) {
   orvix::kernel::CrashRequest crash;
   crash.code = orvix::kernel::kStackOverflow;
-  std::vector<platform::StackFrame> frames(200, platform::StackFrame{0x401234, "recurse(int)", 20, "/src/deep.cpp", 7, 0,
-                                                                     "/opt/game/cv_clients", 0x400000});
+  std::vector<platform::StackFrame> frames(
+      200, platform::StackFrame{0x401234, "recurse(int)", 20, "/src/deep.cpp", 7, 0,
+                                "/opt/game/cv_clients", 0x400000});
   const std::string report = orvix::crash::ExceptionReport(crash, frames);
   const auto parts = orvix::crash::SplitForLog(report, 4096);
   ASSERT_GT(parts.size(), 1u);

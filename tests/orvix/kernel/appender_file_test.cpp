@@ -32,8 +32,7 @@ class AppenderFileTest : public ::testing::Test {
   }
 
   bool add(const std::string& path, uint32_t mask = LOG_ALL) {
-    return LOGGER::instance().addAppender(&appender_, mask,
-                                          const_cast<char*>(path.c_str()));
+    return LOGGER::instance().addAppender(&appender_, mask, const_cast<char*>(path.c_str()));
   }
 
   // The file's lines after the signature, each with its time stamp cut off.
@@ -136,8 +135,8 @@ TEST_F(AppenderFileTest, FileThatCannotBeOpenedIsNotRegistered) {
   CaptureAppender capture;
   EXPECT_FALSE(add(dir_.file("missing/folder/x.log")));
   EXPECT_TRUE(capture.contains("<Error>"));
-  EXPECT_TRUE(capture.contains("[Appender_File::open] cannot open " +
-                               dir_.file("missing/folder/x.log")));
+  EXPECT_TRUE(
+      capture.contains("[Appender_File::open] cannot open " + dir_.file("missing/folder/x.log")));
   EXPECT_FALSE(LOGGER::instance().removeAppender(&appender_));
   EXPECT_FALSE(LOGGER::instance().addAppender(&appender_, LOG_ALL, nullptr));
   EXPECT_TRUE(capture.contains("[Appender_File::open] no log path.\r\n"));

@@ -234,7 +234,8 @@ TEST_F(AttribValues, GetAndSetThroughTheArgumentStack) {
 
   EXPECT_TRUE(q5Kernel_SetObjectAttrib(probe.get(), "Int", AttribValue(int32_t{-12})));
   EXPECT_EQ(probe->Int_, -12);
-  EXPECT_TRUE(q5Kernel_SetObjectAttrib(probe.get(), "Wide", AttribValue(std::u16string(u"\u4e2dA"))));
+  EXPECT_TRUE(
+      q5Kernel_SetObjectAttrib(probe.get(), "Wide", AttribValue(std::u16string(u"\u4e2dA"))));
   EXPECT_EQ(probe->Wide_, u"\u4e2dA");
   std::vector<AttribVec3> points(2);
   points[1].v[2] = 5.0f;
@@ -306,7 +307,7 @@ class Mirror : public q5Object {
    private:
     Mirror_ScriptInterface() : ScriptInterfaceTable(&q5Object_ScriptInterface::Instance()) {
       add(std::make_unique<AttribAccessor<Mirror, int32_t>>("Value", "", &Mirror::setValue,
-                                                             &Mirror::value));
+                                                            &Mirror::value));
     }
   };
   int32_t value() const { return value_; }
@@ -375,7 +376,8 @@ TEST_F(AttribValues, AttributeCallsDoNotWaitForOtherThreadsSetters) {
   gate->release = letGo.get_future().share();
   std::future<void> entered = gate->entered.get_future();
 
-  std::thread setter([&] { q5Kernel_SetObjectAttrib(gate.get(), "Pass", AttribValue(int32_t{1})); });
+  std::thread setter(
+      [&] { q5Kernel_SetObjectAttrib(gate.get(), "Pass", AttribValue(int32_t{1})); });
   entered.wait();
   {
     ScopedLock factoryHeld(*factory_);
@@ -400,7 +402,8 @@ TEST_F(AttribValues, ThreadsSetAndGetAtTheSameTime) {
     threads.emplace_back([&, t] {
       started.arrive_and_wait();
       for (int32_t n = 0; n < 500; ++n) {
-        q5Kernel_SetObjectAttrib(probes[t].get(), "Text", AttribValue(std::to_string(t * 1000 + n)));
+        q5Kernel_SetObjectAttrib(probes[t].get(), "Text",
+                                 AttribValue(std::to_string(t * 1000 + n)));
         AttribValue value;
         q5Kernel_GetObjectAttrib(probes[t].get(), "Text", value);
         if (value != AttribValue(std::to_string(t * 1000 + n))) mismatches.fetch_add(1);

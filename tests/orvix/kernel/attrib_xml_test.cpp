@@ -175,8 +175,13 @@ TEST_F(AttribXml, NumbersReadFromTheirLeadingCharacters) {
     const char* text;
     int32_t value;
   };
-  const IntCase ints[] = {{"12abc", 12}, {"abc", 0}, {"", 0},           {" -5", -5},
-                          {"+9", 9},     {"3.9", 3}, {"99999999999", 2147483647},
+  const IntCase ints[] = {{"12abc", 12},
+                          {"abc", 0},
+                          {"", 0},
+                          {" -5", -5},
+                          {"+9", 9},
+                          {"3.9", 3},
+                          {"99999999999", 2147483647},
                           {"-99999999999", -2147483647 - 1}};
   for (const IntCase& c : ints) {
     AttribValue value(int32_t{77});
@@ -198,12 +203,9 @@ TEST_F(AttribXml, NumbersReadFromTheirLeadingCharacters) {
     AttribVec3 value;
   };
   const VecCase vectors[] = {
-      {"1,2,3", AttribVec3{{1, 2, 3}}},
-      {"1 , 2 ,3", AttribVec3{{1, 2, 3}}},
-      {"2.5", AttribVec3{{2.5f, 0, 0}}},
-      {"", AttribVec3{{1, 0, 0}}},
-      {"4, x, 6", AttribVec3{{4, 0, 0}}},
-      {"1,2,3,4,5", AttribVec3{{1, 2, 3}}},
+      {"1,2,3", AttribVec3{{1, 2, 3}}},   {"1 , 2 ,3", AttribVec3{{1, 2, 3}}},
+      {"2.5", AttribVec3{{2.5f, 0, 0}}},  {"", AttribVec3{{1, 0, 0}}},
+      {"4, x, 6", AttribVec3{{4, 0, 0}}}, {"1,2,3,4,5", AttribVec3{{1, 2, 3}}},
   };
   for (const VecCase& c : vectors) {
     AttribValue value(AttribVec3{{7, 7, 7}});
@@ -239,8 +241,8 @@ TEST_F(AttribXml, Matrix44IsTheTransposeInLittleEndianHex) {
 
   std::string upper = identity;
   upper[6] = 'F';
-  for (const std::string& bad : {identity.substr(0, 127), identity + "0", upper,
-                                 std::string(128, 'g'), std::string()}) {
+  for (const std::string& bad :
+       {identity.substr(0, 127), identity + "0", upper, std::string(128, 'g'), std::string()}) {
     AttribValue value(m);
     EXPECT_FALSE(AttribScalarFromText(bad.c_str(), value)) << bad;
     EXPECT_EQ(value, AttribValue(m)) << "unchanged";
@@ -258,7 +260,7 @@ TEST(WideAttribText, WritesTheOldFormWhileItHoldsTheTextAndFourDigitsOtherwise) 
       {u"\u00ff\u0001", "ff01"},
       {u"\u0100", "#0100"},
       {u"A\u4e2d", "#00414e2d"},
-      {u"\U0001F600", "#d83dde00"},  // a surrogate pair, unit by unit
+      {u"\U0001F600", "#d83dde00"},                    // a surrogate pair, unit by unit
       {std::u16string(1, char16_t(0xD800)), "#d800"},  // a lone surrogate survives
       {std::u16string(1, char16_t(0)) + u"\uffff", "#0000ffff"},
   };
@@ -308,7 +310,8 @@ TEST(WideAttribText, TextsTheOldFormHoldsAreWrittenAsBefore) {
 }
 
 TEST(WideAttribText, RefusesMalformedTexts) {
-  const char* const texts[] = {"41G1", "4A", "4g", "#123", "#12g4", "#0041 ", "41 42", "#", nullptr};
+  const char* const texts[] = {"41G1",   "4A",    "4g", "#123", "#12g4",
+                               "#0041 ", "41 42", "#",  nullptr};
   for (const char* bad : texts) {
     std::u16string text = u"kept";
     if (bad != nullptr && std::strcmp(bad, "#") == 0) {
@@ -326,9 +329,10 @@ TEST_F(AttribXml, ArraysWriteOneChildPerItem) {
   probe->Floats_ = {1.0f, 2.0f, 3.0f};
   TiXmlElement element("Probe");
   probe->saveAttribute(&element);
-  EXPECT_EQ(Print(element),
-            "<Probe class=\"AttribProbe\"><Floats value=\"1.000000\" /><Floats value=\"2.000000\" />"
-            "<Floats value=\"3.000000\" /></Probe>");
+  EXPECT_EQ(
+      Print(element),
+      "<Probe class=\"AttribProbe\"><Floats value=\"1.000000\" /><Floats value=\"2.000000\" />"
+      "<Floats value=\"3.000000\" /></Probe>");
 
   auto noChildren = Parse("<Probe Int=\"3\"/>");
   ASSERT_TRUE(probe->loadAttribute(noChildren.get()));
@@ -368,13 +372,15 @@ TEST_F(AttribXml, MalformedTextsAreLoggedAndSkipped) {
   probe->Wide_ = u"old";
   probe->Wides_ = {u"x"};
   CaptureAppender capture(LOG_ERROR);
-  auto element = Parse("<P Wide='4G' Mat44='00' Int='5'><Wides value='41'/><Wides value='4X'/></P>");
+  auto element =
+      Parse("<P Wide='4G' Mat44='00' Int='5'><Wides value='41'/><Wides value='4X'/></P>");
   EXPECT_FALSE(probe->loadAttribute(element.get()));
   EXPECT_EQ(probe->Wide_, u"old");
   EXPECT_EQ(probe->Mat44_, AttribMat44{});
   EXPECT_EQ(probe->Wides_, (std::vector<std::u16string>{u"x"})) << "one bad item skips the array";
   EXPECT_EQ(probe->Int_, 5) << "the other attributes still load";
-  EXPECT_TRUE(capture.contains("[q5Object::loadAttribute] the text of attribute \"Wide\" cannot be read.\r\n"));
+  EXPECT_TRUE(capture.contains(
+      "[q5Object::loadAttribute] the text of attribute \"Wide\" cannot be read.\r\n"));
   EXPECT_TRUE(capture.contains("\"Mat44\""));
   EXPECT_TRUE(capture.contains("\"Wides\""));
 }
@@ -440,7 +446,8 @@ TEST_F(AttribXml, DeeplyNestedObjectsAreRefused) {
   EXPECT_FALSE(root->loadAttribute(element.get()));
   EXPECT_TRUE(capture.contains("nest deeper than 64"));
   int depth = 0;
-  for (AutorefObject at = root->next(); at; at = dynamic_cast<ProbeChild*>(at.get())->next()) ++depth;
+  for (AutorefObject at = root->next(); at; at = dynamic_cast<ProbeChild*>(at.get())->next())
+    ++depth;
   EXPECT_EQ(depth, 64);
 }
 

@@ -24,8 +24,8 @@ class CodePages : public ::testing::Test {
 
 std::string wideToBytes(const std::u16string& text, int codePage) {
   char out[64];
-  const int n = WideToMultiByte(text.data(), out, static_cast<int>(text.size()), sizeof out,
-                                codePage);
+  const int n =
+      WideToMultiByte(text.data(), out, static_cast<int>(text.size()), sizeof out, codePage);
   return std::string(out, static_cast<size_t>(n));
 }
 

@@ -53,18 +53,17 @@ TEST_F(CoreConfigTest, NamesAreFoldedAndKindsAreSeparate) {
 }
 
 TEST_F(CoreConfigTest, ValuesAreParsedLikeTheCLibrary) {
-  ASSERT_TRUE(loadText(std::string(kHeader) +
-                       "<config>\n"
-                       "  <integer name=\"a\" value=\"12abc\"/>\n"
-                       "  <integer name=\"b\" value=\"abc\"/>\n"
-                       "  <integer name=\"c\" value=\"  -7\"/>\n"
-                       "  <integer name=\"d\" value=\"+42\"/>\n"
-                       "  <integer name=\"e\" value=\"99999999999\"/>\n"
-                       "  <integer name=\"f\" value=\"-99999999999\"/>\n"
-                       "  <float name=\"g\" value=\"1.5\"/>\n"
-                       "  <float name=\"h\" value=\"1e999\"/>\n"
-                       "  <float name=\"i\" value=\"x\"/>\n"
-                       "</config>\n"));
+  ASSERT_TRUE(loadText(std::string(kHeader) + "<config>\n"
+                                              "  <integer name=\"a\" value=\"12abc\"/>\n"
+                                              "  <integer name=\"b\" value=\"abc\"/>\n"
+                                              "  <integer name=\"c\" value=\"  -7\"/>\n"
+                                              "  <integer name=\"d\" value=\"+42\"/>\n"
+                                              "  <integer name=\"e\" value=\"99999999999\"/>\n"
+                                              "  <integer name=\"f\" value=\"-99999999999\"/>\n"
+                                              "  <float name=\"g\" value=\"1.5\"/>\n"
+                                              "  <float name=\"h\" value=\"1e999\"/>\n"
+                                              "  <float name=\"i\" value=\"x\"/>\n"
+                                              "</config>\n"));
   EXPECT_EQ(config_.getIntegerVar("a"), 12);
   EXPECT_EQ(config_.getIntegerVar("b"), 0);
   EXPECT_EQ(config_.getIntegerVar("c"), -7);
@@ -121,15 +120,16 @@ TEST_F(CoreConfigTest, RoundTripKeepsEveryVariable) {
 }
 
 TEST_F(CoreConfigTest, KindsMayBeMixedAndTheLastEqualNameWins) {
-  ASSERT_TRUE(loadText("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                       "<!-- comment --><config extra=\"ignored\">\n"
-                       "  <integer name=\"n\" value=\"1\"/>\n"
-                       "  <string name=\"s\" value=\"first\"/>\n"
-                       "  <other name=\"o\" value=\"1\"/>text\n"
-                       "  <integer name=\"N\" value=\"2\"/>\n"
-                       "  <string name=\"S\" value=\"second\"/>\n"
-                       "  <float name=\"f\" value=\"2\"/>\n"
-                       "</config>\n"));
+  ASSERT_TRUE(
+      loadText("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<!-- comment --><config extra=\"ignored\">\n"
+               "  <integer name=\"n\" value=\"1\"/>\n"
+               "  <string name=\"s\" value=\"first\"/>\n"
+               "  <other name=\"o\" value=\"1\"/>text\n"
+               "  <integer name=\"N\" value=\"2\"/>\n"
+               "  <string name=\"S\" value=\"second\"/>\n"
+               "  <float name=\"f\" value=\"2\"/>\n"
+               "</config>\n"));
   EXPECT_EQ(config_.getIntegerVar("n"), 2);
   EXPECT_STREQ(config_.getStringVar("s"), "second");
   EXPECT_EQ(config_.getStringVar("o"), nullptr);
@@ -221,10 +221,8 @@ TEST_F(CoreConfigTest, NullNamesAreRefused) {
   EXPECT_EQ(config_.getStringVar("x"), nullptr);
   const auto lines = capture_.lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find(" [CoreConfig::getIntegerVar] sVarName == NULL.\r\n"),
-            std::string::npos);
-  EXPECT_NE(lines[1].find(" [CoreConfig::getStringVar] sVarName == NULL.\r\n"),
-            std::string::npos);
+  EXPECT_NE(lines[0].find(" [CoreConfig::getIntegerVar] sVarName == NULL.\r\n"), std::string::npos);
+  EXPECT_NE(lines[1].find(" [CoreConfig::getStringVar] sVarName == NULL.\r\n"), std::string::npos);
 }
 
 TEST_F(CoreConfigTest, NamesLongerThan239BytesAreRefused) {

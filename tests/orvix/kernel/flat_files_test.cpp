@@ -70,7 +70,7 @@ TEST_F(FlatFiles, CombinePathRefusesWhatDoesNotFit) {
   char buffer[11];
   EXPECT_EQ(CombinePath("a.txt", "data", buffer, 11), buffer);  // "data/a.txt" + zero: 11
   EXPECT_EQ(CombinePath("ab.txt", "data", buffer, 11), nullptr);
-  EXPECT_EQ(CombinePath("a", "0123456789", buffer, 11), nullptr);   // base and separator fill it
+  EXPECT_EQ(CombinePath("a", "0123456789", buffer, 11), nullptr);      // base and separator fill it
   EXPECT_EQ(CombinePath("/0123456789", "data", buffer, 11), nullptr);  // full path too long
   EXPECT_EQ(CombinePath(nullptr, "data", buffer, 11), nullptr);
   EXPECT_EQ(CombinePath("a", "data", nullptr, 11), nullptr);
@@ -81,9 +81,13 @@ TEST(FlatFileExt, IsEverythingAfterTheLastPoint) {
     const char* path;
     const char* extension;
   } cases[] = {
-      {"a.b.c", "c"},     {"model.DDS", "DDS"}, {"noext", ""},  {"trailing.", ""},
+      {"a.b.c", "c"},
+      {"model.DDS", "DDS"},
+      {"noext", ""},
+      {"trailing.", ""},
       {"dir.d/name", "d/name"},  // the whole path is looked at
-      {"", ""},           {nullptr, ""},
+      {"", ""},
+      {nullptr, ""},
   };
   for (const auto& c : cases) {
     std::string extension = "stale";

@@ -21,8 +21,7 @@ TEST_F(InstallTree, DiskPathsInsideAndOutside) {
   std::filesystem::create_directory_symlink(outside_.path(), inside_.file("in/out"));
   std::filesystem::create_directory_symlink(inside_.file("in"), outside_.file("back"));
   const std::string kernelDir = q5Kernel_GetKernelDir();
-  const std::string relative =
-      std::filesystem::relative(inside_.path(), kernelDir).string();
+  const std::string relative = std::filesystem::relative(inside_.path(), kernelDir).string();
   const struct {
     std::string path;
     bool inside;
@@ -70,10 +69,11 @@ TEST_F(InstallTree, VirtualPathsFollowTheirMounts) {
     const char* path;
     bool allowed;
   } cases[] = {
-      {"/inst/x.txt", true},   {"/inst/new.txt", true},   {"/inst", true},
-      {"/var/log", true},      {"/no/such/node", true},   {"/inst/out/x.txt", false},
-      {"/elsewhere", false},   {"/elsewhere/a.txt", false}, {"/shown/a.txt", false},
-      {"/inst/../elsewhere/a.txt", false},
+      {"/inst/x.txt", true},   {"/inst/new.txt", true},
+      {"/inst", true},         {"/var/log", true},
+      {"/no/such/node", true}, {"/inst/out/x.txt", false},
+      {"/elsewhere", false},   {"/elsewhere/a.txt", false},
+      {"/shown/a.txt", false}, {"/inst/../elsewhere/a.txt", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConfineVirtualPathToKernelDir(c.path, "OpenFile"), c.allowed) << c.path;

@@ -21,9 +21,11 @@ class KernelConfigResources : public orvix::test::Resources {
 
 TEST_F(KernelConfigResources, JoinedAndAbsoluteNamesLoadTheSameObject) {
   disk_.write("r.bin", "bytes");
-  ResourceRef absolute = config_.seekAndLoadResource(nullptr, "tex", "SyncProbe", "/res/r.bin", true, false);
+  ResourceRef absolute =
+      config_.seekAndLoadResource(nullptr, "tex", "SyncProbe", "/res/r.bin", true, false);
   ASSERT_TRUE(absolute);
-  ResourceRef joined = config_.seekAndLoadResource("/res", "tex", "SyncProbe", "r.bin", true, false);
+  ResourceRef joined =
+      config_.seekAndLoadResource("/res", "tex", "SyncProbe", "r.bin", true, false);
   EXPECT_EQ(joined.get(), absolute.get());
   drain(*absolute);
 }
@@ -52,11 +54,16 @@ TEST_F(KernelConfigResources, RefusalsNameTheirCause) {
     const char* name;
     const char* line;
   } cases[] = {
-      {"/res", nullptr, "SyncProbe", "r.bin", "[KernelConfig::seekAndLoadResource]: function argument is invalid.\r\n"},
-      {"/res", "tex", nullptr, "r.bin", "[KernelConfig::seekAndLoadResource]: function argument is invalid.\r\n"},
-      {"/res", "tex", "SyncProbe", "", "[KernelConfig::seekAndLoadResource]: function argument is invalid.\r\n"},
-      {nullptr, "tex", "SyncProbe", "r.bin", "[KernelConfig::seekAndLoadResource]: Can't find the file <r.bin>.\r\n"},
-      {"", "tex", "SyncProbe", "r.bin", "[KernelConfig::seekAndLoadResource]: Can't find the file <r.bin>.\r\n"},
+      {"/res", nullptr, "SyncProbe", "r.bin",
+       "[KernelConfig::seekAndLoadResource]: function argument is invalid.\r\n"},
+      {"/res", "tex", nullptr, "r.bin",
+       "[KernelConfig::seekAndLoadResource]: function argument is invalid.\r\n"},
+      {"/res", "tex", "SyncProbe", "",
+       "[KernelConfig::seekAndLoadResource]: function argument is invalid.\r\n"},
+      {nullptr, "tex", "SyncProbe", "r.bin",
+       "[KernelConfig::seekAndLoadResource]: Can't find the file <r.bin>.\r\n"},
+      {"", "tex", "SyncProbe", "r.bin",
+       "[KernelConfig::seekAndLoadResource]: Can't find the file <r.bin>.\r\n"},
   };
   for (const auto& c : cases) {
     log.clear();

@@ -86,7 +86,8 @@ TEST_F(KernelConfigSeek, UnregisteredKindFailsEvenWhenTheFileExists) {
   bool ok = true;
   EXPECT_EQ(seek("texture", nullptr, "a.ttf", false, true, &ok), "");
   EXPECT_FALSE(ok);
-  EXPECT_TRUE(log_.contains("[KernelConfig::seekFilePath]: There is no the type <texture>'s info..\r\n"));
+  EXPECT_TRUE(
+      log_.contains("[KernelConfig::seekFilePath]: There is no the type <texture>'s info..\r\n"));
   // Kinds compare exactly.
   EXPECT_EQ(seek("Font", nullptr, "a.ttf"), "");
   // An absolute name that exists needs no kind.
@@ -162,11 +163,16 @@ TEST_F(VfsEx, MountsFoldersByAnyNameAndAliases) {
   track("/ext/odd");
   const std::string relative =
       std::filesystem::relative(inside_.path(), q5Kernel_GetKernelDir()).string();
-  apply("<vfsex>"
-        "<mount osfs=\"" + inside_.file("folder.bxp") + "\" vfs=\"/ext/odd\"/>"
-        "<MOUNT osfs=\"" + relative + "/plain\" vfs=\"/ext/disk\"/>"
-        "<Alias target=\"/ext/disk\" vfs=\"/ext/alias\"/>"
-        "</vfsex>");
+  apply(
+      "<vfsex>"
+      "<mount osfs=\"" +
+      inside_.file("folder.bxp") +
+      "\" vfs=\"/ext/odd\"/>"
+      "<MOUNT osfs=\"" +
+      relative +
+      "/plain\" vfs=\"/ext/disk\"/>"
+      "<Alias target=\"/ext/disk\" vfs=\"/ext/alias\"/>"
+      "</vfsex>");
   EXPECT_TRUE(q5Kernel_IsFileExist("/ext/odd/inner.txt"));
   EXPECT_TRUE(q5Kernel_IsFileExist("/ext/disk/p.txt"));
   EXPECT_TRUE(q5Kernel_IsFileExist("/ext/alias/p.txt"));
@@ -184,9 +190,13 @@ TEST_F(VfsEx, FilesBecomePacksByExtensionOrWithTheInfoLine) {
   track("/packs/a");
   track("/packs/b");
   track("/packs/c");
-  apply("<vfsex><mount osfs=\"" + inside_.file("other.dat") + "\" vfs=\"/packs/a\"/>"
-        "<mount osfs=\"" + inside_.file("data.bxp") + "\" vfs=\"/packs/b\"/>"
-        "<mount osfs=\"" + inside_.file("missing.dat") + "\" vfs=\"/packs/c\"/></vfsex>");
+  apply("<vfsex><mount osfs=\"" + inside_.file("other.dat") +
+        "\" vfs=\"/packs/a\"/>"
+        "<mount osfs=\"" +
+        inside_.file("data.bxp") +
+        "\" vfs=\"/packs/b\"/>"
+        "<mount osfs=\"" +
+        inside_.file("missing.dat") + "\" vfs=\"/packs/c\"/></vfsex>");
   // The pack file system adds its own lines ("pack version = 2").
   EXPECT_TRUE(log_.contains("mount: " + inside_.file("other.dat") + " as bxp.\r\n"));
   EXPECT_FALSE(log_.contains("mount: " + inside_.file("data.bxp")));
@@ -208,9 +218,12 @@ TEST_F(VfsEx, PackOutsideTheInstallationIsRefused) {
 TEST_F(VfsEx, IncompleteElementsAreSkipped) {
   writeInside("f/x.txt");
   track("/skip");
-  apply("<vfsex><mount osfs=\"" + inside_.file("f") + "\"/>"
+  apply("<vfsex><mount osfs=\"" + inside_.file("f") +
+        "\"/>"
         "<mount vfs=\"/skip\"/>"
-        "<mount osfs=\"" + inside_.file("f") + "\" vfs=\"relative\"/>"
+        "<mount osfs=\"" +
+        inside_.file("f") +
+        "\" vfs=\"relative\"/>"
         "<mount_remote vfs=\"/skip\"/><mount_remote url=\"http://127.0.0.1:1/\"/>"
         "<directory type=\"font\"/><directory path=\"/fonts\"/>"
         "<directory type=\"font\" path=\"fonts\"/>"
@@ -220,14 +233,16 @@ TEST_F(VfsEx, IncompleteElementsAreSkipped) {
   EXPECT_TRUE(config_.seekDirectories().empty());
   // Only the alias says why.
   EXPECT_EQ(messages(), (std::vector<std::string>{"vfs mount (null) as /skip.\r\n",
-                                                    "vfs mount /tmp as (null).\r\n"}));
+                                                  "vfs mount /tmp as (null).\r\n"}));
 }
 
 TEST_F(VfsEx, DirectoriesKeepFileOrderOncePerKindAndNestedElementsCount) {
-  apply("<vfsex><directory type=\"font\" path=\"/b\"/>"
-        "<group><DIRECTORY type=\"font\" path=\"/a\"><directory type=\"tex\" path=\"/t\"/></DIRECTORY>"
-        "</group><directory type=\"font\" path=\"/b\"/></vfsex>"
-        "<directory type=\"tex\" path=\"/u\"/>");
+  apply(
+      "<vfsex><directory type=\"font\" path=\"/b\"/>"
+      "<group><DIRECTORY type=\"font\" path=\"/a\"><directory type=\"tex\" "
+      "path=\"/t\"/></DIRECTORY>"
+      "</group><directory type=\"font\" path=\"/b\"/></vfsex>"
+      "<directory type=\"tex\" path=\"/u\"/>");
   const auto& kinds = config_.seekDirectories();
   ASSERT_EQ(kinds.size(), 2u);
   EXPECT_EQ(kinds.at("font"), (std::vector<std::string>{"/b", "/a"}));
@@ -238,23 +253,18 @@ TEST_F(VfsEx, FoldersOutsideTheInstallationAreRefused) {
   writeInside("in/x.txt");
   std::filesystem::create_directories(outside_.file("secret"));
   std::filesystem::create_directory_symlink(outside_.file("secret"), inside_.file("in/link"));
-  const std::string escape = inside_.file("in") + "/../../../../../../../../" +
-                             outside_.path().relative_path().string();
+  const std::string escape =
+      inside_.file("in") + "/../../../../../../../../" + outside_.path().relative_path().string();
   const std::string outsidePaths[] = {
-      outside_.file("secret"),
-      escape,
-      inside_.file("in/link"),
-      inside_.file("in/link/new"),
-      "/",
+      outside_.file("secret"), escape, inside_.file("in/link"), inside_.file("in/link/new"), "/",
   };
   for (const std::string& osfs : outsidePaths) {
     log_.clear();
     apply("<vfsex><mount osfs=\"" + osfs + "\" vfs=\"/refused\"/></vfsex>");
     EXPECT_FALSE(q5Kernel_IsDirectory("/refused")) << osfs;
-    EXPECT_EQ(messages(), (std::vector<std::string>{
-                                "[KernelConfig::mountVFSEx] " + osfs +
-                                " lies outside the installation folder " +
-                                q5Kernel_GetKernelDir() + ", refused.\r\n"}))
+    EXPECT_EQ(messages(), (std::vector<std::string>{"[KernelConfig::mountVFSEx] " + osfs +
+                                                    " lies outside the installation folder " +
+                                                    q5Kernel_GetKernelDir() + ", refused.\r\n"}))
         << osfs;
   }
 }
@@ -263,7 +273,8 @@ TEST_F(VfsEx, MalformedDocumentIsLoggedAndAppliedAsFarAsRead) {
   apply("<vfsex>\n<directory type=\"font\" path=\"/a\"/>\n<directory type=\"font\" path=\"/b\">\n");
   // The directory before the broken element is applied.
   ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0], "[LoadXML]/data/config/vfsex.xml: Error reading end tag., line: 4, col: 1\r\n");
+  EXPECT_EQ(messages()[0],
+            "[LoadXML]/data/config/vfsex.xml: Error reading end tag., line: 4, col: 1\r\n");
   EXPECT_EQ(config_.seekDirectories().at("font"), (std::vector<std::string>{"/a", "/b"}));
 }
 
@@ -282,9 +293,13 @@ TEST_F(VfsEx, NothingIsMountedOverTheRoot) {
   writeInside("root/not-a-pack.dat", "not a pack");
   writeInside("root/shown/s.txt");
   track("/shown");
-  apply("<vfsex><mount osfs=\"" + inside_.file("root/shown") + "\" vfs=\"/shown\"/>"
-        "<mount osfs=\"" + inside_.file("root/not-a-pack.dat") + "\" vfs=\"/\"/>"
-        "<mount osfs=\"" + inside_.file("root/shown") + "\" vfs=\"/\"/></vfsex>");
+  apply("<vfsex><mount osfs=\"" + inside_.file("root/shown") +
+        "\" vfs=\"/shown\"/>"
+        "<mount osfs=\"" +
+        inside_.file("root/not-a-pack.dat") +
+        "\" vfs=\"/\"/>"
+        "<mount osfs=\"" +
+        inside_.file("root/shown") + "\" vfs=\"/\"/></vfsex>");
   EXPECT_TRUE(q5Kernel_IsFileExist("/shown/s.txt"));
   EXPECT_FALSE(q5Kernel_IsFileExist("/s.txt"));
   EXPECT_TRUE(log_.contains("nothing is mounted over the root or a dots name.\r\n"));
@@ -294,17 +309,19 @@ TEST_F(VfsEx, NothingIsMountedOverTheRoot) {
 TEST_F(VfsEx, ReadsTheFileFromTheVirtualFileSystem) {
   KernelConfig config;
   EXPECT_FALSE(config.mountVFSEx());
-  EXPECT_EQ(messages().back(), "[KernelConfig::mountVFSEx]: load file /config/vfsex.xml failed! \r\n");
+  EXPECT_EQ(messages().back(),
+            "[KernelConfig::mountVFSEx]: load file /config/vfsex.xml failed! \r\n");
 
   writeInside("shown/s.txt");
   q5Kernel_CreateDirectory(track("/data"));
   q5Kernel_CreateDirectory(track("/data/config"));
   track("/data/shown");
   track("/data/config/vfsex.xml");
-  ASSERT_TRUE(writeVirtual("/data/config/vfsex.xml",
-                           "<?xml version=\"1.0\"?>\r\n<vfsex>\r\n  <mount osfs=\"" +
-                               inside_.file("shown") + "\" vfs=\"/data/shown\"/>\r\n"
-                               "  <directory type=\"font\" path=\"/data/shown\"/>\r\n</vfsex>\r\n"));
+  ASSERT_TRUE(writeVirtual(
+      "/data/config/vfsex.xml",
+      "<?xml version=\"1.0\"?>\r\n<vfsex>\r\n  <mount osfs=\"" + inside_.file("shown") +
+          "\" vfs=\"/data/shown\"/>\r\n"
+          "  <directory type=\"font\" path=\"/data/shown\"/>\r\n</vfsex>\r\n"));
   log_.clear();
   EXPECT_TRUE(config.mountVFSEx());
   EXPECT_TRUE(q5Kernel_IsFileExist("/data/shown/s.txt"));

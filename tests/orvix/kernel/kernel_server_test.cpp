@@ -101,7 +101,8 @@ TEST_F(KernelStartUp, LogsItsLinesIntoTheRunsFile) {
 
   EXPECT_EQ(GetSystemCodePage(), 65001);
   EXPECT_EQ(GetInternalCodePage(), 65001);
-  const std::string first = "[_InitKernelSystem]local = C.UTF-8 (65001), interal codepage=65001 \r\n";
+  const std::string first =
+      "[_InitKernelSystem]local = C.UTF-8 (65001), interal codepage=65001 \r\n";
   const std::string second = "Orvix kernel initialized.\n";
   EXPECT_TRUE(log.contains(first));
   EXPECT_TRUE(log.contains(second));

@@ -32,7 +32,9 @@ TEST(SplitKeyValues, Table) {
       {"  x  =  spaced value  ", ';', '=', {{"x", "spaced value"}}},
       {"t=\ttab\t", ';', '=', {{"t", "\ttab\t"}}},  // only blanks are trimmed
       {"Pack1@v1+PACK2@v2+", '+', '@', {{"pack1", "v1"}, {"pack2", "v2"}}},
-      {"game_server_ip:1.2.3.4;game_server_port:7000;", ';', ':',
+      {"game_server_ip:1.2.3.4;game_server_port:7000;",
+       ';',
+       ':',
        {{"game_server_ip", "1.2.3.4"}, {"game_server_port", "7000"}}},
       {"\xC4\xE3=\xC4\xE3;", ';', '=', {{"\xC4\xE3", "\xC4\xE3"}}},  // bytes above 127 kept
   };

@@ -172,7 +172,10 @@ class LoggerClock : public ::testing::Test {
   }
   void TearDown() override {
     LOGGER::instance().setClock(nullptr, nullptr);
-    if (hadTz_) setenv("TZ", savedTz_.c_str(), 1); else unsetenv("TZ");
+    if (hadTz_)
+      setenv("TZ", savedTz_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
@@ -196,11 +199,8 @@ TEST_F(LoggerClock, StampFollowsTheTickAcrossMidnightAndTheYear) {
     uint32_t tick;
     const char* stamp;
   } steps[] = {
-      {5000, "1231-235959 000"},
-      {5999, "1231-235959 999"},
-      {6000, "0101-000000 000"},
-      {6001, "0101-000000 001"},
-      {65000, "0101-000059 000"},
+      {5000, "1231-235959 000"}, {5999, "1231-235959 999"},  {6000, "0101-000000 000"},
+      {6001, "0101-000000 001"}, {65000, "0101-000059 000"},
   };
   for (const auto& step : steps) {
     loggerTick = step.tick;

@@ -73,7 +73,8 @@ TEST(MemoryPool, BadHandlesAreRefusedWithTheirLines) {
   std::vector<std::string> lines = log.messages();
   ASSERT_EQ(lines.size(), 3u);
   std::string name = "unsigned int";
-  EXPECT_EQ(lines[0], "[CMemoryPool<" + name + ">::operate[]]mpid._Index(5) >=_nMaxCount(2).mpid._Key:" +
+  EXPECT_EQ(lines[0], "[CMemoryPool<" + name +
+                          ">::operate[]]mpid._Index(5) >=_nMaxCount(2).mpid._Key:" +
                           std::to_string(id.key) + "\r\n");
   EXPECT_EQ(lines[1], "[CMemoryPool<" + name + ">::release]mpid._Index >=_nMaxCount\r\n");
   char expected[160];
@@ -97,7 +98,8 @@ TEST(ArrayEx, GrowsByDoublingAndFills) {
   EXPECT_EQ(array.capacity(), 3072u);
   ASSERT_EQ(log.messages().size(), 1u);
   char expected[96];
-  std::snprintf(expected, sizeof expected, "[ArrayEx::grow]<%p>start grow ArrayEx 1536 to 3072.\r\n",
+  std::snprintf(expected, sizeof expected,
+                "[ArrayEx::grow]<%p>start grow ArrayEx 1536 to 3072.\r\n",
                 static_cast<void*>(&array));
   EXPECT_EQ(log.messages()[0], expected);
   EXPECT_EQ(array.get(1599), -1);

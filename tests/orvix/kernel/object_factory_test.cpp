@@ -23,7 +23,9 @@ using orvix::test::ProbeChild;
 
 using Factory = KernelObjects;
 
-ScriptInterfaceBase* childInterface() { return &ProbeChild::ProbeChild_ScriptInterface::Instance(); }
+ScriptInterfaceBase* childInterface() {
+  return &ProbeChild::ProbeChild_ScriptInterface::Instance();
+}
 
 TEST_F(Factory, CreatesByClassNameAndCountsLiveObjects) {
   AutorefObject object = q5Kernel_CreateObject("AttribProbe");

@@ -36,19 +36,22 @@ const char* kNested = R"(<root>
 
 TEST(CRegion, BoxCentreExtentAndDistances) {
   CRegionManager manager;
-  ASSERT_TRUE(loadRegions(manager, R"(<root><region index="5" boundingbox="0,0,0,10,10,10"/></root>)"));
+  ASSERT_TRUE(
+      loadRegions(manager, R"(<root><region index="5" boundingbox="0,0,0,10,10,10"/></root>)"));
   const CRegion* region = manager.getRegion(5);
   ASSERT_NE(region, nullptr);
   for (int axis = 0; axis < 3; ++axis) {
     EXPECT_FLOAT_EQ(region->centre()[axis], 5.0f);
     EXPECT_FLOAT_EQ(region->halfExtent()[axis], 5.0f);
   }
-  struct Case { float point[3]; bool inside; float distance; };
+  struct Case {
+    float point[3];
+    bool inside;
+    float distance;
+  };
   const Case cases[] = {
-      {{1, 5, 5}, true, 1.0f},
-      {{13, 14, 5}, false, 5.0f},
-      {{5, 5, 5}, true, 5.0f},
-      {{10, 10, 10}, true, 0.0f},  // faces count as inside
+      {{1, 5, 5}, true, 1.0f},   {{13, 14, 5}, false, 5.0f},
+      {{5, 5, 5}, true, 5.0f},   {{10, 10, 10}, true, 0.0f},  // faces count as inside
       {{5, -2, 5}, false, 2.0f},
   };
   for (const Case& c : cases) {
@@ -72,10 +75,17 @@ TEST(CRegion, MissingBoxIsLargeDefaultAndMissingIndexIsZero) {
 // Index texts are read like atoi, without its undefined overflow: a number
 // beyond 32 bits is held at the nearest limit.
 TEST(CRegion, IndexTextsReadLikeAtoiAndClampAtTheLimits) {
-  struct Case { const char* text; int expected; };
+  struct Case {
+    const char* text;
+    int expected;
+  };
   const Case cases[] = {
-      {"12", 12}, {" 7x", 7}, {"-3", -3}, {"abc", 0},
-      {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+      {"12", 12},
+      {" 7x", 7},
+      {"-3", -3},
+      {"abc", 0},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
   };
   for (const Case& c : cases) {
     CRegionManager manager;
@@ -88,17 +98,19 @@ TEST(CRegion, IndexTextsReadLikeAtoiAndClampAtTheLimits) {
 TEST(CRegionManager, FindsMostNestedRegion) {
   CRegionManager manager;
   ASSERT_TRUE(loadRegions(manager, kNested));
-  struct Case { float point[3]; int start; int expected; };
+  struct Case {
+    float point[3];
+    int start;
+    int expected;
+  };
   const Case cases[] = {
-      {{25, 25, 25}, -1, 3},   // inside 1, 2 and 3
-      {{15, 15, 15}, -1, 2},   // inside 2 but not 3
-      {{50, 50, 50}, -1, 1},   // inside 1 only
-      {{70, 70, 70}, -1, 4},
-      {{250, 50, 50}, -1, 7},
-      {{500, 500, 500}, -1, -100},  // nowhere
-      {{25, 25, 25}, 2, 3},    // start below the top
-      {{25, 25, 25}, 99, 3},   // unknown start falls back
-      {{70, 70, 70}, 2, 4},    // start that does not hold the point falls back
+      {{25, 25, 25}, -1, 3},  // inside 1, 2 and 3
+      {{15, 15, 15}, -1, 2},  // inside 2 but not 3
+      {{50, 50, 50}, -1, 1},  // inside 1 only
+      {{70, 70, 70}, -1, 4}, {{250, 50, 50}, -1, 7}, {{500, 500, 500}, -1, -100},  // nowhere
+      {{25, 25, 25}, 2, 3},   // start below the top
+      {{25, 25, 25}, 99, 3},  // unknown start falls back
+      {{70, 70, 70}, 2, 4},   // start that does not hold the point falls back
   };
   for (const Case& c : cases) {
     CRegion* found = manager.findRegion(c.point, c.start);
@@ -166,9 +178,10 @@ TEST(CRegionManager, NonFiniteBoundsRefuseOnlyThatRegion) {
 
 TEST(CRegionManager, ChildReusingParentIndexIsReplacedButStillFreed) {
   CRegionManager manager;
-  ASSERT_TRUE(loadRegions(manager, R"(<root><region index="4"><region index="4"/></region></root>)"));
-  EXPECT_EQ(manager.getRegion(4)->depth(), 1);  // the parent's entry replaced the child's
-  ASSERT_TRUE(loadRegions(manager, "<root/>"));   // reload frees both (ASan checks)
+  ASSERT_TRUE(
+      loadRegions(manager, R"(<root><region index="4"><region index="4"/></region></root>)"));
+  EXPECT_EQ(manager.getRegion(4)->depth(), 1);   // the parent's entry replaced the child's
+  ASSERT_TRUE(loadRegions(manager, "<root/>"));  // reload frees both (ASan checks)
   EXPECT_TRUE(manager.regions().empty());
 }
 
@@ -189,7 +202,8 @@ TEST(CRegionManager, LoadsFileAndRefusesOneWithoutRoot) {
   // is mounted into the virtual tree.
   q5Kernel_GetKernelServer()->Initialize();
   q5Kernel_CreateDirectory("/regiontest");
-  ASSERT_TRUE(q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.root().c_str()));
+  ASSERT_TRUE(
+      q5Kernel_MountVFS("/regiontest", orvix::kernel::VFS_TYPE_PHYSICS, dir.root().c_str()));
 
   CaptureAppender log;
   CRegionManager manager;
@@ -223,7 +237,9 @@ struct NamedManager : CRegionManager {
 
 TEST(CRegionManager, DerivedManagersBuildTheirOwnRegions) {
   NamedManager manager;
-  ASSERT_TRUE(loadRegions(manager, R"(<root><region index="1" name="harbour"><region index="2" name="pier"/></region></root>)"));
+  ASSERT_TRUE(loadRegions(
+      manager,
+      R"(<root><region index="1" name="harbour"><region index="2" name="pier"/></region></root>)"));
   EXPECT_EQ(static_cast<NamedRegion*>(manager.getRegion(2))->name, "pier");
   EXPECT_EQ(static_cast<NamedRegion*>(manager.getRegion(1))->name, "harbour");
 }

@@ -92,8 +92,7 @@ class Resources : public ::testing::Test {
   void SetUp() override {
     q5KernelServer* server = q5Kernel_GetKernelServer();
     server->Initialize();  // false when already done
-    q5Kernel_RegisterObjectType("SyncProbe", &createProbeResource<SyncProbe>,
-                                &destroyProbeResource,
+    q5Kernel_RegisterObjectType("SyncProbe", &createProbeResource<SyncProbe>, &destroyProbeResource,
                                 &q5Object::q5Object_ScriptInterface::Instance());
     q5Kernel_RegisterObjectType("AsyncProbe", &createProbeResource<AsyncProbe>,
                                 &destroyProbeResource,

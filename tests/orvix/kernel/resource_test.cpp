@@ -282,7 +282,7 @@ TEST_F(ResourceLoading, SpentBudgetDefersUploadsUntilTheNextFrame) {
 TEST_F(ResourceLoading, BudgetEdges) {
   const struct {
     uint32_t spent;
-    bool uploads;     // checkLoaded uploads while the spent time does not exceed 20
+    bool uploads;      // checkLoaded uploads while the spent time does not exceed 20
     bool budgetSpent;  // isLoadBudgetSpent from 20 on
   } cases[] = {{0, true, false}, {19, true, false}, {20, true, true}, {21, false, true}};
   int n = 0;

@@ -50,8 +50,8 @@ TEST(WholeInflate, AnswersAsZlibDoes) {
   for (const Case& c : cases) {
     std::vector<uint8_t> expected(c.capacity + 1), got(c.capacity + 1);
     size_t expectedLength = 99, gotLength = 99;
-    const bool zlibOk = InflateWholeWithZlib(c.in.data(), c.in.size(), expected.data(),
-                                             c.capacity, expectedLength);
+    const bool zlibOk =
+        InflateWholeWithZlib(c.in.data(), c.in.size(), expected.data(), c.capacity, expectedLength);
     const bool ok = InflateWhole(c.in.data(), c.in.size(), got.data(), c.capacity, gotLength);
     EXPECT_EQ(ok, zlibOk) << c.name;
     if (ok && zlibOk) {

@@ -48,8 +48,8 @@ class GuardedText {
 
 // Documents ending inside a multi-byte sequence, in every way the reader
 // comes to read UTF-8 (the reader alone steps over the terminator of such a
-// text and reads on; these texts end right before an unreadable page): a declaration, a declaration without an encoding, a
-// byte-order mark; in a text, an attribute value and a name.
+// text and reads on; these texts end right before an unreadable page): a declaration, a declaration
+// without an encoding, a byte-order mark; in a text, an attribute value and a name.
 const std::string kCutOff[] = {
     kUtf8Declaration + "<r>ab\xF0",        // text
     kUtf8Declaration + "<r a=\"\xF0",      // attribute value

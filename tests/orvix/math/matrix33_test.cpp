@@ -89,7 +89,8 @@ TEST(Matrix33f, ShortAxisGivesIdentity) {
 TEST(Matrix33f, OutOfRangeIndicesReadZeroAndWriteNothing) {
   const Matrix33f before({1, 2, 3, 4, 5, 6, 7, 8, 9});
   Matrix33f m = before;
-  const int cells[][2] = {{-1, 0}, {0, -1}, {3, 0}, {0, 3}, {1, 3}, {3, 3}, {INT_MAX, 0}, {0, INT_MIN}};
+  const int cells[][2] = {{-1, 0}, {0, -1}, {3, 0},       {0, 3},
+                          {1, 3},  {3, 3},  {INT_MAX, 0}, {0, INT_MIN}};
   for (const auto& cell : cells) {
     EXPECT_EQ(m.get(cell[0], cell[1]), 0.0f) << cell[0] << ", " << cell[1];
     m.set(cell[0], cell[1], 42.0f);

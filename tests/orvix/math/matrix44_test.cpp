@@ -70,7 +70,8 @@ TEST(Matrix44f, AssignCopies) {
 
 TEST(Matrix44f, OutOfRangeIndicesReadZeroAndWriteNothing) {
   Matrix44f m = kCounting;
-  const int cells[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 4}, {3, 4}, {4, 4}, {INT_MIN, 1}, {1, INT_MAX}};
+  const int cells[][2] = {{-1, 0}, {0, -1}, {4, 0},       {0, 4},
+                          {3, 4},  {4, 4},  {INT_MIN, 1}, {1, INT_MAX}};
   for (const auto& cell : cells) {
     EXPECT_EQ(m.get(cell[0], cell[1]), 0.0f) << cell[0] << ", " << cell[1];
     m.set(cell[0], cell[1], 42.0f);
@@ -110,7 +111,8 @@ TEST(Matrix44f, ProductsAgainstWorkedMatrices) {
     Matrix44f a, b, product;  // product = a · b
   };
   const Case cases[] = {
-      {kCounting, kSparse, Matrix44f({5, 10, 9, 5, 17, 22, 21, 13, 29, 34, 33, 21, 41, 46, 45, 29})},
+      {kCounting, kSparse,
+       Matrix44f({5, 10, 9, 5, 17, 22, 21, 13, 29, 34, 33, 21, 41, 46, 45, 29})},
       {kSparse, kCounting, Matrix44f({15, 18, 21, 24, 5, 6, 7, 8, 28, 32, 36, 40, 23, 26, 29, 32})},
       {kCounting, kCounting,
        Matrix44f({90, 100, 110, 120, 202, 228, 254, 280, 314, 356, 398, 440, 426, 484, 542, 600})},
@@ -146,8 +148,8 @@ TEST(Matrix44f, MultiplyIntoEitherOperand) {
   EXPECT_EQ(b, expected);
   a = kCounting;
   Matrix44f::Multiply(a, a, a);
-  EXPECT_EQ(a, Matrix44f({90, 100, 110, 120, 202, 228, 254, 280, 314, 356, 398, 440, 426, 484,
-                          542, 600}));
+  EXPECT_EQ(a, Matrix44f({90, 100, 110, 120, 202, 228, 254, 280, 314, 356, 398, 440, 426, 484, 542,
+                          600}));
 }
 
 TEST(Matrix44f, ProductAppliesTheRightOperandFirst) {
@@ -255,8 +257,7 @@ TEST(Matrix44f, OrthoOffCenter) {
 }
 
 TEST(Matrix44f, DegenerateProjectionsLeaveTheMatrix) {
-  const float extents[][6] = {
-      {1, 1, -1, 1, 1, 10}, {-1, 1, 2, 2, 1, 10}, {-1, 1, -1, 1, 3, 3}};
+  const float extents[][6] = {{1, 1, -1, 1, 1, 10}, {-1, 1, 2, 2, 1, 10}, {-1, 1, -1, 1, 3, 3}};
   for (const auto& e : extents) {
     Matrix44f m = kCounting;
     EXPECT_FALSE(m.makePerspectiveOffCenter(e[0], e[1], e[2], e[3], e[4], e[5]));
@@ -371,11 +372,14 @@ TEST(Matrix44f, InverseTimesMatrixIsIdentity) {
   }
   Matrix44f affine = m;
   ASSERT_TRUE(affine.invertAffine());
-  ExpectNear(affine, [&] {
-    Matrix44f general = m;
-    general.invert();
-    return general;
-  }(), 1e-5f);
+  ExpectNear(
+      affine,
+      [&] {
+        Matrix44f general = m;
+        general.invert();
+        return general;
+      }(),
+      1e-5f);
 }
 
 TEST(Matrix44f, InvertMatrix44MayWriteOverItsInput) {

@@ -50,12 +50,9 @@ TEST(Vector3f, CrossProducts) {
     Vector3f a, b, expected;
   };
   const Case cases[] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}},
-      {{2, -1, 0.5f}, {2, -1, 0.5f}, {0, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},   {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},   {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 2, 3}, {4, 5, 6}, {-3, 6, -3}}, {{2, -1, 0.5f}, {2, -1, 0.5f}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     Vector3f v = c.a;
@@ -115,8 +112,8 @@ TEST(Vector3f, Normalize) {
 }
 
 TEST(Vector3f, NormalizeLeavesShortAndNaNVectors) {
-  const Vector3f unchanged[] = {{0, 0, 0}, {-0.0f, 0, 0}, {1e-6f, -1e-6f, 1e-6f},
-                                {9e-6f, 0, 0}, {kNaNComponent, 1, 0}};
+  const Vector3f unchanged[] = {
+      {0, 0, 0}, {-0.0f, 0, 0}, {1e-6f, -1e-6f, 1e-6f}, {9e-6f, 0, 0}, {kNaNComponent, 1, 0}};
   for (const Vector3f& input : unchanged) {
     Vector3f v = input;
     EXPECT_EQ(v.Normalize(), 0.0f);

@@ -71,8 +71,9 @@ TEST_F(CompIOLimits, ReferenceLimitClosesABlockedConnection) {
   EXPECT_TRUE(sendSmall(handle));                              // found 5: queued, now 6
   orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
   EXPECT_FALSE(sendSmall(handle));
-  EXPECT_TRUE(log.contains("[NetTCPCompIO::closeConnectionIfBlocked]: Too many msg to send.cur/max:6/5,"
-                           "will close this connection.NetInfo:"));
+  EXPECT_TRUE(
+      log.contains("[NetTCPCompIO::closeConnectionIfBlocked]: Too many msg to send.cur/max:6/5,"
+                   "will close this connection.NetInfo:"));
   EXPECT_TRUE(log.contains(".IP:127.0.0.1 \r\n"));
   EXPECT_EQ(scripted_->watched[socket].sends.size(), 5u);
   for (int i = 0; i < 5; ++i) finishSend(socket);
@@ -164,10 +165,12 @@ TEST_F(CompIOLimits, FailedCompletionsCloseTheConnection) {
       ASSERT_TRUE(sendSmall(handle));
       ASSERT_TRUE(scripted_->finishSend(socket, platform::SocketConnectionReset, &completion));
     } else {
-      ASSERT_TRUE(scripted_->finishReceive(socket, {}, platform::SocketConnectionReset, &completion));
+      ASSERT_TRUE(
+          scripted_->finishReceive(socket, {}, platform::SocketConnectionReset, &completion));
     }
     model_->handleCompletion(completion, 1);
-    EXPECT_TRUE(log.contains("[WorkThread]: GetQueuedCompletionStatus failed Socket Error:WSAECONNRESET"));
+    EXPECT_TRUE(
+        log.contains("[WorkThread]: GetQueuedCompletionStatus failed Socket Error:WSAECONNRESET"));
     EXPECT_TRUE(log.contains(c.line));
     EXPECT_TRUE(log.contains("IP:127.0.0.1"));
     if (c.send) finishReceive(socket, {});
@@ -184,8 +187,9 @@ TEST_F(CompIOLimits, EarlyGiveBackWaitsForTheLastOperation) {
   ASSERT_TRUE(sendSmall(handle));
   orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
   EXPECT_TRUE(model_->postDestroyNetInfo(handle));
-  EXPECT_TRUE(log.contains("[NetTCPCompIO::postDestroyNetInfo]: You must use me when net event.At "
-                           "this time the socket of the netinfo should be INVALID_SOCKET!\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCPCompIO::postDestroyNetInfo]: You must use me when net event.At "
+                   "this time the socket of the netinfo should be INVALID_SOCKET!\r\n"));
   ASSERT_NE(model_->getNetInfo(handle), nullptr);
   EXPECT_EQ(model_->getNetInfo(handle)->state, orvix::netio::NETINFO_CLOSED);
   finishReceive(socket, {});
@@ -212,14 +216,16 @@ TEST_F(CompIOLimits, StatisticsLine) {
   for (const std::string& line : log.messages())
     if (line.rfind("IOCP[", 0) == 0) stats.push_back(line);
   ASSERT_EQ(stats.size(), 1u);
-  EXPECT_NE(stats[0].find("]Stat: Total Recv:0Kb(0KBps), Send:0Kb(0KBps), time=0. Recent Recv 0KBps, "
-                          "Send 0KBps\r\n"),
-            std::string::npos)
+  EXPECT_NE(
+      stats[0].find("]Stat: Total Recv:0Kb(0KBps), Send:0Kb(0KBps), time=0. Recent Recv 0KBps, "
+                    "Send 0KBps\r\n"),
+      std::string::npos)
       << stats[0];
   finishReceive(socket, packet, 1);  // other threads never write it
   clock() = 100;
   finishReceive(socket, packet, 0);
-  EXPECT_TRUE(log.contains("]Stat: Total Recv:0Kb(0KBps), Send:0Kb(0KBps), time=100. Recent Recv 0KBps"));
+  EXPECT_TRUE(
+      log.contains("]Stat: Total Recv:0Kb(0KBps), Send:0Kb(0KBps), time=100. Recent Recv 0KBps"));
   (void)handle;
 }
 

@@ -46,7 +46,8 @@ TEST_F(CompIOListen, ListensOnlyOnce) {
   EXPECT_TRUE(log.contains("[NetTCPCompIO::listen]: CompIO model can only listen once.\r\n"));
   EXPECT_TRUE(model_->listen_stop());
   EXPECT_EQ(expectEvent(NETEVENT_LISTEN_ENDED), bxMPID{});
-  EXPECT_TRUE(log.contains("[NetTCPCompIO::AccetpThread]: Listen port closed.accept thread end.....\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCPCompIO::AccetpThread]: Listen port closed.accept thread end.....\r\n"));
   log.clear();
   EXPECT_FALSE(model_->listen("127.0.0.1", another.port(), 5));
   EXPECT_TRUE(log.contains("CompIO model can only listen once."));
@@ -76,7 +77,8 @@ TEST_F(CompIOListen, FramesAnswersAndClosesOnce) {
   std::vector<Frame> frames;
   ASSERT_TRUE(client.readFrames(1000, &frames));
   for (uint32_t i = 0; i < 1000; ++i)
-    ASSERT_EQ(frames[i].payload, makeMessage(static_cast<uint16_t>(i), std::vector<uint8_t>(i % 300, 1)));
+    ASSERT_EQ(frames[i].payload,
+              makeMessage(static_cast<uint16_t>(i), std::vector<uint8_t>(i % 300, 1)));
 
   client.closeGraceful();
   EXPECT_EQ(expectEvent(NETEVENT_CLOSED), handle);
@@ -131,10 +133,8 @@ TEST_F(CompIOListen, APeerThatBreaksOrLeavesIsClosedOnce) {
     void (RawClient::*leave)();
   };
   const Case cases[] = {
-      {"zero length", makePacket(0, {}), nullptr},
-      {"oversized", makePacket(16385, {}), nullptr},
-      {"graceful", {}, &RawClient::closeGraceful},
-      {"abortive", {}, &RawClient::closeAbortive},
+      {"zero length", makePacket(0, {}), nullptr}, {"oversized", makePacket(16385, {}), nullptr},
+      {"graceful", {}, &RawClient::closeGraceful}, {"abortive", {}, &RawClient::closeAbortive},
       {"half close", {}, &RawClient::halfClose},
   };
   for (const Case& c : cases) {
@@ -229,7 +229,8 @@ TEST_F(CompIOListen, ServesHundredsOfPeersAndEndsEveryWorker) {
   model_.reset();
   int ended = 0;
   for (const std::string& line : log.lines())
-    if (line.find("[NetTCPCompIO::WorkThread]: Other thread terminate our thread[") != std::string::npos)
+    if (line.find("[NetTCPCompIO::WorkThread]: Other thread terminate our thread[") !=
+        std::string::npos)
       ++ended;
   EXPECT_EQ(ended, workers);
   for (RawClient& client : clients) EXPECT_TRUE(client.waitClosed());

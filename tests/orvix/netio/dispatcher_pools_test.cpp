@@ -62,7 +62,10 @@ TEST(Dispatcher, UnhandledAndEmptyMessages) {
     const char* line;
   };
   const Case cases[] = {
-      {{0xDC, 0x05}, false, 2, "[bxNMsgDispatcher::process] the packet 1500 havn't register,source:6\n"},
+      {{0xDC, 0x05},
+       false,
+       2,
+       "[bxNMsgDispatcher::process] the packet 1500 havn't register,source:6\n"},
       {{5, 0}, false, 2, "[bxNMsgDispatcher::process] the packet 5 havn't register,source:6\n"},
       {{10, 0}, false, 0x80000000, "[bxNMsgDispatcher::process] receive a empty packet.\n"},
       {{}, true, 4, "[bxNMsgDispatcher::process] receive a empty packet.\n"},
@@ -70,7 +73,8 @@ TEST(Dispatcher, UnhandledAndEmptyMessages) {
   for (const Case& c : cases) {
     orvix::test::CaptureAppender log;
     uint32_t size = c.size;
-    EXPECT_FALSE(dispatcher.process(&connection, c.nullMessage ? nullptr : c.message.data(), &size));
+    EXPECT_FALSE(
+        dispatcher.process(&connection, c.nullMessage ? nullptr : c.message.data(), &size));
     EXPECT_EQ(log.messages(), std::vector<std::string>{c.line});
   }
   EXPECT_TRUE(handler.calls.empty());
@@ -118,9 +122,9 @@ TEST(SendPools, RefusedSizes) {
   for (int32_t size : {16381, -1}) {
     orvix::test::CaptureAppender log;
     EXPECT_EQ(pools.createPerIODataSend(size), nullptr);
-    EXPECT_EQ(log.messages(), std::vector<std::string>{
-                                  "[PerIODataSendPool::createPerIODataSend]size:" +
-                                  std::to_string(size) + " not right\r\n"});
+    EXPECT_EQ(log.messages(),
+              std::vector<std::string>{"[PerIODataSendPool::createPerIODataSend]size:" +
+                                       std::to_string(size) + " not right\r\n"});
   }
 }
 

@@ -51,8 +51,8 @@ TEST(Framing, ByteByByteAndSplitHeaders) {
 
 TEST(Framing, HeaderBitsAsTheQueueKeepsThem) {
   FramingTransport transport;
-  auto wire = concat({makePacket(0x40000002, makeMessage(1, {})),
-                      makePacket(0x80000002, makeMessage(2, {}))});
+  auto wire = concat(
+      {makePacket(0x40000002, makeMessage(1, {})), makePacket(0x80000002, makeMessage(2, {}))});
   ASSERT_TRUE(transport.feed(wire.data(), wire.size()));
   auto records = transport.drain();
   ASSERT_EQ(records.size(), 2u);
@@ -69,10 +69,11 @@ TEST(Framing, LargestPacketAcceptedOneMoreRefused) {
   orvix::test::CaptureAppender log;
   auto over = makePacket(16385, {1, 2, 3});
   EXPECT_FALSE(transport.feed(over.data(), over.size()));
-  EXPECT_EQ(log.messages(), std::vector<std::string>{
-                                "[NetTCP::combineLogicMessage]package size = 16389 (MaxSize=16388).\r\n"});
+  EXPECT_EQ(log.messages(),
+            std::vector<std::string>{
+                "[NetTCP::combineLogicMessage]package size = 16389 (MaxSize=16388).\r\n"});
   EXPECT_EQ(transport.info.recvWritePos, transport.info.recvBuffer);  // held bytes discarded
-  EXPECT_EQ(transport.closes, 0);  // the calling model closes
+  EXPECT_EQ(transport.closes, 0);                                     // the calling model closes
 }
 
 TEST(Framing, ZeroLengthCloses) {
@@ -80,7 +81,8 @@ TEST(Framing, ZeroLengthCloses) {
   orvix::test::CaptureAppender log;
   auto zero = makePacket(0, {});
   EXPECT_FALSE(transport.feed(zero.data(), zero.size()));
-  EXPECT_TRUE(log.contains("[NetTCP::combineLogicMessage]package size = 4 (pHead->_nPackSize = 0).\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCP::combineLogicMessage]package size = 4 (pHead->_nPackSize = 0).\r\n"));
   EXPECT_EQ(transport.closes, 1);
   EXPECT_EQ(transport.info.state, orvix::netio::NETINFO_CLOSED);
 }

@@ -28,9 +28,10 @@ TEST_F(HttpDownload, RangeRequestIsExactAndLandsAtItsOffset) {
   EXPECT_EQ(info.lastModified, kPeerTime);
   EXPECT_EQ(ReadFile(info.savePath), std::string(10, '\0') + Pattern(100).substr(10, 10));
   ASSERT_EQ(peer_.requests().size(), 1u);
-  EXPECT_EQ(peer_.requests()[0], "GET /data/a.bin?v=1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(peer_.port()) +
-                                     "\r\nAccept: */*\r\nUser-Agent: GeneralDownloadApplication\r\n"
-                                     "Connection: Keep-Alive\r\nRange: bytes=10-19\r\n\r\n");
+  EXPECT_EQ(peer_.requests()[0],
+            "GET /data/a.bin?v=1 HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(peer_.port()) +
+                "\r\nAccept: */*\r\nUser-Agent: GeneralDownloadApplication\r\n"
+                "Connection: Keep-Alive\r\nRange: bytes=10-19\r\n\r\n");
 }
 
 TEST_F(HttpDownload, ConnectionIsReusedAfterACompleteBody) {
@@ -46,7 +47,8 @@ TEST_F(HttpDownload, ConnectionIsReusedAfterACompleteBody) {
 
 TEST_F(HttpDownload, BytesBeyondTheRangeAreNotWrittenAndTheConnectionCloses) {
   peer_.script("/over", std::string("HTTP/1.1 206 Partial Content\r\nContent-Length: 10\r\n"
-                                    "Last-Modified: ") + test::HttpPeer::kLastModified +
+                                    "Last-Modified: ") +
+                            test::HttpPeer::kLastModified +
                             "\r\nContent-Range: bytes 0-9/10\r\n\r\n0123456789");
   DownloadFileInfo info = get("/over", "over");
   info.flags = DLF_RANGE_START | DLF_RANGE_END;
@@ -66,20 +68,24 @@ struct Failure {
 TEST_F(HttpDownload, FaultyAnswersFailWithTheirCodes) {
   std::string modified = std::string("Last-Modified: ") + test::HttpPeer::kLastModified + "\r\n";
   const Failure cases[] = {
-      {"whole answer to a later range", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n" + modified + "\r\nabcd", 2,
-       kDownloadBadStatus},
+      {"whole answer to a later range",
+       "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n" + modified + "\r\nabcd", 2, kDownloadBadStatus},
       {"part from another start",
-       "HTTP/1.1 206 Partial Content\r\nContent-Length: 2\r\nContent-Range: bytes 0-1/9\r\n" + modified +
-           "\r\nab",
+       "HTTP/1.1 206 Partial Content\r\nContent-Length: 2\r\nContent-Range: bytes 0-1/9\r\n" +
+           modified + "\r\nab",
        2, kDownloadBadStatus},
       {"not found", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", 0, kDownloadNotFound},
       {"forbidden", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", 0, kDownloadBadStatus},
-      {"no modification time", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd", 0, kDownloadReceiveFailed},
-      {"over-long length", "HTTP/1.1 200 OK\r\nContent-Length: " + std::string(40, '1') + "\r\n" + modified + "\r\n",
-       0, kDownloadReceiveFailed},
-      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n" + modified + "\r\nabc", 0, kDownloadReceiveFailed},
+      {"no modification time", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nabcd", 0,
+       kDownloadReceiveFailed},
+      {"over-long length",
+       "HTTP/1.1 200 OK\r\nContent-Length: " + std::string(40, '1') + "\r\n" + modified + "\r\n", 0,
+       kDownloadReceiveFailed},
+      {"cut short", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n" + modified + "\r\nabc", 0,
+       kDownloadReceiveFailed},
       {"header never ends", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 0, kDownloadReceiveFailed},
-      {"redirect loop", "HTTP/1.1 302 Found\r\nLocation: " + peer_.url("/loop") + "\r\nContent-Length: 0\r\n\r\n", 0,
+      {"redirect loop",
+       "HTTP/1.1 302 Found\r\nLocation: " + peer_.url("/loop") + "\r\nContent-Length: 0\r\n\r\n", 0,
        kDownloadBadStatus},
   };
   for (const Failure& c : cases) {
@@ -148,9 +154,9 @@ TEST_F(HttpDownload, EmptyFileAsksForNoRange) {
   std::string target = local("empty");
   ASSERT_TRUE(DownloadWholeFile(peer_.url("/f/empty").c_str(), target.c_str(), &facts, pool_));
   EXPECT_EQ(ReadFile(target), "");
-  for (const std::string& request : peer_.requests()) EXPECT_EQ(request.find("Range:"), std::string::npos);
+  for (const std::string& request : peer_.requests())
+    EXPECT_EQ(request.find("Range:"), std::string::npos);
 }
-
 
 TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
   test::HttpPeer peer;
@@ -170,7 +176,6 @@ TEST(DownloadHooks, StoreDownloadsThroughTheInstalledFunction) {
   EXPECT_EQ(connections, 0u);
   test::ClearStoreHooks();
 }
-
 
 TEST(SegmentedDownload, SegmentCountFollowsTheThresholds) {
   const std::pair<uint64_t, uint32_t> cases[] = {
@@ -216,7 +221,6 @@ TEST_F(HttpDownload, EverySiteFailingFailsTheDownload) {
   EXPECT_FALSE(fetched);
   EXPECT_FALSE(platform::fileExists(target.c_str()));
 }
-
 
 TEST_F(HttpDownload, AKeptConnectionTheServerClosedIsReplaced) {
   // The scripted answer says nothing of closing, yet the server closes.

@@ -76,7 +76,8 @@ TEST_F(ReceiveErrors, ConnectionEndingInsideTheBodyIsNamed) {
 TEST_F(ReceiveErrors, PeerThatStopsSendingIsNamedAfterTheTransfersTimeOut) {
   const std::string answer = Answer("200 OK", Pattern(kBody));
   const size_t header = answer.size() - kBody;
-  peer_.scriptInPieces("/stall.bin", {answer.substr(0, header + kSent), answer.substr(header + kSent)});
+  peer_.scriptInPieces("/stall.bin",
+                       {answer.substr(0, header + kSent), answer.substr(header + kSent)});
   DownloadFileInfo info = get("/stall.bin", "stall.bin");
   info.flags |= DLF_TIMEOUT;
   info.timeoutMs = 2000;  // the header must come within it too
@@ -102,7 +103,8 @@ uint32_t ForbidDescriptors(const DownloadProgress* progress) {
 TEST_F(ReceiveErrors, FailedWaitIsNamed) {
   const std::string answer = Answer("200 OK", Pattern(kBody));
   const size_t header = answer.size() - kBody;
-  peer_.scriptInPieces("/wait.bin", {answer.substr(0, header + kSent), answer.substr(header + kSent)});
+  peer_.scriptInPieces("/wait.bin",
+                       {answer.substr(0, header + kSent), answer.substr(header + kSent)});
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &g_files), 0);
   DownloadFileInfo info = get("/wait.bin", "wait.bin");
   info.flags |= DLF_CALLBACK;

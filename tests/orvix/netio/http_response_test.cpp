@@ -7,8 +7,10 @@ namespace {
 
 TEST(HttpResponse, HeaderArrivingInPiecesIsIncompleteUntilItsBlankLine) {
   const std::string text =
-      "HTTP/1.1 206 Partial Content\r\ncontent-length: 5\r\nContent-Range: bytes 3000000000-3000000004/"
-      "6000000000\r\nLast-Modified: Tue, 15 Nov 1994 08:12:31 GMT\r\nLocation: http://h/x\r\n\r\nbody!";
+      "HTTP/1.1 206 Partial Content\r\ncontent-length: 5\r\nContent-Range: bytes "
+      "3000000000-3000000004/"
+      "6000000000\r\nLast-Modified: Tue, 15 Nov 1994 08:12:31 GMT\r\nLocation: "
+      "http://h/x\r\n\r\nbody!";
   size_t headerLength = text.size() - 5;
   for (size_t cut = 0; cut < headerLength; ++cut) {
     ResponseHeader header;
@@ -37,7 +39,8 @@ TEST(HttpResponse, BadHeadersAreRefused) {
   };
   for (const std::string& text : cases) {
     ResponseHeader header;
-    EXPECT_EQ(ParseResponseHeader(text.data(), text.size(), header), HeaderParse::Bad) << text.substr(0, 60);
+    EXPECT_EQ(ParseResponseHeader(text.data(), text.size(), header), HeaderParse::Bad)
+        << text.substr(0, 60);
   }
 }
 
@@ -57,8 +60,8 @@ TEST(HttpResponse, UrlsSplitIntoHostPortAndPathWithQuery) {
   ASSERT_TRUE(SplitHttpUrl("HTTP://user:pw@h/f", url));
   EXPECT_EQ(url.host, "h");
   EXPECT_EQ(url.port, 80);
-  for (const char* bad : {"https://h/f", "http://h/", "http://h", "http://:80/f", "http://h:0/f", "http://h:70000/f",
-                          "ftp://h/f", ""})
+  for (const char* bad : {"https://h/f", "http://h/", "http://h", "http://:80/f", "http://h:0/f",
+                          "http://h:70000/f", "ftp://h/f", ""})
     EXPECT_FALSE(SplitHttpUrl(bad, url)) << bad;
 }
 
@@ -68,9 +71,10 @@ TEST(HttpResponse, RangesAreWrittenAsUnsigned64BitNumbers) {
   info.flags = DLF_RANGE_START | DLF_RANGE_END;
   info.rangeStart = 3000000000;
   info.rangeEnd = 5000000000;
-  EXPECT_EQ(BuildRequest(url, info),
-            "GET /f HTTP/1.1\r\nHost: h:81\r\nAccept: */*\r\nUser-Agent: GeneralDownloadApplication\r\n"
-            "Connection: Keep-Alive\r\nRange: bytes=3000000000-5000000000\r\n\r\n");
+  EXPECT_EQ(
+      BuildRequest(url, info),
+      "GET /f HTTP/1.1\r\nHost: h:81\r\nAccept: */*\r\nUser-Agent: GeneralDownloadApplication\r\n"
+      "Connection: Keep-Alive\r\nRange: bytes=3000000000-5000000000\r\n\r\n");
   info.flags = DLF_HEAD | DLF_RANGE_START;
   EXPECT_EQ(BuildRequest(url, info).rfind("HEAD /f HTTP/1.1\r\n", 0), 0u);
   EXPECT_EQ(BuildRequest(url, info).find("Range"), std::string::npos);

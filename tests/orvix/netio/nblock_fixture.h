@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framing_fixture.h"
-#include "queue_reader.h"
 #include "game_server_peer.h"
 #include "nblock/net_tcp_nblock.h"
 #include "orvix/kernel/threads.h"
+#include "queue_reader.h"
 
 namespace orvix::test {
 

@@ -47,7 +47,8 @@ TEST_F(NBlockLimits, QueueBoundClosesAFloodingPeer) {
   peer_.sendChunks(flood);  // 3.2 MB against a 2 MiB bound
   EXPECT_TRUE(peer_.waitClosed());
   EXPECT_TRUE(log.contains("queue full"));
-  EXPECT_TRUE(log.contains("[NetTCP::combineLogicMessage]message queue full, connection closed.\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCP::combineLogicMessage]message queue full, connection closed.\r\n"));
   int messages = 0;
   for (;;) {
     auto record = nextRecord();

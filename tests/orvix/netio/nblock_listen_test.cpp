@@ -39,13 +39,15 @@ TEST_F(NBlockListen, AcceptsAndTalks) {
   EXPECT_EQ(peerPort, clientPort);
 
   auto packet = makePacket(3, makeMessage(12, {5}));
-  ASSERT_EQ(platform::sendBytes(client, packet.data(), packet.size()), static_cast<long>(packet.size()));
+  ASSERT_EQ(platform::sendBytes(client, packet.data(), packet.size()),
+            static_cast<long>(packet.size()));
   record = nextRecord();
   EXPECT_EQ(record.payload, makeMessage(12, {5}));
   EXPECT_EQ(record.handle, handle);
 
   EXPECT_TRUE(model_->listen_stop());
-  EXPECT_TRUE(log.contains("NetTCPNBlock::listen_stop(127.0.0.1:" + std::to_string(port) + ") socket = "));
+  EXPECT_TRUE(
+      log.contains("NetTCPNBlock::listen_stop(127.0.0.1:" + std::to_string(port) + ") socket = "));
   platform::closeSocket(client);
   auto closed = nextRecord();
   EXPECT_EQ(closed.payload, (std::vector<uint8_t>{0, 0, orvix::netio::NETEVENT_CLOSED}));
@@ -54,14 +56,16 @@ TEST_F(NBlockListen, AcceptsAndTalks) {
   // its work thread, which orders the line before this check.
   model_.reset();
   EXPECT_TRUE(log.contains("NetTCPNBlock::(127.0.0.1:" + std::to_string(port) +
-                           ") accept connection from(127.0.0.1:" + std::to_string(clientPort) + ")"));
+                           ") accept connection from(127.0.0.1:" + std::to_string(clientPort) +
+                           ")"));
 }
 
 TEST_F(NBlockListen, BadListenArguments) {
   orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
   EXPECT_FALSE(model_->listen(nullptr, 5000, 5));
   EXPECT_FALSE(model_->listen("127.0.0.1", 0, 5));
-  EXPECT_EQ(log.messages(), std::vector<std::string>(2, "[NetTCPNBlock::listen]: Invalid params.\r\n"));
+  EXPECT_EQ(log.messages(),
+            std::vector<std::string>(2, "[NetTCPNBlock::listen]: Invalid params.\r\n"));
   orvix::netio::NetInfo none;
   EXPECT_FALSE(orvix::netio::NetTCP::getAddr(&none, nullptr, nullptr));
   EXPECT_TRUE(log.contains("[NetTCP::getAddr]: Invalid params.Socket is invalid.\r\n"));

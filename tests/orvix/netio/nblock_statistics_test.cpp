@@ -55,12 +55,14 @@ TEST_F(NBlockStatistics, LinesAfterThreeQuietMinutes) {
     // Three sends of 1028 bytes in 180.001 s of the period and of the
     // model's age.
     sendLine |= line.find("[NetTCPNBlock::OnIOSendComplete][[") == 0 &&
-                line.find("]]Network Stat:current/average sending speed is :0.016732/0.016732 "
-                          "K/S,total sent bytes:0.002941 M.Average sending time is:0 ms\r\n") !=
+                line.find(
+                    "]]Network Stat:current/average sending speed is :0.016732/0.016732 "
+                    "K/S,total sent bytes:0.002941 M.Average sending time is:0 ms\r\n") !=
                     std::string::npos;
-    queueLine |= line.rfind("NBlock[", 0) == 0 &&
-                 line.find("Total bytes:0.002930 M.Current/total pack count speed:") != std::string::npos &&
-                 line.find("total pack count:3.\r\n") != std::string::npos;
+    queueLine |=
+        line.rfind("NBlock[", 0) == 0 &&
+        line.find("Total bytes:0.002930 M.Current/total pack count speed:") != std::string::npos &&
+        line.find("total pack count:3.\r\n") != std::string::npos;
   }
   EXPECT_TRUE(receiveLine);
   EXPECT_TRUE(sendLine);

@@ -50,7 +50,8 @@ TEST_F(NBlock, ScriptedPacketsInAnyChunking) {
   std::vector<uint32_t> headers;
   // Whole messages, the largest payloads, and a run of fragments (bit 31 on
   // all but the last) that the client queues one record each.
-  for (uint32_t header : {2u, 3u, 100u, 16384u, 2u, 5000u, 16384u, 7u, 0x80003FFCu, 0x80003FFCu, 9u}) {
+  for (uint32_t header :
+       {2u, 3u, 100u, 16384u, 2u, 5000u, 16384u, 7u, 0x80003FFCu, 0x80003FFCu, 9u}) {
     uint32_t length = header & orvix::netio::kPackSizeMask;
     messages.push_back(pattern(length, static_cast<uint8_t>(length)));
     headers.push_back(header);
@@ -129,8 +130,8 @@ TEST_F(NBlock, BroadcastLimitsAndEmptyTargets) {
   {
     orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
     EXPECT_EQ(model_->broadcast_begin(&payload, 16385), nullptr);
-    EXPECT_EQ(log.messages(),
-              std::vector<std::string>{"[NetTCPNBlock::broadcast_begin] send size must < 16384\r\n"});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{
+                                  "[NetTCPNBlock::broadcast_begin] send size must < 16384\r\n"});
   }
   for (uint32_t size : {16381u, 16384u}) {
     orvix::test::CaptureAppender log;
@@ -179,8 +180,9 @@ TEST_F(NBlock, BadArguments) {
   EXPECT_EQ(model_->closeNetInfo(bxMPID(1, 0)), false);
   EXPECT_EQ(model_->getNetInfo(bxMPID{}), nullptr);
   auto messages = log.messages();
-  EXPECT_EQ(std::count(messages.begin(), messages.end(), "[NetTCPNBlock::connect]: Invalid params.\r\n"),
-            2);
+  EXPECT_EQ(
+      std::count(messages.begin(), messages.end(), "[NetTCPNBlock::connect]: Invalid params.\r\n"),
+      2);
   EXPECT_TRUE(log.contains("[NetTCPNBlock::closeNetInfo]: Invalid params.\r\n"));
 }
 
@@ -224,7 +226,8 @@ TEST_F(NBlock, FramingErrorsCloseTheConnection) {
   // ending the model (its threads join) orders that line before the checks.
   model_.reset();
   auto messages = log.messages();
-  for (const char* line : lines) EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1) << line;
+  for (const char* line : lines)
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), line), 1) << line;
   EXPECT_EQ(std::count(messages.begin(), messages.end(),
                        "[NetTCPNBlock::OnIORecvComplete]: combineLogicMessage failed.\r\n"),
             2);

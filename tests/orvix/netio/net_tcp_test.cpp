@@ -53,7 +53,8 @@ TEST(Addresses, PrivateRangesAndText) {
   EXPECT_EQ(NetTCP::getAddrByName("127.0.0.1"), 0x7F000001u);
   orvix::test::CaptureAppender log;
   EXPECT_EQ(NetTCP::getAddrByName("no-such-host.invalid"), 0u);
-  EXPECT_TRUE(log.contains("[NetTCP::getAddrByName]: Can't parse the name<no-such-host.invalid>.\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCP::getAddrByName]: Can't parse the name<no-such-host.invalid>.\r\n"));
   EXPECT_EQ(NetTCP::getAddrByName(nullptr), 0u);
   EXPECT_TRUE(log.contains("[NetTCP::getAddrByName]: Invalid params.\r\n"));
 }
@@ -65,8 +66,9 @@ TEST(Addresses, HostAddressesOrTheirLine) {
   std::list<uint32_t> addresses{1, 2, 3};
   NetTCP::getHostIP(addresses);
   if (addresses.empty())
-    EXPECT_TRUE(log.contains("[NetTCP::getHostIP]: You have no IP.Maybe you are not on internet or "
-                             "you are behind a firewall,or not in a LAN.\r\n"));
+    EXPECT_TRUE(
+        log.contains("[NetTCP::getHostIP]: You have no IP.Maybe you are not on internet or "
+                     "you are behind a firewall,or not in a LAN.\r\n"));
   else
     EXPECT_TRUE(log.lines().empty());
   for (uint32_t address : addresses) EXPECT_NE(address, 0u);

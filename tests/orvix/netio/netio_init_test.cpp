@@ -3,9 +3,9 @@
 
 #include "compio/net_tcp_compio.h"
 #include "nblock/net_tcp_nblock.h"
-#include "select/net_tcp_select.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
+#include "select/net_tcp_select.h"
 
 namespace {
 

@@ -74,8 +74,7 @@ TEST_F(NginxMirrors, RefusingMirrorGetsNoFurtherSegmentsOfTheDownload) {
   // Asked first, the size query meets the refusal once and every segment
   // then avoids that mirror; with the facts given, each segment meant for it
   // may meet it once.
-  const Case cases[] = {{"size asked", nullptr, 1, 1},
-                        {"facts given", &facts, 1, kSegments / 2}};
+  const Case cases[] = {{"size asked", nullptr, 1, 1}, {"facts given", &facts, 1, kSegments / 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     orvix::test::CaptureAppender log(kernel::LOG_ERROR);

@@ -59,7 +59,8 @@ bool RawClient::readBytes(size_t count, std::vector<uint8_t>* bytes, int timeout
   return true;
 }
 
-bool RawClient::readFrames(size_t count, std::vector<orvix::testpeer::Frame>* frames, int timeoutMs) {
+bool RawClient::readFrames(size_t count, std::vector<orvix::testpeer::Frame>* frames,
+                           int timeoutMs) {
   for (size_t i = 0; i < count; ++i) {
     std::vector<uint8_t> head;
     if (!readBytes(4, &head, timeoutMs)) return false;

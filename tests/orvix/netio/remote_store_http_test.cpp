@@ -18,9 +18,7 @@ class RemoteStoreOverHttp : public ::testing::Test {
     InstallRemoteStoreDownloads();
     std::filesystem::create_directories(localRoot());
   }
-  void TearDown() override {
-    test::ClearStoreHooks();
-  }
+  void TearDown() override { test::ClearStoreHooks(); }
 
   std::string localRoot() const { return (dir_.path() / "game").string(); }
 

@@ -39,8 +39,10 @@ class ScriptedPort : public orvix::netio::IoPort {
     auto found = watched.find(socket);
     if (found == watched.end()) return;
     Watched& w = found->second;
-    if (w.receivePending) ended.push_back({w.key, w.receive.operation, 0, platform::SocketNotSocket});
-    for (const Send& send : w.sends) ended.push_back({w.key, send.operation, 0, platform::SocketNotSocket});
+    if (w.receivePending)
+      ended.push_back({w.key, w.receive.operation, 0, platform::SocketNotSocket});
+    for (const Send& send : w.sends)
+      ended.push_back({w.key, send.operation, 0, platform::SocketNotSocket});
     watched.erase(found);
   }
   bool postReceive(platform::Socket socket, void* buffer, size_t size, void* operation) override {
@@ -79,7 +81,8 @@ class ScriptedPort : public orvix::netio::IoPort {
     if (found == watched.end() || !found->second.receivePending) return false;
     Watched& w = found->second;
     size_t n = std::min(bytes.size(), w.receive.size);
-    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(n), static_cast<uint8_t*>(w.receive.buffer));
+    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(n),
+              static_cast<uint8_t*>(w.receive.buffer));
     w.receivePending = false;
     *completion = {w.key, w.receive.operation, error ? 0 : static_cast<long>(n), error};
     return true;

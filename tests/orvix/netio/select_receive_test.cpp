@@ -64,9 +64,15 @@ TEST_F(SelectReceive, APeerThatBreaksOrLeavesIsClosed) {
   const Case cases[] = {
       {"zero length", makePacket(0, {}), nullptr, "(pHead->_nPackSize = 0)"},
       {"oversized", makePacket(16385, {}), nullptr, "package size = 16389 (MaxSize=16388)"},
-      {"graceful", {}, &RawClient::closeGraceful, "recv failed,check the reason below. n_bytetransf= 0"},
+      {"graceful",
+       {},
+       &RawClient::closeGraceful,
+       "recv failed,check the reason below. n_bytetransf= 0"},
       {"abortive", {}, &RawClient::closeAbortive, "Socket Error:WSAECONNRESET"},
-      {"half close", {}, &RawClient::halfClose, "recv failed,check the reason below. n_bytetransf= 0"},
+      {"half close",
+       {},
+       &RawClient::halfClose,
+       "recv failed,check the reason below. n_bytetransf= 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,8 +37,8 @@ TEST_F(SelectSend, ConnectSucceedsFailsOrTimesOut) {
   orvix::test::ReservedPort reserved;  // bound, not listening: refused
   uint16_t nobody = reserved.port();
   EXPECT_EQ(model_->connect("127.0.0.1", nobody), bxMPID{});
-  EXPECT_TRUE(log.contains("[NetTCPSelect::connect]:Connect to 127.0.0.1:" +
-                           std::to_string(nobody) + " failed!\r\n"));
+  EXPECT_TRUE(log.contains(
+      "[NetTCPSelect::connect]:Connect to 127.0.0.1:" + std::to_string(nobody) + " failed!\r\n"));
 
   // A listener whose queue is full drops the handshake: the connect waits
   // for its time-out only.
@@ -103,7 +103,8 @@ TEST_F(SelectSend, CacheBoundClosesAPeerThatStopsReading) {
   auto message = makeMessage(3, std::vector<uint8_t>(198, 1));
   for (int i = 0; i < 200000 && model_->getNetInfo(handle)->socket != platform::InvalidSocket; ++i)
     model_->send(handle, message.data(), static_cast<uint32_t>(message.size()));
-  EXPECT_TRUE(log.contains("[NetTCPSelect::send]: message cache over 2000 bytes, connection closed.\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCPSelect::send]: message cache over 2000 bytes, connection closed.\r\n"));
   auto record = nextRecord();
   EXPECT_TRUE(orvix::test::isEvent(record, orvix::netio::NETEVENT_CLOSED));
   EXPECT_TRUE(peer.waitClosed());
@@ -162,10 +163,13 @@ TEST_F(SelectSend, StagingAndFragments) {
   ASSERT_TRUE(peer.readFrames(3, &frames));
   EXPECT_EQ(frames[0].payload, (std::vector<uint8_t>{7, 0, 'a', 'b'}));
   EXPECT_EQ(frames[1].header, 0x80004000u);
-  EXPECT_EQ(frames[1].payload, makeMessage(0x1234, std::vector<uint8_t>(data.begin(), data.end() - 1)));
+  EXPECT_EQ(frames[1].payload,
+            makeMessage(0x1234, std::vector<uint8_t>(data.begin(), data.end() - 1)));
   EXPECT_EQ(frames[2].header, 3u);
   EXPECT_EQ(frames[2].payload, makeMessage(0x1234, {data.back()}));
-  EXPECT_TRUE(log.contains("\xe5\x8f\x91\xe9\x80\x81 \xe5\x8c\x85(\xe5\xb0\xbe\xe5\x8c\x85" "0) size=3.\r\n"));
+  EXPECT_TRUE(
+      log.contains("\xe5\x8f\x91\xe9\x80\x81 \xe5\x8c\x85(\xe5\xb0\xbe\xe5\x8c\x85"
+                   "0) size=3.\r\n"));
 }
 
 TEST_F(SelectSend, BroadcastReachesEveryTarget) {
@@ -197,7 +201,8 @@ TEST_F(SelectSend, BroadcastReachesEveryTarget) {
   model_->addBroadcastTarget(a);
   EXPECT_FALSE(model_->broadcast(nullptr, 3));
   EXPECT_TRUE(log.contains("[NetTCPSelect::broadcast]: Invalid params..\r\n"));
-  EXPECT_TRUE(model_->broadcast(message.data(), static_cast<uint32_t>(message.size())));  // no targets left
+  EXPECT_TRUE(
+      model_->broadcast(message.data(), static_cast<uint32_t>(message.size())));  // no targets left
   EXPECT_FALSE(first.readFrames(1, &frames, 100));
 }
 
@@ -210,8 +215,9 @@ TEST_F(SelectSend, CloseAndDestroyFollowTheProtocol) {
   EXPECT_TRUE(log.contains("[NetTCPSelect::send]: Invalid params..\r\n"));
   log.clear();
   EXPECT_ANY_THROW(model_->postDestroyNetInfo(handle));
-  EXPECT_TRUE(log.contains("[NetTCPSelect::postDestroyNetInfo]: You must use me when net event.At "
-                           "this time the socket of the netinfo should be INVALID_SOCKET!\r\n"));
+  EXPECT_TRUE(
+      log.contains("[NetTCPSelect::postDestroyNetInfo]: You must use me when net event.At "
+                   "this time the socket of the netinfo should be INVALID_SOCKET!\r\n"));
   EXPECT_TRUE(model_->closeNetInfo(handle));
   EXPECT_TRUE(log.contains("[NetTCPSelect::closeNetInfo]: Close the pNetInfo 0x"));
   EXPECT_TRUE(model_->closeNetInfo(handle));  // already closed

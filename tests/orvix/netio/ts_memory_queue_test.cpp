@@ -56,7 +56,8 @@ TEST(MessageQueue, GrowthKeepsWrappedBytesInOrder) {
   EXPECT_EQ(queue.capacity(), 128u);
   EXPECT_EQ(queue.capacity() - queue.freeBytes(), 70u);
   char expected[96];
-  std::snprintf(expected, sizeof expected, "[tsMemoryQueueEx::grow]<%p> grow memory size 64 to 128.\r\n",
+  std::snprintf(expected, sizeof expected,
+                "[tsMemoryQueueEx::grow]<%p> grow memory size 64 to 128.\r\n",
                 static_cast<void*>(&queue));
   EXPECT_EQ(log.messages(), std::vector<std::string>{expected});
   std::vector<uint8_t> out(64);

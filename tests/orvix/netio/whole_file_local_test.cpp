@@ -2,9 +2,9 @@
 #include <filesystem>
 
 #include "download_fixture.h"
+#include "orvix/kernel/core_config.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
-#include "orvix/kernel/core_config.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
 
@@ -127,8 +127,8 @@ TEST_F(WholeFile, EverySegmentThreadInstallsTheCrashHandlers) {
   peer_.serve("/three.bin", content);
   const kernel::RemoteDownloadInfo facts = FactsOf(content, 1600000000);
   orvix::test::CaptureAppender log(kernel::LOG_INFO);
-  ASSERT_TRUE(
-      DownloadWholeFile(peer_.url("/three.bin").c_str(), local("three.bin").c_str(), &facts, pool_));
+  ASSERT_TRUE(DownloadWholeFile(peer_.url("/three.bin").c_str(), local("three.bin").c_str(), &facts,
+                                pool_));
   const std::vector<std::string> messages = log.messages();
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "Enable Expception handler.\r\n"), 3);
 }

@@ -2,5 +2,7 @@
 // function and one exported counter.
 extern "C" {
 __attribute__((visibility("default"))) int answerLibraryCounter = 0;
-__attribute__((visibility("default"))) int answerLibraryAnswer() { return 42 + answerLibraryCounter; }
+__attribute__((visibility("default"))) int answerLibraryAnswer() {
+  return 42 + answerLibraryCounter;
+}
 }

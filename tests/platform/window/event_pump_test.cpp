@@ -108,44 +108,78 @@ const int32_t kAt = pw::packPoint(10, 20);
 INSTANTIATE_TEST_SUITE_P(
     All, PumpTranslation,
     ::testing::Values(
-        PumpCase{"resize", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 48, 32), 1252,
+        PumpCase{"resize",
+                 windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 48, 32),
+                 1252,
                  {{pw::kMsgSize, pw::kSizeRestored, pw::packPoint(48, 32), W}}},
-        PumpCase{"minimize", windowEvent(SDL_WINDOWEVENT_MINIMIZED), 1252,
+        PumpCase{"minimize",
+                 windowEvent(SDL_WINDOWEVENT_MINIMIZED),
+                 1252,
                  {{pw::kMsgSize, pw::kSizeMinimized, 0, W}}},
         PumpCase{"expose", windowEvent(SDL_WINDOWEVENT_EXPOSED), 1252, {{pw::kMsgPaint, 0, 0, W}}},
-        PumpCase{"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 1252,
+        PumpCase{"focus",
+                 windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+                 1252,
                  {{pw::kMsgActivate, 1, 0, W}, {pw::kMsgSetFocus, 0, 0, W}}},
-        PumpCase{"blur", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 1252,
+        PumpCase{"blur",
+                 windowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+                 1252,
                  {{pw::kMsgActivate, 0, 0, W}, {pw::kMsgKillFocus, 0, 0, W}}},
         PumpCase{"close", windowEvent(SDL_WINDOWEVENT_CLOSE), 1252, {{pw::kMsgClose, 0, 0, W}}},
-        PumpCase{"keydown", keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), 1252,
+        PumpCase{"keydown",
+                 keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A),
+                 1252,
                  {{pw::kMsgKeyDown, SDL_SCANCODE_A, 0, W}}},
-        PumpCase{"altKeydown", keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LALT), 1252,
+        PumpCase{"altKeydown",
+                 keyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LALT),
+                 1252,
                  {{pw::kMsgSysKeyDown, SDL_SCANCODE_A, 0, W}}},
-        PumpCase{"altUp", keyEvent(SDL_KEYUP, SDL_SCANCODE_LALT), 1252,
+        PumpCase{"altUp",
+                 keyEvent(SDL_KEYUP, SDL_SCANCODE_LALT),
+                 1252,
                  {{pw::kMsgSysKeyUp, SDL_SCANCODE_LALT, 0, W}}},
-        PumpCase{"f10Up", keyEvent(SDL_KEYUP, SDL_SCANCODE_F10), 1252,
+        PumpCase{"f10Up",
+                 keyEvent(SDL_KEYUP, SDL_SCANCODE_F10),
+                 1252,
                  {{pw::kMsgSysKeyUp, SDL_SCANCODE_F10, 0, W}}},
-        PumpCase{"move", motionEvent(10, 20, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK), 1252,
+        PumpCase{"move",
+                 motionEvent(10, 20, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK),
+                 1252,
                  {{pw::kMsgMouseMove, pw::kButtonLeft | pw::kButtonRight, kAt, W}}},
-        PumpCase{"moveNegative", motionEvent(-3, -4, 0), 1252,
+        PumpCase{"moveNegative",
+                 motionEvent(-3, -4, 0),
+                 1252,
                  {{pw::kMsgMouseMove, 0, pw::packPoint(-3, -4), W}}},
-        PumpCase{"leftDown", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), 1252,
+        PumpCase{"leftDown",
+                 buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
+                 1252,
                  {{pw::kMsgButtonDown, pw::kButtonLeft, kAt, W}}},
-        PumpCase{"middleUp", buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 10, 20), 1252,
+        PumpCase{"middleUp",
+                 buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 10, 20),
+                 1252,
                  {{pw::kMsgButtonUp, pw::kButtonMiddle, kAt, W}}},
-        PumpCase{"rightDouble", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20, 2), 1252,
+        PumpCase{"rightDouble",
+                 buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20, 2),
+                 1252,
                  {{pw::kMsgButtonDblClk, pw::kButtonRight, kAt, W}}},
         PumpCase{"extraButton", buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 10, 20), 1252, {}},
-        PumpCase{"textSingleByte", textEvent("a\xC3\xA9"), 1252,
+        PumpCase{"textSingleByte",
+                 textEvent("a\xC3\xA9"),
+                 1252,
                  {{pw::kMsgChar, 'a', 0, W}, {pw::kMsgChar, 0xE9, 0, W}}},
         // GBK holds the character as a lead and a trail byte.
-        PumpCase{"textDoubleByte", textEvent("\xE4\xB8\xAD"), 936,
+        PumpCase{"textDoubleByte",
+                 textEvent("\xE4\xB8\xAD"),
+                 936,
                  {{pw::kMsgChar, 0xD6, 0, W}, {pw::kMsgChar, 0xD0, 0, W}}},
         // Code page 1252 cannot hold it: it goes out as its UTF-16 unit.
-        PumpCase{"textNotInCodePage", textEvent("\xE4\xB8\xAD!"), 1252,
+        PumpCase{"textNotInCodePage",
+                 textEvent("\xE4\xB8\xAD!"),
+                 1252,
                  {{pw::kMsgImeChar, 0x4E2D, 0, W}, {pw::kMsgChar, '!', 0, W}}},
-        PumpCase{"textOutsideTheBasicPlane", textEvent("\xF0\x9F\x98\x80"), 936,
+        PumpCase{"textOutsideTheBasicPlane",
+                 textEvent("\xF0\x9F\x98\x80"),
+                 936,
                  {{pw::kMsgImeChar, 0xD83D, 0, W}, {pw::kMsgImeChar, 0xDE00, 0, W}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -155,8 +189,9 @@ TEST(EventPump, WheelDeltaIsThePreciseValueTimes120) {
     uint32_t direction;
     int delta;
   };
-  for (const Turn turn : {Turn{2.0f, SDL_MOUSEWHEEL_NORMAL, 240}, Turn{-1.0f, SDL_MOUSEWHEEL_NORMAL, -120},
-                          Turn{0.5f, SDL_MOUSEWHEEL_NORMAL, 60}, Turn{1.0f, SDL_MOUSEWHEEL_FLIPPED, -120}}) {
+  for (const Turn turn :
+       {Turn{2.0f, SDL_MOUSEWHEEL_NORMAL, 240}, Turn{-1.0f, SDL_MOUSEWHEEL_NORMAL, -120},
+        Turn{0.5f, SDL_MOUSEWHEEL_NORMAL, 60}, Turn{1.0f, SDL_MOUSEWHEEL_FLIPPED, -120}}) {
     pw::EventPump pump(1252);
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
@@ -210,10 +245,10 @@ TEST(EventPump, WheelCarriesButtonsAndModifierBitsApart) {
     SDL_Keymod mods;
     uint32_t bits;
   };
-  for (const Held held : {Held{KMOD_NONE, 0}, Held{KMOD_LSHIFT, pw::kWheelShift},
-                          Held{KMOD_RCTRL, pw::kWheelControl},
-                          Held{static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_RSHIFT),
-                               pw::kWheelControl | pw::kWheelShift}}) {
+  for (const Held held :
+       {Held{KMOD_NONE, 0}, Held{KMOD_LSHIFT, pw::kWheelShift}, Held{KMOD_RCTRL, pw::kWheelControl},
+        Held{static_cast<SDL_Keymod>(KMOD_LCTRL | KMOD_RSHIFT),
+             pw::kWheelControl | pw::kWheelShift}}) {
     SDL_SetModState(held.mods);
     pw::EventPump pump(1252);
     SDL_Event e{};

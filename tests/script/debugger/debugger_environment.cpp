@@ -10,6 +10,7 @@ class InstallDebugger : public ::testing::Environment {
   void SetUp() override { orvix::script::debugger::InstallScriptDebugger(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const installed = ::testing::AddGlobalTestEnvironment(new InstallDebugger);
+[[maybe_unused]] ::testing::Environment* const installed =
+    ::testing::AddGlobalTestEnvironment(new InstallDebugger);
 
 }  // namespace

@@ -64,7 +64,8 @@ class TestFrontEnd : public script::debugger::DebuggerView {
     script::debugger::BreakRequest request;
     while (engine().nextRequest(request)) {
       engine().setPosition(request);
-      SeenStop stop{request.file, request.line, engine().stopLevel(), engine().callStack(), watches_.entries(), {}};
+      SeenStop stop{request.file,         request.line,       engine().stopLevel(),
+                    engine().callStack(), watches_.entries(), {}};
       int command = decide_(stop);
       {
         std::lock_guard lock(mutex_);

@@ -37,7 +37,9 @@ std::string Address(lua_State* L, const char* name) {
   return text;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 TEST_F(Snapshot, ListsWhatTheScriptMade) {
   lua_newuserdata(L, 4);
@@ -49,14 +51,15 @@ TEST_F(Snapshot, ListsWhatTheScriptMade) {
   lua_pushinteger(L, 5);
   lua_pushcclosure(L, upvalueCounter, 1);
   lua_setglobal(L, "Counter");
-  ASSERT_TRUE(Run("T = {}\n"
-                  "local hidden = {}\n"
-                  "function F() return hidden end\n"
-                  "M = {} setmetatable(M, M)\n"
-                  "KG, VG = {}, {}\n"
-                  "WK = setmetatable({}, {__mode = 'k'}) WK[KG] = 1\n"
-                  "WV = setmetatable({}, {__mode = 'v'}) WV[1] = VG\n"
-                  "S = lib_snapshot.snapshot()\n"));
+  ASSERT_TRUE(
+      Run("T = {}\n"
+          "local hidden = {}\n"
+          "function F() return hidden end\n"
+          "M = {} setmetatable(M, M)\n"
+          "KG, VG = {}, {}\n"
+          "WK = setmetatable({}, {__mode = 'k'}) WK[KG] = 1\n"
+          "WV = setmetatable({}, {__mode = 'v'}) WV[1] = VG\n"
+          "S = lib_snapshot.snapshot()\n"));
   EXPECT_TRUE(Contains(Entry(L, "T"), "[k:T] = [table:")) << Entry(L, "T");
   EXPECT_EQ(Entry(L, "T").rfind("table ", 0), 0u);
   const std::string f = Entry(L, "F");
@@ -67,7 +70,8 @@ TEST_F(Snapshot, ListsWhatTheScriptMade) {
   lua_setglobal(L, "Hidden");
   lua_pop(L, 1);
   EXPECT_TRUE(Contains(Entry(L, "Hidden"), Address(L, "F") + "hidden\n")) << Entry(L, "Hidden");
-  EXPECT_TRUE(Contains(Entry(L, "M"), Address(L, "M") + "[registry]")) << "its own metatable: " << Entry(L, "M");
+  EXPECT_TRUE(Contains(Entry(L, "M"), Address(L, "M") + "[registry]"))
+      << "its own metatable: " << Entry(L, "M");
   EXPECT_TRUE(Contains(Entry(L, "M"), "[metatable]\n"));
   EXPECT_FALSE(Contains(Entry(L, "KG"), Address(L, "WK"))) << "weak keys are not followed";
   EXPECT_FALSE(Contains(Entry(L, "VG"), Address(L, "WV"))) << "weak values are not followed";
@@ -75,17 +79,19 @@ TEST_F(Snapshot, ListsWhatTheScriptMade) {
   EXPECT_EQ(Entry(L, "U").rfind("userdata ", 0), 0u);
   EXPECT_TRUE(Contains(Entry(L, "Env"), Address(L, "U") + "[registry]")) << Entry(L, "Env");
   EXPECT_TRUE(Contains(Entry(L, "Env"), "[uservalue]\n"));
-  EXPECT_EQ(Entry(L, "Counter").rfind("cfunction ", 0), 0u) << "a C function with upvalues is listed";
+  EXPECT_EQ(Entry(L, "Counter").rfind("cfunction ", 0), 0u)
+      << "a C function with upvalues is listed";
   EXPECT_EQ(Entry(L, "print"), "") << "a C function without upvalues is not";
 }
 
 TEST_F(Snapshot, TheCallingThreadStartsAtItsCaller) {
-  ASSERT_TRUE(Run("Co = coroutine.create(function()\n"
-                  "  local mine = {}\n"
-                  "  Mine = mine\n"
-                  "  S = lib_snapshot.snapshot()\n"
-                  "end)\n"
-                  "coroutine.resume(Co)\n"));
+  ASSERT_TRUE(
+      Run("Co = coroutine.create(function()\n"
+          "  local mine = {}\n"
+          "  Mine = mine\n"
+          "  S = lib_snapshot.snapshot()\n"
+          "end)\n"
+          "coroutine.resume(Co)\n"));
   EXPECT_EQ(Entry(L, "Co").rfind("[string \"t.lua\"]:4 ", 0), 0u) << Entry(L, "Co");
   EXPECT_TRUE(Contains(Entry(L, "Mine"), "mine:[string \"t.lua\"]:4\n")) << Entry(L, "Mine");
 }
@@ -103,17 +109,20 @@ TEST_F(Snapshot, TwoSnapshotsAreIndependentAndReleaseTheirWork) {
   lua_getglobal(L, "Same");
   EXPECT_FALSE(lua_toboolean(L, -1));
   lua_pop(L, 1);
-  EXPECT_TRUE(Contains(Entry(L, "S", "S2"), "[k:S] = [table:")) << "the first result is an object of the second";
+  EXPECT_TRUE(Contains(Entry(L, "S", "S2"), "[k:S] = [table:"))
+      << "the first result is an object of the second";
   ASSERT_TRUE(Run("S, S2 = nil, nil"));
 }
 
 TEST_F(Snapshot, LongChainsAreListedToTheirDepthLimit) {
-  ASSERT_TRUE(Run("Chain = {} local head = Chain\n"
-                  "for i = 1, 100000 do head.n = {} head = head.n if i == 20 then Near = head end\n"
-                  "  if i == 1000 then Far = head end end\n"
-                  "S = lib_snapshot.snapshot()"));
+  ASSERT_TRUE(
+      Run("Chain = {} local head = Chain\n"
+          "for i = 1, 100000 do head.n = {} head = head.n if i == 20 then Near = head end\n"
+          "  if i == 1000 then Far = head end end\n"
+          "S = lib_snapshot.snapshot()"));
   EXPECT_TRUE(Contains(Entry(L, "Near"), "[k:n] = [table:")) << "walked: " << Entry(L, "Near");
-  EXPECT_EQ(Entry(L, "Far").find("[k:n]"), std::string::npos) << "beyond the limit only by its global";
+  EXPECT_EQ(Entry(L, "Far").find("[k:n]"), std::string::npos)
+      << "beyond the limit only by its global";
   ASSERT_TRUE(Run("Chain, Near, Far, S = nil, nil, nil, nil"));
 }
 

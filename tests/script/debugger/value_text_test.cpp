@@ -70,8 +70,7 @@ TEST_F(ValueText, ObjectsShowTheirAddresses) {
     const char* global;
     int type;
     const char* suffix;
-  } cases[] = {
-      {"T", LUA_TTABLE, ""}, {"F", LUA_TFUNCTION, ", Lua func"}, {"Co", LUA_TTHREAD, ""}};
+  } cases[] = {{"T", LUA_TTABLE, ""}, {"F", LUA_TFUNCTION, ", Lua func"}, {"Co", LUA_TTHREAD, ""}};
   for (const auto& c : cases) {
     lua_getglobal(L, c.global);
     std::string text;
@@ -101,13 +100,15 @@ TEST_F(ValueText, LuabindObjectsAreNamedByTheirClass) {
   lua_getglobal(L, "P");
   EXPECT_EQ(ValueToString(L, -1, text), LUA_TUSERDATA);
   Probe* held = luabind::object_cast<Probe*>(luabind::object(luabind::from_stack(L, -1)));
-  EXPECT_EQ(text, Hex(lua_touserdata(L, -1), "0x") + " (luabind obj class=Probe, ptr=" + Hex(held, "0x") + ")");
+  EXPECT_EQ(text, Hex(lua_touserdata(L, -1), "0x") +
+                      " (luabind obj class=Probe, ptr=" + Hex(held, "0x") + ")");
   lua_pop(L, 1);
 
   const Probe fixed;
   luabind::object(L, &fixed).push(L);
   ValueToString(L, -1, text);
-  EXPECT_EQ(text, Hex(lua_touserdata(L, -1), "0x") + " (luabind obj class=const Probe, ptr=" + Hex(&fixed, "0x") + ")");
+  EXPECT_EQ(text, Hex(lua_touserdata(L, -1), "0x") +
+                      " (luabind obj class=const Probe, ptr=" + Hex(&fixed, "0x") + ")");
   lua_pop(L, 1);
 
   lua_getglobal(L, "Probe");
@@ -151,18 +152,19 @@ int find(lua_State* L) {
 
 TEST_F(ValueText, VariablesAreFoundLocalUpvalueGlobal) {
   lua_register(L, "Find", find);
-  ASSERT_TRUE(Run("G = 'global' x = 'gx'\n"
-                  "local up = 'up'\n"
-                  "local function f()\n"
-                  "  local x, xs = 'outer', 'xs'\n"
-                  "  do local x = 'inner'\n"
-                  "    R = {Find('x'), Find('xs'), Find('up'), Find('G'), Find('none'), Find('x', 'u'),\n"
-                  "         Find('up', 'l'), Find('x', 'g'), Find('G', 'l')}\n"
-                  "  end\n"
-                  "  return up\n"
-                  "end\n"
-                  "f()\n"
-                  "Out = table.concat(R, '|')"));
+  ASSERT_TRUE(
+      Run("G = 'global' x = 'gx'\n"
+          "local up = 'up'\n"
+          "local function f()\n"
+          "  local x, xs = 'outer', 'xs'\n"
+          "  do local x = 'inner'\n"
+          "    R = {Find('x'), Find('xs'), Find('up'), Find('G'), Find('none'), Find('x', 'u'),\n"
+          "         Find('up', 'l'), Find('x', 'g'), Find('G', 'l')}\n"
+          "  end\n"
+          "  return up\n"
+          "end\n"
+          "f()\n"
+          "Out = table.concat(R, '|')"));
   EXPECT_EQ(Global("Out"), "l:inner|l:xs|u:up|g:global|missing|missing|missing|g:gx|missing");
 }
 

@@ -39,7 +39,8 @@ TEST_F(VariablePrint, TablesExpandOnceAndNameTheirChildren) {
   std::vector<std::string> once = {"name = T[a]\t type = number\t value = 1\r\n",
                                    "name = T[1]\t type = string\t value = x\r\n",
                                    "name = T[self]\t type = table\t value = " + t + "\r\n"};
-  for (const std::string& line : once) EXPECT_EQ(std::count(children.begin(), children.end(), line), 1) << line;
+  for (const std::string& line : once)
+    EXPECT_EQ(std::count(children.begin(), children.end(), line), 1) << line;
   int innerLines = 0, bLines = 0;
   for (const std::string& line : children) {
     innerLines += line.find("\t type = table\t value = " + inner) != std::string::npos;
@@ -52,7 +53,8 @@ TEST_F(VariablePrint, TablesExpandOnceAndNameTheirChildren) {
 }
 
 TEST_F(VariablePrint, DeepChainsStopExpandingAtTheirDepthLimit) {
-  ASSERT_TRUE(Run("local head = {} Chain = head for i = 1, 100000 do head.n = {} head = head.n end"));
+  ASSERT_TRUE(
+      Run("local head = {} Chain = head for i = 1, 100000 do head.n = {} head = head.n end"));
   log_.clear();
   ASSERT_TRUE(Run("PrintVar('Chain')"));
   std::vector<std::string> lines = log_.messages();
@@ -87,18 +89,20 @@ TEST_F(VariablePrint, GlobalsRegistryAndMissingPaths) {
   EXPECT_EQ(lines[1], "_G is global state table.\r\n");
   log_.clear();
   ASSERT_TRUE(Run("PrintVar('A.none.c')"));
-  for (const std::string& line : log_.messages()) EXPECT_EQ(line.find("name = "), std::string::npos) << line;
+  for (const std::string& line : log_.messages())
+    EXPECT_EQ(line.find("name = "), std::string::npos) << line;
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
 TEST_F(VariablePrint, FailingProtectedCallLeavesItsPostMortem) {
   ASSERT_FALSE(script::debugger::BreakEngine::instance().enabled());
-  ASSERT_TRUE(Run("local count = 3\n"
-                  "local function fail(arg)\n"
-                  "  local note = 'n'\n"
-                  "  error('broken ' .. arg .. count)\n"
-                  "end\n"
-                  "Ok = pcall(fail, 'x')\n"));
+  ASSERT_TRUE(
+      Run("local count = 3\n"
+          "local function fail(arg)\n"
+          "  local note = 'n'\n"
+          "  error('broken ' .. arg .. count)\n"
+          "end\n"
+          "Ok = pcall(fail, 'x')\n"));
   const std::vector<std::string> expected = {
       "LUA errcode = 2, errormsg = [string \"t.lua\"]:4: broken x3.\r\n",
       "\r\n",
@@ -133,7 +137,8 @@ TEST_F(VariablePrint, ErrorWithoutALuaFrameLeavesOnlyItsLine) {
   lua_pushcfunction(L, raise);
   ASSERT_NE(lua_pcall(L, 0, 0, 0), 0);
   lua_pop(L, 1);
-  EXPECT_EQ(log_.messages(), (std::vector<std::string>{"LUA errcode = 2, errormsg = native failure.\r\n"}));
+  EXPECT_EQ(log_.messages(),
+            (std::vector<std::string>{"LUA errcode = 2, errormsg = native failure.\r\n"}));
 }
 
 TEST_F(VariablePrint, OverflowsLeaveTheirPostMortemAndTheCallFails) {
@@ -173,16 +178,19 @@ int list(lua_State* L) {
 
 TEST_F(VariablePrint, ListingsByName) {
   lua_register(L, "List", list);
-  ASSERT_TRUE(Run("G = 5\nlocal u = 1\nlocal function f() local x = u return List(Name) end\n"
-                  "Name = 'x' A, B = f()\nName = 'G' C, D = f()\nName = 'none' E, F = f()\n"));
-  ASSERT_TRUE(Run("Out = table.concat({tostring(A), tostring(B), tostring(C), tostring(D), tostring(E), "
-                  "tostring(F)}, ' ')"));
-  EXPECT_EQ(Global("Out"), "true false true false false false") << "a global counts as found among the locals";
+  ASSERT_TRUE(
+      Run("G = 5\nlocal u = 1\nlocal function f() local x = u return List(Name) end\n"
+          "Name = 'x' A, B = f()\nName = 'G' C, D = f()\nName = 'none' E, F = f()\n"));
+  ASSERT_TRUE(
+      Run("Out = table.concat({tostring(A), tostring(B), tostring(C), tostring(D), tostring(E), "
+          "tostring(F)}, ' ')"));
+  EXPECT_EQ(Global("Out"), "true false true false false false")
+      << "a global counts as found among the locals";
   std::vector<std::string> lines = log_.messages();
   const std::vector<std::string> tail(lines.end() - 8, lines.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"\r\n", "Lookup local var none\r\n", "local var none not found\r\n",
-                                            "\r\n", "\r\n", "Lookup upvalue none\r\n",
-                                            "upvalue none not found\r\n", "\r\n"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "\r\n", "Lookup local var none\r\n", "local var none not found\r\n", "\r\n",
+                      "\r\n", "Lookup upvalue none\r\n", "upvalue none not found\r\n", "\r\n"}));
 }
 
 }  // namespace

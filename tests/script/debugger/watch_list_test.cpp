@@ -39,12 +39,15 @@ TEST(WatchListEdits, EditRemoveSaveAndLoad) {
   TiXmlPrinter printer;
   printer.SetStreamPrinting();
   saved.Accept(&printer);
-  EXPECT_STREQ(printer.CStr(), "<watch><var name=\"a\" scope=\"0\" /><var name=\"c\" scope=\"0\" /></watch>");
+  EXPECT_STREQ(printer.CStr(),
+               "<watch><var name=\"a\" scope=\"0\" /><var name=\"c\" scope=\"0\" /></watch>");
   EXPECT_TRUE(list.removeWatch(0));
   EXPECT_EQ(Names(list), (std::vector<std::string>{"c"}));
 
   TiXmlDocument document;
-  document.Parse("<watch><var name='x' scope='108'/><var scope='103'/><other name='y'/><var name='z'/></watch>");
+  document.Parse(
+      "<watch><var name='x' scope='108'/><var scope='103'/><other name='y'/><var "
+      "name='z'/></watch>");
   ASSERT_FALSE(document.Error());
   WatchList loaded(BreakEngine::instance());
   loaded.loadWatches(*document.RootElement());
@@ -63,13 +66,15 @@ TEST_F(ShowVariable, LocalThenUpvalueThenGlobal) {
   self = &front;
   BreakEngine::instance().toggleBreakpoint("t.lua", 4);
   BreakEngine::instance().enable(true);
-  ASSERT_TRUE(Run("G = 'g' local up = 'u'\nlocal function f()\n  local x = 'l'\n  return up\nend\nf()\n"));
+  ASSERT_TRUE(
+      Run("G = 'g' local up = 'u'\nlocal function f()\n  local x = 'l'\n  return up\nend\nf()\n"));
   BreakEngine::instance().enable(false);
   ASSERT_EQ(front.stops().size(), 1u);
   const std::vector<std::string> lines = log_.messages();
   const std::vector<std::string> wanted = {
       "name = x\t type = string\t value = l\r\n",
-      "name = up\t type = string\t value = u\r\n",   "name = G\t type = string\t value = g\r\n",
+      "name = up\t type = string\t value = u\r\n",
+      "name = G\t type = string\t value = g\r\n",
       "name = none\t type = nil\t value = nil\r\n",
   };
   for (const std::string& line : wanted)

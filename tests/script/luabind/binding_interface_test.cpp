@@ -78,7 +78,8 @@ TEST_F(LuabindBinding, FreeFunctionsOverloadsAndModules) {
 
 TEST_F(LuabindBinding, CallsThatMatchNoOverloadFailWithTheCandidates) {
   std::string message = run("add('a', 'b')");
-  EXPECT_NE(message.find("No matching overload found, candidates:\n"), std::string::npos) << message;
+  EXPECT_NE(message.find("No matching overload found, candidates:\n"), std::string::npos)
+      << message;
   EXPECT_NE(message.find("int add(int,int)"), std::string::npos) << message;
   EXPECT_NE(message.find("int add(int)"), std::string::npos) << message;
   EXPECT_NE(run("greet()").find("No matching overload found"), std::string::npos);
@@ -148,7 +149,8 @@ TEST_F(LuabindBinding, InstancesInCyclesWaitForTheCollector) {
 }
 
 TEST_F(LuabindBinding, CallFunctionReturnsResultsAndThrowsLuabindError) {
-  const char* chunk = "function twice(n) return n * 2 end function broken() error('expected error message') end";
+  const char* chunk =
+      "function twice(n) return n * 2 end function broken() error('expected error message') end";
   ASSERT_EQ(run(chunk), "");
   int byName = luabind::call_function<int>(L, "twice", 21);
   EXPECT_EQ(byName, 42);
@@ -189,10 +191,11 @@ TEST_F(LuabindBinding, ObjectsFromTheStackAndTables) {
 
 TEST_F(LuabindBinding, ClassInformation) {
   luabind::bind_class_info(L);
-  ASSERT_EQ(run("v = Vec() n = class_info(v).name has_sum = class_info(v).methods.sum ~= nil "
-                "named = false for _, c in ipairs(class_names()) do named = named or c == 'Vec' end "
-                "v = nil"),
-            "");
+  ASSERT_EQ(
+      run("v = Vec() n = class_info(v).name has_sum = class_info(v).methods.sum ~= nil "
+          "named = false for _, c in ipairs(class_names()) do named = named or c == 'Vec' end "
+          "v = nil"),
+      "");
   EXPECT_EQ(global<std::string>("n"), "Vec");
   EXPECT_TRUE(global<bool>("has_sum"));
   EXPECT_TRUE(global<bool>("named"));

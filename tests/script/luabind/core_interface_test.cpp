@@ -50,11 +50,9 @@ struct IntegerCase {
 // int and to 64-bit integers inherit.
 TEST_F(LuabindCoreInterface, ToIntegerKeepsNumbersBeyondTheIntRange) {
   const IntegerCase cases[] = {
-      {4294967295.0, 4294967295LL},
-      {2147483648.0, 2147483648LL},
-      {-2147483649.0, -2147483649LL},
-      {1099511627776.0, 1099511627776LL},  // 2^40
-      {-4294967296.5, -4294967296LL},      // towards zero, as a C cast
+      {4294967295.0, 4294967295LL},   {2147483648.0, 2147483648LL},
+      {-2147483649.0, -2147483649LL}, {1099511627776.0, 1099511627776LL},  // 2^40
+      {-4294967296.5, -4294967296LL},  // towards zero, as a C cast
   };
   for (const IntegerCase& c : cases) {
     lua_pushnumber(L, c.number);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <luabind/luabind.hpp>
 #include <lualib.h>
+#include <luabind/luabind.hpp>
 
 #include <string>
 

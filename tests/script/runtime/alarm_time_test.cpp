@@ -17,12 +17,27 @@ AlarmTime make(std::initializer_list<std::pair<char, int32_t>> fields) {
   AlarmTime a;
   for (auto [letter, value] : fields) {
     switch (letter) {
-      case 'Y': a.year = value; a.hasYear = true; break;
-      case 'M': a.month = value; a.hasMonth = true; break;
-      case 'D': a.day = value; a.hasDay = true; break;
-      case 'H': a.hour = value; a.hasHour = true; break;
+      case 'Y':
+        a.year = value;
+        a.hasYear = true;
+        break;
+      case 'M':
+        a.month = value;
+        a.hasMonth = true;
+        break;
+      case 'D':
+        a.day = value;
+        a.hasDay = true;
+        break;
+      case 'H':
+        a.hour = value;
+        a.hasHour = true;
+        break;
       case 'N': a.minute = value; break;
-      case 'W': a.weekday = value; a.hasWeekday = true; break;
+      case 'W':
+        a.weekday = value;
+        a.hasWeekday = true;
+        break;
     }
   }
   return a;
@@ -66,7 +81,8 @@ TEST(AlarmTimeText, Fields) {
   expectSame(ParseAlarmTime(nullptr), make({}), "(null)");
 }
 
-std::tm at(int wday, int hour, int minute, int second, int mday = 14, int mon = 11, int year = 126) {
+std::tm at(int wday, int hour, int minute, int second, int mday = 14, int mon = 11,
+           int year = 126) {
   std::tm t{};
   t.tm_wday = wday;
   t.tm_hour = hour;
@@ -88,7 +104,7 @@ struct DueCase {
 TEST(AlarmTimeText, DueBetweenChecks) {
   const DueCase cases[] = {
       {"H8;N30", at(1, 8, 29, 59), at(1, 8, 30, 0), true},
-      {"H8;N30", at(1, 8, 30, 0), at(1, 8, 30, 1), false},  // already past at the last check
+      {"H8;N30", at(1, 8, 30, 0), at(1, 8, 30, 1), false},   // already past at the last check
       {"H8;N30", at(1, 9, 29, 59), at(1, 9, 30, 0), false},  // wrong hour
       {"N0", at(1, 9, 59, 59), at(1, 10, 0, 0), true},       // the hour turned
       {"N0", at(1, 10, 0, 0), at(1, 10, 0, 1), false},

@@ -2,12 +2,12 @@
 // script table "calls", the test posts events and reads the order back.
 #include <cstring>
 
-#include "support/capture_appender.h"
 #include "script/event_dispatcher.h"
 #include "script/kernel_script.h"
 #include "script/lua_buffer_script.h"
 #include "script/message_buffer_lender.h"
 #include "script_state_fixture.h"
+#include "support/capture_appender.h"
 
 namespace orvix::kernel {
 namespace {
@@ -108,7 +108,8 @@ void detachTable(const luabind::object& view) {
 
 TEST_F(EventHarness, LentMessageViewIsDetachedWhenTheHandlerReturns) {
   dispatcher().setMessageLender(MessageLender{&lendTable, &detachTable});
-  ASSERT_EQ(run("RegNMsgHandler(2, 'keep', function(m) kept = m seen = m.size return true end)"), "");
+  ASSERT_EQ(run("RegNMsgHandler(2, 'keep', function(m) kept = m seen = m.size return true end)"),
+            "");
   EXPECT_TRUE(post(message(2, "Q")));
   EXPECT_EQ(number("seen"), 3);
   EXPECT_EQ(number("kept.size"), 0);
@@ -186,8 +187,8 @@ bool testGUICaller(const luabind::object& fn, void* event) {
   int top = lua_gettop(L);
   fn.push(L);
   lua_pushlightuserdata(L, event);
-  bool handled = lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TNUMBER &&
-                 lua_tonumber(L, -1) == 2;
+  bool handled =
+      lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TNUMBER && lua_tonumber(L, -1) == 2;
   lua_settop(L, top);
   return handled;
 }
@@ -215,11 +216,12 @@ TEST_F(EventHarness, GUIEvents) {
 }
 
 TEST_F(EventHarness, CustomEventsInPostingOrderWithTheirFields) {
-  ASSERT_EQ(run("RegCustomEventHandler(4, 'h', function(e) "
-                "  note(e.Type .. ':' .. e.Data1 .. ':' .. e.Data2 .. ':' .. e.Data3 .. ':' .. e.Data4) "
-                "  if e.Data1 == 1 then note('posting') end end) "
-                "RegCustomEventHandler(9, 'h', function(e) note('nine') end)"),
-            "");
+  ASSERT_EQ(
+      run("RegCustomEventHandler(4, 'h', function(e) "
+          "  note(e.Type .. ':' .. e.Data1 .. ':' .. e.Data2 .. ':' .. e.Data3 .. ':' .. e.Data4) "
+          "  if e.Data1 == 1 then note('posting') end end) "
+          "RegCustomEventHandler(9, 'h', function(e) note('nine') end)"),
+      "");
   CustomEvent whole;
   whole.type = 4;
   whole.data1 = 3;
@@ -317,7 +319,8 @@ TEST_F(EventHarness, ScriptTimers) {
 }
 
 TEST_F(EventHarness, TimersRemovedFromTheirOwnHandlers) {
-  ASSERT_EQ(run("AddTimer('a', 0, function() note('a') RemoveTimer('a') RemoveTimer('b') return false end) "
+  ASSERT_EQ(run("AddTimer('a', 0, function() note('a') RemoveTimer('a') RemoveTimer('b') return "
+                "false end) "
                 "AddTimer('b', 0, function() note('b') return false end) "
                 "AddTimer('c', 0, function() note('c') AddTimer('c', 0, nil) return false end) "
                 "AddTimer('d', 0, function() note('d') return true end)"),
@@ -383,7 +386,8 @@ class AlarmHarness : public EventHarness {
   }
   void addAlarm(const char* name, const char* timeText) {
     ASSERT_EQ(run(std::string("fn = function(d) note('") + name + "' .. tostring(d)) end"), "");
-    alarms.addScriptAlarm(name, timeText, luabind::globals(L)["fn"], luabind::object(L, name[0] == 'd' ? "D" : "X"));
+    alarms.addScriptAlarm(name, timeText, luabind::globals(L)["fn"],
+                          luabind::object(L, name[0] == 'd' ? "D" : "X"));
   }
   // One check at the given local time, a whole second after the last.
   std::string check(int wday, int hour, int minute, int second) {
@@ -445,10 +449,13 @@ TEST_F(AlarmHarness, RemovalAndErrors) {
                 "function self_remove() note('r') RemoveAlarmNow() end"),
             "");
   lua_pushlightuserdata(L, &alarms);
-  lua_pushcclosure(L, [](lua_State* S) -> int {
-    static_cast<EventDispatcher*>(lua_touserdata(S, lua_upvalueindex(1)))->removeAlarm("r");
-    return 0;
-  }, 1);
+  lua_pushcclosure(
+      L,
+      [](lua_State* S) -> int {
+        static_cast<EventDispatcher*>(lua_touserdata(S, lua_upvalueindex(1)))->removeAlarm("r");
+        return 0;
+      },
+      1);
   lua_setglobal(L, "RemoveAlarmNow");
   alarms.addScriptAlarm("b", "N0", luabind::globals(L)["bad"], luabind::object());
   alarms.addScriptAlarm("r", "N0", luabind::globals(L)["self_remove"], luabind::object());

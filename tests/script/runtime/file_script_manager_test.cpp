@@ -62,8 +62,10 @@ TEST_F(FileScriptManager, FilesBehindLinksOutOfTheInstallationAreRefused) {
   ASSERT_TRUE(manager_->DoString("refused = tostring(DoFile('/sfm/out/evil.lua'))"));
   EXPECT_EQ(global("refused"), "false");
   EXPECT_EQ(global("ranOutside"), "nil");
-  EXPECT_EQ(orvix::test::CountLines(log_, "[DoFile] " + inside_.file("out") + "/evil.lua lies outside the "
-                                          "installation folder " + q5Kernel_GetKernelDir() + ", refused.\r\n"),
+  EXPECT_EQ(orvix::test::CountLines(log_, "[DoFile] " + inside_.file("out") +
+                                              "/evil.lua lies outside the "
+                                              "installation folder " +
+                                              q5Kernel_GetKernelDir() + ", refused.\r\n"),
             1);
   manager_->DoString("refused = nil");
 }

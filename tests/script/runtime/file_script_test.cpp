@@ -33,8 +33,8 @@ class FileScript : public orvix::test::BufferAndFileScriptState {
     run("f = nil g = nil b = nil");
     ScriptState::TearDown();
     orvix::kernel::q5VFS* fs = q5Kernel_GetKernelServer()->GetFileSystem();
-    for (const char* path : {"/sf/sub", "/sf/made", "/sf", "/sfalias", "/scriptmount",
-                             "/treefile.txt"}) {
+    for (const char* path :
+         {"/sf/sub", "/sf/made", "/sf", "/sfalias", "/scriptmount", "/treefile.txt"}) {
       fs->UnmountVFS(path);
       fs->Delete(path);
     }
@@ -102,17 +102,20 @@ TEST_F(FileScript, ReadBeyondTheEndGrowsTheBufferButCountsWhatCame) {
                 "CloseFile(f) ro = nil"),
             "");
   EXPECT_EQ(eval("n .. ',' .. pos"), "0,0");
-  EXPECT_EQ(messages(), (std::vector<std::string>{"[luaBuffer::Resize] resize a readonly buffer.\r\n"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"[luaBuffer::Resize] resize a readonly buffer.\r\n"}));
   EXPECT_EQ(bytes[0], 'x');
 }
 
 TEST_F(FileScript, AppendKeepAndTextModes) {
   inside_.write("log.txt", "one\r\n");
   ASSERT_EQ(run("b = luaBuffer(5) b:SetString(0, 'two\\n')\n"
-                "f = OpenFile('/sf/log.txt', OPENFILE_WRITE + OPENFILE_APPEND) f:Write(4, b, 0) CloseFile(f)\n"
+                "f = OpenFile('/sf/log.txt', OPENFILE_WRITE + OPENFILE_APPEND) f:Write(4, b, 0) "
+                "CloseFile(f)\n"
                 "f = OpenFile('/sf/log.txt', OPENFILE_READ + OPENFILE_TEXT)\n"
                 "t = luaBuffer() n = f:Read(100, t, 0) CloseFile(f)\n"
-                "f = OpenFile('/sf/log.txt', OPENFILE_READ + OPENFILE_WRITE + OPENFILE_NODESTROY) f:Write(1, b, 0) CloseFile(f)"),
+                "f = OpenFile('/sf/log.txt', OPENFILE_READ + OPENFILE_WRITE + OPENFILE_NODESTROY) "
+                "f:Write(1, b, 0) CloseFile(f)"),
             "");
   // Text reads give LF for CR LF; the count is what the caller may use.
   EXPECT_EQ(eval("n .. ':' .. t:GetString(0):sub(1, n)"), "8:one\ntwo\n");
@@ -176,8 +179,9 @@ TEST_F(FileScript, DirectoriesAndMountsFromScripts) {
 }
 
 TEST_F(FileScript, PacksMountAndFilePackRequestsAnswer) {
-  inside_.write("p.bxp", orvix::test::toText(orvix::test::makePack(
-                             1, {orvix::test::packEntry("/in/pack.txt", orvix::test::toBytes("packed"))})));
+  inside_.write("p.bxp",
+                orvix::test::toText(orvix::test::makePack(
+                    1, {orvix::test::packEntry("/in/pack.txt", orvix::test::toBytes("packed"))})));
   EXPECT_EQ(eval("MountFS('/scriptmount', 4, '" + inside_.file("p.bxp") + "')"), "true");
   ASSERT_EQ(run("f = OpenFile('/scriptmount/in/pack.txt', OPENFILE_READ)\n"
                 "b = luaBuffer() n = f:Read(100, b, 0) CloseFile(f)"),
@@ -216,8 +220,9 @@ TEST_F(FileScript, OutsideTheInstallationIsRefused) {
     ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
     EXPECT_TRUE(lua_isnil(L, -1) || (lua_isboolean(L, -1) && !lua_toboolean(L, -1))) << c.chunk;
     lua_pop(L, 1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{c.line + " lies outside the installation folder " +
-                                                    kernelDir + ", refused.\r\n"}))
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{c.line + " lies outside the installation folder " +
+                                        kernelDir + ", refused.\r\n"}))
         << c.chunk;
   }
   EXPECT_FALSE(q5Kernel_IsDirectory("/scriptmount"));

@@ -1,8 +1,8 @@
 // The kernel's script functions, "Indexer", "MPID" and the vector classes.
+#include "script/kernel_script.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/kernel_start.h"
 #include "script/event_dispatcher.h"
-#include "script/kernel_script.h"
 #include "script_state_fixture.h"
 #include "support/capture_appender.h"
 
@@ -32,7 +32,8 @@ TEST_F(KernelScript, IndexerHandsOutAndReusesHandles) {
   EXPECT_EQ(number("f"), 3);
   EXPECT_EQ(number("g"), 1);
   // Handles never given out change nothing.
-  ASSERT_EQ(run("ix:release(0) ix:release(64) ix:release(1000) ix:release(-1) h = ix:acquire()"), "");
+  ASSERT_EQ(run("ix:release(0) ix:release(64) ix:release(1000) ix:release(-1) h = ix:acquire()"),
+            "");
   EXPECT_EQ(number("h"), 5);
 }
 
@@ -59,7 +60,8 @@ TEST_F(KernelScript, MPIDValues) {
       {"MPID(MPID(7, 9))._Key", "7"},
       {"MPID(MPID(7, 9))._Index", "9"},
   };
-  for (const auto& [expression, expected] : cases) EXPECT_EQ(text(expression), expected) << expression;
+  for (const auto& [expression, expected] : cases)
+    EXPECT_EQ(text(expression), expected) << expression;
   EXPECT_NE(run("local id = MPID(1, 2) id._Key = 3"), "");
 }
 
@@ -81,10 +83,12 @@ TEST_F(KernelScript, ReportLuaLogsTheStateCounts) {
   auto lines = log.lines();
   ASSERT_EQ(lines.size(), 10u);
   const std::string dashes(63, '-');
-  const char* starts[] = {"total memory use = ", "table count=", "userdata count=", "string count=",
-                          "thread count=", "function count=", "proto count=", "upval count="};
+  const char* starts[] = {
+      "total memory use = ", "table count=",    "userdata count=", "string count=",
+      "thread count=",       "function count=", "proto count=",    "upval count="};
   EXPECT_NE(lines[0].find("LuaState Report begin " + dashes + "\r\n"), std::string::npos);
-  for (int i = 0; i < 8; ++i) EXPECT_NE(lines[i + 1].find(starts[i]), std::string::npos) << lines[i + 1];
+  for (int i = 0; i < 8; ++i)
+    EXPECT_NE(lines[i + 1].find(starts[i]), std::string::npos) << lines[i + 1];
   EXPECT_NE(lines[1].find(", estimate actually inuse = "), std::string::npos);
   EXPECT_NE(lines[9].find("LuaState Report end   " + dashes + "\r\n"), std::string::npos);
   // Two more tables show in the count.
@@ -120,9 +124,10 @@ TEST_F(KernelScript, ObjectVector) {
                 "v:set(0, 'b') v:pop_back() after = v:size() it = v:iter():size()"),
             "");
   EXPECT_EQ(text("n .. first .. tostring(same) .. last .. v:get(0) .. after .. it"), "3atrue3b22");
-  for (const char* bad : {"v:at(2)", "v:at(-1)", "v:get(2)", "v:set(5, 1)",
-                          "stl_vector_object():back()"}) {
-    EXPECT_NE(run(std::string("local _ = ") + bad).find("invalid vector<T> subscript"), std::string::npos)
+  for (const char* bad :
+       {"v:at(2)", "v:at(-1)", "v:get(2)", "v:set(5, 1)", "stl_vector_object():back()"}) {
+    EXPECT_NE(run(std::string("local _ = ") + bad).find("invalid vector<T> subscript"),
+              std::string::npos)
         << bad;
   }
   ASSERT_EQ(run("v:clear() v:pop_back() c = v:size()"), "");
@@ -138,7 +143,8 @@ TEST_F(KernelScript, TextAndIntegerVectors) {
   ASSERT_EQ(run("i = stl_vector_int() i:push_back(4) i:push_back(-5) i:set(0, 7)"), "");
   EXPECT_EQ(text("i:size() .. ':' .. i:get(0) .. ':' .. i:get(1)"), "2:7:-5");
   for (const char* bad : {"s:get(3)", "s:set(-1, 'x')", "i:get(2)", "i:set(2, 1)"})
-    EXPECT_NE(run(std::string("local _ = ") + bad).find("invalid vector<T> subscript"), std::string::npos)
+    EXPECT_NE(run(std::string("local _ = ") + bad).find("invalid vector<T> subscript"),
+              std::string::npos)
         << bad;
 }
 

@@ -69,8 +69,8 @@ TEST_F(LuaBufferScript, WritesAndReadsOutsideAreRefusedWithTheirLines) {
   for (const auto& c : cases) {
     log_.clear();
     EXPECT_EQ(eval(c.call), c.result) << c.call;
-    EXPECT_EQ(messages(), c.line != nullptr ? std::vector<std::string>{c.line}
-                                            : std::vector<std::string>{})
+    EXPECT_EQ(messages(),
+              c.line != nullptr ? std::vector<std::string>{c.line} : std::vector<std::string>{})
         << c.call;
   }
   // The text written at 1 has no zero after it: read to the end.
@@ -119,10 +119,10 @@ TEST_F(LuaBufferScript, BorrowedBufferHandedToAScriptIsReadOnly) {
   EXPECT_EQ(run("msg.Size = 10"), "");
   EXPECT_EQ(eval("msg.Size"), "3");
   EXPECT_EQ(message[0], 0xFF);
-  EXPECT_EQ(messages(), (std::vector<std::string>{
-                            "[luaBuffer::SetData]set data to readonly buffer.\r\n",
-                            "[luaBuffer::SetString]set data to readonly buffer.\r\n",
-                            "[luaBuffer::Resize] resize a readonly buffer.\r\n"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"[luaBuffer::SetData]set data to readonly buffer.\r\n",
+                                      "[luaBuffer::SetString]set data to readonly buffer.\r\n",
+                                      "[luaBuffer::Resize] resize a readonly buffer.\r\n"}));
   run("msg = nil");
 }
 
@@ -138,9 +138,10 @@ TEST_F(LuaBufferScript, KeptMessageBufferIsEmptyAfterTheBorrowEnds) {
   log_.clear();
   EXPECT_EQ(eval("kept.Size .. ',' .. kept:GetUint8(0) .. ',' .. kept:GetString(0)"), "0,0,");
   EXPECT_EQ(eval("kept:SetUint8(0, 1)"), "false");
-  EXPECT_EQ(messages(), (std::vector<std::string>{
-                            "[luaBuffer::GetData]overflow!.\r\n", "[luaBuffer::GetString]overflow!.\r\n",
-                            "[luaBuffer::SetData]set data to readonly buffer.\r\n"}));
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"[luaBuffer::GetData]overflow!.\r\n",
+                                      "[luaBuffer::GetString]overflow!.\r\n",
+                                      "[luaBuffer::SetData]set data to readonly buffer.\r\n"}));
   // Owned blocks are not affected.
   luaBuffer owned(2);
   owned.EndBorrow();

@@ -95,15 +95,16 @@ TEST(LuaBuffer, CopyFromChecksBothRanges) {
     bool ok;
     const char* result;
   } cases[] = {
-      {0, 0, 6, true, "abcdef"}, {4, 1, 2, true, "abcdbc"}, {0, 4, 2, true, "efcdbc"},
+      {0, 0, 6, true, "abcdef"},  {4, 1, 2, true, "abcdbc"},  {0, 4, 2, true, "efcdbc"},
       {5, 0, 2, false, "efcdbc"}, {0, 5, 2, false, "efcdbc"}, {6, 6, 0, true, "efcdbc"},
   };
   for (const auto& c : cases) {
     log.clear();
     EXPECT_EQ(target.CopyFrom(c.offset, borrowed, c.sourceOffset, c.count), c.ok);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.GetData()), 6), c.result);
-    EXPECT_EQ(log.messages(), c.ok ? std::vector<std::string>{}
-                                   : std::vector<std::string>{"[luaBuffer::CopyFrom]overflow!.\r\n"});
+    EXPECT_EQ(log.messages(),
+              c.ok ? std::vector<std::string>{}
+                   : std::vector<std::string>{"[luaBuffer::CopyFrom]overflow!.\r\n"});
   }
   // Within one buffer, overlapping.
   EXPECT_TRUE(target.CopyFrom(1, target, 0, 5));
@@ -124,11 +125,11 @@ TEST(LuaBuffer, BorrowedBytesAreReadOnly) {
   borrowed.Resize(100);
   EXPECT_EQ(borrowed.GetSize(), 4u);
   EXPECT_EQ(bytes[0], 0xFF);
-  EXPECT_EQ(log.messages(), (std::vector<std::string>{
-                                "[luaBuffer::SetData]set data to readonly buffer.\r\n",
-                                "[luaBuffer::SetString]set data to readonly buffer.\r\n",
-                                "[luaBuffer::CopyFrom]set data to readonly buffer.\r\n",
-                                "[luaBuffer::Resize] resize a readonly buffer.\r\n"}));
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"[luaBuffer::SetData]set data to readonly buffer.\r\n",
+                                      "[luaBuffer::SetString]set data to readonly buffer.\r\n",
+                                      "[luaBuffer::CopyFrom]set data to readonly buffer.\r\n",
+                                      "[luaBuffer::Resize] resize a readonly buffer.\r\n"}));
   // A borrowed block over nothing stays empty and refuses to grow.
   luaBuffer nothing(nullptr, 10);
   EXPECT_EQ(nothing.GetSize(), 0u);

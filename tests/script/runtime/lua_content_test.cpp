@@ -39,7 +39,8 @@ std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), te
 
 std::string sampleScript(size_t lines) {
   std::string text;
-  for (size_t i = 0; i < lines; ++i) text += "Value" + std::to_string(i) + " = " + std::to_string(i * 3) + "\n";
+  for (size_t i = 0; i < lines; ++i)
+    text += "Value" + std::to_string(i) + " = " + std::to_string(i * 3) + "\n";
   return text;
 }
 
@@ -64,11 +65,11 @@ TEST(LuaContent, EveryModeRoundTrips) {
 TEST(LuaContent, LzmaWithoutEndMarkerRoundTrips) {
   for (const std::string& text : {std::string("x = 1"), sampleScript(3000)}) {
     const std::vector<uint8_t> container =
-        EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()), orvix::script::kLuaContentLzma,
-                         orvix::kernel::LzmaEnd::DeclaredSize);
-    ASSERT_LT(container.size(),
-              EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()), orvix::script::kLuaContentLzma)
-                  .size());
+        EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()),
+                         orvix::script::kLuaContentLzma, orvix::kernel::LzmaEnd::DeclaredSize);
+    ASSERT_LT(container.size(), EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()),
+                                                 orvix::script::kLuaContentLzma)
+                                    .size());
     const Decoded decoded = decode(container);
     ASSERT_TRUE(decoded.ok) << text.size() << " bytes";
     EXPECT_EQ(decoded.text, text);
@@ -77,8 +78,8 @@ TEST(LuaContent, LzmaWithoutEndMarkerRoundTrips) {
 
 TEST(LuaContent, ProtectionHidesTheText) {
   const std::string text = sampleScript(50);
-  const std::vector<uint8_t> stored =
-      EncodeLuaContent(text.data(), static_cast<uint32_t>(text.size()), orvix::script::kLuaContentStored);
+  const std::vector<uint8_t> stored = EncodeLuaContent(
+      text.data(), static_cast<uint32_t>(text.size()), orvix::script::kLuaContentStored);
   const std::string body(stored.begin() + 8, stored.end());
   EXPECT_EQ(body.size(), text.size());
   EXPECT_EQ(body.find("Value1"), std::string::npos);
@@ -128,7 +129,8 @@ TEST(LuaContent, ShortOrOversizedHeadersFailCleanly) {
     std::vector<uint8_t> bytes;
     const char* line;
   } cases[] = {
-      {"mode field cut", {'#', 'L', 'E', '#', 0, 0},
+      {"mode field cut",
+       {'#', 'L', 'E', '#', 0, 0},
        "[DecodeLuaContent]container of 6 bytes is shorter than its header\r\n"},
       {"zlib without its size", header(1, 0, 10),
        "[DecodeLuaContent]container of 10 bytes is shorter than its 12-byte header\r\n"},

@@ -66,10 +66,10 @@ TEST_F(ScriptManager, MainStateOpensTheClientLibrariesOnly) {
     const char* global;
     int type;
   } cases[] = {
-      {"print", LUA_TFUNCTION},  {"coroutine", LUA_TTABLE}, {"math", LUA_TTABLE},
-      {"os", LUA_TTABLE},        {"table", LUA_TTABLE},     {"string", LUA_TTABLE},
-      {"debug", LUA_TTABLE},     {"class", LUA_TFUNCTION},  {"io", LUA_TNIL},
-      {"package", LUA_TNIL},     {"require", LUA_TNIL},
+      {"print", LUA_TFUNCTION}, {"coroutine", LUA_TTABLE}, {"math", LUA_TTABLE},
+      {"os", LUA_TTABLE},       {"table", LUA_TTABLE},     {"string", LUA_TTABLE},
+      {"debug", LUA_TTABLE},    {"class", LUA_TFUNCTION},  {"io", LUA_TNIL},
+      {"package", LUA_TNIL},    {"require", LUA_TNIL},
   };
   for (const auto& c : cases) {
     lua_getglobal(L, c.global);
@@ -108,7 +108,8 @@ TEST_F(ScriptManager, FailedDoStringLogsWhereItFailedNotTheWholeText) {
   // A long chunk failing deep inside: the line names the place, and the
   // text itself is not copied into the log.
   std::string text;
-  for (int i = 1; i <= 200; ++i) text += "value" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  for (int i = 1; i <= 200; ++i)
+    text += "value" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   text += "broken = = 3\n";
   log_.clear();
   EXPECT_FALSE(manager_->DoString(text.c_str()));
@@ -136,7 +137,9 @@ TEST_F(ScriptManager, DoBufferNamesTheChunk) {
                        "\"bad_chunk\"]:1: unexpected symbol near '+'.\r\n"),
             1);
   EXPECT_FALSE(manager_->DoBuffer(nullptr, 4, "missing_bytes"));
-  EXPECT_EQ(CountLines(log_, "[LuaManager::DoBuffer]: buffer name(missing_bytes). error: no bytes.\r\n"), 1);
+  EXPECT_EQ(
+      CountLines(log_, "[LuaManager::DoBuffer]: buffer name(missing_bytes). error: no bytes.\r\n"),
+      1);
   EXPECT_FALSE(manager_->DoBuffer(bad, sizeof bad - 1, "@/rt/file.lua"));
   EXPECT_EQ(CountLines(log_,
                        "[LuaManager::DoBuffer]: buffer name(@/rt/file.lua). error: "
@@ -165,9 +168,12 @@ TEST_F(DottedNames, SegmentsStartingWithZeroAreIntegerKeys) {
     const char* path;
     const char* value;
   } cases[] = {
-      {"Dotted.0", "integer 0"},          {"Dotted.01", "integer 1"},
-      {"Dotted.1", "text 1"},             {"Dotted.012", "integer 12"},
-      {"Dotted.", "empty key"},           {"Dotted.inner.deeper.leaf", "leaf"},
+      {"Dotted.0", "integer 0"},
+      {"Dotted.01", "integer 1"},
+      {"Dotted.1", "text 1"},
+      {"Dotted.012", "integer 12"},
+      {"Dotted.", "empty key"},
+      {"Dotted.inner.deeper.leaf", "leaf"},
       {"DottedIndexed.name", "via name"},
   };
   for (const auto& c : cases) {

@@ -120,11 +120,13 @@ TEST_F(ScriptFiles, FailuresAreLoggedAndGiveFalse) {
   } cases[] = {
       {"/rt/missing.lua", {"[luaLoadLuaFile]Open failed /rt/missing.lua.\r\n"}},
       {"/rt/broken.lua",
-       {"[LuaManager::DoBuffer]: buffer name(/rt/broken.lua). error: [string \"/rt/broken.lua\"]:1: "
+       {"[LuaManager::DoBuffer]: buffer name(/rt/broken.lua). error: [string "
+        "\"/rt/broken.lua\"]:1: "
         "unexpected symbol near '='.\r\n",
         "[LuaUtil::DoFile]: loading failed! -- \"/rt/broken.lua\" \r\n"}},
       {"/rt/raises.lua",
-       {"[LuaManager::DoBuffer]: buffer name(/rt/raises.lua). error: [string \"/rt/raises.lua\"]:1: "
+       {"[LuaManager::DoBuffer]: buffer name(/rt/raises.lua). error: [string "
+        "\"/rt/raises.lua\"]:1: "
         "raised by the script.\r\n",
         "[LuaUtil::DoFile]: loading failed! -- \"/rt/raises.lua\" \r\n"}},
       {"/rt/mode7.lua", {"[LuaUtil::DoFile]: loading failed! -- \"/rt/mode7.le\" \r\n"}},
@@ -135,7 +137,8 @@ TEST_F(ScriptFiles, FailuresAreLoggedAndGiveFalse) {
   for (const auto& c : cases) {
     log_.clear();
     EXPECT_FALSE(LuaUtil::DoFile(c.request)) << c.request;
-    for (const std::string& line : c.lines) EXPECT_EQ(CountLines(log_, line), 1) << c.request << ": " << line;
+    for (const std::string& line : c.lines)
+      EXPECT_EQ(CountLines(log_, line), 1) << c.request << ": " << line;
     EXPECT_EQ(ran(), "(nothing)") << c.request;
   }
   EXPECT_FALSE(LuaUtil::DoFile(nullptr));

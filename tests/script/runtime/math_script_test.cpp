@@ -28,8 +28,10 @@ TEST_F(MathScript, WorkedValues) {
       {"m = Matrix44f() m:set(1, 2, 5)", "m:get(1, 2)", 5},
       {"m = Matrix44f()", "m:get(3, 3)", 1},
       {"m = Matrix44f() m:Zero()", "m:get(3, 3) + m:get(0, 0)", 0},
-      {"m = Matrix44f() m:MakeTranslation(1, 2, 3)", "m:get(0, 3) * 100 + m:get(1, 3) * 10 + m:get(2, 3)", 123},
-      {"m = Matrix44f() m:MakeScale(2, 3, 4)", "m:get(0, 0) * m:get(1, 1) * m:get(2, 2) * m:get(3, 3)", 24},
+      {"m = Matrix44f() m:MakeTranslation(1, 2, 3)",
+       "m:get(0, 3) * 100 + m:get(1, 3) * 10 + m:get(2, 3)", 123},
+      {"m = Matrix44f() m:MakeScale(2, 3, 4)",
+       "m:get(0, 0) * m:get(1, 1) * m:get(2, 2) * m:get(3, 3)", 24},
       {"v = Vector3f(1, 0, 0) v:Cross(Vector3f(0, 1, 0))", "v.x * 100 + v.y * 10 + v.z", 1},
       {"v = Vector4f(1, 2, 3, 4) v:Mul(2)", "v.x + v.y + v.z + v.w", 20},
       {"v = Vector4f(1, 2, 3, 4) v:Add(Vector4f(1, 1, 1, 1))", "v:get(3)", 5},
@@ -112,7 +114,7 @@ TEST_F(MathScript, ProductsFollowTheColumnConvention) {
 
 TEST_F(MathScript, IndicesOutsideTheValueRaiseErrors) {
   const char* chunks[] = {
-      "Matrix44f():get(4, 0)", "Matrix44f():get(0, -1)", "Matrix44f():set(0, 4, 1)",
+      "Matrix44f():get(4, 0)", "Matrix44f():get(0, -1)",    "Matrix44f():set(0, 4, 1)",
       "Matrix33f():get(3, 0)", "Matrix33f():set(-1, 0, 1)", "Vector4f():get(4)",
       "Vector3f():get(3)",     "Vector3f():set(-1, 2)",     "Vector2f():get(2)",
       "Vector4i():set(4, 1)",  "Vector3i():get(3)",         "Quaternionf():get(4)",

@@ -61,9 +61,12 @@ TEST_F(ObjectScript, AttributesByName) {
       {"obj:SetAttrStr('Text', 'hello') r = obj:GetAttrStr('Text')", "hello"},
       {"obj:SetAttrStr('Int', '12abc') r = obj:GetAttr('Int')", "12"},
       {"obj:SetAttrStr('Float', '0.25') r = obj:GetAttr('Float')", "0.25"},
-      {"obj:SetAttrStr('Vec3', '1.5,2,3') local v = obj:GetAttrVec3('Vec3') r = v.x .. ' ' .. v.y .. ' ' .. v.z",
+      {"obj:SetAttrStr('Vec3', '1.5,2,3') local v = obj:GetAttrVec3('Vec3') r = v.x .. ' ' .. v.y "
+       ".. ' ' .. v.z",
        "1.5 2 3"},
-      {"obj:SetAttrStr('Vec4', '1,2,3,4') local v = obj:GetAttrVec4('Vec4') r = v.x + v.y + v.z + v.w", "10"},
+      {"obj:SetAttrStr('Vec4', '1,2,3,4') local v = obj:GetAttrVec4('Vec4') r = v.x + v.y + v.z + "
+       "v.w",
+       "10"},
       {"obj:SetAttrStr('Wide', '6869') r = obj:GetAttrStr('Wide')", "nil"},
       {"obj:SetAttrVec3('Vec3', Vector3f(4, 5, 6)) r = obj:GetAttrVec3('Vec3').z", "6"},
       {"obj:SetAttrVec4('Vec4', Vector4f(4, 5, 6, 7)) r = obj:GetAttrVec4('Vec4').w", "7"},

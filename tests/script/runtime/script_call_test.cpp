@@ -53,7 +53,8 @@ TEST_F(ScriptCallScope, FailingCallLogsItsLineAndGivesTheNeutralResult) {
   EXPECT_FALSE(isOK(-1));
   EXPECT_EQ(CountLines(log_,
                        "[LUA]error occurred when call [PeerageLevel::isOK]. bug: [string "
-                       "\"" + std::string(kScript) + "\"]:1: negative level !\r\n"),
+                       "\"" +
+                           std::string(kScript) + "\"]:1: negative level !\r\n"),
             1)
       << (log_.lines().empty() ? "" : log_.lines()[0]);
   EXPECT_EQ(log_.lines().size(), 1u);
@@ -65,17 +66,22 @@ TEST_F(ScriptCallScope, NeutralResultsOfEveryKind) {
     throw std::runtime_error("native failure");
   };
   EXPECT_EQ(ScriptCallResult("[Caller::count]", -1, fail), -1);
-  EXPECT_EQ(ScriptCallResult<std::string>("[Caller::name]", "", [](lua_State* L) -> std::string {
-              throw std::runtime_error("no message on the stack");
-            }),
+  EXPECT_EQ(ScriptCallResult<std::string>("[Caller::name]", "",
+                                          [](lua_State* L) -> std::string {
+                                            throw std::runtime_error("no message on the stack");
+                                          }),
             "");
   EXPECT_FALSE(ScriptCall("[Caller::run]", [](lua_State*) { throw 42; }));
-  EXPECT_EQ(CountLines(log_, "[LUA]error occurred when call [Caller::count]. bug: native failure !\r\n"), 1);
-  EXPECT_EQ(CountLines(log_,
-                       "[LUA]error occurred when call [Caller::name]. bug: no message on the stack !\r\n"),
-            1);
-  EXPECT_EQ(CountLines(log_, "[LUA]error occurred when call [Caller::run]. bug: unknown exception !\r\n"),
-            1);
+  EXPECT_EQ(
+      CountLines(log_, "[LUA]error occurred when call [Caller::count]. bug: native failure !\r\n"),
+      1);
+  EXPECT_EQ(
+      CountLines(
+          log_, "[LUA]error occurred when call [Caller::name]. bug: no message on the stack !\r\n"),
+      1);
+  EXPECT_EQ(
+      CountLines(log_, "[LUA]error occurred when call [Caller::run]. bug: unknown exception !\r\n"),
+      1);
 }
 
 TEST_F(ScriptCallScope, StackTopComesBackAfterSuccessAndFailure) {
@@ -89,7 +95,9 @@ TEST_F(ScriptCallScope, StackTopComesBackAfterSuccessAndFailure) {
     throw std::runtime_error("raised");
   }));
   EXPECT_EQ(lua_gettop(L), top_);
-  EXPECT_EQ(CountLines(log_, "[LUA]error occurred when call [Caller::pushThenFail]. bug: raised !\r\n"), 1);
+  EXPECT_EQ(
+      CountLines(log_, "[LUA]error occurred when call [Caller::pushThenFail]. bug: raised !\r\n"),
+      1);
 }
 
 // The guard gives scripts double precision and round to nearest with every

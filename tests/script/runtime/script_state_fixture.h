@@ -5,8 +5,8 @@
 // audit of every count, before and after a full collection.
 #include <gtest/gtest.h>
 
-#include <luabind/luabind.hpp>
 #include <lualib.h>
+#include <luabind/luabind.hpp>
 
 #include <string>
 #include <vector>

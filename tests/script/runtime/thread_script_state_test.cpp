@@ -45,7 +45,8 @@ void worker(WorkerReport& report, std::barrier<>& allHoldTheirStates) {
                          "type(coroutine), type(class), type(os), type(debug), type(io)}, ' ')");
   report.computed = run(report.first, "return string.format('%d', math.floor(10 / 4))");
   // The engine's math types are there too.
-  report.mathTypes = run(report.first, "local v = Vector3f(3, 4, 0) return tostring(v:Normalize())");
+  report.mathTypes =
+      run(report.first, "local v = Vector3f(3, 4, 0) return tostring(v:Normalize())");
   allHoldTheirStates.arrive_and_wait();
   releaseThreadScriptState();
   report.afterRelease = getThreadScriptState();

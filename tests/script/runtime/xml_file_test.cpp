@@ -15,7 +15,8 @@ using orvix::test::MountedFolderTest;
 using XmlFiles = MountedFolderTest;
 
 TEST_F(XmlFiles, LoadReadsTheDocument) {
-  disk_.write("good.xml", "<?xml version=\"1.0\"?>\r\n<root a=\"1\">\r\n  <item>text</item>\r\n</root>\r\n");
+  disk_.write("good.xml",
+              "<?xml version=\"1.0\"?>\r\n<root a=\"1\">\r\n  <item>text</item>\r\n</root>\r\n");
   TiXmlDocument document;
   ASSERT_TRUE(LoadXML("/rt/good.xml", document));
   EXPECT_FALSE(document.Error());
@@ -44,7 +45,8 @@ TEST_F(XmlFiles, ParseErrorsAreLoggedWithLineAndColumnFromOne) {
     TiXmlDocument document;
     EXPECT_TRUE(LoadXML((std::string("/rt/") + c.name).c_str(), document)) << c.name;
     EXPECT_TRUE(document.Error()) << c.name;
-    EXPECT_EQ(CountLines(log_, c.line), 1) << c.name << ": " << (log_.lines().empty() ? "" : log_.lines()[0]);
+    EXPECT_EQ(CountLines(log_, c.line), 1)
+        << c.name << ": " << (log_.lines().empty() ? "" : log_.lines()[0]);
   }
 }
 
@@ -81,8 +83,8 @@ TEST_F(XmlFiles, SaveWritesAMarkForUtf8AndLoadReadsItBack) {
     const char* encoding;  // null: no declaration
     bool mark;
   } cases[] = {
-      {"utf-8", true}, {"UTF-8", true}, {"Utf-8", true}, {"gb2312", false}, {"cp936", false},
-      {nullptr, false},
+      {"utf-8", true},   {"UTF-8", true},  {"Utf-8", true},
+      {"gb2312", false}, {"cp936", false}, {nullptr, false},
   };
   int index = 0;
   for (const auto& c : cases) {

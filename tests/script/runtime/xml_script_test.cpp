@@ -40,15 +40,19 @@ TEST_F(XmlScript, RootElementAfterDeclarationAndComment) {
   writeFile("a.xml",
             "<?xml version=\"1.0\"?>\n<!-- settings -->\n<root n=\"12x\" d=\"2.5\" s=\"text\">"
             "<item id=\"1\"/><other/><item id=\"2\"/></root>\n");
-  ASSERT_EQ(run("doc = TiXmlDocument() ok = doc:OpenXml('/rt/a.xml') root = doc:RootElement()"), "");
+  ASSERT_EQ(run("doc = TiXmlDocument() ok = doc:OpenXml('/rt/a.xml') root = doc:RootElement()"),
+            "");
   EXPECT_EQ(text("ok"), "true");
   EXPECT_EQ(text("root.Value"), "root");
   EXPECT_EQ(text("doc:FirstChildElement('root').Value"), "root");
   EXPECT_EQ(text("doc:FirstChildElement('none')"), "nil");
   const std::pair<const char*, const char*> reads[] = {
-      {"root:GetAttributeInt('n')", "12"},       {"root:GetAttributeDbl('d')", "2.5"},
-      {"root:GetAttributeStr('s')", "text"},     {"root:GetAttribute('s')", "text"},
-      {"root:GetAttributeStr('missing')", "nil"}, {"root:GetAttributeInt('missing')", "0"},
+      {"root:GetAttributeInt('n')", "12"},
+      {"root:GetAttributeDbl('d')", "2.5"},
+      {"root:GetAttributeStr('s')", "text"},
+      {"root:GetAttribute('s')", "text"},
+      {"root:GetAttributeStr('missing')", "nil"},
+      {"root:GetAttributeInt('missing')", "0"},
       {"root:GetAttributeDbl('missing')", "0"},
       {"root:FirstChildElement('item'):NextSiblingElement('item'):GetAttributeInt('id')", "2"},
       {"root:FirstChildElement('item'):NextSiblingElement('none')", "nil"},
@@ -61,26 +65,29 @@ TEST_F(XmlScript, RootElementAfterDeclarationAndComment) {
       {"root:LastChild():PreviousSibling_Name('item'):GetAttributeInt('id')", "1"},
       {"root:FirstChild():PreviousSibling()", "nil"},
   };
-  for (const auto& [expression, expected] : reads) EXPECT_EQ(text(expression), expected) << expression;
+  for (const auto& [expression, expected] : reads)
+    EXPECT_EQ(text(expression), expected) << expression;
   EXPECT_EQ(text("TiXmlDocument():OpenXml('/rt/missing.xml')"), "false");
   ASSERT_EQ(run("doc = nil root = nil collectgarbage()"), "");
 }
 
 TEST_F(XmlScript, BuildSaveAndReadBack) {
-  ASSERT_EQ(run("doc = TiXmlDocument() "
-                "local e = TiXmlElement('config') "
-                "e:SetAttributeStr('name', 'main') e:SetAttributeInt('count', 3) "
-                "e:SetAttributeDbl('scale', 0.5) e:SetAttribute('flag', true) e:SetAttribute('n', 7) "
-                "local copy = doc:InsertEndChild(e) "
-                "copy:InsertEndChild(TiXmlText('body')) "
-                "copy.Value = 'settings' "
-                "saved = doc:SaveXml('/rt/out.xml') "
-                "back = TiXmlDocument() back:OpenXml('/rt/out.xml') r = back:RootElement()"),
-            "");
+  ASSERT_EQ(
+      run("doc = TiXmlDocument() "
+          "local e = TiXmlElement('config') "
+          "e:SetAttributeStr('name', 'main') e:SetAttributeInt('count', 3) "
+          "e:SetAttributeDbl('scale', 0.5) e:SetAttribute('flag', true) e:SetAttribute('n', 7) "
+          "local copy = doc:InsertEndChild(e) "
+          "copy:InsertEndChild(TiXmlText('body')) "
+          "copy.Value = 'settings' "
+          "saved = doc:SaveXml('/rt/out.xml') "
+          "back = TiXmlDocument() back:OpenXml('/rt/out.xml') r = back:RootElement()"),
+      "");
   EXPECT_EQ(text("saved"), "true");
   EXPECT_EQ(text("r.Value"), "settings");
-  EXPECT_EQ(text("r:GetAttributeStr('name') .. r:GetAttributeInt('count') .. r:GetAttributeDbl('scale')"),
-            "main30.5");
+  EXPECT_EQ(
+      text("r:GetAttributeStr('name') .. r:GetAttributeInt('count') .. r:GetAttributeDbl('scale')"),
+      "main30.5");
   EXPECT_EQ(text("r:GetAttributeStr('flag') .. r:GetAttributeStr('n')"), "true7");
   EXPECT_EQ(text("r:FirstChild().Value"), "body");
   ASSERT_EQ(run("back:Clear() cleared = back:RootElement()"), "");

@@ -59,11 +59,12 @@ TEST_F(DebugHooks, MaskAndCountRoundTrip) {
 }
 
 TEST_F(DebugHooks, AHookSetInACoroutineServesEveryThread) {
-  EXPECT_EQ(run("local calls = 0 "
-                "coroutine.wrap(function() debug.sethook(function(e) calls = calls + 1 end, 'c') end)() "
-                "local function f() end f() f() "
-                "debug.sethook() return tostring(calls >= 2)"),
-            "true");
+  EXPECT_EQ(
+      run("local calls = 0 "
+          "coroutine.wrap(function() debug.sethook(function(e) calls = calls + 1 end, 'c') end)() "
+          "local function f() end f() f() "
+          "debug.sethook() return tostring(calls >= 2)"),
+      "true");
   // an explicit thread argument is accepted and still sets the state's hook
   EXPECT_EQ(run("local co = coroutine.create(function() end) local seen = 0 "
                 "debug.sethook(co, function() seen = seen + 1 end, 'c') "

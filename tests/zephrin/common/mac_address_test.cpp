@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,9 +54,18 @@ TEST_F(MacAddressTest, FakeLists) {
   const Case cases[] = {
       {"wired only", {kLoopback, kWired}, "00-1a-2b-3c-4d-ef", ""},
       {"wireless first", {kLoopback, radioFirst, wiredSecond}, "00-1a-2b-3c-4d-ef", ""},
-      {"no Ethernet", {kLoopback}, "", "[GetFirstEthernetPhysicalAddress]: no physical address found. \r\n"},
-      {"radio only", {kRadio}, "", "[GetFirstEthernetPhysicalAddress]: no physical address found. \r\n"},
-      {"eight bytes", {eightBytes, wiredSecond}, "", "[GetFirstEthernetPhysicalAddress]: unsupported mac address. \r\n"},
+      {"no Ethernet",
+       {kLoopback},
+       "",
+       "[GetFirstEthernetPhysicalAddress]: no physical address found. \r\n"},
+      {"radio only",
+       {kRadio},
+       "",
+       "[GetFirstEthernetPhysicalAddress]: no physical address found. \r\n"},
+      {"eight bytes",
+       {eightBytes, wiredSecond},
+       "",
+       "[GetFirstEthernetPhysicalAddress]: unsupported mac address. \r\n"},
       {"out of index order", {laterWired, kLoopback, earlierWired}, "12-34-56-78-9a-bc", ""},
   };
   for (const Case& c : cases) {
@@ -100,7 +109,8 @@ TEST_F(MacAddressTest, TheMachineGivesAnAddressOrTheNotFoundLine) {
     EXPECT_TRUE(log_.lines().empty());  // the address is never logged
   } else {
     EXPECT_EQ(log_.messages(),
-              std::vector<std::string>{"[GetFirstEthernetPhysicalAddress]: no physical address found. \r\n"});
+              std::vector<std::string>{
+                  "[GetFirstEthernetPhysicalAddress]: no physical address found. \r\n"});
   }
 }
 

@@ -18,9 +18,9 @@ TEST(StrcpySafe, CopiesWholeOrCutAndReports) {
     bool whole;
     std::string stored;
   };
-  const Case cases[] = {{4, "abc", true, "abc"},  {4, "abcd", false, "abc"},
-                        {1, "", true, ""},        {1, "x", false, ""},
-                        {8, "", true, ""},        {8, "abcdefgh", false, "abcdefg"}};
+  const Case cases[] = {{4, "abc", true, "abc"}, {4, "abcd", false, "abc"},
+                        {1, "", true, ""},       {1, "x", false, ""},
+                        {8, "", true, ""},       {8, "abcdefgh", false, "abcdefg"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     char buffer[16];
@@ -39,9 +39,10 @@ TEST(StrcpySafe, RefusesMissingBuffersAndSizes) {
   EXPECT_FALSE(Strcpy_s(nullptr, 4, "a"));
   EXPECT_FALSE(Strcpy_s(buffer, 4, nullptr));
   EXPECT_EQ(std::string(buffer, 4), "####");
-  EXPECT_EQ(log.messages(),
-            std::vector<std::string>(
-                4, "[zephrin::Strcpy_s] pDest is NULL or pSource is NULL or nSizeOfBuff Error!\r\n"));
+  EXPECT_EQ(
+      log.messages(),
+      std::vector<std::string>(
+          4, "[zephrin::Strcpy_s] pDest is NULL or pSource is NULL or nSizeOfBuff Error!\r\n"));
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ TEST_F(EntityFSMTest, NextStates) {
     uint32_t state, action;
     int32_t next;
   };
-  const Case cases[] = {{1, 3, 5},  {4, 3, 2},  {5, 3, -2},         {2, 3, 1},
-                        {6, 3, 1},  {7, 3, 1},  {8, 3, 1},          {9, 3, INT32_MIN},
-                        {10, 3, 1}, {1, 4, 1},  {1, 5, 1},          {1, 4294967295u, 1}};
+  const Case cases[] = {{1, 3, 5},  {4, 3, 2}, {5, 3, -2}, {2, 3, 1},
+                        {6, 3, 1},  {7, 3, 1}, {8, 3, 1},  {9, 3, INT32_MIN},
+                        {10, 3, 1}, {1, 4, 1}, {1, 5, 1},  {1, 4294967295u, 1}};
   for (const Case& c : cases)
     EXPECT_EQ(table.getNextState(c.state, c.action), c.next) << c.state << " " << c.action;
   // Absent or non-table action entries are logged by the type check.

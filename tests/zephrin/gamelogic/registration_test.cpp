@@ -84,14 +84,14 @@ TEST_F(RegistrationTest, PerAreaRegistrationsRunInOrder) {
       "GuildMemberData", "GuildData", "ItemInfoBase", "BATTLETYPE", "TitleInfo", "NetIOToLog",
       "BuffInfo", "PlayerData", "PetData", "NORMAL_ROLEPET_NUM", "MobBaseInfo", "MobExtInfo",
       "setAbilityLuaType", "setAbilityCache", "renewActionObj",  // abilities
-      "mapEventTime", "vectorQueueFunc",  // timed triggers, queued functions
+      "mapEventTime", "vectorQueueFunc",                         // timed triggers, queued functions
       "TeamManager_Local", "LuaEnum", "CRegion", "VehicleAttribute",
       // the own list
       "SkillInfo", "SkillData_Ver0", "SkillData", "ISkillDB", "LuaBufferData", "Item", "FriendInfo",
-      "FriendCard", "LuaBufferFuncData", "CharFormulaParam", "LootInfo", "HolderInfo", "mapHolders_iter", "mapHolders", "mapLoots_iter",
-      "mapLoots", "LuaBuffData", "LuaBuff_Appear_Cache", "EncourageRecord", "CFunctionTimer",
-      "AccountPoints", "Rank_Data_Base",
-      "Equip_Chart_Unit", "Rank_Data_Base_Vector"};
+      "FriendCard", "LuaBufferFuncData", "CharFormulaParam", "LootInfo", "HolderInfo",
+      "mapHolders_iter", "mapHolders", "mapLoots_iter", "mapLoots", "LuaBuffData",
+      "LuaBuff_Appear_Cache", "EncourageRecord", "CFunctionTimer", "AccountPoints",
+      "Rank_Data_Base", "Equip_Chart_Unit", "Rank_Data_Base_Vector"};
   size_t last = 0;
   for (const std::string& marker : markers) {
     const size_t at = position(marker);
@@ -245,7 +245,8 @@ TEST_F(RegistrationTest, FrameFormulaAndEncouragementScopes) {
   expose("oFuncData", &funcData);
   expose("oRecord", &record);
   EXPECT_EQ(number("oFuncData._nFunc * 10 + oFuncData._nValue"), 67);
-  for (const char* method : {"getWeeklyOnlineTime", "getWeeklyContinuousLogin", "getCurrentOnlineTime"})
+  for (const char* method :
+       {"getWeeklyOnlineTime", "getWeeklyContinuousLogin", "getCurrentOnlineTime"})
     EXPECT_EQ(luabind::type(eval(std::string("oRecord.") + method)), LUA_TFUNCTION) << method;
 
   CharFormulaParam param{};

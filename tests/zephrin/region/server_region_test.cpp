@@ -27,8 +27,8 @@ class ServerRegionTest : public ::testing::Test {
     const std::string file = dir_.write("regions.xml", kRegionTree);
     q5Kernel_GetKernelServer()->Initialize();
     q5Kernel_CreateDirectory("/serverregions");
-    ASSERT_TRUE(q5Kernel_MountVFS("/serverregions", orvix::kernel::VFS_TYPE_PHYSICS,
-                                  dir_.root().c_str()));
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/serverregions", orvix::kernel::VFS_TYPE_PHYSICS, dir_.root().c_str()));
     ASSERT_TRUE(manager_.initFormConfig("/serverregions/regions.xml"));
   }
   void TearDown() override {
@@ -65,8 +65,10 @@ TEST_F(ServerRegionTest, PkFlagsDeferToGameRegionParents) {
     int32_t flag;
     bool duel, pk, punish;
   };
-  const Case cases[] = {{1, 6, false, true, true},  {2, 6, false, true, true},
-                        {3, 6, false, true, true},  {4, 1, true, false, false},
+  const Case cases[] = {{1, 6, false, true, true},
+                        {2, 6, false, true, true},
+                        {3, 6, false, true, true},
+                        {4, 1, true, false, false},
                         {10, 0, false, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -105,8 +107,8 @@ TEST_F(ServerRegionTest, OnlyAMissingFirstTombIsLogged) {
   std::vector<std::string> tombLines;
   for (const std::string& line : log_.messages())
     if (line.find("tomb") != std::string::npos) tombLines.push_back(line);
-  EXPECT_EQ(tombLines,
-            std::vector<std::string>{"[CServerRegion::CServerRegion]No tomb set for map 10 ! \r\n"});
+  EXPECT_EQ(tombLines, std::vector<std::string>{
+                           "[CServerRegion::CServerRegion]No tomb set for map 10 ! \r\n"});
   EXPECT_TRUE(log_.contains("<Info>"));
 }
 

@@ -92,7 +92,8 @@ inline std::vector<uint8_t> memberRecord(const MemberFields& f,
 inline std::vector<BuffEntry> numberedBuffs(int count) {
   std::vector<BuffEntry> buffs;
   for (int i = 1; i <= count; ++i)
-    buffs.push_back({1000 + i, i * 10, static_cast<uint8_t>(i), -i, i * 7, static_cast<uint8_t>(i % 5)});
+    buffs.push_back(
+        {1000 + i, i * 10, static_cast<uint8_t>(i), -i, i * 7, static_cast<uint8_t>(i % 5)});
   return buffs;
 }
 

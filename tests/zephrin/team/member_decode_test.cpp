@@ -66,12 +66,12 @@ TEST(TeamMemberDecode, NewMemberDefaults) {
 
 struct DecodeCase {
   const char* what;
-  int count;           // buff count byte
-  size_t entries;      // buff entries actually written
-  size_t cut;          // bytes removed from the end
+  int count;       // buff count byte
+  size_t entries;  // buff entries actually written
+  size_t cut;      // bytes removed from the end
   int32_t result;
-  const char* line;    // expected Error text, empty for none
-  int storedBuffs;     // slots filled afterwards
+  const char* line;  // expected Error text, empty for none
+  int storedBuffs;   // slots filled afterwards
 };
 
 class TeamMemberDecodeCases : public ::testing::TestWithParam<DecodeCase> {};
@@ -95,18 +95,19 @@ TEST_P(TeamMemberDecodeCases, ResultLogAndBuffs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TeamMemberDecodeCases,
-    ::testing::Values(
-        DecodeCase{"no buffs", 0, 0, 0, 157, "", 0},
-        DecodeCase{"two buffs", 2, 2, 0, 157 + 36, "", 2},
-        DecodeCase{"a hundred buffs", 100, 100, 0, 157 + 1800, "", 100},
-        DecodeCase{"101 buffs", 101, 0, 0, -1,
-                   "[TeamMember::decode] error buff count <101>!\r\n", 0},
-        DecodeCase{"head one byte short", 0, 0, 1, -1,
-                   "[TeamMember::decode] size<156> less than TeamMemberData!\r\n", 0},
-        DecodeCase{"second entry cut to 2 bytes", 2, 2, 16, -1,
-                   "[TeamMember::decode] size <2> less than LuaBufferInfo size!\r\n", 1},
-        DecodeCase{"entries missing", 3, 0, 0, -1,
-                   "[TeamMember::decode] size <0> less than LuaBufferInfo size!\r\n", 0}));
+    ::testing::Values(DecodeCase{"no buffs", 0, 0, 0, 157, "", 0},
+                      DecodeCase{"two buffs", 2, 2, 0, 157 + 36, "", 2},
+                      DecodeCase{"a hundred buffs", 100, 100, 0, 157 + 1800, "", 100},
+                      DecodeCase{"101 buffs", 101, 0, 0, -1,
+                                 "[TeamMember::decode] error buff count <101>!\r\n", 0},
+                      DecodeCase{"head one byte short", 0, 0, 1, -1,
+                                 "[TeamMember::decode] size<156> less than TeamMemberData!\r\n", 0},
+                      DecodeCase{"second entry cut to 2 bytes", 2, 2, 16, -1,
+                                 "[TeamMember::decode] size <2> less than LuaBufferInfo size!\r\n",
+                                 1},
+                      DecodeCase{"entries missing", 3, 0, 0, -1,
+                                 "[TeamMember::decode] size <0> less than LuaBufferInfo size!\r\n",
+                                 0}));
 
 TEST(TeamMemberDecode, BadSlotNumbersAreSkippedAndCounted) {
   std::vector<BuffEntry> buffs = numberedBuffs(3);
@@ -116,9 +117,9 @@ TEST(TeamMemberDecode, BadSlotNumbersAreSkippedAndCounted) {
   orvix::test::CaptureAppender log;
   TeamMember m;
   EXPECT_EQ(m.decode(bytes.data(), static_cast<uint32_t>(bytes.size())), 157 + 3 * 18);
-  EXPECT_EQ(log.messages(),
-            (std::vector<std::string>{"[TeamMember::addBuffInfo] buff index <-1> over flow!\r\n",
-                                      "[TeamMember::addBuffInfo] buff index <100> over flow!\r\n"}));
+  EXPECT_EQ(log.messages(), (std::vector<std::string>{
+                                "[TeamMember::addBuffInfo] buff index <-1> over flow!\r\n",
+                                "[TeamMember::addBuffInfo] buff index <100> over flow!\r\n"}));
   const TeamMember::LuaBufferInfo* kept = m.getBuffInfo(1);
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(+kept->_nID, 1002);

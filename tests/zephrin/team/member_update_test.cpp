@@ -27,10 +27,22 @@ std::vector<ProCase> proCases() {
   using M = const TeamMember&;
   return {
       {0, le().u32(0xDEADBEEF).data(), [](M m) { return m._nDBID == 0xDEADBEEF; }},
-      {1, le().u32(1).u32(2).data(), [](M m) { return m._mpidSA == bxMPID{1, 2}; }},
-      {2, le().u32(3).u32(4).data(), [](M m) { return m._mpidSGW == bxMPID{3, 4}; }},
-      {3, le().u32(5).u32(6).data(), [](M m) { return m._mpidServerArea == bxMPID{5, 6}; }},
-      {4, le().u32(7).u32(8).data(), [](M m) { return m._mpidServerGateway == bxMPID{7, 8}; }},
+      {1, le().u32(1).u32(2).data(),
+       [](M m) {
+         return m._mpidSA == bxMPID{1, 2};
+       }},
+      {2, le().u32(3).u32(4).data(),
+       [](M m) {
+         return m._mpidSGW == bxMPID{3, 4};
+       }},
+      {3, le().u32(5).u32(6).data(),
+       [](M m) {
+         return m._mpidServerArea == bxMPID{5, 6};
+       }},
+      {4, le().u32(7).u32(8).data(),
+       [](M m) {
+         return m._mpidServerGateway == bxMPID{7, 8};
+       }},
       {5, le().text("Renamed", 31).data(), [](M m) { return std::string(m._sName) == "Renamed"; }},
       {6, le().i32(-6).data(), [](M m) { return m._nHP == -6; }},
       {7, le().i32(7).data(), [](M m) { return m._nMP == 7; }},
@@ -80,10 +92,11 @@ TEST(TeamMemberSetPro, EveryTypeWithItsSizeAndAWrongOne) {
     std::vector<uint8_t> longer = c.payload;
     longer.push_back(0);
     TeamMember untouched = memberWithBuff();
-    EXPECT_FALSE(untouched.setPro(&team, c.type, longer.data(), static_cast<uint32_t>(longer.size())));
-    EXPECT_EQ(log.messages(),
-              std::vector<std::string>{"[TeamMember::setPro]: size invalid, setPro failed! cProType<" +
-                                       std::to_string(c.type) + "> \r\n"});
+    EXPECT_FALSE(
+        untouched.setPro(&team, c.type, longer.data(), static_cast<uint32_t>(longer.size())));
+    EXPECT_EQ(log.messages(), std::vector<std::string>{
+                                  "[TeamMember::setPro]: size invalid, setPro failed! cProType<" +
+                                  std::to_string(c.type) + "> \r\n"});
     EXPECT_FALSE(c.applied(untouched));
   }
 }
@@ -182,10 +195,10 @@ struct RecoverCase {
 
 TEST(Recovery, CountersByJobAndState) {
   const RecoverCase cases[] = {
-      {0, 1, 2500, 0, 2500, false, true},  {1, 1, 2500, 2500, 0, true, false},
-      {2, 1, 2500, 2500, 0, true, false},  {3, 1, 2500, 0, 2500, false, true},
-      {5, 1, 2500, 0, 2500, false, true},  {1, 2, 0, 0, 0, true, false},
-      {0, 2, 0, 0, 2500, false, true},     {0, 0, 0, 0, 0, false, true},
+      {0, 1, 2500, 0, 2500, false, true}, {1, 1, 2500, 2500, 0, true, false},
+      {2, 1, 2500, 2500, 0, true, false}, {3, 1, 2500, 0, 2500, false, true},
+      {5, 1, 2500, 0, 2500, false, true}, {1, 2, 0, 0, 0, true, false},
+      {0, 2, 0, 0, 2500, false, true},    {0, 0, 0, 0, 0, false, true},
       {1, 3, 0, 0, 0, true, false},
   };
   for (const RecoverCase& c : cases) {
@@ -245,11 +258,9 @@ struct GroundCase {
 
 TEST(TeamMemberDistance, DistanceAndSightTables) {
   const GroundCase ground[] = {
-      {0, 0, 3, 4, 5.0f, 1, false},   // exactly limit apart
-      {0, 0, 3, 4, 5.01f, 1, true},
-      {10, -10, 10, -10, 0.001f, 1, true},
-      {0, 0, 0, 0, 0.0f, 1, false},
-      {0, 0, 0, 1, 5.0f, 2, false},   // another map
+      {0, 0, 3, 4, 5.0f, 1, false},  // exactly limit apart
+      {0, 0, 3, 4, 5.01f, 1, true}, {10, -10, 10, -10, 0.001f, 1, true},
+      {0, 0, 0, 0, 0.0f, 1, false}, {0, 0, 0, 1, 5.0f, 2, false},  // another map
   };
   for (const GroundCase& c : ground) {
     TeamMember a, b;
@@ -268,8 +279,10 @@ TEST(TeamMemberDistance, DistanceAndSightTables) {
     int32_t ax, ay, bx, by;
     bool seen;
   };
-  const Cells sight[] = {{0, 0, 1, -1, true},     {0, 0, 2, 0, false},
-                         {5, 5, 5, 3, false},     {INT32_MIN, 0, INT32_MAX, 0, false},
+  const Cells sight[] = {{0, 0, 1, -1, true},
+                         {0, 0, 2, 0, false},
+                         {5, 5, 5, 3, false},
+                         {INT32_MIN, 0, INT32_MAX, 0, false},
                          {INT32_MAX, 0, INT32_MAX - 1, 1, true}};
   for (const Cells& c : sight) {
     TeamMember p, q;

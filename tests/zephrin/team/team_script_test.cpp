@@ -167,9 +167,10 @@ TEST_F(TeamScriptTest, ConstantsAndFreshTables) {
   ASSERT_TRUE(run("LOOT_MODE.extra = 1; TM_STATE = 'replaced'"));
   registerTeamConstants(L);
   EXPECT_TRUE(check("LOOT_MODE.extra == nil and type(TM_STATE) == 'table'"));
-  EXPECT_TRUE(check("MAX_TEAM_MEMBER_COUNT == 5 and MAX_TEAM_NAME_LEN == 40 and "
-                    "MAX_TEAM_PASSWORD_LEN == 13 and INVALID_TEAM_INDEX == 255 and "
-                    "REQUEST_WAIT_TIME == 15"));
+  EXPECT_TRUE(
+      check("MAX_TEAM_MEMBER_COUNT == 5 and MAX_TEAM_NAME_LEN == 40 and "
+            "MAX_TEAM_PASSWORD_LEN == 13 and INVALID_TEAM_INDEX == 255 and "
+            "REQUEST_WAIT_TIME == 15"));
   EXPECT_TRUE(check("LOOT_MODE.LOOT_MODE_ROTARY == 1 and LOOT_MODE.LOOT_MODE_COUNT == 2"));
   EXPECT_TRUE(check("ASSIGN_RARE.ASSIGN_RARE_5 == 5 and ASSIGN_RARE.ASSIGN_RARE_COUNT == 6"));
   EXPECT_TRUE(check("ASSIGN_MODE.ASSIGN_MODE_CAP == 1 and ASSIGN_MODE.ASSIGN_MODE_COUNT == 2"));

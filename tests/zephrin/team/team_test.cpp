@@ -61,10 +61,10 @@ TEST(Team, RefusedMembers) {
   noTeam._mpidTeam = bxMPID{};
   EXPECT_FALSE(t.setMember(noTeam));
   EXPECT_FALSE(t.setMember(member(5, 6)));
-  EXPECT_EQ(log.messages(), (std::vector<std::string>{
-                                "[Team::setMember]: member already in team! \r\n",
-                                "[Team::setMember]: invalid member! \r\n",
-                                "[Team::setMember]: invalid member! \r\n"}));
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{"[Team::setMember]: member already in team! \r\n",
+                                      "[Team::setMember]: invalid member! \r\n",
+                                      "[Team::setMember]: invalid member! \r\n"}));
   EXPECT_EQ(t._cMemberCount, 1);
 }
 

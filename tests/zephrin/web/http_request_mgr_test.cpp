@@ -198,7 +198,8 @@ TEST_F(RequestManager, WorkerInstallsTheCrashHandlersFirst) {
   const auto first = std::find_if(messages.begin(), messages.end(), [](const std::string& text) {
     return text.rfind("[HttpThread]: ", 0) == 0;
   });
-  const auto enabled = std::find(messages.begin(), messages.end(), "Enable Expception handler.\r\n");
+  const auto enabled =
+      std::find(messages.begin(), messages.end(), "Enable Expception handler.\r\n");
   ASSERT_NE(first, messages.end());
   EXPECT_LT(enabled, first);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), "Enable Expception handler.\r\n"), 1);

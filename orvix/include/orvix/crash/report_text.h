@@ -11,7 +11,8 @@ namespace orvix::crash {
 
 // "Excpetion at: " + place + "\r\n", then the exception block: the name,
 // one blank, the access detail, the call stack, the closing line.
-std::string ExceptionReport(const kernel::CrashRequest& crash, const std::vector<platform::StackFrame>& frames,
+std::string ExceptionReport(const kernel::CrashRequest& crash,
+                            const std::vector<platform::StackFrame>& frames,
                             const std::string& place = "");
 // The frames numbered from 0: symbol with offset, signature, declaration,
 // source line, module; the module's file and offset for frames without a

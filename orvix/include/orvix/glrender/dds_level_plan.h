@@ -14,10 +14,10 @@ namespace orvix::glrender {
 // OpenGL values of one accepted DDS pixel format (enums as plain numbers).
 struct DDSUploadFormat {
   bool compressed = false;
-  bool swapBytes = false;      // bytes swapped on upload (no accepted format needs it)
-  uint32_t unitBytes = 0;      // bytes of a 4 x 4 block, or of a pixel
+  bool swapBytes = false;  // bytes swapped on upload (no accepted format needs it)
+  uint32_t unitBytes = 0;  // bytes of a 4 x 4 block, or of a pixel
   uint32_t internalFormat = 0;
-  uint32_t format = 0;         // 0 for compressed formats
+  uint32_t format = 0;  // 0 for compressed formats
   uint32_t type = 0;
 };
 

@@ -52,12 +52,14 @@ class AttribAccessor : public AttribAccessorBase {
   AttribAccessor(const char* name, const char* description, Setter setter, Getter getter)
       : AttribAccessorBase(name, AttribTypeName(AttribCodeOf<V>::code), description,
                            AttribCodeOf<V>::code),
-        setter_(setter), getter_(getter) {}
+        setter_(setter),
+        getter_(getter) {}
   // For getters that are not const; used when there is no const getter.
   AttribAccessor(const char* name, const char* description, Setter setter, MutableGetter getter)
       : AttribAccessorBase(name, AttribTypeName(AttribCodeOf<V>::code), description,
                            AttribCodeOf<V>::code),
-        setter_(setter), mutableGetter_(getter) {}
+        setter_(setter),
+        mutableGetter_(getter) {}
 
   void set(q5Object* object) override {
     C* target = dynamic_cast<C*>(object);
@@ -94,14 +96,15 @@ class PersistentAttribAccessor : public AttribAccessor<C, V, SetArg, GetResult> 
  public:
   // Without a default.
   template <class Getter>
-  PersistentAttribAccessor(const char* name, const char* description,
-                           typename Base::Setter setter, Getter getter)
+  PersistentAttribAccessor(const char* name, const char* description, typename Base::Setter setter,
+                           Getter getter)
       : Base(name, description, setter, getter) {}
   // With a default.
   template <class Getter>
-  PersistentAttribAccessor(const char* name, const char* description,
-                           typename Base::Setter setter, Getter getter, V defaultValue)
-      : Base(name, description, setter, getter), hasDefault_(true),
+  PersistentAttribAccessor(const char* name, const char* description, typename Base::Setter setter,
+                           Getter getter, V defaultValue)
+      : Base(name, description, setter, getter),
+        hasDefault_(true),
         default_(std::move(defaultValue)) {}
 
   bool getDefault() override {

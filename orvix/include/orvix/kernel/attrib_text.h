@@ -16,8 +16,8 @@ class TiXmlElement;
 namespace orvix::kernel {
 
 enum class AttribReadResult {
-  Absent,     // nothing for the attribute: the caller keeps its value
-  Loaded,     // the value holds what the element says
+  Absent,  // nothing for the attribute: the caller keeps its value
+  Loaded,  // the value holds what the element says
   // The value holds what could be read; an object inside could not be
   // created or read fully (an Error line was logged).
   LoadedWithErrors,

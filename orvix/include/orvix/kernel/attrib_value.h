@@ -17,17 +17,50 @@ namespace orvix::kernel {
 // The type code of a C++ element type (scalar) or of a vector of one (array).
 template <class T>
 struct AttribCodeOf;
-template <> struct AttribCodeOf<int32_t> { static constexpr uint32_t code = ATTRIB_INT; };
-template <> struct AttribCodeOf<float> { static constexpr uint32_t code = ATTRIB_FLOAT; };
-template <> struct AttribCodeOf<std::string> { static constexpr uint32_t code = ATTRIB_STRING; };
-template <> struct AttribCodeOf<std::u16string> { static constexpr uint32_t code = ATTRIB_WSTRING; };
-template <> struct AttribCodeOf<AttribVec2> { static constexpr uint32_t code = ATTRIB_VEC2; };
-template <> struct AttribCodeOf<AttribVec3> { static constexpr uint32_t code = ATTRIB_VEC3; };
-template <> struct AttribCodeOf<AttribVec4> { static constexpr uint32_t code = ATTRIB_VEC4; };
-template <> struct AttribCodeOf<AttribMat22> { static constexpr uint32_t code = ATTRIB_MAT22; };
-template <> struct AttribCodeOf<AttribMat33> { static constexpr uint32_t code = ATTRIB_MAT33; };
-template <> struct AttribCodeOf<AttribMat44> { static constexpr uint32_t code = ATTRIB_MAT44; };
-template <> struct AttribCodeOf<AutorefObject> { static constexpr uint32_t code = ATTRIB_OBJECT; };
+template <>
+struct AttribCodeOf<int32_t> {
+  static constexpr uint32_t code = ATTRIB_INT;
+};
+template <>
+struct AttribCodeOf<float> {
+  static constexpr uint32_t code = ATTRIB_FLOAT;
+};
+template <>
+struct AttribCodeOf<std::string> {
+  static constexpr uint32_t code = ATTRIB_STRING;
+};
+template <>
+struct AttribCodeOf<std::u16string> {
+  static constexpr uint32_t code = ATTRIB_WSTRING;
+};
+template <>
+struct AttribCodeOf<AttribVec2> {
+  static constexpr uint32_t code = ATTRIB_VEC2;
+};
+template <>
+struct AttribCodeOf<AttribVec3> {
+  static constexpr uint32_t code = ATTRIB_VEC3;
+};
+template <>
+struct AttribCodeOf<AttribVec4> {
+  static constexpr uint32_t code = ATTRIB_VEC4;
+};
+template <>
+struct AttribCodeOf<AttribMat22> {
+  static constexpr uint32_t code = ATTRIB_MAT22;
+};
+template <>
+struct AttribCodeOf<AttribMat33> {
+  static constexpr uint32_t code = ATTRIB_MAT33;
+};
+template <>
+struct AttribCodeOf<AttribMat44> {
+  static constexpr uint32_t code = ATTRIB_MAT44;
+};
+template <>
+struct AttribCodeOf<AutorefObject> {
+  static constexpr uint32_t code = ATTRIB_OBJECT;
+};
 template <class E>
 struct AttribCodeOf<std::vector<E>> {
   static constexpr uint32_t code = AttribCodeOf<E>::code + ATTRIB_ARRAY_OFFSET;
@@ -101,12 +134,11 @@ class AttribValue {
   friend bool operator!=(const AttribValue& a, const AttribValue& b) { return !(a == b); }
 
  private:
-  using Data = std::variant<std::monostate, std::vector<int32_t>, std::vector<float>,
-                            std::vector<std::string>, std::vector<std::u16string>,
-                            std::vector<AttribVec2>, std::vector<AttribVec3>,
-                            std::vector<AttribVec4>, std::vector<AttribMat22>,
-                            std::vector<AttribMat33>, std::vector<AttribMat44>,
-                            std::vector<AutorefObject>>;
+  using Data =
+      std::variant<std::monostate, std::vector<int32_t>, std::vector<float>,
+                   std::vector<std::string>, std::vector<std::u16string>, std::vector<AttribVec2>,
+                   std::vector<AttribVec3>, std::vector<AttribVec4>, std::vector<AttribMat22>,
+                   std::vector<AttribMat33>, std::vector<AttribMat44>, std::vector<AutorefObject>>;
   template <size_t Index>
   void emplaceDefault(bool scalar);
   template <class E>

@@ -51,7 +51,8 @@ class AutoRef {
   }
   AutoRef& operator=(const AutoRef& other) { return *this = other.object_; }
   AutoRef& operator=(AutoRef&& other) noexcept {
-    if (this != &other) releaseObject(std::exchange(object_, std::exchange(other.object_, nullptr)));
+    if (this != &other)
+      releaseObject(std::exchange(object_, std::exchange(other.object_, nullptr)));
     return *this;
   }
   template <class U>

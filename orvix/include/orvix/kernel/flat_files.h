@@ -63,6 +63,6 @@ bool q5Kernel_IsFileReady(const char* path);
 // Opens a file as a stream with the same mode bits; with asynchronous set
 // the load may run on the thread pool. Null (and an Error line) on failure.
 // The stream goes back to q5Kernel_CloseStream.
-orvix::kernel::FileStream* q5Kernel_OpenStream(const char* path, uint32_t mode,
-                                               bool asynchronous, int32_t priority);
+orvix::kernel::FileStream* q5Kernel_OpenStream(const char* path, uint32_t mode, bool asynchronous,
+                                               int32_t priority);
 void q5Kernel_CloseStream(orvix::kernel::FileStream* stream);

@@ -13,7 +13,7 @@ namespace orvix::kernel {
 // is ";b"; a piece after the last key-value separator ("a=1;b") is ignored.
 // Existing entries of the map stay unless replaced. A null text adds
 // nothing. Returns true.
-bool SplitKeyValues(const char* text, std::map<std::string, std::string>& out,
-                    char pairSeparator, char keyValueSeparator);
+bool SplitKeyValues(const char* text, std::map<std::string, std::string>& out, char pairSeparator,
+                    char keyValueSeparator);
 
 }  // namespace orvix::kernel

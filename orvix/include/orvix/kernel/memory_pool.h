@@ -103,9 +103,10 @@ class CMemoryPool {
     }
     Slot* slot = slotAt(id.index);
     if (id.key == 0 || slot->key != id.key) {
-      LogError("[CMemoryPool<%s>::release] MPID(Key,Index) [%x,%x] has already released, "
-               "maybe even reused.\r\n",
-               typeName(), id.key, id.index);
+      LogError(
+          "[CMemoryPool<%s>::release] MPID(Key,Index) [%x,%x] has already released, "
+          "maybe even reused.\r\n",
+          typeName(), id.key, id.index);
       return;
     }
     elementOf(slot)->~T();
@@ -134,10 +135,10 @@ class CMemoryPool {
     size_t bytes = sizeof(Slot) * BlockSize;
     auto* block = static_cast<Slot*>(std::calloc(BlockSize, sizeof(Slot)));
     if (!block)
-      LogFatal("[CMemoryPool<%s>::grow]not enough memory, _nMaxCount:%d,GrowStep:%d,sizeof "
-               "Element:%d,size to malloc:%d\r\n",
-               typeName(), maxCount_, BlockSize, static_cast<int>(sizeof(T)),
-               static_cast<int>(bytes));
+      LogFatal(
+          "[CMemoryPool<%s>::grow]not enough memory, _nMaxCount:%d,GrowStep:%d,sizeof "
+          "Element:%d,size to malloc:%d\r\n",
+          typeName(), maxCount_, BlockSize, static_cast<int>(sizeof(T)), static_cast<int>(bytes));
     blocks_.push_back(block);
     // Free slots are taken from the back: push the block in reverse so the
     // lowest numbers go out first.

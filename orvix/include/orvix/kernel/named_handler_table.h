@@ -10,7 +10,8 @@ namespace orvix::kernel {
 
 class NamedHandlerTable {
  public:
-  using Handler = uint32_t (*)(NamedHandlerTable* table, void* argument, void* context, void* extra);
+  using Handler = uint32_t (*)(NamedHandlerTable* table, void* argument, void* context,
+                               void* extra);
 
   struct Entry {
     Handler handler = nullptr;

@@ -123,5 +123,4 @@ class ResLoader : public LockCS {
 orvix::utils::AutoRef<orvix::kernel::q5Resource> q5Kernel_LoadResource(const char* className,
                                                                        const char* fileName,
                                                                        bool rawRead,
-                                                                       int32_t priority,
-                                                                       bool sync);
+                                                                       int32_t priority, bool sync);

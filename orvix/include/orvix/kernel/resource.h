@@ -15,11 +15,11 @@ namespace orvix::kernel {
 class FileStream;
 
 enum : uint32_t {
-  RES_STATE_NONE = 0,     // nothing done, or the device upload failed
-  RES_STATE_OPENED = 1,   // the source is being or has been opened
-  RES_STATE_LOADED = 2,   // data read, not yet on the device
+  RES_STATE_NONE = 0,    // nothing done, or the device upload failed
+  RES_STATE_OPENED = 1,  // the source is being or has been opened
+  RES_STATE_LOADED = 2,  // data read, not yet on the device
   RES_STATE_ON_DEVICE = 3,
-  RES_STATE_FAILED = 4,   // a step failed and was logged
+  RES_STATE_FAILED = 4,  // a step failed and was logged
 };
 
 // The resource interface: a load state and the priority of its background

@@ -19,7 +19,9 @@ class AttribAccessorBase {
  public:
   AttribAccessorBase(const char* name, const char* typeName, const char* description,
                      uint32_t typeCode)
-      : name_(name), typeName_(typeName), description_(description ? description : ""),
+      : name_(name),
+        typeName_(typeName),
+        description_(description ? description : ""),
         typeCode_(typeCode) {}
 
   // Passes the value at depth 1 to the setter; nothing without a setter.

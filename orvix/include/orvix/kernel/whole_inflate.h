@@ -11,8 +11,7 @@ namespace orvix::kernel {
 // Accepts and refuses exactly what zlib's uncompress does: the fast inflater
 // answers, and a stream it refuses is handed to zlib, whose answer stands.
 // out may be null when capacity is 0.
-bool InflateWhole(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity,
-                  size_t& length);
+bool InflateWhole(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity, size_t& length);
 
 // The fast inflater alone, without zlib's second opinion on a refusal, and
 // zlib's uncompress alone: the two that the fuzz targets compare.

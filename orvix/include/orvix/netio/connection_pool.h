@@ -40,7 +40,8 @@ class ConnectionPool {
   // A connected socket to the site (address in host order), or
   // InvalidSocket when none could be had. reused (when given) tells whether
   // it is a kept connection rather than a new one.
-  platform::Socket require(uint32_t address, uint16_t port, const std::string& host, bool* reused = nullptr);
+  platform::Socket require(uint32_t address, uint16_t port, const std::string& host,
+                           bool* reused = nullptr);
   // Gives a connection back: error 0 keeps it for reuse, any other value
   // closes it. Sockets the pool did not hand out are ignored.
   void release(platform::Socket socket, uint32_t error);

@@ -27,11 +27,11 @@ struct ResponseHeader {
   int status = 0;
   bool hasContentLength = false;
   uint64_t contentLength = 0;
-  uint64_t fileSize = 0;  // 206: the whole size behind "/"; 200: the content length
+  uint64_t fileSize = 0;    // 206: the whole size behind "/"; 200: the content length
   uint64_t rangeFirst = 0;  // 206: the first byte the body holds
   std::string location;
-  int64_t lastModified = -1;  // seconds since 1970 UTC, -1 when absent
-  size_t headerLength = 0;    // bytes up to and with the blank line
+  int64_t lastModified = -1;     // seconds since 1970 UTC, -1 when absent
+  size_t headerLength = 0;       // bytes up to and with the blank line
   bool connectionClose = false;  // "Connection: close": the server ends the connection
 };
 enum class HeaderParse { Incomplete, Complete, Bad };
@@ -72,18 +72,18 @@ enum DownloadError : uint32_t {
 struct DownloadProgress {
   enum Kind : uint32_t { kConnecting = 1, kChunkWritten = 2 };
   uint32_t kind = 0;
-  uint32_t status = 0;        // kChunkWritten
-  std::string host;           // kConnecting
-  std::string url;            // kConnecting
-  uint16_t port = 0;          // kConnecting
-  std::string localPath;      // kChunkWritten
-  uint64_t fileSize = 0;      // kChunkWritten
-  uint32_t chunkBytes = 0;    // kChunkWritten: bytes of the last write
+  uint32_t status = 0;          // kChunkWritten
+  std::string host;             // kConnecting
+  std::string url;              // kConnecting
+  uint16_t port = 0;            // kConnecting
+  std::string localPath;        // kChunkWritten
+  uint64_t fileSize = 0;        // kChunkWritten
+  uint32_t chunkBytes = 0;      // kChunkWritten: bytes of the last write
   const char* chunk = nullptr;  // kChunkWritten: those bytes, valid during the call
-  uint64_t chunkOffset = 0;   // kChunkWritten: where they were written in the file
+  uint64_t chunkOffset = 0;     // kChunkWritten: where they were written in the file
   uint64_t contentLength = 0;
-  uint64_t resumePos = 0;     // kChunkWritten: where this answer's body starts in the file
-  uint32_t elapsedMs = 0;     // kChunkWritten: since the transfer began
+  uint64_t resumePos = 0;  // kChunkWritten: where this answer's body starts in the file
+  uint32_t elapsedMs = 0;  // kChunkWritten: since the transfer began
   uintptr_t userData = 0;
 };
 // Non-zero goes on, 0 stops the transfer (error 9).
@@ -97,12 +97,12 @@ struct DownloadFileInfo {
   // the name at the end of the URL when savePathSize leaves room for the
   // whole path, which is then stored here.
   std::string savePath;
-  uint32_t savePathSize = 0;  // in: room for a composed path; out: the room needed (error 8)
-  std::string errorFilePath;  // with DLF_KEEP_ERROR_BODY
-  uint64_t rangeStart = 0;    // with DLF_RANGE_START
-  uint64_t rangeEnd = 0;      // inclusive, with DLF_RANGE_END
-  uint32_t timeoutMs = 0;     // with DLF_TIMEOUT; 60 s otherwise
-  uintptr_t userData = 0;     // handed to the callback
+  uint32_t savePathSize = 0;       // in: room for a composed path; out: the room needed (error 8)
+  std::string errorFilePath;       // with DLF_KEEP_ERROR_BODY
+  uint64_t rangeStart = 0;         // with DLF_RANGE_START
+  uint64_t rangeEnd = 0;           // inclusive, with DLF_RANGE_END
+  uint32_t timeoutMs = 0;          // with DLF_TIMEOUT; 60 s otherwise
+  uintptr_t userData = 0;          // handed to the callback
   const void* reserved = nullptr;  // must stay null
   DownloadCallback callback = nullptr;  // with DLF_CALLBACK
   // Results.
@@ -119,8 +119,10 @@ std::string BuildRequest(const HttpUrl& url, const DownloadFileInfo& info);
 // Runs one transfer as the record asks; returns (and stores) the result
 // code, or kDownloadRefused (error kDownloadUnchecked stays) for a record
 // that is null or inconsistent.
-uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool = ConnectionPool::instance());
-uint32_t HTTPDownloadFile(DownloadFileInfo* info, ConnectionPool& pool = ConnectionPool::instance());
+uint32_t HTTPDownloadFile(DownloadFileInfo& info,
+                          ConnectionPool& pool = ConnectionPool::instance());
+uint32_t HTTPDownloadFile(DownloadFileInfo* info,
+                          ConnectionPool& pool = ConnectionPool::instance());
 
 // How long a transfer may stay below 4 KB/s before it fails with error 1
 // (start-up option "SlowTransferLimitMs", default 30000).
@@ -166,7 +168,8 @@ uint32_t SegmentCount(uint64_t size);
 // with the modification time. An executable or library (".exe", ".dll", any
 // case) is unpacked from its "$CFH" container on the way. True when
 // localPath holds the file.
-bool DownloadWholeFile(const char* path, const char* localPath, const kernel::RemoteDownloadInfo* expected,
+bool DownloadWholeFile(const char* path, const char* localPath,
+                       const kernel::RemoteDownloadInfo* expected,
                        ConnectionPool& pool = ConnectionPool::instance());
 
 }  // namespace orvix::netio

@@ -68,11 +68,13 @@ bool BxpPack::readEntry(const BxpFileEntry& entry, std::vector<uint8_t>& out) {
   constexpr uint32_t kScratchLimit = 4u * 1024u * 1024u;
   thread_local std::vector<uint8_t> scratch;
   std::vector<uint8_t> large;
-  std::vector<uint8_t>& stored =
-      entry.compressed == 0 ? out : entry.storedSize <= kScratchLimit ? scratch : large;
+  std::vector<uint8_t>& stored = entry.compressed == 0               ? out
+                                 : entry.storedSize <= kScratchLimit ? scratch
+                                                                     : large;
   // A plain file is as long as the list says, and never longer than what is
   // stored: the size every handle reports before its first read stays true.
-  const uint32_t wanted = entry.compressed == 0 ? std::min(entry.storedSize, entry.size) : entry.storedSize;
+  const uint32_t wanted =
+      entry.compressed == 0 ? std::min(entry.storedSize, entry.size) : entry.storedSize;
   if (stored.size() < wanted || entry.compressed == 0) stored.resize(wanted);
   size_t got = 0;
   {

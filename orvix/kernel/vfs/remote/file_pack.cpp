@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/kernel/xml_text.h"
 #include "vfs/packs/pack_extract.h"
-#include "orvix/kernel/vfs/file_verify.h"
 #include "vfs/safe_path.h"
 
 namespace orvix::kernel {

@@ -23,7 +23,8 @@ bool VerifyFile(const char* path, uint16_t checksum, uint32_t crc, uint32_t size
   return VerifyFileSums(rawSum, static_cast<uint32_t>(actual), checksum, crc, size);
 }
 
-bool VerifyFileSums(uint32_t rawSum, uint32_t actualCrc, uint16_t checksum, uint32_t crc, uint32_t size) {
+bool VerifyFileSums(uint32_t rawSum, uint32_t actualCrc, uint16_t checksum, uint32_t crc,
+                    uint32_t size) {
   if (CheckSum16Fold(rawSum) != checksum) return false;
   if (crc != 0) return actualCrc == crc;
   return !(size >= 2 && rawSum == 0);

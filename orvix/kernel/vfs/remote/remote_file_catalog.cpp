@@ -43,7 +43,8 @@ bool RemoteFileCatalog::loadFileList(uint32_t rootIndex, const std::string& root
     list.state = kRemoteValid;
   } else {
     bool needs = false;
-    if (!hooks.queryFile || !hooks.queryFile(list.path.c_str(), list.url.c_str(), list.localPath.c_str(), &needs)) {
+    if (!hooks.queryFile ||
+        !hooks.queryFile(list.path.c_str(), list.url.c_str(), list.localPath.c_str(), &needs)) {
       LogError("[RemoteFS::loadFileList]query %s failed\r\n", list.url.c_str());
       return false;
     }

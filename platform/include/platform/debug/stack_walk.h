@@ -9,13 +9,13 @@
 namespace platform {
 
 struct StackFrame {
-  uintptr_t pc = 0;             // the return address (or the stopped place in the first frame)
-  std::string function;         // demangled; empty when no symbol covers the address
-  long functionOffset = 0;      // bytes from the function's start
-  std::string file;             // source file; empty without debug information
+  uintptr_t pc = 0;         // the return address (or the stopped place in the first frame)
+  std::string function;     // demangled; empty when no symbol covers the address
+  long functionOffset = 0;  // bytes from the function's start
+  std::string file;         // source file; empty without debug information
   unsigned line = 0;
-  long lineOffset = 0;          // bytes from the line's first instruction
-  std::string module;           // the module's file
+  long lineOffset = 0;  // bytes from the line's first instruction
+  std::string module;   // the module's file
   uintptr_t moduleBase = 0;
 };
 
@@ -23,6 +23,7 @@ struct StackFrame {
 // leaving it as it was. When a frame's address equals startAt (the place of
 // a fault), the frames above it (a signal handler's) are left out. Empty,
 // with *error filled, when the process cannot be traced or read.
-std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t startAt, std::string* error);
+std::vector<StackFrame> walkThreadStack(int processId, int threadId, uintptr_t startAt,
+                                        std::string* error);
 
 }  // namespace platform

@@ -22,24 +22,24 @@ struct Message {
 enum MessageNumber : uint32_t {
   kMsgQuit = 0x1000,
   kMsgDestroy = 0x1001,
-  kMsgSize = 0x1002,       // wParam: kSize*; lParam: width | height << 16
-  kMsgActivate = 0x1003,   // wParam: 1 active, 0 inactive
+  kMsgSize = 0x1002,      // wParam: kSize*; lParam: width | height << 16
+  kMsgActivate = 0x1003,  // wParam: 1 active, 0 inactive
   kMsgSetFocus = 0x1004,
   kMsgKillFocus = 0x1005,
   kMsgPaint = 0x1006,
   kMsgClose = 0x1007,
-  kMsgKeyDown = 0x1008,    // wParam: the key's scan code (the virtual key)
+  kMsgKeyDown = 0x1008,  // wParam: the key's scan code (the virtual key)
   kMsgKeyUp = 0x1009,
-  kMsgSysKeyDown = 0x100A, // a key with Alt held, Alt itself or F10
+  kMsgSysKeyDown = 0x100A,  // a key with Alt held, Alt itself or F10
   kMsgSysKeyUp = 0x100B,
-  kMsgChar = 0x100C,       // wParam: one byte of the character in the input code page
-  kMsgImeChar = 0x100D,    // wParam: one UTF-16 unit the input code page cannot hold
-  kMsgMouseMove = 0x100E,  // wParam: buttons held; lParam: x | y << 16 (client, signed)
-  kMsgButtonDown = 0x100F, // wParam: the button (MouseButton); lParam as mouse move
+  kMsgChar = 0x100C,        // wParam: one byte of the character in the input code page
+  kMsgImeChar = 0x100D,     // wParam: one UTF-16 unit the input code page cannot hold
+  kMsgMouseMove = 0x100E,   // wParam: buttons held; lParam: x | y << 16 (client, signed)
+  kMsgButtonDown = 0x100F,  // wParam: the button (MouseButton); lParam as mouse move
   kMsgButtonUp = 0x1010,
   kMsgButtonDblClk = 0x1011,
-  kMsgMouseWheel = 0x1012, // wParam: buttons | modifiers, delta << 16; lParam: screen x | y << 16
-  kMsgMouseLeave = 0x1013, // the pointer left the client area
+  kMsgMouseWheel = 0x1012,  // wParam: buttons | modifiers, delta << 16; lParam: screen x | y << 16
+  kMsgMouseLeave = 0x1013,  // the pointer left the client area
 };
 
 // Mouse buttons as bit flags: 1 left, 2 middle, 4 right.

@@ -11,7 +11,7 @@ namespace platform::window {
 struct DisplayMode {
   int width = 0;
   int height = 0;
-  int refreshRate = 0;   // Hz, 0 when unknown
+  int refreshRate = 0;  // Hz, 0 when unknown
   int bitsPerPixel = 0;
 };
 

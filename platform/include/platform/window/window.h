@@ -16,7 +16,7 @@ enum WindowFlag : uint32_t {
   kBorderless = 1u << 1,
   kFullscreen = 1u << 2,  // at the size asked for, which must be a display mode
   kHidden = 1u << 3,
-  kOpenGL = 1u << 4,      // the window can carry a GL context
+  kOpenGL = 1u << 4,  // the window can carry a GL context
 };
 
 class Window {

@@ -13,12 +13,10 @@ TEST(FreeRanges, TakeSplitsOnlyWhenTheRestIsWorthKeeping) {
     BufferRange handed;
     Ranges left;
   } cases[] = {
-      {990, {0, 1000}, {}},              // remainder 10 < 64: all of it
-      {936, {0, 936}, {{936, 64}}},      // remainder exactly 64 is kept
-      {937, {0, 1000}, {}},
-      {900, {0, 900}, {{900, 100}}},
-      {1000, {0, 1000}, {}},
-      {1001, {0, 0}, {{0, 1000}}},       // none long enough
+      {990, {0, 1000}, {}},          // remainder 10 < 64: all of it
+      {936, {0, 936}, {{936, 64}}},  // remainder exactly 64 is kept
+      {937, {0, 1000}, {}},         {900, {0, 900}, {{900, 100}}},
+      {1000, {0, 1000}, {}},        {1001, {0, 0}, {{0, 1000}}},  // none long enough
   };
   for (const auto& c : cases) {
     FreeRanges ranges;
@@ -46,11 +44,11 @@ TEST(FreeRanges, GiveMergesWithTheNeighboursItTouches) {
     BufferRange given;
     Ranges after;
   } cases[] = {
-      {{{900, 100}}, {0, 900}, {{0, 1000}}},                     // joins the next
-      {{{0, 100}}, {100, 50}, {{0, 150}}},                       // joins the previous
-      {{{0, 100}, {200, 50}}, {100, 100}, {{0, 250}}},           // joins both
+      {{{900, 100}}, {0, 900}, {{0, 1000}}},            // joins the next
+      {{{0, 100}}, {100, 50}, {{0, 150}}},              // joins the previous
+      {{{0, 100}, {200, 50}}, {100, 100}, {{0, 250}}},  // joins both
       {{{0, 100}, {300, 50}}, {150, 50}, {{0, 100}, {150, 50}, {300, 50}}},
-      {{{0, 100}}, {500, 10}, {{0, 100}, {500, 10}}},            // at the end
+      {{{0, 100}}, {500, 10}, {{0, 100}, {500, 10}}},  // at the end
       {{}, {40, 10}, {{40, 10}}},
   };
   for (const auto& c : cases) {

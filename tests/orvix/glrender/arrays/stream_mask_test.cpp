@@ -10,9 +10,17 @@ TEST(StreamMask, VertexSizes) {
     uint32_t format;
     uint32_t size;
   } cases[] = {
-      {0x0, 0},         {0x1, 12},         {0x80000003, 32}, {0x21, 40},
-      {0x10, 8},        {0xC0000000, 12},  {0x4 | 0x8, 8},   {0x00030000, 12},
-      {0x40, 0},        {0xFFC0, 0},       {0xFFFFFFFF, 12 + 28 + 12 + 4 + 4 + 8 + 8 * 12},
+      {0x0, 0},
+      {0x1, 12},
+      {0x80000003, 32},
+      {0x21, 40},
+      {0x10, 8},
+      {0xC0000000, 12},
+      {0x4 | 0x8, 8},
+      {0x00030000, 12},
+      {0x40, 0},
+      {0xFFC0, 0},
+      {0xFFFFFFFF, 12 + 28 + 12 + 4 + 4 + 8 + 8 * 12},
   };
   for (const auto& c : cases) EXPECT_EQ(VertexSizeOf(c.format), c.size) << std::hex << c.format;
 }

@@ -10,7 +10,7 @@ namespace {
 
 using Drawing = GLDeviceTest;
 
-constexpr uint32_t kRed = 0xFF0000FFu;    // abgr: red in the low byte
+constexpr uint32_t kRed = 0xFF0000FFu;  // abgr: red in the low byte
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kHalfBlue = 0x80FF0000u;
 

@@ -35,8 +35,8 @@ GLint EnvMode() {
 }
 
 TEST_F(Extensions, PlainEnvironmentModesWithoutCombiners) {
-  WithoutExtensions off({"GL_NV_texture_env_combine4", "GL_ARB_texture_env_combine",
-                         "GL_EXT_texture_env_combine"});
+  WithoutExtensions off(
+      {"GL_NV_texture_env_combine4", "GL_ARB_texture_env_combine", "GL_EXT_texture_env_combine"});
   const struct {
     TexOp op;
     TexArg arg3;

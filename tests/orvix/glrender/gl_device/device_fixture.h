@@ -60,13 +60,14 @@ class GLDeviceTest : public ::testing::Test {
   // A quad from (x0, y0) to (x1, y1) in normalised device units at depth z,
   // with the colour in every vertex (position and first colour).
   IVertexArray* quad(float x0, float y0, float x1, float y1, float z, uint32_t abgr) {
-    IVertexArray* array = device->AllocVertexArray(STREAM_POSITION | STREAM_COLOR0, BUFFER_STATIC, 4);
+    IVertexArray* array =
+        device->AllocVertexArray(STREAM_POSITION | STREAM_COLOR0, BUFFER_STATIC, 4);
     struct Vertex {
       float x, y, z;
       uint32_t color;
     };
-    const Vertex vertices[4] = {{x0, y0, z, abgr}, {x1, y0, z, abgr}, {x1, y1, z, abgr},
-                                {x0, y1, z, abgr}};
+    const Vertex vertices[4] = {
+        {x0, y0, z, abgr}, {x1, y0, z, abgr}, {x1, y1, z, abgr}, {x0, y1, z, abgr}};
     EXPECT_TRUE(array->UpdateData(vertices, sizeof vertices));
     arrays_.push_back(array);
     return array;

@@ -26,8 +26,8 @@ class ColourProgram : public GPUProgram2, public IGLProgramObject {
     auto attach = Entry<void (*)(GLuint, GLuint)>("glAttachObjectARB");
     auto link = Entry<void (*)(GLuint)>("glLinkProgramARB");
     program_ = Entry<GLuint (*)()>("glCreateProgramObjectARB")();
-    for (auto [type, text] : {std::pair{GL_VERTEX_SHADER_ARB, vertex},
-                              std::pair{GL_FRAGMENT_SHADER_ARB, fragment}}) {
+    for (auto [type, text] :
+         {std::pair{GL_VERTEX_SHADER_ARB, vertex}, std::pair{GL_FRAGMENT_SHADER_ARB, fragment}}) {
       const GLuint shader = create(type);
       source(shader, 1, &text, nullptr);
       compile(shader);

@@ -79,9 +79,8 @@ TEST_F(Redundancy, KeptStatesReachOpenGLOnce) {
 }
 
 TEST_F(Redundancy, ClientArraysSwitchOnlyWhenTheirStateChanges) {
-  IVertexArray* array =
-      device->AllocVertexArray(STREAM_POSITION | STREAM_NORMAL | StreamTexCoordBits(0, 2),
-                               BUFFER_STATIC, 4);
+  IVertexArray* array = device->AllocVertexArray(
+      STREAM_POSITION | STREAM_NORMAL | StreamTexCoordBits(0, 2), BUFFER_STATIC, 4);
   device->SetStreamSource(array, 0);
   EXPECT_EQ(count("enableClient"), 3);
   device->SetStreamSource(array, 0);

@@ -5,8 +5,8 @@
 #include "arrays/array_managers.h"
 #include "arrays/vertex_buffer.h"
 #include "device_fixture.h"
-#include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/display_list.h"
+#include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/shader.h"
 #include "support/stub_texture.h"
 
@@ -63,10 +63,12 @@ TEST_F(Resources, ReportsAndFreeAllBuffers) {
   device->AllocVertexArray(STREAM_POSITION, BUFFER_STATIC, 2);
   device->AllocIndexArray(BUFFER_SYSTEM_MEMORY, 3);
   device->DumpResources(true);
-  const std::vector<std::string> expected = {
-      "ITextureManager::TotalTexture count=0.\r\n", "ITextureManager::DirtyTexture count=0.\r\n",
-      "IVBManager::Vertexarray count = 1.\r\n", "IVBManager::Vertexarray memory used = 24 bytes.\r\n",
-      "IIBManager::IndexArray count=1.\r\n", "IIBManager::IndexArray memory used = 6 bytes.\r\n"};
+  const std::vector<std::string> expected = {"ITextureManager::TotalTexture count=0.\r\n",
+                                             "ITextureManager::DirtyTexture count=0.\r\n",
+                                             "IVBManager::Vertexarray count = 1.\r\n",
+                                             "IVBManager::Vertexarray memory used = 24 bytes.\r\n",
+                                             "IIBManager::IndexArray count=1.\r\n",
+                                             "IIBManager::IndexArray memory used = 6 bytes.\r\n"};
   EXPECT_EQ(log.messages(), expected);
   device->FreeAllBuffers();
   EXPECT_EQ(device->VertexArrays()->arrayCount(), 0u);
@@ -149,7 +151,7 @@ class BracketTexture : public orvix::test::StubTexture {
   uint32_t GetCurrentFace() override { return 0; }
   void ActivateFace(uint32_t) override {}
   bool GenNormalizationCubeMap(uint32_t) override { return false; }
-  bool GenCubeMap(const void*[6], uint32_t, uint32_t, int32_t) override { return false; }
+  bool GenCubeMap(const void* [6], uint32_t, uint32_t, int32_t) override { return false; }
   void SetFaceName(uint32_t, const char*) override {}
   const char* GetFaceName(uint32_t) override { return nullptr; }
   bool openSource() override { return false; }

@@ -37,8 +37,10 @@ TEST_F(Screen, CombinersOnAKnownTexture) {
   const GLuint texture = SolidTexture(texel);
   IVertexArray* array = device->AllocVertexArray(kTexturedFormat, BUFFER_STATIC, 4);
   const uint32_t abgr = 0xFF000000u | diffuse[2] << 16 | diffuse[1] << 8 | diffuse[0];
-  const TexturedVertex vertices[4] = {{-1, -1, 0, abgr, 0, 0}, {1, -1, 0, abgr, 1, 0},
-                                      {1, 1, 0, abgr, 1, 1},   {-1, 1, 0, abgr, 0, 1}};
+  const TexturedVertex vertices[4] = {{-1, -1, 0, abgr, 0, 0},
+                                      {1, -1, 0, abgr, 1, 0},
+                                      {1, 1, 0, abgr, 1, 1},
+                                      {-1, 1, 0, abgr, 0, 1}};
   ASSERT_TRUE(array->UpdateData(vertices, sizeof vertices));
   device->ActivateTextureLayer(0);
   device->EnableTexture(static_cast<TextureKind>(1), true);
@@ -53,14 +55,16 @@ TEST_F(Screen, CombinersOnAKnownTexture) {
     float scale;
     std::function<int(int, int)> expected;  // of texel and diffuse channels
   } cases[] = {
-      {"replace", TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, 1, [](int t, int) { return t; }},
+      {"replace", TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, 1,
+       [](int t, int) { return t; }},
       {"modulate", TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, 1, product},
       {"modulate 2x", TEXTUREOP_MODULATE2X, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, 2,
        [&](int t, int d) { return std::min(255, 2 * product(t, d)); }},
       {"add", TEXTUREOP_ADD, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, 1,
        [](int t, int d) { return std::min(255, t + d); }},
-      {"inverted texture", TEXTUREOP_REPLACE, static_cast<TexArg>(TEXTUREARG_TEXTURE | TEXTUREARGMOD_INVERT),
-       TEXTUREARG_NONE, 1, [](int t, int) { return 255 - t; }},
+      {"inverted texture", TEXTUREOP_REPLACE,
+       static_cast<TexArg>(TEXTUREARG_TEXTURE | TEXTUREARGMOD_INVERT), TEXTUREARG_NONE, 1,
+       [](int t, int) { return 255 - t; }},
   };
   for (const auto& c : cases) {
     device->SetTextureBlendColorOp(c.op, c.arg1, c.arg2, TEXTUREARG_NONE, c.scale, false);

@@ -50,8 +50,8 @@ TEST_F(Device, EveryEnumerationValueReachesOpenGL) {
     EXPECT_EQ(Integer(GL_BLEND_SRC), GLint(factors[i])) << i;
     EXPECT_EQ(Integer(GL_BLEND_DST), GLint(factors[13 - i])) << i;
   }
-  const GLenum stencil[] = {GL_KEEP,   GL_ZERO, GL_REPLACE, GL_INCR_WRAP,
-                            GL_DECR_WRAP, GL_INVERT, GL_INCR, GL_DECR};
+  const GLenum stencil[] = {GL_KEEP,      GL_ZERO,   GL_REPLACE, GL_INCR_WRAP,
+                            GL_DECR_WRAP, GL_INVERT, GL_INCR,    GL_DECR};
   for (int i = 0; i < 8; ++i) {
     device->SetStencilOp(static_cast<StencilOp>(i), static_cast<StencilOp>(7 - i),
                          static_cast<StencilOp>(i), false);

@@ -38,8 +38,9 @@ struct Expected {
 };
 
 TEST_F(ShaderTextTest, TheFourInterfaceShadersRead) {
-  const std::string blend = "\t\t\talphablend = TRUE\n\t\t\tblendsrc = SRCALPHA\n"
-                            "\t\t\tblenddst = INVSRCALPHA\n";
+  const std::string blend =
+      "\t\t\talphablend = TRUE\n\t\t\tblendsrc = SRCALPHA\n"
+      "\t\t\tblenddst = INVSRCALPHA\n";
   const std::string test = "\t\t\talphatest = TRUE\n\t\t\talpharef = 0.5\n";
   const std::string texts[] = {
       InterfaceShader("GUI", "POSITION, COLOR0, UV0",

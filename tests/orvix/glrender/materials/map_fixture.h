@@ -13,11 +13,11 @@
 #include "orvix/glrender/shader_registries.h"
 #include "orvix/glrender/tex_map.h"
 #include "orvix/glrender/tex_map_group.h"
+#include "orvix/glrender/texture/texture_fixture.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/file_system.h"
-#include "orvix/glrender/texture/texture_fixture.h"
 
 namespace orvix::test {
 

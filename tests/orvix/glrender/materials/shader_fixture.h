@@ -35,8 +35,9 @@ class ShaderTextTest : public ::testing::Test {
   }
   // The one pass of a shader text made of the given pass body.
   ShaderPassDesc* pass(const std::string& body, const char* name = "S") {
-    IShader* shader = read(std::string("!!Q5CS\nShader \"") + name +
-                           "\" {\n StreamStatic = (POSITION)\n Pass \"P\" {\n" + body + "\n }\n}\n");
+    IShader* shader =
+        read(std::string("!!Q5CS\nShader \"") + name +
+             "\" {\n StreamStatic = (POSITION)\n Pass \"P\" {\n" + body + "\n }\n}\n");
     if (shader == nullptr || shader->GetNumPasses() != 1) return nullptr;
     return &shader->GetPass(0)->Desc();
   }

@@ -10,8 +10,9 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST_F(ShaderTextTest, TheSmallestTextHasTheTextDefaults) {
-  IShader* shader = read("!!Q5CS\nShader \"S\" {\n StreamStatic = (POSITION)\n"
-                         " Pass \"P\" { States { } }\n}\n");
+  IShader* shader = read(
+      "!!Q5CS\nShader \"S\" {\n StreamStatic = (POSITION)\n"
+      " Pass \"P\" { States { } }\n}\n");
   ASSERT_NE(shader, nullptr);
   EXPECT_STREQ(shader->GetName(), "S");
   EXPECT_FALSE(shader->GetDynamicStreams());
@@ -70,8 +71,8 @@ TEST_F(ShaderTextTest, EveryItemSetsItsField) {
       " { }\n"
       "}");
   ASSERT_NE(p, nullptr) << log.messages().size();
-  EXPECT_EQ(p->GetStreamMask(), 0x1u | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000000 | 0x20000000 |
-                                    0x00030000);
+  EXPECT_EQ(p->GetStreamMask(),
+            0x1u | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40000000 | 0x20000000 | 0x00030000);
   EXPECT_FALSE(p->GetLightEnable());
   EXPECT_EQ(p->GetCullMode(), 2);
   EXPECT_TRUE(p->GetAlphaEnable());
@@ -88,7 +89,8 @@ TEST_F(ShaderTextTest, EveryItemSetsItsField) {
   EXPECT_EQ(p->GetMaterial().ambient[3], 0.4f);
   EXPECT_EQ(p->GetMaterial().emission[0], 2.0f);
   EXPECT_EQ(p->GetMaterial().shininess, 8.0f);
-  EXPECT_TRUE(p->GetColorMaskR() && !p->GetColorMaskG() && p->GetColorMaskB() && !p->GetColorMaskA());
+  EXPECT_TRUE(p->GetColorMaskR() && !p->GetColorMaskG() && p->GetColorMaskB() &&
+              !p->GetColorMaskA());
   EXPECT_EQ(p->GetPolygonMode(), 1);
   EXPECT_EQ(p->GetLineWidth(), 2.0f);
   EXPECT_STREQ(p->GetVertexProgram(), "vp");
@@ -184,9 +186,9 @@ TEST_F(ShaderTextTest, ANameThatExistsMakesNothing) {
   ASSERT_NE(pass("States { }", "Twice"), nullptr);
   int line = -1;
   EXPECT_EQ(pass("States { }", "Twice"), nullptr);
-  EXPECT_EQ(read("!!Q5CS\nShader \"Twice\" { StreamDynamic = (UV0) Pass \"\" { States { } } }",
-                 &line),
-            nullptr);
+  EXPECT_EQ(
+      read("!!Q5CS\nShader \"Twice\" { StreamDynamic = (UV0) Pass \"\" { States { } } }", &line),
+      nullptr);
   EXPECT_EQ(line, -1);
   EXPECT_EQ(log.messages().back(),
             "Shader parser: Error parsing script at line 2(Shader already exists.\n).\n");

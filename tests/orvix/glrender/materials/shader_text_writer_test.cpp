@@ -101,15 +101,17 @@ TEST_F(ShaderTextTest, StreamListsSetsAndValuesWithoutWords) {
   passes[1].SetBlendColor(0.5f, 1, 1, 1);
   passes[1].BlendColor()[0].InsertKey(1500, 0.00001f);
   const std::string text = Written("S", true, passes);
-  EXPECT_NE(text.find("\tStreamDynamic = (POSITION,NORMAL,COLOR0,COLOR1,FOGCOORD,WEIGHT,UVW0,U3,UV7)\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find("\tStreamDynamic = (POSITION,NORMAL,COLOR0,COLOR1,FOGCOORD,WEIGHT,UVW0,U3,UV7)\n"),
+      std::string::npos);
   EXPECT_NE(text.find("\t\tStreamMask = ()\n"), std::string::npos) << "bit 0x20 has no name";
   EXPECT_NE(text.find("\t\t\t\tcolorop = (,PREV(ALPHAONLY, INVERT),,NONE,3)\n"), std::string::npos);
-  EXPECT_NE(text.find("\t\t\tblendsrc = SRCALPHA\n\t\t\tblenddst = INVSRCALPHA\n\t\t\tblendcolor = {\n"
-                      "\t\t\t\t{\n\t\t\t\t\ttype = STEP\n\t\t\t\t\trepeat = CLAMPED\n"
-                      "\t\t\t\t\tkeypoints = (\n\t\t\t\t\t\t(0, 0.5),\n\t\t\t\t\t\t(1.5, 0.00001)\n"
-                      "\t\t\t\t\t)\n\t\t\t\t}\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("\t\t\tblendsrc = SRCALPHA\n\t\t\tblenddst = INVSRCALPHA\n\t\t\tblendcolor = {\n"
+                "\t\t\t\t{\n\t\t\t\t\ttype = STEP\n\t\t\t\t\trepeat = CLAMPED\n"
+                "\t\t\t\t\tkeypoints = (\n\t\t\t\t\t\t(0, 0.5),\n\t\t\t\t\t\t(1.5, 0.00001)\n"
+                "\t\t\t\t\t)\n\t\t\t\t}\n"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("\t\t\talphatest = TRUE\n\t\t\talphafunc = NEVER\n\t\t\talpharef = 0.25\n"),
             std::string::npos);
@@ -217,7 +219,7 @@ TEST_F(ShaderTextTest, TheDifferencesOfAWriteAndARead) {
   p.SetEffect("fx");
   p.SetEffectEnable(true);
   p.SetTechnique("t");
-  p.SetAlphaFunc(3);   // written only with alpha test on
+  p.SetAlphaFunc(3);  // written only with alpha test on
   p.SetAlphaRef(0.2f);
   p.SetAlphaSrcBlend(1);  // written only with blending on
   p.SetLineWidth(2.5f);

@@ -11,7 +11,9 @@ using Lines = std::vector<std::string>;
 
 class GroupTest : public MapTest {
  protected:
-  AutoRef<TexMapGroup> group() { return AutoRef<TexMapGroup>(q5Kernel_CreateObject("TexMapGroup")); }
+  AutoRef<TexMapGroup> group() {
+    return AutoRef<TexMapGroup>(q5Kernel_CreateObject("TexMapGroup"));
+  }
 };
 
 TEST_F(GroupTest, CountsAndLayersAreChecked) {

@@ -284,7 +284,9 @@ TEST_F(MapTest, NormalizationCubesAreSharedPerSize) {
   cube->SetSize(256, 256, 0);
   EXPECT_EQ(a->GetTexture(), cube);
   EXPECT_EQ(b->GetTexture(), cube);
-  EXPECT_EQ(std::count(device_->calls.begin(), device_->calls.end(), "CreateTexture $NCM256 256x256 0 8 4"), 1);
+  EXPECT_EQ(std::count(device_->calls.begin(), device_->calls.end(),
+                       "CreateTexture $NCM256 256x256 0 8 4"),
+            1);
   EXPECT_EQ(INormalizationCubeMap::SharedCubeCount(), 1u);
   ASSERT_EQ(cube->uploads.size(), 6u);
   EXPECT_EQ(cube->uploads[5].face, 5u);
@@ -308,8 +310,9 @@ TEST_F(MapTest, ACubeThatCannotBeFilledIsForgotten) {
 
 TEST_F(MapTest, LightingMapsHaveNoTexture) {
   AutoRef<ILightingTexMap> map = alloc<ILightingTexMap>(TEXMAP_LIGHTING, "lm");
-  EXPECT_EQ(log_.messages().front(),
-            "Use LightingTexMap, it should only used for generate lightmap skin for 3dmax plugin.\r\n");
+  EXPECT_EQ(
+      log_.messages().front(),
+      "Use LightingTexMap, it should only used for generate lightmap skin for 3dmax plugin.\r\n");
   EXPECT_EQ(map->GetTexture(), nullptr);
   EXPECT_EQ(map->Bind(), 0);
   EXPECT_EQ(map->UpdateLoadState(), TEXMAP_READY);

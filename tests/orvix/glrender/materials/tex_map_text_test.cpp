@@ -118,7 +118,8 @@ TEST_F(MapTest, AnUnknownUpdateWritesNothing) {
   char buffer[4] = "abc";
   EXPECT_EQ(map->WriteToText(buffer, sizeof(buffer)), 0u);
   EXPECT_STREQ(buffer, "abc");
-  EXPECT_EQ(log_.messages().back(), "[IAnimatedTexMap::WriteToText] Invalid TexMap update method: 7.\n");
+  EXPECT_EQ(log_.messages().back(),
+            "[IAnimatedTexMap::WriteToText] Invalid TexMap update method: 7.\n");
 }
 
 }  // namespace

@@ -79,19 +79,18 @@ Calls Concat(Calls a, const Calls& b) {
   return a;
 }
 
-const Calls kStates = {"EnableAlphaBlend 0 0", "EnableZWrite 1 0", "EnableZTest 1 0",
+const Calls kStates = {"EnableAlphaBlend 0 0", "EnableZWrite 1 0",    "EnableZTest 1 0",
                        "SetZFunc 1 0",         "EnableNormalize 0 0", "SetCullMode 1 0",
                        "EnableAlphaTest 0 0"};
-
 
 TEST_F(D3D9Pass, WhatEachFlagMakesItSet) {
   addDiffuseStage();
   const Calls combiners = {"ActivateTextureLayer 0", "ColorOp 1 2 0 0 2 0", "AlphaOp 1 2 0 0 1 0"};
   Calls unusedLayers;
   for (int layer = 1; layer < 4; ++layer)
-    unusedLayers = Concat(unusedLayers, {"ActivateTextureLayer " + std::to_string(layer),
-                                         "SetTransform 3 null", "EnableTextureGen 0 0 0",
-                                         "ColorOp 0 0 0 0 1 0", "AlphaOp 0 0 0 0 1 0"});
+    unusedLayers = Concat(unusedLayers,
+                          {"ActivateTextureLayer " + std::to_string(layer), "SetTransform 3 null",
+                           "EnableTextureGen 0 0 0", "ColorOp 0 0 0 0 1 0", "AlphaOp 0 0 0 0 1 0"});
   const Calls constants = {"ActivateTextureLayer 0", "ConstColor 0.25 0.5 0.75 1 0"};
   const Calls states = Concat(Concat(kStates, combiners), unusedLayers);
   const Calls every = EveryApply(1, 1);
@@ -102,9 +101,11 @@ TEST_F(D3D9Pass, WhatEachFlagMakesItSet) {
   } cases[] = {
       {"nothing", false, false, false, false, every},
       {"device flag", true, false, false, false,
-       Concat(Concat(states, {every[0]}), Concat(constants, Calls(every.begin() + 1, every.end())))},
+       Concat(Concat(states, {every[0]}),
+              Concat(constants, Calls(every.begin() + 1, every.end())))},
       {"state dirty", false, true, false, false,
-       Concat(Concat(states, {every[0]}), Concat(constants, Calls(every.begin() + 1, every.end())))},
+       Concat(Concat(states, {every[0]}),
+              Concat(constants, Calls(every.begin() + 1, every.end())))},
       {"state changed", false, false, true, false, Concat(states, every)},
       {"constants", false, false, false, true,
        Concat(Calls{every[0]}, Concat(constants, Calls(every.begin() + 1, every.end())))},
@@ -132,14 +133,12 @@ TEST_F(D3D9Pass, AStageThatReadsAMissingTextureIsSwitchedOff) {
                          TEXTUREARG_NONE, 1);
   clearFlags();
   const Calls calls = apply();
-  const Calls expected = {"EnableLighting 0 0",    "ActivateTextureLayer 0",
-                          "ActivateTextureLayer 1", "BindTexture null",
-                          "ColorOp 0 0 0 0 1 0",    "AlphaOp 0 0 0 0 1 0",
-                          "ActivateTextureLayer 1", "BindTexture null",
-                          "ActivateTextureLayer 2", "BindTexture null",
-                          "ActivateTextureLayer 3", "BindTexture null",
-                          "EnableFog 0 0",          "UnbindGPUProgram 0",
-                          "UnbindGPUProgram 1"};
+  const Calls expected = {
+      "EnableLighting 0 0",     "ActivateTextureLayer 0", "ActivateTextureLayer 1",
+      "BindTexture null",       "ColorOp 0 0 0 0 1 0",    "AlphaOp 0 0 0 0 1 0",
+      "ActivateTextureLayer 1", "BindTexture null",       "ActivateTextureLayer 2",
+      "BindTexture null",       "ActivateTextureLayer 3", "BindTexture null",
+      "EnableFog 0 0",          "UnbindGPUProgram 0",     "UnbindGPUProgram 1"};
   EXPECT_EQ(calls, expected);
   // The next Apply sets every state again.
   EXPECT_TRUE(pass.Desc().IsStateDirty());
@@ -151,8 +150,8 @@ TEST_F(D3D9Pass, AStageThatReadsAMissingTextureIsSwitchedOff) {
 
 TEST_F(D3D9Pass, SubtractingTheTextureFromItselfNeedsNoTexture) {
   addDiffuseStage();
-  pass.Desc().SetColorOp(0, TEXTUREOP_SUB, TEXTUREARG_TEXTURE, TEXTUREARG_TEXTURE,
-                         TEXTUREARG_NONE, 1);
+  pass.Desc().SetColorOp(0, TEXTUREOP_SUB, TEXTUREARG_TEXTURE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE,
+                         1);
   clearFlags();
   EXPECT_EQ(apply(), EveryApply(1, 1));
   EXPECT_FALSE(pass.Desc().IsStateDirty());
@@ -205,9 +204,9 @@ TEST_F(D3D9Pass, AFullDiffuseTrackReplacesTheFirstStageConstant) {
     pass.Desc().SetConstChanged(true);
     const Calls calls = apply();
     const Calls firstConstant(calls.begin() + 1, calls.begin() + 3);
-    EXPECT_EQ(firstConstant, (Calls{"ActivateTextureLayer 0",
-                                    channels == 4 ? "ConstColor 0.5 0.5 0.5 0.5 0"
-                                                  : "ConstColor 0.25 0.5 0.75 1 0"}));
+    EXPECT_EQ(firstConstant,
+              (Calls{"ActivateTextureLayer 0", channels == 4 ? "ConstColor 0.5 0.5 0.5 0.5 0"
+                                                             : "ConstColor 0.25 0.5 0.75 1 0"}));
     EXPECT_EQ(calls[4], "ConstColor 0.25 0.5 0.75 1 0");  // stage 1 keeps its own
   }
 }

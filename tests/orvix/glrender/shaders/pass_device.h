@@ -12,7 +12,9 @@ namespace orvix::test {
 
 class PassDevice : public RecordingDevice {
  public:
-  PassDevice() : savedUnits_(GetRenderConfig()->textureUnits) { GetRenderConfig()->textureUnits = 4; }
+  PassDevice() : savedUnits_(GetRenderConfig()->textureUnits) {
+    GetRenderConfig()->textureUnits = 4;
+  }
   ~PassDevice() override { GetRenderConfig()->textureUnits = savedUnits_; }
 
   uint32_t now = 0;  // the device clock's reading

@@ -23,8 +23,10 @@ struct DDSHeaderFields {
 };
 
 inline std::vector<uint8_t> DDSHeader(const DDSHeaderFields& f) {
-  const DdsPixelFormat format{f.pixelFlags, (f.pixelFlags & 0x4) ? f.fourCC : nullptr, f.bits,
-                              f.masks[0], f.masks[1], f.masks[2], f.masks[3]};
+  const DdsPixelFormat format{f.pixelFlags, (f.pixelFlags & 0x4) ? f.fourCC : nullptr,
+                              f.bits,       f.masks[0],
+                              f.masks[1],   f.masks[2],
+                              f.masks[3]};
   return WriteDds(f.width, f.height, format, {}, f.flags | (f.mipCount > 0 ? 0x20000u : 0u),
                   f.mipCount);
 }

@@ -48,9 +48,9 @@ TEST(DDSLevelPlan, LevelCountsFollowTheFlagAndTheImageSize) {
     bool flag;
     size_t levels;
   } cases[] = {
-      {64, 64, 9, false, 1},    // without the flag one level, whatever the count
-      {64, 64, 1, true, 1},     // a count of 1
-      {64, 16, 30, true, 7},    // capped at the image size
+      {64, 64, 9, false, 1},  // without the flag one level, whatever the count
+      {64, 64, 1, true, 1},   // a count of 1
+      {64, 16, 30, true, 7},  // capped at the image size
       {1, 1, 5, true, 1},
   };
   for (const Case& c : cases) {
@@ -124,7 +124,7 @@ TEST(DDSLevelPlan, RefusedHeadersAndFormats) {
   edit(16, 0x10000000, DDSPlanResult::BadHeader);     // huge width
   edit(84, 0x34545844, DDSPlanResult::Unsupported);   // "DXT4"
   edit(80, 0x20 | 0x40, DDSPlanResult::Palette);
-  edit(80, 0x2, DDSPlanResult::Unsupported);          // neither code nor RGB
+  edit(80, 0x2, DDSPlanResult::Unsupported);  // neither code nor RGB
   // 32-bit masks in RGBA order instead of BGRA.
   DDSHeaderFields rgba = DDSRGB(4, 4, 32, true);
   const uint32_t swapped[4] = {0xFF, 0xFF00, 0xFF0000, 0xFF000000};

@@ -50,7 +50,7 @@ TEST_F(TextureTest, NormalizationCubeMapStoresTruncatedDirections) {
   ASSERT_TRUE(cube->GenNormalizationCubeMap(1));
   ASSERT_EQ(cube->uploads.size(), 6u);
   // One pixel per face: the face's axis.
-  const uint8_t expected[6][3] = {{255, 128, 128}, {1, 128, 128}, {128, 255, 128},
+  const uint8_t expected[6][3] = {{255, 128, 128}, {1, 128, 128},   {128, 255, 128},
                                   {128, 1, 128},   {128, 128, 255}, {128, 128, 1}};
   for (int face = 0; face < 6; ++face) {
     EXPECT_EQ(cube->uploads[face].format, 8);
@@ -126,10 +126,8 @@ TEST(TextureLoadParams, KindAndOptionsFromDescriptionFlags) {
     std::optional<int32_t> kind;
     std::array<uint8_t, 5> options;
   } cases[] = {
-      {0x40 | 0x80, 0, {0, 0, 0, 0, 0}},
-      {0x80 | 0x2 | 0x20, 1, {1, 0, 0, 0, 1}},
-      {0x100 | 0x10, 2, {0, 1, 0, 0, 0}},
-      {0x4 | 0x8, 3, {0, 0, 0, 1, 0}},
+      {0x40 | 0x80, 0, {0, 0, 0, 0, 0}},    {0x80 | 0x2 | 0x20, 1, {1, 0, 0, 0, 1}},
+      {0x100 | 0x10, 2, {0, 1, 0, 0, 0}},   {0x4 | 0x8, 3, {0, 0, 0, 1, 0}},
       {0x1, std::nullopt, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -14,7 +14,9 @@ namespace {
 using orvix::kernel::MemoryStreamBuffer;
 
 std::string u32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string text(const std::string& s) { return u32(static_cast<uint32_t>(s.size() + 1)) + s + '\0'; }
+std::string text(const std::string& s) {
+  return u32(static_cast<uint32_t>(s.size() + 1)) + s + '\0';
+}
 std::string emptyFaces(int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += text("");
@@ -87,8 +89,8 @@ TEST_F(TextureTest, ReadingLoadsWithResolvedNamesOrFindsTheTexture) {
 }
 
 TEST_F(TextureTest, SkippingAndDamagedDescriptions) {
-  const std::string good = text("n") + u32(TEXTURE_2D) + text("n.png") + emptyFaces(5) +
-                           tail(1, 1, 0, false, 10.0f);
+  const std::string good =
+      text("n") + u32(TEXTURE_2D) + text("n.png") + emptyFaces(5) + tail(1, 1, 0, false, 10.0f);
   MemoryStreamBuffer stream(good.data(), static_cast<uint32_t>(good.size()));
   EXPECT_TRUE(SkipTextureDescription(&stream));
   EXPECT_EQ(stream.position(), good.size());

@@ -26,7 +26,8 @@ class TextureScriptTest : public TextureTest {
 };
 
 TEST_F(TextureScriptTest, TypeAndFileAskTheDeviceAndLoad) {
-  AutoRef<ITexture> rock = parse("!!Q5TEX\nTexture \"rock\"\n{\n  type = TEX2D\n  file = \"rock.png\"\n}\n");
+  AutoRef<ITexture> rock =
+      parse("!!Q5TEX\nTexture \"rock\"\n{\n  type = TEX2D\n  file = \"rock.png\"\n}\n");
   ASSERT_TRUE(rock);
   EXPECT_STREQ(rock->GetName(), "rock");
   EXPECT_EQ(device_->calls, (std::vector<std::string>{"FindTexture rock", "LoadTexture rock"}));
@@ -44,8 +45,9 @@ TEST_F(TextureScriptTest, TypeAndFileAskTheDeviceAndLoad) {
 }
 
 TEST_F(TextureScriptTest, CubeFacesDimensionAndEveryKind) {
-  ASSERT_TRUE(parse("!!Q5TEX Texture \"sky\" { type = CUBEMAP files = (\"a.dds\", \"b.JPG\", "
-                    "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") dimension = (256, -1, 0x10) }"));
+  ASSERT_TRUE(
+      parse("!!Q5TEX Texture \"sky\" { type = CUBEMAP files = (\"a.dds\", \"b.JPG\", "
+            "\"c.png\", \"d.bmp\", \"e.tif\", \"f\") dimension = (256, -1, 0x10) }"));
   const TextureLoadParams& cube = device_->loadRequests.at(0);
   EXPECT_EQ(cube.kind, 3);
   EXPECT_EQ(cube.files->fileKind, uint32_t{TEXFILES_SIX});
@@ -56,8 +58,8 @@ TEST_F(TextureScriptTest, CubeFacesDimensionAndEveryKind) {
   const char* kinds[] = {"TEX1D", "TEX2D", "TEX3D", "CUBEMAP", "TEXDDS"};
   for (int kind = 0; kind < 5; ++kind) {
     const std::string name = std::string("k") + kinds[kind];
-    ASSERT_TRUE(parse("!!Q5TEX Texture \"" + name + "\" { file = \"x.dds\" type = " +
-                      kinds[kind] + " }"));
+    ASSERT_TRUE(
+        parse("!!Q5TEX Texture \"" + name + "\" { file = \"x.dds\" type = " + kinds[kind] + " }"));
     EXPECT_EQ(device_->loadRequests.at(0).kind, kind);
   }
 }
@@ -96,8 +98,8 @@ TEST_F(TextureScriptTest, FlagLists) {
 
 TEST_F(TextureScriptTest, APropertyGivenTwiceMakesNoTexture) {
   int line = -1;
-  EXPECT_FALSE(parse("!!Q5TEX Texture \"twice\" {\ntype = TEX2D\ntype = TEX1D\nfile = \"a.png\"\n}",
-                     &line));
+  EXPECT_FALSE(
+      parse("!!Q5TEX Texture \"twice\" {\ntype = TEX2D\ntype = TEX1D\nfile = \"a.png\"\n}", &line));
   EXPECT_EQ(errors(), 1);
   EXPECT_TRUE(log_.contains(std::string(kError) + "5.\n"));
   EXPECT_TRUE(device_->loadRequests.empty());
@@ -143,8 +145,9 @@ TEST_F(TextureScriptTest, ADescriptionWithoutAFileGivesNull) {
 
 TEST_F(TextureScriptTest, ScannerLiteralsCommentsAndStrayCharacters) {
   // Nine hex digits keep the first eight; "typex" is the keyword and a stray x.
-  ASSERT_TRUE(parse("!!Q5TEX # magic\nTexture \"lit\" {\n typex = TEX2D  # comment\r\n"
-                    " dimension = (0x123456789, 0xAb, -7)\n file = \"l.png\" @ }"));
+  ASSERT_TRUE(
+      parse("!!Q5TEX # magic\nTexture \"lit\" {\n typex = TEX2D  # comment\r\n"
+            " dimension = (0x123456789, 0xAb, -7)\n file = \"l.png\" @ }"));
   EXPECT_TRUE(log_.contains("Warning: Hex literal too large, truncated to 32bits.\n"));
   EXPECT_EQ(*device_->loadRequests.at(0).dimension, (std::array<int32_t, 3>{0x12345678, 0xAB, -7}));
   EXPECT_TRUE(log_.contains(std::string(kError) + "3.\n"));  // the x
@@ -157,7 +160,8 @@ TEST_F(TextureScriptTest, CaseMattersForKeywordsAndTheHexPrefix) {
   EXPECT_FALSE(parse("!!Q5TEX Texture \"c\" { TYPE = TEX2D file = \"a.png\" }", &line));
   EXPECT_EQ(line, 1);
   // "0XAB" is no hex literal: 0 and the stray letters X, A and B.
-  ASSERT_TRUE(parse("!!Q5TEX Texture \"hex\" { dimension = (0XAB, 0xfF, 00012) file = \"a.png\" }"));
+  ASSERT_TRUE(
+      parse("!!Q5TEX Texture \"hex\" { dimension = (0XAB, 0xfF, 00012) file = \"a.png\" }"));
   EXPECT_EQ(*device_->loadRequests.at(0).dimension, (std::array<int32_t, 3>{0, 255, 12}));
   EXPECT_EQ(errors(), 3);
 }

@@ -60,9 +60,10 @@ TEST_P(GLWindowKinds, OpenWithTheirLogLines) {
   ASSERT_TRUE(window.Open("kind", &GetParam().request, true, 0));
   EXPECT_TRUE(window.IsOpen());
   EXPECT_TRUE(log.contains(GetParam().modeLine)) << GetParam().modeLine;
-  for (const char* line : {"Found ", " matching pixel formats.\n", "IGLWindow: bpp=32\n", "IGLWindow: depth=24\n", "IGLWindow: stencil=8\n",
-                           "IGLWindow: GL Vendor=", "IGLWindow: GL Renderer=",
-                           "IGLWindow: GL Version=4.", "IGLWindow: GL Extensions=GL_"}) {
+  for (const char* line :
+       {"Found ", " matching pixel formats.\n", "IGLWindow: bpp=32\n", "IGLWindow: depth=24\n",
+        "IGLWindow: stencil=8\n", "IGLWindow: GL Vendor=", "IGLWindow: GL Renderer=",
+        "IGLWindow: GL Version=4.", "IGLWindow: GL Extensions=GL_"}) {
     EXPECT_TRUE(log.contains(line)) << line;
   }
   EXPECT_EQ(window.IsFullscreen(), GetParam().request.fullscreen != 0);
@@ -93,7 +94,8 @@ TEST(GLWindow, ImpossibleRequestsAreRefusedBeforeAnyWindow) {
   otherSize.fullscreen = 1;
   auto tooLarge = request(4000, 64);
   for (const Refusal& refusal :
-       {Refusal{fullscreenResizable, "[IGLWindow::Open] Window couldn't be both fullscreen and resizable.\n"},
+       {Refusal{fullscreenResizable,
+                "[IGLWindow::Open] Window couldn't be both fullscreen and resizable.\n"},
         Refusal{nakedResizable, "[IGLWindow::Open] Window couldn't be both naked and resizable.\n"},
         Refusal{otherSize, "[CreateRenderWindow] Fullscreen mode not support: 640x480x32.\n"},
         Refusal{tooLarge, "[CreateRenderWindow] Invalid window size.\n"}}) {
@@ -129,9 +131,9 @@ TEST(GLWindow, AFramebufferNoFormatOffersFailsTheOpen) {
   r.stencilBits = 200;
   EXPECT_FALSE(window.Open("no format", &r, true, 0));
   EXPECT_FALSE(window.IsOpen());
-  for (const char* line : {"Found 0 matching pixel formats.\n",
-                           "[CreateGLContext] No matching pixel format.\n",
-                           "[CreateGLContext] Couldn't open device: No matching pixel format.\n"}) {
+  for (const char* line :
+       {"Found 0 matching pixel formats.\n", "[CreateGLContext] No matching pixel format.\n",
+        "[CreateGLContext] Couldn't open device: No matching pixel format.\n"}) {
     EXPECT_TRUE(log.contains(line)) << line;
   }
 }

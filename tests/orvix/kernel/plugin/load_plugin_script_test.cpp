@@ -1,17 +1,17 @@
 // The script function "LoadPlugin": the plug-in, then an export called by name.
 #include <gtest/gtest.h>
 #include <lauxlib.h>
-#include <luabind/luabind.hpp>
 #include <lualib.h>
+#include <luabind/luabind.hpp>
 
 #include <algorithm>
 #include <string>
 
 #include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/kernel_server.h"
-#include "support/capture_appender.h"
 #include "platform/dynamic_library.h"
 #include "script/kernel_script.h"
+#include "support/capture_appender.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(LoadPluginScript, LoadsThenCallsTheNamedExport) {
 
 TEST_F(LoadPluginScript, RefusesWhatCannotBeLoadedOrNamed) {
   EXPECT_FALSE(orvix::script::LoadPluginAndRun(nullptr, "probePluginStart"));
-  EXPECT_FALSE(orvix::script::LoadPluginAndRun((std::string(ORVIX_PLUGIN_DIR) + "/none").c_str(), nullptr));
+  EXPECT_FALSE(
+      orvix::script::LoadPluginAndRun((std::string(ORVIX_PLUGIN_DIR) + "/none").c_str(), nullptr));
   // A module path that fills the 260-byte file-name buffer with its ".so":
   // the plug-in loads (the system has no such limit) but the lookup refuses.
   std::string longPath = std::string(ORVIX_PLUGIN_DIR) + "/";
@@ -64,7 +65,8 @@ TEST_F(LoadPluginScript, ScriptsReachItByName) {
   luaL_openlibs(L);
   luabind::open(L);
   orvix::script::regKernelFunctions(L);
-  const std::string chunk = "return LoadPlugin('" + kPlugin + "', 'probePluginStart'), LoadPlugin('" + kPlugin +
+  const std::string chunk = "return LoadPlugin('" + kPlugin +
+                            "', 'probePluginStart'), LoadPlugin('" + kPlugin +
                             "', 'noSuchExport'), LoadPlugin(nil, nil)";
   ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
   EXPECT_TRUE(lua_toboolean(L, -3));
@@ -88,9 +90,11 @@ TEST_F(LoadPluginScript, SaveADumpIsReachedFromScripts) {
   EXPECT_FALSE(lua_toboolean(L, -1));
   lua_close(L);
   const auto messages = log.messages();
-  EXPECT_EQ(std::count(messages.begin(), messages.end(),
-                       "[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"),
-            2);
+  EXPECT_EQ(
+      std::count(
+          messages.begin(), messages.end(),
+          "[SaveADump] Cannot start the crash reporter /nonexistent/orvix-crash-reporter.\r\n"),
+      2);
   orvix::kernel::SetCrashReporterPath(nullptr);
 }
 

@@ -60,8 +60,11 @@ TEST_F(Plugins, RegistersItsClassesOnceAndUnregistersThemOnUnload) {
   EXPECT_TRUE(factory_->IsClassRegistered("PluginProbeSecond"));
   EXPECT_FALSE(factory_->IsClassRegistered("PluginProbeBroken"));
   EXPECT_EQ(linesWith("[q5Plugin::RegisterObjectTypes] Class information pointer is NULL.\n"), 1);
-  EXPECT_EQ(linesWith("[q5Plugin::RegisterObjectTypes] Warning: class PluginClash already registered.\n"), 1);
-  EXPECT_EQ(linesWith("[q5Plugin::RegisterObjectTypes] Invalid class creation/deletion functions.\n"), 1);
+  EXPECT_EQ(
+      linesWith("[q5Plugin::RegisterObjectTypes] Warning: class PluginClash already registered.\n"),
+      1);
+  EXPECT_EQ(
+      linesWith("[q5Plugin::RegisterObjectTypes] Invalid class creation/deletion functions.\n"), 1);
 
   {
     auto fromPlugin = q5Kernel_CreateObject("PluginProbeSecond");
@@ -98,16 +101,19 @@ TEST_F(Plugins, LibrariesThatAreNoPluginsAreRefused) {
   const std::string withSuffix = kDir + "/probe_plugin.so";  // opens probe_plugin.so.so
   const std::string half = kDir + "/probe_no_class_info";
   const std::string missing = kDir + "/no_such_plugin";
-  for (const Case& c : {Case{withSuffix.c_str(), nullptr}, Case{half.c_str(), nullptr},
-                        Case{missing.c_str(), nullptr},
-                        Case{nullptr, "[q5KernelServer::LoadPlugin] Invalid arguments: 0x00000000.\n"}}) {
+  for (const Case& c :
+       {Case{withSuffix.c_str(), nullptr}, Case{half.c_str(), nullptr},
+        Case{missing.c_str(), nullptr},
+        Case{nullptr, "[q5KernelServer::LoadPlugin] Invalid arguments: 0x00000000.\n"}}) {
     SCOPED_TRACE(c.name != nullptr ? c.name : "(null)");
     log_.clear();
     EXPECT_FALSE(q5Kernel_LoadPlugin(c.name));
-    const std::string expected = c.line != nullptr ? c.line : "Invalid plugin library " + std::string(c.name) + ".\n";
+    const std::string expected =
+        c.line != nullptr ? c.line : "Invalid plugin library " + std::string(c.name) + ".\n";
     EXPECT_EQ(linesWith(expected), 1);
   }
-  EXPECT_FALSE(loaded("probe_no_class_info.so")) << "a library without every export is closed again";
+  EXPECT_FALSE(loaded("probe_no_class_info.so"))
+      << "a library without every export is closed again";
   EXPECT_FALSE(factory_->IsClassRegistered("PluginHalfFirst"));
   EXPECT_EQ(server_->GetPluginCount(), 0u);
 }

@@ -58,7 +58,7 @@ TEST(KernelLifetime, RequestsBeforeStartUpAreIgnoredAndWorkAfterIt) {
   EXPECT_TRUE(q5Kernel_IsDirectory("/var/pool/objects"));
   EXPECT_EQ(q5Kernel_GetFrameCount(), 1u);
   EXPECT_EQ(q5Kernel_GetKernelDir(), CapturedKernelDir());  // the same text, kept by the server
-  EXPECT_FALSE(q5Kernel_CreateObject("Plain"));  // its registration was lost
+  EXPECT_FALSE(q5Kernel_CreateObject("Plain"));             // its registration was lost
   registerPlain();
   EXPECT_TRUE(q5Kernel_CreateObject("Plain"));
 

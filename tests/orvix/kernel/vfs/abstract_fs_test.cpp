@@ -76,18 +76,18 @@ TEST(AbstractTree, DeleteRefusals) {
   ASSERT_TRUE(fs.ForceCreateDir("/a/b"));
   ASSERT_TRUE(fs.CreateDirectory("/cur"));
   ASSERT_TRUE(writeFile(fs, "/a/f", "data"));
-  EXPECT_FALSE(fs.Delete("/a/."));    // normalised: that is /a, which has entries
-  EXPECT_FALSE(fs.Delete("/a"));      // not empty
+  EXPECT_FALSE(fs.Delete("/a/."));  // normalised: that is /a, which has entries
+  EXPECT_FALSE(fs.Delete("/a"));    // not empty
   EXPECT_FALSE(fs.Delete("/"));
   EXPECT_FALSE(fs.Delete("/missing"));
   ASSERT_TRUE(fs.SetCurrentDirectory("/cur"));
-  EXPECT_FALSE(fs.Delete("/cur"));    // the current directory
+  EXPECT_FALSE(fs.Delete("/cur"));  // the current directory
   q5File* open = fs.Open("/a/f", VFS_OPEN_READ);
-  EXPECT_FALSE(fs.Delete("/a/f"));    // open
+  EXPECT_FALSE(fs.Delete("/a/f"));  // open
   fs.Close(open);
   uint32_t handle = 0;
   fs.FindFirst("/a/b", &handle);
-  EXPECT_FALSE(fs.Delete("/a/b"));    // being searched
+  EXPECT_FALSE(fs.Delete("/a/b"));  // being searched
   fs.FindClose(handle);
   EXPECT_TRUE(fs.Delete("/a/b"));
   EXPECT_TRUE(fs.Delete("/a/f"));
@@ -129,7 +129,7 @@ TEST(AbstractTree, RenameRebuildsPathsBelow) {
     const char* name;
   };
   const Case refused[] = {
-      {"/z", ""}, {"/z", "x/y"}, {"/z", "x\\y"}, {"/z", ".."}, {"/z/g", "b"},  // taken
+      {"/z", ""},        {"/z", "x/y"}, {"/z", "x\\y"}, {"/z", ".."}, {"/z/g", "b"},  // taken
       {"/missing", "x"}, {"/", "root"},
   };
   for (const Case& c : refused) EXPECT_FALSE(fs.Rename(c.path, c.name)) << c.path << " " << c.name;
@@ -184,12 +184,9 @@ TEST(InMemoryFiles, OpenModeRules) {
     bool opens;
   };
   const Case cases[] = {
-      {VFS_OPEN_READ | VFS_OPEN_WRITE, false},
-      {VFS_OPEN_APPEND | VFS_OPEN_READ, false},
-      {VFS_OPEN_APPEND | VFS_OPEN_WRITE, false},
-      {VFS_OPEN_READ, true},
-      {VFS_OPEN_WRITE | VFS_OPEN_KEEP, true},
-      {VFS_OPEN_APPEND, true},
+      {VFS_OPEN_READ | VFS_OPEN_WRITE, false},   {VFS_OPEN_APPEND | VFS_OPEN_READ, false},
+      {VFS_OPEN_APPEND | VFS_OPEN_WRITE, false}, {VFS_OPEN_READ, true},
+      {VFS_OPEN_WRITE | VFS_OPEN_KEEP, true},    {VFS_OPEN_APPEND, true},
   };
   for (const Case& c : cases) {
     CaptureAppender capture;

@@ -8,8 +8,8 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
-#include "support/vfs_test_helpers.h"
 #include "support/temp_dir.h"
+#include "support/vfs_test_helpers.h"
 #include "vfs/disk/physics_fs.h"
 
 namespace {
@@ -121,7 +121,8 @@ class MountedStreams : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int i = 0; i < 20; ++i)
-      disk.write("Scripts/File" + std::to_string(i) + ".LUA", "line " + std::to_string(i) + "\r\nend\r\n");
+      disk.write("Scripts/File" + std::to_string(i) + ".LUA",
+                 "line " + std::to_string(i) + "\r\nend\r\n");
     ASSERT_TRUE(fs.CreateDirectory("/data"));
     ASSERT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, disk.root().c_str()));
   }
@@ -131,7 +132,8 @@ class MountedStreams : public ::testing::Test {
 };
 
 TEST_F(MountedStreams, LoadSynchronouslyWithVirtualNames) {
-  FileStream* stream = fs.OpenStream("/data/scripts/file3.lua", VFS_OPEN_READ | VFS_OPEN_TEXT, 0, false);
+  FileStream* stream =
+      fs.OpenStream("/data/scripts/file3.lua", VFS_OPEN_READ | VFS_OPEN_TEXT, 0, false);
   ASSERT_NE(stream, nullptr);
   EXPECT_STREQ(stream->getName(), "file3.lua");
   EXPECT_STREQ(stream->getVfsDirectory(), "/data/scripts/");

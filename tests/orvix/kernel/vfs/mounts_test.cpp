@@ -7,16 +7,16 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "support/capture_appender.h"
-#include "support/vfs_test_helpers.h"
 #include "support/temp_dir.h"
+#include "support/vfs_test_helpers.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
-using orvix::test::TempDir;
 using orvix::test::readFile;
 using orvix::test::sortedListing;
+using orvix::test::TempDir;
 
 std::string realPath(q5VFS& fs, const char* path) {
   char buffer[512];
@@ -112,7 +112,8 @@ TEST_F(FolderMount, RealPathsBothWays) {
   EXPECT_EQ(fs.MountedPathToReal("/data/maps/x.txt", small, sizeof small), 0u);
   CaptureAppender capture;
   EXPECT_EQ(fs.MountedPathToReal(nullptr, small, sizeof small), 0u);
-  EXPECT_TRUE(capture.contains("[q5AbstractFS::MountedPathToReal] Invalid argument: 0x00000000.\n"));
+  EXPECT_TRUE(
+      capture.contains("[q5AbstractFS::MountedPathToReal] Invalid argument: 0x00000000.\n"));
 
   char buffer[512];
   std::string upper = disk.file("MAPS/x.txt");
@@ -159,7 +160,8 @@ TEST_F(FolderMount, TheRootIsNeverMountedOver) {
     EXPECT_FALSE(fs.MountVFS(root, VFS_TYPE_PHYSICS, other.root().c_str())) << root;
     EXPECT_FALSE(fs.MountVFS(root, VFS_TYPE_ALIAS, "/data")) << root;
   }
-  EXPECT_TRUE(capture.contains("q5AbstractFS::MountVFS(/), nothing is mounted over the root or a dots name.\r\n"));
+  EXPECT_TRUE(capture.contains(
+      "q5AbstractFS::MountVFS(/), nothing is mounted over the root or a dots name.\r\n"));
   EXPECT_TRUE(fs.IsFileExist("/data/maps/Sub/a.txt"));
   EXPECT_FALSE(fs.IsFileExist("/x.txt"));
   EXPECT_FALSE(fs.IsFileExist("/plain/x.txt"));

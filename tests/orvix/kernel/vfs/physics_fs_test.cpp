@@ -8,15 +8,15 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "support/capture_appender.h"
-#include "support/vfs_test_helpers.h"
 #include "support/temp_dir.h"
+#include "support/vfs_test_helpers.h"
 
 namespace {
 
 using namespace orvix::kernel;
 using orvix::test::CaptureAppender;
-using orvix::test::TempDir;
 using orvix::test::endsWith;
+using orvix::test::TempDir;
 
 class DiskFolder : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ TEST_F(DiskFolder, OpenModesMapToRuntimeModes) {
   };
   const Case cases[] = {
       {VFS_OPEN_READ, true, "0123456789"},
-      {VFS_OPEN_READ | VFS_OPEN_WRITE, true, "W"},                       // emptied ("w+")
+      {VFS_OPEN_READ | VFS_OPEN_WRITE, true, "W"},                           // emptied ("w+")
       {VFS_OPEN_READ | VFS_OPEN_WRITE | VFS_OPEN_KEEP, true, "W123456789"},  // kept ("r+")
       {VFS_OPEN_WRITE, true, "W"},
       {VFS_OPEN_APPEND, true, "0123456789W"},
@@ -53,8 +53,8 @@ TEST_F(DiskFolder, OpenModesMapToRuntimeModes) {
     ASSERT_EQ(file != nullptr, c.opens) << c.flags;
     if (file == nullptr) {
       ASSERT_EQ(capture.lines().size(), 1u);
-      EXPECT_TRUE(endsWith(capture.lines()[0],
-                           "[q5PhysicsFS::Open] Invalid open mode: " + std::to_string(c.flags) + ".\n"));
+      EXPECT_TRUE(endsWith(capture.lines()[0], "[q5PhysicsFS::Open] Invalid open mode: " +
+                                                   std::to_string(c.flags) + ".\n"));
     } else {
       file->Write("W", 1);
       fs.Close(file);
@@ -198,7 +198,8 @@ TEST_F(DiskFolder, MountingOperationsAreRefused) {
   const Case cases[] = {
       {[&] { EXPECT_FALSE(fs.MountVFS("/x", 2, "y")); }, "[q5PhysicsFS::MountVFS] Not support.\n"},
       {[&] { EXPECT_FALSE(fs.UnmountVFS("/x")); }, "[q5PhysicsFS::UnmountVFS] Not support.\n"},
-      {[&] { EXPECT_FALSE(fs.ForceCreateDir("a/b")); }, "[q5PhysicsFS::ForceCreateDir] Not implement.\n"},
+      {[&] { EXPECT_FALSE(fs.ForceCreateDir("a/b")); },
+       "[q5PhysicsFS::ForceCreateDir] Not implement.\n"},
       {[&] { EXPECT_EQ(fs.MountedPathToReal("/x", buffer, sizeof buffer), 0u); },
        "[q5PhysicsFS::MountedPathToReal] Physics file system does not support mounting.\n"},
       {[&] { EXPECT_EQ(fs.RealPathToMounted("/x", buffer, sizeof buffer), 0u); },

@@ -43,9 +43,8 @@ TEST(StreamBuffer, SeekClampsAndReturnsTheMove) {
     int32_t moved;
   };
   const Case cases[] = {
-      {3, -5, 0, 0, -3},   {3, 100, 1, 10, 7}, {3, -2, 2, 8, 5},
-      {3, 2, 1, 5, 2},     {3, 2, 7, 5, 2},    {3, -20, 2, 0, -3},
-      {3, 10, 0, 10, 7},   {9, INT32_MIN, 1, 0, -9},
+      {3, -5, 0, 0, -3}, {3, 100, 1, 10, 7}, {3, -2, 2, 8, 5},  {3, 2, 1, 5, 2},
+      {3, 2, 7, 5, 2},   {3, -20, 2, 0, -3}, {3, 10, 0, 10, 7}, {9, INT32_MIN, 1, 0, -9},
   };
   for (const Case& c : cases) {
     MemoryStreamBuffer buffer(kTen, 10);

@@ -20,8 +20,10 @@ constexpr uint32_t kLongWait = 10000;
 // Jobs record their number in running order; a job may first announce that
 // it started and wait at a gate.
 struct Board {
-  Board() : started(platform::createEvent(true, false)), gate(platform::createEvent(true, false)),
-            done(platform::createEvent(true, false)) {}
+  Board()
+      : started(platform::createEvent(true, false)),
+        gate(platform::createEvent(true, false)),
+        done(platform::createEvent(true, false)) {}
   ~Board() {
     platform::closeHandle(started);
     platform::closeHandle(gate);
@@ -76,7 +78,8 @@ class ManualTimeouts {
         timeouts_.push_back(timeoutMs);
       }
       parkedChanged_.notify_all();
-      const uint32_t woke = platform::waitForObjects(wakers.data(), wakers.size(), false, platform::Infinite);
+      const uint32_t woke =
+          platform::waitForObjects(wakers.data(), wakers.size(), false, platform::Infinite);
       return woke == platform::WaitObject0 + count ? platform::WaitTimeout : woke;
     };
   }
@@ -108,7 +111,8 @@ TEST(ThreadPool, HigherPriorityFirstThenNewestFirst) {
   ThreadPool pool(1, kLongWait, 0);
   Board board;
   board.expected = 5;
-  Ticket blocker{&board, 0}, firstFive{&board, 1}, one{&board, 2}, secondFive{&board, 3}, nine{&board, 4};
+  Ticket blocker{&board, 0}, firstFive{&board, 1}, one{&board, 2}, secondFive{&board, 3},
+      nine{&board, 4};
   pool.addJob(&gatedJob, &blocker, 0);
   ASSERT_TRUE(waitFor(board.started));  // the only worker is busy from here on
   pool.addJob(&recordJob, &firstFive, 5);
@@ -164,7 +168,7 @@ TEST(ThreadPool, IdleWorkersEndAndNewOnesStart) {
   Ticket first{&board, 1}, second{&board, 2};
   pool.addJob(&recordJob, &first, 0);
   ASSERT_TRUE(waitFor(board.done));
-  clock.awaitParked(2);  // waited for its first job, then idle after it
+  clock.awaitParked(2);               // waited for its first job, then idle after it
   EXPECT_EQ(pool.workerCount(), 1u);  // idle, but its time-out has not passed
   EXPECT_EQ(clock.timeouts(), (std::vector<uint32_t>{30, 30}));
   clock.expireOne();

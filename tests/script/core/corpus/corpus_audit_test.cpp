@@ -2,8 +2,8 @@
 // (all standard libraries, pinned main thread, the host's "arg") and then
 // audits every reference count against the places that hold the object:
 // after the script with the collector running, after a second run with it
-// stopped, after a full collection, and the state must close cleanly. The script runs in its own temporary folder, since
-// some of them write files.
+// stopped, after a full collection, and the state must close cleanly. The script runs in its own
+// temporary folder, since some of them write files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -62,7 +62,8 @@ class TemporaryFolder {
 };
 
 void expectCleanAudit(lua_State* L, const char* when) {
-  for (const std::string& problem : orvix::test::AuditReferences(L)) ADD_FAILURE() << when << ": " << problem;
+  for (const std::string& problem : orvix::test::AuditReferences(L))
+    ADD_FAILURE() << when << ": " << problem;
 }
 
 class CorpusScript : public ::testing::TestWithParam<std::string> {};

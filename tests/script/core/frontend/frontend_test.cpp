@@ -76,16 +76,18 @@ TEST_F(FrontEnd, DroppingTheChunkFreesPrototypesTablesAndStringsAtOnce) {
 }
 
 TEST_F(FrontEnd, LocalNamesUpvalueNamesAndConstantsStayAliveThroughThePrototype) {
-  Proto* main = compile("local onlyALocalName = 1 "
-                        "local function g() return onlyALocalName end "
-                        "return 'constantString'");
+  Proto* main = compile(
+      "local onlyALocalName = 1 "
+      "local function g() return onlyALocalName end "
+      "return 'constantString'");
   ASSERT_NE(main, nullptr);
   ASSERT_GE(main->sizelocvars, 2);
   EXPECT_STREQ(getstr(main->locvars[0].varname), "onlyALocalName");
   EXPECT_GE(main->locvars[0].varname->tsv.ref, 1);
   ASSERT_EQ(main->p[0]->sizeupvalues, 1);
   EXPECT_STREQ(getstr(main->p[0]->upvalues[0]), "onlyALocalName");
-  EXPECT_GE(main->locvars[0].varname->tsv.ref, 2) << "the local record and the upvalue name both count";
+  EXPECT_GE(main->locvars[0].varname->tsv.ref, 2)
+      << "the local record and the upvalue name both count";
   bool found = false;
   for (int i = 0; i < main->sizek; ++i)
     if (ttisstring(&main->k[i]) && std::strcmp(svalue(&main->k[i]), "constantString") == 0) {
@@ -165,7 +167,8 @@ TEST_F(FrontEnd, CompileErrorsCarryTheStockMessages) {
       {"x = 0x1g", "test:1: malformed number near '0x1g'"},
       {"x = \x01", "test:1: unexpected symbol near 'char(1)'"},
       {"break", "test:1: no loop to break near '<eof>'"},
-      {"function f() return ... end", "test:1: cannot use '...' outside a vararg function near '...'"},
+      {"function f() return ... end",
+       "test:1: cannot use '...' outside a vararg function near '...'"},
       {"(a) = 1", "test:1: syntax error near '='"},
       {"function f(a,) end", "test:1: <name> or '...' expected near ')'"},
       {"for a b in c do end", "test:1: '=' or 'in' expected near 'b'"},
@@ -190,7 +193,8 @@ TEST_F(FrontEnd, FunctionLimitsNameTheFunctionAndTheLimit) {
   EXPECT_EQ(compileError(locals), "test:201: main function has more than 200 local variables");
 
   std::string ups = "local function outer()\n";
-  for (int i = 0; i < 61; ++i) ups += "local u" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  for (int i = 0; i < 61; ++i)
+    ups += "local u" + std::to_string(i) + " = " + std::to_string(i) + "\n";
   ups += "return function() return 0";
   for (int i = 0; i < 61; ++i) ups += " + u" + std::to_string(i);
   ups += " end end";
@@ -201,8 +205,9 @@ TEST_F(FrontEnd, LineBreaksOfEveryKindCountOnce) {
   struct Case {
     const char* text;
     int line;
-  } cases[] = {{"\n\n\nx =", 4}, {"\r\n\r\nx =", 3}, {"\n\r\n\rx =", 3}, {"\r\rx =", 3},
-               {"--[[a\nb\nc]] x =", 3}, {"x = [[\n\n]] y =", 3}, {"x = 'a\\\nb' y =", 2}};
+  } cases[] = {{"\n\n\nx =", 4},       {"\r\n\r\nx =", 3},       {"\n\r\n\rx =", 3},
+               {"\r\rx =", 3},         {"--[[a\nb\nc]] x =", 3}, {"x = [[\n\n]] y =", 3},
+               {"x = 'a\\\nb' y =", 2}};
   for (const Case& c : cases) {
     std::string expected = "test:" + std::to_string(c.line) + ": unexpected symbol near '<eof>'";
     EXPECT_EQ(compileError(c.text), expected) << c.text;
@@ -211,7 +216,8 @@ TEST_F(FrontEnd, LineBreaksOfEveryKindCountOnce) {
 
 TEST_F(FrontEnd, AFailedCompileLeavesTheStackAsItWas) {
   int top = lua_gettop(L);
-  for (const char* text : {"local function f() local x = ", "x = {{{{", "return function() end end"}) {
+  for (const char* text :
+       {"local function f() local x = ", "x = {{{{", "return function() end end"}) {
     compileError(text);
     EXPECT_EQ(lua_gettop(L), top) << text;
   }
@@ -234,17 +240,13 @@ TEST_F(FrontEnd, TheChunkNameSurvivesCollectionsInTheReader) {
     for (int cycles = 0; cycles < 2;)
       if (lua_gc(L, LUA_GCSTEP, 0)) cycles++;
     switch (p->calls++) {
-      case 0:
-        *size = 0;
-        return "";
-      case 1:
-        *size = std::strlen(p->text);
-        return p->text;
-      default:
-        return nullptr;
+      case 0: *size = 0; return "";
+      case 1: *size = std::strlen(p->text); return p->text;
+      default: return nullptr;
     }
   };
-  ASSERT_EQ(lua_load(L, reader, &pieces, "=a name built only for this load"), 0) << lua_tostring(L, -1);
+  ASSERT_EQ(lua_load(L, reader, &pieces, "=a name built only for this load"), 0)
+      << lua_tostring(L, -1);
   Proto* main = clvalue(L->top - 1)->l.p;
   EXPECT_STREQ(getstr(main->source), "=a name built only for this load");
   lua_gc(L, LUA_GCCOLLECT, 0);
@@ -252,7 +254,8 @@ TEST_F(FrontEnd, TheChunkNameSurvivesCollectionsInTheReader) {
 
   pieces = {L, "x = = 1", 0};
   EXPECT_NE(lua_load(L, reader, &pieces, "=another name built only for this load"), 0);
-  EXPECT_STREQ(lua_tostring(L, -1), "another name built only for this load:1: unexpected symbol near '='");
+  EXPECT_STREQ(lua_tostring(L, -1),
+               "another name built only for this load:1: unexpected symbol near '='");
   lua_pop(L, 2);
 }
 

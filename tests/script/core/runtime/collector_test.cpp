@@ -35,8 +35,10 @@ TEST_F(Collector, ObjectsFreedAtZeroLeaveTheGrayListsIntact) {
   EXPECT_LT(counts().ntables, before - 900);
   collect();
   collect();
-  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("XXX"), std::string::npos) << line;
-  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("xxx"), std::string::npos) << line;
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("XXX"), std::string::npos) << line;
+  for (const std::string& line : log.lines())
+    EXPECT_EQ(line.find("xxx"), std::string::npos) << line;
 }
 
 TEST_F(Collector, FreeingTheHeadOfAGrayListMovesTheHead) {

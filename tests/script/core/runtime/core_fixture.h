@@ -16,13 +16,14 @@
 
 namespace orvix::test {
 
-
 inline int g_finalised = 0;
 
 // the core's log lines into the kernel logger, as the script runtime does
 inline void writeCoreLine(int level, const char* line) {
-  if (level == LUA_LOGERROR) orvix::kernel::LogError("%s", line);
-  else orvix::kernel::LogTrace("%s", line);
+  if (level == LUA_LOGERROR)
+    orvix::kernel::LogError("%s", line);
+  else
+    orvix::kernel::LogTrace("%s", line);
 }
 
 inline int probeGc(lua_State*) {

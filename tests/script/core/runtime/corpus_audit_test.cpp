@@ -11,7 +11,8 @@
 
 namespace {
 
-class CorpusAudit : public orvix::test::ScriptCore, public ::testing::WithParamInterface<const char*> {};
+class CorpusAudit : public orvix::test::ScriptCore,
+                    public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(CorpusAudit, ScriptLeavesEveryCountAtLeastItsHolders) {
   std::string path = std::string(ORVIX_LUA_CORPUS_DIR) + "/" + GetParam() + ".lua";
@@ -32,8 +33,9 @@ TEST_P(CorpusAudit, ScriptLeavesEveryCountAtLeastItsHolders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, CorpusAudit,
-                         ::testing::Values("closures", "coroutines", "debuglib", "errors", "gc_weak",
-                                           "language", "metatables", "numbers", "strings", "tables", "extra_arguments",
+                         ::testing::Values("closures", "coroutines", "debuglib", "errors",
+                                           "gc_weak", "language", "metatables", "numbers",
+                                           "strings", "tables", "extra_arguments",
                                            "syntax_errors"));
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core_fixture.h"
 #include "lgc.h"
 #include "lobject.h"
 #include "lstate.h"
 #include "ltable.h"
 #include "lua.h"
-#include "core_fixture.h"
 #include "support/capture_appender.h"
 
 namespace {

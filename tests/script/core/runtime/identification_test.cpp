@@ -38,7 +38,8 @@ std::map<std::string, std::string> string_macros(const std::string& text) {
 // Concatenates the string literals and the string macros named in an
 // expression (the way the compiler joins adjacent literals); a name it does
 // not know makes the result empty.
-std::string expand(const std::string& expr, const std::map<std::string, std::string>& macros, int depth = 0) {
+std::string expand(const std::string& expr, const std::map<std::string, std::string>& macros,
+                   int depth = 0) {
   std::string out;
   for (size_t i = 0; i < expr.size();) {
     char c = expr[i];
@@ -55,7 +56,9 @@ std::string expand(const std::string& expr, const std::map<std::string, std::str
       i = end + 1;
     } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       size_t end = i;
-      while (end < expr.size() && (std::isalnum(static_cast<unsigned char>(expr[end])) || expr[end] == '_')) end++;
+      while (end < expr.size() &&
+             (std::isalnum(static_cast<unsigned char>(expr[end])) || expr[end] == '_'))
+        end++;
       auto found = macros.find(expr.substr(i, end - i));
       if (found == macros.end() || depth > 8) return {};
       out += expand(found->second, macros, depth + 1);

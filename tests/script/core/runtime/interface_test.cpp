@@ -8,8 +8,8 @@
 
 #include "core_fixture.h"
 #include "lobject.h"
-#include "lstate.h"
 #include "lopcodes.h"
+#include "lstate.h"
 #include "lundump.h"
 
 namespace {
@@ -202,8 +202,10 @@ TEST_F(Interface, ResetRefusesBadArguments) {
   };
   const Case cases[] = {
       {"coroutine.reset(1, function() end)", "bad argument #1 to 'reset' (Lua thread expected)"},
-      {"coroutine.reset(coroutine.create(function() end), print)", "bad argument #2 to 'reset' (Lua function expected)"},
-      {"coroutine.reset(coroutine.create(function() end), 5)", "bad argument #2 to 'reset' (Lua function expected)"},
+      {"coroutine.reset(coroutine.create(function() end), print)",
+       "bad argument #2 to 'reset' (Lua function expected)"},
+      {"coroutine.reset(coroutine.create(function() end), 5)",
+       "bad argument #2 to 'reset' (Lua function expected)"},
       {"local co co = coroutine.create(function() coroutine.reset(co, function() end) end)"
        " local ok, e = coroutine.resume(co) error(e, 0)",
        "cannot reset a running coroutine"},
@@ -244,18 +246,32 @@ TEST_F(Interface, StackOperationsKeepExactCounts) {
   const Step steps[] = {
       {"push", [](lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef); }, 2},
       {"pushvalue", [](lua_State* L) { lua_pushvalue(L, -1); }, 3},
-      {"insert below a number", [](lua_State* L) { lua_pushinteger(L, 7); lua_insert(L, 1); }, 3},
+      {"insert below a number",
+       [](lua_State* L) {
+         lua_pushinteger(L, 7);
+         lua_insert(L, 1);
+       },
+       3},
       {"remove the number", [](lua_State* L) { lua_remove(L, 1); }, 3},
-      {"replace a copy by a number", [](lua_State* L) { lua_pushinteger(L, 1); lua_replace(L, 1); }, 2},
-      {"xmove to a thread", [](lua_State* L) {
+      {"replace a copy by a number",
+       [](lua_State* L) {
+         lua_pushinteger(L, 1);
+         lua_replace(L, 1);
+       },
+       2},
+      {"xmove to a thread",
+       [](lua_State* L) {
          lua_State* co = lua_newthread(L);
          lua_setfield(L, LUA_REGISTRYINDEX, "test.co");
          lua_xmove(L, co, 1);
-       }, 2},
-      {"drop the thread", [](lua_State* L) {
+       },
+       2},
+      {"drop the thread",
+       [](lua_State* L) {
          lua_pushnil(L);
          lua_setfield(L, LUA_REGISTRYINDEX, "test.co");
-       }, 1},
+       },
+       1},
   };
   for (const Step& step : steps) {
     step.op(L);
@@ -266,7 +282,8 @@ TEST_F(Interface, StackOperationsKeepExactCounts) {
 int checkOpenList(lua_State* L) {
   UpVal* first = ngcotouv(L->openupval);
   UpVal* second = ngcotouv(first->next);
-  lua_pushboolean(L, first->prev == nullptr && second->prev == obj2gco(first) && first->v > second->v);
+  lua_pushboolean(L,
+                  first->prev == nullptr && second->prev == obj2gco(first) && first->v > second->v);
   return 1;
 }
 
@@ -364,7 +381,8 @@ TEST_F(Interface, BadChunksAreRefusedWithTheReaderMessages) {
     EXPECT_STREQ(lua_tostring(L, -1), c.message);
     lua_pop(L, 1);
   }
-  ASSERT_EQ(luaL_loadbuffer(L, numberSize4.data(), numberSize4.size(), numberSize4.c_str()), LUA_ERRSYNTAX);
+  ASSERT_EQ(luaL_loadbuffer(L, numberSize4.data(), numberSize4.size(), numberSize4.c_str()),
+            LUA_ERRSYNTAX);
   EXPECT_STREQ(lua_tostring(L, -1), "binary string: bad header in precompiled chunk");
 }
 
@@ -395,14 +413,14 @@ std::string nestedChunk(int depth) {
     } else {
       putInt(0);  // source: the parent's
     }
-    putInt(0);  // line defined
-    putInt(0);  // last line defined
+    putInt(0);                  // line defined
+    putInt(0);                  // last line defined
     out.append("\0\0\2\2", 4);  // upvalues, parameters, vararg, stack
     putInt(1);
     putInt(static_cast<int>(CREATE_ABC(OP_RETURN, 0, 1, 0)));
-    putInt(0);  // constants
+    putInt(0);                          // constants
     putInt(level + 1 < depth ? 1 : 0);  // nested functions
-    if (level + 1 < depth) continue;  // the nested function follows here
+    if (level + 1 < depth) continue;    // the nested function follows here
   }
   for (int level = 0; level < depth; level++) {
     putInt(0);  // line info
@@ -414,7 +432,8 @@ std::string nestedChunk(int depth) {
 
 TEST_F(Interface, DeeplyNestedChunkIsRefusedNotOverflowed) {
   std::string shallow = nestedChunk(50);
-  ASSERT_EQ(luaL_loadbuffer(L, shallow.data(), shallow.size(), "=nested"), 0) << lua_tostring(L, -1);
+  ASSERT_EQ(luaL_loadbuffer(L, shallow.data(), shallow.size(), "=nested"), 0)
+      << lua_tostring(L, -1);
   ASSERT_EQ(lua_pcall(L, 0, 0, 0), 0);
   std::string deep = nestedChunk(100000);
   ASSERT_EQ(luaL_loadbuffer(L, deep.data(), deep.size(), "=nested"), LUA_ERRSYNTAX);

@@ -21,22 +21,27 @@ struct PathCase {
 const PathCase kFrameCases[] = {
     {"extra arguments are given back when the callee starts",
      "local function f(a) return live() - base end return f(1, {}, {})", 0},
-    {"missing arguments read nil", "local function f(a, b, c) return (b == nil and c == nil) and 1 or 0 end return f({})",
-     1},
+    {"missing arguments read nil",
+     "local function f(a, b, c) return (b == nil and c == nil) and 1 or 0 end return f({})", 1},
     {"results beyond those wanted are given back",
      "local function g() return {}, {}, {} end local a = g() return live() - base", 1},
-    {"missing results are nil", "local function g() return {} end local a, b, c = g() return (b or c) and 0 or 1", 1},
+    {"missing results are nil",
+     "local function g() return {} end local a, b, c = g() return (b or c) and 0 or 1", 1},
     {"every result is kept when all are wanted",
      "local function g() return {}, {}, {} end local t = {g()} return #t * 10 + live() - base", 34},
     {"locals of a finished frame are given back",
-     "local function g() local a, b = {}, {} return 7 end local n = g() return n * 10 + live() - base", 70},
+     "local function g() local a, b = {}, {} return 7 end local n = g() return n * 10 + live() - "
+     "base",
+     70},
     // the walk down the chain drops each outer table: one stays
     {"registers above the results are given back at the return",
-     "local function g() local r = 5 local a, b = {}, {} return r end local n = g() return n * 10 + live() - base",
+     "local function g() local r = 5 local a, b = {}, {} return r end local n = g() return n * 10 "
+     "+ live() - base",
      50},
     {"registers above the results are given back under a return hook",
      "local seen = -1 debug.sethook(function() if seen < 0 then seen = 0 end end, 'r') "
-     "local function g() local r = 5 local a, b = {}, {} return r end local n = g() debug.sethook() "
+     "local function g() local r = 5 local a, b = {}, {} return r end local n = g() "
+     "debug.sethook() "
      "return n * 10 + live() - base + seen",
      50},
     {"recursion grows the stack and the call records",
@@ -58,9 +63,11 @@ const PathCase kFrameCases[] = {
      "local n, a = f({}, {}, 3) return n * 10 + live() - base",
      31},
     {"a vararg callee short of fixed arguments reads nil for them",
-     "local function f(a, b, ...) return (b == nil and 10 or 0) + select('#', ...) end return f(1)", 10},
+     "local function f(a, b, ...) return (b == nil and 10 or 0) + select('#', ...) end return f(1)",
+     10},
     {"a vararg frame gives back its fixed and extra arguments",
-     "local function f(a, ...) local extra = select('#', ...) return live() - base + extra * 100 end "
+     "local function f(a, ...) local extra = select('#', ...) return live() - base + extra * 100 "
+     "end "
      "local n = f({}, {}, {}) return n * 10 + live() - base",
      2030},
     {"a vararg function that never reads ... gets its arg table",
@@ -68,11 +75,14 @@ const PathCase kFrameCases[] = {
     {"a vararg function using arg takes the general path",
      "local function f(...) return arg.n end return f({}, 2, 3)", 3},
     {"a tail call gives back the frame it replaces",
-     "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end return t(100, {})", 1},
+     "local function t(n, x) if n == 0 then return live() - base end return t(n - 1, {}) end "
+     "return t(100, {})",
+     1},
     // the second ({} == {}) leaves a table two registers above the local
     {"a callee's locals start nil over the caller's stale registers",
      "local function c() local a, b, c, d return (a or b or c or d) and 100 or live() - base end "
-     "local function f() local same = ({} == {}) == ({} == {}) local r = c() return r end return f()",
+     "local function f() local same = ({} == {}) == ({} == {}) local r = c() return r end return "
+     "f()",
      0},
     {"a tail call's callee starts with nil locals over the frame it replaces",
      "local function c() local a, b, c, d return (a or b or c or d) and 100 or live() - base end "
@@ -97,7 +107,8 @@ const PathCase kFrameCases[] = {
      12},
     {"a native function that yields suspends the frame",
      "local co = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end) "
-     "local _, x = coroutine.resume(co, 1) local _, y = coroutine.resume(co, 10) return x * 100 + y",
+     "local _, x = coroutine.resume(co, 1) local _, y = coroutine.resume(co, 10) return x * 100 + "
+     "y",
      220},
     {"a called table goes through its __call",
      "local t = setmetatable({}, {__call = function(self, a) return a end}) "
@@ -106,20 +117,24 @@ const PathCase kFrameCases[] = {
 };
 
 const PathCase kTableCases[] = {
-    {"a store over a field gives back the old value", "local t = {x = {}} t.x = 1 return live() - base", 1},
-    {"a store over a global gives back the old value", "g_slot = {} g_slot = 1 return live() - base", 0},
+    {"a store over a field gives back the old value",
+     "local t = {x = {}} t.x = 1 return live() - base", 1},
+    {"a store over a global gives back the old value",
+     "g_slot = {} g_slot = 1 return live() - base", 0},
     {"a store of nil gives back the value", "local t = {k = {}} t.k = nil return live() - base", 1},
     {"an empty array slot still meets __newindex",
      "local n = 0 local t = setmetatable({nil, 2}, {__newindex = function() n = n + 1 end}) "
      "t[1] = 5 return n * 10 + (rawget(t, 1) == nil and 1 or 0)",
      11},
-    {"an empty array slot without __newindex takes the value", "local t = {nil, 2} t[1] = {} return #t * 10 + live() - base",
-     22},
+    {"an empty array slot without __newindex takes the value",
+     "local t = {nil, 2} t[1] = {} return #t * 10 + live() - base", 22},
     {"a new key goes the full way", "local t = {} t.a = {} t[1] = {} return live() - base", 3},
     {"the smallest int key goes to the hash part",
-     "local t = {} t[-2147483648] = {} t[-2^31] = 5 return t[-2147483648] * 10 + live() - base", 51},
+     "local t = {} t[-2147483648] = {} t[-2^31] = 5 return t[-2147483648] * 10 + live() - base",
+     51},
     {"a read that misses meets __index",
-     "local t = setmetatable({a = 1}, {__index = function() return 2 end}) return t.a * 10 + t.b", 12},
+     "local t = setmetatable({a = 1}, {__index = function() return 2 end}) return t.a * 10 + t.b",
+     12},
     {"a read over its own table gives back the table only after reading",
      "local t = {t = {v = 7}} t = t.t return t.v * 10 + live() - base", 71},
     {"a global read over a missing name is nil", "return undefined_global == nil and 1 or 0", 1},

@@ -92,7 +92,7 @@ TEST_F(Pacing, StoppedCollectorStaysStoppedUnderChurn) {
 // when a stock collector's marking ends: the estimate taken then counts it,
 // so the pause after the cycle is as long as stock's.
 TEST_F(Pacing, BytesFreedWhileMarkingCountInTheEstimate) {
-  constexpr int kSlots = 10000;  // 16 bytes each
+  constexpr int kSlots = 10000;    // 16 bytes each
   lua_gc(L, LUA_GCSETSTEPMUL, 1);  // one step marks about one object
   ASSERT_EQ(lua_gc(L, LUA_GCSTEP, 0), 0) << "the cycle should still be marking";
   lua_createtable(L, kSlots, 0);

@@ -51,7 +51,8 @@ class Auditor {
                     static_cast<void*>(object), object->gch.tt, ref,
                     ref < holders ? "below" : "above", holders);
       problems.emplace_back(line);
-      if (object->gch.tt == LUA_TSTRING) problems.back() += " \"" + std::string(getstr(gco2ts(object)), 0, 40) + "\"";
+      if (object->gch.tt == LUA_TSTRING)
+        problems.back() += " \"" + std::string(getstr(gco2ts(object)), 0, 40) + "\"";
     }
     return problems;
   }

@@ -87,8 +87,10 @@ TEST_F(ZeroFrees, AnObjectInAWeakTableWaitsForACollectionThatClearsTheEntriesFir
         (c.hold[5] == '1' ? "v" : "k") + R"("})
       seen = nil
       local u = newproxy(true)
-      getmetatable(u).__gc = function(o) seen = )" + c.seen + R"( end
-      )" + c.hold + R"(
+      getmetatable(u).__gc = function(o) seen = )" +
+        c.seen + R"( end
+      )" +
+        c.hold + R"(
       u = nil
       return seen == nil)");
     EXPECT_TRUE(lua_toboolean(L, -1)) << "finalised at zero";

@@ -33,8 +33,8 @@ struct CacheChoice {
   // one of ownFolders (nothing is written outside the user's folders).
   std::string preset;
   std::vector<std::string> ownFolders;  // UserOwnFolders() outside tests
-  uint32_t neededMegabytes = 0;   // "needcachespace"
-  std::vector<CacheRoot> roots;   // UserCacheRoots() outside tests
+  uint32_t neededMegabytes = 0;         // "needcachespace"
+  std::vector<CacheRoot> roots;         // UserCacheRoots() outside tests
   std::function<void(const std::string&)> hint;
   std::function<void(const char* label, int type, int code)> report;
 };

@@ -28,8 +28,8 @@ class ClientSession {
   // variable, and the client's end of a fresh socket pair at the link
   // descriptor. False when the strings do not fit (nothing starts) or the
   // program cannot be started (error holds the system's number).
-  bool start(const std::string& program, const std::string& workingFolder, uint32_t window, bool notEmbedded,
-             const launcher::link::LinkStrings& strings, int& error);
+  bool start(const std::string& program, const std::string& workingFolder, uint32_t window,
+             bool notEmbedded, const launcher::link::LinkStrings& strings, int& error);
 
   // Reads the records that wait, hands each one that reads to sink and
   // drops the others (Info line). The block's name is removed once the

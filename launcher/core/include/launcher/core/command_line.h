@@ -6,9 +6,9 @@
 namespace launcher::core {
 
 struct CommandLine {
-  bool forked = false;      // "-forked" anywhere
-  std::string originPath;   // between the first two double quotes after "-origin"
-  std::string configFile;   // the argument after "-config"
+  bool forked = false;     // "-forked" anywhere
+  std::string originPath;  // between the first two double quotes after "-origin"
+  std::string configFile;  // the argument after "-config"
 };
 
 // Reads the arguments after the program's name. The words are joined with

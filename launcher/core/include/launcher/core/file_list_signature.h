@@ -21,7 +21,8 @@ inline constexpr char kFileListSignatureName[] = "patchfilelist.sig";
 // The signed bytes: "patchfilelist ", the list text's length in decimal, a
 // line feed, the list text exactly as the page's "patchfilelist" gave it,
 // then the hash file's bytes. The length keeps the two parts apart.
-std::vector<uint8_t> SignedFileListMessage(const std::string& listText, const std::string& hashesText);
+std::vector<uint8_t> SignedFileListMessage(const std::string& listText,
+                                           const std::string& hashesText);
 
 struct FileHash {
   std::string name;    // "/"-separated, checked (CheckGameFileName)

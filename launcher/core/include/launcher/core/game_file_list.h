@@ -12,7 +12,7 @@ namespace launcher::core {
 struct PatchFileEntry {
   std::string name;  // "/"-separated, checked (CheckGameFileName)
   uint32_t size = 0;
-  int64_t time = 0;  // seconds since 1970 UTC
+  int64_t time = 0;    // seconds since 1970 UTC
   std::string sha256;  // lower-case hex from the signed list; empty without one
 };
 
@@ -30,7 +30,8 @@ bool ParseListTime(const std::string& text, int64_t offsetSeconds, int64_t& out)
 // entry's name fails the check or its size or time does not read: the
 // launch must then stop. A trailing entry without its size field is
 // ignored.
-bool ParseGameFileList(const std::string& text, int64_t offsetSeconds, std::vector<PatchFileEntry>& out);
+bool ParseGameFileList(const std::string& text, int64_t offsetSeconds,
+                       std::vector<PatchFileEntry>& out);
 
 // The name on the server: "pv_a.b.c.d/" (the packed version's bytes, highest
 // first) and the name with every component escaped, or the escaped name

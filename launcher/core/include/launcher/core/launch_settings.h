@@ -24,15 +24,15 @@ struct LaunchSettings {
   bool skipPatch = false;      // "skippatch"
   std::string downloadUrls;    // "downloadurls"
   bool haveDownloadUrls = false;
-  bool notEmbedded = false;    // "notembedproduct"
-  uint32_t neededMegabytes = 0;  // "needcachespace"
-  std::string productId;       // "productuid"
-  Colour background{33, 33, 33};     // "bgcolor"
-  Colour text{200, 200, 200};        // "textcolor"
-  Colour progress{255, 138, 21};     // "progresscolor"
+  bool notEmbedded = false;                        // "notembedproduct"
+  uint32_t neededMegabytes = 0;                    // "needcachespace"
+  std::string productId;                           // "productuid"
+  Colour background{33, 33, 33};                   // "bgcolor"
+  Colour text{200, 200, 200};                      // "textcolor"
+  Colour progress{255, 138, 21};                   // "progresscolor"
   std::array<float, 3> stageSeconds{50, 100, 15};  // "loadingdur", milliseconds in the page
-  std::string reportUrl;       // "reporturl"
-  bool cacheCurrentDir = false;  // "cachecurrdir"
+  std::string reportUrl;                           // "reporturl"
+  bool cacheCurrentDir = false;                    // "cachecurrdir"
 };
 
 // Reads the parameters that are present over the settings; an absent one
@@ -43,6 +43,7 @@ void ApplyParameters(const PageParameters& parameters, LaunchSettings& settings)
 // The block's strings: "targetenv" with "not_embed=1;" appended when the
 // page asked for a separate window (a ";" put before it when the text is
 // not empty and does not end in one), the cache folder, the download list.
-launcher::link::LinkStrings LaunchStrings(const LaunchSettings& settings, const std::string& cacheFolder);
+launcher::link::LinkStrings LaunchStrings(const LaunchSettings& settings,
+                                          const std::string& cacheFolder);
 
 }  // namespace launcher::core

@@ -15,9 +15,9 @@ enum class PageCommand { kNone, kLaunch, kClose };
 // navigation that comes from a page of the origin (scheme, host and port)
 // of one of the trusted pages; fromPage is the address of the page that
 // navigates.
-PageCommand ClassifyNavigation(const std::string& url, const std::string& fromPage, const std::string& launchMarker,
-                               const std::string& closeMarker, const std::string& launcherUrl,
-                               const std::string& loadingUrl);
+PageCommand ClassifyNavigation(const std::string& url, const std::string& fromPage,
+                               const std::string& launchMarker, const std::string& closeMarker,
+                               const std::string& launcherUrl, const std::string& loadingUrl);
 
 // Escapes every byte but letters, digits and "-._~" as "%XX" (a query
 // value, or one component of a path).

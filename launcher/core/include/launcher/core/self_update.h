@@ -23,9 +23,9 @@ struct SelfUpdateHooks {
 };
 
 enum class SelfUpdateResult {
-  kNotRun,     // no "version_url", no key, or the origin's folder is not writable
-  kUpToDate,   // no version file, or its version is not newer
-  kKeptOld,    // five failed attempts, or the new launcher did not start
+  kNotRun,    // no "version_url", no key, or the origin's folder is not writable
+  kUpToDate,  // no version file, or its version is not newer
+  kKeptOld,   // five failed attempts, or the new launcher did not start
 };
 
 // Runs the update. A failed attempt never touches the origin; only a file

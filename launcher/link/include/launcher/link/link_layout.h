@@ -22,13 +22,13 @@ inline constexpr const char* kLinkDescriptorVariable = "ORVIX_LAUNCHER_LINK_FD";
 
 // Byte offsets of the header's words.
 enum HeaderOffset : size_t {
-  kLockWordOffset = 0,     // 0 free, 1 while a queue writer holds it
-  kWindowOffset = 4,       // X11 id of the launcher's loading window
-  kString1Offset = 8,      // launch parameters
+  kLockWordOffset = 0,  // 0 free, 1 while a queue writer holds it
+  kWindowOffset = 4,    // X11 id of the launcher's loading window
+  kString1Offset = 8,   // launch parameters
   kString1Length = 12,
-  kString2Offset = 16,     // cache folder
+  kString2Offset = 16,  // cache folder
   kString2Length = 20,
-  kString3Offset = 24,     // download URL list
+  kString3Offset = 24,  // download URL list
   kString3Length = 28,
   kQueueOffsetWord = 32,
   kHostWordOffset = 36,    // the not-embedded flag, 0 or 1

@@ -29,12 +29,12 @@ struct VfsNode {
   int32_t linkCount = 0;    // aliases whose link is this node
   VfsNode* parent = nullptr;
   q5AbstractFS* owner = nullptr;
-  std::string path;              // full virtual path; directories end with "/"
-  q5VFS* fs = nullptr;           // directories: who serves the contents
-  std::unique_ptr<q5VFS> mounted;  // the mounted file system this node owns
-  std::string rootPath;          // directories: the mount's root inside fs
+  std::string path;                              // full virtual path; directories end with "/"
+  q5VFS* fs = nullptr;                           // directories: who serves the contents
+  std::unique_ptr<q5VFS> mounted;                // the mounted file system this node owns
+  std::string rootPath;                          // directories: the mount's root inside fs
   std::list<std::unique_ptr<VfsNode>> children;  // "." and ".." first
-  std::vector<uint8_t> data;     // in-memory files
+  std::vector<uint8_t> data;                     // in-memory files
 
   bool isDots() const { return name == "." || name == ".."; }
 };

@@ -51,7 +51,8 @@ struct FilePackTarget {
 // DownloadFiles). Returns how many files were fetched singly and are valid.
 uint32_t FetchFilePack(const FilePack& pack, const FilePackTarget& target,
                        const std::vector<RemoteFileEntry*>& entries, const RemoteStoreHooks& hooks,
-                       const std::function<void(RemoteFileEntry*)>& queue, const FilePackProgress& progress,
+                       const std::function<void(RemoteFileEntry*)>& queue,
+                       const FilePackProgress& progress,
                        const FetchLockTiming& timing = DefaultFetchLockTiming());
 
 }  // namespace orvix::kernel

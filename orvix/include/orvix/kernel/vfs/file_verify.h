@@ -20,6 +20,7 @@ inline uint16_t Checksum16(const uint8_t* data, size_t length, uint32_t* rawSum 
 bool VerifyFile(const char* path, uint16_t checksum, uint32_t crc, uint32_t size);
 // The same rules for a file whose raw sum and CRC-32 (actualCrc) were
 // taken as it was written.
-bool VerifyFileSums(uint32_t rawSum, uint32_t actualCrc, uint16_t checksum, uint32_t crc, uint32_t size);
+bool VerifyFileSums(uint32_t rawSum, uint32_t actualCrc, uint16_t checksum, uint32_t crc,
+                    uint32_t size);
 
 }  // namespace orvix::kernel

@@ -25,9 +25,9 @@ enum RemoteFileState : uint32_t {
 
 struct RemoteFileEntry {
   std::atomic<uint32_t> state{kRemoteUnchecked};
-  std::string path;       // virtual path, as listed
-  std::string url;        // address on the patch server
-  std::string localPath;  // the local copy
+  std::string path;        // virtual path, as listed
+  std::string url;         // address on the patch server
+  std::string localPath;   // the local copy
   uint32_t rootIndex = 0;  // 0 the main list, n the n-th patch root
   uint64_t modifiedTime = 0;
   uint32_t size = 0;
@@ -50,12 +50,14 @@ using RemoteCheckLocal = std::function<bool(const char*, uint64_t, uint32_t, uin
 // The plain check of a local copy: true when it is missing, its size
 // differs, or its modification time is more than 2 seconds from the given
 // one. localSize receives its size (0 when missing).
-bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size, uint32_t* localSize);
+bool CheckLocalFile(const char* localPath, uint64_t modifiedTime, uint32_t size,
+                    uint32_t* localSize);
 
 // Decides whether the entry must be fetched. With skipRemoteCheck every
 // file counts as valid. An unchecked entry is checked once with checkLocal
 // (none: it counts as stale) and becomes valid or stale.
-bool NeedsDownload(RemoteFileEntry& entry, const RemoteCheckLocal& checkLocal, bool skipRemoteCheck);
+bool NeedsDownload(RemoteFileEntry& entry, const RemoteCheckLocal& checkLocal,
+                   bool skipRemoteCheck);
 
 // "%d.%d.%d.%d" as four bytes, the first in the highest byte; each number is
 // taken modulo 256. 0 for null, empty or other text.
@@ -69,8 +71,9 @@ std::string JoinWithSlash(const std::string& head, const std::string& tail);
 // Fills an entry from a list item: url = baseUrl / rootName / patch folder /
 // path, localPath = localRoot / rootName / path. False with an Error line
 // when the item's path or the root's name could leave the store's folder.
-bool MakeRemoteEntry(const RemoteFileListItem& item, uint32_t rootIndex, const std::string& rootName,
-                     const std::string& baseUrl, const std::string& localRoot, RemoteFileEntry& entry);
+bool MakeRemoteEntry(const RemoteFileListItem& item, uint32_t rootIndex,
+                     const std::string& rootName, const std::string& baseUrl,
+                     const std::string& localRoot, RemoteFileEntry& entry);
 
 // True when a local copy read back looks damaged: the entry has no checksum
 // and the copy is longer than 14 bytes with its first 16 bytes all zero (a

@@ -75,7 +75,8 @@ bool DownloadFiles(const std::vector<RemoteFileEntry*>& entries, const RemoteSto
 // predownload thread exit."), without a speed function, or when stop says so.
 void RunPreDownload(const std::vector<RemoteFileEntry*>& files, const RemoteStoreHooks& hooks,
                     const std::function<void(RemoteFileEntry*)>& queue,
-                    const std::function<uint32_t(uint32_t)>& randomBelow, const std::function<bool()>& stop,
+                    const std::function<uint32_t(uint32_t)>& randomBelow,
+                    const std::function<bool()>& stop,
                     const FetchLockTiming& timing = DefaultFetchLockTiming());
 
 }  // namespace orvix::kernel

@@ -32,7 +32,8 @@ enum class FetchClaim {
 // holds the lock file (or could not make one: then an Error line says so and
 // the state alone guards the fetch). Otherwise the state stays fetching and
 // the caller waits with WaitForFetcher, passing the answer on.
-FetchClaim ClaimFetch(RemoteFileEntry& entry, const FetchLockTiming& timing = DefaultFetchLockTiming());
+FetchClaim ClaimFetch(RemoteFileEntry& entry,
+                      const FetchLockTiming& timing = DefaultFetchLockTiming());
 
 // Unlocks, closes and deletes the lock file that this thread's claim holds.
 void ReleaseFetch(RemoteFileEntry& entry);

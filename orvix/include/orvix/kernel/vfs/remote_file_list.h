@@ -16,7 +16,7 @@ constexpr uint32_t kRemoteFileListMaxVersion = 4;
 
 // One listed file.
 struct RemoteFileListItem {
-  std::string path;           // "/" + names joined by "/", as stored
+  std::string path;  // "/" + names joined by "/", as stored
   uint32_t size = 0;
   uint32_t modifiedTime = 0;  // seconds since 1970-01-01 UTC
   uint16_t checksum = 0;      // version 2 and later, 0 none

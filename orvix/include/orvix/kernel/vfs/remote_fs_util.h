@@ -17,11 +17,13 @@ namespace RemoteFSUtil {
 
 // (address, local path, expected facts or null) -> true when the local path
 // holds the complete file. Called from several threads at once.
-using DownloadFunction = bool (*)(const char* url, const char* localPath, const RemoteDownloadInfo* info);
+using DownloadFunction = bool (*)(const char* url, const char* localPath,
+                                  const RemoteDownloadInfo* info);
 // (virtual path, address, local path, out needs-download) -> false when the
 // server can't be asked; otherwise needs-download says whether the local
 // copy differs from the server's file.
-using QueryFileFunction = bool (*)(const char* path, const char* url, const char* localPath, bool* needsDownload);
+using QueryFileFunction = bool (*)(const char* path, const char* url, const char* localPath,
+                                   bool* needsDownload);
 // (local path, modification time, size, out local size or null) -> true
 // when the local copy is missing or differs.
 using CheckLocalFunction = bool (*)(const char* localPath, uint64_t modifiedTime, uint32_t size,

@@ -4,8 +4,8 @@
 // priorities the most recently queued job runs first. A worker ends by
 // itself after an idle time without work. Stopping (clear, destruction) is
 // cooperative: a running job finishes, then its worker is joined.
-#include <cstddef>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -33,7 +33,7 @@ enum : int32_t {
   VFS_TYPE_PHYSICS = 2,  // mount: a folder of the operating system
   VFS_TYPE_ZIP = 3,      // mount: refused
   VFS_TYPE_BXP = 4,
-  VFS_TYPE_ALIAS = 5,    // mount: another directory of the same tree
+  VFS_TYPE_ALIAS = 5,  // mount: another directory of the same tree
   VFS_TYPE_REMOTE = 6,
 };
 

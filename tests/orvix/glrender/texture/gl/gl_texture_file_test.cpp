@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-#include "orvix/glrender/texture/dds_fixture.h"
 #include "gl_texture_fixture.h"
 #include "orvix/basic/block_compress.h"
 #include "orvix/basic/image_codec.h"
@@ -14,6 +13,7 @@
 #include "orvix/basic/library_fixtures.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/basic/region_copy_gl.h"
+#include "orvix/glrender/texture/dds_fixture.h"
 #include "orvix/glrender/texture_script.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "support/recording_device.h"
@@ -25,8 +25,8 @@ constexpr uint32_t kSize = 8;
 
 // An 8 x 8 RGBA image of flat 4 x 4 quarters (block compression keeps them).
 Bytes quarters() {
-  const uint8_t colours[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
-                                 {255, 255, 255, 128}};
+  const uint8_t colours[4][4] = {
+      {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}};
   Bytes out(kSize * kSize * 4);
   for (uint32_t y = 0; y < kSize; ++y)
     for (uint32_t x = 0; x < kSize; ++x)
@@ -36,7 +36,8 @@ Bytes quarters() {
 
 Bytes dropAlpha(const Bytes& rgba) {
   Bytes rgb;
-  for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
+  for (size_t i = 0; i < rgba.size(); i += 4)
+    rgb.insert(rgb.end(), rgba.begin() + i, rgba.begin() + i + 3);
   return rgb;
 }
 
@@ -88,10 +89,14 @@ class GLTextureFileTest : public GLTextureTest {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0); glVertex2f(-1, -1);
-    glTexCoord2f(1, 0); glVertex2f(1, -1);
-    glTexCoord2f(1, 1); glVertex2f(1, 1);
-    glTexCoord2f(0, 1); glVertex2f(-1, 1);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
     glEnd();
     glDisable(GL_TEXTURE_2D);
     Bytes pixels(kSize * kSize * 4);
@@ -183,7 +188,8 @@ TEST_F(GLTextureFileTest, DDSFromMemoryUploadsEveryLevel) {
   file[0] = 'X';
   EXPECT_FALSE(manager_->AllocateTexture(file.data(), static_cast<int>(file.size()), 0, 0, -1,
                                          TEXTURE_DDS, "refused"));
-  EXPECT_TRUE(log_.contains("[IGLTextureManager::InternalAllocTexture] DDS data of refused refused.\n"));
+  EXPECT_TRUE(
+      log_.contains("[IGLTextureManager::InternalAllocTexture] DDS data of refused refused.\n"));
   EXPECT_EQ(manager_->FindTexture("refused"), nullptr);
 }
 
@@ -297,15 +303,15 @@ TEST_F(GLTextureFileTest, TheTextureLevelDropsTopLevelsOfFileTextures) {
 
 TEST_F(GLTextureFileTest, ColourModulatedCopyMatchesTheModulation) {
   const Bytes rgba = quarters();
-  AutoRef<IGLTexture> source = gl(
-      manager_->AllocateTexture(rgba.data(), kSize, kSize, 0, 0, TEXTURE_NOMIPMAP, "source"));
-  AutoRef<IGLTexture> target = gl(manager_->AllocateTexture(nullptr, kSize, kSize, 0, 0,
-                                                            TEXTURE_NOMIPMAP, "target"));
+  AutoRef<IGLTexture> source =
+      gl(manager_->AllocateTexture(rgba.data(), kSize, kSize, 0, 0, TEXTURE_NOMIPMAP, "source"));
+  AutoRef<IGLTexture> target =
+      gl(manager_->AllocateTexture(nullptr, kSize, kSize, 0, 0, TEXTURE_NOMIPMAP, "target"));
   const float colour[4] = {0.5f, 1.0f, 0.25f, 1.0f};
   const orvix::basic::GlTextureApi api = manager_->RegionCopyApi();
-  ASSERT_TRUE(orvix::basic::UpdateTexImageColorGL(api, target->GetGLName(), source->GetGLName(),
-                                                  0, 0, 0, kSize, kSize, 0, 0, colour[0],
-                                                  colour[1], colour[2], colour[3], 0));
+  ASSERT_TRUE(orvix::basic::UpdateTexImageColorGL(api, target->GetGLName(), source->GetGLName(), 0,
+                                                  0, 0, kSize, kSize, 0, 0, colour[0], colour[1],
+                                                  colour[2], colour[3], 0));
   // The prediction: the work pixels (blue first) modulated the same way.
   Bytes work = swapRedBlue(rgba, 4);
   orvix::basic::ModulateColor(work.data(), kSize, kSize, colour, 0);

@@ -24,8 +24,8 @@ TEST_F(GLTextureTest, SourceStepsOnLoaderThreadsUploadOnTheRenderThread) {
 TEST_F(GLTextureTest, ThreeDimensionalTextures) {
   if (!GetGLCapabilities()->has("GL_EXT_texture3D")) ORVIX_TEST_CANNOT_RUN("no 3D textures");
   const Bytes voxels(4 * 4 * 4 * 4, 0x33);
-  AutoRef<IGLTexture> volume = gl(manager_->AllocateTexture(voxels.data(), 4, 4, 4, 0,
-                                                            TEXTURE_3D | TEXTURE_NOMIPMAP, "vol"));
+  AutoRef<IGLTexture> volume = gl(
+      manager_->AllocateTexture(voxels.data(), 4, 4, 4, 0, TEXTURE_3D | TEXTURE_NOMIPMAP, "vol"));
   ASSERT_TRUE(volume);
   EXPECT_EQ(volume->GetDepth(), 4u);
   EXPECT_EQ(levelParameter(volume.get(), 0, GL_TEXTURE_DEPTH), 4);
@@ -43,7 +43,8 @@ TEST_F(GLTextureWithoutMipmaps3D, AVolumeWantingMipmapsGetsLevelZeroOnly) {
   AutoRef<IGLTexture> volume =
       gl(manager_->AllocateTexture(voxels.data(), 4, 4, 4, 0, TEXTURE_3D, "vol"));
   ASSERT_TRUE(volume);
-  EXPECT_TRUE(log_.contains("[IGLTexture::LoadTexImage] 3D texture mipmap generation not implemented. \n"));
+  EXPECT_TRUE(
+      log_.contains("[IGLTexture::LoadTexImage] 3D texture mipmap generation not implemented. \n"));
   EXPECT_NE(volume->GetTypeFlags() & TEXTURE_NOMIPMAP, 0u);
 }
 
@@ -61,15 +62,16 @@ TEST_F(GLTextureTest, NormalMapsFromHeights) {
     EXPECT_EQ(pixels[i], 102) << i;
     EXPECT_EQ(pixels[i + 2], 252) << i;
   }
-  EXPECT_FALSE(manager_->AllocateTexture(heights.data(), 4, 4, 0, 23,
-                                         TEXTURE_NORMALMAP, "wrongformat"));
+  EXPECT_FALSE(
+      manager_->AllocateTexture(heights.data(), 4, 4, 0, 23, TEXTURE_NORMALMAP, "wrongformat"));
   EXPECT_FALSE(manager_->AllocateTexture(heights.data(), 3, 4, 0, 0, TEXTURE_NORMALMAP, "npot"));
-  EXPECT_TRUE(log_.contains("[IGLTextureManager::InternalAllocNormalMap] Invalid texture size: 3, 4.\n"));
+  EXPECT_TRUE(
+      log_.contains("[IGLTextureManager::InternalAllocNormalMap] Invalid texture size: 3, 4.\n"));
 }
 
 TEST_F(GLTextureTest, NormalizationCubeMapFacesOnTheDevice) {
-  AutoRef<IGLTexture> cube = gl(manager_->AllocateTexture(nullptr, 0, 0, 0, 0,
-                                                          TEXTURE_CUBEMAP | TEXTURE_NOMIPMAP, "n"));
+  AutoRef<IGLTexture> cube =
+      gl(manager_->AllocateTexture(nullptr, 0, 0, 0, 0, TEXTURE_CUBEMAP | TEXTURE_NOMIPMAP, "n"));
   ASSERT_TRUE(cube);
   ASSERT_TRUE(cube->GenNormalizationCubeMap(4));
   glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, cube->GetGLName());

@@ -29,7 +29,8 @@ TEST_F(GLTextureTest, MemoryTexturesReadBackAndAreRegistered) {
 
   AutoRef<ITexture> again = manager_->AllocateTexture(nullptr, 1, 1, 0, 0, 0, "mem");
   EXPECT_EQ(again, texture.get());
-  EXPECT_TRUE(log_.contains("[IGLTextureManager::AllocateTexture] Texture(mem) already allocated.\n"));
+  EXPECT_TRUE(
+      log_.contains("[IGLTextureManager::AllocateTexture] Texture(mem) already allocated.\n"));
   EXPECT_EQ(manager_->FindTexture("MEM"), nullptr);
 }
 
@@ -59,7 +60,8 @@ TEST_F(GLTextureTest, AllocationChecks) {
     EXPECT_EQ(bool(texture), c.made) << name;
   }
   EXPECT_TRUE(log_.contains("[IGLTextureManager::AllocateTexture] Invalid arguments: "));
-  EXPECT_TRUE(log_.contains("[IGLTextureManager::InternalAllocTexture] Invalid arguments: 300, 200"));
+  EXPECT_TRUE(
+      log_.contains("[IGLTextureManager::InternalAllocTexture] Invalid arguments: 300, 200"));
   EXPECT_EQ(manager_->AllocateTexture(nullptr, 4, 4, 0, 0, 0, nullptr), nullptr);
 }
 
@@ -189,7 +191,8 @@ TEST_F(GLTextureTest, UpdatesAndCopies) {
   EXPECT_FALSE(plain->UpdateTexImage(plain.get(), 0, 0, 0, 1, 1, 1, 0));
   EXPECT_TRUE(log_.contains("IGLTexture::UpdateTexImage,Sub-Updating is not implement\n"));
 
-  AutoRef<IGLTexture> cube = gl(manager_->AllocateTexture(nullptr, 0, 0, 0, 0, TEXTURE_CUBEMAP, "cube"));
+  AutoRef<IGLTexture> cube =
+      gl(manager_->AllocateTexture(nullptr, 0, 0, 0, 0, TEXTURE_CUBEMAP, "cube"));
   ASSERT_TRUE(cube);
   EXPECT_FALSE(cube->CopyTexImage(0, 0, 0, 256, 128));
   EXPECT_TRUE(log_.contains(

@@ -74,8 +74,8 @@ void countingCopySub(GLenum target, GLint level, GLint xo, GLint yo, GLint x, GL
                      GLsizei h) {
   ++g_subCopies;
   if (g_realCopySub == nullptr)
-    g_realCopySub = reinterpret_cast<decltype(g_realCopySub)>(
-        pw::glProcAddress("glCopyTexSubImage2D"));
+    g_realCopySub =
+        reinterpret_cast<decltype(g_realCopySub)>(pw::glProcAddress("glCopyTexSubImage2D"));
   g_realCopySub(target, level, xo, yo, x, y, w, h);
 }
 

@@ -20,7 +20,9 @@ class PluginProbe : public q5Object {};
 q5Object* createProbe() { return new PluginProbe; }
 void destroyProbe(q5Object* object) { delete object; }
 
-orvix::kernel::ScriptInterfaceBase* typeId() { return &q5Object::q5Object_ScriptInterface::Instance(); }
+orvix::kernel::ScriptInterfaceBase* typeId() {
+  return &q5Object::q5Object_ScriptInterface::Instance();
+}
 
 // Index 1 is a hole and index 4 lacks its destroy function; index 3 names a
 // class the test program registers itself.
@@ -43,7 +45,9 @@ PROBE_EXPORT uint32_t q5Plugin_GetVersion() { return 7; }
 PROBE_EXPORT const char* q5Plugin_GetDescription() { return PROBE_DESCRIPTION; }
 PROBE_EXPORT uint32_t q5Plugin_GetCount() { return 5; }
 #ifndef PROBE_NO_CLASS_INFO
-PROBE_EXPORT const q5PluginClassInfo* q5Plugin_GetClassInfo(uint32_t index) { return classInfo(index); }
+PROBE_EXPORT const q5PluginClassInfo* q5Plugin_GetClassInfo(uint32_t index) {
+  return classInfo(index);
+}
 #endif
 
 // Called by name through the script function "LoadPlugin".

@@ -13,8 +13,8 @@ namespace orvix::kernel {
 namespace {
 
 using test::Bytes;
-using test::PackForm;
 using test::packEntry;
+using test::PackForm;
 
 BxpReadAt memoryReader(const Bytes& bytes) {
   return [&bytes](uint64_t offset, void* buffer, size_t count) -> size_t {
@@ -117,15 +117,18 @@ TEST(BxpHead, RefusedHeadsAreLogged) {
   Bytes negative = test::makePack(1, {});
   negative[6] = 0x80;
   const HeadCase cases[] = {
-      {"unknown flag", test::literalBytes("ZIP\1\0\0\0........"), "[GetHeadInfo]pack head flag not BXP\r\n"},
+      {"unknown flag", test::literalBytes("ZIP\1\0\0\0........"),
+       "[GetHeadInfo]pack head flag not BXP\r\n"},
       {"empty file", Bytes{}, "[GetHeadInfo]pack head flag not BXP\r\n"},
       {"unknown BXP version", version3, "pack version = -1 error.\r\n"},
       {"negative BXP version", negative, "pack version = -1 error.\r\n"},
       {"unknown GEN version", gen7, "pack version = 7 error.\r\n"},
       {"version 2 head cut short", test::literalBytes("BXP\2\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"),
        "[GetHeadInfo]pack head cut short"},
-      {"version 0 head cut short", test::literalBytes("BXP\0\0\0\0\0\0\0\0\0\0"), "[GetHeadInfo]pack head cut short"},
-      {"GEN head cut short", test::literalBytes("GEN\0\2\0\0\0"), "[GetHeadInfo]pack head cut short"},
+      {"version 0 head cut short", test::literalBytes("BXP\0\0\0\0\0\0\0\0\0\0"),
+       "[GetHeadInfo]pack head cut short"},
+      {"GEN head cut short", test::literalBytes("GEN\0\2\0\0\0"),
+       "[GetHeadInfo]pack head cut short"},
   };
   for (const HeadCase& c : cases) {
     test::CaptureAppender log;
@@ -134,7 +137,8 @@ TEST(BxpHead, RefusedHeadsAreLogged) {
     EXPECT_TRUE(log.contains(c.line)) << c.what;
     BxpFileList list;
     EXPECT_FALSE(readList(c.head, list)) << c.what;
-    EXPECT_TRUE(log.contains("[ReadBxpFileList]load <packfile> failed, invalid head.\r\n")) << c.what;
+    EXPECT_TRUE(log.contains("[ReadBxpFileList]load <packfile> failed, invalid head.\r\n"))
+        << c.what;
   }
 }
 
@@ -145,7 +149,10 @@ TEST(BxpHead, NormalisesEveryFormToTheSameFields) {
       const Bytes pack = test::makePack(version, entries, form);
       BxpPackHead head{};
       ASSERT_TRUE(GetHeadInfo(memoryReader(pack), pack.size(), head));
-      const uint64_t headSize = form == PackForm::Gen ? 24 : version == 0 ? 15 : version == 1 ? 19 : 25;
+      const uint64_t headSize = form == PackForm::Gen ? 24
+                                : version == 0        ? 15
+                                : version == 1        ? 19
+                                                      : 25;
       EXPECT_EQ(head.listOffset, headSize + 3);
       EXPECT_EQ(head.listLength, 2u + (version == 0 ? 17u : version == 1 ? 21u : 25u));
       const bool storedLength = version == 2 && form == PackForm::Bxp;
@@ -174,8 +181,8 @@ Bytes setU64(Bytes bytes, size_t at, uint64_t value) {
 }
 
 std::vector<ListDamage> listDamages() {
-  const std::vector<test::PackFixtureEntry> entries = {packEntry("/a.txt", test::sampleText(5), true),
-                                                       packEntry("/b.txt", test::toBytes("bee"))};
+  const std::vector<test::PackFixtureEntry> entries = {
+      packEntry("/a.txt", test::sampleText(5), true), packEntry("/b.txt", test::toBytes("bee"))};
   const Bytes v0 = test::makePack(0, entries);
   const Bytes v1 = test::makePack(1, entries);
   const Bytes v2 = test::makePack(2, entries);
@@ -194,7 +201,8 @@ std::vector<ListDamage> listDamages() {
       {"v1 list longer than the file", setU32(v1, 15, 1u << 20), "outside the pack"},
       {"v1 list larger than the cap", setU32(v1, 15, kBxpMaxListLength + 1), "outside the pack"},
       {"v2 stored list longer than the file", setU32(v2, 19, 1u << 20), "outside the pack"},
-      {"v2 list size impossible for its stored size", setU32(v2, 15, 100u << 20), "outside the pack"},
+      {"v2 list size impossible for its stored size", setU32(v2, 15, 100u << 20),
+       "outside the pack"},
       {"v2 list damaged", v2Damaged, "[ReadBxpFileListt]<test.bxp>unzip fileinfo-data failed.\r\n"},
       {"v2 list larger than declared", setU32(v2, 15, 20), "[ReadBxpFileListt]<test.bxp>unzip"},
       {"GEN v2 list damaged", setU32(gen2, 16, 20), "[ReadBxpFileListt]<test.bxp>unzip"},
@@ -238,14 +246,10 @@ TEST(BxpEntryCheck, RefusesRangesOutsideThePackAndImpossibleSizes) {
   };
   const uint64_t packSize = 1000;
   const Case cases[] = {
-      {{"/ok", 1, 10, 990, 5000}, true},
-      {{"/plain", 0, 0, 1000, 1000}, true},
-      {{"/end", 0, 1000, 0, 0}, true},
-      {{"/past", 0, 10, 991, 991}, false},
-      {{"/far", 0, 1001, 0, 0}, false},
-      {{"/wrap", 0, ~0ull - 5, 10, 10}, false},
-      {{"/ratio", 1, 0, 10, 20000}, false},
-      {{"/huge", 0, 0, 10, kBxpMaxEntrySize + 1}, false},
+      {{"/ok", 1, 10, 990, 5000}, true},    {{"/plain", 0, 0, 1000, 1000}, true},
+      {{"/end", 0, 1000, 0, 0}, true},      {{"/past", 0, 10, 991, 991}, false},
+      {{"/far", 0, 1001, 0, 0}, false},     {{"/wrap", 0, ~0ull - 5, 10, 10}, false},
+      {{"/ratio", 1, 0, 10, 20000}, false}, {{"/huge", 0, 0, 10, kBxpMaxEntrySize + 1}, false},
   };
   for (const Case& c : cases) {
     test::CaptureAppender log(LOG_ERROR);
@@ -258,11 +262,14 @@ TEST(BxpInflate, GivesTheUnpackedBytesOrFails) {
   const Bytes text = test::sampleText(100);
   const Bytes packed = test::zlibCompress(text);
   std::vector<uint8_t> out;
-  ASSERT_TRUE(InflateBxpData(packed.data(), packed.size(), static_cast<uint32_t>(text.size()), out));
+  ASSERT_TRUE(
+      InflateBxpData(packed.data(), packed.size(), static_cast<uint32_t>(text.size()), out));
   EXPECT_EQ(out, text);
-  EXPECT_FALSE(InflateBxpData(packed.data(), packed.size(), static_cast<uint32_t>(text.size() - 1), out));
+  EXPECT_FALSE(
+      InflateBxpData(packed.data(), packed.size(), static_cast<uint32_t>(text.size() - 1), out));
   EXPECT_TRUE(out.empty());
-  EXPECT_FALSE(InflateBxpData(packed.data(), packed.size() / 2, static_cast<uint32_t>(text.size()), out));
+  EXPECT_FALSE(
+      InflateBxpData(packed.data(), packed.size() / 2, static_cast<uint32_t>(text.size()), out));
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ TEST_P(BxpFsTest, EveryEntryReadsThroughTheRootByAnyCase) {
 
 TEST_P(BxpFsTest, NamesThatClimbOutOfThePackAreRefused) {
   bool logged = false;
-  for (const std::string& line : mountLog_) logged |= line.find("entry </../evil.txt> refused") != std::string::npos;
+  for (const std::string& line : mountLog_)
+    logged |= line.find("entry </../evil.txt> refused") != std::string::npos;
   EXPECT_TRUE(logged);
   EXPECT_EQ(test::readFile(root_, "/pack/evil.txt"), "<no file>");
   EXPECT_EQ(test::readFile(root_, "/evil.txt"), "<no file>");
@@ -91,7 +92,8 @@ TEST_P(BxpFsTest, PositionsClampToTheReadableSize) {
   const struct {
     int32_t offset, origin, position;
   } seeks[] = {
-      {-10, 2, size - 10}, {5, 0, 5}, {-50, 1, 0}, {7, 1, 7}, {100, 2, size}, {-5, 2, size - 5}, {3, 9, size - 5},
+      {-10, 2, size - 10}, {5, 0, 5},         {-50, 1, 0},      {7, 1, 7},
+      {100, 2, size},      {-5, 2, size - 5}, {3, 9, size - 5},
   };
   for (const auto& seek : seeks) {
     root_.Seek(file, seek.offset, seek.origin);
@@ -133,7 +135,8 @@ TEST_P(BxpFsTest, TextHandlesConvertTheirOwnCopyOfTheSharedData) {
 TEST_P(BxpFsTest, WritingMountingAndChangingAreRefused) {
   test::CaptureAppender log;
   EXPECT_EQ(root_.Open("/pack/data/big.bin", VFS_OPEN_WRITE), nullptr);
-  EXPECT_TRUE(log.contains("[CBxpFs::Open]open </data/big.bin>(mode:4) failed, can't wirte to bxp \r\n"));
+  EXPECT_TRUE(
+      log.contains("[CBxpFs::Open]open </data/big.bin>(mode:4) failed, can't wirte to bxp \r\n"));
   EXPECT_EQ(root_.Open("/pack/data/new.txt", VFS_OPEN_WRITE), nullptr);
   EXPECT_FALSE(root_.Delete("/pack/data/big.bin"));
   EXPECT_EQ(root_.DeleteTree("/pack/data"), 0u);
@@ -145,8 +148,10 @@ TEST_P(BxpFsTest, WritingMountingAndChangingAreRefused) {
     const char* message;
     bool result;
   } refusals[] = {
-      {"[CBxpFs::MountVFS] Operation not allowed on this file system.\n", pack().MountVFS("/data", 2, "/tmp")},
-      {"[CBxpFs::UnmountVFS] Operation not allowed on this file system.\n", pack().UnmountVFS("/data")},
+      {"[CBxpFs::MountVFS] Operation not allowed on this file system.\n",
+       pack().MountVFS("/data", 2, "/tmp")},
+      {"[CBxpFs::UnmountVFS] Operation not allowed on this file system.\n",
+       pack().UnmountVFS("/data")},
       {"[CBxpFs::MountedPathToReal] Zip file system does not support mounting.\n",
        pack().MountedPathToReal("/data", buffer, sizeof buffer) != 0},
       {"[CBxpFs::RealPathToMounted] Zip file system does not support mounting.\n",
@@ -183,7 +188,8 @@ TEST_P(BxpFsTest, StreamsLoadAtOnceLaterOrOnThePool) {
   const Case cases[] = {
       {"/pack/data/BIG.BIN", VFS_OPEN_READ, false, true, kBig},
       {"/pack/data/big.bin", VFS_OPEN_READ, true, true, kBig},
-      {"/pack/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT, true, false, test::toBytes("<a>\n<b/>\n</a>\n")},
+      {"/pack/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT, true, false,
+       test::toBytes("<a>\n<b/>\n</a>\n")},
       {"/pack/data/config/a.xml", VFS_OPEN_READ, false, false, kConfig},
   };
   for (const Case& c : cases) {
@@ -195,7 +201,8 @@ TEST_P(BxpFsTest, StreamsLoadAtOnceLaterOrOnThePool) {
       EXPECT_TRUE(stream->load());
     }
     ASSERT_TRUE(stream->waitLoaded()) << c.path;
-    EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), c.expected) << c.path;
+    EXPECT_EQ(Bytes(stream->getBuffer(), stream->getBuffer() + stream->size()), c.expected)
+        << c.path;
     EXPECT_EQ(stream->getBuffer()[stream->size()], 0);  // readable as a C string
     EXPECT_EQ(stream->isTextMode(), (c.mode & VFS_OPEN_TEXT) != 0);
     const std::string full(c.path);
@@ -224,8 +231,10 @@ TEST_P(BxpFsTest, StreamsOfMissingOrEmptyFilesFail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BxpFsTest,
-                         testing::Values(std::make_tuple(0, PackForm::Bxp), std::make_tuple(1, PackForm::Bxp),
-                                         std::make_tuple(2, PackForm::Bxp), std::make_tuple(1, PackForm::Gen),
+                         testing::Values(std::make_tuple(0, PackForm::Bxp),
+                                         std::make_tuple(1, PackForm::Bxp),
+                                         std::make_tuple(2, PackForm::Bxp),
+                                         std::make_tuple(1, PackForm::Gen),
                                          std::make_tuple(2, PackForm::Gen)));
 
 TEST(BxpFsMount, MissingPacksFailTheMountAndDamagedOnesHaveNoFiles) {
@@ -296,11 +305,12 @@ TEST_P(BxpFsBeyondFourGiB, EntriesAtAndBeyondFourGiBRead) {
   constexpr uint64_t kFourGiB = uint64_t{1} << 32;
   const Bytes first = test::toBytes("first file, at exactly 4 GiB");
   test::TempDir dir;
-  const std::string path = test::writeSparsePack(dir, 
-      "far.bxp", test::layPack(version,
-                               {test::packEntry("/at.txt", first), test::packEntry("/beyond.bin", kBig, true),
-                                test::packEntry("/plain.bin", kConfig)},
-                               form, kFourGiB));
+  const std::string path = test::writeSparsePack(
+      dir, "far.bxp",
+      test::layPack(version,
+                    {test::packEntry("/at.txt", first), test::packEntry("/beyond.bin", kBig, true),
+                     test::packEntry("/plain.bin", kConfig)},
+                    form, kFourGiB));
   ASSERT_GT(std::filesystem::file_size(path), kFourGiB);
   q5FileSystem root;
   ASSERT_TRUE(root.CreateDirectory("/pack"));
@@ -317,8 +327,10 @@ TEST_P(BxpFsBeyondFourGiB, EntriesAtAndBeyondFourGiBRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, BxpFsBeyondFourGiB,
-                         testing::Values(std::make_tuple(1, PackForm::Bxp), std::make_tuple(2, PackForm::Bxp),
-                                         std::make_tuple(1, PackForm::Gen), std::make_tuple(2, PackForm::Gen)));
+                         testing::Values(std::make_tuple(1, PackForm::Bxp),
+                                         std::make_tuple(2, PackForm::Bxp),
+                                         std::make_tuple(1, PackForm::Gen),
+                                         std::make_tuple(2, PackForm::Gen)));
 
 }  // namespace
 }  // namespace orvix::kernel

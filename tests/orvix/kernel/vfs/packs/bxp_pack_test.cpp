@@ -177,9 +177,10 @@ TEST(BxpPackRead, LargeAndSmallCompressedEntriesInTurn) {
   const test::Bytes small = test::sampleText(40);
   test::TempDir dir;
   BxpPack pack;
-  ASSERT_TRUE(pack.open(dir.write("big.bxp", test::makePack(2, {test::packEntry("/large", large, true),
-                                                                 test::packEntry("/small", small, true)}))
-                            .c_str()));
+  ASSERT_TRUE(
+      pack.open(dir.write("big.bxp", test::makePack(2, {test::packEntry("/large", large, true),
+                                                        test::packEntry("/small", small, true)}))
+                    .c_str()));
   std::vector<uint8_t> out;
   for (const char* name : {"/small", "/large", "/small", "/large"}) {
     ASSERT_TRUE(pack.readEntry(*pack.find(name), out)) << name;

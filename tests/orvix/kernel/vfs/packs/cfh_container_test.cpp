@@ -80,8 +80,8 @@ TEST_P(CfhMethodTest, DataEndingBeforeTheDeclaredSizeGiveTheirOwnLength) {
 INSTANTIATE_TEST_SUITE_P(Methods, CfhMethodTest, testing::Values(0u, 1u, 2u, 7u));
 
 TEST(CfhDecode, SmallOrForeignInputPassesThroughUnchanged) {
-  for (Bytes input : {test::literalBytes("$CFH\0\0\0\0\4\0\0\0"), toBytes("plain file text"), Bytes{},
-                      test::literalBytes("$CFX\0\0\0\0\4\0\0\0abcd")}) {
+  for (Bytes input : {test::literalBytes("$CFH\0\0\0\0\4\0\0\0"), toBytes("plain file text"),
+                      Bytes{}, test::literalBytes("$CFX\0\0\0\0\4\0\0\0abcd")}) {
     const Bytes before = input;
     Decoded decoded;
     decode(input, false, decoded);
@@ -127,12 +127,12 @@ TEST_P(CfhTextTest, PlainTextIsConvertedInPlace) {
   EXPECT_EQ(decoded.text(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, CfhTextTest,
-    testing::Values(TextCase{"a\r\nb\r\n", "a\nb\n"}, TextCase{"a\rb", "a\rb"},
-                    TextCase{"\r\r\n", "\r\n"}, TextCase{"\r\n\r\n\r\n", "\n\n\n"},
-                    TextCase{"\n\r", "\n\r"}, TextCase{"x", "x"}, TextCase{"\r\n", "\n"},
-                    TextCase{"end\r", "end\r"}));
+INSTANTIATE_TEST_SUITE_P(LineEnds, CfhTextTest,
+                         testing::Values(TextCase{"a\r\nb\r\n", "a\nb\n"}, TextCase{"a\rb", "a\rb"},
+                                         TextCase{"\r\r\n", "\r\n"},
+                                         TextCase{"\r\n\r\n\r\n", "\n\n\n"},
+                                         TextCase{"\n\r", "\n\r"}, TextCase{"x", "x"},
+                                         TextCase{"\r\n", "\n"}, TextCase{"end\r", "end\r"}));
 
 TEST(CfhDecode, ShortenedTextIsTerminated) {
   Bytes input = toBytes("a\r\nb\r\n");
@@ -184,8 +184,8 @@ TEST(CfhDecode, DamagedContainersFailWithAnErrorLine) {
     test::CaptureAppender log(LOG_ERROR);
     uint8_t sentinel = 0;
     uint8_t* result = &sentinel;
-    const uint32_t length = CfhDecode(damage.container.data(),
-                                      static_cast<uint32_t>(damage.container.size()), false, &result);
+    const uint32_t length = CfhDecode(
+        damage.container.data(), static_cast<uint32_t>(damage.container.size()), false, &result);
     EXPECT_EQ(length, 0u) << damage.what;
     EXPECT_EQ(result, &sentinel) << damage.what;
     EXPECT_TRUE(log.contains("[CfhDecode]")) << damage.what;
@@ -226,7 +226,8 @@ TEST(CfhDecode, LzmaWithoutEndMarkerAndAWrongSize) {
   decode(shorter, false, prefix);
   EXPECT_EQ(prefix.text(), test::toText(text).substr(0, 10));
 
-  Bytes longer = makeCfh(1, text, static_cast<uint32_t>(text.size() + 50), test::LzmaEnd::DeclaredSize);
+  Bytes longer =
+      makeCfh(1, text, static_cast<uint32_t>(text.size() + 50), test::LzmaEnd::DeclaredSize);
   test::CaptureAppender log;
   Decoded damaged;
   decode(longer, false, damaged);

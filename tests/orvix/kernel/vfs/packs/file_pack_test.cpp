@@ -9,10 +9,10 @@
 #include <string>
 #include <thread>
 
+#include "orvix/kernel/vfs/file_verify.h"
 #include "remote_store_fake.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
-#include "orvix/kernel/vfs/file_verify.h"
 
 namespace orvix::kernel {
 namespace {
@@ -46,10 +46,11 @@ TEST(FilePackList, ReadsPacksWithTheirFilesAndFolders) {
 
 TEST(FilePackRule, APackIsWorthItFromFortyPercentStale) {
   const std::tuple<size_t, size_t, bool> cases[] = {
-      {3, 10, false}, {4, 10, true}, {10, 10, true}, {0, 10, false}, {0, 0, false},
+      {3, 10, false}, {4, 10, true}, {10, 10, true}, {0, 10, false},     {0, 0, false},
       {1, 3, false},  {2, 5, true},  {1, 2, true},   {399, 1000, false}, {400, 1000, true},
   };
-  for (const auto& [stale, total, worth] : cases) EXPECT_EQ(PackWorthFetching(stale, total), worth) << stale << "/" << total;
+  for (const auto& [stale, total, worth] : cases)
+    EXPECT_EQ(PackWorthFetching(stale, total), worth) << stale << "/" << total;
 }
 
 // Ten files of a pack; the test decides which have a good local copy.
@@ -60,11 +61,16 @@ class FetchFilePackTest : public testing::Test {
       const std::string path = "/data/pack/f" + std::to_string(i) + ".txt";
       contents_.push_back(test::toBytes("content of file " + std::to_string(i)));
       const Bytes& data = contents_.back();
-      RemoteFileListItem item{path, static_cast<uint32_t>(data.size()), 1700000000u + i,
-                              Checksum16(data.data(), data.size()), 0,
-                              static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())))};
+      RemoteFileListItem item{
+          path,
+          static_cast<uint32_t>(data.size()),
+          1700000000u + i,
+          Checksum16(data.data(), data.size()),
+          0,
+          static_cast<uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size())))};
       entries_.push_back(std::make_unique<RemoteFileEntry>());
-      ASSERT_TRUE(MakeRemoteEntry(item, 0, "", FakePatchServer::kBase, dir_.file("game"), *entries_.back()));
+      ASSERT_TRUE(MakeRemoteEntry(item, 0, "", FakePatchServer::kBase, dir_.file("game"),
+                                  *entries_.back()));
       server_.put(path.substr(1), data);
     }
   }
@@ -81,7 +87,8 @@ class FetchFilePackTest : public testing::Test {
     for (int i : files) {
       Bytes data = contents_[i];
       if (i == bad) data[0] ^= 1;
-      packed.push_back(test::packEntry(entries_[i]->path, data, i % 2 == 0, static_cast<uint32_t>(entries_[i]->modifiedTime)));
+      packed.push_back(test::packEntry(entries_[i]->path, data, i % 2 == 0,
+                                       static_cast<uint32_t>(entries_[i]->modifiedTime)));
     }
     server_.put("pv_1.2.3.4/initial.bxp", test::makePack(2, packed));
   }
@@ -95,12 +102,17 @@ class FetchFilePackTest : public testing::Test {
     const RemoteStoreHooks hooks = server_.hooks();
     std::vector<std::thread> workers;
     FetchLockTiming timing = DefaultFetchLockTiming();
-    timing.sleep = [](uint32_t) { std::this_thread::yield(); };  // the other fetch runs on its own thread
+    timing.sleep = [](uint32_t) {
+      std::this_thread::yield();
+    };  // the other fetch runs on its own thread
     const uint32_t fetched = FetchFilePack(
         pack, FilePackTarget{"", dir_.file("game")}, entries(), hooks,
-        [&](RemoteFileEntry* entry) { workers.emplace_back([&hooks, entry] { RunFetchJob(*entry, hooks); }); },
+        [&](RemoteFileEntry* entry) {
+          workers.emplace_back([&hooks, entry] { RunFetchJob(*entry, hooks); });
+        },
         [&](uint32_t stage, uint32_t, uint32_t) {
-          if (stages != nullptr && (stages->empty() || stages->back() != stage)) stages->push_back(stage);
+          if (stages != nullptr && (stages->empty() || stages->back() != stage))
+            stages->push_back(stage);
           return true;
         },
         timing);
@@ -143,7 +155,8 @@ TEST_F(FetchFilePackTest, FourStaleOfTenComeFromThePackAndWhatItLacksSingly) {
     EXPECT_EQ(test::TempDir::readBytes(entries_[i]->localPath), contents_[i]) << i;
   }
   // Only claimed files were unpacked: file 5 kept its own copy and time.
-  EXPECT_FALSE(CheckLocalFile(entries_[5]->localPath.c_str(), entries_[5]->modifiedTime, entries_[5]->size, nullptr));
+  EXPECT_FALSE(CheckLocalFile(entries_[5]->localPath.c_str(), entries_[5]->modifiedTime,
+                              entries_[5]->size, nullptr));
   EXPECT_EQ(stages, (std::vector<uint32_t>{2, 3, 4, 2, 0}));
 }
 
@@ -157,8 +170,9 @@ TEST_F(FetchFilePackTest, APackThatCannotBeDownloadedLeavesEveryFileToSingleFetc
 TEST_F(FetchFilePackTest, UnsafePackNamesAreRefused) {
   FilePack pack{"../../evil.bxp", 0, {}, {}};
   test::CaptureAppender log(LOG_ERROR);
-  EXPECT_EQ(FetchFilePack(pack, FilePackTarget{"", dir_.file("game")}, entries(), server_.hooks(),
-                          [](RemoteFileEntry*) {}, nullptr),
+  EXPECT_EQ(FetchFilePack(
+                pack, FilePackTarget{"", dir_.file("game")}, entries(), server_.hooks(),
+                [](RemoteFileEntry*) {}, nullptr),
             0u);
   EXPECT_TRUE(log.contains("[BXP_Extract2]pack <../../evil.bxp> of root <> refused"));
   EXPECT_TRUE(server_.downloads().empty());

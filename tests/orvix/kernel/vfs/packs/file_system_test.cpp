@@ -40,7 +40,9 @@ class FilePackLoadTest : public testing::Test {
           <file name="/data/pack/f2.txt"/><file name="/data/none.txt"/></pack>
       </packs>)"));
     std::vector<test::PackFixtureEntry> packed;
-    for (int i = 0; i < 10; ++i) packed.push_back(test::packEntry(items_[i].path, contents_[i], i % 2 == 0, items_[i].modifiedTime));
+    for (int i = 0; i < 10; ++i)
+      packed.push_back(
+          test::packEntry(items_[i].path, contents_[i], i % 2 == 0, items_[i].modifiedTime));
     mount_.server.put("pv_1.2.3.4/initial.bxp", test::makePack(2, packed));
     mount_.server.put("named.bxp", test::makePack(1, {packed[0], packed[1], packed[2]}));
     mount_.publishLists(4);
@@ -70,7 +72,8 @@ TEST_F(FilePackLoadTest, ThreeStaleFilesOfTenAreLeftForSingleFetches) {
   EXPECT_EQ(stages, (std::vector<uint32_t>{1, 2}));
   EXPECT_TRUE(packDownloads().empty());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(entry(i).state.load(), kRemoteStale) << i;
-  EXPECT_EQ(test::readFile(root(), "/data/pack/f1.txt"), test::toText(contents_[1]));  // fetched singly when opened
+  EXPECT_EQ(test::readFile(root(), "/data/pack/f1.txt"),
+            test::toText(contents_[1]));  // fetched singly when opened
 }
 
 TEST_F(FilePackLoadTest, FourStaleFilesOfTenComeInThePack) {

@@ -56,11 +56,10 @@ TEST_F(PackExtractTest, WritesEveryFileWithItsTimeAndReportsEachEntry) {
   test::CaptureAppender log;
   std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t>> calls;
   BxpFileList list;
-  ASSERT_TRUE(VFS::extract((out_ + "/").c_str(), packPath_.c_str(), nullptr, 0,
-                           [&](uint32_t a, uint32_t i, uint32_t n, uint32_t user) {
-                             calls.emplace_back(a, i, n, user);
-                           },
-                           77, &list));
+  ASSERT_TRUE(VFS::extract(
+      (out_ + "/").c_str(), packPath_.c_str(), nullptr, 0,
+      [&](uint32_t a, uint32_t i, uint32_t n, uint32_t user) { calls.emplace_back(a, i, n, user); },
+      77, &list));
   EXPECT_EQ(extractedFiles(), (std::vector<std::string>{"/data/config/b.xml", "/data/ui/main.lua",
                                                         "/data/ui/skin/a.png", "/readme.txt"}));
   EXPECT_EQ(test::TempDir::readBytes(outFile("/data/ui/main.lua")), test::sampleText(20));
@@ -80,8 +79,8 @@ TEST_F(PackExtractTest, NamePrefixesChooseFilesByLowerCaseName) {
     std::vector<const char*> names;
     std::vector<std::string> expected;
   };
-  const std::vector<std::string> all = {"/data/config/b.xml", "/data/ui/main.lua", "/data/ui/skin/a.png",
-                                        "/readme.txt"};
+  const std::vector<std::string> all = {"/data/config/b.xml", "/data/ui/main.lua",
+                                        "/data/ui/skin/a.png", "/readme.txt"};
   const Case cases[] = {
       {{"/data/ui/"}, {"/data/ui/main.lua", "/data/ui/skin/a.png"}},
       {{"/DATA/UI/"}, {}},
@@ -92,9 +91,9 @@ TEST_F(PackExtractTest, NamePrefixesChooseFilesByLowerCaseName) {
   for (const Case& c : cases) {
     fs::remove_all(out_);
     int progressCalls = 0;
-    ASSERT_TRUE(VFS::extract(out_.c_str(), packPath_.c_str(), c.names.data(),
-                             static_cast<uint32_t>(c.names.size()),
-                             [&](uint32_t, uint32_t, uint32_t, uint32_t) { ++progressCalls; }, 0, nullptr));
+    ASSERT_TRUE(VFS::extract(
+        out_.c_str(), packPath_.c_str(), c.names.data(), static_cast<uint32_t>(c.names.size()),
+        [&](uint32_t, uint32_t, uint32_t, uint32_t) { ++progressCalls; }, 0, nullptr));
     EXPECT_EQ(extractedFiles(), c.expected);
     EXPECT_EQ(progressCalls, 4);  // every entry, also the skipped ones
   }
@@ -118,7 +117,8 @@ TEST_F(PackExtractTest, MissingOrDamagedPackFails) {
   const std::string missing = dir_.file("none.bxp");
   EXPECT_FALSE(VFS::extract(out_.c_str(), missing.c_str(), nullptr, 0, nullptr, 0, nullptr));
   EXPECT_TRUE(log.contains("[extract] open " + missing + " failed\r\n"));
-  const std::string damaged = dir_.write("damaged.bxp", test::literalBytes("BXP\2\0\0\0\xff\xff\xff\x7f"));
+  const std::string damaged =
+      dir_.write("damaged.bxp", test::literalBytes("BXP\2\0\0\0\xff\xff\xff\x7f"));
   BxpFileList list;
   list["/kept"] = BxpFileEntry{"/kept"};
   EXPECT_FALSE(VFS::extract(out_.c_str(), damaged.c_str(), nullptr, 0, nullptr, 0, &list));
@@ -135,15 +135,17 @@ TEST(PackExtract, DamagedEntriesAreLoggedAndTheOthersWritten) {
   badZip.stored[3] ^= 0x5A;
   auto outside = packEntry("/outside.txt", test::toBytes("abc"));
   outside.offset = 1u << 30;
-  const std::string pack =
-      dir.write("p.bxp", test::makePack(2, {shortData, badZip, outside, packEntry("/good.txt", test::toBytes("g"))}));
+  const std::string pack = dir.write(
+      "p.bxp",
+      test::makePack(2, {shortData, badZip, outside, packEntry("/good.txt", test::toBytes("g"))}));
   const std::string out = (dir.path() / "out").string();
   test::CaptureAppender log;
   ASSERT_TRUE(VFS::extract(out.c_str(), pack.c_str(), nullptr, 0, nullptr, 0, nullptr));
   EXPECT_EQ(test::toText(test::TempDir::readBytes(out + "/good.txt")), "g");
   // Written, but logged, not given its time and not reported as a success.
   EXPECT_EQ(test::toText(test::TempDir::readBytes(out + "/short.txt")), "only this");
-  EXPECT_TRUE(log.contains("[VFS::extract]unzip <" + out + "/short.txt> size error, size = 9, should be 100.\r\n"));
+  EXPECT_TRUE(log.contains("[VFS::extract]unzip <" + out +
+                           "/short.txt> size error, size = 9, should be 100.\r\n"));
   struct stat info {};
   stat((out + "/short.txt").c_str(), &info);
   EXPECT_NE(info.st_mtime, 1400000000);
@@ -156,8 +158,9 @@ TEST(PackExtract, DamagedEntriesAreLoggedAndTheOthersWritten) {
 
 TEST(PackExtract, NamesReachingOutsideTheFolderAreRefused) {
   test::TempDir dir;
-  const std::vector<std::string> unsafe = {"/../escaped.txt", "/a/../../escaped2.txt", "/a\\..\\..\\escaped3.txt",
-                                           "//escaped4.txt", "/c:/escaped5.txt", ".."};
+  const std::vector<std::string> unsafe = {"/../escaped.txt",          "/a/../../escaped2.txt",
+                                           "/a\\..\\..\\escaped3.txt", "//escaped4.txt",
+                                           "/c:/escaped5.txt",         ".."};
   std::vector<test::PackFixtureEntry> entries;
   for (const auto& name : unsafe) entries.push_back(packEntry(name, test::toBytes("evil")));
   entries.push_back(packEntry("inner.txt", test::toBytes("fine")));  // no leading "/"
@@ -166,10 +169,12 @@ TEST(PackExtract, NamesReachingOutsideTheFolderAreRefused) {
   const std::string out = (dir.path() / "deep" / "out").string();
   test::CaptureAppender log(LOG_ERROR);
   ASSERT_TRUE(VFS::extract(out.c_str(), pack.c_str(), nullptr, 0, nullptr, 0, nullptr));
-  for (const auto& name : unsafe) EXPECT_TRUE(log.contains("unsafe name <" + name + "> refused")) << name;
+  for (const auto& name : unsafe)
+    EXPECT_TRUE(log.contains("unsafe name <" + name + "> refused")) << name;
   std::vector<std::string> written;
   for (const auto& item : fs::recursive_directory_iterator(dir.path()))
-    if (item.is_regular_file()) written.push_back(item.path().lexically_relative(dir.path()).string());
+    if (item.is_regular_file())
+      written.push_back(item.path().lexically_relative(dir.path()).string());
   std::sort(written.begin(), written.end());
   EXPECT_EQ(written, (std::vector<std::string>{"deep/out/inner.txt", "p.bxp"}));
   EXPECT_TRUE(fs::is_directory(out + "/folder"));

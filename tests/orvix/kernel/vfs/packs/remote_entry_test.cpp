@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "orvix/kernel/vfs/file_verify.h"
 #include "support/capture_appender.h"
 #include "support/pack_fixtures.h"
-#include "orvix/kernel/vfs/file_verify.h"
 
 namespace orvix::kernel {
 namespace {
@@ -43,7 +43,8 @@ TEST(CheckLocalFile, TellsMissingResizedAndRetimedCopies) {
   };
   for (const Case& c : cases) {
     uint32_t localSize = 99;
-    EXPECT_EQ(CheckLocalFile(c.path.c_str(), c.time, c.size, &localSize), c.differs) << c.path << " " << c.time;
+    EXPECT_EQ(CheckLocalFile(c.path.c_str(), c.time, c.size, &localSize), c.differs)
+        << c.path << " " << c.time;
     EXPECT_EQ(localSize, c.localSize);
   }
   EXPECT_FALSE(CheckLocalFile(path.c_str(), 1700000000, 10, nullptr));
@@ -73,8 +74,10 @@ TEST(NeedsDownload, ChecksAnEntryOnceAndThenGoesByItsState) {
   EXPECT_TRUE(NeedsDownload(unchecked, nullptr, false));  // no check: must fetch
   EXPECT_EQ(unchecked.state.load(), kRemoteStale);
 
-  const std::pair<uint32_t, bool> byState[] = {
-      {kRemoteStale, true}, {kRemoteFetching, false}, {kRemoteFailed, false}, {kRemoteValid, false}};
+  const std::pair<uint32_t, bool> byState[] = {{kRemoteStale, true},
+                                               {kRemoteFetching, false},
+                                               {kRemoteFailed, false},
+                                               {kRemoteValid, false}};
   for (const auto& [state, needed] : byState) {
     RemoteFileEntry e;
     e.state = state;
@@ -89,9 +92,14 @@ TEST(NeedsDownload, ChecksAnEntryOnceAndThenGoesByItsState) {
 
 TEST(PatchVersion, ParsesFourNumbersAndFormatsTheFolder) {
   const std::pair<const char*, uint32_t> cases[] = {
-      {"1.2.3.4", 0x01020304u}, {"0.0.0.0", 0u},        {"255.0.10.1", 0xFF000A01u},
-      {"1.2.3", 0u},            {"", 0u},               {"a.b.c.d", 0u},
-      {"1.2.3.4x", 0u},         {"256.1.1.1", 0x00010101u},
+      {"1.2.3.4", 0x01020304u},
+      {"0.0.0.0", 0u},
+      {"255.0.10.1", 0xFF000A01u},
+      {"1.2.3", 0u},
+      {"", 0u},
+      {"a.b.c.d", 0u},
+      {"1.2.3.4x", 0u},
+      {"256.1.1.1", 0x00010101u},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParsePatchVersion(text), value) << text;
   EXPECT_EQ(ParsePatchVersion(nullptr), 0u);
@@ -130,13 +138,14 @@ TEST(MakeRemoteEntry, BuildsAddressAndLocalPathOfMainAndPatchRoots) {
 
 TEST(MakeRemoteEntry, RefusesNamesThatLeaveTheFolder) {
   const std::pair<std::string, std::string> refused[] = {
-      {"/../outside", ""},  {"/data/../../x", ""}, {"/data\\..\\x", ""}, {"//host/x", ""},
-      {"/c:/x", ""},        {"/ok", ".."},         {"/ok", "a/b"},       {"/ok", "c:"},
+      {"/../outside", ""}, {"/data/../../x", ""}, {"/data\\..\\x", ""}, {"//host/x", ""},
+      {"/c:/x", ""},       {"/ok", ".."},         {"/ok", "a/b"},       {"/ok", "c:"},
   };
   for (const auto& [path, root] : refused) {
     test::CaptureAppender log(LOG_ERROR);
     RemoteFileEntry entry;
-    EXPECT_FALSE(MakeRemoteEntry(RemoteFileListItem{path}, 1, root, "http://h/", "/local", entry)) << path << root;
+    EXPECT_FALSE(MakeRemoteEntry(RemoteFileListItem{path}, 1, root, "http://h/", "/local", entry))
+        << path << root;
     EXPECT_TRUE(log.contains("would leave the store's folder")) << path;
     EXPECT_TRUE(entry.url.empty());
   }

@@ -66,7 +66,8 @@ TEST(FetchLock, ALockFileThatCannotBeMadeLeavesTheStateToGuard) {
   makeStale(entry, dir, "file/a.bin");  // a file where a folder should be
   test::CaptureAppender log(LOG_ERROR);
   EXPECT_EQ(ClaimFetch(entry), FetchClaim::Claimed);
-  EXPECT_TRUE(log.contains("open lock file " + entry.localPath + ".lock failed, error=" + std::to_string(ENOTDIR)));
+  EXPECT_TRUE(log.contains("open lock file " + entry.localPath +
+                           ".lock failed, error=" + std::to_string(ENOTDIR)));
   EXPECT_TRUE(lockPathOf(entry).empty());
   ReleaseFetch(entry);
 }

@@ -119,7 +119,8 @@ TEST_F(RemoteFetchTest, ReaderFetchChecksTheCopyAndRefusesATwiceWrongOne) {
     EXPECT_EQ(server.downloads().size(), c.downloads) << n;
     size_t mismatches = 0;
     for (const auto& line : log.lines())
-      mismatches += line.find("[DownloadAndRead]size/timestamp not match(" + entry.url + ").\r\n") != std::string::npos;
+      mismatches += line.find("[DownloadAndRead]size/timestamp not match(" + entry.url +
+                              ").\r\n") != std::string::npos;
     EXPECT_EQ(mismatches, c.mismatchLines) << n;
     EXPECT_EQ(log.contains("[DownloadAndRead]download failed: " + entry.url + "\r\n"), c.fail) << n;
     EXPECT_FALSE(std::filesystem::exists(entry.localPath + ".lock"));
@@ -153,8 +154,9 @@ TEST_F(RemoteFetchTest, ReaderYieldsToABusyNetworkForABoundedTime) {
   EXPECT_EQ(sleeps_, 600);
 
   // Fast but with few connections, or slow: no waiting.
-  for (auto speed : {std::array<uint32_t, 3>{90000, 100000, 8}, std::array<uint32_t, 3>{1024, 1024, 20},
-                     std::array<uint32_t, 3>{70000, 100000, 20}}) {
+  for (auto speed :
+       {std::array<uint32_t, 3>{90000, 100000, 8}, std::array<uint32_t, 3>{1024, 1024, 20},
+        std::array<uint32_t, 3>{70000, 100000, 20}}) {
     RemoteFileEntry quick;
     makeEntry(quick, "/quick", test::toBytes("q"));
     hooks.getSpeed = [speed](uint32_t* current, uint32_t* highest, uint32_t* connections) {
@@ -209,10 +211,12 @@ TEST_F(RemoteFetchTest, LocalCopiesAreReadAndUnpacked) {
   const Case cases[] = {
       {"plain", test::toBytes("a\r\nb"), 0, false, LocalCopyResult::Loaded, "a\r\nb"},
       {"plain text", test::toBytes("a\r\nb"), 0, true, LocalCopyResult::Loaded, "a\nb"},
-      {"container", test::makeCfh(1, test::toBytes("packed\r\n")), 0, true, LocalCopyResult::Loaded, "packed\n"},
+      {"container", test::makeCfh(1, test::toBytes("packed\r\n")), 0, true, LocalCopyResult::Loaded,
+       "packed\n"},
       {"missing", std::nullopt, 0, false, LocalCopyResult::Missing, ""},
       {"zero head", Bytes(20, 0), 0, false, LocalCopyResult::Damaged, ""},
-      {"zero head with checksum", Bytes(20, 0), 7, false, LocalCopyResult::Loaded, std::string(20, '\0')},
+      {"zero head with checksum", Bytes(20, 0), 7, false, LocalCopyResult::Loaded,
+       std::string(20, '\0')},
       {"short zero file", Bytes(14, 0), 0, false, LocalCopyResult::Loaded, std::string(14, '\0')},
       {"broken container", brokenContainer, 0, false, LocalCopyResult::Broken, ""},
   };
@@ -231,7 +235,9 @@ TEST_F(RemoteFetchTest, LocalCopiesAreReadAndUnpacked) {
       EXPECT_EQ(std::string(reinterpret_cast<char*>(data.get()), length), c.content) << c.what;
       EXPECT_EQ(data[length], 0) << c.what;
     }
-    EXPECT_EQ(entry.state.load(), c.result == LocalCopyResult::Damaged ? kRemoteStale : kRemoteValid) << c.what;
+    EXPECT_EQ(entry.state.load(),
+              c.result == LocalCopyResult::Damaged ? kRemoteStale : kRemoteValid)
+        << c.what;
   }
 }
 
@@ -240,7 +246,8 @@ TEST_F(RemoteFetchTest, DownloadFilesWaitsForEveryQueuedFetch) {
   std::vector<RemoteFileEntry*> entries;
   for (int i = 0; i < 6; ++i) {
     owned.push_back(std::make_unique<RemoteFileEntry>());
-    makeEntry(*owned.back(), "/group/f" + std::to_string(i), test::toBytes("file " + std::to_string(i)));
+    makeEntry(*owned.back(), "/group/f" + std::to_string(i),
+              test::toBytes("file " + std::to_string(i)));
     owned.back()->state = i < 2 ? kRemoteValid : kRemoteUnchecked;
     entries.push_back(owned.back().get());
   }
@@ -248,9 +255,14 @@ TEST_F(RemoteFetchTest, DownloadFilesWaitsForEveryQueuedFetch) {
   const RemoteStoreHooks hooks = server_.hooks();
   std::vector<std::pair<uint32_t, uint32_t>> reports;
   FetchLockTiming timing = DefaultFetchLockTiming();
-  timing.sleep = [](uint32_t) { std::this_thread::yield(); };  // the other fetch runs on its own thread
+  timing.sleep = [](uint32_t) {
+    std::this_thread::yield();
+  };  // the other fetch runs on its own thread
   const bool done = DownloadFiles(
-      entries, hooks, [&](RemoteFileEntry* entry) { workers.emplace_back([&, entry] { RunFetchJob(*entry, hooks); }); },
+      entries, hooks,
+      [&](RemoteFileEntry* entry) {
+        workers.emplace_back([&, entry] { RunFetchJob(*entry, hooks); });
+      },
       [&](uint32_t valid, uint32_t total) {
         reports.emplace_back(valid, total);
         return true;
@@ -268,12 +280,14 @@ TEST_F(RemoteFetchTest, DownloadFilesWaitsForEveryQueuedFetch) {
   makeEntry(failing, "/group/bad", test::toBytes("b"));
   server_.fail = true;
   test::CaptureAppender quiet(0);
-  EXPECT_FALSE(DownloadFiles({&failing}, hooks, [&](RemoteFileEntry* entry) { RunFetchJob(*entry, hooks); },
-                             nullptr, timing));
+  EXPECT_FALSE(DownloadFiles(
+      {&failing}, hooks, [&](RemoteFileEntry* entry) { RunFetchJob(*entry, hooks); }, nullptr,
+      timing));
   RemoteFileEntry pending;
   makeEntry(pending, "/group/pending", test::toBytes("p"));
-  EXPECT_FALSE(DownloadFiles({&pending}, hooks, [](RemoteFileEntry*) {},
-                             [](uint32_t, uint32_t) { return false; }, timing));
+  EXPECT_FALSE(DownloadFiles(
+      {&pending}, hooks, [](RemoteFileEntry*) {}, [](uint32_t, uint32_t) { return false; },
+      timing));
 }
 
 }  // namespace

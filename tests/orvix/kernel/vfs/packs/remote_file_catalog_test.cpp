@@ -40,8 +40,10 @@ TEST_F(RemoteCatalogTest, MainListIsAskedForFetchedAndRead) {
   server_.put("pv_1.0.0.2/filelist.bin", mainList());
   RemoteFileCatalog files = catalog();
   ASSERT_TRUE(files.loadFileList(0, "", "1.0.0.2", server_.hooks()));
-  EXPECT_EQ(server_.queries, (std::vector<std::string>{"http://patch/game/pv_1.0.0.2/filelist.bin"}));
-  EXPECT_EQ(server_.downloads(), (std::vector<std::string>{"http://patch/game/pv_1.0.0.2/filelist.bin"}));
+  EXPECT_EQ(server_.queries,
+            (std::vector<std::string>{"http://patch/game/pv_1.0.0.2/filelist.bin"}));
+  EXPECT_EQ(server_.downloads(),
+            (std::vector<std::string>{"http://patch/game/pv_1.0.0.2/filelist.bin"}));
   EXPECT_TRUE(test::TempDir::readBytes(localRoot() + "/filelist.bin") == mainList());
 
   ASSERT_EQ(files.files().size(), 4u);
@@ -66,7 +68,8 @@ TEST_F(RemoteCatalogTest, MainListIsAskedForFetchedAndRead) {
 }
 
 TEST_F(RemoteCatalogTest, PatchRootsLiveInTheirOwnFolder) {
-  server_.put("ext/pv_2.0.0.1/filelist.bin", FileListBytes(3, 1).file("extra.dat", 3, 4, 5, 0x02000001).bytes());
+  server_.put("ext/pv_2.0.0.1/filelist.bin",
+              FileListBytes(3, 1).file("extra.dat", 3, 4, 5, 0x02000001).bytes());
   RemoteFileCatalog files = catalog();
   ASSERT_TRUE(files.loadFileList(1, "ext", "2.0.0.1", server_.hooks()));
   const RemoteFileEntry* extra = files.findEntry("/extra.dat");
@@ -82,7 +85,8 @@ TEST_F(RemoteCatalogTest, PatchRootsLiveInTheirOwnFolder) {
 }
 
 TEST_F(RemoteCatalogTest, UpToDateOrUncheckedListsAreReadFromTheLocalCopy) {
-  dir_.write("game/filelist.bin", test::makeCfh(1, FileListBytes(1, 1).file("local.txt", 1, 2).bytes()));
+  dir_.write("game/filelist.bin",
+             test::makeCfh(1, FileListBytes(1, 1).file("local.txt", 1, 2).bytes()));
   server_.queryNeedsDownload = false;
   RemoteFileCatalog files = catalog();
   ASSERT_TRUE(files.loadFileList(0, "", "", server_.hooks()));
@@ -118,12 +122,15 @@ TEST_F(RemoteCatalogTest, ListFailuresAreReported) {
     size_t downloads;
   };
   const Case cases[] = {
-      {"query fails", [](FakePatchServer& s) { s.answerQueries = false; }, "[RemoteFS::loadFileList]query", 0},
+      {"query fails", [](FakePatchServer& s) { s.answerQueries = false; },
+       "[RemoteFS::loadFileList]query", 0},
       {"download fails", [](FakePatchServer& s) { s.fail = true; },
        "[RemoteFS::loadFileList]download http://patch/game/filelist.bin, failed!\r\n", 1},
-      {"unknown version", [](FakePatchServer& s) { s.put("filelist.bin", FileListBytes(5, 0).bytes()); },
+      {"unknown version",
+       [](FakePatchServer& s) { s.put("filelist.bin", FileListBytes(5, 0).bytes()); },
        "filelist version(5) error \r\n", 1},
-      {"cut short", [](FakePatchServer& s) { s.put("filelist.bin", FileListBytes(1, 3).bytes()); }, "cut short", 3},
+      {"cut short", [](FakePatchServer& s) { s.put("filelist.bin", FileListBytes(1, 3).bytes()); },
+       "cut short", 3},
   };
   for (const Case& c : cases) {
     test::TempDir dir;

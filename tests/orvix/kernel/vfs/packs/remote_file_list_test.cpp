@@ -65,12 +65,13 @@ TEST_P(FileListVersionTest, WrittenListsReadBackUnchanged) {
   ASSERT_EQ(parse(bytes, list), Result::Ok);
   EXPECT_EQ(list.folders, (std::vector<std::string>{"/data", "/data/config", "/data/ui"}));
   // Files come back grouped by folder, in the order the folders were seen.
-  const char* order[] = {"/data/config/a.xml", "/data/config/b.xml", "/data/ui/main.lua", "/root.txt"};
+  const char* order[] = {"/data/config/a.xml", "/data/config/b.xml", "/data/ui/main.lua",
+                         "/root.txt"};
   ASSERT_EQ(list.files.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(list.files[i].path, order[i]);
-    const auto original = std::find_if(files.begin(), files.end(),
-                                       [&](const auto& f) { return f.path == order[i]; });
+    const auto original =
+        std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.path == order[i]; });
     EXPECT_EQ(list.files[i].size, original->size);
     EXPECT_EQ(list.files[i].modifiedTime, original->modifiedTime);
     EXPECT_EQ(list.files[i].checksum, version >= 2 ? original->checksum : 0);
@@ -122,7 +123,8 @@ TEST(RemoteFileList, RefusesWrongMagicAndVersion) {
 }
 
 TEST(RemoteFileList, UnsafeNamesAreDroppedWithTheirItems) {
-  const std::vector<std::string> unsafe = {"..", ".", "", "a/b", "a\\b", "c:", std::string("x\0y", 3), "\x01"};
+  const std::vector<std::string> unsafe = {
+      "..", ".", "", "a/b", "a\\b", "c:", std::string("x\0y", 3), "\x01"};
   for (const std::string& bad : unsafe) {
     FileListBytes bytes(4, 3);
     bytes.file("before", 1, 1)
@@ -184,16 +186,9 @@ TEST(RemoteFileList, TrailingBytesAfterTheItemsAreIgnored) {
 TEST(RemoteFileListWriter, RefusesWhatCannotBeListed) {
   const std::string longName(256, 'a');
   const std::vector<std::vector<RemoteFileListItem>> refused = {
-      {{"relative/a"}},
-      {{"/a/../b"}},
-      {{"/a\\b"}},
-      {{"/c:/x"}},
-      {{"/a//b"}},
-      {{"/a/"}},
-      {{"/" + longName}},
-      {{"/a"}, {"/a"}},
-      {{"/a"}, {"/a/b"}},
-      {{"/a/b"}, {"/a"}},
+      {{"relative/a"}},   {{"/a/../b"}},      {{"/a\\b"}},        {{"/c:/x"}},
+      {{"/a//b"}},        {{"/a/"}},          {{"/" + longName}}, {{"/a"}, {"/a"}},
+      {{"/a"}, {"/a/b"}}, {{"/a/b"}, {"/a"}},
   };
   for (const auto& files : refused) {
     test::CaptureAppender log(LOG_ERROR);

@@ -53,8 +53,10 @@ TEST_F(RemoteFsTest, MountingReadsTheListAndBuildsTheTree) {
   EXPECT_EQ(mount_.server.queries, (std::vector<std::string>{"http://patch/game/filelist.bin"}));
   EXPECT_TRUE(std::filesystem::exists(mount_.gameFolder() + "/filelist.bin"));
 
-  EXPECT_EQ(test::sortedListing(root(), "/data"), (std::vector<std::string>{".", "..", "config", "ui"}));
-  EXPECT_EQ(test::sortedListing(root(), "/data/Config"), (std::vector<std::string>{".", "..", "a.xml"}));
+  EXPECT_EQ(test::sortedListing(root(), "/data"),
+            (std::vector<std::string>{".", "..", "config", "ui"}));
+  EXPECT_EQ(test::sortedListing(root(), "/data/Config"),
+            (std::vector<std::string>{".", "..", "a.xml"}));
   EXPECT_TRUE(root().IsFileExist("/data/CONFIG/a.XML"));
   EXPECT_TRUE(root().IsFileExist("/data/ui"));
   EXPECT_TRUE(root().IsDirectory("/data/ui"));
@@ -62,7 +64,8 @@ TEST_F(RemoteFsTest, MountingReadsTheListAndBuildsTheTree) {
   EXPECT_EQ(store.findEntry("/DATA/config/a.xml"), store.findEntry("/data/config/a.xml"));
   EXPECT_EQ(store.collectEntries("/data/ui").size(), 1u);
   // Nothing but the list was fetched while mounting.
-  EXPECT_EQ(mount_.server.downloads(), (std::vector<std::string>{"http://patch/game/filelist.bin"}));
+  EXPECT_EQ(mount_.server.downloads(),
+            (std::vector<std::string>{"http://patch/game/filelist.bin"}));
 }
 
 TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
@@ -71,8 +74,10 @@ TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
   EXPECT_EQ(test::readFile(root(), "/data/CONFIG/A.XML"), test::toText(kA));
   EXPECT_EQ(test::TempDir::readBytes(mount_.gameFolder() + "/data/Config/A.xml"), kA);
   EXPECT_FALSE(std::filesystem::exists(mount_.gameFolder() + "/data/Config/A.xml.lock"));
-  EXPECT_EQ(test::readFile(root(), "/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT), "<a>\n<b/>\n</a>\n");
-  EXPECT_EQ(mount_.downloadsOf("A.xml"), (std::vector<std::string>{"http://patch/game/data/Config/A.xml"}));
+  EXPECT_EQ(test::readFile(root(), "/data/config/a.xml", VFS_OPEN_READ | VFS_OPEN_TEXT),
+            "<a>\n<b/>\n</a>\n");
+  EXPECT_EQ(mount_.downloadsOf("A.xml"),
+            (std::vector<std::string>{"http://patch/game/data/Config/A.xml"}));
 
   q5File* file = root().Open("/data/ui/b.lua", VFS_OPEN_READ);
   ASSERT_NE(file, nullptr);
@@ -80,7 +85,8 @@ TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
   EXPECT_EQ(root().GetSize(file), static_cast<int32_t>(kB.size()));
   root().Seek(file, -4, 2);
   char tail[16];
-  EXPECT_EQ(root().Read(file, tail, sizeof tail), 4u);  // a short read at the end gives what is left
+  EXPECT_EQ(root().Read(file, tail, sizeof tail),
+            4u);  // a short read at the end gives what is left
   EXPECT_EQ(root().Tell(file), static_cast<int32_t>(kB.size()));
   EXPECT_EQ(mount_.store().GetOpenFileCount(), 1u);
   EXPECT_FALSE(root().UnmountVFS("/data"));
@@ -89,8 +95,10 @@ TEST_F(RemoteFsTest, OpeningAStaleFileFetchesItOnce) {
 }
 
 TEST_F(RemoteFsTest, PatchVersionsAndPatchRootsHaveTheirOwnAddresses) {
-  const RemoteFileListItem patched = mount_.serve("/data/new.txt", test::toBytes("patched"), 0x01020304u);
-  const RemoteFileListItem extra = mount_.serve("/data/extra.txt", test::toBytes("extra"), 0, "expansion");
+  const RemoteFileListItem patched =
+      mount_.serve("/data/new.txt", test::toBytes("patched"), 0x01020304u);
+  const RemoteFileListItem extra =
+      mount_.serve("/data/extra.txt", test::toBytes("extra"), 0, "expansion");
   AddPatchRoot("expansion", "");
   AddPatchRoot("missing", "");
   CoreConfig::instance().setStringVar("client_patch_version", "2.0.0.1");
@@ -101,11 +109,13 @@ TEST_F(RemoteFsTest, PatchVersionsAndPatchRootsHaveTheirOwnAddresses) {
   EXPECT_FALSE(IsPatchRootLoaded("missing"));  // its list failed: ignored
 
   EXPECT_EQ(test::readFile(root(), "/data/new.txt"), "patched");
-  EXPECT_EQ(mount_.downloadsOf("new.txt"), (std::vector<std::string>{"http://patch/game/pv_1.2.3.4/data/new.txt"}));
+  EXPECT_EQ(mount_.downloadsOf("new.txt"),
+            (std::vector<std::string>{"http://patch/game/pv_1.2.3.4/data/new.txt"}));
   EXPECT_TRUE(std::filesystem::exists(mount_.gameFolder() + "/data/new.txt"));
 
   EXPECT_EQ(test::readFile(root(), "/data/extra.txt"), "extra");
-  EXPECT_EQ(mount_.downloadsOf("extra.txt"), (std::vector<std::string>{"http://patch/game/expansion/data/extra.txt"}));
+  EXPECT_EQ(mount_.downloadsOf("extra.txt"),
+            (std::vector<std::string>{"http://patch/game/expansion/data/extra.txt"}));
   EXPECT_TRUE(std::filesystem::exists(mount_.gameFolder() + "/expansion/data/extra.txt"));
   EXPECT_EQ(mount_.store().findEntry("/data/extra.txt")->rootIndex, 1u);
   (void)patched;
@@ -138,7 +148,8 @@ TEST_F(RemoteFsTest, RefusalsAndFailuresAreReported) {
 
   mount_.server.fail = true;
   EXPECT_EQ(root().Open("/data/ui/b.lua", VFS_OPEN_READ), nullptr);
-  EXPECT_TRUE(log.contains("[DownloadAndRead]download failed: http://patch/game/data/ui/b.lua\r\n"));
+  EXPECT_TRUE(
+      log.contains("[DownloadAndRead]download failed: http://patch/game/data/ui/b.lua\r\n"));
   EXPECT_EQ(root().OpenStream("/data/ui/b.lua", VFS_OPEN_READ, 0, false), nullptr);
   EXPECT_TRUE(log.contains("[RemoteFS::OpenStream]/data/ui/b.lua can't download....\r\n"));
   EXPECT_EQ(mount_.store().GetOpenFileCount(), 0u);
@@ -165,7 +176,8 @@ TEST_F(RemoteFsTest, AListThatCannotBeHadFailsTheMount) {
   mount_.server.answerQueries = true;
   mount_.server.fail = true;
   EXPECT_FALSE(mount_.mount());
-  EXPECT_TRUE(log.contains("[RemoteFS::loadFileList]download http://patch/game/filelist.bin, failed!\r\n"));
+  EXPECT_TRUE(
+      log.contains("[RemoteFS::loadFileList]download http://patch/game/filelist.bin, failed!\r\n"));
 }
 
 TEST(RemoteFsDamage, ALocalCopyOfZerosListedWithoutChecksumIsFetchedAgain) {
@@ -231,7 +243,8 @@ TEST_F(RemoteFsTest, AnOpenInOtherLetterCaseDoesNotWaitForItsHeldLoad) {
     if (!held.exchange(true)) gate.awaitWaiters(1);
   });
   std::promise<FileStream*> opened;
-  std::thread opener([&] { opened.set_value(root().OpenStream("/data/UI/B.lua", VFS_OPEN_READ, 5, true)); });
+  std::thread opener(
+      [&] { opened.set_value(root().OpenStream("/data/UI/B.lua", VFS_OPEN_READ, 5, true)); });
   gate.awaitWaiters(1);  // the load runs and is held in the download
   // Bounded only so that the old order (renaming after the load was queued,
   // which waits for it) fails instead of hanging.
@@ -378,7 +391,8 @@ TEST_F(RemoteFsTest, AnotherProcessFetchingAFileIsWaitedFor) {
     self.tellParent();
     if (!self.awaitParent()) _exit(4);
     const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
+    if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      _exit(3);
     ::close(fd);
     timeval times[2]{};
     times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(b_.modifiedTime);

@@ -37,7 +37,8 @@ class PreDownloadTest : public testing::Test {
     RunPreDownload(
         files_, hooks_,
         [this](RemoteFileEntry* entry) {
-          queued_.push_back(static_cast<int>(std::find(files_.begin(), files_.end(), entry) - files_.begin()));
+          queued_.push_back(
+              static_cast<int>(std::find(files_.begin(), files_.end(), entry) - files_.begin()));
           times_.push_back(clock_);
         },
         [](uint32_t count) { return 5u % count; }, stop, timing_);

@@ -25,11 +25,14 @@ class FakePatchServer {
   explicit FakePatchServer(const TempDir& dir) : dir_(dir) {}
 
   // Puts a file on the server under its address below kBase.
-  void put(const std::string& address, const Bytes& bytes) { dir_.write("server/" + address, bytes); }
+  void put(const std::string& address, const Bytes& bytes) {
+    dir_.write("server/" + address, bytes);
+  }
 
   kernel::RemoteStoreHooks hooks() {
     kernel::RemoteStoreHooks hooks;
-    hooks.download = [this](const char* url, const char* local, const kernel::RemoteDownloadInfo* info) {
+    hooks.download = [this](const char* url, const char* local,
+                            const kernel::RemoteDownloadInfo* info) {
       return download(url, local, info);
     };
     hooks.queryFile = [this](const char* path, const char* url, const char*, bool* needs) {
@@ -87,10 +90,12 @@ class FakePatchServer {
     const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::create_directories(std::filesystem::path(local).parent_path());
     std::ofstream out(local, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (info != nullptr) {
-      const time_t when = static_cast<time_t>(info->modifiedTime) + (wrongTimes.fetch_sub(1) > 0 ? 100 : 0);
+      const time_t when =
+          static_cast<time_t>(info->modifiedTime) + (wrongTimes.fetch_sub(1) > 0 ? 100 : 0);
       timeval times[2]{};
       times[0].tv_sec = times[1].tv_sec = when;
       utimes(local, times);

@@ -13,9 +13,9 @@
 
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/vfs/file_system.h"
+#include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "remote_store_fake.h"
-#include "orvix/kernel/vfs/file_verify.h"
 #include "vfs/remote/remote_fs.h"
 
 namespace orvix::test {
@@ -25,7 +25,8 @@ class RemoteStoreMount {
   RemoteStoreMount() {
     current() = &server;
     namespace util = kernel::RemoteFSUtil;
-    util::g_pDownload = [](const char* url, const char* local, const kernel::RemoteDownloadInfo* info) {
+    util::g_pDownload = [](const char* url, const char* local,
+                           const kernel::RemoteDownloadInfo* info) {
       return current()->hooks().download(url, local, info);
     };
     util::g_pQueryFile = [](const char* path, const char* url, const char* local, bool* needs) {
@@ -54,14 +55,15 @@ class RemoteStoreMount {
 
   // Puts a file on the server (below the patch folder for a patch version)
   // and lists it; returns its list item.
-  kernel::RemoteFileListItem serve(const std::string& path, const Bytes& bytes, uint32_t patchVersion = 0,
-                                   const std::string& rootName = "") {
-    kernel::RemoteFileListItem item{path,
-                                    static_cast<uint32_t>(bytes.size()),
-                                    1700000000u,
-                                    kernel::Checksum16(bytes.data(), bytes.size()),
-                                    patchVersion,
-                                    static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())))};
+  kernel::RemoteFileListItem serve(const std::string& path, const Bytes& bytes,
+                                   uint32_t patchVersion = 0, const std::string& rootName = "") {
+    kernel::RemoteFileListItem item{
+        path,
+        static_cast<uint32_t>(bytes.size()),
+        1700000000u,
+        kernel::Checksum16(bytes.data(), bytes.size()),
+        patchVersion,
+        static_cast<uint32_t>(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())))};
     std::string address = path.substr(1);
     if (patchVersion != 0) address = kernel::PatchFolder(patchVersion).substr(1) + "/" + address;
     if (!rootName.empty()) address = rootName + "/" + address;
@@ -101,7 +103,8 @@ class RemoteStoreMount {
   std::vector<std::string> downloadsOf(const std::string& path) {
     std::vector<std::string> found;
     for (const std::string& url : server.downloads())
-      if (url.size() >= path.size() && url.compare(url.size() - path.size(), path.size(), path) == 0)
+      if (url.size() >= path.size() &&
+          url.compare(url.size() - path.size(), path.size(), path) == 0)
         found.push_back(url);
     return found;
   }
