@@ -6,10 +6,11 @@
 #include "http_peer.h"
 #include "orvix/netio/connection_pool.h"
 #include "platform/clock.h"
+#include "test_addresses.h"
 
 namespace orvix::netio {
 namespace {
-constexpr uint32_t kLoopback = 0x7F000001;
+using orvix::test::kLoopback;
 
 TEST(ConnectionPool, CleanReleaseIsReusedWithoutNewConnection) {
   test::HttpPeer peer;

@@ -1,4 +1,5 @@
 #include "http_peer.h"
+#include "test_addresses.h"
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -13,7 +14,7 @@ namespace orvix::netio::test {
 namespace {
 constexpr int kTurnMs = 50;
 constexpr auto kLifetime = std::chrono::seconds(60);
-constexpr uint32_t kLoopback = 0x7F000001;
+using orvix::test::kLoopback;
 
 bool SendAll(platform::Socket socket, std::string_view text) {
   size_t sent = 0;

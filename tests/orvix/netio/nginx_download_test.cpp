@@ -7,14 +7,15 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sockets.h"
+#include "test_addresses.h"
 
 namespace orvix::netio {
 namespace {
+using orvix::test::kLoopback;
+using orvix::test::kServerTime;
 using test::FactsOf;
 using test::Pattern;
 using test::ReadFile;
-constexpr int64_t kServerTime = 1650000000;
-constexpr uint32_t kLoopback = 0x7F000001;
 
 class NginxDownload : public ::testing::Test {
  protected:

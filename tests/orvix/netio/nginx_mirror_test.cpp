@@ -5,14 +5,15 @@
 #include "orvix/netio/http_download.h"
 #include "refusing_port.h"
 #include "support/capture_appender.h"
+#include "test_addresses.h"
 
 namespace orvix::netio {
 namespace {
+using orvix::test::kLoopback;
+using orvix::test::kServerTime;
 using test::FactsOf;
 using test::Pattern;
 using test::ReadFile;
-constexpr int64_t kServerTime = 1650000000;
-constexpr uint32_t kLoopback = 0x7F000001;
 constexpr const char* kConnectFailed = "Error:[ConnectServer]Connect failed\r\n";
 
 class NginxMirrors : public ::testing::Test {

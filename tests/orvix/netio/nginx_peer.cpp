@@ -12,10 +12,11 @@
 
 #include "platform/files.h"
 #include "platform/sockets.h"
+#include "test_addresses.h"
 
 namespace orvix::netio::test {
 namespace {
-constexpr uint32_t kLoopback = 0x7F000001;
+using orvix::test::kLoopback;
 constexpr const char* kNginx = "/usr/sbin/nginx";
 constexpr int kStartAttempts = 5;
 constexpr auto kStartLimit = std::chrono::seconds(10);

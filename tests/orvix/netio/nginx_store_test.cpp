@@ -10,10 +10,11 @@
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "orvix/kernel/vfs/remote_fs_util.h"
 #include "orvix/netio/download_hooks.h"
+#include "test_addresses.h"
 
 namespace orvix::netio {
 namespace {
-constexpr int64_t kServerTime = 1650000000;
+using orvix::test::kServerTime;
 
 std::string ReadThrough(kernel::q5FileSystem& root, const char* path) {
   kernel::q5File* file = root.Open(path, kernel::VFS_OPEN_READ);

@@ -1,4 +1,5 @@
 #include "raw_client.h"
+#include "test_addresses.h"
 
 #include <sys/socket.h>
 
@@ -8,7 +9,7 @@
 namespace orvix::test {
 namespace {
 
-constexpr uint32_t kLoopback = 0x7F000001;
+using orvix::test::kLoopback;
 
 bool waitReadable(platform::Socket socket, std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -5,10 +5,11 @@
 
 #include "raw_client.h"
 #include "select/net_tcp_select.h"
+#include "test_addresses.h"
 
 namespace {
 
-constexpr uint32_t kLoopback = 0x7F000001;
+using orvix::test::kLoopback;
 
 TEST(ReservedPort, NobodyButAModelTakesIt) {
   orvix::test::ReservedPort reserved;

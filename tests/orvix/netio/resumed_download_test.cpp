@@ -8,6 +8,7 @@
 #include "download_fixture.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
+#include "test_addresses.h"
 
 namespace orvix::netio {
 namespace {
@@ -15,7 +16,7 @@ using test::FactsOf;
 using test::Pattern;
 using test::ReadFile;
 using ResumedDownload = test::DownloadFixture;
-constexpr uint32_t kLoopback = 0x7F000001;
+using orvix::test::kLoopback;
 
 struct Range {
   uint64_t first = 0, last = 0;

@@ -43,7 +43,7 @@ class TeamScriptTest : public ::testing::Test {
   lua_State* L = nullptr;
 };
 
-TeamMember member(uint8_t slot, uint32_t dbid) {
+TeamMember scoutMember(uint8_t slot, uint32_t dbid) {
   TeamMember m;
   m._mpidTeam = bxMPID{0x10, 0x20};
   m._cIndex = slot;
@@ -59,7 +59,7 @@ TeamMember member(uint8_t slot, uint32_t dbid) {
 TEST_F(TeamScriptTest, ManagerTeamAndTheSetterRules) {
   TeamManager_Local teams;
   teams._Pool.sizing(1);
-  const TeamMember first = member(1, 501);
+  const TeamMember first = scoutMember(1, 501);
   ASSERT_TRUE(teams.addTeamMember(&first));
   setGlobal("teams", &teams);
   setGlobal("localId", teams._mapTeamLocal.begin()->second);
@@ -98,13 +98,13 @@ TEST_F(TeamScriptTest, ManagerTeamAndTheSetterRules) {
 }
 
 TEST_F(TeamScriptTest, MemberPropertiesBuffsAndSight) {
-  TeamMember m = member(2, 77);
+  TeamMember m = scoutMember(2, 77);
   TeamMember::LuaBufferInfo buff;
   buff._nID = 12;
   buff._nIndex = 1;
   buff._nTime = 30;
   m.addBuffInfo(buff);
-  TeamMember near = member(3, 78);
+  TeamMember near = scoutMember(3, 78);
   near._vPos = {4.0f, 50.0f, 7.0f};
   setGlobal("m", &m);
   setGlobal("near", &near);
@@ -142,7 +142,7 @@ TEST_F(TeamScriptTest, FieldObjectsKeepTheirMemberAlive) {
                 {"owned:getBuffInfo(3)", "held:isEmpty() and held._nTime == 0"}};
   for (const auto& field : fields) {
     SCOPED_TRACE(field.take);
-    setGlobal("owned", member(0, 5));
+    setGlobal("owned", scoutMember(0, 5));
     ASSERT_TRUE(run(std::string("held = ") + field.take +
                     "; owned = nil; collectgarbage(); collectgarbage()"));
     EXPECT_TRUE(check(field.check));
@@ -151,7 +151,7 @@ TEST_F(TeamScriptTest, FieldObjectsKeepTheirMemberAlive) {
 }
 
 TEST_F(TeamScriptTest, MemberVectorYieldsItsMembers) {
-  TeamMember a = member(0, 5), b = member(1, 6);
+  TeamMember a = scoutMember(0, 5), b = scoutMember(1, 6);
   setGlobal("list", TeamMemberVector{&a, &b});
   ASSERT_TRUE(run(R"lua(
     ids = {}

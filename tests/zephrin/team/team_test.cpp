@@ -10,7 +10,7 @@
 namespace zephrin::test {
 namespace {
 
-TeamMember member(uint8_t slot, uint32_t dbid) {
+TeamMember testTeamMember(uint8_t slot, uint32_t dbid) {
   TeamMember m;
   m._mpidTeam = bxMPID{9, 1};
   m._cIndex = slot;
@@ -36,7 +36,8 @@ TEST(Team, NewTeamDefaults) {
 TEST(Team, MembersJoinLeaveAndAreFound) {
   orvix::test::CaptureAppender log;
   Team t;
-  for (uint8_t slot = 0; slot < 5; ++slot) EXPECT_TRUE(t.setMember(member(slot, 100 + slot)));
+  for (uint8_t slot = 0; slot < 5; ++slot)
+    EXPECT_TRUE(t.setMember(testTeamMember(slot, 100 + slot)));
   EXPECT_TRUE(t.isFull());
   EXPECT_EQ(t.getMemberByDBID(103), &t._members[3]);
   EXPECT_EQ(t.getMember(4)->_nDBID, 104u);
@@ -55,12 +56,12 @@ TEST(Team, MembersJoinLeaveAndAreFound) {
 TEST(Team, RefusedMembers) {
   orvix::test::CaptureAppender log;
   Team t;
-  ASSERT_TRUE(t.setMember(member(0, 100)));
-  EXPECT_FALSE(t.setMember(member(1, 100)));  // its slot is free, its id is not
-  TeamMember noTeam = member(2, 5);
+  ASSERT_TRUE(t.setMember(testTeamMember(0, 100)));
+  EXPECT_FALSE(t.setMember(testTeamMember(1, 100)));  // its slot is free, its id is not
+  TeamMember noTeam = testTeamMember(2, 5);
   noTeam._mpidTeam = bxMPID{};
   EXPECT_FALSE(t.setMember(noTeam));
-  EXPECT_FALSE(t.setMember(member(5, 6)));
+  EXPECT_FALSE(t.setMember(testTeamMember(5, 6)));
   EXPECT_EQ(log.messages(),
             (std::vector<std::string>{"[Team::setMember]: member already in team! \r\n",
                                       "[Team::setMember]: invalid member! \r\n",
@@ -70,8 +71,9 @@ TEST(Team, RefusedMembers) {
 
 TEST(Team, AMemberForAnOccupiedSlotReplacesItOnce) {
   Team t;
-  for (uint8_t slot = 0; slot < 5; ++slot) ASSERT_TRUE(t.setMember(member(slot, 100 + slot)));
-  EXPECT_TRUE(t.setMember(member(2, 200)));
+  for (uint8_t slot = 0; slot < 5; ++slot)
+    ASSERT_TRUE(t.setMember(testTeamMember(slot, 100 + slot)));
+  EXPECT_TRUE(t.setMember(testTeamMember(2, 200)));
   EXPECT_EQ(t._cMemberCount, 5);
   EXPECT_TRUE(t.isFull());
   EXPECT_EQ(t.getMember(2)->_nDBID, 200u);
