@@ -12,6 +12,7 @@
 #include "launcher/core/launch_worker.h"
 #include "launcher/core/launcher_config.h"
 #include "launcher/sample_server.h"
+#include "orvix/kernel/core_config.h"
 #include "orvix/netio/connection_pool.h"
 #include "orvix/netio/http_download.h"
 #include "platform/files.h"
@@ -24,6 +25,10 @@ namespace {
 class SignedSampleListTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The download threads read their settings; the first read looks for
+    // the kernel folder's settings file, which the tests do not have, and
+    // logs that before the log is watched.
+    orvix::kernel::CoreConfig::instance();
     std::string error;
     ASSERT_TRUE(server_.start(tree_, error)) << error;
     ASSERT_TRUE(LoadLauncherConfig(tree_.file("launcher.xml"), config_));
