@@ -105,6 +105,14 @@ function(orvix_unity_batches)
   endif()
 endfunction()
 
+# The standard headers that most library units include. Parsing them is most
+# of a small unit's cost, so each library compiles them once: a unit reads
+# them precompiled, before its own includes, which they cannot change. A
+# missing include then shows only with -DORVIX_PRECOMPILED_HEADERS=OFF.
+set(ORVIX_LIBRARY_STANDARD_HEADERS
+    <algorithm> <atomic> <cstdint> <cstdio> <cstring> <functional> <map> <memory> <mutex>
+    <string> <string_view> <unordered_map> <utility> <vector>)
+
 # orvix_add_library(<target> <dir> [FLAT] [DEPS ...] [PRIVATE_DEPS ...] [INCLUDE ...])
 # One static library per subsystem directory. Sources are every .cpp/.c below
 # <dir> (subfolders included; with FLAT only the folder's own), so adding a
@@ -119,6 +127,12 @@ function(orvix_add_library target dir)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${ARG_INCLUDE} PRIVATE ${dir})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # A library of a few units would spend more on the precompiled header
+  # than its units save.
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 12)
+    orvix_precompile_headers(${target} ${ORVIX_LIBRARY_STANDARD_HEADERS})
+  endif()
 endfunction()
 
 # The first words of a sanitizer's report. Tests judged by their output
