@@ -24,7 +24,13 @@ constexpr int kBlockedWaitMs = 100;
 constexpr uint32_t kStallReportMs = 500;
 }  // namespace
 
+// An empty packet's zero header would make every receiver close the
+// connection, so the staged sends refuse it as send() does.
 PerIODataSend* NetTCPNBlock::broadcast_begin(uint8_t** payload, uint32_t size) {
+  if (size == 0) {
+    logInvalidSend("NetTCPNBlock");
+    return nullptr;
+  }
   if (size >= kMaxPayload + 1) {
     LogError("[NetTCPNBlock::broadcast_begin] send size must < %d\r\n", kMaxPayload);
     return nullptr;

@@ -221,7 +221,13 @@ bool NetTCPSelect::send(const bxMPID& handle, const void* message, uint32_t size
   return false;
 }
 
+// An empty packet's zero header would make the receiver close the
+// connection, so the staged sends refuse it as send() does.
 PerIODataSend* NetTCPSelect::send_begin(const bxMPID& handle, uint8_t** payload, uint32_t size) {
+  if (size == 0) {
+    logInvalidSend("NetTCPSelect");
+    return nullptr;
+  }
   if (size > kMaxPayload) {
     LogError("[NetTCPSelect::send_begin] size must<= %d\r\n", static_cast<int>(kMaxPayload));
     return nullptr;
@@ -247,6 +253,10 @@ bool NetTCPSelect::send_end(const bxMPID& handle, PerIODataSend* buffer) {
 }
 
 PerIODataSend* NetTCPSelect::broadcast_begin(uint8_t** payload, uint32_t size) {
+  if (size == 0) {
+    logInvalidSend("NetTCPSelect");
+    return nullptr;
+  }
   broadcastLock_.lock();
   broadcastSize_ = size;
   *payload = broadcastBuffer_;

@@ -116,8 +116,12 @@ TEST_F(NBlock, EmptySendIsRefused) {
   auto message = makeMessage(8, {1, 2});
   EXPECT_FALSE(model_->send(handle, message.data(), 0));
   EXPECT_FALSE(model_->send(handle, nullptr, 4));
+  uint8_t* staged = nullptr;
+  EXPECT_EQ(model_->send_begin(handle, &staged, 0), nullptr);
+  EXPECT_EQ(model_->broadcast_begin(&staged, 0), nullptr);
+  EXPECT_EQ(model_->sendPool().usedCount(0), 0u);
   EXPECT_EQ(log.messages(),
-            std::vector<std::string>(2, "[NetTCPNBlock::send]: Invalid params..\r\n"));
+            std::vector<std::string>(4, "[NetTCPNBlock::send]: Invalid params..\r\n"));
   ASSERT_TRUE(model_->send(handle, message.data(), static_cast<uint32_t>(message.size())));
   std::vector<Frame> frames;
   ASSERT_TRUE(peer_.readFrames(1, &frames));

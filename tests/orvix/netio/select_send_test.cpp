@@ -2,6 +2,7 @@
 // cache under back-pressure and its bound, staging, fragments, broadcasts
 // and the close protocol.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstring>
 #include <thread>
@@ -212,7 +213,12 @@ TEST_F(SelectSend, CloseAndDestroyFollowTheProtocol) {
   orvix::test::CaptureAppender log(orvix::kernel::LOG_ALL);
   const uint8_t nothing[1] = {};
   EXPECT_FALSE(model_->send(handle, nothing, 0));  // an empty packet would end the connection
-  EXPECT_TRUE(log.contains("[NetTCPSelect::send]: Invalid params..\r\n"));
+  uint8_t* staged = nullptr;
+  EXPECT_EQ(model_->send_begin(handle, &staged, 0), nullptr);
+  EXPECT_EQ(model_->broadcast_begin(&staged, 0), nullptr);
+  auto invalid = log.messages();
+  EXPECT_EQ(
+      std::count(invalid.begin(), invalid.end(), "[NetTCPSelect::send]: Invalid params..\r\n"), 3);
   log.clear();
   EXPECT_ANY_THROW(model_->postDestroyNetInfo(handle));
   EXPECT_TRUE(
