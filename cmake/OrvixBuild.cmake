@@ -140,6 +140,47 @@ endfunction()
 # like many intended failures) list them as FAIL_REGULAR_EXPRESSION.
 set(ORVIX_SANITIZER_REPORTS "ERROR: AddressSanitizer;runtime error:;LeakSanitizer")
 
+# orvix_add_test_headers()
+# The precompiled headers that the test programs share: GoogleTest and
+# GoogleMock in `orvix_test_headers`, the same with luabind in
+# `orvix_test_headers_luabind`. Most programs are one or two units, so a
+# header compiled for each program would cost more than its units save; one
+# compiled for all costs once. Both are built with the test programs' flags
+# (orvix_test_code), which a reused header must share; a program may define
+# macros of its own beside them, as long as none of the header's changes.
+function(orvix_add_test_headers)
+  if(NOT ORVIX_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(unit ${CMAKE_CURRENT_BINARY_DIR}/test_headers.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "// the precompiled headers' own unit\n")
+  add_library(orvix_test_headers STATIC ${unit})
+  target_link_libraries(orvix_test_headers PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(orvix_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  add_library(orvix_test_headers_luabind STATIC ${unit})
+  target_link_libraries(orvix_test_headers_luabind PRIVATE GTest::gtest GTest::gmock orvix_luabind)
+  target_precompile_headers(orvix_test_headers_luabind PRIVATE
+                            <gtest/gtest.h> <gmock/gmock.h> <luabind/luabind.hpp>)
+  orvix_test_code(orvix_test_headers orvix_test_headers_luabind)
+  # Some programs get -pthread from the libraries they use (GTK's flags), and
+  # a header compiled without it cannot serve them: every test unit has it.
+  target_compile_options(orvix_test_headers PRIVATE -pthread)
+  target_compile_options(orvix_test_headers_luabind PRIVATE -pthread)
+endfunction()
+
+# orvix_test_luabind_headers(<target>...)
+# The test program includes luabind in most units: it takes the shared
+# precompiled headers that hold luabind too.
+function(orvix_test_luabind_headers)
+  if(ORVIX_PRECOMPILED_HEADERS)
+    foreach(target IN LISTS ARGN)
+      set_target_properties(${target} PROPERTIES
+                            PRECOMPILE_HEADERS_REUSE_FROM orvix_test_headers_luabind)
+      add_dependencies(${target} orvix_test_headers_luabind)
+    endforeach()
+  endif()
+endfunction()
+
 # orvix_add_test_dir(<name> [SCREEN] [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
 # any helper .cpp files; each test case becomes its own CTest test.
@@ -157,7 +198,8 @@ function(orvix_add_test_dir name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   orvix_test_code(${name})
-  orvix_precompile_headers(${name} <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(${name} PRIVATE -pthread)
+  orvix_reuse_precompiled_headers(${name} orvix_test_headers)
   orvix_unity_batches(${name})
   # Parameter values stay out of test names: a value printed as raw bytes
   # would make the name change from run to run.
