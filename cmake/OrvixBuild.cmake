@@ -208,6 +208,20 @@ function(orvix_add_test_dir name)
                        PROPERTIES TIMEOUT 120 ${lock})
 endfunction()
 
+# orvix_reuse_library_headers(<target> <lib>...)
+# A program of one unit that links zephrin or the script runtime includes
+# luabind through them: it takes that library's precompiled headers (the
+# standard headers and luabind), built with the flags it shares, instead of
+# parsing luabind itself.
+function(orvix_reuse_library_headers target)
+  foreach(lib IN ITEMS zephrin orvix_script)
+    if(lib IN_LIST ARGN)
+      orvix_reuse_precompiled_headers(${target} ${lib})
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # orvix_add_fuzzer(<name> <source> LIBS ...): the target joins `fuzzers`
 # (what the "fuzz" build preset builds) wherever in the file it is added.
 function(orvix_add_fuzzer name source)
@@ -215,6 +229,7 @@ function(orvix_add_fuzzer name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  orvix_reuse_library_headers(${name} ${ARG_LIBS})
   # support/temp_dir.h: the one helper for private temporary folders
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   if(NOT TARGET fuzzers)
@@ -242,6 +257,7 @@ function(orvix_add_benchmark name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  orvix_reuse_library_headers(${name} ${ARG_LIBS})
   # support/temp_dir.h: the one helper for private temporary folders
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 endfunction()
