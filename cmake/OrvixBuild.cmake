@@ -181,17 +181,21 @@ function(orvix_test_luabind_headers)
   endif()
 endfunction()
 
-# orvix_add_test_dir(<name> [SCREEN] [LIBS ...])
+# orvix_add_test_dir(<name> [SCREEN] [SERIAL] [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
 # any helper .cpp files; each test case becomes its own CTest test.
 # SCREEN: the tests map windows on the X display. When the whole suite shares
 # one display, they take turns, so that no test's window covers another's
 # while that one reads its pixels back from the screen.
+# SERIAL: each test runs while no other test does (it needs the processors).
 function(orvix_add_test_dir name)
-  cmake_parse_arguments(ARG "SCREEN" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SCREEN;SERIAL" "" "LIBS;SOURCES" ${ARGN})
   set(lock)
   if(ARG_SCREEN)
     set(lock RESOURCE_LOCK x_screen)
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND lock RUN_SERIAL TRUE)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources} ${ARG_SOURCES})

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
@@ -13,10 +14,17 @@ namespace {
 // Two threads meet in rounds of the store-then-load pattern the barrier
 // serves: each stores the round's number into its own flag and then loads
 // the other's. The fast side has only a compiler barrier between store and
-// load; the slow side calls the round's separator. When neither side saw
-// the other's store in a round, both loads overtook both stores: the pair
-// was missed. A coordinator starts both sides of a round at once and waits
-// for both answers before the next.
+// load; the slow side (the test's own thread) calls the round's separator.
+// When neither side saw the other's store in a round, both loads overtook
+// both stores: the pair was missed.
+//
+// The slow side hands each round over with a moment to start it, a few
+// microseconds ahead, and both sides wait for that moment on the clock, so
+// that they act together without a third thread. A third thread would need
+// a third free processor: on two, the two sides would never run at once.
+// Waits spin a while and then give the processor away, so that a round
+// goes on when another program takes one of the processors; a side that
+// comes late only makes that round miss nothing.
 class StoreLoadMeeting {
  public:
   using Separator = void (*)();
@@ -27,14 +35,10 @@ class StoreLoadMeeting {
     int64_t testedMisses = 0;   // and with the tested one
   };
 
-  StoreLoadMeeting() {
-    fast_ = std::thread([this] { side(fastFlag_, slowFlag_, fastSaw_, false); });
-    slow_ = std::thread([this] { side(slowFlag_, fastFlag_, slowSaw_, true); });
-  }
+  StoreLoadMeeting() : fast_([this] { fastSide(); }) {}
   ~StoreLoadMeeting() {
     go_.store(kStop, std::memory_order_release);
     fast_.join();
-    slow_.join();
   }
   StoreLoadMeeting(const StoreLoadMeeting&) = delete;
   StoreLoadMeeting& operator=(const StoreLoadMeeting&) = delete;
@@ -42,10 +46,12 @@ class StoreLoadMeeting {
   // Runs rounds in pairs, the slow side calling the control separator in
   // one and the tested one in the other, so that both meet the same
   // conditions of the machine; until the control's rounds missed the given
-  // number of times, or the limit of pairs is reached.
-  Tally alternate(Separator control, Separator tested, int64_t controlMisses, int64_t limit) {
+  // number of times, or the time budget is spent.
+  Tally alternate(Separator control, Separator tested, int64_t controlMisses,
+                  std::chrono::steady_clock::duration budget) {
     Tally tally;
-    while (tally.controlMisses < controlMisses && tally.pairs < limit) {
+    const auto end = Clock::now() + budget;
+    while (tally.controlMisses < controlMisses && Clock::now() < end) {
       ++tally.pairs;
       tally.controlMisses += missedInNextRound(control) ? 1 : 0;
       tally.testedMisses += missedInNextRound(tested) ? 1 : 0;
@@ -56,49 +62,66 @@ class StoreLoadMeeting {
   static void compilerBarrierOnly() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
  private:
+  using Clock = std::chrono::steady_clock;
   static constexpr int64_t kStop = -1;
   static constexpr int64_t kNotYet = -2;
+  static constexpr int kSpinsBeforeYield = 4096;
+  static constexpr auto kLead = std::chrono::microseconds(20);
 
-  bool missedInNextRound(Separator separator) {
+  static int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+  }
+
+  // Waits until value differs from unwanted and answers it.
+  static int64_t waitForChange(const std::atomic<int64_t>& value, int64_t unwanted) {
+    for (int spins = 0;; ++spins) {
+      const int64_t seen = value.load(std::memory_order_acquire);
+      if (seen != unwanted) return seen;
+      if (spins >= kSpinsBeforeYield) std::this_thread::yield();
+    }
+  }
+
+  static void waitForMoment(int64_t startNs) {
+    while (nowNs() < startNs) {
+    }
+  }
+
+  bool missedInNextRound(Separator separate) {
     const int64_t round = ++round_;
     fastSaw_.store(kNotYet, std::memory_order_relaxed);
-    slowSaw_.store(kNotYet, std::memory_order_relaxed);
-    separator_.store(separator, std::memory_order_relaxed);
+    const int64_t startNs =
+        nowNs() + std::chrono::duration_cast<std::chrono::nanoseconds>(kLead).count();
+    startNs_.store(startNs, std::memory_order_relaxed);
     go_.store(round, std::memory_order_release);
-    int64_t fastSaw, slowSaw;
-    while ((fastSaw = fastSaw_.load(std::memory_order_acquire)) == kNotYet) {
-    }
-    while ((slowSaw = slowSaw_.load(std::memory_order_acquire)) == kNotYet) {
-    }
+    waitForMoment(startNs);
+    slowFlag_.store(round, std::memory_order_relaxed);
+    separate();
+    const int64_t slowSaw = fastFlag_.load(std::memory_order_relaxed);
+    const int64_t fastSaw = waitForChange(fastSaw_, kNotYet);
     return fastSaw != round && slowSaw != round;
   }
 
-  void side(std::atomic<int64_t>& mine, std::atomic<int64_t>& theirs, std::atomic<int64_t>& saw,
-            bool slow) {
+  void fastSide() {
     for (int64_t last = 0;;) {
-      int64_t round;
-      while ((round = go_.load(std::memory_order_acquire)) == last) {
-      }
+      const int64_t round = waitForChange(go_, last);
       if (round == kStop) return;
-      const Separator separate =
-          slow ? separator_.load(std::memory_order_relaxed) : &compilerBarrierOnly;
-      mine.store(round, std::memory_order_relaxed);
-      separate();
-      saw.store(theirs.load(std::memory_order_relaxed), std::memory_order_release);
+      waitForMoment(startNs_.load(std::memory_order_relaxed));
+      fastFlag_.store(round, std::memory_order_relaxed);
+      compilerBarrierOnly();
+      fastSaw_.store(slowFlag_.load(std::memory_order_relaxed), std::memory_order_release);
       last = round;
     }
   }
 
   // Each value on its own cache line, as two threads' data would be.
   alignas(64) std::atomic<int64_t> go_{0};
+  alignas(64) std::atomic<int64_t> startNs_{0};
   alignas(64) std::atomic<int64_t> fastFlag_{0};
   alignas(64) std::atomic<int64_t> slowFlag_{0};
   alignas(64) std::atomic<int64_t> fastSaw_{kNotYet};
-  alignas(64) std::atomic<int64_t> slowSaw_{kNotYet};
-  alignas(64) std::atomic<Separator> separator_{&compilerBarrierOnly};
   int64_t round_ = 0;
   std::thread fast_;
-  std::thread slow_;
 };
 
 // The control rounds show that this machine misses the pair without a
@@ -111,13 +134,12 @@ TEST(ProcessBarrier, ClosesTheStoreLoadPairThatACompilerBarrierMisses) {
   if (std::thread::hardware_concurrency() < 2)
     ORVIX_TEST_CANNOT_RUN("one processor never reorders two threads' stores and loads");
   constexpr int64_t kControlMisses = 15;
-  constexpr int64_t kPairLimit = 1'000'000;
+  constexpr auto kBudget = std::chrono::seconds(60);
   StoreLoadMeeting meeting;
-  const StoreLoadMeeting::Tally tally =
-      meeting.alternate(&StoreLoadMeeting::compilerBarrierOnly, &platform::processBarrier,
-                        kControlMisses, kPairLimit);
+  const StoreLoadMeeting::Tally tally = meeting.alternate(
+      &StoreLoadMeeting::compilerBarrierOnly, &platform::processBarrier, kControlMisses, kBudget);
   ASSERT_EQ(tally.controlMisses, kControlMisses)
-      << "without the barrier only " << tally.controlMisses << " missed pairs in " << kPairLimit
+      << "without the barrier only " << tally.controlMisses << " missed pairs in " << tally.pairs
       << " rounds: this test cannot tell a working barrier here";
   EXPECT_EQ(tally.testedMisses, 0) << "with the barrier, in " << tally.pairs << " rounds";
 }
