@@ -153,8 +153,7 @@ void Group::transferChildrenTo(Group* destination) {
   if (!children_.empty()) {
     int height = 0;
     for (const NodeRef& child : children_) height = std::max(height, subtreeHeight(child.get()));
-    if (isAncestorOrSelf(this, destination) ||
-        depthOf(destination) + 1 + height >= kMaxTreeDepth) {
+    if (isAncestorOrSelf(this, destination) || depthOf(destination) + 1 + height >= kMaxTreeDepth) {
       orvix::kernel::LogError(
           "[Group::transferChildrenTo]the destination lies below the source or the tree would "
           "be too deep; nothing moved.\r\n");

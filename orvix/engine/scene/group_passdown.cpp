@@ -40,8 +40,7 @@ void Group::updateColor() {
   for (const NodeRef& child : children_) child->setColor(getEffectiveColor());
 }
 
-void Group::collectRenderDatas(orvix::glrender::IRenderDevice* device,
-                               RenderCollector* collector) {
+void Group::collectRenderDatas(orvix::glrender::IRenderDevice* device, RenderCollector* collector) {
   applyPendingChildChanges();
   for (const NodeRef& child : std::vector<NodeRef>(children_))
     child->cullAndCollect(device, collector);

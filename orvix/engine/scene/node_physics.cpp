@@ -15,23 +15,35 @@ std::atomic<int64_t> g_CollisionMemoryUse{0};
 
 namespace {
 
+// Each block carries its size in a header: the library does not always
+// hand the size it allocated back to free and realloc, so the count keeps
+// its own record.
+constexpr size_t kHeader = 16;  // keeps the block's alignment
+
 void* collisionAlloc(dsizeint size) {
-  void* block = std::malloc(size);
-  if (block != nullptr) g_CollisionMemoryUse += static_cast<int64_t>(size);
-  return block;
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (block == nullptr) return nullptr;
+  *reinterpret_cast<size_t*>(block) = size;
+  g_CollisionMemoryUse += static_cast<int64_t>(size);
+  return block + kHeader;
 }
 
-void* collisionRealloc(void* block, dsizeint oldSize, dsizeint newSize) {
-  void* moved = std::realloc(block, newSize);
-  if (moved != nullptr || newSize == 0)
-    g_CollisionMemoryUse += static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize);
-  return moved;
-}
-
-void collisionFree(void* block, dsizeint size) {
-  if (block == nullptr) return;
-  g_CollisionMemoryUse -= static_cast<int64_t>(size);
+void collisionFree(void* pointer, dsizeint) {
+  if (pointer == nullptr) return;
+  unsigned char* block = static_cast<unsigned char*>(pointer) - kHeader;
+  g_CollisionMemoryUse -= static_cast<int64_t>(*reinterpret_cast<size_t*>(block));
   std::free(block);
+}
+
+void* collisionRealloc(void* pointer, dsizeint, dsizeint newSize) {
+  if (pointer == nullptr) return collisionAlloc(newSize);
+  unsigned char* block = static_cast<unsigned char*>(pointer) - kHeader;
+  const size_t oldSize = *reinterpret_cast<size_t*>(block);
+  auto* moved = static_cast<unsigned char*>(std::realloc(block, newSize + kHeader));
+  if (moved == nullptr) return nullptr;
+  *reinterpret_cast<size_t*>(moved) = newSize;
+  g_CollisionMemoryUse += static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize);
+  return moved + kHeader;
 }
 
 }  // namespace
@@ -39,11 +51,14 @@ void collisionFree(void* block, dsizeint size) {
 bool startCollisionLibrary() {
   static std::once_flag once;
   static bool started = false;
+  // The handlers go in before the library starts: blocks it allocates while
+  // starting and frees later would otherwise be subtracted without having
+  // been added, and the count would drift below zero.
   std::call_once(once, [] {
-    started = dInitODE2(0) != 0;
     dSetAllocHandler(&collisionAlloc);
     dSetReallocHandler(&collisionRealloc);
     dSetFreeHandler(&collisionFree);
+    started = dInitODE2(0) != 0;
   });
   return started;
 }

@@ -29,8 +29,9 @@ bool Node::loadAttribute(TiXmlElement* element) {
   if (text == nullptr) return true;
   // A text without all six numbers keeps the box as it was.
   if (!parseReferenceBox(text, referenceBox_)) {
-    orvix::kernel::LogInfo("[Node::loadAttribute]refaabb <%s> is not six numbers; the reference box is kept.\r\n",
-            text);
+    orvix::kernel::LogInfo(
+        "[Node::loadAttribute]refaabb <%s> is not six numbers; the reference box is kept.\r\n",
+        text);
     return true;
   }
   updateMaxScale();

@@ -25,7 +25,7 @@ struct lua_State;
 namespace orvix::glrender {
 class IRenderDevice;
 class IHardwareOccludeQuery;
-}
+}  // namespace orvix::glrender
 
 namespace orvix::engine {
 
@@ -123,8 +123,8 @@ class Node : public virtual orvix::kernel::q5Object {
   virtual bool needsUpdate();
   // The occlusion query of the active camera slot; nothing until the
   // render queue draws occlusion frames.
-  virtual void testOcclusion(orvix::glrender::IRenderDevice*, RenderCollector*,
-                             RenderQueueEntry*) {}
+  virtual void testOcclusion(orvix::glrender::IRenderDevice*, RenderCollector*, RenderQueueEntry*) {
+  }
   virtual Node* findByExInfo(const std::string& text);
 
   // Colours: each setter recomputes the effective colour.

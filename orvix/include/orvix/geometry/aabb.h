@@ -55,7 +55,8 @@ struct Aabb {
         p[axis] = center[axis] + ((corner >> axis) & 1 ? extent[axis] : -extent[axis]);
       T out[4];
       for (int row = 0; row < 4; ++row)
-        out[row] = m[row * 4] * p[0] + m[row * 4 + 1] * p[1] + m[row * 4 + 2] * p[2] + m[row * 4 + 3];
+        out[row] =
+            m[row * 4] * p[0] + m[row * 4 + 1] * p[1] + m[row * 4 + 2] * p[2] + m[row * 4 + 3];
       for (int axis = 0; axis < 3; ++axis) {
         T value = out[3] != T(0) ? out[axis] / out[3] : out[axis];
         low[axis] = corner == 0 ? value : std::min(low[axis], value);
