@@ -97,9 +97,8 @@ SceneIO::NodeRef SceneIO::loadTree(orvix::glrender::IRenderDevice* device, TiXml
   return loadTreeAt(device, element, resourceName, parent, depthOf(parent) + 1);
 }
 
-SceneIO::NodeRef SceneIO::loadTreeAt(orvix::glrender::IRenderDevice* device,
-                                     TiXmlElement* element, const char* resourceName,
-                                     Group* parent, int depth) {
+SceneIO::NodeRef SceneIO::loadTreeAt(orvix::glrender::IRenderDevice* device, TiXmlElement* element,
+                                     const char* resourceName, Group* parent, int depth) {
   NodeRef node = load(device, element, resourceName, parent);
   auto* group = dynamic_cast<Group*>(node.get());
   if (group == nullptr) return node;
@@ -162,7 +161,8 @@ bool SceneIO::loadScene(orvix::glrender::IRenderDevice* device, const char* path
   if (backgroundLoading()) {
     NodeRef helper(q5Kernel_CreateObject("Nsceneloadhelper"));
     auto scene = q5Kernel_LoadResource("SceneResource", path, false, 0x3000, false);
-    if (!helper || g_attachSceneResource == nullptr || !g_attachSceneResource(helper.get(), scene)) {
+    if (!helper || g_attachSceneResource == nullptr ||
+        !g_attachSceneResource(helper.get(), scene)) {
       LogError("[SceneIO::loadScene]no scene-load node for \"%s\"; not loaded.\r\n", path);
       return false;
     }

@@ -13,12 +13,12 @@
 #include "orvix/engine/color_track.h"
 #include "orvix/geometry/aabb.h"
 #include "orvix/kernel/attrib_types.h"
+#include "orvix/kernel/autoref.h"
 #include "orvix/kernel/lock.h"
 #include "orvix/kernel/object.h"
 #include "orvix/kernel/script_interface.h"
 #include "orvix/math/matrix44f.h"
 #include "orvix/math/vector4f.h"
-#include "orvix/utils/autoref.h"
 
 struct lua_State;
 

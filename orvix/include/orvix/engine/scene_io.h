@@ -22,8 +22,8 @@ class SceneIO {
   using ProgressCallback = void (*)(const char* name, uint32_t elapsedMs);
   // Hands a scene resource to a fresh "Nsceneloadhelper" node; filled by
   // the class that builds that node.
-  using AttachSceneResource = bool (*)(Node* helper,
-                                       const orvix::utils::AutoRef<orvix::kernel::q5Resource>& scene);
+  using AttachSceneResource =
+      bool (*)(Node* helper, const orvix::utils::AutoRef<orvix::kernel::q5Resource>& scene);
 
   static SceneIO& instance();
 

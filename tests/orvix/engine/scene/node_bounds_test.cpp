@@ -100,11 +100,7 @@ TEST_F(NodeBoundsTest, SortKeyByDistanceStaysInRange) {
   };
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   const Case cases[] = {
-      {0, 10, 4106},
-      {500, 10, 10},
-      {1000, 10, -12278},
-      {1.0e30f, 0, -kMax},
-      {0, kMax, kMax},
+      {0, 10, 4106}, {500, 10, 10}, {1000, 10, -12278}, {1.0e30f, 0, -kMax}, {0, kMax, kMax},
   };
   orvix::glrender::g_CurrentEyePosition = {0, 0, 0};
   for (const Case& c : cases) {
