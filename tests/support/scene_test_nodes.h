@@ -2,11 +2,13 @@
 // Node classes of the scene tests: a drawable test node that records its
 // load, update, updateTime and updateBounds calls and carries a box that the
 // test sets, and stand-ins registered under names of later subsystems.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
+#include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 
@@ -42,6 +44,40 @@ class TestDrawable : public orvix::engine::Node {
   }
 };
 
+// A node with a resource file and a matrix, registered as "Ntst" so that
+// object paths ending in ".tst" make one.
+class TestFileNode : public orvix::engine::Node {
+ public:
+  class Table : public orvix::kernel::ScriptInterfaceTable {
+   public:
+    static Table& instance() {
+      static Table table;
+      return table;
+    }
+
+   private:
+    Table() : ScriptInterfaceTable(&Node::Node_ScriptInterface::instance()) {
+      using orvix::kernel::AttribMat44;
+      add(std::make_unique<orvix::kernel::PersistentAttribAccessor<TestFileNode, std::string>>(
+          "file", nullptr, &TestFileNode::setFile, &TestFileNode::getFile, std::string()));
+      add(std::make_unique<orvix::kernel::PersistentAttribAccessor<TestFileNode, AttribMat44>>(
+          "matrix", nullptr, &TestFileNode::setMatrix, &TestFileNode::getMatrix, AttribMat44()));
+    }
+  };
+  std::string file;
+  orvix::kernel::AttribMat44 matrix;
+  void setFile(const std::string& value) { file = value; }
+  std::string getFile() const { return file; }
+  void setMatrix(const orvix::kernel::AttribMat44& value) { matrix = value; }
+  orvix::kernel::AttribMat44 getMatrix() const { return matrix; }
+};
+
+// A group that leaves children with the exInfo "unsaved" out of scene files.
+class TestPickyGroup : public orvix::engine::Group {
+ public:
+  bool shouldSaveChild(Node* child) override { return child->attribExInfo() != "unsaved"; }
+};
+
 // Stand-ins for classes of later subsystems, created by their names.
 class StandInCharSimple : public orvix::engine::Node {};
 class StandInTape : public orvix::engine::Node {};
@@ -60,6 +96,12 @@ inline void registerSceneTestClasses() {
                                 nodeTable);
     q5Kernel_RegisterObjectType("TestDrawable", &createEngineObject<TestDrawable>,
                                 &destroyEngineObject<TestDrawable>, nodeTable);
+    q5Kernel_RegisterObjectType("Ntst", &createEngineObject<TestFileNode>,
+                                &destroyEngineObject<TestFileNode>,
+                                &TestFileNode::Table::instance());
+    q5Kernel_RegisterObjectType("TestPickyGroup", &createEngineObject<TestPickyGroup>,
+                                &destroyEngineObject<TestPickyGroup>,
+                                &orvix::engine::Group::Group_ScriptInterface::instance());
     orvix::engine::setEngineClass<StandInCharSimple>("Ncharsimple", nodeTable);
     orvix::engine::setEngineClass<StandInTape>("Ndynatape", nodeTable);
     orvix::engine::setEngineClass<StandInCluster>(
