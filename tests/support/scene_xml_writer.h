@@ -74,10 +74,11 @@ inline std::string nestedSceneXml(int depth, const std::string& className) {
 }
 
 // A node script that yields the given number of frames, counting its runs
-// in the global counter, then returns.
-inline std::string yieldingScript(const std::string& counter, int frames) {
-  return counter + " = (" + counter + " or 0) + 1\nfor i = 1, " + std::to_string(frames) +
-         " do coroutine.yield() " + counter + " = " + counter + " + 1 end\n";
+// in a field of a global table (node scripts assign into their own
+// environment, so a global table is how a test sees what they did).
+inline std::string yieldingScript(const std::string& field, int frames) {
+  return field + " = (" + field + " or 0) + 1\nfor i = 1, " + std::to_string(frames) +
+         " do coroutine.yield() " + field + " = " + field + " + 1 end\n";
 }
 
 // An "engine.xml" text: the root "engine" (or another name) holding the

@@ -169,9 +169,9 @@ TEST_F(SceneIOTest, SavedTreeLoadsBackWithTheSameShapeAndAttributes) {
                  .attr("Reflection", AttribValue(int32_t(1)))
                  .attr("Show", AttribValue(int32_t(0)))
                  .attr("ExInfo", AttribValue("leaf")))
-      .child(SceneXmlNode("Group").withTag("NODE").child(
-          SceneXmlNode("Ntst").attr("matrix", AttribValue(matrix)).attr("file",
-                                                                         AttribValue("/m.tst"))));
+      .child(SceneXmlNode("Group").withTag("NODE").child(SceneXmlNode("Ntst")
+                                                             .attr("matrix", AttribValue(matrix))
+                                                             .attr("file", AttribValue("/m.tst"))));
   io_.loadSceneText(&device_, writeSceneXml({tree}), "/scene.xml", root_.get());
   ASSERT_EQ(describeSceneRoots(root_), "Group[TestDrawable Group[Ntst]]");
 
@@ -226,7 +226,8 @@ TEST_F(SceneIOTest, ProgressCallbackHearsEveryCreatedNode) {
   static std::vector<std::string> heard;
   heard.clear();
   io_.setProgressCallback([](const char* name, uint32_t) { heard.push_back(name ? name : "-"); });
-  io_.loadSceneText(&device_, R"(<node class="Group" name="progress_a"><node class="Node"/></node>)",
+  io_.loadSceneText(&device_,
+                    R"(<node class="Group" name="progress_a"><node class="Node"/></node>)",
                     "/s.xml", root_.get());
   io_.setProgressCallback(nullptr);
   EXPECT_EQ(heard, (std::vector<std::string>{"progress_a", "-"}));
