@@ -55,7 +55,11 @@ void collectSceneAttributes(Node* node, const std::string& path,
 
 class SceneIOTest : public SceneTest {
  protected:
-  GroupRef root_ = makeGroup();
+  void SetUp() override {
+    SceneTest::SetUp();
+    root_ = makeGroup();
+  }
+  GroupRef root_;
   RecordingDevice device_;
   SceneIO& io_ = SceneIO::instance();
 };
