@@ -87,7 +87,8 @@ TiXmlElement* findCharSimpleElement(TiXmlElement* first, int depth) {
     if (e->Value() == nullptr || strcasecmp(e->Value(), "node") != 0) continue;
     const char* cls = e->Attribute("class");
     if (cls != nullptr && strcasecmp(cls, "Ncharsimple") == 0) return e;
-    if (TiXmlElement* inner = findCharSimpleElement(e->FirstChildElement(), depth + 1)) return inner;
+    if (TiXmlElement* inner = findCharSimpleElement(e->FirstChildElement(), depth + 1))
+      return inner;
   }
   return nullptr;
 }
@@ -98,8 +99,8 @@ AutorefObject loadCharSimpleObjectFromXml(TiXmlElement* element) {
   if (cls != nullptr && strcasecmp(cls, "Ncluster") == 0 && file != nullptr) {
     orvix::kernel::q5File* handle = q5Kernel_OpenFile(file, 1);
     if (handle == nullptr) {
-      orvix::kernel::LogError(
-          "[luaLoadCharSimpleObjectFromXml]: load file failed! <%s> \r\n", file);
+      orvix::kernel::LogError("[luaLoadCharSimpleObjectFromXml]: load file failed! <%s> \r\n",
+                              file);
     } else {
       std::string text;
       char buffer[65536];
@@ -169,18 +170,17 @@ void setNodeScriptHooks(const NodeScriptHooks& hooks) { g_hooks = hooks; }
 void registerNodeScripts(lua_State* L) {
   using luabind::class_;
   using luabind::def;
-  luabind::module(L)[def("RecursiveFindFirstCharSimpleObject", &recursiveFindFirstCharSimpleObject),
-                     def("LoadCharSimpleObjectFromXml", &loadCharSimpleObjectFromXml),
-                     def("RecursiveLoadObjectFromXml", &recursiveLoadObjectFromXml),
-                     def("LoadObjectFromXml", &loadObjectFromXml),
-                     def("LoadObjectFromXmlString", &loadObjectFromXmlString),
-                     def("LoadObject", &loadObject)];
+  luabind::module(
+      L)[def("RecursiveFindFirstCharSimpleObject", &recursiveFindFirstCharSimpleObject),
+         def("LoadCharSimpleObjectFromXml", &loadCharSimpleObjectFromXml),
+         def("RecursiveLoadObjectFromXml", &recursiveLoadObjectFromXml),
+         def("LoadObjectFromXml", &loadObjectFromXml),
+         def("LoadObjectFromXmlString", &loadObjectFromXmlString), def("LoadObject", &loadObject)];
   luabind::module(L)[class_<Node, orvix::kernel::q5Object>("OVNode")
                          .def("GetParent", &nodeParent)
                          .property("_vColor", &nodeColor, &setNodeColorProperty)
                          .property("_fUpdateSpeed", &Node::getUpdateSpeed, &Node::setUpdateSpeed)
-                         .property("_nBacklighting", &Node::getBacklighting,
-                                   &Node::setBacklighting)
+                         .property("_nBacklighting", &Node::getBacklighting, &Node::setBacklighting)
                          .def("ShowNdynatape", &showNdynatape),
                      def("AutorefObject2Node", &autorefToNode),
                      class_<Group, Node>("OVGroup")

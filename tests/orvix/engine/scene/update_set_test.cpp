@@ -157,12 +157,23 @@ TEST_F(UpdateSetTest, ScriptsRunInTheRestrictedEnvironment) {
     bool reachable;
   };
   const Case cases[] = {
-      {"os.execute", false},     {"os.remove", false},        {"os.rename", false},
-      {"os.exit", false},        {"os.getenv", false},        {"os.tmpname", false},
-      {"debug", false},          {"getfenv", false},          {"setfenv", false},
-      {"_G.os.execute", false},  {"_G.debug", false},         {"package", false},
-      {"loadstring('return os.execute')()", false},           {"os.time", true},
-      {"string.format", true},   {"coroutine.yield", true},   {"probe", true},
+      {"os.execute", false},
+      {"os.remove", false},
+      {"os.rename", false},
+      {"os.exit", false},
+      {"os.getenv", false},
+      {"os.tmpname", false},
+      {"debug", false},
+      {"getfenv", false},
+      {"setfenv", false},
+      {"_G.os.execute", false},
+      {"_G.debug", false},
+      {"package", false},
+      {"loadstring('return os.execute')()", false},
+      {"os.time", true},
+      {"string.format", true},
+      {"coroutine.yield", true},
+      {"probe", true},
   };
   for (const Case& c : cases) {
     run("probe.r = nil");
