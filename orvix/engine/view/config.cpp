@@ -103,7 +103,8 @@ bool Config::initialize() {
   std::string content;
   char buffer[65536];
   uint32_t count = 0;
-  while ((count = q5Kernel_ReadFile(file, buffer, sizeof(buffer))) > 0) content.append(buffer, count);
+  while ((count = q5Kernel_ReadFile(file, buffer, sizeof(buffer))) > 0)
+    content.append(buffer, count);
   q5Kernel_CloseFile(file);
   return initializeFromText(content);
 }
@@ -179,8 +180,7 @@ void Config::readFont(TiXmlElement* element, std::string& lastFamily) {
   }
   if (font.subFamily & kBold) font.boldSize = styleInteger(element, "boldsize", font.name);
   if (font.subFamily & kItalic) font.italicLean = styleInteger(element, "italiclean", font.name);
-  if (font.subFamily & kOutline)
-    font.outlineSize = styleInteger(element, "outlinesize", font.name);
+  if (font.subFamily & kOutline) font.outlineSize = styleInteger(element, "outlinesize", font.name);
   if (font.subFamily & kShadow) {
     font.shadowOffsetX = styleFloat(element, "shadowoffsetx", font.name);
     font.shadowOffsetY = styleFloat(element, "shadowoffsety", font.name);

@@ -39,8 +39,8 @@ struct FontConfig {
 struct ConfigHooks {
   // One component of the character texture layout (table 0 for
   // "config_character_texture_layout", 1 for the "cv" form).
-  void (*textureLayoutComponent)(int table, int32_t id, float x, float y, float w, float h) =
-      nullptr;
+  void (*textureLayoutComponent)(int table, int32_t id, float x, float y, float w,
+                                 float h) = nullptr;
   // The "size" numbers of a layout: four for table 0, six for table 1.
   void (*textureLayoutSize)(int table, const int32_t* numbers, int count) = nullptr;
   // The children of "shader_skin2"; the result is the reading's result.

@@ -62,18 +62,56 @@ TEST_F(ConfigTest, FontAttributesFollowTheirRules) {
       {"big5 in small letters", R"(name="f" charset="cc_cp950")", 950, 0, 0, 0, 0, 0, true, {}},
       {"other charset", R"(name="f" charset="CC_ISO8859_1")", 936, 0, 0, 0, 0, 0, true, {}},
       {"bold italic with sizes",
-       R"(name="f" subfamily="bold_italic" boldsize="2" italiclean="3" noadvance="1")", 936, 6,
-       2, 3, 0, 0, false, {}},
-      {"bold italic without sizes", R"(name="bi" subfamily="bold_italic")", 936, 6, 0, 0, 0, 0,
+       R"(name="f" subfamily="bold_italic" boldsize="2" italiclean="3" noadvance="1")",
+       936,
+       6,
+       2,
+       3,
+       0,
+       0,
+       false,
+       {}},
+      {"bold italic without sizes",
+       R"(name="bi" subfamily="bold_italic")",
+       936,
+       6,
+       0,
+       0,
+       0,
+       0,
        true,
        {"[IteratorEngineConfig]: no attribute <boldsize>! fontname<bi> \r\n",
         "[IteratorEngineConfig]: no attribute <italiclean>! fontname<bi> \r\n"}},
-      {"shadow", R"(name="sh" subfamily="shadow" shadowoffsetx="1.5")", 936, 16, 0, 0, 1.5f, 0,
-       true, {"[IteratorEngineConfig]: no attribute <shadowoffsety>! fontname<sh> \r\n"}},
-      {"unknown sub family", R"(name="u" subfamily="Bold")", 936, 0, 0, 0, 0, 0, true,
+      {"shadow",
+       R"(name="sh" subfamily="shadow" shadowoffsetx="1.5")",
+       936,
+       16,
+       0,
+       0,
+       1.5f,
+       0,
+       true,
+       {"[IteratorEngineConfig]: no attribute <shadowoffsety>! fontname<sh> \r\n"}},
+      {"unknown sub family",
+       R"(name="u" subfamily="Bold")",
+       936,
+       0,
+       0,
+       0,
+       0,
+       0,
+       true,
        {"[IteratorEngineConfig]: invalid sub_family<Bold>! fontname<u> \r\n"}},
       {"render modes", R"(name="m" rendermode="mono")", 936, 0, 0, 0, 0, 2, true, {}},
-      {"unknown render mode", R"(name="r" rendermode="fancy")", 936, 0, 0, 0, 0, 0, true,
+      {"unknown render mode",
+       R"(name="r" rendermode="fancy")",
+       936,
+       0,
+       0,
+       0,
+       0,
+       0,
+       true,
        {"[IteratorEngineConfig]: invalid rendermode<fancy>! fontname<r> \r\n"}},
   };
   for (const FontCase& c : cases) {
@@ -113,9 +151,10 @@ TEST_F(ConfigTest, WrongRootIsReportedAndChangesNothing) {
   EXPECT_FALSE(Config::instance().initializeFromText(
       engineXml("<configfont><font name=\"a\"/></configfont>", "settings")));
   EXPECT_EQ(Config::instance().fontCount(), first_);
-  EXPECT_EQ(log_.messages(),
-            std::vector<std::string>{
-                "[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n"});
+  EXPECT_EQ(
+      log_.messages(),
+      std::vector<std::string>{
+          "[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n"});
 }
 
 TEST_F(ConfigTest, MissingFileIsAnError) {
@@ -125,11 +164,11 @@ TEST_F(ConfigTest, MissingFileIsAnError) {
 
 // Missing numbers used to be left undefined; they read as 0.
 TEST_F(ConfigTest, TextureLayoutsReadMissingValuesAsZero) {
-  ASSERT_TRUE(Config::instance().initializeFromText(engineXml(
-      R"(<config_character_texture_layout size="7,8">)"
-      R"(<component id="1" x="5" w="2"/><component id="2" y="4"/><component x="9"/>)"
-      R"(</config_character_texture_layout>)"
-      R"(<config_character_cv_texture_layout size="1,2"/>)")));
+  ASSERT_TRUE(Config::instance().initializeFromText(
+      engineXml(R"(<config_character_texture_layout size="7,8">)"
+                R"(<component id="1" x="5" w="2"/><component id="2" y="4"/><component x="9"/>)"
+                R"(</config_character_texture_layout>)"
+                R"(<config_character_cv_texture_layout size="1,2"/>)")));
   ASSERT_EQ(g_layoutCalls.size(), 4u);
   EXPECT_EQ(g_layoutCalls[0].values, (std::vector<float>{1, 5, 0, 2, 0}));
   EXPECT_EQ(g_layoutCalls[1].values, (std::vector<float>{2, 5, 4, 2, 0}));
