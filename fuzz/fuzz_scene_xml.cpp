@@ -36,7 +36,8 @@ int checkedDepth(Node* node, int depth) {
 
 std::string savedText(Group* root) {
   TiXmlElement holder("scene");
-  for (const auto& child : root->children()) SceneIO::instance().saveNode(child.get(), &holder, false);
+  for (const auto& child : root->children())
+    SceneIO::instance().saveNode(child.get(), &holder, false);
   std::string out;
   for (const TiXmlElement* e = holder.FirstChildElement(); e; e = e->NextSiblingElement()) {
     TiXmlPrinter printer;

@@ -19,8 +19,9 @@ void SceneSeeds() {
                  .attr("DynaNodeColor", AttribValue(std::vector<orvix::kernel::AttribVec4>{tint}))
                  .attr("DynaNodeColorTime", AttribValue(std::vector<float>{0.5f}))
                  .text("refaabb", "1,2,3,4,5,6"))
-      .child(SceneXmlNode("Ncluster").withTag("NODE").child(
-          SceneXmlNode("Ntst").attr("matrix", AttribValue(matrix))))
+      .child(SceneXmlNode("Ncluster")
+                 .withTag("NODE")
+                 .child(SceneXmlNode("Ntst").attr("matrix", AttribValue(matrix))))
       .child(SceneXmlNode("Group", "seed_root"));
   WriteSeed("fuzz_scene_xml", "tree.xml", orvix::test::writeSceneXml({tree, SceneXmlNode("Node")}));
   WriteSeed("fuzz_scene_xml", "nested.xml", orvix::test::nestedSceneXml(40, "Group"));
