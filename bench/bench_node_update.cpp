@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nupdateAll over 10,000 nodes with colour tracks against a vector (target at most 2)\n");
+  std::printf(
+      "\nupdateAll over 10,000 nodes with colour tracks against a vector (target at most 2)\n");
   reporter.printRatio("update", "BM_UpdateAll", "BM_UpdateVector");
   benchmark::Shutdown();
   return 0;

@@ -4,6 +4,7 @@
 #include <lua.h>
 
 #include "orvix/engine/node_script.h"
+#include "orvix/engine/prepare_load.h"
 #include "orvix/kernel/weak_object_ref.h"
 #include "scene_fixture.h"
 #include "script/lua_manager.h"
@@ -256,6 +257,30 @@ TEST_F(UpdateSetTest, NodeFunctionsFromLua) {
   EXPECT_TRUE(probeFlag("parentBefore"));
   EXPECT_TRUE(probeFlag("none"));
   run("keep_group = nil keep_extra = nil collectgarbage()");
+}
+
+TEST_F(UpdateSetTest, PrepareLoadReplacesAnythingButATable) {
+  run("orvix_load = 5");
+  luabind::object table = orvix::engine::PrepareLoad();
+  EXPECT_EQ(luabind::type(table), LUA_TTABLE);
+  run("orvix_load.mark = 1");
+  EXPECT_EQ(luabind::object_cast<int>(orvix::engine::PrepareLoad()["mark"]), 1);
+}
+
+TEST_F(UpdateSetTest, FirstSimpleCharacterIsFoundDepthFirst) {
+  run(R"(
+    local tree = LoadObjectFromXmlString('<node class="Group"><node class="Group"><node class="Node"/>' ..
+        '<node class="Ncharsimple" ExInfo="first"/></node><node class="Ncharsimple" ExInfo="second"/></node>')
+    local found = RecursiveFindFirstCharSimpleObject(AutorefObject2Node(tree))
+    probe.found = AutorefObject2Node(found):GetAttrStr("ExInfo")
+    probe.none = AutorefObject2Node(RecursiveFindFirstCharSimpleObject(nil)) == nil
+  )");
+  lua_State* L = LuaManager::getInstance()->getMainState();
+  lua_getglobal(L, "probe");
+  lua_getfield(L, -1, "found");
+  EXPECT_STREQ(lua_tostring(L, -1), "first");
+  lua_pop(L, 2);
+  EXPECT_TRUE(probeFlag("none"));
 }
 
 }  // namespace
