@@ -17,6 +17,8 @@ find_package(OpenGL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
+# The collision library of scene nodes, with the precision flags Debian built it with.
+pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
 find_package(CURL REQUIRED)
 
 # libdeflate: whole-buffer inflation (pack entries, containers, script files;

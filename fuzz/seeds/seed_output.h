@@ -29,6 +29,8 @@ void TextureSeeds();
 void VfsSeeds();
 // The kernel's variable file and the debugger's workspace (settings_seeds.cpp).
 void SettingsSeeds();
+// Scene XML, "engine.xml" and reference-box texts (scene_seeds.cpp).
+void SceneSeeds();
 // Packet streams, message queues and connections (network_seeds.cpp).
 void NetworkSeeds();
 // SMS changes, talk files, move events and inventories (game_logic_seeds.cpp).

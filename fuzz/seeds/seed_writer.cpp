@@ -506,6 +506,7 @@ int main(int argc, char** argv) {
   orvix::seeds::VfsSeeds();
   orvix::seeds::SettingsSeeds();
   orvix::seeds::NetworkSeeds();
+  orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();
   orvix::seeds::LauncherLinkSeeds();
   glExtensionSeeds();

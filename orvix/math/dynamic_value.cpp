@@ -31,7 +31,7 @@ void DynamicValue<T>::LoadKeys(const Key* keys, size_t count) {
 }
 
 template <typename T>
-T DynamicValue<T>::GetValue(int32_t time) {
+T DynamicValue<T>::GetValue(int64_t time) {
   const size_t n = keys_.size();
   if (n == 0) return T(0);
   if (n == 1) return keys_[0].value;

@@ -44,7 +44,9 @@ class DynamicValue {
   const Key& GetKey(int i) const { return keys_[static_cast<size_t>(i)]; }
   // The value at the time: 0 without keys, the only key's value with one, 0
   // when every key has the same time, 0 for an unknown interpolation type.
-  T GetValue(int32_t time);
+  // The time is taken in 64 bits, so callers that count milliseconds over a
+  // long life (node time) neither overflow nor wrap.
+  T GetValue(int64_t time);
 
   int32_t GetInterpType() const { return interpType_; }
   void SetInterpType(int32_t type) { interpType_ = type; }

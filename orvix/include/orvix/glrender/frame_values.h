@@ -1,0 +1,18 @@
+#pragma once
+// Values of the current frame that the view writes once per frame and that
+// scene nodes and texture definitions read: the frame tick in milliseconds,
+// the time scale, the view matrix and the eye position of the camera being
+// drawn.
+#include <cstdint>
+
+#include "orvix/math/matrix44f.h"
+#include "orvix/math/vector3f.h"
+
+namespace orvix::glrender {
+
+extern uint32_t g_FrameTick;
+extern float g_TimeScale;
+extern orvix::math::Matrix44f g_CurrentViewMatrix;
+extern orvix::math::Vector3f g_CurrentEyePosition;
+
+}  // namespace orvix::glrender

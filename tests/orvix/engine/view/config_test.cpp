@@ -1,0 +1,188 @@
+// "engine.xml": fonts with their attribute rules and messages, the cull
+// distance, the texture layouts handed to their registration points.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "orvix/engine/config.h"
+#include "support/capture_appender.h"
+#include "support/scene_xml_writer.h"
+
+namespace orvix::test {
+namespace {
+
+using orvix::engine::Config;
+using orvix::engine::FontConfig;
+
+struct LayoutCall {
+  int table;
+  std::vector<float> values;
+};
+std::vector<LayoutCall> g_layoutCalls;
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_layoutCalls.clear();
+    orvix::engine::ConfigHooks hooks;
+    hooks.textureLayoutComponent = [](int table, int32_t id, float x, float y, float w, float h) {
+      g_layoutCalls.push_back({table, {float(id), x, y, w, h}});
+    };
+    hooks.textureLayoutSize = [](int table, const int32_t* numbers, int count) {
+      LayoutCall call{table, {}};
+      for (int i = 0; i < count; ++i) call.values.push_back(float(numbers[i]));
+      g_layoutCalls.push_back(call);
+    };
+    Config::setHooks(hooks);
+    first_ = Config::instance().fontCount();
+  }
+  void TearDown() override { Config::setHooks({}); }
+  const FontConfig* font(size_t i) { return Config::instance().getFont(first_ + i); }
+
+  size_t first_ = 0;
+  CaptureAppender log_;
+};
+
+struct FontCase {
+  const char* label;
+  std::string attributes;
+  int32_t codePage;
+  int32_t subFamily;
+  int32_t boldSize;
+  int32_t italicLean;
+  float shadowX;
+  int32_t renderMode;
+  bool advance;
+  std::vector<std::string> messages;
+};
+
+TEST_F(ConfigTest, FontAttributesFollowTheirRules) {
+  const FontCase cases[] = {
+      {"plain", R"(name="f" file="a.ttf" style="s" size="12")", 936, 0, 0, 0, 0, 0, true, {}},
+      {"big5 in small letters", R"(name="f" charset="cc_cp950")", 950, 0, 0, 0, 0, 0, true, {}},
+      {"other charset", R"(name="f" charset="CC_ISO8859_1")", 936, 0, 0, 0, 0, 0, true, {}},
+      {"bold italic with sizes",
+       R"(name="f" subfamily="bold_italic" boldsize="2" italiclean="3" noadvance="1")",
+       936,
+       6,
+       2,
+       3,
+       0,
+       0,
+       false,
+       {}},
+      {"bold italic without sizes",
+       R"(name="bi" subfamily="bold_italic")",
+       936,
+       6,
+       0,
+       0,
+       0,
+       0,
+       true,
+       {"[IteratorEngineConfig]: no attribute <boldsize>! fontname<bi> \r\n",
+        "[IteratorEngineConfig]: no attribute <italiclean>! fontname<bi> \r\n"}},
+      {"shadow",
+       R"(name="sh" subfamily="shadow" shadowoffsetx="1.5")",
+       936,
+       16,
+       0,
+       0,
+       1.5f,
+       0,
+       true,
+       {"[IteratorEngineConfig]: no attribute <shadowoffsety>! fontname<sh> \r\n"}},
+      {"unknown sub family",
+       R"(name="u" subfamily="Bold")",
+       936,
+       0,
+       0,
+       0,
+       0,
+       0,
+       true,
+       {"[IteratorEngineConfig]: invalid sub_family<Bold>! fontname<u> \r\n"}},
+      {"render modes", R"(name="m" rendermode="mono")", 936, 0, 0, 0, 0, 2, true, {}},
+      {"unknown render mode",
+       R"(name="r" rendermode="fancy")",
+       936,
+       0,
+       0,
+       0,
+       0,
+       0,
+       true,
+       {"[IteratorEngineConfig]: invalid rendermode<fancy>! fontname<r> \r\n"}},
+  };
+  for (const FontCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    log_.clear();
+    const size_t before = Config::instance().fontCount();
+    ASSERT_TRUE(Config::instance().initializeFromText(
+        engineXml("<configfont><font " + c.attributes + "/></configfont>")));
+    ASSERT_EQ(Config::instance().fontCount(), before + 1);
+    const FontConfig* f = Config::instance().getFont(before);
+    EXPECT_EQ(f->codePage, c.codePage);
+    EXPECT_EQ(f->subFamily, c.subFamily);
+    EXPECT_EQ(f->boldSize, c.boldSize);
+    EXPECT_EQ(f->italicLean, c.italicLean);
+    EXPECT_FLOAT_EQ(f->shadowOffsetX, c.shadowX);
+    EXPECT_EQ(f->renderMode, c.renderMode);
+    EXPECT_EQ(f->advance, c.advance);
+    EXPECT_EQ(log_.messages(), c.messages);
+  }
+}
+
+TEST_F(ConfigTest, OneRecordPerNamedFontAndFamiliesCarryOver) {
+  ASSERT_TRUE(Config::instance().initializeFromText(engineXml(
+      R"(<culldis value="80"/><configfont><font name="a" family="Sans"/><font file="x"/>)"
+      R"(<font name="b"/><other name="c"/><font name="d" family="Serif"/></configfont>)")));
+  EXPECT_EQ(Config::instance().fontCount(), first_ + 3);
+  EXPECT_EQ(font(0)->family, "Sans");
+  EXPECT_EQ(font(1)->name, "b");
+  EXPECT_EQ(font(1)->family, "Sans");
+  EXPECT_EQ(font(2)->family, "Serif");
+  EXPECT_EQ(Config::instance().getFont(first_ + 3), nullptr);
+  EXPECT_FLOAT_EQ(Config::instance().getCullDistance(), 80.0f);
+  Config::instance().setCullDistance(50.0f);
+}
+
+TEST_F(ConfigTest, WrongRootIsReportedAndChangesNothing) {
+  EXPECT_FALSE(Config::instance().initializeFromText(
+      engineXml("<configfont><font name=\"a\"/></configfont>", "settings")));
+  EXPECT_EQ(Config::instance().fontCount(), first_);
+  EXPECT_EQ(
+      log_.messages(),
+      std::vector<std::string>{
+          "[Config::initialize]: Parse the file <engine.xml> failed, root != \"engine\".\r\n"});
+}
+
+TEST_F(ConfigTest, MissingFileIsAnError) {
+  EXPECT_FALSE(Config::instance().initialize());
+  EXPECT_TRUE(log_.contains("[Config::initialize] open engine.xml failed.\r\n"));
+}
+
+// Missing numbers used to be left undefined; they read as 0.
+TEST_F(ConfigTest, TextureLayoutsReadMissingValuesAsZero) {
+  ASSERT_TRUE(Config::instance().initializeFromText(
+      engineXml(R"(<config_character_texture_layout size="7,8">)"
+                R"(<component id="1" x="5" w="2"/><component id="2" y="4"/><component x="9"/>)"
+                R"(</config_character_texture_layout>)"
+                R"(<config_character_cv_texture_layout size="1,2"/>)")));
+  ASSERT_EQ(g_layoutCalls.size(), 4u);
+  EXPECT_EQ(g_layoutCalls[0].values, (std::vector<float>{1, 5, 0, 2, 0}));
+  EXPECT_EQ(g_layoutCalls[1].values, (std::vector<float>{2, 5, 4, 2, 0}));
+  EXPECT_EQ(g_layoutCalls[2].values, (std::vector<float>{7, 8, 0, 0}));
+  EXPECT_EQ(g_layoutCalls[3].table, 1);
+  EXPECT_EQ(g_layoutCalls[3].values, (std::vector<float>{1, 2, 0, 0, 0, 0}));
+}
+
+TEST_F(ConfigTest, InitialValues) {
+  EXPECT_EQ(Config::instance().getGuiPath(), "/data/gui/");
+  EXPECT_EQ(Config::instance().getConfigPath(), "/data/config/");
+  EXPECT_EQ(Config::instance().getGameConfigPath(), "/game/config/");
+  EXPECT_FLOAT_EQ(Config::instance().getTerrainLoadDistance(), 40.0f);
+}
+
+}  // namespace
+}  // namespace orvix::test
