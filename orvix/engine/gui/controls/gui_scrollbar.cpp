@@ -55,14 +55,10 @@ void GUI_scrollbar::setMax(int32_t max) {
 
 const int32_t* GUI_scrollbar::partRect(int32_t part) const {
   switch (part) {
-    case kPartArrow1:
-      return arrow1_;
-    case kPartArrow2:
-      return arrow2_;
-    case kPartTrack:
-      return track_;
-    default:
-      return thumb_;
+    case kPartArrow1: return arrow1_;
+    case kPartArrow2: return arrow2_;
+    case kPartTrack: return track_;
+    default: return thumb_;
   }
 }
 
@@ -138,8 +134,8 @@ void GUI_scrollbar::dragThumb(const MouseInput& input) {
   // A track that leaves the thumb no room cannot map the pointer to a
   // position.
   if (room <= 0.0) return;
-  const double along = vertical ? static_cast<double>(y) - track_[1]
-                                : static_cast<double>(x) - track_[0];
+  const double along =
+      vertical ? static_cast<double>(y) - track_[1] : static_cast<double>(x) - track_[0];
   const double value = along / room * (static_cast<double>(max_) - min_) + min_;
   if (!std::isfinite(value)) return;
   const double bounded = value < min_ ? min_ : (value > max_ ? max_ : value);

@@ -26,14 +26,10 @@ bool isEmptyRect(const int32_t rect[4]) { return rect[2] == 0 || rect[3] == 0; }
 // The first part of the close button by render mode; -1 without buttons.
 int closePartOf(int32_t renderMode) {
   switch (renderMode) {
-    case kRenderNormal:
-      return 4;
-    case kRenderNine:
-      return 9;
-    case kRenderThree:
-      return 12;
-    default:
-      return -1;
+    case kRenderNormal: return 4;
+    case kRenderNine: return 9;
+    case kRenderThree: return 12;
+    default: return -1;
   }
 }
 
@@ -95,7 +91,8 @@ void GUI_window::buttonRects(int32_t rects[2][4]) const {
   const int first = style_ != nullptr ? closePartOf(style_->renderMode) : -1;
   for (int which = 0; which < 2; ++which) {
     int32_t* rect = rects[which];
-    for (int i = 0; i < 4; ++i) rect[i] = first < 0 ? 0 : ScaleMetric(style_->parts[first + which][i]);
+    for (int i = 0; i < 4; ++i)
+      rect[i] = first < 0 ? 0 : ScaleMetric(style_->parts[first + which][i]);
     if (first < 0 || isEmptyRect(rect)) continue;
     if (ScaleMetric(style_->extra[2 * which]) != 0) rect[0] += rect_[2];
     if (ScaleMetric(style_->extra[2 * which + 1]) != 0) rect[1] += rect_[3];
@@ -192,8 +189,7 @@ void GUI_window::updateLayout() {
         if (scrollAutoHide_) bar->setVisible(true);
         bar->setEnable(true);
         const int64_t step = scrollStep_ < 1 ? 1 : scrollStep_;
-        const int64_t maximum =
-            (static_cast<int64_t>(contentHeight_) - rect_[3]) / step + 1;
+        const int64_t maximum = (static_cast<int64_t>(contentHeight_) - rect_[3]) / step + 1;
         bar->setMax(clampToInt32(maximum));
         if (autoScroll_) bar->setPosition(bar->getMax(), true, true);
       }

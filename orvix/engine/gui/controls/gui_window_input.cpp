@@ -16,14 +16,13 @@ int32_t clampInto(int32_t value, int32_t low, int32_t high) {
 
 int32_t GUI_window::handleWheel(const MouseInput& input) {
   if (ignoreMouseWheel_) return kNotHandled;
-  if (!showScrollBar_ || !contains(input) || isOverChildScrollBar(input.x(), input.y()))
-    return -1;
+  if (!showScrollBar_ || !contains(input) || isOverChildScrollBar(input.x(), input.y())) return -1;
   auto* bar = dynamic_cast<GUI_scrollbar*>(getScrollBar());
   if (bar == nullptr) return -1;
   const int64_t target =
       static_cast<int64_t>(bar->getPosition()) - static_cast<int32_t>(input.value);
-  const int64_t clamped = target < bar->getMin() ? bar->getMin()
-                                                 : (target > bar->getMax() ? bar->getMax() : target);
+  const int64_t clamped =
+      target < bar->getMin() ? bar->getMin() : (target > bar->getMax() ? bar->getMax() : target);
   bar->setPosition(static_cast<int32_t>(clamped), true, true);
   return kHandled;
 }
@@ -96,8 +95,7 @@ int32_t GUI_window::processMouse(const MouseInput& input, Manager* manager) {
     if (wheel >= 0) return wheel;
   }
   if (manager->getCapture() == this) return handleCaptured(input, manager);
-  if (pointerReachesChildren(input) && offerToChildren(input, manager) == kHandled)
-    return kHandled;
+  if (pointerReachesChildren(input) && offerToChildren(input, manager) == kHandled) return kHandled;
   if (onDropTest(input, manager) == kHandled) return kHandled;
   if (onHover(input, manager) == kHandled) return kHandled;
   if (input.action == kActionButtonDown && contains(input)) return handlePress(input, manager);

@@ -85,8 +85,10 @@ void Container::layoutScrollBar() {
     thickness = orDefault(thickness, kDefaultThickness);
     length = orDefault(length, vertical ? height : width);
     const int32_t shift = scrollPlacement_ == kPlaceBeside ? 3 : -kDefaultThickness;
-    if (vertical) dx = orDefault(dx, shift);
-    else dy = orDefault(dy, shift);
+    if (vertical)
+      dx = orDefault(dx, shift);
+    else
+      dy = orDefault(dy, shift);
     const bool beside = scrollPlacement_ == kPlaceBeside;
     placed[0] = left + dx + (beside && vertical ? width : 0);
     placed[1] = top + dy + (beside && !vertical ? height : 0);

@@ -48,7 +48,8 @@ void LoadDefaultTextColours(const orvix::kernel::CoreConfig& config) {
     if (const char* text = config.getStringVar(kNames[slot]))
       std::sscanf(text, "%d,%d,%d", &colour[0], &colour[1], &colour[2]);
   }
-  for (int channel = 0; channel < 4; ++channel) colours.slots[4][channel] = colours.slots[0][channel];
+  for (int channel = 0; channel < 4; ++channel)
+    colours.slots[4][channel] = colours.slots[0][channel];
   coloursRead() = true;
 }
 

@@ -126,8 +126,7 @@ bool Manager::inputMouseMove(uint32_t buttons, int32_t x, int32_t y) {
 }
 
 bool Manager::inputMouseWheel(int32_t notches, int32_t x, int32_t y) {
-  const MouseInput input{kActionWheel, static_cast<uint32_t>(notches), PackPosition(x, y),
-                         nullptr};
+  const MouseInput input{kActionWheel, static_cast<uint32_t>(notches), PackPosition(x, y), nullptr};
   return processMouse(input, this) != kNotHandled;
 }
 

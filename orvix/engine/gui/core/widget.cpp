@@ -321,9 +321,7 @@ void Widget::setRenderNode(orvix::kernel::q5Object* node) {
   if (manager_ != nullptr) manager_->replaceRenderNode(this, node);
 }
 
-bool Widget::hasFocus() const {
-  return manager_ != nullptr && manager_->getFocus() == this;
-}
+bool Widget::hasFocus() const { return manager_ != nullptr && manager_->getFocus() == this; }
 
 bool Widget::isEditWidget() const {
   return isTextInput_ && std::strcmp(GetClassName(), "GUI_edit") == 0;

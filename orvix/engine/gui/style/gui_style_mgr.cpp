@@ -33,8 +33,8 @@ bool readStyleFile(const char* path, std::string& text) {
     return false;
   }
   text.resize(static_cast<size_t>(size));
-  const uint32_t got = size > 0 ? q5Kernel_ReadFile(file, text.data(), static_cast<uint32_t>(size))
-                                : 0;
+  const uint32_t got =
+      size > 0 ? q5Kernel_ReadFile(file, text.data(), static_cast<uint32_t>(size)) : 0;
   text.resize(got);
   q5Kernel_CloseFile(file);
   return true;

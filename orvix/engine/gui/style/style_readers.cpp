@@ -41,10 +41,9 @@ int readFrameParts(TiXmlElement& element, GUIStyle& style) {
   static const char* const kNormal[] = {"enable", "mouseon", "mousedown", "disable"};
   static const char* const kNine[] = {"lefttop", "top",        "righttop", "left",       "body",
                                       "right",   "leftbottom", "bottom",   "rightbottom"};
-  static const char* const kThree[] = {"leftenable",  "centerenable",  "rightenable",
-                                       "lefton",      "centeron",      "righton",
-                                       "leftdown",    "centerdown",    "rightdown",
-                                       "leftdisable", "centerdisable", "rightdisable"};
+  static const char* const kThree[] = {
+      "leftenable", "centerenable", "rightenable", "lefton",      "centeron",      "righton",
+      "leftdown",   "centerdown",   "rightdown",   "leftdisable", "centerdisable", "rightdisable"};
   switch (style.renderMode) {
     case kRenderNormal:
       for (int i = 0; i < 4; ++i)
@@ -57,8 +56,7 @@ int readFrameParts(TiXmlElement& element, GUIStyle& style) {
     case kRenderThree:
       for (int i = 0; i < 12; ++i) readPart(element, kThree[i], style.parts[i]);
       return 12;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -75,16 +73,15 @@ void readScrollbar(TiXmlElement& element, GUIStyle& style) {
 }
 
 void readCell(TiXmlElement& element, GUIStyle& style) {
-  static const char* const kNames[] = {"bodysquar", "select", "lock",  "active",
-                                       "edge0",     "edge1",  "edge2", "edge3",
-                                       "edge4",     "edge5",  "edge6", "edge7"};
+  static const char* const kNames[] = {"bodysquar", "select", "lock",  "active", "edge0", "edge1",
+                                       "edge2",     "edge3",  "edge4", "edge5",  "edge6", "edge7"};
   style.renderMode = kRenderNormal;
   readNamedParts(element, style, kNames, 12);
 }
 
 void readCheckbox(TiXmlElement& element, GUIStyle& style) {
-  static const char* const kNames[] = {"uncheckenable",  "checkenable",    "uncheckdisable",
-                                       "checkdisable",   "uncheckmouseon", "checkmouseon"};
+  static const char* const kNames[] = {"uncheckenable", "checkenable",    "uncheckdisable",
+                                       "checkdisable",  "uncheckmouseon", "checkmouseon"};
   if (style.renderMode == kRenderNormal) {
     readNamedParts(element, style, kNames, 6);
     if (element.FirstChildElement("uncheckmouseon") == nullptr)
@@ -110,8 +107,8 @@ void readListbox(TiXmlElement& element, GUIStyle& style) {
   if (TiXmlElement* mode = element.FirstChildElement("barrendermode")) {
     const char* name = mode->Attribute("mode");
     const std::string text = name != nullptr ? name : "";
-    style.extra[0] = text == "normal" ? kRenderNormal
-                     : text == "partition_nine" ? kRenderNine
+    style.extra[0] = text == "normal"            ? kRenderNormal
+                     : text == "partition_nine"  ? kRenderNine
                      : text == "partition_three" ? kRenderThree
                                                  : kRenderNull;
   }
@@ -184,9 +181,10 @@ int32_t ReadRenderMode(TiXmlElement& element) {
 
 StylePartReader FindStylePartReader(const std::string& type) {
   static const std::map<std::string, StylePartReader> kReaders = {
-      {"scrollbar", &readScrollbar},     {"cell", &readCell},       {"checkbox", &readCheckbox},
-      {"listbox", &readListbox},         {"progressbar", &readProgressbar},
-      {"window", &readWindow},           {"pagebar", &readPagebar},
+      {"scrollbar", &readScrollbar},     {"cell", &readCell},
+      {"checkbox", &readCheckbox},       {"listbox", &readListbox},
+      {"progressbar", &readProgressbar}, {"window", &readWindow},
+      {"pagebar", &readPagebar},
   };
   const auto found = kReaders.find(type);
   return found != kReaders.end() ? found->second : &readGeneric;

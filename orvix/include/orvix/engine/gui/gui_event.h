@@ -11,23 +11,23 @@ class Widget;
 
 // Event types (data1, data2 by type are described at each poster).
 enum GUIEventType : uint32_t {
-  kEventPressed = 0,         // buttons, position
-  kEventMouseEnter = 1,      // hover item, position
-  kEventMouseLeave = 2,      // previous hover item, position
-  kEventClick = 3,           // -1 or item, position
-  kEventRightClick = 4,      // -1 or item, position
-  kEventDoubleClick = 5,     // -1, buttons or item, position
-  kEventDrop = 6,            // serial of the drag source (data1Widget holds it), position / data
-  kEventDragStart = 7,       // item, 0
-  kEventDragReleased = 8,    // item, position
-  kEventHyperLink = 9,       // buttons, position
-  kEventRightDown = 10,      // -1, 0 or item, position
-  kEventLeftDown = 11,       // -1, 0 or item, position
-  kEventDragNowhere = 12,    // position, item
+  kEventPressed = 0,       // buttons, position
+  kEventMouseEnter = 1,    // hover item, position
+  kEventMouseLeave = 2,    // previous hover item, position
+  kEventClick = 3,         // -1 or item, position
+  kEventRightClick = 4,    // -1 or item, position
+  kEventDoubleClick = 5,   // -1, buttons or item, position
+  kEventDrop = 6,          // serial of the drag source (data1Widget holds it), position / data
+  kEventDragStart = 7,     // item, 0
+  kEventDragReleased = 8,  // item, position
+  kEventHyperLink = 9,     // buttons, position
+  kEventRightDown = 10,    // -1, 0 or item, position
+  kEventLeftDown = 11,     // -1, 0 or item, position
+  kEventDragNowhere = 12,  // position, item
   kEventUnused = 13,
-  kEventScroll = 14,         // new position, old position
-  kEventSelection = 15,      // new, old; coalesced per widget
-  kEventTreeFolder = 16,     // index, node
+  kEventScroll = 14,      // new position, old position
+  kEventSelection = 15,   // new, old; coalesced per widget
+  kEventTreeFolder = 16,  // index, node
 };
 
 // One queued event. The queue holds the widget until the event is taken.

@@ -8,7 +8,13 @@ namespace orvix::engine {
 
 class GUI_scrollbar : public Container {
  public:
-  enum Part : int32_t { kPartNone = 0, kPartArrow1 = 1, kPartArrow2 = 2, kPartTrack = 3, kPartThumb = 4 };
+  enum Part : int32_t {
+    kPartNone = 0,
+    kPartArrow1 = 1,
+    kPartArrow2 = 2,
+    kPartTrack = 3,
+    kPartThumb = 4
+  };
 
   using Container::setPosition;  // the widget's placement
 

@@ -34,7 +34,6 @@ struct GUIStyle {
   int32_t extra[4] = {};
 };
 
-
 class GUIStyleMgr {
  public:
   using Group = std::map<std::string, GUIStyle>;

@@ -188,8 +188,8 @@ class Widget : public orvix::kernel::q5Object {
   // The name of a texture the caller holds; null (no texture) sets image
   // mode kImageNone.
   void setImageTexture(const char* textureName);
-  void setImage(const char* file, const float rect0[4], const float rect1[4],
-                const float rect2[4], const float rect3[4]);
+  void setImage(const char* file, const float rect0[4], const float rect1[4], const float rect2[4],
+                const float rect3[4]);
   void setImageTexels(const int32_t texels[4]);
   void setImageUV(const float rect[4]);
   int32_t getImageMode() const { return imageMode_; }
