@@ -63,8 +63,8 @@ class GuiTest : public ::testing::Test {
     std::vector<SeenEvent> seen;
     orvix::engine::GUIEvent event;
     while (manager_->takeEvent(&event))
-      seen.push_back({event.type, event.widget ? event.widget->GetObjectName() : "",
-                      event.data1, event.data2});
+      seen.push_back({event.type, event.widget ? event.widget->GetObjectName() : "", event.data1,
+                      event.data2});
     return seen;
   }
 

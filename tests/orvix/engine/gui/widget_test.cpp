@@ -36,8 +36,8 @@ TEST_F(Widgets, AttributesSetAndReadThroughTheKernel) {
     int32_t written;
     int32_t read;
   };
-  for (const Case& c : {Case{"windowz", 9, 6}, Case{"capalignH", 0, 0}, Case{"show", 0, 0},
-                        Case{"enable", 0, 0}}) {
+  for (const Case& c :
+       {Case{"windowz", 9, 6}, Case{"capalignH", 0, 0}, Case{"show", 0, 0}, Case{"enable", 0, 0}}) {
     const orvix::kernel::AttribValue in(c.written);
     ASSERT_TRUE(q5Kernel_SetObjectAttrib(button.get(), c.attribute, in)) << c.attribute;
     orvix::kernel::AttribValue out;
@@ -98,8 +98,8 @@ TEST_F(Widgets, HitTestIncludesEdgesAndFollowsCanvasOffsets) {
     int32_t x, y;
     bool inside;
   };
-  for (const Case& c : {Case{110, 60, true}, Case{130, 80, true}, Case{131, 80, false},
-                        Case{109, 60, false}})
+  for (const Case& c :
+       {Case{110, 60, true}, Case{130, 80, true}, Case{131, 80, false}, Case{109, 60, false}})
     EXPECT_EQ(child->hitTest(c.x, c.y), c.inside) << c.x << "," << c.y;
   window->setCanvasY(10);
   EXPECT_TRUE(child->hitTest(110, 50));

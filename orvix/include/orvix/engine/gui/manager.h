@@ -68,6 +68,8 @@ class Manager : public Container {
   Widget* getHover() const { return hover_.get(); }
   int32_t getHoverItem() const { return hoverItem_; }
   const std::vector<orvix::utils::AutoRef<Widget>>& getTopMost() const { return topMost_; }
+  // Destroys the widget and everything below it, deepest first.
+  void destroyTree(Widget* widget);
   // Drops the focus and the capture when they are this widget.
   void forgetWidget(Widget* widget);
 
@@ -96,7 +98,6 @@ class Manager : public Container {
   // Step 5 and 6 of the routing: offers to entries last to first.
   int32_t offerTopMost(const MouseInput& input, bool* offered, bool* done);
   int32_t offerLayers(const MouseInput& input, bool* done);
-  void destroyTree(Widget* widget);
   void tellLinkHover(Widget* widget, bool highlight);
 
   std::deque<GUIEvent> events_;
