@@ -10,7 +10,7 @@
 
 namespace orvix::engine {
 
-Container::Container() = default;
+Container::Container() { ignoresPointerOutside_ = 0; }
 
 Container::~Container() {
   for (Layer& layer : layers_) {
@@ -114,17 +114,37 @@ void Container::detachAllChildren(Manager* manager) {
   frontChild_.reset();
 }
 
-int32_t Container::offerToChildren(const MouseInput& input, Manager* manager) {
+int32_t Container::offerToChildren(const MouseInput& input, Manager* manager, bool dropStops,
+                                   bool* done) {
+  // The point in this container's client coordinates, for passing over
+  // children that ignore pointer actions outside themselves.
+  const bool pointer = input.action <= kActionDrop && input.action != kActionDragOver;
+  int32_t x = input.x(), y = input.y();
+  screenToClient(&x, &y);
+  const Widget* capture = manager != nullptr ? manager->getCapture() : nullptr;
+  int32_t answer = kNotHandled;
   for (int z = kLayerCount - 1; z >= 0; --z) {
     Layer& layer = layers_[z];
     for (size_t i = layer.size(); i-- > 0;) {
       if (i >= layer.size()) continue;  // a child's handling removed entries
-      orvix::utils::AutoRef<Widget> child = layer[i];
-      const int32_t answer = child->processMouse(input, manager);
-      if (answer == kHandled) return kHandled;
+      Widget* next = layer[i].get();
+      if (pointer && next->ignoresPointerOutside() && next != capture) {
+        const int32_t localX = x - next->getX(), localY = y - next->getY();
+        if (localX < 0 || localX > next->getWidth() || localY < 0 || localY > next->getHeight()) {
+          answer = kNotHandled;
+          continue;
+        }
+      }
+      orvix::utils::AutoRef<Widget> child(next);
+      answer = child->processMouse(input, manager);
+      if (answer == kHandled ||
+          (dropStops && input.action == kActionDrop && answer == kDropTaken)) {
+        if (done != nullptr) *done = true;
+        return answer;
+      }
     }
   }
-  return kNotHandled;
+  return answer;
 }
 
 int32_t Container::processMouse(const MouseInput& input, Manager* manager) {

@@ -93,20 +93,7 @@ int32_t Manager::offerTopMost(const MouseInput& input, bool* offered, bool* done
 }
 
 int32_t Manager::offerLayers(const MouseInput& input, bool* done) {
-  int32_t result = kNotHandled;
-  for (int z = kLayerCount - 1; z >= 0; --z) {
-    Layer& layer = layers_[z];
-    for (size_t i = layer.size(); i-- > 0;) {
-      if (i >= layer.size()) continue;  // a handler removed entries
-      orvix::utils::AutoRef<Widget> child = layer[i];
-      result = child->processMouse(input, this);
-      if ((input.action == kActionDrop && result == kDropTaken) || result == kHandled) {
-        *done = true;
-        return result;
-      }
-    }
-  }
-  return result;
+  return offerToChildren(input, this, true, done);
 }
 
 // ---- input entries ----

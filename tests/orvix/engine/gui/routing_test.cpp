@@ -116,6 +116,18 @@ TEST_F(Routing, HiddenOrDisabledCaptureAndFocusAreDropped) {
   EXPECT_EQ(drain().front().widget, "below");
 }
 
+TEST_F(Routing, LayersPassOverOnlyLeavesThatIgnoreThePoint) {
+  auto window = make("window", {0, 0, 50, 50}, nullptr, 3, "small");
+  auto outside = make("button", {60, 60, 20, 20}, window.get(), 3, "beyond");
+  EXPECT_TRUE(manager_->inputButtonDown(kButtonLeft, 65, 65))
+      << "a child lying outside its window still gets the press";
+  EXPECT_EQ(drain().front().widget, "beyond");
+  EXPECT_EQ(manager_->getCapture(), outside.get());
+  EXPECT_TRUE(manager_->inputMouseWheel(1, 300, 200))
+      << "the capture holder is asked for the wheel wherever it points";
+  manager_->inputButtonUp(kButtonLeft, 65, 65);
+}
+
 TEST_F(Routing, KeyWithoutFocusComesBackUnhandled) {
   make("button", {10, 10, 50, 50}, nullptr, 3, "plain");
   EXPECT_FALSE(manager_->inputKeyDown(44));

@@ -26,8 +26,8 @@ class ScrollBars : public GuiTest {
   // A bar at (100, 20) of the default style: arrows 20 long (vertical) or
   // 20 wide (horizontal) halved to 10, thumb 10 long.
   orvix::utils::AutoRef<GUI_scrollbar> bar(int32_t kind, int32_t max) {
-    std::vector<int32_t> rect = kind == 1 ? std::vector<int32_t>{100, 20, 12, 120}
-                                          : std::vector<int32_t>{100, 20, 120, 12};
+    std::vector<int32_t> rect =
+        kind == 1 ? std::vector<int32_t>{100, 20, 12, 120} : std::vector<int32_t>{100, 20, 120, 12};
     auto made = make<GUI_scrollbar>("scrollbar", rect, nullptr, 3, "bar");
     made->setKind(kind);
     made->setStyle(nullptr);

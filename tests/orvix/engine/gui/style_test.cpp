@@ -97,11 +97,13 @@ TEST_F(Styles, TypeSpecificParts) {
 }
 
 TEST_F(Styles, NumbersAreClampedWhenRead) {
-  GUIStyleMgr::instance().loadGUIStyleText(WriteGuiStyleXml(
-      {{"window",
-        {{"huge", "normal", "",
-          {StylePart("enable", "99999999999,-99999999999,40000,-3"),
-           {"closebutton", {{"rect", "-2147483648,0,5,5,2147483647,-7"}}}}}}}}));
+  GUIStyleMgr::instance().loadGUIStyleText(
+      WriteGuiStyleXml({{"window",
+                         {{"huge",
+                           "normal",
+                           "",
+                           {StylePart("enable", "99999999999,-99999999999,40000,-3"),
+                            {"closebutton", {{"rect", "-2147483648,0,5,5,2147483647,-7"}}}}}}}}));
   const GUIStyle& huge = styleOf("window", "huge");
   EXPECT_EQ(partOf(huge, 0), (Rect{16384, -16384, 16384, -3}));
   EXPECT_EQ(partOf(huge, 4), (Rect{-16384, 0, 5, 5}));
@@ -136,8 +138,8 @@ class StyleFiles : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     q5Kernel_CreateDirectory("/guistyles");
-    ASSERT_TRUE(q5Kernel_MountVFS("/guistyles", orvix::kernel::VFS_TYPE_PHYSICS,
-                                  folder_.root().c_str()));
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/guistyles", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
   }
   void TearDown() override {
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/guistyles");

@@ -61,8 +61,10 @@ class Container : public Widget {
 
  protected:
   // Children of layers 6 down to 0, last entry first, until one answers 0
-  // (or a drop answers 1): that answer, else 2.
-  int32_t offerToChildren(const MouseInput& input, Manager* manager);
+  // (or, with dropStops, a drop answers 1): that answer with *done set;
+  // else the last answer (2 when none was asked).
+  int32_t offerToChildren(const MouseInput& input, Manager* manager, bool dropStops = false,
+                          bool* done = nullptr);
   // Unlinks the child from the layer of its windowz; false when absent.
   bool unlinkFromLayer(Widget* child);
   // Detaches every child (parent cleared, entry released) without

@@ -246,6 +246,13 @@ class Widget : public orvix::kernel::q5Object {
   // The point of the input inside this widget (hitTest).
   bool contains(const MouseInput& input) const { return hitTest(input.x(), input.y()); }
 
+  // A widget that answers 2 to every pointer action (moves, presses,
+  // releases, wheel, drops) at a point outside its rectangle while it does
+  // not hold the capture; the layers then pass it over without calling it.
+  // Plain widgets and the basic controls do; containers (whose children may
+  // lie outside them) and controls that react outside themselves do not.
+  bool ignoresPointerOutside() const { return ignoresPointerOutside_ != 0; }
+
   // Posts an event about this widget through its manager (nothing without).
   void post(uint32_t type, uint32_t data1, uint32_t data2);
 
@@ -333,6 +340,7 @@ class Widget : public orvix::kernel::q5Object {
   uint8_t ignoreMouseWheel_ = 0;
   uint8_t fitHeight_ = 0;
   int32_t canvasX_ = 0, canvasY_ = 0;
+  uint8_t ignoresPointerOutside_ = 1;
 
  private:
   // Forms of the setters and getters for the attribute table.
