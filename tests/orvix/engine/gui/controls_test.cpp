@@ -1,6 +1,6 @@
 // Labels, buttons, check boxes and progress bars: their events and states.
-#include "gui_fixture.h"
 #include "support/capture_appender.h"
+#include "support/gui_test_fixture.h"
 
 namespace {
 

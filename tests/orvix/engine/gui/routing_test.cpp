@@ -3,9 +3,9 @@
 // hover, focus and the event queue.
 #include <functional>
 
-#include "gui_fixture.h"
 #include "orvix/engine/gui/manager.h"
 #include "support/capture_appender.h"
+#include "support/gui_test_fixture.h"
 
 namespace {
 

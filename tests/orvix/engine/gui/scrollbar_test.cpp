@@ -2,7 +2,7 @@
 // and positions beyond any 32-bit range.
 #include <climits>
 
-#include "gui_fixture.h"
+#include "support/gui_test_fixture.h"
 
 namespace {
 

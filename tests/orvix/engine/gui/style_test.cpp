@@ -1,10 +1,10 @@
 // Reading "guistyle.xml" and looking styles up with their fallbacks.
 #include <tinyxml.h>
 
-#include "gui_fixture.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
+#include "support/gui_test_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Widget fields, colours, coordinates, layers and the attribute table.
-#include "gui_fixture.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/core_config.h"
 #include "support/capture_appender.h"
+#include "support/gui_test_fixture.h"
 
 namespace {
 

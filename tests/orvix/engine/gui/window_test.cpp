@@ -2,8 +2,8 @@
 // maximum, fit-height, moving clamped to the root, clicks and double clicks.
 #include <climits>
 
-#include "gui_fixture.h"
 #include "orvix/engine/gui/gui_services.h"
+#include "support/gui_test_fixture.h"
 
 namespace {
 
