@@ -45,7 +45,8 @@ class GuiTestHost {
   // Pumps the window until done answers true or the time runs out; waits
   // for the window system's events between pumps. True when done.
   bool pumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
       window_.PumpMessages();
       if (done()) return true;

@@ -61,7 +61,8 @@ class GuiScreen : public GuiTest {
 TEST_F(GuiScreen, ClickPostsPressLeftDownAndClickThenADoubleClick) {
   make("button", {20, 20, 80, 30}, nullptr, 3, "ok");
   clickAt(40, 30);
-  EXPECT_EQ(typesOf(drain(), "ok"), (std::vector<uint32_t>{kEventPressed, kEventLeftDown, kEventClick}));
+  EXPECT_EQ(typesOf(drain(), "ok"),
+            (std::vector<uint32_t>{kEventPressed, kEventLeftDown, kEventClick}));
   clock_.advance(100);
   clickAt(40, 30);
   EXPECT_EQ(typesOf(drain(), "ok"),
