@@ -103,12 +103,13 @@ void BM_FlatHitTestFloor(benchmark::State& state) {
 std::string& styleText() {
   static std::string text = [] {
     std::vector<orvix::test::StyleGroupSpec> groups;
-    const char* const kTypes[] = {"button", "window", "checkbox", "scrollbar", "listbox",
-                                  "progressbar", "pagebar", "label", "cell", "edit"};
+    const char* const kTypes[] = {"button",      "window",  "checkbox", "scrollbar", "listbox",
+                                  "progressbar", "pagebar", "label",    "cell",      "edit"};
     for (int type = 0; type < 10; ++type) {
       orvix::test::StyleGroupSpec group{kTypes[type], {}};
       for (int i = 0; i < 20; ++i)
-        group.styles.push_back({"style" + std::to_string(i), i % 2 ? "partition_nine" : "normal",
+        group.styles.push_back({"style" + std::to_string(i),
+                                i % 2 ? "partition_nine" : "normal",
                                 "gui/image" + std::to_string(i) + ".tga",
                                 {orvix::test::StylePart("enable", "0,0,32,16"),
                                  orvix::test::StylePart("lefttop", "0, 0, 8, 8"),
@@ -158,8 +159,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n256 pointer moves over 2,000 widgets in 7 layers against a flat hit test "
-              "(target at most 3)\n");
+  std::printf(
+      "\n256 pointer moves over 2,000 widgets in 7 layers against a flat hit test "
+      "(target at most 3)\n");
   reporter.printRatio("processMouse moves", "BM_ManagerMoves", "BM_FlatHitTestFloor");
   std::printf("\nloadGUIStyle of 200 styles against a bare TinyXML parse (target at most 1.5)\n");
   reporter.printRatio("loadGUIStyle", "BM_LoadGUIStyle", "BM_TinyXmlParseFloor");

@@ -40,12 +40,11 @@ template <class Base>
 class Probe : public Base {
  public:
   int32_t processMouse(const MouseInput& input, Manager* manager) override {
-    const bool receiving = this->isVisible() && this->isEnabled() &&
-                           this->getState() != kStateDisabled;
+    const bool receiving =
+        this->isVisible() && this->isEnabled() && this->getState() != kStateDisabled;
     if (destroyedWidgets().count(this) != 0) fail("a destroyed widget was reached");
     const int32_t answer = Base::processMouse(input, manager);
-    if (answer == kHandled && !receiving)
-      fail("a hidden or disabled widget handled an action");
+    if (answer == kHandled && !receiving) fail("a hidden or disabled widget handled an action");
     return answer;
   }
 };
@@ -112,16 +111,17 @@ Widget* pick(std::vector<WidgetRef>& widgets, Bytes& bytes) {
 
 void act(FuzzManager& manager, std::vector<WidgetRef>& widgets, Bytes& bytes) {
   const int32_t action = bytes.next() % 8;
-  const uint32_t value = action == kActionWheel ? static_cast<uint32_t>(int8_t(bytes.next()))
-                                                : bytes.next() % 6;
+  const uint32_t value =
+      action == kActionWheel ? static_cast<uint32_t>(int8_t(bytes.next())) : bytes.next() % 6;
   const int32_t x = bytes.coordinate(), y = bytes.coordinate();
-  Widget* source = action == kActionDrop || action == kActionDragOver ? pick(widgets, bytes) : nullptr;
+  Widget* source =
+      action == kActionDrop || action == kActionDragOver ? pick(widgets, bytes) : nullptr;
   manager.processMouse(MouseInput{action, value, PackPosition(x, y), source}, &manager);
 }
 
 void create(FuzzManager& manager, std::vector<WidgetRef>& widgets, Bytes& bytes) {
-  static const char* const kTypes[] = {"fuzzbutton", "fuzzwindow", "label", "checkbox",
-                                       "scrollbar",  "progressbar"};
+  static const char* const kTypes[] = {"fuzzbutton", "fuzzwindow", "label",
+                                       "checkbox",   "scrollbar",  "progressbar"};
   const char* type = kTypes[bytes.next() % 6];
   auto* parent = dynamic_cast<Container*>(pick(widgets, bytes));
   if (parent != nullptr && destroyedWidgets().count(parent) != 0) parent = nullptr;
@@ -142,12 +142,8 @@ void step(FuzzManager& manager, std::vector<WidgetRef>& widgets, Bytes& bytes) {
   if (widget == nullptr) return;
   const bool destroyed = destroyedWidgets().count(widget) != 0;
   switch (operation) {
-    case 3:
-      widget->setVisible(!widget->isShown());
-      break;
-    case 4:
-      widget->setEnable(!widget->isEnabled());
-      break;
+    case 3: widget->setVisible(!widget->isShown()); break;
+    case 4: widget->setEnable(!widget->isEnabled()); break;
     case 5:
       if (destroyed || widget->getParent() != &manager) break;
       widget->setTopMost(!widget->isTopMost());
