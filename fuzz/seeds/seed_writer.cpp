@@ -23,6 +23,7 @@
 #include "script/lua_content.h"
 #include "seed_output.h"
 #include "support/attrib_probe.h"
+#include "support/gui_style_writer.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
 #include "zephrin/encourage_bytes.h"
@@ -42,6 +43,24 @@ void seed(const std::string& target, const std::string& name, const Bytes& bytes
 
 void seed(const std::string& target, const std::string& name, const std::string& text) {
   orvix::seeds::WriteSeed(target, name, text);
+}
+
+// The style fixture of the toolkit's tests, one of its groups alone, and
+// routing sequences: a creation of each kind followed by presses, moves,
+// releases, wheel notches, hides and destroys.
+void guiSeeds() {
+  const auto groups = FirstGuiStyleFixture();
+  seed("fuzz_gui_style", "first.xml", WriteGuiStyleXml(groups));
+  seed("fuzz_gui_style", "window.xml", WriteGuiStyleXml({groups[1]}));
+  const Bytes creations = {2, 0, 0, 20, 20, 60, 40, 3, 1, 1,                 // a probe button
+                           2, 1, 0, 10, 10, 90, 90, 5, 1, 0,                 // a probe window
+                           2, 4, 0, 70, 10, 12, 90, 3, 1, 0};                // a scroll bar
+  const Bytes actions = {0, 1, 1,    50, 50, 0, 0, 40, 40, 1, 2, 1, 50, 50,  // press, move, release
+                         0, 3, 0xFE, 80, 40, 3, 0, 4,  1,  7, 1, 6, 2};      // wheel, hide, destroy
+  Bytes both = creations;
+  both.insert(both.end(), actions.begin(), actions.end());
+  seed("fuzz_gui_routing", "create.bin", creations);
+  seed("fuzz_gui_routing", "create-and-act.bin", both);
 }
 
 Bytes prefixed(std::initializer_list<uint8_t> head, const Bytes& rest) {
@@ -502,6 +521,7 @@ int main(int argc, char** argv) {
   orvix::seeds::ImageSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
+  guiSeeds();
   orvix::seeds::TextureSeeds();
   orvix::seeds::VfsSeeds();
   orvix::seeds::SettingsSeeds();

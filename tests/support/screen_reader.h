@@ -1,6 +1,7 @@
 #pragma once
 // The X screen as another program sees it: windows by title, pixels of the
-// root window, pointer and button through XTest, and a screenshot as PNG.
+// root window, pointer, buttons, wheel and keys through XTest, and a
+// screenshot as PNG.
 // The launcher's screen tests and the screen probe of scripts/run use it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,6 +66,28 @@ class ScreenReader {
   void button(bool down) {
     XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
     XSync(display_, False);
+  }
+  // X button numbers: 1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down.
+  void button(unsigned int which, bool down) {
+    XTestFakeButtonEvent(display_, which, down ? True : False, CurrentTime);
+    XSync(display_, False);
+  }
+  // Whole wheel notches: positive turns away from the user (button 4).
+  void wheel(int notches) {
+    const unsigned int which = notches > 0 ? 4 : 5;
+    for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+      button(which, true);
+      button(which, false);
+    }
+  }
+  // Presses or releases the key of the keysym (XK_a, XK_Tab, ...); false
+  // when the keyboard has no such key.
+  bool key(KeySym symbol, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XSync(display_, False);
+    return true;
   }
   // True when no other client holds the pointer (a window move in
   // progress holds it until its button is released).

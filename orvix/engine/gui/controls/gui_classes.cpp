@@ -1,0 +1,36 @@
+// The toolkit's widget classes as the object factory creates them.
+#include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_window.h"
+#include "orvix/kernel/flat_objects.h"
+
+namespace orvix::engine {
+namespace {
+
+template <class T>
+orvix::kernel::q5Object* createWidgetObject() {
+  return new T();
+}
+
+template <class T>
+void destroyWidgetObject(orvix::kernel::q5Object* object) {
+  delete dynamic_cast<T*>(object);
+}
+
+template <class T>
+void registerWidgetClass(const char* name) {
+  q5Kernel_RegisterObjectType(name, &createWidgetObject<T>, &destroyWidgetObject<T>,
+                              &Widget::Widget_ScriptInterface::Instance());
+}
+
+}  // namespace
+
+void RegisterGUIClasses() {
+  registerWidgetClass<GUI_label>("GUI_label");
+  registerWidgetClass<GUI_button>("GUI_button");
+  registerWidgetClass<GUI_checkbox>("GUI_checkbox");
+  registerWidgetClass<GUI_progressbar>("GUI_progressbar");
+  registerWidgetClass<GUI_scrollbar>("GUI_scrollbar");
+  registerWidgetClass<GUI_window>("GUI_window");
+}
+
+}  // namespace orvix::engine

@@ -1,0 +1,81 @@
+#pragma once
+// A widget with child widgets in seven z-layers (later entries of a layer
+// lie on top), a front child and an optional scroll bar. Every window-like
+// control derives it.
+#include <vector>
+
+#include "orvix/engine/gui/widget.h"
+
+namespace orvix::engine {
+
+class Container : public Widget {
+ public:
+  using Layer = std::vector<orvix::utils::AutoRef<Widget>>;
+
+  Container();
+  ~Container() override;
+
+  void setRect(const int32_t rect[4]) override;
+  void setPosition(int32_t x, int32_t y) override;
+  void setZDepth(float depth) override;
+  void setDirty(bool dirty) override;
+  void setMoved(bool moved) override;
+  int32_t processMouse(const MouseInput& input, Manager* manager) override;
+  void setOwnerDialog(CDlgBase* dialog) override;
+  // True on success; false for a null child.
+  virtual bool addChild(Widget* child);
+  // True when the child was found in the layer of its windowz.
+  virtual bool removeChild(Widget* child);
+  virtual void onChildrenChanged() {}
+  // Measures the children again where a control lays itself out (windows).
+  virtual void updateLayout() {}
+
+  // ---- scroll bar placement ----
+  void showScrollBar(bool show);
+  bool isScrollBarShown() const { return showScrollBar_ != 0; }
+  void setAutoScroll(bool autoScroll);
+  bool getAutoScroll() const { return autoScroll_ != 0; }
+  void setScrollStyle(const char* name);
+  void setScrollKind(int32_t kind);
+  void setScrollPlacement(int32_t placement);
+  void setScrollOffsetX(int32_t offset);
+  void setScrollOffsetY(int32_t offset);
+  void setScrollThickness(int32_t thickness);
+  void setScrollLength(int32_t length);
+  void setScrollAutoHide(bool autoHide);
+  bool getScrollAutoHide() const { return scrollAutoHide_ != 0; }
+  void layoutScrollBar();
+  // Moves the front child to the end of its layer.
+  void raiseFrontChild();
+  // A child with a shown scroll bar contains the screen point.
+  bool isOverChildScrollBar(int32_t x, int32_t y) const;
+
+  // ---- children ----
+  const Layer& getLayer(int32_t z) const { return layers_[z]; }
+  Widget* getFrontChild() const { return frontChild_.get(); }
+  void setFrontChild(Widget* child) { frontChild_ = child; }
+  bool getAutoLayout() const { return autoLayout_ != 0; }
+  void setAutoLayout(bool autoLayout) { autoLayout_ = autoLayout; }
+  // Every child of every layer, layer 0 first.
+  std::vector<Widget*> children() const;
+
+ protected:
+  // Children of layers 6 down to 0, last entry first, until one answers 0
+  // (or, with dropStops, a drop answers 1): that answer with *done set;
+  // else the last answer (2 when none was asked).
+  int32_t offerToChildren(const MouseInput& input, Manager* manager, bool dropStops = false,
+                          bool* done = nullptr);
+  // Unlinks the child from the layer of its windowz; false when absent.
+  bool unlinkFromLayer(Widget* child);
+  // Detaches every child (parent cleared, entry released) without
+  // destroying them, clearing the manager's focus and capture on the way.
+  void detachAllChildren(Manager* manager);
+
+  Layer layers_[kLayerCount];
+  orvix::utils::AutoRef<Widget> frontChild_;
+  uint8_t autoLayout_ = 0;
+
+  friend class Manager;
+};
+
+}  // namespace orvix::engine
