@@ -75,8 +75,7 @@ class TexelDevice : public RecordingDevice {
     auto* typeId = &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance();
     q5Kernel_RegisterObjectType("TexelTexture", &create<TexelTexture>, &destroy<TexelTexture>,
                                 typeId);
-    q5Kernel_RegisterObjectType("TexelDevice", &create<TexelDevice>, &destroy<TexelDevice>,
-                                typeId);
+    q5Kernel_RegisterObjectType("TexelDevice", &create<TexelDevice>, &destroy<TexelDevice>, typeId);
     orvix::glrender::RegisterTexMapClasses();
     return AutoRef<TexelDevice>(q5Kernel_CreateObject("TexelDevice", "$RenderDevice"));
   }

@@ -97,8 +97,8 @@ FontTextureCallbackEx::FontTextureCallbackEx(orvix::glrender::ITexture* texture,
 FontTextureCallbackEx::~FontTextureCallbackEx() = default;
 
 void FontTextureCallbackEx::renderGlyph(int width, int rows, int pitch, const uint8_t* buffer,
-                                        int x, int y, bool mono, int left, int top,
-                                        int stringWidth, uint32_t glyphIndex) {
+                                        int x, int y, bool mono, int left, int top, int stringWidth,
+                                        uint32_t glyphIndex) {
   if (done_) return;
   called_ = true;
   glyphIndex_ = glyphIndex;

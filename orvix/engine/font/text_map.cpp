@@ -147,8 +147,8 @@ GlyphPlacement TextMap::addGlyph(GlyphRequest* request) {
                     request->following);
     if (!outlinedCallback.done() && !outlinedCallback.neverFits()) {
       const FontSubfamily regular;
-      ovFont_DrawText(request->font, &character, 1, &outlinedCallback, &regular,
-                      request->preceding, request->following);
+      ovFont_DrawText(request->font, &character, 1, &outlinedCallback, &regular, request->preceding,
+                      request->following);
     }
     done = outlinedCallback.done();
     neverFits = outlinedCallback.neverFits();

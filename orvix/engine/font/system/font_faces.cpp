@@ -58,9 +58,8 @@ FT_Error requestFace(FTC_FaceID id, FT_Library library, FT_Pointer, FT_Face* out
     return FT_Err_Invalid_Argument;
   const FaceEntry& entry = *state.faces[faceId];
   // Each entry opens its own face of a collection, not the file's first.
-  const FT_Error error =
-      FT_New_Memory_Face(library, entry.file->data(), static_cast<FT_Long>(entry.file->size()),
-                         entry.faceIndex, out);
+  const FT_Error error = FT_New_Memory_Face(
+      library, entry.file->data(), static_cast<FT_Long>(entry.file->size()), entry.faceIndex, out);
   if (error == 0) selectCharMap(*out);
   return error;
 }

@@ -63,8 +63,8 @@ FT_Glyph effectGlyph(FT_Face face, uint32_t glyphIndex, const FontSubfamily& sub
   if (sub.type & FONT_OUTLINE) {
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(face->glyph->library, &stroker) == 0) {
-      FT_Stroker_Set(stroker, sub.outlineSize, FT_STROKER_LINECAP_ROUND,
-                     FT_STROKER_LINEJOIN_ROUND, 0);
+      FT_Stroker_Set(stroker, sub.outlineSize, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                     0);
       FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
       FT_Stroker_Done(stroker);
     }

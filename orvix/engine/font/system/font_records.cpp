@@ -9,11 +9,11 @@
 #include "system/font_state.h"
 
 using orvix::font::FontHandle;
+using orvix::font::fontLock;
 using orvix::font::FontRecord;
 using orvix::font::FontState;
-using orvix::font::FontSubfamily;
-using orvix::font::fontLock;
 using orvix::font::fontState;
+using orvix::font::FontSubfamily;
 using orvix::font::handleBits;
 using orvix::font::validHandle;
 using orvix::kernel::LogError;
@@ -43,14 +43,14 @@ FontRecord* recordOf(FontHandle font) { return static_cast<FontRecord*>(font); }
 // size cannot be found.
 bool resolveFonts(FontRecord& record) {
   FontState& state = fontState();
-  const int main = orvix::font::findFace(record.file.c_str(), record.family.c_str(),
-                                         record.style.c_str());
+  const int main =
+      orvix::font::findFace(record.file.c_str(), record.family.c_str(), record.style.c_str());
   if (main < 0) return false;
   FT_Size size = orvix::font::lookupSize(main, record.size);
   if (size == nullptr) return false;
   const FT_Size_Metrics& m = size->metrics;
-  record.metrics = {m.x_ppem, m.y_ppem, m.x_scale,  m.y_scale,
-                    m.ascender, m.descender, m.height, m.max_advance};
+  record.metrics = {m.x_ppem,   m.y_ppem,    m.x_scale, m.y_scale,
+                    m.ascender, m.descender, m.height,  m.max_advance};
   const orvix::font::FaceEntry& entry = *state.faces[main];
   if (record.family.empty()) record.family = entry.family;
   if (record.file.empty()) record.file = entry.name;

@@ -192,8 +192,7 @@ std::vector<ShapedChar> shapeText(const char16_t* text, int count, char16_t prec
       for (int j = 0; j < run.count; ++j) {
         ShapedChar& shaped = out[position + j];
         if (shaped.empty || shaped.glyph != 0) continue;
-        shaped =
-            shapeInFallback(text, count, position + j, preceding, following, arabic);
+        shaped = shapeInFallback(text, count, position + j, preceding, following, arabic);
       }
     }
     position += run.count;

@@ -17,10 +17,10 @@ struct PlacedGlyph {
   FT_BitmapGlyph glyph = nullptr;
   uint32_t index = 0;
   int left = 0, top = 0, width = 0, rows = 0;
-  int advance = 0;         // rounded horizontal advance
+  int advance = 0;          // rounded horizontal advance
   int verticalAdvance = 0;  // rounded vertical advance
-  int used = 0;            // the advance that the advance rule picks
-  int move = 0;            // pen move after the glyph
+  int used = 0;             // the advance that the advance rule picks
+  int move = 0;             // pen move after the glyph
   uint32_t rightToLeft = 0;
   bool empty = false;
 };
@@ -117,9 +117,8 @@ void ovFont_GetTextExtent(FontHandle font, const char16_t* text, int count, int*
   if (direction != nullptr) *direction = allRightToLeft ? 1 : 0;
 }
 
-void ovFont_DrawText(FontHandle font, const char16_t* text, int count,
-                     FontRenderCallback* callback, const FontSubfamily* subfamily,
-                     char16_t preceding, char16_t following) {
+void ovFont_DrawText(FontHandle font, const char16_t* text, int count, FontRenderCallback* callback,
+                     const FontSubfamily* subfamily, char16_t preceding, char16_t following) {
   using namespace orvix::font;
   std::lock_guard<std::recursive_mutex> guard(fontLock());
   if (text == nullptr || count <= 0 || callback == nullptr || !prepare(font, subfamily)) return;

@@ -95,8 +95,8 @@ class DrawRecorder : public orvix::font::FontRenderCallback {
   std::vector<DrawnGlyph> glyphs;
   void renderGlyph(int width, int rows, int pitch, const uint8_t* buffer, int x, int y, bool mono,
                    int left, int top, int stringWidth, uint32_t glyph) override {
-    glyphs.push_back({width, rows, pitch, x, y, mono, left, top, stringWidth, glyph,
-                      buffer != nullptr});
+    glyphs.push_back(
+        {width, rows, pitch, x, y, mono, left, top, stringWidth, glyph, buffer != nullptr});
   }
 };
 
@@ -142,8 +142,7 @@ class FontTest : public ::testing::Test {
                                                      char16_t following = 0) {
     std::lock_guard<std::recursive_mutex> guard(orvix::font::fontLock());
     if (!set_curr_font(font)) return {};
-    return orvix::font::shapeText(text.data(), static_cast<int>(text.size()), preceding,
-                                  following);
+    return orvix::font::shapeText(text.data(), static_cast<int>(text.size()), preceding, following);
   }
 
   CaptureAppender log_;

@@ -98,18 +98,21 @@ TEST_F(FontSystemTest, InvalidArgumentsAreRejectedWithTheirLine) {
     int size;
     uint32_t codePage;
   };
-  const Case cases[] = {{"DejaVuSans.ttf", "", 0, 936},    {"DejaVuSans.ttf", "", 65536, 936},
-                        {"DejaVuSans.ttf", "", 12, 65002}, {nullptr, "", 12, 936},
+  const Case cases[] = {{"DejaVuSans.ttf", "", 0, 936},
+                        {"DejaVuSans.ttf", "", 65536, 936},
+                        {"DejaVuSans.ttf", "", 12, 65002},
+                        {nullptr, "", 12, 936},
                         {"DejaVuSans.ttf", nullptr, 12, 936}};
   for (const Case& c : cases) {
     log_.clear();
     EXPECT_EQ(ovFont_CreateFont(c.file, c.style, c.size, c.codePage, nullptr, nullptr, 0, nullptr),
               nullptr);
     char line[160];
-    std::snprintf(line, sizeof line, "[ovFont_CreateFont] Invalid arguments: 0x%08X, 0x%08X, %d, %d.\n",
+    std::snprintf(line, sizeof line,
+                  "[ovFont_CreateFont] Invalid arguments: 0x%08X, 0x%08X, %d, %d.\n",
                   static_cast<unsigned>(reinterpret_cast<uintptr_t>(c.file) & 0xFFFFFFFFu),
-                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(c.style) & 0xFFFFFFFFu),
-                  c.size, static_cast<int>(c.codePage));
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(c.style) & 0xFFFFFFFFu), c.size,
+                  static_cast<int>(c.codePage));
     EXPECT_TRUE(log_.contains(line)) << line;
   }
   log_.clear();

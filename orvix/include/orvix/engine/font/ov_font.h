@@ -45,8 +45,7 @@ class FontRenderCallback {
   // 1-bit bitmap, most significant bit first; left, top: bearings;
   // stringWidth: the whole string's advance width.
   virtual void renderGlyph(int width, int rows, int pitch, const uint8_t* buffer, int x, int y,
-                           bool mono, int left, int top, int stringWidth,
-                           uint32_t glyphIndex) = 0;
+                           bool mono, int left, int top, int stringWidth, uint32_t glyphIndex) = 0;
 };
 
 using FontHandle = void*;

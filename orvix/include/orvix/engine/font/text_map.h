@@ -44,9 +44,9 @@ struct AtlasEntry {
 
 // What offering a glyph to a page gave.
 enum class GlyphPlacement {
-  Placed,      // on the page now
-  NoRoom,      // the page is full; another page may take it
-  NeverFits,   // no empty page could take it, or it cannot be drawn at all
+  Placed,     // on the page now
+  NoRoom,     // the page is full; another page may take it
+  NeverFits,  // no empty page could take it, or it cannot be drawn at all
 };
 
 class TextMap {
