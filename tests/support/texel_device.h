@@ -58,7 +58,7 @@ class TexelTexture : public StubTexture {
     return true;
   }
   uint8_t texel(int x, int y, int channel = 0) const {
-    return texels[(static_cast<size_t>(y) * GetWidth() + x) * bytesPerTexel + channel];
+    return texels[(static_cast<size_t>(y) * width_ + x) * bytesPerTexel + channel];
   }
 };
 

@@ -191,7 +191,8 @@ const char* TextMapRegistry::getGlyphTexMap(GlyphRequest* request) {
   if (pages == nullptr) return nullptr;
   for (const std::unique_ptr<TextMap>& page : *pages) {
     const GlyphPlacement placement = page->addGlyph(request);
-    if (placement == GlyphPlacement::Placed) return page->texMapName().c_str();
+    if (placement == GlyphPlacement::Placed)
+      return request->texMapName = page->texMapName().c_str();
     // A glyph that no empty page can take gets no page of its own.
     if (placement == GlyphPlacement::NeverFits) return nullptr;
   }
@@ -199,7 +200,7 @@ const char* TextMapRegistry::getGlyphTexMap(GlyphRequest* request) {
   pages->push_back(std::make_unique<TextMap>(device.get(), request->font));
   TextMap& page = *pages->back();
   if (page.addGlyph(request) != GlyphPlacement::Placed) return nullptr;
-  return page.texMapName().c_str();
+  return request->texMapName = page.texMapName().c_str();
 }
 
 void TextMapRegistry::clearPages() { pages_.clear(); }
