@@ -44,8 +44,10 @@ class GlyphAtlasTest : public FontTest {
   }
   // The page texels under a rectangle, one channel.
   std::vector<uint8_t> texelsAt(const TexelTexture& texture, const float rect[4], int channel) {
-    const int x0 = static_cast<int>(rect[0] * 512 + 0.5f), y0 = static_cast<int>(rect[1] * 512 + 0.5f);
-    const int x1 = static_cast<int>(rect[2] * 512 + 0.5f), y1 = static_cast<int>(rect[3] * 512 + 0.5f);
+    const int x0 = static_cast<int>(rect[0] * 512 + 0.5f),
+              y0 = static_cast<int>(rect[1] * 512 + 0.5f);
+    const int x1 = static_cast<int>(rect[2] * 512 + 0.5f),
+              y1 = static_cast<int>(rect[3] * 512 + 0.5f);
     std::vector<uint8_t> out;
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) out.push_back(texture.texel(x, y, channel));
