@@ -508,6 +508,7 @@ int main(int argc, char** argv) {
   orvix::seeds::NetworkSeeds();
   orvix::seeds::GameLogicSeeds();
   orvix::seeds::LauncherLinkSeeds();
+  orvix::seeds::FontSeeds();
   glExtensionSeeds();
   hostMessageSeeds();
   recordAndFileSeeds([](const char* target, const char* name, const std::string& text) {

@@ -13,14 +13,16 @@ namespace orvix::font {
 
 using orvix::kernel::LogError;
 
+// Never destroyed: a shutdown from another static destructor or an exit
+// handler still finds the state.
 FontState& fontState() {
-  static FontState state;
-  return state;
+  static FontState* state = new FontState;
+  return *state;
 }
 
 std::recursive_mutex& fontLock() {
-  static std::recursive_mutex lock;
-  return lock;
+  static std::recursive_mutex* lock = new std::recursive_mutex;
+  return *lock;
 }
 
 unsigned handleBits(const void* handle) {
