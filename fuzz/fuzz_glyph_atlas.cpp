@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sub.type = orvix::font::FONT_OUTLINE;
     sub.outlineSize = 64;
   }
-  orvix::font::FontHandle font = ovFont_CreateFont("DejaVuSans.ttf", "", 6 + in.next(300), 936,
-                                                   nullptr, nullptr, 0, &sub);
+  orvix::font::FontHandle font =
+      ovFont_CreateFont("DejaVuSans.ttf", "", 6 + in.next(300), 936, nullptr, nullptr, 0, &sub);
   if (font == nullptr) std::abort();
   {
     orvix::font::TextMap page(device, font);
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const bool outlined = sub.type != 0;
       std::unique_ptr<orvix::font::FontTextureCallback> callback;
       if (outlined) {
-        auto ex = std::make_unique<orvix::font::FontTextureCallbackEx>(page.texture(), &page,
-                                                                        &request);
+        auto ex =
+            std::make_unique<orvix::font::FontTextureCallbackEx>(page.texture(), &page, &request);
         ex->setPassCount(page.bytesPerTexel());
         callback = std::move(ex);
       } else {
