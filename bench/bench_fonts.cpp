@@ -50,10 +50,9 @@ IGLTextureManager* g_benchTextures = nullptr;
 class PageDevice : public orvix::test::RecordingDevice {
  public:
   AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,
-                                  uint32_t height, uint32_t, int format,
-                                  uint32_t flags) override {
-    return g_benchTextures->AllocateTexture(data, static_cast<int>(width),
-                                            static_cast<int>(height), 0, format, flags, name);
+                                  uint32_t height, uint32_t, int format, uint32_t flags) override {
+    return g_benchTextures->AllocateTexture(data, static_cast<int>(width), static_cast<int>(height),
+                                            0, format, flags, name);
   }
   AutoRef<ITexture> FindTexture(const char* name) override {
     return g_benchTextures->FindTexture(name);
@@ -94,8 +93,8 @@ void BM_GetTextExtent(benchmark::State& state) {
   ovFont_GetTextExtent(font, text.data(), 40, nullptr, nullptr, &width, nullptr, nullptr, nullptr,
                        0, 0);
   for (auto _ : state) {
-    ovFont_GetTextExtent(font, text.data(), 40, nullptr, nullptr, &width, nullptr, nullptr,
-                         nullptr, 0, 0);
+    ovFont_GetTextExtent(font, text.data(), 40, nullptr, nullptr, &width, nullptr, nullptr, nullptr,
+                         0, 0);
     benchmark::DoNotOptimize(width);
   }
   ovFont_Shutdown();
@@ -195,8 +194,7 @@ void BM_FillFloor(benchmark::State& state) {
       const FT_Bitmap& bitmap = face->glyph->bitmap;
       if (x + static_cast<int>(bitmap.width) > 512) x = 0, y = (y + 20) % 480;
       glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, static_cast<GLsizei>(bitmap.width),
-                      static_cast<GLsizei>(bitmap.rows), GL_ALPHA, GL_UNSIGNED_BYTE,
-                      bitmap.buffer);
+                      static_cast<GLsizei>(bitmap.rows), GL_ALPHA, GL_UNSIGNED_BYTE, bitmap.buffer);
       x += static_cast<int>(bitmap.width) + 2;
     }
     glFinish();

@@ -7,10 +7,12 @@
 
 #include "orvix/glrender/texture.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/logger.h"
 
 namespace orvix::font {
 
 using orvix::glrender::IRenderDevice;
+using orvix::kernel::LogError;
 using orvix::utils::AutoRef;
 
 namespace {
@@ -81,7 +83,10 @@ TextMap::TextMap(IRenderDevice* device, FontHandle font)
   rows_.resize(static_cast<size_t>(rowCount_));
   format_ = FormatOf(font);
   bytesPerTexel_ = format_ == kFormatLuminance8Alpha8 ? 2 : 1;
-  if (device == nullptr) return;
+  if (device == nullptr) {
+    LogError("[TextMap] No render device for the glyph page of \"%s\".\n", key_.c_str());
+    return;
+  }
   for (int n = 0;; ++n) {
     textureName_ = counterName(key_, size_, n);
     if (!device->FindTexture(textureName_.c_str())) break;

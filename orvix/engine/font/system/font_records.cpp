@@ -99,7 +99,10 @@ bool ovFont_LoadFont(const void* bytes, uint32_t length, const char* installName
     LogError("[ovFont_LoadFont]: Font system not initialized.\n");
     return false;
   }
-  if (bytes == nullptr && length > 0) return false;
+  if (bytes == nullptr && length > 0) {
+    LogError("[ovFont_LoadFont] No bytes for a font of %u bytes.\n", length);
+    return false;
+  }
   return orvix::font::installFont(static_cast<const uint8_t*>(bytes), length, installName);
 }
 
