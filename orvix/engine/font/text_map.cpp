@@ -124,11 +124,24 @@ bool TextMap::findRow(int cellWidth, int* row, int* x) const {
   return false;
 }
 
+namespace {
+
+uint64_t entryKey(uint32_t glyphIndex, uint8_t mono) {
+  return (static_cast<uint64_t>(glyphIndex) << 1) | (mono ? 1u : 0u);
+}
+
+}  // namespace
+
+void TextMap::append(int row, const AtlasEntry& entry) {
+  rows_[row].push_back(entry);
+  // The first entry of a glyph is the one that later requests find.
+  index_.emplace(entryKey(entry.glyphIndex, entry.mono),
+                 std::make_pair(row, rows_[row].size() - 1));
+}
+
 const AtlasEntry* TextMap::findEntry(uint32_t glyphIndex, uint8_t mono) const {
-  for (const std::vector<AtlasEntry>& entries : rows_)
-    for (const AtlasEntry& entry : entries)
-      if (entry.glyphIndex == glyphIndex && entry.mono == mono) return &entry;
-  return nullptr;
+  auto it = index_.find(entryKey(glyphIndex, mono));
+  return it == index_.end() ? nullptr : &rows_[it->second.first][it->second.second];
 }
 
 int TextMap::rowsAvailable(int row, int rows) const {

@@ -193,6 +193,24 @@ TEST_F(GlyphAtlasTest, OutlinedFontsKeepOutlineAndPlainGlyphInTwoChannels) {
   EXPECT_EQ(createdTextures(), 2);
 }
 
+TEST_F(GlyphAtlasTest, FontsOfOneKeySizeAndFormatShareTheirGlyphs) {
+  FontSubfamily bold;
+  bold.type = orvix::font::FONT_BOLD;
+  bold.boldSize = 64;
+  const FontHandle plain = create("DejaVuSans.ttf", 22);
+  const FontHandle emboldened = create("DejaVuSans.ttf", 22, &bold);
+  ASSERT_NE(plain, emboldened);
+  auto& registry = TextMapRegistry::instance();
+  GlyphRequest first = request(plain, u'K'), second = request(emboldened, u'K');
+  ASSERT_NE(registry.getGlyphTexMap(&first), nullptr);
+  ASSERT_NE(registry.getGlyphTexMap(&second), nullptr);
+  EXPECT_EQ(registry.findOrAddPages(plain), registry.findOrAddPages(emboldened));
+  EXPECT_EQ(std::vector<float>(second.rect, second.rect + 4),
+            std::vector<float>(first.rect, first.rect + 4));
+  EXPECT_EQ(registry.findOrAddPages(plain)->front()->rows()[0].size(), 1u);
+  EXPECT_EQ(createdTextures(), 1);
+}
+
 TEST_F(GlyphAtlasTest, AFullPageOverflowsToASecondPage) {
   const FontHandle font = create("DejaVuSans.ttf", 150);
   auto& registry = TextMapRegistry::instance();

@@ -67,7 +67,7 @@ class TextMap {
   // none has room.
   bool findRow(int cellWidth, int* row, int* x) const;
   const AtlasEntry* findEntry(uint32_t glyphIndex, uint8_t mono) const;
-  void append(int row, const AtlasEntry& entry) { rows_[row].push_back(entry); }
+  void append(int row, const AtlasEntry& entry);
   // Rows a glyph placed in that row may cover without reaching the next row
   // or below the texture.
   int rowsAvailable(int row, int rows) const;
@@ -91,6 +91,8 @@ class TextMap {
   int spacing_ = kGlyphSpacing;
   std::string key_;
   std::vector<std::vector<AtlasEntry>> rows_;
+  // Row and position of each entry by glyph index and mono flag.
+  std::unordered_map<uint64_t, std::pair<int, size_t>> index_;
   orvix::utils::AutoRef<orvix::glrender::ITexMap> texMap_;
   orvix::utils::AutoRef<orvix::glrender::ITexture> texture_;
   int format_ = kFormatAlpha8;
