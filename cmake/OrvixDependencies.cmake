@@ -40,6 +40,13 @@ target_link_libraries(orvix_tinyxml INTERFACE ${TINYXML_LIBRARY})
 target_compile_definitions(orvix_tinyxml INTERFACE TIXML_USE_STL)
 add_library(Orvix::TinyXML ALIAS orvix_tinyxml)
 
+# The font system: FreeType 2 (glyphs, cache manager, stroker) and HarfBuzz
+# (shaping, with its FreeType fonts); fontconfig finds the test fonts.
+find_package(Freetype REQUIRED)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+add_library(Orvix::HarfBuzz ALIAS PkgConfig::HARFBUZZ)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
 if(ORVIX_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

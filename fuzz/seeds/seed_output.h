@@ -37,5 +37,7 @@ void NetworkSeeds();
 void GameLogicSeeds();
 // The launcher's link records and shared blocks (launcher_link_seeds.cpp).
 void LauncherLinkSeeds();
+// Font files, texts and glyph page requests (font_seeds.cpp).
+void FontSeeds();
 
 }  // namespace orvix::seeds

@@ -529,6 +529,7 @@ int main(int argc, char** argv) {
   orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();
   orvix::seeds::LauncherLinkSeeds();
+  orvix::seeds::FontSeeds();
   glExtensionSeeds();
   hostMessageSeeds();
   recordAndFileSeeds([](const char* target, const char* name, const std::string& text) {
