@@ -14,20 +14,16 @@ int32_t ScriptInterfaceTable::GetAttribCount() {
 
 AttribAccessorBase* ScriptInterfaceTable::GetAttribAccessor(const char* name) {
   if (name == nullptr) return nullptr;
-  if (base_ != nullptr) {
-    if (AttribAccessorBase* inherited = base_->GetAttribAccessor(name)) return inherited;
-  }
   for (const auto& accessor : accessors_)
     if (std::strcmp(accessor->name(), name) == 0) return accessor.get();
-  return nullptr;
+  return base_ != nullptr ? base_->GetAttribAccessor(name) : nullptr;
 }
 
 AttribAccessorBase* ScriptInterfaceTable::GetAttribAccessorAt(int32_t index) {
   if (index < 0) return nullptr;
-  int32_t inherited = base_ ? base_->GetAttribCount() : 0;
-  if (index < inherited) return base_->GetAttribAccessorAt(index);
-  size_t own = static_cast<size_t>(index - inherited);
-  return own < accessors_.size() ? accessors_[own].get() : nullptr;
+  size_t own = accessors_.size();
+  if (static_cast<size_t>(index) < own) return accessors_[static_cast<size_t>(index)].get();
+  return base_ != nullptr ? base_->GetAttribAccessorAt(index - static_cast<int32_t>(own)) : nullptr;
 }
 
 AttribAccessorBase* ScriptInterfaceTable::add(std::unique_ptr<AttribAccessorBase> accessor) {

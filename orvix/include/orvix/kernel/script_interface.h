@@ -66,9 +66,13 @@ class ScriptInterfaceBase {
   virtual ~ScriptInterfaceBase() = default;
 };
 
-// An interface that owns a table of accessors and lists the accessors of its
-// base class's interface first. The base is consulted on every lookup, so
-// interfaces may be built in any order.
+// An interface that owns a table of accessors and lists its own accessors
+// first, then those of its base class's interface: index 0 is the class's
+// first own entry and the root's entries come last, and a key is looked up
+// in the class's own entries before its bases'. So readers and writers, which
+// walk the entries in index order, apply and write a derived class's keys
+// before its bases'. The base is consulted on every lookup, so interfaces
+// may be built in any order.
 class ScriptInterfaceTable : public ScriptInterfaceBase {
  public:
   explicit ScriptInterfaceTable(ScriptInterfaceBase* base = nullptr) : base_(base) {}
