@@ -28,8 +28,8 @@ class ChainTrunk : public q5Object {
     Table() : ScriptInterfaceTable(&q5Object_ScriptInterface::Instance()) {
       add(std::make_unique<NodeMemberAttribAcccessor<ChainTrunk, int32_t>>("Depth", "",
                                                                            &ChainTrunk::depth, 4));
-      add(std::make_unique<NodeMemberAttribAcccessor<ChainTrunk, bool>>("Visible", "",
-                                                                        &ChainTrunk::visible, true));
+      add(std::make_unique<NodeMemberAttribAcccessor<ChainTrunk, bool>>(
+          "Visible", "", &ChainTrunk::visible, true));
     }
   };
   int32_t depth = 4;
@@ -145,8 +145,8 @@ TEST_F(MemberEntries, FlagMembersTakeTheLowByte) {
     int32_t given;
     bool stored;
   };
-  const Case cases[] = {{0, false}, {1, true}, {0x100, false}, {0x101, true}, {-256, false},
-                        {-1, true}, {0x7fffff00, false}, {2, true}};
+  const Case cases[] = {{0, false},    {1, true},  {0x100, false},      {0x101, true},
+                        {-256, false}, {-1, true}, {0x7fffff00, false}, {2, true}};
   AttribAccessorBase* entry = ChainLeaf::Table::Instance().GetAttribAccessor("Lit");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->typeCode(), uint32_t{ATTRIB_INT});
