@@ -38,8 +38,8 @@ inline CalCoreSkeleton* BuildChainSkeleton(int boneCount) {
     auto* bone = new CalCoreBone("bone" + std::to_string(i));
     bone->setParentId(i - 1);
     bone->setTranslation(CalVector(i == 0 ? 0.0f : 1.0f + 0.25f * i, 0.1f * i, 0.0f));
-    bone->setRotation(Cal3dTurn(0.2f + 0.1f * i, i % 3 == 0 ? 1.0f : 0.0f,
-                                i % 3 == 1 ? 1.0f : 0.0f, i % 3 == 2 ? 1.0f : 0.0f));
+    bone->setRotation(Cal3dTurn(0.2f + 0.1f * i, i % 3 == 0 ? 1.0f : 0.0f, i % 3 == 1 ? 1.0f : 0.0f,
+                                i % 3 == 2 ? 1.0f : 0.0f));
     bone->setCoreSkeleton(skeleton);
     const int id = skeleton->addCoreBone(bone);
     skeleton->mapCoreBoneName(id, bone->getName());

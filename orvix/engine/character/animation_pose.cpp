@@ -148,9 +148,10 @@ void CalAnimationPose::writeText(std::string& text) const {
   text.clear();
   for (const auto& [name, pose] : poses_) {
     if (name.find_first_of("\"\n") != std::string::npos) {
-      kernel::LogInfo("[CalAnimationPose::writeText] Bone \"%s\" left out: its name holds a "
-                      "double quote or a line break.\n",
-                      name.c_str());
+      kernel::LogInfo(
+          "[CalAnimationPose::writeText] Bone \"%s\" left out: its name holds a "
+          "double quote or a line break.\n",
+          name.c_str());
       continue;
     }
     if (!nearZero(pose.angles)) appendLine(text, 'r', name, pose.angles);
@@ -178,9 +179,7 @@ void CalAnimationPose::readText(const std::string& text) {
     if (!readThree(line.c_str() + close + 1, values)) continue;
     switch (line[0]) {
       case 'r':
-      case 'R':
-        setRotation(name, values.x, values.y, values.z);
-        break;
+      case 'R': setRotation(name, values.x, values.y, values.z); break;
       case 't':
       case 'T':
         if (BonePose* pose = getBonePose(name)) pose->translation = translationToLibrary(values);
@@ -189,8 +188,7 @@ void CalAnimationPose::readText(const std::string& text) {
       case 'S':
         if (BonePose* pose = getBonePose(name)) pose->scale = scaleToLibrary(values);
         break;
-      default:
-        break;
+      default: break;
     }
     dropIfIdentity(name);
   }

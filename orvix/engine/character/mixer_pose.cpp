@@ -45,15 +45,16 @@ void CalMixerPose::updateSkeleton() {
   std::vector<CalBone*>& bones = skeleton->getVectorBone();
 
   skeleton->clearState();
-  for (CalAnimationAction* action : m_listAnimationAction) blendTracks(bones, action, action->getTime());
+  for (CalAnimationAction* action : m_listAnimationAction)
+    blendTracks(bones, action, action->getTime());
   skeleton->lockState();
 
   for (CalAnimationCycle* cycle : m_listAnimationCycle) {
     float time = cycle->getTime();
     if (cycle->getState() == CalAnimation::STATE_SYNC) {
-      time = m_animationDuration == 0.0f ? 0.0f
-                                         : m_animationTime * cycle->getCoreAnimation()->getDuration() /
-                                               m_animationDuration;
+      time = m_animationDuration == 0.0f
+                 ? 0.0f
+                 : m_animationTime * cycle->getCoreAnimation()->getDuration() / m_animationDuration;
     }
     blendTracks(bones, cycle, time);
   }

@@ -107,7 +107,9 @@ TEST(AnimationPose, QuaternionOfAngles) {
       {static_cast<float>(M_PI) / 2, 0, 0, {0, 0, h, h}},
       {0, static_cast<float>(M_PI) / 2, 0, {-h, 0, 0, h}},
       {0, 0, static_cast<float>(M_PI) / 2, {0, h, 0, h}},
-      {0.4f, 0.6f, 0.8f,
+      {0.4f,
+       0.6f,
+       0.8f,
        {-(std::sin(0.3f) * std::cos(0.4f) * std::cos(0.2f) +
           std::cos(0.3f) * std::sin(0.4f) * std::sin(0.2f)),
         std::cos(0.3f) * std::sin(0.4f) * std::cos(0.2f) -

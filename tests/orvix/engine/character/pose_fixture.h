@@ -11,10 +11,14 @@
 namespace orvix::test {
 
 struct PosedModel {
-  explicit PosedModel(int boneCount, bool withMesh = false, int influences = 2) {
+  // The animation, when given, is the core model's first (the mixer sizes
+  // its table from the core animations there when the model is made).
+  explicit PosedModel(int boneCount, bool withMesh = false, int influences = 2,
+                      CalCoreAnimation* animation = nullptr) {
     core = std::make_unique<CalCoreModel>("posed");
     core->setCoreSkeleton(BuildChainSkeleton(boneCount));
     if (withMesh) meshId = core->addCoreMesh(BuildSkinnedMesh(boneCount, influences, {0, 3}));
+    if (animation != nullptr) animationId = core->addCoreAnimation(animation);
     model = std::make_unique<CalModel>(core.get());
     if (withMesh) model->attachMesh(meshId);
     mixer = orvix::engine::CalMixerPose::Install(model.get());
@@ -25,6 +29,7 @@ struct PosedModel {
   std::unique_ptr<CalModel> model;
   orvix::engine::CalMixerPose* mixer = nullptr;
   int meshId = -1;
+  int animationId = -1;
 };
 
 }  // namespace orvix::test

@@ -18,9 +18,9 @@ namespace orvix::engine {
 struct BonePose {
   std::string name;
   int boneId = -1;
-  CalVector translation{0.0f, 0.0f, 0.0f};   // library axes
-  CalVector scale{1.0f, 1.0f, 1.0f};         // library axes
-  CalVector angles{0.0f, 0.0f, 0.0f};        // radians, as given
+  CalVector translation{0.0f, 0.0f, 0.0f};         // library axes
+  CalVector scale{1.0f, 1.0f, 1.0f};               // library axes
+  CalVector angles{0.0f, 0.0f, 0.0f};              // radians, as given
   CalQuaternion rotation{0.0f, 0.0f, 0.0f, 1.0f};  // derived from the angles
 };
 
