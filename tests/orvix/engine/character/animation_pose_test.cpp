@@ -208,7 +208,7 @@ TEST(AnimationPose, TextRoundTripKeepsThePose) {
 TEST(AnimationPose, NamesThatCannotBeReadBackAreLeftOut) {
   // A bone named with a quote or a line break; its line is left out with an
   // Info line while the other bones are written.
-  for (const std::string odd : {std::string("arm\"left"), std::string("arm\nleft")}) {
+  for (const std::string& odd : {std::string("arm\"left"), std::string("arm\nleft")}) {
     PosedModel posed(2);
     CalCoreBone* bone = new CalCoreBone(odd);
     bone->setParentId(-1);

@@ -30,10 +30,9 @@ struct ReferenceBone {
 
 // P·R with P the pose rotation.
 CalQuaternion PoseTimesRelative(const CalQuaternion& p, const CalQuaternion& r) {
-  return CalQuaternion(p.w * r.x + p.x * r.w + p.y * r.z - p.z * r.y,
-                       p.w * r.y - p.x * r.z + p.y * r.w + p.z * r.x,
-                       p.w * r.z + p.x * r.y - p.y * r.x + p.z * r.w,
-                       p.w * r.w - p.x * r.x - p.y * r.y - p.z * r.z);
+  return CalQuaternion(
+      p.w * r.x + p.x * r.w + p.y * r.z - p.z * r.y, p.w * r.y - p.x * r.z + p.y * r.w + p.z * r.x,
+      p.w * r.z + p.x * r.y - p.y * r.x + p.z * r.w, p.w * r.w - p.x * r.x - p.y * r.y - p.z * r.z);
 }
 
 // The bone states of the chain skeleton at the mixer's time, from the
@@ -70,8 +69,8 @@ std::vector<ReferenceBone> ComputeReference(PosedModel& posed, CalCoreAnimation*
       bone.translation += up.translation;
       bone.rotation = r;
       bone.rotation *= up.rotation;
-      bone.scale = CalVector(up.scale.x * poseScale.x, up.scale.y * poseScale.y,
-                             up.scale.z * poseScale.z);
+      bone.scale =
+          CalVector(up.scale.x * poseScale.x, up.scale.y * poseScale.y, up.scale.z * poseScale.z);
     }
     bone.boneSpaceTranslation = coreBone->getTranslationBoneSpace();
     bone.boneSpaceTranslation *= bone.rotation;
@@ -204,8 +203,8 @@ TEST(MixerPose, TracksForBonesTheSkeletonLacksAreSkipped) {
     ASSERT_TRUE(posed.mixer->executeAction(id, 0.0f, 0.0f)) << c.what;
     ASSERT_TRUE(posed.mixer->blendCycle(id, 1.0f, 0.0f)) << c.what;
     posed.model->update(0.25f);  // no out-of-range bone is touched
-    const CalVector moved = posed.model->getSkeleton()->getBone(c.boneIds[0] < 0 ? 1 : 0)
-                                ->getTranslation();
+    const CalVector moved =
+        posed.model->getSkeleton()->getBone(c.boneIds[0] < 0 ? 1 : 0)->getTranslation();
     EXPECT_NE(moved, CalVector(0, 0, 0)) << c.what << ": the valid track still plays";
   }
 }
