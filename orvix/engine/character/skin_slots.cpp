@@ -89,8 +89,8 @@ bool ResSkinSlotVector::loadFromSource() {
     uint32_t count = 0;
     reader.readCount(count);
     if (count > reader.left() / kSmallestSlot) {
-      kernel::LogError("[ResSkinSlotVector::loadFromSource]%u slots cannot fit in %s%s.\n",
-                       count, getPath(), getFileName());
+      kernel::LogError("[ResSkinSlotVector::loadFromSource]%u slots cannot fit in %s%s.\n", count,
+                       getPath(), getFileName());
       count = 0;
     }
     slots.resize(count);

@@ -76,7 +76,8 @@ TEST_F(CalLoaders, FilesLoadAtOnceAndInTheBackground) {
     EXPECT_EQ(skeleton->coreModel()->getCoreSkeleton()->getCoreBoneId("bone2"), 2);
 
     // The mesh loader is made per request and gets its tag first.
-    orvix::utils::AutoRef<CalMeshLoadHelper> mesh(q5Kernel_CreateObject("CalMeshLoadHelper", "arm"));
+    orvix::utils::AutoRef<CalMeshLoadHelper> mesh(
+        q5Kernel_CreateObject("CalMeshLoadHelper", "arm"));
     ASSERT_TRUE(mesh);
     mesh->setPath("/chars/");
     mesh->setFileName("body.cmf");
@@ -147,8 +148,9 @@ TEST_F(CalLoaders, BrokenFilesFailWithTheKernelsLine) {
     ASSERT_TRUE(resource) << c.what;
     EXPECT_EQ(resource->getState(), orvix::kernel::RES_STATE_FAILED) << c.what;
     const bool skeleton = std::string(c.className) == "CalSKLoadHelper";
-    const std::string line = std::string(skeleton ? "[loadToDevice]failed. " : "[loadFromSource]failed. ") +
-                             "/chars/" + c.file;
+    const std::string line =
+        std::string(skeleton ? "[loadToDevice]failed. " : "[loadFromSource]failed. ") + "/chars/" +
+        c.file;
     EXPECT_TRUE(log_.contains(line)) << c.what;
     if (auto* mesh = dynamic_cast<CalMeshLoadHelper*>(resource.get()))
       EXPECT_EQ(mesh->coreMesh(), nullptr) << c.what;
