@@ -41,7 +41,8 @@ class SkinSlotLists : public ::testing::Test {
                static_cast<std::streamsize>(bytes.size()));
     auto resource = orvix::kernel::ResLoader::instance().Load("ResSkinSlotVector", "/slots/",
                                                               name.c_str(), true, 0, true);
-    return orvix::utils::AutoRef<ResSkinSlotVector>(dynamic_cast<ResSkinSlotVector*>(resource.get()));
+    return orvix::utils::AutoRef<ResSkinSlotVector>(
+        dynamic_cast<ResSkinSlotVector*>(resource.get()));
   }
 
   TempDir disk_;
@@ -82,8 +83,8 @@ TEST_F(SkinSlotLists, CountsTheBytesCannotHoldAreRefusedBeforeAllocation) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
-    size_t slots;            // slots in the list
-    size_t firstSlotTexts;   // texts of the first slot
+    size_t slots;           // slots in the list
+    size_t firstSlotTexts;  // texts of the first slot
   };
   const Case cases[] = {
       {"slot count huge", raised(0, 0xfffffff0u), 0, 0},
