@@ -35,5 +35,8 @@ void NetworkSeeds();
 void GameLogicSeeds();
 // The launcher's link records and shared blocks (launcher_link_seeds.cpp).
 void LauncherLinkSeeds();
+// Character-library files, skin-slot lists, pose texts and action elements
+// (character_seeds.cpp).
+void CharacterSeeds();
 
 }  // namespace orvix::seeds

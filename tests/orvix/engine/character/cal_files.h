@@ -43,6 +43,10 @@ inline Cal3dSampleFiles WriteCal3dSamples(const TempDir& folder, int boneCount =
 // saved files: magic and version (8 bytes) open each file.
 struct Cal3dLayout {
   static constexpr size_t kSkeletonBoneCount = 8;
+  // The first bone: its name "bone0" (length, five letters and a zero),
+  // translation, rotation, bone-space translation and rotation, then its
+  // parent id.
+  static constexpr size_t kSkeletonFirstParent = 12 + 4 + 6 + 56;
   static constexpr size_t kMeshSubmeshCount = 8;
   // The first submesh: material thread, then the counts.
   static constexpr size_t kMeshVertexCount = 16;

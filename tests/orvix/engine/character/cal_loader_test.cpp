@@ -119,6 +119,8 @@ TEST_F(CalLoaders, BrokenFilesFailWithTheKernelsLine) {
   const std::vector<Case> cases = {
       {"bone count raised", "CalSKLoadHelper", "a.csf", L::With(s, L::kSkeletonBoneCount, 1 << 28)},
       {"bone count negative", "CalSKLoadHelper", "b.csf", L::With(s, L::kSkeletonBoneCount, -3)},
+      {"root's parent past the bones", "CalSKLoadHelper", "d.csf", L::With(s, L::kSkeletonFirstParent, 7)},
+      {"root's parent below -1", "CalSKLoadHelper", "e.csf", L::With(s, L::kSkeletonFirstParent, -2)},
       {"skeleton cut short", "CalSKLoadHelper", "c.csf", Cal3dBytes(s.begin(), s.end() - 5)},
       {"submesh count raised", "CalMeshLoadHelper", "a.cmf", L::With(m, L::kMeshSubmeshCount, 1 << 30)},
       {"vertex count raised", "CalMeshLoadHelper", "b.cmf", L::With(m, L::kMeshVertexCount, 1 << 24)},
@@ -139,6 +141,7 @@ TEST_F(CalLoaders, BrokenFilesFailWithTheKernelsLine) {
   // clang-format on
   // The layout reader sees what the builders wrote.
   ASSERT_EQ(L::Get(s, L::kSkeletonBoneCount), 3);
+  ASSERT_EQ(L::Get(s, L::kSkeletonFirstParent), -1);
   ASSERT_EQ(L::Get(m, L::kMeshVertexCount), 8);
   ASSERT_EQ(L::Get(m, L::kMeshFirstInfluenceCount), 2);
   ASSERT_EQ(L::Get(a, L::kAnimationFirstKeyframeCount), 3);

@@ -89,12 +89,28 @@ const std::map<std::string, std::string>& TableOfClass() {
       if (std::string(array.module) == "render")
         for (const char* name : array.names) m[name] = "q5Object";
     }
-    for (const char* c :
-         {"Skin", "CoreDrawable", "CoreDrawableKeyframe", "LodLoader", "SimpleModel", "KeyframeModel",
-          "Terrain", "landscape::Terrain", "CalMeshLoadHelper", "CalActionLoadHelper",
-          "CalSKLoadHelper", "sndBuffer", "sndSource", "Path", "CameraPath", "Skin2",
-          "ResSkinSlotVector", "EquipLook", "CoreCharacterPlayer", "CoreCharacterSimple",
-          "SceneResource", "AudioDevice_al"})
+    for (const char* c : {"Skin",
+                          "CoreDrawable",
+                          "CoreDrawableKeyframe",
+                          "LodLoader",
+                          "SimpleModel",
+                          "KeyframeModel",
+                          "Terrain",
+                          "landscape::Terrain",
+                          "CalMeshLoadHelper",
+                          "CalActionLoadHelper",
+                          "CalSKLoadHelper",
+                          "sndBuffer",
+                          "sndSource",
+                          "Path",
+                          "CameraPath",
+                          "Skin2",
+                          "ResSkinSlotVector",
+                          "EquipLook",
+                          "CoreCharacterPlayer",
+                          "CoreCharacterSimple",
+                          "SceneResource",
+                          "AudioDevice_al"})
       m[c] = "q5Object";
     return m;
   }();
@@ -220,12 +236,12 @@ TEST_F(ClassRegistry, RegisteredChainsMatchTheGoldenTables) {
       ASSERT_NE(entry, nullptr) << where;
       EXPECT_EQ(entry->typeCode(), row.type) << where;
       EXPECT_STREQ(entry->description(), row.hint) << where;
-      const bool persistent = row.stored == Stored::kWithDefault ||
-                              row.stored == Stored::kMember || row.stored == Stored::kAlways;
+      const bool persistent = row.stored == Stored::kWithDefault || row.stored == Stored::kMember ||
+                              row.stored == Stored::kAlways;
       EXPECT_EQ(entry->isPersistent(), persistent) << where;
       EXPECT_EQ(entry->isReadOnly(), row.stored == Stored::kReadOnly) << where;
-      EXPECT_EQ(entry->hasDefault(), row.stored == Stored::kWithDefault ||
-                                         row.stored == Stored::kMember)
+      EXPECT_EQ(entry->hasDefault(),
+                row.stored == Stored::kWithDefault || row.stored == Stored::kMember)
           << where;
       if (entry->hasDefault()) ExpectDefault(*entry, row, where);
       // Keys compare byte for byte.
