@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "cal3d/coreanimation.h"
-#include "cal3d/corebone.h"
-#include "cal3d/coremesh.h"
-#include "cal3d/coreskeleton.h"
-#include "cal3d/coresubmesh.h"
-#include "cal3d/coretrack.h"
-#include "cal3d/loader.h"
+#include <cal3d/coreanimation.h>
+#include <cal3d/corebone.h>
+#include <cal3d/coremesh.h>
+#include <cal3d/coreskeleton.h>
+#include <cal3d/coresubmesh.h>
+#include <cal3d/coretrack.h>
+#include <cal3d/loader.h>
 
 namespace {
 

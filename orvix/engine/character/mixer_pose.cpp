@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "cal3d/animation.h"
-#include "cal3d/animation_action.h"
-#include "cal3d/animation_cycle.h"
-#include "cal3d/bone.h"
-#include "cal3d/coreanimation.h"
-#include "cal3d/coretrack.h"
-#include "cal3d/model.h"
-#include "cal3d/skeleton.h"
+#include <cal3d/animation.h>
+#include <cal3d/animation_action.h>
+#include <cal3d/animation_cycle.h>
+#include <cal3d/bone.h>
+#include <cal3d/coreanimation.h>
+#include <cal3d/coretrack.h>
+#include <cal3d/model.h>
+#include <cal3d/skeleton.h>
 
 namespace orvix::engine {
 namespace {
