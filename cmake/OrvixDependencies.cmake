@@ -88,3 +88,8 @@ function(orvix_find_dependency_source var package marker)
 endfunction()
 
 orvix_find_dependency_source(ORVIX_LUA_SOURCE_DIR lua5.1 src/lbaselib.c)
+
+# Debian's cal3d source package (the character library), fetched by
+# scripts/install-deps from its orig tarball; orvix/engine/cal3d builds it
+# with the project's patch series.
+orvix_find_dependency_source(ORVIX_CAL3D_SOURCE_DIR cal3d src/cal3d/loader.cpp)

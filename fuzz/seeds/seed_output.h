@@ -39,5 +39,8 @@ void GameLogicSeeds();
 void LauncherLinkSeeds();
 // Font files, texts and glyph page requests (font_seeds.cpp).
 void FontSeeds();
+// Character-library files, skin-slot lists, pose texts and action elements
+// (character_seeds.cpp).
+void CharacterSeeds();
 
 }  // namespace orvix::seeds

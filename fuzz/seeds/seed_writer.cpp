@@ -519,6 +519,7 @@ int main(int argc, char** argv) {
   buffSeeds();
   recordSeeds();
   orvix::seeds::ImageSeeds();
+  orvix::seeds::CharacterSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

@@ -127,11 +127,12 @@ q5Object::q5Object_ScriptInterface& q5Object::q5Object_ScriptInterface::Instance
 
 q5Object::q5Object_ScriptInterface::q5Object_ScriptInterface() {
   using Text = const char*;
-  add(std::make_unique<AttribAccessor<q5Object, std::string, Text, Text>>(
-      "ClassName", "the registered class name", nullptr, &q5Object::GetClassName));
+  // The description is the hint an editing tool shows; the root's keys have
+  // none.
+  add(std::make_unique<AttribAccessor<q5Object, std::string, Text, Text>>("ClassName", "", nullptr,
+                                                                          &q5Object::GetClassName));
   add(std::make_unique<PersistentAttribAccessor<q5Object, std::string, Text, Text>>(
-      "ObjectName", "the object name", &q5Object::SetObjectName, &q5Object::GetObjectName,
-      std::string()));
+      "ObjectName", "", &q5Object::SetObjectName, &q5Object::GetObjectName, std::string()));
 }
 
 }  // namespace orvix::kernel

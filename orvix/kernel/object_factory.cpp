@@ -1,5 +1,7 @@
 #include "orvix/kernel/object_factory.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <map>
 
@@ -154,6 +156,15 @@ size_t q5ObjectFactory::GetNamedObjectCount() {
 size_t q5ObjectFactory::GetClassCount() {
   ScopedLock guard(*this);
   return classes_.size();
+}
+
+std::vector<std::string> q5ObjectFactory::GetClassNames() {
+  ScopedLock guard(*this);
+  std::vector<std::string> names;
+  names.reserve(classes_.size());
+  for (const auto& entry : classes_) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace orvix::kernel

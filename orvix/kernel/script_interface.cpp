@@ -12,25 +12,40 @@ int32_t ScriptInterfaceTable::GetAttribCount() {
   return inherited + static_cast<int32_t>(accessors_.size());
 }
 
+ScriptInterfaceTable::~ScriptInterfaceTable() = default;
+
+const ScriptInterfaceTable::KeyIndex& ScriptInterfaceTable::keyIndex() {
+  if (const KeyIndex* index = keyIndex_.load(std::memory_order_acquire)) return *index;
+  std::lock_guard<std::mutex> guard(keyIndexLock_);
+  if (const KeyIndex* index = keyIndex_.load(std::memory_order_acquire)) return *index;
+  auto index = std::make_unique<KeyIndex>();
+  const int32_t count = GetAttribCount();
+  for (int32_t i = 0; i < count; ++i)
+    if (AttribAccessorBase* entry = GetAttribAccessorAt(i)) index->emplace(entry->name(), entry);
+  keyIndexes_.push_back(std::move(index));
+  keyIndex_.store(keyIndexes_.back().get(), std::memory_order_release);
+  return *keyIndexes_.back();
+}
+
+// Own entries first, then the base's, as the index order runs; the first
+// entry of a key answers it.
 AttribAccessorBase* ScriptInterfaceTable::GetAttribAccessor(const char* name) {
   if (name == nullptr) return nullptr;
-  if (base_ != nullptr) {
-    if (AttribAccessorBase* inherited = base_->GetAttribAccessor(name)) return inherited;
-  }
-  for (const auto& accessor : accessors_)
-    if (std::strcmp(accessor->name(), name) == 0) return accessor.get();
-  return nullptr;
+  const KeyIndex& index = keyIndex();
+  auto found = index.find(std::string_view(name));
+  return found == index.end() ? nullptr : found->second;
 }
 
 AttribAccessorBase* ScriptInterfaceTable::GetAttribAccessorAt(int32_t index) {
   if (index < 0) return nullptr;
-  int32_t inherited = base_ ? base_->GetAttribCount() : 0;
-  if (index < inherited) return base_->GetAttribAccessorAt(index);
-  size_t own = static_cast<size_t>(index - inherited);
-  return own < accessors_.size() ? accessors_[own].get() : nullptr;
+  size_t own = accessors_.size();
+  if (static_cast<size_t>(index) < own) return accessors_[static_cast<size_t>(index)].get();
+  return base_ != nullptr ? base_->GetAttribAccessorAt(index - static_cast<int32_t>(own)) : nullptr;
 }
 
 AttribAccessorBase* ScriptInterfaceTable::add(std::unique_ptr<AttribAccessorBase> accessor) {
+  std::lock_guard<std::mutex> guard(keyIndexLock_);
+  keyIndex_.store(nullptr, std::memory_order_release);
   accessors_.push_back(std::move(accessor));
   return accessors_.back().get();
 }

@@ -143,13 +143,14 @@ TEST(ArgumentStack, PushGetAndPop) {
 }
 
 TEST_F(AttribValues, FlatFunctionsDescribeTheAttributesOfAClass) {
-  // q5Object's two come first.
-  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", 0), "ClassName");
-  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", 1), "ObjectName");
-  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", 2), "Int");
+  // The class's own entries come first, q5Object's two last.
+  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", 0), "Int");
+  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", 1), "Float");
   const int32_t count = q5Kernel_GetAttribCount("AttribProbe");
-  EXPECT_EQ(count, 2 + 25);
-  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", count - 1), "ReadOnly");
+  EXPECT_EQ(count, 25 + 2);
+  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", count - 3), "ReadOnly");
+  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", count - 2), "ClassName");
+  EXPECT_STREQ(q5Kernel_GetAttribName("AttribProbe", count - 1), "ObjectName");
   EXPECT_EQ(q5Kernel_GetAttribName("AttribProbe", count), nullptr);
   EXPECT_EQ(q5Kernel_GetAttribName("AttribProbe", -1), nullptr);
 

@@ -121,4 +121,50 @@ class PersistentAttribAccessor : public AttribAccessor<C, V, SetArg, GetResult> 
   V default_{};
 };
 
+// A persistent attribute kept in a data member of C that the reader writes
+// directly, with no setter call and so no side effect. A bool member is
+// published with the integer code and set from the value's low byte. The
+// entry always has its default and is never read only; its type name is
+// empty, as it names a member rather than an accessor pair.
+template <class C, class M>
+class NodeMemberAttribAcccessor : public AttribAccessorBase {
+  static constexpr bool kFlag = std::is_same_v<M, bool>;
+  using V = std::conditional_t<kFlag, int32_t, M>;
+
+ public:
+  NodeMemberAttribAcccessor(const char* name, const char* description, M C::*member, M defaultValue)
+      : AttribAccessorBase(name, "", description, AttribCodeOf<V>::code),
+        member_(member),
+        default_(std::move(defaultValue)) {}
+
+  void set(q5Object* object) override {
+    C* target = dynamic_cast<C*>(object);
+    const V* value = reinterpret_cast<const V*>(q5Kernel_GetArg(1));
+    if (target == nullptr || value == nullptr) return;
+    if constexpr (kFlag)
+      target->*member_ = static_cast<uint8_t>(*value & 0xff) != 0;
+    else
+      target->*member_ = *value;
+  }
+  bool getDefault() override {
+    V* out = reinterpret_cast<V*>(q5Kernel_GetArg(0));
+    if (out == nullptr) return false;
+    *out = static_cast<V>(default_);
+    return true;
+  }
+  void get(q5Object* object) override {
+    C* target = dynamic_cast<C*>(object);
+    V* out = reinterpret_cast<V*>(q5Kernel_GetArg(0));
+    if (target == nullptr || out == nullptr) return;
+    *out = static_cast<V>(target->*member_);
+  }
+  bool isReadOnly() override { return false; }
+  bool isPersistent() override { return true; }
+  bool hasDefault() override { return true; }
+
+ private:
+  M C::*member_;
+  M default_;
+};
+
 }  // namespace orvix::kernel

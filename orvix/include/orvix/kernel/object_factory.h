@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "orvix/kernel/lock.h"
 
@@ -63,6 +64,8 @@ class q5ObjectFactory : public LockCS {
   size_t GetLiveObjectCount();
   size_t GetNamedObjectCount();
   size_t GetClassCount();
+  // Every registered class name, sorted.
+  std::vector<std::string> GetClassNames();
 
  private:
   struct ClassRecord {

@@ -5,9 +5,13 @@
 // caller pushes a pointer to the value (the single element of a scalar, the
 // element array of an array) and the accessor reads it at depth 0 (get,
 // getDefault) or depth 1 (set).
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvix::kernel {
@@ -66,12 +70,17 @@ class ScriptInterfaceBase {
   virtual ~ScriptInterfaceBase() = default;
 };
 
-// An interface that owns a table of accessors and lists the accessors of its
-// base class's interface first. The base is consulted on every lookup, so
-// interfaces may be built in any order.
+// An interface that owns a table of accessors and lists its own accessors
+// first, then those of its base class's interface: index 0 is the class's
+// first own entry and the root's entries come last, and a key is looked up
+// in the class's own entries before its bases'. So readers and writers, which
+// walk the entries in index order, apply and write a derived class's keys
+// before its bases'. The base is consulted on every lookup, so interfaces
+// may be built in any order.
 class ScriptInterfaceTable : public ScriptInterfaceBase {
  public:
   explicit ScriptInterfaceTable(ScriptInterfaceBase* base = nullptr) : base_(base) {}
+  ~ScriptInterfaceTable() override;
 
   int32_t GetAttribCount() override;
   AttribAccessorBase* GetAttribAccessor(const char* name) override;
@@ -82,8 +91,17 @@ class ScriptInterfaceTable : public ScriptInterfaceBase {
   AttribAccessorBase* add(std::unique_ptr<AttribAccessorBase> accessor);
 
  private:
+  using KeyIndex = std::unordered_map<std::string_view, AttribAccessorBase*>;
+  // Every key of the chain with the entry that answers it (the first in
+  // index order), made on the first lookup by key once the tables are
+  // built; an add after that makes a new one.
+  const KeyIndex& keyIndex();
+
   ScriptInterfaceBase* base_;
   std::vector<std::unique_ptr<AttribAccessorBase>> accessors_;
+  std::atomic<const KeyIndex*> keyIndex_{nullptr};
+  std::mutex keyIndexLock_;
+  std::vector<std::unique_ptr<KeyIndex>> keyIndexes_;  // kept until the table goes
 };
 
 }  // namespace orvix::kernel

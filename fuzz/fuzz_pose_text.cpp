@@ -1,0 +1,49 @@
+// Pose texts read into the pose of a five-bone model: the text the pose
+// writes afterwards reads back to a pose that writes the same text.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cal3d/coremodel.h"
+#include "cal3d/model.h"
+#include "orvix/engine/character/animation_pose.h"
+#include "quiet_log.h"
+#include "support/cal3d_fixtures.h"
+
+namespace {
+
+struct PoseModel {
+  PoseModel() {
+    core = std::make_unique<CalCoreModel>("fuzz");
+    core->setCoreSkeleton(orvix::test::BuildChainSkeleton(5));
+    model = std::make_unique<CalModel>(core.get());
+  }
+  std::unique_ptr<CalCoreModel> core;
+  std::unique_ptr<CalModel> model;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silenceLogForFuzzing();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static PoseModel shared;
+  orvix::engine::CalAnimationPose pose(shared.model.get());
+  pose.readText(std::string(reinterpret_cast<const char*>(data), size));
+  std::string first, second;
+  pose.writeText(first);
+  orvix::engine::CalAnimationPose again(shared.model.get());
+  again.readText(first);
+  again.writeText(second);
+  if (first != second) {
+    std::fprintf(stderr, "pose text changed on reading it back:\n%s\n%s\n", first.c_str(),
+                 second.c_str());
+    std::abort();
+  }
+  return 0;
+}

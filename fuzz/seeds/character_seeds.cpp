@@ -1,0 +1,59 @@
+// Seeds of the character targets: skeleton, mesh and animation files saved
+// by the character library from the tests' builders (with the kind byte the
+// target reads first), skin-slot lists, pose texts and action elements.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "orvix/engine/character/skin_slots.h"
+#include "seed_output.h"
+#include "support/cal3d_fixtures.h"
+#include "support/temp_dir.h"
+
+namespace orvix::seeds {
+namespace {
+
+std::vector<uint8_t> withKind(uint8_t kind, const std::vector<unsigned char>& file) {
+  std::vector<uint8_t> out{kind};
+  out.insert(out.end(), file.begin(), file.end());
+  return out;
+}
+
+}  // namespace
+
+void CharacterSeeds() {
+  const orvix::test::TempDir folder;
+  const std::string root = folder.root() + "/";
+  for (int bones : {2, 5}) {
+    for (int influences : {1, 4}) {
+      const std::string tag = std::to_string(bones) + "-" + std::to_string(influences);
+      CalCoreSkeletonPtr skeleton = orvix::test::BuildChainSkeleton(bones);
+      CalCoreMeshPtr mesh = orvix::test::BuildSkinnedMesh(bones, influences, {0, 2}, 7);
+      std::vector<int> tracked;
+      for (int i = 0; i < bones; ++i) tracked.push_back(i);
+      CalCoreAnimationPtr animation = orvix::test::BuildAnimation(tracked, 1.0f, 2);
+      CalSaver::saveCoreSkeleton(root + "s.csf", skeleton.get());
+      CalSaver::saveCoreMesh(root + "m.cmf", mesh.get());
+      CalSaver::saveCoreAnimation(root + "a.caf", animation.get());
+      WriteSeed("fuzz_cal3d_files", "skeleton-" + tag,
+                withKind(0, orvix::test::Cal3dFileBytes(root + "s.csf")));
+      WriteSeed("fuzz_cal3d_files", "mesh-" + tag,
+                withKind(1, orvix::test::Cal3dFileBytes(root + "m.cmf")));
+      WriteSeed("fuzz_cal3d_files", "animation-" + tag,
+                withKind(2, orvix::test::Cal3dFileBytes(root + "a.caf")));
+    }
+  }
+  WriteSeed("fuzz_skin_slots", "empty", engine::WriteSkinSlots({}));
+  WriteSeed("fuzz_skin_slots", "slots",
+            engine::WriteSkinSlots({{"head", {"h1.skin", "", "h3.skin"}}, {"", {"a"}}}));
+  WriteSeed("fuzz_pose_text", "pose",
+            std::string("r \"bone0\" 0.500000 0.000000 -0.250000\r\n"
+                        "t \"bone1\" 1.000000 2.000000 3.000000\r\n"
+                        "S \"bone4\" 2 1.5 1\nx \"bone2\" 1 2 3\nr \"nobone\" 1 1 1"));
+  WriteSeed("fuzz_action_element", "actions",
+            std::string("<actions><action id=\"3\" animation=\"walk.caf\" time=\"1.5\"/>"
+                        "<action id=\"-4\" animation=\"/abs/run.caf\" ktime=\"0.25\"/>"
+                        "<action animation=\"x.caf\"/></actions>"));
+}
+
+}  // namespace orvix::seeds
