@@ -3,8 +3,8 @@
 
 namespace orvix::test::d3d9 {
 
-HRESULT FakeBufferStore::lock(FakeD3D9World& world, const std::string& what, UINT offset,
-                              UINT size, void** data, DWORD flags) {
+HRESULT FakeBufferStore::lock(FakeD3D9World& world, const std::string& what, UINT offset, UINT size,
+                              void** data, DWORD flags) {
   if (data == nullptr) {
     world.violation(what + ": lock without a result pointer");
     return D3DERR_INVALIDCALL;
@@ -20,7 +20,8 @@ HRESULT FakeBufferStore::lock(FakeD3D9World& world, const std::string& what, UIN
   }
   const bool dynamic = (usage_ & D3DUSAGE_DYNAMIC) != 0;
   if ((flags & (D3DLOCK_DISCARD | D3DLOCK_NOOVERWRITE)) && !dynamic) {
-    world.violation(what + ": D3DLOCK_DISCARD or D3DLOCK_NOOVERWRITE on a buffer that is not dynamic");
+    world.violation(what +
+                    ": D3DLOCK_DISCARD or D3DLOCK_NOOVERWRITE on a buffer that is not dynamic");
     return D3DERR_INVALIDCALL;
   }
   *data = bytes_.data() + offset;
@@ -46,7 +47,9 @@ HRESULT FakeBufferStore::unlock(FakeD3D9World& world, const std::string& what) {
 
 FakeVertexBuffer::FakeVertexBuffer(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner,
                                    UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : FakeRefObject(std::move(world), owner, "VertexBuffer"), store_(length, usage, pool), fvf_(fvf) {}
+    : FakeRefObject(std::move(world), owner, "VertexBuffer"),
+      store_(length, usage, pool),
+      fvf_(fvf) {}
 
 HRESULT FakeVertexBuffer::GetDevice(IDirect3DDevice9** device) {
   return FakeDeviceGet(owner(), device);
@@ -68,8 +71,12 @@ HRESULT FakeVertexBuffer::Unlock() {
 
 HRESULT FakeVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;
-  *desc = D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA, D3DRTYPE_VERTEXBUFFER, store_.usage(),
-                               store_.pool(), static_cast<UINT>(store_.bytes().size()), fvf_};
+  *desc = D3DVERTEXBUFFER_DESC{D3DFMT_VERTEXDATA,
+                               D3DRTYPE_VERTEXBUFFER,
+                               store_.usage(),
+                               store_.pool(),
+                               static_cast<UINT>(store_.bytes().size()),
+                               fvf_};
   return D3D_OK;
 }
 
@@ -77,7 +84,9 @@ HRESULT FakeVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 
 FakeIndexBuffer::FakeIndexBuffer(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner,
                                  UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : FakeRefObject(std::move(world), owner, "IndexBuffer"), store_(length, usage, pool), format_(format) {}
+    : FakeRefObject(std::move(world), owner, "IndexBuffer"),
+      store_(length, usage, pool),
+      format_(format) {}
 
 HRESULT FakeIndexBuffer::GetDevice(IDirect3DDevice9** device) {
   return FakeDeviceGet(owner(), device);
@@ -120,9 +129,7 @@ uint32_t FakeIndexBuffer::indexAt(UINT position) const {
 FakeQuery::FakeQuery(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner, D3DQUERYTYPE type)
     : FakeRefObject(std::move(world), owner, "Query"), type_(type) {}
 
-HRESULT FakeQuery::GetDevice(IDirect3DDevice9** device) {
-  return FakeDeviceGet(owner(), device);
-}
+HRESULT FakeQuery::GetDevice(IDirect3DDevice9** device) { return FakeDeviceGet(owner(), device); }
 
 DWORD FakeQuery::GetDataSize() {
   return type_ == D3DQUERYTYPE_EVENT ? sizeof(BOOL) : sizeof(DWORD);
@@ -150,7 +157,8 @@ HRESULT FakeQuery::Issue(DWORD issueFlags) {
 
 HRESULT FakeQuery::GetData(void* data, DWORD size, DWORD getDataFlags) {
   std::lock_guard<std::recursive_mutex> lock(world_->mutex);
-  if (auto injected = world_->enter("GetData", FakeArgs(FakeObjectName(this), size, getDataFlags))) {
+  if (auto injected =
+          world_->enter("GetData", FakeArgs(FakeObjectName(this), size, getDataFlags))) {
     return *injected;
   }
   if (!ended_) return S_FALSE;

@@ -12,7 +12,8 @@ namespace orvix::test::d3d9 {
 // The storage and lock rules shared by vertex and index buffers.
 class FakeBufferStore {
  public:
-  FakeBufferStore(UINT length, DWORD usage, D3DPOOL pool) : bytes_(length), usage_(usage), pool_(pool) {}
+  FakeBufferStore(UINT length, DWORD usage, D3DPOOL pool)
+      : bytes_(length), usage_(usage), pool_(pool) {}
   HRESULT lock(FakeD3D9World& world, const std::string& what, UINT offset, UINT size, void** data,
                DWORD flags);
   HRESULT unlock(FakeD3D9World& world, const std::string& what);
@@ -48,8 +49,8 @@ class FakeVertexBuffer final : public FakeRefObject<IDirect3DVertexBuffer9> {
 
 class FakeIndexBuffer final : public FakeRefObject<IDirect3DIndexBuffer9> {
  public:
-  FakeIndexBuffer(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner, UINT length,
-                  DWORD usage, D3DFORMAT format, D3DPOOL pool);
+  FakeIndexBuffer(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner, UINT length, DWORD usage,
+                  D3DFORMAT format, D3DPOOL pool);
   HRESULT GetDevice(IDirect3DDevice9** device) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
   HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags) override;

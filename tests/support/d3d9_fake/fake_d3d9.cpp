@@ -73,9 +73,7 @@ void FakeD3D9::SetOcclusionResult(DWORD visiblePixels) {
   world_->occlusionResult = visiblePixels;
 }
 
-IDirect3D9* FakeD3D9::Create() {
-  return MakeFakeDirect3D(world_);
-}
+IDirect3D9* FakeD3D9::Create() { return MakeFakeDirect3D(world_); }
 
 void FakeD3D9::Install() {
   std::weak_ptr<FakeD3D9World> world = world_;

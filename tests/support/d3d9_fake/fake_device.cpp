@@ -4,13 +4,9 @@
 
 namespace orvix::test::d3d9 {
 
-void FakeDeviceHoldChild(FakeDevice* device, FakeObject* child) {
-  device->holdChild(child);
-}
+void FakeDeviceHoldChild(FakeDevice* device, FakeObject* child) { device->holdChild(child); }
 
-void FakeDeviceDropChild(FakeDevice* device, FakeObject* child) {
-  device->dropChild(child);
-}
+void FakeDeviceDropChild(FakeDevice* device, FakeObject* child) { device->dropChild(child); }
 
 HRESULT FakeDeviceGet(FakeDevice* device, IDirect3DDevice9** result) {
   if (result == nullptr) return D3DERR_INVALIDCALL;
@@ -35,9 +31,7 @@ FakeDevice::FakeDevice(std::shared_ptr<FakeD3D9World> world, IDirect3D9* direct3
   makeSwapChain();
 }
 
-FakeDevice::~FakeDevice() {
-  direct3d_->Release();
-}
+FakeDevice::~FakeDevice() { direct3d_->Release(); }
 
 ULONG FakeDevice::AddRef() {
   Lock lock(world_->mutex);
@@ -91,9 +85,9 @@ void FakeDevice::makeSwapChain() {
   if (present_.BackBufferCount == 0) present_.BackBufferCount = 1;
   const UINT width = present_.BackBufferWidth;
   const UINT height = present_.BackBufferHeight;
-  backBuffer_ = new FakeSurface(world_, this,
-                                std::make_shared<FakeLevel>(present_.BackBufferFormat, width, height),
-                                {D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT}, nullptr, true);
+  backBuffer_ = new FakeSurface(
+      world_, this, std::make_shared<FakeLevel>(present_.BackBufferFormat, width, height),
+      {D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT}, nullptr, true);
   if (present_.EnableAutoDepthStencil) {
     autoDepth_ = new FakeSurface(
         world_, this, std::make_shared<FakeLevel>(present_.AutoDepthStencilFormat, width, height),
@@ -106,7 +100,8 @@ void FakeDevice::makeSwapChain() {
 
 void FakeDevice::releaseBindings() {
   for (auto& texture : textures_) rebind(texture, static_cast<IDirect3DBaseTexture9*>(nullptr));
-  for (auto& stream : streams_) rebind(stream.buffer, static_cast<IDirect3DVertexBuffer9*>(nullptr));
+  for (auto& stream : streams_)
+    rebind(stream.buffer, static_cast<IDirect3DVertexBuffer9*>(nullptr));
   rebind(indices_, static_cast<IDirect3DIndexBuffer9*>(nullptr));
   rebind(declaration_, static_cast<IDirect3DVertexDeclaration9*>(nullptr));
   rebind(vertexShader_, static_cast<IDirect3DVertexShader9*>(nullptr));
@@ -129,9 +124,7 @@ HRESULT FakeDevice::TestCooperativeLevel() {
   return D3D_OK;
 }
 
-UINT FakeDevice::GetAvailableTextureMem() {
-  return 256u << 20;
-}
+UINT FakeDevice::GetAvailableTextureMem() { return 256u << 20; }
 
 HRESULT FakeDevice::GetDirect3D(IDirect3D9** direct3d) {
   if (direct3d == nullptr) return D3DERR_INVALIDCALL;

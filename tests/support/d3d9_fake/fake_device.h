@@ -65,8 +65,7 @@ class FakeDevice final : public IDirect3DDevice9, public FakeObject {
 
   HRESULT UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
                         IDirect3DSurface9* destination, const POINT* destPoint) override;
-  HRESULT UpdateTexture(IDirect3DBaseTexture9* source,
-                        IDirect3DBaseTexture9* destination) override;
+  HRESULT UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination) override;
   HRESULT GetRenderTargetData(IDirect3DSurface9* renderTarget,
                               IDirect3DSurface9* destination) override;
   HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
@@ -95,8 +94,8 @@ class FakeDevice final : public IDirect3DDevice9, public FakeObject {
   HRESULT SetScissorRect(const RECT* rect) override;
 
   HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) override;
-  HRESULT SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* streamData,
-                          UINT offsetInBytes, UINT stride) override;
+  HRESULT SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* streamData, UINT offsetInBytes,
+                          UINT stride) override;
   HRESULT SetIndices(IDirect3DIndexBuffer9* indexData) override;
   HRESULT SetVertexShader(IDirect3DVertexShader9* shader) override;
   HRESULT SetVertexShaderConstantF(UINT startRegister, const float* data,
@@ -107,8 +106,7 @@ class FakeDevice final : public IDirect3DDevice9, public FakeObject {
   HRESULT SetPixelShader(IDirect3DPixelShader9* shader) override;
   HRESULT SetPixelShaderConstantF(UINT startRegister, const float* data,
                                   UINT vector4fCount) override;
-  HRESULT SetPixelShaderConstantI(UINT startRegister, const int* data,
-                                  UINT vector4iCount) override;
+  HRESULT SetPixelShaderConstantI(UINT startRegister, const int* data, UINT vector4iCount) override;
   HRESULT SetPixelShaderConstantB(UINT startRegister, const BOOL* data, UINT boolCount) override;
   HRESULT DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex,
                         UINT primitiveCount) override;

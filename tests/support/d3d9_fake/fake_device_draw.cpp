@@ -11,17 +11,12 @@ namespace {
 uint64_t verticesOf(D3DPRIMITIVETYPE type, UINT primitives) {
   const uint64_t count = primitives;
   switch (type) {
-    case D3DPT_POINTLIST:
-      return count;
-    case D3DPT_LINELIST:
-      return count * 2;
-    case D3DPT_LINESTRIP:
-      return count + 1;
-    case D3DPT_TRIANGLELIST:
-      return count * 3;
+    case D3DPT_POINTLIST: return count;
+    case D3DPT_LINELIST: return count * 2;
+    case D3DPT_LINESTRIP: return count + 1;
+    case D3DPT_TRIANGLELIST: return count * 3;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN:
-      return count + 2;
+    case D3DPT_TRIANGLEFAN: return count + 2;
   }
   return 0;
 }
@@ -64,8 +59,8 @@ HRESULT FakeDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOL
 HRESULT FakeDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
                                   IDirect3DSurface9* destination, const POINT* destPoint) {
   Lock lock(world_->mutex);
-  if (auto injected = world_->enter("UpdateSurface", FakeArgs(FakeObjectName(source),
-                                                              FakeObjectName(destination)))) {
+  if (auto injected = world_->enter(
+          "UpdateSurface", FakeArgs(FakeObjectName(source), FakeObjectName(destination)))) {
     return *injected;
   }
   auto* from = dynamic_cast<FakeSurface*>(source);
@@ -85,8 +80,8 @@ HRESULT FakeDevice::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceR
 HRESULT FakeDevice::UpdateTexture(IDirect3DBaseTexture9* source,
                                   IDirect3DBaseTexture9* destination) {
   Lock lock(world_->mutex);
-  if (auto injected = world_->enter("UpdateTexture", FakeArgs(FakeObjectName(source),
-                                                              FakeObjectName(destination)))) {
+  if (auto injected = world_->enter(
+          "UpdateTexture", FakeArgs(FakeObjectName(source), FakeObjectName(destination)))) {
     return *injected;
   }
   auto* from = dynamic_cast<FakeTexture*>(source);
@@ -134,8 +129,8 @@ HRESULT FakeDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
                                 IDirect3DSurface9* destination, const RECT* destRect,
                                 D3DTEXTUREFILTERTYPE filter) {
   Lock lock(world_->mutex);
-  if (auto injected = world_->enter("StretchRect", FakeArgs(FakeObjectName(source),
-                                                            FakeObjectName(destination), filter))) {
+  if (auto injected = world_->enter(
+          "StretchRect", FakeArgs(FakeObjectName(source), FakeObjectName(destination), filter))) {
     return *injected;
   }
   auto* from = dynamic_cast<FakeSurface*>(source);
@@ -213,9 +208,9 @@ HRESULT FakeDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, INT bas
                                          UINT minVertexIndex, UINT numVertices, UINT startIndex,
                                          UINT primitiveCount) {
   Lock lock(world_->mutex);
-  if (auto injected = world_->enter(
-          "DrawIndexedPrimitive", FakeArgs(primitiveType, baseVertexIndex, minVertexIndex,
-                                           numVertices, startIndex, primitiveCount))) {
+  if (auto injected = world_->enter("DrawIndexedPrimitive",
+                                    FakeArgs(primitiveType, baseVertexIndex, minVertexIndex,
+                                             numVertices, startIndex, primitiveCount))) {
     return *injected;
   }
   if (!inScene_) world_->violation("DrawIndexedPrimitive outside BeginScene/EndScene");

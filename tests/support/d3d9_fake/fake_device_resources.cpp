@@ -10,9 +10,7 @@ constexpr size_t kMaxShaderTokens = 1 << 16;
 // Declarations longer than this are refused.
 constexpr size_t kMaxDeclarationElements = 64;
 
-bool validTextureFormat(D3DFORMAT format) {
-  return FakeFormatSizeOf(format).unitBytes != 0;
-}
+bool validTextureFormat(D3DFORMAT format) { return FakeFormatSizeOf(format).unitBytes != 0; }
 
 // The level count a texture gets: 0 is the full chain; a texture that
 // makes its own mipmaps keeps the full chain behind one visible level.
@@ -28,8 +26,8 @@ HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
                                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
                                   void* sharedHandle) {
   Lock lock(world_->mutex);
-  if (auto injected = world_->enter("CreateTexture",
-                                    FakeArgs(width, height, levels, usage, format, pool))) {
+  if (auto injected =
+          world_->enter("CreateTexture", FakeArgs(width, height, levels, usage, format, pool))) {
     return *injected;
   }
   if (texture == nullptr || width == 0 || height == 0 || !validTextureFormat(format) ||
@@ -47,9 +45,9 @@ HRESULT FakeDevice::CreateTexture(UINT width, UINT height, UINT levels, DWORD us
   return D3D_OK;
 }
 
-HRESULT FakeDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage,
-                                      D3DFORMAT format, D3DPOOL pool,
-                                      IDirect3DCubeTexture9** cubeTexture, void* sharedHandle) {
+HRESULT FakeDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                                      D3DPOOL pool, IDirect3DCubeTexture9** cubeTexture,
+                                      void* sharedHandle) {
   Lock lock(world_->mutex);
   if (auto injected =
           world_->enter("CreateCubeTexture", FakeArgs(edgeLength, levels, usage, format, pool))) {
@@ -67,8 +65,7 @@ HRESULT FakeDevice::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage,
 }
 
 HRESULT FakeDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                       IDirect3DVertexBuffer9** vertexBuffer,
-                                       void* sharedHandle) {
+                                       IDirect3DVertexBuffer9** vertexBuffer, void* sharedHandle) {
   Lock lock(world_->mutex);
   if (auto injected = world_->enter("CreateVertexBuffer", FakeArgs(length, usage, fvf, pool))) {
     return *injected;

@@ -15,9 +15,7 @@ std::string matrixText(const D3DMATRIX& m) {
   return text;
 }
 
-std::string colourText(const D3DCOLORVALUE& c) {
-  return FakeArgs(c.r, c.g, c.b, c.a);
-}
+std::string colourText(const D3DCOLORVALUE& c) { return FakeArgs(c.r, c.g, c.b, c.a); }
 
 D3DMATRIX identityMatrix() {
   D3DMATRIX m{};
@@ -74,9 +72,10 @@ HRESULT FakeDevice::SetMaterial(const D3DMATERIAL9* material) {
   Lock lock(world_->mutex);
   if (material == nullptr) return D3DERR_INVALIDCALL;
   const D3DMATERIAL9& m = *material;
-  return world_->enter("SetMaterial", colourText(m.Diffuse) + "; " + colourText(m.Ambient) + "; " +
-                                          colourText(m.Specular) + "; " + colourText(m.Emissive) +
-                                          "; " + FakeArgs(m.Power))
+  return world_
+      ->enter("SetMaterial", colourText(m.Diffuse) + "; " + colourText(m.Ambient) + "; " +
+                                 colourText(m.Specular) + "; " + colourText(m.Emissive) + "; " +
+                                 FakeArgs(m.Power))
       .value_or(D3D_OK);
 }
 
@@ -85,13 +84,12 @@ HRESULT FakeDevice::SetLight(DWORD index, const D3DLIGHT9* light) {
   if (light == nullptr) return D3DERR_INVALIDCALL;
   const D3DLIGHT9& l = *light;
   return world_
-      ->enter("SetLight",
-              FakeArgs(index, l.Type) + "; " + colourText(l.Diffuse) + "; " +
-                  colourText(l.Specular) + "; " + colourText(l.Ambient) + "; " +
-                  FakeArgs(l.Position.x, l.Position.y, l.Position.z) + "; " +
-                  FakeArgs(l.Direction.x, l.Direction.y, l.Direction.z) + "; " +
-                  FakeArgs(l.Range, l.Falloff, l.Attenuation0, l.Attenuation1, l.Attenuation2,
-                           l.Theta, l.Phi))
+      ->enter("SetLight", FakeArgs(index, l.Type) + "; " + colourText(l.Diffuse) + "; " +
+                              colourText(l.Specular) + "; " + colourText(l.Ambient) + "; " +
+                              FakeArgs(l.Position.x, l.Position.y, l.Position.z) + "; " +
+                              FakeArgs(l.Direction.x, l.Direction.y, l.Direction.z) + "; " +
+                              FakeArgs(l.Range, l.Falloff, l.Attenuation0, l.Attenuation1,
+                                       l.Attenuation2, l.Theta, l.Phi))
       .value_or(D3D_OK);
 }
 
@@ -141,8 +139,7 @@ HRESULT FakeDevice::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
   return D3D_OK;
 }
 
-HRESULT FakeDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                                         DWORD value) {
+HRESULT FakeDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   Lock lock(world_->mutex);
   return world_->enter("SetTextureStageState", FakeArgs(stage, type, value)).value_or(D3D_OK);
 }
@@ -226,8 +223,9 @@ HRESULT FakeDevice::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaratio
 HRESULT FakeDevice::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* streamData,
                                     UINT offsetInBytes, UINT stride) {
   Lock lock(world_->mutex);
-  if (auto injected = world_->enter("SetStreamSource", FakeArgs(streamNumber, FakeObjectName(streamData),
-                                                                offsetInBytes, stride))) {
+  if (auto injected = world_->enter(
+          "SetStreamSource",
+          FakeArgs(streamNumber, FakeObjectName(streamData), offsetInBytes, stride))) {
     return *injected;
   }
   if (streamNumber >= kStreams) return D3DERR_INVALIDCALL;
@@ -294,8 +292,8 @@ std::string valuesText(const T* data, UINT count) {
 #define ORVIX_FAKE_CONSTANT_SETTER(Name, Type, PerRegister, Registers)                          \
   HRESULT FakeDevice::Name(UINT startRegister, const Type* data, UINT count) {                  \
     Lock lock(world_->mutex);                                                                   \
-    if (auto injected = world_->enter(#Name, FakeArgs(startRegister, count) +                   \
-                                                  valuesText(data, count * (PerRegister)))) {   \
+    if (auto injected = world_->enter(                                                          \
+            #Name, FakeArgs(startRegister, count) + valuesText(data, count * (PerRegister)))) { \
       return *injected;                                                                         \
     }                                                                                           \
     if (data == nullptr || uint64_t{startRegister} + count > (Registers)) {                     \

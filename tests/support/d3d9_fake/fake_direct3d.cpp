@@ -71,8 +71,8 @@ class FakeDirect3D final : public FakeRefObject<IDirect3D9> {
 
   HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
                           D3DFORMAT backBufferFormat, BOOL windowed) override {
-    return check("CheckDeviceType", {adapter, type, adapterFormat, backBufferFormat,
-                                     static_cast<uint32_t>(windowed)});
+    return check("CheckDeviceType",
+                 {adapter, type, adapterFormat, backBufferFormat, static_cast<uint32_t>(windowed)});
   }
 
   HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,

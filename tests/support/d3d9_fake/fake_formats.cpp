@@ -5,19 +5,16 @@ namespace orvix::test::d3d9 {
 
 FakeFormatSize FakeFormatSizeOf(D3DFORMAT format) {
   switch (format) {
-    case D3DFMT_DXT1:
-      return {8, true};
+    case D3DFMT_DXT1: return {8, true};
     case D3DFMT_DXT2:
     case D3DFMT_DXT3:
     case D3DFMT_DXT4:
-    case D3DFMT_DXT5:
-      return {16, true};
+    case D3DFMT_DXT5: return {16, true};
     case D3DFMT_A8:
     case D3DFMT_L8:
     case D3DFMT_P8:
     case D3DFMT_R3G3B2:
-    case D3DFMT_A4L4:
-      return {1, false};
+    case D3DFMT_A4L4: return {1, false};
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
@@ -31,10 +28,8 @@ FakeFormatSize FakeFormatSizeOf(D3DFORMAT format) {
     case D3DFMT_D16:
     case D3DFMT_D16_LOCKABLE:
     case D3DFMT_D15S1:
-    case D3DFMT_INDEX16:
-      return {2, false};
-    case D3DFMT_R8G8B8:
-      return {3, false};
+    case D3DFMT_INDEX16: return {2, false};
+    case D3DFMT_R8G8B8: return {3, false};
     case D3DFMT_A8R8G8B8:
     case D3DFMT_X8R8G8B8:
     case D3DFMT_A8B8G8R8:
@@ -52,16 +47,12 @@ FakeFormatSize FakeFormatSizeOf(D3DFORMAT format) {
     case D3DFMT_D24X4S4:
     case D3DFMT_D24FS8:
     case D3DFMT_D32F_LOCKABLE:
-    case D3DFMT_INDEX32:
-      return {4, false};
+    case D3DFMT_INDEX32: return {4, false};
     case D3DFMT_A16B16G16R16:
     case D3DFMT_A16B16G16R16F:
-    case D3DFMT_G32R32F:
-      return {8, false};
-    case D3DFMT_A32B32G32R32F:
-      return {16, false};
-    default:
-      return {};
+    case D3DFMT_G32R32F: return {8, false};
+    case D3DFMT_A32B32G32R32F: return {16, false};
+    default: return {};
   }
 }
 

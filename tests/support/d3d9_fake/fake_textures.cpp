@@ -8,13 +8,11 @@ namespace {
 
 void describe(const FakeLevel& level, const FakeResourceKind& kind, D3DRESOURCETYPE type,
               D3DSURFACE_DESC* desc) {
-  *desc = D3DSURFACE_DESC{level.format(), type, kind.usage,     kind.pool, D3DMULTISAMPLE_NONE,
-                          0,              level.width(), level.height()};
+  *desc = D3DSURFACE_DESC{level.format(),      type, kind.usage,    kind.pool,
+                          D3DMULTISAMPLE_NONE, 0,    level.width(), level.height()};
 }
 
-std::string flagsText(DWORD flags) {
-  return std::to_string(flags);
-}
+std::string flagsText(DWORD flags) { return std::to_string(flags); }
 
 }  // namespace
 
@@ -35,9 +33,7 @@ FakeSurface::~FakeSurface() {
   if (container_ != nullptr) container_->Release();
 }
 
-HRESULT FakeSurface::GetDevice(IDirect3DDevice9** device) {
-  return FakeDeviceGet(owner(), device);
-}
+HRESULT FakeSurface::GetDevice(IDirect3DDevice9** device) { return FakeDeviceGet(owner(), device); }
 
 HRESULT FakeSurface::GetDesc(D3DSURFACE_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;
@@ -51,8 +47,8 @@ HRESULT FakeSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD fl
   if (auto injected = world_->enter("LockRect", FakeArgs(what, flagsText(flags)))) {
     return *injected;
   }
-  if (kind_.pool == D3DPOOL_DEFAULT && container_ == nullptr &&
-      !(kind_.usage & D3DUSAGE_DYNAMIC) && kind_.usage != 0) {
+  if (kind_.pool == D3DPOOL_DEFAULT && container_ == nullptr && !(kind_.usage & D3DUSAGE_DYNAMIC) &&
+      kind_.usage != 0) {
     world_->violation(what + ": lock of a default-pool render surface");
     return D3DERR_INVALIDCALL;
   }
@@ -88,9 +84,8 @@ bool FakeTextureState::lockAllowed(FakeD3D9World& world, const std::string& what
 
 // ---- textures
 
-FakeTexture::FakeTexture(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner,
-                         D3DFORMAT format, uint32_t width, uint32_t height, uint32_t levels,
-                         FakeResourceKind kind)
+FakeTexture::FakeTexture(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner, D3DFORMAT format,
+                         uint32_t width, uint32_t height, uint32_t levels, FakeResourceKind kind)
     : FakeRefObject(std::move(world), owner, "Texture"),
       FakeTextureState(format, kind, levels),
       chain_(MakeFakeChain(format, width, height, levels)) {}
@@ -99,9 +94,7 @@ std::string FakeTexture::levelName(UINT level) const {
   return "Texture #" + std::to_string(fakeId()) + " level " + std::to_string(level);
 }
 
-HRESULT FakeTexture::GetDevice(IDirect3DDevice9** device) {
-  return FakeDeviceGet(owner(), device);
-}
+HRESULT FakeTexture::GetDevice(IDirect3DDevice9** device) { return FakeDeviceGet(owner(), device); }
 
 DWORD FakeTexture::SetLOD(DWORD lodNew) {
   std::lock_guard<std::recursive_mutex> lock(world_->mutex);
@@ -112,22 +105,16 @@ DWORD FakeTexture::SetLOD(DWORD lodNew) {
   return previous;
 }
 
-DWORD FakeTexture::GetLOD() {
-  return lod_;
-}
+DWORD FakeTexture::GetLOD() { return lod_; }
 
-DWORD FakeTexture::GetLevelCount() {
-  return visibleLevels();
-}
+DWORD FakeTexture::GetLevelCount() { return visibleLevels(); }
 
 HRESULT FakeTexture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) {
   autoGenFilter_ = filter;
   return D3D_OK;
 }
 
-D3DTEXTUREFILTERTYPE FakeTexture::GetAutoGenFilterType() {
-  return autoGenFilter_;
-}
+D3DTEXTUREFILTERTYPE FakeTexture::GetAutoGenFilterType() { return autoGenFilter_; }
 
 void FakeTexture::GenerateMipSubLevels() {
   std::lock_guard<std::recursive_mutex> lock(world_->mutex);
@@ -150,8 +137,7 @@ HRESULT FakeTexture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {
   return D3D_OK;
 }
 
-HRESULT FakeTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect,
-                              DWORD flags) {
+HRESULT FakeTexture::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
   std::lock_guard<std::recursive_mutex> lock(world_->mutex);
   const std::string what = levelName(level);
   if (auto injected = world_->enter("LockRect", FakeArgs(what, flags))) return *injected;
@@ -185,8 +171,8 @@ FakeCubeTexture::FakeCubeTexture(std::shared_ptr<FakeD3D9World> world, FakeDevic
 }
 
 std::string FakeCubeTexture::levelName(UINT face, UINT level) const {
-  return "CubeTexture #" + std::to_string(fakeId()) + " face " + std::to_string(face) +
-         " level " + std::to_string(level);
+  return "CubeTexture #" + std::to_string(fakeId()) + " face " + std::to_string(face) + " level " +
+         std::to_string(level);
 }
 
 HRESULT FakeCubeTexture::GetDevice(IDirect3DDevice9** device) {
@@ -202,22 +188,16 @@ DWORD FakeCubeTexture::SetLOD(DWORD lodNew) {
   return previous;
 }
 
-DWORD FakeCubeTexture::GetLOD() {
-  return lod_;
-}
+DWORD FakeCubeTexture::GetLOD() { return lod_; }
 
-DWORD FakeCubeTexture::GetLevelCount() {
-  return visibleLevels();
-}
+DWORD FakeCubeTexture::GetLevelCount() { return visibleLevels(); }
 
 HRESULT FakeCubeTexture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) {
   autoGenFilter_ = filter;
   return D3D_OK;
 }
 
-D3DTEXTUREFILTERTYPE FakeCubeTexture::GetAutoGenFilterType() {
-  return autoGenFilter_;
-}
+D3DTEXTUREFILTERTYPE FakeCubeTexture::GetAutoGenFilterType() { return autoGenFilter_; }
 
 void FakeCubeTexture::GenerateMipSubLevels() {
   std::lock_guard<std::recursive_mutex> lock(world_->mutex);

@@ -85,9 +85,7 @@ class FakeTexture final : public FakeRefObject<IDirect3DTexture9>, public FakeTe
   HRESULT UnlockRect(UINT level) override;
   bool blocksReset() const override { return kind_.pool == D3DPOOL_DEFAULT; }
 
-  FakeLevel* level(uint32_t index) {
-    return index < chain_.size() ? chain_[index].get() : nullptr;
-  }
+  FakeLevel* level(uint32_t index) { return index < chain_.size() ? chain_[index].get() : nullptr; }
   uint32_t storedLevels() const { return static_cast<uint32_t>(chain_.size()); }
 
  private:
@@ -95,8 +93,7 @@ class FakeTexture final : public FakeRefObject<IDirect3DTexture9>, public FakeTe
   std::vector<std::shared_ptr<FakeLevel>> chain_;
 };
 
-class FakeCubeTexture final : public FakeRefObject<IDirect3DCubeTexture9>,
-                              public FakeTextureState {
+class FakeCubeTexture final : public FakeRefObject<IDirect3DCubeTexture9>, public FakeTextureState {
  public:
   FakeCubeTexture(std::shared_ptr<FakeD3D9World> world, FakeDevice* owner, D3DFORMAT format,
                   uint32_t edge, uint32_t levels, FakeResourceKind kind);

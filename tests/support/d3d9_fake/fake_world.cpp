@@ -19,9 +19,7 @@ std::optional<HRESULT> FakeD3D9World::enter(const std::string& method,
   return answer;
 }
 
-void FakeD3D9World::violation(const std::string& text) {
-  violations.push_back(text);
-}
+void FakeD3D9World::violation(const std::string& text) { violations.push_back(text); }
 
 const FakeCheckRule* FakeD3D9World::findRule(const std::string& method,
                                              const std::vector<uint32_t>& arguments) const {
@@ -42,9 +40,7 @@ uint64_t FakeD3D9World::registerObject(const std::string& kind) {
   return id;
 }
 
-void FakeD3D9World::unregisterObject(uint64_t id) {
-  live.erase(id);
-}
+void FakeD3D9World::unregisterObject(uint64_t id) { live.erase(id); }
 
 std::string FakeObjectText(const void* object, const FakeObject* fake) {
   if (object == nullptr) return "null";

@@ -80,9 +80,7 @@ std::string FakeObjectName(T* object) {
 }
 
 // The arguments of a call as text, joined by ", ".
-inline void AppendFakeArgument(std::string& text, const std::string& value) {
-  text += value;
-}
+inline void AppendFakeArgument(std::string& text, const std::string& value) { text += value; }
 inline void AppendFakeArgument(std::string& text, const char* value) {
   text += value ? value : "null";
 }

@@ -33,8 +33,7 @@ struct IDirect3D9 : IUnknown {
                                          D3DFORMAT adapterFormat, D3DFORMAT renderTargetFormat,
                                          D3DFORMAT depthStencilFormat) = 0;
   virtual HRESULT CheckDeviceFormatConversion(UINT adapter, D3DDEVTYPE deviceType,
-                                              D3DFORMAT sourceFormat,
-                                              D3DFORMAT targetFormat) = 0;
+                                              D3DFORMAT sourceFormat, D3DFORMAT targetFormat) = 0;
   virtual HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS9* caps) = 0;
   // The device takes the window of the parameters when focusWindow is 0.
   virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow,
@@ -66,15 +65,13 @@ struct IDirect3DDevice9 : IUnknown {
   virtual BOOL ShowCursor(BOOL show) = 0;
 
   // Resources.
-  virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
-                                D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture,
-                                void* sharedHandle) = 0;
+  virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                                D3DPOOL pool, IDirect3DTexture9** texture, void* sharedHandle) = 0;
   virtual HRESULT CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
                                     D3DPOOL pool, IDirect3DCubeTexture9** cubeTexture,
                                     void* sharedHandle) = 0;
   virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
-                                     IDirect3DVertexBuffer9** vertexBuffer,
-                                     void* sharedHandle) = 0;
+                                     IDirect3DVertexBuffer9** vertexBuffer, void* sharedHandle) = 0;
   virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                                     IDirect3DIndexBuffer9** indexBuffer, void* sharedHandle) = 0;
   virtual HRESULT CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
@@ -120,8 +117,7 @@ struct IDirect3DDevice9 : IUnknown {
   virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) = 0;
   virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) = 0;
   virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) = 0;
-  virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
-                                       DWORD value) = 0;
+  virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) = 0;
   virtual HRESULT SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) = 0;
   virtual HRESULT SetScissorRect(const RECT* rect) = 0;
 
@@ -142,8 +138,7 @@ struct IDirect3DDevice9 : IUnknown {
                                           UINT vector4fCount) = 0;
   virtual HRESULT SetPixelShaderConstantI(UINT startRegister, const int* data,
                                           UINT vector4iCount) = 0;
-  virtual HRESULT SetPixelShaderConstantB(UINT startRegister, const BOOL* data,
-                                          UINT boolCount) = 0;
+  virtual HRESULT SetPixelShaderConstantB(UINT startRegister, const BOOL* data, UINT boolCount) = 0;
   virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE primitiveType, UINT startVertex,
                                 UINT primitiveCount) = 0;
   virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, INT baseVertexIndex,

@@ -79,12 +79,8 @@ constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) {
 constexpr DWORD D3DPS_VERSION(DWORD major, DWORD minor) {
   return 0xFFFF0000u | (major << 8) | minor;
 }
-constexpr DWORD D3DSHADER_VERSION_MAJOR(DWORD version) {
-  return (version >> 8) & 0xFF;
-}
-constexpr DWORD D3DSHADER_VERSION_MINOR(DWORD version) {
-  return version & 0xFF;
-}
+constexpr DWORD D3DSHADER_VERSION_MAJOR(DWORD version) { return (version >> 8) & 0xFF; }
+constexpr DWORD D3DSHADER_VERSION_MINOR(DWORD version) { return version & 0xFF; }
 
 struct D3DPRESENT_PARAMETERS {
   UINT BackBufferWidth;

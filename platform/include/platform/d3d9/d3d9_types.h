@@ -34,15 +34,9 @@ using D3DCOLOR = DWORD;
 
 // Result codes. Success is 0 or positive; the documented values are kept so
 // that codes written in the log read the same as everywhere else.
-constexpr HRESULT MakeD3DResult(uint32_t code) {
-  return static_cast<HRESULT>(0x88760000u | code);
-}
-constexpr bool SUCCEEDED(HRESULT result) {
-  return result >= 0;
-}
-constexpr bool FAILED(HRESULT result) {
-  return result < 0;
-}
+constexpr HRESULT MakeD3DResult(uint32_t code) { return static_cast<HRESULT>(0x88760000u | code); }
+constexpr bool SUCCEEDED(HRESULT result) { return result >= 0; }
+constexpr bool FAILED(HRESULT result) { return result < 0; }
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;

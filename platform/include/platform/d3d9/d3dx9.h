@@ -68,8 +68,7 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* m1, const D3DX
 HRESULT D3DXCheckTextureRequirements(IDirect3DDevice9* device, UINT* width, UINT* height,
                                      UINT* levels, DWORD usage, D3DFORMAT* format, D3DPOOL pool);
 HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT levels,
-                          DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                          IDirect3DTexture9** texture);
+                          DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture);
 HRESULT D3DXCreateCubeTexture(IDirect3DDevice9* device, UINT size, UINT levels, DWORD usage,
                               D3DFORMAT format, D3DPOOL pool, IDirect3DCubeTexture9** texture);
 

@@ -115,11 +115,10 @@ struct ID3DXConstantTable : ID3DXBuffer {
   virtual HRESULT SetIntArray(IDirect3DDevice9* device, D3DXHANDLE constant, const INT* values,
                               UINT count) = 0;
   virtual HRESULT SetFloat(IDirect3DDevice9* device, D3DXHANDLE constant, float value) = 0;
-  virtual HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE constant,
-                                const float* values, UINT count) = 0;
+  virtual HRESULT SetFloatArray(IDirect3DDevice9* device, D3DXHANDLE constant, const float* values,
+                                UINT count) = 0;
   // A vector is four floats.
-  virtual HRESULT SetVector(IDirect3DDevice9* device, D3DXHANDLE constant,
-                            const float* vector) = 0;
+  virtual HRESULT SetVector(IDirect3DDevice9* device, D3DXHANDLE constant, const float* vector) = 0;
   virtual HRESULT SetVectorArray(IDirect3DDevice9* device, D3DXHANDLE constant,
                                  const float* vectors, UINT count) = 0;
   virtual HRESULT SetMatrix(IDirect3DDevice9* device, D3DXHANDLE constant,
@@ -136,8 +135,8 @@ struct ID3DXConstantTable : ID3DXBuffer {
 // shader, errorMessages and constantTable may be null; each one given is
 // set (null on failure), with a reference for the caller.
 HRESULT D3DXCompileShader(LPCSTR sourceData, UINT sourceDataLength, const D3DXMACRO* defines,
-                          ID3DXInclude* include, LPCSTR functionName, LPCSTR profile,
-                          DWORD flags, ID3DXBuffer** shader, ID3DXBuffer** errorMessages,
+                          ID3DXInclude* include, LPCSTR functionName, LPCSTR profile, DWORD flags,
+                          ID3DXBuffer** shader, ID3DXBuffer** errorMessages,
                           ID3DXConstantTable** constantTable);
 // Shader assembly to byte code.
 HRESULT D3DXAssembleShader(LPCSTR sourceData, UINT sourceDataLength, const D3DXMACRO* defines,
