@@ -14,8 +14,8 @@ using orvix::test::d3d9::FakeDeviceSession;
 TEST(FakeD3D9Levels, ChainsHaveEveryLevelAndPaddedPitches) {
   FakeDeviceSession session;
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(session.device->CreateTexture(256, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                          &texture, nullptr),
+  ASSERT_EQ(session.device->CreateTexture(256, 64, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                          nullptr),
             D3D_OK);
   ASSERT_EQ(texture->GetLevelCount(), 9u);
   D3DSURFACE_DESC desc{};
@@ -37,9 +37,9 @@ TEST(FakeD3D9Levels, ChainsHaveEveryLevelAndPaddedPitches) {
 TEST(FakeD3D9Levels, BlockFormatsLockByRowsOfBlocks) {
   FakeDeviceSession session;
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(session.device->CreateTexture(6, 6, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture,
-                                          nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      session.device->CreateTexture(6, 6, 1, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture, nullptr),
+      D3D_OK);
   D3DLOCKED_RECT whole{};
   ASSERT_EQ(texture->LockRect(0, &whole, nullptr, 0), D3D_OK);
   EXPECT_GE(whole.Pitch, 2 * 8);
@@ -90,8 +90,8 @@ TEST(FakeD3D9Levels, LockRectanglesAndModesByTable) {
     SCOPED_TRACE(test.name);
     FakeDeviceSession session;
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(session.device->CreateTexture(16, 16, 1, test.usage, test.format, test.pool,
-                                            &texture, nullptr),
+    ASSERT_EQ(session.device->CreateTexture(16, 16, 1, test.usage, test.format, test.pool, &texture,
+                                            nullptr),
               D3D_OK);
     D3DLOCKED_RECT locked{};
     const HRESULT result = texture->LockRect(0, &locked, &test.rect, test.flags);
@@ -154,9 +154,9 @@ TEST(FakeD3D9Levels, AutomaticMipmapsShowOneLevel) {
 TEST(FakeD3D9Levels, CubeFacesAreSeparateChains) {
   FakeDeviceSession session;
   IDirect3DCubeTexture9* cube = nullptr;
-  ASSERT_EQ(session.device->CreateCubeTexture(16, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &cube,
-                                              nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      session.device->CreateCubeTexture(16, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &cube, nullptr),
+      D3D_OK);
   EXPECT_EQ(cube->GetLevelCount(), 5u);
   D3DLOCKED_RECT locked{};
   ASSERT_EQ(cube->LockRect(D3DCUBEMAP_FACE_NEGATIVE_Y, 1, &locked, nullptr, 0), D3D_OK);
@@ -170,8 +170,8 @@ TEST(FakeD3D9Levels, CubeFacesAreSeparateChains) {
 TEST(FakeD3D9Levels, BufferLocksStayInsideAndFollowTheirUsage) {
   FakeDeviceSession session;
   IDirect3DVertexBuffer9* buffer = nullptr;
-  ASSERT_EQ(session.device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED,
-                                               &buffer, nullptr),
+  ASSERT_EQ(session.device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, 0, D3DPOOL_MANAGED, &buffer,
+                                               nullptr),
             D3D_OK);
   void* data = nullptr;
   EXPECT_EQ(buffer->Lock(32, 32, &data, 0), D3D_OK);

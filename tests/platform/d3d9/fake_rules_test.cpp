@@ -48,15 +48,15 @@ TEST(FakeD3D9Injection, ResultsComeByQueueSequenceAndCallNumber) {
   session.fake.FailCall("SetTexture", 4, D3DERR_OUTOFVIDEOMEMORY);
   std::vector<HRESULT> textures;
   for (int i = 0; i < 5; ++i) textures.push_back(device->SetTexture(0, nullptr));
-  EXPECT_EQ(textures, (std::vector<HRESULT>{D3D_OK, D3D_OK, D3D_OK, D3DERR_OUTOFVIDEOMEMORY,
-                                            D3D_OK}));
+  EXPECT_EQ(textures,
+            (std::vector<HRESULT>{D3D_OK, D3D_OK, D3D_OK, D3DERR_OUTOFVIDEOMEMORY, D3D_OK}));
 }
 
 TEST(FakeD3D9Injection, LocksStillDrawingAndQueriesNotReadyForNCalls) {
   FakeDeviceSession session;
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(session.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                          &texture, nullptr),
+  ASSERT_EQ(session.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &texture,
+                                          nullptr),
             D3D_OK);
   session.fake.FailNext("LockRect", D3DERR_WASSTILLDRAWING, 3);
   D3DLOCKED_RECT locked{};
@@ -91,9 +91,9 @@ TEST(FakeD3D9Rules, ResetWaitsForTheDefaultPoolAndRestoresDefaults) {
                                   D3DPOOL_DEFAULT, &target, nullptr),
             D3D_OK);
   IDirect3DTexture9* managed = nullptr;
-  ASSERT_EQ(device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed,
-                                  nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &managed, nullptr),
+      D3D_OK);
   D3DMATRIX world{};
   world._11 = 2.0f;
   device->SetTransform(D3DTS_WORLD, &world);
@@ -131,9 +131,9 @@ TEST(FakeD3D9Rules, ObjectsAliveAtTheDevicesEndAreReported) {
   ASSERT_EQ(session->device->CreateVertexBuffer(16, 0, 0, D3DPOOL_MANAGED, &leaked, nullptr),
             D3D_OK);
   IDirect3DIndexBuffer9* bound = nullptr;
-  ASSERT_EQ(session->device->CreateIndexBuffer(16, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &bound,
-                                               nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      session->device->CreateIndexBuffer(16, 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &bound, nullptr),
+      D3D_OK);
   // A bound buffer that its owner released goes with the device.
   session->device->SetIndices(bound);
   bound->Release();
@@ -150,9 +150,9 @@ TEST(FakeD3D9Rules, ObjectsOfAnotherDeviceAreRefused) {
   FakeDeviceSession first;
   FakeDeviceSession second;
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(second.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                         nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      second.device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+      D3D_OK);
   EXPECT_EQ(first.device->SetTexture(0, texture), D3DERR_INVALIDCALL);
   EXPECT_EQ(first.fake.Violations().size(), 1u);
   EXPECT_EQ(second.device->SetTexture(0, texture), D3D_OK);
@@ -224,9 +224,9 @@ TEST(FakeD3D9Rules, ClearsReachTheTargetAndItsCopy) {
   IDirect3DSurface9* back = nullptr;
   IDirect3DSurface9* copy = nullptr;
   ASSERT_EQ(device->GetRenderTarget(0, &back), D3D_OK);
-  ASSERT_EQ(device->CreateOffscreenPlainSurface(8, 4, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy,
-                                                nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      device->CreateOffscreenPlainSurface(8, 4, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+      D3D_OK);
   // The back buffer is no render-target texture: it still reads back.
   ASSERT_EQ(device->GetRenderTargetData(back, copy), D3D_OK);
   const auto bytes = orvix::test::d3d9::FakeSurfaceBytes(copy);
@@ -246,9 +246,9 @@ TEST(FakeD3D9Checks, TheTableAnswersFirstMatchWithAnyForAbsentArguments) {
                       D3DRTYPE_SURFACE, D3DFMT_D32},
                      D3DERR_NOTAVAILABLE});
   fake.AddCheckRule({"CheckDeviceMultiSampleType",
-                     {0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, std::nullopt,
-                      D3DMULTISAMPLE_4_SAMPLES},
-                     D3D_OK, 3});
+                     {0, D3DDEVTYPE_HAL, D3DFMT_A8R8G8B8, std::nullopt, D3DMULTISAMPLE_4_SAMPLES},
+                     D3D_OK,
+                     3});
   IDirect3D9* direct3d = fake.Create();
   EXPECT_EQ(direct3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DUSAGE_DEPTHSTENCIL,
                                         D3DRTYPE_SURFACE, D3DFMT_D32),
@@ -282,8 +282,8 @@ TEST(FakeD3D9Threads, ThreadsShareOneDeviceSafely) {
     threads.emplace_back([&session] {
       for (int i = 0; i < kRounds; ++i) {
         IDirect3DTexture9* texture = nullptr;
-        if (session.device->CreateTexture(16, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                          &texture, nullptr) != D3D_OK) {
+        if (session.device->CreateTexture(16, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
+                                          nullptr) != D3D_OK) {
           continue;
         }
         D3DLOCKED_RECT locked{};
