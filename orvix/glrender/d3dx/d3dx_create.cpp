@@ -31,8 +31,8 @@ bool deviceTakes(IDirect3DDevice9* device, D3DRESOURCETYPE type, DWORD usage, D3
   return taken;
 }
 
-HRESULT checkRequirements(IDirect3DDevice9* device, D3DRESOURCETYPE type, UINT* width,
-                          UINT* height, UINT* levels, DWORD usage, D3DFORMAT* format) {
+HRESULT checkRequirements(IDirect3DDevice9* device, D3DRESOURCETYPE type, UINT* width, UINT* height,
+                          UINT* levels, DWORD usage, D3DFORMAT* format) {
   if (device == nullptr) return D3DERR_INVALIDCALL;
   D3DCAPS9 caps{};
   if (FAILED(device->GetDeviceCaps(&caps))) return D3DERR_INVALIDCALL;

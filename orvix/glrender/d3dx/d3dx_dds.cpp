@@ -52,10 +52,8 @@ D3DFORMAT formatOf(const DDSHeaderFields& header) {
       case D3DFMT_DXT4:
       case D3DFMT_DXT5:
       case D3DFMT_R16F:
-      case D3DFMT_R32F:
-        return static_cast<D3DFORMAT>(header.fourCC);
-      default:
-        return D3DFMT_UNKNOWN;
+      case D3DFMT_R32F: return static_cast<D3DFORMAT>(header.fourCC);
+      default: return D3DFMT_UNKNOWN;
     }
   }
   const bool alpha = (header.pixelFlags & kPixelAlphaPixels) != 0;
@@ -100,7 +98,8 @@ bool ReadDds(const void* data, uint32_t size, DdsImage& image) {
     return false;
   }
   image.cube = (header.caps2 & kCaps2Cube) != 0;
-  if (image.cube && ((header.caps2 & kCaps2AllFaces) != kCaps2AllFaces || header.width != header.height)) {
+  if (image.cube &&
+      ((header.caps2 & kCaps2AllFaces) != kCaps2AllFaces || header.width != header.height)) {
     orvix::kernel::LogError("[D3DX] DDS cube file without all six square faces\n");
     return false;
   }
@@ -139,8 +138,9 @@ std::vector<uint8_t> WriteDds(D3DFORMAT format, uint32_t width, uint32_t height,
   put(out, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000 | (block ? 0x80000 : 0x8));
   put(out, 12, height);
   put(out, 16, width);
-  put(out, 20, static_cast<uint32_t>(block ? RowBytes(format, width) * RowCount(format, height)
-                                           : RowBytes(format, width)));
+  put(out, 20,
+      static_cast<uint32_t>(block ? RowBytes(format, width) * RowCount(format, height)
+                                  : RowBytes(format, width)));
   put(out, 28, levelsPerFace);
   put(out, 76, 32);
   bool written = false;

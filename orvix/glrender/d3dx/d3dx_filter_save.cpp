@@ -62,7 +62,8 @@ HRESULT D3DXSaveTextureToFileA(LPCSTR destFile, D3DXIMAGE_FILEFORMAT destFormat,
       if (FAILED(read)) return read;
     }
   }
-  const std::vector<uint8_t> file = WriteDds(desc.Format, desc.Width, desc.Height, cube, stored, levels);
+  const std::vector<uint8_t> file =
+      WriteDds(desc.Format, desc.Width, desc.Height, cube, stored, levels);
   std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(destFile, "wb"), &std::fclose);
   if (!out || std::fwrite(file.data(), 1, file.size(), out.get()) != file.size()) {
     orvix::kernel::LogError("[D3DX] cannot write %s\n", destFile);

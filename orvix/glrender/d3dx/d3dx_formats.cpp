@@ -6,9 +6,7 @@
 namespace orvix::glrender::d3dx {
 namespace {
 
-uint16_t load16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t load16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 void store16(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
@@ -30,38 +28,28 @@ uint32_t narrow(uint8_t value, uint32_t bits) {
 
 D3DXFormatInfo FormatInfo(D3DFORMAT format) {
   switch (format) {
-    case D3DFMT_DXT1:
-      return {8, true, true};
+    case D3DFMT_DXT1: return {8, true, true};
     case D3DFMT_DXT2:
-    case D3DFMT_DXT4:
-      return {16, true, false};
+    case D3DFMT_DXT4: return {16, true, false};
     case D3DFMT_DXT3:
-    case D3DFMT_DXT5:
-      return {16, true, true};
+    case D3DFMT_DXT5: return {16, true, true};
     case D3DFMT_A8:
-    case D3DFMT_L8:
-      return {1, false, true};
+    case D3DFMT_L8: return {1, false, true};
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
     case D3DFMT_A4R4G4B4:
     case D3DFMT_X4R4G4B4:
-    case D3DFMT_A8L8:
-      return {2, false, true};
-    case D3DFMT_R16F:
-      return {2, false, false};
-    case D3DFMT_R8G8B8:
-      return {3, false, true};
+    case D3DFMT_A8L8: return {2, false, true};
+    case D3DFMT_R16F: return {2, false, false};
+    case D3DFMT_R8G8B8: return {3, false, true};
     case D3DFMT_A8R8G8B8:
     case D3DFMT_X8R8G8B8:
     case D3DFMT_A8B8G8R8:
-    case D3DFMT_X8B8G8R8:
-      return {4, false, true};
+    case D3DFMT_X8B8G8R8: return {4, false, true};
     case D3DFMT_R32F:
-    case D3DFMT_D24S8:
-      return {4, false, false};
-    default:
-      return {};
+    case D3DFMT_D24S8: return {4, false, false};
+    default: return {};
   }
 }
 
@@ -85,12 +73,9 @@ const D3DFORMAT* SubstituteFormats(D3DFORMAT format) {
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_X4R4G4B4:
-    case D3DFMT_L8:
-      return kOpaque;
-    case D3DFMT_R16F:
-      return kFloat;
-    default:
-      return kAlpha;
+    case D3DFMT_L8: return kOpaque;
+    case D3DFMT_R16F: return kFloat;
+    default: return kAlpha;
   }
 }
 
@@ -98,9 +83,7 @@ void ReadRow(D3DFORMAT format, const uint8_t* source, uint32_t width, uint8_t* w
   for (uint32_t x = 0; x < width; ++x) {
     uint8_t* out = work + 4 * x;
     switch (format) {
-      case D3DFMT_A8R8G8B8:
-        std::memcpy(out, source + 4 * x, 4);
-        break;
+      case D3DFMT_A8R8G8B8: std::memcpy(out, source + 4 * x, 4); break;
       case D3DFMT_X8R8G8B8:
         std::memcpy(out, source + 4 * x, 3);
         out[3] = 255;
@@ -152,9 +135,7 @@ void ReadRow(D3DFORMAT format, const uint8_t* source, uint32_t width, uint8_t* w
         out[0] = out[1] = out[2] = source[2 * x];
         out[3] = source[2 * x + 1];
         break;
-      default:
-        std::memset(out, 0, 4);
-        break;
+      default: std::memset(out, 0, 4); break;
     }
   }
 }
@@ -176,9 +157,7 @@ void WriteRow(D3DFORMAT format, const uint8_t* work, uint32_t width, uint8_t* de
         out[3] = format == D3DFMT_A8B8G8R8 ? a : 255;
         break;
       }
-      case D3DFMT_R8G8B8:
-        std::memcpy(destination + 3 * x, in, 3);
-        break;
+      case D3DFMT_R8G8B8: std::memcpy(destination + 3 * x, in, 3); break;
       case D3DFMT_R5G6B5:
         store16(destination + 2 * x, narrow(b, 5) | (narrow(g, 6) << 5) | (narrow(r, 5) << 11));
         break;
@@ -196,9 +175,7 @@ void WriteRow(D3DFORMAT format, const uint8_t* work, uint32_t width, uint8_t* de
                 narrow(b, 4) | (narrow(g, 4) << 4) | (narrow(r, 4) << 8) | (alpha << 12));
         break;
       }
-      case D3DFMT_A8:
-        destination[x] = a;
-        break;
+      case D3DFMT_A8: destination[x] = a; break;
       case D3DFMT_L8:
         destination[x] = static_cast<uint8_t>((r * 77 + g * 150 + b * 29 + 128) >> 8);
         break;
@@ -206,8 +183,7 @@ void WriteRow(D3DFORMAT format, const uint8_t* work, uint32_t width, uint8_t* de
         destination[2 * x] = static_cast<uint8_t>((r * 77 + g * 150 + b * 29 + 128) >> 8);
         destination[2 * x + 1] = a;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

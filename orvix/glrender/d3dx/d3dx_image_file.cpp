@@ -12,6 +12,7 @@
 #include "orvix/basic/jpeg_codec.h"
 #include "orvix/basic/png_codec.h"
 #include "orvix/basic/tga_codec.h"
+#include "orvix/kernel/lock.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "platform/d3d9/d3dx9.h"
@@ -75,6 +76,30 @@ bool decode(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, WorkImag
   return true;
 }
 
+template <typename Codec>
+bool headerSize(const void* data, uint32_t size, uint32_t& width, uint32_t& height) {
+  orvix::kernel::ScopedLock guard(orvix::basic::ImageCodecLock());
+  Codec codec;
+  orvix::kernel::IRWopsMem stream(const_cast<void*>(data), size);
+  orvix::basic::ImageCodecInfo info;
+  if (!codec.BeginDecode(&stream, &info)) return false;
+  codec.EndDecode(&info);
+  width = info.width;
+  height = info.height;
+  return orvix::basic::ImageSizeAllowed(width, height);
+}
+
+// The size a codec file's header gives, without decoding its pixels.
+bool codecHeader(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, uint32_t& width,
+                 uint32_t& height) {
+  switch (kind) {
+    case D3DXIFF_PNG: return headerSize<orvix::basic::IPNGCodec>(data, size, width, height);
+    case D3DXIFF_JPG: return headerSize<orvix::basic::IJpegCodec>(data, size, width, height);
+    case D3DXIFF_BMP: return headerSize<orvix::basic::IBmpCodec>(data, size, width, height);
+    default: return headerSize<orvix::basic::ITgaCodec>(data, size, width, height);
+  }
+}
+
 HRESULT refuse(const char* why) {
   orvix::kernel::LogError("[D3DX] %s\n", why);
   return D3DXERR_INVALIDDATA;
@@ -133,15 +158,17 @@ HRESULT D3DXGetImageInfoFromFileInMemory(LPCVOID data, UINT size, D3DXIMAGE_INFO
   if (LooksLikeDds(data, size)) {
     DdsImage image;
     if (!ReadDds(data, size, image)) return D3DXERR_INVALIDDATA;
-    found = D3DXIMAGE_INFO{image.width, image.height, 1, image.levels, image.format,
-                           image.cube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE, D3DXIFF_DDS};
+    found = D3DXIMAGE_INFO{
+        image.width,  image.height, 1,
+        image.levels, image.format, image.cube ? D3DRTYPE_CUBETEXTURE : D3DRTYPE_TEXTURE,
+        D3DXIFF_DDS};
   } else {
     D3DXIMAGE_FILEFORMAT kind;
     if (!codecKind(data, size, kind)) return refuse("image file of a kind not read");
     WorkImage image;
     if (!decode(data, size, kind, image)) return refuse("image file does not decode");
-    found = D3DXIMAGE_INFO{image.width, image.height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE,
-                           kind};
+    found =
+        D3DXIMAGE_INFO{image.width, image.height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, kind};
   }
   if (info != nullptr) *info = found;
   return D3D_OK;
@@ -157,17 +184,28 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID da
     return D3DERR_INVALIDCALL;
   *texture = nullptr;
   if (colorKey != 0) return refuse("colour keys are not supported");
+  // The file is read once: DDS by its header and levels, any other kind by
+  // decoding it.
   D3DXIMAGE_INFO info{};
-  const HRESULT known = D3DXGetImageInfoFromFileInMemory(data, size, &info);
-  if (FAILED(known)) return known;
-  if (info.ResourceType != D3DRTYPE_TEXTURE) return refuse("a cube file is no plain texture");
+  DdsImage dds;
+  WorkImage image;
+  const bool isDds = LooksLikeDds(data, size);
+  if (isDds) {
+    if (!ReadDds(data, size, dds)) return D3DXERR_INVALIDDATA;
+    if (dds.cube) return refuse("a cube file is no plain texture");
+    info = D3DXIMAGE_INFO{dds.width,  dds.height,       1,          dds.levels,
+                          dds.format, D3DRTYPE_TEXTURE, D3DXIFF_DDS};
+  } else {
+    D3DXIMAGE_FILEFORMAT kind;
+    if (!codecKind(data, size, kind)) return refuse("image file of a kind not read");
+    if (!decode(data, size, kind, image)) return refuse("image file does not decode");
+    info = D3DXIMAGE_INFO{image.width, image.height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, kind};
+  }
   const UINT w = sizeOr(width, info.Width), h = sizeOr(height, info.Height);
   const D3DFORMAT wanted =
       format == D3DFMT_FROM_FILE || format == D3DFMT_UNKNOWN ? info.Format : format;
   const UINT wantedLevels = levels == D3DX_FROM_FILE ? info.MipLevels : levels;
 
-  DdsImage dds;
-  const bool isDds = info.ImageFileFormat == D3DXIFF_DDS && ReadDds(data, size, dds);
   Target target;
   HRESULT made = makeTarget(device, w, h, wantedLevels, usage, wanted, pool, target);
   if (FAILED(made)) return made;
@@ -185,19 +223,17 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID da
     if (SUCCEEDED(filled) && stored < target.filled->GetLevelCount())
       filled = D3DXFilterTexture(target.filled, nullptr, stored - 1, D3DX_DEFAULT);
   } else {
-    WorkImage image;
     if (isDds) {
       // Another size or format: through work pixels of the first level.
       IDirect3DTexture9* staging = nullptr;
       filled = device->CreateTexture(dds.width, dds.height, 1, 0, dds.format, D3DPOOL_SYSTEMMEM,
                                      &staging, nullptr);
       if (SUCCEEDED(filled)) {
-        filled = WriteLevelBytes(staging, -1, 0, bytes + dds.span(0, 0).offset, dds.span(0, 0).size);
+        filled =
+            WriteLevelBytes(staging, -1, 0, bytes + dds.span(0, 0).offset, dds.span(0, 0).size);
         if (SUCCEEDED(filled)) filled = ReadLevel(staging, -1, 0, image);
         staging->Release();
       }
-    } else if (!decode(data, size, info.ImageFileFormat, image)) {
-      filled = refuse("image file does not decode");
     }
     if (SUCCEEDED(filled)) {
       image = Resample(image, desc.Width, desc.Height);

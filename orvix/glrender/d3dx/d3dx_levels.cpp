@@ -29,7 +29,8 @@ struct LevelLock {
       if (face < 0 || face > 5) return D3DERR_INVALIDCALL;
       result = cube->GetLevelDesc(level, &desc);
       if (SUCCEEDED(result))
-        result = cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, &locked, nullptr, flags);
+        result =
+            cube->LockRect(static_cast<D3DCUBEMAP_FACES>(face), level, &locked, nullptr, flags);
     } else {
       texture = static_cast<IDirect3DTexture9*>(base);
       result = texture->GetLevelDesc(level, &desc);
@@ -65,11 +66,18 @@ HRESULT ReadLevel(IDirect3DBaseTexture9* texture, int face, UINT level, WorkImag
   const uint32_t w = image.width, h = image.height;
   const uint32_t sourcePitch = static_cast<uint32_t>(lock.locked.Pitch);
   switch (format) {
-    case D3DFMT_DXT1: orvix::basic::ReadBackDXT1(image.pixels.data(), pitch, lock.row(0), sourcePitch, w, h); break;
-    case D3DFMT_DXT3: orvix::basic::ReadBackDXT3(image.pixels.data(), pitch, lock.row(0), sourcePitch, w, h); break;
-    case D3DFMT_DXT5: orvix::basic::ReadBackDXT5(image.pixels.data(), pitch, lock.row(0), sourcePitch, w, h); break;
+    case D3DFMT_DXT1:
+      orvix::basic::ReadBackDXT1(image.pixels.data(), pitch, lock.row(0), sourcePitch, w, h);
+      break;
+    case D3DFMT_DXT3:
+      orvix::basic::ReadBackDXT3(image.pixels.data(), pitch, lock.row(0), sourcePitch, w, h);
+      break;
+    case D3DFMT_DXT5:
+      orvix::basic::ReadBackDXT5(image.pixels.data(), pitch, lock.row(0), sourcePitch, w, h);
+      break;
     default:
-      for (uint32_t y = 0; y < h; ++y) ReadRow(format, lock.row(y), w, image.pixels.data() + uint64_t{y} * pitch);
+      for (uint32_t y = 0; y < h; ++y)
+        ReadRow(format, lock.row(y), w, image.pixels.data() + uint64_t{y} * pitch);
   }
   return D3D_OK;
 }
@@ -86,11 +94,18 @@ HRESULT WriteLevel(IDirect3DBaseTexture9* texture, int face, UINT level, const W
   const uint32_t w = image.width, h = image.height;
   const uint32_t destinationPitch = static_cast<uint32_t>(lock.locked.Pitch);
   switch (format) {
-    case D3DFMT_DXT1: orvix::basic::CompressDXT1(lock.row(0), destinationPitch, image.pixels.data(), pitch, w, h); break;
-    case D3DFMT_DXT3: orvix::basic::CompressDXT3(lock.row(0), destinationPitch, image.pixels.data(), pitch, w, h); break;
-    case D3DFMT_DXT5: orvix::basic::CompressDXT5(lock.row(0), destinationPitch, image.pixels.data(), pitch, w, h); break;
+    case D3DFMT_DXT1:
+      orvix::basic::CompressDXT1(lock.row(0), destinationPitch, image.pixels.data(), pitch, w, h);
+      break;
+    case D3DFMT_DXT3:
+      orvix::basic::CompressDXT3(lock.row(0), destinationPitch, image.pixels.data(), pitch, w, h);
+      break;
+    case D3DFMT_DXT5:
+      orvix::basic::CompressDXT5(lock.row(0), destinationPitch, image.pixels.data(), pitch, w, h);
+      break;
     default:
-      for (uint32_t y = 0; y < h; ++y) WriteRow(format, image.pixels.data() + uint64_t{y} * pitch, w, lock.row(y));
+      for (uint32_t y = 0; y < h; ++y)
+        WriteRow(format, image.pixels.data() + uint64_t{y} * pitch, w, lock.row(y));
   }
   return D3D_OK;
 }
@@ -118,7 +133,8 @@ HRESULT ReadLevelBytes(IDirect3DBaseTexture9* texture, int face, UINT level,
   const uint32_t rows = RowCount(format, lock.desc.Height);
   if (rowBytes == 0) return D3DERR_INVALIDCALL;
   bytes.resize(rowBytes * rows);
-  for (uint32_t y = 0; y < rows; ++y) std::memcpy(bytes.data() + y * rowBytes, lock.row(y), rowBytes);
+  for (uint32_t y = 0; y < rows; ++y)
+    std::memcpy(bytes.data() + y * rowBytes, lock.row(y), rowBytes);
   return D3D_OK;
 }
 
@@ -128,9 +144,11 @@ WorkImage BoxDown(const WorkImage& source) {
   out.height = std::max(source.height / 2, 1u);
   out.pixels.resize(uint64_t{out.width} * out.height * 4);
   for (uint32_t y = 0; y < out.height; ++y) {
-    const uint32_t y0 = std::min(2 * y, source.height - 1), y1 = std::min(2 * y + 1, source.height - 1);
+    const uint32_t y0 = std::min(2 * y, source.height - 1),
+                   y1 = std::min(2 * y + 1, source.height - 1);
     for (uint32_t x = 0; x < out.width; ++x) {
-      const uint32_t x0 = std::min(2 * x, source.width - 1), x1 = std::min(2 * x + 1, source.width - 1);
+      const uint32_t x0 = std::min(2 * x, source.width - 1),
+                     x1 = std::min(2 * x + 1, source.width - 1);
       for (uint32_t c = 0; c < 4; ++c) {
         auto at = [&](uint32_t sx, uint32_t sy) {
           return uint32_t{source.pixels[(uint64_t{sy} * source.width + sx) * 4 + c]};
@@ -150,7 +168,8 @@ WorkImage Resample(const WorkImage& source, uint32_t width, uint32_t height) {
     const uint64_t sy = uint64_t{y} * source.height / height;
     for (uint32_t x = 0; x < width; ++x) {
       const uint64_t sx = uint64_t{x} * source.width / width;
-      std::memcpy(&out.pixels[(uint64_t{y} * width + x) * 4], &source.pixels[(sy * source.width + sx) * 4], 4);
+      std::memcpy(&out.pixels[(uint64_t{y} * width + x) * 4],
+                  &source.pixels[(sy * source.width + sx) * 4], 4);
     }
   }
   return out;
