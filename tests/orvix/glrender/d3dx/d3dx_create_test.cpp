@@ -31,7 +31,8 @@ TEST(D3DXCreate, LevelsAndSizesByTable) {
   };
   // clang-format on
   for (const D3DXLevelCase& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.width << "x" << test.height << " levels " << test.levels);
+    SCOPED_TRACE(testing::Message()
+                 << test.width << "x" << test.height << " levels " << test.levels);
     FakeDeviceSession session;
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(D3DXCreateTexture(session.device, test.width, test.height, test.levels, test.usage,
@@ -57,9 +58,9 @@ TEST(D3DXCreate, ARefusedFormatTakesASubstituteOrFails) {
                                D3DERR_NOTAVAILABLE});
   }
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(D3DXCreateTexture(session.device, 16, 16, 1, 0, D3DFMT_R8G8B8, D3DPOOL_MANAGED,
-                              &texture),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateTexture(session.device, 16, 16, 1, 0, D3DFMT_R8G8B8, D3DPOOL_MANAGED, &texture),
+      D3D_OK);
   D3DSURFACE_DESC desc{};
   texture->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
@@ -75,9 +76,9 @@ TEST(D3DXCreate, ARefusedFormatTakesASubstituteOrFails) {
 TEST(D3DXCreate, CubeTexturesAreSquareWithTheirChain) {
   FakeDeviceSession session;
   IDirect3DCubeTexture9* cube = nullptr;
-  ASSERT_EQ(D3DXCreateCubeTexture(session.device, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                  &cube),
-            D3D_OK);
+  ASSERT_EQ(
+      D3DXCreateCubeTexture(session.device, 32, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &cube),
+      D3D_OK);
   EXPECT_EQ(cube->GetLevelCount(), 6u);
   cube->Release();
   EXPECT_TRUE(session.fake.Violations().empty());

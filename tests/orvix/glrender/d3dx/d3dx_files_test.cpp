@@ -87,10 +87,10 @@ TEST(D3DXDds, EveryFormatWithLevelsLoadsAsStored) {
 
       FakeDeviceSession session;
       IDirect3DTexture9* texture = nullptr;
-      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
-                    session.device, file.data(), file.size(), 0, 0, D3DX_FROM_FILE, 0,
-                    D3DFMT_FROM_FILE, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                    nullptr, &texture),
+      ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(session.device, file.data(), file.size(), 0, 0,
+                                                    D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE,
+                                                    D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                    nullptr, nullptr, &texture),
                 D3D_OK);
       ASSERT_EQ(texture->GetLevelCount(), levels);
       uint64_t offset = 128;
@@ -123,10 +123,9 @@ TEST(D3DXDds, ShortHugeAndForeignFilesAreRefused) {
   EXPECT_EQ(info.ResourceType, D3DRTYPE_CUBETEXTURE);
   FakeDeviceSession session;
   IDirect3DTexture9* texture = nullptr;
-  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(session.device, cube.data(), cube.size(), 0, 0,
-                                                D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                                D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                &texture),
+  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                session.device, cube.data(), cube.size(), 0, 0, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+                D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
             D3DXERR_INVALIDDATA);
   EXPECT_EQ(texture, nullptr);
 }
@@ -165,10 +164,10 @@ TEST(D3DXImages, CodecFilesDecodeWithTheirChainFiltered) {
     EXPECT_EQ(info.MipLevels, 1u);
     FakeDeviceSession session;
     IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
-                  session.device, k.file.data(), k.file.size(), 0, 0, D3DX_DEFAULT, 0,
-                  D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
-                  nullptr, &texture),
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(session.device, k.file.data(), k.file.size(), 0,
+                                                  0, D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8,
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                                  nullptr, nullptr, &texture),
               D3D_OK);
     ASSERT_EQ(texture->GetLevelCount(), 2u);
     EXPECT_EQ(FixturePixel(texture, 0, 0, 0), 0xFFFF0000u);
@@ -192,8 +191,7 @@ TEST(D3DXImages, JpegDecodesAndTiffAndGifAreLeftToTheCodecs) {
   EXPECT_EQ(info.ImageFileFormat, D3DXIFF_JPG);
   EXPECT_EQ(info.Width, 16u);
   EXPECT_EQ(info.Height, 8u);
-  const Bytes tiff =
-      orvix::test::WriteTiff(2, 2, Bytes(16, 9), "l", folder.file("fixture.tif"));
+  const Bytes tiff = orvix::test::WriteTiff(2, 2, Bytes(16, 9), "l", folder.file("fixture.tif"));
   const Bytes gif{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
   for (const Bytes* refused : {&tiff, &gif}) {
     EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(refused->data(), refused->size(), &info),
@@ -219,7 +217,8 @@ TEST(D3DXImages, BlockLevelsAreFilteredThroughTheirTexels) {
   D3DLOCKED_RECT locked{};
   ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
   for (uint32_t row = 0; row < 2; ++row)
-    std::memcpy(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch, top.data() + row * 16, 16);
+    std::memcpy(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch, top.data() + row * 16,
+                16);
   texture->UnlockRect(0);
   ASSERT_EQ(D3DXFilterTexture(texture, nullptr, 0, D3DX_DEFAULT), D3D_OK);
   // Every level holds the same blue blocks as the top one.
@@ -239,10 +238,9 @@ TEST(D3DXSave, ADdsFileOfEveryLevelReadsBackTheSame) {
   const DdsFormatCase& dxt5 = kDdsFormatCases[4];
   const Bytes file = DdsFixture(dxt5, 4);
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(session.device, file.data(), file.size(), 0, 0,
-                                                D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE,
-                                                D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                nullptr, nullptr, &texture),
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                session.device, file.data(), file.size(), 0, 0, D3DX_FROM_FILE, 0, D3DFMT_FROM_FILE,
+                D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
             D3D_OK);
   const std::string path = folder.file("saved.dds");
   ASSERT_EQ(D3DXSaveTextureToFile(path.c_str(), D3DXIFF_DDS, texture, nullptr), D3D_OK);
@@ -255,8 +253,7 @@ TEST(D3DXSave, ADdsFileOfEveryLevelReadsBackTheSame) {
   ASSERT_EQ(D3DXGetImageInfoFromFileInMemory(saved.data(), saved.size(), &info), D3D_OK);
   EXPECT_EQ(info.Format, D3DFMT_DXT5);
   EXPECT_EQ(info.MipLevels, 4u);
-  EXPECT_EQ(D3DXSaveTextureToFile(path.c_str(), D3DXIFF_PNG, texture, nullptr),
-            D3DERR_INVALIDCALL);
+  EXPECT_EQ(D3DXSaveTextureToFile(path.c_str(), D3DXIFF_PNG, texture, nullptr), D3DERR_INVALIDCALL);
   texture->Release();
 }
 
