@@ -1,9 +1,9 @@
 // The Direct3D 9 adapter enumeration.
 #include "d3d_enumeration.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 #include <tuple>
 
 #include "orvix/kernel/logger.h"
@@ -13,8 +13,8 @@ namespace {
 
 const D3DFORMAT kAdapterFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5,
                                      D3DFMT_A2R10G10B10};
-const D3DFORMAT kBackBufferFormats[] = {D3DFMT_A8R8G8B8,    D3DFMT_X8R8G8B8, D3DFMT_A2R10G10B10,
-                                        D3DFMT_R5G6B5,      D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5};
+const D3DFORMAT kBackBufferFormats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A2R10G10B10,
+                                        D3DFMT_R5G6B5,   D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5};
 const D3DDEVTYPE kDeviceTypes[] = {D3DDEVTYPE_HAL, D3DDEVTYPE_SW, D3DDEVTYPE_REF};
 
 template <typename T>
@@ -26,11 +26,19 @@ bool contains(const std::vector<T>& list, T value) {
 
 UINT ColorChannelBits(D3DFORMAT format) {
   switch (format) {
-    case D3DFMT_R8G8B8: case D3DFMT_A8R8G8B8: case D3DFMT_X8R8G8B8: case D3DFMT_A8B8G8R8: return 8;
-    case D3DFMT_R5G6B5: case D3DFMT_X1R5G5B5: case D3DFMT_A1R5G5B5: return 5;
-    case D3DFMT_A4R4G4B4: case D3DFMT_X4R4G4B4: return 4;
-    case D3DFMT_R3G3B2: case D3DFMT_A8R3G3B2: return 2;
-    case D3DFMT_A2B10G10R10: case D3DFMT_A2R10G10B10: return 10;
+    case D3DFMT_R8G8B8:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8B8G8R8: return 8;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5: return 5;
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4: return 4;
+    case D3DFMT_R3G3B2:
+    case D3DFMT_A8R3G3B2: return 2;
+    case D3DFMT_A2B10G10R10:
+    case D3DFMT_A2R10G10B10: return 10;
     case D3DFMT_A16B16G16R16: return 16;
     default: return 0;
   }
@@ -38,10 +46,15 @@ UINT ColorChannelBits(D3DFORMAT format) {
 
 UINT DepthBits(D3DFORMAT format) {
   switch (format) {
-    case D3DFMT_D16: case D3DFMT_D16_LOCKABLE: return 16;
-    case D3DFMT_D32: case D3DFMT_D32F_LOCKABLE: return 32;
+    case D3DFMT_D16:
+    case D3DFMT_D16_LOCKABLE: return 16;
+    case D3DFMT_D32:
+    case D3DFMT_D32F_LOCKABLE: return 32;
     case D3DFMT_D15S1: return 15;
-    case D3DFMT_D24X8: case D3DFMT_D24S8: case D3DFMT_D24X4S4: case D3DFMT_D24FS8: return 24;
+    case D3DFMT_D24X8:
+    case D3DFMT_D24S8:
+    case D3DFMT_D24X4S4:
+    case D3DFMT_D24FS8: return 24;
     default: return 0;
   }
 }
@@ -49,14 +62,15 @@ UINT DepthBits(D3DFORMAT format) {
 UINT StencilBits(D3DFORMAT format) {
   switch (format) {
     case D3DFMT_D15S1: return 1;
-    case D3DFMT_D24S8: case D3DFMT_D24FS8: return 8;
+    case D3DFMT_D24S8:
+    case D3DFMT_D24FS8: return 8;
     case D3DFMT_D24X4S4: return 4;
     default: return 0;
   }
 }
 
 CD3DEnumeration::CD3DEnumeration() {
-  depthStencilCandidates = {D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24X8,
+  depthStencilCandidates = {D3DFMT_D16,   D3DFMT_D15S1,   D3DFMT_D24X8,
                             D3DFMT_D24S8, D3DFMT_D24X4S4, D3DFMT_D32};
   multiSampleCandidates = {D3DMULTISAMPLE_NONE, D3DMULTISAMPLE_NONMASKABLE};
   for (uint32_t samples = 2; samples <= 16; ++samples)
@@ -84,7 +98,8 @@ HRESULT CD3DEnumeration::Enumerate(IDirect3D9* d3d, D3DDeviceAcceptance* accepta
         D3DDISPLAYMODE mode{};
         if (FAILED(d3d->EnumAdapterModes(ordinal, format, index, &mode))) continue;
         if (mode.Width < minWidth || mode.Width > maxWidth || mode.Height < minHeight ||
-            mode.Height > maxHeight || mode.RefreshRate < minRefresh || mode.RefreshRate > maxRefresh)
+            mode.Height > maxHeight || mode.RefreshRate < minRefresh ||
+            mode.RefreshRate > maxRefresh)
           continue;
         adapter.displayModes.push_back(mode);
         if (!contains(formats, mode.Format)) formats.push_back(mode.Format);
@@ -183,7 +198,8 @@ void CD3DEnumeration::EnumerateCombos(const AdapterInfo& adapter, DeviceInfo& de
         for (D3DFORMAT depth : depthStencilCandidates) {
           if (SUCCEEDED(d3d_->CheckDeviceFormat(ordinal, type, adapterFormat, D3DUSAGE_DEPTHSTENCIL,
                                                 D3DRTYPE_SURFACE, depth)) &&
-              SUCCEEDED(d3d_->CheckDepthStencilMatch(ordinal, type, adapterFormat, backBuffer, depth)))
+              SUCCEEDED(
+                  d3d_->CheckDepthStencilMatch(ordinal, type, adapterFormat, backBuffer, depth)))
             combo.depthStencilFormats.push_back(depth);
         }
         for (D3DMULTISAMPLE_TYPE samples : multiSampleCandidates) {
@@ -192,7 +208,8 @@ void CD3DEnumeration::EnumerateCombos(const AdapterInfo& adapter, DeviceInfo& de
                                                       &qualities)))
             continue;
           combo.multiSampleTypes.push_back(samples);
-          combo.multiSampleQualities.push_back(std::min<DWORD>(qualities, maxMultiSampleQuality + 1));
+          combo.multiSampleQualities.push_back(
+              std::min<DWORD>(qualities, maxMultiSampleQuality + 1));
         }
         if (combo.multiSampleTypes.empty()) continue;
         for (D3DFORMAT depth : combo.depthStencilFormats)
@@ -205,7 +222,8 @@ void CD3DEnumeration::EnumerateCombos(const AdapterInfo& adapter, DeviceInfo& de
                             interval == D3DPRESENT_INTERVAL_THREE ||
                             interval == D3DPRESENT_INTERVAL_FOUR;
           if (windowed && slow) continue;
-          if (interval == D3DPRESENT_INTERVAL_DEFAULT || (device.Caps.PresentationIntervals & interval))
+          if (interval == D3DPRESENT_INTERVAL_DEFAULT ||
+              (device.Caps.PresentationIntervals & interval))
             combo.presentIntervals.push_back(interval);
         }
         device.deviceCombos.push_back(std::move(combo));
@@ -239,7 +257,8 @@ const DeviceInfo* CD3DEnumeration::GetDeviceInfo(UINT ordinal, D3DDEVTYPE type) 
 
 const DeviceCombo* CD3DEnumeration::GetDeviceCombo(UINT ordinal, D3DDEVTYPE type,
                                                    D3DFORMAT adapterFormat,
-                                                   D3DFORMAT backBufferFormat, bool windowed) const {
+                                                   D3DFORMAT backBufferFormat,
+                                                   bool windowed) const {
   const DeviceInfo* device = GetDeviceInfo(ordinal, type);
   if (device == nullptr) return nullptr;
   for (const DeviceCombo& combo : device->deviceCombos)

@@ -26,13 +26,15 @@ bool hasHardwareTnL(const DeviceCombo& combo) {
 
 D3DDISPLAYMODE desktopOf(const CD3DEnumeration& enumeration, UINT ordinal) {
   D3DDISPLAYMODE mode{};
-  if (enumeration.direct3d() != nullptr) enumeration.direct3d()->GetAdapterDisplayMode(ordinal, &mode);
+  if (enumeration.direct3d() != nullptr)
+    enumeration.direct3d()->GetAdapterDisplayMode(ordinal, &mode);
   return mode;
 }
 
 bool modeWith(const DeviceCombo& combo, UINT width, UINT height) {
   for (const D3DDISPLAYMODE& mode : combo.adapterInfo->displayModes)
-    if (mode.Format == combo.AdapterFormat && mode.Width == width && mode.Height == height) return true;
+    if (mode.Format == combo.AdapterFormat && mode.Width == width && mode.Height == height)
+      return true;
   return false;
 }
 
@@ -71,7 +73,8 @@ DeviceSettings optimalSettings(const CD3DEnumeration& enumeration, const DeviceS
     best.pp.BackBufferWidth = in.pp.BackBufferWidth;
     best.pp.BackBufferHeight = in.pp.BackBufferHeight;
   }
-  best.pp.BackBufferFormat = o.eBackBufferFormat == kIgnore ? best.AdapterFormat : in.pp.BackBufferFormat;
+  best.pp.BackBufferFormat =
+      o.eBackBufferFormat == kIgnore ? best.AdapterFormat : in.pp.BackBufferFormat;
   best.pp.BackBufferCount = o.eBackBufferCount == kIgnore ? 2 : in.pp.BackBufferCount;
   best.pp.MultiSampleType = o.eMultiSample == kIgnore ? D3DMULTISAMPLE_NONE : in.pp.MultiSampleType;
   best.pp.MultiSampleQuality = o.eMultiSample == kIgnore ? 0 : in.pp.MultiSampleQuality;
@@ -82,7 +85,8 @@ DeviceSettings optimalSettings(const CD3DEnumeration& enumeration, const DeviceS
     best.pp.AutoDepthStencilFormat =
         ColorChannelBits(best.pp.BackBufferFormat) < 8 ? D3DFMT_D16 : D3DFMT_D32;
   best.pp.Flags = o.ePresentFlags == kIgnore ? D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL : in.pp.Flags;
-  best.pp.FullScreen_RefreshRateInHz = o.eRefreshRate == kIgnore ? 0 : in.pp.FullScreen_RefreshRateInHz;
+  best.pp.FullScreen_RefreshRateInHz =
+      o.eRefreshRate == kIgnore ? 0 : in.pp.FullScreen_RefreshRateInHz;
   best.pp.PresentationInterval =
       o.ePresentInterval == kIgnore ? D3DPRESENT_INTERVAL_DEFAULT : in.pp.PresentationInterval;
   return best;
@@ -93,8 +97,8 @@ bool passesPreserve(const DeviceCombo& combo, const DeviceSettings& in, const Ma
   if (o.eDeviceType == kPreserve && combo.DeviceType != in.DeviceType) return false;
   if (o.eWindowed == kPreserve && combo.Windowed != (in.pp.Windowed != 0)) return false;
   if (o.eAdapterFormat == kPreserve && combo.AdapterFormat != in.AdapterFormat) return false;
-  if (o.eVertexProcessing == kPreserve && (in.BehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) &&
-      !hasHardwareTnL(combo))
+  if (o.eVertexProcessing == kPreserve &&
+      (in.BehaviorFlags & D3DCREATE_HARDWARE_VERTEXPROCESSING) && !hasHardwareTnL(combo))
     return false;
   if (o.eResolution == kPreserve && !modeWith(combo, in.pp.BackBufferWidth, in.pp.BackBufferHeight))
     return false;
@@ -117,7 +121,8 @@ bool passesPreserve(const DeviceCombo& combo, const DeviceSettings& in, const Ma
   }
   if (o.eRefreshRate == kPreserve && !modeWithRate(combo, in.pp.FullScreen_RefreshRateInHz))
     return false;
-  if (o.ePresentInterval == kPreserve && !listed(combo.presentIntervals, in.pp.PresentationInterval))
+  if (o.ePresentInterval == kPreserve &&
+      !listed(combo.presentIntervals, in.pp.PresentationInterval))
     return false;
   return true;
 }
@@ -131,11 +136,12 @@ float rank(const DeviceCombo& combo, const DeviceSettings& best, const D3DDISPLA
   ranking += formatCloseness(combo.AdapterFormat, best.AdapterFormat);
   if (!combo.Windowed) {
     const bool lowDesktop = ColorChannelBits(desktop.Format) < 8;
-    if (combo.AdapterFormat == desktop.Format || (lowDesktop && combo.AdapterFormat == D3DFMT_X8R8G8B8))
+    if (combo.AdapterFormat == desktop.Format ||
+        (lowDesktop && combo.AdapterFormat == D3DFMT_X8R8G8B8))
       ranking += 0.1f;
   }
-  const bool wantsHardware =
-      (best.BehaviorFlags & (D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING)) != 0;
+  const bool wantsHardware = (best.BehaviorFlags & (D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                                                    D3DCREATE_MIXED_VERTEXPROCESSING)) != 0;
   if (hasHardwareTnL(combo)) ranking += wantsHardware ? 1.1f : 0.1f;
   if (modeWith(combo, best.pp.BackBufferWidth, best.pp.BackBufferHeight)) ranking += 1.0f;
   ranking += formatCloseness(combo.BackBufferFormat, best.pp.BackBufferFormat);
@@ -183,7 +189,8 @@ void validResolution(const DeviceCombo& combo, const DeviceSettings& in, const M
   int bestRanking = 100000;
   for (const D3DDISPLAYMODE& mode : combo.adapterInfo->displayModes) {
     if (mode.Format != combo.AdapterFormat) continue;
-    const int ranking = std::abs(int(mode.Width) - int(width)) + std::abs(int(mode.Height) - int(height));
+    const int ranking =
+        std::abs(int(mode.Width) - int(width)) + std::abs(int(mode.Height) - int(height));
     if (ranking < bestRanking) {
       bestRanking = ranking;
       pp.BackBufferWidth = mode.Width;
@@ -249,7 +256,8 @@ UINT validRefreshRate(const DeviceCombo& combo, const DeviceSettings& in, const 
                       const D3DDISPLAYMODE& desktop, const D3DPRESENT_PARAMETERS& pp) {
   if (combo.Windowed) return 0;
   if (o.eRefreshRate == kPreserve) return in.pp.FullScreen_RefreshRateInHz;
-  const UINT target = o.eRefreshRate == kClosest ? in.pp.FullScreen_RefreshRateInHz : desktop.RefreshRate;
+  const UINT target =
+      o.eRefreshRate == kClosest ? in.pp.FullScreen_RefreshRateInHz : desktop.RefreshRate;
   if (target == 0) return 0;
   UINT chosen = 0;
   int bestDistance = 100000;
@@ -288,7 +296,8 @@ DeviceSettings validSettings(const DeviceCombo& combo, const DeviceSettings& in,
   if (o.eSwapEffect == kPreserve)
     pp.SwapEffect = in.pp.SwapEffect;
   else if (o.eSwapEffect == kClosest)
-    pp.SwapEffect = in.pp.SwapEffect == D3DSWAPEFFECT_DISCARD || in.pp.SwapEffect == D3DSWAPEFFECT_FLIP ||
+    pp.SwapEffect = in.pp.SwapEffect == D3DSWAPEFFECT_DISCARD ||
+                            in.pp.SwapEffect == D3DSWAPEFFECT_FLIP ||
                             in.pp.SwapEffect == D3DSWAPEFFECT_COPY
                         ? in.pp.SwapEffect
                         : D3DSWAPEFFECT_DISCARD;
@@ -305,7 +314,8 @@ DeviceSettings validSettings(const DeviceCombo& combo, const DeviceSettings& in,
   pp.FullScreen_RefreshRateInHz = validRefreshRate(combo, in, o, desktop, pp);
   if (o.ePresentInterval == kPreserve)
     pp.PresentationInterval = in.pp.PresentationInterval;
-  else if (o.ePresentInterval == kClosest && listed(combo.presentIntervals, in.pp.PresentationInterval))
+  else if (o.ePresentInterval == kClosest &&
+           listed(combo.presentIntervals, in.pp.PresentationInterval))
     pp.PresentationInterval = in.pp.PresentationInterval;
   else
     pp.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;

@@ -47,7 +47,8 @@ TEST(D3DEnumeration, EqualDescriptionsInAnyCaseCarryEveryOrdinal) {
     EnumeratedFake setup(adapters);
     ASSERT_EQ(setup.run(), S_OK);
     std::vector<std::string> unique;
-    for (const auto& adapter : setup.enumeration.adapters()) unique.push_back(adapter.szUniqueDescription);
+    for (const auto& adapter : setup.enumeration.adapters())
+      unique.push_back(adapter.szUniqueDescription);
     EXPECT_EQ(unique, c.unique);
   }
 }
@@ -84,8 +85,9 @@ TEST(D3DEnumeration, ModesIntervalsAndDroppedCombinations) {
                 combo.presentIntervals.end());
   }
   EXPECT_GT(windowed, 0);
-  EXPECT_NE(setup.enumeration.GetDeviceCombo(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, true),
-            nullptr);
+  EXPECT_NE(
+      setup.enumeration.GetDeviceCombo(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, true),
+      nullptr);
   EXPECT_EQ(setup.enumeration.GetDeviceInfo(0, D3DDEVTYPE_REF), nullptr);
 }
 
@@ -199,8 +201,8 @@ TEST(D3DSettingsSearch, RefusalsAndFallbacks) {
     EXPECT_EQ(orvix::glrender::FindValidSettings(setup.enumeration, kEnumerationWindow, &out, in,
                                                  &options),
               orvix::glrender::kD3DAppErrNoCompatibleDevices);
-    EXPECT_EQ(orvix::glrender::FindValidSettings(setup.enumeration, kEnumerationWindow, nullptr,
-                                                 in, &options),
+    EXPECT_EQ(orvix::glrender::FindValidSettings(setup.enumeration, kEnumerationWindow, nullptr, in,
+                                                 &options),
               1);
   }
   // Without hardware transform and lighting, asked-for hardware processing
