@@ -10,7 +10,7 @@
 #include "orvix/basic/library_fixtures.h"
 #include "platform/d3d9/d3dx9.h"
 #include "quiet_log.h"
-#include "support/d3d9_fake/fake_session.h"
+#include "support/d3d9_fake/fake_d3d9.h"
 #include "timing_reporter.h"
 
 namespace {
@@ -33,26 +33,35 @@ const Bytes& D3DXBenchPng() {
         p[3] = static_cast<uint8_t>(255 - (noise >> 30));
       }
     }
-    return orvix::test::WritePng(kD3DXBenchSize, kD3DXBenchSize, PNG_COLOR_TYPE_RGB_ALPHA, 8,
-                                 rgba);
+    return orvix::test::WritePng(kD3DXBenchSize, kD3DXBenchSize, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba);
   }();
   return file;
 }
 
 void BM_D3DXTextureFromPng(benchmark::State& state) {
   const Bytes& file = D3DXBenchPng();
-  orvix::test::d3d9::FakeDeviceSession session;
-  session.fake.SetCountingOnly(true);
+  orvix::test::d3d9::FakeD3D9 fake;
+  fake.SetCountingOnly(true);
+  IDirect3D9* direct3d = fake.Create();
+  D3DPRESENT_PARAMETERS parameters{};
+  parameters.Windowed = TRUE;
+  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters.hDeviceWindow = 1;
+  IDirect3DDevice9* device = nullptr;
+  direct3d->CreateDevice(0, D3DDEVTYPE_HAL, 1, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
+                         &device);
   for (auto _ : state) {
     D3DXIMAGE_INFO info{};
     D3DXGetImageInfoFromFileInMemory(file.data(), static_cast<UINT>(file.size()), &info);
     IDirect3DTexture9* texture = nullptr;
     const HRESULT made = D3DXCreateTextureFromFileInMemoryEx(
-        session.device, file.data(), static_cast<UINT>(file.size()), 0, 0, 0, 0, D3DFMT_A8R8G8B8,
+        device, file.data(), static_cast<UINT>(file.size()), 0, 0, 0, 0, D3DFMT_A8R8G8B8,
         D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture);
     if (FAILED(made) || texture->GetLevelCount() != 11) state.SkipWithError("no texture");
     if (texture != nullptr) texture->Release();
   }
+  device->Release();
+  direct3d->Release();
 }
 BENCHMARK(BM_D3DXTextureFromPng)->Unit(benchmark::kMillisecond);
 

@@ -58,7 +58,7 @@ HRESULT CD3D9CoreDevice::CreateDevice(UINT adapterOrdinal, bool windowed, UINT w
   options.eAdapterOrdinal = D3DDEVICESETTINGS_MATCH_PRESERVE;
   options.eWindowed = D3DDEVICESETTINGS_MATCH_PRESERVE;
   options.eResolution = windowed || (width != 0 && height != 0) ? D3DDEVICESETTINGS_MATCH_CLOSEST
-                                                                 : D3DDEVICESETTINGS_MATCH_IGNORE;
+                                                                : D3DDEVICESETTINGS_MATCH_IGNORE;
   DeviceSettings found;
   const HRESULT searched = FindValidSettings(&found, in, &options);
   if (searched != 0) return searched;

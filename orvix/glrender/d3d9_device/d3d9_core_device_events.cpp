@@ -89,7 +89,9 @@ void CD3D9CoreDevice::CheckLostDevice() {
       Shutdown(0);
       return;
     }
-    LogInfo("[CD3D9CoreDevice::CheckLostDevice] device lost, lookup valid pixelformat, change device\r\n");
+    LogInfo(
+        "[CD3D9CoreDevice::CheckLostDevice] device lost, lookup valid pixelformat, change "
+        "device\r\n");
     if (FAILED(ChangeDevice(found, nullptr, false))) {
       const DeviceSettings current = settings_ ? *settings_ : found;
       if (FAILED(ToggleFullScreen(current.pp.BackBufferWidth, current.pp.BackBufferHeight)))
@@ -139,10 +141,9 @@ HRESULT CD3D9CoreDevice::ToggleFullScreen(UINT width, UINT height) {
     wanted.pp.BackBufferWidth = width;
     wanted.pp.BackBufferHeight = height;
   }
-  for (MatchType* closest :
-       {&options.eBackBufferCount, &options.eMultiSample, &options.eSwapEffect,
-        &options.eDepthFormat, &options.eStencilFormat, &options.ePresentFlags,
-        &options.ePresentInterval})
+  for (MatchType* closest : {&options.eBackBufferCount, &options.eMultiSample, &options.eSwapEffect,
+                             &options.eDepthFormat, &options.eStencilFormat, &options.ePresentFlags,
+                             &options.ePresentInterval})
     *closest = D3DDEVICESETTINGS_MATCH_CLOSEST;
   DeviceSettings found;
   HRESULT result = FindValidSettings(&found, wanted, &options);
@@ -174,9 +175,9 @@ void CD3D9CoreDevice::buildStatistics() {
   if (flags & D3DCREATE_MULTITHREADED) text += "(mt)";
   if (flags & D3DCREATE_DISABLE_DRIVER_MANAGEMENT) text += "(d3dmanagement)";
   if (flags & D3DCREATE_PUREDEVICE) text += "(pure)";
-  const DeviceCombo* combo = enumeration_.GetDeviceCombo(
-      settings_->AdapterOrdinal, type, settings_->AdapterFormat, settings_->pp.BackBufferFormat,
-      settings_->pp.Windowed != 0);
+  const DeviceCombo* combo =
+      enumeration_.GetDeviceCombo(settings_->AdapterOrdinal, type, settings_->AdapterFormat,
+                                  settings_->pp.BackBufferFormat, settings_->pp.Windowed != 0);
   if (hal) {
     text += ": ";
     if (combo != nullptr && combo->adapterInfo != nullptr) {

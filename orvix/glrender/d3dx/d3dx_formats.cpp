@@ -80,6 +80,10 @@ const D3DFORMAT* SubstituteFormats(D3DFORMAT format) {
 }
 
 void ReadRow(D3DFORMAT format, const uint8_t* source, uint32_t width, uint8_t* work) {
+  if (format == D3DFMT_A8R8G8B8) {
+    std::memcpy(work, source, uint64_t{width} * 4);
+    return;
+  }
   for (uint32_t x = 0; x < width; ++x) {
     uint8_t* out = work + 4 * x;
     switch (format) {
@@ -141,6 +145,10 @@ void ReadRow(D3DFORMAT format, const uint8_t* source, uint32_t width, uint8_t* w
 }
 
 void WriteRow(D3DFORMAT format, const uint8_t* work, uint32_t width, uint8_t* destination) {
+  if (format == D3DFMT_A8R8G8B8) {
+    std::memcpy(destination, work, uint64_t{width} * 4);
+    return;
+  }
   for (uint32_t x = 0; x < width; ++x) {
     const uint8_t* in = work + 4 * x;
     const uint8_t b = in[0], g = in[1], r = in[2], a = in[3];

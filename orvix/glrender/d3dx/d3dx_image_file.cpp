@@ -68,10 +68,27 @@ bool decode(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, WorkImag
     }
   }
   if (!ok || decoded.getData() == nullptr) return false;
-  decoded.ConvertFormat(orvix::basic::PF_BGRA8);
-  if (decoded.getFormat() != orvix::basic::PF_BGRA8) return false;
   image.width = static_cast<uint32_t>(decoded.getWidth());
   image.height = static_cast<uint32_t>(decoded.getHeight());
+  const uint64_t count = uint64_t{image.width} * image.height;
+  const uint8_t* in = decoded.getData();
+  // The codecs' usual layouts are swapped here in one pass; any other goes
+  // through the image's own conversion.
+  if (decoded.getFormat() == orvix::basic::PF_RGBA8 ||
+      decoded.getFormat() == orvix::basic::PF_RGB8) {
+    const uint32_t step = decoded.getFormat() == orvix::basic::PF_RGBA8 ? 4 : 3;
+    image.pixels.resize(count * 4);
+    uint8_t* out = image.pixels.data();
+    for (uint64_t i = 0; i < count; ++i, in += step, out += 4) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      out[3] = step == 4 ? in[3] : 255;
+    }
+    return true;
+  }
+  decoded.ConvertFormat(orvix::basic::PF_BGRA8);
+  if (decoded.getFormat() != orvix::basic::PF_BGRA8) return false;
   image.pixels.assign(decoded.getData(), decoded.getData() + decoded.getDataSize());
   return true;
 }
@@ -236,7 +253,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID da
       }
     }
     if (SUCCEEDED(filled)) {
-      image = Resample(image, desc.Width, desc.Height);
+      if (image.width != desc.Width || image.height != desc.Height)
+        image = Resample(image, desc.Width, desc.Height);
       filled = WriteLevel(target.filled, -1, 0, image);
       if (SUCCEEDED(filled)) filled = fillLevels(target.filled, image);
     }

@@ -143,18 +143,17 @@ WorkImage BoxDown(const WorkImage& source) {
   out.width = std::max(source.width / 2, 1u);
   out.height = std::max(source.height / 2, 1u);
   out.pixels.resize(uint64_t{out.width} * out.height * 4);
+  const uint64_t pitch = uint64_t{source.width} * 4;
   for (uint32_t y = 0; y < out.height; ++y) {
-    const uint32_t y0 = std::min(2 * y, source.height - 1),
-                   y1 = std::min(2 * y + 1, source.height - 1);
+    const uint8_t* row0 = source.pixels.data() + std::min(2 * y, source.height - 1) * pitch;
+    const uint8_t* row1 = source.pixels.data() + std::min(2 * y + 1, source.height - 1) * pitch;
+    uint8_t* target = out.pixels.data() + uint64_t{y} * out.width * 4;
     for (uint32_t x = 0; x < out.width; ++x) {
-      const uint32_t x0 = std::min(2 * x, source.width - 1),
-                     x1 = std::min(2 * x + 1, source.width - 1);
+      const uint64_t left = uint64_t{std::min(2 * x, source.width - 1)} * 4;
+      const uint64_t right = uint64_t{std::min(2 * x + 1, source.width - 1)} * 4;
       for (uint32_t c = 0; c < 4; ++c) {
-        auto at = [&](uint32_t sx, uint32_t sy) {
-          return uint32_t{source.pixels[(uint64_t{sy} * source.width + sx) * 4 + c]};
-        };
-        const uint32_t sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
-        out.pixels[(uint64_t{y} * out.width + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+        const uint32_t sum = row0[left + c] + row0[right + c] + row1[left + c] + row1[right + c];
+        target[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
       }
     }
   }
