@@ -1,14 +1,22 @@
 // Creation, change, reset, loss and shutdown of the Direct3D 9 device.
 #include "d3d9_core_device.h"
 
+#include <cstddef>
 #include <cstring>
 
+#include "orvix/glrender/device_objects.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::glrender {
 
 using orvix::kernel::LogInfo;
+
+// The platform's rectangle has the render device's layout, so that the two
+// convert by a plain copy.
+static_assert(sizeof(RECT) == sizeof(RenderRect) &&
+              offsetof(RECT, left) == offsetof(RenderRect, left) &&
+              offsetof(RECT, bottom) == offsetof(RenderRect, bottom));
 
 namespace {
 

@@ -135,8 +135,7 @@ TEST(D3D9CoreDevice, ALostDeviceWaitsThenResetsOrIsMadeAgain) {
   EXPECT_TRUE(setup.callbacks.calls.empty());
   setup.core.CheckLostDevice();
   EXPECT_FALSE(setup.core.deviceLost());
-  EXPECT_EQ(setup.callbacks.calls,
-            (std::vector<std::string>{"OnLostDevice", "OnResetDevice 800"}));
+  EXPECT_EQ(setup.callbacks.calls, (std::vector<std::string>{"OnLostDevice", "OnResetDevice 800"}));
   EXPECT_EQ(setup.fake.CountOf("Reset"), 1u);
   EXPECT_TRUE(setup.fake.Violations().empty());
 }
