@@ -108,25 +108,46 @@ uint32_t levelsAllowed(uint32_t width, uint32_t height) {
 
 }  // namespace
 
-DDSPlanResult PlanDDSLevels(const void* data, uint32_t size, DDSLevelPlan& plan) {
-  plan = DDSLevelPlan{};
+DDSPlanResult ReadDDSHeader(const void* data, uint32_t size, DDSHeaderFields& header) {
+  header = DDSHeaderFields{};
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (bytes == nullptr || size < kDDSHeaderBytes || std::memcmp(bytes, "DDS ", 4) != 0 ||
       word(bytes, 4) != 124)
     return DDSPlanResult::BadHeader;
-  const uint32_t flags = word(bytes, 8);
-  if ((flags & kFlagCaps) == 0 || (flags & kFlagPixelFormat) == 0) return DDSPlanResult::BadHeader;
-  plan.height = word(bytes, 12);
-  plan.width = word(bytes, 16);
-  if (plan.width == 0 || plan.height == 0 || plan.width > kMaxDDSEdge || plan.height > kMaxDDSEdge)
+  header.flags = word(bytes, 8);
+  if ((header.flags & kFlagCaps) == 0 || (header.flags & kFlagPixelFormat) == 0)
     return DDSPlanResult::BadHeader;
-  if (word(bytes, 80) & kPixelPalette) return DDSPlanResult::Palette;
+  header.height = word(bytes, 12);
+  header.width = word(bytes, 16);
+  if (header.width == 0 || header.height == 0 || header.width > kMaxDDSEdge ||
+      header.height > kMaxDDSEdge)
+    return DDSPlanResult::BadHeader;
+  header.mipmapCount = word(bytes, 28);
+  header.mipmapped = (header.flags & kFlagMipmapCount) != 0 && header.mipmapCount > 1;
+  header.pixelFlags = word(bytes, 80);
+  header.fourCC = word(bytes, 84);
+  header.rgbBits = word(bytes, 88);
+  for (uint32_t i = 0; i < 4; ++i) header.masks[i] = word(bytes, 92 + 4 * i);
+  header.caps2 = word(bytes, 112);
+  if (header.pixelFlags & kPixelPalette) return DDSPlanResult::Palette;
+  return DDSPlanResult::Ok;
+}
+
+uint32_t DDSLevelsAllowed(uint32_t width, uint32_t height) { return levelsAllowed(width, height); }
+
+DDSPlanResult PlanDDSLevels(const void* data, uint32_t size, DDSLevelPlan& plan) {
+  plan = DDSLevelPlan{};
+  DDSHeaderFields header;
+  const DDSPlanResult checked = ReadDDSHeader(data, size, header);
+  plan.width = header.width;
+  plan.height = header.height;
+  if (checked != DDSPlanResult::Ok) return checked;
+  const auto* bytes = static_cast<const uint8_t*>(data);
   if (!chooseFormat(bytes, plan.format)) return DDSPlanResult::Unsupported;
 
-  const uint32_t stored = word(bytes, 28);
-  plan.mipmapped = (flags & kFlagMipmapCount) != 0 && stored > 1;
+  plan.mipmapped = header.mipmapped;
   const uint32_t count =
-      plan.mipmapped ? std::min(stored, levelsAllowed(plan.width, plan.height)) : 1;
+      plan.mipmapped ? std::min(header.mipmapCount, levelsAllowed(plan.width, plan.height)) : 1;
   uint64_t offset = kDDSHeaderBytes;
   bool dataLeft = true;
   uint32_t width = plan.width, height = plan.height;

@@ -75,9 +75,10 @@ inline const DdsPixelFormat kDdsA1RGB5{0x41, nullptr, 16, 0x7C00, 0x3E0, 0x1F, 0
 inline const DdsPixelFormat kDdsR5G6B5{0x40, nullptr, 16, 0xF800, 0x7E0, 0x1F, 0};
 inline const DdsPixelFormat kDdsPalette{0x20, nullptr, 8, 0, 0, 0, 0};
 
-// A 128-byte header followed by the given level data.
+// A 128-byte header followed by the given level data; caps2 0xFE00 makes a
+// cube file of all six faces.
 inline Bytes WriteDds(uint32_t width, uint32_t height, const DdsPixelFormat& pf, const Bytes& data,
-                      uint32_t flags = 0x1007, uint32_t mipmaps = 0) {
+                      uint32_t flags = 0x1007, uint32_t mipmaps = 0, uint32_t caps2 = 0) {
   Bytes b{'D', 'D', 'S', ' '};
   PutLE32(b, 124);
   PutLE32(b, flags);
@@ -99,7 +100,8 @@ inline Bytes WriteDds(uint32_t width, uint32_t height, const DdsPixelFormat& pf,
   PutLE32(b, pf.b);
   PutLE32(b, pf.a);
   PutLE32(b, 0x1000);
-  b.insert(b.end(), 16, 0);
+  PutLE32(b, caps2);
+  b.insert(b.end(), 12, 0);
   b.insert(b.end(), data.begin(), data.end());
   return b;
 }

@@ -52,4 +52,25 @@ constexpr uint32_t kMaxDDSEdge = 16384;
 
 DDSPlanResult PlanDDSLevels(const void* data, uint32_t size, DDSLevelPlan& plan);
 
+// The header fields every DDS reader uses, as stored (little-endian words).
+struct DDSHeaderFields {
+  uint32_t flags = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t mipmapCount = 0;  // as stored; meaningful with the mipmap-count flag
+  bool mipmapped = false;    // the mipmap-count flag and a count above 1
+  uint32_t pixelFlags = 0;
+  uint32_t fourCC = 0;
+  uint32_t rgbBits = 0;
+  uint32_t masks[4] = {};  // red, green, blue, alpha
+  uint32_t caps2 = 0;
+};
+
+// The header checks shared by the DDS readers: short data, magic, header
+// size, flags and a zero or huge edge give BadHeader; a palette-indexed
+// pixel format gives Palette. The pixel format itself is not judged.
+DDSPlanResult ReadDDSHeader(const void* data, uint32_t size, DDSHeaderFields& header);
+// The number of levels a chain of this size has down to 1 x 1.
+uint32_t DDSLevelsAllowed(uint32_t width, uint32_t height);
+
 }  // namespace orvix::glrender
