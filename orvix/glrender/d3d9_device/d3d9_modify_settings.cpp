@@ -28,21 +28,13 @@ bool depthFormatFits(IDirect3D9* d3d, const DeviceSettings& settings, D3DFORMAT 
 
 }  // namespace
 
-void SetD3D9VerticalSync(bool on) {
-  verticalSync = on;
-}
+void SetD3D9VerticalSync(bool on) { verticalSync = on; }
 
-bool GetD3D9VerticalSync() {
-  return verticalSync;
-}
+bool GetD3D9VerticalSync() { return verticalSync; }
 
-void SetD3D9AntiAliasLevel(int32_t level) {
-  antiAliasLevel = level;
-}
+void SetD3D9AntiAliasLevel(int32_t level) { antiAliasLevel = level; }
 
-int32_t GetD3D9AntiAliasLevel() {
-  return antiAliasLevel;
-}
+int32_t GetD3D9AntiAliasLevel() { return antiAliasLevel; }
 
 bool ModifyD3D9DeviceSettings(IDirect3D9* d3d, DeviceSettings& settings, const D3DCAPS9& caps) {
   int32_t debug = 0;
