@@ -218,6 +218,11 @@ endfunction()
 # standard headers and luabind), built with the flags it shares, instead of
 # parsing luabind itself.
 function(orvix_reuse_library_headers target)
+  # The debugger's windows bring GTK's -pthread, which the libraries' headers
+  # were compiled without.
+  if(orvix_script_debugger_ui IN_LIST ARGN)
+    return()
+  endif()
   foreach(lib IN ITEMS zephrin orvix_script)
     if(lib IN_LIST ARGN)
       orvix_reuse_precompiled_headers(${target} ${lib})
