@@ -126,7 +126,11 @@ bool ParseBxpFileList(const uint8_t* data, size_t size, int32_t version, BxpFile
     if (size - at - 4 < static_cast<size_t>(nameLength) + tail) break;
     const uint8_t* field = data + at + 4;
     BxpFileEntry entry;
-    entry.name.assign(reinterpret_cast<const char*>(field), nameLength);
+    // Names are looked up as C strings, so a name ends at its first NUL byte;
+    // the bytes after it could never be asked for, and two names that differ
+    // only there are one file (the later entry wins, as for any other name).
+    const char* nameBytes = reinterpret_cast<const char*>(field);
+    entry.name.assign(nameBytes, strnlen(nameBytes, nameLength));
     field += nameLength;
     entry.compressed = field[0];
     if (version == 0) {

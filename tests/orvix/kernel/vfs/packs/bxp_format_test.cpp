@@ -95,6 +95,19 @@ TEST(BxpFileList, LaterEntryOfTheSameLowerCaseNameWins) {
   EXPECT_EQ(list.at("/data/a.txt").size, 7u);
 }
 
+// A name is read up to its first NUL byte, as every look-up by path sees it:
+// the file opened by that name is the one the list keeps.
+TEST(BxpFileList, ANameEndsAtItsFirstNulByte) {
+  BxpFileList list;
+  ASSERT_TRUE(readList(test::makePack(1, {packEntry("/data/a.txt", test::toBytes("first")),
+                                          packEntry(std::string("/data/a.txt\0tail", 16),
+                                                    test::toBytes("second!"))}),
+                       list));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.at("/data/a.txt").name, "/data/a.txt");
+  EXPECT_EQ(list.at("/data/a.txt").size, 7u);
+}
+
 TEST(BxpFileList, EmptyListReadsAsNoFiles) {
   for (int version : {0, 1, 2}) {
     BxpFileList list;
