@@ -68,6 +68,20 @@ bool FakeSurface::blocksReset() const {
 
 // ---- shared texture rules
 
+DWORD FakeTextureState::setLod(FakeD3D9World& world, const std::string& name, DWORD lodNew) {
+  std::lock_guard<std::recursive_mutex> lock(world.mutex);
+  world.enter("SetLOD", FakeArgs(name, lodNew));
+  if (kind_.pool != D3DPOOL_MANAGED) return 0;
+  const DWORD previous = lod_;
+  lod_ = std::min<DWORD>(lodNew, levelCount_ - 1);
+  return previous;
+}
+
+void FakeTextureState::generateMipSubLevels(FakeD3D9World& world, const std::string& name) {
+  std::lock_guard<std::recursive_mutex> lock(world.mutex);
+  world.enter("GenerateMipSubLevels", name);
+}
+
 bool FakeTextureState::lockAllowed(FakeD3D9World& world, const std::string& what,
                                    DWORD flags) const {
   const bool dynamic = (kind_.usage & D3DUSAGE_DYNAMIC) != 0;
@@ -96,14 +110,7 @@ std::string FakeTexture::levelName(UINT level) const {
 
 HRESULT FakeTexture::GetDevice(IDirect3DDevice9** device) { return FakeDeviceGet(owner(), device); }
 
-DWORD FakeTexture::SetLOD(DWORD lodNew) {
-  std::lock_guard<std::recursive_mutex> lock(world_->mutex);
-  world_->enter("SetLOD", FakeArgs(FakeObjectName(this), lodNew));
-  if (kind_.pool != D3DPOOL_MANAGED) return 0;
-  const DWORD previous = lod_;
-  lod_ = std::min<DWORD>(lodNew, levelCount_ - 1);
-  return previous;
-}
+DWORD FakeTexture::SetLOD(DWORD lodNew) { return setLod(*world_, FakeObjectName(this), lodNew); }
 
 DWORD FakeTexture::GetLOD() { return lod_; }
 
@@ -116,10 +123,7 @@ HRESULT FakeTexture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) {
 
 D3DTEXTUREFILTERTYPE FakeTexture::GetAutoGenFilterType() { return autoGenFilter_; }
 
-void FakeTexture::GenerateMipSubLevels() {
-  std::lock_guard<std::recursive_mutex> lock(world_->mutex);
-  world_->enter("GenerateMipSubLevels", FakeObjectName(this));
-}
+void FakeTexture::GenerateMipSubLevels() { generateMipSubLevels(*world_, FakeObjectName(this)); }
 
 HRESULT FakeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
   if (level >= visibleLevels() || desc == nullptr) return D3DERR_INVALIDCALL;
@@ -180,12 +184,7 @@ HRESULT FakeCubeTexture::GetDevice(IDirect3DDevice9** device) {
 }
 
 DWORD FakeCubeTexture::SetLOD(DWORD lodNew) {
-  std::lock_guard<std::recursive_mutex> lock(world_->mutex);
-  world_->enter("SetLOD", FakeArgs(FakeObjectName(this), lodNew));
-  if (kind_.pool != D3DPOOL_MANAGED) return 0;
-  const DWORD previous = lod_;
-  lod_ = std::min<DWORD>(lodNew, levelCount_ - 1);
-  return previous;
+  return setLod(*world_, FakeObjectName(this), lodNew);
 }
 
 DWORD FakeCubeTexture::GetLOD() { return lod_; }
@@ -200,8 +199,7 @@ HRESULT FakeCubeTexture::SetAutoGenFilterType(D3DTEXTUREFILTERTYPE filter) {
 D3DTEXTUREFILTERTYPE FakeCubeTexture::GetAutoGenFilterType() { return autoGenFilter_; }
 
 void FakeCubeTexture::GenerateMipSubLevels() {
-  std::lock_guard<std::recursive_mutex> lock(world_->mutex);
-  world_->enter("GenerateMipSubLevels", FakeObjectName(this));
+  generateMipSubLevels(*world_, FakeObjectName(this));
 }
 
 HRESULT FakeCubeTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {

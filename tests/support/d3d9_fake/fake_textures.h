@@ -58,6 +58,9 @@ class FakeTextureState {
  protected:
   // Checks a lock of this resource's level against its pool and usage.
   bool lockAllowed(FakeD3D9World& world, const std::string& what, DWORD flags) const;
+  // SetLOD and GenerateMipSubLevels of both kinds, recorded under name.
+  DWORD setLod(FakeD3D9World& world, const std::string& name, DWORD lodNew);
+  void generateMipSubLevels(FakeD3D9World& world, const std::string& name);
 
   D3DFORMAT format_;
   FakeResourceKind kind_;
