@@ -128,6 +128,8 @@ TEST_F(CalLoaders, BrokenFilesFailWithTheKernelsLine) {
       {"face count raised", "CalMeshLoadHelper", "d.cmf", L::With(m, L::kMeshFaceCount, 1 << 24)},
       {"spring count raised", "CalMeshLoadHelper", "e.cmf", L::With(m, L::kMeshSpringCount, 1 << 24)},
       {"texture coordinates raised", "CalMeshLoadHelper", "f.cmf", L::With(m, L::kMeshTexCoordCount, 1 << 28)},
+      {"texture coordinates past the bytes without vertices", "CalMeshLoadHelper", "l.cmf",
+       L::With(L::With(m, L::kMeshVertexCount, 0), L::kMeshTexCoordCount, 1 << 27)},
       {"influence count raised", "CalMeshLoadHelper", "g.cmf", L::With(m, L::kMeshFirstInfluenceCount, 1 << 26)},
       {"influence bone negative", "CalMeshLoadHelper", "h.cmf", L::With(m, L::kMeshFirstInfluenceBone, -2)},
       {"face id at the vertex count", "CalMeshLoadHelper", "i.cmf", L::With(m, L::LastFace(m), 8)},
