@@ -9,6 +9,8 @@ option(ORVIX_BENCHMARKS "Build the benchmarks" ON)
 option(ORVIX_PRECOMPILED_HEADERS "Parse GoogleTest and luabind once per program instead of once per unit" ON)
 set(ORVIX_TEST_UNITY_BATCH 8 CACHE STRING
     "Test files compiled together as one unit in each test program (0: each file alone)")
+set(ORVIX_LIBRARY_UNITY_BATCH 8 CACHE STRING
+    "Units of a library built in batches (orvix_library_unity_batches) compiled together (0: each alone)")
 
 find_program(ORVIX_CCACHE ccache)
 if(ORVIX_CCACHE)
@@ -24,6 +26,11 @@ if(ORVIX_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# One thread flag for every unit and program: the libraries start threads,
+# GTK's flags bring -pthread to the programs that use it, and a precompiled
+# header serves only units compiled with the same flag.
+add_compile_options(-pthread)
+add_link_options(-pthread)
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
@@ -105,6 +112,18 @@ function(orvix_unity_batches)
   endif()
 endfunction()
 
+# orvix_library_unity_batches(<target>...)
+# The same for a library whose units share heavy headers and templates
+# (luabind's registrations): ORVIX_LIBRARY_UNITY_BATCH of its files to one
+# unit. The same rules hold for names at file scope across the library; a
+# file that cannot follow them sets SKIP_UNITY_BUILD_INCLUSION.
+function(orvix_library_unity_batches)
+  if(ORVIX_LIBRARY_UNITY_BATCH GREATER 1)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${ORVIX_LIBRARY_UNITY_BATCH})
+  endif()
+endfunction()
+
 # The standard headers that most library units include. Parsing them is most
 # of a small unit's cost, so each library compiles them once: a unit reads
 # them precompiled, before its own includes, which they cannot change. A
@@ -162,10 +181,6 @@ function(orvix_add_test_headers)
   target_precompile_headers(orvix_test_headers_luabind PRIVATE
                             <gtest/gtest.h> <gmock/gmock.h> <luabind/luabind.hpp>)
   orvix_test_code(orvix_test_headers orvix_test_headers_luabind)
-  # Some programs get -pthread from the libraries they use (GTK's flags), and
-  # a header compiled without it cannot serve them: every test unit has it.
-  target_compile_options(orvix_test_headers PRIVATE -pthread)
-  target_compile_options(orvix_test_headers_luabind PRIVATE -pthread)
 endfunction()
 
 # orvix_test_luabind_headers(<target>...)
@@ -202,7 +217,6 @@ function(orvix_add_test_dir name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   orvix_test_code(${name})
-  target_compile_options(${name} PRIVATE -pthread)
   orvix_reuse_precompiled_headers(${name} orvix_test_headers)
   orvix_unity_batches(${name})
   # Parameter values stay out of test names: a value printed as raw bytes
@@ -213,22 +227,24 @@ function(orvix_add_test_dir name)
 endfunction()
 
 # orvix_reuse_library_headers(<target> <lib>...)
-# A program of one unit that links zephrin or the script runtime includes
-# luabind through them: it takes that library's precompiled headers (the
-# standard headers and luabind), built with the flags it shares, instead of
-# parsing luabind itself.
+# A program of one unit (a fuzz target, a benchmark) takes a library's
+# precompiled headers, built with the flags it shares, instead of parsing
+# them itself: zephrin's or the script runtime's (the standard headers and
+# luabind) when it links one of them, otherwise the kernel's standard
+# headers, which every program here reaches.
 function(orvix_reuse_library_headers target)
-  # The debugger's windows bring GTK's -pthread, which the libraries' headers
-  # were compiled without.
-  if(orvix_script_debugger_ui IN_LIST ARGN)
-    return()
-  endif()
   foreach(lib IN ITEMS zephrin orvix_script)
     if(lib IN_LIST ARGN)
       orvix_reuse_precompiled_headers(${target} ${lib})
       return()
     endif()
   endforeach()
+  if(TARGET orvix_kernel)
+    get_target_property(kernel_headers orvix_kernel PRECOMPILE_HEADERS)
+    if(kernel_headers)
+      orvix_reuse_precompiled_headers(${target} orvix_kernel)
+    endif()
+  endif()
 endfunction()
 
 # orvix_add_fuzzer(<name> <source> LIBS ...): the target joins `fuzzers`

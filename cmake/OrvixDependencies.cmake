@@ -20,6 +20,13 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 # The collision library of scene nodes, with the precision flags Debian built it with.
 pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
 find_package(CURL REQUIRED)
+# GPU programs: libmojoshader for Direct3D 9 assembly and bytecode, glslang's
+# HLSL front end to SPIR-V, spirv-tools' validator over the translations,
+# spirv-cross from SPIR-V to GLSL.
+pkg_check_modules(MOJOSHADER REQUIRED IMPORTED_TARGET mojoshader)
+pkg_check_modules(SPIRV_TOOLS REQUIRED IMPORTED_TARGET SPIRV-Tools)
+find_package(glslang REQUIRED)
+find_package(spirv_cross_c_shared REQUIRED)
 
 # libdeflate: whole-buffer inflation (pack entries, containers, script files;
 # zlib stays for data that arrive in pieces) and the CRC-32 of downloads,

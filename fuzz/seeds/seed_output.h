@@ -42,5 +42,7 @@ void FontSeeds();
 // Character-library files, skin-slot lists, pose texts and action elements
 // (character_seeds.cpp).
 void CharacterSeeds();
+// Assembly programs and their bytecode (shader_seeds.cpp).
+void ShaderSeeds();
 
 }  // namespace orvix::seeds

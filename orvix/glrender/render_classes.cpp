@@ -1,4 +1,5 @@
 // The render classes the kernel factory creates by name.
+#include "d3d9_device/d3d9_device.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/cursor_image.h"
 #include "orvix/glrender/gl_texture.h"
@@ -8,6 +9,7 @@
 #include "orvix/glrender/tex_map.h"
 #include "orvix/glrender/tex_map_group.h"
 #include "orvix/kernel/flat_objects.h"
+#include "texture/d3d9_texture.h"
 
 namespace orvix::glrender {
 namespace {
@@ -48,6 +50,9 @@ bool RegisterRenderClasses() {
   registerClass<IGLTexture>("IGLTexture");
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");
+  registerClass<ID3D9Device>("ID3D9Device");
+  registerClass<ID3D9Texture>("ID3D9Texture");
+  registerClass<ID3D9CubeTexture>("ID3D9CubeTexture");
   SetCursorImageReader(&ReadImageResource);
   InstallShaderTextWriter();
   return RegisterTexMapClasses();

@@ -78,10 +78,39 @@ class TestPickyGroup : public orvix::engine::Group {
   bool shouldSaveChild(Node* child) override { return child->attribExInfo() != "unsaved"; }
 };
 
-// Stand-ins for classes of later subsystems, created by their names.
+// Stand-ins for classes of later subsystems, created by their names. The
+// tape carries the two attributes that "ShowNdynatape" reads and writes; the
+// cluster its show-tapes switch.
 class StandInCharSimple : public orvix::engine::Node {};
-class StandInTape : public orvix::engine::Node {};
-class StandInCluster : public orvix::engine::Group {};
+class StandInTape : public orvix::engine::Node {
+ public:
+  class Table : public orvix::kernel::ScriptInterfaceTable {
+   public:
+    static Table& instance() {
+      static Table table;
+      return table;
+    }
+
+   private:
+    Table() : ScriptInterfaceTable(&Node::Node_ScriptInterface::instance()) {
+      add(std::make_unique<orvix::kernel::PersistentAttribAccessor<StandInTape, int32_t>>(
+          "ShowInBattle", nullptr, &StandInTape::setShowInBattle, &StandInTape::getShowInBattle,
+          0));
+      add(std::make_unique<orvix::kernel::PersistentAttribAccessor<StandInTape, int32_t>>(
+          "Pause", nullptr, &StandInTape::setPause, &StandInTape::getPause, 0));
+    }
+  };
+  int32_t showInBattle = 0;
+  int32_t pause = 0;
+  void setShowInBattle(const int32_t& value) { showInBattle = value; }
+  int32_t getShowInBattle() const { return showInBattle; }
+  void setPause(const int32_t& value) { pause = value; }
+  int32_t getPause() const { return pause; }
+};
+class StandInCluster : public orvix::engine::Group {
+ public:
+  bool showTapes = true;
+};
 
 // Starts the kernel and registers the test classes and the engine's own ("Group"); plain nodes
 // as "Node". Safe to call many times.
@@ -103,7 +132,7 @@ inline void registerSceneTestClasses() {
                                 &destroyEngineObject<TestPickyGroup>,
                                 &orvix::engine::Group::Group_ScriptInterface::instance());
     orvix::engine::setEngineClass<StandInCharSimple>("Ncharsimple", nodeTable);
-    orvix::engine::setEngineClass<StandInTape>("Ndynatape", nodeTable);
+    orvix::engine::setEngineClass<StandInTape>("Ndynatape", &StandInTape::Table::instance());
     orvix::engine::setEngineClass<StandInCluster>(
         "Ncluster", &orvix::engine::Group::Group_ScriptInterface::instance());
     orvix::engine::registerEngineObjectTypes();

@@ -14,13 +14,13 @@ namespace {
 
 using orvix::kernel::LogError;
 
-struct Field {
+struct ExFormField {
   const char* key;
   uint8_t width;  // 1, 2 or 4
 };
 
 struct Group {
-  Field fields[6];
+  ExFormField fields[6];
   int count;
 };
 
@@ -63,7 +63,7 @@ luabind::object rawValue(const luabind::object& ex, const char* key) {
   return value;
 }
 
-void store(uint8_t* at, uint32_t value, uint8_t width) {
+void storeExField(uint8_t* at, uint32_t value, uint8_t width) {
   for (int i = 0; i < width; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
@@ -123,8 +123,8 @@ int32_t encodeItemEx(const luabind::object& ex, std::span<uint8_t> out) {
     }
     flags |= static_cast<uint8_t>(1u << g);
     for (int f = 0; f < group.count; ++f) {
-      const Field& field = group.fields[f];
-      store(&out[at], f == 0 ? first : getItemExValue(ex, field.key), field.width);
+      const ExFormField& field = group.fields[f];
+      storeExField(&out[at], f == 0 ? first : getItemExValue(ex, field.key), field.width);
       at += field.width;
     }
     if (talents.is_valid())
@@ -171,7 +171,7 @@ int32_t decodeItemEx(const luabind::object& ex, std::span<const uint8_t> bytes) 
     if ((flags & (1u << g)) == 0) continue;
     const Group& group = kGroups[g];
     for (int f = 0; f < group.count; ++f) {
-      const Field& field = group.fields[f];
+      const ExFormField& field = group.fields[f];
       uint32_t value = 0;
       if (at + field.width <= bytes.size()) {
         value = load(&bytes[at], field.width);

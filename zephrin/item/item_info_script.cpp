@@ -26,7 +26,7 @@ uint32_t typeFromFunctions(const ItemInfoBase& info, uint32_t exactType) {
 }
 
 template <class T, size_t N>
-T indexed(const T (&values)[N], int index) {
+T indexedValue(const T (&values)[N], int index) {
   const uint32_t at = static_cast<uint32_t>(index);
   return at < N ? values[at] : T{};
 }
@@ -101,13 +101,13 @@ luabind::scope itemInfoScope() {
   return class_<ItemSet>("ItemSet")
              .def(
                  "GetItemSetFunc",
-                 +[](const ItemSet& set, int i) { return indexed(set.functionId, i); })
+                 +[](const ItemSet& set, int i) { return indexedValue(set.functionId, i); })
              .def(
                  "GetItemSetValueX",
-                 +[](const ItemSet& set, int i) { return indexed(set.valueX, i); })
+                 +[](const ItemSet& set, int i) { return indexedValue(set.valueX, i); })
              .def(
                  "GetItemSetValueY",
-                 +[](const ItemSet& set, int i) { return indexed(set.valueY, i); }),
+                 +[](const ItemSet& set, int i) { return indexedValue(set.valueY, i); }),
          class_<ItemInfoBase>("ItemInfoBase")
              .def_readonly("nID", &ItemInfoBase::nID)
              .def_readonly("nType", &ItemInfoBase::nType)
@@ -123,20 +123,22 @@ luabind::scope itemInfoScope() {
              .def(
                  "getUseCondition",
                  +[](const ItemInfoBase& info, int i) {
-                   return static_cast<int>(indexed(info.useCondition, i));
+                   return static_cast<int>(indexedValue(info.useCondition, i));
                  })
              .def(
-                 "getUseConditionValue", +[](const ItemInfoBase& info,
-                                             int i) { return indexed(info.useConditionValue, i); })
+                 "getUseConditionValue",
+                 +[](const ItemInfoBase& info, int i) {
+                   return indexedValue(info.useConditionValue, i);
+                 })
              .def(
                  "getItemInfoBaseFunc",
-                 +[](const ItemInfoBase& info, int i) { return indexed(info.functionId, i); })
+                 +[](const ItemInfoBase& info, int i) { return indexedValue(info.functionId, i); })
              .def(
                  "getItemInfoBaseValueX",
-                 +[](const ItemInfoBase& info, int i) { return indexed(info.valueX, i); })
+                 +[](const ItemInfoBase& info, int i) { return indexedValue(info.valueX, i); })
              .def(
                  "getItemInfoBaseValueY",
-                 +[](const ItemInfoBase& info, int i) { return indexed(info.valueY, i); })
+                 +[](const ItemInfoBase& info, int i) { return indexedValue(info.valueY, i); })
              .property(
                  "_cRare", +[](const ItemInfoBase& info) { return static_cast<int>(info._cRare); })
              .def_readonly("_nNextQualityID", &ItemInfoBase::_nNextQualityID)

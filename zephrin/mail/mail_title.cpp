@@ -9,7 +9,7 @@ namespace {
 using mail::Read;
 
 // A length-prefixed text, kept with a terminating zero.
-Read readText(ByteCursor& cursor, char* field, uint32_t max) {
+Read readTitleText(ByteCursor& cursor, char* field, uint32_t max) {
   uint8_t length = 0;
   if (!cursor.u8(length)) return Read::Short;
   if (length > max) return Read::Refused;
@@ -22,7 +22,7 @@ Read readTitle(CMailTitleData& title, ByteCursor& cursor) {
   if (!mail::readMailId(cursor, title.mailId) || !cursor.u8(title.flags)) return Read::Short;
   for (auto [field, max] : {std::pair{title.sender, CMailTitleData::kMaxSender},
                             std::pair{title.title, CMailTitleData::kMaxTitle}}) {
-    const Read text = readText(cursor, field, max);
+    const Read text = readTitleText(cursor, field, max);
     if (text != Read::Complete) return text;
   }
   const bool values = cursor.u32(title.value1) && cursor.u32(title.value2) &&

@@ -20,7 +20,7 @@ bool readIf(const TiXmlElement& element, const char* name, T& field, Parse parse
   return true;
 }
 
-bool readInt(const TiXmlElement& element, const char* name, int32_t& field) {
+bool readIntAttribute(const TiXmlElement& element, const char* name, int32_t& field) {
   return readIf(element, name, field, parseMoveEventInt);
 }
 
@@ -50,13 +50,13 @@ bool anyInSa(const std::map<int32_t, MoveEventExecuteConfig>& actions) {
 }  // namespace
 
 bool MoveEventExecuteConfig::init(const TiXmlElement& element) {
-  if (!readInt(element, "order", order)) {
+  if (!readIntAttribute(element, "order", order)) {
     LogError("[MoveEventExecuteConfig::init] invalid order!\r\n");
     return false;
   }
   int32_t inSa = 0;
-  in_sa = readInt(element, "in_sa", inSa) && inSa == 1;
-  if (!readInt(element, "func", func)) {
+  in_sa = readIntAttribute(element, "in_sa", inSa) && inSa == 1;
+  if (!readIntAttribute(element, "func", func)) {
     LogError("[MoveEventExecuteConfig::init] invalid func! order is %d\r\n", order);
     return false;
   }
@@ -66,15 +66,15 @@ bool MoveEventExecuteConfig::init(const TiXmlElement& element) {
 }
 
 bool MoveEventConfig::init(const TiXmlElement& element) {
-  if (!readInt(element, "npcid", npcid)) {
+  if (!readIntAttribute(element, "npcid", npcid)) {
     LogError("[MoveEventConfig::init] invalid npcid!\r\n");
     return false;
   }
-  if (!readInt(element, "checktype", _nCheckType)) {
+  if (!readIntAttribute(element, "checktype", _nCheckType)) {
     LogError("[MoveEventConfig::init] invalid check type! npcid is %d\r\n", npcid);
     return false;
   }
-  if (!readInt(element, "sensibility", sensibility)) {
+  if (!readIntAttribute(element, "sensibility", sensibility)) {
     LogError("[MoveEventConfig::init] invalid sensibility! npcid is %d\r\n", npcid);
     return false;
   }

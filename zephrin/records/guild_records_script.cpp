@@ -10,7 +10,7 @@ namespace zephrin {
 namespace {
 
 std::string memberName(GuildMemberData& member) { return cappedText(member.name); }
-std::string guildName(GuildData& guild) { return cappedText(guild.name); }
+std::string guildRecordName(GuildData& guild) { return cappedText(guild.name); }
 std::string guildAnnounce(GuildData& guild) { return cappedText(guild.announce); }
 std::string guildTenet(const GuildData& guild) { return fieldText(guild.tenet); }
 void setTenet(GuildData& guild, const char* text) { setGuildTenet(guild, text); }
@@ -40,7 +40,7 @@ void registerGuildRecords(lua_State* L) {
              .property("cOnline", ZEPHRIN_GET(M, cOnline)),
          luabind::class_<GuildData>("GuildData")
              .property("nDBID", ZEPHRIN_GET(G, nDBID))
-             .property("sName", &guildName)
+             .property("sName", &guildRecordName)
              .property("nChairmanDBID", ZEPHRIN_GET(G, nChairmanDBID))
              .property("nRP", ZEPHRIN_GET(G, nRP), ZEPHRIN_SET(G, nRP))
              .property("sAnnouce", &guildAnnounce)

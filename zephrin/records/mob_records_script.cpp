@@ -8,7 +8,7 @@ namespace zephrin {
 namespace {
 
 int getSkill(const MobExtInfo& info, int i) { return ZEPHRIN_PACKED_ENTRY_OR_ZERO(info, skill, i); }
-int getSkillLevel(const MobExtInfo& info, int i) {
+int mobSkillLevel(const MobExtInfo& info, int i) {
   return ZEPHRIN_PACKED_ENTRY_OR_ZERO(info, skillLevel, i);
 }
 int32_t getCondition(const MobExtInfo& info, int i) {
@@ -62,7 +62,7 @@ void registerMobRecords(lua_State* L) {
                          .property("ID", ZEPHRIN_GET(MobExtInfo, ID))
                          .property("SubID", ZEPHRIN_GET(MobExtInfo, SubID))
                          .def("getSkill", &getSkill)
-                         .def("getSkillLevel", &getSkillLevel)
+                         .def("getSkillLevel", &mobSkillLevel)
                          .def("getSkillCondition", &getCondition)
                          .def("getSkillConditionParaX", &getParaX)
                          .def("getSkillConditionParaY", &getParaY)];

@@ -9,7 +9,7 @@
 namespace zephrin {
 namespace {
 
-std::string playerName(PlayerData& player) { return cappedText(player.name); }
+std::string playerRecordName(PlayerData& player) { return cappedText(player.name); }
 
 orvix::math::Vector3f playerPoint(const PlayerData& player) {
   float point[3];
@@ -29,7 +29,7 @@ void registerPlayerRecords(lua_State* L) {
   luabind::module(
       L)[luabind::class_<PlayerData>("PlayerData")
              .property("nDBID", ZEPHRIN_GET(R, nDBID))
-             .property("sName", &playerName)
+             .property("sName", &playerRecordName)
              .property("cSex", ZEPHRIN_GET(R, cSex))
              .property("cJob", ZEPHRIN_GET(R, cJob), ZEPHRIN_SET(R, cJob))
              .property("Level", ZEPHRIN_GET(R, Level), ZEPHRIN_SET(R, Level))

@@ -44,7 +44,7 @@ BUFF_FIELD(buffStack, setBuffStack, _nStack, uint8_t)
 #undef BUFF_FIELD
 int32_t buffId(const Buff& buff) { return buff._nID; }
 
-std::string memberName(TeamMember& member) { return member.getName(); }
+std::string teamMemberName(TeamMember& member) { return member.getName(); }
 void setMemberName(TeamMember& member, const char* name) { member.setName(name); }
 Buff* buffInfo(TeamMember& member, int32_t slot) { return member.getBuffInfo(slot); }
 
@@ -88,7 +88,7 @@ luabind::scope memberClasses() {
              .def_readonly("_cIndex", &TeamMember::_cIndex)
              .def_readonly("_nDBID", &TeamMember::_nDBID)
              .def_readonly("_mpidSA", &TeamMember::_mpidSA)
-             .property("_sName", &memberName, &setMemberName)
+             .property("_sName", &teamMemberName, &setMemberName)
              .def_readonly("_nHP", &TeamMember::_nHP)
              .def_readonly("_nMP", &TeamMember::_nMP)
              .def_readonly("_nEP", &TeamMember::_nEP)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "orvix/engine/font/glyph_drawing.h"
 #include "orvix/glrender/texture.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -151,29 +152,26 @@ int TextMap::rowsAvailable(int row, int rows) const {
 }
 
 GlyphPlacement TextMap::addGlyph(GlyphRequest* request) {
-  const char16_t character = request->character;
-  FontSubfamily sub;
-  const bool outlined = ovFont_GetFontSubfamily(request->font, &sub) && (sub.type & FONT_OUTLINE);
+  GlyphDrawing drawing(request);
+  return addGlyph(request, drawing);
+}
+
+GlyphPlacement TextMap::addGlyph(GlyphRequest* request, GlyphDrawing& drawing) {
   bool done = false;
   bool neverFits = false;
   const float* rect = nullptr;
   FontTextureCallbackEx outlinedCallback(texture_.get(), this, request);
   FontTextureCallback plainCallback(texture_.get(), this, request);
-  if (outlined) {
+  if (drawing.outlined()) {
     outlinedCallback.setPassCount(bytesPerTexel_);
-    ovFont_DrawText(request->font, &character, 1, &outlinedCallback, nullptr, request->preceding,
-                    request->following);
-    if (!outlinedCallback.done() && !outlinedCallback.neverFits()) {
-      const FontSubfamily regular;
-      ovFont_DrawText(request->font, &character, 1, &outlinedCallback, &regular, request->preceding,
-                      request->following);
-    }
+    drawing.replay(0, &outlinedCallback);
+    if (!outlinedCallback.done() && !outlinedCallback.neverFits())
+      drawing.replay(1, &outlinedCallback);
     done = outlinedCallback.done();
     neverFits = outlinedCallback.neverFits();
     rect = outlinedCallback.rect();
   } else {
-    ovFont_DrawText(request->font, &character, 1, &plainCallback, nullptr, request->preceding,
-                    request->following);
+    drawing.replay(0, &plainCallback);
     done = plainCallback.done();
     neverFits = plainCallback.neverFits();
     rect = plainCallback.rect();
@@ -207,8 +205,11 @@ std::vector<std::unique_ptr<TextMap>>* TextMapRegistry::findOrAddPages(FontHandl
 const char* TextMapRegistry::getGlyphTexMap(GlyphRequest* request) {
   PageList* pages = findOrAddPages(request->font);
   if (pages == nullptr) return nullptr;
+  // The font system draws the character once; each page tried gets that
+  // drawing.
+  GlyphDrawing drawing(request);
   for (const std::unique_ptr<TextMap>& page : *pages) {
-    const GlyphPlacement placement = page->addGlyph(request);
+    const GlyphPlacement placement = page->addGlyph(request, drawing);
     if (placement == GlyphPlacement::Placed)
       return request->texMapName = page->texMapName().c_str();
     // A glyph that no empty page can take gets no page of its own.
@@ -217,7 +218,7 @@ const char* TextMapRegistry::getGlyphTexMap(GlyphRequest* request) {
   AutoRef<IRenderDevice> device = renderDevice();
   pages->push_back(std::make_unique<TextMap>(device.get(), request->font));
   TextMap& page = *pages->back();
-  if (page.addGlyph(request) != GlyphPlacement::Placed) return nullptr;
+  if (page.addGlyph(request, drawing) != GlyphPlacement::Placed) return nullptr;
   return request->texMapName = page.texMapName().c_str();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "orvix/engine/group.h"
+#include "orvix/engine/material/skin2.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::engine {
@@ -53,6 +54,7 @@ EngineClassEntry* entries() {
 void fillSceneClasses() {
   static bool filled = [] {
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
+    setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
     return true;
   }();
   (void)filled;

@@ -155,6 +155,29 @@ Group* nodeParent(Node& node) { return dynamic_cast<Group*>(node.getParent()); }
 Color4 nodeColor(const Node& node) { return node.getColor(); }
 void setNodeColorProperty(Node& node, const Color4& color) { node.setColor(color); }
 Node* autorefToNode(const AutorefObject& object) { return dynamic_cast<Node*>(object.get()); }
+
+// The game's opaque pointer, a light user value in scripts; nil is null.
+luabind::object nodeUserData(const Node& node, lua_State* L) {
+  if (node.userData() == nullptr) return luabind::object();
+  lua_pushlightuserdata(L, node.userData());
+  luabind::object value(luabind::from_stack(L, -1));
+  lua_pop(L, 1);
+  return value;
+}
+
+void setNodeUserData(Node& node, const luabind::object& value) {
+  const int type = luabind::type(value);
+  if (type == LUA_TNIL) {
+    node.setUserData(nullptr);
+  } else if (type == LUA_TLIGHTUSERDATA) {
+    value.push(value.interpreter());
+    node.setUserData(lua_touserdata(value.interpreter(), -1));
+    lua_pop(value.interpreter(), 1);
+  } else {
+    orvix::kernel::LogError("[OVNode::_pUserData]: a %s is no pointer; the pointer is kept.\n",
+                            lua_typename(value.interpreter(), type));
+  }
+}
 void groupAppend(Group& group, Node* node) { group.queueAppend(node); }
 void groupRemove(Group& group, Node* node) { group.queueRemove(node); }
 void groupClear(Group& group) { group.clear(); }
@@ -181,7 +204,8 @@ void registerNodeScripts(lua_State* L) {
                          .property("_vColor", &nodeColor, &setNodeColorProperty)
                          .property("_fUpdateSpeed", &Node::getUpdateSpeed, &Node::setUpdateSpeed)
                          .property("_nBacklighting", &Node::getBacklighting, &Node::setBacklighting)
-                         .def("ShowNdynatape", &showNdynatape),
+                         .def("ShowNdynatape", &showNdynatape)
+                         .property("_pUserData", &nodeUserData, &setNodeUserData),
                      def("AutorefObject2Node", &autorefToNode),
                      class_<Group, Node>("OVGroup")
                          .def("Append", &groupAppend)

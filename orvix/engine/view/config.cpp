@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "orvix/engine/scene_io.h"
+#include "orvix/engine/shader_skin2_table.h"
 #include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
@@ -140,7 +141,8 @@ bool Config::iterateEngineConfig(TiXmlElement* root) {
   if (TiXmlElement* layout = root->FirstChildElement("config_character_cv_texture_layout"))
     readTextureLayout(layout, 1);
   if (TiXmlElement* table = root->FirstChildElement("shader_skin2"))
-    if (g_hooks.readShaderSkin2Table != nullptr) return g_hooks.readShaderSkin2Table(table);
+    return g_hooks.readShaderSkin2Table != nullptr ? g_hooks.readShaderSkin2Table(table)
+                                                   : readShaderSkin2Table(table);
   return true;
 }
 

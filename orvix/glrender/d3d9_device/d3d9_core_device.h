@@ -57,6 +57,7 @@ class CD3D9CoreDevice {
   void SetDiagnosticAdapterMarker(std::string marker) { diagnosticMarker_ = std::move(marker); }
 
   IDirect3DDevice9* device() const { return device_; }
+  HWND window() const { return window_; }
   IDirect3D9* direct3d() const { return d3d_; }
   const DeviceSettings* settings() const { return settings_.get(); }
   const D3DSURFACE_DESC& backBufferDesc() const { return backBufferDesc_; }

@@ -301,6 +301,8 @@ class IGLDevice : public IRenderDevice {
                                     int imageType, uint32_t flags);
   void SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale);
   void DisableStage(bool alpha);
+  // Loads the texture factor as the active unit's constant colour.
+  void LoadTextureFactor();
 
   GLDeviceCalls gl_;
   uint8_t globalColor_[4] = {255, 255, 255, 255};
@@ -312,6 +314,16 @@ class IGLDevice : public IRenderDevice {
   bool clearStencilPending_ = false;
   bool lightingQueried_ = false;
   int32_t frontFace_ = FRONTFACE_CCW;
+  // The texture factor (argument 13). OpenGL has no such state: a unit
+  // whose colour or alpha combiner reads it gets it as its constant colour,
+  // which argument 4 reads too (the factor wins on such a unit).
+  float textureFactor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  // The last stage constant colour: a unit whose combiner reads argument 4
+  // gets it when the combiner is set, whichever unit was active when the
+  // colour was given.
+  float constColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  bool factorReaders_[kMaxLayers][2] = {};
+  bool bumpParametersReported_ = false;
 
   Matrix cameraMatrix_, worldMatrix_, projectionMatrix_, modelviewMatrix_, viewMatrix_;
   Matrix wvpMatrix_, inverseWorldMatrix_, inverseProjectionMatrix_, inverseModelviewMatrix_,
@@ -348,6 +360,19 @@ class IGLDevice : public IRenderDevice {
   GLProgramCalls programCalls_;
   uint32_t boundPrograms_[2] = {0, 0};
   uint32_t programInUse_ = 0;
+  // Separable programs go into one pipeline, a stage each; their int and
+  // bool registers are kept here and uploaded on commit.
+  void BindSeparable(int kind, uint32_t program);
+  void ApplyProgramBinding();
+  void CommitIntAndBoolRegisters(int kind);
+  static constexpr int kIntRegisters = 16;
+  static constexpr int kBoolRegisters = 16;
+  bool separable_[2] = {false, false};
+  uint32_t pipeline_ = 0;
+  int intRegisters_[2][kIntRegisters * 4] = {};
+  int boolRegisters_[2][kBoolRegisters] = {};
+  bool intsDirty_[2] = {false, false};
+  bool boolsDirty_[2] = {false, false};
   std::set<IHardwareOccludeQuery*> queries_;
   bool lightsDirty_ = false;
   // The texture layer asked for last, and the one OpenGL has active. The

@@ -1,6 +1,11 @@
 // Filling the device's call table.
 #include "gl_device/gl_device_calls.h"
 
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <type_traits>
+
 #include "orvix/glrender/gl_capabilities.h"
 
 namespace orvix::glrender {
@@ -38,12 +43,50 @@ GLDeviceCalls GLDeviceCalls::Load() {
   return calls;
 }
 
+namespace {
+
+// The pipeline entry points are core OpenGL 4.1, outside the capability
+// table's extensions: asked of GLX, and only from a context of 4.1 or later.
+void LoadPipelineCalls(GLProgramCalls& calls) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
+      major * 10 + minor < 41)
+    return;
+  auto fetch = [](auto& slot, const char* name) {
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    return slot != nullptr;
+  };
+  GLProgramCalls loaded;
+  const bool all = fetch(loaded.genProgramPipelines, "glGenProgramPipelines") &&
+                   fetch(loaded.deleteProgramPipelines, "glDeleteProgramPipelines") &&
+                   fetch(loaded.bindProgramPipeline, "glBindProgramPipeline") &&
+                   fetch(loaded.useProgramStages, "glUseProgramStages") &&
+                   fetch(loaded.programUniformLocation, "glGetUniformLocation") &&
+                   fetch(loaded.programUniform4fv, "glProgramUniform4fv") &&
+                   fetch(loaded.programUniform4iv, "glProgramUniform4iv") &&
+                   fetch(loaded.programUniform1iv, "glProgramUniform1iv");
+  if (!all) return;
+  calls.genProgramPipelines = loaded.genProgramPipelines;
+  calls.deleteProgramPipelines = loaded.deleteProgramPipelines;
+  calls.bindProgramPipeline = loaded.bindProgramPipeline;
+  calls.useProgramStages = loaded.useProgramStages;
+  calls.programUniformLocation = loaded.programUniformLocation;
+  calls.programUniform4fv = loaded.programUniform4fv;
+  calls.programUniform4iv = loaded.programUniform4iv;
+  calls.programUniform1iv = loaded.programUniform1iv;
+}
+
+}  // namespace
+
 GLProgramCalls GLProgramCalls::Load() {
   GLProgramCalls calls;
   if (!GetGLCapabilities()->has("GL_ARB_shader_objects")) return calls;
   FetchEntryPoint(calls.useProgram, "glUseProgramObjectARB");
   FetchEntryPoint(calls.uniformLocation, "glGetUniformLocationARB");
   FetchEntryPoint(calls.uniform4fv, "glUniform4fvARB");
+  LoadPipelineCalls(calls);
   return calls;
 }
 

@@ -47,6 +47,17 @@ struct GLProgramCalls {
   void (*useProgram)(GLuint) = nullptr;
   GLint (*uniformLocation)(GLuint, const char*) = nullptr;
   void (*uniform4fv)(GLint, GLsizei, const GLfloat*) = nullptr;
+  // Program pipelines of separable programs (OpenGL 4.1; all null when any
+  // is missing).
+  void (*genProgramPipelines)(GLsizei, GLuint*) = nullptr;
+  void (*deleteProgramPipelines)(GLsizei, const GLuint*) = nullptr;
+  void (*bindProgramPipeline)(GLuint) = nullptr;
+  void (*useProgramStages)(GLuint, GLbitfield, GLuint) = nullptr;
+  GLint (*programUniformLocation)(GLuint, const GLchar*) = nullptr;
+  void (*programUniform4fv)(GLuint, GLint, GLsizei, const GLfloat*) = nullptr;
+  void (*programUniform4iv)(GLuint, GLint, GLsizei, const GLint*) = nullptr;
+  void (*programUniform1iv)(GLuint, GLint, GLsizei, const GLint*) = nullptr;
+  bool pipelines() const { return programUniform1iv != nullptr; }
 
   static GLProgramCalls Load();
 };

@@ -1,6 +1,10 @@
 // GPU programs on the OpenGL device: a program resource that carries a
 // linked GLSL program object is bound with it, and the constant registers
 // that the base buffers go to the program's uniform arrays on commit.
+// Separable programs (translated ones) share one program pipeline, a stage
+// each, so a vertex and a pixel program bind independently; their int and
+// bool registers are uploaded too.
+#include <algorithm>
 #include <cstdio>
 
 #include "gl_device/gl_device.h"
@@ -13,6 +17,12 @@ namespace {
 
 int KindIndex(int kind) { return kind == 0 ? 0 : 1; }
 
+constexpr GLbitfield kStageBits[2] = {0x00000001 /* vertex */, 0x00000002 /* fragment */};
+
+const char* FloatArrayName(int kind) {
+  return kind == 0 ? IGLProgramObject::kVertexConstants : IGLProgramObject::kPixelConstants;
+}
+
 }  // namespace
 
 void IGLDevice::UseProgram(uint32_t program) {
@@ -21,34 +31,105 @@ void IGLDevice::UseProgram(uint32_t program) {
   programInUse_ = program;
 }
 
+// A program object in use overrides the pipeline: the pipeline draws only
+// while no monolithic program is bound.
+void IGLDevice::ApplyProgramBinding() {
+  for (int kind : {1, 0})
+    if (boundPrograms_[kind] != 0 && !separable_[kind]) return UseProgram(boundPrograms_[kind]);
+  UseProgram(0);
+  if (pipeline_ != 0)
+    programCalls_.bindProgramPipeline(separable_[0] || separable_[1] ? pipeline_ : 0);
+}
+
+void IGLDevice::BindSeparable(int kind, uint32_t program) {
+  if (pipeline_ == 0) programCalls_.genProgramPipelines(1, &pipeline_);
+  programCalls_.useProgramStages(pipeline_, kStageBits[kind], program);
+}
+
 void IGLDevice::BindGPUProgram(GPUProgram2* program) {
   auto* object = dynamic_cast<IGLProgramObject*>(program);
   if (object == nullptr || object->GetProgramObject() == 0) return;
   const int kind = KindIndex(object->GetProgramKind());
+  const bool separable = object->IsSeparable() && programCalls_.pipelines();
+  if (object->IsSeparable() && !separable) return;  // no pipelines on this context
+  if (separable_[kind] && !separable) BindSeparable(kind, 0);
   boundPrograms_[kind] = object->GetProgramObject();
+  separable_[kind] = separable;
   (kind == 0 ? vertexProgramBound_ : pixelProgramBound_) = 1;
   if (GPUConstantBuffer* buffer = ConstantBuffer(kind))
     buffer->bindProgram(program, object->GetConstantCount());
-  UseProgram(object->GetProgramObject());
+  if (separable) {
+    BindSeparable(kind, boundPrograms_[kind]);
+    intsDirty_[kind] = boolsDirty_[kind] = true;
+    ApplyProgramBinding();
+  } else {
+    UseProgram(object->GetProgramObject());
+  }
 }
 
 void IGLDevice::UnbindGPUProgram(int kind) {
   if (kind != 0 && kind != 1) return;
+  if (separable_[kind]) BindSeparable(kind, 0);
   boundPrograms_[kind] = 0;
+  separable_[kind] = false;
   (kind == 0 ? vertexProgramBound_ : pixelProgramBound_) = 0;
-  UseProgram(boundPrograms_[1 - kind]);
+  ApplyProgramBinding();
+}
+
+void IGLDevice::SetShaderConstantI(int kind, int reg, const int* data, int count) {
+  if ((kind != 0 && kind != 1) || data == nullptr || reg < 0 || count <= 0) return;
+  count = std::min(count, kIntRegisters - reg);
+  if (count <= 0) return;
+  std::copy(data, data + 4 * count, intRegisters_[kind] + 4 * reg);
+  intsDirty_[kind] = true;
+}
+
+void IGLDevice::SetShaderConstantB(int kind, int reg, const int* data, int count) {
+  if ((kind != 0 && kind != 1) || data == nullptr || reg < 0 || count <= 0) return;
+  count = std::min(count, kBoolRegisters - reg);
+  if (count <= 0) return;
+  std::copy(data, data + count, boolRegisters_[kind] + reg);
+  boolsDirty_[kind] = true;
+}
+
+void IGLDevice::CommitIntAndBoolRegisters(int kind) {
+  const uint32_t program = boundPrograms_[kind];
+  if (intsDirty_[kind]) {
+    const int location = programCalls_.programUniformLocation(
+        program,
+        kind == 0 ? IGLProgramObject::kVertexIntConstants : IGLProgramObject::kPixelIntConstants);
+    if (location >= 0)
+      programCalls_.programUniform4iv(program, location, kIntRegisters, intRegisters_[kind]);
+    intsDirty_[kind] = false;
+  }
+  if (boolsDirty_[kind]) {
+    const int location = programCalls_.programUniformLocation(
+        program,
+        kind == 0 ? IGLProgramObject::kVertexBoolConstants : IGLProgramObject::kPixelBoolConstants);
+    if (location >= 0)
+      programCalls_.programUniform1iv(program, location, kBoolRegisters, boolRegisters_[kind]);
+    boolsDirty_[kind] = false;
+  }
 }
 
 void IGLDevice::CommitShaderConstants(int kind) {
+  if (kind != 0 && kind != 1) return;
+  const uint32_t program = boundPrograms_[kind];
+  if (program != 0 && separable_[kind]) CommitIntAndBoolRegisters(kind);
   GPUConstantBuffer* buffer = ConstantBuffer(kind);
   if (buffer == nullptr) return;
   const GPUConstantBuffer::Range range = buffer->takeDirty();
-  const uint32_t program = boundPrograms_[kind];
-  if (range.count <= 0 || program == 0 || programCalls_.uniformLocation == nullptr) return;
+  if (range.count <= 0 || program == 0) return;
   char element[64];
-  std::snprintf(element, sizeof element, "%s[%d]",
-                kind == 0 ? IGLProgramObject::kVertexConstants : IGLProgramObject::kPixelConstants,
-                range.first);
+  std::snprintf(element, sizeof element, "%s[%d]", FloatArrayName(kind), range.first);
+  if (separable_[kind]) {
+    const int location = programCalls_.programUniformLocation(program, element);
+    if (location >= 0)
+      programCalls_.programUniform4fv(program, location, range.count,
+                                      buffer->registers() + 4 * range.first);
+    return;
+  }
+  if (programCalls_.uniformLocation == nullptr) return;
   UseProgram(program);
   const int location = programCalls_.uniformLocation(program, element);
   if (location < 0) return;

@@ -142,9 +142,6 @@ AutoRef<GPUProgram2> IGLDevice::CreateGPUProgram(const char* name) {
   return AutoRef<GPUProgram2>(dynamic_cast<GPUProgram2*>(resource.get()));
 }
 
-void IGLDevice::SetShaderConstantB(int, int, const int*, int) {}
-void IGLDevice::SetShaderConstantI(int, int, const int*, int) {}
-
 IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() {
   if (!queryCalls_.present()) return nullptr;
   auto* query = new IGLOccludeQuery(this, queryCalls_);

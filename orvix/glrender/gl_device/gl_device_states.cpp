@@ -299,7 +299,19 @@ void IGLDevice::SetStencilMask(uint32_t mask, bool markChanged) {
   Mark(markChanged);
 }
 
-void IGLDevice::SetTextureFactor(uint32_t) {}
+void IGLDevice::SetTextureFactor(uint32_t argb) {
+  textureFactor_[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+  textureFactor_[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+  textureFactor_[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+  textureFactor_[3] = static_cast<float>(argb >> 24) / 255.0f;
+  const int active = GetActiveTextureLayer();
+  for (int layer = 0; layer < kMaxLayers; ++layer) {
+    if (!factorReaders_[layer][0] && !factorReaders_[layer][1]) continue;
+    ActivateTextureLayer(layer);
+    LoadTextureFactor();
+  }
+  ActivateTextureLayer(active);
+}
 
 void IGLDevice::EnableLighting(bool enable, bool markChanged) {
   if (IsLightingEnabled() != enable) Switch(GL_LIGHTING, enable);
@@ -401,7 +413,10 @@ void IGLDevice::SetMaterial(const Material* material, bool markChanged) {
   Mark(markChanged);
 }
 
+// Passes call it for every bump-mapped stage of every draw: reported once.
 void IGLDevice::SetBumpMapping_HeightMapPara(float, float, float, float, float, float) {
+  if (bumpParametersReported_) return;
+  bumpParametersReported_ = true;
   LogError("IGLDevice::SetBumpMapping_HeightMapPara not support\r\n");
 }
 

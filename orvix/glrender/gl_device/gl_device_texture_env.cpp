@@ -55,7 +55,7 @@ GLenum ArgSource(int arg) {
   const int source = TexArgSource(arg);
   if (source == TEXTUREARG_PREVIOUS) return GL_PREVIOUS;
   if (source == TEXTUREARG_DIFFUSE) return GL_PRIMARY_COLOR;
-  if (source == TEXTUREARG_CONSTANT) return GL_CONSTANT;
+  if (source == TEXTUREARG_CONSTANT || source == TEXTUREARG_TEXTUREFACTOR) return GL_CONSTANT;
   if (source >= TEXTUREARG_TEXTURE0 && source <= TEXTUREARG_TEXTURE7 &&
       (Has("GL_ARB_texture_env_crossbar") || Has("GL_NV_texture_env_combine4")))
     return GL_TEXTURE0 + (source - TEXTUREARG_TEXTURE0);
@@ -161,10 +161,18 @@ void IGLDevice::SetTextureGenObjectPlane(enum TexCoord coord, const float* plane
 }
 
 void IGLDevice::SetTextureConstColor(float r, float g, float b, float a, bool markChanged) {
-  const float color[4] = {r, g, b, a};
+  constColor_[0] = r;
+  constColor_[1] = g;
+  constColor_[2] = b;
+  constColor_[3] = a;
   FlushLayer();
-  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constColor_);
   Mark(markChanged);
+}
+
+void IGLDevice::LoadTextureFactor() {
+  FlushLayer();
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, textureFactor_);
 }
 
 void IGLDevice::DisableStage(bool alpha) {
@@ -185,6 +193,22 @@ void IGLDevice::DisableStage(bool alpha) {
 void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3,
                             float scale) {
   FlushLayer();
+  const int layer = GetActiveTextureLayer();
+  const bool readsFactor =
+      op != TEXTUREOP_DISABLE && (TexArgSource(arg1) == TEXTUREARG_TEXTUREFACTOR ||
+                                  TexArgSource(arg2) == TEXTUREARG_TEXTUREFACTOR ||
+                                  TexArgSource(arg3) == TEXTUREARG_TEXTUREFACTOR);
+  const bool readsConstant =
+      op != TEXTUREOP_DISABLE &&
+      (TexArgSource(arg1) == TEXTUREARG_CONSTANT || TexArgSource(arg2) == TEXTUREARG_CONSTANT ||
+       TexArgSource(arg3) == TEXTUREARG_CONSTANT);
+  if (layer >= 0 && layer < kMaxLayers) {
+    factorReaders_[layer][alpha ? 1 : 0] = readsFactor;
+    if (readsFactor)
+      LoadTextureFactor();
+    else if (readsConstant)
+      glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constColor_);
+  }
   const char* extension = CombineExtension();
   if (extension == nullptr) {
     if (alpha) return;

@@ -83,8 +83,18 @@ void IGLDevice::FreeUnusedTextures() {
   if (textures_) textures_->FreeUnusedTextures();
 }
 
+// A bound texture is sampled, as on the other device: its target is
+// switched on for the layer (a layer left with no texture samples an
+// incomplete one, which OpenGL treats as texturing off).
 void IGLDevice::BindTexture(ITexture* texture) {
   if (textures_) textures_->BindTexture(texture);
+  if (texture == nullptr) return;
+  const uint32_t flags = texture->GetTypeFlags();
+  const int kind = (flags & TEXTURE_CUBEMAP) ? 3
+                   : (flags & TEXTURE_1D)    ? 0
+                   : (flags & TEXTURE_3D)    ? 2
+                                             : 1;
+  EnableTexture(static_cast<TextureKind>(kind), true);
 }
 
 AutoRef<ITexture> IGLDevice::GetBoundTexture(int layer) {

@@ -9,10 +9,7 @@ HRESULT FakeBufferStore::lock(FakeD3D9World& world, const std::string& what, UIN
     world.violation(what + ": lock without a result pointer");
     return D3DERR_INVALIDCALL;
   }
-  if (locked_) {
-    world.violation(what + ": locked twice");
-    return D3DERR_INVALIDCALL;
-  }
+  if (HRESULT refused = lockState_.checkNotLocked(world, what); FAILED(refused)) return refused;
   if (offset == 0 && size == 0) size = static_cast<UINT>(bytes_.size());
   if (uint64_t{offset} + size > bytes_.size()) {
     world.violation(what + ": lock range past the end");
@@ -25,22 +22,12 @@ HRESULT FakeBufferStore::lock(FakeD3D9World& world, const std::string& what, UIN
     return D3DERR_INVALIDCALL;
   }
   *data = bytes_.data() + offset;
-  locked_ = true;
-  readOnly_ = (flags & D3DLOCK_READONLY) != 0;
-  if (readOnly_) snapshot_ = bytes_;
+  lockState_.enter(bytes_, flags);
   return D3D_OK;
 }
 
 HRESULT FakeBufferStore::unlock(FakeD3D9World& world, const std::string& what) {
-  if (!locked_) {
-    world.violation(what + ": unlocked while not locked");
-    return D3DERR_INVALIDCALL;
-  }
-  if (readOnly_ && snapshot_ != bytes_) world.violation(what + ": written under a read-only lock");
-  locked_ = false;
-  readOnly_ = false;
-  snapshot_.clear();
-  return D3D_OK;
+  return lockState_.leave(world, what, bytes_);
 }
 
 // ---- vertex buffers

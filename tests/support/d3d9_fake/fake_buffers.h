@@ -25,9 +25,7 @@ class FakeBufferStore {
   std::vector<uint8_t> bytes_;
   DWORD usage_;
   D3DPOOL pool_;
-  bool locked_ = false;
-  bool readOnly_ = false;
-  std::vector<uint8_t> snapshot_;
+  FakeLockState lockState_;
 };
 
 class FakeVertexBuffer final : public FakeRefObject<IDirect3DVertexBuffer9> {

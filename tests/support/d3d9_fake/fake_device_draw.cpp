@@ -149,10 +149,18 @@ HRESULT FakeDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
   const RECT a = sourceRect ? *sourceRect : whole_in;
   const RECT b = destRect ? *destRect : whole_out;
   const uint32_t unit = FakeFormatSizeOf(in.format()).unitBytes;
-  if (in.format() != out.format() || FakeFormatSizeOf(in.format()).block || a.left < 0 ||
-      a.top < 0 || a.right > LONG(in.width()) || a.bottom > LONG(in.height()) || b.left < 0 ||
-      b.top < 0 || b.right > LONG(out.width()) || b.bottom > LONG(out.height()) ||
-      a.right <= a.left || a.bottom <= a.top || b.right <= b.left || b.bottom <= b.top) {
+  // Colour conversion is only between the two 32-bit RGB layouts (the
+  // unused byte becomes opaque alpha).
+  auto rgb32 = [](D3DFORMAT format) {
+    return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;
+  };
+  const bool sameLayout =
+      in.format() == out.format() || (rgb32(in.format()) && rgb32(out.format()));
+  const bool opaque = in.format() == D3DFMT_X8R8G8B8 && out.format() == D3DFMT_A8R8G8B8;
+  if (!sameLayout || FakeFormatSizeOf(in.format()).block || a.left < 0 || a.top < 0 ||
+      a.right > LONG(in.width()) || a.bottom > LONG(in.height()) || b.left < 0 || b.top < 0 ||
+      b.right > LONG(out.width()) || b.bottom > LONG(out.height()) || a.right <= a.left ||
+      a.bottom <= a.top || b.right <= b.left || b.bottom <= b.top) {
     world_->violation("StretchRect: rectangles outside the surfaces or formats differ");
     return D3DERR_INVALIDCALL;
   }
@@ -161,7 +169,9 @@ HRESULT FakeDevice::StretchRect(IDirect3DSurface9* source, const RECT* sourceRec
     const LONG sy = a.top + (y - b.top) * (a.bottom - a.top) / (b.bottom - b.top);
     for (LONG x = b.left; x < b.right; ++x) {
       const LONG sx = a.left + (x - b.left) * (a.right - a.left) / (b.right - b.left);
-      std::memcpy(out.row(y) + uint64_t(x) * unit, in.row(sy) + uint64_t(sx) * unit, unit);
+      uint8_t* texel = out.row(y) + uint64_t(x) * unit;
+      std::memcpy(texel, in.row(sy) + uint64_t(sx) * unit, unit);
+      if (opaque) texel[3] = 0xFF;
     }
   }
   return D3D_OK;

@@ -39,10 +39,7 @@ HRESULT FakeLevel::lock(FakeD3D9World& world, const std::string& what, D3DLOCKED
     world.violation(what + ": lock without a result record");
     return D3DERR_INVALIDCALL;
   }
-  if (locked_) {
-    world.violation(what + ": locked twice");
-    return D3DERR_INVALIDCALL;
-  }
+  if (HRESULT refused = lockState_.checkNotLocked(world, what); FAILED(refused)) return refused;
   const RECT whole{0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
   const RECT area = rect ? *rect : whole;
   if (!rectInside(area, width_, height_)) {
@@ -58,22 +55,12 @@ HRESULT FakeLevel::lock(FakeD3D9World& world, const std::string& what, D3DLOCKED
   const uint64_t columnBytes = FakeRowBytes(format_, area.left);
   locked->Pitch = static_cast<INT>(pitch_);
   locked->pBits = row(firstRow) + columnBytes;
-  locked_ = true;
-  readOnly_ = (flags & D3DLOCK_READONLY) != 0;
-  if (readOnly_) snapshot_ = bytes_;
+  lockState_.enter(bytes_, flags);
   return D3D_OK;
 }
 
 HRESULT FakeLevel::unlock(FakeD3D9World& world, const std::string& what) {
-  if (!locked_) {
-    world.violation(what + ": unlocked while not locked");
-    return D3DERR_INVALIDCALL;
-  }
-  if (readOnly_ && snapshot_ != bytes_) world.violation(what + ": written under a read-only lock");
-  locked_ = false;
-  readOnly_ = false;
-  snapshot_.clear();
-  return D3D_OK;
+  return lockState_.leave(world, what, bytes_);
 }
 
 std::vector<uint8_t> FakeLevel::tightBytes() const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/d3d9_fake/fake_formats.h"
+#include "support/d3d9_fake/fake_lock_state.h"
 #include "support/d3d9_fake/fake_world.h"
 
 namespace orvix::test::d3d9 {
@@ -69,7 +70,7 @@ class FakeLevel {
   uint32_t height() const { return height_; }
   uint32_t pitch() const { return pitch_; }
   uint8_t* row(uint32_t index) { return bytes_.data() + uint64_t{index} * pitch_; }
-  bool locked() const { return locked_; }
+  bool locked() const { return lockState_.locked(); }
 
   // Lock and unlock with the rules checked; `what` names the level in the
   // breach texts. The caller holds the world's lock.
@@ -90,9 +91,7 @@ class FakeLevel {
   uint32_t height_;
   uint32_t pitch_;
   std::vector<uint8_t> bytes_;
-  bool locked_ = false;
-  bool readOnly_ = false;
-  std::vector<uint8_t> snapshot_;
+  FakeLockState lockState_;
 };
 
 // A level chain: levels[0] is the largest.

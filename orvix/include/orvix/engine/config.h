@@ -35,7 +35,8 @@ struct FontConfig {
 };
 
 // Where "engine.xml" sends what belongs to other subsystems. Each hook may
-// stay null; its part of the file is then read and dropped.
+// stay null; its part of the file is then read and dropped, except
+// "shader_skin2", which then fills the table of shader_skin2_table.h.
 struct ConfigHooks {
   // One component of the character texture layout (table 0 for
   // "config_character_texture_layout", 1 for the "cv" form).
@@ -43,7 +44,8 @@ struct ConfigHooks {
                                  float h) = nullptr;
   // The "size" numbers of a layout: four for table 0, six for table 1.
   void (*textureLayoutSize)(int table, const int32_t* numbers, int count) = nullptr;
-  // The children of "shader_skin2"; the result is the reading's result.
+  // The children of "shader_skin2" instead of the built-in table; the
+  // result is the reading's result.
   bool (*readShaderSkin2Table)(TiXmlElement* element) = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "orvix/engine/color_track.h"
+#include "orvix/engine/material/material_source.h"
 #include "orvix/geometry/aabb.h"
 #include "orvix/kernel/attrib_types.h"
 #include "orvix/kernel/autoref.h"
@@ -65,9 +66,13 @@ struct OdeSpaceRef {
   void* space = nullptr;
 };
 
-class Node : public virtual orvix::kernel::q5Object {
+class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
  public:
   class Node_ScriptInterface;
+  // What the node's materials read of it.
+  int32_t materialPriority() const override { return priority_; }
+  void* materialQuery(const char* name) override { return reservedQuery(name); }
+  const Matrix44& materialWorldMatrix() const override { return worldMatrix_; }
   static constexpr int kOcclusionSlots = 8;
   static constexpr uint32_t kFlagReflection = 1u << 0;
   static constexpr uint32_t kFlagRefraction = 1u << 1;

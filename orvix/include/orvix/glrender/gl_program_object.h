@@ -12,6 +12,10 @@ class IGLProgramObject {
  public:
   static constexpr const char* kVertexConstants = "VertexConstants";
   static constexpr const char* kPixelConstants = "PixelConstants";
+  static constexpr const char* kVertexIntConstants = "VertexIntConstants";
+  static constexpr const char* kPixelIntConstants = "PixelIntConstants";
+  static constexpr const char* kVertexBoolConstants = "VertexBoolConstants";
+  static constexpr const char* kPixelBoolConstants = "PixelBoolConstants";
 
   virtual ~IGLProgramObject() = default;
   // The linked program object (a GLhandleARB); 0 when there is none.
@@ -20,6 +24,13 @@ class IGLProgramObject {
   virtual int GetProgramKind() const = 0;
   // The number of float4 registers its constants use.
   virtual int GetConstantCount() const = 0;
+  // Whether the object is a separable program of its kind's stage alone
+  // (linked with GL_PROGRAM_SEPARABLE, as translated programs are). The
+  // device binds those into one program pipeline, a vertex and a pixel
+  // program each, and uploads their int and bool registers too, to
+  // kVertexIntConstants/kPixelIntConstants (ivec4 arrays) and
+  // kVertexBoolConstants/kPixelBoolConstants (bool arrays).
+  virtual bool IsSeparable() const { return false; }
 };
 
 }  // namespace orvix::glrender

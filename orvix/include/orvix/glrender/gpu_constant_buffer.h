@@ -27,6 +27,8 @@ class GPUConstantBuffer {
   // count registers from reg like setFloats.
   bool setMatrices(int reg, const float* matrices, int count);
 
+  // The bound program's whole constant range becomes dirty again.
+  void markProgramDirty() { dirty_ = Range{0, constantCount_ > 0 ? constantCount_ : 0}; }
   Range dirtyRange() const { return dirty_; }
   // The dirty range, which becomes empty.
   Range takeDirty();

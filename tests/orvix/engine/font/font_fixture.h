@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <hb-ft.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -81,13 +82,19 @@ class ReferenceFace {
   FT_Face face_ = nullptr;
 };
 
-// One renderGlyph call.
+// One renderGlyph call, with the bytes of its bitmap.
 struct DrawnGlyph {
   int width, rows, pitch, x, y;
   bool mono;
   int left, top, stringWidth;
   uint32_t glyph;
   bool hasBuffer;
+  std::vector<uint8_t> bytes;
+  bool operator==(const DrawnGlyph& o) const {
+    return width == o.width && rows == o.rows && pitch == o.pitch && x == o.x && y == o.y &&
+           mono == o.mono && left == o.left && top == o.top && stringWidth == o.stringWidth &&
+           glyph == o.glyph && hasBuffer == o.hasBuffer && bytes == o.bytes;
+  }
 };
 
 class DrawRecorder : public orvix::font::FontRenderCallback {
@@ -96,7 +103,9 @@ class DrawRecorder : public orvix::font::FontRenderCallback {
   void renderGlyph(int width, int rows, int pitch, const uint8_t* buffer, int x, int y, bool mono,
                    int left, int top, int stringWidth, uint32_t glyph) override {
     glyphs.push_back(
-        {width, rows, pitch, x, y, mono, left, top, stringWidth, glyph, buffer != nullptr});
+        {width, rows, pitch, x, y, mono, left, top, stringWidth, glyph, buffer != nullptr, {}});
+    if (buffer != nullptr && rows > 0)
+      glyphs.back().bytes.assign(buffer, buffer + static_cast<size_t>(std::abs(pitch)) * rows);
   }
 };
 

@@ -65,6 +65,24 @@ class GlyphAtlasTest : public FontTest {
     return out;
   }
 
+  // FreeType's own stroked outline of the character, as outlined fonts
+  // draw it.
+  static std::vector<uint8_t> strokedBytes(const ReferenceFace& reference, char32_t character,
+                                           int outlineSize) {
+    FT_Load_Glyph(reference.face(), reference.glyphOf(character), FT_LOAD_NO_BITMAP);
+    FT_Glyph glyph = nullptr;
+    FT_Get_Glyph(reference.face()->glyph, &glyph);
+    FT_Stroker stroker = nullptr;
+    FT_Stroker_New(reference.face()->glyph->library, &stroker);
+    FT_Stroker_Set(stroker, outlineSize, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
+    FT_Stroker_Done(stroker);
+    FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+    std::vector<uint8_t> bytes = bitmapBytes(reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap);
+    FT_Done_Glyph(glyph);
+    return bytes;
+  }
+
   AutoRef<TexelDevice> device_;
 };
 
@@ -169,19 +187,7 @@ TEST_F(GlyphAtlasTest, OutlinedFontsKeepOutlineAndPlainGlyphInTwoChannels) {
   // Expected: FreeType's stroked outline (luminance, under the rectangle)
   // and its plain glyph (alpha, somewhere in the cell).
   ReferenceFace reference(kDejaVuSansPath, 0, 28);
-  FT_Load_Glyph(reference.face(), reference.glyphOf(U'O'), FT_LOAD_NO_BITMAP);
-  FT_Glyph glyph = nullptr;
-  FT_Get_Glyph(reference.face()->glyph, &glyph);
-  FT_Stroker stroker = nullptr;
-  FT_Stroker_New(reference.face()->glyph->library, &stroker);
-  FT_Stroker_Set(stroker, 128, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-  FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
-  FT_Stroker_Done(stroker);
-  FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
-  const std::vector<uint8_t> outlined =
-      bitmapBytes(reinterpret_cast<FT_BitmapGlyph>(glyph)->bitmap);
-  FT_Done_Glyph(glyph);
-  EXPECT_EQ(texelsAt(texture, r.rect, 0), outlined);
+  EXPECT_EQ(texelsAt(texture, r.rect, 0), strokedBytes(reference, U'O', 128));
   const std::vector<uint8_t> plain = bitmapBytes(reference.render(reference.glyphOf(U'O')));
   long alphaSum = 0;
   for (size_t i = 1; i < texture.texels.size(); i += 2) alphaSum += texture.texels[i];
@@ -229,6 +235,38 @@ TEST_F(GlyphAtlasTest, AFullPageOverflowsToASecondPage) {
   // The glyphs already placed are still found on the first page.
   GlyphRequest again = request(font, u'A');
   EXPECT_STREQ(registry.getGlyphTexMap(&again), "<DejaVu Sans >-150-0");
+  EXPECT_FALSE(device_->anyWriteOutside());
+}
+
+TEST_F(GlyphAtlasTest, AfterOverflowEachGlyphGoesToTheFirstPageWithRoom) {
+  // Outlined, so that both channels of a glyph are drawn for a later page
+  // as for the first.
+  FontSubfamily outline;
+  outline.type = orvix::font::FONT_OUTLINE;
+  outline.outlineSize = 128;
+  const FontHandle font = create("DejaVuSans.ttf", 150, &outline);
+  ReferenceFace reference(kDejaVuSansPath, 0, 150);
+  auto& registry = TextMapRegistry::instance();
+  std::vector<GlyphRequest> placed;
+  for (char16_t c : std::u16string(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    placed.push_back(request(font, c));
+    const char* name = registry.getGlyphTexMap(&placed.back());
+    ASSERT_NE(name, nullptr);
+    if (std::string(name) != "<DejaVu Sans >-150-0") break;
+  }
+  ASSERT_EQ(registry.findOrAddPages(font)->size(), 2u);
+  const GlyphRequest& onSecond = placed.back();
+  const TexelTexture& second = *device_->texture("<DejaVu Sans >-150-1");
+  EXPECT_EQ(texelsAt(second, onSecond.rect, 0), strokedBytes(reference, onSecond.character, 128));
+  long alphaSum = 0;
+  for (size_t i = 1; i < second.texels.size(); i += 2) alphaSum += second.texels[i];
+  const std::vector<uint8_t> plain =
+      bitmapBytes(reference.render(reference.glyphOf(onSecond.character)));
+  EXPECT_EQ(alphaSum, std::accumulate(plain.begin(), plain.end(), 0L));
+  // A glyph narrow enough for a gap left on the first page goes there.
+  GlyphRequest dot = request(font, u'.');
+  EXPECT_STREQ(registry.getGlyphTexMap(&dot), "<DejaVu Sans >-150-0");
+  EXPECT_EQ(registry.findOrAddPages(font)->size(), 2u);
   EXPECT_FALSE(device_->anyWriteOutside());
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/material/skin2.h"
 #include "scene_fixture.h"
 
 namespace orvix::test {
@@ -39,6 +40,15 @@ TEST(EngineClassTable, RegistrationPointsTakeOnlyTableNamesWithFunctions) {
 }
 
 class EngineClassObjectsTest : public SceneTest {};
+
+TEST_F(EngineClassObjectsTest, Skin2IsInTheTableWithItsTypeId) {
+  const EngineClassEntry entry = engineClassEntry(engineClassIndex("Skin2"));
+  EXPECT_EQ(entry.typeId, &orvix::engine::Skin2::Skin2_ScriptInterface::instance());
+  ASSERT_NE(entry.create, nullptr);
+  orvix::kernel::q5Object* object = entry.create();
+  EXPECT_NE(dynamic_cast<orvix::engine::Skin2*>(object), nullptr);
+  entry.destroy(object);
+}
 
 TEST_F(EngineClassObjectsTest, GroupIsCreatedByNameWithItsTypeId) {
   const EngineClassEntry entry = engineClassEntry(engineClassIndex("Group"));

@@ -3,14 +3,9 @@
 // tracks, and "OVNode" called from Lua.
 #include <lua.h>
 
-#include "orvix/engine/node_script.h"
 #include "orvix/engine/prepare_load.h"
 #include "orvix/kernel/weak_object_ref.h"
-#include "scene_fixture.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
-#include "script/xml_script.h"
+#include "scene_script_fixture.h"
 #include "support/scene_xml_writer.h"
 
 namespace orvix::test {
@@ -18,41 +13,8 @@ namespace {
 
 using orvix::engine::Color4;
 
-class UpdateSetTest : public SceneTest {
+class UpdateSetTest : public SceneScriptTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      orvix::script::regTinyXml(L);
-      orvix::engine::registerNodeScripts(L);
-      return true;
-    }();
-    (void)registered;
-    run("probe = {}");
-  }
-  static void run(const std::string& text) {
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(text.c_str())) << text;
-  }
-  // probe[field] as a number (nil gives -1) or as a flag.
-  static double probeNumber(const char* field) {
-    lua_State* L = LuaManager::getInstance()->getMainState();
-    lua_getglobal(L, "probe");
-    lua_getfield(L, -1, field);
-    const double value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1;
-    lua_pop(L, 2);
-    return value;
-  }
-  static bool probeFlag(const char* field) {
-    lua_State* L = LuaManager::getInstance()->getMainState();
-    lua_getglobal(L, "probe");
-    lua_getfield(L, -1, field);
-    const bool value = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 2);
-    return value;
-  }
   NodeRef scripted(const std::string& text) {
     NodeRef node = make("Node");
     node->setUpdateEnabled(true);

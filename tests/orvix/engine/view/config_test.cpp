@@ -2,11 +2,17 @@
 // distance, the texture layouts handed to their registration points.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "orvix/engine/config.h"
+#include "orvix/engine/shader_skin2_table.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
 #include "support/scene_xml_writer.h"
+#include "support/temp_dir.h"
 
 namespace orvix::test {
 namespace {
@@ -175,6 +181,59 @@ TEST_F(ConfigTest, TextureLayoutsReadMissingValuesAsZero) {
   EXPECT_EQ(g_layoutCalls[2].values, (std::vector<float>{7, 8, 0, 0}));
   EXPECT_EQ(g_layoutCalls[3].table, 1);
   EXPECT_EQ(g_layoutCalls[3].values, (std::vector<float>{1, 2, 0, 0, 0, 0}));
+}
+
+TEST_F(ConfigTest, InitializeReadsEngineXmlFromTheMountedConfigFolder) {
+  q5Kernel_GetKernelServer()->Initialize();  // false when already done
+  TempDir disk;
+  std::ofstream(disk.path() / "engine.xml", std::ios::binary)
+      << engineXml(R"(<culldis value="65"/><configfont><font name="mounted" size="14"/>)"
+                   R"x(</configfont><shader_skin2><map shader="rock" skin2="createSkin2_Rock()"/>)x"
+                   R"(</shader_skin2>)");
+  q5Kernel_CreateDirectory("/data");
+  q5Kernel_CreateDirectory("/data/config");
+  ASSERT_TRUE(
+      q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str()));
+  orvix::engine::clearShaderSkin2Table();
+  const bool read = Config::instance().initialize();
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(Config::instance().fontCount(), first_ + 1);
+  EXPECT_EQ(font(0)->name, "mounted");
+  EXPECT_EQ(font(0)->size, 14);
+  EXPECT_FLOAT_EQ(Config::instance().getCullDistance(), 65.0f);
+  ASSERT_NE(orvix::engine::findShaderSkin2("rock"), nullptr);
+  EXPECT_EQ(*orvix::engine::findShaderSkin2("rock"), "createSkin2_Rock()");
+  EXPECT_TRUE(log_.messages().empty());
+  Config::instance().setCullDistance(50.0f);
+  orvix::engine::clearShaderSkin2Table();
+}
+
+// Children with both names fill the table, a later one replacing an
+// earlier one; a child lacking either is skipped. A registered reader takes
+// the element instead, and its result is the reading's.
+TEST_F(ConfigTest, ShaderSkin2TableTakesCompleteChildren) {
+  orvix::engine::clearShaderSkin2Table();
+  ASSERT_TRUE(Config::instance().initializeFromText(
+      engineXml(R"x(<shader_skin2><a shader="water" skin2="createSkin2_Water_NoRefl()"/>)x"
+                R"x(<b shader="lava"/><c skin2="createSkin2_NoTex()"/>)x"
+                R"x(<d shader="stone" skin2=""/><e shader="water" skin2="createSkin2_Water()"/>)x"
+                R"(</shader_skin2>)")));
+  EXPECT_EQ(orvix::engine::shaderSkin2Count(), 2u);
+  ASSERT_NE(orvix::engine::findShaderSkin2("water"), nullptr);
+  EXPECT_EQ(*orvix::engine::findShaderSkin2("water"), "createSkin2_Water()");
+  ASSERT_NE(orvix::engine::findShaderSkin2("stone"), nullptr);
+  EXPECT_EQ(*orvix::engine::findShaderSkin2("stone"), "");
+  EXPECT_EQ(orvix::engine::findShaderSkin2("lava"), nullptr);
+  EXPECT_EQ(orvix::engine::findShaderSkin2("Water"), nullptr);
+
+  orvix::engine::ConfigHooks hooks;
+  hooks.readShaderSkin2Table = [](TiXmlElement*) { return false; };
+  Config::setHooks(hooks);
+  orvix::engine::clearShaderSkin2Table();
+  EXPECT_FALSE(Config::instance().initializeFromText(
+      engineXml(R"(<shader_skin2><a shader="x" skin2="y"/></shader_skin2>)")));
+  EXPECT_EQ(orvix::engine::shaderSkin2Count(), 0u);
 }
 
 TEST_F(ConfigTest, InitialValues) {

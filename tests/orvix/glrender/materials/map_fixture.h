@@ -18,37 +18,9 @@
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/file_system.h"
+#include "support/late_fs.h"
 
 namespace orvix::test {
-
-// An in-memory file system whose streams stay pending until arrive().
-class LateFS : public orvix::kernel::q5AbstractFS {
- public:
-  orvix::kernel::FileStream* OpenNamedStream(const char* path, uint32_t mode, int32_t priority,
-                                             bool, const char* name,
-                                             const char* vfsDirectory) override {
-    orvix::kernel::FileStream* stream =
-        q5AbstractFS::OpenNamedStream(path, mode, priority, false, name, vfsDirectory);
-    if (stream != nullptr) held.push_back(stream);
-    return stream;
-  }
-  void CloseStream(orvix::kernel::FileStream* stream) override {
-    held.erase(std::remove(held.begin(), held.end(), stream), held.end());
-    q5AbstractFS::CloseStream(stream);
-  }
-  // Every held stream's content arrives.
-  void arrive() {
-    for (orvix::kernel::FileStream* stream : held) stream->load();
-  }
-  bool put(const char* path, const std::string& text) {
-    orvix::kernel::q5File* file = Open(path, orvix::kernel::VFS_OPEN_WRITE);
-    if (file == nullptr) return false;
-    Write(file, text.data(), static_cast<uint32_t>(text.size()));
-    Close(file);
-    return true;
-  }
-  std::vector<orvix::kernel::FileStream*> held;
-};
 
 // A recording device (Base) with a texture-map registry.
 template <class Base>

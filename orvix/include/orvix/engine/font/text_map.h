@@ -16,6 +16,8 @@
 
 namespace orvix::font {
 
+class GlyphDrawing;
+
 constexpr int kPageSize = 512;
 constexpr int kGlyphSpacing = 2;
 constexpr int kFormatAlpha8 = 23;
@@ -61,7 +63,11 @@ class TextMap {
   // Page format of the font: 25 for outlined fonts, else 23.
   static int FormatOf(FontHandle font);
 
+  // Offers the request's glyph to this page, drawing it first.
   GlyphPlacement addGlyph(GlyphRequest* request);
+  // Offers a glyph already drawn, so that trying several pages draws it
+  // once.
+  GlyphPlacement addGlyph(GlyphRequest* request, GlyphDrawing& drawing);
 
   // Finds the row for a cell of that width: its index and x; false when
   // none has room.

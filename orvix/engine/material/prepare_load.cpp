@@ -1,5 +1,5 @@
 // The "orvix_load" table of load-time scripts.
-#include "orvix/engine/prepare_load.h"
+#include "orvix/engine/material/prepare_load.h"
 
 #include <lua.h>
 

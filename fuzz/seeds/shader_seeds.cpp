@@ -1,0 +1,66 @@
+// Seeds of the GPU program targets: the tests' assembly programs of every
+// model and stage as text, and as the bytecode they assemble to, so that
+// the bytecode target starts from well-formed instruction streams.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "platform/shader/shader_program.h"
+#include "seed_output.h"
+#include "support/shader_fixtures.h"
+
+namespace orvix::seeds {
+namespace {
+
+namespace fixtures = orvix::test::shader_fixtures;
+
+// A program beyond the tests' set: model 3 loops with breaks and repeats.
+constexpr const char* kPs3Loops =
+    "ps_3_0\n"
+    "defi i0, 4, 0, 1, 0\n"
+    "def c1, 0, 0, 0, 0\n"
+    "dcl_texcoord0 v0\n"
+    "mov r0, c1\n"
+    "loop aL, i0\n"
+    "add r0, r0, v0\n"
+    "break_gt r0.x, c0.x\n"
+    "endloop\n"
+    "rep i0\n"
+    "add r0, r0, c1\n"
+    "endrep\n"
+    "mov oC0, r0\n";
+
+}  // namespace
+
+void ShaderSeeds() {
+  const std::pair<const char*, const char*> programs[] = {
+      {"vs_lighting", fixtures::kVsLighting},
+      {"vs_texldl", fixtures::kVsTexldl},
+      {"ps_lerp", fixtures::kPsLerp},
+      {"ps11_lerp", fixtures::kPs11Lerp},
+      {"ps11_cnd", fixtures::kPs11Cnd},
+      {"ps13_texbem", fixtures::kPs13Texbem},
+      {"ps13_texm3x2", fixtures::kPs13Texm3x2},
+      {"ps_texkill_cmp", fixtures::kPsTexkillCmp},
+      {"ps2x_gradients", fixtures::kPs2xGradients},
+      {"ps3_if_else", fixtures::kPs3IfElse},
+      {"vs_mova_relative", fixtures::kVsMovaRelative},
+      {"vs_loop_relative", fixtures::kVsLoopRelative},
+      {"vs11_skinning", fixtures::kVs11Skinning},
+      {"ps3_loops", kPs3Loops},
+  };
+  for (const auto& [name, text] : programs) {
+    WriteSeed("fuzz_shader_assembly", std::string(name) + ".asm", text);
+    const platform::shader::Result result =
+        platform::shader::TranslateAssembly(name, text, {}, nullptr);
+    if (result.program.bytecode.empty()) {
+      std::fprintf(stderr, "seed program %s does not assemble: %s\n", name,
+                   result.errors.empty() ? "" : result.errors[0].c_str());
+      std::exit(1);
+    }
+    WriteSeed("fuzz_shader_bytecode", std::string(name) + ".bin", result.program.bytecode);
+  }
+}
+
+}  // namespace orvix::seeds

@@ -1,0 +1,25 @@
+// The scene graph's start-up hooks in the engine start-up.
+#include "orvix/engine/font/scene_startup.h"
+
+#include "orvix/engine/collision_library.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/font/ov_font.h"
+#include "orvix/kernel/logger.h"
+
+namespace orvix::engine {
+
+namespace {
+
+void startCollisionLibraryAtStartUp() {
+  if (!startCollisionLibrary())
+    orvix::kernel::LogError("[q5Font_Init]: the collision library did not start.\n");
+}
+
+}  // namespace
+
+void installSceneStartHooks() {
+  q5Font_SetCollisionStart(&startCollisionLibraryAtStartUp);
+  q5Font_SetClassRegistration(&registerEngineObjectTypes);
+}
+
+}  // namespace orvix::engine

@@ -1,0 +1,119 @@
+#pragma once
+// One drawing of the geometry in a Skin2 technique: render states, the
+// lighting material, eight texture stages with their definitions, the
+// animated constant colour and optional GPU programs. loadToDevice brings
+// the pass onto the device (main thread, at every collection); apply puts
+// it on the device before a draw (the drawing thread). What the two share
+// (the stage textures, the current constant colour, each definition's
+// texture matrix) is exchanged whole under a short lock.
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "orvix/engine/material/color_operate.h"
+#include "orvix/engine/material/texture_def2.h"
+#include "orvix/glrender/dynamic_vector.h"
+#include "orvix/glrender/material.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/math/vector4f.h"
+
+namespace orvix::engine {
+
+class DrawContext;
+class MaterialSource;
+class Skin2;
+class Technique2;
+
+class Pass2 {
+ public:
+  static constexpr uint32_t kStages = 8;
+  using TextureRef = orvix::utils::AutoRef<orvix::glrender::ITexture>;
+
+  Pass2();
+  // Every field; device objects gain a reference, texts and tracks copy.
+  Pass2(const Pass2& other);
+  Pass2& operator=(const Pass2& other);
+  // Hands the stage textures back to the device first.
+  ~Pass2();
+
+  // Stage or texture definition 0 to 7; null above.
+  TextureStage* getStage(uint32_t index);
+  TextureDef2* getTextureDef(uint32_t index);
+  // Load state of the whole pass: 3 ready, else the last part not ready.
+  uint32_t loadToDevice(MaterialSource* source, const char* folder);
+  // Sets every state of the pass on its device; false without a device.
+  // The context may be null (a draw that is no queued batch).
+  bool apply(const DrawContext* context);
+  void setTexturePriority(int32_t value);
+  // The owner technique's material; null without an owner.
+  Skin2* getSkin() const;
+
+  // Read whole while another thread may load the pass.
+  TextureRef stageTexture(uint32_t index) const;
+  orvix::math::Vector4f currentConstColor() const;
+
+  Technique2* _owner = nullptr;
+  orvix::utils::AutoRef<orvix::glrender::IRenderDevice> _device;
+  TextureStage _stages[kStages];
+  TextureDef2 _textureDefs[kStages];
+  int32_t _nStageCount = 0;
+  uint32_t _nStreamMask = 0;
+  orvix::glrender::Material _Material;
+  bool _bEnableLight = true;
+  bool _bEnableAlphaBlend = false;
+  int32_t _nBlendOp = 0;
+  int32_t _nSrcBlend = 4;
+  int32_t _nDestBlend = 10;
+  bool _bEnableZWrite = true;
+  bool _bEnableZTest = true;
+  int32_t _nZFunc = 0;
+  float _fZBias = 0.0f;
+  bool _bEnableAlphaTest = false;
+  int32_t _nAlphaFunc = 2;
+  float _fAlphaRef = 0.503f;
+  bool _bEnableFog = true;
+  bool _bOverrideFog = false;
+  float _fogColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  float _fFogStart = 0.0f;
+  float _fFogEnd = 1.0f;
+  float _fFogDensity = 1.0f;
+  int32_t _nCullMode = 1;
+  bool _bOverrideFillMode = false;
+  int32_t _nFillMode = 0;
+  bool _bEnableSpecular = false;
+  bool _bSetLightDirToTFactor = false;
+  bool _bEnableConstColor = false;
+  orvix::glrender::DynamicVector _ConstColor;
+  // Scripts reach it live; the drawing thread reads it through
+  // currentConstColor.
+  orvix::math::Vector4f _vCurrConstColor{1.0f, 1.0f, 1.0f, 1.0f};
+  std::string _sGPUProgram2VS;
+  std::string _sGPUProgram2PS;
+  orvix::utils::AutoRef<orvix::glrender::GPUProgram2> _vertexProgram;
+  orvix::utils::AutoRef<orvix::glrender::GPUProgram2> _pixelProgram;
+
+ private:
+  void releaseStageTextures();
+  void setStageTexture(uint32_t index, orvix::glrender::ITexture* texture);
+  uint32_t loadProgram(const std::string& name,
+                       orvix::utils::AutoRef<orvix::glrender::GPUProgram2>& program);
+  void applyStage(uint32_t index);
+  void resetUnusedUnits();
+  void applyFixedFunctionTail(const DrawContext* context);
+
+  mutable std::mutex drawLock_;
+  TextureRef _stageTextures[kStages];
+};
+
+// The light direction (1, 1, 1) in the space of a world matrix, packed as
+// the texture factor 0xAARRGGBB (alpha 255).
+uint32_t LightDirectionFactor(const orvix::math::Matrix44f& world);
+
+// The hook through which a pass hands its programs their automatic
+// constants after binding them (none until the GPU programs' constants are
+// built).
+using AutomaticConstantsHook = void (*)(orvix::glrender::GPUProgram2* program, Pass2* pass,
+                                        const DrawContext* context);
+void SetAutomaticConstantsHook(AutomaticConstantsHook hook);
+
+}  // namespace orvix::engine

@@ -1,0 +1,306 @@
+// The HLSL front end: glslang's HLSL path compiles the source (macros as
+// #define lines ahead of it, includes through the caller's handler) to
+// SPIR-V that keeps the user semantics; the interface pass and the GLSL
+// emitter finish it, the emitter flattening the globals into the stage's
+// float register array.
+#include <glslang/Public/ResourceLimits.h>
+#include <glslang/Public/ShaderLang.h>
+#include <glslang/SPIRV/GlslangToSpv.h>
+
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "glsl_emitter.h"
+#include "include_tracker.h"
+#include "interface_pass.h"
+#include "macro_names.h"
+#include "platform/shader/shader_program.h"
+#include "translation_cache.h"
+
+namespace platform::shader {
+
+namespace {
+
+void InitialiseOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { glslang::InitializeProcess(); });
+}
+
+// The text with its line splices (a backslash ending a line) joined, as a
+// preprocessor's first step does: glslang's own joining throws on some
+// placements.
+std::string JoinSplices(const std::string& text) {
+  std::string joined;
+  joined.reserve(text.size());
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\\') {
+      if (at + 1 < text.size() && text[at + 1] == '\n') {
+        ++at;
+        continue;
+      }
+      if (at + 2 < text.size() && text[at + 1] == '\r' && text[at + 2] == '\n') {
+        at += 2;
+        continue;
+      }
+      if (at + 1 < text.size() && text[at + 1] == '\r') {  // a lone carriage return ends a line too
+        ++at;
+        continue;
+      }
+    }
+    joined += text[at];
+  }
+  return joined;
+}
+
+class TrackingIncluder : public glslang::TShader::Includer {
+ public:
+  explicit TrackingIncluder(IncludeTracker& tracker) : tracker_(tracker) {}
+
+  IncludeResult* includeLocal(const char* name, const char*, size_t depth) override {
+    return include(name, depth);
+  }
+  IncludeResult* includeSystem(const char* name, const char*, size_t depth) override {
+    return include(name, depth);
+  }
+  void releaseInclude(IncludeResult* result) override {
+    if (result == nullptr) return;
+    delete static_cast<std::string*>(result->userData);
+    delete result;
+  }
+
+ private:
+  IncludeResult* include(const char* name, size_t depth) {
+    auto text = std::make_unique<std::string>();
+    if (!tracker_.open(name != nullptr ? name : "", static_cast<int>(depth), *text)) return nullptr;
+    *text = JoinSplices(*text);
+    const std::string* kept = text.release();
+    return new IncludeResult(name, kept->data(), kept->size(), const_cast<std::string*>(kept));
+  }
+
+  IncludeTracker& tracker_;
+};
+
+// Pixel-side system values under the names glslang knows.
+// clang-format off
+const char kPixelPreamble[] =
+    "#define VPOS SV_Position\n"
+    "#define VFACE SV_IsFrontFace\n"
+    "#define DEPTH SV_Depth\n"
+    "#define DEPTH0 SV_Depth\n";
+// clang-format on
+
+std::string Preamble(Stage stage, const std::vector<Macro>& macros) {
+  std::string preamble = stage == Stage::Pixel ? kPixelPreamble : "";
+  for (const Macro& macro : macros) {
+    std::string definition = macro.definition;
+    // One line, and no byte that would end the preamble's C string.
+    for (char& c : definition)
+      if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+    preamble += "#define " + macro.name + " " + definition + "\n";
+  }
+  return preamble;
+}
+
+// The samplers' names and registers before the pass names them by register.
+std::vector<Constant> SamplerConstants(const SpirvModule& module) {
+  std::vector<Constant> samplers;
+  for (const Instruction& i : module.instructions()) {
+    if (i.opcode != spv::OpVariable || i.operands.size() < 3 ||
+        i.operands[2] != spv::UniformConstant)
+      continue;
+    const int64_t binding = module.decoration(i.operands[1], spv::Binding);
+    if (binding < 0) continue;
+    Constant constant;
+    constant.name = module.nameOf(i.operands[1]);
+    constant.set = RegisterSet::Sampler;
+    constant.registerIndex = static_cast<int>(binding);
+    constant.constantClass = ConstantClass::Object;
+    constant.type = ConstantType::Sampler;
+    samplers.push_back(constant);
+  }
+  return samplers;
+}
+
+void AddLog(const std::string& name, const char* log, std::vector<std::string>& errors) {
+  // glslang's lines read "ERROR: 0:12: 'x' : text"; ours "name(12): error: text".
+  std::string text = log != nullptr ? log : "";
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.compare(0, 7, "ERROR: ") != 0) continue;
+    line.erase(0, 7);
+    int number = 0;
+    const size_t colon = line.find(':');
+    const size_t second = colon == std::string::npos ? colon : line.find(':', colon + 1);
+    if (second != std::string::npos && line.find_first_not_of("0123456789", colon + 1) == second) {
+      number = std::atoi(line.c_str() + colon + 1);
+      line.erase(0, second + 1);
+      line.erase(0, line.find_first_not_of(' '));
+    }
+    errors.push_back(name + "(" + std::to_string(number) + "): error: " + line);
+  }
+}
+
+// The source, the preamble and the options of an HLSL compile.
+void SetUp(glslang::TShader& shader, EShLanguage language, const char* const* text,
+           const int* length, const char* const* names, const std::string& preamble,
+           const std::string& entry) {
+  InitialiseOnce();
+  shader.setStringsWithLengthsAndNames(text, length, names, 1);
+  shader.setPreamble(preamble.c_str());
+  shader.setEntryPoint(entry.c_str());
+  shader.setSourceEntryPoint(entry.c_str());
+  shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
+  shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
+  shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
+  shader.setEnvTargetHlslFunctionality1();
+  shader.setHlslIoMapping(true);
+  shader.setAutoMapBindings(true);
+}
+
+constexpr auto kMessages = static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl |
+                                                    EShMsgHlslDX9Compatible | EShMsgHlslOffsets);
+
+Result CompileUncached(const std::string& name, const std::string& source,
+                       const std::string& profile, const std::string& entry,
+                       const std::vector<Macro>& macros, const IncludeHandler& includes,
+                       std::vector<std::pair<std::string, std::string>>& opened) {
+  Result result;
+  Stage stage;
+  if (!StageOfProfile(profile, stage)) {
+    result.errors.push_back(name + "(0): error: profile \"" + profile + "\" is not translated");
+    return result;
+  }
+  if (const std::string fault = InputFault(source, macros); !fault.empty()) {
+    result.errors.push_back(name + "(0): error: " + fault);
+    return result;
+  }
+  const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
+  glslang::TShader shader(language);
+  const std::string preamble = Preamble(stage, macros);
+  const std::string joined = JoinSplices(source);
+  const char* text = joined.c_str();
+  const int length = static_cast<int>(joined.size());
+  const char* names[] = {name.c_str()};
+  SetUp(shader, language, &text, &length, names, preamble, entry);
+  IncludeTracker tracker(includes);
+  TrackingIncluder includer(tracker);
+  const bool parsed = shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
+  opened = tracker.opened();
+  for (const std::string& error : tracker.errors())
+    result.errors.push_back(name + "(0): error: " + error);
+  if (!parsed) {
+    AddLog(name, shader.getInfoLog(), result.errors);
+    if (result.errors.empty()) result.errors.push_back(name + "(0): error: not compiled");
+    return result;
+  }
+  glslang::TProgram linked;
+  linked.addShader(&shader);
+  if (!linked.link(kMessages) || !linked.mapIO()) {
+    AddLog(name, linked.getInfoLog(), result.errors);
+    if (result.errors.empty()) result.errors.push_back(name + "(0): error: not linked");
+    return result;
+  }
+  std::vector<unsigned int> words;
+  glslang::SpvOptions options;
+  options.disableOptimizer = true;
+  glslang::GlslangToSpv(*linked.getIntermediate(language), words, &options);
+
+  SpirvModule module;
+  if (!module.parse(words.data(), words.size())) {
+    result.errors.push_back(name + "(0): error: the translation is not a SPIR-V module");
+    return result;
+  }
+  Program& program = result.program;
+  program.stage = stage;
+  program.profile = profile;
+  const std::vector<Constant> samplers = SamplerConstants(module);
+  std::vector<std::string> passErrors;
+  const bool placed = ApplyInterfacePass(module, stage, SemanticFromDecoration, passErrors);
+  for (const std::string& error : passErrors)
+    result.errors.push_back(name + "(0): error: " + error);
+  if (!placed) return result;
+  program.spirv = module.words();
+  EmitRequest request;
+  request.stage = stage;
+  request.flattenRegisterBlock = true;
+  EmitResult emitted = EmitGlsl(program.spirv, request);
+  if (!emitted.ok) {
+    result.errors.push_back(name + "(0): error: GLSL not emitted: " + emitted.error);
+    return result;
+  }
+  program.glsl = std::move(emitted.glsl);
+  program.constants = std::move(emitted.constants);
+  program.constants.insert(program.constants.end(), samplers.begin(), samplers.end());
+  program.floatRegisters = emitted.floatRegisters;
+  result.ok = true;
+  return result;
+}
+
+}  // namespace
+
+bool StageOfProfile(const std::string& profile, Stage& stage) {
+  static const char* const kVertex[] = {"vs_1_1", "vs_2_0", "vs_2_a", "vs_2_x", "vs_3_0"};
+  static const char* const kPixel[] = {"ps_1_1", "ps_1_2", "ps_1_3", "ps_1_4", "ps_2_0",
+                                       "ps_2_a", "ps_2_b", "ps_2_x", "ps_3_0"};
+  for (const char* known : kVertex)
+    if (profile == known) return (stage = Stage::Vertex), true;
+  for (const char* known : kPixel)
+    if (profile == known) return (stage = Stage::Pixel), true;
+  return false;
+}
+
+bool PreprocessHlsl(const std::string& name, const std::string& source, const std::string& profile,
+                    const std::vector<Macro>& macros, const IncludeHandler& includes,
+                    std::string& output, std::vector<std::string>& errors) {
+  Stage stage;
+  if (!StageOfProfile(profile, stage)) {
+    errors.push_back(name + "(0): error: profile \"" + profile + "\" is not translated");
+    return false;
+  }
+  if (const std::string fault = InputFault(source, macros); !fault.empty()) {
+    errors.push_back(name + "(0): error: " + fault);
+    return false;
+  }
+  const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
+  glslang::TShader shader(language);
+  const std::string preamble = Preamble(stage, macros);
+  const std::string joined = JoinSplices(source);
+  const char* text = joined.c_str();
+  const int length = static_cast<int>(joined.size());
+  const char* names[] = {name.c_str()};
+  SetUp(shader, language, &text, &length, names, preamble, "main");
+  IncludeTracker tracker(includes);
+  TrackingIncluder includer(tracker);
+  bool done = false;
+  try {
+    done = shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages,
+                             &output, includer);
+  } catch (const std::exception& failure) {
+    errors.push_back(name + "(0): error: the HLSL preprocessor failed: " + failure.what());
+    return false;
+  }
+  for (const std::string& error : tracker.errors()) errors.push_back(name + "(0): error: " + error);
+  if (!done) AddLog(name, shader.getInfoLog(), errors);
+  if (!done && errors.empty()) errors.push_back(name + "(0): error: not preprocessed");
+  return done && tracker.errors().empty();
+}
+
+Result TranslateHlsl(const std::string& name, const std::string& source, const std::string& profile,
+                     const std::string& entry, const std::vector<Macro>& macros,
+                     const IncludeHandler& includes) {
+  const std::string key = CacheKey({"hlsl", name, source, profile, entry}, macros);
+  Result cached;
+  if (TranslationCache::instance().find(key, includes, cached)) return cached;
+  std::vector<std::pair<std::string, std::string>> opened;
+  Result result = CompileUncached(name, source, profile, entry, macros, includes, opened);
+  ReportErrors(result.errors);
+  if (result.ok) TranslationCache::instance().store(key, opened, result);
+  return result;
+}
+
+}  // namespace platform::shader

@@ -1,0 +1,34 @@
+#pragma once
+// The one pass over SPIR-V that both front ends end in: it places a
+// program's inputs and outputs at the program interface's locations or
+// built-ins, names its register arrays and block per stage and names and
+// binds its samplers by register.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/shader/shader_program.h"
+#include "semantics.h"
+#include "spirv_module.h"
+
+namespace platform::shader {
+
+// The semantic of an input or output variable; false when it has none.
+using SemanticOf = std::function<bool(const SpirvModule&, uint32_t id, Semantic&)>;
+
+// The names of a stage's register arrays: floats, ints and bools.
+const char* FloatRegistersName(Stage stage);
+const char* IntRegistersName(Stage stage);
+const char* BoolRegistersName(Stage stage);
+std::string SamplerName(int reg);
+
+// The semantic an HLSL front end wrote on the variable (its user semantic).
+bool SemanticFromDecoration(const SpirvModule& module, uint32_t id, Semantic& semantic);
+
+// Applies the pass; false with `errors` filled for an input or output that
+// has no place in the interface.
+bool ApplyInterfacePass(SpirvModule& module, Stage stage, const SemanticOf& semanticOf,
+                        std::vector<std::string>& errors);
+
+}  // namespace platform::shader

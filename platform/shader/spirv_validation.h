@@ -1,0 +1,14 @@
+#pragma once
+// The SPIR-V validator over a translated module. The bytecode translator
+// makes invalid modules of some malformed programs that pass the bytecode
+// check; such a module goes no further.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::shader {
+
+// "" when the module is valid, else the validator's first complaint.
+std::string SpirvFault(const std::vector<uint32_t>& words);
+
+}  // namespace platform::shader

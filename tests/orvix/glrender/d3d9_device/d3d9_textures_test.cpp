@@ -1,0 +1,199 @@
+// Direct3D 9 textures and their manager on the recording fake: the format
+// tables, in-memory textures of each memory kind through uploads, device
+// events and read-back, the manager's stage and sampler caches, saving,
+// and cube faces from three-byte sources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "d3d9_device_fixture.h"
+#include "orvix/basic/pixel_format.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/glrender/texture_flags.h"
+#include "orvix/kernel/kernel_server.h"
+#include "support/temp_dir.h"
+#include "texture/d3d9_formats.h"
+#include "texture/d3d9_texture.h"
+#include "texture/d3d9_texture_manager.h"
+
+namespace {
+
+using namespace orvix::glrender;
+using orvix::test::d3d9::D3D9DeviceOnFake;
+using orvix::test::d3d9::FakeTextureLevelBytes;
+
+// The kernel's factory makes and destroys the textures.
+struct KernelForD3D9Textures {
+  KernelForD3D9Textures() {
+    q5Kernel_GetKernelServer()->Initialize();
+    RegisterRenderClasses();
+  }
+};
+
+struct D3D9TextureSetup : KernelForD3D9Textures, D3D9DeviceOnFake {};
+
+ID3D9Texture* AsD3D9Texture(const AutoRef<ITexture>& texture) {
+  return dynamic_cast<ID3D9Texture*>(texture.get());
+}
+
+TEST(D3D9Textures, FormatTablesRoundTrip) {
+  orvix::test::CaptureAppender log;
+  const std::vector<std::pair<int32_t, D3DFORMAT>> pairs = {
+      {0, D3DFMT_A8R8G8B8}, {5, D3DFMT_X8R8G8B8}, {8, D3DFMT_R8G8B8}, {14, D3DFMT_A4R4G4B4},
+      {22, D3DFMT_R5G6B5},  {23, D3DFMT_A8},      {24, D3DFMT_L8},    {25, D3DFMT_A8L8},
+      {30, D3DFMT_DXT1},    {32, D3DFMT_DXT3},    {34, D3DFMT_DXT5},  {-1, D3DFMT_UNKNOWN}};
+  for (const auto& [engine, d3d] : pairs) {
+    EXPECT_EQ(GetD3DFormat(engine), d3d) << engine;
+    EXPECT_EQ(GetOrvixFormat(d3d), engine) << engine;
+  }
+  EXPECT_EQ(GetD3DFormat(3), D3DFMT_UNKNOWN);
+  EXPECT_TRUE(
+      log.contains("ID3D9TextureManager::GetD3DFormat,Unsupported Texture Format : 0x00000003"));
+  EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_DXT1), 0u);
+  EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_R8G8B8), 3u);
+}
+
+TEST(D3D9Textures, InMemoryTextureTakesItsPixelsThroughPaddedRows) {
+  D3D9TextureSetup setup;
+  std::vector<uint8_t> pixels(8 * 4 * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i);
+  AutoRef<ITexture> texture =
+      setup.device->CreateTexture(nullptr, pixels.data(), 8, 4, 1, 0, TEXTURE_NOMIPMAP);
+  ASSERT_NE(texture.get(), nullptr);
+  EXPECT_EQ(std::string(texture->GetName()).rfind("$TMP", 0), 0u);
+  EXPECT_EQ(setup.device->FindTexture(texture->GetName()).get(), texture.get());
+  EXPECT_EQ(FakeTextureLevelBytes(AsD3D9Texture(texture)->GetD3DTexture(), 0), pixels);
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}
+
+TEST(D3D9Textures, CompressedFlagMakesDxt3FilledByTheEncoder) {
+  D3D9TextureSetup setup;
+  std::vector<uint8_t> pixels(8 * 8 * 4, 0x80);
+  AutoRef<ITexture> texture =
+      setup.device->CreateTexture("packed", pixels.data(), 8, 8, 1, 0, TEXTURE_COMPRESSED);
+  ID3D9Texture* d3d = AsD3D9Texture(texture);
+  ASSERT_NE(d3d, nullptr);
+  EXPECT_EQ(d3d->GetD3DFormat(), D3DFMT_DXT3);
+  EXPECT_EQ(texture->GetFormat(), 32);
+  const std::vector<uint8_t> blocks = FakeTextureLevelBytes(d3d->GetD3DTexture(), 0);
+  ASSERT_EQ(blocks.size(), 4u * 16u);
+  EXPECT_EQ(blocks[0], 0x88);  // alpha 0x80 >> 4 in both nibbles
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}
+
+// Failed locks and sources the conversion cannot read are failures.
+TEST(D3D9Textures, FailedUpdatesReportFailure) {
+  D3D9TextureSetup setup;
+  std::vector<uint8_t> pixels(4 * 4 * 4, 1);
+  AutoRef<ITexture> argb = setup.device->CreateTexture("argb", nullptr, 4, 4, 1, 0, 0);
+  setup.session.fake.FailNext("LockRect", D3DERR_INVALIDCALL);
+  EXPECT_FALSE(argb->UpdateTexImage(pixels.data(), 0, 0, 0, 4, 4, 0, 0));
+  EXPECT_TRUE(setup.log.contains("Lock (0,0,4,4) failed."));
+  EXPECT_FALSE(argb->UpdateTexImage(pixels.data(), 0, 0, 0, 4, 4, 0, 24));  // L8 data
+  AutoRef<ITexture> r565 = setup.device->CreateTexture("r565", nullptr, 4, 4, 1, 22, 0);
+  EXPECT_FALSE(r565->UpdateTexImage(pixels.data(), 0, 0, 0, 4, 4, 0, 0));
+  EXPECT_TRUE(argb->UpdateTexImage(pixels.data(), 0, 0, 0, 4, 4, 0, 0));
+  EXPECT_FALSE(argb->UpdateTexImage(pixels.data(), 2, 2, 0, 4, 4, 0, 0));  // past the texture
+}
+
+// A render target lives in the default pool: it goes before a reset and
+// comes back after it; the device renders into it with its size.
+TEST(D3D9Textures, RenderTargetFollowsResetsAndReadsBackInAnotherFormat) {
+  D3D9TextureSetup setup;
+  AutoRef<ITexture> target =
+      setup.device->CreateTexture("target", nullptr, 16, 8, 1, 0, TEXTURE_RENDERTARGET);
+  ID3D9Texture* d3d = AsD3D9Texture(target);
+  ASSERT_NE(d3d->GetRenderTargetSurface(), nullptr);
+  ASSERT_EQ(setup.resetDevice(), D3D_OK);
+  ASSERT_NE(d3d->GetRenderTargetSurface(), nullptr);
+  ASSERT_TRUE(setup.device->SetRenderTarget(target.get()));
+  EXPECT_EQ(setup.device->DeviceViewport().Width, 16u);
+  setup.device->BeginFrame();
+  setup.session.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+  setup.device->EndFrame();
+  std::vector<uint8_t> rgb(16 * 8 * 3);
+  ASSERT_TRUE(target->GetTexImage(orvix::basic::PF_RGB8, rgb.data(), 0));
+  EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{0x10, 0x20, 0x30}));
+  EXPECT_TRUE(setup.device->SetRenderTarget(nullptr));
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}
+
+TEST(D3D9Textures, ManagerCachesStagesAndSamplers) {
+  D3D9TextureSetup setup;
+  AutoRef<ITexture> texture = setup.device->CreateTexture("bound", nullptr, 4, 4, 1, 0, 0);
+  setup.session.fake.ClearCalls();
+  setup.device->ActivateTextureLayer(8);
+  EXPECT_TRUE(
+      setup.log.contains("[ID3D9TextureManager::ActivateTextureLayer] Invalid texture layer: 8."));
+  setup.device->ActivateTextureLayer(2);
+  setup.device->BindTexture(texture.get());
+  setup.device->BindTexture(texture.get());
+  EXPECT_EQ(setup.callsOf("SetTexture").size(), 1u);
+  EXPECT_EQ(setup.device->GetBoundTexture(2).get(), texture.get());
+  setup.device->SetTextureWrapping(texture.get(), 1, static_cast<WrapMode>(4), false);
+  setup.device->SetTextureWrapping(texture.get(), 1, static_cast<WrapMode>(4), false);
+  EXPECT_EQ(setup.callsOf("SetSamplerState"),
+            std::vector<std::string>{"SetSamplerState(2, " + std::to_string(D3DSAMP_ADDRESSV) +
+                                     ", " + std::to_string(D3DTADDRESS_MIRROR) + ")"});
+  setup.device->BindTexture(nullptr);
+  EXPECT_EQ(setup.callsOf("SetTexture").back(), "SetTexture(2, null)");
+}
+
+// A texture whose Direct3D texture is gone binds the white texture.
+TEST(D3D9Textures, TextureWithoutDirect3DTextureBindsWhite) {
+  D3D9TextureSetup setup;
+  AutoRef<ITexture> texture =
+      setup.device->CreateTexture("dynamic", nullptr, 4, 4, 1, 0, TEXTURE_DYNAMIC);
+  AsD3D9Texture(texture)->OnLostDevice();
+  setup.session.fake.ClearCalls();
+  EXPECT_TRUE(texture->Bind());
+  const std::vector<std::string> sets = setup.callsOf("SetTexture");
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_NE(sets[0], "SetTexture(0, null)");
+}
+
+// The file gets ".dds" in place of its extension, and failures say so.
+TEST(D3D9Textures, SaveToDiskFileReplacesTheExtensionAndReportsFailure) {
+  D3D9TextureSetup setup;
+  orvix::test::TempDir folder;
+  AutoRef<ITexture> texture = setup.device->CreateTexture("saved", nullptr, 4, 4, 1, 0, 0);
+  const std::string png = (folder.path() / "shot.png").string();
+  EXPECT_TRUE(texture->SaveToDiskFile(png.c_str()));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "shot.dds"));
+  const std::string jpeg = (folder.path() / "photo.jpeg").string();
+  EXPECT_TRUE(texture->SaveToDiskFile(jpeg.c_str()));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "photo.dds"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "photo.jdds"));
+  const std::string missing = (folder.path() / "no-such-dir" / "x.tga").string();
+  EXPECT_FALSE(texture->SaveToDiskFile(missing.c_str()));
+  EXPECT_TRUE(setup.log.contains("[SaveToDiskFile]write"));
+  AsD3D9Texture(texture)->OnDestroyDevice();
+  EXPECT_FALSE(texture->SaveToDiskFile(png.c_str()));
+  EXPECT_TRUE(setup.log.contains("is empty"));
+}
+
+// Three-byte texels are widened with opaque alpha, reading no byte past
+// the source rows (the source is exactly 4 x 4 x 3 bytes).
+TEST(D3D9Textures, CubeFaceFromThreeByteTexelsIsWidened) {
+  D3D9TextureSetup setup;
+  AutoRef<ITexture> cube =
+      setup.device->CreateTexture("cube", nullptr, 4, 4, 1, 0, TEXTURE_CUBEMAP | TEXTURE_NOMIPMAP);
+  auto* d3d = dynamic_cast<ID3D9CubeTexture*>(cube.get());
+  ASSERT_NE(d3d, nullptr);
+  std::vector<uint8_t> rgb(4 * 4 * 3);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i + 1);
+  cube->ActivateFace(2);
+  ASSERT_TRUE(cube->LoadTexImage(rgb.data(), 4, 4, 1, 8));
+  const std::vector<uint8_t> face = orvix::test::d3d9::FakeCubeLevelBytes(
+      d3d->GetD3DCubeTexture(), D3DCUBEMAP_FACE_POSITIVE_Y, 0);
+  ASSERT_EQ(face.size(), 64u);
+  for (size_t pixel = 0; pixel < 16; ++pixel) {
+    EXPECT_EQ(face[pixel * 4], rgb[pixel * 3]);
+    EXPECT_EQ(face[pixel * 4 + 2], rgb[pixel * 3 + 2]);
+    EXPECT_EQ(face[pixel * 4 + 3], 0xFF);
+  }
+  EXPECT_FALSE(cube->LoadTexImage(rgb.data(), 4, 4, 1, 22));
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}
+
+}  // namespace

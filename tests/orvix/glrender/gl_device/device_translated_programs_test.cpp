@@ -1,0 +1,272 @@
+// Programs translated from Direct3D 9 assembly and HLSL draw on the OpenGL
+// device through its program slots: a stand-in program resource links a
+// translated vertex and pixel program into one program object, its float
+// registers arrive through the device's constant slots, and the pixels
+// read back are the colours the test computes.
+#include <GL/glx.h>
+
+#include <memory>
+#include <string>
+
+#include "device_fixture.h"
+#include "orvix/glrender/gl_capabilities.h"
+#include "orvix/glrender/gl_program_object.h"
+#include "platform/shader/shader_program.h"
+
+namespace orvix::test {
+namespace {
+
+template <typename Function>
+Function TranslatedEntry(const char* name) {
+  return GetGLCapabilities()->entry<Function>(name);
+}
+
+// A translated vertex and pixel program linked into one program object.
+class TranslatedPair : public GPUProgram2, public IGLProgramObject {
+ public:
+  TranslatedPair(const platform::shader::Program& vertex, const platform::shader::Program& pixel)
+      : constants_(pixel.floatRegisters) {
+    auto create = TranslatedEntry<GLuint (*)(GLenum)>("glCreateShaderObjectARB");
+    auto source =
+        TranslatedEntry<void (*)(GLuint, GLsizei, const char**, const GLint*)>("glShaderSourceARB");
+    auto compile = TranslatedEntry<void (*)(GLuint)>("glCompileShaderARB");
+    auto attach = TranslatedEntry<void (*)(GLuint, GLuint)>("glAttachObjectARB");
+    auto parameter = TranslatedEntry<void (*)(GLuint, GLenum, GLint*)>("glGetObjectParameterivARB");
+    auto infoLog = TranslatedEntry<void (*)(GLuint, GLsizei, GLsizei*, char*)>("glGetInfoLogARB");
+    program_ = TranslatedEntry<GLuint (*)()>("glCreateProgramObjectARB")();
+    auto logOf = [&](GLuint object) {
+      char text[4096] = {};
+      infoLog(object, sizeof text, nullptr, text);
+      return std::string(text);
+    };
+    for (auto [type, program] :
+         {std::pair{GL_VERTEX_SHADER_ARB, &vertex}, std::pair{GL_FRAGMENT_SHADER_ARB, &pixel}}) {
+      const GLuint shader = create(type);
+      const char* text = program->glsl.c_str();
+      source(shader, 1, &text, nullptr);
+      compile(shader);
+      GLint compiled = 0;
+      parameter(shader, GL_OBJECT_COMPILE_STATUS_ARB, &compiled);
+      if (compiled == 0) errors_ += logOf(shader) + program->glsl;
+      attach(program_, shader);
+    }
+    TranslatedEntry<void (*)(GLuint)>("glLinkProgramARB")(program_);
+    GLint linked = 0;
+    parameter(program_, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    if (linked == 0) errors_ += logOf(program_);
+  }
+  ~TranslatedPair() override { TranslatedEntry<void (*)(GLuint)>("glDeleteObjectARB")(program_); }
+
+  const std::string& errors() const { return errors_; }
+  uint32_t GetProgramObject() const override { return program_; }
+  int GetProgramKind() const override { return 1; }
+  int GetConstantCount() const override { return constants_; }
+  bool openSource() override { return false; }
+  bool loadFromSource() override { return false; }
+  bool loadToDevice() override { return false; }
+
+ private:
+  GLuint program_ = 0;
+  int constants_ = 0;
+  std::string errors_;
+};
+
+// One translated program as a separable program object of its stage.
+class SeparableProgram : public GPUProgram2, public IGLProgramObject {
+ public:
+  explicit SeparableProgram(const platform::shader::Program& program)
+      : kind_(program.stage == platform::shader::Stage::Vertex ? 0 : 1),
+        constants_(program.floatRegisters) {
+    using CreateShaderProgram = GLuint (*)(GLenum, GLsizei, const char* const*);
+    auto create = reinterpret_cast<CreateShaderProgram>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glCreateShaderProgramv")));
+    using GetProgramiv = void (*)(GLuint, GLenum, GLint*);
+    auto status = reinterpret_cast<GetProgramiv>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetProgramiv")));
+    using GetProgramInfoLog = void (*)(GLuint, GLsizei, GLsizei*, char*);
+    auto infoLog = reinterpret_cast<GetProgramInfoLog>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetProgramInfoLog")));
+    const char* text = program.glsl.c_str();
+    program_ = create(kind_ == 0 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, 1, &text);
+    GLint linked = 0;
+    status(program_, GL_LINK_STATUS, &linked);
+    if (linked == 0) {
+      char log[4096] = {};
+      infoLog(program_, sizeof log, nullptr, log);
+      errors_ = std::string(log) + program.glsl;
+    }
+  }
+  ~SeparableProgram() override {
+    using DeleteProgram = void (*)(GLuint);
+    reinterpret_cast<DeleteProgram>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glDeleteProgram")))(program_);
+  }
+
+  const std::string& errors() const { return errors_; }
+  uint32_t GetProgramObject() const override { return program_; }
+  int GetProgramKind() const override { return kind_; }
+  int GetConstantCount() const override { return constants_; }
+  bool IsSeparable() const override { return true; }
+  bool openSource() override { return false; }
+  bool loadFromSource() override { return false; }
+  bool loadToDevice() override { return false; }
+
+ private:
+  int kind_;
+  int constants_;
+  GLuint program_ = 0;
+  std::string errors_;
+};
+
+struct ProgramText {
+  const char* source;
+  const char* profile;  // nullptr: assembly
+};
+
+struct DrawCase {
+  const char* label;
+  ProgramText vertex;
+  ProgramText pixel;
+  Rgba expected;
+};
+
+// clang-format off
+const char kAsmPassVertex[] = "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
+const char kAsm11PassVertex[] = "vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
+const char kHlslPassVertex[] =
+    "struct VsOut { float4 position : POSITION; float2 uv : TEXCOORD0; };\n"
+    "VsOut main(float4 position : POSITION) {\n"
+    "  VsOut output;\n"
+    "  output.position = position;\n"
+    "  output.uv = position.xy;\n"
+    "  return output;\n"
+    "}\n";
+// c0 red, c1 blue, c2 the blend in every component: 0.25 gives (191, 0, 64).
+const char kAsmLerpPixel[] = "ps_2_0\nlrp r0, c2.x, c1, c0\nmov oC0, r0\n";
+const char kAsm11LerpPixel[] = "ps_1_1\nlrp r0, c2, c1, c0\n";
+const char kHlslLerpPixel[] =
+    "float4 First : register(c0);\n"
+    "float4 Second : register(c1);\n"
+    "float4 Blend : register(c2);\n"
+    "float4 main() : COLOR0 { return lerp(First, Second, Blend.x); }\n";
+// The varying from the vertex program: x is -1..1 across the quad, so the
+// right of x = 0.25 (c2.y) takes c1 and the rest c0.
+const char kAsmBranchPixel[] =
+    "ps_3_0\ndcl_texcoord0 v0\nif_gt v0.x, c2.y\nmov oC0, c1\nelse\nmov oC0, c0\nendif\n";
+const char kHlslBranchPixel[] =
+    "float4 First : register(c0);\n"
+    "float4 Second : register(c1);\n"
+    "float4 main(float2 uv : TEXCOORD0) : COLOR0 { return uv.x > 0 ? Second : First; }\n";
+
+const DrawCase kDrawCases[] = {
+    {"asm_lerp", {kAsmPassVertex, nullptr}, {kAsmLerpPixel, nullptr}, {191, 0, 64, 255}},
+    {"asm11_lerp", {kAsm11PassVertex, nullptr}, {kAsm11LerpPixel, nullptr}, {191, 0, 64, 255}},
+    {"hlsl_lerp", {kHlslPassVertex, "vs_2_0"}, {kHlslLerpPixel, "ps_2_0"}, {191, 0, 64, 255}},
+    {"asm_vertex_hlsl_pixel", {kAsmPassVertex, nullptr}, {kHlslLerpPixel, "ps_2_0"}, {191, 0, 64, 255}},
+    {"hlsl_vertex_asm_pixel", {kHlslPassVertex, "vs_3_0"}, {kAsmLerpPixel, nullptr}, {191, 0, 64, 255}},
+    {"asm_branch_right", {kAsmPassVertex, nullptr}, {kAsmBranchPixel, nullptr}, {0, 0, 255, 255}},
+    {"hlsl_branch_right", {kHlslPassVertex, "vs_2_0"}, {kHlslBranchPixel, "ps_2_0"}, {0, 0, 255, 255}},
+};
+// clang-format on
+
+platform::shader::Program TranslateForDraw(const ProgramText& text, std::string& errors) {
+  const platform::shader::Result result =
+      text.profile == nullptr
+          ? platform::shader::TranslateAssembly("draw", text.source, {}, nullptr)
+          : platform::shader::TranslateHlsl("draw", text.source, text.profile, "main", {}, nullptr);
+  for (const std::string& error : result.errors) errors += error + "\n";
+  return result.program;
+}
+
+class TranslatedDraw : public GLDeviceTest, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(TranslatedDraw, DrawsTheComputedColour) {
+  const DrawCase& c = GetParam();
+  std::string errors;
+  const platform::shader::Program vertexProgram = TranslateForDraw(c.vertex, errors);
+  const platform::shader::Program pixelProgram = TranslateForDraw(c.pixel, errors);
+  ASSERT_EQ(errors, "");
+  TranslatedPair pair(vertexProgram, pixelProgram);
+  ASSERT_EQ(pair.errors(), "");
+  device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  device->Clear(true, false, false);
+  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
+  device->BindGPUProgram(&pair);
+  const float registers[12] = {1, 0, 0, 1, 0, 0, 1, 1, 0.25f, 0.25f, 0.25f, 0.25f};
+  device->SetShaderConstantF(1, 0, registers, 3);
+  device->CommitShaderConstants(1);
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  // The right half's centre: the branch cases pick their colour by x.
+  EXPECT_TRUE(near(pixel(48, 32), c.expected))
+      << pixel(48, 32)[0] << " " << pixel(48, 32)[1] << " " << pixel(48, 32)[2];
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  device->UnbindGPUProgram(1);
+}
+
+// The same programs bound a stage each into the device's program pipeline
+// draw the same pixels.
+TEST_P(TranslatedDraw, DrawsTheSameColourThroughThePipeline) {
+  const DrawCase& c = GetParam();
+  std::string errors;
+  SeparableProgram vertexProgram(TranslateForDraw(c.vertex, errors));
+  SeparableProgram pixelProgram(TranslateForDraw(c.pixel, errors));
+  ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
+  device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  device->Clear(true, false, false);
+  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
+  device->BindGPUProgram(&vertexProgram);
+  device->BindGPUProgram(&pixelProgram);
+  const float registers[12] = {1, 0, 0, 1, 0, 0, 1, 1, 0.25f, 0.25f, 0.25f, 0.25f};
+  device->SetShaderConstantF(1, 0, registers, 3);
+  device->CommitShaderConstants(0);
+  device->CommitShaderConstants(1);
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  EXPECT_TRUE(near(pixel(48, 32), c.expected))
+      << pixel(48, 32)[0] << " " << pixel(48, 32)[1] << " " << pixel(48, 32)[2];
+  // Without the programs the fixed pipeline draws the vertex colour again.
+  device->UnbindGPUProgram(1);
+  device->UnbindGPUProgram(0);
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  EXPECT_TRUE(near(pixel(48, 32), {0, 255, 0, 255}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, TranslatedDraw, ::testing::ValuesIn(kDrawCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Int and bool registers reach a separable program: i0 repeats an add of
+// c1 to c0, b0 puts c2.x into blue.
+TEST_F(GLDeviceTest, IntAndBoolRegistersReachSeparablePrograms) {
+  const char* pixelText =
+      "ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\nmov oC0, "
+      "r0\n";
+  std::string errors;
+  SeparableProgram vertexProgram(TranslateForDraw({kAsmPassVertex, nullptr}, errors));
+  SeparableProgram pixelProgram(TranslateForDraw({pixelText, nullptr}, errors));
+  ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
+  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
+  device->BindGPUProgram(&vertexProgram);
+  device->BindGPUProgram(&pixelProgram);
+  const float registers[12] = {0, 0, 0, 1, 0.25f, 0, 0, 0, 1, 0, 0, 0};
+  device->SetShaderConstantF(1, 0, registers, 3);
+  struct Case {
+    int repeats;
+    int flag;
+    Rgba expected;
+  };
+  for (const Case& c : {Case{2, 1, {128, 0, 255, 255}}, Case{3, 0, {191, 0, 0, 255}}}) {
+    const int ints[4] = {c.repeats, 0, 0, 0};
+    device->SetShaderConstantI(1, 0, ints, 1);
+    device->SetShaderConstantB(1, 0, &c.flag, 1);
+    device->CommitShaderConstants(1);
+    device->RenderStreams(PRIMITIVE_QUADS, 1);
+    EXPECT_TRUE(near(pixel(32, 32), c.expected)) << c.repeats << ": " << pixel(32, 32)[0] << " "
+                                                 << pixel(32, 32)[1] << " " << pixel(32, 32)[2];
+  }
+  device->UnbindGPUProgram(1);
+  device->UnbindGPUProgram(0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace orvix::test

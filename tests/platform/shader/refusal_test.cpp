@@ -1,0 +1,123 @@
+// What the translation refuses, and the inputs it fails on, each with an
+// error text that names the cause; nothing is translated then.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/shader/shader_program.h"
+
+namespace orvix::test {
+namespace {
+
+struct RefusalCase {
+  const char* label;
+  const char* source;
+  const char* profile;  // nullptr: assembly
+  const char* error;    // a part of the first error line
+};
+
+// clang-format off
+const RefusalCase kRefusalCases[] = {
+    {"setp", "vs_2_x\ndcl_position v0\nsetp_gt p0, v0.x, c0.x\nmov oPos, v0\n", nullptr,
+     "refused_setp(3): error: setp: predication is not translated"},
+    {"predicate", "vs_2_x\ndcl_position v0\n(p0) mov oPos, v0\n", nullptr,
+     "refused_predicate(3): error: (p0): predication"},
+    {"bem", "ps_1_4\ntexld r0, t0\nbem r1.rg, c0, r0\nmov r0, r1\n", nullptr, "bem:"},
+    {"texreg2ar", "ps_1_1\ntex t0\ntexreg2ar t1, t0\nmov r0, t1\n", nullptr, "texreg2ar:"},
+    {"texreg2gb", "ps_1_1\ntex t0\ntexreg2gb t1, t0\nmov r0, t1\n", nullptr, "texreg2gb:"},
+    {"texreg2rgb", "ps_1_2\ntex t0\ntexreg2rgb t1, t0\nmov r0, t1\n", nullptr, "texreg2rgb:"},
+    {"texdp3", "ps_1_2\ntex t0\ntexdp3 t1, t0\nmov r0, t1\n", nullptr, "texdp3:"},
+    {"texdp3tex", "ps_1_2\ntex t0\ntexdp3tex t1, t0\nmov r0, t1\n", nullptr, "texdp3tex:"},
+    {"texm3x2depth", "ps_1_3\ntex t0\ntexm3x2pad t1, t0\ntexm3x2depth t2, t0\nmov r0, t2\n", nullptr,
+     "texm3x2depth:"},
+    {"texdepth", "ps_1_4\ntexcrd r5, t0\ntexdepth r5\nmov r0, r5\n", nullptr, "texdepth:"},
+    {"ps14_texld", "ps_1_4\ntexld r0, t0\nmov r0, r0\n", nullptr,
+     "refused_ps14_texld(2): error: texld: ps_1_4 programs are not translated"},
+    {"ps14_texcrd", "ps_1_4\ntexcrd r0.rgb, t0\nmov r0, r0\n", nullptr, "texcrd: ps_1_4"},
+    {"input_relative", "vs_3_0\ndcl_position v0\ndcl_position o0\nmov o0, v[aL]\n", nullptr,
+     "relative addressing of input registers"},
+    {"missing_include", "#include \"absent.h\"\nvs_2_0\n", nullptr, "include \"absent.h\" not found"},
+    {"recursive_include", "#include \"self.h\"\nvs_2_0\n", nullptr, "nested deeper than 32 levels"},
+    {"asm_syntax", "vs_2_0\nfrobnicate r0, v0\n", nullptr, "refused_asm_syntax(2): error:"},
+    {"hlsl_profile", "float4 main() : COLOR0 { return 1; }", "ps_4_0", "profile \"ps_4_0\" is not translated"},
+    {"hlsl_missing_include", "#include \"absent.h\"\nfloat4 main() : COLOR0 { return 1; }", "ps_2_0",
+     "include \"absent.h\" not found"},
+    {"hlsl_recursive_include", "#include \"self.h\"\nfloat4 main() : COLOR0 { return 1; }", "ps_2_0",
+     "nested deeper than 32 levels"},
+    {"hlsl_syntax", "float4 main() : COLOR0 {\n return undeclared;\n}", "ps_2_0",
+     "refused_hlsl_syntax(2): error:"},
+    {"hlsl_entry", "float4 main() : COLOR0 { return 1; }", "ps_2_0", "error:"},
+    // Inputs that stopped or hung the translators before they were refused.
+    {"asm_unclosed_quote", "vs_2_0\ndcl_po\"si_p[s4x", nullptr,
+     "refused_asm_unclosed_quote(2): error: a quote outside an #include line"},
+    {"asm_unclosed_apostrophe", "ps_2_0\nmov o'C0, r5\n", nullptr,
+     "refused_asm_unclosed_apostrophe(2): error: a quote outside an #include line"},
+    {"asm_address_read", "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oD0, a0\n", nullptr,
+     "the address register read as a value"},
+    {"asm_nul", "vs_2_0\nmov oPos, c0\n\0\n", nullptr, "the source contains a NUL byte"},
+    {"asm_inputs_only", "ps_2_0\ndcl t0.xy\n", nullptr, "the program has no instructions"},
+};
+// clang-format on
+
+const std::map<std::string, std::string> kRefusalIncludes = {{"self.h", "#include \"self.h\"\n"}};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, FailsWithAnErrorNamingTheCause) {
+  const RefusalCase& c = GetParam();
+  auto includes = [](const std::string& name, std::string& text) {
+    auto found = kRefusalIncludes.find(name);
+    if (found == kRefusalIncludes.end()) return false;
+    text = found->second;
+    return true;
+  };
+  const std::string name = std::string("refused_") + c.label;
+  const std::string entry = std::string(c.label) == "hlsl_entry" ? "absent_entry" : "main";
+  // The source runs to its last quote, NUL bytes included.
+  const std::string source =
+      std::string(c.label) == "asm_nul" ? std::string(c.source, 22) : c.source;
+  const platform::shader::Result result =
+      c.profile == nullptr
+          ? platform::shader::TranslateAssembly(name, source, {}, includes)
+          : platform::shader::TranslateHlsl(name, source, c.profile, entry, {}, includes);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.program.glsl.empty());
+  ASSERT_FALSE(result.errors.empty());
+  std::string all;
+  for (const std::string& error : result.errors) all += error + "\n";
+  EXPECT_NE(all.find(c.error), std::string::npos) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refusal, ::testing::ValuesIn(kRefusalCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(BytecodeTranslation, RefusesWordsThatAreNoProgram) {
+  const uint8_t odd[] = {1, 2, 3};
+  const uint8_t junk[] = {0xFF, 0xFF, 0x00, 0x00, 0x01, 0x02, 0x03, 0x04};
+  for (auto [bytes, size] : {std::pair{odd, sizeof odd}, std::pair{junk, sizeof junk}}) {
+    const platform::shader::Result result = platform::shader::TranslateBytecode(bytes, size);
+    EXPECT_FALSE(result.ok);
+    ASSERT_FALSE(result.errors.empty());
+    EXPECT_EQ(result.errors[0].rfind("bytecode(0): error: ", 0), 0u) << result.errors[0];
+  }
+}
+
+TEST(MacroNames, MustBeIdentifiers) {
+  for (const char* profile : {"ps_2_0", static_cast<const char*>(nullptr)}) {
+    const std::vector<platform::shader::Macro> macros = {{"NOT AN IDENTIFIER", "1"}};
+    const platform::shader::Result result =
+        profile == nullptr
+            ? platform::shader::TranslateAssembly("macros", "ps_2_0\nmov oC0, c0\n", macros,
+                                                  nullptr)
+            : platform::shader::TranslateHlsl("macros", "float4 main() : COLOR0 { return 1; }",
+                                              profile, "main", macros, nullptr);
+    EXPECT_FALSE(result.ok);
+    ASSERT_FALSE(result.errors.empty());
+    EXPECT_NE(result.errors[0].find("macro name \"NOT AN IDENTIFIER\" is not valid"),
+              std::string::npos)
+        << result.errors[0];
+  }
+}
+
+}  // namespace
+}  // namespace orvix::test
