@@ -16,13 +16,41 @@ namespace orvix::test {
 
 using RecordCall = std::function<void(const std::string&)>;
 
-class RecordedVertexArray : public orvix::glrender::IVertexArray {
+// What both array kinds keep: the name, the byte count of every UpdateData
+// in order, and the lost flag that the test sets to stand for a lost
+// device.
+class RecordedStore {
+ public:
+  RecordedStore(std::string name, RecordCall record)
+      : name(std::move(name)), record_(std::move(record)) {}
+
+  const std::string name;
+  std::vector<uint32_t> updates;
+  bool lost = false;
+
+ protected:
+  // Records the update and copies at most capacity bytes.
+  void write(void* target, uint32_t capacity, const void* data, uint32_t size) {
+    record_("UpdateData " + name + " " + std::to_string(size));
+    updates.push_back(size);
+    if (size > capacity) size = capacity;
+    if (size != 0) std::memcpy(target, data, size);
+  }
+  void restore() {
+    record_("Restore " + name);
+    lost = false;
+  }
+
+ private:
+  RecordCall record_;
+};
+
+class RecordedVertexArray : public orvix::glrender::IVertexArray, public RecordedStore {
  public:
   RecordedVertexArray(std::string name, uint32_t format, uint32_t count, RecordCall record)
       : IVertexArray(nullptr, format, 0, orvix::glrender::VertexSizeOf(format) * count),
-        name(std::move(name)),
-        bytes(size_),
-        record_(std::move(record)) {}
+        RecordedStore(std::move(name), std::move(record)),
+        bytes(size_) {}
 
   void* GetDataPointer(uint32_t attribute) override {
     using namespace orvix::glrender;
@@ -35,57 +63,32 @@ class RecordedVertexArray : public orvix::glrender::IVertexArray {
   void* Lock(orvix::glrender::LockMode, uint32_t, uint32_t) override { return bytes.data(); }
   void Unlock() override {}
   bool UpdateData(const void* data, uint32_t size) override {
-    record_("UpdateData " + name + " " + std::to_string(size));
-    updates.push_back(size);
-    if (size > size_) size = size_;
-    if (size != 0) std::memcpy(bytes.data(), data, size);
+    write(bytes.data(), size_, data, size);
     return true;
   }
   bool IsLost() override { return lost; }
-  void ClearLost() override {
-    record_("Restore " + name);
-    lost = false;
-  }
+  void ClearLost() override { restore(); }
 
-  const std::string name;
   std::vector<uint8_t> bytes;
-  // The byte count of every UpdateData, in order.
-  std::vector<uint32_t> updates;
-  // What IsLost answers; the test sets it to stand for a lost device.
-  bool lost = false;
-
- private:
-  RecordCall record_;
 };
 
-class RecordedIndexArray : public orvix::glrender::IIndexArray {
+class RecordedIndexArray : public orvix::glrender::IIndexArray, public RecordedStore {
  public:
   RecordedIndexArray(std::string name, uint32_t count, RecordCall record)
-      : IIndexArray(nullptr, 0, 2 * count), name(std::move(name)), indices(count),
-        record_(std::move(record)) {}
+      : IIndexArray(nullptr, 0, 2 * count),
+        RecordedStore(std::move(name), std::move(record)),
+        indices(count) {}
 
   uint16_t* Lock(orvix::glrender::LockMode, uint32_t, uint32_t) override { return indices.data(); }
   void Unlock() override {}
   bool UpdateData(const void* data, uint32_t bytes) override {
-    record_("UpdateData " + name + " " + std::to_string(bytes));
-    updates.push_back(bytes);
-    if (bytes > size_) bytes = size_;
-    if (bytes != 0) std::memcpy(indices.data(), data, bytes);
+    write(indices.data(), size_, data, bytes);
     return true;
   }
   bool IsLost() override { return lost; }
-  void ClearLost() override {
-    record_("Restore " + name);
-    lost = false;
-  }
+  void ClearLost() override { restore(); }
 
-  const std::string name;
   std::vector<uint16_t> indices;
-  std::vector<uint32_t> updates;
-  bool lost = false;
-
- private:
-  RecordCall record_;
 };
 
 // One answer of a query's script: still pending, or the pixels counted.
@@ -98,7 +101,9 @@ class RecordedOcclusionQuery : public orvix::glrender::IHardwareOccludeQuery {
  public:
   RecordedOcclusionQuery(orvix::glrender::IRenderDevice* device, std::string name,
                          std::deque<QueryAnswer> script, RecordCall record)
-      : IHardwareOccludeQuery(device), name(std::move(name)), answers(std::move(script)),
+      : IHardwareOccludeQuery(device),
+        name(std::move(name)),
+        answers(std::move(script)),
         record_(std::move(record)) {}
 
   void Begin() override {

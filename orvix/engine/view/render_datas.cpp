@@ -83,8 +83,7 @@ void RenderDatas::markAllDirty() {
 
 bool RenderDatas::beginRender(orvix::glrender::IRenderDevice*) { return true; }
 void RenderDatas::endRender(orvix::glrender::IRenderDevice*) {}
-void RenderDatas::setShaderConstants(orvix::glrender::IRenderDevice*,
-                                     orvix::glrender::GPUProgram2*,
+void RenderDatas::setShaderConstants(orvix::glrender::IRenderDevice*, orvix::glrender::GPUProgram2*,
                                      orvix::glrender::GPUProgramConstant*) {}
 bool RenderDatas::setTechnique(Technique2*) { return true; }
 
@@ -149,7 +148,7 @@ void RenderDatas::clearTexCoords(int stage) {
   _texCoordDirty[stage] = true;
 }
 
-void RenderDatas::clearAll() {
+void RenderDatas::emptyArrays() {
   _positions.clear();
   _weightedVertices.clear();
   _normals.clear();
@@ -162,6 +161,10 @@ void RenderDatas::clearAll() {
     _texCoords3[stage].clear();
   }
   _indices.clear();
+}
+
+void RenderDatas::clearAll() {
+  emptyArrays();
   markAllDirty();
   if (_usage == 1) _primitiveCount = 0;
   _boxCenter = Vector3f();
@@ -241,10 +244,10 @@ void RenderDatas::getBoundingBox(Vector3f& center, Vector3f& halfExtent) {
           high[k] = std::max(high[k], v[k]);
         }
       }
-      _boxCenter = Vector3f((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f,
-                            (low[2] + high[2]) * 0.5f);
-      _boxHalfExtent = Vector3f((high[0] - low[0]) * 0.5f, (high[1] - low[1]) * 0.5f,
-                                (high[2] - low[2]) * 0.5f);
+      _boxCenter =
+          Vector3f((low[0] + high[0]) * 0.5f, (low[1] + high[1]) * 0.5f, (low[2] + high[2]) * 0.5f);
+      _boxHalfExtent =
+          Vector3f((high[0] - low[0]) * 0.5f, (high[1] - low[1]) * 0.5f, (high[2] - low[2]) * 0.5f);
     }
   }
   center = _boxCenter;

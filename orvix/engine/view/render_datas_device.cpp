@@ -27,6 +27,20 @@ struct StreamUpload {
   uint32_t attribute;
 };
 
+// A lost array is restored and written whole again; otherwise it is written
+// only when dirty. True when it was written.
+template <class Array>
+bool restoreAndWrite(Array* array, const void* data, uint32_t bytes, bool& dirty) {
+  if (array->IsLost()) {
+    array->ClearLost();
+    dirty = true;
+  }
+  if (!dirty) return false;
+  array->UpdateData(data, bytes);
+  dirty = false;
+  return true;
+}
+
 // Creates, re-creates, restores and fills one vertex array. An array is
 // kept while it holds the data and its elements have the stream's size.
 // True when the array was written.
@@ -43,14 +57,7 @@ bool uploadVertexStream(IRenderDevice* device, BufferUsage usage, const StreamUp
     if (array == nullptr) return false;
     dirty = true;
   }
-  if (array->IsLost()) {
-    array->ClearLost();
-    dirty = true;
-  }
-  if (!dirty) return false;
-  array->UpdateData(stream.data, bytes);
-  dirty = false;
-  return true;
+  return restoreAndWrite(array, stream.data, bytes, dirty);
 }
 
 bool uploadIndices(IRenderDevice* device, BufferUsage usage, const std::vector<uint16_t>& indices,
@@ -65,14 +72,7 @@ bool uploadIndices(IRenderDevice* device, BufferUsage usage, const std::vector<u
     if (array == nullptr) return false;
     dirty = true;
   }
-  if (array->IsLost()) {
-    array->ClearLost();
-    dirty = true;
-  }
-  if (!dirty) return false;
-  array->UpdateData(indices.data(), 2 * count);
-  dirty = false;
-  return true;
+  return restoreAndWrite(array, indices.data(), 2 * count, dirty);
 }
 
 template <class T>
@@ -117,8 +117,8 @@ void RenderDatas::uploadStreams(IRenderDevice* device) {
     if (components == 1) stream = streamOf(_texCoords1[stage], attribute);
     if (components == 3) stream = streamOf(_texCoords3[stage], attribute);
     if (components < 1 || components > 3 || stream.count == 0) break;
-    wrote |= uploadVertexStream(device, usage, stream, _texCoordArray[stage],
-                                _texCoordDirty[stage]);
+    wrote |=
+        uploadVertexStream(device, usage, stream, _texCoordArray[stage], _texCoordDirty[stage]);
   }
   if (wrote) dataChanged_ = true;
 }
@@ -231,8 +231,8 @@ void RenderDatas::bindStreams(IRenderDevice* device, Pass2* pass) {
   for (int stage = 0; stage < kStages; ++stage) {
     const uint32_t bits = stageMask(stage);
     IVertexArray* array = _texCoordArray[stage];
-    const bool present = (_streamFlags & bits) ==
-                         stageBits(stage, static_cast<uint32_t>(_texCoordSize[stage]));
+    const bool present =
+        (_streamFlags & bits) == stageBits(stage, static_cast<uint32_t>(_texCoordSize[stage]));
     if (present && array != nullptr && (mask == 0 || (mask & bits) != 0))
       device->SetStreamSource(array, bits);
     else
@@ -309,18 +309,7 @@ void RenderDatas::destroyData() {
     _externalBuffers = 0;
     forgetArrays();
   }
-  _positions.clear();
-  _weightedVertices.clear();
-  _normals.clear();
-  _colors.clear();
-  _colors2.clear();
-  _fogCoords.clear();
-  for (int stage = 0; stage < kStages; ++stage) {
-    _texCoords1[stage].clear();
-    _texCoords2[stage].clear();
-    _texCoords3[stage].clear();
-  }
-  _indices.clear();
+  emptyArrays();
   _ready = false;
   _indexed = false;
   _primitiveCount = 0;

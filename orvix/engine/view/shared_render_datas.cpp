@@ -53,26 +53,26 @@ void buildScreenQuad(RenderDatas& quad) {
   quad._primitiveCount = 2;
 }
 
+// Builds and uploads the shared render data when its primitive count is 0;
+// otherwise returns it unchanged.
+RenderDatas* built(RenderDatas& shared, void (*build)(RenderDatas&),
+                   orvix::glrender::IRenderDevice* device) {
+  if (shared._primitiveCount == 0) {
+    shared.destroyData();
+    build(shared);
+    shared.update(device);
+  }
+  return &shared;
+}
+
 }  // namespace
 
 RenderDatas* getUnitBoxRenderDatas(orvix::glrender::IRenderDevice* device) {
-  RenderDatas& box = unitBox();
-  if (box._primitiveCount == 0) {
-    box.destroyData();
-    buildUnitBox(box);
-    box.update(device);
-  }
-  return &box;
+  return built(unitBox(), &buildUnitBox, device);
 }
 
 RenderDatas* getScreenQuadRenderDatas(orvix::glrender::IRenderDevice* device) {
-  RenderDatas& quad = screenQuad();
-  if (quad._primitiveCount == 0) {
-    quad.destroyData();
-    buildScreenQuad(quad);
-    quad.update(device);
-  }
-  return &quad;
+  return built(screenQuad(), &buildScreenQuad, device);
 }
 
 void releaseSharedRenderDatas() {

@@ -100,8 +100,7 @@ class RenderDatas {
   void clearPositions();
   void clearTexCoords(int stage);
   void clearAll();
-  void setBoundingBox(const orvix::math::Vector3f& center,
-                      const orvix::math::Vector3f& halfExtent);
+  void setBoundingBox(const orvix::math::Vector3f& center, const orvix::math::Vector3f& halfExtent);
   // Positions for editing in place: marks the position stream dirty and the
   // box stale.
   std::vector<orvix::math::Vector3f>& mutablePositions();
@@ -190,6 +189,8 @@ class RenderDatas {
   uint32_t streamVertexLimit() const;
   void copySettings(const RenderDatas& other);
   void forgetArrays();
+  // Empties every vertex, coordinate and index array.
+  void emptyArrays();
   void releaseArrays(orvix::glrender::IRenderDevice* device);
   void markAllDirty();
   void joinLiveSet();

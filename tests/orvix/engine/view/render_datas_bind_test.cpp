@@ -48,11 +48,11 @@ TEST_F(BindTest, WithoutAPassEveryPresentStreamButFogIsBound) {
   EXPECT_EQ(data._fogArray != nullptr, true);  // made, but not bound
   take();
   data.bindStreams(device, nullptr);
-  EXPECT_EQ(take(), joined(Calls{"ResetStreamSources", "SetStreamSource v1 0x1",
-                                 "SetStreamSource v2 0x2", "SetStreamSource v3 0x4",
-                                 "SetStreamSource v4 0x8", "SetStreamSource v6 0xC0000000",
-                                 "SetStreamSource v7 0x30000000"},
-                           unboundStages(2)));
+  EXPECT_EQ(take(),
+            joined(Calls{"ResetStreamSources", "SetStreamSource v1 0x1", "SetStreamSource v2 0x2",
+                         "SetStreamSource v3 0x4", "SetStreamSource v4 0x8",
+                         "SetStreamSource v6 0xC0000000", "SetStreamSource v7 0x30000000"},
+                   unboundStages(2)));
 }
 
 TEST_F(BindTest, APassBindsOnlyTheStreamsItsMaskReads) {
@@ -64,12 +64,12 @@ TEST_F(BindTest, APassBindsOnlyTheStreamsItsMaskReads) {
   pass._nStreamMask = RenderDatas::kPositionFlag | RenderDatas::kColorFlag |
                       RenderDatas::stageBits(1, 2);  // shares a bit with stage 1's
   data.bindStreams(device, &pass);
-  EXPECT_EQ(take(), joined(Calls{"ResetStreamSources", "SetStreamMask 0x20000005",
-                                 "SetStreamSource v1 0x1", "SetStreamSource null 0x2",
-                                 "SetStreamSource v3 0x4", "SetStreamSource null 0x8",
-                                 "SetStreamSource null 0xC0000000",
-                                 "SetStreamSource v7 0x30000000"},
-                           unboundStages(2)));
+  EXPECT_EQ(
+      take(),
+      joined(Calls{"ResetStreamSources", "SetStreamMask 0x20000005", "SetStreamSource v1 0x1",
+                   "SetStreamSource null 0x2", "SetStreamSource v3 0x4", "SetStreamSource null 0x8",
+                   "SetStreamSource null 0xC0000000", "SetStreamSource v7 0x30000000"},
+             unboundStages(2)));
 }
 
 TEST_F(BindTest, MissingPositionsUnbindBothPositionStreams) {
@@ -95,10 +95,10 @@ TEST_F(BindTest, ArraysHandedInWithoutFlagsAreStillBound) {
   take();
   borrower.bindStreams(device, nullptr);
   // Stages need their bits, so stage 0 is unbound without flags.
-  EXPECT_EQ(take(), joined(Calls{"ResetStreamSources", "SetStreamSource v1 0x1",
-                                 "SetStreamSource v2 0x2", "SetStreamSource v3 0x4",
-                                 "SetStreamSource null 0x8"},
-                           unboundStages(0)));
+  EXPECT_EQ(take(),
+            joined(Calls{"ResetStreamSources", "SetStreamSource v1 0x1", "SetStreamSource v2 0x2",
+                         "SetStreamSource v3 0x4", "SetStreamSource null 0x8"},
+                   unboundStages(0)));
 }
 
 TEST_F(BindTest, TheFourDrawForms) {
@@ -115,8 +115,9 @@ TEST_F(BindTest, TheFourDrawForms) {
   data.update(device);
   data.render(device);
   data.renderRaw(device, nullptr);
-  EXPECT_EQ(take(), (Calls{"RenderStreamsIndexed i1 2 2 0 at 40", "RenderStreamsIndexedRaw i1 2 2 0",
-                           "RenderStreams 4 2 at 40", "RenderStreamsRaw 4 2"}));
+  EXPECT_EQ(take(),
+            (Calls{"RenderStreamsIndexed i1 2 2 0 at 40", "RenderStreamsIndexedRaw i1 2 2 0",
+                   "RenderStreams 4 2 at 40", "RenderStreamsRaw 4 2"}));
   data.render(nullptr);
   data.renderRaw(nullptr, nullptr);
   EXPECT_EQ(take(), Calls{});

@@ -80,9 +80,8 @@ TEST_F(CopyTest, TheDumpCountsEveryLiveRenderData) {
   owned._pNode = probe.get();
   log.clear();
   RenderDatas::dumpRenderDatas(false);
-  EXPECT_EQ(log.messages(),
-            (Calls{"RenderDatas::renderdatas count=" + std::to_string(RenderDatas::liveCount()) +
-                   ".\r\n"}));
+  EXPECT_EQ(log.messages(), (Calls{"RenderDatas::renderdatas count=" +
+                                   std::to_string(RenderDatas::liveCount()) + ".\r\n"}));
   log.clear();
   RenderDatas::dumpRenderDatas(true);
   const Calls lines = log.messages();
@@ -92,10 +91,12 @@ TEST_F(CopyTest, TheDumpCountsEveryLiveRenderData) {
   };
   EXPECT_TRUE(has("RenderDatas::_pNode = NULL, vertexcount=3, memuse=48.\r\n"));
   // 28 × 2 skinned, 12 × 2 normals, 8 × 2 and 12 × 2 coordinates.
-  EXPECT_TRUE(has("RenderDatas::_pNode class[Ntst].name[rock].file[a.xml], vertexcount=2, "
-                  "memuse=120\r\n"));
-  EXPECT_TRUE(has("RenderDatas::_pNode class[Node].name[pebble], vertexcount=0, "
-                  "memuse=0.\r\n"));
+  EXPECT_TRUE(
+      has("RenderDatas::_pNode class[Ntst].name[rock].file[a.xml], vertexcount=2, "
+          "memuse=120\r\n"));
+  EXPECT_TRUE(
+      has("RenderDatas::_pNode class[Node].name[pebble], vertexcount=0, "
+          "memuse=0.\r\n"));
   EXPECT_EQ(lines.back().rfind("RenderDatas::renderdatas memory used ", 0), 0u);
 }
 
@@ -154,8 +155,10 @@ TEST_F(CopyTest, TheUnitBoxIsBuiltOnceUntilReleased) {
 TEST_F(CopyTest, TheScreenQuadIsAFanAtTheFarEnd) {
   RenderDatas* quad = orvix::engine::getScreenQuadRenderDatas(device);
   ASSERT_EQ(quad->_positions.size(), 4u);
-  const float expected[4][3] = {
-      {-0.5f, 0.5f, 0.9999f}, {-0.5f, -0.5f, 0.9999f}, {0.5f, -0.5f, 0.9999f}, {0.5f, 0.5f, 0.9999f}};
+  const float expected[4][3] = {{-0.5f, 0.5f, 0.9999f},
+                                {-0.5f, -0.5f, 0.9999f},
+                                {0.5f, -0.5f, 0.9999f},
+                                {0.5f, 0.5f, 0.9999f}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(quad->_positions[i].x, expected[i][0]);
     EXPECT_FLOAT_EQ(quad->_positions[i].y, expected[i][1]);

@@ -64,8 +64,8 @@ class RenderDatasTest : public ::testing::Test {
     data.addColors(colors, 4);
     data.addTexCoords(0, coords, 4);
     data.addIndices(indices, 6);
-    data._streamFlags = RenderDatas::kPositionFlag | RenderDatas::kColorFlag |
-                        RenderDatas::stageBits(0, 2);
+    data._streamFlags =
+        RenderDatas::kPositionFlag | RenderDatas::kColorFlag | RenderDatas::stageBits(0, 2);
     data._indexed = true;
     data._primitiveCount = 2;
   }

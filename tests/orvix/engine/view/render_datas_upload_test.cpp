@@ -54,8 +54,8 @@ TEST_F(UploadTest, AppendingPositionsWritesThemAgainInALargerArray) {
   data.addPosition(2, 2, 0);
   EXPECT_FALSE(data._ready);
   data.update(device);
-  EXPECT_EQ(take(), (Calls{"FreeVertexArray v2", "AllocVertexArray 0x1 0 5 -> v5",
-                           "UpdateData v5 60"}));
+  EXPECT_EQ(take(),
+            (Calls{"FreeVertexArray v2", "AllocVertexArray 0x1 0 5 -> v5", "UpdateData v5 60"}));
   // Edited in place: the same array, written again, and the box follows.
   data.mutablePositions()[4] = Vector3f(3, 3, 0);
   data.update(device);
@@ -95,8 +95,8 @@ TEST_F(UploadTest, AStageWhoseBitsDoNotMatchItsSizeEndsTheStageLoop) {
   fillQuad(data);
   data._texCoords2[1].assign(4, Vector2f(0, 0));
   // Stage 0 claims three components but holds two; stage 1 is fine.
-  data._streamFlags = RenderDatas::kPositionFlag | RenderDatas::stageBits(0, 3) |
-                      RenderDatas::stageBits(1, 2);
+  data._streamFlags =
+      RenderDatas::kPositionFlag | RenderDatas::stageBits(0, 3) | RenderDatas::stageBits(1, 2);
   data._indexed = false;
   data.update(device);
   EXPECT_EQ(take(), (Calls{"AllocVertexArray 0x1 0 4 -> v1", "UpdateData v1 48"}));
@@ -112,8 +112,8 @@ TEST_F(UploadTest, SwitchingAStageFromTwoToThreeComponentsMakesItsArrayAnew) {
   take();
   data._texCoordSize[0] = 3;
   data._texCoords3[0].assign(4, Vector3f(1, 2, 3));
-  data._streamFlags = (data._streamFlags & ~RenderDatas::stageMask(0)) |
-                      RenderDatas::stageBits(0, 3);
+  data._streamFlags =
+      (data._streamFlags & ~RenderDatas::stageMask(0)) | RenderDatas::stageBits(0, 3);
   data.update(device);
   EXPECT_EQ(take(), (Calls{"FreeVertexArray v3", "AllocVertexArray 0xC0000000 0 4 -> v4",
                            "UpdateData v4 48"}));
