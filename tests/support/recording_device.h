@@ -2,14 +2,19 @@
 // A render device that draws nothing: every operation the base leaves to a
 // device records its name, drawing counts its primitives, and the hardware
 // side of the light slots, the constant uploads and the manager reports are
-// recorded with their arguments. Tests of the base and of the layers above
-// the device use it until a drawing device exists.
+// recorded with their arguments. Vertex and index arrays live in CPU memory
+// and record their updates; occlusion queries answer from a script (or the
+// device gives none, as one without queries). Tests of the base and of the
+// layers above the device use it.
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/texture_manager.h"
+#include "support/recording_arrays.h"
 
 namespace orvix::test {
 
@@ -22,7 +27,41 @@ class RecordingDevice : public IRenderDevice {
   // The viewport that GetViewport answers.
   int viewport[4] = {0, 0, 800, 600};
 
+  // Arrays and queries: refused (null) when set, as by a device that has
+  // none. Each new query takes a copy of queryScript.
+  bool refuseArrays = false;
+  bool refuseQueries = false;
+  std::deque<QueryAnswer> queryScript;
+
   void record(const std::string& call) { calls.push_back(call); }
+  // The calls that begin with the text.
+  std::vector<std::string> callsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& c : calls)
+      if (c.compare(0, prefix.size(), prefix) == 0) found.push_back(c);
+    return found;
+  }
+  // The live arrays and queries, in order of creation.
+  std::vector<RecordedVertexArray*> liveVertexArrays() const { return pointers(vertexArrays_); }
+  std::vector<RecordedIndexArray*> liveIndexArrays() const { return pointers(indexArrays_); }
+  std::vector<RecordedOcclusionQuery*> liveQueries() const { return pointers(queries_); }
+  // The array of that name ("v1"), or null once freed.
+  RecordedVertexArray* vertexArray(const std::string& name) const {
+    return byName(vertexArrays_, name);
+  }
+  RecordedIndexArray* indexArray(const std::string& name) const {
+    return byName(indexArrays_, name);
+  }
+  // How an array or a mask shows in the log: its name, "null", or hex.
+  static std::string nameOf(IVertexArray* array) {
+    auto* recorded = dynamic_cast<RecordedVertexArray*>(array);
+    return array == nullptr ? "null" : recorded != nullptr ? recorded->name : "other";
+  }
+  static std::string hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+  }
   bool called(const std::string& call) const {
     for (const std::string& c : calls)
       if (c == call) return true;
@@ -100,16 +139,29 @@ class RecordingDevice : public IRenderDevice {
     *width = viewport[2];
     *height = viewport[3];
   }
+  // Draws are recorded with their arguments: "RenderStreams 2 12 at 40",
+  // "RenderStreamsRaw 4 2", "RenderStreamsIndexed i1 2 12 0 at 40",
+  // "RenderStreamsIndexedRaw i1 2 12 0".
   void RenderStreams(PrimitiveType type, int count, uint32_t startTime) override {
+    record("RenderStreams " + std::to_string(type) + " " + std::to_string(count) + " at " +
+           std::to_string(startTime));
     CountDraw(count, false);
   }
-  void RenderStreams(PrimitiveType type, int count) override { CountDraw(count, false); }
+  void RenderStreams(PrimitiveType type, int count) override {
+    record("RenderStreamsRaw " + std::to_string(type) + " " + std::to_string(count));
+    CountDraw(count, false);
+  }
   void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
                             uint32_t startTime) override {
+    record("RenderStreamsIndexed " + indexName(indices) + " " + std::to_string(type) + " " +
+           std::to_string(count) + " " + std::to_string(startIndex) + " at " +
+           std::to_string(startTime));
     CountDraw(count, true);
   }
   void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
                             int baseVertex, int numVertices) override {
+    record("RenderStreamsIndexedRaw " + indexName(indices) + " " + std::to_string(type) + " " +
+           std::to_string(count) + " " + std::to_string(startIndex));
     CountDraw(count, true);
   }
   AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,
@@ -274,10 +326,11 @@ class RecordingDevice : public IRenderDevice {
   void SetMaterial(const Material* material, bool markChanged) override { record("SetMaterial"); }
   void Clear(bool color, bool depth, bool stencil) override { record("Clear"); }
   void ResetStreamSources() override { record("ResetStreamSources"); }
+  // "SetStreamSource v1 0x1", "SetStreamSource null 0x4".
   void SetStreamSource(IVertexArray* array, uint32_t streamMask) override {
-    record("SetStreamSource");
+    record("SetStreamSource " + nameOf(array) + " " + hex(streamMask));
   }
-  void SetStreamMask(uint32_t mask) override { record("SetStreamMask"); }
+  void SetStreamMask(uint32_t mask) override { record("SetStreamMask " + hex(mask)); }
   void ExecuteDisplayList(IGLDisplayList* list) override { record("ExecuteDisplayList"); }
   int GetPassCount() override {
     record("GetPassCount");
@@ -374,20 +427,44 @@ class RecordingDevice : public IRenderDevice {
     record("GetActiveTextureLayer");
     return {};
   }
+  // "AllocVertexArray 0x1 0 8 -> v1" (format, usage, count), or "-> null".
   IVertexArray* AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) override {
-    record("AllocVertexArray");
-    return nullptr;
+    std::string call = "AllocVertexArray " + hex(format) + " " + std::to_string(usage) + " " +
+                       std::to_string(count) + " -> ";
+    if (refuseArrays) {
+      record(call + "null");
+      return nullptr;
+    }
+    const std::string name = "v" + std::to_string(++serial_);
+    record(call + name);
+    vertexArrays_.push_back(std::make_unique<RecordedVertexArray>(name, format, count, recorder()));
+    return vertexArrays_.back().get();
   }
   IVertexArray* AllocShadowVertexArray(uint32_t format, IVertexArray* source) override {
     record("AllocShadowVertexArray");
     return nullptr;
   }
-  void FreeVertexArray(IVertexArray* array) override { record("FreeVertexArray"); }
-  IIndexArray* AllocIndexArray(BufferUsage usage, uint32_t count) override {
-    record("AllocIndexArray");
-    return nullptr;
+  void FreeVertexArray(IVertexArray* array) override {
+    record("FreeVertexArray " + nameOf(array));
+    erase(vertexArrays_, array);
   }
-  void FreeIndexArray(IIndexArray* array) override { record("FreeIndexArray"); }
+  // "AllocIndexArray 0 36 -> i2" (usage, count).
+  IIndexArray* AllocIndexArray(BufferUsage usage, uint32_t count) override {
+    std::string call =
+        "AllocIndexArray " + std::to_string(usage) + " " + std::to_string(count) + " -> ";
+    if (refuseArrays) {
+      record(call + "null");
+      return nullptr;
+    }
+    const std::string name = "i" + std::to_string(++serial_);
+    record(call + name);
+    indexArrays_.push_back(std::make_unique<RecordedIndexArray>(name, count, recorder()));
+    return indexArrays_.back().get();
+  }
+  void FreeIndexArray(IIndexArray* array) override {
+    record("FreeIndexArray " + indexName(array));
+    erase(indexArrays_, array);
+  }
   IGLDisplayList* AllocDisplayList() override {
     record("AllocDisplayList");
     return nullptr;
@@ -436,12 +513,22 @@ class RecordingDevice : public IRenderDevice {
     return nullptr;
   }
   void FreeAllBuffers() override { record("FreeAllBuffers"); }
+  // "CreateOcclusionQuery -> q3", or "-> null" when queries are refused.
   IHardwareOccludeQuery* CreateOcclusionQuery() override {
-    record("CreateOcclusionQuery");
-    return nullptr;
+    if (refuseQueries) {
+      record("CreateOcclusionQuery -> null");
+      return nullptr;
+    }
+    const std::string name = "q" + std::to_string(++serial_);
+    record("CreateOcclusionQuery -> " + name);
+    queries_.push_back(
+        std::make_unique<RecordedOcclusionQuery>(this, name, queryScript, recorder()));
+    return queries_.back().get();
   }
   void DestroyOcclusionQuery(IHardwareOccludeQuery* query) override {
-    record("DestroyOcclusionQuery");
+    auto* recorded = dynamic_cast<RecordedOcclusionQuery*>(query);
+    record("DestroyOcclusionQuery " + (recorded != nullptr ? recorded->name : "null"));
+    erase(queries_, query);
   }
   void SetTextureLOD(int level) override { record("SetTextureLOD"); }
   bool Project(float x, float y, float z, double* wx, double* wy, double* wz, const float* world,
@@ -471,6 +558,40 @@ class RecordingDevice : public IRenderDevice {
   void DumpManager(ResourceManagerKind kind, bool saveFiles) override {
     record("Dump " + std::to_string(kind) + (saveFiles ? " save" : ""));
   }
+
+ private:
+  RecordCall recorder() {
+    return [this](const std::string& call) { record(call); };
+  }
+  static std::string indexName(IIndexArray* array) {
+    auto* recorded = dynamic_cast<RecordedIndexArray*>(array);
+    return array == nullptr ? "null" : recorded != nullptr ? recorded->name : "other";
+  }
+  template <class T>
+  static std::vector<T*> pointers(const std::vector<std::unique_ptr<T>>& owned) {
+    std::vector<T*> out;
+    for (const auto& item : owned) out.push_back(item.get());
+    return out;
+  }
+  template <class T>
+  static T* byName(const std::vector<std::unique_ptr<T>>& owned, const std::string& name) {
+    for (const auto& item : owned)
+      if (item->name == name) return item.get();
+    return nullptr;
+  }
+  template <class T, class U>
+  static void erase(std::vector<std::unique_ptr<T>>& owned, U* item) {
+    for (auto it = owned.begin(); it != owned.end(); ++it)
+      if (it->get() == item) {
+        owned.erase(it);
+        return;
+      }
+  }
+
+  int serial_ = 0;
+  std::vector<std::unique_ptr<RecordedVertexArray>> vertexArrays_;
+  std::vector<std::unique_ptr<RecordedIndexArray>> indexArrays_;
+  std::vector<std::unique_ptr<RecordedOcclusionQuery>> queries_;
 };
 
 }  // namespace orvix::test

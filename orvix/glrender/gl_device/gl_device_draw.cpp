@@ -7,6 +7,7 @@
 #include "arrays/index_buffer.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/display_list.h"
+#include "orvix/glrender/primitive_shapes.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/kernel/logger.h"
@@ -17,22 +18,12 @@ using orvix::kernel::LogInfo;
 
 namespace {
 
-struct Primitive {
-  GLenum mode;
-  int64_t perPrimitive;
-  int64_t extra;
-};
+// The OpenGL mode of each primitive kind.
+constexpr GLenum kModes[] = {GL_QUADS,          GL_QUAD_STRIP,   GL_TRIANGLES,
+                             GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_LINES,
+                             GL_LINE_STRIP,     GL_LINE_LOOP,    GL_POINTS};
 
-constexpr Primitive kPrimitives[] = {
-    {GL_QUADS, 4, 0},          {GL_QUAD_STRIP, 2, 2},   {GL_TRIANGLES, 3, 0},
-    {GL_TRIANGLE_STRIP, 1, 2}, {GL_TRIANGLE_FAN, 1, 2}, {GL_LINES, 2, 0},
-    {GL_LINE_STRIP, 1, 1},     {GL_LINE_LOOP, 1, 0},    {GL_POINTS, 1, 0},
-};
-
-int64_t Elements(PrimitiveType type, int count) {
-  const Primitive& primitive = kPrimitives[type];
-  return primitive.perPrimitive * count + primitive.extra;
-}
+int64_t Elements(PrimitiveType type, int count) { return PrimitiveElements(type, count); }
 
 bool CompiledArrays() {
   const RenderConfig* config = GetRenderConfig();
@@ -92,7 +83,7 @@ void IGLDevice::DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray
 void IGLDevice::RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices,
                           int startIndex, uint32_t startTime, IGLDisplayList* list) {
   const int passes = currentShader_ != nullptr ? std::max(1, currentShader_->GetNumPasses()) : 1;
-  const uint32_t mode = kind == PassDraw::kList ? 0 : kPrimitives[type].mode;
+  const uint32_t mode = kind == PassDraw::kList ? 0 : kModes[type];
   const int elements = kind == PassDraw::kList ? 0 : static_cast<int>(Elements(type, count));
   if (currentShader_ == nullptr) {
     glColor4ubv(globalColor_);
@@ -150,7 +141,7 @@ void IGLDevice::RenderStreams(PrimitiveType type, int count) {
   const int elements = static_cast<int>(Elements(type, count));
   const bool lock = CompiledArrays() && gl_.lockArrays != nullptr;
   if (lock) gl_.lockArrays(0, elements);
-  gl_.drawArrays(kPrimitives[type].mode, 0, elements);
+  gl_.drawArrays(kModes[type], 0, elements);
   if (lock) gl_.unlockArrays();
   CountDraw(count, false);
 }
@@ -159,8 +150,8 @@ void IGLDevice::RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, i
                                      int startIndex, int, int) {
   if (!IndexedDrawable(indices, type, count, startIndex)) return;
   BindIndices(indices);
-  DrawOnce(PassDraw::kIndexed, kPrimitives[type].mode, static_cast<int>(Elements(type, count)),
-           indices, startIndex, nullptr);
+  DrawOnce(PassDraw::kIndexed, kModes[type], static_cast<int>(Elements(type, count)), indices,
+           startIndex, nullptr);
   CountDraw(count, true);
 }
 
@@ -199,7 +190,7 @@ bool IGLDevice::Begin(PrimitiveType type) {
     LogInfo("[IGLDevice::Begin] Invalid arguments: %d\n", static_cast<int>(type));
     return false;
   }
-  glBegin(kPrimitives[type].mode);
+  glBegin(kModes[type]);
   inBeginEnd_ = true;
   return true;
 }

@@ -108,8 +108,14 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
       continue;
     }
     const void* data = array->GetDataPointer(bits);
-    // An attribute the array does not carry has no place to point at.
-    if (data == kNoCommonBit) continue;
+    // An attribute the array does not carry has no place to point at; its
+    // client array goes off, or a draw would read the pointer an earlier
+    // array left there.
+    if (data == kNoCommonBit) {
+      SwitchClientArray(stream, false);
+      streamMask_ &= ~StreamBits(stream);
+      continue;
+    }
     SwitchClientArray(stream, true);
     if (layer >= 0) SelectClientLayer(layer);
     switch (stream) {
