@@ -5,6 +5,8 @@
 // test, log lines captured, and the script interfaces registered.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +26,12 @@ namespace orvix::test {
 // A texture whose load state the test sets.
 class StateTexture : public StubTexture {
  public:
+  ~StateTexture() override {
+    if (destroyed) *destroyed = true;
+  }
   bool checkLoaded() override { return getState() == 3; }
+  // Raised when the texture goes, for tests that watch its lifetime.
+  std::shared_ptr<std::atomic<bool>> destroyed;
 };
 
 // A GPU program whose load state the test sets.
@@ -79,6 +86,13 @@ class MaterialDevice : public RecordingDevice {
     record("CreateGPUProgram " + std::string(name));
     auto found = programs.find(name);
     return found == programs.end() ? nullptr : AutoRef<GPUProgram2>(found->second.get());
+  }
+  // Runs at the start of every BindTexture: a test holds a draw there, at
+  // the moment it has its texture in hand.
+  std::function<void(ITexture*)> onBind;
+  void BindTexture(ITexture* texture) override {
+    if (onBind) onBind(texture);
+    record("BindTexture");
   }
   void SetTextureFactor(uint32_t argb) override {
     char text[32];
