@@ -98,6 +98,11 @@ void addVarVec3(Skin2& skin, const char* name, const Vector3f& v) {
 void addVarVec4(Skin2& skin, const char* name, const Vector4f& v) {
   addVar4(skin, name, v.x, v.y, v.z, v.w);
 }
+// Scripts know no 2x2 matrix class, so no script value matches this one;
+// it stands in the table for engine code that shares the bindings.
+void addVarMat2(Skin2& skin, const char* name, const orvix::kernel::AttribMat22& m) {
+  skin.setVar(name, AttribValue(m));
+}
 void addVarMat3(Skin2& skin, const char* name, const Matrix33f& m) {
   orvix::kernel::AttribMat33 value;
   for (int i = 0; i < 9; ++i) value.m[i] = m.data()[i];
@@ -223,6 +228,7 @@ luabind::scope materialClasses() {
              .def("addVar4", &addVar4)
              .def("addVarVec3", &addVarVec3)
              .def("addVarVec4", &addVarVec4)
+             .def("addVarMat2", &addVarMat2)
              .def("addVarMat3", &addVarMat3)
              .def("addVarMat4", &addVarMat4)
              .def("getVar", &getVar)

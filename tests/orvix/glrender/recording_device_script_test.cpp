@@ -53,9 +53,9 @@ TEST(RecordingDeviceScript, QueriesAnswerFromTheirScript) {
   EXPECT_TRUE(query->Poll(&pixels));  // the script is spent: pending again
   device.DestroyOcclusionQuery(query);
   EXPECT_TRUE(device.liveQueries().empty());
-  EXPECT_EQ(device.calls, (ScriptedCalls{"CreateOcclusionQuery -> q1", "Begin q1", "End q1",
-                                         "Poll q1", "Poll q1", "GetResult q1", "Poll q1",
-                                         "DestroyOcclusionQuery q1"}));
+  EXPECT_EQ(device.calls,
+            (ScriptedCalls{"CreateOcclusionQuery -> q1", "Begin q1", "End q1", "Poll q1", "Poll q1",
+                           "GetResult q1", "Poll q1", "DestroyOcclusionQuery q1"}));
 }
 
 TEST(RecordingDeviceScript, ADeviceWithoutArraysOrQueriesGivesNull) {
@@ -65,9 +65,9 @@ TEST(RecordingDeviceScript, ADeviceWithoutArraysOrQueriesGivesNull) {
   EXPECT_EQ(device.AllocVertexArray(STREAM_POSITION, BUFFER_STATIC, 4), nullptr);
   EXPECT_EQ(device.AllocIndexArray(BUFFER_STATIC, 6), nullptr);
   EXPECT_EQ(device.CreateOcclusionQuery(), nullptr);
-  EXPECT_EQ(device.calls, (ScriptedCalls{"AllocVertexArray 0x1 0 4 -> null",
-                                         "AllocIndexArray 0 6 -> null",
-                                         "CreateOcclusionQuery -> null"}));
+  EXPECT_EQ(device.calls,
+            (ScriptedCalls{"AllocVertexArray 0x1 0 4 -> null", "AllocIndexArray 0 6 -> null",
+                           "CreateOcclusionQuery -> null"}));
 }
 
 }  // namespace

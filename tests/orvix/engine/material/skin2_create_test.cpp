@@ -212,6 +212,10 @@ TEST_F(Skin2CreateTest, VariablesOfEveryKindReadBack) {
   mat2.m[1] = 9;
   skin->setVar("m2", orvix::kernel::AttribValue(mat2));
   EXPECT_EQ(number("probe_skin:getVar('m2').y"), 9) << "a 2x2 matrix reads as a 4-vector";
+  for (const char* value : {"Matrix33f()", "Vector4f(1, 2, 3, 4)", "{1, 2, 3, 4}"})
+    EXPECT_FALSE(runs(std::string("probe_skin:addVarMat2('m2b', ") + value + ")"))
+        << "scripts have no 2x2 matrix to give: " << value;
+  EXPECT_EQ(skin->findVar("m2b"), nullptr);
   skin->setVar("wide", orvix::kernel::AttribValue(std::u16string(u"x")));
   EXPECT_TRUE(isNil("probe_skin:getVar('wide')"));
   EXPECT_TRUE(logged("[luaGetSkin2Var]not support type of var(wide)"));
