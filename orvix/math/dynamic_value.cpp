@@ -80,9 +80,9 @@ T DynamicValue<T>::splineValue(int64_t time, size_t segment) {
   const Key& to = keys_[segment + 1];
   const int64_t length = intervals_[segment + 1];
   if (length == 0) return time < from.time ? from.value : to.value;
-  return static_cast<T>(keytrack::toFloatSaturated(
-      keytrack::splineValue(from.value, to.value, secondDerivatives_[segment],
-                            secondDerivatives_[segment + 1], time - from.time, length)));
+  const keytrack::SplineSegment curve(time - from.time, length);
+  return static_cast<T>(keytrack::toFloatSaturated(curve.value(
+      from.value, to.value, secondDerivatives_[segment], secondDerivatives_[segment + 1])));
 }
 
 template <typename T>

@@ -70,13 +70,13 @@ Vector3f Path::splineValue(int64_t time, size_t segment) {
   if (length == 0) return from.value;
   const Vector3f& y2From = secondDerivatives_[segment];
   const Vector3f& y2To = secondDerivatives_[segment + 1];
-  Vector3f out;
-  for (int axis = 0; axis < 3; ++axis)
-    setComponent(out, axis,
-                 keytrack::toFloatSaturated(keytrack::splineValue(
-                     component(from.value, axis), component(to.value, axis),
-                     component(y2From, axis), component(y2To, axis), time - from.time, length)));
-  return out;
+  const keytrack::SplineSegment curve(time - from.time, length);
+  auto axisValue = [&](float p0, float p1, float m0, float m1) {
+    return keytrack::toFloatSaturated(curve.value(p0, p1, m0, m1));
+  };
+  return {axisValue(from.value.x, to.value.x, y2From.x, y2To.x),
+          axisValue(from.value.y, to.value.y, y2From.y, y2To.y),
+          axisValue(from.value.z, to.value.z, y2From.z, y2To.z)};
 }
 
 // One natural spline per component over the same key times. A component

@@ -47,28 +47,29 @@ int CameraBase::setLookAt(const Vector3f& eye, const Vector3f& target, const Vec
   return 1;
 }
 
-bool CameraBase::setPerspective(float fovY_, float aspect_, float zNear, float zFar) {
-  fovY = fovY_;
-  aspect = aspect_;
+bool CameraBase::setPerspective(float fieldOfViewY, float widthOverHeight, float zNear,
+                                float zFar) {
+  fovY = fieldOfViewY;
+  aspect = widthOverHeight;
   nearPlane = zNear;
   farPlane = zFar;
-  const float t = static_cast<float>(std::tan(fovY_ * 0.5) * zNear);
+  const float t = static_cast<float>(std::tan(fieldOfViewY * 0.5) * zNear);
   top = t;
   bottom = -t;
-  left = -t * aspect_;
-  right = t * aspect_;
+  left = -t * widthOverHeight;
+  right = t * widthOverHeight;
   perspective = true;
   projectionDirty = true;
   frustumDirty = true;
   return true;
 }
 
-void CameraBase::setOrtho(float left_, float right_, float bottom_, float top_, float zNear,
-                          float zFar) {
-  left = left_;
-  right = right_;
-  bottom = bottom_;
-  top = top_;
+void CameraBase::setOrtho(float leftEdge, float rightEdge, float bottomEdge, float topEdge,
+                          float zNear, float zFar) {
+  left = leftEdge;
+  right = rightEdge;
+  bottom = bottomEdge;
+  top = topEdge;
   nearPlane = zNear;
   farPlane = zFar;
   perspective = false;

@@ -31,10 +31,11 @@ class CameraBase {
                 const orvix::math::Vector3f& up);
   // Stores the four values and the near-plane rectangle they give; switches
   // to perspective and marks the projection and the planes. Always true.
-  bool setPerspective(float fovY, float aspect, float zNear, float zFar);
+  bool setPerspective(float fieldOfViewY, float widthOverHeight, float zNear, float zFar);
   // Stores the six values; switches to orthographic and marks the
   // projection and the planes. fovY and aspect keep their values.
-  void setOrtho(float left, float right, float bottom, float top, float zNear, float zFar);
+  void setOrtho(float leftEdge, float rightEdge, float bottomEdge, float topEdge, float zNear,
+                float zFar);
   void setViewport(int32_t x, int32_t y, int32_t width, int32_t height);
   void getViewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
 

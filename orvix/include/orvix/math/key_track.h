@@ -61,16 +61,22 @@ inline long double linearValue(float from, float to, int64_t offset, int64_t len
   return from + (static_cast<long double>(to) - from) * fraction;
 }
 
-// The natural cubic spline's value offset milliseconds into a segment of
-// the given (non-zero) length, from the segment's end values and their
-// second derivatives, in factored form.
-inline double splineValue(float from, float to, float y2From, float y2To, int64_t offset,
-                          int64_t length) {
-  const double h = static_cast<double>(length);
-  const double a = static_cast<double>(offset);
-  const double b = h - a;
-  return (b * from + a * to) / h - a * b * ((h + b) * y2From + (h + a) * y2To) / (6.0 * h);
-}
+// The natural cubic spline on one segment of the given (non-zero) length at
+// offset milliseconds into it, in factored form: value(...) takes the
+// segment's end values and their second derivatives. The weights depend on
+// the time alone, so a track of several components forms them once.
+struct SplineSegment {
+  SplineSegment(int64_t offset, int64_t length)
+      : h(static_cast<double>(length)),
+        a(static_cast<double>(offset)),
+        b(h - a),
+        inverseLength(1.0 / h),
+        curve(a * b / (6.0 * h)) {}
+  double value(float from, float to, float y2From, float y2To) const {
+    return (b * from + a * to) * inverseLength - curve * ((h + b) * y2From + (h + a) * y2To);
+  }
+  double h, a, b, inverseLength, curve;
+};
 
 // A value as a float, limited to the float range: far outside its keys a
 // track extrapolates past it, and an infinity would spread into every
