@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "orvix/engine/camera_path.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
+#include "orvix/engine/path.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::engine {
@@ -55,6 +57,8 @@ void fillSceneClasses() {
   static bool filled = [] {
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
+    setEngineClass<Path>("Path", &Path::Path_ScriptInterface::instance());
+    setEngineClass<CameraPath>("CameraPath", &CameraPath::CameraPath_ScriptInterface::instance());
     return true;
   }();
   (void)filled;
