@@ -85,6 +85,7 @@ class ID3D9Texture : public ITexture, public ID3D9Object {
 
  private:
   IDirect3DDevice9* Device() const;
+  void sendCursorToHost(IDirect3DSurface9* surface, int hotX, int hotY);
   void ReleaseAll();
   bool CanAutoGenMipmaps(D3DFORMAT format) const;
   void Adopt(IDirect3DTexture9* texture);
