@@ -159,6 +159,9 @@ TEST(D3D9TextureFiles, QueuedFileTexturesLoadOnTheLoaderThreadsWhileTheRenderThr
   }
   frameDrawn.count_down();
   setup.device->EndFrame();
+  // The load's pending count falls after the hook returned: the latches are
+  // not touched any more once it is 0.
+  while (queued->pendingLoads() > 0) std::this_thread::yield();
   loader.setTaskHook(nullptr);
 
   // The upload step runs on the render thread.
