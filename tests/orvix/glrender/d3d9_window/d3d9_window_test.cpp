@@ -214,6 +214,32 @@ TEST_F(D3D9WindowOnFake, SizeFocusAndCloseMessages) {
   EXPECT_EQ(fake.Violations(), Lines{});
 }
 
+// Flags 8 alone switch the device to exclusive fullscreen and leave the
+// window as it is; other flags bring the device back to windowed first and
+// then change the window, and the back buffer follows its client size.
+TEST_F(D3D9WindowOnFake, ExclusiveFullscreenIsTheDevicesAndOtherModesTheWindows) {
+  og::q5RenderGL display;
+  ASSERT_TRUE(display.OpenDisplay(320, 240, 32, 24, 8, 0, "modes", true, 0));
+  auto window = display.GetRenderWindow();
+  auto* d3d9Window = dynamic_cast<og::ID3D9Window*>(window.get());
+  auto* d3d9 = dynamic_cast<og::ID3D9Device*>(display.GetRenderDevice().get());
+  ASSERT_NE(d3d9, nullptr);
+  ASSERT_TRUE(window->SetDisplayMode(800, 600, 32, 24, 8, 8));
+  EXPECT_EQ(d3d9->Core().settings()->pp.Windowed, FALSE);
+  EXPECT_EQ(d3d9->Core().settings()->pp.BackBufferWidth, 800u);
+  EXPECT_FALSE(d3d9Window->IsFullscreen());
+  EXPECT_EQ(window->GetClientWidth(), 320) << "the window itself is not changed";
+
+  ASSERT_TRUE(window->SetDisplayMode(200, 100, 32, 24, 8, og::kDisplayNaked));
+  EXPECT_EQ(d3d9->Core().settings()->pp.Windowed, TRUE);
+  EXPECT_TRUE(d3d9Window->IsNaked());
+  EXPECT_EQ(window->GetClientWidth(), 200);
+  EXPECT_EQ(d3d9->Core().backBufferDesc().Width, 200u);
+  EXPECT_EQ(d3d9->Core().backBufferDesc().Height, 100u);
+  display.CloseDisplay();
+  EXPECT_EQ(fake.Violations(), Lines{});
+}
+
 TEST_F(D3D9WindowOnFake, QuitClosesTheWindowAndEndsTheLoop) {
   og::q5RenderGL display;
   ASSERT_TRUE(display.OpenDisplay(64, 64, 32, 24, 8, 0, "quit", true, 0));
