@@ -8,6 +8,7 @@
 #include "orvix/glrender/platform_render_window.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/kernel/logger.h"
+#include "texture/d3d9_texture_manager.h"
 
 namespace orvix::glrender {
 
@@ -93,7 +94,11 @@ void ID3D9Device::FillRenderConfig() {
                            ? stencilBitsOf(depthDesc.Format)
                            : 0;
   config.maxAnisotropy = static_cast<float>(caps.MaxAnisotropy);
+  if (ID3D9TextureManager::MaxAnisotropy() > caps.MaxAnisotropy)
+    ID3D9TextureManager::SetMaxAnisotropy(caps.MaxAnisotropy);
   config.anisotropicFiltering = caps.MaxAnisotropy > 1 ? 1 : 0;
+  if (caps.MaxAnisotropy == 0 && ID3D9TextureManager::TextureFilterQuality() >= 3)
+    ID3D9TextureManager::SetTextureFilterQuality(2);
   config.autoMipmaps = (caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0 ? 1 : 0;
   config.pbuffers = 0;
   config.renderToTexture = 0;

@@ -25,6 +25,7 @@
 #include "support/cursor_hash.h"
 #include "support/d3d9_fake/fake_d3d9.h"
 #include "support/x_host_process.h"
+#include "texture/d3d9_texture_manager.h"
 
 namespace {
 
@@ -135,6 +136,32 @@ TEST_F(D3D9WindowOnFake, OpenDisplayOpensTheDirect3D9PairAndPublishesTheDevice) 
   EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), nullptr);
   EXPECT_EQ(fake.LiveObjects(), Lines{});
   EXPECT_EQ(fake.Violations(), Lines{});
+}
+
+// Opening lowers the process's anisotropy to the hardware's, and the filter
+// quality to linear on hardware without anisotropy.
+TEST_F(D3D9WindowOnFake, OpeningLowersTheFilterSettingsToTheHardwares) {
+  struct Case {
+    DWORD hardware;
+    DWORD anisotropy;
+    int quality;
+  };
+  for (const Case& c : {Case{4, 4, 3}, Case{0, 0, 2}, Case{32, 16, 3}}) {
+    SCOPED_TRACE(c.hardware);
+    auto adapter = orvix::test::d3d9::StandardAdapter("Fake adapter");
+    adapter.caps[D3DDEVTYPE_HAL].MaxAnisotropy = c.hardware;
+    fake.SetAdapters({adapter});
+    og::ID3D9TextureManager::SetMaxAnisotropy(16);
+    og::ID3D9TextureManager::SetTextureFilterQuality(3);
+    og::q5RenderGL display;
+    ASSERT_TRUE(display.OpenDisplay(64, 64, 32, 24, 8, 0, "filters", true, 0));
+    EXPECT_EQ(og::ID3D9TextureManager::MaxAnisotropy(), c.anisotropy);
+    EXPECT_EQ(og::ID3D9TextureManager::TextureFilterQuality(), c.quality);
+    EXPECT_EQ(og::GetRenderConfig()->anisotropicFiltering, c.hardware > 1 ? 1 : 0);
+    display.CloseDisplay();
+  }
+  og::ID3D9TextureManager::SetMaxAnisotropy(16);
+  og::ID3D9TextureManager::SetTextureFilterQuality(3);
 }
 
 TEST_F(D3D9WindowOnFake, WithoutADirect3DTheDisplayStaysClosed) {
