@@ -1,8 +1,6 @@
 // The OpenGL render window: opening, modes, embedding and closing.
 #include "orvix/glrender/gl_window.h"
 
-#include <map>
-
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/kernel/logger.h"
@@ -16,48 +14,19 @@ namespace pw = platform::window;
 using orvix::kernel::LogError;
 using orvix::kernel::LogInfo;
 
-namespace {
-
-// The open windows by their window-layer id: messages find their window
-// here, so several windows can be served at once.
-std::map<uint32_t, IGLWindow*>& openWindows() {
-  static std::map<uint32_t, IGLWindow*> windows;
-  return windows;
-}
-
-// The display mode of exactly that size, when the display offers one.
-bool findMode(int width, int height, pw::DisplayMode* found) {
+bool IGLWindow::FindMode(int width, int height, pw::DisplayMode* found) const {
   bool any = false;
   for (const pw::DisplayMode& mode : pw::displayModes()) {
     if (mode.width != width || mode.height != height) continue;
-    // The highest refresh rate among the modes of that size.
     if (!any || mode.refreshRate > found->refreshRate) *found = mode;
     any = true;
   }
   return any;
 }
 
-uint32_t windowFlags(bool fullscreen, bool naked, bool resizable, bool show) {
-  uint32_t flags = pw::kOpenGL;
-  if (fullscreen) flags |= pw::kFullscreen | pw::kBorderless;
-  if (naked) flags |= pw::kBorderless;
-  if (resizable && !fullscreen) flags |= pw::kResizable;
-  if (!show) flags |= pw::kHidden;
-  return flags;
-}
-
-}  // namespace
-
 IGLWindow::IGLWindow() = default;
 
 IGLWindow::~IGLWindow() { Close(); }
-
-uint32_t IGLWindow::GetWindowId() const { return window_ != nullptr ? window_->id() : 0; }
-
-IGLWindow* IGLWindow::FromWindowId(uint32_t id) {
-  const auto found = openWindows().find(id);
-  return found == openWindows().end() ? nullptr : found->second;
-}
 
 bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show, WindowId parent) {
   const WindowRequest asked = request != nullptr ? *request : WindowRequest{};
@@ -70,12 +39,10 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
     return false;
   }
   Close();
-  routeWindowLayerLog();
-  if (!createWindow(title, asked, show, parent)) return false;
+  RouteWindowLayerLog();
+  if (!CreatePlatformWindow(title, asked, show, parent)) return false;
   if (!createContext(asked)) {
-    openWindows().erase(window_->id());
-    window_.reset();
-    nativeId_ = 0;
+    DestroyPlatformWindow();
     return false;
   }
   int width = 0;
@@ -91,53 +58,6 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
   GetRenderConfig()->hardwareAccelerated = accelerated_ ? 1 : 0;
   logMode();
   return true;
-}
-
-bool IGLWindow::createWindow(const char* title, const WindowRequest& request, bool show,
-                             WindowId parent) {
-  std::string error;
-  if (!pw::initialiseVideo(&error)) {
-    LogError("[CreateRenderWindow] Create window failed.\n");
-    return false;
-  }
-  pw::DisplayMode desktop;
-  pw::desktopMode(&desktop);
-  int width = request.width;
-  int height = request.height;
-  colorBits_ = request.colorBits != 0 ? request.colorBits : desktop.bitsPerPixel;
-  if (request.fullscreen) {
-    if (width < 1) width = desktop.width;
-    if (height < 1) height = desktop.height;
-    pw::DisplayMode mode;
-    if (!findMode(width, height, &mode)) {
-      LogError("[CreateRenderWindow] Fullscreen mode not support: %dx%dx%d.\n", width, height,
-               colorBits_);
-      return false;
-    }
-  } else if (parent == 0 && (width > desktop.width || height > desktop.height)) {
-    LogError("[CreateRenderWindow] Invalid window size.\n");
-    return false;
-  }
-  if (width < 1) width = 1;
-  if (height < 1) height = 1;
-  const char* name = title != nullptr ? title : "orvix render window";
-  window_ =
-      pw::Window::create(name, request.fullscreen ? 0 : (desktop.width - width) / 2,
-                         request.fullscreen ? 0 : (desktop.height - height) / 2, width, height,
-                         windowFlags(request.fullscreen, request.naked, request.resizable, show));
-  if (window_ == nullptr) {
-    LogError("[CreateRenderWindow] Create window failed.\n");
-    return false;
-  }
-  openWindows()[window_->id()] = this;
-  nativeId_ = static_cast<WindowId>(window_->nativeId());
-  embedded_ = false;
-  if (parent == 0 || (request.fullscreen ? adoptParent(parent) : Embed(parent))) return true;
-  LogError("[CreateRenderWindow] Invalid window handle: 0x%08X.\n", static_cast<unsigned>(parent));
-  openWindows().erase(window_->id());
-  window_.reset();
-  nativeId_ = 0;
-  return false;
 }
 
 bool IGLWindow::createContext(const WindowRequest& request) {
@@ -196,75 +116,12 @@ bool IGLWindow::SetDisplayMode(int width, int height, int colorBits, int depthBi
         depthBits_, stencilBits_, depthBits, stencilBits);
     return false;
   }
-  const bool fullscreen = (displayFlags & kDisplayFullscreen) != 0;
-  const bool resizable = (displayFlags & kDisplayResizable) != 0;
-  const bool naked = (displayFlags & kDisplayNaked) != 0;
-  if (fullscreen) {
-    pw::DisplayMode desktop;
-    pw::desktopMode(&desktop);
-    if (width < 1) width = desktop.width;
-    if (height < 1) height = desktop.height;
-    pw::DisplayMode mode;
-    const bool offered = findMode(width, height, &mode);
-    const bool wasEmbedded = embedded_;
-    if (!offered || !leaveParent() || !window_->setFullscreen(true, &mode)) {
-      if (wasEmbedded) reenterParent();
-      LogError("[CreateRenderWindow] Fullscreen mode not support: %dx%dx%d.\n", width, height,
-               colorBits);
-      return false;
-    }
-  } else {
-    if (fullscreen_ && !window_->setFullscreen(false)) return false;
-    if (parent_ != 0) {
-      // A child again, at the parent's size.
-      if (!reenterParent()) return false;
-    } else {
-      window_->setBordered(!naked);
-      window_->setResizable(resizable && !naked);
-      window_->setClientSize(width, height);
-    }
-  }
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
-  fullscreen_ = fullscreen;
-  naked_ = naked;
-  resizable_ = resizable;
-  if (colorBits > 0) colorBits_ = colorBits;
-  if (parent_ != 0) notify(parent_, pw::kMsgHostNotice, fullscreen ? 1 : 0);
-  return true;
-}
-
-// A fullscreen window keeps its parent for later: it goes into it when it
-// is made windowed, and the parent hears of it from the start.
-bool IGLWindow::adoptParent(WindowId parent) {
-  if (!pw::xWindowSize(static_cast<unsigned long>(parent), nullptr, nullptr)) return false;
-  parent_ = parent;
-  notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
-  return true;
-}
-
-bool IGLWindow::leaveParent() {
-  if (!embedded_) return true;
-  if (!pw::unparent(*window_)) return false;
-  embedded_ = false;
-  return true;
-}
-
-bool IGLWindow::reenterParent() {
-  if (embedded_) return true;
-  if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent_))) return false;
-  embedded_ = true;
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
-  return true;
+  return ChangeMode(width, height, colorBits, displayFlags);
 }
 
 bool IGLWindow::Embed(WindowId parent) {
-  if (window_ == nullptr || parent == 0) return false;
-  if (!pw::reparentInto(*window_, static_cast<unsigned long>(parent))) return false;
-  embedded_ = true;
-  parent_ = parent;
-  window_->clientSize(&clientRect_[2], &clientRect_[3]);
+  if (!AttachToParent(parent)) return false;
   LogInfo("[Embed] size = %d, %d.\r\n", clientRect_[2], clientRect_[3]);
-  notify(parent_, pw::kMsgAttach, static_cast<uint32_t>(nativeId_));
   return true;
 }
 
@@ -272,13 +129,12 @@ void IGLWindow::Close() {
   running_ = false;
   if (window_ == nullptr) return;
   Fire("destroy", nullptr);
-  if (parent_ != 0) notify(parent_, pw::kMsgDetach, static_cast<uint32_t>(nativeId_));
-  parent_ = 0;
   context_.reset();
-  openWindows().erase(window_->id());
-  window_.reset();
-  nativeId_ = 0;
-  embedded_ = false;
+  DestroyPlatformWindow();
+}
+
+int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
+  return HandleCommonMessage(message, wParam, lParam);
 }
 
 void IGLWindow::SwapBuffers() {

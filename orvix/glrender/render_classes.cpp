@@ -2,6 +2,7 @@
 #include "d3d9_device/d3d9_device.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/cursor_image.h"
+#include "orvix/glrender/d3d9_window.h"
 #include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
@@ -50,6 +51,7 @@ bool RegisterRenderClasses() {
   registerClass<IGLTexture>("IGLTexture");
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");
+  registerClass<ID3D9Window>("ID3D9Window");
   registerClass<ID3D9Device>("ID3D9Device");
   registerClass<ID3D9Texture>("ID3D9Texture");
   registerClass<ID3D9CubeTexture>("ID3D9CubeTexture");

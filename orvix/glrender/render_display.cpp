@@ -1,6 +1,7 @@
 // The display object's open and close.
 #include "orvix/glrender/render_display.h"
 
+#include "d3d9_device/d3d9_device.h"
 #include "orvix/glrender/window_request.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -66,19 +67,26 @@ bool q5RenderGL::OpenDisplay(int width, int height, int colorBits, int depthBits
   return openGL(request, title, show, parentWindow);
 }
 
-// There is no Direct3D 9 window class on this system yet, so this path ends
-// at its first step with its own line; it never touches OpenGL.
 bool q5RenderGL::openDirect3D9(const WindowRequest& request, const char* title, bool show,
                                WindowId parentWindow) {
   const char* kWhere = "q5RenderGL::_OpenD3D9Diplay";
   AutoRef<IRenderWindow> window =
       openWindow("ID3D9Window", kWhere, request, title, show, parentWindow);
   if (window.get() == nullptr) return false;
-  // The hardware device belongs to the Direct3D 9 device class, which does
-  // not exist here either.
-  window->Close();
-  LogError("[%s] CreateDevice failed.\n", kWhere);
-  return false;
+  AutoRef<IRenderDevice> device(q5Kernel_CreateObject("ID3D9Device", "$RenderDevice"));
+  auto* d3d9 = dynamic_cast<ID3D9Device*>(device.get());
+  if (d3d9 == nullptr || !d3d9->Open(window.get())) {
+    LogError("[%s] CreateDevice failed.\n", kWhere);
+    // The window's close shuts down what the device made so far.
+    window->Close();
+    if (device.get() != nullptr) device->SetWindow(nullptr);
+    return false;
+  }
+  device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  device->SetViewport(0, 0, window->GetClientWidth(), window->GetClientHeight());
+  device->SetWindow(window.get());
+  device_ = device;
+  return true;
 }
 
 bool q5RenderGL::openGL(const WindowRequest& request, const char* title, bool show,

@@ -90,6 +90,22 @@ bool xWindowSize(unsigned long xWindow, int* width, int* height) {
   return ok;
 }
 
+bool xWindowScreenRect(unsigned long xWindow, int* x, int* y, int* width, int* height) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  int left = 0;
+  int top = 0;
+  ::Window child = 0;
+  const bool ok = sizeOn(display, xWindow, width, height) &&
+                  XTranslateCoordinates(display, xWindow, DefaultRootWindow(display), 0, 0, &left,
+                                        &top, &child) != 0;
+  XCloseDisplay(display);
+  if (!ok) return false;
+  if (x != nullptr) *x = left;
+  if (y != nullptr) *y = top;
+  return true;
+}
+
 bool reparentInto(Window& window, unsigned long parent) {
   Window::Impl& impl = Window::Impl::of(window);
   Display* display = nullptr;

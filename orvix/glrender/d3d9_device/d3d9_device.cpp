@@ -163,7 +163,7 @@ HRESULT ID3D9Device::OnResetDevice(IDirect3DDevice9* device, const D3DSURFACE_DE
       cursor->SetAsCursor(hotSpotX_, hotSpotY_);
   }
   if (depthStencil_ == nullptr) device_->GetDepthStencilSurface(&depthStencil_);
-  device_->SetViewport(&viewport_);
+  ApplyViewport();
   // A reset sets every transform to the identity: send the kept ones again.
   ReapplyTransforms();
   currentVertexShader_ = nullptr;

@@ -247,6 +247,16 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   void OnLostDevice() override;
   void OnDestroyDevice() override;
 
+  // Makes the Direct3D device on the window (its platform window, windowed
+  // unless the window is fullscreen, at its client size) and fills the
+  // render configuration from its capabilities; false when the core fails.
+  bool Open(IRenderWindow* window);
+  // Whether a Direct3D device exists and is not lost.
+  bool CanDraw() const;
+  // The back buffer follows the window's client size (a zero size is
+  // ignored).
+  void ResizeBackBuffer(int width, int height);
+
   // The core that makes the Direct3D device.
   CD3D9CoreDevice& Core() { return core_; }
   IDirect3DDevice9* D3DDevice() const { return device_; }
@@ -305,6 +315,7 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   int ActiveStage() const;
   bool SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3);
   void SendTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX& matrix);
+  void FillRenderConfig();
   void ReapplyRenderStates();
   void ReapplyTransforms();
   // The height of the current render target, or of the back buffer.

@@ -505,9 +505,51 @@ bool ID3D9Device::ReadStencilBuffer(int, int, int, int, PixelType, void*) {
   return false;
 }
 
-bool ID3D9Device::StretchRect(ITexture*, const RenderRect*, ITexture*, const RenderRect*, int,
-                              bool) {
-  return false;
+namespace {
+
+RECT rectOf(const RenderRect& rect) { return RECT{rect.left, rect.top, rect.right, rect.bottom}; }
+
+// A counted reference to the texture's level-0 surface, or its depth surface.
+IDirect3DSurface9* surfaceOf(ITexture* texture, bool depth) {
+  auto* d3d9 = dynamic_cast<ID3D9Texture*>(texture);
+  if (d3d9 == nullptr) return nullptr;
+  if (depth) {
+    IDirect3DSurface9* surface = d3d9->GetDepthSurface();
+    if (surface != nullptr) surface->AddRef();
+    return surface;
+  }
+  IDirect3DSurface9* surface = nullptr;
+  if (d3d9->GetD3DTexture() == nullptr ||
+      FAILED(d3d9->GetD3DTexture()->GetSurfaceLevel(0, &surface)))
+    return nullptr;
+  return surface;
+}
+
+}  // namespace
+
+// Copies the back buffer or depth buffer (null source), or a texture's
+// level 0 or depth surface, into the destination texture's level 0.
+bool ID3D9Device::StretchRect(ITexture* source, const RenderRect* sourceRect, ITexture* destination,
+                              const RenderRect* destRect, int filter, bool depth) {
+  if (device_ == nullptr) return false;
+  ReleaseOnExit<IDirect3DSurface9> from, to;
+  if (source == nullptr) {
+    const HRESULT got = depth ? device_->GetDepthStencilSurface(&from.object)
+                              : device_->GetRenderTarget(0, &from.object);
+    if (FAILED(got)) from.object = nullptr;
+  } else {
+    from.object = surfaceOf(source, depth);
+  }
+  if (from.object == nullptr) return false;
+  to.object = surfaceOf(destination, false);
+  if (to.object == nullptr) return false;
+  RECT sourceArea{};
+  RECT destArea{};
+  if (sourceRect != nullptr) sourceArea = rectOf(*sourceRect);
+  if (destRect != nullptr) destArea = rectOf(*destRect);
+  return SUCCEEDED(device_->StretchRect(from.object, sourceRect != nullptr ? &sourceArea : nullptr,
+                                        to.object, destRect != nullptr ? &destArea : nullptr,
+                                        filter == 1 ? D3DTEXF_LINEAR : D3DTEXF_POINT));
 }
 
 }  // namespace orvix::glrender

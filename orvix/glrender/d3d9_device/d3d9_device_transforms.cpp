@@ -2,9 +2,9 @@
 // rectangle, its three matrix stacks and the projection of points. Engine
 // matrices are row-major with the translation in the fourth column; they
 // reach Direct3D transposed.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include "d3d9_device.h"
 #include "orvix/kernel/logger.h"
 
@@ -95,7 +95,15 @@ int ID3D9Device::TargetHeight() const {
                                   : static_cast<int>(backBuffer_.Height);
 }
 
+// Direct3D refuses a viewport that leaves the render target: one kept from
+// a larger back buffer (before a reset to a smaller size) is clipped first.
 void ID3D9Device::ApplyViewport() {
+  const DWORD width = static_cast<DWORD>(std::max(TargetWidth(), 0));
+  const DWORD height = static_cast<DWORD>(std::max(TargetHeight(), 0));
+  viewport_.X = std::min(viewport_.X, width);
+  viewport_.Y = std::min(viewport_.Y, height);
+  viewport_.Width = std::min(viewport_.Width, width - viewport_.X);
+  viewport_.Height = std::min(viewport_.Height, height - viewport_.Y);
   if (device_ != nullptr) device_->SetViewport(&viewport_);
 }
 

@@ -3,6 +3,7 @@
 // other kind (TIFF and GIF among them) is refused, so that the caller's
 // codec fallback runs.
 #include <cstring>
+#include <utility>
 
 #include "d3dx_dds.h"
 #include "d3dx_formats.h"
@@ -40,8 +41,57 @@ bool codecKind(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT& kind) {
   return false;
 }
 
-// Decodes a codec file to work pixels.
-bool decode(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, WorkImage& image) {
+// Turns decoded RGBA or RGB rows at the front of the work pixels into
+// blue-first 32-bit pixels in place (RGB widens from the last pixel back, so
+// no pixel is overwritten before it is read).
+void swizzleInPlace(WorkImage& image, uint32_t step) {
+  const uint64_t count = uint64_t{image.width} * image.height;
+  uint8_t* pixels = image.pixels.data();
+  if (step == 4) {
+    for (uint64_t i = 0; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+    return;
+  }
+  for (uint64_t i = count; i-- > 0;) {
+    const uint8_t r = pixels[i * 3], g = pixels[i * 3 + 1], b = pixels[i * 3 + 2];
+    pixels[i * 4] = b;
+    pixels[i * 4 + 1] = g;
+    pixels[i * 4 + 2] = r;
+    pixels[i * 4 + 3] = 255;
+  }
+}
+
+// Decodes straight into the work pixels when the codec gives RGBA or RGB
+// bytes; false (nothing decoded) for any other layout.
+template <typename Codec>
+bool decodeDirect(const void* data, uint32_t size, WorkImage& image, bool& otherLayout) {
+  orvix::kernel::ScopedLock guard(orvix::basic::ImageCodecLock());
+  Codec codec;
+  orvix::kernel::IRWopsMem stream(const_cast<void*>(data), size);
+  orvix::basic::ImageCodecInfo info;
+  if (!codec.BeginDecode(&stream, &info)) return false;
+  const uint32_t step = info.format == orvix::basic::PF_RGBA8  ? 4
+                        : info.format == orvix::basic::PF_RGB8 ? 3
+                                                               : 0;
+  const uint64_t count = uint64_t{info.width} * info.height;
+  if (step == 0 || count == 0 || !orvix::basic::ImageSizeAllowed(info.width, info.height) ||
+      count * 4 > UINT32_MAX) {
+    codec.EndDecode(&info);
+    otherLayout = step == 0;
+    return false;
+  }
+  image.width = info.width;
+  image.height = info.height;
+  image.pixels.resize(count * 4);
+  orvix::kernel::IRWopsMem out(image.pixels.data(), static_cast<uint32_t>(count * step));
+  const bool decoded = codec.Decode(&out, &info);
+  codec.EndDecode(&info);
+  if (!decoded) return false;
+  swizzleInPlace(image, step);
+  return true;
+}
+
+// Decodes a codec file to work pixels through the image's own conversion.
+bool decodeConverted(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, WorkImage& image) {
   orvix::basic::BaseImage decoded;
   orvix::kernel::IRWopsMem stream(const_cast<void*>(data), size);
   bool ok = false;
@@ -68,29 +118,33 @@ bool decode(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, WorkImag
     }
   }
   if (!ok || decoded.getData() == nullptr) return false;
-  image.width = static_cast<uint32_t>(decoded.getWidth());
-  image.height = static_cast<uint32_t>(decoded.getHeight());
-  const uint64_t count = uint64_t{image.width} * image.height;
-  const uint8_t* in = decoded.getData();
-  // The codecs' usual layouts are swapped here in one pass; any other goes
-  // through the image's own conversion.
-  if (decoded.getFormat() == orvix::basic::PF_RGBA8 ||
-      decoded.getFormat() == orvix::basic::PF_RGB8) {
-    const uint32_t step = decoded.getFormat() == orvix::basic::PF_RGBA8 ? 4 : 3;
-    image.pixels.resize(count * 4);
-    uint8_t* out = image.pixels.data();
-    for (uint64_t i = 0; i < count; ++i, in += step, out += 4) {
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-      out[3] = step == 4 ? in[3] : 255;
-    }
-    return true;
-  }
   decoded.ConvertFormat(orvix::basic::PF_BGRA8);
   if (decoded.getFormat() != orvix::basic::PF_BGRA8) return false;
+  image.width = static_cast<uint32_t>(decoded.getWidth());
+  image.height = static_cast<uint32_t>(decoded.getHeight());
   image.pixels.assign(decoded.getData(), decoded.getData() + decoded.getDataSize());
   return true;
+}
+
+// Decodes a codec file to work pixels: the codecs' usual RGBA and RGB
+// layouts straight into them, any other through a converted image.
+bool decode(const void* data, uint32_t size, D3DXIMAGE_FILEFORMAT kind, WorkImage& image) {
+  bool otherLayout = false;
+  bool decoded = false;
+  switch (kind) {
+    case D3DXIFF_PNG:
+      decoded = decodeDirect<orvix::basic::IPNGCodec>(data, size, image, otherLayout);
+      break;
+    case D3DXIFF_JPG:
+      decoded = decodeDirect<orvix::basic::IJpegCodec>(data, size, image, otherLayout);
+      break;
+    case D3DXIFF_BMP:
+      decoded = decodeDirect<orvix::basic::IBmpCodec>(data, size, image, otherLayout);
+      break;
+    default: decoded = decodeDirect<orvix::basic::ITgaCodec>(data, size, image, otherLayout); break;
+  }
+  if (decoded) return true;
+  return otherLayout && decodeConverted(data, size, kind, image);
 }
 
 template <typename Codec>
@@ -122,12 +176,18 @@ HRESULT refuse(const char* why) {
   return D3DXERR_INVALIDDATA;
 }
 
-// Fills the levels below the first from it.
-HRESULT fillLevels(IDirect3DTexture9* texture, WorkImage level) {
+// Fills the levels below the first from it (which is not copied), each
+// filtered into one of two buffers in turn.
+HRESULT fillLevels(IDirect3DTexture9* texture, const WorkImage& first) {
+  WorkImage halves[2];
+  BorrowedBytes even(halves[0].pixels, 1), odd(halves[1].pixels, 2);
+  const WorkImage* source = &first;
   for (UINT i = 1; i < texture->GetLevelCount(); ++i) {
-    level = BoxDown(level);
+    WorkImage& level = halves[i % 2];
+    BoxDownInto(*source, level);
     const HRESULT written = WriteLevel(texture, -1, i, level);
     if (FAILED(written)) return written;
+    source = &level;
   }
   return D3D_OK;
 }
@@ -182,10 +242,11 @@ HRESULT D3DXGetImageInfoFromFileInMemory(LPCVOID data, UINT size, D3DXIMAGE_INFO
   } else {
     D3DXIMAGE_FILEFORMAT kind;
     if (!codecKind(data, size, kind)) return refuse("image file of a kind not read");
-    WorkImage image;
-    if (!decode(data, size, kind, image)) return refuse("image file does not decode");
-    found =
-        D3DXIMAGE_INFO{image.width, image.height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, kind};
+    // The size from the header: the pixels are decoded when a texture is made.
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (!codecHeader(data, size, kind, width, height)) return refuse("image file does not decode");
+    found = D3DXIMAGE_INFO{width, height, 1, 1, D3DFMT_A8R8G8B8, D3DRTYPE_TEXTURE, kind};
   }
   if (info != nullptr) *info = found;
   return D3D_OK;
@@ -206,6 +267,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, LPCVOID da
   D3DXIMAGE_INFO info{};
   DdsImage dds;
   WorkImage image;
+  BorrowedBytes pixels(image.pixels, 0);
   const bool isDds = LooksLikeDds(data, size);
   if (isDds) {
     if (!ReadDds(data, size, dds)) return D3DXERR_INVALIDDATA;

@@ -138,8 +138,7 @@ HRESULT ReadLevelBytes(IDirect3DBaseTexture9* texture, int face, UINT level,
   return D3D_OK;
 }
 
-WorkImage BoxDown(const WorkImage& source) {
-  WorkImage out;
+void BoxDownInto(const WorkImage& source, WorkImage& out) {
   out.width = std::max(source.width / 2, 1u);
   out.height = std::max(source.height / 2, 1u);
   out.pixels.resize(uint64_t{out.width} * out.height * 4);
@@ -157,12 +156,41 @@ WorkImage BoxDown(const WorkImage& source) {
       }
     }
   }
+}
+
+WorkImage BoxDown(const WorkImage& source) {
+  WorkImage out;
+  BoxDownInto(source, out);
   return out;
+}
+
+namespace {
+
+// Buffers above this size go back to the heap after use instead of being
+// kept for the thread's next picture.
+constexpr size_t kKeptBytes = size_t{16} << 20;
+
+WorkBytes& keptBuffer(int slot) {
+  thread_local WorkBytes kept[BorrowedBytes::kSlots];
+  return kept[slot];
+}
+
+}  // namespace
+
+BorrowedBytes::BorrowedBytes(WorkBytes& into, int slot) : into_(into), slot_(slot) {
+  into_.swap(keptBuffer(slot_));
+}
+
+BorrowedBytes::~BorrowedBytes() {
+  WorkBytes& kept = keptBuffer(slot_);
+  kept.swap(into_);
+  into_.clear();
+  if (kept.capacity() > kKeptBytes) WorkBytes().swap(kept);
 }
 
 WorkImage Resample(const WorkImage& source, uint32_t width, uint32_t height) {
   if (source.width == width && source.height == height) return source;
-  WorkImage out{width, height, std::vector<uint8_t>(uint64_t{width} * height * 4)};
+  WorkImage out{width, height, WorkBytes(uint64_t{width} * height * 4)};
   for (uint32_t y = 0; y < height; ++y) {
     const uint64_t sy = uint64_t{y} * source.height / height;
     for (uint32_t x = 0; x < width; ++x) {

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "d3d9_device/d3d9_device.h"
 #include "d3d9_device/d3d_format_names.h"
 #include "orvix/basic/block_compress.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/basic/region_copy_d3d9.h"
+#include "orvix/glrender/platform_render_window.h"
 #include "orvix/glrender/texture_flags.h"
 #include "orvix/kernel/logger.h"
 #include "platform/d3d9/d3dx9.h"
@@ -600,8 +602,38 @@ bool ID3D9Texture::SetAsCursor(int hotX, int hotY) {
     return false;
   }
   device->SetCursorProperties(static_cast<UINT>(hotX), static_cast<UINT>(hotY), surface);
+  sendCursorToHost(surface, hotX, hotY);
   surface->Release();
   return false;
+}
+
+// An embedded window cannot show a cursor image over its host's window: the
+// host does, from the 32 x 32 image handed to it (the window layer's
+// host-delegation path). Rows are read by the surface's pitch, whatever its
+// padding; an image of another size or format is not sent.
+void ID3D9Texture::sendCursorToHost(IDirect3DSurface9* surface, int hotX, int hotY) {
+  IRenderWindow* window = device_ != nullptr ? device_->GetWindow() : nullptr;
+  auto* hosted = dynamic_cast<PlatformRenderWindow*>(window);
+  if (hosted == nullptr || (hosted->GetParentWindow() == 0 && hosted->GetHostWindow() == 0)) return;
+  constexpr int kSide = 32;
+  D3DSURFACE_DESC desc{};
+  if (FAILED(surface->GetDesc(&desc)) || desc.Width != kSide || desc.Height != kSide ||
+      (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8)) {
+    return;
+  }
+  D3DLOCKED_RECT locked{};
+  if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return;
+  std::vector<uint32_t> pixels(kSide * kSide);
+  for (int row = 0; row < kSide; ++row) {
+    std::memcpy(&pixels[size_t(row) * kSide],
+                static_cast<const uint8_t*>(locked.pBits) + size_t(row) * size_t(locked.Pitch),
+                kSide * sizeof(uint32_t));
+  }
+  surface->UnlockRect();
+  if (desc.Format == D3DFMT_X8R8G8B8) {
+    for (uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+  }
+  hosted->SetHostCursorImage(hotX, hotY, pixels.data());
 }
 
 bool ID3D9Texture::LoadTexImageFromDDS(const void*, uint32_t) {

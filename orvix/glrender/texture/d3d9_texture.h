@@ -38,6 +38,9 @@ class ID3D9Texture : public ITexture, public ID3D9Object {
   bool openSource() override;
   bool loadFromSource() override;
   bool loadToDevice() override;
+  // A file texture reads, decodes and fills its Direct3D texture on the
+  // loader's threads (the busy flag keeps the render thread's locks apart).
+  bool canLoadAsync() override { return fromFile_; }
 
   bool LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
                     int32_t format) override;
@@ -85,6 +88,7 @@ class ID3D9Texture : public ITexture, public ID3D9Object {
 
  private:
   IDirect3DDevice9* Device() const;
+  void sendCursorToHost(IDirect3DSurface9* surface, int hotX, int hotY);
   void ReleaseAll();
   bool CanAutoGenMipmaps(D3DFORMAT format) const;
   void Adopt(IDirect3DTexture9* texture);

@@ -19,8 +19,8 @@ namespace {
 DWORD gDefaultMinFilter = D3DTEXF_POINT;
 DWORD gDefaultMagFilter = D3DTEXF_POINT;
 DWORD gDefaultMipFilter = D3DTEXF_NONE;
-constexpr int kTextureFilterQuality = 3;
-constexpr DWORD kMaxAnisotropy = 16;
+int gTextureFilterQuality = 3;
+DWORD gMaxAnisotropy = 16;
 
 constexpr DWORD kFilterModes[] = {D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_POINT,      D3DTEXF_LINEAR,
                                   D3DTEXF_POINT, D3DTEXF_LINEAR, D3DTEXF_ANISOTROPIC};
@@ -262,6 +262,11 @@ HRESULT ID3D9TextureManager::OnAlloc() {
   return D3D_OK;
 }
 
+int ID3D9TextureManager::TextureFilterQuality() { return gTextureFilterQuality; }
+void ID3D9TextureManager::SetTextureFilterQuality(int quality) { gTextureFilterQuality = quality; }
+DWORD ID3D9TextureManager::MaxAnisotropy() { return gMaxAnisotropy; }
+void ID3D9TextureManager::SetMaxAnisotropy(DWORD anisotropy) { gMaxAnisotropy = anisotropy; }
+
 HRESULT ID3D9TextureManager::OnReset() {
   ForEachTexture([](ID3D9Object& texture) { texture.OnReset(); });
   IDirect3DDevice9* device = Device();
@@ -269,10 +274,10 @@ HRESULT ID3D9TextureManager::OnReset() {
   D3DCAPS9 caps{};
   device->GetDeviceCaps(&caps);
   const DWORD filters = caps.TextureFilterCaps;
-  const int q = kTextureFilterQuality;
+  const int q = gTextureFilterQuality;
   if ((filters & D3DPTFILTERCAPS_MIPFLINEAR) && q >= 2) gDefaultMipFilter = D3DTEXF_LINEAR;
   bool magChosen = false;
-  if (kMaxAnisotropy > 1) {
+  if (gMaxAnisotropy > 1) {
     if ((filters & D3DPTFILTERCAPS_MINFANISOTROPIC) && q >= 3) {
       gDefaultMinFilter = D3DTEXF_ANISOTROPIC;
     } else if ((filters & D3DPTFILTERCAPS_MINFLINEAR) && q >= 2) {
@@ -292,7 +297,7 @@ HRESULT ID3D9TextureManager::OnReset() {
     minFilters_[stage] = gDefaultMinFilter;
     magFilters_[stage] = gDefaultMagFilter;
     mipFilters_[stage] = gDefaultMipFilter;
-    maxAnisotropy_[stage] = kMaxAnisotropy;
+    maxAnisotropy_[stage] = gMaxAnisotropy;
     const DWORD s = static_cast<DWORD>(stage);
     device->SetSamplerState(s, D3DSAMP_ADDRESSU, addressModes_[stage][0]);
     device->SetSamplerState(s, D3DSAMP_ADDRESSV, addressModes_[stage][1]);
@@ -300,7 +305,7 @@ HRESULT ID3D9TextureManager::OnReset() {
     device->SetSamplerState(s, D3DSAMP_MINFILTER, gDefaultMinFilter);
     device->SetSamplerState(s, D3DSAMP_MAGFILTER, gDefaultMagFilter);
     device->SetSamplerState(s, D3DSAMP_MIPFILTER, gDefaultMipFilter);
-    device->SetSamplerState(s, D3DSAMP_MAXANISOTROPY, kMaxAnisotropy);
+    device->SetSamplerState(s, D3DSAMP_MAXANISOTROPY, gMaxAnisotropy);
     bound_[stage] = nullptr;
   }
   return D3D_OK;

@@ -49,6 +49,13 @@ class ID3D9TextureManager : public ITextureManager, public ID3D9Object {
   void SetTextureLOD(int lod);
 
   // Process-wide defaults of the sampler filters, chosen at each reset.
+  // The process's filter quality (3: anisotropic where offered, 2:
+  // linear) and anisotropy (16); the device lowers them to what its
+  // hardware offers, and every reset after uses them.
+  static int TextureFilterQuality();
+  static void SetTextureFilterQuality(int quality);
+  static DWORD MaxAnisotropy();
+  static void SetMaxAnisotropy(DWORD anisotropy);
   static DWORD DefaultMinFilter();
   static DWORD DefaultMagFilter();
   static DWORD DefaultMipFilter();

@@ -32,6 +32,9 @@ bool reparentInto(Window& window, unsigned long parent);
 bool unparent(Window& window);
 // The size of any X window; false when it does not exist.
 bool xWindowSize(unsigned long xWindow, int* width, int* height);
+// The client area of any X window in screen coordinates (its origin on the
+// root window and its size); false when it does not exist.
+bool xWindowScreenRect(unsigned long xWindow, int* x, int* y, int* width, int* height);
 // Waits until the X server has carried out every request the window system
 // sent for this window (drawing included), so that another connection sees
 // the result.

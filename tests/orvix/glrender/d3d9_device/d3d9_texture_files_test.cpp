@@ -4,12 +4,16 @@
 // through the block encoders.
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include "d3d9_device_fixture.h"
 #include "orvix/basic/image_fixtures.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/texture_flags.h"
 #include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "texture/d3d9_texture.h"
@@ -103,3 +107,70 @@ TEST(D3D9TextureFiles, MissingFileLeavesTheTextureEmptyAndBindingWhite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holds the loader thread at the end of a texture's source steps until the
+// render thread has drawn with its own texture meanwhile.
+struct D3D9HeldLoad {
+  static inline std::latch* sourceDone = nullptr;
+  static inline std::latch* frameDrawn = nullptr;
+  static inline std::thread::id loaderThread;
+  static void hold(orvix::kernel::q5Resource*) {
+    loaderThread = std::this_thread::get_id();
+    sourceDone->count_down();
+    frameDrawn->wait();
+  }
+};
+
+}  // namespace
+
+// A queued file texture is read, decoded and made on a loader thread while
+// the render thread is inside a frame and draws: the loader's whole source
+// work falls between BeginFrame and EndFrame, and the render thread binds
+// and clears while the loader thread still holds its task.
+TEST(D3D9TextureFiles, QueuedFileTexturesLoadOnTheLoaderThreadsWhileTheRenderThreadDraws) {
+  D3D9TextureFileSetup setup;
+  setup.write("/d3dtex/queued.bmp", orvix::test::WriteBmp(D3D9FileTestRgb(16, 8), 16, 8));
+  auto& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(true);
+  std::latch sourceDone(1), frameDrawn(1);
+  D3D9HeldLoad::sourceDone = &sourceDone;
+  D3D9HeldLoad::frameDrawn = &frameDrawn;
+  loader.setTaskHook(&D3D9HeldLoad::hold);
+
+  std::vector<uint8_t> white(4 * 4 * 4, 0xFF);
+  AutoRef<ITexture> drawn = setup.device->CreateTexture("drawn", white.data(), 4, 4, 1, 0, 0);
+  ASSERT_TRUE(drawn);
+  setup.device->SetViewport(0, 0, 1024, 768);
+  ASSERT_TRUE(setup.device->BeginFrame());
+  AutoRef<ID3D9Texture> queued(q5Kernel_CreateObject("ID3D9Texture"));
+  ASSERT_TRUE(queued);
+  setup.device->Textures()->InsertTexture(queued.get());
+  queued->InitTextureFromFile(setup.device.get(), setup.device->Textures(), TEXTURE_2D, "queued",
+                              "/d3dtex/queued.bmp", true, D3DFMT_UNKNOWN);
+  sourceDone.wait();
+  // The loader thread is inside its task now, its texture made.
+  EXPECT_NE(D3D9HeldLoad::loaderThread, std::this_thread::get_id());
+  EXPECT_EQ(queued->getState(), orvix::kernel::RES_STATE_LOADED);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(drawn->Bind());
+    setup.session.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u + i, 1.0f, 0);
+  }
+  frameDrawn.count_down();
+  setup.device->EndFrame();
+  // The load's pending count falls after the hook returned: the latches are
+  // not touched any more once it is 0.
+  while (queued->pendingLoads() > 0) std::this_thread::yield();
+  loader.setTaskHook(nullptr);
+
+  // The upload step runs on the render thread.
+  ASSERT_TRUE(queued->waitLoaded());
+  EXPECT_EQ(queued->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  ASSERT_NE(queued->GetD3DTexture(), nullptr);
+  EXPECT_EQ(queued->GetWidth(), 16u);
+  EXPECT_EQ(queued->GetHeight(), 8u);
+  EXPECT_TRUE(queued->Bind());
+  EXPECT_EQ(setup.session.fake.Violations(), std::vector<std::string>{});
+  loader.setAsyncLoad(wasAsync);
+}

@@ -197,3 +197,73 @@ TEST(D3D9Textures, CubeFaceFromThreeByteTexelsIsWidened) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> D3D9StretchTexel(ITexture* texture, int x, int y) {
+  auto* d3d = dynamic_cast<ID3D9Texture*>(texture);
+  const std::vector<uint8_t> bytes = FakeTextureLevelBytes(d3d->GetD3DTexture(), 0);
+  const size_t at = (size_t(y) * d3d->GetWidth() + size_t(x)) * 4;
+  return std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 4);
+}
+
+}  // namespace
+
+// StretchRect copies the back buffer (null source) or a texture's level 0
+// into a texture's level 0, with the filter asked for; without a source or
+// destination surface nothing reaches Direct3D.
+TEST(D3D9Textures, StretchRectCopiesBackBufferAndTexturesIntoTextures) {
+  D3D9TextureSetup setup;
+  AutoRef<ITexture> first =
+      setup.device->CreateTexture("first", nullptr, 16, 8, 1, 0, TEXTURE_RENDERTARGET);
+  AutoRef<ITexture> second =
+      setup.device->CreateTexture("second", nullptr, 16, 8, 1, 0, TEXTURE_RENDERTARGET);
+  AutoRef<ITexture> plain = setup.device->CreateTexture("plain", nullptr, 4, 4, 1, 0, 0);
+  setup.device->SetViewport(0, 0, 1024, 768);
+  setup.device->BeginFrame();
+  setup.session.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF102030, 1.0f, 0);
+  setup.device->EndFrame();
+  setup.session.fake.ClearCalls();
+
+  const RenderRect whole{0, 0, 16, 8};
+  const RenderRect left{0, 0, 8, 8};
+  const RenderRect right{8, 0, 16, 8};
+  struct Case {
+    const char* name;
+    ITexture* source;
+    const RenderRect* sourceRect;
+    ITexture* destination;
+    const RenderRect* destRect;
+    int filter;
+    bool depth;
+    bool copied;
+    DWORD d3dFilter;
+  };
+  const Case cases[] = {
+      {"back buffer, point", nullptr, &whole, first.get(), nullptr, 0, false, true, D3DTEXF_POINT},
+      {"texture half, linear", first.get(), &left, second.get(), &right, 1, false, true,
+       D3DTEXF_LINEAR},
+      {"no destination", nullptr, &whole, nullptr, nullptr, 1, false, false, 0},
+      {"texture without depth", plain.get(), nullptr, first.get(), nullptr, 1, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup.session.fake.ClearCalls();
+    EXPECT_EQ(setup.device->StretchRect(c.source, c.sourceRect, c.destination, c.destRect, c.filter,
+                                        c.depth),
+              c.copied);
+    const auto calls = setup.session.fake.CallsOf("StretchRect");
+    ASSERT_EQ(calls.size(), c.copied ? 1u : 0u);
+    if (c.copied) {
+      EXPECT_NE(calls[0].find(", " + std::to_string(c.d3dFilter) + ")"), std::string::npos)
+          << calls[0];
+    }
+  }
+  // Blue, green, red, alpha: the cleared colour reached the first texture
+  // and, through it, the right half of the second.
+  const std::vector<uint8_t> cleared{0x30, 0x20, 0x10, 0xFF};
+  EXPECT_EQ(D3D9StretchTexel(first.get(), 15, 7), cleared);
+  EXPECT_EQ(D3D9StretchTexel(second.get(), 12, 3), cleared);
+  EXPECT_NE(D3D9StretchTexel(second.get(), 3, 3), cleared) << "the left half was not copied";
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}

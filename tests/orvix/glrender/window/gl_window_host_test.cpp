@@ -16,6 +16,7 @@
 #include "platform/window/host_link.h"
 #include "platform/window/window.h"
 #include "support/capture_appender.h"
+#include "support/cursor_hash.h"
 #include "support/x_host_process.h"
 
 namespace og = orvix::glrender;
@@ -61,17 +62,6 @@ class HostedWindow : public ::testing::Test {
   std::string game;
 };
 
-uint32_t fnv1a(const uint32_t* pixels) {
-  uint32_t hash = 2166136261u;
-  for (int i = 0; i < 32 * 32; ++i) {
-    for (int b = 0; b < 4; ++b) {
-      hash ^= (pixels[i] >> (8 * b)) & 0xFF;
-      hash *= 16777619u;
-    }
-  }
-  return hash;
-}
-
 TEST_F(HostedWindow, ParentHearsAttachDelegatedRequestsCursorAndDetach) {
   EXPECT_EQ(host.received(), Lines{"attach " + game});
   EXPECT_EQ(window.GetParentWindow(), host.window());
@@ -101,9 +91,8 @@ TEST_F(HostedWindow, ParentHearsAttachDelegatedRequestsCursorAndDetach) {
   EXPECT_FALSE(window.SetHostCursorImage(32, 0, pixels));
   EXPECT_TRUE(log.contains("[IGLWindow::SetHostCursorImage] Hot spot 32, 0 outside the cursor.\n"));
   ASSERT_TRUE(window.SetHostCursorImage(3, 7, pixels));
-  char hash[16];
-  std::snprintf(hash, sizeof hash, "%08x", fnv1a(pixels));
-  EXPECT_EQ(host.received(), Lines{"cursor 3 7 " + std::string(hash) + " " + game});
+  const std::string hash = orvix::test::CursorImageHash(pixels);
+  EXPECT_EQ(host.received(), Lines{"cursor 3 7 " + hash + " " + game});
 
   window.Close();
   EXPECT_EQ(host.received(), Lines{"detach " + game});

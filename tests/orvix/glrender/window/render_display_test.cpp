@@ -97,8 +97,8 @@ TEST_F(RenderDisplay, FailuresLeaveTheDisplayClosed) {
     const char* line;
   };
   const Case cases[] = {
-      {"direct3d9", 1, 64,
-       "[q5RenderGL::_OpenD3D9Diplay] Couldn't create render window, maybe a internal error.\n"},
+      // No Direct3D is installed here: the window opens, the device cannot.
+      {"direct3d9", 1, 64, "[q5RenderGL::_OpenD3D9Diplay] CreateDevice failed.\n"},
       {"too wide", 0, 100000, "[q5RenderGL::OpenDisplay] Couldn't setup display mode.\n"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
-// The OpenGL render window's message loop, message handling and input.
-#include "orvix/glrender/gl_window.h"
+// The render windows' message loop, the message handling both kinds share,
+// and the input.
+#include "orvix/glrender/platform_render_window.h"
 
 #include "orvix/glrender/render_window_keys.h"
 #include "orvix/kernel/codepage.h"
@@ -23,8 +24,8 @@ pw::EventPump& eventPump() {
 
 }  // namespace
 
-bool IGLWindow::nextMessage(uint32_t* message, uint32_t* wParam, int32_t* lParam,
-                            uint32_t* window) {
+bool PlatformRenderWindow::nextMessage(uint32_t* message, uint32_t* wParam, int32_t* lParam,
+                                       uint32_t* window) {
   pw::Message next;
   if (!eventPump().poll(&next)) return false;
   *message = next.message;
@@ -34,21 +35,22 @@ bool IGLWindow::nextMessage(uint32_t* message, uint32_t* wParam, int32_t* lParam
   return true;
 }
 
-void IGLWindow::dispatch(uint32_t message, uint32_t wParam, int32_t lParam, uint32_t window) {
-  IGLWindow* target = window != 0 ? FromWindowId(window) : this;
+void PlatformRenderWindow::dispatch(uint32_t message, uint32_t wParam, int32_t lParam,
+                                    uint32_t window) {
+  PlatformRenderWindow* target = window != 0 ? FromWindowId(window) : this;
   if (target == nullptr) return;
   PreTransMsgRecord record{message, wParam, lParam, target->nativeId_};
   if (Fire("pre_trans_msg", &record) == 0) return;
   target->HandleMessage(message, wParam, lParam);
 }
 
-void IGLWindow::followParent() {
+void PlatformRenderWindow::FollowParent() {
   // The window system reports the new size as a size message of its own.
   if (embedded_ && window_ != nullptr) pw::followParentSize(*window_);
 }
 
-bool IGLWindow::PumpMessages() {
-  followParent();
+bool PlatformRenderWindow::PumpMessages() {
+  FollowParent();
   uint32_t message = 0;
   uint32_t wParam = 0;
   int32_t lParam = 0;
@@ -60,14 +62,14 @@ bool IGLWindow::PumpMessages() {
   return false;
 }
 
-int IGLWindow::MainLoop() {
+int PlatformRenderWindow::MainLoop() {
   if (window_ == nullptr) {
     orvix::kernel::LogInfo("[IGLWindow::MainLoop] Display not opened.\n");
     return -1;
   }
   running_ = true;
   while (running_) {
-    followParent();
+    FollowParent();
     uint32_t message = 0;
     uint32_t wParam = 0;
     int32_t lParam = 0;
@@ -82,17 +84,18 @@ int IGLWindow::MainLoop() {
       }
       dispatch(message, wParam, lParam, window);
     }
-    if (running_) Fire("idle", nullptr);
+    if (running_ && CanIdle()) Fire("idle", nullptr);
   }
   return exitCode_;
 }
 
-void IGLWindow::Quit(int exitCode) {
+void PlatformRenderWindow::Quit(int exitCode) {
   exitCode_ = exitCode;
   running_ = false;
 }
 
-int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
+int32_t PlatformRenderWindow::HandleCommonMessage(uint32_t message, uint32_t wParam,
+                                                  int32_t lParam) {
   if (window_ != nullptr) {
     int x = 0;
     int y = 0;
@@ -131,9 +134,9 @@ int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lPar
   return result;
 }
 
-bool IGLWindow::HasFocus() { return handler_.hasFocus(); }
+bool PlatformRenderWindow::HasFocus() { return handler_.hasFocus(); }
 
-void IGLWindow::GetCursorPos(int* x, int* y) {
+void PlatformRenderWindow::GetCursorPos(int* x, int* y) {
   int mouseX = 0;
   int mouseY = 0;
   if (window_ != nullptr) window_->mouseState(&mouseX, &mouseY);
@@ -141,18 +144,18 @@ void IGLWindow::GetCursorPos(int* x, int* y) {
   if (y != nullptr) *y = mouseY;
 }
 
-void IGLWindow::SetCursorPos(int x, int y) {
+void PlatformRenderWindow::SetCursorPos(int x, int y) {
   if (window_ == nullptr) return;
   window_->warpMouse(x, y);
   handler_.setLastMousePos(x, y);
 }
 
-bool IGLWindow::IsMouseButtonDown(int button) {
+bool PlatformRenderWindow::IsMouseButtonDown(int button) {
   if (window_ == nullptr) return false;
   return (window_->mouseState(nullptr, nullptr) & static_cast<uint32_t>(button)) != 0;
 }
 
-bool IGLWindow::IsKeyDown(int engineKey) {
+bool PlatformRenderWindow::IsKeyDown(int engineKey) {
   return engineKey > 0 && pw::keyDown(VirtualKeyFromKey(static_cast<uint32_t>(engineKey)));
 }
 

@@ -1,7 +1,7 @@
-// The OpenGL render window's requests that a host program takes over while
-// it hosts the window: capture, cursor, input method and the cursor image,
-// and the notices the window sends its parent.
-#include "orvix/glrender/gl_window.h"
+// The render windows' requests that a host program takes over while it
+// hosts the window: capture, cursor, input method and the cursor image, and
+// the notices the window sends its parent.
+#include "orvix/glrender/platform_render_window.h"
 
 #include "orvix/kernel/logger.h"
 #include "platform/window/host_link.h"
@@ -21,7 +21,7 @@ void logInfoLine(const char* line) { orvix::kernel::LogInfo("%s", line); }
 
 // The window layer's own lines (X errors, refused host messages) go to the
 // engine's log from the first window on.
-void IGLWindow::routeWindowLayerLog() {
+void PlatformRenderWindow::RouteWindowLayerLog() {
   static const bool routed = [] {
     pw::setErrorSink(logErrorLine);
     pw::setInfoSink(logInfoLine);
@@ -30,7 +30,7 @@ void IGLWindow::routeWindowLayerLog() {
   (void)routed;
 }
 
-void IGLWindow::notify(WindowId to, uint32_t message, uint32_t wParam) {
+void PlatformRenderWindow::Notify(WindowId to, uint32_t message, uint32_t wParam) {
   if (window_ == nullptr || to == 0) return;
   pw::HostMessage notice;
   notice.kind = pw::HostMessage::Kind::Window;
@@ -39,7 +39,7 @@ void IGLWindow::notify(WindowId to, uint32_t message, uint32_t wParam) {
   pw::sendFromWindow(*window_, static_cast<unsigned long>(to), notice);
 }
 
-void IGLWindow::hostCommand(uint32_t command, uint32_t value) {
+void PlatformRenderWindow::HostCommand(uint32_t command, uint32_t value) {
   if (window_ == nullptr) return;
   pw::HostMessage request;
   request.kind = pw::HostMessage::Kind::Command;
@@ -48,33 +48,33 @@ void IGLWindow::hostCommand(uint32_t command, uint32_t value) {
   pw::sendFromWindow(*window_, static_cast<unsigned long>(hostWindow_), request);
 }
 
-void IGLWindow::SetCapture() {
+void PlatformRenderWindow::SetCapture() {
   if (hostWindow_ != 0) {
-    hostCommand(pw::kHostCapture, 1);
+    HostCommand(pw::kHostCapture, 1);
   } else {
     pw::captureMouse(true);
   }
 }
 
-void IGLWindow::ReleaseCapture() {
+void PlatformRenderWindow::ReleaseCapture() {
   if (hostWindow_ != 0) {
-    hostCommand(pw::kHostCapture, 0);
+    HostCommand(pw::kHostCapture, 0);
   } else {
     pw::captureMouse(false);
   }
 }
 
-void IGLWindow::ShowCursor(bool show) {
+void PlatformRenderWindow::ShowCursor(bool show) {
   cursorWanted_ = show;
   handler_.setCursorShown(show);
   // The host switches its cursor; the window's own is switched as well.
-  if (hostWindow_ != 0) hostCommand(pw::kHostCursorShow, show ? 1 : 0);
+  if (hostWindow_ != 0) HostCommand(pw::kHostCursorShow, show ? 1 : 0);
   pw::showCursor(show);
 }
 
-void IGLWindow::SetImeOpen(bool open) {
+void PlatformRenderWindow::SetImeOpen(bool open) {
   if (hostWindow_ != 0) {
-    hostCommand(pw::kHostInputMethod, open ? 1 : 0);
+    HostCommand(pw::kHostInputMethod, open ? 1 : 0);
     return;
   }
   if (open == imeOpen_) return;
@@ -86,16 +86,16 @@ void IGLWindow::SetImeOpen(bool open) {
   }
 }
 
-WindowId IGLWindow::GetWindowHandle() {
+WindowId PlatformRenderWindow::GetWindowHandle() {
   return useHostWindow_ && hostWindow_ != 0 ? hostWindow_ : nativeId_;
 }
 
-bool IGLWindow::SetHostCursorImage(int hotX, int hotY, const uint32_t* pixels) {
+bool PlatformRenderWindow::SetHostCursorImage(int hotX, int hotY, const uint32_t* pixels) {
   const WindowId to = hostWindow_ != 0 ? hostWindow_ : parent_;
   if (window_ == nullptr || to == 0 || pixels == nullptr) return false;
   if (hotX < 0 || hotY < 0 || hotX >= pw::kCursorSide || hotY >= pw::kCursorSide) {
-    orvix::kernel::LogInfo("[IGLWindow::SetHostCursorImage] Hot spot %d, %d outside the cursor.\n",
-                           hotX, hotY);
+    orvix::kernel::LogInfo("[%s::SetHostCursorImage] Hot spot %d, %d outside the cursor.\n",
+                           KindName(), hotX, hotY);
     return false;
   }
   pw::HostCursorImage image;
