@@ -9,6 +9,7 @@
 #include "d3d9_device.h"
 #include "d3d9_gpu_program.h"
 #include "d3d9_occlude_query.h"
+#include "device_managers.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/glrender/resource_name.h"
 #include "orvix/glrender/shader.h"
@@ -25,10 +26,6 @@ using orvix::kernel::LogError;
 using orvix::kernel::LogInfo;
 
 namespace {
-
-std::string NameOrTemporary(const char* name) {
-  return name != nullptr ? std::string(name) : MakeResourceName(nullptr, nullptr);
-}
 
 constexpr uint32_t kRenderTargetFlag = 0x1;
 
@@ -202,7 +199,7 @@ void ID3D9Device::FreeIndexArray(IIndexArray* array) {
 // ---- shaders, passes, texture maps
 
 IShader* ID3D9Device::AllocShader(const char* name) {
-  return shaders_ ? shaders_->AllocShader(NameOrTemporary(name).c_str()) : nullptr;
+  return shaders_ ? shaders_->AllocShader(MakeResourceName(name, nullptr).c_str()) : nullptr;
 }
 
 IShader* ID3D9Device::LoadShader(const char* text, int* errorLine) {
@@ -231,14 +228,11 @@ void ID3D9Device::FreeShaderPass(IShaderPass* pass) {
 }
 
 AutoRef<ITexMap> ID3D9Device::AllocTexMap(TexMapType type, const char* name) {
-  return texMaps_ ? texMaps_->AllocTexMap(type, NameOrTemporary(name).c_str()) : nullptr;
+  return texMaps_ ? texMaps_->AllocTexMap(type, MakeResourceName(name, nullptr).c_str()) : nullptr;
 }
 
 AutoRef<ITexMap> ID3D9Device::LoadTexMap(const char* text, int* errorLine) {
-  LogInfo("[IGLDevice::LoadTexMap] Invalid arguments: 0x%08X, 0x%08X.\n",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)),
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));
-  return nullptr;
+  return RefuseTexMapText(text, errorLine);
 }
 
 AutoRef<ITexMap> ID3D9Device::LookupTexMap(const char* name) {
@@ -250,24 +244,8 @@ void ID3D9Device::FreeTexMap(ITexMap* map) {
 }
 
 void ID3D9Device::DumpManager(ResourceManagerKind kind, bool saveFiles) {
-  switch (kind) {
-    case MANAGER_TEXMAPS:
-      if (texMaps_) texMaps_->report(saveFiles);
-      return;
-    case MANAGER_TEXTURES:
-      if (textures_) textures_->DumpTextures(saveFiles);
-      return;
-    case MANAGER_VERTEX_ARRAYS:
-      if (vertexArrays_) vertexArrays_->Report(saveFiles);
-      return;
-    case MANAGER_INDEX_ARRAYS:
-      if (indexArrays_) indexArrays_->Report(saveFiles);
-      return;
-    case MANAGER_SHADERS:
-      if (shaders_) shaders_->report(saveFiles);
-      return;
-    default: return;
-  }
+  ReportDeviceManager(kind, saveFiles, texMaps_.get(), textures_.get(), vertexArrays_.get(),
+                      indexArrays_.get(), shaders_.get());
 }
 
 // ---- queries

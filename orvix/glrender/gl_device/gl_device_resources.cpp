@@ -2,6 +2,7 @@
 // passes, texture maps, GPU programs, render targets and the manager
 // reports.
 #include "arrays/array_managers.h"
+#include "device_managers.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/resource_name.h"
@@ -14,15 +15,6 @@
 namespace orvix::glrender {
 
 using orvix::kernel::LogInfo;
-
-namespace {
-
-// A name for an unnamed shader or texture map: "$TMP%08X".
-std::string NameOrTemporary(const char* name) {
-  return name != nullptr ? std::string(name) : MakeResourceName(nullptr, nullptr);
-}
-
-}  // namespace
 
 IVertexArray* IGLDevice::AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) {
   return vertexArrays_ ? vertexArrays_->AllocVertexArray(format, usage, count) : nullptr;
@@ -50,7 +42,7 @@ void IGLDevice::FreeAllBuffers() {
 }
 
 IShader* IGLDevice::AllocShader(const char* name) {
-  return shaders_ ? shaders_->AllocShader(NameOrTemporary(name).c_str()) : nullptr;
+  return shaders_ ? shaders_->AllocShader(MakeResourceName(name, nullptr).c_str()) : nullptr;
 }
 
 IShader* IGLDevice::LoadShader(const char* text, int* errorLine) {
@@ -95,16 +87,11 @@ void IGLDevice::SetShaderPass(IShaderPass* pass) {
 IShaderPass* IGLDevice::GetShaderPass() { return currentPass_; }
 
 AutoRef<ITexMap> IGLDevice::AllocTexMap(TexMapType type, const char* name) {
-  return texMaps_ ? texMaps_->AllocTexMap(type, NameOrTemporary(name).c_str()) : nullptr;
+  return texMaps_ ? texMaps_->AllocTexMap(type, MakeResourceName(name, nullptr).c_str()) : nullptr;
 }
 
 AutoRef<ITexMap> IGLDevice::LoadTexMap(const char* text, int* errorLine) {
-  // As with shaders, the texture-map text reader is installed by the
-  // materials.
-  LogInfo("[IGLDevice::LoadTexMap] Invalid arguments: 0x%08X, 0x%08X.\n",
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)),
-          static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));
-  return nullptr;
+  return RefuseTexMapText(text, errorLine);
 }
 
 AutoRef<ITexMap> IGLDevice::LookupTexMap(const char* name) {
@@ -116,24 +103,8 @@ void IGLDevice::FreeTexMap(ITexMap* map) {
 }
 
 void IGLDevice::DumpManager(ResourceManagerKind kind, bool saveFiles) {
-  switch (kind) {
-    case MANAGER_TEXMAPS:
-      if (texMaps_) texMaps_->report(saveFiles);
-      return;
-    case MANAGER_TEXTURES:
-      if (textures_) textures_->DumpTextures(saveFiles);
-      return;
-    case MANAGER_VERTEX_ARRAYS:
-      if (vertexArrays_) vertexArrays_->Report(saveFiles);
-      return;
-    case MANAGER_INDEX_ARRAYS:
-      if (indexArrays_) indexArrays_->Report(saveFiles);
-      return;
-    case MANAGER_SHADERS:
-      if (shaders_) shaders_->report(saveFiles);
-      return;
-    default: return;
-  }
+  ReportDeviceManager(kind, saveFiles, texMaps_.get(), textures_.get(), vertexArrays_.get(),
+                      indexArrays_.get(), shaders_.get());
 }
 
 AutoRef<GPUProgram2> IGLDevice::CreateGPUProgram(const char* name) {

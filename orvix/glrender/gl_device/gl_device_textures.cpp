@@ -10,15 +10,6 @@
 
 namespace orvix::glrender {
 
-namespace {
-
-// A "$TMP%08X" name for an unnamed texture.
-std::string NameOrTemporary(const char* name) {
-  return name != nullptr ? std::string(name) : MakeResourceName(nullptr, nullptr);
-}
-
-}  // namespace
-
 AutoRef<ITexture> IGLDevice::LoadTextureFile(const char* name, const char* fileName, uint32_t flags,
                                              int, uint32_t loadValue) {
   if (!textures_ || name == nullptr || fileName == nullptr) return nullptr;
@@ -56,7 +47,7 @@ AutoRef<ITexture> IGLDevice::CreateTexture(const char* name, const void* data, u
   if (!textures_) return nullptr;
   return textures_->AllocateTexture(data, static_cast<int>(width), static_cast<int>(height),
                                     static_cast<int>(depth), format, flags,
-                                    NameOrTemporary(name).c_str());
+                                    MakeResourceName(name, nullptr).c_str());
 }
 
 AutoRef<ITexture> IGLDevice::CreateDDSTexture(const char* name, const void* data, uint32_t size) {
