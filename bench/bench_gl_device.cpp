@@ -7,8 +7,6 @@
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "arrays/vertex_buffer.h"
 #include "bench_display.h"
 #include "gl_device/gl_device.h"
+#include "interleaved_frames.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/shader.h"
@@ -87,25 +86,6 @@ void BM_PlainGLDraws(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDraws);
 }
 
-// Frames of both kinds taken in turn, the best of each kept: on a loaded
-// machine the two sides then see the same load.
-double Seconds(void (*frame)()) {
-  const auto start = std::chrono::steady_clock::now();
-  frame();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void PrintInterleavedBest(int rounds) {
-  double deviceBest = 1e9, plainBest = 1e9;
-  for (int round = 0; round < rounds; ++round) {
-    device->SetShader(shader);
-    deviceBest = std::min(deviceBest, Seconds(&DeviceFrame));
-    device->SetShader(nullptr);
-    plainBest = std::min(plainBest, Seconds(&PlainFrame));
-  }
-  std::printf("%-28s %10.1f vs %10.1f   ratio %.2f\n", "frame, best of interleaved",
-              deviceBest * 1e3, plainBest * 1e3, deviceBest / plainBest);
-}
 BENCHMARK(BM_PlainGLDraws)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -139,7 +119,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%d draws a frame, device / plain GL (target at most 1.3):\n", kDraws);
   reporter.printRatio("frame", "BM_DeviceDraws", "BM_PlainGLDraws");
-  PrintInterleavedBest(40);
+  orvix::bench::PrintInterleavedBest(
+      40,
+      [] {
+        device->SetShader(shader);
+        DeviceFrame();
+        device->SetShader(nullptr);
+      },
+      &PlainFrame);
   benchmark::Shutdown();
   device->FreeShader(shader);
   owned.reset();

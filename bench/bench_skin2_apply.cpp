@@ -8,8 +8,6 @@
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "arrays/vertex_buffer.h"
 #include "bench_display.h"
 #include "gl_device/gl_device.h"
+#include "interleaved_frames.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_window.h"
@@ -176,23 +175,6 @@ void BM_PlainGLBatches(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainGLBatches)->Unit(benchmark::kMillisecond);
 
-double Seconds(void (*frame)()) {
-  const auto start = std::chrono::steady_clock::now();
-  frame();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Frames of both kinds taken in turn, the best of each kept.
-void PrintInterleavedBest(int rounds) {
-  double passBest = 1e9, plainBest = 1e9;
-  for (int round = 0; round < rounds; ++round) {
-    passBest = std::min(passBest, Seconds(&PassFrame));
-    plainBest = std::min(plainBest, Seconds(&PlainFrame));
-  }
-  std::printf("%-28s %10.1f vs %10.1f   ratio %.2f\n", "frame, best of interleaved", passBest * 1e3,
-              plainBest * 1e3, passBest / plainBest);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,7 +210,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%d batches a frame, passes / plain GL (target at most 1.5):\n", kBatches);
   reporter.printRatio("frame", "BM_PassBatches", "BM_PlainGLBatches");
-  PrintInterleavedBest(20);
+  orvix::bench::PrintInterleavedBest(20, &PassFrame, &PlainFrame);
   benchmark::Shutdown();
   passes.clear();
   textures.clear();
