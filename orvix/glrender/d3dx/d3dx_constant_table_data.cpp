@@ -12,9 +12,9 @@ using platform::shader::ConstantClass;
 using platform::shader::ConstantType;
 using platform::shader::RegisterSet;
 
-constexpr size_t kHeaderBytes = 28;    // size, creator, version, count, records, flags, target
-constexpr size_t kRecordBytes = 20;    // name, set, index, count, reserved, type, default
-constexpr size_t kTypeBytes = 16;      // class, type, rows, columns, elements, members, member list
+constexpr size_t kHeaderBytes = 28;  // size, creator, version, count, records, flags, target
+constexpr size_t kRecordBytes = 20;  // name, set, index, count, reserved, type, default
+constexpr size_t kTypeBytes = 16;    // class, type, rows, columns, elements, members, member list
 constexpr uint32_t kTableCode = 0x42415443;  // "CTAB"
 constexpr uint32_t kEndToken = 0x0000FFFF;
 constexpr uint32_t kCommentOpcode = 0xFFFE;
@@ -128,8 +128,11 @@ std::vector<uint8_t> WriteConstantTable(const ConstantTableData& table) {
     const Constant& constant = table.constants[i];
     uint8_t* type = out.data() + typesAt + i * kTypeBytes;
     const uint16_t typeFields[] = {static_cast<uint16_t>(constant.constantClass),
-                                   CodeOfType(constant.type), Clamp16(constant.rows),
-                                   Clamp16(constant.columns), Clamp16(constant.elements), 0};
+                                   CodeOfType(constant.type),
+                                   Clamp16(constant.rows),
+                                   Clamp16(constant.columns),
+                                   Clamp16(constant.elements),
+                                   0};
     std::memcpy(type, typeFields, sizeof typeFields);
   }
   for (uint32_t i = 0; i < count; ++i) {

@@ -29,8 +29,7 @@ std::vector<uint8_t> WriteConstantTable(const ConstantTableData& table);
 // The first "CTAB" comment of bytecode of `size` bytes: its table bytes,
 // or false when the bytecode has none before its end token or a comment
 // runs past the end.
-bool FindConstantTable(const uint8_t* bytes, size_t size, const uint8_t*& table,
-                       size_t& tableSize);
+bool FindConstantTable(const uint8_t* bytes, size_t size, const uint8_t*& table, size_t& tableSize);
 
 // The version token of a profile name ("vs_2_0" -> 0xFFFE0200); 0 for a
 // name that is none.

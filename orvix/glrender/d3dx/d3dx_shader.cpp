@@ -131,15 +131,15 @@ HRESULT D3DXCompileShader(LPCSTR sourceData, UINT sourceDataLength, const D3DXMA
                           ID3DXBuffer** shader, ID3DXBuffer** errorMessages,
                           ID3DXConstantTable** constantTable) {
   return orvix::glrender::d3dx::CompileShaderNamed("memory", sourceData, sourceDataLength, defines,
-                                                    include, functionName, profile, shader,
-                                                    errorMessages, constantTable);
+                                                   include, functionName, profile, shader,
+                                                   errorMessages, constantTable);
 }
 
 HRESULT D3DXAssembleShader(LPCSTR sourceData, UINT sourceDataLength, const D3DXMACRO* defines,
                            ID3DXInclude* include, DWORD, ID3DXBuffer** shader,
                            ID3DXBuffer** errorMessages) {
-  return orvix::glrender::d3dx::AssembleShaderNamed("memory", sourceData, sourceDataLength,
-                                                     defines, include, shader, errorMessages);
+  return orvix::glrender::d3dx::AssembleShaderNamed("memory", sourceData, sourceDataLength, defines,
+                                                    include, shader, errorMessages);
 }
 
 HRESULT D3DXGetShaderConstantTable(const DWORD* function, ID3DXConstantTable** constantTable) {

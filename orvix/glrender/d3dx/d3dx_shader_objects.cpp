@@ -111,8 +111,7 @@ class ConstantTable : public Counted<ID3DXConstantTable> {
   HRESULT SetMatrixTranspose(IDirect3DDevice9*, D3DXHANDLE, const D3DMATRIX*) override {
     return D3DERR_INVALIDCALL;
   }
-  HRESULT SetMatrixTransposeArray(IDirect3DDevice9*, D3DXHANDLE, const D3DMATRIX*,
-                                  UINT) override {
+  HRESULT SetMatrixTransposeArray(IDirect3DDevice9*, D3DXHANDLE, const D3DMATRIX*, UINT) override {
     return D3DERR_INVALIDCALL;
   }
 

@@ -70,9 +70,9 @@ D3DXCONSTANT_DESC DescOf(ID3DXConstantTable* table, const char* name) {
 
 TEST(D3DXShader, AssemblyGivesBytecodeWithTheTableForRelativeConstants) {
   Held<ID3DXBuffer> code, errors;
-  ASSERT_EQ(D3DXAssembleShader(fx::kVsMovaRelative, 0, nullptr, nullptr, 0, code.out(),
-                               errors.out()),
-            D3D_OK)
+  ASSERT_EQ(
+      D3DXAssembleShader(fx::kVsMovaRelative, 0, nullptr, nullptr, 0, code.out(), errors.out()),
+      D3D_OK)
       << TextOf(errors.object);
   ASSERT_NE(code.object, nullptr);
   EXPECT_EQ(errors.object, nullptr);
@@ -147,14 +147,14 @@ TEST(D3DXShader, MatricesAndArraysDescribeTheirShape) {
   const D3DXMACRO macros[] = {{"BONES", "2"}, {nullptr, nullptr}};
   Held<ID3DXBuffer> code, errors;
   Held<ID3DXConstantTable> table;
-  ASSERT_EQ(D3DXCompileShader(fx::kHlslSkinned, 0, macros, nullptr, "main", "vs_2_0", 0,
-                              code.out(), errors.out(), table.out()),
+  ASSERT_EQ(D3DXCompileShader(fx::kHlslSkinned, 0, macros, nullptr, "main", "vs_2_0", 0, code.out(),
+                              errors.out(), table.out()),
             D3D_OK)
       << TextOf(errors.object);
   const D3DXCONSTANT_DESC matrix = DescOf(table.object, "WorldViewProjection");
-  EXPECT_EQ((std::vector<UINT>{matrix.RegisterIndex, matrix.RegisterCount, matrix.Rows,
-                               matrix.Columns}),
-            (std::vector<UINT>{0, 4, 4, 4}));
+  EXPECT_EQ(
+      (std::vector<UINT>{matrix.RegisterIndex, matrix.RegisterCount, matrix.Rows, matrix.Columns}),
+      (std::vector<UINT>{0, 4, 4, 4}));
   EXPECT_EQ(matrix.Class, D3DXPC_MATRIX_COLUMNS);
   const D3DXCONSTANT_DESC bones = DescOf(table.object, "Bones");
   EXPECT_EQ((std::vector<UINT>{bones.RegisterIndex, bones.RegisterCount, bones.Elements}),
@@ -294,12 +294,9 @@ TEST(D3DXShader, ConstantTableRefusesWhatLiesOutside) {
   const std::vector<uint8_t> blob = WrittenTable();
   const uint32_t size = static_cast<uint32_t>(blob.size());
   const TableDamage damages[] = {
-      {"count past the end", 12, 1000, 4},
-      {"records past the end", 16, size, 4},
-      {"name past the end", 28, size, 4},
-      {"type past the end", 28 + 12, size - 8, 4},
-      {"register set 4", 28 + 4, 4, 2},
-      {"a texture type", 28 + 40 + 2, 7, 2},
+      {"count past the end", 12, 1000, 4}, {"records past the end", 16, size, 4},
+      {"name past the end", 28, size, 4},  {"type past the end", 28 + 12, size - 8, 4},
+      {"register set 4", 28 + 4, 4, 2},    {"a texture type", 28 + 40 + 2, 7, 2},
       {"class 6", 28 + 40, 6, 2},
   };
   for (const TableDamage& damage : damages) {
