@@ -33,7 +33,8 @@ struct MacroList {
   std::vector<std::pair<std::string, std::string>> entries;
   std::vector<D3DXMACRO> list;
   explicit MacroList(const ShaderTextRegistry& macros) : entries(macros.entries()) {
-    for (const auto& [name, definition] : entries) list.push_back({name.c_str(), definition.c_str()});
+    for (const auto& [name, definition] : entries)
+      list.push_back({name.c_str(), definition.c_str()});
     list.push_back({nullptr, nullptr});
   }
 };
@@ -88,7 +89,8 @@ void ResolveConstants(const GPUProgramText& text, ID3DXConstantTable* table,
     D3DXCONSTANT_DESC desc{};
     UINT count = 1;
     if (SUCCEEDED(table->GetConstantDesc(handle, &desc, &count)) && count == 1) {
-      if (desc.RegisterSet <= D3DXRS_SAMPLER) it->registerSet = static_cast<int32_t>(desc.RegisterSet);
+      if (desc.RegisterSet <= D3DXRS_SAMPLER)
+        it->registerSet = static_cast<int32_t>(desc.RegisterSet);
       it->registerIndex = static_cast<int32_t>(desc.RegisterIndex);
       it->registerCount = static_cast<int32_t>(desc.RegisterCount);
     }

@@ -61,7 +61,6 @@ class GPUProgramShaders {
 // and no new shader behind.
 bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
                             const ShaderTextRegistry& macros, const ShaderTextRegistry& includes,
-                            std::vector<GPUProgramConstant>& constants,
-                            GPUProgramShaders& shaders);
+                            std::vector<GPUProgramConstant>& constants, GPUProgramShaders& shaders);
 
 }  // namespace orvix::glrender

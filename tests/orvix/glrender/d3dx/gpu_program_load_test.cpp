@@ -87,9 +87,8 @@ TEST(GPUProgramLoad, AssemblyKeepsTheScriptsRegisters) {
   Registries registries;
   std::vector<GPUProgramConstant> constants = {Declared("Light", 1, 4, 1)};
   GPUProgramShaders shaders;
-  ASSERT_TRUE(LoadGPUProgramToDevice(setup.device.get(),
-                                     ProgramText(0, "asm", "", fx::kVsLighting), registries.macros,
-                                     registries.includes, constants, shaders));
+  ASSERT_TRUE(LoadGPUProgramToDevice(setup.device.get(), ProgramText(0, "asm", "", fx::kVsLighting),
+                                     registries.macros, registries.includes, constants, shaders));
   ASSERT_EQ(constants.size(), 1u);
   EXPECT_EQ((std::vector<int>{constants[0].registerIndex, constants[0].registerCount}),
             (std::vector<int>{4, 1}));
@@ -106,9 +105,11 @@ TEST(GPUProgramLoad, AnUnknownSyntaxLogsTwoLines) {
   EXPECT_FALSE(LoadGPUProgramToDevice(setup.device.get(),
                                       ProgramText(1, "HLSL", "ps_2_0", fx::kHlslPsLerp),
                                       registries.macros, registries.includes, constants, shaders));
-  EXPECT_TRUE(setup.log.contains("[D3D9_GPUProgram2::loadToDevice](lerp.lua), unsupported type = HLSL."));
-  EXPECT_TRUE(setup.log.contains(Hex(
-      "[D3D9_GPUProgram2::loadToDevice](lerp.lua)failed(no error msg), result = 0x%8X.", 0x80004005u)));
+  EXPECT_TRUE(
+      setup.log.contains("[D3D9_GPUProgram2::loadToDevice](lerp.lua), unsupported type = HLSL."));
+  EXPECT_TRUE(setup.log.contains(
+      Hex("[D3D9_GPUProgram2::loadToDevice](lerp.lua)failed(no error msg), result = 0x%8X.",
+          0x80004005u)));
   EXPECT_TRUE(setup.callsOf("CreatePixelShader").empty());
 }
 
@@ -129,7 +130,8 @@ TEST(GPUProgramLoad, AFailedCompileLeavesNothingBehind) {
       ProgramText(1, "hlsl", "ps_2_0", "float4 main() : COLOR0 { return missing; }"),
       registries.macros, registries.includes, constants, shaders));
   EXPECT_EQ(shaders.constantTable, nullptr);
-  EXPECT_TRUE(setup.log.contains("[D3D9_GPUProgram2::loadToDevice](lerp.lua)failed(lerp.lua(1): error: "));
+  EXPECT_TRUE(
+      setup.log.contains("[D3D9_GPUProgram2::loadToDevice](lerp.lua)failed(lerp.lua(1): error: "));
   EXPECT_TRUE(setup.log.contains(Hex("result = 0x%8X.", 0x80004005u)));
   EXPECT_TRUE(setup.callsOf("CreatePixelShader").empty());
 }
@@ -148,8 +150,9 @@ TEST(GPUProgramLoad, CreationWithoutTheDirect3D9DeviceFailsAsAnInvalidCall) {
     EXPECT_FALSE(LoadGPUProgramToDevice(device, ProgramText(1, "hlsl", "ps_2_0", fx::kHlslPsLerp),
                                         registries.macros, registries.includes, constants,
                                         shaders));
-    EXPECT_TRUE(log.contains(Hex("[D3D9_GPUProgram2::loadToDevice](lerp.lua) CreateShader failed, result=0x%8X.",
-                                 static_cast<unsigned>(D3DERR_INVALIDCALL))));
+    EXPECT_TRUE(log.contains(
+        Hex("[D3D9_GPUProgram2::loadToDevice](lerp.lua) CreateShader failed, result=0x%8X.",
+            static_cast<unsigned>(D3DERR_INVALIDCALL))));
     EXPECT_TRUE(log.contains("D3DERR_INVALIDCALL"));
     EXPECT_EQ(shaders.pixelShader, nullptr);
     EXPECT_EQ(shaders.constantTable, nullptr);
@@ -207,8 +210,7 @@ TEST(GPUProgramLoad, IncludesFailWithTheirNameOrAtAFixedDepth) {
     GPUProgramShaders shaders;
     EXPECT_FALSE(LoadGPUProgramToDevice(setup.device.get(),
                                         ProgramText(1, failure.syntax, "ps_2_0", failure.source),
-                                        registries.macros, registries.includes, constants,
-                                        shaders))
+                                        registries.macros, registries.includes, constants, shaders))
         << failure.label;
     EXPECT_TRUE(setup.log.contains(failure.expected)) << failure.label;
     EXPECT_TRUE(setup.log.contains("[D3D9_GPUProgram2::loadToDevice](lerp.lua)failed("))
