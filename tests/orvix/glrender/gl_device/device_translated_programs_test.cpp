@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "orvix/glrender/gl_capabilities.h"
@@ -235,37 +236,60 @@ INSTANTIATE_TEST_SUITE_P(Programs, TranslatedDraw, ::testing::ValuesIn(kDrawCase
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Int and bool registers reach a separable program: i0 repeats an add of
-// c1 to c0, b0 puts c2.x into blue.
+// c1 to c0, b0 puts c2.x into blue. The HLSL program's int and bool
+// globals live in the same registers.
 TEST_F(GLDeviceTest, IntAndBoolRegistersReachSeparablePrograms) {
-  const char* pixelText =
-      "ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\nmov oC0, "
-      "r0\n";
-  std::string errors;
-  SeparableProgram vertexProgram(TranslateForDraw({kAsmPassVertex, nullptr}, errors));
-  SeparableProgram pixelProgram(TranslateForDraw({pixelText, nullptr}, errors));
-  ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
-  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
-  device->BindGPUProgram(&vertexProgram);
-  device->BindGPUProgram(&pixelProgram);
-  const float registers[12] = {0, 0, 0, 1, 0.25f, 0, 0, 0, 1, 0, 0, 0};
-  device->SetShaderConstantF(1, 0, registers, 3);
-  struct Case {
-    int repeats;
-    int flag;
-    Rgba expected;
+  const ProgramText pixelTexts[] = {
+      {"ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\n"
+       "mov oC0, r0\n",
+       nullptr},
+      {"float4 Base : register(c0);\n"
+       "float4 Step : register(c1);\n"
+       "float4 Blue : register(c2);\n"
+       "int Repeats : register(i0);\n"
+       "bool Flag;\n"
+       "float4 main() : COLOR0 {\n"
+       "  float4 r = Base;\n"
+       "  for (int k = 0; k < Repeats; ++k) r += Step;\n"
+       "  if (Flag) r.z = Blue.x;\n"
+       "  return r;\n"
+       "}\n",
+       "ps_3_0"},
   };
-  for (const Case& c : {Case{2, 1, {128, 0, 255, 255}}, Case{3, 0, {191, 0, 0, 255}}}) {
-    const int ints[4] = {c.repeats, 0, 0, 0};
-    device->SetShaderConstantI(1, 0, ints, 1);
-    device->SetShaderConstantB(1, 0, &c.flag, 1);
-    device->CommitShaderConstants(1);
-    device->RenderStreams(PRIMITIVE_QUADS, 1);
-    EXPECT_TRUE(near(pixel(32, 32), c.expected)) << c.repeats << ": " << pixel(32, 32)[0] << " "
-                                                 << pixel(32, 32)[1] << " " << pixel(32, 32)[2];
+  // Every program lives to the end: the device knows a program by its
+  // address, which a program made in its place would share.
+  std::vector<std::unique_ptr<SeparableProgram>> programs;
+  for (const ProgramText& pixelText : pixelTexts) {
+    std::string errors;
+    SeparableProgram& vertexProgram = *programs.emplace_back(
+        std::make_unique<SeparableProgram>(TranslateForDraw({kAsmPassVertex, nullptr}, errors)));
+    SeparableProgram& pixelProgram = *programs.emplace_back(
+        std::make_unique<SeparableProgram>(TranslateForDraw(pixelText, errors)));
+    ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
+    device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
+    device->BindGPUProgram(&vertexProgram);
+    device->BindGPUProgram(&pixelProgram);
+    const float registers[12] = {0, 0, 0, 1, 0.25f, 0, 0, 0, 1, 0, 0, 0};
+    device->SetShaderConstantF(1, 0, registers, 3);
+    struct Case {
+      int repeats;
+      int flag;
+      Rgba expected;
+    };
+    for (const Case& c : {Case{2, 1, {128, 0, 255, 255}}, Case{3, 0, {191, 0, 0, 255}}}) {
+      const int ints[4] = {c.repeats, 0, 0, 0};
+      device->SetShaderConstantI(1, 0, ints, 1);
+      device->SetShaderConstantB(1, 0, &c.flag, 1);
+      device->CommitShaderConstants(1);
+      device->RenderStreams(PRIMITIVE_QUADS, 1);
+      EXPECT_TRUE(near(pixel(32, 32), c.expected))
+          << (pixelText.profile != nullptr ? "hlsl " : "asm ") << c.repeats << ": "
+          << pixel(32, 32)[0] << " " << pixel(32, 32)[1] << " " << pixel(32, 32)[2];
+    }
+    device->UnbindGPUProgram(1);
+    device->UnbindGPUProgram(0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   }
-  device->UnbindGPUProgram(1);
-  device->UnbindGPUProgram(0);
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace
