@@ -73,8 +73,9 @@ RegisterFile DeclareFile(SpirvModule& module, Stage stage, RegisterSet set) {
       {uintType, static_cast<uint32_t>(set == RegisterSet::Int4 ? kIntRegisters : kBoolRegisters)},
       false);
   // Bool registers are ints: a uniform may not be of a bool type.
-  file.element = set == RegisterSet::Int4 ? module.declare(spv::OpTypeVector, {file.intType, 4}, true)
-                                          : file.intType;
+  file.element = set == RegisterSet::Int4
+                     ? module.declare(spv::OpTypeVector, {file.intType, 4}, true)
+                     : file.intType;
   const uint32_t array = module.declare(kOpTypeArray, {file.element, length}, true);
   const uint32_t pointer = module.declare(spv::OpTypePointer, {spv::UniformConstant, array}, true);
   file.variable = module.addVariable(pointer, spv::UniformConstant);
@@ -150,7 +151,8 @@ uint32_t TypeBefore(SpirvModule& module, size_t& before, uint16_t opcode,
                     const std::vector<uint32_t>& operands) {
   auto& instructions = module.instructions();
   for (size_t at = 0; at < before; ++at)
-    if (instructions[at].opcode == opcode && instructions[at].operands.size() == operands.size() + 1 &&
+    if (instructions[at].opcode == opcode &&
+        instructions[at].operands.size() == operands.size() + 1 &&
         std::equal(operands.begin(), operands.end(), instructions[at].operands.begin() + 1))
       return instructions[at].operands[0];
   Instruction type{opcode, {module.newId()}};

@@ -82,7 +82,7 @@ int SmallNumber(const std::string& text, size_t at) {
 struct Declarator {
   std::string name;
   std::string type;
-  bool known = false;    // a numeric type of known shape
+  bool known = false;  // a numeric type of known shape
   bool rowMajor = false;
   bool packingGiven = false;  // a row_major or column_major qualifier
   size_t statementBegin = 0;
@@ -99,9 +99,9 @@ struct Declarator {
 
 // The shape of a numeric type name: "float4x3" is 4 rows of 3 columns.
 bool ShapeOf(const std::string& type, std::string& base, int& rows, int& columns) {
-  static const char* const kBases[] = {"float", "half", "double", "int", "uint", "bool",
-                                       "dword", "min16float", "min10float", "min16int",
-                                       "min12int", "min16uint"};
+  static const char* const kBases[] = {"float",      "half",     "double",   "int",
+                                       "uint",       "bool",     "dword",    "min16float",
+                                       "min10float", "min16int", "min12int", "min16uint"};
   for (const char* known : kBases) {
     const std::string prefix = known;
     if (type.compare(0, prefix.size(), prefix) != 0) continue;
@@ -321,8 +321,8 @@ RegisterPrepass AssignRegisters(const std::string& preprocessed) {
       continue;
     }
     if (d.known && FloatRegistersOf(d) > kLargestFloatRegisters) {
-      result.error = d.name + " takes more than " + std::to_string(kLargestFloatRegisters) +
-                     " registers";
+      result.error =
+          d.name + " takes more than " + std::to_string(kLargestFloatRegisters) + " registers";
       return result;
     }
     if (d.registerKind == 'c' && d.registerIndex >= 0 && d.known &&
@@ -336,7 +336,8 @@ RegisterPrepass AssignRegisters(const std::string& preprocessed) {
     // glslang takes a pack_matrix pragma only before the first global:
     // every matrix says its packing itself.
     if (d.known && d.rows > 1 && !d.packingGiven && packed.insert(d.statementBegin).second)
-      edits.push_back({d.statementBegin, d.statementBegin, d.rowMajor ? "row_major " : "column_major "});
+      edits.push_back(
+          {d.statementBegin, d.statementBegin, d.rowMajor ? "row_major " : "column_major "});
     if (MovesToInts(d) || MovesToBools(d)) {
       MovedGlobal moved{d.name, MovesToInts(d) ? RegisterSet::Int4 : RegisterSet::Boolean,
                         d.registerIndex, d.columns};
@@ -361,7 +362,8 @@ RegisterPrepass AssignRegisters(const std::string& preprocessed) {
     edits.push_back({d.insertAt, d.insertAt, " : register(c" + std::to_string(start) + ")"});
   }
   result.text = preprocessed;
-  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
+  std::sort(edits.begin(), edits.end(),
+            [](const Edit& a, const Edit& b) { return a.begin > b.begin; });
   for (const Edit& edit : edits) result.text.replace(edit.begin, edit.end - edit.begin, edit.text);
   return result;
 }
