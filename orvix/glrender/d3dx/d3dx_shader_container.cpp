@@ -123,7 +123,11 @@ size_t ShaderFunctionBytes(const uint32_t* function) {
   if (function == nullptr) return 0;
   if (function[0] == kShaderContainerMagic) {
     if ((function[1] & 0xFF000000u) != kPackedBit) return 0;
+    // Token by token: no packed token reads as the end token, so a length
+    // that runs past the container stops at its end token.
     const size_t packed = ((function[1] & 0xFFFFFF) + 2) / 3;
+    for (size_t at = 2; at < 2 + packed; ++at)
+      if (function[at] == kEndToken) return 0;
     return function[2 + packed] == kEndToken ? (packed + 3) * 4 : 0;
   }
   for (size_t at = 1; at < kLargestTokens;) {

@@ -16,7 +16,7 @@ namespace {
 struct SystemValueCase {
   const char* label;
   const char* source;
-  const char* profile;  // nullptr: assembly
+  const char* profile;   // nullptr: assembly
   const char* expected;  // in the GLSL
 };
 
@@ -25,9 +25,11 @@ const SystemValueCase kSystemValueCases[] = {
      "layout(origin_upper_left, pixel_center_integer) in vec4 gl_FragCoord;"},
     {"asm_vpos", "ps_3_0\ndcl vPos.xy\nmov oC0, vPos.xyxy\n", nullptr,
      "layout(origin_upper_left, pixel_center_integer) in vec4 gl_FragCoord;"},
-    {"hlsl_psize", "float Size : register(c0);\n"
+    {"hlsl_psize",
+     "float Size : register(c0);\n"
      "void main(float4 p : POSITION, out float4 position : POSITION, out float size : PSIZE) {\n"
-     "  position = p;\n  size = Size;\n}\n", "vs_2_0", "gl_PointSize ="},
+     "  position = p;\n  size = Size;\n}\n",
+     "vs_2_0", "gl_PointSize ="},
     {"asm_psize", "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oPts, c0.x\n", nullptr,
      "gl_PointSize ="},
 };

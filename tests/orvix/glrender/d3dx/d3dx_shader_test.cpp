@@ -238,6 +238,10 @@ TEST(D3DXShader, ContainerRoundTripsAndRefusesDamage) {
   EXPECT_EQ(read.floatRegisters, 12);
   EXPECT_EQ(readTable, table);
   EXPECT_FALSE(d3dx::ReadShaderContainer(bytes, tokens.size() * 4 - 4, read, readTable));
+  // A length past the container stops at its end token.
+  std::vector<uint32_t> longer = tokens;
+  longer[1] += 30;
+  EXPECT_EQ(d3dx::ShaderFunctionBytes(longer.data()), 0u);
   tokens[3] &= 0x7FFFFFFFu;
   EXPECT_FALSE(d3dx::ReadShaderContainer(bytes, tokens.size() * 4, read, readTable));
 }
