@@ -211,10 +211,22 @@ Result CompileUncached(const std::string& name, const std::string& source,
     return result;
   }
   IncludeTracker tracker(includes);
+  // Text without directives and macros is its own preprocessed form (the
+  // pre-pass skips comments): the preprocessor's pass is saved, and the
+  // pixel preamble comes with the compile instead.
+  const bool plain = macros.empty() && source.find('#') == std::string::npos;
   std::string preprocessed;
-  const bool ready = Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors);
+  if (plain) {
+    if (const std::string fault = InputFault(source, macros); !fault.empty()) {
+      result.errors.push_back(name + "(0): error: " + fault);
+      return result;
+    }
+    preprocessed = JoinSplices(source);
+  } else if (!Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors)) {
+    opened = tracker.opened();
+    return result;
+  }
   opened = tracker.opened();
-  if (!ready) return result;
   const RegisterPrepass prepass = AssignRegisters(preprocessed);
   if (!prepass.error.empty()) {
     result.errors.push_back(name + "(0): error: " + prepass.error);
@@ -228,8 +240,9 @@ Result CompileUncached(const std::string& name, const std::string& source,
   const char* text = prepass.text.c_str();
   const int length = static_cast<int>(prepass.text.size());
   const char* names[] = {name.c_str()};
-  const std::string noPreamble;  // glslang keeps the pointer
-  SetUp(shader, language, &text, &length, names, noPreamble, entry);
+  // glslang keeps the preamble's pointer.
+  const std::string preamble = plain ? Preamble(stage, macros) : std::string();
+  SetUp(shader, language, &text, &length, names, preamble, entry);
   const IncludeHandler noIncludes;
   IncludeTracker none(noIncludes);
   TrackingIncluder includer(none);
