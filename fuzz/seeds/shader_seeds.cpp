@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/d3d9/d3dx9_shader.h"
 #include "platform/shader/shader_program.h"
 #include "seed_output.h"
 #include "support/shader_fixtures.h"
@@ -60,7 +62,19 @@ void ShaderSeeds() {
       std::exit(1);
     }
     WriteSeed("fuzz_shader_bytecode", std::string(name) + ".bin", result.program.bytecode);
+    WriteSeed("fuzz_d3dx_shader_table", std::string(name) + ".bin", result.program.bytecode);
   }
+  // A compiled program's container, which carries its table.
+  ID3DXBuffer* container = nullptr;
+  if (FAILED(D3DXCompileShader(fixtures::kHlslPsLerp, 0, nullptr, nullptr, "main", "ps_2_0", 0,
+                               &container, nullptr, nullptr))) {
+    std::fprintf(stderr, "seed program hlsl_ps_lerp does not compile\n");
+    std::exit(1);
+  }
+  const auto* bytes = static_cast<const uint8_t*>(container->GetBufferPointer());
+  WriteSeed("fuzz_d3dx_shader_table", "hlsl_ps_lerp.bin",
+            std::vector<uint8_t>(bytes, bytes + container->GetBufferSize()));
+  container->Release();
 }
 
 }  // namespace orvix::seeds

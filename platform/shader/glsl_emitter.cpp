@@ -76,6 +76,35 @@ void ReflectBlock(spvc_compiler compiler, const spvc_reflected_resource& block,
   }
 }
 
+// Whether the module asks for Direct3D 9's pixel origin (the interface
+// pass sets it on pixel programs that read their position).
+bool WantsPixelCenterInteger(const std::vector<uint32_t>& spirv) {
+  constexpr uint32_t kOpExecutionMode = 16;
+  constexpr uint32_t kPixelCenterInteger = 6;
+  for (size_t at = 5; at < spirv.size();) {
+    const uint32_t count = spirv[at] >> 16;
+    if (count == 0 || at + count > spirv.size()) return false;
+    if ((spirv[at] & 0xFFFF) == kOpExecutionMode && count >= 3 &&
+        spirv[at + 2] == kPixelCenterInteger)
+      return true;
+    at += count;
+  }
+  return false;
+}
+
+// spirv-cross does not write the fragment coordinate's origin for GLSL:
+// the redeclaration goes in after the header's version and extensions.
+void DeclarePixelOrigin(std::string& glsl) {
+  if (glsl.find("gl_FragCoord") == std::string::npos) return;
+  size_t at = 0;
+  while (at < glsl.size() && glsl[at] == '#') {
+    const size_t end = glsl.find('\n', at);
+    if (end == std::string::npos) return;
+    at = end + 1;
+  }
+  glsl.insert(at, "layout(origin_upper_left, pixel_center_integer) in vec4 gl_FragCoord;\n");
+}
+
 }  // namespace
 
 EmitResult EmitGlsl(const std::vector<uint32_t>& spirv, const EmitRequest& request) {
@@ -123,6 +152,8 @@ EmitResult EmitGlsl(const std::vector<uint32_t>& spirv, const EmitRequest& reque
   const char* source = nullptr;
   if (spvc_compiler_compile(compiler, &source) != SPVC_SUCCESS || source == nullptr) return result;
   result.glsl = source;
+  if (request.stage == Stage::Pixel && WantsPixelCenterInteger(spirv))
+    DeclarePixelOrigin(result.glsl);
   result.ok = true;
   return result;
 }

@@ -16,6 +16,9 @@
 #include "interface_pass.h"
 #include "macro_names.h"
 #include "platform/shader/shader_program.h"
+#include "register_move.h"
+#include "register_prepass.h"
+#include "spirv_validation.h"
 #include "translation_cache.h"
 
 namespace platform::shader {
@@ -165,6 +168,38 @@ void SetUp(glslang::TShader& shader, EShLanguage language, const char* const* te
 constexpr auto kMessages = static_cast<EShMessages>(EShMsgSpvRules | EShMsgReadHlsl |
                                                     EShMsgHlslDX9Compatible | EShMsgHlslOffsets);
 
+// The source through glslang's preprocessor (macros, includes through the
+// tracker); false with `errors` filled.
+bool Preprocess(const std::string& name, const std::string& source, Stage stage,
+                const std::vector<Macro>& macros, IncludeTracker& tracker, std::string& output,
+                std::vector<std::string>& errors) {
+  if (const std::string fault = InputFault(source, macros); !fault.empty()) {
+    errors.push_back(name + "(0): error: " + fault);
+    return false;
+  }
+  const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
+  glslang::TShader shader(language);
+  const std::string preamble = Preamble(stage, macros);
+  const std::string joined = JoinSplices(source);
+  const char* text = joined.c_str();
+  const int length = static_cast<int>(joined.size());
+  const char* names[] = {name.c_str()};
+  SetUp(shader, language, &text, &length, names, preamble, "main");
+  TrackingIncluder includer(tracker);
+  bool done = false;
+  try {
+    done = shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages,
+                             &output, includer);
+  } catch (const std::exception& failure) {
+    errors.push_back(name + "(0): error: the HLSL preprocessor failed: " + failure.what());
+    return false;
+  }
+  for (const std::string& error : tracker.errors()) errors.push_back(name + "(0): error: " + error);
+  if (!done) AddLog(name, shader.getInfoLog(), errors);
+  if (!done && errors.empty()) errors.push_back(name + "(0): error: not preprocessed");
+  return done && tracker.errors().empty();
+}
+
 Result CompileUncached(const std::string& name, const std::string& source,
                        const std::string& profile, const std::string& entry,
                        const std::vector<Macro>& macros, const IncludeHandler& includes,
@@ -175,24 +210,43 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: profile \"" + profile + "\" is not translated");
     return result;
   }
-  if (const std::string fault = InputFault(source, macros); !fault.empty()) {
-    result.errors.push_back(name + "(0): error: " + fault);
+  IncludeTracker tracker(includes);
+  // Text without directives and macros is its own preprocessed form (the
+  // pre-pass skips comments): the preprocessor's pass is saved, and the
+  // pixel preamble comes with the compile instead.
+  const bool plain = macros.empty() && source.find('#') == std::string::npos;
+  std::string preprocessed;
+  if (plain) {
+    if (const std::string fault = InputFault(source, macros); !fault.empty()) {
+      result.errors.push_back(name + "(0): error: " + fault);
+      return result;
+    }
+    preprocessed = JoinSplices(source);
+  } else if (!Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors)) {
+    opened = tracker.opened();
     return result;
   }
+  opened = tracker.opened();
+  const RegisterPrepass prepass = AssignRegisters(preprocessed);
+  if (!prepass.error.empty()) {
+    result.errors.push_back(name + "(0): error: " + prepass.error);
+    return result;
+  }
+  // The preprocessed text compiles alone: its macros are expanded and its
+  // includes in place, with line directives naming where each line came
+  // from.
   const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
   glslang::TShader shader(language);
-  const std::string preamble = Preamble(stage, macros);
-  const std::string joined = JoinSplices(source);
-  const char* text = joined.c_str();
-  const int length = static_cast<int>(joined.size());
+  const char* text = prepass.text.c_str();
+  const int length = static_cast<int>(prepass.text.size());
   const char* names[] = {name.c_str()};
+  // glslang keeps the preamble's pointer.
+  const std::string preamble = plain ? Preamble(stage, macros) : std::string();
   SetUp(shader, language, &text, &length, names, preamble, entry);
-  IncludeTracker tracker(includes);
-  TrackingIncluder includer(tracker);
+  const IncludeHandler noIncludes;
+  IncludeTracker none(noIncludes);
+  TrackingIncluder includer(none);
   const bool parsed = shader.parse(GetDefaultResources(), 100, false, kMessages, includer);
-  opened = tracker.opened();
-  for (const std::string& error : tracker.errors())
-    result.errors.push_back(name + "(0): error: " + error);
   if (!parsed) {
     AddLog(name, shader.getInfoLog(), result.errors);
     if (result.errors.empty()) result.errors.push_back(name + "(0): error: not compiled");
@@ -218,6 +272,12 @@ Result CompileUncached(const std::string& name, const std::string& source,
   Program& program = result.program;
   program.stage = stage;
   program.profile = profile;
+  std::vector<Constant> moved;
+  std::string moveError;
+  if (!MoveRegisterGlobals(module, stage, prepass.moved, moved, moveError)) {
+    result.errors.push_back(name + "(0): error: " + moveError);
+    return result;
+  }
   const std::vector<Constant> samplers = SamplerConstants(module);
   std::vector<std::string> passErrors;
   const bool placed = ApplyInterfacePass(module, stage, SemanticFromDecoration, passErrors);
@@ -225,6 +285,12 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + error);
   if (!placed) return result;
   program.spirv = module.words();
+  if (!prepass.moved.empty()) {
+    if (const std::string fault = SpirvFault(program.spirv); !fault.empty()) {
+      result.errors.push_back(name + "(0): error: the translation is not a valid module: " + fault);
+      return result;
+    }
+  }
   EmitRequest request;
   request.stage = stage;
   request.flattenRegisterBlock = true;
@@ -235,6 +301,7 @@ Result CompileUncached(const std::string& name, const std::string& source,
   }
   program.glsl = std::move(emitted.glsl);
   program.constants = std::move(emitted.constants);
+  program.constants.insert(program.constants.end(), moved.begin(), moved.end());
   program.constants.insert(program.constants.end(), samplers.begin(), samplers.end());
   program.floatRegisters = emitted.floatRegisters;
   result.ok = true;
@@ -262,32 +329,16 @@ bool PreprocessHlsl(const std::string& name, const std::string& source, const st
     errors.push_back(name + "(0): error: profile \"" + profile + "\" is not translated");
     return false;
   }
-  if (const std::string fault = InputFault(source, macros); !fault.empty()) {
-    errors.push_back(name + "(0): error: " + fault);
-    return false;
-  }
-  const EShLanguage language = stage == Stage::Vertex ? EShLangVertex : EShLangFragment;
-  glslang::TShader shader(language);
-  const std::string preamble = Preamble(stage, macros);
-  const std::string joined = JoinSplices(source);
-  const char* text = joined.c_str();
-  const int length = static_cast<int>(joined.size());
-  const char* names[] = {name.c_str()};
-  SetUp(shader, language, &text, &length, names, preamble, "main");
   IncludeTracker tracker(includes);
-  TrackingIncluder includer(tracker);
-  bool done = false;
-  try {
-    done = shader.preprocess(GetDefaultResources(), 100, ENoProfile, false, false, kMessages,
-                             &output, includer);
-  } catch (const std::exception& failure) {
-    errors.push_back(name + "(0): error: the HLSL preprocessor failed: " + failure.what());
+  if (!Preprocess(name, source, stage, macros, tracker, output, errors)) return false;
+  // The register pre-pass reads what the compiler would.
+  const RegisterPrepass prepass = AssignRegisters(output);
+  if (!prepass.error.empty()) {
+    errors.push_back(name + "(0): error: " + prepass.error);
     return false;
   }
-  for (const std::string& error : tracker.errors()) errors.push_back(name + "(0): error: " + error);
-  if (!done) AddLog(name, shader.getInfoLog(), errors);
-  if (!done && errors.empty()) errors.push_back(name + "(0): error: not preprocessed");
-  return done && tracker.errors().empty();
+  output = prepass.text;
+  return true;
 }
 
 Result TranslateHlsl(const std::string& name, const std::string& source, const std::string& profile,

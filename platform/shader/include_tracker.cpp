@@ -10,7 +10,9 @@ bool IncludeTracker::open(const std::string& name, int depth, std::string& text)
     return false;
   }
   if (!handler_ || !handler_(name, text)) {
-    errors_.push_back("include \"" + name + "\" not found");
+    // glslang asks again as a system include after a local one fails.
+    const std::string error = "include \"" + name + "\" not found";
+    if (errors_.empty() || errors_.back() != error) errors_.push_back(error);
     return false;
   }
   if (text.find('\0') != std::string::npos) {

@@ -101,6 +101,50 @@ uint32_t PlaceVariable(SpirvModule& module, Stage stage, uint32_t id, bool input
 
 }  // namespace
 
+namespace {
+
+constexpr uint16_t kOpExecutionMode = 16;
+constexpr uint32_t kPixelCenterInteger = 6;
+constexpr uint32_t kOriginUpperLeft = 7;
+constexpr uint32_t kOriginLowerLeft = 8;
+
+// A pixel program that reads its position reads Direct3D 9's: the pixel's
+// top-left corner, counted from the top-left of the target (OpenGL's
+// default is the centre, from the bottom left).
+void UseDirect3DPixelOrigin(SpirvModule& module) {
+  bool readsPosition = false;
+  for (const Instruction& i : module.instructions())
+    readsPosition =
+        readsPosition || (i.opcode == spv::OpDecorate && i.operands.size() >= 3 &&
+                          i.operands[1] == spv::BuiltIn && i.operands[2] == spv::FragCoord);
+  if (!readsPosition) return;
+  auto& instructions = module.instructions();
+  uint32_t entry = 0;
+  size_t after = 0;
+  for (size_t at = 0; at < instructions.size(); ++at) {
+    const Instruction& i = instructions[at];
+    if (i.opcode == spv::OpEntryPoint && i.operands.size() >= 2 && entry == 0)
+      entry = i.operands[1], after = at + 1;
+    if (i.opcode == kOpExecutionMode) after = at + 1;
+  }
+  if (entry == 0) return;
+  std::vector<Instruction> kept;
+  for (size_t at = 0; at < instructions.size(); ++at) {
+    const Instruction& i = instructions[at];
+    const bool origin = i.opcode == kOpExecutionMode && i.operands.size() >= 2 &&
+                        (i.operands[1] == kPixelCenterInteger ||
+                         i.operands[1] == kOriginUpperLeft || i.operands[1] == kOriginLowerLeft);
+    if (!origin) kept.push_back(i);
+    if (at + 1 == after) {
+      kept.push_back({kOpExecutionMode, {entry, kOriginUpperLeft}});
+      kept.push_back({kOpExecutionMode, {entry, kPixelCenterInteger}});
+    }
+  }
+  instructions = std::move(kept);
+}
+
+}  // namespace
+
 bool ApplyInterfacePass(SpirvModule& module, Stage stage, const SemanticOf& semanticOf,
                         std::vector<std::string>& errors) {
   bool ok = true;
@@ -145,6 +189,7 @@ bool ApplyInterfacePass(SpirvModule& module, Stage stage, const SemanticOf& sema
     const int64_t binding = module.decoration(id, spv::Binding);
     if (binding >= 0) module.setName(id, SamplerName(static_cast<int>(binding)));
   }
+  if (stage == Stage::Pixel) UseDirect3DPixelOrigin(module);
   return ok;
 }
 

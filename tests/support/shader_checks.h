@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/shader/shader_program.h"
 #include "support/run_program.h"
@@ -35,6 +36,38 @@ inline std::string shaderToolFaults(const platform::shader::Program& program) {
   if (compiled.exitCode != 0)
     faults += "glslangValidator: " + compiled.output + "\n" + program.glsl;
   return faults;
+}
+
+// A constant a program's table must hold: name, set, first register and
+// register count.
+struct ExpectedConstant {
+  const char* name;
+  platform::shader::RegisterSet set;
+  int reg;
+  int count;
+};
+
+// "" when the program's table holds every expected constant as expected,
+// else one line for each that differs.
+inline std::string constantTableDifferences(const platform::shader::Program& program,
+                                            const std::vector<ExpectedConstant>& expected) {
+  std::string differences;
+  for (const ExpectedConstant& e : expected) {
+    const platform::shader::Constant* found = nullptr;
+    for (const auto& constant : program.constants)
+      if (constant.name == e.name) found = &constant;
+    if (found == nullptr) {
+      differences += std::string(e.name) + ": absent\n";
+      continue;
+    }
+    if (found->set != e.set || found->registerIndex != e.reg || found->registerCount != e.count)
+      differences += std::string(e.name) + ": set " + std::to_string(int(found->set)) +
+                     ", register " + std::to_string(found->registerIndex) + ", count " +
+                     std::to_string(found->registerCount) + "; expected set " +
+                     std::to_string(int(e.set)) + ", register " + std::to_string(e.reg) +
+                     ", count " + std::to_string(e.count) + "\n";
+  }
+  return differences;
 }
 
 }  // namespace orvix::test

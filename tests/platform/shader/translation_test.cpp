@@ -16,13 +16,6 @@ namespace {
 using platform::shader::RegisterSet;
 namespace fx = shader_fixtures;
 
-struct ExpectedConstant {
-  const char* name;
-  RegisterSet set;
-  int reg;
-  int count;
-};
-
 struct TranslationCase {
   const char* label;
   const char* source;
@@ -94,17 +87,7 @@ TEST_P(Translation, TranslatesValidatesAndReportsItsConstants) {
   for (const std::string& error : result.errors) errors += error + "\n";
   ASSERT_TRUE(result.ok) << errors;
   EXPECT_EQ(shaderToolFaults(result.program), "");
-  for (const ExpectedConstant& expected : c.constants) {
-    const platform::shader::Constant* found = nullptr;
-    for (const auto& constant : result.program.constants)
-      if (constant.name == expected.name) found = &constant;
-    std::string names;
-    for (const auto& constant : result.program.constants) names += constant.name + " ";
-    ASSERT_NE(found, nullptr) << expected.name << " not among " << names;
-    EXPECT_EQ(found->set, expected.set) << expected.name;
-    EXPECT_EQ(found->registerIndex, expected.reg) << expected.name;
-    EXPECT_EQ(found->registerCount, expected.count) << expected.name;
-  }
+  EXPECT_EQ(constantTableDifferences(result.program, c.constants), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Translation, ::testing::ValuesIn(kTranslationCases),

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "orvix/glrender/gl_capabilities.h"
@@ -235,36 +236,137 @@ INSTANTIATE_TEST_SUITE_P(Programs, TranslatedDraw, ::testing::ValuesIn(kDrawCase
                          [](const auto& info) { return std::string(info.param.label); });
 
 // Int and bool registers reach a separable program: i0 repeats an add of
-// c1 to c0, b0 puts c2.x into blue.
+// c1 to c0, b0 puts c2.x into blue. The HLSL program's int and bool
+// globals live in the same registers.
 TEST_F(GLDeviceTest, IntAndBoolRegistersReachSeparablePrograms) {
+  const ProgramText pixelTexts[] = {
+      {"ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\n"
+       "mov oC0, r0\n",
+       nullptr},
+      {"float4 Base : register(c0);\n"
+       "float4 Step : register(c1);\n"
+       "float4 Blue : register(c2);\n"
+       "int Repeats : register(i0);\n"
+       "bool Flag;\n"
+       "float4 main() : COLOR0 {\n"
+       "  float4 r = Base;\n"
+       "  for (int k = 0; k < Repeats; ++k) r += Step;\n"
+       "  if (Flag) r.z = Blue.x;\n"
+       "  return r;\n"
+       "}\n",
+       "ps_3_0"},
+  };
+  // Every program lives to the end: the device knows a program by its
+  // address, which a program made in its place would share.
+  std::vector<std::unique_ptr<SeparableProgram>> programs;
+  for (const ProgramText& pixelText : pixelTexts) {
+    std::string errors;
+    SeparableProgram& vertexProgram = *programs.emplace_back(
+        std::make_unique<SeparableProgram>(TranslateForDraw({kAsmPassVertex, nullptr}, errors)));
+    SeparableProgram& pixelProgram = *programs.emplace_back(
+        std::make_unique<SeparableProgram>(TranslateForDraw(pixelText, errors)));
+    ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
+    device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
+    device->BindGPUProgram(&vertexProgram);
+    device->BindGPUProgram(&pixelProgram);
+    const float registers[12] = {0, 0, 0, 1, 0.25f, 0, 0, 0, 1, 0, 0, 0};
+    device->SetShaderConstantF(1, 0, registers, 3);
+    struct Case {
+      int repeats;
+      int flag;
+      Rgba expected;
+    };
+    for (const Case& c : {Case{2, 1, {128, 0, 255, 255}}, Case{3, 0, {191, 0, 0, 255}}}) {
+      const int ints[4] = {c.repeats, 0, 0, 0};
+      device->SetShaderConstantI(1, 0, ints, 1);
+      device->SetShaderConstantB(1, 0, &c.flag, 1);
+      device->CommitShaderConstants(1);
+      device->RenderStreams(PRIMITIVE_QUADS, 1);
+      EXPECT_TRUE(near(pixel(32, 32), c.expected))
+          << (pixelText.profile != nullptr ? "hlsl " : "asm ") << c.repeats << ": "
+          << pixel(32, 32)[0] << " " << pixel(32, 32)[1] << " " << pixel(32, 32)[2];
+    }
+    device->UnbindGPUProgram(1);
+    device->UnbindGPUProgram(0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+}
+
+// VPOS reads Direct3D 9's pixel position: the pixel's top-left corner,
+// counted from the top-left of the window (the read-back counts rows from
+// the bottom of the 64-pixel window).
+TEST_F(GLDeviceTest, PixelPositionHasTheDirect3DOrigin) {
   const char* pixelText =
-      "ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\nmov oC0, "
-      "r0\n";
+      "float4 main(float2 position : VPOS) : COLOR0 {\n"
+      "  return float4(position.x / 255, position.y / 255, 0, 1);\n"
+      "}\n";
   std::string errors;
   SeparableProgram vertexProgram(TranslateForDraw({kAsmPassVertex, nullptr}, errors));
-  SeparableProgram pixelProgram(TranslateForDraw({pixelText, nullptr}, errors));
+  SeparableProgram pixelProgram(TranslateForDraw({pixelText, "ps_3_0"}, errors));
   ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
   device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
   device->BindGPUProgram(&vertexProgram);
   device->BindGPUProgram(&pixelProgram);
-  const float registers[12] = {0, 0, 0, 1, 0.25f, 0, 0, 0, 1, 0, 0, 0};
-  device->SetShaderConstantF(1, 0, registers, 3);
-  struct Case {
-    int repeats;
-    int flag;
+  device->CommitShaderConstants(1);
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  const struct {
+    int x, rowFromBottom;
     Rgba expected;
-  };
-  for (const Case& c : {Case{2, 1, {128, 0, 255, 255}}, Case{3, 0, {191, 0, 0, 255}}}) {
-    const int ints[4] = {c.repeats, 0, 0, 0};
-    device->SetShaderConstantI(1, 0, ints, 1);
-    device->SetShaderConstantB(1, 0, &c.flag, 1);
-    device->CommitShaderConstants(1);
-    device->RenderStreams(PRIMITIVE_QUADS, 1);
-    EXPECT_TRUE(near(pixel(32, 32), c.expected)) << c.repeats << ": " << pixel(32, 32)[0] << " "
-                                                 << pixel(32, 32)[1] << " " << pixel(32, 32)[2];
-  }
+  } probes[] = {{10, 60, {10, 3, 0, 255}}, {40, 5, {40, 58, 0, 255}}};
+  for (const auto& probe : probes)
+    EXPECT_TRUE(near(pixel(probe.x, probe.rowFromBottom), probe.expected, 1))
+        << probe.x << ": " << pixel(probe.x, probe.rowFromBottom)[0] << " "
+        << pixel(probe.x, probe.rowFromBottom)[1];
   device->UnbindGPUProgram(1);
   device->UnbindGPUProgram(0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A matrix sent with SetShaderConstantMatrices lands as on Direct3D 9: its
+// rows in consecutive registers, which a column-major HLSL matrix reads as
+// its columns and a row-major one (by qualifier or pragma) as its rows. The
+// matrix moves the left half's quad one unit right.
+TEST_F(GLDeviceTest, MatricesTransformAsOnDirect3D9) {
+  struct MatrixCase {
+    const char* label;
+    const char* declaration;
+    int translationIndex;  // where x's translation sits in the 16 floats sent
+  };
+  const MatrixCase cases[] = {
+      {"column-major", "float4x4 Move : register(c0);\n", 3},
+      {"row_major", "row_major float4x4 Move : register(c0);\n", 12},
+      {"pack_matrix", "#pragma pack_matrix(row_major)\nfloat4x4 Move : register(c0);\n", 12},
+  };
+  std::vector<std::unique_ptr<SeparableProgram>> programs;
+  for (const MatrixCase& c : cases) {
+    const std::string vertexText = std::string(c.declaration) +
+                                   "float4 main(float4 p : POSITION) : POSITION {\n"
+                                   "  return mul(p, Move);\n"
+                                   "}\n";
+    std::string errors;
+    SeparableProgram& vertexProgram = *programs.emplace_back(std::make_unique<SeparableProgram>(
+        TranslateForDraw({vertexText.c_str(), "vs_2_0"}, errors)));
+    SeparableProgram& pixelProgram = *programs.emplace_back(std::make_unique<SeparableProgram>(
+        TranslateForDraw({"ps_2_0\nmov oC0, c0\n", nullptr}, errors)));
+    ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "") << c.label;
+    device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    device->Clear(true, false, false);
+    device->SetStreamSource(quad(-1, -1, 0, 1, 0, 0xFF00FF00u), 0);
+    device->BindGPUProgram(&vertexProgram);
+    device->BindGPUProgram(&pixelProgram);
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    matrix[c.translationIndex] = 1;
+    device->SetShaderConstantMatrices(0, 0, matrix, 1);
+    const float blue[4] = {0, 0, 1, 1};
+    device->SetShaderConstantF(1, 0, blue, 1);
+    device->CommitShaderConstants(0);
+    device->CommitShaderConstants(1);
+    device->RenderStreams(PRIMITIVE_QUADS, 1);
+    EXPECT_TRUE(near(pixel(48, 32), {0, 0, 255, 255})) << c.label;
+    EXPECT_TRUE(near(pixel(16, 32), {0, 0, 0, 255})) << c.label;
+    device->UnbindGPUProgram(1);
+    device->UnbindGPUProgram(0);
+  }
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// The compile step of a Direct3D 9 GPU program once its script has run:
+// the text compiled (HLSL) or assembled with every registered macro and
+// includes from the registry, the device shader created, and the declared
+// constants given the registers of the compiled program's constant table.
+// D3D9_GPUProgram2::loadFromSource runs it after the program's script.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gpu_program_registries.h"
+#include "platform/d3d9/d3dx9_shader.h"
+
+namespace orvix::glrender {
+
+class IRenderDevice;
+
+// A constant a program script declared: register set 0 boolean, 1 integer
+// vector, 2 float vector, 3 sampler.
+struct GPUProgramConstant {
+  int32_t tag = 0;
+  std::string name;
+  std::string defText;
+  int32_t registerSet = 2;
+  int32_t registerIndex = 0;
+  int32_t registerCount = -1;
+};
+
+// What the script set, and where the program came from (for the log).
+struct GPUProgramText {
+  int32_t type = 0;  // 0 vertex program, other values pixel program
+  std::string syntaxCode;
+  std::string profile;
+  std::string entry;
+  std::string source;
+  std::string fileName;
+  std::string directory;
+};
+
+// The device objects of a program; each released when replaced and when
+// this goes.
+class GPUProgramShaders {
+ public:
+  GPUProgramShaders() = default;
+  ~GPUProgramShaders() { reset(); }
+  GPUProgramShaders(const GPUProgramShaders&) = delete;
+  GPUProgramShaders& operator=(const GPUProgramShaders&) = delete;
+  void reset();
+
+  IDirect3DVertexShader9* vertexShader = nullptr;
+  IDirect3DPixelShader9* pixelShader = nullptr;
+  // The table of the last high-level compile; null for assembly.
+  ID3DXConstantTable* constantTable = nullptr;
+};
+
+// Compiles or assembles the text and creates its shader on `device`, which
+// must be the Direct3D 9 render device with a device (anything else, or
+// null, fails creation with D3DERR_INVALIDCALL). Then resolves `constants`
+// through the constant table, removing those the shader does not use.
+// False with the log's lines on failure; a failed compile leaves no table
+// and no new shader behind.
+bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
+                            const ShaderTextRegistry& macros, const ShaderTextRegistry& includes,
+                            std::vector<GPUProgramConstant>& constants, GPUProgramShaders& shaders);
+
+}  // namespace orvix::glrender
