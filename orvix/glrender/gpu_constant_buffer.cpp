@@ -25,9 +25,9 @@ bool GPUConstantBuffer::fits(int first, int count, int available) const {
   return first >= 0 && count > 0 && int64_t{first} + count <= available;
 }
 
-void GPUConstantBuffer::bindProgram(const void* program, int constantCount) {
-  if (program == program_) return;
-  program_ = program;
+void GPUConstantBuffer::bindProgram(uint64_t programSerial, int constantCount) {
+  if (programSerial == program_) return;
+  program_ = programSerial;
   constantCount_ = constantCount;
   dirty_ = Range{0, std::max(constantCount, 0)};
 }

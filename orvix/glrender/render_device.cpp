@@ -1,11 +1,17 @@
 #include "orvix/glrender/render_device.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/kernel/clock.h"
 
 namespace orvix::glrender {
+
+uint64_t GPUProgram2::nextProgramSerial() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
 
 IRenderDevice::IRenderDevice()
     : vertexConstants_(std::make_unique<GPUConstantBuffer>()),

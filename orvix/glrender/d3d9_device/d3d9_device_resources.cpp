@@ -295,7 +295,7 @@ void ID3D9Device::BindGPUProgram(GPUProgram2* program) {
   }
   (kind == 0 ? vertexProgramBound_ : pixelProgramBound_) = 1;
   if (GPUConstantBuffer* buffer = ConstantBuffer(kind)) {
-    buffer->bindProgram(program, d3dProgram->GetConstantCount());
+    buffer->bindProgram(program->programSerial(), d3dProgram->GetConstantCount());
   }
 }
 

@@ -57,7 +57,7 @@ void IGLDevice::BindGPUProgram(GPUProgram2* program) {
   separable_[kind] = separable;
   (kind == 0 ? vertexProgramBound_ : pixelProgramBound_) = 1;
   if (GPUConstantBuffer* buffer = ConstantBuffer(kind))
-    buffer->bindProgram(program, object->GetConstantCount());
+    buffer->bindProgram(program->programSerial(), object->GetConstantCount());
   if (separable) {
     BindSeparable(kind, boundPrograms_[kind]);
     intsDirty_[kind] = boolsDirty_[kind] = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <set>
 #include <string>
 #include <thread>
@@ -77,8 +78,8 @@ TEST_F(ConstantBuffers, DirtyRangesAndComparisons) {
   EXPECT_EQ(vertex->registerCount(), 16);
   EXPECT_EQ(device.ConstantBuffer(1)->registerCount(), 16);  // the larger count
   EXPECT_EQ(device.ConstantBuffer(2), nullptr);
-  int program = 0;
-  vertex->bindProgram(&program, 12);
+  const uint64_t program = 7;
+  vertex->bindProgram(program, 12);
   device.CommitShaderConstants(0);
   EXPECT_TRUE(device.called("Commit 0 0 12"));  // a new program: all of it
 
@@ -98,14 +99,36 @@ TEST_F(ConstantBuffers, DirtyRangesAndComparisons) {
   EXPECT_TRUE(device.called("Commit 0 0 0"));
 
   // Binding the same program again changes nothing; another one marks all.
-  vertex->bindProgram(&program, 12);
+  vertex->bindProgram(program, 12);
   EXPECT_EQ(vertex->dirtyRange().count, 0);
-  int other = 0;
-  vertex->bindProgram(&other, 4);
+  vertex->bindProgram(program + 1, 4);
   EXPECT_EQ(vertex->dirtyRange().count, 4);
   // With the whole range dirty, equal values are not compared.
   device.SetShaderConstantF(0, 10, zeros, 1);
   EXPECT_EQ(vertex->dirtyRange().count, 11);
+}
+
+// A program made where a freed one lay is another program: binding it sends
+// its whole constant range, which its fresh uniforms need.
+TEST_F(ConstantBuffers, AProgramAtAFreedProgramsAddressIsNewToTheBuffer) {
+  struct Program : GPUProgram2 {
+    bool openSource() override { return true; }
+    bool loadFromSource() override { return true; }
+    bool loadToDevice() override { return true; }
+  };
+  RecordingDevice device;
+  GPUConstantBuffer* vertex = device.ConstantBuffer(0);
+  alignas(Program) unsigned char storage[sizeof(Program)];
+  auto* first = new (storage) Program;
+  const uint64_t firstSerial = first->programSerial();
+  vertex->bindProgram(firstSerial, 12);
+  vertex->takeDirty();
+  first->~Program();
+  auto* second = new (storage) Program;
+  EXPECT_NE(second->programSerial(), firstSerial);
+  vertex->bindProgram(second->programSerial(), 12);
+  EXPECT_EQ(vertex->dirtyRange().count, 12);
+  second->~Program();
 }
 
 TEST_F(ConstantBuffers, MatricesAndRefusedRanges) {

@@ -32,6 +32,14 @@ class ITexMap : public virtual orvix::kernel::q5Object {
 class GPUProgram2 : public orvix::kernel::q5Resource {
  public:
   ~GPUProgram2() override = default;
+  // A number that no other program of the process has had. The devices'
+  // constant buffers know the bound program by it: a freed program's
+  // address may come back as the next program's.
+  uint64_t programSerial() const { return serial_; }
+
+ private:
+  static uint64_t nextProgramSerial();
+  const uint64_t serial_ = nextProgramSerial();
 };
 
 // A rectangle in pixels (left, top, right, bottom), for copies between

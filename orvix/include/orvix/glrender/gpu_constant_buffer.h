@@ -15,9 +15,9 @@ class GPUConstantBuffer {
     int count = 0;
   };
 
-  // Binding a program other than the bound one makes its whole constant
-  // range dirty.
-  void bindProgram(const void* program, int constantCount);
+  // Binding a program (by its serial) other than the bound one makes its
+  // whole constant range dirty.
+  void bindProgram(uint64_t programSerial, int constantCount);
   // Registers reg .. reg + count - 1. Values equal to the stored ones change
   // nothing (unless the dirty range already spans the program's constants);
   // others are stored and widen the dirty range. False, with nothing
@@ -37,7 +37,7 @@ class GPUConstantBuffer {
   // Registers of the buffer, sized on first use from the larger of the
   // configuration's vertex and pixel constant counts.
   int registerCount();
-  const void* program() const { return program_; }
+  uint64_t program() const { return program_; }
   int constantCount() const { return constantCount_; }
 
  private:
@@ -48,7 +48,7 @@ class GPUConstantBuffer {
   std::vector<float> registers_;  // 4 floats per register
   std::vector<float> matrices_;   // 16 floats per matrix
   bool sized_ = false;
-  const void* program_ = nullptr;
+  uint64_t program_ = 0;  // none
   int constantCount_ = 0;
   Range dirty_;
 };
