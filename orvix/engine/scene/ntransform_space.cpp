@@ -88,8 +88,8 @@ Vector4f transformPlaneToLocal(const Vector4f& plane, const Matrix44& localToPar
   const float p[4] = {plane.x, plane.y, plane.z, plane.w};
   float out[4];
   for (int column = 0; column < 4; ++column)
-    out[column] = p[0] * m[column] + p[1] * m[4 + column] + p[2] * m[8 + column] +
-                  p[3] * m[12 + column];
+    out[column] =
+        p[0] * m[column] + p[1] * m[4 + column] + p[2] * m[8 + column] + p[3] * m[12 + column];
   return Vector4f(out[0], out[1], out[2], out[3]);
 }
 

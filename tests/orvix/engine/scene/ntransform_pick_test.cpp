@@ -16,8 +16,8 @@ using orvix::math::Matrix44f;
 using PickTransformRef = orvix::utils::AutoRef<Ntransform>;
 
 Matrix44f pickPlacement(float x, float scale, bool turned) {
-  return productOf(translationMatrix(x, 0, 0), turned ? rotationMatrix(1.5707963f, 0, 0, 1)
-                                                      : scaleMatrix(scale, scale, scale));
+  return productOf(translationMatrix(x, 0, 0),
+                   turned ? rotationMatrix(1.5707963f, 0, 0, 1) : scaleMatrix(scale, scale, scale));
 }
 
 struct PickRayCase {
