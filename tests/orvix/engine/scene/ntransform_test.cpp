@@ -315,6 +315,22 @@ TEST_F(NtransformTest, SceneFilesKeepTheMatricesAndWriteNoReferenceBox) {
   EXPECT_EQ(loadedInner->getWorldMatrix(), inner->getWorldMatrix());
 }
 
+// A clone is made through the persistent attributes: its matrix, and its
+// children's places below it, are the original's.
+TEST_F(NtransformTest, ClonesKeepTheLocalMatrixAndPlaceTheirChildren) {
+  TransformRef node = makeTransform();
+  NodeRef leaf = make("Node");
+  node->append(leaf);
+  node->setMatrix(productOf(translationMatrix(2, 3, 4), rotationMatrix(0.4f, 0, 0, 1)).data());
+  NodeRef copy;
+  node->clone(copy, nullptr);
+  auto* copied = dynamic_cast<Ntransform*>(copy.get());
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(matrixOf(copied->getMatrix()), matrixOf(node->getMatrix()));
+  ASSERT_EQ(copied->children().size(), 1u);
+  EXPECT_EQ(copied->children()[0]->getWorldMatrix(), leaf->getWorldMatrix());
+}
+
 TEST_F(NtransformTest, IsInTheClassTableWithItsOwnTypeId) {
   using namespace orvix::engine;
   const EngineClassEntry entry = engineClassEntry(engineClassIndex("Ntransform"));
