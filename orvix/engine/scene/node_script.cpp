@@ -1,4 +1,5 @@
-// "OVNode", "OVGroup" and the node functions of scripts.
+// "OVNode", the group family ("OVGroup", "OVNtransform", "OVNbillboard") and
+// the node functions of scripts.
 #include "orvix/engine/node_script.h"
 
 #include <strings.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "orvix/engine/group.h"
+#include "orvix/engine/nbillboard.h"
+#include "orvix/engine/ntransform.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/tree_limits.h"
 #include "orvix/glrender/render_device.h"
@@ -181,6 +184,27 @@ void setNodeUserData(Node& node, const luabind::object& value) {
 void groupAppend(Group& group, Node* node) { group.queueAppend(node); }
 void groupRemove(Group& group, Node* node) { group.queueRemove(node); }
 void groupClear(Group& group) { group.clear(); }
+void transformSetOrigin(Ntransform& node, const orvix::math::Vector3f& origin) {
+  node.setTranslation(origin);
+}
+void transformSetO2T(Ntransform& node, const orvix::math::Matrix44f& matrix) {
+  node.setMatrix(matrix.data());
+}
+Ntransform* autorefToNtransform(const AutorefObject& object) {
+  return dynamic_cast<Ntransform*>(object.get());
+}
+
+// The transform family, each class after its base (a derived class can
+// name only a registered base).
+void registerGroupFamilyScripts(lua_State* L) {
+  using luabind::class_;
+  using luabind::def;
+  luabind::module(L)[class_<Ntransform, Group>("OVNtransform")
+                         .def("setOrigin", &transformSetOrigin)
+                         .def("setO2T", &transformSetO2T),
+                     def("AutorefObject2Ntransform", &autorefToNtransform),
+                     class_<Nbillboard, Ntransform>("OVNbillboard")];
+}
 
 }  // namespace
 
@@ -211,6 +235,7 @@ void registerNodeScripts(lua_State* L) {
                          .def("Append", &groupAppend)
                          .def("Remove", &groupRemove)
                          .def("Clear", &groupClear)];
+  registerGroupFamilyScripts(L);
   for (NodeScriptRegistration registration : registrations()) registration(L);
 }
 

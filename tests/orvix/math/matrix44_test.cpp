@@ -6,6 +6,7 @@
 
 #include "math_expect.h"
 #include "orvix/math/matrix44f.h"
+#include "support/matrix_builders.h"
 
 namespace {
 
@@ -17,23 +18,9 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 const Matrix44f kCounting({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 const Matrix44f kSparse({2, 0, 0, 1, 0, 1, 0, 0, 1, 0, 3, 0, 0, 2, 0, 1});
 
-Matrix44f Translation(float x, float y, float z) {
-  Matrix44f m;
-  m.MakeTranslation(x, y, z);
-  return m;
-}
-
-Matrix44f Rotation(float angle, float x, float y, float z) {
-  Matrix44f m;
-  m.MakeRotation(angle, x, y, z);
-  return m;
-}
-
-Vector3f Transformed(const Matrix44f& m, const Vector3f& point) {
-  Vector3f out;
-  Matrix44f::TransformPoint(out, m, point);
-  return out;
-}
+constexpr auto Translation = &orvix::test::translationMatrix;
+constexpr auto Rotation = &orvix::test::rotationMatrix;
+constexpr auto Transformed = &orvix::test::pointThrough;
 
 TEST(Matrix44f, DefaultAndIdentityConstant) {
   const Matrix44f m;

@@ -1,7 +1,8 @@
 #pragma once
-// The script class "OVNode" with the group family's "OVGroup", and the free
-// functions that load nodes from XML and search node trees. The derived
-// scene classes of other subsystems register their classes through
+// The script class "OVNode" with the group family ("OVGroup", "OVNtransform"
+// with "AutorefObject2Ntransform", "OVNbillboard"), and the free functions
+// that load nodes from XML and search node trees. The derived scene classes
+// of other subsystems register their classes through
 // addNodeScriptRegistration; the registration runs them in the order they
 // were added, after its own.
 #include <string>
@@ -12,7 +13,7 @@ namespace orvix::engine {
 
 class Node;
 
-// Registers "OVNode", "OVGroup" and the node functions in L. The kernel's
+// Registers "OVNode", the group family and the node functions in L. The kernel's
 // object class ("ovOjbect"), the math types and TinyXML must be registered
 // first.
 void registerNodeScripts(lua_State* L);
