@@ -20,12 +20,12 @@ constexpr size_t kFormatRoom = 512;
 std::u16string toWide(const std::string& text) {
   if (text.empty()) return {};
   const int length = static_cast<int>(text.size());
-  const int needed = orvix::kernel::MultiByteToWide(text.data(), nullptr, length, 0,
-                                                    kInternalCodePage);
+  const int needed =
+      orvix::kernel::MultiByteToWide(text.data(), nullptr, length, 0, kInternalCodePage);
   if (needed <= 0) return {};
   std::u16string wide(static_cast<size_t>(needed), u'\0');
-  const int written = orvix::kernel::MultiByteToWide(text.data(), wide.data(), length, needed,
-                                                     kInternalCodePage);
+  const int written =
+      orvix::kernel::MultiByteToWide(text.data(), wide.data(), length, needed, kInternalCodePage);
   wide.resize(written > 0 ? static_cast<size_t>(written) : 0);
   return wide;
 }
@@ -60,8 +60,9 @@ void StringRes::applyAttributes(const TiXmlElement& element, StringResEntry& ent
       const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
       if (*digits < '0' || *digits > '9') break;
       const int64_t value = ParseWideInteger(p);
-      v[i] = value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN
-                                                               : static_cast<int32_t>(value);
+      v[i] = value > INT32_MAX   ? INT32_MAX
+             : value < INT32_MIN ? INT32_MIN
+                                 : static_cast<int32_t>(value);
       p = digits;
       while (*p >= '0' && *p <= '9') ++p;
       if (*p != ',') break;

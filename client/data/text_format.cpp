@@ -70,14 +70,11 @@ bool parseConversion(const char*& p, Conversion& conversion) {
 
 bool kindMatches(char letter, FormatArg::Kind kind) {
   switch (letter) {
-    case 's':
-      return kind == FormatArg::Kind::Text;
+    case 's': return kind == FormatArg::Kind::Text;
     case 'f':
     case 'e':
-    case 'g':
-      return kind == FormatArg::Kind::Floating;
-    default:
-      return kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
+    case 'g': return kind == FormatArg::Kind::Floating;
+    default: return kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
   }
 }
 
@@ -97,18 +94,13 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
   std::string spec = "%" + c.flags;
   if (c.width >= 0) spec += std::to_string(c.width);
   if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  const uint64_t bits = arg.kind == FormatArg::Kind::Signed
-                            ? static_cast<uint64_t>(arg.signedValue)
-                            : arg.unsignedValue;
+  const uint64_t bits = arg.kind == FormatArg::Kind::Signed ? static_cast<uint64_t>(arg.signedValue)
+                                                            : arg.unsignedValue;
   switch (c.letter) {
-    case 's':
-      appendPrinted(out, spec + "s", arg.text);
-      return;
+    case 's': appendPrinted(out, spec + "s", arg.text); return;
     case 'f':
     case 'e':
-    case 'g':
-      appendPrinted(out, spec + c.letter, arg.floating);
-      return;
+    case 'g': appendPrinted(out, spec + c.letter, arg.floating); return;
     case 'c':
       appendPrinted(out, spec + "c", static_cast<int>(static_cast<unsigned char>(bits)));
       return;
@@ -116,17 +108,10 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
     case 'i': {
       long long value = 0;
       switch (c.length) {
-        case Length::Char:
-          value = static_cast<signed char>(bits);
-          break;
-        case Length::Short:
-          value = static_cast<short>(bits);
-          break;
-        case Length::None:
-          value = static_cast<int>(bits);
-          break;
-        default:
-          value = static_cast<long long>(bits);
+        case Length::Char: value = static_cast<signed char>(bits); break;
+        case Length::Short: value = static_cast<short>(bits); break;
+        case Length::None: value = static_cast<int>(bits); break;
+        default: value = static_cast<long long>(bits);
       }
       appendPrinted(out, spec + "lld", value);
       return;
@@ -134,17 +119,10 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
     default: {  // u x X
       unsigned long long value = 0;
       switch (c.length) {
-        case Length::Char:
-          value = static_cast<unsigned char>(bits);
-          break;
-        case Length::Short:
-          value = static_cast<unsigned short>(bits);
-          break;
-        case Length::None:
-          value = static_cast<unsigned int>(bits);
-          break;
-        default:
-          value = bits;
+        case Length::Char: value = static_cast<unsigned char>(bits); break;
+        case Length::Short: value = static_cast<unsigned short>(bits); break;
+        case Length::None: value = static_cast<unsigned int>(bits); break;
+        default: value = bits;
       }
       appendPrinted(out, spec + "ll" + c.letter, value);
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "client/data/string_res.h"
 #include "orvix/kernel/logger.h"
@@ -23,15 +24,15 @@ std::string coin(const std::string& amount, const char* icon, int32_t size) {
   return amount + FormatText("[^g=%s^d=%d,%d][^]", {icon, size, size});
 }
 
-const char* const kDigitKeys[10] = {"STRING_ZERO", "STRING_ONE",   "STRING_TWO", "STRING_THREE",
-                                    "STRING_FOUR", "STRING_FIVE",  "STRING_SIX", "STRING_SEVEN",
+const char* const kDigitKeys[10] = {"STRING_ZERO",  "STRING_ONE",  "STRING_TWO", "STRING_THREE",
+                                    "STRING_FOUR",  "STRING_FIVE", "STRING_SIX", "STRING_SEVEN",
                                     "STRING_EIGHT", "STRING_NINE"};
 
-const char* const kRaceKeys[10] = {
-    "STRING_RACE_HUMANS",  "STRING_RACE_VAMPIRES",  "STRING_RACE_WEREWOLVS",
-    "STRING_RACE_DEMONS",  "STRING_RACE_BEASTS",    "STRING_RACE_FELBEASTS",
-    "STRING_RACE_HUMANOIDS", "STRING_RACE_ELEMENTALS", "STRING_RACE_UNDEAD",
-    "STRING_RACE_DRAGONKIN"};
+const char* const kRaceKeys[10] = {"STRING_RACE_HUMANS",    "STRING_RACE_VAMPIRES",
+                                   "STRING_RACE_WEREWOLVS", "STRING_RACE_DEMONS",
+                                   "STRING_RACE_BEASTS",    "STRING_RACE_FELBEASTS",
+                                   "STRING_RACE_HUMANOIDS", "STRING_RACE_ELEMENTALS",
+                                   "STRING_RACE_UNDEAD",    "STRING_RACE_DRAGONKIN"};
 
 struct TypeKey {
   uint32_t bits;
@@ -126,23 +127,19 @@ void appendWords(StringRes& table, uint64_t n, std::string& out) {
   } else {
     pendingZero();
   }
-  if (n >= 1000) {
-    digit(n / 1000);
-    out += table.getString("STRING_THOUSAND");
-    n %= 1000;
-    if (n == 0) return;
-    zeroPending = true;
-  } else {
-    pendingZero();
-  }
-  if (n >= 100) {
-    digit(n / 100);
-    out += table.getString("STRING_HUNDRED");
-    n %= 100;
-    if (n == 0) return;
-    zeroPending = true;
-  } else {
-    pendingZero();
+  // Thousands and hundreds: a digit and its unit, or a pending zero.
+  static const std::pair<uint64_t, const char*> kUnits[] = {{1000, "STRING_THOUSAND"},
+                                                            {100, "STRING_HUNDRED"}};
+  for (const auto& [unit, key] : kUnits) {
+    if (n >= unit) {
+      digit(n / unit);
+      out += table.getString(key);
+      n %= unit;
+      if (n == 0) return;
+      zeroPending = true;
+    } else {
+      pendingZero();
+    }
   }
   if (n >= 10) {
     digit(n / 10);
@@ -173,8 +170,8 @@ std::string groupedDigits(int64_t value) {
 // receives the result's script type (LUA_TNONE when nothing ran).
 template <class... Args>
 bool callScriptText(const char* tableName, const char* functionName, const char* tableLabel,
-                    const char* functionLabel, const char* callLabel, std::string& out,
-                    int& kind, Args... args) {
+                    const char* functionLabel, const char* callLabel, std::string& out, int& kind,
+                    Args... args) {
   kind = LUA_TNONE;
   return orvix::script::ScriptCallResult(callLabel, false, [&](lua_State*) -> bool {
     LuaManager* manager = LuaManager::getInstance();
@@ -357,8 +354,8 @@ const char* getPropertyString(uint16_t propertyId, bool special) {
   constexpr const char* kLabel = "[ItemID::getPropertyString]";
   int kind = LUA_TNONE;
   std::string text;
-  if (callScriptText("ClientPlayer_PlayerExtData", "getPropertyStringInLua", kLabel, kLabel,
-                     kLabel, text, kind, static_cast<uint32_t>(propertyId))) {
+  if (callScriptText("ClientPlayer_PlayerExtData", "getPropertyStringInLua", kLabel, kLabel, kLabel,
+                     text, kind, static_cast<uint32_t>(propertyId))) {
     buffer = std::move(text);
     return buffer.c_str();
   }

@@ -15,15 +15,16 @@ class StringResTest : public DataFolderTest {
 };
 
 TEST_F(StringResTest, EntriesTakeTheDefaultAndTheirOwnAttributes) {
-  writeStrings({{"default", {{"flag", "1"}, {"color", "255"}}},
-                stringEntry("PLAIN", "plain"),
-                stringEntry("BOTH", "both", {{"color", "16"}, {"colorhex", "0x00ff00"}}),
-                stringEntry("RECT", "r", {{"rect", "5,-6"}, {"flag", "8"}}),
-                stringEntry("TIMES", "t", {{"fadeintime", "0.5"}, {"showtime", "1e999"},
-                                           {"style", "big"}, {"flag", "x"}}),
-                {"string", {{"str", "no id"}}},
-                stringEntry("TWICE", "first"),
-                stringEntry("TWICE", "second")});
+  writeStrings(
+      {{"default", {{"flag", "1"}, {"color", "255"}}},
+       stringEntry("PLAIN", "plain"),
+       stringEntry("BOTH", "both", {{"color", "16"}, {"colorhex", "0x00ff00"}}),
+       stringEntry("RECT", "r", {{"rect", "5,-6"}, {"flag", "8"}}),
+       stringEntry("TIMES", "t",
+                   {{"fadeintime", "0.5"}, {"showtime", "1e999"}, {"style", "big"}, {"flag", "x"}}),
+       {"string", {{"str", "no id"}}},
+       stringEntry("TWICE", "first"),
+       stringEntry("TWICE", "second")});
   StringRes table;
   const StringResEntry* plain = table.findEntry("PLAIN");
   ASSERT_NE(plain, nullptr);
@@ -57,10 +58,8 @@ TEST_F(StringResTest, FlagsRouteToTheirOutputsWithOpaqueColour) {
     const char* flag;
     std::vector<std::string> sinks;
   };
-  const std::vector<Case> cases = {{"0", {"chat"}},
-                                   {"1", {}},
-                                   {"2", {"chat", "hint"}},
-                                   {"15", {"hint", "box", "central"}}};
+  const std::vector<Case> cases = {
+      {"0", {"chat"}}, {"1", {}}, {"2", {"chat", "hint"}}, {"15", {"hint", "box", "central"}}};
   std::vector<XmlElement> elements;
   for (const Case& c : cases)
     elements.push_back(stringEntry(std::string("F") + c.flag, "50% off",
@@ -81,8 +80,12 @@ TEST_F(StringResTest, FlagsRouteToTheirOutputsWithOpaqueColour) {
 
 TEST_F(StringResTest, ShowHintMFormatsWithTheEntrysCentralHint) {
   writeStrings({stringEntry("GOT", "%s got %d gold",
-                            {{"flag", "9"}, {"rect", "1,2,3,4"}, {"style", "s"},
-                             {"fadeintime", "0.25"}, {"fadeouttime", "2"}, {"showtime", "3"}})});
+                            {{"flag", "9"},
+                             {"rect", "1,2,3,4"},
+                             {"style", "s"},
+                             {"fadeintime", "0.25"},
+                             {"fadeouttime", "2"},
+                             {"showtime", "3"}})});
   StringRes table;
   table.ShowHintM("GOT", "A%dn", 7);
   ASSERT_EQ(sinks(), std::vector<std::string>{"central"});

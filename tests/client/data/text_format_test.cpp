@@ -44,20 +44,20 @@ TEST(CheckedFormatTest, ConversionsOfEveryKind) {
 // Each of these would read memory or write through an argument in printf.
 TEST(CheckedFormatTest, UncheckedConversionsStayLiteral) {
   const std::vector<FormatCase> cases = {
-      {"%s", {5}, "%s"},                       // an integer given for a text
-      {"%d", {"five"}, "%d"},                  // a text given for an integer
-      {"%f", {5}, "%f"},                       // an integer for a fraction
-      {"%s and %d", {}, "%s and %d"},          // missing arguments
-      {"%s %s", {"a"}, "a %s"},                // one missing
-      {"%n", {5}, "%n"},                       // never written through
-      {"%*d", {5, 6}, "%*d"},                  // width from the arguments
+      {"%s", {5}, "%s"},               // an integer given for a text
+      {"%d", {"five"}, "%d"},          // a text given for an integer
+      {"%f", {5}, "%f"},               // an integer for a fraction
+      {"%s and %d", {}, "%s and %d"},  // missing arguments
+      {"%s %s", {"a"}, "a %s"},        // one missing
+      {"%n", {5}, "%n"},               // never written through
+      {"%*d", {5, 6}, "%*d"},          // width from the arguments
       {"%.*d", {5, 6}, "%.*d"},
-      {"%q%y", {1}, "%q%y"},                   // unknown letters
-      {"%513d", {1}, "%513d"},                 // width beyond the limit
+      {"%q%y", {1}, "%q%y"},    // unknown letters
+      {"%513d", {1}, "%513d"},  // width beyond the limit
       {"%.600f", {1.0}, "%.600f"},
       {"%p", {"x"}, "%p"},
       {"ends with %", {}, "ends with %"},
-      {"%s then %d", {7, 8}, "%s then 8"},     // the mismatch uses its argument
+      {"%s then %d", {7, 8}, "%s then 8"},  // the mismatch uses its argument
   };
   for (const FormatCase& c : cases) EXPECT_EQ(formatted(c), c.expected) << c.format;
 }

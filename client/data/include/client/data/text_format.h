@@ -35,15 +35,16 @@ struct FormatArg {
   const char* text = "";
 
   template <class T>
-    requires(std::is_integral_v<T> && std::is_signed_v<T>)
-  FormatArg(T value) : kind(Kind::Signed), signedValue(value) {}
+  requires(std::is_integral_v<T>&& std::is_signed_v<T>) FormatArg(T value)
+      : kind(Kind::Signed), signedValue(value) {}
   template <class T>
-    requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
-  FormatArg(T value) : kind(Kind::Unsigned), unsignedValue(value) {}
+  requires(std::is_integral_v<T>&& std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
+      FormatArg(T value)
+      : kind(Kind::Unsigned), unsignedValue(value) {}
   FormatArg(bool value) : kind(Kind::Signed), signedValue(value ? 1 : 0) {}
   template <class T>
-    requires std::is_floating_point_v<T>
-  FormatArg(T value) : kind(Kind::Floating), floating(static_cast<double>(value)) {}
+  requires std::is_floating_point_v<T> FormatArg(T value)
+      : kind(Kind::Floating), floating(static_cast<double>(value)) {}
   FormatArg(const char* value) : kind(Kind::Text), text(value != nullptr ? value : "(null)") {}
   FormatArg(char* value) : FormatArg(static_cast<const char*>(value)) {}
   FormatArg(const std::string& value) : kind(Kind::Text), text(value.c_str()) {}

@@ -1,0 +1,46 @@
+// Seeds of the data tables' targets, from the tables' test writers: hostile
+// and plain formats with typed arguments, and the XML tables.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/data/data_writer.h"
+#include "seed_output.h"
+
+namespace orvix::seeds {
+namespace {
+
+// Limit byte, count byte, then per argument a kind byte and 8 value bytes.
+std::string formatSeed(uint8_t limit, const std::vector<std::pair<uint8_t, uint64_t>>& args,
+                       const std::string& format) {
+  std::string bytes;
+  bytes += static_cast<char>(limit);
+  bytes += static_cast<char>(args.size());
+  for (const auto& [kind, value] : args) {
+    bytes += static_cast<char>(kind);
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  return bytes + format;
+}
+
+}  // namespace
+
+void DataTableSeeds() {
+  WriteSeed("fuzz_checked_format", "name_and_number",
+            formatSeed(200, {{3, 1}, {0, 42}}, "%s got %d gold"));
+  WriteSeed("fuzz_checked_format", "mismatch", formatSeed(10, {{0, 7}}, "%s%n%*d%.600f%"));
+  WriteSeed("fuzz_checked_format", "widths",
+            formatSeed(255, {{2, 0x400921F9F01B866Eull}, {1, 255}}, "%-+0512.3f|%#10x"));
+  using cvdata::test::dataXml;
+  using cvdata::test::stringEntry;
+  WriteSeed("fuzz_data_xml", "stringres",
+            std::string(1, '\0') +
+                dataXml({{"default", {{"flag", "1"}, {"color", "255"}}},
+                         stringEntry("A", "a %s", {{"rect", "1,2"}, {"colorhex", "0xff"}}),
+                         stringEntry("B", "b", {{"flag", "99999999999999999999"}})}));
+  WriteSeed("fuzz_data_xml", "title",
+            std::string(1, '\1') + dataXml({{"title", {{"id", "70000"}, {"str", "t"}}},
+                                            {"title", {{"id", "4464"}, {"str", "u"}}}}));
+}
+
+}  // namespace orvix::seeds
