@@ -22,17 +22,14 @@ using cvdata::FormatArg;
 
 FormatArg argOf(uint8_t kind, uint64_t bits, const std::vector<std::string>& texts) {
   switch (kind % 4) {
-    case 0:
-      return FormatArg(static_cast<int64_t>(bits));
-    case 1:
-      return FormatArg(bits);
+    case 0: return FormatArg(static_cast<int64_t>(bits));
+    case 1: return FormatArg(bits);
     case 2: {
       double value = 0;
       std::memcpy(&value, &bits, sizeof value);
       return FormatArg(value);
     }
-    default:
-      return FormatArg(texts[bits % texts.size()].c_str());
+    default: return FormatArg(texts[bits % texts.size()].c_str());
   }
 }
 
@@ -102,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string format(reinterpret_cast<const char*>(data + at), size - at);
   std::string whole;
   std::string cut;
-  const size_t wholeLength = cvdata::FormatChecked(
-      whole, SIZE_MAX, format.c_str(), std::span<const FormatArg>(args, count));
-  const size_t cutLength = cvdata::FormatChecked(cut, limit, format.c_str(),
-                                                 std::span<const FormatArg>(args, count));
+  const size_t wholeLength = cvdata::FormatChecked(whole, SIZE_MAX, format.c_str(),
+                                                   std::span<const FormatArg>(args, count));
+  const size_t cutLength =
+      cvdata::FormatChecked(cut, limit, format.c_str(), std::span<const FormatArg>(args, count));
   std::free(args);  // FormatArg holds nothing to destroy
   if (whole.size() != wholeLength || cutLength != wholeLength) std::abort();
   if (cut.size() > limit || whole.compare(0, cut.size(), cut) != 0) std::abort();

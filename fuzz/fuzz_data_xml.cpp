@@ -1,4 +1,5 @@
-// The XML readers of the data tables, the reader chosen by the first byte,
+// The XML readers of the data tables (the string table, title names, items,
+// item sets, titles, item-info colours), the reader chosen by the first byte,
 // the rest being the file's text, read from a private folder mounted in the
 // virtual file system. Oracle: reading the same text twice gives equal
 // tables, and a key or id that the text does not hold answers the default
@@ -9,9 +10,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "client/data/data_files.h"
+#include "client/data/item_db.h"
+#include "client/data/item_record.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -44,9 +48,9 @@ bool sameEntries(const cvdata::StringRes& a, const cvdata::StringRes& b) {
   auto other = b.entries().begin();
   for (const auto& [key, entry] : a.entries()) {
     const cvdata::StringResEntry& same = (other++)->second;
-    if (other == b.entries().begin() || key != std::prev(other)->first ||
-        entry.text != same.text || entry.flags != same.flags || entry.colour != same.colour ||
-        entry.hasRect != same.hasRect || entry.style != same.style ||
+    if (other == b.entries().begin() || key != std::prev(other)->first || entry.text != same.text ||
+        entry.flags != same.flags || entry.colour != same.colour || entry.hasRect != same.hasRect ||
+        entry.style != same.style ||
         std::memcmp(entry.rect.values, same.rect.values, sizeof entry.rect.values) != 0 ||
         entry.fadeIn != same.fadeIn || entry.showTime != same.showTime)
       return false;
@@ -61,9 +65,10 @@ void stringTable(const uint8_t* data, size_t size) {
   first.load();
   second.load();
   if (!sameEntries(first, second)) std::abort();
-  const std::string absent = "\x01" "absent";
-  if (std::string(first.getString(absent.c_str())) != "Can't find string: " + absent)
-    std::abort();
+  const std::string absent =
+      "\x01"
+      "absent";
+  if (std::string(first.getString(absent.c_str())) != "Can't find string: " + absent) std::abort();
   for (const auto& [key, entry] : first.entries())
     if (entry.wideText.size() != 0 || first.getString(key.c_str()) != entry.text.c_str())
       std::abort();
@@ -82,17 +87,63 @@ void titleNames(const uint8_t* data, size_t size) {
       std::abort();
 }
 
+std::string encodedItems(const cvdata::ItemDBClient& table) {
+  std::map<uint32_t, std::string> byId;
+  for (const auto& [id, info] : table.items())
+    if (!cvdata::EncodeItemRecord(info, byId[id])) std::abort();
+  std::string all;
+  for (const auto& [id, bytes] : byId) all += bytes;
+  return all;
+}
+
+void itemTables(const uint8_t* data, size_t size, int which) {
+  static const char* const kNames[] = {"item.xml", "ItemSet.xml", "title.xml", "itemInfoColor.xml"};
+  writeFile(kNames[which], data, size);
+  cvdata::ItemDBClient first;
+  cvdata::ItemDBClient second;
+  for (cvdata::ItemDBClient* table : {&first, &second}) {
+    switch (which) {
+      case 0: table->loadItemInfo(); break;
+      case 1: table->loadItemSet(); break;
+      case 2: table->loadTitleInfo(); break;
+      default: table->loadItemInfoColor();
+    }
+  }
+  if (encodedItems(first) != encodedItems(second) || first.gemKeys() != second.gemKeys() ||
+      first.colours() != second.colours() || first.titles().size() != second.titles().size() ||
+      first.itemSets().size() != second.itemSets().size())
+    std::abort();
+  for (const auto& [id, set] : first.itemSets()) {
+    const cvdata::ItemSetClient& other = second.itemSets().at(id);
+    if (set.name != other.name || std::memcmp(set.items, other.items, sizeof set.items) != 0 ||
+        std::memcmp(set.functionId, other.functionId, sizeof set.functionId) != 0)
+      std::abort();
+  }
+  for (const auto& [id, title] : first.titles()) {
+    const zephrin::TitleInfoClient& other = second.titles().at(id);
+    if (title.name != other.name || title.description != other.description ||
+        title.icon != other.icon || title._nTime != other._nTime)
+      std::abort();
+  }
+  for (uint32_t id = 1; id < 70000; id += 997) {
+    if (first.colours().count(id) == 0 &&
+        first.getItemInfoColor(id) != cvdata::ItemDBClient::kDefaultColour)
+      std::abort();
+    if (first.itemSets().count(static_cast<uint16_t>(id)) == 0 && first.itemSets().size() != 0 &&
+        first.getItemSet(static_cast<uint16_t>(id)) != nullptr)
+      std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mounted = mountOnce();
   if (!mounted || size == 0) return 0;
-  switch (data[0] % 2) {
-    case 0:
-      stringTable(data + 1, size - 1);
-      break;
-    default:
-      titleNames(data + 1, size - 1);
+  switch (data[0] % 6) {
+    case 0: stringTable(data + 1, size - 1); break;
+    case 1: titleNames(data + 1, size - 1); break;
+    default: itemTables(data + 1, size - 1, data[0] % 6 - 2);
   }
   return 0;
 }

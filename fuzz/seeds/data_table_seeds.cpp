@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/data/data_writer.h"
+#include "client/data/item_writer.h"
 #include "seed_output.h"
 
 namespace orvix::seeds {
@@ -31,6 +32,24 @@ void DataTableSeeds() {
   WriteSeed("fuzz_checked_format", "mismatch", formatSeed(10, {{0, 7}}, "%s%n%*d%.600f%"));
   WriteSeed("fuzz_checked_format", "widths",
             formatSeed(255, {{2, 0x400921F9F01B866Eull}, {1, 255}}, "%-+0512.3f|%#10x"));
+  cvdata::test::TestItem sword;
+  sword.id = 7;
+  sword.func[0] = 63;
+  sword.x[0] = 70000;
+  sword.name = "Sword";
+  sword.desc = "sharp";
+  cvdata::test::TestItem plain;
+  plain.id = 8;
+  WriteSeed("fuzz_item_bin", "two_records", cvdata::test::itemBin({sword, plain}));
+  const std::string both = cvdata::test::itemBin({sword, plain});
+  WriteSeed("fuzz_item_bin", "cut_in_name", both.substr(0, 160));
+  WriteSeed("fuzz_data_xml", "item",
+            std::string(1, '\2') + cvdata::test::dataXml({{"item",
+                                                           {{"id", "3"},
+                                                            {"func1", "63"},
+                                                            {"valuex1", "5"},
+                                                            {"func3", "1"},
+                                                            {"price", "4000000000"}}}}));
   using cvdata::test::dataXml;
   using cvdata::test::stringEntry;
   WriteSeed("fuzz_data_xml", "stringres",

@@ -13,15 +13,40 @@ namespace {
 // result shows which keys it used.
 std::vector<XmlElement> namedKeys() {
   std::vector<XmlElement> elements;
-  for (const char* key :
-       {"STRING_ZERO", "STRING_ONE", "STRING_TWO", "STRING_THREE", "STRING_FOUR", "STRING_FIVE",
-        "STRING_SIX", "STRING_SEVEN", "STRING_EIGHT", "STRING_NINE", "STRING_TEN",
-        "STRING_HUNDRED", "STRING_THOUSAND", "STRING_TENTHOUSAND", "STRING_HUNDREDMILLION",
-        "STRING_BELOWZERO", "STRING_JOB_1", "STRING_JOB_3", "STRING_RACE_HUMANS",
-        "STRING_RACE_DRAGONKIN", "STRING_ITEM_VIP", "STRING_ITEM_HELM", "STRING_ITEM_EXPENDABLE",
-        "STRING_PRO_ATK", "STRING_PRO_ATKSPE", "NAME_NULL", "STRING_SEX_FEMALE",
-        "STRING_NPC_ARMOR", "STRING_MINE_DESC", "NPCDESC_4", "STRING_STAR0", "STRING_VALID",
-        "CHAT_FIND_KEYWORD", "NEW_NAME_FIND_KEYWORD"})
+  for (const char* key : {"STRING_ZERO",
+                          "STRING_ONE",
+                          "STRING_TWO",
+                          "STRING_THREE",
+                          "STRING_FOUR",
+                          "STRING_FIVE",
+                          "STRING_SIX",
+                          "STRING_SEVEN",
+                          "STRING_EIGHT",
+                          "STRING_NINE",
+                          "STRING_TEN",
+                          "STRING_HUNDRED",
+                          "STRING_THOUSAND",
+                          "STRING_TENTHOUSAND",
+                          "STRING_HUNDREDMILLION",
+                          "STRING_BELOWZERO",
+                          "STRING_JOB_1",
+                          "STRING_JOB_3",
+                          "STRING_RACE_HUMANS",
+                          "STRING_RACE_DRAGONKIN",
+                          "STRING_ITEM_VIP",
+                          "STRING_ITEM_HELM",
+                          "STRING_ITEM_EXPENDABLE",
+                          "STRING_PRO_ATK",
+                          "STRING_PRO_ATKSPE",
+                          "NAME_NULL",
+                          "STRING_SEX_FEMALE",
+                          "STRING_NPC_ARMOR",
+                          "STRING_MINE_DESC",
+                          "NPCDESC_4",
+                          "STRING_STAR0",
+                          "STRING_VALID",
+                          "CHAT_FIND_KEYWORD",
+                          "NEW_NAME_FIND_KEYWORD"})
     elements.push_back(stringEntry(key, std::string(key) + " "));
   elements.push_back(stringEntry("STRING_DAY", "d"));
   elements.push_back(stringEntry("STRING_HOUR", "h"));
@@ -55,8 +80,7 @@ TEST_F(TextFormattingTest, MoneyTextsAreExactToTheByte) {
   };
   const std::vector<Case> cases = {
       {0, "0[^g=coppercoin^d=14,14][^]"},
-      {10000,
-       "1[^g=goldcoin^d=14,14][^]0[^g=silvercoin^d=14,14][^]0[^g=coppercoin^d=14,14][^]"},
+      {10000, "1[^g=goldcoin^d=14,14][^]0[^g=silvercoin^d=14,14][^]0[^g=coppercoin^d=14,14][^]"},
       {1234567,
        "123[^g=goldcoin^d=14,14][^]45[^g=silvercoin^d=14,14][^]67[^g=coppercoin^d=14,14][^]"},
       {12345678,
@@ -80,9 +104,14 @@ TEST_F(TextFormattingTest, GroupedNumbersIncludingTheMostNegative) {
     int32_t value;
     const char* expected;
   };
-  const std::vector<Case> cases = {{-1234567, "-1,234,567"}, {999, "999"},    {1000, "1,000"},
-                                   {-123, "-123"},           {123456, "123,456"}, {0, "0"},
-                                   {INT32_MIN, "-2,147,483,648"}, {-1000, "-1,000"}};
+  const std::vector<Case> cases = {{-1234567, "-1,234,567"},
+                                   {999, "999"},
+                                   {1000, "1,000"},
+                                   {-123, "-123"},
+                                   {123456, "123,456"},
+                                   {0, "0"},
+                                   {INT32_MIN, "-2,147,483,648"},
+                                   {-1000, "-1,000"}};
   for (const Case& c : cases) {
     std::string out;
     formatGroupedNumber(c.value, out);
@@ -105,9 +134,10 @@ TEST_F(TextFormattingTest, NumberWords) {
       {0, words({"ZERO"})},
       {-3, words({"BELOWZERO", "THREE"})},
       // 21 4748 3648: the words of 2147483648
-      {INT32_MIN, words({"BELOWZERO", "TWO", "TEN", "ONE", "HUNDREDMILLION", "FOUR", "THOUSAND",
-                         "SEVEN", "HUNDRED", "FOUR", "TEN", "EIGHT", "TENTHOUSAND", "THREE",
-                         "THOUSAND", "SIX", "HUNDRED", "FOUR", "TEN", "EIGHT"})},
+      {INT32_MIN,
+       words({"BELOWZERO", "TWO",  "TEN", "ONE",   "HUNDREDMILLION", "FOUR",  "THOUSAND", "SEVEN",
+              "HUNDRED",   "FOUR", "TEN", "EIGHT", "TENTHOUSAND",    "THREE", "THOUSAND", "SIX",
+              "HUNDRED",   "FOUR", "TEN", "EIGHT"})},
   };
   for (const Case& c : cases) {
     std::string out = "";
