@@ -119,8 +119,8 @@ bool ItemDBClient::loadItemInfoBin() {
   }
   if (cut) {
     if (binLog_.first("cut"))
-      orvix::kernel::LogError("[StreamBuffer::Read] item.bin ends inside the record at byte %zu\r\n",
-                              at);
+      orvix::kernel::LogError(
+          "[StreamBuffer::Read] item.bin ends inside the record at byte %zu\r\n", at);
   } else if (!items_.empty()) {
     binLog_.succeeded();
   }
@@ -209,23 +209,38 @@ bool ItemDBClient::loadTitleInfo() {
   for (const TiXmlElement* element = root->FirstChildElement("title"); element != nullptr;
        element = element->NextSiblingElement("title")) {
     zephrin::TitleInfoClient title{};
+    // The record is byte-packed: its fields are read into locals first.
+    uint8_t id = 0;
     const char* name = element->Attribute("str");
-    if (!ReadField(*element, "id", title.id) || name == nullptr) break;
+    if (!ReadField(*element, "id", id) || name == nullptr) break;
+    title.id = id;
     title.name = name;
     if (const char* info = element->Attribute("info")) title.description = info;
     ReadField(*element, "icon", title.icon);
     for (int i = 0; i < 3; ++i) {
       const std::string n = std::to_string(i + 1);
-      if (!ReadField(*element, ("func" + n).c_str(), title.func[i])) continue;
-      ReadField(*element, ("valuex" + n).c_str(), title.valueX[i]);
-      ReadField(*element, ("valuey" + n).c_str(), title.valueY[i]);
+      uint16_t function = 0;
+      uint32_t x = 0;
+      uint32_t y = 0;
+      if (!ReadField(*element, ("func" + n).c_str(), function)) continue;
+      ReadField(*element, ("valuex" + n).c_str(), x);
+      ReadField(*element, ("valuey" + n).c_str(), y);
+      title.func[i] = function;
+      title.valueX[i] = x;
+      title.valueY[i] = y;
     }
     for (int i = 0; i < 2; ++i) {
       const std::string n = std::to_string(i + 1);
-      if (ReadField(*element, ("condition" + n).c_str(), title.condition[i]))
-        ReadField(*element, ("conditionvalue" + n).c_str(), title.conditionValue[i]);
+      uint8_t kind = 0;
+      uint32_t value = 0;
+      if (!ReadField(*element, ("condition" + n).c_str(), kind)) continue;
+      ReadField(*element, ("conditionvalue" + n).c_str(), value);
+      title.condition[i] = kind;
+      title.conditionValue[i] = value;
     }
-    ReadField(*element, "time", title._nTime);
+    int32_t time = 0;
+    ReadField(*element, "time", time);
+    title._nTime = time;
     titles_[title.id] = title;
   }
   return true;
@@ -280,7 +295,8 @@ const char* ItemDBClient::createItemName(const zephrin::ItemInfoClient* info) {
     const luabind::object rareName = items["getItemRareLevelName"];
     if (luabind::type(rareName) == LUA_TFUNCTION) {
       const luabind::object text = luabind::call_function<luabind::object>(rareName, rarity);
-      if (luabind::type(text) == LUA_TSTRING) nameBuffer_ += luabind::object_cast<std::string>(text);
+      if (luabind::type(text) == LUA_TSTRING)
+        nameBuffer_ += luabind::object_cast<std::string>(text);
     }
   });
   return nameBuffer_.c_str();

@@ -159,11 +159,17 @@ TEST_F(ItemDBTest, CutFilesKeepTheWholeRecordsBeforeTheCut) {
 }
 
 TEST_F(ItemDBTest, ItemXmlFieldsFunctionsAndNumbers) {
-  write("item.xml",
-        dataXml({{"item",
-                  {{"id", "7"}, {"price", "4000000000"}, {"countorenduremax", "-1"},
-                   {"setid", "99999999999999999999999"}, {"func1", "1"}, {"valuex1", "11"},
-                   {"func3", "3"}, {"valuex3", "33"}, {"desc", "d"}, {"sound", "-3"}}}}));
+  write("item.xml", dataXml({{"item",
+                              {{"id", "7"},
+                               {"price", "4000000000"},
+                               {"countorenduremax", "-1"},
+                               {"setid", "99999999999999999999999"},
+                               {"func1", "1"},
+                               {"valuex1", "11"},
+                               {"func3", "3"},
+                               {"valuex3", "33"},
+                               {"desc", "d"},
+                               {"sound", "-3"}}}}));
   ItemDBClient table;
   const zephrin::ItemInfoClient& info = *table.getItemInfo(7);
   EXPECT_EQ(info.price, 4000000000u);
@@ -290,8 +296,14 @@ TEST_F(ItemNameTest, OnlyEquipmentAsksTheScripts) {
 
 TEST_F(ItemDBTest, BothFormsGiveTheSameRecordsThroughTheTool) {
   write("item.xml",
-        dataXml({{"item", {{"id", "3"}, {"name", "A"}, {"func1", "63"}, {"valuex1", "8"},
-                           {"price", "4000000000"}, {"timeslice", "77"}, {"icon", "9"}}},
+        dataXml({{"item",
+                  {{"id", "3"},
+                   {"name", "A"},
+                   {"func1", "63"},
+                   {"valuex1", "8"},
+                   {"price", "4000000000"},
+                   {"timeslice", "77"},
+                   {"icon", "9"}}},
                  {"item", {{"id", "4"}, {"desc", "no name"}, {"need_race", "300"}}},
                  {"item", {{"id", "3"}, {"name", "B"}, {"func1", "63"}, {"valuex1", "8"}}}}));
   ItemDBClient fromXml;

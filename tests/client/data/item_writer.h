@@ -36,7 +36,8 @@ struct TestItem {
 };
 
 inline void putLittle(std::string& bytes, size_t offset, uint64_t value, size_t width) {
-  for (size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  for (size_t i = 0; i < width; ++i)
+    bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // One item.bin record.

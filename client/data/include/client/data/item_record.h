@@ -17,9 +17,9 @@ void EncodeItemBase(const zephrin::ItemInfoBase& info, uint8_t* bytes);
 
 // What reading one item.bin record came to.
 enum class ItemRecordRead : uint8_t {
-  Whole,      // a complete record
-  NoBase,     // fewer than 154 bytes left (none at all at the end)
-  CutTexts,   // the base was read, the texts or the trailing 6 bytes were cut
+  Whole,     // a complete record
+  NoBase,    // fewer than 154 bytes left (none at all at the end)
+  CutTexts,  // the base was read, the texts or the trailing 6 bytes were cut
 };
 
 // Reads the record at data[0..size): the bytes it used in used.
