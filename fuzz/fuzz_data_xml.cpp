@@ -1,5 +1,5 @@
 // The XML readers of the data tables (the string table, title names, items,
-// item sets, titles, item-info colours), the reader chosen by the first byte,
+// item sets, titles, item-info colours, recipes), the reader chosen by the first byte,
 // the rest being the file's text, read from a private folder mounted in the
 // virtual file system. Oracle: reading the same text twice gives equal
 // tables, and a key or id that the text does not hold answers the default
@@ -97,7 +97,8 @@ std::string encodedItems(const cvdata::ItemDBClient& table) {
 }
 
 void itemTables(const uint8_t* data, size_t size, int which) {
-  static const char* const kNames[] = {"item.xml", "ItemSet.xml", "title.xml", "itemInfoColor.xml"};
+  static const char* const kNames[] = {"item.xml", "ItemSet.xml", "title.xml", "itemInfoColor.xml",
+                                       "ManufactureRecipe.xml"};
   writeFile(kNames[which], data, size);
   cvdata::ItemDBClient first;
   cvdata::ItemDBClient second;
@@ -106,12 +107,24 @@ void itemTables(const uint8_t* data, size_t size, int which) {
       case 0: table->loadItemInfo(); break;
       case 1: table->loadItemSet(); break;
       case 2: table->loadTitleInfo(); break;
-      default: table->loadItemInfoColor();
+      case 3: table->loadItemInfoColor(); break;
+      default: table->loadManufactureRecipe();
     }
   }
   if (encodedItems(first) != encodedItems(second) || first.gemKeys() != second.gemKeys() ||
       first.colours() != second.colours() || first.titles().size() != second.titles().size() ||
-      first.itemSets().size() != second.itemSets().size())
+      first.itemSets().size() != second.itemSets().size() ||
+      first.recipes().size() != second.recipes().size())
+    std::abort();
+  for (const auto& [key, recipe] : first.recipes()) {
+    std::string a;
+    std::string b;
+    cvdata::EncodeRecipeRecord(recipe, a);
+    cvdata::EncodeRecipeRecord(second.recipes().at(key), b);
+    if (a != b || key != recipe.key()) std::abort();
+  }
+  if (first.recipes().count(0xFFFFFFFFu) == 0 && !first.recipes().empty() &&
+      first.getManufactureRecipeByKey(0xFFFFFFFFu) != nullptr)
     std::abort();
   for (const auto& [id, set] : first.itemSets()) {
     const cvdata::ItemSetClient& other = second.itemSets().at(id);
@@ -140,10 +153,10 @@ void itemTables(const uint8_t* data, size_t size, int which) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mounted = mountOnce();
   if (!mounted || size == 0) return 0;
-  switch (data[0] % 6) {
+  switch (data[0] % 7) {
     case 0: stringTable(data + 1, size - 1); break;
     case 1: titleNames(data + 1, size - 1); break;
-    default: itemTables(data + 1, size - 1, data[0] % 6 - 2);
+    default: itemTables(data + 1, size - 1, data[0] % 7 - 2);
   }
   return 0;
 }

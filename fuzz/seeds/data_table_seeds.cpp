@@ -50,6 +50,16 @@ void DataTableSeeds() {
                                                             {"valuex1", "5"},
                                                             {"func3", "1"},
                                                             {"price", "4000000000"}}}}));
+  cvdata::test::TestRecipe recipe;
+  recipe.id = 5;
+  recipe.professionType = 201;
+  recipe.materials[1] = 77;
+  recipe.name = "Blade";
+  cvdata::test::TestRecipe other;
+  other.id = 6;
+  other.desc = "d";
+  WriteSeed("fuzz_recipe_bin", "two_records",
+            cvdata::test::recipeBinRecord(recipe) + cvdata::test::recipeBinRecord(other));
   using cvdata::test::dataXml;
   using cvdata::test::stringEntry;
   WriteSeed("fuzz_data_xml", "stringres",
@@ -60,6 +70,21 @@ void DataTableSeeds() {
   WriteSeed("fuzz_data_xml", "title",
             std::string(1, '\1') + dataXml({{"title", {{"id", "70000"}, {"str", "t"}}},
                                             {"title", {{"id", "4464"}, {"str", "u"}}}}));
+  WriteSeed("fuzz_data_xml", "recipe",
+            std::string(1, '\6') +
+                dataXml({{"recipe", {{"id", "5"}, {"ProfessionType", "201"}, {"material2", "7"}}},
+                         {"recipe", {{"id", "5"}, {"icon1", "3"}, {"icon2", "4"}}}}));
+  WriteSeed("fuzz_data_xml", "colours",
+            std::string(1, '\5') + dataXml({{"itemInfoColor", {{"color", "ffcc00ff"}}},
+                                            {"itemInfoColor", {{"id", "12"}, {"color", "zz"}}}}));
+  WriteSeed("fuzz_data_xml", "sets",
+            std::string(1, '\3') + dataXml({{"itemset",
+                                             {{"id", "1"},
+                                              {"func2", "2"},
+                                              {"func3", "3"},
+                                              {"func5", "5"},
+                                              {"item1", "4"},
+                                              {"item3", "6"}}}}));
 }
 
 }  // namespace orvix::seeds

@@ -82,3 +82,46 @@ inline std::string itemBin(const std::vector<TestItem>& items) {
 }
 
 }  // namespace cvdata::test
+
+namespace cvdata::test {
+
+struct TestRecipe {
+  uint16_t id = 0, professionType = 0;
+  uint32_t professionSub = 0, exp = 0;
+  uint32_t materials[6] = {};
+  uint8_t counts[6] = {};
+  uint32_t products[3] = {};
+  uint8_t ratios[3] = {};
+  uint8_t time = 0;
+  uint32_t rare = 0, icon1 = 0, icon2 = 0;
+  std::string name, desc;
+};
+
+// One ManufactureRecipe.bin record from the recipe table's offsets.
+inline std::string recipeBinRecord(const TestRecipe& recipe) {
+  std::string fixed(70, '\0');
+  putLittle(fixed, 0, recipe.id, 2);
+  putLittle(fixed, 2, recipe.professionType, 2);
+  putLittle(fixed, 4, recipe.professionSub, 4);
+  putLittle(fixed, 8, recipe.exp, 4);
+  for (size_t i = 0; i < 6; ++i) {
+    putLittle(fixed, 12 + 4 * i, recipe.materials[i], 4);
+    putLittle(fixed, 36 + i, recipe.counts[i], 1);
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    putLittle(fixed, 42 + 4 * i, recipe.products[i], 4);
+    putLittle(fixed, 54 + i, recipe.ratios[i], 1);
+  }
+  putLittle(fixed, 57, recipe.time, 1);
+  putLittle(fixed, 58, recipe.rare, 4);
+  putLittle(fixed, 62, recipe.icon1, 4);
+  putLittle(fixed, 66, recipe.icon2, 4);
+  for (const std::string* text : {&recipe.name, &recipe.desc}) {
+    std::string length(2, '\0');
+    putLittle(length, 0, text->size(), 2);
+    fixed += length + *text;
+  }
+  return fixed;
+}
+
+}  // namespace cvdata::test

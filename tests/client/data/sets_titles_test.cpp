@@ -10,12 +10,19 @@ namespace {
 using SetsTitlesTest = DataFolderTest;
 
 TEST_F(SetsTitlesTest, ItemSetsStopAtTheFirstAbsentFunctionItemAndEffect) {
-  write("ItemSet.xml",
-        dataXml({{"itemset",
-                  {{"id", "70001"}, {"name", "Wolf"}, {"func2", "2"}, {"valuex2", "20"},
-                   {"func3", "3"}, {"valuey3", "-30"}, {"func5", "5"}, {"item1", "11"},
-                   {"item2", "12"}, {"item4", "14"}, {"embed_effect1", "glow"}}},
-                 {"itemset", {{"id", "6"}}}}));
+  write("ItemSet.xml", dataXml({{"itemset",
+                                 {{"id", "70001"},
+                                  {"name", "Wolf"},
+                                  {"func2", "2"},
+                                  {"valuex2", "20"},
+                                  {"func3", "3"},
+                                  {"valuey3", "-30"},
+                                  {"func5", "5"},
+                                  {"item1", "11"},
+                                  {"item2", "12"},
+                                  {"item4", "14"},
+                                  {"embed_effect1", "glow"}}},
+                                {"itemset", {{"id", "6"}}}}));
   ItemDBClient table;
   const ItemSetClient* set = table.getItemSet(70001 & 0xFFFF);
   ASSERT_NE(set, nullptr);
@@ -47,14 +54,20 @@ TEST_F(SetsTitlesTest, MissingSetFileIsTriedAgainTitlesOnce) {
 }
 
 TEST_F(SetsTitlesTest, TitlesByTheirLowEightBitsAndTheFirstMissingNameStops) {
-  write("title.xml",
-        dataXml({{"title",
-                  {{"id", "300"}, {"str", "Knight"}, {"info", "brave"}, {"icon", "9"},
-                   {"func2", "7"}, {"valuey2", "4"}, {"condition2", "3"},
-                   {"conditionvalue2", "50"}, {"conditionvalue1", "60"}, {"time", "-5"}}},
-                 {"title", {{"id", "2"}, {"str", "Squire"}}},
-                 {"title", {{"id", "3"}}},
-                 {"title", {{"id", "4"}, {"str", "never"}}}}));
+  write("title.xml", dataXml({{"title",
+                               {{"id", "300"},
+                                {"str", "Knight"},
+                                {"info", "brave"},
+                                {"icon", "9"},
+                                {"func2", "7"},
+                                {"valuey2", "4"},
+                                {"condition2", "3"},
+                                {"conditionvalue2", "50"},
+                                {"conditionvalue1", "60"},
+                                {"time", "-5"}}},
+                              {"title", {{"id", "2"}, {"str", "Squire"}}},
+                              {"title", {{"id", "3"}}},
+                              {"title", {{"id", "4"}, {"str", "never"}}}}));
   ItemDBClient table;
   // The record is byte-packed: its fields are compared by value (+).
   const zephrin::TitleInfoClient* title = table.getTitleInfo(300);
@@ -80,11 +93,10 @@ TEST_F(SetsTitlesTest, TitlesByTheirLowEightBitsAndTheFirstMissingNameStops) {
 }
 
 TEST_F(SetsTitlesTest, ColoursByIdWithTheDefault) {
-  write("itemInfoColor.xml",
-        dataXml({{"itemInfoColor", {{"color", "ffcc00ff"}}},
-                 {"itemInfoColor", {{"id", "12"}, {"color", "0x00ff00ff"}}},
-                 {"itemInfoColor", {{"color", "11223344"}}},
-                 {"itemInfoColor", {{"id", "13"}, {"color", "zz"}}}}));
+  write("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"color", "ffcc00ff"}}},
+                                      {"itemInfoColor", {{"id", "12"}, {"color", "0x00ff00ff"}}},
+                                      {"itemInfoColor", {{"color", "11223344"}}},
+                                      {"itemInfoColor", {{"id", "13"}, {"color", "zz"}}}}));
   ItemDBClient table;
   table.getItemInfo(1);  // colours load with the items
   EXPECT_EQ(table.getItemInfoColor(0), 0xFFCC00FFu);

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "client/data/data_files.h"
+#include "client/data/recipe.h"
 #include "zephrin/game_records.h"
 #include "zephrin/item_info.h"
 
@@ -50,6 +51,15 @@ class ItemDBClient : public zephrin::IItemDB {
   const zephrin::TitleInfoClient* getTitleInfo(uint32_t id) override;
   uint32_t getItemInfoColor(uint32_t id);
 
+  // Recipes by (id, profession type) or by key; null when missing.
+  const ManufactureRecipeInfo* getManufactureRecipe(uint16_t id, uint16_t professionType);
+  const ManufactureRecipeInfo* getManufactureRecipeByKey(uint32_t key);
+  // Whether the player may learn the recipe (hints through the string
+  // table when showHints).
+  bool isCanRecipeLearn(uint16_t id, uint16_t professionType, bool showHints, bool checkLearnt);
+  bool loadManufactureRecipeBin();
+  bool loadManufactureRecipe();
+
   bool loadItemInfoBin();
   bool loadItemInfo();
   bool loadItemSet();
@@ -65,12 +75,14 @@ class ItemDBClient : public zephrin::IItemDB {
   const std::map<uint32_t, uint32_t>& colours() const { return colours_; }
   const std::unordered_map<uint16_t, ItemSetClient>& itemSets() const { return itemSets_; }
   const std::map<uint8_t, zephrin::TitleInfoClient>& titles() const { return titles_; }
+  const std::map<uint32_t, ManufactureRecipeInfo>& recipes() const { return recipes_; }
 
  private:
   void loadItemsWhenEmpty();
   void store(const zephrin::ItemInfoClient& info);
 
   std::unordered_map<uint16_t, ItemSetClient> itemSets_;
+  std::map<uint32_t, ManufactureRecipeInfo> recipes_;
   std::unordered_map<uint32_t, zephrin::ItemInfoClient> items_;
   zephrin::ItemInfoClient default_;
   std::map<uint32_t, uint32_t> gemKeys_;
@@ -85,6 +97,8 @@ class ItemDBClient : public zephrin::IItemDB {
   FileFailureLog setLog_;
   FileFailureLog titleLog_;
   FileFailureLog colourLog_;
+  FileFailureLog recipeBinLog_;
+  FileFailureLog recipeXmlLog_;
 };
 
 // One "item" element of item.xml: the 154-byte fields (functions in order
