@@ -1,5 +1,6 @@
 // The XML readers of the data tables (the string table, title names, items,
-// item sets, titles, item-info colours, recipes), the reader chosen by the first byte,
+// item sets, titles, item-info colours, recipes, monsters, experience,
+// log book, pet pairs), the reader chosen by the first byte,
 // the rest being the file's text, read from a private folder mounted in the
 // virtual file system. Oracle: reading the same text twice gives equal
 // tables, and a key or id that the text does not hold answers the default
@@ -16,6 +17,7 @@
 #include "client/data/data_files.h"
 #include "client/data/item_db.h"
 #include "client/data/item_record.h"
+#include "client/data/mob_db.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -148,15 +150,63 @@ void itemTables(const uint8_t* data, size_t size, int which) {
   }
 }
 
+void mobTables(const uint8_t* data, size_t size, int which) {
+  static const char* const kNames[] = {"mob.xml", "exp.xml", "logBook.xml", "petCompound.xml"};
+  writeFile(kNames[which], data, size);
+  if (which == 1) {
+    cvdata::SkillDBClient first;
+    cvdata::SkillDBClient second;
+    for (int level = -1; level <= 257; ++level)
+      if (std::memcmp(&first.getExpInfo(level), &second.getExpInfo(level),
+                      sizeof(zephrin::ExpInfo)) != 0)
+        std::abort();
+    return;
+  }
+  cvdata::CMobDB first;
+  cvdata::CMobDB second;
+  for (cvdata::CMobDB* table : {&first, &second}) {
+    table->loadMobs();
+    table->loadLogBook();
+    table->loadPetCompound();
+  }
+  if (first.mobs().size() != second.mobs().size() || first.logs().size() != second.logs().size() ||
+      first.bookIndex() != second.bookIndex())
+    std::abort();
+  for (const auto& [id, mob] : first.mobs()) {
+    const cvdata::MobInfoClient& other = second.mobs().at(id);
+    if (std::memcmp(static_cast<const zephrin::MobBaseInfo*>(&mob),
+                    static_cast<const zephrin::MobBaseInfo*>(&other),
+                    sizeof(zephrin::MobBaseInfo)) != 0 ||
+        mob.desc != other.desc || std::strlen(mob.name) > cvdata::CMobDB::kMaxNameBytes)
+      std::abort();
+  }
+  for (const auto& [id, entry] : first.logs()) {
+    const cvdata::LogBookEntry& other = second.logs().at(id);
+    if (entry.mapId != other.mapId || entry.placeName != other.placeName ||
+        std::memcmp(entry.imageRect, other.imageRect, sizeof entry.imageRect) != 0 ||
+        entry.condition1 > 3)
+      std::abort();
+  }
+  for (uint32_t id = 0; id < 65536; id += 4099)
+    if (first.mobs().count(static_cast<uint16_t>(id)) == 0 && !first.mobs().empty() &&
+        first.getMobInfo(id).ID != 0)
+      std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool mounted = mountOnce();
   if (!mounted || size == 0) return 0;
-  switch (data[0] % 7) {
+  switch (data[0] % 11) {
     case 0: stringTable(data + 1, size - 1); break;
     case 1: titleNames(data + 1, size - 1); break;
-    default: itemTables(data + 1, size - 1, data[0] % 7 - 2);
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: itemTables(data + 1, size - 1, data[0] % 11 - 2); break;
+    default: mobTables(data + 1, size - 1, data[0] % 11 - 7);
   }
   return 0;
 }

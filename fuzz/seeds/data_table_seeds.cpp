@@ -85,6 +85,20 @@ void DataTableSeeds() {
                                               {"func5", "5"},
                                               {"item1", "4"},
                                               {"item3", "6"}}}}));
+  WriteSeed(
+      "fuzz_data_xml", "mob",
+      std::string(1, '\7') +
+          dataXml(
+              {{"mobbase",
+                {{"id", "5"}, {"name", std::string(40, 'a')}, {"type", "1"}, {"bookid", "3"}}}}));
+  WriteSeed("fuzz_data_xml", "exp",
+            std::string(1, '\10') + dataXml({{"expinfo", {{"level", "256"}, {"exp", "9"}}}}));
+  WriteSeed("fuzz_data_xml", "log_book",
+            std::string(1, '\11') +
+                dataXml({{"log", {{"id", "1"}, {"nmapid", "4"}, {"image_rect", "1,2"}}},
+                         {"log", {{"id", "2"}, {"condition1", "4"}}}}));
+  WriteSeed("fuzz_data_xml", "pets",
+            std::string(1, '\12') + dataXml({{"entry", {{"pet1", "3"}, {"pet2", "5"}}}}));
 }
 
 }  // namespace orvix::seeds

@@ -18,10 +18,10 @@ class RecipeTest : public DataFolderTest {
  protected:
   void SetUp() override {
     DataFolderTest::SetUp();
-    write("stringres.xml",
-          dataXml({stringEntry("NAME_NULL", "(none)"), stringEntry("RECIPE_INFO_ERROR", "no recipe"),
-                   stringEntry("RECIPE_ALREADY_LEARN", "learnt"),
-                   stringEntry("STRING_NEED_PROFESSION_EXP", "need exp")}));
+    write("stringres.xml", dataXml({stringEntry("NAME_NULL", "(none)"),
+                                    stringEntry("RECIPE_INFO_ERROR", "no recipe"),
+                                    stringEntry("RECIPE_ALREADY_LEARN", "learnt"),
+                                    stringEntry("STRING_NEED_PROFESSION_EXP", "need exp")}));
     StringRes::instance().clearStrings();
   }
   void TearDown() override {
@@ -72,11 +72,15 @@ TEST_F(RecipeTest, BinRecordsAtTheirOffsetsAndKeys) {
 }
 
 TEST_F(RecipeTest, XmlRecipesWithMissingIconsAndMaterials) {
-  write("ManufactureRecipe.xml",
-        dataXml({{"recipe",
-                  {{"id", "5"}, {"ProfessionType", "201"}, {"icon2", "4"}, {"material2", "77"},
-                   {"materialcount2", "3"}, {"materialcount1", "9"}, {"product1", "88"},
-                   {"time", "300"}}}}));
+  write("ManufactureRecipe.xml", dataXml({{"recipe",
+                                           {{"id", "5"},
+                                            {"ProfessionType", "201"},
+                                            {"icon2", "4"},
+                                            {"material2", "77"},
+                                            {"materialcount2", "3"},
+                                            {"materialcount1", "9"},
+                                            {"product1", "88"},
+                                            {"time", "300"}}}}));
   ItemDBClient table;
   const ManufactureRecipeInfo* info = table.getManufactureRecipe(5, 201);
   ASSERT_NE(info, nullptr);
@@ -114,9 +118,12 @@ TEST_F(RecipeTest, CutBinKeepsTheWholeRecordsAndOverLargeIsRefused) {
 }
 
 TEST_F(RecipeTest, LearnCheckWithHintsOnAndOff) {
-  write("ManufactureRecipe.xml",
-        dataXml({{"recipe", {{"id", "5"}, {"ProfessionType", "201"}, {"exp", "40"},
-                             {"icon1", "1"}, {"icon2", "1"}}}}));
+  write("ManufactureRecipe.xml", dataXml({{"recipe",
+                                           {{"id", "5"},
+                                            {"ProfessionType", "201"},
+                                            {"exp", "40"},
+                                            {"icon1", "1"},
+                                            {"icon2", "1"}}}}));
   ItemDBClient table;
   // No profession dialog yet: nothing is learnt and no experience is reached.
   EXPECT_FALSE(table.isCanRecipeLearn(5, 201, false, true));
@@ -133,8 +140,9 @@ TEST_F(RecipeTest, LearnCheckWithHintsOnAndOff) {
   EXPECT_FALSE(table.isCanRecipeLearn(5, 201, true, true));
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].text, "learnt");
-  EXPECT_TRUE(logged("[ManufactureRecipeClient::isCanRecipeLearn]: player already learn the "
-                     "recipe! \r\n"));
+  EXPECT_TRUE(
+      logged("[ManufactureRecipeClient::isCanRecipeLearn]: player already learn the "
+             "recipe! \r\n"));
   EXPECT_TRUE(table.isCanRecipeLearn(5, 201, true, false));  // only the experience decides
   EXPECT_EQ(askedExp, 40u);
   GetProfessionPoint().isExpReached = [](uint16_t, uint32_t) { return false; };
@@ -152,8 +160,13 @@ TEST_F(RecipeTest, LearnCheckWithHintsOnAndOff) {
 
 TEST_F(RecipeTest, BothFormsGiveTheSameRecipesThroughTheTool) {
   write("ManufactureRecipe.xml",
-        dataXml({{"recipe", {{"id", "5"}, {"ProfessionType", "201"}, {"name", "n"},
-                             {"material1", "3"}, {"materialcount1", "2"}, {"rare", "-1"}}},
+        dataXml({{"recipe",
+                  {{"id", "5"},
+                   {"ProfessionType", "201"},
+                   {"name", "n"},
+                   {"material1", "3"},
+                   {"materialcount1", "2"},
+                   {"rare", "-1"}}},
                  {"recipe", {{"id", "6"}, {"ProfessionType", "70000"}, {"desc", "d"}}}}));
   ItemDBClient fromXml;
   fromXml.getManufactureRecipeByKey(0);

@@ -13,16 +13,16 @@ class TiXmlElement;
 namespace cvdata {
 
 struct ManufactureRecipeInfo {
-  uint16_t id = 0;                // 0
-  uint16_t professionType = 0;    // 2
-  uint32_t professionSub = 0;     // 4
-  uint32_t exp = 0;               // 8
-  uint32_t materials[6] = {};     // 12
-  uint8_t materialCounts[6] = {}; // 36
-  uint32_t products[3] = {};      // 42
-  uint8_t productRatios[3] = {};  // 54
-  uint8_t time = 0;               // 57
-  uint32_t rare = 0;              // 58
+  uint16_t id = 0;                 // 0
+  uint16_t professionType = 0;     // 2
+  uint32_t professionSub = 0;      // 4
+  uint32_t exp = 0;                // 8
+  uint32_t materials[6] = {};      // 12
+  uint8_t materialCounts[6] = {};  // 36
+  uint32_t products[3] = {};       // 42
+  uint8_t productRatios[3] = {};   // 54
+  uint8_t time = 0;                // 57
+  uint32_t rare = 0;               // 58
   uint32_t icon1 = 0;
   uint32_t icon2 = 0;
   std::string name;
