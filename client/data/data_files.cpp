@@ -127,6 +127,25 @@ bool AttributeHex(const TiXmlElement& element, const char* name, uint64_t& value
   return true;
 }
 
+int ReadIntegerList(const char* text, int32_t* values, int count) {
+  const char* p = text != nullptr ? text : "";
+  int read = 0;
+  while (read < count) {
+    while (*p == ' ' || *p == '\t') ++p;
+    const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
+    if (*digits < '0' || *digits > '9') break;
+    const int64_t value = ParseWideInteger(p);
+    values[read++] = value > INT32_MAX   ? INT32_MAX
+                     : value < INT32_MIN ? INT32_MIN
+                                         : static_cast<int32_t>(value);
+    p = digits;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p != ',') break;
+    ++p;
+  }
+  return read;
+}
+
 bool AttributeFloat(const TiXmlElement& element, const char* name, float& value) {
   const char* text = element.Attribute(name);
   if (text == nullptr) return false;

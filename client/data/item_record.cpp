@@ -1,42 +1,10 @@
 // The item record's byte form, one field list for both directions.
 #include "client/data/item_record.h"
 
-#include <cstring>
-#include <type_traits>
+#include "field_bytes.h"
 
 namespace cvdata {
 namespace {
-
-template <class T>
-T loadLittle(const uint8_t* bytes) {
-  std::make_unsigned_t<T> value = 0;
-  for (size_t i = 0; i < sizeof(T); ++i)
-    value |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes[i])
-                                                  << (8 * i));
-  return static_cast<T>(value);
-}
-
-template <class T>
-void storeLittle(uint8_t* bytes, T field) {
-  const auto value = static_cast<std::make_unsigned_t<T>>(field);
-  for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-struct Decoder {
-  const uint8_t* bytes;
-  template <class T>
-  void operator()(size_t offset, T& field) const {
-    field = loadLittle<T>(bytes + offset);
-  }
-};
-
-struct Encoder {
-  uint8_t* bytes;
-  template <class T>
-  void operator()(size_t offset, const T& field) const {
-    storeLittle<T>(bytes + offset, field);
-  }
-};
 
 // Every field with its offset in the 154 bytes.
 template <class Io, class Info>
@@ -76,11 +44,11 @@ constexpr size_t kBase = zephrin::ItemInfoBase::kTableBytes;
 }  // namespace
 
 void DecodeItemBase(const uint8_t* bytes, zephrin::ItemInfoBase& info) {
-  visitItemBase(Decoder{bytes}, info);
+  visitItemBase(FieldDecoder{bytes}, info);
 }
 
 void EncodeItemBase(const zephrin::ItemInfoBase& info, uint8_t* bytes) {
-  visitItemBase(Encoder{bytes}, info);
+  visitItemBase(FieldEncoder{bytes}, info);
 }
 
 ItemRecordRead DecodeItemRecord(const uint8_t* data, size_t size, zephrin::ItemInfoClient& info,
@@ -89,18 +57,11 @@ ItemRecordRead DecodeItemRecord(const uint8_t* data, size_t size, zephrin::ItemI
   if (size < kBase) return ItemRecordRead::NoBase;
   DecodeItemBase(data, info);
   size_t at = kBase;
-  for (std::string* text : {&info.sName, &info.sDesc}) {
-    if (size - at < 2) return ItemRecordRead::CutTexts;
-    const uint16_t length = loadLittle<uint16_t>(data + at);
-    at += 2;
-    if (size - at < length) return ItemRecordRead::CutTexts;
-    text->assign(reinterpret_cast<const char*>(data + at), length);
-    at += length;
-  }
+  if (!ReadShortTexts(data, size, at, {&info.sName, &info.sDesc})) return ItemRecordRead::CutTexts;
   if (size - at < 6) return ItemRecordRead::CutTexts;
-  info.wIcon = loadLittle<uint16_t>(data + at);
-  info.wSoundPick = loadLittle<int16_t>(data + at + 2);
-  info.wShow = loadLittle<uint16_t>(data + at + 4);
+  info.wIcon = LoadLittle<uint16_t>(data + at);
+  info.wSoundPick = LoadLittle<int16_t>(data + at + 2);
+  info.wShow = LoadLittle<uint16_t>(data + at + 4);
   used = at + 6;
   return ItemRecordRead::Whole;
 }
@@ -110,16 +71,11 @@ bool EncodeItemRecord(const zephrin::ItemInfoClient& info, std::string& out) {
   uint8_t base[kBase];
   EncodeItemBase(info, base);
   out.append(reinterpret_cast<const char*>(base), kBase);
-  for (const std::string* text : {&info.sName, &info.sDesc}) {
-    uint8_t length[2];
-    storeLittle<uint16_t>(length, static_cast<uint16_t>(text->size()));
-    out.append(reinterpret_cast<const char*>(length), 2);
-    out += *text;
-  }
+  AppendShortTexts(out, {&info.sName, &info.sDesc});
   uint8_t tail[6];
-  storeLittle<uint16_t>(tail, info.wIcon);
-  storeLittle<int16_t>(tail + 2, info.wSoundPick);
-  storeLittle<uint16_t>(tail + 4, info.wShow);
+  StoreLittle<uint16_t>(tail, info.wIcon);
+  StoreLittle<int16_t>(tail + 2, info.wSoundPick);
+  StoreLittle<uint16_t>(tail + 4, info.wShow);
   out.append(reinterpret_cast<const char*>(tail), 6);
   return true;
 }

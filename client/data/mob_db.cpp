@@ -46,7 +46,9 @@ CMobDB& CMobDB::instance() {
   return table;
 }
 
-CMobDB::CMobDB() { std::memset(static_cast<zephrin::MobBaseInfo*>(&default_), 0, sizeof(zephrin::MobBaseInfo)); }
+CMobDB::CMobDB() {
+  std::memset(static_cast<zephrin::MobBaseInfo*>(&default_), 0, sizeof(zephrin::MobBaseInfo));
+}
 
 void CMobDB::loadMobs() {
   TiXmlDocument document;
@@ -134,22 +136,8 @@ void CMobDB::loadLogBook() {
     entry.species = textOf(*element, "species");
     entry.boss = textOf(*element, "boss");
     entry.image = textOf(*element, "image");
-    if (const char* rect = element->Attribute("image_rect")) {
-      const char* p = rect;
-      for (int i = 0; i < 4; ++i) {
-        while (*p == ' ' || *p == '\t') ++p;
-        const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
-        if (*digits < '0' || *digits > '9') break;
-        const int64_t value = ParseWideInteger(p);
-        entry.imageRect[i] = value > INT32_MAX   ? INT32_MAX
-                             : value < INT32_MIN ? INT32_MIN
-                                                 : static_cast<int32_t>(value);
-        p = digits;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p != ',') break;
-        ++p;
-      }
-    }
+    if (const char* rect = element->Attribute("image_rect"))
+      ReadIntegerList(rect, entry.imageRect, 4);
     ReadField(*element, "nmapid", entry.mapId);
     logs_[id] = entry;
   }
@@ -175,8 +163,8 @@ void CMobDB::loadPetCompound() {
   petLog_.succeeded();
   for (const TiXmlElement* element = root->FirstChildElement("entry"); element != nullptr;
        element = element->NextSiblingElement("entry"))
-    petPairs_.insert(pairKey(fieldOr<int32_t>(*element, "pet1", 0),
-                             fieldOr<int32_t>(*element, "pet2", 0)));
+    petPairs_.insert(
+        pairKey(fieldOr<int32_t>(*element, "pet1", 0), fieldOr<int32_t>(*element, "pet2", 0)));
 }
 
 bool CMobDB::isPetCompoundPair(int32_t petA, int32_t petB) {

@@ -3,37 +3,14 @@
 
 #include <tinyxml.h>
 
-#include <type_traits>
-
 #include "client/data/data_files.h"
 #include "client/data/string_res.h"
+#include "field_bytes.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/internal_text.h"
 
 namespace cvdata {
 namespace {
-
-struct RecipeDecoder {
-  const uint8_t* bytes;
-  template <class T>
-  void operator()(size_t offset, T& field) const {
-    std::make_unsigned_t<T> value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-      value = static_cast<std::make_unsigned_t<T>>(
-          value | (static_cast<std::make_unsigned_t<T>>(bytes[offset + i]) << (8 * i)));
-    field = static_cast<T>(value);
-  }
-};
-
-struct RecipeEncoder {
-  uint8_t* bytes;
-  template <class T>
-  void operator()(size_t offset, const T& field) const {
-    const auto value = static_cast<std::make_unsigned_t<T>>(field);
-    for (size_t i = 0; i < sizeof(T); ++i)
-      bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-  }
-};
 
 // Every field of the 62 bytes with its offset, then the icons at 62, 66.
 template <class Io, class Info>
@@ -64,16 +41,9 @@ RecipeRead DecodeRecipeRecord(const uint8_t* data, size_t size, ManufactureRecip
                               size_t& used) {
   used = 0;
   if (size < kFixed) return RecipeRead::Short;
-  visitRecipe(RecipeDecoder{data}, info);
+  visitRecipe(FieldDecoder{data}, info);
   size_t at = kFixed;
-  for (std::string* text : {&info.name, &info.desc}) {
-    if (size - at < 2) return RecipeRead::Short;
-    const size_t length = data[at] | (size_t{data[at + 1]} << 8);
-    at += 2;
-    if (size - at < length) return RecipeRead::Short;
-    text->assign(reinterpret_cast<const char*>(data + at), length);
-    at += length;
-  }
+  if (!ReadShortTexts(data, size, at, {&info.name, &info.desc})) return RecipeRead::Short;
   used = at;
   return RecipeRead::Whole;
 }
@@ -81,14 +51,9 @@ RecipeRead DecodeRecipeRecord(const uint8_t* data, size_t size, ManufactureRecip
 bool EncodeRecipeRecord(const ManufactureRecipeInfo& info, std::string& out) {
   if (info.name.size() > UINT16_MAX || info.desc.size() > UINT16_MAX) return false;
   uint8_t fixed[kFixed];
-  visitRecipe(RecipeEncoder{fixed}, info);
+  visitRecipe(FieldEncoder{fixed}, info);
   out.append(reinterpret_cast<const char*>(fixed), kFixed);
-  for (const std::string* text : {&info.name, &info.desc}) {
-    out += static_cast<char>(text->size() & 0xFF);
-    out += static_cast<char>(text->size() >> 8);
-    out += *text;
-  }
-  return true;
+  return AppendShortTexts(out, {&info.name, &info.desc});
 }
 
 void ReadRecipeElement(const TiXmlElement& element, ManufactureRecipeInfo& info) {

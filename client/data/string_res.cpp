@@ -52,22 +52,7 @@ void StringRes::applyAttributes(const TiXmlElement& element, StringResEntry& ent
     entry.colour = 0;
   if (const char* style = element.Attribute("style")) entry.style = style;
   if (const char* rect = element.Attribute("rect")) {
-    int32_t* v = entry.rect.values;
-    // Each number as the kernel reads integers: no undefined overflow.
-    const char* p = rect;
-    for (int i = 0; i < 4; ++i) {
-      while (*p == ' ' || *p == '\t') ++p;
-      const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
-      if (*digits < '0' || *digits > '9') break;
-      const int64_t value = ParseWideInteger(p);
-      v[i] = value > INT32_MAX   ? INT32_MAX
-             : value < INT32_MIN ? INT32_MIN
-                                 : static_cast<int32_t>(value);
-      p = digits;
-      while (*p >= '0' && *p <= '9') ++p;
-      if (*p != ',') break;
-      ++p;
-    }
+    ReadIntegerList(rect, entry.rect.values, 4);
     entry.hasRect = true;
   }
   AttributeFloat(element, "fadeintime", entry.fadeIn);

@@ -13,8 +13,15 @@ TEST_F(MobDBTest, MonsterRecordsWithTheirDefaultsAndBookIndex) {
   write("mob.xml",
         dataXml({{"default", {{"starank", "9"}}},
                  {"mobbase",
-                  {{"id", "5"}, {"name", "Wolf"}, {"type", "1"}, {"bookid", "3"}, {"race", "-1"},
-                   {"lookat", "-7"}, {"icon", "12"}, {"strrank", "2"}, {"desc", "grey"}}},
+                  {{"id", "5"},
+                   {"name", "Wolf"},
+                   {"type", "1"},
+                   {"bookid", "3"},
+                   {"race", "-1"},
+                   {"lookat", "-7"},
+                   {"icon", "12"},
+                   {"strrank", "2"},
+                   {"desc", "grey"}}},
                  {"mobbase", {{"id", "6"}, {"type", "2"}, {"bookid", "7"}, {"starank", "0"}}},
                  {"mobbase", {{"id", "8"}, {"type", "1"}, {"bookid", "-1"}}},
                  {"mobbase", {{"id", "9"}, {"type", "1"}, {"bookid", "65540"}}}}));
@@ -57,9 +64,10 @@ TEST_F(MobDBTest, LongNamesAreCutAtACharacterBoundary) {
 TEST_F(MobDBTest, ExperienceRows) {
   std::vector<XmlElement> rows;
   for (int level = 0; level <= 40; ++level)
-    rows.push_back({"expinfo", {{"level", std::to_string(level)},
-                                {"exp", std::to_string(level * 100)},
-                                {"petnum", std::to_string(level % 3)}}});
+    rows.push_back({"expinfo",
+                    {{"level", std::to_string(level)},
+                     {"exp", std::to_string(level * 100)},
+                     {"petnum", std::to_string(level % 3)}}});
   rows.push_back({"expinfo", {{"level", "256"}, {"exp", "1"}}});
   rows.push_back({"expinfo", {{"level", "300"}, {"exp", "2"}}});
   write("exp.xml", dataXml(rows));
@@ -73,8 +81,12 @@ TEST_F(MobDBTest, ExperienceRows) {
 TEST_F(MobDBTest, LogBookEntriesInheritTheMapIdAndRectangle) {
   write("logBook.xml",
         dataXml({{"log",
-                  {{"id", "1"}, {"nmapid", "12"}, {"image_rect", "1,2,3,4"},
-                   {"condition1", "2"}, {"placename", "Vale"}, {"questID1", "70000"}}},
+                  {{"id", "1"},
+                   {"nmapid", "12"},
+                   {"image_rect", "1,2,3,4"},
+                   {"condition1", "2"},
+                   {"placename", "Vale"},
+                   {"questID1", "70000"}}},
                  {"log", {{"id", "2"}, {"image_rect", "9,8"}, {"condition1", "4"}}}}));
   CMobDB table;
   const LogBookEntry* first = table.getBookPoint(1);

@@ -69,6 +69,11 @@ bool ReadField(const TiXmlElement& element, const char* name, Field& field) {
   return true;
 }
 
+// Up to count integers of a "%d,%d,..." text into values, each held at the
+// 32-bit limits; the reading stops at the first text that is not a number,
+// and the values not reached keep what they held. Returns how many were read.
+int ReadIntegerList(const char* text, int32_t* values, int count);
+
 // Fractions through the kernel's float reader; a non-finite value is 0.
 bool AttributeFloat(const TiXmlElement& element, const char* name, float& value);
 
