@@ -78,6 +78,21 @@ TEST_F(MobDBTest, ExperienceRows) {
   EXPECT_EQ(table.getExpInfo(200)._nExp, 0u);
 }
 
+// The copied labels stay as they have always read, and the experience
+// table is read once even when its file is missing.
+TEST_F(MobDBTest, RootlessFilesKeepTheirLabels) {
+  write("exp.xml", "<other/>");
+  write("logBook.xml", "<other/>");
+  SkillDBClient experience;
+  EXPECT_EQ(experience.getExpInfo(3)._nExp, 0u);
+  write("exp.xml", dataXml({{"expinfo", {{"level", "3"}, {"exp", "9"}}}}));
+  EXPECT_EQ(experience.getExpInfo(3)._nExp, 0u);
+  EXPECT_EQ(count("[ItemDBClient::loadItemInfo]no root itme. \n"), 1u);
+  CMobDB table;
+  EXPECT_EQ(table.getBookPoint(1), nullptr);
+  EXPECT_TRUE(logged("[CMobDB::getBookPoint]no root item. \n"));
+}
+
 TEST_F(MobDBTest, LogBookEntriesInheritTheMapIdAndRectangle) {
   write("logBook.xml",
         dataXml({{"log",
