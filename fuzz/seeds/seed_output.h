@@ -44,5 +44,7 @@ void FontSeeds();
 void CharacterSeeds();
 // Assembly programs and their bytecode (shader_seeds.cpp).
 void ShaderSeeds();
+// Formats and the data tables' files (data_table_seeds.cpp).
+void DataTableSeeds();
 
 }  // namespace orvix::seeds

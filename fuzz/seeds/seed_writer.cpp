@@ -521,6 +521,7 @@ int main(int argc, char** argv) {
   orvix::seeds::ImageSeeds();
   orvix::seeds::CharacterSeeds();
   orvix::seeds::ShaderSeeds();
+  orvix::seeds::DataTableSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

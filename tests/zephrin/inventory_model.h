@@ -18,6 +18,9 @@ class FakeItemDB : public IItemDB {
     auto found = infos.find(id);
     return found == infos.end() ? nullptr : &found->second;
   }
+  const ItemInfoBase* getItemInfoByKey(uint32_t) override { return nullptr; }
+  const ItemSet* getItemSet(uint16_t) override { return nullptr; }
+  const TitleInfoClient* getTitleInfo(uint32_t) override { return nullptr; }
   ItemInfoBase& add(uint32_t id, uint32_t type, uint16_t maximum, uint32_t flags = 0) {
     ItemInfoBase& info = infos[id];
     info.nID = id;

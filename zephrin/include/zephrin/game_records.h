@@ -132,6 +132,13 @@ struct TitleInfo {
   int32_t _nTime;
 };
 
+// One row of the experience table.
+struct ExpInfo {
+  uint32_t level;
+  uint32_t _nExp;
+  uint32_t petNumber;
+};
+
 struct GuildMemberData {
   int32_t nDBID;
   char name[31];
@@ -190,6 +197,15 @@ static_assert(offsetof(BuffInfo, func) == 7 && offsetof(BuffInfo, valueX) == 13 
               offsetof(BuffInfo, valueY) == 25 && sizeof(BuffInfo) == 37);
 static_assert(offsetof(TitleInfo, valueX) == 7 && offsetof(TitleInfo, condition) == 31 &&
               offsetof(TitleInfo, _nTime) == 41 && sizeof(TitleInfo) == 45);
+static_assert(sizeof(ExpInfo) == 12);
+
+// A title with the texts the client shows.
+struct TitleInfoClient : TitleInfo {
+  std::string name;
+  uint32_t icon = 0;
+  std::string description;
+};
+
 static_assert(offsetof(GuildMemberData, nContribute) == 35 &&
               offsetof(GuildMemberData, wMapID) == 43 && sizeof(GuildMemberData) == 46);
 static_assert(offsetof(GuildData, nChairmanDBID) == 35 && offsetof(GuildData, nRP) == 44 &&

@@ -1,0 +1,118 @@
+#pragma once
+// The client's item table: the description of every item id from
+// "item.bin" (or "item.xml" when there is no binary form), the gem keys of
+// function 63, the item sets of "ItemSet.xml", the titles of "title.xml"
+// and the item-info colours of "itemInfoColor.xml". One object, made on
+// first use, behind zephrin::IItemDB; main thread only. Records are never
+// removed, so the pointers handed out stay valid for the run.
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "client/data/data_files.h"
+#include "client/data/recipe.h"
+#include "zephrin/game_records.h"
+#include "zephrin/item_info.h"
+
+namespace cvdata {
+
+struct ItemSetClient : zephrin::ItemSet {
+  std::string name;
+  uint32_t items[5] = {};
+  std::string embedEffects[5];
+};
+
+// Where tooltip lines go (the toolkit's prompt): a printf-style format and
+// the text it is given for "%s".
+class IPromptLines {
+ public:
+  virtual void AddLine(const char* format, const char* text) = 0;
+
+ protected:
+  ~IPromptLines() = default;
+};
+
+class ItemDBClient : public zephrin::IItemDB {
+ public:
+  static constexpr uint32_t kDefaultColour = 0xC0C0C0FF;
+  static constexpr uint16_t kGemFunction = 63;
+  static constexpr uint32_t kEquipmentBits = 0x20000FFF;
+
+  static ItemDBClient& instance();
+
+  ItemDBClient();
+
+  // Never null: the default record for an id the table lacks.
+  const zephrin::ItemInfoClient* getItemInfo(uint32_t id) override;
+  const zephrin::ItemInfoClient* getItemInfoByKey(uint32_t key) override;
+  const ItemSetClient* getItemSet(uint16_t id) override;
+  const zephrin::TitleInfoClient* getTitleInfo(uint32_t id) override;
+  uint32_t getItemInfoColor(uint32_t id);
+
+  // Recipes by (id, profession type) or by key; null when missing.
+  const ManufactureRecipeInfo* getManufactureRecipe(uint16_t id, uint16_t professionType);
+  const ManufactureRecipeInfo* getManufactureRecipeByKey(uint32_t key);
+  // Whether the player may learn the recipe (hints through the string
+  // table when showHints).
+  bool isCanRecipeLearn(uint16_t id, uint16_t professionType, bool showHints, bool checkLearnt);
+  bool loadManufactureRecipeBin();
+  bool loadManufactureRecipe();
+
+  bool loadItemInfoBin();
+  bool loadItemInfo();
+  bool loadItemSet();
+  bool loadTitleInfo();
+  bool loadItemInfoColor();
+
+  // The display name: the stored name, for equipment through the scripts'
+  // "ItemManager" (final name and rarity name).
+  const char* createItemName(const zephrin::ItemInfoClient* info);
+
+  const std::unordered_map<uint32_t, zephrin::ItemInfoClient>& items() const { return items_; }
+  const std::map<uint32_t, uint32_t>& gemKeys() const { return gemKeys_; }
+  const std::map<uint32_t, uint32_t>& colours() const { return colours_; }
+  const std::unordered_map<uint16_t, ItemSetClient>& itemSets() const { return itemSets_; }
+  const std::map<uint8_t, zephrin::TitleInfoClient>& titles() const { return titles_; }
+  const std::map<uint32_t, ManufactureRecipeInfo>& recipes() const { return recipes_; }
+
+ private:
+  void loadItemsWhenEmpty();
+  void store(const zephrin::ItemInfoClient& info);
+
+  std::unordered_map<uint16_t, ItemSetClient> itemSets_;
+  std::map<uint32_t, ManufactureRecipeInfo> recipes_;
+  std::unordered_map<uint32_t, zephrin::ItemInfoClient> items_;
+  zephrin::ItemInfoClient default_;
+  std::map<uint32_t, uint32_t> gemKeys_;
+  std::map<uint32_t, uint32_t> colours_;
+  int32_t pendingProduct_ = -1;
+  std::map<uint8_t, zephrin::TitleInfoClient> titles_;
+  bool titlesLoaded_ = false;
+
+  std::string nameBuffer_;
+  FileFailureLog binLog_;
+  FileFailureLog xmlLog_;
+  FileFailureLog setLog_;
+  FileFailureLog titleLog_;
+  FileFailureLog colourLog_;
+  FileFailureLog recipeBinLog_;
+  FileFailureLog recipeXmlLog_;
+};
+
+// One "item" element of item.xml: the 154-byte fields (functions in order
+// up to the first absent one) and the texts; a record cleared beforehand.
+void ReadItemElement(const TiXmlElement& element, zephrin::ItemInfoClient& info);
+
+// Adds the texts two to a line ("first second"), a last odd one alone,
+// removing them from the list as they are used.
+void addPromptLinesInPairs(std::list<std::string>& texts, IPromptLines& prompt);
+
+// out = prefix, then first format with first * 100 / 255 (in 64 bits) when
+// first is not 0, then second format with second when it is not 0; each
+// piece in 256 bytes through the checked formatter.
+void formatRatioText(std::string& out, const char* prefix, const char* firstFormat, uint32_t first,
+                     const char* secondFormat, int32_t second);
+
+}  // namespace cvdata

@@ -1,0 +1,179 @@
+// The checked formatter: each conversion is parsed here and, when its
+// argument is of its kind, printed by snprintf with a format rebuilt from
+// the parsed pieces alone, so the C library never sees the data's text.
+#include "client/data/text_format.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace cvdata {
+namespace {
+
+enum class Length : uint8_t { None, Char, Short, Long, LongLong };
+
+struct Conversion {
+  std::string flags;
+  int width = -1;
+  int precision = -1;
+  Length length = Length::None;
+  char letter = 0;
+};
+
+bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+
+// Digits up to the limit; false for a number past it (or "*").
+bool readField(const char*& p, int& value) {
+  value = 0;
+  while (*p >= '0' && *p <= '9') {
+    value = value * 10 + (*p - '0');
+    if (value > kMaxFormatField) return false;
+    ++p;
+  }
+  return *p != '*';
+}
+
+// Parses the conversion after a '%' (p points behind it); false when it is
+// not one this formatter prints. p ends behind the last character looked at.
+bool parseConversion(const char*& p, Conversion& conversion) {
+  while (isFlag(*p)) conversion.flags += *p++;
+  if (*p >= '0' && *p <= '9') {
+    if (!readField(p, conversion.width)) return false;
+  } else if (*p == '*') {
+    return false;
+  }
+  if (*p == '.') {
+    ++p;
+    if (*p == '*' || !readField(p, conversion.precision)) return false;
+  }
+  if (*p == 'h') {
+    ++p;
+    conversion.length = Length::Short;
+    if (*p == 'h') {
+      ++p;
+      conversion.length = Length::Char;
+    }
+  } else if (*p == 'l') {
+    ++p;
+    conversion.length = Length::Long;
+    if (*p == 'l') {
+      ++p;
+      conversion.length = Length::LongLong;
+    }
+  }
+  conversion.letter = *p;
+  if (std::strchr("diuxXcsfeg", conversion.letter) == nullptr || conversion.letter == 0)
+    return false;
+  ++p;
+  return true;
+}
+
+bool kindMatches(char letter, FormatArg::Kind kind) {
+  switch (letter) {
+    case 's': return kind == FormatArg::Kind::Text;
+    case 'f':
+    case 'e':
+    case 'g': return kind == FormatArg::Kind::Floating;
+    default: return kind == FormatArg::Kind::Signed || kind == FormatArg::Kind::Unsigned;
+  }
+}
+
+template <class... Values>
+void appendPrinted(std::string& out, const std::string& spec, Values... values) {
+  const int needed = std::snprintf(nullptr, 0, spec.c_str(), values...);
+  if (needed <= 0) return;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(needed) + 1);
+  std::snprintf(out.data() + at, static_cast<size_t>(needed) + 1, spec.c_str(), values...);
+  out.resize(at + static_cast<size_t>(needed));
+}
+
+// Prints one matching conversion the way printf prints it for an argument
+// of the C type the conversion names.
+void printConversion(std::string& out, const Conversion& c, const FormatArg& arg) {
+  std::string spec = "%" + c.flags;
+  if (c.width >= 0) spec += std::to_string(c.width);
+  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+  const uint64_t bits = arg.kind == FormatArg::Kind::Signed ? static_cast<uint64_t>(arg.signedValue)
+                                                            : arg.unsignedValue;
+  switch (c.letter) {
+    case 's': appendPrinted(out, spec + "s", arg.text); return;
+    case 'f':
+    case 'e':
+    case 'g': appendPrinted(out, spec + c.letter, arg.floating); return;
+    case 'c':
+      appendPrinted(out, spec + "c", static_cast<int>(static_cast<unsigned char>(bits)));
+      return;
+    case 'd':
+    case 'i': {
+      long long value = 0;
+      switch (c.length) {
+        case Length::Char: value = static_cast<signed char>(bits); break;
+        case Length::Short: value = static_cast<short>(bits); break;
+        case Length::None: value = static_cast<int>(bits); break;
+        default: value = static_cast<long long>(bits);
+      }
+      appendPrinted(out, spec + "lld", value);
+      return;
+    }
+    default: {  // u x X
+      unsigned long long value = 0;
+      switch (c.length) {
+        case Length::Char: value = static_cast<unsigned char>(bits); break;
+        case Length::Short: value = static_cast<unsigned short>(bits); break;
+        case Length::None: value = static_cast<unsigned int>(bits); break;
+        default: value = bits;
+      }
+      appendPrinted(out, spec + "ll" + c.letter, value);
+    }
+  }
+}
+
+}  // namespace
+
+size_t FormatChecked(std::string& out, size_t limit, const char* format,
+                     std::span<const FormatArg> args) {
+  std::string whole;
+  size_t next = 0;
+  const char* p = format != nullptr ? format : "";
+  while (*p != 0) {
+    if (*p != '%') {
+      const char* run = std::strchr(p, '%');
+      const size_t length = run != nullptr ? static_cast<size_t>(run - p) : std::strlen(p);
+      whole.append(p, length);
+      p += length;
+      continue;
+    }
+    const char* start = p++;
+    if (*p == '%') {
+      whole += '%';
+      ++p;
+      continue;
+    }
+    Conversion conversion;
+    const bool parsed = parseConversion(p, conversion);
+    if (!parsed) {
+      // The text as it stands, up to the character that ended the parse
+      // (kept when it is a letter of the conversion, so "%n" stays whole).
+      if (*p != 0 && *p != '%') ++p;
+      whole.append(start, static_cast<size_t>(p - start));
+      continue;
+    }
+    if (next >= args.size()) {
+      whole.append(start, static_cast<size_t>(p - start));
+      continue;
+    }
+    const FormatArg& arg = args[next++];
+    if (!kindMatches(conversion.letter, arg.kind)) {
+      whole.append(start, static_cast<size_t>(p - start));
+      continue;
+    }
+    printConversion(whole, conversion, arg);
+  }
+  const size_t length = whole.size();
+  if (whole.size() > limit) whole.resize(limit);
+  out = std::move(whole);
+  return length;
+}
+
+}  // namespace cvdata

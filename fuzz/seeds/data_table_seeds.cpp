@@ -1,0 +1,104 @@
+// Seeds of the data tables' targets, from the tables' test writers: hostile
+// and plain formats with typed arguments, and the XML tables.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/data/data_writer.h"
+#include "client/data/item_writer.h"
+#include "seed_output.h"
+
+namespace orvix::seeds {
+namespace {
+
+// Limit byte, count byte, then per argument a kind byte and 8 value bytes.
+std::string formatSeed(uint8_t limit, const std::vector<std::pair<uint8_t, uint64_t>>& args,
+                       const std::string& format) {
+  std::string bytes;
+  bytes += static_cast<char>(limit);
+  bytes += static_cast<char>(args.size());
+  for (const auto& [kind, value] : args) {
+    bytes += static_cast<char>(kind);
+    for (int i = 0; i < 8; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+  return bytes + format;
+}
+
+}  // namespace
+
+void DataTableSeeds() {
+  WriteSeed("fuzz_checked_format", "name_and_number",
+            formatSeed(200, {{3, 1}, {0, 42}}, "%s got %d gold"));
+  WriteSeed("fuzz_checked_format", "mismatch", formatSeed(10, {{0, 7}}, "%s%n%*d%.600f%"));
+  WriteSeed("fuzz_checked_format", "widths",
+            formatSeed(255, {{2, 0x400921F9F01B866Eull}, {1, 255}}, "%-+0512.3f|%#10x"));
+  cvdata::test::TestItem sword;
+  sword.id = 7;
+  sword.func[0] = 63;
+  sword.x[0] = 70000;
+  sword.name = "Sword";
+  sword.desc = "sharp";
+  cvdata::test::TestItem plain;
+  plain.id = 8;
+  WriteSeed("fuzz_item_bin", "two_records", cvdata::test::itemBin({sword, plain}));
+  const std::string both = cvdata::test::itemBin({sword, plain});
+  WriteSeed("fuzz_item_bin", "cut_in_name", both.substr(0, 160));
+  WriteSeed("fuzz_data_xml", "item",
+            std::string(1, '\2') + cvdata::test::dataXml({{"item",
+                                                           {{"id", "3"},
+                                                            {"func1", "63"},
+                                                            {"valuex1", "5"},
+                                                            {"func3", "1"},
+                                                            {"price", "4000000000"}}}}));
+  cvdata::test::TestRecipe recipe;
+  recipe.id = 5;
+  recipe.professionType = 201;
+  recipe.materials[1] = 77;
+  recipe.name = "Blade";
+  cvdata::test::TestRecipe other;
+  other.id = 6;
+  other.desc = "d";
+  WriteSeed("fuzz_recipe_bin", "two_records",
+            cvdata::test::recipeBinRecord(recipe) + cvdata::test::recipeBinRecord(other));
+  using cvdata::test::dataXml;
+  using cvdata::test::stringEntry;
+  WriteSeed("fuzz_data_xml", "stringres",
+            std::string(1, '\0') +
+                dataXml({{"default", {{"flag", "1"}, {"color", "255"}}},
+                         stringEntry("A", "a %s", {{"rect", "1,2"}, {"colorhex", "0xff"}}),
+                         stringEntry("B", "b", {{"flag", "99999999999999999999"}})}));
+  WriteSeed("fuzz_data_xml", "title",
+            std::string(1, '\1') + dataXml({{"title", {{"id", "70000"}, {"str", "t"}}},
+                                            {"title", {{"id", "4464"}, {"str", "u"}}}}));
+  WriteSeed("fuzz_data_xml", "recipe",
+            std::string(1, '\6') +
+                dataXml({{"recipe", {{"id", "5"}, {"ProfessionType", "201"}, {"material2", "7"}}},
+                         {"recipe", {{"id", "5"}, {"icon1", "3"}, {"icon2", "4"}}}}));
+  WriteSeed("fuzz_data_xml", "colours",
+            std::string(1, '\5') + dataXml({{"itemInfoColor", {{"color", "ffcc00ff"}}},
+                                            {"itemInfoColor", {{"id", "12"}, {"color", "zz"}}}}));
+  WriteSeed("fuzz_data_xml", "sets",
+            std::string(1, '\3') + dataXml({{"itemset",
+                                             {{"id", "1"},
+                                              {"func2", "2"},
+                                              {"func3", "3"},
+                                              {"func5", "5"},
+                                              {"item1", "4"},
+                                              {"item3", "6"}}}}));
+  WriteSeed(
+      "fuzz_data_xml", "mob",
+      std::string(1, '\7') +
+          dataXml(
+              {{"mobbase",
+                {{"id", "5"}, {"name", std::string(40, 'a')}, {"type", "1"}, {"bookid", "3"}}}}));
+  WriteSeed("fuzz_data_xml", "exp",
+            std::string(1, '\10') + dataXml({{"expinfo", {{"level", "256"}, {"exp", "9"}}}}));
+  WriteSeed("fuzz_data_xml", "log_book",
+            std::string(1, '\11') +
+                dataXml({{"log", {{"id", "1"}, {"nmapid", "4"}, {"image_rect", "1,2"}}},
+                         {"log", {{"id", "2"}, {"condition1", "4"}}}}));
+  WriteSeed("fuzz_data_xml", "pets",
+            std::string(1, '\12') + dataXml({{"entry", {{"pet1", "3"}, {"pet2", "5"}}}}));
+}
+
+}  // namespace orvix::seeds

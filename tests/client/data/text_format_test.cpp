@@ -1,0 +1,92 @@
+// The checked formatter: matching conversions print what snprintf prints,
+// everything else stays as written, and the limit holds.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "client/data/text_format.h"
+
+namespace cvdata {
+namespace {
+
+struct FormatCase {
+  const char* format;
+  std::vector<FormatArg> args;
+  std::string expected;
+};
+
+std::string formatted(const FormatCase& c) {
+  std::string out;
+  FormatChecked(out, SIZE_MAX, c.format, std::span<const FormatArg>(c.args));
+  return out;
+}
+
+TEST(CheckedFormatTest, ConversionsOfEveryKind) {
+  const std::vector<FormatCase> cases = {
+      {"%s got %d", {"Ann", 5}, "Ann got 5"},
+      {"%i|%u|%x|%X", {-7, 7u, 255, 255u}, "-7|7|ff|FF"},
+      {"%c%c", {'o', 107}, "ok"},
+      {"%-5d|%05d|%+d|% d", {1, 2, 3, 4}, "1    |00002|+3| 4"},
+      {"%#x|%#o", {255}, "0xff|%#o"},
+      {"%.3f|%e|%g", {3.14159, 1000.0, 0.5}, "3.142|1.000000e+03|0.5"},
+      {"%10.2f", {2.5f}, "      2.50"},
+      {"%.2s", {"abc"}, "ab"},
+      {"100%%", {}, "100%"},
+      {"%hhd %hd %lld", {511, 70000, int64_t{1} << 40}, "-1 4464 1099511627776"},
+      {"%u", {-1}, "4294967295"},
+      {"%d", {4000000000u}, "-294967296"},
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(formatted(c), c.expected) << c.format;
+}
+
+// Each of these would read memory or write through an argument in printf.
+TEST(CheckedFormatTest, UncheckedConversionsStayLiteral) {
+  const std::vector<FormatCase> cases = {
+      {"%s", {5}, "%s"},               // an integer given for a text
+      {"%d", {"five"}, "%d"},          // a text given for an integer
+      {"%f", {5}, "%f"},               // an integer for a fraction
+      {"%s and %d", {}, "%s and %d"},  // missing arguments
+      {"%s %s", {"a"}, "a %s"},        // one missing
+      {"%n", {5}, "%n"},               // never written through
+      {"%*d", {5, 6}, "%*d"},          // width from the arguments
+      {"%.*d", {5, 6}, "%.*d"},
+      {"%q%y", {1}, "%q%y"},    // unknown letters
+      {"%513d", {1}, "%513d"},  // width beyond the limit
+      {"%.600f", {1.0}, "%.600f"},
+      {"%p", {"x"}, "%p"},
+      {"ends with %", {}, "ends with %"},
+      {"%s then %d", {7, 8}, "%s then 8"},  // the mismatch uses its argument
+  };
+  for (const FormatCase& c : cases) EXPECT_EQ(formatted(c), c.expected) << c.format;
+}
+
+TEST(CheckedFormatTest, WidthsUpToTheLimitPrint) {
+  std::string out;
+  FormatChecked(out, SIZE_MAX, "%512d", {1});
+  EXPECT_EQ(out.size(), 512u);
+  FormatChecked(out, SIZE_MAX, "%.512f", {1.0});
+  EXPECT_EQ(out.size(), 514u);
+}
+
+TEST(CheckedFormatTest, ResultIsCutToTheLimitAndTellsTheWholeLength) {
+  std::string out;
+  EXPECT_EQ(FormatChecked(out, 5, "%s-%d", {"abcdef", 12}), 9u);
+  EXPECT_EQ(out, "abcde");
+  EXPECT_EQ(FormatChecked(out, 0, "xyz", {}), 3u);
+  EXPECT_EQ(out, "");
+}
+
+TEST(CheckedFormatTest, AgreesWithSnprintfOnMatchingConversions) {
+  char expected[256];
+  std::snprintf(expected, sizeof expected, "%08.3f|%-+6d|%#X|%5.1s|%lld", -2.25, 42, 3054u, "xyz",
+                LLONG_MIN);
+  std::string out;
+  FormatChecked(out, SIZE_MAX, "%08.3f|%-+6d|%#X|%5.1s|%lld",
+                {-2.25, 42, 3054u, "xyz", static_cast<long long>(LLONG_MIN)});
+  EXPECT_EQ(out, expected);
+}
+
+}  // namespace
+}  // namespace cvdata
