@@ -81,6 +81,10 @@ bool ID3D9Window::Open(const char* title, const WindowRequest* request, bool sho
   clientRect_[0] = 0;
   clientRect_[1] = 0;
   window_->clientSize(&clientRect_[2], &clientRect_[3]);
+  if (parent != 0 && !asked.fullscreen)
+    LogInfo("[CreateRenderWindow] size = %d, %d.\r\n", clientRect_[2], clientRect_[3]);
+  // Window titles reach X11 as UTF-8, so every window takes wide text.
+  LogInfo("Create unicode?(%d) win\r\n", 1);
   resizable_ = asked.resizable != 0;
   fullscreen_ = asked.fullscreen != 0;
   naked_ = asked.naked != 0;

@@ -120,6 +120,8 @@ TEST_F(D3D9WindowOnFake, OpenDisplayOpensTheDirect3D9PairAndPublishesTheDevice) 
   EXPECT_EQ(og::GetRenderConfig()->stencilBits, 8u);
   EXPECT_TRUE(og::GetRenderConfig()->shaderProfiles.count("vs_2_0"));
   EXPECT_TRUE(log.contains("Device support: "));
+  EXPECT_TRUE(log.contains("Create unicode?(1) win\r\n"));
+  EXPECT_FALSE(log.contains("[CreateRenderWindow] size")) << "only an embedded window logs it";
 
   // The starting state: black clear colour, the whole window's viewport.
   float clear[4];
@@ -298,6 +300,7 @@ TEST_F(D3D9WindowOnFake, EmbeddedWindowHandsTheCursorImageToTheHost) {
   const std::string game = d3d9WindowHex(d3d9Window->GetNativeWindow());
   EXPECT_EQ(host.received(), Lines{"attach " + game});
   EXPECT_TRUE(d3d9Window->IsEmbedded());
+  EXPECT_TRUE(log.contains("[CreateRenderWindow] size = 64, ")) << "an embedded window's size";
   auto device = display.GetRenderDevice();
   auto* d3d9 = dynamic_cast<og::ID3D9Device*>(device.get());
   ASSERT_NE(d3d9, nullptr);
