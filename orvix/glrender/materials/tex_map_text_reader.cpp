@@ -56,15 +56,12 @@ struct WordValue {
 };
 
 constexpr WordValue kUpdates[] = {{W_FRAME, 0}, {W_TIME, 1}};
-constexpr WordValue kCoordSources[] = {{W_IDENTITY, 0},      {W_OBJECTSPACE, 1}, {W_EYESPACE, 2},
-                                       {W_SPHEREMAP, 3},     {W_REFLECTIONMAP, 4},
-                                       {W_NORMALMAP, 5},     {W_USETEX1, 6}};
-constexpr WordValue kAddressModes[] = {{W_REPEAT, 0},
-                                       {W_REPEAT_UPPER, 0},
-                                       {W_CLAMP, 1},
-                                       {W_CLAMPTOEDGE, 2},
-                                       {W_CLAMPTOBORDER, 3},
-                                       {W_MIRROREDREPEAT, 4}};
+constexpr WordValue kCoordSources[] = {{W_IDENTITY, 0},  {W_OBJECTSPACE, 1},   {W_EYESPACE, 2},
+                                       {W_SPHEREMAP, 3}, {W_REFLECTIONMAP, 4}, {W_NORMALMAP, 5},
+                                       {W_USETEX1, 6}};
+constexpr WordValue kAddressModes[] = {{W_REPEAT, 0},        {W_REPEAT_UPPER, 0},
+                                       {W_CLAMP, 1},         {W_CLAMPTOEDGE, 2},
+                                       {W_CLAMPTOBORDER, 3}, {W_MIRROREDREPEAT, 4}};
 constexpr WordValue kFilters[] = {{W_NEAREST, 0},
                                   {W_LINEAR, 1},
                                   {W_NEAREST_MIPMAP_NEAREST, 2},
@@ -131,8 +128,8 @@ class TexMapTextParser : public TextParserSteps<WordValue> {
   bool action(DynamicTransform& out);
   bool tracks(DynamicVector& out, int count);
   bool track(DynamicFloat& out) {
-    return TextParserSteps::track(out, {W_TYPE, W_REPEAT, W_REPEAT_UPPER, W_KEYPOINTS,
-                                        kInterpolations, kRepeatModes});
+    return TextParserSteps::track(
+        out, {W_TYPE, W_REPEAT, W_REPEAT_UPPER, W_KEYPOINTS, kInterpolations, kRepeatModes});
   }
   bool kind(Kind& out);
   bool cubeSize(uint32_t& out);
@@ -257,8 +254,7 @@ bool TexMapTextParser::action(DynamicTransform& out) {
   const bool rotation = is(W_ROTATION);
   DynamicVector& channels = ActionChannels(*made);
   if (!shift() || !punct('{') || !tracks(channels, 3)) return false;
-  if (rotation && (!punct('{') || !track(channels[3]) || !punct('}') || !reduce(3)))
-    return false;
+  if (rotation && (!punct('{') || !track(channels[3]) || !punct('}') || !reduce(3))) return false;
   if (!punct('}') || !reduce(rotation ? 5 : 4)) return false;
   out.Append(*made);
   return true;

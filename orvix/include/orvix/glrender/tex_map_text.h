@@ -20,8 +20,8 @@ orvix::utils::AutoRef<ITexMap> ParseTexMapScript(IRenderDevice* device, const ch
                                                  int* errorLine);
 
 // The reader the devices' LoadTexMap runs; none until one is installed.
-using TexMapTextReader = orvix::utils::AutoRef<ITexMap> (*)(IRenderDevice* device,
-                                                            const char* text, int* errorLine);
+using TexMapTextReader = orvix::utils::AutoRef<ITexMap> (*)(IRenderDevice* device, const char* text,
+                                                            int* errorLine);
 void SetTexMapTextReader(TexMapTextReader reader);
 TexMapTextReader GetTexMapTextReader();
 

@@ -178,8 +178,7 @@ TEST_F(TexMapReading, EveryItemAndWordSetsItsField) {
   };
   const std::vector<Case> cases = {
       {"update = TIME", [](TexMap& m) { EXPECT_EQ(m.update, TEXMAP_UPDATE_TIME); }},
-      {"update = TIME update = FRAME",
-       [](TexMap& m) { EXPECT_EQ(m.update, TEXMAP_UPDATE_FRAME); }},
+      {"update = TIME update = FRAME", [](TexMap& m) { EXPECT_EQ(m.update, TEXMAP_UPDATE_FRAME); }},
       {"interval = 5 interval = 9", [](TexMap& m) { EXPECT_EQ(m.interval, 9u); }},
       {"interval = 0", [](TexMap& m) { EXPECT_EQ(m.interval, 1u); }},
       {"interval = -2", [](TexMap& m) { EXPECT_EQ(m.interval, 0xFFFFFFFEu); }},
@@ -219,13 +218,15 @@ TEST_F(TexMapReading, EveryItemAndWordSetsItsField) {
     EXPECT_EQ(as<TexMap>(map)->coordSource, value) << word;
     drop(map);
   }
-  const std::pair<const char*, uint32_t> filters[] = {
-      {"NEAREST", 0},               {"LINEAR", 1},
-      {"NEAREST_MIPMAP_NEAREST", 2}, {"LINEAR_MIPMAP_NEAREST", 3},
-      {"NEAREST_MIPMAP_LINEAR", 4},  {"LINEAR_MIPMAP_LINEAR", 5}};
+  const std::pair<const char*, uint32_t> filters[] = {{"NEAREST", 0},
+                                                      {"LINEAR", 1},
+                                                      {"NEAREST_MIPMAP_NEAREST", 2},
+                                                      {"LINEAR_MIPMAP_NEAREST", 3},
+                                                      {"NEAREST_MIPMAP_LINEAR", 4},
+                                                      {"LINEAR_MIPMAP_LINEAR", 5}};
   for (const auto& [word, value] : filters) {
-    AutoRef<ITexMap> map = read(
-        Script(std::string("{ filter = (") + word + ", " + word + ") } { type = LIGHTMAP }"));
+    AutoRef<ITexMap> map =
+        read(Script(std::string("{ filter = (") + word + ", " + word + ") } { type = LIGHTMAP }"));
     ASSERT_TRUE(map) << word;
     EXPECT_EQ(as<TexMap>(map)->minFilter, value) << word;
     EXPECT_EQ(as<TexMap>(map)->magFilter, value) << word;
@@ -234,7 +235,8 @@ TEST_F(TexMapReading, EveryItemAndWordSetsItsField) {
 }
 
 TEST_F(TexMapReading, EachKindInBothItemOrders) {
-  for (const char* kind : {"type = NORMAL texture = \"a.png\"", "texture = \"a.png\" type = NORMAL"}) {
+  for (const char* kind :
+       {"type = NORMAL texture = \"a.png\"", "texture = \"a.png\" type = NORMAL"}) {
     AutoRef<ITexMap> map = read(Script(std::string("{ ") + kind + " } { }"));
     ASSERT_TRUE(map) << kind;
     EXPECT_STREQ(as<INormalTexMap>(map)->GetTextureName(), "a.png");
@@ -307,13 +309,13 @@ TEST_F(TexMapReading, TransformsKeepTheirActionsTracksAndKeys) {
   drop(map);
 
   // A later transform item replaces the earlier one.
-  map = read(Script(
-      "{ transform = { scale { { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
-      " { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
-      " { type = STEP repeat = LOOPED keypoints = ((0, 1)) } } }"
-      " transform = { translation { { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
-      " { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
-      " { type = STEP repeat = LOOPED keypoints = ((0, 1)) } } } } { type = LIGHTMAP }"));
+  map = read(
+      Script("{ transform = { scale { { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
+             " { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
+             " { type = STEP repeat = LOOPED keypoints = ((0, 1)) } } }"
+             " transform = { translation { { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
+             " { type = STEP repeat = LOOPED keypoints = ((0, 1)) }"
+             " { type = STEP repeat = LOOPED keypoints = ((0, 1)) } } } } { type = LIGHTMAP }"));
   ASSERT_TRUE(map);
   ASSERT_EQ(as<TexMap>(map)->transform.GetActionCount(), 1);
   EXPECT_EQ(as<TexMap>(map)->transform.GetAction(0).GetType(), DYNAMIC_TRANSLATION);
@@ -333,7 +335,8 @@ TEST_F(TexMapReading, SyntaxErrorsStoreTheirLine) {
       {Script("{ } {\ntype = ANIMATED textures = ((\"a\", 2.0)) }"), 4},
       {Script("{ } { type = NORMAL }"), 3},
       {Script("{ } { type = NORMAL texture = \"a\"\n texture = \"b\" }"), 4},
-      {Script("{ transform = { scale {\n{ " + track + " keypoints = ( ) } } } } { type = LIGHTMAP }"),
+      {Script("{ transform = { scale {\n{ " + track +
+              " keypoints = ( ) } } } } { type = LIGHTMAP }"),
        4},
       {Script("{ transform = { scale { { " + track +
               " keypoints = ((0, 1)) type = STEP } } } } { type = LIGHTMAP }"),
@@ -422,8 +425,7 @@ TEST_F(TexMapNesting, ParsesInsideAParseShareNoState) {
   int outerLine = -1;
   AutoRef<ITexMap> outer = ParseTexMapScript(
       device_.get(),
-      "!!Q5TM\nTexMap \"outer\" {\n{ }\n{ type = NORMAL texture = \"t\" } }\n\nTexMap",
-      &outerLine);
+      "!!Q5TM\nTexMap \"outer\" {\n{ }\n{ type = NORMAL texture = \"t\" } }\n\nTexMap", &outerLine);
   ASSERT_TRUE(outer);
   ASSERT_TRUE(device_->innerMap);
   EXPECT_EQ(device_->innerLine, 4);
@@ -468,9 +470,8 @@ TEST_F(TexMapReading, BadBytesEndOnlyTheParse) {
 TEST_F(TexMapReading, CubeSizesTheDeviceCannotMakeAreRefused) {
   for (const char* size : {"0", "-1", "513", "0x7FFFFFFF", "0xFFFFFFFF", "-2147483648"}) {
     for (bool sizeFirst : {false, true}) {
-      const std::string kind = sizeFirst
-                                   ? std::string("\nsize = ") + size + " type = NCUBEMAP"
-                                   : std::string("type = NCUBEMAP\nsize = ") + size;
+      const std::string kind = sizeFirst ? std::string("\nsize = ") + size + " type = NCUBEMAP"
+                                         : std::string("type = NCUBEMAP\nsize = ") + size;
       SCOPED_TRACE(kind);
       log_.clear();
       device_->calls.clear();
