@@ -380,9 +380,10 @@ void TexMapTextParser::create(const Settings& s, const Kind& k) {
 
 AutoRef<ITexMap> ParseTexMapScript(IRenderDevice* device, const char* text, int* errorLine) {
   if (device == nullptr || text == nullptr) return nullptr;
-  std::unique_ptr<TexMapTextParser> parser;
+  // Held in place: a parse allocates only what the text holds.
+  std::optional<TexMapTextParser> parser;
   try {
-    parser = std::make_unique<TexMapTextParser>(device, text);
+    parser.emplace(device, text);
     if (!parser->parse() && errorLine != nullptr) *errorLine = parser->line();
     return parser->result();
   } catch (const std::bad_alloc&) {

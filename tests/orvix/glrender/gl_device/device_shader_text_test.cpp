@@ -63,6 +63,16 @@ class ShaderText : public DeviceTextures {
     pass->Restore();
   }
 
+  // Draws the pass with the map on the group's one layer; the colour seen
+  // at the window's centre.
+  Rgba drawWith(ITexMap* map) {
+    group_.SetlayerCount(1);
+    group_.SetlayerTexMap(0, map);
+    shader_->SetTexMapGroup(0, &group_);
+    drawPass();
+    return pixel(kSize / 2, kSize / 2);
+  }
+
   IShader* shader_ = nullptr;
   TexMapGroup group_;
 };
@@ -76,11 +86,7 @@ TEST_F(ShaderText, AShaderFromTextDrawsItsMapsTexture) {
   ASSERT_TRUE(map);
   map->SetTexture(solid("red", {255, 0, 0, 255}));
   map->minFilter = map->magFilter = FILTER_NEAREST;
-  group_.SetlayerCount(1);
-  group_.SetlayerTexMap(0, map.get());
-  shader_->SetTexMapGroup(0, &group_);
-  drawPass();
-  const Rgba seen = pixel(kSize / 2, kSize / 2);
+  const Rgba seen = drawWith(map.get());
   EXPECT_TRUE(near(seen, {255, 0, 0, 255})) << seen[0] << ' ' << seen[1] << ' ' << seen[2];
 }
 
@@ -106,11 +112,7 @@ TEST_F(ShaderText, AMapReadFromTextDrawsItsTexture) {
   EXPECT_FALSE(device->LoadTexMap(nullptr, nullptr));
   EXPECT_TRUE(log.contains("[IGLDevice::LoadTexMap] Invalid arguments: 0x00000000, 0x00000000.\n"));
 
-  group_.SetlayerCount(1);
-  group_.SetlayerTexMap(0, map.get());
-  shader_->SetTexMapGroup(0, &group_);
-  drawPass();
-  const Rgba seen = pixel(kSize / 2, kSize / 2);
+  const Rgba seen = drawWith(map.get());
   EXPECT_TRUE(near(seen, {255, 0, 0, 255})) << seen[0] << ' ' << seen[1] << ' ' << seen[2];
   group_.SetlayerTexMap(0, nullptr);
   device->FreeTexMap(map.get());
