@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,24 +17,15 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
-#include "support/recording_device.h"
+#include "support/tex_map_device.h"
 #include "timing_reporter.h"
+#include "tokenise_floor.h"
 
 namespace {
 
 using namespace orvix::glrender;
 
-class MapDevice : public orvix::test::RecordingDevice {
- public:
-  std::unique_ptr<ITexMapManager> maps = std::make_unique<ITexMapManager>(this);
-  AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override {
-    return maps->AllocTexMap(type, name);
-  }
-  AutoRef<ITexMap> LookupTexMap(const char* name) override {
-    return AutoRef<ITexMap>(maps->LookupTexMap(name));
-  }
-  void FreeTexMap(ITexMap* map) override { maps->RemoveTexMap(map); }
-};
+using MapDevice = orvix::test::TexMapDevice;
 
 // The texts of a level's maps: mostly one texture with its settings, some
 // animated, some with a scrolling transform, some cube and light maps.
@@ -55,8 +45,9 @@ std::string MapText(int index) {
   std::string kind;
   switch (index % 8) {
     case 3:
-      kind = "\t\ttype = ANIMATED\n\t\ttextures = (\n\t\t\t(\"w0.dds\", 100),\n"
-             "\t\t\t(\"w1.dds\", 100),\n\t\t\t(\"w2.dds\", 100)\n\t\t)\n";
+      kind =
+          "\t\ttype = ANIMATED\n\t\ttextures = (\n\t\t\t(\"w0.dds\", 100),\n"
+          "\t\t\t(\"w1.dds\", 100),\n\t\t\t(\"w2.dds\", 100)\n\t\t)\n";
       break;
     case 5: kind = "\t\ttype = NCUBEMAP\n\t\tsize = 128\n"; break;
     case 7: kind = "\t\ttype = LIGHTMAP\n"; break;
@@ -108,15 +99,7 @@ void BM_TokeniseFloor(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0;
     size_t count = 0;
-    for (const std::string& text : texts) {
-      std::istringstream words(text);
-      std::string word;
-      while (words >> word) {
-        const char c = word[0];
-        if ((c >= '0' && c <= '9') || c == '-') sum += std::strtof(word.c_str(), nullptr);
-        ++count;
-      }
-    }
+    for (const std::string& text : texts) orvix::bench::TokeniseFloor(text, sum, count);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(count);
   }
