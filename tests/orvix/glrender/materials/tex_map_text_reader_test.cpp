@@ -392,9 +392,33 @@ TEST_F(TexMapReading, ANameTakenIsRefused) {
   EXPECT_EQ(line, -1);
   EXPECT_TRUE(log_.contains(ErrorAt(5)));
   EXPECT_EQ(device_->LookupTexMap("m").get(), first.get());
+  // A device that makes no map: the same line, and nothing.
+  RecordingDevice none;
+  log_.clear();
+  EXPECT_FALSE(ParseTexMapScript(&none, Script("{ } { type = LIGHTMAP }").c_str(), &line));
+  EXPECT_EQ(line, -1);
+  EXPECT_TRUE(log_.contains(ErrorAt(4)));
   EXPECT_FALSE(ParseTexMapScript(nullptr, "!!Q5TM", &line));
   EXPECT_FALSE(ParseTexMapScript(device_.get(), nullptr, &line));
   drop(first);
+}
+
+// The parse holds the items of a block until the block closes, up to the
+// parser's depth of 10000 symbols: a longer block fails where the limit
+// is passed.
+TEST_F(TexMapReading, ABlockDeeperThanTheParserFails) {
+  std::string items;
+  for (int i = 0; i < 200; ++i) items += "mipmap = TRUE\n";
+  AutoRef<ITexMap> map = read(Script("{\n" + items + "} { type = LIGHTMAP }"));
+  ASSERT_TRUE(map);
+  drop(map);
+  items.clear();
+  for (int i = 0; i < 12000; ++i) items += "mipmap = TRUE\n";
+  int line = -1;
+  EXPECT_FALSE(read(Script("{\n" + items + "} { type = LIGHTMAP }"), &line));
+  EXPECT_GT(line, 9000);
+  EXPECT_LT(line, 10010);
+  EXPECT_TRUE(log_.contains(ErrorAt(line)));
 }
 
 // A device whose map creation reads another text in the middle of a parse:
