@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "orvix/glrender/shader_registries.h"
@@ -16,6 +15,7 @@
 #include "quiet_log.h"
 #include "support/recording_device.h"
 #include "timing_reporter.h"
+#include "tokenise_floor.h"
 
 namespace {
 
@@ -84,15 +84,9 @@ void BM_LoadShader(benchmark::State& state) {
 void BM_TokeniseFloor(benchmark::State& state) {
   const std::string& text = ShaderText();
   for (auto _ : state) {
-    std::istringstream words(text);
-    std::string word;
     double sum = 0;
     size_t count = 0;
-    while (words >> word) {
-      const char c = word[0];
-      if ((c >= '0' && c <= '9') || c == '-') sum += std::strtof(word.c_str(), nullptr);
-      ++count;
-    }
+    orvix::bench::TokeniseFloor(text, sum, count);
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(count);
   }

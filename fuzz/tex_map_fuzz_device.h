@@ -15,7 +15,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
 #include "quiet_log.h"
-#include "support/recording_device.h"
+#include "support/tex_map_device.h"
 #include "support/written_bytes.h"
 
 namespace tex_map_fuzz {
@@ -24,17 +24,7 @@ using namespace orvix::glrender;
 using orvix::kernel::MemoryStreamBuffer;
 using orvix::utils::AutoRef;
 
-class MapDevice : public orvix::test::RecordingDevice {
- public:
-  std::unique_ptr<ITexMapManager> maps = std::make_unique<ITexMapManager>(this);
-  AutoRef<ITexMap> AllocTexMap(TexMapType type, const char* name) override {
-    return maps->AllocTexMap(type, name);
-  }
-  AutoRef<ITexMap> LookupTexMap(const char* name) override {
-    return AutoRef<ITexMap>(maps->LookupTexMap(name));
-  }
-  void FreeTexMap(ITexMap* map) override { maps->RemoveTexMap(map); }
-};
+using MapDevice = orvix::test::TexMapDevice;
 
 inline orvix::kernel::q5Object* makeDevice() { return new MapDevice; }
 inline void dropDevice(orvix::kernel::q5Object* object) { delete dynamic_cast<MapDevice*>(object); }

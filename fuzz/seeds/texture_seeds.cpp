@@ -151,6 +151,29 @@ void texMapSeeds() {
   WriteSeed("fuzz_tex_map_group", "cut_in_map", cut);
 }
 
+// Texture-map texts: each kind, both block orders, every settings item and
+// a transform of each action.
+void texMapTextSeeds() {
+  const std::string track = "{ type = LINEAR repeat = LOOPED keypoints = ((0, 1), (1.5, 0.25)) }";
+  const std::string three = "{ " + track + " " + track + " " + track + " }";
+  WriteSeed("fuzz_tex_map_script", "normal",
+            std::string("!!Q5TM\nTexMap \"stone\" {\n\t{\n\t\tupdate = FRAME\n\t\tinterval = 1\n"
+                        "\t}\n\t{\n\t\ttype = NORMAL\n\t\ttexture = \"stone.dds\"\n\t}\n}\n"));
+  WriteSeed("fuzz_tex_map_script", "animated_kind_first",
+            std::string("!!Q5TM TexMap \"water\" { { textures = ((\"w0\", 100), (\"w1\", 0x20))"
+                        " type = ANIMATED } { update = TIME interval = -1 } }"));
+  WriteSeed("fuzz_tex_map_script", "cube",
+            std::string("!!Q5TM TexMap \"cube\" { { } { size = 64 type = NCUBEMAP } } # end\n"));
+  WriteSeed(
+      "fuzz_tex_map_script", "light_every_item",
+      "!!Q5TM\nTexMap \"light\" {\n{ update = TIME interval = 40 coordsrc = EYESPACE\n"
+      " address = (repeat, CLAMPTOEDGE, MIRROREDREPEAT) filter = (NEAREST_MIPMAP_LINEAR, NEAREST)\n"
+      " mipmap = FALSE anisotropic = TRUE\n transform = { scale " +
+          three + "\n translation " + three + "\n rotation { " + track + " " + track + " " + track +
+          " } { type = SPLINE repeat = IDENTITY keypoints = ((-0.5, 3.25)) } } } }\n"
+          "{ type = LIGHTMAP }\n}\n");
+}
+
 }  // namespace
 
 void TextureSeeds() {
@@ -158,6 +181,7 @@ void TextureSeeds() {
   levelPlanSeeds();
   scriptSeeds();
   texMapSeeds();
+  texMapTextSeeds();
 }
 
 }  // namespace orvix::seeds

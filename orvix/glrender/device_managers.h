@@ -1,11 +1,12 @@
 #pragma once
 // What both render devices do alike with the managers they own: the report
-// of one manager by kind, and the texture-map text that neither reads until
-// the materials install its reader.
+// of one manager by kind, and the texture-map text that both hand to the
+// reader the materials install.
 #include <cstdint>
 
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/shader_registries.h"
+#include "orvix/glrender/tex_map_text.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::glrender {
@@ -36,9 +37,12 @@ void ReportDeviceManager(ResourceManagerKind kind, bool saveFiles, ITexMapManage
   }
 }
 
-// A texture-map text given to a device before the materials installed the
-// reader: an Info line and no map.
-inline AutoRef<ITexMap> RefuseTexMapText(const char* text, int* errorLine) {
+// A texture-map text given to a device: read by the installed reader; a
+// null text, or any text before a reader is installed, gives an Info line
+// and no map.
+inline AutoRef<ITexMap> ReadTexMapText(IRenderDevice* device, const char* text, int* errorLine) {
+  const TexMapTextReader reader = GetTexMapTextReader();
+  if (text != nullptr && reader != nullptr) return reader(device, text, errorLine);
   orvix::kernel::LogInfo("[IGLDevice::LoadTexMap] Invalid arguments: 0x%08X, 0x%08X.\n",
                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(text)),
                          static_cast<unsigned>(reinterpret_cast<uintptr_t>(errorLine)));

@@ -9,6 +9,7 @@
 #include "orvix/glrender/shader_text.h"
 #include "orvix/glrender/tex_map.h"
 #include "orvix/glrender/tex_map_group.h"
+#include "orvix/glrender/tex_map_text.h"
 #include "orvix/kernel/flat_objects.h"
 #include "texture/d3d9_texture.h"
 
@@ -57,6 +58,7 @@ bool RegisterRenderClasses() {
   registerClass<ID3D9CubeTexture>("ID3D9CubeTexture");
   SetCursorImageReader(&ReadImageResource);
   InstallShaderTextWriter();
+  InstallTexMapTextReader();
   return RegisterTexMapClasses();
 }
 

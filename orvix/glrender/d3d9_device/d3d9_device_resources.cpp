@@ -232,7 +232,7 @@ AutoRef<ITexMap> ID3D9Device::AllocTexMap(TexMapType type, const char* name) {
 }
 
 AutoRef<ITexMap> ID3D9Device::LoadTexMap(const char* text, int* errorLine) {
-  return RefuseTexMapText(text, errorLine);
+  return ReadTexMapText(this, text, errorLine);
 }
 
 AutoRef<ITexMap> ID3D9Device::LookupTexMap(const char* name) {

@@ -91,7 +91,7 @@ AutoRef<ITexMap> IGLDevice::AllocTexMap(TexMapType type, const char* name) {
 }
 
 AutoRef<ITexMap> IGLDevice::LoadTexMap(const char* text, int* errorLine) {
-  return RefuseTexMapText(text, errorLine);
+  return ReadTexMapText(this, text, errorLine);
 }
 
 AutoRef<ITexMap> IGLDevice::LookupTexMap(const char* name) {

@@ -31,7 +31,7 @@ bool INormalizationCubeMap::InitTexMap(IRenderDevice* device, const char* name) 
 
 void INormalizationCubeMap::Init(IRenderDevice* device, const char* name, uint32_t size) {
   TexMap::Init(device, name);
-  size_ = size == 0 ? 256 : size;
+  SetSize(size);
 }
 
 void INormalizationCubeMap::ClearSharedCubes() { sharedCubes().clear(); }

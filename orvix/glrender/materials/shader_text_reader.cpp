@@ -12,7 +12,7 @@
 #include "orvix/glrender/shader_text.h"
 #include "orvix/kernel/logger.h"
 #include "shader_words.h"
-#include "text/token_scanner.h"
+#include "text_parser_steps.h"
 
 namespace orvix::glrender {
 
@@ -121,10 +121,10 @@ void Fill(ShaderPassDesc& desc, const PassStates& s) {
   desc.SetLightingChanged(true);
 }
 
-class ShaderTextParser : public text::ParserSteps {
+class ShaderTextParser : public TextParserSteps<WordValue> {
  public:
   ShaderTextParser(IRenderDevice* device, const char* text)
-      : ParserSteps(text, kRules), device_(device) {}
+      : TextParserSteps(text, kRules), device_(device) {}
 
   // False when the text failed (logged); the shader may still be made when
   // only text after its closing brace failed.
@@ -140,31 +140,15 @@ class ShaderTextParser : public text::ParserSteps {
   bool overflow() override { return fail("parser stack overflow"); }
   bool is(Word word) const { return isKeyword(word); }
   bool word(Word w) { return keyword(w); }
-  bool number(float& out) {
-    if (look_.type == text::TOKEN_INTEGER)
-      out = static_cast<float>(look_.integer);
-    else if (look_.type == text::TOKEN_FLOAT)
-      out = static_cast<float>(look_.number);
-    else
-      return error();
-    return shift();
-  }
   bool boolean(bool& out) {
     if (!is(W_TRUE) && !is(W_FALSE)) return error();
     out = is(W_TRUE);
     return shift();
   }
-  bool value(std::span<const WordValue> set, int32_t& out) {
-    if (look_.type == text::TOKEN_KEYWORD)
-      for (const WordValue& entry : set)
-        if (look_.keyword == entry.word) {
-          out = entry.value;
-          return shift();
-        }
-    return error();
+  bool track(DynamicFloat& out) {
+    return TextParserSteps::track(
+        out, {W_TYPE, W_REPEAT, -1, W_KEYPOINTS, kInterpolations, kRepeatModes});
   }
-  // "=" then the item's value; the item keyword is the look-ahead.
-  bool assign() { return shift() && punct('='); }
 
   bool streamList(uint32_t& mask, size_t& symbols);
   bool pass();
@@ -175,7 +159,6 @@ class ShaderTextParser : public text::ParserSteps {
   bool vector(std::array<float, 4>& out);
   bool material(Material& out);
   bool tracks(Track4& out);
-  bool track(DynamicFloat& out);
   bool stencilBlock();
   bool create();
 
@@ -447,43 +430,6 @@ bool ShaderTextParser::tracks(Track4& out) {
   for (DynamicFloat& channel : out)
     if (!punct('{') || !track(channel) || !punct('}') || !reduce(3)) return false;
   return punct('}') && reduce(6);
-}
-
-bool ShaderTextParser::track(DynamicFloat& out) {
-  bool typed = false, repeated = false, keyed = false;
-  int32_t v = 0;
-  while (!isPunct('}')) {
-    if (is(W_TYPE) && !typed) {
-      if (!assign() || !value(kInterpolations, v) || !reduce(3)) return false;
-      out.SetInterpType(v);
-      typed = true;
-    } else if (is(W_REPEAT) && !repeated) {
-      if (!assign() || !value(kRepeatModes, v) || !reduce(3)) return false;
-      out.SetRepeatMode(v);
-      repeated = true;
-    } else if (is(W_KEYPOINTS) && !keyed) {
-      if (!assign() || !punct('(')) return false;
-      do {
-        if (isPunct(',') && !shift()) return false;
-        float time = 0.0f, value = 0.0f;
-        if (!punct('(') || !number(time) || !punct(',') || !number(value) || !punct(')') ||
-            !reduce(5))
-          return false;
-        // Whole milliseconds, truncated; beyond the 32-bit range the
-        // time stays at its end.
-        const float ms = std::trunc(time * 1000.0f);
-        const int32_t at = ms >= 2147483520.0f    ? INT32_MAX
-                           : ms <= -2147483648.0f ? INT32_MIN
-                                                  : static_cast<int32_t>(ms);
-        out.InsertKey(at, value);
-      } while (isPunct(','));
-      if (!punct(')') || !reduce(5)) return false;
-      keyed = true;
-    } else {
-      return error();
-    }
-  }
-  return (typed && repeated && keyed) || error();
 }
 
 bool ShaderTextParser::create() {

@@ -1,13 +1,17 @@
-// The text form of every texture-map kind ("!!Q5TM").
+// The text form of every texture-map kind ("!!Q5TM"), and the hook that
+// holds its reader.
 #include <string>
 
 #include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_text.h"
 #include "orvix/kernel/logger.h"
 #include "text_numbers.h"
 
 namespace orvix::glrender {
 
 namespace {
+
+TexMapTextReader textReader = nullptr;
 
 // The word of an enumerated value; the number itself for a value without
 // one (no reader makes such a value).
@@ -61,6 +65,10 @@ void AppendTransform(std::string& out, const DynamicTransform& transform) {
 std::string Quoted(const char* text) { return std::string("\"") + (text ? text : "") + "\""; }
 
 }  // namespace
+
+void SetTexMapTextReader(TexMapTextReader reader) { textReader = reader; }
+
+TexMapTextReader GetTexMapTextReader() { return textReader; }
 
 uint32_t TexMap::FinishText(const std::string& kindLines, char* buffer, uint32_t size) const {
   if (update > TEXMAP_UPDATE_TIME) {

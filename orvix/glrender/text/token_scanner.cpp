@@ -15,7 +15,7 @@ constexpr size_t kHexDigitsKept = 8;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-size_t digitsFrom(const std::string& text, size_t at) {
+size_t digitsFrom(std::string_view text, size_t at) {
   size_t end = at;
   while (end < text.size() && isDigit(text[end])) ++end;
   return end - at;
@@ -75,7 +75,7 @@ bool TokenScanner::skipBlankOrComment() {
 
 size_t TokenScanner::keywordLength(int32_t& keyword) const {
   size_t best = 0;
-  const std::string_view rest = std::string_view(text_).substr(position_);
+  const std::string_view rest = text_.substr(position_);
   const auto first = static_cast<unsigned char>(text_[position_]);
   for (uint32_t at = firstStart_[first]; at < firstStart_[first + 1]; ++at) {
     const std::string_view word = rules_.keywords[static_cast<size_t>(byFirst_[at])];
@@ -120,7 +120,7 @@ size_t TokenScanner::stringLength() const {
 }
 
 Token TokenScanner::hexToken(size_t length) {
-  std::string_view digits = std::string_view(text_).substr(position_ + 2, length - 2);
+  std::string_view digits = text_.substr(position_ + 2, length - 2);
   if (digits.size() > kHexDigitsKept) {
     orvix::kernel::LogInfo("Warning: Hex literal too large, truncated to 32bits.\n");
     digits = digits.substr(0, kHexDigitsKept);
@@ -160,7 +160,7 @@ Token TokenScanner::next() {
       token = hexToken(hexSize);
       position_ += hexSize;
     } else if (numberSize > 0) {
-      const std::string_view digits = std::string_view(text_).substr(position_, numberSize);
+      const std::string_view digits = text_.substr(position_, numberSize);
       token.type = isFloat ? TOKEN_FLOAT : TOKEN_INTEGER;
       if (isFloat)
         token.number = std::strtod(std::string(digits).c_str(), nullptr);
@@ -169,7 +169,7 @@ Token TokenScanner::next() {
       position_ += numberSize;
     } else if (stringSize > 0) {
       token.type = TOKEN_STRING;
-      token.text = text_.substr(position_ + 1, stringSize - 2);
+      token.text = std::string(text_.substr(position_ + 1, stringSize - 2));
       position_ += stringSize;
     } else {
       if (rules_.formatNamesCharacter) {

@@ -6,8 +6,9 @@
 // strings. At each position the longest match wins, the earlier rule on
 // equal length; there is no identifier rule, so letters after a keyword are
 // scanned on their own. A character no rule takes is logged with the line
-// and skipped. The scanner keeps a private copy of the text; its state is
-// its own, so every parse has a fresh one.
+// and skipped. The scanner reads the caller's text in place (the text must
+// outlive it: every parse runs within one call); its state is its own, so
+// every parse has a fresh one.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -60,7 +61,7 @@ class TokenScanner {
   size_t stringLength() const;
   Token hexToken(size_t length);
 
-  std::string text_;
+  std::string_view text_;
   const ScannerRules& rules_;
   // The keywords grouped by their first byte, each group in table order:
   // the group of byte b is byFirst_[firstStart_[b] .. firstStart_[b + 1]).

@@ -216,6 +216,8 @@ class INormalizationCubeMap : public TexMap {
   INormalizationCubeMap() : TexMap(TEXMAP_NORMALIZATION_CUBE, "INormalizationCubeMap") {}
   bool InitTexMap(IRenderDevice* device, const char* name) override;
   void Init(IRenderDevice* device, const char* name, uint32_t size);
+  // The edge of the cube in texels; 0 gives the default, 256.
+  void SetSize(uint32_t size) { size_ = size == 0 ? kDefaultSize : size; }
 
   int Bind() override;
   uint32_t WriteToText(char* buffer, uint32_t size) override;
@@ -230,7 +232,8 @@ class INormalizationCubeMap : public TexMap {
   static size_t SharedCubeCount();
 
  private:
-  uint32_t size_ = 256;
+  static constexpr uint32_t kDefaultSize = 256;
+  uint32_t size_ = kDefaultSize;
 };
 
 // A map without texture, kept for light-map skins.

@@ -63,6 +63,16 @@ class ShaderText : public DeviceTextures {
     pass->Restore();
   }
 
+  // Draws the pass with the map on the group's one layer; the colour seen
+  // at the window's centre.
+  Rgba drawWith(ITexMap* map) {
+    group_.SetlayerCount(1);
+    group_.SetlayerTexMap(0, map);
+    shader_->SetTexMapGroup(0, &group_);
+    drawPass();
+    return pixel(kSize / 2, kSize / 2);
+  }
+
   IShader* shader_ = nullptr;
   TexMapGroup group_;
 };
@@ -76,12 +86,36 @@ TEST_F(ShaderText, AShaderFromTextDrawsItsMapsTexture) {
   ASSERT_TRUE(map);
   map->SetTexture(solid("red", {255, 0, 0, 255}));
   map->minFilter = map->magFilter = FILTER_NEAREST;
-  group_.SetlayerCount(1);
-  group_.SetlayerTexMap(0, map.get());
-  shader_->SetTexMapGroup(0, &group_);
-  drawPass();
-  const Rgba seen = pixel(kSize / 2, kSize / 2);
+  const Rgba seen = drawWith(map.get());
   EXPECT_TRUE(near(seen, {255, 0, 0, 255})) << seen[0] << ' ' << seen[1] << ' ' << seen[2];
+}
+
+// The device reads texture-map texts through the reader the render classes
+// install: the map finds its texture by name and draws it.
+TEST_F(ShaderText, AMapReadFromTextDrawsItsTexture) {
+  ASSERT_NE(load(kTextured), nullptr);
+  AutoRef<ITexture> red = solid("red", {255, 0, 0, 255});
+  constexpr const char* kMap =
+      "!!Q5TM\nTexMap \"fromText\" {\n"
+      " { filter = (NEAREST, NEAREST) mipmap = FALSE }\n"
+      " { type = NORMAL texture = \"red\" }\n"
+      "}\n";
+  int line = -1;
+  AutoRef<ITexMap> map = device->LoadTexMap(kMap, &line);
+  ASSERT_TRUE(map);
+  EXPECT_EQ(line, -1);
+  EXPECT_EQ(device->LookupTexMap("fromText").get(), map.get());
+  EXPECT_FALSE(device->LoadTexMap(kMap, &line));  // the name is taken
+  EXPECT_FALSE(device->LoadTexMap("!!Q5TM\nTexMap \"late\" {\n{ }\n{ }\n}", &line));
+  EXPECT_EQ(line, 4);
+  log.clear();
+  EXPECT_FALSE(device->LoadTexMap(nullptr, nullptr));
+  EXPECT_TRUE(log.contains("[IGLDevice::LoadTexMap] Invalid arguments: 0x00000000, 0x00000000.\n"));
+
+  const Rgba seen = drawWith(map.get());
+  EXPECT_TRUE(near(seen, {255, 0, 0, 255})) << seen[0] << ' ' << seen[1] << ' ' << seen[2];
+  group_.SetlayerTexMap(0, nullptr);
+  device->FreeTexMap(map.get());
 }
 
 TEST_F(ShaderText, TextsTheReaderRefusesGiveNoShader) {
