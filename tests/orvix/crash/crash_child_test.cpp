@@ -77,65 +77,73 @@ class CrashChild : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(CrashChild, CrashesLeaveLogReportZipAndADumpGdbOpens) {
-  struct Case {
-    const char* mode;
-    const char* exception;  // name and detail as the report gives them
-    const char* function;   // a frame of the program's own, its bare name
-    bool faultingFrame;     // the function is the first frame
-  };
-  for (const Case& c : {Case{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ",
-                             "crashInMainThread", true},
-                        Case{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ",
-                             "crashInWorkerThread", true},
-                        Case{"abort", "Assert ", "main", false},
-                        // Only an alternate signal stack lets the handler run at all here.
-                        Case{"overflow", "STACK OVERFLOW \n", "overflowTheStack", true}}) {
-    SCOPED_TRACE(c.mode);
-    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
-    const orvix::test::RunResult result = run(c.mode);
-    EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
-    EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
+struct CrashCase {
+  const char* mode;
+  const char* exception;  // name and detail as the report gives them
+  const char* function;   // a frame of the program's own, its bare name
+  bool faultingFrame;     // the function is the first frame
+};
 
-    const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
-    ASSERT_FALSE(log.empty()) << "no run log";
-    const std::string text = TempDir::readFile(log);
-    EXPECT_NE(text.find("Enable Expception handler.\r\n"), std::string::npos);
-    const size_t report = text.find("Excpetion at: \r\n\r\nException Begin ====");
-    ASSERT_NE(report, std::string::npos) << text;
-    EXPECT_EQ(text.compare(text.find("====\r\n", report) + 6, std::string(c.exception).size(),
-                           c.exception),
-              0)
-        << text;
-    // The stack starts at the faulting frame (the handler's frames are left
-    // out) and has files and lines.
-    const size_t first = text.find("\n 0\n", report);
-    ASSERT_NE(first, std::string::npos) << text;
-    const size_t function = frameInReport(text, report, c.function);
-    EXPECT_NE(function, std::string::npos) << text;
-    if (c.faultingFrame) {
-      EXPECT_LT(function, text.find("\n 1\n", report)) << text;
-    }
-    EXPECT_NE(text.find("crash_child.cpp("), std::string::npos) << text;
-    EXPECT_EQ(text.find("onFatalSignal"), std::string::npos) << "handler frames in the report";
-    EXPECT_NE(text.find("Exception End   ===="), std::string::npos);
+// One crash kind per test: each writes a core through gdb and reads it back,
+// which takes tens of seconds on a busy machine, so each has a budget of its
+// own.
+class CrashKinds : public CrashChild, public ::testing::WithParamInterface<CrashCase> {};
 
-    const std::string zip = onlyFileIn(dir_.path(), "-crash_child.zip");
-    ASSERT_FALSE(zip.empty()) << text;
-    ASSERT_NE(zip, "(more than one)");
-    EXPECT_TRUE(onlyFileIn(dir_.path(), ".dmp").empty()) << "the dump went into the zip";
-    const auto entries = orvix::test::readZip(zip);
-    std::string core;
-    for (const auto& [name, bytes] : entries)
-      if (name.size() > 16 && name.compare(name.size() - 16, 16, "-crash_child.dmp") == 0)
-        core = bytes;
-    ASSERT_FALSE(core.empty()) << "no dump in the zip";
-    EXPECT_EQ(entries.size(), 3u) << "dump, env.txt and the log copy";
-    const std::string corePath = dir_.write("extracted.core", core);
-    const std::string trace = backtraceOf(corePath);
-    EXPECT_TRUE(gdbShowsFrame(trace, c.function)) << trace;
+TEST_P(CrashKinds, CrashesLeaveLogReportZipAndADumpGdbOpens) {
+  const CrashCase& c = GetParam();
+  const orvix::test::RunResult result = run(c.mode);
+  EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
+  EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
+
+  const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
+  ASSERT_FALSE(log.empty()) << "no run log";
+  const std::string text = TempDir::readFile(log);
+  EXPECT_NE(text.find("Enable Expception handler.\r\n"), std::string::npos);
+  const size_t report = text.find("Excpetion at: \r\n\r\nException Begin ====");
+  ASSERT_NE(report, std::string::npos) << text;
+  EXPECT_EQ(
+      text.compare(text.find("====\r\n", report) + 6, std::string(c.exception).size(), c.exception),
+      0)
+      << text;
+  // The stack starts at the faulting frame (the handler's frames are left
+  // out) and has files and lines.
+  const size_t first = text.find("\n 0\n", report);
+  ASSERT_NE(first, std::string::npos) << text;
+  const size_t function = frameInReport(text, report, c.function);
+  EXPECT_NE(function, std::string::npos) << text;
+  if (c.faultingFrame) {
+    EXPECT_LT(function, text.find("\n 1\n", report)) << text;
   }
+  EXPECT_NE(text.find("crash_child.cpp("), std::string::npos) << text;
+  EXPECT_EQ(text.find("onFatalSignal"), std::string::npos) << "handler frames in the report";
+  EXPECT_NE(text.find("Exception End   ===="), std::string::npos);
+
+  const std::string zip = onlyFileIn(dir_.path(), "-crash_child.zip");
+  ASSERT_FALSE(zip.empty()) << text;
+  ASSERT_NE(zip, "(more than one)");
+  EXPECT_TRUE(onlyFileIn(dir_.path(), ".dmp").empty()) << "the dump went into the zip";
+  const auto entries = orvix::test::readZip(zip);
+  std::string core;
+  for (const auto& [name, bytes] : entries)
+    if (name.size() > 16 && name.compare(name.size() - 16, 16, "-crash_child.dmp") == 0)
+      core = bytes;
+  ASSERT_FALSE(core.empty()) << "no dump in the zip";
+  EXPECT_EQ(entries.size(), 3u) << "dump, env.txt and the log copy";
+  const std::string corePath = dir_.write("extracted.core", core);
+  const std::string trace = backtraceOf(corePath);
+  EXPECT_TRUE(gdbShowsFrame(trace, c.function)) << trace;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, CrashKinds,
+    ::testing::Values(CrashCase{"main", "ACCESS VIOLATION  write attempt to address 0x00000010 ",
+                                "crashInMainThread", true},
+                      CrashCase{"worker", "ACCESS VIOLATION  read attempt to address 0x00000018 ",
+                                "crashInWorkerThread", true},
+                      CrashCase{"abort", "Assert ", "main", false},
+                      // Only an alternate signal stack lets the handler run at all here.
+                      CrashCase{"overflow", "STACK OVERFLOW \n", "overflowTheStack", true}),
+    [](const ::testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.mode); });
 
 // The C++ runtime's pure virtual call goes through the kernel's handler:
 // logged, thrown, and (as nothing catches it) ended by an abort whose report
