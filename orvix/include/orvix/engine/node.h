@@ -5,6 +5,7 @@
 // eight occlusion records, an optional physics world and collision space,
 // and free texts. Nodes are kernel objects created by class name and held
 // through counted and weak references.
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -177,6 +178,13 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   int32_t getShow() const { return show_; }
   void setShow(int32_t show) { show_ = show; }
   uint32_t getFlags() const { return flags_; }
+  // Render-queue entries that refer to the node, counted atomically (the
+  // queue raises it on the collecting thread and lowers it on clearing).
+  void raiseQueuedEntries() { std::atomic_ref<int32_t>(queuedEntries_).fetch_add(1); }
+  void lowerQueuedEntries() { std::atomic_ref<int32_t>(queuedEntries_).fetch_sub(1); }
+  int32_t getQueuedEntries() const {
+    return std::atomic_ref<int32_t>(const_cast<int32_t&>(queuedEntries_)).load();
+  }
 
   // The per-frame update set (see node_update.cpp).
   void queueUpdateStateChange();
@@ -262,7 +270,7 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   float lodDistance_ = 0.0f;
   int32_t show_ = 1;
   int32_t backlighting_ = 0;
-  int32_t queuedEntries_ = 0;
+  alignas(std::atomic_ref<int32_t>::required_alignment) int32_t queuedEntries_ = 0;
   std::string scriptText_;
   bool scriptPending_ = false;
   lua_State* scriptThread_ = nullptr;
