@@ -35,7 +35,8 @@ bool RenderCollector::addProjectedDecal(orvix::glrender::IRenderDevice* device,
   decal.projector = projector;
   decal.skin = skin;
   decal.node = node;
-  if (node != nullptr && !node->renderCallbacks().empty()) decal.callbacks = node->renderCallbacks();
+  if (node != nullptr && !node->renderCallbacks().empty())
+    decal.callbacks = node->renderCallbacks();
 
   for (int corner = 0; corner < 4; ++corner) {
     Vector3f point((corner & 1) ? 1.0f : -1.0f, 0.0f, (corner & 2) ? 1.0f : -1.0f);

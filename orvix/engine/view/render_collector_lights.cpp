@@ -98,7 +98,7 @@ void RenderCollector::applyEnvironment(IRenderDevice* device) {
   _lightA.active = false;
 
   const Vector3f b = std::fabs(dominant.y) > 0.707f ? rotate(1.707f, thirdRow, dominant)
-                                                     : rotate(-1.707f, secondRow, dominant);
+                                                    : rotate(-1.707f, secondRow, dominant);
   _lightBDirection[0] = b.x, _lightBDirection[1] = b.y, _lightBDirection[2] = b.z;
   setColors(_lightB, _lightBColor, _lightBSpecular);
   _lightB.id = device->AddLight(&_lightB);

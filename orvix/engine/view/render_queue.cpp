@@ -148,14 +148,12 @@ void RenderQueue::fileEntry(int bucket, int sort, RenderQueueEntry* entry) {
       target._byState.emplace(stateSortKey(entry->shaderId, entry->stateKey, entry->distance),
                               entry);
       break;
-    case 4:
-      target._blended.push_back(entry);
-      break;
+    case 4: target._blended.push_back(entry); break;
     case 5: {
       float key = 0.0f;
       if (entry->sourceNode)
-        key = (_owner != nullptr ? _owner->_priorityBias : 0.0f) +
-              entry->sourceNode->attribForSky();
+        key =
+            (_owner != nullptr ? _owner->_priorityBias : 0.0f) + entry->sourceNode->attribForSky();
       target._byPriority.emplace(key, entry);
       break;
     }

@@ -185,7 +185,8 @@ void RenderQueue::addRenderDatas(IRenderDevice* device, int bucket, RenderDatas*
   const TexMapGroupList* textures = &noGroups();
   if (skin != nullptr) {
     const char* name = skin->shaderName();
-    if (device != nullptr && name != nullptr && name[0] != '\0') shader = device->LookupShader(name);
+    if (device != nullptr && name != nullptr && name[0] != '\0')
+      shader = device->LookupShader(name);
     textures = &skin->texMapGroups();
   }
   const MaterialVariants& variants = GetMaterialVariants();
@@ -283,9 +284,9 @@ void RenderQueue::queueShaderBatch(IRenderDevice*, RenderDatas* renderDatas, con
 }
 
 void RenderQueue::queueSkin2Batch(RenderDatas* renderDatas, const Matrix44f& world,
-                                  const Matrix44f& projection, Skin2* skin2, Node* node,
-                                  int bucket, int sort, float distance, uint32_t shaderId,
-                                  uint32_t flags, const TextureRef& textureOverride) {
+                                  const Matrix44f& projection, Skin2* skin2, Node* node, int bucket,
+                                  int sort, float distance, uint32_t shaderId, uint32_t flags,
+                                  const TextureRef& textureOverride) {
   RenderQueueEntry* entry =
       prepareEntry(renderDatas, node, distance, shaderId, flags, world, projection);
   entry->skin2 = skin2;

@@ -103,9 +103,10 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   virtual void updateTime(uint32_t, float) {}
   virtual void update(uint32_t tick, float dt);
   virtual void collectRenderDatas(orvix::glrender::IRenderDevice*, RenderCollector*) {}
-  // The visibility pass; it collects nothing until the render collector
-  // exists.
-  virtual void cullAndCollect(orvix::glrender::IRenderDevice*, RenderCollector*) {}
+  // The visibility pass: skipped outside the collector's layer mask, when
+  // hidden, culled or not loaded; fades the node over the last 5 units
+  // before its cull distance in the normal pass, then collects.
+  virtual void cullAndCollect(orvix::glrender::IRenderDevice* device, RenderCollector* collector);
   virtual void pickRay(PickQuery& query);
   virtual bool load(orvix::glrender::IRenderDevice* device, const char* file);
   virtual bool isLoaded() { return loaded_; }
@@ -139,6 +140,10 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   void setNodeColorRGB(float red, float green, float blue);
   void setNodeAlpha(float alpha);
   void setFadeFactor(float factor);
+  float getFadeFactor() const { return fadeFactor_; }
+  // The fade for a cull margin: linear over the last 5 units, recomputing
+  // the colour only when it moved by more than 0.01 or returns to 1.
+  void applyDistanceFade(float margin);
   const Color4& getNodeColor() const { return nodeColor_; }
   const Color4& getColor() const { return color_; }
   const Color4& getEffectiveColor() const { return effectiveColor_; }

@@ -290,8 +290,8 @@ TEST_F(RenderCollectorTest, EnvironmentGoesToTheDevice) {
   collector->_inverseView.invertAffine();
   device->calls.clear();
   collector->applyEnvironment(device);
-  for (const char* call : {"SetFogColor", "SetFogStart", "SetFogEnd", "SetFogMode", "EnableFog",
-                           "SetAmbientLight"})
+  for (const char* call :
+       {"SetFogColor", "SetFogStart", "SetFogEnd", "SetFogMode", "EnableFog", "SetAmbientLight"})
     EXPECT_EQ(device->callsStartingWith(call).size(), 1u) << call;
   EXPECT_EQ(device->GetAmbientLight() & 0xFFu, 0u);  // red is the low byte
   // The table's light and lights A and B are on the device.

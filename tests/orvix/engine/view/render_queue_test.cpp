@@ -56,7 +56,14 @@ TEST_F(RenderQueueTest, Skin2BatchesToListsAndFlags) {
   const Case cases[] = {
       {"opaque scene batch", 1, 1, {}, 1.0f, "state", 0, true, false},
       {"blended writing depth", 1, 1, {.blend = true}, 1.0f, "blended", 16, true, false},
-      {"blended without depth", 1, 1, {.blend = true, .zWrite = false}, 1.0f, "blended", 0, true,
+      {"blended without depth",
+       1,
+       1,
+       {.blend = true, .zWrite = false},
+       1.0f,
+       "blended",
+       0,
+       true,
        false},
       {"faded node", 1, 1, {}, 0.5f, "blended", 16, true, false},
       {"refraction", 1, 1, {.refraction = true}, 1.0f, "blended", 8, true, false},
@@ -234,8 +241,8 @@ TEST_F(RenderQueueTest, FarBatchesTakeTheFoggedMaterial) {
   // A material drawn without fog is never far.
   collector->reset();
   Skin2::Ref unfogged = makeSkin2(8, {.fog = false});
-  collector->addSkin2RenderDatas(device, 1, far.get(), identity, identity, nullptr,
-                                 unfogged.get(), 1);
+  collector->addSkin2RenderDatas(device, 1, far.get(), identity, identity, nullptr, unfogged.get(),
+                                 1);
   ASSERT_EQ(entries(*collector, 1).size(), 1u);
   EXPECT_EQ(entries(*collector, 1)[0].second->skin2.get(), unfogged.get());
 }
@@ -301,8 +308,8 @@ TEST_F(RenderQueueTest, StateListOrdersByMaterialTextureAndDistance) {
     for (size_t i = 0; i < data.size(); ++i)
       if (data[i].get() == entry->renderDatas) order.push_back(batches[i].label);
   // Equal whole distances keep their queueing order.
-  EXPECT_EQ(order, (std::vector<std::string>{"far A", "near B", "near B again", "far B",
-                                             "material 2"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"far A", "near B", "near B again", "far B", "material 2"}));
 }
 
 TEST_F(RenderQueueTest, PriorityListAddsTheBiasToForSky) {
@@ -449,8 +456,8 @@ TEST_F(RenderQueueTest, NullRenderDataAndUnreadyMaterialsQueueNothing) {
                                  1);
   Skin2::Ref passless = create<Skin2>("Skin2");
   passless->addNewTech("default");
-  collector->addSkin2RenderDatas(device, 1, data.get(), identity, identity, nullptr,
-                                 passless.get(), 1);
+  collector->addSkin2RenderDatas(device, 1, data.get(), identity, identity, nullptr, passless.get(),
+                                 1);
   EXPECT_EQ(totalEntries(*collector), 0u);
   EXPECT_TRUE(RenderQueue::pendingUpdates().empty());
 }
