@@ -19,11 +19,15 @@ void Node::cullAndCollect(orvix::glrender::IRenderDevice* device, RenderCollecto
   if (mask != 0 && (flags_ & mask) == 0) return;
   if (show_ == 0) return;
   if (collector->cullNode(*this) != RenderCollector::kVisible) return;
-  loaded_ = load(device, getResourceName());
-  if (!loaded_) return;  // tried again on the next visit
+  if (!loadSelf(device)) return;  // tried again on the next visit
   // Passes with a layer mask (reflection, shadow) leave the fade alone.
   if (mask == 0) applyDistanceFade(collector->_cullMargin);
   collectRenderDatas(device, collector);
+}
+
+bool Node::loadSelf(orvix::glrender::IRenderDevice* device) {
+  loaded_ = load(device, getResourceName());
+  return loaded_;
 }
 
 void Node::applyDistanceFade(float margin) {

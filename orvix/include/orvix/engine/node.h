@@ -237,6 +237,8 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   void setAttribExInfo(const std::string& text) { exInfo_ = text; }
 
  protected:
+  // load with the resource name (null when empty), kept as the load state.
+  bool loadSelf(orvix::glrender::IRenderDevice* device);
   void setWorldMatrixOnly(const Matrix44& world, const Matrix44& inverse) {
     worldMatrix_ = world;
     inverseWorldMatrix_ = inverse;

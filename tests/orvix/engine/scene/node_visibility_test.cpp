@@ -133,3 +133,64 @@ TEST_F(NodeVisibilityTest, MainPassFadesAndMaskedPassesDoNot) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// A collector that counts box tests per node and answers the group's with
+// a scripted code.
+class BoxSpyCollector : public RenderCollector {
+ public:
+  const orvix::engine::Node* group = nullptr;
+  int groupAnswer = 0;
+  int groupTests = 0;
+  int nodeTests = 0;
+  int cullNode(orvix::engine::Node& node) override {
+    ++nodeTests;
+    return RenderCollector::cullNode(node);
+  }
+  int cullBox(const orvix::geometry::Aabb<float>& box, orvix::engine::Node& node) override {
+    if (&node != group) return RenderCollector::cullBox(box, node);
+    ++groupTests;
+    return groupAnswer;
+  }
+};
+
+class GroupVisibilityTest : public SceneTest {};
+
+TEST_F(GroupVisibilityTest, OwnBoxTestedOnlyWithMoreThanOneChild) {
+  struct Case {
+    const char* label;
+    int children;
+    int show;
+    int answer;
+    int groupTests;
+    int childTests;
+  };
+  const Case cases[] = {
+      {"no child", 0, 1, 1, 0, 0},
+      {"one child", 1, 1, 1, 0, 1},
+      {"two children, visible", 2, 1, 0, 1, 2},
+      {"two children, outside", 2, 1, 1, 1, 0},
+      {"two children, culled by the camera's object", 2, 1, 4, 1, 0},
+      {"hidden group", 2, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    GroupRef group = makeGroup();
+    for (int i = 0; i < c.children; ++i) group->append(NodeRef(makeDrawable().get()));
+    group->setShow(c.show);
+    PassCamera camera;
+    BoxSpyCollector collector;
+    collector._mainCamera = &camera;
+    collector._cullFlags = RenderCollector::kCullNoFrustum;
+    collector.group = group.get();
+    collector.groupAnswer = c.answer;
+    group->cullAndCollect(nullptr, &collector);
+    EXPECT_EQ(collector.groupTests, c.groupTests) << c.label;
+    EXPECT_EQ(collector.nodeTests, c.childTests) << c.label;
+    EXPECT_EQ(group->isLoaded(), c.show != 0) << c.label;
+  }
+}
+
+}  // namespace
+}  // namespace orvix::test
