@@ -6,6 +6,7 @@
 
 #include "orvix/engine/cull_object.h"
 #include "orvix/engine/pass_camera.h"
+#include "orvix/engine/render_datas.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_objects.h"
@@ -65,6 +66,13 @@ Matrix44f RenderCollector::worldFor(const RenderQueueEntry& entry, bool useEntry
     e[11] += eye[11];
   }
   return m;
+}
+
+void RenderCollector::drawUnitBox(orvix::glrender::IRenderDevice* device, const Matrix44f& world) {
+  RenderDatas* box = getUnitBoxRenderDatas(device);
+  if (box == nullptr) return;
+  device->SetTransform(orvix::glrender::TRANSFORM_WORLD, world.data());
+  box->renderRaw(device, nullptr);
 }
 
 // The margin of the node's cull distance over its distance from the eye;

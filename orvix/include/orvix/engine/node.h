@@ -128,10 +128,12 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   virtual void syncPhysics() {}
   virtual void setUpdateEnabled(bool enabled);
   virtual bool needsUpdate();
-  // The occlusion query of the active camera slot; nothing until the
-  // render queue draws occlusion frames.
-  virtual void testOcclusion(orvix::glrender::IRenderDevice*, RenderCollector*, RenderQueueEntry*) {
-  }
+  // Draws the node's box inside the occlusion query of the main camera's
+  // slot, once per occlusion frame; a box that may reach the near plane
+  // counts as visible without a query, and a device without queries leaves
+  // the node visible.
+  virtual void testOcclusion(orvix::glrender::IRenderDevice* device, RenderCollector* collector,
+                             RenderQueueEntry* entry);
   virtual Node* findByExInfo(const std::string& text);
 
   // Colours: each setter recomputes the effective colour.

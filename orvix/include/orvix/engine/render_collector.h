@@ -9,8 +9,8 @@
 //
 // Layering: the collector is built in the view library, above the scene
 // library, yet nodes call it during their visibility pass. The operations
-// nodes call (cullNode, cullBox, addLight, addProjectedDecal and the
-// queue's adding operations) are virtual, so the scene library reaches
+// nodes call (cullNode, cullBox, addLight, addProjectedDecal, worldFor,
+// drawUnitBox and the queue's adding operations) are virtual, so the scene library reaches
 // them through the object and never links against the view library.
 //
 // Threads: the traversal (culling, adding batches, decals and lights,
@@ -87,7 +87,11 @@ class RenderCollector : public RenderQueue, public DrawContext {
   // The world transform to draw an entry with: its world matrix when
   // useEntryWorld, else the one it was queued under, faced to the camera,
   // mirrored or moved with the camera as its flags and the pass ask.
-  orvix::math::Matrix44f worldFor(const RenderQueueEntry& entry, bool useEntryWorld) const;
+  virtual orvix::math::Matrix44f worldFor(const RenderQueueEntry& entry, bool useEntryWorld) const;
+  // Sets the device's world transform and draws the shared unit box (corners
+  // at ±0.5) with its raw streams: the shape of an occlusion test.
+  virtual void drawUnitBox(orvix::glrender::IRenderDevice* device,
+                           const orvix::math::Matrix44f& world);
   // 0 visible, 1 outside the frustum, 2 beyond its cull distance, 4 hidden
   // by the main camera's cull object.
   virtual int cullNode(Node& node);

@@ -96,6 +96,7 @@ class RenderQueueTest : public ::testing::Test {
     collector.reset();
     RenderQueue::pendingUpdates().clear();
     orvix::engine::SetMaterialVariants(MaterialVariants());
+    orvix::engine::releaseSharedRenderDatas();  // their arrays belong to this device
     device_->SetObjectName(nullptr);
     device_ = nullptr;
   }
