@@ -41,7 +41,7 @@ RenderCollector::RenderCollector() : RenderQueue(this) {
   setBuiltInLight(_lightB);
 }
 
-RenderCollector::~RenderCollector() {
+void RenderCollector::releaseCollector() {
   reset();
   _decals.clear();
   _lights.clear();
@@ -51,7 +51,7 @@ PassCamera* RenderCollector::getCamera() const {
   return _overrideCamera != nullptr ? _overrideCamera : _mainCamera;
 }
 
-Matrix44f RenderCollector::worldFor(const RenderQueueEntry& entry, bool useEntryWorld) const {
+Matrix44f RenderCollector::worldForImpl(const RenderQueueEntry& entry, bool useEntryWorld) const {
   Matrix44f m = useEntryWorld ? entry.world : entry.queuedWorld;
   if (entry.flags & RenderQueueEntry::kFlagBillboard) {
     if (g_faceCamera != nullptr) g_faceCamera(0, m, _view);
@@ -68,7 +68,8 @@ Matrix44f RenderCollector::worldFor(const RenderQueueEntry& entry, bool useEntry
   return m;
 }
 
-void RenderCollector::drawUnitBox(orvix::glrender::IRenderDevice* device, const Matrix44f& world) {
+void RenderCollector::drawUnitBoxImpl(orvix::glrender::IRenderDevice* device,
+                                      const Matrix44f& world) {
   RenderDatas* box = getUnitBoxRenderDatas(device);
   if (box == nullptr) return;
   device->SetTransform(orvix::glrender::TRANSFORM_WORLD, world.data());
@@ -102,7 +103,7 @@ float RenderCollector::cullDistanceMargin(Node& node, bool& beyond) {
   return margin;
 }
 
-int RenderCollector::cullNode(Node& node) {
+int RenderCollector::cullNodeImpl(Node& node) {
   bool beyond = false;
   _cullMargin = cullDistanceMargin(node, beyond);
   if (beyond) return kBeyondCullDistance;
@@ -126,7 +127,7 @@ int RenderCollector::frustumTest(const Aabb<float>& box) {
   return testBoxAgainstFrustum(low, high, *frustum);
 }
 
-int RenderCollector::cullBox(const Aabb<float>& box, Node& node) {
+int RenderCollector::cullBoxImpl(const Aabb<float>& box, Node& node) {
   if (_cameraRelative != 0) return kVisible;
   _frustumResult = frustumTest(box);
   if (_frustumResult == FRUSTUM_OUTSIDE) return kOutsideFrustum;
@@ -151,7 +152,7 @@ void RenderCollector::reset() {
   _hudRect[0] = 0;
 }
 
-bool RenderCollector::fog(float* color4, float* start, float* end, float* density) const {
+bool RenderCollector::fogImpl(float* color4, float* start, float* end, float* density) const {
   for (int i = 0; i < 3; ++i) color4[i] = _fogColor[i];
   color4[3] = 1.0f;
   *start = _fogStart;
@@ -169,13 +170,9 @@ uint32_t toByte(float value) {
 
 }  // namespace
 
-uint32_t RenderCollector::ambient() const {
+uint32_t RenderCollector::ambientImpl() const {
   return 0xFF000000u | (toByte(_ambient[0]) << 16) | (toByte(_ambient[1]) << 8) |
          toByte(_ambient[2]);
-}
-
-float RenderCollector::environmentValue(int index) const {
-  return index == 0 ? _envValue1 : (index == 1 ? _envValue2 : 0.0f);
 }
 
 }  // namespace orvix::engine

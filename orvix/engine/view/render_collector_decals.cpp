@@ -24,8 +24,9 @@ Matrix44f decalBias() {
 
 }  // namespace
 
-bool RenderCollector::addProjectedDecal(orvix::glrender::IRenderDevice* device,
-                                        const Matrix44f& projector, RenderSkin* skin, Node* node) {
+bool RenderCollector::addProjectedDecalImpl(orvix::glrender::IRenderDevice* device,
+                                            const Matrix44f& projector, RenderSkin* skin,
+                                            Node* node) {
   Matrix44f inverse = projector;
   if (!inverse.invertAffine()) {
     orvix::kernel::LogError("[RenderCollector::addProjectedDecal]projector cannot be inverted\r\n");

@@ -46,7 +46,7 @@ void setColors(LightRecord& light, const float diffuse[3], const float specular[
 
 }  // namespace
 
-LightRecord* RenderCollector::addLight(bool atFront, float key) {
+LightRecord* RenderCollector::addLightImpl(bool atFront, float key) {
   if (_lightCount >= _lights.size()) _lights.emplace_back();  // defaults of a new record
   LightRecord record = _lights[_lightCount];
   if (atFront) {

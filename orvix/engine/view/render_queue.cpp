@@ -53,7 +53,7 @@ RenderQueue::RenderQueue(RenderCollector* owner) : _owner(owner) {
   if (g_doodadFactory != nullptr) _doodads = g_doodadFactory();
 }
 
-RenderQueue::~RenderQueue() {
+void RenderQueue::releaseQueue() {
   clear();
   _doodads.reset();
   _overrideSkin = nullptr;

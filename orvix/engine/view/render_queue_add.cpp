@@ -102,9 +102,10 @@ Technique2* RenderQueue::chooseTechniqueForDistance(Node* node, Skin2* skin2, fl
   return chosen;
 }
 
-void RenderQueue::addSkin2RenderDatas(IRenderDevice* device, int bucket, RenderDatas* renderDatas,
-                                      const Matrix44f& world, const Matrix44f& projection,
-                                      Node* node, Skin2* skin2, int passHint) {
+void RenderQueue::addSkin2RenderDatasImpl(IRenderDevice* device, int bucket,
+                                          RenderDatas* renderDatas, const Matrix44f& world,
+                                          const Matrix44f& projection, Node* node, Skin2* skin2,
+                                          int passHint) {
   (void)device;
   if (renderDatas == nullptr) return;
   uint32_t flags = 0;
@@ -175,9 +176,9 @@ void RenderQueue::addSkin2RenderDatas(IRenderDevice* device, int bucket, RenderD
                   flags, TextureRef());
 }
 
-void RenderQueue::addRenderDatas(IRenderDevice* device, int bucket, RenderDatas* renderDatas,
-                                 const Matrix44f& world, const Matrix44f& projection, Node* node,
-                                 RenderSkin* skin, int passHint) {
+void RenderQueue::addRenderDatasImpl(IRenderDevice* device, int bucket, RenderDatas* renderDatas,
+                                     const Matrix44f& world, const Matrix44f& projection,
+                                     Node* node, RenderSkin* skin, int passHint) {
   if (renderDatas == nullptr) return;
   if (_useOverrideSkin) skin = _overrideSkin.get();
   if (skin != nullptr && skin->updateLoadState() != 3) skin = nullptr;

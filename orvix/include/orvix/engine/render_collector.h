@@ -79,7 +79,10 @@ class RenderCollector : public RenderQueue, public DrawContext {
   static constexpr int kMaxBatchLights = 4;
 
   RenderCollector();
-  ~RenderCollector() override;
+  ~RenderCollector() override { releaseCollector(); }
+
+  // As in the queue, every virtual operation is defined here and forwards
+  // to its ...Impl form, so that the class has no key function.
 
   // The override camera when set, else the main camera.
   PassCamera* getCamera() const;
@@ -87,21 +90,27 @@ class RenderCollector : public RenderQueue, public DrawContext {
   // The world transform to draw an entry with: its world matrix when
   // useEntryWorld, else the one it was queued under, faced to the camera,
   // mirrored or moved with the camera as its flags and the pass ask.
-  virtual orvix::math::Matrix44f worldFor(const RenderQueueEntry& entry, bool useEntryWorld) const;
+  virtual orvix::math::Matrix44f worldFor(const RenderQueueEntry& entry, bool useEntryWorld) const {
+    return worldForImpl(entry, useEntryWorld);
+  }
   // Sets the device's world transform and draws the shared unit box (corners
   // at ±0.5) with its raw streams: the shape of an occlusion test.
   virtual void drawUnitBox(orvix::glrender::IRenderDevice* device,
-                           const orvix::math::Matrix44f& world);
+                           const orvix::math::Matrix44f& world) {
+    drawUnitBoxImpl(device, world);
+  }
   // 0 visible, 1 outside the frustum, 2 beyond its cull distance, 4 hidden
   // by the main camera's cull object.
-  virtual int cullNode(Node& node);
+  virtual int cullNode(Node& node) { return cullNodeImpl(node); }
   // The frustum and cull-object steps of cullNode for a box in the current
   // local space.
-  virtual int cullBox(const orvix::geometry::Aabb<float>& box, Node& node);
+  virtual int cullBox(const orvix::geometry::Aabb<float>& box, Node& node) {
+    return cullBoxImpl(box, node);
+  }
 
   // A record for the caller to fill, first in the table when atFront.
   // Owned by the collector; valid until the next addLight.
-  virtual LightRecord* addLight(bool atFront, float key);
+  virtual LightRecord* addLight(bool atFront, float key) { return addLightImpl(atFront, key); }
   // The active record with that slot, else light A when it holds it.
   const LightRecord* getLightBySlot(int slot) const;
   // Fog, ambient and lights to the device before the queue is drawn.
@@ -114,7 +123,9 @@ class RenderCollector : public RenderQueue, public DrawContext {
   // inverted, whose texture coordinates would be meaningless.
   virtual bool addProjectedDecal(orvix::glrender::IRenderDevice* device,
                                  const orvix::math::Matrix44f& projector, RenderSkin* skin,
-                                 Node* node);
+                                 Node* node) {
+    return addProjectedDecalImpl(device, projector, skin, node);
+  }
   // Whether a decal reaches a batch queued under queuedWorld.
   static bool decalTouches(const ProjectedDecal& decal, RenderDatas& renderDatas,
                            const orvix::math::Matrix44f& queuedWorld);
@@ -125,9 +136,23 @@ class RenderCollector : public RenderQueue, public DrawContext {
   const orvix::math::Matrix44f* viewMatrix() const override { return &_view; }
   const orvix::math::Matrix44f* inverseViewMatrix() const override { return &_inverseView; }
   const orvix::glrender::LightDesc* light(int slot) const override { return getLightBySlot(slot); }
-  bool fog(float* color4, float* start, float* end, float* density) const override;
-  uint32_t ambient() const override;
-  float environmentValue(int index) const override;
+  bool fog(float* color4, float* start, float* end, float* density) const override {
+    return fogImpl(color4, start, end, density);
+  }
+  uint32_t ambient() const override { return ambientImpl(); }
+  float environmentValue(int index) const override {
+    return index == 0 ? _envValue1 : (index == 1 ? _envValue2 : 0.0f);
+  }
+
+  orvix::math::Matrix44f worldForImpl(const RenderQueueEntry& entry, bool useEntryWorld) const;
+  void drawUnitBoxImpl(orvix::glrender::IRenderDevice* device, const orvix::math::Matrix44f& world);
+  int cullNodeImpl(Node& node);
+  int cullBoxImpl(const orvix::geometry::Aabb<float>& box, Node& node);
+  LightRecord* addLightImpl(bool atFront, float key);
+  bool addProjectedDecalImpl(orvix::glrender::IRenderDevice* device,
+                             const orvix::math::Matrix44f& projector, RenderSkin* skin, Node* node);
+  bool fogImpl(float* color4, float* start, float* end, float* density) const;
+  uint32_t ambientImpl() const;
   const float* environmentVector() const override { return _envVector; }
 
   orvix::math::Matrix44f _world;
@@ -176,6 +201,7 @@ class RenderCollector : public RenderQueue, public DrawContext {
   int32_t _hudRect[4] = {1, 0, 0, 0};
 
  private:
+  void releaseCollector();
   int frustumTest(const orvix::geometry::Aabb<float>& box);
   float cullDistanceMargin(Node& node, bool& beyond);
 };

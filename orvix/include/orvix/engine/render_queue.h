@@ -149,21 +149,38 @@ class RenderQueue {
 
   explicit RenderQueue(RenderCollector* owner);
   // Clears (entries back to the pool) and drops the doodads and the skin.
-  virtual ~RenderQueue();
+  virtual ~RenderQueue() { releaseQueue(); }
   RenderQueue(const RenderQueue&) = delete;
   RenderQueue& operator=(const RenderQueue&) = delete;
 
+  // Every virtual operation is defined here and forwards to its ...Impl
+  // form, so the class has no key function: its type information is emitted
+  // wherever it is needed, also in the scene library, which sits below this
+  // one and reaches the queue only through the object (the sanitizers'
+  // checks of such calls name the type information).
+
   // A batch with an old-style skin or none; a null render data is ignored.
-  // Virtual so that nodes below this library reach it through the object.
   virtual void addRenderDatas(orvix::glrender::IRenderDevice* device, int bucket,
                               RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
                               const orvix::math::Matrix44f& projection, Node* node,
-                              RenderSkin* skin, int passHint);
+                              RenderSkin* skin, int passHint) {
+    addRenderDatasImpl(device, bucket, renderDatas, world, projection, node, skin, passHint);
+  }
   // A batch with a Skin2 material (or none: drawn as a default entry).
   virtual void addSkin2RenderDatas(orvix::glrender::IRenderDevice* device, int bucket,
                                    RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
                                    const orvix::math::Matrix44f& projection, Node* node,
-                                   Skin2* skin2, int passHint);
+                                   Skin2* skin2, int passHint) {
+    addSkin2RenderDatasImpl(device, bucket, renderDatas, world, projection, node, skin2, passHint);
+  }
+  void addRenderDatasImpl(orvix::glrender::IRenderDevice* device, int bucket,
+                          RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                          const orvix::math::Matrix44f& projection, Node* node, RenderSkin* skin,
+                          int passHint);
+  void addSkin2RenderDatasImpl(orvix::glrender::IRenderDevice* device, int bucket,
+                               RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                               const orvix::math::Matrix44f& projection, Node* node, Skin2* skin2,
+                               int passHint);
 
   void queueShaderBatch(orvix::glrender::IRenderDevice* device, RenderDatas* renderDatas,
                         const orvix::math::Matrix44f& world,
@@ -230,6 +247,7 @@ class RenderQueue {
   bool _outlineNeeded = false;
 
  private:
+  void releaseQueue();
   RenderQueueEntry* prepareEntry(RenderDatas* renderDatas, Node* node, float distance,
                                  uint32_t shaderId, uint32_t flags,
                                  const orvix::math::Matrix44f& world,

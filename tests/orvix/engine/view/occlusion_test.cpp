@@ -54,8 +54,8 @@ class OcclusionTest : public RenderQueueTest {
 TEST_F(OcclusionTest, DrawsTheBoxInsideOneQueryPerFrame) {
   device->calls.clear();
   node->testOcclusion(device, &spy, &entry);
-  EXPECT_EQ(queryCalls(), (std::vector<std::string>{"CreateOcclusionQuery -> q1", "Begin q1",
-                                                    "End q1"}));
+  EXPECT_EQ(queryCalls(),
+            (std::vector<std::string>{"CreateOcclusionQuery -> q1", "Begin q1", "End q1"}));
   const orvix::engine::OcclusionRecord* record = node->getOcclusionRecord(2);
   EXPECT_TRUE(record->pending);
   EXPECT_EQ(record->lastTestFrame, 5u);
