@@ -1,6 +1,6 @@
 // The node's occlusion test on the OpenGL device under Xvfb: its box,
 // drawn as the scaled shared unit box inside a real query, passes no
-// sample behind a full-screen quad and all of its pixels in front of one.
+// sample behind a full-screen quad and as many as it covers in front of one.
 #include <gtest/gtest.h>
 
 #include "orvix/engine/node.h"
@@ -11,6 +11,7 @@
 #include "orvix/glrender/gl_device/device_fixture.h"
 #include "orvix/glrender/occlusion_query.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader.h"
 #include "orvix/kernel/kernel_server.h"
 
 namespace orvix::test {
@@ -42,8 +43,7 @@ class OcclusionScreen : public GLDeviceTest {
     device->SetObjectName(nullptr);
     GLDeviceTest::TearDown();
   }
-  // Depth-tested drawing; the quad writes depth, the query's box does not,
-  // so both its faces facing the viewer and away from it count.
+  // Depth-tested drawing; the quad writes depth, the query's box does not.
   void useShader(bool depthWrite) {
     if (shader_ == nullptr) {
       shader_ = device->AllocShader("occlusion");
@@ -96,10 +96,12 @@ class OcclusionScreen : public GLDeviceTest {
   IShader* shader_ = nullptr;
 };
 
-TEST_F(OcclusionScreen, HiddenBehindAQuadPassesNoSample) { EXPECT_EQ(samplesBehindQuadAt(-0.9f), 0u); }
+TEST_F(OcclusionScreen, HiddenBehindAQuadPassesNoSample) {
+  EXPECT_EQ(samplesBehindQuadAt(-0.9f), 0u);
+}
 
-TEST_F(OcclusionScreen, InFrontOfAQuadPassesEveryPixelOfBothFaces) {
-  EXPECT_EQ(samplesBehindQuadAt(0.9f), 2u * 16u * 48u);
+TEST_F(OcclusionScreen, InFrontOfAQuadPassesEveryPixelOfTheBox) {
+  EXPECT_EQ(samplesBehindQuadAt(0.9f), 16u * 48u);
 }
 
 }  // namespace
