@@ -7,5 +7,6 @@ uint32_t g_FrameTick = 0;
 float g_TimeScale = 1.0f;
 orvix::math::Matrix44f g_CurrentViewMatrix;
 orvix::math::Vector3f g_CurrentEyePosition;
+uint32_t g_OcclusionFrame = 0;
 
 }  // namespace orvix::glrender

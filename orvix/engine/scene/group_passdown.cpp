@@ -1,6 +1,7 @@
 // Group: node operations passed down to the children, union boxes and
 // clones.
 #include "orvix/engine/group.h"
+#include "orvix/engine/render_collector.h"
 
 namespace orvix::engine {
 
@@ -38,6 +39,16 @@ void Group::removeRenderCallbackByName(const char* name) {
 void Group::updateColor() {
   Node::updateColor();
   for (const NodeRef& child : children_) child->setColor(getEffectiveColor());
+}
+
+void Group::cullAndCollect(orvix::glrender::IRenderDevice* device, RenderCollector* collector) {
+  if (collector == nullptr || getShow() == 0) return;
+  if (!loadSelf(device)) return;
+  // With one child the child's own test is as tight as the group's.
+  if (children_.size() > 1 &&
+      collector->cullBox(getBoundingBox(true), *this) != RenderCollector::kVisible)
+    return;
+  collectRenderDatas(device, collector);
 }
 
 void Group::collectRenderDatas(orvix::glrender::IRenderDevice* device, RenderCollector* collector) {

@@ -20,6 +20,7 @@ constexpr uint32_t kFaces = 6;
 constexpr int32_t kFormatRGB8 = 8;
 
 std::atomic<TextureClock> g_textureClock{nullptr};
+std::atomic<uint32_t> g_lastTextureSerial{0};
 
 }  // namespace
 
@@ -28,6 +29,13 @@ void SetTextureClock(TextureClock clock) { g_textureClock.store(clock); }
 uint32_t TextureClockMs() {
   TextureClock clock = g_textureClock.load();
   return clock ? clock() : orvix::kernel::GetTickMs();
+}
+
+// The counter wraps after four billion textures; 0 stays "no texture".
+ITexture::ITexture() {
+  do {
+    serial_ = g_lastTextureSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+  } while (serial_ == 0);
 }
 
 ITexture::~ITexture() {

@@ -27,6 +27,9 @@ class Group : public Node {
   void updateColor() override;
   void collectRenderDatas(orvix::glrender::IRenderDevice* device,
                           RenderCollector* collector) override;
+  // Shown and loaded groups collect their children; the group's own box is
+  // tested only when it has more than one child. No layer mask, no fade.
+  void cullAndCollect(orvix::glrender::IRenderDevice* device, RenderCollector* collector) override;
   void pickRay(PickQuery& query) override;
   NodeRef& clone(NodeRef& out, orvix::glrender::IRenderDevice* device) override;
   bool updateBounds() override;

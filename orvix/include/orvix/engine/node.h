@@ -5,6 +5,7 @@
 // eight occlusion records, an optional physics world and collision space,
 // and free texts. Nodes are kernel objects created by class name and held
 // through counted and weak references.
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -102,9 +103,10 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   virtual void updateTime(uint32_t, float) {}
   virtual void update(uint32_t tick, float dt);
   virtual void collectRenderDatas(orvix::glrender::IRenderDevice*, RenderCollector*) {}
-  // The visibility pass; it collects nothing until the render collector
-  // exists.
-  virtual void cullAndCollect(orvix::glrender::IRenderDevice*, RenderCollector*) {}
+  // The visibility pass: skipped outside the collector's layer mask, when
+  // hidden, culled or not loaded; fades the node over the last 5 units
+  // before its cull distance in the normal pass, then collects.
+  virtual void cullAndCollect(orvix::glrender::IRenderDevice* device, RenderCollector* collector);
   virtual void pickRay(PickQuery& query);
   virtual bool load(orvix::glrender::IRenderDevice* device, const char* file);
   virtual bool isLoaded() { return loaded_; }
@@ -126,10 +128,12 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   virtual void syncPhysics() {}
   virtual void setUpdateEnabled(bool enabled);
   virtual bool needsUpdate();
-  // The occlusion query of the active camera slot; nothing until the
-  // render queue draws occlusion frames.
-  virtual void testOcclusion(orvix::glrender::IRenderDevice*, RenderCollector*, RenderQueueEntry*) {
-  }
+  // Draws the node's box inside the occlusion query of the main camera's
+  // slot, once per occlusion frame; a box that may reach the near plane
+  // counts as visible without a query, and a device without queries leaves
+  // the node visible.
+  virtual void testOcclusion(orvix::glrender::IRenderDevice* device, RenderCollector* collector,
+                             RenderQueueEntry* entry);
   virtual Node* findByExInfo(const std::string& text);
 
   // Colours: each setter recomputes the effective colour.
@@ -138,6 +142,10 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   void setNodeColorRGB(float red, float green, float blue);
   void setNodeAlpha(float alpha);
   void setFadeFactor(float factor);
+  float getFadeFactor() const { return fadeFactor_; }
+  // The fade for a cull margin: linear over the last 5 units, recomputing
+  // the colour only when it moved by more than 0.01 or returns to 1.
+  void applyDistanceFade(float margin);
   const Color4& getNodeColor() const { return nodeColor_; }
   const Color4& getColor() const { return color_; }
   const Color4& getEffectiveColor() const { return effectiveColor_; }
@@ -177,6 +185,13 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   int32_t getShow() const { return show_; }
   void setShow(int32_t show) { show_ = show; }
   uint32_t getFlags() const { return flags_; }
+  // Render-queue entries that refer to the node, counted atomically (the
+  // queue raises it on the collecting thread and lowers it on clearing).
+  void raiseQueuedEntries() { std::atomic_ref<int32_t>(queuedEntries_).fetch_add(1); }
+  void lowerQueuedEntries() { std::atomic_ref<int32_t>(queuedEntries_).fetch_sub(1); }
+  int32_t getQueuedEntries() const {
+    return std::atomic_ref<int32_t>(const_cast<int32_t&>(queuedEntries_)).load();
+  }
 
   // The per-frame update set (see node_update.cpp).
   void queueUpdateStateChange();
@@ -224,6 +239,8 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   void setAttribExInfo(const std::string& text) { exInfo_ = text; }
 
  protected:
+  // load with the resource name (null when empty), kept as the load state.
+  bool loadSelf(orvix::glrender::IRenderDevice* device);
   void setWorldMatrixOnly(const Matrix44& world, const Matrix44& inverse) {
     worldMatrix_ = world;
     inverseWorldMatrix_ = inverse;
@@ -262,7 +279,7 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
   float lodDistance_ = 0.0f;
   int32_t show_ = 1;
   int32_t backlighting_ = 0;
-  int32_t queuedEntries_ = 0;
+  alignas(std::atomic_ref<int32_t>::required_alignment) int32_t queuedEntries_ = 0;
   std::string scriptText_;
   bool scriptPending_ = false;
   lua_State* scriptThread_ = nullptr;

@@ -14,5 +14,8 @@ extern uint32_t g_FrameTick;
 extern float g_TimeScale;
 extern orvix::math::Matrix44f g_CurrentViewMatrix;
 extern orvix::math::Vector3f g_CurrentEyePosition;
+// Counts the frames that issue occlusion queries; a node tests at most once
+// per camera slot in each.
+extern uint32_t g_OcclusionFrame;
 
 }  // namespace orvix::glrender

@@ -17,7 +17,8 @@ namespace orvix::glrender {
 
 class ITexture : public orvix::kernel::q5Resource {
  public:
-  ITexture() = default;
+  // Takes the next process-wide serial number.
+  ITexture();
   // Unless detached, tells "$RenderDevice" (OnTextureDestroyed) so that its
   // manager drops the name.
   ~ITexture() override;
@@ -95,6 +96,9 @@ class ITexture : public orvix::kernel::q5Resource {
   // Set when the device is gone: the destructor then tells nobody.
   void Detach() { detached_ = true; }
   bool IsRenderActive() const { return renderActive_; }
+  // The texture's identity for ordering draws: a process-wide serial number
+  // of 32 bits, never 0, fixed for the texture's life.
+  uint32_t GetSerial() const { return serial_; }
 
  protected:
   uint32_t typeFlags_ = 0;
@@ -108,6 +112,7 @@ class ITexture : public orvix::kernel::q5Resource {
   std::array<std::string, 6> faceNames_;
 
  private:
+  uint32_t serial_ = 0;
   uint32_t loadValue_ = 0;
   float unusedSince_ = 0.0f;
   float keepSeconds_ = 10.0f;

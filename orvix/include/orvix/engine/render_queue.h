@@ -1,0 +1,259 @@
+#pragma once
+// The render queue of one pass: every batch that the visibility pass hands
+// over becomes one pooled entry, filed into one of five buckets by how it
+// is to be ordered (by priority, by material state, blended, unsorted).
+// Entries come from a process-wide free list and go back to it when the
+// queue is cleared, so steady frames allocate nothing. Every queued render
+// data is listed once per entry for the device update of the next frame.
+//
+// The queue decides per batch which material and technique draw it: far
+// batches and shadow passes take variant materials, an old-style skin
+// without a shader takes the default material. Sorting and drawing are the
+// drawing side's.
+//
+// Threads: filled, cleared and walked by one thread at a time (collection
+// on the main thread, drawing on the main or render thread); nothing here
+// is locked, only the node's queued-entry counter is atomic.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "orvix/engine/material/draw_context.h"
+#include "orvix/engine/material/skin2.h"
+#include "orvix/engine/node.h"
+#include "orvix/glrender/tex_map_group.h"
+#include "orvix/glrender/texture.h"
+#include "orvix/kernel/autoref.h"
+#include "orvix/math/matrix44f.h"
+
+namespace orvix::glrender {
+class IRenderDevice;
+class IShader;
+}  // namespace orvix::glrender
+
+namespace orvix::engine {
+
+class RenderCallback;
+class RenderCollector;
+class RenderDatas;
+class Technique2;
+
+using TexMapGroupList = std::vector<orvix::utils::AutoRef<orvix::glrender::TexMapGroup>>;
+using TextureRef = orvix::utils::AutoRef<orvix::glrender::ITexture>;
+
+// An old-style skin as the queue reads it; the skin resource implements it.
+class RenderSkin : public virtual orvix::kernel::q5Object {
+ public:
+  // The skin's load state after polling it; 3 when it can be drawn.
+  virtual uint32_t updateLoadState() = 0;
+  // The name of the device shader that draws the skin; null or empty: none.
+  virtual const char* shaderName() const = 0;
+  // The texture-map groups in order; a slot may be empty.
+  virtual const TexMapGroupList& texMapGroups() const = 0;
+};
+
+// The material variants (fogged, shadow and default materials). Every
+// member may be null: the queue then finds no variant. A chooser answers
+// the material (kept alive by the variant side) or null; when it answers
+// one it may set texture to the texture that replaces the material's first.
+struct MaterialVariants {
+  Skin2* (*chooseFogged)(Skin2* material, TextureRef& texture) = nullptr;
+  Skin2* (*chooseProjectShadow)(Skin2* material, TextureRef& texture) = nullptr;
+  Skin2* (*chooseFoggedForOldSkin)(orvix::glrender::IShader* shader, const TexMapGroupList& groups,
+                                   TextureRef& texture) = nullptr;
+  Skin2* (*chooseProjectShadowForOldSkin)(orvix::glrender::IShader* shader,
+                                          const TexMapGroupList& groups,
+                                          TextureRef& texture) = nullptr;
+  // The material of batches that have none of their own, or null.
+  Skin2* (*defaultMaterial)() = nullptr;
+};
+// Installed by the material-variant side at start-up; replaces the whole set.
+void SetMaterialVariants(const MaterialVariants& variants);
+const MaterialVariants& GetMaterialVariants();
+
+// The dynamic scenery doodads one pass collects; terrain supplies the kind.
+class DoodadList {
+ public:
+  virtual ~DoodadList() = default;
+  // Drops every collected doodad.
+  virtual void clear() = 0;
+  // Draws the doodads of the layer whose blending equals blended.
+  virtual void draw(orvix::glrender::IRenderDevice* device, int layer, bool blended) = 0;
+};
+using DoodadListFactory = std::unique_ptr<DoodadList> (*)();
+// Queues made afterwards get a list from the factory; null: no list.
+void SetDoodadListFactory(DoodadListFactory factory);
+
+// One queued batch. As a draw context it gives the batch's matrices, node
+// and render data; the collector gives the pass's views, lights and fog.
+class RenderQueueEntry : public DrawContext {
+ public:
+  static constexpr uint32_t kFlagFar = 1;  // far or shadow variant
+  static constexpr uint32_t kFlagBillboard = 2;
+  static constexpr uint32_t kFlagCameraRelative = 4;
+  static constexpr uint32_t kFlagRefraction = 8;
+  static constexpr uint32_t kFlagDepthPrepass = 16;  // blended pass that writes depth
+  static constexpr uint32_t kFlagCartoon = 32;
+
+  RenderQueueEntry() = default;
+  RenderQueueEntry(const RenderQueueEntry&) = delete;
+  RenderQueueEntry& operator=(const RenderQueueEntry&) = delete;
+
+  const orvix::math::Matrix44f* worldMatrix() const override { return &world; }
+  const orvix::math::Matrix44f* projectionMatrix() const override { return &projection; }
+  MaterialSource* node() const override { return sourceNode.get(); }
+  const void* renderData() const override { return renderDatas; }
+
+  orvix::math::Matrix44f world;
+  orvix::math::Matrix44f projection;
+  float distance = 0.0f;
+  uint32_t shaderId = 0;
+  uint32_t flags = 0;
+  // The serial number of the texture that orders the batch; 0 for none.
+  uint32_t stateKey = 0;
+  RenderDatas* renderDatas = nullptr;
+  orvix::math::Matrix44f queuedWorld;
+  float clipRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  orvix::glrender::IShader* shader = nullptr;
+  TexMapGroupList textures;
+  Skin2::Ref skin2;
+  TextureRef textureOverride;
+  // The source node (named apart from the draw context's node()).
+  orvix::utils::AutoRef<Node> sourceNode;
+  std::set<RenderCallback*> callbacks;
+  RenderQueueEntry* nextFree = nullptr;
+};
+
+// The five lists of one bucket, by sort kind.
+struct RenderBucket {
+  std::multimap<float, RenderQueueEntry*> _byPriority;  // kind 5
+  std::multimap<uint64_t, RenderQueueEntry*> _byState;  // kinds 2 and 3
+  std::vector<RenderQueueEntry*> _listA;                // filled by the drawing side
+  std::vector<RenderQueueEntry*> _blended;              // kind 4
+  std::vector<RenderQueueEntry*> _unsorted;             // kind 0 (buckets 0, 1, 2, 4)
+  // Kind 0 in bucket 3, the screen-space layer; its merging belongs to the
+  // drawing side, which replaces this plain list.
+  std::vector<RenderQueueEntry*> _hud;
+};
+
+class RenderQueue {
+ public:
+  static constexpr int kBucketCount = 5;
+  static constexpr uint32_t kPassShadow = 4;  // _passFlags bit of the shadow-map pass
+  // A veto over new entries, called as (queue, bucket, 3, entry); false
+  // drops the entry. The shadow cascades install their caster callback here.
+  using EntryFilter = bool (*)(RenderQueue& queue, int bucket, int kind, RenderQueueEntry& entry);
+
+  explicit RenderQueue(RenderCollector* owner);
+  // Clears (entries back to the pool) and drops the doodads and the skin.
+  virtual ~RenderQueue() { releaseQueue(); }
+  RenderQueue(const RenderQueue&) = delete;
+  RenderQueue& operator=(const RenderQueue&) = delete;
+
+  // Every virtual operation is defined here and forwards to its ...Impl
+  // form, so the class has no key function: its type information is emitted
+  // wherever it is needed, also in the scene library, which sits below this
+  // one and reaches the queue only through the object (the sanitizers'
+  // checks of such calls name the type information).
+
+  // A batch with an old-style skin or none; a null render data is ignored.
+  virtual void addRenderDatas(orvix::glrender::IRenderDevice* device, int bucket,
+                              RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                              const orvix::math::Matrix44f& projection, Node* node,
+                              RenderSkin* skin, int passHint) {
+    addRenderDatasImpl(device, bucket, renderDatas, world, projection, node, skin, passHint);
+  }
+  // A batch with a Skin2 material (or none: drawn as a default entry).
+  virtual void addSkin2RenderDatas(orvix::glrender::IRenderDevice* device, int bucket,
+                                   RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                                   const orvix::math::Matrix44f& projection, Node* node,
+                                   Skin2* skin2, int passHint) {
+    addSkin2RenderDatasImpl(device, bucket, renderDatas, world, projection, node, skin2, passHint);
+  }
+  void addRenderDatasImpl(orvix::glrender::IRenderDevice* device, int bucket,
+                          RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                          const orvix::math::Matrix44f& projection, Node* node, RenderSkin* skin,
+                          int passHint);
+  void addSkin2RenderDatasImpl(orvix::glrender::IRenderDevice* device, int bucket,
+                               RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                               const orvix::math::Matrix44f& projection, Node* node, Skin2* skin2,
+                               int passHint);
+
+  void queueShaderBatch(orvix::glrender::IRenderDevice* device, RenderDatas* renderDatas,
+                        const orvix::math::Matrix44f& world,
+                        const orvix::math::Matrix44f& projection, orvix::glrender::IShader* shader,
+                        const TexMapGroupList& textures, int bucket, int sort, Node* node,
+                        RenderSkin* skin, float distance, uint32_t shaderId);
+  void queueSkin2Batch(RenderDatas* renderDatas, const orvix::math::Matrix44f& world,
+                       const orvix::math::Matrix44f& projection, Skin2* skin2, Node* node,
+                       int bucket, int sort, float distance, uint32_t shaderId, uint32_t flags,
+                       const TextureRef& textureOverride);
+  // A pool entry filled from the record (its matrices from the record's
+  // node when it has one), filed with addToRenderBatch.
+  void queueEntry(int bucket, int sort, const RenderQueueEntry& record);
+  // Files an entry; an invalid sort kind is logged and the entry released.
+  void addToRenderBatch(int bucket, int sort, RenderQueueEntry* entry);
+  // Start of a frame: every entry back to the pool, doodads cleared.
+  void clear();
+  // Every entry with a node takes its matrices from the node again.
+  void refreshEntryMatrices();
+  bool isBackgroundTranslucent() const { return _backgroundTranslucent; }
+  RenderBucket& bucket(int index) { return _buckets[index]; }
+  RenderCollector* owner() const { return _owner; }
+  DoodadList* doodads() const { return _doodads.get(); }
+
+  // The state-sort key: the material id's low 16 bits, the texture serial
+  // (zero-extended) and the whole distance times 10, modulo 65536.
+  static uint64_t stateSortKey(uint32_t shaderId, uint32_t textureSerial, float distance);
+  // The texture identity of an entry, as addToRenderBatch computes it.
+  static uint32_t entryStateKey(RenderQueueEntry& entry);
+
+  // The process-wide entry pool. takeEntry never fails; releaseEntry drops
+  // the entry's references (lowering its node's queued count) and keeps it.
+  static RenderQueueEntry* takeEntry();
+  static void releaseEntry(RenderQueueEntry* entry);
+  struct PoolCounts {
+    size_t created = 0;  // entries ever built
+    size_t free = 0;     // entries on the free list now
+  };
+  static PoolCounts poolCounts();
+  // The process-wide list of render data to update before the next draw.
+  static std::vector<RenderDatas*>& pendingUpdates();
+  // Updates every listed render data in list order, then empties the list.
+  static void updatePendingRenderDatas(orvix::glrender::IRenderDevice* device);
+
+  // Distance of the batch from the main camera's eye (Euclidean).
+  float computeDistance(RenderDatas* renderDatas, Node* node);
+  // True when the whole box lies beyond the far distance along the view.
+  bool isBeyondFarDistance(RenderDatas* renderDatas);
+  Technique2* chooseTechniqueForDistance(Node* node, Skin2* skin2, float distance);
+
+  EntryFilter _filter = nullptr;
+  RenderBucket _buckets[kBucketCount];
+  bool _topDownOrtho = false;
+  bool _useOwnProjection = false;
+  bool _useOwnView = false;
+  bool _useOverrideSkin = false;
+  uint32_t _passFlags = 0;
+  orvix::math::Matrix44f _ownProjection;
+  orvix::math::Matrix44f _ownView;
+  orvix::utils::AutoRef<RenderSkin> _overrideSkin;
+  RenderCollector* _owner = nullptr;
+  bool _backgroundTranslucent = true;
+  std::unique_ptr<DoodadList> _doodads;
+  bool _outlineNeeded = false;
+
+ private:
+  void releaseQueue();
+  RenderQueueEntry* prepareEntry(RenderDatas* renderDatas, Node* node, float distance,
+                                 uint32_t shaderId, uint32_t flags,
+                                 const orvix::math::Matrix44f& world,
+                                 const orvix::math::Matrix44f& projection);
+  void fileEntry(int bucket, int sort, RenderQueueEntry* entry);
+  void releaseBucket(RenderBucket& bucket);
+};
+
+}  // namespace orvix::engine
