@@ -33,20 +33,37 @@ constexpr size_t kLargestBytecode = size_t{1} << 24;
 // all at once when the call's arena goes: the translator allocates in many
 // small pieces, and on some malformed programs does not free them itself.
 // It comes zeroed: on some malformed programs the translator reads memory
-// it has not written, which must read the same in every call.
+// it has not written, which must read the same in every call. A thread
+// keeps a few chunks for its next calls, zeroed again over what was used,
+// so that a translation does not take and free them from the heap each time.
 class Arena {
  public:
   Arena() = default;
   Arena(const Arena&) = delete;
   Arena& operator=(const Arena&) = delete;
   ~Arena() {
-    for (void* block : blocks_) std::free(block);
+    for (void* block : large_) std::free(block);
+    if (next_ != nullptr) chunks_.push_back({next_ - (kChunk - left_), kChunk - left_});
+    std::vector<char*>& spare = Spare();
+    for (const Chunk& chunk : chunks_) {
+      if (spare.size() < kSpareChunks) {
+        std::memset(chunk.start, 0, chunk.used);
+        spare.push_back(chunk.start);
+      } else {
+        std::free(chunk.start);
+      }
+    }
   }
   void* allocate(size_t bytes) {
     bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
-    if (bytes > kChunk / 4) return keep(std::calloc(1, bytes));
+    if (bytes > kChunk / 4) {
+      void* block = std::calloc(1, bytes);
+      if (block != nullptr) large_.push_back(block);
+      return block;
+    }
     if (left_ < bytes) {
-      next_ = static_cast<char*>(keep(std::calloc(1, kChunk)));
+      if (next_ != nullptr) chunks_.push_back({next_ - (kChunk - left_), kChunk - left_});
+      next_ = TakeChunk();
       left_ = next_ != nullptr ? kChunk : 0;
       if (next_ == nullptr) return nullptr;
     }
@@ -59,11 +76,31 @@ class Arena {
  private:
   static constexpr size_t kChunk = 64 * 1024;
   static constexpr size_t kAlignment = 16;
-  void* keep(void* block) {
-    if (block != nullptr) blocks_.push_back(block);
-    return block;
+  static constexpr size_t kSpareChunks = 16;
+  struct Chunk {
+    char* start;
+    size_t used;
+  };
+  // Zeroed chunks kept by this thread, freed when it ends.
+  struct SpareChunks {
+    std::vector<char*> chunks;
+    ~SpareChunks() {
+      for (char* chunk : chunks) std::free(chunk);
+    }
+  };
+  static std::vector<char*>& Spare() {
+    thread_local SpareChunks spare;
+    return spare.chunks;
   }
-  std::vector<void*> blocks_;
+  static char* TakeChunk() {
+    std::vector<char*>& spare = Spare();
+    if (spare.empty()) return static_cast<char*>(std::calloc(1, kChunk));
+    char* chunk = spare.back();
+    spare.pop_back();
+    return chunk;
+  }
+  std::vector<Chunk> chunks_;  // full ones
+  std::vector<void*> large_;
   char* next_ = nullptr;
   size_t left_ = 0;
 };
@@ -166,12 +203,18 @@ RegisterSet SetOf(MOJOSHADER_uniformType type) {
 // Renames mojoshader's register arrays to the stage's names.
 void NameRegisterArrays(SpirvModule& module, Stage stage) {
   const std::string prefix = stage == Stage::Vertex ? "vs_uniforms_" : "ps_uniforms_";
-  for (const Instruction& i : std::vector<Instruction>(module.instructions())) {
-    if (i.opcode != spv::OpVariable || i.operands.size() < 3) continue;
-    const std::string name = module.nameOf(i.operands[1]);
-    if (name == prefix + "vec4") module.setName(i.operands[1], FloatRegistersName(stage));
-    if (name == prefix + "ivec4") module.setName(i.operands[1], IntRegistersName(stage));
-    if (name == prefix + "bool") module.setName(i.operands[1], BoolRegistersName(stage));
+  // The arrays are named (OpName) under mojoshader's names: the names are
+  // replaced in place, which leaves the instruction list as it is.
+  for (Instruction& i : module.instructions()) {
+    if (i.opcode != spv::OpName || i.operands.size() < 2) continue;
+    const std::string name = ReadLiteral(i.operands, 1);
+    const char* renamed = name == prefix + "vec4"    ? FloatRegistersName(stage)
+                          : name == prefix + "ivec4" ? IntRegistersName(stage)
+                          : name == prefix + "bool"  ? BoolRegistersName(stage)
+                                                     : nullptr;
+    if (renamed == nullptr || module.storageClassOf(i.operands[0]) < 0) continue;
+    i.operands.resize(1);
+    AppendLiteral(i.operands, renamed);
   }
 }
 

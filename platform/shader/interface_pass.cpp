@@ -180,10 +180,12 @@ bool ApplyInterfacePass(SpirvModule& module, Stage stage, const SemanticOf& sema
   }
   // Uniforms: no locations of their own (the device finds them by name);
   // samplers keep their register as binding and take its name.
-  for (const Instruction& i : std::vector<Instruction>(module.instructions())) {
-    if (i.opcode != spv::OpVariable || i.operands.size() < 3) continue;
-    const uint32_t id = i.operands[1];
-    if (i.operands[2] != spv::UniformConstant) continue;
+  std::vector<uint32_t> uniforms;
+  for (const Instruction& i : module.instructions())
+    if (i.opcode == spv::OpVariable && i.operands.size() >= 3 &&
+        i.operands[2] == spv::UniformConstant)
+      uniforms.push_back(i.operands[1]);
+  for (const uint32_t id : uniforms) {
     module.removeDecoration(id, spv::Location);
     module.removeDecoration(id, spv::DescriptorSet);
     const int64_t binding = module.decoration(id, spv::Binding);

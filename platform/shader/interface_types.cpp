@@ -122,13 +122,15 @@ uint32_t AdaptVariable(SpirvModule& module, uint32_t variable, InterfaceType tar
   // The old variable and the access chains into it become private (the
   // pointer types are declared first: declaring inserts instructions).
   std::map<uint32_t, uint32_t> privateChains;  // element type -> pointer type
-  for (const Instruction& i : std::vector<Instruction>(module.instructions()))
+  std::vector<uint32_t> chainTypes;
+  for (const Instruction& i : module.instructions())
     if ((i.opcode == spv::OpAccessChain || i.opcode == spv::OpInBoundsAccessChain) &&
-        i.operands.size() >= 3 && i.operands[2] == variable) {
-      const uint32_t element = Pointee(module, i.operands[0]);
-      privateChains[i.operands[0]] =
-          module.declare(spv::OpTypePointer, {spv::Private, element}, true);
-    }
+        i.operands.size() >= 3 && i.operands[2] == variable)
+      chainTypes.push_back(i.operands[0]);
+  for (const uint32_t chainType : chainTypes) {
+    const uint32_t element = Pointee(module, chainType);
+    privateChains[chainType] = module.declare(spv::OpTypePointer, {spv::Private, element}, true);
+  }
   std::vector<Instruction>& code = module.instructions();
   // The variable moves to the end of the globals, after its new type.
   code.erase(std::remove_if(code.begin(), code.end(),

@@ -5,16 +5,56 @@
 
 namespace platform::shader {
 
+namespace {
+
+// The validator's context and options, made once per thread: they hold the
+// grammar tables and settings, no state of a validation, and are not to be
+// shared between threads.
+class ThreadValidator {
+ public:
+  ThreadValidator()
+      : context_(spvContextCreate(SPV_ENV_UNIVERSAL_1_0)), options_(spvValidatorOptionsCreate()) {
+    // Naming every id for the diagnostics costs a pass over the module per
+    // validation; a module found invalid is validated again with names.
+    spvValidatorOptionsSetFriendlyNames(options_, false);
+  }
+  ThreadValidator(const ThreadValidator&) = delete;
+  ThreadValidator& operator=(const ThreadValidator&) = delete;
+  ~ThreadValidator() {
+    spvValidatorOptionsDestroy(options_);
+    spvContextDestroy(context_);
+  }
+  bool ready() const { return context_ != nullptr && options_ != nullptr; }
+
+  // "" when valid, else the diagnostic.
+  std::string fault(const std::vector<uint32_t>& words, bool friendlyNames) {
+    if (friendlyNames) spvValidatorOptionsSetFriendlyNames(options_, true);
+    spv_const_binary_t binary{words.data(), words.size()};
+    spv_diagnostic diagnostic = nullptr;
+    const spv_result_t result = spvValidateWithOptions(context_, options_, &binary, &diagnostic);
+    if (friendlyNames) spvValidatorOptionsSetFriendlyNames(options_, false);
+    std::string text;
+    if (result != SPV_SUCCESS)
+      text = diagnostic != nullptr && diagnostic->error != nullptr ? diagnostic->error : "invalid";
+    spvDiagnosticDestroy(diagnostic);
+    return text;
+  }
+
+ private:
+  spv_context context_;
+  spv_validator_options options_;
+};
+
+}  // namespace
+
 std::string SpirvFault(const std::vector<uint32_t>& words) {
-  spv_context context = spvContextCreate(SPV_ENV_UNIVERSAL_1_0);
-  spv_diagnostic diagnostic = nullptr;
-  const spv_result_t result = spvValidateBinary(context, words.data(), words.size(), &diagnostic);
-  std::string fault;
-  if (result != SPV_SUCCESS)
-    fault = diagnostic != nullptr && diagnostic->error != nullptr ? diagnostic->error : "invalid";
-  spvDiagnosticDestroy(diagnostic);
-  spvContextDestroy(context);
-  return fault;
+  thread_local ThreadValidator validator;
+  if (!validator.ready()) return "no validator";
+  const std::string fault = validator.fault(words, false);
+  if (fault.empty()) return fault;
+  // The same complaint with the ids' names, for the error text.
+  const std::string named = validator.fault(words, true);
+  return named.empty() ? fault : named;
 }
 
 }  // namespace platform::shader

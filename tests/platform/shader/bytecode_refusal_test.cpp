@@ -3,12 +3,14 @@
 // did with it before the check.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/shader/shader_program.h"
+#include "spirv_validation.h"
 #include "support/shader_fixtures.h"
 
 namespace orvix::test {
@@ -231,6 +233,33 @@ TEST(BytecodeTranslation, AcceptsWhatTheModelsAllowNearTheRefusals) {
         reinterpret_cast<const uint8_t*>(tokens->data()), tokens->size() * sizeof(uint32_t));
     EXPECT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors[0]);
   }
+}
+
+// A module the validator refuses is reported with its ids named, as the
+// validator names them ("5[%float]", not "5[%5]"), though valid modules are
+// checked without naming: here a translated program whose entry function
+// is given a float for its function type.
+TEST(BytecodeTranslation, AnInvalidModuleIsReportedWithItsIdsNamed) {
+  const platform::shader::Result translated =
+      platform::shader::TranslateAssembly("named", shader_fixtures::kPsLerp, {}, nullptr);
+  ASSERT_TRUE(translated.ok);
+  std::vector<uint32_t> words = translated.program.spirv;
+  EXPECT_EQ(platform::shader::SpirvFault(words), "");
+  constexpr uint32_t kOpTypeFloat = 22, kOpFunction = 54;
+  uint32_t floatType = 0;
+  size_t function = 0;
+  for (size_t at = 5; at < words.size() && (words[at] >> 16) != 0; at += words[at] >> 16) {
+    if ((words[at] & 0xFFFF) == kOpTypeFloat && floatType == 0) floatType = words[at + 1];
+    if ((words[at] & 0xFFFF) == kOpFunction && function == 0) function = at;
+  }
+  ASSERT_NE(floatType, 0u);
+  ASSERT_NE(function, 0u);
+  words[function + 4] = floatType;
+  const std::string fault = platform::shader::SpirvFault(words);
+  ASSERT_FALSE(fault.empty());
+  const size_t named = fault.find("[%");
+  ASSERT_NE(named, std::string::npos) << fault;
+  EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(fault[named + 2]))) << fault;
 }
 
 }  // namespace
