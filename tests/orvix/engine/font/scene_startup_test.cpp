@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/group.h"
@@ -15,29 +18,46 @@
 namespace orvix::test {
 namespace {
 
-TEST(SceneStartup, EngineStartUpStartsCollisionsAndRegistersTheClasses) {
+// The collision library starts once per process, at the first q5Font_Init,
+// so the start-up is checked in a process of its own: an earlier test of
+// this program may already have made that first call.
+[[noreturn]] void failInChild(const char* what) {
+  std::fprintf(stderr, "start-up check failed: %s\n", what);
+  std::_Exit(1);
+}
+
+void startUpInAFreshProcess() {
   q5Kernel_GetKernelServer()->Initialize();
-  EXPECT_FALSE(q5Kernel_CreateObject("Group", nullptr));  // nothing registered yet
-  EXPECT_EQ(dGetAllocHandler(), nullptr);
+  if (q5Kernel_CreateObject("Group", nullptr)) failInChild("a class was registered before");
+  if (dGetAllocHandler() != nullptr) failInChild("the handlers were set before");
 
   orvix::engine::installSceneStartHooks();
-  ASSERT_TRUE(q5Font_Init());
+  if (!q5Font_Init()) failInChild("q5Font_Init");
 
   // The engine's handlers count what the collision library holds.
-  EXPECT_NE(dGetAllocHandler(), nullptr);
+  if (dGetAllocHandler() == nullptr) failInChild("no allocation handler");
   const int64_t before = orvix::engine::g_CollisionMemoryUse.load();
   dWorldID world = dWorldCreate();
-  EXPECT_GT(orvix::engine::g_CollisionMemoryUse.load(), before);
+  if (orvix::engine::g_CollisionMemoryUse.load() <= before) failInChild("memory not counted");
   dWorldDestroy(world);
 
   orvix::kernel::AutorefObject group = q5Kernel_CreateObject("Group", nullptr);
-  EXPECT_NE(dynamic_cast<orvix::engine::Group*>(group.get()), nullptr);
+  if (dynamic_cast<orvix::engine::Group*>(group.get()) == nullptr) failInChild("no Group");
+  group = nullptr;
 
   // A second start-up neither starts the library again nor fails.
-  EXPECT_TRUE(q5Font_Init());
+  if (!q5Font_Init()) failInChild("second q5Font_Init");
   ovFont_Shutdown();
   q5Font_SetCollisionStart(nullptr);
   q5Font_SetClassRegistration(nullptr);
+  std::fprintf(stderr, "start-up checked\n");
+  std::exit(0);
+}
+
+TEST(SceneStartup, EngineStartUpStartsCollisionsAndRegistersTheClasses) {
+  // "threadsafe" runs the statement in a newly started copy of this program.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(startUpInAFreshProcess(), ::testing::ExitedWithCode(0), "start-up checked");
 }
 
 }  // namespace
