@@ -82,8 +82,8 @@ bool RoleRecord::read(MessageReader& r) {
   uint16_t levelBits = 0, mapBits = 0;
   const bool ok = r.u8(slot) && readField(r, name) && r.u32(roleId) && r.u8(race) && r.u16(job) &&
                   r.u8(look) && readField(r, lookFields) && r.u16(levelBits) && r.u16(mapBits) &&
-                  r.u16(equipLength) && r.u16(secondLength) && r.u8(equipSet) &&
-                  r.u8(lookField5) && r.u64(switches) && readFloats(r, position);
+                  r.u16(equipLength) && r.u16(secondLength) && r.u8(equipSet) && r.u8(lookField5) &&
+                  r.u64(switches) && readFloats(r, position);
   level = static_cast<int16_t>(levelBits);
   mapId = static_cast<int16_t>(mapBits);
   return ok;
@@ -292,8 +292,8 @@ void EnterWorld::write(MessageWriter& w) const {
 
 bool CreateRole::read(MessageReader& r) {
   return r.u8(slot) && readField(r, name) && r.u8(race) && r.u16(classBit) && r.u8(reserved) &&
-         r.u8(sex) && r.u8(hairStyle) && r.u8(hairColour) && r.u8(faceStyle) &&
-         r.u8(skinColour) && r.u8(eyeColour) && readField(r, mac);
+         r.u8(sex) && r.u8(hairStyle) && r.u8(hairColour) && r.u8(faceStyle) && r.u8(skinColour) &&
+         r.u8(eyeColour) && readField(r, mac);
 }
 void CreateRole::write(MessageWriter& w) const {
   w.u8(slot);
@@ -411,8 +411,9 @@ struct MessageList {
                        bool& known) {
     known = false;
     bool done = false;
-    (void)((id == Messages::kId ? (known = true, done = one<Messages>(data, length, out, read), true)
-                                : false) ||
+    (void)((id == Messages::kId
+                ? (known = true, done = one<Messages>(data, length, out, read), true)
+                : false) ||
            ...);
     return done;
   }
@@ -451,7 +452,7 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
   return LoginRoad::reencode(id, data, length, out, read, known);
 }
 
-#define CVGAME_MESSAGE(M)                                               \
+#define CVGAME_MESSAGE(M)                               \
   template int decode<M>(const uint8_t*, uint32_t, M&); \
   template void encode<M>(const M&, Bytes&);
 CVGAME_MESSAGE(NetEvent)

@@ -141,7 +141,8 @@ std::vector<Sample> samples() {
       {"MapLoaded", encoded(MapLoaded{.afterEntry = 1}), true},
       {"RegionByPosition", encoded(region), true},
       {"Relay", encoded(relay), true},
-      {"Envelope", [] {
+      {"Envelope",
+       [] {
          Bytes bytes;
          encode(Envelope{1019, encoded(EnterWorld{})}, bytes);
          return bytes;
@@ -152,10 +153,10 @@ std::vector<Sample> samples() {
 
 TEST(LoginMessagesTest, EveryMessageRoundTripsAndHasItsLayoutLength) {
   const std::vector<std::pair<const char*, size_t>> lengths = {
-      {"Login", 66},       {"KeepAlive", 10},      {"GuardAnswer", 22}, {"EnterWorld", 19},
-      {"CreateRole", 62},  {"DeleteRole", 21},     {"MapLoaded", 3},    {"RegionByPosition", 20},
-      {"UpdateRole", 10},  {"UpdateAccount", 10},  {"MaxLevel", 3},     {"Teleport", 23},
-      {"PlayerError", 22}, {"GuardPassword", 14},  {"Relay", 23},       {"NetEvent", 3},
+      {"Login", 66},       {"KeepAlive", 10},     {"GuardAnswer", 22}, {"EnterWorld", 19},
+      {"CreateRole", 62},  {"DeleteRole", 21},    {"MapLoaded", 3},    {"RegionByPosition", 20},
+      {"UpdateRole", 10},  {"UpdateAccount", 10}, {"MaxLevel", 3},     {"Teleport", 23},
+      {"PlayerError", 22}, {"GuardPassword", 14}, {"Relay", 23},       {"NetEvent", 3},
       {"PlayerLogin", 764}};
   for (const Sample& sample : samples()) {
     SCOPED_TRACE(sample.name);
@@ -235,8 +236,7 @@ TEST(LoginMessagesTest, RoleListCountsAndBlocksAreCheckedAgainstTheBytesLeft) {
       {"negative count", [](Bytes& b) { b[31] = 0xFF; }},
       {"count past the records", [](Bytes& b) { b[31] = 3; }},
       {"equipment block past the end", [](Bytes& b) { b[44 + 48] = 0xF0; }},
-      {"second block past the end",
-       [](Bytes& b) { b[44 + 74 + 3 + 50] = 0x7F; }},
+      {"second block past the end", [](Bytes& b) { b[44 + 74 + 3 + 50] = 0x7F; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -323,8 +323,8 @@ TEST(LoginMessagesTest, RelayAndEnvelopeLengthsMustAgree) {
     size_t at;
     uint8_t value;
   };
-  for (const Case& c : {Case{"outer length", 2, 18}, Case{"inner tag", 6, 0},
-                        Case{"inner length", 8, 2}}) {
+  for (const Case& c :
+       {Case{"outer length", 2, 18}, Case{"inner tag", 6, 0}, Case{"inner length", 8, 2}}) {
     SCOPED_TRACE(c.what);
     Bytes bad = good;
     bad[c.at] = c.value;

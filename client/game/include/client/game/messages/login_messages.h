@@ -77,11 +77,11 @@ struct Mpid {
 // The id, log name and length rule of a message, and the reading and
 // writing of the fields after its id. With `exact`, bytes after the last
 // field make the message bad; without, they are left unread.
-#define CVGAME_MESSAGE_HEAD(id, name, exact)   \
-  static constexpr uint16_t kId = id;          \
-  static constexpr const char* kName = name;   \
-  static constexpr bool kExact = exact;        \
-  bool read(zephrin::MessageReader& r);        \
+#define CVGAME_MESSAGE_HEAD(id, name, exact) \
+  static constexpr uint16_t kId = id;        \
+  static constexpr const char* kName = name; \
+  static constexpr bool kExact = exact;      \
+  bool read(zephrin::MessageReader& r);      \
   void write(MessageWriter& w) const;
 
 // The text of a fixed field: its bytes up to the first zero, or all of them.
