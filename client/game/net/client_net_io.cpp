@@ -276,9 +276,10 @@ void CClientNetIO_M::ProcessMessages() {
     if (info == nullptr) {
       // One line per vanished record, not one per message.
       if (vanishedReported_.insert(from.value()).second)
-        LogInfo("[CClientNetIO_M::ProcessMessages] connection hNet(%d,%d) is gone, its messages "
-                "are dropped.\r\n",
-                static_cast<int>(from.key), static_cast<int>(from.index));
+        LogInfo(
+            "[CClientNetIO_M::ProcessMessages] connection hNet(%d,%d) is gone, its messages "
+            "are dropped.\r\n",
+            static_cast<int>(from.key), static_cast<int>(from.index));
       continue;
     }
     statMsg(recvBuffer, length);
@@ -293,9 +294,10 @@ void CClientNetIO_M::onRecvMsg(NetInfo* info, uint8_t* buffer, uint32_t length) 
     return;
   }
   if (length < 2) {
-    LogInfo("[CClientNetIO_M::onRecvMsg] scrambled message of %d bytes has no frame header, "
-            "dropped.\r\n",
-            static_cast<int>(length));
+    LogInfo(
+        "[CClientNetIO_M::onRecvMsg] scrambled message of %d bytes has no frame header, "
+        "dropped.\r\n",
+        static_cast<int>(length));
     return;
   }
   const uint16_t header = static_cast<uint16_t>(buffer[0] | buffer[1] << 8);

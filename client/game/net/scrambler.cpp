@@ -52,8 +52,8 @@ struct Key {
 Key keyFor(uint16_t header, uint32_t counter, uint32_t value) {
   if (!headerKeyed(header)) counter = value = 0;
   const uint32_t mixed = header * 0x9E3779B1u ^ counter * 0x85EBCA77u ^ value;
-  return Key{(mixed ^ (mixed >> 16)) & 1023u, static_cast<uint8_t>(header >> 8 ^ value),
-             value, static_cast<uint8_t>(counter)};
+  return Key{(mixed ^ (mixed >> 16)) & 1023u, static_cast<uint8_t>(header >> 8 ^ value), value,
+             static_cast<uint8_t>(counter)};
 }
 
 inline uint8_t keyByte(const Key& key, uint32_t i, uint8_t chain) {

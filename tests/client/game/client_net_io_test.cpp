@@ -157,8 +157,8 @@ TEST_F(ClientNetIOTest, LoginMessageGoesOutOnceConnectedWithOrWithoutScrambling)
       connected_ = false;
     }
     orvix::test::CaptureAppender log;
-    net_->sPassword = encrypt ? std::string(reinterpret_cast<const char*>(digest), 16)
-                              : std::string("pw-secret");
+    net_->sPassword =
+        encrypt ? std::string(reinterpret_cast<const char*>(digest), 16) : std::string("pw-secret");
     net_->nClientVersion = 0x01020304;
     const Bytes bytes = connectAndLogin(encrypt);
     msg::Login login;
@@ -190,7 +190,8 @@ TEST_F(ClientNetIOTest, WrappedSendsInTheWorldBecomeRelayMessages) {
   const Bytes over = probe(2, 16361);
   EXPECT_FALSE(net_->Send(over.data(), 16361, true));
   ASSERT_EQ(log.messages().size(), 1u);
-  EXPECT_EQ(log.messages()[0], "[CClientNetIO_M::onSendMsg]: buffer size overflow! nLen = 16361. \r\n");
+  EXPECT_EQ(log.messages()[0],
+            "[CClientNetIO_M::onSendMsg]: buffer size overflow! nLen = 16361. \r\n");
   ASSERT_TRUE(net_->Send(over.data(), 16361, false));
   EXPECT_EQ(nextMessage(), over);
 
@@ -206,8 +207,10 @@ TEST_F(ClientNetIOTest, EnvelopesAndTheWrappedSendAreFramedAndBounded) {
   const Bytes data = probe(4, 5);
   using Operation = bool (CClientNetIO_M::*)(const void*, uint32_t, bool);
   const std::vector<std::pair<Operation, uint16_t>> envelopes = {
-      {&CClientNetIO_M::SendVia1019, 1019}, {&CClientNetIO_M::SendVia1316, 1316},
-      {&CClientNetIO_M::SendVia1053, 1053}, {&CClientNetIO_M::SendVia1212, 1212},
+      {&CClientNetIO_M::SendVia1019, 1019},
+      {&CClientNetIO_M::SendVia1316, 1316},
+      {&CClientNetIO_M::SendVia1053, 1053},
+      {&CClientNetIO_M::SendVia1212, 1212},
       {&CClientNetIO_M::SendVia1219, 1219}};
   for (const auto& [operation, id] : envelopes) {
     ASSERT_TRUE((net_.get()->*operation)(data.data(), 5, false));
@@ -231,7 +234,8 @@ TEST_F(ClientNetIOTest, EnvelopesAndTheWrappedSendAreFramedAndBounded) {
   const Bytes over(16361, 9);
   EXPECT_FALSE(net_->SendWrapped(over.data(), 16361, false));
   ASSERT_EQ(log.messages().size(), 1u);
-  EXPECT_EQ(log.messages()[0], "[CClientNetIO_M::onSendMsg]: buffer size overflow! nLen = 16361. \r\n");
+  EXPECT_EQ(log.messages()[0],
+            "[CClientNetIO_M::onSendMsg]: buffer size overflow! nLen = 16361. \r\n");
 }
 
 TEST_F(ClientNetIOTest, ScrambledSendsCountOnlyFramesTheTransportTook) {
@@ -275,8 +279,9 @@ TEST_F(ClientNetIOTest, ReceivedFramesAreDescrambledAndDispatchedInOrder) {
   EXPECT_EQ(receiveCounter(record()), 4u);
   bool reported = false;
   for (const std::string& line : log.messages())
-    reported |= line == "[CClientNetIO_M::onRecvMsg] scrambled message of 1 bytes has no frame "
-                        "header, dropped.\r\n";
+    reported |= line ==
+                "[CClientNetIO_M::onRecvMsg] scrambled message of 1 bytes has no frame "
+                "header, dropped.\r\n";
   EXPECT_TRUE(reported);
 }
 
@@ -300,8 +305,9 @@ TEST_F(ClientNetIOTest, QueuedMessagesOfAVanishedRecordAreDroppedWithOneLine) {
   EXPECT_EQ(events_.seen.back().info, nullptr);
   int lines = 0;
   for (const std::string& line : log.messages())
-    lines += line == "[CClientNetIO_M::ProcessMessages] connection hNet(999,999) is gone, its "
-                     "messages are dropped.\r\n";
+    lines += line ==
+             "[CClientNetIO_M::ProcessMessages] connection hNet(999,999) is gone, its "
+             "messages are dropped.\r\n";
   EXPECT_EQ(lines, 1);
 }
 
@@ -362,8 +368,9 @@ TEST(ClientNetIOInitTest, InitWithoutTheTransportClassFails) {
   bool errorLine = false;
   for (const std::string& line : log.lines())
     errorLine |= line.find("Error") != std::string::npos &&
-                 line.find("[CClientNetIO_M::Init] can not create the transport "
-                           "\"NetTCPNoSuchModel\".") != std::string::npos;
+                 line.find(
+                     "[CClientNetIO_M::Init] can not create the transport "
+                     "\"NetTCPNoSuchModel\".") != std::string::npos;
   EXPECT_TRUE(errorLine);
   EXPECT_FALSE(net.Send("x", 1, false));
   EXPECT_FALSE(net.SendVia1019("x", 1, false));

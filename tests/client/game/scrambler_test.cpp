@@ -31,7 +31,8 @@ TEST(ScramblerTest, TablesAreAPermutationAndItsInverse) {
   for (bool hit : seen) EXPECT_TRUE(hit);
   int distinct = 0;
   std::vector<bool> xors(256, false);
-  for (int i = 0; i < 1024; ++i) distinct += !xors[xorTable()[i]] ? (xors[xorTable()[i]] = true, 1) : 0;
+  for (int i = 0; i < 1024; ++i)
+    distinct += !xors[xorTable()[i]] ? (xors[xorTable()[i]] = true, 1) : 0;
   EXPECT_GT(distinct, 200);
 }
 
@@ -47,14 +48,13 @@ TEST(ScramblerTest, DescramblingUndoesScramblingAndEveryKeyPartCounts) {
   const Key base{0x2001, 7, 0xDEADBEEF};
   auto scrambled = [&](const Key& key) {
     std::vector<uint8_t> bytes = plain;
-    scramble(bytes.data(), static_cast<uint32_t>(bytes.size()), key.header, key.counter,
-             key.value);
+    scramble(bytes.data(), static_cast<uint32_t>(bytes.size()), key.header, key.counter, key.value);
     return bytes;
   };
   const std::vector<uint8_t> once = scrambled(base);
   EXPECT_NE(once, plain);
-  for (const Key& other : {Key{0x2003, 7, 0xDEADBEEF}, Key{0x2001, 8, 0xDEADBEEF},
-                           Key{0x2001, 7, 0xDEADBEEE}})
+  for (const Key& other :
+       {Key{0x2003, 7, 0xDEADBEEF}, Key{0x2001, 8, 0xDEADBEEF}, Key{0x2001, 7, 0xDEADBEEE}})
     EXPECT_NE(scrambled(other), once);
   // An unkeyed header ignores the counter and the value.
   EXPECT_EQ(scrambled(Key{0x0101, 1, 2}), scrambled(Key{0x0101, 3, 4}));

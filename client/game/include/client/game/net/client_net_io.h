@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
+#include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/netio/net_tcp.h"
-#include "orvix/utils/autoref.h"
 
 namespace cvgame::net {
 
