@@ -16,6 +16,7 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/net/scrambler.h"
 #include "game_server_peer.h"
+#include "net_pump.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/threads.h"
@@ -110,16 +111,7 @@ class ClientNetIOTest : public ::testing::Test {
 
   // Runs the receive loop until the condition holds (bounded).
   bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-      net_->ProcessMessages();
-      if (done()) return true;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      q5Kernel_WaitForSingleObject(net_->transport()->msgSemaphore(),
-                                   static_cast<uint32_t>(left.count()));
-    }
+    return cvgame::test::pumpUntil(*net_, done, timeoutMs);
   }
 
   // Connects in mode 1 and reads the login message that follows.

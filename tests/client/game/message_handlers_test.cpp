@@ -39,8 +39,8 @@ class MessageHandlersTest : public ::testing::Test {
   }
 
   void recordTarget(Target target, int result = 0) {
-    setTargetHandler(target, [this, result](uint16_t id, orvix::netio::NetInfo*,
-                                            const uint8_t*, uint32_t length) {
+    setTargetHandler(target, [this, result](uint16_t id, orvix::netio::NetInfo*, const uint8_t*,
+                                            uint32_t length) {
       handled_.push_back(id);
       EXPECT_EQ(length, 4u);
       return result;
@@ -65,32 +65,30 @@ TEST_F(MessageHandlersTest, TableHoldsEveryHandledMessageOnceWithItsShapeAndTarg
     Target target;
     int count;
   };
-  for (const Group& g : {Group{Shape::ListenerFirst, Target::CGame, 101},
-                         Group{Shape::Direct, Target::CGame, 76},
-                         Group{Shape::ScriptsOnly, Target::None, 15},
-                         Group{Shape::ListenerFirst, Target::CLogin, 3},
-                         Group{Shape::ListenerFirst, Target::CSelect, 7},
-                         Group{Shape::ListenerFirst, Target::MyView, 2},
-                         Group{Shape::ListenerFirst, Target::CDlgItem, 21},
-                         Group{Shape::Direct, Target::CDlgItem, 5},
-                         Group{Shape::ListenerFirst, Target::CDlgPet, 19},
-                         Group{Shape::Direct, Target::TeamManager_Client, 36},
-                         Group{Shape::Direct, Target::CClientCharUser, 3},
-                         Group{Shape::Direct, Target::ClientHome, 26}})
+  for (const Group& g :
+       {Group{Shape::ListenerFirst, Target::CGame, 101}, Group{Shape::Direct, Target::CGame, 76},
+        Group{Shape::ScriptsOnly, Target::None, 15}, Group{Shape::ListenerFirst, Target::CLogin, 3},
+        Group{Shape::ListenerFirst, Target::CSelect, 7},
+        Group{Shape::ListenerFirst, Target::MyView, 2},
+        Group{Shape::ListenerFirst, Target::CDlgItem, 21},
+        Group{Shape::Direct, Target::CDlgItem, 5}, Group{Shape::ListenerFirst, Target::CDlgPet, 19},
+        Group{Shape::Direct, Target::TeamManager_Client, 36},
+        Group{Shape::Direct, Target::CClientCharUser, 3},
+        Group{Shape::Direct, Target::ClientHome, 26}})
     EXPECT_EQ((groups[{g.shape, g.target}]), g.count) << targetName(g.target);
   struct Named {
     uint16_t id;
     const char* name;
     Target target;
   };
-  for (const Named& n : {Named{0, "GM_NETEVENT", Target::MyView},
-                         Named{29, "GMA2C_PLAYER_LOGIN", Target::CGame},
-                         Named{1034, "GMM2C_ROLE_LIST", Target::CSelect},
-                         Named{953, "GMM2C_PLAYER_LOGIN_GUARD_PWD", Target::CLogin},
-                         Named{1192, "GMA2C_CHANGE_REGION", Target::CClientCharUser},
-                         Named{1315, "GMGW2C_UPDATE_ROLE_MPID", Target::CGame},
-                         Named{937, "GMA2C_HOME_UNLOCKITEM", Target::CDlgItem},
-                         Named{1350, "GMA2C_HOME_DATA", Target::ClientHome}}) {
+  for (const Named& n :
+       {Named{0, "GM_NETEVENT", Target::MyView}, Named{29, "GMA2C_PLAYER_LOGIN", Target::CGame},
+        Named{1034, "GMM2C_ROLE_LIST", Target::CSelect},
+        Named{953, "GMM2C_PLAYER_LOGIN_GUARD_PWD", Target::CLogin},
+        Named{1192, "GMA2C_CHANGE_REGION", Target::CClientCharUser},
+        Named{1315, "GMGW2C_UPDATE_ROLE_MPID", Target::CGame},
+        Named{937, "GMA2C_HOME_UNLOCKITEM", Target::CDlgItem},
+        Named{1350, "GMA2C_HOME_DATA", Target::ClientHome}}) {
     const MessageRow* row = findRow(n.id);
     ASSERT_NE(row, nullptr) << n.name;
     EXPECT_STREQ(row->name, n.name);
