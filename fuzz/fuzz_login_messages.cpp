@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (!known || read < 2 || static_cast<size_t>(read) > size) std::abort();
-  if (again.size() != static_cast<size_t>(read) || std::memcmp(again.data(), data, again.size()) != 0)
+  if (again.size() != static_cast<size_t>(read) ||
+      std::memcmp(again.data(), data, again.size()) != 0)
     std::abort();
   return 0;
 }

@@ -41,8 +41,9 @@ int callTarget(const MessageRow& row, orvix::netio::NetInfo* info, const uint8_t
   const TargetHandler& handler = state().targets[static_cast<size_t>(row.target)];
   if (handler) return handler(row.id, info, message, length);
   if (state().reported.insert(row.id).second)
-    orvix::kernel::LogInfo("[bxNMsgProcedurer_%s] %s has no handler yet, message %d not handled.\r\n",
-                           row.name, targetName(row.target), row.id);
+    orvix::kernel::LogInfo(
+        "[bxNMsgProcedurer_%s] %s has no handler yet, message %d not handled.\r\n", row.name,
+        targetName(row.target), row.id);
   return -1;
 }
 
@@ -93,11 +94,8 @@ bool processRow(const MessageRow& row, orvix::netio::NetInfo* info, const uint8_
     case Shape::ListenerFirst:
       if (offerToScripts(message, length)) return true;
       return callTarget(row, info, message, length) == 0;
-    case Shape::Direct:
-      return callTarget(row, info, message, length) == 0;
-    case Shape::ScriptsOnly:
-      offerToScripts(message, length);
-      return true;
+    case Shape::Direct: return callTarget(row, info, message, length) == 0;
+    case Shape::ScriptsOnly: offerToScripts(message, length); return true;
   }
   return false;
 }
