@@ -15,8 +15,8 @@
 #include "client/game/messages/login_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
-#include "net_pump.h"
 #include "login_road.h"
+#include "net_pump.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/threads.h"
@@ -99,20 +99,19 @@ class RoadClient {
       }
       return 0;
     });
-    handlers::setTargetHandler(Target::CClientCharUser,
-                               [this](uint16_t id, orvix::netio::NetInfo*, const uint8_t*,
-                                      uint32_t) {
-                                 seen.push_back(id);
-                                 return 0;
-                               });
+    handlers::setTargetHandler(Target::CClientCharUser, [this](uint16_t id, orvix::netio::NetInfo*,
+                                                               const uint8_t*, uint32_t) {
+      seen.push_back(id);
+      return 0;
+    });
     probe.then = [this](const Bytes& bytes) { probes.push_back(bytes); };
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, &probe);
   }
   ~RoadClient() {
     orvix::netio::bxNMsgDispatcher::instance().Register(kRoadProbe, nullptr);
     handlers::setScriptListeners(nullptr);
-    for (Target t : {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame,
-                     Target::CClientCharUser})
+    for (Target t :
+         {Target::MyView, Target::CLogin, Target::CSelect, Target::CGame, Target::CClientCharUser})
       handlers::setTargetHandler(t, nullptr);
     net.reset();
   }
@@ -244,7 +243,8 @@ TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {
     expectedProbes += kPerRound;
     ASSERT_TRUE(client.pumpUntil([&] {
       return client.probes.size() == expectedProbes && client.seen.size() > seenBefore;
-    })) << "round " << round;
+    })) << "round "
+        << round;
     // The client answers with frames and a keep-alive in between.
     for (int i = 0; i < kPerRound; ++i) {
       if (i == kPerRound / 2) client.net->KeepAlive(61.0f);
