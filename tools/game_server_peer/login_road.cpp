@@ -111,8 +111,8 @@ bool LoginRoadPeer::step(int timeoutMs) {
     }
     const uint16_t header = static_cast<uint16_t>(message[0] | message[1] << 8);
     const bool keyed = cvgame::net::headerKeyed(header);
-    cvgame::net::descramble(message.data() + 2, static_cast<uint32_t>(message.size() - 2),
-                            header, keyed ? receiveCounter : 0, keyed ? receiveValue : 0);
+    cvgame::net::descramble(message.data() + 2, static_cast<uint32_t>(message.size() - 2), header,
+                            keyed ? receiveCounter : 0, keyed ? receiveValue : 0);
     if (keyed) ++receiveCounter;
     message.erase(message.begin(), message.begin() + 2);
   }
@@ -257,8 +257,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       sendMessage(encoded(msg::ChangeRegion{.unread = {}, .regionIndex = region.regionIndex}));
       return;
     }
-    default:
-      return;  // recorded and ignored
+    default: return;  // recorded and ignored
   }
 }
 

@@ -47,9 +47,9 @@ struct LoginRoadConfig {
 
 // One frame the client sent, descrambled and unwrapped.
 struct ReceivedMessage {
-  uint16_t id = 0;       // the frame's message id (the envelope's or relay's)
-  uint16_t inner = 0;    // the carried message's id, or id
-  Bytes message;         // the carried message (or the message itself)
+  uint16_t id = 0;     // the frame's message id (the envelope's or relay's)
+  uint16_t inner = 0;  // the carried message's id, or id
+  Bytes message;       // the carried message (or the message itself)
 };
 
 class LoginRoadPeer {
@@ -81,8 +81,8 @@ class LoginRoadPeer {
   // The answers the road sends, for tests that script their own order.
   Bytes roleList() const;
   Bytes worldEntry() const;
-  void takeSeed(uint32_t seed);          // after 953 or 1034
-  void takeGatewaySeed(uint32_t seed);   // after 82
+  void takeSeed(uint32_t seed);         // after 953 or 1034
+  void takeGatewaySeed(uint32_t seed);  // after 82
 
  private:
   void handle(const Bytes& message);

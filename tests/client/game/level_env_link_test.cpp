@@ -27,14 +27,12 @@ void registerEnvironmentClasses() {
   static bool done = [] {
     orvix::test::registerSceneTestClasses();
     auto* groupTable = &Group::Group_ScriptInterface::instance();
-    q5Kernel_RegisterObjectType("Nlevelconfig",
-                                &orvix::engine::createEngineObject<StandInLevelConfig>,
-                                &orvix::engine::destroyEngineObject<StandInLevelConfig>,
-                                groupTable);
-    q5Kernel_RegisterObjectType("NPortalWorld",
-                                &orvix::engine::createEngineObject<StandInPortalWorld>,
-                                &orvix::engine::destroyEngineObject<StandInPortalWorld>,
-                                groupTable);
+    q5Kernel_RegisterObjectType(
+        "Nlevelconfig", &orvix::engine::createEngineObject<StandInLevelConfig>,
+        &orvix::engine::destroyEngineObject<StandInLevelConfig>, groupTable);
+    q5Kernel_RegisterObjectType(
+        "NPortalWorld", &orvix::engine::createEngineObject<StandInPortalWorld>,
+        &orvix::engine::destroyEngineObject<StandInPortalWorld>, groupTable);
     return true;
   }();
   (void)done;

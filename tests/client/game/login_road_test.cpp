@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -285,6 +287,43 @@ TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {
   EXPECT_EQ(probeIndex, 10000u);
   EXPECT_EQ(peer.keepAlives(), 100u);
   EXPECT_FALSE(peer.sawUnreadable());
+}
+
+}  // namespace
+}  // namespace cvgame::road::test
+
+namespace cvgame::road::test {
+namespace {
+
+// The stand-in as a program: it prints its port, answers the login road
+// and prints every frame it got as a JSON line, and ends by itself once
+// the client has gone.
+TEST(LoginRoadProgramTest, ProgramRecordsTheLoginRoadAsJsonLines) {
+  const std::string command = std::string(GAME_SERVER_PEER_TOOL) +
+                              " --login-road --seconds 10 --encrypt --account sample"
+                              " --password sample";
+  FILE* program = popen(command.c_str(), "r");
+  ASSERT_NE(program, nullptr);
+  char line[4096];
+  ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+  const int port = std::atoi(line);
+  ASSERT_GT(port, 0);
+  std::vector<std::string> lines;
+  {
+    RoadClient client(static_cast<uint16_t>(port), true);
+    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+    client.net->KeepAlive(61.0f);
+    for (int i = 0; i < 2 && std::fgets(line, sizeof line, program) != nullptr; ++i)
+      lines.emplace_back(line);
+    client.net->Disconnect();
+  }
+  // Once the client has gone the program ends by itself.
+  while (std::fgets(line, sizeof line, program) != nullptr) lines.emplace_back(line);
+  EXPECT_EQ(pclose(program), 0);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("{\"id\":1,\"inner\":1,\"size\":66,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("{\"id\":81,\"inner\":81,\"size\":10,", 0), 0u) << lines[1];
 }
 
 }  // namespace
