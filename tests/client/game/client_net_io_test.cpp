@@ -277,6 +277,29 @@ TEST_F(ClientNetIOTest, ReceivedFramesAreDescrambledAndDispatchedInOrder) {
   EXPECT_TRUE(reported);
 }
 
+TEST_F(ClientNetIOTest, ScrambledMessagesOfOneToThreeBytesAreDroppedOrPassedOnBounded) {
+  connectAndLogin(true);
+  auto* queue = net_->transport()->msgQueue();
+  const orvix::kernel::bxMPID handle = net_->handle();
+  orvix::test::CaptureAppender log;
+  for (uint32_t size = 1; size <= 3; ++size) {
+    Bytes frame = {0x01, 0x20, 0x00};  // keyed header 0x2001, then one byte
+    frame.resize(size);
+    queue->writePacket(frame.data(), &size, &handle, 0);
+  }
+  net_->ProcessMessages();
+  // The 1-byte message is dropped; the 2- and 3-byte ones count and go on.
+  EXPECT_EQ(receiveCounter(record()), 2u);
+  std::vector<std::string> expected = {
+      "[CClientNetIO_M::onRecvMsg] scrambled message of 1 bytes has no frame header, dropped.\r\n",
+      "[bxNMsgDispatcher::process] receive a empty packet.\n"};
+  for (const std::string& want : expected) {
+    bool found = false;
+    for (const std::string& line : log.messages()) found |= line == want;
+    EXPECT_TRUE(found) << want;
+  }
+}
+
 TEST_F(ClientNetIOTest, QueuedMessagesOfAVanishedRecordAreDroppedWithOneLine) {
   connectAndLogin(false);
   auto* queue = net_->transport()->msgQueue();
