@@ -24,20 +24,17 @@ namespace cvgame::handlers {
 
 enum class Shape : uint8_t { ListenerFirst, Direct, ScriptsOnly };
 
-#define CVGAME_MESSAGE_TARGETS(X)                                                              \
-  X(None)                                                                                      \
-  X(CGame)                                                                                     \
-  X(CLogin)                                                                                    \
-  X(CSelect)                                                                                   \
-  X(MyView)                                                                                    \
-  X(CClientCharUser) X(ClientHome) X(CDlgBank) X(CDlgBattleBonuds) X(CDlgChatLog) X(CDlgEmote) \
-      X(CDlgEquip) X(CDlgFace) X(CDlgGuild) X(CDlgInfoCard) X(CDlgItem) X(CDlgMailInbox)       \
-          X(CDlgMailReceive) X(CDlgMailSend) X(CDlgMobBook) X(CDlgPet) X(CDlgProfession)       \
-              X(CDlgSale) X(CDlgSalePacket) X(CDlgSkill) X(CDlgSoce_Friend) X(CDlgSpeedBar)    \
-                  X(CDlgStallBuy) X(CDlgSystem) X(CDlgTradePlayer) X(CDlgWeddingGuest)         \
-                      X(CDlgWeddingTimeTable) X(CItemMall) X(CQuestManage) X(DlgBuffer)        \
-                          X(DlgTeamHeadIcon) X(NetworkDelay) X(PlayerMoveRegisterMgr)          \
-                              X(TeamManager_Client)
+// clang-format off
+#define CVGAME_MESSAGE_TARGETS(X) \
+  X(None) X(CGame) X(CLogin) X(CSelect) X(MyView) X(CClientCharUser) X(ClientHome) \
+  X(CDlgBank) X(CDlgBattleBonuds) X(CDlgChatLog) X(CDlgEmote) X(CDlgEquip) X(CDlgFace) \
+  X(CDlgGuild) X(CDlgInfoCard) X(CDlgItem) X(CDlgMailInbox) X(CDlgMailReceive) \
+  X(CDlgMailSend) X(CDlgMobBook) X(CDlgPet) X(CDlgProfession) X(CDlgSale) \
+  X(CDlgSalePacket) X(CDlgSkill) X(CDlgSoce_Friend) X(CDlgSpeedBar) X(CDlgStallBuy) \
+  X(CDlgSystem) X(CDlgTradePlayer) X(CDlgWeddingGuest) X(CDlgWeddingTimeTable) \
+  X(CItemMall) X(CQuestManage) X(DlgBuffer) X(DlgTeamHeadIcon) X(NetworkDelay) \
+  X(PlayerMoveRegisterMgr) X(TeamManager_Client)
+// clang-format on
 
 #define CVGAME_TARGET_ENUM(name) name,
 enum class Target : uint8_t { CVGAME_MESSAGE_TARGETS(CVGAME_TARGET_ENUM) Count };

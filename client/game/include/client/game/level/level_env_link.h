@@ -30,9 +30,9 @@ class LevelEnvironment {
 
 // A character as the link places it.
 struct PlacedCharacter {
-  bool passenger = false;             // rides as a passenger: left alone
-  std::array<float, 3> position{};    // where it stands
-  std::function<void(Node*)> place;   // puts its model under the group
+  bool passenger = false;            // rides as a passenger: left alone
+  std::array<float, 3> position{};   // where it stands
+  std::function<void(Node*)> place;  // puts its model under the group
 };
 
 class CLevelEnvLink {
