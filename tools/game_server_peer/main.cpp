@@ -1,14 +1,31 @@
 // The game-server stand-in as a program: prints its port, accepts one client
-// and echoes its frames for at most the given seconds (default 30).
+// and, for at most the given seconds (default 30), echoes its frames or, with
+// --login-road, answers it on the login road and prints every frame it got,
+// descrambled and unwrapped, as a JSON line.
+//
+//   game_server_peer [seconds]
+//   game_server_peer --login-road [--seconds N] [--script FILE]
+//                    [--account NAME] [--password TEXT] [--encrypt]
+//
+// The script file holds lines "key=value": script (accept, login_error,
+// guard, player_error, gateway_error, close_after_login), code, guard_answer,
+// gateway_seed, map, version.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "game_server_peer.h"
+#include "login_road.h"
 
-int main(int argc, char** argv) {
-  int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+namespace {
+
+int echo(int seconds) {
   orvix::testpeer::GameServerPeer peer;
   if (!peer.listening()) return 1;
   std::printf("%u\n", peer.port());
@@ -18,4 +35,86 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   peer.stopEcho();
   return 0;
+}
+
+bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
+  std::ifstream file(path);
+  if (!file) return false;
+  const std::map<std::string, orvix::testpeer::LoginScript> scripts = {
+      {"accept", orvix::testpeer::LoginScript::Accept},
+      {"login_error", orvix::testpeer::LoginScript::LoginError},
+      {"guard", orvix::testpeer::LoginScript::Guard},
+      {"player_error", orvix::testpeer::LoginScript::PlayerError},
+      {"gateway_error", orvix::testpeer::LoginScript::GatewayError},
+      {"close_after_login", orvix::testpeer::LoginScript::CloseAfterLogin}};
+  std::string line;
+  while (std::getline(file, line)) {
+    const size_t equals = line.find('=');
+    if (line.empty() || line[0] == '#' || equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (key == "script") {
+      const auto found = scripts.find(value);
+      if (found == scripts.end()) return false;
+      config.script = found->second;
+    } else if (key == "code") {
+      config.errorCode = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (key == "guard_answer") {
+      config.guardAnswer = value;
+    } else if (key == "gateway_seed") {
+      config.gatewaySeed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
+    } else if (key == "map") {
+      config.mapId = static_cast<int16_t>(std::atoi(value.c_str()));
+    } else if (key == "version") {
+      config.version = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
+    }
+  }
+  return true;
+}
+
+int loginRoad(int argc, char** argv) {
+  orvix::testpeer::LoginRoadConfig config;
+  int seconds = 30;
+  for (int i = 2; i < argc; ++i) {
+    const bool more = i + 1 < argc;
+    if (std::strcmp(argv[i], "--seconds") == 0 && more) {
+      seconds = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--script") == 0 && more) {
+      if (!readScript(argv[++i], config)) {
+        std::fprintf(stderr, "game_server_peer: unreadable script %s\n", argv[i]);
+        return 3;
+      }
+    } else if (std::strcmp(argv[i], "--account") == 0 && more) {
+      config.account = argv[++i];
+    } else if (std::strcmp(argv[i], "--password") == 0 && more) {
+      config.password = argv[++i];
+    } else if (std::strcmp(argv[i], "--encrypt") == 0) {
+      config.encrypt = true;
+    }
+  }
+  orvix::testpeer::LoginRoadPeer peer(config);
+  std::printf("%u\n", peer.port());
+  std::fflush(stdout);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  if (!peer.accept(seconds * 1000)) return 2;
+  size_t printed = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const auto stepStart = std::chrono::steady_clock::now();
+    const bool more = peer.step(static_cast<int>(std::min<int64_t>(left.count(), 200)));
+    for (; printed < peer.records().size(); ++printed)
+      std::printf("%s\n", peer.records()[printed].c_str());
+    std::fflush(stdout);
+    // A read that fails before its time is up: the client has gone.
+    if (!more && std::chrono::steady_clock::now() - stepStart < std::chrono::milliseconds(100))
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--login-road") == 0) return loginRoad(argc, argv);
+  return echo(argc > 1 ? std::atoi(argv[1]) : 30);
 }

@@ -7,7 +7,7 @@ namespace zephrin {
 namespace {
 
 // False when the attachment ends before its last field.
-bool readAttachment(CMailAttachData& attach, ByteCursor& cursor) {
+bool readAttachment(CMailAttachData& attach, MessageReader& cursor) {
   if (!cursor.u32(attach.itemTypeId) || !cursor.u8(attach.kind) || !cursor.u8(attach.cellIndex) ||
       !cursor.u8(attach.blockLength))
     return false;
@@ -27,13 +27,13 @@ uint32_t CMailAttachData::count() const { return codec::loadU32(block); }
 uint32_t CMailAttachData::secondValue() const { return codec::loadU32(block + 4); }
 
 uint32_t CMailAttachData::SerializeFrom(const uint8_t* data, uint32_t size) {
-  ByteCursor cursor(data, size);
+  MessageReader cursor(data, size);
   readAttachment(*this, cursor);
   return cursor.position();
 }
 
 uint32_t GMA2C_Mail_GetMailContextResult::SerializeFrom(const uint8_t* data, uint32_t size) {
-  ByteCursor cursor(data, size);
+  MessageReader cursor(data, size);
   uint16_t messageId = 0;
   uint16_t length = 0;
   if (!cursor.u16(messageId) || !cursor.u8(result) || !mail::readMailId(cursor, mailId) ||
@@ -51,7 +51,7 @@ uint32_t GMA2C_Mail_GetMailContextResult::SerializeFrom(const uint8_t* data, uin
     warnContent();
     return 0;
   }
-  mail::readRecords(cursor, count, attachments, [](CMailAttachData& attach, ByteCursor& rest) {
+  mail::readRecords(cursor, count, attachments, [](CMailAttachData& attach, MessageReader& rest) {
     return readAttachment(attach, rest) ? mail::Read::Complete : mail::Read::Short;
   });
   return cursor.position();

@@ -9,7 +9,7 @@ namespace {
 using mail::Read;
 
 // A length-prefixed text, kept with a terminating zero.
-Read readTitleText(ByteCursor& cursor, char* field, uint32_t max) {
+Read readTitleText(MessageReader& cursor, char* field, uint32_t max) {
   uint8_t length = 0;
   if (!cursor.u8(length)) return Read::Short;
   if (length > max) return Read::Refused;
@@ -18,7 +18,7 @@ Read readTitleText(ByteCursor& cursor, char* field, uint32_t max) {
   return Read::Complete;
 }
 
-Read readTitle(CMailTitleData& title, ByteCursor& cursor) {
+Read readTitle(CMailTitleData& title, MessageReader& cursor) {
   if (!mail::readMailId(cursor, title.mailId) || !cursor.u8(title.flags)) return Read::Short;
   for (auto [field, max] : {std::pair{title.sender, CMailTitleData::kMaxSender},
                             std::pair{title.title, CMailTitleData::kMaxTitle}}) {
@@ -33,7 +33,7 @@ Read readTitle(CMailTitleData& title, ByteCursor& cursor) {
 }  // namespace
 
 uint32_t CMailTitleData::SerializeFrom(const uint8_t* data, uint32_t size) {
-  ByteCursor cursor(data, size);
+  MessageReader cursor(data, size);
   if (readTitle(*this, cursor) == Read::Refused) {
     orvix::kernel::LogWarn("[CMailTitleData::SerializeFrom]!\r\n");
     return 0;
@@ -42,7 +42,7 @@ uint32_t CMailTitleData::SerializeFrom(const uint8_t* data, uint32_t size) {
 }
 
 uint32_t GMA2C_Mail_GetMailTitleListResult::SerializeFrom(const uint8_t* data, uint32_t size) {
-  ByteCursor cursor(data, size);
+  MessageReader cursor(data, size);
   uint16_t messageId = 0;
   uint8_t count = 0;
   if (!cursor.u16(messageId) || !cursor.u8(result) || !cursor.u8(more) || !cursor.u8(count))
@@ -53,7 +53,7 @@ uint32_t GMA2C_Mail_GetMailTitleListResult::SerializeFrom(const uint8_t* data, u
   }
   const Read read = mail::readRecords(
       cursor, count, titles,
-      [](CMailTitleData& title, ByteCursor& rest) { return readTitle(title, rest); });
+      [](CMailTitleData& title, MessageReader& rest) { return readTitle(title, rest); });
   if (read == Read::Refused) orvix::kernel::LogWarn("[CMailTitleData::SerializeFrom]!\r\n");
   return cursor.position();
 }

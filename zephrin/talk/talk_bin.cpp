@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/byte_cursor.h"
+#include "codec/byte_order.h"
 #include "common/vfs_read.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/xml_text.h"
+#include "zephrin/message_reader.h"
 #include "zephrin/talk_res.h"
 
 namespace zephrin {
@@ -49,8 +50,8 @@ bool TalkRes::loadFromBin() {
 // least its length word) and each length likewise, before anything grows.
 void TalkRes::readBin(const std::string& bytes) {
   if (bytes.size() <= 4 || bytes.size() > UINT32_MAX) return;
-  ByteCursor cursor(reinterpret_cast<const uint8_t*>(bytes.data()),
-                    static_cast<uint32_t>(bytes.size()));
+  MessageReader cursor(reinterpret_cast<const uint8_t*>(bytes.data()),
+                       static_cast<uint32_t>(bytes.size()));
   uint32_t groupCount = 0;
   cursor.u32(groupCount);
   if (groupCount == 0) return;

@@ -1,0 +1,101 @@
+// The scrambling tables and steps. The tables come from a small generator
+// run by the compiler over a fixed seed, so the client and the stand-in that
+// link this file always agree.
+#include "client/game/net/scrambler.h"
+
+#include <array>
+
+#include "orvix/netio/net_tcp.h"
+
+namespace cvgame::net {
+namespace {
+
+constexpr uint32_t kSeed = 0x6F72C15Au;
+
+struct Tables {
+  std::array<uint8_t, 256> substitution{};
+  std::array<uint8_t, 256> inverse{};
+  std::array<uint8_t, 1024> xors{};
+};
+
+constexpr uint32_t nextState(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
+constexpr Tables makeTables() {
+  Tables tables;
+  uint32_t state = kSeed;
+  for (int i = 0; i < 256; ++i) tables.substitution[i] = static_cast<uint8_t>(i);
+  for (int i = 255; i > 0; --i) {  // Fisher-Yates shuffle: a permutation
+    const uint32_t j = nextState(state) % static_cast<uint32_t>(i + 1);
+    const uint8_t swap = tables.substitution[i];
+    tables.substitution[i] = tables.substitution[j];
+    tables.substitution[j] = swap;
+  }
+  for (int i = 0; i < 256; ++i) tables.inverse[tables.substitution[i]] = static_cast<uint8_t>(i);
+  for (uint8_t& entry : tables.xors) entry = static_cast<uint8_t>(nextState(state) >> 11);
+  return tables;
+}
+
+constexpr Tables kTables = makeTables();
+
+struct Key {
+  uint32_t start;
+  uint8_t chain;
+  uint32_t value;
+  uint8_t counter;
+};
+
+Key keyFor(uint16_t header, uint32_t counter, uint32_t value) {
+  if (!headerKeyed(header)) counter = value = 0;
+  const uint32_t mixed = header * 0x9E3779B1u ^ counter * 0x85EBCA77u ^ value;
+  return Key{(mixed ^ (mixed >> 16)) & 1023u, static_cast<uint8_t>(header >> 8 ^ value), value,
+             static_cast<uint8_t>(counter)};
+}
+
+inline uint8_t keyByte(const Key& key, uint32_t i, uint8_t chain) {
+  return kTables.xors[(key.start + i) & 1023u] ^ chain ^ key.counter ^
+         static_cast<uint8_t>(key.value >> ((i & 3u) * 8));
+}
+
+}  // namespace
+
+uint16_t frameHeader(uint32_t drawn) {
+  uint16_t header = static_cast<uint16_t>(drawn);
+  if (header == 0) header = 1;
+  if (!headerKeyed(header)) header |= (header & 1) != 0 ? 0x2000 : 0x200;
+  return header;
+}
+
+void scramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value) {
+  const Key key = keyFor(header, counter, value);
+  uint8_t chain = key.chain;
+  for (uint32_t i = 0; i < size; ++i) {
+    data[i] = kTables.substitution[data[i] ^ keyByte(key, i, chain)];
+    chain = data[i];
+  }
+}
+
+void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value) {
+  const Key key = keyFor(header, counter, value);
+  uint8_t chain = key.chain;
+  for (uint32_t i = 0; i < size; ++i) {
+    const uint8_t scrambled = data[i];
+    data[i] = kTables.inverse[scrambled] ^ keyByte(key, i, chain);
+    chain = scrambled;
+  }
+}
+
+const uint8_t* substitutionTable() { return kTables.substitution.data(); }
+const uint8_t* inverseSubstitutionTable() { return kTables.inverse.data(); }
+const uint8_t* xorTable() { return kTables.xors.data(); }
+
+uint32_t& sendCounter(orvix::netio::NetInfo& info) { return info.ownerWords[0]; }
+uint32_t& receiveCounter(orvix::netio::NetInfo& info) { return info.ownerWords[1]; }
+uint32_t& sendValue(orvix::netio::NetInfo& info) { return info.ownerWords[2]; }
+uint32_t& receiveValue(orvix::netio::NetInfo& info) { return info.ownerWords[3]; }
+
+}  // namespace cvgame::net

@@ -1,0 +1,32 @@
+// Every decoder of the login road: a message that a decoder takes must
+// encode again to exactly the bytes it read, and a message it refuses must
+// leave nothing behind. Reads stay within the given length under ASan.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "client/game/messages/login_messages.h"
+#include "quiet_log.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (silenceLogForFuzzing(), true);
+  (void)quiet;
+  if (size > cvgame::msg::kMaxMessage + 16) return 0;
+  // A copy of exactly the input, so that a read past its end is caught.
+  std::vector<uint8_t> bytes(data, data + size);
+  cvgame::msg::Bytes again;
+  int read = 0;
+  bool known = false;
+  const bool taken =
+      cvgame::msg::reencode(bytes.data(), static_cast<uint32_t>(bytes.size()), again, read, known);
+  if (!taken) {
+    if (!again.empty() || read != -1) std::abort();
+    return 0;
+  }
+  if (!known || read < 2 || static_cast<size_t>(read) > size) std::abort();
+  if (again.size() != static_cast<size_t>(read) ||
+      std::memcmp(again.data(), data, again.size()) != 0)
+    std::abort();
+  return 0;
+}

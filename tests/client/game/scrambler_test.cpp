@@ -1,0 +1,70 @@
+// The frame header rule and the scrambling steps.
+#include "client/game/net/scrambler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "orvix/kernel/random.h"
+
+namespace cvgame::net::test {
+namespace {
+
+TEST(ScramblerTest, FrameHeadersAlwaysCarryBit13OrBit9) {
+  struct Case {
+    uint32_t drawn;
+    uint16_t sent;
+  };
+  for (const Case& c : {Case{0, 0x2001}, Case{4, 0x0204}, Case{0x2345, 0x2345}, Case{1, 0x2001},
+                        Case{0x200, 0x200}, Case{65534, 65534}, Case{3, 0x2003}}) {
+    EXPECT_EQ(frameHeader(c.drawn), c.sent) << c.drawn;
+  }
+  for (uint32_t drawn = 0; drawn < 65535; ++drawn) ASSERT_TRUE(headerKeyed(frameHeader(drawn)));
+}
+
+TEST(ScramblerTest, TablesAreAPermutationAndItsInverse) {
+  std::vector<bool> seen(256, false);
+  for (int i = 0; i < 256; ++i) {
+    seen[substitutionTable()[i]] = true;
+    EXPECT_EQ(inverseSubstitutionTable()[substitutionTable()[i]], i);
+  }
+  for (bool hit : seen) EXPECT_TRUE(hit);
+  int distinct = 0;
+  std::vector<bool> xors(256, false);
+  for (int i = 0; i < 1024; ++i)
+    distinct += !xors[xorTable()[i]] ? (xors[xorTable()[i]] = true, 1) : 0;
+  EXPECT_GT(distinct, 200);
+}
+
+TEST(ScramblerTest, DescramblingUndoesScramblingAndEveryKeyPartCounts) {
+  orvix::kernel::RandomGenerator random(99);
+  std::vector<uint8_t> plain(300);
+  for (uint8_t& byte : plain) byte = static_cast<uint8_t>(random.next(256));
+  struct Key {
+    uint16_t header;
+    uint32_t counter;
+    uint32_t value;
+  };
+  const Key base{0x2001, 7, 0xDEADBEEF};
+  auto scrambled = [&](const Key& key) {
+    std::vector<uint8_t> bytes = plain;
+    scramble(bytes.data(), static_cast<uint32_t>(bytes.size()), key.header, key.counter, key.value);
+    return bytes;
+  };
+  const std::vector<uint8_t> once = scrambled(base);
+  EXPECT_NE(once, plain);
+  for (const Key& other :
+       {Key{0x2003, 7, 0xDEADBEEF}, Key{0x2001, 8, 0xDEADBEEF}, Key{0x2001, 7, 0xDEADBEEE}})
+    EXPECT_NE(scrambled(other), once);
+  // An unkeyed header ignores the counter and the value.
+  EXPECT_EQ(scrambled(Key{0x0101, 1, 2}), scrambled(Key{0x0101, 3, 4}));
+  for (const Key& key : {base, Key{0x0200, 0, 0}, Key{0x0101, 5, 6}, Key{0xFFFF, ~0u, ~0u}}) {
+    std::vector<uint8_t> bytes = scrambled(key);
+    descramble(bytes.data(), static_cast<uint32_t>(bytes.size()), key.header, key.counter,
+               key.value);
+    EXPECT_EQ(bytes, plain) << key.header;
+  }
+}
+
+}  // namespace
+}  // namespace cvgame::net::test

@@ -1,0 +1,264 @@
+// The stand-in's side of the login road.
+#include "login_road.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "client/game/net/scrambler.h"
+#include "orvix/kernel/md5.h"
+
+namespace orvix::testpeer {
+
+namespace msg = cvgame::msg;
+
+Bytes passwordDigest(const std::string& password) {
+  orvix::kernel::MD5Context context;
+  orvix::kernel::MD5Init(&context);
+  orvix::kernel::MD5Update(&context, password.data(), password.size());
+  Bytes digest(16);
+  orvix::kernel::MD5Final(digest.data(), &context);
+  return digest;
+}
+
+namespace {
+
+template <typename Message>
+Bytes encoded(const Message& message) {
+  Bytes bytes;
+  msg::encode(message, bytes);
+  return bytes;
+}
+
+std::string hex(const Bytes& bytes) {
+  std::string text;
+  char two[3];
+  for (uint8_t byte : bytes) {
+    std::snprintf(two, sizeof two, "%02x", byte);
+    text += two;
+  }
+  return text;
+}
+
+}  // namespace
+
+LoginRoadPeer::LoginRoadPeer(LoginRoadConfig config) : config_(std::move(config)) {}
+
+bool LoginRoadPeer::sendMessage(const Bytes& message) {
+  if (!config_.encrypt)
+    return peer_.sendChunks(makePacket(static_cast<uint32_t>(message.size()), message));
+  const uint16_t header = cvgame::net::frameHeader(random_.next(0));
+  Bytes frame{static_cast<uint8_t>(header), static_cast<uint8_t>(header >> 8)};
+  frame.insert(frame.end(), message.begin(), message.end());
+  cvgame::net::scramble(frame.data() + 2, static_cast<uint32_t>(message.size()), header,
+                        sendCounter, sendValue);
+  ++sendCounter;
+  return peer_.sendChunks(makePacket(static_cast<uint32_t>(frame.size()), frame));
+}
+
+void LoginRoadPeer::takeSeed(uint32_t seed) { sendValue = receiveValue = seed; }
+
+void LoginRoadPeer::takeGatewaySeed(uint32_t seed) {
+  sendValue = seed;
+  pendingReceiveSeed = seed;
+  hasPendingReceiveSeed = true;
+}
+
+Bytes LoginRoadPeer::roleList() const {
+  msg::RoleList list;
+  list.loginWords[0] = 0x1001;
+  list.loginWords[1] = 0x2002;
+  list.fatigueState = 2;  // shows no fatigue box
+  list.seed = config_.loginSeed;
+  list.serverTime = 1000000;
+  list.token = config_.token;
+  list.serverIndex = 1;
+  msg::RoleEntry role;
+  role.record.slot = 0;
+  msg::setFieldText(role.record.name, sizeof role.record.name, "Sample");
+  role.record.roleId = 42;
+  role.record.race = 1;
+  role.record.job = 1;
+  role.record.look = config_.look;
+  role.record.level = 1;
+  role.record.mapId = config_.mapId;
+  std::memcpy(role.record.position, config_.position, sizeof role.record.position);
+  list.roles.push_back(role);
+  return encoded(list);
+}
+
+Bytes LoginRoadPeer::worldEntry() const {
+  msg::PlayerLogin entry;
+  entry.user = {{42, 1}};
+  entry.role = {{42, 2}};
+  entry.kind = 1;  // a full entry
+  entry.setRecordU32(19, 42);
+  entry.setRecordU8(75, config_.look);
+  entry.setRecordU16(228, static_cast<uint16_t>(config_.mapId));
+  for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
+  entry.setRecordU32(294, 1);  // not the first entry
+  entry.classExtension.clear();
+  return encoded(entry);
+}
+
+bool LoginRoadPeer::step(int timeoutMs) {
+  std::vector<Frame> frames;
+  if (!peer_.readFrames(1, &frames, timeoutMs)) return false;
+  Bytes message = frames[0].payload;
+  if (config_.encrypt) {
+    if (message.size() < 2) {
+      unreadable_ = true;
+      return true;
+    }
+    const uint16_t header = static_cast<uint16_t>(message[0] | message[1] << 8);
+    const bool keyed = cvgame::net::headerKeyed(header);
+    cvgame::net::descramble(message.data() + 2, static_cast<uint32_t>(message.size() - 2), header,
+                            keyed ? receiveCounter : 0, keyed ? receiveValue : 0);
+    if (keyed) ++receiveCounter;
+    message.erase(message.begin(), message.begin() + 2);
+  }
+  handle(message);
+  return true;
+}
+
+bool LoginRoadPeer::serve(const std::function<bool()>& done, int timeoutMs) {
+  while (!done())
+    if (!step(timeoutMs)) return false;
+  return true;
+}
+
+void LoginRoadPeer::record(uint16_t id, uint16_t inner, const Bytes& message) {
+  received_.push_back({id, inner, message});
+  char line[96];
+  std::snprintf(line, sizeof line, "{\"id\":%u,\"inner\":%u,\"size\":%zu,\"hex\":\"", id, inner,
+                message.size());
+  records_.push_back(line + hex(message) + "\"}");
+}
+
+void LoginRoadPeer::handle(const Bytes& message) {
+  uint16_t id = 0;
+  if (!msg::messageId(message.data(), static_cast<uint32_t>(message.size()), id)) {
+    unreadable_ = true;
+    return;
+  }
+  if (msg::isEnvelopeId(id)) {
+    msg::Envelope envelope;
+    if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), envelope) < 0 ||
+        !msg::messageId(envelope.data.data(), static_cast<uint32_t>(envelope.data.size()), id)) {
+      unreadable_ = true;
+      return;
+    }
+    record(envelope.id, id, envelope.data);
+    answer(id, envelope.data);
+    return;
+  }
+  if (id == msg::kRelay) {
+    msg::Relay relay;
+    uint16_t inner = 0;
+    if (msg::decode(message.data(), static_cast<uint32_t>(message.size()), relay) < 0 ||
+        !msg::messageId(relay.inner.data(), static_cast<uint32_t>(relay.inner.size()), inner)) {
+      unreadable_ = true;
+      return;
+    }
+    record(id, inner, relay.inner);
+    answer(inner, relay.inner);
+    return;
+  }
+  record(id, id, message);
+  answer(id, message);
+}
+
+void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
+  const auto* data = message.data();
+  const auto size = static_cast<uint32_t>(message.size());
+  switch (id) {
+    case msg::kLogin: {
+      msg::Login login;
+      if (msg::decode(data, size, login) < 0) return;
+      const Bytes digest = passwordDigest(config_.password);
+      const bool good = msg::fieldText(login.account, sizeof login.account) == config_.account &&
+                        std::memcmp(login.password, digest.data(), digest.size()) == 0 &&
+                        (config_.version == 0 || login.version == config_.version);
+      if (!good || config_.script == LoginScript::LoginError) {
+        sendMessage(encoded(msg::LoginError{.code = good ? config_.errorCode : 6}));
+      } else if (config_.script == LoginScript::Guard) {
+        msg::GuardPassword guard;
+        msg::setFieldText(guard.challenge, sizeof guard.challenge, "A1");
+        guard.seed = config_.loginSeed;
+        guard.token = config_.token;
+        sendMessage(encoded(guard));
+        takeSeed(config_.loginSeed);
+      } else if (config_.script == LoginScript::CloseAfterLogin) {
+        peer_.closeGraceful();
+      } else {
+        sendMessage(roleList());
+        takeSeed(config_.loginSeed);
+      }
+      return;
+    }
+    case msg::kGuardAnswer: {
+      msg::GuardAnswer guard;
+      if (msg::decode(data, size, guard) < 0) return;
+      if (msg::fieldText(guard.answer, sizeof guard.answer) == config_.guardAnswer) {
+        sendMessage(roleList());
+        takeSeed(config_.loginSeed);
+      } else {
+        sendMessage(encoded(msg::GuardWrong{}));
+      }
+      return;
+    }
+    case msg::kEnterWorld:
+      if (config_.script == LoginScript::PlayerError) {
+        sendMessage(encoded(msg::PlayerError{.unread = {}, .code = config_.errorCode}));
+      } else if (config_.script == LoginScript::GatewayError) {
+        sendMessage(encoded(msg::GatewayError{.code = config_.errorCode}));
+      } else {
+        sendMessage(worldEntry());
+        if (config_.gatewaySeed != 0) {
+          sendMessage(encoded(msg::GatewayConnect{.seed = config_.gatewaySeed, .tick = 1}));
+          takeGatewaySeed(config_.gatewaySeed);
+        }
+      }
+      return;
+    case msg::kCreateRole: {
+      msg::CreateRole create;
+      if (msg::decode(data, size, create) < 0) return;
+      msg::CreateRoleResult result;
+      result.slot = create.slot;
+      result.record.slot = create.slot;
+      std::memcpy(result.record.name, create.name, sizeof create.name);
+      result.record.roleId = 100u + create.slot;
+      result.record.race = create.race;
+      result.record.job = create.classBit;
+      result.record.look = config_.look;
+      result.record.mapId = config_.mapId;
+      sendMessage(encoded(result));
+      return;
+    }
+    case msg::kDeleteRole: {
+      msg::DeleteRole remove;
+      if (msg::decode(data, size, remove) < 0) return;
+      sendMessage(encoded(msg::DeleteRoleResult{.slot = remove.slot}));
+      return;
+    }
+    case msg::kKeepAlive: {
+      msg::KeepAlive alive;
+      if (msg::decode(data, size, alive) < 0) return;
+      lastToken_ = alive.token;
+      ++keepAlives_;
+      if (hasPendingReceiveSeed) {
+        receiveValue = pendingReceiveSeed;
+        hasPendingReceiveSeed = false;
+      }
+      return;
+    }
+    case msg::kRegionByPosition: {
+      msg::RegionByPosition region;
+      if (msg::decode(data, size, region) < 0) return;
+      sendMessage(encoded(msg::ChangeRegion{.unread = {}, .regionIndex = region.regionIndex}));
+      return;
+    }
+    default: return;  // recorded and ignored
+  }
+}
+
+}  // namespace orvix::testpeer

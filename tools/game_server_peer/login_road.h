@@ -1,0 +1,105 @@
+#pragma once
+// The game-server stand-in on the login road: it accepts one client on
+// 127.0.0.1, descrambles and unwraps every frame the client sends, records
+// it as a JSON line, and answers as the servers do: the role list after a
+// good login, the world entry after the enter request, the creation and
+// deletion results, the region answer in the world. It shares the
+// client's scrambler and message codec and follows the seed and token rule
+// of docs/game-protocol.md. Every wait is bounded.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/game/messages/login_messages.h"
+#include "game_server_peer.h"
+#include "orvix/kernel/random.h"
+
+namespace orvix::testpeer {
+
+using cvgame::msg::Bytes;
+
+// How the stand-in answers the login.
+enum class LoginScript {
+  Accept,        // the role list
+  LoginError,    // 7 with the result code
+  Guard,         // 953; the role list after a right answer, 1014 after a wrong one
+  PlayerError,   // 13 with the result code after the enter request
+  GatewayError,  // 1046 with the result code after the enter request
+  CloseAfterLogin,
+};
+
+struct LoginRoadConfig {
+  std::string account = "sample";
+  std::string password = "sample";  // the digest of this is expected
+  uint32_t version = 0;             // 0 accepts any version
+  bool encrypt = false;
+  LoginScript script = LoginScript::Accept;
+  uint32_t errorCode = 6;
+  std::string guardAnswer = "123";
+  uint32_t loginSeed = 0x5EED0001;
+  uint32_t token = 0x70C0FFEE;
+  uint32_t gatewaySeed = 0;  // non-zero: 82 with this seed follows the world entry
+  int16_t mapId = 1;
+  uint8_t look = 1;
+  float position[3] = {10.0f, 0.0f, 10.0f};
+};
+
+// One frame the client sent, descrambled and unwrapped.
+struct ReceivedMessage {
+  uint16_t id = 0;     // the frame's message id (the envelope's or relay's)
+  uint16_t inner = 0;  // the carried message's id, or id
+  Bytes message;       // the carried message (or the message itself)
+};
+
+class LoginRoadPeer {
+ public:
+  explicit LoginRoadPeer(LoginRoadConfig config);
+
+  uint16_t port() const { return peer_.port(); }
+  bool accept(int timeoutMs = 5000) { return peer_.accept(timeoutMs); }
+  // Handles frames until done() holds, the client closes or the time is
+  // up; false on a time-out or a broken frame.
+  bool serve(const std::function<bool()>& done, int timeoutMs = 5000);
+  // Reads and handles one frame.
+  bool step(int timeoutMs = 5000);
+  // Sends one message in a frame (scrambled when encrypt is on).
+  bool sendMessage(const Bytes& message);
+  void closeGraceful() { peer_.closeGraceful(); }
+
+  const std::vector<ReceivedMessage>& received() const { return received_; }
+  const std::vector<std::string>& records() const { return records_; }
+  uint32_t lastToken() const { return lastToken_; }
+  uint32_t keepAlives() const { return keepAlives_; }
+  bool sawUnreadable() const { return unreadable_; }
+  // The stand-in's scrambling words.
+  uint32_t sendCounter = 0, receiveCounter = 0, sendValue = 0, receiveValue = 0;
+  // A gateway seed that becomes the receive value after the next keep-alive.
+  uint32_t pendingReceiveSeed = 0;
+  bool hasPendingReceiveSeed = false;
+
+  // The answers the road sends, for tests that script their own order.
+  Bytes roleList() const;
+  Bytes worldEntry() const;
+  void takeSeed(uint32_t seed);         // after 953 or 1034
+  void takeGatewaySeed(uint32_t seed);  // after 82
+
+ private:
+  void handle(const Bytes& message);
+  void answer(uint16_t id, const Bytes& message);
+  void record(uint16_t id, uint16_t inner, const Bytes& message);
+
+  LoginRoadConfig config_;
+  GameServerPeer peer_;
+  orvix::kernel::RandomGenerator random_{0x51A7D};
+  std::vector<ReceivedMessage> received_;
+  std::vector<std::string> records_;
+  uint32_t lastToken_ = 0;
+  uint32_t keepAlives_ = 0;
+  bool unreadable_ = false;
+};
+
+// The 16 MD5 bytes of a password.
+Bytes passwordDigest(const std::string& password);
+
+}  // namespace orvix::testpeer
