@@ -39,16 +39,22 @@ bool FileFailureLog::first(const std::string& line) {
   return true;
 }
 
+std::string DataFilePath(const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : DataDirectory() + name;
+}
+
 ReadResult ReadDataFile(const char* name, std::string& bytes, FileFailureLog& log) {
-  const std::string path = DataDirectory() + name;
-  orvix::kernel::q5File* file = q5Kernel_OpenFile(path.c_str(), kOpenRead);
+  return ReadVirtualFile((DataDirectory() + name).c_str(), bytes, log);
+}
+
+ReadResult ReadVirtualFile(const char* path, std::string& bytes, FileFailureLog& log) {
+  orvix::kernel::q5File* file = q5Kernel_OpenFile(path, kOpenRead);
   if (file == nullptr) return ReadResult::Missing;
   const int32_t size = file->GetSize();
   if (size < 0 || static_cast<uint64_t>(size) > kMaxTableFileBytes) {
     if (log.first("too large"))
       orvix::kernel::LogError("[cvdata]%s holds %d bytes, more than the %llu a table may read\r\n",
-                              path.c_str(), size,
-                              static_cast<unsigned long long>(kMaxTableFileBytes));
+                              path, size, static_cast<unsigned long long>(kMaxTableFileBytes));
     q5Kernel_CloseFile(file);
     return ReadResult::TooLarge;
   }

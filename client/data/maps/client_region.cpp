@@ -85,8 +85,7 @@ bool CClientRegion::init(TiXmlElement* element) {
   contourHighLight_ = textAttribute(*element, "contourhighlight");
   cvdata::maps::ReadFloatList(element->Attribute("contour_range"), contourRange_, 4,
                               "CClientRegion::init");
-  cvdata::maps::ReadFloatList(element->Attribute("maprange"), mapRange_, 4,
-                              "CClientRegion::init");
+  cvdata::maps::ReadFloatList(element->Attribute("maprange"), mapRange_, 4, "CClientRegion::init");
   return true;
 }
 
@@ -117,11 +116,11 @@ const std::string& CClientRegion::getMusic() const {
   return last->music_;
 }
 
-#define CLIENT_REGION_CHAIN_TEXT(function, member)                             \
-  const char* CClientRegion::function() const {                                \
+#define CLIENT_REGION_CHAIN_TEXT(function, member)                                  \
+  const char* CClientRegion::function() const {                                     \
     for (const CClientRegion* at = this; at != nullptr; at = at->getClientParent()) \
-      if (!at->member.empty()) return at->member.c_str();                      \
-    return nullptr;                                                            \
+      if (!at->member.empty()) return at->member.c_str();                           \
+    return nullptr;                                                                 \
   }
 CLIENT_REGION_CHAIN_TEXT(getFolder, folder_)
 CLIENT_REGION_CHAIN_TEXT(getContour, map_)

@@ -29,16 +29,7 @@ std::string textAttribute(const TiXmlElement& element, const char* name) {
   return text != nullptr ? std::string(text) : std::string();
 }
 
-// A region file named in "level.xml" lies in the configuration folder unless
-// it names a full path of the virtual file system.
-std::string regionPath(const std::string& name) {
-  return !name.empty() && name[0] == '/' ? name : DataDirectory() + name;
-}
-
 }  // namespace
-
-MapInfo::MapInfo() = default;
-MapInfo::~MapInfo() = default;
 
 CLevelRes& CLevelRes::instance() {
   static CLevelRes table;
@@ -154,7 +145,7 @@ void CLevelRes::readLevel(const TiXmlElement& element, MapInfo& level) {
     level.loadingPictures.push_back(textAttribute(*child, "stylename"));
   level.base = integerAttribute(element, "base", 0);
   if (const char* region = element.Attribute("region")) {
-    if (!level.regions.initFormConfig(regionPath(region).c_str()))
+    if (!level.regions.initFormConfig(DataFilePath(region).c_str()))
       LogError("[MapInfo::load]open region failed in map %s\n", level.name.c_str());
   }
   level.island = integerAttribute(element, "island", 0) == 1;
@@ -226,10 +217,11 @@ void CLevelRes::GetRegionName(int mapId, std::string& name, float x, float y, fl
 }
 
 bool CLevelRes::setBookPointFlag(uint16_t questId, uint32_t condition) {
-  LogBookEntry* entry = CMobDB::instance().findBookPoint([&](int32_t, const LogBookEntry& candidate) {
-    return (candidate.quest1 == questId && candidate.condition1 == condition) ||
-           (condition == 3 && candidate.quest2 == questId);
-  });
+  LogBookEntry* entry =
+      CMobDB::instance().findBookPoint([&](int32_t, const LogBookEntry& candidate) {
+        return (candidate.quest1 == questId && candidate.condition1 == condition) ||
+               (condition == 3 && candidate.quest2 == questId);
+      });
   if (entry == nullptr) return false;
   entry->flag = 1;
   return true;

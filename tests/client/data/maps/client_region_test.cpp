@@ -137,8 +137,8 @@ TEST_F(ClientRegionTest, NonFiniteRangeValuesKeepTheirDefault) {
   EXPECT_EQ(map[1], 0.0f);
   EXPECT_EQ(map[3], 60.0f);
   for (int k = 0; k < 4; ++k) EXPECT_TRUE(std::isfinite(contour[k]) && std::isfinite(map[k]));
-  EXPECT_TRUE(logged(
-      "[CClientRegion::init]value 0 of '1e39,2,30,40' is not finite, default kept\r\n"));
+  EXPECT_TRUE(
+      logged("[CClientRegion::init]value 0 of '1e39,2,30,40' is not finite, default kept\r\n"));
 }
 
 // A recording outline: a disc of radius 10 around (50, 50) in x and z.
@@ -183,7 +183,8 @@ TEST_F(ClientRegionTest, PolygonSoupWithoutCollisionModelsKeepsTheBox) {
   const float corner[3] = {99, 5, 99};
   EXPECT_TRUE(region(8)->getDistance(corner, nullptr));
   size_t notes = 0;
-  for (const std::string& line : log_.messages()) notes += line.find("polygonsoup") != std::string::npos;
+  for (const std::string& line : log_.messages())
+    notes += line.find("polygonsoup") != std::string::npos;
   EXPECT_LE(notes, 1u);
 }
 
@@ -234,8 +235,9 @@ TEST_F(ClientRegionScriptTest, MembersAndRanges) {
 TEST_F(ClientRegionScriptTest, ChildListsIterateAndCount) {
   ASSERT_TRUE(run("kids = CClientRegionVector(); getChildClientRegions(cregion2, kids)"));
   EXPECT_TRUE(check("kids:size() == 2"));
-  EXPECT_TRUE(check("(function() local ids = 0 for r in kids.iter do ids = ids + r:getID() end "
-                    "return ids end)() == 7"));
+  EXPECT_TRUE(
+      check("(function() local ids = 0 for r in kids.iter do ids = ids + r:getID() end "
+            "return ids end)() == 7"));
   ASSERT_TRUE(run("getChildClientRegions(cregion5, kids)"));
   EXPECT_TRUE(check("kids:size() == 0"));
 }

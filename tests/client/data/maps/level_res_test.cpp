@@ -256,9 +256,8 @@ TEST_F(LevelResTest, RegionLookups) {
     int expected;  // region index, -1 for none
   };
   const Case cases[] = {
-      {&inTown, 3, 3}, {&inTown, 9, 3},   {&inTown, 2, 2},   {&inTown, 1, 1},
-      {&inTown, 0, -1}, {&inState, 3, 2}, {&inState, 1, 1}, {&outside, 3, -1},
-      {nullptr, 3, -1},
+      {&inTown, 3, 3},  {&inTown, 9, 3},  {&inTown, 2, 2},   {&inTown, 1, 1},  {&inTown, 0, -1},
+      {&inState, 3, 2}, {&inState, 1, 1}, {&outside, 3, -1}, {nullptr, 3, -1},
   };
   for (const Case& c : cases) {
     zephrin::CClientRegion* found = table.FindRegion(1, c.depth, c.at);
