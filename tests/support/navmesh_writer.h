@@ -178,8 +178,7 @@ inline WrittenNavMesh WriteNavMesh(const std::vector<NavFloor>& floors,
       if (data.empty()) continue;
       datas.push_back(std::move(data));
       std::vector<unsigned char>& kept = datas.back();
-      if (dtStatusFailed(
-              mesh->addTile(kept.data(), static_cast<int>(kept.size()), 0, 0, nullptr)))
+      if (dtStatusFailed(mesh->addTile(kept.data(), static_cast<int>(kept.size()), 0, 0, nullptr)))
         throw std::runtime_error("tile refused");
     }
   std::string tilesBytes;
@@ -194,7 +193,8 @@ inline WrittenNavMesh WriteNavMesh(const std::vector<NavFloor>& floors,
     appendLittle(tilesBytes, entry.ref);
     appendLittle(tilesBytes, static_cast<uint32_t>(entry.size));
     entry.offset = 40 + tilesBytes.size();
-    tilesBytes.append(reinterpret_cast<const char*>(tile->data), static_cast<size_t>(tile->dataSize));
+    tilesBytes.append(reinterpret_cast<const char*>(tile->data),
+                      static_cast<size_t>(tile->dataSize));
     written.tiles.push_back(entry);
     ++count;
   }

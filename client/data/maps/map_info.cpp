@@ -27,6 +27,9 @@ class NavMesh {
   dtNavMeshQuery* query = nullptr;
   dtQueryFilter filter;
   float extents[3] = {2.0f, 4.0f, 2.0f};
+  // The path search's buffers, kept between searches (main thread only).
+  std::vector<dtPolyRef> corridor = std::vector<dtPolyRef>(MapInfo::kMaxCorridor);
+  std::vector<float> straight = std::vector<float>(MapInfo::kMaxStraightPath * 3);
 };
 
 namespace {
@@ -77,8 +80,7 @@ bool buildMesh(const std::string& bytes, NavMesh& nav, int queryNodes, std::stri
   return true;
 }
 
-bool pointOnMesh(const NavMesh& nav, const float position[3], float out[3],
-                 float verticalExtent) {
+bool pointOnMesh(const NavMesh& nav, const float position[3], float out[3], float verticalExtent) {
   if (!finitePoint(position) || !std::isfinite(verticalExtent)) return false;
   const float extents[3] = {nav.extents[0], verticalExtent, nav.extents[2]};
   dtPolyRef ref = 0;
@@ -101,9 +103,7 @@ MapInfo::MapInfo() = default;
 MapInfo::~MapInfo() = default;
 
 const dtNavMesh* MapInfo::detourMesh() const { return navMesh_ ? navMesh_->mesh : nullptr; }
-const dtNavMeshQuery* MapInfo::detourQuery() const {
-  return navMesh_ ? navMesh_->query : nullptr;
-}
+const dtNavMeshQuery* MapInfo::detourQuery() const { return navMesh_ ? navMesh_->query : nullptr; }
 
 void MapInfo::load() {
   if (navMesh_ != nullptr || navMeshFile.empty()) return;
@@ -128,12 +128,11 @@ bool MapInfo::isOnMesh(const float position[3], float out[3], float verticalExte
   return pointOnMesh(*navMesh_, position, out, verticalExtent);
 }
 
-bool MapInfo::findPath(std::vector<Point>& points, const float start[3],
-                       const float end[3]) const {
+bool MapInfo::findPath(std::vector<Point>& points, const float start[3], const float end[3]) const {
   points.clear();
   if (navMesh_ == nullptr || navMesh_->query == nullptr) return false;
   if (!finitePoint(start) || !finitePoint(end)) return false;
-  const NavMesh& nav = *navMesh_;
+  NavMesh& nav = *navMesh_;
   static constexpr float kNear[3] = {2, 2, 2};
   static constexpr float kFar[3] = {8, 200, 8};
   dtPolyRef endRef = nearestPoly(nav, end, kNear);
@@ -146,8 +145,8 @@ bool MapInfo::findPath(std::vector<Point>& points, const float start[3],
   if (passRef == 0) return false;
   float passStart[3] = {start[0], start[1], start[2]};
 
-  std::vector<dtPolyRef> corridor(kMaxCorridor);
-  std::vector<float> straight(static_cast<size_t>(kMaxStraightPath) * 3);
+  std::vector<dtPolyRef>& corridor = nav.corridor;
+  std::vector<float>& straight = nav.straight;
   for (int pass = 0;; ++pass) {
     if (pass == kMaxPathPasses) {
       orvix::kernel::LogInfo("[MapInfo::findPath]route cut after %d passes\r\n", kMaxPathPasses);

@@ -89,18 +89,17 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
   std::memcpy(&header, data, sizeof header);
   if (header.magic != DT_NAVMESH_MAGIC || header.version != DT_NAVMESH_VERSION)
     return fail(why, "tile magic or version");
-  const int32_t counts[] = {header.polyCount,       header.vertCount,      header.maxLinkCount,
+  const int32_t counts[] = {header.polyCount,       header.vertCount,       header.maxLinkCount,
                             header.detailMeshCount, header.detailVertCount, header.detailTriCount,
                             header.bvNodeCount,     header.offMeshConCount, header.offMeshBase};
   for (int32_t count : counts)
     if (count < 0) return fail(why, "negative count");
   if (header.polyCount > maxPolys) return fail(why, "more polygons than the mesh allows");
   if (header.maxLinkCount < 1) return fail(why, "no link room");
-  const float headerFloats[] = {header.walkableHeight, header.walkableRadius,
-                                header.walkableClimb,  header.bmin[0],
-                                header.bmin[1],        header.bmin[2],
-                                header.bmax[0],        header.bmax[1],
-                                header.bmax[2],        header.bvQuantFactor};
+  const float headerFloats[] = {header.walkableHeight, header.walkableRadius, header.walkableClimb,
+                                header.bmin[0],        header.bmin[1],        header.bmin[2],
+                                header.bmax[0],        header.bmax[1],        header.bmax[2],
+                                header.bvQuantFactor};
   if (!finite(headerFloats, 10)) return fail(why, "header value not finite");
 
   // The sections in the order and alignment of the library's addTile.
@@ -162,8 +161,7 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
         static_cast<int64_t>(detail.triBase) + detail.triCount > header.detailTriCount)
       return fail(why, "detail range");
     // Detail meshes past the ground polygons belong to no polygon.
-    const int polyVerts =
-        d < header.polyCount ? recordAt<dtPoly>(polys, d).vertCount : 0;
+    const int polyVerts = d < header.polyCount ? recordAt<dtPoly>(polys, d).vertCount : 0;
     for (uint32_t t = 0; t < detail.triCount; ++t) {
       const uint8_t* tri = detailTris + 4 * (static_cast<size_t>(detail.triBase) + t);
       for (int k = 0; k < 3; ++k)

@@ -20,8 +20,8 @@ namespace {
 
 using orvix::test::NavFloor;
 using orvix::test::NavMeshLayout;
-using orvix::test::WrittenNavMesh;
 using orvix::test::WriteNavMesh;
+using orvix::test::WrittenNavMesh;
 using Points = std::vector<std::array<float, 3>>;
 
 // The tiles' references and sizes as the mesh holds them.
@@ -109,7 +109,8 @@ TEST_F(MapInfoTest, DamagedFilesFailTheLoad) {
   const size_t tile = written.tiles[0].offset;
   const auto header = [&](const std::string& bytes, size_t field) {
     uint32_t value = 0;
-    for (int k = 3; k >= 0; --k) value = (value << 8) | static_cast<uint8_t>(bytes[tile + field + k]);
+    for (int k = 3; k >= 0; --k)
+      value = (value << 8) | static_cast<uint8_t>(bytes[tile + field + k]);
     return static_cast<int32_t>(value);
   };
   const int32_t polyCount = header(written.bytes, 24);
@@ -153,8 +154,8 @@ TEST_F(MapInfoTest, DamagedFilesFailTheLoad) {
       {"origin or tile size not usable", [](std::string& b) { putFloat(b, 24, 0.0f); }, false},
       {"origin or tile size not usable", [](std::string& b) { putFloat(b, 28, -1.0f); }, false},
       {"tile or polygon maximum out of range", [](std::string& b) { putLittle(b, 32, 0); }, false},
-      {"tile or polygon maximum out of range",
-       [](std::string& b) { putLittle(b, 32, 1u << 30); }, false},
+      {"tile or polygon maximum out of range", [](std::string& b) { putLittle(b, 32, 1u << 30); },
+       false},
       {"tile or polygon maximum out of range", [](std::string& b) { putLittle(b, 36, 65537); },
        false},
       {"tile data past the end",
@@ -233,8 +234,10 @@ TEST_F(MapInfoTest, PointTestOnTwoFloors) {
     bool found;
     float groundY;
   };
-  const Case cases[] = {{10.3f, 1.0f, true, 10.0f}, {0.3f, 1.0f, true, 0.0f},
-                        {5.0f, 1.0f, false, 0.0f},  {30.0f, 4.0f, false, 0.0f},
+  const Case cases[] = {{10.3f, 1.0f, true, 10.0f},
+                        {0.3f, 1.0f, true, 0.0f},
+                        {5.0f, 1.0f, false, 0.0f},
+                        {30.0f, 4.0f, false, 0.0f},
                         {30.0f, 25.0f, true, 10.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
