@@ -10,14 +10,14 @@
 namespace cvdata::maps {
 namespace {
 
-// Whether the piece starts (after blanks and a sign) with a digit or a
+// Whether the entry starts (after blanks and a sign) with a digit or a
 // decimal point followed by one, as a number must.
-bool startsNumber(const std::string& piece) {
+bool startsNumber(const std::string& entry) {
   size_t at = 0;
-  while (at < piece.size() && std::isspace(static_cast<unsigned char>(piece[at]))) ++at;
-  if (at < piece.size() && (piece[at] == '+' || piece[at] == '-')) ++at;
-  if (at < piece.size() && piece[at] == '.') ++at;
-  return at < piece.size() && std::isdigit(static_cast<unsigned char>(piece[at]));
+  while (at < entry.size() && std::isspace(static_cast<unsigned char>(entry[at]))) ++at;
+  if (at < entry.size() && (entry[at] == '+' || entry[at] == '-')) ++at;
+  if (at < entry.size() && entry[at] == '.') ++at;
+  return at < entry.size() && std::isdigit(static_cast<unsigned char>(entry[at]));
 }
 
 }  // namespace
@@ -29,10 +29,10 @@ int ReadFloatList(const char* text, float* values, int count, const char* label)
   int read = 0;
   while (read < count && start <= all.size()) {
     const size_t comma = all.find(',', start);
-    const std::string piece =
+    const std::string entry =
         all.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (!startsNumber(piece)) break;
-    const float value = orvix::kernel::ParseFloatText(piece.c_str());
+    if (!startsNumber(entry)) break;
+    const float value = orvix::kernel::ParseFloatText(entry.c_str());
     if (std::isfinite(value)) {
       values[read] = value;
     } else {

@@ -4,9 +4,9 @@
 namespace cvdata::maps {
 
 // Up to count fractions of a comma-separated text into values. Reading stops
-// at the first piece without a number; the values not reached keep what they
+// at the first entry without a number; the values not reached keep what they
 // held. A value that is not finite keeps its old value, with an Info line
-// naming label. Returns how many pieces were read.
+// naming label. Returns how many entries were read.
 int ReadFloatList(const char* text, float* values, int count, const char* label);
 
 }  // namespace cvdata::maps
