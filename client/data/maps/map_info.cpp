@@ -36,8 +36,12 @@ namespace {
 
 using Point = std::array<float, 3>;
 
+// A query point the library can measure distances from: no coordinate
+// beyond the meshes' own limit (a NaN fails too).
 bool finitePoint(const float p[3]) {
-  return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+  for (int k = 0; k < 3; ++k)
+    if (!(std::fabs(p[k]) <= maps::kNavMeshWorldLimit)) return false;
+  return true;
 }
 
 Point asPoint(const float p[3]) { return {p[0], p[1], p[2]}; }
@@ -62,6 +66,12 @@ bool buildMesh(const std::string& bytes, NavMesh& nav, int queryNodes, std::stri
   for (const maps::NavMeshFileTile& tile : file.tiles) {
     const uint8_t* tileData = data + tile.offset;
     const auto size = static_cast<size_t>(tile.size);
+    // A salt of 0 would make the tile's first polygon reference 0, the
+    // library's "no polygon".
+    if (nav.mesh->decodePolyIdSalt(tile.ref) == 0) {
+      why = "tile reference without salt";
+      return false;
+    }
     if (!maps::CheckNavTile(tileData, size, file.maxPolys, why)) return false;
     auto* owned = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
     if (owned == nullptr) return false;
@@ -81,7 +91,8 @@ bool buildMesh(const std::string& bytes, NavMesh& nav, int queryNodes, std::stri
 }
 
 bool pointOnMesh(const NavMesh& nav, const float position[3], float out[3], float verticalExtent) {
-  if (!finitePoint(position) || !std::isfinite(verticalExtent)) return false;
+  if (!finitePoint(position) || !(std::fabs(verticalExtent) <= maps::kNavMeshWorldLimit))
+    return false;
   const float extents[3] = {nav.extents[0], verticalExtent, nav.extents[2]};
   dtPolyRef ref = 0;
   float nearest[3];

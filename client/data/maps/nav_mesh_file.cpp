@@ -31,6 +31,15 @@ bool finite(const float* values, size_t count) {
   return true;
 }
 
+// Coordinates whose squared distances stay finite in float: the library's
+// nearest-edge search starts from the largest float and keeps no edge when
+// every distance is infinite.
+bool inWorld(const float* values, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    if (!(std::fabs(values[k]) <= kNavMeshWorldLimit)) return false;
+  return true;
+}
+
 // A section of count records of recordBytes, aligned as the library aligns.
 int64_t sectionBytes(int64_t recordBytes, int32_t count) {
   return (recordBytes * count + 3) & ~int64_t{3};
@@ -97,10 +106,9 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
   if (header.polyCount > maxPolys) return fail(why, "more polygons than the mesh allows");
   if (header.maxLinkCount < 1) return fail(why, "no link room");
   const float headerFloats[] = {header.walkableHeight, header.walkableRadius, header.walkableClimb,
-                                header.bmin[0],        header.bmin[1],        header.bmin[2],
-                                header.bmax[0],        header.bmax[1],        header.bmax[2],
                                 header.bvQuantFactor};
-  if (!finite(headerFloats, 10)) return fail(why, "header value not finite");
+  if (!finite(headerFloats, 4) || !inWorld(header.bmin, 3) || !inWorld(header.bmax, 3))
+    return fail(why, "header value not finite");
 
   // The sections in the order and alignment of the library's addTile.
   const int64_t headerSize = dtAlign4(sizeof(dtMeshHeader));
@@ -124,11 +132,11 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
   const uint8_t* offMesh = bvTree + bvTreeSize;
 
   for (int32_t v = 0; v < header.vertCount; ++v)
-    if (!finite(recordAt<std::array<float, 3>>(verts, v).data(), 3))
-      return fail(why, "vertex not finite");
+    if (!inWorld(recordAt<std::array<float, 3>>(verts, v).data(), 3))
+      return fail(why, "vertex out of range");
   for (int32_t v = 0; v < header.detailVertCount; ++v)
-    if (!finite(recordAt<std::array<float, 3>>(detailVerts, v).data(), 3))
-      return fail(why, "detail vertex not finite");
+    if (!inWorld(recordAt<std::array<float, 3>>(detailVerts, v).data(), 3))
+      return fail(why, "detail vertex out of range");
 
   // Ground polygons first, then one off-mesh polygon per connection; every
   // ground polygon has its detail mesh.
@@ -160,6 +168,8 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
     if (static_cast<int64_t>(detail.vertBase) + detail.vertCount > header.detailVertCount ||
         static_cast<int64_t>(detail.triBase) + detail.triCount > header.detailTriCount)
       return fail(why, "detail range");
+    // The nearest-edge search of a ground polygon needs a triangle.
+    if (d < header.offMeshBase && detail.triCount == 0) return fail(why, "detail mesh empty");
     // Detail meshes past the ground polygons belong to no polygon.
     const int polyVerts = d < header.polyCount ? recordAt<dtPoly>(polys, d).vertCount : 0;
     for (uint32_t t = 0; t < detail.triCount; ++t) {
@@ -180,7 +190,7 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
     const dtOffMeshConnection con = recordAt<dtOffMeshConnection>(offMesh, c);
     if (con.poly < header.offMeshBase || con.poly >= header.polyCount)
       return fail(why, "off-mesh connection polygon");
-    if (!finite(con.pos, 6) || !std::isfinite(con.rad)) return fail(why, "off-mesh value");
+    if (!inWorld(con.pos, 6) || !std::isfinite(con.rad)) return fail(why, "off-mesh value");
   }
   return true;
 }

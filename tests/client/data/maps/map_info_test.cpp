@@ -160,6 +160,9 @@ TEST_F(MapInfoTest, DamagedFilesFailTheLoad) {
        false},
       {"tile data past the end",
        [&](std::string& b) { putLittle(b, tile - 4, static_cast<uint32_t>(b.size())); }, false},
+      {"tile reference without salt",
+       [&](std::string& b) { putLittle(b, tile - 8, (written.tiles[0].ref & 0x3ffffu) | 1u); },
+       false},
       {"tile header does not fit", [&](std::string& b) { putLittle(b, tile - 4, 60); }, true},
       {"negative count", [&](std::string& b) { putLittle(b, tile + 40, 0xffffffff); }, true},
       {"sections past the tile size", [&](std::string& b) { putLittle(b, tile + 28, 100000); },
@@ -167,7 +170,9 @@ TEST_F(MapInfoTest, DamagedFilesFailTheLoad) {
       {"more polygons than the mesh allows", [](std::string& b) { putLittle(b, 36, 1); }, true},
       {"no link room", [&](std::string& b) { putLittle(b, tile + 32, 0); }, true},
       {"header value not finite", [&](std::string& b) { putLittle(b, tile + 96, nan); }, true},
-      {"vertex not finite", [&](std::string& b) { putLittle(b, verts + 4, nan); }, true},
+      {"vertex out of range", [&](std::string& b) { putLittle(b, verts + 4, nan); }, true},
+      {"vertex out of range", [&](std::string& b) { putFloat(b, verts, 2e9f); }, true},
+      {"detail mesh empty", [&](std::string& b) { putByte(b, details + 9, 0); }, true},
       {"polygon vertex count", [&](std::string& b) { putByte(b, polys + 30, 0); }, true},
       {"polygon vertex count", [&](std::string& b) { putByte(b, polys + 30, 7); }, true},
       {"polygon vertex index",
@@ -250,8 +255,10 @@ TEST_F(MapInfoTest, PointTestOnTwoFloors) {
     }
   }
   const float bad[3] = {std::numeric_limits<float>::quiet_NaN(), 0, 0};
+  const float far[3] = {15, 2e9f, 15};
   float out[3];
   EXPECT_FALSE(map_.isOnMesh(bad, out, 5.0f));
+  EXPECT_FALSE(map_.isOnMesh(far, out, 3e9f));
 }
 
 TEST_F(MapInfoTest, PathSearches) {

@@ -14,6 +14,8 @@ inline constexpr int32_t kNavMeshFileVersion = 1;
 inline constexpr size_t kNavMeshHeaderBytes = 40;
 inline constexpr int32_t kNavMeshMaxTiles = 65536;
 inline constexpr int32_t kNavMeshMaxPolys = 65536;
+// The largest coordinate magnitude of a mesh and of a query point.
+inline constexpr float kNavMeshWorldLimit = 1.0e9f;
 
 struct NavMeshFileTile {
   uint32_t ref = 0;
@@ -38,7 +40,9 @@ struct NavMeshFile {
 bool ReadNavMeshFile(const uint8_t* bytes, size_t size, NavMeshFile& file, std::string& why);
 
 // Whether the tile data are laid out as the library lays them out, with
-// every count, index and offset inside the data and every float finite;
+// every count, index and offset inside the data, every float finite and
+// every coordinate within kNavMeshWorldLimit, and a detail triangle for each
+// ground polygon;
 // maxPolys is the mesh's polygon maximum. False with the reason otherwise.
 bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::string& why);
 
