@@ -65,8 +65,10 @@ bool ReadNavMeshFile(const uint8_t* bytes, size_t size, NavMeshFile& file, std::
   file.tileHeight = loadLittle<float>(bytes + 28);
   file.maxTiles = loadLittle<int32_t>(bytes + 32);
   file.maxPolys = loadLittle<int32_t>(bytes + 36);
-  if (!finite(file.origin, 3) || !std::isfinite(file.tileWidth) ||
-      !std::isfinite(file.tileHeight) || file.tileWidth <= 0 || file.tileHeight <= 0)
+  const auto tileSize = [](float size) {
+    return size >= kNavMeshMinTileSize && size <= kNavMeshWorldLimit;
+  };
+  if (!inWorld(file.origin, 3) || !tileSize(file.tileWidth) || !tileSize(file.tileHeight))
     return fail(why, "origin or tile size not usable");
   if (file.maxTiles < 1 || file.maxTiles > kNavMeshMaxTiles || file.maxPolys < 1 ||
       file.maxPolys > kNavMeshMaxPolys)
@@ -172,11 +174,17 @@ bool CheckNavTile(const uint8_t* data, size_t size, int32_t maxPolys, std::strin
     if (d < header.offMeshBase && detail.triCount == 0) return fail(why, "detail mesh empty");
     // Detail meshes past the ground polygons belong to no polygon.
     const int polyVerts = d < header.polyCount ? recordAt<dtPoly>(polys, d).vertCount : 0;
+    bool boundaryEdge = false;
     for (uint32_t t = 0; t < detail.triCount; ++t) {
       const uint8_t* tri = detailTris + 4 * (static_cast<size_t>(detail.triBase) + t);
       for (int k = 0; k < 3; ++k)
         if (tri[k] >= polyVerts + detail.vertCount) return fail(why, "detail triangle index");
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2])
+        return fail(why, "detail triangle index");
+      for (int k = 0; k < 3; ++k)
+        boundaryEdge |= ((tri[3] >> (2 * k)) & DT_DETAIL_EDGE_BOUNDARY) != 0;
     }
+    if (d < header.offMeshBase && !boundaryEdge) return fail(why, "detail mesh without boundary");
   }
   for (int32_t n = 0; n < header.bvNodeCount; ++n) {
     const dtBVNode node = recordAt<dtBVNode>(bvTree, n);

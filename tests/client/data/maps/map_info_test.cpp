@@ -85,6 +85,18 @@ TEST_F(MapInfoTest, LoadUnloadReload) {
   EXPECT_EQ(meshTiles(*map_.detourMesh()), expected);
 }
 
+// The file is read as bytes: a carriage return before a line feed inside a
+// tile stays (a text-mode read dropped it and the tile ran past the end).
+TEST_F(MapInfoTest, LineEndBytesSurviveTheRead) {
+  WrittenNavMesh written = WriteNavMesh(orvix::test::FlatSquareFloors());
+  const size_t walkableHeight = written.tiles[0].offset + 60;
+  written.bytes[walkableHeight] = '\r';
+  written.bytes[walkableHeight + 1] = '\n';
+  use(written.bytes);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(meshTiles(*map_.detourMesh()).size(), 4u);
+}
+
 TEST_F(MapInfoTest, RecordWithoutMeshFileLoadsNothing) {
   ASSERT_TRUE(load());
   EXPECT_EQ(map_.navMesh(), nullptr);
@@ -153,6 +165,8 @@ TEST_F(MapInfoTest, DamagedFilesFailTheLoad) {
       {"origin or tile size not usable", [=](std::string& b) { putLittle(b, 12, nan); }, false},
       {"origin or tile size not usable", [](std::string& b) { putFloat(b, 24, 0.0f); }, false},
       {"origin or tile size not usable", [](std::string& b) { putFloat(b, 28, -1.0f); }, false},
+      {"origin or tile size not usable", [](std::string& b) { putFloat(b, 28, 1e-30f); }, false},
+      {"origin or tile size not usable", [](std::string& b) { putFloat(b, 16, 2e9f); }, false},
       {"tile or polygon maximum out of range", [](std::string& b) { putLittle(b, 32, 0); }, false},
       {"tile or polygon maximum out of range", [](std::string& b) { putLittle(b, 32, 1u << 30); },
        false},
@@ -173,6 +187,20 @@ TEST_F(MapInfoTest, DamagedFilesFailTheLoad) {
       {"vertex out of range", [&](std::string& b) { putLittle(b, verts + 4, nan); }, true},
       {"vertex out of range", [&](std::string& b) { putFloat(b, verts, 2e9f); }, true},
       {"detail mesh empty", [&](std::string& b) { putByte(b, details + 9, 0); }, true},
+      {"detail triangle index",
+       [&](std::string& b) {
+         const uint32_t triBase = static_cast<uint32_t>(header(b, details + 4 - tile));
+         putByte(b, detailTris + 4 * triBase + 1,
+                 static_cast<uint8_t>(b[detailTris + 4 * triBase]));
+       },
+       true},
+      {"detail mesh without boundary",
+       [&](std::string& b) {
+         const uint32_t triBase = static_cast<uint32_t>(header(b, details + 4 - tile));
+         const uint8_t triCount = static_cast<uint8_t>(b[details + 9]);
+         for (uint32_t t = 0; t < triCount; ++t) putByte(b, detailTris + 4 * (triBase + t) + 3, 0);
+       },
+       true},
       {"polygon vertex count", [&](std::string& b) { putByte(b, polys + 30, 0); }, true},
       {"polygon vertex count", [&](std::string& b) { putByte(b, polys + 30, 7); }, true},
       {"polygon vertex index",
