@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "alternating_rounds.h"
 #include "client/data/data_files.h"
 #include "client/data/data_writer.h"
 #include "client/data/item_db.h"
@@ -167,32 +168,6 @@ BENCHMARK_CAPTURE(run, TinyXmlLoadFile, tinyXmlLoad)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(run, GetString, stringLookups)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, StdMapFind, mapLookups)->Unit(benchmark::kMillisecond);
 
-double millisecondsOf(size_t (*work)()) {
-  const auto start = std::chrono::steady_clock::now();
-  benchmark::DoNotOptimize(work());
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t middle = values.size() / 2;
-  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-// Ten rounds, each running the table's way and then its anchor.
-void alternatingRounds(const char* label, size_t (*ours)(), size_t (*anchor)()) {
-  std::vector<double> mine;
-  std::vector<double> theirs;
-  for (int round = 0; round < 10; ++round) {
-    mine.push_back(millisecondsOf(ours));
-    theirs.push_back(millisecondsOf(anchor));
-  }
-  const double a = median(mine);
-  const double b = median(theirs);
-  std::printf("%-34s median %9.2f ms vs %9.2f ms   ratio %.2f\n", label, a, b, b > 0 ? a / b : 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,9 +180,11 @@ int main(int argc, char** argv) {
   reporter.printRatio("getString / map::find", "run/GetString", "run/StdMapFind");
   std::printf("\nTen alternating rounds, %d records and entries, %d lookups:\n", kRecords,
               kLookups);
-  alternatingRounds("first getItemInfo / fread + loop", firstItemLookup, plainItemDecode);
-  alternatingRounds("StringRes::load / TinyXML LoadFile", stringTableLoad, tinyXmlLoad);
-  alternatingRounds("getString / std::map::find", stringLookups, mapLookups);
+  orvix::bench::AlternatingRounds("first getItemInfo / fread + loop", firstItemLookup,
+                                  plainItemDecode);
+  orvix::bench::AlternatingRounds("StringRes::load / TinyXML LoadFile", stringTableLoad,
+                                  tinyXmlLoad);
+  orvix::bench::AlternatingRounds("getString / std::map::find", stringLookups, mapLookups);
   benchmark::Shutdown();
   return 0;
 }

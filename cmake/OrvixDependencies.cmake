@@ -38,6 +38,20 @@ target_include_directories(orvix_libdeflate SYSTEM INTERFACE ${LIBDEFLATE_INCLUD
 target_link_libraries(orvix_libdeflate INTERFACE ${LIBDEFLATE_LIBRARY})
 add_library(Orvix::LibDeflate ALIAS orvix_libdeflate)
 
+# Navigation meshes: Debian's recastnavigation, without pkg-config files.
+# The maps link Detour; the tests' mesh generator and the benchmark also
+# link Recast.
+find_path(RECAST_INCLUDE_DIR DetourNavMesh.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+add_library(orvix_detour INTERFACE)
+target_include_directories(orvix_detour SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(orvix_detour INTERFACE ${DETOUR_LIBRARY})
+add_library(Orvix::Detour ALIAS orvix_detour)
+add_library(orvix_recast INTERFACE)
+target_link_libraries(orvix_recast INTERFACE orvix_detour ${RECAST_LIBRARY})
+add_library(Orvix::Recast ALIAS orvix_recast)
+
 # TinyXML 1 has no CMake package on Debian; Debian builds it with STL support.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)
 find_library(TINYXML_LIBRARY tinyxml REQUIRED)

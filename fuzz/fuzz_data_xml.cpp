@@ -9,40 +9,27 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "client/data/data_files.h"
 #include "client/data/item_db.h"
 #include "client/data/item_record.h"
 #include "client/data/mob_db.h"
 #include "client/data/string_res.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
-#include "quiet_log.h"
-#include "support/temp_dir.h"
+#include "data_folder_fuzz.h"
 
 namespace {
 
-const orvix::test::TempDir& folder() {
-  static const orvix::test::TempDir disk;
+FuzzDataFolder& folder() {
+  static FuzzDataFolder disk;
   return disk;
 }
 
-bool mountOnce() {
-  keepKernelLogPrivate();
-  q5Kernel_GetKernelServer()->Initialize();
-  q5Kernel_CreateDirectory("/fuzzdata");
-  cvdata::SetDataDirectory("/fuzzdata/");
-  return q5Kernel_MountVFS("/fuzzdata", orvix::kernel::VFS_TYPE_PHYSICS, folder().root().c_str());
-}
-
 void writeFile(const char* name, const uint8_t* data, size_t size) {
-  std::ofstream out(folder().path() / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  folder().write(name, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 bool sameEntries(const cvdata::StringRes& a, const cvdata::StringRes& b) {
@@ -196,7 +183,7 @@ void mobTables(const uint8_t* data, size_t size, int which) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool mounted = mountOnce();
+  static const bool mounted = folder().mount("/fuzzdata");
   if (!mounted || size == 0) return 0;
   switch (data[0] % 11) {
     case 0: stringTable(data + 1, size - 1); break;

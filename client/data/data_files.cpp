@@ -22,6 +22,8 @@ std::string& directory() {
 }
 
 constexpr uint32_t kOpenRead = 17;
+// Read without the text mode's line-end translation.
+constexpr uint32_t kOpenBinaryRead = 1;
 
 }  // namespace
 
@@ -39,16 +41,20 @@ bool FileFailureLog::first(const std::string& line) {
   return true;
 }
 
-ReadResult ReadDataFile(const char* name, std::string& bytes, FileFailureLog& log) {
-  const std::string path = DataDirectory() + name;
-  orvix::kernel::q5File* file = q5Kernel_OpenFile(path.c_str(), kOpenRead);
+std::string DataFilePath(const std::string& name) {
+  return !name.empty() && name[0] == '/' ? name : DataDirectory() + name;
+}
+
+namespace {
+
+ReadResult readWhole(const char* path, uint32_t mode, std::string& bytes, FileFailureLog& log) {
+  orvix::kernel::q5File* file = q5Kernel_OpenFile(path, mode);
   if (file == nullptr) return ReadResult::Missing;
   const int32_t size = file->GetSize();
   if (size < 0 || static_cast<uint64_t>(size) > kMaxTableFileBytes) {
     if (log.first("too large"))
       orvix::kernel::LogError("[cvdata]%s holds %d bytes, more than the %llu a table may read\r\n",
-                              path.c_str(), size,
-                              static_cast<unsigned long long>(kMaxTableFileBytes));
+                              path, size, static_cast<unsigned long long>(kMaxTableFileBytes));
     q5Kernel_CloseFile(file);
     return ReadResult::TooLarge;
   }
@@ -57,6 +63,16 @@ ReadResult ReadDataFile(const char* name, std::string& bytes, FileFailureLog& lo
   bytes.resize(got);
   q5Kernel_CloseFile(file);
   return ReadResult::Read;
+}
+
+}  // namespace
+
+ReadResult ReadDataFile(const char* name, std::string& bytes, FileFailureLog& log) {
+  return readWhole((DataDirectory() + name).c_str(), kOpenRead, bytes, log);
+}
+
+ReadResult ReadVirtualFile(const char* path, std::string& bytes, FileFailureLog& log) {
+  return readWhole(path, kOpenBinaryRead, bytes, log);
 }
 
 void LoadDataXml(const char* name, TiXmlDocument& document, FileFailureLog& log) {

@@ -94,7 +94,8 @@ const zephrin::ItemInfoClient* ItemDBClient::getItemInfoByKey(uint32_t key) {
 
 bool ItemDBClient::loadItemInfoBin() {
   std::string bytes;
-  const ReadResult read = ReadDataFile("item.bin", bytes, binLog_);
+  // Read as bytes: the text mode would drop the CR of a CR LF inside a record.
+  const ReadResult read = ReadVirtualFile(DataFilePath("item.bin").c_str(), bytes, binLog_);
   if (read == ReadResult::Missing) return false;
   if (read == ReadResult::TooLarge) return true;  // refused; tried again at the next lookup
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -151,6 +151,14 @@ const LogBookEntry* CMobDB::getBookPoint(int32_t id) {
   return nullptr;
 }
 
+LogBookEntry* CMobDB::findBookPoint(
+    const std::function<bool(int32_t id, const LogBookEntry&)>& match) {
+  if (logs_.empty()) loadLogBook();
+  for (auto& [id, entry] : logs_)
+    if (match(id, entry)) return &entry;
+  return nullptr;
+}
+
 void CMobDB::loadPetCompound() {
   TiXmlDocument document;
   LoadDataXml("petCompound.xml", document, petLog_);

@@ -34,7 +34,8 @@ const ManufactureRecipeInfo* ItemDBClient::getManufactureRecipe(uint16_t id,
 
 bool ItemDBClient::loadManufactureRecipeBin() {
   std::string bytes;
-  const ReadResult read = ReadDataFile("ManufactureRecipe.bin", bytes, recipeBinLog_);
+  const ReadResult read =
+      ReadVirtualFile(DataFilePath("ManufactureRecipe.bin").c_str(), bytes, recipeBinLog_);
   if (read == ReadResult::Missing) return false;
   if (read == ReadResult::TooLarge) return true;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -46,5 +46,7 @@ void CharacterSeeds();
 void ShaderSeeds();
 // Formats and the data tables' files (data_table_seeds.cpp).
 void DataTableSeeds();
+// Navigation-mesh files and level and region texts (map_seeds.cpp).
+void MapSeeds();
 
 }  // namespace orvix::seeds

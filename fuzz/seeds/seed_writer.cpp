@@ -522,6 +522,7 @@ int main(int argc, char** argv) {
   orvix::seeds::CharacterSeeds();
   orvix::seeds::ShaderSeeds();
   orvix::seeds::DataTableSeeds();
+  orvix::seeds::MapSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

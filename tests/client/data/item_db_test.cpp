@@ -108,6 +108,18 @@ TEST_F(ItemDBTest, EveryFieldComesFromItsOffset) {
   EXPECT_EQ(encoded, itemBinRecord(item));  // the same bytes back
 }
 
+// A record holding CR LF bytes keeps them: the file is read as bytes.
+TEST_F(ItemDBTest, LineEndBytesInARecordSurvive) {
+  TestItem item;
+  item.id = 0x0A0D;
+  item.name = "a\r\nb";
+  write("item.bin", itemBin({item}));
+  ItemDBClient table;
+  const zephrin::ItemInfoClient& info = *table.getItemInfo(0x0A0D);
+  EXPECT_EQ(info.nID, 0x0A0Du);
+  EXPECT_EQ(info.sName, "a\r\nb");
+}
+
 TEST_F(ItemDBTest, ZeroByteBinIsReadAgainAndTheXmlIsNot) {
   write("item.bin", "");
   write("item.xml", dataXml({{"item", {{"id", "5"}, {"name", "xml"}}}}));

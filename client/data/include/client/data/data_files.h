@@ -39,6 +39,12 @@ enum class ReadResult : uint8_t { Read, Missing, TooLarge };
 // line). TooLarge: over kMaxTableFileBytes, refused with an Error line
 // (once, by log).
 ReadResult ReadDataFile(const char* name, std::string& bytes, FileFailureLog& log);
+// The same for a full path of the virtual file system, read as bytes (no
+// line-end translation): the binary files of the maps.
+ReadResult ReadVirtualFile(const char* path, std::string& bytes, FileFailureLog& log);
+// A file named in a data file: relative names lie in the data folder, a name
+// starting with "/" is a full path of the virtual file system.
+std::string DataFilePath(const std::string& name);
 
 // Parses the XML file of the data folder into document. A missing file
 // leaves it empty; a malformed one is logged as the script runtime's XML

@@ -6,6 +6,7 @@
 // table that stays empty is tried again at its next lookup (the experience
 // table is read once). Main thread only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -50,6 +51,9 @@ class CMobDB {
   int32_t getBookCount();
   const LogBookEntry* getBookPoint(int32_t id);
   bool isPetCompoundPair(int32_t petA, int32_t petB);
+  // The first log-book entry, in id order, that match accepts (the book is
+  // read first when it is empty); null when none does.
+  LogBookEntry* findBookPoint(const std::function<bool(int32_t id, const LogBookEntry&)>& match);
 
   void loadMobs();
   void loadLogBook();
