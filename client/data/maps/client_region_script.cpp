@@ -34,8 +34,9 @@ void childClientRegions(const orvix::kernel::CRegion* region, CClientRegionVecto
 
 void registerClientRegionScript(lua_State* L) {
   using luabind::class_;
+  using luabind::constructor;
   luabind::module(L)[class_<CClientRegionVector>("CClientRegionVector")
-                         .def(luabind::constructor<>())
+                         .def(constructor<>())
                          .property("iter", &iterate, luabind::return_stl_iterator)
                          .def("size", &regionCount),
                      class_<CClientRegion, CServerRegion>("ClientRegion")
