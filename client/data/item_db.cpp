@@ -319,17 +319,17 @@ void addPromptLinesInPairs(std::list<std::string>& texts, IPromptLines& prompt) 
 
 void formatRatioText(std::string& out, const char* prefix, const char* firstFormat, uint32_t first,
                      const char* secondFormat, int32_t second) {
-  constexpr size_t kPiece = 255;  // 256 bytes with the zero
+  constexpr size_t kChunk = 255;  // 256 bytes with the zero
   out = prefix != nullptr ? prefix : "";
-  std::string piece;
+  std::string chunk;
   if (first != 0) {
     const uint64_t percent = uint64_t{first} * 100 / 255;
-    FormatChecked(piece, kPiece, firstFormat, {static_cast<uint32_t>(percent)});
-    out += piece;
+    FormatChecked(chunk, kChunk, firstFormat, {static_cast<uint32_t>(percent)});
+    out += chunk;
   }
   if (second != 0) {
-    FormatChecked(piece, kPiece, secondFormat, {second});
-    out += piece;
+    FormatChecked(chunk, kChunk, secondFormat, {second});
+    out += chunk;
   }
 }
 

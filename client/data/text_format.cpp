@@ -1,6 +1,6 @@
 // The checked formatter: each conversion is parsed here and, when its
 // argument is of its kind, printed by snprintf with a format rebuilt from
-// the parsed pieces alone, so the C library never sees the data's text.
+// the parsed parts alone, so the C library never sees the data's text.
 #include "client/data/text_format.h"
 
 #include <cstdio>
@@ -79,30 +79,30 @@ bool kindMatches(char letter, FormatArg::Kind kind) {
 }
 
 template <class... Values>
-void appendPrinted(std::string& out, const std::string& spec, Values... values) {
-  const int needed = std::snprintf(nullptr, 0, spec.c_str(), values...);
+void appendPrinted(std::string& out, const std::string& directive, Values... values) {
+  const int needed = std::snprintf(nullptr, 0, directive.c_str(), values...);
   if (needed <= 0) return;
   const size_t at = out.size();
   out.resize(at + static_cast<size_t>(needed) + 1);
-  std::snprintf(out.data() + at, static_cast<size_t>(needed) + 1, spec.c_str(), values...);
+  std::snprintf(out.data() + at, static_cast<size_t>(needed) + 1, directive.c_str(), values...);
   out.resize(at + static_cast<size_t>(needed));
 }
 
 // Prints one matching conversion the way printf prints it for an argument
 // of the C type the conversion names.
 void printConversion(std::string& out, const Conversion& c, const FormatArg& arg) {
-  std::string spec = "%" + c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
+  std::string directive = "%" + c.flags;
+  if (c.width >= 0) directive += std::to_string(c.width);
+  if (c.precision >= 0) directive += "." + std::to_string(c.precision);
   const uint64_t bits = arg.kind == FormatArg::Kind::Signed ? static_cast<uint64_t>(arg.signedValue)
                                                             : arg.unsignedValue;
   switch (c.letter) {
-    case 's': appendPrinted(out, spec + "s", arg.text); return;
+    case 's': appendPrinted(out, directive + "s", arg.text); return;
     case 'f':
     case 'e':
-    case 'g': appendPrinted(out, spec + c.letter, arg.floating); return;
+    case 'g': appendPrinted(out, directive + c.letter, arg.floating); return;
     case 'c':
-      appendPrinted(out, spec + "c", static_cast<int>(static_cast<unsigned char>(bits)));
+      appendPrinted(out, directive + "c", static_cast<int>(static_cast<unsigned char>(bits)));
       return;
     case 'd':
     case 'i': {
@@ -113,7 +113,7 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
         case Length::None: value = static_cast<int>(bits); break;
         default: value = static_cast<long long>(bits);
       }
-      appendPrinted(out, spec + "lld", value);
+      appendPrinted(out, directive + "lld", value);
       return;
     }
     default: {  // u x X
@@ -124,7 +124,7 @@ void printConversion(std::string& out, const Conversion& c, const FormatArg& arg
         case Length::None: value = static_cast<unsigned int>(bits); break;
         default: value = bits;
       }
-      appendPrinted(out, spec + "ll" + c.letter, value);
+      appendPrinted(out, directive + "ll" + c.letter, value);
     }
   }
 }

@@ -165,7 +165,7 @@ std::string groupedDigits(int64_t value) {
 }
 
 // Looks up table.function of the globals and calls it with the arguments;
-// a string result lands in out. Missing pieces and failed calls are logged
+// a string result lands in out. Missing values and failed calls are logged
 // with the labels given; the result tells whether out was set, and kind
 // receives the result's script type (LUA_TNONE when nothing ran).
 template <class... Args>

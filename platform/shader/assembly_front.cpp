@@ -31,7 +31,7 @@ constexpr size_t kLargestBytecode = size_t{1} << 24;
 
 // The translator's memory for one call, taken in chunks and given back
 // all at once when the call's arena goes: the translator allocates in many
-// small pieces, and on some malformed programs does not free them itself.
+// small blocks, and on some malformed programs does not free them itself.
 // It comes zeroed: on some malformed programs the translator reads memory
 // it has not written, which must read the same in every call. A thread
 // keeps a few chunks for its next calls, zeroed again over what was used,

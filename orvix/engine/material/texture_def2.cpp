@@ -90,14 +90,14 @@ void TextureDef2::addAnimFiles(int32_t interval, const char* names) {
   _frameIntervals.clear();
   _files.clear();
   if (names == nullptr) return;
-  std::string piece;
+  std::string name;
   for (const char* c = names;; ++c) {
     if (*c == ';' || *c == '\0') {
-      if (!piece.empty()) _files.push_back(piece);
-      piece.clear();
+      if (!name.empty()) _files.push_back(name);
+      name.clear();
       if (*c == '\0') break;
     } else {
-      piece += *c;
+      name += *c;
     }
   }
 }

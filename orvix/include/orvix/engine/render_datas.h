@@ -1,5 +1,5 @@
 #pragma once
-// One drawable batch: the per-vertex arrays of a piece of geometry in main
+// One drawable batch: the per-vertex arrays of some geometry in main
 // memory, the device arrays made from them, the primitive kind and count to
 // draw and a cached bounding box. Node classes derive it beside Node; the
 // render queue calls update, binds the streams its pass reads and draws.

@@ -13,7 +13,7 @@ using orvix::engine::TextureDef2;
 
 class TextureDefTest : public MaterialTest {};
 
-TEST_F(TextureDefTest, AnimFilesSplitAtSemicolonsAndSkipEmptyPieces) {
+TEST_F(TextureDefTest, AnimFilesSplitAtSemicolonsAndSkipEmptyNames) {
   TextureDef2 def;
   def.addFile("old.dds");
   def.addAnimFiles(80, "a.dds;;b.dds;");

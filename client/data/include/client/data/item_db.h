@@ -111,7 +111,7 @@ void addPromptLinesInPairs(std::list<std::string>& texts, IPromptLines& prompt);
 
 // out = prefix, then first format with first * 100 / 255 (in 64 bits) when
 // first is not 0, then second format with second when it is not 0; each
-// piece in 256 bytes through the checked formatter.
+// chunk in 256 bytes through the checked formatter.
 void formatRatioText(std::string& out, const char* prefix, const char* firstFormat, uint32_t first,
                      const char* secondFormat, int32_t second);
 
