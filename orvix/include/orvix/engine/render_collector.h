@@ -7,11 +7,9 @@
 // and the clip rectangle. Each camera owns two: it collects into one while
 // the other is drawn.
 //
-// Layering: the collector is built in the view library, above the scene
-// library, yet nodes call it during their visibility pass. The operations
-// nodes call (cullNode, cullBox, addLight, addProjectedDecal, worldFor,
-// drawUnitBox and the queue's adding operations) are virtual, so the scene library reaches
-// them through the object and never links against the view library.
+// The operations nodes call (cullNode, cullBox, addLight, addProjectedDecal,
+// worldFor, drawUnitBox and the queue's adding operations) are virtual, so
+// tests can watch a traversal through a collector of their own.
 //
 // Threads: the traversal (culling, adding batches, decals and lights,
 // reset) runs on the main thread; applyEnvironment, worldFor,

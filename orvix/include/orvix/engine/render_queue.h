@@ -154,10 +154,8 @@ class RenderQueue {
   RenderQueue& operator=(const RenderQueue&) = delete;
 
   // Every virtual operation is defined here and forwards to its ...Impl
-  // form, so the class has no key function: its type information is emitted
-  // wherever it is needed, also in the scene library, which sits below this
-  // one and reaches the queue only through the object (the sanitizers'
-  // checks of such calls name the type information).
+  // form, so the class has no key function and its type information is
+  // emitted wherever it is needed.
 
   // A batch with an old-style skin or none; a null render data is ignored.
   virtual void addRenderDatas(orvix::glrender::IRenderDevice* device, int bucket,
