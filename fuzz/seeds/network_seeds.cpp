@@ -1,7 +1,8 @@
 // Seeds of the transport's targets: packet streams written with the game
 // server stand-in's packet writer (whole, with flag bits, cut short and
-// broken), runs of writes and reads on the received-message queue, and the
-// steps of a completion-port connection's life.
+// broken), runs of writes and reads on the received-message queue, the
+// steps of a completion-port connection's life, and message runs for the
+// client's receive path.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -139,12 +140,34 @@ void connectionSeeds() {
             Bytes{0, 0, 4, 0, 10, 0, 1, 5, 0, 0, 3, 0, 1, 1, 0, 0xFF, 0xFF, 0xFF});
 }
 
+// The client's receive path: per message a kind byte (0 keyed frame, 1
+// header-only frame, 2 raw, 3 raw cut to kind >> 6 bytes), a two-byte
+// length and the message. Handled ids of each handler shape, an id no row
+// has, an empty and a one-byte message, raw frames of 0 to 3 bytes.
+void clientReceiveSeeds() {
+  auto message = [](uint8_t kind, const Bytes& body) {
+    Bytes out{kind, static_cast<uint8_t>(body.size()), static_cast<uint8_t>(body.size() >> 8)};
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+  };
+  Bytes run;
+  for (const Bytes& part :
+       {message(0, {7, 0, 1, 2, 3}), message(4, {6, 0, 9}), message(1, {0x52, 0, 1, 0, 0, 0}),
+        message(0, {0x59, 0x1B, 4, 0}), message(8, {0xFF, 0xFF, 1}), message(0, {}),
+        message(1, {7}), message(2, {0x01, 0x20}), message(3, {1, 2, 3, 4}),
+        message(0x43, {0x01, 0x20, 0, 0}), message(0xC3, {0x01, 0x20, 7, 0})})
+    run.insert(run.end(), part.begin(), part.end());
+  WriteSeed("fuzz_client_receive", "shapes", run);
+  WriteSeed("fuzz_client_receive", "long", message(0, counting(4000)));
+}
+
 }  // namespace
 
 void NetworkSeeds() {
   framingSeeds();
   messageQueueSeeds();
   connectionSeeds();
+  clientReceiveSeeds();
 }
 
 }  // namespace orvix::seeds
