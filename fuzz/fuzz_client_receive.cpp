@@ -145,11 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t advance = 0;
     Bytes frame;
     switch (kind & 3) {
-      case 0:  // keyed frame
+      case 0:    // keyed frame
       case 1: {  // header-only frame
         if (body.size() > CClientNetIO_M::kBufferSize - 2) continue;
-        const uint16_t header = (kind & 3) == 0 ? static_cast<uint16_t>(0x2000 | kind)
-                                                : static_cast<uint16_t>(0x0101);
+        const uint16_t header =
+            (kind & 3) == 0 ? static_cast<uint16_t>(0x2000 | kind) : static_cast<uint16_t>(0x0101);
         frame = seal(body, header, counter, cvgame::net::receiveValue(*session.record));
         advance = cvgame::net::headerKeyed(header) ? 1 : 0;
         session.deliveries.expected = &body;

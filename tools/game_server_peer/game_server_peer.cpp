@@ -93,9 +93,10 @@ bool GameServerPeer::waitReadable(int timeoutMs) {
   return platform::pollSockets(&poll, 1, timeoutMs) > 0 && poll.readable;
 }
 
-// Reads more bytes into pending_; false on time-out or when the client
-// closed (then closed_ is set).
+// Reads more bytes into pending_; false on time-out, when the client
+// closed (then closed_ is set), or at once when this side has closed.
 bool GameServerPeer::fill(Clock::time_point deadline) {
+  if (client_ == platform::InvalidSocket) return false;
   if (!waitReadable(remainingMs(deadline))) return false;
   uint8_t chunk[65536];
   long n = platform::receiveBytes(client_, chunk, sizeof chunk);

@@ -1,6 +1,7 @@
 // The stand-in's side of the login road.
 #include "login_road.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -167,30 +168,59 @@ void LoginRoadPeer::handle(const Bytes& message) {
   answer(id, message);
 }
 
+bool LoginRoadPeer::sendAnswer(Bytes message) {
+  const size_t keep = message.size() > 2 + config_.cutAnswers ? message.size() - config_.cutAnswers
+                                                              : std::min<size_t>(message.size(), 2);
+  message.resize(keep);
+  message.resize(message.size() + config_.padAnswers, 0);
+  return sendMessage(message);
+}
+
+bool LoginRoadPeer::closesAt(int stage) {
+  if (config_.closeStage != stage) return false;
+  peer_.closeGraceful();
+  return true;
+}
+
+void LoginRoadPeer::sendWorldExtras() {
+  for (uint16_t id : config_.worldExtras) {
+    if (id == msg::kPlayerSelect) {
+      sendAnswer(encoded(msg::PlayerSelect{.account = {{42, 1}}}));
+    } else if (id == msg::kTeleport) {
+      msg::Teleport teleport;
+      teleport.mapId = static_cast<uint32_t>(config_.mapId);
+      std::memcpy(teleport.position, config_.position, sizeof teleport.position);
+      sendAnswer(encoded(teleport));
+    } else if (id == msg::kMaxLevel) {
+      sendAnswer(encoded(msg::MaxLevel{.level = config_.maxLevel}));
+    }
+  }
+}
+
 void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
   const auto* data = message.data();
   const auto size = static_cast<uint32_t>(message.size());
   switch (id) {
     case msg::kLogin: {
       msg::Login login;
-      if (msg::decode(data, size, login) < 0) return;
+      if (msg::decode(data, size, login) < 0 || closesAt(2)) return;
       const Bytes digest = passwordDigest(config_.password);
       const bool good = msg::fieldText(login.account, sizeof login.account) == config_.account &&
                         std::memcmp(login.password, digest.data(), digest.size()) == 0 &&
                         (config_.version == 0 || login.version == config_.version);
       if (!good || config_.script == LoginScript::LoginError) {
-        sendMessage(encoded(msg::LoginError{.code = good ? config_.errorCode : 6}));
+        sendAnswer(encoded(msg::LoginError{.code = good ? config_.errorCode : 6}));
       } else if (config_.script == LoginScript::Guard) {
         msg::GuardPassword guard;
         msg::setFieldText(guard.challenge, sizeof guard.challenge, "A1");
         guard.seed = config_.loginSeed;
         guard.token = config_.token;
-        sendMessage(encoded(guard));
+        sendAnswer(encoded(guard));
         takeSeed(config_.loginSeed);
       } else if (config_.script == LoginScript::CloseAfterLogin) {
         peer_.closeGraceful();
       } else {
-        sendMessage(roleList());
+        sendAnswer(roleList());
         takeSeed(config_.loginSeed);
       }
       return;
@@ -199,26 +229,29 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       msg::GuardAnswer guard;
       if (msg::decode(data, size, guard) < 0) return;
       if (msg::fieldText(guard.answer, sizeof guard.answer) == config_.guardAnswer) {
-        sendMessage(roleList());
+        sendAnswer(roleList());
         takeSeed(config_.loginSeed);
       } else {
-        sendMessage(encoded(msg::GuardWrong{}));
+        sendAnswer(encoded(msg::GuardWrong{}));
       }
       return;
     }
     case msg::kEnterWorld:
+      if (closesAt(3)) return;
       if (config_.script == LoginScript::PlayerError) {
-        sendMessage(encoded(msg::PlayerError{.unread = {}, .code = config_.errorCode}));
+        sendAnswer(encoded(msg::PlayerError{.unread = {}, .code = config_.errorCode}));
       } else if (config_.script == LoginScript::GatewayError) {
-        sendMessage(encoded(msg::GatewayError{.code = config_.errorCode}));
+        sendAnswer(encoded(msg::GatewayError{.code = config_.errorCode}));
       } else {
-        sendMessage(worldEntry());
+        sendAnswer(worldEntry());
         if (config_.gatewaySeed != 0) {
-          sendMessage(encoded(msg::GatewayConnect{.seed = config_.gatewaySeed, .tick = 1}));
+          sendAnswer(encoded(msg::GatewayConnect{.seed = config_.gatewaySeed, .tick = 1}));
           takeGatewaySeed(config_.gatewaySeed);
         }
+        sendWorldExtras();
       }
       return;
+    case msg::kMapLoaded: closesAt(4); return;
     case msg::kCreateRole: {
       msg::CreateRole create;
       if (msg::decode(data, size, create) < 0) return;
@@ -231,13 +264,13 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
       result.record.job = create.classBit;
       result.record.look = config_.look;
       result.record.mapId = config_.mapId;
-      sendMessage(encoded(result));
+      sendAnswer(encoded(result));
       return;
     }
     case msg::kDeleteRole: {
       msg::DeleteRole remove;
       if (msg::decode(data, size, remove) < 0) return;
-      sendMessage(encoded(msg::DeleteRoleResult{.slot = remove.slot}));
+      sendAnswer(encoded(msg::DeleteRoleResult{.slot = remove.slot}));
       return;
     }
     case msg::kKeepAlive: {
@@ -254,7 +287,7 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
     case msg::kRegionByPosition: {
       msg::RegionByPosition region;
       if (msg::decode(data, size, region) < 0) return;
-      sendMessage(encoded(msg::ChangeRegion{.unread = {}, .regionIndex = region.regionIndex}));
+      sendAnswer(encoded(msg::ChangeRegion{.unread = {}, .regionIndex = region.regionIndex}));
       return;
     }
     default: return;  // recorded and ignored

@@ -3,7 +3,8 @@
 // 127.0.0.1, descrambles and unwraps every frame the client sends, records
 // it as a JSON line, and answers as the servers do: the role list after a
 // good login, the world entry after the enter request, the creation and
-// deletion results, the region answer in the world. It shares the
+// deletion results, the region answer in the world. Scripts make it answer
+// with errors, close in a given stage, or send cut or padded answers. It shares the
 // client's scrambler and message codec and follows the seed and token rule
 // of docs/game-protocol.md. Every wait is bounded.
 #include <cstdint>
@@ -43,6 +44,19 @@ struct LoginRoadConfig {
   int16_t mapId = 1;
   uint8_t look = 1;
   float position[3] = {10.0f, 0.0f, 10.0f};
+  // The game stage in which the stand-in closes the connection instead of
+  // answering: 2 on the login message, 3 on the enter request, 4 on the
+  // map-loaded request in the world; 0 never.
+  int closeStage = 0;
+  // Sent after the world entry (and 82), in this order: any of 41 (the
+  // account's selection), 280 (a teleport to the map and position) and
+  // 1386 (the level cap).
+  std::vector<uint16_t> worldExtras;
+  // Every answer loses this many bytes at its end (its id stays), or
+  // gains this many zero bytes.
+  uint32_t cutAnswers = 0;
+  uint32_t padAnswers = 0;
+  uint8_t maxLevel = 60;
 };
 
 // One frame the client sent, descrambled and unwrapped.
@@ -88,6 +102,11 @@ class LoginRoadPeer {
   void handle(const Bytes& message);
   void answer(uint16_t id, const Bytes& message);
   void record(uint16_t id, uint16_t inner, const Bytes& message);
+  // An answer, cut or padded as configured.
+  bool sendAnswer(Bytes message);
+  // Closes instead of answering when the configured stage is this one.
+  bool closesAt(int stage);
+  void sendWorldExtras();
 
   LoginRoadConfig config_;
   GameServerPeer peer_;

@@ -6,10 +6,14 @@
 //   game_server_peer [seconds]
 //   game_server_peer --login-road [--seconds N] [--script FILE]
 //                    [--account NAME] [--password TEXT] [--encrypt]
+//   game_server_peer --closed-port
 //
 // The script file holds lines "key=value": script (accept, login_error,
 // guard, player_error, gateway_error, close_after_login), code, guard_answer,
-// gateway_seed, map, version.
+// gateway_seed, map, version, close_stage (2, 3 or 4), world_extras (ids
+// among 41, 280 and 1386, comma-separated), cut and pad (bytes taken from or
+// added to every answer) and max_level. --closed-port prints a port on
+// 127.0.0.1 that nothing listens on any more and ends.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -66,6 +71,20 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
       config.mapId = static_cast<int16_t>(std::atoi(value.c_str()));
     } else if (key == "version") {
       config.version = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 0));
+    } else if (key == "close_stage") {
+      config.closeStage = std::atoi(value.c_str());
+      if (config.closeStage < 2 || config.closeStage > 4) return false;
+    } else if (key == "world_extras") {
+      std::stringstream ids(value);
+      std::string id;
+      while (std::getline(ids, id, ','))
+        config.worldExtras.push_back(static_cast<uint16_t>(std::atoi(id.c_str())));
+    } else if (key == "cut") {
+      config.cutAnswers = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (key == "pad") {
+      config.padAnswers = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    } else if (key == "max_level") {
+      config.maxLevel = static_cast<uint8_t>(std::atoi(value.c_str()));
     }
   }
   return true;
@@ -112,9 +131,20 @@ int loginRoad(int argc, char** argv) {
   return 0;
 }
 
+// A port that refuses connections: bound and listened on, then closed.
+int closedPort() {
+  orvix::testpeer::GameServerPeer peer;
+  if (!peer.listening()) return 1;
+  const uint16_t port = peer.port();
+  peer.stopListening();
+  std::printf("%u\n", port);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--login-road") == 0) return loginRoad(argc, argv);
+  if (argc > 1 && std::strcmp(argv[1], "--closed-port") == 0) return closedPort();
   return echo(argc > 1 ? std::atoi(argv[1]) : 30);
 }

@@ -4,10 +4,12 @@
 // keep-alive with its token, with and without scrambling; and the
 // scrambler check of 10,000 frames each way across seed changes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/threads.h"
+#include "support/capture_appender.h"
+#include "support/temp_dir.h"
 
 namespace cvgame::road::test {
 namespace {
@@ -93,6 +97,11 @@ class RoadClient {
                                                      const uint8_t* m, uint32_t size) {
       seen.push_back(id);
       msg::PlayerLogin entry;
+      msg::Teleport teleport;
+      msg::MaxLevel cap;
+      if (id == msg::kTeleport && msg::decode(m, size, teleport) > 0)
+        teleportMap = static_cast<int32_t>(teleport.mapId);
+      if (id == msg::kMaxLevel && msg::decode(m, size, cap) > 0) maxLevel = cap.level;
       if (id == msg::kPlayerLogin && msg::decode(m, size, entry) > 0) {
         net->roleMPID = {entry.role.words[0], entry.role.words[1]};
         net->hLoginNet = info->handle;
@@ -142,6 +151,8 @@ class RoadClient {
   uint32_t loginWords[2] = {0, 0};
   size_t roles = 0;
   int16_t mapId = -1;
+  int32_t teleportMap = -1;
+  int maxLevel = -1;
   bool closed = false;
   bool connected = false;
 };
@@ -201,6 +212,105 @@ TEST_P(LoginRoadTest, ClientLogsInChoosesTheRoleAndEntersTheWorld) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EncryptOffAndOn, LoginRoadTest, ::testing::Values(false, true));
+
+// Drives the road up to a stage: 2 sends the login, 3 also the enter
+// request, 4 also the map-loaded request. False when a step fails.
+bool driveRoad(RoadClient& client, LoginRoadPeer& peer, int stage) {
+  if (!client.net->ConnectToServer(1, 0) || !peer.accept()) return false;
+  if (!client.pumpUntil([&] { return client.connected; }) || !peer.step()) return false;
+  if (stage < 3) return true;
+  if (!client.pumpUntil([&] { return client.roles == 1; })) return false;
+  msg::EnterWorld enter;
+  enter.loginWords[0] = client.loginWords[0];
+  enter.loginWords[1] = client.loginWords[1];
+  const Bytes request = encoded(enter);
+  if (!client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true) ||
+      !peer.step())
+    return false;
+  if (stage < 4) return true;
+  if (!client.pumpUntil([&] { return client.sawId(msg::kPlayerLogin); })) return false;
+  const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+  return client.net->Send(loaded.data(), static_cast<uint32_t>(loaded.size()), true) && peer.step();
+}
+
+TEST(LoginRoadScriptTest, TheStandInClosesInTheScriptedStage) {
+  struct Case {
+    int stage;
+    size_t roles;  // role lists the client got before the close
+    bool entered;  // whether the world entry came first
+  };
+  for (const Case& c : {Case{2, 0, false}, Case{3, 1, false}, Case{4, 1, true}}) {
+    SCOPED_TRACE(c.stage);
+    LoginRoadConfig config;
+    config.closeStage = c.stage;
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), false);
+    ASSERT_TRUE(driveRoad(client, peer, c.stage));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
+    EXPECT_EQ(client.roles, c.roles);
+    EXPECT_EQ(client.sawId(msg::kPlayerLogin), c.entered);
+  }
+}
+
+TEST(LoginRoadScriptTest, WorldExtrasFollowTheEntryInTheirOrder) {
+  for (bool encrypt : {false, true}) {
+    SCOPED_TRACE(encrypt);
+    LoginRoadConfig config;
+    config.encrypt = encrypt;
+    config.mapId = 7;
+    config.maxLevel = 80;
+    config.worldExtras = {msg::kMaxLevel, msg::kPlayerSelect, msg::kTeleport};
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), encrypt);
+    ASSERT_TRUE(driveRoad(client, peer, 3));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeleport); }));
+    const std::vector<uint16_t> world(client.seen.end() - 4, client.seen.end());
+    EXPECT_EQ(world, (std::vector<uint16_t>{msg::kPlayerLogin, msg::kMaxLevel, msg::kPlayerSelect,
+                                            msg::kTeleport}));
+    EXPECT_EQ(client.maxLevel, 80);
+    EXPECT_EQ(client.teleportMap, 7);
+  }
+}
+
+TEST(LoginRoadScriptTest, CutAndPaddedAnswersAreRefusedByTheClient) {
+  struct Case {
+    uint32_t cut, pad;
+    size_t roles;         // a role list is read whole or not at all
+    int maxLevel;         // the exact-length level cap refuses any padding
+    const char* refused;  // the line of the first refusal
+  };
+  for (const Case& c :
+       {Case{0, 0, 1, 60, nullptr}, Case{12, 0, 0, -1, "[GMM2C_ROLE_LIST] bad length "},
+        Case{0, 1, 1, -1, "[GMA2C_PLAYER_MAXLEVEL] bad length 4"}}) {
+    SCOPED_TRACE(testing::Message() << c.cut << "/" << c.pad);
+    LoginRoadConfig config;
+    config.cutAnswers = c.cut;
+    config.padAnswers = c.pad;
+    config.worldExtras = {msg::kMaxLevel};
+    LoginRoadPeer peer(config);
+    RoadClient client(peer.port(), false);
+    orvix::test::CaptureAppender log;
+    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+    ASSERT_TRUE(peer.accept());
+    ASSERT_TRUE(client.pumpUntil([&] { return client.connected; }));
+    ASSERT_TRUE(peer.step());
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kRoleList); }));
+    EXPECT_EQ(client.roles, c.roles);
+    if (c.roles == 1) {
+      msg::EnterWorld enter;
+      const Bytes request = encoded(enter);
+      ASSERT_TRUE(
+          client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+      ASSERT_TRUE(peer.step());
+      ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kMaxLevel); }));
+    }
+    EXPECT_EQ(client.maxLevel, c.maxLevel);
+    bool refused = false;
+    for (const std::string& line : log.messages())
+      refused |= c.refused != nullptr && line.rfind(c.refused, 0) == 0;
+    EXPECT_EQ(refused, c.refused != nullptr);
+  }
+}
 
 TEST(LoginRoadScramblerTest, TenThousandFramesEachWayAcrossSeedChanges) {
   LoginRoadConfig config;
@@ -324,6 +434,81 @@ TEST(LoginRoadProgramTest, ProgramRecordsTheLoginRoadAsJsonLines) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("{\"id\":1,\"inner\":1,\"size\":66,", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1].rfind("{\"id\":81,\"inner\":81,\"size\":10,", 0), 0u) << lines[1];
+}
+
+// Script files: the world extras and a scripted close reach the client
+// through the program; a script with a stage the road has not is refused.
+TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
+  orvix::test::TempDir folder;
+  const std::string extras = (folder.path() / "extras.txt").string();
+  const std::string close = (folder.path() / "close.txt").string();
+  const std::string bad = (folder.path() / "bad.txt").string();
+  std::ofstream(extras) << "# the cap and a teleport\nworld_extras=1386,280\nmax_level=70\nmap=9\n";
+  std::ofstream(close) << "close_stage=3\n";
+  std::ofstream(bad) << "close_stage=9\n";
+  auto start = [](const std::string& script) {
+    const std::string command = std::string(GAME_SERVER_PEER_TOOL) +
+                                " --login-road --seconds 10 --script " + script + " 2>/dev/null";
+    return popen(command.c_str(), "r");
+  };
+  char line[4096];
+  {
+    FILE* program = start(extras);
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+    RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
+    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+    const Bytes request = encoded(msg::EnterWorld{});
+    ASSERT_TRUE(
+        client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeleport); }));
+    EXPECT_EQ(client.maxLevel, 70);
+    EXPECT_EQ(client.teleportMap, 9);
+    client.net->Disconnect();
+    while (std::fgets(line, sizeof line, program) != nullptr) {
+    }
+    EXPECT_EQ(pclose(program), 0);
+  }
+  {
+    FILE* program = start(close);
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+    RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
+    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+    const Bytes request = encoded(msg::EnterWorld{});
+    ASSERT_TRUE(
+        client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+    ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
+    EXPECT_FALSE(client.sawId(msg::kPlayerLogin));
+    while (std::fgets(line, sizeof line, program) != nullptr) {
+    }
+    EXPECT_EQ(pclose(program), 0);
+  }
+  FILE* program = start(bad);
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
+  const int status = pclose(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+// A port nothing listens on: the connection fails and the client hears it.
+TEST(LoginRoadProgramTest, AClosedPortFailsTheConnection) {
+  const std::string command = std::string(GAME_SERVER_PEER_TOOL) + " --closed-port";
+  FILE* program = popen(command.c_str(), "r");
+  ASSERT_NE(program, nullptr);
+  char line[64];
+  ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+  EXPECT_EQ(pclose(program), 0);
+  const int port = std::atoi(line);
+  ASSERT_GT(port, 0);
+  RoadClient client(static_cast<uint16_t>(port), false);
+  ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
+  EXPECT_FALSE(client.connected);
+  EXPECT_TRUE(client.seen.empty());
 }
 
 }  // namespace
