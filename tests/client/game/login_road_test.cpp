@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "client/data/maps/move_event_triggers.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/game/handlers/move_event_link.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net/scrambler.h"
@@ -492,6 +494,33 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   const int status = pclose(program);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
+// The move-event registers' link: the clear message's row answers handled
+// only while linked, and a move-event message leaves through the
+// connection, wrapped in a relay message in the world.
+TEST(MoveEventLinkTest, TheClearRowAndTheMoveMessagesGoThroughTheConnection) {
+  LoginRoadConfig config;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  const handlers::MessageRow* row = handlers::findRow(1402);
+  ASSERT_NE(row, nullptr);
+  const uint8_t clear[2] = {0x7A, 0x05};
+  EXPECT_FALSE(handlers::processRow(*row, nullptr, clear, sizeof clear));
+  handlers::LinkMoveEvents(*client.net);
+  EXPECT_TRUE(handlers::processRow(*row, nullptr, clear, sizeof clear));
+
+  ASSERT_TRUE(driveRoad(client, peer, 3));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kPlayerLogin); }));
+  const Bytes move = {0x4F, 0x05, 1, 2, 3, 4, 5, 6, 7, 8, 1, 0};
+  cvdata::PlayerMoveRegisterMgr::getInstance().send(move.data(),
+                                                    static_cast<uint32_t>(move.size()));
+  ASSERT_TRUE(peer.serve([&] { return peer.received().back().inner == 1359; }));
+  EXPECT_EQ(peer.received().back().id, msg::kRelay);
+  EXPECT_EQ(peer.received().back().message, move);
+
+  handlers::UnlinkMoveEvents();
+  EXPECT_FALSE(handlers::processRow(*row, nullptr, clear, sizeof clear));
 }
 
 // A port nothing listens on: the connection fails and the client hears it.
