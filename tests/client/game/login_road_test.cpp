@@ -496,9 +496,10 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
   EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
-// The move-event registers' link: the clear message's row answers handled
-// only while linked, and a move-event message leaves through the
-// connection, wrapped in a relay message in the world.
+// The move-event registers' link: the clear message's row answers handled,
+// and a move-event message leaves through the connection, wrapped in a
+// relay message in the world. (Unlinked, the row answers "not handled" with
+// one line per process, which the handler table's own test counts.)
 TEST(MoveEventLinkTest, TheClearRowAndTheMoveMessagesGoThroughTheConnection) {
   LoginRoadConfig config;
   LoginRoadPeer peer(config);
@@ -506,7 +507,6 @@ TEST(MoveEventLinkTest, TheClearRowAndTheMoveMessagesGoThroughTheConnection) {
   const handlers::MessageRow* row = handlers::findRow(1402);
   ASSERT_NE(row, nullptr);
   const uint8_t clear[2] = {0x7A, 0x05};
-  EXPECT_FALSE(handlers::processRow(*row, nullptr, clear, sizeof clear));
   handlers::LinkMoveEvents(*client.net);
   EXPECT_TRUE(handlers::processRow(*row, nullptr, clear, sizeof clear));
 
@@ -520,7 +520,6 @@ TEST(MoveEventLinkTest, TheClearRowAndTheMoveMessagesGoThroughTheConnection) {
   EXPECT_EQ(peer.received().back().message, move);
 
   handlers::UnlinkMoveEvents();
-  EXPECT_FALSE(handlers::processRow(*row, nullptr, clear, sizeof clear));
 }
 
 // A port nothing listens on: the connection fails and the client hears it.
