@@ -16,7 +16,10 @@ uint32_t MessageStatistics::keyOf(const uint8_t* message, uint32_t size) {
 }
 
 void MessageStatistics::count(const uint8_t* message, uint32_t size) {
-  const uint32_t now = tick_ != nullptr ? tick_() : orvix::kernel::GetTickMs();
+  count(message, size, tick_ != nullptr ? tick_() : orvix::kernel::GetTickMs());
+}
+
+void MessageStatistics::count(const uint8_t* message, uint32_t size, uint32_t now) {
   if (!started_) {
     started_ = true;
     last_report_tick_ = now;
@@ -51,7 +54,15 @@ void MessageStatistics::report() {
 
 }  // namespace zephrin
 
-void statMsg(const uint8_t* message, uint32_t size) {
+namespace {
+zephrin::MessageStatistics& connectionStatistics() {
   static zephrin::MessageStatistics statistics;
-  statistics.count(message, size);
+  return statistics;
+}
+}  // namespace
+
+void statMsg(const uint8_t* message, uint32_t size) { connectionStatistics().count(message, size); }
+
+void statMsg(const uint8_t* message, uint32_t size, uint32_t now) {
+  connectionStatistics().count(message, size, now);
 }

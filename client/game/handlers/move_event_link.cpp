@@ -9,11 +9,11 @@ namespace cvgame::handlers {
 
 void LinkMoveEvents(net::CClientNetIO& connection) {
   auto& registers = cvdata::PlayerMoveRegisterMgr::getInstance();
-  setTargetHandler(Target::PlayerMoveRegisterMgr,
-                   [&registers](uint16_t, orvix::netio::NetInfo* info, const uint8_t* message,
-                                uint32_t length) {
-                     return registers.onA2CClearNPC(message, length, info);
-                   });
+  setTargetHandler(
+      Target::PlayerMoveRegisterMgr,
+      [&registers](uint16_t, orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
+        return registers.onA2CClearNPC(message, length, info);
+      });
   registers.setSink([&connection](const uint8_t* message, uint32_t length, int wrap) {
     connection.Send(message, length, wrap != 0);
   });

@@ -262,6 +262,8 @@ void CClientNetIO_M::SetMode(int32_t mode) { nMode = mode; }
 void CClientNetIO_M::ProcessMessages() {
   if (pNetTCP.get() == nullptr || pNetTCP->msgQueue() == nullptr) return;
   auto& dispatcher = bxNMsgDispatcher::instance();
+  // One tick for the statistics of everything this pass drains.
+  const uint32_t now = orvix::kernel::GetTickMs();
   for (;;) {
     uint32_t header = 0;
     bxMPID from;
@@ -282,7 +284,7 @@ void CClientNetIO_M::ProcessMessages() {
             static_cast<int>(from.key), static_cast<int>(from.index));
       continue;
     }
-    statMsg(recvBuffer, length);
+    statMsg(recvBuffer, length, now);
     onRecvMsg(info, recvBuffer, length);
   }
 }

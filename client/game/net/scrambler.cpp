@@ -4,6 +4,8 @@
 #include "client/game/net/scrambler.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "orvix/netio/net_tcp.h"
 
@@ -15,7 +17,9 @@ constexpr uint32_t kSeed = 0x6F72C15Au;
 struct Tables {
   std::array<uint8_t, 256> substitution{};
   std::array<uint8_t, 256> inverse{};
-  std::array<uint8_t, 1024> xors{};
+  // 1024 entries, then the first 8 again, so that eight entries from any
+  // start read without wrapping.
+  std::array<uint8_t, 1024 + 8> xors{};
 };
 
 constexpr uint32_t nextState(uint32_t& state) {
@@ -36,7 +40,8 @@ constexpr Tables makeTables() {
     tables.substitution[j] = swap;
   }
   for (int i = 0; i < 256; ++i) tables.inverse[tables.substitution[i]] = static_cast<uint8_t>(i);
-  for (uint8_t& entry : tables.xors) entry = static_cast<uint8_t>(nextState(state) >> 11);
+  for (int i = 0; i < 1024; ++i) tables.xors[i] = static_cast<uint8_t>(nextState(state) >> 11);
+  for (int i = 0; i < 8; ++i) tables.xors[1024 + i] = tables.xors[i];
   return tables;
 }
 
@@ -79,10 +84,32 @@ void scramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, u
   }
 }
 
+// Each descrambled byte depends only on scrambled bytes (its own and the
+// one before it), so eight are taken at a time: the key bytes of a word
+// are the table's eight entries from the word's start, the counter's byte
+// in every lane and the value's four bytes twice (the words start at
+// multiples of 8, so lane j takes value byte j & 3); the chain is the
+// scrambled word shifted up one byte under the previous word's last byte.
 void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value) {
+  static_assert(std::endian::native == std::endian::little, "lanes are read little-endian");
   const Key key = keyFor(header, counter, value);
+  const uint64_t counterLanes = key.counter * 0x0101010101010101ull;
+  const uint64_t valueLanes = key.value | static_cast<uint64_t>(key.value) << 32;
   uint8_t chain = key.chain;
-  for (uint32_t i = 0; i < size; ++i) {
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t scrambled, xors;
+    std::memcpy(&scrambled, data + i, 8);
+    std::memcpy(&xors, kTables.xors.data() + ((key.start + i) & 1023u), 8);
+    uint64_t plain = 0;
+    for (int lane = 0; lane < 8; ++lane)
+      plain |= static_cast<uint64_t>(kTables.inverse[(scrambled >> (lane * 8)) & 0xFF])
+               << (lane * 8);
+    plain ^= xors ^ counterLanes ^ valueLanes ^ (scrambled << 8 | chain);
+    chain = static_cast<uint8_t>(scrambled >> 56);
+    std::memcpy(data + i, &plain, 8);
+  }
+  for (; i < size; ++i) {
     const uint8_t scrambled = data[i];
     data[i] = kTables.inverse[scrambled] ^ keyByte(key, i, chain);
     chain = scrambled;

@@ -3,7 +3,7 @@
 // for the life of the process, with the ten ids of largest volume logged at
 // Info level at most once a minute.
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "zephrin/server_clock.h"
@@ -30,9 +30,12 @@ class MessageStatistics {
   // when more than a minute of ticks passed since the last report (the
   // first call sets the start).
   void count(const uint8_t* message, uint32_t size);
+  // The same at a tick the caller read: a receive loop reads the clock once
+  // for all the messages it drains.
+  void count(const uint8_t* message, uint32_t size, uint32_t now);
 
   static uint32_t keyOf(const uint8_t* message, uint32_t size);
-  const std::map<uint32_t, Totals>& perKey() const { return per_key_; }
+  const std::unordered_map<uint32_t, Totals>& perKey() const { return per_key_; }
   const Totals& total() const { return total_; }
 
  private:
@@ -40,7 +43,7 @@ class MessageStatistics {
 
   TickSource tick_;
   Totals total_;
-  std::map<uint32_t, Totals> per_key_;
+  std::unordered_map<uint32_t, Totals> per_key_;  // one look-up per received message
   bool started_ = false;
   uint32_t last_report_tick_ = 0;
   std::vector<std::pair<uint32_t, Totals>> ranking_;
@@ -48,5 +51,7 @@ class MessageStatistics {
 
 }  // namespace zephrin
 
-// The process-wide statistics of the client's connection.
+// The process-wide statistics of the client's connection; the second form
+// takes the tick its caller read.
 void statMsg(const uint8_t* message, uint32_t size);
+void statMsg(const uint8_t* message, uint32_t size, uint32_t now);
