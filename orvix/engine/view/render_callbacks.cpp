@@ -94,7 +94,8 @@ void DefaultNodeColorCallback::end(IRenderDevice* device, RenderQueueEntry* entr
   active_ = false;
   if (pass != nullptr && !shaderPass_) {
     endMaterialPass(device, *pass);
-  } else if (IShaderPass* shaderPass = firstShaderPass(entry); shaderPass != nullptr && shaderPass_) {
+  } else if (IShaderPass* shaderPass = firstShaderPass(entry);
+             shaderPass != nullptr && shaderPass_) {
     endShaderPass(*shaderPass);
   }
 }

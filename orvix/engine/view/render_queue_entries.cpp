@@ -106,8 +106,7 @@ void RenderQueue::drawShaderEntry(RenderQueueEntry& entry, IRenderDevice* device
   setEntryTransforms(device, entry);
   RenderCallbackScope scope(device, &entry, nullptr, this);
   gl::IShaderPass* first = shader->GetPass(0);
-  if (entry.sourceNode && first != nullptr && first->Desc().GetLightEnable() &&
-      _owner != nullptr)
+  if (entry.sourceNode && first != nullptr && first->Desc().GetLightEnable() && _owner != nullptr)
     _owner->setLightsForEntry(device, entry, true, true);
   drawRenderDatas(device, renderDatas);
 }
@@ -117,7 +116,8 @@ bool RenderQueue::drawSkin2Entry(RenderQueueEntry& entry, IRenderDevice* device,
   Skin2* material = entry.skin2.get();
   Pass2* outline = nullptr;
   if ((entry.flags & RenderQueueEntry::kFlagFar) != 0 && entry.textureOverride) {
-    if (Pass2* first = firstPassOf(material)) first->setStageTexture(0, entry.textureOverride.get());
+    if (Pass2* first = firstPassOf(material))
+      first->setStageTexture(0, entry.textureOverride.get());
   } else if ((key & kKeyOutline) != 0) {
     const MaterialVariants& variants = GetMaterialVariants();
     outline = variants.chooseOutline != nullptr ? variants.chooseOutline(material) : nullptr;

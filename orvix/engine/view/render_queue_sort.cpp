@@ -62,7 +62,8 @@ bool rectsOverlap(const HudList::Rect& a, const HudList::Rect& b) {
 }
 
 bool rectContains(const HudList::Rect& outer, const HudList::Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
 }
 

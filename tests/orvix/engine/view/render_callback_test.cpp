@@ -21,10 +21,9 @@ struct PassState {
   float alphaRef;
   orvix::glrender::Material material;
   bool operator==(const PassState& o) const {
-    return light == o.light && blend == o.blend && zWrite == o.zWrite &&
-           alphaTest == o.alphaTest && alphaFunc == o.alphaFunc && src == o.src &&
-           dest == o.dest && zFunc == o.zFunc && alphaRef == o.alphaRef &&
-           std::memcmp(&material, &o.material, sizeof material) == 0;
+    return light == o.light && blend == o.blend && zWrite == o.zWrite && alphaTest == o.alphaTest &&
+           alphaFunc == o.alphaFunc && src == o.src && dest == o.dest && zFunc == o.zFunc &&
+           alphaRef == o.alphaRef && std::memcmp(&material, &o.material, sizeof material) == 0;
   }
 };
 PassState stateOf(const Pass2& p) {
@@ -187,10 +186,9 @@ TEST_F(CallbackTest, HilightPassesTheGlowColourToTheGlowProgram) {
   glowPass->_pixelProgram = create<orvix::glrender::GPUProgram2>("GlowProgram");
   hilight.glowMaterials[1] = glow;
   hilight.glowLoadStates[1] = 3;
-  orvix::engine::SetProgramConstantLookup(
-      [](orvix::glrender::GPUProgram2*, const char* name) {
-        return std::strcmp(name, "vColor_GlowExpon") == 0 ? 6 : -1;
-      });
+  orvix::engine::SetProgramConstantLookup([](orvix::glrender::GPUProgram2*, const char* name) {
+    return std::strcmp(name, "vColor_GlowExpon") == 0 ? 6 : -1;
+  });
   orvix::engine::Hilight_SetGlowColor(0, 1, 0);
   auto node = create<Node>("Node");
   node->addRenderCallback(&hilight);

@@ -71,8 +71,7 @@ class ProbeCallback : public RenderCallback {
 
  private:
   void note(orvix::glrender::IRenderDevice* device, const char* what) {
-    if (auto* recording = dynamic_cast<RecordingDevice*>(device))
-      recording->record(what + text_);
+    if (auto* recording = dynamic_cast<RecordingDevice*>(device)) recording->record(what + text_);
   }
   std::string text_;
 };

@@ -231,14 +231,14 @@ TEST_F(QueueDrawTest, OcclusionBatchRunsInNewFramesWithColourAndFogOffAndClipPla
 
   camera.renderFlags = 0;
   run();
-  std::vector<std::string> state = only(
-      {"EnableClipPlane", "EnableFog 0", "SetColorMask", "Begin q", "End q", "draw "});
+  std::vector<std::string> state =
+      only({"EnableClipPlane", "EnableFog 0", "SetColorMask", "Begin q", "End q", "draw "});
   for (std::string& call : state)  // the query's name does not matter
     if (call.rfind("Begin q", 0) == 0 || call.rfind("End q", 0) == 0)
       call = call.substr(0, call.find(' ') + 2);
   const std::vector<std::string> expected = {
-      "draw node", "EnableClipPlane 0", "EnableFog 0",       "SetColorMask 0000",
-      "Begin q",   "End q",             "SetColorMask 1111", "EnableClipPlane 1"};
+      "draw node", "EnableClipPlane 0", "EnableFog 0",      "SetColorMask 0000", "Begin q",
+      "End q",     "SetColorMask 1111", "EnableClipPlane 1"};
   ASSERT_GE(state.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(state.begin(), state.begin() + expected.size()), expected);
   EXPECT_TRUE(device->clipPlaneOn);
@@ -256,9 +256,8 @@ TEST_F(QueueDrawTest, DecalsUseAPolygonOffsetWhereTheDepthBiasMovesNothing) {
       // fight the ground; a polygon offset pulls it forward.
       {"polygon offset",
        0,
-       {"draw ground", "draw wall", "EnablePolygonOffset 1", "SetPolygonOffset -1",
-        "begin decal", "draw ground", "end decal", "SetPolygonOffset 0",
-        "EnablePolygonOffset 0"}},
+       {"draw ground", "draw wall", "EnablePolygonOffset 1", "SetPolygonOffset -1", "begin decal",
+        "draw ground", "end decal", "SetPolygonOffset 0", "EnablePolygonOffset 0"}},
       {"depth bias",
        1,
        {"draw ground", "draw wall", "SetDepthBias -0.00025", "begin decal", "draw ground",
@@ -284,8 +283,8 @@ TEST_F(QueueDrawTest, DecalsUseAPolygonOffsetWhereTheDepthBiasMovesNothing) {
     queueSkin2("wall", 1, 2, skin.get(), wall.get(), 6.0f);
     probe.seenNodes.clear();
     run();
-    EXPECT_EQ(only({"draw ", "EnablePolygonOffset", "SetPolygonOffset", "SetDepthBias",
-                    "begin ", "end "}),
+    EXPECT_EQ(only({"draw ", "EnablePolygonOffset", "SetPolygonOffset", "SetDepthBias", "begin ",
+                    "end "}),
               c.calls)
         << c.label;
     // The decal draws with the projector's node; the entry gets its own back.
@@ -312,8 +311,18 @@ TEST_F(QueueDrawTest, CallbacksRunAroundEachPassAndAroundShaderEntries) {
   queueShader("shader", 1, 2, shader, node.get());
   run();
   EXPECT_EQ(only({"draw ", "begin ", "end ", "SetShader"}),
-            (std::vector<std::string>{"SetShader old", "begin probe", "draw shader",
-                                      "end probe"}));
+            (std::vector<std::string>{"SetShader old", "begin probe", "draw shader", "end probe"}));
+
+  // Neither the shadow pass nor a far (variant) batch runs them.
+  collector->clear();
+  queueSkin2("far", 1, 2, skin.get(), node.get(), 5.0f, 0.0f, RenderQueueEntry::kFlagFar);
+  run();
+  EXPECT_EQ(only({"draw ", "begin ", "end "}), drawn({"far", "far"}));
+  collector->clear();
+  collector->_passFlags = RenderQueue::kPassShadow;
+  queueSkin2("caster", 1, 2, skin.get(), node.get());
+  run();
+  EXPECT_EQ(only({"draw ", "begin ", "end "}), drawn({"caster", "caster"}));
   node->removeRenderCallback(&probe);
 }
 
@@ -352,9 +361,9 @@ TEST_F(QueueDrawTest, PriorityListMovesTheClipPlaneWithTheEyeAndRestoresIt) {
   device->clipPlane[3] = -2;
   device->transforms[0].MakeTranslation(0.0f, 5.0f, 0.0f);
   run();
-  EXPECT_EQ(only({"draw ", "SetClipPlane"}),
-            (std::vector<std::string>{"SetClipPlane 0 1 0 -7", "draw sky",
-                                      "SetClipPlane 0 1 0 -2"}));
+  EXPECT_EQ(
+      only({"draw ", "SetClipPlane"}),
+      (std::vector<std::string>{"SetClipPlane 0 1 0 -7", "draw sky", "SetClipPlane 0 1 0 -2"}));
 }
 
 TEST_F(QueueDrawTest, ViewModesPushAndPopTheirMatrices) {
@@ -407,6 +416,74 @@ TEST_F(QueueDrawTest, EntriesWithoutMaterialDrawAsDefaultEntriesExceptInTheBackg
   orvix::engine::SetMaterialVariants(variants);
   run();
   EXPECT_EQ(draws(), drawn({"bare noTex"}));
+}
+
+}  // namespace
+}  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// Post effects that record their steps into the device's record.
+class RecordedPostEffects : public orvix::engine::PostEffectSteps {
+ public:
+  RecordingDevice* device = nullptr;
+  void beginFrame(RenderCollector*) override { device->record("post begin frame"); }
+  void afterOpaque(orvix::glrender::IRenderDevice*) override {
+    device->record("post after opaque");
+  }
+  void inScene(orvix::glrender::IRenderDevice*) override { device->record("post in scene"); }
+  void screenCopy(orvix::glrender::IRenderDevice*, bool reuseLast) override {
+    device->record(reuseLast ? "post copy reused" : "post copy fresh");
+  }
+};
+RecordedPostEffects g_recordedPostEffects;
+
+class PostEffectDrawTest : public QueueDrawTest {
+ protected:
+  void SetUp() override {
+    QueueDrawTest::SetUp();
+    g_recordedPostEffects.device = device;
+    orvix::engine::SetPostEffectLookup(
+        [](orvix::engine::PassCamera*) -> orvix::engine::PostEffectSteps* {
+          return &g_recordedPostEffects;
+        });
+  }
+  void TearDown() override {
+    orvix::engine::SetPostEffectLookup(nullptr);
+    QueueDrawTest::TearDown();
+  }
+};
+
+TEST_F(PostEffectDrawTest, StepsRunInTheirPlacesAndWaterReusesItsOwnCopy) {
+  registerOnce<Node>("Nwater");
+  QueuePassSetup refraction;
+  refraction.refraction = true;
+  Skin2::Ref refracting = makeSkin2(3, refraction);
+  auto firstWater = create<Node>("Nwater");
+  auto secondWater = create<Node>("Nwater");
+  auto glass = create<Node>("Node");
+  Skin2::Ref opaque = makeSkin2(1);
+  queueSkin2("ground", 1, 2, opaque.get());
+  // Refraction batches go to the blended list, drawn far to near.
+  queueSkin2("near glass", 1, 4, refracting.get(), glass.get(), 10.0f, 0.0f,
+             RenderQueueEntry::kFlagRefraction);
+  queueSkin2("far water", 1, 4, refracting.get(), firstWater.get(), 30.0f, 0.0f,
+             RenderQueueEntry::kFlagRefraction);
+  queueSkin2("water", 1, 4, refracting.get(), secondWater.get(), 20.0f, 0.0f,
+             RenderQueueEntry::kFlagRefraction);
+  run();
+  EXPECT_EQ(only({"draw ", "post "}),
+            (std::vector<std::string>{"post begin frame", "draw ground", "post in scene",
+                                      "post copy fresh", "draw far water", "post copy reused",
+                                      "draw water", "post copy fresh", "draw near glass",
+                                      "post after opaque"}));
+
+  // Passes other than the normal one (a layer mask) run no post effect step.
+  collector->_layerMask = 4;
+  run();
+  EXPECT_EQ(only({"post "}),
+            (std::vector<std::string>{"post copy fresh", "post copy reused", "post copy fresh"}));
 }
 
 }  // namespace

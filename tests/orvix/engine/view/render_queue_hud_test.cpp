@@ -137,8 +137,8 @@ TEST_F(HudListTest, LargeGroupsMergeThroughTheRegisteredMergerOthersDrawAlone) {
   std::vector<RenderDatas*>& pending = RenderQueue::pendingUpdates();
   EXPECT_EQ(std::count(pending.begin(), pending.end(), merged), 1);
   EXPECT_EQ(std::count(pending.begin(), pending.end(), lone), 1);
-  for (RenderDatas* member : {static_cast<RenderDatas*>(a), static_cast<RenderDatas*>(b),
-                              static_cast<RenderDatas*>(c)})
+  for (RenderDatas* member :
+       {static_cast<RenderDatas*>(a), static_cast<RenderDatas*>(b), static_cast<RenderDatas*>(c)})
     EXPECT_EQ(std::count(pending.begin(), pending.end(), member), 0);
   // The merged entry goes back to the pool with the others.
   collector->clear();

@@ -102,19 +102,17 @@ TEST_F(QueueDrawScreen, OpaqueThenBlendedQuadThroughTheQueue) {
   device->SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
   device->Clear(true, true, false);
   // The blended quad is queued first: the queue still draws it last.
-  collector->queueSkin2Batch(quad(-0.5f, 1.0f, 0x8000FF00u), identity, identity,
-                             material(2, true), nullptr, 1, 4, 5.0f, 2, 0,
-                             orvix::engine::TextureRef());
-  collector->queueSkin2Batch(quad(-1.0f, 0.5f, 0xFF0000FFu), identity, identity,
-                             material(1, false), nullptr, 1, 2, 5.0f, 1, 0,
-                             orvix::engine::TextureRef());
+  collector->queueSkin2Batch(quad(-0.5f, 1.0f, 0x8000FF00u), identity, identity, material(2, true),
+                             nullptr, 1, 4, 5.0f, 2, 0, orvix::engine::TextureRef());
+  collector->queueSkin2Batch(quad(-1.0f, 0.5f, 0xFF0000FFu), identity, identity, material(1, false),
+                             nullptr, 1, 2, 5.0f, 1, 0, orvix::engine::TextureRef());
   RenderQueue::updatePendingRenderDatas(device.get());
   collector->sortQueue();
   collector->draw(device.get());
   const int half = 128;
-  expectPixel(4, 32, {255, 0, 0, 255});                     // opaque only
-  expectPixel(32, 32, {255 - half, half, 0, 255});          // green over red
-  expectPixel(60, 32, {0, half, 255 - half, 255});          // green over the clear colour
+  expectPixel(4, 32, {255, 0, 0, 255});             // opaque only
+  expectPixel(32, 32, {255 - half, half, 0, 255});  // green over red
+  expectPixel(60, 32, {0, half, 255 - half, 255});  // green over the clear colour
   collector->clear();
 }
 
