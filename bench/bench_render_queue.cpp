@@ -151,6 +151,7 @@ struct Scene {
         collector->addRenderDatas(device.get(), 1, batches[b].get(), identity, identity, node,
                                   skins[b % kMaterials].get(), 1);
     }
+    collector->sortQueue();
     uint64_t sum = 0;
     for (auto& [key, entry] : collector->bucket(1)._byState) sum += key;
     return sum;

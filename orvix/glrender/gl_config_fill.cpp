@@ -36,6 +36,7 @@ void fillFlags(const GLCapabilities& caps, RenderConfig& config) {
   config.vertexBufferObjects = caps.has("GL_ARB_vertex_buffer_object");
   config.compiledVertexArrays = caps.has("GL_EXT_compiled_vertex_array");
   config.topLeftPixelOrigin = 0;
+  config.depthBiasMovesPolygons = 0;
   config.shadingLanguage = caps.has("GL_ARB_shading_language_100") &&
                            caps.has("GL_ARB_shader_objects") &&
                            caps.has("GL_ARB_fragment_shader") && caps.has("GL_ARB_vertex_shader");

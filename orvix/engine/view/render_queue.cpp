@@ -140,13 +140,20 @@ void RenderQueue::fileEntry(int bucket, int sort, RenderQueueEntry* entry) {
   RenderBucket& target = _buckets[bucket];
   switch (sort) {
     case 0:
-      // The screen-space list updates its own render data.
-      (bucket == 3 ? target._hud : target._unsorted).push_back(entry);
+      if (bucket == 3) {
+        // The screen-space list lists its render data itself (or its merge).
+        target._hud.add(entry, _owner);
+        return;
+      }
+      target._unsorted.push_back(entry);
       break;
     case 2:
     case 3:
-      target._byState.emplace(stateSortKey(entry->shaderId, entry->stateKey, entry->distance),
-                              entry);
+      // Appended here and ordered once by sortQueue: far cheaper than a
+      // tree insert per batch, in the same order.
+      target._byState.emplace_back(stateSortKey(entry->shaderId, entry->stateKey, entry->distance),
+                                   entry);
+      target._byStateSorted = false;
       break;
     case 4: target._blended.push_back(entry); break;
     case 5: {
@@ -172,10 +179,19 @@ void RenderQueue::releaseBucket(RenderBucket& bucket) {
   for (auto& [key, entry] : bucket._byState) releaseEntry(entry);
   bucket._byPriority.clear();
   bucket._byState.clear();
-  for (auto* list : {&bucket._listA, &bucket._blended, &bucket._unsorted, &bucket._hud}) {
+  bucket._byStateSorted = true;
+  for (auto* list : {&bucket._listA, &bucket._blended, &bucket._unsorted}) {
     for (RenderQueueEntry* entry : *list) releaseEntry(entry);
     list->clear();
   }
+  bucket._hud.clear();
+}
+
+void RenderBucket::sortByState() {
+  if (_byStateSorted) return;
+  std::stable_sort(_byState.begin(), _byState.end(),
+                   [](const StateItem& a, const StateItem& b) { return a.first < b.first; });
+  _byStateSorted = true;
 }
 
 void RenderQueue::clear() {

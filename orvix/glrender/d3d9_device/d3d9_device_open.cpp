@@ -87,6 +87,7 @@ void ID3D9Device::FillRenderConfig() {
   const D3DCAPS9& caps = caps_;
   config.hardwareAccelerated = 1;
   config.topLeftPixelOrigin = 1;
+  config.depthBiasMovesPolygons = 1;
   config.shadingLanguage = 0;
   config.textureUnits = std::min(caps.MaxSimultaneousTextures, caps.MaxTextureBlendStages);
   D3DSURFACE_DESC depthDesc{};

@@ -8,8 +8,13 @@
 //
 // The queue decides per batch which material and technique draw it: far
 // batches and shadow passes take variant materials, an old-style skin
-// without a shader takes the default material. Sorting and drawing are the
-// drawing side's.
+// without a shader takes the default material.
+//
+// Once collected, the queue is sorted (sortQueue, on the collecting thread)
+// and drawn (draw, on the drawing thread): bucket by bucket and list by
+// list, each entry with its transforms, its material passes and its render
+// data, with the special passes (occlusion queries, decals, outlines, the
+// depth pre-pass of blended batches, refraction copies, scissors).
 //
 // Threads: filled, cleared and walked by one thread at a time (collection
 // on the main thread, drawing on the main or render thread); nothing here
@@ -19,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "orvix/engine/material/draw_context.h"
@@ -36,10 +42,14 @@ class IShader;
 
 namespace orvix::engine {
 
+class PassCamera;
 class RenderCallback;
 class RenderCollector;
 class RenderDatas;
+class RenderQueue;
+class RenderQueueEntry;
 class Technique2;
+struct ProjectedDecal;
 
 using TexMapGroupList = std::vector<orvix::utils::AutoRef<orvix::glrender::TexMapGroup>>;
 using TextureRef = orvix::utils::AutoRef<orvix::glrender::ITexture>;
@@ -69,6 +79,8 @@ struct MaterialVariants {
                                           TextureRef& texture) = nullptr;
   // The material of batches that have none of their own, or null.
   Skin2* (*defaultMaterial)() = nullptr;
+  // The outline pass that draws a cartoon material's outline, or null.
+  Pass2* (*chooseOutline)(Skin2* material) = nullptr;
 };
 // Installed by the material-variant side at start-up; replaces the whole set.
 void SetMaterialVariants(const MaterialVariants& variants);
@@ -86,6 +98,35 @@ class DoodadList {
 using DoodadListFactory = std::unique_ptr<DoodadList> (*)();
 // Queues made afterwards get a list from the factory; null: no list.
 void SetDoodadListFactory(DoodadListFactory factory);
+
+// The steps of a camera's post-effect queue that the queue's drawing
+// reaches; the post effects implement them.
+class PostEffectSteps {
+ public:
+  virtual ~PostEffectSteps() = default;
+  // The collector drawn this frame (normal passes only).
+  virtual void beginFrame(RenderCollector* collector) = 0;
+  // After the opaque scene (buckets 0 and 1 and their doodads).
+  virtual void afterOpaque(orvix::glrender::IRenderDevice* device) = 0;
+  // Inside the main scene bucket, before its unsorted and blended lists.
+  virtual void inScene(orvix::glrender::IRenderDevice* device) = 0;
+  // Before a refraction batch: a fresh copy of the screen, or, with
+  // reuseLast, the last copy again.
+  virtual void screenCopy(orvix::glrender::IRenderDevice* device, bool reuseLast) = 0;
+};
+// The post-effect queue of a camera, or null; the camera side installs it.
+// Without one every camera draws as with an empty queue.
+using PostEffectLookup = PostEffectSteps* (*)(PassCamera* camera);
+void SetPostEffectLookup(PostEffectLookup lookup);
+PostEffectSteps* GetPostEffects(PassCamera* camera);
+
+// Joins the geometry of a group of at least three screen-space entries into
+// one entry that draws exactly what they would (the model library fills
+// it). The result comes from the entry pool, its render data listed for
+// update; null leaves the entries separate.
+using HudMergeFunction = RenderQueueEntry* (*)(const std::vector<RenderQueueEntry*>& group,
+                                               RenderQueue& queue);
+void SetHudMerger(HudMergeFunction merger);
 
 // One queued batch. As a draw context it gives the batch's matrices, node
 // and render data; the collector gives the pass's views, lights and fog.
@@ -127,22 +168,82 @@ class RenderQueueEntry : public DrawContext {
   RenderQueueEntry* nextFree = nullptr;
 };
 
+// The screen-space entries of bucket 3. With merging on ("_bMergeHUD")
+// each entry keeps the rectangle it covers, clipped to the collector's clip
+// rectangle, and prepare groups entries that may be drawn as one; with it
+// off the entries are drawn as they were added.
+class HudList {
+ public:
+  struct Rect {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool clipped = false;
+  };
+
+  HudList() = default;
+  HudList(const HudList&) = delete;
+  HudList& operator=(const HudList&) = delete;
+
+  void add(RenderQueueEntry* entry, RenderCollector* owner);
+  // Groups and merges (merging on): the drawn entries in group order.
+  void prepare(RenderQueue& queue, uint32_t key);
+  // Every entry (and merged entry) back to the pool.
+  void clear();
+  // What draw walks: the drawn entries once prepared, else the added ones.
+  const std::vector<RenderQueueEntry*>& drawList() const { return prepared_ ? drawn_ : entries_; }
+  const std::vector<RenderQueueEntry*>& added() const { return entries_; }
+  const std::vector<Rect>& rects() const { return rects_; }
+  const std::vector<std::vector<size_t>>& groups() const { return groups_; }
+  std::vector<RenderQueueEntry*>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<RenderQueueEntry*>::const_iterator end() const { return entries_.end(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  bool joins(size_t first, size_t candidate, const std::vector<bool>& grouped) const;
+
+  std::vector<RenderQueueEntry*> entries_;
+  std::vector<Rect> rects_;
+  std::vector<std::vector<size_t>> groups_;
+  std::vector<RenderQueueEntry*> drawn_;
+  std::vector<RenderQueueEntry*> merged_;  // made by the merge, released with the list
+  bool merging_ = false;
+  bool prepared_ = false;
+};
+
 // The five lists of one bucket, by sort kind.
 struct RenderBucket {
+  using StateItem = std::pair<uint64_t, RenderQueueEntry*>;
   std::multimap<float, RenderQueueEntry*> _byPriority;  // kind 5
-  std::multimap<uint64_t, RenderQueueEntry*> _byState;  // kinds 2 and 3
-  std::vector<RenderQueueEntry*> _listA;                // filled by the drawing side
-  std::vector<RenderQueueEntry*> _blended;              // kind 4
-  std::vector<RenderQueueEntry*> _unsorted;             // kind 0 (buckets 0, 1, 2, 4)
-  // Kind 0 in bucket 3, the screen-space layer; its merging belongs to the
-  // drawing side, which replaces this plain list.
-  std::vector<RenderQueueEntry*> _hud;
+  // Kinds 2 and 3, appended in queueing order and put into ascending key
+  // order (stable: equal keys keep their queueing order) by sortQueue, or
+  // by the first draw when the queue was not sorted.
+  std::vector<StateItem> _byState;
+  bool _byStateSorted = true;
+  std::vector<RenderQueueEntry*> _listA;     // filled by the drawing side
+  std::vector<RenderQueueEntry*> _blended;   // kind 4
+  std::vector<RenderQueueEntry*> _unsorted;  // kind 0 (buckets 0, 1, 2, 4)
+  HudList _hud;                              // kind 0 in bucket 3
+  // Orders _byState by key (stable) when entries came since the last sort.
+  void sortByState();
 };
 
 class RenderQueue {
  public:
   static constexpr int kBucketCount = 5;
   static constexpr uint32_t kPassShadow = 4;  // _passFlags bit of the shadow-map pass
+  // Bits of the draw key that each bucket is drawn with.
+  static constexpr uint32_t kKeyShadow = 4;
+  static constexpr uint32_t kKeyOutline = 32;
+  static constexpr uint32_t kKeyScissor = 0x1c00;  // buckets 2, 3 and 4
+  static constexpr uint32_t kKeyBackground = 8192;
+  static constexpr uint32_t kKeyMainScene = 0x4000;
+  static constexpr uint32_t kKeyBlended = 0x8000;
+  // The key sortQueue hands each bucket, and the one draw hands it.
+  uint32_t sortKey(int bucket) const;
+  uint32_t drawKey(int bucket) const;
   // A veto over new entries, called as (queue, bucket, 3, entry); false
   // drops the entry. The shadow cascades install their caster callback here.
   using EntryFilter = bool (*)(RenderQueue& queue, int bucket, int kind, RenderQueueEntry& entry);
@@ -198,6 +299,38 @@ class RenderQueue {
   void clear();
   // Every entry with a node takes its matrices from the node again.
   void refreshEntryMatrices();
+
+  // Sorting, once per frame after collection on the collecting thread:
+  // the lists of every bucket, the unsorted lists of buckets 2 and 4 by
+  // "ForSky", and the screen-space list's grouping and merge.
+  void sortQueue();
+  // Ascending distance; with key 0x4000 or 0x8000 split around the nearest
+  // water batch as seen from the camera's height.
+  void sortEntries(std::vector<RenderQueueEntry*>& list, uint32_t key) const;
+  // Draws the queue, once per frame between the device's frame brackets.
+  void draw(orvix::glrender::IRenderDevice* device);
+  void drawBucket(orvix::glrender::IRenderDevice* device, int bucket, uint32_t key);
+  void drawEntry(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, uint32_t key);
+  void setEntryTransforms(orvix::glrender::IRenderDevice* device, RenderQueueEntry& entry);
+  void drawShaderEntry(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device,
+                       uint32_t key);
+  // False when nothing was drawn (the material has no technique).
+  bool drawSkin2Entry(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device,
+                      uint32_t key);
+  bool drawPasses(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Skin2* material,
+                  uint32_t key);
+  void drawPass(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Pass2* pass,
+                uint32_t key);
+  // The pass applied for the entry and the render data drawn raw once.
+  void drawWithPass(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Pass2* pass);
+  void drawDefaultEntry(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device,
+                        uint32_t key);
+  // The projected decals over bucket 1's state-sorted and drawing-side lists.
+  void drawDecals(orvix::glrender::IRenderDevice* device);
+  void drawEntryWithDecal(orvix::glrender::IRenderDevice* device, RenderQueueEntry& entry,
+                          ProjectedDecal& decal);
+  // The occlusion queries of bucket 1's entries (new occlusion frames only).
+  void drawOcclusionQueries(orvix::glrender::IRenderDevice* device);
   bool isBackgroundTranslucent() const { return _backgroundTranslucent; }
   RenderBucket& bucket(int index) { return _buckets[index]; }
   RenderCollector* owner() const { return _owner; }
@@ -246,6 +379,12 @@ class RenderQueue {
 
  private:
   void releaseQueue();
+  // Start of a blended list: no refraction copy made for water yet.
+  static void beginBlendedList();
+  void drawEntryList(orvix::glrender::IRenderDevice* device,
+                     const std::vector<RenderQueueEntry*>& list, uint32_t key);
+  void drawStateList(orvix::glrender::IRenderDevice* device, RenderBucket& bucket, uint32_t key);
+  bool occluded(RenderQueueEntry& entry) const;
   RenderQueueEntry* prepareEntry(RenderDatas* renderDatas, Node* node, float distance,
                                  uint32_t shaderId, uint32_t flags,
                                  const orvix::math::Matrix44f& world,

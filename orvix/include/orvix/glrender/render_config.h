@@ -39,6 +39,9 @@ struct RenderConfig {
   // coordinates (Direct3D 9): screen-space geometry is moved by just under
   // half a pixel, and read-backs need no flip.
   uint8_t topLeftPixelOrigin = 0;
+  // SetDepthBias moves polygons in depth (Direct3D 9). On OpenGL it is a
+  // pixel-transfer bias that moves nothing, and a polygon offset does it.
+  uint8_t depthBiasMovesPolygons = 0;
   uint8_t shadingLanguage = 0;
   std::set<std::string> shaderProfiles;
   uint32_t maxVertexIntConstants = 0;

@@ -5,9 +5,12 @@
 // -z from the origin, and a collector that uses it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/pass_camera.h"
@@ -34,7 +37,10 @@ using orvix::engine::TexMapGroupList;
 using orvix::math::Matrix44f;
 
 // A device that hands out generic shader passes and finds the shaders the
-// test registered by name.
+// test registered by name. The states that the queue's drawing moves and
+// restores are recorded with their values ("SetDepthBias -0.00025",
+// "Scissor 1 2 3 4", "PushMatrix 0"), and the transforms, the clip plane
+// and its switch answer what was set.
 class QueueDevice : public PublishedRecordingDevice {
  public:
   std::map<std::string, std::unique_ptr<orvix::glrender::IShader>> shaders;
@@ -42,6 +48,79 @@ class QueueDevice : public PublishedRecordingDevice {
     auto found = shaders.find(name != nullptr ? name : "");
     return found == shaders.end() ? nullptr : found->second.get();
   }
+  static std::string num(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+  }
+  void SetScissorRect(const int* rect) override {
+    IRenderDevice::SetScissorRect(rect);
+    record("Scissor " + std::to_string(rect[0]) + " " + std::to_string(rect[1]) + " " +
+           std::to_string(rect[2]) + " " + std::to_string(rect[3]));
+  }
+  bool IsClipPlaneEnabled(int) override { return clipPlaneOn; }
+  void EnableClipPlane(int index, bool enable) override {
+    clipPlaneOn = enable;
+    record(std::string("EnableClipPlane ") + (enable ? "1" : "0"));
+  }
+  void GetClipPlane(int, float* a, float* b, float* c, float* d) override {
+    *a = clipPlane[0], *b = clipPlane[1], *c = clipPlane[2], *d = clipPlane[3];
+  }
+  void SetClipPlane(int, float a, float b, float c, float d) override {
+    clipPlane[0] = a, clipPlane[1] = b, clipPlane[2] = c, clipPlane[3] = d;
+    record("SetClipPlane " + num(a) + " " + num(b) + " " + num(c) + " " + num(d));
+  }
+  void SetTransform(orvix::glrender::TransformType type, const float* matrix16) override {
+    if (type >= 0 && type < 4) {  // null stands for the identity
+      if (matrix16 != nullptr)
+        std::copy_n(matrix16, 16, transforms[type].data());
+      else
+        transforms[type].identity();
+    }
+    record("SetTransform " + std::to_string(type));
+  }
+  void GetTransform(orvix::glrender::TransformType type, float* matrix16) override {
+    if (type >= 0 && type < 4) std::copy_n(transforms[type].data(), 16, matrix16);
+  }
+  void PushMatrix(orvix::glrender::TransformType type) override {
+    if (type >= 0 && type < 4) stacks[type].push_back(transforms[type]);
+    record("PushMatrix " + std::to_string(type));
+  }
+  void PopMatrix(orvix::glrender::TransformType type) override {
+    if (type >= 0 && type < 4 && !stacks[type].empty()) {
+      transforms[type] = stacks[type].back();
+      stacks[type].pop_back();
+    }
+    record("PopMatrix " + std::to_string(type));
+  }
+  void SetAmbientLight(uint32_t color, bool) override {
+    ambientLight_ = color;
+    record("SetAmbientLight");
+  }
+  void SetDepthBias(float bias, bool) override { record("SetDepthBias " + num(bias)); }
+  void EnablePolygonOffset(bool enable) override {
+    record(std::string("EnablePolygonOffset ") + (enable ? "1" : "0"));
+  }
+  void SetPolygonOffset(float factor) override { record("SetPolygonOffset " + num(factor)); }
+  void SetColorMask(bool r, bool g, bool b, bool a, bool) override {
+    record(std::string("SetColorMask ") + (r ? "1" : "0") + (g ? "1" : "0") + (b ? "1" : "0") +
+           (a ? "1" : "0"));
+  }
+  void EnableFog(bool enable, bool) override {
+    record(std::string("EnableFog ") + (enable ? "1" : "0"));
+  }
+  void SetShader(orvix::glrender::IShader* shader) override {
+    record(std::string("SetShader ") + (shader != nullptr ? shader->GetName() : "null"));
+  }
+  void SetShaderConstantF(int kind, int reg, const float* data, int count) override {
+    record("SetShaderConstantF " + std::to_string(kind) + " " + std::to_string(reg) + " " +
+           num(data[0]) + " " + num(data[1]) + " " + num(data[2]) + " " + num(data[3]));
+  }
+
+  bool clipPlaneOn = false;
+  float clipPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  Matrix44f transforms[4];
+  std::vector<Matrix44f> stacks[4];
   orvix::glrender::IShaderPass* AllocShaderPass() override {
     return orvix::glrender::CreateShaderPass(this);
   }

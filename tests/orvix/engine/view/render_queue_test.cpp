@@ -97,6 +97,8 @@ TEST_F(RenderQueueTest, Skin2BatchesToListsAndFlags) {
     EXPECT_EQ(collector->isBackgroundTranslucent(), c.backgroundTranslucent) << c.label;
     EXPECT_EQ(collector->_outlineNeeded, c.outline) << c.label;
     EXPECT_EQ(node->getQueuedEntries(), 1) << c.label;
+    // The screen-space list lists its render data when it is prepared.
+    collector->sortQueue();
     ASSERT_EQ(RenderQueue::pendingUpdates().size(), 1u) << c.label;
     EXPECT_EQ(RenderQueue::pendingUpdates()[0], data.get()) << c.label;
     collector->reset();
@@ -304,6 +306,7 @@ TEST_F(RenderQueueTest, StateListOrdersByMaterialTextureAndDistance) {
                                b.distance, b.material, 0, orvix::engine::TextureRef(b.texture));
   }
   std::vector<std::string> order;
+  collector->sortQueue();
   for (auto& [key, entry] : collector->bucket(1)._byState)
     for (size_t i = 0; i < data.size(); ++i)
       if (data[i].get() == entry->renderDatas) order.push_back(batches[i].label);

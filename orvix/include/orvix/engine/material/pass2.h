@@ -50,6 +50,9 @@ class Pass2 {
 
   // Read whole while another thread may load the pass.
   TextureRef stageTexture(uint32_t index) const;
+  // Replaces a stage's texture until the next load (variant materials draw
+  // with a batch's own texture this way).
+  void setStageTexture(uint32_t index, orvix::glrender::ITexture* texture);
   orvix::math::Vector4f currentConstColor() const;
 
   Technique2* _owner = nullptr;
@@ -94,7 +97,6 @@ class Pass2 {
 
  private:
   void releaseStageTextures();
-  void setStageTexture(uint32_t index, orvix::glrender::ITexture* texture);
   uint32_t loadProgram(const std::string& name,
                        orvix::utils::AutoRef<orvix::glrender::GPUProgram2>& program);
   void applyStage(uint32_t index);

@@ -1,0 +1,348 @@
+// The render callbacks: the scope that runs them around a draw, the node
+// colour callback and the highlight callback with its glow materials.
+#include <luabind/luabind.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "orvix/engine/material/skin2.h"
+#include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/node.h"
+#include "orvix/engine/render_callback.h"
+#include "orvix/engine/render_queue.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/kernel/res_loader.h"
+
+namespace orvix::engine {
+
+using orvix::glrender::IRenderDevice;
+using orvix::glrender::IShaderPass;
+
+namespace {
+
+ProgramConstantLookup g_constantLookup = nullptr;
+
+// Blend factors and functions as the device numbers them.
+constexpr int32_t kSrcAlpha = 4;
+constexpr int32_t kInvSrcAlpha = 10;
+constexpr int32_t kAlphaFuncFirst = 0;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// Texture stage operations: modulate; arguments: current, constant.
+constexpr int kOpModulate = 2;
+constexpr int kArgCurrent = 1;
+constexpr int kArgTexture = 3;
+constexpr int kArgConstant = 4;
+
+const float* effectiveColorOf(const RenderQueueEntry* entry) {
+  if (entry == nullptr || !entry->sourceNode) return nullptr;
+  const Color4& color = entry->sourceNode->getEffectiveColor();
+  return &color.x;
+}
+
+IShaderPass* firstShaderPass(const RenderQueueEntry* entry) {
+  if (entry == nullptr || entry->shader == nullptr) return nullptr;
+  return entry->shader->GetPass(0);
+}
+
+void multiply4(float* target, const float* factor) {
+  for (int i = 0; i < 4; ++i) target[i] *= factor[i];
+}
+
+}  // namespace
+
+void SetProgramConstantLookup(ProgramConstantLookup lookup) { g_constantLookup = lookup; }
+
+// Scope.
+
+RenderCallbackScope::RenderCallbackScope(IRenderDevice* device, RenderQueueEntry* entry,
+                                         Pass2* pass, RenderQueue* queue,
+                                         const std::set<RenderCallback*>* callbacks)
+    : device_(device), entry_(entry), pass_(pass), queue_(queue), callbacks_(callbacks) {
+  if (callbacks_ == nullptr && entry_ != nullptr) callbacks_ = &entry_->callbacks;
+  if (callbacks_ == nullptr) return;
+  for (RenderCallback* callback : *callbacks_) callback->begin(device_, entry_, pass_, queue_);
+}
+
+RenderCallbackScope::~RenderCallbackScope() {
+  if (callbacks_ == nullptr) return;
+  for (auto it = callbacks_->rbegin(); it != callbacks_->rend(); ++it)
+    (*it)->end(device_, entry_, pass_, queue_);
+}
+
+// Node colour.
+
+void DefaultNodeColorCallback::begin(IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
+                                     RenderQueue*) {
+  active_ = false;
+  const float* color = effectiveColorOf(entry);
+  if (color == nullptr) return;
+  if (pass != nullptr) {
+    beginMaterialPass(device, color, *pass);
+  } else if (IShaderPass* shaderPass = firstShaderPass(entry)) {
+    beginShaderPass(color, *shaderPass);
+  } else {
+    return;
+  }
+  active_ = true;
+}
+
+void DefaultNodeColorCallback::end(IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
+                                   RenderQueue*) {
+  if (!active_ || effectiveColorOf(entry) == nullptr) return;
+  active_ = false;
+  if (pass != nullptr && !shaderPass_) {
+    endMaterialPass(device, *pass);
+  } else if (IShaderPass* shaderPass = firstShaderPass(entry);
+             shaderPass != nullptr && shaderPass_) {
+    endShaderPass(*shaderPass);
+  }
+}
+
+void DefaultNodeColorCallback::beginMaterialPass(IRenderDevice* device, const float* color,
+                                                 Pass2& pass) {
+  shaderPass_ = false;
+  switchedLightOn_ = false;
+  if (!pass._bEnableLight) {
+    pass._bEnableLight = true;
+    switchedLightOn_ = true;
+    if (device != nullptr) {
+      savedDeviceAmbient_ = device->GetAmbientLight();
+      device->SetAmbientLight(kWhite, true);
+    }
+  }
+  savedAlphaBlend_ = pass._bEnableAlphaBlend;
+  savedAlphaFunc_ = pass._nAlphaFunc;
+  savedSrcBlend_ = pass._nSrcBlend;
+  savedDestBlend_ = pass._nDestBlend;
+  savedZWrite_ = pass._bEnableZWrite;
+  savedZFunc_ = pass._nZFunc;
+  std::copy_n(pass._Material.diffuse, 4, savedDiffuse_);
+  std::copy_n(pass._Material.ambient, 4, savedAmbient_);
+  multiply4(pass._Material.diffuse, color);
+  multiply4(pass._Material.ambient, color);
+  savedAlphaTest_ = pass._bEnableAlphaTest;
+  savedAlphaRef_ = pass._fAlphaRef;
+  if (color[3] < 1.0f && !savedAlphaBlend_) {
+    pass._bEnableAlphaBlend = true;
+    pass._nAlphaFunc = kAlphaFuncFirst;
+    pass._nSrcBlend = kSrcAlpha;
+    pass._nDestBlend = kInvSrcAlpha;
+    pass._bEnableAlphaTest = false;
+  }
+  if (pass._bEnableAlphaBlend && pass._bEnableZWrite) pass._nZFunc = 0;
+}
+
+void DefaultNodeColorCallback::endMaterialPass(IRenderDevice* device, Pass2& pass) {
+  pass._bEnableAlphaBlend = savedAlphaBlend_;
+  pass._nAlphaFunc = savedAlphaFunc_;
+  pass._nSrcBlend = savedSrcBlend_;
+  pass._nDestBlend = savedDestBlend_;
+  pass._bEnableZWrite = savedZWrite_;
+  pass._nZFunc = savedZFunc_;
+  std::copy_n(savedDiffuse_, 4, pass._Material.diffuse);
+  std::copy_n(savedAmbient_, 4, pass._Material.ambient);
+  if (switchedLightOn_) {
+    pass._bEnableLight = false;
+    if (device != nullptr) device->SetAmbientLight(savedDeviceAmbient_, true);
+    switchedLightOn_ = false;
+  }
+  pass._bEnableAlphaTest = savedAlphaTest_;
+  pass._fAlphaRef = savedAlphaRef_;
+}
+
+void DefaultNodeColorCallback::beginShaderPass(const float* color, IShaderPass& pass) {
+  shaderPass_ = true;
+  orvix::glrender::ShaderPassDesc& desc = pass.Desc();
+  savedAlphaBlend_ = desc.GetAlphaEnable();
+  savedAlphaFunc_ = desc.GetAlphaFunc();
+  savedSrcBlend_ = desc.GetAlphaSrcBlend();
+  savedDestBlend_ = desc.GetAlphaDestBlend();
+  savedZWrite_ = desc.GetZWriteEnable();
+  savedAlphaTest_ = desc.GetAlphaTestEnable();
+  savedStageCount_ = desc.GetNumberStages();
+  const int stages = savedStageCount_;
+  if (stages > 0) {
+    const float* last = desc.GetConst(stages - 1);
+    std::copy_n(last, 4, savedStageColor_);
+    float tinted[4] = {last[0], last[1], last[2], last[3]};
+    multiply4(tinted, color);
+    desc.SetConst(stages - 1, tinted[0], tinted[1], tinted[2], tinted[3]);
+  }
+  if (stages < orvix::glrender::ShaderPassDesc::kMaxStages) {
+    desc.SetNumberStages(stages + 1);
+    desc.SetColorOp(stages, kOpModulate, kArgCurrent, kArgConstant, 0, 1);
+    desc.SetAlphaOp(stages, kOpModulate, kArgCurrent, kArgConstant, 0, 1);
+    desc.SetConst(stages, color[0], color[1], color[2], color[3]);
+  }
+  if (color[3] < 1.0f && !savedAlphaBlend_) {
+    desc.SetAlphaEnable(true);
+    desc.SetAlphaSrcBlend(kSrcAlpha);
+    desc.SetAlphaDestBlend(kInvSrcAlpha);
+    desc.SetAlphaFunc(kAlphaFuncFirst);
+    if (savedAlphaTest_) {
+      desc.SetAlphaTestEnable(false);
+      desc.SetZWriteEnable(false);
+    }
+  }
+  desc.SetAllDirty();
+}
+
+void DefaultNodeColorCallback::endShaderPass(IShaderPass& pass) {
+  orvix::glrender::ShaderPassDesc& desc = pass.Desc();
+  desc.SetAlphaEnable(savedAlphaBlend_);
+  desc.SetAlphaFunc(savedAlphaFunc_);
+  desc.SetAlphaSrcBlend(savedSrcBlend_);
+  desc.SetAlphaDestBlend(savedDestBlend_);
+  desc.SetZWriteEnable(savedZWrite_);
+  desc.SetAlphaTestEnable(savedAlphaTest_);
+  desc.SetNumberStages(savedStageCount_);
+  if (savedStageCount_ > 0)
+    desc.SetConst(savedStageCount_ - 1, savedStageColor_[0], savedStageColor_[1],
+                  savedStageColor_[2], savedStageColor_[3]);
+  desc.SetAllDirty();
+}
+
+// Highlight.
+
+HilightParameters& GetHilightParameters() {
+  static HilightParameters parameters;
+  return parameters;
+}
+
+void Hilight_SetEmission(float r, float g, float b) {
+  float* emission = GetHilightParameters().emission;
+  emission[0] = r;
+  emission[1] = g;
+  emission[2] = b;
+}
+
+void Hilight_SetGlowExpon(float exponent) { GetHilightParameters().glowExponent = exponent; }
+
+void Hilight_SetGlowColor(float r, float g, float b) {
+  float* glow = GetHilightParameters().glowColor;
+  glow[0] = r;
+  glow[1] = g;
+  glow[2] = b;
+}
+
+void registerHilightScripts(lua_State* L) {
+  using luabind::def;
+  luabind::module(L)[def("Hilight_SetEmission", &Hilight_SetEmission),
+                     def("Hilight_SetGlowExpon", &Hilight_SetGlowExpon),
+                     def("Hilight_SetGlowColor", &Hilight_SetGlowColor)];
+}
+
+DefaultHilightCallback& DefaultHilightCallback::instance() {
+  static DefaultHilightCallback callback;
+  return callback;
+}
+
+void DefaultHilightCallback::createGlowMaterials() {
+  if (glowCreated) return;
+  glowCreated = true;
+  orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(false);
+  static const char* const kTypes[2] = {"Opacity", "CharacterGPU"};
+  for (int slot = 0; slot < 2; ++slot) {
+    char text[96];
+    std::snprintf(text, sizeof text, "createSkin2_GlowBalloon%s()", kTypes[slot]);
+    Skin2::Ref material;
+    Skin2::CreateSkin2(material, text, 0, nullptr, nullptr);
+    glowLoadStates[slot] = material ? material->loadToDevice(nullptr) : 0;
+    glowMaterials[slot] = material;
+  }
+  loader.setAsyncLoad(wasAsync);
+}
+
+void DefaultHilightCallback::releaseGlowMaterials() {
+  for (int slot = 0; slot < kGlowSlots; ++slot) {
+    glowMaterials[slot] = nullptr;
+    glowLoadStates[slot] = 0;
+  }
+}
+
+// A glow material that is not ready (its pixel program missing or failed)
+// gives no pass: drawing the entry again with it would draw with whatever
+// state the device has, so the emission colour is used instead.
+Pass2* DefaultHilightCallback::glowPassFor(const Skin2* material) const {
+  if (material == nullptr) return nullptr;
+  const int slot = (material->_nType == 6 || material->_nType == 13) ? 1 : 0;
+  if (!glowMaterials[slot] || glowLoadStates[slot] != 3) return nullptr;
+  Technique2* technique = glowMaterials[slot]->_chosenTechnique;
+  if (technique == nullptr) technique = glowMaterials[slot]->getTech(nullptr);
+  return technique != nullptr ? technique->getPass(0) : nullptr;
+}
+
+bool DefaultHilightCallback::glowsPass(const Pass2& pass) const {
+  return !pass._bEnableAlphaBlend && pass._bEnableZWrite && glowPassFor(pass.getSkin()) != nullptr;
+}
+
+void DefaultHilightCallback::begin(IRenderDevice*, RenderQueueEntry* entry, Pass2* pass,
+                                   RenderQueue*) {
+  active_ = false;
+  const HilightParameters& parameters = GetHilightParameters();
+  if (pass != nullptr) {
+    shaderPass_ = false;
+    if (glowsPass(*pass)) return;  // the glow is drawn in end
+    savedMaterial_ = pass->_Material;
+    std::copy_n(parameters.emission, 4, pass->_Material.emission);
+    std::fill_n(pass->_Material.diffuse, 4, 1.0f);
+    std::fill_n(pass->_Material.ambient, 4, 1.0f);
+    active_ = true;
+    return;
+  }
+  IShaderPass* shaderPass = firstShaderPass(entry);
+  if (shaderPass == nullptr) return;
+  shaderPass_ = true;
+  orvix::glrender::ShaderPassDesc& desc = shaderPass->Desc();
+  savedLighting_ = desc.GetLightEnable();
+  desc.SetLightEnable(true);
+  savedMaterial_ = desc.GetMaterial();
+  orvix::glrender::Material lit = savedMaterial_;
+  std::fill_n(lit.diffuse, 4, 1.0f);
+  std::fill_n(lit.ambient, 4, 1.0f);
+  std::copy_n(parameters.emission, 4, lit.emission);
+  desc.SetMaterial(lit);
+  int* op = savedColorOp_;
+  desc.GetColorOp(0, &op[0], &op[1], &op[2], &op[3], &op[4]);
+  desc.SetColorOp(0, kOpModulate, kArgCurrent, kArgTexture, kArgCurrent, op[4]);
+  desc.SetAllDirty();
+  active_ = true;
+}
+
+void DefaultHilightCallback::end(IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
+                                 RenderQueue* queue) {
+  if (pass != nullptr && !active_) {
+    if (!glowsPass(*pass) || entry == nullptr || queue == nullptr) return;
+    Pass2* glow = glowPassFor(pass->getSkin());
+    const HilightParameters& parameters = GetHilightParameters();
+    if (device != nullptr && g_constantLookup != nullptr && glow->_pixelProgram) {
+      const int reg = g_constantLookup(glow->_pixelProgram.get(), "vColor_GlowExpon");
+      if (reg >= 0) {
+        const float value[4] = {parameters.glowColor[0], parameters.glowColor[1],
+                                parameters.glowColor[2], parameters.glowExponent};
+        device->SetShaderConstantF(1, reg, value, 1);
+      }
+    }
+    queue->drawWithPass(*entry, device, glow);
+    return;
+  }
+  if (!active_) return;
+  active_ = false;
+  if (pass != nullptr) {
+    pass->_Material = savedMaterial_;
+    return;
+  }
+  IShaderPass* shaderPass = firstShaderPass(entry);
+  if (shaderPass == nullptr || !shaderPass_) return;
+  orvix::glrender::ShaderPassDesc& desc = shaderPass->Desc();
+  desc.SetLightEnable(savedLighting_);
+  desc.SetMaterial(savedMaterial_);
+  const int* op = savedColorOp_;
+  desc.SetColorOp(0, op[0], op[1], op[2], op[3], op[4]);
+  desc.SetAllDirty();
+}
+
+}  // namespace orvix::engine

@@ -1,0 +1,120 @@
+// The render queue drawn on the OpenGL device under Xvfb: an opaque quad
+// from the state list and a half-transparent quad from the blended list,
+// queued, sorted and drawn through the queue's draw, read back as the
+// colours that blending them gives.
+#include <cmath>
+#include <memory>
+
+#include "orvix/engine/material/skin2.h"
+#include "orvix/engine/pass_camera.h"
+#include "orvix/engine/render_collector.h"
+#include "orvix/engine/render_datas.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/gl_device/device_fixture.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+
+namespace orvix::test {
+namespace {
+
+using orvix::engine::Pass2;
+using orvix::engine::RenderCollector;
+using orvix::engine::RenderDatas;
+using orvix::engine::RenderQueue;
+using orvix::engine::Skin2;
+using orvix::math::Matrix44f;
+using orvix::math::Vector3f;
+
+class QueueDrawScreen : public GLDeviceTest {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    RegisterRenderClasses();
+    Skin2::registerClass();
+    GLDeviceTest::SetUp();
+    device->addRef();
+    device->SetObjectName("$RenderDevice");
+    orvix::glrender::g_FrameTick = 1;
+    camera.setLookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    camera.setPerspective(1.5707964f, 1.0f, 0.5f, 100.0f);
+    collector = std::make_unique<RenderCollector>();
+    collector->_mainCamera = &camera;
+    RenderQueue::pendingUpdates().clear();
+  }
+  void TearDown() override {
+    collector.reset();
+    RenderQueue::pendingUpdates().clear();
+    quads.clear();
+    materials.clear();
+    orvix::engine::releaseSharedRenderDatas();
+    device->SetObjectName(nullptr);
+    GLDeviceTest::TearDown();
+  }
+  // A quad in clip space between the x values, of one vertex colour.
+  RenderDatas* quad(float left, float right, uint32_t abgr) {
+    auto data = std::make_unique<RenderDatas>();
+    const Vector3f corners[4] = {{left, -1, 0}, {right, -1, 0}, {right, 1, 0}, {left, 1, 0}};
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    const uint32_t colors[4] = {abgr, abgr, abgr, abgr};
+    data->addPositions(corners, 4);
+    data->addIndices(indices, 6);
+    data->addColors(colors, 4);
+    data->_streamFlags = RenderDatas::kPositionFlag | RenderDatas::kColorFlag;
+    data->_indexed = true;
+    data->_primitiveCount = 2;
+    quads.push_back(std::move(data));
+    return quads.back().get();
+  }
+  // A material whose one pass shows the vertex colour, blended or not.
+  Skin2* material(uint32_t id, bool blend) {
+    Skin2::Ref skin(q5Kernel_CreateObject("Skin2"));
+    skin->_nShaderId = id;
+    Pass2* pass = skin->addNewTech("default")->addPass();
+    pass->_bEnableLight = false;
+    pass->_bEnableFog = false;
+    pass->_bEnableZTest = false;
+    pass->_bEnableZWrite = false;
+    pass->_nCullMode = 2;
+    pass->_bEnableAlphaBlend = blend;
+    pass->_nStageCount = 1;
+    pass->_nStreamMask = RenderDatas::kPositionFlag | RenderDatas::kColorFlag;
+    pass->getStage(0)->_OpColor = {1, 2, 0, 0, 1};  // the vertex colour
+    pass->getStage(0)->_OpAlpha = {1, 2, 0, 0, 1};
+    EXPECT_EQ(skin->loadToDevice(nullptr), 3u);
+    materials.push_back(skin);
+    return skin.get();
+  }
+  void expectPixel(int x, int y, const Rgba& expected) {
+    const Rgba got = pixel(x, y);
+    EXPECT_TRUE(near(got, expected, 4))
+        << x << "," << y << ": " << got[0] << " " << got[1] << " " << got[2];
+  }
+
+  orvix::engine::PassCamera camera;
+  std::unique_ptr<RenderCollector> collector;
+  std::vector<std::unique_ptr<RenderDatas>> quads;
+  std::vector<Skin2::Ref> materials;
+  Matrix44f identity;
+};
+
+TEST_F(QueueDrawScreen, OpaqueThenBlendedQuadThroughTheQueue) {
+  device->SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  device->Clear(true, true, false);
+  // The blended quad is queued first: the queue still draws it last.
+  collector->queueSkin2Batch(quad(-0.5f, 1.0f, 0x8000FF00u), identity, identity, material(2, true),
+                             nullptr, 1, 4, 5.0f, 2, 0, orvix::engine::TextureRef());
+  collector->queueSkin2Batch(quad(-1.0f, 0.5f, 0xFF0000FFu), identity, identity, material(1, false),
+                             nullptr, 1, 2, 5.0f, 1, 0, orvix::engine::TextureRef());
+  RenderQueue::updatePendingRenderDatas(device.get());
+  collector->sortQueue();
+  collector->draw(device.get());
+  const int half = 128;
+  expectPixel(4, 32, {255, 0, 0, 255});             // opaque only
+  expectPixel(32, 32, {255 - half, half, 0, 255});  // green over red
+  expectPixel(60, 32, {0, half, 255 - half, 255});  // green over the clear colour
+  collector->clear();
+}
+
+}  // namespace
+}  // namespace orvix::test
