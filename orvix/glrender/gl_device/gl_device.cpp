@@ -193,7 +193,31 @@ void IGLDevice::Clear(bool color, bool depth, bool stencil) {
 
 void IGLDevice::SetViewport(int x, int y, int width, int height) {
   glViewport(x, y, width, height);
-  glScissor(x, y, width, height);
+  // The scissor box follows the viewport unless a scissor rectangle is in
+  // force, which a viewport change does not move.
+  if (scissorRect_[2] == 0 || scissorRect_[3] == 0) glScissor(x, y, width, height);
+}
+
+// The scissor test was missing on this device, so clip rectangles of
+// screen-space batches cut nothing; the rectangle works as the Direct3D 9
+// device's does.
+void IGLDevice::SetScissorRect(const int* rect4) {
+  if (rect4 == nullptr) return;
+  const bool wasEmpty = scissorRect_[2] == 0 || scissorRect_[3] == 0;
+  std::copy_n(rect4, 4, scissorRect_);
+  const bool empty = rect4[2] <= 0 || rect4[3] <= 0;
+  if (empty) {
+    scissorRect_[2] = scissorRect_[3] = 0;
+    if (!wasEmpty) {
+      glDisable(GL_SCISSOR_TEST);
+      GLint viewport[4] = {0, 0, 0, 0};
+      glGetIntegerv(GL_VIEWPORT, viewport);
+      glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+    return;
+  }
+  glScissor(rect4[0], rect4[1], rect4[2], rect4[3]);
+  if (wasEmpty) glEnable(GL_SCISSOR_TEST);
 }
 
 void IGLDevice::GetViewport(int* x, int* y, int* width, int* height) {

@@ -50,6 +50,9 @@ class IGLDevice : public IRenderDevice {
   void SetClearStencil(int value) override;
   void SetViewport(int x, int y, int width, int height) override;
   void GetViewport(int* x, int* y, int* width, int* height) override;
+  // x, y, width, height with y counted from the bottom, as glScissor takes
+  // them; an empty rectangle switches the scissor test off.
+  void SetScissorRect(const int* rect4) override;
   void SetTransform(TransformType type, const float* matrix16) override;
   void GetTransform(TransformType type, float* matrix16) override;
   bool ReadColorBuffer(int x, int y, int width, int height, PixelFormat format, PixelType type,

@@ -110,5 +110,36 @@ TEST_F(Screen, LinearFogAlongADepthRamp) {
   device->FreeVertexArray(array);
 }
 
+// A scissor rectangle (x, y, width, height from the bottom left) limits
+// clears and draws, survives a viewport change, and an empty one lifts it.
+TEST_F(Screen, AScissorRectangleCutsClearsAndDraws) {
+  device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  device->Clear(true, true, false);
+  const int rect[4] = {8, 40, 16, 8};
+  device->SetScissorRect(rect);
+  device->SetViewport(0, 0, kSize, kSize);
+  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF0000FFu), 0);  // red
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  const struct {
+    int x, y;
+    Rgba expected;
+  } red[] = {{8, 40, {255, 0, 0, 255}}, {23, 47, {255, 0, 0, 255}}, {7, 44, {0, 0, 0, 255}},
+             {24, 44, {0, 0, 0, 255}},  {12, 39, {0, 0, 0, 255}},   {12, 48, {0, 0, 0, 255}},
+             {40, 10, {0, 0, 0, 255}}};
+  for (const auto& c : red) EXPECT_TRUE(near(pixel(c.x, c.y), c.expected)) << c.x << "," << c.y;
+  // A clear inside the rectangle only.
+  device->SetClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  device->Clear(true, false, false);
+  EXPECT_TRUE(near(pixel(10, 42), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixel(40, 10), {0, 0, 0, 255}));
+  const int none[4] = {0, 0, 0, 0};
+  device->SetScissorRect(none);
+  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFFFF0000u), 0);  // blue
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  EXPECT_TRUE(near(pixel(40, 10), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixel(10, 42), {0, 0, 255, 255}));
+  EXPECT_EQ(device->GetScissorRect()[2], 0);
+}
+
 }  // namespace
 }  // namespace orvix::test
