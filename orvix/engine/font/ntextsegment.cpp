@@ -2,6 +2,7 @@
 // and handing the pages to the collector with the line's model matrix.
 #include "orvix/engine/font/ntextsegment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -22,6 +23,9 @@ namespace {
 
 constexpr int kInternalCodePage = -1;
 constexpr float kDepthStep = 1e-5f;
+// How many units a drawn glyph may lie ahead of the next unit: the units of
+// one cluster.
+constexpr size_t kClusterLookAhead = 4;
 
 TextFontLookup g_fontLookup = nullptr;
 TextScaleSource g_scaleSource = nullptr;
@@ -306,10 +310,22 @@ void Ntextsegment::cullAndCollect(orvix::glrender::IRenderDevice* device,
 }
 
 void SegmentRenderCallback::renderGlyph(int width, int rows, int, const uint8_t*, int x, int y,
-                                        bool, int, int, int, uint32_t) {
-  // Never past the glyphs: one call per drawn glyph at most.
-  if (index_ >= segment_->glyphs_.size()) return;
-  const GlyphRequest& glyph = segment_->glyphs_[index_++];
+                                        bool, int, int, int, uint32_t glyphIndex) {
+  // The font system draws one glyph per cluster, so a unit inside another
+  // unit's cluster (a surrogate pair's second half, the alef of lam-alef)
+  // gets no call. The call belongs to the next unit whose own glyph it is,
+  // looking a few units ahead; a glyph that no single unit gives (a
+  // ligature) is on no page and is left out. Nothing reads past the glyphs.
+  const std::vector<GlyphRequest>& glyphs = segment_->glyphs_;
+  const size_t end = std::min(glyphs.size(), index_ + kClusterLookAhead);
+  size_t unit = index_;
+  while (unit < end && glyphs[unit].glyphIndex != glyphIndex) ++unit;
+  if (unit >= end) {
+    index_ = std::min(glyphs.size(), index_ + 1);
+    return;
+  }
+  index_ = unit + 1;
+  const GlyphRequest& glyph = glyphs[unit];
   // A glyph that no page could take is not drawn, rather than drawn with
   // another glyph's rectangle.
   if (glyph.texMapName == nullptr) return;

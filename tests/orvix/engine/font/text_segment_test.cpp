@@ -404,6 +404,43 @@ TEST_F(TextSegmentTest, AGlyphNoPageCouldTakeIsSkipped) {
   EXPECT_TRUE(collector.added.empty());
 }
 
+TEST_F(TextSegmentTest, UnitsInsideAClusterDoNotShiftLaterGlyphs) {
+  // Lam-alef is one glyph for two units, a surrogate pair one glyph for two
+  // units: every glyph after them keeps its own unit's rectangle.
+  const orvix::font::FontHandle f = font("plain", 24);
+  struct Case {
+    const char* name;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"lam-alef", u"\u0628\u0644\u0627\u0645\u0646"},
+      {"surrogate pair", u"A\U0001D400BC"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<DrawnGlyph> pens = drawnBy(f, c.text);
+    ASSERT_LT(pens.size(), c.text.size()) << c.name;  // one call fewer than units
+    AutoRef<Ntextsegment> node = segment("plain", c.text);
+    SegmentCollector collector;
+    node->collectRenderDatas(device_.get(), &collector);
+    ASSERT_EQ(node->glyphPages().size(), 1u) << c.name;
+    const std::vector<GlyphQuad>& quads = node->glyphPages()[0]->quads;
+    ASSERT_FALSE(quads.empty()) << c.name;
+    // The last two units are plain letters drawn last: their quads carry
+    // their own rectangles and sizes.
+    const size_t n = c.text.size();
+    for (size_t back = 1; back <= 2; ++back) {
+      const GlyphQuad& quad = quads[quads.size() - back];
+      const DrawnGlyph& pen = pens[pens.size() - back];
+      const float* rect = node->glyphs()[n - back].rect;
+      EXPECT_EQ(quad.umin, rect[0]) << c.name << " " << back;
+      EXPECT_EQ(quad.vmin, rect[1]) << c.name << " " << back;
+      EXPECT_EQ(quad.umax, rect[2]) << c.name << " " << back;
+      EXPECT_EQ(quad.x1 - quad.x0, pen.width) << c.name << " " << back;
+      EXPECT_EQ(node->glyphs()[n - back].glyphIndex, pen.glyph) << c.name << " " << back;
+    }
+  }
+}
+
 TEST_F(TextSegmentTest, AScriptErrorInTheMaterialIsLogged) {
   ASSERT_TRUE(LuaManager::getInstance()->DoString(
       "function createSkin2_Text_Normal() error('no material') end"));
