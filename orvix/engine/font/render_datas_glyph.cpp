@@ -67,8 +67,6 @@ RenderDatasGlyph::RenderDatasGlyph(const float text[4], const float outline[4],
   copyColour(textColour, text);
   copyColour(outlineColour, outline);
   copyColour(shadowColour, shadowColor);
-  _screenSpace = true;
-  shadow._screenSpace = true;
 }
 
 RenderDatasGlyph::~RenderDatasGlyph() = default;
