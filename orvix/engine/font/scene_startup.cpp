@@ -3,6 +3,7 @@
 
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/font/ntextsegment.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/kernel/logger.h"
 
@@ -20,6 +21,8 @@ void startCollisionLibraryAtStartUp() {
 void installSceneStartHooks() {
   q5Font_SetCollisionStart(&startCollisionLibraryAtStartUp);
   q5Font_SetClassRegistration(&registerEngineObjectTypes);
+  setEngineClass<Ntextsegment>("Ntextsegment",
+                               &Ntextsegment::Ntextsegment_ScriptInterface::instance());
 }
 
 }  // namespace orvix::engine

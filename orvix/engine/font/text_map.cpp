@@ -160,6 +160,7 @@ GlyphPlacement TextMap::addGlyph(GlyphRequest* request, GlyphDrawing& drawing) {
   bool done = false;
   bool neverFits = false;
   const float* rect = nullptr;
+  uint32_t glyphIndex = 0;
   FontTextureCallbackEx outlinedCallback(texture_.get(), this, request);
   FontTextureCallback plainCallback(texture_.get(), this, request);
   if (drawing.outlined()) {
@@ -170,12 +171,15 @@ GlyphPlacement TextMap::addGlyph(GlyphRequest* request, GlyphDrawing& drawing) {
     done = outlinedCallback.done();
     neverFits = outlinedCallback.neverFits();
     rect = outlinedCallback.rect();
+    glyphIndex = outlinedCallback.glyphIndex();
   } else {
     drawing.replay(0, &plainCallback);
     done = plainCallback.done();
     neverFits = plainCallback.neverFits();
     rect = plainCallback.rect();
+    glyphIndex = plainCallback.glyphIndex();
   }
+  request->glyphIndex = glyphIndex;
   if (!done) return neverFits ? GlyphPlacement::NeverFits : GlyphPlacement::NoRoom;
   for (int i = 0; i < 4; ++i) request->rect[i] = rect[i];
   return GlyphPlacement::Placed;

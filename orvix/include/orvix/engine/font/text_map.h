@@ -32,6 +32,9 @@ struct GlyphRequest {
   const char* texMapName = nullptr;
   uint16_t preceding = 0;
   uint16_t following = 0;
+  // The glyph the font system drew for the character, written by the
+  // registry; 0 when none was drawn.
+  uint32_t glyphIndex = 0;
 };
 
 // One glyph in a row.
