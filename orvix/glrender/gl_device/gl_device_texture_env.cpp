@@ -228,7 +228,12 @@ void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexA
       glTexEnvi(GL_TEXTURE_ENV, (alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB) + i,
                 ArgSource(args[i]));
   }
-  glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, scale);
+  // OpenGL takes only 1, 2 and 4 and ignores any other scale with an error,
+  // which would leave the stage's previous scale in force; a new pass's
+  // stages carry 0. Other values scale by 1, as the Direct3D 9 device,
+  // which reads no scale, does.
+  const float applied = scale == 2.0f || scale == 4.0f ? scale : 1.0f;
+  glTexEnvf(GL_TEXTURE_ENV, alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE, applied);
 }
 
 void IGLDevice::SetTextureBlendColorOp(TexOp op, TexArg arg1, TexArg arg2, TexArg arg3, float scale,

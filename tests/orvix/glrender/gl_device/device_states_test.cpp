@@ -222,6 +222,26 @@ TEST_F(Device, CombinerArgumentsBecomeSourcesAndOperands) {
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// OpenGL refuses scales other than 1, 2 and 4 and keeps the old one; the
+// zero of a new pass's stage must not leave an earlier 4 in force.
+TEST_F(Device, CombinerScalesOutsideOneTwoFourScaleByOne) {
+  auto scaleOf = [](GLenum what) {
+    GLfloat value = 0;
+    glGetTexEnvfv(GL_TEXTURE_ENV, what, &value);
+    return value;
+  };
+  const struct { float given, rgb; } cases[] = {{4, 4}, {0, 1}, {2, 2}, {3, 1}, {-1, 1}, {1, 1}};
+  for (const auto& c : cases) {
+    device->SetTextureBlendColorOp(TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE,
+                                   TEXTUREARG_NONE, c.given, false);
+    device->SetTextureBlendAlphaOp(TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE,
+                                   TEXTUREARG_NONE, c.given, false);
+    EXPECT_EQ(scaleOf(GL_RGB_SCALE), c.rgb) << c.given;
+    EXPECT_EQ(scaleOf(GL_ALPHA_SCALE), c.rgb) << c.given;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.given;
+  }
+}
+
 TEST_F(Device, LightsTakeSlotsAndProgramOpenGL) {
   LightDesc light;
   light.type = LIGHT_DIRECTIONAL;
