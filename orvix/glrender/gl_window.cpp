@@ -141,6 +141,14 @@ void IGLWindow::SwapBuffers() {
   if (context_ != nullptr) context_->swapBuffers();
 }
 
+bool IGLWindow::AcquireContext() { return context_ != nullptr && context_->makeCurrent(); }
+
+void IGLWindow::ReleaseContext() {
+  if (context_ != nullptr) context_->releaseCurrent();
+}
+
+bool IGLWindow::OwnsContext() const { return context_ == nullptr || context_->isCurrent(); }
+
 void IGLWindow::GetWindowRect(RenderRect* rect) {
   if (rect == nullptr || window_ == nullptr) return;
   int x = 0;

@@ -71,6 +71,13 @@ bool GLContext::makeCurrent() {
   return SDL_GL_MakeCurrent(Window::Impl::sdl(window_), context_) == 0;
 }
 
+bool GLContext::releaseCurrent() {
+  if (SDL_GL_GetCurrentContext() != context_) return false;
+  return SDL_GL_MakeCurrent(Window::Impl::sdl(window_), nullptr) == 0;
+}
+
+bool GLContext::isCurrent() const { return SDL_GL_GetCurrentContext() == context_; }
+
 void GLContext::swapBuffers() { SDL_GL_SwapWindow(Window::Impl::sdl(window_)); }
 
 bool GLContext::setSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }

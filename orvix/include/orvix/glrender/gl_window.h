@@ -26,6 +26,9 @@ class IGLWindow : public PlatformRenderWindow {
   void SwapBuffers() override;
   int32_t HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) override;
   void GetWindowRect(RenderRect* rect) override;
+  bool AcquireContext() override;
+  void ReleaseContext() override;
+  bool OwnsContext() const override;
 
  protected:
   const char* KindName() const override { return "IGLWindow"; }

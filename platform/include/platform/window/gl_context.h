@@ -30,6 +30,12 @@ class GLContext {
   GLContext& operator=(const GLContext&) = delete;
 
   bool makeCurrent();
+  // Leaves the calling thread without a current context, so that another
+  // thread can make this one current (a context is current on one thread
+  // at a time). False when this context was not current here.
+  bool releaseCurrent();
+  // Whether this context is the calling thread's current one.
+  bool isCurrent() const;
   void swapBuffers();
   // What the context got (its visual may differ from the request).
   const GLPixelFormat& format() const { return format_; }
