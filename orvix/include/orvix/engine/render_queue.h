@@ -198,6 +198,10 @@ class RenderQueue {
   void clear();
   // Every entry with a node takes its matrices from the node again.
   void refreshEntryMatrices();
+  // Orders the buckets for drawing (on the collecting thread), then draws
+  // them; both belong to the drawing side.
+  void sortQueue();
+  void draw(orvix::glrender::IRenderDevice* device);
   bool isBackgroundTranslucent() const { return _backgroundTranslucent; }
   RenderBucket& bucket(int index) { return _buckets[index]; }
   RenderCollector* owner() const { return _owner; }
