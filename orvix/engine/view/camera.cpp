@@ -235,7 +235,8 @@ void Camera::getLookAt(Vector3f* eye, Vector3f* target, Vector3f* up) const {
   const float* m = getViewMatrix();
   const Vector3f position(m[3], m[7], m[11]);
   if (eye != nullptr) *eye = position;
-  if (target != nullptr) *target = Vector3f(position.x - m[2], position.y - m[6], position.z - m[10]);
+  if (target != nullptr)
+    *target = Vector3f(position.x - m[2], position.y - m[6], position.z - m[10]);
   if (up != nullptr) *up = Vector3f(m[1], m[5], m[9]);
 }
 
@@ -264,9 +265,14 @@ bool Camera::playCameraPath(CameraPath* cameraPath, kernel::q5Object* parent,
     path_ = copy;
   }
   pathParent_ = parent;
+  // A copied path holds an empty track where its source had none: that
+  // track is missing, not a track that puts everything at the origin.
+  const auto track = [](Path* path) {
+    return path != nullptr && !path->keys().empty() ? path : nullptr;
+  };
   eyePath_ = path_ != nullptr ? path_->getEyePath() : nullptr;
-  targetPath_ = path_ != nullptr ? path_->getTargetPath() : nullptr;
-  upPath_ = path_ != nullptr ? path_->getUpPath() : nullptr;
+  targetPath_ = path_ != nullptr ? track(path_->getTargetPath()) : nullptr;
+  upPath_ = path_ != nullptr ? track(path_->getUpPath()) : nullptr;
   if (blendIn && blendTime != 0) {
     Vector3f eye, target, up;
     getLookAt(&eye, &target, &up);

@@ -360,8 +360,8 @@ bool View::paste() {
 
 void View::onIdle() {
   q5Kernel_UpdateFrame();
-  const float interval = static_cast<float>(q5Kernel_GetFrameInterval()) * 0.001f *
-                         orvix::glrender::g_TimeScale;
+  const float interval =
+      static_cast<float>(q5Kernel_GetFrameInterval()) * 0.001f * orvix::glrender::g_TimeScale;
   orvix::glrender::g_TimeScale = 1.0f;
   if (g_inputSink != nullptr) g_inputSink->deliverGuiEvents();
   auto& dispatcher = orvix::kernel::getScriptListenerRegistry();

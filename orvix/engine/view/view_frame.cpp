@@ -68,10 +68,11 @@ uint32_t EnableStatThreadWait(bool on) {
 }
 
 void ReportStatThreadWait() {
-  orvix::kernel::LogInfo("MainThread wait %d ticks, RenderThread wait %d ticks. (stat %d ticks)\r\n",
-                         static_cast<int>(g_mainThreadWaitTicks.load()),
-                         static_cast<int>(g_renderThreadWaitTicks.load()),
-                         static_cast<int>(GetTickMs() - g_statStartTick.load()));
+  orvix::kernel::LogInfo(
+      "MainThread wait %d ticks, RenderThread wait %d ticks. (stat %d ticks)\r\n",
+      static_cast<int>(g_mainThreadWaitTicks.load()),
+      static_cast<int>(g_renderThreadWaitTicks.load()),
+      static_cast<int>(GetTickMs() - g_statStartTick.load()));
 }
 
 uint32_t MainThreadWaitTicks() { return g_mainThreadWaitTicks; }
@@ -178,7 +179,8 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
   screenshotPath_.clear();
 
   g_OcclusionNewFrame = false;
-  if (orvix::engine::g_bEnableOccludeCulling && orvix::glrender::g_FrameTick > g_OcclusionLastTick) {
+  if (orvix::engine::g_bEnableOccludeCulling &&
+      orvix::glrender::g_FrameTick > g_OcclusionLastTick) {
     g_OcclusionFrame += 1;
     g_OcclusionLastTick = orvix::glrender::g_FrameTick;
     g_OcclusionNewFrame = true;
