@@ -1,10 +1,10 @@
 // The rendering camera: collectors made on demand with the camera's flags,
 // freezing, the draw bracket, and path playback with timed moves, returns
 // and blend-in.
+#include "camera_view_fixture.h"
 #include "orvix/engine/camera_path.h"
 #include "orvix/engine/path.h"
 #include "orvix/engine/render_collector.h"
-#include "camera_view_fixture.h"
 #include "support/capture_appender.h"
 
 namespace orvix::test {
@@ -199,7 +199,7 @@ TEST_F(CameraTest, PostEffectsGoThroughTheFactoryAndWithoutOneActAsAnEmptyQueue)
   }
   orvix::engine::SetPostEffectQueueFactory(nullptr);
   EXPECT_EQ(RecordingQueue::log(), (std::vector<std::string>{"add PostEffectBloom", "update",
-                                                               "remove X", "clear", "release"}));
+                                                             "remove X", "clear", "release"}));
 }
 
 }  // namespace

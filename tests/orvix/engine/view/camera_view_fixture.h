@@ -57,7 +57,9 @@ class FrameDevice : public RecordingDevice {
                        void* data) override {
     note("ReadColorBuffer");
     auto* bytes = static_cast<uint8_t*>(data);
-    for (int i = 0; i < width * height * 4; ++i) bytes[i] = static_cast<uint8_t>(i);
+    // Every byte of row r (counted from the bottom, as OpenGL reads) is 10 r + 1.
+    for (int i = 0; i < width * height * 4; ++i)
+      bytes[i] = static_cast<uint8_t>(10 * (i / (width * 4)) + 1);
     return true;
   }
   void note(const std::string& what) {

@@ -6,13 +6,23 @@
 #include <cstdio>
 #include <thread>
 
+#include <fstream>
+#include <iterator>
+#include "camera_view_fixture.h"
+#include "orvix/basic/base_image.h"
+#include "orvix/basic/image_codec.h"
+#include "orvix/basic/q5_image.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/occlusion_frame.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/glrender/frame_values.h"
-#include "camera_view_fixture.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/rwops.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "platform/handles.h"
 #include "support/capture_appender.h"
+#include "support/temp_dir.h"
 
 namespace orvix::test {
 namespace {
@@ -49,8 +59,8 @@ TEST_F(FrameTest, SynchronousFrameDrawsOnTheMainThreadInOrder) {
     order.push_back(step.what);
     EXPECT_EQ(step.thread, std::this_thread::get_id());
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"UpdateResources", "BeginFrame", "Clear -d-",
-                                             "Present"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"UpdateResources", "BeginFrame", "Clear -d-", "Present"}));
   EXPECT_NE(orvix::engine::g_FrameParity, parity);
 }
 
@@ -153,6 +163,34 @@ TEST_F(FrameTest, ScreenshotOfAZeroSizedWindowReportsFailure) {
   EXPECT_TRUE(view.getScreenshotPath().empty());
   EXPECT_EQ(device.count("ReadColorBuffer"), 0u);
   EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
+// The colour buffer's rows start at the bottom: the saved picture is
+// flipped, and it is taken in the next frame's preparation.
+TEST_F(FrameTest, ScreenshotIsAFlippedPngOfTheColourBuffer) {
+  orvix::basic::RegisterImageClasses();
+  TempDir disk;
+  q5Kernel_CreateDirectory("/shot");
+  ASSERT_TRUE(q5Kernel_MountVFS("/shot", orvix::kernel::VFS_TYPE_PHYSICS, disk.path().c_str()));
+  window.setSize(3, 2);
+  view.setScreenshotPath("/shot/frame.png");
+  view.renderScene(nullptr, nullptr, true);
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shot");
+  ASSERT_EQ(view.screenshots.size(), 1u);
+  EXPECT_EQ(view.screenshots[0], std::make_pair(0, std::string("/shot/frame.png")));
+  EXPECT_TRUE(view.getScreenshotPath().empty());
+  std::ifstream in(disk.path() / "frame.png", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes[1], 'P');
+  orvix::basic::BaseImage decoded;
+  orvix::kernel::IRWopsMem source(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(decoded.Init(&source, orvix::basic::IMAGE_PNG));
+  ASSERT_EQ(decoded.getWidth(), 3);
+  ASSERT_EQ(decoded.getHeight(), 2);
+  const uint8_t* pixels = decoded.getData();
+  EXPECT_EQ(pixels[0], 11);  // the top row is the buffer's last
+  EXPECT_EQ(pixels[decoded.getDataSize() - 1], 1);
 }
 
 TEST_F(FrameTest, StatisticsStartAtZeroAndReport) {

@@ -1,11 +1,11 @@
 // Input routing of the view: the Control keys first, then the interface,
 // the dialogs and the scripts; mouse capture by held buttons; the sixteen
 // window events; the teardown guard; "SetAntiAlias".
+#include "camera_view_fixture.h"
 #include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/presentation_settings.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/window_events.h"
-#include "camera_view_fixture.h"
 
 namespace orvix::test {
 namespace {
@@ -45,8 +45,8 @@ TEST_F(InputTest, ADialogAnswerKeepsKeysFromTheScriptsAndKeyUpSkipsTheInterface)
   sink.dialogAnswer = 1;
   EXPECT_TRUE(view.onKeyDown(5));
   EXPECT_TRUE(view.onKeyUp(5));
-  EXPECT_EQ(sink.seen, (std::vector<std::string>{"gui keydown 5", "dialog keydown 5",
-                                                 "dialog keyup 5"}));
+  EXPECT_EQ(sink.seen,
+            (std::vector<std::string>{"gui keydown 5", "dialog keydown 5", "dialog keyup 5"}));
   sink.guiTakes = true;
   sink.seen.clear();
   EXPECT_TRUE(view.onKeyDown(6));
@@ -90,10 +90,9 @@ TEST_F(InputTest, TheSixteenEventsReachTheirOperations) {
   EXPECT_EQ(window.Fire("mousewheel", &wheel), 201u);
   EXPECT_EQ(window.Fire("active", &inactive), 201u);
   EXPECT_FALSE(view.isActive());
-  EXPECT_EQ(sink.seen, (std::vector<std::string>{"gui keydown 9", "dialog keydown 9", "gui char 65",
-                                                 "gui buttondown 4", "clear popup",
-                                                 "gui buttonup 4", "gui mousemove 0",
-                                                 "gui wheel 3"}));
+  EXPECT_EQ(sink.seen, (std::vector<std::string>{
+                           "gui keydown 9", "dialog keydown 9", "gui char 65", "gui buttondown 4",
+                           "clear popup", "gui buttonup 4", "gui mousemove 0", "gui wheel 3"}));
   for (const char* name : {"buttondblclk", "expose", "resize", "idle", "focus"})
     EXPECT_EQ(window.Fire(name, nullptr), 201u) << name;
   orvix::glrender::PreTransMsgRecord message{1, 2, 3, 0};
