@@ -6,6 +6,8 @@
 #include "orvix/glrender/presentation_settings.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/window_events.h"
+#include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/flat_objects.h"
 
 namespace orvix::test {
 namespace {
@@ -103,6 +105,29 @@ TEST_F(InputTest, TheSixteenEventsReachTheirOperations) {
   EXPECT_EQ(window.quits, 1);  // closeDevice's quit only
   view.onClose();
   EXPECT_EQ(window.quits, 1);
+}
+
+// "clearcolor" lives in the device: without one it reads zeros and a write
+// changes nothing.
+TEST_F(CameraViewTest, ClearColourAttributeIsTheDevices) {
+  orvix::kernel::AutorefObject made = q5Kernel_CreateObject("View");
+  auto* view = dynamic_cast<orvix::engine::View*>(made.get());
+  ASSERT_NE(view, nullptr);
+  orvix::kernel::AttribVec4 colour;
+  colour.v[0] = 0.5f;
+  colour.v[1] = 0.25f;
+  colour.v[2] = colour.v[3] = 1.0f;
+  const orvix::kernel::AttribValue written(colour);
+  EXPECT_TRUE(q5Kernel_SetObjectAttrib(view, "clearcolor", written));
+  orvix::kernel::AttribValue value;
+  ASSERT_TRUE(q5Kernel_GetObjectAttrib(view, "clearcolor", value));
+  ASSERT_NE(value.get<orvix::kernel::AttribVec4>(), nullptr);
+  EXPECT_EQ(value.get<orvix::kernel::AttribVec4>()->v[0], 0.0f);
+  FrameDevice device;
+  view->attach(&device, nullptr);
+  EXPECT_TRUE(q5Kernel_SetObjectAttrib(view, "clearcolor", written));
+  EXPECT_EQ(device.callsStartingWith("SetClearColor").size(), 1u);
+  view->clear();
 }
 
 TEST_F(InputTest, SetAntiAliasStoresZeroWithoutLevelsAndTheHighestOtherwise) {
