@@ -5,12 +5,12 @@
 #include <fstream>
 #include <luabind/luabind.hpp>
 
+#include "camera_view_fixture.h"
 #include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/presentation_settings.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
-#include "camera_view_fixture.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
@@ -69,11 +69,10 @@ TEST_F(EngineScriptsTest, RegistersInOrderThenRunsTheTemplateEntryOnce) {
   q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
 
   EXPECT_EQ(registrationOrder(),
-            (std::vector<std::string>{
-                "effects SetAntiAlias OVNode", "widget SetAntiAlias OVNode",
-                "dialogs SetAntiAlias OVNode", "popup SetAntiAlias OVNode",
-                "post SetAntiAlias OVNode OVView Skin2Config",
-                "highlight SetAntiAlias OVNode OVView Skin2Config"}));
+            (std::vector<std::string>{"effects SetAntiAlias OVNode", "widget SetAntiAlias OVNode",
+                                      "dialogs SetAntiAlias OVNode", "popup SetAntiAlias OVNode",
+                                      "post SetAntiAlias OVNode OVView Skin2Config",
+                                      "highlight SetAntiAlias OVNode OVView Skin2Config"}));
   EXPECT_TRUE(globalIsTrue("s2t_runs == 1"));
   EXPECT_TRUE(globalIsTrue("s2t_saw_view"));
 
