@@ -11,6 +11,7 @@
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/render_window.h"
 #include "orvix/glrender/window_events.h"
+#include "orvix/glrender/window_request.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
@@ -152,10 +153,13 @@ bool View::openDevice(uint32_t width, uint32_t height, uint32_t colorBits, uint3
   auto* system = dynamic_cast<orvix::glrender::q5RenderGL*>(created.get());
   renderSystem_ = system;
   if (system == nullptr) return false;
+  // Display mode 2 is full screen, any other a window; the fourth value
+  // shows the window. The fifth has no use on this render system.
   (void)fifth;
+  const uint32_t displayFlags = displayMode == 2 ? orvix::glrender::kDisplayFullscreen : 0u;
   if (!system->OpenDisplay(static_cast<int>(width), static_cast<int>(height),
                            static_cast<int>(colorBits), static_cast<int>(depthBits),
-                           static_cast<int>(stencilBits), displayMode, nullptr, fourth != 0,
+                           static_cast<int>(stencilBits), displayFlags, nullptr, fourth != 0,
                            parentWindow)) {
     renderSystem_ = nullptr;
     return false;

@@ -35,9 +35,7 @@ class EditSink : public orvix::engine::ViewInputSink {
   orvix::engine::ClipboardEdit* focusEdit() override { return &edit; }
 };
 
-bool haveXclip() {
-  return platform::runProgram({"xclip", "-version"}, "", 5000).exitCode == 0;
-}
+bool haveXclip() { return platform::runProgram({"xclip", "-version"}, "", 5000).exitCode == 0; }
 
 // Keeps SDL answering selection requests until done or ten seconds pass.
 template <class Done>
