@@ -117,8 +117,12 @@ class HeldView : public orvix::engine::View {
   std::function<void()> whileDrawn;
   std::vector<std::pair<int, std::string>> screenshots;
   std::vector<std::thread::id> drawnOn;
-  void onCameraDrawn(orvix::engine::Camera*) override {
+  std::vector<orvix::engine::Camera*> drawnCameras;
+  int exposes = 0;
+  void onExpose() override { ++exposes; }
+  void onCameraDrawn(orvix::engine::Camera* camera) override {
     drawnOn.push_back(std::this_thread::get_id());
+    drawnCameras.push_back(camera);
     if (whileDrawn) whileDrawn();
   }
   void onScreenshotSaved(int failed, const char* path) override {
@@ -181,6 +185,8 @@ class RecordingSink : public orvix::engine::ViewInputSink {
   bool anyTopmostDialogShown() override { return topmostShown; }
   bool popupMenuShown() override { return popupShown; }
   void hidePopupMenu() override { seen.push_back("hide popup menu"); }
+  void deliverGuiEvents() override { seen.push_back("deliver"); }
+  void updatePrompt(float) override { seen.push_back("prompt"); }
 
  private:
   bool note(const char* what, uint32_t value, bool answer) {

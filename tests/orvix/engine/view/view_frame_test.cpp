@@ -125,6 +125,18 @@ TEST_F(FrameTest, ThreadedFrameRunsDeviceWorkOnTheRenderThreadAndBlocksTheNextSw
   EXPECT_EQ(GetRenderSemaphores().done, 0u);
 }
 
+TEST_F(FrameTest, TheRenderThreadDrawsTheListedCamerasNotTheGivenOne) {
+  Camera first, second;
+  first.getRenderCollector();
+  second.getRenderCollector();
+  view.cameras() = {&first, &second};
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  view.setAsynRender(false);  // the drawn frame comes before the quit
+  EXPECT_EQ(view.drawnCameras, (std::vector<Camera*>{&first, &second}));
+  view.cameras().clear();
+}
+
 TEST_F(FrameTest, QuitWhileTheRenderThreadWaitsEndsIt) {
   g_blockedWaits = 0;
   platform::setBlockingWaitHook(&countBlockedWait);

@@ -1,8 +1,10 @@
 // Input routing of the view: the Control keys first, then the interface,
 // the dialogs and the scripts; mouse capture by held buttons; the sixteen
 // window events; the teardown guard; "SetAntiAlias".
+#include <utility>
 #include "camera_view_fixture.h"
 #include "orvix/engine/view_scripts.h"
+#include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/presentation_settings.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/window_events.h"
@@ -128,6 +130,58 @@ TEST_F(CameraViewTest, ClearColourAttributeIsTheDevices) {
   EXPECT_TRUE(q5Kernel_SetObjectAttrib(view, "clearcolor", written));
   EXPECT_EQ(device.callsStartingWith("SetClearColor").size(), 1u);
   view->clear();
+}
+
+std::vector<std::string>& stepLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+FrameDevice* g_teardownDevice = nullptr;
+template <int N>
+void noteTeardownStep() {
+  const bool shut = !g_teardownDevice->callsStartingWith("Shutdown").empty();
+  stepLog().push_back(std::to_string(N) + (shut ? " after shutdown" : ""));
+}
+
+TEST_F(InputTest, ClearTearsDownInOrderOnce) {
+  using orvix::engine::TeardownStep;
+  g_teardownDevice = &device;
+  stepLog().clear();
+  [&]<int... N>(std::integer_sequence<int, N...>) {
+    (orvix::engine::SetTeardownStep(static_cast<TeardownStep>(N), &noteTeardownStep<N>), ...);
+  }
+  (std::make_integer_sequence<int, static_cast<int>(TeardownStep::kCount)>());
+  view.clear();
+  view.clear();
+  for (int i = 0; i < static_cast<int>(TeardownStep::kCount); ++i)
+    orvix::engine::SetTeardownStep(static_cast<TeardownStep>(i), nullptr);
+  EXPECT_EQ(stepLog(), (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                 "10", "11 after shutdown", "12 after shutdown"}));
+  EXPECT_EQ(view.getDevice(), nullptr);
+  EXPECT_EQ(view.getWindow(), nullptr);
+  EXPECT_EQ(window.quits, 1);
+  EXPECT_EQ(device.callsStartingWith("Shutdown").size(), 1u);
+}
+
+std::vector<std::string>& hookLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+TEST_F(InputTest, IdleStepRunsTheInterfaceTheSceneAndTheDrawInOrder) {
+  hookLog().clear();
+  orvix::engine::ViewFrameHooks hooks;
+  hooks.effectsUpdate = [](float) { hookLog().push_back("effects"); };
+  hooks.musicUpdate = [](float) { hookLog().push_back("music"); };
+  hooks.audioUpdate = [](uint32_t, float) { hookLog().push_back("audio"); };
+  orvix::engine::SetViewFrameHooks(hooks);
+  orvix::glrender::g_TimeScale = 2.0f;
+  view.onIdle();
+  orvix::engine::SetViewFrameHooks({});
+  EXPECT_EQ(sink.seen, (std::vector<std::string>{"deliver", "prompt"}));
+  EXPECT_EQ(hookLog(), (std::vector<std::string>{"effects", "music", "audio"}));
+  EXPECT_EQ(view.exposes, 1);
+  EXPECT_EQ(orvix::glrender::g_TimeScale, 1.0f);
 }
 
 TEST_F(InputTest, SetAntiAliasStoresZeroWithoutLevelsAndTheHighestOtherwise) {
