@@ -153,13 +153,13 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
   if (g_statThreadWait) g_mainThreadWaitTicks += GetTickMs() - before;
 
   // From here until start is released (or the frame is drawn) nothing draws.
+  // A frame the main thread draws takes the context (beside a render thread)
+  // and first runs the device work that other threads posted.
   const bool threaded = asyncRender_ && !synchronous;
-  if (asyncRender_ && synchronous && window_ != nullptr) {
-    window_->AcquireContext();
+  if (!threaded) {
+    if (asyncRender_ && window_ != nullptr) window_->AcquireContext();
     runDeviceJobs();
   }
-  const float interval = static_cast<float>(q5Kernel_GetFrameInterval()) * 0.001f;
-  (void)interval;
   if (device_ != nullptr) {
     deviceStep(threaded, [](IRenderDevice* device) { device->UpdateResources(); });
     if (!screenshotPath_.empty()) {

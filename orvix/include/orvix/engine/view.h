@@ -10,6 +10,7 @@
 //
 // Threads: everything runs on the main thread except drawScene and the
 // device jobs, which the render thread runs while it is on.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -237,7 +238,8 @@ class View : public virtual orvix::kernel::q5Object {
   orvix::utils::AutoRef<orvix::glrender::IRenderDevice> device_;
   orvix::utils::AutoRef<orvix::glrender::IRenderWindow> window_;
   bool active_ = true;
-  bool asyncRender_ = false;
+  // Read by threads that post device jobs.
+  std::atomic<bool> asyncRender_{false};
   orvix::kernel::AutorefObject renderSystem_;
   bool cleared_ = false;
   platform::Handle renderThread_ = 0;

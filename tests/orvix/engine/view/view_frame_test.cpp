@@ -64,6 +64,26 @@ TEST_F(FrameTest, SynchronousFrameDrawsOnTheMainThreadInOrder) {
   EXPECT_NE(orvix::engine::g_FrameParity, parity);
 }
 
+// Device work posted from a thread without the context waits for the next
+// frame's preparation on the drawing thread.
+TEST_F(FrameTest, PostedDeviceJobsRunInTheNextPreparation) {
+  std::thread poster([&] {
+    view.postDeviceJob(
+        [](orvix::glrender::IRenderDevice* d) { static_cast<FrameDevice*>(d)->note("job"); });
+  });
+  poster.join();
+  EXPECT_EQ(view.pendingDeviceJobs(), 1u);
+  view.renderScene(nullptr, nullptr, true);
+  EXPECT_EQ(view.pendingDeviceJobs(), 0u);
+  ASSERT_FALSE(device.steps().empty());
+  EXPECT_EQ(device.steps().front().what, "job");
+  EXPECT_EQ(device.steps().front().thread, std::this_thread::get_id());
+  // From the thread that holds the context it runs at once.
+  view.postDeviceJob(
+      [](orvix::glrender::IRenderDevice* d) { static_cast<FrameDevice*>(d)->note("now"); });
+  EXPECT_EQ(device.steps().back().what, "now");
+}
+
 TEST_F(FrameTest, APassCameraIsCollectedOnly) {
   Camera reflection;
   reflection.setRenderFlags(1);
