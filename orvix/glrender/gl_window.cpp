@@ -147,6 +147,10 @@ void IGLWindow::ReleaseContext() {
   if (context_ != nullptr) context_->releaseCurrent();
 }
 
+bool IGLWindow::SetSwapInterval(int interval) {
+  return context_ != nullptr && context_->setSwapInterval(interval);
+}
+
 bool IGLWindow::OwnsContext() const { return context_ == nullptr || context_->isCurrent(); }
 
 void IGLWindow::GetWindowRect(RenderRect* rect) {

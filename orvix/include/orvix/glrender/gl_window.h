@@ -29,6 +29,9 @@ class IGLWindow : public PlatformRenderWindow {
   bool AcquireContext() override;
   void ReleaseContext() override;
   bool OwnsContext() const override;
+  // Waiting for the vertical blank (1) or not (0) on the window's context;
+  // false without a context or when the driver refuses.
+  bool SetSwapInterval(int interval);
 
  protected:
   const char* KindName() const override { return "IGLWindow"; }
