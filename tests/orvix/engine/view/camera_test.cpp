@@ -163,6 +163,25 @@ TEST_F(CameraTest, BlendInStartsWhereTheCameraIs) {
   EXPECT_EQ(path->getEyePath()->keys().front().time, 0);
 }
 
+bool g_inWater = false;
+
+TEST_F(CameraTest, UnderWaterReachesBothCollectors) {
+  Camera camera;
+  camera.updateUnderWater();  // no water side: never under water
+  EXPECT_FALSE(camera.isUnderWater());
+  orvix::engine::SetUnderWaterTest([](const Vector3f& p) { return g_inWater && p.y < 0.0f; });
+  camera.setLookAt({0, -1, 0}, {0, -1, -1}, {0, 1, 0});
+  g_inWater = true;
+  camera.updateUnderWater();
+  EXPECT_TRUE(camera.isUnderWater());
+  EXPECT_TRUE(camera.getRenderCollector()->_jitterFlag);  // made with the flag
+  camera.setLookAt({0, 1, 0}, {0, 1, -1}, {0, 1, 0});
+  camera.updateUnderWater();
+  EXPECT_FALSE(camera.getRenderCollector()->_jitterFlag);
+  EXPECT_FALSE(camera.getDrawCollector()->_jitterFlag);
+  orvix::engine::SetUnderWaterTest(nullptr);
+}
+
 struct RecordingQueue : orvix::engine::PostEffectQueue {
   static std::vector<std::string>& log() {
     static std::vector<std::string> calls;

@@ -94,6 +94,18 @@ TEST_F(EngineScriptsTest, RegistersInOrderThenRunsTheTemplateEntryOnce) {
   ASSERT_TRUE(LuaManager::getInstance()->DoString("view:reportCollisionSystem()"));
   EXPECT_TRUE(log.contains("ODE memory use "));
   EXPECT_TRUE(globalIsTrue("AutorefObject2View(AutorefObject()) == nil"));
+  EXPECT_TRUE(globalIsTrue("EnableStatThreadWait(true) > 0"));
+  ASSERT_TRUE(LuaManager::getInstance()->DoString("ReportStatThreadWait()"));
+  EXPECT_TRUE(log.contains("MainThread wait 0 ticks"));
+
+  // With extra cameras the post effects go to the first of them only.
+  orvix::engine::Camera first, second;
+  view.cameras() = {&first, &second};
+  ASSERT_TRUE(LuaManager::getInstance()->DoString("view:addPostEffect('PostEffectGray')"));
+  view.cameras().clear();
+  EXPECT_TRUE(first.hasCollectors());
+  EXPECT_FALSE(second.hasCollectors());
+  EXPECT_FALSE(view.getMainCamera().hasCollectors());
   luabind::globals(L)["view"] = luabind::nil;
 }
 

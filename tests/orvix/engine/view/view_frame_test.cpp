@@ -15,6 +15,8 @@
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/occlusion_frame.h"
 #include "orvix/engine/render_collector.h"
+#include "orvix/engine/render_datas.h"
+#include "orvix/engine/render_queue.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -82,6 +84,33 @@ TEST_F(FrameTest, PostedDeviceJobsRunInTheNextPreparation) {
   view.postDeviceJob(
       [](orvix::glrender::IRenderDevice* d) { static_cast<FrameDevice*>(d)->note("now"); });
   EXPECT_EQ(device.steps().back().what, "now");
+}
+
+class CountingRenderDatas : public orvix::engine::RenderDatas {
+ public:
+  std::vector<std::thread::id> updates;
+  void update(orvix::glrender::IRenderDevice*) override {
+    updates.push_back(std::this_thread::get_id());
+  }
+};
+
+// The render data queued during collection are updated before the next
+// draw, on the thread that draws it.
+TEST_F(FrameTest, PendingRenderDataUpdatesRunOnTheDrawingThread) {
+  CountingRenderDatas data;
+  orvix::engine::RenderQueue::pendingUpdates().push_back(&data);
+  view.renderScene(nullptr, nullptr, true);
+  ASSERT_EQ(data.updates.size(), 1u);
+  EXPECT_EQ(data.updates[0], std::this_thread::get_id());
+  EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
+  view.setAsynRender(true);
+  orvix::engine::RenderQueue::pendingUpdates().push_back(&data);
+  view.renderScene(nullptr, nullptr, false);
+  // Collection may fill the list again while the render thread updates.
+  EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
+  view.setAsynRender(false);
+  ASSERT_EQ(data.updates.size(), 2u);
+  EXPECT_NE(data.updates[1], std::this_thread::get_id());
 }
 
 TEST_F(FrameTest, APassCameraIsCollectedOnly) {
