@@ -373,7 +373,9 @@ void View::onIdle() {
   dispatcher.updateAlarms(interval);
   dispatcher.dispatchCustomEvents();
   if (g_inputSink != nullptr) g_inputSink->updatePrompt(interval);
-  updateScene(orvix::glrender::g_FrameTick, interval);
+  // The frame's tick is the kernel frame clock's: passing the view's own
+  // g_FrameTick back would never advance it.
+  updateScene(FrameTick(), interval);
   onExpose();
   if (!active_) platform::sleepMilliseconds(5);
 }

@@ -10,6 +10,7 @@
 #include "orvix/glrender/window_events.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_start.h"
 
 namespace orvix::test {
 namespace {
@@ -176,12 +177,14 @@ TEST_F(InputTest, IdleStepRunsTheInterfaceTheSceneAndTheDrawInOrder) {
   hooks.audioUpdate = [](uint32_t, float) { hookLog().push_back("audio"); };
   orvix::engine::SetViewFrameHooks(hooks);
   orvix::glrender::g_TimeScale = 2.0f;
+  orvix::glrender::g_FrameTick = FrameTick() + 12345;  // a stale frame tick
   view.onIdle();
   orvix::engine::SetViewFrameHooks({});
   EXPECT_EQ(sink.seen, (std::vector<std::string>{"deliver", "prompt"}));
   EXPECT_EQ(hookLog(), (std::vector<std::string>{"effects", "music", "audio"}));
   EXPECT_EQ(view.exposes, 1);
   EXPECT_EQ(orvix::glrender::g_TimeScale, 1.0f);
+  EXPECT_EQ(orvix::glrender::g_FrameTick, FrameTick());  // the kernel's frame clock
 }
 
 TEST_F(InputTest, SetAntiAliasStoresZeroWithoutLevelsAndTheHighestOtherwise) {
