@@ -40,6 +40,11 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
   }
   Close();
   RouteWindowLayerLog();
+  pw::GLPixelFormat visual;
+  visual.depthBits = asked.depthBits;
+  visual.stencilBits = asked.stencilBits;
+  visual.samples = asked.samples;
+  pw::prepareGLWindowFormat(visual);
   if (!CreatePlatformWindow(title, asked, show, parent)) return false;
   if (!createContext(asked)) {
     DestroyPlatformWindow();
@@ -68,7 +73,15 @@ bool IGLWindow::createContext(const WindowRequest& request) {
   const int matching = pw::countPixelFormats(*window_, format);
   LogInfo("Found %d matching pixel formats.\n", matching);
   if (matching == 0) LogInfo("[CreateGLContext] No matching pixel format.\n");
-  if (matching > 0) context_ = pw::GLContext::create(*window_, format);
+  if (matching > 0 && request.samples > 1) {
+    format.samples = request.samples;
+    context_ = pw::GLContext::create(*window_, format);
+    if (context_ == nullptr)
+      LogInfo("[CreateGLContext] No context with %d samples; opening without.\n",
+              static_cast<int>(request.samples));
+    format.samples = 0;
+  }
+  if (matching > 0 && context_ == nullptr) context_ = pw::GLContext::create(*window_, format);
   if (context_ == nullptr) {
     LogError("[CreateGLContext] Couldn't open device: No matching pixel format.\n");
     return false;

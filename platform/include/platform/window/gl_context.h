@@ -15,7 +15,15 @@ struct GLPixelFormat {
   int depthBits = 24;
   int stencilBits = 8;
   bool doubleBuffered = true;
+  // Multisampling: samples per pixel, 0 or 1 for none.
+  int samples = 0;
 };
+
+// Asks for this format in the windows made after the call: on X the
+// window's visual is chosen when the window is made, and a context with
+// multisampling needs a visual that has it. Without multisampling only the
+// sample count is reset.
+void prepareGLWindowFormat(const GLPixelFormat& format);
 
 class GLContext {
  public:

@@ -3,10 +3,15 @@
 // same pixels from a synchronous frame and from the render thread, which
 // takes the context over; the device notices a frame begun on a thread
 // without the context.
+#include <GL/gl.h>
+
 #include <array>
 #include <thread>
 
 #include "orvix/engine/view.h"
+#include "orvix/engine/view_scripts.h"
+#include "orvix/glrender/presentation_settings.h"
+#include "orvix/glrender/render_config.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/render_window.h"
@@ -101,6 +106,41 @@ TEST_F(ViewFrameScreen, OpensAndDrawsTheSamePixelsWithAndWithoutTheRenderThread)
   stranger.join();
   EXPECT_TRUE(log.contains("frame begun on a thread that does not hold the GL context"));
   view.clear();
+}
+
+int contextSamples() {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  return samples;
+}
+
+// "SetAntiAlias" stores a level that the next window's context gets as its
+// samples per pixel; levels run to the driver's most samples.
+TEST_F(ViewFrameScreen, TheAntiAliasLevelReachesTheNextContext) {
+  const int32_t saved = orvix::glrender::GetD3D9AntiAliasLevel();
+  orvix::engine::SetAntiAlias(0);
+  {
+    orvix::engine::View plain;
+    ASSERT_TRUE(plain.open(32, 32, false, 0));
+    EXPECT_EQ(contextSamples(), 0);
+    const uint32_t levels = orvix::glrender::GetRenderConfig()->maxMultisampleLevel;
+    ASSERT_GT(levels, 1u) << "the driver offers no multisampling";
+    orvix::engine::SetAntiAlias(1000);
+    EXPECT_EQ(orvix::glrender::GetD3D9AntiAliasLevel(), static_cast<int32_t>(levels - 1));
+    orvix::engine::SetAntiAlias(4);
+    plain.clear();
+  }
+  orvix::engine::View smooth;
+  ASSERT_TRUE(smooth.open(32, 32, false, 0));
+  EXPECT_EQ(contextSamples(), 4);
+  smooth.clear();
+  // And back: a window after a multisampled one opens without.
+  orvix::engine::SetAntiAlias(0);
+  orvix::engine::View again;
+  ASSERT_TRUE(again.open(32, 32, false, 0));
+  EXPECT_EQ(contextSamples(), 0);
+  again.clear();
+  orvix::glrender::SetD3D9AntiAliasLevel(saved);
 }
 
 }  // namespace
