@@ -61,6 +61,11 @@ void guiSeeds() {
   both.insert(both.end(), actions.begin(), actions.end());
   seed("fuzz_gui_routing", "create.bin", creations);
   seed("fuzz_gui_routing", "create-and-act.bin", both);
+  // The view's input routing: op, value, sink answers. Presses of two
+  // buttons, a move, a wheel notch, the releases in the other order, a
+  // key taken by the dialogs and Control+C.
+  seed("fuzz_view_input", "buttons.bin",
+       Bytes{2, 0, 0, 2, 2, 1, 4, 9, 0, 5, 1, 0, 3, 0, 0, 3, 2, 0, 0, 7, 2, 0x80, 46, 1});
 }
 
 Bytes prefixed(std::initializer_list<uint8_t> head, const Bytes& rest) {

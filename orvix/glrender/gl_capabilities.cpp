@@ -65,6 +65,8 @@ void queryLimits(GLCapabilities& caps, GLProcResolver resolve) {
   limits = GLLimits{};
   limits.maxTextureSize = queryInt(getInt, GL_MAX_TEXTURE_SIZE);
   limits.maxClipPlanes = queryInt(getInt, GL_MAX_CLIP_PLANES);
+  // Drivers without multisampled framebuffers leave the value at 0.
+  if (caps.has("GL_ARB_multisample")) limits.maxSamples = queryInt(getInt, GL_MAX_SAMPLES);
   if (caps.has("GL_EXT_texture3D"))
     limits.max3DTextureSize = queryInt(getInt, GL_MAX_3D_TEXTURE_SIZE);
   if (caps.has("GL_ARB_texture_cube_map"))

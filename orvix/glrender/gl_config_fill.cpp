@@ -45,6 +45,10 @@ void fillFlags(const GLCapabilities& caps, RenderConfig& config) {
 void fillLimits(const GLCapabilities& caps, RenderConfig& config) {
   const GLLimits& limits = caps.limits;
   config.maxClipPlanes = limits.maxClipPlanes;
+  // Anti-alias level n asks for n samples per pixel: levels 0 to the
+  // driver's most samples.
+  config.maxMultisampleLevel =
+      limits.maxSamples > 0 ? static_cast<uint32_t>(limits.maxSamples) + 1 : 0;
   config.maxTextureSize = limits.maxTextureSize;
   config.max3DTextureSize = limits.max3DTextureSize;
   config.maxCubeMapSize = limits.maxCubeMapSize;

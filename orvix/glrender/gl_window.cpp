@@ -40,6 +40,11 @@ bool IGLWindow::Open(const char* title, const WindowRequest* request, bool show,
   }
   Close();
   RouteWindowLayerLog();
+  pw::GLPixelFormat visual;
+  visual.depthBits = asked.depthBits;
+  visual.stencilBits = asked.stencilBits;
+  visual.samples = asked.samples;
+  pw::prepareGLWindowFormat(visual);
   if (!CreatePlatformWindow(title, asked, show, parent)) return false;
   if (!createContext(asked)) {
     DestroyPlatformWindow();
@@ -68,7 +73,15 @@ bool IGLWindow::createContext(const WindowRequest& request) {
   const int matching = pw::countPixelFormats(*window_, format);
   LogInfo("Found %d matching pixel formats.\n", matching);
   if (matching == 0) LogInfo("[CreateGLContext] No matching pixel format.\n");
-  if (matching > 0) context_ = pw::GLContext::create(*window_, format);
+  if (matching > 0 && request.samples > 1) {
+    format.samples = request.samples;
+    context_ = pw::GLContext::create(*window_, format);
+    if (context_ == nullptr)
+      LogInfo("[CreateGLContext] No context with %d samples; opening without.\n",
+              static_cast<int>(request.samples));
+    format.samples = 0;
+  }
+  if (matching > 0 && context_ == nullptr) context_ = pw::GLContext::create(*window_, format);
   if (context_ == nullptr) {
     LogError("[CreateGLContext] Couldn't open device: No matching pixel format.\n");
     return false;
@@ -140,6 +153,18 @@ int32_t IGLWindow::HandleMessage(uint32_t message, uint32_t wParam, int32_t lPar
 void IGLWindow::SwapBuffers() {
   if (context_ != nullptr) context_->swapBuffers();
 }
+
+bool IGLWindow::AcquireContext() { return context_ != nullptr && context_->makeCurrent(); }
+
+void IGLWindow::ReleaseContext() {
+  if (context_ != nullptr) context_->releaseCurrent();
+}
+
+bool IGLWindow::SetSwapInterval(int interval) {
+  return context_ != nullptr && context_->setSwapInterval(interval);
+}
+
+bool IGLWindow::OwnsContext() const { return context_ == nullptr || context_->isCurrent(); }
 
 void IGLWindow::GetWindowRect(RenderRect* rect) {
   if (rect == nullptr || window_ == nullptr) return;

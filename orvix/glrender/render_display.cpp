@@ -2,6 +2,7 @@
 #include "orvix/glrender/render_display.h"
 
 #include "d3d9_device/d3d9_device.h"
+#include "orvix/glrender/presentation_settings.h"
 #include "orvix/glrender/window_request.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -29,6 +30,10 @@ WindowRequest requestOf(int width, int height, int colorBits, int depthBits, int
   request.colorBits = request.fullscreen ? static_cast<uint8_t>(colorBits) : 0;
   request.depthBits = static_cast<uint8_t>(depthBits);
   request.stencilBits = static_cast<uint8_t>(stencilBits);
+  // The anti-alias level that "SetAntiAlias" stored: the OpenGL window asks
+  // for that many samples per pixel.
+  const int32_t level = GetD3D9AntiAliasLevel();
+  request.samples = static_cast<uint8_t>(level < 0 ? 0 : (level > 16 ? 16 : level));
   return request;
 }
 

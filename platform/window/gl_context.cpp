@@ -23,6 +23,10 @@ void setAttributes(const GLPixelFormat& format, bool accelerated) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffered ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   if (accelerated) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+  if (format.samples > 1) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, format.samples);
+  }
 }
 
 // What the current context really has.
@@ -40,10 +44,24 @@ GLPixelFormat readFormat() {
   format.depthBits = depth;
   format.stencilBits = stencil;
   format.doubleBuffered = doubled != 0;
+  int samples = 0;
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+  format.samples = samples;
   return format;
 }
 
 }  // namespace
+
+void prepareGLWindowFormat(const GLPixelFormat& format) {
+  if (format.samples > 1) {
+    setAttributes(format, false);
+    return;
+  }
+  // Without multisampling only a sample count left from an earlier context
+  // is taken back; the rest stays as the last context asked.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+}
 
 std::unique_ptr<GLContext> GLContext::create(Window& window, const GLPixelFormat& format) {
   SDL_Window* sdl = Window::Impl::sdl(window);
@@ -70,6 +88,13 @@ GLContext::~GLContext() {
 bool GLContext::makeCurrent() {
   return SDL_GL_MakeCurrent(Window::Impl::sdl(window_), context_) == 0;
 }
+
+bool GLContext::releaseCurrent() {
+  if (SDL_GL_GetCurrentContext() != context_) return false;
+  return SDL_GL_MakeCurrent(Window::Impl::sdl(window_), nullptr) == 0;
+}
+
+bool GLContext::isCurrent() const { return SDL_GL_GetCurrentContext() == context_; }
 
 void GLContext::swapBuffers() { SDL_GL_SwapWindow(Window::Impl::sdl(window_)); }
 

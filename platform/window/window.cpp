@@ -3,8 +3,10 @@
 
 #include <SDL_syswm.h>
 
+#include <cstring>
 #include <map>
 
+#include "platform/codepage.h"
 #include "window_impl.h"
 
 namespace platform::window {
@@ -175,5 +177,30 @@ bool keyDown(uint32_t virtualKey) {
 void startTextInput() { SDL_StartTextInput(); }
 void stopTextInput() { SDL_StopTextInput(); }
 bool textInputActive() { return SDL_IsTextInputActive() == SDL_TRUE; }
+
+// SDL carries clipboard text as UTF-8.
+bool setClipboardText(const std::u16string& text) {
+  std::string utf8(text.size() * 3 + 1, '\0');
+  const int length =
+      platform::utf16ToCodePage(platform::CodePageUtf8, text.data(), static_cast<int>(text.size()),
+                                utf8.data(), static_cast<int>(utf8.size()));
+  if (length == 0 && !text.empty()) return false;
+  utf8.resize(static_cast<size_t>(length));
+  return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+bool getClipboardText(std::u16string* text) {
+  if (text == nullptr) return false;
+  text->clear();
+  char* utf8 = SDL_GetClipboardText();
+  if (utf8 == nullptr) return false;
+  const int bytes = static_cast<int>(std::strlen(utf8));
+  text->resize(static_cast<size_t>(bytes));
+  const int units =
+      platform::codePageToUtf16(platform::CodePageUtf8, utf8, bytes, text->data(), bytes);
+  SDL_free(utf8);
+  text->resize(units > 0 ? static_cast<size_t>(units) : 0);
+  return true;
+}
 
 }  // namespace platform::window

@@ -8,6 +8,7 @@
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
+#include "orvix/engine/view.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::engine {
@@ -61,6 +62,7 @@ void fillSceneClasses() {
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
     setEngineClass<Path>("Path", &Path::Path_ScriptInterface::instance());
     setEngineClass<CameraPath>("CameraPath", &CameraPath::CameraPath_ScriptInterface::instance());
+    setEngineClass<View>("View", &View::View_ScriptInterface::instance());
     return true;
   }();
   (void)filled;

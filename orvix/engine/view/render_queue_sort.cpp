@@ -87,7 +87,8 @@ bool clipAxis(int32_t& start, int32_t& size, int32_t low, int32_t span) {
 
 void SetPostEffectLookup(PostEffectLookup lookup) { g_postEffects = lookup; }
 PostEffectSteps* GetPostEffects(PassCamera* camera) {
-  return g_postEffects != nullptr && camera != nullptr ? g_postEffects(camera) : nullptr;
+  if (camera == nullptr) return nullptr;
+  return g_postEffects != nullptr ? g_postEffects(camera) : camera->postEffectSteps();
 }
 void SetHudMerger(HudMergeFunction merger) { g_hudMerger = merger; }
 

@@ -5,13 +5,9 @@
 // sync switch and anti-alias level that the scene graph's script interface
 // sets.
 #include "d3d_enumeration.h"
+#include "orvix/glrender/presentation_settings.h"
 
 namespace orvix::glrender {
-
-void SetD3D9VerticalSync(bool on);
-bool GetD3D9VerticalSync();
-void SetD3D9AntiAliasLevel(int32_t level);
-int32_t GetD3D9AntiAliasLevel();
 
 // Adjusts the settings for the device's capabilities; always true. Reads
 // the configuration integer "GFXDebug" (software vertex processing when

@@ -8,6 +8,8 @@
 #include "arrays/array_managers.h"
 #include "orvix/glrender/display_list.h"
 #include "orvix/glrender/gl_capabilities.h"
+#include "orvix/glrender/gl_window.h"
+#include "orvix/glrender/presentation_settings.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/shader_registries.h"
@@ -113,7 +115,14 @@ void IGLDevice::Shutdown() {
   shutDown_ = 1;
 }
 
-int IGLDevice::Reset() { return 0; }
+// The OpenGL context needs no rebuild: a reset applies the process-wide
+// vertical sync switch to the window's swap interval. The anti-alias level
+// takes effect when a window next opens.
+int IGLDevice::Reset() {
+  if (auto* window = dynamic_cast<IGLWindow*>(GetWindow()))
+    window->SetSwapInterval(GetD3D9VerticalSync() ? 1 : 0);
+  return 0;
+}
 
 uint32_t IGLDevice::GetAmbientColor() {
   float ambient[4];

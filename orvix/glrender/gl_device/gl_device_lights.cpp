@@ -2,6 +2,7 @@
 // given in world space: the modelview holds the view alone while a light is
 // programmed.
 #include "gl_device/gl_device.h"
+#include "orvix/kernel/logger.h"
 
 namespace orvix::glrender {
 
@@ -58,8 +59,16 @@ int IGLDevice::DisableLight(int handle) {
   return slot;
 }
 
-// The base's frame start already puts the lights back.
+// The base's frame start already puts the lights back. Debug builds check
+// that the frame runs on the thread that holds the window's context: a
+// frame begun elsewhere would send every call of it to no context, or to
+// one that another thread is using (docs/frame-loop.md).
 bool IGLDevice::BeginFrame() {
+#ifndef NDEBUG
+  if (IRenderWindow* window = GetWindow(); window != nullptr && !window->OwnsContext())
+    orvix::kernel::LogError(
+        "[IGLDevice::BeginFrame] frame begun on a thread that does not hold the GL context.\r\n");
+#endif
   IRenderDevice::BeginFrame();
   return true;
 }

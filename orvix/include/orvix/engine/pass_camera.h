@@ -10,6 +10,7 @@
 namespace orvix::engine {
 
 class CullBase;
+class PostEffectSteps;
 
 class PassCamera : public CameraBase {
  public:
@@ -24,6 +25,9 @@ class PassCamera : public CameraBase {
   CullBase* cullObject = nullptr;
   // The node occlusion record this camera uses; negative for none.
   int32_t occlusionSlot = -1;
+
+  // The post-effect queue the queue's drawing runs; none here.
+  virtual PostEffectSteps* postEffectSteps() { return nullptr; }
 };
 
 }  // namespace orvix::engine

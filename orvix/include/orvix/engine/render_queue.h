@@ -100,22 +100,24 @@ using DoodadListFactory = std::unique_ptr<DoodadList> (*)();
 void SetDoodadListFactory(DoodadListFactory factory);
 
 // The steps of a camera's post-effect queue that the queue's drawing
-// reaches; the post effects implement them.
+// reaches; the post effects override them, and a step they leave does
+// nothing.
 class PostEffectSteps {
  public:
   virtual ~PostEffectSteps() = default;
   // The collector drawn this frame (normal passes only).
-  virtual void beginFrame(RenderCollector* collector) = 0;
+  virtual void beginFrame(RenderCollector*) {}
   // After the opaque scene (buckets 0 and 1 and their doodads).
-  virtual void afterOpaque(orvix::glrender::IRenderDevice* device) = 0;
+  virtual void afterOpaque(orvix::glrender::IRenderDevice*) {}
   // Inside the main scene bucket, before its unsorted and blended lists.
-  virtual void inScene(orvix::glrender::IRenderDevice* device) = 0;
+  virtual void inScene(orvix::glrender::IRenderDevice*) {}
   // Before a refraction batch: a fresh copy of the screen, or, with
   // reuseLast, the last copy again.
-  virtual void screenCopy(orvix::glrender::IRenderDevice* device, bool reuseLast) = 0;
+  virtual void screenCopy(orvix::glrender::IRenderDevice*, bool /*reuseLast*/) {}
 };
-// The post-effect queue of a camera, or null; the camera side installs it.
-// Without one every camera draws as with an empty queue.
+// The post-effect queue of a camera (the camera's own, `postEffectSteps`,
+// unless a lookup is installed), or null: a camera without one draws as
+// with an empty queue.
 using PostEffectLookup = PostEffectSteps* (*)(PassCamera* camera);
 void SetPostEffectLookup(PostEffectLookup lookup);
 PostEffectSteps* GetPostEffects(PassCamera* camera);

@@ -28,6 +28,7 @@ struct GLLimits {
   int textureStackDepth = 0;
   float minLineWidth = 0.0f;
   float maxLineWidth = 0.0f;
+  int maxSamples = 0;
 };
 
 class GLCapabilities {

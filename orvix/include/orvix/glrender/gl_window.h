@@ -26,6 +26,12 @@ class IGLWindow : public PlatformRenderWindow {
   void SwapBuffers() override;
   int32_t HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) override;
   void GetWindowRect(RenderRect* rect) override;
+  bool AcquireContext() override;
+  void ReleaseContext() override;
+  bool OwnsContext() const override;
+  // Waiting for the vertical blank (1) or not (0) on the window's context;
+  // false without a context or when the driver refuses.
+  bool SetSwapInterval(int interval);
 
  protected:
   const char* KindName() const override { return "IGLWindow"; }

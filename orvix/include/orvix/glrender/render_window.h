@@ -44,6 +44,14 @@ class IRenderWindow : public virtual orvix::kernel::q5Object, public orvix::kern
   virtual int32_t HandleMessage(uint32_t message, uint32_t wParam, int32_t lParam) = 0;
   virtual bool HasFocus() = 0;
   virtual void GetWindowRect(RenderRect* rect) = 0;
+  // The drawing context's hand-over between threads (docs/frame-loop.md):
+  // Acquire makes it current on the calling thread, Release leaves the
+  // calling thread without it, Owns tells whether the calling thread has
+  // it. A window without a context of its own answers true and does
+  // nothing.
+  virtual bool AcquireContext() { return true; }
+  virtual void ReleaseContext() {}
+  virtual bool OwnsContext() const { return true; }
 
   // The client area.
   int32_t GetClientWidth() const { return clientRect_[2]; }

@@ -17,6 +17,9 @@ struct WindowRequest {
   uint8_t colorBits = 32;
   uint8_t depthBits = 24;
   uint8_t stencilBits = 8;
+  // Multisampling samples per pixel (0 or 1: none); the OpenGL window asks
+  // its visual and context for them and opens without when refused.
+  uint8_t samples = 0;
 };
 
 // Bits of SetDisplayMode's display flags that reach the window.

@@ -15,7 +15,15 @@ struct GLPixelFormat {
   int depthBits = 24;
   int stencilBits = 8;
   bool doubleBuffered = true;
+  // Multisampling: samples per pixel, 0 or 1 for none.
+  int samples = 0;
 };
+
+// Asks for this format in the windows made after the call: on X the
+// window's visual is chosen when the window is made, and a context with
+// multisampling needs a visual that has it. Without multisampling only the
+// sample count is reset.
+void prepareGLWindowFormat(const GLPixelFormat& format);
 
 class GLContext {
  public:
@@ -30,6 +38,12 @@ class GLContext {
   GLContext& operator=(const GLContext&) = delete;
 
   bool makeCurrent();
+  // Leaves the calling thread without a current context, so that another
+  // thread can make this one current (a context is current on one thread
+  // at a time). False when this context was not current here.
+  bool releaseCurrent();
+  // Whether this context is the calling thread's current one.
+  bool isCurrent() const;
   void swapBuffers();
   // What the context got (its visual may differ from the request).
   const GLPixelFormat& format() const { return format_; }

@@ -4,6 +4,7 @@
 // embedding calls of x11_embed.h.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/window/messages.h"
 #include "platform/window/video.h"
@@ -80,5 +81,10 @@ bool keyDown(uint32_t virtualKey);
 void startTextInput();
 void stopTextInput();
 bool textInputActive();
+// The system clipboard as UTF-16 text. Set: false when the clipboard could
+// not be written. Get: false when it could not be read; an empty or
+// non-text clipboard reads as "" and true.
+bool setClipboardText(const std::u16string& text);
+bool getClipboardText(std::u16string* text);
 
 }  // namespace platform::window

@@ -1,0 +1,269 @@
+// The frame: synchronous and threaded frames on the recording device, the
+// semaphores forced into each overlap through the blocking-wait hook, the
+// device work of threaded frames on the render thread, the occlusion frame,
+// the screenshot and the statistics. No test sleeps.
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <fstream>
+#include <iterator>
+#include "camera_view_fixture.h"
+#include "orvix/basic/base_image.h"
+#include "orvix/basic/image_codec.h"
+#include "orvix/basic/q5_image.h"
+#include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/occlusion_frame.h"
+#include "orvix/engine/render_collector.h"
+#include "orvix/engine/render_datas.h"
+#include "orvix/engine/render_queue.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/rwops.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "platform/handles.h"
+#include "support/capture_appender.h"
+#include "support/temp_dir.h"
+
+namespace orvix::test {
+namespace {
+
+using orvix::engine::Camera;
+using orvix::engine::GetRenderSemaphores;
+
+// Gates the blocking-wait hook opens: the hook runs on the thread about to
+// block, with the handles' locks held, so it only signals.
+std::atomic<int> g_blockedWaits{0};
+void countBlockedWait() { g_blockedWaits.fetch_add(1); }
+
+class FrameTest : public CameraViewTest {
+ protected:
+  void SetUp() override {
+    CameraViewTest::SetUp();
+    view.attach(&device, &window);
+  }
+  void TearDown() override {
+    platform::setBlockingWaitHook(nullptr);
+    view.setAsynRender(false);
+    CameraViewTest::TearDown();
+  }
+  FrameDevice device;
+  FrameWindow window{64, 32};
+  HeldView view;
+};
+
+TEST_F(FrameTest, SynchronousFrameDrawsOnTheMainThreadInOrder) {
+  const bool parity = orvix::engine::g_FrameParity;
+  view.renderScene(nullptr, nullptr, true);
+  std::vector<std::string> order;
+  for (const ThreadStep& step : device.steps()) {
+    order.push_back(step.what);
+    EXPECT_EQ(step.thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"UpdateResources", "BeginFrame", "Clear -d-", "Present"}));
+  EXPECT_NE(orvix::engine::g_FrameParity, parity);
+}
+
+// Device work posted from a thread without the context waits for the next
+// frame's preparation on the drawing thread.
+TEST_F(FrameTest, PostedDeviceJobsRunInTheNextPreparation) {
+  std::thread poster([&] {
+    view.postDeviceJob(
+        [](orvix::glrender::IRenderDevice* d) { static_cast<FrameDevice*>(d)->note("job"); });
+  });
+  poster.join();
+  EXPECT_EQ(view.pendingDeviceJobs(), 1u);
+  view.renderScene(nullptr, nullptr, true);
+  EXPECT_EQ(view.pendingDeviceJobs(), 0u);
+  ASSERT_FALSE(device.steps().empty());
+  EXPECT_EQ(device.steps().front().what, "job");
+  EXPECT_EQ(device.steps().front().thread, std::this_thread::get_id());
+  // From the thread that holds the context it runs at once.
+  view.postDeviceJob(
+      [](orvix::glrender::IRenderDevice* d) { static_cast<FrameDevice*>(d)->note("now"); });
+  EXPECT_EQ(device.steps().back().what, "now");
+}
+
+class CountingRenderDatas : public orvix::engine::RenderDatas {
+ public:
+  std::vector<std::thread::id> updates;
+  void update(orvix::glrender::IRenderDevice*) override {
+    updates.push_back(std::this_thread::get_id());
+  }
+};
+
+// The render data queued during collection are updated before the next
+// draw, on the thread that draws it.
+TEST_F(FrameTest, PendingRenderDataUpdatesRunOnTheDrawingThread) {
+  CountingRenderDatas data;
+  orvix::engine::RenderQueue::pendingUpdates().push_back(&data);
+  view.renderScene(nullptr, nullptr, true);
+  ASSERT_EQ(data.updates.size(), 1u);
+  EXPECT_EQ(data.updates[0], std::this_thread::get_id());
+  EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
+  view.setAsynRender(true);
+  orvix::engine::RenderQueue::pendingUpdates().push_back(&data);
+  view.renderScene(nullptr, nullptr, false);
+  // Collection may fill the list again while the render thread updates.
+  EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
+  view.setAsynRender(false);
+  ASSERT_EQ(data.updates.size(), 2u);
+  EXPECT_NE(data.updates[1], std::this_thread::get_id());
+}
+
+TEST_F(FrameTest, APassCameraIsCollectedOnly) {
+  Camera reflection;
+  reflection.setRenderFlags(1);
+  const bool parity = orvix::engine::g_FrameParity;
+  view.renderScene(&reflection, nullptr, false);
+  EXPECT_TRUE(device.steps().empty());
+  EXPECT_EQ(orvix::engine::g_FrameParity, parity);
+  EXPECT_TRUE(reflection.hasCollectors());
+}
+
+TEST_F(FrameTest, OcclusionFrameAdvancesOncePerTick) {
+  orvix::engine::g_bEnableOccludeCulling = true;
+  orvix::glrender::g_FrameTick = orvix::engine::g_OcclusionLastTick + 10;
+  const uint32_t before = orvix::engine::g_OcclusionFrame;
+  view.renderScene(nullptr, nullptr, true);
+  EXPECT_TRUE(orvix::engine::g_OcclusionNewFrame);
+  view.renderScene(nullptr, nullptr, true);  // same tick
+  EXPECT_FALSE(orvix::engine::g_OcclusionNewFrame);
+  EXPECT_EQ(orvix::engine::g_OcclusionFrame, before + 1);
+  orvix::engine::g_bEnableOccludeCulling = false;
+}
+
+TEST_F(FrameTest, ThreadedFrameRunsDeviceWorkOnTheRenderThreadAndBlocksTheNextSwap) {
+  view.setAsynRender(true);
+  EXPECT_NE(GetRenderSemaphores().start, 0u);
+  // Hold the first threaded draw open.
+  Gate drawing, finish;
+  int draws = 0;
+  view.whileDrawn = [&] {
+    if (++draws == 1) {
+      drawing.open();
+      finish.wait();
+    }
+  };
+  view.renderScene(nullptr, nullptr, false);  // returns before the frame is drawn
+  drawing.wait();
+  Camera& camera = view.getMainCamera();
+  auto* collect = camera.getRenderCollector();
+  // The next frame must wait for the draw: run it on another thread and
+  // release the draw only once that thread is blocked on the done semaphore.
+  g_blockedWaits = 0;
+  platform::setBlockingWaitHook(&countBlockedWait);
+  std::thread next([&] { view.renderScene(nullptr, nullptr, false); });
+  while (g_blockedWaits.load() == 0) std::this_thread::yield();
+  EXPECT_EQ(camera.getRenderCollector(), collect);  // no swap while drawing
+  platform::setBlockingWaitHook(nullptr);
+  finish.open();
+  next.join();
+  view.setAsynRender(false);
+  EXPECT_EQ(draws, 2);
+  const std::thread::id main = std::this_thread::get_id();
+  for (const ThreadStep& step : device.steps()) EXPECT_NE(step.thread, main) << step.what;
+  EXPECT_EQ(device.count("UpdateResources"), 2u);
+  EXPECT_EQ(device.count("Present"), 2u);
+  for (const std::thread::id& on : view.drawnOn) EXPECT_NE(on, main);
+  // Switching off hands the context back to the main thread.
+  EXPECT_TRUE(window.OwnsContext());
+  EXPECT_EQ(GetRenderSemaphores().start, 0u);
+  EXPECT_EQ(GetRenderSemaphores().done, 0u);
+}
+
+TEST_F(FrameTest, TheRenderThreadDrawsTheListedCamerasNotTheGivenOne) {
+  Camera first, second;
+  first.getRenderCollector();
+  second.getRenderCollector();
+  view.cameras() = {&first, &second};
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  view.setAsynRender(false);  // the drawn frame comes before the quit
+  EXPECT_EQ(view.drawnCameras, (std::vector<Camera*>{&first, &second}));
+  view.cameras().clear();
+}
+
+TEST_F(FrameTest, QuitWhileTheRenderThreadWaitsEndsIt) {
+  g_blockedWaits = 0;
+  platform::setBlockingWaitHook(&countBlockedWait);
+  view.setAsynRender(true);
+  while (g_blockedWaits.load() == 0) std::this_thread::yield();  // waiting for a frame
+  platform::setBlockingWaitHook(nullptr);
+  view.setAsynRender(false);
+  EXPECT_FALSE(view.isAsynRender());
+  EXPECT_TRUE(device.steps().empty());
+  EXPECT_EQ(GetRenderSemaphores().quit, 0u);
+}
+
+TEST_F(FrameTest, SynchronousFrameBesideTheRenderThreadLeavesItAsleep) {
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, true);
+  const std::thread::id main = std::this_thread::get_id();
+  ASSERT_EQ(view.drawnOn.size(), 1u);
+  EXPECT_EQ(view.drawnOn[0], main);
+  for (const ThreadStep& step : device.steps()) EXPECT_EQ(step.thread, main) << step.what;
+  EXPECT_FALSE(window.OwnsContext());  // handed back with the done token
+  // The done token came back: a threaded frame goes through.
+  view.renderScene(nullptr, nullptr, false);
+  view.setAsynRender(false);
+  EXPECT_EQ(view.drawnOn.size(), 2u);
+  EXPECT_NE(view.drawnOn[1], main);
+}
+
+TEST_F(FrameTest, ScreenshotOfAZeroSizedWindowReportsFailure) {
+  window.setSize(0, 0);
+  const std::string path = ::testing::TempDir() + "view_zero_shot.png";
+  std::remove(path.c_str());
+  view.setScreenshotPath(path.c_str());
+  view.renderScene(nullptr, nullptr, true);
+  ASSERT_EQ(view.screenshots.size(), 1u);
+  EXPECT_EQ(view.screenshots[0].first, 1);
+  EXPECT_TRUE(view.getScreenshotPath().empty());
+  EXPECT_EQ(device.count("ReadColorBuffer"), 0u);
+  EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
+}
+
+// The colour buffer's rows start at the bottom: the saved picture is
+// flipped, and it is taken in the next frame's preparation.
+TEST_F(FrameTest, ScreenshotIsAFlippedPngOfTheColourBuffer) {
+  orvix::basic::RegisterImageClasses();
+  TempDir disk;
+  q5Kernel_CreateDirectory("/shot");
+  ASSERT_TRUE(q5Kernel_MountVFS("/shot", orvix::kernel::VFS_TYPE_PHYSICS, disk.path().c_str()));
+  window.setSize(3, 2);
+  view.setScreenshotPath("/shot/frame.png");
+  view.renderScene(nullptr, nullptr, true);
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shot");
+  ASSERT_EQ(view.screenshots.size(), 1u);
+  EXPECT_EQ(view.screenshots[0], std::make_pair(0, std::string("/shot/frame.png")));
+  EXPECT_TRUE(view.getScreenshotPath().empty());
+  std::ifstream in(disk.path() / "frame.png", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes[1], 'P');
+  orvix::basic::BaseImage decoded;
+  orvix::kernel::IRWopsMem source(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(decoded.Init(&source, orvix::basic::IMAGE_PNG));
+  ASSERT_EQ(decoded.getWidth(), 3);
+  ASSERT_EQ(decoded.getHeight(), 2);
+  const uint8_t* pixels = decoded.getData();
+  EXPECT_EQ(pixels[0], 11);  // the top row is the buffer's last
+  EXPECT_EQ(pixels[decoded.getDataSize() - 1], 1);
+}
+
+TEST_F(FrameTest, StatisticsStartAtZeroAndReport) {
+  CaptureAppender log;
+  const uint32_t start = orvix::engine::EnableStatThreadWait(true);
+  EXPECT_EQ(orvix::engine::MainThreadWaitTicks(), 0u);
+  EXPECT_EQ(orvix::engine::RenderThreadWaitTicks(), 0u);
+  EXPECT_GT(start, 0u);
+  orvix::engine::ReportStatThreadWait();
+  EXPECT_TRUE(log.contains("MainThread wait 0 ticks, RenderThread wait 0 ticks."));
+  orvix::engine::EnableStatThreadWait(false);
+}
+
+}  // namespace
+}  // namespace orvix::test

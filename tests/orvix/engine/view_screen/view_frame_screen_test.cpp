@@ -1,0 +1,147 @@
+// The view on the OpenGL device under Xvfb: opening through "q5RenderGL",
+// the main camera it sets up, the window events reaching the view, and the
+// same pixels from a synchronous frame and from the render thread, which
+// takes the context over; the device notices a frame begun on a thread
+// without the context.
+#include <GL/gl.h>
+
+#include <array>
+#include <thread>
+
+#include "orvix/engine/view.h"
+#include "orvix/engine/view_scripts.h"
+#include "orvix/glrender/presentation_settings.h"
+#include "orvix/glrender/render_config.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/glrender/render_window.h"
+#include "orvix/glrender/window_events.h"
+#include "orvix/kernel/kernel_server.h"
+#include "support/capture_appender.h"
+
+namespace orvix::test {
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+// Reads the centre pixel after each camera draw, on the drawing thread.
+class ReadingView : public orvix::engine::View {
+ public:
+  std::vector<Pixel> pixels;
+  std::vector<std::thread::id> threads;
+  void onCameraDrawn(orvix::engine::Camera*) override {
+    Pixel pixel{};
+    getDevice()->ReadColorBuffer(getWindowWidth() / 2, getWindowHeight() / 2, 1, 1,
+                                 static_cast<orvix::glrender::PixelFormat>(4),
+                                 static_cast<orvix::glrender::PixelType>(5), pixel.data());
+    pixels.push_back(pixel);
+    threads.push_back(std::this_thread::get_id());
+  }
+};
+
+class KeySink : public orvix::engine::ViewInputSink {
+ public:
+  std::vector<uint32_t> keys;
+  bool guiKeyDown(uint32_t key) override {
+    keys.push_back(key);
+    return true;
+  }
+};
+
+class ViewFrameScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::glrender::RegisterRenderClasses();
+  }
+};
+
+TEST_F(ViewFrameScreen, OpensAndDrawsTheSamePixelsWithAndWithoutTheRenderThread) {
+  CaptureAppender log;
+  ReadingView view;
+  ASSERT_TRUE(view.open(64, 48, false, 0));
+  ASSERT_NE(view.getDevice(), nullptr);
+  ASSERT_NE(view.getRenderSystem(), nullptr);
+  EXPECT_EQ(view.getWindowWidth(), 64);
+  EXPECT_EQ(view.getWindowHeight(), 48);
+  EXPECT_FLOAT_EQ(view.getMainCamera().aspect, 64.0f / 48.0f);
+
+  KeySink sink;
+  orvix::engine::SetViewInputSink(&sink);
+  orvix::glrender::KeyRecord key{12};
+  EXPECT_EQ(view.getWindow()->Fire("keydown", &key), 201u);
+  EXPECT_EQ(sink.keys, std::vector<uint32_t>{12});
+  orvix::engine::SetViewInputSink(nullptr);
+
+  orvix::engine::Camera& camera = view.getMainCamera();
+  camera.setClearColour(true);
+  camera.setClearColourValue(0.0f, 1.0f, 0.0f, 1.0f);
+  view.renderScene(nullptr, nullptr, true);
+  view.setAsynRender(true);
+  camera.setClearColourValue(0.0f, 0.0f, 1.0f, 1.0f);
+  view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, true);  // waits for the threaded frame, then draws itself
+  view.setAsynRender(false);
+  camera.setClearColourValue(1.0f, 0.0f, 0.0f, 1.0f);
+  view.renderScene(nullptr, nullptr, true);  // the main thread holds the context again
+
+  // Read as format 4: blue, green, red, alpha.
+  ASSERT_EQ(view.pixels.size(), 4u);
+  EXPECT_EQ(view.pixels[0], (Pixel{0, 255, 0, 255}));
+  EXPECT_EQ(view.pixels[1], (Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(view.pixels[2], (Pixel{255, 0, 0, 255}));
+  EXPECT_EQ(view.pixels[3], (Pixel{0, 0, 255, 255}));
+  const std::thread::id main = std::this_thread::get_id();
+  EXPECT_EQ(view.threads[0], main);
+  EXPECT_NE(view.threads[1], main);
+  EXPECT_EQ(view.threads[2], main);
+  EXPECT_EQ(view.threads[3], main);
+  EXPECT_FALSE(log.contains("does not hold the GL context"));
+
+  // A frame begun where the context is not current is reported.
+  std::thread stranger([&] {
+    view.getDevice()->BeginFrame();
+    view.getDevice()->EndFrame();
+  });
+  stranger.join();
+  EXPECT_TRUE(log.contains("frame begun on a thread that does not hold the GL context"));
+  view.clear();
+}
+
+int contextSamples() {
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  return samples;
+}
+
+// "SetAntiAlias" stores a level that the next window's context gets as its
+// samples per pixel; levels run to the driver's most samples.
+TEST_F(ViewFrameScreen, TheAntiAliasLevelReachesTheNextContext) {
+  const int32_t saved = orvix::glrender::GetD3D9AntiAliasLevel();
+  orvix::engine::SetAntiAlias(0);
+  {
+    orvix::engine::View plain;
+    ASSERT_TRUE(plain.open(32, 32, false, 0));
+    EXPECT_EQ(contextSamples(), 0);
+    const uint32_t levels = orvix::glrender::GetRenderConfig()->maxMultisampleLevel;
+    ASSERT_GT(levels, 1u) << "the driver offers no multisampling";
+    orvix::engine::SetAntiAlias(1000);
+    EXPECT_EQ(orvix::glrender::GetD3D9AntiAliasLevel(), static_cast<int32_t>(levels - 1));
+    orvix::engine::SetAntiAlias(4);
+    plain.clear();
+  }
+  orvix::engine::View smooth;
+  ASSERT_TRUE(smooth.open(32, 32, false, 0));
+  EXPECT_EQ(contextSamples(), 4);
+  smooth.clear();
+  // And back: a window after a multisampled one opens without.
+  orvix::engine::SetAntiAlias(0);
+  orvix::engine::View again;
+  ASSERT_TRUE(again.open(32, 32, false, 0));
+  EXPECT_EQ(contextSamples(), 0);
+  again.clear();
+  orvix::glrender::SetD3D9AntiAliasLevel(saved);
+}
+
+}  // namespace
+}  // namespace orvix::test
