@@ -454,40 +454,35 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
     return popen(command.c_str(), "r");
   };
   char line[4096];
-  {
-    FILE* program = start(extras);
+  // Runs the program with a script, logs in, asks to enter the world and
+  // waits for what the script makes the client see.
+  auto enterWith = [&](const std::string& script, const std::function<void(RoadClient&)>& check) {
+    FILE* program = start(script);
     ASSERT_NE(program, nullptr);
     ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
-    RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
-    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
-    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
-    const Bytes request = encoded(msg::EnterWorld{});
-    ASSERT_TRUE(
-        client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+    {
+      RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
+      ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+      ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
+      const Bytes request = encoded(msg::EnterWorld{});
+      ASSERT_TRUE(
+          client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+      check(client);
+      client.net->Disconnect();
+    }
+    while (std::fgets(line, sizeof line, program) != nullptr) {
+    }
+    EXPECT_EQ(pclose(program), 0);
+  };
+  enterWith(extras, [](RoadClient& client) {
     ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(msg::kTeleport); }));
     EXPECT_EQ(client.maxLevel, 70);
     EXPECT_EQ(client.teleportMap, 9);
-    client.net->Disconnect();
-    while (std::fgets(line, sizeof line, program) != nullptr) {
-    }
-    EXPECT_EQ(pclose(program), 0);
-  }
-  {
-    FILE* program = start(close);
-    ASSERT_NE(program, nullptr);
-    ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
-    RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
-    ASSERT_TRUE(client.net->ConnectToServer(1, 0));
-    ASSERT_TRUE(client.pumpUntil([&] { return client.roles == 1; }));
-    const Bytes request = encoded(msg::EnterWorld{});
-    ASSERT_TRUE(
-        client.net->SendVia1019(request.data(), static_cast<uint32_t>(request.size()), true));
+  });
+  enterWith(close, [](RoadClient& client) {
     ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
     EXPECT_FALSE(client.sawId(msg::kPlayerLogin));
-    while (std::fgets(line, sizeof line, program) != nullptr) {
-    }
-    EXPECT_EQ(pclose(program), 0);
-  }
+  });
   FILE* program = start(bad);
   ASSERT_NE(program, nullptr);
   EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
