@@ -143,8 +143,8 @@ void GPUProgram2::finishConstants() {
         "[GPUProgram2::loadToDevice](%s) constant %s: registers %d to %d outside the %d of set "
         "%d.\r\n",
         getFileName(), it->name.c_str(), it->registerIndex,
-        static_cast<int32_t>(static_cast<int64_t>(it->registerIndex) + it->registerCount - 1),
-        size, it->registerSet);
+        static_cast<int32_t>(static_cast<int64_t>(it->registerIndex) + it->registerCount - 1), size,
+        it->registerSet);
     it = constants_.erase(it);
   }
   buildRegisterBlocks();

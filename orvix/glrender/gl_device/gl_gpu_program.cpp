@@ -23,8 +23,7 @@ using orvix::kernel::LogError;
 template <typename Function>
 Function ProgramEntry(const char* name) {
   if (void* found = GetGLCapabilities()->entryPoint(name)) return reinterpret_cast<Function>(found);
-  return reinterpret_cast<Function>(
-      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+  return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }
 
 // Releases what it holds when it goes.
@@ -69,9 +68,8 @@ bool OGL_GPUProgram2::Translate(platform::shader::Result& translated) {
   text.directory = getPath();
   Held<ID3DXBuffer> code, errors;
   Held<ID3DXConstantTable> table;
-  const HRESULT compiled =
-      CompileProgramText(text, ShaderMacroRegistry(), ShaderIncludeRegistry(), &code.object,
-                         &errors.object, &table.object);
+  const HRESULT compiled = CompileProgramText(text, ShaderMacroRegistry(), ShaderIncludeRegistry(),
+                                              &code.object, &errors.object, &table.object);
   if (FAILED(compiled) || code.object == nullptr) {
     LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(%s), result = 0x%8X.\r\n", name,
              errors.object != nullptr ? static_cast<const char*>(errors.object->GetBufferPointer())
@@ -104,8 +102,8 @@ bool OGL_GPUProgram2::Compile() {
   platform::shader::Result translated;
   if (!Translate(translated)) return false;
   const bool vertex = type == 0;
-  auto create = ProgramEntry<GLuint (*)(GLenum, GLsizei, const char* const*)>(
-      "glCreateShaderProgramv");
+  auto create =
+      ProgramEntry<GLuint (*)(GLenum, GLsizei, const char* const*)>("glCreateShaderProgramv");
   auto status = ProgramEntry<void (*)(GLuint, GLenum, GLint*)>("glGetProgramiv");
   auto infoLog = ProgramEntry<void (*)(GLuint, GLsizei, GLsizei*, char*)>("glGetProgramInfoLog");
   if (create == nullptr || status == nullptr || infoLog == nullptr) {

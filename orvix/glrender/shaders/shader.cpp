@@ -35,6 +35,8 @@ std::unique_ptr<char[]> CopyName(const char* name) {
 
 void SetShaderTextWriter(ShaderTextWriter writer) { textWriter = writer; }
 
+uint32_t TakeShaderSerial() { return nextShaderId++; }
+
 void SetShaderPassCreator(ShaderPassCreator creator) {
   passCreator = creator != nullptr ? creator : &DefaultPassCreator;
 }
@@ -44,7 +46,7 @@ IShaderPass* CreateShaderPass(IRenderDevice* device) { return passCreator(device
 IShaderPass::~IShaderPass() { texMapGroup_ = nullptr; }
 
 IShader::IShader(const char* name, IRenderDevice* device)
-    : device_(device), name_(CopyName(name)), id_(nextShaderId++) {}
+    : device_(device), name_(CopyName(name)), id_(TakeShaderSerial()) {}
 
 IShader::~IShader() { RemoveAllPasses(); }
 

@@ -40,10 +40,10 @@ TEST(GPUProgramConstants, TheFourFormsAndTheLookUp) {
   program.addConstantAsmDef("zero", 5, "", 0, 11);
   program.addConstantAsmDef("negative", 6, nullptr, -4, 12);
   program.addConstant("plain", 7);
-  const std::vector<Declared> expected{
-      {"plain", 1, 0, -1, ""},   {"def", 2, 3, -1, "0light"}, {"asm", 3, 7, 1, ""},
-      {"asmDef", 4, 9, 2, "attr"}, {"zero", 5, 11, 1, ""},     {"negative", 6, 12, 1, ""},
-      {"plain", 7, 0, -1, ""}};
+  const std::vector<Declared> expected{{"plain", 1, 0, -1, ""}, {"def", 2, 3, -1, "0light"},
+                                       {"asm", 3, 7, 1, ""},    {"asmDef", 4, 9, 2, "attr"},
+                                       {"zero", 5, 11, 1, ""},  {"negative", 6, 12, 1, ""},
+                                       {"plain", 7, 0, -1, ""}};
   EXPECT_EQ(DeclaredOf(program), expected);
   for (const GPUProgramConstant& c : program.constants()) EXPECT_EQ(c.registerSet, 2);
   ASSERT_NE(program.getConstant("plain"), nullptr);
@@ -109,12 +109,18 @@ TEST(GPUProgramConstants, RangesOutsideTheRegisterFileAreRefused) {
     int first, count;
     bool kept;
   } cases[] = {
-      {"vs_2_0", 0, 255, 1, true},    {"vs_2_0", 0, 256, 1, false},
-      {"vs_3_0", 0, 0, 256, true},    {"vs_3_0", 0, 1, 256, false},
-      {"ps_2_0", 1, 31, 1, true},     {"ps_2_0", 1, 32, 1, false},
-      {"ps_1_1", 1, 8, 1, false},     {"ps_3_0", 1, 223, 1, true},
-      {"", 1, 224, 1, false},         {"", 0, 255, 1, true},
-      {"vs_2_0", 0, -1, 1, false},    {"vs_2_0", 0, 0x7FFFFFFF, 0x7FFFFFFF, false},
+      {"vs_2_0", 0, 255, 1, true},
+      {"vs_2_0", 0, 256, 1, false},
+      {"vs_3_0", 0, 0, 256, true},
+      {"vs_3_0", 0, 1, 256, false},
+      {"ps_2_0", 1, 31, 1, true},
+      {"ps_2_0", 1, 32, 1, false},
+      {"ps_1_1", 1, 8, 1, false},
+      {"ps_3_0", 1, 223, 1, true},
+      {"", 1, 224, 1, false},
+      {"", 0, 255, 1, true},
+      {"vs_2_0", 0, -1, 1, false},
+      {"vs_2_0", 0, 0x7FFFFFFF, 0x7FFFFFFF, false},
       {"vs_2_0", 0, 0, 0x7FFFFFFF, false},
   };
   for (const auto& c : cases) {
@@ -125,8 +131,8 @@ TEST(GPUProgramConstants, RangesOutsideTheRegisterFileAreRefused) {
     program.addConstantAsmDef("k", 0, "", c.count, c.first);
     program.addConstantAsm("fits", 0, 0);
     program.finishConstants();
-    const std::string label = std::string(c.profile) + " " + std::to_string(c.first) + "+" +
-                              std::to_string(c.count);
+    const std::string label =
+        std::string(c.profile) + " " + std::to_string(c.first) + "+" + std::to_string(c.count);
     EXPECT_EQ(program.getConstant("k") != nullptr, c.kept) << label;
     EXPECT_NE(program.getConstant("fits"), nullptr) << label;
     EXPECT_EQ(log.contains("constant k: registers"), !c.kept) << label;

@@ -46,6 +46,12 @@ GPURegisterFiles RegisterFilesOf(const std::string& profile, int32_t type);
 
 class GPUProgram2;
 
+// The script functions "AddShaderInclude" and "AddShaderMacro": texts kept
+// for the whole process under their names (a later one replaces), given to
+// every later compile. A null name is ignored, a null text stored as empty.
+void AddShaderInclude(const char* name, const char* text);
+void AddShaderMacro(const char* name, const char* definition);
+
 // The program's script step: the script's bytes (a ".le" container or
 // plain text) run with the program in "orvix_load".gpuprogram2, filling its
 // fields and constants. The script runtime's layer installs it; until then

@@ -135,6 +135,11 @@ void SetShaderPassCreator(ShaderPassCreator creator);
 // A new pass for the device (owned by the caller, freed with delete).
 IShaderPass* CreateShaderPass(IRenderDevice* device);
 
+// The process-wide shader serial: each new shader takes the next, and so
+// does the script function "CreateNewShaderId", so that the ids it hands
+// out never meet a shader's.
+uint32_t TakeShaderSerial();
+
 // Writes a shader's "!!Q5CS" text: name, dynamic-streams switch, the pass
 // descriptions. Text length plus one, or 0 when it does not fit.
 struct ShaderTextSource {

@@ -43,8 +43,7 @@ class GPUPrograms : public DeviceTextures {
     programs_.clear();
     DeviceTextures::TearDown();
   }
-  OGL_GPUProgram2* program(int type, const char* syntax, const char* profile,
-                           const char* source) {
+  OGL_GPUProgram2* program(int type, const char* syntax, const char* profile, const char* source) {
     programs_.push_back(std::make_unique<OGL_GPUProgram2>());
     OGL_GPUProgram2* made = programs_.back().get();
     made->setFileName(type == 0 ? "test.vs.lua" : "test.ps.lua");
