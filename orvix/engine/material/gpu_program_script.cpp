@@ -54,24 +54,22 @@ void RegisterGPUProgramScriptInterface(lua_State* L) {
   globals["glrender_interface_regged"] = true;
   using luabind::class_;
   using luabind::def;
-  luabind::module(L)[def("CreateNewShaderId", &createNewShaderId),
-                     def("AddShaderInclude", &addShaderInclude),
-                     def("AddShaderMacro", &addShaderMacro),
-                     class_<GPUProgram2>("GPUProgram2")
-                         .def_readwrite("_nType", &GPUProgram2::type)
-                         .property("_sSyntaxCode", &getText<&GPUProgram2::syntaxCode>,
-                                   &setText<&GPUProgram2::syntaxCode>)
-                         .property("_sProfile", &getText<&GPUProgram2::profile>,
-                                   &setText<&GPUProgram2::profile>)
-                         .property("_sEntry", &getText<&GPUProgram2::entry>,
-                                   &setText<&GPUProgram2::entry>)
-                         .property("_sSource", &getText<&GPUProgram2::source>,
-                                   &setText<&GPUProgram2::source>)
-                         .def("addConstantDef", &GPUProgram2::addConstantDef)
-                         .def("addConstant", &GPUProgram2::addConstant)
-                         .def("addConstantAsm", &GPUProgram2::addConstantAsm)
-                         .def("addConstantAsmDef", &GPUProgram2::addConstantAsmDef)
-                         .def("useMacro", &GPUProgram2::useMacro)];
+  luabind::module(
+      L)[def("CreateNewShaderId", &createNewShaderId), def("AddShaderInclude", &addShaderInclude),
+         def("AddShaderMacro", &addShaderMacro),
+         class_<GPUProgram2>("GPUProgram2")
+             .def_readwrite("_nType", &GPUProgram2::type)
+             .property("_sSyntaxCode", &getText<&GPUProgram2::syntaxCode>,
+                       &setText<&GPUProgram2::syntaxCode>)
+             .property("_sProfile", &getText<&GPUProgram2::profile>,
+                       &setText<&GPUProgram2::profile>)
+             .property("_sEntry", &getText<&GPUProgram2::entry>, &setText<&GPUProgram2::entry>)
+             .property("_sSource", &getText<&GPUProgram2::source>, &setText<&GPUProgram2::source>)
+             .def("addConstantDef", &GPUProgram2::addConstantDef)
+             .def("addConstant", &GPUProgram2::addConstant)
+             .def("addConstantAsm", &GPUProgram2::addConstantAsm)
+             .def("addConstantAsmDef", &GPUProgram2::addConstantAsmDef)
+             .def("useMacro", &GPUProgram2::useMacro)];
 }
 
 void RunGPUProgramScript(GPUProgram2& program, const std::string& bytes) {

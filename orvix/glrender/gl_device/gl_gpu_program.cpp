@@ -7,6 +7,7 @@
 #include <GL/glx.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "d3dx/d3dx_shader_compile.h"
@@ -39,6 +40,37 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
   return text;
+}
+
+// A translated vertex program also writes the built-in varyings that the
+// fixed function reads (colours, texture coordinates, fog coordinate) from
+// its outputs of those semantics, so that it draws with a pixel program or
+// with the fixed function alike. Other text is left as it is.
+std::string WithBuiltInVaryings(const std::string& glsl) {
+  static const std::regex kOutput(R"(layout\(location = (\d+)\) out vec4 (\w+);)");
+  std::string writes;
+  for (std::sregex_iterator it(glsl.begin(), glsl.end(), kOutput), end; it != end; ++it) {
+    const int location = std::stoi((*it)[1]);
+    const std::string name = (*it)[2];
+    if (location == 0) writes += "    gl_FrontColor = " + name + ";\n";
+    if (location == 1) writes += "    gl_FrontSecondaryColor = " + name + ";\n";
+    if (location >= 2 && location < 10)
+      writes += "    gl_TexCoord[" + std::to_string(location - 2) + "] = " + name + ";\n";
+    if (location == 18) writes += "    gl_FogFragCoord = " + name + ".x;\n";
+  }
+  const std::string version = "#version 410\n";
+  const std::string block = "out gl_PerVertex\n{\n    vec4 gl_Position;\n";
+  const size_t close = glsl.rfind('}');
+  if (writes.empty() || glsl.compare(0, version.size(), version) != 0 ||
+      glsl.find(block) == std::string::npos || close == std::string::npos)
+    return glsl;
+  std::string out = "#version 410 compatibility\n" + glsl.substr(version.size());
+  out.replace(out.find(block), block.size(),
+              block +
+                  "    vec4 gl_FrontColor;\n    vec4 gl_FrontSecondaryColor;\n"
+                  "    vec4 gl_TexCoord[8];\n    float gl_FogFragCoord;\n");
+  out.insert(out.rfind('}'), writes);
+  return out;
 }
 
 }  // namespace
@@ -110,7 +142,9 @@ bool OGL_GPUProgram2::Compile() {
     LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(no separable programs).\r\n", name);
     return false;
   }
-  const char* glsl = translated.program.glsl.c_str();
+  const std::string text =
+      vertex ? WithBuiltInVaryings(translated.program.glsl) : translated.program.glsl;
+  const char* glsl = text.c_str();
   program_ = create(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, 1, &glsl);
   GLint linked = 0;
   if (program_ != 0) status(program_, GL_LINK_STATUS, &linked);

@@ -213,3 +213,38 @@ TEST_F(GPUPrograms, TheScriptStepRunsInTheDeviceStepOnTheTwinsBytes) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// A vertex program alone: the pixel stage stays the fixed function, which
+// reads the program's colour and texture coordinate through the built-in
+// varyings. With stage 0 modulating its texture by the vertex colour, the
+// quad shows texture × c0.
+TEST_F(GPUPrograms, AVertexProgramAloneKeepsTheFixedFunctionForPixels) {
+  OGL_GPUProgram2* vertex =
+      program(0, "asm", "", "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oD0, c0\nmov oT0, c1\n");
+  vertex->addConstantAsm("Tint", 1, 0);
+  vertex->addConstantAsm("Coordinate", 2, 1);
+  ASSERT_TRUE(vertex->Compile());
+  // Left texel white, right texel grey; the coordinate picks the right.
+  const Bytes texels = {255, 255, 255, 255, 128, 128, 128, 255};
+  AutoRef<ITexture> texture = device->CreateTexture("lr", texels.data(), 2, 1, 0, 0, TEXTURE_2D);
+  device->ActivateTextureLayer(0);
+  device->BindTexture(texture.get());
+  device->SetTextureFilter(texture.get(), 0, FILTER_NEAREST, false);
+  device->SetTextureFilter(texture.get(), 1, FILTER_NEAREST, false);
+  device->EnableTexture(kTexture2D, true);
+  device->SetTextureBlendColorOp(TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE,
+                                 TEXTUREARG_NONE, 1.0f, false);
+  device->BindGPUProgram(vertex);
+  const float values[8] = {1.0f, 0.5f, 0.25f, 1.0f, 0.75f, 0.5f, 0.0f, 1.0f};
+  device->SetShaderConstantF(0, 0, values, 2);
+  const Rgba seen = drawQuad();
+  device->EnableTexture(kTexture2D, false);
+  // (128, 128, 128) × (1, 0.5, 0.25)
+  EXPECT_TRUE(near(seen, {128, 64, 32, 255})) << Text(seen);
+}
+
+}  // namespace
+}  // namespace orvix::test
