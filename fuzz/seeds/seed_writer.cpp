@@ -464,6 +464,27 @@ void glShaderSeeds() {
   seed("fuzz_shader_skip", "no_pass",
        Bytes{0, 0, 0, 0, 1, 2, 0, 0, 0, 'a', 'b', 1, 2, 3, 4, 5, 6, 7, 8});
   seed("fuzz_shader_skip", "cut", Bytes{0, 0, 0, 0, 0, 1, 2, 3});
+  // GPU-program loads: a head byte (kind, syntax code, profile), a count of
+  // declarations (form, tag, register, count, name), then the source.
+  auto program = [](uint8_t head, std::vector<Bytes> declarations, const std::string& source) {
+    Bytes bytes{head, static_cast<uint8_t>(declarations.size())};
+    for (const Bytes& d : declarations) bytes.insert(bytes.end(), d.begin(), d.end());
+    bytes.insert(bytes.end(), source.begin(), source.end());
+    return bytes;
+  };
+  // Pixel, "asm", no profile: c0 and c1, one declared past the file.
+  seed("fuzz_gpu_program", "asm_pixel",
+       program(1 | (1 << 1) | (6 << 3),
+               {{2, 1, 0, 0, 1, 0, 1, 'a'}, {3, 2, 1, 0, 2, 0, 1, 'b'}, {2, 3, 0, 1, 0, 0, 1, 'c'}},
+               "ps_2_0\nadd r0, c0, c1\nmov oC0, r0\n"));
+  // Pixel, "hlsl", ps_2_0: one used and one unused global.
+  seed("fuzz_gpu_program", "hlsl_pixel",
+       program(1 | (0 << 1) | (4 << 3), {{0, 1, 0, 0, 0, 0, 1, 'W'}, {1, 2, 0, 0, 3, 0, 1, 'U'}},
+               "float4 U;\nfloat4 W;\nfloat4 main() : COLOR0 { return W; }\n"));
+  // Vertex, "asm": a pass-through.
+  seed("fuzz_gpu_program", "asm_vertex",
+       program(0 | (1 << 1) | (1 << 3), {{2, 1, 4, 0, 1, 0, 1, 'T'}},
+               "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oD0, c4\n"));
 }
 
 // Formats for the logger's formatter: the capacity, then records of literal

@@ -72,6 +72,11 @@ void fillProfiles(const GLCapabilities& caps, RenderConfig& config) {
   addIf(fragmentProgram, {"arbfp1"});
   addIf(fragmentProgram && caps.has("GL_NV_fragment_program_option"), {"fp30"});
   addIf(fragmentProgram && caps.has("GL_NV_fragment_program2"), {"fp40"});
+  // Direct3D 9 programs, translated by the shader library and bound as
+  // separable programs in a pipeline.
+  addIf(caps.has("GL_ARB_separate_shader_objects"),
+        {"vs_1_1", "vs_2_0", "vs_2_a", "vs_2_x", "vs_3_0", "ps_1_1", "ps_1_2", "ps_1_3", "ps_2_0",
+         "ps_2_a", "ps_2_b", "ps_2_x", "ps_3_0"});
 }
 
 void fillConstants(const GLCapabilities& caps, RenderConfig& config) {
@@ -93,6 +98,14 @@ void fillConstants(const GLCapabilities& caps, RenderConfig& config) {
     config.maxPixelConstants = 8;
   else if (vertexProgram)
     config.maxPixelConstants = 0;
+  if (caps.has("GL_ARB_separate_shader_objects")) {
+    // The register files of model 3: what the translated programs' uniform
+    // arrays hold.
+    config.maxVertexConstants = 256;
+    config.maxPixelConstants = 224;
+    config.maxVertexIntConstants = config.maxPixelIntConstants = 16;
+    config.maxVertexBoolConstants = config.maxPixelBoolConstants = 16;
+  }
 }
 
 }  // namespace

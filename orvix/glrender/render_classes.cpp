@@ -1,6 +1,7 @@
 // The render classes the kernel factory creates by name.
 #include "d3d9_device/d3d9_device.h"
 #include "gl_device/gl_device.h"
+#include "gl_device/gl_gpu_program.h"
 #include "orvix/glrender/cursor_image.h"
 #include "orvix/glrender/d3d9_window.h"
 #include "orvix/glrender/gl_texture.h"
@@ -49,6 +50,7 @@ bool RegisterRenderClasses() {
   registerClass<q5RenderGL>("q5RenderGL");
   registerClass<IGLWindow>("IGLWindow");
   registerClass<IGLDevice>("IGLDevice");
+  registerClass<OGL_GPUProgram2>("OGL_GPUProgram2");
   registerClass<IGLTexture>("IGLTexture");
   registerClass<TextureDDS>("TextureDDS");
   registerClass<Pbuffer>("Pbuffer");

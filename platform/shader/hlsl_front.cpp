@@ -30,6 +30,42 @@ void InitialiseOnce() {
   std::call_once(once, [] { glslang::InitializeProcess(); });
 }
 
+// Whether the text's last token, past comments and directive lines, closes
+// a declaration or a body (";" or "}"). glslang's HLSL grammar reads
+// through a null pointer on a text that ends inside a declaration ("in",
+// "static const"), so such a text never reaches it.
+bool EndsAtAClosedDeclaration(const std::string& text) {
+  char last = 0;
+  bool lineBlank = true;  // nothing but blanks yet on the current line
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '/' && at + 1 < text.size() && text[at + 1] == '/') {
+      at = text.find('\n', at);
+      if (at == std::string::npos) break;
+      lineBlank = true;  // the loop steps past the line's end
+      continue;
+    }
+    if (c == '/' && at + 1 < text.size() && text[at + 1] == '*') {
+      at = text.find("*/", at + 2);
+      if (at == std::string::npos) break;
+      ++at;
+      continue;
+    }
+    if (c == '#' && lineBlank) {
+      // A directive line of the preprocessed text (#line, #pragma).
+      at = text.find('\n', at);
+      if (at == std::string::npos) break;
+      continue;  // still at a line's start once past its end
+    }
+    if (c == '\n')
+      lineBlank = true;
+    else if (c != ' ' && c != '\t' && c != '\r')
+      lineBlank = false;
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') last = c;
+  }
+  return last == ';' || last == '}';
+}
+
 // The text with its line splices (a backslash ending a line) joined, as a
 // preprocessor's first step does: glslang's own joining throws on some
 // placements.
@@ -230,6 +266,10 @@ Result CompileUncached(const std::string& name, const std::string& source,
   const RegisterPrepass prepass = AssignRegisters(preprocessed);
   if (!prepass.error.empty()) {
     result.errors.push_back(name + "(0): error: " + prepass.error);
+    return result;
+  }
+  if (!EndsAtAClosedDeclaration(prepass.text)) {
+    result.errors.push_back(name + "(0): error: the text ends inside a declaration");
     return result;
   }
   // The preprocessed text compiles alone: its macros are expanded and its

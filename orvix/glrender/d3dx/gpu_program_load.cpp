@@ -39,24 +39,28 @@ struct MacroList {
   }
 };
 
-HRESULT Translate(const GPUProgramText& text, const ShaderTextRegistry& macros,
-                  const ShaderTextRegistry& includes, BufferHold& code, BufferHold& errors,
-                  ID3DXConstantTable*& table) {
+}  // namespace
+
+HRESULT CompileProgramText(const GPUProgramText& text, const ShaderTextRegistry& macros,
+                           const ShaderTextRegistry& includes, ID3DXBuffer** code,
+                           ID3DXBuffer** errors, ID3DXConstantTable** table) {
   const MacroList macroList(macros);
   D3D9_GPUProgram2_Include handler(includes);
   const char* name = text.fileName.c_str();
   const auto length = static_cast<UINT>(text.source.size());
   if (text.syntaxCode == "hlsl")
     return d3dx::CompileShaderNamed(name, text.source.c_str(), length, macroList.list.data(),
-                                    &handler, text.entry.c_str(), text.profile.c_str(),
-                                    &code.buffer, &errors.buffer, &table);
+                                    &handler, text.entry.c_str(), text.profile.c_str(), code,
+                                    errors, table);
   if (text.syntaxCode == "asm")
     return d3dx::AssembleShaderNamed(name, text.source.c_str(), length, macroList.list.data(),
-                                     &handler, &code.buffer, &errors.buffer);
+                                     &handler, code, errors);
   LogError("[D3D9_GPUProgram2::loadToDevice](%s), unsupported type = %s.\r\n", name,
            text.syntaxCode.c_str());
   return E_FAIL;
 }
+
+namespace {
 
 IDirect3DDevice9* Direct3DDeviceOf(IRenderDevice* device) {
   auto* d3d9 = dynamic_cast<ID3D9Device*>(device);
@@ -76,8 +80,10 @@ HRESULT CreateShader(IDirect3DDevice9* device, int32_t type, ID3DXBuffer* code,
                            : D3DERR_INVALIDCALL;
 }
 
-void ResolveConstants(const GPUProgramText& text, ID3DXConstantTable* table,
-                      std::vector<GPUProgramConstant>& constants) {
+}  // namespace
+
+void ResolveProgramConstants(const GPUProgramText& text, ID3DXConstantTable* table,
+                             std::vector<GPUProgramConstant>& constants) {
   for (auto it = constants.begin(); it != constants.end();) {
     D3DXHANDLE handle = table->GetConstantByName(nullptr, it->name.c_str());
     if (handle == nullptr) {
@@ -98,8 +104,6 @@ void ResolveConstants(const GPUProgramText& text, ID3DXConstantTable* table,
   }
 }
 
-}  // namespace
-
 void GPUProgramShaders::reset() {
   ReleaseAndClear(vertexShader);
   ReleaseAndClear(pixelShader);
@@ -115,7 +119,8 @@ bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
   // A compile replaces the table; what it hands back on failure is null.
   ReleaseAndClear(shaders.constantTable);
   ID3DXConstantTable* table = nullptr;
-  const HRESULT compiled = Translate(text, macros, includes, code, errors, table);
+  const HRESULT compiled =
+      CompileProgramText(text, macros, includes, &code.buffer, &errors.buffer, &table);
   if (FAILED(compiled) || code.buffer == nullptr) {
     ReleaseAndClear(table);
     if (errors.buffer != nullptr)
@@ -137,7 +142,7 @@ bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
     return false;
   }
   shaders.constantTable = table;
-  if (table != nullptr) ResolveConstants(text, table, constants);
+  if (table != nullptr) ResolveProgramConstants(text, table, constants);
   return true;
 }
 

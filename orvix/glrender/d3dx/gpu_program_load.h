@@ -9,22 +9,12 @@
 #include <vector>
 
 #include "gpu_program_registries.h"
+#include "orvix/glrender/gpu_program.h"
 #include "platform/d3d9/d3dx9_shader.h"
 
 namespace orvix::glrender {
 
 class IRenderDevice;
-
-// A constant a program script declared: register set 0 boolean, 1 integer
-// vector, 2 float vector, 3 sampler.
-struct GPUProgramConstant {
-  int32_t tag = 0;
-  std::string name;
-  std::string defText;
-  int32_t registerSet = 2;
-  int32_t registerIndex = 0;
-  int32_t registerCount = -1;
-};
 
 // What the script set, and where the program came from (for the log).
 struct GPUProgramText {
@@ -52,6 +42,19 @@ class GPUProgramShaders {
   // The table of the last high-level compile; null for assembly.
   ID3DXConstantTable* constantTable = nullptr;
 };
+
+// The compile step alone: HLSL compiled or assembly assembled with every
+// registered macro and includes from the registry; an unknown syntax code
+// logs its line and fails with E_FAIL. `code` and `errors` are the caller's
+// to release; `table` is set for HLSL.
+HRESULT CompileProgramText(const GPUProgramText& text, const ShaderTextRegistry& macros,
+                           const ShaderTextRegistry& includes, ID3DXBuffer** code,
+                           ID3DXBuffer** errors, ID3DXConstantTable** table);
+
+// The declared constants given the registers the table has for them; those
+// it does not know are logged (Info) and removed.
+void ResolveProgramConstants(const GPUProgramText& text, ID3DXConstantTable* table,
+                             std::vector<GPUProgramConstant>& constants);
 
 // Compiles or assembles the text and creates its shader on `device`, which
 // must be the Direct3D 9 render device with a device (anything else, or

@@ -45,17 +45,24 @@ GLDeviceCalls GLDeviceCalls::Load() {
 
 namespace {
 
-// The pipeline entry points are core OpenGL 4.1, outside the capability
-// table's extensions: asked of GLX, and only from a context of 4.1 or later.
+// Program pipelines: from the capability table when the driver names
+// GL_ARB_separate_shader_objects, else asked of GLX on a context of OpenGL
+// 4.1 or later, where they are core. The uniform look-up is OpenGL 2.0's.
 void LoadPipelineCalls(GLProgramCalls& calls) {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  int major = 0, minor = 0;
-  if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
-      major * 10 + minor < 41)
-    return;
-  auto fetch = [](auto& slot, const char* name) {
-    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
-        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+  const GLCapabilities* capabilities = GetGLCapabilities();
+  const bool extension = capabilities->has("GL_ARB_separate_shader_objects");
+  if (!extension) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0, minor = 0;
+    if (version == nullptr || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
+        major * 10 + minor < 41)
+      return;
+  }
+  auto fetch = [&](auto& slot, const char* name) {
+    void* found = extension ? capabilities->entryPoint(name) : nullptr;
+    if (found == nullptr)
+      found = reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(found);
     return slot != nullptr;
   };
   GLProgramCalls loaded;

@@ -60,7 +60,7 @@ bool HasWideCoordinates(uint32_t streamMask, int layer) {
 
 }  // namespace
 
-bool ID3D9ShaderPass::UpdateTexMaps(uint32_t startTime) {
+bool IShaderPass::UpdateTexMaps(uint32_t startTime) {
   TexMapGroup* group = GetTexMapGroup();
   if (group == nullptr) return false;
   bool changed = false;

@@ -11,17 +11,6 @@ namespace {
 
 using namespace pass_stages;
 
-bool IsConstantFactor(int factor) {
-  return factor == BLENDFUNC_CONSTCOLOR || factor == BLENDFUNC_CONSTALPHA ||
-         factor == BLENDFUNC_INV_CONSTCOLOR || factor == BLENDFUNC_INV_CONSTALPHA;
-}
-
-bool EveryChannelHasKeys(const DynamicVector& track) {
-  for (int channel = 0; channel < DynamicVector::kChannels; ++channel)
-    if (track.GetDynamicValue(channel).GetKeyCount() == 0) return false;
-  return true;
-}
-
 struct Rgba {
   float r, g, b, a;
 };
@@ -35,10 +24,6 @@ Rgba ValueAt(DynamicVector& track, int32_t time) {
 
 ID3D9ShaderPass::~ID3D9ShaderPass() {
   if (device_ != nullptr && device_->GetShaderPass() == this) device_->SetShaderPass(nullptr);
-}
-
-int32_t ID3D9ShaderPass::AnimationTime() const {
-  return static_cast<int32_t>(device_->Tick() - device_->GetFirstFrameTime());
 }
 
 void ID3D9ShaderPass::Apply(int, uint32_t startTime) {
@@ -63,13 +48,7 @@ void ID3D9ShaderPass::Apply(int, uint32_t startTime) {
   BindStageTextures();
   const bool fog = !desc_.GetNoFog();
   device_->EnableFog(fog, kKeepFlag);
-  if (fog && desc_.OverrideFogColorEnabled()) {
-    float* saved = savedFogColor_;
-    device_->GetFogColor(&saved[0], &saved[1], &saved[2], &saved[3]);
-    float r, g, b;
-    desc_.GetFogColor(r, g, b);
-    device_->SetFogColor(r, g, b, 1.0f, kKeepFlag);
-  }
+  if (fog && desc_.OverrideFogColorEnabled()) OverrideFogColor(device_, desc_, savedFogColor_);
   device_->UnbindGPUProgram(0);
   device_->UnbindGPUProgram(1);
 }
@@ -83,20 +62,11 @@ void ID3D9ShaderPass::ApplyRenderStates() {
     device_->SetBlendFunc(static_cast<BlendFactor>(src), static_cast<BlendFactor>(dst), kKeepFlag);
     if ((IsConstantFactor(src) || IsConstantFactor(dst)) &&
         EveryChannelHasKeys(desc_.BlendColor())) {
-      const Rgba color = ValueAt(desc_.BlendColor(), AnimationTime());
+      const Rgba color = ValueAt(desc_.BlendColor(), AnimationTime(device_));
       device_->SetBlendFactor(color.r, color.g, color.b, color.a, kKeepFlag);
     }
   }
-  device_->EnableZWrite(desc_.GetZWriteEnable(), kKeepFlag);
-  device_->EnableZTest(desc_.GetZTestEnable(), kKeepFlag);
-  if (desc_.GetZTestEnable())
-    device_->SetZFunc(static_cast<CompareFunc>(desc_.GetZFunc()), kKeepFlag);
-  device_->EnableNormalize(desc_.GetNormalizeNormals(), kKeepFlag);
-  device_->SetCullMode(static_cast<CullMode>(desc_.GetCullMode()), kKeepFlag);
-  device_->EnableAlphaTest(desc_.GetAlphaTestEnable(), kKeepFlag);
-  if (desc_.GetAlphaTestEnable())
-    device_->SetAlphaFunc(static_cast<CompareFunc>(desc_.GetAlphaFunc()), desc_.GetAlphaRef(),
-                          kKeepFlag);
+  SendDepthCullAndAlphaTest(device_, desc_);
 }
 
 void ID3D9ShaderPass::ApplyStageCombiners() {
@@ -125,7 +95,7 @@ void ID3D9ShaderPass::ApplyStageCombiners() {
 void ID3D9ShaderPass::ApplyConstantColors() {
   int first = 0;
   if (EveryChannelHasKeys(desc_.DiffuseColor())) {
-    const Rgba color = ValueAt(desc_.DiffuseColor(), AnimationTime());
+    const Rgba color = ValueAt(desc_.DiffuseColor(), AnimationTime(device_));
     device_->ActivateTextureLayer(0);
     device_->SetTextureConstColor(color.r, color.g, color.b, color.a, kKeepFlag);
     first = 1;

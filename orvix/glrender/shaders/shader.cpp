@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gl_device/gl_device.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/logger.h"
 
@@ -12,7 +13,15 @@ namespace {
 
 uint32_t nextShaderId = 1;
 ShaderTextWriter textWriter = nullptr;
-ShaderPassCreator passCreator = nullptr;
+
+// The OpenGL device applies passes itself; every other device gets the
+// pass that works through the device's state operations alone.
+IShaderPass* DefaultPassCreator(IRenderDevice* device) {
+  if (dynamic_cast<IGLDevice*>(device) != nullptr) return new IGLShaderPass(device);
+  return new ID3D9ShaderPass(device);
+}
+
+ShaderPassCreator passCreator = &DefaultPassCreator;
 
 std::unique_ptr<char[]> CopyName(const char* name) {
   if (name == nullptr) name = "";
@@ -26,16 +35,18 @@ std::unique_ptr<char[]> CopyName(const char* name) {
 
 void SetShaderTextWriter(ShaderTextWriter writer) { textWriter = writer; }
 
-void SetShaderPassCreator(ShaderPassCreator creator) { passCreator = creator; }
+uint32_t TakeShaderSerial() { return nextShaderId++; }
 
-IShaderPass* CreateShaderPass(IRenderDevice* device) {
-  return passCreator != nullptr ? passCreator(device) : new ID3D9ShaderPass(device);
+void SetShaderPassCreator(ShaderPassCreator creator) {
+  passCreator = creator != nullptr ? creator : &DefaultPassCreator;
 }
+
+IShaderPass* CreateShaderPass(IRenderDevice* device) { return passCreator(device); }
 
 IShaderPass::~IShaderPass() { texMapGroup_ = nullptr; }
 
 IShader::IShader(const char* name, IRenderDevice* device)
-    : device_(device), name_(CopyName(name)), id_(nextShaderId++) {}
+    : device_(device), name_(CopyName(name)), id_(TakeShaderSerial()) {}
 
 IShader::~IShader() { RemoveAllPasses(); }
 

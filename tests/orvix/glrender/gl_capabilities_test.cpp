@@ -163,6 +163,20 @@ TEST_F(GLCapabilitiesTest, ShaderProfilesAndConstants) {
   EXPECT_EQ(config.maxVertexConstants, 0u);
 }
 
+// With program pipelines the translated Direct3D 9 profiles are offered,
+// with the register files of model 3.
+TEST_F(GLCapabilitiesTest, PipelinesOfferTheTranslatedProfiles) {
+  load("GL_ARB_vertex_program GL_ARB_separate_shader_objects");
+  const std::set<std::string> expected{"arbvp1", "vs_1_1", "vs_2_0", "vs_2_a", "vs_2_x",
+                                       "vs_3_0", "ps_1_1", "ps_1_2", "ps_1_3", "ps_2_0",
+                                       "ps_2_a", "ps_2_b", "ps_2_x", "ps_3_0"};
+  EXPECT_EQ(config.shaderProfiles, expected);
+  EXPECT_EQ(config.maxVertexConstants, 256u);
+  EXPECT_EQ(config.maxPixelConstants, 224u);
+  EXPECT_EQ(config.maxVertexIntConstants, 16u);
+  EXPECT_EQ(config.maxPixelBoolConstants, 16u);
+}
+
 TEST_F(GLCapabilitiesTest, TheShadingLanguageNeedsAllFourExtensions) {
   load(
       "GL_ARB_shading_language_100 GL_ARB_shader_objects GL_ARB_fragment_shader "

@@ -56,6 +56,10 @@ const RefusalCase kRefusalCases[] = {
      "the address register read as a value"},
     {"asm_nul", "vs_2_0\nmov oPos, c0\n\0\n", nullptr, "the source contains a NUL byte"},
     {"asm_inputs_only", "ps_2_0\ndcl t0.xy\n", nullptr, "the program has no instructions"},
+    // glslang's HLSL grammar read through a null pointer on these.
+    {"hlsl_ends_in_qualifier", "in", "vs_1_1", "the text ends inside a declaration"},
+    {"hlsl_ends_in_declaration", "float4 main() : COLOR0 { return 1; }\nstatic const // c\n",
+     "ps_2_0", "the text ends inside a declaration"},
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 // are only placed in the object model so that counted pointers to them work.
 #include <cstdint>
 
+#include "orvix/glrender/gpu_program.h"
 #include "orvix/kernel/object.h"
 #include "orvix/kernel/resource.h"
 
@@ -26,20 +27,6 @@ class ITexMap : public virtual orvix::kernel::q5Object {
   // The kind's initialisation after the texture-map registry made the map
   // by class name: its device and its name. False refuses the map.
   virtual bool InitTexMap(IRenderDevice* device, const char* name) { return true; }
-};
-
-// A GPU program resource, in the form of the device that created it.
-class GPUProgram2 : public orvix::kernel::q5Resource {
- public:
-  ~GPUProgram2() override = default;
-  // A number that no other program of the process has had. The devices'
-  // constant buffers know the bound program by it: a freed program's
-  // address may come back as the next program's.
-  uint64_t programSerial() const { return serial_; }
-
- private:
-  static uint64_t nextProgramSerial();
-  const uint64_t serial_ = nextProgramSerial();
 };
 
 // A rectangle in pixels (left, top, right, bottom), for copies between

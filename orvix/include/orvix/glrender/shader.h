@@ -12,6 +12,7 @@
 namespace orvix::glrender {
 
 class IRenderDevice;
+class ITexture;
 class TexMap;
 class TexMapGroup;
 
@@ -41,6 +42,10 @@ class IShaderPass {
   void SetTexMapGroup(TexMapGroup* group) { texMapGroup_ = group; }
   uint8_t GetFlag() const { return flag_; }
   void SetFlag(uint8_t flag) { flag_ = flag; }
+  // Looks the group's pending layers up on the device and steps every
+  // layer's map with the device clock and startTime; true when something
+  // changed.
+  bool UpdateTexMaps(uint32_t startTime);
 
  protected:
   IRenderDevice* device_;
@@ -70,26 +75,70 @@ class ID3D9ShaderPass : public IShaderPass {
   void ApplyRenderStates();
   void ApplyStageCombiners();
   void ApplyConstantColors();
-  // Looks pending layers up on the device and steps every layer's map;
-  // true when something changed.
-  bool UpdateTexMaps(uint32_t startTime);
   void BindStageTextures();
   // The active layer's texture matrix, coordinate generation and sampling
   // state for a map; cube says the bound texture is a cube map.
   void SetStageCoordinates(TexMap* map, bool cube);
   void SetSamplingState(TexMap* map);
-  // Milliseconds since the device's first frame, for the animated colours.
-  int32_t AnimationTime() const;
 
   float savedFogColor_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
-// The maker of a device's passes; the materials layer installs the OpenGL
-// pass here. Without one the devices make ID3D9ShaderPass.
+// The OpenGL device's pass. Apply (the pass's Begin) binds the stage
+// textures and sets their coordinates and sampling on every draw; the
+// render states and stage operations go out only when the description
+// changed or the device's state-changed flag says another pass or other
+// code disturbed them. Restore (its End) puts back lighting, fog and the
+// fog colour, and, after a blend stage, polygon offset and depth writes.
+class IGLShaderPass : public IShaderPass {
+ public:
+  explicit IGLShaderPass(IRenderDevice* device) : IShaderPass(device) {}
+  // Stops being the device's current pass.
+  ~IGLShaderPass() override;
+
+  bool Compile() override;
+  void Restore() override;
+  int GetSubPassCount() override { return subPassCount_; }
+  void Apply(int passIndex, uint32_t startTime) override;
+
+  const float* SavedFogColor() const { return savedFogColor_; }
+
+ private:
+  void SetTextures();
+  // The active unit's texture matrix, sampling state and coordinate
+  // generation for a map (nothing for null).
+  void SetupTexMapCoords(TexMap* map, bool textureMatrixSet);
+  void SetSampling(ITexture* texture, const TexMap& map);
+  void SetGeneration(const TexMap& map, ITexture* plainTexture);
+  void SetPlanes(const TexMap& map);
+  void ApplyRenderStates();
+  void ApplyStagesMultiTexture();
+  void ApplyStagesSingleTexture(int passIndex);
+  // On a device without multi-texturing, the passes after the first each
+  // blend one further stage over what the earlier ones drew.
+  void ApplyBlendStage(int stage);
+  void ApplyAnimatedColors();
+
+  bool savedLighting_ = false;
+  bool savedFog_ = false;
+  float savedFogColor_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  int32_t subPassCount_ = 0;
+  // A blend stage switched polygon offset on and depth writes off.
+  bool blendStageApplied_ = false;
+};
+
+// The maker of a device's passes. The default answers IGLShaderPass for the
+// OpenGL device and ID3D9ShaderPass for every other device; null puts the
+// default back.
 using ShaderPassCreator = IShaderPass* (*)(IRenderDevice* device);
 void SetShaderPassCreator(ShaderPassCreator creator);
 // A new pass for the device (owned by the caller, freed with delete).
 IShaderPass* CreateShaderPass(IRenderDevice* device);
+
+// The process-wide shader serial: each new shader takes the next, and so
+// does the script function "CreateNewShaderId", so that the ids it hands
+// out never meet a shader's.
+uint32_t TakeShaderSerial();
 
 // Writes a shader's "!!Q5CS" text: name, dynamic-streams switch, the pass
 // descriptions. Text length plus one, or 0 when it does not fit.

@@ -95,7 +95,10 @@ TEST_F(Resources, ShadersPassesAndTheStateChangedFlag) {
   EXPECT_EQ(device->GetShader(), nullptr);
   EXPECT_EQ(device->GetShaderPass(), nullptr);
   EXPECT_EQ(device->LoadShader(nullptr, nullptr), nullptr);
-  EXPECT_EQ(device->CreateGPUProgram("none").get(), nullptr);
+  // A program file that is not there gives no program on the device: none
+  // while the program class is not registered, else one that failed.
+  if (AutoRef<GPUProgram2> missing = device->CreateGPUProgram("none"))
+    EXPECT_NE(missing->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
   // The constant slots fill the base's buffers; a commit empties the range.
   const float values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   device->SetShaderConstantF(0, 2, values, 2);

@@ -16,18 +16,7 @@ namespace {
 uint32_t g_clockMs = 0;
 uint32_t Clock() { return g_clockMs; }
 
-// One pass, one stage that shows its texture as it is.
-constexpr const char* kTextured =
-    "!!Q5CS\n"
-    "Shader \"textured\" {\n"
-    " StreamStatic = (POSITION, UV0)\n"
-    " Pass \"P\" {\n"
-    "  StreamMask = (POSITION, UV0)\n"
-    "  States { lighting = FALSE nofog = TRUE ztest = FALSE cull = NONE alphablend = FALSE }\n"
-    "  Stages { { colorop = (REPLACE, TEXTURE, NONE, NONE, 1)\n"
-    "             alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) } }\n"
-    " }\n"
-    "}\n";
+constexpr const char* kTextured = kTexturedShader;
 
 class ShaderText : public DeviceTextures {
  protected:

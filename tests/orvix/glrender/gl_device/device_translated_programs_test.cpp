@@ -372,3 +372,23 @@ TEST_F(GLDeviceTest, MatricesTransformAsOnDirect3D9) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// Mesa names GL_ARB_separate_shader_objects: the capability table holds it
+// with its entry points, and the device's pipeline calls are those.
+TEST_F(GLDeviceTest, PipelineCallsComeFromTheCapabilityTable) {
+  const GLCapabilities* capabilities = GetGLCapabilities();
+  ASSERT_TRUE(capabilities->has("GL_ARB_separate_shader_objects"));
+  const GLProgramCalls calls = GLProgramCalls::Load();
+  ASSERT_TRUE(calls.pipelines());
+  EXPECT_EQ(reinterpret_cast<void*>(calls.useProgramStages),
+            capabilities->entryPoint("glUseProgramStages"));
+  EXPECT_EQ(reinterpret_cast<void*>(calls.programUniform4fv),
+            capabilities->entryPoint("glProgramUniform4fv"));
+  EXPECT_NE(capabilities->entryPoint("glCreateShaderProgramv"), nullptr);
+}
+
+}  // namespace
+}  // namespace orvix::test

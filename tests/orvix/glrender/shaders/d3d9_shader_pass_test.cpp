@@ -21,15 +21,7 @@ class D3D9Pass : public ::testing::Test {
     device.BeginFrame();
     device.EndFrame();
     ShaderPassDesc& d = pass.Desc();
-    d.SetAlphaEnable(false);
-    d.SetZWriteEnable(true);
-    d.SetZTestEnable(true);
-    d.SetZFunc(COMPAREFUNC_LESS);
-    d.SetNormalizeNormals(false);
-    d.SetCullMode(CULLMODE_BACK);
-    d.SetAlphaTestEnable(false);
-    d.SetLightEnable(false);
-    d.SetNoFog(true);
+    orvix::test::SetKnownStates(d);
     clearFlags();
     device.calls.clear();
   }

@@ -91,4 +91,18 @@ class PassDevice : public RecordingDevice {
   uint32_t savedUnits_;
 };
 
+// Known states: blend off, depth test LESS with writes, culling back,
+// normalize off, alpha test off, lighting off, fog off.
+inline void SetKnownStates(ShaderPassDesc& d) {
+  d.SetAlphaEnable(false);
+  d.SetZWriteEnable(true);
+  d.SetZTestEnable(true);
+  d.SetZFunc(COMPAREFUNC_LESS);
+  d.SetNormalizeNormals(false);
+  d.SetCullMode(CULLMODE_BACK);
+  d.SetAlphaTestEnable(false);
+  d.SetLightEnable(false);
+  d.SetNoFog(true);
+}
+
 }  // namespace orvix::test

@@ -1,0 +1,162 @@
+// GPU programs on the OpenGL device: compiled by the shader library and
+// linked as separable programs.
+#include "gl_device/gl_gpu_program.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glx.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+#include "d3dx/d3dx_shader_compile.h"
+#include "d3dx/gpu_program_load.h"
+#include "orvix/glrender/gl_capabilities.h"
+#include "orvix/kernel/logger.h"
+
+namespace orvix::glrender {
+
+namespace {
+
+using orvix::kernel::LogError;
+
+template <typename Function>
+Function ProgramEntry(const char* name) {
+  if (void* found = GetGLCapabilities()->entryPoint(name)) return reinterpret_cast<Function>(found);
+  return reinterpret_cast<Function>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
+// Releases what it holds when it goes.
+template <typename T>
+struct Held {
+  T* object = nullptr;
+  ~Held() {
+    if (object != nullptr) object->Release();
+  }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+// A translated vertex program also writes the built-in varyings that the
+// fixed function reads (colours, texture coordinates, fog coordinate) from
+// its outputs of those semantics, so that it draws with a pixel program or
+// with the fixed function alike. Other text is left as it is.
+std::string WithBuiltInVaryings(const std::string& glsl) {
+  static const std::regex kOutput(R"(layout\(location = (\d+)\) out vec4 (\w+);)");
+  std::string writes;
+  for (std::sregex_iterator it(glsl.begin(), glsl.end(), kOutput), end; it != end; ++it) {
+    const int location = std::stoi((*it)[1]);
+    const std::string name = (*it)[2];
+    if (location == 0) writes += "    gl_FrontColor = " + name + ";\n";
+    if (location == 1) writes += "    gl_FrontSecondaryColor = " + name + ";\n";
+    if (location >= 2 && location < 10)
+      writes += "    gl_TexCoord[" + std::to_string(location - 2) + "] = " + name + ";\n";
+    if (location == 18) writes += "    gl_FogFragCoord = " + name + ".x;\n";
+  }
+  const std::string version = "#version 410\n";
+  const std::string block = "out gl_PerVertex\n{\n    vec4 gl_Position;\n";
+  const size_t close = glsl.rfind('}');
+  if (writes.empty() || glsl.compare(0, version.size(), version) != 0 ||
+      glsl.find(block) == std::string::npos || close == std::string::npos)
+    return glsl;
+  std::string out = "#version 410 compatibility\n" + glsl.substr(version.size());
+  out.replace(out.find(block), block.size(),
+              block +
+                  "    vec4 gl_FrontColor;\n    vec4 gl_FrontSecondaryColor;\n"
+                  "    vec4 gl_TexCoord[8];\n    float gl_FogFragCoord;\n");
+  out.insert(out.rfind('}'), writes);
+  return out;
+}
+
+}  // namespace
+
+OGL_GPUProgram2::~OGL_GPUProgram2() { DeleteProgram(); }
+
+void OGL_GPUProgram2::DeleteProgram() {
+  if (program_ == 0) return;
+  if (auto remove = ProgramEntry<void (*)(GLuint)>("glDeleteProgram")) remove(program_);
+  program_ = 0;
+}
+
+bool OGL_GPUProgram2::loadToDevice() {
+  GPUProgram2::loadToDevice();
+  return Compile();
+}
+
+bool OGL_GPUProgram2::Translate(platform::shader::Result& translated) {
+  const char* name = getFileName();
+  GPUProgramText text;
+  text.type = type;
+  text.syntaxCode = syntaxCode;
+  text.profile = profile;
+  text.entry = entry;
+  text.source = source;
+  text.fileName = name;
+  text.directory = getPath();
+  Held<ID3DXBuffer> code, errors;
+  Held<ID3DXConstantTable> table;
+  const HRESULT compiled = CompileProgramText(text, ShaderMacroRegistry(), ShaderIncludeRegistry(),
+                                              &code.object, &errors.object, &table.object);
+  if (FAILED(compiled) || code.object == nullptr) {
+    LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(%s), result = 0x%8X.\r\n", name,
+             errors.object != nullptr ? static_cast<const char*>(errors.object->GetBufferPointer())
+                                      : "no error msg",
+             static_cast<unsigned>(compiled));
+    return false;
+  }
+  translated =
+      d3dx::TranslateShaderFunction(static_cast<const DWORD*>(code.object->GetBufferPointer()));
+  if (!translated.ok) {
+    LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(%s).\r\n", name,
+             Joined(translated.errors).c_str());
+    return false;
+  }
+  const bool vertex = translated.program.stage == platform::shader::Stage::Vertex;
+  if (vertex != (type == 0)) {
+    LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(a %s program from profile %s).\r\n", name,
+             vertex ? "vertex" : "pixel", translated.program.profile.c_str());
+    return false;
+  }
+  if (table.object != nullptr) ResolveProgramConstants(text, table.object, mutableConstants());
+  finishConstants();
+  return true;
+}
+
+bool OGL_GPUProgram2::Compile() {
+  DeleteProgram();
+  constantCount_ = 0;
+  const char* name = getFileName();
+  platform::shader::Result translated;
+  if (!Translate(translated)) return false;
+  const bool vertex = type == 0;
+  auto create =
+      ProgramEntry<GLuint (*)(GLenum, GLsizei, const char* const*)>("glCreateShaderProgramv");
+  auto status = ProgramEntry<void (*)(GLuint, GLenum, GLint*)>("glGetProgramiv");
+  auto infoLog = ProgramEntry<void (*)(GLuint, GLsizei, GLsizei*, char*)>("glGetProgramInfoLog");
+  if (create == nullptr || status == nullptr || infoLog == nullptr) {
+    LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(no separable programs).\r\n", name);
+    return false;
+  }
+  const std::string text =
+      vertex ? WithBuiltInVaryings(translated.program.glsl) : translated.program.glsl;
+  const char* glsl = text.c_str();
+  program_ = create(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, 1, &glsl);
+  GLint linked = 0;
+  if (program_ != 0) status(program_, GL_LINK_STATUS, &linked);
+  if (linked == 0) {
+    char log[4096] = {};
+    if (program_ != 0) infoLog(program_, sizeof log, nullptr, log);
+    LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(link: %s).\r\n", name, log);
+    DeleteProgram();
+    return false;
+  }
+  constantCount_ = std::max(floatRegisterCount(), translated.program.floatRegisters);
+  return true;
+}
+
+}  // namespace orvix::glrender
