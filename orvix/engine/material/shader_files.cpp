@@ -62,7 +62,8 @@ IShader* loadShader(IRenderDevice* device, const char* directory, const char* na
     orvix::kernel::LogInfo("[IShader *loadShader]Open file <%s> failed.\r\n", path.c_str());
     return nullptr;
   }
-  stream->waitLoaded();
+  // Read to the end here, unless a loader thread already did.
+  if (stream->getState() != orvix::kernel::STREAM_LOADED) stream->load();
   if (stream->getState() != orvix::kernel::STREAM_LOADED) {
     orvix::kernel::LogInfo("[IShader *loadShader]wait Openning file <%s> failed.\r\n",
                            path.c_str());

@@ -15,6 +15,7 @@
 #include "orvix/glrender/shader_text.h"
 #include "orvix/glrender/tex_map_text.h"
 #include "orvix/kernel/kernel_config.h"
+#include "orvix/kernel/res_loader.h"
 #include "script_fixture.h"
 #include "support/late_fs.h"
 #include "support/skin_writer.h"
@@ -89,9 +90,13 @@ class SkinTest : public MaterialScriptTest {
     mount_ = std::make_unique<LateMount>("/skins");
     ASSERT_NE(mount_->fs(), nullptr);
     orvix::engine::SetSkinFileSearch(&search_);
+    // Skins load at once on this thread; their streams arrive when the
+    // test says so.
+    wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     log_.clear();
   }
   void TearDown() override {
+    orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
     orvix::engine::SetSkinFileSearch(nullptr);
     skinDevice_->SetObjectName(nullptr);
     skinDevice_->maps.reset();
@@ -113,6 +118,7 @@ class SkinTest : public MaterialScriptTest {
   AutoRef<SkinDevice> skinDevice_;
   std::unique_ptr<LateMount> mount_;
   TestFileSearch search_;
+  bool wasAsync_ = false;
 
  private:
   template <class T>
