@@ -47,14 +47,10 @@ inline SkinLayer EmptyLayer() { return {}; }
 
 inline std::string SkinLayerText(const SkinLayer& layer) {
   switch (layer.kind) {
-    case SkinLayer::kString:
-      return "\"" + layer.text + "\"";
-    case SkinLayer::kNamed:
-      return "$ID(\"" + layer.text + "\")";
-    case SkinLayer::kLightMap:
-      return "$LM(\"" + layer.text + "\")";
-    case SkinLayer::kEmpty:
-      break;
+    case SkinLayer::kString: return "\"" + layer.text + "\"";
+    case SkinLayer::kNamed: return "$ID(\"" + layer.text + "\")";
+    case SkinLayer::kLightMap: return "$LM(\"" + layer.text + "\")";
+    case SkinLayer::kEmpty: break;
   }
   return "";
 }

@@ -87,7 +87,8 @@ class StreamSource {
   kernel::StreamBuffer* stream_;
 };
 
-constexpr const char* kSlotDoesNotFit = "[SkinSlot::read]a slot record does not fit in the %u bytes left.\r\n";
+constexpr const char* kSlotDoesNotFit =
+    "[SkinSlot::read]a slot record does not fit in the %u bytes left.\r\n";
 
 }  // namespace
 

@@ -46,8 +46,7 @@ IShader* loadShader(IRenderDevice* device, const char* directory, const char* na
   FileStream* stream = nullptr;
   orvix::kernel::KernelConfig* search = GetSkinFileSearch();
   if (search != nullptr &&
-      search->seekFilePath("shader", directory, file.c_str(), path, false, true) &&
-      !path.empty()) {
+      search->seekFilePath("shader", directory, file.c_str(), path, false, true) && !path.empty()) {
     stream = q5Kernel_OpenStream(path.c_str(), 1, false, 0);
     if (stream == nullptr && composeShaderPath(directory, file, path))
       stream = q5Kernel_OpenStream(path.c_str(), 1, false, 0);

@@ -165,8 +165,8 @@ class SkinScriptParser : public ParserSteps {
   void lightMapName(const std::string& file, std::optional<std::string>& name) const {
     orvix::kernel::KernelConfig* search = GetSkinFileSearch();
     std::string path;
-    if (search != nullptr && search->seekFilePath("texmap", skin_->getPath(), file.c_str(), path,
-                                                  false, true) &&
+    if (search != nullptr &&
+        search->seekFilePath("texmap", skin_->getPath(), file.c_str(), path, false, true) &&
         !path.empty())
       name = kLightMapPrefix + path;
   }

@@ -61,7 +61,8 @@ void fillSceneClasses() {
     // Skins place their light maps and shader files through the engine
     // configuration.
     SetSkinFileSearch(&Config::instance());
-    setEngineClass<SceneSkin>("Skin", &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+    setEngineClass<SceneSkin>("Skin",
+                              &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());

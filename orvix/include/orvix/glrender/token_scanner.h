@@ -4,12 +4,13 @@
 // (from a format's comment character to the line end) skipped, line feeds
 // counted, fixed keywords, single-character punctuation, integers (decimal
 // or "0x" hexadecimal, cut to 32 bits with a warning) and floats where the
-// format has numbers, and double-quoted strings. At each position the longest match wins, the earlier rule on
-// equal length; there is no identifier rule, so letters after a keyword are
-// scanned on their own. A character no rule takes is logged with the line
-// and skipped. The scanner reads the caller's text in place (the text must
-// outlive it: every parse runs within one call); its state is its own, so
-// every parse has a fresh one.
+// format has numbers, and double-quoted strings. At each position the
+// longest match wins, the earlier rule on equal length; there is no
+// identifier rule, so letters after a keyword are scanned on their own. A
+// character no rule takes is logged with the line and skipped. The scanner
+// reads the caller's text in place (the text must outlive it: every parse
+// runs within one call); its state is its own, so every parse has a fresh
+// one.
 #include <array>
 #include <cstdint>
 #include <span>

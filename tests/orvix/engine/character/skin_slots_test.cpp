@@ -154,7 +154,7 @@ TEST_F(SkinSlotRecords, RecordsWrittenAndReadBackByteForByte) {
   SkinSlot cut;
   const std::string longRecord = written(slots[2]);
   orvix::kernel::MemoryStreamBuffer stream(longRecord.data(),
-                                          static_cast<uint32_t>(longRecord.size()));
+                                           static_cast<uint32_t>(longRecord.size()));
   ASSERT_TRUE(cut.readFromStream(&stream));
   EXPECT_EQ(cut.texts[0].size(), 65535u);
 }

@@ -61,8 +61,8 @@ class TestFileSearch : public orvix::kernel::KernelConfig {
   std::map<std::string, std::string> found;  // "kind:file" -> path
   bool seekFilePath(const char* kind, const char* firstDirectory, const char* fileName,
                     std::string& path, bool refresh, bool search) override {
-    if (!search) return KernelConfig::seekFilePath(kind, firstDirectory, fileName, path, refresh,
-                                                   search);
+    if (!search)
+      return KernelConfig::seekFilePath(kind, firstDirectory, fileName, path, refresh, search);
     auto hit = found.find(std::string(kind) + ":" + fileName);
     path = hit == found.end() ? std::string() : hit->second;
     return hit != found.end();

@@ -106,8 +106,9 @@ TEST_F(SkinResourceTest, LightMapsAreBoundAtOnceAndStreamsWhenTheyArrive) {
 }
 
 TEST_F(SkinResourceTest, AFailedStreamOrALayerWithoutNameFailsTheSkin) {
-  ASSERT_TRUE(files().put("/gone.skin", WriteSkinScript(SkinDescription{
-                                            "s", true, false, {std::vector<SkinLayer>{StringLayer("gone")}}})));
+  ASSERT_TRUE(files().put("/gone.skin",
+                          WriteSkinScript(SkinDescription{
+                              "s", true, false, {std::vector<SkinLayer>{StringLayer("gone")}}})));
   ASSERT_TRUE(files().put("/gone.texmap", TexMapText("gone_map", "gone.png")));
   Skin::Ref failed = create("/skins", "gone.skin");
   EXPECT_EQ(failed->updateLoadState(), 1u);
@@ -278,7 +279,8 @@ TEST_F(SkinResourceTest, ShaderFilesAreLoadedByNameAndByFolder) {
   ASSERT_TRUE(files().put("/shader/glass.shader", WriteShaderFileText("glass")));
   ASSERT_TRUE(files().put("/shader/notes.txt", "not a shader"));
   ASSERT_TRUE(files().put("/shader/sub.shader/inner.shader", WriteShaderFileText("inner")));
-  orvix::glrender::IShader* water = orvix::engine::loadShader(skinDevice_.get(), "/skins/shader", "water");
+  orvix::glrender::IShader* water =
+      orvix::engine::loadShader(skinDevice_.get(), "/skins/shader", "water");
   ASSERT_NE(water, nullptr) << "composed when the search finds nothing";
   skinDevice_->calls.clear();
   EXPECT_EQ(orvix::engine::loadShader(skinDevice_.get(), "/skins/shader", "water"), water);
@@ -300,14 +302,17 @@ TEST_F(SkinResourceTest, ShaderFilesAreLoadedByNameAndByFolder) {
 }
 
 TEST_F(SkinResourceTest, ASkin2IsMadeFromARealSkin) {
-  ASSERT_TRUE(files().put("/real.skin", "!!Q5SKIN Skin { textures = ((\"base\", \"detail\")) shader = \"real_shader\" }"));
+  ASSERT_TRUE(files().put(
+      "/real.skin",
+      "!!Q5SKIN Skin { textures = ((\"base\", \"detail\")) shader = \"real_shader\" }"));
   Skin::Ref skin = create("/skins", "real.skin");
   ASSERT_TRUE(skin);
   Skin2::Ref material = MaterialScriptTest::create(nullptr);
   ASSERT_TRUE(material);
   EXPECT_TRUE(material->loadFromSkin(skin.get(), nullptr));
-  EXPECT_TRUE(runs("assert(fromSkinArgs[1] == 'real_shader' and fromSkinArgs[2] == 'base' and "
-                   "fromSkinArgs[3] == 'detail')"));
+  EXPECT_TRUE(
+      runs("assert(fromSkinArgs[1] == 'real_shader' and fromSkinArgs[2] == 'base' and "
+           "fromSkinArgs[3] == 'detail')"));
   Skin::Ref bare(q5Kernel_CreateObject("Skin"));
   EXPECT_EQ(bare->firstGroupLayerName(0), nullptr);
 }

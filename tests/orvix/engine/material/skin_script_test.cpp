@@ -82,7 +82,7 @@ TEST_F(SkinScriptTest, FaultsLogTheLineOfTheOffendingToken) {
       // "skin" in lower case: four characters, then the missing keyword.
       {"!!Q5SKIN\nskin {\n shader = \"s\" }", 2, false},
       // A string not closed on its line: the quote and every character, then
-  // the brace on the next line.
+      // the brace on the next line.
       {"!!Q5SKIN\nSkin {\n shader = \"s\n}", 4, false},
       // A form feed is reported and skipped; the parse goes on.
       {"!!Q5SKIN\nSkin {\f shader = \"s\" }", 2, true},
@@ -122,7 +122,8 @@ TEST_F(SkinScriptTest, AFailureBeforeTheClosingBraceLeavesTheSkinAsItWas) {
   }
   // Anything after the block: the skin is filled, the answer false.
   const char* trailing = "!!Q5SKIN Skin { shader = \"new\" } Skin";
-  EXPECT_FALSE(orvix::engine::parseSkinScript(skin.get(), trailing, std::strlen(trailing), nullptr));
+  EXPECT_FALSE(
+      orvix::engine::parseSkinScript(skin.get(), trailing, std::strlen(trailing), nullptr));
   EXPECT_STREQ(skin->getShaderName(), "new");
   EXPECT_EQ(Slots(*skin), "");
 }
@@ -131,8 +132,8 @@ TEST_F(SkinScriptTest, AGroupHoldsEightLayersAndRefusesTheNinth) {
   std::string layers;
   for (int i = 0; i < 10; ++i) layers += (i ? ", \"l" : "\"l") + std::to_string(i) + "\"";
   bool read = false;
-  Skin::Ref skin = scriptSkin("!!Q5SKIN Skin { shader = \"s\" textures = ((" + layers + ")) }",
-                              &read);
+  Skin::Ref skin =
+      scriptSkin("!!Q5SKIN Skin { shader = \"s\" textures = ((" + layers + ")) }", &read);
   EXPECT_TRUE(read);
   EXPECT_EQ(Slots(*skin), "[l0,l1,l2,l3,l4,l5,l6,l7]");
   EXPECT_TRUE(logged("[TexMapGroup::Setlayer] Invalid layer index: 8."));
@@ -177,8 +178,7 @@ TEST_F(SkinScriptTest, WrittenScriptsReadBackToTheirDescription) {
   SkinDescription description;
   description.shader = "written";
   description.groups = {std::vector<SkinLayer>{StringLayer("a"), EmptyLayer(), NamedLayer("b")},
-                        std::nullopt,
-                        std::vector<SkinLayer>{LightMapLayer("lm.png")}};
+                        std::nullopt, std::vector<SkinLayer>{LightMapLayer("lm.png")}};
   for (bool first : {false, true}) {
     description.texturesFirst = first;
     bool read = false;

@@ -49,7 +49,6 @@ class SkinSlotReader {
   bool take(void* out, size_t count);
 
  private:
-
   const uint8_t* data_;
   size_t size_;
   size_t offset_ = 0;

@@ -135,8 +135,8 @@ orvix::kernel::KernelConfig* GetSkinFileSearch();
 // The device's shader of that name, read first from "<name>.shader" (placed
 // by the file search below the directory) when the device has none. Null,
 // with an Info line, when the file cannot be found, opened or read.
-orvix::glrender::IShader* loadShader(orvix::glrender::IRenderDevice* device,
-                                     const char* directory, const char* name);
+orvix::glrender::IShader* loadShader(orvix::glrender::IRenderDevice* device, const char* directory,
+                                     const char* name);
 // Loads every "*.shader" file of a directory of the virtual file system.
 void loadShadersInDirectory(orvix::glrender::IRenderDevice* device, const char* directory);
 
