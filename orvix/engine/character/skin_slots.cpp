@@ -1,6 +1,7 @@
 #include "orvix/engine/character/skin_slots.h"
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "orvix/kernel/logger.h"
@@ -69,9 +70,11 @@ class FileSource {
   bool take(void* out, size_t count) {
     return count <= left() && file_->Read(out, static_cast<uint32_t>(count)) == count;
   }
+  void rewind() { file_->Seek(start_, 0); }
 
  private:
   kernel::q5File* file_;
+  int32_t start_ = file_->Tell();
 };
 
 // A stream buffer from its position to its end.
@@ -82,13 +85,28 @@ class StreamSource {
   bool take(void* out, size_t count) {
     return count <= left() && stream_->read(out, static_cast<uint32_t>(count)) == count;
   }
+  void rewind() { stream_->seek(static_cast<int32_t>(start_), 0); }
 
  private:
   kernel::StreamBuffer* stream_;
+  uint32_t start_ = stream_->position();
 };
 
-constexpr const char* kSlotDoesNotFit =
-    "[SkinSlot::read]a slot record does not fit in the %u bytes left.\r\n";
+// One record of a source (none: the Info line); a record that does not
+// fit puts the source back where it began.
+template <class Source>
+bool readRecord(std::optional<Source> source, SkinSlot& slot) {
+  if (!source) {
+    kernel::LogInfo("You must appoint a VFS file to load.\r\n");
+    return false;
+  }
+  const size_t left = source->left();
+  if (readSlotFrom(*source, slot)) return true;
+  kernel::LogError("[SkinSlot::read]a slot record does not fit in the %u bytes left.\r\n",
+                   static_cast<unsigned>(left));
+  source->rewind();
+  return false;
+}
 
 }  // namespace
 
@@ -106,31 +124,13 @@ bool SkinSlot::write(kernel::q5File* file) const {
 }
 
 bool SkinSlot::readFromFile(kernel::q5File* file) {
-  if (file == nullptr) {
-    kernel::LogInfo("You must appoint a VFS file to load.\r\n");
-    return false;
-  }
-  FileSource source(file);
-  const int32_t start = file->Tell();
-  const size_t left = source.left();
-  if (readSlotFrom(source, *this)) return true;
-  kernel::LogError(kSlotDoesNotFit, static_cast<unsigned>(left));
-  file->Seek(start, 0);
-  return false;
+  if (file == nullptr) return readRecord<FileSource>(std::nullopt, *this);
+  return readRecord<FileSource>(FileSource(file), *this);
 }
 
 bool SkinSlot::readFromStream(kernel::StreamBuffer* stream) {
-  if (stream == nullptr) {
-    kernel::LogInfo("You must appoint a VFS file to load.\r\n");
-    return false;
-  }
-  StreamSource source(stream);
-  const uint32_t start = stream->position();
-  const size_t left = source.left();
-  if (readSlotFrom(source, *this)) return true;
-  kernel::LogError(kSlotDoesNotFit, static_cast<unsigned>(left));
-  stream->seek(static_cast<int32_t>(start), 0);
-  return false;
+  if (stream == nullptr) return readRecord<StreamSource>(std::nullopt, *this);
+  return readRecord<StreamSource>(StreamSource(stream), *this);
 }
 
 bool SkinSlotReader::take(void* out, size_t count) {

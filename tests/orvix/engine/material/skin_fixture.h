@@ -80,10 +80,10 @@ class SkinTest : public MaterialScriptTest {
     MaterialScriptTest::SetUp();
     orvix::glrender::RegisterRenderClasses();
     auto* typeId = &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance();
-    q5Kernel_RegisterObjectType("Skin", &createSkinObject<orvix::engine::Skin>,
-                                &destroySkinObject<orvix::engine::Skin>, typeId);
-    q5Kernel_RegisterObjectType("SkinDevice", &createSkinObject<SkinDevice>,
-                                &destroySkinObject<SkinDevice>, typeId);
+    q5Kernel_RegisterObjectType("Skin", &createMaterialObject<orvix::engine::Skin>,
+                                &destroyMaterialObject<orvix::engine::Skin>, typeId);
+    q5Kernel_RegisterObjectType("SkinDevice", &createMaterialObject<SkinDevice>,
+                                &destroyMaterialObject<SkinDevice>, typeId);
     device_->SetObjectName(nullptr);
     skinDevice_ = AutoRef<SkinDevice>(q5Kernel_CreateObject("SkinDevice", "$RenderDevice"));
     ASSERT_TRUE(skinDevice_);
@@ -119,16 +119,6 @@ class SkinTest : public MaterialScriptTest {
   std::unique_ptr<LateMount> mount_;
   TestFileSearch search_;
   bool wasAsync_ = false;
-
- private:
-  template <class T>
-  static orvix::kernel::q5Object* createSkinObject() {
-    return new T;
-  }
-  template <class T>
-  static void destroySkinObject(orvix::kernel::q5Object* object) {
-    delete dynamic_cast<T*>(object);
-  }
 };
 
 }  // namespace orvix::test
