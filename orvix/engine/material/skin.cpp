@@ -117,6 +117,7 @@ bool Skin::loadToDevice() {
       }
     }
     if (!read) {
+      uploadFailed_ = true;
       q5Resource::loadToDevice();
       return false;
     }
@@ -128,7 +129,9 @@ bool Skin::loadToDevice() {
 
 bool Skin::checkLoaded() {
   if (!q5Resource::checkLoaded()) {
-    state_ = getState();
+    // An upload that failed in a poll leaves the resource state at 0; the
+    // skin reports the failure.
+    state_ = uploadFailed_ ? orvix::kernel::RES_STATE_FAILED : getState();
     return false;
   }
   if (!texturesDone_) state_ = finishTextures();

@@ -120,6 +120,21 @@ TEST_F(SkinResourceTest, AFailedStreamOrALayerWithoutNameFailsTheSkin) {
   EXPECT_EQ(create("/skins", "nameless.skin")->updateLoadState(), 4u) << "no map for the layer";
 }
 
+// Read in the background, a skin is uploaded by a poll; a text that does
+// not read fails the skin there (the resource state alone would stay 0).
+TEST_F(SkinResourceTest, ASkinThatFailsInAPollReportsTheFailure) {
+  ASSERT_TRUE(files().put("/broken.skin", "!!Q5SKIN Skin { textures = () }"));
+  ASSERT_TRUE(files().put("/fine.skin", "!!Q5SKIN Skin { shader = \"fine\" }"));
+  for (const char* name : {"/skins/broken.skin", "/skins/fine.skin"}) {
+    Skin::Ref skin(q5Kernel_CreateObject("Skin"));
+    skin->setFileName(name);
+    ASSERT_TRUE(skin->openSource());
+    ASSERT_TRUE(skin->loadFromSource());
+    skin->setState(orvix::kernel::RES_STATE_LOADED);
+    EXPECT_EQ(skin->updateLoadState(), std::string(name) == "/skins/fine.skin" ? 3u : 4u) << name;
+  }
+}
+
 TEST_F(SkinResourceTest, GroupCountsAndEmptySlots) {
   skinDevice_->add("t.png");
   ASSERT_TRUE(files().put("/t.texmap", TexMapText("t_map", "t.png")));

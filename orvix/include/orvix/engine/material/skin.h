@@ -119,6 +119,7 @@ class Skin : public orvix::kernel::q5Resource, public OldSkinView {
   GroupList groups_;
   std::vector<std::vector<orvix::kernel::FileStream*>> pendingStreams_;
   bool texturesDone_ = false;
+  bool uploadFailed_ = false;
   uint32_t state_ = 0;
   std::string secondText_;
   uint32_t textureFlags_ = 0;
