@@ -66,9 +66,9 @@ Skin::Ref Skin::createSkin(IRenderDevice*, const char* directory, const char* fi
   if (endsInB(path)) path.pop_back();
   if (Ref shared = Ref(q5Kernel_FindObject(path.c_str()))) return shared;
   bool existed = false;
-  orvix::kernel::AutorefObject object = q5Kernel_CreateObject("Skin", path.c_str(), &existed);
-  Ref skin(object);
-  if (!skin || existed) return existed ? skin : nullptr;
+  Ref skin(q5Kernel_CreateObject("Skin", path.c_str(), &existed));
+  // Another object of the name that is no skin gives none.
+  if (!skin || existed) return skin;
   skin->setFileName(path.c_str());
   skin->setTextureFlags(textureFlags, textureOptionA, textureOptionB);
   orvix::kernel::ResLoader::instance().load(skin.get(), false);

@@ -3,6 +3,7 @@
 #include "orvix/engine/material/skin_script.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -181,11 +182,17 @@ bool parseSkinScript(Skin* skin, const char* text, size_t length, int* errorLine
   // The text ends at its first zero byte or at the end of the data.
   const void* zero = std::memchr(text, '\0', length);
   const size_t size = zero != nullptr ? static_cast<const char*>(zero) - text : length;
-  // The scanner works on a copy of its own.
-  const std::string copy(text, size);
-  SkinScriptParser parser(copy, skin);
-  if (parser.parse()) return true;
-  if (errorLine != nullptr) *errorLine = parser.line();
+  // The scanner works on a copy of its own. Memory that cannot be had ends
+  // this parse, not the process.
+  try {
+    const std::string copy(text, size);
+    SkinScriptParser parser(copy, skin);
+    if (parser.parse()) return true;
+    if (errorLine != nullptr) *errorLine = parser.line();
+  } catch (const std::bad_alloc&) {
+    orvix::kernel::LogInfo(kSkinSyntaxError, 1);
+    if (errorLine != nullptr) *errorLine = 1;
+  }
   return false;
 }
 
