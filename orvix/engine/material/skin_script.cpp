@@ -25,7 +25,6 @@ using orvix::glrender::text::TOKEN_END;
 using orvix::glrender::text::TOKEN_STRING;
 
 constexpr const char* kSkinSyntaxError = "Skin parser: Error parsing script at line %d.\n";
-constexpr const char* kLightMapPrefix = "$LM-";
 
 enum SkinWord : int32_t { W_HEADER, W_SKIN, W_SHADER, W_TEXTURES, W_LIGHTMAP, W_NAMED };
 constexpr std::string_view kSkinWords[] = {"!!Q5SKIN", "Skin", "shader", "textures", "$LM", "$ID"};
@@ -169,7 +168,7 @@ class SkinScriptParser : public ParserSteps {
     if (search != nullptr &&
         search->seekFilePath("texmap", skin_->getPath(), file.c_str(), path, false, true) &&
         !path.empty())
-      name = kLightMapPrefix + path;
+      name = std::string(Skin::kLightMapPrefix) + path;
   }
 
   Skin* skin_;

@@ -22,9 +22,6 @@ using orvix::kernel::FileStream;
 
 namespace {
 
-constexpr const char* kLightMapPrefix = "$LM-";
-constexpr size_t kLightMapPrefixLength = 4;
-
 // The skin's flag overrides for the textures and maps made in a scope.
 class FlagOverride {
  public:
@@ -74,9 +71,9 @@ void Skin::loadTextures(IRenderDevice* device) {
       const char* name = group->GetlayerName(layer);
       if (name == nullptr || name[0] == '\0') continue;
       if (group->GetlayerTexMap(layer) != nullptr) continue;
-      if (std::strncmp(name, kLightMapPrefix, kLightMapPrefixLength) == 0) {
+      if (std::string_view(name).starts_with(kLightMapPrefix)) {
         if (device == nullptr) continue;
-        const char* path = name + kLightMapPrefixLength;
+        const char* path = name + kLightMapPrefix.size();
         orvix::utils::AutoRef<ITexMap> map = device->LookupTexMap(name);
         auto* normal = dynamic_cast<orvix::glrender::INormalTexMap*>(map.get());
         if (normal == nullptr) {

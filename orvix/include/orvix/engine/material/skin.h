@@ -10,6 +10,7 @@
 // steps, which the resource loader may run on its threads.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "orvix/engine/material/skin_view.h"
@@ -40,6 +41,8 @@ class Skin : public orvix::kernel::q5Resource, public OldSkinView {
   static constexpr size_t kMaxPathLength = 259;
   // A binary skin's name is shorter than this.
   static constexpr uint32_t kNameLengthLimit = 261;
+  // A layer name of a light map: this, then the map's path.
+  static constexpr std::string_view kLightMapPrefix = "$LM-";
 
   Skin() = default;
   ~Skin() override;
