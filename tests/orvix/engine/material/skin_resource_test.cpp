@@ -290,6 +290,7 @@ TEST_F(SkinResourceTest, ModelStreamsMakeANamedSkinOrReuseTheOneThatExists) {
 
 TEST_F(SkinResourceTest, ShaderFilesAreLoadedByNameAndByFolder) {
   ASSERT_TRUE(files().ForceCreateDir("/shader/sub.shader"));
+  ASSERT_TRUE(files().ForceCreateDir("/elsewhere"));
   ASSERT_TRUE(files().put("/shader/water.shader", WriteShaderFileText("water")));
   ASSERT_TRUE(files().put("/shader/glass.shader", WriteShaderFileText("glass")));
   ASSERT_TRUE(files().put("/shader/notes.txt", "not a shader"));
@@ -304,6 +305,14 @@ TEST_F(SkinResourceTest, ShaderFilesAreLoadedByNameAndByFolder) {
   EXPECT_EQ(orvix::engine::loadShader(skinDevice_.get(), "/skins/shader", "absent"), nullptr);
   EXPECT_TRUE(logged("[IShader *loadShader]Open file </skins/shader/absent.shader> failed."));
   EXPECT_EQ(orvix::engine::loadShader(nullptr, "/skins/shader", "water"), nullptr);
+  // A path the search finds is opened; one that cannot be opened falls
+  // back to the composed path.
+  ASSERT_TRUE(files().put("/elsewhere/found.shader", WriteShaderFileText("found")));
+  search_.found["shader:found.shader"] = "/skins/elsewhere/found.shader";
+  EXPECT_NE(orvix::engine::loadShader(skinDevice_.get(), "/skins/shader", "found"), nullptr);
+  search_.found["shader:stale.shader"] = "/skins/nowhere/stale.shader";
+  ASSERT_TRUE(files().put("/shader/stale.shader", WriteShaderFileText("stale")));
+  EXPECT_NE(orvix::engine::loadShader(skinDevice_.get(), "/skins/shader", "stale"), nullptr);
 
   char before[260] = {};
   q5Kernel_GetCurrentDirectory(before, sizeof before);
