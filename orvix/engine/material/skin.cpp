@@ -75,6 +75,13 @@ Skin::Ref Skin::createSkin(IRenderDevice*, const char* directory, const char* fi
   return skin;
 }
 
+std::string Skin::directory() const {
+  const char* path = getPath();
+  if (path != nullptr && path[0] != '\0') return path;
+  const size_t slash = openedPath_.rfind('/');
+  return slash == std::string::npos ? std::string() : openedPath_.substr(0, slash + 1);
+}
+
 void Skin::setTextureFlags(uint32_t flags, uint32_t optionA, uint32_t optionB) {
   textureFlags_ = flags;
   textureOptionA_ = optionA;
@@ -87,6 +94,7 @@ bool Skin::openSource() {
     const std::string twin = name + "b";
     if (q5Kernel_IsFileExist(twin.c_str())) setFileName(twin.c_str());
   }
+  openedPath_ = getFileName();
   return q5Resource::openSource();
 }
 

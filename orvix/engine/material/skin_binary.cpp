@@ -104,7 +104,8 @@ bool readBody(StreamBuffer* stream, const Skin* skin, SkinBody& body) {
   if (skin != nullptr) {
     orvix::glrender::PushTextureFlags(skin->textureOptionA(), skin->textureOptionB());
     for (uint32_t i = 0; i < count; ++i) {
-      Skin::GroupRef group = TexMapGroup::read(stream, skin->getPath(), skin->textureFlags());
+      Skin::GroupRef group =
+          TexMapGroup::read(stream, skin->directory().c_str(), skin->textureFlags());
       if (!group) break;
       body.groups.push_back(std::move(group));
     }

@@ -166,7 +166,8 @@ class SkinScriptParser : public ParserSteps {
     orvix::kernel::KernelConfig* search = GetSkinFileSearch();
     std::string path;
     if (search != nullptr &&
-        search->seekFilePath("texmap", skin_->getPath(), file.c_str(), path, false, true) &&
+        search->seekFilePath("texmap", skin_->directory().c_str(), file.c_str(), path, false,
+                             true) &&
         !path.empty())
       name = std::string(Skin::kLightMapPrefix) + path;
   }

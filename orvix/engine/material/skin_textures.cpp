@@ -88,7 +88,7 @@ void Skin::loadTextures(IRenderDevice* device) {
         continue;
       }
       const std::string path =
-          name[0] == '/' ? std::string(name) : joinDirectory(getPath(), name) + ".texmap";
+          name[0] == '/' ? std::string(name) : joinDirectory(directory().c_str(), name) + ".texmap";
       pendingStreams_[slot][layer] = q5Kernel_OpenStream(path.c_str(), 1, true, 0);
     }
   }
@@ -122,7 +122,8 @@ uint32_t Skin::finishTextures() {
             map = device->LoadTexMap(text.c_str(), nullptr);
           }
           if (map) {
-            if (auto* kind = dynamic_cast<TexMap*>(map.get())) kind->SetDirectory(getPath());
+            if (auto* kind = dynamic_cast<TexMap*>(map.get()))
+              kind->SetDirectory(directory().c_str());
             group->SetlayerTexMap(static_cast<uint32_t>(layer), map.get());
           }
         }

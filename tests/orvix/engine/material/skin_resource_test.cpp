@@ -96,7 +96,8 @@ TEST_F(SkinResourceTest, LightMapsAreBoundAtOnceAndStreamsWhenTheyArrive) {
   auto* map = dynamic_cast<orvix::glrender::TexMap*>(group->GetlayerTexMap(0));
   ASSERT_NE(map, nullptr);
   EXPECT_STREQ(map->GetName(), "stone_map");
-  EXPECT_EQ(map->GetDirectory(), skin->getPath());
+  EXPECT_EQ(map->GetDirectory(), skin->directory());
+  EXPECT_EQ(skin->directory(), "/skins/");
   // The flag overrides were popped again.
   uint32_t forced = 1;
   uint32_t suppressed = 1;

@@ -89,6 +89,10 @@ class Skin : public orvix::kernel::q5Resource, public OldSkinView {
   // The next poll binds what code changed since the texture step ended.
   void resetTextureStep() { texturesDone_ = false; }
 
+  // The folder texture maps and light maps are placed in: the resource's
+  // directory, or the folder part of the path it was opened by when the
+  // file system gave none.
+  std::string directory() const;
   const std::string& nameText() const { return nameText_; }
   void setNameText(const char* name) { nameText_ = name ? name : ""; }
   const std::string& secondText() const { return secondText_; }
@@ -118,6 +122,7 @@ class Skin : public orvix::kernel::q5Resource, public OldSkinView {
   void closePendingStreams();
 
   std::string nameText_;
+  std::string openedPath_;
   std::string shaderName_;
   GroupList groups_;
   std::vector<std::vector<orvix::kernel::FileStream*>> pendingStreams_;
