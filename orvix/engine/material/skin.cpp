@@ -111,7 +111,7 @@ bool Skin::loadToDevice() {
       uint32_t length = kNameLengthLimit;
       if (size >= 4) buffer.read(&length, 4);
       if (length >= kNameLengthLimit || length > size - 4) {
-        orvix::kernel::LogError("[Skin::loadToDevice]Invalid skin %s%s\r\n", getPath(),
+        orvix::kernel::LogError("[Skin::loadToDevice]Invalid skin %s%s\r\n", directory().c_str(),
                                 getFileName());
       } else {
         const std::string name(reinterpret_cast<const char*>(data + 4), length);
@@ -120,7 +120,7 @@ bool Skin::loadToDevice() {
         if (read)
           nameText_ = name.c_str();
         else
-          orvix::kernel::LogError("[Skin::loadToDevice]Invalid skin %s%s\r\n", getPath(),
+          orvix::kernel::LogError("[Skin::loadToDevice]Invalid skin %s%s\r\n", directory().c_str(),
                                   getFileName());
       }
     }

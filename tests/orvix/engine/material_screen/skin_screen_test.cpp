@@ -132,8 +132,7 @@ TEST_F(SkinScreen, ALightMapLayerShowsItsImage) {
   ASSERT_NE(skin, nullptr);
   auto* lightMap = dynamic_cast<TexMap*>(skin->getTexMapGroup(0)->GetlayerTexMap(0));
   ASSERT_NE(lightMap, nullptr);
-  ASSERT_NE(lightMap->GetTexture(), nullptr)
-      << "the OpenGL device loads the light map's file";
+  ASSERT_NE(lightMap->GetTexture(), nullptr) << "the OpenGL device loads the light map's file";
   const Rgba seen = drawSkin(skin);
   EXPECT_TRUE(near(seen, {0, 255, 0, 255})) << seen[0] << ' ' << seen[1] << ' ' << seen[2];
 }
