@@ -28,6 +28,13 @@ void putText(std::vector<uint8_t>& out, const std::string& text) {
   out.push_back(0);
 }
 
+void putSlot(std::vector<uint8_t>& out, const SkinSlot& slot) {
+  putText(out, slot.name);
+  const uint32_t count = static_cast<uint32_t>(slot.texts.size());
+  putBytes(out, &count, 4);
+  for (const std::string& text : slot.texts) putText(out, text);
+}
+
 // A text of u16 length (the bytes after it include a terminating zero when
 // the length is not 0), checked against the bytes left.
 template <class Source>
@@ -116,10 +123,7 @@ bool SkinSlot::write(kernel::q5File* file) const {
     return false;
   }
   std::vector<uint8_t> out;
-  putText(out, name);
-  const uint32_t count = static_cast<uint32_t>(texts.size());
-  putBytes(out, &count, 4);
-  for (const std::string& text : texts) putText(out, text);
+  putSlot(out, *this);
   return file->Write(out.data(), static_cast<uint32_t>(out.size())) == out.size();
 }
 
@@ -155,12 +159,7 @@ std::vector<uint8_t> WriteSkinSlots(const std::vector<SkinSlot>& slots) {
   std::vector<uint8_t> out;
   const uint32_t count = static_cast<uint32_t>(slots.size());
   putBytes(out, &count, 4);
-  for (const SkinSlot& slot : slots) {
-    putText(out, slot.name);
-    const uint32_t texts = static_cast<uint32_t>(slot.texts.size());
-    putBytes(out, &texts, 4);
-    for (const std::string& text : slot.texts) putText(out, text);
-  }
+  for (const SkinSlot& slot : slots) putSlot(out, slot);
   return out;
 }
 
