@@ -42,6 +42,8 @@ void FontSeeds();
 // Character-library files, skin-slot lists, pose texts and action elements
 // (character_seeds.cpp).
 void CharacterSeeds();
+// Skin scripts, binary skins and skin slot records (skin_seeds.cpp).
+void SkinSeeds();
 // Assembly programs and their bytecode (shader_seeds.cpp).
 void ShaderSeeds();
 // Formats and the data tables' files (data_table_seeds.cpp).

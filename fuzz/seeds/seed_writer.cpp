@@ -546,6 +546,7 @@ int main(int argc, char** argv) {
   recordSeeds();
   orvix::seeds::ImageSeeds();
   orvix::seeds::CharacterSeeds();
+  orvix::seeds::SkinSeeds();
   orvix::seeds::ShaderSeeds();
   orvix::seeds::DataTableSeeds();
   orvix::seeds::MapSeeds();

@@ -1,8 +1,11 @@
 #include "orvix/engine/character/skin_slots.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
 
 namespace orvix::engine {
@@ -25,7 +28,114 @@ void putText(std::vector<uint8_t>& out, const std::string& text) {
   out.push_back(0);
 }
 
+void putSlot(std::vector<uint8_t>& out, const SkinSlot& slot) {
+  putText(out, slot.name);
+  const uint32_t count = static_cast<uint32_t>(slot.texts.size());
+  putBytes(out, &count, 4);
+  for (const std::string& text : slot.texts) putText(out, text);
+}
+
+// A text of u16 length (the bytes after it include a terminating zero when
+// the length is not 0), checked against the bytes left.
+template <class Source>
+bool readTextFrom(Source& source, std::string& text) {
+  uint16_t length = 0;
+  if (!source.take(&length, 2)) return false;
+  if (length == 0) {
+    text.clear();
+    return true;
+  }
+  if (static_cast<size_t>(length) + 1 > source.left()) return false;
+  std::string bytes(static_cast<size_t>(length) + 1, '\0');
+  if (!source.take(bytes.data(), bytes.size())) return false;
+  text.assign(bytes.c_str(), strnlen(bytes.c_str(), length));
+  return true;
+}
+
+template <class Source>
+bool readSlotFrom(Source& source, SkinSlot& slot) {
+  SkinSlot read;
+  uint32_t count = 0;
+  if (!readTextFrom(source, read.name) || !source.take(&count, 4)) return false;
+  if (count > source.left() / kSmallestText) return false;
+  read.texts.resize(count);
+  for (std::string& text : read.texts)
+    if (!readTextFrom(source, text)) return false;
+  slot = std::move(read);
+  return true;
+}
+
+// A kernel file from its position to its end.
+class FileSource {
+ public:
+  explicit FileSource(kernel::q5File* file) : file_(file) {}
+  size_t left() const {
+    const int32_t size = file_->GetSize();
+    const int32_t at = file_->Tell();
+    return size > at && at >= 0 ? static_cast<size_t>(size - at) : 0;
+  }
+  bool take(void* out, size_t count) {
+    return count <= left() && file_->Read(out, static_cast<uint32_t>(count)) == count;
+  }
+  void rewind() { file_->Seek(start_, 0); }
+
+ private:
+  kernel::q5File* file_;
+  int32_t start_ = file_->Tell();
+};
+
+// A stream buffer from its position to its end.
+class StreamSource {
+ public:
+  explicit StreamSource(kernel::StreamBuffer* stream) : stream_(stream) {}
+  size_t left() const { return stream_->dataSize() - stream_->position(); }
+  bool take(void* out, size_t count) {
+    return count <= left() && stream_->read(out, static_cast<uint32_t>(count)) == count;
+  }
+  void rewind() { stream_->seek(static_cast<int32_t>(start_), 0); }
+
+ private:
+  kernel::StreamBuffer* stream_;
+  uint32_t start_ = stream_->position();
+};
+
+// One record of a source (none: the Info line); a record that does not
+// fit puts the source back where it began.
+template <class Source>
+bool readRecord(std::optional<Source> source, SkinSlot& slot) {
+  if (!source) {
+    kernel::LogInfo("You must appoint a VFS file to load.\r\n");
+    return false;
+  }
+  const size_t left = source->left();
+  if (readSlotFrom(*source, slot)) return true;
+  kernel::LogError("[SkinSlot::read]a slot record does not fit in the %u bytes left.\r\n",
+                   static_cast<unsigned>(left));
+  source->rewind();
+  return false;
+}
+
 }  // namespace
+
+bool SkinSlot::write(kernel::q5File* file) const {
+  if (file == nullptr) {
+    kernel::LogInfo("You must appoint a VFS file to write.\r\n");
+    return false;
+  }
+  std::vector<uint8_t> out;
+  putSlot(out, *this);
+  return file->Write(out.data(), static_cast<uint32_t>(out.size())) == out.size();
+}
+
+bool SkinSlot::readFromFile(kernel::q5File* file) {
+  if (file == nullptr) return readRecord<FileSource>(std::nullopt, *this);
+  return readRecord<FileSource>(FileSource(file), *this);
+}
+
+bool SkinSlot::readFromStream(kernel::StreamBuffer* stream) {
+  if (stream == nullptr) return readRecord<StreamSource>(std::nullopt, *this);
+  return readRecord<StreamSource>(StreamSource(stream), *this);
+}
 
 bool SkinSlotReader::take(void* out, size_t count) {
   if (count > left()) {
@@ -39,44 +149,17 @@ bool SkinSlotReader::take(void* out, size_t count) {
 
 bool SkinSlotReader::readCount(uint32_t& count) { return take(&count, 4); }
 
-bool SkinSlotReader::readText(std::string& text) {
-  uint16_t length = 0;
-  if (!take(&length, 2)) return false;
-  if (length == 0) return true;
-  if (static_cast<size_t>(length) + 1 > left()) {
-    offset_ = size_;
-    return false;
-  }
-  const char* start = reinterpret_cast<const char*>(data_ + offset_);
-  text.assign(start, strnlen(start, length));
-  offset_ += static_cast<size_t>(length) + 1;
-  return true;
-}
-
 bool SkinSlotReader::readSlot(SkinSlot& slot) {
-  if (!readText(slot.name)) return false;
-  uint32_t count = 0;
-  if (!readCount(count)) return false;
-  if (count > left() / kSmallestText) {
-    offset_ = size_;
-    return false;
-  }
-  slot.texts.assign(count, std::string());
-  for (std::string& text : slot.texts)
-    if (!readText(text)) return false;
-  return true;
+  if (readSlotFrom(*this, slot)) return true;
+  offset_ = size_;
+  return false;
 }
 
 std::vector<uint8_t> WriteSkinSlots(const std::vector<SkinSlot>& slots) {
   std::vector<uint8_t> out;
   const uint32_t count = static_cast<uint32_t>(slots.size());
   putBytes(out, &count, 4);
-  for (const SkinSlot& slot : slots) {
-    putText(out, slot.name);
-    const uint32_t texts = static_cast<uint32_t>(slot.texts.size());
-    putBytes(out, &texts, 4);
-    for (const std::string& text : slot.texts) putText(out, text);
-  }
+  for (const SkinSlot& slot : slots) putSlot(out, slot);
   return out;
 }
 

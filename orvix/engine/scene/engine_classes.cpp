@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "orvix/engine/camera_path.h"
+#include "orvix/engine/config.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
+#include "orvix/engine/scene_skin.h"
 #include "orvix/engine/view.h"
 #include "orvix/kernel/flat_objects.h"
 
@@ -57,6 +59,11 @@ EngineClassEntry* entries() {
 
 void fillSceneClasses() {
   static bool filled = [] {
+    // Skins place their light maps and shader files through the engine
+    // configuration.
+    SetSkinFileSearch(&Config::instance());
+    setEngineClass<SceneSkin>("Skin",
+                              &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());

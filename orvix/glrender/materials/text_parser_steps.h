@@ -8,7 +8,7 @@
 #include <span>
 
 #include "orvix/glrender/dynamic_vector.h"
-#include "text/token_scanner.h"
+#include "orvix/glrender/token_scanner.h"
 #include "text_numbers.h"
 
 namespace orvix::glrender {

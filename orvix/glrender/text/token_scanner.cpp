@@ -1,5 +1,5 @@
 // The shared scanner of the engine's small text formats.
-#include "token_scanner.h"
+#include "orvix/glrender/token_scanner.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -65,7 +65,7 @@ bool TokenScanner::skipBlankOrComment() {
   } else if (c == '\n') {
     ++position_;
     ++line_;
-  } else if (c == '#') {
+  } else if (c == rules_.commentStart) {
     while (position_ < text_.size() && text_[position_] != '\n') ++position_;
   } else {
     return false;
@@ -88,6 +88,7 @@ size_t TokenScanner::keywordLength(int32_t& keyword) const {
 }
 
 size_t TokenScanner::hexLength() const {
+  if (!rules_.numbers) return 0;
   if (text_.compare(position_, 2, "0x") != 0) return 0;
   size_t end = position_ + 2;
   while (end < text_.size() && isHexDigit(text_[end])) ++end;
@@ -95,9 +96,10 @@ size_t TokenScanner::hexLength() const {
 }
 
 size_t TokenScanner::numberLength(bool& isFloat) const {
+  isFloat = false;
+  if (!rules_.numbers) return 0;
   const size_t sign = text_[position_] == '-' ? 1 : 0;
   const size_t whole = digitsFrom(text_, position_ + sign);
-  isFloat = false;
   if (whole == 0) return 0;
   const size_t dot = position_ + sign + whole;
   if (dot < text_.size() && text_[dot] == '.') {

@@ -8,8 +8,8 @@
 
 #include "orvix/basic/image_codec.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/glrender/token_scanner.h"
 #include "orvix/kernel/logger.h"
-#include "text/token_scanner.h"
 
 namespace orvix::glrender {
 

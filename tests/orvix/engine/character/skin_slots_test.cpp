@@ -11,9 +11,13 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/file.h"
+#include "orvix/kernel/vfs/stream_buffer.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
+#include "support/written_bytes.h"
 
 namespace orvix::test {
 namespace {
@@ -100,6 +104,82 @@ TEST_F(SkinSlotLists, CountsTheBytesCannotHoldAreRefusedBeforeAllocation) {
     if (c.slots > 0) EXPECT_EQ(slots->slots()[0].texts.size(), c.firstSlotTexts) << c.what;
   }
   EXPECT_TRUE(log_.contains("slots cannot fit in /slots/bad-slot count huge"));
+}
+
+}  // namespace
+}  // namespace orvix::test
+
+// Single slot records through kernel files and streams, as model files
+// read and write them.
+namespace orvix::test {
+namespace {
+
+class SkinSlotRecords : public ::testing::Test {
+ protected:
+  void SetUp() override { q5Kernel_GetKernelServer()->Initialize(); }
+  // The record written to an in-memory file.
+  static std::string written(const SkinSlot& slot) {
+    return WrittenBytes([&](orvix::kernel::q5File* file) { EXPECT_TRUE(slot.write(file)); });
+  }
+  bool logged(const std::string& text) const {
+    for (const std::string& line : log_.lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  CaptureAppender log_;
+};
+
+TEST_F(SkinSlotRecords, RecordsWrittenAndReadBackByteForByte) {
+  const std::vector<SkinSlot> slots = {
+      {"", {}}, {"body", {"a.skin", "", "c.skin"}}, {"long", {std::string(70000, 'x')}}};
+  for (const SkinSlot& slot : slots) {
+    const std::string once = written(slot);
+    orvix::kernel::MemoryStreamBuffer stream(once.data(), static_cast<uint32_t>(once.size()));
+    SkinSlot fromStream;
+    ASSERT_TRUE(fromStream.readFromStream(&stream)) << slot.name;
+    EXPECT_TRUE(stream.eof());
+    orvix::kernel::q5AbstractFS fs;
+    orvix::kernel::q5File* out = fs.Open("/r.bin", orvix::kernel::VFS_OPEN_WRITE);
+    out->Write(once.data(), static_cast<uint32_t>(once.size()));
+    fs.Close(out);
+    orvix::kernel::q5File* in = fs.Open("/r.bin", orvix::kernel::VFS_OPEN_READ);
+    SkinSlot fromFile;
+    ASSERT_TRUE(fromFile.readFromFile(in));
+    fs.Close(in);
+    EXPECT_EQ(written(fromStream), once) << slot.name;
+    EXPECT_EQ(written(fromFile), once) << slot.name;
+  }
+  EXPECT_EQ(written({"", {}}), std::string("\0\0\0\0\0\0", 6)) << "an empty name is its u16 zero";
+  // A text longer than a u16 length is cut to 65535 bytes.
+  SkinSlot cut;
+  const std::string longRecord = written(slots[2]);
+  orvix::kernel::MemoryStreamBuffer stream(longRecord.data(),
+                                           static_cast<uint32_t>(longRecord.size()));
+  ASSERT_TRUE(cut.readFromStream(&stream));
+  EXPECT_EQ(cut.texts[0].size(), 65535u);
+}
+
+TEST_F(SkinSlotRecords, ShortRecordsAndHugeCountsAreRefusedWithoutAllocating) {
+  const std::string whole = written({"name", {"one", "two"}});
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    orvix::kernel::MemoryStreamBuffer stream(whole.data(), static_cast<uint32_t>(cut));
+    SkinSlot slot{"kept", {"k"}};
+    EXPECT_FALSE(slot.readFromStream(&stream)) << cut;
+    EXPECT_EQ(stream.position(), 0u) << cut;
+    EXPECT_EQ(slot.name, "kept") << cut;
+  }
+  std::string huge("\0\0\xff\xff\xff\xff", 6);
+  orvix::kernel::MemoryStreamBuffer stream(huge.data(), static_cast<uint32_t>(huge.size()));
+  SkinSlot slot;
+  log_.clear();
+  EXPECT_FALSE(slot.readFromStream(&stream));
+  EXPECT_TRUE(logged("[SkinSlot::read]a slot record does not fit in the 6 bytes left."));
+  EXPECT_TRUE(slot.texts.empty());
+  EXPECT_FALSE(slot.write(nullptr));
+  EXPECT_TRUE(logged("You must appoint a VFS file to write."));
+  EXPECT_FALSE(slot.readFromFile(nullptr));
+  EXPECT_FALSE(slot.readFromStream(nullptr));
+  EXPECT_TRUE(logged("You must appoint a VFS file to load."));
 }
 
 }  // namespace

@@ -166,7 +166,6 @@ class MaterialTest : public ::testing::Test {
   AutoRef<MaterialDevice> device_;
   CaptureAppender log_;
 
- private:
   template <class T>
   static orvix::kernel::q5Object* createMaterialObject() {
     return new T;

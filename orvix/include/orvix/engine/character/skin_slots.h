@@ -3,18 +3,34 @@
 // little-endian binary form (u32 slot count; per slot a u16-length name,
 // the text and a zero when the length is not 0, then a u32 count of texts
 // in the same form). ResSkinSlotVector ("ResSkinSlotVector") is the
-// resource that reads a list file.
+// resource that reads a list file; model files read and write single slot
+// records through a file or a stream.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "orvix/kernel/resource.h"
 
+namespace orvix::kernel {
+class q5File;
+class StreamBuffer;
+}  // namespace orvix::kernel
+
 namespace orvix::engine {
 
 struct SkinSlot {
   std::string name;
   std::vector<std::string> texts;
+
+  // One record at the file's or stream's position. Without a file or
+  // stream: an Info line ("You must appoint a VFS file to write." or "...
+  // to load.") and false. A reader checks every length and count against
+  // the bytes left: a record that does not fit is an Error line, false,
+  // the slot unchanged and the position where the record began; a text
+  // longer than 65535 bytes is written cut to that length.
+  bool write(kernel::q5File* file) const;
+  bool readFromFile(kernel::q5File* file);
+  bool readFromStream(kernel::StreamBuffer* stream);
 };
 
 // Reads skin slots from a block of bytes. Every count is checked against
@@ -23,16 +39,16 @@ struct SkinSlot {
 class SkinSlotReader {
  public:
   SkinSlotReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  // False, the slot partly read, when the bytes end early or a count
-  // cannot fit in the bytes left.
+  // False, the slot unchanged and the reader at the end, when the bytes end
+  // early or a count cannot fit in the bytes left.
   bool readSlot(SkinSlot& slot);
   bool readCount(uint32_t& count);
   size_t left() const { return size_ - offset_; }
-
- private:
-  bool readText(std::string& text);
+  // Copies count bytes and moves past them; false (and the reader at the
+  // end) when fewer are left.
   bool take(void* out, size_t count);
 
+ private:
   const uint8_t* data_;
   size_t size_;
   size_t offset_ = 0;

@@ -1,14 +1,16 @@
 #pragma once
-// The scanner the engine's small text formats share (texture scripts and
-// the shader text): blanks and "#" comments skipped, line feeds counted,
-// fixed keywords, single-character punctuation, integers (decimal or "0x"
-// hexadecimal, cut to 32 bits with a warning), floats and double-quoted
-// strings. At each position the longest match wins, the earlier rule on
-// equal length; there is no identifier rule, so letters after a keyword are
-// scanned on their own. A character no rule takes is logged with the line
-// and skipped. The scanner reads the caller's text in place (the text must
-// outlive it: every parse runs within one call); its state is its own, so
-// every parse has a fresh one.
+// The scanner the engine's small text formats share (texture scripts, the
+// shader text, texture-map texts and skin scripts): blanks and comments
+// (from a format's comment character to the line end) skipped, line feeds
+// counted, fixed keywords, single-character punctuation, integers (decimal
+// or "0x" hexadecimal, cut to 32 bits with a warning) and floats where the
+// format has numbers, and double-quoted strings. At each position the
+// longest match wins, the earlier rule on equal length; there is no
+// identifier rule, so letters after a keyword are scanned on their own. A
+// character no rule takes is logged with the line and skipped. The scanner
+// reads the caller's text in place (the text must outlive it: every parse
+// runs within one call); its state is its own, so every parse has a fresh
+// one.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -43,6 +45,10 @@ struct ScannerRules {
   const char* unknownCharacterFormat;
   // The format also takes the character itself, as a text after the line.
   bool formatNamesCharacter = false;
+  // A comment runs from this character to the end of its line.
+  char commentStart = '#';
+  // Without numbers, digits (and a sign) are characters no rule takes.
+  bool numbers = true;
 };
 
 class TokenScanner {
