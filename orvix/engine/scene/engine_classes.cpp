@@ -6,6 +6,7 @@
 #include "orvix/engine/camera_path.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
+#include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
 #include "orvix/kernel/flat_objects.h"
@@ -58,6 +59,7 @@ void fillSceneClasses() {
   static bool filled = [] {
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
+    setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
     setEngineClass<Path>("Path", &Path::Path_ScriptInterface::instance());
     setEngineClass<CameraPath>("CameraPath", &CameraPath::CameraPath_ScriptInterface::instance());

@@ -61,9 +61,7 @@ void Ntransform::pushTransform(RenderCollector& collector) {
   collector._world = getWorldMatrix();
 }
 
-void Ntransform::popTransform(RenderCollector& collector) {
-  collector._world = savedWorldMatrix_;
-}
+void Ntransform::popTransform(RenderCollector& collector) { collector._world = savedWorldMatrix_; }
 
 Ntransform::SavedCameras Ntransform::pushCameraSpace(RenderCollector& collector) {
   SavedCameras saved{collector._overrideCamera, collector._cullCamera2, false};
