@@ -131,9 +131,7 @@ void Ntransdyna::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   if (state_ == kRunning) Group::collectRenderDatas(device, collector);
 }
 
-bool Ntransdyna::needsUpdate() {
-  return isUpdateEnabledFlag() && state_ != kFinished && !paused_;
-}
+bool Ntransdyna::needsUpdate() { return isUpdateEnabledFlag() && state_ != kFinished && !paused_; }
 
 bool Ntransdyna::isUpdateEnabled() { return isUpdateEnabledFlag() && state_ == kRunning; }
 

@@ -56,8 +56,8 @@ Ntransdyna::Ntransdyna_ScriptInterface::Ntransdyna_ScriptInterface()
       "TargetMovingDir", nullptr, &D::setAttribTargetMovingDir, &D::attribTargetMovingDir, 0));
   add(std::make_unique<NodeMemberAttribAcccessor<D, std::string>>(
       "EffectOnCollided", nullptr, &D::effectOnCollided, std::string()));
-  add(std::make_unique<NodeMemberAttribAcccessor<D, float>>(
-      "EffectOnCollidedDuration", nullptr, &D::effectOnCollidedDuration, 4.0f));
+  add(std::make_unique<NodeMemberAttribAcccessor<D, float>>("EffectOnCollidedDuration", nullptr,
+                                                            &D::effectOnCollidedDuration, 4.0f));
 }
 
 }  // namespace orvix::engine

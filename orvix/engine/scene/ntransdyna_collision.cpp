@@ -23,7 +23,8 @@ constexpr uint32_t kCollideInvisible = 4;
 // contact point as position. Inverted as an affine matrix, this is the
 // effect's placement.
 bool contactPlacement(const dContactGeom& contact, Matrix44& out) {
-  const Vector3f normal(static_cast<float>(contact.normal[0]), static_cast<float>(contact.normal[1]),
+  const Vector3f normal(static_cast<float>(contact.normal[0]),
+                        static_cast<float>(contact.normal[1]),
                         static_cast<float>(contact.normal[2]));
   const Vector3f helper = normal.z > 0.75f ? Vector3f(1, 0, 0) : Vector3f(0, 0, 1);
   Vector3f first = normal;
@@ -69,8 +70,8 @@ struct RayContacts {
 void collectRayContacts(void* data, dGeomID ray, dGeomID other) {
   auto* found = static_cast<RayContacts*>(data);
   if (found->count >= kMaxContacts) return;
-  found->count += dCollide(ray, other, kMaxContacts - found->count,
-                           found->contacts + found->count, sizeof(dContactGeom));
+  found->count += dCollide(ray, other, kMaxContacts - found->count, found->contacts + found->count,
+                           sizeof(dContactGeom));
 }
 
 }  // namespace
@@ -95,7 +96,8 @@ void Ntransdyna::castForCollision(const Vector3f& from, const Vector3f& to) {
   if (!placed) return;
   orvix::kernel::AutorefObject found = q5Kernel_FindObject("$RenderDevice");
   auto* device = dynamic_cast<orvix::glrender::IRenderDevice*>(found.get());
-  NodeRef effect = SceneIO::instance().loadObject(device, effectOnCollided.c_str(), nullptr, nullptr);
+  NodeRef effect =
+      SceneIO::instance().loadObject(device, effectOnCollided.c_str(), nullptr, nullptr);
   const NtransdynaHooks& hooks = GetNtransdynaHooks();
   if (effect && hooks.insertEffect != nullptr)
     hooks.insertEffect(effect, placement, effectOnCollidedDuration);

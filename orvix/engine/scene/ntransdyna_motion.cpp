@@ -23,7 +23,9 @@ void setPosition(Matrix44& m, const Vector3f& p) {
   e[11] = p.z;
 }
 
-Vector3f difference(const Vector3f& a, const Vector3f& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3f difference(const Vector3f& a, const Vector3f& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 bool isZero(const Vector3f& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 

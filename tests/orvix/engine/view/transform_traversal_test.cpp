@@ -209,15 +209,16 @@ TEST_F(TransformTraversalTest, NestedTransformsCollectWhatTheFlatWorldSceneColle
   std::vector<AutoRef<Ntransform>> branches;
   for (int branch = 0; branch < 12; ++branch) {
     const float s = scale(random);
-    auto outer = transformNode(productOf(
-        productOf(translationMatrix(spread(random), spread(random) * 0.3f, -std::fabs(spread(random))),
-                  rotationMatrix(angle(random), 0.3f, 1, 0.2f)),
-        scaleMatrix(s, s * 1.2f, s)));
+    auto outer =
+        transformNode(productOf(productOf(translationMatrix(spread(random), spread(random) * 0.3f,
+                                                            -std::fabs(spread(random))),
+                                          rotationMatrix(angle(random), 0.3f, 1, 0.2f)),
+                                scaleMatrix(s, s * 1.2f, s)));
     auto group = create<Group>("Group");
-    auto inner = transformNode(productOf(
-        productOf(translationMatrix(spread(random) * 0.2f, 0, spread(random) * 0.2f),
-                  rotationMatrix(angle(random), 1, 0, 0.5f)),
-        scaleMatrix(scale(random), scale(random), scale(random))));
+    auto inner = transformNode(
+        productOf(productOf(translationMatrix(spread(random) * 0.2f, 0, spread(random) * 0.2f),
+                            rotationMatrix(angle(random), 1, 0, 0.5f)),
+                  scaleMatrix(scale(random), scale(random), scale(random))));
     nestedRoot->append(outer.get());
     outer->append(group.get());
     group->append(inner.get());
@@ -304,8 +305,8 @@ TEST_F(TransformTraversalTest, NestedNodesSeeTheCollectorsOwnCamerasNotCompounde
                           RenderCollector::kCullNoFrustum;
   collector->_frustum = cullCamera.getFrustum();
 
-  auto outer = transformNode(
-      productOf(translationMatrix(100, 0, 0), rotationMatrix(1.5707963f, 0, 1, 0)));
+  auto outer =
+      transformNode(productOf(translationMatrix(100, 0, 0), rotationMatrix(1.5707963f, 0, 1, 0)));
   auto inner = transformNode(productOf(translationMatrix(0, 50, 0), scaleMatrix(2, 2, 2)));
   auto outerProbe = create<TraversalProbeNode>("TraversalProbeNode");
   auto innerProbe = create<TraversalProbeNode>("TraversalProbeNode");
@@ -321,8 +322,8 @@ TEST_F(TransformTraversalTest, NestedNodesSeeTheCollectorsOwnCamerasNotCompounde
 
   const Matrix44f mainToWorld = matrixFrom(camera.getViewMatrix());
   const Matrix44f cullToWorld = matrixFrom(cullCamera.getViewMatrix());
-  for (auto [probe, node] : {std::pair{outerProbe.get(), outer.get()},
-                             std::pair{innerProbe.get(), inner.get()}}) {
+  for (auto [probe, node] :
+       {std::pair{outerProbe.get(), outer.get()}, std::pair{innerProbe.get(), inner.get()}}) {
     expectMatrixNear(probe->world, node->getWorldMatrix(), 0.0f);
     expectMatrixNear(probe->activeCameraToWorld,
                      productOf(node->getInverseWorldMatrix(), mainToWorld), 1e-4f);
@@ -379,8 +380,8 @@ TEST_F(TransformTraversalTest, CollectorIsRestoredAfterTheSubtree) {
     collector->_world = productOf(translationMatrix(1, 2, 3), rotationMatrix(0.4f, 0, 0, 1));
     const CollectorState before(*collector);
 
-    auto node = transformNode(
-        productOf(translationMatrix(0, 0, -5), rotationMatrix(0.2f, 0, 1, 0)));
+    auto node =
+        transformNode(productOf(translationMatrix(0, 0, -5), rotationMatrix(0.2f, 0, 1, 0)));
     auto probe = create<TraversalProbeNode>("TraversalProbeNode");
     probe->testBox.center[2] = c.childZ;
     probe->testBox.extent[0] = probe->testBox.extent[1] = probe->testBox.extent[2] = 1.0f;
@@ -412,26 +413,71 @@ TEST_F(TransformTraversalTest, ClipPlaneCullsTheWorldBoxUnderTransformNodes) {
   };
   const Matrix44f none;
   const Case cases[] = {
-      {"below the plane, moved above it", translationMatrix(0, 10, 0), none, {0, 1, 0, 0}, -2, 1,
+      {"below the plane, moved above it",
+       translationMatrix(0, 10, 0),
+       none,
+       {0, 1, 0, 0},
+       -2,
+       1,
        true},
       {"moved to touch the plane", translationMatrix(0, 1, 0), none, {0, 1, 0, 0}, 0, 1, false},
-      {"above the plane, moved below it", translationMatrix(0, -10, 0), none, {0, 1, 0, 0}, 5, 1,
+      {"above the plane, moved below it",
+       translationMatrix(0, -10, 0),
+       none,
+       {0, 1, 0, 0},
+       5,
+       1,
        false},
-      {"water at 2, moved wholly below", translationMatrix(0, -5, 0), none, {0, -1, 0, 2}, 2, 1,
+      {"water at 2, moved wholly below",
+       translationMatrix(0, -5, 0),
+       none,
+       {0, -1, 0, 2},
+       2,
+       1,
        true},
       {"water at 2, reaching it", translationMatrix(0, -1, 0), none, {0, -1, 0, 2}, 2, 1, false},
-      {"nested moves add up", translationMatrix(0, 3, 0), translationMatrix(0, 3, 0),
-       {0, 1, 0, 0}, -5, 0.5f, true},
-      {"nested, just short", translationMatrix(0, 3, 0), translationMatrix(0, 1, 0),
-       {0, 1, 0, 0}, -5, 1.5f, false},
-      {"scaled down above", translationMatrix(0, 2, 0), scaleMatrix(0.1f, 0.1f, 0.1f),
-       {0, 1, 0, 0}, -10, 5, true},
-      {"scaled up across", translationMatrix(0, 2, 0), scaleMatrix(3, 3, 3), {0, 1, 0, 0}, -1, 1,
+      {"nested moves add up",
+       translationMatrix(0, 3, 0),
+       translationMatrix(0, 3, 0),
+       {0, 1, 0, 0},
+       -5,
+       0.5f,
+       true},
+      {"nested, just short",
+       translationMatrix(0, 3, 0),
+       translationMatrix(0, 1, 0),
+       {0, 1, 0, 0},
+       -5,
+       1.5f,
        false},
-      {"turned upside down", translationMatrix(0, 4, 0), rotationMatrix(3.1415927f, 1, 0, 0),
-       {0, 1, 0, 0}, 2, 1, true},
-      {"turned onto its side across", translationMatrix(0, 0.25f, 0),
-       rotationMatrix(1.5707963f, 0, 0, 1), {0, 1, 0, 0}, 3, 0.5f, false},
+      {"scaled down above",
+       translationMatrix(0, 2, 0),
+       scaleMatrix(0.1f, 0.1f, 0.1f),
+       {0, 1, 0, 0},
+       -10,
+       5,
+       true},
+      {"scaled up across",
+       translationMatrix(0, 2, 0),
+       scaleMatrix(3, 3, 3),
+       {0, 1, 0, 0},
+       -1,
+       1,
+       false},
+      {"turned upside down",
+       translationMatrix(0, 4, 0),
+       rotationMatrix(3.1415927f, 1, 0, 0),
+       {0, 1, 0, 0},
+       2,
+       1,
+       true},
+      {"turned onto its side across",
+       translationMatrix(0, 0.25f, 0),
+       rotationMatrix(1.5707963f, 0, 0, 1),
+       {0, 1, 0, 0},
+       3,
+       0.5f,
+       false},
       {"slanted plane", translationMatrix(10, 10, 0), none, {1, 1, 0, -1}, 0, 1, true},
   };
   CullClipPlane clip;
@@ -457,9 +503,9 @@ TEST_F(TransformTraversalTest, ClipPlaneCullsTheWorldBoxUnderTransformNodes) {
     for (int corner = 0; corner < 8; ++corner) {
       float value = c.plane[3];
       for (int axis = 0; axis < 3; ++axis)
-        value += c.plane[axis] * (worldBox.center[axis] + ((corner >> axis) & 1
-                                                              ? worldBox.extent[axis]
-                                                              : -worldBox.extent[axis]));
+        value += c.plane[axis] *
+                 (worldBox.center[axis] +
+                  ((corner >> axis) & 1 ? worldBox.extent[axis] : -worldBox.extent[axis]));
       lowest = std::min(lowest, value);
     }
     EXPECT_EQ(lowest > 0.0f, c.culled);
