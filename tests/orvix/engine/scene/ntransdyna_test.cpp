@@ -77,7 +77,8 @@ class NtransdynaTest : public SceneTest {
     orvix::engine::SetNtransdynaHooks({});
     static const bool registered = [] {
       q5Kernel_RegisterObjectType(
-          "DynaChildProbe", [] { return static_cast<orvix::kernel::q5Object*>(new DynaChildProbe); },
+          "DynaChildProbe",
+          [] { return static_cast<orvix::kernel::q5Object*>(new DynaChildProbe); },
           [](orvix::kernel::q5Object* object) { delete dynamic_cast<DynaChildProbe*>(object); },
           &Node::Node_ScriptInterface::instance());
       return true;
@@ -111,7 +112,7 @@ Vector3f dynaEulerOffset(Vector3f velocity, const Vector3f& acceleration, int fr
 
 // The local motion: scale, then spin, then the offset.
 Matrix44f dynaLocalMotion(const Vector3f& scale, float angle, const Vector3f& axis,
-                      const Vector3f& offset) {
+                          const Vector3f& offset) {
   Matrix44f motion = productOf(rotationMatrix(angle, axis.x, axis.y, axis.z),
                                scaleMatrix(scale.x, scale.y, scale.z));
   for (int row = 0; row < 3; ++row) motion.set(row, 3, (&offset.x)[row]);
@@ -132,9 +133,8 @@ std::vector<DynaMotionCase> dynaMotionCases() {
   const Vector3f still;
   const Matrix44f rest = productOf(translationMatrix(5, 0, 0), rotationMatrix(0.5f, 0, 1, 0));
   return {
-      {"growth", none,
-       [](Ntransdyna& n) { setDynaAttribute(n, "Scaling", dynaVec3(1, 2, 0.5f)); }, 30, 1.0f / 30,
-       scaleMatrix(2, 3, 1.5f)},
+      {"growth", none, [](Ntransdyna& n) { setDynaAttribute(n, "Scaling", dynaVec3(1, 2, 0.5f)); },
+       30, 1.0f / 30, scaleMatrix(2, 3, 1.5f)},
       {"spin about a local axis, normalised", none,
        [](Ntransdyna& n) {
          setDynaAttribute(n, "RotateAxis", dynaVec3(0, 0, 3));
@@ -147,8 +147,7 @@ std::vector<DynaMotionCase> dynaMotionCases() {
          setDynaAttribute(n, "Acceleration", dynaVec3(0, -1, 0));
        },
        60, 1.0f / 60,
-       dynaLocalMotion({1, 1, 1}, 0, still,
-                   dynaEulerOffset({1, 0, 0}, {0, -1, 0}, 60, 1.0f / 60))},
+       dynaLocalMotion({1, 1, 1}, 0, still, dynaEulerOffset({1, 0, 0}, {0, -1, 0}, 60, 1.0f / 60))},
       {"growth, spin and move inside the rest matrix", rest,
        [](Ntransdyna& n) {
          setDynaAttribute(n, "Scaling", dynaVec3(1, 1, 1));
@@ -227,7 +226,8 @@ TEST_F(NtransdynaTest, TimeWindowDecidesMotionDrawingAndUpdates) {
     run(*node, c.frames, 0.1f);
     EXPECT_EQ(node->state(), c.state);
     EXPECT_NEAR(node->scale().x, c.scale, 1e-3f);
-    EXPECT_NEAR(dynaLocal(*node).get(0, 0), c.state == Ntransdyna::kWaiting ? 1.0f : c.scale, 1e-3f);
+    EXPECT_NEAR(dynaLocal(*node).get(0, 0), c.state == Ntransdyna::kWaiting ? 1.0f : c.scale,
+                1e-3f);
     EXPECT_EQ(node->needsUpdate(), c.state != Ntransdyna::kFinished);
     EXPECT_EQ(node->isUpdateEnabled(), c.state == Ntransdyna::kRunning);
     EXPECT_EQ(child->isUpdateEnabledFlag(), c.state == Ntransdyna::kRunning);
@@ -336,8 +336,8 @@ TEST_F(NtransdynaTest, ParabolicFlightFollowsTheCurveInItsFrame) {
   setDynaAttribute(*node, "MoveTargetAngle", AttribValue(0.3f));
   run(*node, 8, 0.1f);
   const float d = 4.0f * std::cos(0.3f) * 0.8f;
-  const Vector3f along = pointThrough(rotationMatrix(0.6f, 0, 1, 0),
-                                      {d, -0.5f * d * d + 2.0f * d + 0.25f, 0.0f});
+  const Vector3f along =
+      pointThrough(rotationMatrix(0.6f, 0, 1, 0), {d, -0.5f * d * d + 2.0f * d + 0.25f, 0.0f});
   expectDynaPoint(dynaPosition(dynaLocal(*node)), {along.x + 1, along.y + 2, along.z + 3}, 1e-4f);
 }
 
@@ -458,8 +458,8 @@ TEST_F(NtransdynaTest, ResetRestartsTheNodeAndItsSubtree) {
 // are not written, and a moving node writes its rest matrix.
 TEST_F(NtransdynaTest, AttributesRoundTripThroughSceneFiles) {
   orvix::kernel::AttribMat44 rest;
-  const Matrix44f placed = productOf(translationMatrix(4, -2, 7),
-                                     productOf(rotationMatrix(0.9f, 1, 1, 0), scaleMatrix(2, 1, 1)));
+  const Matrix44f placed = productOf(
+      translationMatrix(4, -2, 7), productOf(rotationMatrix(0.9f, 1, 1, 0), scaleMatrix(2, 1, 1)));
   std::copy(placed.data(), placed.data() + 16, rest.m);
   SceneXmlNode xml("Ntransdyna");
   xml.attr("StartTime", AttribValue(0.0f))
