@@ -189,10 +189,10 @@ struct CullScene {
     for (int o = 0; o < kOuter; ++o) {
       const float z = depth(random);
       auto outer = make<Ntransform>("Ntransform");
-      outer->setMatrix(orvix::test::productOf(
-                           orvix::test::translationMatrix(across(random) * z, 0, -z),
-                           orvix::test::rotationMatrix(turn(random), 0, 1, 0))
-                           .data());
+      outer->setMatrix(
+          orvix::test::productOf(orvix::test::translationMatrix(across(random) * z, 0, -z),
+                                 orvix::test::rotationMatrix(turn(random), 0, 1, 0))
+              .data());
       auto group = make<Group>("Group");
       root->append(AutoRef<Node>(outer.get()));
       outer->append(AutoRef<Node>(group.get()));
