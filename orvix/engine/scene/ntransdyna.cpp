@@ -3,6 +3,7 @@
 #include "orvix/engine/ntransdyna.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvix::engine {
 
@@ -12,10 +13,12 @@ namespace {
 
 NtransdynaHooks g_hooks;
 
-// The axis scaled to length 1; one shorter than 1e-5 stays as it is.
+// The axis scaled to length 1; one shorter than 1e-5 stays as it is, and
+// so does one of length 1 within what six decimals keep, so that an axis
+// read back from a scene file is the one that was saved.
 Vector3f normalisedAxis(const Vector3f& axis) {
   Vector3f out = axis;
-  out.Normalize();
+  if (std::fabs(out.LengthSquared() - 1.0f) > 1e-5f) out.Normalize();
   return out;
 }
 

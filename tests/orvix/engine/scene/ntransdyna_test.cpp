@@ -522,5 +522,26 @@ TEST_F(NtransdynaTest, AttributesRoundTripThroughSceneFiles) {
   EXPECT_STREQ(q5Kernel_GetAttribName("Ntransdyna", 18), "matrix");
 }
 
+// Scene files keep six decimals: an axis normalised on reading and saved
+// reads back as an axis of length 1 within that precision, which is kept as
+// it is, so a second save writes the same text as the first.
+TEST_F(NtransdynaTest, NormalisedAxesSaveTheSameTextTwice) {
+  RecordingDevice device;
+  orvix::engine::SceneIO& io = orvix::engine::SceneIO::instance();
+  auto savedOnce = [&](const std::string& text) {
+    auto root = makeGroup();
+    io.loadSceneText(&device, text, "/axes.xml", root.get());
+    TiXmlElement holder("scene");
+    io.saveNode(root->children().at(0).get(), &holder, false);
+    TiXmlPrinter printer;
+    holder.FirstChildElement()->Accept(&printer);
+    return std::string(printer.CStr());
+  };
+  SceneXmlNode xml("Ntransdyna");
+  xml.attr("RotateAxis", dynaVec3(1, 0, 0.25f)).attr("RotateAbsAxis", dynaVec3(2, 1, 2.5f));
+  const std::string first = savedOnce(writeSceneXml({xml}));
+  EXPECT_EQ(savedOnce(first), first);
+}
+
 }  // namespace
 }  // namespace orvix::test
