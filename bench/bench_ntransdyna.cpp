@@ -59,7 +59,7 @@ struct DynaNodes {
       nodes.push_back(node);
     }
     root->setUpdateEnabled(true);
-    orvix::engine::Node::updateAll(0.0f);  // into the update set
+    orvix::engine::Node::updateAll(0.0f);    // into the update set
     orvix::engine::Node::updateAll(kFrame);  // running: the children follow
   }
   orvix::utils::AutoRef<orvix::engine::Group> root;
