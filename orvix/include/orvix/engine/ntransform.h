@@ -5,7 +5,9 @@
 // ancestors' boxes (they never shrink on a transform change). Picking
 // carries the ray into local space; the visibility pass carries the camera
 // and the frustum planes there instead of carrying every child's box out.
+#include "orvix/engine/frustum.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/pass_camera.h"
 #include "orvix/geometry/transform.h"
 #include "orvix/math/vector4f.h"
 
@@ -33,7 +35,15 @@ class Ntransform : public Group, public orvix::geometry::Transform {
   const Box& getParentSpaceBox(bool refresh) override;
   bool updateBounds() override;
   void expandBounds(Node* child) override;
+  // Visits this node and its subtree with the collector's world matrix,
+  // cameras and own frustum in this node's space; the collector is left
+  // exactly as it was, whatever the subtree did.
+  void cullAndCollect(orvix::glrender::IRenderDevice* device, RenderCollector* collector) override;
 
+  // Saves the collector's world matrix and makes this node's its own.
+  virtual void pushTransform(RenderCollector& collector);
+  // Gives the collector back the world matrix pushTransform saved.
+  virtual void popTransform(RenderCollector& collector);
   // Recomputes the subtree's world matrices from the unchanged parent
   // matrix and grows the ancestors' boxes to hold this node's new box.
   virtual void transformChanged();
@@ -71,6 +81,22 @@ class Ntransform : public Group, public orvix::geometry::Transform {
   // A plane (a, b, c, d) of the parent's space in this node's space.
   orvix::math::Vector4f planeToLocal(const orvix::math::Vector4f& plane) const;
 
+  // The collector's cameras before pushCameraSpace replaced them.
+  struct SavedCameras {
+    PassCamera* overrideCamera = nullptr;
+    PassCamera* cullCamera2 = nullptr;
+    bool frustumCarried = false;
+  };
+  // Makes the collector's active camera (and, when it culls with its cull
+  // camera, that one) a copy of its main (cull) camera seen from this
+  // node's space, and carries its own frustum here when it culls with it.
+  // Every node starts again from the collector's own cameras and its own
+  // absolute matrix, so nested nodes do not compound. A collector without
+  // a main camera keeps its cameras.
+  SavedCameras pushCameraSpace(RenderCollector& collector);
+  // Restores what pushCameraSpace changed.
+  void popCameraSpace(RenderCollector& collector, const SavedCameras& saved);
+
   const Matrix44& getParentWorld() const { return parentWorld_; }
   const Box& parentSpaceBox() const { return parentSpaceBox_; }
 
@@ -81,6 +107,11 @@ class Ntransform : public Group, public orvix::geometry::Transform {
  private:
   void refreshParentSpaceBox() { parentSpaceBox_ = box().transformed(matrix_); }
 
+  // Meaningful only while this node's subtree is visited.
+  PassCamera localCamera_;
+  PassCamera localSecondCamera_;
+  Matrix44 savedWorldMatrix_;
+  Frustum savedFrustum_;
   Matrix44 parentWorld_;
   Box parentSpaceBox_;
 };
