@@ -3,9 +3,9 @@
 // 5 inner transforms of 20 drawables), a third of them above the view, are
 // culled against the camera carried into each transform's space, and the
 // visible ones collected into the render queue with Skin2 materials or
-// old-style skins (eight of each kind). Against a plain std::sort of 10 000
-// 64-bit keys taken from the queue's state lists. Prints the time ratio
-// (frame / sort) at the end; the target is at most 10.
+// old-style skins (eight of each kind), and the queue sorted. Against a
+// plain std::sort of 10 000 64-bit keys taken from the queue's state lists.
+// Prints the time ratio (frame / sort) at the end; the target is at most 10.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -134,13 +134,12 @@ struct CullScene {
     ++orvix::glrender::g_FrameTick;
   }
 
-  // One frame's visibility pass into the collector. The queue's sorting
-  // joins the timed frame as one line after the traversal:
-  // collector->sortQueue();
+  // One frame's visibility pass into the collector, then the queue's sort.
   uint64_t frame() {
     collector->reset();
     RenderQueue::pendingUpdates().clear();
     root->cullAndCollect(device.get(), collector.get());
+    collector->sortQueue();
     return batchCount();
   }
 

@@ -17,7 +17,7 @@
 #include "orvix/math/vector3f.h"
 
 namespace orvix::glrender {
-class GPUProgramConstant;
+struct GPUProgramConstant;
 }
 
 namespace orvix::engine {
