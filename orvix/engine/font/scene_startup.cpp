@@ -5,6 +5,7 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/font/ntextsegment.h"
 #include "orvix/engine/font/ov_font.h"
+#include "orvix/engine/material/material_script.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
@@ -23,6 +24,9 @@ void installSceneStartHooks() {
   q5Font_SetClassRegistration(&registerEngineObjectTypes);
   setEngineClass<Ntextsegment>("Ntextsegment",
                                &Ntextsegment::Ntextsegment_ScriptInterface::instance());
+  // GPU program scripts: their names in the material interface, and the
+  // script step every program runs when it loads.
+  InstallGPUProgramScripts();
 }
 
 }  // namespace orvix::engine
