@@ -106,7 +106,8 @@ void SkinInfo::load(const TiXmlElement* element, const char* baseDirectory) {
 }
 
 CoreCharacter::CoreCharacter() {
-  for (uint32_t slot = 0; slot < kBoneSlotCount; ++slot) boneNames_[slot] = kBoneSlots[slot].defaultBone;
+  for (uint32_t slot = 0; slot < kBoneSlotCount; ++slot)
+    boneNames_[slot] = kBoneSlots[slot].defaultBone;
 }
 
 CoreCharacter::~CoreCharacter() {
@@ -254,7 +255,8 @@ float CoreCharacter::getActionDuration(Action& action) {
   const int32_t id = loadAction(action);
   CalCoreModel* model = getCoreModel();
   if (id < 0 || model == nullptr) return action.time;
-  if (CalCoreAnimation* animation = model->getCoreAnimation(id)) action.time = animation->getDuration();
+  if (CalCoreAnimation* animation = model->getCoreAnimation(id))
+    action.time = animation->getDuration();
   return action.time;
 }
 

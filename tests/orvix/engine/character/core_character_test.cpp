@@ -285,7 +285,8 @@ TEST_F(CoreCharacters, SkinDescriptions) {
     EXPECT_EQ(info.kind, c.kind);
     EXPECT_EQ(info.files, c.files);
     EXPECT_EQ(info.tones, c.tones);
-    EXPECT_EQ(log_.contains("[SkinInfo::load]path too long"), c.element.find(longName) != std::string::npos);
+    EXPECT_EQ(log_.contains("[SkinInfo::load]path too long"),
+              c.element.find(longName) != std::string::npos);
   }
   // A second load appends behind the first entries.
   TiXmlDocument document;

@@ -18,7 +18,7 @@ inline const char* const kFigureBoneNames[kFigureBones] = {"root",    "spine", "
 
 inline CalCoreSkeleton* BuildFigureSkeleton() {
   static const int kParents[kFigureBones] = {-1, 0, 1, 2, 3, 1};
-  static const float kOffsets[kFigureBones][3] = {{0, 0, 0},   {0, 0, 1}, {0.3f, 0, 0.6f},
+  static const float kOffsets[kFigureBones][3] = {{0, 0, 0},    {0, 0, 1},    {0.3f, 0, 0.6f},
                                                   {0.5f, 0, 0}, {0.4f, 0, 0}, {0, 0, 0.8f}};
   auto* skeleton = new CalCoreSkeleton();
   for (int i = 0; i < kFigureBones; ++i) {
@@ -45,9 +45,9 @@ inline CalCoreMesh* BuildBoxMesh(int boneId, CalVector center, int thread = 0) {
   submesh->setLodCount(0);
   for (int v = 0; v < 8; ++v) {
     CalCoreSubmesh::Vertex vertex;
-    vertex.position = CalVector(center.x + ((v & 1) ? 0.1f : -0.1f),
-                                center.y + ((v & 2) ? 0.1f : -0.1f),
-                                center.z + ((v & 4) ? 0.1f : -0.1f));
+    vertex.position =
+        CalVector(center.x + ((v & 1) ? 0.1f : -0.1f), center.y + ((v & 2) ? 0.1f : -0.1f),
+                  center.z + ((v & 4) ? 0.1f : -0.1f));
     vertex.normal = vertex.position - center;
     vertex.normal.normalize();
     vertex.collapseId = -1;
@@ -60,8 +60,9 @@ inline CalCoreMesh* BuildBoxMesh(int boneId, CalVector center, int thread = 0) {
     CalCoreSubmesh::TextureCoordinate uv{(v & 1) ? 1.0f : 0.0f, (v & 2) ? 1.0f : 0.0f};
     submesh->setTextureCoordinate(v, 0, uv);
   }
-  static const int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
-                                    {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  static const int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                    {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
+                                    {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
   for (int f = 0; f < 12; ++f) {
     CalCoreSubmesh::Face face;
     for (int k = 0; k < 3; ++k) face.vertexId[k] = static_cast<CalIndex>(kFaces[f][k]);
