@@ -7,10 +7,10 @@
 #include <luabind/object.hpp>
 
 #include "orvix/engine/node_script.h"
+#include "orvix/kernel/autoref.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/object.h"
-#include "orvix/kernel/autoref.h"
 #include "orvix/kernel/random.h"
 #include "script/script_call.h"
 
@@ -84,8 +84,7 @@ bool ICharacter::doCycle(int32_t id, float weight, float delay, int32_t group) {
   return true;
 }
 
-bool ICharacter::doAction(int32_t id, float delayIn, float delayOut, bool autoLock,
-                          int32_t group) {
+bool ICharacter::doAction(int32_t id, float delayIn, float delayOut, bool autoLock, int32_t group) {
   checkOwnerThread();
   for (Request& request : queue_) {
     if (!request.isCycle && request.id == id) {
@@ -207,9 +206,8 @@ void ICharacter::updateActions(float dt) {
     Action* action = findAction(request.id, groupTable(request.group));
     bool done = false;
     if (action != nullptr) {
-      done = request.isCycle
-                 ? imDoCycle(action, request.first, request.second)
-                 : imDoAction(action, request.first, request.second, request.autoLock);
+      done = request.isCycle ? imDoCycle(action, request.first, request.second)
+                             : imDoAction(action, request.first, request.second, request.autoLock);
     }
     if (!done) failed.push_back(request.id);
   }

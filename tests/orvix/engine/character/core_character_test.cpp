@@ -19,6 +19,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
+#include "test_classes.h"
 
 namespace orvix::test {
 namespace {
@@ -26,16 +27,6 @@ namespace {
 using namespace orvix::engine;
 using orvix::kernel::q5Resource;
 using orvix::kernel::ResLoader;
-
-class FigureCore : public CoreCharacter {};
-
-// Cores are destroyed by the factory, so the test class is registered.
-void RegisterFigureCore() {
-  q5Kernel_RegisterObjectType(
-      "FigureCore", []() -> orvix::kernel::q5Object* { return new FigureCore; },
-      [](orvix::kernel::q5Object* object) { delete dynamic_cast<FigureCore*>(object); },
-      &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-}
 
 orvix::utils::AutoRef<FigureCore> NewFigureCore() {
   return orvix::utils::AutoRef<FigureCore>(q5Kernel_CreateObject("FigureCore"));
@@ -46,7 +37,7 @@ class CoreCharacters : public ::testing::Test {
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
     RegisterCharacterLoaderClasses();
-    RegisterFigureCore();
+    RegisterTestClass<FigureCore>("FigureCore");
     q5Kernel_CreateDirectory("/fig");
     ASSERT_TRUE(q5Kernel_MountVFS("/fig", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
     WriteFigureFiles(disk_);

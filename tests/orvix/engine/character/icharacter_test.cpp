@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "action_event_log.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/kernel_start.h"
@@ -19,6 +20,7 @@
 #include "script/lua_manager.h"
 #include "script/object_script.h"
 #include "support/capture_appender.h"
+#include "test_classes.h"
 
 namespace orvix::test {
 namespace {
@@ -63,47 +65,20 @@ class ActingNode : public orvix::kernel::q5Object, public ICharacter {
   ActionTable table_;
 };
 
-void RegisterActingNode() {
-  q5Kernel_RegisterObjectType(
-      "ActingNode", []() -> orvix::kernel::q5Object* { return new ActingNode; },
-      [](orvix::kernel::q5Object* object) { delete dynamic_cast<ActingNode*>(object); },
-      &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-}
-
 class ActionInterface : public ::testing::Test {
  protected:
   void SetUp() override {
     // The kernel starts on this thread, which becomes the owner.
     orvix::kernel::InitKernelSystem(*q5Kernel_GetKernelServer());
-    RegisterActingNode();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      RegisterCharacterScripts(L);
-      return true;
-    }();
-    (void)registered;
-    run("events = {}\n"
-        "function record(t, id, time, duration)\n"
-        "  events[#events + 1] = string.format('%d %d %.2f %.2f', t, id, time, duration)\n"
-        "end\n");
+    RegisterTestClass<ActingNode>("ActingNode");
+    InstallEventRecorder();
     node_ = orvix::utils::AutoRef<ActingNode>(q5Kernel_CreateObject("ActingNode", "hero"));
     ASSERT_TRUE(node_);
     run("hero = AutorefObject2ICharacter(CreateObject('ActingNode', 'hero'))\n"
         "hero:setActionEventCallback(record)");
   }
-  static void run(const std::string& text) {
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(text.c_str())) << text;
-  }
-  // The recorded events joined by "; ", emptied.
-  static std::string takeEvents() {
-    run("probe = table.concat(events, '; ')\nevents = {}");
-    lua_State* L = LuaManager::getInstance()->getMainState();
-    lua_getglobal(L, "probe");
-    std::string text = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return text;
-  }
+  static void run(const std::string& text) { RunLua(text); }
+  static std::string takeEvents() { return TakeEvents(); }
   std::string takeCalls() {
     std::string text;
     for (const std::string& call : node_->calls) text += (text.empty() ? "" : "; ") + call;
@@ -147,7 +122,7 @@ TEST_F(ActionInterface, ClearsAndRemovesTakeQueuedRequestsWithEvents) {
   // Not queued: the playing one is cleared or removed through the table.
   n.clearCycle(3, 0.2f, 0);
   n.removeAction(9, 0);
-  n.removeAction(9, 1);      // no secondary table: nothing found
+  n.removeAction(9, 1);       // no secondary table: nothing found
   n.clearCycle(44, 0.2f, 0);  // neither queued nor known
   EXPECT_EQ(takeCalls(), "clear 3 0.2 0; remove 9 0 0");
   EXPECT_EQ(takeEvents(), "");
@@ -309,9 +284,9 @@ TEST_F(ActionInterface, OwnerIsTheKernelsThread) {
   EXPECT_NO_THROW(node_->doCycle(3, 1, 0, 0));
   EXPECT_NO_THROW(node_->updateActions(0.0f));
   EXPECT_EQ(takeCalls(), "cycle 3 1 0");
-  for (auto call : {+[](ICharacter& c) { c.updateActions(0); },
-                    +[](ICharacter& c) { c.clearAllCycle(0); },
-                    +[](ICharacter& c) { c.removeAction(1, 0); }}) {
+  for (auto call :
+       {+[](ICharacter& c) { c.updateActions(0); }, +[](ICharacter& c) { c.clearAllCycle(0); },
+        +[](ICharacter& c) { c.removeAction(1, 0); }}) {
     bool refused = false;
     std::thread other([&] {
       try {
