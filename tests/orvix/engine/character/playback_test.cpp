@@ -85,8 +85,9 @@ class Playback : public ::testing::Test {
     ResLoader::instance().load(core_.get(), true);
     ASSERT_NE(core_->getCoreModel(), nullptr);
     node_ = orvix::utils::AutoRef<PlayingNode>(q5Kernel_CreateObject("PlayingNode", "actor"));
-    RunLua("AutorefObject2ICharacter(CreateObject('PlayingNode', 'actor'))"
-           ":setActionEventCallback(record)");
+    RunLua(
+        "AutorefObject2ICharacter(CreateObject('PlayingNode', 'actor'))"
+        ":setActionEventCallback(record)");
     model_ = std::make_unique<CalModel>(core_->getCoreModel());
     mixer_ = CalMixerPose::Install(model_.get());
     model_->setUserData(static_cast<ICharacter*>(node_.get()));

@@ -1,0 +1,101 @@
+// Bone transforms in the engine's axes, against the skeleton's own bones,
+// and the entries of the "bind" attribute.
+#include "orvix/engine/character/character_bones.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "cal3d/bone.h"
+#include "cal3d/coremodel.h"
+#include "cal3d/model.h"
+#include "cal3d/skeleton.h"
+#include "figure_files.h"
+#include "support/capture_appender.h"
+
+namespace orvix::test {
+namespace {
+
+using namespace orvix::engine;
+
+// The point p (library axes) moved by the bone, in engine axes, the way the
+// library moves it: rotation, then translation.
+std::array<float, 3> LibraryMove(const CalQuaternion& q, const CalVector& t, CalVector p) {
+  p *= q;
+  p += t;
+  return {p.x, p.z, -p.y};
+}
+
+std::array<float, 3> MatrixMove(const BoneMatrix& m, const CalVector& p) {
+  const float e[3] = {p.x, p.z, -p.y};  // the point in engine axes
+  std::array<float, 3> out{};
+  for (int r = 0; r < 3; ++r)
+    out[r] = m[r * 4] * e[0] + m[r * 4 + 1] * e[1] + m[r * 4 + 2] * e[2] + m[r * 4 + 3];
+  return out;
+}
+
+TEST(CharacterBones, TranslationGoesToEngineAxes) {
+  const BoneMatrix m = BoneTransformMatrix(CalQuaternion(0, 0, 0, 1), CalVector(1, 2, 3));
+  EXPECT_EQ((std::array<float, 4>{m[3], m[7], m[11], m[15]}), (std::array<float, 4>{1, 3, -2, 1}));
+  EXPECT_EQ(m[0], 1.0f);
+  EXPECT_EQ(m[5], 1.0f);
+  EXPECT_EQ(m[10], 1.0f);
+}
+
+// Every bone of the posed figure moves points as the library does.
+TEST(CharacterBones, MatricesMovePointsAsTheLibraryDoes) {
+  CalCoreModel core("figure");
+  core.setCoreSkeleton(BuildFigureSkeleton());
+  // Turn the arm's bones so that the rotations are not trivial.
+  core.getCoreSkeleton()->getCoreBone(2)->setRotation(Cal3dTurn(0.7f, 0, 1, 0));
+  core.getCoreSkeleton()->getCoreBone(3)->setRotation(Cal3dTurn(-0.4f, 1, 0, 0));
+  core.getCoreSkeleton()->getCoreBone(4)->setRotation(Cal3dTurn(1.1f, 0, 0, 1));
+  CalModel model(&core);
+  model.getSkeleton()->calculateState();
+  const CalVector points[] = {CalVector(0, 0, 0), CalVector(1, 0, 0), CalVector(0.2f, -0.5f, 0.9f)};
+  for (CalBone* bone : model.getSkeleton()->getVectorBone()) {
+    const CalQuaternion q = bone->getRotationAbsolute();
+    const CalVector t = bone->getTranslationAbsolute();
+    const BoneMatrix m = BoneTransformMatrix(q, t);
+    for (const CalVector& p : points) {
+      const auto expected = LibraryMove(q, t, p);
+      const auto got = MatrixMove(m, p);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(got[k], expected[k], 1e-5f) << bone->getCoreBone()->getName() << " " << k;
+    }
+  }
+}
+
+TEST(CharacterBones, BindEntries) {
+  struct Case {
+    const char* text;
+    BoneBindParse result;
+    const char* bone;
+    const char* file;
+    const char* className;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"hand:/items/sword.keyframe", BoneBindParse::kOk, "hand", "/items/sword.keyframe", "Nkeyframe"},
+      {"head:a.b/hat.charsimple", BoneBindParse::kOk, "head", "a.b/hat.charsimple", "Ncharsimple"},
+      {"back:c:/x.y", BoneBindParse::kOk, "back", "c:/x.y", "Ny"},
+      {":file.", BoneBindParse::kOk, "", "file.", "N"},
+      {"hand/sword.keyframe", BoneBindParse::kNoColon, "", "", ""},
+      {"hand:/items/sword", BoneBindParse::kNoExtension, "hand", "", ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CaptureAppender log;
+    BoneBindEntry entry;
+    EXPECT_EQ(ParseBoneBind(c.text, entry), c.result);
+    EXPECT_EQ(entry.bone, c.bone);
+    EXPECT_EQ(entry.file, c.file);
+    EXPECT_EQ(entry.className, c.className);
+    EXPECT_EQ(log.contains(std::string("Invalid BoneBind ") + c.text + "\r\n"),
+              c.result != BoneBindParse::kOk);
+  }
+}
+
+}  // namespace
+}  // namespace orvix::test
