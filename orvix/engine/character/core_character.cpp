@@ -197,12 +197,18 @@ int32_t CoreCharacter::loadMesh(const std::string& meshName, int32_t part) {
     return registerMesh(model, meshName, loader.get(), known);
   }
 
+  // The loader is registered under the mesh name, so another core asking
+  // for the same mesh meanwhile gets the same object: it is loaded once,
+  // never by two loader threads at a time.
+  bool existed = false;
   orvix::utils::AutoRef<CalMeshLoadHelper> loader(
-      q5Kernel_CreateObject("CalMeshLoadHelper", meshName.c_str()));
+      q5Kernel_CreateObject("CalMeshLoadHelper", meshName.c_str(), &existed));
   if (!loader) return kLoadNoSkeleton;
-  loader->setFileName(meshName.c_str());
-  loader->setPartTag(part);
-  kernel::ResLoader::instance().load(loader.get(), false);
+  if (!existed || (loader->getState() == kernel::RES_STATE_NONE && loader->pendingLoads() == 0)) {
+    loader->setFileName(meshName.c_str());
+    loader->setPartTag(part);
+    kernel::ResLoader::instance().load(loader.get(), false);
+  }
   if (loader->checkLoaded()) return registerMesh(model, meshName, loader.get(), known);
   pendingMeshes_[meshName] = loader;
   return kLoadNotYet;

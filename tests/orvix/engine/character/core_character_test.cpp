@@ -109,6 +109,24 @@ TEST_F(CoreCharacters, MeshCodesAtOnceAndInTheBackground) {
   }
 }
 
+// Two cores asking for one mesh while it loads share its loader, which is
+// read once.
+TEST_F(CoreCharacters, CoresShareALoadingMeshLoader) {
+  ResLoader::instance().setAsyncLoad(true);
+  auto first = makeCore();
+  auto second = makeCore();
+  uint32_t submitted = 0, completed = 0;
+  ResLoader::instance().getProgress(&submitted, &completed);
+  const uint32_t before = submitted;
+  EXPECT_EQ(first->loadMesh("/fig/head.cmf", 0), kLoadNotYet);
+  const int32_t answer = second->loadMesh("/fig/head.cmf", 0);
+  ResLoader::instance().getProgress(&submitted, &completed);
+  EXPECT_EQ(submitted - before, 1u) << "one background read";
+  waitMeshLoader("/fig/head.cmf");
+  EXPECT_EQ(first->loadMesh("/fig/head.cmf", 0), 0);
+  EXPECT_EQ(answer == kLoadNotYet ? second->loadMesh("/fig/head.cmf", 0) : answer, 0);
+}
+
 TEST_F(CoreCharacters, NoSkeletonAnswersMinusTwoAndActionsWait) {
   auto core = makeCore("/fig/nothing.csf");
   EXPECT_FALSE(core->checkLoaded());
