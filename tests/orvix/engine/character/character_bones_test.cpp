@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "cal3d/bone.h"
 #include "cal3d/coremodel.h"
 #include "cal3d/model.h"
 #include "cal3d/skeleton.h"
 #include "figure_files.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
 #include "support/capture_appender.h"
 
 namespace orvix::test {
@@ -95,6 +101,82 @@ TEST(CharacterBones, BindEntries) {
     EXPECT_EQ(log.contains(std::string("Invalid BoneBind ") + c.text + "\r\n"),
               c.result != BoneBindParse::kOk);
   }
+}
+
+// A figure model whose upper arm is turned, and nodes to carry.
+class BoneBindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::engine::registerEngineObjectTypes();
+    core_.setCoreSkeleton(BuildFigureSkeleton());
+    core_.getCoreSkeleton()->getCoreBone(2)->setRotation(Cal3dTurn(0.7f, 0, 1, 0));
+    model_ = std::make_unique<CalModel>(&core_);
+    model_->getSkeleton()->calculateState();
+    owner_ = orvix::utils::AutoRef<Node>(q5Kernel_CreateObject("Group"));
+    ASSERT_TRUE(owner_);
+  }
+  static orvix::utils::AutoRef<Node> newNode() {
+    return orvix::utils::AutoRef<Node>(q5Kernel_CreateObject("Group"));
+  }
+
+  CalCoreModel core_{"figure"};
+  std::unique_ptr<CalModel> model_;
+  orvix::utils::AutoRef<Node> owner_;
+};
+
+TEST_F(BoneBindsTest, NodesOnOneBoneShareABindNodeThatFollowsTheBone) {
+  BoneBinds binds(*owner_);
+  auto sword = newNode();
+  auto torch = newNode();
+  EXPECT_FALSE(binds.attach("", sword.get()));
+  EXPECT_FALSE(binds.attach("hand", nullptr));
+  EXPECT_TRUE(binds.attach("hand", sword.get()));
+  EXPECT_TRUE(binds.attach("hand", torch.get()));
+  EXPECT_TRUE(binds.attach("tail", torch.get()));  // no such bone: dropped
+  EXPECT_EQ(binds.getEquipment(model_.get(), "hand"), nullptr) << "waits for the update";
+  binds.update(nullptr);
+  EXPECT_EQ(binds.pendingCount(), 3u) << "kept until there is a model";
+
+  binds.update(model_.get());
+  EXPECT_EQ(binds.pendingCount(), 0u);
+  ASSERT_EQ(binds.binds().size(), 1u);
+  Ntransform* hand = binds.getEquipment(model_.get(), "hand");
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->children().size(), 2u);
+  EXPECT_EQ(binds.getEquipment(model_.get(), "tail"), nullptr);
+  EXPECT_EQ(binds.getEquipment(nullptr, "hand"), nullptr);
+
+  // The bind node holds the bone's transform.
+  BoneMatrix bone{};
+  ASSERT_TRUE(GetBoneTransform(model_.get(), "hand", bone));
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(hand->getMatrix()[i], bone[i]) << i;
+  EXPECT_NE(bone[3], 0.0f) << "the turned arm moves the hand";
+
+  binds.detach("hand", sword.get());
+  binds.update(model_.get());
+  EXPECT_EQ(binds.getEquipment(model_.get(), "hand"), hand) << "the torch stays";
+  binds.detach("hand", torch.get());
+  binds.detach("head", torch.get());  // no bind node: dropped
+  binds.update(model_.get());
+  EXPECT_EQ(binds.getEquipment(model_.get(), "hand"), nullptr);
+  EXPECT_TRUE(binds.binds().empty());
+
+  // Attached and detached before one update: nothing remains.
+  binds.attach("head", sword.get());
+  binds.detach("head", sword.get());
+  binds.update(model_.get());
+  EXPECT_TRUE(binds.binds().empty());
+}
+
+TEST_F(BoneBindsTest, BoneTransformsNeedAModelAndABone) {
+  BoneMatrix matrix{};
+  matrix.fill(7.0f);
+  EXPECT_FALSE(GetBoneTransform(nullptr, "hand", matrix));
+  EXPECT_FALSE(GetBoneTransform(model_.get(), "tail", matrix));
+  EXPECT_EQ(matrix[0], 7.0f) << "left unchanged";
+  ASSERT_TRUE(GetBoneTransform(model_.get(), "root", matrix));
+  EXPECT_EQ(matrix[15], 1.0f);
 }
 
 }  // namespace
