@@ -1,11 +1,14 @@
 #include "orvix/engine/character/character_bones.h"
 
+#include <tinyxml.h>
 #include "cal3d/bone.h"
 #include "cal3d/coremodel.h"
 #include "cal3d/coreskeleton.h"
 #include "cal3d/model.h"
 #include "cal3d/skeleton.h"
+
 #include "orvix/engine/ntransform.h"
+#include "orvix/engine/scene_io.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 
@@ -123,9 +126,36 @@ Ntransform* BoneBinds::getEquipment(CalModel* model, const std::string& bone) co
   return bind == binds_.end() ? nullptr : bind->second.get();
 }
 
+void BoneBinds::applyBindAttribute(orvix::glrender::IRenderDevice* device,
+                                   const std::vector<std::string>& entries,
+                                   const char* baseDirectory) {
+  for (const BindObject& object : bindObjects_)
+    if (object.node) detach(object.bone, object.node.get());
+  bindObjects_.clear();
+  bindObjects_.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    BoneBindEntry entry;
+    if (ParseBoneBind(entries[i], entry) != BoneBindParse::kOk) {
+      bindObjects_[i].bone = entry.bone;
+      continue;
+    }
+    bindObjects_[i].bone = entry.bone;
+    TiXmlElement element("node");
+    element.SetAttribute("class", entry.className.c_str());
+    element.SetAttribute("file", entry.file.c_str());
+    bindObjects_[i].node = SceneIO::instance().load(device, &element, baseDirectory, nullptr);
+    if (!bindObjects_[i].node) {
+      kernel::LogError("Invalid BoneBind %s, load failed.\r\n", entries[i].c_str());
+      continue;
+    }
+    attach(entry.bone, bindObjects_[i].node.get());
+  }
+}
+
 void BoneBinds::clear() {
   requests_.clear();
   binds_.clear();
+  bindObjects_.clear();
 }
 
 }  // namespace orvix::engine

@@ -169,6 +169,35 @@ TEST_F(BoneBindsTest, NodesOnOneBoneShareABindNodeThatFollowsTheBone) {
   EXPECT_TRUE(binds.binds().empty());
 }
 
+TEST_F(BoneBindsTest, BindAttributeLoadsAndReplacesItsNodes) {
+  BoneBinds binds(*owner_);
+  CaptureAppender log;
+  binds.applyBindAttribute(nullptr,
+                           {"hand:/a/sword.transform", "nocolon", "head:hat",
+                            "spine:/b/x.nosuchclass", "head:/a/hat.transform"},
+                           "/a");
+  EXPECT_TRUE(log.contains("Invalid BoneBind nocolon\r\n"));
+  EXPECT_TRUE(log.contains("Invalid BoneBind head:hat\r\n"));
+  EXPECT_TRUE(log.contains("Invalid BoneBind spine:/b/x.nosuchclass, load failed.\r\n"));
+  EXPECT_EQ(binds.pendingCount(), 2u);
+  binds.update(model_.get());
+  Ntransform* hand = binds.getEquipment(model_.get(), "hand");
+  ASSERT_NE(hand, nullptr);
+  ASSERT_EQ(hand->children().size(), 1u);
+  const Node* first = hand->children()[0].get();
+  EXPECT_STREQ(first->GetClassName(), "Ntransform");
+  ASSERT_NE(binds.getEquipment(model_.get(), "head"), nullptr);
+
+  // A new list detaches the earlier nodes before attaching its own.
+  binds.applyBindAttribute(nullptr, {"hand:/c/other.transform"}, "/c");
+  binds.update(model_.get());
+  hand = binds.getEquipment(model_.get(), "hand");
+  ASSERT_NE(hand, nullptr);
+  ASSERT_EQ(hand->children().size(), 1u);
+  EXPECT_NE(hand->children()[0].get(), first);
+  EXPECT_EQ(binds.getEquipment(model_.get(), "head"), nullptr);
+}
+
 TEST_F(BoneBindsTest, BoneTransformsNeedAModelAndABone) {
   BoneMatrix matrix{};
   matrix.fill(7.0f);

@@ -6,6 +6,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "cal3d/quaternion.h"
 #include "cal3d/vector.h"
@@ -69,6 +70,12 @@ class BoneBinds {
   // The owner's matrices, passed on to every bind node and given to new
   // ones.
   void setMatrices(const Matrix44& world, const Matrix44& inverseWorld, bool notify);
+  // Applies the "bind" attribute: the nodes loaded from the earlier entries
+  // are detached, then each entry's node is loaded through the scene loader
+  // (class "N" and the file's extension) and attached to its bone. A
+  // malformed entry or a node that does not load is an Error line.
+  void applyBindAttribute(orvix::glrender::IRenderDevice* device,
+                          const std::vector<std::string>& entries, const char* baseDirectory);
   size_t pendingCount() const { return requests_.size(); }
   const std::map<int, orvix::utils::AutoRef<Ntransform>>& binds() const { return binds_; }
   void clear();
@@ -80,8 +87,14 @@ class BoneBinds {
     orvix::utils::AutoRef<Node> node;
   };
 
+  struct BindObject {
+    std::string bone;
+    orvix::utils::AutoRef<Node> node;
+  };
+
   Node& owner_;
   std::list<Request> requests_;
+  std::vector<BindObject> bindObjects_;
   std::map<int, orvix::utils::AutoRef<Ntransform>> binds_;
   bool notify_ = false;
 };
