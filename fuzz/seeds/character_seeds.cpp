@@ -54,6 +54,14 @@ void CharacterSeeds() {
             std::string("<actions><action id=\"3\" animation=\"walk.caf\" time=\"1.5\"/>"
                         "<action id=\"-4\" animation=\"/abs/run.caf\" ktime=\"0.25\"/>"
                         "<action animation=\"x.caf\"/></actions>"));
+  // The first byte is the length of the base directory.
+  WriteSeed("fuzz_skin_info", "textures",
+            std::string("\x03<s tex0=\"a.dds\" tex1=\"/abs/b.dds\" tone1=\"0.5,0.5\"/>"));
+  WriteSeed("fuzz_skin_info", "skin", std::string("\x10<s skin=\"x.skin\" tone0=\"1,2,3,4\"/>"));
+  WriteSeed("fuzz_skin_info", "material", std::string("\x01<s skin2=\"Body_Mat\"/>"));
+  WriteSeed("fuzz_action_id_lists", "ids", std::string("3, 12,-4,x,"));
+  WriteSeed("fuzz_bone_binds", "bind", std::string("hand:/items/sword.keyframe"));
+  WriteSeed("fuzz_bone_binds", "no-extension", std::string("head:hat"));
 }
 
 }  // namespace orvix::seeds

@@ -1,5 +1,7 @@
 #include "orvix/kernel/kernel_start.h"
 
+#include <atomic>
+
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/kernel_hooks.h"
@@ -9,11 +11,22 @@
 #include "platform/locale.h"
 
 namespace orvix::kernel {
+namespace {
+
+std::atomic<std::thread::id>& mainThread() {
+  static std::atomic<std::thread::id> id{};
+  return id;
+}
+
+}  // namespace
+
+std::thread::id MainThreadId() { return mainThread().load(std::memory_order_acquire); }
 
 // The global locale is never switched to the user's: numbers keep the "C"
 // convention everywhere (configuration files, scripts, logs), and the
 // user's code set is read through a private locale object instead.
 bool InitKernelSystem(q5KernelServer& server) {
+  mainThread().store(std::this_thread::get_id(), std::memory_order_release);
   server.Initialize();
   if (auto allocSlot = GetKernelScriptHooks().allocScriptStateSlot) allocSlot();
 

@@ -10,10 +10,12 @@ uint32_t RandomGenerator::next(uint32_t range) {
   return static_cast<uint32_t>((static_cast<uint64_t>(range) * state_) >> 32);
 }
 
-uint32_t Random(uint32_t range) {
+RandomGenerator& ProcessRandomGenerator() {
   static RandomGenerator generator(GetTickMs());
-  return generator.next(range);
+  return generator;
 }
+
+uint32_t Random(uint32_t range) { return ProcessRandomGenerator().next(range); }
 
 uint32_t RandOneBased(uint32_t range) { return Random(range) + 1; }
 

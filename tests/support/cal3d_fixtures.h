@@ -29,6 +29,21 @@ inline CalQuaternion Cal3dTurn(float angle, float ax, float ay, float az) {
   return CalQuaternion(ax * s, ay * s, az * s, std::cos(angle * 0.5f));
 }
 
+// Calculates the rest states and gives each bone the inverse of its rest
+// state as its bone-space state, as exporters write it.
+inline void SetBoneSpaceFromRest(CalCoreSkeleton* skeleton) {
+  skeleton->calculateState();
+  for (CalCoreBone* bone : skeleton->getVectorCoreBone()) {
+    CalQuaternion inverse = bone->getRotationAbsolute();
+    inverse.conjugate();
+    CalVector translation = bone->getTranslationAbsolute();
+    translation *= inverse;
+    translation *= -1.0f;
+    bone->setRotationBoneSpace(inverse);
+    bone->setTranslationBoneSpace(translation);
+  }
+}
+
 // Bones "bone0" .. "boneN-1", each the child of the one before, each moved
 // along x and turned a little about a different axis. The bone-space state
 // is the inverse of each bone's rest state, as exporters write it.
@@ -45,16 +60,7 @@ inline CalCoreSkeleton* BuildChainSkeleton(int boneCount) {
     skeleton->mapCoreBoneName(id, bone->getName());
     if (i > 0) skeleton->getCoreBone(i - 1)->addChildId(id);
   }
-  skeleton->calculateState();
-  for (CalCoreBone* bone : skeleton->getVectorCoreBone()) {
-    CalQuaternion inverse = bone->getRotationAbsolute();
-    inverse.conjugate();
-    CalVector translation = bone->getTranslationAbsolute();
-    translation *= inverse;
-    translation *= -1.0f;
-    bone->setRotationBoneSpace(inverse);
-    bone->setTranslationBoneSpace(translation);
-  }
+  SetBoneSpaceFromRest(skeleton);
   return skeleton;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cal3d/loader.h"
 #include "orvix/engine/character/animation_callback.h"
+#include "orvix/engine/character/core_animation_actions.h"
 #include "orvix/engine/character/core_mesh_parts.h"
 #include "orvix/kernel/vfs/file_stream.h"
 
@@ -44,7 +45,11 @@ bool CalMeshLoadHelper::loadFromSource() {
   return true;
 }
 
-CalActionLoadHelper::~CalActionLoadHelper() = default;
+CalActionLoadHelper::~CalActionLoadHelper() {
+  // The last owner takes the record entry with it.
+  if (coreAnimation_ && coreAnimation_->getRefCount() == 1)
+    ForgetCoreAnimationAction(coreAnimation_.get());
+}
 
 bool CalActionLoadHelper::loadFromSource() {
   if (!q5Resource::loadFromSource()) return false;

@@ -3,9 +3,14 @@
 // client calls _InitKernelSystem once, before anything else of the engine,
 // and _ShutdownKernelSystem at its very end.
 #include <cstdint>
+#include <thread>
 
 namespace orvix::kernel {
 class q5KernelServer;
+
+// The thread that started the kernel (the main thread), recorded by
+// InitKernelSystem; a default id before it ran.
+std::thread::id MainThreadId();
 
 // Start-up on a given server: initialises it (folders, log file, clock),
 // runs the script runtime's slot hook, keeps numbers in the "C" convention,

@@ -18,6 +18,8 @@ class RandomGenerator {
   uint32_t state_;
 };
 
+// The process-wide generator behind Random(). Main thread only.
+RandomGenerator& ProcessRandomGenerator();
 // A value in [0, range); range 0 stands for 65535. Main thread only.
 uint32_t Random(uint32_t range);
 

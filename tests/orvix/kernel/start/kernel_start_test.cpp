@@ -51,8 +51,11 @@ TEST(KernelLifetime, RequestsBeforeStartUpAreIgnoredAndWorkAfterIt) {
   EXPECT_EQ(q5Kernel_GetFrameCount(), 0u);
   EXPECT_STREQ(q5Kernel_GetKernelDir(), CapturedKernelDir());
 
+  // The main thread is known once the kernel has started on it.
+  EXPECT_EQ(MainThreadId(), std::thread::id());
   orvix::test::CaptureAppender log;
   EXPECT_TRUE(_InitKernelSystem());
+  EXPECT_EQ(MainThreadId(), std::this_thread::get_id());
   EXPECT_EQ(g_slotCalls, 1);
   EXPECT_TRUE(log.contains("Orvix kernel initialized.\n"));
   EXPECT_TRUE(q5Kernel_IsDirectory("/var/pool/objects"));
