@@ -314,12 +314,12 @@ struct RegisterReadCase {
 
 // c0 red, c1 a quarter of green, c2 blue, c3.x 1 (for a0), c4 half red,
 // c5 half green (w 0), c6 nothing, c7 grey; i2 repeats three times, i1
-// loops twice; b3 is true and b0 false.
+// loops twice; b0 and b3 are true, b1 false.
 const float kRegisterReadFloats[32] = {1, 0, 0, 1, 0, 0.25f, 0,    0,    0,    0,   1,
                                        1, 1, 0, 0, 0, 0.5f,  0,    0,    1,    0,   0.5f,
                                        0, 0, 0, 0, 0, 0,     0.9f, 0.9f, 0.9f, 0.9f};
 const int kRegisterReadInts[12] = {0, 0, 0, 0, 2, 0, 1, 0, 3, 0, 1, 0};
-const int kRegisterReadBools[4] = {0, 0, 0, 1};
+const int kRegisterReadBools[4] = {1, 0, 0, 1};
 
 const char kColourPixel20[] = "ps_2_0\ndcl v0\nmov oC0, v0\n";
 const char kColourPixel30[] = "ps_3_0\ndcl_color v0\nmov oC0, v0\n";
@@ -333,7 +333,8 @@ const RegisterReadCase kRegisterReadCases[] = {
     {"ps13_c0_c5", kAsm11PassVertex, "ps_1_3\nadd r0, c0, c5\n", {255, 128, 0, 255}},
     {"ps30_c2", kAsmPassVertex, "ps_3_0\nmov oC0, c2\n", {0, 0, 255, 255}},
     {"ps30_int_bool", kAsmPassVertex,
-     "ps_3_0\nmov r0, c6\nrep i2\nadd r0, r0, c1\nendrep\nif b3\nmov r0.z, c2.z\nendif\nmov r0.w, c2.w\nmov oC0, r0\n",
+     "ps_3_0\nmov r0, c6\nrep i2\nadd r0, r0, c1\nendrep\nif b3\nmov r0.z, c2.z\nendif\nif b1\nmov r0.x, c0.x\nendif\n"
+     "mov r0.w, c2.w\nmov oC0, r0\n",
      {0, 191, 255, 255}},
     {"vs11_c2", "vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oD0, c2\n", kColourPixel20, {0, 0, 255, 255}},
     {"vs20_c0_c5", "vs_2_0\ndcl_position v0\nmov oPos, v0\nadd oD0, c0, c5\n", kColourPixel20, {255, 128, 0, 255}},
@@ -347,7 +348,7 @@ const RegisterReadCase kRegisterReadCases[] = {
     {"vs11_relative", "vs_1_1\ndcl_position v0\nmov a0.x, c3.x\nmov oPos, v0\nadd oD0, c2, c[a0.x + 4]\n",
      kColourPixel20, {0, 128, 255, 255}},
     {"vs20_loop_bool", "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov r0, c6\nloop aL, i1\nadd r0, r0, c1\nendloop\n"
-     "if b3\nmov r0.z, c2.z\nendif\nmov r0.w, c2.w\nmov oD0, r0\n", kColourPixel20, {0, 128, 255, 255}},
+     "if b3\nmov r0.z, c2.z\nendif\nif b1\nmov r0.x, c0.x\nendif\nmov r0.w, c2.w\nmov oD0, r0\n", kColourPixel20, {0, 128, 255, 255}},
 };
 // clang-format on
 
