@@ -216,11 +216,21 @@ bool IndexRegistersByNumber(SpirvModule& module, Stage stage, std::string& error
   const RegisterArray arrays[] = {{FloatRegistersName(stage), 'c', 256},
                                   {IntRegistersName(stage), 'i', 16},
                                   {BoolRegistersName(stage), 'b', 16}};
+  // The named constants, found once: a program has thousands of reads.
+  std::map<uint32_t, std::string> names;
+  std::map<uint32_t, uint32_t> constantTypes;
+  for (const Instruction& i : module.instructions()) {
+    if (i.opcode == spv::OpName && i.operands.size() >= 2)
+      names[i.operands[0]] = ReadLiteral(i.operands, 1);
+    if (i.opcode == spv::OpConstant && i.operands.size() >= 3)
+      constantTypes[i.operands[1]] = i.operands[0];
+  }
   for (const RegisterArray& array : arrays) {
     const uint32_t variable = VariableNamed(module, array.name);
     if (variable == 0) continue;
-    // Access chain position -> (the index's type, the register).
-    std::vector<std::pair<size_t, std::pair<uint32_t, uint32_t>>> reads;
+    // Access chain position -> the register it reads.
+    std::vector<std::pair<size_t, uint32_t>> reads;
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> indices;  // (type, register) -> constant
     uint32_t length = 0;
     const auto& code = module.instructions();
     for (size_t at = 0; at < code.size(); ++at) {
@@ -228,30 +238,31 @@ bool IndexRegistersByNumber(SpirvModule& module, Stage stage, std::string& error
       if ((i.opcode != spv::OpAccessChain && i.opcode != spv::OpInBoundsAccessChain) ||
           i.operands.size() < 4 || i.operands[2] != variable)
         continue;
-      const Instruction* index = module.definition(i.operands[3]);
-      if (index == nullptr || index->opcode != spv::OpConstant || index->operands.size() < 3)
-        continue;
-      const int64_t number = RegisterNumber(module.nameOf(i.operands[3]), array.letter);
+      const auto type = constantTypes.find(i.operands[3]);
+      const auto name = names.find(i.operands[3]);
+      if (type == constantTypes.end() || name == names.end()) continue;
+      const int64_t number = RegisterNumber(name->second, array.letter);
       if (number < 0) continue;
       if (number >= array.file) {
-        error = std::string("register ") + module.nameOf(i.operands[3]) + " is past the " +
-                std::to_string(array.file) + " registers of its kind";
+        error = "register " + name->second + " is past the " + std::to_string(array.file) +
+                " registers of its kind";
         return false;
       }
-      reads.push_back({at, {index->operands[0], static_cast<uint32_t>(number)}});
+      reads.push_back({at, static_cast<uint32_t>(number)});
+      indices[{type->second, static_cast<uint32_t>(number)}] = 0;
       length = std::max(length, static_cast<uint32_t>(number) + 1);
     }
     if (reads.empty()) continue;
     // Declaring constants inserts them before the first function, ahead
     // of every access chain: the positions move by the count inserted.
-    std::vector<uint32_t> constants;
     const size_t before = module.instructions().size();
-    for (const auto& read : reads)
-      constants.push_back(
-          module.declare(spv::OpConstant, {read.second.first, read.second.second}, false));
+    for (auto& [key, constant] : indices)
+      constant = module.declare(spv::OpConstant, {key.first, key.second}, false);
     const size_t shift = module.instructions().size() - before;
-    for (size_t r = 0; r < reads.size(); ++r)
-      module.instructions()[reads[r].first + shift].operands[3] = constants[r];
+    for (const auto& [at, number] : reads) {
+      Instruction& chain = module.instructions()[at + shift];
+      chain.operands[3] = indices.at({constantTypes.at(chain.operands[3]), number});
+    }
     GrowArray(module, variable, length);
   }
   return true;
