@@ -56,6 +56,12 @@ class Arena {
   }
   void* allocate(size_t bytes) {
     bytes = (bytes + kAlignment - 1) & ~(kAlignment - 1);
+    // A call that wants more than its budget is given no more: the
+    // translator then fails with "Out of memory". Some macros make its
+    // preprocessor expand without end (a definition with bytes it does not
+    // take as a token before the macro's own name, say).
+    if (bytes > kBudget - taken_) return nullptr;
+    taken_ += bytes;
     if (bytes > kChunk / 4) {
       void* block = std::calloc(1, bytes);
       if (block != nullptr) large_.push_back(block);
@@ -77,6 +83,9 @@ class Arena {
   static constexpr size_t kChunk = 64 * 1024;
   static constexpr size_t kAlignment = 16;
   static constexpr size_t kSpareChunks = 16;
+  // Far above what a program takes: parsing 32,000 instructions, more than
+  // any model allows, takes 8 MiB.
+  static constexpr size_t kBudget = size_t{128} << 20;
   struct Chunk {
     char* start;
     size_t used;
@@ -103,6 +112,7 @@ class Arena {
   std::vector<void*> large_;
   char* next_ = nullptr;
   size_t left_ = 0;
+  size_t taken_ = 0;
 };
 
 // What the translator's callbacks get for one call: its memory, and for
@@ -298,6 +308,10 @@ Result ParseBytecode(const uint8_t* bytes, size_t size, const std::string& name)
     return result;
   }
   NameRegisterArrays(module, program.stage);
+  if (std::string fault; !IndexRegistersByNumber(module, program.stage, fault)) {
+    result.errors.push_back(name + "(0): error: " + fault);
+    return result;
+  }
   FixGradientOperands(module);
   const int major = parsed->major_ver;
   std::vector<std::string> passErrors;

@@ -3,6 +3,7 @@
 
 #include "interface_types.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -144,6 +145,128 @@ void UseDirect3DPixelOrigin(SpirvModule& module) {
 }
 
 }  // namespace
+
+namespace {
+
+// One register array of an assembly program: its variable, the letter of
+// its registers' names and the size of its register file.
+struct RegisterArray {
+  const char* name;
+  char letter;
+  uint32_t file;
+};
+
+// The register number in a name such as "c12" with the given letter; -1
+// when the name is not one.
+int64_t RegisterNumber(const std::string& name, char letter) {
+  if (name.size() < 2 || name.size() > 6 || name[0] != letter) return -1;
+  int64_t number = 0;
+  for (size_t at = 1; at < name.size(); ++at) {
+    if (name[at] < '0' || name[at] > '9') return -1;
+    number = number * 10 + (name[at] - '0');
+  }
+  return number;
+}
+
+uint32_t VariableNamed(const SpirvModule& module, const std::string& name) {
+  for (const Instruction& i : module.instructions())
+    if (i.opcode == spv::OpName && i.operands.size() >= 2 && ReadLiteral(i.operands, 1) == name &&
+        module.storageClassOf(i.operands[0]) == spv::UniformConstant)
+      return i.operands[0];
+  return 0;
+}
+
+// Grows the array type of `variable` to at least `length` elements.
+void GrowArray(SpirvModule& module, uint32_t variable, uint32_t length) {
+  const Instruction* declared = module.definition(variable);
+  const Instruction* pointer =
+      declared != nullptr ? module.definition(declared->operands[0]) : nullptr;
+  if (pointer == nullptr || pointer->opcode != spv::OpTypePointer || pointer->operands.size() < 3)
+    return;
+  const uint32_t arrayType = pointer->operands[2];
+  auto& code = module.instructions();
+  for (size_t at = 0; at < code.size(); ++at) {
+    if (code[at].opcode != spv::OpTypeArray || code[at].operands.size() < 3 ||
+        code[at].operands[0] != arrayType)
+      continue;
+    const Instruction* count = module.definition(code[at].operands[2]);
+    if (count == nullptr || count->opcode != spv::OpConstant || count->operands.size() < 3 ||
+        count->operands[2] >= length)
+      return;
+    // A constant of its own, declared just before the type that uses it
+    // (the old one may serve elsewhere).
+    const uint32_t intType = count->operands[0];
+    const uint32_t grown = module.newId();
+    code[at].operands[2] = grown;
+    code.insert(code.begin() + static_cast<long>(at),
+                Instruction{spv::OpConstant, {intType, grown, length}});
+    return;
+  }
+}
+
+}  // namespace
+
+bool IndexRegistersByNumber(SpirvModule& module, Stage stage, std::string& error) {
+  // The translator indexes each array with a constant named after the
+  // register ("c5", "i1", "b4") whose value is the register's packed
+  // place (for a register inside the table of a program that addresses
+  // constants relatively, the table's place, with no offset). Relative
+  // reads index with a computed value, which is left alone: the table
+  // starts at register 0, at place 0.
+  const RegisterArray arrays[] = {{FloatRegistersName(stage), 'c', 256},
+                                  {IntRegistersName(stage), 'i', 16},
+                                  {BoolRegistersName(stage), 'b', 16}};
+  // The named constants, found once: a program has thousands of reads.
+  std::map<uint32_t, std::string> names;
+  std::map<uint32_t, uint32_t> constantTypes;
+  for (const Instruction& i : module.instructions()) {
+    if (i.opcode == spv::OpName && i.operands.size() >= 2)
+      names[i.operands[0]] = ReadLiteral(i.operands, 1);
+    if (i.opcode == spv::OpConstant && i.operands.size() >= 3)
+      constantTypes[i.operands[1]] = i.operands[0];
+  }
+  for (const RegisterArray& array : arrays) {
+    const uint32_t variable = VariableNamed(module, array.name);
+    if (variable == 0) continue;
+    // Access chain position -> the register it reads.
+    std::vector<std::pair<size_t, uint32_t>> reads;
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> indices;  // (type, register) -> constant
+    uint32_t length = 0;
+    const auto& code = module.instructions();
+    for (size_t at = 0; at < code.size(); ++at) {
+      const Instruction& i = code[at];
+      if ((i.opcode != spv::OpAccessChain && i.opcode != spv::OpInBoundsAccessChain) ||
+          i.operands.size() < 4 || i.operands[2] != variable)
+        continue;
+      const auto type = constantTypes.find(i.operands[3]);
+      const auto name = names.find(i.operands[3]);
+      if (type == constantTypes.end() || name == names.end()) continue;
+      const int64_t number = RegisterNumber(name->second, array.letter);
+      if (number < 0) continue;
+      if (number >= array.file) {
+        error = "register " + name->second + " is past the " + std::to_string(array.file) +
+                " registers of its kind";
+        return false;
+      }
+      reads.push_back({at, static_cast<uint32_t>(number)});
+      indices[{type->second, static_cast<uint32_t>(number)}] = 0;
+      length = std::max(length, static_cast<uint32_t>(number) + 1);
+    }
+    if (reads.empty()) continue;
+    // Declaring constants inserts them before the first function, ahead
+    // of every access chain: the positions move by the count inserted.
+    const size_t before = module.instructions().size();
+    for (auto& [key, constant] : indices)
+      constant = module.declare(spv::OpConstant, {key.first, key.second}, false);
+    const size_t shift = module.instructions().size() - before;
+    for (const auto& [at, number] : reads) {
+      Instruction& chain = module.instructions()[at + shift];
+      chain.operands[3] = indices.at({constantTypes.at(chain.operands[3]), number});
+    }
+    GrowArray(module, variable, length);
+  }
+  return true;
+}
 
 bool ApplyInterfacePass(SpirvModule& module, Stage stage, const SemanticOf& semanticOf,
                         std::vector<std::string>& errors) {

@@ -26,6 +26,13 @@ std::string SamplerName(int reg);
 // The semantic an HLSL front end wrote on the variable (its user semantic).
 bool SemanticFromDecoration(const SpirvModule& module, uint32_t id, Semantic& semantic);
 
+// Assembly programs: makes every read of a float, int or bool register
+// read the element of its number in the stage's register array (the
+// translator packs the registers a program reads into the front of the
+// array), and grows each array to its highest register + 1. False with
+// `error` set for a register past its file (256 floats, 16 ints or bools).
+bool IndexRegistersByNumber(SpirvModule& module, Stage stage, std::string& error);
+
 // Applies the pass; false with `errors` filled for an input or output that
 // has no place in the interface.
 bool ApplyInterfacePass(SpirvModule& module, Stage stage, const SemanticOf& semanticOf,

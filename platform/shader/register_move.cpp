@@ -11,7 +11,6 @@ namespace platform::shader {
 namespace {
 
 constexpr uint16_t kOpTypeInt = 21;
-constexpr uint16_t kOpTypeArray = 28;
 constexpr uint16_t kOpBitcast = 124;
 constexpr uint16_t kOpINotEqual = 171;
 
@@ -76,7 +75,7 @@ RegisterFile DeclareFile(SpirvModule& module, Stage stage, RegisterSet set) {
   file.element = set == RegisterSet::Int4
                      ? module.declare(spv::OpTypeVector, {file.intType, 4}, true)
                      : file.intType;
-  const uint32_t array = module.declare(kOpTypeArray, {file.element, length}, true);
+  const uint32_t array = module.declare(spv::OpTypeArray, {file.element, length}, true);
   const uint32_t pointer = module.declare(spv::OpTypePointer, {spv::UniformConstant, array}, true);
   file.variable = module.addVariable(pointer, spv::UniformConstant);
   module.setName(file.variable,

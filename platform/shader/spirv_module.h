@@ -19,6 +19,7 @@ enum Op : uint16_t {
   OpTypeBool = 20,
   OpTypeFloat = 22,
   OpTypeVector = 23,
+  OpTypeArray = 28,
   OpTypeStruct = 30,
   OpTypePointer = 32,
   OpConstant = 43,

@@ -179,7 +179,21 @@ platform::shader::Program TranslateForDraw(const ProgramText& text, std::string&
   return result.program;
 }
 
-class TranslatedDraw : public GLDeviceTest, public ::testing::WithParamInterface<DrawCase> {};
+class TranslatedPipelineTest : public GLDeviceTest {
+ protected:
+  // Clears the target, lays the quad over it and binds a program to each
+  // stage of the pipeline.
+  void bindOverQuad(SeparableProgram& vertexProgram, SeparableProgram& pixelProgram) {
+    device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    device->Clear(true, false, false);
+    device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
+    device->BindGPUProgram(&vertexProgram);
+    device->BindGPUProgram(&pixelProgram);
+  }
+};
+
+class TranslatedDraw : public TranslatedPipelineTest,
+                       public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(TranslatedDraw, DrawsTheComputedColour) {
   const DrawCase& c = GetParam();
@@ -212,11 +226,7 @@ TEST_P(TranslatedDraw, DrawsTheSameColourThroughThePipeline) {
   SeparableProgram vertexProgram(TranslateForDraw(c.vertex, errors));
   SeparableProgram pixelProgram(TranslateForDraw(c.pixel, errors));
   ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
-  device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  device->Clear(true, false, false);
-  device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFF00FF00u), 0);
-  device->BindGPUProgram(&vertexProgram);
-  device->BindGPUProgram(&pixelProgram);
+  bindOverQuad(vertexProgram, pixelProgram);
   const float registers[12] = {1, 0, 0, 1, 0, 0, 1, 1, 0.25f, 0.25f, 0.25f, 0.25f};
   device->SetShaderConstantF(1, 0, registers, 3);
   device->CommitShaderConstants(0);
@@ -291,6 +301,83 @@ TEST_F(GLDeviceTest, IntAndBoolRegistersReachSeparablePrograms) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   }
 }
+
+// Assembly programs read each register at its number, whichever registers
+// they read: the device uploads the arrays by register. Every register
+// holds a value of its own, so a read of the wrong register shows.
+struct RegisterReadCase {
+  const char* label;
+  const char* vertex;
+  const char* pixel;
+  Rgba expected;
+};
+
+// c0 red, c1 a quarter of green, c2 blue, c3.x 1 (for a0), c4 half red,
+// c5 half green (w 0), c6 nothing, c7 grey; i2 repeats three times, i1
+// loops twice; b0 and b3 are true, b1 false.
+const float kRegisterReadFloats[32] = {1, 0, 0, 1, 0, 0.25f, 0,    0,    0,    0,   1,
+                                       1, 1, 0, 0, 0, 0.5f,  0,    0,    1,    0,   0.5f,
+                                       0, 0, 0, 0, 0, 0,     0.9f, 0.9f, 0.9f, 0.9f};
+const int kRegisterReadInts[12] = {0, 0, 0, 0, 2, 0, 1, 0, 3, 0, 1, 0};
+const int kRegisterReadBools[4] = {1, 0, 0, 1};
+
+const char kColourPixel20[] = "ps_2_0\ndcl v0\nmov oC0, v0\n";
+const char kColourPixel30[] = "ps_3_0\ndcl_color v0\nmov oC0, v0\n";
+
+// clang-format off
+const RegisterReadCase kRegisterReadCases[] = {
+    {"ps20_c2", kAsmPassVertex, "ps_2_0\nmov oC0, c2\n", {0, 0, 255, 255}},
+    {"ps20_c0_c5", kAsmPassVertex, "ps_2_0\nadd oC0, c0, c5\n", {255, 128, 0, 255}},
+    {"ps20_def_c7", kAsmPassVertex, "ps_2_0\ndef c7, 0, 0, 0.5, 0\nadd oC0, c4, c7\n", {128, 0, 128, 255}},
+    {"ps11_c2", kAsm11PassVertex, "ps_1_1\nmov r0, c2\n", {0, 0, 255, 255}},
+    {"ps13_c0_c5", kAsm11PassVertex, "ps_1_3\nadd r0, c0, c5\n", {255, 128, 0, 255}},
+    {"ps30_c2", kAsmPassVertex, "ps_3_0\nmov oC0, c2\n", {0, 0, 255, 255}},
+    {"ps30_int_bool", kAsmPassVertex,
+     "ps_3_0\nmov r0, c6\nrep i2\nadd r0, r0, c1\nendrep\nif b3\nmov r0.z, c2.z\nendif\nif b1\nmov r0.x, c0.x\nendif\n"
+     "mov r0.w, c2.w\nmov oC0, r0\n",
+     {0, 191, 255, 255}},
+    {"vs11_c2", "vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oD0, c2\n", kColourPixel20, {0, 0, 255, 255}},
+    {"vs20_c0_c5", "vs_2_0\ndcl_position v0\nmov oPos, v0\nadd oD0, c0, c5\n", kColourPixel20, {255, 128, 0, 255}},
+    {"vs20_def_c7", "vs_2_0\ndef c7, 0, 0, 0.5, 0\ndcl_position v0\nmov oPos, v0\nadd oD0, c4, c7\n", kColourPixel20,
+     {128, 0, 128, 255}},
+    {"vs30_c2", "vs_3_0\ndcl_position v0\ndcl_position o0\ndcl_color o1\nmov o0, v0\nmov o1, c2\n", kColourPixel30,
+     {0, 0, 255, 255}},
+    // c[a0.x + 4] with a0.x = 1 reads c5.
+    {"vs20_relative", "vs_2_0\ndcl_position v0\nmova a0.x, c3.x\nmov oPos, v0\nadd oD0, c2, c[a0.x + 4]\n",
+     kColourPixel20, {0, 128, 255, 255}},
+    {"vs11_relative", "vs_1_1\ndcl_position v0\nmov a0.x, c3.x\nmov oPos, v0\nadd oD0, c2, c[a0.x + 4]\n",
+     kColourPixel20, {0, 128, 255, 255}},
+    {"vs20_loop_bool", "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov r0, c6\nloop aL, i1\nadd r0, r0, c1\nendloop\n"
+     "if b3\nmov r0.z, c2.z\nendif\nif b1\nmov r0.x, c0.x\nendif\nmov r0.w, c2.w\nmov oD0, r0\n", kColourPixel20, {0, 128, 255, 255}},
+};
+// clang-format on
+
+class RegisterReads : public TranslatedPipelineTest,
+                      public ::testing::WithParamInterface<RegisterReadCase> {};
+
+TEST_P(RegisterReads, ReadEachRegisterAtItsNumber) {
+  const RegisterReadCase& c = GetParam();
+  std::string errors;
+  SeparableProgram vertexProgram(TranslateForDraw({c.vertex, nullptr}, errors));
+  SeparableProgram pixelProgram(TranslateForDraw({c.pixel, nullptr}, errors));
+  ASSERT_EQ(errors + vertexProgram.errors() + pixelProgram.errors(), "");
+  bindOverQuad(vertexProgram, pixelProgram);
+  for (int kind : {0, 1}) {
+    device->SetShaderConstantF(kind, 0, kRegisterReadFloats, 8);
+    device->SetShaderConstantI(kind, 0, kRegisterReadInts, 3);
+    device->SetShaderConstantB(kind, 0, kRegisterReadBools, 4);
+    device->CommitShaderConstants(kind);
+  }
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  EXPECT_TRUE(near(pixel(32, 32), c.expected)) << pixel(32, 32)[0] << " " << pixel(32, 32)[1] << " "
+                                               << pixel(32, 32)[2] << " " << pixel(32, 32)[3];
+  device->UnbindGPUProgram(1);
+  device->UnbindGPUProgram(0);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RegisterReads, ::testing::ValuesIn(kRegisterReadCases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // VPOS reads Direct3D 9's pixel position: the pixel's top-left corner,
 // counted from the top-left of the window (the read-back counts rows from
