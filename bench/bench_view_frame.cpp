@@ -93,35 +93,6 @@ class BenchView : public orvix::engine::View {
 
 BenchView* view = nullptr;
 
-void SynchronousFrame() {
-  view->renderScene(nullptr, nullptr, true);
-  glFinish();
-}
-
-void BM_ViewFrameSynchronous(benchmark::State& state) {
-  for (auto _ : state) SynchronousFrame();
-  state.SetItemsProcessed(state.iterations() * kBatches);
-}
-BENCHMARK(BM_ViewFrameSynchronous)->Unit(benchmark::kMillisecond);
-
-// Threaded frames overlap: the collection of one with the draw of the one
-// before. The time per frame is the steady rate of that pipeline; the
-// frame still in flight at the end is waited for by the next synchronous
-// frame, outside the timing.
-void BM_ViewFrameThreaded(benchmark::State& state) {
-  view->setAsynRender(true);
-  orvix::engine::EnableStatThreadWait(true);
-  for (auto _ : state) view->renderScene(nullptr, nullptr, false);
-  // After the loop: untimed.
-  std::printf("threaded frames: main thread waited %u ticks, render thread %u ticks\n",
-              orvix::engine::MainThreadWaitTicks(), orvix::engine::RenderThreadWaitTicks());
-  orvix::engine::ReportStatThreadWait();
-  orvix::engine::EnableStatThreadWait(false);
-  view->setAsynRender(false);
-  state.SetItemsProcessed(state.iterations() * kBatches);
-}
-BENCHMARK(BM_ViewFrameThreaded)->Unit(benchmark::kMillisecond);
-
 // The same stream as plain GL: buffers of our own, the state of each
 // material once before its run of batches (the sorted order: opaque
 // materials, then blended ones), each batch's matrices, then the draw.
@@ -206,6 +177,34 @@ void BM_PlainGLFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainGLFrame)->Unit(benchmark::kMillisecond);
 
+void SynchronousFrame() {
+  view->renderScene(nullptr, nullptr, true);
+  glFinish();
+}
+
+void BM_ViewFrameSynchronous(benchmark::State& state) {
+  for (auto _ : state) SynchronousFrame();
+  state.SetItemsProcessed(state.iterations() * kBatches);
+}
+BENCHMARK(BM_ViewFrameSynchronous)->Unit(benchmark::kMillisecond);
+
+// Threaded frames overlap: the collection of one with the draw of the one
+// before. The time per frame is the steady rate of that pipeline; the
+// frame still in flight at the end is waited for by the next synchronous
+// frame, outside the timing.
+void BM_ViewFrameThreaded(benchmark::State& state) {
+  view->setAsynRender(true);
+  orvix::engine::EnableStatThreadWait(true);
+  for (auto _ : state) view->renderScene(nullptr, nullptr, false);
+  // After the loop: untimed.
+  std::printf("threaded frames: main thread waited %u ticks, render thread %u ticks\n",
+              orvix::engine::MainThreadWaitTicks(), orvix::engine::RenderThreadWaitTicks());
+  orvix::engine::ReportStatThreadWait();
+  orvix::engine::EnableStatThreadWait(false);
+  view->setAsynRender(false);
+  state.SetItemsProcessed(state.iterations() * kBatches);
+}
+BENCHMARK(BM_ViewFrameThreaded)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -15,6 +15,7 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
+#include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/view.h"
@@ -59,6 +60,8 @@ class ScenePanel : public orvix::engine::Node {
           "Colour", nullptr, &ScenePanel::setColour, &ScenePanel::getColour, AttribVec4()));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
           "Blend", nullptr, &ScenePanel::setBlend, &ScenePanel::getBlend, 0));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "DepthWrite", nullptr, &ScenePanel::setDepthWrite, &ScenePanel::getDepthWrite, 0));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, float, float>>(
           "Depth", nullptr, &ScenePanel::setDepth, &ScenePanel::getDepth, 0.0f));
     }
@@ -70,6 +73,8 @@ class ScenePanel : public orvix::engine::Node {
   AttribVec4 getColour() const { return colour_; }
   void setBlend(int32_t value) { blend_ = value; }
   int32_t getBlend() const { return blend_; }
+  void setDepthWrite(int32_t value) { depthWrite_ = value; }
+  int32_t getDepthWrite() const { return depthWrite_; }
   void setDepth(float depth) {
     depth_ = depth;
     orvix::engine::Matrix44 world, inverse;
@@ -98,6 +103,11 @@ class ScenePanel : public orvix::engine::Node {
         abgr |= static_cast<uint32_t>(std::lround(colour_.v[i] * 255.0f)) << (i == 3 ? 24 : 8 * i);
       quad_ = ColourQuad(corners, abgr);
       skin_ = VertexColourSkin2(static_cast<uint32_t>(100 + std::lround(depth_ * 10)), blend_ != 0);
+      if (depthWrite_ != 0) {
+        orvix::engine::Pass2* pass = skin_->getTech("default")->getPass(0);
+        pass->_bEnableZTest = true;
+        pass->_bEnableZWrite = true;
+      }
     }
     const bool blended = blend_ != 0 || getEffectiveColor().w < 1.0f;
     collector->queueSkin2Batch(quad_.get(), identity_, identity_, skin_.get(), this, 1,
@@ -109,6 +119,7 @@ class ScenePanel : public orvix::engine::Node {
   AttribVec4 rect_;
   AttribVec4 colour_;
   int32_t blend_ = 0;
+  int32_t depthWrite_ = 0;
   float depth_ = 0.0f;
   std::unique_ptr<orvix::engine::RenderDatas> quad_;
   orvix::engine::Skin2::Ref skin_;
@@ -234,6 +245,38 @@ TEST_F(ViewSceneScreen, MoveToPutsThePanelWhereExpectedAfterItsDuration) {
     EXPECT_TRUE(near(at(view.frames[frame], x0 - 2, 32), black)) << "frame " << frame;
     EXPECT_TRUE(near(at(view.frames[frame], x0 + 17, 32), black)) << "frame " << frame;
   }
+}
+
+// With occlusion culling on, a panel drawn over a full-screen occluder
+// (without a depth test of its own) shows in the first frame; its node's
+// query, drawn behind the occluder's depth, counts no pixel, so in the next
+// occlusion frame it is not drawn and the occluder shows. The occluder's
+// own box reaches the near plane and is never hidden.
+TEST_F(ViewSceneScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
+  SceneXmlNode occluder = panel("occluder", {{-1, -1, 1, 1}}, {{0, 0, 1, 1}}, 0, 0.5f);
+  occluder.attr("DepthWrite", AttribValue(int32_t(1)));
+  SceneXmlNode root("Group", "scene");
+  root.child(occluder).child(panel("hidden", {{-0.5f, -0.5f, 0.5f, 0.5f}}, {{1, 0, 0, 1}}, 1, 10));
+  SceneView view;
+  orvix::utils::AutoRef<orvix::engine::Group> scene;
+  ASSERT_TRUE(openScene(view, writeSceneXml({root}), scene));
+  orvix::engine::g_bEnableOccludeCulling = true;
+  uint32_t tick = orvix::engine::g_OcclusionLastTick;
+  for (int frame = 0; frame < 3; ++frame) {
+    view.updateScene(++tick, 0.02f);  // a new tick: a new occlusion frame
+    view.renderScene(nullptr, nullptr, true);
+  }
+  orvix::engine::g_bEnableOccludeCulling = false;
+  view.setRootNode(nullptr);
+  scene = nullptr;
+  view.clear();
+
+  ASSERT_EQ(view.frames.size(), 3u);
+  const Rgb red{255, 0, 0}, blue{0, 0, 255};
+  EXPECT_TRUE(near(at(view.frames[0], 32, 32), red));
+  EXPECT_TRUE(near(at(view.frames[1], 32, 32), blue));
+  EXPECT_TRUE(near(at(view.frames[2], 32, 32), blue));
+  EXPECT_TRUE(near(at(view.frames[1], 4, 4), blue));
 }
 
 TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRenderThread) {
