@@ -22,6 +22,9 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/shader_text.h"
+#include "orvix/glrender/texture_flags.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -61,6 +64,8 @@ class ScenePanel : public orvix::engine::Node {
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
           "Blend", nullptr, &ScenePanel::setBlend, &ScenePanel::getBlend, 0));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "Kind", nullptr, &ScenePanel::setKind, &ScenePanel::getKind, 0));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
           "DepthWrite", nullptr, &ScenePanel::setDepthWrite, &ScenePanel::getDepthWrite, 0));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, float, float>>(
           "Depth", nullptr, &ScenePanel::setDepth, &ScenePanel::getDepth, 0.0f));
@@ -73,6 +78,8 @@ class ScenePanel : public orvix::engine::Node {
   AttribVec4 getColour() const { return colour_; }
   void setBlend(int32_t value) { blend_ = value; }
   int32_t getBlend() const { return blend_; }
+  void setKind(int32_t value) { kind_ = value; }
+  int32_t getKind() const { return kind_; }
   void setDepthWrite(int32_t value) { depthWrite_ = value; }
   int32_t getDepthWrite() const { return depthWrite_; }
   void setDepth(float depth) {
@@ -92,37 +99,89 @@ class ScenePanel : public orvix::engine::Node {
     for (float& extent : box().extent) extent = 0.5f;
     return true;
   }
-  void collectRenderDatas(orvix::glrender::IRenderDevice*,
+  static constexpr int32_t kVertexColour = 0;  // a Skin2 pass showing the vertex colour
+  static constexpr int32_t kOldStyle = 1;      // an old-style shader from shader text
+  static constexpr int32_t kTextured = 2;      // a Skin2 pass of a texture's colour
+
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
                           orvix::engine::RenderCollector* collector) override {
-    if (quad_ == nullptr) {
-      const float* r = rect_.v;
-      const Vector3f corners[4] = {
-          {r[0], r[1], 0}, {r[2], r[1], 0}, {r[2], r[3], 0}, {r[0], r[3], 0}};
-      uint32_t abgr = 0;
-      for (int i = 0; i < 4; ++i)
-        abgr |= static_cast<uint32_t>(std::lround(colour_.v[i] * 255.0f)) << (i == 3 ? 24 : 8 * i);
-      quad_ = ColourQuad(corners, abgr);
-      skin_ = VertexColourSkin2(static_cast<uint32_t>(100 + std::lround(depth_ * 10)), blend_ != 0);
-      if (depthWrite_ != 0) {
-        orvix::engine::Pass2* pass = skin_->getTech("default")->getPass(0);
-        pass->_bEnableZTest = true;
-        pass->_bEnableZWrite = true;
-      }
-    }
+    if (quad_ == nullptr) make(device);
     const bool blended = blend_ != 0 || getEffectiveColor().w < 1.0f;
+    const uint32_t id = static_cast<uint32_t>(100 + kind_ * 1000 + std::lround(depth_ * 10));
+    if (kind_ == kOldStyle) {
+      if (shader_ != nullptr)
+        collector->queueShaderBatch(device, quad_.get(), identity_, identity_, shader_, {}, 1,
+                                    blended ? 4 : 2, this, nullptr, depth_, id);
+      return;
+    }
     collector->queueSkin2Batch(quad_.get(), identity_, identity_, skin_.get(), this, 1,
-                               blended ? 4 : 2, depth_, skin_->_nShaderId, 0,
-                               orvix::engine::TextureRef());
+                               blended ? 4 : 2, depth_, id, 0, orvix::engine::TextureRef());
   }
 
  private:
+  void make(orvix::glrender::IRenderDevice* device) {
+    const float* r = rect_.v;
+    const Vector3f corners[4] = {
+        {r[0], r[1], 0}, {r[2], r[1], 0}, {r[2], r[3], 0}, {r[0], r[3], 0}};
+    uint32_t abgr = 0;
+    for (int i = 0; i < 4; ++i)
+      abgr |= static_cast<uint32_t>(std::lround(colour_.v[i] * 255.0f)) << (i == 3 ? 24 : 8 * i);
+    quad_ = ColourQuad(corners, abgr);
+    const uint32_t id = static_cast<uint32_t>(100 + kind_ * 1000 + std::lround(depth_ * 10));
+    if (kind_ == kOldStyle) {
+      shader_ = device->LookupShader("scene_panel");
+      if (shader_ == nullptr)
+        shader_ = orvix::glrender::ReadShaderText(device, kPanelShader, nullptr);
+      return;
+    }
+    if (kind_ == kTextured) {
+      const uint8_t texels[4 * 4] = {200, 100, 50, 255, 200, 100, 50, 255,
+                                     200, 100, 50, 255, 200, 100, 50, 255};
+      texture_ =
+          device->CreateTexture("$scene_ground", texels, 2, 2, 0, 0,
+                                orvix::glrender::TEXTURE_2D | orvix::glrender::TEXTURE_NOMIPMAP);
+      skin_ = q5Kernel_CreateObject("Skin2");
+      skin_->_nShaderId = id;
+      orvix::engine::Pass2* pass = skin_->addNewTech("default")->addPass();
+      pass->_bEnableLight = false;
+      pass->_bEnableFog = false;
+      pass->_bEnableZTest = false;
+      pass->_bEnableZWrite = false;
+      pass->_nCullMode = 2;
+      pass->_nStageCount = 1;
+      pass->_nStreamMask =
+          orvix::engine::RenderDatas::kPositionFlag | orvix::engine::RenderDatas::kColorFlag;
+      pass->getStage(0)->_OpColor = {2, 3, 2, 0, 1};  // texture times vertex colour
+      pass->getStage(0)->_OpAlpha = {1, 3, 0, 0, 1};
+      pass->getTextureDef(0)->addFile("$scene_ground");
+      skin_->loadToDevice(nullptr);
+      return;
+    }
+    skin_ = VertexColourSkin2(id, blend_ != 0);
+    if (depthWrite_ != 0) {
+      orvix::engine::Pass2* pass = skin_->getTech("default")->getPass(0);
+      pass->_bEnableZTest = true;
+      pass->_bEnableZWrite = true;
+    }
+  }
+
+  // The vertex colour, unlit, without depth test or culling.
+  static constexpr const char* kPanelShader =
+      "!!Q5CS\nShader \"scene_panel\" {\n StreamStatic = (POSITION, COLOR0)\n Pass \"P\" {\n"
+      "States { lighting = FALSE ztest = FALSE zwrite = FALSE cull = NONE alphablend = FALSE }\n"
+      "Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)"
+      " alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n }\n}\n";
+
   AttribVec4 rect_;
   AttribVec4 colour_;
   int32_t blend_ = 0;
   int32_t depthWrite_ = 0;
+  int32_t kind_ = kVertexColour;
+  orvix::glrender::IShader* shader_ = nullptr;
   float depth_ = 0.0f;
   std::unique_ptr<orvix::engine::RenderDatas> quad_;
   orvix::engine::Skin2::Ref skin_;
+  orvix::utils::AutoRef<orvix::glrender::ITexture> texture_;
   Matrix44f identity_;
 };
 
@@ -280,13 +339,18 @@ TEST_F(ViewSceneScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
 }
 
 TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRenderThread) {
-  // Clip-space quarters: the opaque red panel bottom left, the half green
-  // one across the bottom middle, the blue-tinted white one top left, the
-  // white one 2 units inside its cull distance of 12 top right (alpha 2/5),
-  // and one beyond its cull distance over the whole screen.
+  // In clip space: the opaque red panel bottom left, the half green one
+  // across the bottom middle, the blue-tinted white one top left; top right
+  // the white one 2 units inside its cull distance of 12 (alpha 2/5) above
+  // a cyan old-style shader quad and a textured ground; and one beyond its
+  // cull distance over the whole screen.
   SceneXmlNode tinted = panel("tinted", {{-1, 0, 0, 1}}, {{1, 1, 1, 1}}, 0, 10);
   tinted.attr("NodeColor", AttribValue(AttribVec4{{0.25f, 0.5f, 1.0f, 1.0f}}));
-  SceneXmlNode fading = panel("fading", {{0, 0, 1, 1}}, {{1, 1, 1, 1}}, 0, 10);
+  SceneXmlNode fading = panel("fading", {{0, 0.5f, 1, 1}}, {{1, 1, 1, 1}}, 0, 10);
+  SceneXmlNode oldStyle = panel("old_style", {{0, 0, 0.5f, 0.5f}}, {{0, 1, 1, 1}}, 0, 10);
+  oldStyle.attr("Kind", AttribValue(ScenePanel::kOldStyle));
+  SceneXmlNode ground = panel("ground", {{0.5f, 0, 1, 0.5f}}, {{1, 1, 1, 1}}, 0, 10);
+  ground.attr("Kind", AttribValue(ScenePanel::kTextured));
   fading.attr("CullDistance", AttribValue(12.0f));
   SceneXmlNode beyond = panel("beyond", {{-1, -1, 1, 1}}, {{1, 1, 0, 1}}, 0, 30);
   beyond.attr("CullDistance", AttribValue(20.0f));
@@ -295,6 +359,8 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       .child(panel("blended", {{-0.5f, -1, 0.5f, 0}}, {{0, 1, 0, 0.5f}}, 1, 9))
       .child(tinted)
       .child(fading)
+      .child(oldStyle)
+      .child(ground)
       .child(beyond);
   const std::string text = writeSceneXml({root});
 
@@ -340,6 +406,8 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       {"blended over the clear colour", 40, 16, over(green, 128 / 255.0f, black)},
       {"nothing: the node beyond its cull distance is not drawn", 60, 16, black},
       {"tinted", 16, 48, {64, 128, 255}},
+      {"old-style shader", 40, 40, {0, 255, 255}},
+      {"textured", 56, 40, {200, 100, 50}},
   };
   ASSERT_EQ(view.frames.size(), 4u);
   for (const Probe& probe : probes) {
