@@ -42,6 +42,26 @@ using orvix::kernel::AttribVec4;
 using orvix::math::Matrix44f;
 using orvix::math::Vector3f;
 
+// The decal's old-style skin: the shader "scene_decal", no textures.
+class DecalSkin : public orvix::engine::RenderSkin {
+ public:
+  // One for the program: the cameras' collectors keep it past the panels.
+  static DecalSkin& shared() {
+    static DecalSkin* skin = [] {
+      auto* made = new DecalSkin;
+      made->addRef();
+      return made;
+    }();
+    return *skin;
+  }
+  uint32_t updateLoadState() override { return 3; }
+  const char* shaderName() const override { return "scene_decal"; }
+  const orvix::engine::TexMapGroupList& texMapGroups() const override { return groups_; }
+
+ private:
+  orvix::engine::TexMapGroupList groups_;
+};
+
 // A panel: a quad in clip space ("Rect": left, bottom, right, top) of one
 // vertex colour ("Colour"), blended or not ("Blend"), whose node stands
 // "Depth" units ahead of the camera for culling.
@@ -102,9 +122,17 @@ class ScenePanel : public orvix::engine::Node {
   static constexpr int32_t kVertexColour = 0;  // a Skin2 pass showing the vertex colour
   static constexpr int32_t kOldStyle = 1;      // an old-style shader from shader text
   static constexpr int32_t kTextured = 2;      // a Skin2 pass of a texture's colour
+  static constexpr int32_t kDecal = 3;         // projects a decal on the ground plane
 
   void collectRenderDatas(orvix::glrender::IRenderDevice* device,
                           orvix::engine::RenderCollector* collector) override {
+    if (kind_ == kDecal) {
+      if (device->LookupShader("scene_decal") == nullptr)
+        orvix::glrender::ReadShaderText(device, kDecalShader, nullptr);
+      // The projector's unit square spans x and z from -1 to 1.
+      collector->addProjectedDecal(device, identity_, &DecalSkin::shared(), this);
+      return;
+    }
     if (quad_ == nullptr) make(device);
     const bool blended = blend_ != 0 || getEffectiveColor().w < 1.0f;
     const uint32_t id = static_cast<uint32_t>(100 + kind_ * 1000 + std::lround(depth_ * 10));
@@ -164,6 +192,14 @@ class ScenePanel : public orvix::engine::Node {
       pass->_bEnableZWrite = true;
     }
   }
+
+  // Multiplies what it lies on by that surface's vertex colour.
+  static constexpr const char* kDecalShader =
+      "!!Q5CS\nShader \"scene_decal\" {\n StreamStatic = (POSITION, COLOR0)\n Pass \"P\" {\n"
+      "States { lighting = FALSE ztest = FALSE zwrite = FALSE cull = NONE alphablend = TRUE "
+      "blendsrc = ZERO blenddst = SRCCOLOR }\n"
+      "Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)"
+      " alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n }\n}\n";
 
   // The vertex colour, unlit, without depth test or culling.
   static constexpr const char* kPanelShader =
@@ -341,12 +377,17 @@ TEST_F(ViewSceneScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
 TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRenderThread) {
   // In clip space: the opaque red panel bottom left, the half green one
   // across the bottom middle, the blue-tinted white one top left; top right
-  // the white one 2 units inside its cull distance of 12 (alpha 2/5) above
-  // a cyan old-style shader quad and a textured ground; and one beyond its
-  // cull distance over the whole screen.
+  // an orange one that a decal lies on and the white one 2 units inside its
+  // cull distance of 12 (alpha 2/5), above a cyan old-style shader quad and
+  // a textured ground; and one beyond its cull distance over the whole
+  // screen.
   SceneXmlNode tinted = panel("tinted", {{-1, 0, 0, 1}}, {{1, 1, 1, 1}}, 0, 10);
   tinted.attr("NodeColor", AttribValue(AttribVec4{{0.25f, 0.5f, 1.0f, 1.0f}}));
-  SceneXmlNode fading = panel("fading", {{0, 0.5f, 1, 1}}, {{1, 1, 1, 1}}, 0, 10);
+  SceneXmlNode fading = panel("fading", {{0.5f, 0.5f, 1, 1}}, {{1, 1, 1, 1}}, 0, 10);
+  SceneXmlNode receiver = panel("receiver", {{0, 0.5f, 0.5f, 1}}, {{1, 0.5f, 0, 1}}, 0, 10);
+  receiver.attr("Projectable", AttribValue(int32_t(1)));
+  SceneXmlNode decal = panel("decal", {{0, 0, 0, 0}}, {{0, 0, 0, 0}}, 0, 10);
+  decal.attr("Kind", AttribValue(ScenePanel::kDecal));
   SceneXmlNode oldStyle = panel("old_style", {{0, 0, 0.5f, 0.5f}}, {{0, 1, 1, 1}}, 0, 10);
   oldStyle.attr("Kind", AttribValue(ScenePanel::kOldStyle));
   SceneXmlNode ground = panel("ground", {{0.5f, 0, 1, 0.5f}}, {{1, 1, 1, 1}}, 0, 10);
@@ -361,6 +402,8 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       .child(fading)
       .child(oldStyle)
       .child(ground)
+      .child(receiver)
+      .child(decal)
       .child(beyond);
   const std::string text = writeSceneXml({root});
 
@@ -408,6 +451,7 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       {"tinted", 16, 48, {64, 128, 255}},
       {"old-style shader", 40, 40, {0, 255, 255}},
       {"textured", 56, 40, {200, 100, 50}},
+      {"the decal over its orange receiver", 40, 56, {255, 64, 0}},
   };
   ASSERT_EQ(view.frames.size(), 4u);
   for (const Probe& probe : probes) {
