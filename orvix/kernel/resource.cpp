@@ -1,5 +1,6 @@
 #include "orvix/kernel/resource.h"
 
+#include <atomic>
 #include <thread>
 
 #include "kernel_services.h"
@@ -37,13 +38,18 @@ bool isGamePath(const std::string& path) {
   return true;
 }
 
+std::atomic<DeviceUploadGate> g_uploadGate{nullptr};
+
 }  // namespace
+
+void SetDeviceUploadGate(DeviceUploadGate gate) { g_uploadGate.store(gate); }
 
 // ---- ovRes ----------------------------------------------------------------
 
 bool ovRes::checkLoaded() {
   const uint32_t state = getState();
   if (state != RES_STATE_LOADED) return state == RES_STATE_ON_DEVICE;
+  if (DeviceUploadGate gate = g_uploadGate.load(); gate != nullptr && gate(this)) return false;
   static ResLoader& loader = ResLoader::instance();  // checked every frame: found once
   if (loader.isAsyncLoad()) {
     if (loadToDeviceTicks.load(std::memory_order_relaxed) > kUploadBudgetMs) return false;

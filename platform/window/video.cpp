@@ -35,6 +35,8 @@ void start() {
 
 }  // namespace
 
+void endThread() { SDL_TLSCleanup(); }
+
 bool initialiseVideo(std::string* error) {
   std::call_once(startOnce, start);
   if (!started && error != nullptr) *error = startError;

@@ -3,6 +3,7 @@
 // threads, the device jobs of the render thread, the occlusion frame and
 // the screenshot. docs/frame-loop.md gives the context rule.
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "orvix/basic/q5_image.h"
@@ -21,6 +22,8 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/resource.h"
+#include "platform/window/video.h"
 
 namespace orvix::engine {
 
@@ -44,6 +47,14 @@ void waitFor(platform::Handle handle, uint32_t timeout) {
 
 void releaseOne(platform::Handle handle) {
   if (handle != 0) platform::releaseSemaphore(handle, 1, nullptr);
+}
+
+// The view whose render thread runs: the upload gate routes to it.
+std::atomic<View*> g_uploadView{nullptr};
+
+bool routeUpload(orvix::kernel::ovRes* resource) {
+  View* view = g_uploadView.load();
+  return view != nullptr && view->postUpload(resource);
 }
 
 // Moves the process-wide pending list out, so that the next collection can
@@ -131,6 +142,24 @@ void View::postDeviceJob(DeviceJob job) {
   if (!job) return;
   const bool queued = asyncRender_ || (window_ != nullptr && !window_->OwnsContext());
   deviceStep(queued, std::move(job));
+}
+
+bool View::postUpload(orvix::kernel::ovRes* resource) {
+  if (resource == nullptr || window_ == nullptr || window_->OwnsContext()) return false;
+  std::lock_guard<std::mutex> lock(jobsLock_);
+  if (!postedUploads_.insert(resource).second) return true;  // already on its way
+  // The job keeps the resource alive until it has run (or was dropped).
+  resource->addRef();
+  std::shared_ptr<orvix::kernel::ovRes> held(resource,
+                                             [](orvix::kernel::ovRes* r) { r->release(); });
+  jobs_.push_back([this, held](IRenderDevice*) {
+    {
+      std::lock_guard<std::mutex> relock(jobsLock_);
+      postedUploads_.erase(held.get());
+    }
+    held->checkLoaded();
+  });
+  return true;
 }
 
 size_t View::pendingDeviceJobs() {
@@ -235,6 +264,9 @@ unsigned View::renderThreadMain(void* argument) {
     if (platform::waitForObjects(handles, 2, false, platform::Infinite) != platform::WaitObject0)
       break;
   }
+  // The thread made the context current: the window system's record of
+  // that is freed here, as it would be for a thread of its own.
+  platform::window::endThread();
   return 0;
 }
 
@@ -244,6 +276,8 @@ void View::setAsynRender(bool on) {
     asyncRender_ = false;
     releaseOne(g_semaphores.quit);
     if (renderThread_ != 0) platform::waitForObjects(&renderThread_, 1, false, platform::Infinite);
+    orvix::kernel::SetDeviceUploadGate(nullptr);
+    g_uploadView = nullptr;
     for (platform::Handle* handle :
          {&renderThread_, &g_semaphores.start, &g_semaphores.done, &g_semaphores.quit}) {
       if (*handle != 0) platform::closeHandle(*handle);
@@ -259,6 +293,8 @@ void View::setAsynRender(bool on) {
   g_semaphores.quit = platform::createSemaphore(0, 1);
   if (window_ != nullptr) window_->ReleaseContext();
   asyncRender_ = true;
+  g_uploadView = this;
+  orvix::kernel::SetDeviceUploadGate(&routeUpload);
   renderThread_ = platform::beginThread(&View::renderThreadMain, 0, this, nullptr);
 }
 

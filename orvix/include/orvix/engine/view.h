@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ namespace orvix::glrender {
 class IRenderDevice;
 class IRenderWindow;
 }  // namespace orvix::glrender
+
+namespace orvix::kernel {
+class ovRes;
+}  // namespace orvix::kernel
 
 namespace orvix::engine {
 
@@ -195,6 +200,11 @@ class View : public virtual orvix::kernel::q5Object {
   // runs and the calling thread holds the context).
   void postDeviceJob(DeviceJob job);
   size_t pendingDeviceJobs();
+  // The upload gate while the render thread runs: a resource's upload asked
+  // for on a thread without the context (collection's checkLoaded) becomes
+  // one device job, however often it is asked for before that job runs.
+  // False: the calling thread holds the context and uploads itself.
+  bool postUpload(orvix::kernel::ovRes* resource);
 
   void beginFrame();
   void endFrame();
@@ -246,6 +256,7 @@ class View : public virtual orvix::kernel::q5Object {
   std::string screenshotPath_;
   std::mutex jobsLock_;
   std::vector<DeviceJob> jobs_;
+  std::set<orvix::kernel::ovRes*> postedUploads_;  // under jobsLock_
 };
 
 class View::View_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {

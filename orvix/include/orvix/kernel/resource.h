@@ -66,6 +66,15 @@ class ovRes : public virtual q5Object {
   std::atomic<int32_t> pendingLoads_{0};
 };
 
+// Asked by checkLoaded before it uploads. A gate that returns true has
+// taken the upload to a thread that may call the device (which calls
+// checkLoaded again there), and checkLoaded returns false for now: so the
+// view keeps uploads made during collection off a thread without the
+// device's context. Null (the default): every upload runs where checkLoaded
+// is called.
+using DeviceUploadGate = bool (*)(ovRes* resource);
+void SetDeviceUploadGate(DeviceUploadGate gate);
+
 // The file-backed base of every texture, program, sound, model, scene and
 // terrain resource. Subclasses override loadFromSource (parse after the
 // base read) and loadToDevice (upload, then the base).

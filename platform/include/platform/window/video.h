@@ -28,6 +28,11 @@ struct Rect {
 // library stays loaded for the leak check at exit.
 bool initialiseVideo(std::string* error = nullptr);
 bool videoInitialised();
+// Frees the window system's state of the calling thread (which GL context
+// is current on it, among others). A thread that the window system did not
+// start and that made a context current calls this before it ends;
+// otherwise that state is never freed.
+void endThread();
 
 // Every mode the first display offers, largest first; empty when none.
 std::vector<DisplayMode> displayModes();

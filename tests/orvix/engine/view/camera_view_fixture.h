@@ -115,11 +115,15 @@ class FrameWindow : public RecordingWindow {
 class HeldView : public orvix::engine::View {
  public:
   std::function<void()> whileDrawn;
+  std::function<void()> whileCollected;
   std::vector<std::pair<int, std::string>> screenshots;
   std::vector<std::thread::id> drawnOn;
   std::vector<orvix::engine::Camera*> drawnCameras;
   int exposes = 0;
   void onExpose() override { ++exposes; }
+  void onSceneCollected(orvix::engine::Camera*, orvix::engine::Node*) override {
+    if (whileCollected) whileCollected();
+  }
   void onCameraDrawn(orvix::engine::Camera* camera) override {
     drawnOn.push_back(std::this_thread::get_id());
     drawnCameras.push_back(camera);

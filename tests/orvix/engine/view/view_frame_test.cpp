@@ -20,6 +20,7 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "platform/handles.h"
@@ -47,6 +48,15 @@ class FrameTest : public CameraViewTest {
     platform::setBlockingWaitHook(nullptr);
     view.setAsynRender(false);
     CameraViewTest::TearDown();
+  }
+  // The first draw opens drawing and waits for finish; draws counts them.
+  void holdFirstDraw(Gate& drawing, Gate& finish, int& draws) {
+    view.whileDrawn = [&drawing, &finish, &draws] {
+      if (++draws == 1) {
+        drawing.open();
+        finish.wait();
+      }
+    };
   }
   FrameDevice device;
   FrameWindow window{64, 32};
@@ -141,12 +151,7 @@ TEST_F(FrameTest, ThreadedFrameRunsDeviceWorkOnTheRenderThreadAndBlocksTheNextSw
   // Hold the first threaded draw open.
   Gate drawing, finish;
   int draws = 0;
-  view.whileDrawn = [&] {
-    if (++draws == 1) {
-      drawing.open();
-      finish.wait();
-    }
-  };
+  holdFirstDraw(drawing, finish, draws);
   view.renderScene(nullptr, nullptr, false);  // returns before the frame is drawn
   drawing.wait();
   Camera& camera = view.getMainCamera();
@@ -211,6 +216,71 @@ TEST_F(FrameTest, SynchronousFrameBesideTheRenderThreadLeavesItAsleep) {
   view.setAsynRender(false);
   EXPECT_EQ(view.drawnOn.size(), 2u);
   EXPECT_NE(view.drawnOn[1], main);
+}
+
+// A resource whose data is read and waits for its upload, which records
+// the thread it ran on.
+class FrameUpload : public orvix::kernel::ovRes {
+ public:
+  FrameUpload() {
+    addRef();  // the test owns it
+    setState(orvix::kernel::RES_STATE_LOADED);
+  }
+  bool openSource() override { return true; }
+  bool loadFromSource() override { return true; }
+  bool loadToDevice() override {
+    std::lock_guard<std::mutex> guard(lock);
+    uploads.push_back(std::this_thread::get_id());
+    return true;
+  }
+  std::vector<std::thread::id> recorded() {
+    std::lock_guard<std::mutex> guard(lock);
+    return uploads;
+  }
+
+ private:
+  std::mutex lock;
+  std::vector<std::thread::id> uploads;
+};
+
+// While the render thread draws frame N, the main thread collects frame
+// N+1; an upload that collection asks for (checkLoaded) must not call the
+// device there. It becomes one device job, however often it is asked for,
+// and the render thread uploads before it draws the next frame.
+TEST_F(FrameTest, UploadsAskedForDuringCollectionRunOnTheRenderThread) {
+  FrameUpload texture;
+  view.setAsynRender(true);
+  Gate drawing, finish;
+  int draws = 0;
+  holdFirstDraw(drawing, finish, draws);
+  view.renderScene(nullptr, nullptr, false);
+  drawing.wait();  // the render thread holds the context and draws frame 1
+  std::vector<bool> answers;
+  view.whileCollected = [&] {
+    answers.push_back(texture.checkLoaded());
+    answers.push_back(texture.checkLoaded());
+  };
+  view.collectScene(&view.getMainCamera(), nullptr);  // overlaps the draw
+  EXPECT_TRUE(texture.recorded().empty());
+  EXPECT_EQ(view.pendingDeviceJobs(), 1u);
+  EXPECT_EQ(texture.getState(), orvix::kernel::RES_STATE_LOADED);
+  finish.open();
+  view.renderScene(nullptr, nullptr, false);  // asked again: still the one job
+  view.setAsynRender(false);
+  EXPECT_EQ(answers, std::vector<bool>(4, false));
+  const std::vector<std::thread::id> uploads = texture.recorded();
+  ASSERT_EQ(uploads.size(), 1u);
+  EXPECT_NE(uploads[0], std::this_thread::get_id());
+  EXPECT_EQ(view.pendingDeviceJobs(), 0u);
+  EXPECT_EQ(texture.getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  view.whileCollected = nullptr;
+
+  // Without the render thread the main thread holds the context and
+  // uploads at once.
+  FrameUpload model;
+  EXPECT_TRUE(model.checkLoaded());
+  ASSERT_EQ(model.recorded().size(), 1u);
+  EXPECT_EQ(model.recorded()[0], std::this_thread::get_id());
 }
 
 TEST_F(FrameTest, ScreenshotOfAZeroSizedWindowReportsFailure) {

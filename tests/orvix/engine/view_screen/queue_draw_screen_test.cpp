@@ -14,11 +14,11 @@
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
+#include "support/colour_quads.h"
 
 namespace orvix::test {
 namespace {
 
-using orvix::engine::Pass2;
 using orvix::engine::RenderCollector;
 using orvix::engine::RenderDatas;
 using orvix::engine::RenderQueue;
@@ -53,37 +53,16 @@ class QueueDrawScreen : public GLDeviceTest {
   }
   // A quad in clip space between the x values, of one vertex colour.
   RenderDatas* quad(float left, float right, uint32_t abgr) {
-    auto data = std::make_unique<RenderDatas>();
     const Vector3f corners[4] = {{left, -1, 0}, {right, -1, 0}, {right, 1, 0}, {left, 1, 0}};
-    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
-    const uint32_t colors[4] = {abgr, abgr, abgr, abgr};
-    data->addPositions(corners, 4);
-    data->addIndices(indices, 6);
-    data->addColors(colors, 4);
-    data->_streamFlags = RenderDatas::kPositionFlag | RenderDatas::kColorFlag;
-    data->_indexed = true;
-    data->_primitiveCount = 2;
-    quads.push_back(std::move(data));
+    quads.push_back(ColourQuad(corners, abgr));
     return quads.back().get();
   }
   // A material whose one pass shows the vertex colour, blended or not.
   Skin2* material(uint32_t id, bool blend) {
-    Skin2::Ref skin(q5Kernel_CreateObject("Skin2"));
-    skin->_nShaderId = id;
-    Pass2* pass = skin->addNewTech("default")->addPass();
-    pass->_bEnableLight = false;
-    pass->_bEnableFog = false;
-    pass->_bEnableZTest = false;
-    pass->_bEnableZWrite = false;
-    pass->_nCullMode = 2;
-    pass->_bEnableAlphaBlend = blend;
-    pass->_nStageCount = 1;
-    pass->_nStreamMask = RenderDatas::kPositionFlag | RenderDatas::kColorFlag;
-    pass->getStage(0)->_OpColor = {1, 2, 0, 0, 1};  // the vertex colour
-    pass->getStage(0)->_OpAlpha = {1, 2, 0, 0, 1};
-    EXPECT_EQ(skin->loadToDevice(nullptr), 3u);
-    materials.push_back(skin);
-    return skin.get();
+    uint32_t state = 0;
+    materials.push_back(VertexColourSkin2(id, blend, &state));
+    EXPECT_EQ(state, 3u);
+    return materials.back().get();
   }
   void expectPixel(int x, int y, const Rgba& expected) {
     const Rgba got = pixel(x, y);

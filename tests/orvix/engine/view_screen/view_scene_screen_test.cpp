@@ -1,0 +1,486 @@
+// A generated scene file drawn by View::renderScene under Xvfb: panels of
+// one vertex colour (an opaque one, a blended one over it, a node tinted by
+// its node colour, one fading near its cull distance and one beyond it),
+// read back with ReadColorBuffer and from the screenshot PNG at pixels
+// whose colours the test computes; the same frames on the render thread
+// give the same pixels.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "orvix/basic/base_image.h"
+#include "orvix/basic/image_codec.h"
+#include "orvix/basic/q5_image.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/material/skin2.h"
+#include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/render_collector.h"
+#include "orvix/engine/scene_io.h"
+#include "orvix/engine/view.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/shader_text.h"
+#include "orvix/glrender/texture_flags.h"
+#include "orvix/kernel/attrib_accessor.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/rwops.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "support/colour_quads.h"
+#include "support/scene_xml_writer.h"
+#include "support/temp_dir.h"
+
+namespace orvix::test {
+namespace {
+
+using orvix::kernel::AttribValue;
+using orvix::kernel::AttribVec4;
+using orvix::math::Matrix44f;
+using orvix::math::Vector3f;
+
+// The decal's old-style skin: the shader "scene_decal", no textures.
+class DecalSkin : public orvix::engine::RenderSkin {
+ public:
+  // One for the program: the cameras' collectors keep it past the panels.
+  static DecalSkin& shared() {
+    static DecalSkin* skin = [] {
+      auto* made = new DecalSkin;
+      made->addRef();
+      return made;
+    }();
+    return *skin;
+  }
+  uint32_t updateLoadState() override { return 3; }
+  const char* shaderName() const override { return "scene_decal"; }
+  const orvix::engine::TexMapGroupList& texMapGroups() const override { return groups_; }
+
+ private:
+  orvix::engine::TexMapGroupList groups_;
+};
+
+// A panel: a quad in clip space ("Rect": left, bottom, right, top) of one
+// vertex colour ("Colour"), blended or not ("Blend"), whose node stands
+// "Depth" units ahead of the camera for culling.
+class ScenePanel : public orvix::engine::Node {
+ public:
+  class Table : public orvix::kernel::ScriptInterfaceTable {
+   public:
+    static Table& instance() {
+      static Table table;
+      return table;
+    }
+
+   private:
+    Table() : ScriptInterfaceTable(&Node::Node_ScriptInterface::instance()) {
+      using orvix::kernel::PersistentAttribAccessor;
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, AttribVec4>>(
+          "Rect", nullptr, &ScenePanel::setRect, &ScenePanel::getRect, AttribVec4()));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, AttribVec4>>(
+          "Colour", nullptr, &ScenePanel::setColour, &ScenePanel::getColour, AttribVec4()));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "Blend", nullptr, &ScenePanel::setBlend, &ScenePanel::getBlend, 0));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "Kind", nullptr, &ScenePanel::setKind, &ScenePanel::getKind, 0));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "DepthWrite", nullptr, &ScenePanel::setDepthWrite, &ScenePanel::getDepthWrite, 0));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, float, float>>(
+          "Depth", nullptr, &ScenePanel::setDepth, &ScenePanel::getDepth, 0.0f));
+    }
+  };
+
+  void setRect(const AttribVec4& value) { rect_ = value; }
+  AttribVec4 getRect() const { return rect_; }
+  void setColour(const AttribVec4& value) { colour_ = value; }
+  AttribVec4 getColour() const { return colour_; }
+  void setBlend(int32_t value) { blend_ = value; }
+  int32_t getBlend() const { return blend_; }
+  void setKind(int32_t value) { kind_ = value; }
+  int32_t getKind() const { return kind_; }
+  void setDepthWrite(int32_t value) { depthWrite_ = value; }
+  int32_t getDepthWrite() const { return depthWrite_; }
+  void setDepth(float depth) {
+    depth_ = depth;
+    orvix::engine::Matrix44 world, inverse;
+    world.set(2, 3, -depth);
+    inverse.set(2, 3, depth);
+    setWorldMatrixOnly(world, inverse);
+    setBoundsDirty(true);
+  }
+  float getDepth() const { return depth_; }
+
+  bool updateBounds() override {
+    box().center[0] = 0.0f;
+    box().center[1] = 0.0f;
+    box().center[2] = -depth_;
+    for (float& extent : box().extent) extent = 0.5f;
+    return true;
+  }
+  static constexpr int32_t kVertexColour = 0;  // a Skin2 pass showing the vertex colour
+  static constexpr int32_t kOldStyle = 1;      // an old-style shader from shader text
+  static constexpr int32_t kTextured = 2;      // a Skin2 pass of a texture's colour
+  static constexpr int32_t kDecal = 3;         // projects a decal on the ground plane
+
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                          orvix::engine::RenderCollector* collector) override {
+    if (kind_ == kDecal) {
+      if (device->LookupShader("scene_decal") == nullptr)
+        orvix::glrender::ReadShaderText(device, kDecalShader, nullptr);
+      // The projector's unit square spans x and z from -1 to 1.
+      collector->addProjectedDecal(device, identity_, &DecalSkin::shared(), this);
+      return;
+    }
+    if (quad_ == nullptr) make(device);
+    const bool blended = blend_ != 0 || getEffectiveColor().w < 1.0f;
+    const uint32_t id = static_cast<uint32_t>(100 + kind_ * 1000 + std::lround(depth_ * 10));
+    if (kind_ == kOldStyle) {
+      if (shader_ != nullptr)
+        collector->queueShaderBatch(device, quad_.get(), identity_, identity_, shader_, {}, 1,
+                                    blended ? 4 : 2, this, nullptr, depth_, id);
+      return;
+    }
+    collector->queueSkin2Batch(quad_.get(), identity_, identity_, skin_.get(), this, 1,
+                               blended ? 4 : 2, depth_, id, 0, orvix::engine::TextureRef());
+  }
+
+ private:
+  void make(orvix::glrender::IRenderDevice* device) {
+    const float* r = rect_.v;
+    const Vector3f corners[4] = {
+        {r[0], r[1], 0}, {r[2], r[1], 0}, {r[2], r[3], 0}, {r[0], r[3], 0}};
+    uint32_t abgr = 0;
+    for (int i = 0; i < 4; ++i)
+      abgr |= static_cast<uint32_t>(std::lround(colour_.v[i] * 255.0f)) << (i == 3 ? 24 : 8 * i);
+    quad_ = ColourQuad(corners, abgr);
+    const uint32_t id = static_cast<uint32_t>(100 + kind_ * 1000 + std::lround(depth_ * 10));
+    if (kind_ == kOldStyle) {
+      shader_ = device->LookupShader("scene_panel");
+      if (shader_ == nullptr)
+        shader_ = orvix::glrender::ReadShaderText(device, kPanelShader, nullptr);
+      return;
+    }
+    if (kind_ == kTextured) {
+      const uint8_t texels[4 * 4] = {200, 100, 50, 255, 200, 100, 50, 255,
+                                     200, 100, 50, 255, 200, 100, 50, 255};
+      texture_ =
+          device->CreateTexture("$scene_ground", texels, 2, 2, 0, 0,
+                                orvix::glrender::TEXTURE_2D | orvix::glrender::TEXTURE_NOMIPMAP);
+      skin_ = q5Kernel_CreateObject("Skin2");
+      skin_->_nShaderId = id;
+      orvix::engine::Pass2* pass = skin_->addNewTech("default")->addPass();
+      pass->_bEnableLight = false;
+      pass->_bEnableFog = false;
+      pass->_bEnableZTest = false;
+      pass->_bEnableZWrite = false;
+      pass->_nCullMode = 2;
+      pass->_nStageCount = 1;
+      pass->_nStreamMask =
+          orvix::engine::RenderDatas::kPositionFlag | orvix::engine::RenderDatas::kColorFlag;
+      pass->getStage(0)->_OpColor = {2, 3, 2, 0, 1};  // texture times vertex colour
+      pass->getStage(0)->_OpAlpha = {1, 3, 0, 0, 1};
+      pass->getTextureDef(0)->addFile("$scene_ground");
+      skin_->loadToDevice(nullptr);
+      return;
+    }
+    skin_ = VertexColourSkin2(id, blend_ != 0);
+    if (depthWrite_ != 0) {
+      orvix::engine::Pass2* pass = skin_->getTech("default")->getPass(0);
+      pass->_bEnableZTest = true;
+      pass->_bEnableZWrite = true;
+    }
+  }
+
+  // Multiplies what it lies on by that surface's vertex colour.
+  static constexpr const char* kDecalShader =
+      "!!Q5CS\nShader \"scene_decal\" {\n StreamStatic = (POSITION, COLOR0)\n Pass \"P\" {\n"
+      "States { lighting = FALSE ztest = FALSE zwrite = FALSE cull = NONE alphablend = TRUE "
+      "blendsrc = ZERO blenddst = SRCCOLOR }\n"
+      "Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)"
+      " alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n }\n}\n";
+
+  // The vertex colour, unlit, without depth test or culling.
+  static constexpr const char* kPanelShader =
+      "!!Q5CS\nShader \"scene_panel\" {\n StreamStatic = (POSITION, COLOR0)\n Pass \"P\" {\n"
+      "States { lighting = FALSE ztest = FALSE zwrite = FALSE cull = NONE alphablend = FALSE }\n"
+      "Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)"
+      " alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n }\n}\n";
+
+  AttribVec4 rect_;
+  AttribVec4 colour_;
+  int32_t blend_ = 0;
+  int32_t depthWrite_ = 0;
+  int32_t kind_ = kVertexColour;
+  orvix::glrender::IShader* shader_ = nullptr;
+  float depth_ = 0.0f;
+  std::unique_ptr<orvix::engine::RenderDatas> quad_;
+  orvix::engine::Skin2::Ref skin_;
+  orvix::utils::AutoRef<orvix::glrender::ITexture> texture_;
+  Matrix44f identity_;
+};
+
+using Rgb = std::array<int, 3>;
+constexpr int kSide = 64;
+
+// Reads the whole colour buffer (blue, green, red, alpha; bottom row
+// first) after each camera draw, on the drawing thread.
+class SceneView : public orvix::engine::View {
+ public:
+  std::vector<std::vector<uint8_t>> frames;
+  std::vector<std::pair<int, std::string>> screenshots;
+  void onCameraDrawn(orvix::engine::Camera*) override {
+    std::vector<uint8_t> buffer(static_cast<size_t>(kSide * kSide * 4));
+    getDevice()->ReadColorBuffer(0, 0, kSide, kSide, static_cast<orvix::glrender::PixelFormat>(4),
+                                 static_cast<orvix::glrender::PixelType>(5), buffer.data());
+    frames.push_back(std::move(buffer));
+  }
+  void onScreenshotSaved(int failed, const char* path) override {
+    screenshots.emplace_back(failed, path);
+  }
+};
+
+// x, y counted from the bottom left, as OpenGL reads.
+Rgb at(const std::vector<uint8_t>& bgra, int x, int y) {
+  const size_t i = static_cast<size_t>((y * kSide + x) * 4);
+  return {bgra[i + 2], bgra[i + 1], bgra[i]};
+}
+
+// src over dst with the source's alpha, per channel, as 8-bit values.
+Rgb over(const Rgb& src, float alpha, const Rgb& dst) {
+  Rgb out{};
+  for (int i = 0; i < 3; ++i)
+    out[static_cast<size_t>(i)] = static_cast<int>(std::lround(
+        src[static_cast<size_t>(i)] * alpha + dst[static_cast<size_t>(i)] * (1.0f - alpha)));
+  return out;
+}
+
+bool near(const Rgb& a, const Rgb& b) {
+  for (size_t i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > 3) return false;
+  return true;
+}
+
+class ViewSceneScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::glrender::RegisterRenderClasses();
+    orvix::basic::RegisterImageClasses();
+    orvix::engine::Skin2::registerClass();
+    orvix::engine::registerEngineObjectTypes();
+    q5Kernel_RegisterObjectType("ScenePanel", &orvix::engine::createEngineObject<ScenePanel>,
+                                &orvix::engine::destroyEngineObject<ScenePanel>,
+                                &ScenePanel::Table::instance());
+    orvix::glrender::g_FrameTick = 1;
+  }
+  // Opens the view, loads the scene text into a new group that becomes its
+  // root, and clears to black.
+  static bool openScene(orvix::engine::View& view, const std::string& text,
+                        orvix::utils::AutoRef<orvix::engine::Group>& scene) {
+    if (!view.open(kSide, kSide, false, 0)) return false;
+    view.getDevice()->SetObjectName("$RenderDevice");
+    scene = q5Kernel_CreateObject("Group");
+    if (scene == nullptr || !orvix::engine::SceneIO::instance().loadSceneText(
+                                view.getDevice(), text, "/scene.xml", scene.get()))
+      return false;
+    view.setRootNode(scene.get());
+    view.getMainCamera().setClearColour(true);
+    view.getMainCamera().setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    return true;
+  }
+};
+
+SceneXmlNode panel(const char* name, AttribVec4 rect, AttribVec4 colour, int blend, float depth) {
+  SceneXmlNode node("ScenePanel", name);
+  node.attr("Rect", AttribValue(rect))
+      .attr("Colour", AttribValue(colour))
+      .attr("Blend", AttribValue(int32_t(blend)))
+      .attr("Depth", AttribValue(depth));
+  return node;
+}
+
+// A moveTo of the main camera, driven by the frame clock the test passes to
+// updateScene: halfway through its duration the camera is halfway, and at
+// the end where it was sent. The panel (fixed in front of the camera's
+// start) moves the other way on the screen by the camera's offset.
+TEST_F(ViewSceneScreen, MoveToPutsThePanelWhereExpectedAfterItsDuration) {
+  SceneXmlNode root("Group", "scene");
+  root.child(panel("box", {{-0.25f, -0.25f, 0.25f, 0.25f}}, {{1, 0, 0, 1}}, 0, 10));
+  SceneView view;
+  orvix::utils::AutoRef<orvix::engine::Group> scene;
+  ASSERT_TRUE(openScene(view, writeSceneXml({root}), scene));
+  orvix::engine::Camera& camera = view.getMainCamera();
+
+  const Vector3f eye(0.5f, 0.0f, 0.0f), target(0.5f, 0.0f, -1.0f), up(0.0f, 1.0f, 0.0f);
+  ASSERT_TRUE(camera.moveTo(1000, &eye, &target, &up, false, 0));
+  view.renderScene(nullptr, nullptr, true);  // at the start
+  view.updateScene(2, 0.5f);
+  view.renderScene(nullptr, nullptr, true);  // halfway: 0.25 clip units, 8 pixels left
+  view.updateScene(3, 0.5f);
+  view.renderScene(nullptr, nullptr, true);  // arrived: 16 pixels left
+  view.updateScene(4, 0.5f);
+  view.renderScene(nullptr, nullptr, true);  // and stays
+  Vector3f at0;
+  camera.getLookAt(&at0, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(at0.x, 0.5f);
+  view.setRootNode(nullptr);
+  scene = nullptr;
+  view.clear();
+
+  ASSERT_EQ(view.frames.size(), 4u);
+  const Rgb red{255, 0, 0}, black{0, 0, 0};
+  // The panel's left and right columns in each frame: 24..39, 16..31, 8..23.
+  const int left[4] = {24, 16, 8, 8};
+  for (size_t frame = 0; frame < 4; ++frame) {
+    const int x0 = left[frame];
+    EXPECT_TRUE(near(at(view.frames[frame], x0 + 1, 32), red)) << "frame " << frame;
+    EXPECT_TRUE(near(at(view.frames[frame], x0 + 14, 32), red)) << "frame " << frame;
+    EXPECT_TRUE(near(at(view.frames[frame], x0 - 2, 32), black)) << "frame " << frame;
+    EXPECT_TRUE(near(at(view.frames[frame], x0 + 17, 32), black)) << "frame " << frame;
+  }
+}
+
+// With occlusion culling on, a panel drawn over a full-screen occluder
+// (without a depth test of its own) shows in the first frame; its node's
+// query, drawn behind the occluder's depth, counts no pixel, so in the next
+// occlusion frame it is not drawn and the occluder shows. The occluder's
+// own box reaches the near plane and is never hidden.
+TEST_F(ViewSceneScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
+  SceneXmlNode occluder = panel("occluder", {{-1, -1, 1, 1}}, {{0, 0, 1, 1}}, 0, 0.5f);
+  occluder.attr("DepthWrite", AttribValue(int32_t(1)));
+  SceneXmlNode root("Group", "scene");
+  root.child(occluder).child(panel("hidden", {{-0.5f, -0.5f, 0.5f, 0.5f}}, {{1, 0, 0, 1}}, 1, 10));
+  SceneView view;
+  orvix::utils::AutoRef<orvix::engine::Group> scene;
+  ASSERT_TRUE(openScene(view, writeSceneXml({root}), scene));
+  orvix::engine::g_bEnableOccludeCulling = true;
+  uint32_t tick = orvix::engine::g_OcclusionLastTick;
+  for (int frame = 0; frame < 3; ++frame) {
+    view.updateScene(++tick, 0.02f);  // a new tick: a new occlusion frame
+    view.renderScene(nullptr, nullptr, true);
+  }
+  orvix::engine::g_bEnableOccludeCulling = false;
+  view.setRootNode(nullptr);
+  scene = nullptr;
+  view.clear();
+
+  ASSERT_EQ(view.frames.size(), 3u);
+  const Rgb red{255, 0, 0}, blue{0, 0, 255};
+  EXPECT_TRUE(near(at(view.frames[0], 32, 32), red));
+  EXPECT_TRUE(near(at(view.frames[1], 32, 32), blue));
+  EXPECT_TRUE(near(at(view.frames[2], 32, 32), blue));
+  EXPECT_TRUE(near(at(view.frames[1], 4, 4), blue));
+}
+
+TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRenderThread) {
+  // In clip space: the opaque red panel bottom left, the half green one
+  // across the bottom middle, the blue-tinted white one top left; top right
+  // an orange one that a decal lies on and the white one 2 units inside its
+  // cull distance of 12 (alpha 2/5), above a cyan old-style shader quad and
+  // a textured ground; and one beyond its cull distance over the whole
+  // screen.
+  SceneXmlNode tinted = panel("tinted", {{-1, 0, 0, 1}}, {{1, 1, 1, 1}}, 0, 10);
+  tinted.attr("NodeColor", AttribValue(AttribVec4{{0.25f, 0.5f, 1.0f, 1.0f}}));
+  SceneXmlNode fading = panel("fading", {{0.5f, 0.5f, 1, 1}}, {{1, 1, 1, 1}}, 0, 10);
+  SceneXmlNode receiver = panel("receiver", {{0, 0.5f, 0.5f, 1}}, {{1, 0.5f, 0, 1}}, 0, 10);
+  receiver.attr("Projectable", AttribValue(int32_t(1)));
+  SceneXmlNode decal = panel("decal", {{0, 0, 0, 0}}, {{0, 0, 0, 0}}, 0, 10);
+  decal.attr("Kind", AttribValue(ScenePanel::kDecal));
+  SceneXmlNode oldStyle = panel("old_style", {{0, 0, 0.5f, 0.5f}}, {{0, 1, 1, 1}}, 0, 10);
+  oldStyle.attr("Kind", AttribValue(ScenePanel::kOldStyle));
+  SceneXmlNode ground = panel("ground", {{0.5f, 0, 1, 0.5f}}, {{1, 1, 1, 1}}, 0, 10);
+  ground.attr("Kind", AttribValue(ScenePanel::kTextured));
+  fading.attr("CullDistance", AttribValue(12.0f));
+  SceneXmlNode beyond = panel("beyond", {{-1, -1, 1, 1}}, {{1, 1, 0, 1}}, 0, 30);
+  beyond.attr("CullDistance", AttribValue(20.0f));
+  SceneXmlNode root("Group", "scene");
+  root.child(panel("opaque", {{-1, -1, 0, 0}}, {{1, 0, 0, 1}}, 0, 10))
+      .child(panel("blended", {{-0.5f, -1, 0.5f, 0}}, {{0, 1, 0, 0.5f}}, 1, 9))
+      .child(tinted)
+      .child(fading)
+      .child(oldStyle)
+      .child(ground)
+      .child(receiver)
+      .child(decal)
+      .child(beyond);
+  const std::string text = writeSceneXml({root});
+
+  SceneView view;
+  orvix::utils::AutoRef<orvix::engine::Group> scene;
+  ASSERT_TRUE(openScene(view, text, scene));
+
+  TempDir disk;
+  q5Kernel_CreateDirectory("/shot");
+  ASSERT_TRUE(q5Kernel_MountVFS("/shot", orvix::kernel::VFS_TYPE_PHYSICS, disk.path().c_str()));
+  view.renderScene(nullptr, nullptr, true);
+  view.setScreenshotPath("/shot/scene.png");  // read before the next frame draws
+  view.renderScene(nullptr, nullptr, true);
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, false);
+  view.setAsynRender(false);
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shot");
+  // 2 units inside its cull distance the node's alpha is 2/5. (The OpenGL
+  // device's starting state takes the lit diffuse colour, alpha included,
+  // from the vertex colour, so the panel's pixels show no fade.)
+  {
+    orvix::utils::AutoRef<orvix::engine::Node> fadingNode(q5Kernel_FindObject("fading"));
+    ASSERT_NE(fadingNode, nullptr);
+    EXPECT_FLOAT_EQ(fadingNode->getFadeFactor(), 0.4f);
+    EXPECT_FLOAT_EQ(fadingNode->getEffectiveColor().w, 0.4f);
+  }
+  view.setRootNode(nullptr);
+  scene = nullptr;
+  view.clear();
+
+  const Rgb black{0, 0, 0};
+  const Rgb red{255, 0, 0};
+  const Rgb green{0, 255, 0};
+  struct Probe {
+    const char* what;
+    int x, y;
+    Rgb expected;
+  };
+  const Probe probes[] = {
+      {"opaque only", 4, 16, red},
+      {"blended over opaque", 24, 16, over(green, 128 / 255.0f, red)},
+      {"blended over the clear colour", 40, 16, over(green, 128 / 255.0f, black)},
+      {"nothing: the node beyond its cull distance is not drawn", 60, 16, black},
+      {"tinted", 16, 48, {64, 128, 255}},
+      {"old-style shader", 40, 40, {0, 255, 255}},
+      {"textured", 56, 40, {200, 100, 50}},
+      {"the decal over its orange receiver", 40, 56, {255, 64, 0}},
+  };
+  ASSERT_EQ(view.frames.size(), 4u);
+  for (const Probe& probe : probes) {
+    const Rgb got = at(view.frames[0], probe.x, probe.y);
+    EXPECT_TRUE(near(got, probe.expected))
+        << probe.what << ": " << got[0] << " " << got[1] << " " << got[2];
+  }
+  // Every frame the same pixels, drawn by either thread.
+  for (size_t frame = 1; frame < view.frames.size(); ++frame)
+    EXPECT_EQ(view.frames[frame], view.frames[0]) << "frame " << frame;
+
+  // The screenshot: the same pixels, top row first.
+  ASSERT_EQ(view.screenshots.size(), 1u);
+  EXPECT_EQ(view.screenshots[0].first, 0);
+  std::ifstream in(disk.path() / "scene.png", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  orvix::basic::BaseImage decoded;
+  orvix::kernel::IRWopsMem source(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(decoded.Init(&source, orvix::basic::IMAGE_PNG));
+  ASSERT_EQ(decoded.getWidth(), kSide);
+  ASSERT_EQ(decoded.getHeight(), kSide);
+  const uint8_t* png = decoded.getData();
+  for (const Probe& probe : probes) {
+    const size_t i = static_cast<size_t>(((kSide - 1 - probe.y) * kSide + probe.x) * 4);
+    const Rgb got{png[i], png[i + 1], png[i + 2]};
+    EXPECT_TRUE(near(got, at(view.frames[0], probe.x, probe.y)))
+        << probe.what << " in the PNG: " << got[0] << " " << got[1] << " " << got[2];
+  }
+}
+
+}  // namespace
+}  // namespace orvix::test
