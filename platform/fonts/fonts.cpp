@@ -103,7 +103,8 @@ std::vector<std::string> installedFontFamilies() {
   if (config == nullptr) return families;
   FcPattern* all = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-  FcFontSet* set = (all != nullptr && objects != nullptr) ? FcFontList(config, all, objects) : nullptr;
+  FcFontSet* set =
+      (all != nullptr && objects != nullptr) ? FcFontList(config, all, objects) : nullptr;
   if (set != nullptr) {
     for (int i = 0; i < set->nfont; ++i) {
       FcChar8* name = nullptr;
@@ -152,10 +153,8 @@ bool findSystemFont(SystemFont which, FontMatch& out) {
       out = match;
       return true;
     }
-    case SystemFont::Sans:
-      return matchFont("Arial", nullptr, out);
-    case SystemFont::Serif:
-      return matchFont("Times New Roman", nullptr, out);
+    case SystemFont::Sans: return matchFont("Arial", nullptr, out);
+    case SystemFont::Serif: return matchFont("Times New Roman", nullptr, out);
   }
   return false;
 }

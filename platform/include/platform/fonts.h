@@ -11,11 +11,11 @@
 namespace platform {
 
 struct FontMatch {
-  std::string family;  // the face's first family name
-  std::string file;    // full path of the font file
-  std::string folder;  // the file's folder, without a trailing "/"
+  std::string family;    // the face's first family name
+  std::string file;      // full path of the font file
+  std::string folder;    // the file's folder, without a trailing "/"
   std::string fileName;  // the file's name alone
-  int faceIndex = 0;      // face inside a collection (".ttc")
+  int faceIndex = 0;     // face inside a collection (".ttc")
   // The face's languages include the asked language (territory aside).
   bool coversLanguage = false;
 };
