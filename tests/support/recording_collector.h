@@ -31,7 +31,7 @@ class RecordingCollector : public orvix::engine::RenderCollector {
     orvix::math::Matrix44f model;
     int32_t clip[4] = {0, 0, 0, 0};
     int32_t item[4] = {0, 0, 0, 0};
-    std::string skinName;  // the old-style skin's object name; empty for none
+    std::string skinName;   // the old-style skin's object name; empty for none
     bool material = false;  // added with a Skin2 material (or its default)
     orvix::engine::Skin2* skin2 = nullptr;
   };
@@ -52,10 +52,9 @@ class RecordingCollector : public orvix::engine::RenderCollector {
     _clipRect[3] = height;
   }
 
-  void addRenderDatas(orvix::glrender::IRenderDevice*, int bucket,
-                      orvix::engine::RenderDatas* data, const orvix::math::Matrix44f& world,
-                      const orvix::math::Matrix44f& model, orvix::engine::Node* node,
-                      orvix::engine::RenderSkin* skin, int) override {
+  void addRenderDatas(orvix::glrender::IRenderDevice*, int bucket, orvix::engine::RenderDatas* data,
+                      const orvix::math::Matrix44f& world, const orvix::math::Matrix44f& model,
+                      orvix::engine::Node* node, orvix::engine::RenderSkin* skin, int) override {
     if (data == nullptr) return;
     Batch& batch = record(bucket, *data, world, model, node);
     if (skin != nullptr) batch.skinName = skin->GetObjectName();

@@ -54,8 +54,8 @@ void RegisterGUINodeClasses() {
   q5Kernel_RegisterObjectType("GUIVNode_desktop", &createEngineObject<GUIVNode_desktop>,
                               &destroyEngineObject<GUIVNode_desktop>, table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
-  q5Kernel_RegisterObjectType("GUISkin", &createEngineObject<GUISkin>, &destroyEngineObject<GUISkin>,
-                              &skinTable);
+  q5Kernel_RegisterObjectType("GUISkin", &createEngineObject<GUISkin>,
+                              &destroyEngineObject<GUISkin>, &skinTable);
   WidgetNodeCalls calls;
   calls.addChildNode = &addChildNodeCall;
   calls.removeChildNode = &removeChildNodeCall;

@@ -252,8 +252,7 @@ void NodeContainerV::collectSelf(orvix::glrender::IRenderDevice* device,
   Matrix44 model;
   model.identity();
 
-  float* animated[4] = {&widget_->angle_, &widget_->scale_, &widget_->offsetX_,
-                        &widget_->offsetY_};
+  float* animated[4] = {&widget_->angle_, &widget_->scale_, &widget_->offsetX_, &widget_->offsetY_};
   const int64_t now = orvix::kernel::GetTickMs();
   for (int i = 0; i < 4; ++i)
     if (!widget_->keyTracks_[i].empty()) *animated[i] = evaluateTrack(widget_->keyTracks_[i], now);

@@ -98,9 +98,9 @@ void NodeContainerV::setVertexPoint(uint32_t index, float px, float py) {
     py -= 0.49f;
   }
   const float depth = widget_->getZDepth();
-  _positions[index] = Vector3f(px * 2.0f / static_cast<float>(W) - placement_[3],
-                               placement_[4] - py * 2.0f / static_cast<float>(H),
-                               depth > 0.01f ? depth : 0.5f);
+  _positions[index] =
+      Vector3f(px * 2.0f / static_cast<float>(W) - placement_[3],
+               placement_[4] - py * 2.0f / static_cast<float>(H), depth > 0.01f ? depth : 0.5f);
   _positionDirty = true;
 }
 
@@ -158,9 +158,7 @@ void NodeContainerV::buildPositions() {
   if (mode != kImageStyle || style == nullptr) return;
   const auto& p = style->parts;
   switch (style->renderMode) {
-    case kRenderNormal:
-      setQuadRect(0, 0, 0, w, h);
-      break;
+    case kRenderNormal: setQuadRect(0, 0, 0, w, h); break;
     case kRenderThree: {
       const int32_t left = scaled(p[0][2], s), right = scaled(p[2][2], s);
       setQuadRect(0, 0, 0, left, h);
@@ -181,8 +179,7 @@ void NodeContainerV::buildPositions() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -205,17 +202,14 @@ void NodeContainerV::buildTexCoords() {
     setQuadTexRect(quad, p[index][0], p[index][1], p[index][2], p[index][3]);
   };
   switch (style->renderMode) {
-    case kRenderNormal:
-      part(0, state);
-      break;
+    case kRenderNormal: part(0, state); break;
     case kRenderNine:
       for (int32_t k = 0; k < 9; ++k) part(static_cast<uint32_t>(k), k);
       break;
     case kRenderThree:
       for (int32_t k = 0; k < 3; ++k) part(static_cast<uint32_t>(k), state * 3 + k);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -35,8 +35,7 @@ constexpr uint32_t kReloadGiveUpMs = 10000;
 
 AutoRef<ITexture> textureFromFile(IRenderDevice* device, const char* name, int32_t priority) {
   if (device == nullptr || name == nullptr || name[0] == '\0') return nullptr;
-  return orvix::glrender::GetOrCreateTexture(device, name, 0, 0,
-                                             static_cast<uint32_t>(priority));
+  return orvix::glrender::GetOrCreateTexture(device, name, 0, 0, static_cast<uint32_t>(priority));
 }
 
 }  // namespace
@@ -136,10 +135,8 @@ void NodeContainerV::loadImage(IRenderDevice* device) {
       next = getGUISkin(device, widget_->getShader().c_str(), texture.get());
       break;
     }
-    case kImageNone:
-      return;
-    default:
-      break;
+    case kImageNone: return;
+    default: break;
   }
   if (next.get() == skin_.get()) return;
   textureSizePending_ = true;

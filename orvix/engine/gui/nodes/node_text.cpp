@@ -49,12 +49,9 @@ std::u16string cutCaption(const std::u16string& caption, int32_t areaWidth,
 
 int32_t captionAlignOffset(int32_t align, int32_t space, int32_t used) {
   switch (align) {
-    case 2:
-      return (space - used) / 2 + 1;
-    case 1:
-      return space - used;
-    default:
-      return 0;
+    case 2: return (space - used) / 2 + 1;
+    case 1: return space - used;
+    default: return 0;
   }
 }
 
@@ -93,10 +90,10 @@ void NodeContainerV::updateTextArea() {
   auto positive = [](int32_t v) { return v > 0 ? v : 0; };
   textArea_[0] = positive(static_cast<int32_t>(static_cast<float>(border[0]) * s));
   textArea_[1] = positive(static_cast<int32_t>(static_cast<float>(border[1]) * s));
-  textArea_[2] = positive(static_cast<int32_t>(
-      static_cast<float>(widget_->getWidth()) - static_cast<float>(border[0] + border[2]) * s));
-  textArea_[3] = positive(static_cast<int32_t>(
-      static_cast<float>(widget_->getHeight()) - static_cast<float>(border[1] + border[3]) * s));
+  textArea_[2] = positive(static_cast<int32_t>(static_cast<float>(widget_->getWidth()) -
+                                               static_cast<float>(border[0] + border[2]) * s));
+  textArea_[3] = positive(static_cast<int32_t>(static_cast<float>(widget_->getHeight()) -
+                                               static_cast<float>(border[1] + border[3]) * s));
 }
 
 void NodeContainerV::placeText() {

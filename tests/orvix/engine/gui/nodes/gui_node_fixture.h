@@ -68,14 +68,14 @@ inline std::vector<StyleGroupSpec> NodeStyleFixture() {
                       "parts.png",
                       {StylePart("enable", "0,0,16,8"), StylePart("mouseon", "16,0,16,8"),
                        StylePart("mousedown", "32,0,16,8"), StylePart("disable", "48,0,16,8")}}}});
-  groups.push_back({"button",
-                    {{"default",
-                      "partition_three",
-                      "parts.png",
-                      {StylePart("leftenable", "0,16,4,12"), StylePart("centerenable", "4,16,8,12"),
-                       StylePart("rightenable", "12,16,6,12"), StylePart("leftdown", "0,32,4,12"),
-                       StylePart("centerdown", "4,32,8,12"),
-                       StylePart("rightdown", "12,32,6,12")}}}});
+  groups.push_back(
+      {"button",
+       {{"default",
+         "partition_three",
+         "parts.png",
+         {StylePart("leftenable", "0,16,4,12"), StylePart("centerenable", "4,16,8,12"),
+          StylePart("rightenable", "12,16,6,12"), StylePart("leftdown", "0,32,4,12"),
+          StylePart("centerdown", "4,32,8,12"), StylePart("rightdown", "12,32,6,12")}}}});
   groups.push_back({"window",
                     {{"default",
                       "partition_nine",
@@ -118,8 +118,8 @@ class GuiNodeTest : public ::testing::Test {
 
   // A widget of the type with its node, under parent (the manager when
   // null), with its default style.
-  WidgetRef make(const char* type, std::vector<int32_t> rect, orvix::engine::Widget* parent = nullptr,
-                 int32_t z = 3) {
+  WidgetRef make(const char* type, std::vector<int32_t> rect,
+                 orvix::engine::Widget* parent = nullptr, int32_t z = 3) {
     rect.resize(4, 0);
     WidgetRef widget(q5Kernel_CreateObject((std::string("GUI_") + type).c_str()));
     EXPECT_TRUE(widget);

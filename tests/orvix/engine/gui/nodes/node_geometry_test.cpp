@@ -47,9 +47,9 @@ TEST_F(NodeGeometry, EachStyleKindGivesItsQuadsWithPartTexelsOfTheState) {
   const Rect expected[9] = {{150, 100, 155, 106}, {155, 100, 243, 106}, {243, 100, 250, 106},
                             {150, 106, 155, 177}, {155, 106, 243, 177}, {243, 106, 250, 177},
                             {150, 177, 155, 180}, {155, 177, 243, 180}, {243, 177, 250, 180}};
-  const Rect texels[9] = {{0, 48, 5, 54},  {5, 48, 9, 54},  {9, 48, 16, 54},
-                          {0, 54, 5, 58},  {5, 54, 9, 58},  {9, 54, 16, 58},
-                          {0, 58, 5, 61},  {5, 58, 9, 61},  {9, 58, 16, 61}};
+  const Rect texels[9] = {{0, 48, 5, 54}, {5, 48, 9, 54}, {9, 48, 16, 54},
+                          {0, 54, 5, 58}, {5, 54, 9, 58}, {9, 54, 16, 58},
+                          {0, 58, 5, 61}, {5, 58, 9, 61}, {9, 58, 16, 61}};
   for (size_t q = 0; q < 9; ++q) {
     SCOPED_TRACE(q);
     EXPECT_EQ(QuadPixels(*windowBatches[0], q), expected[q]);
@@ -237,8 +237,8 @@ TEST_F(NodeGeometry, LaterLayersDrawOnTopWhateverTheOrderOfAdding) {
   frame();
   std::vector<Node*> order;
   for (const auto& batch : collector_.batches) order.push_back(batch.node);
-  const std::vector<Node*> expected = {nodeOf(window.get()), nodeOf(low.get()),
-                                       nodeOf(low2.get()), nodeOf(high.get())};
+  const std::vector<Node*> expected = {nodeOf(window.get()), nodeOf(low.get()), nodeOf(low2.get()),
+                                       nodeOf(high.get())};
   EXPECT_EQ(order, expected);
 
   NodeContainerV* parent = nodeOf(window.get());
