@@ -76,13 +76,14 @@ std::string GUIManager::chooseDefaultSystemFont(int32_t codePage) {
   if (!found) found = platform::findSystemFont(platform::SystemFont::Sans, chosen);
   if (!found) return {};
   defaultChosen_ = true;
-  // "/fontsys" shows one folder: a face elsewhere is mounted below it.
+  // "/fontsys" shows one folder (a mount below it would be hidden by it):
+  // a face elsewhere gets a mount point of its own beside it.
   if (chosen.folder == mountedFolder_) {
     defaultSystemFont_ = "/fontsys/" + chosen.fileName;
   } else {
-    q5Kernel_CreateDirectory("/fontsys/default");
-    q5Kernel_MountVFS("/fontsys/default", 2, chosen.folder.c_str());
-    defaultSystemFont_ = "/fontsys/default/" + chosen.fileName;
+    q5Kernel_CreateDirectory("/fontsys_default");
+    q5Kernel_MountVFS("/fontsys_default", 2, chosen.folder.c_str());
+    defaultSystemFont_ = "/fontsys_default/" + chosen.fileName;
   }
   return defaultSystemFont_;
 }
@@ -127,7 +128,8 @@ void GUIManager::createFonts() {
     }
     if (!entry.replaceAscii.empty()) {
       std::string replacement = "/font/" + entry.replaceAscii;
-      if (!q5Kernel_IsFileReady(replacement.c_str())) replacement = "/fontsys/" + entry.replaceAscii;
+      if (!q5Kernel_IsFileReady(replacement.c_str()))
+        replacement = "/fontsys/" + entry.replaceAscii;
       if (loaded.count(replacement) == 0) {
         if (LoadFont(replacement.c_str()))
           loaded.insert(replacement);
@@ -154,8 +156,7 @@ void GUIManager::createFonts() {
       LogError(
           "[GUIManager::initialize]: Create font(%s) failed,file=%s, style=%s, rendermode=%d, "
           "subfamily type=%d!\r\n",
-          entry.name.c_str(), path.c_str(), entry.style.c_str(), entry.renderMode,
-          entry.subFamily);
+          entry.name.c_str(), path.c_str(), entry.style.c_str(), entry.renderMode, entry.subFamily);
     }
   }
 }

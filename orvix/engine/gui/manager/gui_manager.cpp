@@ -31,7 +31,9 @@ float guiScaleSource() { return GetGUIScale(); }
 
 const char* const GUIManager::kShaderNames[4] = {"GUI", "GUILine", "GUI_ZTest", "GUILine_ZTest"};
 
-std::string GUIManager::shaderText(int index) { return orvix::glrender::InterfaceShaderText(index); }
+std::string GUIManager::shaderText(int index) {
+  return orvix::glrender::InterfaceShaderText(index);
+}
 
 GUIManager& GUIManager::instance() {
   if (g_instance == nullptr) {
@@ -146,7 +148,8 @@ orvix::utils::AutoRef<Widget> GUIManager::createWidget(const char* type, const c
     if (typeName == nullptr || typeName[0] == '\0') return nullptr;
     orvix::kernel::AutorefObject node =
         q5Kernel_CreateObject((std::string("GUIVNode_") + typeName).c_str());
-    if (dynamic_cast<WidgetV*>(node.get()) == nullptr) node = q5Kernel_CreateObject("NodeContainerV");
+    if (dynamic_cast<WidgetV*>(node.get()) == nullptr)
+      node = q5Kernel_CreateObject("NodeContainerV");
     if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget.get());
     widget->setManager(this);
   }

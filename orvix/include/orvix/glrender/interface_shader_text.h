@@ -11,8 +11,8 @@ namespace interface_shader_parts {
 
 // The text of a one-pass, one-stage interface shader with the given streams,
 // extra states and stage operations.
-inline std::string InterfaceShaderPass(const char* name, const char* streams, const std::string& states,
-                            const char* stage) {
+inline std::string InterfaceShaderPass(const char* name, const char* streams,
+                                       const std::string& states, const char* stage) {
   return std::string("!!Q5CS\n\nShader \"") + name + "\"{\n\n\tStreamDynamic = (" + streams +
          ")\n\n\tPass \"\" {\n\t\tStreamMask = (" + streams +
          ")\n\t\tStates {\n\t\t\tcull = BACK\n\t\t\tlighting = FALSE\n\t\t\tzwrite = FALSE\n"
@@ -47,23 +47,22 @@ inline std::string InterfaceShaderText(int index) {
   switch (index) {
     case 0:
       return InterfaceShaderPass("GUI", "POSITION, COLOR0, UV0",
-                             kSolid + blendTest + "\t\t\tztest = FALSE\n" + kStencilAndMasks,
-                             kTextureTimesDiffuse);
+                                 kSolid + blendTest + "\t\t\tztest = FALSE\n" + kStencilAndMasks,
+                                 kTextureTimesDiffuse);
     case 1:
       return InterfaceShaderPass("GUILine", "POSITION, COLOR0, UV0",
-                             std::string(kLine) + "\t\t\tztest = FALSE\n" + kStencilAndMasks,
-                             "\t\t\t\tcolorop = (MODULATE, DIFFUSE, PREV, NONE, 1)\n"
-                             "\t\t\t\talphaop = (MODULATE, DIFFUSE, PREV, NONE, 1)\n");
+                                 std::string(kLine) + "\t\t\tztest = FALSE\n" + kStencilAndMasks,
+                                 "\t\t\t\tcolorop = (MODULATE, DIFFUSE, PREV, NONE, 1)\n"
+                                 "\t\t\t\talphaop = (MODULATE, DIFFUSE, PREV, NONE, 1)\n");
     case 2:
       return InterfaceShaderPass("GUI_ZTest", "POSITION, COLOR0, UV0",
-                             blendTest + "\t\t\tztest = TRUE\n", kTextureTimesDiffuse);
+                                 blendTest + "\t\t\tztest = TRUE\n", kTextureTimesDiffuse);
     case 3:
       return InterfaceShaderPass("GUILine_ZTest", "POSITION, UV0",
-                             kLine + blendTest + "\t\t\tztest = TRUE\n",
-                             "\t\t\t\tcolorop = (MODULATE, PREV, TEXTURE, NONE, 1)\n"
-                             "\t\t\t\talphaop = (MODULATE, PREV, TEXTURE, NONE, 1)\n");
-    default:
-      return {};
+                                 kLine + blendTest + "\t\t\tztest = TRUE\n",
+                                 "\t\t\t\tcolorop = (MODULATE, PREV, TEXTURE, NONE, 1)\n"
+                                 "\t\t\t\talphaop = (MODULATE, PREV, TEXTURE, NONE, 1)\n");
+    default: return {};
   }
 }
 

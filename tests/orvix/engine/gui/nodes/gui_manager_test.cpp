@@ -1,8 +1,8 @@
 // The GUI manager: start-up and its refusals, widgets made with their node
 // classes, and the window services through the render window.
+#include "orvix/engine/gui/gui_manager.h"
 #include "gui_node_fixture.h"
 #include "orvix/engine/group.h"
-#include "orvix/engine/gui/gui_manager.h"
 #include "support/capture_appender.h"
 #include "support/recording_window.h"
 
@@ -108,7 +108,8 @@ TEST_F(GUIManagerTest, WidgetsGetTheirTypesNodeClassOrAPlainContainerNode) {
   orvix::test::CaptureAppender log;
   auto window = manager.createWidget("window", "w1", "", nullptr, rect, 3);
   const int32_t moved[4] = {5, 6, 70, 30};
-  auto again = manager.createWidget("button", "b1", "Again", dynamic_cast<Container*>(window.get()), moved, 5);
+  auto again = manager.createWidget("button", "b1", "Again", dynamic_cast<Container*>(window.get()),
+                                    moved, 5);
   EXPECT_EQ(again.get(), button.get());
   EXPECT_TRUE(log.contains("[GUIManager::createWidget]<b1> have already existed."));
   EXPECT_EQ(button->getParent(), window.get());
