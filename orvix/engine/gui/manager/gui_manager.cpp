@@ -61,7 +61,7 @@ GUIManager::~GUIManager() {
   for (auto& [name, font] : fonts_)
     if (font != nullptr) ovFont_ReleaseFont(font);
   fonts_.clear();
-  if (desktop_ && desktopParent_ != nullptr) desktopParent_->remove(Group::NodeRef(desktop_.get()));
+  if (desktop_ && desktopParent_) desktopParent_->remove(Group::NodeRef(desktop_.get()));
   releaseNode();
   desktop_.reset();
   if (g_instance == this) g_instance = nullptr;
@@ -74,7 +74,7 @@ bool GUIManager::initialize(orvix::glrender::IRenderDevice* device,
     LogError("[GUIManager::initialize]: Invalid params!\r\n");
     return false;
   }
-  if (desktopParent_ != nullptr) {
+  if (desktopParent_) {
     LogError("[GUIManager::initialize]: GUIManager only can be intialize once!\r\n");
     return false;
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "orvix/engine/font/ov_font.h"
+#include "orvix/engine/group.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/kernel/autoref.h"
 
@@ -21,7 +22,6 @@ class IShader;
 
 namespace orvix::engine {
 
-class Group;
 class GUIVNode_desktop;
 
 class GUIManager : public Manager {
@@ -40,7 +40,7 @@ class GUIManager : public Manager {
   // with an Error line for a null device or group, or a second call.
   bool initialize(orvix::glrender::IRenderDevice* device, orvix::glrender::IRenderWindow* window,
                   Group* sceneGroup, const char* styleFile);
-  bool isInitialized() const { return desktopParent_ != nullptr; }
+  bool isInitialized() const { return desktopParent_.get() != nullptr; }
 
   // The configured fonts, once.
   void createFonts();
@@ -83,7 +83,7 @@ class GUIManager : public Manager {
  private:
   orvix::glrender::IRenderDevice* device_ = nullptr;
   orvix::glrender::IRenderWindow* window_ = nullptr;
-  Group* desktopParent_ = nullptr;
+  orvix::utils::AutoRef<Group> desktopParent_;  // counted: the desktop leaves it last
   orvix::utils::AutoRef<GUIVNode_desktop> desktop_;
   orvix::glrender::IShader* shaders_[4] = {nullptr, nullptr, nullptr, nullptr};
   std::map<std::string, orvix::font::FontHandle> fonts_;

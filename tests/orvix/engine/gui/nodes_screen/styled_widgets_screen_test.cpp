@@ -14,8 +14,8 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gl_device/device_fixture.h"
 #include "orvix/glrender/interface_shader_text.h"
-#include "orvix/glrender/shader.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
@@ -66,8 +66,8 @@ std::vector<StyleGroupSpec> ScreenStyles() {
   const char* const names[9] = {"lefttop", "top",        "righttop", "left",       "body",
                                 "right",   "leftbottom", "bottom",   "rightbottom"};
   for (int k = 0; k < 9; ++k)
-    nine.push_back(StylePart(names[k], std::to_string(4 * (k % 3)) + "," +
-                                           std::to_string(4 * (k / 3)) + ",4,4"));
+    nine.push_back(StylePart(
+        names[k], std::to_string(4 * (k % 3)) + "," + std::to_string(4 * (k / 3)) + ",4,4"));
   return {{"window", {{"default", "partition_nine", "/screen/parts.png", nine}}},
           {"button",
            {{"default",
@@ -119,7 +119,8 @@ class StyledWidgetsScreen : public GLDeviceTest {
 
   orvix::utils::AutoRef<Widget> make(const char* type, int32_t x, int32_t y, int32_t w, int32_t h,
                                      Widget* parent = nullptr) {
-    orvix::utils::AutoRef<Widget> widget(q5Kernel_CreateObject((std::string("GUI_") + type).c_str()));
+    orvix::utils::AutoRef<Widget> widget(
+        q5Kernel_CreateObject((std::string("GUI_") + type).c_str()));
     orvix::utils::AutoRef<NodeContainerV> node(q5Kernel_CreateObject("NodeContainerV"));
     node->setWidget(widget.get());
     widget->setManager(manager_.get());
@@ -169,9 +170,9 @@ class StyledWidgetsScreen : public GLDeviceTest {
     Rgba want = colour;
     for (int c = 0; c < 3; ++c)
       want[c] = static_cast<int>(static_cast<float>(colour[c]) * brightness_ + 0.5f);
-    EXPECT_TRUE(near(got, want, 6)) << what << " at " << x << "," << y << ": " << got[0] << " "
-                                    << got[1] << " " << got[2] << " want " << want[0] << " "
-                                    << want[1] << " " << want[2];
+    EXPECT_TRUE(near(got, want, 6))
+        << what << " at " << x << "," << y << ": " << got[0] << " " << got[1] << " " << got[2]
+        << " want " << want[0] << " " << want[1] << " " << want[2];
   }
 
   float brightness_ = -1.0f;
@@ -194,10 +195,12 @@ TEST_F(StyledWidgetsScreen, EachStylePartShowsItsColourWhereTheGeometryPutsIt) {
     const char* what;
   };
   const Probe probes[] = {
-      {6, 6, 0, "top-left"},      {32, 6, 1, "top"},          {58, 6, 2, "top-right"},
-      {6, 34, 3, "left"},         {32, 34, 4, "body"},        {58, 34, 5, "right"},
-      {6, 42, 6, "bottom-left"},  {32, 42, 7, "bottom"},      {58, 42, 8, "bottom-right"},
-      {14, 20, 9, "button left"}, {32, 20, 10, "button centre"}, {50, 20, 11, "button right"},
+      {6, 6, 0, "top-left"},         {32, 6, 1, "top"},
+      {58, 6, 2, "top-right"},       {6, 34, 3, "left"},
+      {32, 34, 4, "body"},           {58, 34, 5, "right"},
+      {6, 42, 6, "bottom-left"},     {32, 42, 7, "bottom"},
+      {58, 42, 8, "bottom-right"},   {14, 20, 9, "button left"},
+      {32, 20, 10, "button centre"}, {50, 20, 11, "button right"},
   };
   for (const Probe& probe : probes)
     expectTop(probe.x, probe.y, kPartColours[probe.part], probe.what);
@@ -210,4 +213,3 @@ TEST_F(StyledWidgetsScreen, EachStylePartShowsItsColourWhereTheGeometryPutsIt) {
 
 }  // namespace
 }  // namespace orvix::test
-
