@@ -157,3 +157,49 @@ TEST_F(GUIManagerTest, FindFontWithoutFontsIsNullAndTheTextLookupIsFilled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GUIManagerTest, ANewScreenSizeRebuildsEveryNodesPositions) {
+  ASSERT_TRUE(start());
+  GUIManager& manager = GUIManager::instance();
+  const int32_t screen[4] = {0, 0, 320, 240};
+  manager.setRect(screen);
+  const int32_t rect[4] = {10, 10, 40, 20};
+  auto window = manager.createWidget("window", "w", "", nullptr, rect, 3);
+  auto label =
+      manager.createWidget("label", "l", "", dynamic_cast<Container*>(window.get()), rect, 3);
+  orvix::test::RecordingCollector small(320, 240);
+  manager.desktop()->collectRenderDatas(&shaders_, &small);
+  const float before = small.of(nodeOf(label.get()))[0]->positions[0].x;
+  const int32_t wide[4] = {0, 0, 640, 480};
+  manager.setRect(wide);
+  orvix::test::RecordingCollector large(640, 480);
+  manager.desktop()->collectRenderDatas(&shaders_, &large);
+  const auto batches = large.of(nodeOf(label.get()));
+  ASSERT_EQ(batches.size(), 1u);
+  // Positions are relative to the centre in screen fractions: half as large.
+  EXPECT_FLOAT_EQ(batches[0]->positions[0].x, before / 2.0f);
+  EXPECT_EQ(orvix::test::QuadPixels(*batches[0], 0, 640, 480), (std::vector<int>{20, 20, 60, 40}));
+  manager.destroyWidget(label.get());
+  manager.destroyWidget(window.get());
+}
+
+TEST_F(GUIManagerTest, RemovingAWidgetTakesItsNodeOutOfTheParentsLayer) {
+  ASSERT_TRUE(start());
+  GUIManager& manager = GUIManager::instance();
+  const int32_t rect[4] = {0, 0, 40, 20};
+  auto window = manager.createWidget("window", "w", "", nullptr, rect, 3);
+  auto label =
+      manager.createWidget("label", "l", "", dynamic_cast<Container*>(window.get()), rect, 4);
+  NodeContainerV* windowNode = nodeOf(window.get());
+  ASSERT_EQ(windowNode->layer(4).size(), 1u);
+  dynamic_cast<Container*>(window.get())->removeChild(label.get());
+  EXPECT_TRUE(windowNode->layer(4).empty());
+  EXPECT_EQ(nodeOf(label.get())->getParentNode(), nullptr);
+  EXPECT_FALSE(windowNode->removeChildNode(nodeOf(label.get()))) << "not there any more";
+  manager.destroyWidget(label.get());
+  manager.destroyWidget(window.get());
+}
+
+}  // namespace

@@ -174,9 +174,10 @@ inline PixelPoint ToPixels(const RecordingCollector::Batch& batch, size_t vertex
 
 // Quad q of a batch as a pixel rectangle (left, top, right, bottom),
 // rounded.
-inline std::vector<int> QuadPixels(const RecordingCollector::Batch& batch, size_t quad) {
-  const PixelPoint a = ToPixels(batch, quad * 6 + 0);  // left, top
-  const PixelPoint b = ToPixels(batch, quad * 6 + 2);  // right, bottom
+inline std::vector<int> QuadPixels(const RecordingCollector::Batch& batch, size_t quad,
+                                   float W = 320, float H = 240) {
+  const PixelPoint a = ToPixels(batch, quad * 6 + 0, W, H);  // left, top
+  const PixelPoint b = ToPixels(batch, quad * 6 + 2, W, H);  // right, bottom
   auto r = [](float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); };
   return {r(a.x), r(a.y), r(b.x), r(b.y)};
 }
