@@ -11,6 +11,7 @@
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/kernel/logger.h"
 #include "text_convert.h"
 
 namespace orvix::engine {
@@ -294,6 +295,22 @@ void Widget::setHyperText(const char* text) {
 }
 
 void Widget::setClipRect(const int32_t rect[4]) { std::memcpy(clipRect_, rect, sizeof clipRect_); }
+
+bool Widget::addDisplayKey(int32_t track, float time, float value) {
+  if (track < 0 || track > 3) return false;
+  auto& keys = keyTracks_[static_cast<size_t>(track)];
+  if (keys.size() >= kMaxDisplayKeys) {
+    if (!keyOverflowLogged_[track]) {
+      keyOverflowLogged_[track] = 1;
+      orvix::kernel::LogWarn(
+          "[Widget::addDisplayKey]: <%s> track %d holds %zu keys already, further keys dropped.\n",
+          GetObjectName(), track, kMaxDisplayKeys);
+    }
+    return false;
+  }
+  keys.emplace_back(time, value);
+  return true;
+}
 
 void Widget::setSceneFile(const char* file) {
   if (file == nullptr || *file == '\0') {

@@ -149,8 +149,10 @@ class ShaderPassDesc {
   void SetLightingChanged(bool changed) { lightingChanged_ = changed; }
   bool HasLightingChanged() const { return lightingChanged_; }
   void SetAllDirty();
-  // A stored flag that no operation sets; the binary form keeps it.
+  // A stored flag that the binary form keeps; the interface's plain shaders
+  // set it on their first pass.
   bool GetReservedFlag() const { return reservedFlag_; }
+  void SetReservedFlag(bool flag) { reservedFlag_ = flag; }
 
   // Binary form (variable length). read expects a freshly constructed
   // record; it refuses, with an Error line and nothing changed, a record

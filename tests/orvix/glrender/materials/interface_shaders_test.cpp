@@ -1,30 +1,12 @@
-// The interface toolkit's four shaders, written as texts, read into passes;
-// and the depth limit of the parse.
+// The interface toolkit's four shaders, as the GUI manager loads them, read
+// into passes; and the depth limit of the parse.
 #include <gtest/gtest.h>
 
+#include "orvix/glrender/interface_shader_text.h"
 #include "shader_fixture.h"
 
 namespace orvix::test {
 namespace {
-
-std::string InterfaceShader(const char* name, const char* streams, const char* states,
-                            const char* stage) {
-  return std::string("!!Q5CS\n\nShader \"") + name + "\"{\n\n\tStreamDynamic = (" + streams +
-         ")\n\n\tPass \"\" {\n\t\tStreamMask = (" + streams +
-         ")\n\t\tStates {\n\t\t\tcull = BACK\n\t\t\tlighting = FALSE\n\t\t\tzwrite = FALSE\n"
-         "\t\t\tzfunc = LE\n" +
-         states + "\t\t}\n\t\tStages {\n\t\t\t{\n" + stage + "\t\t\t}\n\t\t}\n\t}\n}\n";
-}
-
-constexpr const char* kStencil =
-    "\t\t\tstenciltest = FALSE\n\t\t\tstenciltwoside = FALSE\n\t\t\tstencilclear = FALSE\n"
-    "\t\t\tstencilclearvalue = 0\n"
-    "\t\t\tstencilop {\n\t\t\t\top = (KEEP, KEEP, KEEP)\n\t\t\t\tfunc = ALWAYS\n"
-    "\t\t\t\treference = 0\n\t\t\t\twritemask = 0xFFFFFFFF\n\t\t\t\tcomparemask = 0xFFFFFFFF\n"
-    "\t\t\t}\n"
-    "\t\t\tcolormask = (TRUE, TRUE, TRUE, TRUE)\n\t\t\tusevertexprogram = FALSE\n"
-    "\t\t\tusefragmentprogram = FALSE\n\t\t\tuseregistercombiners = FALSE\n"
-    "\t\t\tnormalize = FALSE\n";
 
 struct Expected {
   const char* name;
@@ -38,35 +20,6 @@ struct Expected {
 };
 
 TEST_F(ShaderTextTest, TheFourInterfaceShadersRead) {
-  const std::string blend =
-      "\t\t\talphablend = TRUE\n\t\t\tblendsrc = SRCALPHA\n"
-      "\t\t\tblenddst = INVSRCALPHA\n";
-  const std::string test = "\t\t\talphatest = TRUE\n\t\t\talpharef = 0.5\n";
-  const std::string texts[] = {
-      InterfaceShader("GUI", "POSITION, COLOR0, UV0",
-                      ("\t\t\tpolygonmode = SOLID\n\t\t\tlinewidth = 1\n" + blend + test +
-                       "\t\t\tztest = FALSE\n" + kStencil)
-                          .c_str(),
-                      "\t\t\t\tcolorop = (MODULATE, TEXTURE, DIFFUSE, NONE, 1)\n"
-                      "\t\t\t\talphaop = (MODULATE, TEXTURE, DIFFUSE, NONE, 1)\n"),
-      InterfaceShader("GUILine", "POSITION, COLOR0, UV0",
-                      (std::string("\t\t\tpolygonmode = LINE\n\t\t\tlinewidth = 2\n"
-                                   "\t\t\tztest = FALSE\n") +
-                       kStencil)
-                          .c_str(),
-                      "\t\t\t\tcolorop = (MODULATE, DIFFUSE, PREV, NONE, 1)\n"
-                      "\t\t\t\talphaop = (MODULATE, DIFFUSE, PREV, NONE, 1)\n"),
-      InterfaceShader("GUI_ZTest", "POSITION, COLOR0, UV0",
-                      (blend + test + "\t\t\tztest = TRUE\n").c_str(),
-                      "\t\t\t\tcolorop = (MODULATE, TEXTURE, DIFFUSE, NONE, 1)\n"
-                      "\t\t\t\talphaop = (MODULATE, TEXTURE, DIFFUSE, NONE, 1)\n"),
-      InterfaceShader("GUILine_ZTest", "POSITION, UV0",
-                      ("\t\t\tpolygonmode = LINE\n\t\t\tlinewidth = 2\n" + blend + test +
-                       "\t\t\tztest = TRUE\n")
-                          .c_str(),
-                      "\t\t\t\tcolorop = (MODULATE, PREV, TEXTURE, NONE, 1)\n"
-                      "\t\t\t\talphaop = (MODULATE, PREV, TEXTURE, NONE, 1)\n"),
-  };
   const Expected expected[] = {
       {"GUI", 0x80000005, 0, 1.0f, true, true, false, 3, 2},
       {"GUILine", 0x80000005, 1, 2.0f, false, false, false, 2, 1},
@@ -75,7 +28,7 @@ TEST_F(ShaderTextTest, TheFourInterfaceShadersRead) {
   };
   for (size_t i = 0; i < 4; ++i) {
     const Expected& e = expected[i];
-    IShader* shader = read(texts[i]);
+    IShader* shader = read(orvix::glrender::InterfaceShaderText(static_cast<int>(i)));
     ASSERT_NE(shader, nullptr) << e.name;
     EXPECT_STREQ(shader->GetName(), e.name);
     EXPECT_TRUE(shader->GetDynamicStreams());

@@ -253,6 +253,15 @@ class Widget : public orvix::kernel::q5Object {
   // lie outside them) and controls that react outside themselves do not.
   bool ignoresPointerOutside() const { return ignoresPointerOutside_ != 0; }
 
+  // Appends a key to the track of angle (0), scale (1), offset x (2) or
+  // offset y (3). A track takes at most kMaxDisplayKeys keys: the first key
+  // beyond is logged once per track and every key beyond is dropped (false).
+  static constexpr size_t kMaxDisplayKeys = 1024;
+  bool addDisplayKey(int32_t track, float time, float value);
+  const std::vector<std::pair<float, float>>& displayKeys(int32_t track) const {
+    return keyTracks_[static_cast<size_t>(track) & 3];
+  }
+
   // Posts an event about this widget through its manager (nothing without).
   void post(uint32_t type, uint32_t data1, uint32_t data2);
 
@@ -320,6 +329,7 @@ class Widget : public orvix::kernel::q5Object {
   float angle_ = 0.0f, scale_ = 1.0f, offsetX_ = 0.0f, offsetY_ = 0.0f;
   // Key tracks of the four animated values (time, value), read by the node.
   std::array<std::vector<std::pair<float, float>>, 4> keyTracks_;
+  uint8_t keyOverflowLogged_[4] = {0, 0, 0, 0};
   std::string sceneFile_;
   uint8_t sceneFileChanged_ = 0;
   float viewMatrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -343,6 +353,8 @@ class Widget : public orvix::kernel::q5Object {
   uint8_t ignoresPointerOutside_ = 1;
 
  private:
+  // The node that draws the widget reads its look directly.
+  friend class NodeContainerV;
   // Forms of the setters and getters for the attribute table.
   void setCaptionText(const std::string& caption) { setCaption(caption.c_str()); }
   std::string captionText() const { return caption_; }
