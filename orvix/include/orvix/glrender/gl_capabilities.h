@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace orvix::glrender {
@@ -54,7 +55,12 @@ class GLCapabilities {
   void setEntryPoint(std::string_view name, void* function);
 
  private:
-  std::map<std::string, bool, std::less<>> flags_;
+  // Asked on every stage change while drawing: hashed, looked up by view.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, bool, NameHash, std::equal_to<>> flags_;
   std::map<std::string, void*, std::less<>> entryPoints_;
 };
 
