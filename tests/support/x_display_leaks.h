@@ -2,6 +2,16 @@
 // Leaks that the system libraries under the window system keep until exit,
 // named by library so that a leak of our own is still reported. Included by
 // exactly one file of a test program that opens windows.
-
+//
 // D-Bus keeps the connection SDL opens to ask for the screen saver state.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// Programs that open multisampled contexts define
+// ORVIX_MULTISAMPLED_CONTEXTS: Mesa's software rasterizer (llvmpipe,
+// swrast_dri.so, Mesa 22.3.6) keeps two buffers of a destroyed
+// multisampled context until exit, allocated from inside the driver.
+extern "C" const char* __lsan_default_suppressions() {
+#ifdef ORVIX_MULTISAMPLED_CONTEXTS
+  return "leak:libdbus-1.so\nleak:swrast_dri.so\n";
+#else
+  return "leak:libdbus-1.so\n";
+#endif
+}
