@@ -133,10 +133,12 @@ bool DebuggerUi::State::windowVisible(int id) {
 }
 
 void DebuggerUi::State::closeDebugger() {
-  // Whatever waits at a stop or for a break goes on, and the hook goes.
+  // The hook goes first, then whatever waits at a stop or for a break goes
+  // on: released before, a script could stop again at its next breakpoint,
+  // or finish, before the debugger was off.
   BreakEngine& engine = BreakEngine::instance();
-  engine.command(kGo);
   engine.enable(false);
+  engine.command(kGo);
   showAll(false);
 }
 
