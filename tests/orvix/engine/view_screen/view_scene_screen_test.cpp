@@ -422,9 +422,10 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
   view.renderScene(nullptr, nullptr, false);
   view.setAsynRender(false);
   q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shot");
-  // 2 units inside its cull distance the node's alpha is 2/5. (The OpenGL
-  // device's starting state takes the lit diffuse colour, alpha included,
-  // from the vertex colour, so the panel's pixels show no fade.)
+  // 2 units inside its cull distance the node's alpha is 2/5, given to the
+  // panel's material. (The panel's stream has vertex colours, and a lit
+  // stream with colours takes its diffuse colour, alpha included, from them,
+  // on either device, so its pixels show no fade.)
   {
     orvix::utils::AutoRef<orvix::engine::Node> fadingNode(q5Kernel_FindObject("fading"));
     ASSERT_NE(fadingNode, nullptr);
