@@ -40,6 +40,19 @@ IGLDevice::IGLDevice()
   glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth_);
   glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil_);
   lightingEnabled_ = glIsEnabled(GL_LIGHTING);
+  // The material and colour material the context starts with.
+  glGetMaterialfv(GL_FRONT, GL_DIFFUSE, material_.diffuse);
+  glGetMaterialfv(GL_FRONT, GL_SPECULAR, material_.specular);
+  glGetMaterialfv(GL_FRONT, GL_AMBIENT, material_.ambient);
+  glGetMaterialfv(GL_FRONT, GL_EMISSION, material_.emission);
+  glGetMaterialfv(GL_FRONT, GL_SHININESS, &material_.shininess);
+  if (glIsEnabled(GL_COLOR_MATERIAL)) {
+    GLint face = GL_AMBIENT_AND_DIFFUSE;
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &face);
+    colorMaterial_ = face == GL_EMISSION  ? COLORMATERIAL_EMISSION
+                     : face == GL_AMBIENT ? COLORMATERIAL_AMBIENT
+                                          : COLORMATERIAL_DIFFUSE;
+  }
   alphaBlendEnabled_ = glIsEnabled(GL_BLEND);
   glGetFloatv(GL_MODELVIEW_MATRIX, worldMatrix_.data());
   worldMatrix_.transpose();
@@ -87,6 +100,12 @@ IGLDevice::IGLDevice()
   glReadBuffer(GL_BACK);
   glDrawBuffer(GL_BACK);
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+  // Fog switched on before a mode or density is given changes no colour, as
+  // on the other device: OpenGL's own start (exponential, density 1, black)
+  // would darken everything by its distance from the eye.
+  glFogi(GL_FOG_MODE, GL_EXP);
+  glFogf(GL_FOG_DENSITY, fogDensity_);
+  glFogfv(GL_FOG_COLOR, fogColor_);
   glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
   if (Has("GL_EXT_separate_specular_color"))
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);

@@ -282,6 +282,12 @@ class IGLDevice : public IRenderDevice {
   void DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices, int startIndex,
                 IGLDisplayList* list);
   void BindIndices(IIndexArray* indices);
+  // Before an array draw: a stream without colours has white vertices (the
+  // global colour) and lit ones take the material alone; with colours, the
+  // asked-for material colour follows them.
+  void PrepareVertexColour();
+  // Sends the kept material to OpenGL.
+  void LoadMaterial();
   void UpdateModelview();
   Matrix* MatrixOf(TransformType type);
   const Matrix& Derived(TransformType type);
@@ -316,6 +322,11 @@ class IGLDevice : public IRenderDevice {
   int32_t clearStencil_ = 0;
   bool clearStencilPending_ = false;
   bool lightingQueried_ = false;
+  // The material colour that follows the vertex colour when a stream has
+  // colours, and the last material given (OpenGL's colour material
+  // overwrites its copy).
+  ColorMaterial colorMaterial_ = COLORMATERIAL_NONE;
+  Material material_;
   int32_t frontFace_ = FRONTFACE_CCW;
   // The texture factor (argument 13). OpenGL has no such state: a unit
   // whose colour or alpha combiner reads it gets it as its constant colour,

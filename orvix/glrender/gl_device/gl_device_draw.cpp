@@ -75,6 +75,7 @@ bool IndexedDrawable(IIndexArray* indices, PrimitiveType type, int count, int st
 void IGLDevice::DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices,
                          int startIndex, IGLDisplayList* list) {
   if (kind == PassDraw::kList) return glCallList(list->GetName());
+  PrepareVertexColour();
   if (kind == PassDraw::kArrays) return gl_.drawArrays(mode, 0, elements);
   gl_.drawElements(mode, elements, GL_UNSIGNED_SHORT,
                    indices->GetIndexBuffer()->GetIndexArrayDataPointer(indices, startIndex));
@@ -141,6 +142,7 @@ void IGLDevice::RenderStreams(PrimitiveType type, int count) {
   const int elements = static_cast<int>(Elements(type, count));
   const bool lock = CompiledArrays() && gl_.lockArrays != nullptr;
   if (lock) gl_.lockArrays(0, elements);
+  PrepareVertexColour();
   gl_.drawArrays(kModes[type], 0, elements);
   if (lock) gl_.unlockArrays();
   CountDraw(count, false);

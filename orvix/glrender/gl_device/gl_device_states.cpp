@@ -345,8 +345,13 @@ void IGLDevice::EnableSeparateSpecular(bool enable, bool markChanged) {
 void IGLDevice::SetColorMaterial(ColorMaterial mode, bool markChanged) {
   constexpr GLenum kFaces[] = {0, GL_DIFFUSE, GL_EMISSION, GL_AMBIENT};
   if (mode == COLORMATERIAL_NONE) {
+    colorMaterial_ = mode;
+    const bool wasOn = glIsEnabled(GL_COLOR_MATERIAL) != GL_FALSE;
     gl_.disable(GL_COLOR_MATERIAL);
+    // The colour material left its last vertex colour in the material.
+    if (wasOn) LoadMaterial();
   } else if (const GLenum face = Lookup(kFaces, mode)) {
+    colorMaterial_ = mode;
     glColorMaterial(GL_FRONT_AND_BACK, face);
     gl_.enable(GL_COLOR_MATERIAL);
   } else {
@@ -404,13 +409,37 @@ void IGLDevice::SetFogMode(FogMode mode, bool markChanged) {
 
 void IGLDevice::SetMaterial(const Material* material, bool markChanged) {
   if (material != nullptr) {
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, material->diffuse);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, material->specular);
-    glMaterialfv(GL_FRONT, GL_AMBIENT, material->ambient);
-    glMaterialfv(GL_FRONT, GL_EMISSION, material->emission);
-    glMaterialf(GL_FRONT, GL_SHININESS, material->shininess);
+    material_ = *material;
+    LoadMaterial();
   }
   Mark(markChanged);
+}
+
+void IGLDevice::LoadMaterial() {
+  glMaterialfv(GL_FRONT, GL_DIFFUSE, material_.diffuse);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, material_.specular);
+  glMaterialfv(GL_FRONT, GL_AMBIENT, material_.ambient);
+  glMaterialfv(GL_FRONT, GL_EMISSION, material_.emission);
+  glMaterialf(GL_FRONT, GL_SHININESS, material_.shininess);
+}
+
+// OpenGL's colour material takes the current colour even when no colour
+// array is on, so a stream without colours would light with the last colour
+// given instead of the material. Such a stream draws with the colour
+// material off and the global colour (white unless set) as its vertices'
+// colour; a stream with colours gets the asked-for colour material back.
+void IGLDevice::PrepareVertexColour() {
+  const bool colours = (enabledArrays_ & STREAM_COLOR0) != 0;
+  const bool follow = colours && colorMaterial_ != COLORMATERIAL_NONE;
+  if (follow != (glIsEnabled(GL_COLOR_MATERIAL) != GL_FALSE)) {
+    if (follow) {
+      gl_.enable(GL_COLOR_MATERIAL);
+    } else {
+      gl_.disable(GL_COLOR_MATERIAL);
+      LoadMaterial();
+    }
+  }
+  if (!colours) glColor4ubv(globalColor_);
 }
 
 // Passes call it for every bump-mapped stage of every draw: reported once.

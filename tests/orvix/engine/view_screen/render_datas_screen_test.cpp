@@ -161,10 +161,10 @@ TEST_F(RenderDatasScreen, AStreamWithNoCommonBitIsSwitchedOff) {
   plain._streamFlags |= RenderDatas::kColorFlag;
   plain._colorArray = &skipped;
   background();
-  glColor4ub(0, 255, 0, 255);
+  device->SetGlobalColorub(0, 255, 0, 255);
   draw(plain, nullptr);
-  // The colour array is off, so the quad takes the current colour rather
-  // than the red one's colours.
+  // The colour array is off, so the quad takes the device's global colour
+  // rather than the red one's colours.
   EXPECT_FALSE(clientArrayOn(GL_COLOR_ARRAY));
   expectPixel(32, 32, {0, 255, 0, 255});
 

@@ -87,6 +87,8 @@ class ScenePanel : public orvix::engine::Node {
           "Kind", nullptr, &ScenePanel::setKind, &ScenePanel::getKind, 0));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
           "DepthWrite", nullptr, &ScenePanel::setDepthWrite, &ScenePanel::getDepthWrite, 0));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "Plain", nullptr, &ScenePanel::setPlain, &ScenePanel::getPlain, 0));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, float, float>>(
           "Depth", nullptr, &ScenePanel::setDepth, &ScenePanel::getDepth, 0.0f));
     }
@@ -102,6 +104,9 @@ class ScenePanel : public orvix::engine::Node {
   int32_t getKind() const { return kind_; }
   void setDepthWrite(int32_t value) { depthWrite_ = value; }
   int32_t getDepthWrite() const { return depthWrite_; }
+  // A pass that takes no vertex colours: the panel's vertices are white.
+  void setPlain(int32_t value) { plain_ = value; }
+  int32_t getPlain() const { return plain_; }
   void setDepth(float depth) {
     depth_ = depth;
     orvix::engine::Matrix44 world, inverse;
@@ -186,6 +191,9 @@ class ScenePanel : public orvix::engine::Node {
       return;
     }
     skin_ = VertexColourSkin2(id, blend_ != 0);
+    if (plain_ != 0)
+      skin_->getTech("default")->getPass(0)->_nStreamMask =
+          orvix::engine::RenderDatas::kPositionFlag;
     if (depthWrite_ != 0) {
       orvix::engine::Pass2* pass = skin_->getTech("default")->getPass(0);
       pass->_bEnableZTest = true;
@@ -212,6 +220,7 @@ class ScenePanel : public orvix::engine::Node {
   AttribVec4 colour_;
   int32_t blend_ = 0;
   int32_t depthWrite_ = 0;
+  int32_t plain_ = 0;
   int32_t kind_ = kVertexColour;
   orvix::glrender::IShader* shader_ = nullptr;
   float depth_ = 0.0f;
@@ -393,6 +402,7 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
   SceneXmlNode ground = panel("ground", {{0.5f, 0, 1, 0.5f}}, {{1, 1, 1, 1}}, 0, 10);
   ground.attr("Kind", AttribValue(ScenePanel::kTextured));
   fading.attr("CullDistance", AttribValue(12.0f));
+  fading.attr("Plain", AttribValue(int32_t(1)));
   SceneXmlNode beyond = panel("beyond", {{-1, -1, 1, 1}}, {{1, 1, 0, 1}}, 0, 30);
   beyond.attr("CullDistance", AttribValue(20.0f));
   SceneXmlNode root("Group", "scene");
@@ -422,9 +432,10 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
   view.renderScene(nullptr, nullptr, false);
   view.setAsynRender(false);
   q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/shot");
-  // 2 units inside its cull distance the node's alpha is 2/5. (The OpenGL
-  // device's starting state takes the lit diffuse colour, alpha included,
-  // from the vertex colour, so the panel's pixels show no fade.)
+  // 2 units inside its cull distance the node's alpha is 2/5, given to the
+  // panel's material: its white vertices (a pass without vertex colours)
+  // show 2/5 of white. (A stream with vertex colours would take the lit
+  // diffuse colour, alpha included, from them.)
   {
     orvix::utils::AutoRef<orvix::engine::Node> fadingNode(q5Kernel_FindObject("fading"));
     ASSERT_NE(fadingNode, nullptr);
@@ -452,6 +463,8 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       {"old-style shader", 40, 40, {0, 255, 255}},
       {"textured", 56, 40, {200, 100, 50}},
       {"the decal over its orange receiver", 40, 56, {255, 64, 0}},
+      {"the fading node: 2/5 of white over the clear colour", 56, 56,
+       over({255, 255, 255}, 0.4f, black)},
   };
   ASSERT_EQ(view.frames.size(), 4u);
   for (const Probe& probe : probes) {

@@ -156,26 +156,15 @@ class StyledWidgetsScreen : public GLDeviceTest {
     collector_->draw(device.get());
   }
 
-  // The pixel at (x, y) counted from the top shows the part's colour times
-  // one brightness shared by every part of the frame (the first part seen
-  // sets it): each part lies where the geometry puts it, whatever the
-  // shader's overall intensity.
+  // The pixel at (x, y) counted from the top shows the part's colour as it
+  // is: the style image's texel times the white vertex colour.
   void expectTop(int x, int y, const Rgba& colour, const char* what) {
     const Rgba got = pixel(x, kSize - 1 - y);
-    int brightest = 0;
-    for (int c = 0; c < 3; ++c)
-      if (colour[c] > colour[brightest]) brightest = c;
-    if (brightness_ < 0.0f && colour[brightest] > 0)
-      brightness_ = static_cast<float>(got[brightest]) / static_cast<float>(colour[brightest]);
-    Rgba want = colour;
-    for (int c = 0; c < 3; ++c)
-      want[c] = static_cast<int>(static_cast<float>(colour[c]) * brightness_ + 0.5f);
-    EXPECT_TRUE(near(got, want, 6))
+    EXPECT_TRUE(near(got, colour, 3))
         << what << " at " << x << "," << y << ": " << got[0] << " " << got[1] << " " << got[2]
-        << " want " << want[0] << " " << want[1] << " " << want[2];
+        << " want " << colour[0] << " " << colour[1] << " " << colour[2];
   }
 
-  float brightness_ = -1.0f;
   TempDir folder_;
   std::unique_ptr<GuiTestManager> manager_;
   orvix::utils::AutoRef<GUIVNode_desktop> desktop_;
@@ -206,8 +195,6 @@ TEST_F(StyledWidgetsScreen, EachStylePartShowsItsColourWhereTheGeometryPutsIt) {
     expectTop(probe.x, probe.y, kPartColours[probe.part], probe.what);
   // Outside the window the clear colour stays.
   expectTop(2, 50, {0, 0, 0, 255}, "outside");
-  EXPECT_GT(brightness_, 0.5f) << "the parts are drawn, not left dark";
-  RecordProperty("brightness", std::to_string(brightness_));
   collector_->clear();
 }
 
