@@ -15,3 +15,10 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 #endif
 }
+
+// The GL driver's libraries are loaded at run time and use dynamic TLS;
+// the leak checker's record of those blocks held a bogus range for the
+// main thread (start 0xd51), and its tracer crashed reading it when it
+// stopped the threads to scan them. Without that record the checker scans
+// static TLS and every thread's stack, as for any thread.
+extern "C" const char* __lsan_default_options() { return "intercept_tls_get_addr=0"; }
