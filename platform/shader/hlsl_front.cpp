@@ -7,9 +7,13 @@
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 
+#include <cctype>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "glsl_emitter.h"
 #include "include_tracker.h"
@@ -30,12 +34,15 @@ void InitialiseOnce() {
   std::call_once(once, [] { glslang::InitializeProcess(); });
 }
 
-// Whether the text's last token, past comments and directive lines, closes
-// a declaration or a body (";" or "}"). glslang's HLSL grammar reads
-// through a null pointer on a text that ends inside a declaration ("in",
-// "static const"), so such a text never reaches it.
-bool EndsAtAClosedDeclaration(const std::string& text) {
+// Why the text cannot go to glslang's HLSL grammar, or null: its last
+// token, past comments and directive lines, must close a declaration or a
+// body (";" or "}"), and its braces must pair. The grammar reads through a
+// null pointer on a text that ends inside a declaration ("in", "static
+// const") and on a closing brace without its opening one after a
+// declaration.
+const char* UnfitForTheGrammar(const std::string& text) {
   char last = 0;
+  size_t depth = 0;       // braces open
   bool lineBlank = true;  // nothing but blanks yet on the current line
   for (size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
@@ -61,9 +68,57 @@ bool EndsAtAClosedDeclaration(const std::string& text) {
       lineBlank = true;
     else if (c != ' ' && c != '\t' && c != '\r')
       lineBlank = false;
+    if (c == '{') ++depth;
+    if (c == '}') {
+      if (depth == 0) return "a closing brace has no opening one";
+      --depth;
+    }
     if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') last = c;
   }
-  return last == ';' || last == '}';
+  if (depth != 0) return "a brace is not closed";
+  if (last != ';' && last != '}') return "the text ends inside a declaration";
+  // A global variable declared twice: the grammar reads through a null
+  // pointer growing its uniform block for the second one. Each top-level
+  // statement without braces, and without parentheses before its first
+  // ':' or '=', declares the names that end its comma-separated parts
+  // (before any ':', '=' or '[').
+  std::string code;  // the text without its directive lines
+  std::stringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] != '#') code += line + '\n';
+  }
+  std::set<std::string> globals;
+  std::string statement;
+  depth = 0;
+  for (const char c : code) {
+    if (c == '{' || c == '(') ++depth;
+    if ((c == '}' || c == ')') && depth > 0) --depth;
+    if (c != ';' || depth != 0) {
+      statement += c;
+      continue;
+    }
+    const std::string head = statement.substr(0, statement.find_first_of(":="));
+    if (statement.find_first_of("{}") == std::string::npos &&
+        head.find_first_of("()") == std::string::npos) {
+      std::string part;
+      std::stringstream parts(statement);
+      while (std::getline(parts, part, ',')) {
+        const size_t cut = part.find_first_of(":=[");
+        if (cut != std::string::npos) part.resize(cut);
+        const size_t end = part.find_last_not_of(" \t\r\n");
+        if (end == std::string::npos) continue;
+        size_t begin = end;
+        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(part[begin - 1])) ||
+                             part[begin - 1] == '_'))
+          --begin;
+        if (!globals.insert(part.substr(begin, end + 1 - begin)).second)
+          return "a global is declared twice";
+      }
+    }
+    statement.clear();
+  }
+  return nullptr;
 }
 
 // The text with its line splices (a backslash ending a line) joined, as a
@@ -268,8 +323,8 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + prepass.error);
     return result;
   }
-  if (!EndsAtAClosedDeclaration(prepass.text)) {
-    result.errors.push_back(name + "(0): error: the text ends inside a declaration");
+  if (const char* unfit = UnfitForTheGrammar(prepass.text)) {
+    result.errors.push_back(name + "(0): error: " + unfit);
     return result;
   }
   // The preprocessed text compiles alone: its macros are expanded and its

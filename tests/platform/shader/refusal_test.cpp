@@ -56,13 +56,19 @@ const RefusalCase kRefusalCases[] = {
      "the address register read as a value"},
     {"asm_nul", "vs_2_0\nmov oPos, c0\n\0\n", nullptr, "the source contains a NUL byte"},
     {"asm_inputs_only", "ps_2_0\ndcl t0.xy\n", nullptr, "the program has no instructions"},
-    // glslang's HLSL grammar read through a null pointer on these.
     // The preprocessor expands this macro without end; the translation's
     // memory budget stops it.
     {"macro_without_end", "ps_2_0\n#define X /X\nX\nmov oC0, c0\n", nullptr, "Out of memory"},
+    // glslang's HLSL grammar read through a null pointer on these.
     {"hlsl_ends_in_qualifier", "in", "vs_1_1", "the text ends inside a declaration"},
     {"hlsl_ends_in_declaration", "float4 main() : COLOR0 { return 1; }\nstatic const // c\n",
      "ps_2_0", "the text ends inside a declaration"},
+    {"hlsl_unpaired_closing_brace", "float4 U;\nfloat4 W;\nfloat3 main() : COLORurn W; }\n",
+     "ps_2_0", "a closing brace has no opening one"},
+    {"hlsl_global_declared_twice", "float4 W;\nfloat3 W;\nfloat4 main() : COLOR0 { return W; }\n",
+     "ps_2_0", "a global is declared twice"},
+    {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
+     "ps_2_0", "a brace is not closed"},
 };
 // clang-format on
 
