@@ -64,6 +64,7 @@ struct Session {
   NetInfo* record = nullptr;
 
   Session() {
+    keepKernelLogPrivate();  // the run's log goes to a private folder
     q5Kernel_GetKernelServer()->Initialize();
     orvix::netio::NetIO_Init();
     if (!connection.Init()) std::abort();
