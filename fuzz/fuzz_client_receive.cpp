@@ -108,7 +108,7 @@ struct Session {
     if (queue->writePacket(frame.data(), &size, &handle, 0) != frame.size()) std::abort();
     connection.ProcessMessages();
     uint32_t header = 1;
-    Bytes rest(CClientNetIO_M::kBufferSize);
+    static Bytes rest(CClientNetIO_M::kBufferSize);
     orvix::kernel::bxMPID from;
     queue->readPacket(&header, rest.data(), CClientNetIO_M::kBufferSize, &from);
     if (header != 0) std::abort();  // the loop left a message behind

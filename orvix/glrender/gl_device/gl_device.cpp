@@ -235,13 +235,10 @@ void IGLDevice::SetScissorRect(const int* rect4) {
   std::copy_n(rect4, 4, scissorRect_);
   const bool empty = rect4[2] <= 0 || rect4[3] <= 0;
   if (empty) {
+    // With the test off the box cuts nothing; the next rectangle or
+    // viewport sets it again.
     scissorRect_[2] = scissorRect_[3] = 0;
-    if (!wasEmpty) {
-      glDisable(GL_SCISSOR_TEST);
-      GLint viewport[4] = {0, 0, 0, 0};
-      glGetIntegerv(GL_VIEWPORT, viewport);
-      glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
+    if (!wasEmpty) glDisable(GL_SCISSOR_TEST);
     return;
   }
   glScissor(rect4[0], rect4[1], rect4[2], rect4[3]);
