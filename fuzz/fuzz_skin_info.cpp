@@ -11,6 +11,7 @@
 
 #include "orvix/engine/character/core_character.h"
 #include "orvix/kernel/kernel_server.h"
+#include "quiet_log.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void fail(const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  keepKernelLogPrivate();  // the run's log goes to a private folder
   q5Kernel_GetKernelServer()->Initialize();
   return 0;
 }
