@@ -156,6 +156,20 @@ bool q5AbstractFS::IsForeign(const VfsNode* node) const {
          (node->fs != this || node->link != nullptr);
 }
 
+void q5AbstractFS::RefreshAliases(VfsNode* node) {
+  for (auto& child : node->children) {
+    if (child->isDots()) continue;
+    if (child->link != nullptr) {
+      // An alias borrows its target's file system; the target's own mount
+      // may since have been replaced or taken off, freeing the old one.
+      const VfsNode* end = child->link;
+      for (int hops = 0; end->link != nullptr && hops < kMaxAliasDepth; ++hops) end = end->link;
+      child->fs = end->link == nullptr ? end->fs : this;
+    }
+    RefreshAliases(child.get());
+  }
+}
+
 std::string q5AbstractFS::MountKey(const VfsNode* node) { return withoutTrailingSlash(node->path); }
 
 VfsNode* q5AbstractFS::FindNode(const std::string& path, bool* exact, VfsNode* start) {
@@ -673,6 +687,7 @@ bool q5AbstractFS::MountVFS(const char* path, int32_t type, const char* argument
   node->kind = VFS_NODE_DIRECTORY;
   node->rootPath = rootPath;
   mounts_.insert(full);
+  RefreshAliases(root_.get());
   return true;
 }
 
@@ -694,6 +709,7 @@ bool q5AbstractFS::UnmountVFS(const char* path) {
   node->fs = this;
   node->rootPath.clear();
   mounts_.erase(full);
+  RefreshAliases(root_.get());
   return true;
 }
 

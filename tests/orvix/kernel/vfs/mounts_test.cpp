@@ -225,6 +225,31 @@ TEST_F(FolderMount, AliasIntoAFolderMountComposesBothRoots) {
   EXPECT_FALSE(fs.IsFileExist("/b/a.txt"));
 }
 
+// The mount under an alias's target can be replaced or taken off while the
+// alias stays: the alias then follows what stands there now, never the file
+// system that went.
+TEST_F(FolderMount, AliasFollowsTheMountUnderItsTargetWhenThatChanges) {
+  ASSERT_TRUE(fs.CreateDirectory("/b"));
+  ASSERT_TRUE(fs.MountVFS("/b", VFS_TYPE_ALIAS, "/data/maps/Sub"));
+  ASSERT_TRUE(fs.CreateDirectory("/c"));
+  ASSERT_TRUE(fs.MountVFS("/c", VFS_TYPE_ALIAS, "/b"));  // an alias of the alias
+  TempDir other;
+  other.write("maps/Sub/b.txt", "B");
+  ASSERT_TRUE(fs.MountVFS("/data", VFS_TYPE_PHYSICS, other.root().c_str()));
+  for (const char* alias : {"/b", "/c"}) {
+    EXPECT_FALSE(fs.IsFileExist((std::string(alias) + "/a.txt").c_str())) << alias;
+    EXPECT_EQ(readFile(fs, (std::string(alias) + "/b.txt").c_str()), "B") << alias;
+  }
+  ASSERT_TRUE(fs.UnmountVFS("/data"));
+  for (const char* alias : {"/b", "/c"})
+    EXPECT_FALSE(fs.IsFileExist((std::string(alias) + "/b.txt").c_str())) << alias;
+  ASSERT_TRUE(fs.ForceCreateDir("/data/maps/Sub"));
+  q5File* file = fs.Open("/c/t.txt", VFS_OPEN_WRITE);  // now into the tree's own folder
+  ASSERT_NE(file, nullptr);
+  fs.Close(file);
+  EXPECT_TRUE(fs.IsFileExist("/data/maps/Sub/t.txt"));
+}
+
 TEST(AliasMount, ForwardsToADirectoryOfTheTree) {
   q5AbstractFS fs;
   ASSERT_TRUE(fs.ForceCreateDir("/a/sub"));

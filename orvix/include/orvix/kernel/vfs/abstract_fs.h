@@ -140,6 +140,9 @@ class q5AbstractFS : public q5VFS {
   // followMountPoint: a path naming a mount point itself goes to the mount.
   Place Locate(const std::string& fullPath, bool followMountPoint = false, int depth = 0);
   bool IsForeign(const VfsNode* node) const;
+  // Gives every alias below node the file system at the end of its chain
+  // again, after a mount changed under one of them.
+  void RefreshAliases(VfsNode* node);
   // Where a path's content really lives: the tree path after aliases, or the
   // mounted file system with its inner path.
   std::string Site(const std::string& fullPath);
