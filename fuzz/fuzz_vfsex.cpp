@@ -49,15 +49,26 @@ struct Installation {
     root = dynamic_cast<q5AbstractFS*>(q5Kernel_GetKernelServer()->GetFileSystem());
     if (root == nullptr) std::abort();
     initial = topNames();
+    initialMounts = mountsBelow(root->FindNode("/", &exact));
   }
 
-  // Unmounts every mount below node, deepest first.
+  // The paths of every mount and alias at or below node.
+  std::set<std::string> mountsBelow(VfsNode* node) {
+    std::set<std::string> paths;
+    if (node->mounted || node->link != nullptr) paths.insert(node->path);
+    for (const auto& child : node->children)
+      if (!child->isDots()) paths.merge(mountsBelow(child.get()));
+    return paths;
+  }
+
+  // Unmounts every mount below node that the text made, deepest first.
   void unmountBelow(VfsNode* node) {
     std::vector<VfsNode*> children;
     for (const auto& child : node->children)
       if (!child->isDots()) children.push_back(child.get());
     for (VfsNode* child : children) unmountBelow(child);
-    if (node->mounted || node->link != nullptr) root->UnmountVFS(node->path.c_str());
+    if ((node->mounted || node->link != nullptr) && initialMounts.count(node->path) == 0)
+      root->UnmountVFS(node->path.c_str());
   }
 
   // True when a file system or an alias stands over the root itself: the
@@ -80,6 +91,13 @@ struct Installation {
   // removes at least one alias or folder, so the passes are bounded by the
   // number of names the text added.
   void reset() {
+    // Mounts over folders that were there before (the kernel's own "/var",
+    // say) may keep an added folder in use: they go first.
+    for (const std::string& name : initial) {
+      bool found = false;
+      VfsNode* node = root->FindNode("/" + name, &found);
+      if (found) unmountBelow(node);
+    }
     for (size_t pass = 0; pass <= kMaxPasses; ++pass) {
       std::vector<std::string> added;
       for (const std::string& name : topNames())
@@ -101,6 +119,7 @@ struct Installation {
   q5AbstractFS* root = nullptr;
   bool exact = false;
   std::set<std::string> initial;
+  std::set<std::string> initialMounts;
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "orvix/kernel/threads.h"
 #include "orvix/netio/msg_dispatcher.h"
 #include "support/capture_appender.h"
+#include "support/hang_watchdog.h"
 
 namespace cvgame::net::test {
 namespace {
@@ -131,6 +132,9 @@ class ClientNetIOTest : public ::testing::Test {
 
   NetInfo& record() { return *net_->getConnectionInfo(); }
 
+  // First, so that it also watches the stand-in's and the connection's
+  // teardown: a hang there once ran into the runner's time-out unexplained.
+  orvix::test::HangWatchdog watchdog_;
   orvix::testpeer::GameServerPeer peer_;
   std::unique_ptr<CClientNetIO_M> net_;
   RecordingHandler events_, probes_;
