@@ -205,8 +205,7 @@ int main(int argc, char** argv) {
   reporter.printRatio("call-outs / floor", "BM_CallOuts", "BM_FloorCalls");
   printMedians();
   makeMegabyteTable();
-  orvix::bench::AlternatingRounds("Msg_Send1 1 MiB / encode + copy", &sendMegabyte,
-                                  &encodeAndCopy);
+  orvix::bench::AlternatingRounds("Msg_Send1 1 MiB / encode + copy", &sendMegabyte, &encodeAndCopy);
   benchmark::Shutdown();
   return 0;
 }

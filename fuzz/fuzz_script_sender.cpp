@@ -25,8 +25,8 @@ namespace {
 
 namespace program = fuzzsupport::program;
 
-constexpr int kMaxOpen = 80;            // past the codec's 64 levels
-constexpr size_t kMaxText = 2u << 20;   // long texts in all
+constexpr int kMaxOpen = 80;           // past the codec's 64 levels
+constexpr size_t kMaxText = 2u << 20;  // long texts in all
 
 struct Reader {
   const uint8_t* data;
@@ -45,9 +45,7 @@ struct Build {
 int noFunction(lua_State*) { return 0; }
 
 // Stores the value on top as the next element of the table below it.
-void append(lua_State* L, std::vector<int>& counts) {
-  lua_rawseti(L, -2, ++counts.back());
-}
+void append(lua_State* L, std::vector<int>& counts) { lua_rawseti(L, -2, ++counts.back()); }
 
 void pushElement(lua_State* L, Build& build, uint8_t operation, std::vector<int>& counts) {
   Reader& in = *build.in;
@@ -131,6 +129,7 @@ bool sameValue(lua_State* L, int a, int b, int depth);
 
 bool sameTable(lua_State* L, int a, int b, int depth) {
   if (depth > kMaxOpen) return true;
+  if (!lua_checkstack(L, 4)) __builtin_trap();
   const int count = static_cast<int>(lua_objlen(L, a));
   for (int i = 1; i <= count; ++i) {
     lua_rawgeti(L, a, i);
@@ -164,8 +163,8 @@ bool sameValue(lua_State* L, int a, int b, int depth) {
 }
 
 uint16_t u16At(const std::string& bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
 }
 
 std::vector<std::string> frames;
@@ -224,8 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Reader in{data, size};
   Build build{&in};
   if (lua_cpcall(L, &buildSendTable, &build) != 0) return 0;
-  const bool sendTypeTwo = size > 0 && (data[0] & program::kSendTypeTwo) &&
-                           !(data[0] & program::kNotATable);
+  const bool sendTypeTwo =
+      size > 0 && (data[0] & program::kSendTypeTwo) && !(data[0] & program::kNotATable);
 
   frames.clear();
   LuaMsgBuffer buffer(cvbind::kFragmentDataBytes);

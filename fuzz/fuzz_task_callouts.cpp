@@ -21,8 +21,8 @@ namespace {
 
 namespace program = fuzzsupport::program;
 
-constexpr const char* kFunctions[] = {"onNPCShowTag",    "checkShareBtn",   "onNPCClick",
-                                      "isNPCLuaContact", "widgetDoExe",     "checkBeforeSend",
+constexpr const char* kFunctions[] = {"onNPCShowTag",    "checkShareBtn", "onNPCClick",
+                                      "isNPCLuaContact", "widgetDoExe",   "checkBeforeSend",
                                       "checkComplete",   "onItemUse"};
 
 struct Reader {
@@ -106,8 +106,8 @@ int setUp(lua_State* L) {
 }
 
 int expectedTag(const Expected& e) {
-  if (e.kind != program::kAnswerNumber || !std::isfinite(e.number) ||
-      e.number <= -2147483649.0 || e.number >= 2147483648.0)
+  if (e.kind != program::kAnswerNumber || !std::isfinite(e.number) || e.number <= -2147483649.0 ||
+      e.number >= 2147483648.0)
     return -1;
   return static_cast<int>(e.number);
 }
