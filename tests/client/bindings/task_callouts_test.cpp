@@ -231,7 +231,7 @@ TEST_F(TaskCalloutTest, ScriptsReceiveTheirArgumentLists) {
 
 void pushScriptPlayer(lua_State* L) { lua_getglobal(L, "scriptPlayer"); }
 
-TEST_F(TaskCalloutTest, AScriptDerivedPlayerArrivesAsItsSelf) {
+TEST_F(TaskCalloutTest, ThePointsValueArrivesAsUserExceptAtTheShareButton) {
   ASSERT_TRUE(run("scriptPlayer = {kind = 'self'}; answer = function() return true end"));
   setLocalPlayerPoint(&pushScriptPlayer);
   EXPECT_TRUE(luaTaskCheckComplete_c(12));
@@ -239,6 +239,55 @@ TEST_F(TaskCalloutTest, AScriptDerivedPlayerArrivesAsItsSelf) {
   EXPECT_TRUE(value<bool>("rawequal(taskCalls[1][1], scriptPlayer)"));
   EXPECT_EQ(value<int>("taskCalls[1][2]"), 12);
   EXPECT_EQ(value<int>("taskCalls[2].n"), 1);  // the task id alone
+}
+
+// A local player as the client characters hand it out: the script self of
+// an object whose class a script derives, else an object of its own class.
+struct CalloutTestUser {
+  virtual ~CalloutTestUser() = default;
+  int level = 3;
+};
+struct CalloutTestUserWrapper : CalloutTestUser, luabind::wrap_base {};
+
+CalloutTestUser* calloutTestPlayer = nullptr;
+
+void pushCalloutTestUser(lua_State* L) {
+  if (calloutTestPlayer == nullptr) return lua_pushnil(L);
+  if (auto* wrapped = dynamic_cast<luabind::wrap_base*>(calloutTestPlayer))
+    return luabind::detail::wrap_access::ref(*wrapped).get(L);
+  luabind::object(L, calloutTestPlayer).push(L);
+}
+
+TEST_F(TaskCalloutTest, APlayerOfAScriptClassArrivesAsItsSelfAndANativeOneAsItsClass) {
+  static const bool registered = [this] {
+    luabind::module(L)[luabind::class_<CalloutTestUser, CalloutTestUserWrapper>("CalloutTestUser")
+                           .def(luabind::constructor<>())
+                           .def_readonly("level", &CalloutTestUser::level)];
+    return run(
+        "class 'CalloutScriptPlayer' (CalloutTestUser)\n"
+        "function CalloutScriptPlayer:__init() CalloutTestUser.__init(self) "
+        "self.tag = 'script self' end");
+  }();
+  ASSERT_TRUE(registered);
+  ASSERT_TRUE(run("scriptPlayer = CalloutScriptPlayer(); answer = function() return true end"));
+  calloutTestPlayer =
+      luabind::object_cast<CalloutTestUser*>(manager_->getGlobals()["scriptPlayer"]);
+  CalloutTestUser native;
+  native.level = 9;
+  setLocalPlayerPoint(&pushCalloutTestUser);
+  EXPECT_TRUE(luaTaskItemUse(1));
+  calloutTestPlayer = &native;
+  EXPECT_TRUE(luaTaskItemUse(2));
+  calloutTestPlayer = nullptr;
+  EXPECT_TRUE(luaTaskItemUse(3));
+  EXPECT_TRUE(value<bool>("rawequal(taskCalls[1][1], scriptPlayer)"));
+  EXPECT_EQ(value<std::string>("taskCalls[1][1].tag"), "script self");
+  EXPECT_EQ(value<int>("taskCalls[2][1].level"), 9);
+  EXPECT_EQ(typeOf("taskCalls[2][1]"), "userdata");
+  EXPECT_EQ(typeOf("taskCalls[2][1].tag"), "nil");
+  EXPECT_EQ(typeOf("taskCalls[3][1]"), "nil");
+  EXPECT_EQ(value<int>("taskCalls[3].n"), 2);
+  ASSERT_TRUE(run("scriptPlayer = nil"));
 }
 
 // The text is copied whole, zero bytes and all, and stays valid after the
