@@ -1,6 +1,6 @@
-// The manager's main state for the binding tests: helpers that run script
-// text and read script values, the log captured, and the stack top checked
-// after each test.
+// The manager's main state for the binding tests (the stack top checked
+// after each test, the log captured), with helpers that run script text and
+// read script values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,21 +11,12 @@
 #include <vector>
 
 #include "script/lua_manager.h"
-#include "support/capture_appender.h"
+#include "script/runtime/runtime_fixture.h"
 
 namespace cvbind::test {
 
-class BindingTest : public ::testing::Test {
+class BindingTest : public orvix::test::ManagerTest {
  protected:
-  void SetUp() override {
-    manager_ = LuaManager::getInstance();
-    L = manager_->getCurrentState();
-    ASSERT_NE(L, nullptr);
-    top_ = lua_gettop(L);
-    log_.clear();
-  }
-  void TearDown() override { EXPECT_EQ(lua_gettop(L), top_) << "the stack was left changed"; }
-
   bool run(const std::string& chunk) { return manager_->DoString(chunk.c_str()); }
   luabind::object eval(const std::string& expression) {
     EXPECT_TRUE(run("__binding_value = " + expression)) << expression;
@@ -46,11 +37,6 @@ class BindingTest : public ::testing::Test {
     for (const std::string& line : messages()) n += line == text ? 1 : 0;
     return n;
   }
-
-  LuaManager* manager_ = nullptr;
-  lua_State* L = nullptr;
-  int top_ = 0;
-  orvix::test::CaptureAppender log_;
 };
 
 }  // namespace cvbind::test
