@@ -165,6 +165,19 @@ TEST_F(ScriptSenderTest, RefusedTablesSendNothing) {
   }
 }
 
+// A script error while "SendType" is read is logged; the message still goes
+// out, with send type 1.
+TEST_F(ScriptSenderTest, AnErrorReadingTheSendTypeIsLoggedAndTheMessageSent) {
+  ASSERT_TRUE(
+      run("SendMsg = setmetatable({wMsgType = 3, 8}, "
+          "{__index = function() error('no such field', 0) end})"));
+  EXPECT_TRUE(luaCMsg_Send());
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(static_cast<uint8_t>(sent_[0].bytes[2]), 1);
+  EXPECT_EQ(joinedData(), CodecBytes().u16(3).count(1).number(8).str());
+  EXPECT_EQ(count("[LUA]error occurred when call [luaCMsg_Send]. bug: no such field !\r\n"), 1u);
+}
+
 TEST_F(ScriptSenderTest, ANilElementIsSentAsItsTag) {
   ASSERT_TRUE(run("SendMsg = {wMsgType = 9, 1, nil, 3}"));
   EXPECT_TRUE(luaCMsg_Send());
