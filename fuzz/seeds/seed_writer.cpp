@@ -559,6 +559,7 @@ int main(int argc, char** argv) {
   orvix::seeds::NetworkSeeds();
   orvix::seeds::SceneSeeds();
   orvix::seeds::GameLogicSeeds();
+  orvix::seeds::BindingSeeds();
   orvix::seeds::LauncherLinkSeeds();
   orvix::seeds::FontSeeds();
   glExtensionSeeds();

@@ -1,38 +1,12 @@
 // Storing the constant sets into the main state's globals.
 #include "zephrin/game_constants.h"
 
-#include <lua.h>
-
-#include <luabind/object.hpp>
-
 #include "constants/game_constant_data.h"
-#include "script/lua_manager.h"
 
 namespace zephrin {
 namespace {
 
 using constants::Constant;
-using constants::Store;
-
-// Pushes the target, the name and the value, assigns and pops the target.
-void store(lua_State* L, const luabind::object& target, const Constant& constant, Store how) {
-  target.push(L);
-  lua_pushstring(L, constant.name);
-  lua_pushnumber(L, constant.value);
-  if (how == Store::Raw)
-    lua_rawset(L, -3);
-  else
-    lua_settable(L, -3);
-  lua_pop(L, 1);
-}
-
-void storeGlobals(std::span<const Constant> globals) {
-  LuaManager* manager = LuaManager::getInstance();
-  lua_State* L = manager->getCurrentState();
-  if (L == nullptr) return;
-  const luabind::object& table = manager->getGlobals();
-  for (const Constant& constant : globals) store(L, table, constant, constant.store);
-}
 
 // Route names, stored in this order (every value from 1 to 32 once).
 constexpr Constant kRoutes[] = {{"LUA_MSG_C2A", 1},
@@ -89,21 +63,12 @@ constexpr Constant kActions[] = {{"FUNC_ACTION_ITEM", 1},
 }  // namespace
 
 void regGameConst() {
-  LuaManager* manager = LuaManager::getInstance();
-  lua_State* L = manager->getCurrentState();
-  if (L == nullptr) return;
-  storeGlobals(constants::kGameLeadingGlobals);
-  for (const constants::Family& family : constants::kGameFamilies) {
-    luabind::object& globals = manager->getGlobals();
-    manager->newTable(globals, family.table);
-    const luabind::object table = globals[family.table];
-    for (const Constant& field : family.fields) store(L, table, field, family.fieldStore);
-    storeGlobals(family.globalsAfter);
-  }
+  constants::storeGlobals(constants::kGameLeadingGlobals);
+  constants::storeFamilies(constants::kGameFamilies);
 }
 
-void regLuaMsgConst() { storeGlobals(kRoutes); }
+void regLuaMsgConst() { constants::storeGlobals(kRoutes); }
 
-void regFuncActionConst() { storeGlobals(kActions); }
+void regFuncActionConst() { constants::storeGlobals(kActions); }
 
 }  // namespace zephrin

@@ -1,0 +1,23 @@
+#pragma once
+// The two ordered groups of free functions that the client function
+// registration binds after its constants. Each entry gives one luabind
+// scope (a def or several); the entries of group 1 register before those of
+// group 2, each group in the order of adding. A name defined again with
+// another argument list becomes an overload that scripts reach by the
+// arguments they pass ("MoveTo", "GetConditionItemCount").
+#include <luabind/scope.hpp>
+
+namespace cvbind {
+
+enum class FunctionGroup { First, Second };
+
+using FunctionGroupEntry = luabind::scope (*)();
+
+// Adds an entry to a group; false with an Error line for a null entry or
+// one already in that group.
+bool addClientFunctions(FunctionGroup group, FunctionGroupEntry entry);
+
+// The group's functions built here: "Msg_Send1" and "testEncodeItem".
+luabind::scope senderFunctions();
+
+}  // namespace cvbind
