@@ -16,6 +16,7 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/nbarrier.h"
+#include "orvix/engine/ntransdyna.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/vfs/file.h"
@@ -360,6 +361,55 @@ TEST_F(NbarrierTest, ToolRefusesNamesThatLeaveTheModelsFolder) {
   }
   EXPECT_FALSE(q5Kernel_IsFileReady("/newfile/escape.pgs"));
   EXPECT_FALSE(q5Kernel_IsFileReady("/barriers/newfile/wall.pgs"));
+}
+
+}  // namespace
+}  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+std::vector<Matrix44f> g_barrierEffects;
+void recordBarrierEffect(const NodeRef&, const Matrix44f& placement, float) {
+  g_barrierEffects.push_back(placement);
+}
+
+// Barriers are invisible to effects: a dynamic transform falling through a
+// barrier's wall onto a ground box places its effect on the ground.
+TEST_F(NbarrierTest, EffectsPassThroughBarriersOntoTheGround) {
+  g_barrierEffects.clear();
+  orvix::engine::NtransdynaHooks hooks;
+  hooks.insertEffect = &recordBarrierEffect;
+  orvix::engine::SetNtransdynaHooks(hooks);
+  dGeomID ground = dCreateBox(space(), 100, 1, 100);  // top surface at y = 0.5
+  // A floor-like wall: the wall turned to lie flat at y = 3.
+  BarrierRef node = barrier("barriers/wall.pgs", productOf(translationMatrix(0, 3, 1),
+                                                           rotationMatrix(-1.5707964f, 1, 0, 0)));
+  ASSERT_TRUE(node->load(nullptr, nullptr));
+  auto falling = make<orvix::engine::Ntransdyna>("Ntransdyna");
+  root->append(NodeRef(falling.get()));
+  falling->setBaseMatrix(translationMatrix(0, 5, 0));
+  q5Kernel_SetObjectAttrib(falling.get(), "EffectOnCollided",
+                           AttribValue("<node class=\"TestDrawable\"/>"));
+  orvix::kernel::AttribVec3 down;
+  down.v[0] = 0, down.v[1] = -10, down.v[2] = 0;
+  q5Kernel_SetObjectAttrib(falling.get(), "Translation", AttribValue(down));
+  for (int i = 0; i < 7; ++i) falling->update(0, 0.1f);
+  // Read as visible, the barrier itself takes the effect.
+  hooks.collideFlags = [](void*) { return 0u; };
+  orvix::engine::SetNtransdynaHooks(hooks);
+  falling->reset();
+  for (int i = 0; i < 7; ++i) falling->update(0, 0.1f);
+  orvix::engine::SetNtransdynaHooks({});
+  ASSERT_EQ(g_barrierEffects.size(), 2u);
+  const float heights[2] = {0.5f, 3.0f};
+  for (int i = 0; i < 2; ++i) {
+    Matrix44f frame = g_barrierEffects[static_cast<size_t>(i)];
+    ASSERT_TRUE(frame.invertAffine());
+    EXPECT_NEAR(frame.get(1, 3), heights[i], 1e-4f) << i;
+  }
+  root->remove(NodeRef(falling.get()));
+  dGeomDestroy(ground);
 }
 
 }  // namespace
