@@ -27,11 +27,11 @@ inline std::unique_ptr<orvix::engine::RenderDatas> ColourQuad(
   return data;
 }
 
-// Skin2 must be registered. The material's load state is in *state.
-inline orvix::engine::Skin2::Ref VertexColourSkin2(uint32_t shaderId, bool blend,
-                                                   uint32_t* state = nullptr) {
-  using orvix::engine::RenderDatas;
-  orvix::engine::Skin2::Ref skin(q5Kernel_CreateObject("Skin2"));
+// A new Skin2 with one technique "default" of one pass without light, fog,
+// depth test or culling, and one stage; the pass for the caller to finish
+// before the material is loaded. Skin2 must be registered.
+inline orvix::engine::Pass2* UnlitSkin2Pass(uint32_t shaderId, orvix::engine::Skin2::Ref& skin) {
+  skin = orvix::engine::Skin2::Ref(q5Kernel_CreateObject("Skin2"));
   skin->_nShaderId = shaderId;
   orvix::engine::Pass2* pass = skin->addNewTech("default")->addPass();
   pass->_bEnableLight = false;
@@ -39,8 +39,17 @@ inline orvix::engine::Skin2::Ref VertexColourSkin2(uint32_t shaderId, bool blend
   pass->_bEnableZTest = false;
   pass->_bEnableZWrite = false;
   pass->_nCullMode = 2;
-  pass->_bEnableAlphaBlend = blend;
   pass->_nStageCount = 1;
+  return pass;
+}
+
+// Skin2 must be registered. The material's load state is in *state.
+inline orvix::engine::Skin2::Ref VertexColourSkin2(uint32_t shaderId, bool blend,
+                                                   uint32_t* state = nullptr) {
+  using orvix::engine::RenderDatas;
+  orvix::engine::Skin2::Ref skin;
+  orvix::engine::Pass2* pass = UnlitSkin2Pass(shaderId, skin);
+  pass->_bEnableAlphaBlend = blend;
   pass->_nStreamMask = RenderDatas::kPositionFlag | RenderDatas::kColorFlag;
   pass->getStage(0)->_OpColor = {1, 2, 0, 0, 1};  // the vertex colour
   pass->getStage(0)->_OpAlpha = {1, 2, 0, 0, 1};

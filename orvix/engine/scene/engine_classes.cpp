@@ -7,6 +7,7 @@
 #include "orvix/engine/config.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
+#include "orvix/engine/nbarrier.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
@@ -68,6 +69,7 @@ void fillSceneClasses() {
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());
+    setEngineClass<Nbarrier>("Nbarrier", &Nbarrier::Nbarrier_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
     setEngineClass<Path>("Path", &Path::Path_ScriptInterface::instance());
     setEngineClass<CameraPath>("CameraPath", &CameraPath::CameraPath_ScriptInterface::instance());

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "orvix/engine/collide_property.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/glrender/render_device.h"
@@ -17,7 +18,7 @@ using orvix::math::Vector3f;
 namespace {
 
 constexpr int kMaxContacts = 16;
-constexpr uint32_t kCollideInvisible = 4;
+constexpr uint32_t kCollideInvisible = COLLIDE_INVISIBLE;
 
 // Rows: a first axis across the normal, the normal, and a third axis; the
 // contact point as position. Inverted as an affine matrix, this is the
@@ -50,8 +51,11 @@ const dContactGeom* chooseContact(const dContactGeom* contacts, int count,
   for (int i = 0; i < count; ++i) {
     const dContactGeom& c = contacts[i];
     dGeomID hit = c.g1 == nullptr ? c.g2 : c.g2 == nullptr ? c.g1 : c.g2;
-    if (hooks.collideFlags != nullptr && (hooks.collideFlags(hit) & kCollideInvisible) != 0)
-      continue;
+    // The effects subsystem may read the flags its own way; otherwise they
+    // are the geometry's collide property.
+    const uint32_t flags =
+        hooks.collideFlags != nullptr ? hooks.collideFlags(hit) : collidePropertyFlags(hit);
+    if ((flags & kCollideInvisible) != 0) continue;
     const float facing = static_cast<float>(c.normal[0]) * direction.x +
                          static_cast<float>(c.normal[1]) * direction.y +
                          static_cast<float>(c.normal[2]) * direction.z;

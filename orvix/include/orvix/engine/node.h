@@ -241,6 +241,8 @@ class Node : public virtual orvix::kernel::q5Object, public MaterialSource {
  protected:
   // load with the resource name (null when empty), kept as the load state.
   bool loadSelf(orvix::glrender::IRenderDevice* device);
+  void setSortKeyValue(int32_t key) { sortKey_ = key; }
+  void setLoadedFlag(bool loaded) { loaded_ = loaded; }
   void setWorldMatrixOnly(const Matrix44& world, const Matrix44& inverse) {
     worldMatrix_ = world;
     inverseWorldMatrix_ = inverse;

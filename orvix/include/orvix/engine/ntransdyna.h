@@ -26,7 +26,8 @@ struct NtransdynaHooks {
   void (*insertEffect)(const orvix::utils::AutoRef<Node>& effect, const Matrix44& placement,
                        float duration) = nullptr;
   // The collide-property flags of a collision geometry (an ODE geometry);
-  // flag 4 marks surfaces that effects pass through. Null: every surface
+  // flag 4 marks surfaces that effects pass through. Null: the geometry's
+  // collide property (its ODE user data) says; a geometry without one
   // counts.
   uint32_t (*collideFlags)(void* geometry) = nullptr;
 };

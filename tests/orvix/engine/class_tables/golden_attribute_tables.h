@@ -66,7 +66,8 @@ inline constexpr GoldenRow kGoldenNbbimageRows[] = {
     {"Skins", orvix::kernel::ATTRIB_STRING_ARRAY, Stored::kWithDefault, "", "file filter (below)"},
 };
 inline constexpr GoldenRow kGoldenNbarrierRows[] = {
-    {"file", orvix::kernel::ATTRIB_STRING, Stored::kAlways, "", "file filter (below)"},
+    {"file", orvix::kernel::ATTRIB_STRING, Stored::kAlways, "",
+     "filter=polygonsoup file|*.polygonsoup||filename"},
     {"airwall", orvix::kernel::ATTRIB_INT, Stored::kWithDefault, "0", ""},
 };
 inline constexpr GoldenRow kGoldenNlodRows[] = {

@@ -1,9 +1,12 @@
 // "OVNtransform" from scripts: "setO2T" and "setOrigin" reach the node and
 // its children at once, "AutorefObject2Ntransform" converts only transform
-// nodes, and "OVNbillboard" inherits the transform's methods.
+// nodes, and "OVNbillboard" inherits the transform's methods; a dynamic
+// transform answers as a transform, and "setOrigin" on it while paused
+// moves the rest matrix its motion starts from.
 #include <luabind/luabind.hpp>
 
 #include "orvix/engine/nbillboard.h"
+#include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "scene_script_fixture.h"
 
@@ -22,7 +25,7 @@ class NtransformScriptTest : public SceneScriptTest {
     luabind::globals(L)[name] = value;
   }
   void TearDown() override {
-    run("subject = nil; other = nil; billboard = nil; collectgarbage()");
+    run("subject = nil; other = nil; billboard = nil; dyna = nil; collectgarbage()");
     SceneScriptTest::TearDown();
   }
 };
@@ -68,6 +71,30 @@ TEST_F(NtransformScriptTest, BillboardsAnswerAsTransforms) {
   setGlobal("billboard", static_cast<Nbillboard*>(&node));
   run("billboard:setOrigin(Vector3f(7, 0, 0))");
   EXPECT_FLOAT_EQ(node.getMatrix()[3], 7.0f);
+}
+
+TEST_F(NtransformScriptTest, DynamicTransformsTakeTheTransformsMethods) {
+  auto node = make<orvix::engine::Ntransdyna>("Ntransdyna");
+  orvix::kernel::AttribVec3 velocity;
+  velocity.v[0] = 1, velocity.v[1] = 0, velocity.v[2] = 0;
+  q5Kernel_SetObjectAttrib(node.get(), "Translation", orvix::kernel::AttribValue(velocity));
+  setGlobal("dyna", AutorefObject(node.get()));
+  run("probe.converted = AutorefObject2Ntransform(dyna) ~= nil");
+  EXPECT_TRUE(probeFlag("converted"));
+
+  // Paused, the placement a script gives becomes the rest matrix.
+  q5Kernel_SetObjectAttrib(node.get(), "Pause", orvix::kernel::AttribValue(int32_t{1}));
+  run("AutorefObject2Ntransform(dyna):setOrigin(Vector3f(5, 0, 0))");
+  node->update(0, 0.5f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[3], 5.0f);
+  q5Kernel_SetObjectAttrib(node.get(), "Pause", orvix::kernel::AttribValue(int32_t{0}));
+  node->update(0, 0.5f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[3], 5.5f);
+
+  // Running, the motion starts again from the rest matrix every frame.
+  run("AutorefObject2Ntransform(dyna):setOrigin(Vector3f(-20, 0, 0))");
+  node->update(0, 0.5f);
+  EXPECT_FLOAT_EQ(node->getMatrix()[3], 6.0f);
 }
 
 }  // namespace

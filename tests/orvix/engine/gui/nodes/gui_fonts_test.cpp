@@ -115,3 +115,41 @@ TEST_F(GUIFontsTest, ALongCaptionIsCutToItsAreaAndCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+// "/fontsys" shows the folder of the system's stand-in for the internal
+// font "times.ttf": Liberation Serif, from fonts-liberation2.
+TEST_F(GUIFontsTest, SystemFontsFolderIsMountedWithTheSerifStandIn) {
+  GUIManager& manager = GUIManager::instance();
+  ASSERT_TRUE(manager.mountSystemFonts());
+  platform::FontMatch serif;
+  ASSERT_TRUE(platform::findSystemFont(platform::SystemFont::Serif, serif));
+  EXPECT_EQ(serif.family, "Liberation Serif") << "scripts/install-deps installs fonts-liberation2";
+  const std::string path = "/fontsys/" + serif.fileName;
+  EXPECT_TRUE(q5Kernel_IsFileReady(path.c_str()));
+  orvix::test::CaptureAppender log;
+  EXPECT_TRUE(manager.LoadFont(path.c_str()));
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_FALSE(manager.LoadFont("/fontsys/no-such-face.ttf"));
+  EXPECT_TRUE(log.contains("Can't seek the font file </fontsys/no-such-face.ttf>."));
+
+  // The internal font is loaded from there on the first font creation.
+  ASSERT_TRUE(Config::instance().initializeFromText(orvix::test::WriteEngineXml({})));
+  log.clear();
+  manager.createFonts();
+  EXPECT_FALSE(log.contains(path)) << "no line refuses the internal font";
+  EXPECT_EQ(manager.internalFontName(), "times.ttf");
+}
+
+TEST_F(GUIFontsTest, DestroyInstanceTwiceDoesNothingTheSecondTime) {
+  GUIManager* first = &GUIManager::instance();
+  EXPECT_EQ(&GUIManager::instance(), first);
+  GUIManager::destroyInstance();
+  GUIManager::destroyInstance();
+  GUIManager& second = GUIManager::instance();
+  EXPECT_FALSE(second.isInitialized());
+  EXPECT_TRUE(second.fonts().empty());
+}
+
+}  // namespace
