@@ -12,6 +12,8 @@ set(ORVIX_TEST_UNITY_BATCH 8 CACHE STRING
 set(ORVIX_LIBRARY_UNITY_BATCH 8 CACHE STRING
     "Units of a library built in batches (orvix_library_unity_batches) compiled together (0: each alone)")
 
+include(OrvixTestSuites)
+
 find_program(ORVIX_CCACHE ccache)
 if(ORVIX_CCACHE)
   # A precompiled header may be taken from the cache: its key covers the
@@ -196,15 +198,18 @@ function(orvix_test_luabind_headers)
   endif()
 endfunction()
 
-# orvix_add_test_dir(<name> [SCREEN] [SERIAL] [LIBS ...])
+# orvix_add_test_dir(<name> [SCREEN] [SERIAL] [CASE_PROCESSES] [LIBS ...])
 # One GoogleTest program per test folder, made of every *_test.cpp in it plus
-# any helper .cpp files; each test case becomes its own CTest test.
+# any helper .cpp files; each suite becomes a CTest test of its own, whose
+# cases share one process.
 # SCREEN: the tests map windows on the X display. When the whole suite shares
 # one display, they take turns, so that no test's window covers another's
 # while that one reads its pixels back from the screen.
 # SERIAL: each test runs while no other test does (it needs the processors).
+# CASE_PROCESSES: each case runs in a process of its own, for a program whose
+# cases leave state behind that a later case of its suite would meet.
 function(orvix_add_test_dir name)
-  cmake_parse_arguments(ARG "SCREEN;SERIAL" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SCREEN;SERIAL;CASE_PROCESSES" "" "LIBS;SOURCES" ${ARGN})
   set(lock)
   if(ARG_SCREEN)
     set(lock RESOURCE_LOCK x_screen)
@@ -219,11 +224,16 @@ function(orvix_add_test_dir name)
   orvix_test_code(${name})
   orvix_reuse_precompiled_headers(${name} orvix_test_headers)
   orvix_unity_batches(${name})
-  # Parameter values stay out of test names: a value printed as raw bytes
-  # would make the name change from run to run.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       PROPERTIES TIMEOUT 120 ${lock})
+  if(ARG_CASE_PROCESSES)
+    # Parameter values stay out of test names: a value printed as raw bytes
+    # would make the name change from run to run.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                         PROPERTIES TIMEOUT 120 ${lock})
+  else()
+    orvix_discover_test_suites(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                               PROPERTIES TIMEOUT 600 ${lock})
+  endif()
 endfunction()
 
 # orvix_reuse_library_headers(<target> <lib>...)
