@@ -190,11 +190,17 @@ void RenderQueue::drawWithPass(RenderQueueEntry& entry, IRenderDevice* device, P
   if (pass == nullptr || entry.renderDatas == nullptr) return;
   const EntryDrawContext context(entry, _owner);
   pass->apply(&context);
+  // Asked only for a pass that switches the plane off: on OpenGL the
+  // question is a read-back.
+  const bool clipOff = pass->_bDisableClipPlane && device->IsClipPlaneEnabled(0);
+  if (clipOff) device->EnableClipPlane(0, false);
   RenderDatas* renderDatas = entry.renderDatas;
-  if (!renderDatas->beginRender(device)) return;
-  renderDatas->bindStreams(device, pass);
-  renderDatas->renderRaw(device, pass);
-  renderDatas->endRender(device);
+  if (renderDatas->beginRender(device)) {
+    renderDatas->bindStreams(device, pass);
+    renderDatas->renderRaw(device, pass);
+    renderDatas->endRender(device);
+  }
+  if (clipOff) device->EnableClipPlane(0, true);
 }
 
 void RenderQueue::drawDefaultEntry(RenderQueueEntry& entry, IRenderDevice* device, uint32_t key) {
