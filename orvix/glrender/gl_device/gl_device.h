@@ -190,6 +190,8 @@ class IGLDevice : public IRenderDevice {
   void SetTextureWrapping(ITexture* texture, int axis, WrapMode mode, bool markChanged) override;
   void ActivateTextureLayer(int layer) override;
   int GetActiveTextureLayer() override;
+  uint32_t TextureUnitsInUse() override { return unitsInUse_; }
+  void MarkTextureUnitsReset(uint32_t units) override { unitsInUse_ &= ~units; }
   IVertexArray* AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) override;
   IVertexArray* AllocShadowVertexArray(uint32_t format, IVertexArray* source) override;
   void FreeVertexArray(IVertexArray* array) override;
@@ -394,6 +396,10 @@ class IGLDevice : public IRenderDevice {
   // a pass that walks every layer to unbind textures costs nothing.
   int activeLayer_ = 0;
   int glLayer_ = -1;
+  // Every layer that was made OpenGL's active one since a pass last reset
+  // it (FlushLayer precedes every change to a layer's state); all of them
+  // until the first reset.
+  uint32_t unitsInUse_ = ~0u;
   // Read once at construction: the draws ask for them every time.
   bool multitexture_ = false;
   int textureUnits_ = 1;

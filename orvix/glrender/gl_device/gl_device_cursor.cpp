@@ -75,6 +75,7 @@ void IGLDevice::DrawCursor(int x, int y) {
   // The bracket gave OpenGL back its active unit; the next switch is made
   // whatever the device believes.
   glLayer_ = -1;
+  unitsInUse_ = ~0u;
 
   for (int i = 0; i < 3; ++i) SetTransform(kinds[i], saved[i].data());
 }
