@@ -155,6 +155,9 @@ bool RenderQueue::drawSkin2Entry(RenderQueueEntry& entry, IRenderDevice* device,
   if ((key & kKeyOutline) != 0 && (entry.flags & RenderQueueEntry::kFlagCartoon) != 0 &&
       outline != nullptr) {
     if (entry.sourceNode) outline->_Material.diffuse[3] = entry.sourceNode->getEffectiveColor().w;
+    // The outline list follows the occlusion batch, which leaves the boxes'
+    // transforms on the device: the entry's own are set as for any pass.
+    if (!outline->_vertexProgram) setEntryTransforms(device, entry);
     drawWithPass(entry, device, outline);
     return true;
   }
