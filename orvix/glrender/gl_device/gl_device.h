@@ -339,6 +339,17 @@ class IGLDevice : public IRenderDevice {
   // colour was given.
   float constColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   bool factorReaders_[kMaxLayers][2] = {};
+  // The colour (0) and alpha (1) operation each layer was last given, with
+  // the capability generation it was sent under; a layer whose texture
+  // switch came on since (the operation "disable" switches it off) or that
+  // was never given one has none.
+  struct KeptCombiner {
+    uint64_t generation = 0;
+    int op = 0, arg1 = 0, arg2 = 0, arg3 = 0;
+    float scale = 0.0f;
+  };
+  KeptCombiner keptCombiners_[kMaxLayers][2] = {};
+  void ForgetCombiners(int layer);
   bool bumpParametersReported_ = false;
 
   Matrix cameraMatrix_, worldMatrix_, projectionMatrix_, modelviewMatrix_, viewMatrix_;

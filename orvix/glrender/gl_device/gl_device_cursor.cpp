@@ -76,6 +76,7 @@ void IGLDevice::DrawCursor(int x, int y) {
   // whatever the device believes.
   glLayer_ = -1;
   unitsInUse_ = ~0u;
+  ForgetCombiners(-1);
 
   for (int i = 0; i < 3; ++i) SetTransform(kinds[i], saved[i].data());
 }

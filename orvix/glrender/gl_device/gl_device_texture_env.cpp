@@ -101,6 +101,15 @@ void IGLDevice::EnableTexture(TextureKind kind, bool enable) {
   FlushLayer();
   if (target == 0 || (glIsEnabled(target) != 0) == enable) return;
   Switch(target, enable);
+  if (enable) ForgetCombiners(activeLayer_);
+}
+
+void IGLDevice::ForgetCombiners(int layer) {
+  if (layer < 0) {
+    for (auto& layerKept : keptCombiners_) layerKept[0] = layerKept[1] = KeptCombiner{};
+  } else if (layer < kMaxLayers) {
+    keptCombiners_[layer][0] = keptCombiners_[layer][1] = KeptCombiner{};
+  }
 }
 
 void IGLDevice::EnableTextureGen(enum TexCoord coord, bool enable, bool markChanged) {
@@ -217,6 +226,16 @@ void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexA
       LoadTextureFactor();
     else if (readsConstant)
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constColor_);
+  }
+  // The same operation again changes nothing that OpenGL holds: the
+  // factor or constant colour it reads was loaded above.
+  if (layer >= 0 && layer < kMaxLayers) {
+    KeptCombiner& kept = keptCombiners_[layer][alpha ? 1 : 0];
+    const uint64_t generation = GetGLCapabilities()->generation();
+    if (kept.generation == generation && kept.op == op && kept.arg1 == arg1 && kept.arg2 == arg2 &&
+        kept.arg3 == arg3 && kept.scale == scale)
+      return;
+    kept = {generation, op, arg1, arg2, arg3, scale};
   }
   const char* extension = CombineExtension();
   if (extension == nullptr) {
