@@ -4,7 +4,11 @@
 // interface to OpenGL, and keeps only what OpenGL cannot give back cheaply:
 // clear values, matrices and their stacks, texture-coordinate state, the
 // enabled client arrays, the current shader and pass, its managers and
-// display lists. Created by class name ("IGLDevice") on a current context.
+// display lists; and, so that the per-draw path sends only changes, each
+// layer's texture operations and which layers a draw touched since a pass
+// last reset them. Everything therefore goes through the device: OpenGL
+// calls of other code on its context would leave these stale. Created by
+// class name ("IGLDevice") on a current context.
 #include <cstdint>
 #include <deque>
 #include <memory>
