@@ -126,14 +126,23 @@ void* GLCapabilities::entryPoint(std::string_view name) const {
   return found == entryPoints_.end() ? nullptr : found->second;
 }
 
-void GLCapabilities::reset() { *this = GLCapabilities{}; }
+void GLCapabilities::reset() {
+  limits = GLLimits{};
+  glx13 = false;
+  nvMemoryAllocator = false;
+  flags_.clear();
+  entryPoints_.clear();
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+}
 
 void GLCapabilities::setFlag(std::string_view extension, bool present) {
   flags_.insert_or_assign(std::string(extension), present);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void GLCapabilities::setEntryPoint(std::string_view name, void* function) {
   entryPoints_.insert_or_assign(std::string(name), function);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 GLCapabilities* GetGLCapabilities() {

@@ -59,6 +59,7 @@ Pass2& Pass2::operator=(const Pass2& other) {
   _bEnableSpecular = other._bEnableSpecular;
   _bSetLightDirToTFactor = other._bSetLightDirToTFactor;
   _bEnableConstColor = other._bEnableConstColor;
+  _bDisableClipPlane = other._bDisableClipPlane;
   _ConstColor = other._ConstColor;
   {
     const orvix::math::Vector4f color = other.currentConstColor();

@@ -127,10 +127,16 @@ void Pass2::applyStage(uint32_t i) {
   device->SetTextureFilter(t, 1, static_cast<FilterMode>(def._nFilterMag), false);
 }
 
+// Only the units that a draw since their last reset may have changed: the
+// others still hold what the reset left.
 void Pass2::resetUnusedUnits() {
   IRenderDevice* device = _device.get();
-  const int units = static_cast<int>(GetRenderConfig()->textureUnits);
+  const int units = std::min(32, static_cast<int>(GetRenderConfig()->textureUnits));
+  const uint32_t inUse = device->TextureUnitsInUse();
+  uint32_t reset = 0;
   for (int u = std::max(0, std::min<int32_t>(_nStageCount, 8)); u < units; ++u) {
+    reset |= 1u << u;
+    if ((inUse & (1u << u)) == 0) continue;
     device->ActivateTextureLayer(u);
     device->BindTexture(nullptr);
     device->SetTransform(TRANSFORM_TEXTURE, nullptr);
@@ -140,6 +146,7 @@ void Pass2::resetUnusedUnits() {
     device->SetTextureBlendAlphaOp(static_cast<TexOp>(0), static_cast<TexArg>(0),
                                    static_cast<TexArg>(0), static_cast<TexArg>(0), 1.0f, false);
   }
+  device->MarkTextureUnitsReset(reset);
 }
 
 void Pass2::applyFixedFunctionTail(const DrawContext* context) {

@@ -155,6 +155,9 @@ bool RenderQueue::drawSkin2Entry(RenderQueueEntry& entry, IRenderDevice* device,
   if ((key & kKeyOutline) != 0 && (entry.flags & RenderQueueEntry::kFlagCartoon) != 0 &&
       outline != nullptr) {
     if (entry.sourceNode) outline->_Material.diffuse[3] = entry.sourceNode->getEffectiveColor().w;
+    // The outline list follows the occlusion batch, which leaves the boxes'
+    // transforms on the device: the entry's own are set as for any pass.
+    if (!outline->_vertexProgram) setEntryTransforms(device, entry);
     drawWithPass(entry, device, outline);
     return true;
   }
@@ -190,11 +193,17 @@ void RenderQueue::drawWithPass(RenderQueueEntry& entry, IRenderDevice* device, P
   if (pass == nullptr || entry.renderDatas == nullptr) return;
   const EntryDrawContext context(entry, _owner);
   pass->apply(&context);
+  // Asked only for a pass that switches the plane off: on OpenGL the
+  // question is a read-back.
+  const bool clipOff = pass->_bDisableClipPlane && device->IsClipPlaneEnabled(0);
+  if (clipOff) device->EnableClipPlane(0, false);
   RenderDatas* renderDatas = entry.renderDatas;
-  if (!renderDatas->beginRender(device)) return;
-  renderDatas->bindStreams(device, pass);
-  renderDatas->renderRaw(device, pass);
-  renderDatas->endRender(device);
+  if (renderDatas->beginRender(device)) {
+    renderDatas->bindStreams(device, pass);
+    renderDatas->renderRaw(device, pass);
+    renderDatas->endRender(device);
+  }
+  if (clipOff) device->EnableClipPlane(0, true);
 }
 
 void RenderQueue::drawDefaultEntry(RenderQueueEntry& entry, IRenderDevice* device, uint32_t key) {

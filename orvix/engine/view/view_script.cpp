@@ -10,6 +10,7 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/node_script.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
@@ -155,7 +156,7 @@ bool registerEngineScripts() {
   registerViewScripts(L);
   registerSkin2Config(L);
   runStep(EngineScriptStep::kPostEffects, L);
-  runStep(EngineScriptStep::kHighlight, L);
+  registerHilightScripts(L);
   LuaUtil::DoFile("/skin2/template/s2t_entry.lua");
   return true;
 }

@@ -4,7 +4,11 @@
 // interface to OpenGL, and keeps only what OpenGL cannot give back cheaply:
 // clear values, matrices and their stacks, texture-coordinate state, the
 // enabled client arrays, the current shader and pass, its managers and
-// display lists. Created by class name ("IGLDevice") on a current context.
+// display lists; and, so that the per-draw path sends only changes, each
+// layer's texture operations and which layers a draw touched since a pass
+// last reset them. Everything therefore goes through the device: OpenGL
+// calls of other code on its context would leave these stale. Created by
+// class name ("IGLDevice") on a current context.
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -190,6 +194,8 @@ class IGLDevice : public IRenderDevice {
   void SetTextureWrapping(ITexture* texture, int axis, WrapMode mode, bool markChanged) override;
   void ActivateTextureLayer(int layer) override;
   int GetActiveTextureLayer() override;
+  uint32_t TextureUnitsInUse() override { return unitsInUse_; }
+  void MarkTextureUnitsReset(uint32_t units) override { unitsInUse_ &= ~units; }
   IVertexArray* AllocVertexArray(uint32_t format, BufferUsage usage, uint32_t count) override;
   IVertexArray* AllocShadowVertexArray(uint32_t format, IVertexArray* source) override;
   void FreeVertexArray(IVertexArray* array) override;
@@ -337,6 +343,17 @@ class IGLDevice : public IRenderDevice {
   // colour was given.
   float constColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   bool factorReaders_[kMaxLayers][2] = {};
+  // The colour (0) and alpha (1) operation each layer was last given, with
+  // the capability generation it was sent under; a layer whose texture
+  // switch came on since (the operation "disable" switches it off) or that
+  // was never given one has none.
+  struct KeptCombiner {
+    uint64_t generation = 0;
+    int op = 0, arg1 = 0, arg2 = 0, arg3 = 0;
+    float scale = 0.0f;
+  };
+  KeptCombiner keptCombiners_[kMaxLayers][2] = {};
+  void ForgetCombiners(int layer);
   bool bumpParametersReported_ = false;
 
   Matrix cameraMatrix_, worldMatrix_, projectionMatrix_, modelviewMatrix_, viewMatrix_;
@@ -394,6 +411,10 @@ class IGLDevice : public IRenderDevice {
   // a pass that walks every layer to unbind textures costs nothing.
   int activeLayer_ = 0;
   int glLayer_ = -1;
+  // Every layer that was made OpenGL's active one since a pass last reset
+  // it (FlushLayer precedes every change to a layer's state); all of them
+  // until the first reset.
+  uint32_t unitsInUse_ = ~0u;
   // Read once at construction: the draws ask for them every time.
   bool multitexture_ = false;
   int textureUnits_ = 1;

@@ -75,6 +75,8 @@ void IGLDevice::DrawCursor(int x, int y) {
   // The bracket gave OpenGL back its active unit; the next switch is made
   // whatever the device believes.
   glLayer_ = -1;
+  unitsInUse_ = ~0u;
+  ForgetCombiners(-1);
 
   for (int i = 0; i < 3; ++i) SetTransform(kinds[i], saved[i].data());
 }

@@ -18,6 +18,11 @@ namespace {
 
 bool Has(const char* extension) { return GetGLCapabilities()->has(extension); }
 
+// Asked by every pass: kept until the capability table changes.
+CachedExtension g_blendSubtract("GL_EXT_blend_subtract");
+CachedExtension g_blendColor("GL_EXT_blend_color");
+CachedExtension g_separateSpecular("GL_EXT_separate_specular_color");
+
 template <size_t N>
 GLenum Lookup(const GLenum (&table)[N], int value) {
   return value >= 0 && static_cast<size_t>(value) < N ? table[value] : 0;
@@ -185,7 +190,7 @@ void IGLDevice::SetBlendOp(BlendOp op, bool markChanged) {
     LogInfo("[IGLDevice::SetBlendOp] No hardware support for blend min max.\n");
     return;
   }
-  if (op == BLENDOP_SUBTRACT && !Has("GL_EXT_blend_subtract")) {
+  if (op == BLENDOP_SUBTRACT && !g_blendSubtract()) {
     LogInfo("[IGLDevice::SetBlendOp] No hardware support for blend subtract.\n");
     return;
   }
@@ -197,7 +202,7 @@ void IGLDevice::SetBlendOp(BlendOp op, bool markChanged) {
 }
 
 void IGLDevice::SetBlendFunc(BlendFactor src, BlendFactor dst, bool markChanged) {
-  const bool blendColor = Has("GL_EXT_blend_color");
+  const bool blendColor = g_blendColor();
   for (int factor : {static_cast<int>(src), static_cast<int>(dst)}) {
     if (NeedsBlendColor(factor) && !blendColor) {
       LogInfo("[IGLDevice::SetBlendFunc] Need to have GL_EXT_blend_color extension.\n");
@@ -336,7 +341,7 @@ void IGLDevice::EnableLocalViewer(bool enable, bool markChanged) {
 }
 
 void IGLDevice::EnableSeparateSpecular(bool enable, bool markChanged) {
-  if (!Has("GL_EXT_separate_specular_color")) return;
+  if (!g_separateSpecular()) return;
   glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
                 enable ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
   Mark(markChanged);

@@ -13,13 +13,23 @@ using orvix::kernel::LogInfo;
 
 namespace {
 
-bool Has(const char* extension) { return GetGLCapabilities()->has(extension); }
+// Asked on every stage change: kept until the capability table changes.
+CachedExtension g_combine4("GL_NV_texture_env_combine4");
+CachedExtension g_combineArb("GL_ARB_texture_env_combine");
+CachedExtension g_combineExt("GL_EXT_texture_env_combine");
+CachedExtension g_dot3Arb("GL_ARB_texture_env_dot3");
+CachedExtension g_dot3Ext("GL_EXT_texture_env_dot3");
+CachedExtension g_envAddExt("GL_EXT_texture_env_add");
+CachedExtension g_envAddArb("GL_ARB_texture_env_add");
+CachedExtension g_crossbar("GL_ARB_texture_env_crossbar");
+CachedExtension g_texture3D("GL_EXT_texture3D");
+CachedExtension g_cubeMap("GL_ARB_texture_cube_map");
 
 // The combine extension that decides, or null without one.
 const char* CombineExtension() {
-  for (const char* name :
-       {"GL_NV_texture_env_combine4", "GL_ARB_texture_env_combine", "GL_EXT_texture_env_combine"})
-    if (Has(name)) return name;
+  if (g_combine4()) return "GL_NV_texture_env_combine4";
+  if (g_combineArb()) return "GL_ARB_texture_env_combine";
+  if (g_combineExt()) return "GL_EXT_texture_env_combine";
   return nullptr;
 }
 
@@ -31,8 +41,8 @@ GLenum CombineFunction(TexOp op, const char* extension) {
     case TEXTUREOP_LERP: return GL_INTERPOLATE;
     case TEXTUREOP_DOT3: {
       const bool arb = std::string_view(extension) == "GL_ARB_texture_env_combine";
-      if (arb && Has("GL_ARB_texture_env_dot3")) return GL_DOT3_RGBA_ARB;
-      if (!arb && Has("GL_EXT_texture_env_dot3")) return GL_DOT3_RGBA_EXT;
+      if (arb && g_dot3Arb()) return GL_DOT3_RGBA_ARB;
+      if (!arb && g_dot3Ext()) return GL_DOT3_RGBA_EXT;
       return GL_MODULATE;
     }
     default: return GL_MODULATE;
@@ -44,8 +54,7 @@ GLenum PlainMode(TexOp op, TexArg arg3) {
     case TEXTUREOP_REPLACE: return GL_REPLACE;
     case TEXTUREOP_MODULATE: return GL_MODULATE;
     case TEXTUREOP_ADD:
-    case TEXTUREOP_ADDSIGNED:
-      return Has("GL_EXT_texture_env_add") || Has("GL_ARB_texture_env_add") ? GL_ADD : GL_MODULATE;
+    case TEXTUREOP_ADDSIGNED: return g_envAddExt() || g_envAddArb() ? GL_ADD : GL_MODULATE;
     case TEXTUREOP_LERP: return TexArgSource(arg3) == TEXTUREARG_CONSTANT ? GL_BLEND : GL_DECAL;
     default: return GL_REPLACE;
   }
@@ -57,7 +66,7 @@ GLenum ArgSource(int arg) {
   if (source == TEXTUREARG_DIFFUSE) return GL_PRIMARY_COLOR;
   if (source == TEXTUREARG_CONSTANT || source == TEXTUREARG_TEXTUREFACTOR) return GL_CONSTANT;
   if (source >= TEXTUREARG_TEXTURE0 && source <= TEXTUREARG_TEXTURE7 &&
-      (Has("GL_ARB_texture_env_crossbar") || Has("GL_NV_texture_env_combine4")))
+      (g_crossbar() || g_combine4()))
     return GL_TEXTURE0 + (source - TEXTUREARG_TEXTURE0);
   return GL_TEXTURE;
 }
@@ -82,8 +91,8 @@ void IGLDevice::EnableTexture(TextureKind kind, bool enable) {
   switch (static_cast<int>(kind)) {
     case 0: target = GL_TEXTURE_1D; break;
     case 1: target = GL_TEXTURE_2D; break;
-    case 2: target = Has("GL_EXT_texture3D") ? GL_TEXTURE_3D : 0; break;
-    case 3: target = Has("GL_ARB_texture_cube_map") ? GL_TEXTURE_CUBE_MAP : 0; break;
+    case 2: target = g_texture3D() ? GL_TEXTURE_3D : 0; break;
+    case 3: target = g_cubeMap() ? GL_TEXTURE_CUBE_MAP : 0; break;
     default:
       LogInfo("[IGLDevice::EnableTexture] Invalid arguments: %d, %d.\n", static_cast<int>(kind),
               enable ? 1 : 0);
@@ -92,6 +101,15 @@ void IGLDevice::EnableTexture(TextureKind kind, bool enable) {
   FlushLayer();
   if (target == 0 || (glIsEnabled(target) != 0) == enable) return;
   Switch(target, enable);
+  if (enable) ForgetCombiners(activeLayer_);
+}
+
+void IGLDevice::ForgetCombiners(int layer) {
+  if (layer < 0) {
+    for (auto& layerKept : keptCombiners_) layerKept[0] = layerKept[1] = KeptCombiner{};
+  } else if (layer < kMaxLayers) {
+    keptCombiners_[layer][0] = keptCombiners_[layer][1] = KeptCombiner{};
+  }
 }
 
 void IGLDevice::EnableTextureGen(enum TexCoord coord, bool enable, bool markChanged) {
@@ -118,7 +136,7 @@ void IGLDevice::SetTextureGenMode(enum TexCoord coord, TexGenMode mode, bool mar
     stored = TEXGEN_OFF;
     return;
   }
-  const bool cube = Has("GL_ARB_texture_cube_map");
+  const bool cube = g_cubeMap();
   GLint glMode = GL_SPHERE_MAP;
   if (mode == TEXGEN_OBJECT_LINEAR) glMode = GL_OBJECT_LINEAR;
   if (mode == TEXGEN_EYE_LINEAR) glMode = GL_EYE_LINEAR;
@@ -176,7 +194,7 @@ void IGLDevice::LoadTextureFactor() {
 }
 
 void IGLDevice::DisableStage(bool alpha) {
-  if (Has("GL_NV_texture_env_combine4")) {
+  if (g_combine4()) {
     glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, GL_REPLACE);
     for (int i = 0; i < 3; ++i) {
       glTexEnvi(GL_TEXTURE_ENV, (alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB) + i,
@@ -187,7 +205,7 @@ void IGLDevice::DisableStage(bool alpha) {
   gl_.disable(GL_TEXTURE_1D);
   gl_.disable(GL_TEXTURE_2D);
   gl_.disable(GL_TEXTURE_3D);
-  if (Has("GL_ARB_texture_cube_map")) gl_.disable(GL_TEXTURE_CUBE_MAP);
+  if (g_cubeMap()) gl_.disable(GL_TEXTURE_CUBE_MAP);
 }
 
 void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexArg arg3,
@@ -208,6 +226,16 @@ void IGLDevice::SetCombiner(bool alpha, TexOp op, TexArg arg1, TexArg arg2, TexA
       LoadTextureFactor();
     else if (readsConstant)
       glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, constColor_);
+  }
+  // The same operation again changes nothing that OpenGL holds: the
+  // factor or constant colour it reads was loaded above.
+  if (layer >= 0 && layer < kMaxLayers) {
+    KeptCombiner& kept = keptCombiners_[layer][alpha ? 1 : 0];
+    const uint64_t generation = GetGLCapabilities()->generation();
+    if (kept.generation == generation && kept.op == op && kept.arg1 == arg1 && kept.arg2 == arg2 &&
+        kept.arg3 == arg3 && kept.scale == scale)
+      return;
+    kept = {generation, op, arg1, arg2, arg3, scale};
   }
   const char* extension = CombineExtension();
   if (extension == nullptr) {

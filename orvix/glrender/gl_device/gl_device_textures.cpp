@@ -125,6 +125,7 @@ int IGLDevice::GetActiveTextureLayer() {
 // The device is the one that switches layers (the texture manager asks it
 // to), so the layer it switched to last is OpenGL's active one.
 void IGLDevice::FlushLayer() {
+  if (activeLayer_ >= 0 && activeLayer_ < 32) unitsInUse_ |= 1u << activeLayer_;
   if (glLayer_ == activeLayer_) return;
   if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + activeLayer_);
   glLayer_ = activeLayer_;

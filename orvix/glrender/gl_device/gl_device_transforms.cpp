@@ -65,6 +65,10 @@ void IGLDevice::SetTransform(TransformType type, const float* matrix16) {
       UpdateModelview();
       return;
     case TRANSFORM_PROJECTION:
+      // Every batch of a pass sets its projection, as a rule the same one:
+      // only a change reaches OpenGL (the kept matrix is what it holds; a
+      // pop reads it back).
+      if (std::equal(matrix16, matrix16 + 16, projectionMatrix_.data())) return;
       projectionMatrix_ = FromRows(matrix16);
       wvpStale_ = inverseProjectionStale_ = inverseWvpStale_ = true;
       LoadTransposed(GL_PROJECTION, projectionMatrix_);

@@ -18,7 +18,6 @@ enum class EngineScriptStep : int {
   kDialogs,      // "GUIEvent", "CDlgLua", "CDlgSingleton", "CDlgBase"
   kPopupMenu,    // "CDlgPopMenu"
   kPostEffects,  // "DoF_SetParam", "HDR_...", "Bloom_..."
-  kHighlight,    // "Hilight_SetEmission", "Hilight_SetGlowExpon", "Hilight_SetGlowColor"
   kCount
 };
 void SetEngineScriptStep(EngineScriptStep step, ScriptRegistration registration);

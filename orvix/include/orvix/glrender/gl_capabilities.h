@@ -2,6 +2,8 @@
 // What the OpenGL driver offers: one flag per extension the engine knows, the
 // entry points of those extensions, a few limits, and the loaders that fill
 // them from the extension strings of a current context.
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -53,8 +55,12 @@ class GLCapabilities {
   void reset();
   void setFlag(std::string_view extension, bool present);
   void setEntryPoint(std::string_view name, void* function);
+  // Moves on with every change of the table: an answer kept with an older
+  // number is stale.
+  uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
  private:
+  std::atomic<uint64_t> generation_{1};
   // Asked on every stage change while drawing: hashed, looked up by view.
   struct NameHash {
     using is_transparent = void;
@@ -66,6 +72,26 @@ class GLCapabilities {
 
 // The one table of the process.
 GLCapabilities* GetGLCapabilities();
+
+// One extension's flag for code that asks on every draw: kept with the
+// table's generation and looked up again only when the table changed.
+// Constant-initialised, so a function-scope static costs no guard.
+class CachedExtension {
+ public:
+  explicit constexpr CachedExtension(const char* name) : name_(name) {}
+  bool operator()() const {
+    const uint64_t generation = GetGLCapabilities()->generation();
+    const uint64_t kept = kept_.load(std::memory_order_relaxed);
+    if ((kept >> 1) == generation) return (kept & 1u) != 0;
+    const bool present = GetGLCapabilities()->has(name_);
+    kept_.store(generation << 1 | (present ? 1u : 0u), std::memory_order_relaxed);
+    return present;
+  }
+
+ private:
+  const char* name_;
+  mutable std::atomic<uint64_t> kept_{0};
+};
 
 // Tests each known OpenGL extension against the GL_EXTENSIONS text, fetches
 // the entry points of those present, then queries the limits through the

@@ -373,6 +373,15 @@ class IRenderDevice : public orvix::kernel::q5Object {
 
   // Not part of the operation list.
 
+  // The texture units whose state a draw may have changed since
+  // MarkTextureUnitsReset last named them, one bit a unit: a pass resets
+  // only those of its unused units. A device that keeps no such record
+  // answers every unit, and every reset is sent.
+  virtual uint32_t TextureUnitsInUse() { return ~0u; }
+  // The units given are back to no texture, identity matrix, no coordinate
+  // generation and both operations off.
+  virtual void MarkTextureUnitsReset(uint32_t units) {}
+
   // The window the device draws into (counted); its device pointer is set.
   void SetWindow(IRenderWindow* window);
   IRenderWindow* GetWindow() const { return window_.get(); }

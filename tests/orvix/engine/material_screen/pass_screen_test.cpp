@@ -10,6 +10,7 @@
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gl_device/device_fixture.h"
+#include "orvix/glrender/render_config.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/kernel_server.h"
 
@@ -123,6 +124,44 @@ TEST_F(PassScreen, AModulatedTexture) {
   pass.getTextureDef(0)->addFile("$brick");
   draw(pass);
   expectPixel(32, 32, {product(200, 128), product(100, 255), product(40, 64), 255});
+}
+
+// A pass resets the units above its stages only where a draw since their
+// last reset may have left something on: after a two-stage pass, a
+// one-stage pass resets unit 1 (its texture no longer tints the quad);
+// drawn again, it sends no reset at all and the active unit stays 0.
+TEST_F(PassScreen, UnusedUnitsAreResetOnlyWhereAnEarlierDrawLeftThemOn) {
+  std::vector<uint8_t> red;
+  for (int i = 0; i < 16; ++i) red.insert(red.end(), {255, 0, 0, 255});
+  texture("$red_unit", red, 4, 4);
+  quad(0xFFFFFFFFu);
+  const uint32_t units = (1u << GetRenderConfig()->textureUnits) - 1;
+  ASSERT_GE(GetRenderConfig()->textureUnits, 2u);
+  Pass2 two;
+  plain(two, device.get());
+  two._nStageCount = 2;
+  two.getStage(0)->_OpColor = {1, 2, 0, 0, 1};  // the vertex colour
+  two.getStage(0)->_OpAlpha = {1, 2, 0, 0, 1};
+  two.getStage(1)->_OpColor = {2, 1, 3, 0, 1};  // times the texture
+  two.getStage(1)->_OpAlpha = {1, 1, 0, 0, 1};
+  two.getTextureDef(1)->addFile("$red_unit");
+  draw(two);
+  expectPixel(32, 32, {255, 0, 0, 255});
+  EXPECT_EQ(device->TextureUnitsInUse() & units, 3u);
+
+  Pass2 one;
+  plain(one, device.get());
+  one._nStageCount = 1;
+  one.getStage(0)->_OpColor = {1, 2, 0, 0, 1};
+  one.getStage(0)->_OpAlpha = {1, 2, 0, 0, 1};
+  draw(one);
+  expectPixel(32, 32, {255, 255, 255, 255});
+  EXPECT_EQ(device->TextureUnitsInUse() & units, 1u);
+  EXPECT_EQ(device->GetActiveTextureLayer(), 1);  // unit 1 was reset
+
+  draw(one);
+  expectPixel(32, 32, {255, 255, 255, 255});
+  EXPECT_EQ(device->GetActiveTextureLayer(), 0);  // no unit needed a reset
 }
 
 TEST_F(PassScreen, AnAnimatedConstantColourAtTwoTicks) {

@@ -28,11 +28,11 @@ std::vector<std::string>& registrationOrder() {
 // Each step notes its name and which of the engine's own classes exist.
 template <int Step>
 void noteStep(lua_State* L) {
-  static const char* const kNames[] = {"effects", "widget", "dialogs",
-                                       "popup",   "post",   "highlight"};
+  static const char* const kNames[] = {"effects", "widget", "dialogs", "popup", "post"};
   luabind::object globals = luabind::globals(L);
   std::string entry = kNames[Step];
-  for (const char* name : {"SetAntiAlias", "OVNode", "OVView", "Skin2Config"})
+  for (const char* name :
+       {"SetAntiAlias", "OVNode", "OVView", "Skin2Config", "Hilight_SetEmission"})
     if (luabind::type(globals[name]) != LUA_TNIL) entry += std::string(" ") + name;
   registrationOrder().push_back(entry);
 }
@@ -54,7 +54,9 @@ TEST_F(EngineScriptsTest, RegistersInOrderThenRunsTheTemplateEntryOnce) {
   std::filesystem::create_directories(disk.path() / "template");
   std::ofstream(disk.path() / "template" / "s2t_entry.lua")
       << "s2t_runs = (s2t_runs or 0) + 1\n"
-         "s2t_saw_view = OVView ~= nil and Skin2Config ~= nil\n";
+         "s2t_saw_view = OVView ~= nil and Skin2Config ~= nil\n"
+         "s2t_saw_hilight = Hilight_SetEmission ~= nil and Hilight_SetGlowExpon ~= nil and\n"
+         "  Hilight_SetGlowColor ~= nil\n";
   q5Kernel_CreateDirectory("/skin2");
   ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, disk.path().c_str()));
   orvix::engine::SetEngineScriptStep(EngineScriptStep::kEffects, &noteStep<0>);
@@ -62,7 +64,6 @@ TEST_F(EngineScriptsTest, RegistersInOrderThenRunsTheTemplateEntryOnce) {
   orvix::engine::SetEngineScriptStep(EngineScriptStep::kDialogs, &noteStep<2>);
   orvix::engine::SetEngineScriptStep(EngineScriptStep::kPopupMenu, &noteStep<3>);
   orvix::engine::SetEngineScriptStep(EngineScriptStep::kPostEffects, &noteStep<4>);
-  orvix::engine::SetEngineScriptStep(EngineScriptStep::kHighlight, &noteStep<5>);
 
   EXPECT_TRUE(orvix::engine::registerEngineScripts());
   EXPECT_FALSE(orvix::engine::registerEngineScripts());  // registers nothing, runs nothing
@@ -71,10 +72,11 @@ TEST_F(EngineScriptsTest, RegistersInOrderThenRunsTheTemplateEntryOnce) {
   EXPECT_EQ(registrationOrder(),
             (std::vector<std::string>{"effects SetAntiAlias OVNode", "widget SetAntiAlias OVNode",
                                       "dialogs SetAntiAlias OVNode", "popup SetAntiAlias OVNode",
-                                      "post SetAntiAlias OVNode OVView Skin2Config",
-                                      "highlight SetAntiAlias OVNode OVView Skin2Config"}));
+                                      "post SetAntiAlias OVNode OVView Skin2Config"}));
   EXPECT_TRUE(globalIsTrue("s2t_runs == 1"));
   EXPECT_TRUE(globalIsTrue("s2t_saw_view"));
+  // The highlight functions come after the post effects, before the entry.
+  EXPECT_TRUE(globalIsTrue("s2t_saw_hilight"));
 
   // "OVView" from Lua.
   FrameDevice device;

@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "orvix/engine/view_scripts.h"
 #include "render_queue_draw_fixture.h"
+#include "script/lua_manager.h"
 
 namespace orvix::test {
 namespace {
@@ -33,6 +35,18 @@ PassState stateOf(const Pass2& p) {
 }
 
 class GlowProgram : public orvix::glrender::GPUProgram2 {};
+
+// Notes the emission of the pass it is drawn with.
+class EmissionDatas : public LabelledDatas {
+ public:
+  using LabelledDatas::LabelledDatas;
+  void renderRaw(orvix::glrender::IRenderDevice* device, Pass2* pass) override {
+    if (pass != nullptr)
+      for (int i = 0; i < 4; ++i) emission.push_back(pass->_Material.emission[i]);
+    LabelledDatas::renderRaw(device, pass);
+  }
+  std::vector<float> emission;
+};
 
 class CallbackTest : public QueueDrawTest {
  protected:
@@ -200,6 +214,68 @@ TEST_F(CallbackTest, HilightPassesTheGlowColourToTheGlowProgram) {
             (std::vector<std::string>{"SetShaderConstantF 1 6 0 1 0 2.5"}));
   orvix::engine::SetProgramConstantLookup(nullptr);
   orvix::engine::Hilight_SetGlowColor(1.0f, 0.9f, 0.8f);
+  glowPass->_pixelProgram = nullptr;
+  node->removeRenderCallback(&hilight);
+}
+
+// The three functions as the engine's master registration makes them, called
+// from a script: the highlighted opaque pass gets a glow whose program sees
+// the script's colour and exponent, a blended pass draws with the script's
+// emission, and the pass is itself again after the draw.
+TEST_F(CallbackTest, HilightFunctionsCalledFromLuaDriveTheGlowAndTheEmission) {
+  orvix::engine::registerEngineScripts();  // the first call of the process registers
+  LuaManager* lua = LuaManager::getInstance();
+  ASSERT_TRUE(
+      lua->DoString("Hilight_SetEmission(0.5, 0.25, 0.125)\n"
+                    "Hilight_SetGlowExpon(4)\n"
+                    "Hilight_SetGlowColor(0, 0.5, 1)\n"));
+  const orvix::engine::HilightParameters& parameters = orvix::engine::GetHilightParameters();
+  EXPECT_EQ((std::vector<float>(parameters.emission, parameters.emission + 4)),
+            (std::vector<float>{0.5f, 0.25f, 0.125f, 0.0f}));
+  EXPECT_FLOAT_EQ(parameters.glowExponent, 4.0f);
+  EXPECT_EQ((std::vector<float>(parameters.glowColor, parameters.glowColor + 3)),
+            (std::vector<float>{0.0f, 0.5f, 1.0f}));
+
+  DefaultHilightCallback& hilight = DefaultHilightCallback::instance();
+  Skin2::Ref glow = makeSkin2(8);
+  Pass2* glowPass = glow->getChosenTechnique()->getPass(0);
+  passNames[glowPass] = "glow";
+  registerOnce<GlowProgram>("GlowProgram");
+  glowPass->_pixelProgram = create<orvix::glrender::GPUProgram2>("GlowProgram");
+  hilight.glowMaterials[0] = glow;
+  hilight.glowLoadStates[0] = 3;
+  orvix::engine::SetProgramConstantLookup([](orvix::glrender::GPUProgram2*, const char* name) {
+    return std::strcmp(name, "vColor_GlowExpon") == 0 ? 6 : -1;
+  });
+  auto node = create<Node>("Node");
+  node->addRenderCallback(&hilight);
+
+  Skin2::Ref opaque = makeSkin2(1);
+  queueSkin2("opaque", 1, 2, opaque.get(), node.get());
+  run();
+  EXPECT_EQ(draws(), drawn({"opaque", "opaque glow"}));
+  EXPECT_EQ(only({"SetShaderConstantF"}),
+            (std::vector<std::string>{"SetShaderConstantF 1 6 0 0.5 1 4"}));
+
+  collector->clear();
+  QueuePassSetup blend;
+  blend.blend = true;
+  Skin2::Ref blended = makeSkin2(2, blend);
+  Pass2* blendedPass = blended->getChosenTechnique()->getPass(0);
+  const PassState before = stateOf(*blendedPass);
+  EmissionDatas batch("blended", &passNames);
+  collector->queueSkin2Batch(&batch, identity, identity, blended.get(), node.get(), 1, 4, 5.0f, 2,
+                             0, orvix::engine::TextureRef());
+  run();
+  EXPECT_EQ(draws(), drawn({"blended"}));
+  EXPECT_EQ(batch.emission, (std::vector<float>{0.5f, 0.25f, 0.125f, 0.0f}));
+  EXPECT_TRUE(stateOf(*blendedPass) == before);
+  collector->clear();
+
+  ASSERT_TRUE(
+      lua->DoString("Hilight_SetEmission(0.1, 0.1, 0.1) Hilight_SetGlowExpon(2.5)"
+                    " Hilight_SetGlowColor(1.0, 0.9, 0.8)"));
+  orvix::engine::SetProgramConstantLookup(nullptr);
   glowPass->_pixelProgram = nullptr;
   node->removeRenderCallback(&hilight);
 }

@@ -366,6 +366,42 @@ TEST_F(QueueDrawTest, PriorityListMovesTheClipPlaneWithTheEyeAndRestoresIt) {
       (std::vector<std::string>{"SetClipPlane 0 1 0 -7", "draw sky", "SetClipPlane 0 1 0 -2"}));
 }
 
+// A pass that draws without user clipping turns an enabled plane 0 off for
+// its own draw only; other passes and a plane already off are untouched.
+TEST_F(QueueDrawTest, PassWithoutClippingSwitchesAnEnabledClipPlaneOffAroundItsDraw) {
+  struct Case {
+    const char* label;
+    bool passOff;
+    bool planeOn;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"pass clips, plane on", false, true, {"draw clipped", "draw free"}},
+      {"pass unclipped, plane on",
+       true,
+       true,
+       {"draw clipped", "EnableClipPlane 0", "draw free", "EnableClipPlane 1"}},
+      {"pass unclipped, plane off", true, false, {"draw clipped", "draw free"}},
+  };
+  for (const Case& c : cases) {
+    collector->clear();
+    Skin2::Ref clipped = makeSkin2(1);
+    Skin2::Ref unclipped = makeSkin2(2);
+    unclipped->getChosenTechnique()->getPass(0)->_bDisableClipPlane = c.passOff;
+    queueSkin2("clipped", 1, 2, clipped.get());
+    queueSkin2("free", 1, 2, unclipped.get());
+    device->clipPlaneOn = c.planeOn;
+    run();
+    EXPECT_EQ(only({"draw ", "EnableClipPlane"}), c.expected) << c.label;
+    EXPECT_EQ(device->clipPlaneOn, c.planeOn) << c.label;
+    collector->clear();
+  }
+  Pass2 source;
+  source._bDisableClipPlane = true;
+  const Pass2 copy(source);
+  EXPECT_TRUE(copy._bDisableClipPlane);
+}
+
 TEST_F(QueueDrawTest, ViewModesPushAndPopTheirMatrices) {
   Skin2::Ref skin = makeSkin2(1);
   queueSkin2("thing", 1, 2, skin.get());

@@ -1,9 +1,11 @@
 // A generated scene file drawn by View::renderScene under Xvfb: panels of
 // one vertex colour (an opaque one, a blended one over it, a node tinted by
-// its node colour, one fading near its cull distance and one beyond it),
-// read back with ReadColorBuffer and from the screenshot PNG at pixels
-// whose colours the test computes; the same frames on the render thread
-// give the same pixels.
+// its node colour, one fading near its cull distance and one beyond it, one
+// with no material of its own, a cartoon one with its outline and a
+// highlighted one with its glow), read back with ReadColorBuffer and from
+// the screenshot PNG at pixels whose colours the test computes; the same
+// frames on the render thread give the same pixels. Every Skin2 material
+// comes from the template file in tests/data/skin2, as the engine reads it.
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -16,9 +18,11 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/view.h"
+#include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/render_display.h"
@@ -30,6 +34,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/rwops.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "script/lua_util.h"
 #include "support/colour_quads.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
@@ -91,6 +96,8 @@ class ScenePanel : public orvix::engine::Node {
           "Plain", nullptr, &ScenePanel::setPlain, &ScenePanel::getPlain, 0));
       add(std::make_unique<PersistentAttribAccessor<ScenePanel, float, float>>(
           "Depth", nullptr, &ScenePanel::setDepth, &ScenePanel::getDepth, 0.0f));
+      add(std::make_unique<PersistentAttribAccessor<ScenePanel, int32_t, int32_t>>(
+          "Hilight", nullptr, &ScenePanel::setHilight, &ScenePanel::getHilight, 0));
     }
   };
 
@@ -107,6 +114,15 @@ class ScenePanel : public orvix::engine::Node {
   // A pass that takes no vertex colours: the panel's vertices are white.
   void setPlain(int32_t value) { plain_ = value; }
   int32_t getPlain() const { return plain_; }
+  // Carries the shared highlight callback.
+  void setHilight(int32_t value) {
+    hilight_ = value;
+    if (value != 0)
+      addRenderCallback(&orvix::engine::DefaultHilightCallback::instance());
+    else
+      removeRenderCallback(&orvix::engine::DefaultHilightCallback::instance());
+  }
+  int32_t getHilight() const { return hilight_; }
   void setDepth(float depth) {
     depth_ = depth;
     orvix::engine::Matrix44 world, inverse;
@@ -128,6 +144,8 @@ class ScenePanel : public orvix::engine::Node {
   static constexpr int32_t kOldStyle = 1;      // an old-style shader from shader text
   static constexpr int32_t kTextured = 2;      // a Skin2 pass of a texture's colour
   static constexpr int32_t kDecal = 3;         // projects a decal on the ground plane
+  static constexpr int32_t kNoMaterial = 4;    // drawn with the default material
+  static constexpr int32_t kCartoon = 5;       // a cartoon material: the outline pass follows
 
   void collectRenderDatas(orvix::glrender::IRenderDevice* device,
                           orvix::engine::RenderCollector* collector) override {
@@ -145,6 +163,15 @@ class ScenePanel : public orvix::engine::Node {
       if (shader_ != nullptr)
         collector->queueShaderBatch(device, quad_.get(), identity_, identity_, shader_, {}, 1,
                                     blended ? 4 : 2, this, nullptr, depth_, id);
+      return;
+    }
+    if (kind_ == kNoMaterial) {
+      collector->addRenderDatas(device, 1, quad_.get(), identity_, identity_, this, nullptr, 2);
+      return;
+    }
+    if (kind_ == kCartoon) {
+      collector->addSkin2RenderDatas(device, 1, quad_.get(), identity_, identity_, this,
+                                     skin_.get(), 2);
       return;
     }
     collector->queueSkin2Batch(quad_.get(), identity_, identity_, skin_.get(), this, 1,
@@ -167,38 +194,25 @@ class ScenePanel : public orvix::engine::Node {
         shader_ = orvix::glrender::ReadShaderText(device, kPanelShader, nullptr);
       return;
     }
+    if (kind_ == kNoMaterial) return;
+    std::string creation;
     if (kind_ == kTextured) {
       const uint8_t texels[4 * 4] = {200, 100, 50, 255, 200, 100, 50, 255,
                                      200, 100, 50, 255, 200, 100, 50, 255};
       texture_ =
           device->CreateTexture("$scene_ground", texels, 2, 2, 0, 0,
                                 orvix::glrender::TEXTURE_2D | orvix::glrender::TEXTURE_NOMIPMAP);
-      skin_ = q5Kernel_CreateObject("Skin2");
-      skin_->_nShaderId = id;
-      orvix::engine::Pass2* pass = skin_->addNewTech("default")->addPass();
-      pass->_bEnableLight = false;
-      pass->_bEnableFog = false;
-      pass->_bEnableZTest = false;
-      pass->_bEnableZWrite = false;
-      pass->_nCullMode = 2;
-      pass->_nStageCount = 1;
-      pass->_nStreamMask =
-          orvix::engine::RenderDatas::kPositionFlag | orvix::engine::RenderDatas::kColorFlag;
-      pass->getStage(0)->_OpColor = {2, 3, 2, 0, 1};  // texture times vertex colour
-      pass->getStage(0)->_OpAlpha = {1, 3, 0, 0, 1};
-      pass->getTextureDef(0)->addFile("$scene_ground");
-      skin_->loadToDevice(nullptr);
-      return;
+      creation = "createSkin2_SceneGround('$scene_ground')";
+    } else if (kind_ == kCartoon) {
+      creation = "createSkin2_ScenePanelCartoon()";
+    } else {
+      auto flag = [](int32_t value) { return value != 0 ? "true" : "false"; };
+      creation = std::string("createSkin2_ScenePanel(") + flag(blend_) + ", " + flag(plain_) +
+                 ", " + flag(depthWrite_) + ")";
     }
-    skin_ = VertexColourSkin2(id, blend_ != 0);
-    if (plain_ != 0)
-      skin_->getTech("default")->getPass(0)->_nStreamMask =
-          orvix::engine::RenderDatas::kPositionFlag;
-    if (depthWrite_ != 0) {
-      orvix::engine::Pass2* pass = skin_->getTech("default")->getPass(0);
-      pass->_bEnableZTest = true;
-      pass->_bEnableZWrite = true;
-    }
+    orvix::engine::Skin2::CreateSkin2(skin_, creation.c_str(), 0, nullptr, nullptr);
+    skin_->_nShaderId = id;
+    skin_->loadToDevice(nullptr);
   }
 
   // Multiplies what it lies on by that surface's vertex colour.
@@ -221,6 +235,7 @@ class ScenePanel : public orvix::engine::Node {
   int32_t blend_ = 0;
   int32_t depthWrite_ = 0;
   int32_t plain_ = 0;
+  int32_t hilight_ = 0;
   int32_t kind_ = kVertexColour;
   orvix::glrender::IShader* shader_ = nullptr;
   float depth_ = 0.0f;
@@ -271,8 +286,44 @@ bool near(const Rgb& a, const Rgb& b) {
   return true;
 }
 
+// The template file's default, outline and glow materials, made the first
+// time they are asked for.
+orvix::engine::Skin2* templateMaterial(const char* creation, orvix::engine::Skin2::Ref& kept) {
+  if (!kept) {
+    orvix::engine::Skin2::CreateSkin2(kept, creation, 0, nullptr, nullptr);
+    if (kept) kept->loadToDevice(nullptr);
+  }
+  return kept.get();
+}
+orvix::engine::Skin2::Ref g_defaultMaterial;
+orvix::engine::Skin2::Ref g_outlineMaterial;
+
+orvix::engine::MaterialVariants TemplateVariants() {
+  orvix::engine::MaterialVariants variants;
+  variants.defaultMaterial = [] {
+    return templateMaterial("createSkin2_NoTex()", g_defaultMaterial);
+  };
+  variants.chooseOutline = [](orvix::engine::Skin2*) -> orvix::engine::Pass2* {
+    orvix::engine::Skin2* outline = templateMaterial("createSkin2_Outline()", g_outlineMaterial);
+    orvix::engine::Technique2* technique =
+        outline != nullptr ? outline->getChosenTechnique() : nullptr;
+    return technique != nullptr ? technique->getPass(0) : nullptr;
+  };
+  return variants;
+}
+
 class ViewSceneScreen : public ::testing::Test {
  protected:
+  void TearDown() override {
+    orvix::engine::SetMaterialVariants(orvix::engine::MaterialVariants());
+    orvix::engine::GetViewFrameHooks().createGlowMaterials = nullptr;
+    // Made again, on the next test's device.
+    orvix::engine::DefaultHilightCallback::instance().releaseGlowMaterials();
+    orvix::engine::DefaultHilightCallback::instance().glowCreated = false;
+    g_defaultMaterial = nullptr;
+    g_outlineMaterial = nullptr;
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
+  }
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
     orvix::glrender::RegisterRenderClasses();
@@ -283,6 +334,15 @@ class ViewSceneScreen : public ::testing::Test {
                                 &orvix::engine::destroyEngineObject<ScenePanel>,
                                 &ScenePanel::Table::instance());
     orvix::glrender::g_FrameTick = 1;
+    // The material templates, where the engine's registration reads them.
+    q5Kernel_CreateDirectory("/skin2");
+    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
+    if (!orvix::engine::registerEngineScripts())  // registered earlier in this process
+      ASSERT_TRUE(LuaUtil::DoFile("/skin2/template/s2t_entry.lua"));
+    orvix::engine::SetMaterialVariants(TemplateVariants());
+    orvix::engine::GetViewFrameHooks().createGlowMaterials = [](orvix::glrender::IRenderDevice*) {
+      orvix::engine::DefaultHilightCallback::instance().createGlowMaterials();
+    };
   }
   // Opens the view, loads the scene text into a new group that becomes its
   // root, and clears to black.
@@ -405,6 +465,15 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
   fading.attr("Plain", AttribValue(int32_t(1)));
   SceneXmlNode beyond = panel("beyond", {{-1, -1, 1, 1}}, {{1, 1, 0, 1}}, 0, 30);
   beyond.attr("CullDistance", AttribValue(20.0f));
+  // Bottom right: magenta without a material of its own, a blue cartoon
+  // panel that its outline makes lighter, and a red highlighted one that
+  // writes depth and so gets the glow.
+  SceneXmlNode bare = panel("bare", {{0.5f, -1, 0.75f, -0.5f}}, {{1, 0, 1, 1}}, 0, 10);
+  bare.attr("Kind", AttribValue(ScenePanel::kNoMaterial));
+  SceneXmlNode cartoon = panel("cartoon", {{0.75f, -1, 1, -0.5f}}, {{0, 0, 1, 1}}, 0, 10);
+  cartoon.attr("Kind", AttribValue(ScenePanel::kCartoon));
+  SceneXmlNode lit = panel("highlighted", {{0.5f, -0.5f, 0.75f, 0}}, {{1, 0, 0, 1}}, 0, 10);
+  lit.attr("DepthWrite", AttribValue(int32_t(1))).attr("Hilight", AttribValue(int32_t(1)));
   SceneXmlNode root("Group", "scene");
   root.child(panel("opaque", {{-1, -1, 0, 0}}, {{1, 0, 0, 1}}, 0, 10))
       .child(panel("blended", {{-0.5f, -1, 0.5f, 0}}, {{0, 1, 0, 0.5f}}, 1, 9))
@@ -414,7 +483,10 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       .child(ground)
       .child(receiver)
       .child(decal)
-      .child(beyond);
+      .child(beyond)
+      .child(bare)
+      .child(cartoon)
+      .child(lit);
   const std::string text = writeSceneXml({root});
 
   SceneView view;
@@ -465,6 +537,9 @@ TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRe
       {"the decal over its orange receiver", 40, 56, {255, 64, 0}},
       {"the fading node: 2/5 of white over the clear colour", 56, 56,
        over({255, 255, 255}, 0.4f, black)},
+      {"the default material: the vertex colour", 52, 8, {255, 0, 255}},
+      {"the cartoon panel with half yellow added by its outline", 60, 8, {128, 128, 255}},
+      {"the highlighted panel with half blue added by its glow", 52, 24, {255, 0, 128}},
   };
   ASSERT_EQ(view.frames.size(), 4u);
   for (const Probe& probe : probes) {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "device_fixture.h"
+#include "orvix/glrender/gl_capabilities.h"
 
 namespace orvix::test {
 namespace {
@@ -115,6 +116,33 @@ TEST_F(Redundancy, TooFewTextureUnitsEndTheStreams) {
                 "[IGLDevice::SetStreamSource] At least 2 texture units required.\n"});
   EXPECT_EQ(narrow.GetEnabledArrays(), uint32_t{STREAM_POSITION});
   narrow.FreeVertexArray(array);
+}
+
+// A layer's texture operation given again is not sent again, unless the
+// layer's texture switch came on since (the operation "disable" switches it
+// off) or the capability table changed.
+TEST_F(Redundancy, ARepeatedTextureOperationIsSentAgainOnlyAfterTheLayerChanged) {
+  const std::string disable2D = "disable " + std::to_string(GL_TEXTURE_2D);
+  auto disableStage = [this] {
+    device->SetTextureBlendColorOp(TEXTUREOP_DISABLE, TEXTUREARG_NONE, TEXTUREARG_NONE,
+                                   TEXTUREARG_NONE, 1.0f, false);
+  };
+  device->ActivateTextureLayer(0);
+  disableStage();
+  disableStage();
+  EXPECT_EQ(count(disable2D), 1);
+  device->EnableTexture(static_cast<TextureKind>(1), true);  // 2D
+  disableStage();
+  EXPECT_EQ(count(disable2D), 2);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  GetGLCapabilities()->setFlag("GL_ARB_texture_env_combine",
+                               GetGLCapabilities()->has("GL_ARB_texture_env_combine"));
+  disableStage();
+  EXPECT_EQ(count(disable2D), 3);
+  // Each layer keeps its own.
+  device->ActivateTextureLayer(1);
+  disableStage();
+  EXPECT_EQ(count(disable2D), 4);
 }
 
 }  // namespace

@@ -86,6 +86,9 @@ class Pass2 {
   bool _bEnableSpecular = false;
   bool _bSetLightDirToTFactor = false;
   bool _bEnableConstColor = false;
+  // The pass draws with user clip plane 0 switched off (the render queue
+  // turns an enabled plane off around the draw). No script reaches it.
+  bool _bDisableClipPlane = false;
   orvix::glrender::DynamicVector _ConstColor;
   // Scripts reach it live; the drawing thread reads it through
   // currentConstColor.
