@@ -168,11 +168,9 @@ DlgCtrlDetail* CDlgBase::reuseCtrl(DlgCtrlDetail* entry, const char* type, const
     return nullptr;
   }
   *reused = true;
-  if (parent != nullptr && parent != widget->getParent()) {
-    AutoRef<Widget> keep(widget);
-    if (Container* oldParent = widget->getParent()) oldParent->removeChild(widget);
-    parent->addChild(widget);
-  }
+  // The control cannot go under itself or its own child.
+  if (parent != nullptr && parent != widget->getParent() && !parent->addChild(widget))
+    return nullptr;
   for (int i = 0; i < 4; ++i) {
     entry->rect[i] = values[i];
     entry->align[i] = flags[i];

@@ -48,6 +48,23 @@ struct LayoutReaders {
 
 namespace {
 
+// One level deeper while it lives, when the element lies within the bound.
+class ReadDepthScope {
+ public:
+  ReadDepthScope(CDlgBase& dialog, const TiXmlElement& element)
+      : dialog_(dialog), entered_(LayoutReaders::enter(dialog, element)) {}
+  ~ReadDepthScope() {
+    if (entered_) LayoutReaders::leave(dialog_);
+  }
+  ReadDepthScope(const ReadDepthScope&) = delete;
+  ReadDepthScope& operator=(const ReadDepthScope&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  CDlgBase& dialog_;
+  bool entered_;
+};
+
 int32_t intAttribute(const TiXmlElement& element, const char* name, int32_t absent) {
   const char* text = element.Attribute(name);
   return text != nullptr ? std::atoi(text) : absent;
@@ -274,11 +291,8 @@ DlgCtrlDetail* CDlgBase::readCtrl(TiXmlElement* element, Container* parent) {
     return nullptr;
   }
   if (!type->second.control) return nullptr;
-  if (!LayoutReaders::enter(*this, *element)) return nullptr;
-  struct Leave {
-    CDlgBase& dialog;
-    ~Leave() { LayoutReaders::leave(dialog); }
-  } leave{*this};
+  const ReadDepthScope depth(*this, *element);
+  if (!depth.entered()) return nullptr;
 
   const char* name = element->Attribute("id");
   const char* caption = element->Attribute("caption");
@@ -358,11 +372,8 @@ void CDlgBase::readElementControl(TiXmlElement* element, Container* parent, bool
   const auto& types = LayoutReaders::instance().elementForm;
   const auto type = types.find(element->Value());
   if (type == types.end()) return;
-  if (!LayoutReaders::enter(*this, *element)) return;
-  struct Leave {
-    CDlgBase& dialog;
-    ~Leave() { LayoutReaders::leave(dialog); }
-  } leave{*this};
+  const ReadDepthScope depth(*this, *element);
+  if (!depth.entered()) return;
 
   const char* name = element->Attribute("id");
   const char* caption = element->Attribute("caption");

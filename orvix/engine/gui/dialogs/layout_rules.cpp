@@ -1,5 +1,4 @@
-// The placement rule of layout files, their number lists and the nesting
-// scan that runs before a layout text is parsed.
+// The placement rule of layout files and their number lists.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -67,60 +66,6 @@ int32_t ReadFourInts(const char* text, int32_t out[4]) {
     ++at;
   }
   return count;
-}
-
-bool XmlNestingWithin(const char* text, size_t length, int32_t limit) {
-  int64_t depth = 0;
-  size_t i = 0;
-  auto startsWith = [&](const char* word) {
-    size_t k = 0;
-    for (; word[k] != '\0'; ++k)
-      if (i + k >= length || text[i + k] != word[k]) return false;
-    return true;
-  };
-  auto skipPast = [&](const char* word) {
-    while (i < length && !startsWith(word)) ++i;
-    size_t k = 0;
-    while (word[k] != '\0') ++k;
-    i += k;
-  };
-  while (i < length && text[i] != '\0') {
-    if (text[i] != '<') {
-      ++i;
-      continue;
-    }
-    if (startsWith("<!--")) {
-      skipPast("-->");
-    } else if (startsWith("<![CDATA[")) {
-      skipPast("]]>");
-    } else if (startsWith("<?") || startsWith("<!")) {
-      skipPast(">");
-    } else if (startsWith("</")) {
-      if (depth > 0) --depth;
-      skipPast(">");
-    } else {
-      // An opening tag: one level deeper unless it closes itself.
-      if (++depth > limit) return false;
-      ++i;
-      char quote = 0;
-      while (i < length && text[i] != '\0') {
-        const char c = text[i];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          if (text[i - 1] == '/') --depth;
-          ++i;
-          break;
-        } else if (c == '<') {
-          break;  // a broken tag: the next one starts here
-        }
-        ++i;
-      }
-    }
-  }
-  return true;
 }
 
 }  // namespace orvix::engine

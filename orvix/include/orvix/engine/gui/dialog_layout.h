@@ -31,9 +31,4 @@ void PercentRect(const int32_t values[4], int32_t rect[4]);
 // accepted); missing numbers stay as they are. The count read.
 int32_t ReadFourInts(const char* text, int32_t out[4]);
 
-// True when no element of the XML text nests deeper than limit levels, as
-// far as a scan of its tags tells (never less deep than the XML reader
-// sees it).
-bool XmlNestingWithin(const char* text, size_t length, int32_t limit);
-
 }  // namespace orvix::engine

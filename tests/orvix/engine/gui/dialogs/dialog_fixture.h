@@ -18,8 +18,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
-#include "support/gui_style_writer.h"
-#include "support/gui_test_manager.h"
+#include "support/gui_test_fixture.h"
 #include "support/layout_writer.h"
 #include "support/temp_dir.h"
 
@@ -28,10 +27,7 @@ namespace orvix::test {
 class DialogTest : public ::testing::Test {
  public:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::engine::RegisterGUIClasses();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(
-        WriteGuiStyleXml(FirstGuiStyleFixture()));
+    StartGuiKernel();
     factory_ = q5Kernel_GetKernelServer()->GetFactory();
     liveAtStart_ = factory_->GetLiveObjectCount();
     root_ = &orvix::engine::GUIManager::instance();

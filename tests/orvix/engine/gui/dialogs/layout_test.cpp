@@ -81,16 +81,6 @@ TEST(LayoutAnchoring, TableOfCases) {
   EXPECT_EQ(rect[0], 2000000000);
 }
 
-TEST(LayoutNesting, ScanCountsOpenTagsOnly) {
-  const std::string flat = "<a><b/><c x='/>'></c><!-- <d> --><![CDATA[<e>]]></a>";
-  EXPECT_TRUE(orvix::engine::XmlNestingWithin(flat.data(), flat.size(), 2));
-  EXPECT_FALSE(orvix::engine::XmlNestingWithin(flat.data(), flat.size(), 1));
-  std::string deep;
-  for (int i = 0; i < 300; ++i) deep += "<w>";
-  EXPECT_FALSE(orvix::engine::XmlNestingWithin(deep.data(), deep.size(), 256));
-  EXPECT_TRUE(orvix::engine::XmlNestingWithin(deep.data(), deep.size(), 300));
-}
-
 class LayoutFiles : public DialogTest {};
 
 // The attribute form: anchors against the parent, windowz, show, enable,
@@ -285,6 +275,23 @@ TEST_F(LayoutFiles, BoundsAndRefusals) {
   EXPECT_TRUE(log_.contains("element <window> nested deeper than 64 levels, skipped."));
   EXPECT_EQ(deep->controls().size(), 64u);
   CDlgMgr::instance().destroyDialog(deep);
+
+  // A control named like its own window, or like the GUI root's child
+  // that holds it, would close a loop in the tree: refused.
+  const std::string loop = writeLayout(
+      "loop.xml",
+      "<window id=\"loopWin\"><rect value=\"0,0,50,50\"/><window id=\"loopInner\">"
+      "<rect value=\"0,0,20,20\"/><button id=\"loopWin\"/><label id=\"loopInner\"/></window>"
+      "</window>");
+  log_.clear();
+  auto* looped = new CDlgBase();
+  ASSERT_TRUE(looped->Create(loop.c_str(), true, false));
+  EXPECT_TRUE(
+      log_.contains("[Container::addChild]<loopWin> cannot go under itself or its own child."));
+  EXPECT_EQ(looped->findCtrl("loopInner")->getParent(), looped->getWindow());
+  EXPECT_EQ(looped->getWindow()->getParent(), root_);
+  EXPECT_EQ(looped->controls().size(), 2u);
+  CDlgMgr::instance().destroyDialog(looped);
 
   std::string tooDeep;
   for (int i = 0; i < 400; ++i) tooDeep += "<window>";
