@@ -321,7 +321,7 @@ void Widget::setLookAtView() {
   // the world moves 5 away along -z (row vectors, translation in row 3).
   static const float kLookAt[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
   std::copy(std::begin(kLookAt), std::end(kLookAt), viewMatrix_);
-  viewMatrixChanged_ = 1;
+  cameraPathChanged_ = 1;
 }
 
 void Widget::setCameraProjection(bool perspective, float nearPlane, float farPlane,

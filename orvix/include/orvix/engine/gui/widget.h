@@ -345,7 +345,6 @@ class Widget : public orvix::kernel::q5Object {
   uint8_t keyOverflowLogged_[4] = {0, 0, 0, 0};
   int32_t keyTrackType_[4] = {0, 0, 0, 0};
   int32_t keyTrackRepeat_[4] = {0, 0, 0, 0};
-  uint8_t viewMatrixChanged_ = 0;
   std::string sceneFile_;
   uint8_t sceneFileChanged_ = 0;
   float viewMatrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
