@@ -14,6 +14,7 @@ namespace layout_file_tests {
 using orvix::engine::AnchorRect;
 using orvix::engine::CDlgBase;
 using orvix::engine::CDlgMgr;
+using orvix::engine::DlgCtrlDetail;
 using orvix::engine::GUI_window;
 using orvix::engine::Widget;
 using orvix::test::DialogTest;
@@ -79,6 +80,16 @@ TEST(LayoutAnchoring, TableOfCases) {
   const uint32_t relative[4] = {4, 0, 0, 0};
   AnchorRect(big, relative, 2000000000, 1, rect);
   EXPECT_EQ(rect[0], 2000000000);
+}
+
+TEST(LayoutAnchoring, PercentRectInSixtyFourBits) {
+  const int32_t values[4] = {INT32_MAX, 500, -1000, 1001};
+  int32_t rect[4];
+  orvix::engine::PercentRect(values, rect);
+  EXPECT_EQ(rect[0], 1717986917) << "no 32-bit overflow of the product";
+  EXPECT_EQ(rect[1], 300);
+  EXPECT_EQ(rect[2], -800);
+  EXPECT_EQ(rect[3], 600) << "rounded toward zero";
 }
 
 class LayoutFiles : public DialogTest {};
@@ -330,6 +341,103 @@ TEST_F(LayoutFiles, DisplayKeysAndScene) {
   EXPECT_EQ(overflowLines, 1);
   EXPECT_EQ(win->viewMatrix()[14], -5.0f);
   CDlgMgr::instance().removeDialog(&dialog);
+}
+
+// The common keys of the attribute form, applied in their order around
+// the type's reader, and window reader B.
+TEST_F(LayoutFiles, AttributeFormCommonKeys) {
+  LayoutControl window{"window", "ckWin", {0, 0, 200, 100}, {0, 0, 8, 8}, "Title"};
+  window.attributes = {{"movable", "1"},
+                       {"scrollbar", "1"},
+                       {"autochangeheight", "1"},
+                       {"autoscroll", "0"},
+                       {"exinfo", "free text"}};
+  window.innerXml =
+      "<scrollbar kind=\"horizontal\" stopside=\"top\" autohide=\"1\" scrollstep=\"7\"/>";
+  LayoutControl button{"button", "ckBtn", {1, 1, 50, 20}, {0, 0, 8, 8}, "Go"};
+  button.attributes = {{"border", "1, 2,3,4"},  {"capalignH", "left"}, {"capalignV", "bottom"},
+                       {"autoCutCaption", "0"}, {"prompt", "tip"},     {"style", "default"}};
+  button.innerXml =
+      "<font name=\"titlefont\" color=\"10,20,30,40\" colormouseon=\"1,2,3,4\" "
+      "outlinecolor=\"5,6,7\"/>";
+  LayoutControl skinned{"label", "ckSkin", {1, 30, 50, 20}, {0, 0, 8, 8}};
+  skinned.innerXml = "<image skin=\"s.tga\" uv=\"0.25,0.5,0.75\"/>";
+  window.children = {button, skinned};
+  const std::string file = writeLayout("common.xml", WriteAttributeLayout({window}));
+  CDlgBase dialog;
+  ASSERT_TRUE(dialog.Create(file.c_str(), true, false));
+  GUI_window* win = dialog.getWindow();
+  EXPECT_TRUE(win->isMovable());
+  EXPECT_EQ(win->getCaption(), "Title") << "the caption comes after the reader";
+  EXPECT_TRUE(win->isScrollBarShown());
+  EXPECT_FALSE(win->getAutoScroll());
+  EXPECT_TRUE(win->getScrollAutoHide());
+  EXPECT_EQ(win->getScrollStep(), 7);
+  EXPECT_EQ(win->getExInfo(), "free text");
+
+  Widget* ok = dialog.findCtrl("ckBtn");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->getCaption(), "Go");
+  EXPECT_EQ((std::vector<int32_t>(ok->getBorder(), ok->getBorder() + 4)),
+            (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(ok->getCapAlignH(), 0);
+  EXPECT_EQ(ok->getCapAlignV(), 1);
+  EXPECT_FALSE(ok->getAutoCutCaption());
+  EXPECT_EQ(ok->getPrompt(), "tip");
+  EXPECT_EQ(ok->getFont(), "titlefont");
+  int32_t colour[4];
+  ASSERT_TRUE(ok->getTextColorSlot(0, colour));
+  EXPECT_EQ((std::vector<int32_t>(colour, colour + 4)), (std::vector<int32_t>{10, 20, 30, 40}));
+  ASSERT_TRUE(ok->getTextColorSlot(1, colour));
+  EXPECT_EQ((std::vector<int32_t>(colour, colour + 4)), (std::vector<int32_t>{1, 2, 3, 4}));
+  ok->getOutlineColor(&colour[0], &colour[1], &colour[2], &colour[3]);
+  EXPECT_EQ((std::vector<int32_t>(colour, colour + 3)), (std::vector<int32_t>{5, 6, 7}));
+
+  Widget* skin = dialog.findCtrl("ckSkin");
+  const DlgCtrlDetail* entry = dialog.GetDlgCtrlDetail(skin);
+  EXPECT_EQ(entry->imageName, "s.tga");
+  EXPECT_EQ((std::vector<float>(entry->imageRect, entry->imageRect + 4)),
+            (std::vector<float>{0.25f, 0.5f, 0.75f, 0.0f}));
+
+  // SetCtrlRect truncates and lays out again; Show of a shown dialog does
+  // nothing.
+  const float rect[4] = {10.9f, 0.0f, 100.7f, 20.0f};
+  dialog.SetCtrlRect("ckBtn", rect, nullptr);
+  EXPECT_EQ((std::vector<int32_t>(entry->rect, entry->rect + 4)),
+            (std::vector<int32_t>{1, 30, 50, 20}))
+      << "another control's record is untouched";
+  const DlgCtrlDetail* okEntry = dialog.GetDlgCtrlDetail(ok);
+  EXPECT_EQ((std::vector<int32_t>(okEntry->rect, okEntry->rect + 4)),
+            (std::vector<int32_t>{10, 0, 100, 20}));
+  EXPECT_EQ(rectOf(ok), (std::vector<int32_t>{10, 0, 100, 20}));
+  dialog.SetCtrlRect("nobody", rect, nullptr);
+  win->setVisible(false);
+  win->setVisible(true);
+  dialog.Show(true, true);
+  EXPECT_TRUE(dialog.isShow());
+}
+
+// The element form: the window reader's "movable" child, "fontcolor",
+// "style" and "font" children, and a control type the form does not know.
+TEST_F(LayoutFiles, ElementFormKeys) {
+  LayoutControl window{"window", "ekWin", {0, 0, 200, 100}};
+  window.innerXml = "<movable/>";
+  LayoutControl label{"label", "ekLabel", {1, 2, 30, 10}, {}, "Text", "default"};
+  label.innerXml = "<fontcolor value=\"9,8,7,6\"/><font name=\"bigfont\"/>";
+  LayoutControl tree{"tree", "ekTree", {1, 2, 30, 10}};
+  window.children = {label, tree};
+  const std::string file = writeLayout("elemkeys.xml", WriteElementLayout({window}));
+  CDlgBase dialog;
+  ASSERT_TRUE(dialog.Create(file.c_str(), true, false));
+  EXPECT_TRUE(dialog.getWindow()->isMovable()) << "a movable child without a value";
+  Widget* text = dialog.findCtrl("ekLabel");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->getCaption(), "Text");
+  EXPECT_EQ(text->getFont(), "bigfont");
+  int32_t colour[4];
+  text->getColor(&colour[0], &colour[1], &colour[2], &colour[3]);
+  EXPECT_EQ((std::vector<int32_t>(colour, colour + 4)), (std::vector<int32_t>{9, 8, 7, 6}));
+  EXPECT_EQ(named("ekTree"), nullptr) << "not a type of the element form";
 }
 
 }  // namespace layout_file_tests
