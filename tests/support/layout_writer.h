@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/gui_style_writer.h"
+
 namespace orvix::test {
 
 struct LayoutControl {
@@ -40,19 +42,7 @@ struct LayoutControl {
 
 namespace layout_detail {
 
-inline std::string escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+inline std::string escape(const std::string& text) { return EscapeStyleText(text); }
 
 template <class T>
 std::string four(const std::array<T, 4>& values) {
