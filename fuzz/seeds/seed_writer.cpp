@@ -24,6 +24,7 @@
 #include "seed_output.h"
 #include "support/attrib_probe.h"
 #include "support/gui_style_writer.h"
+#include "support/layout_writer.h"
 #include "support/pack_fixtures.h"
 #include "zephrin/codec_bytes.h"
 #include "zephrin/encourage_bytes.h"
@@ -64,6 +65,29 @@ void guiSeeds() {
   // The view's input routing: op, value, sink answers. Presses of two
   // buttons, a move, a wheel notch, the releases in the other order, a
   // key taken by the dialogs and Control+C.
+  // Layout files: the first byte picks Create (0), LoadGUI of a dialog
+  // file (1) or of a parent file (2). Both forms, display keys, a scroll
+  // bar child, nested windows, and controls added to the host dialog's
+  // panel.
+  auto layoutSeed = [](const std::string& name, char mode, const std::string& text) {
+    seed("fuzz_gui_layout", name, std::string(1, mode) + text);
+  };
+  auto controls = SampleDialogControls("seed");
+  controls[0].innerXml =
+      "<dyna_display><angle type=\"1\" repeat=\"1\"><k value=\"0,0\"/><k value=\"500,1.5\"/>"
+      "</angle><offsetx><k value=\"100,4\"/></offsetx></dyna_display>"
+      "<scrollbar kind=\"horizontal\" stopside=\"left\" width=\"12\"/>";
+  controls[0].children[0].align = {1, 1, 8, 8};
+  controls[0].children[0].rect = {-110, -40, 100, 30};
+  layoutSeed("attribute-form.xml", 0, WriteAttributeLayout(controls, 2, 1));
+  layoutSeed("element-form.xml", 0, WriteElementLayout(SampleDialogControls("elem")));
+  auto named = SampleDialogControls("lua");
+  named[0].attributes = {{"show", "0"}};
+  layoutSeed("script-dialog.xml", 1, WriteAttributeLayout(named));
+  layoutSeed("parent-file.xml", 2,
+             "<button parent=\"fzPanel\" id=\"added\"><rect value=\"1,2,30,10\" "
+             "align=\"0,0,8,8\"/></button>\n<label parent=\"fzHost\" caption=\"x\"/>\n"
+             "<window parent=\"nobody\"/>\n");
   seed("fuzz_view_input", "buttons.bin",
        Bytes{2, 0, 0, 2, 2, 1, 4, 9, 0, 5, 1, 0, 3, 0, 0, 3, 2, 0, 0, 7, 2, 0x80, 46, 1});
 }

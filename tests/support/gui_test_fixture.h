@@ -26,15 +26,19 @@ struct SeenEvent {
   uint32_t data2;
 };
 
+// The kernel with the widget classes and the first style fixture loaded.
+inline void StartGuiKernel() {
+  q5Kernel_GetKernelServer()->Initialize();
+  orvix::engine::RegisterGUIClasses();
+  orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(WriteGuiStyleXml(FirstGuiStyleFixture()));
+}
+
 class GuiTest : public ::testing::Test {
  public:
   using WidgetRef = orvix::utils::AutoRef<orvix::engine::Widget>;
 
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::engine::RegisterGUIClasses();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(
-        WriteGuiStyleXml(FirstGuiStyleFixture()));
+    StartGuiKernel();
     factory_ = q5Kernel_GetKernelServer()->GetFactory();
     liveAtStart_ = factory_->GetLiveObjectCount();
     manager_ = std::make_unique<GuiTestManager>();

@@ -7,6 +7,7 @@
 
 #include "orvix/engine/gui/manager.h"
 #include "orvix/engine/gui/widget_node_calls.h"
+#include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
 
@@ -61,8 +62,19 @@ std::vector<Widget*> Container::children() const {
   return all;
 }
 
+bool Container::refusesAsChild(const Widget* child) const {
+  for (const Widget* at = this; at != nullptr; at = at->getParent()) {
+    if (at != child) continue;
+    orvix::kernel::LogError(
+        "[Container::addChild]<%s> cannot go under itself or its own child.\r\n",
+        child->GetObjectName());
+    return true;
+  }
+  return false;
+}
+
 bool Container::addChild(Widget* child) {
-  if (child == nullptr) return false;
+  if (child == nullptr || refusesAsChild(child)) return false;
   orvix::utils::AutoRef<Widget> keep(child);
   if (Container* oldParent = child->getParent()) oldParent->removeChild(child);
   layers_[child->getWindowZ()].emplace_back(child);

@@ -48,7 +48,7 @@ void Manager::setLinkHighlight(LinkHighlight callout) { linkHighlight() = std::m
 // ---- tree ----
 
 bool Manager::addChild(Widget* child) {
-  if (child == nullptr) return false;
+  if (child == nullptr || refusesAsChild(child)) return false;
   orvix::utils::AutoRef<Widget> keep(child);
   if (Container* oldParent = child->getParent()) oldParent->removeChild(child);
   child->setParentLink(this);
@@ -95,10 +95,8 @@ orvix::utils::AutoRef<Widget> Manager::createWidget(const char* type, const char
     return nullptr;
   }
   widget->setWindowZ(windowz);
-  if (parent != nullptr)
-    parent->addChild(widget.get());
-  else
-    addChild(widget.get());
+  if (!(parent != nullptr ? parent->addChild(widget.get()) : addChild(widget.get())))
+    return nullptr;
   widget->setManager(this);
   widget->setCaption(caption);
   static const int32_t kEmpty[4] = {0, 0, 0, 0};

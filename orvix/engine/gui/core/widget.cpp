@@ -1,6 +1,7 @@
 // Widget fields, captions, flags, font, image and geometry.
 #include "orvix/engine/gui/widget.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
@@ -308,8 +309,27 @@ bool Widget::addDisplayKey(int32_t track, float time, float value) {
     }
     return false;
   }
-  keys.emplace_back(time, value);
+  auto at =
+      std::lower_bound(keys.begin(), keys.end(), time,
+                       [](const std::pair<float, float>& key, float t) { return key.first < t; });
+  keys.insert(at, std::make_pair(time, value));
   return true;
+}
+
+void Widget::setLookAtView() {
+  // Eye (0, 0, 5) looking at the origin with up (0, 1, 0): the axes stay,
+  // the world moves 5 away along -z (row vectors, translation in row 3).
+  static const float kLookAt[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1};
+  std::copy(std::begin(kLookAt), std::end(kLookAt), viewMatrix_);
+  cameraPathChanged_ = 1;
+}
+
+void Widget::setCameraProjection(bool perspective, float nearPlane, float farPlane,
+                                 const float projection[4]) {
+  perspective_ = perspective;
+  near_ = nearPlane;
+  far_ = farPlane;
+  for (int i = 0; i < 4; ++i) projection_[i] = projection[i];
 }
 
 void Widget::setSceneFile(const char* file) {

@@ -153,10 +153,9 @@ orvix::utils::AutoRef<Widget> GUIManager::createWidget(const char* type, const c
     if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget.get());
     widget->setManager(this);
   }
-  if (parent != nullptr)
-    parent->addChild(widget.get());
-  else
-    addChild(widget.get());
+  // An existing widget cannot go under itself or its own child.
+  if (!(parent != nullptr ? parent->addChild(widget.get()) : addChild(widget.get())))
+    return nullptr;
   if (rect != nullptr) widget->setRect(rect);
   widget->setCaption(caption != nullptr ? caption : "");
   widget->setStyle(nullptr);

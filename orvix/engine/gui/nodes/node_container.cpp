@@ -22,6 +22,10 @@ NodeContainerV::NodeContainerV() {
 }
 
 NodeContainerV::~NodeContainerV() {
+  if (ownCamera_) {
+    removeRenderCallback(ownCamera_.get());
+    ownCamera_.reset();
+  }
   for (auto& layer : children_) {
     for (auto& child : layer)
       if (child) child->parentNode_ = nullptr;
@@ -83,6 +87,7 @@ void NodeContainerV::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   reloadIfDirty(device);
   syncFromWidget();
   collectSelf(device, collector);
+  updateOwnView(device);
 
   int32_t savedClip[4];
   std::memcpy(savedClip, collector->_clipRect, sizeof savedClip);
@@ -102,6 +107,7 @@ void NodeContainerV::collectRenderDatas(orvix::glrender::IRenderDevice* device,
     collector->_clipRect[3] = narrow(std::max<int64_t>(0, end[1] - start[1]));
   }
 
+  if (ownCamera_) ownCamera_->prepareFrame(device);
   if (widget_->showCaption_ != 0) {
     updateText();
     Ntextsegment::collectRenderDatas(device, collector);

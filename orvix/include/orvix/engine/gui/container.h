@@ -22,8 +22,10 @@ class Container : public Widget {
   void setMoved(bool moved) override;
   int32_t processMouse(const MouseInput& input, Manager* manager) override;
   void setOwnerDialog(CDlgBase* dialog) override;
-  // True on success; false for a null child.
+  // True on success; false for a null child, or (with an Error line) for
+  // this container itself or one of its ancestors, which would close a loop.
   virtual bool addChild(Widget* child);
+  bool refusesAsChild(const Widget* child) const;
   // True when the child was found in the layer of its windowz.
   virtual bool removeChild(Widget* child);
   virtual void onChildrenChanged() {}

@@ -253,11 +253,24 @@ class Widget : public orvix::kernel::q5Object {
   // lie outside them) and controls that react outside themselves do not.
   bool ignoresPointerOutside() const { return ignoresPointerOutside_ != 0; }
 
-  // Appends a key to the track of angle (0), scale (1), offset x (2) or
-  // offset y (3). A track takes at most kMaxDisplayKeys keys: the first key
-  // beyond is logged once per track and every key beyond is dropped (false).
+  // Adds a key to the track of angle (0), scale (1), offset x (2) or
+  // offset y (3), in time order before the keys of the same time. A track
+  // takes at most kMaxDisplayKeys keys: the first key beyond is logged once
+  // per track and every key beyond is dropped (false).
   static constexpr size_t kMaxDisplayKeys = 1024;
   bool addDisplayKey(int32_t track, float time, float value);
+  void setDisplayTrackType(int32_t track, int32_t type) { keyTrackType_[track & 3] = type; }
+  void setDisplayTrackRepeat(int32_t track, int32_t repeat) { keyTrackRepeat_[track & 3] = repeat; }
+  int32_t displayTrackType(int32_t track) const { return keyTrackType_[track & 3]; }
+  int32_t displayTrackRepeat(int32_t track) const { return keyTrackRepeat_[track & 3]; }
+  // The 3D view's camera: a look-at view from (0, 0, 5) to the origin with
+  // up (0, 1, 0), marked changed; and the projection values.
+  void setLookAtView();
+  void setCameraProjection(bool perspective, float nearPlane, float farPlane,
+                           const float projection[4]);
+  const float* viewMatrix() const { return viewMatrix_; }
+  bool isPerspective() const { return perspective_ != 0; }
+  const float* projectionValues() const { return projection_; }
   const std::vector<std::pair<float, float>>& displayKeys(int32_t track) const {
     return keyTracks_[static_cast<size_t>(track) & 3];
   }
@@ -330,6 +343,8 @@ class Widget : public orvix::kernel::q5Object {
   // Key tracks of the four animated values (time, value), read by the node.
   std::array<std::vector<std::pair<float, float>>, 4> keyTracks_;
   uint8_t keyOverflowLogged_[4] = {0, 0, 0, 0};
+  int32_t keyTrackType_[4] = {0, 0, 0, 0};
+  int32_t keyTrackRepeat_[4] = {0, 0, 0, 0};
   std::string sceneFile_;
   uint8_t sceneFileChanged_ = 0;
   float viewMatrix_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -7,11 +7,14 @@
 // base) and hands one batch to the pass's collector. Main thread only.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "orvix/engine/camera.h"
 #include "orvix/engine/font/ntextsegment.h"
 #include "orvix/engine/gui/gui_services.h"
+#include "orvix/engine/render_callback.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/engine/render_queue.h"
 #include "orvix/kernel/autoref.h"
@@ -21,6 +24,7 @@ namespace orvix::engine {
 class Widget;
 class Manager;
 class NodeContainerV;
+class Group;
 
 // The font of a name for captions and measurements (the GUI manager's
 // fonts); also installed as the text segments' lookup. Null: no fonts.
@@ -98,6 +102,30 @@ class ContainerV : public WidgetV {
   virtual void addChildNode(WidgetV* child) = 0;
   virtual bool removeChildNode(WidgetV* child) = 0;
   virtual void bringChildToFront(WidgetV* child) = 0;
+};
+
+// The own 3D view of a widget: a camera (render flags 16) with its own scene
+// root, an "Ntransform" that updates every frame. Drawn as the render hook
+// of the widget's batch, under an ambient light of 0xDDDDDDDD.
+class RenderCallbackCamera : public RenderCallback {
+ public:
+  static constexpr uint32_t kViewAmbient = 0xDDDDDDDDu;
+
+  RenderCallbackCamera();
+  ~RenderCallbackCamera() override;
+  const char* name() const override { return "camera"; }
+  // Saves the device's ambient light, draws the camera's collected frame
+  // under kViewAmbient, and restores it.
+  void begin(orvix::glrender::IRenderDevice* device, RenderQueueEntry* entry, Pass2* pass,
+             RenderQueue* queue) override;
+  // Collects the root for the device and swaps the camera's collectors.
+  void prepareFrame(orvix::glrender::IRenderDevice* device);
+  Camera& camera() { return camera_; }
+  Group* root() const;
+
+ private:
+  Camera camera_;
+  orvix::kernel::AutorefObject root_;
 };
 
 class NodeContainerV : public ContainerV, public RenderDatas {
@@ -180,6 +208,15 @@ class NodeContainerV : public ContainerV, public RenderDatas {
   uint32_t colour() const { return colour_; }
   int32_t renderClass() const { return renderClass_; }
 
+  // ---- the own 3D view ----
+  // On: the camera is made (when there is none) and attached as the
+  // node's render callback; off: detached, the camera kept.
+  void setOwnCamera(bool on);
+  RenderCallbackCamera* ownCamera() const { return ownCamera_.get(); }
+  // A derived node that drives its camera itself keeps the scene setting
+  // and the view matrix and path to itself.
+  virtual bool isCameraDriven() const { return false; }
+
  protected:
   // The screen (the manager's rectangle) width and height; 0 without one.
   void screenSize(int32_t& width, int32_t& height) const;
@@ -188,6 +225,9 @@ class NodeContainerV : public ContainerV, public RenderDatas {
   // The frame step's reload: colour, image and geometry of a dirty widget.
   void reloadIfDirty(orvix::glrender::IRenderDevice* device);
   void collectChildren(orvix::glrender::IRenderDevice* device, RenderCollector* collector);
+  // The frame step's own 3D view: the scene setting, then the camera update.
+  void updateOwnView(orvix::glrender::IRenderDevice* device);
+  void updateOwnCamera();
 
   std::vector<orvix::utils::AutoRef<NodeContainerV>> children_[kLayers];
   NodeContainerV* parentNode_ = nullptr;
@@ -211,6 +251,7 @@ class NodeContainerV : public ContainerV, public RenderDatas {
   int32_t renderClass_ = 3;
   Matrix44 queuedView_;
   Matrix44 queuedModel_;
+  std::unique_ptr<RenderCallbackCamera> ownCamera_;
 };
 
 // The desktop: the GUI manager's node. It draws nothing of its own and does

@@ -1,0 +1,230 @@
+#pragma once
+// Dialogs: a top window built from an XML layout file, a table of the
+// controls the dialog created with their layout records, the flags the
+// dialog manager reads, and the hooks through which a concrete dialog reacts
+// to creation, events, keys, showing, resizing and drag and drop. Every
+// widget a dialog creates carries the dialog as its owner, which is how GUI
+// events find their dialog. Main thread only.
+#include <luabind/object.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orvix/engine/gui/gui_window.h"
+#include "orvix/kernel/autoref.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+class TiXmlNode;
+
+namespace orvix::engine {
+
+class Manager;
+
+// The layout record of one control.
+struct DlgCtrlDetail {
+  int32_t rect[4] = {0, 0, 0, 0};     // rectangle values as written in the layout
+  uint32_t align[4] = {0, 0, 0, 0};   // anchoring flags
+  uint8_t enabled = 1;                // the layout's "enable"
+  std::string imageName;              // image file, texture or skin name
+  float imageRect[4] = {0, 0, 0, 0};  // the image rectangle given with it
+  orvix::utils::AutoRef<Widget> widget;
+};
+
+// The root every dialog creates its controls in: the GUI manager, unless a
+// host or a test installed another root (null: the GUI manager again).
+Manager& DialogGuiRoot();
+void SetDialogGuiRoot(Manager* root);
+
+class CDlgBase {
+ public:
+  CDlgBase();
+  virtual ~CDlgBase();
+  CDlgBase(const CDlgBase&) = delete;
+  CDlgBase& operator=(const CDlgBase&) = delete;
+
+  // ---- hooks, in slot order ----
+  // topMost stored; the window (when there is one) made top-most as asked
+  // and shown or hidden; registered with the dialog manager.
+  virtual bool OnCreate(bool show, bool topMost);
+  // 2: the dialog handled the event completely.
+  virtual int32_t ProcessMsg(GUIEvent* /*event*/) { return 0; }
+  // Non-zero consumes the key.
+  virtual int32_t ProcessKeyDown(uint32_t /*key*/) { return 0; }
+  virtual int32_t ProcessKeyUp(uint32_t /*key*/) { return 0; }
+  virtual void Show(bool show, bool withSound);
+  virtual void OnResize(bool applyPosition);
+  virtual void OnDismiss() {}
+  virtual bool onDragItemFromHere(Widget* /*source*/, Widget* /*target*/, uint16_t /*low*/,
+                                  uint16_t /*high*/) {
+    return true;
+  }
+  virtual void onInitDlg() {}
+  virtual void onXmlLoad(TiXmlElement* /*window*/) {}
+
+  // ---- loading ----
+  // Reads the layout, then makes the window top-most as asked and shows or
+  // hides it (no sound, no show hook). False when the file cannot be read
+  // or has no "window" element.
+  bool Create(const char* file, bool show, bool topMost);
+  bool load(const char* file, bool reload);
+  bool loadFromDocument(TiXmlDocument& document);
+  bool createFromDocument(TiXmlDocument& document, bool show, bool topMost, bool multiInstance);
+
+  // ---- controls ----
+  // Creates (or, while reloading, reuses) a control of "GUI_" + type and
+  // records it; null when the GUI root cannot create it.
+  DlgCtrlDetail* createCtrl(const char* type, const char* caption, const char* name,
+                            const char* prompt, const int32_t values[4], const uint32_t flags[4],
+                            Container* parent, int32_t windowz);
+  DlgCtrlDetail* findCtrlEntry(const char* name);
+  DlgCtrlDetail* GetDlgCtrlDetail(Widget* widget);
+  Widget* findCtrl(const char* name);
+  // Destroys the widget in any case; true when it was one of this
+  // dialog's controls.
+  bool delCtrl(Widget* widget);
+  void relayoutCtrl(DlgCtrlDetail* entry, bool applyPosition);
+  void relayoutCtrlByName(const char* name, bool applyPosition);
+  void relayoutChildren(Container* container);
+  void SetCtrlRect(const char* name, const float rect[4], const uint32_t* flags);
+  bool setCtrlImage(const char* name, const char* file, int32_t x, int32_t y, int32_t w, int32_t h);
+  const std::map<Widget*, DlgCtrlDetail>& controls() const { return controls_; }
+
+  // ---- layout readers ----
+  // One attribute-form control element; its record or null.
+  DlgCtrlDetail* readCtrl(TiXmlElement* element, Container* parent);
+  // Every child element of the node in the element form.
+  void readCtrlList(TiXmlNode* node, Container* parent);
+  // readCtrl for every child element of the node.
+  void readChildren(TiXmlNode* node, Container* parent);
+
+  // ---- state ----
+  bool isShow() const;
+  void bringToFront();
+  void SetPosition(int32_t x, int32_t y);
+  // The script show hook: called with the new state on every change
+  // (SetOnShow) or without arguments only when hiding (SetOnShowFalse).
+  void SetOnShow(const luabind::object& hook);
+  void SetOnShowFalse(const luabind::object& hook);
+  void setPromptDirty(bool dirty) { promptDirty_ = dirty; }
+  bool isPromptDirty() const { return promptDirty_ != 0; }
+  bool getAlwaysShow() const { return AlwaysShow_ != 0; }
+  void setAlwaysShow(bool always) { AlwaysShow_ = always; }
+  bool isKeyInput() const { return keyInput_ != 0; }
+  void setKeyInput(bool keyInput) { keyInput_ = keyInput; }
+  bool isTopMost() const { return topMost_ != 0; }
+  void setTopMostFlag(bool topMost) { topMost_ = topMost; }
+  bool isReloading() const { return reloading_ != 0; }
+  void setReloading(bool reloading) { reloading_ = reloading; }
+  bool isMultiInstance() const { return multiInstance_ != 0; }
+  void setMultiInstance(bool multi) { multiInstance_ = multi; }
+  const std::string& getFileName() const { return fileName_; }
+  GUI_window* getWindow() const { return window_.get(); }
+  // The tooltip's data of the control the pointer last entered.
+  void setPromptTarget(Widget* widget, int32_t data1, int32_t data2);
+  Widget* getPromptWidget() const { return promptWidget_.get(); }
+  int32_t promptData1() const { return _nPromptData1; }
+  int32_t promptData2() const { return _nPromptData2; }
+  // The script dialog's extra hook; neutral in every other dialog.
+  virtual void OnDestroy() {}
+  virtual bool isScriptDialog() const { return false; }
+
+  // The process-wide counter of automatic control names.
+  static int32_t autoIdCounter();
+
+ protected:
+  // The nesting level of the control being read (window readers recurse).
+  int32_t readDepth_ = 0;
+  friend struct LayoutReaders;
+
+ private:
+  DlgCtrlDetail* reuseCtrl(DlgCtrlDetail* entry, const char* type, const char* prompt,
+                           const int32_t values[4], const uint32_t flags[4], Container* parent,
+                           bool* reused);
+  void callShowHook(bool show);
+  void readElementControl(TiXmlElement* element, Container* parent, bool* stop);
+
+  uint8_t reloading_ = 0;
+  uint8_t multiInstance_ = 0;
+  std::string fileName_;
+  uint8_t AlwaysShow_ = 0;
+  uint8_t topMost_ = 0;
+  uint8_t keyInput_ = 1;
+  orvix::utils::AutoRef<GUI_window> window_;
+  std::map<Widget*, DlgCtrlDetail> controls_;
+  int32_t _nPromptData1 = 0, _nPromptData2 = 0;
+  uint8_t promptShown_ = 0;
+  uint8_t promptDirty_ = 0;
+  orvix::utils::AutoRef<Widget> promptWidget_;
+  uint8_t onShowOnlyHidden_ = 1;
+  std::unique_ptr<luabind::object> onShowHook_;
+};
+
+// The single-instance dialog: one slot of the dialog registry per class.
+// A class X declares `static uint32_t slot;` initialised with
+// `CDlgSingleton::allocRegistrySlot(&X::slot)` and answers X::Instance()
+// through CDlgSingleton::instanceOf<X>().
+class CDlgSingleton : public CDlgBase {
+ public:
+  // Clears the registry slot, then the base destructor runs.
+  ~CDlgSingleton() override;
+
+  // Appends a slot to the registry; its index into *slot. Answers slot.
+  static uint32_t* allocRegistrySlot(uint32_t* slot);
+  // The dialog in the slot (null when not created).
+  static CDlgSingleton* slotDialog(uint32_t slot);
+  static size_t registrySize();
+
+  // The class's dialog, created, stored and given OnCreate (false, false)
+  // on first use.
+  template <class X>
+  static X* instanceOf() {
+    if (CDlgSingleton* existing = slotDialog(X::slot)) return static_cast<X*>(existing);
+    X* dialog = new X();
+    storeInSlot(X::slot, dialog);
+    dialog->OnCreate(false, false);
+    return static_cast<X*>(slotDialog(X::slot));
+  }
+  // False when the class's dialog does not exist (without creating it).
+  template <class X>
+  static bool isShowOf() {
+    CDlgSingleton* dialog = slotDialog(X::slot);
+    return dialog != nullptr && dialog->isShow();
+  }
+
+  uint32_t registryIndex() const { return registryIndex_; }
+
+ private:
+  static void storeInSlot(uint32_t slot, CDlgSingleton* dialog);
+  uint32_t registryIndex_ = UINT32_MAX;
+};
+
+// The script-driven dialog. Its script hooks come with the script
+// interface; until then every hook is neutral and its layout registers the
+// dialog under its window's name.
+class CDlgLua : public CDlgBase {
+ public:
+  void onXmlLoad(TiXmlElement* window) override;
+  bool isScriptDialog() const override { return true; }
+};
+
+// The small period timer of dialogs' periodic refresh.
+class IntervalTimer {
+ public:
+  // lastTick = startTick, or the current tick when 0.
+  void start(uint32_t period, uint32_t startTick = 0);
+  // True (and lastTick = now) when now - lastTick, in unsigned 32-bit
+  // arithmetic, exceeds the period; tick 0 means the current tick.
+  bool check(uint32_t tick = 0);
+  uint32_t period() const { return period_; }
+  uint32_t lastTick() const { return lastTick_; }
+
+ private:
+  uint32_t period_ = 0;
+  uint32_t lastTick_ = 0;
+};
+
+}  // namespace orvix::engine
