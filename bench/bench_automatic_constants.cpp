@@ -95,7 +95,8 @@ void AddConstants(OGL_GPUProgram2& p) {
 }
 
 void ConstantFrame() {
-  for (int i = 0; i < kDraws; ++i) pass->bindAutomaticConstants(program.get(), &batches[i % kBatches]);
+  for (int i = 0; i < kDraws; ++i)
+    pass->bindAutomaticConstants(program.get(), &batches[i % kBatches]);
   glFinish();
 }
 

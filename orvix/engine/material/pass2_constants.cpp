@@ -151,8 +151,8 @@ Vector3f pointLightPosition(const LightDesc* light) {
 // one, straight down otherwise; y mirrored for clockwise front faces.
 Vector3f lightDirection(const LightDesc* light, IRenderDevice* device) {
   Vector3f d(0.0f, -1.0f, 0.0f);
-  if (isDirectional(light)) d = Vector3f(-light->direction[0], -light->direction[1],
-                                         -light->direction[2]);
+  if (isDirectional(light))
+    d = Vector3f(-light->direction[0], -light->direction[1], -light->direction[2]);
   if (device->GetFrontFace() == orvix::glrender::FRONTFACE_CW) d.y = -d.y;
   return d;
 }
@@ -298,9 +298,8 @@ bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
     case kWorldViewProjection:
     case kWorldViewProjection2:
       if (source.hasBoth())
-        source.matrix(reg, source.screen()
-                               ? source.projection()
-                               : product(source.projection(), source.viewWorld()));
+        source.matrix(reg, source.screen() ? source.projection()
+                                           : product(source.projection(), source.viewWorld()));
       return true;
     case kWorldViewNormalized:
       if (source.hasBoth())
@@ -323,8 +322,7 @@ bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
         source.vector(reg, {{v[0], v[1], v[2], 1.0f}});
       }
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -358,15 +356,16 @@ bool lightCode(ConstantSource& source, IRenderDevice* device, const GPUProgramCo
     }
     case kLightPositionObject:
       if (source.hasBoth())
-        source.vector(reg, vec(carried(source.inverseWorld(), pointLightPosition(source.light(k))),
-                               0.0f));
+        source.vector(
+            reg, vec(carried(source.inverseWorld(), pointLightPosition(source.light(k))), 0.0f));
       return true;
     case kLightPositionView:
       if (source.hasCollector())
         source.vector(reg, vec(carried(source.view(), pointLightPosition(source.light(k))), 0.0f));
       return true;
     case kLightDirection:
-      if (source.hasCollector()) source.vector(reg, vec(lightDirection(source.light(k), device), 0.0f));
+      if (source.hasCollector())
+        source.vector(reg, vec(lightDirection(source.light(k), device), 0.0f));
       return true;
     case kLightDirectionObject:
       if (source.hasBoth()) {
@@ -380,8 +379,7 @@ bool lightCode(ConstantSource& source, IRenderDevice* device, const GPUProgramCo
         source.vector(reg,
                       vec(rotated(source.view(), lightDirection(source.light(k), device)), 0.0f));
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -470,8 +468,7 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
     switch (c.tag) {
       case kFogColor: {
         Vec4 value{{_fogColor[0], _fogColor[1], _fogColor[2], _fogColor[3]}};
-        if (!_bOverrideFog)
-          device->GetFogColor(&value.v[0], &value.v[1], &value.v[2], &value.v[3]);
+        if (!_bOverrideFog) device->GetFogColor(&value.v[0], &value.v[1], &value.v[2], &value.v[3]);
         source.vector(reg, value);
         break;
       }
@@ -483,21 +480,11 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
         source.vector(reg, {{density, start, end, reciprocal(end - start)}});
         break;
       }
-      case kMaterialAmbient:
-        source.vectors(reg, _Material.ambient, 1);
-        break;
-      case kMaterialDiffuse:
-        source.vectors(reg, _Material.diffuse, 1);
-        break;
-      case kMaterialSpecular:
-        source.vectors(reg, _Material.specular, 1);
-        break;
-      case kMaterialEmissive:
-        source.vectors(reg, _Material.emission, 1);
-        break;
-      case kMaterialPower:
-        source.vector(reg, {{_Material.shininess, 0.0f, 0.0f, 0.0f}});
-        break;
+      case kMaterialAmbient: source.vectors(reg, _Material.ambient, 1); break;
+      case kMaterialDiffuse: source.vectors(reg, _Material.diffuse, 1); break;
+      case kMaterialSpecular: source.vectors(reg, _Material.specular, 1); break;
+      case kMaterialEmissive: source.vectors(reg, _Material.emission, 1); break;
+      case kMaterialPower: source.vector(reg, {{_Material.shininess, 0.0f, 0.0f, 0.0f}}); break;
       case kMaterialSpecularPower:
         source.vector(reg, {{_Material.specular[0], _Material.specular[1], _Material.specular[2],
                              _Material.shininess}});
@@ -505,8 +492,8 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
       case kAmbient:
         if (source.hasCollector()) {
           const float* a = context->ambientColor();
-          const Vec4 value = a != nullptr ? Vec4{{a[0], a[1], a[2], 1.0f}}
-                                          : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+          const Vec4 value =
+              a != nullptr ? Vec4{{a[0], a[1], a[2], 1.0f}} : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
           source.vector(reg, value);
         }
         break;
@@ -538,8 +525,8 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
         break;
       }
       case kTime:
-        source.vector(reg, {{static_cast<float>(orvix::glrender::g_FrameTick) * 0.001f, 0.0f,
-                             0.0f, 0.0f}});
+        source.vector(
+            reg, {{static_cast<float>(orvix::glrender::g_FrameTick) * 0.001f, 0.0f, 0.0f, 0.0f}});
         break;
       case kFrameInterval:
         source.vector(reg,
@@ -566,7 +553,8 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
       }
       case kTextureRows:
       case kTextureMatrix: {
-        TextureDef2* def = first != nullptr ? first->getTextureDef(static_cast<uint32_t>(k)) : nullptr;
+        TextureDef2* def =
+            first != nullptr ? first->getTextureDef(static_cast<uint32_t>(k)) : nullptr;
         if (def == nullptr) break;
         const Matrix44f t = def->currentMatrix();
         const float* m = t.data();
@@ -584,26 +572,22 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
           source.vector(reg, {{color.x, color.y, color.z, color.w}});
         }
         break;
-      case kNodeAttribute:
-        bindNodeAttributeConstant(program, c, context);
-        break;
-      case kMaterialVariable:
-        bindMaterialVariableConstant(program, c);
-        break;
+      case kNodeAttribute: bindNodeAttributeConstant(program, c, context); break;
+      case kMaterialVariable: bindMaterialVariableConstant(program, c); break;
       case kNodeHook:
         if (source.hasEntry()) context->nodeConstants(device, program, &c);
         break;
       case kRenderDataHook:
         if (source.hasEntry()) context->renderDataConstants(device, program, &c);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   device->CommitShaderConstants(kind);
 }
 
-void Pass2::bindNodeAttributeConstant(const GPUProgram2* program, const GPUProgramConstant& constant,
+void Pass2::bindNodeAttributeConstant(const GPUProgram2* program,
+                                      const GPUProgramConstant& constant,
                                       const DrawContext* context) {
   if (context == nullptr || context->worldMatrix() == nullptr || constant.defText.empty()) return;
   AttribValue value;
@@ -738,8 +722,7 @@ void Pass2::bindConstantFromValue(IRenderDevice* device, const AttribValue& valu
         device->SetShaderConstantMatrices(kind, reg, items.front().m, static_cast<int>(count));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

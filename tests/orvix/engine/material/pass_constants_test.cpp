@@ -335,13 +335,13 @@ TEST_F(PassConstantsTest, CodesNeedingABatchOrACollectorAreSkippedWithoutThem) {
     int32_t tag;
     bool entry;
     bool collector;
-  } cases[] = {{0, true, true},    {6, false, true},   {7, false, true},   {10, true, false},
-               {14, true, true},   {18, true, true},   {22, true, true},   {117, true, true},
-               {110, true, true},  {94, false, true},  {34, false, true},  {109, false, true},
-               {108, false, true}, {35, false, true},  {39, false, true},  {40, true, true},
-               {41, false, true},  {42, false, true},  {43, true, true},   {44, false, true},
-               {47, false, true},  {49, false, true},  {51, true, true},   {52, false, true},
-               {27, false, false}, {28, false, false}, {30, false, false}, {70, false, false},
+  } cases[] = {{0, true, true},    {6, false, true},    {7, false, true},   {10, true, false},
+               {14, true, true},   {18, true, true},    {22, true, true},   {117, true, true},
+               {110, true, true},  {94, false, true},   {34, false, true},  {109, false, true},
+               {108, false, true}, {35, false, true},   {39, false, true},  {40, true, true},
+               {41, false, true},  {42, false, true},   {43, true, true},   {44, false, true},
+               {47, false, true},  {49, false, true},   {51, true, true},   {52, false, true},
+               {27, false, false}, {28, false, false},  {30, false, false}, {70, false, false},
                {86, false, false}, {111, false, false}, {113, false, false}};
   for (const auto& c : cases) {
     for (int mode = 0; mode < 4; ++mode) {
@@ -575,8 +575,8 @@ TEST_F(PassConstantsTest, NodeAttributesMaterialVariablesAndHooks) {
 }
 
 TEST_F(PassConstantsTest, UnlistedCodesSendNothingAndTheCommitStillComes) {
-  for (int32_t tag : {-1, 1, 5, 8, 9, 11, 13, 15, 17, 19, 21, 23, 26, 45, 46, 53, 68, 71, 85, 87,
-                      93, 95, 104, 124, 1000})
+  for (int32_t tag : {-1, 1,  5,  8,  9,  11, 13, 15, 17, 19,  21,  23,  26,
+                      45, 46, 53, 68, 71, 85, 87, 93, 95, 104, 124, 1000})
     EXPECT_TRUE(bindOne(tag, "", &draw).empty()) << tag;
   program->mutableConstants().clear();
   program->type = 3;  // any kind but 0 is the pixel program
