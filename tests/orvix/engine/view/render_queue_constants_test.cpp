@@ -43,8 +43,11 @@ TEST_F(QueueDrawTest, AutomaticConstantsReadTheEntryAndItsCollector) {
     const char* name;
     int32_t tag;
     int32_t reg;
-  } constants[] = {{"World", 0, 0},  {"WorldView", 18, 4}, {"Shadow", 110, 8},
-                   {"Ambient", 34, 12}, {"Bones", 115, 13}};
+  } constants[] = {{"World", 0, 0},
+                   {"WorldView", 18, 4},
+                   {"Shadow", 110, 8},
+                   {"Ambient", 34, 12},
+                   {"Bones", 115, 13}};
   for (const auto& c : constants) {
     program.addConstant(c.name, c.tag);
     program.mutableConstants().back().registerIndex = c.reg;

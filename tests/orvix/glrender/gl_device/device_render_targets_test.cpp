@@ -35,9 +35,8 @@ TEST_F(RenderTargets, ATargetLargerThanTheWindowIsDrawnWhole) {
   device->SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
   device->Clear(true, true, false);
   constexpr int kTarget = 128;  // twice the window
-  AutoRef<ITexture> target =
-      device->CreateTexture("$target", nullptr, kTarget, kTarget, 0, orvix::basic::PF_RGBA8,
-                            kTargetFlags);
+  AutoRef<ITexture> target = device->CreateTexture("$target", nullptr, kTarget, kTarget, 0,
+                                                   orvix::basic::PF_RGBA8, kTargetFlags);
   ASSERT_TRUE(target);
   ASSERT_TRUE(device->SetRenderTarget(target.get()));
   expectViewport(kTarget, kTarget);
@@ -63,8 +62,8 @@ TEST_F(RenderTargets, ATargetLargerThanTheWindowIsDrawnWhole) {
                {63, 100, {0, 255, 0, 255}},  {5, 5, {0, 255, 0, 255}}};
   for (const auto& c : cases) {
     const Rgba got = texel(c.x, c.y);
-    EXPECT_TRUE(near(got, c.expected)) << c.x << "," << c.y << ": " << got[0] << " " << got[1]
-                                       << " " << got[2];
+    EXPECT_TRUE(near(got, c.expected))
+        << c.x << "," << c.y << ": " << got[0] << " " << got[1] << " " << got[2];
   }
   EXPECT_TRUE(near(pixel(48, 32), {0, 0, 255, 255})) << "the window keeps its own pixels";
 }
@@ -94,8 +93,8 @@ TEST_F(RenderTargets, FloatTargetsKeepMoreThanEightBits) {
 }
 
 TEST_F(RenderTargets, DepthTestsInsideTheTarget) {
-  AutoRef<ITexture> target = device->CreateTexture("$layered", nullptr, 96, 96, 0,
-                                                   orvix::basic::PF_RGBA8, kTargetFlags);
+  AutoRef<ITexture> target =
+      device->CreateTexture("$layered", nullptr, 96, 96, 0, orvix::basic::PF_RGBA8, kTargetFlags);
   ASSERT_TRUE(target);
   ASSERT_TRUE(device->SetRenderTarget(target.get()));
   device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
