@@ -100,8 +100,8 @@ void EnvironmentMap::draw(gl::IRenderDevice* device) {
   device->EnableTexture(kTexture2DKind, true);
 
   device->BindTexture(fromTexture_.get());
-  device->SetTextureBlendColorOp(gl::TEXTUREOP_REPLACE, gl::TEXTUREARG_TEXTURE,
-                                 gl::TEXTUREARG_NONE, gl::TEXTUREARG_NONE, 1.0f, true);
+  device->SetTextureBlendColorOp(gl::TEXTUREOP_REPLACE, gl::TEXTUREARG_TEXTURE, gl::TEXTUREARG_NONE,
+                                 gl::TEXTUREARG_NONE, 1.0f, true);
   // Blending is off, so the alpha is unused; it is taken from the texture
   // because switching the alpha operation off switches the stage off.
   device->SetTextureBlendAlphaOp(gl::TEXTUREOP_REPLACE, gl::TEXTUREARG_TEXTURE, gl::TEXTUREARG_NONE,

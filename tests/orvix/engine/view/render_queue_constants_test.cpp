@@ -1,10 +1,12 @@
 // A queued Skin2 batch whose pass has a vertex program: the queue's draw
 // context hands the program's automatic constants the world as drawn, the
 // screen-space flag of the batch's render data, the collector's extra
-// matrix and ambient colour, and the render data's own constants.
+// matrix and ambient colour, and the render data's own constants. The
+// material variants of FoggedOptimize reach the queue through its install.
 #include <string>
 #include <vector>
 
+#include "orvix/engine/material/fogged_optimize.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/gpu_program.h"
 #include "render_queue_draw_fixture.h"
@@ -89,6 +91,29 @@ TEST_F(QueueDrawTest, AutomaticConstantsReadTheEntryAndItsCollector) {
             std::vector<std::string>{"SetShaderConstantF 0 12 0.25 0.5 0.75 1"});
   EXPECT_EQ(batch->asked, std::vector<std::string>{"Bones"});
   collector->clear();
+}
+
+}  // namespace
+}  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+TEST_F(QueueDrawTest, FoggedOptimizeInstallsEveryChoice) {
+  orvix::engine::InstallFoggedOptimize();
+  const MaterialVariants& variants = orvix::engine::GetMaterialVariants();
+  EXPECT_NE(variants.chooseFogged, nullptr);
+  EXPECT_NE(variants.chooseProjectShadow, nullptr);
+  EXPECT_NE(variants.chooseFoggedForOldSkin, nullptr);
+  EXPECT_NE(variants.chooseProjectShadowForOldSkin, nullptr);
+  EXPECT_NE(variants.chooseOutline, nullptr);
+  ASSERT_NE(variants.defaultMaterial, nullptr);
+  // Before its materials are built every choice is empty.
+  orvix::engine::FoggedOptimize::instance().clear();
+  orvix::engine::TextureRef texture;
+  EXPECT_EQ(variants.defaultMaterial(), nullptr);
+  EXPECT_EQ(variants.chooseFogged(nullptr, texture), nullptr);
+  EXPECT_EQ(variants.chooseOutline(nullptr), nullptr);
 }
 
 }  // namespace

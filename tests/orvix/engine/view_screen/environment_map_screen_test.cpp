@@ -54,8 +54,10 @@ TEST_F(EnvironmentMapScreen, TheTargetHoldsTheBlendOfItsSources) {
   const struct {
     float blend;
     Rgba expected;
-  } cases[] = {{0.25f, {191, 0, 64, 255}}, {0.5f, {128, 0, 128, 255}},
-               {0.0f, {255, 0, 0, 255}},   {2.0f, {0, 0, 255, 255}},
+  } cases[] = {{0.25f, {191, 0, 64, 255}},
+               {0.5f, {128, 0, 128, 255}},
+               {0.0f, {255, 0, 0, 255}},
+               {2.0f, {0, 0, 255, 255}},
                {-1.0f, {255, 0, 0, 255}}};
   for (const auto& c : cases) {
     EnvironmentMap::instance().setSources(red, blue, c.blend);
@@ -63,9 +65,8 @@ TEST_F(EnvironmentMapScreen, TheTargetHoldsTheBlendOfItsSources) {
     ASSERT_NE(EnvironmentMap::instance().target(), nullptr);
     for (auto [x, y] : {std::pair{0, 0}, std::pair{200, 30}, std::pair{255, 255}}) {
       const Rgba got = texel(x, y);
-      EXPECT_TRUE(near(got, c.expected))
-          << "blend " << c.blend << " at " << x << "," << y << ": " << got[0] << " " << got[1]
-          << " " << got[2];
+      EXPECT_TRUE(near(got, c.expected)) << "blend " << c.blend << " at " << x << "," << y << ": "
+                                         << got[0] << " " << got[1] << " " << got[2];
     }
   }
   int v[4] = {0, 0, 0, 0};
