@@ -10,6 +10,7 @@
 #include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -159,12 +160,20 @@ int main(int argc, char** argv) {
   program->entry = "main";
   program->source = ProgramText();
   AddConstants(*program);
-  if (!program->Compile()) {
-    std::printf("the benchmark program did not compile\n");
-    return 1;
+  // The load time of a typical program: its compile, translation and link.
+  constexpr int kLoads = 5;
+  const auto loadStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < kLoads; ++i) {
+    if (!program->Compile()) {
+      std::printf("the benchmark program did not compile\n");
+      return 1;
+    }
   }
-  std::printf("%zu constants over %d registers\n", program->constants().size(),
-              program->floatRegisterCount());
+  const std::chrono::duration<double, std::milli> loadTime =
+      std::chrono::steady_clock::now() - loadStart;
+  std::printf("%zu constants over %d registers; program load %.2f ms\n",
+              program->constants().size(), program->floatRegisterCount(),
+              loadTime.count() / kLoads);
   pass = std::make_unique<Pass2>();
   pass->_device = device;
   device->BindGPUProgram(program.get());

@@ -23,9 +23,8 @@ namespace orvix::engine {
 
 namespace gl = orvix::glrender;
 
-const char* const FoggedOptimize::kSuffixes[kSuffixCount] = {"Opacity", "CharacterGPU",
-                                                              "AlphaTest", "BBWindGrass",
-                                                              "WindGrass"};
+const char* const FoggedOptimize::kSuffixes[kSuffixCount] = {"Opacity", "CharacterGPU", "AlphaTest",
+                                                             "BBWindGrass", "WindGrass"};
 
 namespace {
 
@@ -148,9 +147,8 @@ Skin2* FoggedOptimize::chooseProjectShadow(Skin2* material, TextureRef& texture)
   return chooseFromSkin2(projectShadow_, material, texture, true);
 }
 
-Skin2* FoggedOptimize::chooseForOldSkin(const std::vector<Skin2::Ref>& list,
-                                        gl::IShader* shader, const GroupList& groups,
-                                        TextureRef& texture) {
+Skin2* FoggedOptimize::chooseForOldSkin(const std::vector<Skin2::Ref>& list, gl::IShader* shader,
+                                        const GroupList& groups, TextureRef& texture) {
   gl::IShaderPass* pass = shader != nullptr ? shader->GetPass(0) : nullptr;
   if (pass == nullptr || !pass->Desc().GetAlphaTestEnable() || groups.empty() || !groups[0])
     return at(list, kOpacity);

@@ -17,8 +17,7 @@ void InstallFoggedOptimize() {
     return FoggedOptimize::instance().chooseFoggedForOldSkin(shader, groups, texture);
   };
   variants.chooseProjectShadowForOldSkin = [](orvix::glrender::IShader* shader,
-                                              const TexMapGroupList& groups,
-                                              TextureRef& texture) {
+                                              const TexMapGroupList& groups, TextureRef& texture) {
     return FoggedOptimize::instance().chooseProjectShadowForOldSkin(shader, groups, texture);
   };
   variants.defaultMaterial = [] { return FoggedOptimize::instance().defaultMaterial(); };

@@ -118,7 +118,14 @@ TEST_F(FoggedOptimizeTest, EachKindAndFirstPassChoosesItsVariant) {
   stageTexture = device_->add("$stage0");
   FoggedOptimize& variants = FoggedOptimize::instance();
   variants.checkInited();
-  enum Result { kNone = -1, kOpacity = 0, kCharacter = 1, kAlphaTest = 2, kBillboard = 3, kWind = 4 };
+  enum Result {
+    kNone = -1,
+    kOpacity = 0,
+    kCharacter = 1,
+    kAlphaTest = 2,
+    kBillboard = 3,
+    kWind = 4
+  };
   const struct {
     const char* name;
     uint32_t kind;

@@ -56,7 +56,9 @@ class FoggedOptimize {
 
   const std::vector<Skin2::Ref>& fogged() const { return fogged_; }
   const std::vector<Skin2::Ref>& projectShadow() const { return projectShadow_; }
-  Skin2* outline(int index) const { return index == 0 || index == 1 ? outline_[index].get() : nullptr; }
+  Skin2* outline(int index) const {
+    return index == 0 || index == 1 ? outline_[index].get() : nullptr;
+  }
   Skin2* outlineAlphaTest(int index) const {
     return index == 0 || index == 1 ? outlineAlphaTest_[index].get() : nullptr;
   }
