@@ -5,8 +5,7 @@
 // program kind.
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
+#include <vector>
 
 #include "orvix/engine/material/draw_context.h"
 #include "orvix/engine/material/pass2.h"
@@ -265,12 +264,6 @@ class ConstantSource {
   Matrix44f viewWorld_;
   Matrix44f inverseWorld_;
 };
-
-// The view (V) of the collector, or the identity while the context has
-// none (then the caller sends nothing).
-const Matrix44f& viewOr(const ConstantSource& source) {
-  return source.hasCollector() ? source.view() : Matrix44f::Identity;
-}
 
 bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
   const int reg = c.registerIndex;
@@ -533,7 +526,7 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
                       {{static_cast<float>(MaterialFrameInterval()) * 0.001f, 0.0f, 0.0f, 0.0f}});
         break;
       case kClipPlane:
-        if (source.hasCollector()) source.vector(reg, clipPlaneValue(device, viewOr(source)));
+        if (source.hasCollector()) source.vector(reg, clipPlaneValue(device, source.view()));
         break;
       case kTextureSize:
       case kTextureInverseSize:
