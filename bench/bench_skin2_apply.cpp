@@ -14,6 +14,7 @@
 
 #include "arrays/vertex_buffer.h"
 #include "bench_display.h"
+#include "bench_gl_window.h"
 #include "gl_device/gl_device.h"
 #include "interleaved_frames.h"
 #include "orvix/engine/material/pass2.h"
@@ -22,7 +23,6 @@
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/vertex_array.h"
-#include "orvix/glrender/window_request.h"
 #include "orvix/kernel/kernel_server.h"
 #include "support/x_display_leaks.h"
 #include "timing_reporter.h"
@@ -183,11 +183,8 @@ int main(int argc, char** argv) {
   q5Kernel_GetKernelServer()->Initialize();
   RegisterRenderClasses();
   IGLWindow window;
-  WindowRequest request;
-  request.width = 64;
-  request.height = 64;
-  if (!window.Open("bench", &request, true, 0)) return 1;
-  auto owned = std::make_unique<IGLDevice>();
+  std::unique_ptr<IGLDevice> owned = orvix::bench::OpenBenchDevice(window, 64);
+  if (!owned) return 1;
   device = owned.get();
   device->SetViewport(0, 0, 64, 64);
   textureUnits = static_cast<int>(GetRenderConfig()->textureUnits);

@@ -14,19 +14,11 @@ using namespace orvix::glrender;
 
 namespace {
 
-AutomaticConstantsHook g_automaticConstants = nullptr;
-
-void bindAutomaticConstants(GPUProgram2* program, Pass2* pass, const DrawContext* context) {
-  if (g_automaticConstants != nullptr) g_automaticConstants(program, pass, context);
-}
-
 uint8_t directionByte(float component) {
   return static_cast<uint8_t>(static_cast<int32_t>(component * 127.0f + 127.0f) & 0xFF);
 }
 
 }  // namespace
-
-void SetAutomaticConstantsHook(AutomaticConstantsHook hook) { g_automaticConstants = hook; }
 
 uint32_t LightDirectionFactor(const orvix::math::Matrix44f& world) {
   orvix::math::Matrix44f inverse = world;
@@ -71,13 +63,13 @@ bool Pass2::apply(const DrawContext* context) {
   resetUnusedUnits();
   if (_vertexProgram) {
     device->BindGPUProgram(_vertexProgram.get());
-    bindAutomaticConstants(_vertexProgram.get(), this, context);
+    bindAutomaticConstants(_vertexProgram.get(), context);
   } else {
     device->UnbindGPUProgram(0);
   }
   if (_pixelProgram) {
     device->BindGPUProgram(_pixelProgram.get());
-    bindAutomaticConstants(_pixelProgram.get(), this, context);
+    bindAutomaticConstants(_pixelProgram.get(), context);
   } else {
     applyFixedFunctionTail(context);
   }

@@ -11,6 +11,7 @@
 #include "orvix/engine/render_queue.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/shader.h"
+#include "orvix/kernel/flat_objects.h"
 
 namespace orvix::engine {
 
@@ -56,6 +57,33 @@ class EntryDrawContext : public DrawContext {
   }
   const Matrix44f* shadowMatrix(int index) const override {
     return collector_ != nullptr ? collector_->shadowMatrix(index) : nullptr;
+  }
+  bool drawWorld(Matrix44f* world) const override {
+    if (collector_ == nullptr) return false;
+    *world = collector_->worldFor(entry_, true);
+    return true;
+  }
+  bool screenSpace() const override {
+    return entry_.renderDatas != nullptr && entry_.renderDatas->_screenSpace;
+  }
+  const Matrix44f* extraMatrix() const override {
+    return collector_ != nullptr && (collector_->_layerMask & 1u) != 0 ? &collector_->_extraMatrix
+                                                                       : nullptr;
+  }
+  const float* ambientColor() const override {
+    return collector_ != nullptr ? collector_->_ambient : nullptr;
+  }
+  bool nodeAttribute(const char* name, orvix::kernel::AttribValue& value) const override {
+    return entry_.sourceNode && q5Kernel_GetObjectAttrib(entry_.sourceNode.get(), name, value);
+  }
+  void nodeConstants(IRenderDevice* device, gl::GPUProgram2* program,
+                     gl::GPUProgramConstant* constant) const override {
+    if (entry_.sourceNode) entry_.sourceNode->reservedHook(device, program, constant);
+  }
+  void renderDataConstants(IRenderDevice* device, gl::GPUProgram2* program,
+                           gl::GPUProgramConstant* constant) const override {
+    if (entry_.renderDatas != nullptr)
+      entry_.renderDatas->setShaderConstants(device, program, constant);
   }
 
  private:

@@ -385,6 +385,11 @@ class IGLDevice : public IRenderDevice {
   std::vector<IGLDisplayList*> displayLists_;
   static constexpr uint32_t kRenderTargetFlag = 0x1;
   AutoRef<ITexture> renderTarget_;
+  // The window's viewport while a target drawn through its framebuffer
+  // has the viewport of its own size.
+  int windowViewport_[4] = {0, 0, 0, 0};
+  bool windowViewportSaved_ = false;
+  void EndRenderTarget();
   GLQueryCalls queryCalls_;
   // The GLSL program objects bound for each kind, and the one in use.
   void UseProgram(uint32_t program);

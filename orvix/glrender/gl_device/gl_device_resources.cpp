@@ -5,6 +5,7 @@
 #include "device_managers.h"
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_capabilities.h"
+#include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/resource_name.h"
 #include "orvix/glrender/shader.h"
 #include "orvix/glrender/shader_registries.h"
@@ -123,11 +124,12 @@ IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() {
 void IGLDevice::DestroyOcclusionQuery(IHardwareOccludeQuery* query) {
   if (queries_.erase(query) != 0) delete query;
 }
-// Rendering into a texture goes through the texture's own bracket.
+// Rendering into a texture goes through the texture's own bracket. A
+// target drawn through its framebuffer gets a viewport of its size until
+// the bracket ends, when the window's comes back.
 bool IGLDevice::SetRenderTarget(ITexture* target) {
   if (target == nullptr) {
-    if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
-    renderTarget_ = nullptr;
+    EndRenderTarget();
     SetStateChanged(true);
     return true;
   }
@@ -135,15 +137,30 @@ bool IGLDevice::SetRenderTarget(ITexture* target) {
     LogInfo("[IGLDevice::SetRenderTarget] Texture was not created with RENDERTARGET flag.\n");
     return false;
   }
-  if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
-  renderTarget_ = nullptr;
+  EndRenderTarget();
   if (!target->BeginRender()) {
     LogInfo("[IGLDevice::SetRenderTarget] BeginRender() failed.\n");
     return false;
   }
   SetStateChanged(true);
   renderTarget_ = target;
+  auto* texture = dynamic_cast<IGLTexture*>(target);
+  if (texture != nullptr && texture->RendersToFramebuffer()) {
+    GetViewport(&windowViewport_[0], &windowViewport_[1], &windowViewport_[2], &windowViewport_[3]);
+    windowViewportSaved_ = true;
+    SetViewport(0, 0, static_cast<int>(texture->GetWidth()),
+                static_cast<int>(texture->GetHeight()));
+  }
   return true;
+}
+
+void IGLDevice::EndRenderTarget() {
+  if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
+  renderTarget_ = nullptr;
+  if (windowViewportSaved_) {
+    windowViewportSaved_ = false;
+    SetViewport(windowViewport_[0], windowViewport_[1], windowViewport_[2], windowViewport_[3]);
+  }
 }
 
 AutoRef<ITexture> IGLDevice::GetRenderTarget() { return renderTarget_; }

@@ -73,6 +73,41 @@ std::string WithBuiltInVaryings(const std::string& glsl) {
   return out;
 }
 
+// A translated pixel program reads its colours, texture coordinates and
+// fog coordinate from the built-in varyings, which the fixed function
+// writes and so does every translated vertex program (above): it then draws
+// over a vertex program or over the fixed function alike. Inputs of other
+// semantics keep their locations.
+std::string WithBuiltInInputs(const std::string& glsl) {
+  static const std::regex kInput(R"(layout\(location = (\d+)\) in vec4 (\w+);)");
+  const std::string version = "#version 410\n";
+  const std::string entry = "void main()\n{\n";
+  if (glsl.compare(0, version.size(), version) != 0 || glsl.find(entry) == std::string::npos)
+    return glsl;
+  std::string out;
+  std::string reads;
+  size_t last = 0;
+  for (std::sregex_iterator it(glsl.begin(), glsl.end(), kInput), end; it != end; ++it) {
+    const int location = std::stoi((*it)[1]);
+    const std::string name = (*it)[2];
+    std::string source;
+    if (location == 0) source = "gl_Color";
+    if (location == 1) source = "gl_SecondaryColor";
+    if (location >= 2 && location < 10)
+      source = "gl_TexCoord[" + std::to_string(location - 2) + "]";
+    if (location == 18) source = "vec4(gl_FogFragCoord, 0.0, 0.0, 1.0)";
+    if (source.empty()) continue;
+    out += glsl.substr(last, static_cast<size_t>(it->position()) - last) + "vec4 " + name + ";";
+    last = static_cast<size_t>(it->position() + it->length());
+    reads += "    " + name + " = " + source + ";\n";
+  }
+  if (reads.empty()) return glsl;
+  out += glsl.substr(last);
+  out = "#version 410 compatibility\n" + out.substr(version.size());
+  out.insert(out.find(entry) + entry.size(), reads);
+  return out;
+}
+
 }  // namespace
 
 OGL_GPUProgram2::~OGL_GPUProgram2() { DeleteProgram(); }
@@ -142,8 +177,8 @@ bool OGL_GPUProgram2::Compile() {
     LogError("[OGL_GPUProgram2::loadToDevice](%s)failed(no separable programs).\r\n", name);
     return false;
   }
-  const std::string text =
-      vertex ? WithBuiltInVaryings(translated.program.glsl) : translated.program.glsl;
+  const std::string text = vertex ? WithBuiltInVaryings(translated.program.glsl)
+                                  : WithBuiltInInputs(translated.program.glsl);
   const char* glsl = text.c_str();
   program_ = create(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, 1, &glsl);
   GLint linked = 0;

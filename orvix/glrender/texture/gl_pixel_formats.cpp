@@ -22,6 +22,10 @@ bool FindGLPixelFormat(int32_t engineFormat, GLPixelFormat& out) {
     case PF_L8A8:
       out = {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_COMPRESSED_LUMINANCE_ALPHA_ARB};
       return true;
+    // The float render targets (shadow depths), one channel handed over
+    // as 32-bit floats.
+    case PF_R16F: out = {GL_RED, GL_R16F, GL_R16F, GL_FLOAT}; return true;
+    case PF_R32F: out = {GL_RED, GL_R32F, GL_R32F, GL_FLOAT}; return true;
     default: return false;
   }
 }

@@ -21,6 +21,7 @@ IGLTexture::~IGLTexture() {
     manager_->ForgetTexture(this);
     manager_->RemoveTexture(this);
   }
+  if (manager_ != nullptr) deleteFramebuffer();
   if (glName_ != 0 && manager_ != nullptr) gl().deleteTextures(1, &glName_);
   for (Face& face : faces_) releaseFace(face);
 }
@@ -72,7 +73,8 @@ bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t heigh
                             static_cast<int32_t>(height),
                             static_cast<int32_t>(depth),
                             compressed ? mapped.compressedInternal : mapped.internalFormat,
-                            mapped.format};
+                            mapped.format,
+                            mapped.type};
   upload(record);
   uploaded_ = true;
   return true;
@@ -98,18 +100,17 @@ void IGLTexture::upload(const UploadRecord& r) {
   switch (glTarget_) {
     case GL_TEXTURE_1D:
       if (builder)
-        g.build1DMipmaps(glTarget_, internal, r.width, r.format, GL_UNSIGNED_BYTE, r.pixels);
+        g.build1DMipmaps(glTarget_, internal, r.width, r.format, r.type, r.pixels);
       else
-        g.texImage1D(glTarget_, 0, internal, r.width, 0, r.format, GL_UNSIGNED_BYTE, r.pixels);
+        g.texImage1D(glTarget_, 0, internal, r.width, 0, r.format, r.type, r.pixels);
       SetSize(r.width, 1, 1);
       break;
     case GL_TEXTURE_2D:
     case GL_TEXTURE_CUBE_MAP_ARB:
       if (builder)
-        g.build2DMipmaps(GetFaceTarget(), internal, r.width, r.height, r.format, GL_UNSIGNED_BYTE,
-                         r.pixels);
+        g.build2DMipmaps(GetFaceTarget(), internal, r.width, r.height, r.format, r.type, r.pixels);
       else
-        g.texImage2D(GetFaceTarget(), 0, internal, r.width, r.height, 0, r.format, GL_UNSIGNED_BYTE,
+        g.texImage2D(GetFaceTarget(), 0, internal, r.width, r.height, 0, r.format, r.type,
                      r.pixels);
       SetSize(r.width, r.height, 1);
       break;
@@ -120,7 +121,7 @@ void IGLTexture::upload(const UploadRecord& r) {
       }
       if (g.texImage3D != nullptr)
         g.texImage3D(glTarget_, 0, r.internalFormat, r.width, r.height, r.depth, 0, r.format,
-                     GL_UNSIGNED_BYTE, r.pixels);
+                     r.type, r.pixels);
       SetSize(r.width, r.height, r.depth);
       break;
     default: break;
@@ -181,16 +182,15 @@ bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int wid
       "[IGLTexture::UpdateTexImage] warning: No hardware mipmap support, mipmap disabled.\n");
   switch (glTarget_) {
     case GL_TEXTURE_1D:
-      g.texSubImage1D(glTarget_, 0, x, width, mapped.format, GL_UNSIGNED_BYTE, pixels);
+      g.texSubImage1D(glTarget_, 0, x, width, mapped.format, mapped.type, pixels);
       return true;
     case GL_TEXTURE_2D:
     case GL_TEXTURE_CUBE_MAP_ARB:
-      g.texSubImage2D(GetFaceTarget(), 0, x, y, width, height, mapped.format, GL_UNSIGNED_BYTE,
-                      pixels);
+      g.texSubImage2D(GetFaceTarget(), 0, x, y, width, height, mapped.format, mapped.type, pixels);
       return true;
     case GL_TEXTURE_3D:
       if (g.texSubImage3D == nullptr) return false;
-      g.texSubImage3D(glTarget_, 0, x, y, z, width, height, depth, mapped.format, GL_UNSIGNED_BYTE,
+      g.texSubImage3D(glTarget_, 0, x, y, z, width, height, depth, mapped.format, mapped.type,
                       pixels);
       return true;
     default: return false;
@@ -242,7 +242,7 @@ bool IGLTexture::GetTexImage(int format, void* destination, int level) {
   PixelStoreGuard store(gl());
   setPackDefaults();
   manager_->BindTexture(this);
-  gl().getTexImage(GetFaceTarget(), level, mapped.format, GL_UNSIGNED_BYTE, destination);
+  gl().getTexImage(GetFaceTarget(), level, mapped.format, mapped.type, destination);
   return true;
 }
 

@@ -100,11 +100,6 @@ bool IGLTexture::CopySubTexImage(int xoffset, int yoffset, int x, int y, int wid
   }
 }
 
-void IGLTexture::EndRender() {
-  CopySubTexImage(0, 0, 0, 0, static_cast<int>(width_), static_cast<int>(height_));
-  ITexture::EndRender();
-}
-
 bool IGLTexture::UpdateTexImageColor(ITexture* source, int, int dx, int dy, int width, int height,
                                      int sx, int sy, const float* colour, int mode) {
   int format = 0, w = 0, h = 0;

@@ -85,6 +85,9 @@ struct MaterialVariants {
 // Installed by the material-variant side at start-up; replaces the whole set.
 void SetMaterialVariants(const MaterialVariants& variants);
 const MaterialVariants& GetMaterialVariants();
+// Installs the choices of the process-wide FoggedOptimize (its materials
+// are built by its checkInited).
+void InstallFoggedOptimize();
 
 // The dynamic scenery doodads one pass collects; terrain supplies the kind.
 class DoodadList {

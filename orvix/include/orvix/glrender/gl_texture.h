@@ -39,7 +39,14 @@ class IGLTexture : public ITexture {
   // Uploads each face (or keeps the pixels of a keep-in-memory texture).
   bool loadToDevice() override;
 
+  // The render-target bracket. With framebuffer objects a 2D texture is
+  // drawn into directly, through a framebuffer with a depth buffer of its
+  // size (so it may be larger than the window, and of a float format);
+  // otherwise EndRender copies the back buffer into it.
+  bool BeginRender() override;
   void EndRender() override;
+  // Whether the bracket now open draws into the texture's framebuffer.
+  bool RendersToFramebuffer() const { return drawingToFramebuffer_; }
   bool LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
                     int32_t format) override;
   bool LoadTexImageFromDDS(const void* data, uint32_t size) override;
@@ -77,6 +84,7 @@ class IGLTexture : public ITexture {
     const void* pixels;
     int32_t width, height, depth;
     uint32_t internalFormat, format;
+    uint32_t type = 0x1401;  // GL_UNSIGNED_BYTE
   };
   struct Face {
     orvix::basic::ImageCodecRef codec;
@@ -115,6 +123,18 @@ class IGLTexture : public ITexture {
   bool fromFile_ = false;
 
   friend class IGLTextureManager;
+
+ private:
+  // Makes (or remakes for a new size) and binds the framebuffer; false,
+  // with nothing bound, where there is none or it is incomplete.
+  bool bindFramebuffer();
+  void deleteFramebuffer();
+
+  uint32_t framebuffer_ = 0;
+  uint32_t depthBuffer_ = 0;
+  uint32_t framebufferWidth_ = 0;
+  uint32_t framebufferHeight_ = 0;
+  bool drawingToFramebuffer_ = false;
 };
 
 class TextureDDS : public IGLTexture {

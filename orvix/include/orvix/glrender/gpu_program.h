@@ -25,6 +25,13 @@ struct GPUProgramConstant {
   // The register block holding a float constant's registers; -1 for a
   // constant of another set.
   int32_t block = -1;
+
+  // The light slot or texture unit an indexed automatic code addresses: the
+  // first character of the argument text when it is a decimal digit, else
+  // 0 ("12" gives 1, "x3" 0).
+  int32_t argumentIndex() const {
+    return !defText.empty() && defText[0] >= '0' && defText[0] <= '9' ? defText[0] - '0' : 0;
+  }
 };
 
 // A run of touching float registers and their values.

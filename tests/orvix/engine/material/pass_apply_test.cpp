@@ -170,7 +170,7 @@ TEST_F(PassApplyTest, EveryFlagCombinationGivesItsCalls) {
 
 TEST_F(PassApplyTest, ProgramsReplaceTheFixedFunctionParts) {
   device_->addProgram("vs");
-  device_->addProgram("ps");
+  device_->addProgram("ps")->type = 1;
   Pass2 pass;
   pass._nStageCount = 1;
   pass.getTextureDef(0)->addFile("$tex");
@@ -208,7 +208,9 @@ TEST_F(PassApplyTest, ProgramsReplaceTheFixedFunctionParts) {
                           "SetTextureBlendColorOp",
                           "SetTextureBlendAlphaOp",
                           "BindGPUProgram",
-                          "BindGPUProgram"};
+                          "Commit 0 0 0",
+                          "BindGPUProgram",
+                          "Commit 1 0 0"};
   EXPECT_EQ(calls, expected);
 }
 

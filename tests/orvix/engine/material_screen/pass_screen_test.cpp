@@ -2,10 +2,13 @@
 // streams after Pass2::apply read back as the tests compute them — a
 // modulated texture, an animated constant colour at two ticks, alpha
 // blending over a known background, a scrolled texture and the light
-// direction as texture factor.
+// direction as texture factor, and a vertex program fed with automatic
+// constants under the fixed-function texturing.
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "gl_device/gl_gpu_program.h"
 #include "orvix/engine/material/draw_context.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/frame_values.h"
@@ -233,6 +236,78 @@ TEST_F(PassScreen, TheLightDirectionAsTextureFactor) {
   NodeDraw context;
   draw(pass, &context);
   expectPixel(32, 32, {200, 200, 200, 255});
+}
+
+// A batch drawn through a collector: world, view and projection.
+class BatchDraw : public orvix::engine::DrawContext {
+ public:
+  orvix::math::Matrix44f world;
+  orvix::math::Matrix44f view;  // world to camera
+  orvix::math::Matrix44f camera;
+  orvix::math::Matrix44f projection;
+  const orvix::math::Matrix44f* worldMatrix() const override { return &world; }
+  const orvix::math::Matrix44f* projectionMatrix() const override { return &projection; }
+  const orvix::math::Matrix44f* viewMatrix() const override { return &camera; }
+  const orvix::math::Matrix44f* inverseViewMatrix() const override { return &view; }
+};
+
+// The position through the world-view-projection rows in c0 to c3, the
+// colour from c4, the texture coordinate passed on.
+constexpr const char* kAutomaticVertex =
+    "vs_2_0\ndcl_position v0\ndcl_texcoord0 v1\n"
+    "dp4 oPos.x, v0, c0\ndp4 oPos.y, v0, c1\ndp4 oPos.z, v0, c2\ndp4 oPos.w, v0, c3\n"
+    "mov oD0, c4\nmov oT0, v1\n";
+
+// The program takes world × view × projection (code 22) and the material's
+// diffuse colour (code 30) from the pass. The world halves the quad and
+// moves it right by 1, the view moves it back left by 0.5: it covers the
+// right half of the window only when both are applied in that order. Stage
+// 0 keeps the fixed function: the texture modulated by the program's colour.
+TEST_F(PassScreen, AVertexProgramFedWithAutomaticConstants) {
+  std::vector<uint8_t> texels;
+  for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {200, 100, 255, 255});
+  texture("$programmed", texels, 4, 4);
+  quad(0xFF000000u);  // black vertices: only the program's colour shows
+  auto program = std::make_unique<OGL_GPUProgram2>();
+  program->setFileName("automatic.vs.lua");
+  program->type = 0;
+  program->syntaxCode = "asm";
+  program->entry = "main";
+  program->source = kAutomaticVertex;
+  program->addConstantAsmDef("WorldViewProj", 22, "", 4, 0);
+  program->addConstantAsm("Diffuse", 30, 4);
+  ASSERT_TRUE(program->Compile());
+  program->setState(3);
+
+  Pass2 pass;
+  plain(pass, device.get());
+  pass._nStageCount = 1;
+  pass.getStage(0)->_OpColor = {2, 3, 2, 0, 1};  // modulate texture, diffuse
+  pass.getStage(0)->_OpAlpha = {1, 3, 0, 0, 1};
+  pass.getTextureDef(0)->addFile("$programmed");
+  pass._Material.diffuse[0] = 1.0f;
+  pass._Material.diffuse[1] = 0.5f;
+  pass._Material.diffuse[2] = 0.25f;
+  pass._vertexProgram = program.get();
+
+  BatchDraw batch;
+  float world[16] = {0.5f, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  batch.world = orvix::math::Matrix44f(world);
+  batch.view.MakeTranslation(-0.5f, 0.0f, 0.0f);
+  orvix::math::InvertMatrix44(batch.camera, batch.view);
+  draw(pass, &batch);
+  expectPixel(48, 32, {200, 50, 64, 255});  // (200, 100, 255) × (1, 0.5, 0.25)
+  expectPixel(60, 10, {200, 50, 64, 255});
+  expectPixel(16, 32, {0, 0, 255, 255});  // the background
+  expectPixel(28, 50, {0, 0, 255, 255});
+
+  // A new diffuse colour reaches the program at the next apply.
+  device->Clear(true, true, false);
+  pass._Material.diffuse[1] = 1.0f;
+  draw(pass, &batch);
+  expectPixel(48, 32, {200, 100, 64, 255});
+  device->UnbindGPUProgram(0);
+  pass._vertexProgram = nullptr;
 }
 
 }  // namespace

@@ -11,9 +11,7 @@
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/glrender/frame_values.h"
-#include "orvix/glrender/gl_device/device_fixture.h"
-#include "orvix/glrender/render_display.h"
-#include "orvix/kernel/kernel_server.h"
+#include "published_device_fixture.h"
 
 namespace orvix::test {
 namespace {
@@ -25,23 +23,16 @@ using orvix::math::Vector3f;
 
 int scaled(int a, int b) { return static_cast<int>(std::lround(a * b / 255.0)); }
 
-class RenderDatasScreen : public GLDeviceTest {
+class RenderDatasScreen : public PublishedDeviceTest {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    RegisterRenderClasses();
-    GLDeviceTest::SetUp();
-    // Render data give their arrays back through "$RenderDevice". The
-    // test's own count keeps the look-ups from freeing the device.
-    device->addRef();
-    device->SetObjectName("$RenderDevice");
+    PublishedDeviceTest::SetUp();
     orvix::glrender::g_FrameTick = 1;
     background();
   }
   void TearDown() override {
     textures_.clear();
-    device->SetObjectName(nullptr);
-    GLDeviceTest::TearDown();
+    PublishedDeviceTest::TearDown();
   }
   void background() {
     device->SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);

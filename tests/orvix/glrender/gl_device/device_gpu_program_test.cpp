@@ -248,3 +248,40 @@ TEST_F(GPUPrograms, AVertexProgramAloneKeepsTheFixedFunctionForPixels) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// A pixel program alone: the vertex stage stays the fixed function, whose
+// colour and texture coordinate the program reads through the built-in
+// varyings. The quad's vertex colour is scaled by c0, then the texture
+// (sampled at the fixed function's coordinate) is added.
+TEST_F(GPUPrograms, APixelProgramAloneKeepsTheFixedFunctionForVertices) {
+  OGL_GPUProgram2* pixelProgram =
+      program(1, "asm", "",
+              "ps_2_0\ndcl v0\ndcl t0.xy\ndcl_2d s0\ntexld r1, t0, s0\nmul r0, v0, c0\n"
+              "add r0, r0, r1\nmov oC0, r0\n");
+  pixelProgram->addConstantAsm("Scale", 1, 0);
+  ASSERT_TRUE(pixelProgram->Compile());
+  const Bytes texels = {0, 0, 64, 255, 0, 0, 64, 255, 0, 0, 64, 255, 0, 0, 64, 255};
+  AutoRef<ITexture> texture = device->CreateTexture("blue", texels.data(), 2, 2, 0, 0, TEXTURE_2D);
+  device->ActivateTextureLayer(0);
+  device->BindTexture(texture.get());
+  device->UnbindGPUProgram(0);
+  device->BindGPUProgram(pixelProgram);
+  const float scale[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+  device->SetShaderConstantF(1, 0, scale, 1);
+  // The fixed-function transform moves the quad into the right half.
+  orvix::math::Matrix44f world;
+  world.MakeTranslation(1.0f, 0.0f, 0.0f);
+  device->SetTransform(TRANSFORM_WORLD, world.data());
+  const Rgba right = drawQuad();  // green vertices
+  const Rgba left = pixel(8, kSize / 2);
+  device->SetTransform(TRANSFORM_WORLD, orvix::math::Matrix44f::Identity.data());
+  // (0, 255, 0) × (0.5, 0.25, 1) + (0, 0, 64)
+  EXPECT_TRUE(near(right, {0, 64, 64, 255})) << Text(right);
+  EXPECT_TRUE(near(left, {0, 0, 0, 255})) << "the world transform applies: " << Text(left);
+}
+
+}  // namespace
+}  // namespace orvix::test

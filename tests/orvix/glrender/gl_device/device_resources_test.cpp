@@ -16,7 +16,7 @@ namespace {
 using Resources = GLDeviceTest;
 
 uint32_t clockNow = 0;
-uint32_t TestClock() { return clockNow; }
+uint32_t ResourcesTestClock() { return clockNow; }
 
 bool IsBuffer(GLuint name) {
   auto isBuffer = GetGLCapabilities()->entry<GLboolean (*)(GLuint)>("glIsBufferARB");
@@ -45,7 +45,7 @@ TEST_F(Resources, ClientMemoryIndicesDrawWithNoElementBufferBound) {
 }
 
 TEST_F(Resources, BufferNamesGoAtTheSweepAfterTheirDelay) {
-  device->VertexArrays()->target().setTickSource(&TestClock);
+  device->VertexArrays()->target().setTickSource(&ResourcesTestClock);
   clockNow = 1000;
   IVertexArray* array = device->AllocVertexArray(STREAM_POSITION, BUFFER_DYNAMIC, 3);
   const GLuint name = array->GetVertexBuffer()->store().name();

@@ -17,6 +17,10 @@
 #include "orvix/glrender/render_device.h"
 #include "orvix/math/vector4f.h"
 
+namespace orvix::kernel {
+class AttribValue;
+}
+
 namespace orvix::engine {
 
 class DrawContext;
@@ -47,6 +51,30 @@ class Pass2 {
   void setTexturePriority(int32_t value);
   // The owner technique's material; null without an owner.
   Skin2* getSkin() const;
+
+  // Automatic constants, right after the program was bound: every constant
+  // whose tag is an automatic code gets the value of the current draw
+  // (transforms, lights, fog, the material, time, clip plane 0, shadow
+  // maps, texture sizes, node attributes, material variables), then the
+  // program kind's constants are committed, also when none was set. A code
+  // that needs the batch or the collector is skipped when the context has
+  // none; the context may be null. Nothing is allocated per constant.
+  void bindAutomaticConstants(orvix::glrender::GPUProgram2* program, const DrawContext* context);
+  // Sends a value to a constant by the value's type: integers as integer
+  // vectors, floats, vectors and matrices as float registers, arrays capped
+  // by the constant's register count and by 128 registers (42 3×3
+  // matrices). Other types send nothing.
+  static void bindConstantFromValue(orvix::glrender::IRenderDevice* device,
+                                    const orvix::kernel::AttribValue& value,
+                                    const orvix::glrender::GPUProgram2* program,
+                                    const orvix::glrender::GPUProgramConstant& constant);
+  // The batch's node's attribute named by the constant's argument text.
+  void bindNodeAttributeConstant(const orvix::glrender::GPUProgram2* program,
+                                 const orvix::glrender::GPUProgramConstant& constant,
+                                 const DrawContext* context);
+  // The material's variable named by the constant's name.
+  void bindMaterialVariableConstant(const orvix::glrender::GPUProgram2* program,
+                                    const orvix::glrender::GPUProgramConstant& constant);
 
   // Read whole while another thread may load the pass.
   TextureRef stageTexture(uint32_t index) const;
@@ -113,12 +141,5 @@ class Pass2 {
 // The light direction (1, 1, 1) in the space of a world matrix, packed as
 // the texture factor 0xAARRGGBB (alpha 255).
 uint32_t LightDirectionFactor(const orvix::math::Matrix44f& world);
-
-// The hook through which a pass hands its programs their automatic
-// constants after binding them (none until the GPU programs' constants are
-// built).
-using AutomaticConstantsHook = void (*)(orvix::glrender::GPUProgram2* program, Pass2* pass,
-                                        const DrawContext* context);
-void SetAutomaticConstantsHook(AutomaticConstantsHook hook);
 
 }  // namespace orvix::engine

@@ -1,0 +1,722 @@
+// Skin2 passes: the automatic constants of a pass's GPU programs. Each
+// declared constant's tag picks the value of the current draw that it
+// receives; the values are built in fixed local storage and handed to the
+// device's constant operations, which buffer them until the one commit per
+// program kind.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "orvix/engine/material/draw_context.h"
+#include "orvix/engine/material/pass2.h"
+#include "orvix/engine/material/skin2.h"
+#include "orvix/engine/material/technique2.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/gpu_program.h"
+#include "orvix/kernel/attrib_value.h"
+#include "orvix/math/vector3f.h"
+
+namespace orvix::engine {
+
+using orvix::glrender::GPUProgram2;
+using orvix::glrender::GPUProgramConstant;
+using orvix::glrender::IRenderDevice;
+using orvix::glrender::LightDesc;
+using orvix::kernel::AttribValue;
+using orvix::math::Matrix44f;
+using orvix::math::Vector3f;
+
+ShadowDrawCopies& GetShadowDrawCopies() {
+  static ShadowDrawCopies copies;
+  return copies;
+}
+
+const Matrix44f* DrawContext::shadowMatrix(int index) const {
+  return index >= 0 && index < 3 ? &GetShadowDrawCopies().matrices[index] : nullptr;
+}
+
+const float* DrawContext::shadowCascadeMapping() const {
+  return GetShadowDrawCopies().cascadeMapping;
+}
+
+bool DrawContext::drawWorld(Matrix44f* world) const {
+  const Matrix44f* own = worldMatrix();
+  if (own == nullptr || viewMatrix() == nullptr) return false;
+  *world = *own;
+  return true;
+}
+
+namespace {
+
+// The automatic codes (the tags the program scripts give).
+enum AutomaticCode : int32_t {
+  kWorld = 0,
+  kView = 6,
+  kCamera = 7,
+  kProjection = 10,
+  kProjectionView = 14,
+  kWorldView = 18,
+  kWorldViewProjection = 22,
+  kFogColor = 27,
+  kFogParameters = 28,
+  kMaterialAmbient = 29,
+  kMaterialDiffuse = 30,
+  kMaterialSpecular = 31,
+  kMaterialEmissive = 32,
+  kMaterialPower = 33,
+  kAmbient = 34,
+  kLightDiffuse = 35,
+  kLightSpecular = 36,
+  kLightAttenuation = 37,
+  kLightSpot = 38,
+  kLightPosition = 39,
+  kLightPositionObject = 40,
+  kLightPositionView = 41,
+  kLightDirection = 42,
+  kLightDirectionObject = 43,
+  kLightDirectionView = 44,
+  kLightDiffuseArray = 47,
+  kLightSpecularArray = 48,
+  kLightAttenuationArray = 49,
+  kLightPositionArray = 50,
+  kLightPositionObjectArray = 51,
+  kLightPositionViewArray = 52,
+  kNodeAttribute = 69,
+  kTime = 70,
+  kFrameInterval = 86,
+  kCameraRight = 94,
+  kTextureSize = 105,
+  kTextureInverseSize = 106,
+  kTextureSizes = 107,
+  kClipPlane = 108,
+  kEnvironment = 109,
+  kShadowMatrix = 110,
+  kCascadeMapping = 111,
+  kMaterialVariable = 112,
+  kAlphaMode = 113,
+  kNodeHook = 114,
+  kRenderDataHook = 115,
+  kMaterialSpecularPower = 116,
+  kWorldViewNormalized = 117,
+  kWorldViewProjection2 = 118,
+  kShadowMatrix2 = 119,
+  kProjection2 = 120,
+  kTextureRows = 121,
+  kTextureMatrix = 122,
+  kConstColor = 123,
+};
+
+// Registers one array value may fill, and 3×3 matrices (three registers
+// each).
+constexpr uint32_t kArrayCap = 128;
+constexpr uint32_t kMatrix33Cap = 42;
+
+struct Vec4 {
+  float v[4];
+};
+
+float reciprocal(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
+
+// The smaller of the register count (a negative one is unknown and bounds
+// nothing) and the other bounds.
+uint32_t boundedCount(int32_t registerCount, uint32_t cap, size_t available) {
+  const uint32_t registers = static_cast<uint32_t>(registerCount);
+  return static_cast<uint32_t>(
+      std::min<size_t>(std::min(registers, cap), std::min<size_t>(available, UINT32_MAX)));
+}
+
+// Whole matrices of `rows` registers each that fit in the constant's
+// registers (all of them when its count is unknown).
+uint32_t matricesThatFit(int32_t registerCount, uint32_t rows) {
+  return registerCount < 0 ? UINT32_MAX : static_cast<uint32_t>(registerCount) / rows;
+}
+
+bool isDirectional(const LightDesc* light) {
+  return light != nullptr && light->type == orvix::glrender::LIGHT_DIRECTIONAL;
+}
+
+Vector3f lightPosition(const LightDesc* light) {
+  return light != nullptr ? Vector3f(light->position[0], light->position[1], light->position[2])
+                          : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+// The position of codes 39 to 41: none for a directional light.
+Vector3f pointLightPosition(const LightDesc* light) {
+  return light != nullptr && !isDirectional(light) ? lightPosition(light)
+                                                   : Vector3f(0.0f, 0.0f, 0.0f);
+}
+
+// The direction of codes 42 to 44: towards the light for a directional
+// one, straight down otherwise; y mirrored for clockwise front faces.
+Vector3f lightDirection(const LightDesc* light, IRenderDevice* device) {
+  Vector3f d(0.0f, -1.0f, 0.0f);
+  if (isDirectional(light))
+    d = Vector3f(-light->direction[0], -light->direction[1], -light->direction[2]);
+  if (device->GetFrontFace() == orvix::glrender::FRONTFACE_CW) d.y = -d.y;
+  return d;
+}
+
+// The inverse of the drawn world matrix. A singular one has none: the
+// identity then keeps the light values finite.
+Matrix44f inverseOf(const Matrix44f& world) {
+  Matrix44f inverse;
+  orvix::math::InvertMatrix44(inverse, world);
+  return inverse;
+}
+
+Vector3f carried(const Matrix44f& matrix, const Vector3f& point) {
+  Vector3f out;
+  Matrix44f::TransformPoint(out, matrix, point);
+  return out;
+}
+
+Vector3f rotated(const Matrix44f& matrix, const Vector3f& direction) {
+  Vector3f out;
+  Matrix44f::transformPoint(out, matrix, direction);
+  return out;
+}
+
+Vec4 vec(const Vector3f& v, float w) { return {{v.x, v.y, v.z, w}}; }
+
+Matrix44f product(const Matrix44f& a, const Matrix44f& b) {
+  Matrix44f out;
+  Matrix44f::Multiply(out, a, b);
+  return out;
+}
+
+// W with the first three elements of each of its first three rows made of
+// unit length.
+Matrix44f normalizedRows(const Matrix44f& world) {
+  Matrix44f out = world;
+  float* m = out.data();
+  for (int row = 0; row < 3; ++row) {
+    Vector3f axis(m[row * 4], m[row * 4 + 1], m[row * 4 + 2]);
+    axis.Normalize();
+    m[row * 4] = axis.x;
+    m[row * 4 + 1] = axis.y;
+    m[row * 4 + 2] = axis.z;
+  }
+  return out;
+}
+
+// What one bind reads of the draw, each part once.
+class ConstantSource {
+ public:
+  ConstantSource(IRenderDevice* device, int kind, const DrawContext* context)
+      : device_(device), kind_(kind), context_(context) {
+    hasEntry_ = context != nullptr && context->worldMatrix() != nullptr;
+    hasCollector_ = context != nullptr && context->viewMatrix() != nullptr;
+  }
+  bool hasEntry() const { return hasEntry_; }
+  bool hasCollector() const { return hasCollector_; }
+  bool hasBoth() const { return hasEntry_ && hasCollector_; }
+  const DrawContext* context() const { return context_; }
+
+  // W, V, C, P, E; valid only with what each needs.
+  const Matrix44f& world() {
+    if (!worldRead_) {
+      if (!context_->drawWorld(&world_)) world_ = *context_->worldMatrix();
+      worldRead_ = true;
+    }
+    return world_;
+  }
+  const Matrix44f& inverseWorld() {
+    if (!inverseWorldRead_) {
+      inverseWorld_ = inverseOf(world());
+      inverseWorldRead_ = true;
+    }
+    return inverseWorld_;
+  }
+  // V × W, shared by the view codes.
+  const Matrix44f& viewWorld() {
+    if (!viewWorldRead_) {
+      Matrix44f::Multiply(viewWorld_, view(), world());
+      viewWorldRead_ = true;
+    }
+    return viewWorld_;
+  }
+  const Matrix44f& view() const { return *context_->inverseViewMatrix(); }
+  const Matrix44f& camera() const { return *context_->viewMatrix(); }
+  const Matrix44f& projection() const { return *context_->projectionMatrix(); }
+  const Matrix44f& entryWorld() const { return *context_->worldMatrix(); }
+  bool screen() const { return context_->screenSpace(); }
+  const LightDesc* light(int slot) const { return hasCollector_ ? context_->light(slot) : nullptr; }
+
+  void vectors(int reg, const float* data, int count) {
+    device_->SetShaderConstantF(kind_, reg, data, count);
+  }
+  void vector(int reg, const Vec4& value) { vectors(reg, value.v, 1); }
+  void matrices(int reg, const float* data, int count) {
+    device_->SetShaderConstantMatrices(kind_, reg, data, count);
+  }
+  void matrix(int reg, const Matrix44f& value) { matrices(reg, value.data(), 1); }
+
+ private:
+  IRenderDevice* device_;
+  int kind_;
+  const DrawContext* context_;
+  bool hasEntry_ = false;
+  bool hasCollector_ = false;
+  bool worldRead_ = false;
+  bool inverseWorldRead_ = false;
+  bool viewWorldRead_ = false;
+  Matrix44f world_;
+  Matrix44f viewWorld_;
+  Matrix44f inverseWorld_;
+};
+
+bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
+  const int reg = c.registerIndex;
+  switch (c.tag) {
+    case kWorld:
+      if (source.hasBoth()) source.matrix(reg, source.world());
+      return true;
+    case kView:
+      if (source.hasCollector()) source.matrix(reg, source.view());
+      return true;
+    case kCamera:
+      if (source.hasCollector()) source.matrix(reg, source.camera());
+      return true;
+    case kProjection:
+    case kProjection2:
+      if (source.hasEntry()) source.matrix(reg, source.projection());
+      return true;
+    case kProjectionView:
+      if (source.hasBoth()) source.matrix(reg, product(source.projection(), source.view()));
+      return true;
+    case kWorldView:
+      if (source.hasBoth())
+        source.matrix(reg, source.screen() ? Matrix44f::Identity : source.viewWorld());
+      return true;
+    case kWorldViewProjection:
+    case kWorldViewProjection2:
+      if (source.hasBoth())
+        source.matrix(reg, source.screen() ? source.projection()
+                                           : product(source.projection(), source.viewWorld()));
+      return true;
+    case kWorldViewNormalized:
+      if (source.hasBoth())
+        source.matrix(reg, source.screen()
+                               ? Matrix44f::Identity
+                               : product(source.view(), normalizedRows(source.world())));
+      return true;
+    case kShadowMatrix:
+    case kShadowMatrix2: {
+      if (!source.hasBoth()) return true;
+      const Matrix44f* shadow = source.context()->shadowMatrix(0);
+      Matrix44f value = shadow != nullptr ? *shadow : Matrix44f::Identity;
+      if (const Matrix44f* extra = source.context()->extraMatrix()) value = product(value, *extra);
+      source.matrix(reg, product(value, source.entryWorld()));
+      return true;
+    }
+    case kCameraRight:
+      if (source.hasCollector()) {
+        const float* v = source.view().data();
+        source.vector(reg, {{v[0], v[1], v[2], 1.0f}});
+      }
+      return true;
+    default: return false;
+  }
+}
+
+bool lightCode(ConstantSource& source, IRenderDevice* device, const GPUProgramConstant& c) {
+  const int reg = c.registerIndex;
+  const int k = c.argumentIndex();
+  switch (c.tag) {
+    case kLightDiffuse:
+    case kLightSpecular:
+    case kLightAttenuation:
+    case kLightSpot:
+    case kLightPosition: {
+      if (!source.hasCollector()) return true;
+      const LightDesc* l = source.light(k);
+      Vec4 value{{0.0f, 0.0f, 0.0f, 0.0f}};
+      if (c.tag == kLightDiffuse)
+        value = l ? Vec4{{l->diffuse[0], l->diffuse[1], l->diffuse[2], l->diffuse[3]}}
+                  : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+      else if (c.tag == kLightSpecular)
+        value = l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
+                  : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+      else if (c.tag == kLightAttenuation)
+        value = l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
+                  : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}};
+      else if (c.tag == kLightSpot)
+        value = l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}} : value;
+      else
+        value = vec(pointLightPosition(l), 0.0f);
+      source.vector(reg, value);
+      return true;
+    }
+    case kLightPositionObject:
+      if (source.hasBoth())
+        source.vector(
+            reg, vec(carried(source.inverseWorld(), pointLightPosition(source.light(k))), 0.0f));
+      return true;
+    case kLightPositionView:
+      if (source.hasCollector())
+        source.vector(reg, vec(carried(source.view(), pointLightPosition(source.light(k))), 0.0f));
+      return true;
+    case kLightDirection:
+      if (source.hasCollector())
+        source.vector(reg, vec(lightDirection(source.light(k), device), 0.0f));
+      return true;
+    case kLightDirectionObject:
+      if (source.hasBoth()) {
+        Vector3f d = rotated(source.inverseWorld(), lightDirection(source.light(k), device));
+        d.Normalize();
+        source.vector(reg, vec(d, 0.0f));
+      }
+      return true;
+    case kLightDirectionView:
+      if (source.hasCollector())
+        source.vector(reg,
+                      vec(rotated(source.view(), lightDirection(source.light(k), device)), 0.0f));
+      return true;
+    default: return false;
+  }
+}
+
+bool lightArrayCode(ConstantSource& source, const GPUProgramConstant& c) {
+  const bool allSlots = c.tag == kLightDiffuseArray || c.tag == kLightSpecularArray;
+  if (!allSlots && (c.tag < kLightAttenuationArray || c.tag > kLightPositionViewArray))
+    return false;
+  if (!source.hasCollector()) return true;
+  if (c.tag == kLightPositionObjectArray && !source.hasEntry()) return true;
+  const int first = allSlots ? 0 : 1;
+  const uint32_t count = boundedCount(c.registerCount, allSlots ? 4 : 3, kArrayCap);
+  Vec4 values[4];
+  for (uint32_t i = 0; i < count; ++i) {
+    const LightDesc* l = source.light(first + static_cast<int>(i));
+    Vec4& v = values[i];
+    switch (c.tag) {
+      case kLightDiffuseArray:
+        v = l ? Vec4{{l->diffuse[0], l->diffuse[1], l->diffuse[2], l->diffuse[3]}}
+              : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+        break;
+      case kLightSpecularArray:
+        v = l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], l->specular[3]}}
+              : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+        break;
+      case kLightAttenuationArray:
+        v = l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
+              : Vec4{{1.0f, 1.0f, 0.0f, 0.0f}};
+        break;
+      case kLightPositionArray:
+        v = l ? vec(lightPosition(l), 0.0f) : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}};
+        break;
+      case kLightPositionObjectArray:
+        v = l ? vec(carried(source.inverseWorld(), lightPosition(l)), 0.0f)
+              : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}};
+        break;
+      default:  // kLightPositionViewArray
+        v = l ? vec(carried(source.view(), lightPosition(l)), 0.0f)
+              : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}};
+        break;
+    }
+  }
+  source.vectors(c.registerIndex, values[0].v, static_cast<int>(count));
+  return true;
+}
+
+// Clip plane 0 in camera space, (0, 0, 0, 0) while it is off.
+Vec4 clipPlaneValue(IRenderDevice* device, const Matrix44f& view) {
+  if (!device->IsClipPlaneEnabled(0)) return {{0.0f, 0.0f, 0.0f, 0.0f}};
+  float a = 0.0f;
+  float b = 0.0f;
+  float c = 0.0f;
+  float d = 0.0f;
+  device->GetClipPlane(0, &a, &b, &c, &d);
+  const Vector3f normal(a, b, c);
+  Vector3f n = rotated(view, normal);
+  n.Normalize();
+  const Vector3f q = carried(view, Vector3f(-d * a, -d * b, -d * c));
+  return vec(n, -(n.x * q.x + n.y * q.y + n.z * q.z));
+}
+
+// (width, height, depth) of the texture bound on a unit; false without one.
+bool boundTextureSize(IRenderDevice* device, int unit, float size[3]) {
+  orvix::utils::AutoRef<orvix::glrender::ITexture> texture = device->GetBoundTexture(unit);
+  if (!texture) return false;
+  size[0] = static_cast<float>(texture->GetWidth());
+  size[1] = static_cast<float>(texture->GetHeight());
+  size[2] = static_cast<float>(texture->GetDepth());
+  return true;
+}
+
+}  // namespace
+
+void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* context) {
+  IRenderDevice* device = _device.get();
+  if (program == nullptr || device == nullptr) return;
+  const int kind = program->type == 0 ? 0 : 1;
+  ConstantSource source(device, kind, context);
+  // The technique's first pass, for the texture-definition codes.
+  Technique2* technique = _owner;
+  Pass2* first = technique != nullptr ? technique->getPass(0) : nullptr;
+  for (GPUProgramConstant& c : program->mutableConstants()) {
+    if (transformCode(source, c) || lightCode(source, device, c) || lightArrayCode(source, c))
+      continue;
+    const int reg = c.registerIndex;
+    const int k = c.argumentIndex();
+    switch (c.tag) {
+      case kFogColor: {
+        Vec4 value{{_fogColor[0], _fogColor[1], _fogColor[2], _fogColor[3]}};
+        if (!_bOverrideFog) device->GetFogColor(&value.v[0], &value.v[1], &value.v[2], &value.v[3]);
+        source.vector(reg, value);
+        break;
+      }
+      case kFogParameters: {
+        const float density = _bOverrideFog ? _fFogDensity : device->GetFogDensity();
+        const float start = _bOverrideFog ? _fFogStart : device->GetFogStart();
+        const float end = _bOverrideFog ? _fFogEnd : device->GetFogEnd();
+        // Equal start and end would make the range's reciprocal infinite.
+        source.vector(reg, {{density, start, end, reciprocal(end - start)}});
+        break;
+      }
+      case kMaterialAmbient: source.vectors(reg, _Material.ambient, 1); break;
+      case kMaterialDiffuse: source.vectors(reg, _Material.diffuse, 1); break;
+      case kMaterialSpecular: source.vectors(reg, _Material.specular, 1); break;
+      case kMaterialEmissive: source.vectors(reg, _Material.emission, 1); break;
+      case kMaterialPower: source.vector(reg, {{_Material.shininess, 0.0f, 0.0f, 0.0f}}); break;
+      case kMaterialSpecularPower:
+        source.vector(reg, {{_Material.specular[0], _Material.specular[1], _Material.specular[2],
+                             _Material.shininess}});
+        break;
+      case kAmbient:
+        if (source.hasCollector()) {
+          const float* a = context->ambientColor();
+          const Vec4 value =
+              a != nullptr ? Vec4{{a[0], a[1], a[2], 1.0f}} : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+          source.vector(reg, value);
+        }
+        break;
+      case kEnvironment:
+        if (source.hasCollector()) {
+          const float* v = context->environmentVector();
+          source.vector(reg, {{v ? v[0] : 0.0f, context->environmentValue(1), v ? v[2] : 0.0f,
+                               context->environmentValue(0)}});
+        }
+        break;
+      case kCascadeMapping: {
+        const float* mapping = context != nullptr ? context->shadowCascadeMapping()
+                                                  : GetShadowDrawCopies().cascadeMapping;
+        source.vectors(reg, mapping, 2);
+        break;
+      }
+      case kAlphaMode: {
+        Vec4 value{{1.0f, 1.0f, 1.0f, 0.0f}};
+        if (_bEnableAlphaBlend) {
+          value.v[0] = 0.0f;
+          value.v[3] = 1.0f;
+        }
+        if (_bEnableAlphaTest) {
+          value.v[1] = 0.0f;
+          value.v[2] = _fAlphaRef;
+          if (!_bEnableAlphaBlend) value.v[3] = 2.0f;
+        }
+        source.vector(reg, value);
+        break;
+      }
+      case kTime:
+        source.vector(
+            reg, {{static_cast<float>(orvix::glrender::g_FrameTick) * 0.001f, 0.0f, 0.0f, 0.0f}});
+        break;
+      case kFrameInterval:
+        source.vector(reg,
+                      {{static_cast<float>(MaterialFrameInterval()) * 0.001f, 0.0f, 0.0f, 0.0f}});
+        break;
+      case kClipPlane:
+        if (source.hasCollector()) source.vector(reg, clipPlaneValue(device, source.view()));
+        break;
+      case kTextureSize:
+      case kTextureInverseSize:
+      case kTextureSizes: {
+        float size[3];
+        Vec4 value{{1.0f, 1.0f, 1.0f, 1.0f}};
+        if (boundTextureSize(device, k, size)) {
+          if (c.tag == kTextureSize)
+            value = {{size[0], size[1], size[2], 1.0f}};
+          else if (c.tag == kTextureInverseSize)
+            value = {{reciprocal(size[0]), reciprocal(size[1]), reciprocal(size[2]), 1.0f}};
+          else
+            value = {{size[0], size[1], reciprocal(size[0]), reciprocal(size[1])}};
+        }
+        source.vector(reg, value);
+        break;
+      }
+      case kTextureRows:
+      case kTextureMatrix: {
+        TextureDef2* def =
+            first != nullptr ? first->getTextureDef(static_cast<uint32_t>(k)) : nullptr;
+        if (def == nullptr) break;
+        const Matrix44f t = def->currentMatrix();
+        const float* m = t.data();
+        if (c.tag == kTextureMatrix) {
+          source.matrix(reg, t);
+        } else {
+          const Vec4 rows[2] = {{{m[0], m[1], m[2], 0.0f}}, {{m[4], m[5], m[6], 0.0f}}};
+          source.vectors(reg, rows[0].v, 2);
+        }
+        break;
+      }
+      case kConstColor:
+        if (first != nullptr) {
+          const orvix::math::Vector4f color = first->currentConstColor();
+          source.vector(reg, {{color.x, color.y, color.z, color.w}});
+        }
+        break;
+      case kNodeAttribute: bindNodeAttributeConstant(program, c, context); break;
+      case kMaterialVariable: bindMaterialVariableConstant(program, c); break;
+      case kNodeHook:
+        if (source.hasEntry()) context->nodeConstants(device, program, &c);
+        break;
+      case kRenderDataHook:
+        if (source.hasEntry()) context->renderDataConstants(device, program, &c);
+        break;
+      default: break;
+    }
+  }
+  device->CommitShaderConstants(kind);
+}
+
+void Pass2::bindNodeAttributeConstant(const GPUProgram2* program,
+                                      const GPUProgramConstant& constant,
+                                      const DrawContext* context) {
+  if (context == nullptr || context->worldMatrix() == nullptr || constant.defText.empty()) return;
+  AttribValue value;
+  if (context->nodeAttribute(constant.defText.c_str(), value))
+    bindConstantFromValue(_device.get(), value, program, constant);
+}
+
+void Pass2::bindMaterialVariableConstant(const GPUProgram2* program,
+                                         const GPUProgramConstant& constant) {
+  const Skin2* material = getSkin();
+  if (material == nullptr) return;
+  const AttribValue* value = material->findVar(constant.name.c_str());
+  if (value != nullptr) bindConstantFromValue(_device.get(), *value, program, constant);
+}
+
+void Pass2::bindConstantFromValue(IRenderDevice* device, const AttribValue& value,
+                                  const GPUProgram2* program, const GPUProgramConstant& constant) {
+  namespace k = orvix::kernel;
+  if (device == nullptr || program == nullptr) return;
+  const int kind = program->type == 0 ? 0 : 1;
+  const int reg = constant.registerIndex;
+  // Room for the largest array: 128 registers, or 42 3×3 matrices.
+  float buffer[kArrayCap * 4];
+  auto sendVectors = [&](int count) { device->SetShaderConstantF(kind, reg, buffer, count); };
+  auto put = [&](uint32_t index, float x, float y, float z, float w) {
+    float* v = buffer + index * 4;
+    v[0] = x;
+    v[1] = y;
+    v[2] = z;
+    v[3] = w;
+  };
+  // The three columns of a 3×3 matrix stored by rows, from register index.
+  auto putColumns = [&](uint32_t index, const float* m) {
+    for (uint32_t j = 0; j < 3; ++j) put(index + j, m[j], m[3 + j], m[6 + j], 0.0f);
+  };
+  switch (value.type()) {
+    case k::ATTRIB_INT: {
+      const int v[4] = {*value.get<int32_t>(), 0, 0, 0};
+      device->SetShaderConstantI(kind, reg, v, 1);
+      break;
+    }
+    case k::ATTRIB_FLOAT:
+      put(0, *value.get<float>(), 0.0f, 0.0f, 0.0f);
+      sendVectors(1);
+      break;
+    case k::ATTRIB_VEC2: {
+      const float* v = value.get<k::AttribVec2>()->v;
+      put(0, v[0], v[1], 0.0f, 0.0f);
+      sendVectors(1);
+      break;
+    }
+    case k::ATTRIB_VEC3: {
+      const float* v = value.get<k::AttribVec3>()->v;
+      put(0, v[0], v[1], v[2], 0.0f);
+      sendVectors(1);
+      break;
+    }
+    case k::ATTRIB_VEC4:
+      device->SetShaderConstantF(kind, reg, value.get<k::AttribVec4>()->v, 1);
+      break;
+    case k::ATTRIB_MAT22:
+      device->SetShaderConstantF(kind, reg, value.get<k::AttribMat22>()->m, 1);
+      break;
+    case k::ATTRIB_MAT33: {
+      // A matrix fills only the registers the constant has: the rest belong
+      // to other constants.
+      const uint32_t rows = std::min<uint32_t>(3, matricesThatFit(constant.registerCount, 1));
+      putColumns(0, value.get<k::AttribMat33>()->m);
+      sendVectors(static_cast<int>(rows));
+      break;
+    }
+    case k::ATTRIB_MAT44: {
+      const float* m = value.get<k::AttribMat44>()->m;
+      if (matricesThatFit(constant.registerCount, 4) >= 1)
+        device->SetShaderConstantMatrices(kind, reg, m, 1);
+      else if (constant.registerCount > 0)
+        device->SetShaderConstantF(kind, reg, m, constant.registerCount);
+      break;
+    }
+    case k::ATTRIB_INT_ARRAY: {
+      const std::vector<int32_t>& items = *value.get<std::vector<int32_t>>();
+      const uint32_t count = boundedCount(constant.registerCount, kArrayCap, items.size());
+      int ints[kArrayCap * 4] = {};
+      for (uint32_t i = 0; i < count; ++i) ints[i * 4] = items[i];
+      device->SetShaderConstantI(kind, reg, ints, static_cast<int>(count));
+      break;
+    }
+    case k::ATTRIB_FLOAT_ARRAY: {
+      const std::vector<float>& items = *value.get<std::vector<float>>();
+      const uint32_t count = boundedCount(constant.registerCount, kArrayCap, items.size());
+      for (uint32_t i = 0; i < count; ++i) put(i, items[i], 0.0f, 0.0f, 0.0f);
+      sendVectors(static_cast<int>(count));
+      break;
+    }
+    case k::ATTRIB_VEC2_ARRAY: {
+      const auto& items = *value.get<std::vector<k::AttribVec2>>();
+      const uint32_t count = boundedCount(constant.registerCount, kArrayCap, items.size());
+      for (uint32_t i = 0; i < count; ++i) put(i, items[i].v[0], items[i].v[1], 0.0f, 0.0f);
+      sendVectors(static_cast<int>(count));
+      break;
+    }
+    case k::ATTRIB_VEC3_ARRAY: {
+      const auto& items = *value.get<std::vector<k::AttribVec3>>();
+      const uint32_t count = boundedCount(constant.registerCount, kArrayCap, items.size());
+      for (uint32_t i = 0; i < count; ++i)
+        put(i, items[i].v[0], items[i].v[1], items[i].v[2], 0.0f);
+      sendVectors(static_cast<int>(count));
+      break;
+    }
+    case k::ATTRIB_VEC4_ARRAY: {
+      const auto& items = *value.get<std::vector<k::AttribVec4>>();
+      const uint32_t count = boundedCount(constant.registerCount, kArrayCap, items.size());
+      for (uint32_t i = 0; i < count; ++i)
+        put(i, items[i].v[0], items[i].v[1], items[i].v[2], items[i].v[3]);
+      sendVectors(static_cast<int>(count));
+      break;
+    }
+    case k::ATTRIB_MAT33_ARRAY: {
+      const auto& items = *value.get<std::vector<k::AttribMat33>>();
+      const uint32_t count = std::min(matricesThatFit(constant.registerCount, 3),
+                                      boundedCount(-1, kMatrix33Cap, items.size()));
+      for (uint32_t i = 0; i < count; ++i) putColumns(i * 3, items[i].m);
+      sendVectors(static_cast<int>(count * 3));
+      break;
+    }
+    case k::ATTRIB_MAT44_ARRAY: {
+      static_assert(sizeof(k::AttribMat44) == 16 * sizeof(float), "matrices lie back to back");
+      const auto& items = *value.get<std::vector<k::AttribMat44>>();
+      const uint32_t count = std::min(matricesThatFit(constant.registerCount, 4),
+                                      boundedCount(-1, kArrayCap, items.size()));
+      if (count > 0)
+        device->SetShaderConstantMatrices(kind, reg, items.front().m, static_cast<int>(count));
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace orvix::engine
