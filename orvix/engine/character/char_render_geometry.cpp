@@ -338,7 +338,7 @@ void CharRenderDatas::buildProcessorGeometry() {
       renderer->endRendering();
     }
   }
-  if (wroteIndices || (rebuild && submeshes_.empty())) {
+  if (wroteIndices || rebuild) {
     _primitiveCount = index / 3;
     _indices.resize(index);
     _indexDirty = true;

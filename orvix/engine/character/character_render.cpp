@@ -66,6 +66,8 @@ void CharacterRenderCommon::invalidateAll() {
 
 void CharacterRenderCommon::distributeSubmeshes() {
   geometryChanged_ = false;
+  // A batch whose meshes went keeps its slot but draws what is left.
+  for (auto& [slot, batch] : batches_) batch->setRebuildAll();
   CalModel* model = owner_ != nullptr ? owner_->getModel() : nullptr;
   if (model == nullptr) return;
   const std::vector<CalMesh*>& meshes = model->getVectorMesh();

@@ -101,14 +101,18 @@ TEST_F(CharBatches, DetachedMeshStopsResolving) {
   ASSERT_TRUE(character_->attachMesh("/fig/torso.cmf", 0));
   ASSERT_TRUE(character_->attachMesh("/fig/arm.cmf", 0));
   renderer().distributeSubmeshes();
+  CharRenderDatas* arm = renderer().batches().at(1);
+  arm->prepare(nullptr);
+  ASSERT_EQ(arm->_primitiveCount, 12u);
   ASSERT_TRUE(character_->detachMesh("/fig/arm.cmf"));
+  EXPECT_TRUE(renderer().geometryChanged());
   renderer().distributeSubmeshes();
   ASSERT_EQ(renderer().batches().size(), 2u) << "batches stay while the renderer lives";
-  CharRenderDatas* arm = renderer().batches().at(1);
-  arm->setRebuildAll();
+  EXPECT_EQ(renderer().batches().at(1), arm);
   arm->prepare(nullptr);
-  EXPECT_EQ(arm->_primitiveCount, 0u);
+  EXPECT_EQ(arm->_primitiveCount, 0u) << "the detached mesh is no longer drawn";
   EXPECT_TRUE(arm->_positions.empty());
+  EXPECT_TRUE(arm->_indices.empty());
 }
 
 struct PatchCase {

@@ -237,9 +237,13 @@ class CharacterScreen : public ::testing::Test {
     camera.setOrtho(kLeft, kRight, kBottom, kTop, 0.1f, 100.0f);
     camera.setClearColour(true);
     camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    // The file's root group holds the NPC.
     ASSERT_EQ(scene_->children().size(), 1u);
-    npc_ = dynamic_cast<Ncharsimple*>(scene_->children()[0].get());
-    ASSERT_NE(npc_, nullptr);
+    auto* top = dynamic_cast<Group*>(scene_->children()[0].get());
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->children().size(), 1u);
+    npc_ = dynamic_cast<Ncharsimple*>(top->children()[0].get());
+    ASSERT_NE(npc_, nullptr) << top->children()[0]->GetClassName();
     npc_->setUpdateEnabled(true);
     material_ = q5Kernel_CreateObject("Skin2");
     Pass2* pass = material_->addNewTech("default")->addPass();
@@ -275,8 +279,9 @@ class CharacterScreen : public ::testing::Test {
 };
 
 TEST_F(CharacterScreen, TwoAnimationTimesDifferAroundTheArmOnly) {
-  openScene();
-  view_.updateScene(2, 0.0f);
+  ASSERT_NO_FATAL_FAILURE(openScene());
+  // The cycle starts; the mixer's first update only learns its duration.
+  view_.updateScene(2, 0.05f);
   const Mask first = settled();
   ASSERT_NE(npc_->getModel(), nullptr);
   const Mask firstMask = CoverageMask(npc_->getModel());
@@ -304,7 +309,7 @@ TEST_F(CharacterScreen, TwoAnimationTimesDifferAroundTheArmOnly) {
 }
 
 TEST_F(CharacterScreen, BoneRotationThroughTheScriptTurnsTheArm) {
-  openScene();
+  ASSERT_NO_FATAL_FAILURE(openScene());
   npc_->setAttribCycle("");
   const Mask rest = settled();
   lua_State* L = LuaManager::getInstance()->getMainState();
@@ -325,7 +330,7 @@ TEST_F(CharacterScreen, BoneRotationThroughTheScriptTurnsTheArm) {
 }
 
 TEST_F(CharacterScreen, SwitchingTheShowSwapsTheMesh) {
-  openScene();
+  ASSERT_NO_FATAL_FAILURE(openScene());
   npc_->setAttribCycle("");
   settled();
   npc_->setAttribCurShow(1);
