@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -173,6 +174,10 @@ TEST_F(CharacterNode, ModelUpdatesOncePerInterval) {
 
 TEST_F(CharacterNode, PendingMeshesWaitAndBrokenOnesAreDropped) {
   makeNoted();
+  // Files of their own: no loader of another test answers for them.
+  for (const char* name : {"torso", "stray"})
+    std::filesystem::copy_file(disk_.root() + "/" + name + ".cmf",
+                               disk_.root() + "/late_" + name + ".cmf");
   orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
   loader.setAsyncLoad(true);
   // Held at the loader thread until released, so both meshes surely wait.
@@ -181,20 +186,29 @@ TEST_F(CharacterNode, PendingMeshesWaitAndBrokenOnesAreDropped) {
   loader.setTaskHook([](orvix::kernel::q5Resource*) {
     while (hold.load()) std::this_thread::yield();
   });
-  ASSERT_TRUE(noted_->attachMesh("/fig/torso.cmf", 0));
-  ASSERT_TRUE(noted_->attachMesh("/fig/stray.cmf", 0));
+  struct Release {
+    ~Release() {
+      hold = false;
+      orvix::kernel::ResLoader::instance().setTaskHook(nullptr);
+    }
+  } release;
+  EXPECT_TRUE(noted_->attachMesh("/fig/late_torso.cmf", 0));
+  EXPECT_TRUE(noted_->attachMesh("/fig/late_stray.cmf", 0));
   EXPECT_EQ(noted_->pendingMeshCount(), 2u);
   collectAt(1.0f);
   EXPECT_EQ(noted_->notes().collected, 0) << "two pending meshes: nothing is drawn";
   hold = false;
-  for (const char* name : {"/fig/torso.cmf", "/fig/stray.cmf"})
-    q5Kernel_LoadResource("CalMeshLoadHelper", name, true, 0, false)->waitLoaded();
-  loader.setTaskHook(nullptr);
+  for (const char* name : {"/fig/late_torso.cmf", "/fig/late_stray.cmf"}) {
+    orvix::utils::AutoRef<orvix::engine::CalMeshLoadHelper> mesh(q5Kernel_FindObject(name));
+    ASSERT_TRUE(mesh) << name;
+    mesh->waitLoaded();
+  }
+  loader.collectFinished();
   log_.clear();
   EXPECT_TRUE(noted_->load(nullptr, nullptr));
   EXPECT_EQ(noted_->pendingMeshCount(), 0u) << "a refused mesh no longer waits for ever";
   EXPECT_EQ(noted_->getModel()->getVectorMesh().size(), 1u);
-  EXPECT_TRUE(log_.contains("stray")) << "the core's line names the mesh";
+  EXPECT_TRUE(log_.contains("late_stray")) << "the core's line names the mesh";
   collectAt(1.0f);
   EXPECT_EQ(noted_->notes().collected, 1);
 }
