@@ -309,12 +309,14 @@ void CharRenderDatas::buildProcessorGeometry() {
         }
         if (_positions.size() < vertex + count) _positions.resize(vertex + count);
         if (_normals.size() < vertex + count) _normals.resize(vertex + count);
-        renderer->getVertices(&_positions[vertex].x, sizeof(Vector3f));
-        renderer->getNormals(&_normals[vertex].x, sizeof(Vector3f));
-        // Into the engine's axes, as the vertex programs' palettes turn them.
-        for (uint32_t v = vertex; v < vertex + count; ++v) {
-          _positions[v] = toEngineAxes(_positions[v]);
-          _normals[v] = toEngineAxes(_normals[v]);
+        // Positions and normals in one skinning pass, then into the
+        // engine's axes, as the vertex programs' palettes turn them.
+        skinnedBuffer_.resize(6u * count);
+        renderer->getVerticesAndNormals(skinnedBuffer_.data());
+        const float* in = skinnedBuffer_.data();
+        for (uint32_t v = vertex; v < vertex + count; ++v, in += 6) {
+          _positions[v] = toEngineAxes(Vector3f(in[0], in[1], in[2]));
+          _normals[v] = toEngineAxes(Vector3f(in[3], in[4], in[5]));
         }
         if (rebuild) {
           if (_texCoords2[0].size() < vertex + count) _texCoords2[0].resize(vertex + count);

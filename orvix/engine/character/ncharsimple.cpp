@@ -22,6 +22,8 @@ namespace orvix::engine {
 namespace {
 
 constexpr uint32_t kJoinedPathSize = 260;
+// The most skin slots a show may name.
+constexpr int kMaxSkinSlots = 256;
 
 std::map<std::string, orvix::utils::AutoRef<CoreCharacterSimple>>& coreCache() {
   static std::map<std::string, orvix::utils::AutoRef<CoreCharacterSimple>> cache;
@@ -90,7 +92,13 @@ bool CoreCharacterSimple::readText(const char* text, size_t size, const std::str
     CharShow& entry = shows_[id];
     int slots = 0;
     if (show->QueryIntAttribute("skinslot", &slots) == TIXML_SUCCESS) {
-      entry.skins.resize(static_cast<size_t>(std::max(slots, 0)));
+      // Slots are material thread ids: a count beyond them is a broken
+      // file, not a reason to allocate billions of records.
+      if (slots < 0 || slots > kMaxSkinSlots) {
+        kernel::LogError("Invalid file %s, skinslot %d out of range.\r\n", fileName.c_str(), slots);
+        continue;
+      }
+      entry.skins.resize(static_cast<size_t>(slots));
       for (const TiXmlElement* skin = show->FirstChildElement("skin"); skin != nullptr;
            skin = skin->NextSiblingElement("skin")) {
         int index = 0;

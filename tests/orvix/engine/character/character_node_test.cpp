@@ -13,6 +13,9 @@
 #include "cal3d/model.h"
 #include "char_render_fixture.h"
 #include "orvix/engine/character/character_render.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/ntransform.h"
 #include "support/recording_collector.h"
 
 namespace orvix::test {
@@ -261,6 +264,34 @@ TEST_F(CharacterNode, PoseTextTakesEffectAtTheLoadStep) {
   ASSERT_TRUE(other->load(nullptr, nullptr));
   ASSERT_TRUE(other->getBoneRotation("forearm", x, y, z));
   EXPECT_NEAR(z, 0.5f, 1e-4f);
+}
+
+TEST_F(CharacterNode, NodeOnTheHandFollowsTheBone) {
+  makeNoted();
+  orvix::engine::registerEngineObjectTypes();
+  orvix::utils::AutoRef<Group> sword(q5Kernel_CreateObject("Group", "sword"));
+  ASSERT_TRUE(sword);
+  ASSERT_TRUE(noted_->attach("hand", sword.get()));
+  EXPECT_EQ(noted_->getEquipment("hand"), nullptr) << "carried out at the next model update";
+  collectAt(1.0f);
+  noted_->updateTime(0, 0.05f);
+  Ntransform* bind = noted_->getEquipment("hand");
+  ASSERT_NE(bind, nullptr);
+  BoneMatrix hand;
+  ASSERT_TRUE(noted_->getBoneTransform("hand", hand));
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(bind->getMatrix()[i], hand[i]) << i;
+
+  // The arm turns: after the next model update the bind node is where the
+  // hand went.
+  ASSERT_TRUE(noted_->setBoneRotation("upperarm", 0.0f, 0.0f, 1.0f));
+  collectAt(1.0f);
+  noted_->updateTime(0, 0.05f);
+  BoneMatrix moved;
+  ASSERT_TRUE(noted_->getBoneTransform("hand", moved));
+  EXPECT_NE(moved[3], hand[3]);
+  for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(bind->getMatrix()[i], moved[i]) << i;
+  ASSERT_EQ(bind->children().size(), 1u);
+  EXPECT_EQ(bind->children()[0].get(), sword.get());
 }
 
 }  // namespace

@@ -101,8 +101,11 @@ TEST_F(SimpleCharacters, BrokenFilesAndLongPaths) {
   const std::string longName(300, 'm');
   const std::string tooLong =
       "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"" + longName + ".cmf\"/></c>";
+  const std::string hugeSlots =
+      "<c csf=\"figure.csf\"><show id=\"0\" skinslot=\"2000000000\"/></c>";
   const Case cases[] = {
       {"not xml at all", "no root element", false},
+      {hugeSlots.c_str(), "skinslot 2000000000 out of range", true},
       {"<c/>", "no skeleton file", false},
       {tooLong.c_str(), "path too long", true},
   };
@@ -117,6 +120,7 @@ TEST_F(SimpleCharacters, BrokenFilesAndLongPaths) {
     if (c.loads) {
       ASSERT_NE(core->findShow(0), nullptr);
       EXPECT_TRUE(core->findShow(0)->meshes.empty()) << "a path that does not fit is left out";
+      EXPECT_TRUE(core->findShow(0)->skins.empty()) << "no slots for an impossible count";
     }
   }
 }

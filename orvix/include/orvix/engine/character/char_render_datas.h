@@ -150,6 +150,8 @@ class CharRenderDatas : public RenderDatas {
   Skin2::Ref material_;
   bool skinned_ = false;
   int32_t tangentStage_ = -1;
+  // The processor path's skinned positions and normals, interleaved.
+  std::vector<float> skinnedBuffer_;
 };
 
 // The process-wide pool of character batches.
