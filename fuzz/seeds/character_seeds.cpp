@@ -62,6 +62,13 @@ void CharacterSeeds() {
   WriteSeed("fuzz_action_id_lists", "ids", std::string("3, 12,-4,x,"));
   WriteSeed("fuzz_bone_binds", "bind", std::string("hand:/items/sword.keyframe"));
   WriteSeed("fuzz_bone_binds", "no-extension", std::string("head:hat"));
+  // The first byte is the length of the base directory.
+  WriteSeed("fuzz_charsimple", "shows",
+            std::string("\x04<c csf=\"m.csf\"><show id=\"0\" mesh=\"a.cmf\" tex0=\"a.png\"/>"
+                        "<show id=\"1\" skinslot=\"2\"><skin index=\"1\" skin=\"b.skin\"/>"
+                        "<mesh file=\"/abs/b.cmf\"/></show>"
+                        "<action id=\"3\" animation=\"w.caf\"/></c>"));
+  WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
 }
 
 }  // namespace orvix::seeds

@@ -141,7 +141,8 @@ class RecordingDevice : public IRenderDevice {
   }
   // Draws are recorded with their arguments: "RenderStreams 2 12 at 40",
   // "RenderStreamsRaw 4 2", "RenderStreamsIndexed i1 2 12 0 at 40",
-  // "RenderStreamsIndexedRaw i1 2 12 0".
+  // "RenderStreamsIndexedRaw i1 2 12 0" (with " base B vertices N" when a
+  // vertex range is given).
   void RenderStreams(PrimitiveType type, int count, uint32_t startTime) override {
     record("RenderStreams " + std::to_string(type) + " " + std::to_string(count) + " at " +
            std::to_string(startTime));
@@ -160,8 +161,13 @@ class RecordingDevice : public IRenderDevice {
   }
   void RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count, int startIndex,
                             int baseVertex, int numVertices) override {
+    // The vertex range only when one is given: "... base 8 vertices 24".
+    const std::string range =
+        baseVertex != 0 || numVertices != 0
+            ? " base " + std::to_string(baseVertex) + " vertices " + std::to_string(numVertices)
+            : std::string();
     record("RenderStreamsIndexedRaw " + indexName(indices) + " " + std::to_string(type) + " " +
-           std::to_string(count) + " " + std::to_string(startIndex));
+           std::to_string(count) + " " + std::to_string(startIndex) + range);
     CountDraw(count, true);
   }
   AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,

@@ -6,6 +6,7 @@
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>
 
+#include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/kernel_start.h"
@@ -259,6 +260,9 @@ void RegisterCharacterScripts(lua_State* L) {
                      def("AutorefObject2ICharacter", &autorefToICharacter)];
 }
 
-void InstallCharacterScripts() { addNodeScriptRegistration(&RegisterCharacterScripts); }
+void InstallCharacterScripts() {
+  addNodeScriptRegistration(&RegisterCharacterScripts);
+  addNodeScriptRegistration(&RegisterSimpleCharacterScripts);
+}
 
 }  // namespace orvix::engine

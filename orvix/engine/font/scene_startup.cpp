@@ -1,6 +1,7 @@
 // The scene graph's start-up hooks in the engine start-up.
 #include "orvix/engine/font/scene_startup.h"
 
+#include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/font/ntextsegment.h"
@@ -27,6 +28,8 @@ void installSceneStartHooks() {
   // GPU program scripts: their names in the material interface, and the
   // script step every program runs when it loads.
   InstallGPUProgramScripts();
+  // The character classes, their script classes and their teardown steps.
+  InstallCharacterStartHooks();
 }
 
 }  // namespace orvix::engine

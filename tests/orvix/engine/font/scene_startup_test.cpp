@@ -9,11 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/node_script.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
+#include "script/lua_manager.h"
+#include "script/math_script.h"
+#include "script/object_script.h"
 
 namespace orvix::test {
 namespace {
@@ -44,6 +49,22 @@ void startUpInAFreshProcess() {
   orvix::kernel::AutorefObject group = q5Kernel_CreateObject("Group", nullptr);
   if (dynamic_cast<orvix::engine::Group*>(group.get()) == nullptr) failInChild("no Group");
   group = nullptr;
+
+  // The character classes: the simple character by name, and its script
+  // classes once the scene's script registration has run.
+  orvix::kernel::AutorefObject npc = q5Kernel_CreateObject("Ncharsimple", nullptr);
+  if (dynamic_cast<orvix::engine::Ncharsimple*>(npc.get()) == nullptr)
+    failInChild("no Ncharsimple");
+  npc = nullptr;
+  lua_State* L = LuaManager::getInstance()->getMainState();
+  orvix::script::regObjectScript(L);
+  orvix::script::regMathTypes(L);
+  orvix::engine::registerNodeScripts(L);
+  if (!LuaManager::getInstance()->DoString(
+          "assert(OVICharacter and OVCharacter and OVNcharsimple)\n"
+          "assert(AutorefObject2Ncharsimple(CreateObject('Ncharsimple', 'npc')))\n"
+          "assert(AutorefObject2Character(CreateObject('Group', 'g')) == nil)"))
+    failInChild("no character script classes");
 
   // A second start-up neither starts the library again nor fails.
   if (!q5Font_Init()) failInChild("second q5Font_Init");

@@ -1,0 +1,22 @@
+// The characters' hooks in the engine start-up.
+#include "orvix/engine/character/character_startup.h"
+
+#include "orvix/engine/character/character.h"
+#include "orvix/engine/character/icharacter.h"
+#include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/view.h"
+
+namespace orvix::engine {
+
+void InstallCharacterStartHooks() {
+  static const bool installed = [] {
+    InstallCharacterScripts();
+    SetCharacterEngineClasses();
+    SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
+    SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace orvix::engine

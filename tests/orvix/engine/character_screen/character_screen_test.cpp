@@ -1,0 +1,351 @@
+// A simple character drawn by the OpenGL device through the view under
+// Xvfb: a scene file holds one "Ncharsimple" NPC of the test figure, whose
+// arm swings in a cycle of its own. At two animation times the frames
+// differ only around the arm, and each matches a coverage mask the test
+// computes by skinning the same vertices with the character library and
+// projecting them, within two pixels along edges. A bone rotation set
+// through "OVCharacter" turns the arm on screen, and switching "curshow"
+// swaps the drawn mesh.
+#include <gtest/gtest.h>
+#include <luabind/luabind.hpp>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cal3d/model.h"
+#include "cal3d/renderer.h"
+#include "orvix/basic/image_codec.h"
+#include "orvix/engine/character/char_render_datas.h"
+#include "orvix/engine/character/character_classes.h"
+#include "orvix/engine/character/character_render.h"
+#include "orvix/engine/character/figure_files.h"
+#include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/material/pass2.h"
+#include "orvix/engine/material/skin2.h"
+#include "orvix/engine/node_script.h"
+#include "orvix/engine/scene_io.h"
+#include "orvix/engine/view.h"
+#include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "script/lua_manager.h"
+#include "script/math_script.h"
+#include "script/object_script.h"
+#include "support/scene_xml_writer.h"
+#include "support/temp_dir.h"
+
+namespace orvix::test {
+namespace {
+
+using namespace orvix::engine;
+
+constexpr int kSide = 128;
+// The orthographic window the camera sees, in engine units.
+constexpr float kLeft = -0.6f, kRight = 1.8f, kBottom = 0.4f, kTop = 2.8f;
+
+// The arm's cycle: the upper arm turns about the library's y axis, which
+// swings the arm within the screen plane, and back.
+void WriteSwing(const std::string& path) {
+  auto* animation = new CalCoreAnimation();
+  animation->setDuration(2.0f);
+  auto* track = new CalCoreTrack();
+  track->create();
+  track->setCoreBoneId(2);
+  const float angles[3] = {0.0f, -1.2f, 0.0f};
+  for (int k = 0; k < 3; ++k) {
+    auto* keyframe = new CalCoreKeyframe();
+    keyframe->create();
+    keyframe->setTime(1.0f * k);
+    keyframe->setTranslation(CalVector(0.3f, 0.0f, 0.6f));
+    keyframe->setRotation(Cal3dTurn(angles[k], 0.0f, 1.0f, 0.0f));
+    track->addCoreKeyframe(keyframe);
+  }
+  animation->addCoreTrack(track);
+  CalCoreAnimationPtr owned = animation;
+  CalSaver::saveCoreAnimation(path, owned.get());
+}
+
+// Show 0: torso and arm; show 1: torso and head. Action 1 is the swing.
+const char* const kNpcFile =
+    "<npc csf=\"figure.csf\">\n"
+    "  <show id=\"0\" mesh=\"torso.cmf\"/>\n"
+    "  <show id=\"0\" mesh=\"arm.cmf\"/>\n"
+    "  <show id=\"1\" mesh=\"torso.cmf\"/>\n"
+    "  <show id=\"1\" mesh=\"head.cmf\"/>\n"
+    "  <action id=\"1\" animation=\"swing.caf\"/>\n"
+    "</npc>\n";
+
+using Mask = std::vector<uint8_t>;
+
+// Pixel (x, y) from the bottom left is covered when its centre lies in a
+// triangle of the model's skinned vertices, turned into engine axes and
+// projected by the orthographic window.
+Mask CoverageMask(CalModel* model) {
+  Mask mask(static_cast<size_t>(kSide * kSide), 0);
+  CalRenderer* renderer = model->getRenderer();
+  if (!renderer->beginRendering()) return mask;
+  for (int m = 0; m < renderer->getMeshCount(); ++m) {
+    for (int s = 0; s < renderer->getSubmeshCount(m); ++s) {
+      if (!renderer->selectMeshSubmesh(m, s)) continue;
+      std::vector<float> v(3u * static_cast<size_t>(renderer->getVertexCount()));
+      std::vector<CalIndex> faces(3u * static_cast<size_t>(renderer->getFaceCount()));
+      renderer->getVertices(v.data());
+      renderer->getFaces(faces.data());
+      auto screen = [&](CalIndex i, float& sx, float& sy) {
+        const float x = v[3u * static_cast<size_t>(i)];
+        const float y = v[3u * static_cast<size_t>(i) + 2];  // library z is engine y
+        sx = (x - kLeft) / (kRight - kLeft) * kSide;
+        sy = (y - kBottom) / (kTop - kBottom) * kSide;
+      };
+      for (size_t f = 0; f + 2 < faces.size(); f += 3) {
+        float ax, ay, bx, by, cx, cy;
+        screen(faces[f], ax, ay);
+        screen(faces[f + 1], bx, by);
+        screen(faces[f + 2], cx, cy);
+        const float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        if (std::fabs(area) < 1e-6f) continue;
+        for (int py = 0; py < kSide; ++py) {
+          for (int px = 0; px < kSide; ++px) {
+            const float x = px + 0.5f, y = py + 0.5f;
+            const float w0 = ((bx - x) * (cy - y) - (by - y) * (cx - x)) / area;
+            const float w1 = ((cx - x) * (ay - y) - (cy - y) * (ax - x)) / area;
+            const float w2 = 1.0f - w0 - w1;
+            if (w0 >= 0 && w1 >= 0 && w2 >= 0) mask[static_cast<size_t>(py * kSide + px)] = 1;
+          }
+        }
+      }
+    }
+  }
+  renderer->endRendering();
+  return mask;
+}
+
+// Whether any pixel within two of (x, y) has the value.
+bool NearValue(const Mask& mask, int x, int y, uint8_t value) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const int px = x + dx, py = y + dy;
+      if (px < 0 || py < 0 || px >= kSide || py >= kSide) continue;
+      if (mask[static_cast<size_t>(py * kSide + px)] == value) return true;
+    }
+  return false;
+}
+
+// The pixels the frame lit against the mask: a lit pixel needs a covered
+// one within two pixels, a covered pixel whose neighbourhood is all
+// covered must be lit. The count of pixels that break either rule.
+int MaskMismatches(const Mask& lit, const Mask& mask) {
+  int bad = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const bool on = lit[static_cast<size_t>(y * kSide + x)] != 0;
+      if (on && !NearValue(mask, x, y, 1)) ++bad;
+      if (!on && !NearValue(mask, x, y, 0)) ++bad;
+    }
+  return bad;
+}
+
+int Count(const Mask& mask) {
+  int n = 0;
+  for (uint8_t v : mask) n += v;
+  return n;
+}
+
+// Keeps each frame's colour buffer as a mask of the pixels brighter than
+// the black background.
+class NpcView : public View {
+ public:
+  std::vector<Mask> frames;
+  void onCameraDrawn(Camera*) override {
+    std::vector<uint8_t> buffer(static_cast<size_t>(kSide * kSide * 4));
+    getDevice()->ReadColorBuffer(0, 0, kSide, kSide, static_cast<orvix::glrender::PixelFormat>(4),
+                                 static_cast<orvix::glrender::PixelType>(5), buffer.data());
+    Mask lit(static_cast<size_t>(kSide * kSide), 0);
+    for (size_t i = 0; i < lit.size(); ++i) lit[i] = buffer[4 * i + 1] > 128 ? 1 : 0;
+    frames.push_back(std::move(lit));
+  }
+};
+
+class CharacterScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    orvix::glrender::RegisterRenderClasses();
+    Skin2::registerClass();
+    registerEngineObjectTypes();
+    RegisterCharacterLoaderClasses();
+    q5Kernel_RegisterObjectType("Ncharsimple", &createEngineObject<Ncharsimple>,
+                                &destroyEngineObject<Ncharsimple>,
+                                &Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    q5Kernel_RegisterObjectType("CoreCharacterSimple", &createEngineObject<CoreCharacterSimple>,
+                                &destroyEngineObject<CoreCharacterSimple>,
+                                &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+    q5Kernel_CreateDirectory("/fig");
+    ASSERT_TRUE(q5Kernel_MountVFS("/fig", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
+    WriteFigureFiles(disk_);
+    WriteSwing(disk_.root() + "/swing.caf");
+    std::ofstream(disk_.root() + "/npc.charsimple") << kNpcFile;
+    orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+    orvix::glrender::g_FrameTick = 1;
+    static bool registered = [] {
+      lua_State* L = LuaManager::getInstance()->getMainState();
+      orvix::script::regObjectScript(L);
+      orvix::script::regMathTypes(L);
+      RegisterCharacterScripts(L);
+      registerNodeScripts(L);
+      RegisterSimpleCharacterScripts(L);
+      return true;
+    }();
+    (void)registered;
+  }
+  void TearDown() override {
+    npc_ = nullptr;
+    scene_.reset();
+    material_.reset();
+    view_.clear();
+    Ncharsimple::ClearCoreCache();
+    Character::releasePools();
+    orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
+    orvix::kernel::q5Resource::clearCache();
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/fig");
+  }
+
+  // Opens the view on the scene file with the NPC and frames the figure.
+  void openScene() {
+    ASSERT_TRUE(view_.open(kSide, kSide, false, 0));
+    view_.getDevice()->SetObjectName("$RenderDevice");
+    SceneXmlNode npc("Ncharsimple", "npc");
+    npc.text("file", "/fig/npc.charsimple").text("cycle", "1");
+    SceneXmlNode root("Group", "scene");
+    root.child(npc);
+    scene_ = q5Kernel_CreateObject("Group");
+    ASSERT_TRUE(SceneIO::instance().loadSceneText(view_.getDevice(), writeSceneXml({root}),
+                                                  "/scene.xml", scene_.get()));
+    view_.setRootNode(scene_.get());
+    Camera& camera = view_.getMainCamera();
+    camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+    camera.setOrtho(kLeft, kRight, kBottom, kTop, 0.1f, 100.0f);
+    camera.setClearColour(true);
+    camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    // The file's root group holds the NPC.
+    ASSERT_EQ(scene_->children().size(), 1u);
+    auto* top = dynamic_cast<Group*>(scene_->children()[0].get());
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->children().size(), 1u);
+    npc_ = dynamic_cast<Ncharsimple*>(top->children()[0].get());
+    ASSERT_NE(npc_, nullptr) << top->children()[0]->GetClassName();
+    npc_->setUpdateEnabled(true);
+    material_ = q5Kernel_CreateObject("Skin2");
+    Pass2* pass = material_->addNewTech("default")->addPass();
+    pass->_bEnableLight = false;
+    pass->_bEnableFog = false;
+    pass->_bEnableZTest = false;
+    pass->_bEnableZWrite = false;
+    pass->_nCullMode = 2;
+    pass->_nStreamMask = RenderDatas::kPositionFlag;
+    material_->loadToDevice(nullptr);
+  }
+  // One frame; every batch of the NPC draws white.
+  void frame() {
+    view_.renderScene(nullptr, nullptr, true);
+    if (auto* renderer = dynamic_cast<CharacterRenderCommon*>(npc_->getRenderer()))
+      for (auto& [slot, batch] : renderer->batches()) batch->setMaterial(material_.get());
+  }
+  // Frames until the batches have their material and a frame was drawn
+  // with them (the first frame builds the batches).
+  const Mask& settled() {
+    frame();
+    frame();
+    frame();
+    return view_.frames.back();
+  }
+
+  TempDir disk_;
+  bool wasAsync_ = orvix::kernel::ResLoader::instance().isAsyncLoad();
+  NpcView view_;
+  orvix::utils::AutoRef<Group> scene_;
+  Ncharsimple* npc_ = nullptr;
+  Skin2::Ref material_;
+};
+
+TEST_F(CharacterScreen, TwoAnimationTimesDifferAroundTheArmOnly) {
+  ASSERT_NO_FATAL_FAILURE(openScene());
+  // The cycle starts; the mixer's first update only learns its duration.
+  view_.updateScene(2, 0.05f);
+  const Mask first = settled();
+  ASSERT_NE(npc_->getModel(), nullptr);
+  const Mask firstMask = CoverageMask(npc_->getModel());
+  EXPECT_GT(Count(firstMask), 200) << "the figure is on screen";
+  EXPECT_LE(MaskMismatches(first, firstMask), 0);
+
+  view_.updateScene(3, 0.5f);  // a quarter of the swing
+  const Mask second = settled();
+  const Mask secondMask = CoverageMask(npc_->getModel());
+  EXPECT_LE(MaskMismatches(second, secondMask), 0);
+  // Every changed pixel lies near the arm at one time or the other: the
+  // torso stays where it was.
+  int changed = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const size_t i = static_cast<size_t>(y * kSide + x);
+      if (first[i] == second[i]) continue;
+      ++changed;
+      EXPECT_TRUE(NearValue(firstMask, x, y, 1) || NearValue(secondMask, x, y, 1)) << x << "," << y;
+      // The torso's columns (engine x -0.1 .. 0.1) hold no change.
+      const float engineX = kLeft + (x + 0.5f) / kSide * (kRight - kLeft);
+      EXPECT_GT(engineX, 0.15f) << x << "," << y;
+    }
+  EXPECT_GT(changed, 20) << "the arm moved";
+}
+
+TEST_F(CharacterScreen, BoneRotationThroughTheScriptTurnsTheArm) {
+  ASSERT_NO_FATAL_FAILURE(openScene());
+  npc_->setAttribCycle("");
+  const Mask rest = settled();
+  lua_State* L = LuaManager::getInstance()->getMainState();
+  luabind::globals(L)["npcObject"] =
+      orvix::kernel::AutorefObject(static_cast<orvix::kernel::q5Object*>(npc_));
+  ASSERT_TRUE(LuaManager::getInstance()->DoString(
+      "local npc = AutorefObject2Character(npcObject)\n"
+      "assert(npc:setBoneRotation('upperarm', Vector3f(0, 0, 1.0)))\n"
+      "npcObject = nil"));
+  view_.updateScene(2, 0.05f);
+  const Mask turned = settled();
+  const Mask mask = CoverageMask(npc_->getModel());
+  EXPECT_LE(MaskMismatches(turned, mask), 0);
+  EXPECT_NE(Count(rest), 0);
+  int changed = 0;
+  for (size_t i = 0; i < rest.size(); ++i) changed += rest[i] != turned[i];
+  EXPECT_GT(changed, 20);
+}
+
+TEST_F(CharacterScreen, SwitchingTheShowSwapsTheMesh) {
+  ASSERT_NO_FATAL_FAILURE(openScene());
+  npc_->setAttribCycle("");
+  settled();
+  npc_->setAttribCurShow(1);
+  const Mask head = settled();
+  const Mask mask = CoverageMask(npc_->getModel());
+  EXPECT_LE(MaskMismatches(head, mask), 0);
+  // Engine (0, 1.9) is the head's centre, (0.8, 1.6) the arm's.
+  auto pixelAt = [](const Mask& m, float ex, float ey) {
+    const int x = static_cast<int>((ex - kLeft) / (kRight - kLeft) * kSide);
+    const int y = static_cast<int>((ey - kBottom) / (kTop - kBottom) * kSide);
+    return m[static_cast<size_t>(y * kSide + x)];
+  };
+  EXPECT_EQ(pixelAt(head, 0.0f, 1.9f), 1);
+  EXPECT_EQ(pixelAt(head, 0.8f, 1.6f), 0);
+}
+
+}  // namespace
+}  // namespace orvix::test
