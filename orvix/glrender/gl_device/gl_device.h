@@ -286,7 +286,7 @@ class IGLDevice : public IRenderDevice {
   void RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices, int startIndex,
                  uint32_t startTime, IGLDisplayList* list);
   void DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices, int startIndex,
-                IGLDisplayList* list);
+                IGLDisplayList* list, int baseVertex = 0);
   void BindIndices(IIndexArray* indices);
   // Before an array draw: a stream without colours has white vertices (the
   // global colour) and lit ones take the material alone; with colours, the

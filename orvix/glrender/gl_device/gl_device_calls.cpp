@@ -24,6 +24,8 @@ GLDeviceCalls GLDeviceCalls::Load() {
   calls.blendFunc = &glBlendFunc;
   calls.drawArrays = &glDrawArrays;
   calls.drawElements = &glDrawElements;
+  calls.drawElementsBaseVertex = reinterpret_cast<decltype(calls.drawElementsBaseVertex)>(
+      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glDrawElementsBaseVertex")));
   FetchEntryPoint(calls.blendEquation, "glBlendEquationEXT");
   FetchEntryPoint(calls.blendColor, "glBlendColorEXT");
   FetchEntryPoint(calls.activeStencilFace, "glActiveStencilFaceEXT");

@@ -19,6 +19,8 @@ struct GLDeviceCalls {
   void (*blendFunc)(GLenum, GLenum) = nullptr;
   void (*drawArrays)(GLenum, GLint, GLsizei) = nullptr;
   void (*drawElements)(GLenum, GLsizei, GLenum, const void*) = nullptr;
+  // OpenGL 3.2's indexed draw from a base vertex (null before 3.2).
+  void (*drawElementsBaseVertex)(GLenum, GLsizei, GLenum, const void*, GLint) = nullptr;
 
   // Extension entry points.
   void (*blendEquation)(GLenum) = nullptr;

@@ -73,12 +73,14 @@ bool IndexedDrawable(IIndexArray* indices, PrimitiveType type, int count, int st
 }  // namespace
 
 void IGLDevice::DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices,
-                         int startIndex, IGLDisplayList* list) {
+                         int startIndex, IGLDisplayList* list, int baseVertex) {
   if (kind == PassDraw::kList) return glCallList(list->GetName());
   PrepareVertexColour();
   if (kind == PassDraw::kArrays) return gl_.drawArrays(mode, 0, elements);
-  gl_.drawElements(mode, elements, GL_UNSIGNED_SHORT,
-                   indices->GetIndexBuffer()->GetIndexArrayDataPointer(indices, startIndex));
+  const void* first = indices->GetIndexBuffer()->GetIndexArrayDataPointer(indices, startIndex);
+  if (baseVertex != 0)
+    return gl_.drawElementsBaseVertex(mode, elements, GL_UNSIGNED_SHORT, first, baseVertex);
+  gl_.drawElements(mode, elements, GL_UNSIGNED_SHORT, first);
 }
 
 void IGLDevice::RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices,
@@ -149,11 +151,18 @@ void IGLDevice::RenderStreams(PrimitiveType type, int count) {
 }
 
 void IGLDevice::RenderStreamsIndexed(IIndexArray* indices, PrimitiveType type, int count,
-                                     int startIndex, int, int) {
+                                     int startIndex, int baseVertex, int) {
   if (!IndexedDrawable(indices, type, count, startIndex)) return;
+  // Indices count from the base vertex. Without the call that adds it, the
+  // draw would read the arrays' first vertices instead: nothing is drawn.
+  if (baseVertex != 0 && gl_.drawElementsBaseVertex == nullptr) {
+    orvix::kernel::LogError("[IGLDevice::RenderStreamsIndexed] base vertex %d needs OpenGL 3.2.\n",
+                            baseVertex);
+    return;
+  }
   BindIndices(indices);
   DrawOnce(PassDraw::kIndexed, kModes[type], static_cast<int>(Elements(type, count)), indices,
-           startIndex, nullptr);
+           startIndex, nullptr, baseVertex);
   CountDraw(count, true);
 }
 

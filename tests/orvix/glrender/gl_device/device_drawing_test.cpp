@@ -105,6 +105,40 @@ TEST_F(Drawing, IndexedDrawsStayInsideTheIndexArray) {
   device->FreeIndexArray(indices);
 }
 
+// A raw indexed draw reads its indices from the base vertex on: the same
+// six indices draw the left quad from vertex 0 and the right one from 4.
+TEST_F(Drawing, RawIndexedDrawsStartAtTheirBaseVertex) {
+  struct Vertex {
+    float x, y, z;
+    uint32_t color;
+  };
+  const Vertex vertices[8] = {{-1, -1, 0, kRed}, {0, -1, 0, kRed},   {0, 1, 0, kRed},
+                              {-1, 1, 0, kRed},  {0, -1, 0, kGreen}, {1, -1, 0, kGreen},
+                              {1, 1, 0, kGreen}, {0, 1, 0, kGreen}};
+  IVertexArray* array = device->AllocVertexArray(STREAM_POSITION | STREAM_COLOR0, BUFFER_STATIC, 8);
+  ASSERT_TRUE(array->UpdateData(vertices, sizeof vertices));
+  IIndexArray* indices = device->AllocIndexArray(BUFFER_STATIC, 6);
+  const uint16_t triangles[6] = {0, 1, 2, 0, 2, 3};
+  ASSERT_TRUE(indices->UpdateData(triangles, sizeof triangles));
+  IShader* shader = VertexColourShader(*device, "base vertex");
+  device->SetShader(shader);
+  device->SetShaderPass(shader->GetPass(0));
+  for (const int base : {4, 0}) {
+    SCOPED_TRACE(base);
+    device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    device->Clear(true, true, false);
+    device->SetStreamSource(array, 0);
+    device->RenderStreamsIndexed(indices, PRIMITIVE_TRIANGLES, 2, 0, base, 4);
+    const Rgba drawn = base == 4 ? Rgba{0, 255, 0, 255} : Rgba{255, 0, 0, 255};
+    EXPECT_TRUE(near(pixel(base == 4 ? 48 : 16, 32), drawn));
+    EXPECT_TRUE(near(pixel(base == 4 ? 16 : 48, 32), {0, 0, 0, 255}));
+  }
+  device->SetShader(nullptr);
+  device->FreeShader(shader);
+  device->FreeIndexArray(indices);
+  device->FreeVertexArray(array);
+}
+
 TEST_F(Drawing, PassesRunInOrderWithTheirCounters) {
   IShader* shader = VertexColourShader(*device, "two passes");
   shader->AddPass()->Desc().SetStreamMask(STREAM_POSITION);
