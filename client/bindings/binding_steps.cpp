@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/bindings/client_functions.h"
+#include "client/data/maps/client_region.h"
 #include "orvix/kernel/logger.h"
 #include "script/kernel_script.h"
 #include "script/lua_manager.h"
@@ -96,7 +97,8 @@ BindingTable::BindingTable(BuiltIns builtIns) {
   if (builtIns == BuiltIns::Left) return;
   for (auto [step, fill] : {std::pair<int, BindingStep>{1, &regKernelStep},
                             std::pair<int, BindingStep>{3, &regGameLogicStep},
-                            std::pair<int, BindingStep>{13, &regClientLua}})
+                            std::pair<int, BindingStep>{13, &regClientLua},
+                            std::pair<int, BindingStep>{31, &zephrin::regClientRegionLua}})
     steps_[step - 1].push_back(fill);
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "client/bindings/client_function_groups.h"
+#include "client/data/maps/client_region.h"
+#include "client/data/maps/move_event_triggers.h"
 #include "client/data/mob_db.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
@@ -32,8 +34,10 @@ std::array<ClientObjectSlot, kClientObjectCount>& clientObjectSlots() {
 }
 
 std::vector<FunctionGroupEntry>& functionGroup(FunctionGroup group) {
-  // Group 1 starts with the functions built here.
-  static std::vector<FunctionGroupEntry> first{&senderFunctions};
+  // Group 1 starts with the functions built here, then those of the data
+  // tables below this library (the maps' region children and move events).
+  static std::vector<FunctionGroupEntry> first{&senderFunctions, &zephrin::clientRegionFunctions,
+                                               &cvdata::playerMoveFunctions};
   static std::vector<FunctionGroupEntry> second;
   return group == FunctionGroup::First ? first : second;
 }

@@ -1,10 +1,12 @@
-// The script classes "CClientRegionVector" and "ClientRegion", and the
-// function "getChildClientRegions".
+// The script classes "CClientRegionVector" and "ClientRegion" (step 31 of
+// the master registration) and the function "getChildClientRegions" (a
+// function of step 13).
 #include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
 
 #include "client/data/maps/client_region.h"
 #include "orvix/math/vector4f.h"
+#include "script/lua_manager.h"
 
 namespace zephrin {
 namespace {
@@ -32,7 +34,9 @@ void childClientRegions(const orvix::kernel::CRegion* region, CClientRegionVecto
 
 }  // namespace
 
-void registerClientRegionScript(lua_State* L) {
+void regClientRegionLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
   using luabind::class_;
   using luabind::constructor;
   luabind::module(L)[class_<CClientRegionVector>("CClientRegionVector")
@@ -48,8 +52,11 @@ void registerClientRegionScript(lua_State* L) {
                          .def("getMapRange", &mapRange)
                          .def("getRegionHasMap", &regionHasMap)
                          .def("isShowInRegionList", &CClientRegion::isShowInRegionList)
-                         .def("getID", &CClientRegion::getID),
-                     luabind::def("getChildClientRegions", &childClientRegions)];
+                         .def("getID", &CClientRegion::getID)];
+}
+
+luabind::scope clientRegionFunctions() {
+  return luabind::def("getChildClientRegions", &childClientRegions);
 }
 
 }  // namespace zephrin

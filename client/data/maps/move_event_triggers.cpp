@@ -162,8 +162,8 @@ int PlayerMoveRegisterMgr::onA2CClearNPC(const void*, uint32_t, void*) {
   return 0;
 }
 
-void registerPlayerMoveScript(lua_State* L) {
-  luabind::module(L)[luabind::def("playerMoveExecuteMoved", &executeMovedScript)];
+luabind::scope playerMoveFunctions() {
+  return luabind::def("playerMoveExecuteMoved", &executeMovedScript);
 }
 
 }  // namespace cvdata

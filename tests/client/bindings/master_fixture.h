@@ -1,8 +1,9 @@
 // The master registration as start-up runs it, once per process: the
-// built-in steps, a recording filler in every other slot, "GUI_dot" in
-// step 4, a class derived from the game-logic library's "ItemInfoBase" in
-// step 14, a filler that throws in step 9, two overloads of one function
-// name in the two function groups, and a pop-up menu object; "MyView" and
+// built-in steps, a recording filler in every other slot (step 31's runs
+// after the maps' client regions built into that step), "GUI_dot" in step
+// 4, a class derived from the game-logic library's "ItemInfoBase" in step
+// 14, a filler that throws in step 9, two overloads of one function name
+// in the two function groups, and a pop-up menu object; "MyView" and
 // "g_View" stay empty. The registration's log lines are kept.
 #pragma once
 
@@ -34,9 +35,11 @@ struct MasterItemInfoClient : zephrin::ItemInfoBase {
 };
 
 struct MasterRun {
-  std::vector<int> steps;                // steps of the recording fillers, in order
-  std::vector<int> stepsMissingEarlier;  // fillers that found an earlier step's global missing
-  std::vector<std::string> log;          // the registration's log lines
+  std::vector<int> steps;                    // steps of the recording fillers, in order
+  std::vector<int> stepsMissingEarlier;      // fillers that found an earlier step's global missing
+  std::vector<int> stepsSeeingRegions;       // fillers that found "ClientRegion"
+  std::vector<int> stepsSeeingMapFunctions;  // fillers that found the maps' step-13 functions
+  std::vector<std::string> log;              // the registration's log lines
 };
 
 inline MasterRun& masterRun() {
@@ -68,6 +71,16 @@ void recordMasterStep() {
     if (lua_isnil(L, -1)) masterRun().stepsMissingEarlier.push_back(Step);
     lua_pop(L, 1);
   }
+  auto defined = [L](const char* name) {
+    lua_getglobal(L, name);
+    const bool found = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    return found;
+  };
+  if (defined("ClientRegion") || defined("CClientRegionVector"))
+    masterRun().stepsSeeingRegions.push_back(Step);
+  if (defined("getChildClientRegions") && defined("playerMoveExecuteMoved"))
+    masterRun().stepsSeeingMapFunctions.push_back(Step);
   masterRun().steps.push_back(Step);
   lua_pushinteger(L, Step);
   lua_setglobal(L, ("MASTER_STEP_" + std::to_string(Step)).c_str());

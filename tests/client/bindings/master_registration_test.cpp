@@ -1,6 +1,7 @@
 // regAllLua as start-up runs it: the table's order with the built-in steps,
 // empty slots, a failing step, "GUI_dot", a base from an earlier step, the
-// first script reading every step's global, and no second registration.
+// maps' client regions and functions, the first script reading every step's
+// global, and no second registration.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,6 +70,25 @@ TEST_F(MasterRegistrationTest, ASecondCallRegistersNothing) {
   EXPECT_EQ(count("[regAllLua] the bindings are in place already; nothing is registered again\r\n"),
             1u);
   ASSERT_TRUE(run("MASTER_STEP_2 = 2"));
+}
+
+// The maps' classes are step 31's, after every earlier step and before
+// step 32; their two functions join step 13's first group.
+TEST_F(MasterRegistrationTest, MapRegionsInStep31AndMapFunctionsInStep13) {
+  EXPECT_EQ(masterRun().stepsSeeingRegions, (std::vector<int>{31, 32}));
+  std::vector<int> afterStep13;
+  for (int step : masterRun().steps)
+    if (step > 13) afterStep13.push_back(step);
+  EXPECT_EQ(masterRun().stepsSeeingMapFunctions, afterStep13);
+  EXPECT_FALSE(masterBindingTable().empty(31));
+
+  EXPECT_EQ(typeOf("ClientRegion"), "userdata");
+  ASSERT_TRUE(
+      run("local kids = CClientRegionVector(); getChildClientRegions(nil, kids); "
+          "masterRegionKids = kids:size()"));
+  EXPECT_EQ(value<int>("masterRegionKids"), 0);
+  EXPECT_TRUE(run("playerMoveExecuteMoved(7)")) << "no trigger has this id: nothing happens";
+  ASSERT_TRUE(run("masterRegionKids = nil"));
 }
 
 }  // namespace

@@ -13,10 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "script/kernel_script.h"
+#include "client/bindings/binding_steps.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
-#include "zephrin/region_script.h"
 
 namespace zephrin::test {
 namespace {
@@ -195,15 +194,9 @@ class ClientRegionScriptTest : public ClientRegionTest {
     manager_ = LuaManager::getInstance();
     L = manager_->getCurrentState();
     ASSERT_NE(L, nullptr);
-    orvix::script::regKernelScript(L);
-    lua_getglobal(L, "CServerRegion");
-    const bool server = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (!server) registerRegionScript(L);
-    lua_getglobal(L, "ClientRegion");
-    const bool client = !lua_isnil(L, -1);
-    lua_pop(L, 1);
-    if (!client) registerClientRegionScript(L);
+    // The classes come from the master registration, as at start-up (once
+    // a process; a later call registers nothing).
+    cvbind::regAllLua();
     for (int index : {1, 2, 5})
       manager_->getGlobals()["cregion" + std::to_string(index)] = region(index);
   }

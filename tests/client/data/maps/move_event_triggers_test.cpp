@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/bindings/binding_steps.h"
 #include "client/data/data_folder.h"
 #include "script/lua_manager.h"
 #include "zephrin/move_event.h"
@@ -272,7 +273,7 @@ TEST_F(MoveEventTest, ScriptFunctionExecutesMoved) {
   MoveEventNpc npc{100, kNpcA};
   global.onNPCAppear(&npc);
   LuaManager* lua = LuaManager::getInstance();
-  registerPlayerMoveScript(lua->getCurrentState());
+  cvbind::regAllLua();
   EXPECT_TRUE(lua->DoString("playerMoveExecuteMoved(100)"));
   EXPECT_EQ(sent_.size(), 1u);
   global.clear();

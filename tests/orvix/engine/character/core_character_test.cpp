@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <atomic>
+#include <thread>
+
+#include "background_loads.h"
 #include "cal3d/coreanimation.h"
 #include "cal3d/coremodel.h"
 #include "figure_files.h"
@@ -35,6 +39,7 @@ orvix::utils::AutoRef<FigureCore> NewFigureCore() {
 class CoreCharacters : public ::testing::Test {
  protected:
   void SetUp() override {
+    SettleBackgroundLoads();
     q5Kernel_GetKernelServer()->Initialize();
     RegisterCharacterLoaderClasses();
     RegisterTestClass<FigureCore>("FigureCore");
@@ -43,6 +48,7 @@ class CoreCharacters : public ::testing::Test {
     WriteFigureFiles(disk_);
   }
   void TearDown() override {
+    SettleBackgroundLoads();
     ResLoader::instance().setAsyncLoad(wasAsync_);
     q5Resource::clearCache();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/fig");
@@ -55,14 +61,17 @@ class CoreCharacters : public ::testing::Test {
     return core;
   }
   // Waits for the background load of the named mesh loader.
+  // Each wait stands for a later frame, with its upload time at 0.
   static void waitMeshLoader(const char* name) {
     orvix::utils::AutoRef<CalMeshLoadHelper> loader(q5Kernel_FindObject(name));
     ASSERT_TRUE(loader);
+    orvix::kernel::loadToDeviceTicks.store(0);
     loader->waitLoaded();
   }
   static void waitActionLoader(const char* file) {
     auto loader = q5Kernel_LoadResource("CalActionLoadHelper", file, true, 0, false);
     ASSERT_TRUE(loader);
+    orvix::kernel::loadToDeviceTicks.store(0);
     loader->waitLoaded();
   }
 
@@ -86,7 +95,9 @@ TEST_F(CoreCharacters, MeshCodesAtOnceAndInTheBackground) {
     EXPECT_EQ(core->pendingMeshCount(), 0u);
     EXPECT_EQ(model->getCoreMeshCount(), 0);
 
+    HeldUploads held;
     const int32_t first = core->loadMesh("/fig/arm.cmf", 3);
+    held.release();
     if (background) {
       EXPECT_EQ(first, kLoadNotYet);
       EXPECT_EQ(core->pendingMeshCount(), 1u);
@@ -118,8 +129,10 @@ TEST_F(CoreCharacters, CoresShareALoadingMeshLoader) {
   uint32_t submitted = 0, completed = 0;
   ResLoader::instance().getProgress(&submitted, &completed);
   const uint32_t before = submitted;
+  HeldUploads held;
   EXPECT_EQ(first->loadMesh("/fig/head.cmf", 0), kLoadNotYet);
   const int32_t answer = second->loadMesh("/fig/head.cmf", 0);
+  held.release();
   ResLoader::instance().getProgress(&submitted, &completed);
   EXPECT_EQ(submitted - before, 1u) << "one background read";
   waitMeshLoader("/fig/head.cmf");
@@ -158,7 +171,9 @@ TEST_F(CoreCharacters, MeshesWithStrayBonesAreRefused) {
     auto core = makeCore();
     for (const Case& c : {Case{"/fig/stray.cmf", kFigureBones}, Case{"/fig/beyond.cmf", 300}}) {
       log_.clear();
+      HeldUploads held;
       int32_t answer = core->loadMesh(c.file, 0);
+      held.release();
       if (background) {
         EXPECT_EQ(answer, kLoadNotYet);
         waitMeshLoader(c.file);
@@ -201,16 +216,19 @@ TEST_F(CoreCharacters, ActionCodesDurationsAndRecords) {
     EXPECT_FLOAT_EQ(core->getActionDuration(bow), 1.5f);
     EXPECT_EQ(core->getCoreModel()->getCoreAnimationCount(), 0);
 
+    HeldUploads held;
     int32_t id = core->loadAction(wave);
     if (background) {
       EXPECT_EQ(id, kLoadNotYet);
       EXPECT_EQ(core->pendingActionCount(), 1u);
       EXPECT_EQ(core->loadAction(wave), kLoadNotYet);
+      held.release();
       waitActionLoader("/fig/wave.caf");
       // The second record completes the registration.
       id = core->loadAction(waveAgain);
       EXPECT_EQ(core->pendingActionCount(), 0u);
     }
+    held.release();
     ASSERT_EQ(id, 0);
     EXPECT_EQ(core->loadAction(background ? wave : waveAgain), 0) << "one id for the file";
     CalCoreAnimation* animation = core->getCoreModel()->getCoreAnimation(0);
@@ -228,6 +246,31 @@ TEST_F(CoreCharacters, ActionCodesDurationsAndRecords) {
     EXPECT_EQ(core->loadAction(missing), kLoadNotYet);
     EXPECT_FLOAT_EQ(core->getActionDuration(missing), 0.0f);
   }
+}
+
+// A loader thread may read a background load's file before the caller
+// first looks at it; that look then answers the loaded result, as a look
+// after the wait does. Forced here: the caller's queueing waits for the
+// loader's lock, which a helper holds until the loader thread has read the
+// file.
+TEST_F(CoreCharacters, ABackgroundLoadReadBeforeTheFirstLookAnswersAtOnce) {
+  ResLoader::instance().setAsyncLoad(true);
+  auto core = makeCore();
+  static std::atomic<bool> read;
+  read = false;
+  ResLoader::instance().setTaskHook([](q5Resource*) { read = true; });
+  std::atomic<bool> locked{false};
+  std::thread holder([&locked] {
+    orvix::kernel::ScopedLock guard(ResLoader::instance());
+    locked = true;
+    while (!read.load()) std::this_thread::yield();
+  });
+  while (!locked.load()) std::this_thread::yield();
+  EXPECT_EQ(core->loadMesh("/fig/arm.cmf", 0), 0);
+  holder.join();
+  EXPECT_TRUE(read.load());
+  EXPECT_EQ(core->pendingMeshCount(), 0u);
+  EXPECT_EQ(core->getCoreModel()->getCoreMeshCount(), 1);
 }
 
 TEST_F(CoreCharacters, RecordsAreForgottenWithTheirCore) {

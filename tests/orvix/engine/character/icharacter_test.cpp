@@ -77,6 +77,13 @@ class ActionInterface : public ::testing::Test {
     run("hero = AutorefObject2ICharacter(CreateObject('ActingNode', 'hero'))\n"
         "hero:setActionEventCallback(record)");
   }
+  // The script's "hero" would keep the named node alive into the next case
+  // of the suite, which would then get this node back from CreateObject.
+  void TearDown() override {
+    node_.reset();
+    run("hero = nil; collectgarbage()");
+    EXPECT_FALSE(orvix::utils::AutoRef<ActingNode>(q5Kernel_FindObject("hero")));
+  }
   static void run(const std::string& text) { RunLua(text); }
   static std::string takeEvents() { return TakeEvents(); }
   std::string takeCalls() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "action_event_log.h"
+#include "background_loads.h"
 #include "cal3d/coremodel.h"
 #include "cal3d/model.h"
 #include "figure_files.h"
@@ -71,6 +72,7 @@ class PlayingNode : public orvix::kernel::q5Object, public ICharacter {
 class Playback : public ::testing::Test {
  protected:
   void SetUp() override {
+    SettleBackgroundLoads();
     orvix::kernel::InitKernelSystem(*q5Kernel_GetKernelServer());
     RegisterCharacterLoaderClasses();
     RegisterTestClass<FigureCore>("FigureCore");
@@ -96,7 +98,12 @@ class Playback : public ::testing::Test {
   void TearDown() override {
     model_.reset();
     node_.reset();
+    // The script's object of "actor" is garbage by now; collected here, so
+    // the next case of the suite makes a new node under that name.
+    RunLua("collectgarbage()");
+    EXPECT_FALSE(orvix::utils::AutoRef<PlayingNode>(q5Kernel_FindObject("actor")));
     core_.reset();
+    SettleBackgroundLoads();
     ResLoader::instance().setAsyncLoad(wasAsync_);
     q5Resource::clearCache();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/fig");
@@ -187,12 +194,9 @@ TEST_F(Playback, RecordsThatCannotPlayEndAtOnce) {
 TEST_F(Playback, PendingRequestsStartOnceTheirAnimationHasLoaded) {
   ResLoader::instance().setAsyncLoad(true);
   PlayingNode& n = *node_;
-  // Held at the loader thread until released, so the requests surely wait.
-  static std::atomic<bool> hold;
-  hold = true;
-  ResLoader::instance().setTaskHook([](q5Resource*) {
-    while (hold.load()) std::this_thread::yield();
-  });
+  // The loaded animations are held back from the device until released, so
+  // the requests surely wait, however soon the loader threads read them.
+  HeldUploads held;
   n.doCycle(1, 1.0f, 0.3f, 0);
   n.doCycle(4, 1.0f, 0.3f, 0);
   n.updateActions(0.0f);
@@ -207,10 +211,10 @@ TEST_F(Playback, PendingRequestsStartOnceTheirAnimationHasLoaded) {
   EXPECT_EQ(n.playback.pendingActions().size(), 1u) << "still loading";
   EXPECT_EQ(TakeEvents(), "");
 
-  hold = false;
+  held.release();
+  orvix::kernel::loadToDeviceTicks.store(0);  // a later frame
   for (const char* file : {"/fig/wave.caf", "/fig/bow.caf"})
     q5Kernel_LoadResource("CalActionLoadHelper", file, true, 0, false)->waitLoaded();
-  ResLoader::instance().setTaskHook(nullptr);
   n.playback.resolvePending();
   EXPECT_TRUE(n.playback.pendingCycles().empty());
   EXPECT_TRUE(n.playback.pendingActions().empty());

@@ -1,10 +1,11 @@
 #pragma once
 // The master script registration: 32 steps run in a fixed order, each
 // complete before the next, into the globals of the manager's main state.
-// Steps 1 (the kernel), 3 (the game-logic library) and 13 (the client's
-// constants, tables and functions) are built in; every other step is a slot
-// that the subsystem owning it fills with setBindingStep before regAllLua
-// runs, in any order. Main thread only.
+// Steps 1 (the kernel), 3 (the game-logic library), 13 (the client's
+// constants, tables and functions) and 31 (the maps' client regions) are
+// built in, their owners lying below this library; every other step is a
+// slot that the subsystem owning it fills with setBindingStep before
+// regAllLua runs, in any order. Main thread only.
 #include <array>
 #include <vector>
 

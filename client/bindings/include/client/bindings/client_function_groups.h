@@ -17,7 +17,9 @@ using FunctionGroupEntry = luabind::scope (*)();
 // one already in that group.
 bool addClientFunctions(FunctionGroup group, FunctionGroupEntry entry);
 
-// The group's functions built here: "Msg_Send1" and "testEncodeItem".
+// The group's functions built here: "Msg_Send1" and "testEncodeItem". Group
+// 1 holds them first, then the maps' "getChildClientRegions" and
+// "playerMoveExecuteMoved".
 luabind::scope senderFunctions();
 
 }  // namespace cvbind

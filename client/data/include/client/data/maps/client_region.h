@@ -5,6 +5,7 @@
 // bounded by a polygon-soup outline instead of its box. The lookups walk up
 // through the parents that are client regions. Main thread only.
 #include <functional>
+#include <luabind/scope.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "zephrin/server_region.h"
 
 class TiXmlElement;
-struct lua_State;
 
 namespace zephrin {
 
@@ -99,8 +99,12 @@ using CClientRegionVector = std::vector<CClientRegion*>;
 // (null for a child of another kind), in the order of the child set.
 void getChildClientRegions(const orvix::kernel::CRegion* region, CClientRegionVector& out);
 
-// The script classes "CClientRegionVector" and "ClientRegion" (the game
-// region classes must be registered first) and "getChildClientRegions".
-void registerClientRegionScript(lua_State* L);
+// Step 31 of the master script registration: the script classes
+// "CClientRegionVector" and "ClientRegion", bound into the manager's main
+// state (the game region classes of step 3 must be there already).
+void regClientRegionLua();
+// "getChildClientRegions", one entry of the client function registration's
+// first function group (step 13).
+luabind::scope clientRegionFunctions();
 
 }  // namespace zephrin

@@ -6,11 +6,10 @@
 // Main thread only.
 #include <cstdint>
 #include <functional>
+#include <luabind/scope.hpp>
 #include <map>
 
 #include "orvix/kernel/bx_mpid.h"
-
-struct lua_State;
 
 namespace zephrin {
 class MoveEventConfigMgr;
@@ -116,7 +115,8 @@ class PlayerMoveRegisterMgr {
   double carried_ = 0.0;  // the fraction of a unit not yet taken off
 };
 
-// The script function "playerMoveExecuteMoved" (int NPC id).
-void registerPlayerMoveScript(lua_State* L);
+// The script function "playerMoveExecuteMoved" (int NPC id), one entry of
+// the client function registration's first function group (step 13).
+luabind::scope playerMoveFunctions();
 
 }  // namespace cvdata
