@@ -1,0 +1,24 @@
+// cv_clients: the game client. The launcher starts it with the name of the
+// launch block as its only argument.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "client/shell/client_globals.h"
+#include "client/shell/client_startup.h"
+#include "platform/locale.h"
+
+int main(int argc, char** argv) {
+  platform::initialiseProcessLocale();
+  client::shell::ClientGlobals& globals = client::shell::BuildClientGlobals();
+  try {
+    globals.link.AttachFromEnvironment();
+    // The steps of the subsystems that have landed; the others take their
+    // failure path.
+    client::shell::StartupSteps steps;
+    client::shell::ClientStartup startup(globals.link, globals.watchdog, steps);
+    return startup.AppStart(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (...) {
+    client::shell::TerminateSelf();
+  }
+}

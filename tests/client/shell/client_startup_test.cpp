@@ -1,0 +1,242 @@
+// The start-up against a launcher's block and socket pair: the reports in
+// their order up to "Ready!", what goes to the client's own screen after
+// that, the endings with their exit codes, and the watchdog.
+#include "client/shell/client_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "launcher/link/link_block.h"
+#include "launcher/link/link_record.h"
+#include "platform/record_socket.h"
+#include "platform/shared_memory.h"
+
+namespace client::shell {
+namespace {
+
+using launcher::link::LinkRecord;
+using launcher::link::RecordKind;
+
+// The launcher's side: a filled block and the pair, the client's end handed
+// to the link.
+class StartupHarness {
+ public:
+  explicit StartupHarness(const launcher::link::LinkStrings& strings, uint32_t window = 0x4400001,
+                          size_t size = launcher::link::kBlockSize) {
+    int error = 0;
+    EXPECT_TRUE(block_.create(size, error)) << error;
+    if (size >= launcher::link::kBlockSize)
+      EXPECT_TRUE(launcher::link::FillLinkBlock(block_.data(), block_.size(), window, 0, strings));
+    platform::RecordSocket clientEnd;
+    EXPECT_TRUE(platform::RecordSocket::makePair(launcherEnd_, clientEnd, error)) << error;
+    link.Attach(clientEnd.release());
+  }
+  const std::string& name() const { return block_.name(); }
+  uint8_t* data() { return block_.data(); }
+
+  // Every record sent so far, as one line each.
+  std::vector<std::string> records() {
+    std::vector<std::string> lines;
+    std::vector<uint8_t> bytes;
+    while (launcherEnd_.receive(bytes, 16 + launcher::link::kMaxRecordPayload, false) ==
+           platform::RecordSocket::Received::kRecord) {
+      LinkRecord record;
+      if (!launcher::link::DecodeRecord(bytes.data(), bytes.size(), record)) {
+        lines.push_back("undecodable");
+      } else if (record.kind == RecordKind::kPost) {
+        lines.push_back("post " + std::to_string(record.code) + " " + std::to_string(record.size) +
+                        " " + std::to_string(record.lparam));
+      } else if (record.code == 2) {
+        lines.push_back("text " + record.data);
+      } else {
+        lines.push_back("copy " + std::to_string(record.code) + " " +
+                        std::to_string(record.value()));
+      }
+    }
+    return lines;
+  }
+  void launcherLeaves() { launcherEnd_.close(); }
+
+  LauncherLink link;
+  LauncherWatchdog watchdog;
+
+ private:
+  platform::SharedMemoryBlock block_;
+  platform::RecordSocket launcherEnd_;
+};
+
+// Steps that record what ran, with a display window of id 0x600001.
+struct RecordedSteps {
+  std::vector<std::string> ran;
+  std::vector<std::string> status;
+  bool displayOpens = true;
+
+  StartupSteps steps() {
+    StartupSteps s;
+    s.initClient = [this](ClientStartup&) { ran.push_back("initClient"); };
+    s.openDisplay = [this](int width, int height, uint32_t& window) {
+      ran.push_back("openDisplay " + std::to_string(width) + "x" + std::to_string(height));
+      window = 0x600001;
+      return displayOpens;
+    };
+    s.loadScripts = [this] { ran.push_back("loadScripts"); };
+    s.startLogin = [this] { ran.push_back("startLogin"); };
+    s.placeWindow = [this](bool embed, uint32_t launcher) {
+      ran.push_back(std::string(embed ? "embed " : "own window ") + std::to_string(launcher));
+    };
+    s.showWindow = [this] { ran.push_back("showWindow"); };
+    s.runLoop = [this] {
+      ran.push_back("runLoop");
+      return kExitQuit;
+    };
+    s.showStatus = [this](const std::string& text) { status.push_back(text); };
+    return s;
+  }
+};
+
+TEST(ClientStartupRoad, ReportsInOrderUpToReady) {
+  StartupHarness harness({"account=a;pwd=p;", "/cache/", "http://127.0.0.1/a;http://127.0.0.1/b"});
+  RecordedSteps recorded;
+  ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  const std::vector<std::string> expected = {
+      "text Init before open display.", "copy 14 0", "post 4010 14 0",
+      "text Open display successfully.", "copy 0 6291457", "post 4010 0 6291457",
+      "post 1060 6291457 0",
+      "text Load script.", "copy 16 0", "post 4010 16 0",
+      "text Start login", "copy 17 0", "post 4010 17 0",
+      "text Ready!", "copy 1 1", "post 4010 1 1", "post 4000 1 0"};
+  EXPECT_EQ(harness.records(), expected);
+  const std::vector<std::string> ran = {"initClient", "openDisplay 320x200", "loadScripts",
+                                        "startLogin", "embed 71303169", "showWindow", "runLoop"};
+  EXPECT_EQ(recorded.ran, ran);
+  EXPECT_TRUE(startup.started());
+  EXPECT_EQ(startup.localFolder(), "/cache/");
+  EXPECT_EQ(startup.settings().downloadUrls, "http://127.0.0.1/a;http://127.0.0.1/b");
+  EXPECT_TRUE(startup.settings().autoLogin);
+  EXPECT_EQ(startup.params().Get("pwd"), nullptr);
+
+  // After ready the texts go to the client's own screen, and nothing is sent.
+  startup.ReportStep("Downloading files (1/2).", 10, 0x10002);
+  startup.OnResourceGroupProgress(1, 0, 0);
+  EXPECT_TRUE(harness.records().empty());
+  const std::vector<std::string> status = {"Downloading files (1/2).", "Load download config."};
+  EXPECT_EQ(recorded.status, status);
+  harness.watchdog.stop();
+}
+
+TEST(ClientStartupRoad, NotEmbeddedOpensItsOwnWindow) {
+  StartupHarness harness({"not_embed=1;", "/cache/", ""});
+  RecordedSteps recorded;
+  ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  EXPECT_EQ(recorded.ran[1], "openDisplay 640x480");
+  EXPECT_EQ(recorded.ran[4], "own window 71303169");
+  harness.watchdog.stop();
+}
+
+TEST(ClientStartupRoad, ResourceProgressByStage) {
+  StartupHarness harness({"", "/cache/", ""});
+  RecordedSteps recorded;
+  StartupSteps steps = recorded.steps();
+  steps.initClient = [](ClientStartup& startup) {
+    for (int stage = 0; stage <= 5; ++stage) EXPECT_TRUE(startup.OnResourceGroupProgress(stage, 3, 7));
+    EXPECT_TRUE(startup.OnResourceGroupProgress(4, 0, 0));
+  };
+  steps.openDisplay = [](int, int, uint32_t&) { return false; };
+  ClientStartup startup(harness.link, harness.watchdog, steps);
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitCannotStart) << "no display, no start";
+  const std::string pair = std::to_string((3u << 16) | 7u);
+  const std::vector<std::string> expected = {
+      "text Downloading files (3/7).", "copy 10 " + pair, "post 4010 10 " + pair,
+      "post 4003 " + pair + " 0",
+      "text Load download config.", "copy 9 0", "post 4010 9 0",
+      "text Checking files for update (3/7).", "copy 11 " + pair, "post 4010 11 " + pair,
+      "text Downloading resource package.", "copy 12 0", "post 4010 12 0",
+      "text Extracting resource package (3/7).", "copy 13 " + pair, "post 4010 13 " + pair,
+      "text Extracting resource package.", "copy 13 0", "post 4010 13 0",
+      "text Init before open display.", "copy 14 0", "post 4010 14 0"};
+  EXPECT_EQ(harness.records(), expected);
+  harness.watchdog.stop();
+}
+
+TEST(ClientStartupEndings, BadBlocksAndFoldersEndWithOne) {
+  {
+    StartupHarness harness({"", "/cache/", ""});
+    ClientStartup startup(harness.link, harness.watchdog, RecordedSteps().steps());
+    EXPECT_EQ(startup.AppStart({"/no_such_block_here"}), kExitCannotStart);
+    EXPECT_EQ(startup.AppStart({}), kExitCannotStart);
+    EXPECT_EQ(startup.AppStart({harness.name(), "extra"}), kExitCannotStart);
+  }
+  {
+    StartupHarness small({"", "/cache/", ""}, 1, 4096);
+    ClientStartup startup(small.link, small.watchdog, RecordedSteps().steps());
+    EXPECT_EQ(startup.AppStart({small.name()}), kExitCannotStart) << "a block that is too small";
+  }
+  {
+    StartupHarness hostile({"", "/cache/", ""});
+    launcher::link::StoreWord(hostile.data() + launcher::link::kString2Offset, 70000);
+    ClientStartup startup(hostile.link, hostile.watchdog, RecordedSteps().steps());
+    EXPECT_EQ(startup.AppStart({hostile.name()}), kExitCannotStart) << "an offset past the end";
+  }
+  for (const char* folder : {"", "cache/", "/cache/../../etc/"}) {
+    StartupHarness harness({"", folder, ""});
+    RecordedSteps recorded;
+    ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
+    EXPECT_EQ(startup.AppStart({harness.name()}), kExitCannotStart) << folder;
+    EXPECT_TRUE(recorded.ran.empty()) << folder;
+    EXPECT_TRUE(harness.records().empty()) << folder;
+  }
+}
+
+TEST(ClientStartupEndings, WithoutALauncherTheSendersAreSilent) {
+  StartupHarness harness({"", "/cache/", ""}, 0);
+  RecordedSteps recorded;
+  ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  EXPECT_TRUE(harness.records().empty()) << "launcher window 0";
+  EXPECT_EQ(recorded.ran.back(), "runLoop");
+}
+
+TEST(LauncherWatchdogEnds, ALauncherLeavingBeforeReadyEndsTheClient) {
+  StartupHarness harness({"", "/cache/", ""});
+  std::promise<void> gone;
+  std::future<void> seen = gone.get_future();
+  RecordedSteps recorded;
+  StartupSteps steps = recorded.steps();
+  // The launcher leaves while the client loads; the start-up waits in its
+  // kernel step until the watchdog has acted.
+  steps.initClient = [&](ClientStartup&) {
+    harness.launcherLeaves();
+    EXPECT_EQ(seen.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  };
+  ClientStartup startup(harness.link, harness.watchdog, steps, [&] { gone.set_value(); });
+  startup.AppStart({harness.name()});
+  EXPECT_TRUE(harness.watchdog.launcherGone());
+  harness.watchdog.stop();
+}
+
+TEST(LauncherWatchdogEnds, AfterReadyALeavingLauncherIsOnlyNoted) {
+  StartupHarness harness({"", "/cache/", ""});
+  bool endedEarly = false;
+  RecordedSteps recorded;
+  StartupSteps steps = recorded.steps();
+  steps.runLoop = [&] {
+    harness.launcherLeaves();
+    // The frame pass polls the flag; bounded by the test's own limit.
+    for (int turn = 0; turn < 1000 && !harness.watchdog.launcherGone(); ++turn)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return kExitQuit;
+  };
+  ClientStartup startup(harness.link, harness.watchdog, steps, [&] { endedEarly = true; });
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  EXPECT_TRUE(harness.watchdog.launcherGone());
+  EXPECT_FALSE(endedEarly);
+  harness.watchdog.stop();
+}
+
+}  // namespace
+}  // namespace client::shell
