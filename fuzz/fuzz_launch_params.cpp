@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!key.empty() && (key.front() == ' ' || key.back() == ' ')) std::abort();
     if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) std::abort();
     for (char c : key)
-      if (std::tolower(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c)) std::abort();
+      if (std::tolower(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c))
+        std::abort();
   }
   LaunchParams again;
   again.Parse(text);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "client/shell/connection_settings.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::shell {
@@ -37,11 +38,13 @@ bool AcceptableLocalFolder(const std::string& folder) {
 }
 
 ClientStartup::ClientStartup(LauncherLink& link, LauncherWatchdog& watchdog, StartupSteps steps,
-                             LauncherWatchdog::GoneBeforeReady goneBeforeReady)
+                             LauncherWatchdog::GoneBeforeReady goneBeforeReady,
+                             cvgame::net::CClientNetIO* connection)
     : link_(link),
       watchdog_(watchdog),
       steps_(std::move(steps)),
-      goneBeforeReady_(std::move(goneBeforeReady)) {}
+      goneBeforeReady_(std::move(goneBeforeReady)),
+      connection_(connection) {}
 
 void ClientStartup::ReportStep(const std::string& text, uint32_t command, uint32_t value) {
   if (started_) {
@@ -50,21 +53,11 @@ void ClientStartup::ReportStep(const std::string& text, uint32_t command, uint32
   }
   link_.SendText(text);
   switch (command) {
-    case kSpeedCommand:
-      link_.ReportSpeed(value);
-      break;
-    case kProgressCommand:
-      link_.ReportProgress(value);
-      break;
-    case kWindowCommand:
-      link_.ReportWindow(value);
-      break;
-    case kReadyCommand:
-      link_.ReportReady();
-      break;
-    default:
-      link_.SendCommand(command, value);
-      break;
+    case kSpeedCommand: link_.ReportSpeed(value); break;
+    case kProgressCommand: link_.ReportProgress(value); break;
+    case kWindowCommand: link_.ReportWindow(value); break;
+    case kReadyCommand: link_.ReportReady(); break;
+    default: link_.SendCommand(command, value); break;
   }
 }
 
@@ -78,23 +71,18 @@ bool ClientStartup::OnResourceGroupProgress(int stage, uint32_t done, uint32_t t
   uint32_t command = 0;
   uint32_t value = 0;
   switch (stage) {
-    case 1:
-      text = "Load download config.", command = 9;
-      break;
+    case 1: text = "Load download config.", command = 9; break;
     case 2:
       text = formatted("Checking files for update (%u/%u).", done, total), command = 11,
       value = pair;
       break;
-    case 3:
-      text = "Downloading resource package.", command = 12;
-      break;
+    case 3: text = "Downloading resource package.", command = 12; break;
     case 4:
       text = total == 0 ? std::string("Extracting resource package.")
                         : formatted("Extracting resource package (%u/%u).", done, total);
       command = 13, value = pair;
       break;
-    default:
-      return true;
+    default: return true;
   }
   if (started_) {
     if (steps_.showStatus) steps_.showStatus(text);
@@ -117,6 +105,7 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   }
   params_.Parse(link_.strings().launchParameters);
   ApplyLaunchParams(params_, settings_);
+  if (connection_ != nullptr) ApplyConnectionSettings(settings_, *connection_);
   // The block's strings replace what the parameters said.
   localFolder_ = link_.strings().cacheFolder;
   if (!AcceptableLocalFolder(localFolder_)) {

@@ -11,7 +11,8 @@
 
 namespace client::shell {
 
-void LauncherWatchdog::start(LauncherLink& link, GoneBeforeReady goneBeforeReady, SpeedQuery speed) {
+void LauncherWatchdog::start(LauncherLink& link, GoneBeforeReady goneBeforeReady,
+                             SpeedQuery speed) {
   if (link.recordDescriptor() < 0 || link.launcherWindow() == 0) return;
   goneBeforeReady_ = std::move(goneBeforeReady);
   speed_ = std::move(speed);

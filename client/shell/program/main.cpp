@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
-    client::shell::ClientStartup startup(globals.link, globals.watchdog, steps);
+    client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
+                                         client::shell::LauncherClosedBeforeReady,
+                                         globals.connection.get());
     return startup.AppStart(std::vector<std::string>(argv + 1, argv + argc));
   } catch (...) {
     client::shell::TerminateSelf();

@@ -102,16 +102,27 @@ TEST(ClientStartupRoad, ReportsInOrderUpToReady) {
   RecordedSteps recorded;
   ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
   EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
-  const std::vector<std::string> expected = {
-      "text Init before open display.", "copy 14 0", "post 4010 14 0",
-      "text Open display successfully.", "copy 0 6291457", "post 4010 0 6291457",
-      "post 1060 6291457 0",
-      "text Load script.", "copy 16 0", "post 4010 16 0",
-      "text Start login", "copy 17 0", "post 4010 17 0",
-      "text Ready!", "copy 1 1", "post 4010 1 1", "post 4000 1 0"};
+  const std::vector<std::string> expected = {"text Init before open display.",
+                                             "copy 14 0",
+                                             "post 4010 14 0",
+                                             "text Open display successfully.",
+                                             "copy 0 6291457",
+                                             "post 4010 0 6291457",
+                                             "post 1060 6291457 0",
+                                             "text Load script.",
+                                             "copy 16 0",
+                                             "post 4010 16 0",
+                                             "text Start login",
+                                             "copy 17 0",
+                                             "post 4010 17 0",
+                                             "text Ready!",
+                                             "copy 1 1",
+                                             "post 4010 1 1",
+                                             "post 4000 1 0"};
   EXPECT_EQ(harness.records(), expected);
   const std::vector<std::string> ran = {"initClient", "openDisplay 320x200", "loadScripts",
-                                        "startLogin", "embed 71303169", "showWindow", "runLoop"};
+                                        "startLogin", "embed 71303169",      "showWindow",
+                                        "runLoop"};
   EXPECT_EQ(recorded.ran, ran);
   EXPECT_TRUE(startup.started());
   EXPECT_EQ(startup.localFolder(), "/cache/");
@@ -125,6 +136,41 @@ TEST(ClientStartupRoad, ReportsInOrderUpToReady) {
   EXPECT_TRUE(harness.records().empty());
   const std::vector<std::string> status = {"Downloading files (1/2).", "Load download config."};
   EXPECT_EQ(recorded.status, status);
+  harness.watchdog.stop();
+}
+
+TEST(ClientStartupRoad, TheConnectionKeepsTheOnlyPassword) {
+  StartupHarness harness(
+      {"game_server_ip=127.0.0.1;game_server_port=7000;encrypt=1;"
+       "game_server_version=1.2.3.4;ACCOUNT=Someone;pwd=s3cret;",
+       "/cache/", ""});
+  RecordedSteps recorded;
+  cvgame::net::CClientNetIO_M connection;
+  ClientStartup startup(harness.link, harness.watchdog, recorded.steps(), LauncherClosedBeforeReady,
+                        &connection);
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  EXPECT_EQ(connection.sServerIP, "127.0.0.1");
+  EXPECT_EQ(connection.nServerPort, 7000);
+  EXPECT_EQ(connection.bEncrypt, 1);
+  EXPECT_EQ(connection.nClientVersion, 16909060u);
+  EXPECT_EQ(connection.sAccount, "Someone");
+  EXPECT_EQ(connection.sPassword, "s3cret");
+  EXPECT_EQ(connection.bAutoLogin, 1);
+  EXPECT_TRUE(startup.settings().password.empty());
+  EXPECT_EQ(startup.params().Get("pwd"), nullptr);
+  harness.watchdog.stop();
+}
+
+TEST(ClientStartupRoad, APasswordWithoutAccountLogsNobodyIn) {
+  StartupHarness harness({"pwd=s3cret;", "/cache/", ""});
+  RecordedSteps recorded;
+  cvgame::net::CClientNetIO_M connection;
+  ClientStartup startup(harness.link, harness.watchdog, recorded.steps(), LauncherClosedBeforeReady,
+                        &connection);
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  EXPECT_EQ(connection.bAutoLogin, 0);
+  EXPECT_TRUE(connection.sPassword.empty());
+  EXPECT_TRUE(startup.settings().password.empty());
   harness.watchdog.stop();
 }
 
@@ -143,22 +189,36 @@ TEST(ClientStartupRoad, ResourceProgressByStage) {
   RecordedSteps recorded;
   StartupSteps steps = recorded.steps();
   steps.initClient = [](ClientStartup& startup) {
-    for (int stage = 0; stage <= 5; ++stage) EXPECT_TRUE(startup.OnResourceGroupProgress(stage, 3, 7));
+    for (int stage = 0; stage <= 5; ++stage)
+      EXPECT_TRUE(startup.OnResourceGroupProgress(stage, 3, 7));
     EXPECT_TRUE(startup.OnResourceGroupProgress(4, 0, 0));
   };
   steps.openDisplay = [](int, int, uint32_t&) { return false; };
   ClientStartup startup(harness.link, harness.watchdog, steps);
   EXPECT_EQ(startup.AppStart({harness.name()}), kExitCannotStart) << "no display, no start";
   const std::string pair = std::to_string((3u << 16) | 7u);
-  const std::vector<std::string> expected = {
-      "text Downloading files (3/7).", "copy 10 " + pair, "post 4010 10 " + pair,
-      "post 4003 " + pair + " 0",
-      "text Load download config.", "copy 9 0", "post 4010 9 0",
-      "text Checking files for update (3/7).", "copy 11 " + pair, "post 4010 11 " + pair,
-      "text Downloading resource package.", "copy 12 0", "post 4010 12 0",
-      "text Extracting resource package (3/7).", "copy 13 " + pair, "post 4010 13 " + pair,
-      "text Extracting resource package.", "copy 13 0", "post 4010 13 0",
-      "text Init before open display.", "copy 14 0", "post 4010 14 0"};
+  const std::vector<std::string> expected = {"text Downloading files (3/7).",
+                                             "copy 10 " + pair,
+                                             "post 4010 10 " + pair,
+                                             "post 4003 " + pair + " 0",
+                                             "text Load download config.",
+                                             "copy 9 0",
+                                             "post 4010 9 0",
+                                             "text Checking files for update (3/7).",
+                                             "copy 11 " + pair,
+                                             "post 4010 11 " + pair,
+                                             "text Downloading resource package.",
+                                             "copy 12 0",
+                                             "post 4010 12 0",
+                                             "text Extracting resource package (3/7).",
+                                             "copy 13 " + pair,
+                                             "post 4010 13 " + pair,
+                                             "text Extracting resource package.",
+                                             "copy 13 0",
+                                             "post 4010 13 0",
+                                             "text Init before open display.",
+                                             "copy 14 0",
+                                             "post 4010 14 0"};
   EXPECT_EQ(harness.records(), expected);
   harness.watchdog.stop();
 }

@@ -113,7 +113,8 @@ TEST(CvClientsWatchdog, ALauncherLeavingBeforeReadyEndsTheProcessWithThree) {
     self.tellParent();
     self.awaitParent();
     // Not ended by the watchdog within 10 s: a failure.
-    for (int turn = 0; turn < 100; ++turn) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int turn = 0; turn < 100; ++turn)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     _exit(0);
   });
   ASSERT_TRUE(child.awaitChild());

@@ -113,19 +113,24 @@ TEST(LaunchNumberRead, AsTheRuntimesAtoi) {
 
 TEST(DownloadSpeedText, Units) {
   const std::pair<uint32_t, const char*> cases[] = {
-      {0, "0 Bps"},          {999, "999 Bps"},         {1000, "1.0 KBps"},
-      {1005, "1.5 KBps"},    {1500, "1.500 KBps"},     {999999, "999.999 KBps"},
-      {2500000, "2.500 MBps"}, {1000000, "1.0 MBps"},
+      {0, "0 Bps"},
+      {999, "999 Bps"},
+      {1000, "1.0 KBps"},
+      {1005, "1.5 KBps"},
+      {1500, "1.500 KBps"},
+      {999999, "999.999 KBps"},
+      {2500000, "2.500 MBps"},
+      {1000000, "1.0 MBps"},
   };
   for (const auto& [speed, text] : cases) EXPECT_EQ(FormatDownloadSpeed(speed), text) << speed;
 }
 
 TEST(LocalFolderCheck, AbsoluteWithoutParentSteps) {
   const std::pair<const char*, bool> cases[] = {
-      {"/cache/", true},        {"\\cache\\", true},     {"/", true},
-      {"", false},              {"cache/", false},       {"/cache/../etc/", false},
-      {"/cache/..", false},     {"\\a\\..\\b", false},   {"/cache/..x/", true},
-      {"/cache/x../", true},    {"C:\\cache\\", false},
+      {"/cache/", true},     {"\\cache\\", true},    {"/", true},
+      {"", false},           {"cache/", false},      {"/cache/../etc/", false},
+      {"/cache/..", false},  {"\\a\\..\\b", false},  {"/cache/..x/", true},
+      {"/cache/x../", true}, {"C:\\cache\\", false},
   };
   for (const auto& [folder, accepted] : cases)
     EXPECT_EQ(AcceptableLocalFolder(folder), accepted) << folder;

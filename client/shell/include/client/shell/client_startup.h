@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/game/net/client_net_io.h"
 #include "client/shell/launch_params.h"
 #include "client/shell/launcher_link.h"
 #include "client/shell/launcher_watchdog.h"
@@ -41,8 +42,11 @@ struct StartupSteps {
 
 class ClientStartup {
  public:
+  // connection: the client connection that the launch parameters fill
+  // (null: none).
   ClientStartup(LauncherLink& link, LauncherWatchdog& watchdog, StartupSteps steps,
-                LauncherWatchdog::GoneBeforeReady goneBeforeReady = LauncherClosedBeforeReady);
+                LauncherWatchdog::GoneBeforeReady goneBeforeReady = LauncherClosedBeforeReady,
+                cvgame::net::CClientNetIO* connection = nullptr);
 
   // The whole start-up; arguments are argv after the program name. Gives
   // the exit code.
@@ -66,6 +70,7 @@ class ClientStartup {
   LauncherWatchdog& watchdog_;
   StartupSteps steps_;
   LauncherWatchdog::GoneBeforeReady goneBeforeReady_;
+  cvgame::net::CClientNetIO* connection_;
   LaunchParams params_;
   LaunchSettings settings_;
   std::string localFolder_;
