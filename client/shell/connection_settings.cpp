@@ -16,7 +16,8 @@ void ApplyConnectionSettings(LaunchSettings& settings, cvgame::net::CClientNetIO
     connection.sPassword = settings.password;
     connection.bAutoLogin = 1;
   }
-  if (!settings.password.empty()) explicit_bzero(settings.password.data(), settings.password.size());
+  if (!settings.password.empty())
+    explicit_bzero(settings.password.data(), settings.password.size());
   settings.password.clear();
 }
 

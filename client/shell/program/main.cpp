@@ -6,6 +6,7 @@
 
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
+#include "client/shell/init_client.h"
 #include "platform/locale.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
+    steps.initClient = [](client::shell::ClientStartup& startup) {
+      client::shell::InitClient(startup, client::shell::InitClientHooks{});
+    };
     client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
                                          client::shell::LauncherClosedBeforeReady,
                                          globals.connection.get());

@@ -14,8 +14,8 @@ namespace {
 TEST(ClientGlobalsBuild, InOrderOnceWithTheHandlersAndTheSlots) {
   const size_t slotsBefore = orvix::engine::CDlgSingleton::registrySize();
   ClientGlobals& globals = BuildClientGlobals();
-  const std::vector<std::string> order = {"launcher link", "message dispatcher", "connection",
-                                          "item table",    "dialog slots",       "script manager",
+  const std::vector<std::string> order = {"launcher link",  "message dispatcher", "connection",
+                                          "item table",     "dialog slots",       "script manager",
                                           "formula manager"};
   EXPECT_EQ(globals.built, order);
   ASSERT_NE(globals.connection, nullptr);

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
 
+#include "client/shell/init_client.h"
 #include "launcher/link/link_block.h"
 #include "launcher/link/link_record.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_start.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
+#include "support/temp_dir.h"
 
 namespace client::shell {
 namespace {
@@ -221,6 +226,64 @@ TEST(ClientStartupRoad, ResourceProgressByStage) {
                                              "post 4010 14 0"};
   EXPECT_EQ(harness.records(), expected);
   harness.watchdog.stop();
+}
+
+TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
+  orvix::test::TempDir local;
+  const std::string folder = local.root() + "/";
+  StartupHarness harness({"", folder, ""});
+  RecordedSteps recorded;
+  StartupSteps steps = recorded.steps();
+  std::vector<std::string> hooks;
+  InitClientHooks initHooks;
+  initHooks.registerClasses = [&] { hooks.push_back("classes"); };
+  initHooks.checkResourceGroups = [&](ClientStartup& startup) {
+    hooks.push_back("groups");
+    startup.OnResourceGroupProgress(1, 0, 0);
+  };
+  initHooks.readEngineConfig = [&] { hooks.push_back("engine"); };
+  steps.initClient = [&](ClientStartup& startup) { InitClient(startup, initHooks); };
+  ClientStartup startup(harness.link, harness.watchdog, steps);
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  harness.watchdog.stop();
+
+  const std::vector<std::string> records = harness.records();
+  const std::vector<std::string> expected = {"text Mounting vfs.",
+                                             "copy 7 0",
+                                             "post 4010 7 0",
+                                             "text Checking resource files...",
+                                             "copy 10 0",
+                                             "post 4010 10 0",
+                                             "post 4003 0 0",
+                                             "text Load download config.",
+                                             "copy 9 0",
+                                             "post 4010 9 0",
+                                             "text Mount vfs ok.",
+                                             "copy 10 1",
+                                             "post 4010 10 1",
+                                             "post 4003 1 0",
+                                             "text Init before open display."};
+  ASSERT_GE(records.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(records.begin(), records.begin() + expected.size()), expected);
+  const std::vector<std::string> hookOrder = {"classes", "groups", "engine"};
+  EXPECT_EQ(hooks, hookOrder);
+
+  // "/game" is the local folder; every mount point exists (the aliases
+  // reach files only through a store behind "/data").
+  char real[4096] = {};
+  ASSERT_TRUE(q5Kernel_MountedPathToReal("/game/a.txt", real, sizeof real));
+  EXPECT_EQ(std::filesystem::path(real).lexically_normal(),
+            (local.path() / "a.txt").lexically_normal());
+  for (const ClientMount& mount : kClientMounts)
+    EXPECT_TRUE(q5Kernel_IsDirectory(mount.point)) << mount.point;
+
+  // The run's log lies below the local folder.
+  size_t logs = 0;
+  if (std::filesystem::exists(local.path() / "system" / "log"))
+    for (const auto& entry : std::filesystem::directory_iterator(local.path() / "system" / "log"))
+      logs += entry.path().extension() == ".log" ? 1 : 0;
+  EXPECT_EQ(logs, 1u);
+  _ShutdownKernelSystem();
 }
 
 TEST(ClientStartupEndings, BadBlocksAndFoldersEndWithOne) {

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 namespace client::shell {
 namespace {
@@ -35,6 +38,12 @@ struct ProgramLauncher {
     platform::SpawnRequest request;
     request.program = CV_CLIENTS;
     request.arguments = arguments;
+    // A sanitizer's report must not pass for the client's own exit code 1.
+    for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+      const char* now = std::getenv(variable);
+      request.environment.emplace_back(variable, std::string(now != nullptr ? now : "") +
+                                                     (now != nullptr ? ":" : "") + "exitcode=86");
+    }
     if (attach) {
       request.handOverFrom = clientEnd.descriptor();
       request.handOverAt = launcher::link::kLinkDescriptor;
@@ -86,16 +95,26 @@ TEST(CvClientsProgram, EndsWithOneWhenItCannotStart) {
 
 TEST(CvClientsProgram, ReportsUntilTheDisplayStep) {
   // No display window can be opened by this program yet: it reports the
-  // step before it and ends with 1.
-  ProgramLauncher launcher({"account=a;pwd=p;", "/cache/", ""});
+  // kernel's steps and the one before the display, and ends with 1.
+  orvix::test::TempDir local;
+  ProgramLauncher launcher({"account=a;pwd=p;", local.root() + "/", ""});
   EXPECT_EQ(launcher.run({launcher.block.name()}), 1);
-  const std::vector<std::string> expected = {"text Init before open display.", "copy 14 0",
-                                             "post 4010 14"};
+  const std::vector<std::string> expected = {
+      "text Mounting vfs.", "copy 7 0",     "post 4010 7", "text Checking resource files...",
+      "copy 10 0",          "post 4010 10", "post 4003 0", "text Mount vfs ok.",
+      "copy 10 1",          "post 4010 10", "post 4003 1", "text Init before open display.",
+      "copy 14 0",          "post 4010 14"};
   EXPECT_EQ(launcher.received(), expected);
+  // One run log, below the local folder.
+  size_t logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(local.path() / "system" / "log"))
+    logs += entry.path().extension() == ".log" ? 1 : 0;
+  EXPECT_EQ(logs, 1u);
 }
 
 TEST(CvClientsProgram, ADevelopersRunSendsNothing) {
-  ProgramLauncher launcher({"", "/cache/", ""});
+  orvix::test::TempDir local;
+  ProgramLauncher launcher({"", local.root() + "/", ""});
   EXPECT_EQ(launcher.run({launcher.block.name()}, false), 1);
   EXPECT_TRUE(launcher.received().empty());
 }
