@@ -2,12 +2,15 @@
 #include "client/shell/init_client.h"
 
 #include "client/shell/client_startup.h"
+#include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_config.h"
+#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/netio/download_hooks.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 
 namespace client::shell {
@@ -37,10 +40,23 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
   config.setIntegerVar("SEHDumpOnly", 1);
   config.setIntegerVar("codepage_internal", 65001);
   config.setIntegerVar("ConnectionCheckInterval", 60000);
-  // The kernel keeps the run's log in "system/log/" below this folder.
+  // The kernel keeps the run's log in "log/" below "logdir": the file lies
+  // in <local folder>/system/log/.
   const std::string localFolder = platform::nativePath(startup.localFolder());
-  config.setStringVar("logdir", localFolder.c_str());
+  std::string logFolder = localFolder;
+  if (logFolder.empty() || logFolder.back() != '/') logFolder.push_back('/');
+  logFolder.append("system/");
+  config.setStringVar("logdir", logFolder.c_str());
   _InitKernelSystem();
+  // The kernel's file appender is the run's one log file; only when the
+  // kernel could not open it is it tried here once more.
+  orvix::kernel::Appender_File& logFile = orvix::kernel::Appender_File::instance();
+  if (logFile.path().empty()) {
+    const std::string path = orvix::kernel::KernelLogPath(logFolder, platform::calendarSeconds());
+    if (!orvix::kernel::LOGGER::instance().addAppender(&logFile, 31,
+                                                       const_cast<char*>(path.c_str())))
+      orvix::kernel::LogInfo("[InitClient] the run goes on without its log file.\r\n");
+  }
 
   if (hooks.registerClasses) hooks.registerClasses();
   orvix::netio::InstallRemoteStoreDownloads();

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -277,13 +279,24 @@ TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
   for (const ClientMount& mount : kClientMounts)
     EXPECT_TRUE(q5Kernel_IsDirectory(mount.point)) << mount.point;
 
-  // The run's log lies below the local folder.
-  size_t logs = 0;
+  // One run log below the local folder, with the kernel's and the client's
+  // lines once each and nothing overwritten.
+  _ShutdownKernelSystem();
+  std::vector<std::filesystem::path> logs;
   if (std::filesystem::exists(local.path() / "system" / "log"))
     for (const auto& entry : std::filesystem::directory_iterator(local.path() / "system" / "log"))
-      logs += entry.path().extension() == ".log" ? 1 : 0;
-  EXPECT_EQ(logs, 1u);
-  _ShutdownKernelSystem();
+      if (entry.path().extension() == ".log") logs.push_back(entry.path());
+  ASSERT_EQ(logs.size(), 1u);
+  std::ifstream in(logs[0], std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto count = [&text](const std::string& line) {
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("Orvix kernel initialized."), 1u);
+  EXPECT_EQ(count("[InitClient] /data is not mounted."), 1u);
+  EXPECT_EQ(text.find('\0'), std::string::npos);
 }
 
 TEST(ClientStartupEndings, BadBlocksAndFoldersEndWithOne) {
