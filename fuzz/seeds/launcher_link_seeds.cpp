@@ -26,6 +26,20 @@ void recordSeeds() {
   WriteSeed("fuzz_link_records", "command", EncodeCommand(10, 0x00030009));
   WriteSeed("fuzz_link_records", "window", EncodeCopyValue(0, 0x4400002));
   WriteSeed("fuzz_link_records", "ready", EncodePost(4000, 1, 0));
+  // The client's own records as it sends them at start-up.
+  WriteSeed("fuzz_link_records", "client_step", EncodeCommand(14, 0));
+  WriteSeed("fuzz_link_records", "client_notice", EncodePost(4010, 14, 0));
+  WriteSeed("fuzz_link_records", "client_window_notice", EncodePost(1060, 0x600001, 0));
+  WriteSeed("fuzz_link_records", "client_ready", EncodeCommand(1, 1));
+}
+
+void launchParamSeeds() {
+  WriteSeed("fuzz_launch_params", "pairs",
+            std::string("account=a;pwd=p;game_server_port=7000;not_embed=1;extpack=hd@1+x@2;"));
+  WriteSeed("fuzz_launch_params", "colons",
+            std::string(";;game_server_ip:127.0.0.1;game_server_version:1.2.3.4;encrypt:1;"));
+  WriteSeed("fuzz_launch_params", "blanks",
+            std::string("  Account  =  Mixed Case ;pwd=;k==v;tail"));
 }
 
 // A whole block filled with the strings and posts display modes (windowed
@@ -74,6 +88,7 @@ void blockSeeds() {
 void LauncherLinkSeeds() {
   recordSeeds();
   blockSeeds();
+  launchParamSeeds();
 }
 
 }  // namespace orvix::seeds

@@ -57,7 +57,7 @@ std::string KernelLogPath(const std::string& folder, int64_t calendarSeconds) {
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
   std::string path = folder;
   if (path.empty() || (path.back() != '/' && path.back() != '\\')) path.push_back('/');
-  path.append("system\\log\\").append(name);
+  path.append("log\\").append(name);
   return path;
 }
 
@@ -67,11 +67,14 @@ q5FileSystem* q5KernelServer::GetRootFileSystem() const {
   return IsInitialized() ? fileSystem_.get() : nullptr;
 }
 
-q5KernelServer::q5KernelServer() = default;
+// The file appender is built before the server, so that it is destroyed
+// after it at process exit.
+q5KernelServer::q5KernelServer() { Appender_File::instance(); }
 
 q5KernelServer::~q5KernelServer() {
   Shutdown();
-  logFile_.reset();  // its destructor takes it out of the logger
+  // The file closes with the server; another server may open it again.
+  if (logFileOwned_) LOGGER::instance().removeAppender(&Appender_File::instance());
 }
 
 void q5KernelServer::setClock(const KernelClock& clock) { clock_ = clock; }
@@ -105,11 +108,12 @@ void q5KernelServer::OpenLogFile() {
   const int64_t now = clock_.calendar ? clock_.calendar() : platform::calendarSeconds();
   const std::string path = KernelLogPath(folder, now);
   MakeOsDirs(path.c_str());
-  auto appender = std::make_unique<Appender_File>();
-  if (!LOGGER::instance().addAppender(appender.get(), LOG_ALL, const_cast<char*>(path.c_str())))
-    return;
-  logPath_ = appender->path();
-  logFile_ = std::move(appender);
+  // The process's one file appender: the client finds it registered and
+  // opens no second file.
+  Appender_File& appender = Appender_File::instance();
+  if (!LOGGER::instance().addAppender(&appender, LOG_ALL, const_cast<char*>(path.c_str()))) return;
+  logPath_ = appender.path();
+  logFileOwned_ = true;
 }
 
 void q5KernelServer::Shutdown() {

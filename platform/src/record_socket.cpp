@@ -2,6 +2,7 @@
 #include "platform/record_socket.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,14 @@ bool RecordSocket::send(const void* data, size_t size) {
     sent = ::send(descriptor_, data, size, MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
   return sent >= 0 && static_cast<size_t>(sent) == size;
+}
+
+bool RecordSocket::setSendTimeout(uint32_t milliseconds) {
+  if (descriptor_ < 0) return false;
+  timeval limit{};
+  limit.tv_sec = static_cast<time_t>(milliseconds / 1000);
+  limit.tv_usec = static_cast<suseconds_t>((milliseconds % 1000) * 1000);
+  return ::setsockopt(descriptor_, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
 }
 
 RecordSocket::Received RecordSocket::receive(std::vector<uint8_t>& out, size_t maxSize, bool wait) {

@@ -48,8 +48,11 @@ std::unique_ptr<Window> Window::create(const char* title, int x, int y, int widt
     SDL_SetError("the display offers no %dx%d mode", width, height);
     return nullptr;
   }
-  SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, sdlFlags(flags));
+  // Made hidden, so that the class hint is there before the window maps.
+  SDL_Window* sdl = SDL_CreateWindow(title, x, y, width, height, sdlFlags(flags | kHidden));
   if (sdl == nullptr) return nullptr;
+  setWindowClassHint(sdl);
+  if (!(flags & kHidden)) SDL_ShowWindow(sdl);
   auto impl = std::make_unique<Impl>();
   impl->window = sdl;
   return std::unique_ptr<Window>(new Window(std::move(impl)));

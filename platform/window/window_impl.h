@@ -27,6 +27,10 @@ void endEmbedding(Window::Impl& impl);
 // The X connection and window of an SDL window; false when it is not X.
 bool x11Of(SDL_Window* window, _XDisplay** display, unsigned long* xWindow);
 
+// Gives the X window of an SDL window the layer's class hint; false when
+// the window system is not X.
+bool setWindowClassHint(SDL_Window* window);
+
 // One line to the layer's Info sink.
 void reportInfo(const char* line);
 

@@ -3,6 +3,7 @@
 #include "platform/window/x11_embed.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <SDL_syswm.h>
 
@@ -75,6 +76,16 @@ bool x11Of(SDL_Window* window, Display** display, unsigned long* xWindow) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   *display = info.info.x11.display;
   *xWindow = info.info.x11.window;
+  return true;
+}
+
+bool setWindowClassHint(SDL_Window* window) {
+  Display* display = nullptr;
+  unsigned long xWindow = 0;
+  if (!x11Of(window, &display, &xWindow)) return false;
+  XClassHint hint{const_cast<char*>(kWindowResourceName), const_cast<char*>(kWindowResourceClass)};
+  XSetClassHint(display, xWindow, &hint);
+  XFlush(display);
   return true;
 }
 

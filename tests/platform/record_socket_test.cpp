@@ -57,3 +57,18 @@ TEST(RecordSocket, ThePeersEndIsSeenAfterItsLastRecord) {
 
 }  // namespace
 }  // namespace platform
+
+TEST(RecordSocket, ASendThatCannotGoOutFailsAfterItsTimeout) {
+  RecordSocket a, b;
+  int error = 0;
+  ASSERT_TRUE(RecordSocket::makePair(a, b, error)) << error;
+  ASSERT_TRUE(a.setSendTimeout(50));
+  // The peer reads nothing: the queue fills and a send gives up instead of
+  // waiting for ever.
+  const std::vector<uint8_t> record(4096, 7);
+  bool refused = false;
+  for (int sent = 0; sent < 100000 && !refused; ++sent)
+    refused = !a.send(record.data(), record.size());
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(RecordSocket().setSendTimeout(50)) << "no descriptor, no option";
+}

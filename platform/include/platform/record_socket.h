@@ -25,6 +25,9 @@ class RecordSocket {
   // Sends one record whole; false when the peer has gone or the record is
   // too large for the socket (no signal is raised).
   bool send(const void* data, size_t size);
+  // Makes a send that cannot go out within milliseconds fail instead of
+  // waiting on (SO_SNDTIMEO); false when the option cannot be set.
+  bool setSendTimeout(uint32_t milliseconds);
 
   enum class Received {
     kRecord,     // out holds one record

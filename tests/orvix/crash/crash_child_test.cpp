@@ -95,7 +95,7 @@ TEST_P(CrashKinds, CrashesLeaveLogReportZipAndADumpGdbOpens) {
   EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
   EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
 
-  const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
+  const std::string log = onlyFileIn(dir_.path() / "log", ".log");
   ASSERT_FALSE(log.empty()) << "no run log";
   const std::string text = TempDir::readFile(log);
   EXPECT_NE(text.find("Enable Expception handler.\r\n"), std::string::npos);
@@ -152,7 +152,7 @@ TEST_F(CrashChild, APureVirtualCallIsLoggedBeforeItsReport) {
   const orvix::test::RunResult result = run("purecall");
   EXPECT_EQ(result.exitCode, 254) << "exit code -2\n" << result.output;
   EXPECT_EQ(orvix::test::sanitizerReport(result.output), "");
-  const std::string log = onlyFileIn(dir_.path() / "system" / "log", ".log");
+  const std::string log = onlyFileIn(dir_.path() / "log", ".log");
   ASSERT_FALSE(log.empty()) << "no run log";
   const std::string text = TempDir::readFile(log);
   const size_t line = text.find("Pure virtual call detected!\n");

@@ -76,7 +76,7 @@ TEST_F(CrashWindow, SendSavesTheDescribedReportUploadsItAndEndsTheRun) {
   EXPECT_NE(env.find("\r\nUserComment: opened the map twice\r\n"), std::string::npos) << env;
 
   std::string log;
-  for (const auto& entry : fs::directory_iterator(dir_.path() / "system" / "log"))
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "log"))
     log = TempDir::readFile(entry.path());
   EXPECT_NE(log.find("UserComment: opened the map twice.\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("ACCESS VIOLATION"), std::string::npos);

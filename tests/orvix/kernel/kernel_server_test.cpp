@@ -54,7 +54,7 @@ class KernelStartUp : public ::testing::Test {
   }
 
   std::string expectedLogPath() const {
-    return (dir_.path() / "system" / "log" / "20231114-2213.log").string();
+    return (dir_.path() / "log" / "20231114-2213.log").string();
   }
 
   TempDir dir_;
@@ -68,14 +68,14 @@ TEST(KernelLogPath, JoinsFolderAndNameWithOneSeparator) {
     const char* folder;
     const char* path;
   } cases[] = {
-      {"/srv/game", "/srv/game/system\\log\\20231114-2213.log"},
-      {"/srv/game/", "/srv/game/system\\log\\20231114-2213.log"},
-      {"/srv/game\\", "/srv/game\\system\\log\\20231114-2213.log"},
-      {"logs", "logs/system\\log\\20231114-2213.log"},
+      {"/srv/game", "/srv/game/log\\20231114-2213.log"},
+      {"/srv/game/", "/srv/game/log\\20231114-2213.log"},
+      {"/srv/game\\", "/srv/game\\log\\20231114-2213.log"},
+      {"logs", "logs/log\\20231114-2213.log"},
   };
   for (const auto& c : cases) EXPECT_EQ(KernelLogPath(c.folder, kCalendar), c.path) << c.folder;
   // Month, day, hour and minute keep two digits: 2024-01-02 03:04:05 UTC.
-  EXPECT_EQ(KernelLogPath("/x", 1704164645), "/x/system\\log\\20240102-0304.log");
+  EXPECT_EQ(KernelLogPath("/x", 1704164645), "/x/log\\20240102-0304.log");
 }
 
 TEST_F(KernelStartUp, CreatesFoldersAndTheLogFile) {
@@ -153,11 +153,11 @@ TEST_F(KernelStartUp, LogFileThatCannotBeMadeLeavesStartUpGoing) {
   EXPECT_EQ(server_.GetLogPath(), "");
 }
 
-TEST_F(KernelStartUp, WithoutLogdirTheLogLiesUnderTheKernelDirectory) {
+TEST_F(KernelStartUp, WithoutLogdirTheLogLiesInLogUnderTheKernelDirectory) {
   CoreConfig::instance().setStringVar("logdir", "");
   ASSERT_TRUE(server_.Initialize());
   const std::string expected =
-      platform::nativePath(std::string(CapturedKernelDir()) + "/system/log/20231114-2213.log");
+      platform::nativePath(std::string(CapturedKernelDir()) + "/log/20231114-2213.log");
   EXPECT_EQ(server_.GetLogPath(), expected);
   EXPECT_TRUE(std::filesystem::is_regular_file(expected));
   // Nothing stays behind in the working folder: the file, then its folders
@@ -166,7 +166,6 @@ TEST_F(KernelStartUp, WithoutLogdirTheLogLiesUnderTheKernelDirectory) {
   const std::filesystem::path log(expected);
   std::filesystem::remove(log, ignored);
   std::filesystem::remove(log.parent_path(), ignored);
-  std::filesystem::remove(log.parent_path().parent_path(), ignored);
 }
 
 int g_slotCalls = 0;

@@ -3,9 +3,14 @@
 // fullscreen size, lookup by id, and the mouse, cursor and text-input calls.
 #include "platform/window/window.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/window/x11_embed.h"
 
 namespace pw = platform::window;
 
@@ -136,6 +141,54 @@ TEST(Window, CursorAndTextInputSwitches) {
   EXPECT_FALSE(pw::keyDown(4));
   EXPECT_FALSE(pw::keyDown(0));
   EXPECT_FALSE(pw::keyDown(100000));
+}
+
+}  // namespace
+
+namespace {
+
+// The class hint and map state of an X window, read on a connection of the
+// test's own.
+struct ClassHintSeen {
+  bool found = false;
+  std::string name;
+  std::string windowClass;
+  bool viewable = false;
+};
+
+ClassHintSeen classHintOf(unsigned long xWindow) {
+  ClassHintSeen seen;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return seen;
+  XClassHint hint{};
+  if (XGetClassHint(display, xWindow, &hint) != 0) {
+    seen.found = true;
+    seen.name = hint.res_name != nullptr ? hint.res_name : "";
+    seen.windowClass = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+  }
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, xWindow, &attributes) != 0)
+    seen.viewable = attributes.map_state == IsViewable;
+  XCloseDisplay(display);
+  return seen;
+}
+
+TEST(WindowClassHint, EveryWindowCarriesTheGameClassHiddenOrShown) {
+  const uint32_t kinds[] = {pw::kHidden | pw::kOpenGL, pw::kOpenGL, pw::kBorderless};
+  for (const uint32_t flags : kinds) {
+    auto window = pw::Window::create("hint", 0, 0, 64, 48, flags);
+    ASSERT_NE(window, nullptr) << flags;
+    ASSERT_NE(window->nativeId(), 0u);
+    pw::syncWithServer(*window);
+    const ClassHintSeen seen = classHintOf(window->nativeId());
+    ASSERT_TRUE(seen.found) << flags;
+    EXPECT_EQ(seen.name, "cv_clients");
+    EXPECT_EQ(seen.windowClass, "ORVIX_WCLASS");
+    EXPECT_EQ(seen.viewable, (flags & pw::kHidden) == 0) << "shown as asked, after its hint";
+    EXPECT_EQ((window->flags() & pw::kHidden) != 0, (flags & pw::kHidden) != 0);
+  }
 }
 
 }  // namespace

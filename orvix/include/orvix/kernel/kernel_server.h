@@ -108,7 +108,8 @@ class q5KernelServer {
   std::atomic<bool> initialized_{false};
   std::unique_ptr<q5ObjectFactory> factory_;
   std::unique_ptr<q5FileSystem> fileSystem_;
-  std::unique_ptr<Appender_File> logFile_;
+  // The process's file appender was registered by this server.
+  bool logFileOwned_ = false;
   std::map<std::string, std::unique_ptr<q5Plugin>> plugins_;  // by description
   std::deque<std::string> directoryStack_;
   std::string logPath_;

@@ -20,6 +20,11 @@ enum WindowFlag : uint32_t {
   kOpenGL = 1u << 4,  // the window can carry a GL context
 };
 
+// The X class hint every window of the layer carries from before it maps:
+// the launcher finds the game window under its loading window by the class.
+inline constexpr const char* kWindowResourceName = "cv_clients";
+inline constexpr const char* kWindowResourceClass = "ORVIX_WCLASS";
+
 class Window {
  public:
   // Opens a window at (x, y) with that client size; null with the reason in

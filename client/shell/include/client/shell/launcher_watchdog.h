@@ -1,0 +1,63 @@
+#pragma once
+// Watches the launcher's end of the record pair from a thread of its own:
+// the launcher closes its end when its loading window goes. Before the
+// client is ready that ends the client at once; after that the frame pass
+// reads launcherGone() and quits its own way.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace client::shell {
+
+class LauncherLink;
+
+class LauncherWatchdog {
+ public:
+  static constexpr uint32_t kPeriodMs = 200;
+
+  // What the watchdog does when the launcher has gone before ready (the
+  // program: a log line and exit code 3; tests record it).
+  using GoneBeforeReady = std::function<void()>;
+  // The downloader's speed, when it has a statistics query: true with the
+  // bytes per second.
+  using SpeedQuery = std::function<bool(uint32_t&)>;
+
+  LauncherWatchdog() = default;
+  ~LauncherWatchdog() { stop(); }
+  LauncherWatchdog(const LauncherWatchdog&) = delete;
+  LauncherWatchdog& operator=(const LauncherWatchdog&) = delete;
+
+  // Starts the thread over the link's record end. Without an end (a
+  // developer's run) nothing is watched.
+  void start(LauncherLink& link, GoneBeforeReady goneBeforeReady, SpeedQuery speed = {});
+  // The client has reported ready: the speed reports stop and a launcher
+  // that leaves from now on only sets launcherGone().
+  void setReady();
+  bool launcherGone() const { return gone_.load(); }
+  // Ends the thread (tests and orderly ends).
+  void stop();
+
+ private:
+  void run(LauncherLink& link);
+
+  GoneBeforeReady goneBeforeReady_;
+  SpeedQuery speed_;
+  std::atomic<bool> ready_{false};
+  std::atomic<bool> gone_{false};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// The program's reaction: the Info line "Launcher closed. exit now!\r\n",
+// then TerminateSelf.
+void LauncherClosedBeforeReady();
+
+// Ends the process at once with exit code 3, without any teardown.
+[[noreturn]] void TerminateSelf();
+
+}  // namespace client::shell

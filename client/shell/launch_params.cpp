@@ -1,0 +1,146 @@
+// Launch parameters and the settings they carry.
+#include "client/shell/launch_params.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+namespace client::shell {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string trimSpaces(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Splits "key<sep>value<end>" pairs: leading end characters skipped; each
+// separator found closes a key and the value runs to the next end or the
+// text's end. Splitting stops when no separator follows.
+std::vector<std::pair<std::string, std::string>> splitPairs(const std::string& text, char separator,
+                                                            char end) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  size_t at = text.find_first_not_of(end);
+  while (at != std::string::npos && at < text.size()) {
+    const size_t sep = text.find(separator, at);
+    if (sep == std::string::npos) break;
+    size_t stop = text.find(end, sep + 1);
+    if (stop == std::string::npos) stop = text.size();
+    pairs.emplace_back(text.substr(at, sep - at), text.substr(sep + 1, stop - sep - 1));
+    at = stop + 1;
+  }
+  return pairs;
+}
+
+}  // namespace
+
+void LaunchParams::Parse(const std::string& text) {
+  for (auto& entry : values_) std::fill(entry.second.begin(), entry.second.end(), '\0');
+  values_.clear();
+  const char separator = text.find("game_server_ip:") != std::string::npos ? ':' : '=';
+  for (auto& [key, value] : splitPairs(text, separator, ';'))
+    values_[lowerCase(trimSpaces(key))] = trimSpaces(value);
+}
+
+const std::string* LaunchParams::Get(const std::string& key) const {
+  const auto found = values_.find(lowerCase(key));
+  return found == values_.end() ? nullptr : &found->second;
+}
+
+void LaunchParams::Wipe(const std::string& key) {
+  const auto found = values_.find(lowerCase(key));
+  if (found == values_.end()) return;
+  if (!found->second.empty()) explicit_bzero(found->second.data(), found->second.size());
+  values_.erase(found);
+}
+
+int LaunchNumber(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+  long long value = 0;
+  for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+    value = value * 10 + (text[at] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
+  if (const std::string* v = params.Get("skip_validate_filelist"); v && LaunchNumber(*v) != 0)
+    settings.skipValidateFilelist = true;
+  if (const std::string* v = params.Get("client_patch_version")) {
+    settings.haveClientPatchVersion = true;
+    settings.clientPatchVersion = *v;
+  }
+  if (const std::string* v = params.Get("extpack")) {
+    std::map<std::string, std::string> packs;
+    for (auto& [name, value] : splitPairs(*v, '@', '+')) {
+      const std::string key = lowerCase(trimSpaces(name));
+      packs.emplace(key, trimSpaces(value));  // a name already there is skipped
+    }
+    settings.extensionPacks.assign(packs.begin(), packs.end());
+  }
+  if (const std::string* v = params.Get("local_dir")) settings.localFolder = *v;
+  if (const std::string* v = params.Get("download_urls")) settings.downloadUrls = *v;
+  if (const std::string* v = params.Get("ConnectionCountPerSite"))
+    settings.connectionsPerSite = LaunchNumber(*v);
+  if (const std::string* v = params.Get("game_server_ip")) {
+    settings.haveServerAddress = true;
+    settings.serverAddress = *v;
+  }
+  if (const std::string* v = params.Get("game_server_port")) {
+    settings.haveServerPort = true;
+    settings.serverPort = static_cast<uint16_t>(LaunchNumber(*v));
+  }
+  if (const std::string* v = params.Get("game_server_version")) {
+    // Missing parts read as 0.
+    int parts[4] = {0, 0, 0, 0};
+    std::sscanf(v->c_str(), "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+    settings.haveClientVersion = true;
+    settings.clientVersion = (static_cast<uint32_t>(parts[0] & 0xFF) << 24) |
+                             (static_cast<uint32_t>(parts[1] & 0xFF) << 16) |
+                             (static_cast<uint32_t>(parts[2] & 0xFF) << 8) |
+                             static_cast<uint32_t>(parts[3] & 0xFF);
+  }
+  if (const std::string* v = params.Get("encrypt")) {
+    settings.haveEncrypt = true;
+    settings.encrypt = LaunchNumber(*v) != 0;
+  }
+  settings.autoLogin = false;
+  if (const std::string* account = params.Get("account")) {
+    settings.account = *account;
+    if (const std::string* password = params.Get("pwd")) {
+      settings.password = *password;
+      settings.autoLogin = true;
+    }
+  }
+  // The connection keeps the only copy of the password.
+  params.Wipe("pwd");
+  if (const std::string* v = params.Get("not_embed"); v && LaunchNumber(*v) != 0)
+    settings.embed = false;
+}
+
+std::string FormatDownloadSpeed(uint32_t v) {
+  char text[40];
+  if (v >= 1000000)
+    std::snprintf(text, sizeof text, "%u.%u MBps", v / 1000000, (v % 1000000) / 1000);
+  else if (v >= 1000)
+    std::snprintf(text, sizeof text, "%u.%u KBps", v / 1000, v % 1000);
+  else
+    std::snprintf(text, sizeof text, "%u Bps", v);
+  return text;
+}
+
+}  // namespace client::shell
