@@ -34,6 +34,21 @@ toff_t streamSize(thandle_t handle) {
   stream->Seek(here, 0);
   return size < 0 ? 0 : static_cast<toff_t>(size);
 }
+
+// Every strip or tile holds data inside the file. A header that claims a
+// large picture over data that is not there would otherwise cost the whole
+// canvas before the first read fails.
+bool StripsInsideFile(TIFF* tiff, toff_t fileSize) {
+  const uint32_t pieces = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+  if (pieces == 0) return false;
+  for (uint32_t i = 0; i < pieces; ++i) {
+    const uint64_t offset = TIFFGetStrileOffset(tiff, i);
+    const uint64_t bytes = TIFFGetStrileByteCount(tiff, i);
+    if (bytes == 0 || offset > fileSize || bytes > fileSize - offset) return false;
+  }
+  return true;
+}
+
 int mapNothing(thandle_t, void**, toff_t*) { return 0; }
 void unmapNothing(thandle_t, void*, toff_t) {}
 
@@ -78,7 +93,7 @@ bool ITiffCodec::BeginDecode(IRWops* source, ImageCodecInfo* info) {
   uint32_t width = 0, height = 0;
   TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-  if (!ImageSizeAllowed(width, height)) {
+  if (!ImageSizeAllowed(width, height) || !StripsInsideFile(tiff, streamSize(source))) {
     LogInfo("[ITiffCodec::BeginDecode] Error reading image.\n");
     TIFFClose(tiff);
     return false;
@@ -106,7 +121,9 @@ bool ITiffCodec::Decode(IRWops* out, ImageCodecInfo* info) {
     return false;
   }
   std::vector<uint32_t> raster(uint64_t{width_} * height_);
-  if (!TIFFReadRGBAImage(static_cast<TIFF*>(tiff_), width_, height_, raster.data(), 0)) {
+  // A strip or tile that cannot be read fails the image: going on would
+  // report success for a picture whose missing parts came out black.
+  if (!TIFFReadRGBAImage(static_cast<TIFF*>(tiff_), width_, height_, raster.data(), 1)) {
     LogInfo("[ITiffCodec::Decode] Error reading TIFF image.\n");
     return false;
   }
