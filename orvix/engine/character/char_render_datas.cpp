@@ -193,7 +193,9 @@ void CharRenderDatas::callFactory(const char* label, const char* function, int a
     luabind::object load = PrepareLoad();
     if (!load.is_valid()) return;
     if (owner_ != nullptr) load["node"] = static_cast<orvix::kernel::q5Object*>(owner_);
-    load["skin2"] = made;
+    // A plain pointer: the reference type has no script form here, and
+    // material_ keeps the material alive through the call.
+    load["skin2"] = made.get();
     auto text = [L](const char* value) {
       return value != nullptr ? luabind::object(L, value) : luabind::object();
     };

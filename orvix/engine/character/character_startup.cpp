@@ -5,6 +5,7 @@
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/view.h"
+#include "orvix/engine/view_scripts.h"
 
 namespace orvix::engine {
 
@@ -14,6 +15,9 @@ void InstallCharacterStartHooks() {
     SetCharacterEngineClasses();
     SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
+    ViewReportHooks reports;
+    reports.characters = &Character::reportPools;
+    SetViewReportHooks(reports);
     return true;
   }();
   (void)installed;

@@ -104,7 +104,10 @@ void SetEngineScriptStep(EngineScriptStep step, ScriptRegistration registration)
   if (index < g_steps.size()) g_steps[index] = registration;
 }
 
-void SetViewReportHooks(const ViewReportHooks& hooks) { g_reportHooks = hooks; }
+void SetViewReportHooks(const ViewReportHooks& hooks) {
+  if (hooks.characters != nullptr) g_reportHooks.characters = hooks.characters;
+  if (hooks.gui != nullptr) g_reportHooks.gui = hooks.gui;
+}
 
 // Levels at or above the supported count become the highest supported one;
 // with no supported level at all the level is 0, not count - 1.

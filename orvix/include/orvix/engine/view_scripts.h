@@ -22,7 +22,9 @@ enum class EngineScriptStep : int {
 };
 void SetEngineScriptStep(EngineScriptStep step, ScriptRegistration registration);
 
-// Reports of areas above the scene ("reportCharacter", "reportGUI").
+// Reports of areas above the scene ("reportCharacter", "reportGUI"). Each
+// area installs its own entry: the entries given replace those held, and
+// the empty ones leave the held ones in place.
 struct ViewReportHooks {
   void (*characters)() = nullptr;
   void (*gui)() = nullptr;

@@ -5,7 +5,9 @@
 // computes by skinning the same vertices with the character library and
 // projecting them, within two pixels along edges. A bone rotation set
 // through "OVCharacter" turns the arm on screen, and switching "curshow"
-// swaps the drawn mesh.
+// swaps the drawn mesh. The NPC draws through its real material: the
+// character material script of the test data makes it from the show's PNG
+// skin, and the frames carry that skin's colour.
 #include <gtest/gtest.h>
 #include <luabind/luabind.hpp>
 
@@ -18,6 +20,7 @@
 #include "cal3d/model.h"
 #include "cal3d/renderer.h"
 #include "orvix/basic/image_codec.h"
+#include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/char_render_datas.h"
 #include "orvix/engine/character/character_classes.h"
 #include "orvix/engine/character/character_render.h"
@@ -25,7 +28,7 @@
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
-#include "orvix/engine/material/pass2.h"
+#include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/engine/scene_io.h"
@@ -39,10 +42,15 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
+#include "script/lua_util.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
+
+// Last: the JPEG header it brings defines FAR and NEAR, which the engine's
+// headers use as names.
+#include "orvix/basic/library_fixtures.h"
 
 namespace orvix::test {
 namespace {
@@ -75,15 +83,31 @@ void WriteSwing(const std::string& path) {
   CalSaver::saveCoreAnimation(path, owned.get());
 }
 
-// Show 0: torso and arm; show 1: torso and head. Action 1 is the swing.
+// Show 0: torso and arm, a skin per line for slots 0 and 1 in turn; show
+// 1: torso and head, whose skins name their slots (the head's material
+// thread is 2). Every skin is the texture beside the file. Action 1 is the
+// swing.
 const char* const kNpcFile =
     "<npc csf=\"figure.csf\">\n"
-    "  <show id=\"0\" mesh=\"torso.cmf\"/>\n"
-    "  <show id=\"0\" mesh=\"arm.cmf\"/>\n"
-    "  <show id=\"1\" mesh=\"torso.cmf\"/>\n"
-    "  <show id=\"1\" mesh=\"head.cmf\"/>\n"
+    "  <show id=\"0\" mesh=\"torso.cmf\" tex0=\"skin.png\"/>\n"
+    "  <show id=\"0\" mesh=\"arm.cmf\" tex0=\"skin.png\"/>\n"
+    "  <show id=\"1\" skinslot=\"3\">\n"
+    "    <skin index=\"0\" tex0=\"skin.png\"/><skin index=\"2\" tex0=\"skin.png\"/>\n"
+    "    <mesh file=\"torso.cmf\"/><mesh file=\"head.cmf\"/>\n"
+    "  </show>\n"
     "  <action id=\"1\" animation=\"swing.caf\"/>\n"
     "</npc>\n";
+
+// The skin's one colour, RGBA: its green alone marks a pixel as lit.
+constexpr uint8_t kSkin[4] = {200, 230, 40, 255};
+
+void WriteSkin(const std::string& path) {
+  std::vector<uint8_t> pixels;
+  for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), kSkin, kSkin + 4);
+  const auto png = WritePng(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, pixels);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
 
 using Mask = std::vector<uint8_t>;
 
@@ -162,10 +186,11 @@ int Count(const Mask& mask) {
 }
 
 // Keeps each frame's colour buffer as a mask of the pixels brighter than
-// the black background.
+// the black background, and the last frame's colours.
 class NpcView : public View {
  public:
   std::vector<Mask> frames;
+  std::vector<uint8_t> colours;
   void onCameraDrawn(Camera*) override {
     std::vector<uint8_t> buffer(static_cast<size_t>(kSide * kSide * 4));
     getDevice()->ReadColorBuffer(0, 0, kSide, kSide, static_cast<orvix::glrender::PixelFormat>(4),
@@ -173,6 +198,7 @@ class NpcView : public View {
     Mask lit(static_cast<size_t>(kSide * kSide), 0);
     for (size_t i = 0; i < lit.size(); ++i) lit[i] = buffer[4 * i + 1] > 128 ? 1 : 0;
     frames.push_back(std::move(lit));
+    colours = std::move(buffer);
   }
 };
 
@@ -181,6 +207,7 @@ class CharacterScreen : public ::testing::Test {
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
     orvix::glrender::RegisterRenderClasses();
+    orvix::basic::RegisterImageClasses();
     Skin2::registerClass();
     registerEngineObjectTypes();
     RegisterCharacterLoaderClasses();
@@ -194,30 +221,35 @@ class CharacterScreen : public ::testing::Test {
     ASSERT_TRUE(q5Kernel_MountVFS("/fig", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
     WriteFigureFiles(disk_);
     WriteSwing(disk_.root() + "/swing.caf");
+    WriteSkin(disk_.root() + "/skin.png");
     std::ofstream(disk_.root() + "/npc.charsimple") << kNpcFile;
+    // The character materials, where the game keeps its material scripts.
+    q5Kernel_CreateDirectory("/skin2");
+    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
     orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     orvix::glrender::g_FrameTick = 1;
     static bool registered = [] {
       lua_State* L = LuaManager::getInstance()->getMainState();
       orvix::script::regObjectScript(L);
       orvix::script::regMathTypes(L);
+      registerSkin2Interface(L);
       RegisterCharacterScripts(L);
       registerNodeScripts(L);
       RegisterSimpleCharacterScripts(L);
-      return true;
+      return LuaUtil::DoFile("/skin2/character/character_materials.lua");
     }();
-    (void)registered;
+    ASSERT_TRUE(registered);
   }
   void TearDown() override {
     npc_ = nullptr;
     scene_.reset();
-    material_.reset();
     view_.clear();
     Ncharsimple::ClearCoreCache();
     Character::releasePools();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
     orvix::kernel::q5Resource::clearCache();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/fig");
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
   }
 
   // Opens the view on the scene file with the NPC and frames the figure.
@@ -245,29 +277,31 @@ class CharacterScreen : public ::testing::Test {
     npc_ = dynamic_cast<Ncharsimple*>(top->children()[0].get());
     ASSERT_NE(npc_, nullptr) << top->children()[0]->GetClassName();
     npc_->setUpdateEnabled(true);
-    material_ = q5Kernel_CreateObject("Skin2");
-    Pass2* pass = material_->addNewTech("default")->addPass();
-    pass->_bEnableLight = false;
-    pass->_bEnableFog = false;
-    pass->_bEnableZTest = false;
-    pass->_bEnableZWrite = false;
-    pass->_nCullMode = 2;
-    pass->_nStreamMask = RenderDatas::kPositionFlag;
-    material_->loadToDevice(nullptr);
   }
-  // One frame; every batch of the NPC draws white.
-  void frame() {
-    view_.renderScene(nullptr, nullptr, true);
-    if (auto* renderer = dynamic_cast<CharacterRenderCommon*>(npc_->getRenderer()))
-      for (auto& [slot, batch] : renderer->batches()) batch->setMaterial(material_.get());
+  // Whether the NPC has batches and each has the material its skin made.
+  bool materialsMade() const {
+    auto* renderer = dynamic_cast<CharacterRenderCommon*>(npc_->getRenderer());
+    if (renderer == nullptr || renderer->batches().empty()) return false;
+    for (auto& [slot, batch] : renderer->batches())
+      if (batch->getMaterial() == nullptr) return false;
+    return true;
   }
-  // Frames until the batches have their material and a frame was drawn
-  // with them (the first frame builds the batches).
+  // Frames until the batches have their material from the script and a
+  // frame was drawn with them (the first frame builds the batches).
   const Mask& settled() {
-    frame();
-    frame();
-    frame();
+    for (int n = 0; n < 10 && (n < 2 || !materialsMade()); ++n)
+      view_.renderScene(nullptr, nullptr, true);
+    EXPECT_TRUE(materialsMade()) << "the skin's material was made";
+    view_.renderScene(nullptr, nullptr, true);
     return view_.frames.back();
+  }
+  // Whether the last frame's pixel at (x, y) from the bottom left, read as
+  // BGRA, has the skin's colour.
+  bool skinAt(int x, int y) const {
+    const uint8_t* pixel = &view_.colours[static_cast<size_t>(4 * (y * kSide + x))];
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(pixel[2 - c] - kSkin[c]) > 8) return false;
+    return true;
   }
 
   TempDir disk_;
@@ -275,7 +309,6 @@ class CharacterScreen : public ::testing::Test {
   NpcView view_;
   orvix::utils::AutoRef<Group> scene_;
   Ncharsimple* npc_ = nullptr;
-  Skin2::Ref material_;
 };
 
 TEST_F(CharacterScreen, TwoAnimationTimesDifferAroundTheArmOnly) {
@@ -287,6 +320,17 @@ TEST_F(CharacterScreen, TwoAnimationTimesDifferAroundTheArmOnly) {
   const Mask firstMask = CoverageMask(npc_->getModel());
   EXPECT_GT(Count(firstMask), 200) << "the figure is on screen";
   EXPECT_LE(MaskMismatches(first, firstMask), 0);
+  // Every lit pixel away from the edges has the skin's colour: the
+  // material came from the script's factory with the PNG texture.
+  int inner = 0, otherColour = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      if (NearValue(firstMask, x, y, 0)) continue;
+      ++inner;
+      if (!skinAt(x, y)) ++otherColour;
+    }
+  EXPECT_GT(inner, 30);
+  EXPECT_EQ(otherColour, 0);
 
   view_.updateScene(3, 0.5f);  // a quarter of the swing
   const Mask second = settled();
