@@ -50,20 +50,26 @@ TEST(CharacterMaterialFactories, EachFactoryFillsTheMaterialThroughTheScript) {
 
   const FactoryCase cases[] = {
       {"normal", [](CharRenderDatas& d) { d.CreateSkinNormal("/c/main.png"); }, 1, {"main.png"}},
-      {"flow", [](CharRenderDatas& d) { d.CreateSkinEffect("/c/main.png", "/c/strip.png", 0); },
-       2, {"main.png", "strip.png"}},
-      {"normal map", [](CharRenderDatas& d) { d.CreateSkinEffect("/c/main.png", "/c/n.png", 1); },
-       1, {"main.png"}},
+      {"flow",
+       [](CharRenderDatas& d) { d.CreateSkinEffect("/c/main.png", "/c/strip.png", 0); },
+       2,
+       {"main.png", "strip.png"}},
+      {"normal map",
+       [](CharRenderDatas& d) { d.CreateSkinEffect("/c/main.png", "/c/n.png", 1); },
+       1,
+       {"main.png"}},
       {"three layers",
        [](CharRenderDatas& d) {
          d.createSkin2_CharacterCvEx("/c/l0.png", "/c/l1.png", "/c/l2.png", true);
        },
-       3, {"l0.png", "l1.png", "l2.png"}},
+       3,
+       {"l0.png", "l1.png", "l2.png"}},
       {"one layer",
        [](CharRenderDatas& d) {
          d.createSkin2_CharacterCvEx("/c/l0.png", "/c/l1.png", "/c/l2.png", false);
        },
-       1, {"l0.png"}},
+       1,
+       {"l0.png"}},
   };
   for (const FactoryCase& c : cases) {
     SCOPED_TRACE(c.name);
