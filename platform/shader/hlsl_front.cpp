@@ -40,6 +40,22 @@ void InitialiseOnce() {
 // null pointer on a text that ends inside a declaration ("in", "static
 // const") and on a closing brace without its opening one after a
 // declaration.
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The last word of a statement that ends in two words separated by blanks
+// (a type and a name), else "".
+std::string TrailingVariable(const std::string& statement) {
+  size_t end = statement.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos || !IsWordCharacter(statement[end])) return "";
+  size_t begin = end;
+  while (begin > 0 && IsWordCharacter(statement[begin - 1])) --begin;
+  const size_t before = statement.find_last_not_of(" \t\r\n", begin == 0 ? 0 : begin - 1);
+  if (begin == 0 || before == std::string::npos || before + 1 == begin ||
+      !IsWordCharacter(statement[before]))
+    return "";
+  return statement.substr(begin, end + 1 - begin);
+}
+
 const char* UnfitForTheGrammar(const std::string& text) {
   char last = 0;
   size_t depth = 0;       // braces open
@@ -81,7 +97,9 @@ const char* UnfitForTheGrammar(const std::string& text) {
   // pointer growing its uniform block for the second one. Each top-level
   // statement without braces, and without parentheses before its first
   // ':' or '=', declares the names that end its comma-separated parts
-  // (before any ':', '=' or '[').
+  // (before any ':', '=' or '['). A statement with parentheses that ends in
+  // two words ("f() : COLOR0 float4 W") declares its last word: the grammar
+  // gives up on the function and reads the rest as a variable.
   std::string code;  // the text without its directive lines
   std::stringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
@@ -115,6 +133,9 @@ const char* UnfitForTheGrammar(const std::string& text) {
         if (!globals.insert(part.substr(begin, end + 1 - begin)).second)
           return "a global is declared twice";
       }
+    } else if (statement.find_first_of("{}") == std::string::npos) {
+      const std::string name = TrailingVariable(statement);
+      if (!name.empty() && !globals.insert(name).second) return "a global is declared twice";
     }
     statement.clear();
   }

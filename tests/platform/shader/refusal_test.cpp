@@ -67,6 +67,9 @@ const RefusalCase kRefusalCases[] = {
      "ps_2_0", "a closing brace has no opening one"},
     {"hlsl_global_declared_twice", "float4 W;\nfloat3 W;\nfloat4 main() : COLOR0 { return W; }\n",
      "ps_2_0", "a global is declared twice"},
+    {"hlsl_global_after_a_prototype",
+     "float4 U;\nfloat4 W;\nfloat2 main() : COLOR0 loat4 W;\nfloat2 m{ return!W; }\n", "ps_2_0",
+     "a global is declared twice"},
     {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
      "ps_2_0", "a brace is not closed"},
 };
