@@ -42,17 +42,20 @@ void InitialiseOnce() {
 // declaration.
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// The last word of a statement that ends in two words separated by blanks
-// (a type and a name), else "".
+// The last word of a statement when it follows another word (after
+// blanks) or a closing parenthesis: the grammar reads it as a variable
+// ("f() : COLOR0 float4 W", "float4 x : register(c2) W"). A word after an
+// operator or a ':' is a value or a semantic; "".
 std::string TrailingVariable(const std::string& statement) {
-  size_t end = statement.find_last_not_of(" \t\r\n");
+  const size_t end = statement.find_last_not_of(" \t\r\n");
   if (end == std::string::npos || !IsWordCharacter(statement[end])) return "";
   size_t begin = end;
   while (begin > 0 && IsWordCharacter(statement[begin - 1])) --begin;
-  const size_t before = statement.find_last_not_of(" \t\r\n", begin == 0 ? 0 : begin - 1);
-  if (begin == 0 || before == std::string::npos || before + 1 == begin ||
-      !IsWordCharacter(statement[before]))
-    return "";
+  if (begin == 0) return "";
+  const size_t before = statement.find_last_not_of(" \t\r\n", begin - 1);
+  if (before == std::string::npos) return "";
+  const bool afterWord = IsWordCharacter(statement[before]) && before + 1 < begin;
+  if (!afterWord && statement[before] != ')') return "";
   return statement.substr(begin, end + 1 - begin);
 }
 
@@ -97,9 +100,9 @@ const char* UnfitForTheGrammar(const std::string& text) {
   // pointer growing its uniform block for the second one. Each top-level
   // statement without braces, and without parentheses before its first
   // ':' or '=', declares the names that end its comma-separated parts
-  // (before any ':', '=' or '['). A statement with parentheses that ends in
-  // two words ("f() : COLOR0 float4 W") declares its last word: the grammar
-  // gives up on the function and reads the rest as a variable.
+  // (before any ':', '=' or '['). A statement that ends in a word after
+  // another word or a ')' also declares that word: the grammar gives up on
+  // what came before and reads the rest as a variable.
   std::string code;  // the text without its directive lines
   std::stringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
@@ -116,9 +119,10 @@ const char* UnfitForTheGrammar(const std::string& text) {
       statement += c;
       continue;
     }
+    std::set<std::string> declared;  // the names this statement declares
     const std::string head = statement.substr(0, statement.find_first_of(":="));
-    if (statement.find_first_of("{}") == std::string::npos &&
-        head.find_first_of("()") == std::string::npos) {
+    const bool braces = statement.find_first_of("{}") != std::string::npos;
+    if (!braces && head.find_first_of("()") == std::string::npos) {
       std::string part;
       std::stringstream parts(statement);
       while (std::getline(parts, part, ',')) {
@@ -127,16 +131,16 @@ const char* UnfitForTheGrammar(const std::string& text) {
         const size_t end = part.find_last_not_of(" \t\r\n");
         if (end == std::string::npos) continue;
         size_t begin = end;
-        while (begin > 0 && (std::isalnum(static_cast<unsigned char>(part[begin - 1])) ||
-                             part[begin - 1] == '_'))
-          --begin;
-        if (!globals.insert(part.substr(begin, end + 1 - begin)).second)
-          return "a global is declared twice";
+        while (begin > 0 && IsWordCharacter(part[begin - 1])) --begin;
+        declared.insert(part.substr(begin, end + 1 - begin));
       }
-    } else if (statement.find_first_of("{}") == std::string::npos) {
-      const std::string name = TrailingVariable(statement);
-      if (!name.empty() && !globals.insert(name).second) return "a global is declared twice";
     }
+    if (!braces) {
+      const std::string trailing = TrailingVariable(statement);
+      if (!trailing.empty()) declared.insert(trailing);
+    }
+    for (const std::string& name : declared)
+      if (!globals.insert(name).second) return "a global is declared twice";
     statement.clear();
   }
   return nullptr;
