@@ -336,10 +336,22 @@ void q5AbstractFS::DestroyNode(VfsNode* parent, VfsNode* node) {
       [node](const std::unique_ptr<VfsNode>& child) { return child.get() == node; });
 }
 
+bool q5AbstractFS::HiddenTreeInUse(const VfsNode* node) const {
+  for (const auto& child : node->children) {
+    if (child->isDots()) continue;
+    if (child->linkCount > 0 || child->mounted || child->link != nullptr || InSearch(child.get()) ||
+        HiddenTreeInUse(child.get()))
+      return true;
+  }
+  return false;
+}
+
 bool q5AbstractFS::DeleteNode(VfsNode* node) {
   if (node->isDots() || node->parent == nullptr) return false;
   if (node->link != nullptr) {  // an alias
-    if (IsCurrentOrAncestor(node) || InSearch(node)) return false;
+    // The directories it hides go with it: one that another alias shows or
+    // that holds a mount keeps it.
+    if (IsCurrentOrAncestor(node) || InSearch(node) || HiddenTreeInUse(node)) return false;
     node->link->linkCount--;
     mounts_.erase(MountKey(node));
     DestroyNode(node->parent, node);

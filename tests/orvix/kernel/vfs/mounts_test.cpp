@@ -250,6 +250,22 @@ TEST_F(FolderMount, AliasFollowsTheMountUnderItsTargetWhenThatChanges) {
   EXPECT_TRUE(fs.IsFileExist("/data/maps/Sub/t.txt"));
 }
 
+// An alias hides the directories below it; deleting the alias would free
+// them, so one that another alias shows keeps the alias.
+TEST(AliasMount, AnAliasOverADirectoryAnotherAliasShowsStays) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.ForceCreateDir("/a/sub"));
+  ASSERT_TRUE(fs.CreateDirectory("/b"));
+  ASSERT_TRUE(fs.CreateDirectory("/t"));
+  ASSERT_TRUE(fs.MountVFS("/b", VFS_TYPE_ALIAS, "/a/sub"));
+  ASSERT_TRUE(fs.MountVFS("/a", VFS_TYPE_ALIAS, "/t"));  // hides /a/sub
+  EXPECT_FALSE(fs.Delete("/a"));
+  EXPECT_TRUE(fs.IsDirectory("/b"));  // its target is still there to look through
+  EXPECT_FALSE(fs.IsFileExist("/b/x"));
+  EXPECT_TRUE(fs.UnmountVFS("/b"));
+  EXPECT_TRUE(fs.Delete("/a"));  // nothing shows what it hides any more
+}
+
 TEST(AliasMount, ForwardsToADirectoryOfTheTree) {
   q5AbstractFS fs;
   ASSERT_TRUE(fs.ForceCreateDir("/a/sub"));

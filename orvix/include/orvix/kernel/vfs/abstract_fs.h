@@ -143,6 +143,9 @@ class q5AbstractFS : public q5VFS {
   // Gives every alias below node the file system at the end of its chain
   // again, after a mount changed under one of them.
   void RefreshAliases(VfsNode* node);
+  // True when a directory below node is shown by an alias, mounted over or
+  // searched: deleting node would free it.
+  bool HiddenTreeInUse(const VfsNode* node) const;
   // Where a path's content really lives: the tree path after aliases, or the
   // mounted file system with its inner path.
   std::string Site(const std::string& fullPath);
