@@ -30,7 +30,14 @@ unsigned NetTCPNBlock::WorkThread(void* argument) {
   orvix::kernel::EnableExceptionHandler();
   auto* model = static_cast<NetTCPNBlock*>(argument);
   LogInfo("[NetTCPNBlock:WorkThread]: Begin nblock work thread.\r\n");
-  while (q5Kernel_WaitForSingleObject(model->workStop_, 0) == platform::WaitTimeout) {
+  for (;;) {
+    if (WorkTurnHook hook = model->workTurnHook_.load()) hook(model->workWakeup_.pollEntry());
+    // Cleared before the look at the stop and at the work: a stop or any
+    // other request made after the clear ends this turn's wait, whereas one
+    // made between a look at the stop and a later clear would be lost and
+    // leave the thread waiting for ever.
+    model->workWakeup_.clear();
+    if (q5Kernel_WaitForSingleObject(model->workStop_, 0) != platform::WaitTimeout) break;
     uint32_t woke = model->workTurn();
     uint32_t now = GetTickMs();
     if (now - woke > kStallReportMs)
@@ -44,10 +51,8 @@ unsigned NetTCPNBlock::WorkThread(void* argument) {
 // One turn: wait until a connection has bytes, a connect ends, a peer
 // connects or the wake-up comes (connect time-outs bound the wait), read what
 // arrived, then complete connects and accepts and destroy closed records.
-// The wake-up is cleared before the look at the work, so whatever is asked
-// for after that ends this turn's wait.
+// The thread has cleared the wake-up before the turn.
 uint32_t NetTCPNBlock::workTurn() {
-  workWakeup_.clear();
   std::vector<NetInfoNBlock*> records;
   std::vector<platform::SocketPoll> polls;
   {

@@ -79,6 +79,11 @@ class NetTCPNBlock : public NetTCP {
   // the model's wake-up can end their waits (tests).
   bool threadsWaitIdle() const { return workWaitsIdle_.load() && sendWaitsIdle_.load(); }
 
+  // Called on the work thread as each turn begins, before the thread clears
+  // its wake-up, with the wake-up's poll entry (tests: holds a turn there).
+  using WorkTurnHook = void (*)(const platform::SocketPoll& wakeup);
+  void setWorkTurnHook(WorkTurnHook hook) { workTurnHook_.store(hook); }
+
   PerIODataSendPool& sendPool() { return sendPool_; }
   uint32_t liveRecords() { return pool_.usedCount(); }
 
@@ -132,6 +137,7 @@ class NetTCPNBlock : public NetTCP {
   platform::PollWakeup workWakeup_;
   std::atomic<bool> sendWaitsIdle_{false};
   std::atomic<bool> workWaitsIdle_{false};
+  std::atomic<WorkTurnHook> workTurnHook_{nullptr};
   bool acceptFailed_ = false;  // the work thread's last accept failed
   std::string listenAddress_;
   uint16_t listenPort_ = 0;

@@ -4,7 +4,9 @@
 // been woken by the wake-up.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "nblock_fixture.h"
@@ -68,6 +70,37 @@ TEST_F(NBlockIdle, EveryKindOfWorkWakesIt) {
   while (model_->liveRecords() != 1 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::yield();
   EXPECT_EQ(model_->liveRecords(), 1u);
+}
+
+// The end of the model asked for just as the work thread begins a turn.
+// A turn woken by a socket, not by the wake-up, is held where it begins
+// until the model's end has signalled the wake-up; the thread must still
+// see the end and stop instead of waiting on its idle connection for ever.
+std::atomic<bool> heldTurnBegan{false};
+void holdTurnUntilWoken(const platform::SocketPoll& wakeup) {
+  heldTurnBegan.store(true);
+  platform::SocketPoll poll = wakeup;
+  platform::pollSockets(&poll, 1, 10000);
+}
+
+TEST_F(NBlockIdle, AnEndAskedForAsATurnBeginsIsSeen) {
+  connectToPeer();
+  ASSERT_TRUE(sleeps(*model_));
+  heldTurnBegan.store(false);
+  model_->setWorkTurnHook(&holdTurnUntilWoken);
+  ASSERT_TRUE(peer_.sendChunks(orvix::testpeer::makePacket(3, makeMessage(4, {1}))));
+  EXPECT_EQ(nextRecord().payload, makeMessage(4, {1}));
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!heldTurnBegan.load() && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::yield();
+  ASSERT_TRUE(heldTurnBegan.load());
+
+  auto ended = std::async(std::launch::async, [this] { model_.reset(); });
+  bool stopped = ended.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_TRUE(stopped) << "the work thread missed the end and still waits";
+  // A thread that missed it is woken by its connection closing.
+  if (!stopped) peer_.closeGraceful();
+  ended.wait();
 }
 
 }  // namespace
