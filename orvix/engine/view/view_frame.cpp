@@ -176,6 +176,20 @@ void View::runDeviceJobs() {
   for (DeviceJob& job : jobs) job(device_.get());
 }
 
+// The material variants and the glow materials are built by scripts, and
+// scripts run on the main thread only. Here the render thread waits for its
+// next start and holds no context, so with the render thread on the main
+// thread takes the context for these steps and gives it back; their uploads
+// then happen at once, as in a synchronous frame.
+void View::runMaterialScripts(bool threaded) {
+  const ViewFrameHooks& hooks = GetViewFrameHooks();
+  if (hooks.foggedOptimizeCheck == nullptr && hooks.createGlowMaterials == nullptr) return;
+  if (threaded && window_ != nullptr) window_->AcquireContext();
+  if (hooks.foggedOptimizeCheck != nullptr) hooks.foggedOptimizeCheck(device_.get());
+  if (hooks.createGlowMaterials != nullptr) hooks.createGlowMaterials(device_.get());
+  if (threaded && window_ != nullptr) window_->ReleaseContext();
+}
+
 void View::prepareFrame(Camera* camera, bool synchronous) {
   const uint32_t before = GetTickMs();
   waitFor(g_semaphores.done, platform::Infinite);
@@ -199,11 +213,7 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
     deviceStep(threaded, [pending](IRenderDevice* device) {
       for (RenderDatas* renderDatas : *pending) renderDatas->update(device);
     });
-    const ViewFrameHooks& hooks = GetViewFrameHooks();
-    if (auto check = hooks.foggedOptimizeCheck)
-      deviceStep(threaded, [check](IRenderDevice* device) { check(device); });
-    if (auto glow = hooks.createGlowMaterials)
-      deviceStep(threaded, [glow](IRenderDevice* device) { glow(device); });
+    runMaterialScripts(threaded);
   }
   screenshotPath_.clear();
 

@@ -99,7 +99,9 @@ struct ViewFrameHooks {
   void (*shadowDraw)(View& view) = nullptr;
   void (*environmentDraw)(View& view) = nullptr;
   void (*waterDraw)(View& view) = nullptr;
-  // Device steps of the preparation (first call builds, later ones check).
+  // Steps of the preparation that build materials through scripts (first
+  // call builds, later ones check): they run on the main thread, which holds
+  // the context while they run, also beside the render thread.
   void (*foggedOptimizeCheck)(orvix::glrender::IRenderDevice* device) = nullptr;
   void (*createGlowMaterials)(orvix::glrender::IRenderDevice* device) = nullptr;
 };
@@ -239,6 +241,7 @@ class View : public virtual orvix::kernel::q5Object {
   static unsigned renderThreadMain(void* argument);
   void bindEvents();
   void runDeviceJobs();
+  void runMaterialScripts(bool threaded);
   void deviceStep(bool onRenderThread, DeviceJob job);
   bool clipboardOpen() const;
 

@@ -108,6 +108,47 @@ TEST_F(ViewFrameScreen, OpensAndDrawsTheSamePixelsWithAndWithoutTheRenderThread)
   view.clear();
 }
 
+// The steps that build materials through scripts run where every script
+// runs, on the main thread, also while the render thread draws the frames;
+// the main thread holds the context while they run, since they upload.
+struct MaterialScriptCall {
+  std::thread::id thread;
+  bool heldContext = false;
+};
+std::vector<MaterialScriptCall> g_materialScriptCalls;
+orvix::engine::View* g_materialScriptView = nullptr;
+void recordMaterialScriptCall(orvix::glrender::IRenderDevice*) {
+  g_materialScriptCalls.push_back(
+      {std::this_thread::get_id(), g_materialScriptView->getWindow()->OwnsContext()});
+}
+
+TEST_F(ViewFrameScreen, MaterialScriptStepsRunOnTheMainThreadHoldingTheContext) {
+  ReadingView view;
+  ASSERT_TRUE(view.open(32, 32, false, 0));
+  g_materialScriptView = &view;
+  g_materialScriptCalls.clear();
+  orvix::engine::ViewFrameHooks saved = orvix::engine::GetViewFrameHooks();
+  orvix::engine::GetViewFrameHooks().foggedOptimizeCheck = &recordMaterialScriptCall;
+  orvix::engine::GetViewFrameHooks().createGlowMaterials = &recordMaterialScriptCall;
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, true);
+  view.setAsynRender(false);
+  orvix::engine::SetViewFrameHooks(saved);
+  ASSERT_EQ(g_materialScriptCalls.size(), 6u);
+  for (const MaterialScriptCall& call : g_materialScriptCalls) {
+    EXPECT_EQ(call.thread, std::this_thread::get_id());
+    EXPECT_TRUE(call.heldContext);
+  }
+  // The frames drawn on the render thread still drew: it took the context
+  // back after the main thread gave it up.
+  ASSERT_EQ(view.threads.size(), 3u);
+  EXPECT_NE(view.threads[0], std::this_thread::get_id());
+  EXPECT_NE(view.threads[1], std::this_thread::get_id());
+  view.clear();
+}
+
 int contextSamples() {
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
