@@ -17,6 +17,7 @@
 #include "platform/child_process.h"
 #include "support/launcher_link_harness.h"
 #include "support/temp_dir.h"
+#include "support/x_display_leaks.h"
 
 namespace {
 
