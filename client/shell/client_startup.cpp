@@ -1,7 +1,10 @@
 // The client's start-up sequence.
 #include "client/shell/client_startup.h"
 
+#include <SDL.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "client/shell/connection_settings.h"
 #include "orvix/kernel/logger.h"
@@ -24,6 +27,13 @@ std::string formatted(const char* format, uint32_t done, uint32_t total) {
 }
 
 }  // namespace
+
+void ShowOwnerlessBox(const char* caption, const std::string& text) {
+  std::fprintf(stderr, "cv_clients: %s: %s\n", caption, text.c_str());
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0')
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text.c_str(), nullptr);
+}
 
 bool AcceptableLocalFolder(const std::string& folder) {
   if (folder.empty() || (folder[0] != '/' && folder[0] != '\\')) return false;
@@ -100,7 +110,8 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   }
   std::string reason;
   if (!link_.Open(arguments[0], reason)) {
-    refuse(reason);
+    orvix::kernel::LogError("[AppStart] %s\r\n", reason.c_str());
+    ShowOwnerlessBox("Error", reason);
     return kExitCannotStart;
   }
   params_.Parse(link_.strings().launchParameters);
@@ -119,6 +130,7 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
 
   if (steps_.initClient) steps_.initClient(*this);
   ReportStep("Init before open display.", 14, 0);
+  if (steps_.initialize) steps_.initialize();
   const int width = settings_.embed ? 320 : 640;
   const int height = settings_.embed ? 200 : 480;
   uint32_t window = 0;
@@ -129,13 +141,16 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   ReportStep("Open display successfully.", kWindowCommand, window);
   ReportStep("Load script.", 16, 0);
   if (steps_.loadScripts) steps_.loadScripts();
+  if (steps_.createStatusText) steps_.createStatusText();
   ReportStep("Start login", 17, 0);
+  if (steps_.startPreDownload) steps_.startPreDownload();
   if (steps_.startLogin) steps_.startLogin();
   if (steps_.placeWindow) steps_.placeWindow(settings_.embed, link_.launcherWindow());
   if (steps_.showWindow) steps_.showWindow();
   ReportStep("Ready!", kReadyCommand, 0);
   started_ = true;
   watchdog_.setReady();
+  if (steps_.markStarted) steps_.markStarted();
   return steps_.runLoop ? steps_.runLoop() : kExitQuit;
 }
 

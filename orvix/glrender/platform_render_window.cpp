@@ -46,6 +46,18 @@ uint32_t PlatformRenderWindow::GetWindowId() const {
   return window_ != nullptr ? window_->id() : 0;
 }
 
+void PlatformRenderWindow::SetTitle(const char* title) {
+  if (window_ != nullptr && title != nullptr) window_->setTitle(title);
+}
+
+bool PlatformRenderWindow::SetIcon(const uint32_t* pixels, int width, int height) {
+  return window_ != nullptr && window_->setIcon(pixels, width, height);
+}
+
+void PlatformRenderWindow::Show() {
+  if (window_ != nullptr) window_->show();
+}
+
 PlatformRenderWindow* PlatformRenderWindow::FromWindowId(uint32_t id) {
   const auto found = openWindows().find(id);
   return found == openWindows().end() ? nullptr : found->second;

@@ -106,6 +106,18 @@ void Window::clientSize(int* width, int* height) const {
 }
 void Window::position(int* x, int* y) const { SDL_GetWindowPosition(impl_->window, x, y); }
 void Window::setTitle(const char* title) { SDL_SetWindowTitle(impl_->window, title); }
+bool Window::setIcon(const uint32_t* pixels, int width, int height) {
+  if (pixels == nullptr || width < 1 || height < 1 || width > 4096 || height > 4096) return false;
+  // SDL copies the pixels into the window's icon property: the surface only
+  // lends them for the call.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
+                               0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u);
+  if (surface == nullptr) return false;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
 void Window::setClientSize(int width, int height) {
   SDL_SetWindowSize(impl_->window, width, height);
 }

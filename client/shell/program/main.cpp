@@ -4,22 +4,52 @@
 #include <string>
 #include <vector>
 
+#include "client/shell/client_display.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/init_client.h"
+#include "orvix/basic/q5_image.h"
+#include "orvix/engine/font/ov_font.h"
+#include "orvix/engine/font/scene_startup.h"
+#include "orvix/engine/view.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/netio/net_tcp.h"
 #include "platform/locale.h"
+
+namespace {
+
+// The main view of the client.
+using MainView = orvix::engine::View;
+
+// The image, render and network classes, and the font system (which then
+// registers the engine's classes).
+void registerClasses() {
+  orvix::basic::RegisterImageClasses();
+  orvix::glrender::RegisterRenderClasses();
+  orvix::netio::NetIO_Init();
+  orvix::engine::installSceneStartHooks();
+  if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   platform::initialiseProcessLocale();
   client::shell::ClientGlobals& globals = client::shell::BuildClientGlobals();
   try {
     globals.link.AttachFromEnvironment();
+    MainView view;
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
     steps.initClient = [](client::shell::ClientStartup& startup) {
-      client::shell::InitClient(startup, client::shell::InitClientHooks{});
+      client::shell::InitClientHooks hooks;
+      hooks.registerClasses = registerClasses;
+      client::shell::InitClient(startup, hooks);
     };
+    client::shell::ClientDisplay display(view, client::shell::DisplayHooks{});
+    display.fill(steps, globals.watchdog);
     client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
                                          client::shell::LauncherClosedBeforeReady,
                                          globals.connection.get());

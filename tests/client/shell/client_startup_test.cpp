@@ -89,8 +89,12 @@ struct RecordedSteps {
       window = 0x600001;
       return displayOpens;
     };
+    s.initialize = [this] { ran.push_back("initialize"); };
     s.loadScripts = [this] { ran.push_back("loadScripts"); };
+    s.createStatusText = [this] { ran.push_back("createStatusText"); };
+    s.startPreDownload = [this] { ran.push_back("startPreDownload"); };
     s.startLogin = [this] { ran.push_back("startLogin"); };
+    s.markStarted = [this] { ran.push_back("markStarted"); };
     s.placeWindow = [this](bool embed, uint32_t launcher) {
       ran.push_back(std::string(embed ? "embed " : "own window ") + std::to_string(launcher));
     };
@@ -127,9 +131,10 @@ TEST(ClientStartupRoad, ReportsInOrderUpToReady) {
                                              "post 4010 1 1",
                                              "post 4000 1 0"};
   EXPECT_EQ(harness.records(), expected);
-  const std::vector<std::string> ran = {"initClient", "openDisplay 320x200", "loadScripts",
-                                        "startLogin", "embed 71303169",      "showWindow",
-                                        "runLoop"};
+  const std::vector<std::string> ran = {"initClient",  "initialize",       "openDisplay 320x200",
+                                        "loadScripts", "createStatusText", "startPreDownload",
+                                        "startLogin",  "embed 71303169",   "showWindow",
+                                        "markStarted", "runLoop"};
   EXPECT_EQ(recorded.ran, ran);
   EXPECT_TRUE(startup.started());
   EXPECT_EQ(startup.localFolder(), "/cache/");
@@ -186,8 +191,8 @@ TEST(ClientStartupRoad, NotEmbeddedOpensItsOwnWindow) {
   RecordedSteps recorded;
   ClientStartup startup(harness.link, harness.watchdog, recorded.steps());
   EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
-  EXPECT_EQ(recorded.ran[1], "openDisplay 640x480");
-  EXPECT_EQ(recorded.ran[4], "own window 71303169");
+  EXPECT_EQ(recorded.ran[2], "openDisplay 640x480");
+  EXPECT_EQ(recorded.ran[7], "own window 71303169");
   harness.watchdog.stop();
 }
 

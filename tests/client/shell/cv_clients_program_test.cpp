@@ -19,6 +19,7 @@
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
 #include "support/child_process.h"
+#include "support/launcher_link_harness.h"
 #include "support/temp_dir.h"
 
 namespace client::shell {
@@ -34,7 +35,10 @@ struct ProgramLauncher {
   }
   // Starts the program with the arguments; the record end at descriptor 3
   // unless attach is false. Gives the exit code.
-  int run(const std::vector<std::string>& arguments, bool attach = true) {
+  // reachesDisplay: the run gets as far as the window system, whose leaks
+  // are not looked for (LinkHarness::withoutDisplay).
+  int run(const std::vector<std::string>& arguments, bool attach = true,
+          bool reachesDisplay = false) {
     platform::SpawnRequest request;
     request.program = CV_CLIENTS;
     request.arguments = arguments;
@@ -43,6 +47,17 @@ struct ProgramLauncher {
       const char* now = std::getenv(variable);
       request.environment.emplace_back(variable, std::string(now != nullptr ? now : "") +
                                                      (now != nullptr ? ":" : "") + "exitcode=86");
+    }
+    // No display: the runs end at the display step (and a refused block
+    // shows its box on standard error only).
+    request.environment.emplace_back("DISPLAY", "");
+    request.environment.emplace_back("SDL_VIDEODRIVER", "x11");
+    if (reachesDisplay) {
+      for (const auto& variable : orvix::test::LinkHarness::withoutDisplay("")) {
+        std::erase_if(request.environment,
+                      [&](const auto& set) { return set.first == variable.first; });
+        request.environment.push_back(variable);
+      }
     }
     if (attach) {
       request.handOverFrom = clientEnd.descriptor();
@@ -93,12 +108,24 @@ TEST(CvClientsProgram, EndsWithOneWhenItCannotStart) {
   EXPECT_TRUE(relative.received().empty());
 }
 
+TEST(CvClientsProgram, ARefusedBlockIsAnOwnerlessBoxOnStandardError) {
+  orvix::test::LinkHarness launcher({"", "/cache/", ""});
+  const std::vector<std::string> arguments = {"/no_block_of_this_name"};
+  ASSERT_TRUE(launcher.start(CV_CLIENTS, {{"DISPLAY", ""}}, true, &arguments));
+  EXPECT_EQ(launcher.finish(60000), 1);
+  EXPECT_NE(launcher.errorOutput().find(
+                "cv_clients: Error: cannot open the launch block /no_block_of_this_name: "),
+            std::string::npos)
+      << launcher.errorOutput();
+  EXPECT_TRUE(launcher.lines().empty());
+}
+
 TEST(CvClientsProgram, ReportsUntilTheDisplayStep) {
-  // No display window can be opened by this program yet: it reports the
-  // kernel's steps and the one before the display, and ends with 1.
+  // Without a display the client reports the kernel's steps and the one
+  // before the display, and ends with 1.
   orvix::test::TempDir local;
   ProgramLauncher launcher({"account=a;pwd=p;", local.root() + "/", ""});
-  EXPECT_EQ(launcher.run({launcher.block.name()}), 1);
+  EXPECT_EQ(launcher.run({launcher.block.name()}, true, true), 1);
   const std::vector<std::string> expected = {
       "text Mounting vfs.", "copy 7 0",     "post 4010 7", "text Checking resource files...",
       "copy 10 0",          "post 4010 10", "post 4003 0", "text Mount vfs ok.",
@@ -115,7 +142,7 @@ TEST(CvClientsProgram, ReportsUntilTheDisplayStep) {
 TEST(CvClientsProgram, ADevelopersRunSendsNothing) {
   orvix::test::TempDir local;
   ProgramLauncher launcher({"", local.root() + "/", ""});
-  EXPECT_EQ(launcher.run({launcher.block.name()}, false), 1);
+  EXPECT_EQ(launcher.run({launcher.block.name()}, false, true), 1);
   EXPECT_TRUE(launcher.received().empty());
 }
 

@@ -37,6 +37,13 @@ class PlatformRenderWindow : public IRenderWindow {
   void SetImeOpen(bool open) override;
   bool HasFocus() override;
 
+  // The title as UTF-8 text, the icon (rows of 0xAARRGGBB pixels, top row
+  // first) and the showing of a window opened hidden; each does nothing, or
+  // answers false, while no window is open.
+  void SetTitle(const char* title);
+  bool SetIcon(const uint32_t* pixels, int width, int height);
+  void Show();
+
   bool IsOpen() const { return window_ != nullptr; }
   bool IsFullscreen() const { return fullscreen_; }
   bool IsNaked() const { return naked_; }

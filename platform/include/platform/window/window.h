@@ -47,7 +47,11 @@ class Window {
   void clientSize(int* width, int* height) const;
   void position(int* x, int* y) const;
 
+  // The title as UTF-8 text.
   void setTitle(const char* title);
+  // The window's icon from rows of 0xAARRGGBB pixels, top row first; false
+  // when the window system refuses it or the size is not positive.
+  bool setIcon(const uint32_t* pixels, int width, int height);
   void setClientSize(int width, int height);
   void setPosition(int x, int y);
   void setBordered(bool bordered);

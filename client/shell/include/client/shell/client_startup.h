@@ -26,14 +26,23 @@ struct StartupSteps {
   // Configuration, kernel, log file, mounts and resource groups; reports
   // its progress through the start-up's link.
   std::function<void(ClientStartup&)> initClient;
-  // Opens the display window of that client size; false when it cannot.
+  // The main view's set-up, before its display opens.
+  std::function<void()> initialize;
+  // Opens the display window of that client size and gives it its title;
+  // false when it cannot. window: the X11 id the launcher is told.
   std::function<bool(int width, int height, uint32_t& window)> openDisplay;
   std::function<void()> loadScripts;
+  // The status text node that ReportStep shows its texts in once ready.
+  std::function<void()> createStatusText;
+  // The remote file store's background pre-download.
+  std::function<void()> startPreDownload;
   std::function<void()> startLogin;
   // Embedded: makes the window a child of the launcher's; otherwise the
   // display settings take over.
   std::function<void(bool embed, uint32_t launcherWindow)> placeWindow;
   std::function<void()> showWindow;
+  // After "Ready!": the main view's started flag.
+  std::function<void()> markStarted;
   // The message loop; its result is the exit code.
   std::function<int()> runLoop;
   // Shows a text on the client's own screen once it is ready.
@@ -76,6 +85,11 @@ class ClientStartup {
   std::string localFolder_;
   bool started_ = false;
 };
+
+// A message box without owner: the caption and text on standard error, and
+// in a box of the window system when a display is set (it waits for the
+// user).
+void ShowOwnerlessBox(const char* caption, const std::string& text);
 
 // A local folder from the block is taken only when it is absolute and has
 // no ".." component ("\" counts as "/").
