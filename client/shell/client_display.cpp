@@ -1,20 +1,17 @@
 // The display steps of the client's start-up on the engine's main view.
 #include "client/shell/client_display.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "client/data/string_res.h"
 #include "client/shell/launcher_watchdog.h"
-#include "orvix/basic/base_image.h"
-#include "orvix/basic/pixel_format.h"
-#include "orvix/basic/png_codec.h"
 #include "orvix/engine/font/ntextsegment.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/view.h"
 #include "orvix/glrender/platform_render_window.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
-#include "orvix/kernel/vfs/rwops.h"
 
 namespace client::shell {
 
@@ -52,33 +49,30 @@ std::string FormatWindowTitle(const std::string& text) {
   return result;
 }
 
-bool DecodeIconPixels(std::span<const uint8_t> png, std::vector<uint32_t>& pixels, int& width,
-                      int& height) {
-  orvix::kernel::IRWopsMem source(const_cast<uint8_t*>(png.data()),
-                                  static_cast<uint32_t>(png.size()));
-  orvix::basic::IPNGCodec codec;
-  orvix::basic::BaseImage image;
-  if (!image.Init(&source, codec, orvix::basic::IMAGE_PNG)) {
-    LogInfo("[DisplayIcon] The icon does not decode.\r\n");
-    return false;
-  }
-  const int32_t format = image.getFormat();
-  const size_t components = format == orvix::basic::PF_RGBA8 ? 4 : 3;
-  if (format != orvix::basic::PF_RGBA8 && format != orvix::basic::PF_RGB8) {
-    LogInfo("[DisplayIcon] The icon is neither RGB nor RGBA.\r\n");
-    return false;
-  }
-  width = image.getWidth();
-  height = image.getHeight();
-  const uint8_t* data = image.getData();
-  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  pixels.assign(count, 0);
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* p = data + i * components;
-    const uint32_t alpha = components == 4 ? p[3] : 0xFF;
-    pixels[i] = alpha << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-  }
-  return true;
+// A dark blue tile with a lighter edge, holding an orange ring around a
+// blue middle; the corners are transparent.
+const ProgramIcon& ProgramIconPixels() {
+  static const ProgramIcon icon = [] {
+    ProgramIcon drawn;
+    constexpr int side = ProgramIcon::kSide;
+    drawn.pixels.assign(side * side, 0);
+    const float middle = (side - 1) / 2.0f;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const bool corner = (x == 0 || x == side - 1) && (y == 0 || y == side - 1);
+        if (corner) continue;
+        const bool edge = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+        const float dx = x - middle;
+        const float dy = y - middle;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        uint32_t colour = edge ? 0xFF3A5A9Au : 0xFF1C2E5Eu;
+        if (distance >= 6.0f && distance < 11.0f) colour = 0xFFF0A030u;
+        if (distance < 6.0f) colour = 0xFF4C7CC8u;
+        drawn.pixels[static_cast<size_t>(y * side + x)] = colour;
+      }
+    return drawn;
+  }();
+  return icon;
 }
 
 ClientDisplay::ClientDisplay(orvix::engine::View& view, DisplayHooks hooks)
@@ -139,11 +133,8 @@ bool ClientDisplay::openDisplay(int width, int height, uint32_t& window) {
 void ClientDisplay::applyIconAndTitle() {
   PlatformRenderWindow* window = platformWindow(view_);
   if (window == nullptr) return;
-  std::vector<uint32_t> pixels;
-  int width = 0;
-  int height = 0;
-  if (DecodeIconPixels(ProgramIconPng(), pixels, width, height) &&
-      !window->SetIcon(pixels.data(), width, height))
+  const ProgramIcon& icon = ProgramIconPixels();
+  if (!window->SetIcon(icon.pixels.data(), ProgramIcon::kSide, ProgramIcon::kSide))
     LogInfo("[DisplayIcon] The window system refused the icon.\r\n");
   window->SetTitle(title_.c_str());
 }

@@ -44,23 +44,14 @@ TEST(ClientDisplayTitle, BuildTimeAndAWholeLastCharacter) {
   }
 }
 
-TEST(ClientDisplayIcon, TheProgramIconDecodesAndBrokenFilesAreRefused) {
-  orvix::test::CaptureAppender log;
-  std::vector<uint32_t> pixels;
-  int width = 0;
-  int height = 0;
-  ASSERT_TRUE(DecodeIconPixels(ProgramIconPng(), pixels, width, height));
-  EXPECT_EQ(width, 32);
-  EXPECT_EQ(height, 32);
-  ASSERT_EQ(pixels.size(), 32u * 32u);
-  EXPECT_EQ(pixels[0] >> 24, 0u) << "a transparent corner";
-  EXPECT_EQ(pixels[16 * 32 + 16] >> 24, 0xFFu) << "an opaque middle";
-
-  const std::span<const uint8_t> icon = ProgramIconPng();
-  const std::vector<uint8_t> cut(icon.begin(), icon.begin() + icon.size() / 2);
-  EXPECT_FALSE(DecodeIconPixels(cut, pixels, width, height));
-  EXPECT_FALSE(DecodeIconPixels({}, pixels, width, height));
-  EXPECT_TRUE(log.contains("[DisplayIcon] The icon does not decode.\r\n"));
+TEST(ClientDisplayIcon, TheProgramIconHasTransparentCornersAndAnOpaqueMiddle) {
+  const client::shell::ProgramIcon& icon = ProgramIconPixels();
+  constexpr int side = client::shell::ProgramIcon::kSide;
+  ASSERT_EQ(icon.pixels.size(), static_cast<size_t>(side * side));
+  for (size_t corner :
+       {size_t{0}, size_t{side - 1}, size_t{side * (side - 1)}, icon.pixels.size() - 1})
+    EXPECT_EQ(icon.pixels[corner] >> 24, 0u) << "corner " << corner;
+  EXPECT_EQ(icon.pixels[side / 2 * side + side / 2] >> 24, 0xFFu) << "an opaque middle";
 }
 
 orvix::kernel::q5Object* newTextSegment() { return new orvix::engine::Ntextsegment(); }

@@ -185,15 +185,11 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   // Title and icon.
   EXPECT_EQ(x.utf8Property(window, "_NET_WM_NAME"),
             client::shell::FormatWindowTitle("Can't find string: WINDOW_TITLE"));
-  std::vector<uint32_t> pixels;
-  int width = 0;
-  int height = 0;
-  ASSERT_TRUE(
-      client::shell::DecodeIconPixels(client::shell::ProgramIconPng(), pixels, width, height));
+  const std::vector<uint32_t>& pixels = client::shell::ProgramIconPixels().pixels;
   const std::vector<unsigned long> icon = x.icon(window);
   ASSERT_EQ(icon.size(), 2 + pixels.size());
-  EXPECT_EQ(icon[0], static_cast<unsigned long>(width));
-  EXPECT_EQ(icon[1], static_cast<unsigned long>(height));
+  EXPECT_EQ(icon[0], static_cast<unsigned long>(client::shell::ProgramIcon::kSide));
+  EXPECT_EQ(icon[1], static_cast<unsigned long>(client::shell::ProgramIcon::kSide));
   for (size_t i = 0; i < pixels.size(); ++i)
     ASSERT_EQ(icon[2 + i] & 0xFFFFFFFFu, pixels[i]) << "pixel " << i;
 

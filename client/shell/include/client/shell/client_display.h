@@ -10,7 +10,6 @@
 // skipped.
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -52,12 +51,12 @@ struct DisplayHooks {
 // a UTF-8 character.
 std::string FormatWindowTitle(const std::string& text);
 
-// The program's icon 101, a PNG of its own.
-std::span<const uint8_t> ProgramIconPng();
-// Decodes a PNG into rows of 0xAARRGGBB pixels; false (with an Info line)
-// for a file that does not decode to 8-bit RGB or RGBA.
-bool DecodeIconPixels(std::span<const uint8_t> png, std::vector<uint32_t>& pixels, int& width,
-                      int& height);
+// The program's icon 101, drawn by code: rows of 0xAARRGGBB pixels.
+struct ProgramIcon {
+  static constexpr int kSide = 32;
+  std::vector<uint32_t> pixels;  // kSide rows of kSide
+};
+const ProgramIcon& ProgramIconPixels();
 
 class ClientDisplay {
  public:
