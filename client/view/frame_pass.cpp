@@ -112,6 +112,7 @@ void MyView::OnIdle() {
     const float logicMs = static_cast<float>(renderStart - logicStart);
     if (services_.renderScene) services_.renderScene(havePlayer ? &playerPosition : nullptr);
     if (services_.soundCommit) services_.soundCommit();
+    showSavedScreenshots();
     const uint32_t sleepStart = now();
     const float renderMs = static_cast<float>(sleepStart - renderStart);
 

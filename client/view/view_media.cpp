@@ -79,12 +79,31 @@ std::string MyView::takeScreenshot() {
 }
 
 void MyView::onScreenshotSaved(int failed, const char* path) {
-  if (failed != 0 || path == nullptr) {
+  const std::string saved = path != nullptr ? path : "";
+  if (std::this_thread::get_id() != viewThread_) {
+    std::lock_guard<std::mutex> lock(savedLock_);
+    savedScreenshots_.emplace_back(failed != 0 || path == nullptr, saved);
+    return;
+  }
+  showScreenshotResult(failed != 0 || path == nullptr, saved);
+}
+
+void MyView::showSavedScreenshots() {
+  std::vector<std::pair<bool, std::string>> saved;
+  {
+    std::lock_guard<std::mutex> lock(savedLock_);
+    saved.swap(savedScreenshots_);
+  }
+  for (const auto& [failed, path] : saved) showScreenshotResult(failed, path);
+}
+
+void MyView::showScreenshotResult(bool failed, const std::string& path) {
+  if (failed) {
     if (services_.showHint) services_.showHint("SCREEN_SHOT_FAIL");
     return;
   }
   char real[260] = {};
-  q5Kernel_MountedPathToReal(path, real, sizeof real);
+  q5Kernel_MountedPathToReal(path.c_str(), real, sizeof real);
   if (services_.showHintWith) services_.showHintWith("SCREEN_SHOT_OK", real);
 }
 

@@ -4,6 +4,7 @@
 // effect.
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "orvix/engine/group.h"
 #include "orvix/kernel/flat_files.h"
@@ -93,6 +94,37 @@ TEST_F(MainViewScreenshotTest, PrintScreenTakesOneAndTheSavedHintShowsTheRealPat
       std::filesystem::path(recorder.steps[1].substr(std::string("hint SCREEN_SHOT_OK ").size()))
           .lexically_normal(),
       std::filesystem::path(real).lexically_normal());
+}
+
+// The engine reports a screenshot on its render thread while that runs:
+// the hint waits for the next frame pass and is shown on the view's thread.
+TEST_F(MainViewScreenshotTest, AScreenshotSavedOnTheRenderThreadIsShownByTheNextFrame) {
+  view->setStarted();
+  std::vector<std::thread::id> shownOn;
+  view->services().showHint = [&](const char* key) {
+    recorder(std::string("hint ") + key);
+    shownOn.push_back(std::this_thread::get_id());
+  };
+  view->services().showHintWith = [&](const char* key, const std::string&) {
+    recorder(std::string("hint ") + key);
+    shownOn.push_back(std::this_thread::get_id());
+  };
+  touch(0);
+  std::thread render([&] {
+    view->onScreenshotSaved(0, "/game/screenshot/screenshot0000.jpg");
+    view->onScreenshotSaved(1, "/game/screenshot/screenshot0001.jpg");
+  });
+  render.join();
+  EXPECT_TRUE(recorder.only({"hint SCREEN"}).empty());
+  view->OnIdle();
+  EXPECT_EQ(recorder.only({"hint SCREEN", "sound commit", "sleep"}),
+            (std::vector<std::string>{"sound commit", "hint SCREEN_SHOT_OK",
+                                      "hint SCREEN_SHOT_FAIL", "sleep 5"}));
+  EXPECT_EQ(shownOn,
+            (std::vector<std::thread::id>{std::this_thread::get_id(), std::this_thread::get_id()}));
+  recorder.clear();
+  view->OnIdle();
+  EXPECT_TRUE(recorder.only({"hint SCREEN"}).empty());
 }
 
 TEST_F(MainViewTest, AVideoThatCannotStartCallsItsCallbackAtOnce) {

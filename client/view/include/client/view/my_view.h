@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/view/view_services.h"
@@ -107,6 +109,8 @@ class MyView : public orvix::engine::View {
   void onResize(int32_t width, int32_t height) override;
   void onActive(bool active) override;
   bool onPreTransMsg(uint32_t, uint32_t, int32_t) override { return false; }
+  // The engine calls it on the render thread while that runs: the result
+  // is then shown by the next frame pass, on the view's thread.
   void onScreenshotSaved(int failed, const char* path) override;
 
   // Bits: 1 above the window, 4 below, 2 left of it, 8 right of it.
@@ -187,6 +191,8 @@ class MyView : public orvix::engine::View {
   void endSelection();
   void leaveLoginScreen();
   float elapsedMs(uint32_t from) const;
+  void showScreenshotResult(bool failed, const std::string& path);
+  void showSavedScreenshots();
 
   ViewServices services_;
   std::function<std::unique_ptr<GameObject>()> gameFactory_;
@@ -247,6 +253,10 @@ class MyView : public orvix::engine::View {
   int32_t lastWidth_ = 0;
   int32_t lastHeight_ = 0;
   uint32_t gatewayErrorBox_ = 0;
+
+  std::thread::id viewThread_ = std::this_thread::get_id();
+  std::mutex savedLock_;
+  std::vector<std::pair<bool, std::string>> savedScreenshots_;  // under savedLock_
 };
 
 // The one main view of the client, created on first call; null before
