@@ -1,6 +1,8 @@
 // The client's one main view and the engine services it starts with.
 #include <memory>
 
+#include "client/data/string_res.h"
+#include "client/data/text_outputs.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
 #include "orvix/glrender/frame_values.h"
@@ -61,6 +63,21 @@ void FillEngineServices(MyView& view, ViewServices& services) {
   };
   services.postClientEvent = [](int32_t type) {
     zephrin::ServerEventMgr::getInstance().postEvent(type, 0, 0);
+  };
+  services.scriptOnIdle = [] { CallScriptGlobalFunction("OnIdle", "MyView::OnIdle"); };
+  services.callScript = &CallScriptTableFunction;
+  services.scriptMemoryReport = &ScriptMemoryReport;
+  services.getString = [](const char* key) -> const char* {
+    const cvdata::StringResEntry* entry = cvdata::StringRes::instance().findEntry(key);
+    return entry != nullptr ? entry->text.c_str() : nullptr;
+  };
+  services.showHint = [](const char* key) { cvdata::StringRes::instance().ShowHint(key); };
+  services.showHintWith = [](const char* key, const std::string& value) {
+    cvdata::StringRes::instance().ShowHintM(key, value.c_str());
+  };
+  services.messageBox = [](const std::string& text) { cvdata::OutputMessageBox(text.c_str()); };
+  services.showInChat = [](uint32_t channel, const std::string& text) {
+    cvdata::OutputChatLine(channel, text.c_str(), "", 0, 0, 0, 0);
   };
 }
 
