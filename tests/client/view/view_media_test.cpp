@@ -11,6 +11,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/stub_texture.h"
 #include "support/temp_dir.h"
 #include "view_fixture.h"
 
@@ -217,6 +218,44 @@ TEST_F(MainViewTest, LevelsSwitchOnlyWhenTheirConfigurationDiffers) {
   view->setLevel(nullptr);
   EXPECT_TRUE(holder->children().empty());
   EXPECT_EQ(recorder.steps, (std::vector<std::string>{"ambient clear"}));
+}
+
+// A device that has textures bound on layers 2 and 5 and notes the layer
+// of each call.
+class StateDevice : public orvix::test::RecordingDevice {
+ public:
+  StateDevice() {
+    addRef();
+    texture_.addRef();  // the device owns it
+  }
+  orvix::utils::AutoRef<orvix::glrender::ITexture> GetBoundTexture(int layer) override {
+    return orvix::utils::AutoRef<orvix::glrender::ITexture>(layer == 2 || layer == 5 ? &texture_
+                                                                                     : nullptr);
+  }
+  void ActivateTextureLayer(int layer) override {
+    active_ = layer;
+    record("ActivateTextureLayer " + std::to_string(layer));
+  }
+  int GetActiveTextureLayer() override { return 1; }
+  void BindTexture(orvix::glrender::ITexture* texture) override {
+    record("BindTexture " + std::to_string(active_) + (texture == nullptr ? " none" : " some"));
+  }
+
+ private:
+  int active_ = 0;
+  orvix::test::StubTexture texture_;
+};
+
+TEST_F(MainViewTest, RenderStatesAreResetInTheirOrder) {
+  StateDevice states;
+  view->attach(&states, &window);
+  view->resetRenderStates();
+  EXPECT_EQ(states.calls, (std::vector<std::string>{"SetFogColor", "SetFogStart", "SetFogEnd",
+                                                    "SetFogMode", "EnableFog", "SetAmbientColor",
+                                                    "ActivateTextureLayer 2", "BindTexture 2 none",
+                                                    "ActivateTextureLayer 5", "BindTexture 5 none",
+                                                    "ActivateTextureLayer 1", "EnableLighting"}));
+  view->attach(&device, &window);
 }
 
 TEST_F(MainViewTest, SoulEffectsAndShadowSetting) {
