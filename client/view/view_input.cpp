@@ -1,7 +1,6 @@
 // Window input of the main view: keys, characters, buttons, mouse moves and
 // the wheel to the chat, the interface, the screens and the game; exposure,
 // resizing and activation; the window rectangle and the mouse position.
-#include <cstdio>
 
 #include "client/view/my_view.h"
 #include "orvix/glrender/render_window.h"

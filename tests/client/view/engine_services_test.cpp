@@ -100,6 +100,10 @@ TEST_F(MainViewTest, OnTheEnginesServicesAFrameDeliversTheClientEvents) {
   services.nowMs = engine.nowMs;
   services.dispatchClientEvents = engine.dispatchClientEvents;
   services.postClientEvent = engine.postClientEvent;
+  services.viewUpdate = engine.viewUpdate;
+  services.cameraUpdate = engine.cameraUpdate;
+  services.scriptTimers = engine.scriptTimers;
+  services.renderScene = engine.renderScene;
   services.sleepMs = [](uint32_t) {};
   view->setServices(services);
   cvgame::handlers::RegisterMessageHandlers();
@@ -112,6 +116,8 @@ TEST_F(MainViewTest, OnTheEnginesServicesAFrameDeliversTheClientEvents) {
   EXPECT_EQ(recorder.only({"net mode", "login enter"}),
             (std::vector<std::string>{"login enter 1", "net mode 1"}));
   EXPECT_GT(view->frameTick(), 0.0f);
+  // The engine view drew the frame on the device.
+  EXPECT_EQ(device.callsStartingWith("Present").size(), 1u);
 
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::MyView, nullptr);
   cvgame::handlers::setClientEventHandler(zephrin::CLIENTEVENT_STARTLOGIN, nullptr);
