@@ -1,10 +1,12 @@
 // Seeds of the transport's targets: packet streams written with the game
 // server stand-in's packet writer (whole, with flag bits, cut short and
 // broken), runs of writes and reads on the received-message queue, the
-// steps of a completion-port connection's life, and message runs for the
-// client's receive path.
+// steps of a completion-port connection's life, message runs for the
+// client's receive path, and the main view's message bodies.
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game_server_peer.h"
@@ -161,6 +163,23 @@ void clientReceiveSeeds() {
   WriteSeed("fuzz_client_receive", "long", message(0, counting(4000)));
 }
 
+// The main view's message bodies: a stage byte, a body byte (0 network
+// event, 1 gateway error) and the message. Every event kind, the codes the
+// view acts on, a code past the name table, and messages cut short.
+void viewMessageSeeds() {
+  for (uint8_t stage = 0; stage < 4; ++stage)
+    for (uint8_t kind = 0; kind < 3; ++kind)
+      WriteSeed("fuzz_view_messages", "event" + std::to_string(stage) + std::to_string(kind),
+                Bytes{stage, 0, 0, 0, kind});
+  const std::pair<const char*, uint32_t> codes[] = {{"manager", 37}, {"team", 38}, {"area", 39},
+                                                    {"log", 268},    {"max", 302}, {"past", 303}};
+  for (const auto& [name, code] : codes)
+    WriteSeed("fuzz_view_messages", std::string("error-") + name,
+              Bytes{static_cast<uint8_t>(code % 4), 1, 0x16, 0x04, static_cast<uint8_t>(code),
+                    static_cast<uint8_t>(code >> 8), 0, 0});
+  WriteSeed("fuzz_view_messages", "error-short", Bytes{0, 1, 0x16, 0x04, 37, 0, 0});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
@@ -168,6 +187,7 @@ void NetworkSeeds() {
   messageQueueSeeds();
   connectionSeeds();
   clientReceiveSeeds();
+  viewMessageSeeds();
 }
 
 }  // namespace orvix::seeds

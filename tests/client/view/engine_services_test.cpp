@@ -1,0 +1,128 @@
+// The main view on the engine's own services: the one main view, its
+// script calls against a real script state, and a frame pass that runs the
+// kernel's clock and delivers the client events to the view's handlers.
+#include <lua.h>
+
+#include "client/game/handlers/message_handlers.h"
+#include "client/view/engine_services.h"
+#include "script/lua_manager.h"
+#include "view_fixture.h"
+#include "zephrin/server_events.h"
+
+namespace client::view::test {
+namespace {
+
+lua_Integer globalNumber(const char* name) {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  lua_getglobal(L, name);
+  const lua_Integer value = lua_tointeger(L, -1);
+  lua_pop(L, 1);
+  return value;
+}
+
+class MainViewScriptTest : public MainViewTest {
+ protected:
+  void SetUp() override {
+    MainViewTest::SetUp();
+    ASSERT_TRUE(LuaManager::getInstance()->DoString(
+        "calls = 0\n"
+        "CallBack = { onStartLoginHideDlg = function() calls = calls + 1 end }\n"
+        "SOUL = { addSoulEffect = function() error('no soul here') end, removeSoulEffect = 3 }\n"
+        "GuildStorage = 5\n"));
+    log.clear();  // the manager's creation line
+  }
+  void TearDown() override {
+    LuaManager::getInstance()->DoString(
+        "calls = nil CallBack = nil SOUL = nil GuildStorage = nil OnIdle = nil idles = nil");
+    MainViewTest::TearDown();
+  }
+};
+
+TEST_F(MainViewScriptTest, TableFunctionsAreCalledOnlyWhenTheyAreThere) {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  const int top = lua_gettop(L);
+  CallScriptTableFunction("CallBack", "onStartLoginHideDlg", "MyView::StartLogin");
+  CallScriptTableFunction("CallBack", "missing", "MyView::StartLogin");
+  CallScriptTableFunction("SOUL", "removeSoulEffect", "CClientCharUser::luaRemoveSoulEffect");
+  CallScriptTableFunction("GuildStorage", "onServerLogError", "x");
+  CallScriptTableFunction("Nowhere", "f", "x");
+  EXPECT_EQ(globalNumber("calls"), 1);
+  EXPECT_TRUE(log.messages().empty());
+  CallScriptTableFunction("SOUL", "addSoulEffect", "CClientCharUser::luaAddSoulEffect");
+  ASSERT_EQ(log.messages().size(), 1u);
+  const std::string line = log.messages()[0];
+  EXPECT_EQ(line.rfind("[LUA]error occurred when call CClientCharUser::luaAddSoulEffect. bug: ", 0),
+            0u)
+      << line;
+  EXPECT_NE(line.find("no soul here"), std::string::npos);
+  EXPECT_TRUE(log.contains("<Error>"));
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(MainViewScriptTest, TheScriptGlobalOnIdleRunsEachFrameAndAFailureLeavesTheFrameGoing) {
+  ViewServices engine;
+  FillEngineServices(*view, engine);
+  view->services().scriptOnIdle = engine.scriptOnIdle;
+  view->services().scriptMemoryReport = engine.scriptMemoryReport;
+  view->setStarted();
+  view->OnIdle();  // no global "OnIdle": nothing
+  ASSERT_TRUE(LuaManager::getInstance()->DoString(
+      "idles = 0 function OnIdle() idles = idles + 1 if idles == 2 then error('tired') end end"));
+  view->OnIdle();
+  view->OnIdle();
+  EXPECT_EQ(globalNumber("idles"), 2);
+  EXPECT_TRUE(log.contains("[LUA]error occurred when call MyView::OnIdle. bug: "));
+  EXPECT_EQ(recorder.count("play modes"), 3u);
+  EXPECT_GT(engine.scriptMemoryReport(2000000), 0);
+}
+
+TEST(MainViewGlobal, TheOneMainViewIsBuiltOnceAndDestroyed) {
+  EXPECT_EQ(GetMainView(), nullptr);
+  MyView& view = BuildMainView();
+  EXPECT_EQ(GetMainView(), &view);
+  EXPECT_EQ(&BuildMainView(), &view);
+  orvix::engine::View& engineView = view;  // what the display steps use
+  EXPECT_EQ(&engineView, static_cast<orvix::engine::View*>(GetMainView()));
+  DestroyMainView();
+  EXPECT_EQ(GetMainView(), nullptr);
+}
+
+// The engine's frame clock, client events and custom events under the
+// frame pass: a start-login event posted before the frame reaches the view
+// through the handler table.
+TEST_F(MainViewTest, OnTheEnginesServicesAFrameDeliversTheClientEvents) {
+  ViewServices engine;
+  FillEngineServices(*view, engine);
+  ServiceAnswers quiet;
+  Recorder elsewhere;
+  ViewServices services = RecordingServices(elsewhere, quiet);
+  services.advanceFrameClock = engine.advanceFrameClock;
+  services.nowMs = engine.nowMs;
+  services.dispatchClientEvents = engine.dispatchClientEvents;
+  services.postClientEvent = engine.postClientEvent;
+  services.viewUpdate = engine.viewUpdate;
+  services.cameraUpdate = engine.cameraUpdate;
+  services.scriptTimers = engine.scriptTimers;
+  services.renderScene = engine.renderScene;
+  services.sleepMs = [](uint32_t) {};
+  view->setServices(services);
+  cvgame::handlers::RegisterMessageHandlers();
+  RegisterViewHandlers(*view);
+  view->setStarted();
+
+  view->services().postClientEvent(zephrin::CLIENTEVENT_STARTLOGIN);
+  EXPECT_TRUE(recorder.only({"net mode"}).empty());
+  view->OnIdle();
+  EXPECT_EQ(recorder.only({"net mode", "login enter"}),
+            (std::vector<std::string>{"login enter 1", "net mode 1"}));
+  EXPECT_GT(view->frameTick(), 0.0f);
+  // The engine view drew the frame on the device.
+  EXPECT_EQ(device.callsStartingWith("Present").size(), 1u);
+
+  cvgame::handlers::setTargetHandler(cvgame::handlers::Target::MyView, nullptr);
+  cvgame::handlers::setClientEventHandler(zephrin::CLIENTEVENT_STARTLOGIN, nullptr);
+  cvgame::handlers::setClientEventHandler(zephrin::CLIENTEVENT_SELECT_BACKTO_LOGIN, nullptr);
+}
+
+}  // namespace
+}  // namespace client::view::test
