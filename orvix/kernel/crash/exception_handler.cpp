@@ -37,13 +37,15 @@ struct HandOver {
 };
 std::atomic<const HandOver*> g_handOver{nullptr};
 
+// Never destroyed: a thread that starts while the process runs its exit
+// handlers still enables its handler with them.
 std::mutex& setupMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 std::string& reporterPath() {
-  static std::string path;
-  return path;
+  static auto* path = new std::string;
+  return *path;
 }
 
 // Text built without allocation, for the signal handler.
