@@ -172,6 +172,8 @@ void ClientDisplay::placeWindow(bool embed, uint32_t launcherWindow) {
   window->SetHostWindow(launcherWindow);
 }
 
+void ClientDisplay::releaseStatusText() { statusText_ = nullptr; }
+
 bool ClientDisplay::FitEmbeddedWindow() {
   if (!embed_ || launcherWindow_ == 0) return true;
   if (watchdog_ != nullptr && watchdog_->launcherGone()) return false;

@@ -8,6 +8,7 @@
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/init_client.h"
+#include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/font/scene_startup.h"
@@ -18,9 +19,6 @@
 #include "platform/locale.h"
 
 namespace {
-
-// The main view of the client.
-using MainView = orvix::engine::View;
 
 // The image, render and network classes, and the font system (which then
 // registers the engine's classes).
@@ -39,7 +37,9 @@ int main(int argc, char** argv) {
   client::shell::ClientGlobals& globals = client::shell::BuildClientGlobals();
   try {
     globals.link.AttachFromEnvironment();
-    MainView view;
+    client::view::MyView& view = client::view::BuildMainView();
+    view.setConnection(globals.connection.get());
+    client::view::RegisterViewHandlers(view);
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
@@ -48,8 +48,18 @@ int main(int argc, char** argv) {
       hooks.registerClasses = registerClasses;
       client::shell::InitClient(startup, hooks);
     };
-    client::shell::ClientDisplay display(view, client::shell::DisplayHooks{});
+    client::shell::DisplayHooks displayHooks;
+    displayHooks.initialize = [&view] { return view.initialize(); };
+    displayHooks.hudNode = [&view] { return view.getHudGUI(); };
+    displayHooks.startLogin = [&view] { view.StartLogin(); };
+    displayHooks.markStarted = [&view] { view.setStarted(); };
+    client::shell::ClientDisplay display(view, std::move(displayHooks));
     display.fill(steps, globals.watchdog);
+    view.services().fitEmbeddedWindow = [&display] { return display.FitEmbeddedWindow(); };
+    view.services().endProcess = [&display] {
+      display.releaseStatusText();
+      client::shell::TerminateSelf();
+    };
     client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
                                          client::shell::LauncherClosedBeforeReady,
                                          globals.connection.get());

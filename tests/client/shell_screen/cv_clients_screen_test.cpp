@@ -176,10 +176,20 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard[0], attach);
 
-  // The loading window grows and shrinks; the game window follows.
-  EXPECT_EQ(host.ask("resize 300 200"), Lines{});
+  // The loading window grows and shrinks; the game window follows. The
+  // window's focus and input-method commands (11 to 13) may come at any
+  // time and are not what the resize answers.
+  const auto answer = [&host](const std::string& command) {
+    Lines lines = host.ask(command);
+    std::erase_if(lines, [](const std::string& line) {
+      return line.starts_with("command 11 ") || line.starts_with("command 12 ") ||
+             line.starts_with("command 13 ");
+    });
+    return lines;
+  };
+  EXPECT_EQ(answer("resize 300 200"), Lines{});
   EXPECT_TRUE(awaitSize(x, window, 300, 200));
-  EXPECT_EQ(host.ask("resize 120 90"), Lines{});
+  EXPECT_EQ(answer("resize 120 90"), Lines{});
   EXPECT_TRUE(awaitSize(x, window, 120, 90));
 
   // Title and icon.

@@ -80,6 +80,8 @@ class ClientDisplay {
 
   const std::string& windowTitle() const { return title_; }
   orvix::engine::Ntextsegment* statusText() const { return statusText_.get(); }
+  // The process ends: the status text goes first (then nothing is shown).
+  void releaseStatusText();
   bool embedded() const { return embed_; }
   uint32_t launcherWindow() const { return launcherWindow_; }
   // The size FitEmbeddedWindow took last (0 before its first call).
