@@ -71,7 +71,8 @@ bool ParseHeartbeatPort(const std::string& text, uint16_t& port) {
 std::string HeartbeatToken(const HeartbeatSettings& settings, const std::string& timeText) {
   orvix::kernel::MD5Context context;
   orvix::kernel::MD5Init(&context);
-  for (const std::string* part : {&settings.pubKey, &settings.signKey, &settings.account, &timeText})
+  for (const std::string* part :
+       {&settings.pubKey, &settings.signKey, &settings.account, &timeText})
     orvix::kernel::MD5Update(&context, part->data(), part->size());
   uint8_t digest[16];
   orvix::kernel::MD5Final(digest, &context);

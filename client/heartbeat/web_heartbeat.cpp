@@ -41,8 +41,7 @@ bool WebHeartbeat::StartHeartBeat(const LaunchParamLookup& getLaunchParam,
   if (running_) return true;
   if (getLaunchParam("area_sign") == nullptr) return false;
   LoadHeartbeatSettings(
-      hooks_.config != nullptr ? *hooks_.config : orvix::kernel::CoreConfig::instance(),
-      settings_);
+      hooks_.config != nullptr ? *hooks_.config : orvix::kernel::CoreConfig::instance(), settings_);
   applyLaunchParams(getLaunchParam, account);
   if (!usable()) return false;
   zephrin::HttpRequestMgr& manager = requests();
@@ -87,8 +86,9 @@ bool WebHeartbeat::usable() {
     return false;
   }
   if (!ParseHeartbeatPort(settings_.port, port_)) {
-    orvix::kernel::LogError("[StartHeartBeat]: the port is not a number from 1 to 65535; no "
-                            "heartbeat.\r\n");
+    orvix::kernel::LogError(
+        "[StartHeartBeat]: the port is not a number from 1 to 65535; no "
+        "heartbeat.\r\n");
     return false;
   }
   return true;

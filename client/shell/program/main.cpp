@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
+    steps.startWebServices = [&globals](const client::shell::LaunchParams& params) {
+      return globals.heartbeat->StartHeartBeat(
+          [&params](const std::string& key) { return params.Get(key); },
+          globals.connection->sAccount);
+    };
     steps.initClient = [](client::shell::ClientStartup& startup) {
       client::shell::InitClient(startup, client::shell::InitClientHooks{});
     };

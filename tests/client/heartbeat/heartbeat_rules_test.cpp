@@ -17,14 +17,13 @@ TEST(HeartbeatRules, AccountAndFromLyAsSent) {
     const char* given;
     const char* sent;
   };
-  for (const Case& c : {Case{"abcd@@hb", "abcd"}, Case{"@@hb", "@@hb"}, Case{"x@@hb", "x"},
-                        Case{"abcd", "abcd"}, Case{"ab@@hbc", "ab@@hbc"},
-                        Case{"a@@HB", "a@@HB"}, Case{"", ""}})
-    EXPECT_EQ(HeartbeatAccount(c.given), c.sent) << c.given;
   for (const Case& c :
-       {Case{"ws_x", "ws_x"}, Case{"ws_", "ws_ws_"}, Case{"ly", "ws_ly"}, Case{"abcd", "ws_abcd"},
-        Case{"WS_abc", "ws_WS_abc"}, Case{"xws_abc", "ws_xws_abc"}, Case{"", "ws_"},
-        Case{"ws_site", "ws_site"}})
+       {Case{"abcd@@hb", "abcd"}, Case{"@@hb", "@@hb"}, Case{"x@@hb", "x"}, Case{"abcd", "abcd"},
+        Case{"ab@@hbc", "ab@@hbc"}, Case{"a@@HB", "a@@HB"}, Case{"", ""}})
+    EXPECT_EQ(HeartbeatAccount(c.given), c.sent) << c.given;
+  for (const Case& c : {Case{"ws_x", "ws_x"}, Case{"ws_", "ws_ws_"}, Case{"ly", "ws_ly"},
+                        Case{"abcd", "ws_abcd"}, Case{"WS_abc", "ws_WS_abc"},
+                        Case{"xws_abc", "ws_xws_abc"}, Case{"", "ws_"}, Case{"ws_site", "ws_site"}})
     EXPECT_EQ(HeartbeatFromLy(c.given), c.sent) << c.given;
 }
 
@@ -34,11 +33,11 @@ TEST(HeartbeatRules, IntervalIsAPositiveDecimalNumberOfSeconds) {
     bool taken;
     float seconds;
   };
-  for (const Case& c : {Case{"0.5", true, 0.5f}, Case{"290", true, 290.0f},
-                        Case{"12.25", true, 12.25f}, Case{"7s", true, 7.0f},
-                        Case{"0", false, 0}, Case{"-3", false, 0}, Case{"abc", false, 0},
-                        Case{"", false, 0}, Case{"1e400", false, 0}, Case{"1e39", false, 0},
-                        Case{"nan", false, 0}, Case{"inf", false, 0}, Case{"1e-50", false, 0}}) {
+  for (const Case& c :
+       {Case{"0.5", true, 0.5f}, Case{"290", true, 290.0f}, Case{"12.25", true, 12.25f},
+        Case{"7s", true, 7.0f}, Case{"0", false, 0}, Case{"-3", false, 0}, Case{"abc", false, 0},
+        Case{"", false, 0}, Case{"1e400", false, 0}, Case{"1e39", false, 0}, Case{"nan", false, 0},
+        Case{"inf", false, 0}, Case{"1e-50", false, 0}}) {
     float seconds = 290.0f;
     EXPECT_EQ(ParseHeartbeatInterval(c.text, seconds), c.taken) << c.text;
     EXPECT_EQ(seconds, c.taken ? c.seconds : 290.0f) << c.text;

@@ -113,14 +113,20 @@ TEST_F(WebHeartbeatTest, LaunchParametersThatChangeHostPortUriFromLyAndInterval)
        "/pellam/heartbeat_port?pub_key=K&sid=0&area_sign=s1&from_ly=ws_ts&account=%40%40hb",
        290.0f},
       {"host with uri",
-       {{"area_sign", "s2"}, {"heart_beat_host", "127.0.0.1"}, {"heart_beat_uri", "/hb"},
-        {"from_ly", "ws_x"}, {"heart_beat_time", "0.5"}},
+       {{"area_sign", "s2"},
+        {"heart_beat_host", "127.0.0.1"},
+        {"heart_beat_uri", "/hb"},
+        {"from_ly", "ws_x"},
+        {"heart_beat_time", "0.5"}},
        "a b",
        "/hb?pub_key=K&sid=0&area_sign=s2&from_ly=ws_x&account=a%20b",
        0.5f},
       {"port and uri without host are not read",
-       {{"area_sign", "s3"}, {"heart_beat_port", "1"}, {"heart_beat_uri", "/no"},
-        {"from_ly", "ws_"}, {"heart_beat_time", "0"}},
+       {{"area_sign", "s3"},
+        {"heart_beat_port", "1"},
+        {"heart_beat_uri", "/no"},
+        {"from_ly", "ws_"},
+        {"heart_beat_time", "0"}},
        "x@@hb",
        "/pellam/heartbeat_port?pub_key=K&sid=0&area_sign=s3&from_ly=ws_ws_&account=x",
        290.0f},
@@ -156,8 +162,10 @@ TEST_F(WebHeartbeatTest, HalfSecondIntervalTicksAfterHalfASecond) {
 }
 
 TEST_F(WebHeartbeatTest, NoneWithoutAreaSign) {
-  params_ = {{"heart_beat_host", "127.0.0.1"}, {"heart_beat_port", std::to_string(peer_.port())},
-             {"from_ly", "ws_x"}, {"heart_beat_time", "1"}};
+  params_ = {{"heart_beat_host", "127.0.0.1"},
+             {"heart_beat_port", std::to_string(peer_.port())},
+             {"from_ly", "ws_x"},
+             {"heart_beat_time", "1"}};
   orvix::test::CaptureAppender log;
   auto heartbeat = makeHeartbeat();
   EXPECT_FALSE(start(*heartbeat, "abcd"));
@@ -178,7 +186,8 @@ TEST_F(WebHeartbeatTest, EmptyAccountLogsAnErrorOnEveryTickAndSendsNothing) {
   timers_.updateTimers(290.0f);
   timers_.updateTimers(290.0f);
   EXPECT_EQ(requests_.requestCount(), 0u);
-  EXPECT_EQ(log.messages(), std::vector<std::string>(3, "[onTimerWebHeartBeat]: account is empty. \r\n"));
+  EXPECT_EQ(log.messages(),
+            std::vector<std::string>(3, "[onTimerWebHeartBeat]: account is empty. \r\n"));
   EXPECT_TRUE(timers_.hasTimer(kTimerName));
 }
 
@@ -188,13 +197,12 @@ TEST_F(WebHeartbeatTest, SettingsThatCannotMakeARequestStartNothing) {
     const char* value;
     const char* line;
   };
-  for (const Case& c :
-       {Case{kHostSetting, "", "the setting heart_beat_host is empty"},
-        Case{kPubKeySetting, "", "the setting heart_beat_pub_key is empty"},
-        Case{kSignKeySetting, "", "the setting heart_beat_sign_key is empty"},
-        Case{kPortSetting, "http", "the port is not a number from 1 to 65535"},
-        Case{kPortSetting, "0", "the port is not a number from 1 to 65535"},
-        Case{kPortSetting, "70000", "the port is not a number from 1 to 65535"}}) {
+  for (const Case& c : {Case{kHostSetting, "", "the setting heart_beat_host is empty"},
+                        Case{kPubKeySetting, "", "the setting heart_beat_pub_key is empty"},
+                        Case{kSignKeySetting, "", "the setting heart_beat_sign_key is empty"},
+                        Case{kPortSetting, "http", "the port is not a number from 1 to 65535"},
+                        Case{kPortSetting, "0", "the port is not a number from 1 to 65535"},
+                        Case{kPortSetting, "70000", "the port is not a number from 1 to 65535"}}) {
     SetUp();
     config_.setStringVar(c.setting, c.value);
     params_ = {{"area_sign", "s1"}};

@@ -29,8 +29,8 @@ class WebHeartbeat {
  public:
   // What the heartbeat runs on; a null member takes the process's own.
   struct Hooks {
-    zephrin::HttpRequestMgr* requests = nullptr;       // HttpRequestMgr::instance()
-    orvix::kernel::EventDispatcher* timers = nullptr;  // getScriptListenerRegistry()
+    zephrin::HttpRequestMgr* requests = nullptr;        // HttpRequestMgr::instance()
+    orvix::kernel::EventDispatcher* timers = nullptr;   // getScriptListenerRegistry()
     const orvix::kernel::CoreConfig* config = nullptr;  // CoreConfig::instance()
     int64_t (*now)() = nullptr;  // seconds since 1970: platform::calendarSeconds
   };
