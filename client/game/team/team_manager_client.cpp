@@ -14,8 +14,7 @@ TeamManager_Client::TeamManager_Client(const orvix::kernel::CoreConfig& config) 
 
 uint32_t TeamManager_Client::TeamCount(const orvix::kernel::CoreConfig& config) {
   int32_t count = 0;
-  if (!config.tryGetIntegerVar("MAX-TEAM-COUNT", &count) || count <= 0)
-    return kDefaultTeamCount;
+  if (!config.tryGetIntegerVar("MAX-TEAM-COUNT", &count) || count <= 0) return kDefaultTeamCount;
   return static_cast<uint32_t>(count);
 }
 
