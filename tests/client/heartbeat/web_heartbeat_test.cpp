@@ -161,6 +161,29 @@ TEST_F(WebHeartbeatTest, HalfSecondIntervalTicksAfterHalfASecond) {
   EXPECT_TRUE(peer_.waitForRequests(3, kWaitMs));
 }
 
+TEST_F(WebHeartbeatTest, TimeIsUnsignedThirtyTwoBitAndABrokenHostIsRefusedOnEachTick) {
+  // Past 2038 the time stays positive.
+  heartbeatClock = 2147483653;
+  params_ = {{"area_sign", "s1"}};
+  auto heartbeat = makeHeartbeat();
+  ASSERT_TRUE(start(*heartbeat, "abcd"));
+  ASSERT_TRUE(peer_.waitForRequests(1, kWaitMs));
+  EXPECT_NE(peer_.requests()[0].find("&time=2147483653&token="), std::string::npos);
+  heartbeat.reset();
+
+  // A host from the launch parameters that would break the request's lines
+  // never reaches a request; the refusal is logged on each tick.
+  params_ = {{"area_sign", "s1"}, {"heart_beat_host", "127.0.0.1\r\nX-Injected: 1"}};
+  orvix::test::CaptureAppender log(orvix::kernel::LOG_ERROR);
+  auto broken = makeHeartbeat();
+  EXPECT_TRUE(start(*broken, "abcd"));
+  timers_.updateTimers(290.0f);
+  EXPECT_EQ(requests_.requestCount(), 1u);
+  EXPECT_EQ(log.messages().size(), 2u);
+  for (const std::string& line : log.messages())
+    EXPECT_EQ(line.find("abcd"), std::string::npos) << line;
+}
+
 TEST_F(WebHeartbeatTest, NoneWithoutAreaSign) {
   params_ = {{"heart_beat_host", "127.0.0.1"},
              {"heart_beat_port", std::to_string(peer_.port())},
