@@ -2,9 +2,11 @@
 #include "client/shell/client_globals.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "client/data/item_db.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/script_value_handles.h"
 #include "script/lua_manager.h"
 #include "zephrin/formula_manager.h"
 
@@ -12,34 +14,82 @@ namespace client::shell {
 
 namespace {
 ClientGlobals* globals = nullptr;
+void (*reportDestroyed)(const char*) = nullptr;
 
-void destroyGlobals() {
-  delete globals;
-  globals = nullptr;
+// The destructions of the owned globals, newest last; each exit handler
+// runs the newest one left.
+struct Teardown {
+  const char* name;
+  std::function<void()> destroy;
+};
+std::vector<Teardown>& teardowns() {
+  // Built before the first exit handler is registered, so it outlives them.
+  static std::vector<Teardown> steps;
+  return steps;
 }
+
+void destroyNewest() {
+  if (teardowns().empty()) return;
+  Teardown step = std::move(teardowns().back());
+  teardowns().pop_back();
+  step.destroy();
+  if (reportDestroyed != nullptr) reportDestroyed(step.name);
+}
+
+// An owned global: built, and its destruction registered at once.
+void owned(const char* name, std::function<void()> destroy) {
+  globals->built.emplace_back(name);
+  teardowns().push_back({name, std::move(destroy)});
+  std::atexit(destroyNewest);
+}
+
+// A global that lives in its owner's function-local instance: the runtime
+// ends it in its place.
+void instance(const char* name) { globals->built.emplace_back(name); }
 }  // namespace
 
-ClientGlobals& BuildClientGlobals() {
+ClientGlobals::ClientGlobals() = default;
+ClientGlobals::~ClientGlobals() = default;
+
+ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks) {
   if (globals != nullptr) return *globals;
+  reportDestroyed = hooks.destroyed;
   globals = new ClientGlobals();
-  std::atexit(destroyGlobals);
   ClientGlobals& g = *globals;
-  g.built = {"launcher link"};
-  // The dispatcher with one handler per row of the message table, and the
-  // two client events.
+  // The link and the watchdog live in the globals object itself.
+  owned("launcher link", [] {
+    delete globals;
+    globals = nullptr;
+  });
   cvgame::handlers::RegisterMessageHandlers();
-  g.built.emplace_back("message dispatcher");
+  instance("message dispatcher");
   g.connection = std::make_unique<cvgame::net::CClientNetIO_M>();
-  g.built.emplace_back("connection");
+  owned("connection", [] { globals->connection.reset(); });
+  g.teamManager = std::make_unique<cvgame::team::TeamManager_Client>();
+  owned("team manager", [] { globals->teamManager.reset(); });
+  if (hooks.makeMainView) {
+    g.mainView = hooks.makeMainView();
+    owned("main view", [] { globals->mainView.reset(); });
+  }
   cvdata::ItemDBClient::instance();
-  g.built.emplace_back("item table");
+  instance("item table");
+  cvgame::handlers::RegisterClientEvents();
+  instance("client events");
   g.dialogSlots.allocate();
-  g.built.emplace_back("dialog slots");
+  instance("dialog slots");
   LuaManager::getInstance();
-  g.built.emplace_back("script manager");
+  instance("script manager");
+  g.scriptValues = std::make_unique<ScriptValueHandles>();
+  owned("script value handles", [] { globals->scriptValues.reset(); });
+  g.heartbeat = std::make_unique<heartbeat::WebHeartbeat>();
+  owned("heartbeat settings", [] { globals->heartbeat.reset(); });
   zephrin::FormulaManager::getInstance();
-  g.built.emplace_back("formula manager");
+  instance("formula manager");
   return g;
+}
+
+void DestroyClientGlobals() {
+  while (!teardowns().empty()) destroyNewest();
 }
 
 }  // namespace client::shell

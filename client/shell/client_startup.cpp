@@ -117,6 +117,7 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   params_.Parse(link_.strings().launchParameters);
   ApplyLaunchParams(params_, settings_);
   if (connection_ != nullptr) ApplyConnectionSettings(settings_, *connection_);
+  if (steps_.startWebServices) steps_.startWebServices(params_);
   // The block's strings replace what the parameters said.
   localFolder_ = link_.strings().cacheFolder;
   if (!AcceptableLocalFolder(localFolder_)) {

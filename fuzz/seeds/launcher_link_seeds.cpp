@@ -40,6 +40,9 @@ void launchParamSeeds() {
             std::string(";;game_server_ip:127.0.0.1;game_server_version:1.2.3.4;encrypt:1;"));
   WriteSeed("fuzz_launch_params", "blanks",
             std::string("  Account  =  Mixed Case ;pwd=;k==v;tail"));
+  WriteSeed("fuzz_launch_params", "heartbeat",
+            std::string("account=abcd@@hb;area_sign=s1;heart_beat_host=h;heart_beat_port=8080;"
+                        "heart_beat_uri=/hb;from_ly=ws_;heart_beat_time=0.5;"));
 }
 
 // A whole block filled with the strings and posts display modes (windowed

@@ -108,8 +108,9 @@ bool ServerEvent_CLIENTEVENT_SELECT_BACKTO_LOGIN::onEvent(zephrin::ServerEvent& 
   return state().backToLogin ? state().backToLogin(event) : false;
 }
 
-void RegisterMessageHandlers() {
-  registerRows(std::make_index_sequence<kRowCount>());
+void RegisterMessageHandlers() { registerRows(std::make_index_sequence<kRowCount>()); }
+
+void RegisterClientEvents() {
   static bool eventsRegistered = false;
   if (eventsRegistered) return;
   eventsRegistered = true;

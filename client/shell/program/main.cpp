@@ -1,6 +1,7 @@
 // cv_clients: the game client. The launcher starts it with the name of the
 // launch block as its only argument.
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,15 +35,25 @@ void registerClasses() {
 
 int main(int argc, char** argv) {
   platform::initialiseProcessLocale();
-  client::shell::ClientGlobals& globals = client::shell::BuildClientGlobals();
+  client::shell::ClientGlobalsHooks globalsHooks;
+  globalsHooks.makeMainView = [] {
+    return std::shared_ptr<void>(&client::view::BuildMainView(),
+                                 [](void*) { client::view::DestroyMainView(); });
+  };
+  client::shell::ClientGlobals& globals = client::shell::BuildClientGlobals(globalsHooks);
   try {
     globals.link.AttachFromEnvironment();
-    client::view::MyView& view = client::view::BuildMainView();
+    client::view::MyView& view = *client::view::GetMainView();
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
+    steps.startWebServices = [&globals](const client::shell::LaunchParams& params) {
+      return globals.heartbeat->StartHeartBeat(
+          [&params](const std::string& key) { return params.Get(key); },
+          globals.connection->sAccount);
+    };
     steps.initClient = [](client::shell::ClientStartup& startup) {
       client::shell::InitClientHooks hooks;
       hooks.registerClasses = registerClasses;
@@ -63,7 +74,9 @@ int main(int argc, char** argv) {
     client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
                                          client::shell::LauncherClosedBeforeReady,
                                          globals.connection.get());
-    return startup.AppStart(std::vector<std::string>(argv + 1, argv + argc));
+    const int code = startup.AppStart(std::vector<std::string>(argv + 1, argv + argc));
+    client::shell::DestroyClientGlobals();
+    return code;
   } catch (...) {
     client::shell::TerminateSelf();
   }

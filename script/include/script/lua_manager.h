@@ -36,6 +36,10 @@ class LuaManager {
   // A reference to the globals table of the main state, made on first call;
   // an empty reference when there is no main state.
   luabind::object& getGlobals();
+  // The manager's empty value (nil of the main state), from which the
+  // client's global script value handles are copied; it lives as long as
+  // the manager.
+  const luabind::object& emptyValue() const { return nil_; }
 
   // Loads and runs a zero-terminated chunk. False (and an Error line naming
   // where it failed) on a load or run error; the stack is left as found.

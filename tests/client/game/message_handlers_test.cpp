@@ -19,6 +19,7 @@ class MessageHandlersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterMessageHandlers();
+    RegisterClientEvents();
     setScriptListeners([this](const uint8_t* message, uint32_t) {
       const uint16_t id = static_cast<uint16_t>(message[0] | message[1] << 8);
       offered_.push_back(id);
@@ -159,6 +160,7 @@ TEST_F(MessageHandlersTest, ClientEventsGoToTheMainViewsHandlers) {
   // Registering again neither fails nor registers the callbacks twice.
   orvix::test::CaptureAppender log;
   RegisterMessageHandlers();
+  RegisterClientEvents();
   EXPECT_TRUE(log.messages().empty());
 }
 

@@ -186,6 +186,32 @@ TEST(ClientStartupRoad, APasswordWithoutAccountLogsNobodyIn) {
   harness.watchdog.stop();
 }
 
+TEST(ClientStartupRoad, WebServicesStartOnceTheConnectionHoldsTheAccount) {
+  StartupHarness harness({"account=Someone@@hb;pwd=s3cret;AREA_SIGN=s3;", "/cache/", ""});
+  RecordedSteps recorded;
+  cvgame::net::CClientNetIO_M connection;
+  StartupSteps steps = recorded.steps();
+  std::string account, areaSign;
+  bool passwordSeen = true;
+  steps.startWebServices = [&](const LaunchParams& params) {
+    recorded.ran.push_back("startWebServices");
+    account = connection.sAccount;
+    if (const std::string* value = params.Get("area_sign")) areaSign = *value;
+    passwordSeen = params.Get("pwd") != nullptr;
+    return true;
+  };
+  ClientStartup startup(harness.link, harness.watchdog, steps, LauncherClosedBeforeReady,
+                        &connection);
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  ASSERT_GE(recorded.ran.size(), 2u);
+  EXPECT_EQ(recorded.ran[0], "startWebServices");
+  EXPECT_EQ(recorded.ran[1], "initClient");
+  EXPECT_EQ(account, "Someone@@hb");
+  EXPECT_EQ(areaSign, "s3");
+  EXPECT_FALSE(passwordSeen);
+  harness.watchdog.stop();
+}
+
 TEST(ClientStartupRoad, NotEmbeddedOpensItsOwnWindow) {
   StartupHarness harness({"not_embed=1;", "/cache/", ""});
   RecordedSteps recorded;

@@ -18,7 +18,8 @@ TEST(CrashSettingsAtExit, TheReporterPathOutlivesTheExitHandlers) {
         // Registered before the path is first set, so it runs after
         // anything that the first use registers for the end.
         std::atexit([] {
-          std::fprintf(stderr, "reporter %zu\n", std::strlen(orvix::kernel::GetCrashReporterPath()));
+          std::fprintf(stderr, "reporter %zu\n",
+                       std::strlen(orvix::kernel::GetCrashReporterPath()));
         });
         orvix::kernel::SetCrashReporterPath("/opt/game/orvix-crash-reporter");
         std::exit(0);

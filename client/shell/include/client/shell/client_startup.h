@@ -23,6 +23,9 @@ inline constexpr int kExitQuit = 3;         // a quit, a vanished launcher, an e
 class ClientStartup;
 
 struct StartupSteps {
+  // The web services' set-up, once the launch parameters are applied and
+  // the connection holds its settings; its result is not used.
+  std::function<bool(const LaunchParams&)> startWebServices;
   // Configuration, kernel, log file, mounts and resource groups; reports
   // its progress through the start-up's link.
   std::function<void(ClientStartup&)> initClient;

@@ -71,9 +71,11 @@ void setScriptListeners(ScriptListeners listeners);
 using ClientEventHandler = std::function<bool(zephrin::ServerEvent&)>;
 void setClientEventHandler(int32_t type, ClientEventHandler handler);
 
-// Registers one handler per row with bxNMsgDispatcher::Register and the
-// two client-event callbacks with the client-event manager (once).
+// Registers one handler per row with bxNMsgDispatcher::Register.
 void RegisterMessageHandlers();
+// Registers the two client-event callbacks with the client-event manager
+// (once; later calls do nothing).
+void RegisterClientEvents();
 
 // The handling of one row, as the row's handler class runs it.
 bool processRow(const MessageRow& row, orvix::netio::NetInfo* info, const uint8_t* message,
