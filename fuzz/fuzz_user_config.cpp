@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string written = client::config::writeConfigText(first, kUtf8);
   UserSettings second;
-  if (!client::config::readConfigText(written, second, kUtf8)) fail("the written text is unreadable");
+  if (!client::config::readConfigText(written, second, kUtf8))
+    fail("the written text is unreadable");
   UserSettings expected = first;
   for (int id = 0; id < client::config::kSoundValueCount; ++id)
     expected.sound[id] = first.soundValueToWrite(id);

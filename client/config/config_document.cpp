@@ -4,8 +4,8 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -56,8 +56,8 @@ int elementId(const TiXmlElement& element, int count, const char* section) {
   const char* text = element.Attribute("id");
   int id = -1;
   if (parseInteger(text, id) && id >= 0 && id < count) return id;
-  LogInfo("[CDlgSystem::readConfigXML] %s: id \"%s\" outside 0..%d, element ignored.\r\n",
-          section, text != nullptr ? text : "", count - 1);
+  LogInfo("[CDlgSystem::readConfigXML] %s: id \"%s\" outside 0..%d, element ignored.\r\n", section,
+          text != nullptr ? text : "", count - 1);
   return -1;
 }
 
@@ -111,6 +111,14 @@ void readDisplayConfig(const TiXmlElement& section, UserSettings& settings) {
 
 TiXmlElement section(const char* name) { return TiXmlElement(name); }
 
+// <name id="id" value="value" />
+TiXmlElement idElement(const char* name, int id, const char* value) {
+  TiXmlElement element(name);
+  element.SetAttribute("id", id);
+  element.SetAttribute("value", value);
+  return element;
+}
+
 }  // namespace
 
 int documentCodePage(const TiXmlDocument& document) {
@@ -136,7 +144,7 @@ bool readConfigDocument(const TiXmlDocument& document, UserSettings& settings,
     LogInfo("[CDlgSystem::readConfigXML] unknown encoding, chat texts read as internal text.\r\n");
     codePage = internalCodePage;
   }
-  if (const TiXmlElement* game = root->FirstChildElement("gameconfig")) 
+  if (const TiXmlElement* game = root->FirstChildElement("gameconfig"))
     readGameConfig(*game, settings, codePage, internalCodePage);
   if (const TiXmlElement* chat = root->FirstChildElement("chatconfig"))
     readChatConfig(*chat, settings, codePage, internalCodePage);
@@ -168,23 +176,16 @@ void buildConfigDocument(const UserSettings& settings, int internalCodePage,
   root.InsertEndChild(game);
 
   TiXmlElement chat = section("chatconfig");
-  for (int id = 0; id < kChatTextCount; ++id) {
-    TiXmlElement text("chat");
-    text.SetAttribute("id", id);
-    const std::string utf8 =
-        convertText(settings.chatTexts[id], internalCodePage, platform::CodePageUtf8);
-    text.SetAttribute("value", utf8.c_str());
-    chat.InsertEndChild(text);
-  }
+  for (int id = 0; id < kChatTextCount; ++id)
+    chat.InsertEndChild(idElement(
+        "chat", id,
+        convertText(settings.chatTexts[id], internalCodePage, platform::CodePageUtf8).c_str()));
   root.InsertEndChild(chat);
 
   TiXmlElement sound = section("soundconfig");
-  for (int id = 0; id < kSoundValueCount; ++id) {
-    TiXmlElement value("sound");
-    value.SetAttribute("id", id);
-    value.SetAttribute("value", settings.soundValueToWrite(id));
-    sound.InsertEndChild(value);
-  }
+  for (int id = 0; id < kSoundValueCount; ++id)
+    sound.InsertEndChild(
+        idElement("sound", id, std::to_string(settings.soundValueToWrite(id)).c_str()));
   root.InsertEndChild(sound);
 
   TiXmlElement display = section("displayconfig");

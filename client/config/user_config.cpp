@@ -13,8 +13,8 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_dir.h"
 #include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "platform/files.h"
 #include "script/xml_file.h"
 
@@ -92,13 +92,13 @@ bool UserConfig::readConfigXML() {
   TiXmlDocument document;
   if (!loadDocument(configPath(), document) &&
       !loadDocument(paths_.engineFolder + "configdef.xml", document)) {
-    LogInfo("[CDlgSystem::readConfigXML]Create failed, open /data/config/config.xml|configdef.xml "
-            "failed\n");
+    LogInfo(
+        "[CDlgSystem::readConfigXML]Create failed, open /data/config/config.xml|configdef.xml "
+        "failed\n");
     loadLauncherDisplay();
     return false;
   }
-  const bool read =
-      readConfigDocument(document, settings_, orvix::kernel::GetInternalCodePage());
+  const bool read = readConfigDocument(document, settings_, orvix::kernel::GetInternalCodePage());
   if (read) {
     applySound();
     applyDisplay();

@@ -41,10 +41,10 @@ struct DisplayCase {
 
 TEST(ConfigDocument, DisplayAttributesAreClampedToTheirRange) {
   const DisplayCase cases[] = {
-      {"antialias", "99", 8},      {"antialias", "-3", 0},         {"antialias", "4", 4},
-      {"lod", "10", 10},           {"lod", "11", 10},              {"guiscale", "7", 7},
-      {"cpu", "2147483648", 20},   {"cpu", "-99999999999", 0},     {"camerapath", "1", 1},
-      {"culldis", " 32 ", 32},     {"culldis", "3x", 16},          {"culldis", "", 16},
+      {"antialias", "99", 8},    {"antialias", "-3", 0},     {"antialias", "4", 4},
+      {"lod", "10", 10},         {"lod", "11", 10},          {"guiscale", "7", 7},
+      {"cpu", "2147483648", 20}, {"cpu", "-99999999999", 0}, {"camerapath", "1", 1},
+      {"culldis", " 32 ", 32},   {"culldis", "3x", 16},      {"culldis", "", 16},
   };
   for (const DisplayCase& c : cases) {
     UserSettings settings;
@@ -166,16 +166,16 @@ TEST(ConfigDocument, ChatTextsAreConvertedFromTheDocumentsEncoding) {
   // The internal code page GBK: a UTF-8 document's text is converted to it,
   // and written back as UTF-8.
   UserSettings internalGbk;
-  ASSERT_TRUE(readConfigText(
-      document("<chatconfig><chat id=\"2\" value=\"" + utf8 + "\" /></chatconfig>"), internalGbk,
-      936));
+  ASSERT_TRUE(
+      readConfigText(document("<chatconfig><chat id=\"2\" value=\"" + utf8 + "\" /></chatconfig>"),
+                     internalGbk, 936));
   EXPECT_EQ(internalGbk.chatTexts[2], gbk);
   EXPECT_NE(writeConfigText(internalGbk, 936).find(utf8), std::string::npos);
 }
 
 TEST(ConfigDocument, MissingRootOrMalformedTextReadsNothing) {
   for (const std::string& text : {std::string("<config><gameconfig /></config>"),
-                                 std::string("<root><gameconfig>"), std::string()}) {
+                                  std::string("<root><gameconfig>"), std::string()}) {
     UserSettings settings;
     settings.account = "kept";
     EXPECT_FALSE(readConfigText(text, settings, kUtf8)) << text;
@@ -196,8 +196,8 @@ TEST(ConfigDocument, WritesTheDeclarationAndTheSectionsInOrder) {
   for (const TiXmlElement* e = parsed.RootElement()->FirstChildElement(); e;
        e = e->NextSiblingElement())
     sections.push_back(e->Value());
-  EXPECT_EQ(sections, (std::vector<std::string>{"gameconfig", "chatconfig", "soundconfig",
-                                                "displayconfig"}));
+  EXPECT_EQ(sections,
+            (std::vector<std::string>{"gameconfig", "chatconfig", "soundconfig", "displayconfig"}));
   int chats = 0;
   for (const TiXmlElement* e =
            parsed.RootElement()->FirstChildElement("chatconfig")->FirstChildElement("chat");

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,16 +37,6 @@ void recordSoundVolume(float v) { g_hookCalls.push_back("sound " + std::to_strin
 void recordFrameSleep(int ms) { g_hookCalls.push_back("sleep " + std::to_string(ms)); }
 void recordCameraPaths(bool on) { g_hookCalls.push_back(on ? "paths on" : "paths off"); }
 
-void writeText(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool ownerWritable(const fs::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) != 0;
@@ -58,6 +47,18 @@ std::string configText(const char* cpu) {
          cpu + "\" /></root>";
 }
 
+// Every hook recording into g_hookCalls.
+UserConfigHooks recordingHooks() {
+  UserConfigHooks hooks;
+  hooks.addSysLog = recordSysLog;
+  hooks.setMusicVolume = recordMusicVolume;
+  hooks.setMusicDisabled = recordMusicDisabled;
+  hooks.setSoundVolume = recordSoundVolume;
+  hooks.setFrameSleep = recordFrameSleep;
+  hooks.setCameraPathsEnabled = recordCameraPaths;
+  return hooks;
+}
+
 class UserConfigFiles : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,22 +66,17 @@ class UserConfigFiles : public ::testing::Test {
     orvix::kernel::SetInternalCodePage(65001);
     q5Kernel_CreateDirectory("/cfglocal");
     q5Kernel_CreateDirectory("/cfgdata");
-    ASSERT_TRUE(q5Kernel_MountVFS("/cfglocal", orvix::kernel::VFS_TYPE_PHYSICS, local_.path().c_str()));
-    ASSERT_TRUE(q5Kernel_MountVFS("/cfgdata", orvix::kernel::VFS_TYPE_PHYSICS, data_.path().c_str()));
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/cfglocal", orvix::kernel::VFS_TYPE_PHYSICS, local_.path().c_str()));
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/cfgdata", orvix::kernel::VFS_TYPE_PHYSICS, data_.path().c_str()));
     UserConfigPaths paths;
     paths.userFolder = "/cfglocal/config/";
     paths.engineFolder = "/cfgdata/config/";
     paths.localFolder = "/cfglocal";
     paths.launcherConfig = launcherFile().string();
     config_.setPaths(paths);
-    UserConfigHooks hooks;
-    hooks.addSysLog = recordSysLog;
-    hooks.setMusicVolume = recordMusicVolume;
-    hooks.setMusicDisabled = recordMusicDisabled;
-    hooks.setSoundVolume = recordSoundVolume;
-    hooks.setFrameSleep = recordFrameSleep;
-    hooks.setCameraPathsEnabled = recordCameraPaths;
-    config_.setHooks(hooks);
+    config_.setHooks(recordingHooks());
     g_hookCalls.clear();
   }
   void TearDown() override {
@@ -99,24 +95,25 @@ class UserConfigFiles : public ::testing::Test {
 };
 
 TEST_F(UserConfigFiles, WithoutConfigXmlTheDefaultsComeFromConfigdefAndTheFirstSaveCreatesIt) {
-  writeText(defaultFile(), configText("0"));
+  data_.write("config/configdef.xml", configText("0"));
   ASSERT_TRUE(config_.readConfigXML());
   EXPECT_EQ(config_.settings().frameSleepMilliseconds(), 21);
   EXPECT_FALSE(fs::exists(userFile()));
   ASSERT_TRUE(config_.saveConfigXML());
   ASSERT_TRUE(fs::exists(userFile()));
   UserSettings written;
-  ASSERT_TRUE(client::config::readConfigText(readText(userFile()), written, 65001));
+  ASSERT_TRUE(
+      client::config::readConfigText(orvix::test::TempDir::readFile(userFile()), written, 65001));
   EXPECT_EQ(written, config_.settings());
 }
 
 TEST_F(UserConfigFiles, ConfigXmlWinsOverConfigdefAndAMalformedOneFallsBack) {
-  writeText(defaultFile(), configText("0"));
-  writeText(userFile(), configText("15"));
+  data_.write("config/configdef.xml", configText("0"));
+  local_.write("config/config.xml", configText("15"));
   ASSERT_TRUE(config_.readConfigXML());
   EXPECT_EQ(config_.settings().frameSleepMilliseconds(), 6);
 
-  writeText(userFile(), "<root><displayconfig cpu=\"15\"");
+  local_.write("config/config.xml", "<root><displayconfig cpu=\"15\"");
   UserConfig second;
   second.setPaths(config_.paths());
   ASSERT_TRUE(second.readConfigXML());
@@ -129,20 +126,22 @@ TEST_F(UserConfigFiles, NeitherFileReadableKeepsTheDefaultsWithAnInfoLine) {
   EXPECT_EQ(config_.settings(), UserSettings());
   bool found = false;
   for (const std::string& line : log.lines())
-    found |= line.find("[CDlgSystem::readConfigXML]Create failed, open "
-                       "/data/config/config.xml|configdef.xml failed\n") != std::string::npos;
+    found |= line.find(
+                 "[CDlgSystem::readConfigXML]Create failed, open "
+                 "/data/config/config.xml|configdef.xml failed\n") != std::string::npos;
   EXPECT_TRUE(found);
   EXPECT_TRUE(g_hookCalls.empty());
 }
 
 TEST_F(UserConfigFiles, AFileWithoutRootReadsNothing) {
-  writeText(userFile(), "<?xml version=\"1.0\" ?><config><displayconfig cpu=\"0\" /></config>");
+  local_.write("config/config.xml",
+               "<?xml version=\"1.0\" ?><config><displayconfig cpu=\"0\" /></config>");
   EXPECT_FALSE(config_.readConfigXML());
   EXPECT_EQ(config_.settings(), UserSettings());
 }
 
 TEST_F(UserConfigFiles, AReadOnlyConfigXmlIsMadeWritableBeforeReadingAndSaving) {
-  writeText(userFile(), configText("10"));
+  local_.write("config/config.xml", configText("10"));
   fs::permissions(userFile(), fs::perms::owner_read | fs::perms::group_read);
   ASSERT_TRUE(config_.readConfigXML());
   EXPECT_TRUE(ownerWritable(userFile()));
@@ -158,7 +157,7 @@ TEST_F(UserConfigFiles, AReadOnlyConfigXmlIsMadeWritableBeforeReadingAndSaving) 
 TEST_F(UserConfigFiles, ALinkOutOfTheLocalFolderIsNotMadeWritable) {
   orvix::test::TempDir elsewhere;
   const fs::path target = elsewhere.path() / "precious.xml";
-  writeText(target, configText("10"));
+  elsewhere.write("precious.xml", configText("10"));
   fs::permissions(target, fs::perms::owner_read);
   fs::create_directories(userFile().parent_path());
   fs::create_symlink(target, userFile());
@@ -167,8 +166,8 @@ TEST_F(UserConfigFiles, ALinkOutOfTheLocalFolderIsNotMadeWritable) {
   EXPECT_FALSE(ownerWritable(target));
   bool found = false;
   for (const std::string& line : log.lines())
-    found |= line.find("left as it is: not a regular file inside the local folder") !=
-             std::string::npos;
+    found |=
+        line.find("left as it is: not a regular file inside the local folder") != std::string::npos;
   EXPECT_TRUE(found);
 }
 
@@ -180,11 +179,11 @@ TEST_F(UserConfigFiles, AFailedSaveWritesTheChatLogLine) {
 }
 
 TEST_F(UserConfigFiles, TheLauncherDisplayVariablesTravelWithTheSave) {
-  writeText(launcherFile(),
-            "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
-            "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"3\" />"
-            "<string name=\"launcher_own\" value=\"kept\" /></config>");
-  writeText(userFile(), configText("10"));
+  local_.write("system/launcher_config.xml",
+               "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
+               "<integer name=\"RESOLUTION_INDEX_WINDOWED\" value=\"3\" />"
+               "<string name=\"launcher_own\" value=\"kept\" /></config>");
+  local_.write("config/config.xml", configText("10"));
   ASSERT_TRUE(config_.readConfigXML());
   EXPECT_EQ(config_.launcherDisplay(), (client::config::LauncherDisplay{3, -1, 1}));
 
@@ -200,9 +199,9 @@ TEST_F(UserConfigFiles, TheLauncherDisplayVariablesTravelWithTheSave) {
 }
 
 TEST_F(UserConfigFiles, EmbeddedTheFullScreenFlagIsNeitherReadNorWritten) {
-  writeText(launcherFile(),
-            "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
-            "</config>");
+  local_.write("system/launcher_config.xml",
+               "<?xml version=\"1.0\" ?><config><integer name=\"IS_FULL_SCREEN\" value=\"1\" />"
+               "</config>");
   config_.setEmbedded(true);
   config_.readConfigXML();
   EXPECT_EQ(config_.launcherDisplay().fullScreen, 0);
@@ -230,17 +229,12 @@ TEST_F(UserConfigFiles, ThePagesApplyWhatTheyRead) {
        {"music 1.000000", "sound 0.700000", "sleep 1", "paths off"}},
   };
   for (const auto& c : cases) {
-    writeText(userFile(), std::string("<root><soundconfig>") + c.sound +
-                              "</soundconfig><displayconfig " + c.display + " /></root>");
+    local_.write("config/config.xml", std::string("<root><soundconfig>") + c.sound +
+                                          "</soundconfig><displayconfig " + c.display +
+                                          " /></root>");
     UserConfig fresh;
     fresh.setPaths(config_.paths());
-    UserConfigHooks hooks;
-    hooks.setMusicVolume = recordMusicVolume;
-    hooks.setMusicDisabled = recordMusicDisabled;
-    hooks.setSoundVolume = recordSoundVolume;
-    hooks.setFrameSleep = recordFrameSleep;
-    hooks.setCameraPathsEnabled = recordCameraPaths;
-    fresh.setHooks(hooks);
+    fresh.setHooks(recordingHooks());
     g_hookCalls.clear();
     ASSERT_TRUE(fresh.readConfigXML());
     EXPECT_EQ(g_hookCalls, c.calls) << c.sound;
