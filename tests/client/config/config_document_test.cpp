@@ -173,6 +173,27 @@ TEST(ConfigDocument, ChatTextsAreConvertedFromTheDocumentsEncoding) {
   EXPECT_NE(writeConfigText(internalGbk, 936).find(utf8), std::string::npos);
 }
 
+// Text in a foreign or unknown encoding, or bytes that are not UTF-8, were
+// kept as they were and written into the UTF-8 document, whose next reading
+// then failed: every setting was lost.
+TEST(ConfigDocument, TextsThatAreNotUtf8AreWrittenSoThatTheFileReadsAgain) {
+  const std::string cases[] = {
+      document("<gameconfig><account value=\"hero\" /></gameconfig>"
+               "<chatconfig><chat id=\"1\" value=\"a\xFF\xFE\" /></chatconfig>"),
+      document("<gameconfig><account value=\"\xD6\xD0\" /></gameconfig>", "gbk"),
+      document("<gameconfig><account value=\"he\xF2ro\" /></gameconfig>", "utf-7"),
+  };
+  for (const std::string& text : cases) {
+    UserSettings settings;
+    ASSERT_TRUE(readConfigText(text, settings, kUtf8)) << text;
+    settings.sound = {1, 1, 5, 5};
+    UserSettings again;
+    ASSERT_TRUE(readConfigText(writeConfigText(settings, kUtf8), again, kUtf8)) << text;
+    EXPECT_EQ(again, settings) << text;
+    EXPECT_NE(again.account, "");
+  }
+}
+
 TEST(ConfigDocument, MissingRootOrMalformedTextReadsNothing) {
   for (const std::string& text : {std::string("<config><gameconfig /></config>"),
                                   std::string("<root><gameconfig>"), std::string()}) {

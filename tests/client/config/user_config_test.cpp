@@ -171,6 +171,17 @@ TEST_F(UserConfigFiles, ALinkOutOfTheLocalFolderIsNotMadeWritable) {
   EXPECT_TRUE(found);
 }
 
+// A config.xml whose folder is not below the local folder is not touched.
+TEST_F(UserConfigFiles, AConfigXmlOutsideTheLocalFolderIsNotMadeWritable) {
+  local_.write("config/config.xml", configText("10"));
+  fs::permissions(userFile(), fs::perms::owner_read);
+  UserConfigPaths paths = config_.paths();
+  paths.localFolder = "/cfgdata";
+  config_.setPaths(paths);
+  ASSERT_TRUE(config_.readConfigXML());
+  EXPECT_FALSE(ownerWritable(userFile()));
+}
+
 TEST_F(UserConfigFiles, AFailedSaveWritesTheChatLogLine) {
   fs::create_directories(userFile());  // a folder where the file should be
   EXPECT_FALSE(config_.saveConfigXML());
