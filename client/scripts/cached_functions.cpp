@@ -8,7 +8,7 @@
 namespace client::scripts {
 
 const std::array<const char*, kCachedFunctionCount> kCachedFunctionNames = {
-// clang-format off
+    // clang-format off
     "SoulEquipment.playSoulEquipLevelupEffect",
     "BeginnersGuide.Guide.onCEvent",
     "SKILLEFFECT.checkAndSetInBattle",
@@ -102,7 +102,7 @@ const std::array<const char*, kCachedFunctionCount> kCachedFunctionNames = {
     "Hit_effect.playComboHintEffect",
     "Hit_effect.getDamageColor",
     "ClassExt.OnPlayerExtDataColumn",
-// clang-format on
+    // clang-format on
 };
 
 namespace {
@@ -136,7 +136,9 @@ luabind::object& cachedFunction(int index) {
   return references()[index];
 }
 
-luabind::object& cachedFunction(const char* name) { return cachedFunction(cachedFunctionIndex(name)); }
+luabind::object& cachedFunction(const char* name) {
+  return cachedFunction(cachedFunctionIndex(name));
+}
 
 bool isCachedFunctionDefined(int index) {
   if (index < 0 || index >= kCachedFunctionCount) return false;

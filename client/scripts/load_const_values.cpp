@@ -26,21 +26,21 @@ constexpr int kEngineBindingStep = 2;
 ScriptValueHooks g_hooks;
 
 enum class Conversion {
-  kInteger,          // number, cut to an integer
-  kFloat,            // number
-  kFloatNonZero,     // number; (almost) zero logged and replaced
-  kFloatPerThousand, // number / 1000
-  kMilliseconds,     // number of seconds, as integer milliseconds
-  kFlag,             // boolean
-  kText,             // string
-  kFunction,         // function reference
-  kSight,            // the 4 x 4 camera preset table
-  kPlaylist,         // the battle playlist's files
+  kInteger,           // number, cut to an integer
+  kFloat,             // number
+  kFloatNonZero,      // number; (almost) zero logged and replaced
+  kFloatPerThousand,  // number / 1000
+  kMilliseconds,      // number of seconds, as integer milliseconds
+  kFlag,              // boolean
+  kText,              // string
+  kFunction,          // function reference
+  kSight,             // the 4 x 4 camera preset table
+  kPlaylist,          // the battle playlist's files
 };
 
-using Member = std::variant<std::monostate, int Values::*, float Values::*, bool Values::*,
-                            std::string Values::*, luabind::object Values::*,
-                            std::array<float, 16> Values::*>;
+using Member =
+    std::variant<std::monostate, int Values::*, float Values::*, bool Values::*,
+                 std::string Values::*, luabind::object Values::*, std::array<float, 16> Values::*>;
 
 struct ValueRow {
   const char* name;
@@ -61,8 +61,7 @@ const ValueRow kRows[kScriptValueCount] = {
     {"Global_Config.DefaultSight", Conversion::kSight, &Values::defaultSight},
     {"Global_Config.SightLengthMin", Conversion::kFloatNonZero, &Values::sightLengthMin, 1.5f},
     {"Global_Config.SightLengthMax", Conversion::kFloatNonZero, &Values::sightLengthMax, 10.0f},
-    {"Global_Config.g_fMoveToNPCDisPercent", Conversion::kFloat,
-     &Values::moveToNpcDistancePercent},
+    {"Global_Config.g_fMoveToNPCDisPercent", Conversion::kFloat, &Values::moveToNpcDistancePercent},
     {"Global_Config.SightAlphaLen", Conversion::kFloat, &Values::sightAlphaLength},
     {"Global_Config.SimulateSynchronize.g_fMinSynchronizeDisSQ", Conversion::kFloat,
      &Values::minSynchronizeDistanceSq},
@@ -103,17 +102,12 @@ constexpr int kFirstRowsCount = 32;
 
 int scriptType(Conversion conversion) {
   switch (conversion) {
-    case Conversion::kFlag:
-      return LUA_TBOOLEAN;
-    case Conversion::kText:
-      return LUA_TSTRING;
-    case Conversion::kFunction:
-      return LUA_TFUNCTION;
+    case Conversion::kFlag: return LUA_TBOOLEAN;
+    case Conversion::kText: return LUA_TSTRING;
+    case Conversion::kFunction: return LUA_TFUNCTION;
     case Conversion::kSight:
-    case Conversion::kPlaylist:
-      return LUA_TTABLE;
-    default:
-      return LUA_TNUMBER;
+    case Conversion::kPlaylist: return LUA_TTABLE;
+    default: return LUA_TNUMBER;
   }
 }
 
@@ -191,9 +185,7 @@ void store(const ValueRow& row, const luabind::object& object, Values& values) {
     case Conversion::kSight:
       copySight(object, values.*std::get<std::array<float, 16> Values::*>(row.member));
       break;
-    case Conversion::kPlaylist:
-      appendPlaylist(object);
-      break;
+    case Conversion::kPlaylist: appendPlaylist(object); break;
   }
 }
 

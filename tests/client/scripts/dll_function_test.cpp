@@ -30,8 +30,10 @@ class DllFunctionTest : public ScriptsTest {
   // are removed.
   int call(DeveloperLibrary& library, const char* name) {
     const int top = lua_gettop(L);
-    if (name != nullptr) lua_pushstring(L, name);
-    else lua_pushnumber(L, 5);
+    if (name != nullptr)
+      lua_pushstring(L, name);
+    else
+      lua_pushnumber(L, 5);
     const int results = library.call(L);
     lua_settop(L, top);
     return results;
@@ -44,8 +46,10 @@ TEST_F(DllFunctionTest, TheFirstCallOnlyLoadsAndLaterCallsRunTheExport) {
   EXPECT_EQ(call(library, "dllFixtureMark"), 0);
   ASSERT_TRUE(library.loaded());
   const int afterLoad = fixtureMarks();
-  if (before >= 0) EXPECT_EQ(afterLoad, before);
-  else EXPECT_EQ(afterLoad, 0);
+  if (before >= 0)
+    EXPECT_EQ(afterLoad, before);
+  else
+    EXPECT_EQ(afterLoad, 0);
 
   EXPECT_EQ(call(library, "dllFixtureMark"), 0);
   EXPECT_EQ(fixtureMarks(), afterLoad + 1);

@@ -59,12 +59,14 @@ TEST_F(ScriptFilesTest, RenewCLuaRunsTheFileBelowDataOrTheNameAsItIs) {
 
   EXPECT_TRUE(reloader.renewCLua("script/a.lua"));
   EXPECT_TRUE(globalIs("order == 'data'"));
-  EXPECT_EQ(orvix::test::CountLines(log_, "[Script::renewCLua]: Lua(\"/data/script/a.lua\") load! \r\n"),
-            1);
+  EXPECT_EQ(
+      orvix::test::CountLines(log_, "[Script::renewCLua]: Lua(\"/data/script/a.lua\") load! \r\n"),
+      1);
 
   EXPECT_TRUE(reloader.renewCLua("/script/a.lua"));
   EXPECT_TRUE(globalIs("order == 'script'"));
-  EXPECT_EQ(orvix::test::CountLines(log_, "[Script::renewCLua]: Lua(\"/script/a.lua\") load! \r\n"), 1);
+  EXPECT_EQ(orvix::test::CountLines(log_, "[Script::renewCLua]: Lua(\"/script/a.lua\") load! \r\n"),
+            1);
 
   EXPECT_FALSE(reloader.renewCLua("script/none.lua"));
   EXPECT_EQ(orvix::test::CountLines(
@@ -72,8 +74,9 @@ TEST_F(ScriptFilesTest, RenewCLuaRunsTheFileBelowDataOrTheNameAsItIs) {
             1);
   data_.write("bad.lua", "order = = 1");
   EXPECT_FALSE(reloader.renewCLua("bad.lua"));
-  EXPECT_EQ(orvix::test::CountLines(log_, "[Script::renewCLua]: load lua(\"/data/bad.lua\") error! \r\n"),
-            1);
+  EXPECT_EQ(
+      orvix::test::CountLines(log_, "[Script::renewCLua]: load lua(\"/data/bad.lua\") error! \r\n"),
+      1);
   EXPECT_FALSE(reloader.renewCLua(nullptr));
 }
 
@@ -121,9 +124,8 @@ client::scripts::LoadScriptsHooks recordingHooks(LoadRecord& record, bool interf
 TEST_F(ScriptFilesTest, LoadScriptsRunsEveryStepInOrder) {
   script_.write("client/entry.lua", kEntry);
   data_.write("config/autoexec.lua",
-            "table.insert(order, 'autoexec ' .. (Global_Config.sBattleBGMFile[1]))");
-  game_.write("config/config.xml",
-            "<root><displayconfig cpu=\"0\" /></root>");
+              "table.insert(order, 'autoexec ' .. (Global_Config.sBattleBGMFile[1]))");
+  game_.write("config/config.xml", "<root><displayconfig cpu=\"0\" /></root>");
   OwnedDevice device;
   OwnedWindow window(320, 200);
   orvix::engine::View view;
@@ -135,8 +137,9 @@ TEST_F(ScriptFilesTest, LoadScriptsRunsEveryStepInOrder) {
   EXPECT_EQ(record.steps,
             (std::vector<std::string>{"icon and title", "interface /data/config/guistyle.xml",
                                       "look at 26 1 1", "cursor 1", "render thread"}));
-  EXPECT_TRUE(globalIs("table.concat(order, ',') == "
-                       "'entry,autoexec battle.ogg,RenderQuality 0,SetViewFrustumPlane 0.2 200'"));
+  EXPECT_TRUE(
+      globalIs("table.concat(order, ',') == "
+               "'entry,autoexec battle.ogg,RenderQuality 0,SetViewFrustumPlane 0.2 200'"));
   EXPECT_TRUE(globalIs("type(ReloadLuaConstValue) == 'function'"));
   // The values after the entry script, then config.xml.
   EXPECT_FLOAT_EQ(client::scripts::scriptConfigValues().sightLengthMax, 10.0f);
@@ -159,8 +162,8 @@ TEST_F(ScriptFilesTest, AnInterfaceThatFailsEndsTheLoadingBeforeAnyScript) {
   orvix::engine::View view;
   LoadRecord record;
   EXPECT_FALSE(client::scripts::loadScripts(view, recordingHooks(record, false)));
-  EXPECT_EQ(record.steps, (std::vector<std::string>{"icon and title",
-                                                    "interface /data/config/guistyle.xml"}));
+  EXPECT_EQ(record.steps,
+            (std::vector<std::string>{"icon and title", "interface /data/config/guistyle.xml"}));
   EXPECT_TRUE(globalIs("order == nil"));
   EXPECT_TRUE(view.cameras().empty());
 }

@@ -34,15 +34,15 @@ std::string describe(const ScriptConfigValues& v) {
   for (float f : v.defaultSight) out << f << ' ';
   out << "] " << v.sightLengthMin << ' ' << v.sightLengthMax << ' ' << v.moveToNpcDistancePercent
       << ' ' << v.sightAlphaLength << ' ' << v.minSynchronizeDistanceSq << ' '
-      << v.maxSynchronizeDistanceSq << ' ' << v.angleForWaitSynchronize << ' '
-      << v.modifyHeartThrob << ' ' << v.formulaForEquipLook.is_valid() << ' '
-      << v.formulaForProfessionColor.is_valid() << ' ' << v.charShiftTimeTotal << ' '
-      << v.charShiftVelocity << ' ' << v.charShiftOn << ' ' << v.charShiftPara << " '"
-      << v.swimStepSound << "' " << v.beginnerButtonSpeed << ' ' << v.mouseOnCorpseOffsetY << ' '
-      << v.redFactionId << ' ' << v.blueFactionId << " '" << v.redFactionEffect << "' '"
-      << v.blueFactionEffect << "' " << v.factionEffectPosition << ' ' << v.worldSpeakCost << ' '
-      << v.worldSpeakLevel << ' ' << v.critCureMagicEffect << ' ' << v.playerCorpseCountMax << ' '
-      << v.battleMusicDelay << ' ' << v.battleMusicGapMs << ' ' << v.showCurrentRegionTask;
+      << v.maxSynchronizeDistanceSq << ' ' << v.angleForWaitSynchronize << ' ' << v.modifyHeartThrob
+      << ' ' << v.formulaForEquipLook.is_valid() << ' ' << v.formulaForProfessionColor.is_valid()
+      << ' ' << v.charShiftTimeTotal << ' ' << v.charShiftVelocity << ' ' << v.charShiftOn << ' '
+      << v.charShiftPara << " '" << v.swimStepSound << "' " << v.beginnerButtonSpeed << ' '
+      << v.mouseOnCorpseOffsetY << ' ' << v.redFactionId << ' ' << v.blueFactionId << " '"
+      << v.redFactionEffect << "' '" << v.blueFactionEffect << "' " << v.factionEffectPosition
+      << ' ' << v.worldSpeakCost << ' ' << v.worldSpeakLevel << ' ' << v.critCureMagicEffect << ' '
+      << v.playerCorpseCountMax << ' ' << v.battleMusicDelay << ' ' << v.battleMusicGapMs << ' '
+      << v.showCurrentRegionTask;
   return out.str();
 }
 
@@ -116,8 +116,8 @@ TEST_F(ScriptsTest, EveryValueIsCopiedWithItsConversion) {
   EXPECT_EQ(callInt(v.formulaForEquipLook, 21), 42);
   EXPECT_EQ(callInt(v.formulaForProfessionColor), 2);
   // The number among the files is skipped; the character readers come last.
-  EXPECT_EQ(hookCalls(), (std::vector<std::string>{"bgm a.ogg", "bgm b.ogg", "swim values",
-                                                   "magic values"}));
+  EXPECT_EQ(hookCalls(),
+            (std::vector<std::string>{"bgm a.ogg", "bgm b.ogg", "swim values", "magic values"}));
 }
 
 TEST_F(ScriptsTest, WrongTypesAndMissingNamesKeepTheDefaults) {
@@ -249,7 +249,8 @@ NMSG_Accept = function() return 3 end
   EXPECT_EQ(cachedFunctionIndex("ClassExt.OnPlayerExtDataColumn"), 92);
   EXPECT_EQ(cachedFunctionIndex("Nobody.knows"), -1);
   int defined = 0;
-  for (int i = 0; i < client::scripts::kCachedFunctionCount; ++i) defined += isCachedFunctionDefined(i);
+  for (int i = 0; i < client::scripts::kCachedFunctionCount; ++i)
+    defined += isCachedFunctionDefined(i);
   EXPECT_EQ(defined, 3);
   EXPECT_FALSE(isCachedFunctionDefined(refresh));
   EXPECT_EQ(callInt(cachedFunction(soul)), 7);

@@ -23,17 +23,18 @@ inline std::vector<std::string>& hookCalls() {
   return calls;
 }
 
-inline void recordBattleMusic(const char* file) { hookCalls().push_back(std::string("bgm ") + file); }
+inline void recordBattleMusic(const char* file) {
+  hookCalls().push_back(std::string("bgm ") + file);
+}
 inline void recordSwimReader() { hookCalls().push_back("swim values"); }
 inline void recordMagicReader() { hookCalls().push_back("magic values"); }
 
 // The first segments of every name the copy reads, and the tables the
 // fixtures add.
 inline std::set<std::string> fixtureGlobals() {
-  std::set<std::string> names = {"PK",          "mylib",          "Global_Config",
-                                 "PROFESSION",  "Actor",          "BeginnersGuide",
-                                 "Battlefield", "Hit_effect",     "order",
-                                 "RenderQuality", "SetViewFrustumPlane"};
+  std::set<std::string> names = {"PK",    "mylib",          "Global_Config",      "PROFESSION",
+                                 "Actor", "BeginnersGuide", "Battlefield",        "Hit_effect",
+                                 "order", "RenderQuality",  "SetViewFrustumPlane"};
   for (const char* name : client::scripts::kCachedFunctionNames)
     names.insert(std::string(name, std::strcspn(name, ".")));
   return names;
