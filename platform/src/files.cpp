@@ -317,6 +317,18 @@ bool makeWritable(const char* path) {
   return ::chmod(path, (info.st_mode & 07777) | S_IWUSR) == 0;
 }
 
+bool makeRegularFileWritable(const char* path) {
+  if (path == nullptr) return false;
+  const int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool ok =
+      ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+      ((info.st_mode & S_IWUSR) != 0 || ::fchmod(fd, (info.st_mode & 07777) | S_IWUSR) == 0);
+  ::close(fd);
+  return ok;
+}
+
 bool setFileTime(const char* path, uint32_t seconds) {
   if (path == nullptr) return false;
   timeval times[2]{};

@@ -75,6 +75,30 @@ TEST_F(FileHelpersTest, MakesParentFoldersAndSetsTimes) {
   EXPECT_FALSE(removeFile(file.c_str()));
 }
 
+// Only a regular file gets its owner write bit; a link is refused without
+// touching its target, and so are folders and missing paths.
+TEST_F(FileHelpersTest, OnlyARegularFileIsMadeWritableByTheRegularFileCall) {
+  const std::string file = path("config.xml");
+  const std::string target = path("target.xml");
+  const std::string link = path("link.xml");
+  std::ofstream(file) << "a";
+  std::ofstream(target) << "b";
+  fs::create_symlink(target, link);
+  fs::create_directories(path("folder"));
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+  fs::permissions(target, fs::perms::owner_read);
+
+  EXPECT_TRUE(makeRegularFileWritable(file.c_str()));
+  EXPECT_EQ(fs::status(file).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(makeRegularFileWritable(file.c_str()));  // already writable
+  EXPECT_FALSE(makeRegularFileWritable(link.c_str()));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read);
+  EXPECT_FALSE(makeRegularFileWritable(path("folder").c_str()));
+  EXPECT_FALSE(makeRegularFileWritable(path("missing.xml").c_str()));
+  EXPECT_FALSE(makeRegularFileWritable(nullptr));
+}
+
 TEST_F(FileHelpersTest, LockFilesExcludeEachOtherAndAreSeenHeld) {
   const std::string lock = path("f.lock");
   int error = 0;

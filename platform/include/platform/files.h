@@ -63,6 +63,10 @@ bool writeWholeFile(const char* path, const void* data, size_t size);
 bool makeParentDirs(const char* path);
 // Gives a file the permissions of an ordinary writable file (read-only off).
 bool makeWritable(const char* path);
+// Adds the owner's write bit to a regular file, refusing a symbolic link or
+// anything that is not a regular file (checked on the opened file, so the
+// path cannot be swapped between the check and the change).
+bool makeRegularFileWritable(const char* path);
 // Makes a file a program the user may run (rwxr-xr-x).
 bool makeExecutable(const char* path);
 // Sets access and modification time, in seconds since 1970-01-01 UTC.

@@ -1,0 +1,175 @@
+// Reading and saving config.xml and the launcher's display variables.
+#include "client/config/user_config.h"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "client/config/config_document.h"
+#include "orvix/kernel/codepage.h"
+#include "orvix/kernel/core_config.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_dir.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "platform/files.h"
+#include "script/xml_file.h"
+
+namespace client::config {
+namespace {
+
+using orvix::kernel::LogInfo;
+
+constexpr const char* kWindowedIndex = "RESOLUTION_INDEX_WINDOWED";
+constexpr const char* kFullScreenIndex = "RESOLUTION_INDEX_FULLSCREEN";
+constexpr const char* kFullScreen = "IS_FULL_SCREEN";
+
+// The operating system's path of a virtual path; empty when it has none.
+std::string realPath(const std::string& virtualPath) {
+  char buffer[4096];
+  if (!q5Kernel_MountedPathToReal(virtualPath.c_str(), buffer, sizeof buffer)) return {};
+  return buffer;
+}
+
+// Whether the file's folder lies inside the folder (both resolved).
+bool insideFolder(const std::string& file, const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path root = fs::weakly_canonical(folder, error);
+  if (error || root.empty()) return false;
+  const fs::path parent = fs::weakly_canonical(fs::path(file).parent_path(), error);
+  if (error) return false;
+  const std::string rootText = root.string();
+  const std::string parentText = parent.string();
+  if (parentText == rootText) return true;
+  const std::string prefix = rootText.back() == '/' ? rootText : rootText + "/";
+  return parentText.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The launcher's file as the variable store names it: relative to the
+// kernel folder.
+std::string launcherFileName(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty() || path.front() != '/') return path;
+  std::error_code error;
+  const fs::path relative = fs::relative(path, q5Kernel_GetKernelDir(), error);
+  return error ? path : relative.string();
+}
+
+// Loads a document; false when the file cannot be opened or is malformed.
+// A failed parse leaves what it read in the document, so a fallback
+// starts from an empty one.
+bool loadDocument(const std::string& path, TiXmlDocument& document) {
+  document.Clear();
+  document.ClearError();
+  return LoadXML(path.c_str(), document) && !document.Error();
+}
+
+}  // namespace
+
+UserConfig& UserConfig::instance() {
+  static UserConfig config;
+  return config;
+}
+
+// "Clear the attributes to normal": a read-only config.xml becomes writable
+// so that it can be saved later. Only a regular file inside the local folder
+// is touched; a link or a path that leads elsewhere is left alone.
+void UserConfig::clearAttributes() const {
+  const std::string file = realPath(configPath());
+  const std::string local = realPath(paths_.localFolder);
+  if (file.empty() || local.empty() || !platform::fileExists(file.c_str())) return;
+  if (!insideFolder(file, local) || !platform::makeRegularFileWritable(file.c_str()))
+    LogInfo("[CDlgSystem] %s left as it is: not a regular file inside the local folder.\r\n",
+            configPath().c_str());
+}
+
+bool UserConfig::readConfigXML() {
+  clearAttributes();
+  TiXmlDocument document;
+  if (!loadDocument(configPath(), document) &&
+      !loadDocument(paths_.engineFolder + "configdef.xml", document)) {
+    LogInfo(
+        "[CDlgSystem::readConfigXML]Create failed, open /data/config/config.xml|configdef.xml "
+        "failed\n");
+    loadLauncherDisplay();
+    return false;
+  }
+  const bool read = readConfigDocument(document, settings_, orvix::kernel::GetInternalCodePage());
+  if (read) {
+    applySound();
+    applyDisplay();
+  }
+  loadLauncherDisplay();
+  return read;
+}
+
+bool UserConfig::saveConfigXML() {
+  TiXmlDocument document;
+  buildConfigDocument(settings_, orvix::kernel::GetInternalCodePage(), document);
+  saveLauncherDisplay();
+  clearAttributes();
+  const std::string path = configPath();
+  // A new local folder may not have its "config" folder yet.
+  if (orvix::kernel::q5VFS* files = q5Kernel_GetKernelServer()->GetFileSystem())
+    files->ForceCreateDir(paths_.userFolder.c_str());
+  if (SaveXML(path.c_str(), document)) return true;
+  if (hooks_.addSysLog != nullptr) {
+    char line[1024];
+    std::snprintf(line, sizeof line, "Save to '%s' failed.", path.c_str());
+    hooks_.addSysLog(line);
+  }
+  return false;
+}
+
+void UserConfig::applySound() const {
+  const auto& sound = settings_.sound;
+  if (sound[kSoundMusicOn] != 0) {
+    if (hooks_.setMusicVolume) hooks_.setMusicVolume(0.1f * sound[kSoundMusicVolume]);
+  } else if (hooks_.setMusicDisabled) {
+    hooks_.setMusicDisabled(true);
+  }
+  if (hooks_.setSoundVolume)
+    hooks_.setSoundVolume(sound[kSoundEffectsOn] != 0 ? 0.1f * sound[kSoundEffectVolume] : 0.0f);
+}
+
+void UserConfig::applyDisplay() const {
+  if (hooks_.setFrameSleep) hooks_.setFrameSleep(settings_.frameSleepMilliseconds());
+  if (hooks_.setCameraPathsEnabled) hooks_.setCameraPathsEnabled(settings_.cameraPathsEnabled());
+}
+
+bool UserConfig::loadLauncherDisplay() {
+  orvix::kernel::CoreConfig file(launcherFileName(paths_.launcherConfig).c_str());
+  launcher_ = LauncherDisplay{};
+  file.tryGetIntegerVar(kWindowedIndex, &launcher_.windowedModeIndex);
+  file.tryGetIntegerVar(kFullScreenIndex, &launcher_.fullScreenModeIndex);
+  if (!embedded_) file.tryGetIntegerVar(kFullScreen, &launcher_.fullScreen);
+  return true;
+}
+
+// The launcher's other variables in the file are kept.
+bool UserConfig::saveLauncherDisplay() const {
+  orvix::kernel::CoreConfig file(launcherFileName(paths_.launcherConfig).c_str());
+  file.setIntegerVar(kWindowedIndex, launcher_.windowedModeIndex);
+  file.setIntegerVar(kFullScreenIndex, launcher_.fullScreenModeIndex);
+  // Embedded, the window is always windowed: the launcher's own choice of
+  // full screen stays as it was.
+  if (!embedded_) file.setIntegerVar(kFullScreen, launcher_.fullScreen);
+  if (file.save()) return true;
+  LogInfo("[CDlgSystem_DisplayConfig] save %s failed.\r\n", file.fileName().c_str());
+  return false;
+}
+
+std::string resolutionText(const DisplayMode* modes, int count, int index, int defaultIndex) {
+  if (modes == nullptr || count <= 0) return {};
+  if (index < 0 || index >= count) index = defaultIndex;
+  if (index < 0 || index >= count) return {};
+  char text[32];
+  std::snprintf(text, sizeof text, "%d*%d", modes[index].width, modes[index].height);
+  return text;
+}
+
+}  // namespace client::config
