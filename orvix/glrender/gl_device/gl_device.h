@@ -259,6 +259,7 @@ class IGLDevice : public IRenderDevice {
   // The OpenGL calls the device makes, for tests that count them.
   GLDeviceCalls& Calls() { return gl_; }
   uint32_t GetEnabledArrays() const { return enabledArrays_; }
+  uint32_t GetGenericArrays() const { return genericArrays_; }
   uint32_t GetStreamMaskBits() const { return streamMask_; }
   // The dirty register range of constant buffer kind (0 vertex, 1 pixel).
   GPUConstantBuffer::Range ConstantRange(int kind) {
@@ -283,6 +284,10 @@ class IGLDevice : public IRenderDevice {
   void ApplyClientArrays(uint32_t mask);
   void SelectClientLayer(int layer);
   bool SwitchClientArray(int stream, bool on);
+  // Generic vertex attributes at a translated program's locations.
+  void SwitchGeneric(int location, bool on);
+  void PointGeneric(int location, GLint size, GLenum type, bool normalized, GLsizei stride,
+                    const void* data);
   void RunPasses(PassDraw kind, PrimitiveType type, int count, IIndexArray* indices, int startIndex,
                  uint32_t startTime, IGLDisplayList* list);
   void DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices, int startIndex,
@@ -378,6 +383,8 @@ class IGLDevice : public IRenderDevice {
   IShaderPass* currentPass_ = nullptr;
   IShader* currentShader_ = nullptr;
   uint32_t enabledArrays_ = 0;
+  // The generic attribute arrays switched on, by location.
+  uint32_t genericArrays_ = 0;
   uint32_t streamMask_ = 0;
   // The last mask ApplyClientArrays worked through and what it left.
   uint32_t appliedMask_ = 0;

@@ -26,6 +26,15 @@ GLDeviceCalls GLDeviceCalls::Load() {
   calls.drawElements = &glDrawElements;
   calls.drawElementsBaseVertex = reinterpret_cast<decltype(calls.drawElementsBaseVertex)>(
       glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glDrawElementsBaseVertex")));
+  auto core = [](auto& slot, const char* name) {
+    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+  };
+  core(calls.vertexAttribPointer, "glVertexAttribPointer");
+  core(calls.enableVertexAttribArray, "glEnableVertexAttribArray");
+  core(calls.disableVertexAttribArray, "glDisableVertexAttribArray");
+  if (calls.vertexAttribPointer == nullptr || calls.enableVertexAttribArray == nullptr)
+    calls.disableVertexAttribArray = nullptr;
   FetchEntryPoint(calls.blendEquation, "glBlendEquationEXT");
   FetchEntryPoint(calls.blendColor, "glBlendColorEXT");
   FetchEntryPoint(calls.activeStencilFace, "glActiveStencilFaceEXT");

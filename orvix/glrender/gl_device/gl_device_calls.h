@@ -39,6 +39,12 @@ struct GLDeviceCalls {
   void (*secondaryColor3f)(GLfloat, GLfloat, GLfloat) = nullptr;
   void (*fogCoordf)(GLfloat) = nullptr;
   void (*vertexWeightf)(GLfloat) = nullptr;
+  // OpenGL 2.0's generic vertex attributes, which translated vertex
+  // programs read by location (null before 2.0).
+  void (*vertexAttribPointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*) = nullptr;
+  void (*enableVertexAttribArray)(GLuint) = nullptr;
+  void (*disableVertexAttribArray)(GLuint) = nullptr;
+  bool genericAttributes() const { return disableVertexAttribArray != nullptr; }
 
   // The core functions and the entry points of the capability table.
   static GLDeviceCalls Load();

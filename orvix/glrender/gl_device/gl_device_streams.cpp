@@ -1,5 +1,10 @@
 // Vertex streams on the OpenGL device: a vertex array's attributes become
-// OpenGL client arrays, switched only when their state changes.
+// OpenGL client arrays, switched only when their state changes. Each one
+// also goes to the generic attribute a translated vertex program reads for
+// its semantic, switched with it: the fixed function ignores generic
+// attributes, and without them a program would read only the position. The
+// skinned stream (position, three weights, four bone slots in 28 bytes) is
+// the position array with the weights and slots as generic attributes.
 #include "arrays/array_managers.h"
 #include "arrays/vertex_buffer.h"
 #include "gl_device/gl_device.h"
@@ -30,6 +35,27 @@ GLenum StreamArray(int stream) {
   return stream < kLayer0 ? kArrays[stream] : GL_TEXTURE_COORD_ARRAY;
 }
 
+// The generic attribute of a stream's semantic in translated programs
+// (docs/shader-programs.md), or -1. The position needs none: generic
+// attribute 0 is the vertex array itself.
+constexpr int kBlendWeightLocation = 1;
+constexpr int kBlendIndicesLocation = 7;
+int GenericLocation(int stream) {
+  switch (stream) {
+    case kNormal: return 2;
+    case kColor0: return 3;
+    case kColor1: return 4;
+    case kFogCoord: return 5;
+    default: break;
+  }
+  const int layer = stream - kLayer0;
+  return layer >= 0 && layer < 6 ? 8 + layer : -1;
+}
+
+// The skinned stream's layout: position, weights, bone slots.
+constexpr uintptr_t kBlendWeightOffset = 12;
+constexpr uintptr_t kBlendIndicesOffset = 24;
+
 }  // namespace
 
 // Whether the driver has the stream's array: the optional ones come with
@@ -45,7 +71,31 @@ bool IGLDevice::SwitchClientArray(int stream, bool on) {
     gl_.disableClientState(StreamArray(stream));
     enabledArrays_ &= ~bits;
   }
+  if (const int location = GenericLocation(stream); location >= 0) SwitchGeneric(location, on);
+  if (stream == kPosition && !on) {
+    SwitchGeneric(kBlendWeightLocation, false);
+    SwitchGeneric(kBlendIndicesLocation, false);
+  }
   return true;
+}
+
+void IGLDevice::SwitchGeneric(int location, bool on) {
+  const uint32_t bit = 1u << location;
+  if (!gl_.genericAttributes() || ((genericArrays_ & bit) != 0) == on) return;
+  if (on) {
+    gl_.enableVertexAttribArray(static_cast<GLuint>(location));
+    genericArrays_ |= bit;
+  } else {
+    gl_.disableVertexAttribArray(static_cast<GLuint>(location));
+    genericArrays_ &= ~bit;
+  }
+}
+
+void IGLDevice::PointGeneric(int location, GLint size, GLenum type, bool normalized, GLsizei stride,
+                             const void* data) {
+  if (!gl_.genericAttributes() || location < 0) return;
+  gl_.vertexAttribPointer(static_cast<GLuint>(location), size, type,
+                          normalized ? GL_TRUE : GL_FALSE, stride, data);
 }
 
 void IGLDevice::SelectClientLayer(int layer) {
@@ -93,7 +143,10 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
       vertexArrays_->target().bind(0);
   }
   for (int stream = 0; stream < kStreams; ++stream) {
-    const uint32_t bits = StreamBits(stream) & effective;
+    // The position array carries a plain or a skinned stream.
+    const uint32_t accepted =
+        StreamBits(stream) | (stream == kPosition ? uint32_t{STREAM_BLENDED_POSITION} : 0u);
+    const uint32_t bits = accepted & effective;
     if (bits == 0 || !StreamPresent(gl_, stream)) continue;
     const int layer = stream - kLayer0;
     if (layer >= 1 && (!multitexture_ || textureUnits_ <= layer)) {
@@ -107,7 +160,9 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
       streamMask_ &= ~StreamBits(stream);
       continue;
     }
-    const void* data = array->GetDataPointer(bits);
+    // The skinned stream lies at the start of its vertex.
+    const void* data =
+        bits == STREAM_BLENDED_POSITION ? array->GetDataOffset(0) : array->GetDataPointer(bits);
     // An attribute the array does not carry has no place to point at; its
     // client array goes off, or a draw would read the pointer an earlier
     // array left there.
@@ -118,15 +173,46 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
     }
     SwitchClientArray(stream, true);
     if (layer >= 0) SelectClientLayer(layer);
+    const int location = GenericLocation(stream);
     switch (stream) {
-      case kPosition: glVertexPointer(3, GL_FLOAT, stride, data); break;
-      case kNormal: glNormalPointer(GL_FLOAT, stride, data); break;
-      case kColor0: glColorPointer(4, GL_UNSIGNED_BYTE, stride, data); break;
-      case kColor1: gl_.secondaryColorPointer(4, GL_UNSIGNED_BYTE, stride, data); break;
-      case kFogCoord: gl_.fogCoordPointer(GL_FLOAT, stride, data); break;
+      case kPosition: {
+        glVertexPointer(3, GL_FLOAT, stride, data);
+        const bool blended = bits == STREAM_BLENDED_POSITION;
+        if (blended) {
+          // In a buffer object the pointer is an offset, 0 for the first
+          // array: the sums are done on the number.
+          const auto base = reinterpret_cast<uintptr_t>(data);
+          PointGeneric(kBlendWeightLocation, 3, GL_FLOAT, false, stride,
+                       reinterpret_cast<const void*>(base + kBlendWeightOffset));
+          PointGeneric(kBlendIndicesLocation, 4, GL_UNSIGNED_BYTE, false, stride,
+                       reinterpret_cast<const void*>(base + kBlendIndicesOffset));
+        }
+        SwitchGeneric(kBlendWeightLocation, blended);
+        SwitchGeneric(kBlendIndicesLocation, blended);
+        break;
+      }
+      case kNormal:
+        glNormalPointer(GL_FLOAT, stride, data);
+        PointGeneric(location, 3, GL_FLOAT, false, stride, data);
+        break;
+      case kColor0:
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, data);
+        PointGeneric(location, 4, GL_UNSIGNED_BYTE, true, stride, data);
+        break;
+      case kColor1:
+        gl_.secondaryColorPointer(4, GL_UNSIGNED_BYTE, stride, data);
+        PointGeneric(location, 4, GL_UNSIGNED_BYTE, true, stride, data);
+        break;
+      case kFogCoord:
+        gl_.fogCoordPointer(GL_FLOAT, stride, data);
+        PointGeneric(location, 1, GL_FLOAT, false, stride, data);
+        break;
       case kWeight: gl_.vertexWeightPointer(1, GL_FLOAT, stride, data); break;
-      default:
-        glTexCoordPointer(static_cast<GLint>(bits >> (30 - 2 * layer)), GL_FLOAT, stride, data);
+      default: {
+        const auto components = static_cast<GLint>(bits >> (30 - 2 * layer));
+        glTexCoordPointer(components, GL_FLOAT, stride, data);
+        PointGeneric(location, components, GL_FLOAT, false, stride, data);
+      }
     }
     streamMask_ |= StreamBits(stream);
   }

@@ -285,3 +285,88 @@ TEST_F(GPUPrograms, APixelProgramAloneKeepsTheFixedFunctionForVertices) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// Reads the skinned stream as the character batches lay it out (position,
+// three weights and four bone slots in 28 bytes) and a texture coordinate
+// from an array of its own. The first slot picks the offset that moves the
+// quad onto the window; the colour shows the first weight, the second slot
+// and the coordinate.
+constexpr const char* kSkinnedStreamVertex =
+    "float4 Offsets[2];\n"
+    "struct Input {\n"
+    "  float3 position : POSITION0;\n"
+    "  float3 weights : BLENDWEIGHT0;\n"
+    "  float4 slots : BLENDINDICES0;\n"
+    "  float2 uv : TEXCOORD0;\n"
+    "};\n"
+    "struct Output {\n"
+    "  float4 position : POSITION0;\n"
+    "  float4 colour : COLOR0;\n"
+    "};\n"
+    "Output main(Input vertexIn) {\n"
+    "  Output vertexOut;\n"
+    "  int slot = (int)(vertexIn.slots.x + 0.5);\n"
+    "  vertexOut.position = float4(vertexIn.position + Offsets[slot].xyz, 1.0);\n"
+    "  vertexOut.colour = float4(vertexIn.weights.x, vertexIn.slots.y / 255.0, vertexIn.uv.x, "
+    "1.0);\n"
+    "  return vertexOut;\n"
+    "}\n";
+
+// The OpenGL device once gave a program no stream but the plain position:
+// the skinned stream had no position at all and the weights, slots and
+// coordinates stayed at their defaults, so nothing was drawn.
+TEST_F(GPUPrograms, AVertexProgramReadsTheSkinnedStreamAndTheCoordinates) {
+  OGL_GPUProgram2* vertex = program(0, "hlsl", "vs_2_0", kSkinnedStreamVertex);
+  vertex->addConstant("Offsets", 115);
+  ASSERT_TRUE(vertex->Compile());
+  const GPUProgramConstant* offsets = vertex->getConstant("Offsets");
+  ASSERT_NE(offsets, nullptr);
+
+  struct Skinned {
+    float position[3];
+    float weights[3];
+    uint8_t slots[4];
+  };
+  static_assert(sizeof(Skinned) == 28);
+  // The quad lies off the window by 10 units; slot 1's offset brings it back.
+  const float corners[4][2] = {{-11, -1}, {-9, -1}, {-9, 1}, {-11, 1}};
+  Skinned skinned[4];
+  const float uv[4][2] = {{0.75f, 0}, {0.75f, 0}, {0.75f, 0}, {0.75f, 0}};
+  for (int i = 0; i < 4; ++i)
+    skinned[i] = {{corners[i][0], corners[i][1], 0.0f}, {0.5f, 0.25f, 0.25f}, {1, 51, 0, 0}};
+  IVertexArray* positions = device->AllocVertexArray(STREAM_BLENDED_POSITION, BUFFER_STATIC, 4);
+  IVertexArray* coordinates = device->AllocVertexArray(StreamTexCoordBits(0, 2), BUFFER_STATIC, 4);
+  ASSERT_NE(positions, nullptr);
+  ASSERT_NE(coordinates, nullptr);
+  ASSERT_EQ(positions->GetVertexSize(), 28u);
+  ASSERT_TRUE(positions->UpdateData(skinned, sizeof skinned));
+  ASSERT_TRUE(coordinates->UpdateData(uv, sizeof uv));
+
+  device->BindGPUProgram(vertex);
+  const float values[8] = {100.0f, 0.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f};
+  device->SetShaderConstantF(0, offsets->registerIndex, values, 2);
+  device->CommitShaderConstants(0);
+  device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  device->Clear(true, false, false);
+  device->SetStreamSource(positions, STREAM_BLENDED_POSITION);
+  device->SetStreamSource(coordinates, StreamTexCoordBits(0, 2));
+  device->RenderStreams(PRIMITIVE_QUADS, 1);
+  const Rgba seen = pixel(kSize / 2 + 8, kSize / 2 + 8);
+  EXPECT_TRUE(near(seen, {128, 51, 191, 255})) << Text(seen);
+  // Weights and slots go to their generic attributes with the position,
+  // and go off with it.
+  EXPECT_EQ(device->GetGenericArrays() & ((1u << 1) | (1u << 7)), (1u << 1) | (1u << 7));
+  device->SetStreamSource(nullptr, STREAM_BLENDED_POSITION);
+  EXPECT_EQ(device->GetGenericArrays() & ((1u << 1) | (1u << 7)), 0u);
+  device->SetStreamSource(nullptr, StreamTexCoordBits(0, 2));
+  EXPECT_EQ(device->GetGenericArrays(), 0u);
+  device->FreeVertexArray(positions);
+  device->FreeVertexArray(coordinates);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+}  // namespace
+}  // namespace orvix::test
