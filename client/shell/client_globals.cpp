@@ -6,6 +6,7 @@
 
 #include "client/data/item_db.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/scripts/dll_function.h"
 #include "client/shell/script_value_handles.h"
 #include "script/lua_manager.h"
 #include "zephrin/formula_manager.h"
@@ -79,6 +80,8 @@ ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks) {
   instance("dialog slots");
   LuaManager::getInstance();
   instance("script manager");
+  // A development build's "dllFunction" (nothing in other builds).
+  client::scripts::registerDllFunction();
   g.scriptValues = std::make_unique<ScriptValueHandles>();
   owned("script value handles", [] { globals->scriptValues.reset(); });
   g.heartbeat = std::make_unique<heartbeat::WebHeartbeat>();

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "client/config/user_config.h"
+#include "client/scripts/load_const_values.h"
+#include "client/scripts/load_scripts.h"
 #include "client/shell/client_display.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
@@ -31,6 +34,23 @@ void registerClasses() {
   if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
 }
 
+// The user configuration's pages apply their settings to the main view;
+// the script values append the battle music to it.
+void connectUserConfigAndScriptValues(client::view::MyView& view) {
+  client::config::UserConfigHooks config;
+  config.setFrameSleep = [](int milliseconds) {
+    client::view::GetMainView()->setFrameSleep(static_cast<uint32_t>(milliseconds));
+  };
+  config.setCameraPathsEnabled = [](bool on) { client::view::GetMainView()->setCameraPathsOn(on); };
+  client::config::UserConfig::instance().setHooks(config);
+  client::scripts::ScriptValueHooks values;
+  values.addBattleMusicFile = [](const char* file) {
+    client::view::GetMainView()->addBattleMusicFile(file);
+  };
+  client::scripts::setScriptValueHooks(values);
+  view.services().saveUserConfig = [] { client::config::UserConfig::instance().saveConfigXML(); };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +66,7 @@ int main(int argc, char** argv) {
     client::view::MyView& view = *client::view::GetMainView();
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);
+    connectUserConfigAndScriptValues(view);
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
@@ -64,6 +85,17 @@ int main(int argc, char** argv) {
     displayHooks.hudNode = [&view] { return view.getHudGUI(); };
     displayHooks.startLogin = [&view] { view.StartLogin(); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
+    // The interface's initialisation joins once the GUI HUD's node class
+    // exists; until then the scripts load without it.
+    const client::shell::ClientStartup* started = nullptr;
+    displayHooks.loadScripts = [&view, &started] {
+      client::config::UserConfig::instance().setEmbedded(started->settings().embed);
+      client::scripts::LoadScriptsHooks hooks;
+      hooks.setCameraLookAt =
+          [&view](const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
+                  const orvix::math::Vector3f& up) { view.setCameraLookAt(eye, target, up); };
+      return client::scripts::loadScripts(view, hooks);
+    };
     client::shell::ClientDisplay display(view, std::move(displayHooks));
     display.fill(steps, globals.watchdog);
     view.services().fitEmbeddedWindow = [&display] { return display.FitEmbeddedWindow(); };
@@ -74,6 +106,7 @@ int main(int argc, char** argv) {
     client::shell::ClientStartup startup(globals.link, globals.watchdog, steps,
                                          client::shell::LauncherClosedBeforeReady,
                                          globals.connection.get());
+    started = &startup;
     const int code = startup.AppStart(std::vector<std::string>(argv + 1, argv + argc));
     client::shell::DestroyClientGlobals();
     return code;

@@ -107,6 +107,7 @@ TEST_F(MainViewTest, OnTheEnginesServicesAFrameDeliversTheClientEvents) {
   services.sleepMs = [](uint32_t) {};
   view->setServices(services);
   cvgame::handlers::RegisterMessageHandlers();
+  cvgame::handlers::RegisterClientEvents();
   RegisterViewHandlers(*view);
   view->setStarted();
 

@@ -81,6 +81,7 @@ TEST_F(MainViewTest, AClosedWindowOnTheLoginScreenEndsTheProcessAtTheEndOfTheFra
   view->onClose();
   EXPECT_EQ(recorder.steps, (std::vector<std::string>{"save config"}));
   view->OnIdle();
+  ASSERT_FALSE(recorder.steps.empty());
   EXPECT_EQ(recorder.steps.back(), "end process 3");
   EXPECT_EQ(recorder.count("end process 3"), 1u);
 }

@@ -68,6 +68,7 @@ TEST_F(MainViewTest, EnterSelectAndEnterGameSwitchScreens) {
 
 TEST_F(MainViewTest, TheClientEventsGoBackToLoginOrQuitUnderAutomaticLogin) {
   view->onStartLoginEvent();
+  ASSERT_FALSE(recorder.steps.empty());
   EXPECT_EQ(recorder.steps.back(), "net mode 1");
   recorder.clear();
   connection.bAutoLogin = 1;
@@ -85,6 +86,7 @@ TEST_F(MainViewTest, TheClientEventsGoBackToLoginOrQuitUnderAutomaticLogin) {
   EXPECT_EQ(std::vector<std::string>(recorder.steps.begin(), recorder.steps.begin() + 6),
             (std::vector<std::string>{"net disconnect", "login back from select", "select created",
                                       "select hide role rows", "select end", "select destroyed"}));
+  ASSERT_FALSE(recorder.steps.empty());
   EXPECT_EQ(recorder.steps.back(), "net mode 1");
 }
 
@@ -228,6 +230,7 @@ TEST_F(MainViewTest, TheViewsRowsReachItThroughTheDispatcher) {
   EXPECT_EQ(cvgame::handlers::findRow(0)->target, cvgame::handlers::Target::MyView);
   EXPECT_EQ(cvgame::handlers::findRow(1046)->target, cvgame::handlers::Target::MyView);
   cvgame::handlers::RegisterMessageHandlers();
+  cvgame::handlers::RegisterClientEvents();
   cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
   RegisterViewHandlers(*view);
 
@@ -248,6 +251,7 @@ TEST_F(MainViewTest, TheViewsRowsReachItThroughTheDispatcher) {
   auto& events = zephrin::ServerEventMgr::getInstance();
   events.postEvent(zephrin::CLIENTEVENT_STARTLOGIN, 0, 0);
   events.DispachEvent();
+  ASSERT_FALSE(recorder.steps.empty());
   EXPECT_EQ(recorder.steps.back(), "net mode 1");
   recorder.clear();
   SetGameStage(GAMESTAGE_SELECT);

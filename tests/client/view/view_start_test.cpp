@@ -61,6 +61,7 @@ TEST_F(MainViewTest, AudioAndMusicFailuresAreLoggedAndStartUpGoesOn) {
   EXPECT_TRUE(log.contains("<Info>"));
   EXPECT_TRUE(log.contains("init audio failed.\r\n"));
   EXPECT_TRUE(log.contains("init background music failed.\r\n"));
+  ASSERT_FALSE(recorder.steps.empty());
   EXPECT_EQ(recorder.steps.back(), "net init");
 
   // Without the audio and music services at all: the same failure path.

@@ -72,13 +72,12 @@ class CharacterProgramScreen : public CharacterScreen {
       return ::testing::AssertionFailure() << "no batches";
     for (auto& [slot, batch] : renderer->batches()) {
       if (batch->usesSkinnedStream() != programPath)
-        return ::testing::AssertionFailure() << "slot " << slot << " skinned stream "
-                                             << batch->usesSkinnedStream();
+        return ::testing::AssertionFailure()
+               << "slot " << slot << " skinned stream " << batch->usesSkinnedStream();
       Technique2* technique = batch->getMaterial()->getChosenTechnique();
       Pass2* first = technique != nullptr ? technique->getPass(0) : nullptr;
       if (first == nullptr) return ::testing::AssertionFailure() << "slot " << slot << " no pass";
-      auto* program =
-          dynamic_cast<orvix::glrender::OGL_GPUProgram2*>(first->_vertexProgram.get());
+      auto* program = dynamic_cast<orvix::glrender::OGL_GPUProgram2*>(first->_vertexProgram.get());
       if (!programPath) {
         if (first->_vertexProgram)
           return ::testing::AssertionFailure() << "slot " << slot << " has a program";
