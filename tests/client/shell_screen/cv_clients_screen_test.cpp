@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,8 +206,18 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   for (size_t i = 0; i < pixels.size(); ++i)
     ASSERT_EQ(icon[2 + i] & 0xFFFFFFFFu, pixels[i]) << "pixel " << i;
 
-  // No quit path on this view yet: the test ends the client.
-  launcher.terminate(kEndWithinMs);
+  // The loading window closes after ready: the next frame pass quits,
+  // saves the user configuration, logs the quit, and the process ends with
+  // exit code 3.
+  launcher.launcherLeaves();
+  EXPECT_EQ(launcher.finish(kEndWithinMs), 3) << launcher.errorOutput();
+  EXPECT_TRUE(std::filesystem::exists(local.root() + "/config/config.xml"));
+  std::string log;
+  for (const auto& file : std::filesystem::directory_iterator(local.root() + "/system/log")) {
+    std::ifstream in(file.path(), std::ios::binary);
+    log.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(log.find("client quit...........\r\n"), std::string::npos);
 }
 
 TEST(CvClientsOnScreen, NotEmbeddedItHasATopLevelWindowOfItsOwn) {
