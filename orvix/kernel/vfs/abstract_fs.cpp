@@ -350,8 +350,11 @@ bool q5AbstractFS::DeleteNode(VfsNode* node) {
   if (node->isDots() || node->parent == nullptr) return false;
   if (node->link != nullptr) {  // an alias
     // The directories it hides go with it: one that another alias shows or
-    // that holds a mount keeps it.
-    if (IsCurrentOrAncestor(node) || InSearch(node) || HiddenTreeInUse(node)) return false;
+    // that holds a mount keeps it. An alias that another alias leads to is
+    // that alias's target and stays too.
+    if (node->linkCount > 0 || IsCurrentOrAncestor(node) || InSearch(node) ||
+        HiddenTreeInUse(node))
+      return false;
     node->link->linkCount--;
     mounts_.erase(MountKey(node));
     DestroyNode(node->parent, node);

@@ -266,6 +266,21 @@ TEST(AliasMount, AnAliasOverADirectoryAnotherAliasShowsStays) {
   EXPECT_TRUE(fs.Delete("/a"));  // nothing shows what it hides any more
 }
 
+// An alias that another alias leads to is that alias's target: deleting it
+// would leave the other alias pointing at a freed node.
+TEST(AliasMount, AnAliasThatAnotherAliasLeadsToStays) {
+  q5AbstractFS fs;
+  ASSERT_TRUE(fs.ForceCreateDir("/data/maps/sub"));
+  ASSERT_TRUE(fs.CreateDirectory("/game"));
+  ASSERT_TRUE(fs.MountVFS("/game", VFS_TYPE_ALIAS, "/data/maps"));
+  ASSERT_TRUE(fs.MountVFS("/data/maps", VFS_TYPE_ALIAS, "/"));
+  EXPECT_FALSE(fs.Delete("/data/maps"));
+  EXPECT_EQ(fs.DeleteTree("/data/maps"), 0u);
+  EXPECT_TRUE(fs.IsDirectory("/game/data"));  // through both aliases to the root
+  EXPECT_TRUE(fs.UnmountVFS("/game"));
+  EXPECT_TRUE(fs.Delete("/data/maps"));  // nothing leads to it any more
+}
+
 TEST(AliasMount, ForwardsToADirectoryOfTheTree) {
   q5AbstractFS fs;
   ASSERT_TRUE(fs.ForceCreateDir("/a/sub"));
