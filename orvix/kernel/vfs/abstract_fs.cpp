@@ -352,8 +352,7 @@ bool q5AbstractFS::DeleteNode(VfsNode* node) {
     // The directories it hides go with it: one that another alias shows or
     // that holds a mount keeps it. An alias that another alias leads to is
     // that alias's target and stays too.
-    if (node->linkCount > 0 || IsCurrentOrAncestor(node) || InSearch(node) ||
-        HiddenTreeInUse(node))
+    if (node->linkCount > 0 || IsCurrentOrAncestor(node) || InSearch(node) || HiddenTreeInUse(node))
       return false;
     node->link->linkCount--;
     mounts_.erase(MountKey(node));
