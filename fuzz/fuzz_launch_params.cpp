@@ -14,6 +14,7 @@
 
 #include "client/heartbeat/heartbeat_settings.h"
 #include "client/shell/launch_params.h"
+#include "orvix/kernel/ext_packs.h"
 #include "quiet_log.h"
 
 namespace {
@@ -71,8 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.values() != params.values()) std::abort();
   checkHeartbeatValues(params);
   LaunchSettings settings;
+  // Each input starts without the packs an earlier one registered.
+  orvix::kernel::ClearExtPacksForTesting();
   ApplyLaunchParams(params, settings);
   if (params.Get("pwd") != nullptr) std::abort();
+  // Every pack the text names is registered, in lower case.
+  for (const auto& [name, value] : settings.extensionPacks) {
+    if (name.empty()) continue;
+    if (q5Kernel_AddExtPack(name.c_str(), "1")) std::abort();
+  }
   if (settings.autoLogin && (again.Get("account") == nullptr || again.Get("pwd") == nullptr))
     std::abort();
   return 0;

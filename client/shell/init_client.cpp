@@ -2,13 +2,17 @@
 #include "client/shell/init_client.h"
 
 #include "client/shell/client_startup.h"
+#include "orvix/engine/config.h"
+#include "orvix/glrender/render_display.h"
 #include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/core_config.h"
+#include "orvix/kernel/ext_packs.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_config.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/res_loader.h"
 #include "orvix/netio/download_hooks.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -29,6 +33,18 @@ void report(ClientStartup& startup, const char* text, uint32_t command, uint32_t
     startup.link().ReportProgress(value);
   else
     startup.link().SendCommand(command, value);
+}
+
+bool groupProgress(uint32_t stage, uint32_t done, uint32_t total, void* user) {
+  return static_cast<ClientStartup*>(user)->OnResourceGroupProgress(static_cast<int>(stage), done,
+                                                                    total);
+}
+
+void checkResourceGroups(ClientStartup& startup) {
+  q5Kernel_CheckResourceGroup("initial", &groupProgress, &startup, false);
+  // The background check reports nothing: the link's senders belong to the
+  // main thread.
+  startup.setLoginGroupTask(q5Kernel_CheckResourceGroup("login", nullptr, nullptr, true));
 }
 
 }  // namespace
@@ -60,6 +76,12 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
 
   if (hooks.registerClasses) hooks.registerClasses();
   orvix::netio::InstallRemoteStoreDownloads();
+  // Direct3D 9 only when the configuration asks for it; resources load in
+  // the background.
+  int32_t direct3D9 = 0;
+  orvix::glrender::useDirect3D9 =
+      config.tryGetIntegerVar("useDirect3D9", &direct3D9) && direct3D9 != 0;
+  orvix::kernel::ResLoader::instance().setAsyncLoad(true);
 
   report(startup, "Mounting vfs.", 7, 0);
   for (const ClientMount& mount : kClientMounts) {
@@ -69,10 +91,20 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
       orvix::kernel::LogInfo("[InitClient] %s is not mounted.\r\n", mount.point);
   }
   report(startup, "Checking resource files...", kProgressCommand, 0);
-  if (hooks.checkResourceGroups) hooks.checkResourceGroups(startup);
+  if (hooks.checkResourceGroups)
+    hooks.checkResourceGroups(startup);
+  else
+    checkResourceGroups(startup);
   orvix::kernel::KernelConfig().mountVFSEx();
   report(startup, "Mount vfs ok.", kProgressCommand, 1);
-  if (hooks.readEngineConfig) hooks.readEngineConfig();
+  if (hooks.readEngineConfig)
+    hooks.readEngineConfig();
+  else
+    orvix::engine::Config::instance().initialize();
+  if (!q5Kernel_IsExtPackEnabled("hdtex") && hooks.limitCharacterTextures) {
+    static constexpr int32_t kSizes[6] = {512, 512, 512, 512, 256, 256};
+    hooks.limitCharacterTextures(kSizes);
+  }
 }
 
 }  // namespace client::shell

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "orvix/kernel/ext_packs.h"
+
 namespace client::shell {
 
 namespace {
@@ -91,6 +93,8 @@ void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
       packs.emplace(key, trimSpaces(value));  // a name already there is skipped
     }
     settings.extensionPacks.assign(packs.begin(), packs.end());
+    for (const auto& [name, value] : settings.extensionPacks)
+      q5Kernel_AddExtPack(name.c_str(), value.c_str());
   }
   if (const std::string* v = params.Get("local_dir")) settings.localFolder = *v;
   if (const std::string* v = params.Get("download_urls")) settings.downloadUrls = *v;

@@ -158,6 +158,20 @@ bool q5Kernel_IsFileReady(const char* path) {
   return files != nullptr && path != nullptr && files->isFileReady(path);
 }
 
+uint32_t q5Kernel_CheckResourceGroup(const char* group, ResourceGroupProgress progress, void* user,
+                                     bool background) {
+  orvix::kernel::q5KernelServer* server = q5Kernel_GetKernelServer();
+  q5FileSystem* files = server ? server->GetRootFileSystem() : nullptr;
+  if (files == nullptr || group == nullptr) return 0;
+  return files->LoadFilePack(group, progress, user, background);
+}
+
+bool q5Kernel_IsResourceGroupChecked(uint32_t task) {
+  orvix::kernel::q5KernelServer* server = q5Kernel_GetKernelServer();
+  q5FileSystem* files = server ? server->GetRootFileSystem() : nullptr;
+  return files == nullptr || files->IsLoadFilePackComplete(task);
+}
+
 FileStream* q5Kernel_OpenStream(const char* path, uint32_t mode, bool asynchronous,
                                 int32_t priority) {
   q5VFS* files = root();

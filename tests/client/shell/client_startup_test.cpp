@@ -15,8 +15,11 @@
 #include "client/shell/init_client.h"
 #include "launcher/link/link_block.h"
 #include "launcher/link/link_record.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/ext_packs.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_start.h"
+#include "orvix/kernel/res_loader.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
 #include "support/temp_dir.h"
@@ -275,10 +278,19 @@ TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
     startup.OnResourceGroupProgress(1, 0, 0);
   };
   initHooks.readEngineConfig = [&] { hooks.push_back("engine"); };
+  initHooks.limitCharacterTextures = [&](const int32_t sizes[6]) {
+    std::string line = "limits";
+    for (int i = 0; i < 6; ++i) line += " " + std::to_string(sizes[i]);
+    hooks.push_back(line);
+  };
   steps.initClient = [&](ClientStartup& startup) { InitClient(startup, initHooks); };
   ClientStartup startup(harness.link, harness.watchdog, steps);
   EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
   harness.watchdog.stop();
+  // OpenGL unless the configuration asks for Direct3D 9; resources load in
+  // the background from here on.
+  EXPECT_EQ(orvix::glrender::useDirect3D9, 0);
+  EXPECT_TRUE(orvix::kernel::ResLoader::instance().isAsyncLoad());
 
   const std::vector<std::string> records = harness.records();
   const std::vector<std::string> expected = {"text Mounting vfs.",
@@ -298,7 +310,8 @@ TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
                                              "text Init before open display."};
   ASSERT_GE(records.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(records.begin(), records.begin() + expected.size()), expected);
-  const std::vector<std::string> hookOrder = {"classes", "groups", "engine"};
+  const std::vector<std::string> hookOrder = {"classes", "groups", "engine",
+                                              "limits 512 512 512 512 256 256"};
   EXPECT_EQ(hooks, hookOrder);
 
   // "/game" is the local folder; every mount point exists (the aliases
@@ -328,6 +341,34 @@ TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {
   EXPECT_EQ(count("Orvix kernel initialized."), 1u);
   EXPECT_EQ(count("[InitClient] /data is not mounted."), 1u);
   EXPECT_EQ(text.find('\0'), std::string::npos);
+}
+
+// With the extension pack "hdtex" the character textures keep the sizes
+// their layout gives; the resource groups and engine.xml go to the kernel
+// and the engine (no remote store here: no background task).
+TEST(ClientStartupKernel, TheHdtexPackKeepsTheCharacterTextureSizes) {
+  orvix::kernel::ClearExtPacksForTesting();
+  orvix::test::TempDir local;
+  StartupHarness harness({"extpack=Low@0+HDTEX@1;", local.root() + "/", ""});
+  RecordedSteps recorded;
+  StartupSteps steps = recorded.steps();
+  bool limited = false;
+  uint32_t loginTask = 99;
+  InitClientHooks initHooks;
+  initHooks.limitCharacterTextures = [&](const int32_t*) { limited = true; };
+  steps.initClient = [&](ClientStartup& startup) {
+    InitClient(startup, initHooks);
+    loginTask = startup.loginGroupTask();
+  };
+  ClientStartup startup(harness.link, harness.watchdog, steps);
+  EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
+  harness.watchdog.stop();
+  EXPECT_TRUE(q5Kernel_IsExtPackEnabled("hdtex"));
+  EXPECT_FALSE(q5Kernel_IsExtPackEnabled("low"));
+  EXPECT_FALSE(limited);
+  EXPECT_EQ(loginTask, 0u);
+  _ShutdownKernelSystem();
+  orvix::kernel::ClearExtPacksForTesting();
 }
 
 TEST(ClientStartupEndings, BadBlocksAndFoldersEndWithOne) {

@@ -60,6 +60,19 @@ uint32_t q5Kernel_WriteFile(orvix::kernel::q5File* file, const void* buffer, uin
 // on their way; every other file system answers whether the file exists).
 bool q5Kernel_IsFileReady(const char* path);
 
+// Checks every file of a resource group of the remote store (a pack of
+// "/data/config/filepack.xml") and fetches what is missing, reporting
+// (stage, done, total, user) to progress: 1 the download configuration,
+// 2 files checked, 0 files fetched singly, 3 the pack downloaded, 4 its
+// entries unpacked. background false: here, and 0 is returned; true: on a
+// thread of its own, and its task id (above 0) is returned. 0 also when
+// "/data" is no remote store or the group is unknown.
+using ResourceGroupProgress = bool (*)(uint32_t stage, uint32_t done, uint32_t total, void* user);
+uint32_t q5Kernel_CheckResourceGroup(const char* group, ResourceGroupProgress progress, void* user,
+                                     bool background);
+// True once the task has ended (at once for ids never given out).
+bool q5Kernel_IsResourceGroupChecked(uint32_t task);
+
 // Opens a file as a stream with the same mode bits; with asynchronous set
 // the load may run on the thread pool. Null (and an Error line) on failure.
 // The stream goes back to q5Kernel_CloseStream.

@@ -72,6 +72,10 @@ class ClientStartup {
   bool OnResourceGroupProgress(int stage, uint32_t done, uint32_t total);
 
   bool started() const { return started_; }
+  // The background check of the resource group "login" (0: none); the
+  // login screen waits for it.
+  uint32_t loginGroupTask() const { return loginGroupTask_; }
+  void setLoginGroupTask(uint32_t task) { loginGroupTask_ = task; }
   const LaunchSettings& settings() const { return settings_; }
   const LaunchParams& params() const { return params_; }
   const std::string& localFolder() const { return localFolder_; }
@@ -87,6 +91,7 @@ class ClientStartup {
   LaunchSettings settings_;
   std::string localFolder_;
   bool started_ = false;
+  uint32_t loginGroupTask_ = 0;
 };
 
 // A message box without owner: the caption and text on standard error, and

@@ -1,9 +1,10 @@
 #pragma once
 // InitClient: the configuration values the client forces, the kernel (whose
 // run log lands below the local folder), the remote store's downloads, the
-// mounts of the virtual file system with their reports to the launcher,
-// the resource groups and vfsex.xml. The parts whose subsystems are not
-// built yet come through hooks; an empty hook is skipped.
+// render and loading switches, the mounts of the virtual file system with
+// their reports to the launcher, the resource groups, vfsex.xml and
+// engine.xml.
+#include <cstdint>
 #include <functional>
 
 namespace client::shell {
@@ -11,13 +12,18 @@ namespace client::shell {
 class ClientStartup;
 
 struct InitClientHooks {
-  // The image, render, font and network classes.
+  // The image, render, font and network classes (empty: skipped).
   std::function<void()> registerClasses;
-  // The check of the group "initial" with the start-up's progress
-  // callback, and the background check of "login".
+  // Empty: the remote store checks the group "initial" here, reporting
+  // through the start-up's progress callback, and starts the check of
+  // "login" in the background (its task kept by the start-up).
   std::function<void(ClientStartup&)> checkResourceGroups;
-  // engine.xml and the texture size limits.
+  // Empty: the engine configuration reads engine.xml.
   std::function<void()> readEngineConfig;
+  // The character textures' layout sizes 512, 512, 512, 512, 256, 256,
+  // asked for unless the extension pack "hdtex" is enabled (empty: skipped
+  // until the characters' layout renderer takes them).
+  std::function<void(const int32_t sizes[6])> limitCharacterTextures;
 };
 
 // The virtual file system's mount points, in their order, with their kind
