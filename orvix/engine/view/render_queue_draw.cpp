@@ -53,6 +53,7 @@ Matrix44f topDownProjection() {
 void RenderQueue::draw(IRenderDevice* device) {
   if (device == nullptr) return;
   g_identityView = false;
+  forgetApplied();
   RenderCollector* owner = _owner;
   if (_useOwnView) {
     device->PushMatrix(gl::TRANSFORM_CAMERA);
@@ -133,11 +134,15 @@ void RenderQueue::setEntryTransforms(IRenderDevice* device, RenderQueueEntry& en
 
 void RenderQueue::drawEntryList(IRenderDevice* device, const std::vector<RenderQueueEntry*>& list,
                                 uint32_t key) {
+  // Each list starts after steps that may set states (hooks, doodads, the
+  // occlusion batch, decals).
+  forgetApplied();
   for (RenderQueueEntry* entry : list) drawEntry(*entry, device, key);
 }
 
 void RenderQueue::drawStateList(IRenderDevice* device, RenderBucket& bucket, uint32_t key) {
   bucket.sortByState();
+  forgetApplied();
   for (auto& [stateKey, entry] : bucket._byState) drawEntry(*entry, device, key);
 }
 
@@ -157,6 +162,7 @@ void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
       const float moved = plane[3] - (plane[0] * v[3] + plane[1] * v[7] + plane[2] * v[11]);
       device->SetClipPlane(0, plane[0], plane[1], plane[2], moved);
     }
+    forgetApplied();
     for (auto& [priority, entry] : bucket._byPriority) drawEntry(*entry, device, key);
     if (clipping) device->SetClipPlane(0, plane[0], plane[1], plane[2], plane[3]);
   }
@@ -168,6 +174,7 @@ void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
       postEffects->inScene(device);
   drawEntryList(device, bucket._unsorted, key);
   beginBlendedList();
+  forgetApplied();
   for (auto it = bucket._blended.rbegin(); it != bucket._blended.rend(); ++it)
     drawEntry(**it, device, key);
   if (mainScene) {
@@ -240,6 +247,7 @@ void RenderQueue::drawOcclusionQueries(IRenderDevice* device) {
   for (RenderQueueEntry* entry : main._unsorted) test(entry);
   device->SetColorMask(true, true, true, true, true);
   if (clipping) device->EnableClipPlane(0, true);
+  forgetApplied();
 }
 
 void RenderQueue::drawDecals(IRenderDevice* device) {
@@ -280,6 +288,7 @@ void RenderQueue::drawDecals(IRenderDevice* device) {
     device->SetPolygonOffset(0.0f);
     device->EnablePolygonOffset(false);
   }
+  forgetApplied();
 }
 
 void RenderQueue::drawEntryWithDecal(IRenderDevice* device, RenderQueueEntry& entry,
