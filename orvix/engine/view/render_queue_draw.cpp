@@ -48,6 +48,16 @@ Matrix44f topDownProjection() {
   return out;
 }
 
+// The sorted lists visit the pool's entries out of memory order, so each
+// entry's first read waits for memory: the entry a few places ahead is
+// fetched while this one draws.
+constexpr size_t kFetchAhead = 4;
+void fetchEntry(const RenderQueueEntry* entry) {
+  const char* bytes = reinterpret_cast<const char*>(entry);
+  for (size_t offset = 0; offset < sizeof(RenderQueueEntry); offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 void RenderQueue::draw(IRenderDevice* device) {
@@ -137,13 +147,20 @@ void RenderQueue::drawEntryList(IRenderDevice* device, const std::vector<RenderQ
   // Each list starts after steps that may set states (hooks, doodads, the
   // occlusion batch, decals).
   forgetApplied();
-  for (RenderQueueEntry* entry : list) drawEntry(*entry, device, key);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kFetchAhead < list.size()) fetchEntry(list[i + kFetchAhead]);
+    drawEntry(*list[i], device, key);
+  }
 }
 
 void RenderQueue::drawStateList(IRenderDevice* device, RenderBucket& bucket, uint32_t key) {
   bucket.sortByState();
   forgetApplied();
-  for (auto& [stateKey, entry] : bucket._byState) drawEntry(*entry, device, key);
+  const std::vector<RenderBucket::StateItem>& list = bucket._byState;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kFetchAhead < list.size()) fetchEntry(list[i + kFetchAhead].second);
+    drawEntry(*list[i].second, device, key);
+  }
 }
 
 void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
@@ -175,8 +192,11 @@ void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
   drawEntryList(device, bucket._unsorted, key);
   beginBlendedList();
   forgetApplied();
-  for (auto it = bucket._blended.rbegin(); it != bucket._blended.rend(); ++it)
-    drawEntry(**it, device, key);
+  const std::vector<RenderQueueEntry*>& blended = bucket._blended;
+  for (size_t i = blended.size(); i-- > 0;) {
+    if (i >= kFetchAhead) fetchEntry(blended[i - kFetchAhead]);
+    drawEntry(*blended[i], device, key);
+  }
   if (mainScene) {
     drawOcclusionQueries(device);
     if (_outlineNeeded) {
