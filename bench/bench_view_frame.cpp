@@ -3,14 +3,18 @@
 // Skin2 materials (vertex colour, two of them blended) into the main
 // camera's collector, which sorts and draws them, once synchronously on the
 // main thread and once on the render thread; against the same stream drawn
-// with plain GL calls on the same context (the state of each material once
-// per run of its batches, each batch's matrix, buffers and draw). Runs on
-// its own Xvfb when DISPLAY is unset. Prints both time ratios and the
-// thread-wait counters of the threaded frames.
+// with plain GL calls on the same context. The plain side draws what the
+// queue draws, in its order, from the same data: each quad's positions,
+// colours and indices in buffers of their own (as render data keep them),
+// the opaque batches by material, the blended ones back to front with a
+// material's state set again wherever the material changes, each batch's
+// matrix and draw. Runs on its own Xvfb when DISPLAY is unset. Prints both
+// time ratios and the thread-wait counters of the threaded frames.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -74,6 +78,8 @@ void MakeMaterial(int m) {
   materials.push_back(orvix::test::VertexColourSkin2(static_cast<uint32_t>(m + 1), (m % 2) == 1));
 }
 
+float BatchDistance(int i) { return 5.0f + static_cast<float>(i % 97); }
+
 // Each collection queues the stream: batch i has quad i % 16 and material
 // i % 4, opaque ones in the state list, blended ones in the blended list.
 class BenchView : public orvix::engine::View {
@@ -85,49 +91,81 @@ class BenchView : public orvix::engine::View {
       const bool blended = (m % 2) == 1;
       collector->queueSkin2Batch(quads[static_cast<size_t>(i % kQuads)].get(), kIdentity, kIdentity,
                                  materials[static_cast<size_t>(m)].get(), nullptr, 1,
-                                 blended ? 4 : 2, 5.0f + static_cast<float>(i % 97),
-                                 static_cast<uint32_t>(m + 1), 0, orvix::engine::TextureRef());
+                                 blended ? 4 : 2, BatchDistance(i), static_cast<uint32_t>(m + 1), 0,
+                                 orvix::engine::TextureRef());
     }
   }
 };
 
 BenchView* view = nullptr;
 
-// The same stream as plain GL: buffers of our own, the state of each
-// material once before its run of batches (the sorted order: opaque
-// materials, then blended ones), each batch's matrices, then the draw.
+// The same stream as plain GL, with buffers of our own laid out as the
+// quads' render data lay theirs out.
 using GenBuffers = void (*)(GLsizei, GLuint*);
 using BindBuffer = void (*)(GLenum, GLuint);
 using BufferData = void (*)(GLenum, GLsizeiptr, const void*, GLenum);
-GLuint plainVertices[kQuads];
-GLuint plainIndices = 0;
-BindBuffer bindBuffer = nullptr;
-
-struct PlainVertex {
-  float x, y, z;
-  uint32_t color;
+struct PlainQuad {
+  GLuint positions = 0;
+  GLuint colours = 0;
+  GLuint indices = 0;
 };
+PlainQuad plainQuads[kQuads];
+BindBuffer bindBuffer = nullptr;
+// The batches in the queue's drawing order.
+std::vector<int> plainOrder;
 
 void MakePlainBuffers() {
   auto* caps = orvix::glrender::GetGLCapabilities();
   auto gen = caps->entry<GenBuffers>("glGenBuffersARB");
   auto data = caps->entry<BufferData>("glBufferDataARB");
   bindBuffer = caps->entry<BindBuffer>("glBindBufferARB");
-  gen(kQuads, plainVertices);
+  for (PlainQuad& quad : plainQuads) {
+    gen(1, &quad.positions);
+    gen(1, &quad.colours);
+    gen(1, &quad.indices);
+  }
   for (int i = 0; i < kQuads; ++i) {
     Vector3f corners[4];
     uint32_t abgr = 0;
     QuadCorners(i, corners, abgr);
-    PlainVertex vertices[4];
-    for (int v = 0; v < 4; ++v) vertices[v] = {corners[v].x, corners[v].y, corners[v].z, abgr};
-    bindBuffer(GL_ARRAY_BUFFER_ARB, plainVertices[i]);
-    data(GL_ARRAY_BUFFER_ARB, sizeof vertices, vertices, GL_STATIC_DRAW_ARB);
+    const uint32_t colours[4] = {abgr, abgr, abgr, abgr};
+    bindBuffer(GL_ARRAY_BUFFER_ARB, plainQuads[i].positions);
+    data(GL_ARRAY_BUFFER_ARB, sizeof corners, corners, GL_STATIC_DRAW_ARB);
+    bindBuffer(GL_ARRAY_BUFFER_ARB, plainQuads[i].colours);
+    data(GL_ARRAY_BUFFER_ARB, sizeof colours, colours, GL_STATIC_DRAW_ARB);
+    bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, plainQuads[i].indices);
+    data(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof kIndices, kIndices, GL_STATIC_DRAW_ARB);
   }
-  gen(1, &plainIndices);
-  bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, plainIndices);
-  data(GL_ELEMENT_ARRAY_BUFFER_ARB, sizeof kIndices, kIndices, GL_STATIC_DRAW_ARB);
   bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
   bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+  // Opaque batches by material (the state list's order); blended ones
+  // sorted by distance as the queue sorts them (the same keys in the same
+  // order give the same order) and drawn from the far end.
+  for (int m : {0, 2})
+    for (int i = m; i < kBatches; i += kMaterials) plainOrder.push_back(i);
+  std::vector<int> blended;
+  for (int i = 0; i < kBatches; ++i)
+    if ((i % kMaterials) % 2 == 1) blended.push_back(i);
+  std::sort(blended.begin(), blended.end(),
+            [](int a, int b) { return BatchDistance(a) < BatchDistance(b); });
+  plainOrder.insert(plainOrder.end(), blended.rbegin(), blended.rend());
+}
+
+void PlainMaterial(int m) {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_FOG);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (m % 2) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  glMatrixMode(GL_MODELVIEW);
 }
 
 void PlainFrame() {
@@ -137,32 +175,22 @@ void PlainFrame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, plainIndices);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  static const int kOrder[kMaterials] = {0, 2, 1, 3};
-  for (int m : kOrder) {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_FOG);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (m % 2) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-      glDisable(GL_BLEND);
+  int material = -1;
+  for (int i : plainOrder) {
+    if (i % kMaterials != material) {
+      material = i % kMaterials;
+      PlainMaterial(material);
     }
-    glMatrixMode(GL_MODELVIEW);
-    for (int i = m; i < kBatches; i += kMaterials) {
-      glLoadMatrixf(kIdentity.data());
-      bindBuffer(GL_ARRAY_BUFFER_ARB, plainVertices[i % kQuads]);
-      glVertexPointer(3, GL_FLOAT, sizeof(PlainVertex), nullptr);
-      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(PlainVertex), reinterpret_cast<void*>(12));
-      glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    }
+    const PlainQuad& quad = plainQuads[i % kQuads];
+    glLoadMatrixf(kIdentity.data());
+    bindBuffer(GL_ARRAY_BUFFER_ARB, quad.positions);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    bindBuffer(GL_ARRAY_BUFFER_ARB, quad.colours);
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, nullptr);
+    bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, quad.indices);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
   }
   bindBuffer(GL_ARRAY_BUFFER_ARB, 0);
   bindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);

@@ -6,6 +6,7 @@
 #include "orvix/engine/material/draw_context.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/render_config.h"
+#include "orvix/glrender/texture.h"
 #include "orvix/math/vector3f.h"
 
 namespace orvix::engine {
@@ -75,6 +76,20 @@ bool Pass2::apply(const DrawContext* context) {
   }
   device->SetStateChanged(true);
   return true;
+}
+
+bool Pass2::appliesAlikeForEveryBatch() const {
+  if (_vertexProgram || _pixelProgram || _bSetLightDirToTFactor || _bEnableConstColor) return false;
+  const int32_t stages = std::max(0, std::min<int32_t>(_nStageCount, kStages));
+  for (int32_t i = 0; i < stages; ++i)
+    if (_textureDefs[i]._nTransformFlag != 0) return false;
+  return true;
+}
+
+void Pass2::stageTextureSerials(uint32_t (&serials)[kStages]) const {
+  std::lock_guard<std::mutex> lock(drawLock_);
+  for (uint32_t i = 0; i < kStages; ++i)
+    serials[i] = _stageTextures[i] ? _stageTextures[i]->GetSerial() : 0;
 }
 
 void Pass2::applyStage(uint32_t i) {

@@ -48,11 +48,22 @@ Matrix44f topDownProjection() {
   return out;
 }
 
+// The sorted lists visit the pool's entries out of memory order, so each
+// entry's first read waits for memory: the entry a few places ahead is
+// fetched while this one draws.
+constexpr size_t kFetchAhead = 4;
+void fetchEntry(const RenderQueueEntry* entry) {
+  const char* bytes = reinterpret_cast<const char*>(entry);
+  for (size_t offset = 0; offset < sizeof(RenderQueueEntry); offset += 64)
+    __builtin_prefetch(bytes + offset);
+}
+
 }  // namespace
 
 void RenderQueue::draw(IRenderDevice* device) {
   if (device == nullptr) return;
   g_identityView = false;
+  forgetApplied();
   RenderCollector* owner = _owner;
   if (_useOwnView) {
     device->PushMatrix(gl::TRANSFORM_CAMERA);
@@ -133,12 +144,23 @@ void RenderQueue::setEntryTransforms(IRenderDevice* device, RenderQueueEntry& en
 
 void RenderQueue::drawEntryList(IRenderDevice* device, const std::vector<RenderQueueEntry*>& list,
                                 uint32_t key) {
-  for (RenderQueueEntry* entry : list) drawEntry(*entry, device, key);
+  // Each list starts after steps that may set states (hooks, doodads, the
+  // occlusion batch, decals).
+  forgetApplied();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kFetchAhead < list.size()) fetchEntry(list[i + kFetchAhead]);
+    drawEntry(*list[i], device, key);
+  }
 }
 
 void RenderQueue::drawStateList(IRenderDevice* device, RenderBucket& bucket, uint32_t key) {
   bucket.sortByState();
-  for (auto& [stateKey, entry] : bucket._byState) drawEntry(*entry, device, key);
+  forgetApplied();
+  const std::vector<RenderBucket::StateItem>& list = bucket._byState;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kFetchAhead < list.size()) fetchEntry(list[i + kFetchAhead].second);
+    drawEntry(*list[i].second, device, key);
+  }
 }
 
 void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
@@ -157,6 +179,7 @@ void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
       const float moved = plane[3] - (plane[0] * v[3] + plane[1] * v[7] + plane[2] * v[11]);
       device->SetClipPlane(0, plane[0], plane[1], plane[2], moved);
     }
+    forgetApplied();
     for (auto& [priority, entry] : bucket._byPriority) drawEntry(*entry, device, key);
     if (clipping) device->SetClipPlane(0, plane[0], plane[1], plane[2], plane[3]);
   }
@@ -168,8 +191,12 @@ void RenderQueue::drawBucket(IRenderDevice* device, int index, uint32_t key) {
       postEffects->inScene(device);
   drawEntryList(device, bucket._unsorted, key);
   beginBlendedList();
-  for (auto it = bucket._blended.rbegin(); it != bucket._blended.rend(); ++it)
-    drawEntry(**it, device, key);
+  forgetApplied();
+  const std::vector<RenderQueueEntry*>& blended = bucket._blended;
+  for (size_t i = blended.size(); i-- > 0;) {
+    if (i >= kFetchAhead) fetchEntry(blended[i - kFetchAhead]);
+    drawEntry(*blended[i], device, key);
+  }
   if (mainScene) {
     drawOcclusionQueries(device);
     if (_outlineNeeded) {
@@ -240,6 +267,7 @@ void RenderQueue::drawOcclusionQueries(IRenderDevice* device) {
   for (RenderQueueEntry* entry : main._unsorted) test(entry);
   device->SetColorMask(true, true, true, true, true);
   if (clipping) device->EnableClipPlane(0, true);
+  forgetApplied();
 }
 
 void RenderQueue::drawDecals(IRenderDevice* device) {
@@ -280,6 +308,7 @@ void RenderQueue::drawDecals(IRenderDevice* device) {
     device->SetPolygonOffset(0.0f);
     device->EnablePolygonOffset(false);
   }
+  forgetApplied();
 }
 
 void RenderQueue::drawEntryWithDecal(IRenderDevice* device, RenderQueueEntry& entry,

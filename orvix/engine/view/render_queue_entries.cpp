@@ -1,7 +1,10 @@
 // Drawing one queued entry: its transforms, and the three kinds of entries
 // (self-drawn render data, old-style shader, Skin2 material) with the depth
 // pre-pass of blended batches, the refraction copies and the outline pass.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <typeinfo>
 
 #include "orvix/engine/node.h"
 #include "orvix/engine/pass_camera.h"
@@ -112,6 +115,7 @@ void drawRenderDatas(IRenderDevice* device, RenderDatas* renderDatas) {
 void RenderQueue::beginBlendedList() { g_waterCopiedThisFrame = false; }
 
 void RenderQueue::drawShaderEntry(RenderQueueEntry& entry, IRenderDevice* device, uint32_t key) {
+  forgetApplied();
   RenderDatas* renderDatas = entry.renderDatas;
   if (renderDatas == nullptr) return;
   if (renderDatas->_selfDrawn) {
@@ -164,8 +168,10 @@ bool RenderQueue::drawSkin2Entry(RenderQueueEntry& entry, IRenderDevice* device,
       drawPasses(entry, device, shadow, key | kKeyShadow);
     }
     device->SetColorMask(true, true, true, true, true);
+    forgetApplied();
   }
   if ((entry.flags & RenderQueueEntry::kFlagRefraction) != 0) {
+    forgetApplied();
     PostEffectSteps* postEffects =
         _owner != nullptr ? GetPostEffects(_owner->_mainCamera) : nullptr;
     if (postEffects != nullptr) {
@@ -178,15 +184,19 @@ bool RenderQueue::drawSkin2Entry(RenderQueueEntry& entry, IRenderDevice* device,
       }
     }
     drawPasses(entry, device, material, key);
+    forgetApplied();
     return true;
   }
   if ((key & kKeyOutline) != 0 && (entry.flags & RenderQueueEntry::kFlagCartoon) != 0 &&
       outline != nullptr) {
+    // The outline's alpha follows each batch's node.
+    forgetApplied();
     if (entry.sourceNode) outline->_Material.diffuse[3] = entry.sourceNode->getEffectiveColor().w;
     // The outline list follows the occlusion batch, which leaves the boxes'
     // transforms on the device: the entry's own are set as for any pass.
     if (!outline->_vertexProgram) setEntryTransforms(device, entry);
     drawWithPass(entry, device, outline);
+    forgetApplied();
     return true;
   }
   return drawPasses(entry, device, material, key);
@@ -211,21 +221,51 @@ void RenderQueue::drawPass(RenderQueueEntry& entry, IRenderDevice* device, Pass2
     drawWithPass(entry, device, pass);
     return;
   }
-  RenderCallbackScope scope(device, &entry, pass, this);
-  if (pass->_bEnableLight && _owner != nullptr)
-    _owner->setLightsForEntry(device, entry, true, !pass->_vertexProgram);
-  drawWithPass(entry, device, pass);
+  // Callbacks change the pass or the device around the draw (and restore
+  // them after): the pass is applied whole for such a batch and the next.
+  const bool callbacks = !entry.callbacks.empty();
+  if (callbacks) forgetApplied();
+  {
+    RenderCallbackScope scope(device, &entry, pass, this);
+    if (pass->_bEnableLight && _owner != nullptr)
+      _owner->setLightsForEntry(device, entry, true, !pass->_vertexProgram);
+    drawWithPass(entry, device, pass);
+  }
+  if (callbacks) forgetApplied();
+}
+
+bool RenderQueue::stillApplied(Pass2* pass) const {
+  if (pass == nullptr || pass != appliedPass_) return false;
+  uint32_t serials[Pass2::kStages];
+  pass->stageTextureSerials(serials);
+  return std::equal(std::begin(serials), std::end(serials), std::begin(appliedTextures_));
+}
+
+void RenderQueue::rememberApplied(Pass2* pass) {
+  if (pass == nullptr || !pass->appliesAlikeForEveryBatch()) {
+    forgetApplied();
+    return;
+  }
+  appliedPass_ = pass;
+  pass->stageTextureSerials(appliedTextures_);
 }
 
 void RenderQueue::drawWithPass(RenderQueueEntry& entry, IRenderDevice* device, Pass2* pass) {
   if (pass == nullptr || entry.renderDatas == nullptr) return;
-  const EntryDrawContext context(entry, _owner);
-  pass->apply(&context);
+  // A run of batches with one pass (the state-sorted lists) sets its states
+  // once: on OpenGL each repeated state is a call, and a changed-looking
+  // state makes the next draw check the whole pipeline again.
+  if (!stillApplied(pass)) {
+    const EntryDrawContext context(entry, _owner);
+    rememberApplied(pass->apply(&context) ? pass : nullptr);
+  }
   // Asked only for a pass that switches the plane off: on OpenGL the
   // question is a read-back.
   const bool clipOff = pass->_bDisableClipPlane && device->IsClipPlaneEnabled(0);
   if (clipOff) device->EnableClipPlane(0, false);
   RenderDatas* renderDatas = entry.renderDatas;
+  // Render data of a derived kind may set states of its own as it draws.
+  if (typeid(*renderDatas) != typeid(RenderDatas)) forgetApplied();
   if (renderDatas->beginRender(device)) {
     renderDatas->bindStreams(device, pass);
     renderDatas->renderRaw(device, pass);
@@ -253,6 +293,7 @@ void RenderQueue::drawDefaultEntry(RenderQueueEntry& entry, IRenderDevice* devic
   op._nArg3 = 2;
   plain.loadToDevice(entry.sourceNode.get(), nullptr);
   drawPass(entry, device, &plain, key);
+  forgetApplied();  // the pass ends here; another may take its address
 }
 
 }  // namespace orvix::engine

@@ -128,7 +128,23 @@ void IGLDevice::ApplyClientArrays(uint32_t mask) {
   appliedArrays_ = enabledArrays_;
 }
 
+namespace {
+
+// Every bit of the streams that a mask names: a texture-coordinate set's
+// two bits for any of them, the position's for the skinned position.
+uint32_t WholeStreams(uint32_t mask) {
+  const uint32_t layers = mask & ~0x3Fu;
+  const uint32_t widened = layers | ((layers & 0xAAAAAAAAu) >> 1) | ((layers & 0x55555555u) << 1);
+  const uint32_t skinned = (mask & STREAM_BLENDED_POSITION) != 0 ? STREAM_POSITION : 0u;
+  return (mask & 0x1Fu) | skinned | (widened & ~0x3Fu);
+}
+
+}  // namespace
+
 void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
+  // Render data name every stream they lack, one call each: a stream that
+  // is neither on nor in the mask has nothing to switch off.
+  if (array == nullptr && (WholeStreams(streamMask) & (enabledArrays_ | streamMask_)) == 0) return;
   uint32_t effective = streamMask;
   GLsizei stride = 0;
   if (array != nullptr) {

@@ -326,7 +326,9 @@ class RenderQueue {
                   uint32_t key);
   void drawPass(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Pass2* pass,
                 uint32_t key);
-  // The pass applied for the entry and the render data drawn raw once.
+  // The pass applied for the entry and the render data drawn raw once. The
+  // apply is skipped when the device still holds the pass's states from
+  // the batch drawn just before (see appliedPass_).
   void drawWithPass(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device, Pass2* pass);
   void drawDefaultEntry(RenderQueueEntry& entry, orvix::glrender::IRenderDevice* device,
                         uint32_t key);
@@ -396,6 +398,21 @@ class RenderQueue {
                                  const orvix::math::Matrix44f& projection);
   void fileEntry(int bucket, int sort, RenderQueueEntry* entry);
   void releaseBucket(RenderBucket& bucket);
+  // Whether the device holds every state that applying the pass would set.
+  bool stillApplied(Pass2* pass) const;
+  // After an apply: the pass is remembered when its states are the same
+  // for every batch (Pass2::appliesAlikeForEveryBatch), else nothing is.
+  void rememberApplied(Pass2* pass);
+  // Anything may have changed the device's states since the last apply.
+  void forgetApplied() { appliedPass_ = nullptr; }
+
+  // The pass whose states the device holds from the batch drawn last, and
+  // its stage textures' serial numbers then; null after anything else that
+  // may set states (other passes and entry kinds, callbacks, render data of
+  // a derived kind, the occlusion batch, decals, hooks between the lists).
+  // One drawing thread at a time draws a queue.
+  Pass2* appliedPass_ = nullptr;
+  uint32_t appliedTextures_[8] = {};
 };
 
 }  // namespace orvix::engine

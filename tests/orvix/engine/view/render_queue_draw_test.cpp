@@ -522,5 +522,77 @@ TEST_F(PostEffectDrawTest, StepsRunInTheirPlacesAndWaterReusesItsOwnCopy) {
             (std::vector<std::string>{"post copy fresh", "post copy reused", "post copy fresh"}));
 }
 
+// A run of batches drawn with one pass sets the pass's states once; a
+// batch that may have changed them, or a pass whose states follow the
+// batch, applies the pass again. The recording device sees one
+// "SetCullMode" per apply and one "SetStreamMask" per draw.
+TEST_F(QueueDrawTest, PassStatesAreSetOncePerRunOfBatchesWithTheSamePass) {
+  struct ApplyCase {
+    const char* name;
+    int applies;
+  };
+  ProbeCallback probe("probe");
+  auto called = create<Node>("Node");
+  called->addRenderCallback(&probe);
+  AutoRef<QueueTexture> firstTexture = makeTexture();
+  AutoRef<QueueTexture> secondTexture = makeTexture();
+  std::vector<std::unique_ptr<RenderDatas>> plain;
+  auto material = [&](uint32_t id) {
+    Skin2::Ref skin = makeSkin2(id);
+    skin->getChosenTechnique()->getPass(0)->_device = device;
+    return skin;
+  };
+  auto queue = [&](Skin2* skin, Node* node, RenderDatas* batch = nullptr,
+                   orvix::glrender::ITexture* far = nullptr) {
+    if (batch == nullptr) {
+      plain.push_back(boxAt(0.0f, 0.0f, -5.0f));
+      batch = plain.back().get();
+    }
+    collector->queueSkin2Batch(batch, identity, identity, skin, node, 1, 2, 5.0f, skin->_nShaderId,
+                               far != nullptr ? RenderQueueEntry::kFlagFar : 0,
+                               orvix::engine::TextureRef(far));
+  };
+  Skin2::Ref first = material(1);
+  Skin2::Ref second = material(2);
+  Skin2::Ref coloured = material(3);
+  coloured->getChosenTechnique()->getPass(0)->_bEnableConstColor = true;
+  Skin2::Ref farMaterial = material(4);
+  const ApplyCase cases[] = {
+      {"one material", 1},      {"two materials", 2},       {"a callback between", 3},
+      {"a constant colour", 3}, {"derived render data", 3}, {"far batches, two textures", 2},
+  };
+  for (const ApplyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    collector->clear();
+    const std::string name = c.name;
+    if (name == "one material") {
+      for (int i = 0; i < 3; ++i) queue(first.get(), nullptr);
+    } else if (name == "two materials") {
+      for (Skin2* skin : {first.get(), second.get(), first.get(), second.get()})
+        queue(skin, nullptr);
+    } else if (name == "a callback between") {
+      for (Node* node : {static_cast<Node*>(nullptr), called.get(), static_cast<Node*>(nullptr)})
+        queue(first.get(), node);
+    } else if (name == "a constant colour") {
+      for (int i = 0; i < 3; ++i) queue(coloured.get(), nullptr);
+    } else if (name == "derived render data") {
+      for (int i = 0; i < 3; ++i) queue(first.get(), nullptr, makeData("derived"));
+    } else {
+      for (orvix::glrender::ITexture* texture :
+           {firstTexture.get(), secondTexture.get(), firstTexture.get()})
+        queue(farMaterial.get(), nullptr, nullptr, texture);
+    }
+    const size_t batches = name == "two materials" ? 4 : 3;
+    // Every frame starts over: the same count again.
+    for (int frame = 0; frame < 2; ++frame) {
+      run();
+      EXPECT_EQ(only({"SetCullMode"}).size(), static_cast<size_t>(c.applies));
+      EXPECT_EQ(only({"SetStreamMask"}).size(), batches);
+    }
+  }
+  collector->clear();
+  called->removeRenderCallback(&probe);
+}
+
 }  // namespace
 }  // namespace orvix::test

@@ -48,6 +48,14 @@ class Pass2 {
   // Sets every state of the pass on its device; false without a device.
   // The context may be null (a draw that is no queued batch).
   bool apply(const DrawContext* context);
+  // Whether apply sets the same states for every batch: no programs (their
+  // constants follow the batch), no light direction in the texture factor,
+  // no constant colour and no texture matrix (both may move between two
+  // batches). Its states then stay valid for the next batch drawn with it
+  // while nothing else sets states and its stage textures stay the same.
+  bool appliesAlikeForEveryBatch() const;
+  // The stage textures' serial numbers, 0 for none.
+  void stageTextureSerials(uint32_t (&serials)[kStages]) const;
   void setTexturePriority(int32_t value);
   // The owner technique's material; null without an owner.
   Skin2* getSkin() const;
