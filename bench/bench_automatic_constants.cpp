@@ -248,15 +248,7 @@ void DrawRegisters(float* image, const BenchDraw& d) {
   Matrix44f full;
   Matrix44f::Multiply(full, d.projection, worldView);
   PutMatrix(image, kWorldViewRegister + 4, full);
-  Matrix44f unit = world;
-  float* u = unit.data();
-  for (int row = 0; row < 3; ++row) {
-    Vector3f axis(u[row * 4], u[row * 4 + 1], u[row * 4 + 2]);
-    axis.Normalize();
-    u[row * 4] = axis.x;
-    u[row * 4 + 1] = axis.y;
-    u[row * 4 + 2] = axis.z;
-  }
+  const Matrix44f unit = orvix::math::NormalizedRows(world);
   Matrix44f unitView;
   Matrix44f::Multiply(unitView, d.view, unit);
   PutMatrix(image, kWorldViewRegister + 8, unitView);

@@ -185,21 +185,6 @@ Matrix44f product(const Matrix44f& a, const Matrix44f& b) {
   return out;
 }
 
-// W with the first three elements of each of its first three rows made of
-// unit length.
-Matrix44f normalizedRows(const Matrix44f& world) {
-  Matrix44f out = world;
-  float* m = out.data();
-  for (int row = 0; row < 3; ++row) {
-    Vector3f axis(m[row * 4], m[row * 4 + 1], m[row * 4 + 2]);
-    axis.Normalize();
-    m[row * 4] = axis.x;
-    m[row * 4 + 1] = axis.y;
-    m[row * 4 + 2] = axis.z;
-  }
-  return out;
-}
-
 using CameraConstants = Pass2::CameraConstants;
 
 // Same bits: a value made from -0 may differ from one made from +0.
@@ -353,9 +338,9 @@ bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
       return true;
     case kWorldViewNormalized:
       if (source.hasBoth())
-        source.matrix(reg, source.screen()
-                               ? Matrix44f::Identity
-                               : product(source.view(), normalizedRows(source.world())));
+        source.matrix(reg, source.screen() ? Matrix44f::Identity
+                                           : product(source.view(),
+                                                     orvix::math::NormalizedRows(source.world())));
       return true;
     case kShadowMatrix:
     case kShadowMatrix2: {
