@@ -1,16 +1,24 @@
 // Automatic constants of a 40-constant vertex program for 10 000 draws on
 // the OpenGL device: each draw binds the program's constants from its own
 // batch (Pass2::bindAutomaticConstants: eight transforms, lights, fog,
-// material and time values, 64 registers, committed once); against
-// uploading 64 registers a draw with glUniform4fv into the same program on
-// the same context. Runs on its own Xvfb when DISPLAY is unset. Prints the
-// time ratio (automatic constants / plain uploads) at the end.
+// material and time values, 64 registers, committed once); against what a
+// renderer without automatic constants must do for the same draws on the
+// same context: the values that depend only on the camera, the lights, fog,
+// the material and time made once a frame, the ones that depend on the
+// draw's world made per draw (world, world × view, world × view ×
+// projection, normalised world × view, the world's inverse with the four
+// lights' positions and directions in object space), and the same 64
+// registers uploaded with one glUniform4fv a draw. Before timing, the
+// registers that both sides upload for each batch are read back and
+// compared. Runs on its own Xvfb when DISPLAY is unset. Prints the time
+// ratio (automatic constants / plain uploads) at the end.
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +31,7 @@
 #include "interleaved_frames.h"
 #include "orvix/engine/material/draw_context.h"
 #include "orvix/engine/material/pass2.h"
+#include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gl_window.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/kernel_server.h"
@@ -56,11 +65,17 @@ class BenchDraw : public orvix::engine::DrawContext {
   }
 };
 
+// Where AddConstants puts each value.
+constexpr int kWorldRegister = 0;
+constexpr int kWorldViewRegister = 20;
+constexpr int kFirstVectorRegister = 32;
+constexpr int kFirstLightRegister = 44;
+constexpr int kLightRegisters = 5;  // codes 35, 36, 40, 41, 43
+
 IGLDevice* device = nullptr;
 std::unique_ptr<OGL_GPUProgram2> program;
 std::unique_ptr<Pass2> pass;
 BenchDraw batches[kBatches];
-float plainValues[kBatches][kRegisters * 4];
 GLuint plainProgram = 0;
 GLint plainLocation = -1;
 
@@ -107,10 +122,18 @@ void BM_AutomaticConstants(benchmark::State& state) {
 }
 BENCHMARK(BM_AutomaticConstants)->Unit(benchmark::kMillisecond);
 
+void FrameRegisters(float* image);
+void DrawRegisters(float* image, const BenchDraw& d);
+
 void PlainFrame() {
   static auto uniform = reinterpret_cast<void (*)(GLint, GLsizei, const GLfloat*)>(
       glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glUniform4fv")));
-  for (int i = 0; i < kDraws; ++i) uniform(plainLocation, kRegisters, plainValues[i % kBatches]);
+  float image[kRegisters * 4];
+  FrameRegisters(image);
+  for (int i = 0; i < kDraws; ++i) {
+    DrawRegisters(image, batches[i % kBatches]);
+    uniform(plainLocation, kRegisters, image);
+  }
   glFinish();
 }
 
@@ -133,13 +156,140 @@ void MakeBatches() {
     draw.view.MakeTranslation(0.0f, -2.0f, -10.0f);
     orvix::math::InvertMatrix44(draw.camera, draw.view);
     draw.projection.makePerspectiveOffCenter(-1, 1, -1, 1, 1, 100);
+    // The collector's four lights, the same for every batch.
     for (int l = 0; l < 4; ++l) {
       draw.lights[l].type = l == 0 ? LIGHT_DIRECTIONAL : LIGHT_POINT;
-      draw.lights[l].position[0] = static_cast<float>(l + b);
+      draw.lights[l].position[0] = static_cast<float>(l + 1);
+      draw.lights[l].position[1] = 3.0f;
+      draw.lights[l].direction[1] = -0.5f;
+      draw.lights[l].diffuse[0] = 0.25f * static_cast<float>(l);
     }
-    for (int k = 0; k < kRegisters * 4; ++k)
-      plainValues[b][k] = static_cast<float>(b) + 0.001f * static_cast<float>(k);
   }
+  pass->_Material.diffuse[1] = 0.5f;
+}
+
+// The anchor: what a renderer without automatic constants computes, with
+// the same math, and uploads.
+void Put(float* image, int reg, float x, float y, float z, float w) {
+  float* v = image + reg * 4;
+  v[0] = x;
+  v[1] = y;
+  v[2] = z;
+  v[3] = w;
+}
+
+void PutMatrix(float* image, int reg, const Matrix44f& m) {
+  std::copy(m.data(), m.data() + 16, image + reg * 4);
+}
+
+float Reciprocal(float value) { return value != 0.0f ? 1.0f / value : 0.0f; }
+
+// Once a frame: the registers that depend on the camera, the lights, fog,
+// the material and time; and each light's position (none for a directional
+// light) and direction (towards a directional light, straight down
+// otherwise) as the draws carry them into object space.
+orvix::math::Vector3f framePositions[4];
+orvix::math::Vector3f frameDirections[4];
+
+void FrameRegisters(float* image) {
+  using orvix::math::Vector3f;
+  const BenchDraw& d = batches[0];
+  const Matrix44f& v = d.view;
+  PutMatrix(image, 4, v);
+  PutMatrix(image, 8, d.camera);
+  PutMatrix(image, 12, d.projection);
+  Matrix44f pv;
+  Matrix44f::Multiply(pv, d.projection, v);
+  PutMatrix(image, 16, pv);
+  int reg = kFirstVectorRegister;
+  float fog[4];
+  device->GetFogColor(&fog[0], &fog[1], &fog[2], &fog[3]);
+  Put(image, reg++, fog[0], fog[1], fog[2], fog[3]);
+  const float start = device->GetFogStart();
+  const float end = device->GetFogEnd();
+  Put(image, reg++, device->GetFogDensity(), start, end, Reciprocal(end - start));
+  const orvix::glrender::Material& m = pass->_Material;
+  for (const float* colour : {m.ambient, m.diffuse, m.specular, m.emission})
+    Put(image, reg++, colour[0], colour[1], colour[2], colour[3]);
+  Put(image, reg++, m.shininess, 0.0f, 0.0f, 0.0f);
+  Put(image, reg++, m.specular[0], m.specular[1], m.specular[2], m.shininess);
+  Put(image, reg++, 1.0f, 1.0f, 1.0f, 0.0f);  // alpha mode: no blend, no test
+  Put(image, reg++, static_cast<float>(orvix::glrender::g_FrameTick) * 0.001f, 0.0f, 0.0f, 0.0f);
+  Put(image, reg++, static_cast<float>(orvix::engine::MaterialFrameInterval()) * 0.001f, 0.0f, 0.0f,
+      0.0f);
+  Put(image, reg++, v.data()[0], v.data()[1], v.data()[2], 1.0f);
+  const bool mirrored = device->GetFrontFace() == orvix::glrender::FRONTFACE_CW;
+  for (int slot = 0; slot < 4; ++slot) {
+    const LightDesc& l = d.lights[slot];
+    const bool directional = l.type == LIGHT_DIRECTIONAL;
+    const int base = kFirstLightRegister + slot * kLightRegisters;
+    Put(image, base, l.diffuse[0], l.diffuse[1], l.diffuse[2], l.diffuse[3]);
+    Put(image, base + 1, l.specular[0], l.specular[1], l.specular[2], 1.0f);
+    framePositions[slot] = directional ? Vector3f(0.0f, 0.0f, 0.0f)
+                                       : Vector3f(l.position[0], l.position[1], l.position[2]);
+    Vector3f inView;
+    Matrix44f::TransformPoint(inView, v, framePositions[slot]);
+    Put(image, base + 3, inView.x, inView.y, inView.z, 0.0f);
+    frameDirections[slot] = directional
+                                ? Vector3f(-l.direction[0], -l.direction[1], -l.direction[2])
+                                : Vector3f(0.0f, -1.0f, 0.0f);
+    if (mirrored) frameDirections[slot].y = -frameDirections[slot].y;
+  }
+}
+
+// Per draw: the registers that depend on the draw's world.
+void DrawRegisters(float* image, const BenchDraw& d) {
+  using orvix::math::Vector3f;
+  const Matrix44f world = d.world;
+  PutMatrix(image, kWorldRegister, world);
+  Matrix44f worldView;
+  Matrix44f::Multiply(worldView, d.view, world);
+  PutMatrix(image, kWorldViewRegister, worldView);
+  Matrix44f full;
+  Matrix44f::Multiply(full, d.projection, worldView);
+  PutMatrix(image, kWorldViewRegister + 4, full);
+  const Matrix44f unit = orvix::math::NormalizedRows(world);
+  Matrix44f unitView;
+  Matrix44f::Multiply(unitView, d.view, unit);
+  PutMatrix(image, kWorldViewRegister + 8, unitView);
+  Matrix44f inverse;
+  orvix::math::InvertMatrix44(inverse, world);
+  for (int slot = 0; slot < 4; ++slot) {
+    const int base = kFirstLightRegister + slot * kLightRegisters;
+    Vector3f position;
+    Matrix44f::TransformPoint(position, inverse, framePositions[slot]);
+    Put(image, base + 2, position.x, position.y, position.z, 0.0f);
+    Vector3f direction;
+    Matrix44f::transformPoint(direction, inverse, frameDirections[slot]);
+    direction.Normalize();
+    Put(image, base + 4, direction.x, direction.y, direction.z, 0.0f);
+  }
+}
+
+// The registers the engine uploaded for a batch, read back from the
+// program, against the anchor's for it: false, with the first difference,
+// when they differ.
+bool SameRegisters() {
+  auto location = Entry<GLint (*)(GLuint, const GLchar*)>("glGetUniformLocation");
+  auto read = Entry<void (*)(GLuint, GLint, GLfloat*)>("glGetUniformfv");
+  float image[kRegisters * 4];
+  FrameRegisters(image);
+  for (int b = 0; b < kBatches; ++b) {
+    pass->bindAutomaticConstants(program.get(), &batches[b]);
+    DrawRegisters(image, batches[b]);
+    for (int r = 0; r < kRegisters; ++r) {
+      const std::string name = "VertexConstants[" + std::to_string(r) + "]";
+      float sent[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      read(plainProgram, location(plainProgram, name.c_str()), sent);
+      for (int k = 0; k < 4; ++k)
+        if (std::fabs(sent[k] - image[r * 4 + k]) > 1e-5f) {
+          std::printf("batch %d register %d element %d: engine %g, anchor %g\n", b, r, k, sent[k],
+                      image[r * 4 + k]);
+          return false;
+        }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -191,6 +341,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // The engine sends the program's constants to the program object the
+  // anchor uses: both sides are compared there.
+  if (!SameRegisters()) return 1;
   ConstantFrame();
   PlainFrame();
   benchmark::Initialize(&argc, argv);

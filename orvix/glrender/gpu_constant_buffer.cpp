@@ -16,31 +16,11 @@ void GPUConstantBuffer::ensureSized() {
   matrices_.assign(size_t{count / 4} * 16, 0.0f);
 }
 
-int GPUConstantBuffer::registerCount() {
-  ensureSized();
-  return static_cast<int>(registers_.size() / 4);
-}
-
-bool GPUConstantBuffer::fits(int first, int count, int available) const {
-  return first >= 0 && count > 0 && int64_t{first} + count <= available;
-}
-
 void GPUConstantBuffer::bindProgram(uint64_t programSerial, int constantCount) {
   if (programSerial == program_) return;
   program_ = programSerial;
   constantCount_ = constantCount;
   dirty_ = Range{0, std::max(constantCount, 0)};
-}
-
-bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) {
-  if (data == nullptr || !fits(reg, count, registerCount())) return false;
-  float* stored = registers_.data() + size_t(reg) * 4;
-  const size_t bytes = size_t(count) * 4 * sizeof(float);
-  const bool compare = dirty_.count != constantCount_;
-  if (compare && std::memcmp(stored, data, bytes) == 0) return true;
-  std::memcpy(stored, data, bytes);
-  widenDirty(reg, count);
-  return true;
 }
 
 bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int count) {

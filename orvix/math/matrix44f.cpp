@@ -234,4 +234,17 @@ bool InvertMatrix44(Matrix44f& out, const Matrix44f& in) {
   return true;
 }
 
+Matrix44f NormalizedRows(const Matrix44f& in) {
+  Matrix44f out = in;
+  float* m = out.data();
+  for (int row = 0; row < 3; ++row) {
+    Vector3f axis(m[row * 4], m[row * 4 + 1], m[row * 4 + 2]);
+    axis.Normalize();
+    m[row * 4] = axis.x;
+    m[row * 4 + 1] = axis.y;
+    m[row * 4 + 2] = axis.z;
+  }
+  return out;
+}
+
 }  // namespace orvix::math

@@ -5,6 +5,7 @@
 // program kind.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "orvix/engine/material/draw_context.h"
@@ -184,26 +185,22 @@ Matrix44f product(const Matrix44f& a, const Matrix44f& b) {
   return out;
 }
 
-// W with the first three elements of each of its first three rows made of
-// unit length.
-Matrix44f normalizedRows(const Matrix44f& world) {
-  Matrix44f out = world;
-  float* m = out.data();
-  for (int row = 0; row < 3; ++row) {
-    Vector3f axis(m[row * 4], m[row * 4 + 1], m[row * 4 + 2]);
-    axis.Normalize();
-    m[row * 4] = axis.x;
-    m[row * 4 + 1] = axis.y;
-    m[row * 4 + 2] = axis.z;
-  }
-  return out;
+using CameraConstants = Pass2::CameraConstants;
+
+// Same bits: a value made from -0 may differ from one made from +0.
+bool sameVector(const float a[3], const Vector3f& b) {
+  const float v[3] = {b.x, b.y, b.z};
+  return std::memcmp(a, v, sizeof v) == 0;
 }
 
-// What one bind reads of the draw, each part once.
+// What one bind reads of the draw, each part once. The values that depend
+// on the camera alone come from the pass's camera cache while their inputs
+// (compared by value) are those they were made from.
 class ConstantSource {
  public:
-  ConstantSource(IRenderDevice* device, int kind, const DrawContext* context)
-      : device_(device), kind_(kind), context_(context) {
+  ConstantSource(IRenderDevice* device, int kind, const DrawContext* context,
+                 CameraConstants& camera)
+      : device_(device), kind_(kind), context_(context), cache_(camera) {
     hasEntry_ = context != nullptr && context->worldMatrix() != nullptr;
     hasCollector_ = context != nullptr && context->viewMatrix() != nullptr;
   }
@@ -236,6 +233,24 @@ class ConstantSource {
     return viewWorld_;
   }
   const Matrix44f& view() const { return *context_->inverseViewMatrix(); }
+  // P × V.
+  const Matrix44f& projectionView() {
+    checkView();
+    if (!cache_.projectionViewKnown || !(cache_.projection == projection())) {
+      cache_.projection = projection();
+      Matrix44f::Multiply(cache_.projectionView, cache_.projection, cache_.view);
+      cache_.projectionViewKnown = true;
+    }
+    return cache_.projectionView;
+  }
+  // A light's point (V carries it) or direction (V rotates it) in camera
+  // space, by the light's slot.
+  Vector3f pointInView(int slot, const Vector3f& point) {
+    return inView(slot, point, cache_.positions, &carried);
+  }
+  Vector3f directionInView(int slot, const Vector3f& direction) {
+    return inView(slot, direction, cache_.directions, &rotated);
+  }
   const Matrix44f& camera() const { return *context_->viewMatrix(); }
   const Matrix44f& projection() const { return *context_->projectionMatrix(); }
   const Matrix44f& entryWorld() const { return *context_->worldMatrix(); }
@@ -252,9 +267,36 @@ class ConstantSource {
   void matrix(int reg, const Matrix44f& value) { matrices(reg, value.data(), 1); }
 
  private:
+  // Once a bind: cached values made with another view are dropped.
+  void checkView() {
+    if (viewChecked_) return;
+    viewChecked_ = true;
+    if (cache_.viewKnown && cache_.view == view()) return;
+    cache_.view = view();
+    cache_.viewKnown = true;
+    cache_.projectionViewKnown = false;
+    for (int slot = 0; slot < CameraConstants::kSlots; ++slot) {
+      cache_.positions[slot].known = false;
+      cache_.directions[slot].known = false;
+    }
+  }
+  Vector3f inView(int slot, const Vector3f& input, CameraConstants::InView* entries,
+                  Vector3f (*carry)(const Matrix44f&, const Vector3f&)) {
+    if (slot < 0 || slot >= CameraConstants::kSlots) return carry(view(), input);
+    checkView();
+    CameraConstants::InView& entry = entries[slot];
+    if (!entry.known || !sameVector(entry.input, input)) {
+      const Vector3f output = carry(cache_.view, input);
+      entry = {true, {input.x, input.y, input.z}, {output.x, output.y, output.z}};
+    }
+    return Vector3f(entry.output[0], entry.output[1], entry.output[2]);
+  }
+
   IRenderDevice* device_;
   int kind_;
   const DrawContext* context_;
+  CameraConstants& cache_;
+  bool viewChecked_ = false;
   bool hasEntry_ = false;
   bool hasCollector_ = false;
   bool worldRead_ = false;
@@ -282,7 +324,7 @@ bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
       if (source.hasEntry()) source.matrix(reg, source.projection());
       return true;
     case kProjectionView:
-      if (source.hasBoth()) source.matrix(reg, product(source.projection(), source.view()));
+      if (source.hasBoth()) source.matrix(reg, source.projectionView());
       return true;
     case kWorldView:
       if (source.hasBoth())
@@ -296,9 +338,9 @@ bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
       return true;
     case kWorldViewNormalized:
       if (source.hasBoth())
-        source.matrix(reg, source.screen()
-                               ? Matrix44f::Identity
-                               : product(source.view(), normalizedRows(source.world())));
+        source.matrix(reg, source.screen() ? Matrix44f::Identity
+                                           : product(source.view(),
+                                                     orvix::math::NormalizedRows(source.world())));
       return true;
     case kShadowMatrix:
     case kShadowMatrix2: {
@@ -354,7 +396,7 @@ bool lightCode(ConstantSource& source, IRenderDevice* device, const GPUProgramCo
       return true;
     case kLightPositionView:
       if (source.hasCollector())
-        source.vector(reg, vec(carried(source.view(), pointLightPosition(source.light(k))), 0.0f));
+        source.vector(reg, vec(source.pointInView(k, pointLightPosition(source.light(k))), 0.0f));
       return true;
     case kLightDirection:
       if (source.hasCollector())
@@ -369,8 +411,8 @@ bool lightCode(ConstantSource& source, IRenderDevice* device, const GPUProgramCo
       return true;
     case kLightDirectionView:
       if (source.hasCollector())
-        source.vector(reg,
-                      vec(rotated(source.view(), lightDirection(source.light(k), device)), 0.0f));
+        source.vector(
+            reg, vec(source.directionInView(k, lightDirection(source.light(k), device)), 0.0f));
       return true;
     default: return false;
   }
@@ -409,7 +451,7 @@ bool lightArrayCode(ConstantSource& source, const GPUProgramConstant& c) {
               : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}};
         break;
       default:  // kLightPositionViewArray
-        v = l ? vec(carried(source.view(), lightPosition(l)), 0.0f)
+        v = l ? vec(source.pointInView(first + static_cast<int>(i), lightPosition(l)), 0.0f)
               : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}};
         break;
     }
@@ -449,7 +491,7 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   IRenderDevice* device = _device.get();
   if (program == nullptr || device == nullptr) return;
   const int kind = program->type == 0 ? 0 : 1;
-  ConstantSource source(device, kind, context);
+  ConstantSource source(device, kind, context, cameraConstants_);
   // The technique's first pass, for the texture-definition codes.
   Technique2* technique = _owner;
   Pass2* first = technique != nullptr ? technique->getPass(0) : nullptr;

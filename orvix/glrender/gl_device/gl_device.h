@@ -416,6 +416,16 @@ class IGLDevice : public IRenderDevice {
   int boolRegisters_[2][kBoolRegisters] = {};
   bool intsDirty_[2] = {false, false};
   bool boolsDirty_[2] = {false, false};
+  // The uniform location of each element of the bound program's float
+  // array, looked up on the first upload from that element (kUnknown until
+  // then), for the program object and resource it was looked up in. Binding
+  // another program or unbinding the kind forgets them.
+  static constexpr int kUnknownLocation = -2;
+  int ConstantElementLocation(int kind, int first);
+  void ForgetConstantLocations(int kind);
+  std::vector<int> elementLocations_[2];
+  uint32_t locationsProgram_[2] = {0, 0};
+  uint64_t locationsSerial_[2] = {0, 0};
   std::set<IHardwareOccludeQuery*> queries_;
   bool lightsDirty_ = false;
   // The texture layer asked for last, and the one OpenGL has active. The

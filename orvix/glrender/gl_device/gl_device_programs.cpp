@@ -55,6 +55,12 @@ void IGLDevice::BindGPUProgram(GPUProgram2* program) {
   if (separable_[kind] && !separable) BindSeparable(kind, 0);
   boundPrograms_[kind] = object->GetProgramObject();
   separable_[kind] = separable;
+  if (locationsProgram_[kind] != boundPrograms_[kind] ||
+      locationsSerial_[kind] != program->programSerial()) {
+    ForgetConstantLocations(kind);
+    locationsProgram_[kind] = boundPrograms_[kind];
+    locationsSerial_[kind] = program->programSerial();
+  }
   (kind == 0 ? vertexProgramBound_ : pixelProgramBound_) = 1;
   if (GPUConstantBuffer* buffer = ConstantBuffer(kind))
     buffer->bindProgram(program->programSerial(), object->GetConstantCount());
@@ -71,6 +77,7 @@ void IGLDevice::UnbindGPUProgram(int kind) {
   if (kind != 0 && kind != 1) return;
   if (separable_[kind]) BindSeparable(kind, 0);
   boundPrograms_[kind] = 0;
+  ForgetConstantLocations(kind);
   separable_[kind] = false;
   (kind == 0 ? vertexProgramBound_ : pixelProgramBound_) = 0;
   ApplyProgramBinding();
@@ -112,6 +119,29 @@ void IGLDevice::CommitIntAndBoolRegisters(int kind) {
   }
 }
 
+void IGLDevice::ForgetConstantLocations(int kind) {
+  std::fill(elementLocations_[kind].begin(), elementLocations_[kind].end(), kUnknownLocation);
+  locationsProgram_[kind] = 0;
+  locationsSerial_[kind] = 0;
+}
+
+int IGLDevice::ConstantElementLocation(int kind, int first) {
+  std::vector<int>& locations = elementLocations_[kind];
+  const size_t index = static_cast<size_t>(first);
+  if (index >= locations.size()) locations.resize(index + 1, kUnknownLocation);
+  if (locations[index] != kUnknownLocation) return locations[index];
+  const uint32_t program = boundPrograms_[kind];
+  char element[64];
+  std::snprintf(element, sizeof element, "%s[%d]", FloatArrayName(kind), first);
+  int location = -1;
+  if (separable_[kind])
+    location = programCalls_.programUniformLocation(program, element);
+  else if (programCalls_.uniformLocation != nullptr)
+    location = programCalls_.uniformLocation(program, element);
+  locations[index] = location;
+  return location;
+}
+
 void IGLDevice::CommitShaderConstants(int kind) {
   if (kind != 0 && kind != 1) return;
   const uint32_t program = boundPrograms_[kind];
@@ -120,10 +150,8 @@ void IGLDevice::CommitShaderConstants(int kind) {
   if (buffer == nullptr) return;
   const GPUConstantBuffer::Range range = buffer->takeDirty();
   if (range.count <= 0 || program == 0) return;
-  char element[64];
-  std::snprintf(element, sizeof element, "%s[%d]", FloatArrayName(kind), range.first);
   if (separable_[kind]) {
-    const int location = programCalls_.programUniformLocation(program, element);
+    const int location = ConstantElementLocation(kind, range.first);
     if (location >= 0)
       programCalls_.programUniform4fv(program, location, range.count,
                                       buffer->registers() + 4 * range.first);
@@ -131,7 +159,7 @@ void IGLDevice::CommitShaderConstants(int kind) {
   }
   if (programCalls_.uniformLocation == nullptr) return;
   UseProgram(program);
-  const int location = programCalls_.uniformLocation(program, element);
+  const int location = ConstantElementLocation(kind, range.first);
   if (location < 0) return;
   programCalls_.uniform4fv(location, range.count, buffer->registers() + 4 * range.first);
 }

@@ -108,6 +108,41 @@ TEST_F(ConstantBuffers, DirtyRangesAndComparisons) {
   EXPECT_EQ(vertex->dirtyRange().count, 11);
 }
 
+// Inside the dirty range a write is stored as it comes (it goes up with the
+// range anyway); outside it, equal bits change nothing and other bits widen
+// the range, also for a difference in one float of a matrix or in the sign
+// of a zero.
+TEST_F(ConstantBuffers, WritesInsideAndOutsideTheDirtyRange) {
+  RecordingDevice device;
+  GPUConstantBuffer* vertex = device.ConstantBuffer(0);
+  vertex->bindProgram(11, 12);
+  vertex->takeDirty();
+  const float ones[4] = {1, 1, 1, 1};
+  device.SetShaderConstantF(0, 2, ones, 1);
+  device.SetShaderConstantF(0, 6, ones, 1);
+  ASSERT_EQ(vertex->dirtyRange().first, 2);
+  ASSERT_EQ(vertex->dirtyRange().count, 5);
+  const float twos[4] = {2, 2, 2, 2};
+  device.SetShaderConstantF(0, 4, twos, 1);  // inside: stored, range kept
+  EXPECT_EQ(vertex->registers()[4 * 4 + 3], 2.0f);
+  EXPECT_EQ(vertex->dirtyRange().first, 2);
+  EXPECT_EQ(vertex->dirtyRange().count, 5);
+  vertex->takeDirty();
+
+  float matrix[16] = {};
+  device.SetShaderConstantMatrices(0, 8, matrix, 1);  // equal to what is stored
+  EXPECT_EQ(vertex->dirtyRange().count, 0);
+  matrix[15] = 1.0f;  // the last float of the last register
+  device.SetShaderConstantMatrices(0, 8, matrix, 1);
+  EXPECT_EQ(vertex->dirtyRange().first, 8);
+  EXPECT_EQ(vertex->dirtyRange().count, 4);
+  EXPECT_EQ(vertex->registers()[11 * 4 + 3], 1.0f);
+  vertex->takeDirty();
+  const float negativeZero[4] = {0, 0, -0.0f, 0};
+  device.SetShaderConstantF(0, 0, negativeZero, 1);
+  EXPECT_EQ(vertex->dirtyRange().count, 1);
+}
+
 // A program made where a freed one lay is another program: binding it sends
 // its whole constant range, which its fresh uniforms need.
 TEST_F(ConstantBuffers, AProgramAtAFreedProgramsAddressIsNewToTheBuffer) {

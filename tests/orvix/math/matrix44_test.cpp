@@ -434,4 +434,13 @@ TEST(Matrix44f, ComparisonIsBitForBit) {
   EXPECT_EQ(a, b);
 }
 
+// The first three rows lose their scale and keep their direction; the
+// translation column and the last row stay. A zero row stays zero.
+TEST(Matrix44f, NormalizedRowsDropTheScaleOfTheRotationBlock) {
+  const float in[16] = {3, 0, 4, 7, 0, 0.5f, 0, 8, 0, 0, 0, 9, 1, 2, 3, 4};
+  const float want[16] = {0.6f, 0, 0.8f, 7, 0, 1, 0, 8, 0, 0, 0, 9, 1, 2, 3, 4};
+  const Matrix44f out = NormalizedRows(Matrix44f(in));
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(out.data()[i], want[i], 1e-6f) << i;
+}
+
 }  // namespace

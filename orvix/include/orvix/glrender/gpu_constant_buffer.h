@@ -4,6 +4,7 @@
 // the bound program with its constant count and the dirty register range
 // that the next upload sends.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace orvix::glrender {
@@ -43,6 +44,7 @@ class GPUConstantBuffer {
  private:
   void ensureSized();
   bool fits(int first, int count, int available) const;
+  static bool sameBits(const float* a, const float* b, int registers);
   void widenDirty(int first, int count);
 
   std::vector<float> registers_;  // 4 floats per register
@@ -52,5 +54,45 @@ class GPUConstantBuffer {
   int constantCount_ = 0;
   Range dirty_;
 };
+
+// Inline: one call per constant of every draw.
+
+inline int GPUConstantBuffer::registerCount() {
+  if (!sized_) ensureSized();
+  return static_cast<int>(registers_.size() / 4);
+}
+
+inline bool GPUConstantBuffer::fits(int first, int count, int available) const {
+  return first >= 0 && count > 0 && int64_t{first} + count <= available;
+}
+
+// Whether two runs of registers (four floats each) have the same bits, as
+// memcmp answers, without a library call for the few registers of one
+// constant.
+inline bool GPUConstantBuffer::sameBits(const float* a, const float* b, int registers) {
+  uint64_t differing = 0;
+  for (size_t i = 0; i < size_t(registers) * 4; i += 2) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    differing |= x ^ y;
+  }
+  return differing == 0;
+}
+
+inline bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) {
+  if (data == nullptr || !fits(reg, count, registerCount())) return false;
+  float* stored = registers_.data() + size_t(reg) * 4;
+  // Registers inside the dirty range go up with the next upload whatever
+  // they hold: comparing them would change nothing.
+  const bool insideDirty = dirty_.count > 0 && reg >= dirty_.first &&
+                           int64_t{reg} + count <= int64_t{dirty_.first} + dirty_.count;
+  const bool compare = dirty_.count != constantCount_ && !insideDirty;
+  if (compare && sameBits(stored, data, count)) return true;
+  std::memcpy(stored, data, size_t(count) * 4 * sizeof(float));
+  if (!insideDirty) widenDirty(reg, count);
+  return true;
+}
 
 }  // namespace orvix::glrender

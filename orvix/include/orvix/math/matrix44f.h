@@ -101,4 +101,8 @@ inline constexpr Matrix44f Matrix44f::Identity{};
 // identity, so no infinities or NaNs leak into transforms. out may be in.
 bool InvertMatrix44(Matrix44f& out, const Matrix44f& in);
 
+// in with the first three elements of each of its first three rows made of
+// unit length (a scaled rotation without its scale); the rest as in in.
+Matrix44f NormalizedRows(const Matrix44f& in);
+
 }  // namespace orvix::math

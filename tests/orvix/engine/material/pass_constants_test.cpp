@@ -666,5 +666,109 @@ TEST_F(PassConstantsTest, MatricesFillOnlyTheConstantsOwnRegisters) {
   EXPECT_EQ(sentFor(AttribValue(m33), 1), vec({1, 0, 0, 0})) << "the first column";
 }
 
+// The camera-space values a pass keeps between binds (projection × view,
+// light positions and directions in camera space) are made again whenever
+// one of their inputs changes between two draws: after each change, a pass
+// that has bound before sends what a new pass sends for the changed draw.
+TEST_F(PassConstantsTest, CachedCameraValuesFollowEveryChangeBetweenDraws) {
+  struct Code {
+    int32_t tag;
+    const char* defText;
+    int32_t registerCount;
+  };
+  const Code codes[] = {{14, "", 4},  {41, "0", 1}, {41, "1", 1}, {41, "2", 1},
+                        {44, "0", 1}, {44, "1", 1}, {52, "", 3},  {40, "0", 1},
+                        {43, "1", 1}, {22, "", 4},  {94, "", 1},  {108, "", 1}};
+  program->mutableConstants().clear();
+  int reg = 0;
+  for (const Code& code : codes) {
+    GPUProgramConstant c;
+    c.tag = code.tag;
+    c.name = "c" + std::to_string(reg);
+    c.defText = code.defText;
+    c.registerIndex = reg;
+    c.registerCount = code.registerCount;
+    reg += code.registerCount;
+    program->mutableConstants().push_back(c);
+  }
+  auto sentBy = [&](Pass2& by, const TestDraw& d) {
+    device->sent.clear();
+    by.bindAutomaticConstants(program.get(), &d);
+    return device->sent;
+  };
+  const struct {
+    const char* change;
+    void (*apply)(TestDraw&, ConstantsDevice&);
+  } cases[] = {
+      {"nothing", [](TestDraw&, ConstantsDevice&) {}},
+      {"the camera moves",
+       [](TestDraw& d, ConstantsDevice&) {
+         d.toCamera.data()[3] += 2.0f;
+         orvix::math::InvertMatrix44(d.fromCamera, d.toCamera);
+       }},
+      {"the camera turns",
+       [](TestDraw& d, ConstantsDevice&) {
+         d.toCamera = rows({1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, -10, 0, 0, 0, 1});
+         orvix::math::InvertMatrix44(d.fromCamera, d.toCamera);
+       }},
+      {"the projection", [](TestDraw& d, ConstantsDevice&) { d.projection.data()[0] = 0.75f; }},
+      {"a point light moves", [](TestDraw& d, ConstantsDevice&) { d.lights[0].position[1] = -6; }},
+      {"an array light moves", [](TestDraw& d, ConstantsDevice&) { d.lights[2].position[2] = 9; }},
+      {"the sun turns", [](TestDraw& d, ConstantsDevice&) { d.lights[1].direction[0] = 1; }},
+      {"the sun becomes a point light",
+       [](TestDraw& d, ConstantsDevice&) { d.lights[1].type = orvix::glrender::LIGHT_POINT; }},
+      {"a light goes out", [](TestDraw& d, ConstantsDevice&) { d.lit[0] = false; }},
+      {"front faces turn clockwise",
+       [](TestDraw&, ConstantsDevice& dev) { dev.frontFace = orvix::glrender::FRONTFACE_CW; }},
+      {"clip plane 0 comes on",
+       [](TestDraw&, ConstantsDevice& dev) {
+         dev.clipEnabled = true;
+         dev.clipPlane[1] = 1.0f;
+         dev.clipPlane[3] = -2.0f;
+       }},
+      {"the batch moves", [](TestDraw& d, ConstantsDevice&) { d.drawn.data()[7] = 12; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    device->frontFace = orvix::glrender::FRONTFACE_CCW;
+    device->clipEnabled = false;
+    TestDraw d;
+    Pass2 cached;
+    cached._device = device.get();
+    sentBy(cached, d);
+    const SentList before = sentBy(cached, d);  // answered from the cache
+    c.apply(d, *device);
+    const SentList after = sentBy(cached, d);
+    Pass2 fresh;
+    fresh._device = device.get();
+    EXPECT_EQ(after, sentBy(fresh, d));
+    if (std::string(c.change) != "nothing") EXPECT_NE(after, before);
+    fresh._device = nullptr;
+    cached._device = nullptr;
+  }
+}
+
+// Passes that share a program and draws of several cameras in turn: each
+// bind sends the values of its own draw.
+TEST_F(PassConstantsTest, CachedCameraValuesAcrossCamerasInTurn) {
+  GPUProgramConstant c;
+  c.tag = 14;
+  c.name = "pv";
+  c.registerIndex = 0;
+  c.registerCount = 4;
+  program->mutableConstants().assign(1, c);
+  TestDraw near;
+  TestDraw far;
+  far.toCamera.data()[11] = -40.0f;
+  far.projection.data()[5] = 4.0f;
+  for (int round = 0; round < 3; ++round)
+    for (const TestDraw* d : {&near, &far}) {
+      device->sent.clear();
+      pass.bindAutomaticConstants(program.get(), d);
+      EXPECT_EQ(device->sent, (SentList{{"M", 0, 0, of(times(d->projection, d->toCamera))}}))
+          << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace orvix::test

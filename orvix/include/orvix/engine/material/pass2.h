@@ -15,6 +15,7 @@
 #include "orvix/glrender/dynamic_vector.h"
 #include "orvix/glrender/material.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/math/matrix44f.h"
 #include "orvix/math/vector4f.h"
 
 namespace orvix::kernel {
@@ -91,6 +92,28 @@ class Pass2 {
   void setStageTexture(uint32_t index, orvix::glrender::ITexture* texture);
   orvix::math::Vector4f currentConstColor() const;
 
+  // The automatic constants that depend on the camera alone (projection ×
+  // view, light positions and directions in camera space), kept from one
+  // bind to the next with the input values they were made from: a bind
+  // whose inputs hold other values makes them again, so a changed camera,
+  // projection or light is never answered from the cache. Only the drawing
+  // thread touches it; a copied pass starts without.
+  struct CameraConstants {
+    struct InView {
+      bool known = false;
+      float input[3] = {0.0f, 0.0f, 0.0f};
+      float output[3] = {0.0f, 0.0f, 0.0f};
+    };
+    static constexpr int kSlots = 8;
+    bool viewKnown = false;
+    orvix::math::Matrix44f view;  // V of every value below
+    bool projectionViewKnown = false;
+    orvix::math::Matrix44f projection;
+    orvix::math::Matrix44f projectionView;
+    InView positions[kSlots];
+    InView directions[kSlots];
+  };
+
   Technique2* _owner = nullptr;
   orvix::utils::AutoRef<orvix::glrender::IRenderDevice> _device;
   TextureStage _stages[kStages];
@@ -144,6 +167,8 @@ class Pass2 {
 
   mutable std::mutex drawLock_;
   TextureRef _stageTextures[kStages];
+
+  CameraConstants cameraConstants_;
 };
 
 // The light direction (1, 1, 1) in the space of a world matrix, packed as
