@@ -8,6 +8,8 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/nbarrier.h"
+#include "orvix/engine/nconstpos.h"
+#include "orvix/engine/nhud3d.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
@@ -68,6 +70,8 @@ void fillSceneClasses() {
                               &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
+    setEngineClass<Nconstpos>("Nconstpos", &Nconstpos::Nconstpos_ScriptInterface::instance());
+    setEngineClass<Nhud3d>("Nhud3d", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());
     setEngineClass<Nbarrier>("Nbarrier", &Nbarrier::Nbarrier_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
