@@ -109,24 +109,10 @@ class HudPanelNode : public orvix::engine::Node {
   Matrix44f identity_;
 };
 
-template <class T>
-void registerScreenNode(const char* name) {
-  static const bool done = [name] {
-    q5Kernel_RegisterObjectType(name, &orvix::engine::createEngineObject<T>,
-                                &orvix::engine::destroyEngineObject<T>,
-                                &orvix::engine::Node::Node_ScriptInterface::instance());
-    return true;
-  }();
-  (void)done;
-}
-
 class ConstPosHudScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::engine::Skin2::registerClass();
-    orvix::engine::registerEngineObjectTypes();
+    startScreenEngine();
     registerScreenNode<SkyBoxNode>("SkyBoxNode");
     registerScreenNode<HudPanelNode>("HudPanelNode");
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
@@ -137,11 +123,7 @@ class ConstPosHudScreen : public ::testing::Test {
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
   bool open(ScreenFrameView& view, orvix::engine::Group* root) {
-    if (!view.open(kScreenSide, kScreenSide, false, 0)) return false;
-    view.getDevice()->SetObjectName("$RenderDevice");
-    view.setRootNode(root);
-    view.getMainCamera().setClearColour(true);
-    view.getMainCamera().setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!openScreenView(view, root)) return false;
     view.getMainCamera().setPerspective(1.0471976f, 1.0f, 0.5f, 100.0f);
     g_skyMaterial = VertexColourSkin2(kSkyShader, false);
     return true;

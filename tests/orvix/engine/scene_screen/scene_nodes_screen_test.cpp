@@ -86,10 +86,7 @@ orvix::engine::Skin2* plainWhiteMaterial() { return g_plainWhite.get(); }
 class SceneNodesScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::engine::Skin2::registerClass();
-    orvix::engine::registerEngineObjectTypes();
+    startScreenEngine();
     registerStandInCoreDrawable();
     q5Kernel_RegisterObjectType("TexturedPanel", &orvix::engine::createEngineObject<TexturedPanel>,
                                 &orvix::engine::destroyEngineObject<TexturedPanel>,
@@ -106,12 +103,7 @@ class SceneNodesScreen : public ::testing::Test {
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
   bool open(ScreenFrameView& view, orvix::engine::Group* root) {
-    if (!view.open(kScreenSide, kScreenSide, false, 0)) return false;
-    view.getDevice()->SetObjectName("$RenderDevice");
-    view.setRootNode(root);
-    view.getMainCamera().setClearColour(true);
-    view.getMainCamera().setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
-    return true;
+    return openScreenView(view, root);
   }
   bool wasAsync_ = true;
 };

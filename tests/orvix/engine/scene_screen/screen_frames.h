@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/material/skin2.h"
 #include "orvix/engine/view.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
 
 namespace orvix::test {
 
@@ -27,6 +32,17 @@ class ScreenFrameView : public orvix::engine::View {
   }
 };
 
+// Opens the view's window as "$RenderDevice" with the root, clearing to
+// black; false when no window can be had.
+inline bool openScreenView(ScreenFrameView& view, orvix::engine::Node* root) {
+  if (!view.open(kScreenSide, kScreenSide, false, 0)) return false;
+  view.getDevice()->SetObjectName("$RenderDevice");
+  view.setRootNode(root);
+  view.getMainCamera().setClearColour(true);
+  view.getMainCamera().setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+  return true;
+}
+
 // The colour at (x, y), counted from the bottom left.
 inline ScreenRgb screenPixel(const std::vector<uint8_t>& bgra, int x, int y) {
   const size_t i = static_cast<size_t>((y * kScreenSide + x) * 4);
@@ -38,6 +54,26 @@ inline bool screenClose(const ScreenRgb& a, const ScreenRgb& b) {
   for (size_t i = 0; i < 3; ++i)
     if (std::abs(a[i] - b[i]) > 3) return false;
   return true;
+}
+
+// The kernel, the render classes, Skin2 and the engine's classes.
+inline void startScreenEngine() {
+  q5Kernel_GetKernelServer()->Initialize();
+  orvix::glrender::RegisterRenderClasses();
+  orvix::engine::Skin2::registerClass();
+  orvix::engine::registerEngineObjectTypes();
+}
+
+// Registers a test node class under the name once, with Node's table.
+template <class T>
+void registerScreenNode(const char* name) {
+  static const bool done = [name] {
+    q5Kernel_RegisterObjectType(name, &orvix::engine::createEngineObject<T>,
+                                &orvix::engine::destroyEngineObject<T>,
+                                &orvix::engine::Node::Node_ScriptInterface::instance());
+    return true;
+  }();
+  (void)done;
 }
 
 }  // namespace orvix::test

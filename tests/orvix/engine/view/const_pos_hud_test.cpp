@@ -11,96 +11,30 @@
 
 #include "orvix/engine/nconstpos.h"
 #include "orvix/engine/nhud3d.h"
-#include "render_queue_fixture.h"
-#include "support/matrix_builders.h"
+#include "pass_group_fixture.h"
 
 namespace orvix::test {
 namespace {
 
 using orvix::engine::Box;
-using orvix::engine::Node;
 using orvix::engine::Group;
 using orvix::engine::Nconstpos;
 using orvix::engine::Nhud3d;
+using orvix::engine::Node;
 using orvix::engine::Ntransform;
 using orvix::engine::PickQuery;
 using orvix::math::Vector3f;
 
-// A drawable that queues its render data under its own world matrix and
-// writes down the collector's counter and culling word when it is visited.
-class SkyBatchNode : public TestDrawable {
- public:
-  RenderDatas* data = nullptr;
-  Skin2* material = nullptr;
-  int visits = 0;
-  int32_t counterSeen = -1;
-  uint32_t cullFlagsSeen = 0;
-  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
-                          RenderCollector* collector) override {
-    ++visits;
-    counterSeen = collector->_cameraRelative;
-    cullFlagsSeen = collector->_cullFlags;
-    collector->addSkin2RenderDatas(device, 1, data, getWorldMatrix(), Matrix44f(), this, material,
-                                   1);
-  }
-};
-
-Vector3f translationOf(const Matrix44f& m) {
-  return {m.data()[3], m.data()[7], m.data()[11]};
-}
-
-void expectNear(const Vector3f& actual, const Vector3f& expected, const std::string& where) {
+void expectPlacedAt(const Vector3f& actual, const Vector3f& expected, const std::string& where) {
   EXPECT_NEAR(actual.x, expected.x, 1e-3f) << where;
   EXPECT_NEAR(actual.y, expected.y, 1e-3f) << where;
   EXPECT_NEAR(actual.z, expected.z, 1e-3f) << where;
 }
 
-class ConstPosHudTest : public RenderQueueTest {
- protected:
-  void SetUp() override {
-    RenderQueueTest::SetUp();
-    registerOnce<SkyBatchNode>("SkyBatchNode");
-    orvix::glrender::g_CurrentViewMatrix.identity();
-    material = makeSkin2(300);
-    data = boxAt(0, 0, 0);
-  }
+// Camera positions far beyond a drawable's reach of 0.5.
+constexpr float kShortReach = 0.5f;
 
-  AutoRef<SkyBatchNode> leaf() {
-    auto node = create<SkyBatchNode>("SkyBatchNode");
-    node->testBox.extent[0] = node->testBox.extent[1] = node->testBox.extent[2] = 0.5f;
-    node->data = data.get();
-    node->material = material.get();
-    node->setCullDistance(0.5f);  // a short reach: only a constant position draws it far away
-    leaves.push_back(node);
-    return node;
-  }
-  template <class T>
-  AutoRef<T> transformNode(const char* className, const Matrix44f& local) {
-    auto node = create<T>(className);
-    EXPECT_TRUE(node) << className;
-    node->setMatrix(local.data());
-    return node;
-  }
-  // One main pass seen from the eye looking along the direction.
-  void collectFrom(Node& root, const Vector3f& eye, const Vector3f& direction) {
-    ++orvix::glrender::g_FrameTick;
-    camera.setLookAt(eye, {eye.x + direction.x, eye.y + direction.y, eye.z + direction.z},
-                     {0, 1, 0});
-    collector->reset();
-    collector->_view = matrixFrom(camera.getViewMatrix());
-    orvix::glrender::g_CurrentViewMatrix = collector->_view;
-    root.cullAndCollect(device, collector.get());
-  }
-  std::vector<RenderQueueEntry*> queued() {
-    std::vector<RenderQueueEntry*> out;
-    for (auto& [list, entry] : entries(*collector, 1)) out.push_back(entry);
-    return out;
-  }
-
-  Skin2::Ref material;
-  std::unique_ptr<RenderDatas> data;
-  std::vector<AutoRef<SkyBatchNode>> leaves;
-};
+using ConstPosHudTest = PassGroupTest;
 
 TEST_F(ConstPosHudTest, BothClassesAreMadeByNameThroughTheFactory) {
   AutoRef<Nconstpos> sky(q5Kernel_CreateObject("Nconstpos"));
@@ -125,9 +59,12 @@ TEST_F(ConstPosHudTest, ConstPosChildIsDrawnAtTheEyePlusItsOffsetFromAnyCamera) 
   const SkyCase cases[] = {
       {"parent moved", translationMatrix(100, 0, 0), Matrix44f(), {0, 0, 10}},
       {"parent moved and turned",
-       productOf(translationMatrix(100, 0, 0), rotationMatrix(quarter, 0, 1, 0)), Matrix44f(),
+       productOf(translationMatrix(100, 0, 0), rotationMatrix(quarter, 0, 1, 0)),
+       Matrix44f(),
        {10, 0, 0}},
-      {"parent scaled", productOf(translationMatrix(-40, 5, 2), scaleMatrix(2, 2, 2)), Matrix44f(),
+      {"parent scaled",
+       productOf(translationMatrix(-40, 5, 2), scaleMatrix(2, 2, 2)),
+       Matrix44f(),
        {0, 0, 20}},
   };
   const Vector3f eyes[] = {{0, 0, 0}, {500, 20, -300}, {-1000, 0, 1000}};
@@ -136,7 +73,7 @@ TEST_F(ConstPosHudTest, ConstPosChildIsDrawnAtTheEyePlusItsOffsetFromAnyCamera) 
     auto parent = transformNode<Ntransform>("Ntransform", c.parent);
     auto sky = transformNode<Nconstpos>("Nconstpos", c.local);
     auto child = transformNode<Ntransform>("Ntransform", translationMatrix(0, 0, 10));
-    auto drawn = leaf();
+    auto drawn = leaf(kShortReach);
     parent->append(sky);
     sky->append(child);
     child->append(drawn);
@@ -145,13 +82,13 @@ TEST_F(ConstPosHudTest, ConstPosChildIsDrawnAtTheEyePlusItsOffsetFromAnyCamera) 
         const std::string where = std::string(c.label) + " eye " + std::to_string(eye.x) + "," +
                                   std::to_string(eye.z) + " looking " +
                                   std::to_string(direction.x) + "," + std::to_string(direction.z);
-        collectFrom(*parent, eye, direction);
+        collectFrom(*parent, eye, {eye.x + direction.x, eye.y + direction.y, eye.z + direction.z});
         const std::vector<RenderQueueEntry*> batches = queued();
         ASSERT_EQ(batches.size(), 1u) << where;
         EXPECT_TRUE(batches[0]->flags & RenderQueueEntry::kFlagCameraRelative) << where;
-        expectNear(translationOf(collector->worldFor(*batches[0], true)),
-                   {eye.x + c.offset.x, eye.y + c.offset.y, eye.z + c.offset.z}, where);
-        EXPECT_EQ(drawn->counterSeen, 1) << where;
+        expectPlacedAt(translationOf(collector->worldFor(*batches[0], true)),
+                       {eye.x + c.offset.x, eye.y + c.offset.y, eye.z + c.offset.z}, where);
+        EXPECT_EQ(drawn->constantPositionSeen, 1) << where;
         EXPECT_EQ(collector->_cameraRelative, 0) << where;
       }
     }
@@ -162,24 +99,25 @@ TEST_F(ConstPosHudTest, ConstPosChildIsDrawnAtTheEyePlusItsOffsetFromAnyCamera) 
 // collector's current transform below it has no translation at all.
 TEST_F(ConstPosHudTest, ConstPosMatricesDropTheParentsTranslationOnly) {
   const Matrix44f turn = rotationMatrix(1.5707964f, 0, 1, 0);
-  auto parent = transformNode<Ntransform>("Ntransform", productOf(translationMatrix(7, 8, 9), turn));
+  auto parent =
+      transformNode<Ntransform>("Ntransform", productOf(translationMatrix(7, 8, 9), turn));
   auto sky = transformNode<Nconstpos>("Nconstpos", translationMatrix(0, 0, 3));
   parent->append(sky);
-  expectNear(translationOf(sky->getWorldMatrix()), {3, 0, 0}, "own translation turned");
-  expectNear(translationOf(sky->parentRotation()), {0, 0, 0}, "parent rotation");
+  expectPlacedAt(translationOf(sky->getWorldMatrix()), {3, 0, 0}, "own translation turned");
+  expectPlacedAt(translationOf(sky->parentRotation()), {0, 0, 0}, "parent rotation");
   EXPECT_NEAR(sky->parentRotation().data()[2], turn.data()[2], 1e-6f);
 
   // Moving the parent later moves nothing below the node.
   parent->setMatrix(productOf(translationMatrix(-50, 0, 0), turn).data());
-  expectNear(translationOf(sky->getWorldMatrix()), {3, 0, 0}, "after the parent moved");
+  expectPlacedAt(translationOf(sky->getWorldMatrix()), {3, 0, 0}, "after the parent moved");
 
   collector->_world = translationMatrix(1, 2, 3);
   sky->pushTransform(*collector);
   EXPECT_EQ(collector->_cameraRelative, 1);
-  expectNear(translationOf(collector->_world), {0, 0, 0}, "pushed");
+  expectPlacedAt(translationOf(collector->_world), {0, 0, 0}, "pushed");
   sky->popTransform(*collector);
   EXPECT_EQ(collector->_cameraRelative, 0);
-  expectNear(translationOf(collector->_world), {1, 2, 3}, "popped");
+  expectPlacedAt(translationOf(collector->_world), {1, 2, 3}, "popped");
 }
 
 // Nested constant-position groups raise the counter to their depth, and the
@@ -193,8 +131,8 @@ TEST_F(ConstPosHudTest, NestedConstPosGroupsCountTheirDepth) {
   outer->append(inner);
   inner->append(deep);
   collectFrom(*outer, {0, 0, 0}, {0, 0, -1});
-  EXPECT_EQ(shallow->counterSeen, 1);
-  EXPECT_EQ(deep->counterSeen, 2);
+  EXPECT_EQ(shallow->constantPositionSeen, 1);
+  EXPECT_EQ(deep->constantPositionSeen, 2);
   EXPECT_EQ(collector->_cameraRelative, 0);
   EXPECT_EQ(queued().size(), 2u);
 }
@@ -203,38 +141,22 @@ TEST_F(ConstPosHudTest, NestedConstPosGroupsCountTheirDepth) {
 // node and finds nothing below a constant-position one; no collision space
 // reaches the subtree through the node.
 TEST_F(ConstPosHudTest, ConstPosSubtreeIsNeverPickedAndHasNoCollisionSpace) {
-  for (const char* className : {"Ntransform", "Nconstpos"}) {
-    auto root = create<Group>("Group");
-    root->createODESpace();
-    auto group = transformNode<Ntransform>(className, Matrix44f());
-    auto drawn = leaf();
-    root->append(group);
-    group->append(drawn);
-    ++orvix::glrender::g_FrameTick;
-    PickQuery query;
-    const float ray[7] = {0, 0, -5, 0, 0, 1, 0};
-    std::copy(std::begin(ray), std::end(ray), query.ray);
-    root->pickRay(query);
-    const bool constant = std::string(className) == "Nconstpos";
-    bool groupHit = false;
-    bool childHit = false;
-    for (const PickQuery::Hit& hit : query.hits) {
-      groupHit = groupHit || hit.node.get() == group.get();
-      childHit = childHit || hit.node.get() == drawn.get();
-    }
-    EXPECT_EQ(groupHit, !constant) << className;
-    EXPECT_EQ(childHit, !constant) << className;
-    ASSERT_NE(root->getCollisionSpace(), nullptr);
-    EXPECT_EQ(drawn->getCollisionSpace() == nullptr, constant) << className;
-  }
+  const PickThrough plain = pickThrough("Ntransform");
+  EXPECT_TRUE(plain.groupHit);
+  EXPECT_TRUE(plain.childHit);
+  EXPECT_TRUE(plain.childHasSpace);
+  const PickThrough constant = pickThrough("Nconstpos");
+  EXPECT_FALSE(constant.groupHit);
+  EXPECT_FALSE(constant.childHit);
+  EXPECT_FALSE(constant.childHasSpace);
 }
 
 struct HudCase {
   const char* label;
-  uint32_t layerMask;   // the collector's render flags
-  int32_t hudShow;      // the Nhud3d's own Show
-  int32_t childShow;    // the child's own Show
-  uint32_t cullFlags;   // the collector's culling word before the pass
+  uint32_t layerMask;  // the collector's render flags
+  int32_t hudShow;     // the Nhud3d's own Show
+  int32_t childShow;   // the child's own Show
+  uint32_t cullFlags;  // the collector's culling word before the pass
   bool drawn;
 };
 
@@ -254,7 +176,6 @@ TEST_F(ConstPosHudTest, Hud3dDrawsOnlyInTheMainPassAndPastTheFrustum) {
     auto root = create<Group>("Group");
     auto hud = transformNode<Nhud3d>("Nhud3d", translationMatrix(0, 0, 50));
     auto drawn = leaf();
-    drawn->setCullDistance(-1.0f);
     drawn->testBox.center[2] = 100.0f;  // behind the camera
     // Visited by reflection, refraction and shadow passes alike.
     drawn->setAttribReflection(1);
@@ -275,7 +196,7 @@ TEST_F(ConstPosHudTest, Hud3dDrawsOnlyInTheMainPassAndPastTheFrustum) {
     if (c.drawn) {
       EXPECT_TRUE(drawn->cullFlagsSeen & RenderCollector::kCullNoFrustum) << c.label;
       // The node is not pushed: its child keeps the enclosing transform.
-      expectNear(translationOf(collector->_world), {0, 0, 0}, c.label);
+      expectPlacedAt(translationOf(collector->_world), {0, 0, 0}, c.label);
     }
     EXPECT_EQ(collector->_cullFlags, c.cullFlags) << c.label;
   }
@@ -287,7 +208,6 @@ TEST_F(ConstPosHudTest, TheSameChildUnderAPlainTransformIsCulled) {
   auto root = create<Group>("Group");
   auto plain = transformNode<Ntransform>("Ntransform", Matrix44f());
   auto drawn = leaf();
-  drawn->setCullDistance(-1.0f);
   root->append(plain);
   plain->append(drawn);
   drawn->testBox.center[2] = 100.0f;
@@ -299,9 +219,8 @@ TEST_F(ConstPosHudTest, TheSameChildUnderAPlainTransformIsCulled) {
 // Centre 0 and half-size 1e20 on every axis, whatever the node's matrix
 // and children, in its own space and in its parent's.
 TEST_F(ConstPosHudTest, Hud3dBoxIsUnboundedWhateverItsMatrixAndChildren) {
-  const Matrix44f placements[] = {
-      Matrix44f(), translationMatrix(300, -20, 5),
-      productOf(rotationMatrix(0.7f, 1, 1, 0), scaleMatrix(3, 3, 3))};
+  const Matrix44f placements[] = {Matrix44f(), translationMatrix(300, -20, 5),
+                                  productOf(rotationMatrix(0.7f, 1, 1, 0), scaleMatrix(3, 3, 3))};
   for (const Matrix44f& placement : placements) {
     auto root = create<Group>("Group");
     auto hud = transformNode<Nhud3d>("Nhud3d", placement);
@@ -328,9 +247,9 @@ TEST_F(ConstPosHudTest, Hud3dPushPutsTheCameraPoseInPlace) {
   camera.setLookAt({4, 5, 6}, {4, 5, 0}, {0, 1, 0});
   collector->_world = translationMatrix(1, 2, 3);
   hud->pushTransform(*collector);
-  expectNear(translationOf(collector->_world), {4, 5, 6}, "pushed");
+  expectPlacedAt(translationOf(collector->_world), {4, 5, 6}, "pushed");
   hud->popTransform(*collector);
-  expectNear(translationOf(collector->_world), {1, 2, 3}, "popped");
+  expectPlacedAt(translationOf(collector->_world), {1, 2, 3}, "popped");
 }
 
 }  // namespace
