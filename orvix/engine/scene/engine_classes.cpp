@@ -8,6 +8,7 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/nbarrier.h"
+#include "orvix/engine/nbbimage.h"
 #include "orvix/engine/nbillboard.h"
 #include "orvix/engine/nconstpos.h"
 #include "orvix/engine/nhud3d.h"
@@ -73,6 +74,7 @@ void fillSceneClasses() {
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
     installBillboardMatrix();
     setEngineClass<Nbillboard>("Nbillboard", &Nbillboard::Nbillboard_ScriptInterface::instance());
+    setEngineClass<Nbbimage>("Nbbimage", &Nbbimage::Nbbimage_ScriptInterface::instance());
     setEngineClass<Nconstpos>("Nconstpos", &Nconstpos::Nconstpos_ScriptInterface::instance());
     setEngineClass<Nhud3d>("Nhud3d", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());

@@ -39,6 +39,12 @@ inline orvix::math::Vector3f translationOf(const Matrix44f& m) {
   return {m.data()[3], m.data()[7], m.data()[11]};
 }
 
+inline void expectTranslation(const Matrix44f& m, const orvix::math::Vector3f& at) {
+  EXPECT_NEAR(m.data()[3], at.x, 1e-4f);
+  EXPECT_NEAR(m.data()[7], at.y, 1e-4f);
+  EXPECT_NEAR(m.data()[11], at.z, 1e-4f);
+}
+
 inline bool matricesNear(const Matrix44f& a, const Matrix44f& b) {
   for (int i = 0; i < 16; ++i)
     if (std::fabs(a.data()[i] - b.data()[i]) > 1e-4f) return false;
