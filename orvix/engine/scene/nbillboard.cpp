@@ -21,17 +21,10 @@ void moveCounters(RenderCollector& collector, int32_t type, int32_t step) {
       collector._billboard2 += step;
       collector._billboard3 += step;
       break;
-    case 1:
-      collector._billboard += step;
-      break;
-    case 2:
-      collector._billboard2 += step;
-      break;
-    case 3:
-      collector._billboard3 += step;
-      break;
-    default:
-      break;
+    case 1: collector._billboard += step; break;
+    case 2: collector._billboard2 += step; break;
+    case 3: collector._billboard3 += step; break;
+    default: break;
   }
 }
 

@@ -45,10 +45,9 @@ TEST_F(BillboardTest, BillboardMatrixIsTheCameraRotationAtTheWorldPosition) {
   const Matrix44f cameras[] = {
       Matrix44f(), productOf(translationMatrix(5, 6, 7), rotationMatrix(0.8f, 0, 1, 0)),
       productOf(translationMatrix(-100, 3, 20), rotationMatrix(2.1f, 1, 1, 0))};
-  const Matrix44f worlds[] = {
-      translationMatrix(1, 2, 3),
-      productOf(translationMatrix(-4, 0, 9), rotationMatrix(1.0f, 0, 0, 1)),
-      productOf(translationMatrix(10, -2, 0), scaleMatrix(3, 3, 3))};
+  const Matrix44f worlds[] = {translationMatrix(1, 2, 3),
+                              productOf(translationMatrix(-4, 0, 9), rotationMatrix(1.0f, 0, 0, 1)),
+                              productOf(translationMatrix(10, -2, 0), scaleMatrix(3, 3, 3))};
   for (const Matrix44f& cameraPose : cameras) {
     for (const Matrix44f& world : worlds) {
       const Matrix44f expected =
