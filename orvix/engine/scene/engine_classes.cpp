@@ -12,6 +12,7 @@
 #include "orvix/engine/nbillboard.h"
 #include "orvix/engine/nconstpos.h"
 #include "orvix/engine/nhud3d.h"
+#include "orvix/engine/npointlight.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
@@ -77,6 +78,8 @@ void fillSceneClasses() {
     setEngineClass<Nbbimage>("Nbbimage", &Nbbimage::Nbbimage_ScriptInterface::instance());
     setEngineClass<Nconstpos>("Nconstpos", &Nconstpos::Nconstpos_ScriptInterface::instance());
     setEngineClass<Nhud3d>("Nhud3d", &Ntransform::Ntransform_ScriptInterface::instance());
+    setEngineClass<Npointlight>("Npointlight",
+                                &Npointlight::Npointlight_ScriptInterface::instance());
     setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());
     setEngineClass<Nbarrier>("Nbarrier", &Nbarrier::Nbarrier_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());

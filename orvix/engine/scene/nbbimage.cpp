@@ -144,8 +144,8 @@ void Nbbimage::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   Matrix44 placed;
   placed.MakeTranslation(position.x, position.y, position.z);
   const Matrix44 quad = billboardMatrix(placed, camera);
-  const int chosen =
-      skinIndexForAngle(viewAngle(translationOf(camera), position), static_cast<int>(skins_.size()));
+  const int chosen = skinIndexForAngle(viewAngle(translationOf(camera), position),
+                                       static_cast<int>(skins_.size()));
   collector->addRenderDatas(device, 1, this, quad, *collector->getTransform(), this,
                             renderSkinOf(skins_[static_cast<size_t>(chosen)].get()), 1);
 }
@@ -170,8 +170,8 @@ Nbbimage::Nbbimage_ScriptInterface::Nbbimage_ScriptInterface()
   add(std::make_unique<PersistentAttribAccessor<Nbbimage, AttribVec3>>(
       "Size", "Billboard Size", &Nbbimage::setSize, &Nbbimage::getSize, zeroVec3()));
   add(std::make_unique<PersistentAttribAccessor<Nbbimage, std::vector<std::string>>>(
-      "Skins", "filename filter=skin file|*.skin;*.skinb", &Nbbimage::setSkins,
-      &Nbbimage::getSkins, std::vector<std::string>()));
+      "Skins", "filename filter=skin file|*.skin;*.skinb", &Nbbimage::setSkins, &Nbbimage::getSkins,
+      std::vector<std::string>()));
 }
 
 }  // namespace orvix::engine

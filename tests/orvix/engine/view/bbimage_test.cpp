@@ -21,14 +21,6 @@ namespace {
 using orvix::engine::Nbbimage;
 using orvix::math::Vector3f;
 
-orvix::kernel::AttribVec3 bbimageVec(float x, float y, float z) {
-  orvix::kernel::AttribVec3 out;
-  out.v[0] = x;
-  out.v[1] = y;
-  out.v[2] = z;
-  return out;
-}
-
 class BbimageTest : public PassGroupTest {
  protected:
   void SetUp() override {
@@ -42,7 +34,7 @@ class BbimageTest : public PassGroupTest {
   AutoRef<Nbbimage> image(const std::vector<std::string>& skins) {
     auto node = create<Nbbimage>("Nbbimage");
     EXPECT_TRUE(node);
-    node->setSize(bbimageVec(2, 4, 0));
+    node->setSize(attribVec3(2, 4, 0));
     node->setSkins(skins);
     return node;
   }
@@ -95,8 +87,8 @@ TEST_F(BbimageTest, SkinIsChosenByTheCameraAngleAroundTheNode) {
   for (const auto& side : sides) {
     RecordingCollector recording;
     recording._world = translationMatrix(at.x, at.y, at.z);
-    recording.camera.setLookAt({at.x + side.offset.x, side.offset.y, at.z + side.offset.z},
-                               at, {0, 1, 0});
+    recording.camera.setLookAt({at.x + side.offset.x, side.offset.y, at.z + side.offset.z}, at,
+                               {0, 1, 0});
     node->collectRenderDatas(nullptr, &recording);
     ASSERT_EQ(recording.batches.size(), 1u);
     EXPECT_EQ(recording.batches[0].skinName, node->skins()[side.skin]->GetObjectName())
@@ -131,7 +123,7 @@ TEST_F(BbimageTest, SkinsWithoutAFileMoveTheRestDownAndNoSkinsDrawNothing) {
 // normals +z, texture coordinates inset by 0.01; rebuilt after a change.
 TEST_F(BbimageTest, QuadAndBoxFollowSizeAndRelativePosition) {
   auto node = image({});
-  node->setRelativePosition(bbimageVec(1, 0, 3));
+  node->setRelativePosition(attribVec3(1, 0, 3));
   ASSERT_TRUE(node->load(nullptr, nullptr));
   const std::vector<Vector3f> expected = {{0, -2, 3}, {2, -2, 3}, {2, 2, 3},
                                           {2, 2, 3},  {0, 2, 3},  {0, -2, 3}};
@@ -159,7 +151,7 @@ TEST_F(BbimageTest, QuadAndBoxFollowSizeAndRelativePosition) {
 
   // "Size" through the attribute table rebuilds the quad at the next load.
   EXPECT_TRUE(q5Kernel_SetObjectAttrib(node.get(), "Size",
-                                       orvix::kernel::AttribValue(bbimageVec(4, 4, 9))));
+                                       orvix::kernel::AttribValue(attribVec3(4, 4, 9))));
   ASSERT_TRUE(node->load(nullptr, nullptr));
   EXPECT_FLOAT_EQ(node->_positions[1].x, 3.0f);
   ++orvix::glrender::g_FrameTick;
@@ -174,8 +166,9 @@ TEST_F(BbimageTest, GetMatricesFacesTheCameraAtTheNodesPosition) {
   collector->_projection = scaleMatrix(2, 2, 2);
   Matrix44f out[2];
   node->getMatrices(out, *collector);
-  EXPECT_TRUE(matricesNear(out[0], orvix::engine::billboardMatrix(
-                                       node->getWorldMatrix(), matrixFrom(camera.getViewMatrix()))));
+  EXPECT_TRUE(matricesNear(
+      out[0],
+      orvix::engine::billboardMatrix(node->getWorldMatrix(), matrixFrom(camera.getViewMatrix()))));
   expectTranslation(out[0], {5, 1, -7});
   EXPECT_TRUE(matricesNear(out[1], collector->_projection));
 }

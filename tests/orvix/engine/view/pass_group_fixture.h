@@ -11,6 +11,7 @@
 
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/kernel/attrib_value.h"
 #include "render_queue_fixture.h"
 #include "support/matrix_builders.h"
 
@@ -34,6 +35,14 @@ class PassGroupBatchNode : public TestDrawable {
                                    1);
   }
 };
+
+inline orvix::kernel::AttribVec3 attribVec3(float x, float y, float z) {
+  orvix::kernel::AttribVec3 out;
+  out.v[0] = x;
+  out.v[1] = y;
+  out.v[2] = z;
+  return out;
+}
 
 inline orvix::math::Vector3f translationOf(const Matrix44f& m) {
   return {m.data()[3], m.data()[7], m.data()[11]};
