@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml.h>
 #include "orvix/engine/npointlight.h"
 #include "orvix/kernel/attrib_value.h"
 #include "pass_group_fixture.h"
-#include <tinyxml.h>
 
 namespace orvix::test {
 namespace {
