@@ -1,6 +1,7 @@
-// Scene XML texts, "engine.xml" texts and reference-box texts, made by the
-// scene tests' writer.
+// Scene XML texts, "engine.xml" texts, reference-box texts and camera path
+// files, made by the scene tests' writers.
 #include "seed_output.h"
+#include "support/camera_path_writer.h"
 #include "support/scene_xml_writer.h"
 
 namespace orvix::seeds {
@@ -35,6 +36,18 @@ void SceneSeeds() {
                 R"(</config_character_texture_layout>)"));
   WriteSeed("fuzz_refaabb", "six.txt", "1.5,-2,3,4,5,6");
   WriteSeed("fuzz_refaabb", "three.txt", "1,2,3");
+  using orvix::test::CameraPathWriter;
+  using orvix::test::PathFileWriter;
+  const PathFileWriter track =
+      PathFileWriter().type("spline", "loop").key(0, 1, 2, 3).key(500, 4, 5, 6);
+  WriteSeed("fuzz_camera_path", "flight.xml",
+            CameraPathWriter()
+                .attribute("ignoreparentrotation", "1")
+                .track("eye", track)
+                .track("AT", track)
+                .track("up", PathFileWriter().key(0, 0, 1, 0))
+                .text());
+  WriteSeed("fuzz_camera_path", "no_eye_key.xml", CameraPathWriter().track("eye").text());
 }
 
 }  // namespace orvix::seeds

@@ -1,6 +1,16 @@
 // Camera paths: their three tracks and copies.
 #include "orvix/engine/camera_path.h"
 
+#include <strings.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "orvix/engine/scene_io.h"
+#include "orvix/engine/tree_limits.h"
+#include "orvix/kernel/vfs/file_stream.h"
+#include "orvix/kernel/xml_text.h"
+
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 
@@ -14,7 +24,52 @@ utils::AutoRef<Path> newPath() {
   return utils::AutoRef<Path>(object);
 }
 
+void logNoRoot() {
+  kernel::LogError("[Path::loadFromSource]: This camerapath is invalid. no root item.\r\n");
+}
+
 }  // namespace
+
+bool CameraPath::loadFromSource() {
+  if (!q5Resource::loadFromSource()) return false;
+  kernel::FileStream* stream = getSourceStream();
+  if (stream == nullptr || stream->getBuffer() == nullptr) return readText(std::string());
+  return readText(std::string(reinterpret_cast<const char*>(stream->getBuffer()), stream->size()));
+}
+
+bool CameraPath::readText(const std::string& text) {
+  // A camera path is three levels deep; a text nested deep enough to
+  // exhaust the reader's stack is refused before it is parsed.
+  if (xmlNestingDepth(text) > kMaxTreeDepth) return logNoRoot(), false;
+  TiXmlDocument document;
+  kernel::ParseXmlText(document, text);
+  const TiXmlElement* root = document.FirstChildElement("path");
+  if (root == nullptr) return logNoRoot(), false;
+  const char* ignore = root->Attribute("ignoreparentrotation");
+  if (ignore != nullptr && std::atoi(ignore) != 0) ignoreParentRotation_ = true;
+  for (const TiXmlElement* track = root->FirstChildElement(); track != nullptr;
+       track = track->NextSiblingElement()) {
+    const char* name = track->Value();
+    utils::AutoRef<Path>* slot = strcasecmp(name, "eye") == 0  ? &eye_
+                                 : strcasecmp(name, "at") == 0 ? &target_
+                                 : strcasecmp(name, "up") == 0 ? &up_
+                                                               : nullptr;
+    if (slot == nullptr) continue;
+    const TiXmlElement* first = track->FirstChildElement();
+    if (first == nullptr) {
+      if (slot != &eye_) continue;
+      kernel::LogError("[Path::read]: This camerapath is invalid.There is no key in eye.\r\n");
+      return false;
+    }
+    if (!*slot) *slot = newPath();
+    if (!*slot) {
+      kernel::LogError("[CameraPath::readText] cannot create a Path.\r\n");
+      return false;
+    }
+    if (!(*slot)->readTrack(first)) return false;
+  }
+  return true;
+}
 
 CameraPath::CameraPath_ScriptInterface& CameraPath::CameraPath_ScriptInterface::instance() {
   static CameraPath_ScriptInterface table;

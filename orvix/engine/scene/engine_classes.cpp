@@ -8,6 +8,11 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/nbarrier.h"
+#include "orvix/engine/nbbimage.h"
+#include "orvix/engine/nbillboard.h"
+#include "orvix/engine/nconstpos.h"
+#include "orvix/engine/nhud3d.h"
+#include "orvix/engine/npointlight.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
@@ -68,6 +73,13 @@ void fillSceneClasses() {
                               &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
     setEngineClass<Group>("Group", &Group::Group_ScriptInterface::instance());
     setEngineClass<Ntransform>("Ntransform", &Ntransform::Ntransform_ScriptInterface::instance());
+    installBillboardMatrix();
+    setEngineClass<Nbillboard>("Nbillboard", &Nbillboard::Nbillboard_ScriptInterface::instance());
+    setEngineClass<Nbbimage>("Nbbimage", &Nbbimage::Nbbimage_ScriptInterface::instance());
+    setEngineClass<Nconstpos>("Nconstpos", &Nconstpos::Nconstpos_ScriptInterface::instance());
+    setEngineClass<Nhud3d>("Nhud3d", &Ntransform::Ntransform_ScriptInterface::instance());
+    setEngineClass<Npointlight>("Npointlight",
+                                &Npointlight::Npointlight_ScriptInterface::instance());
     setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());
     setEngineClass<Nbarrier>("Nbarrier", &Nbarrier::Nbarrier_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());

@@ -85,11 +85,11 @@ bool Path::read(kernel::FileStream* stream) {
   TiXmlDocument document;
   kernel::ParseXmlText(document, text);
   if (document.FirstChildElement() == nullptr) return false;
-  return readElements(document);
+  return readTrack(document.FirstChildElement());
 }
 
-bool Path::readElements(const TiXmlDocument& document) {
-  for (const TiXmlElement* element = document.FirstChildElement(); element != nullptr;
+bool Path::readTrack(const TiXmlElement* first) {
+  for (const TiXmlElement* element = first; element != nullptr;
        element = element->NextSiblingElement()) {
     if (sameName(element->Value(), "type")) {
       if (element->Attribute("interp") == nullptr) return logInvalidFile(), false;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "orvix/engine/group.h"
+#include "orvix/engine/nhud3d.h"
 #include "support/child_process.h"
 #include "view_fixture.h"
 
@@ -33,12 +34,14 @@ TEST_F(MainViewTest, InitializeBuildsTheRootsAndServicesInOrder) {
                                       "dialog sound hook", "net init"}));
   ASSERT_NE(view->getRootNode(), nullptr);
   EXPECT_STREQ(view->getRootNode()->GetObjectName(), "MyView::_pRootNode");
-  // No "Nhud3d" class is registered here: the HUDs are missing, the groups
-  // hang below the root in their order.
-  EXPECT_EQ(view->getHudGUI(), nullptr);
-  EXPECT_TRUE(log.contains("no node of class Nhud3d for MyView::m_lpHUD_GUI"));
+  // The two interface groups are "Nhud3d" nodes, first below the root, then
+  // the other groups in their order.
+  EXPECT_NE(dynamic_cast<orvix::engine::Nhud3d*>(view->getHudGame()), nullptr);
+  EXPECT_NE(dynamic_cast<orvix::engine::Nhud3d*>(view->getHudGUI()), nullptr);
+  EXPECT_FALSE(log.contains("no node of class"));
   EXPECT_EQ(childNames(view->getRootNode()),
-            (std::vector<std::string>{"MyView::m_lpRootName", "MyView::m_lpRootChar",
+            (std::vector<std::string>{"MyView::m_lpHUD_Game", "MyView::m_lpHUD_GUI",
+                                      "MyView::m_lpRootName", "MyView::m_lpRootChar",
                                       "MyView::m_lpRootLevel", "MyView::m_lpRootEffect"}));
   EXPECT_EQ(effectRoot, view->getRootEffect());
   EXPECT_FALSE(log.contains("init audio failed."));

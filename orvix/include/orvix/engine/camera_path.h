@@ -2,6 +2,8 @@
 // A camera's recorded flight ("CameraPath"): three paths for the eye, the
 // target and the up vector (target and up may be missing) and whether the
 // camera ignores its parent's rotation.
+#include <string>
+
 #include "orvix/engine/path.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/resource.h"
@@ -29,6 +31,16 @@ class CameraPath : public kernel::q5Resource {
   // flag. False, nothing changed, for no source or when the paths cannot be
   // made (Error line).
   bool copyFrom(const CameraPath* source);
+
+  // The resource step: the file read by q5Resource, then readText.
+  bool loadFromSource() override;
+  // Reads a camera path file: the first "path" element (in lower case) is
+  // the root, its "ignoreparentrotation" sets the flag when not 0, and its
+  // "eye", "at" and "up" children (any case) add keys to their tracks;
+  // other elements are skipped, as are "at" and "up" without children.
+  // False with an Error line for no root, an "eye" without children or a
+  // track the path reader refuses.
+  bool readText(const std::string& text);
 
  private:
   utils::AutoRef<Path> eye_;

@@ -10,6 +10,7 @@
 #include "orvix/math/vector3f.h"
 
 class TiXmlDocument;
+class TiXmlElement;
 
 namespace orvix::kernel {
 class FileStream;
@@ -40,6 +41,10 @@ class Path : public kernel::q5Resource {
   // finite float (the keys read before stay); false without a line when the
   // text holds no element. Times beyond the 32-bit range are clamped.
   virtual bool read(kernel::FileStream* stream);
+  // Reads the element and its following siblings as the elements of a path
+  // file, adding to the keys already held. True for no element; false with
+  // the same Error line for a missing attribute or a bad coordinate.
+  bool readTrack(const TiXmlElement* first);
 
   // The value at the time. Without keys, or when the first and the last key
   // share one time, (1, 0, 0); with one key its value.
@@ -68,7 +73,6 @@ class Path : public kernel::q5Resource {
   orvix::math::Vector3f linearValue(int64_t time, size_t segment) const;
   orvix::math::Vector3f splineValue(int64_t time, size_t segment);
   void setUpSpline();
-  bool readElements(const TiXmlDocument& document);
 
   std::vector<PathKey> keys_;
   std::vector<orvix::math::Vector3f> secondDerivatives_;

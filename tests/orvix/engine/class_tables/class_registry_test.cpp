@@ -14,6 +14,7 @@
 #include "golden_attribute_tables.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/character_classes.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
@@ -177,6 +178,12 @@ class ClassRegistry : public ::testing::Test {
     orvix::basic::RegisterImageClasses();
     orvix::glrender::RegisterRenderClasses();
     orvix::engine::RegisterCharacterLoaderClasses();
+    // The general scene nodes so far, from the engine's class table.
+    for (const char* name : {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight"}) {
+      const orvix::engine::EngineClassEntry entry =
+          orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
+      q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
+    }
     orvix::netio::NetIO_Init();
   }
 };

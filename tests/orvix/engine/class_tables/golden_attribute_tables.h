@@ -63,7 +63,7 @@ inline constexpr GoldenRow kGoldenNbillboardRows[] = {
 inline constexpr GoldenRow kGoldenNbbimageRows[] = {
     {"RelativePosition", orvix::kernel::ATTRIB_VEC3, Stored::kWithDefault, "(0, 0, 0)", "RelativePosition"},
     {"Size", orvix::kernel::ATTRIB_VEC3, Stored::kWithDefault, "(0, 0, 0)", "Billboard Size"},
-    {"Skins", orvix::kernel::ATTRIB_STRING_ARRAY, Stored::kWithDefault, "", "file filter (below)"},
+    {"Skins", orvix::kernel::ATTRIB_STRING_ARRAY, Stored::kWithDefault, "", "filename filter=skin file|*.skin;*.skinb"},
 };
 inline constexpr GoldenRow kGoldenNbarrierRows[] = {
     {"file", orvix::kernel::ATTRIB_STRING, Stored::kAlways, "",

@@ -22,6 +22,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
+#include "screen_frames.h"
 #include "support/colour_quads.h"
 #include "support/standin_core_drawable.h"
 
@@ -31,9 +32,6 @@ namespace {
 using orvix::kernel::AttribValue;
 using orvix::math::Matrix44f;
 using orvix::math::Vector3f;
-using Rgb = std::array<int, 3>;
-
-constexpr int kSide = 64;
 
 // A white quad in clip space from -0.25 to 0.25 on both axes, textured with
 // a 2 x 2 texture of one colour, queued under the node's world matrix: a
@@ -82,39 +80,13 @@ class TexturedPanel : public orvix::engine::Node {
   Matrix44f identity_;
 };
 
-// Reads the colour buffer after each camera draw (bottom row first).
-class FrameView : public orvix::engine::View {
- public:
-  std::vector<std::vector<uint8_t>> frames;
-  void onCameraDrawn(orvix::engine::Camera*) override {
-    std::vector<uint8_t> buffer(static_cast<size_t>(kSide * kSide * 4));
-    getDevice()->ReadColorBuffer(0, 0, kSide, kSide, static_cast<orvix::glrender::PixelFormat>(4),
-                                 static_cast<orvix::glrender::PixelType>(5), buffer.data());
-    frames.push_back(std::move(buffer));
-  }
-};
-
-Rgb pixelOf(const std::vector<uint8_t>& bgra, int x, int y) {
-  const size_t i = static_cast<size_t>((y * kSide + x) * 4);
-  return {bgra[i + 2], bgra[i + 1], bgra[i]};
-}
-
-bool closeTo(const Rgb& a, const Rgb& b) {
-  for (size_t i = 0; i < 3; ++i)
-    if (std::abs(a[i] - b[i]) > 3) return false;
-  return true;
-}
-
 orvix::engine::Skin2::Ref g_plainWhite;
 orvix::engine::Skin2* plainWhiteMaterial() { return g_plainWhite.get(); }
 
 class SceneNodesScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::engine::Skin2::registerClass();
-    orvix::engine::registerEngineObjectTypes();
+    startScreenEngine();
     registerStandInCoreDrawable();
     q5Kernel_RegisterObjectType("TexturedPanel", &orvix::engine::createEngineObject<TexturedPanel>,
                                 &orvix::engine::destroyEngineObject<TexturedPanel>,
@@ -130,13 +102,8 @@ class SceneNodesScreen : public ::testing::Test {
     clearStandInModels();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
-  bool open(FrameView& view, orvix::engine::Group* root) {
-    if (!view.open(kSide, kSide, false, 0)) return false;
-    view.getDevice()->SetObjectName("$RenderDevice");
-    view.setRootNode(root);
-    view.getMainCamera().setClearColour(true);
-    view.getMainCamera().setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
-    return true;
+  bool open(ScreenFrameView& view, orvix::engine::Group* root) {
+    return openScreenView(view, root);
   }
   bool wasAsync_ = true;
 };
@@ -144,7 +111,7 @@ class SceneNodesScreen : public ::testing::Test {
 // Half a clip unit a second, a quarter second a frame: 4 pixels a frame to
 // the right of the panel's place at rest (columns 24 to 39).
 TEST_F(SceneNodesScreen, TexturedPanelUnderAFlyingTransformMovesFourPixelsAFrame) {
-  FrameView view;
+  ScreenFrameView view;
   orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
   ASSERT_TRUE(open(view, root.get()));
   orvix::utils::AutoRef<orvix::engine::Ntransdyna> flying(q5Kernel_CreateObject("Ntransdyna"));
@@ -164,15 +131,15 @@ TEST_F(SceneNodesScreen, TexturedPanelUnderAFlyingTransformMovesFourPixelsAFrame
   view.clear();
 
   ASSERT_EQ(view.frames.size(), 4u);
-  const Rgb texture{40, 180, 220}, black{0, 0, 0};
+  const ScreenRgb texture{40, 180, 220}, black{0, 0, 0};
   for (int frame = 1; frame <= 4; ++frame) {
     const auto& pixels = view.frames[static_cast<size_t>(frame - 1)];
     const int left = 24 + 4 * frame;
     SCOPED_TRACE(testing::Message() << "frame " << frame);
-    EXPECT_TRUE(closeTo(pixelOf(pixels, left + 1, 32), texture));
-    EXPECT_TRUE(closeTo(pixelOf(pixels, left + 14, 38), texture));
-    EXPECT_TRUE(closeTo(pixelOf(pixels, left - 2, 32), black));
-    EXPECT_TRUE(closeTo(pixelOf(pixels, left + 17, 32), black));
+    EXPECT_TRUE(screenClose(screenPixel(pixels, left + 1, 32), texture));
+    EXPECT_TRUE(screenClose(screenPixel(pixels, left + 14, 38), texture));
+    EXPECT_TRUE(screenClose(screenPixel(pixels, left - 2, 32), black));
+    EXPECT_TRUE(screenClose(screenPixel(pixels, left + 17, 32), black));
   }
 }
 
@@ -193,7 +160,7 @@ TEST_F(SceneNodesScreen, BarrierModelShowsOnlyUnderTheSwitch) {
   for (Vector3f& p : wall.positions) p.Add(Vector3f(0, -1, -3));
   defineStandInModel("screen/wall.pgs", {wall});
 
-  FrameView view;
+  ScreenFrameView view;
   orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
   ASSERT_TRUE(open(view, root.get()));
   view.getMainCamera().setLookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
@@ -214,16 +181,16 @@ TEST_F(SceneNodesScreen, BarrierModelShowsOnlyUnderTheSwitch) {
   view.clear();
 
   ASSERT_EQ(view.frames.size(), 3u);
-  const Rgb white{255, 255, 255}, black{0, 0, 0};
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[0], 32, 32), black));
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[1], 32, 32), white));
+  const ScreenRgb white{255, 255, 255}, black{0, 0, 0};
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[0], 32, 32), black));
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[1], 32, 32), white));
   // The wall's edges are 1 unit above and below the eye at distance 3: a
   // third of the half height (about 11 rows) off the middle.
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[1], 32, 41), white));
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[1], 32, 23), white));
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[1], 32, 45), black));
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[1], 32, 19), black));
-  EXPECT_TRUE(closeTo(pixelOf(view.frames[2], 32, 32), black));
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[1], 32, 41), white));
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[1], 32, 23), white));
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[1], 32, 45), black));
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[1], 32, 19), black));
+  EXPECT_TRUE(screenClose(screenPixel(view.frames[2], 32, 32), black));
 }
 
 }  // namespace
