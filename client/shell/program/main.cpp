@@ -16,6 +16,8 @@
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/font/scene_startup.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/view.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/logger.h"
@@ -85,12 +87,16 @@ int main(int argc, char** argv) {
     displayHooks.hudNode = [&view] { return view.getHudGUI(); };
     displayHooks.startLogin = [&view] { view.StartLogin(); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
-    // The interface's initialisation joins once the GUI HUD's node class
-    // exists; until then the scripts load without it.
     const client::shell::ClientStartup* started = nullptr;
     displayHooks.loadScripts = [&view, &started] {
       client::config::UserConfig::instance().setEmbedded(started->settings().embed);
       client::scripts::LoadScriptsHooks hooks;
+      // The interface lives under the GUI HUD.
+      hooks.initializeInterface = [&view](const std::string& styleFile) {
+        auto* hud = dynamic_cast<orvix::engine::Group*>(view.getHudGUI());
+        return orvix::engine::GUIManager::instance().initialize(view.getDevice(), view.getWindow(),
+                                                                hud, styleFile.c_str());
+      };
       hooks.setCameraLookAt =
           [&view](const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                   const orvix::math::Vector3f& up) { view.setCameraLookAt(eye, target, up); };

@@ -51,8 +51,9 @@ std::string allLines(const CaptureAppender& log) {
 std::vector<CameraPathCase> cameraPathCases() {
   using W = CameraPathWriter;
   return {
-      {"eye, at and up", W().track("eye", twoKeys(1)).track("at", twoKeys(2)).track("up", twoKeys(3)).text(),
-       true, nullptr, 2, 2, true, false},
+      {"eye, at and up",
+       W().track("eye", twoKeys(1)).track("at", twoKeys(2)).track("up", twoKeys(3)).text(), true,
+       nullptr, 2, 2, true, false},
       {"track names in any case", W().track("EYE", twoKeys(1)).track("At", twoKeys(2)).text(), true,
        nullptr, 2, 2, false, false},
       {"root only in lower case", W("Path").track("eye", twoKeys(1)).text(), false, kNoRoot, 0, 0,
@@ -61,7 +62,8 @@ std::vector<CameraPathCase> cameraPathCases() {
       {"empty text", "", false, kNoRoot, 0, 0, false, false},
       {"not XML", "garbage < <", false, kNoRoot, 0, 0, false, false},
       {"the first path element is the root",
-       W().prefix("<other />\n").track("eye", twoKeys(1)).text(), true, nullptr, 2, 0, false, false},
+       W().prefix("<other />\n").track("eye", twoKeys(1)).text(), true, nullptr, 2, 0, false,
+       false},
       {"flag 2", W().attribute("ignoreparentrotation", "2").track("eye", twoKeys(1)).text(), true,
        nullptr, 2, 0, false, true},
       {"flag 0", W().attribute("ignoreparentrotation", "0").track("eye", twoKeys(1)).text(), true,
@@ -77,13 +79,20 @@ std::vector<CameraPathCase> cameraPathCases() {
       {"other elements are skipped",
        W().track("camera", twoKeys(5)).track("eye", twoKeys(1).element("note")).text(), true,
        nullptr, 2, 0, false, false},
-      {"key without z", W().track("eye", PathFileWriter().key(0, 1, 2, 3).element("key", {{"time", "5"}, {"x", "1"}, {"y", "1"}})).text(),
+      {"key without z",
+       W().track("eye", PathFileWriter()
+                            .key(0, 1, 2, 3)
+                            .element("key", {{"time", "5"}, {"x", "1"}, {"y", "1"}}))
+           .text(),
        false, kBadTrack, 1, 0, false, false},
       {"type without interp",
-       W().track("eye", PathFileWriter().element("type", {{"repeat", "loop"}}).key(0, 1, 1, 1)).text(),
+       W().track("eye", PathFileWriter().element("type", {{"repeat", "loop"}}).key(0, 1, 1, 1))
+           .text(),
        false, kBadTrack, 0, 0, false, false},
       {"bad up refuses the file",
-       W().track("eye", twoKeys(1)).track("up", PathFileWriter().element("key", {{"time", "1"}})).text(),
+       W().track("eye", twoKeys(1))
+           .track("up", PathFileWriter().element("key", {{"time", "1"}}))
+           .text(),
        false, kBadTrack, 2, 0, true, false},
   };
 }
@@ -129,12 +138,12 @@ TEST_F(CameraPathFileTest, TypeSetsTheTracksInterpolationAndRepeat) {
 // a refused file fails its load with its line.
 TEST_F(CameraPathFileTest, FilesLoadThroughTheResourceLoader) {
   TempDir disk;
-  disk.write("fly.xml",
-             CameraPathWriter().attribute("ignoreparentrotation", "1").track("eye", twoKeys(4)).text());
+  disk.write(
+      "fly.xml",
+      CameraPathWriter().attribute("ignoreparentrotation", "1").track("eye", twoKeys(4)).text());
   disk.write("broken.xml", CameraPathWriter().track("eye").text());
   q5Kernel_CreateDirectory("/campaths");
-  ASSERT_TRUE(
-      q5Kernel_MountVFS("/campaths", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str()));
+  ASSERT_TRUE(q5Kernel_MountVFS("/campaths", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str()));
   {
     orvix::utils::AutoRef<CameraPath> flight(
         q5Kernel_LoadResource("CameraPath", "/campaths/fly.xml", true, 0, true));
