@@ -10,7 +10,9 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/camera_path_writer.h"
 #include "support/stub_texture.h"
 #include "support/temp_dir.h"
 #include "view_fixture.h"
@@ -157,6 +159,25 @@ TEST_F(MainViewTest, CameraPathsPlayOnlyWhenSwitchedOnAndLoaded) {
   view->setCameraPathsOn(true);
   EXPECT_FALSE(view->playCameraPath("/nowhere/missing.cam", nullptr, {}, false, 0, false, 0));
   EXPECT_FALSE(view->getMainCamera().isPlaying());
+
+  // A path file that loads plays on the main camera until it is stopped.
+  orvix::test::TempDir disk;
+  const orvix::test::PathFileWriter keys =
+      orvix::test::PathFileWriter().key(0, 0, 2, 6).key(1000, 4, 2, 6);
+  disk.write("fly.cam",
+             orvix::test::CameraPathWriter().track("eye", keys).track("at", keys).text());
+  q5Kernel_CreateDirectory("/campaths");
+  ASSERT_TRUE(q5Kernel_MountVFS("/campaths", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str()));
+  EXPECT_TRUE(view->playCameraPath("/campaths/fly.cam", nullptr, {}, false, 0, false, 0));
+  EXPECT_TRUE(view->getMainCamera().isPlaying());
+  EXPECT_TRUE(view->playCameraPath(nullptr, nullptr, {}, false, 0, false, 0));
+  EXPECT_FALSE(view->getMainCamera().isPlaying());
+  // Switched off, even a path that loads does not play.
+  view->setCameraPathsOn(false);
+  EXPECT_FALSE(view->playCameraPath("/campaths/fly.cam", nullptr, {}, false, 0, false, 0));
+  EXPECT_FALSE(view->getMainCamera().isPlaying());
+  orvix::kernel::q5Resource::clearCache();
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/campaths");
 }
 
 TEST_F(MainViewTest, LookAtPlacesTheCameraTheListenerAndTheRay) {
