@@ -176,12 +176,9 @@ void ClientDisplay::releaseStatusText() { statusText_ = nullptr; }
 
 bool ClientDisplay::FitEmbeddedWindow() {
   if (!embed_ || launcherWindow_ == 0) return true;
-  if (watchdog_ != nullptr && watchdog_->launcherGone()) return false;
   // The window layer follows the launcher window's size in the message
-  // loop; the frame takes what it followed last.
-  fittedWidth_ = view_.getWindowWidth();
-  fittedHeight_ = view_.getWindowHeight();
-  return true;
+  // loop itself; the frame only learns whether the launcher is still there.
+  return watchdog_ == nullptr || !watchdog_->launcherGone();
 }
 
 }  // namespace client::shell

@@ -94,12 +94,7 @@ bool ClientStartup::OnResourceGroupProgress(int stage, uint32_t done, uint32_t t
       break;
     default: return true;
   }
-  if (started_) {
-    if (steps_.showStatus) steps_.showStatus(text);
-  } else {
-    link_.SendText(text);
-    link_.SendCommand(command, value);
-  }
+  ReportStep(text, command, value);
   return true;
 }
 

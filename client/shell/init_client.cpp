@@ -21,20 +21,6 @@ namespace client::shell {
 
 namespace {
 
-// A text and its command to the launcher before ready, the text alone on
-// the client's screen after.
-void report(ClientStartup& startup, const char* text, uint32_t command, uint32_t value) {
-  if (startup.started()) {
-    startup.ReportStep(text, command, value);
-    return;
-  }
-  startup.link().SendText(text);
-  if (command == kProgressCommand)
-    startup.link().ReportProgress(value);
-  else
-    startup.link().SendCommand(command, value);
-}
-
 bool groupProgress(uint32_t stage, uint32_t done, uint32_t total, void* user) {
   return static_cast<ClientStartup*>(user)->OnResourceGroupProgress(static_cast<int>(stage), done,
                                                                     total);
@@ -83,20 +69,20 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
       config.tryGetIntegerVar("useDirect3D9", &direct3D9) && direct3D9 != 0;
   orvix::kernel::ResLoader::instance().setAsyncLoad(true);
 
-  report(startup, "Mounting vfs.", 7, 0);
+  startup.ReportStep("Mounting vfs.", 7, 0);
   for (const ClientMount& mount : kClientMounts) {
     const char* target = mount.kind == 2 ? localFolder.c_str() : mount.target;
     q5Kernel_CreateDirectory(mount.point);
     if (!q5Kernel_MountVFS(mount.point, mount.kind, target))
       orvix::kernel::LogInfo("[InitClient] %s is not mounted.\r\n", mount.point);
   }
-  report(startup, "Checking resource files...", kProgressCommand, 0);
+  startup.ReportStep("Checking resource files...", kProgressCommand, 0);
   if (hooks.checkResourceGroups)
     hooks.checkResourceGroups(startup);
   else
     checkResourceGroups(startup);
   orvix::kernel::KernelConfig().mountVFSEx();
-  report(startup, "Mount vfs ok.", kProgressCommand, 1);
+  startup.ReportStep("Mount vfs ok.", kProgressCommand, 1);
   if (hooks.readEngineConfig)
     hooks.readEngineConfig();
   else

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "orvix/kernel/ext_packs.h"
+#include "orvix/kernel/key_values.h"
 
 namespace client::shell {
 
@@ -25,9 +26,8 @@ std::string trimSpaces(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// Splits "key<sep>value<end>" pairs: leading end characters skipped; each
-// separator found closes a key and the value runs to the next end or the
-// text's end. Splitting stops when no separator follows.
+// Splits "key<sep>value<end>" pairs as the kernel's SplitKeyValues does,
+// but keeps them all in order, so that the first of a name can win.
 std::vector<std::pair<std::string, std::string>> splitPairs(const std::string& text, char separator,
                                                             char end) {
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -49,8 +49,7 @@ void LaunchParams::Parse(const std::string& text) {
   for (auto& entry : values_) std::fill(entry.second.begin(), entry.second.end(), '\0');
   values_.clear();
   const char separator = text.find("game_server_ip:") != std::string::npos ? ':' : '=';
-  for (auto& [key, value] : splitPairs(text, separator, ';'))
-    values_[lowerCase(trimSpaces(key))] = trimSpaces(value);
+  orvix::kernel::SplitKeyValues(text.c_str(), values_, ';', separator);
 }
 
 const std::string* LaunchParams::Get(const std::string& key) const {

@@ -84,9 +84,6 @@ class ClientDisplay {
   void releaseStatusText();
   bool embedded() const { return embed_; }
   uint32_t launcherWindow() const { return launcherWindow_; }
-  // The size FitEmbeddedWindow took last (0 before its first call).
-  int fittedWidth() const { return fittedWidth_; }
-  int fittedHeight() const { return fittedHeight_; }
 
  private:
   bool openDisplay(int width, int height, uint32_t& window);
@@ -100,8 +97,6 @@ class ClientDisplay {
   orvix::utils::AutoRef<orvix::engine::Ntextsegment> statusText_;
   bool embed_ = true;
   uint32_t launcherWindow_ = 0;
-  int fittedWidth_ = 0;
-  int fittedHeight_ = 0;
 };
 
 }  // namespace client::shell
