@@ -85,6 +85,10 @@ bool CBxpFs::open(const char* packPath) {
 
 std::string CBxpFs::KeyOf(const char* path) const {
   if (path == nullptr || path[0] == '\0') return "";
+  // A name that ends in a separator asks for a folder; the file the tree
+  // would reach by cutting the separator off is another entry.
+  const char last = path[std::strlen(path) - 1];
+  if (last == '/' || last == '\\') return "";
   const auto found = keys_.find(FullPath(path));
   return found == keys_.end() ? "" : found->second;
 }

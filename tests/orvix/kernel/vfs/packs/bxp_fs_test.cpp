@@ -62,6 +62,10 @@ TEST_P(BxpFsTest, EveryEntryReadsThroughTheRootByAnyCase) {
   EXPECT_EQ(test::readFile(root_, "/pack/data/empty.txt"), "");
   EXPECT_EQ(test::readFile(root_, "/pack/data/sub/back.txt"), "back");
   EXPECT_EQ(test::readFile(root_, "/pack/data/missing.txt"), "<no file>");
+  // A separator at the end asks for a folder, never for the file before it.
+  EXPECT_EQ(test::readFile(pack(), "/data/big.bin/"), "<no file>");
+  EXPECT_EQ(test::readFile(pack(), "/data/empty.txt\\"), "<no file>");
+  EXPECT_EQ(test::readFile(pack(), "/data/empty.txt"), "");
 
   EXPECT_EQ(test::sortedListing(root_, "/pack/Data"),
             (std::vector<std::string>{".", "..", "big.bin", "config", "empty.txt", "only", "sub"}));
