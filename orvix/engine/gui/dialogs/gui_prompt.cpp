@@ -39,7 +39,9 @@ void SuPrompt::AddLineW(const char16_t* text) {
   addWString(line);
 }
 
-void SuPrompt::addString(const char* text) { addWString(InternalToWide(text != nullptr ? text : "")); }
+void SuPrompt::addString(const char* text) {
+  addWString(InternalToWide(text != nullptr ? text : ""));
+}
 
 void SuPrompt::addWString(const std::u16string& text) { lines.push_back({colour, text}); }
 

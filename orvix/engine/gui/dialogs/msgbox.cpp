@@ -59,7 +59,8 @@ void measureWidgetText(Widget* widget, const std::u16string& text, int32_t* widt
                        int32_t* height) {
   *width = 0;
   *height = 0;
-  orvix::font::FontHandle font = widget != nullptr ? FindGUIFont(widget->getFont().c_str()) : nullptr;
+  orvix::font::FontHandle font =
+      widget != nullptr ? FindGUIFont(widget->getFont().c_str()) : nullptr;
   if (font == nullptr) return;
   int x = 0, y = 0, w = 0, h = 0, direction = 0;
   ovFont_GetTextExtent(font, text.c_str(), static_cast<int>(text.size()), &x, &y, &w, &h,
@@ -257,8 +258,7 @@ bool CMsgBox::OnCreate(bool show, bool topMost) {
 
   if (remainingMs_ != 0) {
     const int32_t rect[4] = {40, rowY + 26, 180, 10};
-    if (DlgCtrlDetail* entry =
-            createCtrl("progressbar", "", "", "", rect, nullptr, nullptr, 3)) {
+    if (DlgCtrlDetail* entry = createCtrl("progressbar", "", "", "", rect, nullptr, nullptr, 3)) {
       progressBar_ = AutoRef<GUI_progressbar>(dynamic_cast<GUI_progressbar*>(entry->widget.get()));
       entry->widget->setStyle("loading2");
       entry->widget->setEnable(false);
@@ -298,7 +298,8 @@ bool CMsgBox::update(float frameSeconds) {
   if (remainingMs_ == 0) return false;
   const double elapsed = static_cast<double>(frameSeconds) * 1000.0;
   if (elapsed >= static_cast<double>(remainingMs_)) return true;
-  if (elapsed > 0) remainingMs_ = static_cast<uint32_t>(static_cast<double>(remainingMs_) - elapsed);
+  if (elapsed > 0)
+    remainingMs_ = static_cast<uint32_t>(static_cast<double>(remainingMs_) - elapsed);
   if (progressBar_)
     progressBar_->setRange(progressBar_->getMin(), progressBar_->getMax(),
                            static_cast<int32_t>(remainingMs_));
@@ -378,10 +379,9 @@ CMsgBox* CMsgBox::Show(const char* text, const char* caption, uint32_t style, Ca
                cancelData, multiLine, seconds);
 }
 
-CMsgBox* CMsgBox::ShowW(const std::u16string& text, const std::u16string& caption,
-                        uint32_t style, Callback okCallback, void* okData,
-                        Callback cancelCallback, void* cancelData, bool multiLine,
-                        uint32_t seconds) {
+CMsgBox* CMsgBox::ShowW(const std::u16string& text, const std::u16string& caption, uint32_t style,
+                        Callback okCallback, void* okData, Callback cancelCallback,
+                        void* cancelData, bool multiLine, uint32_t seconds) {
   CMsgBox* box = makeBox(text, caption, style, multiLine, seconds);
   if (box == nullptr) return nullptr;
   state().openBoxes.push_back(box);
@@ -397,9 +397,9 @@ CMsgBox* CMsgBox::ShowScript(const char* text, const char* caption, uint32_t sty
                              const luabind::object& okFn, const luabind::object& okData,
                              const luabind::object& cancelFn, const luabind::object& cancelData,
                              bool multiLine, uint32_t seconds) {
-  CMsgBox* box = makeBox(InternalToWide(text != nullptr ? text : ""),
-                         InternalToWide(caption != nullptr ? caption : ""), style, multiLine,
-                         seconds);
+  CMsgBox* box =
+      makeBox(InternalToWide(text != nullptr ? text : ""),
+              InternalToWide(caption != nullptr ? caption : ""), style, multiLine, seconds);
   if (box == nullptr) return nullptr;
   box->luaOk_ = okFn;
   box->luaOkData_ = okData;
@@ -414,8 +414,8 @@ CMsgBox* CMsgBox::ShowScript(const char* text, const char* caption, uint32_t sty
 // ---- the template box ----
 
 CMsgBoxTemplate::CMsgBoxTemplate(const std::string& layoutFile, const std::u16string& text,
-                                 const std::u16string& caption, uint32_t buttons,
-                                 uint32_t seconds, bool multiLine)
+                                 const std::u16string& caption, uint32_t buttons, uint32_t seconds,
+                                 bool multiLine)
     : CMsgBox(text, caption, buttons, seconds, multiLine), layoutFile_(layoutFile) {}
 
 bool CMsgBoxTemplate::OnCreate(bool show, bool topMost) {
@@ -522,8 +522,7 @@ void scriptMsgBox(const char* text, const char* caption, uint32_t style,
                   const luabind::object& okFn, const luabind::object& okData,
                   const luabind::object& cancelFn, const luabind::object& cancelData,
                   bool multiLine, uint32_t seconds) {
-  CMsgBox::ShowScript(text, caption, style, okFn, okData, cancelFn, cancelData, multiLine,
-                      seconds);
+  CMsgBox::ShowScript(text, caption, style, okFn, okData, cancelFn, cancelData, multiLine, seconds);
 }
 void scriptSetTemplate(const char* file) { CMsgBox::SetTemplate(file); }
 
@@ -531,9 +530,10 @@ void scriptSetTemplate(const char* file) { CMsgBox::SetTemplate(file); }
 
 void registerMsgBoxScripts(lua_State* L) {
   using luabind::def;
-  luabind::module(L)[def("MsgBox", &scriptMsgBox), def("PushMsgBoxTemplate", &CMsgBox::PushTemplate),
-                     def("SetMsgBoxTemplate", &scriptSetTemplate),
-                     def("PopMsgBoxTemplate", &CMsgBox::PopTemplate)];
+  luabind::module(
+      L)[def("MsgBox", &scriptMsgBox), def("PushMsgBoxTemplate", &CMsgBox::PushTemplate),
+         def("SetMsgBoxTemplate", &scriptSetTemplate),
+         def("PopMsgBoxTemplate", &CMsgBox::PopTemplate)];
 }
 
 }  // namespace orvix::engine

@@ -26,7 +26,8 @@ int32_t numberAnswer(const luabind::object& answer) {
 }
 
 bool booleanAnswer(const luabind::object& answer) {
-  if (luabind::type(answer) != LUA_TBOOLEAN) throw std::runtime_error("the hook answered no boolean");
+  if (luabind::type(answer) != LUA_TBOOLEAN)
+    throw std::runtime_error("the hook answered no boolean");
   return luabind::object_cast<bool>(answer);
 }
 

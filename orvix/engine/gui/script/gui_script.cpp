@@ -168,9 +168,9 @@ const char* textArg(lua_State* L, int index) {
 // windowz, parent): more arguments than the binding's functions take, so a
 // plain function of the scripts.
 int scriptCreateCtrl(lua_State* L) {
-  CDlgBase* dialog = luabind::object_cast_nothrow<CDlgBase*>(
-                         luabind::object(luabind::from_stack(L, 1)))
-                         .get_value_or(nullptr);
+  CDlgBase* dialog =
+      luabind::object_cast_nothrow<CDlgBase*>(luabind::object(luabind::from_stack(L, 1)))
+          .get_value_or(nullptr);
   GUIWidget created;
   if (dialog != nullptr) {
     int32_t values[4];
@@ -214,7 +214,8 @@ void promptSetRect(SuPrompt& prompt, const luabind::object& rect) {
   for (int i = 0; i < 4; ++i) {
     const luabind::object value = rect[i + 1];
     if (luabind::type(value) == LUA_TNUMBER)
-      prompt.rect[i] = static_cast<int32_t>(static_cast<int64_t>(luabind::object_cast<double>(value)));
+      prompt.rect[i] =
+          static_cast<int32_t>(static_cast<int64_t>(luabind::object_cast<double>(value)));
   }
 }
 
@@ -319,31 +320,30 @@ void registerGUIDialogScripts(lua_State* L) {
   lua_pushcfunction(L, &scriptCreateCtrl);
   lua_setfield(L, -2, "CreateCtrl");
   lua_pop(L, 1);
-  luabind::module(L)[class_<CDlgSingleton, CDlgBase>("CDlgSingleton"),
-                     class_<CDlgLua, CDlgBase>("CDlgLua")
-                         .def("SetOnXmlLoad", &setHook<CDlgLua::kOnXmlLoad>)
-                         .def("SetOnInitDlg", &setHook<CDlgLua::kOnInitDlg>)
-                         .def("SetOnResize", &setHook<CDlgLua::kOnResize>)
-                         .def("SetOnKeyDown", &setHook<CDlgLua::kOnKeyDown>)
-                         .def("SetOnKeyUp", &setHook<CDlgLua::kOnKeyUp>)
-                         .def("SetOnGUIEvent", &setHook<CDlgLua::kOnGUIEvent>)
-                         .def("SetOnDestroy", &setHook<CDlgLua::kOnDestroy>)
-                         .def("SetOnDragItemFromHere", &setHook<CDlgLua::kOnDragItemFromHere>)
-                         .def("SetOnPrompt", &setHook<CDlgLua::kOnPrompt>),
-                     class_<SuPrompt>("GUIPrompt")
-                         .def(luabind::constructor<>())
-                         .def("setColor", &promptSetColor)
-                         .def("add", &promptAdd)
-                         .def("clear", &promptClear)
-                         .property("_Rect", &promptRectProperty, &promptSetRect),
-                     def("SetGUIScale", &ScriptSetGUIScale),
-                     def("IsMouseButtonPressed", &isMouseButtonPressed),
-                     def("GetMousePositionX", &mousePositionX),
-                     def("GetMousePositionY", &mousePositionY),
-                     def("IsKeyPressed", &isKeyPressed), def("DestroyDlg", &destroyDlg),
-                     def("GetWidget", &widgetByName), def("GetDlgLua", &dlgLuaByName),
-                     def("GetDlgBase", &dlgBaseByWidgetName), def("LoadGUI", &loadGUI),
-                     def("LoadGUI_MultiInstance", &loadGUIMulti)];
+  luabind::module(
+      L)[class_<CDlgSingleton, CDlgBase>("CDlgSingleton"),
+         class_<CDlgLua, CDlgBase>("CDlgLua")
+             .def("SetOnXmlLoad", &setHook<CDlgLua::kOnXmlLoad>)
+             .def("SetOnInitDlg", &setHook<CDlgLua::kOnInitDlg>)
+             .def("SetOnResize", &setHook<CDlgLua::kOnResize>)
+             .def("SetOnKeyDown", &setHook<CDlgLua::kOnKeyDown>)
+             .def("SetOnKeyUp", &setHook<CDlgLua::kOnKeyUp>)
+             .def("SetOnGUIEvent", &setHook<CDlgLua::kOnGUIEvent>)
+             .def("SetOnDestroy", &setHook<CDlgLua::kOnDestroy>)
+             .def("SetOnDragItemFromHere", &setHook<CDlgLua::kOnDragItemFromHere>)
+             .def("SetOnPrompt", &setHook<CDlgLua::kOnPrompt>),
+         class_<SuPrompt>("GUIPrompt")
+             .def(luabind::constructor<>())
+             .def("setColor", &promptSetColor)
+             .def("add", &promptAdd)
+             .def("clear", &promptClear)
+             .property("_Rect", &promptRectProperty, &promptSetRect),
+         def("SetGUIScale", &ScriptSetGUIScale), def("IsMouseButtonPressed", &isMouseButtonPressed),
+         def("GetMousePositionX", &mousePositionX), def("GetMousePositionY", &mousePositionY),
+         def("IsKeyPressed", &isKeyPressed), def("DestroyDlg", &destroyDlg),
+         def("GetWidget", &widgetByName), def("GetDlgLua", &dlgLuaByName),
+         def("GetDlgBase", &dlgBaseByWidgetName), def("LoadGUI", &loadGUI),
+         def("LoadGUI_MultiInstance", &loadGUIMulti)];
   lua_register(L, "CreateDlgLua", &scriptCreateDlgLua);
   orvix::kernel::getScriptListenerRegistry().setGUIEventCaller(&CallGUIEventHandler);
 }

@@ -47,7 +47,8 @@ class MsgBoxes : public ScriptDialogTest {
     std::ifstream file(kDejaVuSans, std::ios::binary);
     ASSERT_TRUE(file) << "scripts/install-deps installs fonts-dejavu-core";
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_TRUE(ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
+    ASSERT_TRUE(
+        ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
     g_font = ovFont_CreateFont("DejaVuSans.ttf", "Book", 12, 936, nullptr, nullptr, 0, nullptr);
     ASSERT_NE(g_font, nullptr);
     orvix::engine::SetGUIFontLookup(&testFont);
@@ -85,7 +86,8 @@ class MsgBoxes : public ScriptDialogTest {
 TEST_F(MsgBoxes, BoxesCascadeFromTheCentreAndComeBack) {
   std::vector<CMsgBox*> boxes;
   for (int i = 0; i < 3; ++i)
-    boxes.push_back(CMsgBox::Show("Hello", nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0));
+    boxes.push_back(
+        CMsgBox::Show("Hello", nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0));
   EXPECT_EQ(windowRect(boxes[0]), (std::vector<int32_t>{260, 243, 280, 115}));
   EXPECT_EQ(windowRect(boxes[1]), (std::vector<int32_t>{290, 273, 280, 115}));
   EXPECT_EQ(windowRect(boxes[2]), (std::vector<int32_t>{320, 303, 280, 115}));
@@ -111,11 +113,14 @@ TEST_F(MsgBoxes, ButtonSetsPlaceTheirButtonsWithCaptions) {
     int32_t cancelX;
     std::string cancel;
   };
-  const std::vector<Case> cases = {
-      {0, 110, "OK", -1, ""},         {1, -1, "", -1, ""},
-      {2, 50, "OK", 160, "Cancel"},   {3, 50, "OK", 160, "Cancel"},
-      {4, 50, "Accept", 160, "Refuse"}, {5, 50, "Yes", 160, "No"},
-      {6, -1, "", -1, ""},            {255, -1, "", -1, ""}};
+  const std::vector<Case> cases = {{0, 110, "OK", -1, ""},
+                                   {1, -1, "", -1, ""},
+                                   {2, 50, "OK", 160, "Cancel"},
+                                   {3, 50, "OK", 160, "Cancel"},
+                                   {4, 50, "Accept", 160, "Refuse"},
+                                   {5, 50, "Yes", 160, "No"},
+                                   {6, -1, "", -1, ""},
+                                   {255, -1, "", -1, ""}};
   for (const bool provided : {false, true}) {
     if (provided)
       CMsgBox::SetCaptionProvider([](int32_t index) { return "cap" + std::to_string(index); });
@@ -129,8 +134,7 @@ TEST_F(MsgBoxes, ButtonSetsPlaceTheirButtonsWithCaptions) {
         }
         ASSERT_NE(button, nullptr) << c.set;
         EXPECT_EQ(rectOf(button), (std::vector<int32_t>{x, 75, 60, 24})) << c.set;
-        const std::string expected =
-            provided ? "cap" + std::to_string(index) : caption;
+        const std::string expected = provided ? "cap" + std::to_string(index) : caption;
         EXPECT_EQ(button->getCaption(), expected) << c.set;
       };
       const uint32_t okIndex = c.set == 4 ? 2 : c.set == 5 ? 4 : 0;
@@ -181,8 +185,8 @@ TEST_F(MsgBoxes, ShortTextIsCentredOnOneLineAndLongTextSwitchesForm) {
 
 TEST_F(MsgBoxes, NativeTextIsCutAt511Characters) {
   const std::string text(600, 'a');
-  CMsgBox* box = CMsgBox::Show(text.c_str(), text.c_str(), 1, nullptr, nullptr, nullptr, nullptr,
-                               true, 0);
+  CMsgBox* box =
+      CMsgBox::Show(text.c_str(), text.c_str(), 1, nullptr, nullptr, nullptr, nullptr, true, 0);
   EXPECT_EQ(box->text().size(), 511u);
   EXPECT_EQ(box->caption().size(), 511u);
   box->onOk();
@@ -311,7 +315,8 @@ TEST_F(MsgBoxes, TemplateBoxesAreBuiltFromTheirLayout) {
   CMsgBox::SetTemplate(file.c_str());
 
   Calls calls;
-  CMsgBox* first = CMsgBox::Show("Templated", "", 4, &okCall, &calls, &cancelCall, &calls, false, 0);
+  CMsgBox* first =
+      CMsgBox::Show("Templated", "", 4, &okCall, &calls, &cancelCall, &calls, false, 0);
   ASSERT_NE(dynamic_cast<CMsgBoxTemplate*>(first), nullptr);
   ASSERT_NE(first->okButton(), nullptr);
   EXPECT_EQ(first->okButton()->getCaption(), "Accept");

@@ -73,7 +73,8 @@ TEST_F(ScriptDialogs, HooksCallTheirScriptFunctions) {
       "hooked:SetOnResize(function() note('resize') end) "
       "hooked:SetOnDestroy(function() note('destroy') end) "
       "hooked:SetOnDragItemFromHere(function(from, to, low, high) "
-      "  note('drag ' .. from:GetName() .. ' ' .. tostring(to:IsValid()) .. ' ' .. low .. ' ' .. high) "
+      "  note('drag ' .. from:GetName() .. ' ' .. tostring(to:IsValid()) .. ' ' .. low .. ' ' .. "
+      "high) "
       "  return false end) "
       "hooked:SetOnPrompt(function(widget, d1, d2, prompt) "
       "  note('prompt ' .. widget:GetName() .. ' ' .. d1 .. ' ' .. d2) "
@@ -136,9 +137,9 @@ TEST_F(ScriptDialogs, FailingHooksLogTheirLabelAndAnswerNeutrally) {
   for (const Case& c : cases) {
     log_.clear();
     c.call();
-    EXPECT_TRUE(log_.contains(std::string("[LUA]error occurred when call ") + c.label +
-                              ". bug: [string") &&
-                log_.contains("broken hook !"))
+    EXPECT_TRUE(
+        log_.contains(std::string("[LUA]error occurred when call ") + c.label + ". bug: [string") &&
+        log_.contains("broken hook !"))
         << c.label;
   }
   // Answers of the wrong kind fail the call too.
@@ -183,8 +184,7 @@ TEST_F(ScriptDialogs, LayoutScriptFilesRunInOrderOncePerLoad) {
             "dialog:SetOnInitDlg(function() order[#order + 1] = 'init' end)\n");
   writeFile("third.lua", "order[#order + 1] = 'third'\n");
   LayoutControl window{"window", "filesWin", {10, 10, 100, 80}, {0, 0, 8, 8}};
-  window.innerXml =
-      "<lua file=\"/gui/first.lua\"/><lua/><lua file=\"/gui/second.lua\"/>";
+  window.innerXml = "<lua file=\"/gui/first.lua\"/><lua/><lua file=\"/gui/second.lua\"/>";
   writeLayout("files.xml", WriteAttributeLayout({window}));
   run("order = {} files = LoadGUI('/gui/files.xml')");
   EXPECT_EQ(global("table.concat(order, ',')"), "first,second,xml filesWin,init");
@@ -313,8 +313,8 @@ TEST_F(ScriptDialogs, GuiScaleIsClampedAndNonFiniteValuesRefused) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Case> cases = {
-      {1.5, 1.5f, false}, {0.0, 0.25f, true},  {-3.0, 0.25f, true}, {100.0, 4.0f, true},
-      {4.0, 4.0f, false}, {std::nan(""), 4.0f, true}, {inf, 4.0f, true}, {0.5, 0.5f, false}};
+      {1.5, 1.5f, false}, {0.0, 0.25f, true},         {-3.0, 0.25f, true}, {100.0, 4.0f, true},
+      {4.0, 4.0f, false}, {std::nan(""), 4.0f, true}, {inf, 4.0f, true},   {0.5, 0.5f, false}};
   for (const Case& c : cases) {
     log_.clear();
     orvix::engine::ScriptSetGUIScale(c.given);
