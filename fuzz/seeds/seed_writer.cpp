@@ -60,6 +60,20 @@ void guiSeeds() {
                          0, 3, 0xFE, 80, 40, 3, 0, 4,  1,  7, 1, 6, 2};      // wheel, hide, destroy
   Bytes both = creations;
   both.insert(both.end(), actions.begin(), actions.end());
+  // Rich text: a settings byte (maxLines in the low six bits, bit 6 adds
+  // to the last line) and UTF-16LE markup of every form.
+  auto richTextSeed = [](const std::string& name, char settings, const std::u16string& text) {
+    std::string bytes(1, settings);
+    for (char16_t unit : text) {
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    seed("fuzz_rich_text", name, bytes);
+  };
+  richTextSeed("chat", 5,
+               u"\\cff8800[#1:2]name[#]: [^c=ff0000ff^h=3:4][Sword][^] #12 ok\\nnext\r\nline");
+  richTextSeed("icons", 0x42,
+               u"[^g=goldcoin^d=16,16][^][^i=icons.png^s=0,0,32,32^a=2^v=2][^][^f=charname]x[^]");
   seed("fuzz_gui_routing", "create.bin", creations);
   seed("fuzz_gui_routing", "create-and-act.bin", both);
   // The view's input routing: op, value, sink answers. Presses of two

@@ -1,6 +1,8 @@
 // The toolkit's widget classes as the object factory creates them.
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_window.h"
+#include "orvix/engine/gui/manager.h"
 #include "orvix/kernel/flat_objects.h"
 
 namespace orvix::engine {
@@ -31,6 +33,12 @@ void RegisterGUIClasses() {
   registerWidgetClass<GUI_progressbar>("GUI_progressbar");
   registerWidgetClass<GUI_scrollbar>("GUI_scrollbar");
   registerWidgetClass<GUI_window>("GUI_window");
+  registerWidgetClass<GUI_editlog>("GUI_editlog");
+  // Pointing at a link label of a log highlights every piece of that link.
+  Manager::setLinkHighlight([](Widget* editLog, Widget* label, bool highlight) {
+    auto* log = dynamic_cast<GUI_editlog*>(editLog);
+    if (log != nullptr && label != nullptr) log->highlightLinks(label->getHyperText(), highlight);
+  });
 }
 
 }  // namespace orvix::engine

@@ -13,6 +13,7 @@
 #include "orvix/engine/gui/dialog_layout.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_manager.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -408,8 +409,10 @@ void CDlgBase::Show(bool show, bool withSound) {
   }
 }
 
-// ---- the script dialog ----
-
-void CDlgLua::onXmlLoad(TiXmlElement* /*window*/) { CDlgMgr::instance().registerName(this); }
+bool CDlgBase::OnPrompt(Widget* control, SuPrompt* content) {
+  if (control == nullptr || content == nullptr || control->getPromptW().empty()) return false;
+  content->addWString(control->getPromptW());
+  return true;
+}
 
 }  // namespace orvix::engine

@@ -23,6 +23,7 @@ class TiXmlNode;
 namespace orvix::engine {
 
 class Manager;
+struct SuPrompt;
 
 // The layout record of one control.
 struct DlgCtrlDetail {
@@ -64,6 +65,9 @@ class CDlgBase {
   }
   virtual void onInitDlg() {}
   virtual void onXmlLoad(TiXmlElement* /*window*/) {}
+  // Fills the tooltip content for the control: its own tooltip text as one
+  // line in the content's colour. False when it has none (no tooltip).
+  virtual bool OnPrompt(Widget* control, SuPrompt* content);
 
   // ---- loading ----
   // Reads the layout, then makes the window top-most as asked and shows or
@@ -135,6 +139,11 @@ class CDlgBase {
   // The process-wide counter of automatic control names.
   static int32_t autoIdCounter();
 
+  // The dialog as scripts see it: one object per dialog, made on first use
+  // in the given state and kept, so the same value comes back every time.
+  // Nil when the dialog's class is not registered with the scripts.
+  luabind::object getScriptObject(lua_State* L);
+
  protected:
   // The nesting level of the control being read (window readers recurse).
   int32_t readDepth_ = 0;
@@ -161,6 +170,7 @@ class CDlgBase {
   orvix::utils::AutoRef<Widget> promptWidget_;
   uint8_t onShowOnlyHidden_ = 1;
   std::unique_ptr<luabind::object> onShowHook_;
+  std::unique_ptr<luabind::object> scriptObject_;
 };
 
 // The single-instance dialog: one slot of the dialog registry per class.
@@ -202,13 +212,56 @@ class CDlgSingleton : public CDlgBase {
   uint32_t registryIndex_ = UINT32_MAX;
 };
 
-// The script-driven dialog. Its script hooks come with the script
-// interface; until then every hook is neutral and its layout registers the
-// dialog under its window's name.
+// The script-driven dialog: every hook calls the script function that the
+// scripts attached with the setter of its name, through the script call
+// scope (failures logged as "CDlgLua::<hook>" and answered neutrally). Its
+// layout's "lua" elements name script files that run when it is loaded,
+// before the script's OnXmlLoad.
 class CDlgLua : public CDlgBase {
  public:
+  enum Hook : int {
+    kOnXmlLoad = 0,
+    kOnInitDlg,
+    kOnResize,
+    kOnGUIEvent,
+    kOnKeyDown,
+    kOnKeyUp,
+    kOnDestroy,
+    kOnPrompt,
+    kOnDragItemFromHere,
+    kHookCount
+  };
+
+  CDlgLua();
+  ~CDlgLua() override;
+
+  bool OnCreate(bool /*show*/, bool /*topMost*/) override { return true; }
+  int32_t ProcessMsg(GUIEvent* event) override;
+  int32_t ProcessKeyDown(uint32_t key) override;
+  int32_t ProcessKeyUp(uint32_t key) override;
+  void OnResize(bool applyPosition) override;
+  bool onDragItemFromHere(Widget* source, Widget* target, uint16_t low, uint16_t high) override;
+  void onInitDlg() override;
+  // Registers the dialog under its window's name, hides it, runs the
+  // script files that this layout names (each load exactly its own, once),
+  // then the script's OnXmlLoad with the root element.
   void onXmlLoad(TiXmlElement* window) override;
+  bool OnPrompt(Widget* control, SuPrompt* content) override;
+  void OnDestroy() override;
   bool isScriptDialog() const override { return true; }
+
+  // Stores any script value as the hook's function (called only when it
+  // is a function).
+  void setHook(Hook hook, const luabind::object& value);
+  const luabind::object& hook(Hook hook) const { return hooks_[hook]; }
+  const std::vector<std::string>& scriptFiles() const { return scriptFiles_; }
+
+ private:
+  // The hook's value when it is a function, else null.
+  const luabind::object* function(Hook hook) const;
+
+  luabind::object hooks_[kHookCount];
+  std::vector<std::string> scriptFiles_;
 };
 
 // The small period timer of dialogs' periodic refresh.

@@ -57,6 +57,17 @@ class DialogTest : public ::testing::Test {
     return dynamic_cast<orvix::engine::Widget*>(object.get());
   }
 
+  // An event record as a widget posts it.
+  orvix::engine::GUIEvent event(uint32_t type, orvix::engine::Widget* widget, uint32_t data1 = 0,
+                                uint32_t data2 = 0) {
+    orvix::engine::GUIEvent record;
+    record.type = type;
+    record.widget = widget;
+    record.data1 = data1;
+    record.data2 = data2;
+    return record;
+  }
+
   std::vector<int32_t> rectOf(const orvix::engine::Widget* widget) {
     if (widget == nullptr) return {};
     return {widget->getX(), widget->getY(), widget->getWidth(), widget->getHeight()};

@@ -42,15 +42,6 @@ class DialogManager : public DialogTest {
     return dialog;
   }
 
-  GUIEvent event(uint32_t type, Widget* widget, uint32_t data1 = 0, uint32_t data2 = 0) {
-    GUIEvent record;
-    record.type = type;
-    record.widget = widget;
-    record.data1 = data1;
-    record.data2 = data2;
-    return record;
-  }
-
   CDlgMgr& manager() { return CDlgMgr::instance(); }
 };
 
