@@ -54,8 +54,7 @@ LzmaBody lzmaRawEncode(const Bytes& input, uint32_t preset = 6, LzmaEnd end = Lz
 // reserved bytes before them). unpackedSize defaults to the data's size;
 // end says whether LZMA data carry their end marker.
 Bytes makeCfh(uint32_t method, const Bytes& data,
-              std::optional<uint32_t> unpackedSize = std::nullopt,
-              LzmaEnd end = LzmaEnd::Marker);
+              std::optional<uint32_t> unpackedSize = std::nullopt, LzmaEnd end = LzmaEnd::Marker);
 
 // One file of a pack. stored is what lies in the pack; the list's fields
 // default to what stored holds and can be overridden.
