@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <png.h>
 
 #include <cstdint>
@@ -87,6 +88,34 @@ class ScreenReader {
     if (code == 0) return false;
     XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
     XSync(display_, False);
+    return true;
+  }
+  // Presses and releases the key of the symbol, with Shift held when the
+  // symbol lies on the key's shifted level. False when the keyboard has no
+  // such key.
+  bool press(KeySym symbol) {
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    if (code == 0) return false;
+    int perCode = 0;
+    KeySym* levels = XGetKeyboardMapping(display_, code, 1, &perCode);
+    const bool shifted =
+        levels != nullptr && perCode > 1 && levels[0] != symbol && levels[1] == symbol;
+    if (levels != nullptr) XFree(levels);
+    if (shifted && !key(XK_Shift_L, true)) return false;
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shifted) key(XK_Shift_L, false);
+    XSync(display_, False);
+    return true;
+  }
+  // Types printable ASCII text key by key; false at the first character
+  // that is not printable ASCII or has no key.
+  bool type(const std::string& text) {
+    for (char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      // Printable ASCII characters are their own Latin-1 key symbols.
+      if (byte < 0x20 || byte > 0x7e || !press(static_cast<KeySym>(byte))) return false;
+    }
     return true;
   }
   // True when no other client holds the pointer (a window move in

@@ -21,6 +21,7 @@
 #include "launcher/core/file_list_signature.h"
 #include "launcher/signing_key.h"
 #include "platform/files.h"
+#include "sample_kit/template_fill.h"
 
 namespace {
 
@@ -39,15 +40,6 @@ std::string readText(const fs::path& path) {
 void writeText(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string filled(std::string text,
-                   const std::vector<std::pair<std::string, std::string>>& values) {
-  for (const auto& [key, value] : values)
-    for (size_t at = text.find(key); at != std::string::npos;
-         at = text.find(key, at + value.size()))
-      text.replace(at, key.size(), value);
-  return text;
 }
 
 std::string listTime() {
@@ -111,18 +103,20 @@ int main(int argc, char** argv) {
       "&patchurl=" + base + "&patchfilelist=" + files + "&downloadurls=" + base + "data/" +
       "&targetenv=account%3dplayer;&bgcolor=16,32,48&textcolor=200,200,200" +
       "&progresscolor=255,138,21&loadingdur=2000,4000,1000&reporturl=" + base + "report";
-  const std::vector<std::pair<std::string, std::string>> values = {
-      {"@PORT@", port},
-      {"@ROOT@", out.string()},
-      {"@LAUNCH_URL@", launch},
-      {"@START_QUERY@", autostart ? "?autostart=1" : ""},
-      {"@FILE_LIST_KEY@", signList(www, list)}};
-  writeText(www / "launcher/index.html", filled(readText(templates / "index.html"), values));
+  const orvix::sample::TemplateValues values = {{"@PORT@", port},
+                                                {"@ROOT@", out.string()},
+                                                {"@LAUNCH_URL@", launch},
+                                                {"@START_QUERY@", autostart ? "?autostart=1" : ""},
+                                                {"@FILE_LIST_KEY@", signList(www, list)}};
+  writeText(www / "launcher/index.html",
+            orvix::sample::filled(readText(templates / "index.html"), values));
   writeText(www / "launcher/loading.html", readText(templates / "loading.html"));
   writeText(www / "launcher/ver.txt", "1 0\n");
   writeText(www / "report", "");
-  writeText(out / "nginx/nginx.conf", filled(readText(templates / "nginx.conf"), values));
-  writeText(out / "launcher.xml", filled(readText(templates / "launcher.xml"), values));
+  writeText(out / "nginx/nginx.conf",
+            orvix::sample::filled(readText(templates / "nginx.conf"), values));
+  writeText(out / "launcher.xml",
+            orvix::sample::filled(readText(templates / "launcher.xml"), values));
   std::printf("%s\n", out.string().c_str());
   return 0;
 }

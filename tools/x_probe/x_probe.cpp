@@ -4,6 +4,10 @@
 //   ov_x_probe window TITLE     prints "x y width height" of the first
 //                               viewable window with that title
 //   ov_x_probe click X Y        moves the pointer there and clicks button 1
+//   ov_x_probe type TEXT        types printable ASCII text into the window
+//                               that has the keyboard focus
+//   ov_x_probe key NAME         presses and releases one key by its X name
+//                               ("Return", "Tab", "BackSpace", ...)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,6 +36,11 @@ int main(int argc, char** argv) {
     screen.button(true);
     screen.button(false);
     return 0;
+  }
+  if (command == "type" && argc == 3) return screen.type(argv[2]) ? 0 : 1;
+  if (command == "key" && argc == 3) {
+    const KeySym symbol = XStringToKeysym(argv[2]);
+    return symbol != NoSymbol && screen.press(symbol) ? 0 : 1;
   }
   return 2;
 }

@@ -1,0 +1,137 @@
+// The generator's output: the same bytes on every run, each manifest file
+// listed once in filelist.bin with its sums and time, nothing outside the
+// output folder, and links in the way refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <set>
+
+#include "orvix/kernel/vfs/file_verify.h"
+#include "orvix/kernel/vfs/remote_file_list.h"
+#include "sample_manifest.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ClientSampleGenerator, TwoRunsGiveTheSameBytes) {
+  test::SampleTree first, second;
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_TRUE(second.ok()) << second.error();
+  const auto a = test::TreeFiles(first.out());
+  const auto b = test::TreeFiles(second.out());
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.size(), b.size());
+  for (const auto& [name, bytes] : a) {
+    const auto other = b.find(name);
+    ASSERT_NE(other, b.end()) << name;
+    EXPECT_TRUE(other->second == bytes) << name << " differs between runs";
+  }
+}
+
+TEST(ClientSampleGenerator, ListsEachManifestFileOnceWithItsSumsAndTime) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  std::set<std::string> expected, game;
+  for (const ManifestEntry& entry : test::ShippedManifest()) {
+    if (entry.kind == MakeKind::Pack) continue;
+    (entry.group == "game" ? game : expected).insert("/" + entry.name);
+  }
+  const std::string bytes = tree.served("/filelist.bin");
+  kernel::RemoteFileList list;
+  ASSERT_EQ(kernel::ParseRemoteFileList(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size(), list, "sample"),
+            kernel::RemoteFileListResult::Ok);
+  EXPECT_EQ(list.version, 4u);
+  std::set<std::string> listed;
+  for (const kernel::RemoteFileListItem& item : list.files) {
+    EXPECT_TRUE(listed.insert(item.path).second) << item.path << " listed twice";
+    const fs::path local = tree.data() / item.path.substr(1);
+    EXPECT_TRUE(kernel::VerifyFile(local.c_str(), item.checksum, item.crc, item.size)) << item.path;
+    EXPECT_NE(item.crc, 0u) << item.path;
+    EXPECT_EQ(item.patchVersion, 0x01000001u) << item.path;
+    EXPECT_EQ(item.modifiedTime, kSampleFileTime) << item.path;
+    struct stat facts {};
+    ASSERT_EQ(stat(local.c_str(), &facts), 0) << item.path;
+    EXPECT_EQ(facts.st_mtime, static_cast<time_t>(kSampleFileTime)) << item.path;
+    for (char c : item.path) EXPECT_FALSE(c >= 'A' && c <= 'Z') << item.path;
+  }
+  EXPECT_EQ(listed, expected);
+  for (const std::string& name : game) {
+    struct stat facts {};
+    ASSERT_EQ(stat((tree.out() / "game" / name.substr(1)).c_str(), &facts), 0) << name;
+    EXPECT_EQ(facts.st_mtime, static_cast<time_t>(kSampleFileTime)) << name;
+  }
+}
+
+TEST(ClientSampleGenerator, WritesOnlyTheListedFilesBelowItsFolder) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  std::set<std::string> expected = {"pv_1.0.0.1/filelist.bin"};
+  for (const std::string& name : tree.result().listed) expected.insert("pv_1.0.0.1" + name);
+  for (const std::string& name : tree.result().packs) expected.insert("pv_1.0.0.1/" + name);
+  for (const std::string& name : tree.result().game) expected.insert("game/" + name);
+  std::set<std::string> found;
+  for (const auto& [name, bytes] : test::TreeFiles(tree.out())) {
+    EXPECT_NE(bytes, "<link>") << name;
+    found.insert(name);
+  }
+  EXPECT_EQ(found, expected);
+  // The private folder holds the output only.
+  std::set<std::string> top;
+  for (const auto& entry : fs::directory_iterator(tree.dir().path()))
+    top.insert(entry.path().filename().string());
+  EXPECT_EQ(top, (std::set<std::string>{"out"}));
+}
+
+TEST(ClientSampleGenerator, StopsAtALinkInTheOutputFolder) {
+  orvix::test::TempDir dir;
+  fs::create_directories(dir.path() / "elsewhere");
+  fs::create_directories(dir.path() / "out" / "pv_1.0.0.1");
+  fs::create_directory_symlink(dir.path() / "elsewhere",
+                               dir.path() / "out" / "pv_1.0.0.1" / "data");
+  ClientSampleOptions options;
+  options.templates = ORVIX_CLIENT_SAMPLE_TEMPLATES;
+  options.out = (dir.path() / "out").string();
+  ClientSampleResult result;
+  std::string error;
+  EXPECT_FALSE(GenerateClientSample(options, result, error));
+  EXPECT_NE(error.find("link"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_empty(dir.path() / "elsewhere"));
+}
+
+TEST(ClientSampleGenerator, RefusesAManifestWithABadNameBeforeWritingAnything) {
+  orvix::test::TempDir dir;
+  dir.write("templates/manifest.txt",
+            "copy initial data/a.xml a.xml\n"
+            "copy initial ../escaped.xml a.xml\n");
+  dir.write("templates/a.xml", "<a/>");
+  ClientSampleOptions options;
+  options.templates = dir.file("templates");
+  options.out = dir.file("out");
+  ClientSampleResult result;
+  std::string error;
+  EXPECT_FALSE(GenerateClientSample(options, result, error));
+  EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir.path() / "out"));
+  EXPECT_FALSE(fs::exists(dir.path() / "escaped.xml"));
+}
+
+TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
+  orvix::test::TempDir seeds;
+  test::SampleTree tree(seeds.root());
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  for (const char* target : {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout",
+                             "fuzz_engine_xml", "fuzz_vfsex", "fuzz_coreconfig"}) {
+    ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
+    EXPECT_FALSE(fs::is_empty(seeds.path() / target)) << target;
+  }
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_filelist" / "sample_filelist.bin"),
+            tree.served("/filelist.bin"));
+}
+
+}  // namespace
+}  // namespace orvix::sample

@@ -1,0 +1,82 @@
+// The manifest's checks: names that could leave the output folder, or that
+// name one file twice, refuse the whole manifest before anything is made.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "sample_manifest.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+TEST(SampleManifestChecks, RefusesNamesThatLeaveTheTreeOrCollide) {
+  struct Case {
+    const char* why;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"absolute name", "copy initial /etc/passwd config/vfsex.xml"},
+      {"parent segment", "copy initial data/../../x config/vfsex.xml"},
+      {"a lone parent", "copy initial .. config/vfsex.xml"},
+      {"back slash", "copy initial data\\config\\x.xml config/vfsex.xml"},
+      {"empty segment", "copy initial data//x.xml config/vfsex.xml"},
+      {"dot segment", "copy initial data/./x.xml config/vfsex.xml"},
+      {"absolute template", "copy initial data/x.xml /etc/passwd"},
+      {"template leaving the folder", "fill initial data/x.xml ../../secret"},
+      {"template with back slash", "fill initial data/x.xml ..\\secret"},
+      {"names equal once lower-cased",
+       "copy initial data/Config/A.xml config/vfsex.xml\ncopy login data/config/a.XML "
+       "config/vfsex.xml"},
+      {"the same name twice",
+       "copy initial data/a.xml config/vfsex.xml\ncopy initial data/a.xml config/engine.xml"},
+      {"a font that is not one of ours", "font initial data/font/x.ttf /etc/shadow"},
+      {"a font name with a folder", "font initial data/font/x.ttf ../DejaVuSans.ttf"},
+      {"unknown way", "link initial data/a.xml /etc/passwd"},
+      {"unknown group", "copy secret data/a.xml config/vfsex.xml"},
+      {"pack of no group", "pack - all.bxp"},
+      {"missing field", "copy initial data/a.xml"},
+      {"control byte", "copy initial data/a\x01.xml config/vfsex.xml"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    EXPECT_FALSE(ParseSampleManifest(c.text, entries, error)) << c.why;
+    EXPECT_FALSE(error.empty()) << c.why;
+    EXPECT_TRUE(entries.empty()) << c.why;
+  }
+}
+
+TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
+  std::vector<ManifestEntry> entries;
+  std::string error;
+  ASSERT_TRUE(
+      ParseSampleManifest("# a comment\n\n"
+                          "fill  -       Data/Config/FilePack.xml config/filepack.xml\n"
+                          "draw  login   data/a.png flat 8 4 102030 ffffff  # trailing\n"
+                          "font  initial data/font/f.ttf DejaVuSans-Bold.ttf\n"
+                          "pack  login   login.bxp\n",
+                          entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].kind, MakeKind::Fill);
+  EXPECT_EQ(entries[0].name, "data/config/filepack.xml");
+  EXPECT_EQ(entries[0].line, 3);
+  EXPECT_EQ(entries[1].kind, MakeKind::Draw);
+  EXPECT_EQ(entries[1].source, "flat");
+  EXPECT_EQ(entries[1].arguments, (std::vector<std::string>{"8", "4", "102030", "ffffff"}));
+  EXPECT_EQ(entries[2].kind, MakeKind::Font);
+  EXPECT_EQ(entries[3].kind, MakeKind::Pack);
+  EXPECT_EQ(entries[3].group, "login");
+}
+
+TEST(SampleManifestChecks, TheShippedManifestNamesEachFileOnce) {
+  const std::vector<ManifestEntry> entries = test::ShippedManifest();
+  std::set<std::string> names;
+  for (const ManifestEntry& entry : entries)
+    EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+  EXPECT_GT(names.size(), 10u);
+}
+
+}  // namespace
+}  // namespace orvix::sample

@@ -1,0 +1,287 @@
+#include "client_sample.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "orvix/kernel/vfs/file_verify.h"
+#include "orvix/kernel/vfs/remote_file_list.h"
+#include "platform/files.h"
+#include "png_raster.h"
+#include "sample_kit/pack_writers.h"
+#include "sample_kit/template_fill.h"
+
+namespace orvix::sample {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct MadeFile {
+  const ManifestEntry* entry = nullptr;
+  Bytes bytes;
+};
+
+bool readFile(const fs::path& path, Bytes& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// The target of a checked relative name below root: every folder on the way
+// that exists must be a real folder, not a link, and the file itself must
+// not be a link.
+bool targetBelow(const fs::path& root, const std::string& name, fs::path& target,
+                 std::string& error) {
+  if (!IsSafeRelativeName(name)) {
+    error = "refused name " + name;
+    return false;
+  }
+  fs::path at = root;
+  std::error_code code;
+  const fs::path relative(name);
+  for (auto part = relative.begin(); part != relative.end(); ++part) {
+    at /= *part;
+    const fs::file_status status = fs::symlink_status(at, code);
+    if (fs::is_symlink(status)) {
+      error = "a link stands in the way: " + at.string();
+      return false;
+    }
+    if (std::next(part) != relative.end() && fs::exists(status) && !fs::is_directory(status)) {
+      error = "not a folder: " + at.string();
+      return false;
+    }
+  }
+  target = at;
+  return true;
+}
+
+bool writeBelow(const fs::path& root, const std::string& name, const Bytes& bytes, bool setTime,
+                std::string& error) {
+  fs::path target;
+  if (!targetBelow(root, name, target, error)) return false;
+  std::error_code code;
+  fs::create_directories(target.parent_path(), code);
+  if (code) {
+    error = "cannot make the folder of " + target.string() + ": " + code.message();
+    return false;
+  }
+  {
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      error = "cannot write " + target.string();
+      return false;
+    }
+  }
+  if (setTime && !platform::setFileTime(target.string().c_str(), kSampleFileTime)) {
+    error = "cannot set the time of " + target.string();
+    return false;
+  }
+  return true;
+}
+
+bool isResourceGroup(const std::string& group) {
+  return group == "initial" || group == "login" || group == "selchar";
+}
+
+bool isListed(const ManifestEntry& entry) {
+  return entry.kind != MakeKind::Pack && entry.group != "game";
+}
+
+// "@FILES:group@" for each resource group: one <file/> line per listed
+// file of the group.
+TemplateValues templateValues(const std::vector<ManifestEntry>& entries,
+                              const std::string& version) {
+  std::map<std::string, std::string> files;
+  for (const char* group : {"initial", "login", "selchar"}) files[group];
+  for (const ManifestEntry& entry : entries)
+    if (isListed(entry) && isResourceGroup(entry.group))
+      files[entry.group] += "    <file name=\"/" + entry.name + "\"/>\n";
+  TemplateValues values = {{"@VERSION@", version}};
+  for (const auto& [group, lines] : files) values.emplace_back("@FILES:" + group + "@", lines);
+  return values;
+}
+
+bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
+               const TemplateValues& values, Bytes& bytes, std::string& error) {
+  const std::string where = "line " + std::to_string(entry.line) + ": ";
+  switch (entry.kind) {
+    case MakeKind::Copy:
+    case MakeKind::Fill: {
+      fs::path source;
+      if (!targetBelow(options.templates, entry.source, source, error)) return false;
+      if (!readFile(source, bytes)) {
+        error = where + "cannot read the template " + source.string();
+        return false;
+      }
+      if (entry.kind == MakeKind::Fill) bytes = toBytes(filled(toText(bytes), values));
+      return true;
+    }
+    case MakeKind::Font: {
+      std::string path;
+      if (!FontFilePath(entry.source, options.fontFolder, options.copyrightFile, path) ||
+          !readFile(path, bytes) || bytes.empty()) {
+        error = where + "cannot read the font file " + path;
+        return false;
+      }
+      return true;
+    }
+    case MakeKind::Draw: {
+      Rgba fill, border;
+      const auto number = [](const std::string& text) {
+        return text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 4
+                   ? static_cast<uint32_t>(std::stoul(text))
+                   : 0u;
+      };
+      Canvas canvas(0, 0);
+      if (entry.arguments.size() != 4 || !ParseColour(entry.arguments[2], fill) ||
+          !ParseColour(entry.arguments[3], border) ||
+          !DrawSamplePicture(entry.source, number(entry.arguments[0]), number(entry.arguments[1]),
+                             fill, border, canvas) ||
+          !EncodePng(canvas, bytes)) {
+        error = where + "cannot draw " + entry.name;
+        return false;
+      }
+      return true;
+    }
+    case MakeKind::Pack: break;
+  }
+  return false;
+}
+
+void addSeed(const ClientSampleOptions& options, const std::string& target, const std::string& name,
+             const Bytes& bytes, std::string& error, bool& ok) {
+  if (!ok || options.seeds.empty()) return;
+  ok = writeBelow(options.seeds, target + "/" + name, bytes, false, error);
+}
+
+// The fuzz targets that read each kind of file the set holds.
+const char* seedTargetOf(const std::string& name) {
+  static const std::pair<const char*, const char*> kTargets[] = {
+      {"data/config/engine.xml", "fuzz_engine_xml"},
+      {"data/config/vfsex.xml", "fuzz_vfsex"},
+      {"data/gui/guistyle.xml", "fuzz_gui_style"},
+      {"data/gui/login.xml", "fuzz_gui_layout"},
+      {"data/gui/loading.xml", "fuzz_gui_layout"},
+      {"system/coreconfig.xml", "fuzz_coreconfig"},
+      {"system/launcher_config.xml", "fuzz_coreconfig"}};
+  for (const auto& [file, target] : kTargets)
+    if (name == file) return target;
+  return nullptr;
+}
+
+std::string seedName(const std::string& name) {
+  std::string flat = "sample_" + name;
+  for (char& c : flat)
+    if (c == '/') c = '_';
+  return flat;
+}
+
+}  // namespace
+
+std::string PatchFolderName(const std::string& version, uint32_t* packed) {
+  unsigned parts[4];
+  char tail = 0;
+  if (std::sscanf(version.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3],
+                  &tail) != 4)
+    return {};
+  uint32_t value = 0;
+  for (unsigned part : parts) {
+    if (part > 255) return {};
+    value = value << 8 | part;
+  }
+  if (packed != nullptr) *packed = value;
+  return "pv_" + version;
+}
+
+bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult& result,
+                          std::string& error) {
+  result = ClientSampleResult{};
+  uint32_t patchVersion = 0;
+  const std::string patchFolder = PatchFolderName(options.version, &patchVersion);
+  if (patchFolder.empty()) {
+    error = "not a version of four numbers: " + options.version;
+    return false;
+  }
+  Bytes manifestText;
+  if (!readFile(fs::path(options.templates) / "manifest.txt", manifestText)) {
+    error = "cannot read " + options.templates + "/manifest.txt";
+    return false;
+  }
+  std::vector<ManifestEntry> entries;
+  if (!ParseSampleManifest(toText(manifestText), entries, error)) return false;
+  const TemplateValues values = templateValues(entries, options.version);
+
+  std::vector<MadeFile> made;
+  for (const ManifestEntry& entry : entries) {
+    if (entry.kind == MakeKind::Pack) continue;
+    MadeFile file{&entry, {}};
+    if (!makeBytes(options, entry, values, file.bytes, error)) return false;
+    made.push_back(std::move(file));
+  }
+
+  const fs::path out = fs::absolute(options.out);
+  const fs::path data = out / patchFolder;
+  std::error_code code;
+  fs::create_directories(out, code);
+  if (code || fs::is_symlink(fs::symlink_status(data, code))) {
+    error = "cannot use the output folder " + out.string();
+    return false;
+  }
+  std::vector<kernel::RemoteFileListItem> items;
+  bool ok = true;
+  for (const MadeFile& file : made) {
+    const ManifestEntry& entry = *file.entry;
+    if (entry.group == "game") {
+      if (!writeBelow(out / "game", entry.name, file.bytes, true, error)) return false;
+      result.game.push_back(entry.name);
+    } else {
+      if (!writeBelow(data, entry.name, file.bytes, true, error)) return false;
+      kernel::RemoteFileListItem item;
+      item.path = "/" + entry.name;
+      item.size = static_cast<uint32_t>(file.bytes.size());
+      item.modifiedTime = kSampleFileTime;
+      item.checksum = kernel::Checksum16(file.bytes.data(), file.bytes.size());
+      item.patchVersion = patchVersion;
+      item.crc =
+          static_cast<uint32_t>(crc32(0, file.bytes.data(), static_cast<uInt>(file.bytes.size())));
+      items.push_back(item);
+      result.listed.push_back(item.path);
+    }
+    if (const char* target = seedTargetOf(entry.name))
+      addSeed(options, target, seedName(entry.name), file.bytes, error, ok);
+  }
+
+  for (const ManifestEntry& entry : entries) {
+    if (entry.kind != MakeKind::Pack) continue;
+    std::vector<PackFixtureEntry> packed;
+    for (const MadeFile& file : made)
+      if (file.entry->group == entry.group && isListed(*file.entry))
+        packed.push_back(packEntry("/" + file.entry->name, file.bytes, true, kSampleFileTime));
+    const Bytes pack = makePack(2, packed);
+    if (!writeBelow(data, entry.name, pack, true, error)) return false;
+    result.packs.push_back(entry.name);
+    // The pack file system's target reads a version 1 list.
+    const PackLayout plain = layPack(1, packed);
+    addSeed(options, "fuzz_bxp_fs", seedName(entry.name) + ".list", plain.storedList, error, ok);
+  }
+
+  Bytes list;
+  if (!kernel::WriteRemoteFileList(4, items, list)) {
+    error = "the file list cannot be written";
+    return false;
+  }
+  if (!writeBelow(data, "filelist.bin", list, true, error)) return false;
+  addSeed(options, "fuzz_filelist", "sample_filelist.bin", list, error, ok);
+  return ok;
+}
+
+}  // namespace orvix::sample

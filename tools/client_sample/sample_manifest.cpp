@@ -1,0 +1,115 @@
+#include "sample_manifest.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace orvix::sample {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool knownGroup(const std::string& group) {
+  return group == "initial" || group == "login" || group == "selchar" || group == "-" ||
+         group == "game";
+}
+
+bool kindOf(const std::string& word, MakeKind& kind) {
+  static const std::pair<const char*, MakeKind> kKinds[] = {{"copy", MakeKind::Copy},
+                                                            {"fill", MakeKind::Fill},
+                                                            {"draw", MakeKind::Draw},
+                                                            {"font", MakeKind::Font},
+                                                            {"pack", MakeKind::Pack}};
+  for (const auto& [name, value] : kKinds)
+    if (word == name) {
+      kind = value;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+bool IsSafeRelativeName(const std::string& name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (char c : name)
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  size_t at = 0;
+  while (at <= name.size()) {
+    size_t end = name.find('/', at);
+    if (end == std::string::npos) end = name.size();
+    const std::string segment = name.substr(at, end - at);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+bool FontFilePath(const std::string& fontName, const std::string& fontFolder,
+                  const std::string& copyrightFile, std::string& path) {
+  if (fontName == "DejaVuSans.ttf" || fontName == "DejaVuSans-Bold.ttf") {
+    path = fontFolder + "/" + fontName;
+    return true;
+  }
+  if (fontName == "copyright") {
+    path = copyrightFile;
+    return true;
+  }
+  return false;
+}
+
+bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& entries,
+                         std::string& error) {
+  entries.clear();
+  std::set<std::string> names;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  auto refuse = [&](const std::string& why) {
+    error = "manifest line " + std::to_string(number) + ": " + why;
+    entries.clear();
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++number;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string word; words >> word;) fields.push_back(word);
+    if (fields.empty()) continue;
+    ManifestEntry entry;
+    entry.line = number;
+    if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
+    const size_t wanted = entry.kind == MakeKind::Pack ? 3 : entry.kind == MakeKind::Draw ? 8 : 4;
+    if (fields.size() != wanted) return refuse("wrong number of fields");
+    entry.group = fields[1];
+    if (!knownGroup(entry.group)) return refuse("unknown group " + entry.group);
+    if (entry.kind == MakeKind::Pack && entry.group != "initial" && entry.group != "login" &&
+        entry.group != "selchar")
+      return refuse("a pack belongs to a resource group");
+    if (!IsSafeRelativeName(fields[2])) return refuse("unsafe name " + fields[2]);
+    entry.name = lowerCase(fields[2]);
+    if (!names.insert(entry.name).second)
+      return refuse("name " + fields[2] + " is given twice (letter case aside)");
+    if (fields.size() > 3) {
+      entry.source = fields[3];
+      const bool isTemplate = entry.kind == MakeKind::Copy || entry.kind == MakeKind::Fill;
+      if (isTemplate && !IsSafeRelativeName(entry.source))
+        return refuse("unsafe template name " + entry.source);
+      std::string ignored;
+      if (entry.kind == MakeKind::Font && !FontFilePath(entry.source, "", "", ignored))
+        return refuse("not one of the fonts: " + entry.source);
+    }
+    entry.arguments.assign(fields.begin() + std::min<size_t>(4, fields.size()), fields.end());
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+}  // namespace orvix::sample

@@ -1,0 +1,38 @@
+#pragma once
+// The manifest of the client's sample set (data/client-sample/manifest.txt):
+// one file a line, saying how it is made, its resource group, the name it is
+// served under and what it is made from. Every name is checked before
+// anything is written: a name or template that is empty, absolute, holds
+// "..", "\" or an empty segment, or names the same file as another once
+// lower-cased, refuses the whole manifest.
+#include <string>
+#include <vector>
+
+namespace orvix::sample {
+
+enum class MakeKind { Copy, Fill, Draw, Font, Pack };
+
+struct ManifestEntry {
+  MakeKind kind = MakeKind::Copy;
+  std::string group;                   // "initial", "login", "selchar", "-" (none) or "game"
+  std::string name;                    // served name, relative, lower-cased
+  std::string source;                  // template, font file, or the drawing's kind
+  std::vector<std::string> arguments;  // the drawing's size and colours
+  int line = 0;
+};
+
+// True for a relative name of plain segments: not empty, no leading "/",
+// no "\", no empty, "." or ".." segment, no control byte.
+bool IsSafeRelativeName(const std::string& name);
+
+// The font files the generator may read, by the name the manifest gives:
+// the two faces of DejaVu Sans and the package's copyright file.
+bool FontFilePath(const std::string& fontName, const std::string& fontFolder,
+                  const std::string& copyrightFile, std::string& path);
+
+// Parses the manifest text; false with the reason (and its line) on the
+// first fault.
+bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& entries,
+                         std::string& error);
+
+}  // namespace orvix::sample
