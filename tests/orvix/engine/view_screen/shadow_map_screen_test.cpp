@@ -7,6 +7,8 @@
 // box's shadow is darkened to a quarter; with the boxes casting no shadow
 // the map holds nothing and the same ground is lit.
 //
+// With the render thread on the picture is the same.
+//
 // A second box, out of sight, mirrors the first across the light's view
 // axis, so that the check holds whichever way up the map's rows are read.
 #include <cmath>
@@ -170,7 +172,7 @@ class ShadowMapScreen : public ::testing::Test {
   // Draws the scene a few frames (the maps are made in the first, the
   // caster box known from the second, the programs loaded in between) and
   // keeps the last frame's pixels.
-  void drawScene(bool boxCastsShadow, ShadowFrameView& view) {
+  void drawScene(bool boxCastsShadow, ShadowFrameView& view, bool renderThread = false) {
     ASSERT_TRUE(view.open(kShadowSide, kShadowSide, false, 0));
     view.getDevice()->SetObjectName("$RenderDevice");
     orvix::utils::AutoRef<orvix::engine::Group> scene(q5Kernel_CreateObject("Group"));
@@ -201,6 +203,12 @@ class ShadowMapScreen : public ::testing::Test {
     camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
     orvix::engine::DynamicShadowMaps::instance().setEnabled(true);
     for (int frame = 0; frame < 6; ++frame) view.renderScene(nullptr, nullptr, true);
+    if (renderThread) {
+      // The cascades collected on the main thread, drawn on the render thread.
+      view.setAsynRender(true);
+      for (int frame = 0; frame < 3; ++frame) view.renderScene(nullptr, nullptr, false);
+      view.setAsynRender(false);
+    }
     view.setRootNode(nullptr);
     // The nodes go before the device, which owns their occlusion queries.
     scene = nullptr;
@@ -220,6 +228,8 @@ TEST_F(ShadowMapScreen, TheBoxDarkensTheGroundBelowItsShadowAndNothingElse) {
   drawScene(true, shadowed);
   ShadowFrameView unshadowed;
   drawScene(false, unshadowed);
+  ShadowFrameView threaded;
+  drawScene(true, threaded, true);
   ASSERT_FALSE(shadowed.last.empty());
   ASSERT_FALSE(unshadowed.last.empty());
   struct Probe {
@@ -240,6 +250,8 @@ TEST_F(ShadowMapScreen, TheBoxDarkensTheGroundBelowItsShadowAndNothingElse) {
     EXPECT_NEAR(unshadowed.red(probe.x, probe.y), probe.unshadowedRed, 4)
         << probe.what << ", casting nothing";
   }
+  // The same picture with the render thread on.
+  EXPECT_EQ(threaded.last, shadowed.last);
 }
 
 }  // namespace
