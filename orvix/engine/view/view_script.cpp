@@ -146,6 +146,7 @@ void registerViewScripts(lua_State* L) {
 bool registerEngineScripts() {
   if (g_registered) return false;
   g_registered = true;
+  InstallSharedRenderSteps();
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr) return false;
   luabind::module(L)[luabind::def("SetAntiAlias", &SetAntiAlias)];

@@ -107,6 +107,12 @@ struct ViewFrameHooks {
 };
 void SetViewFrameHooks(const ViewFrameHooks& hooks);
 ViewFrameHooks& GetViewFrameHooks();
+// Joins the scene's own shared render resources to the frame steps above:
+// the dynamic shadow maps (with the render configuration's shadow
+// settings), the environment map, and the material variants (built in the
+// preparation, chosen by the render queue), all three released by clear's
+// step kShadowEnvironmentVariants. The engine's script registration runs it.
+void InstallSharedRenderSteps();
 
 // The teardown steps of View::clear that belong to other layers, in the
 // order clear runs them.

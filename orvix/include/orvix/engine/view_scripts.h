@@ -31,8 +31,9 @@ struct ViewReportHooks {
 };
 void SetViewReportHooks(const ViewReportHooks& hooks);
 
-// In order: "SetAntiAlias", the kernel's classes, the node classes, the
-// Skin2 classes, effects, the widget, dialogs, the popup menu, "OVView",
+// First joins the shared render resources to the frame
+// (InstallSharedRenderSteps, view.h). In order: "SetAntiAlias", the kernel's classes, the node
+// classes, the Skin2 classes, effects, the widget, dialogs, the popup menu, "OVView",
 // "Skin2Config", the post effects, the highlight functions; then runs
 // "/skin2/template/s2t_entry.lua". The first call only; later calls return
 // false at once.

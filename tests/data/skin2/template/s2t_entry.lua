@@ -102,3 +102,27 @@ local function glow()
 end
 function createSkin2_GlowBalloonOpacity() glow() end
 function createSkin2_GlowBalloonCharacterGPU() glow() end
+
+-- The shadow checks. The projected-shadow variants draw a caster into the
+-- shadow maps as 1 in every channel (the emission alone, lit without
+-- lights), with depth test and writes; the ground receives the shadow of
+-- cascade 2 through its programs.
+local function shadowCaster()
+  local pass = addedColour(orvix_load.skin2:addNewTech("default"), 1, 1, 1)
+  pass._bEnableAlphaBlend = false
+  pass._bEnableZTest = true
+  pass._bEnableZWrite = true
+end
+for _, suffix in ipairs({"Opacity", "CharacterGPU", "AlphaTest", "BBWindGrass", "WindGrass"}) do
+  _G["createSkin2_ProjectShadow" .. suffix] = shadowCaster
+end
+
+function createSkin2_ShadowGround()
+  local pass = flatPass(orvix_load.skin2:addNewTech("default"))
+  pass._nStreamMask = POSITION
+  pass._bEnableZTest = true
+  pass._bEnableZWrite = true
+  pass:getTextureDef(0):addFile("$DynamicShadowMapTexture2")
+  pass._sGPUProgram2VS = "/skin2/shadow/shadow_receiver.vs.lua"
+  pass._sGPUProgram2PS = "/skin2/shadow/shadow_receiver.ps.lua"
+end
