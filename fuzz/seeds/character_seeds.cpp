@@ -1,6 +1,7 @@
 // Seeds of the character targets: skeleton, mesh and animation files saved
 // by the character library from the tests' builders (with the kind byte the
-// target reads first), skin-slot lists, pose texts and action elements.
+// target reads first), skin-slot lists, pose texts, action elements, and
+// simple and keyframe model files from the test tree's writer.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "orvix/engine/character/skin_slots.h"
 #include "seed_output.h"
 #include "support/cal3d_fixtures.h"
+#include "support/model_file_writer.h"
 #include "support/temp_dir.h"
 
 namespace orvix::seeds {
@@ -19,9 +21,25 @@ std::vector<uint8_t> withKind(uint8_t kind, const std::vector<unsigned char>& fi
   return out;
 }
 
+void ModelFileSeeds() {
+  using namespace orvix::test::model_files;
+  WriteSeed("fuzz_simple_model", "empty", SimpleModelFile(ModelSpec{}));
+  WriteSeed("fuzz_simple_model", "quad", SimpleModelFile(OneQuadModel(true, true)));
+  WriteSeed("fuzz_simple_model", "bare-quad", SimpleModelFile(OneQuadModel(false, false)));
+  ModelSpec full = GridModel(2, 2, true);
+  full.meshes.push_back(OneQuadModel(true, true).meshes[0]);
+  full.meshes[1].vertexLists = {{{1, 2, 3}}, {}};
+  full.meshes[1].faces[0].decoy = 9;
+  full.extraRecords = {{1, 2, 3, 4}};
+  WriteSeed("fuzz_simple_model", "grid", SimpleModelFile(full));
+  WriteSeed("fuzz_keyframe_model", "empty", KeyframeModelFile(KeyframeSpec{}));
+  WriteSeed("fuzz_keyframe_model", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
+}
+
 }  // namespace
 
 void CharacterSeeds() {
+  ModelFileSeeds();
   const orvix::test::TempDir folder;
   const std::string root = folder.root() + "/";
   for (int bones : {2, 5}) {

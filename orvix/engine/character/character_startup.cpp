@@ -3,6 +3,7 @@
 
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
+#include "orvix/engine/character/model/simple_model.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
@@ -13,6 +14,7 @@ void InstallCharacterStartHooks() {
   static const bool installed = [] {
     InstallCharacterScripts();
     SetCharacterEngineClasses();
+    SetModelEngineClasses();
     SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
     ViewReportHooks reports;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "byte_sources.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
@@ -64,40 +65,6 @@ bool readSlotFrom(Source& source, SkinSlot& slot) {
   slot = std::move(read);
   return true;
 }
-
-// A kernel file from its position to its end.
-class FileSource {
- public:
-  explicit FileSource(kernel::q5File* file) : file_(file) {}
-  size_t left() const {
-    const int32_t size = file_->GetSize();
-    const int32_t at = file_->Tell();
-    return size > at && at >= 0 ? static_cast<size_t>(size - at) : 0;
-  }
-  bool take(void* out, size_t count) {
-    return count <= left() && file_->Read(out, static_cast<uint32_t>(count)) == count;
-  }
-  void rewind() { file_->Seek(start_, 0); }
-
- private:
-  kernel::q5File* file_;
-  int32_t start_ = file_->Tell();
-};
-
-// A stream buffer from its position to its end.
-class StreamSource {
- public:
-  explicit StreamSource(kernel::StreamBuffer* stream) : stream_(stream) {}
-  size_t left() const { return stream_->dataSize() - stream_->position(); }
-  bool take(void* out, size_t count) {
-    return count <= left() && stream_->read(out, static_cast<uint32_t>(count)) == count;
-  }
-  void rewind() { stream_->seek(static_cast<int32_t>(start_), 0); }
-
- private:
-  kernel::StreamBuffer* stream_;
-  uint32_t start_ = stream_->position();
-};
 
 // One record of a source (none: the Info line); a record that does not
 // fit puts the source back where it began.

@@ -2,9 +2,9 @@
 // The characters' part of the engine start-up: the script classes
 // ("OVICharacter", "OVCharacter", "OVNcharsimple" and their conversion
 // functions) join the scene's script registration after the node classes,
-// the class table gets its entries of "Ncharsimple" and
-// "CoreCharacterSimple", and the view's clearing releases the pooled
-// character batches and the simple characters' core cache.
+// the class table gets its entries of "Ncharsimple", "CoreCharacterSimple",
+// "SimpleModel" and "KeyframeModel", and the view's clearing releases the
+// pooled character batches and the simple characters' core cache.
 namespace orvix::engine {
 
 // Call before the engine starts; calling it again changes nothing.

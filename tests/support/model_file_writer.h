@@ -1,0 +1,292 @@
+#pragma once
+// Simple and keyframe model files written field by field from their layout,
+// apart from the engine's own writer, and the generated models the model
+// tests, fuzz seeds and benchmarks share: an empty model, one-mesh models
+// with and without normals and texture coordinates, grids of any number of
+// faces, and a bar bending over frames.
+//
+//   model:  box centre and size (6 floats), u32 mesh count and the meshes,
+//           u32 count of 4-float records, u32 count of skin references
+//           (u16-length group name, u32 count of u16-length skin names)
+//   mesh:   name, four vector lists (u32 count, 3 floats each), u32 face
+//           count and the faces, u32 count of vector lists
+//   face:   u16 group, then the 48-byte index block three times
+//   text:   u16 length L, then (when L is not 0) L characters and a zero
+//   keyframe model: the model, u32 frame count (each a u32 mesh count and
+//           meshes), u32 action count (name, u16 start, u16 reserved, u16
+//           frame count, u16 step, float rate)
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace orvix::test::model_files {
+
+using Vec3 = std::array<float, 3>;
+
+struct FaceSpec {
+  uint16_t group = 0;
+  std::array<uint32_t, 3> vertex{};
+  std::array<uint32_t, 3> texCoord1{};
+  std::array<uint32_t, 3> texCoord2{};
+  std::array<uint32_t, 3> reserved{};
+  // When not 0, the first two copies of the index block have every index
+  // xor-ed with it (readers keep the third copy).
+  uint32_t decoy = 0;
+};
+
+struct MeshSpec {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec3> texCoords1;
+  std::vector<Vec3> texCoords2;
+  std::vector<FaceSpec> faces;
+  std::vector<std::vector<Vec3>> vertexLists;
+};
+
+struct SkinRefSpec {
+  std::string groupName;
+  std::vector<std::string> skinNames;
+};
+
+struct ModelSpec {
+  Vec3 boxCentre{};
+  Vec3 boxSize{};
+  std::vector<MeshSpec> meshes;
+  std::vector<std::array<float, 4>> extraRecords;
+  std::vector<SkinRefSpec> skinRefs;
+};
+
+struct ActionSpec {
+  std::string name;
+  uint16_t startFrame = 0;
+  uint16_t reserved = 0;
+  uint16_t frameCount = 0;
+  uint16_t step = 1;
+  float framesPerSecond = 30.0f;
+};
+
+struct KeyframeSpec {
+  ModelSpec model;
+  std::vector<std::vector<MeshSpec>> frames;
+  std::vector<ActionSpec> actions;  // written in this order
+};
+
+class Bytes {
+ public:
+  std::string out;
+
+  template <class T>
+  void put(T value) {
+    char raw[sizeof value];
+    std::memcpy(raw, &value, sizeof value);
+    out.append(raw, sizeof value);
+  }
+  void u16(uint16_t value) { put(value); }
+  void u32(uint32_t value) { put(value); }
+  void f32(float value) { put(value); }
+  void text(const std::string& text) {
+    u16(static_cast<uint16_t>(text.size()));
+    if (text.empty()) return;
+    out += text;
+    out.push_back('\0');
+  }
+  void vectors(const std::vector<Vec3>& list) {
+    u32(static_cast<uint32_t>(list.size()));
+    for (const Vec3& v : list)
+      for (float f : v) f32(f);
+  }
+  void face(const FaceSpec& face) {
+    u16(face.group);
+    for (int copy = 0; copy < 3; ++copy) {
+      const uint32_t mask = copy < 2 ? face.decoy : 0;
+      for (const auto* block : {&face.vertex, &face.texCoord1, &face.texCoord2, &face.reserved})
+        for (uint32_t index : *block) u32(index ^ mask);
+    }
+  }
+  void mesh(const MeshSpec& mesh) {
+    text(mesh.name);
+    vectors(mesh.positions);
+    vectors(mesh.normals);
+    vectors(mesh.texCoords1);
+    vectors(mesh.texCoords2);
+    u32(static_cast<uint32_t>(mesh.faces.size()));
+    for (const FaceSpec& f : mesh.faces) face(f);
+    u32(static_cast<uint32_t>(mesh.vertexLists.size()));
+    for (const auto& list : mesh.vertexLists) vectors(list);
+  }
+  void model(const ModelSpec& model) {
+    for (float f : model.boxCentre) f32(f);
+    for (float f : model.boxSize) f32(f);
+    u32(static_cast<uint32_t>(model.meshes.size()));
+    for (const MeshSpec& m : model.meshes) mesh(m);
+    u32(static_cast<uint32_t>(model.extraRecords.size()));
+    for (const auto& record : model.extraRecords)
+      for (float f : record) f32(f);
+    u32(static_cast<uint32_t>(model.skinRefs.size()));
+    for (const SkinRefSpec& ref : model.skinRefs) {
+      text(ref.groupName);
+      u32(static_cast<uint32_t>(ref.skinNames.size()));
+      for (const std::string& name : ref.skinNames) text(name);
+    }
+  }
+};
+
+inline std::string MeshRecord(const MeshSpec& mesh) {
+  Bytes bytes;
+  bytes.mesh(mesh);
+  return bytes.out;
+}
+
+inline std::string SimpleModelFile(const ModelSpec& model) {
+  Bytes bytes;
+  bytes.model(model);
+  return bytes.out;
+}
+
+inline std::string KeyframeModelFile(const KeyframeSpec& spec) {
+  Bytes bytes;
+  bytes.model(spec.model);
+  bytes.u32(static_cast<uint32_t>(spec.frames.size()));
+  for (const auto& frame : spec.frames) {
+    bytes.u32(static_cast<uint32_t>(frame.size()));
+    for (const MeshSpec& m : frame) bytes.mesh(m);
+  }
+  bytes.u32(static_cast<uint32_t>(spec.actions.size()));
+  for (const ActionSpec& action : spec.actions) {
+    bytes.text(action.name);
+    bytes.u16(action.startFrame);
+    bytes.u16(action.reserved);
+    bytes.u16(action.frameCount);
+    bytes.u16(action.step);
+    bytes.f32(action.framesPerSecond);
+  }
+  return bytes.out;
+}
+
+// A square of side 1 in the x-y plane as two triangles, with or without
+// normals and texture coordinates; group 0, one skin reference.
+inline ModelSpec OneQuadModel(bool normals, bool texCoords) {
+  MeshSpec mesh;
+  mesh.name = "quad";
+  mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  if (normals) mesh.normals.assign(4, Vec3{0, 0, 1});
+  if (texCoords) {
+    mesh.texCoords1 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.texCoords2 = {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}, {0, 0.5f, 0}};
+  }
+  FaceSpec a;
+  a.vertex = {0, 1, 2};
+  FaceSpec b;
+  b.vertex = {0, 2, 3};
+  if (texCoords) {
+    a.texCoord1 = a.texCoord2 = a.vertex;
+    b.texCoord1 = b.texCoord2 = b.vertex;
+  }
+  mesh.faces = {a, b};
+  ModelSpec model;
+  model.boxCentre = {0.5f, 0.5f, 0};
+  model.boxSize = {1, 1, 0};
+  model.meshes = {mesh};
+  model.skinRefs = {{"quad", {"quad.skin"}}};
+  return model;
+}
+
+// A grid of cells x rows squares (two faces each) on the x-y plane with its
+// own corner per face, as an exporter writes it: faceCount / 2 squares, so
+// every inner corner is written several times and welds to one vertex.
+// Faces alternate between sub-meshes 0 and 1 when twoGroups is set.
+inline MeshSpec GridMesh(uint32_t cells, uint32_t rows, bool twoGroups) {
+  MeshSpec mesh;
+  mesh.name = "grid";
+  for (uint32_t r = 0; r < rows; ++r) {
+    for (uint32_t c = 0; c < cells; ++c) {
+      const float x = static_cast<float>(c);
+      const float y = static_cast<float>(r);
+      const Vec3 corners[4] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}};
+      for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+        FaceSpec face;
+        face.group = twoGroups ? static_cast<uint16_t>(mesh.faces.size() % 2) : 0;
+        for (int k = 0; k < 3; ++k) {
+          const Vec3& p = corners[tri[k]];
+          face.vertex[k] = face.texCoord1[k] = static_cast<uint32_t>(mesh.positions.size());
+          mesh.positions.push_back(p);
+          mesh.normals.push_back({0, 0, 1});
+          mesh.texCoords1.push_back(
+              {p[0] / static_cast<float>(cells), p[1] / static_cast<float>(rows), 0});
+        }
+        mesh.faces.push_back(face);
+      }
+    }
+  }
+  return mesh;
+}
+
+inline ModelSpec GridModel(uint32_t cells, uint32_t rows, bool twoGroups) {
+  ModelSpec model;
+  model.meshes = {GridMesh(cells, rows, twoGroups)};
+  model.boxCentre = {static_cast<float>(cells) / 2, static_cast<float>(rows) / 2, 0};
+  model.boxSize = {static_cast<float>(cells), static_cast<float>(rows), 0};
+  model.skinRefs = {{"grid", {"a.skin"}}};
+  if (twoGroups) model.skinRefs.push_back({"grid2", {"b.skin", "c.skin"}});
+  return model;
+}
+
+// A bar of `segments` squares along y, bent in the y-z plane: frame f bends
+// it by angle(f) radians spread over its length. Every frame has the same
+// faces; the positions and normals move.
+inline MeshSpec BarFrame(uint32_t segments, float angle) {
+  MeshSpec mesh;
+  mesh.name = "bar";
+  const float step = angle / static_cast<float>(segments);
+  for (uint32_t i = 0; i <= segments; ++i) {
+    const float a = step * static_cast<float>(i);
+    // Points along an arc: each segment of length 1 turns by `step`.
+    float py = 0;
+    float pz = 0;
+    for (uint32_t k = 0; k < i; ++k) {
+      py += std::cos(step * static_cast<float>(k));
+      pz += std::sin(step * static_cast<float>(k));
+    }
+    for (float x : {0.0f, 1.0f}) {
+      mesh.positions.push_back({x, py, pz});
+      mesh.normals.push_back({0, -std::sin(a), std::cos(a)});
+      mesh.texCoords1.push_back({x, static_cast<float>(i) / static_cast<float>(segments), 0});
+    }
+  }
+  for (uint32_t i = 0; i < segments; ++i) {
+    const uint32_t b = 2 * i;
+    FaceSpec f1;
+    f1.vertex = f1.texCoord1 = {b, b + 1, b + 3};
+    FaceSpec f2;
+    f2.vertex = f2.texCoord1 = {b, b + 3, b + 2};
+    mesh.faces.push_back(f1);
+    mesh.faces.push_back(f2);
+  }
+  return mesh;
+}
+
+// A bending bar in `frameCount` frames (angle 0 up to maxAngle), with the
+// actions named: "bend" all frames at step 1, "half" the second half at
+// step 2, "still" the first frame alone.
+inline KeyframeSpec BendingBar(uint32_t segments, uint16_t frameCount, float maxAngle) {
+  KeyframeSpec spec;
+  spec.model.meshes = {BarFrame(segments, 0)};
+  spec.model.boxCentre = {0.5f, static_cast<float>(segments) / 2, 0};
+  spec.model.boxSize = {1, static_cast<float>(segments), static_cast<float>(segments)};
+  spec.model.skinRefs = {{"bar", {"bar.skin"}}};
+  for (uint16_t f = 0; f < frameCount; ++f) {
+    const float t = frameCount > 1 ? static_cast<float>(f) / static_cast<float>(frameCount - 1) : 0;
+    spec.frames.push_back({BarFrame(segments, maxAngle * t)});
+  }
+  spec.actions = {{"bend", 0, 0, frameCount, 1, 30.0f},
+                  {"half", static_cast<uint16_t>(frameCount / 2), 7,
+                   static_cast<uint16_t>(frameCount - frameCount / 2), 2, 15.0f},
+                  {"still", 0, 0, 1, 1, 10.0f}};
+  return spec;
+}
+
+}  // namespace orvix::test::model_files
