@@ -32,6 +32,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_util.h"
+#include "template_engine.h"
 
 namespace orvix::test {
 namespace {
@@ -145,11 +146,7 @@ class ShadowFrameView : public orvix::engine::View {
 class ShadowMapScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::basic::RegisterImageClasses();
-    orvix::engine::Skin2::registerClass();
-    orvix::engine::registerEngineObjectTypes();
+    StartScreenEngine();
     auto* table = &orvix::engine::Node::Node_ScriptInterface::instance();
     q5Kernel_RegisterObjectType("ShadowSun", &orvix::engine::createEngineObject<ShadowSun>,
                                 &orvix::engine::destroyEngineObject<ShadowSun>, table);
@@ -157,10 +154,7 @@ class ShadowMapScreen : public ::testing::Test {
                                 &orvix::engine::destroyEngineObject<ShadowShape>, table);
     orvix::glrender::g_FrameTick = 1;
     orvix::engine::InstallGPUProgramScripts();  // before the script classes are registered
-    q5Kernel_CreateDirectory("/skin2");
-    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
-    if (!orvix::engine::registerEngineScripts())  // registered earlier in this process
-      ASSERT_TRUE(LuaUtil::DoFile("/skin2/template/s2t_entry.lua"));
+    ASSERT_TRUE(LoadTemplateScripts());
     orvix::engine::InstallSharedRenderSteps();
     orvix::engine::SetFrameIntervalSource(&shadowScreenInterval);
   }

@@ -38,6 +38,7 @@
 #include "support/colour_quads.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
+#include "template_engine.h"
 
 namespace orvix::test {
 namespace {
@@ -325,20 +326,13 @@ class ViewSceneScreen : public ::testing::Test {
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
   }
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::basic::RegisterImageClasses();
-    orvix::engine::Skin2::registerClass();
-    orvix::engine::registerEngineObjectTypes();
+    StartScreenEngine();
     q5Kernel_RegisterObjectType("ScenePanel", &orvix::engine::createEngineObject<ScenePanel>,
                                 &orvix::engine::destroyEngineObject<ScenePanel>,
                                 &ScenePanel::Table::instance());
     orvix::glrender::g_FrameTick = 1;
     // The material templates, where the engine's registration reads them.
-    q5Kernel_CreateDirectory("/skin2");
-    ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
-    if (!orvix::engine::registerEngineScripts())  // registered earlier in this process
-      ASSERT_TRUE(LuaUtil::DoFile("/skin2/template/s2t_entry.lua"));
+    ASSERT_TRUE(LoadTemplateScripts());
     orvix::engine::SetMaterialVariants(TemplateVariants());
     orvix::engine::GetViewFrameHooks().createGlowMaterials = [](orvix::glrender::IRenderDevice*) {
       orvix::engine::DefaultHilightCallback::instance().createGlowMaterials();
