@@ -8,6 +8,7 @@
 
 #include "client/shell/connection_settings.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/netio/http_download.h"
 
 namespace client::shell {
 
@@ -122,6 +123,7 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   }
   settings_.localFolder = localFolder_;
   settings_.downloadUrls = link_.strings().downloadUrls;
+  orvix::netio::SetDownloadSites(settings_.downloadUrls.c_str());
   watchdog_.start(link_, goneBeforeReady_);
 
   if (steps_.initClient) steps_.initClient(*this);

@@ -8,8 +8,12 @@
 #include <climits>
 #include <cstdio>
 
+#include "orvix/kernel/core_config.h"
 #include "orvix/kernel/ext_packs.h"
 #include "orvix/kernel/key_values.h"
+#include "orvix/kernel/vfs/remote_fs_util.h"
+#include "orvix/netio/connection_pool.h"
+#include "orvix/netio/http_download.h"
 
 namespace client::shell {
 
@@ -79,11 +83,16 @@ int LaunchNumber(const std::string& text) {
 }
 
 void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
-  if (const std::string* v = params.Get("skip_validate_filelist"); v && LaunchNumber(*v) != 0)
+  using orvix::kernel::CoreConfig;
+  if (const std::string* v = params.Get("skip_validate_filelist"); v && LaunchNumber(*v) != 0) {
     settings.skipValidateFilelist = true;
+    orvix::kernel::g_bSkipRemoteCheck = true;
+    CoreConfig::instance().setIntegerVar("skip_validate_filelist", 1);
+  }
   if (const std::string* v = params.Get("client_patch_version")) {
     settings.haveClientPatchVersion = true;
     settings.clientPatchVersion = *v;
+    CoreConfig::instance().setStringVar("client_patch_version", v->c_str());
   }
   if (const std::string* v = params.Get("extpack")) {
     std::map<std::string, std::string> packs;
@@ -96,9 +105,14 @@ void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
       q5Kernel_AddExtPack(name.c_str(), value.c_str());
   }
   if (const std::string* v = params.Get("local_dir")) settings.localFolder = *v;
-  if (const std::string* v = params.Get("download_urls")) settings.downloadUrls = *v;
-  if (const std::string* v = params.Get("ConnectionCountPerSite"))
+  if (const std::string* v = params.Get("download_urls")) {
+    settings.downloadUrls = *v;
+    orvix::netio::SetDownloadSites(v->c_str());
+  }
+  if (const std::string* v = params.Get("ConnectionCountPerSite")) {
     settings.connectionsPerSite = LaunchNumber(*v);
+    orvix::netio::SetDownloadOption("ConnectionCountPerSite", v->c_str());
+  }
   if (const std::string* v = params.Get("game_server_ip")) {
     settings.haveServerAddress = true;
     settings.serverAddress = *v;

@@ -183,6 +183,8 @@ bool CheckRemoteFile(const char* path, const char* localName, bool* needUpdate,
   return true;
 }
 
+std::vector<std::string> GetDownloadSites() { return CopyOfSites(); }
+
 bool SetDownloadSites(const char* list) {
   std::vector<std::string> sites;
   std::string text = list == nullptr ? "" : list;

@@ -20,6 +20,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/netio/http_download.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
 #include "support/temp_dir.h"
@@ -142,6 +143,10 @@ TEST(ClientStartupRoad, ReportsInOrderUpToReady) {
   EXPECT_TRUE(startup.started());
   EXPECT_EQ(startup.localFolder(), "/cache/");
   EXPECT_EQ(startup.settings().downloadUrls, "http://127.0.0.1/a;http://127.0.0.1/b");
+  const std::vector<std::string> sites = {"http://127.0.0.1/a", "http://127.0.0.1/b"};
+  EXPECT_EQ(orvix::netio::GetDownloadSites(), sites)
+      << "the downloader fetches from the block's list";
+  orvix::netio::SetDownloadSites("");
   EXPECT_TRUE(startup.settings().autoLogin);
   EXPECT_EQ(startup.params().Get("pwd"), nullptr);
 

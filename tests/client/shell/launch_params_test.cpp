@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/client_startup.h"
+#include "orvix/kernel/core_config.h"
+#include "orvix/kernel/vfs/remote_fs_util.h"
+#include "orvix/netio/connection_pool.h"
+#include "orvix/netio/http_download.h"
 
 namespace client::shell {
 namespace {
@@ -83,9 +87,25 @@ TEST(LaunchParamsApply, ServerPortExtensionPacksAndSwitches) {
   LaunchParams params;
   params.Parse(
       "game_server_ip=10.0.0.1;game_server_port=70000;encrypt=2;skip_validate_filelist=1;"
-      "client_patch_version=9;extpack=Zeta@1+alpha@2+ZETA@3;ConnectionCountPerSite=4;");
+      "client_patch_version=9;extpack=Zeta@1+alpha@2+ZETA@3;ConnectionCountPerSite=4;"
+      "download_urls=http://127.0.0.1/p/;");
   LaunchSettings settings;
+  const int connectionsBefore = orvix::netio::g_connectionCountPerSite;
   ApplyLaunchParams(params, settings);
+  // The store, the configuration and the downloader take their values at once.
+  EXPECT_TRUE(orvix::kernel::g_bSkipRemoteCheck);
+  orvix::kernel::CoreConfig& config = orvix::kernel::CoreConfig::instance();
+  EXPECT_EQ(config.getIntegerVar("skip_validate_filelist"), 1);
+  EXPECT_STREQ(config.getStringVar("client_patch_version"), "9");
+  EXPECT_EQ(orvix::netio::g_connectionCountPerSite, 4);
+  const std::vector<std::string> sites = {"http://127.0.0.1/p/"};
+  EXPECT_EQ(orvix::netio::GetDownloadSites(), sites) << "a pair ends at \";\": one site";
+  orvix::kernel::g_bSkipRemoteCheck = false;
+  orvix::netio::g_connectionCountPerSite = connectionsBefore;
+  orvix::netio::SetDownloadSites("");
+  config.setIntegerVar("skip_validate_filelist", 0);
+  config.setStringVar("client_patch_version", "");
+
   EXPECT_EQ(settings.serverAddress, "10.0.0.1");
   EXPECT_EQ(settings.serverPort, static_cast<uint16_t>(70000)) << "cut to 16 bits";
   EXPECT_TRUE(settings.encrypt);

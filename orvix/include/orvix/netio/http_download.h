@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "orvix/kernel/vfs/remote_fetch.h"
 #include "orvix/netio/connection_pool.h"
@@ -142,6 +143,8 @@ void SetDiskFullNotice(DiskFullNotice notice);
 // Replaces the download sites: URL prefixes cut at ";" (a piece before a
 // ";" counts even when empty).
 bool SetDownloadSites(const char* list);
+// A copy of the download sites, in their order.
+std::vector<std::string> GetDownloadSites();
 // Size and modification time of path (over the sites as below) by a HEAD.
 bool QueryRemoteFile(const char* path, uint64_t& size, int64_t& modified,
                      ConnectionPool& pool = ConnectionPool::instance());
