@@ -38,7 +38,8 @@ std::vector<std::vector<Seg>> shape(const GUI_editlog& log) {
   for (const LogLine& line : log.lines()) {
     std::vector<Seg> segs;
     for (const LogSegment& segment : line.segments)
-      segs.push_back({segment.kind, segment.text, colourOf(segment.format), segment.format.hyper()});
+      segs.push_back(
+          {segment.kind, segment.text, colourOf(segment.format), segment.format.hyper()});
     out.push_back(segs);
   }
   return out;

@@ -10,11 +10,8 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "orvix/engine/gui/gui_script.h"
-#include "orvix/engine/gui/msgbox.h"
 #include "script/event_dispatcher.h"
-#include "script/lua_manager.h"
-#include "script/xml_script.h"
+#include "support/gui_script_support.h"
 
 namespace orvix::test {
 
@@ -22,16 +19,7 @@ class ScriptDialogTest : public DialogTest {
  public:
   void SetUp() override {
     DialogTest::SetUp();
-    lua_State* L = LuaManager::getInstance()->getCurrentState();
-    ASSERT_NE(L, nullptr);
-    static lua_State* registered = nullptr;
-    if (registered != L) {
-      orvix::script::regTinyXml(L);
-      orvix::engine::registerGUIWidgetScripts(L);
-      orvix::engine::registerGUIDialogScripts(L);
-      orvix::engine::registerMsgBoxScripts(L);
-      registered = L;
-    }
+    ASSERT_NE(GuiScriptState(), nullptr);
     // Handlers of the dispatcher are called through the toolkit's routine.
     orvix::kernel::getScriptListenerRegistry().setGUIEventCaller(
         &orvix::engine::CallGUIEventHandler);
@@ -48,17 +36,8 @@ class ScriptDialogTest : public DialogTest {
 
   lua_State* state() { return LuaManager::getInstance()->getCurrentState(); }
 
-  void run(const std::string& text) {
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(text.c_str())) << text;
-  }
-
-  // The global's value turned into text by tostring().
-  std::string global(const std::string& name) {
-    run("__probe = tostring(" + name + ")");
-    luabind::object value;
-    if (!LuaManager::getInstance()->getLuaObj(value, "__probe", LUA_TSTRING)) return "<none>";
-    return luabind::object_cast<std::string>(value);
-  }
+  void run(const std::string& text) { RunGuiScript(text); }
+  std::string global(const std::string& expression) { return GuiScriptValue(expression); }
 
   // Writes a file beside the layouts; its virtual path.
   std::string writeFile(const std::string& name, const std::string& text) {
