@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t screen[4] = {0, 0, 320, 240};
   manager.setRect(screen);
   const int32_t rect[4] = {0, 0, 200, 100};
-  orvix::utils::AutoRef<Widget> widget =
-      manager.createWidget("editlog", "", "", nullptr, rect, 3);
+  orvix::utils::AutoRef<Widget> widget = manager.createWidget("editlog", "", "", nullptr, rect, 3);
   auto* log = dynamic_cast<GUI_editlog*>(widget.get());
   if (log == nullptr) fail("no log");
   log->setMaxLines(maxLines);

@@ -103,8 +103,8 @@ FaceTable& FaceTable::instance() {
   return table;
 }
 
-void FaceTable::addFace(const char* code, const char* file, float u0, float v0, float u1,
-                        float v1, int32_t width, int32_t height) {
+void FaceTable::addFace(const char* code, const char* file, float u0, float v0, float u1, float v1,
+                        int32_t width, int32_t height) {
   if (code == nullptr) return;
   const std::u16string key = InternalToWide(code);
   if (key.empty() || faces_.count(key) != 0) return;
@@ -309,7 +309,8 @@ size_t GUI_editlog::parseTag(const std::u16string& text, size_t p) {
     while (q < close) {
       const char16_t key = text[q];
       const size_t equals = text.find(u'=', q);
-      const size_t valueStart = equals != std::u16string::npos && equals < close ? equals + 1 : close;
+      const size_t valueStart =
+          equals != std::u16string::npos && equals < close ? equals + 1 : close;
       size_t valueEnd = text.find(u'^', valueStart);
       if (valueEnd == std::u16string::npos || valueEnd > close) valueEnd = close;
       applyKey(key, text.substr(valueStart, valueEnd - valueStart), format);
@@ -516,10 +517,9 @@ AutoRef<Widget> GUI_editlog::acquireLabel() {
   label->setCapAlignV(0);
   label->setAutoCutCaption(false);
   const float* colour = textColour();
-  label->setTextColor(static_cast<int32_t>(colour[0] * 255.0f),
-                      static_cast<int32_t>(colour[1] * 255.0f),
-                      static_cast<int32_t>(colour[2] * 255.0f),
-                      static_cast<int32_t>(colour[3] * 255.0f), 0);
+  label->setTextColor(
+      static_cast<int32_t>(colour[0] * 255.0f), static_cast<int32_t>(colour[1] * 255.0f),
+      static_cast<int32_t>(colour[2] * 255.0f), static_cast<int32_t>(colour[3] * 255.0f), 0);
   for (int32_t slot = 1; slot <= 2; ++slot) {
     int32_t slotColour[4];
     if (getTextColorSlot(slot, slotColour))
