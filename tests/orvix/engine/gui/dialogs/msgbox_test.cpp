@@ -10,6 +10,7 @@
 
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "platform/fonts.h"
 #include "script_fixture.h"
@@ -52,6 +53,7 @@ class MsgBoxes : public ScriptDialogTest {
     g_font = ovFont_CreateFont("DejaVuSans.ttf", "Book", 12, 936, nullptr, nullptr, 0, nullptr);
     ASSERT_NE(g_font, nullptr);
     orvix::engine::SetGUIFontLookup(&testFont);
+    orvix::engine::RegisterGUINodeClasses();
   }
 
   void TearDown() override {
@@ -181,6 +183,32 @@ TEST_F(MsgBoxes, ShortTextIsCentredOnOneLineAndLongTextSwitchesForm) {
   ASSERT_NE(long_->label(), nullptr);
   EXPECT_FALSE(long_->label()->isVisible());
   long_->onOk();
+}
+
+TEST_F(MsgBoxes, MultiLineTextTallerThanTheBodyGrowsTheBox) {
+  std::u16string text;
+  for (int i = 0; i < 12; ++i) text += u"line\n";
+  text += u"end";
+  CMsgBox* box = CMsgBox::ShowW(text, u"", 0, nullptr, nullptr, nullptr, nullptr, true, 0);
+  ASSERT_NE(box->editLog(), nullptr);
+  auto* node = dynamic_cast<orvix::engine::GUIVNode_editlog*>(box->editLog()->getNode());
+  ASSERT_NE(node, nullptr);
+  const int32_t lines = node->linesHeight() - node->textArea()[1];
+  ASSERT_GT(lines, 100);
+  EXPECT_EQ(windowRect(box)[3], lines + 50);
+  EXPECT_EQ(rectOf(box->editLog())[3], lines);
+  EXPECT_EQ(box->okButton()->getY(), lines + 50 - 40);
+  EXPECT_FALSE(box->editLog()->isEnabled());
+  box->onOk();
+
+  // A short multi-line text is centred in the 100-pixel body.
+  CMsgBox* small = CMsgBox::ShowW(u"one\ntwo", u"", 0, nullptr, nullptr, nullptr, nullptr, true, 0);
+  auto* smallNode = dynamic_cast<orvix::engine::GUIVNode_editlog*>(small->editLog()->getNode());
+  ASSERT_NE(smallNode, nullptr);
+  const int32_t height = smallNode->linesHeight() - smallNode->textArea()[1];
+  EXPECT_EQ(windowRect(small)[3], 150);
+  EXPECT_EQ(rectOf(small->editLog())[1], 20 + (100 - height) / 2);
+  small->onOk();
 }
 
 TEST_F(MsgBoxes, NativeTextIsCutAt511Characters) {

@@ -164,7 +164,8 @@ class DialogScreenTest : public ::testing::Test {
     for (int attempt = 0; attempt < 50; ++attempt) {
       collectFrame();
       Widget* watched = named(watched_.c_str());
-      auto* window = watched != nullptr ? dynamic_cast<NodeContainerV*>(watched->getNode()) : nullptr;
+      auto* window =
+          watched != nullptr ? dynamic_cast<NodeContainerV*>(watched->getNode()) : nullptr;
       if (window == nullptr || !window->getWidget()->isShown() || window->textureSize()[0] == 64)
         break;
     }

@@ -58,9 +58,9 @@ TEST_F(ScriptDialogScreen, CancelOfAScriptMessageBoxRunsTheScriptAndTheBoxGoes) 
   // 280 x 115 centred on 320 x 240: the box spans (20, 63) to (300, 178);
   // the buttons' row is 75 below its top, OK at x 50 and Cancel at x 160.
   const Widget* frame = box->getWindow();
-  EXPECT_EQ((std::vector<int32_t>{frame->getX(), frame->getY(), frame->getWidth(),
-                                  frame->getHeight()}),
-            (std::vector<int32_t>{20, 63, 280, 115}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{frame->getX(), frame->getY(), frame->getWidth(), frame->getHeight()}),
+      (std::vector<int32_t>{20, 63, 280, 115}));
   drawFrame();
   expectPixel(160, 80, kWindowBlue, "the box's background");
   expectPixel(100, 150, kEnabledYellow, "the OK button");
