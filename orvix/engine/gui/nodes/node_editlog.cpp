@@ -211,8 +211,8 @@ void GUIVNode_editlog::layoutLine(LogLine& line, int32_t& y) {
         label->setOutlineColor(format.outlineColor[0], format.outlineColor[1],
                                format.outlineColor[2], format.outlineColor[3]);
       }
-      const bool image = segment.kind == LogSegment::kEmote || !segment.format.graphicName().empty() ||
-                         !segment.format.image().empty();
+      const bool image = segment.kind == LogSegment::kEmote ||
+                         !segment.format.graphicName().empty() || !segment.format.image().empty();
       if (image) {
         int32_t width = 0, height = 0;
         styleImagePiece(label.get(), segment, &width, &height);

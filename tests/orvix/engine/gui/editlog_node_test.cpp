@@ -32,7 +32,8 @@ class EditLogNode : public GuiTest {
     std::ifstream file(kDejaVuSans, std::ios::binary);
     ASSERT_TRUE(file) << "scripts/install-deps installs fonts-dejavu-core";
     const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_TRUE(ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
+    ASSERT_TRUE(
+        ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
     g_nodeFont = ovFont_CreateFont("DejaVuSans.ttf", "Book", 12, 936, nullptr, nullptr, 0, nullptr);
     ASSERT_NE(g_nodeFont, nullptr);
     orvix::engine::SetGUIFontLookup(&nodeFont);
