@@ -1,13 +1,13 @@
 // The rich text log's node with a real font: wrapping by words and by
 // CJK characters, the bisection inside a word longer than the row, image
 // pieces, alignment, the row-height rule, fit-height and auto-scroll.
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
+#include "support/gui_font_support.h"
 #include "support/gui_test_fixture.h"
 
 namespace editlog_node_tests {
@@ -19,33 +19,18 @@ using orvix::engine::LogPiece;
 using orvix::engine::LogRow;
 using orvix::test::GuiTest;
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-orvix::font::FontHandle g_nodeFont = nullptr;
-orvix::font::FontHandle nodeFont(const char* /*name*/) { return g_nodeFont; }
-
 class EditLogNode : public GuiTest {
  public:
   void SetUp() override {
     GuiTest::SetUp();
     orvix::engine::RegisterGUINodeClasses();
-    ASSERT_TRUE(q5Font_Init());
-    std::ifstream file(kDejaVuSans, std::ios::binary);
-    ASSERT_TRUE(file) << "scripts/install-deps installs fonts-dejavu-core";
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_TRUE(
-        ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
-    g_nodeFont = ovFont_CreateFont("DejaVuSans.ttf", "Book", 12, 936, nullptr, nullptr, 0, nullptr);
-    ASSERT_NE(g_nodeFont, nullptr);
-    orvix::engine::SetGUIFontLookup(&nodeFont);
+    ASSERT_TRUE(orvix::test::StartGuiTestFont());
   }
   void TearDown() override {
     node_.reset();
     if (log_) manager_->destroyWidget(log_.get());
     log_.reset();
-    orvix::engine::SetGUIFontLookup(nullptr);
-    ovFont_ReleaseFont(g_nodeFont);
-    g_nodeFont = nullptr;
-    ovFont_Shutdown();
+    orvix::test::StopGuiTestFont();
     GuiTest::TearDown();
   }
 
@@ -56,12 +41,7 @@ class EditLogNode : public GuiTest {
     return *log_;
   }
 
-  int32_t widthOf(const std::u16string& text) {
-    int x = 0, y = 0, w = 0, h = 0, direction = 0;
-    ovFont_GetTextExtent(g_nodeFont, text.c_str(), static_cast<int>(text.size()), &x, &y, &w, &h,
-                         &direction, nullptr, 0, 0);
-    return w;
-  }
+  int32_t widthOf(const std::u16string& text) { return orvix::test::GuiTestTextWidth(text); }
 
   // The rows of every line as the captions of their pieces.
   std::vector<std::u16string> rowTexts() {

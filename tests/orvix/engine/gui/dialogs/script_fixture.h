@@ -11,10 +11,10 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "platform/fonts.h"
 #include "script/event_dispatcher.h"
+#include "support/gui_font_support.h"
 #include "support/gui_script_support.h"
 
 namespace orvix::test {
@@ -55,44 +55,21 @@ class ScriptDialogTest : public DialogTest {
 // are measured and laid out.
 class FontDialogTest : public ScriptDialogTest {
  public:
-  static constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
   void SetUp() override {
     ScriptDialogTest::SetUp();
     const int32_t screen[4] = {0, 0, 800, 600};
     root_->setRect(screen);
     ASSERT_TRUE(platform::useFontConfiguration(nullptr));
-    ASSERT_TRUE(q5Font_Init());
-    std::ifstream file(kDejaVuSans, std::ios::binary);
-    ASSERT_TRUE(file) << "scripts/install-deps installs fonts-dejavu-core";
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_TRUE(
-        ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
-    font() = ovFont_CreateFont("DejaVuSans.ttf", "Book", 12, 936, nullptr, nullptr, 0, nullptr);
-    ASSERT_NE(font(), nullptr);
-    orvix::engine::SetGUIFontLookup([](const char*) { return font(); });
+    ASSERT_TRUE(StartGuiTestFont());
     orvix::engine::RegisterGUINodeClasses();
   }
 
   void TearDown() override {
     ScriptDialogTest::TearDown();
-    orvix::engine::SetGUIFontLookup(nullptr);
-    if (font() != nullptr) ovFont_ReleaseFont(font());
-    font() = nullptr;
-    ovFont_Shutdown();
+    StopGuiTestFont();
   }
 
-  static orvix::font::FontHandle& font() {
-    static orvix::font::FontHandle handle = nullptr;
-    return handle;
-  }
-
-  int32_t textWidth(const std::u16string& text) {
-    int x = 0, y = 0, width = 0, height = 0, direction = 0;
-    ovFont_GetTextExtent(font(), text.c_str(), static_cast<int>(text.size()), &x, &y, &width,
-                         &height, &direction, nullptr, 0, 0);
-    return width;
-  }
+  int32_t textWidth(const std::u16string& text) { return GuiTestTextWidth(text); }
 };
 
 }  // namespace orvix::test
