@@ -28,7 +28,8 @@ inline bool StartGuiTestFont(int size = 12) {
   if (bytes.empty() ||
       !ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"))
     return false;
-  GuiTestFont() = ovFont_CreateFont("DejaVuSans.ttf", "Book", size, 936, nullptr, nullptr, 0, nullptr);
+  GuiTestFont() =
+      ovFont_CreateFont("DejaVuSans.ttf", "Book", size, 936, nullptr, nullptr, 0, nullptr);
   if (GuiTestFont() == nullptr) return false;
   orvix::engine::SetGUIFontLookup([](const char*) { return GuiTestFont(); });
   return true;

@@ -163,7 +163,7 @@ class DialogScreenTest : public ::testing::Test {
   void drawFrame() {
     for (int attempt = 0; attempt < 50; ++attempt) {
       collectFrame();
-      Widget* watched = named(watched_.c_str());
+      Widget* watched = watched_.empty() ? nullptr : named(watched_.c_str());
       auto* window =
           watched != nullptr ? dynamic_cast<NodeContainerV*>(watched->getNode()) : nullptr;
       if (window == nullptr || !window->getWidget()->isShown() || window->textureSize()[0] == 64)
