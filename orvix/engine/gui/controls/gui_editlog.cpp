@@ -134,6 +134,7 @@ GUI_editlog::GUI_editlog() {
 }
 
 GUI_editlog::~GUI_editlog() {
+  scrollBar_.reset();
   labelPool_.clear();
   labels_.clear();
   lines_.clear();
@@ -148,6 +149,8 @@ void GUI_editlog::onDestroy() {
   labelPool_.clear();
   for (AutoRef<Widget>& label : labels)
     if (manager != nullptr) manager->destroyWidget(label.get());
+  if (scrollBar_ && manager != nullptr) manager->destroyWidget(scrollBar_.get());
+  scrollBar_.reset();
   Container::onDestroy();
 }
 
@@ -156,12 +159,18 @@ void GUI_editlog::markAllDirty() {
   for (LogLine& line : lines_) line.dirty = true;
 }
 
+void GUI_editlog::returnLabel(Widget* label) {
+  if (label == nullptr) return;
+  label->setVisible(false);
+  labelPool_.push_back(label);
+}
+
 void GUI_editlog::releaseRows(LogLine& line) {
   for (LogRow& row : line.rows)
-    for (AutoRef<Widget>& label : row.labels) {
-      if (!label) continue;
-      label->setVisible(false);
-      labelPool_.push_back(label.get());
+    for (LogPiece& piece : row.pieces) {
+      if (!piece.label) continue;
+      piece.label->setVisible(false);
+      labelPool_.push_back(piece.label.get());
     }
   line.rows.clear();
 }
@@ -190,6 +199,27 @@ void GUI_editlog::appendLine() {
 void GUI_editlog::setMaxLines(int32_t lines) {
   maxLines_ = lines < 0 ? 0 : lines;
   trimLines();
+}
+
+Widget* GUI_editlog::getScrollBar() {
+  if (!scrollBar_) createScrollBar(this, &scrollBar_);
+  return scrollBar_.get();
+}
+
+void GUI_editlog::scrollTo(int32_t position, bool /*notify*/) {
+  const int64_t y = position > 0 ? static_cast<int64_t>(lineHeight_) * position +
+                                       static_cast<int64_t>(position - 1) * rowSpace_
+                                 : 0;
+  setCanvasY(static_cast<int32_t>(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)));
+}
+
+void GUI_editlog::setCanvasY(int32_t y) {
+  if (y == getCanvasY()) return;
+  Container::setCanvasY(y);
+  if (!scrollBar_) return;
+  const int32_t step = rowSpace_ + lineHeight_;
+  const int32_t position = y >= lineHeight_ && step > 0 ? (y - lineHeight_) / step + 1 : 0;
+  scrollBar_->setPosition(position, false, true);
 }
 
 void GUI_editlog::setRowSpace(int32_t pixels) {

@@ -15,6 +15,7 @@
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_services.h"
+#include "orvix/engine/gui/gui_tooltip.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
@@ -59,6 +60,7 @@ int32_t CDlgBase::autoIdCounter() { return g_autoId; }
 CDlgBase::CDlgBase() = default;
 
 CDlgBase::~CDlgBase() {
+  CDlgPrompt::forgetDialog(this);
   CDlgMgr::instance().forgetDialog(this);
   // Every control forgets the dialog, also one moved out of the window's
   // tree, so that an event still queued for it finds no dialog.

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "layout_file.h"
+#include "orvix/engine/gui/gui_tooltip.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -157,8 +158,7 @@ int32_t CDlgMgr::onGUIEvent(GUIEvent* event) {
     return 2;
   CDlgBase* dialog = live(widget->getOwnerDialog());
   const uint32_t type = event->type;
-  // Hiding the tooltip on a drag start, a pointer leaving and a pointer
-  // entering belongs to the tooltip, which is not part of this toolkit yet.
+  if (type == kEventMouseLeave || type == kEventDragStart) CDlgPrompt::hidePrompt();
   switch (type) {
     case kEventClick:
     case kEventRightClick:
@@ -177,9 +177,20 @@ int32_t CDlgMgr::onGUIEvent(GUIEvent* event) {
   if (type == kEventClick && isClass(widget.get(), "GUI_cell")) playSound(cellClickSound);
   if (type == kEventMouseEnter) {
     if (isClass(widget.get(), "GUI_button")) playSound(buttonHoverSound);
-    if (dialog == nullptr) return 0;
+    if (dialog == nullptr) {
+      if (widget->getPromptW().empty()) {
+        CDlgPrompt::hidePrompt();
+        return 0;
+      }
+      SuPrompt content;
+      widget->getScreenRect(content.rect);
+      content.addWString(widget->getPromptW());
+      CDlgPrompt::showPrompt(content, CDlgPrompt::kHoverDelay);
+      return 0;
+    }
     dialog->setPromptTarget(widget.get(), static_cast<int32_t>(event->data1),
                             static_cast<int32_t>(event->data2));
+    CDlgPrompt::schedulePrompt(widget.get(), CDlgPrompt::kHoverDelay);
     return 2;
   }
   if (dialog == nullptr) return 0;

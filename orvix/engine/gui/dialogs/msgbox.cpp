@@ -12,6 +12,7 @@
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/kernel/codepage.h"
 #include "script/script_call.h"
@@ -69,10 +70,17 @@ void measureWidgetText(Widget* widget, const std::u16string& text, int32_t* widt
   *height = h;
 }
 
-// The lines of the multi-line text at a width: the measured extent wrapped
-// into rows of that width.
+// The lines of the multi-line text laid out in the log by its node: the
+// widest row and the height of all rows. Without the node (no render side)
+// the measured extent is wrapped into rows of the area's width.
 void measureLogText(Widget* log, const std::u16string& text, int32_t areaWidth, int32_t* width,
                     int32_t* height) {
+  if (auto* node = dynamic_cast<GUIVNode_editlog*>(log != nullptr ? log->getNode() : nullptr)) {
+    node->layoutLines();
+    *width = node->linesWidth();
+    *height = node->linesHeight() - node->textArea()[1];
+    return;
+  }
   int32_t textWidth = 0, rowHeight = 0;
   measureWidgetText(log, text, &textWidth, &rowHeight);
   if (areaWidth <= 0 || textWidth <= areaWidth) {

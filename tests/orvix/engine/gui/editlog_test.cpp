@@ -246,7 +246,9 @@ TEST_F(EditLog, LabelsArePooledAndLinksHighlightTogether) {
   // Lines give their labels back to the pool.
   log->addLine("text", true);
   orvix::engine::LogRow row;
-  row.labels = {first, second};
+  row.pieces.resize(2);
+  row.pieces[0].label = first;
+  row.pieces[1].label = second;
   log->lines().back().rows.push_back(row);
   log->clear();
   EXPECT_EQ(log->poolSize(), 2u);

@@ -114,6 +114,9 @@ class CDlgBase {
   void SetOnShow(const luabind::object& hook);
   void SetOnShowFalse(const luabind::object& hook);
   void setPromptDirty(bool dirty) { promptDirty_ = dirty; }
+  // Set while the tooltip shows for one of this dialog's controls.
+  void setPromptShown(bool shown) { promptShown_ = shown; }
+  bool isPromptShown() const { return promptShown_ != 0; }
   bool isPromptDirty() const { return promptDirty_ != 0; }
   bool getAlwaysShow() const { return AlwaysShow_ != 0; }
   void setAlwaysShow(bool always) { AlwaysShow_ = always; }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "orvix/engine/gui/container.h"
+#include "orvix/engine/gui/gui_scrollbar.h"
 
 namespace orvix::engine {
 
@@ -50,11 +51,20 @@ struct LogSegment {
   LogFormat format;
 };
 
-// One laid-out row of a line: its label widgets (written by the node).
+// One piece of a laid-out row: a label showing part of a segment (or its
+// image) with its place, size and the alignment of its segment.
+struct LogPiece {
+  orvix::utils::AutoRef<Widget> label;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  int32_t alignH = 0, alignV = 1;
+};
+
+// One laid-out row of a line (written by the render node): the sum of its
+// pieces' widths, its tallest piece and the pieces.
 struct LogRow {
-  std::vector<orvix::utils::AutoRef<Widget>> labels;
-  int32_t y = 0;
+  int32_t width = 0;
   int32_t height = 0;
+  std::vector<LogPiece> pieces;
 };
 
 struct LogLine {
@@ -104,6 +114,12 @@ class GUI_editlog : public Container {
   int32_t processMouse(const MouseInput& input, Manager* manager) override;
   void onFontChanged() override;
   void onTextColorChanged() override;
+  // Made on the first request.
+  Widget* getScrollBar() override;
+  // Position in rows: canvasY = lineHeight x position + (position - 1) x
+  // rowSpace above 0, else 0.
+  void scrollTo(int32_t position, bool notify) override;
+  void setCanvasY(int32_t y) override;
 
   // ---- content ----
   // Adds text to the log: a new line first when there is none yet or
@@ -135,6 +151,12 @@ class GUI_editlog : public Container {
   void setWordBreak(bool keepWords) { wordBreak_ = keepWords; }
   bool getWordBreak() const { return wordBreak_; }
   int32_t getLineHeight() const { return lineHeight_; }
+  // The Widget flags that the render node reads.
+  bool fitsHeight() const { return fitHeight_ != 0; }
+  bool scrollsToNewest() const { return autoScroll_ != 0; }
+  bool hidesScrollBar() const { return scrollAutoHide_ != 0; }
+  // The scroll bar when one was made (none is created here).
+  GUI_scrollbar* existingScrollBar() const { return scrollBar_.get(); }
   void setLineHeight(int32_t height) { lineHeight_ = height; }
 
   // Every label of the log with that link text (internal code page) takes
@@ -142,6 +164,8 @@ class GUI_editlog : public Container {
   void highlightLinks(const std::string& link, bool on);
   // A hidden label from the pool, or a new one in this log.
   orvix::utils::AutoRef<Widget> acquireLabel();
+  // Hides a label taken and not used, and returns it to the pool.
+  void returnLabel(Widget* label);
   // Hides the labels of a line's rows and returns them to the pool.
   void releaseRows(LogLine& line);
 
@@ -184,6 +208,7 @@ class GUI_editlog : public Container {
   std::deque<Widget*> labelPool_;
   std::vector<orvix::utils::AutoRef<Widget>> labels_;
   bool wordBreak_ = false;
+  orvix::utils::AutoRef<GUI_scrollbar> scrollBar_;
 };
 
 }  // namespace orvix::engine

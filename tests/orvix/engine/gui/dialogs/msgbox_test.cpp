@@ -10,6 +10,7 @@
 
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "platform/fonts.h"
 #include "script_fixture.h"
@@ -22,13 +23,7 @@ using orvix::engine::CMsgBoxTemplate;
 using orvix::engine::GUIEvent;
 using orvix::engine::Widget;
 using orvix::test::LayoutControl;
-using orvix::test::ScriptDialogTest;
 using orvix::test::WriteAttributeLayout;
-
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-orvix::font::FontHandle g_font = nullptr;
-orvix::font::FontHandle testFont(const char* /*name*/) { return g_font; }
 
 struct Calls {
   std::vector<std::string> seen;
@@ -36,32 +31,12 @@ struct Calls {
 void okCall(void* data) { static_cast<Calls*>(data)->seen.push_back("ok"); }
 void cancelCall(void* data) { static_cast<Calls*>(data)->seen.push_back("cancel"); }
 
-class MsgBoxes : public ScriptDialogTest {
+class MsgBoxes : public orvix::test::FontDialogTest {
  public:
-  void SetUp() override {
-    ScriptDialogTest::SetUp();
-    const int32_t screen[4] = {0, 0, 800, 600};
-    root_->setRect(screen);
-    ASSERT_TRUE(platform::useFontConfiguration(nullptr));
-    ASSERT_TRUE(q5Font_Init());
-    std::ifstream file(kDejaVuSans, std::ios::binary);
-    ASSERT_TRUE(file) << "scripts/install-deps installs fonts-dejavu-core";
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
-    ASSERT_TRUE(
-        ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"));
-    g_font = ovFont_CreateFont("DejaVuSans.ttf", "Book", 12, 936, nullptr, nullptr, 0, nullptr);
-    ASSERT_NE(g_font, nullptr);
-    orvix::engine::SetGUIFontLookup(&testFont);
-  }
-
   void TearDown() override {
-    ScriptDialogTest::TearDown();
+    FontDialogTest::TearDown();
     EXPECT_EQ(CMsgBox::openCount(), 0);
     EXPECT_TRUE(CMsgBox::openBoxes().empty());
-    orvix::engine::SetGUIFontLookup(nullptr);
-    if (g_font != nullptr) ovFont_ReleaseFont(g_font);
-    g_font = nullptr;
-    ovFont_Shutdown();
   }
 
   std::vector<int32_t> windowRect(CMsgBox* box) {
@@ -73,13 +48,6 @@ class MsgBoxes : public ScriptDialogTest {
     event.type = orvix::engine::kEventClick;
     event.widget = widget;
     return event;
-  }
-
-  int32_t textWidth(const std::u16string& text) {
-    int x = 0, y = 0, width = 0, height = 0, direction = 0;
-    ovFont_GetTextExtent(g_font, text.c_str(), static_cast<int>(text.size()), &x, &y, &width,
-                         &height, &direction, nullptr, 0, 0);
-    return width;
   }
 };
 
@@ -181,6 +149,32 @@ TEST_F(MsgBoxes, ShortTextIsCentredOnOneLineAndLongTextSwitchesForm) {
   ASSERT_NE(long_->label(), nullptr);
   EXPECT_FALSE(long_->label()->isVisible());
   long_->onOk();
+}
+
+TEST_F(MsgBoxes, MultiLineTextTallerThanTheBodyGrowsTheBox) {
+  std::u16string text;
+  for (int i = 0; i < 12; ++i) text += u"line\n";
+  text += u"end";
+  CMsgBox* box = CMsgBox::ShowW(text, u"", 0, nullptr, nullptr, nullptr, nullptr, true, 0);
+  ASSERT_NE(box->editLog(), nullptr);
+  auto* node = dynamic_cast<orvix::engine::GUIVNode_editlog*>(box->editLog()->getNode());
+  ASSERT_NE(node, nullptr);
+  const int32_t lines = node->linesHeight() - node->textArea()[1];
+  ASSERT_GT(lines, 100);
+  EXPECT_EQ(windowRect(box)[3], lines + 50);
+  EXPECT_EQ(rectOf(box->editLog())[3], lines);
+  EXPECT_EQ(box->okButton()->getY(), lines + 50 - 40);
+  EXPECT_FALSE(box->editLog()->isEnabled());
+  box->onOk();
+
+  // A short multi-line text is centred in the 100-pixel body.
+  CMsgBox* small = CMsgBox::ShowW(u"one\ntwo", u"", 0, nullptr, nullptr, nullptr, nullptr, true, 0);
+  auto* smallNode = dynamic_cast<orvix::engine::GUIVNode_editlog*>(small->editLog()->getNode());
+  ASSERT_NE(smallNode, nullptr);
+  const int32_t height = smallNode->linesHeight() - smallNode->textArea()[1];
+  EXPECT_EQ(windowRect(small)[3], 150);
+  EXPECT_EQ(rectOf(small->editLog())[1], 20 + (100 - height) / 2);
+  small->onOk();
 }
 
 TEST_F(MsgBoxes, NativeTextIsCutAt511Characters) {

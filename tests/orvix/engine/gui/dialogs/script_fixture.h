@@ -7,14 +7,15 @@
 #include <luabind/luabind.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "dialog_fixture.h"
-#include "orvix/engine/gui/gui_script.h"
-#include "orvix/engine/gui/msgbox.h"
+#include "orvix/engine/gui/nodes/gui_nodes.h"
+#include "platform/fonts.h"
 #include "script/event_dispatcher.h"
-#include "script/lua_manager.h"
-#include "script/xml_script.h"
+#include "support/gui_font_support.h"
+#include "support/gui_script_support.h"
 
 namespace orvix::test {
 
@@ -22,16 +23,7 @@ class ScriptDialogTest : public DialogTest {
  public:
   void SetUp() override {
     DialogTest::SetUp();
-    lua_State* L = LuaManager::getInstance()->getCurrentState();
-    ASSERT_NE(L, nullptr);
-    static lua_State* registered = nullptr;
-    if (registered != L) {
-      orvix::script::regTinyXml(L);
-      orvix::engine::registerGUIWidgetScripts(L);
-      orvix::engine::registerGUIDialogScripts(L);
-      orvix::engine::registerMsgBoxScripts(L);
-      registered = L;
-    }
+    ASSERT_NE(GuiScriptState(), nullptr);
     // Handlers of the dispatcher are called through the toolkit's routine.
     orvix::kernel::getScriptListenerRegistry().setGUIEventCaller(
         &orvix::engine::CallGUIEventHandler);
@@ -48,23 +40,36 @@ class ScriptDialogTest : public DialogTest {
 
   lua_State* state() { return LuaManager::getInstance()->getCurrentState(); }
 
-  void run(const std::string& text) {
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(text.c_str())) << text;
-  }
-
-  // The global's value turned into text by tostring().
-  std::string global(const std::string& name) {
-    run("__probe = tostring(" + name + ")");
-    luabind::object value;
-    if (!LuaManager::getInstance()->getLuaObj(value, "__probe", LUA_TSTRING)) return "<none>";
-    return luabind::object_cast<std::string>(value);
-  }
+  void run(const std::string& text) { RunGuiScript(text); }
+  std::string global(const std::string& expression) { return GuiScriptValue(expression); }
 
   // Writes a file beside the layouts; its virtual path.
   std::string writeFile(const std::string& name, const std::string& text) {
     std::ofstream(folder_.root() + "/" + name, std::ios::binary) << text;
     return "/gui/" + name;
   }
+};
+
+// The script dialog fixture on an 800 x 600 root with the DejaVu font as
+// every GUI font and the node classes, so that captions and rich text logs
+// are measured and laid out.
+class FontDialogTest : public ScriptDialogTest {
+ public:
+  void SetUp() override {
+    ScriptDialogTest::SetUp();
+    const int32_t screen[4] = {0, 0, 800, 600};
+    root_->setRect(screen);
+    ASSERT_TRUE(platform::useFontConfiguration(nullptr));
+    ASSERT_TRUE(StartGuiTestFont());
+    orvix::engine::RegisterGUINodeClasses();
+  }
+
+  void TearDown() override {
+    ScriptDialogTest::TearDown();
+    StopGuiTestFont();
+  }
+
+  int32_t textWidth(const std::u16string& text) { return GuiTestTextWidth(text); }
 };
 
 }  // namespace orvix::test
