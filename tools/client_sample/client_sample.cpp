@@ -269,9 +269,19 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
     const Bytes pack = makePack(2, packed);
     if (!writeBelow(data, entry.name, pack, true, error)) return false;
     result.packs.push_back(entry.name);
-    // The pack file system's target reads a version 1 list.
-    const PackLayout plain = layPack(1, packed);
-    addSeed(options, "fuzz_bxp_fs", seedName(entry.name) + ".list", plain.storedList, error, ok);
+    // The pack file system's target takes a version 1 list and lays it
+    // behind a 19-byte head: the seed's entries keep the pack's names and
+    // each reads 16 plain bytes of that file.
+    std::vector<PackFixtureEntry> seedEntries;
+    for (const PackFixtureEntry& file : packed) {
+      PackFixtureEntry seed;
+      seed.name = file.name;
+      seed.offset = 19;
+      seed.storedSize = seed.size = 16;
+      seedEntries.push_back(seed);
+    }
+    addSeed(options, "fuzz_bxp_fs", seedName(entry.name) + ".list",
+            packFileList(1, seedEntries, {}), error, ok);
   }
 
   Bytes list;

@@ -135,6 +135,30 @@ TEST(ClientSamplePack, ThePackFileSystemReadsEveryFileOfItsGroup) {
   EXPECT_GT(count, 10u);
 }
 
+TEST(ClientSamplePack, ThePackFuzzSeedMountsAsThePackTargetLaysItOut) {
+  orvix::test::TempDir seeds;
+  test::SampleTree tree(seeds.root());
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  // The target's layout: a version 1 head whose list follows at 19.
+  const std::string list = test::ReadWhole(seeds.path() / "fuzz_bxp_fs/sample_initial.bxp.list");
+  std::string pack = "BXP";
+  for (uint64_t value : {uint64_t{1}, uint64_t{19}, uint64_t{list.size()}})
+    for (int i = 0; i < (value == 19 ? 8 : 4); ++i)
+      pack.push_back(static_cast<char>(value >> (8 * i)));
+  pack += list;
+  const std::string path = seeds.write("seed.bxp", pack);
+  auto root = std::make_unique<kernel::q5FileSystem>();
+  ASSERT_TRUE(root->CreateDirectory("/seed"));
+  ASSERT_TRUE(root->MountVFS("/seed", kernel::VFS_TYPE_BXP, path.c_str()));
+  size_t count = 0;
+  for (const ManifestEntry& entry : test::ShippedManifest()) {
+    if (entry.group != "initial" || entry.kind == MakeKind::Pack) continue;
+    ++count;
+    EXPECT_EQ(readThrough(*root, "/seed/" + entry.name), pack.substr(19, 16)) << entry.name;
+  }
+  EXPECT_GT(count, 5u);
+}
+
 class ClientSampleKernelReads : public ::testing::Test {
  protected:
   void SetUp() override {
