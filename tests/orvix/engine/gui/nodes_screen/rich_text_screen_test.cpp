@@ -40,8 +40,9 @@ class RichTextScreen : public DialogScreenTest {
     // Text goes through the other interface shaders.
     for (int index = 1; index < 4; ++index) {
       int errorLine = 0;
-      ASSERT_NE(device_->LoadShader(orvix::glrender::InterfaceShaderText(index).c_str(), &errorLine),
-                nullptr);
+      ASSERT_NE(
+          device_->LoadShader(orvix::glrender::InterfaceShaderText(index).c_str(), &errorLine),
+          nullptr);
     }
   }
   void TearDown() override {
