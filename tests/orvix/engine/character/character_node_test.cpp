@@ -5,11 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
+#include "background_loads.h"
 #include "cal3d/model.h"
 #include "char_render_fixture.h"
 #include "orvix/engine/character/character_render.h"
@@ -183,24 +182,15 @@ TEST_F(CharacterNode, PendingMeshesWaitAndBrokenOnesAreDropped) {
                                disk_.root() + "/late_" + name + ".cmf");
   orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
   loader.setAsyncLoad(true);
-  // Held at the loader thread until released, so both meshes surely wait.
-  static std::atomic<bool> hold;
-  hold = true;
-  loader.setTaskHook([](orvix::kernel::q5Resource*) {
-    while (hold.load()) std::this_thread::yield();
-  });
-  struct Release {
-    ~Release() {
-      hold = false;
-      orvix::kernel::ResLoader::instance().setTaskHook(nullptr);
-    }
-  } release;
+  // A mesh read before its first look would answer at once: both are held
+  // back from the device until released, so both surely wait.
+  orvix::test::HeldUploads held;
   EXPECT_TRUE(noted_->attachMesh("/fig/late_torso.cmf", 0));
   EXPECT_TRUE(noted_->attachMesh("/fig/late_stray.cmf", 0));
   EXPECT_EQ(noted_->pendingMeshCount(), 2u);
   collectAt(1.0f);
   EXPECT_EQ(noted_->notes().collected, 0) << "two pending meshes: nothing is drawn";
-  hold = false;
+  held.release();
   for (const char* name : {"/fig/late_torso.cmf", "/fig/late_stray.cmf"}) {
     orvix::utils::AutoRef<orvix::engine::CalMeshLoadHelper> mesh(q5Kernel_FindObject(name));
     ASSERT_TRUE(mesh) << name;
