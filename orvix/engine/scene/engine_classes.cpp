@@ -12,6 +12,7 @@
 #include "orvix/engine/nbillboard.h"
 #include "orvix/engine/nconstpos.h"
 #include "orvix/engine/nhud3d.h"
+#include "orvix/engine/nlod.h"
 #include "orvix/engine/npointlight.h"
 #include "orvix/engine/nsceneloadhelper.h"
 #include "orvix/engine/ntransdyna.h"
@@ -82,6 +83,8 @@ void fillSceneClasses() {
     setEngineClass<Nhud3d>("Nhud3d", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Npointlight>("Npointlight",
                                 &Npointlight::Npointlight_ScriptInterface::instance());
+    setEngineClass<Nlod>("Nlod", &Nlod::Nlod_ScriptInterface::instance());
+    setEngineClass<LodLoader>("LodLoader", &LodLoaderScriptInterface::instance());
     setEngineClass<Nsceneloadhelper>("Nsceneloadhelper",
                                      &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Nsceneloadhelperex>("Nsceneloadhelperex",
