@@ -8,11 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine_fuzz_world.h"
 #include "orvix/engine/camera_path.h"
-#include "orvix/engine/engine_classes.h"
 #include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
-#include "quiet_log.h"
 
 namespace {
 
@@ -47,9 +45,7 @@ bool mentions(const std::string& text, const char* word) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  keepKernelLogPrivate();  // the run's log goes to a private folder
-  q5Kernel_GetKernelServer()->Initialize();
-  orvix::engine::registerEngineObjectTypes();
+  startEngineClassesForFuzzing();
   return 0;
 }
 

@@ -1,7 +1,8 @@
-// Scene XML texts, "engine.xml" texts, reference-box texts and camera path
-// files, made by the scene tests' writers.
+// Scene XML texts, "engine.xml" texts, reference-box texts, camera path
+// files and LOD files, made by the scene tests' writers.
 #include "seed_output.h"
 #include "support/camera_path_writer.h"
+#include "support/lod_file_writer.h"
 #include "support/scene_xml_writer.h"
 
 namespace orvix::seeds {
@@ -48,6 +49,15 @@ void SceneSeeds() {
                 .track("up", PathFileWriter().key(0, 0, 1, 0))
                 .text());
   WriteSeed("fuzz_camera_path", "no_eye_key.xml", CameraPathWriter().track("eye").text());
+  using orvix::test::LodFileWriter;
+  WriteSeed("fuzz_lod_file", "three.lod",
+            LodFileWriter()
+                .attribute("showfar", "1")
+                .level("10", SceneXmlNode("TestDrawable"))
+                .level(std::nullopt, SceneXmlNode("Group").child(SceneXmlNode("Node")))
+                .level("200", SceneXmlNode("Node"), "level")
+                .text());
+  WriteSeed("fuzz_lod_file", "no_root.lod", LodFileWriter("Root").text());
 }
 
 }  // namespace orvix::seeds

@@ -60,6 +60,25 @@ q5RenderGL::~q5RenderGL() {
   if (device_.get() != nullptr) CloseDisplay();
 }
 
+namespace {
+
+// A new device of the class under the name "$RenderDevice". A device of an
+// earlier display that is still held somewhere keeps that name after its
+// display closed, and the object factory would answer it instead of a new
+// one: a display opened after it would draw into a closed window. The name
+// passes to the new device.
+AutoRef<IRenderDevice> newPublishedDevice(const char* className) {
+  bool existed = false;
+  orvix::kernel::AutorefObject made = q5Kernel_CreateObject(className, "$RenderDevice", &existed);
+  if (existed && made.get() != nullptr) {
+    made->SetObjectName(nullptr);
+    made = q5Kernel_CreateObject(className, "$RenderDevice");
+  }
+  return AutoRef<IRenderDevice>(made);
+}
+
+}  // namespace
+
 bool q5RenderGL::OpenDisplay(int width, int height, int colorBits, int depthBits, int stencilBits,
                              uint32_t displayFlags, const char* title, bool show,
                              WindowId parentWindow) {
@@ -78,7 +97,7 @@ bool q5RenderGL::openDirect3D9(const WindowRequest& request, const char* title, 
   AutoRef<IRenderWindow> window =
       openWindow("ID3D9Window", kWhere, request, title, show, parentWindow);
   if (window.get() == nullptr) return false;
-  AutoRef<IRenderDevice> device(q5Kernel_CreateObject("ID3D9Device", "$RenderDevice"));
+  AutoRef<IRenderDevice> device = newPublishedDevice("ID3D9Device");
   auto* d3d9 = dynamic_cast<ID3D9Device*>(device.get());
   if (d3d9 == nullptr || !d3d9->Open(window.get())) {
     LogError("[%s] CreateDevice failed.\n", kWhere);
@@ -99,7 +118,7 @@ bool q5RenderGL::openGL(const WindowRequest& request, const char* title, bool sh
   AutoRef<IRenderWindow> window =
       openWindow("IGLWindow", "q5RenderGL::OpenDisplay", request, title, show, parentWindow);
   if (window.get() == nullptr) return false;
-  AutoRef<IRenderDevice> device(q5Kernel_CreateObject("IGLDevice", "$RenderDevice"));
+  AutoRef<IRenderDevice> device = newPublishedDevice("IGLDevice");
   if (device.get() == nullptr) {
     LogError("[q5RenderGL::OpenDisplay] Couldn't create render device.\n");
     window->Close();

@@ -5,49 +5,22 @@
 // empty elements.
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "support/path_file_writer.h"
+#include "support/root_element_writer.h"
 
 namespace orvix::test {
 
-class CameraPathWriter {
+class CameraPathWriter : public RootElementWriter<CameraPathWriter> {
  public:
-  explicit CameraPathWriter(std::string root = "path") : root_(std::move(root)) {}
+  explicit CameraPathWriter(std::string root = "path") : RootElementWriter(std::move(root)) {}
 
-  CameraPathWriter& attribute(std::string name, std::string value) {
-    attributes_.emplace_back(std::move(name), std::move(value));
-    return *this;
-  }
   // A child element holding the path elements of body (none: empty).
-  CameraPathWriter& track(std::string tag, const PathFileWriter& body = PathFileWriter()) {
-    children_.emplace_back(std::move(tag), body.text());
-    return *this;
+  CameraPathWriter& track(const std::string& tag, const PathFileWriter& body = PathFileWriter()) {
+    const std::string inner = body.text();
+    if (inner.empty()) return appendChild("<" + tag + " />\n");
+    return appendChild("<" + tag + ">\n" + inner + "</" + tag + ">\n");
   }
-  // Text before the root, such as another element first.
-  CameraPathWriter& prefix(std::string text) {
-    prefix_ = std::move(text);
-    return *this;
-  }
-
-  std::string text() const {
-    std::string out = prefix_ + "<" + root_;
-    for (const auto& [name, value] : attributes_) out += " " + name + "=\"" + value + "\"";
-    out += ">\n";
-    for (const auto& [tag, body] : children_) {
-      if (body.empty())
-        out += "<" + tag + " />\n";
-      else
-        out += "<" + tag + ">\n" + body + "</" + tag + ">\n";
-    }
-    return out + "</" + root_ + ">\n";
-  }
-
- private:
-  std::string root_;
-  std::string prefix_;
-  std::vector<std::pair<std::string, std::string>> attributes_;
-  std::vector<std::pair<std::string, std::string>> children_;
 };
 
 }  // namespace orvix::test

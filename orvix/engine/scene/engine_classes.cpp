@@ -12,10 +12,13 @@
 #include "orvix/engine/nbillboard.h"
 #include "orvix/engine/nconstpos.h"
 #include "orvix/engine/nhud3d.h"
+#include "orvix/engine/nlod.h"
 #include "orvix/engine/npointlight.h"
+#include "orvix/engine/nsceneloadhelper.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/engine/path.h"
+#include "orvix/engine/scene_resource.h"
 #include "orvix/engine/scene_skin.h"
 #include "orvix/engine/view.h"
 #include "orvix/kernel/flat_objects.h"
@@ -80,6 +83,15 @@ void fillSceneClasses() {
     setEngineClass<Nhud3d>("Nhud3d", &Ntransform::Ntransform_ScriptInterface::instance());
     setEngineClass<Npointlight>("Npointlight",
                                 &Npointlight::Npointlight_ScriptInterface::instance());
+    setEngineClass<Nlod>("Nlod", &Nlod::Nlod_ScriptInterface::instance());
+    setEngineClass<LodLoader>("LodLoader", &LodLoaderScriptInterface::instance());
+    setEngineClass<Nsceneloadhelper>("Nsceneloadhelper",
+                                     &Ntransform::Ntransform_ScriptInterface::instance());
+    setEngineClass<Nsceneloadhelperex>("Nsceneloadhelperex",
+                                       &Ntransform::Ntransform_ScriptInterface::instance());
+    setEngineClass<SceneResource>("SceneResource",
+                                  &SceneResource::SceneResource_ScriptInterface::instance());
+    Nsceneloadhelper::installSceneIOAttach();
     setEngineClass<Ntransdyna>("Ntransdyna", &Ntransdyna::Ntransdyna_ScriptInterface::instance());
     setEngineClass<Nbarrier>("Nbarrier", &Nbarrier::Nbarrier_ScriptInterface::instance());
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());

@@ -5,12 +5,15 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <thread>
 
 #include "orvix/engine/tree_limits.h"
+#include "orvix/glrender/render_device.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/xml_text.h"
@@ -30,6 +33,14 @@ bool isNodeElement(const TiXmlElement* element) {
 
 bool backgroundLoading() { return orvix::kernel::ResLoader::instance().isAsyncLoad(); }
 
+// Off the main thread (a loader thread building a helper's scene) nodes are
+// made fresh: the live scene belongs to the main thread, so no named node
+// of it may be reused, re-parented or handed out from here.
+bool onMainThread() {
+  const std::thread::id main = orvix::kernel::MainThreadId();
+  return main == std::thread::id() || main == std::this_thread::get_id();
+}
+
 // The whole file through the virtual file system; false when it cannot be
 // opened.
 bool readWholeFile(const char* path, std::string& out) {
@@ -43,6 +54,11 @@ bool readWholeFile(const char* path, std::string& out) {
 }
 
 }  // namespace
+
+orvix::glrender::IRenderDevice* publishedRenderDevice(orvix::kernel::AutorefObject& holder) {
+  holder = q5Kernel_FindObject("$RenderDevice");
+  return dynamic_cast<orvix::glrender::IRenderDevice*>(holder.get());
+}
 
 SceneIO& SceneIO::instance() {
   static SceneIO io;
@@ -63,7 +79,9 @@ SceneIO::NodeRef SceneIO::load(orvix::glrender::IRenderDevice* device, TiXmlElem
     return {};
   }
   const char* name = element->Attribute("name");
-  if (name != nullptr && name[0] != '\0') {
+  const bool named = name != nullptr && name[0] != '\0';
+  const bool mainThread = onMainThread();
+  if (named && mainThread) {
     NodeRef found(q5Kernel_FindObject(name));
     if (found) {
       // A reused node moves to the new parent; the group's own checks keep
@@ -73,7 +91,20 @@ SceneIO::NodeRef SceneIO::load(orvix::glrender::IRenderDevice* device, TiXmlElem
       return found;
     }
   }
-  NodeRef node(q5Kernel_CreateObject(className, name));
+  NodeRef node;
+  if (named && !mainThread) {
+    // The factory answers the holder of a taken name instead of a new node:
+    // such a node is made unnamed.
+    bool existed = false;
+    orvix::kernel::AutorefObject made = q5Kernel_CreateObject(className, name, &existed);
+    if (existed) {
+      LogInfo("[SceneIO::load]: the name <%s> is taken; the node is made unnamed.\r\n", name);
+      made = q5Kernel_CreateObject(className);
+    }
+    node = NodeRef(made);
+  } else {
+    node = NodeRef(q5Kernel_CreateObject(className, name));
+  }
   if (!node) {
     LogInfo("[SceneIO::load]: the node type <%s> is not supported.\r\n", className);
     return {};
@@ -86,6 +117,8 @@ SceneIO::NodeRef SceneIO::load(orvix::glrender::IRenderDevice* device, TiXmlElem
   }
   node->updateSortKey();
   if (!backgroundLoading() && device != nullptr) node->load(device, resourceName);
+  // The progress report and its clock belong to the main thread's loads.
+  if (!mainThread) return node;
   const uint32_t now = orvix::kernel::GetTickMs();
   if (progressCallback_ != nullptr) progressCallback_(name, now - lastTick_);
   lastTick_ = now;

@@ -3,11 +3,14 @@
 #include "orvix/engine/render_queue.h"
 
 #include <algorithm>
+#include <cassert>
 #include <deque>
+#include <thread>
 
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/glrender/tex_map.h"
+#include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
@@ -27,8 +30,13 @@ struct EntryPool {
   size_t freeCount = 0;
 };
 
+// The pool has no lock of its own: entries are taken and given back only
+// on the collecting thread (the kernel's main thread once the kernel has
+// started), never on the thread that draws.
 EntryPool& pool() {
   static EntryPool* instance = new EntryPool();  // lives to the end of the run
+  assert(orvix::kernel::MainThreadId() == std::thread::id() ||
+         orvix::kernel::MainThreadId() == std::this_thread::get_id());
   return *instance;
 }
 

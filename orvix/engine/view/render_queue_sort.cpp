@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/merged_render_datas.h"
 #include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_queue.h"
@@ -13,7 +14,7 @@ namespace orvix::engine {
 namespace {
 
 PostEffectLookup g_postEffects = nullptr;
-HudMergeFunction g_hudMerger = nullptr;
+HudMergeFunction g_hudMerger = &MergeHudGroup;
 
 constexpr uint32_t kWaterType = 5;
 
@@ -211,6 +212,7 @@ void HudList::prepare(RenderQueue& queue, uint32_t) {
   if (prepared_) return;  // already grouped and merged for these entries
   for (RenderQueueEntry* entry : merged_) RenderQueue::releaseEntry(entry);
   merged_.clear();
+  if (pool_) pool_->reset();
   groups_.clear();
   drawn_.clear();
   if (!merging_ || entries_.empty()) return;
@@ -228,17 +230,13 @@ void HudList::prepare(RenderQueue& queue, uint32_t) {
     }
     groups_.push_back(group);
   }
+  std::vector<RenderQueueEntry*> members;
   for (const std::vector<size_t>& group : groups_) {
-    RenderQueueEntry* merged = nullptr;
     if (group.size() >= 3 && g_hudMerger != nullptr) {
-      std::vector<RenderQueueEntry*> members;
+      members.clear();
       for (size_t index : group) members.push_back(entries_[index]);
-      merged = g_hudMerger(members, queue);
-    }
-    if (merged != nullptr) {
-      merged_.push_back(merged);
-      drawn_.push_back(merged);
-      continue;
+      if (!pool_) pool_ = std::make_unique<MergedRenderDatasPool>();
+      if (g_hudMerger(members, queue, *pool_, drawn_, merged_)) continue;
     }
     for (size_t index : group) {
       RenderQueueEntry* entry = entries_[index];
@@ -250,7 +248,11 @@ void HudList::prepare(RenderQueue& queue, uint32_t) {
   prepared_ = true;
 }
 
+HudList::HudList() = default;
+HudList::~HudList() = default;
+
 void HudList::clear() {
+  if (pool_) pool_->reset();
   for (RenderQueueEntry* entry : entries_) RenderQueue::releaseEntry(entry);
   for (RenderQueueEntry* entry : merged_) RenderQueue::releaseEntry(entry);
   entries_.clear();

@@ -104,9 +104,11 @@ class Ntransform : public Group, public orvix::geometry::Transform {
   orvix::kernel::AttribMat44 attribMatrix() const;
   void setAttribMatrix(const orvix::kernel::AttribMat44& matrix);
 
- private:
+ protected:
+  // The box as the parent sees it, computed again from the local box.
   void refreshParentSpaceBox() { parentSpaceBox_ = box().transformed(matrix_); }
 
+ private:
   // Meaningful only while this node's subtree is visited.
   PassCamera localCamera_;
   PassCamera localSecondCamera_;

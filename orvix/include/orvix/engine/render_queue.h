@@ -125,12 +125,19 @@ using PostEffectLookup = PostEffectSteps* (*)(PassCamera* camera);
 void SetPostEffectLookup(PostEffectLookup lookup);
 PostEffectSteps* GetPostEffects(PassCamera* camera);
 
-// Joins the geometry of a group of at least three screen-space entries into
-// one entry that draws exactly what they would (the model library fills
-// it). The result comes from the entry pool, its render data listed for
-// update; null leaves the entries separate.
-using HudMergeFunction = RenderQueueEntry* (*)(const std::vector<RenderQueueEntry*>& group,
-                                               RenderQueue& queue);
+class MergedRenderDatasPool;
+// Joins the geometry of a group of at least three screen-space entries that
+// share their state into one entry that draws what they would, with a
+// merged render data of the HUD list's pool (MergeHudGroup, the default).
+// On success it appends to drawList what is drawn in the group's place (the
+// entries it could not merge, then the merged entry) and to made the
+// entries it took from the entry pool, every drawn render data listed for
+// update, and answers true. False appends nothing: the entries are drawn
+// separately. Null: no merging.
+using HudMergeFunction = bool (*)(const std::vector<RenderQueueEntry*>& group, RenderQueue& queue,
+                                  MergedRenderDatasPool& pool,
+                                  std::vector<RenderQueueEntry*>& drawList,
+                                  std::vector<RenderQueueEntry*>& made);
 void SetHudMerger(HudMergeFunction merger);
 
 // One queued batch. As a draw context it gives the batch's matrices, node
@@ -187,14 +194,16 @@ class HudList {
     bool clipped = false;
   };
 
-  HudList() = default;
+  HudList();
+  ~HudList();
   HudList(const HudList&) = delete;
   HudList& operator=(const HudList&) = delete;
 
   void add(RenderQueueEntry* entry, RenderCollector* owner);
   // Groups and merges (merging on): the drawn entries in group order.
   void prepare(RenderQueue& queue, uint32_t key);
-  // Every entry (and merged entry) back to the pool.
+  // Every entry (and merged entry) back to the pool; the merged render
+  // data free again.
   void clear();
   // What draw walks: the drawn entries once prepared, else the added ones.
   const std::vector<RenderQueueEntry*>& drawList() const { return prepared_ ? drawn_ : entries_; }
@@ -213,7 +222,8 @@ class HudList {
   std::vector<Rect> rects_;
   std::vector<std::vector<size_t>> groups_;
   std::vector<RenderQueueEntry*> drawn_;
-  std::vector<RenderQueueEntry*> merged_;  // made by the merge, released with the list
+  std::vector<RenderQueueEntry*> merged_;        // made by the merge, released with the list
+  std::unique_ptr<MergedRenderDatasPool> pool_;  // made by the first merge
   bool merging_ = false;
   bool prepared_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Scene XML to nodes and back. A "node" element names its class ("class"),
-// may name the object ("name", which reuses an existing node of that name)
+// may name the object ("name", which reuses an existing node of that name
+// on the main thread; on any other thread every node is made fresh)
 // and carries the class's attributes; its child "node" elements (any case)
 // become its children when it is a group. A scene text may instead be one
 // path beginning with "/", naming an object of class "N" + its extension.
@@ -69,6 +70,9 @@ class SceneIO {
   uint32_t lastTick_ = 0;
   ProgressCallback progressCallback_ = nullptr;
 };
+
+// The device published as "$RenderDevice", held by holder; null when none.
+orvix::glrender::IRenderDevice* publishedRenderDevice(orvix::kernel::AutorefObject& holder);
 
 // The deepest element nesting of an XML text, found without parsing it
 // (comments, declarations, CDATA and quoted attribute values are stepped

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <thread>
 
-#include "background_loads.h"
 #include "cal3d/coreanimation.h"
 #include "cal3d/coremodel.h"
 #include "figure_files.h"
@@ -22,6 +21,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/background_loads.h"
 #include "support/capture_appender.h"
 #include "test_classes.h"
 

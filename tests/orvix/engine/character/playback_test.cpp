@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "action_event_log.h"
-#include "background_loads.h"
 #include "cal3d/coremodel.h"
 #include "cal3d/model.h"
 #include "figure_files.h"
@@ -25,6 +24,7 @@
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/background_loads.h"
 #include "support/capture_appender.h"
 #include "test_classes.h"
 

@@ -179,7 +179,9 @@ class ClassRegistry : public ::testing::Test {
     orvix::glrender::RegisterRenderClasses();
     orvix::engine::RegisterCharacterLoaderClasses();
     // The general scene nodes so far, from the engine's class table.
-    for (const char* name : {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight"}) {
+    for (const char* name :
+         {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
+          "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader"}) {
       const orvix::engine::EngineClassEntry entry =
           orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
       q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);

@@ -34,9 +34,9 @@ TEST(EngineClassTable, HoldsTheNamesInTheirOrder) {
 TEST(EngineClassTable, RegistrationPointsTakeOnlyTableNamesWithFunctions) {
   auto* table = &Node::Node_ScriptInterface::instance();
   EXPECT_FALSE(setEngineClass<Node>("Node", table));
-  EXPECT_FALSE(setEngineClassEntry("Nlod", nullptr, &destroyEngineObject<Node>, table));
-  EXPECT_FALSE(setEngineClassEntry("Nlod", &createEngineObject<Node>, nullptr, table));
-  EXPECT_FALSE(engineClassEntry(engineClassIndex("Nlod")).create);
+  EXPECT_FALSE(setEngineClassEntry("Nwater", nullptr, &destroyEngineObject<Node>, table));
+  EXPECT_FALSE(setEngineClassEntry("Nwater", &createEngineObject<Node>, nullptr, table));
+  EXPECT_FALSE(engineClassEntry(engineClassIndex("Nwater")).create);
 }
 
 class EngineClassObjectsTest : public SceneTest {};
@@ -60,7 +60,7 @@ TEST_F(EngineClassObjectsTest, GroupIsCreatedByNameWithItsTypeId) {
   EXPECT_NE(q5Kernel_GetAttribAccessor("Group", "Show"), nullptr);
   NodeRef stand(q5Kernel_CreateObject("Ncluster"));
   EXPECT_TRUE(dynamic_cast<Group*>(stand.get()));
-  EXPECT_FALSE(q5Kernel_CreateObject("Nlod"));
+  EXPECT_FALSE(q5Kernel_CreateObject("Nwater"));
 }
 
 TEST_F(EngineClassObjectsTest, DestroyDeletesOnlyObjectsOfItsClass) {

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "orvix/engine/nsceneloadhelper.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/tree_limits.h"
 #include "orvix/kernel/attrib_accessor.h"
@@ -148,11 +149,28 @@ TEST_F(SceneIOTest, MissingFileAndMissingArgumentsAreReported) {
 
 // Without a scene-load node the background path used to go on with none.
 TEST_F(SceneIOTest, BackgroundLoadWithoutSceneLoadNodeFails) {
+  SceneIO::setAttachSceneResource(nullptr);
   orvix::kernel::ResLoader::instance().setAsyncLoad(true);
   EXPECT_FALSE(io_.loadScene(&device_, "/scene.xml", root_.get()));
   EXPECT_TRUE(root_->children().empty());
   EXPECT_TRUE(log_.contains("no scene-load node"));
   orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+  orvix::engine::Nsceneloadhelper::installSceneIOAttach();
+}
+
+// With background loading on, a scene file is requested as a scene
+// resource and a scene-load node stands in the target group meanwhile;
+// with it off the file's nodes are there at once.
+TEST_F(SceneIOTest, BackgroundLoadHangsASceneLoadNode) {
+  orvix::kernel::ResLoader::instance().setAsyncLoad(true);
+  EXPECT_TRUE(io_.loadScene(&device_, "/no/such/background.xml", root_.get()));
+  orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+  ASSERT_EQ(root_->children().size(), 1u);
+  auto* helper = dynamic_cast<orvix::engine::Nsceneloadhelper*>(root_->children()[0].get());
+  ASSERT_NE(helper, nullptr);
+  ASSERT_NE(helper->pendingScene(), nullptr);
+  EXPECT_EQ(helper->pendingScene()->getPriority(), 0x3000);
+  orvix::kernel::ResLoader::instance().stop();
 }
 
 TEST_F(SceneIOTest, SavedTreeLoadsBackWithTheSameShapeAndAttributes) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "orvix/engine/merged_render_datas.h"
 #include "render_queue_draw_fixture.h"
 
 namespace orvix::test {
@@ -21,7 +22,7 @@ class HudListTest : public QueueDrawTest {
     setClip(0, 0, 0, 0);  // the whole viewport
   }
   void TearDown() override {
-    orvix::engine::SetHudMerger(nullptr);
+    orvix::engine::SetHudMerger(&orvix::engine::MergeHudGroup);
     QueueDrawTest::TearDown();
   }
   void setClip(int x, int y, int w, int h) {
@@ -111,15 +112,19 @@ TEST_F(HudListTest, LargeGroupsMergeThroughTheRegisteredMergerOthersDrawAlone) {
   merges = 0;
   LabelledDatas* merged = makeData("merged");
   mergedData = merged;
-  orvix::engine::SetHudMerger(
-      [](const std::vector<RenderQueueEntry*>& group, RenderQueue&) -> RenderQueueEntry* {
-        ++merges;
-        RenderQueueEntry* entry = RenderQueue::takeEntry();
-        entry->renderDatas = mergedData;
-        entry->shaderId = group.front()->shaderId;
-        RenderQueue::pendingUpdates().push_back(mergedData);
-        return entry;
-      });
+  orvix::engine::SetHudMerger([](const std::vector<RenderQueueEntry*>& group, RenderQueue&,
+                                 orvix::engine::MergedRenderDatasPool&,
+                                 std::vector<RenderQueueEntry*>& drawList,
+                                 std::vector<RenderQueueEntry*>& made) {
+    ++merges;
+    RenderQueueEntry* entry = RenderQueue::takeEntry();
+    entry->renderDatas = mergedData;
+    entry->shaderId = group.front()->shaderId;
+    RenderQueue::pendingUpdates().push_back(mergedData);
+    drawList.push_back(entry);
+    made.push_back(entry);
+    return true;
+  });
   const RenderQueue::PoolCounts before = RenderQueue::poolCounts();
   RenderQueue::pendingUpdates().clear();
   LabelledDatas* a = hud("a", 1, 5, 0, 0, 10, 10);

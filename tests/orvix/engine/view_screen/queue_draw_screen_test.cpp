@@ -5,15 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "orvix/engine/material/skin2.h"
-#include "orvix/engine/pass_camera.h"
-#include "orvix/engine/render_collector.h"
-#include "orvix/engine/render_datas.h"
-#include "orvix/glrender/frame_values.h"
-#include "orvix/glrender/gl_device/device_fixture.h"
-#include "orvix/glrender/render_display.h"
-#include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
+#include "queue_screen_fixture.h"
 #include "support/colour_quads.h"
 
 namespace orvix::test {
@@ -26,31 +18,8 @@ using orvix::engine::Skin2;
 using orvix::math::Matrix44f;
 using orvix::math::Vector3f;
 
-class QueueDrawScreen : public GLDeviceTest {
+class QueueDrawScreen : public QueueScreenTest {
  protected:
-  void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    RegisterRenderClasses();
-    Skin2::registerClass();
-    GLDeviceTest::SetUp();
-    device->addRef();
-    device->SetObjectName("$RenderDevice");
-    orvix::glrender::g_FrameTick = 1;
-    camera.setLookAt({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    camera.setPerspective(1.5707964f, 1.0f, 0.5f, 100.0f);
-    collector = std::make_unique<RenderCollector>();
-    collector->_mainCamera = &camera;
-    RenderQueue::pendingUpdates().clear();
-  }
-  void TearDown() override {
-    collector.reset();
-    RenderQueue::pendingUpdates().clear();
-    quads.clear();
-    materials.clear();
-    orvix::engine::releaseSharedRenderDatas();
-    device->SetObjectName(nullptr);
-    GLDeviceTest::TearDown();
-  }
   // A quad in clip space between the x values, of one vertex colour.
   RenderDatas* quad(float left, float right, uint32_t abgr) {
     const Vector3f corners[4] = {{left, -1, 0}, {right, -1, 0}, {right, 1, 0}, {left, 1, 0}};
@@ -69,12 +38,6 @@ class QueueDrawScreen : public GLDeviceTest {
     EXPECT_TRUE(near(got, expected, 4))
         << x << "," << y << ": " << got[0] << " " << got[1] << " " << got[2];
   }
-
-  orvix::engine::PassCamera camera;
-  std::unique_ptr<RenderCollector> collector;
-  std::vector<std::unique_ptr<RenderDatas>> quads;
-  std::vector<Skin2::Ref> materials;
-  Matrix44f identity;
 };
 
 TEST_F(QueueDrawScreen, OpaqueThenBlendedQuadThroughTheQueue) {

@@ -76,6 +76,34 @@ TEST_F(RenderDisplay, OpensPublishesAndGivesTheStartingState) {
   EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), nullptr);
 }
 
+// A device still held after its display closed keeps drawing into nothing:
+// a display opened later gets a device of its own, published in its place
+// (it used to be handed the old one, whose window is closed).
+TEST_F(RenderDisplay, ADisplayOpenedAfterAnotherClosedGetsADeviceOfItsOwn) {
+  AutoRef<IRenderDevice> held;
+  {
+    q5RenderGL first;
+    ASSERT_TRUE(open(first));
+    held = first.GetRenderDevice();
+    first.CloseDisplay();
+  }
+  ASSERT_NE(held.get(), nullptr);
+  q5RenderGL second;
+  ASSERT_TRUE(open(second));
+  auto device = second.GetRenderDevice();
+  ASSERT_NE(device.get(), nullptr);
+  EXPECT_NE(device.get(), held.get());
+  EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), static_cast<q5Object*>(device.get()));
+  auto* window = dynamic_cast<IGLWindow*>(second.GetRenderWindow().get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsOpen());
+  EXPECT_EQ(window->GetDevice(), device.get());
+  second.CloseDisplay();
+  device.reset();
+  held.reset();
+  EXPECT_EQ(q5Kernel_FindObject("$RenderDevice").get(), nullptr);
+}
+
 TEST_F(RenderDisplay, ASecondDisplayIsRefusedAndTheFirstKept) {
   CaptureAppender log;
   q5RenderGL display;
