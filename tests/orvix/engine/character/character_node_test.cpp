@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <vector>
 
-#include "background_loads.h"
 #include "cal3d/model.h"
 #include "char_render_fixture.h"
 #include "orvix/engine/character/character_render.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
+#include "support/background_loads.h"
 #include "support/recording_collector.h"
 
 namespace orvix::test {
