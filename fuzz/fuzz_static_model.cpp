@@ -12,7 +12,9 @@
 #include <string>
 
 #include "orvix/engine/character/model/core_drawable_model.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/render_datas.h"
+#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
@@ -57,7 +59,10 @@ std::string optimised(CoreDrawableModel& model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  silenceLogForFuzzing();
+  keepKernelLogPrivate();  // the run's log goes to a private folder
+  q5Kernel_GetKernelServer()->Initialize();
+  // "Skin", for the skins the old variant embeds.
+  orvix::engine::registerEngineObjectTypes();
   return 0;
 }
 

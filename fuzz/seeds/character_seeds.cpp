@@ -11,6 +11,7 @@
 #include "seed_output.h"
 #include "support/cal3d_fixtures.h"
 #include "support/model_file_writer.h"
+#include "support/skin_writer.h"
 #include "support/temp_dir.h"
 
 namespace orvix::seeds {
@@ -47,7 +48,14 @@ void ModelFileSeeds() {
   optimised.blocks = {indexed, list};
   WriteSeed("fuzz_static_model", "optimised", OptimisedStaticFile(optimised));
   std::copy_n("EXT0", 4, optimised.version);
-  WriteSeed("fuzz_static_model", "ext0", OptimisedStaticFile(optimised));
+  std::string old = OptimisedStaticFile(optimised);
+  orvix::test::PutU32(old, 0);
+  for (const char* name : {"seed_skin_a", "seed_skin_b"}) {
+    orvix::test::SkinDescription skin;
+    orvix::test::PutText(old, name);
+    old += orvix::test::WriteSkinBody(skin);
+  }
+  WriteSeed("fuzz_static_model", "ext0", old);
   WriteSeed("fuzz_keyframe_model", "empty", KeyframeModelFile(KeyframeSpec{}));
   WriteSeed("fuzz_keyframe_model", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
 }

@@ -142,6 +142,7 @@ bool CoreDrawableModel::readOptimised(kernel::StreamBuffer* buffer) {
   boxCentre_ = math::Vector3f(box[0], box[2], box[4]);
   boxSize_ = math::Vector3f(box[1], box[3], box[5]);
   skinRefs_ = std::move(refs);
+  sizeSkins();
   for (Block& block : blocks) renderDatas_.push_back(renderDataOf(std::move(block), this));
   return true;
 }
@@ -209,6 +210,7 @@ bool CoreDrawableModel::readBytes(kernel::StreamBuffer* buffer, const char* file
     buffer->seek(static_cast<int32_t>(buffer->position() + kHeaderBytes), 0);
     if (version == kVersionExt0) kernel::LogError("Version Old1. %s\r\n", fileName);
     if (!readOptimised(buffer)) return false;
+    if (version == kVersionExt0 && !readEmbeddedSkins(buffer)) return false;
     version_ = version;
     return true;
   }
@@ -219,7 +221,36 @@ bool CoreDrawableModel::readBytes(kernel::StreamBuffer* buffer, const char* file
   return true;
 }
 
+bool CoreDrawableModel::readEmbeddedSkins(kernel::StreamBuffer* buffer) {
+  uint32_t ignored = 0;
+  if (buffer->dataSize() - buffer->position() < sizeof ignored) {
+    model_codec::LogDoesNotFit("CoreDrawable::readEmbeddedSkins", "the skins", 0);
+    return false;
+  }
+  buffer->read(&ignored, sizeof ignored);
+  // The skin reader places nothing by the current folder, so no folder
+  // changes here and the step may run on a loader thread.
+  for (size_t i = 0; i < skinRefs_.size(); ++i) {
+    Skin::Ref skin = Skin::readFromModelStream(buffer);
+    if (!skin) {
+      kernel::LogError(
+          "[CoreDrawable::readEmbeddedSkins]: the skin of sub-mesh %zu does not "
+          "read; the file is refused.\r\n",
+          i);
+      return false;
+    }
+    // A sub-mesh without skin names has no slot to keep it in.
+    if (!skins_[i].empty()) skins_[i][0] = skin;
+  }
+  return true;
+}
+
 bool CoreDrawableModel::loadFromSource() {
+  if (reprocessOnly_) {
+    reprocessOnly_ = false;
+    for (const auto& data : renderDatas_) buildTangents(*data, tangentsRequested_);
+    return true;
+  }
   if (!q5Resource::loadFromSource()) return false;
   kernel::FileStream* stream = getSourceStream();
   if (stream == nullptr) return true;
@@ -231,6 +262,7 @@ bool CoreDrawableModel::loadFromSource() {
     return false;
   }
   if ((options_ & kCollisionOption) != 0) buildCollisionMeshes();
+  for (const auto& data : renderDatas_) buildTangents(*data, tangentsRequested_);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
@@ -227,6 +228,104 @@ void CoreDrawableModel::clearBuilt() {
   collisions_.clear();
   renderDatas_.clear();
   skinRefs_.clear();
+  skins_.clear();
+}
+
+void CoreDrawableModel::sizeSkins() {
+  skins_.assign(skinRefs_.size(), {});
+  for (size_t i = 0; i < skinRefs_.size(); ++i) skins_[i].resize(skinRefs_[i].skinNames.size());
+}
+
+Skin::Ref CoreDrawableModel::getSkin(glrender::IRenderDevice* device, size_t index, size_t slot) {
+  if (index >= skinRefs_.size() || index >= skins_.size() || slot >= skins_[index].size())
+    return nullptr;
+  Skin::Ref& skin = skins_[index][slot];
+  if (!skin)
+    skin = Skin::createSkin(device, getPath(), skinRefs_[index].skinNames[slot].c_str(), 0, 0, 0);
+  return skin;
+}
+
+bool CoreDrawableModel::hasTangentFrames(const RenderDatas& data) {
+  auto threeComponents = [&](int stage) {
+    return data._texCoordSize[stage] == 3 &&
+           (data._streamFlags & RenderDatas::stageMask(stage)) == RenderDatas::stageBits(stage, 3);
+  };
+  return threeComponents(1) || (data._texCoordSize[1] == 2 && threeComponents(2));
+}
+
+void CoreDrawableModel::requestTangents() {
+  if (!renderDatas_.empty() && hasTangentFrames(*renderDatas_[0])) return;
+  tangentsRequested_ = true;
+  if (getState() != kernel::RES_STATE_ON_DEVICE) return;
+  reprocessOnly_ = true;
+  setState(kernel::RES_STATE_OPENED);
+  kernel::ResLoader::instance().load(this, false);
+}
+
+bool CoreDrawableModel::buildTangents(RenderDatas& data, bool enabled) {
+  if (!enabled || hasTangentFrames(data)) return true;
+  const bool secondSetTaken =
+      data._texCoordSize[1] == 2 &&
+      (data._streamFlags & RenderDatas::stageMask(1)) == RenderDatas::stageBits(1, 2);
+  const int first = secondSetTaken ? 2 : 1;
+  const size_t count = data._positions.size();
+  for (int stage : {first, first + 1}) {
+    data._texCoordSize[stage] = 3;
+    data._streamFlags =
+        (data._streamFlags & ~RenderDatas::stageMask(stage)) | RenderDatas::stageBits(stage, 3);
+    data._texCoordDirty[stage] = true;
+    data._texCoords3[stage].assign(count, Vector3f());
+  }
+  data._positionDirty = data._normalDirty = data._indexDirty = true;
+  data._texCoordDirty[0] = true;
+
+  std::vector<Vector3f> tangents(count);
+  std::vector<Vector3f> bitangents(count);
+  std::vector<uint32_t> pairs(count, 0);
+  const auto& uv = data._texCoords2[0];
+  auto corner = [&](size_t n) -> size_t { return data._indexed ? data._indices[n] : n; };
+  const size_t corners = data._indexed ? data._indices.size() : count;
+  for (size_t n = 0; n + 2 < corners; n += 3) {
+    const size_t i[3] = {corner(n), corner(n + 1), corner(n + 2)};
+    if (i[0] >= count || i[1] >= count || i[2] >= count) continue;
+    const Vector3f& p0 = data._positions[i[0]];
+    const Vector3f e1(data._positions[i[1]].x - p0.x, data._positions[i[1]].y - p0.y,
+                      data._positions[i[1]].z - p0.z);
+    const Vector3f e2(data._positions[i[2]].x - p0.x, data._positions[i[2]].y - p0.y,
+                      data._positions[i[2]].z - p0.z);
+    float v1 = 0;
+    float v2 = 0;
+    if (i[0] < uv.size() && i[1] < uv.size() && i[2] < uv.size()) {
+      v1 = uv[i[1]].y - uv[i[0]].y;
+      v2 = uv[i[2]].y - uv[i[0]].y;
+    }
+    // t = d2.v e1 - d1.v e2: the edges weighed by the v differences.
+    Vector3f t(v2 * e1.x - v1 * e2.x, v2 * e1.y - v1 * e2.y, v2 * e1.z - v1 * e2.z);
+    for (size_t c : i) {
+      Vector3f b = t;
+      b.Cross(c < data._normals.size() ? data._normals[c] : Vector3f());
+      Vector3f tc = t;
+      tc.Normalize();
+      b.Normalize();
+      if (pairs[c] == 0) {
+        tangents[c] = tc;
+        bitangents[c] = b;
+      } else {
+        tangents[c].Add(tc);
+        bitangents[c].Add(b);
+      }
+      ++pairs[c];
+    }
+  }
+  for (size_t v = 0; v < count; ++v) {
+    if (pairs[v] > 1) {
+      tangents[v].Normalize();
+      bitangents[v].Normalize();
+    }
+    data._texCoords3[first][v] = tangents[v];
+    data._texCoords3[first + 1][v] = bitangents[v];
+  }
+  return true;
 }
 
 RenderDatas* CoreDrawableModel::renderData(size_t index) {
@@ -253,6 +352,7 @@ bool CoreDrawableModel::load(const SimpleModel& model) {
   boxSize_ = model.boxSize;
   clearBuilt();
   skinRefs_ = model.skinRefs;
+  sizeSkins();
   if (skinRefs_.empty()) return false;
   const bool triangleList = countFaces(model.meshes) >= kTriangleListFaces;
   for (size_t i = 0; i < skinRefs_.size(); ++i) {

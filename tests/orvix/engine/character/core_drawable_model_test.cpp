@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <ode/ode.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
 #include "support/model_file_writer.h"
+#include "support/skin_writer.h"
 #include "support/temp_dir.h"
 #include "support/written_bytes.h"
 
@@ -35,6 +38,7 @@ namespace {
 using orvix::engine::CoreDrawableModel;
 using orvix::engine::RenderDatas;
 using orvix::engine::SimpleModel;
+using orvix::engine::Skin;
 using orvix::kernel::MemoryStreamBuffer;
 using namespace orvix::test::model_files;
 
@@ -207,6 +211,96 @@ TEST_F(CoreDrawableBuilds, CollisionMeshesAnswerARay) {
   }
 }
 
+// The tangent pass as described: per triangle t = d2.v e1 - d1.v e2 and
+// b = t x N of each corner, both normalised, summed over a vertex's
+// triangles and normalised again when there are several.
+struct Frame {
+  double t[3] = {};
+  double b[3] = {};
+  int pairs = 0;
+};
+
+void Normalised(double v[3]) {
+  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (length < 1e-5) return;
+  for (int k = 0; k < 3; ++k) v[k] /= length;
+}
+
+std::vector<Frame> ReferenceFrames(const RenderDatas& data) {
+  std::vector<Frame> frames(data._positions.size());
+  auto at = [&](uint16_t i) {
+    const auto& p = data._positions[i];
+    return std::array<double, 3>{p.x, p.y, p.z};
+  };
+  for (size_t n = 0; n + 2 < data._indices.size(); n += 3) {
+    const uint16_t i0 = data._indices[n], i1 = data._indices[n + 1], i2 = data._indices[n + 2];
+    const auto p0 = at(i0), p1 = at(i1), p2 = at(i2);
+    const double v1 = data._texCoords2[0][i1].y - data._texCoords2[0][i0].y;
+    const double v2 = data._texCoords2[0][i2].y - data._texCoords2[0][i0].y;
+    double t[3];
+    for (int k = 0; k < 3; ++k) t[k] = v2 * (p1[k] - p0[k]) - v1 * (p2[k] - p0[k]);
+    for (uint16_t c : {i0, i1, i2}) {
+      const auto& nrm = data._normals[c];
+      double b[3] = {t[1] * nrm.z - t[2] * nrm.y, t[2] * nrm.x - t[0] * nrm.z,
+                     t[0] * nrm.y - t[1] * nrm.x};
+      double tn[3] = {t[0], t[1], t[2]};
+      Normalised(tn);
+      Normalised(b);
+      for (int k = 0; k < 3; ++k) {
+        frames[c].t[k] += tn[k];
+        frames[c].b[k] += b[k];
+      }
+      ++frames[c].pairs;
+    }
+  }
+  for (Frame& frame : frames)
+    if (frame.pairs > 1) {
+      Normalised(frame.t);
+      Normalised(frame.b);
+    }
+  return frames;
+}
+
+TEST_F(CoreDrawableBuilds, TangentFramesMatchTheReference) {
+  for (bool secondSet : {false, true}) {
+    SCOPED_TRACE(secondSet ? "after the second coordinate set" : "in sets 1 and 2");
+    ModelSpec spec;
+    spec.meshes = {BarFrame(6, 1.3f)};
+    if (secondSet) spec.meshes[0].texCoords2 = spec.meshes[0].texCoords1;
+    spec.skinRefs = {{"bar", {"bar.skin"}}};
+    SimpleModel model;
+    ReadSpec(spec, model);
+    CoreDrawableModel resource;
+    ASSERT_TRUE(resource.load(model));
+    RenderDatas& data = *resource.renderData(0);
+    EXPECT_FALSE(CoreDrawableModel::hasTangentFrames(data));
+    ASSERT_TRUE(CoreDrawableModel::buildTangents(data, true));
+    EXPECT_TRUE(CoreDrawableModel::hasTangentFrames(data));
+    const int first = secondSet ? 2 : 1;
+    EXPECT_EQ(data._texCoordSize[first], 3);
+    EXPECT_EQ(data._texCoordSize[first + 1], 3);
+    EXPECT_EQ(data._streamFlags & RenderDatas::stageMask(first), RenderDatas::stageBits(first, 3));
+    const std::vector<Frame> want = ReferenceFrames(data);
+    ASSERT_EQ(data._texCoords3[first].size(), want.size());
+    for (size_t v = 0; v < want.size(); ++v) {
+      const auto& t = data._texCoords3[first][v];
+      const auto& b = data._texCoords3[first + 1][v];
+      EXPECT_NEAR(t.x, want[v].t[0], 1e-5);
+      EXPECT_NEAR(t.y, want[v].t[1], 1e-5);
+      EXPECT_NEAR(t.z, want[v].t[2], 1e-5);
+      EXPECT_NEAR(b.x, want[v].b[0], 1e-5);
+      EXPECT_NEAR(b.y, want[v].b[1], 1e-5);
+      EXPECT_NEAR(b.z, want[v].b[2], 1e-5);
+    }
+    // The texture's u runs across the bar along x, and so does the tangent.
+    EXPECT_NEAR(data._texCoords3[first][0].x, 1.0, 1e-5);
+    // A second pass finds the frames and changes nothing.
+    data._texCoords3[first][0] = math::Vector3f(9, 9, 9);
+    CoreDrawableModel::buildTangents(data, true);
+    EXPECT_EQ(data._texCoords3[first][0], math::Vector3f(9, 9, 9));
+  }
+}
+
 class CoreDrawableOptimised : public ::testing::Test {};
 
 TEST_F(CoreDrawableOptimised, WrittenFormsReadBackByteForByte) {
@@ -338,7 +432,7 @@ TEST_F(CoreDrawableOptimised, FilesThatDoNotFitAreRefused) {
   }
 }
 
-TEST_F(CoreDrawableOptimised, TheOldVariantIsNamedAndNotOptimised) {
+TEST_F(CoreDrawableOptimised, TheOldVariantWithoutItsSkinsIsRefused) {
   OptimisedStaticSpec spec;
   std::memcpy(spec.version, "EXT0", 4);
   spec.skinRefs = {{"a", {"a.skin"}}};
@@ -347,11 +441,10 @@ TEST_F(CoreDrawableOptimised, TheOldVariantIsNamedAndNotOptimised) {
   spec.blocks = {block};
   CaptureAppender log;
   CoreDrawableModel read;
-  ASSERT_TRUE(LoadBytes(read, OptimisedStaticFile(spec)));
-  EXPECT_EQ(read.version(), CoreDrawableModel::kVersionExt0);
+  EXPECT_FALSE(LoadBytes(read, OptimisedStaticFile(spec)));
   EXPECT_FALSE(read.isOptimised());
-  EXPECT_EQ(read.renderData(0)->_primitiveCount, 1u);
   EXPECT_TRUE(log.contains("Version Old1. "));
+  EXPECT_TRUE(log.contains("[CoreDrawable::readEmbeddedSkins]"));
 }
 
 // The resource loader reads both forms from a mounted folder, builds the
@@ -380,6 +473,76 @@ class CoreDrawableResources : public ::testing::Test {
 
   TempDir disk_;
 };
+
+TEST_F(CoreDrawableResources, SkinsAreMadeOncePerSlot) {
+  ModelSpec spec = GridModel(1, 1, true);  // "a.skin"; "b.skin", "c.skin"
+  auto model = load("skins.sm", SimpleModelFile(spec));
+  ASSERT_TRUE(model);
+  Skin::Ref b = model->getSkin(nullptr, 1, 0);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(model->getSkin(nullptr, 1, 0).get(), b.get());
+  EXPECT_NE(model->getSkin(nullptr, 1, 1).get(), b.get());
+  EXPECT_FALSE(model->getSkin(nullptr, 0, 1));
+  EXPECT_FALSE(model->getSkin(nullptr, 2, 0));
+}
+
+TEST_F(CoreDrawableResources, TheOldVariantCarriesItsSkins) {
+  OptimisedStaticSpec spec;
+  std::memcpy(spec.version, "EXT0", 4);
+  spec.skinRefs = {{"a", {"a.skin"}}, {"none", {}}};
+  OptimisedBlockSpec block;
+  block.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  spec.blocks = {block, block};
+  std::string bytes = OptimisedStaticFile(spec);
+  PutU32(bytes, 77);  // ignored
+  for (const char* name : {"old_skin_a", "old_skin_none"}) {
+    SkinDescription skin;
+    skin.shader = std::string(name) + "_shader";
+    PutText(bytes, name);
+    bytes += WriteSkinBody(skin);
+  }
+  CaptureAppender log;
+  auto model = load("old.opt", bytes);
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  Skin::Ref first = model->getSkin(nullptr, 0, 0);
+  ASSERT_TRUE(first);
+  EXPECT_STREQ(first->getShaderName(), "old_skin_a_shader");
+  EXPECT_FALSE(model->getSkin(nullptr, 1, 0)) << "no slot to keep it in";
+  EXPECT_TRUE(log.contains("Version Old1. old.opt"));
+
+  auto cut = load("cut.opt", bytes.substr(0, bytes.size() - 3));
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->getState(), orvix::kernel::RES_STATE_FAILED);
+}
+
+TEST_F(CoreDrawableResources, TangentsAskedOfALoadedModelAreBuiltByTheLoader) {
+  auto& loader = orvix::kernel::ResLoader::instance();
+  const bool async = loader.setAsyncLoad(false);
+  ModelSpec spec = OneQuadModel(true, true);
+  auto model = load("quad.sm", SimpleModelFile(spec));
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  const auto positions = model->renderData(0)->_positions;
+  model->requestTangents();
+  EXPECT_TRUE(model->tangentsRequested());
+  EXPECT_EQ(model->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  const RenderDatas& data = *model->renderData(0);
+  EXPECT_TRUE(CoreDrawableModel::hasTangentFrames(data));
+  EXPECT_EQ(data._positions, positions) << "the data was kept, not read again";
+  // The quad's texture runs with x and y: tangent +x, bitangent t x N = -y.
+  for (size_t v = 0; v < 4; ++v) {
+    const auto& t = data._texCoords3[2][v];
+    const auto& b = data._texCoords3[3][v];
+    EXPECT_NEAR(t.x, 1, 1e-6);
+    EXPECT_NEAR(t.y, 0, 1e-6);
+    EXPECT_NEAR(t.z, 0, 1e-6);
+    EXPECT_NEAR(b.x, 0, 1e-6);
+    EXPECT_NEAR(b.y, -1, 1e-6);
+    EXPECT_NEAR(b.z, 0, 1e-6);
+  }
+  loader.setAsyncLoad(async);
+}
 
 TEST_F(CoreDrawableResources, BothFormsLoadAndARefusedFileFails) {
   auto simple = load("grid.sm", SimpleModelFile(GridModel(2, 2, false)));

@@ -28,9 +28,14 @@
 
 #include "orvix/engine/character/model/simple_model.h"
 #include "orvix/engine/core_drawable.h"
+#include "orvix/engine/material/skin.h"
 
 namespace orvix::kernel {
 class StreamBuffer;
+}
+
+namespace orvix::glrender {
+class IRenderDevice;
 }
 
 namespace orvix::engine {
@@ -84,6 +89,21 @@ class CoreDrawableModel : public CoreDrawable {
 
   static uint32_t countFaces(const std::vector<SimpleMesh>& meshes);
 
+  // The skin of sub-mesh `index` in slot `slot`, made on first use from the
+  // slot's skin name (relative to the resource's folder unless it begins
+  // with "/"); null past the sub-meshes or the sub-mesh's skin names.
+  Skin::Ref getSkin(glrender::IRenderDevice* device, size_t index, size_t slot);
+  // Asks for tangent frames: nothing when the first render data carries
+  // them; otherwise every later load from the source ends with the tangent
+  // pass, and a resource already on the device is read again by the
+  // resource loader with only that pass.
+  void requestTangents();
+  bool tangentsRequested() const { return tangentsRequested_; }
+  // The tangent pass on one render data: per-vertex tangents and
+  // bitangents in the first free pair of 3-component coordinate sets.
+  static bool buildTangents(RenderDatas& data, bool enabled);
+  static bool hasTangentFrames(const RenderDatas& data);
+
   // One ODE triangle mesh per render data with positions, in place of the
   // ones built before; null entries for the others. A triangle list that
   // 16-bit indices can hold is made indexed with the identity list.
@@ -91,9 +111,14 @@ class CoreDrawableModel : public CoreDrawable {
 
  protected:
   void clearBuilt();
-  // Either form of a whole file in memory, with its header already read;
-  // false when refused.
+  // Either form of a whole file in memory; false when refused.
   bool readBytes(kernel::StreamBuffer* buffer, const char* fileName);
+  // The old variant's trailer: a u32 that is ignored, then one embedded
+  // skin per sub-mesh, each kept as the sub-mesh's first skin (dropped for
+  // a sub-mesh without skin names). False when a skin does not fit.
+  bool readEmbeddedSkins(kernel::StreamBuffer* buffer);
+  // One empty skin list per skin reference, one entry per skin name.
+  void sizeSkins();
 
   math::Vector3f boxCentre_;
   math::Vector3f boxSize_;
@@ -101,6 +126,9 @@ class CoreDrawableModel : public CoreDrawable {
   std::vector<std::unique_ptr<RenderDatas>> renderDatas_;
   uint32_t version_ = 0;
   uint32_t options_ = kCollisionOption;
+  std::vector<std::vector<Skin::Ref>> skins_;
+  bool tangentsRequested_ = false;
+  bool reprocessOnly_ = false;
 
  private:
   struct Collision;
