@@ -2,6 +2,7 @@
 
 #include <ode/ode.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <unordered_map>
@@ -117,6 +118,10 @@ void setListFormats(RenderDatas& out, bool normals, bool tex1, bool tex2) {
 void BuildIndexedSubMesh(const std::vector<SimpleMesh>& meshes, uint16_t group, RenderDatas& out) {
   resetForBuild(out);
   std::unordered_map<VertexKey, uint16_t, VertexKeyHash> welded;
+  // Sized once for the most vertices 16-bit indices can hold.
+  size_t corners = 0;
+  for (const SimpleMesh& mesh : meshes) corners += 3 * mesh.faces.size();
+  welded.reserve(std::min<size_t>(corners, 0x10000));
   std::vector<VertexKey> vertices;
   std::vector<uint16_t> indices;
   uint32_t faces = 0;
