@@ -2,10 +2,8 @@
 
 #include <ode/ode.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,16 +47,57 @@ struct VertexKey {
   }
 };
 
-struct VertexKeyHash {
-  size_t operator()(const VertexKey& key) const {
-    uint64_t hash = 1469598103934665603ull;
-    for (float f : key.v) {
-      // -0 and 0 compare equal, so they hash alike.
-      const uint32_t bits = f == 0.0f ? 0u : std::bit_cast<uint32_t>(f);
-      hash = (hash ^ bits) * 1099511628211ull;
-    }
-    return static_cast<size_t>(hash ^ (hash >> 32));
+// Vertex numbers by key in an open-addressed table: a slot holds a
+// vertex's number plus one, 0 when free. At least twice as many slots as
+// vertices (at most the 65536 that 16-bit indices hold) keep the probes
+// short and a free slot always there.
+class WeldTable {
+ public:
+  explicit WeldTable(size_t corners) {
+    const size_t most = corners < 0x10000 ? corners : 0x10000;
+    size_t slots = 16;
+    while (slots < 2 * most) slots *= 2;
+    slots_.assign(slots, 0);
+    mask_ = slots - 1;
   }
+
+  // The number of the vertex with this key, the next number for a new one
+  // (then added to vertices).
+  uint16_t find(const VertexKey& key, std::vector<VertexKey>& vertices) {
+    size_t slot = hash(key) & mask_;
+    while (true) {
+      const uint32_t held = slots_[slot];
+      if (held == 0) {
+        slots_[slot] = static_cast<uint32_t>(vertices.size()) + 1;
+        vertices.push_back(key);
+        return static_cast<uint16_t>(vertices.size() - 1);
+      }
+      if (vertices[held - 1] == key) return static_cast<uint16_t>(held - 1);
+      slot = (slot + 1) & mask_;
+    }
+  }
+
+ private:
+  static size_t hash(const VertexKey& key) {
+    // Independent products of each float's bits, so that they overlap; -0
+    // and 0 compare equal, so they hash alike.
+    static constexpr uint64_t kFactors[10] = {
+        0x9e3779b97f4a7c15ull, 0xc2b2ae3d27d4eb4full, 0x165667b19e3779f9ull, 0xd6e8feb86659fd93ull,
+        0xff51afd7ed558ccdull, 0xc4ceb9fe1a85ec53ull, 0x94d049bb133111ebull, 0xbf58476d1ce4e5b9ull,
+        0x2545f4914f6cdd1dull, 0x9fb21c651e98df25ull};
+    uint64_t sum = 0;
+    for (int i = 0; i < 10; ++i) {
+      const float f = key.v[i];
+      const uint32_t bits = f == 0.0f ? 0u : std::bit_cast<uint32_t>(f);
+      sum += (bits + 1) * kFactors[i];
+    }
+    sum ^= sum >> 31;
+    sum *= 0xbf58476d1ce4e5b9ull;
+    return static_cast<size_t>(sum ^ (sum >> 29));
+  }
+
+  std::vector<uint32_t> slots_;
+  size_t mask_ = 0;
 };
 
 // Which lists a mesh has, and whether a face's indices lie inside them.
@@ -117,11 +156,9 @@ void setListFormats(RenderDatas& out, bool normals, bool tex1, bool tex2) {
 
 void BuildIndexedSubMesh(const std::vector<SimpleMesh>& meshes, uint16_t group, RenderDatas& out) {
   resetForBuild(out);
-  std::unordered_map<VertexKey, uint16_t, VertexKeyHash> welded;
-  // Sized once for the most vertices 16-bit indices can hold.
   size_t corners = 0;
   for (const SimpleMesh& mesh : meshes) corners += 3 * mesh.faces.size();
-  welded.reserve(std::min<size_t>(corners, 0x10000));
+  WeldTable welded(corners);
   std::vector<VertexKey> vertices;
   std::vector<uint16_t> indices;
   uint32_t faces = 0;
@@ -162,9 +199,7 @@ void BuildIndexedSubMesh(const std::vector<SimpleMesh>& meshes, uint16_t group, 
           key.v[8] = mesh.texCoords2[face.texCoord2[k]].x;
           key.v[9] = mesh.texCoords2[face.texCoord2[k]].y;
         }
-        const auto [at, added] = welded.try_emplace(key, static_cast<uint16_t>(vertices.size()));
-        if (added) vertices.push_back(key);
-        indices.push_back(at->second);
+        indices.push_back(welded.find(key, vertices));
       }
       ++faces;
     }
