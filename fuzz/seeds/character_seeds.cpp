@@ -2,6 +2,7 @@
 // by the character library from the tests' builders (with the kind byte the
 // target reads first), skin-slot lists, pose texts, action elements, and
 // simple and keyframe model files from the test tree's writer.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "seed_output.h"
 #include "support/cal3d_fixtures.h"
 #include "support/model_file_writer.h"
+#include "support/skin_writer.h"
 #include "support/temp_dir.h"
 
 namespace orvix::seeds {
@@ -32,6 +34,28 @@ void ModelFileSeeds() {
   full.meshes[1].faces[0].decoy = 9;
   full.extraRecords = {{1, 2, 3, 4}};
   WriteSeed("fuzz_simple_model", "grid", SimpleModelFile(full));
+  WriteSeed("fuzz_static_model", "quad", SimpleModelFile(OneQuadModel(true, true)));
+  OptimisedStaticSpec optimised;
+  optimised.skinRefs = {{"a", {"a.skin"}}, {"b", {}}};
+  OptimisedBlockSpec indexed;
+  indexed.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+  indexed.normals.assign(4, Vec3{0, 0, 1});
+  indexed.texCoords1 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  indexed.indices = {0, 1, 2, 2, 1, 3};
+  for (bool& present : indexed.present) present = true;
+  OptimisedBlockSpec list;
+  list.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  optimised.blocks = {indexed, list};
+  WriteSeed("fuzz_static_model", "optimised", OptimisedStaticFile(optimised));
+  std::copy_n("EXT0", 4, optimised.version);
+  std::string old = OptimisedStaticFile(optimised);
+  orvix::test::PutU32(old, 0);
+  for (const char* name : {"seed_skin_a", "seed_skin_b"}) {
+    orvix::test::SkinDescription skin;
+    orvix::test::PutText(old, name);
+    old += orvix::test::WriteSkinBody(skin);
+  }
+  WriteSeed("fuzz_static_model", "ext0", old);
   WriteSeed("fuzz_keyframe_model", "empty", KeyframeModelFile(KeyframeSpec{}));
   WriteSeed("fuzz_keyframe_model", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
 }

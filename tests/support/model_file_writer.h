@@ -15,6 +15,10 @@
 //   keyframe model: the model, u32 frame count (each a u32 mesh count and
 //           meshes), u32 action count (name, u16 start, u16 reserved, u16
 //           frame count, u16 step, float rate)
+//   optimised static model: "OPT_PGS", u32 version, box as centre x, size
+//           x, centre y, size y, centre z, size z, u32 N and N skin
+//           references, u32 M and M blocks (five presence bytes, then each
+//           present list as a u32 count and 3, 3, 2, 2 floats or u16 each)
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -287,6 +291,60 @@ inline KeyframeSpec BendingBar(uint32_t segments, uint16_t frameCount, float max
                    static_cast<uint16_t>(frameCount - frameCount / 2), 2, 15.0f},
                   {"still", 0, 0, 1, 1, 10.0f}};
   return spec;
+}
+
+// One render data of the optimised static form; an absent list is
+// written with the presence byte 0.
+struct OptimisedBlockSpec {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<std::array<float, 2>> texCoords1;
+  std::vector<std::array<float, 2>> texCoords2;
+  std::vector<uint16_t> indices;
+  bool present[5] = {true, false, false, false, false};
+};
+
+struct OptimisedStaticSpec {
+  char version[4] = {1, 0, 0, 0};
+  Vec3 boxCentre{};
+  Vec3 boxSize{};
+  std::vector<SkinRefSpec> skinRefs;
+  std::vector<OptimisedBlockSpec> blocks;
+};
+
+inline std::string OptimisedStaticFile(const OptimisedStaticSpec& spec) {
+  Bytes bytes;
+  bytes.out = "OPT_PGS";
+  bytes.out.append(spec.version, 4);
+  for (int axis = 0; axis < 3; ++axis) {
+    bytes.f32(spec.boxCentre[axis]);
+    bytes.f32(spec.boxSize[axis]);
+  }
+  bytes.u32(static_cast<uint32_t>(spec.skinRefs.size()));
+  for (const SkinRefSpec& ref : spec.skinRefs) {
+    bytes.text(ref.groupName);
+    bytes.u32(static_cast<uint32_t>(ref.skinNames.size()));
+    for (const std::string& name : ref.skinNames) bytes.text(name);
+  }
+  bytes.u32(static_cast<uint32_t>(spec.blocks.size()));
+  for (const OptimisedBlockSpec& block : spec.blocks) {
+    for (bool present : block.present) bytes.out.push_back(present ? 1 : 0);
+    if (block.present[0]) bytes.vectors(block.positions);
+    if (block.present[1]) bytes.vectors(block.normals);
+    for (const auto* list : {&block.texCoords1, &block.texCoords2}) {
+      if (!block.present[list == &block.texCoords1 ? 2 : 3]) continue;
+      bytes.u32(static_cast<uint32_t>(list->size()));
+      for (const auto& uv : *list) {
+        bytes.f32(uv[0]);
+        bytes.f32(uv[1]);
+      }
+    }
+    if (block.present[4]) {
+      bytes.u32(static_cast<uint32_t>(block.indices.size()));
+      for (uint16_t index : block.indices) bytes.u16(index);
+    }
+  }
+  return bytes.out;
 }
 
 }  // namespace orvix::test::model_files

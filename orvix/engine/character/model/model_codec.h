@@ -30,7 +30,8 @@ inline constexpr size_t kSmallestMesh = 2 + 4 * 4 + 4 + 4;
 inline constexpr size_t kExtraRecordBytes = 16;
 inline constexpr size_t kSmallestSkinRef = 2 + 4;
 inline constexpr size_t kSmallestFrame = 4;
-inline constexpr size_t kSmallestAction = 2 + 14;
+// An action: its name, then four u16 fields and a float (12 bytes).
+inline constexpr size_t kSmallestAction = 2 + 12;
 inline constexpr size_t kLongestText = 0xffff;
 
 // The simple model's part of a model file, read apart from the model so

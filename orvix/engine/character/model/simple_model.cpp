@@ -5,6 +5,7 @@
 
 #include "byte_sources.h"
 #include "model/model_codec.h"
+#include "orvix/engine/character/model/core_drawable_model.h"
 #include "orvix/engine/character/model/keyframe_model.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/kernel/logger.h"
@@ -157,6 +158,8 @@ bool EncodeSimpleModel(const SimpleModel& model, std::vector<uint8_t>& bytes) {
 void SetModelEngineClasses() {
   setEngineClass<SimpleModel>("SimpleModel",
                               &kernel::q5Object::q5Object_ScriptInterface::Instance());
+  setEngineClass<CoreDrawableModel>("CoreDrawable",
+                                    &kernel::q5Object::q5Object_ScriptInterface::Instance());
   setEngineClass<KeyframeModel>("KeyframeModel",
                                 &kernel::q5Object::q5Object_ScriptInterface::Instance());
 }

@@ -355,6 +355,18 @@ TEST_F(KeyframeModelFiles, NoFramesNoActionsIsTheSimpleFormAndTwoZeros) {
   EXPECT_EQ(Written(model), bytes);
 }
 
+TEST_F(KeyframeModelFiles, AnActionWithAnEmptyNameTakesFourteenBytes) {
+  KeyframeSpec spec;
+  spec.actions = {{"", 2, 3, 4, 5, 6.0f}};
+  const std::string bytes = KeyframeModelFile(spec);
+  EXPECT_EQ(bytes.size(), 36u + 4 + 4 + 14);
+  KeyframeModel model;
+  MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  ASSERT_TRUE(model.load(&buffer));
+  EXPECT_EQ(model.actions.at(""), (KeyframeActionInfo{2, 3, 4, 5, 6.0f}));
+  EXPECT_EQ(Written(model), bytes);
+}
+
 TEST_F(KeyframeModelFiles, ActionsMergeByNameAndSurviveClear) {
   KeyframeSpec first = BendingBar(2, 3, 0.5f);
   KeyframeSpec second = BendingBar(2, 2, 0.5f);

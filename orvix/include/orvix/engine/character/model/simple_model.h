@@ -109,7 +109,8 @@ class SimpleModel : public kernel::q5Object {
 // bytes and so could not read back.
 bool EncodeSimpleModel(const SimpleModel& model, std::vector<uint8_t>& bytes);
 
-// Registers "SimpleModel" and "KeyframeModel" in the engine's class table.
+// Registers "SimpleModel", "KeyframeModel" and the static model resource
+// "CoreDrawable" in the engine's class table.
 void SetModelEngineClasses();
 
 }  // namespace orvix::engine

@@ -1,0 +1,80 @@
+// Arbitrary bytes as a static model file (the optimised form after
+// "OPT_PGS" and its version word, version 1 or "EXT0", or else a
+// SimpleModel) read by the static model resource. Oracle: the reader never
+// reads outside the bytes nor allocates more than a small multiple of them;
+// every index of a render data it builds or reads lies below its vertex
+// count; an accepted model writes its optimised form, which reads back and
+// writes again to the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "orvix/engine/character/model/core_drawable_model.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/render_datas.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/abstract_fs.h"
+#include "orvix/kernel/vfs/file.h"
+#include "quiet_log.h"
+#include "support/written_bytes.h"
+
+namespace {
+
+using orvix::engine::CoreDrawableModel;
+
+void fail(const char* what) {
+  std::fprintf(stderr, "static model broken: %s\n", what);
+  std::abort();
+}
+
+bool readBytes(CoreDrawableModel& model, const std::string& bytes) {
+  orvix::kernel::q5AbstractFS fs;
+  orvix::kernel::q5File* out = fs.Open("/m.bin", orvix::kernel::VFS_OPEN_WRITE);
+  if (!bytes.empty()) out->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  fs.Close(out);
+  orvix::kernel::q5File* in = fs.Open("/m.bin", orvix::kernel::VFS_OPEN_READ);
+  const bool read = model.loadFromStream(in);
+  fs.Close(in);
+  return read;
+}
+
+void checkIndices(CoreDrawableModel& model) {
+  for (size_t i = 0; i < model.renderDataCount(); ++i) {
+    const orvix::engine::RenderDatas& data = *model.renderData(i);
+    for (uint16_t index : data._indices)
+      if (index >= data._positions.size()) fail("an index past the vertices");
+  }
+}
+
+std::string optimised(CoreDrawableModel& model) {
+  bool written = false;
+  std::string bytes = orvix::test::WrittenBytes(
+      [&](orvix::kernel::q5File* file) { written = model.writeOptimised(file); });
+  if (!written) fail("an accepted model does not write");
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  keepKernelLogPrivate();  // the run's log goes to a private folder
+  q5Kernel_GetKernelServer()->Initialize();
+  // "Skin", for the skins the old variant embeds.
+  orvix::engine::registerEngineObjectTypes();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  CoreDrawableModel first;
+  if (!readBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
+  checkIndices(first);
+  const std::string once = optimised(first);
+  CoreDrawableModel second;
+  if (!readBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
+  checkIndices(second);
+  if (optimised(second) != once) fail("a second round changes the bytes");
+  return 0;
+}
