@@ -1,6 +1,7 @@
 // Seeds of the character targets: skeleton, mesh and animation files saved
 // by the character library from the tests' builders (with the kind byte the
-// target reads first), skin-slot lists, pose texts and action elements.
+// target reads first), skin-slot lists, pose texts and action elements;
+// the answers of the actor's script calls.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,21 @@ std::vector<uint8_t> withKind(uint8_t kind, const std::vector<unsigned char>& fi
   std::vector<uint8_t> out{kind};
   out.insert(out.end(), file.begin(), file.end());
   return out;
+}
+
+// fuzz_actor_answers: steps of ten bytes (operation, answer kind, the
+// answer's number as a little-endian double); every operation with every
+// kind of answer once.
+void actorAnswerSeeds() {
+  std::string every;
+  for (uint8_t operation = 0; operation < 12; ++operation)
+    for (uint8_t kind = 0; kind < 9; ++kind) {
+      every += static_cast<char>(operation);
+      every += static_cast<char>(kind);
+      every += std::string("\0\0\0\0\0\0\xF8\x3F", 8);  // 1.5
+    }
+  WriteSeed("fuzz_actor_answers", "every_answer", every.substr(0, 640));
+  WriteSeed("fuzz_actor_answers", "every_answer_rest", every.substr(640));
 }
 
 }  // namespace
@@ -69,6 +85,7 @@ void CharacterSeeds() {
                         "<mesh file=\"/abs/b.cmf\"/></show>"
                         "<action id=\"3\" animation=\"w.caf\"/></c>"));
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
+  actorAnswerSeeds();
 }
 
 }  // namespace orvix::seeds
