@@ -35,6 +35,23 @@ void actorAnswerSeeds() {
   WriteSeed("fuzz_actor_answers", "every_answer_rest", every.substr(640));
 }
 
+// fuzz_char_buffers: a little-endian record count, then 17-byte records
+// (index, buff id, time, two values).
+void charBufferSeeds() {
+  auto record = [](uint8_t index, uint8_t id) {
+    std::string one(17, '\0');
+    one[0] = static_cast<char>(index);
+    one[1] = static_cast<char>(id);
+    one[5] = 30;
+    return one;
+  };
+  WriteSeed("fuzz_char_buffers", "three",
+            std::string("\x03\0\0\0", 4) + record(0, 9) + record(59, 4) + record(5, 1));
+  WriteSeed("fuzz_char_buffers", "outside_and_repeated",
+            std::string("\xff\0\0\0", 4) + record(60, 2) + record(5, 3) + record(5, 0) +
+                record(5, 7) + record(7, 1).substr(0, 9));
+}
+
 }  // namespace
 
 void CharacterSeeds() {
@@ -86,6 +103,7 @@ void CharacterSeeds() {
                         "<action id=\"3\" animation=\"w.caf\"/></c>"));
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
   actorAnswerSeeds();
+  charBufferSeeds();
 }
 
 }  // namespace orvix::seeds

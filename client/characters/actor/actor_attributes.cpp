@@ -56,6 +56,23 @@ constexpr const char* kNotFunctionLine =
 constexpr const char* kNotAFunctionLine =
     "[dallow-ActorLua-Attribute-]:%s,%s is not a function in LUA\t\n";
 
+// Calls Attribute[function](unit, type, key, value) for a writer; the label
+// is "ActorLua::" and the operation's name.
+void writeAttribute(const luabind::object& unit, const char* label, const char* function,
+                    const char* typeName, const char* key, double value) {
+  const char* operation = label + sizeof("ActorLua::") - 1;
+  const int32_t type = attributeType(operation, typeName);
+  if (type == 0) return;
+  ScriptCall(label, [&](lua_State* L) {
+    if (!pushAttributeFunction(L, operation, function, kNotAFunctionLine)) return;
+    detail::pushObject(L, unit);
+    lua_pushnumber(L, type);
+    lua_pushstring(L, key);
+    lua_pushnumber(L, value);
+    detail::protectedCall(L, 4);
+  });
+}
+
 }  // namespace
 
 double ActorLua::getNumberAttributeByName(const char* typeName, const char* key) {
@@ -80,31 +97,15 @@ double ActorLua::getNumberAttributeByName(const char* typeName, const char* key)
 }
 
 void ActorLua::setAttributeByName(const char* typeName, const char* key, double value) {
-  static constexpr const char* kOperation = "setAttributeByName";
-  const int32_t type = attributeType(kOperation, typeName);
-  if (type == 0) return;
-  ScriptCall("ActorLua::setAttributeByName", [&](lua_State* L) {
-    if (!pushAttributeFunction(L, kOperation, "luaSetEntityAttribute", kNotAFunctionLine)) return;
-    detail::pushObject(L, _objUnit);
-    lua_pushnumber(L, type);
-    lua_pushstring(L, key);
-    lua_pushnumber(L, value);
-    detail::protectedCall(L, 4);
-  });
+  writeAttribute(_objUnit, "ActorLua::setAttributeByName", "luaSetEntityAttribute", typeName, key,
+                 value);
 }
 
+// The delta goes to the script as a whole number: a 32-bit integer is exact
+// in a script number.
 void ActorLua::addAttributeByName(const char* typeName, const char* key, int32_t delta) {
-  static constexpr const char* kOperation = "addAttributeByName";
-  const int32_t type = attributeType(kOperation, typeName);
-  if (type == 0) return;
-  ScriptCall("ActorLua::addAttributeByName", [&](lua_State* L) {
-    if (!pushAttributeFunction(L, kOperation, "luaAddEntityAttribute", kNotAFunctionLine)) return;
-    detail::pushObject(L, _objUnit);
-    lua_pushnumber(L, type);
-    lua_pushstring(L, key);
-    lua_pushinteger(L, delta);
-    detail::protectedCall(L, 4);
-  });
+  writeAttribute(_objUnit, "ActorLua::addAttributeByName", "luaAddEntityAttribute", typeName, key,
+                 delta);
 }
 
 void ActorLua::notifyAttributeChange(const char* label, const char* function, int32_t argument) {
