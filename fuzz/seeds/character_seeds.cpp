@@ -1,7 +1,8 @@
 // Seeds of the character targets: skeleton, mesh and animation files saved
 // by the character library from the tests' builders (with the kind byte the
-// target reads first), skin-slot lists, pose texts, action elements, and
-// simple and keyframe model files from the test tree's writer.
+// target reads first), skin-slot lists, pose texts, action elements,
+// simple and keyframe model files from the test tree's writer, and the
+// answers of the actor's script calls.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,38 @@ void ModelFileSeeds() {
   WriteSeed("fuzz_keyframe_model", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
 }
 
+// fuzz_actor_answers: steps of ten bytes (operation, answer kind, the
+// answer's number as a little-endian double); every operation with every
+// kind of answer once.
+void actorAnswerSeeds() {
+  std::string every;
+  for (uint8_t operation = 0; operation < 12; ++operation)
+    for (uint8_t kind = 0; kind < 9; ++kind) {
+      every += static_cast<char>(operation);
+      every += static_cast<char>(kind);
+      every += std::string("\0\0\0\0\0\0\xF8\x3F", 8);  // 1.5
+    }
+  WriteSeed("fuzz_actor_answers", "every_answer", every.substr(0, 640));
+  WriteSeed("fuzz_actor_answers", "every_answer_rest", every.substr(640));
+}
+
+// fuzz_char_buffers: a little-endian record count, then 17-byte records
+// (index, buff id, time, two values).
+void charBufferSeeds() {
+  auto record = [](uint8_t index, uint8_t id) {
+    std::string one(17, '\0');
+    one[0] = static_cast<char>(index);
+    one[1] = static_cast<char>(id);
+    one[5] = 30;
+    return one;
+  };
+  WriteSeed("fuzz_char_buffers", "three",
+            std::string("\x03\0\0\0", 4) + record(0, 9) + record(59, 4) + record(5, 1));
+  WriteSeed("fuzz_char_buffers", "outside_and_repeated",
+            std::string("\xff\0\0\0", 4) + record(60, 2) + record(5, 3) + record(5, 0) +
+                record(5, 7) + record(7, 1).substr(0, 9));
+}
+
 }  // namespace
 
 void CharacterSeeds() {
@@ -111,6 +144,8 @@ void CharacterSeeds() {
                         "<mesh file=\"/abs/b.cmf\"/></show>"
                         "<action id=\"3\" animation=\"w.caf\"/></c>"));
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
+  actorAnswerSeeds();
+  charBufferSeeds();
 }
 
 }  // namespace orvix::seeds

@@ -1,0 +1,192 @@
+#pragma once
+// ActorLua, the base of every client character: most of its operations call
+// a method of the character's own script table (its actor table) under one
+// protected-call protocol and turn the answer into a native value, or into
+// the operation's neutral result when the table or the method is missing,
+// the script raises an error or answers a value of the wrong type. The
+// native side keeps only what other native code reads without asking the
+// scripts: the avatar component ids, three look colours, the in-water state
+// and three flags. Main thread only: the actor table lives in the script
+// manager's current state.
+#include <cstdint>
+#include <string>
+
+#include <luabind/object.hpp>
+
+#include "orvix/kernel/autoref.h"
+#include "orvix/math/vector3f.h"
+#include "orvix/math/vector4f.h"
+
+class TiXmlElement;
+
+namespace orvix::engine {
+class Character;
+class Node;
+class Ntransform;
+}  // namespace orvix::engine
+
+namespace client::characters {
+
+// In-water states, the scripts' "IN_WATER_STATE".
+enum InWaterState : int32_t {
+  INWATER_NONE = 0,
+  INWATER_TREAD = 1,
+  INWATER_NOSWIM = 2,
+  INWATER_SWIM = 3,
+  INWATER_DIVE = 4,
+};
+
+// Results of the ability operations, the scripts' "Actor.USE_ABILITY_*".
+enum UseAbilityResult : int32_t {
+  USE_ABILITY_SUCCESS = 0,
+  USE_ABILITY_FAILED = 1,
+  USE_ABILITY_SERVERCHECK = 2,
+};
+
+inline constexpr int kAvataComponentCount = 17;
+inline constexpr int kLookColorCount = 3;
+inline constexpr int kActionMethodCount = 44;
+
+// The actor table's method names by action id; "action" reads them.
+extern const char* const kActionMethodNames[kActionMethodCount];
+
+class ActorLua {
+ public:
+  // A new empty actor table in the manager's current state; the kind's
+  // constructor fills _objUnit and the table's "_pUnit".
+  ActorLua();
+  ActorLua(const ActorLua&) = delete;
+  ActorLua& operator=(const ActorLua&) = delete;
+
+  // Runs destroy while the script side of it has not run, then releases
+  // both script references.
+  virtual ~ActorLua();
+  // Builds the model through "Actor.modelInitialize", tearing an old one
+  // down first; position must not be null.
+  virtual bool createModel(const TiXmlElement* config, const orvix::math::Vector3f* position);
+  virtual void failured();
+  // Tears the script side down: the model, "failure", "destroy", then the
+  // actor table becomes nil.
+  virtual void destroy();
+  // "Actor.initialize"(actor) through the cached reference.
+  virtual void luaInitialize();
+  virtual void initData();
+  // Resets the look, then "Actor.modelInitialize"(actor, config, position);
+  // position must not be null.
+  virtual bool modelInitialize(const TiXmlElement* config, const orvix::math::Vector3f* position);
+  virtual void modelDestroy();
+  virtual int32_t useAbility(int32_t abilityId, uint8_t first, uint8_t second, uint8_t third);
+  virtual int32_t abilityTestConditon(int32_t abilityId);
+  virtual int32_t abilityForceUse(int32_t abilityId);
+  virtual bool equip(int32_t position, int32_t componentId);
+  virtual bool mount(const TiXmlElement* config, const orvix::math::Vector3f* position);
+  virtual bool getBone(int32_t boneId, orvix::utils::AutoRef<orvix::engine::Character>& model,
+                       std::string& boneName);
+  virtual bool getCharacter(orvix::utils::AutoRef<orvix::engine::Ntransform>& transform);
+  virtual bool getNode(orvix::utils::AutoRef<orvix::engine::Node>& node);
+  virtual void setMoveDir(float direction);
+  virtual void setBattleState(bool first, bool second);
+  virtual void stand(int32_t value);
+  virtual void relax(int32_t value);
+  virtual void walk(int32_t value);
+  virtual void run(int32_t value);
+  virtual void sit(int32_t value);
+  virtual void sat(int32_t value);
+  virtual void sleep(int32_t value);
+  virtual void slept(int32_t value);
+  virtual void jump(int32_t value);
+  virtual void attack(int32_t value);
+  virtual void cast(int32_t value);
+  virtual void spell(int32_t value);
+  virtual void hurted(int32_t value);
+  virtual void die(int32_t value);
+  virtual void dead(int32_t value);
+  virtual void dance(int32_t value);
+  virtual void crtatkHurted(int32_t value);
+  virtual void block(int32_t value);
+  virtual void dodge(int32_t value);
+  virtual void resetAct(int32_t value);
+  virtual void resetActByType(const char* actionType);
+  virtual void runWallLeft(int32_t value);
+  virtual void runWallRight(int32_t value);
+  virtual void setHairColor(const orvix::math::Vector4f& colour);
+  virtual void setSkinColor(const orvix::math::Vector4f& colour);
+  virtual void setEyeColor(const orvix::math::Vector4f& colour);
+  virtual void setHead(int32_t headId);
+  // Kept empty in every kind; nothing calls it.
+  virtual void reservedSlot45() {}
+  virtual bool isMoving();
+  virtual bool isFlying();
+  virtual float getMoveSpeed();
+  virtual bool isRunWalling();
+  virtual bool isJumping();
+  virtual bool isStand();
+  virtual void doActionFromSequence();
+  virtual void fall(float value);
+  virtual void setInWaterState(int32_t state);
+  // The passenger's flag changes only when the script call went through.
+  virtual bool attachPassenger(ActorLua* passenger);
+  virtual bool detachPassenger(ActorLua* passenger);
+
+  // The component id at position 0..16; -1 with an Error line above that.
+  int32_t getAvataComponent(uint32_t position) const;
+  // Colour 0 hair, 1 skin, 2 eye; any other index gives the hair colour.
+  const orvix::math::Vector4f& getAvataColor(int32_t index) const;
+  bool isSwimming() const {
+    return _nInWaterState == INWATER_SWIM || _nInWaterState == INWATER_DIVE;
+  }
+  // abilityForceUse without the kinds' checks of useAbility.
+  int32_t useAbilityById(int32_t abilityId) { return abilityForceUse(abilityId); }
+  // Calls the action method of the id with (actor, value).
+  void action(int32_t actionId, int32_t value);
+  void doActionByID(int32_t value) { action(40, value); }
+  void removeAllAction() { action(41, 0); }
+  void standWithoutDelay() { action(43, 0); }
+  // Tells the scripts that a property of the character changed.
+  void updateObj(const char* propertyName);
+  // The value the actor's cooldown manager holds for the id; nil when any
+  // step fails.
+  luabind::object getCDManagerValue(int32_t id);
+  // "passenger_jumpdown"; true when the call went through. position must
+  // not be null.
+  bool passengerJumpDown(ActorLua* passenger, const orvix::math::Vector3f* position, float first,
+                         float second);
+
+  // Attributes by name, through the global "Attribute" and "CallBack"
+  // tables with the character's own script value.
+  double getNumberAttributeByName(const char* typeName, const char* key);
+  double getAttributeByName(const char* typeName, const char* key) {
+    return getNumberAttributeByName(typeName, key);
+  }
+  void setAttributeByName(const char* typeName, const char* key, double value);
+  void addAttributeByName(const char* typeName, const char* key, int32_t delta);
+  // Only positions below 14, the first equipment set, are passed on.
+  void setAttributeByAddEquip(int32_t position);
+  void setAttributeByRemoveEquip(int32_t position);
+  void setAttributeByAddSkill(int32_t skillId);
+  void setAttributeByRemoveSkill(int32_t skillId);
+
+  // The actor table; scripts see it as "_Actor".
+  luabind::object _objActor;
+  // The character's own script value, which the kinds' constructors set.
+  luabind::object _objUnit;
+  uint8_t _bModelCreated = 0;
+  uint8_t _bNeedDestroy = 1;
+  int32_t _nInWaterState = INWATER_NONE;
+  uint8_t _bPassenger = 0;
+  int32_t _anAvataComponent[kAvataComponentCount];
+  orvix::math::Vector4f _avLookColor[kLookColorCount];
+
+ protected:
+  // Called by equip when a component changed, before the script's "equip":
+  // the character base refreshes the views that show its look.
+  virtual void onLookComponentChanged() {}
+
+ private:
+  void resetLook();
+  void setLookColor(int index, const char* method, const orvix::math::Vector4f& colour);
+  bool callPassengerMethod(const char* method, ActorLua* passenger);
+  void notifyAttributeChange(const char* label, const char* function, int32_t argument);
+};
+
+}  // namespace client::characters

@@ -1,0 +1,135 @@
+#pragma once
+// Actor tables written by the tests on the manager's main state. The
+// script classes that the actor passes values of are registered once; each
+// test gets an empty global "calls" that the fixture methods append their
+// calls to, and the globals it defines are removed after it.
+#include <gtest/gtest.h>
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/characters/actor_lua.h"
+#include "client/characters/actor_lua_script.h"
+#include "client/scripts/cached_functions.h"
+#include "orvix/engine/character/character.h"
+#include "orvix/engine/character/icharacter.h"
+#include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/node_script.h"
+#include "orvix/kernel/flat_objects.h"
+#include "script/math_script.h"
+#include "script/object_script.h"
+#include "script/runtime/runtime_fixture.h"
+#include "script/xml_script.h"
+#include "support/scene_test_nodes.h"
+
+namespace cvchars::test {
+
+using client::characters::ActorLua;
+
+// An actor that counts the look refreshes its equip asks for.
+class RecordingActor : public ActorLua {
+ public:
+  int lookRefreshes = 0;
+
+ protected:
+  void onLookComponentChanged() override { ++lookRefreshes; }
+};
+
+class ActorTest : public orvix::test::ManagerTest {
+ protected:
+  void SetUp() override {
+    ManagerTest::SetUp();
+    static bool registered = [] {
+      orvix::test::registerSceneTestClasses();
+      // A concrete engine character for the bones that scripts answer.
+      q5Kernel_RegisterObjectType(
+          "ActorTestFigure",
+          []() -> orvix::kernel::q5Object* { return new orvix::engine::Ncharsimple; },
+          [](orvix::kernel::q5Object* object) {
+            delete dynamic_cast<orvix::engine::Ncharsimple*>(object);
+          },
+          &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+      lua_State* state = LuaManager::getInstance()->getMainState();
+      orvix::script::regObjectScript(state);
+      orvix::script::regMathTypes(state);
+      orvix::script::regTinyXml(state);
+      orvix::engine::registerNodeScripts(state);
+      orvix::engine::RegisterCharacterScripts(state);
+      orvix::engine::RegisterCharacterNodeScripts(state);
+      client::characters::regActorLua();
+      return true;
+    }();
+    (void)registered;
+    // rec(...) appends its arguments, the actor table shown as "A", as one
+    // entry.
+    ASSERT_TRUE(
+        manager_->DoString("calls = {}\n"
+                           "function rec(...)\n"
+                           "  local t = {}\n"
+                           "  for i = 1, select('#', ...) do\n"
+                           "    local v = select(i, ...)\n"
+                           "    t[i] = (v ~= nil and v == A) and 'A' or tostring(v)\n"
+                           "  end\n"
+                           "  calls[#calls + 1] = table.concat(t, ' ')\n"
+                           "end"));
+    log_.clear();
+  }
+  void TearDown() override {
+    actors_.clear();
+    initializer() = luabind::object();
+    modelInitializer() = luabind::object();
+    EXPECT_TRUE(manager_->DoString(
+        "calls = nil; rec = nil; A = nil; B = nil; Actor = nil; Attribute = nil; CallBack = nil; "
+        "probe = nil; collectgarbage()"));
+    ManagerTest::TearDown();
+  }
+
+  static luabind::object& initializer() {
+    return client::scripts::cachedFunction("Actor.initialize");
+  }
+  static luabind::object& modelInitializer() {
+    return client::scripts::cachedFunction("Actor.modelInitialize");
+  }
+
+  // A new actor whose table the chunk fills through the global "A".
+  RecordingActor& makeActor(const std::string& chunk = "") {
+    actors_.push_back(std::make_unique<RecordingActor>());
+    RecordingActor& actor = *actors_.back();
+    actor._objUnit = luabind::object(L, static_cast<ActorLua*>(&actor));
+    define(actor, chunk);
+    return actor;
+  }
+  void define(ActorLua& actor, const std::string& chunk, const char* global = "A") {
+    luabind::globals(L)[global] = actor._objActor;
+    EXPECT_TRUE(manager_->DoString(chunk.c_str())) << chunk;
+  }
+  bool run(const std::string& chunk) { return manager_->DoString(chunk.c_str()); }
+
+  // The calls the fixture methods recorded, one entry each.
+  std::vector<std::string> calls() {
+    std::vector<std::string> out;
+    luabind::object list = luabind::globals(L)["calls"];
+    if (luabind::type(list) != LUA_TTABLE) return out;
+    for (luabind::iterator i(list), end; i != end; ++i)
+      out.push_back(luabind::object_cast<std::string>(*i));
+    return out;
+  }
+  // The log lines that contain the text.
+  int linesWith(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : log_.lines()) n += line.find(text) != std::string::npos;
+    return n;
+  }
+  int lineCount() const { return static_cast<int>(log_.lines().size()); }
+  // The failure line's start up to the given beginning of its text.
+  static std::string failureLine(const std::string& label, const std::string& text) {
+    return "[LUA]error occurred when call " + label + ". bug: " + text;
+  }
+
+  std::vector<std::unique_ptr<RecordingActor>> actors_;
+};
+
+}  // namespace cvchars::test
