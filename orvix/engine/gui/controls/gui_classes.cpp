@@ -1,5 +1,9 @@
 // The toolkit's widget classes as the object factory creates them.
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_listbox.h"
+#include "orvix/engine/gui/gui_money.h"
+#include "orvix/engine/gui/gui_popupmenu.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/flat_objects.h"
 
@@ -31,6 +35,11 @@ void RegisterGUIClasses() {
   registerWidgetClass<GUI_progressbar>("GUI_progressbar");
   registerWidgetClass<GUI_scrollbar>("GUI_scrollbar");
   registerWidgetClass<GUI_window>("GUI_window");
+  registerWidgetClass<GUI_edit>("GUI_edit");
+  registerWidgetClass<GUI_listbox>("GUI_listbox");
+  registerWidgetClass<GUI_statictext>("GUI_statictext");
+  registerWidgetClass<GUI_editgold>("GUI_editgold");
+  registerWidgetClass<GUI_popupmenu>("GUI_popupmenu");
 }
 
 }  // namespace orvix::engine

@@ -12,8 +12,8 @@
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/engine/gui/text_convert.h"
 #include "orvix/kernel/logger.h"
-#include "text_convert.h"
 
 namespace orvix::engine {
 namespace {
