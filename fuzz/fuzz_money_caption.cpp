@@ -34,7 +34,7 @@ int32_t fixedEights(const char*, const char16_t*) { return 14; }
 // Text from the bytes: mostly digits, signs, blanks, a point and an
 // exponent, with any unit now and then.
 std::u16string takeText(const uint8_t*& data, const uint8_t* end) {
-  static const char16_t kUnits[] = {u'0', u'1', u'2', u'5', u'9', u'9', u'-', u'+',
+  static const char16_t kUnits[] = {u'0', u'1', u'2', u'5', u'9', u'9',  u'-',   u'+',
                                     u' ', u'.', u'e', u'E', u'x', u'\t', 0x4E2D, u'7'};
   std::u16string text;
   while (data < end && *data != 0xFF) {
@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* end = data + size;
   FuzzMoneyManager manager;
   const int32_t rect[4] = {0, 0, 200, 20};
-  orvix::utils::AutoRef<Widget> made = manager.createWidget("editgold", "", nullptr, nullptr, rect, 3);
+  orvix::utils::AutoRef<Widget> made =
+      manager.createWidget("editgold", "", nullptr, nullptr, rect, 3);
   auto* money = dynamic_cast<GUI_editgold*>(made.get());
   if (money == nullptr) fail("no money entry");
   for (int round = 0; round < 16 && at < end; ++round) {

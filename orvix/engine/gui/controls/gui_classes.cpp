@@ -4,6 +4,7 @@
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/gui_money.h"
 #include "orvix/engine/gui/gui_popupmenu.h"
+#include "orvix/engine/gui/gui_tree.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/flat_objects.h"
 
@@ -40,6 +41,7 @@ void RegisterGUIClasses() {
   registerWidgetClass<GUI_statictext>("GUI_statictext");
   registerWidgetClass<GUI_editgold>("GUI_editgold");
   registerWidgetClass<GUI_popupmenu>("GUI_popupmenu");
+  registerWidgetClass<GUI_tree>("GUI_tree");
 }
 
 }  // namespace orvix::engine
