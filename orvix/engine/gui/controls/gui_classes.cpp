@@ -2,6 +2,7 @@
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_listbox.h"
+#include "orvix/engine/gui/gui_listview.h"
 #include "orvix/engine/gui/gui_money.h"
 #include "orvix/engine/gui/gui_popupmenu.h"
 #include "orvix/engine/gui/gui_tree.h"
@@ -42,6 +43,8 @@ void RegisterGUIClasses() {
   registerWidgetClass<GUI_editgold>("GUI_editgold");
   registerWidgetClass<GUI_popupmenu>("GUI_popupmenu");
   registerWidgetClass<GUI_tree>("GUI_tree");
+  registerWidgetClass<GUI_listview>("GUI_listview");
+  registerWidgetClass<GUI_listview_item>("GUI_listview_item");
 }
 
 }  // namespace orvix::engine

@@ -84,22 +84,7 @@ int32_t GUI_listbox::handleKey(uint32_t key, Manager* manager) {
     return kNotHandled;
   }
   if (key != kFocusKey) return kNotHandled;
-  Widget* first = nullptr;
-  bool afterFocus = false;
-  Widget* focus = manager->getFocus();
-  for (int32_t z = kLayerCount - 1; z >= 0; --z)
-    for (auto child = layers_[z].rbegin(); child != layers_[z].rend(); ++child) {
-      if (!(*child)->isTabStop()) continue;
-      if (first == nullptr) first = child->get();
-      if (afterFocus) {
-        manager->setFocus(child->get());
-        return kHandled;
-      }
-      if (child->get() == focus) afterFocus = true;
-    }
-  if (first == nullptr) return kNotHandled;
-  manager->setFocus(first);
-  return kHandled;
+  return focusNextTabStopChild(manager) ? kHandled : kNotHandled;
 }
 
 }  // namespace orvix::engine

@@ -100,26 +100,7 @@ void GUI_popupmenu::clickItem(const MouseInput& input) {
 }
 
 int32_t GUI_popupmenu::moveFocusKey(const MouseInput& input, Manager* manager) {
-  Widget* first = nullptr;
-  bool passedFocus = false;
-  Widget* focus = manager->getFocus();
-  for (int32_t z = kLayerCount - 1; z >= 0; --z)
-    for (size_t i = layers_[z].size(); i-- > 0;) {
-      Widget* child = layers_[z][i].get();
-      if (child == focus) {
-        passedFocus = true;
-        continue;
-      }
-      if (!child->isTabStop()) continue;
-      if (first == nullptr) first = child;
-      if (passedFocus) {
-        manager->setFocus(child);
-        return kHandled;
-      }
-    }
-  if (first == nullptr) return Widget::processMouse(input, manager);
-  manager->setFocus(first);
-  return kHandled;
+  return focusNextTabStopChild(manager) ? kHandled : Widget::processMouse(input, manager);
 }
 
 // The menu's own test after a layer's children: *done with the answer when

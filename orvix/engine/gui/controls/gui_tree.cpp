@@ -98,7 +98,8 @@ int32_t GUI_tree::getIndexInParent(TreeHandle node) const {
 orvix::utils::AutoRef<Widget> GUI_tree::makeNodeLabel(const char* text) {
   if (manager_ == nullptr) return {};
   static const int32_t kStartRect[4] = {0, 0, 1, 1};
-  orvix::utils::AutoRef<Widget> label = manager_->createWidget("label", "", nullptr, this, kStartRect, 3);
+  orvix::utils::AutoRef<Widget> label =
+      manager_->createWidget("label", "", nullptr, this, kStartRect, 3);
   if (!label) return {};
   for (int32_t slot = 0; slot < kColourSlotCount; ++slot) {
     int32_t colour[4];
@@ -128,7 +129,8 @@ TreeHandle GUI_tree::addNode(const char* text, int32_t flags, TreeHandle parent,
     node.toggle = manager_->createWidget("button", "", "-", this, kStartRect, 3);
     const TreeHandle handle = node.handle;
     if (node.toggle)
-      node.toggle->setClickCallback([this, handle](Widget*) { setExpanded(handle, !isExpanded(handle)); });
+      node.toggle->setClickCallback(
+          [this, handle](Widget*) { setExpanded(handle, !isExpanded(handle)); });
   }
   std::vector<TreeHandle>& siblings = parentNode != nullptr ? parentNode->children : roots_;
   if (index >= 0 && index < static_cast<int32_t>(siblings.size()))
@@ -274,7 +276,8 @@ void GUI_tree::placeNodes() {
       x += itemHeight_;
     }
     if (node->label) {
-      const int32_t labelRect[4] = {x, y, std::max(rect_[2] - border_[2] - x, itemHeight_), itemHeight_};
+      const int32_t labelRect[4] = {x, y, std::max(rect_[2] - border_[2] - x, itemHeight_),
+                                    itemHeight_};
       node->label->setRect(labelRect);
       node->label->setVisible(true);
     }
@@ -323,7 +326,8 @@ void GUI_tree::updateHoverBar() {
     }
   }
   if (!hoverBar_) return;
-  const int32_t barRect[4] = {border_[0], label->getY(), rect_[2] - border_[0] - border_[2], itemHeight_};
+  const int32_t barRect[4] = {border_[0], label->getY(), rect_[2] - border_[0] - border_[2],
+                              itemHeight_};
   hoverBar_->setRect(barRect);
   hoverBar_->setVisible(true);
 }
@@ -341,7 +345,8 @@ TreeHandle GUI_tree::nodeAt(int32_t x, int32_t y) {
       const int32_t top = node->label->getY();
       if (top <= y && y < top + node->label->getHeight()) return node->handle;
     }
-    if (node->expanded) pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
+    if (node->expanded)
+      pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
   }
   return kNoTreeNode;
 }

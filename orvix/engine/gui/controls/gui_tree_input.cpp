@@ -82,7 +82,8 @@ int32_t GUI_tree::processMouse(const MouseInput& input, Manager* manager) {
 
 TreeHandle GUI_tree::lastVisibleDescendant(TreeHandle handle) const {
   const Node* node = find(handle);
-  while (node != nullptr && node->expanded && !node->children.empty()) node = find(node->children.back());
+  while (node != nullptr && node->expanded && !node->children.empty())
+    node = find(node->children.back());
   return node != nullptr ? node->handle : kNoTreeNode;
 }
 
@@ -106,7 +107,8 @@ int32_t GUI_tree::handleKey(uint32_t key) {
   if (key == kKeyUp) {
     const int32_t index = getIndexInParent(handle);
     const TreeHandle target =
-        index > 0 ? lastVisibleDescendant(siblingsOf(*node)[static_cast<size_t>(index) - 1]) : node->parent;
+        index > 0 ? lastVisibleDescendant(siblingsOf(*node)[static_cast<size_t>(index) - 1])
+                  : node->parent;
     if (target != kNoTreeNode) setSelected(target, true);
   } else if (key == kKeyDown) {
     const TreeHandle target = nextVisible(handle);

@@ -280,6 +280,13 @@ void Widget::setImageTexels(const int32_t texels[4]) {
   dirty_ = 1;
 }
 
+void Widget::setImageTexelsAllSlots(const int32_t texels[4]) {
+  for (auto& slot : imageRects_)
+    for (int i = 0; i < 4; ++i) slot[i] = static_cast<float>(texels[i]);
+  uvMode_ = 0;
+  dirty_ = 1;
+}
+
 void Widget::setImageUV(const float rect[4]) {
   uvMode_ = 1;
   for (auto& slot : imageRects_) std::memcpy(slot, rect, sizeof slot);

@@ -11,6 +11,7 @@
 
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_layout.h"
+#include "orvix/engine/gui/gui_listview.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/glrender/render_device.h"
@@ -230,6 +231,36 @@ void applyElementImage(Widget& widget, const TiXmlElement& control, DlgCtrlDetai
   widget.setImageTexels(uv);
 }
 
+// The list view's keys of the element form: "columnsize" (repeating),
+// "lineheight", "linespacing", "colspacing" (a missing "value" reads 0),
+// "frameleave" and "captionimage".
+void readListViewElement(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* view = dynamic_cast<GUI_listview*>(entry.widget.get());
+  if (view == nullptr) return;
+  for (const TiXmlElement* column = element.FirstChildElement("columnsize"); column != nullptr;
+       column = column->NextSiblingElement("columnsize"))
+    view->addColumn(intAttribute(*column, "value", 0));
+  if (const TiXmlElement* height = element.FirstChildElement("lineheight"))
+    view->setLineHeight(intAttribute(*height, "value", 0));
+  if (const TiXmlElement* spacing = element.FirstChildElement("linespacing"))
+    view->setLineSpacing(intAttribute(*spacing, "value", 0));
+  if (const TiXmlElement* spacing = element.FirstChildElement("colspacing"))
+    view->setColumnSpacing(intAttribute(*spacing, "value", 0));
+  if (const TiXmlElement* frame = element.FirstChildElement("frameleave")) {
+    int32_t margins[4] = {0, 0, 0, 0};
+    ReadFourInts(frame->Attribute("value"), margins);
+    view->setFrame(margins);
+  }
+  const TiXmlElement* image = element.FirstChildElement("captionimage");
+  const char* file = image != nullptr ? image->Attribute("file") : nullptr;
+  if (file == nullptr) return;
+  int32_t rect[4] = {0, 0, 0, 0};
+  ReadFourInts(image->Attribute("rect"), rect);
+  orvix::glrender::IRenderDevice* device = renderDevice();
+  if (device == nullptr || !orvix::glrender::GetOrCreateTexture(device, file, 0, 0, 0)) return;
+  view->setSelectedRowImage(file, rect);
+}
+
 }  // namespace
 
 LayoutReaders& LayoutReaders::instance() {
@@ -241,6 +272,7 @@ LayoutReaders& LayoutReaders::instance() {
           "edit", "editlog", "dotmap", "pagebar", "progressbar"})
       table.elementForm[type] = Type{};
     table.elementForm["window"] = Type{&LayoutReaders::windowA, true};
+    table.elementForm["listview"] = Type{&readListViewElement, true};
     for (const char* type :
          {"button", "label", "cell", "statictext", "scrollbar", "listbox", "checkbox", "edit",
           "editlog", "dotmap", "pagebar", "progressbar", "editgold", "tree", "listwindow"})

@@ -232,8 +232,13 @@ TEST_F(ListBox, ArrowKeysMoveTheSelectionWhenCalledDirectly) {
   EXPECT_EQ(list->getSelect(), 2) << "no row past the last";
   list->handleKey(88, manager_.get());
   EXPECT_EQ(list->getSelect(), 1);
+  EXPECT_EQ(list->handleKey(orvix::engine::kFocusKey, manager_.get()), orvix::engine::kNotHandled)
+      << "no tab stop among the rows";
+  auto edit = make("edit", {0, 0, 50, 15}, list.get());
+  EXPECT_EQ(list->handleKey(orvix::engine::kFocusKey, manager_.get()), orvix::engine::kHandled);
+  EXPECT_EQ(manager_->getFocus(), edit.get());
   manager_->setFocus(list.get());
-  EXPECT_EQ(manager_->getFocus(), nullptr) << "the manager gives the focus to edit boxes only";
+  EXPECT_EQ(manager_->getFocus(), edit.get()) << "the manager gives the focus to edit boxes only";
   EXPECT_FALSE(manager_->inputKeyDown(89));
 }
 

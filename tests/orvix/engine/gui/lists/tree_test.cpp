@@ -112,15 +112,14 @@ TEST_F(Tree, DoubleClickOnAFolderLabelSelectsAndToggles) {
   EXPECT_EQ(tree->getSelected(), folder);
   clock_.advance(100);
   click(100, rowY(0));
-  EXPECT_EQ(treeEvents(), "0:1:" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 15:" +
-                              handle + ":0 11:" + handle + ":" +
-                              std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 3:" +
-                              handle + ":" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) +
-                              " 0:1:" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) +
-                              " 11:" + handle + ":" +
-                              std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 5:" +
-                              handle + ":" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) +
-                              " 16:0:" + handle + " ");
+  EXPECT_EQ(
+      treeEvents(),
+      "0:1:" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 15:" + handle +
+          ":0 11:" + handle + ":" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) +
+          " 3:" + handle + ":" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) +
+          " 0:1:" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 11:" + handle +
+          ":" + std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 5:" + handle + ":" +
+          std::to_string(orvix::engine::PackPosition(100, rowY(0))) + " 16:0:" + handle + " ");
   EXPECT_TRUE(tree->isExpanded(folder));
 }
 
