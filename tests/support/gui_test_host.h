@@ -56,6 +56,9 @@ class GuiTestHost {
   }
 
   orvix::glrender::IGLWindow& window() { return window_; }
+  // Runs before the manager sees a key, as the main view's own keys do; a
+  // true answer takes the key.
+  void setKeyFilter(std::function<bool(uint32_t key)> filter) { keyFilter_ = std::move(filter); }
   // The answers of the key entry, oldest first.
   const std::vector<bool>& keyAnswers() const { return keyAnswers_; }
 
@@ -81,6 +84,10 @@ class GuiTestHost {
 
   void onKeyDown(const void* record) {
     const auto* key = static_cast<const orvix::glrender::KeyRecord*>(record);
+    if (keyFilter_ && keyFilter_(key->key)) {
+      keyAnswers_.push_back(true);
+      return;
+    }
     keyAnswers_.push_back(manager_.inputKeyDown(key->key));
   }
   void onChar(const void* record) {
@@ -108,6 +115,7 @@ class GuiTestHost {
   orvix::glrender::IGLWindow window_;
   std::vector<std::unique_ptr<Link>> links_;
   std::vector<bool> keyAnswers_;
+  std::function<bool(uint32_t)> keyFilter_;
 };
 
 }  // namespace orvix::test

@@ -3,6 +3,7 @@
 // (keys held, cursor, buttons, the double-click time), and the toolkit's
 // clock reads a time the test moves.
 #include <cstdint>
+#include <functional>
 #include <set>
 
 #include "orvix/engine/gui/gui_services.h"
@@ -18,7 +19,14 @@ class GuiTestManager : public orvix::engine::Manager {
     setRect(screen);
   }
 
-  bool isKeyDown(uint32_t key) override { return keysHeld.count(key) != 0; }
+  bool isKeyDown(uint32_t key) override {
+    return keySource ? keySource(key) : keysHeld.count(key) != 0;
+  }
+  // As the GUI manager does, a host may switch text input with the focus.
+  void setFocus(orvix::engine::Widget* widget) override {
+    Manager::setFocus(widget);
+    if (focusHook) focusHook(getFocus());
+  }
   bool isWindowActive() override { return true; }
   void getCursorPos(int32_t* x, int32_t* y) override {
     if (x != nullptr) *x = cursorX;
@@ -33,6 +41,10 @@ class GuiTestManager : public orvix::engine::Manager {
   void releaseMouse() override { ++releases; }
 
   std::set<uint32_t> keysHeld;
+  // When set, the keys held are asked here (a real window's key state).
+  std::function<bool(uint32_t)> keySource;
+  // When set, told the focus after every change.
+  std::function<void(orvix::engine::Widget*)> focusHook;
   int32_t cursorX = 0, cursorY = 0;
   uint32_t buttonsHeld = 0;
   int captures = 0, releases = 0;

@@ -47,9 +47,9 @@ TEST(CharBodyTest, StepHeightFollowsTheSize) {
     float radius;
     float step;
   };
-  const Case cases[] = {{1.0f, 0.5f, 0.596f},  // 1.192 x radius
-                        {0.5f, 0.1f, 0.4f},    // the lower bound
-                        {3.0f, 0.2f, 0.9f},    // 0.3 x height
+  const Case cases[] = {{1.0f, 0.5f, 0.596f},   // 1.192 x radius
+                        {0.5f, 0.1f, 0.4f},     // the lower bound
+                        {3.0f, 0.2f, 0.9f},     // 0.3 x height
                         {0.45f, 1.0f, 0.44f}};  // height - 0.01
   for (const Case& entry : cases) {
     SCOPED_TRACE(std::to_string(entry.height) + " " + std::to_string(entry.radius));
@@ -69,7 +69,7 @@ TEST(CharBodyTest, SizesThatAreNotFiniteOrTooSmallAreRefused) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const float refused[][2] = {{1.0f, 0.0f}, {1.0f, 0.01f}, {0.0f, 0.5f}, {-2.0f, 0.5f},
-                              {nan, 0.5f},  {1.0f, nan},   {inf, 0.5f}, {1.0f, inf}};
+                              {nan, 0.5f},  {1.0f, nan},   {inf, 0.5f},  {1.0f, inf}};
   for (const auto& size : refused) {
     SCOPED_TRACE(std::to_string(size[0]) + " " + std::to_string(size[1]));
     CharBody body;

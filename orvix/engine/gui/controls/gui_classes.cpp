@@ -1,6 +1,12 @@
 // The toolkit's widget classes as the object factory creates them.
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_editlog.h"
+#include "orvix/engine/gui/gui_listbox.h"
+#include "orvix/engine/gui/gui_listview.h"
+#include "orvix/engine/gui/gui_money.h"
+#include "orvix/engine/gui/gui_popupmenu.h"
+#include "orvix/engine/gui/gui_tree.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/kernel/flat_objects.h"
@@ -39,6 +45,14 @@ void RegisterGUIClasses() {
     auto* log = dynamic_cast<GUI_editlog*>(editLog);
     if (log != nullptr && label != nullptr) log->highlightLinks(label->getHyperText(), highlight);
   });
+  registerWidgetClass<GUI_edit>("GUI_edit");
+  registerWidgetClass<GUI_listbox>("GUI_listbox");
+  registerWidgetClass<GUI_statictext>("GUI_statictext");
+  registerWidgetClass<GUI_editgold>("GUI_editgold");
+  registerWidgetClass<GUI_popupmenu>("GUI_popupmenu");
+  registerWidgetClass<GUI_tree>("GUI_tree");
+  registerWidgetClass<GUI_listview>("GUI_listview");
+  registerWidgetClass<GUI_listview_item>("GUI_listview_item");
 }
 
 }  // namespace orvix::engine

@@ -189,4 +189,27 @@ bool Container::isOverChildScrollBar(int32_t x, int32_t y) const {
   return false;
 }
 
+bool Container::focusNextTabStopChild(Manager* manager) {
+  Widget* first = nullptr;
+  bool passedFocus = false;
+  Widget* focus = manager->getFocus();
+  for (int32_t z = kLayerCount - 1; z >= 0; --z)
+    for (size_t i = layers_[z].size(); i-- > 0;) {
+      Widget* child = layers_[z][i].get();
+      if (child == focus) {
+        passedFocus = true;
+        continue;
+      }
+      if (!child->isTabStop()) continue;
+      if (first == nullptr) first = child;
+      if (passedFocus) {
+        manager->setFocus(child);
+        return true;
+      }
+    }
+  if (first == nullptr) return false;
+  manager->setFocus(first);
+  return true;
+}
+
 }  // namespace orvix::engine

@@ -3,6 +3,7 @@
 // input entries that the view calls.
 #include <algorithm>
 
+#include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/manager.h"
 
 namespace orvix::engine {
@@ -71,8 +72,7 @@ int32_t Manager::moveFocusToNextTabStop() {
   }
   orvix::utils::AutoRef<Widget> target = *next;
   setFocus(target.get());
-  // Selecting all the text of an edit box is the edit box's part once it
-  // takes the focus this way.
+  if (auto* edit = dynamic_cast<GUI_edit*>(target.get())) edit->selectAll();
   return kHandled;
 }
 

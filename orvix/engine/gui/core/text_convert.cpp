@@ -1,5 +1,5 @@
 // Caption conversions through the kernel's code pages.
-#include "text_convert.h"
+#include "orvix/engine/gui/text_convert.h"
 
 #include <cstring>
 

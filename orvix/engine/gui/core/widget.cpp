@@ -12,8 +12,8 @@
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/engine/gui/text_convert.h"
 #include "orvix/kernel/logger.h"
-#include "text_convert.h"
 
 namespace orvix::engine {
 namespace {
@@ -276,6 +276,13 @@ void Widget::setImage(const char* file, const float rect0[4], const float rect1[
 
 void Widget::setImageTexels(const int32_t texels[4]) {
   for (int i = 0; i < 4; ++i) imageRects_[0][i] = static_cast<float>(texels[i]);
+  uvMode_ = 0;
+  dirty_ = 1;
+}
+
+void Widget::setImageTexelsAllSlots(const int32_t texels[4]) {
+  for (auto& slot : imageRects_)
+    for (int i = 0; i < 4; ++i) slot[i] = static_cast<float>(texels[i]);
   uvMode_ = 0;
   dirty_ = 1;
 }

@@ -11,7 +11,11 @@
 
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_layout.h"
+#include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_listbox.h"
+#include "orvix/engine/gui/gui_listview.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
+#include "orvix/engine/gui/gui_tree.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/texture_lookup.h"
@@ -230,6 +234,119 @@ void applyElementImage(Widget& widget, const TiXmlElement& control, DlgCtrlDetai
   widget.setImageTexels(uv);
 }
 
+// The list view's keys of the element form: "columnsize" (repeating),
+// "lineheight", "linespacing", "colspacing" (a missing "value" reads 0),
+// "frameleave" and "captionimage".
+void readListViewElement(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* view = dynamic_cast<GUI_listview*>(entry.widget.get());
+  if (view == nullptr) return;
+  for (const TiXmlElement* column = element.FirstChildElement("columnsize"); column != nullptr;
+       column = column->NextSiblingElement("columnsize"))
+    view->addColumn(intAttribute(*column, "value", 0));
+  if (const TiXmlElement* height = element.FirstChildElement("lineheight"))
+    view->setLineHeight(intAttribute(*height, "value", 0));
+  if (const TiXmlElement* spacing = element.FirstChildElement("linespacing"))
+    view->setLineSpacing(intAttribute(*spacing, "value", 0));
+  if (const TiXmlElement* spacing = element.FirstChildElement("colspacing"))
+    view->setColumnSpacing(intAttribute(*spacing, "value", 0));
+  if (const TiXmlElement* frame = element.FirstChildElement("frameleave")) {
+    int32_t margins[4] = {0, 0, 0, 0};
+    ReadFourInts(frame->Attribute("value"), margins);
+    view->setFrame(margins);
+  }
+  const TiXmlElement* image = element.FirstChildElement("captionimage");
+  const char* file = image != nullptr ? image->Attribute("file") : nullptr;
+  if (file == nullptr) return;
+  int32_t rect[4] = {0, 0, 0, 0};
+  ReadFourInts(image->Attribute("rect"), rect);
+  orvix::glrender::IRenderDevice* device = renderDevice();
+  if (device == nullptr || !orvix::glrender::GetOrCreateTexture(device, file, 0, 0, 0)) return;
+  view->setSelectedRowImage(file, rect);
+}
+
+// ---- the edit box, the list box and the tree ----
+
+void readEditElement(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* edit = dynamic_cast<GUI_edit*>(entry.widget.get());
+  if (edit == nullptr) return;
+  const TiXmlElement* multiLine = element.FirstChildElement("multiline");
+  edit->setMultiLine(multiLine != nullptr);
+  if (multiLine != nullptr) edit->setRowSpace(intAttribute(*multiLine, "rowspace", 1));
+  if (intAttribute(element, "editable", 1) == 0) edit->setEnable(false);
+  if (intAttribute(element, "password", 0) != 0) edit->setEditMode(kEditModePassword);
+  if (const int32_t limit = intAttribute(element, "maxlength", 0); limit > 0)
+    edit->setMaxLength(limit);
+  if (const int32_t limit = intAttribute(element, "maxbytes", 0); limit > 0)
+    edit->setMaxBytes(limit);
+  if (intAttribute(element, "numonly", 0) >= 1) edit->setEditMode(kEditModeNumber);
+}
+
+// A negative "maxlength" or "maxbytes" is refused by the edit box, which
+// keeps its limit.
+void readEditAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* edit = dynamic_cast<GUI_edit*>(entry.widget.get());
+  if (edit == nullptr) return;
+  const bool multiLine = intAttribute(element, "multiline", 0) != 0;
+  edit->setMultiLine(multiLine);
+  if (multiLine && hasAttribute(element, "rowspace"))
+    edit->setRowSpace(intAttribute(element, "rowspace", 0));
+  if (hasAttribute(element, "maxlength")) edit->setMaxLength(intAttribute(element, "maxlength", 0));
+  if (hasAttribute(element, "maxbytes")) edit->setMaxBytes(intAttribute(element, "maxbytes", 0));
+  if (const char* mode = element.Attribute("editmode")) {
+    if (std::strcmp(mode, "password") == 0) edit->setEditMode(kEditModePassword);
+    if (std::strcmp(mode, "number") == 0) edit->setEditMode(kEditModeNumber);
+  }
+  edit->setAutoReturn(intAttribute(element, "autoreturn", 0) != 0);
+}
+
+void readListBoxColours(GUI_listbox& list, const char* selected, const char* unselected) {
+  int32_t colour[4];
+  if (selected != nullptr) {
+    readColour(selected, colour);
+    list.setSelectColor(colour);
+  }
+  if (unselected != nullptr) {
+    readColour(unselected, colour);
+    list.setUnselectColor(colour);
+  }
+}
+
+void readListBoxElement(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* list = dynamic_cast<GUI_listbox*>(entry.widget.get());
+  if (list == nullptr) return;
+  if (const TiXmlElement* size = element.FirstChildElement("itemsize"))
+    list->setItemSize(intAttribute(*size, "width", 10), intAttribute(*size, "height", 10));
+  const TiXmlElement* selected = element.FirstChildElement("selectcolor");
+  const TiXmlElement* unselected = element.FirstChildElement("unselectcolor");
+  readListBoxColours(*list, selected != nullptr ? selected->Attribute("value") : nullptr,
+                     unselected != nullptr ? unselected->Attribute("value") : nullptr);
+  if (element.FirstChildElement("enableselect") != nullptr) list->setEnableSelect(true);
+}
+
+void readListBoxAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* list = dynamic_cast<GUI_listbox*>(entry.widget.get());
+  if (list == nullptr) return;
+  list->setItemSize(intAttribute(element, "itemwidth", 10),
+                    intAttribute(element, "itemheight", 10));
+  readListBoxColours(*list, element.Attribute("selectcolor"), element.Attribute("unselectcolor"));
+  list->setEnableSelect(intAttribute(element, "enableselect", 1) != 0);
+}
+
+void readTreeAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* tree = dynamic_cast<GUI_tree*>(entry.widget.get());
+  if (tree == nullptr) return;
+  if (hasAttribute(element, "itemheight"))
+    tree->setItemHeight(intAttribute(element, "itemheight", 0));
+  if (hasAttribute(element, "tabstop")) tree->setLevelIndent(intAttribute(element, "tabstop", 0));
+  if (const char* style = element.Attribute("selstyle")) tree->setSelStyle(style);
+  if (const char* style = element.Attribute("mouseonstyle")) tree->setMouseOnStyle(style);
+  const char* open = element.Attribute("folderstyleopen");
+  const char* close = element.Attribute("folderstyleclose");
+  if (open != nullptr || close != nullptr) tree->setFolderStyles(open, close);
+  if (hasAttribute(element, "showfoldertext") && intAttribute(element, "showfoldertext", 1) == 0)
+    tree->setShowFolderText(false);
+}
+
 }  // namespace
 
 LayoutReaders& LayoutReaders::instance() {
@@ -241,11 +358,17 @@ LayoutReaders& LayoutReaders::instance() {
           "edit", "editlog", "dotmap", "pagebar", "progressbar"})
       table.elementForm[type] = Type{};
     table.elementForm["window"] = Type{&LayoutReaders::windowA, true};
+    table.elementForm["listview"] = Type{&readListViewElement, true};
+    table.elementForm["edit"] = Type{&readEditElement, true};
+    table.elementForm["listbox"] = Type{&readListBoxElement, true};
     for (const char* type :
          {"button", "label", "cell", "statictext", "scrollbar", "listbox", "checkbox", "edit",
           "editlog", "dotmap", "pagebar", "progressbar", "editgold", "tree", "listwindow"})
       table.attributeForm[type] = Type{};
     table.attributeForm["window"] = Type{&LayoutReaders::windowB, true};
+    table.attributeForm["edit"] = Type{&readEditAttributes, true};
+    table.attributeForm["listbox"] = Type{&readListBoxAttributes, true};
+    table.attributeForm["tree"] = Type{&readTreeAttributes, true};
     table.attributeForm["font"] = Type{nullptr, false};
     table.attributeForm["rect"] = Type{nullptr, false};
     return table;

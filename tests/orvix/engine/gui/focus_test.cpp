@@ -65,9 +65,9 @@ TEST_F(Focus, FocusKeyWithoutAnotherTabStopIsNotHandled) {
 TEST_F(Focus, KeysGoToTheFocusAndAButtonDoesNotTakeIt) {
   auto box = edit("box", 10);
   auto button = make("button", {10, 100, 50, 20}, nullptr, 3, "button");
-  EXPECT_FALSE(manager_->inputKeyDown(44)) << "no focus yet";
+  EXPECT_FALSE(manager_->inputKeyDown(90)) << "no focus yet";
   manager_->setFocus(box.get());
-  EXPECT_TRUE(manager_->inputKeyDown(44));
+  EXPECT_TRUE(manager_->inputKeyDown(90));
   EXPECT_TRUE(manager_->inputChar('a', u'a'));
   manager_->setFocus(button.get());
   EXPECT_EQ(manager_->getFocus(), box.get()) << "a button leaves the focus where it was";
@@ -77,7 +77,7 @@ TEST_F(Focus, HiddenFocusIsDroppedAndAnUnhandledPressClearsIt) {
   auto box = edit("box", 10);
   manager_->setFocus(box.get());
   box->setVisible(false);
-  EXPECT_FALSE(manager_->inputKeyDown(44));
+  EXPECT_FALSE(manager_->inputKeyDown(90));
   EXPECT_EQ(manager_->getFocus(), nullptr);
   box->setVisible(true);
   manager_->setFocus(box.get());

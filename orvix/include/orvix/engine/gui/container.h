@@ -49,6 +49,11 @@ class Container : public Widget {
   void layoutScrollBar();
   // Moves the front child to the end of its layer.
   void raiseFrontChild();
+  // The focus key among the children: walking the layers from the top one
+  // down, each from its last child, the first tab stop after the manager's
+  // focus takes it, wrapping to the first tab stop met. False when no
+  // child is a tab stop.
+  bool focusNextTabStopChild(Manager* manager);
   // A child with a shown scroll bar contains the screen point.
   bool isOverChildScrollBar(int32_t x, int32_t y) const;
 

@@ -191,6 +191,8 @@ class Widget : public orvix::kernel::q5Object {
   void setImage(const char* file, const float rect0[4], const float rect1[4], const float rect2[4],
                 const float rect3[4]);
   void setImageTexels(const int32_t texels[4]);
+  // The same texel rectangle for all five colour slots.
+  void setImageTexelsAllSlots(const int32_t texels[4]);
   void setImageUV(const float rect[4]);
   int32_t getImageMode() const { return imageMode_; }
   const std::string& getImageName() const { return imageName_; }
