@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/text_convert.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/engine/gui/text_convert.h"
 
 namespace orvix::engine {
 

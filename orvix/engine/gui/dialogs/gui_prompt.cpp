@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/text_convert.h"
+#include "orvix/engine/gui/text_convert.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/text_convert.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
+#include "orvix/engine/gui/text_convert.h"
 #include "orvix/kernel/codepage.h"
 #include "script/script_call.h"
 

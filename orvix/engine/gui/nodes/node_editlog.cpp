@@ -1,9 +1,9 @@
 // The rich text log's node: rows of labels from the log's lines.
 #include <algorithm>
 
-#include "core/text_convert.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
+#include "orvix/engine/gui/text_convert.h"
 
 namespace orvix::engine {
 
