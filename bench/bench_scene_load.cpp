@@ -62,7 +62,7 @@ SceneFile& sceneFile() {
 }
 
 void BM_LoadScene(benchmark::State& state) {
-  SceneFile& file = sceneFile();
+  sceneFile();  // written and mounted once
   orvix::test::RecordingDevice device;
   for (auto _ : state) {
     orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));

@@ -12,6 +12,7 @@
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/init_client.h"
+#include "client/shell/interface_input.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/font/ov_font.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);
     connectUserConfigAndScriptValues(view);
+    client::shell::ConnectInterfaceInput(view);
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;

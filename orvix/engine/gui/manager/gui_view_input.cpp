@@ -1,0 +1,54 @@
+#include "orvix/engine/gui/gui_view_input.h"
+
+#include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_edit_clipboard.h"
+#include "orvix/engine/gui/gui_manager.h"
+#include "orvix/engine/gui/gui_tooltip.h"
+#include "orvix/engine/view.h"
+
+namespace orvix::engine {
+
+namespace {
+
+// The popup-menu dialog has no class of its own yet, so the answers about
+// it keep the sink's "not shown".
+class GuiViewInput final : public ViewInputSink {
+ public:
+  bool guiKeyDown(uint32_t key) override { return gui().inputKeyDown(key); }
+  bool guiChar(uint16_t code, uint16_t unit) override { return gui().inputChar(code, unit); }
+  bool guiButtonDown(uint32_t button, int32_t x, int32_t y) override {
+    return gui().inputButtonDown(button, x, y);
+  }
+  bool guiButtonUp(uint32_t button, int32_t x, int32_t y) override {
+    return gui().inputButtonUp(button, x, y);
+  }
+  bool guiMouseMove(uint32_t buttons, int32_t x, int32_t y) override {
+    return gui().inputMouseMove(buttons, x, y);
+  }
+  bool guiMouseWheel(int32_t steps, int32_t x, int32_t y) override {
+    return gui().inputMouseWheel(steps, x, y);
+  }
+  bool guiHasFocusWidget() override { return gui().getFocus() != nullptr; }
+  ClipboardEdit* focusEdit() override { return GUIEditClipboard::forFocus(&gui()); }
+  int dialogKeyDown(uint32_t key) override { return CDlgMgr::instance().onKeyDown(key); }
+  int dialogKeyUp(uint32_t key) override { return CDlgMgr::instance().onKeyUp(key); }
+  void clearPopupDialog() override { CDlgMgr::instance().setPopupDialog(nullptr); }
+  bool anyTopmostDialogShown() override { return CDlgMgr::instance().isTopMostShown(); }
+  void deliverGuiEvents() override {
+    GUIEvent event;
+    while (gui().takeEvent(&event)) CDlgMgr::instance().onGUIEvent(&event);
+  }
+  void updatePrompt(float interval) override { CDlgPrompt::update(interval); }
+
+ private:
+  static GUIManager& gui() { return GUIManager::instance(); }
+};
+
+}  // namespace
+
+void InstallGuiViewInput() {
+  static GuiViewInput sink;
+  SetViewInputSink(&sink);
+}
+
+}  // namespace orvix::engine
