@@ -137,5 +137,56 @@ INSTANTIATE_TEST_SUITE_P(Mixes, TargetOrientation, ::testing::ValuesIn(kOrientat
                                   (info.param.readWithPrograms ? "ProgramsRead" : "FixedRead");
                          });
 
+// What OpenGL's stacks give back is what was loaded at the push, flipped or
+// not: the engine's projection and winding come back as the engine set
+// them, and OpenGL's follow the target bound at the pop.
+using TargetFlipStacks = DeviceTextures;
+
+TEST_F(TargetFlipStacks, PopsGiveTheEngineItsValuesAndOpenGLTheFlipInForce) {
+  AutoRef<ITexture> target =
+      device->CreateTexture("$flipstacks", nullptr, 16, 16, 0, 0, kOrientationTargetFlags);
+  ASSERT_TRUE(target);
+  auto glProjectionY = [] {
+    float m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    return m[13];  // y's translation (column-major)
+  };
+  auto glWinding = [] {
+    GLint winding = 0;
+    glGetIntegerv(GL_FRONT_FACE, &winding);
+    return winding;
+  };
+  orvix::math::Matrix44f raised;
+  raised.MakeTranslation(0.0f, 0.5f, 0.0f);
+  device->SetTransform(TRANSFORM_PROJECTION, raised.data());
+  device->SetFrontFace(FRONTFACE_CCW);
+  const struct {
+    const char* name;
+    bool boundAtPush, boundAtPop;
+  } cases[] = {{"pushed on the screen, popped in the target", false, true},
+               {"pushed in the target, popped on the screen", true, false},
+               {"pushed and popped in the target", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(device->SetRenderTarget(c.boundAtPush ? target.get() : nullptr));
+    device->PushMatrix(TRANSFORM_PROJECTION);
+    device->PushRenderStates();
+    ASSERT_TRUE(device->SetRenderTarget(c.boundAtPop ? target.get() : nullptr));
+    device->SetTransform(TRANSFORM_PROJECTION, orvix::math::Matrix44f::Identity.data());
+    device->SetFrontFace(FRONTFACE_CW);
+    device->PopRenderStates();
+    device->PopMatrix(TRANSFORM_PROJECTION);
+    float projection[16];
+    device->GetTransform(TRANSFORM_PROJECTION, projection);
+    EXPECT_EQ(orvix::math::Matrix44f(projection), raised);
+    EXPECT_EQ(device->GetFrontFace(), FRONTFACE_CCW);
+    EXPECT_FLOAT_EQ(glProjectionY(), c.boundAtPop ? -0.5f : 0.5f);
+    EXPECT_EQ(glWinding(), c.boundAtPop ? GL_CW : GL_CCW);
+    ASSERT_TRUE(device->SetRenderTarget(nullptr));
+    EXPECT_FLOAT_EQ(glProjectionY(), 0.5f);
+    EXPECT_EQ(glWinding(), GL_CCW);
+  }
+}
+
 }  // namespace
 }  // namespace orvix::test
