@@ -105,6 +105,24 @@ void DeclarePixelOrigin(std::string& glsl) {
   glsl.insert(at, "layout(origin_upper_left, pixel_center_integer) in vec4 gl_FragCoord;\n");
 }
 
+// The device draws into a texture render target with clip-space y
+// negated, so that the target's top row lands at v = 0 as programs expect
+// (OpenGL puts y = +1 at a framebuffer's last row). The program's own main
+// is renamed and called from a main that applies the flip; the uniform is
+// 0, no flip, until the device sets it. A program that writes no position
+// has nothing to flip.
+bool WrapVertexMain(std::string& glsl) {
+  if (glsl.find("gl_Position") == std::string::npos) return true;
+  static constexpr char kMain[] = "\nvoid main()\n";
+  const size_t at = glsl.find(kMain);
+  if (at == std::string::npos || glsl.find(kMain, at + 1) != std::string::npos) return false;
+  glsl.replace(at, sizeof kMain - 1, "\nvoid TranslatedVertexMain()\n");
+  glsl += std::string("\nuniform int ") + RenderTargetFlipName() +
+          ";\n\nvoid main()\n{\n    TranslatedVertexMain();\n    if (" + RenderTargetFlipName() +
+          " != 0)\n        gl_Position.y = -gl_Position.y;\n}\n";
+  return true;
+}
+
 }  // namespace
 
 EmitResult EmitGlsl(const std::vector<uint32_t>& spirv, const EmitRequest& request) {
@@ -154,6 +172,10 @@ EmitResult EmitGlsl(const std::vector<uint32_t>& spirv, const EmitRequest& reque
   result.glsl = source;
   if (request.stage == Stage::Pixel && WantsPixelCenterInteger(spirv))
     DeclarePixelOrigin(result.glsl);
+  if (request.stage == Stage::Vertex && !WrapVertexMain(result.glsl)) {
+    result.error = "the vertex program's main or position was not found";
+    return result;
+  }
   result.ok = true;
   return result;
 }

@@ -21,6 +21,9 @@ using SemanticOf = std::function<bool(const SpirvModule&, uint32_t id, Semantic&
 const char* FloatRegistersName(Stage stage);
 const char* IntRegistersName(Stage stage);
 const char* BoolRegistersName(Stage stage);
+// The vertex program's int that negates clip-space y while the device draws
+// into a texture render target.
+const char* RenderTargetFlipName();
 std::string SamplerName(int reg);
 
 // The semantic an HLSL front end wrote on the variable (its user semantic).

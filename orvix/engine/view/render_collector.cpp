@@ -87,8 +87,13 @@ float RenderCollector::cullDistanceMargin(Node& node, bool& beyond) {
   if (distance < 0.001f) {
     // A node that has never loaded knows no size yet.
     orvix::kernel::AutorefObject found = q5Kernel_FindObject("$RenderDevice");
-    node.load(dynamic_cast<orvix::glrender::IRenderDevice*>(found.get()), node.getResourceName());
+    const bool loaded = node.load(dynamic_cast<orvix::glrender::IRenderDevice*>(found.get()),
+                                  node.getResourceName());
     node.getBoundingBox(true);
+    // The scale follows only a refresh of a dirty box. A loaded node whose
+    // box was known without one (clean, or refreshed already this tick) has
+    // the scale of that box; a node that did not load is asked again.
+    if (loaded && node.getMaxScale() <= 0.0f) node.updateMaxScale();
     distance = node.getCullDistance(shadowPass);
   }
   const bool ownView =

@@ -90,12 +90,14 @@ bool RenderDatas::setTechnique(Technique2*) { return true; }
 void RenderDatas::addPosition(float x, float y, float z) {
   _positions.emplace_back(x, y, z);
   _positionDirty = true;
+  _boxStale = true;
   _ready = false;
 }
 
 void RenderDatas::addPositions(const Vector3f* data, uint32_t count) {
   appendTail(_positions, data, count);
   _positionDirty = true;
+  _boxStale = true;
   _ready = false;
 }
 
@@ -135,6 +137,7 @@ void RenderDatas::clearPositions() {
   _positions.clear();
   _weightedVertices.clear();
   _positionDirty = true;
+  _boxStale = true;
   _ready = false;
 }
 

@@ -320,10 +320,23 @@ bool IGLDevice::ReadStencilBuffer(int x, int y, int width, int height, PixelType
   return ReadPixels("ReadStencilBuffer", x, y, width, height, GL_STENCIL_INDEX, type, data);
 }
 
-void IGLDevice::PushRenderStates() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
+void IGLDevice::PushRenderStates() {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  statePushFlips_.push_back(targetFlip_);
+}
 
 void IGLDevice::PopRenderStates() {
   glPopAttrib();
+  // The winding comes back as OpenGL held it at the push, turned round if a
+  // target was bound then.
+  if (!statePushFlips_.empty()) {
+    const bool pushedFlipped = statePushFlips_.back();
+    statePushFlips_.pop_back();
+    GLint winding = GL_CCW;
+    glGetIntegerv(GL_FRONT_FACE, &winding);
+    frontFace_ = (winding == GL_CW) != pushedFlipped ? FRONTFACE_CW : FRONTFACE_CCW;
+    if (pushedFlipped != targetFlip_) ApplyFrontFace();
+  }
   Mark(true);
 }
 

@@ -300,6 +300,16 @@ class IGLDevice : public IRenderDevice {
   // Sends the kept material to OpenGL.
   void LoadMaterial();
   void UpdateModelview();
+  // Loads the kept projection into OpenGL, its y negated while a texture
+  // render target is bound.
+  void LoadProjection();
+  // Sends the kept winding to OpenGL, turned round while y is flipped.
+  void ApplyFrontFace();
+  // Turns the render-target flip on or off: the projection, the winding and
+  // the bound translated vertex program follow.
+  void SetTargetFlip(bool on);
+  // Gives the bound translated vertex program the flip.
+  void SendTargetFlip();
   Matrix* MatrixOf(TransformType type);
   const Matrix& Derived(TransformType type);
   // Makes the asked-for layer OpenGL's active one.
@@ -339,6 +349,18 @@ class IGLDevice : public IRenderDevice {
   ColorMaterial colorMaterial_ = COLORMATERIAL_NONE;
   Material material_;
   int32_t frontFace_ = FRONTFACE_CCW;
+  // Programs and materials follow Direct3D 9: a texture rendered into has
+  // its top row at v = 0. OpenGL puts clip-space y = +1 at a framebuffer's
+  // last row, so while a texture target is bound the device negates clip
+  // y (through the projection for the fixed function, through the
+  // translated vertex program's flip uniform) and turns the front-face
+  // winding round, so culling is unchanged. The engine's own matrices and
+  // winding (GetTransform, GetFrontFace) stay unflipped.
+  bool targetFlip_ = false;
+  // The flip in force at each push of OpenGL's projection stack and of its
+  // attribute stack, to tell what a pop gives back.
+  std::vector<bool> projectionPushFlips_;
+  std::vector<bool> statePushFlips_;
   // The texture factor (argument 13). OpenGL has no such state: a unit
   // whose colour or alpha combiner reads it gets it as its constant colour,
   // which argument 4 reads too (the factor wins on such a unit).
@@ -424,6 +446,8 @@ class IGLDevice : public IRenderDevice {
   int ConstantElementLocation(int kind, int first);
   void ForgetConstantLocations(int kind);
   std::vector<int> elementLocations_[2];
+  // The bound vertex program's flip uniform (kUnknownLocation until looked up).
+  int flipLocation_ = kUnknownLocation;
   uint32_t locationsProgram_[2] = {0, 0};
   uint64_t locationsSerial_[2] = {0, 0};
   std::set<IHardwareOccludeQuery*> queries_;

@@ -68,6 +68,9 @@ void IGLDevice::BindGPUProgram(GPUProgram2* program) {
     BindSeparable(kind, boundPrograms_[kind]);
     intsDirty_[kind] = boolsDirty_[kind] = true;
     ApplyProgramBinding();
+    // The program keeps the value it was last given, under another target
+    // perhaps.
+    if (kind == 0) SendTargetFlip();
   } else {
     UseProgram(object->GetProgramObject());
   }
@@ -119,7 +122,18 @@ void IGLDevice::CommitIntAndBoolRegisters(int kind) {
   }
 }
 
+void IGLDevice::SendTargetFlip() {
+  const uint32_t program = boundPrograms_[0];
+  if (program == 0 || !separable_[0]) return;
+  if (flipLocation_ == kUnknownLocation)
+    flipLocation_ =
+        programCalls_.programUniformLocation(program, IGLProgramObject::kRenderTargetFlip);
+  const int flip = targetFlip_ ? 1 : 0;
+  if (flipLocation_ >= 0) programCalls_.programUniform1iv(program, flipLocation_, 1, &flip);
+}
+
 void IGLDevice::ForgetConstantLocations(int kind) {
+  if (kind == 0) flipLocation_ = kUnknownLocation;
   std::fill(elementLocations_[kind].begin(), elementLocations_[kind].end(), kUnknownLocation);
   locationsProgram_[kind] = 0;
   locationsSerial_[kind] = 0;

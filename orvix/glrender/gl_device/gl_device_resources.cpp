@@ -126,7 +126,8 @@ void IGLDevice::DestroyOcclusionQuery(IHardwareOccludeQuery* query) {
 }
 // Rendering into a texture goes through the texture's own bracket. A
 // target drawn through its framebuffer gets a viewport of its size until
-// the bracket ends, when the window's comes back.
+// the bracket ends, when the window's comes back. While a target is bound
+// clip-space y is flipped (see targetFlip_).
 bool IGLDevice::SetRenderTarget(ITexture* target) {
   if (target == nullptr) {
     EndRenderTarget();
@@ -144,6 +145,10 @@ bool IGLDevice::SetRenderTarget(ITexture* target) {
   }
   SetStateChanged(true);
   renderTarget_ = target;
+  // Drawn through a framebuffer or into the back buffer for the closing
+  // copy (which lands its bottom row at v = 0), the target's top row ends
+  // at v = 0 either way.
+  SetTargetFlip(true);
   auto* texture = dynamic_cast<IGLTexture*>(target);
   if (texture != nullptr && texture->RendersToFramebuffer()) {
     GetViewport(&windowViewport_[0], &windowViewport_[1], &windowViewport_[2], &windowViewport_[3]);
@@ -157,6 +162,7 @@ bool IGLDevice::SetRenderTarget(ITexture* target) {
 void IGLDevice::EndRenderTarget() {
   if (renderTarget_.get() != nullptr) renderTarget_->EndRender();
   renderTarget_ = nullptr;
+  SetTargetFlip(false);
   if (windowViewportSaved_) {
     windowViewportSaved_ = false;
     SetViewport(windowViewport_[0], windowViewport_[1], windowViewport_[2], windowViewport_[3]);

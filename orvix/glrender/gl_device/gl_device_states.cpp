@@ -101,8 +101,13 @@ void IGLDevice::SetFrontFace(FrontFace winding) {
     LogInfo("[IGLDevice::SetFrontFace] Invalid arguments: %d.\n", static_cast<int>(winding));
     return;
   }
-  glFrontFace(winding == FRONTFACE_CW ? GL_CW : GL_CCW);
   frontFace_ = winding;
+  ApplyFrontFace();
+}
+
+void IGLDevice::ApplyFrontFace() {
+  const bool clockwise = (frontFace_ == FRONTFACE_CW) != targetFlip_;
+  glFrontFace(clockwise ? GL_CW : GL_CCW);
 }
 
 FrontFace IGLDevice::GetFrontFace() { return static_cast<FrontFace>(frontFace_); }

@@ -48,6 +48,29 @@ void IGLDevice::UpdateModelview() {
   lightsDirty_ = true;
 }
 
+namespace {
+
+// The matrix with its second row negated: clip-space y turned round.
+IGLDevice::Matrix FlippedY(const IGLDevice::Matrix& matrix) {
+  IGLDevice::Matrix flipped = matrix;
+  for (int col = 0; col < 4; ++col) flipped.data()[4 + col] = -flipped.data()[4 + col];
+  return flipped;
+}
+
+}  // namespace
+
+void IGLDevice::LoadProjection() {
+  LoadTransposed(GL_PROJECTION, targetFlip_ ? FlippedY(projectionMatrix_) : projectionMatrix_);
+}
+
+void IGLDevice::SetTargetFlip(bool on) {
+  if (on == targetFlip_) return;
+  targetFlip_ = on;
+  LoadProjection();
+  ApplyFrontFace();
+  SendTargetFlip();
+}
+
 void IGLDevice::SetTransform(TransformType type, const float* matrix16) {
   // Only the texture matrix has a meaning for "no matrix": the identity.
   const int requested = type;
@@ -71,7 +94,7 @@ void IGLDevice::SetTransform(TransformType type, const float* matrix16) {
       if (std::equal(matrix16, matrix16 + 16, projectionMatrix_.data())) return;
       projectionMatrix_ = FromRows(matrix16);
       wvpStale_ = inverseProjectionStale_ = inverseWvpStale_ = true;
-      LoadTransposed(GL_PROJECTION, projectionMatrix_);
+      LoadProjection();
       return;
     case TRANSFORM_TEXTURE: {
       Matrix& texture = textureMatrices_[ActiveLayer() % kMaxLayers];
@@ -159,6 +182,7 @@ void IGLDevice::PushMatrix(TransformType type) {
     glMatrixMode(projection ? GL_PROJECTION : GL_TEXTURE);
     glPushMatrix();
     ++pushes;
+    if (projection) projectionPushFlips_.push_back(targetFlip_);
     return;
   }
   (projection ? projectionStack_ : textureStacks_[layer]).push_back(*MatrixOf(type));
@@ -193,7 +217,18 @@ void IGLDevice::PopMatrix(TransformType type) {
   glPopMatrix();
   --*pushes;
   *MatrixOf(type) = ReadTransposed(projection ? GL_PROJECTION_MATRIX : GL_TEXTURE_MATRIX);
-  if (projection) wvpStale_ = inverseProjectionStale_ = inverseWvpStale_ = true;
+  if (!projection) return;
+  wvpStale_ = inverseProjectionStale_ = inverseWvpStale_ = true;
+  // OpenGL gives back the matrix as it was loaded at the push: flipped if a
+  // target was bound then. The kept one is unflipped, and OpenGL's follows
+  // the flip in force now.
+  bool pushedFlipped = false;
+  if (!projectionPushFlips_.empty()) {
+    pushedFlipped = projectionPushFlips_.back();
+    projectionPushFlips_.pop_back();
+  }
+  if (pushedFlipped) projectionMatrix_ = FlippedY(projectionMatrix_);
+  if (pushedFlipped != targetFlip_) LoadProjection();
 }
 
 void IGLDevice::PostMultiply(TransformType type, const float* matrix16) {

@@ -85,7 +85,8 @@ class RenderDatas {
   virtual float getViewDistance(const orvix::math::Matrix44f& world,
                                 const orvix::math::Matrix44f& cameraWorld);
 
-  // Filling. The position operations also clear _ready.
+  // Filling. The position operations also clear _ready and mark the box
+  // stale, so that it is computed again from the new positions.
   void addPosition(float x, float y, float z);
   // Grows by count; copies count vectors into the new tail when data is
   // given.

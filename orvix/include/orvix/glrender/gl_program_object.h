@@ -16,6 +16,9 @@ class IGLProgramObject {
   static constexpr const char* kPixelIntConstants = "PixelIntConstants";
   static constexpr const char* kVertexBoolConstants = "VertexBoolConstants";
   static constexpr const char* kPixelBoolConstants = "PixelBoolConstants";
+  // A translated vertex program's int that negates its clip-space y when
+  // not 0: the device sets it while a texture render target is bound.
+  static constexpr const char* kRenderTargetFlip = "RenderTargetFlip";
 
   virtual ~IGLProgramObject() = default;
   // The linked program object (a GLhandleARB); 0 when there is none.

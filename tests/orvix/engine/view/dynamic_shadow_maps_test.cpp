@@ -139,8 +139,6 @@ class ShadowMapsTest : public CameraViewTest {
     light->setCullDistance(-1.0f);
     caster->setCullDistance(-1.0f);
     caster->setAttribCastShadow(1);
-    // Shadow passes cull by the configured distance times the node's scale.
-    caster->updateMaxScale();
     scene->append(light.get());
     scene->append(caster.get());
     view.setRootNode(scene.get());

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "orvix/engine/cull_object.h"
+#include "orvix/engine/tree_limits.h"
 #include "render_queue_fixture.h"
 
 namespace orvix::test {
@@ -152,6 +153,37 @@ TEST_F(RenderCollectorTest, UnsizedNodeLoadsBeforeItsDistanceIsAsked) {
   EXPECT_EQ(collector->cullNode(*node), 0);
   collector->_layerMask = 0;
   EXPECT_EQ(collector->cullNode(*node), 2);
+}
+
+// A node whose box is known without a refresh of its dirty box (its owner
+// computed it, or it was refreshed in a tick that skipped the scale) has the
+// scale of that box when a pass reads it: a shadow pass, which always
+// culls by the configured distance times the scale, keeps it in range.
+TEST_F(RenderCollectorTest, AKnownBoxGivesTheScaleThePassReads) {
+  orvix::glrender::g_CurrentViewMatrix.identity();
+  collector->_cullFlags = RenderCollector::kCullNoFrustum;
+  collector->_layerMask = 4;
+  const float configured = orvix::engine::getConfiguredCullDistance();
+  Matrix44f placed;
+  placed.MakeTranslation(0, 0, -30);
+  const struct {
+    const char* label;
+    float extent;  // 0: an empty box
+    float margin;
+  } cases[] = {{"a box of half extent 1", 1.0f, configured - 30.0f},
+               {"a box of half extent 2", 2.0f, 2.0f * configured - 30.0f},
+               {"an empty box", 0.0f, 10.0f * configured - 30.0f}};
+  for (const auto& c : cases) {
+    auto node = nodeAt(0, 0, 0, 1.0f);
+    for (float& extent : node->testBox.extent) extent = c.extent;
+    node->setMatrices(placed, placed, false);
+    node->updateBounds();  // the box as its owner sets it, clean
+    node->setBoundsDirty(false);
+    ASSERT_EQ(collector->cullNode(*node), 0) << c.label;
+    EXPECT_FLOAT_EQ(collector->_cullMargin, c.margin) << c.label;
+    EXPECT_FLOAT_EQ(node->getMaxScale(), c.extent > 0.0f ? c.extent : 10.0f) << c.label;
+  }
+  collector->_layerMask = 0;
 }
 
 TEST_F(RenderCollectorTest, MainCameraCullObjectHidesAfterTheFrustum) {

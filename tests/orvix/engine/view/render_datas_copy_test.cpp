@@ -122,7 +122,6 @@ TEST_F(CopyTest, TheUnitBoxIsBuiltOnceUntilReleased) {
   EXPECT_EQ(box->_drawPrimitiveType, orvix::glrender::PRIMITIVE_TRIANGLES);
   Vector3f center;
   Vector3f half;
-  box->_boxStale = true;
   box->getBoundingBox(center, half);
   EXPECT_FLOAT_EQ(half.x, 0.5f);
   EXPECT_FLOAT_EQ(center.y, 0.0f);

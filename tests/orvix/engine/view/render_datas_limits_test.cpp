@@ -180,6 +180,46 @@ TEST_F(LimitsTest, AFreshBoxIsReturnedAsSetUntilItGoesStale) {
   EXPECT_FALSE(data._boxStale);
 }
 
+// Filling positions marks the box stale: the next read computes it from
+// them, whatever box was known before.
+TEST_F(LimitsTest, FillingPositionsRecomputesTheBox) {
+  const Vector3f corners[2] = {{-1, 2, 3}, {3, 4, 7}};
+  const struct {
+    const char* name;
+    void (*fill)(RenderDatas&, const Vector3f*);
+    Vector3f center, half;
+  } cases[] = {
+      {"addPositions",
+       [](RenderDatas& d, const Vector3f* c) { d.addPositions(c, 2); },
+       {1, 3, 5},
+       {2, 1, 2}},
+      {"addPosition",
+       [](RenderDatas& d, const Vector3f* c) {
+         for (int i = 0; i < 2; ++i) d.addPosition(c[i].x, c[i].y, c[i].z);
+       },
+       {1, 3, 5},
+       {2, 1, 2}},
+      {"clearPositions",
+       [](RenderDatas& d, const Vector3f*) { d.clearPositions(); },
+       {0, 0, 0},
+       {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderDatas data;
+    data._streamFlags = RenderDatas::kPositionFlag;
+    data.setBoundingBox(Vector3f(9, 9, 9), Vector3f(1, 1, 1));
+    c.fill(data, corners);
+    Vector3f center;
+    Vector3f half;
+    data.getBoundingBox(center, half);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_FLOAT_EQ((&center.x)[axis], (&c.center.x)[axis]) << axis;
+      EXPECT_FLOAT_EQ((&half.x)[axis], (&c.half.x)[axis]) << axis;
+    }
+  }
+}
+
 TEST_F(LimitsTest, TheViewDistanceIsSquared) {
   RenderDatas data;
   orvix::math::Matrix44f camera;

@@ -9,8 +9,8 @@
 //
 // With the render thread on the picture is the same.
 //
-// A second box, out of sight, mirrors the first across the light's view
-// axis, so that the check holds whichever way up the map's rows are read.
+// The box stands off the light's view axis, so a map read the wrong way up
+// (its top row not at v = 0) would put the shadow elsewhere.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -82,7 +82,6 @@ class ShadowShape : public orvix::engine::Node {
         orvix::engine::RenderDatas::kPositionFlag | orvix::engine::RenderDatas::kColorFlag;
     data_._indexed = true;
     data_._primitiveCount = 12;
-    data_._boxStale = true;
     creation_ = "createSkin2_ScenePanel(false, false, true)";
   }
   void makeGround() {
@@ -94,7 +93,6 @@ class ShadowShape : public orvix::engine::Node {
     data_._streamFlags = orvix::engine::RenderDatas::kPositionFlag;
     data_._indexed = true;
     data_._primitiveCount = 2;
-    data_._boxStale = true;
     creation_ = "createSkin2_ShadowGround()";
     ground_ = true;
   }
@@ -172,24 +170,19 @@ class ShadowMapScreen : public ::testing::Test {
     orvix::utils::AutoRef<orvix::engine::Group> scene(q5Kernel_CreateObject("Group"));
     orvix::utils::AutoRef<ShadowSun> sun(q5Kernel_CreateObject("ShadowSun"));
     orvix::utils::AutoRef<ShadowShape> box(q5Kernel_CreateObject("ShadowShape"));
-    orvix::utils::AutoRef<ShadowShape> mirror(q5Kernel_CreateObject("ShadowShape"));
     orvix::utils::AutoRef<ShadowShape> ground(q5Kernel_CreateObject("ShadowShape"));
-    ASSERT_TRUE(scene && sun && box && mirror && ground);
+    ASSERT_TRUE(scene && sun && box && ground);
     box->makeBox(0.0f, 5.0f);
-    mirror->makeBox(15.0f, 20.0f);
     ground->makeGround();
     for (orvix::engine::Node* node : {static_cast<orvix::engine::Node*>(sun.get()),
                                       static_cast<orvix::engine::Node*>(box.get()),
-                                      static_cast<orvix::engine::Node*>(mirror.get()),
                                       static_cast<orvix::engine::Node*>(ground.get())}) {
       node->setCullDistance(-1.0f);
-      node->updateMaxScale();  // shadow passes cull by the configured distance times it
       scene->append(node);
     }
     scene->setAttribCastShadow(1);
     scene->setCullDistance(-1.0f);
     box->setAttribCastShadow(boxCastsShadow ? 1 : 0);
-    mirror->setAttribCastShadow(boxCastsShadow ? 1 : 0);
     view.setRootNode(scene.get());
     orvix::engine::Camera& camera = view.getMainCamera();
     camera.setLookAt({0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
@@ -208,7 +201,6 @@ class ShadowMapScreen : public ::testing::Test {
     scene = nullptr;
     sun = nullptr;
     box = nullptr;
-    mirror = nullptr;
     ground = nullptr;
     view.clear();
   }

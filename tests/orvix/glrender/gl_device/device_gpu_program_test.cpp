@@ -8,8 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "device_texture_fixture.h"
-#include "gl_device/gl_gpu_program.h"
+#include "device_program_fixture.h"
 #include "orvix/glrender/shader.h"
 
 namespace orvix::test {
@@ -35,25 +34,8 @@ constexpr const char* kBlendPixel =
 constexpr const char* kTintVertex = "vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oD0, c0\n";
 constexpr const char* kScalePixel = "ps_2_0\ndcl v0\nmul r0, v0, c0\nmov oC0, r0\n";
 
-class GPUPrograms : public DeviceTextures {
+class GPUPrograms : public DevicePrograms {
  protected:
-  void TearDown() override {
-    device->UnbindGPUProgram(0);
-    device->UnbindGPUProgram(1);
-    programs_.clear();
-    DeviceTextures::TearDown();
-  }
-  OGL_GPUProgram2* program(int type, const char* syntax, const char* profile, const char* source) {
-    programs_.push_back(std::make_unique<OGL_GPUProgram2>());
-    OGL_GPUProgram2* made = programs_.back().get();
-    made->setFileName(type == 0 ? "test.vs.lua" : "test.ps.lua");
-    made->type = type;
-    made->syntaxCode = syntax;
-    made->profile = profile;
-    made->entry = "main";
-    made->source = source;
-    return made;
-  }
   Rgba drawQuad() {
     device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     device->Clear(true, false, false);
@@ -66,8 +48,6 @@ class GPUPrograms : public DeviceTextures {
   static std::string Text(const Rgba& c) {
     return std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
   }
-
-  std::vector<std::unique_ptr<OGL_GPUProgram2>> programs_;
 };
 
 TEST_F(GPUPrograms, AnHlslPixelProgramBlendsTwoTexturesByAConstant) {
