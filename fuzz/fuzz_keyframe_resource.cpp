@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "model_file_fuzz.h"
 #include "orvix/engine/character/model/core_drawable_keyframe.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
 #include "support/written_bytes.h"
@@ -27,17 +27,6 @@ using orvix::engine::CoreDrawableKeyframe;
 void fail(const char* what) {
   std::fprintf(stderr, "keyframe resource broken: %s\n", what);
   std::abort();
-}
-
-bool readBytes(CoreDrawableKeyframe& model, const std::string& bytes) {
-  orvix::kernel::q5AbstractFS fs;
-  orvix::kernel::q5File* out = fs.Open("/k.bin", orvix::kernel::VFS_OPEN_WRITE);
-  if (!bytes.empty()) out->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  fs.Close(out);
-  orvix::kernel::q5File* in = fs.Open("/k.bin", orvix::kernel::VFS_OPEN_READ);
-  const bool read = model.loadFromStream(in);
-  fs.Close(in);
-  return read;
 }
 
 void checkKeys(const CoreDrawableKeyframe& model) {
@@ -72,13 +61,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   CoreDrawableKeyframe first;
-  if (!readBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
+  if (!LoadModelBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
   checkKeys(first);
   // Texts too long for their one-byte lengths are refused by the writer.
   const std::string once = optimised(first);
   if (once.empty()) return 0;
   CoreDrawableKeyframe second;
-  if (!readBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
+  if (!LoadModelBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
   checkKeys(second);
   if (optimised(second) != once) fail("a second round changes the bytes");
   return 0;
