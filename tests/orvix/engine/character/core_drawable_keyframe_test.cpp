@@ -6,17 +6,25 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/character/model/core_drawable_keyframe.h"
 #include "orvix/engine/character/model/keyframe_model.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/render_datas.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
+#include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
 #include "support/model_file_writer.h"
+#include "support/temp_dir.h"
 #include "support/written_bytes.h"
 
 namespace orvix::test {
@@ -409,6 +417,53 @@ TEST_F(KeyframeOptimisedForm, OldFormsCarryTheirModelAndBuildTheActionTable) {
     ASSERT_TRUE(LoadKeyframeBytes(back, KeyframeOptimised(resource)));
     EXPECT_EQ(back.findAction("slide")->keyCount, 2u);
   }
+}
+
+class KeyframeResourceLoads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    q5Kernel_GetKernelServer()->Initialize();
+    engine::InstallCharacterStartHooks();
+    engine::registerEngineObjectTypes();
+    q5Kernel_CreateDirectory("/keymodels");
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/keymodels", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
+  }
+  void TearDown() override {
+    orvix::kernel::q5Resource::clearCache();
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/keymodels");
+  }
+  utils::AutoRef<CoreDrawableKeyframe> load(const std::string& name, const std::string& bytes) {
+    std::ofstream(disk_.path() / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    auto resource = orvix::kernel::ResLoader::instance().Load("CoreDrawableKeyframe", "/keymodels/",
+                                                              name.c_str(), true, 0, true);
+    return utils::AutoRef<CoreDrawableKeyframe>(
+        dynamic_cast<CoreDrawableKeyframe*>(resource.get()));
+  }
+
+  TempDir disk_;
+};
+
+TEST_F(KeyframeResourceLoads, EveryFormLoadsThroughTheLoaderAndARefusedFileFails) {
+  auto raw = load("bar.km", KeyframeModelFile(BendingBar(3, 6, 1.0f)));
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  EXPECT_EQ(raw->keys().size(), 6u);
+  EXPECT_NE(raw->sourceModel(), nullptr);
+  auto fast = load("bar.opt", KeyframeOptimised(*raw));
+  ASSERT_TRUE(fast);
+  EXPECT_EQ(fast->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
+  EXPECT_TRUE(fast->isOptimisedForm());
+  EXPECT_EQ(fast->keyActions().size(), 3u);
+
+  CaptureAppender log;
+  std::string cut = KeyframeOptimised(*raw);
+  cut.resize(cut.size() - 5);
+  auto refused = load("cut.opt", cut);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->getState(), orvix::kernel::RES_STATE_FAILED);
+  EXPECT_TRUE(log.contains("/keymodels/cut.opt is refused"));
 }
 
 }  // namespace
