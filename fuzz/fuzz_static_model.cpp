@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "model_file_fuzz.h"
 #include "orvix/engine/character/model/core_drawable_model.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/abstract_fs.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
 #include "support/written_bytes.h"
@@ -27,17 +27,6 @@ using orvix::engine::CoreDrawableModel;
 void fail(const char* what) {
   std::fprintf(stderr, "static model broken: %s\n", what);
   std::abort();
-}
-
-bool readBytes(CoreDrawableModel& model, const std::string& bytes) {
-  orvix::kernel::q5AbstractFS fs;
-  orvix::kernel::q5File* out = fs.Open("/m.bin", orvix::kernel::VFS_OPEN_WRITE);
-  if (!bytes.empty()) out->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  fs.Close(out);
-  orvix::kernel::q5File* in = fs.Open("/m.bin", orvix::kernel::VFS_OPEN_READ);
-  const bool read = model.loadFromStream(in);
-  fs.Close(in);
-  return read;
 }
 
 void checkIndices(CoreDrawableModel& model) {
@@ -69,11 +58,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   CoreDrawableModel first;
-  if (!readBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
+  if (!LoadModelBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
   checkIndices(first);
   const std::string once = optimised(first);
   CoreDrawableModel second;
-  if (!readBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
+  if (!LoadModelBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
   checkIndices(second);
   if (optimised(second) != once) fail("a second round changes the bytes");
   return 0;

@@ -59,6 +59,27 @@ void ModelFileSeeds() {
   WriteSeed("fuzz_static_model", "ext0", old);
   WriteSeed("fuzz_keyframe_model", "empty", KeyframeModelFile(KeyframeSpec{}));
   WriteSeed("fuzz_keyframe_model", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
+  WriteSeed("fuzz_keyframe_resource", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
+  OptimisedKeyframeSpec keys;
+  keys.keyCount = 2;
+  keys.keyTimes = {0.5f, 0};
+  keys.actions = {{"go", 0, 2}};
+  OptimisedKeySubMeshSpec sub;
+  sub.skinNames = {"a.skin"};
+  sub.vertexCount = 3;
+  sub.texCoords1 = {{0, 0}, {1, 0}, {0, 1}};
+  sub.indices = {0, 1, 2};
+  sub.positions = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}}};
+  sub.normals.assign(2, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
+  keys.subMeshes = {sub};
+  WriteSeed("fuzz_keyframe_resource", "version1", OptimisedKeyframeFile(keys));
+  OldKeyframeSpec oldKeys;
+  oldKeys.skinRefs = {{"bar", {"bar.skin"}}};
+  oldKeys.model = BendingBar(1, 2, 0.5f);
+  oldKeys.keys.assign(2, {indexed});
+  WriteSeed("fuzz_keyframe_resource", "file", OldKeyframeFile(oldKeys));
+  std::copy_n("EXT0", 4, oldKeys.version);
+  WriteSeed("fuzz_keyframe_resource", "ext0", OldKeyframeFile(oldKeys));
 }
 
 // fuzz_actor_answers: steps of ten bytes (operation, answer kind, the

@@ -347,4 +347,122 @@ inline std::string OptimisedStaticFile(const OptimisedStaticSpec& spec) {
   return bytes.out;
 }
 
+// The optimised keyframe form, version 1: per sub-mesh the shared lists
+// once and, per action and key, the key time, positions and normals.
+struct OptimisedKeyActionSpec {
+  std::string name;
+  uint32_t firstKey = 0;
+  uint32_t keyCount = 0;
+};
+
+struct OptimisedKeySubMeshSpec {
+  std::vector<std::string> skinNames;
+  uint32_t vertexCount = 0;
+  std::vector<std::array<float, 2>> texCoords1;  // written when flagged
+  std::vector<std::array<float, 2>> texCoords2;
+  std::vector<uint16_t> indices;
+  // Per key, in action order: V positions and V normals as flagged.
+  std::vector<std::vector<Vec3>> positions;
+  std::vector<std::vector<Vec3>> normals;
+};
+
+struct OptimisedKeyframeSpec {
+  Vec3 boxCentre{};
+  Vec3 boxSize{};
+  uint32_t keyCount = 0;
+  uint32_t keyFlags = 3;
+  uint32_t staticFlags = 2u << 30;
+  std::vector<float> keyTimes;  // keyCount entries, also written per key
+  std::vector<OptimisedKeyActionSpec> actions;
+  std::vector<OptimisedKeySubMeshSpec> subMeshes;
+};
+
+inline std::string OptimisedKeyframeFile(const OptimisedKeyframeSpec& spec) {
+  Bytes bytes;
+  bytes.out = "OPT_PGS";
+  bytes.u32(1);
+  for (float f : spec.boxCentre) bytes.f32(f);
+  for (float f : spec.boxSize) bytes.f32(f);
+  bytes.out.push_back(static_cast<char>(spec.subMeshes.size()));
+  bytes.u32(spec.keyCount);
+  bytes.u32(spec.keyFlags);
+  bytes.u32(spec.staticFlags);
+  bytes.u16(static_cast<uint16_t>(spec.actions.size()));
+  for (float t : spec.keyTimes) bytes.f32(t);
+  for (const auto& action : spec.actions) {
+    bytes.out.push_back(static_cast<char>(action.name.size()));
+    bytes.out += action.name;
+    bytes.u32(action.firstKey);
+    bytes.u32(action.keyCount);
+  }
+  for (const auto& sub : spec.subMeshes) {
+    bytes.out.push_back(static_cast<char>(sub.skinNames.size()));
+    for (const std::string& name : sub.skinNames) {
+      bytes.out.push_back(static_cast<char>(name.size()));
+      bytes.out += name;
+    }
+    bytes.u32(sub.vertexCount);
+    bytes.u32(static_cast<uint32_t>(sub.indices.size()));
+    if ((spec.staticFlags >> 30) != 0)
+      for (const auto& uv : sub.texCoords1) {
+        bytes.f32(uv[0]);
+        bytes.f32(uv[1]);
+      }
+    if (((spec.staticFlags >> 28) & 3) != 0)
+      for (const auto& uv : sub.texCoords2) {
+        bytes.f32(uv[0]);
+        bytes.f32(uv[1]);
+      }
+    for (uint16_t index : sub.indices) bytes.u16(index);
+    size_t key = 0;
+    for (const auto& action : spec.actions) {
+      for (uint32_t j = 0; j < action.keyCount; ++j, ++key) {
+        bytes.f32(action.firstKey + j < spec.keyTimes.size() ? spec.keyTimes[action.firstKey + j]
+                                                             : 0.0f);
+        if ((spec.keyFlags & 1) != 0)
+          for (const Vec3& p : sub.positions.at(key))
+            for (float f : p) bytes.f32(f);
+        if ((spec.keyFlags & 2) != 0)
+          for (const Vec3& n : sub.normals.at(key))
+            for (float f : n) bytes.f32(f);
+      }
+    }
+  }
+  return bytes.out;
+}
+
+// The old optimised keyframe forms ("FILE" or "EXT0"): the box axis by
+// axis, the skin references, the whole keyframe model, then per key its
+// render-data blocks in the static optimised block form.
+struct OldKeyframeSpec {
+  char version[4] = {'F', 'I', 'L', 'E'};
+  Vec3 boxCentre{};
+  Vec3 boxSize{};
+  std::vector<SkinRefSpec> skinRefs;
+  KeyframeSpec model;
+  std::vector<std::vector<OptimisedBlockSpec>> keys;
+};
+
+inline std::string OldKeyframeFile(const OldKeyframeSpec& spec) {
+  OptimisedStaticSpec head;
+  std::memcpy(head.version, spec.version, 4);
+  head.boxCentre = spec.boxCentre;
+  head.boxSize = spec.boxSize;
+  head.skinRefs = spec.skinRefs;
+  std::string out = OptimisedStaticFile(head);
+  out.resize(out.size() - 4);  // no block count after the references here
+  out += KeyframeModelFile(spec.model);
+  Bytes keys;
+  keys.u32(static_cast<uint32_t>(spec.keys.size()));
+  out += keys.out;
+  for (const auto& key : spec.keys) {
+    OptimisedStaticSpec blocks;
+    blocks.blocks = key;
+    const std::string file = OptimisedStaticFile(blocks);
+    // Past "OPT_PGS", the version, the box and the empty reference count.
+    out += file.substr(7 + 4 + 24 + 4);
+  }
+  return out;
+}
+
 }  // namespace orvix::test::model_files

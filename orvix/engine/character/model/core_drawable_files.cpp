@@ -8,6 +8,7 @@
 
 #include "byte_sources.h"
 #include "model/model_codec.h"
+#include "model/optimised_blocks.h"
 #include "orvix/engine/character/model/core_drawable_model.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/logger.h"
@@ -23,87 +24,19 @@ using model_codec::ModelWriter;
 
 constexpr char kMagic[7] = {'O', 'P', 'T', '_', 'P', 'G', 'S'};
 constexpr size_t kHeaderBytes = 11;
-constexpr size_t kPresenceBytes = 5;
 constexpr const char* kReadLabel = "CoreDrawable::readOptimised";
 
-enum List { kPositions, kNormals, kTexCoords1, kTexCoords2, kIndices };
+using optimised_blocks::Block;
+using optimised_blocks::kIndices;
+using optimised_blocks::kNormals;
+using optimised_blocks::kPositions;
+using optimised_blocks::kPresenceBytes;
+using optimised_blocks::kTexCoords1;
+using optimised_blocks::readBlock;
+using optimised_blocks::renderDataOf;
 
-// One block's lists before they go into a render data.
-struct Block {
-  std::vector<math::Vector3f> positions;
-  std::vector<math::Vector3f> normals;
-  std::vector<math::Vector2f> texCoords[2];
-  std::vector<uint16_t> indices;
-  bool present[5] = {};
-};
-
-template <class Source, class T>
-bool readList(ModelReader<Source>& reader, std::vector<T>& out, const char* what) {
-  uint32_t size = 0;
-  if (!reader.count(size, sizeof(T), what)) return false;
-  out.resize(size);
-  return reader.take(out.data(), size * sizeof(T), what);
-}
-
-template <class Source>
-bool readBlock(ModelReader<Source>& reader, Block& block) {
-  uint8_t present[kPresenceBytes];
-  if (!reader.take(present, sizeof present, "a block's presence bytes")) return false;
-  for (size_t i = 0; i < kPresenceBytes; ++i) block.present[i] = present[i] != 0;
-  return (!block.present[kPositions] || readList(reader, block.positions, "the positions")) &&
-         (!block.present[kNormals] || readList(reader, block.normals, "the normals")) &&
-         (!block.present[kTexCoords1] ||
-          readList(reader, block.texCoords[0], "the first texture coordinates")) &&
-         (!block.present[kTexCoords2] ||
-          readList(reader, block.texCoords[1], "the second texture coordinates")) &&
-         (!block.present[kIndices] || readList(reader, block.indices, "the indices"));
-}
-
-// An index at or past the vertex count would be drawn from outside the
-// lists: the block is refused.
 bool indicesFit(const Block& block, size_t number) {
-  for (uint16_t index : block.indices) {
-    if (index < block.positions.size()) continue;
-    kernel::LogError("[%s]: block %zu has index %u of only %zu vertices; the file is refused.\r\n",
-                     kReadLabel, number, index, block.positions.size());
-    return false;
-  }
-  return true;
-}
-
-std::unique_ptr<RenderDatas> renderDataOf(Block&& block, kernel::q5Object* owner) {
-  auto data = std::make_unique<RenderDatas>();
-  data->_pNode = owner;
-  if (block.present[kPositions]) {
-    data->_positions = std::move(block.positions);
-    data->_positionDirty = true;
-    data->_ready = false;
-    data->_streamFlags =
-        (data->_streamFlags | RenderDatas::kPositionFlag) & ~RenderDatas::kWeightedFlag;
-    data->releaseBuffers();
-  }
-  if (block.present[kNormals]) {
-    data->_normals = std::move(block.normals);
-    data->_normalDirty = true;
-    data->_streamFlags |= RenderDatas::kNormalFlag;
-  }
-  for (int stage = 0; stage < 2; ++stage) {
-    if (!block.present[kTexCoords1 + stage]) continue;
-    data->_texCoords2[stage] = std::move(block.texCoords[stage]);
-    data->_texCoordDirty[stage] = true;
-    data->_streamFlags |=
-        RenderDatas::stageBits(stage, static_cast<uint32_t>(data->_texCoordSize[stage]));
-  }
-  if (block.present[kIndices]) {
-    data->_indices = std::move(block.indices);
-    data->_indexDirty = true;
-    data->_indexed = true;
-    data->_primitiveCount = static_cast<uint32_t>(data->_indices.size() / 3);
-  } else {
-    // A triangle list without indices draws every three positions.
-    data->_primitiveCount = static_cast<uint32_t>(data->_positions.size() / 3);
-  }
-  return data;
+  return optimised_blocks::indicesFit(block, number, kReadLabel);
 }
 
 }  // namespace
@@ -116,13 +49,7 @@ bool CoreDrawableModel::readOptimised(kernel::StreamBuffer* buffer) {
   uint32_t count = 0;
   std::vector<MeshSkinRef> refs;
   std::vector<Block> blocks;
-  bool read = reader.take(box, sizeof box, "the box") &&
-              reader.count(count, model_codec::kSmallestSkinRef, "the skin references");
-  if (read) {
-    refs.resize(count);
-    for (MeshSkinRef& ref : refs)
-      if (!(read = reader.skinRef(ref))) break;
-  }
+  bool read = optimised_blocks::readBoxAndSkinRefs(reader, box, refs);
   if (read && (read = reader.count(count, kPresenceBytes, "the blocks"))) {
     blocks.resize(count);
     for (Block& block : blocks)
@@ -271,11 +198,8 @@ bool CoreDrawableModel::loadFromStream(kernel::q5File* file) {
     kernel::LogError("[CoreDrawable::loadFromStream]: You must appoint a VFS file to load.\r\n");
     return false;
   }
-  const int32_t size = file->GetSize();
-  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-  const uint32_t read =
-      bytes.empty() ? 0 : file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  kernel::MemoryStreamBuffer buffer(bytes.data(), read);
+  const std::vector<uint8_t> bytes = model_codec::ReadWholeFile(file);
+  kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   return readBytes(&buffer, file->name());
 }
 

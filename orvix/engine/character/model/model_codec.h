@@ -269,5 +269,8 @@ bool TakeWritten(ModelWriter& writer, std::vector<uint8_t>& bytes, const char* l
 // Writes the bytes in one call; false (with an Error line) when the file
 // takes fewer.
 bool WriteAll(kernel::q5File* file, const std::vector<uint8_t>& bytes, const char* label);
+// As many bytes as the file gives, up to its size, from its read
+// position.
+std::vector<uint8_t> ReadWholeFile(kernel::q5File* file);
 
 }  // namespace orvix::engine::model_codec

@@ -5,6 +5,7 @@
 
 #include "byte_sources.h"
 #include "model/model_codec.h"
+#include "orvix/engine/character/model/core_drawable_keyframe.h"
 #include "orvix/engine/character/model/core_drawable_model.h"
 #include "orvix/engine/character/model/keyframe_model.h"
 #include "orvix/engine/engine_classes.h"
@@ -41,6 +42,15 @@ bool WriteAll(kernel::q5File* file, const std::vector<uint8_t>& bytes, const cha
   if (written == bytes.size()) return true;
   kernel::LogError("[%s]: the file took %u of %zu bytes.\r\n", label, written, bytes.size());
   return false;
+}
+
+std::vector<uint8_t> ReadWholeFile(kernel::q5File* file) {
+  const int32_t size = file->GetSize();
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  const uint32_t read =
+      bytes.empty() ? 0 : file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  bytes.resize(read);
+  return bytes;
 }
 
 }  // namespace model_codec
@@ -118,11 +128,8 @@ bool SimpleMesh::load(kernel::q5File* file) {
 
 bool SimpleModel::loadWhole(kernel::q5File* file) {
   if (refusedNull(file, kModelLoad, "load")) return false;
-  const int32_t size = file->GetSize();
-  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-  const uint32_t read =
-      bytes.empty() ? 0 : file->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  kernel::MemoryStreamBuffer buffer(bytes.data(), read);
+  const std::vector<uint8_t> bytes = model_codec::ReadWholeFile(file);
+  kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   return load(&buffer);
 }
 
@@ -162,6 +169,8 @@ void SetModelEngineClasses() {
                                     &kernel::q5Object::q5Object_ScriptInterface::Instance());
   setEngineClass<KeyframeModel>("KeyframeModel",
                                 &kernel::q5Object::q5Object_ScriptInterface::Instance());
+  setEngineClass<CoreDrawableKeyframe>("CoreDrawableKeyframe",
+                                       &kernel::q5Object::q5Object_ScriptInterface::Instance());
 }
 
 }  // namespace orvix::engine

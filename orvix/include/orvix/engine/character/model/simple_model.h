@@ -109,8 +109,8 @@ class SimpleModel : public kernel::q5Object {
 // bytes and so could not read back.
 bool EncodeSimpleModel(const SimpleModel& model, std::vector<uint8_t>& bytes);
 
-// Registers "SimpleModel", "KeyframeModel" and the static model resource
-// "CoreDrawable" in the engine's class table.
+// Registers "SimpleModel", "KeyframeModel" and the model resources
+// "CoreDrawable" and "CoreDrawableKeyframe" in the engine's class table.
 void SetModelEngineClasses();
 
 }  // namespace orvix::engine
