@@ -232,6 +232,8 @@ void CLogin::enterLogin(bool enter) {
   client::view::SetGameStage(client::view::GAMESTAGE_LOGIN);
   if (s.destroyShownDialogs) s.destroyShownDialogs();
   Show(true, true);
+  // The edits take the focus only while shown: the binding's choice again.
+  focus(editText(accountEdit_.get()).empty() ? accountEdit_.get() : passwordEdit_.get());
   showWait(false);
   const bool automatic = s.connection != nullptr && s.connection->bAutoLogin != 0;
   if (frameWindow_.get() != nullptr) frameWindow_->setVisible(!automatic);

@@ -60,6 +60,7 @@ std::vector<LayoutControl> LoginControls() {
   add("window", "login.window.frame", {10, 10, 300, 200});
   add("edit", "login.edit.account", {20, 20, 150, 20});
   add("edit", "login.edit.password", {20, 50, 150, 20});
+  add("edit", "login.edit.note", {180, 50, 100, 20});
   add("checkbox", "login.checkbox.saveid", {20, 80, 16, 16});
   add("button", "login.button.login", {20, 110, 60, 24});
   add("button", "login.button.exit", {90, 110, 60, 24});
@@ -236,6 +237,7 @@ TEST_F(LoginScreenTest, BindingSetsLimitsFocusVersionAndSavedAccount) {
     saved_ = c.saved;
     CLogin* dialog = login();
     ASSERT_NE(dialog->accountEdit(), nullptr);
+    dialog->enterLogin(true);
     EXPECT_EQ(dialog->accountEdit()->getMaxLength(), 40);
     EXPECT_EQ(dialog->passwordEdit()->getEditMode(), 2);
     EXPECT_EQ(dialog->findCtrl("login.label.version")->getCaption(), c.label);
@@ -244,6 +246,7 @@ TEST_F(LoginScreenTest, BindingSetsLimitsFocusVersionAndSavedAccount) {
     auto* focused = orvix::engine::DialogGuiRoot().getFocus();
     EXPECT_EQ(focused, c.saved.empty() ? static_cast<orvix::engine::Widget*>(dialog->accountEdit())
                                        : dialog->passwordEdit());
+    dialog->enterLogin(false);
     CLogin::destroy();
   }
   EXPECT_TRUE(logged("Current version = 1.2.3.4\r\n"));
@@ -307,6 +310,7 @@ TEST_F(LoginScreenTest, ThreeConnectAttemptsAgainstAClosedPort) {
     closedPort = gone.port();
   }
   net_->nServerPort = closedPort;
+  login()->Show(true, false);
   type(login()->accountEdit(), "sample");
   type(login()->passwordEdit(), "sample");
   login()->doLogin();
@@ -419,10 +423,12 @@ TEST_F(LoginScreenTest, GuardChallengeWithoutItsEndIsRefused) {
 
 TEST_F(LoginScreenTest, TabEnterAndEscape) {
   CLogin* dialog = login();
+  dialog->Show(true, false);
   auto& root = orvix::engine::DialogGuiRoot();
   orvix::engine::Widget* account = dialog->accountEdit();
   orvix::engine::Widget* password = dialog->passwordEdit();
-  orvix::engine::Widget* box = dialog->saveIdBox();
+  // The check box takes no focus here: another edit stands for "elsewhere".
+  orvix::engine::Widget* box = dialog->findCtrl("login.edit.note");
   struct Case {
     orvix::engine::Widget* from;
     orvix::engine::Widget* to;
