@@ -53,21 +53,9 @@ LoginGlobals& globals() {
   return g;
 }
 
-bool boxOpen(const CMsgBox* box) {
-  if (box == nullptr) return false;
-  const auto& open = CMsgBox::openBoxes();
-  return std::find(open.begin(), open.end(), box) != open.end();
-}
-
 void closeBox(CMsgBox*& box) {
-  if (boxOpen(box)) CDlgMgr::instance().destroyDialog(box);
+  if (MsgBoxOpen(box)) CDlgMgr::instance().destroyDialog(box);
   box = nullptr;
-}
-
-// Overwrites the text's bytes before it is emptied.
-void wipe(std::string& text) {
-  if (!text.empty()) explicit_bzero(text.data(), text.size());
-  text.clear();
 }
 
 std::string editText(const GUI_edit* edit) {
@@ -83,6 +71,17 @@ void errorBoxClosed(void* data) {
 }
 
 }  // namespace
+
+bool MsgBoxOpen(const CMsgBox* box) {
+  if (box == nullptr) return false;
+  const auto& open = CMsgBox::openBoxes();
+  return std::find(open.begin(), open.end(), box) != open.end();
+}
+
+void WipeText(std::string& text) {
+  if (!text.empty()) explicit_bzero(text.data(), text.size());
+  text.clear();
+}
 
 std::string ResultText(const LoginServices& services, uint32_t code) {
   const char* key = client::view::ResultKeyName(code);
@@ -273,10 +272,10 @@ void CLogin::doLogin() {
   } else {
     password = net->sPassword;
   }
-  wipe(net->sPassword);
+  WipeText(net->sPassword);
   if (passwordEdit_.get() != nullptr) passwordEdit_->clearText();
   if (net->sAccount.empty()) {
-    wipe(password);
+    WipeText(password);
     const char* text = stringOf(s, "ERROR_IDPWD_EMPTY");
     showError(text != nullptr ? text : "ERROR_IDPWD_EMPTY");
     return;
@@ -296,7 +295,7 @@ void CLogin::doLogin() {
   orvix::kernel::MD5Init(&context);
   orvix::kernel::MD5Update(&context, password.data(), password.size());
   orvix::kernel::MD5Final(digest, &context);
-  wipe(password);
+  WipeText(password);
   net->sPassword.assign(reinterpret_cast<const char*>(digest), sizeof digest);
   explicit_bzero(digest, sizeof digest);
 
@@ -312,7 +311,7 @@ void CLogin::showWait(bool show) {
     closeBox(waitBox_);
     return;
   }
-  if (boxOpen(waitBox_)) return;
+  if (MsgBoxOpen(waitBox_)) return;
   const char* text = stringOf(services(), "LOGIN_WAIT");
   waitBox_ = CMsgBox::Show(text != nullptr ? text : "LOGIN_WAIT", nullptr, kWaitStyle, nullptr,
                            nullptr, nullptr, nullptr, false, 0);
@@ -320,7 +319,7 @@ void CLogin::showWait(bool show) {
 
 void CLogin::Update(float seconds) {
   LoginServices& s = services();
-  if (!boxOpen(waitBox_)) return;
+  if (!MsgBoxOpen(waitBox_)) return;
   waitBox_->update(seconds);
   if (waitingForLevelTable_ != 0 && (!s.levelLoaded || s.levelLoaded())) waitingForLevelTable_ = 0;
   const bool groupLoading = s.loginGroupLoading && s.loginGroupLoading();
@@ -351,7 +350,7 @@ void CLogin::OnConnectFailed() {
   }
   showWait(false);
   connecting_ = 0;
-  if (net != nullptr) wipe(net->sPassword);
+  if (net != nullptr) WipeText(net->sPassword);
   const char* text = stringOf(services(), "ERROR_CONNECT");
   showError(text != nullptr ? text : "ERROR_CONNECT");
 }
@@ -389,7 +388,7 @@ int CLogin::OnLoginError(const uint8_t* message, uint32_t length) {
   showError(ResultText(services(), error.code));
   if (cvgame::net::CClientNetIO* net = services().connection) {
     net->Disconnect();
-    wipe(net->sPassword);
+    WipeText(net->sPassword);
   }
   connecting_ = 0;
   return 0;
@@ -487,7 +486,7 @@ int32_t CLogin::ProcessMsg(GUIEvent* event) {
 int32_t CLogin::ProcessKeyDown(uint32_t key) {
   switch (key) {
     case kLoginKeyEnter:
-      if (boxOpen(errorBox_)) {
+      if (MsgBoxOpen(errorBox_)) {
         closeError();
         focus(accountEdit_.get());
       } else {

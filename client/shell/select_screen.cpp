@@ -3,7 +3,6 @@
 // failures of the stage.
 #include "client/shell/select_screen.h"
 
-#include <string.h>  // explicit_bzero
 #include <algorithm>
 #include <cstring>
 
@@ -39,12 +38,6 @@ struct SelectGlobals {
 SelectGlobals& selectGlobals() {
   static SelectGlobals g;
   return g;
-}
-
-bool selectBoxOpen(const CMsgBox* box) {
-  if (box == nullptr) return false;
-  const auto& open = CMsgBox::openBoxes();
-  return std::find(open.begin(), open.end(), box) != open.end();
 }
 
 const char* textOf(const char* key) {
@@ -83,7 +76,7 @@ CSelect::CSelect() { clearRoles(); }
 
 CSelect::~CSelect() {
   closeWaitBox();
-  if (selectBoxOpen(backToLoginBox_)) CDlgMgr::instance().destroyDialog(backToLoginBox_);
+  if (MsgBoxOpen(backToLoginBox_)) CDlgMgr::instance().destroyDialog(backToLoginBox_);
   backToLoginBox_ = nullptr;
 }
 
@@ -119,7 +112,7 @@ void CSelect::enterSelect(bool enter) {
 }
 
 void CSelect::closeWaitBox() {
-  if (selectBoxOpen(waitBox_)) CDlgMgr::instance().destroyDialog(waitBox_);
+  if (MsgBoxOpen(waitBox_)) CDlgMgr::instance().destroyDialog(waitBox_);
   waitBox_ = nullptr;
 }
 
@@ -159,9 +152,7 @@ int CSelect::OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* messag
   if (net != nullptr) net->TakeLoginSeed(info, list.seed, list.token);
   if (s.connection != nullptr) {
     // The login has ended: the digest is no longer needed.
-    std::string& digest = s.connection->sPassword;
-    if (!digest.empty()) explicit_bzero(digest.data(), digest.size());
-    digest.clear();
+    WipeText(s.connection->sPassword);
   }
   loginWords_[0] = list.loginWords[0];
   loginWords_[1] = list.loginWords[1];
@@ -252,7 +243,7 @@ void CSelect::enterGame() {
     showBox("ERROR_SELECT2GAME", 0);
     return;
   }
-  if (selectBoxOpen(waitBox_)) return;  // a second request is never sent
+  if (MsgBoxOpen(waitBox_)) return;  // a second request is never sent
   if (s.connection == nullptr) return;
   cvgame::msg::EnterWorld request;
   request.loginWords[0] = loginWords_[0];

@@ -87,6 +87,11 @@ inline constexpr uint32_t kLoginKeyEscape = 6;
 // without a key the text of "ERROR_UNDECIDED" followed by " (code)".
 std::string ResultText(const LoginServices& services, uint32_t code);
 
+// True while the box is one of the open message boxes.
+bool MsgBoxOpen(const orvix::engine::CMsgBox* box);
+// Overwrites the text's bytes, then empties it.
+void WipeText(std::string& text);
+
 // True for an address the links may open: "http://" or "https://", at most
 // 2,048 bytes, no spaces or control characters.
 bool IsOpenableAddress(const std::string& address);
