@@ -39,6 +39,7 @@ namespace {
 constexpr uint32_t kBoxStyle = 0;
 constexpr uint32_t kWaitStyle = 0x101;
 constexpr size_t kMaxAddress = 2048;
+constexpr uint32_t kResultKeyCount = 302;
 
 struct LoginGlobals {
   CLogin* instance = nullptr;
@@ -58,8 +59,11 @@ void closeBox(CMsgBox*& box) {
   box = nullptr;
 }
 
-std::string editText(const GUI_edit* edit) {
-  return edit != nullptr ? edit->getCaption() : std::string();
+// The edit's text (its caption is brought up to date first).
+std::string editText(GUI_edit* edit) {
+  if (edit == nullptr) return std::string();
+  edit->prepareCaption();
+  return edit->getCaption();
 }
 
 const char* stringOf(const LoginServices& services, const char* key) {
@@ -84,7 +88,8 @@ void WipeText(std::string& text) {
 }
 
 std::string ResultText(const LoginServices& services, uint32_t code) {
-  const char* key = client::view::ResultKeyName(code);
+  // Codes from the count of the result keys (302) on have no key of their own.
+  const char* key = code < kResultKeyCount ? client::view::ResultKeyName(code) : nullptr;
   if (key != nullptr) {
     const char* text = stringOf(services, key);
     return text != nullptr ? text : std::string("Can't find string: ") + key;
@@ -273,7 +278,11 @@ void CLogin::doLogin() {
     password = net->sPassword;
   }
   WipeText(net->sPassword);
-  if (passwordEdit_.get() != nullptr) passwordEdit_->clearText();
+  // The edit's caption keeps its text past clearText: it is set empty too.
+  if (passwordEdit_.get() != nullptr) {
+    passwordEdit_->clearText();
+    passwordEdit_->setCaption("");
+  }
   if (net->sAccount.empty()) {
     WipeText(password);
     const char* text = stringOf(s, "ERROR_IDPWD_EMPTY");

@@ -175,6 +175,11 @@ class LoginScreenTest : public ::testing::Test {
     if (!text.empty()) edit->insertTextMB(text.c_str());
   }
 
+  std::string textOf(orvix::engine::GUI_edit* edit) {
+    edit->prepareCaption();
+    return edit->getCaption();
+  }
+
   std::string boxText(CMsgBox* box) {
     return box != nullptr ? orvix::engine::WideToInternal(box->text().c_str()) : std::string();
   }
@@ -241,7 +246,7 @@ TEST_F(LoginScreenTest, BindingSetsLimitsFocusVersionAndSavedAccount) {
     EXPECT_EQ(dialog->accountEdit()->getMaxLength(), 40);
     EXPECT_EQ(dialog->passwordEdit()->getEditMode(), 2);
     EXPECT_EQ(dialog->findCtrl("login.label.version")->getCaption(), c.label);
-    EXPECT_EQ(dialog->accountEdit()->getCaption(), c.saved);
+    EXPECT_EQ(textOf(dialog->accountEdit()), c.saved);
     EXPECT_EQ(dialog->saveIdBox()->isChecked(), !c.saved.empty());
     auto* focused = orvix::engine::DialogGuiRoot().getFocus();
     EXPECT_EQ(focused, c.saved.empty() ? static_cast<orvix::engine::Widget*>(dialog->accountEdit())
@@ -286,7 +291,7 @@ TEST_F(LoginScreenTest, LoginSendsTheDigestAndClearsThePassword) {
     login()->ProcessMsg(&press);
     ASSERT_NE(login()->waitBox(), nullptr);
     EXPECT_EQ(boxText(login()->waitBox()), "Please wait");
-    EXPECT_EQ(login()->passwordEdit()->getCaption(), "");
+    EXPECT_EQ(textOf(login()->passwordEdit()), "");
     ASSERT_TRUE(frameUntilConnecting());
     ASSERT_TRUE(acceptLogin(peer));
     ASSERT_TRUE(peer.step());
