@@ -533,4 +533,21 @@ TEST_F(LoginScreenTest, SaveBoxStoresTheAccount) {
   EXPECT_EQ(saved_, "");
 }
 
+// Back from the selection, a closed connection shows no box while that
+// dialog lives; a connect failure after the retries still does; a new
+// dialog shows the close again.
+TEST_F(LoginScreenTest, ReturnFromSelectionSilencesTheCloseOnly) {
+  client::shell::LoginStage stage;
+  stage.comeBackFromSelect();
+  ASSERT_TRUE(stage.loginDialogExists());
+  stage.OnDisconnected();
+  EXPECT_EQ(login()->errorBox(), nullptr);
+  stage.OnConnectFailed();  // no attempts left
+  EXPECT_EQ(boxText(login()->errorBox()), "Cannot connect");
+  stage.destroyLoginDialog();
+  EXPECT_FALSE(stage.loginDialogExists());
+  login()->OnDisconnected();
+  EXPECT_EQ(boxText(login()->errorBox()), "Cannot connect");
+}
+
 }  // namespace login_screen_tests
