@@ -301,6 +301,9 @@ void GUI_edit::clearText() {
   caretLine_ = caretColumn_ = 0;
   length_ = 0;
   bytes_ = 0;
+  // The caption reads what the box now holds: nothing. Left as it was, a
+  // cleared password box still answered the password.
+  captionStale_ = true;
   bytesCodePage_ = orvix::kernel::GetInternalCodePage();
 }
 

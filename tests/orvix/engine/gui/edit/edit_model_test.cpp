@@ -114,6 +114,20 @@ TEST_F(EditModel, CaptionOfTwoRowsRoundTrips) {
   EXPECT_EQ(edit->length(), 6) << "only the elements made count";
 }
 
+TEST_F(EditModel, ClearedTextReadsEmptyAndTakesTypingAgain) {
+  for (const bool multiLine : {false, true}) {
+    auto edit = makeEdit(multiLine);
+    edit->setCaption(u"secret");
+    edit->clearText();
+    EXPECT_EQ(wide(edit.get()), u"") << "the old caption is gone, multi-line " << multiLine;
+    EXPECT_EQ(narrow(edit.get()), "");
+    EXPECT_EQ(edit->length(), 0);
+    edit->insertChar(u'x');
+    EXPECT_EQ(wide(edit.get()), u"x");
+    EXPECT_EQ(rows(edit.get()), "x$");
+  }
+}
+
 TEST_F(EditModel, SingleLineCaptionDropsTheLineBreak) {
   auto edit = makeEdit();
   edit->setCaption(u"ab\ncd");
