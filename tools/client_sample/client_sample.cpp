@@ -168,7 +168,7 @@ const char* seedTargetOf(const std::string& name) {
   static const std::pair<const char*, const char*> kTargets[] = {
       {"data/config/engine.xml", "fuzz_engine_xml"},
       {"data/config/vfsex.xml", "fuzz_vfsex"},
-      {"data/gui/guistyle.xml", "fuzz_gui_style"},
+      {"data/config/guistyle.xml", "fuzz_gui_style"},
       {"data/gui/login.xml", "fuzz_gui_layout"},
       {"data/gui/loading.xml", "fuzz_gui_layout"},
       {"system/coreconfig.xml", "fuzz_coreconfig"},
