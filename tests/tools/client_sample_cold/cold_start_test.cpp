@@ -43,20 +43,13 @@ struct ToleratedLine {
   const char* reason;
 };
 const std::vector<ToleratedLine> kTolerated = {
-    {R"(Error: \[RemoteFS::OpenStream\]/data/config/stringres\.xml not exist in filelist\.)",
-     "the string table is not in the set yet: the window title reads its key"},
-    {R"(Error: \[RemoteFS::OpenStream\]/data/script/client/entry\.lua not exist in filelist\.)",
-     "the client's script is not in the set yet"},
-    {R"(Error: \[luaLoadLuaFile\]Open failed /script/client/entry\.lua\.)",
-     "the client's script is not in the set yet"},
-    {R"(Error: \[RemoteFS::OpenStream\]/data/config/autoexec\.lua not exist in filelist\.)",
-     "autoexec.lua is not in the set yet"},
-    {R"(Error: \[luaLoadLuaFile\]Open failed /data/config/autoexec\.lua\.)",
-     "autoexec.lua is not in the set yet"},
     {R"(Error: \[RemoteFS::OpenStream\]/data/config/configdef\.xml not exist in filelist\.)",
      "the default settings (configdef.xml) are not in the set yet"},
-    {R"(Error: Open .*/config/config\.xml failed)",
-     "a first start has no user configuration yet"},
+    {R"(Error: \[KernelConfig::seekFilePath\]: There is no the type <shader>'s info\.\.)",
+     "the engine configuration that the shader search asks has no search folders (vfsex.xml's "
+     "go to the configuration start-up builds only to mount them); each shader of "
+     "/data/skin/shader is then read from that folder directly"},
+    {R"(Error: Open .*/config/config\.xml failed)", "a first start has no user configuration yet"},
     {R"(Error: \[\w+\]: nObjType\(0\) is not (table|function)! )",
      "the program keeps references to about a hundred values and functions of the game's "
      "script tables; the sample's scripts define only those its road uses"},
