@@ -45,8 +45,8 @@ bool parseSide(const std::string& text, float& side) {
 
 }  // namespace
 
-bool MakeSampleModel(const std::string& shape, const std::string& sideText,
-                     const std::string& skin, std::vector<uint8_t>& bytes) {
+bool MakeSampleModel(const std::string& shape, const std::string& sideText, const std::string& skin,
+                     std::vector<uint8_t>& bytes) {
   bytes.clear();
   float side = 0.0f;
   if (!parseSide(sideText, side) || skin.empty()) return false;
@@ -68,11 +68,13 @@ bool MakeSampleModel(const std::string& shape, const std::string& sideText,
             Vector3f(0, -1, 0));
     addQuad(mesh, {Vector3f(-h, 0, h), Vector3f(h, 0, h), Vector3f(h, s, h), Vector3f(-h, s, h)},
             Vector3f(0, 0, 1));
-    addQuad(mesh, {Vector3f(h, 0, -h), Vector3f(-h, 0, -h), Vector3f(-h, s, -h), Vector3f(h, s, -h)},
+    addQuad(mesh,
+            {Vector3f(h, 0, -h), Vector3f(-h, 0, -h), Vector3f(-h, s, -h), Vector3f(h, s, -h)},
             Vector3f(0, 0, -1));
     addQuad(mesh, {Vector3f(h, 0, h), Vector3f(h, 0, -h), Vector3f(h, s, -h), Vector3f(h, s, h)},
             Vector3f(1, 0, 0));
-    addQuad(mesh, {Vector3f(-h, 0, -h), Vector3f(-h, 0, h), Vector3f(-h, s, h), Vector3f(-h, s, -h)},
+    addQuad(mesh,
+            {Vector3f(-h, 0, -h), Vector3f(-h, 0, h), Vector3f(-h, s, h), Vector3f(-h, s, -h)},
             Vector3f(-1, 0, 0));
     model.boxCentre = Vector3f(0, h, 0);
     model.boxSize = Vector3f(side, side, side);
