@@ -71,6 +71,9 @@ class LinkHarness {
   }
 
   bool ready() const { return blockMade_ && pairMade_; }
+  // The folder the client starts in (empty: the test's own), as the
+  // launcher starts it in the game's system folder.
+  void setWorkingFolder(std::string folder) { workingFolder_ = std::move(folder); }
   const std::string& blockName() const { return block_.name(); }
 
   // Starts the program with the block's name as its only argument (or the
@@ -79,6 +82,7 @@ class LinkHarness {
              const std::vector<std::string>* arguments = nullptr) {
     platform::SpawnRequest request;
     request.program = "/bin/sh";
+    request.workingFolder = workingFolder_;
     request.arguments = {"-c", "exec \"$0\" \"$@\" 2>\"" + errorFile() + "\"", program};
     if (arguments != nullptr)
       request.arguments.insert(request.arguments.end(), arguments->begin(), arguments->end());
@@ -205,6 +209,7 @@ class LinkHarness {
   platform::RecordSocket clientEnd_;
   platform::ChildProcess child_;
   std::chrono::steady_clock::time_point started_;
+  std::string workingFolder_;
   std::vector<Record> records_;
   bool blockMade_ = false;
   bool pairMade_ = false;

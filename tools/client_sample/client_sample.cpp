@@ -15,6 +15,7 @@
 #include "png_raster.h"
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
+#include "sample_models.h"
 
 namespace orvix::sample {
 
@@ -152,6 +153,13 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       }
       return true;
     }
+    case MakeKind::Model:
+      if (entry.arguments.size() != 2 ||
+          !MakeSampleModel(entry.source, entry.arguments[0], entry.arguments[1], bytes)) {
+        error = where + "cannot make the model " + entry.name;
+        return false;
+      }
+      return true;
     case MakeKind::Pack: break;
   }
   return false;
@@ -163,19 +171,30 @@ void addSeed(const ClientSampleOptions& options, const std::string& target, cons
   ok = writeBelow(options.seeds, target + "/" + name, bytes, false, error);
 }
 
-// The fuzz targets that read each kind of file the set holds.
-const char* seedTargetOf(const std::string& name) {
-  static const std::pair<const char*, const char*> kTargets[] = {
-      {"data/config/engine.xml", "fuzz_engine_xml"},
-      {"data/config/vfsex.xml", "fuzz_vfsex"},
-      {"data/gui/guistyle.xml", "fuzz_gui_style"},
-      {"data/gui/login.xml", "fuzz_gui_layout"},
-      {"data/gui/loading.xml", "fuzz_gui_layout"},
-      {"system/coreconfig.xml", "fuzz_coreconfig"},
-      {"system/launcher_config.xml", "fuzz_coreconfig"}};
+// The fuzz targets that read each kind of file the set holds, and the
+// byte that chooses the reader where a target reads several kinds.
+struct SeedTarget {
+  const char* target = nullptr;
+  const char* prefix = "";
+  size_t prefixSize = 0;
+};
+
+SeedTarget seedTargetOf(const std::string& name) {
+  static const std::pair<const char*, SeedTarget> kTargets[] = {
+      {"data/config/engine.xml", {"fuzz_engine_xml"}},
+      {"data/config/vfsex.xml", {"fuzz_vfsex"}},
+      {"data/config/stringres.xml", {"fuzz_data_xml", "\0", 1}},
+      {"data/config/level.xml", {"fuzz_level_xml"}},
+      {"data/config/guistyle.xml", {"fuzz_gui_style"}},
+      {"data/gui/login.xml", {"fuzz_gui_layout"}},
+      {"data/gui/loading.xml", {"fuzz_gui_layout"}},
+      {"system/coreconfig.xml", {"fuzz_coreconfig"}},
+      {"system/launcher_config.xml", {"fuzz_coreconfig"}}};
   for (const auto& [file, target] : kTargets)
     if (name == file) return target;
-  return nullptr;
+  if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))
+    return {"fuzz_shader_text"};
+  return {};
 }
 
 std::string seedName(const std::string& name) {
@@ -256,8 +275,15 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
       items.push_back(item);
       result.listed.push_back(item.path);
     }
-    if (const char* target = seedTargetOf(entry.name))
-      addSeed(options, target, seedName(entry.name), file.bytes, error, ok);
+    if (const SeedTarget seed = seedTargetOf(entry.name); seed.target != nullptr) {
+      Bytes input(seed.prefix, seed.prefix + seed.prefixSize);
+      input.insert(input.end(), file.bytes.begin(), file.bytes.end());
+      addSeed(options, seed.target, seedName(entry.name), input, error, ok);
+    }
+    if (entry.kind == MakeKind::Model) {
+      addSeed(options, "fuzz_static_model", seedName(entry.name), file.bytes, error, ok);
+      addSeed(options, "fuzz_simple_model", seedName(entry.name), file.bytes, error, ok);
+    }
   }
 
   for (const ManifestEntry& entry : entries) {

@@ -10,14 +10,14 @@
 
 namespace orvix::sample {
 
-enum class MakeKind { Copy, Fill, Draw, Font, Pack };
+enum class MakeKind { Copy, Fill, Draw, Font, Model, Pack };
 
 struct ManifestEntry {
   MakeKind kind = MakeKind::Copy;
   std::string group;                   // "initial", "login", "selchar", "-" (none) or "game"
   std::string name;                    // served name, relative, lower-cased
-  std::string source;                  // template, font file, or the drawing's kind
-  std::vector<std::string> arguments;  // the drawing's size and colours
+  std::string source;                  // template, font file, the drawing's or model's kind
+  std::vector<std::string> arguments;  // the drawing's size and colours; the model's side and skin
   int line = 0;
 };
 

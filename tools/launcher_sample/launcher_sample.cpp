@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   const std::string launch =
       base + "launcher/ovlauncher_startclient?productuid=sample&patchversion=1.0.0.1" +
       "&patchurl=" + base + "&patchfilelist=" + files + "&downloadurls=" + base + "data/" +
-      "&targetenv=account%3dplayer;&bgcolor=16,32,48&textcolor=200,200,200" +
+      "&targetenv=account%3dplayer;client_patch_version%3d1.0.0.1;encrypt%3d0;&bgcolor=16,32,48&"
+      "textcolor=200,200,200" +
       "&progresscolor=255,138,21&loadingdur=2000,4000,1000&reporturl=" + base + "report";
   const orvix::sample::TemplateValues values = {{"@PORT@", port},
                                                 {"@ROOT@", out.string()},

@@ -1,8 +1,8 @@
 // scripts/run as a player without a display runs it: its own Xvfb, the
 // sample server, the page that starts the game by itself, the game frame.
 // The run's two pictures must show the sample page and the stand-in's game
-// frame in their known colours, and the launcher's log must hold no secret
-// of the launch address.
+// frame in their known colours, the client's sample set must be served, and
+// the launcher's log must hold no secret of the launch address.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -107,6 +107,13 @@ TEST(ScriptsRun, HeadlessSampleRoadPicturesThePageAndTheGameFrame) {
   for (const auto& [x, y] : {std::pair{5, 5}, std::pair{frameWidth / 2, frameHeight / 2},
                              std::pair{frameWidth - 5, frameHeight - 5}})
     EXPECT_EQ(frame.at(frameX + x, frameY + y), kStandIn) << x << "," << y;
+
+  // The client's sample set lies below the page's data address, its list in
+  // the folder that "client_patch_version" names, and nginx served it.
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/www/data/pv_1.0.0.1/filelist.bin"));
+  EXPECT_NE(readText(folder + "/nginx/access.log")
+                .find("\"GET /data/pv_1.0.0.1/filelist.bin HTTP/1.1\" 200 "),
+            std::string::npos);
 
   // Every address in the log keeps its query values to itself.
   EXPECT_NE(log.find("ovlauncher_startclient?productuid=***&"), std::string::npos) << log;

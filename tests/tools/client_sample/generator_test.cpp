@@ -124,13 +124,20 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
   orvix::test::TempDir seeds;
   test::SampleTree tree(seeds.root());
   ASSERT_TRUE(tree.ok()) << tree.error();
-  for (const char* target : {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout",
-                             "fuzz_engine_xml", "fuzz_vfsex", "fuzz_coreconfig"}) {
+  for (const char* target :
+       {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout", "fuzz_engine_xml",
+        "fuzz_vfsex", "fuzz_coreconfig", "fuzz_data_xml", "fuzz_level_xml", "fuzz_shader_text",
+        "fuzz_static_model", "fuzz_simple_model"}) {
     ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
     EXPECT_FALSE(fs::is_empty(seeds.path() / target)) << target;
   }
   EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_filelist" / "sample_filelist.bin"),
             tree.served("/filelist.bin"));
+  // The data-table target reads the string table after its chooser byte 0.
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_data_xml" / "sample_data_config_stringres.xml"),
+            std::string(1, '\0') + tree.served("/data/config/stringres.xml"));
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_static_model" / "sample_data_model_box.model"),
+            tree.served("/data/model/box.model"));
 }
 
 }  // namespace

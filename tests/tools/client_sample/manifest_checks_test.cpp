@@ -55,10 +55,11 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
                           "fill  -       Data/Config/FilePack.xml config/filepack.xml\n"
                           "draw  login   data/a.png flat 8 4 102030 ffffff  # trailing\n"
                           "font  initial data/font/f.ttf DejaVuSans-Bold.ttf\n"
-                          "pack  login   login.bxp\n",
+                          "pack  login   login.bxp\n"
+                          "model selchar data/model/box.model box 2 box.skin\n",
                           entries, error))
       << error;
-  ASSERT_EQ(entries.size(), 4u);
+  ASSERT_EQ(entries.size(), 5u);
   EXPECT_EQ(entries[0].kind, MakeKind::Fill);
   EXPECT_EQ(entries[0].name, "data/config/filepack.xml");
   EXPECT_EQ(entries[0].line, 3);
@@ -68,6 +69,15 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
   EXPECT_EQ(entries[2].kind, MakeKind::Font);
   EXPECT_EQ(entries[3].kind, MakeKind::Pack);
   EXPECT_EQ(entries[3].group, "login");
+  EXPECT_EQ(entries[4].kind, MakeKind::Model);
+  EXPECT_EQ(entries[4].source, "box");
+  EXPECT_EQ(entries[4].arguments, (std::vector<std::string>{"2", "box.skin"}));
+  // A model names its shape, side and skin: no more, no fewer.
+  for (const char* line :
+       {"model selchar data/m.model box 2\n", "model selchar data/m.model box 2 b.skin extra\n"}) {
+    EXPECT_FALSE(ParseSampleManifest(line, entries, error)) << line;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  }
 }
 
 TEST(SampleManifestChecks, TheShippedManifestNamesEachFileOnce) {

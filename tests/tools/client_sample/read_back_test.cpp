@@ -230,7 +230,8 @@ TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {
   }
 
   engine::GUIStyleMgr& styles = engine::GUIStyleMgr::instance();
-  ASSERT_TRUE(styles.loadGUIStyle("/data/gui/guistyle.xml"));
+  // Where the client reads it: the engine configuration's folder.
+  ASSERT_TRUE(styles.loadGUIStyle((config.getConfigPath() + "guistyle.xml").c_str()));
   for (const char* type : {"window", "button", "edit", "checkbox", "label", "listbox"}) {
     const engine::GUIStyle& style = styles.findStyle(type, "default");
     EXPECT_EQ(style.name, "default") << type;

@@ -1,0 +1,25 @@
+-- The sample's client script: the configuration values the program copies
+-- after this file runs, and the functions the program calls by name. Every
+-- binding is in place when it runs.
+
+Global_Config = {
+  SightLengthMin = 1.5,
+  SightLengthMax = 10.0,
+  SightAlphaLen = 1.0,
+  g_fMoveToNPCDisPercent = 0.8,
+  CharShiftOn = false,
+  CharShiftTimeTotal = 0.3,
+  CharShiftVelocity = 6.0,
+  CharShiftPara = 1.0,
+  g_fMouseOnCorpseOfsY = 0.5,
+  SoulLevelUpHint = 0,
+  g_nPlayerCorpseDisMax = 30,
+  bShowCurrentRegionTask = false,
+}
+
+-- What the program calls by name.
+CallBack = {}
+
+-- The login screen is about to show: nothing of the sample is open yet.
+function CallBack.onStartLoginHideDlg()
+end

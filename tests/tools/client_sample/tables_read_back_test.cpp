@@ -1,0 +1,117 @@
+// The sample's data tables read back through the client's own readers:
+// stringres.xml through the string table, level.xml through the level
+// table, and icon.xml as the icon table's XML (its reader has not landed)
+// with the cursor images it names in the set.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "client/data/data_files.h"
+#include "client/data/maps/level_res.h"
+#include "client/data/string_res.h"
+#include "orvix/kernel/codepage.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+// The generated configuration folder mounted where the tables look for it.
+class SampleTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree_.ok()) << tree_.error();
+    q5Kernel_GetKernelServer()->Initialize();
+    q5Kernel_CreateDirectory("/data");
+    q5Kernel_CreateDirectory("/data/config");
+    const std::string folder = (tree_.data() / "data" / "config").string();
+    ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
+    cvdata::SetDataDirectory("/data/config/");
+    codePage_ = kernel::GetInternalCodePage();
+    kernel::SetInternalCodePage(65001);
+  }
+  void TearDown() override {
+    kernel::SetInternalCodePage(codePage_);
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+  }
+
+  test::SampleTree tree_;
+  uint32_t codePage_ = 0;
+};
+
+TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
+  auto table = std::make_unique<cvdata::StringRes>();
+  table->load();
+  EXPECT_STREQ(table->getString("WINDOW_TITLE"), "Orvix Sample");
+  EXPECT_STREQ(table->getString("STRING_OK"), "OK");
+  for (const char* key : {"ERROR_CONNECT", "SELECT_NOROLE", "ERROR_ROLEFULL", "NAME_NULL",
+                          "INVALID_CHAR_IN_NAME", "STRING_SEX_MALE", "STRING_SEX_FEMALE"})
+    EXPECT_NE(table->findEntry(key), nullptr) << key;
+  // The default element reaches every entry; an entry's own values win.
+  const cvdata::StringResEntry* connect = table->findEntry("ERROR_CONNECT");
+  ASSERT_NE(connect, nullptr);
+  EXPECT_EQ(connect->flags, 5u);
+  EXPECT_EQ(connect->colour, 0xFF6060u);
+  EXPECT_EQ(table->findEntry("STRING_OK")->colour, 0xFFFFFFu);
+  const cvdata::StringResEntry* enter = table->findEntry("STRING_ENTER_WORLD");
+  ASSERT_NE(enter, nullptr);
+  EXPECT_EQ(enter->flags, 9u);
+  EXPECT_TRUE(enter->hasRect);
+  EXPECT_FLOAT_EQ(enter->showTime, 2.0f);
+  EXPECT_EQ(enter->style, "default");
+  EXPECT_STREQ(table->getString("NO_SUCH_KEY"), "Can't find string: NO_SUCH_KEY");
+}
+
+TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapAndTheDefault) {
+  auto table = std::make_unique<cvdata::CLevelRes>();
+  table->LoadLevels();
+  ASSERT_TRUE(table->isLoaded());
+  ASSERT_EQ(table->levels().size(), 2u);
+  const cvdata::MapInfo& world = *table->levels().at(1);
+  EXPECT_EQ(world.name, "Sample Field");
+  EXPECT_EQ(world.levelFile, "/data/level/field/field.3sg");
+  EXPECT_EQ(world.loadingPictures, std::vector<std::string>{"loading0"});
+  EXPECT_TRUE(world.canAutoMove);
+  const cvdata::MapInfo& creation = *table->levels().at(2);
+  EXPECT_EQ(creation.name, "Role Creation");
+  EXPECT_EQ(creation.range, (std::array<float, 4>{-50.0f, -50.0f, 50.0f, 50.0f}));
+  EXPECT_EQ(creation.purpose, 1);
+  EXPECT_FALSE(creation.canAutoMove);
+  EXPECT_FALSE(creation.allowMercenary);
+  EXPECT_EQ(table->defaultLevel().name, "Somewhere");
+  EXPECT_EQ(table->defaultLevel().loadingPictures, std::vector<std::string>{"loading0"});
+  // Each level's loading picture is one the set draws.
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/skin/image/loading" /
+                                               (world.loadingPictures[0] + ".png")));
+}
+
+TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
+  TiXmlDocument document;
+  const std::string text = test::ReadWhole(tree_.data() / "data/config/icon.xml");
+  document.Parse(text.c_str());
+  ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+  const TiXmlElement* root = document.RootElement();
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->Value(), "icons");
+  std::vector<int> types;
+  for (const TiXmlElement* cursor = root->FirstChildElement("cursor"); cursor != nullptr;
+       cursor = cursor->NextSiblingElement("cursor")) {
+    int type = -1;
+    ASSERT_EQ(cursor->QueryIntAttribute("type", &type), TIXML_SUCCESS);
+    types.push_back(type);
+    const char* file = cursor->Attribute("file");
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (file + 1))) << file;
+  }
+  EXPECT_EQ(types, (std::vector<int>{0, 1}));
+  const TiXmlElement* icon = root->FirstChildElement("icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (icon->Attribute("file") + 1)));
+}
+
+}  // namespace
+}  // namespace orvix::sample
