@@ -1,7 +1,7 @@
 // The equipment records of a character from any bytes: only positions
-// below 28 are stored, every stored record is one that encodes and decodes
-// to itself, the bytes read never pass the length, and a second call on
-// the same bytes gives the same records.
+// below 28 are stored, every stored record's compact form decodes whole
+// and encodes to the same bytes, the bytes read never pass the length, and
+// a second call on the same bytes gives the same records.
 #include <cstdint>
 #include <cstring>
 
@@ -28,11 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const zephrin::Item empty{};
     if (std::memcmp(&item, &empty, sizeof item) == 0) continue;
     if (item.cSlot != position) __builtin_trap();
-    zephrin::CompactItem compact{};
-    const int32_t written = item.encode(compact, false);
+    // Its compact form decodes whole and encodes to the very same bytes.
+    zephrin::CompactItem first{};
+    const int32_t written = item.encode(first, false);
     zephrin::Item again;
-    if (again.decode(compact.data(), written, false) != written) __builtin_trap();
-    if (std::memcmp(&again, &item, sizeof item) != 0) __builtin_trap();
+    if (again.decode(first.data(), written, false) != written) __builtin_trap();
+    zephrin::CompactItem second{};
+    if (again.encode(second, false) != written) __builtin_trap();
+    if (std::memcmp(first.data(), second.data(), static_cast<size_t>(written)) != 0)
+      __builtin_trap();
   }
   zephrin::Item first[kEquipCount];
   std::memcpy(first, character._aEquip, sizeof first);

@@ -84,13 +84,13 @@ TEST_F(CharAccessTest, BuffEntriesByIndex) {
   CClientCharBase c(0);
   uint8_t record[17] = {7, 42, 0, 0, 0, 1, 0, 0, 0};
   c.setBuffers(1, record, sizeof record);
-  EXPECT_EQ(c.getLuaBuffer(7)._nID, 42);
+  EXPECT_EQ(int32_t{c.getLuaBuffer(7)._nID}, 42);
   EXPECT_TRUE(c.hasLuaBuffer(42));
   EXPECT_FALSE(c.hasLuaBuffer(43));
   for (int32_t index : {60, -1}) {
     log_.clear();
     const zephrin::LuaBufferData empty = c.getLuaBuffer(index);
-    EXPECT_EQ(empty._nID, 0);
+    EXPECT_EQ(int32_t{empty._nID}, 0);
     EXPECT_EQ(
         linesWith("[CClientCharBase::getLuaBuffer]: nIndex(" + std::to_string(index) + ") error! "),
         1);
@@ -112,13 +112,13 @@ TEST_F(CharAccessTest, EquipmentRecordsFromTheirCompactForms) {
   bytes.push_back(0xFF);  // the start of a record cut short
   c._aEquip[5].nID = 9;
   EXPECT_EQ(c.setEquipData(bytes.data(), static_cast<uint32_t>(bytes.size())), whole);
-  EXPECT_EQ(c._aEquip[3].nID, 1001u);
-  EXPECT_EQ(c._aEquip[27].nID, 1003u);
-  EXPECT_EQ(c._aEquip[5].nID, 0u);
+  EXPECT_EQ(uint32_t{c._aEquip[3].nID}, 1001u);
+  EXPECT_EQ(uint32_t{c._aEquip[27].nID}, 1003u);
+  EXPECT_EQ(uint32_t{c._aEquip[5].nID}, 0u);
   int kept = 0;
   for (const zephrin::Item& item : c._aEquip) kept += item.nID != 0;
   EXPECT_EQ(kept, 2);
-  EXPECT_EQ(c.GetEquip(27)->nID, 1003u);
+  EXPECT_EQ(uint32_t{c.GetEquip(27)->nID}, 1003u);
   EXPECT_EQ(c.GetEquip(28), nullptr);
   EXPECT_EQ(c.GetEquip(-1), nullptr);
 }
@@ -137,7 +137,7 @@ TEST_F(CharAccessTest, InWaterStateRaisesItsEventOnlyOnAChange) {
   c.setInWaterState(0);
   dispatcher.dispatchCustomEvents();
   EXPECT_EQ(raised, 2);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"reset A 0", "reset A 0"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"reset 0", "reset 0"}));
   EXPECT_TRUE(c.isSwimming() == false);
   dispatcher.regCustomEventHandler(client::characters::CUSTOMEVENT_INWATER_STATE, "charAccessTest",
                                    nullptr, 0);

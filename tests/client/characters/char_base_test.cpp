@@ -155,8 +155,7 @@ TEST_F(CharBaseTest, PropertySettersClampOnlyTheValue) {
   EXPECT_EQ(c.getEP(), -3);
   c.setSex(-1);
   EXPECT_EQ(c.getSex(), -1);
-  EXPECT_EQ(calls(),
-            (std::vector<std::string>{"updateObj A HP", "updateObj A HP", "updateObj A MaxHP"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"updateObj HP", "updateObj HP", "updateObj MaxHP"}));
 }
 
 TEST_F(CharBaseTest, NewRegenerationRateSettlesTheOldOne) {
@@ -306,7 +305,7 @@ TEST_F(CharBaseTest, BattleStanceEndsThroughTheActor) {
   c.update(0.1f, 0, 0);
   EXPECT_TRUE(calls().empty());
   c.update(0.1f, 0, 0);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"setBattleState A false false"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"setBattleState false false"}));
 }
 
 TEST_F(CharBaseTest, IdleAndSpeechDrawsWithAnEmptyRangeTakeTheMinimum) {
@@ -353,7 +352,7 @@ TEST_F(CharBaseTest, SpeechTimerCallsTheActorOnlyInGame) {
     c.update(0.1f, 0, 0);
     EXPECT_FLOAT_EQ(c._fRandSoundTime, 2.0f);
   }
-  EXPECT_EQ(calls(), (std::vector<std::string>{"playRandSound A"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"playRandSound"}));
   c._nSpeakMinMs = 0;
   c._fRandSoundTime = 0.0f;
   c.update(0.1f, 0, 0);
@@ -413,7 +412,7 @@ TEST_F(CharBaseTest, CanUseSkillOnTargetAsksTheActor) {
   EXPECT_FALSE(c.canUseSkillOnTarget(0, 1, 2));
   EXPECT_TRUE(c.canUseSkillOnTarget(5, 1, 2));
   EXPECT_FALSE(c.canUseSkillOnTarget(6, 1, 2));
-  EXPECT_EQ(calls(), (std::vector<std::string>{"can A 5 1 2", "can A 6 1 2"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"can 5 1 2", "can 6 1 2"}));
   c.destroy();
   EXPECT_FALSE(c.canUseSkillOnTarget(5, 1, 2));
 }

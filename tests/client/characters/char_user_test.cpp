@@ -77,7 +77,8 @@ TEST_F(CharUserTest, EquipmentBufferIsIgnored) {
   CClientCharBase& base = user;
   uint8_t bytes[80] = {1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(base.setEquipData(bytes, sizeof bytes), 0u);
-  for (int i = 0; i < client::characters::kEquipCount; ++i) EXPECT_EQ(user._aEquip[i].nID, 0u);
+  for (int i = 0; i < client::characters::kEquipCount; ++i)
+    EXPECT_EQ(uint32_t{user._aEquip[i].nID}, 0u);
 }
 
 TEST_F(CharUserTest, StandInBattleIsGuardedForOneAndAHalfSeconds) {
