@@ -21,6 +21,13 @@ constexpr float kTiny = 1e-7f;
 
 CClientCharUser::CClientCharUser(int32_t createKind) : CClientCharPlayer(createKind) {
   _nCharType = CHARTYPE_USER;
+  // Published again now that the object is a local player: scripts see it
+  // as "ClientUser" once that class is registered.
+  orvix::script::ScriptCall("CClientCharUser::CClientCharUser", [&](lua_State* state) {
+    if (!detail::isTable(state, _objActor)) return;
+    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
+    _objUnit = _objActor["_pUnit"];
+  });
 }
 
 float CClientCharUser::clockSeconds() {
