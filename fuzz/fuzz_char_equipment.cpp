@@ -5,20 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "char_fuzz_world.h"
 #include "client/characters/client_char_base.h"
-#include "quiet_log.h"
-#include "script/lua_manager.h"
 
 using client::characters::CClientCharBase;
 using client::characters::kEquipCount;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    silenceLogForFuzzing();
-    LuaManager::getInstance()->getMainState();
-    return true;
-  }();
-  (void)ready;
+  prepareCharacterFuzzing();
   static CClientCharBase character(client::characters::kCreateWorld);
   const uint32_t length = static_cast<uint32_t>(size);
   const uint32_t read = character.setEquipData(data, length);

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "char_fuzz_world.h"
 #include "client/characters/client_char_base.h"
-#include "quiet_log.h"
-#include "script/lua_manager.h"
 
 using client::characters::CClientCharBase;
 
@@ -32,12 +31,7 @@ struct PropertySnapshot {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    silenceLogForFuzzing();
-    LuaManager::getInstance()->getMainState();
-    return true;
-  }();
-  (void)ready;
+  prepareCharacterFuzzing();
   CClientCharBase character(client::characters::kCreateWorld);
   for (size_t at = 0; at + 6 <= size; at += 6) {
     const int32_t id = data[at];
