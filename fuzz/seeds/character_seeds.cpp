@@ -4,6 +4,7 @@
 // simple and keyframe model files from the test tree's writer, and the
 // answers of the actor's script calls.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "support/model_file_writer.h"
 #include "support/skin_writer.h"
 #include "support/temp_dir.h"
+#include "zephrin/item_bytes.h"
 
 namespace orvix::seeds {
 namespace {
@@ -114,6 +116,41 @@ void charBufferSeeds() {
                 record(5, 7) + record(7, 1).substr(0, 9));
 }
 
+// fuzz_char_equipment: compact item forms one after another, with
+// positions inside and outside the 28 records and a cut last record.
+void charEquipmentSeeds() {
+  auto compact = [](uint32_t id, uint8_t position, const char* name) {
+    zephrin::test::CompactFields item;
+    item.id = id;
+    item.slot = position;
+    item.count = 40;
+    item.name = name;
+    return item.bytes();
+  };
+  WriteSeed("fuzz_char_equipment", "three",
+            compact(1001, 0, "Cap") + compact(1002, 13, "") + compact(1003, 27, "Ring"));
+  const std::string outside = compact(2001, 28, "Far") + compact(2002, 7, "Blade");
+  WriteSeed("fuzz_char_equipment", "outside_and_cut", outside + outside.substr(0, 5));
+}
+
+// fuzz_char_properties: steps of an id byte, a little-endian value and a
+// byte that advances the regeneration timers.
+void charPropertySeeds() {
+  auto step = [](uint8_t id, int32_t value, uint8_t time) {
+    std::string one(6, '\0');
+    one[0] = static_cast<char>(id);
+    std::memcpy(one.data() + 1, &value, 4);
+    one[5] = static_cast<char>(time);
+    return one;
+  };
+  WriteSeed("fuzz_char_properties", "rates",
+            step(25, 500, 0) + step(23, 900, 100) + step(66, 7, 250) + step(66, -3, 250) +
+                step(46, 150, 0) + step(22, 9, 0));
+  WriteSeed("fuzz_char_properties", "maxima_below",
+            step(23, 9, 0) + step(25, 2, 0) + step(24, 40, 9) + step(67, 100, 255) +
+                step(63, -5, 1) + step(70, 1, 0));
+}
+
 }  // namespace
 
 void CharacterSeeds() {
@@ -167,6 +204,8 @@ void CharacterSeeds() {
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
   actorAnswerSeeds();
   charBufferSeeds();
+  charEquipmentSeeds();
+  charPropertySeeds();
 }
 
 }  // namespace orvix::seeds

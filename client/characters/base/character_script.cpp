@@ -1,0 +1,63 @@
+// The script classes "ClientChar", "ClientPlayer" and "ClientUser". Their
+// methods call the virtual operations, so a kind's override runs.
+#include "client/characters/character_script.h"
+
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
+
+#include "client/bindings/binding_steps.h"
+#include "client/characters/client_char_user.h"
+#include "script/lua_manager.h"
+
+namespace client::characters {
+namespace {
+
+// The master registration's step for the characters.
+constexpr int kCharacterBindingStep = 6;
+
+bool userControlMoving(const CClientCharBase& c) { return c._bUserControlMoving != 0; }
+void setUserControlMoving(CClientCharBase& c, bool on) { c._bUserControlMoving = on; }
+bool landed(const CClientCharBase& c) { return c._bLanded != 0; }
+void setLanded(CClientCharBase& c, bool on) { c._bLanded = on; }
+bool checkLanded(const CClientCharBase& c) { return c._bCheckLanded != 0; }
+void setCheckLanded(CClientCharBase& c, bool on) { c._bCheckLanded = on; }
+int getType(CClientCharBase& c) { return c.getType(); }
+int getDBID(CClientCharBase& c) { return static_cast<int>(c.getDBID()); }
+void setDBID(CClientCharBase& c, int id) { c.setDBID(static_cast<uint32_t>(id)); }
+
+}  // namespace
+
+void regCharacterLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
+  using luabind::class_;
+  luabind::module(L)[class_<CClientCharBase, ActorLua>("ClientChar")
+                         .def_readonly("_nCharIndex", &CClientCharBase::_nCharIndex)
+                         .def_readwrite("Name", &CClientCharBase::Name)
+                         .def_readwrite("GuildName", &CClientCharBase::GuildName)
+                         .def_readwrite("Height", &CClientCharBase::Height)
+                         .def_readwrite("m_MoveMode", &CClientCharBase::m_MoveMode)
+                         .def_readwrite("_eState", &CClientCharBase::_eState)
+                         .property("_nType", &getType)
+                         .property("DBID", &getDBID, &setDBID)
+                         .property("_bUserControlMoving", &userControlMoving, &setUserControlMoving)
+                         .property("_bLanded", &landed, &setLanded)
+                         .property("_bCheckLanded", &checkLanded, &setCheckLanded)
+                         .def("GetCharType", &CClientCharBase::GetCharType)
+                         .def("canUseSkillOnTarget", &CClientCharBase::canUseSkillOnTarget)
+                         .def("canTurnToCamera", &CClientCharBase::canTurnToCamera),
+                     class_<CClientCharPlayer, CClientCharBase>("ClientPlayer")
+                         .def_readonly("_nPKMode", &CClientCharPlayer::_nPKMode)
+                         .def("getGuildID", &CClientCharPlayer::getGuildID),
+                     class_<CClientCharUser, CClientCharPlayer>("ClientUser")
+                         .def("setStandInBattle", &CClientCharUser::setStandInBattle)
+                         .def("pauseAutoMove", &CClientCharUser::pauseAutoMove)];
+}
+
+void installCharacterLuaBinding() {
+  static const bool installed = cvbind::setBindingStep(kCharacterBindingStep, &regCharacterLua);
+  (void)installed;
+}
+
+}  // namespace client::characters

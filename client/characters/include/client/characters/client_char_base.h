@@ -1,0 +1,450 @@
+#pragma once
+// CClientCharBase, the client-side character that every kind (players, the
+// local player, NPCs, pets, vehicles) and the interface's preview
+// characters derive from. It adds the character's state to the actor table
+// of ActorLua: identity, properties, equipment, buffs, target, team, seat,
+// timers and the collision body, with the per-frame update. Main thread
+// only: construction, update and destruction run in the main loop's idle
+// pass.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/characters/actor_lua.h"
+#include "client/characters/char_body.h"
+#include "client/characters/char_buffers.h"
+#include "orvix/kernel/autoref.h"
+#include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/vector3f.h"
+#include "zephrin/item.h"
+
+namespace orvix::engine {
+class Character;
+class Node;
+class Ntransform;
+}  // namespace orvix::engine
+
+namespace orvix::kernel {
+class RandomGenerator;
+}
+
+namespace client::characters {
+
+class ActorMove;
+
+// The kinds' character types, read by GetCharType.
+enum CharType : int32_t {
+  CHARTYPE_PLAYER = 0,
+  CHARTYPE_USER = 1,
+  CHARTYPE_PET = 2,
+  CHARTYPE_NPC = 3,
+  CHARTYPE_NPCCORPSE = 4,
+  CHARTYPE_MONSTER = 5,
+  CHARTYPE_LANSQUENET = 6,
+  CHARTYPE_MERCENARY = 7,
+  CHARTYPE_VEHICLE = 8,
+};
+
+// How a character was made: for the world, or as an interface preview.
+inline constexpr int32_t kCreateWorld = 0;
+inline constexpr int32_t kCreatePreview = 2;
+
+inline constexpr int kEquipCount = 28;
+inline constexpr int kHeadIconCount = 10;
+inline constexpr int kHeadSlotCount = 10;
+inline constexpr int kEmbedEffectCount = 23;
+inline constexpr int kSpeedKindCount = 8;
+inline constexpr int32_t kSpeedFactorKind = 1;
+inline constexpr uint8_t kNoTargetIndex = 127;
+inline constexpr uint8_t kNoSeat = 255;
+inline constexpr uint32_t CUSTOMEVENT_PLAYER_MOVED = 56;
+inline constexpr uint32_t CUSTOMEVENT_INWATER_STATE = 0x33;
+
+struct NameColorDef {
+  float text[4];
+  float outline[4];
+};
+
+struct HeadIconInfo {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  uint8_t inUse = 0;
+};
+
+struct CosplayDelay {
+  int32_t lookId = -1;
+  float seconds = 0.0f;
+};
+
+// The generator that the characters draw from: the process-wide one unless
+// a test sets its own (null sets the process-wide one again).
+orvix::kernel::RandomGenerator& charRandom();
+void setCharRandom(orvix::kernel::RandomGenerator* generator);
+
+// A trace of the steps of construction, update and destruction, for the
+// checks of their order; none unless set. Main thread only.
+using CharStepTrace = std::function<void(std::string_view step)>;
+void setCharStepTrace(CharStepTrace trace);
+
+// The model-refresh flag of the action table (100 entries by action id);
+// all clear until the action table is loaded.
+bool actionRefreshesModel(int32_t actionId);
+void setActionRefreshesModel(int32_t actionId, bool refresh);
+
+// The creation counter: the index the next character gets.
+uint32_t nextCharIndex();
+
+class CClientCharBase : public ActorLua {
+ public:
+  explicit CClientCharBase(int32_t createKind);
+  ~CClientCharBase() override;
+
+  // Own entry of the actor's initialiser.
+  void luaInitialize() override;
+  bool getBone(int32_t boneId, orvix::utils::AutoRef<orvix::engine::Character>& model,
+               std::string& boneName) override;
+  // True while the character moves or its movement controller reports
+  // movement.
+  bool isMoving() override;
+  // Stores the state, resets the action and raises the in-water event.
+  void setInWaterState(int32_t state) override;
+
+  virtual int32_t getType() { return 0; }
+  virtual uint32_t getDBID() { return 0; }
+  virtual void setDBID(uint32_t) {}
+  // The per-frame update (dt in seconds); returns whether it moves.
+  virtual bool update(float dt, int32_t a, int32_t b);
+  // Moves the character to the position and tells those who follow it.
+  virtual void updateExtra(bool flag, const orvix::math::Vector3f& position);
+  virtual void updateStopMove(float) {}
+  virtual void setName(const char* name);
+  // Speed of a speed kind; kind 1 sets the factor that every speed is
+  // scaled by.
+  virtual void setMoveSpeed(float speed, int32_t kind);
+  virtual float getSpeed(int32_t kind);
+  virtual void setDirection(const orvix::math::Vector3f& direction);
+  virtual void onMoveVectors(const orvix::math::Vector3f&, const orvix::math::Vector3f&) {}
+  // Empties the 28 records, then decodes items one after another until the
+  // length is used up or an item does not decode; an item is stored at its
+  // position when that is below 28. Returns the bytes read.
+  virtual uint32_t setEquipData(const uint8_t* bytes, uint32_t length);
+  virtual zephrin::Item* getEquipArray() { return _aEquip; }
+  virtual void updateEquipState() {}
+  virtual int32_t getEquipSlot(int32_t) { return -1; }
+  virtual zephrin::Item* GetEquip(int32_t position);
+  virtual bool addEquip(const zephrin::Item&) { return false; }
+  virtual bool removeEquip(int32_t) { return false; }
+  virtual bool canTurnToCamera() { return true; }
+  virtual void StopMove() {}
+  virtual void stopTurn() {}
+  virtual bool isAutoMove() { return false; }
+  virtual void turnToPos(const orvix::math::Vector3f&) {}
+  virtual void OnArriveDestPos() {}
+  virtual void onArriveDest() {}
+  virtual void updateMove(float) {}
+  virtual void clearPath() { _vecPath.clear(); }
+  // Sets the position; a position that is not finite is refused with a
+  // line.
+  virtual bool setPosition(const orvix::math::Vector3f& position);
+  virtual void clearLinkedId(uint32_t soundHandle);
+  virtual void onUnMount() {}
+  virtual bool hasHitModelEffect() { return false; }
+  virtual uint32_t getStateFlags() { return _nStateFlags; }
+  // With a target its type, id and index, and true; else 0, a zero id,
+  // 127 and false.
+  virtual bool getTargetInfo(uint8_t& type, orvix::kernel::bxMPID& id, uint8_t& index);
+  virtual void setTargetInfo(uint8_t type, uint8_t index, const orvix::kernel::bxMPID& id);
+  // A target type 1..8 and a non-zero target id.
+  virtual bool hasTarget();
+  virtual CClientCharBase* getTargetObj();
+  virtual bool isSameTarget(const orvix::kernel::bxMPID& id, uint8_t type, uint8_t index) {
+    return TargetID == id && TargetType == type && TargetIndex == index;
+  }
+  virtual void setTeamMPID(const orvix::kernel::bxMPID& id);
+  virtual int32_t getLevel() { return Level; }
+  virtual void setLevel(int32_t level) { Level = level; }
+  virtual int32_t getSex() { return Sex; }
+  virtual void setSex(int32_t sex);
+  virtual int32_t getClasses() { return Classes; }
+  virtual void setClasses(int32_t classes) { Classes = static_cast<uint8_t>(classes); }
+  virtual int32_t getMobType() { return 0; }
+  virtual int32_t getMobSubType() { return 0; }
+  virtual int32_t getHP() { return HP; }
+  virtual int32_t getMP() { return MP; }
+  virtual int32_t getEP() { return EP; }
+  virtual void setHP(int32_t value);
+  virtual void setMP(int32_t value);
+  virtual void setEP(int32_t value);
+  virtual int32_t getMaxHP() { return MaxHP; }
+  virtual int32_t getMaxMP() { return MaxMP; }
+  virtual int32_t getMaxEP() { return MaxEP; }
+  virtual void setMaxHP(int32_t value);
+  virtual void setMaxMP(int32_t value);
+  virtual void setMaxEP(int32_t value);
+  virtual int32_t getRage() { return Rage; }
+  virtual int32_t getMaxRage() { return MaxRage; }
+  virtual void setRage(int32_t value) { Rage = value; }
+  virtual void setMaxRage(int32_t value) { MaxRage = value; }
+  virtual void setHPRecover(int32_t rate);
+  virtual void setMPRecover(int32_t rate);
+  virtual void setEPRecover(int32_t rate);
+  virtual void setRageRecover(int32_t rate);
+  virtual const void* getSkillInfoByIndex(int32_t) { return nullptr; }
+  // One property update from the server (ids 23 to 69); false for an id
+  // it does not handle.
+  virtual bool updatePro(int32_t id, int32_t value);
+  virtual uint32_t getFaction() { return 0; }
+  virtual void setFaction(uint32_t faction) { _nFaction = faction; }
+  virtual void setState(int32_t state) { _eState = state; }
+  virtual void onBattleStart() { _bLeaveBattlePending = 0; }
+  virtual void onBattleFinish(int32_t pending) { _bLeaveBattlePending = pending != 0; }
+  virtual bool canEndBattleStance() { return true; }
+  virtual bool useSkill(int32_t, int32_t) { return false; }
+  virtual bool useSkillEx(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
+  virtual bool isUserControlled() { return false; }
+  virtual uint32_t getPeerageExp() { return _nPeerageExp; }
+  virtual void setPeerageExp(uint32_t value) { _nPeerageExp = value; }
+  virtual CClientCharBase* getRootVehicle();
+  virtual void onVehicleSyncA() {}
+  virtual void onVehicleSyncB() {}
+  virtual bool useSkillAsAbility(int32_t) { return false; }
+  virtual bool synchronizeAbility(int32_t) { return false; }
+  virtual void sendAbilityMsg(int32_t) {}
+  virtual bool onLuaUseAbilityJump() { return false; }
+  virtual uint32_t getRace() { return Race; }
+  virtual void setRace(uint32_t race) { Race = race; }
+  virtual float getBodyWidth() { return 0.0f; }
+  virtual const orvix::math::Vector3f* getModelInfo();
+
+  // The buff list from a server message's buff-list body of `length`
+  // bytes; returns the bytes of the records read.
+  uint32_t setBuffers(uint32_t count, const uint8_t* records, uint32_t length);
+  bool setBodySize(float height, float radius) { return _body.setBodySize(height, radius); }
+  float getStepCheckHeight() const { return _body.getStepCheckHeight(); }
+  // Hang a scene node under the model node, or take it away again.
+  bool Append(orvix::engine::Node* node);
+  bool Remove(orvix::engine::Node* node);
+  // The actor table's "canUseSkillOnTarget"(actor, skill, flagsA, flagsB).
+  bool canUseSkillOnTarget(int32_t skill, uint32_t flagsA, uint32_t flagsB);
+  // The character a node belongs to: the first user data found walking
+  // from the node to its parents.
+  static CClientCharBase* ownerOfNode(orvix::engine::Node* node);
+  int32_t GetCharType() const { return _nCharType; }
+  // A copy of buff entry 0..59; an empty entry, with an Error line, for
+  // any other index.
+  zephrin::LuaBufferData getLuaBuffer(int32_t index) const;
+  bool hasLuaBuffer(int32_t buffId) const { return _buffers.has(buffId); }
+  bool isDead() const { return _eState == 7 || _eState == 12; }
+  bool canAct() const { return !_bComa && !_bUnMovable; }
+  bool isLeavingBattle() const { return _fBattleLeaveTime >= 1e-7f; }
+  bool isNeedDoDeadAction() const { return isDead() && _fDeadTime < 1e-7f; }
+  bool isIdleReady() const { return (_nCharType == 0 || _nCharType == 1) && _eState == 10; }
+  bool isInTeam() const { return _mpidTeamLocal != orvix::kernel::bxMPID{}; }
+  bool isCosplay() const { return _nCosplayLook != 0; }
+  static bool isActionInSet(int32_t action);
+  orvix::kernel::bxMPID getMPID() const { return MPID; }
+  // Seconds until the next idle action, and until the next speech, drawn
+  // from a range in milliseconds; the minimum alone when the maximum is
+  // not above it.
+  static float rollIdleTime(int32_t minMs, int32_t maxMs);
+  static float rollRandSoundTime(int32_t minMs, int32_t maxMs);
+  // The idle range of the look (milliseconds); none until the look table.
+  int32_t _nIdleMinMs = 0, _nIdleMaxMs = 0;
+  int32_t _nSpeakMinMs = 0, _nSpeakMaxMs = 0;
+
+  // Identity and text.
+  int32_t _nCreateKind;
+  int32_t _nCharType = -1;
+  uint32_t _nCharIndex;
+  uint8_t _bPKState = 0;
+  uint8_t _bEvilPK = 0;
+  uint32_t _nPetQualityEffect = 0;
+  orvix::kernel::bxMPID MPID;
+  std::string Name, GuildName, _strStallName;
+  uint8_t _bHeadTextDirty = 0;
+  NameColorDef _aHeadTextColor[4] = {{{0.8f, 1, 1, 1}, {0, 0, 0, 1}},
+                                     {{0.8f, 1, 1, 1}, {0, 0, 0, 1}},
+                                     {{0.5f, 1, 1, 1}, {0, 0, 0, 1}},
+                                     {{0.5f, 0.8f, 1, 1}, {0, 0, 0, 1}}};
+  int8_t Sex = 0;
+  int32_t Level = 1;
+  uint8_t Classes = 0;
+  uint8_t _cPrefixKind = 0xFF;
+
+  // Properties: HP, MP, EP, rage.
+  int32_t HP = 0, MaxHP = 10, _nHPRecover = 0;
+  int32_t MP = 0, MaxMP = 10, _nMPRecover = 0;
+  int32_t EP = 0, MaxEP = 10, _nEPRecover = 0;
+  int32_t Rage = 0, MaxRage = 10, _nRageRecover = 0;
+  float _afRecoverScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  int32_t _anRecoverTime[4] = {};
+  uint8_t _lookInfo[7] = {};
+
+  // Equipment and movement.
+  zephrin::Item _aEquip[kEquipCount] = {};
+  uint32_t _anAttachEquip[11] = {};
+  uint8_t _cShowEquipSet = 0;
+  uint8_t _bUserControlMoving = 0;
+  orvix::math::Vector3f _vPosition{0, 0, 0}, _vDestination{0, 0, 0}, _vDirection{0, 0, 1};
+  float _afUserDirWork[5] = {1.0f, 0, 0, 1.0f, 0};
+  orvix::math::Vector3f _vTurnFromDir{0, 0, 1}, _vTurnToDir{0, 0, 1};
+  float _fTurnElapsed = 0, _fMoveAngleLerped = 0, _fTurnDuration = 0, _fTurnRate = 0;
+  uint8_t _bTransformDirty = 0;
+  std::vector<orvix::math::Vector3f> _vecPath;
+  orvix::math::Vector3f _vPetFollowOffset[2] = {{0, 0, 0}, {0, 0, 0}};
+  float _afSpeed[kSpeedKindCount] = {0.5f, 1.0f, 2.0f, 1.0f, 0.5f, 2.5f, 0.5f, 0.0f};
+  float _fSpeedScale = 0.0f;
+  float _fSpinAngle = 0.0f;
+  CharBody _body;
+  uint8_t _bBodySizeSet = 0;
+  luabind::object _vPos, _vDest, _vDir;
+  uint8_t _bGroundFound = 0;
+  int32_t _nRegulateDelay = 0;
+  CClientCharBase* _pMaster = nullptr;
+  orvix::kernel::bxMPID _mpidTeam;
+  uint8_t _cTeamMemberIndex = 0;
+  const void* _pTeam = nullptr;
+
+  // Model and scene.
+  int32_t _nAvatarKind = 3;
+  const void* _pModelConfig = nullptr;
+  const void* _pMountModelConfig = nullptr;
+  uint32_t _nWaterStepCount = 0, _nWaterStepTotal = 0;
+  orvix::math::Vector3f _vLastWaterPos{1.0f, 0, 0};
+  uint8_t _bWaterPosSet = 0;
+  const void* _pBaseModelConfig = nullptr;
+  uint32_t _nSavedAction = 0, _nSavedActionParam = 0;
+  orvix::utils::AutoRef<orvix::engine::Character> _model, _modelPrev, _modelMount;
+  orvix::utils::AutoRef<orvix::engine::Ntransform> _transform, _modelNode, _shadowNode, _headNode;
+  orvix::utils::AutoRef<orvix::engine::Node> _parentNode;
+  uint8_t _bVisible = 1;
+  float _modelBox[6] = {};
+  uint8_t _bModelFlag = 1;
+  uint8_t _bModelLoading = 0;
+  float _fModelRefreshTime = 0.0f;
+  orvix::math::Vector3f _vScale{1, 1, 1};
+  CClientCharBase* _pPetShow = nullptr;
+  CClientCharBase* _pPetShowSpare = nullptr;
+  CClientCharBase* _pLansquenetShow = nullptr;
+  CClientCharBase* _pLansquenetSpare = nullptr;
+  orvix::utils::AutoRef<orvix::engine::Node> _mountNode;
+  uint8_t _bUseMountNode = 1;
+  int32_t _nMountActionA = -1, _nMountActionB = -1;
+  int32_t m_MoveMode = 1;
+  uint8_t _bMoving = 0;
+  const void* _pActionAnim = nullptr;
+  int32_t _nCurAction = -1, _nNextAction = -1, _nActionParam = 0;
+  float _fActionElapsed = 0;
+  uint8_t _bActionTimed = 0;
+  int32_t _nTimedAction = 0;
+  float _fActionTime = 0, _fActionTimeLimit = 0;
+  float _fChatTime = 0;
+  float _fIdleSpeakDelay = 0;
+  int32_t _nModelVariant = 0;
+  uint8_t _bHeadNameShown = 0;
+  int32_t _nScreenX = -100, _nScreenY = -100;
+  int32_t _nHeadScreenX = 1, _nHeadScreenY = 0;
+  float _fScreenZ = -2.0f;
+  float Height = 1.9f;
+  orvix::utils::AutoRef<orvix::engine::Node> _aSceneNodes[3];
+  std::list<int32_t> _listHitInfo;
+  uint32_t _anLinkedId[2] = {};
+  int32_t _nModelEffectDelayMs = 0;
+  uint32_t _nModelEffectKind = 0;
+  int32_t _nHitEffectFrames = 0;
+  uint8_t _abSlotFlagA[kHeadSlotCount] = {}, _abSlotFlagB[kHeadSlotCount] = {};
+  orvix::utils::AutoRef<orvix::engine::Node> _aSlotRef[kHeadSlotCount];
+  std::map<uint32_t, std::set<uint32_t>> _mapEffects;
+  orvix::utils::AutoRef<orvix::engine::Node> _aEmbedEffect[kEmbedEffectCount];
+  uint32_t _nStateFlags = 0;
+  uint8_t _bFaceOnContact = 0, _bFacingContact = 0;
+  orvix::math::Vector3f _vSavedDir{1.0f, 0, 0};
+  CharBuffers _buffers;
+  orvix::math::Vector3f _vKnockBackEnd{0, 0, 0};
+  uint8_t _bFromKnockBackEnd = 0;
+  orvix::utils::AutoRef<orvix::engine::Node> _aHeadIcon[kHeadIconCount];
+  HeadIconInfo _aHeadIconInfo[kHeadIconCount];
+
+  // Target, team, state and the rest.
+  uint8_t _abShowFlags[4] = {1, 1, 1, 1};
+  uint8_t& _bLanded = _abShowFlags[3];
+  orvix::math::Vector3f _vGroundNormal{1.0f, 0, 0};
+  uint32_t _nGroundFlags = 0;
+  orvix::math::Vector3f _vWaterContact{1.0f, 0, 0};
+  uint8_t _bCheckLanded = 1;
+  uint8_t TargetType = 0, TargetIndex = kNoTargetIndex;
+  orvix::kernel::bxMPID TargetID;
+  orvix::kernel::bxMPID _mpidTeamLocal;
+  int8_t _cTeamIndex = 0;
+  uint8_t _bSameTeamAsUser = 0;
+  orvix::math::Vector3f _vTurnDestDir{0, 0, 1};
+  float _fTurnTime = 0;
+  uint32_t _nFaction = 0;
+  uint8_t _bBattling = 0;
+  int32_t _eState = 2;
+  float _fBattleTime = 0;
+  uint8_t _bLeaveBattlePending = 0;
+  int32_t _nHorseLook = -1;
+  uint32_t _nHorseID = 0;
+  uint8_t _nAttackAbleFlag = 0;
+  int32_t _nDuelEffectID = 0;
+  int32_t _nPKValue = 0;
+  uint8_t _bGrayAttacking = 0;
+  int32_t _nNameColorDef = -1;
+  uint8_t _bComa = 0, _bUnMovable = 0, _bInvincibly = 0;
+  uint32_t _nCosplayLook = 0;
+  uint8_t _bCosplayActive = 1;
+  CosplayDelay _aCosplayDelay[2];
+  uint32_t _nPeerageExp = 0;
+  orvix::kernel::bxMPID _mpidVehicle;
+  uint8_t _cSeatPos = kNoSeat;
+  orvix::math::Vector3f _vSeatOffset{0, 0, 0}, _vSeatDir{0, 0, 1};
+  int32_t _MoveTowards = 0, _TurnTowards = 0;
+  int32_t _nJumpFlag = 2;
+  uint32_t Race = 0;
+  float _fRandSoundTime = 0;
+  uint8_t _bRandSound = 0;
+  int32_t _nTeamHeadIcon = -1;
+  uint8_t _bProtectedWhenOnline = 0;
+  uint8_t _bShowHeadEquip = 1;
+  float _fIdleTime = 0;
+  ActorMove* _pActorMove = nullptr;
+  float _fMoveAngle = 0, _fMoveAngleTarget = 0;
+  float _fDeadTime = 0;
+  float _fBattleLeaveTime = 0;
+  uint8_t _bInInterlude = 0;
+
+ protected:
+  // The steps of update that the later parts of the character fill; the
+  // base does nothing in them.
+  virtual void updateModelMetrics() {}
+  virtual void tickRecover(float dt);
+  virtual void updateGroundMove(float) {}
+  virtual void updateTimedAction(float) {}
+  virtual void placePetShow(bool) {}
+  virtual void moveToPos(const orvix::math::Vector3f&, float, bool) {}
+  virtual void updateHitInfos(float) {}
+  virtual void playRandSound();
+  virtual void playIdleAction() {}
+  virtual void playHitModelEffect(uint32_t) {}
+  virtual void startModelEffect() {}
+  virtual void Cosplay(int32_t, bool) {}
+  virtual bool cosplayInUse(int32_t) { return false; }
+  virtual void checkWater(bool, const orvix::math::Vector3f&) {}
+  virtual void removeAllHeadIcons();
+  virtual bool modelLoaded();
+
+  void onLookComponentChanged() override {}
+
+ private:
+  void followCompanion(CClientCharBase* pet, const orvix::math::Vector3f& offset, bool place,
+                       float dt);
+  // The value with the regeneration since the last settlement added.
+  int32_t settleRecover(int index, int32_t value, int32_t rate);
+};
+
+}  // namespace client::characters

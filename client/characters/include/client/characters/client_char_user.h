@@ -1,0 +1,119 @@
+#pragma once
+// CClientCharUser, the local player: the player that the person at this
+// client steers. It keeps its contact, region, battle-stance and
+// synchronisation state; the game object makes it on entering the game and
+// deletes it on leaving.
+#include <cstdint>
+
+#include "client/characters/client_char_player.h"
+#include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/vector3f.h"
+#include "zephrin/encourage_record.h"
+#include "zephrin/sms_setup.h"
+
+namespace client::characters {
+
+// A remembered target: kind, index (127 none) and id.
+struct UserTargetMemory {
+  uint8_t kind = 0;
+  uint8_t index = kNoTargetIndex;
+  orvix::kernel::bxMPID id;
+};
+
+// The clock time after a battle-stance change during which a guarded
+// stance request is ignored, in seconds.
+inline constexpr float kStanceGuardSeconds = 1.5f;
+
+class CClientCharUser : public CClientCharPlayer {
+ public:
+  explicit CClientCharUser(int32_t createKind);
+  ~CClientCharUser() override = default;
+
+  // Notes the time of the change and stops the stance countdowns first.
+  void setBattleState(bool first, bool second) override;
+  // The stance countdown, the path refresh, then the base update.
+  bool update(float dt, int32_t a, int32_t b) override;
+  // The equipment dialog holds the local player's equipment: ignored.
+  uint32_t setEquipData(const uint8_t*, uint32_t) override { return 0; }
+  bool isAutoMove() override { return hasPath(); }
+  bool canEndBattleStance() override { return canLeaveBattleStance(); }
+  bool isUserControlled() override { return true; }
+
+  virtual bool useAbilityJump() { return false; }
+  virtual uint32_t getWeaponCDID() { return 0; }
+
+  bool hasPath() const { return !_vecPath.empty(); }
+  // Not battling, no automatic skill, not spelling, no countdown running.
+  bool canLeaveBattleStance() const;
+  // "setStandInBattle": enter or leave the battle stance; a guarded request
+  // within 1.5 s of the last change does nothing.
+  void setStandInBattle(bool on, bool guarded);
+  // The actor's "getBattleState"; the base's battling flag when it gives
+  // no boolean.
+  bool getBattleState();
+  // Stops the move; an automatic move ends.
+  void pauseAutoMove();
+
+  uint8_t _bTradeFlag = 0;
+  int32_t _nPendingTargetKind = -1;
+  orvix::kernel::bxMPID _mpidPendingTarget;
+  int32_t _nPendingAction = 0;
+  uint8_t _cContactType = 255;
+  orvix::kernel::bxMPID _mpidContactNPC;
+  uint32_t _nContactNPCDBID = 0;
+  uint8_t _bFirstEntry = 0;
+  uint8_t _bFirstEntryIntro = 0;
+  float _fDisSqSynchronizePos = 25.0f;
+  float _fTimeSynchronizePos = 1.0f;
+  float _fTimeSynchronizeDir = 1.0f;
+  float _fCosThetaSynchronizeDir = 0.924f;
+  float _fLastPosSyncTime = 0.0f;
+  float _fThetaSynchronizeTurn = 0.05f;
+  float _fTimeSynchronizeTurnToDir = 1.0f;
+  float _fCosThetaSynchronizeTurnToDir = 0.0f;
+  uint8_t _bTurnWithCamera = 0;
+  float _fLastTurnSyncTime = 0.0f;
+  float _fPendingTurn = 0.0f;
+  orvix::math::Vector3f _vLastTurnSyncDir{1.0f, 0, 0};
+  zephrin::CSmsSetup _personalRecord;
+  int32_t _nFatigueBase = 0;
+  int32_t _nFatigueAux = 0;
+  uint8_t _bAutoMoving = 0;
+  int32_t _nAutoContactNPC = 0;
+  int32_t _nLastMaxHP = 0;
+  int32_t _nLastMaxMP = 0;
+  uint32_t _nTargetEffectID = 0;
+  uint8_t _cAIState = 0;
+  orvix::kernel::bxMPID _mpidDuelTarget;
+  int32_t _nRegionIndexByPos = -1;
+  int32_t _nRegionIndex = -1;
+  int32_t nAutoSkillID = 0;
+  float _fBattleStateTime = 0.0f;
+  float _fBattleStateLeft = 0.0f;
+  orvix::kernel::bxMPID _mpidAutoContact;
+  int32_t _nAutoContactKind = 255;
+  uint8_t _bAutoContactPending = 0;
+  int32_t _nAutoContactDelay = 0;
+  uint8_t _bWaitVehicleAboard = 0;
+  orvix::math::Vector3f _vRegionCheckPos{0, 999999.0f, 0};
+  UserTargetMemory _lastEnemyTarget;
+  UserTargetMemory _lastTeamTarget;
+  int32_t _nLastPKMode = 10;
+  zephrin::EncourageRecord _encourageRecord;
+  uint32_t _nOnlineTick = 0;
+  orvix::kernel::bxMPID _mpidFirstContactNPC;
+  uint8_t _bBattlefieldInBattle = 0;
+  uint32_t _nBattlefieldReportTime = 0;
+  uint8_t _bBattlefieldReported = 0;
+  float _fShopDiscount = 0.0f;
+  uint32_t _accountPoints[4] = {};
+
+ protected:
+  // The clock in seconds (the tick count's).
+  virtual float clockSeconds();
+  // Redraws the path dots of the world and small maps; nothing until the
+  // map dialogs are there.
+  virtual void refreshPathDots() {}
+};
+
+}  // namespace client::characters
