@@ -1,6 +1,7 @@
 // The node classes in the object factory, and the calls through which
 // widgets reach their nodes.
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/gui/nodes/edit_node.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/gui/widget.h"
@@ -56,6 +57,8 @@ void RegisterGUINodeClasses() {
                               &destroyEngineObject<GUIVNode_desktop>, table);
   q5Kernel_RegisterObjectType("GUIVNode_editlog", &createEngineObject<GUIVNode_editlog>,
                               &destroyEngineObject<GUIVNode_editlog>, table);
+  q5Kernel_RegisterObjectType("GUIVNode_edit", &createEngineObject<GUIVNode_edit>,
+                              &destroyEngineObject<GUIVNode_edit>, table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
   q5Kernel_RegisterObjectType("GUISkin", &createEngineObject<GUISkin>,
                               &destroyEngineObject<GUISkin>, &skinTable);
