@@ -157,7 +157,8 @@ void GUIVNode_edit::layoutText() {
           preceding = 0;
         } else {
           char16_t following = 0;
-          if (i + 1 < chars.size() && chars[i + 1].kind == kEditCharChar) following = chars[i + 1].unit;
+          if (i + 1 < chars.size() && chars[i + 1].kind == kEditCharChar)
+            following = chars[i + 1].unit;
           measureElement(box, element, password ? kPasswordMask : element.text(), preceding,
                          following);
           preceding = element.unit;
@@ -288,8 +289,8 @@ void GUIVNode_edit::applyHorizontalScroll() {
       int32_t scrollX = box->scrollX();
       const int64_t reach = static_cast<int64_t>(e.x) + 4 * static_cast<int64_t>(e.width);
       if (static_cast<int64_t>(e.x) + e.width > static_cast<int64_t>(W) + scrollX) {
-        scrollX = reach > box->contentWidth() ? box->contentWidth() - W
-                                              : static_cast<int32_t>(reach - W);
+        scrollX =
+            reach > box->contentWidth() ? box->contentWidth() - W : static_cast<int32_t>(reach - W);
       } else if (e.x < scrollX) {
         scrollX = std::max(0, e.x - 3 * e.width);
       }
@@ -312,8 +313,7 @@ void GUIVNode_edit::placeLabels() {
   box->setScrollLines(first, box->scrollBottomLine());
 
   Manager* manager = box->getManager();
-  const bool selecting =
-      manager != nullptr && manager->getFocus() == box && box->anchorLine() >= 0;
+  const bool selecting = manager != nullptr && manager->getFocus() == box && box->anchorLine() >= 0;
   int32_t r1 = box->anchorLine(), c1 = box->anchorColumn();
   int32_t r2 = box->selEndLine(), c2 = box->selEndColumn();
   if (before(r2, c2, r1, c1)) {
@@ -349,8 +349,8 @@ void GUIVNode_edit::placeLabels() {
       e.label->setStyle(selected(static_cast<int32_t>(r), static_cast<int32_t>(c)) ? "selected"
                                                                                    : "default");
       e.label->setVisible(true);
-      const int32_t rect[4] = {textArea_[0] - box->scrollX() + e.x,
-                               textArea_[1] - scrollY + e.y, e.width, e.height};
+      const int32_t rect[4] = {textArea_[0] - box->scrollX() + e.x, textArea_[1] - scrollY + e.y,
+                               e.width, e.height};
       e.label->setRect(rect);
     }
   }

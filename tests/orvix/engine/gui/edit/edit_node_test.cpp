@@ -31,7 +31,8 @@ class NodeBuildingManager : public orvix::test::GuiTestManager {
     if (!widget) return widget;
     orvix::kernel::AutorefObject node =
         q5Kernel_CreateObject((std::string("GUIVNode_") + widget->getTypeName()).c_str());
-    if (dynamic_cast<WidgetV*>(node.get()) == nullptr) node = q5Kernel_CreateObject("NodeContainerV");
+    if (dynamic_cast<WidgetV*>(node.get()) == nullptr)
+      node = q5Kernel_CreateObject("NodeContainerV");
     if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget.get());
     return widget;
   }
@@ -183,8 +184,7 @@ TEST_F(EditNode, RowsAlignByTheHorizontalCaptionAlignment) {
     edit->setCaption(u"ab");
     frame(edit.get());
     const int32_t spare = 196 - width;
-    EXPECT_EQ(edit->lines()[0].chars[0].x, c.shift == 2 ? spare : c.shift * (spare / 2))
-        << c.align;
+    EXPECT_EQ(edit->lines()[0].chars[0].x, c.shift == 2 ? spare : c.shift * (spare / 2)) << c.align;
     manager_->destroyWidget(edit.get());
   }
 }
@@ -229,8 +229,8 @@ TEST_F(EditNode, ScrollingFollowsTheCaretDownTheRows) {
   EXPECT_EQ(edit->firstVisibleLine(), 7 - fit);
   EXPECT_EQ(bar->getPosition(), 7 - fit);
   EXPECT_EQ(edit->scrollY(), pitch * (7 - fit));
-  EXPECT_EQ(edit->lines()[7].chars[0].label->getY(), 2 + 7 * pitch - edit->scrollY() +
-                                                         edit->lines()[0].chars[0].y);
+  EXPECT_EQ(edit->lines()[7].chars[0].label->getY(),
+            2 + 7 * pitch - edit->scrollY() + edit->lines()[0].chars[0].y);
 }
 
 TEST_F(EditNode, TheCaretBlinksWithTheFrameClockAndNeedsTheFocus) {
