@@ -1,0 +1,42 @@
+#pragma once
+// Node variants that add little to the plain widget node: each accepts only
+// its own widget class, and some do one step of their widget's work in the
+// frame (a window's layout, a list box's rows, a popup menu's items).
+// Main thread only.
+#include "orvix/engine/gui/nodes/gui_nodes.h"
+
+namespace orvix::engine {
+
+// A window: lays its children out in the frame after they changed.
+class GUIVNode_window : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+};
+
+// A list box: places its rows before the frame step.
+class GUIVNode_listbox : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                          RenderCollector* collector) override;
+};
+
+class GUIVNode_listview : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+};
+
+// A list view's row: any widget, as the plain node.
+class GUIVNode_listview_item : public NodeContainerV {};
+
+// A popup menu follows only its items: when its caption changed it lays
+// the items out and leaves the flag set for the caption step of the same
+// frame. State, colour and size are followed through the widget's reload.
+class GUIVNode_popupmenu : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+};
+
+}  // namespace orvix::engine
