@@ -66,6 +66,7 @@ void RegisterGUINodeClasses() {
   registerNodeClass<GUIVNode_listview>("GUIVNode_listview", table);
   registerNodeClass<GUIVNode_listview_item>("GUIVNode_listview_item", table);
   registerNodeClass<GUIVNode_popupmenu>("GUIVNode_popupmenu", table);
+  registerNodeClass<GUIVNode_progressbar>("GUIVNode_progressbar", table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
   registerNodeClass<GUISkin>("GUISkin", &skinTable);
   WidgetNodeCalls calls;

@@ -39,11 +39,9 @@ TEST_F(VariantNodes, EachVariantRefusesAWidgetOfAnotherClass) {
     const char* nodeClass;
     const char* ownType;
   };
-  const Case cases[] = {{"GUIVNode_window", "window"},
-                        {"GUIVNode_listbox", "listbox"},
-                        {"GUIVNode_listview", "listview"},
-                        {"GUIVNode_popupmenu", "popupmenu"},
-                        {"GUIVNode_edit", "edit"}};
+  const Case cases[] = {{"GUIVNode_window", "window"},     {"GUIVNode_listbox", "listbox"},
+                        {"GUIVNode_listview", "listview"}, {"GUIVNode_popupmenu", "popupmenu"},
+                        {"GUIVNode_edit", "edit"},         {"GUIVNode_progressbar", "progressbar"}};
   WidgetRef button(q5Kernel_CreateObject("GUI_button"));
   for (const Case& c : cases) {
     NodeRef node(q5Kernel_CreateObject(c.nodeClass));
@@ -80,6 +78,36 @@ TEST_F(VariantNodes, APopupMenuLaysItsItemsOutWhenItsCaptionChanged) {
   EXPECT_TRUE(own->isCaptionChanged()) << "left for the caption step";
   EXPECT_EQ(item->getWidth(), 80) << before[2];
   EXPECT_EQ(item->getHeight(), 20) << before[3];
+}
+
+// Min 0, max 256: value 128 fills half the width, 300 all of it, and a
+// range of nothing all of it; the bar quad takes the style's "bar" part.
+TEST_F(VariantNodes, AProgressBarFillsItsShare) {
+  using orvix::test::StylePart;
+  std::vector<orvix::test::StyleGroupSpec> styles = orvix::test::NodeStyleFixture();
+  styles.push_back({"progressbar",
+                    {{"default",
+                      "normal",
+                      "parts.png",
+                      {StylePart("enable", "0,0,16,8"), StylePart("mouseon", "16,0,16,8"),
+                       StylePart("mousedown", "32,0,16,8"), StylePart("disable", "48,0,16,8"),
+                       StylePart("bar", "0,40,16,8")}}}});
+  GUIStyleMgr::instance().loadGUIStyleText(orvix::test::WriteGuiStyleXml(styles));
+  WidgetRef widget = makeWith("progressbar", "GUIVNode_progressbar", {10, 20, 100, 10});
+  auto* bar = dynamic_cast<GUI_progressbar*>(widget.get());
+  struct Case {
+    int32_t min, max, value, right;
+  };
+  for (const Case& c : {Case{0, 256, 128, 60}, Case{0, 256, 300, 110}, Case{5, 5, 0, 110}}) {
+    bar->setRange(c.min, c.max, c.value);
+    frame();
+    ASSERT_EQ(collector_.batches.size(), 1u);
+    const auto& batch = collector_.batches[0];
+    ASSERT_EQ(batch.positions.size(), 12u) << "4 triangles";
+    EXPECT_EQ(orvix::test::QuadPixels(batch, 1), (std::vector<int>{10, 20, c.right, 30}))
+        << c.value;
+    EXPECT_EQ(orvix::test::QuadTexels(batch, 1), (std::vector<int>{0, 40, 16, 48}));
+  }
 }
 
 }  // namespace variant_nodes_tests

@@ -39,4 +39,23 @@ class GUIVNode_popupmenu : public NodeContainerV {
   bool syncFromWidget() override;
 };
 
+// A progress bar: its background by the style, then the filled share of
+// its width as one more quad. Nothing is drawn without a style.
+class GUIVNode_progressbar : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+  void setupGeometry() override;
+  void buildPositions() override;
+  void buildTexCoords() override;
+
+ private:
+  // The index of the bar's quad by the style's kind; -1 without a style.
+  int32_t barQuad() const;
+
+  int32_t min_ = 0;
+  int32_t max_ = 1;
+  int32_t value_ = 0;
+};
+
 }  // namespace orvix::engine
