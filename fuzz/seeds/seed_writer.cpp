@@ -102,6 +102,65 @@ void guiSeeds() {
              "<button parent=\"fzPanel\" id=\"added\"><rect value=\"1,2,30,10\" "
              "align=\"0,0,8,8\"/></button>\n<label parent=\"fzHost\" caption=\"x\"/>\n"
              "<window parent=\"nobody\"/>\n");
+  // Every per-type key of both forms.
+  LayoutControl keyWindow{"window", "keysWin", {0, 0, 300, 300}, {0, 0, 8, 8}};
+  keyWindow.attributes = {{"movable", "1"}, {"helpbutton", "1"}, {"closebutton", "0"}};
+  auto keyed = [](const char* type, const char* id,
+                  std::vector<std::pair<std::string, std::string>> keys) {
+    LayoutControl control{type, id, {0, 0, 50, 50}, {0, 0, 8, 8}};
+    control.attributes = std::move(keys);
+    return control;
+  };
+  keyWindow.children = {
+      keyed("checkbox", "keysCheck", {{"drop", "0"}}),
+      keyed("scrollbar", "keysBar", {{"kind", "horizontal"}}),
+      keyed("listbox", "keysList",
+            {{"itemwidth", "12"},
+             {"itemheight", "14"},
+             {"selectcolor", "1,2,3,4"},
+             {"unselectcolor", "5,6,7,8"},
+             {"enableselect", "0"}}),
+      keyed("edit", "keysEdit",
+            {{"multiline", "1"},
+             {"rowspace", "-2"},
+             {"maxlength", "9"},
+             {"maxbytes", "20"},
+             {"editmode", "password"},
+             {"autoreturn", "1"}}),
+      keyed("editlog", "keysLog",
+            {{"rowspace", "3"}, {"hyper_color", "255,0,0"}, {"wordbreak", "1"}}),
+      keyed("tree", "keysTree",
+            {{"itemheight", "20"},
+             {"tabstop", "8"},
+             {"selstyle", "a"},
+             {"mouseonstyle", "b"},
+             {"folderstyleopen", "c"},
+             {"folderstyleclose", "d"},
+             {"showfoldertext", "0"}}),
+      keyed("pagebar", "keysPages", {{"customcaption", "1"}, {"max", "5"}, {"min", "1"}}),
+      keyed("listwindow", "keysRows", {{"selstyle", "sel"}})};
+  layoutSeed("attribute-keys.xml", 0, WriteAttributeLayout({keyWindow}));
+  LayoutControl elementWindow{"window", "elemKeysWin", {0, 0, 300, 300}};
+  LayoutControl edit{"edit", "elemKeysEdit", {0, 0, 50, 20}};
+  edit.attributes = {{"editable", "0"},
+                     {"password", "1"},
+                     {"numonly", "1"},
+                     {"maxlength", "4"},
+                     {"maxbytes", "8"}};
+  edit.innerXml = "<multiline rowspace=\"-1\"/><scrollbar/><cursor/>";
+  LayoutControl list{"listbox", "elemKeysList", {0, 30, 50, 50}};
+  list.innerXml =
+      "<itemsize width=\"9\" height=\"11\"/><selectcolor value=\"1,2,3,4\"/>"
+      "<unselectcolor value=\"4,3,2,1\"/><enableselect/>";
+  LayoutControl bar{"scrollbar", "elemKeysBar", {60, 0, 10, 80}};
+  bar.attributes = {{"kind", "vertical"}};
+  LayoutControl log{"editlog", "elemKeysLog", {80, 0, 100, 80}};
+  log.attributes = {{"rowspace", "2"}, {"hyper_color", "1,2,3,4"}, {"wordbreak", "0"}};
+  LayoutControl pages{"pagebar", "elemKeysPages", {0, 90, 100, 20}};
+  pages.innerXml = "<customcaption value=\"0\"/><max value=\"3\"/><min value=\"1\"/>";
+  elementWindow.children = {edit, list, bar, log, pages};
+  elementWindow.innerXml = "<movable/>";
+  layoutSeed("element-keys.xml", 0, WriteElementLayout({elementWindow}));
   seed("fuzz_view_input", "buttons.bin",
        Bytes{2, 0, 0, 2, 2, 1, 4, 9, 0, 5, 1, 0, 3, 0, 0, 3, 2, 0, 0, 7, 2, 0x80, 46, 1});
 }

@@ -93,6 +93,14 @@ void GUI_edit::setMaxBytes(int32_t maxBytes) {
   maxBytes_ = maxBytes;
 }
 
+void GUI_edit::setRowSpace(int32_t rowSpace) {
+  if (rowSpace < 0) {
+    orvix::kernel::LogError("GUI_edit::setRowSpace: negative space %d refused\r\n", rowSpace);
+    return;
+  }
+  rowSpace_ = rowSpace;
+}
+
 void GUI_edit::setMultiLine(bool multiLine) {
   multiLine_ = multiLine;
   showScrollBar(multiLine);

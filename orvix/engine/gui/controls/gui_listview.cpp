@@ -228,7 +228,8 @@ int32_t GUI_listview_item::processMouse(const MouseInput& input, Manager* manage
   }
   if (inside) {
     if ((input.value & kButtonLeft) && input.action == kActionButtonDown) {
-      setState(4);
+      // Pressed, as the release and the drag above expect.
+      setState(kStatePressed);
       lastX_ = input.x();
       lastY_ = input.y();
       bringToFront();

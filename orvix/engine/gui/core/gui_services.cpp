@@ -6,11 +6,13 @@
 #include "orvix/engine/gui/widget_node_calls.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/core_config.h"
+#include "orvix/kernel/kernel_start.h"
 
 namespace orvix::engine {
 namespace {
 
 GuiTickSource g_tickSource = nullptr;
+GuiFrameIntervalSource g_frameIntervalSource = nullptr;
 float g_guiScale = 1.0f;
 WidgetNodeCalls g_nodeCalls;
 
@@ -30,6 +32,12 @@ void SetGuiTickSource(GuiTickSource source) { g_tickSource = source; }
 
 uint32_t GuiTickMs() {
   return g_tickSource != nullptr ? g_tickSource() : orvix::kernel::GetTickMs();
+}
+
+void SetGuiFrameIntervalSource(GuiFrameIntervalSource source) { g_frameIntervalSource = source; }
+
+uint32_t GuiFrameIntervalMs() {
+  return g_frameIntervalSource != nullptr ? g_frameIntervalSource() : q5Kernel_GetFrameInterval();
 }
 
 float GetGUIScale() { return g_guiScale; }

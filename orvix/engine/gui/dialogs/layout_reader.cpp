@@ -11,7 +11,9 @@
 
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_layout.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/gui_listview.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
@@ -347,6 +349,47 @@ void readTreeAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDeta
     tree->setShowFolderText(false);
 }
 
+// ---- the check box, the scroll bar and the rich text log ----
+
+void readCheckBoxAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* box = dynamic_cast<GUI_checkbox*>(entry.widget.get());
+  if (box == nullptr) return;
+  box->setAcceptDrag(!(hasAttribute(element, "drop") && intAttribute(element, "drop", 1) == 0));
+}
+
+// The element form names both kinds; the attribute form only the
+// horizontal one, vertical being the bar's own default.
+void readScrollBarKind(const TiXmlElement& element, DlgCtrlDetail& entry, bool vertical) {
+  auto* bar = dynamic_cast<GUI_scrollbar*>(entry.widget.get());
+  const char* kind = element.Attribute("kind");
+  if (bar == nullptr || kind == nullptr) return;
+  if (std::strcmp(kind, "horizontal") == 0) bar->setKind(0);
+  if (vertical && std::strcmp(kind, "vertical") == 0) bar->setKind(1);
+}
+
+void readScrollBarElement(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  readScrollBarKind(element, entry, true);
+}
+
+void readScrollBarAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  readScrollBarKind(element, entry, false);
+}
+
+// Both forms. A negative "rowspace" is refused by the log (0); missing
+// numbers of "hyper_color" stay 255.
+void readEditLog(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* log = dynamic_cast<GUI_editlog*>(entry.widget.get());
+  if (log == nullptr) return;
+  if (hasAttribute(element, "rowspace")) log->setRowSpace(intAttribute(element, "rowspace", 0));
+  if (const char* text = element.Attribute("hyper_color")) {
+    int32_t colour[4] = {255, 255, 255, 255};
+    std::sscanf(text, "%d,%d,%d,%d", &colour[0], &colour[1], &colour[2], &colour[3]);
+    log->setHyperColor(colour[0], colour[1], colour[2], colour[3]);
+  }
+  if (hasAttribute(element, "wordbreak"))
+    log->setWordBreak(intAttribute(element, "wordbreak", 0) != 0);
+}
+
 }  // namespace
 
 LayoutReaders& LayoutReaders::instance() {
@@ -361,6 +404,8 @@ LayoutReaders& LayoutReaders::instance() {
     table.elementForm["listview"] = Type{&readListViewElement, true};
     table.elementForm["edit"] = Type{&readEditElement, true};
     table.elementForm["listbox"] = Type{&readListBoxElement, true};
+    table.elementForm["scrollbar"] = Type{&readScrollBarElement, true};
+    table.elementForm["editlog"] = Type{&readEditLog, true};
     for (const char* type :
          {"button", "label", "cell", "statictext", "scrollbar", "listbox", "checkbox", "edit",
           "editlog", "dotmap", "pagebar", "progressbar", "editgold", "tree", "listwindow"})
@@ -369,6 +414,9 @@ LayoutReaders& LayoutReaders::instance() {
     table.attributeForm["edit"] = Type{&readEditAttributes, true};
     table.attributeForm["listbox"] = Type{&readListBoxAttributes, true};
     table.attributeForm["tree"] = Type{&readTreeAttributes, true};
+    table.attributeForm["checkbox"] = Type{&readCheckBoxAttributes, true};
+    table.attributeForm["scrollbar"] = Type{&readScrollBarAttributes, true};
+    table.attributeForm["editlog"] = Type{&readEditLog, true};
     table.attributeForm["font"] = Type{nullptr, false};
     table.attributeForm["rect"] = Type{nullptr, false};
     return table;

@@ -1,8 +1,10 @@
 // The node classes in the object factory, and the calls through which
 // widgets reach their nodes.
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/gui/nodes/edit_node.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
+#include "orvix/engine/gui/nodes/variant_nodes.h"
 #include "orvix/engine/gui/widget.h"
 #include "orvix/engine/gui/widget_node_calls.h"
 #include "orvix/kernel/flat_objects.h"
@@ -32,6 +34,11 @@ void bindWidgetCall(orvix::kernel::q5Object* node, Widget* widget) {
     widget->attachNode(node);
 }
 
+template <class T>
+void registerNodeClass(const char* name, orvix::kernel::ScriptInterfaceTable* table) {
+  q5Kernel_RegisterObjectType(name, &createEngineObject<T>, &destroyEngineObject<T>, table);
+}
+
 orvix::kernel::q5Object* parentNodeCall(orvix::kernel::q5Object* node) {
   WidgetV* widgetNode = asWidgetNode(node);
   return widgetNode != nullptr ? widgetNode->getParentNode() : nullptr;
@@ -50,15 +57,18 @@ NodeContainerV::NodeContainerV_ScriptInterface::NodeContainerV_ScriptInterface()
 
 void RegisterGUINodeClasses() {
   auto* table = &NodeContainerV::NodeContainerV_ScriptInterface::instance();
-  q5Kernel_RegisterObjectType("NodeContainerV", &createEngineObject<NodeContainerV>,
-                              &destroyEngineObject<NodeContainerV>, table);
-  q5Kernel_RegisterObjectType("GUIVNode_desktop", &createEngineObject<GUIVNode_desktop>,
-                              &destroyEngineObject<GUIVNode_desktop>, table);
-  q5Kernel_RegisterObjectType("GUIVNode_editlog", &createEngineObject<GUIVNode_editlog>,
-                              &destroyEngineObject<GUIVNode_editlog>, table);
+  registerNodeClass<NodeContainerV>("NodeContainerV", table);
+  registerNodeClass<GUIVNode_desktop>("GUIVNode_desktop", table);
+  registerNodeClass<GUIVNode_editlog>("GUIVNode_editlog", table);
+  registerNodeClass<GUIVNode_edit>("GUIVNode_edit", table);
+  registerNodeClass<GUIVNode_window>("GUIVNode_window", table);
+  registerNodeClass<GUIVNode_listbox>("GUIVNode_listbox", table);
+  registerNodeClass<GUIVNode_listview>("GUIVNode_listview", table);
+  registerNodeClass<GUIVNode_listview_item>("GUIVNode_listview_item", table);
+  registerNodeClass<GUIVNode_popupmenu>("GUIVNode_popupmenu", table);
+  registerNodeClass<GUIVNode_progressbar>("GUIVNode_progressbar", table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
-  q5Kernel_RegisterObjectType("GUISkin", &createEngineObject<GUISkin>,
-                              &destroyEngineObject<GUISkin>, &skinTable);
+  registerNodeClass<GUISkin>("GUISkin", &skinTable);
   WidgetNodeCalls calls;
   calls.addChildNode = &addChildNodeCall;
   calls.removeChildNode = &removeChildNodeCall;

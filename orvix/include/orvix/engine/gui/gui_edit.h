@@ -91,7 +91,9 @@ class GUI_edit : public Container {
   bool getAutoReturn() const { return autoReturn_; }
   void setAutoReturn(bool autoReturn) { autoReturn_ = autoReturn; }
   int32_t getRowSpace() const { return rowSpace_; }
-  void setRowSpace(int32_t rowSpace) { rowSpace_ = rowSpace; }
+  // A negative space is refused (Error line) and the space stays: the
+  // render node divides by the line height plus the row space.
+  void setRowSpace(int32_t rowSpace);
   int32_t getCharSpace() const { return charSpace_; }
   void setCharSpace(int32_t charSpace) { charSpace_ = charSpace; }
 
@@ -173,6 +175,14 @@ class GUI_edit : public Container {
   int32_t scrollLeftColumn() const { return scrollLeftColumn_; }
   int32_t scrollRightColumn() const { return scrollRightColumn_; }
   void resetScrollColumns() { scrollLeftColumn_ = scrollRightColumn_ = -1; }
+  // The node's answer to the row requests: the rows now shown first and
+  // last.
+  void setScrollLines(int32_t top, int32_t bottom) {
+    scrollTopLine_ = top;
+    scrollBottomLine_ = bottom;
+  }
+  // The scroll bar when one was made, without making one.
+  GUI_scrollbar* existingScrollBar() const { return scrollBar_.get(); }
   size_t labelCount() const { return labels_.size(); }
   size_t pooledLabelCount() const { return labelPool_.size(); }
 

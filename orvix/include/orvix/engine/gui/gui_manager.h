@@ -62,6 +62,9 @@ class GUIManager : public Manager {
   void setRect(const int32_t rect[4]) override;
 
   // Window services through the render window (answers of none without).
+  // initialize sets the window; a host that draws the toolkit on a window
+  // of its own without initializing names it here (null: none).
+  void setRenderWindow(orvix::glrender::IRenderWindow* window) { window_ = window; }
   bool isKeyDown(uint32_t key) override;
   bool isWindowActive() override;
   void getCursorPos(int32_t* x, int32_t* y) override;

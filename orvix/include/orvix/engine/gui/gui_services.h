@@ -17,6 +17,12 @@ using GuiTickSource = uint32_t (*)();
 void SetGuiTickSource(GuiTickSource source);
 uint32_t GuiTickMs();
 
+// The interval of the current frame in milliseconds, by which the nodes'
+// blinking advances (null: the kernel's frame interval again).
+using GuiFrameIntervalSource = uint32_t (*)();
+void SetGuiFrameIntervalSource(GuiFrameIntervalSource source);
+uint32_t GuiFrameIntervalMs();
+
 // The GUI scale factor, 1.0 until changed; pixel metrics are multiplied by
 // it and truncated toward zero (ScaleMetric).
 float GetGUIScale();

@@ -3,13 +3,17 @@
 // "colspacing" (a missing "value" reads as 0) and "frameleave"; the edit
 // box's limits and modes in both forms, where a negative limit of the
 // attribute form leaves the limit as it was; the list box's item size,
-// colours and selection switch; the tree's metrics and styles.
+// colours and selection switch; the tree's metrics and styles; the check box,
+// the scroll bar and the rich text log.
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/gui_listview.h"
+#include "orvix/engine/gui/gui_scrollbar.h"
 #include "orvix/engine/gui/gui_tree.h"
 
 namespace listview_layout_tests {
@@ -121,6 +125,62 @@ TEST_F(ListViewLayout, EditAndListBoxKeysOfTheElementForm) {
   EXPECT_EQ(rows->getItemHeight(), 10);
   EXPECT_EQ(rows->getUnselectColor()[0], 9);
   CDlgMgr::instance().destroyDialog(dialog);
+}
+
+// The check box's "drop", the scroll bar's "kind" and the rich text log's
+// "rowspace", "hyper_color" and "wordbreak", in both forms where the form
+// reads them: each row a control, its keys and what it ends with.
+TEST_F(ListViewLayout, CheckBoxScrollBarAndEditLogKeysOfBothForms) {
+  struct Case {
+    bool attributeForm;
+    const char* type;
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {true, "checkbox", {}, "drop 1"},
+      {true, "checkbox", {{"drop", "0"}}, "drop 0"},
+      {true, "checkbox", {{"drop", "7"}}, "drop 1"},
+      {true, "scrollbar", {{"kind", "horizontal"}}, "kind 0"},
+      {true, "scrollbar", {{"kind", "vertical"}}, "kind 1"},
+      {false, "scrollbar", {{"kind", "horizontal"}}, "kind 0"},
+      {false, "scrollbar", {{"kind", "sideways"}}, "kind 1"},
+      {true,
+       "editlog",
+       {{"rowspace", "4"}, {"hyper_color", "255,0,0"}, {"wordbreak", "1"}},
+       "rows 4 hyper 255,0,0,255 words 1"},
+      {false,
+       "editlog",
+       {{"rowspace", "-3"}, {"hyper_color", "1,2,3,4"}, {"wordbreak", "0"}},
+       "rows 0 hyper 1,2,3,4 words 0"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string name = "ckCtrl" + std::to_string(index);
+    LayoutControl window{"window", "ckWin" + std::to_string(index), {0, 0, 200, 200}, {0, 0, 8, 8}};
+    LayoutControl control{c.type, name, {0, 0, 100, 100}, {0, 0, 8, 8}};
+    control.attributes = c.keys;
+    window.children = {control};
+    const std::string file = writeLayout(
+        "keys" + std::to_string(index++) + ".xml",
+        c.attributeForm ? WriteAttributeLayout({window}) : WriteElementLayout({window}));
+    auto* dialog = new CDlgBase();
+    ASSERT_TRUE(dialog->Create(file.c_str(), true, false)) << c.type;
+    orvix::engine::Widget* read = dialog->findCtrl(name.c_str());
+    ASSERT_NE(read, nullptr) << c.type;
+    std::string got;
+    if (std::string(c.type) == "checkbox") got = "drop " + std::to_string(read->acceptsDrag());
+    if (auto* bar = dynamic_cast<orvix::engine::GUI_scrollbar*>(read))
+      got = "kind " + std::to_string(bar->getKind());
+    if (auto* log = dynamic_cast<orvix::engine::GUI_editlog*>(read)) {
+      const int32_t* hyper = log->getHyperColor();
+      got = "rows " + std::to_string(log->getRowSpace()) + " hyper " + std::to_string(hyper[0]) +
+            "," + std::to_string(hyper[1]) + "," + std::to_string(hyper[2]) + "," +
+            std::to_string(hyper[3]) + " words " + std::to_string(log->getWordBreak());
+    }
+    EXPECT_EQ(got, c.expected) << c.type << (c.attributeForm ? " attribute form" : " element form");
+    CDlgMgr::instance().destroyDialog(dialog);
+  }
 }
 
 }  // namespace listview_layout_tests

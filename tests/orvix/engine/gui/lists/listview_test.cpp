@@ -107,6 +107,23 @@ TEST_F(ListView, ClickRowFromTheFrameAndPitch) {
   }
 }
 
+TEST_F(ListView, ARowClickedOnItselfReportsItsOwnClick) {
+  auto view = makeView();
+  GUI_listview_item* row = view->appendRow();
+  ASSERT_NE(row, nullptr);
+  view->layout();
+  drain();
+  int32_t rect[4];
+  row->getScreenRect(rect);
+  click(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2);
+  std::string rowClicks;
+  for (const SeenEvent& event : drain())
+    if (event.widget == row->GetObjectName() && event.type == orvix::engine::kEventClick)
+      rowClicks += std::to_string(event.data1) + " ";
+  EXPECT_EQ(rowClicks, "1 ") << "the press leaves the row pressed, so the release clicks it";
+  EXPECT_EQ(row->getState(), orvix::engine::kStateNormal);
+}
+
 TEST_F(ListView, APitchOfZeroHitsNoRow) {
   auto view = makeView();
   view->setLineHeight(0);

@@ -10,11 +10,8 @@
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_tooltip.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
-#include "orvix/engine/material/material_script.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
+#include "screen_text_support.h"
 #include "support/gui_font_support.h"
-#include "support/text_skin_scripts.h"
 
 namespace rich_text_screen {
 
@@ -27,23 +24,7 @@ class RichTextScreen : public DialogScreenTest {
  protected:
   void SetUp() override {
     DialogScreenTest::SetUp();
-    // The text pages' material comes from the material scripts.
-    static const bool textWorld = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regMathTypes(L);
-      orvix::engine::registerSkin2Interface(L);
-      return true;
-    }();
-    (void)textWorld;
-    ASSERT_TRUE(LuaManager::getInstance()->DoString(orvix::test::kTextSkinScripts));
-    ASSERT_TRUE(orvix::test::StartGuiTestFont(14));
-    // Text goes through the other interface shaders.
-    for (int index = 1; index < 4; ++index) {
-      int errorLine = 0;
-      ASSERT_NE(
-          device_->LoadShader(orvix::glrender::InterfaceShaderText(index).c_str(), &errorLine),
-          nullptr);
-    }
+    ASSERT_TRUE(orvix::test::StartScreenText(*device_, 14));
   }
   void TearDown() override {
     CDlgMgr::instance().destroyAll();

@@ -1,0 +1,61 @@
+#pragma once
+// Node variants that add little to the plain widget node: each accepts only
+// its own widget class, and some do one step of their widget's work in the
+// frame (a window's layout, a list box's rows, a popup menu's items).
+// Main thread only.
+#include "orvix/engine/gui/nodes/gui_nodes.h"
+
+namespace orvix::engine {
+
+// A window: lays its children out in the frame after they changed.
+class GUIVNode_window : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+};
+
+// A list box: places its rows before the frame step.
+class GUIVNode_listbox : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                          RenderCollector* collector) override;
+};
+
+class GUIVNode_listview : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+};
+
+// A list view's row: any widget, as the plain node.
+class GUIVNode_listview_item : public NodeContainerV {};
+
+// A popup menu follows only its items: when its caption changed it lays
+// the items out and leaves the flag set for the caption step of the same
+// frame. State, colour and size are followed through the widget's reload.
+class GUIVNode_popupmenu : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+};
+
+// A progress bar: its background by the style, then the filled share of
+// its width as one more quad. Nothing is drawn without a style.
+class GUIVNode_progressbar : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+  void setupGeometry() override;
+  void buildPositions() override;
+  void buildTexCoords() override;
+
+ private:
+  // The index of the bar's quad by the style's kind; -1 without a style.
+  int32_t barQuad() const;
+
+  int32_t min_ = 0;
+  int32_t max_ = 1;
+  int32_t value_ = 0;
+};
+
+}  // namespace orvix::engine
