@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/bindings/binding_steps.h"
 #include "client/config/user_config.h"
 #include "client/scripts/load_const_values.h"
 #include "client/scripts/load_scripts.h"
@@ -19,11 +20,15 @@
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
+#include "orvix/engine/gui/gui_script.h"
+#include "orvix/engine/gui/msgbox.h"
 #include "orvix/engine/view.h"
+#include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/netio/net_tcp.h"
 #include "platform/locale.h"
+#include "script/lua_manager.h"
 
 namespace {
 
@@ -35,6 +40,19 @@ void registerClasses() {
   orvix::netio::NetIO_Init();
   orvix::engine::installSceneStartHooks();
   if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
+}
+
+// The engine's script interface (with the interface toolkit's widget and
+// dialog classes) is step 2 of the master registration; the message box
+// functions join the client's functions in step 13.
+void engineScriptStep() { orvix::engine::registerEngineScripts(); }
+void messageBoxScriptStep() {
+  orvix::engine::registerMsgBoxScripts(LuaManager::getInstance()->getCurrentState());
+}
+void installScriptRegistrations() {
+  orvix::engine::InstallGUIScriptSteps();
+  cvbind::setBindingStep(2, &engineScriptStep);
+  cvbind::setBindingStep(13, &messageBoxScriptStep);
 }
 
 // The user configuration's pages apply their settings to the main view;
@@ -71,6 +89,7 @@ int main(int argc, char** argv) {
     client::view::RegisterViewHandlers(view);
     connectUserConfigAndScriptValues(view);
     client::shell::ConnectInterfaceInput(view);
+    installScriptRegistrations();
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;

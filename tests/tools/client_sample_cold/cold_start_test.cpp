@@ -59,6 +59,18 @@ const std::vector<ToleratedLine> kTolerated = {
      R"(error:\[string "RenderQuality\(0\); SetViewFrustumPlane\(0\.2, 200\);"\]:1: attempt to call )"
      R"(global 'RenderQuality' \(a nil value\)\.)",
      "the render configuration's script functions (RenderQuality) are not registered yet"},
+    {R"re(Error: \[LuaManager::DoString\]: string\(createSkin2_Outline\w*(\(\)|\.\.\.)\)\. )re"
+     R"re(error:\[string "createSkin2_Outline\w*\(\)"\]:1: attempt to call global )re"
+     R"re('createSkin2_Outline\w*' \(a nil value\)\.)re",
+     "the material variants ask the templates for the outline materials, which the sample's "
+     "s2t_entry.lua does not define yet"},
+    {R"(Error: \[RemoteFS::OpenStream\]/data/skin/skin2/reflection/env\.dds not exist in filelist\.)",
+     "the environment map's texture (/skin2/reflection/env.dds) is not in the set yet"},
+    {R"(Error: \[q5Kernel_OpenStream\]Open /skin2/reflection/env\.dds failed\.)",
+     "the same texture, as the stream fails"},
+    {R"(Error: LoadTexture\(/skin2/reflection/env\.dds\) load /skin2/reflection/env\.dds failed\.)",
+     "the same texture, as the texture load fails"},
+    {R"(Error: \[openSource\]failed\. )", "the same texture, as its resource fails"},
 };
 
 std::string readWhole(const fs::path& path) {
