@@ -82,14 +82,22 @@ size_t GUIVNode_editlog::fitChars(Widget* label, int32_t space, const std::u16st
   return low;
 }
 
-size_t GUIVNode_editlog::fitText(Widget* label, const std::u16string& text, int32_t space,
+size_t GUIVNode_editlog::fitText(Widget* label, const std::u16string& whole, int32_t space,
                                  bool breakAnywhere) {
+  // A glyph takes a pixel at least, so no more than space + 1 units are
+  // ever measured: a long text then costs each row its own width, not the
+  // whole rest of the text again and again.
+  const size_t limit = space < 0 ? 1 : static_cast<size_t>(space) + 1;
+  const std::u16string text = whole.size() > limit ? whole.substr(0, limit) : whole;
   int32_t width = 0, height = 0;
   measure(label, text, &width, &height);
   if (width <= space) {
     label->setCaption(text.c_str());
     return text.size();
   }
+  // Not even the first character fits: there is nothing to search for.
+  measure(label, text.substr(0, 1), &width, &height);
+  if (width > space) return 0;
   size_t fitted = 0;
   for (size_t end = breakAnywhere ? 1 : nextWordEnd(text, 0); end <= text.size();
        end = breakAnywhere ? end + 1 : nextWordEnd(text, end)) {

@@ -108,6 +108,25 @@ TEST_F(EditLogNode, EveryRowTakesAtLeastOneCharacter) {
   EXPECT_EQ(rowTexts(), (std::vector<std::u16string>{u"W", u"W"}));
 }
 
+// A row measures no more of the text than its width can hold: a log-long
+// word of 16,384 letters lays out row by row instead of measuring the whole
+// rest of it for every row (minutes before, with sanitizers).
+TEST_F(EditLogNode, ALongWordIsLaidOutRowByRow) {
+  const int32_t width = 120;
+  GUI_editlog& log = makeLog(width);
+  const std::u16string word(16384, u'm');
+  log.addLineW(word, true);
+  node_->layoutLines();
+  const std::vector<std::u16string> rows = rowTexts();
+  ASSERT_GT(rows.size(), 2u);
+  std::u16string joined;
+  for (const auto& row : rows) joined += row;
+  EXPECT_EQ(joined.size(), log_->lines().front().segments.front().text.size())
+      << "every letter the log keeps is in a row";
+  EXPECT_LE(widthOf(rows[0]), width);
+  EXPECT_GT(widthOf(rows[0] + u"m"), width) << "a row still takes as much as fits";
+}
+
 TEST_F(EditLogNode, WithoutWordWrapTextStaysOnOneRowButImagesStillWrap) {
   FaceTable::instance().addFace("7", "faces.png", 0, 0, 1, 1, 20, 18);
   GUI_editlog& log = makeLog(60);
