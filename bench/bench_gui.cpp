@@ -102,11 +102,11 @@ void BM_FlatHitTestFloor(benchmark::State& state) {
 
 std::string& styleText() {
   static std::string text = [] {
-    std::vector<orvix::test::StyleGroupSpec> groups;
+    std::vector<orvix::test::StyleGroupPlan> groups;
     const char* const kTypes[] = {"button",      "window",  "checkbox", "scrollbar", "listbox",
                                   "progressbar", "pagebar", "label",    "cell",      "edit"};
     for (int type = 0; type < 10; ++type) {
-      orvix::test::StyleGroupSpec group{kTypes[type], {}};
+      orvix::test::StyleGroupPlan group{kTypes[type], {}};
       for (int i = 0; i < 20; ++i)
         group.styles.push_back({"style" + std::to_string(i),
                                 i % 2 ? "partition_nine" : "normal",

@@ -89,9 +89,9 @@ std::vector<uint8_t> PartsImage() {
   return orvix::test::WritePng(64, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
 }
 
-std::vector<orvix::test::StyleGroupSpec> BenchStyles() {
+std::vector<orvix::test::StyleGroupPlan> BenchStyles() {
   using orvix::test::StylePart;
-  std::vector<orvix::test::StyleChildSpec> nine;
+  std::vector<orvix::test::StyleChildPlan> nine;
   const char* const names[9] = {"lefttop", "top",        "righttop", "left",       "body",
                                 "right",   "leftbottom", "bottom",   "rightbottom"};
   for (int k = 0; k < 9; ++k)

@@ -25,10 +25,10 @@ using namespace orvix::test::model_files;
 // 100,000 faces and 300,000 corners that weld to 251 x 201 vertices.
 const std::string& ModelBytes() {
   static const std::string bytes = [] {
-    ModelSpec spec = GridModel(250, 200, false);
-    spec.meshes[0].texCoords2 = spec.meshes[0].texCoords1;
-    for (FaceSpec& face : spec.meshes[0].faces) face.texCoord2 = face.texCoord1;
-    return SimpleModelFile(spec);
+    ModelPlan plan = GridModel(250, 200, false);
+    plan.meshes[0].texCoords2 = plan.meshes[0].texCoords1;
+    for (FacePlan& face : plan.meshes[0].faces) face.texCoord2 = face.texCoord1;
+    return SimpleModelFile(plan);
   }();
   return bytes;
 }

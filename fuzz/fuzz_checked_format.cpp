@@ -39,13 +39,13 @@ void checkAgainstSnprintf(const uint8_t* data, size_t size) {
   if (size < 12) return;
   static const char kFlags[] = "-+ #0";
   static const char kLetters[] = "diuxXcsfeg";
-  std::string spec = "%";
+  std::string plan = "%";
   for (int i = 0; i < 5; ++i)
-    if ((data[0] >> i) & 1) spec += kFlags[i];
+    if ((data[0] >> i) & 1) plan += kFlags[i];
   const int width = data[1] % 2 != 0 ? (data[2] | (data[3] << 8)) % 513 : -1;
   const int precision = data[4] % 2 != 0 ? (data[5] | (data[6] << 8)) % 513 : -1;
-  if (width >= 0) spec += std::to_string(width);
-  if (precision >= 0) spec += "." + std::to_string(precision);
+  if (width >= 0) plan += std::to_string(width);
+  if (precision >= 0) plan += "." + std::to_string(precision);
   const char letter = kLetters[data[7] % 10];
   uint32_t bits = 0;
   std::memcpy(&bits, data + 8, 4);
@@ -55,23 +55,23 @@ void checkAgainstSnprintf(const uint8_t* data, size_t size) {
   if (letter == 's') {
     static const char* const kTexts[] = {"", "a", "hello, world", "%d %s"};
     const char* text = kTexts[bits % 4];
-    cvdata::FormatChecked(out, SIZE_MAX, (spec + "s").c_str(), {text});
-    length = std::snprintf(expected, sizeof expected, (spec + "s").c_str(), text);
+    cvdata::FormatChecked(out, SIZE_MAX, (plan + "s").c_str(), {text});
+    length = std::snprintf(expected, sizeof expected, (plan + "s").c_str(), text);
   } else if (letter == 'f' || letter == 'e' || letter == 'g') {
     const double value = static_cast<int32_t>(bits) / 64.0;
-    cvdata::FormatChecked(out, SIZE_MAX, (spec + letter).c_str(), {value});
-    length = std::snprintf(expected, sizeof expected, (spec + letter).c_str(), value);
+    cvdata::FormatChecked(out, SIZE_MAX, (plan + letter).c_str(), {value});
+    length = std::snprintf(expected, sizeof expected, (plan + letter).c_str(), value);
   } else if (letter == 'c') {
     const int value = static_cast<unsigned char>(bits);
-    cvdata::FormatChecked(out, SIZE_MAX, (spec + "c").c_str(), {value});
-    length = std::snprintf(expected, sizeof expected, (spec + "c").c_str(), value);
+    cvdata::FormatChecked(out, SIZE_MAX, (plan + "c").c_str(), {value});
+    length = std::snprintf(expected, sizeof expected, (plan + "c").c_str(), value);
   } else if (letter == 'd' || letter == 'i') {
     const int value = static_cast<int32_t>(bits);
-    cvdata::FormatChecked(out, SIZE_MAX, (spec + letter).c_str(), {value});
-    length = std::snprintf(expected, sizeof expected, (spec + letter).c_str(), value);
+    cvdata::FormatChecked(out, SIZE_MAX, (plan + letter).c_str(), {value});
+    length = std::snprintf(expected, sizeof expected, (plan + letter).c_str(), value);
   } else {
-    cvdata::FormatChecked(out, SIZE_MAX, (spec + letter).c_str(), {bits});
-    length = std::snprintf(expected, sizeof expected, (spec + letter).c_str(), bits);
+    cvdata::FormatChecked(out, SIZE_MAX, (plan + letter).c_str(), {bits});
+    length = std::snprintf(expected, sizeof expected, (plan + letter).c_str(), bits);
   }
   if (length < 0 || static_cast<size_t>(length) >= sizeof expected) return;
   if (out != std::string(expected, static_cast<size_t>(length))) std::abort();

@@ -28,25 +28,25 @@ std::vector<uint8_t> withKind(uint8_t kind, const std::vector<unsigned char>& fi
 
 void ModelFileSeeds() {
   using namespace orvix::test::model_files;
-  WriteSeed("fuzz_simple_model", "empty", SimpleModelFile(ModelSpec{}));
+  WriteSeed("fuzz_simple_model", "empty", SimpleModelFile(ModelPlan{}));
   WriteSeed("fuzz_simple_model", "quad", SimpleModelFile(OneQuadModel(true, true)));
   WriteSeed("fuzz_simple_model", "bare-quad", SimpleModelFile(OneQuadModel(false, false)));
-  ModelSpec full = GridModel(2, 2, true);
+  ModelPlan full = GridModel(2, 2, true);
   full.meshes.push_back(OneQuadModel(true, true).meshes[0]);
   full.meshes[1].vertexLists = {{{1, 2, 3}}, {}};
   full.meshes[1].faces[0].decoy = 9;
   full.extraRecords = {{1, 2, 3, 4}};
   WriteSeed("fuzz_simple_model", "grid", SimpleModelFile(full));
   WriteSeed("fuzz_static_model", "quad", SimpleModelFile(OneQuadModel(true, true)));
-  OptimisedStaticSpec optimised;
+  OptimisedStaticPlan optimised;
   optimised.skinRefs = {{"a", {"a.skin"}}, {"b", {}}};
-  OptimisedBlockSpec indexed;
+  OptimisedBlockPlan indexed;
   indexed.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
   indexed.normals.assign(4, Vec3{0, 0, 1});
   indexed.texCoords1 = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   indexed.indices = {0, 1, 2, 2, 1, 3};
   for (bool& present : indexed.present) present = true;
-  OptimisedBlockSpec list;
+  OptimisedBlockPlan list;
   list.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   optimised.blocks = {indexed, list};
   WriteSeed("fuzz_static_model", "optimised", OptimisedStaticFile(optimised));
@@ -59,14 +59,14 @@ void ModelFileSeeds() {
     old += orvix::test::WriteSkinBody(skin);
   }
   WriteSeed("fuzz_static_model", "ext0", old);
-  WriteSeed("fuzz_keyframe_model", "empty", KeyframeModelFile(KeyframeSpec{}));
+  WriteSeed("fuzz_keyframe_model", "empty", KeyframeModelFile(KeyframePlan{}));
   WriteSeed("fuzz_keyframe_model", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
   WriteSeed("fuzz_keyframe_resource", "bar", KeyframeModelFile(BendingBar(2, 4, 0.8f)));
-  OptimisedKeyframeSpec keys;
+  OptimisedKeyframePlan keys;
   keys.keyCount = 2;
   keys.keyTimes = {0.5f, 0};
   keys.actions = {{"go", 0, 2}};
-  OptimisedKeySubMeshSpec sub;
+  OptimisedKeySubMeshPlan sub;
   sub.skinNames = {"a.skin"};
   sub.vertexCount = 3;
   sub.texCoords1 = {{0, 0}, {1, 0}, {0, 1}};
@@ -75,7 +75,7 @@ void ModelFileSeeds() {
   sub.normals.assign(2, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
   keys.subMeshes = {sub};
   WriteSeed("fuzz_keyframe_resource", "version1", OptimisedKeyframeFile(keys));
-  OldKeyframeSpec oldKeys;
+  OldKeyframePlan oldKeys;
   oldKeys.skinRefs = {{"bar", {"bar.skin"}}};
   oldKeys.model = BendingBar(1, 2, 0.5f);
   oldKeys.keys.assign(2, {indexed});

@@ -10,7 +10,7 @@
 namespace orvix::test {
 
 // One <font .../> entry; empty texts and negative numbers are left out.
-struct ConfigFontSpec {
+struct ConfigFontPlan {
   std::string name;
   std::string file;
   int size = 12;
@@ -24,13 +24,13 @@ struct ConfigFontSpec {
   std::string subfamily;
 };
 
-inline std::string WriteEngineXml(const std::vector<ConfigFontSpec>& fonts) {
+inline std::string WriteEngineXml(const std::vector<ConfigFontPlan>& fonts) {
   auto attribute = [](const char* name, const std::string& value) {
     return value.empty() ? std::string()
                          : std::string(" ") + name + "=\"" + EscapeStyleText(value) + "\"";
   };
   std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<engine>\n  <configfont>\n";
-  for (const ConfigFontSpec& font : fonts) {
+  for (const ConfigFontPlan& font : fonts) {
     text += "    <font" + attribute("name", font.name) + attribute("file", font.file) +
             attribute("size", std::to_string(font.size)) + attribute("charset", font.charset) +
             attribute("family", font.family) + attribute("style", font.style) +

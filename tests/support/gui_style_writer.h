@@ -9,28 +9,28 @@
 namespace orvix::test {
 
 // One child element of a style: <element attribute="value" ... />.
-struct StyleChildSpec {
+struct StyleChildPlan {
   std::string element;
   std::vector<std::pair<std::string, std::string>> attributes;
 };
 
-struct StyleSpec {
+struct StylePlan {
   std::string name;    // empty: the element has no "name"
   std::string render;  // empty: no "render" child
   std::string image;   // empty: no "image" child
-  std::vector<StyleChildSpec> children;
+  std::vector<StyleChildPlan> children;
   std::string element = "style";
 };
 
-struct StyleGroupSpec {
+struct StyleGroupPlan {
   std::string guiname;  // empty: the group has no "guiname"
-  std::vector<StyleSpec> styles;
+  std::vector<StylePlan> styles;
   std::string element = "gui";
 };
 
 // A part child: <name rect="rect" />.
-inline StyleChildSpec StylePart(const std::string& name, const std::string& rect) {
-  return StyleChildSpec{name, {{"rect", rect}}};
+inline StyleChildPlan StylePart(const std::string& name, const std::string& rect) {
+  return StyleChildPlan{name, {{"rect", rect}}};
 }
 
 inline std::string EscapeStyleText(const std::string& text) {
@@ -47,20 +47,20 @@ inline std::string EscapeStyleText(const std::string& text) {
   return out;
 }
 
-inline std::string WriteGuiStyleXml(const std::vector<StyleGroupSpec>& groups) {
+inline std::string WriteGuiStyleXml(const std::vector<StyleGroupPlan>& groups) {
   std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<guistyle>\n";
-  for (const StyleGroupSpec& group : groups) {
+  for (const StyleGroupPlan& group : groups) {
     xml += "  <" + group.element;
     if (!group.guiname.empty()) xml += " guiname=\"" + EscapeStyleText(group.guiname) + "\"";
     xml += ">\n";
-    for (const StyleSpec& style : group.styles) {
+    for (const StylePlan& style : group.styles) {
       xml += "    <" + style.element;
       if (!style.name.empty()) xml += " name=\"" + EscapeStyleText(style.name) + "\"";
       xml += ">\n";
       if (!style.render.empty()) xml += "      <render mode=\"" + style.render + "\" />\n";
       if (!style.image.empty())
         xml += "      <image file=\"" + EscapeStyleText(style.image) + "\" />\n";
-      for (const StyleChildSpec& child : style.children) {
+      for (const StyleChildPlan& child : style.children) {
         xml += "      <" + child.element;
         for (const auto& [name, value] : child.attributes)
           xml += " " + name + "=\"" + EscapeStyleText(value) + "\"";
@@ -77,8 +77,8 @@ inline std::string WriteGuiStyleXml(const std::vector<StyleGroupSpec>& groups) {
 // a "window" style of mode 2 with a six-number close button; check-box
 // styles of modes 1 and 3; "scrollbar", "cell", "listbox" with its bar,
 // "progressbar" and "pagebar" styles.
-inline std::vector<StyleGroupSpec> FirstGuiStyleFixture() {
-  std::vector<StyleGroupSpec> groups;
+inline std::vector<StyleGroupPlan> FirstGuiStyleFixture() {
+  std::vector<StyleGroupPlan> groups;
   groups.push_back({"button",
                     {{"default",
                       "normal",

@@ -30,7 +30,7 @@ namespace orvix::test::model_files {
 
 using Vec3 = std::array<float, 3>;
 
-struct FaceSpec {
+struct FacePlan {
   uint16_t group = 0;
   std::array<uint32_t, 3> vertex{};
   std::array<uint32_t, 3> texCoord1{};
@@ -41,30 +41,30 @@ struct FaceSpec {
   uint32_t decoy = 0;
 };
 
-struct MeshSpec {
+struct MeshPlan {
   std::string name;
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec3> texCoords1;
   std::vector<Vec3> texCoords2;
-  std::vector<FaceSpec> faces;
+  std::vector<FacePlan> faces;
   std::vector<std::vector<Vec3>> vertexLists;
 };
 
-struct SkinRefSpec {
+struct SkinRefPlan {
   std::string groupName;
   std::vector<std::string> skinNames;
 };
 
-struct ModelSpec {
+struct ModelPlan {
   Vec3 boxCentre{};
   Vec3 boxSize{};
-  std::vector<MeshSpec> meshes;
+  std::vector<MeshPlan> meshes;
   std::vector<std::array<float, 4>> extraRecords;
-  std::vector<SkinRefSpec> skinRefs;
+  std::vector<SkinRefPlan> skinRefs;
 };
 
-struct ActionSpec {
+struct ActionPlan {
   std::string name;
   uint16_t startFrame = 0;
   uint16_t reserved = 0;
@@ -73,10 +73,10 @@ struct ActionSpec {
   float framesPerSecond = 30.0f;
 };
 
-struct KeyframeSpec {
-  ModelSpec model;
-  std::vector<std::vector<MeshSpec>> frames;
-  std::vector<ActionSpec> actions;  // written in this order
+struct KeyframePlan {
+  ModelPlan model;
+  std::vector<std::vector<MeshPlan>> frames;
+  std::vector<ActionPlan> actions;  // written in this order
 };
 
 class Bytes {
@@ -103,7 +103,7 @@ class Bytes {
     for (const Vec3& v : list)
       for (float f : v) f32(f);
   }
-  void face(const FaceSpec& face) {
+  void face(const FacePlan& face) {
     u16(face.group);
     for (int copy = 0; copy < 3; ++copy) {
       const uint32_t mask = copy < 2 ? face.decoy : 0;
@@ -111,27 +111,27 @@ class Bytes {
         for (uint32_t index : *block) u32(index ^ mask);
     }
   }
-  void mesh(const MeshSpec& mesh) {
+  void mesh(const MeshPlan& mesh) {
     text(mesh.name);
     vectors(mesh.positions);
     vectors(mesh.normals);
     vectors(mesh.texCoords1);
     vectors(mesh.texCoords2);
     u32(static_cast<uint32_t>(mesh.faces.size()));
-    for (const FaceSpec& f : mesh.faces) face(f);
+    for (const FacePlan& f : mesh.faces) face(f);
     u32(static_cast<uint32_t>(mesh.vertexLists.size()));
     for (const auto& list : mesh.vertexLists) vectors(list);
   }
-  void model(const ModelSpec& model) {
+  void model(const ModelPlan& model) {
     for (float f : model.boxCentre) f32(f);
     for (float f : model.boxSize) f32(f);
     u32(static_cast<uint32_t>(model.meshes.size()));
-    for (const MeshSpec& m : model.meshes) mesh(m);
+    for (const MeshPlan& m : model.meshes) mesh(m);
     u32(static_cast<uint32_t>(model.extraRecords.size()));
     for (const auto& record : model.extraRecords)
       for (float f : record) f32(f);
     u32(static_cast<uint32_t>(model.skinRefs.size()));
-    for (const SkinRefSpec& ref : model.skinRefs) {
+    for (const SkinRefPlan& ref : model.skinRefs) {
       text(ref.groupName);
       u32(static_cast<uint32_t>(ref.skinNames.size()));
       for (const std::string& name : ref.skinNames) text(name);
@@ -139,28 +139,28 @@ class Bytes {
   }
 };
 
-inline std::string MeshRecord(const MeshSpec& mesh) {
+inline std::string MeshRecord(const MeshPlan& mesh) {
   Bytes bytes;
   bytes.mesh(mesh);
   return bytes.out;
 }
 
-inline std::string SimpleModelFile(const ModelSpec& model) {
+inline std::string SimpleModelFile(const ModelPlan& model) {
   Bytes bytes;
   bytes.model(model);
   return bytes.out;
 }
 
-inline std::string KeyframeModelFile(const KeyframeSpec& spec) {
+inline std::string KeyframeModelFile(const KeyframePlan& plan) {
   Bytes bytes;
-  bytes.model(spec.model);
-  bytes.u32(static_cast<uint32_t>(spec.frames.size()));
-  for (const auto& frame : spec.frames) {
+  bytes.model(plan.model);
+  bytes.u32(static_cast<uint32_t>(plan.frames.size()));
+  for (const auto& frame : plan.frames) {
     bytes.u32(static_cast<uint32_t>(frame.size()));
-    for (const MeshSpec& m : frame) bytes.mesh(m);
+    for (const MeshPlan& m : frame) bytes.mesh(m);
   }
-  bytes.u32(static_cast<uint32_t>(spec.actions.size()));
-  for (const ActionSpec& action : spec.actions) {
+  bytes.u32(static_cast<uint32_t>(plan.actions.size()));
+  for (const ActionPlan& action : plan.actions) {
     bytes.text(action.name);
     bytes.u16(action.startFrame);
     bytes.u16(action.reserved);
@@ -173,8 +173,8 @@ inline std::string KeyframeModelFile(const KeyframeSpec& spec) {
 
 // A square of side 1 in the x-y plane as two triangles, with or without
 // normals and texture coordinates; group 0, one skin reference.
-inline ModelSpec OneQuadModel(bool normals, bool texCoords) {
-  MeshSpec mesh;
+inline ModelPlan OneQuadModel(bool normals, bool texCoords) {
+  MeshPlan mesh;
   mesh.name = "quad";
   mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   if (normals) mesh.normals.assign(4, Vec3{0, 0, 1});
@@ -182,16 +182,16 @@ inline ModelSpec OneQuadModel(bool normals, bool texCoords) {
     mesh.texCoords1 = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     mesh.texCoords2 = {{0, 0, 0}, {0.5f, 0, 0}, {0.5f, 0.5f, 0}, {0, 0.5f, 0}};
   }
-  FaceSpec a;
+  FacePlan a;
   a.vertex = {0, 1, 2};
-  FaceSpec b;
+  FacePlan b;
   b.vertex = {0, 2, 3};
   if (texCoords) {
     a.texCoord1 = a.texCoord2 = a.vertex;
     b.texCoord1 = b.texCoord2 = b.vertex;
   }
   mesh.faces = {a, b};
-  ModelSpec model;
+  ModelPlan model;
   model.boxCentre = {0.5f, 0.5f, 0};
   model.boxSize = {1, 1, 0};
   model.meshes = {mesh};
@@ -203,8 +203,8 @@ inline ModelSpec OneQuadModel(bool normals, bool texCoords) {
 // own corner per face, as an exporter writes it: faceCount / 2 squares, so
 // every inner corner is written several times and welds to one vertex.
 // Faces alternate between sub-meshes 0 and 1 when twoGroups is set.
-inline MeshSpec GridMesh(uint32_t cells, uint32_t rows, bool twoGroups) {
-  MeshSpec mesh;
+inline MeshPlan GridMesh(uint32_t cells, uint32_t rows, bool twoGroups) {
+  MeshPlan mesh;
   mesh.name = "grid";
   for (uint32_t r = 0; r < rows; ++r) {
     for (uint32_t c = 0; c < cells; ++c) {
@@ -212,7 +212,7 @@ inline MeshSpec GridMesh(uint32_t cells, uint32_t rows, bool twoGroups) {
       const float y = static_cast<float>(r);
       const Vec3 corners[4] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}};
       for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
-        FaceSpec face;
+        FacePlan face;
         face.group = twoGroups ? static_cast<uint16_t>(mesh.faces.size() % 2) : 0;
         for (int k = 0; k < 3; ++k) {
           const Vec3& p = corners[tri[k]];
@@ -229,8 +229,8 @@ inline MeshSpec GridMesh(uint32_t cells, uint32_t rows, bool twoGroups) {
   return mesh;
 }
 
-inline ModelSpec GridModel(uint32_t cells, uint32_t rows, bool twoGroups) {
-  ModelSpec model;
+inline ModelPlan GridModel(uint32_t cells, uint32_t rows, bool twoGroups) {
+  ModelPlan model;
   model.meshes = {GridMesh(cells, rows, twoGroups)};
   model.boxCentre = {static_cast<float>(cells) / 2, static_cast<float>(rows) / 2, 0};
   model.boxSize = {static_cast<float>(cells), static_cast<float>(rows), 0};
@@ -242,8 +242,8 @@ inline ModelSpec GridModel(uint32_t cells, uint32_t rows, bool twoGroups) {
 // A bar of `segments` squares along y, bent in the y-z plane: frame f bends
 // it by angle(f) radians spread over its length. Every frame has the same
 // faces; the positions and normals move.
-inline MeshSpec BarFrame(uint32_t segments, float angle) {
-  MeshSpec mesh;
+inline MeshPlan BarFrame(uint32_t segments, float angle) {
+  MeshPlan mesh;
   mesh.name = "bar";
   const float step = angle / static_cast<float>(segments);
   for (uint32_t i = 0; i <= segments; ++i) {
@@ -263,9 +263,9 @@ inline MeshSpec BarFrame(uint32_t segments, float angle) {
   }
   for (uint32_t i = 0; i < segments; ++i) {
     const uint32_t b = 2 * i;
-    FaceSpec f1;
+    FacePlan f1;
     f1.vertex = f1.texCoord1 = {b, b + 1, b + 3};
-    FaceSpec f2;
+    FacePlan f2;
     f2.vertex = f2.texCoord1 = {b, b + 3, b + 2};
     mesh.faces.push_back(f1);
     mesh.faces.push_back(f2);
@@ -276,26 +276,26 @@ inline MeshSpec BarFrame(uint32_t segments, float angle) {
 // A bending bar in `frameCount` frames (angle 0 up to maxAngle), with the
 // actions named: "bend" all frames at step 1, "half" the second half at
 // step 2, "still" the first frame alone.
-inline KeyframeSpec BendingBar(uint32_t segments, uint16_t frameCount, float maxAngle) {
-  KeyframeSpec spec;
-  spec.model.meshes = {BarFrame(segments, 0)};
-  spec.model.boxCentre = {0.5f, static_cast<float>(segments) / 2, 0};
-  spec.model.boxSize = {1, static_cast<float>(segments), static_cast<float>(segments)};
-  spec.model.skinRefs = {{"bar", {"bar.skin"}}};
+inline KeyframePlan BendingBar(uint32_t segments, uint16_t frameCount, float maxAngle) {
+  KeyframePlan plan;
+  plan.model.meshes = {BarFrame(segments, 0)};
+  plan.model.boxCentre = {0.5f, static_cast<float>(segments) / 2, 0};
+  plan.model.boxSize = {1, static_cast<float>(segments), static_cast<float>(segments)};
+  plan.model.skinRefs = {{"bar", {"bar.skin"}}};
   for (uint16_t f = 0; f < frameCount; ++f) {
     const float t = frameCount > 1 ? static_cast<float>(f) / static_cast<float>(frameCount - 1) : 0;
-    spec.frames.push_back({BarFrame(segments, maxAngle * t)});
+    plan.frames.push_back({BarFrame(segments, maxAngle * t)});
   }
-  spec.actions = {{"bend", 0, 0, frameCount, 1, 30.0f},
+  plan.actions = {{"bend", 0, 0, frameCount, 1, 30.0f},
                   {"half", static_cast<uint16_t>(frameCount / 2), 7,
                    static_cast<uint16_t>(frameCount - frameCount / 2), 2, 15.0f},
                   {"still", 0, 0, 1, 1, 10.0f}};
-  return spec;
+  return plan;
 }
 
 // One render data of the optimised static form; an absent list is
 // written with the presence byte 0.
-struct OptimisedBlockSpec {
+struct OptimisedBlockPlan {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<std::array<float, 2>> texCoords1;
@@ -304,30 +304,30 @@ struct OptimisedBlockSpec {
   bool present[5] = {true, false, false, false, false};
 };
 
-struct OptimisedStaticSpec {
+struct OptimisedStaticPlan {
   char version[4] = {1, 0, 0, 0};
   Vec3 boxCentre{};
   Vec3 boxSize{};
-  std::vector<SkinRefSpec> skinRefs;
-  std::vector<OptimisedBlockSpec> blocks;
+  std::vector<SkinRefPlan> skinRefs;
+  std::vector<OptimisedBlockPlan> blocks;
 };
 
-inline std::string OptimisedStaticFile(const OptimisedStaticSpec& spec) {
+inline std::string OptimisedStaticFile(const OptimisedStaticPlan& plan) {
   Bytes bytes;
   bytes.out = "OPT_PGS";
-  bytes.out.append(spec.version, 4);
+  bytes.out.append(plan.version, 4);
   for (int axis = 0; axis < 3; ++axis) {
-    bytes.f32(spec.boxCentre[axis]);
-    bytes.f32(spec.boxSize[axis]);
+    bytes.f32(plan.boxCentre[axis]);
+    bytes.f32(plan.boxSize[axis]);
   }
-  bytes.u32(static_cast<uint32_t>(spec.skinRefs.size()));
-  for (const SkinRefSpec& ref : spec.skinRefs) {
+  bytes.u32(static_cast<uint32_t>(plan.skinRefs.size()));
+  for (const SkinRefPlan& ref : plan.skinRefs) {
     bytes.text(ref.groupName);
     bytes.u32(static_cast<uint32_t>(ref.skinNames.size()));
     for (const std::string& name : ref.skinNames) bytes.text(name);
   }
-  bytes.u32(static_cast<uint32_t>(spec.blocks.size()));
-  for (const OptimisedBlockSpec& block : spec.blocks) {
+  bytes.u32(static_cast<uint32_t>(plan.blocks.size()));
+  for (const OptimisedBlockPlan& block : plan.blocks) {
     for (bool present : block.present) bytes.out.push_back(present ? 1 : 0);
     if (block.present[0]) bytes.vectors(block.positions);
     if (block.present[1]) bytes.vectors(block.normals);
@@ -349,13 +349,13 @@ inline std::string OptimisedStaticFile(const OptimisedStaticSpec& spec) {
 
 // The optimised keyframe form, version 1: per sub-mesh the shared lists
 // once and, per action and key, the key time, positions and normals.
-struct OptimisedKeyActionSpec {
+struct OptimisedKeyActionPlan {
   std::string name;
   uint32_t firstKey = 0;
   uint32_t keyCount = 0;
 };
 
-struct OptimisedKeySubMeshSpec {
+struct OptimisedKeySubMeshPlan {
   std::vector<std::string> skinNames;
   uint32_t vertexCount = 0;
   std::vector<std::array<float, 2>> texCoords1;  // written when flagged
@@ -366,36 +366,36 @@ struct OptimisedKeySubMeshSpec {
   std::vector<std::vector<Vec3>> normals;
 };
 
-struct OptimisedKeyframeSpec {
+struct OptimisedKeyframePlan {
   Vec3 boxCentre{};
   Vec3 boxSize{};
   uint32_t keyCount = 0;
   uint32_t keyFlags = 3;
   uint32_t staticFlags = 2u << 30;
   std::vector<float> keyTimes;  // keyCount entries, also written per key
-  std::vector<OptimisedKeyActionSpec> actions;
-  std::vector<OptimisedKeySubMeshSpec> subMeshes;
+  std::vector<OptimisedKeyActionPlan> actions;
+  std::vector<OptimisedKeySubMeshPlan> subMeshes;
 };
 
-inline std::string OptimisedKeyframeFile(const OptimisedKeyframeSpec& spec) {
+inline std::string OptimisedKeyframeFile(const OptimisedKeyframePlan& plan) {
   Bytes bytes;
   bytes.out = "OPT_PGS";
   bytes.u32(1);
-  for (float f : spec.boxCentre) bytes.f32(f);
-  for (float f : spec.boxSize) bytes.f32(f);
-  bytes.out.push_back(static_cast<char>(spec.subMeshes.size()));
-  bytes.u32(spec.keyCount);
-  bytes.u32(spec.keyFlags);
-  bytes.u32(spec.staticFlags);
-  bytes.u16(static_cast<uint16_t>(spec.actions.size()));
-  for (float t : spec.keyTimes) bytes.f32(t);
-  for (const auto& action : spec.actions) {
+  for (float f : plan.boxCentre) bytes.f32(f);
+  for (float f : plan.boxSize) bytes.f32(f);
+  bytes.out.push_back(static_cast<char>(plan.subMeshes.size()));
+  bytes.u32(plan.keyCount);
+  bytes.u32(plan.keyFlags);
+  bytes.u32(plan.staticFlags);
+  bytes.u16(static_cast<uint16_t>(plan.actions.size()));
+  for (float t : plan.keyTimes) bytes.f32(t);
+  for (const auto& action : plan.actions) {
     bytes.out.push_back(static_cast<char>(action.name.size()));
     bytes.out += action.name;
     bytes.u32(action.firstKey);
     bytes.u32(action.keyCount);
   }
-  for (const auto& sub : spec.subMeshes) {
+  for (const auto& sub : plan.subMeshes) {
     bytes.out.push_back(static_cast<char>(sub.skinNames.size()));
     for (const std::string& name : sub.skinNames) {
       bytes.out.push_back(static_cast<char>(name.size()));
@@ -403,26 +403,26 @@ inline std::string OptimisedKeyframeFile(const OptimisedKeyframeSpec& spec) {
     }
     bytes.u32(sub.vertexCount);
     bytes.u32(static_cast<uint32_t>(sub.indices.size()));
-    if ((spec.staticFlags >> 30) != 0)
+    if ((plan.staticFlags >> 30) != 0)
       for (const auto& uv : sub.texCoords1) {
         bytes.f32(uv[0]);
         bytes.f32(uv[1]);
       }
-    if (((spec.staticFlags >> 28) & 3) != 0)
+    if (((plan.staticFlags >> 28) & 3) != 0)
       for (const auto& uv : sub.texCoords2) {
         bytes.f32(uv[0]);
         bytes.f32(uv[1]);
       }
     for (uint16_t index : sub.indices) bytes.u16(index);
     size_t key = 0;
-    for (const auto& action : spec.actions) {
+    for (const auto& action : plan.actions) {
       for (uint32_t j = 0; j < action.keyCount; ++j, ++key) {
-        bytes.f32(action.firstKey + j < spec.keyTimes.size() ? spec.keyTimes[action.firstKey + j]
+        bytes.f32(action.firstKey + j < plan.keyTimes.size() ? plan.keyTimes[action.firstKey + j]
                                                              : 0.0f);
-        if ((spec.keyFlags & 1) != 0)
+        if ((plan.keyFlags & 1) != 0)
           for (const Vec3& p : sub.positions.at(key))
             for (float f : p) bytes.f32(f);
-        if ((spec.keyFlags & 2) != 0)
+        if ((plan.keyFlags & 2) != 0)
           for (const Vec3& n : sub.normals.at(key))
             for (float f : n) bytes.f32(f);
       }
@@ -434,29 +434,29 @@ inline std::string OptimisedKeyframeFile(const OptimisedKeyframeSpec& spec) {
 // The old optimised keyframe forms ("FILE" or "EXT0"): the box axis by
 // axis, the skin references, the whole keyframe model, then per key its
 // render-data blocks in the static optimised block form.
-struct OldKeyframeSpec {
+struct OldKeyframePlan {
   char version[4] = {'F', 'I', 'L', 'E'};
   Vec3 boxCentre{};
   Vec3 boxSize{};
-  std::vector<SkinRefSpec> skinRefs;
-  KeyframeSpec model;
-  std::vector<std::vector<OptimisedBlockSpec>> keys;
+  std::vector<SkinRefPlan> skinRefs;
+  KeyframePlan model;
+  std::vector<std::vector<OptimisedBlockPlan>> keys;
 };
 
-inline std::string OldKeyframeFile(const OldKeyframeSpec& spec) {
-  OptimisedStaticSpec head;
-  std::memcpy(head.version, spec.version, 4);
-  head.boxCentre = spec.boxCentre;
-  head.boxSize = spec.boxSize;
-  head.skinRefs = spec.skinRefs;
+inline std::string OldKeyframeFile(const OldKeyframePlan& plan) {
+  OptimisedStaticPlan head;
+  std::memcpy(head.version, plan.version, 4);
+  head.boxCentre = plan.boxCentre;
+  head.boxSize = plan.boxSize;
+  head.skinRefs = plan.skinRefs;
   std::string out = OptimisedStaticFile(head);
   out.resize(out.size() - 4);  // no block count after the references here
-  out += KeyframeModelFile(spec.model);
+  out += KeyframeModelFile(plan.model);
   Bytes keys;
-  keys.u32(static_cast<uint32_t>(spec.keys.size()));
+  keys.u32(static_cast<uint32_t>(plan.keys.size()));
   out += keys.out;
-  for (const auto& key : spec.keys) {
-    OptimisedStaticSpec blocks;
+  for (const auto& key : plan.keys) {
+    OptimisedStaticPlan blocks;
     blocks.blocks = key;
     const std::string file = OptimisedStaticFile(blocks);
     // Past "OPT_PGS", the version, the box and the empty reference count.

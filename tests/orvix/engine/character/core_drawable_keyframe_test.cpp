@@ -36,8 +36,8 @@ using orvix::engine::RenderDatas;
 using orvix::kernel::MemoryStreamBuffer;
 using namespace orvix::test::model_files;
 
-void ReadKeyframeSpec(const KeyframeSpec& spec, KeyframeModel& model) {
-  const std::string bytes = KeyframeModelFile(spec);
+void ReadKeyframePlan(const KeyframePlan& plan, KeyframeModel& model) {
+  const std::string bytes = KeyframeModelFile(plan);
   MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ASSERT_TRUE(model.load(&buffer));
 }
@@ -59,16 +59,16 @@ std::string KeyframeOptimised(CoreDrawableKeyframe& resource) {
 
 // A one-quad model moved along x by `offsets[f]` in frame f: straight lines
 // at the speeds the offsets give, normals unchanged.
-KeyframeSpec MovingQuad(const std::vector<float>& offsets, std::vector<ActionSpec> actions) {
-  KeyframeSpec spec;
-  spec.model = OneQuadModel(true, true);
+KeyframePlan MovingQuad(const std::vector<float>& offsets, std::vector<ActionPlan> actions) {
+  KeyframePlan plan;
+  plan.model = OneQuadModel(true, true);
   for (float dx : offsets) {
-    MeshSpec mesh = spec.model.meshes[0];
+    MeshPlan mesh = plan.model.meshes[0];
     for (Vec3& p : mesh.positions) p[0] += dx;
-    spec.frames.push_back({mesh});
+    plan.frames.push_back({mesh});
   }
-  spec.actions = std::move(actions);
-  return spec;
+  plan.actions = std::move(actions);
+  return plan;
 }
 
 std::vector<float> TimesOf(const CoreDrawableKeyframe& resource, uint32_t first, uint32_t count) {
@@ -79,7 +79,7 @@ class KeyframeResourceBuild : public ::testing::Test {};
 
 TEST_F(KeyframeResourceBuild, EveryFrameBecomesAKeyOfTheSameFacesWithItsOwnPositions) {
   KeyframeModel model;
-  ReadKeyframeSpec(BendingBar(4, 5, 1.0f), model);
+  ReadKeyframePlan(BendingBar(4, 5, 1.0f), model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   ASSERT_EQ(resource.keys().size(), 5u);
@@ -102,7 +102,7 @@ TEST_F(KeyframeResourceBuild, EveryFrameBecomesAKeyOfTheSameFacesWithItsOwnPosit
 
 TEST_F(KeyframeResourceBuild, ActionTableGivesKeyCountsTimesAndDurations) {
   KeyframeModel model;
-  ReadKeyframeSpec(MovingQuad(std::vector<float>(10, 0.0f),
+  ReadKeyframePlan(MovingQuad(std::vector<float>(10, 0.0f),
                               {{"ten", 0, 0, 10, 3, 10.0f}, {"nine", 4, 0, 9, 3, 10.0f}}),
                    model);
   CoreDrawableKeyframe resource;
@@ -122,7 +122,7 @@ TEST_F(KeyframeResourceBuild, ActionTableGivesKeyCountsTimesAndDurations) {
 
 TEST_F(KeyframeResourceBuild, ActionsThatCannotPlayAreLeftOutWithAnError) {
   struct Case {
-    ActionSpec action;
+    ActionPlan action;
     const char* why;
   };
   const Case cases[] = {{{"a", 0, 0, 4, 0, 10.0f}, "step 0"},
@@ -130,7 +130,7 @@ TEST_F(KeyframeResourceBuild, ActionsThatCannotPlayAreLeftOutWithAnError) {
                         {{"a", 2, 0, 4, 1, 10.0f}, "keys past the frames"}};
   for (const Case& c : cases) {
     KeyframeModel model;
-    ReadKeyframeSpec(MovingQuad(std::vector<float>(5, 0.0f), {c.action, {"ok", 0, 0, 5, 1, 5.0f}}),
+    ReadKeyframePlan(MovingQuad(std::vector<float>(5, 0.0f), {c.action, {"ok", 0, 0, 5, 1, 5.0f}}),
                      model);
     CaptureAppender capture;
     CoreDrawableKeyframe resource;
@@ -146,13 +146,13 @@ TEST_F(KeyframeResourceBuild, ActionsThatCannotPlayAreLeftOutWithAnError) {
 }
 
 TEST_F(KeyframeResourceBuild, FramesShortOfFrameZeroAreRefused) {
-  KeyframeSpec fewer = MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}});
+  KeyframePlan fewer = MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}});
   fewer.frames[1].clear();
-  KeyframeSpec shorter = MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}});
+  KeyframePlan shorter = MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}});
   shorter.frames[1][0].positions.pop_back();
-  for (const KeyframeSpec* spec : {&fewer, &shorter}) {
+  for (const KeyframePlan* plan : {&fewer, &shorter}) {
     KeyframeModel model;
-    ReadKeyframeSpec(*spec, model);
+    ReadKeyframePlan(*plan, model);
     CaptureAppender capture;
     CoreDrawableKeyframe resource;
     EXPECT_FALSE(resource.load(model));
@@ -163,7 +163,7 @@ TEST_F(KeyframeResourceBuild, FramesShortOfFrameZeroAreRefused) {
 
 TEST_F(KeyframeResourceBuild, CopyKeyMeshTakesKeyZeroAndLeavesTheSecondSetAlone) {
   KeyframeModel model;
-  ReadKeyframeSpec(MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}}), model);
+  ReadKeyframePlan(MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}}), model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   RenderDatas target;
@@ -185,7 +185,7 @@ class KeyframeReduction : public ::testing::Test {};
 
 TEST_F(KeyframeReduction, StraightMotionKeepsFirstAndLastKey) {
   KeyframeModel model;
-  ReadKeyframeSpec(MovingQuad({0, 1, 2, 3, 4, 5}, {{"slide", 0, 0, 6, 1, 10.0f}}), model);
+  ReadKeyframePlan(MovingQuad({0, 1, 2, 3, 4, 5}, {{"slide", 0, 0, 6, 1, 10.0f}}), model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   CoreDrawableKeyframe back;
@@ -203,7 +203,7 @@ TEST_F(KeyframeReduction, StraightMotionKeepsFirstAndLastKey) {
 TEST_F(KeyframeReduction, KeysThatInterpolationMissesAreKept) {
   // A jump of more than 3 percent of the box at key 2, then straight.
   KeyframeModel model;
-  ReadKeyframeSpec(MovingQuad({0, 1, 2.2f, 3.2f, 4.2f}, {{"slide", 0, 0, 4, 1, 10.0f}}), model);
+  ReadKeyframePlan(MovingQuad({0, 1, 2.2f, 3.2f, 4.2f}, {{"slide", 0, 0, 4, 1, 10.0f}}), model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   EXPECT_EQ(resource.nextKey(0, 4), 1);
@@ -214,11 +214,11 @@ TEST_F(KeyframeReduction, KeysThatInterpolationMissesAreKept) {
 }
 
 TEST_F(KeyframeReduction, TurnedNormalsKeepTheirKey) {
-  KeyframeSpec spec = MovingQuad({0, 0, 0}, {{"turn", 0, 0, 3, 1, 10.0f}});
+  KeyframePlan plan = MovingQuad({0, 0, 0}, {{"turn", 0, 0, 3, 1, 10.0f}});
   // Key 1's normals lean 30 degrees away from the straight line's.
-  for (Vec3& n : spec.frames[1][0].normals) n = {0.5f, 0, 0.8660254f};
+  for (Vec3& n : plan.frames[1][0].normals) n = {0.5f, 0, 0.8660254f};
   KeyframeModel model;
-  ReadKeyframeSpec(spec, model);
+  ReadKeyframePlan(plan, model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   EXPECT_FALSE(resource.canDropKeys(0, 2, 1));
@@ -227,7 +227,7 @@ TEST_F(KeyframeReduction, TurnedNormalsKeepTheirKey) {
 
 TEST_F(KeyframeReduction, TheBendingBarKeepsMoreThanItsEnds) {
   KeyframeModel model;
-  ReadKeyframeSpec(BendingBar(6, 12, 2.5f), model);
+  ReadKeyframePlan(BendingBar(6, 12, 2.5f), model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   CoreDrawableKeyframe back;
@@ -249,13 +249,13 @@ TEST_F(KeyframeReduction, TheBendingBarKeepsMoreThanItsEnds) {
 class KeyframeOptimisedForm : public ::testing::Test {};
 
 TEST_F(KeyframeOptimisedForm, AVersionOneFileReadsAndWritesBackByteForByte) {
-  OptimisedKeyframeSpec spec;
-  spec.boxCentre = {1, 2, 3};
-  spec.boxSize = {4, 5, 6};
-  spec.keyCount = 3;
-  spec.keyTimes = {0.25f, 0, 0};
-  spec.actions = {{"go", 0, 2}, {"rest", 2, 1}};
-  OptimisedKeySubMeshSpec sub;
+  OptimisedKeyframePlan plan;
+  plan.boxCentre = {1, 2, 3};
+  plan.boxSize = {4, 5, 6};
+  plan.keyCount = 3;
+  plan.keyTimes = {0.25f, 0, 0};
+  plan.actions = {{"go", 0, 2}, {"rest", 2, 1}};
+  OptimisedKeySubMeshPlan sub;
   sub.skinNames = {"bar.skin", "bump.skin"};
   sub.vertexCount = 3;
   sub.texCoords1 = {{0, 0}, {1, 0}, {0, 1}};
@@ -264,14 +264,14 @@ TEST_F(KeyframeOptimisedForm, AVersionOneFileReadsAndWritesBackByteForByte) {
     sub.positions.push_back({{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}});
     sub.normals.push_back({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}});
   }
-  spec.subMeshes = {sub};
-  const std::string bytes = OptimisedKeyframeFile(spec);
+  plan.subMeshes = {sub};
+  const std::string bytes = OptimisedKeyframeFile(plan);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(LoadKeyframeBytes(resource, bytes));
   EXPECT_TRUE(resource.isOptimised());
   EXPECT_TRUE(resource.actionRecords().empty());
   ASSERT_EQ(resource.keys().size(), 3u);
-  EXPECT_EQ(resource.keyTimes(), spec.keyTimes);
+  EXPECT_EQ(resource.keyTimes(), plan.keyTimes);
   EXPECT_FLOAT_EQ(resource.findAction("go")->duration, 0.25f);
   EXPECT_EQ(resource.skinRefs()[0].skinNames, sub.skinNames);
   EXPECT_FLOAT_EQ(resource.keys()[2][0]->_positions[0].x, 2.0f);
@@ -283,7 +283,7 @@ TEST_F(KeyframeOptimisedForm, AVersionOneFileReadsAndWritesBackByteForByte) {
 
 TEST_F(KeyframeOptimisedForm, AModelWrittenReadsBackAndWritesTheSameBytes) {
   KeyframeModel model;
-  ReadKeyframeSpec(BendingBar(4, 8, 1.5f), model);
+  ReadKeyframePlan(BendingBar(4, 8, 1.5f), model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   const std::string once = KeyframeOptimised(resource);
@@ -294,10 +294,10 @@ TEST_F(KeyframeOptimisedForm, AModelWrittenReadsBackAndWritesTheSameBytes) {
 }
 
 TEST_F(KeyframeOptimisedForm, SkinNamesLoseTheModelFolderInAnyCase) {
-  KeyframeSpec spec = MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}});
-  spec.model.skinRefs[0].skinNames = {"/Data/Models/Bar.SKIN", "other/X.skin"};
+  KeyframePlan plan = MovingQuad({0, 1}, {{"a", 0, 0, 2, 1, 10.0f}});
+  plan.model.skinRefs[0].skinNames = {"/Data/Models/Bar.SKIN", "other/X.skin"};
   KeyframeModel model;
-  ReadKeyframeSpec(spec, model);
+  ReadKeyframePlan(plan, model);
   CoreDrawableKeyframe resource;
   resource.setPath("/data/MODELS/");
   ASSERT_TRUE(resource.load(model));
@@ -307,9 +307,9 @@ TEST_F(KeyframeOptimisedForm, SkinNamesLoseTheModelFolderInAnyCase) {
 }
 
 TEST_F(KeyframeOptimisedForm, TextsTooLongForOneByteAreRefused) {
-  KeyframeSpec spec = MovingQuad({0, 1}, {{std::string(256, 'a'), 0, 0, 2, 1, 10.0f}});
+  KeyframePlan plan = MovingQuad({0, 1}, {{std::string(256, 'a'), 0, 0, 2, 1, 10.0f}});
   KeyframeModel model;
-  ReadKeyframeSpec(spec, model);
+  ReadKeyframePlan(plan, model);
   CoreDrawableKeyframe resource;
   ASSERT_TRUE(resource.load(model));
   CaptureAppender capture;
@@ -322,11 +322,11 @@ TEST_F(KeyframeOptimisedForm, TextsTooLongForOneByteAreRefused) {
 }
 
 TEST_F(KeyframeOptimisedForm, VersionOneFilesThatDoNotFitAreRefused) {
-  OptimisedKeyframeSpec good;
+  OptimisedKeyframePlan good;
   good.keyCount = 2;
   good.keyTimes = {0.5f, 0};
   good.actions = {{"go", 0, 2}};
-  OptimisedKeySubMeshSpec sub;
+  OptimisedKeySubMeshPlan sub;
   sub.skinNames = {"s"};
   sub.vertexCount = 3;
   sub.texCoords1 = {{0, 0}, {1, 0}, {0, 1}};
@@ -341,17 +341,17 @@ TEST_F(KeyframeOptimisedForm, VersionOneFilesThatDoNotFitAreRefused) {
   };
   std::vector<Case> cases;
   {
-    OptimisedKeyframeSpec bad = good;
+    OptimisedKeyframePlan bad = good;
     bad.subMeshes[0].indices = {0, 1, 3};
     cases.push_back({"index past V", OptimisedKeyframeFile(bad), "index 3 of only 3"});
   }
   {
-    OptimisedKeyframeSpec bad = good;
+    OptimisedKeyframePlan bad = good;
     bad.actions = {{"go", 1, 2}};
     cases.push_back({"keys past F", OptimisedKeyframeFile(bad), "takes keys 1 to 3"});
   }
   {
-    OptimisedKeyframeSpec bad = good;
+    OptimisedKeyframePlan bad = good;
     bad.actions = {{"go", 0, 2}, {"again", 0, 2}};
     bad.subMeshes[0].positions.resize(4, sub.positions[0]);
     bad.subMeshes[0].normals.resize(4, sub.normals[0]);
@@ -381,22 +381,22 @@ TEST_F(KeyframeOptimisedForm, VersionOneFilesThatDoNotFitAreRefused) {
 
 TEST_F(KeyframeOptimisedForm, OldFormsCarryTheirModelAndBuildTheActionTable) {
   for (const char* version : {"FILE", "EXT0"}) {
-    OldKeyframeSpec spec;
-    std::memcpy(spec.version, version, 4);
-    spec.boxCentre = {1, 2, 3};
-    spec.boxSize = {4, 5, 6};
-    spec.skinRefs = {{"quad", {"quad.skin"}}};
-    spec.model = MovingQuad({0, 1, 2}, {{"slide", 0, 0, 3, 1, 10.0f}});
+    OldKeyframePlan plan;
+    std::memcpy(plan.version, version, 4);
+    plan.boxCentre = {1, 2, 3};
+    plan.boxSize = {4, 5, 6};
+    plan.skinRefs = {{"quad", {"quad.skin"}}};
+    plan.model = MovingQuad({0, 1, 2}, {{"slide", 0, 0, 3, 1, 10.0f}});
     for (float x : {0.0f, 1.0f, 2.0f}) {
-      OptimisedBlockSpec block;
+      OptimisedBlockPlan block;
       block.positions = {{x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}};
       block.indices = {0, 1, 2};
       block.present[4] = true;
-      spec.keys.push_back({block});
+      plan.keys.push_back({block});
     }
     CaptureAppender capture;
     CoreDrawableKeyframe resource;
-    ASSERT_TRUE(LoadKeyframeBytes(resource, OldKeyframeFile(spec))) << version;
+    ASSERT_TRUE(LoadKeyframeBytes(resource, OldKeyframeFile(plan))) << version;
     EXPECT_FALSE(resource.isOptimised());
     EXPECT_EQ(resource.version(), CoreDrawableKeyframe::kVersionFile);
     ASSERT_NE(resource.sourceModel(), nullptr);

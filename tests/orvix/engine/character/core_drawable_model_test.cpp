@@ -42,8 +42,8 @@ using orvix::engine::Skin;
 using orvix::kernel::MemoryStreamBuffer;
 using namespace orvix::test::model_files;
 
-void ReadSpec(const ModelSpec& spec, SimpleModel& model) {
-  const std::string bytes = SimpleModelFile(spec);
+void ReadPlan(const ModelPlan& plan, SimpleModel& model) {
+  const std::string bytes = SimpleModelFile(plan);
   MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ASSERT_TRUE(model.load(&buffer));
 }
@@ -68,7 +68,7 @@ class CoreDrawableBuilds : public ::testing::Test {};
 
 TEST_F(CoreDrawableBuilds, AQuadWeldsToFourVertices) {
   SimpleModel model;
-  ReadSpec(OneQuadModel(true, true), model);
+  ReadPlan(OneQuadModel(true, true), model);
   CoreDrawableModel resource;
   ASSERT_TRUE(resource.load(model));
   ASSERT_EQ(resource.renderDataCount(), 1u);
@@ -88,7 +88,7 @@ TEST_F(CoreDrawableBuilds, AQuadWeldsToFourVertices) {
 TEST_F(CoreDrawableBuilds, WeldingKeepsFirstSeenNumbering) {
   // Every face of the grid has corners of its own; the inner ones weld.
   SimpleModel model;
-  ReadSpec(GridModel(8, 4, false), model);
+  ReadPlan(GridModel(8, 4, false), model);
   CoreDrawableModel resource;
   ASSERT_TRUE(resource.load(model));
   const RenderDatas& data = *resource.renderData(0);
@@ -108,12 +108,12 @@ TEST_F(CoreDrawableBuilds, WeldingKeepsFirstSeenNumbering) {
 }
 
 TEST_F(CoreDrawableBuilds, CornersDifferingInTheSecondCoordinateStayApart) {
-  ModelSpec spec = OneQuadModel(true, true);
+  ModelPlan plan = OneQuadModel(true, true);
   // Corner 0 of the second face takes another second coordinate.
-  spec.meshes[0].texCoords2.push_back({0.25f, 0, 0});
-  spec.meshes[0].faces[1].texCoord2[0] = 4;
+  plan.meshes[0].texCoords2.push_back({0.25f, 0, 0});
+  plan.meshes[0].faces[1].texCoord2[0] = 4;
   SimpleModel model;
-  ReadSpec(spec, model);
+  ReadPlan(plan, model);
   CoreDrawableModel resource;
   ASSERT_TRUE(resource.load(model));
   EXPECT_EQ(resource.renderData(0)->_positions.size(), 5u);
@@ -125,11 +125,11 @@ TEST_F(CoreDrawableBuilds, TheIndexLimitSwitchesToTriangleLists) {
   // the split into sub-meshes.
   for (uint32_t faces : {21844u, 21845u}) {
     SCOPED_TRACE(faces);
-    ModelSpec spec = GridModel(faces / 2, 1, true);
-    if (faces % 2 != 0) spec.meshes.push_back(GridMesh(1, 1, false));
-    spec.meshes.back().faces.resize(spec.meshes.back().faces.size() - (faces % 2 != 0 ? 1 : 0));
+    ModelPlan plan = GridModel(faces / 2, 1, true);
+    if (faces % 2 != 0) plan.meshes.push_back(GridMesh(1, 1, false));
+    plan.meshes.back().faces.resize(plan.meshes.back().faces.size() - (faces % 2 != 0 ? 1 : 0));
     SimpleModel model;
-    ReadSpec(spec, model);
+    ReadPlan(plan, model);
     ASSERT_EQ(CoreDrawableModel::countFaces(model.meshes), faces);
     CoreDrawableModel resource;
     ASSERT_TRUE(resource.load(model));
@@ -151,19 +151,19 @@ TEST_F(CoreDrawableBuilds, TheIndexLimitSwitchesToTriangleLists) {
 }
 
 TEST_F(CoreDrawableBuilds, FacesOutsideTheirListsOrSubMeshesAreNotDrawn) {
-  ModelSpec spec = OneQuadModel(true, true);
-  FaceSpec stray;
+  ModelPlan plan = OneQuadModel(true, true);
+  FacePlan stray;
   stray.group = 5;  // no skin reference
-  spec.meshes[0].faces.push_back(stray);
-  FaceSpec outside;
+  plan.meshes[0].faces.push_back(stray);
+  FacePlan outside;
   outside.vertex = {0, 1, 4};  // four positions
-  spec.meshes[0].faces.push_back(outside);
-  FaceSpec badTexture;
+  plan.meshes[0].faces.push_back(outside);
+  FacePlan badTexture;
   badTexture.vertex = {0, 1, 2};
   badTexture.texCoord1 = {0, 9, 0};
-  spec.meshes[0].faces.push_back(badTexture);
+  plan.meshes[0].faces.push_back(badTexture);
   SimpleModel model;
-  ReadSpec(spec, model);
+  ReadPlan(plan, model);
   for (bool triangleList : {false, true}) {
     CaptureAppender log;
     RenderDatas data;
@@ -175,7 +175,7 @@ TEST_F(CoreDrawableBuilds, FacesOutsideTheirListsOrSubMeshesAreNotDrawn) {
     EXPECT_TRUE(log.contains("2 faces of mesh \"quad\" point outside its lists"));
   }
   SimpleModel none;
-  ReadSpec(ModelSpec{}, none);
+  ReadPlan(ModelPlan{}, none);
   CoreDrawableModel resource;
   EXPECT_FALSE(resource.load(none));
   EXPECT_EQ(resource.renderDataCount(), 0u);
@@ -184,9 +184,9 @@ TEST_F(CoreDrawableBuilds, FacesOutsideTheirListsOrSubMeshesAreNotDrawn) {
 TEST_F(CoreDrawableBuilds, CollisionMeshesAnswerARay) {
   ASSERT_TRUE(engine::startCollisionLibrary());
   SimpleModel model;
-  ModelSpec spec = GridModel(4, 4, false);
-  spec.skinRefs.push_back({"empty", {}});  // a sub-mesh without faces
-  ReadSpec(spec, model);
+  ModelPlan plan = GridModel(4, 4, false);
+  plan.skinRefs.push_back({"empty", {}});  // a sub-mesh without faces
+  ReadPlan(plan, model);
   for (bool triangleList : {false, true}) {
     SCOPED_TRACE(triangleList ? "triangle list" : "indexed");
     CoreDrawableModel resource;
@@ -264,12 +264,12 @@ std::vector<Frame> ReferenceFrames(const RenderDatas& data) {
 TEST_F(CoreDrawableBuilds, TangentFramesMatchTheReference) {
   for (bool secondSet : {false, true}) {
     SCOPED_TRACE(secondSet ? "after the second coordinate set" : "in sets 1 and 2");
-    ModelSpec spec;
-    spec.meshes = {BarFrame(6, 1.3f)};
-    if (secondSet) spec.meshes[0].texCoords2 = spec.meshes[0].texCoords1;
-    spec.skinRefs = {{"bar", {"bar.skin"}}};
+    ModelPlan plan;
+    plan.meshes = {BarFrame(6, 1.3f)};
+    if (secondSet) plan.meshes[0].texCoords2 = plan.meshes[0].texCoords1;
+    plan.skinRefs = {{"bar", {"bar.skin"}}};
     SimpleModel model;
-    ReadSpec(spec, model);
+    ReadPlan(plan, model);
     CoreDrawableModel resource;
     ASSERT_TRUE(resource.load(model));
     RenderDatas& data = *resource.renderData(0);
@@ -304,12 +304,12 @@ TEST_F(CoreDrawableBuilds, TangentFramesMatchTheReference) {
 class CoreDrawableOptimised : public ::testing::Test {};
 
 TEST_F(CoreDrawableOptimised, WrittenFormsReadBackByteForByte) {
-  for (const ModelSpec& spec : {OneQuadModel(true, true), OneQuadModel(false, false),
+  for (const ModelPlan& plan : {OneQuadModel(true, true), OneQuadModel(false, false),
                                 GridModel(3, 2, true), GridModel(150, 75, false)}) {
     SimpleModel model;
-    ReadSpec(spec, model);
+    ReadPlan(plan, model);
     CoreDrawableModel built;
-    ASSERT_TRUE(LoadBytes(built, SimpleModelFile(spec)));
+    ASSERT_TRUE(LoadBytes(built, SimpleModelFile(plan)));
     EXPECT_FALSE(built.isOptimised());
     EXPECT_EQ(built.version(), 0u);
     const std::string bytes = Optimised(built);
@@ -327,30 +327,30 @@ TEST_F(CoreDrawableOptimised, WrittenFormsReadBackByteForByte) {
     }
     math::Vector3f centre, size;
     read.getBox(centre, size);
-    EXPECT_EQ(centre, math::Vector3f(spec.boxCentre[0], spec.boxCentre[1], spec.boxCentre[2]));
-    EXPECT_EQ(size, math::Vector3f(spec.boxSize[0], spec.boxSize[1], spec.boxSize[2]));
+    EXPECT_EQ(centre, math::Vector3f(plan.boxCentre[0], plan.boxCentre[1], plan.boxCentre[2]));
+    EXPECT_EQ(size, math::Vector3f(plan.boxSize[0], plan.boxSize[1], plan.boxSize[2]));
     EXPECT_EQ(Optimised(read), bytes);
   }
 }
 
 TEST_F(CoreDrawableOptimised, TheTestTreeFormReadsAndWritesTheSameBytes) {
-  OptimisedStaticSpec spec;
-  spec.boxCentre = {1, 2, 3};
-  spec.boxSize = {4, 5, 6};
-  spec.skinRefs = {{"a", {"a.skin"}}, {"b", {"b1.skin", "/abs/b2.skin"}}};
-  OptimisedBlockSpec indexed;
+  OptimisedStaticPlan plan;
+  plan.boxCentre = {1, 2, 3};
+  plan.boxSize = {4, 5, 6};
+  plan.skinRefs = {{"a", {"a.skin"}}, {"b", {"b1.skin", "/abs/b2.skin"}}};
+  OptimisedBlockPlan indexed;
   indexed.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   indexed.indices = {0, 1, 2};
   indexed.present[4] = true;
-  OptimisedBlockSpec full;
+  OptimisedBlockPlan full;
   full.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   full.normals.assign(3, Vec3{0, 0, 1});
   full.texCoords1 = {{0, 0}, {1, 0}, {0, 1}};
   full.texCoords2 = {{0, 0}, {0.5f, 0}, {0, 0.5f}};
   full.indices = {0, 2, 1};
   for (bool& p : full.present) p = true;
-  spec.blocks = {indexed, full};
-  const std::string bytes = OptimisedStaticFile(spec);
+  plan.blocks = {indexed, full};
+  const std::string bytes = OptimisedStaticFile(plan);
   // The presence bytes of a block with positions and indices only.
   const size_t firstBlock = 11 + 24 + 4 + (2 + 2 + 4 + 2 + 7) + (2 + 2 + 4 + 2 + 8 + 2 + 13) + 4;
   EXPECT_EQ(bytes.substr(firstBlock, 5), std::string("\x01\0\0\0\x01", 5));
@@ -364,13 +364,13 @@ TEST_F(CoreDrawableOptimised, TheTestTreeFormReadsAndWritesTheSameBytes) {
 
   // Nothing to draw: the header, the box and two zero counts. A render data
   // without primitives leaves out its block and its skin reference.
-  OptimisedStaticSpec empty;
+  OptimisedStaticPlan empty;
   EXPECT_EQ(OptimisedStaticFile(empty).size(), 43u);
   CoreDrawableModel none;
   ASSERT_TRUE(LoadBytes(none, OptimisedStaticFile(empty)));
   EXPECT_EQ(Optimised(none), OptimisedStaticFile(empty));
   read.renderData(0)->_primitiveCount = 0;
-  OptimisedStaticSpec second = spec;
+  OptimisedStaticPlan second = plan;
   second.skinRefs.erase(second.skinRefs.begin());
   second.blocks.erase(second.blocks.begin());
   EXPECT_EQ(Optimised(read), OptimisedStaticFile(second));
@@ -379,33 +379,33 @@ TEST_F(CoreDrawableOptimised, TheTestTreeFormReadsAndWritesTheSameBytes) {
 TEST_F(CoreDrawableOptimised, RenderDataWithoutPositionsIsNotCounted) {
   // Such a render data had been counted but given no block, so the counts
   // named one block more than the file held.
-  OptimisedStaticSpec spec;
-  spec.skinRefs = {{"a", {}}, {"b", {}}};
-  OptimisedBlockSpec positionsOnly;
+  OptimisedStaticPlan plan;
+  plan.skinRefs = {{"a", {}}, {"b", {}}};
+  OptimisedBlockPlan positionsOnly;
   positionsOnly.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  OptimisedBlockSpec indicesOnly;
+  OptimisedBlockPlan indicesOnly;
   indicesOnly.present[0] = false;
   indicesOnly.present[4] = true;
   indicesOnly.indices = {};
-  spec.blocks = {indicesOnly, positionsOnly};
+  plan.blocks = {indicesOnly, positionsOnly};
   CoreDrawableModel read;
-  ASSERT_TRUE(LoadBytes(read, OptimisedStaticFile(spec)));
+  ASSERT_TRUE(LoadBytes(read, OptimisedStaticFile(plan)));
   read.renderData(0)->_primitiveCount = 1;
-  OptimisedStaticSpec written;
+  OptimisedStaticPlan written;
   written.skinRefs = {{"b", {}}};
   written.blocks = {positionsOnly};
   EXPECT_EQ(Optimised(read), OptimisedStaticFile(written));
 }
 
 TEST_F(CoreDrawableOptimised, FilesThatDoNotFitAreRefused) {
-  OptimisedStaticSpec spec;
-  spec.skinRefs = {{"a", {"a.skin"}}};
-  OptimisedBlockSpec block;
+  OptimisedStaticPlan plan;
+  plan.skinRefs = {{"a", {"a.skin"}}};
+  OptimisedBlockPlan block;
   block.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   block.indices = {0, 1, 2};
   block.present[4] = true;
-  spec.blocks = {block};
-  const std::string good = OptimisedStaticFile(spec);
+  plan.blocks = {block};
+  const std::string good = OptimisedStaticFile(plan);
   std::vector<std::string> bad;
   for (size_t cut = 11; cut < good.size(); ++cut) bad.push_back(good.substr(0, cut));
   auto patched = [&](size_t at, uint32_t value) {
@@ -418,7 +418,7 @@ TEST_F(CoreDrawableOptimised, FilesThatDoNotFitAreRefused) {
   const size_t blocks = 35 + 4 + 2 + 2 + 4 + 2 + 7;
   bad.push_back(patched(blocks, 1000000u));
   bad.push_back(patched(blocks + 4 + 5, 0x10000000u));  // positions
-  OptimisedStaticSpec outside = spec;
+  OptimisedStaticPlan outside = plan;
   outside.blocks[0].indices = {0, 1, 3};
   bad.push_back(OptimisedStaticFile(outside));
   for (const std::string& bytes : bad) {
@@ -433,15 +433,15 @@ TEST_F(CoreDrawableOptimised, FilesThatDoNotFitAreRefused) {
 }
 
 TEST_F(CoreDrawableOptimised, TheOldVariantWithoutItsSkinsIsRefused) {
-  OptimisedStaticSpec spec;
-  std::memcpy(spec.version, "EXT0", 4);
-  spec.skinRefs = {{"a", {"a.skin"}}};
-  OptimisedBlockSpec block;
+  OptimisedStaticPlan plan;
+  std::memcpy(plan.version, "EXT0", 4);
+  plan.skinRefs = {{"a", {"a.skin"}}};
+  OptimisedBlockPlan block;
   block.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  spec.blocks = {block};
+  plan.blocks = {block};
   CaptureAppender log;
   CoreDrawableModel read;
-  EXPECT_FALSE(LoadBytes(read, OptimisedStaticFile(spec)));
+  EXPECT_FALSE(LoadBytes(read, OptimisedStaticFile(plan)));
   EXPECT_FALSE(read.isOptimised());
   EXPECT_TRUE(log.contains("Version Old1. "));
   EXPECT_TRUE(log.contains("[CoreDrawable::readEmbeddedSkins]"));
@@ -475,8 +475,8 @@ class CoreDrawableResources : public ::testing::Test {
 };
 
 TEST_F(CoreDrawableResources, SkinsAreMadeOncePerSlot) {
-  ModelSpec spec = GridModel(1, 1, true);  // "a.skin"; "b.skin", "c.skin"
-  auto model = load("skins.sm", SimpleModelFile(spec));
+  ModelPlan plan = GridModel(1, 1, true);  // "a.skin"; "b.skin", "c.skin"
+  auto model = load("skins.sm", SimpleModelFile(plan));
   ASSERT_TRUE(model);
   Skin::Ref b = model->getSkin(nullptr, 1, 0);
   ASSERT_TRUE(b);
@@ -487,13 +487,13 @@ TEST_F(CoreDrawableResources, SkinsAreMadeOncePerSlot) {
 }
 
 TEST_F(CoreDrawableResources, TheOldVariantCarriesItsSkins) {
-  OptimisedStaticSpec spec;
-  std::memcpy(spec.version, "EXT0", 4);
-  spec.skinRefs = {{"a", {"a.skin"}}, {"none", {}}};
-  OptimisedBlockSpec block;
+  OptimisedStaticPlan plan;
+  std::memcpy(plan.version, "EXT0", 4);
+  plan.skinRefs = {{"a", {"a.skin"}}, {"none", {}}};
+  OptimisedBlockPlan block;
   block.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-  spec.blocks = {block, block};
-  std::string bytes = OptimisedStaticFile(spec);
+  plan.blocks = {block, block};
+  std::string bytes = OptimisedStaticFile(plan);
   PutU32(bytes, 77);  // ignored
   for (const char* name : {"old_skin_a", "old_skin_none"}) {
     SkinDescription skin;
@@ -519,8 +519,8 @@ TEST_F(CoreDrawableResources, TheOldVariantCarriesItsSkins) {
 TEST_F(CoreDrawableResources, TangentsAskedOfALoadedModelAreBuiltByTheLoader) {
   auto& loader = orvix::kernel::ResLoader::instance();
   const bool async = loader.setAsyncLoad(false);
-  ModelSpec spec = OneQuadModel(true, true);
-  auto model = load("quad.sm", SimpleModelFile(spec));
+  ModelPlan plan = OneQuadModel(true, true);
+  auto model = load("quad.sm", SimpleModelFile(plan));
   ASSERT_TRUE(model);
   ASSERT_EQ(model->getState(), orvix::kernel::RES_STATE_ON_DEVICE);
   const auto positions = model->renderData(0)->_positions;

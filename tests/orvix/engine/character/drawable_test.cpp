@@ -31,9 +31,9 @@ class ModelInstances : public ::testing::Test {
   // A core whose model has the given number of sub-meshes.
   utils::AutoRef<CoreDrawableModel> core(size_t subMeshes) {
     utils::AutoRef<CoreDrawableModel> made(q5Kernel_CreateObject("CoreDrawable"));
-    model_files::ModelSpec spec = model_files::OneQuadModel(true, true);
-    spec.skinRefs.resize(subMeshes, {"g", {"s.skin"}});
-    const std::string bytes = model_files::SimpleModelFile(spec);
+    model_files::ModelPlan plan = model_files::OneQuadModel(true, true);
+    plan.skinRefs.resize(subMeshes, {"g", {"s.skin"}});
+    const std::string bytes = model_files::SimpleModelFile(plan);
     kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
     engine::SimpleModel model;
     EXPECT_TRUE(model.load(&buffer));

@@ -64,19 +64,19 @@ std::vector<math::Vector3f> Vs(const std::vector<Vec3>& list) {
   return out;
 }
 
-void ExpectMesh(const SimpleMesh& mesh, const MeshSpec& spec) {
-  EXPECT_EQ(mesh.name, spec.name);
-  EXPECT_EQ(mesh.positions, Vs(spec.positions));
-  EXPECT_EQ(mesh.normals, Vs(spec.normals));
-  EXPECT_EQ(mesh.texCoords1, Vs(spec.texCoords1));
-  EXPECT_EQ(mesh.texCoords2, Vs(spec.texCoords2));
-  ASSERT_EQ(mesh.vertexLists.size(), spec.vertexLists.size());
-  for (size_t i = 0; i < spec.vertexLists.size(); ++i)
-    EXPECT_EQ(mesh.vertexLists[i], Vs(spec.vertexLists[i]));
-  ASSERT_EQ(mesh.faces.size(), spec.faces.size());
-  for (size_t i = 0; i < spec.faces.size(); ++i) {
+void ExpectMesh(const SimpleMesh& mesh, const MeshPlan& plan) {
+  EXPECT_EQ(mesh.name, plan.name);
+  EXPECT_EQ(mesh.positions, Vs(plan.positions));
+  EXPECT_EQ(mesh.normals, Vs(plan.normals));
+  EXPECT_EQ(mesh.texCoords1, Vs(plan.texCoords1));
+  EXPECT_EQ(mesh.texCoords2, Vs(plan.texCoords2));
+  ASSERT_EQ(mesh.vertexLists.size(), plan.vertexLists.size());
+  for (size_t i = 0; i < plan.vertexLists.size(); ++i)
+    EXPECT_EQ(mesh.vertexLists[i], Vs(plan.vertexLists[i]));
+  ASSERT_EQ(mesh.faces.size(), plan.faces.size());
+  for (size_t i = 0; i < plan.faces.size(); ++i) {
     const auto& face = mesh.faces[i];
-    const FaceSpec& want = spec.faces[i];
+    const FacePlan& want = plan.faces[i];
     EXPECT_EQ(face.group, want.group);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(face.vertex[k], want.vertex[k]);
@@ -87,28 +87,28 @@ void ExpectMesh(const SimpleMesh& mesh, const MeshSpec& spec) {
   }
 }
 
-void ExpectModel(const SimpleModel& model, const ModelSpec& spec) {
-  EXPECT_EQ(model.boxCentre, V(spec.boxCentre));
-  EXPECT_EQ(model.boxSize, V(spec.boxSize));
-  ASSERT_EQ(model.meshes.size(), spec.meshes.size());
-  for (size_t i = 0; i < spec.meshes.size(); ++i) ExpectMesh(model.meshes[i], spec.meshes[i]);
-  EXPECT_EQ(model.extraRecords.size(), spec.extraRecords.size());
-  for (size_t i = 0; i < spec.extraRecords.size() && i < model.extraRecords.size(); ++i)
-    EXPECT_EQ(model.extraRecords[i], spec.extraRecords[i]);
-  ASSERT_EQ(model.skinRefs.size(), spec.skinRefs.size());
-  for (size_t i = 0; i < spec.skinRefs.size(); ++i) {
-    EXPECT_EQ(model.skinRefs[i].groupName, spec.skinRefs[i].groupName);
-    EXPECT_EQ(model.skinRefs[i].skinNames, spec.skinRefs[i].skinNames);
+void ExpectModel(const SimpleModel& model, const ModelPlan& plan) {
+  EXPECT_EQ(model.boxCentre, V(plan.boxCentre));
+  EXPECT_EQ(model.boxSize, V(plan.boxSize));
+  ASSERT_EQ(model.meshes.size(), plan.meshes.size());
+  for (size_t i = 0; i < plan.meshes.size(); ++i) ExpectMesh(model.meshes[i], plan.meshes[i]);
+  EXPECT_EQ(model.extraRecords.size(), plan.extraRecords.size());
+  for (size_t i = 0; i < plan.extraRecords.size() && i < model.extraRecords.size(); ++i)
+    EXPECT_EQ(model.extraRecords[i], plan.extraRecords[i]);
+  ASSERT_EQ(model.skinRefs.size(), plan.skinRefs.size());
+  for (size_t i = 0; i < plan.skinRefs.size(); ++i) {
+    EXPECT_EQ(model.skinRefs[i].groupName, plan.skinRefs[i].groupName);
+    EXPECT_EQ(model.skinRefs[i].skinNames, plan.skinRefs[i].skinNames);
   }
 }
 
 // Every field a file can carry: names, empty and full lists, reserved
 // indices, vertex lists, extra records and two sub-meshes across meshes.
-ModelSpec FullModel() {
-  ModelSpec model = OneQuadModel(true, true);
+ModelPlan FullModel() {
+  ModelPlan model = OneQuadModel(true, true);
   model.meshes[0].faces[0].reserved = {7, 8, 0xffffffffu};
   model.meshes[0].vertexLists = {{{1, 2, 3}}, {}, {{4, 5, 6}, {7, 8, 9}}};
-  MeshSpec second = GridMesh(2, 1, true);
+  MeshPlan second = GridMesh(2, 1, true);
   second.name = "";
   model.meshes.push_back(second);
   model.extraRecords = {{1.5f, -2, 0, 4}, {0, 0, 0, -0.0f}};
@@ -118,11 +118,11 @@ ModelSpec FullModel() {
 
 struct ModelCase {
   const char* name;
-  ModelSpec spec;
+  ModelPlan plan;
 };
 
 std::vector<ModelCase> ModelCases() {
-  return {{"empty", ModelSpec{}},
+  return {{"empty", ModelPlan{}},
           {"quad", OneQuadModel(true, true)},
           {"quad without normals", OneQuadModel(false, true)},
           {"quad without texture coordinates", OneQuadModel(true, false)},
@@ -136,23 +136,23 @@ class SimpleModelFiles : public ::testing::Test {};
 TEST_F(SimpleModelFiles, BufferAndFileReadTheSameModelAndWriteTheSameBytes) {
   for (const ModelCase& one : ModelCases()) {
     SCOPED_TRACE(one.name);
-    const std::string bytes = SimpleModelFile(one.spec);
+    const std::string bytes = SimpleModelFile(one.plan);
     SimpleModel fromBuffer;
     MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
     ASSERT_TRUE(fromBuffer.load(&buffer));
     EXPECT_EQ(buffer.position(), bytes.size());
-    ExpectModel(fromBuffer, one.spec);
+    ExpectModel(fromBuffer, one.plan);
 
     SimpleModel fromFile;
     ReadableFile file(bytes);
     ASSERT_TRUE(fromFile.load(file.get()));
     EXPECT_EQ(file.get()->Tell(), static_cast<int32_t>(bytes.size()));
-    ExpectModel(fromFile, one.spec);
+    ExpectModel(fromFile, one.plan);
 
     SimpleModel whole;
     ReadableFile again(bytes);
     ASSERT_TRUE(whole.loadWhole(again.get()));
-    ExpectModel(whole, one.spec);
+    ExpectModel(whole, one.plan);
 
     EXPECT_EQ(Written(fromBuffer), bytes);
     std::vector<uint8_t> encoded;
@@ -163,10 +163,10 @@ TEST_F(SimpleModelFiles, BufferAndFileReadTheSameModelAndWriteTheSameBytes) {
 
 TEST_F(SimpleModelFiles, SizesOfTheSmallestForms) {
   EXPECT_EQ(Written(SimpleModel()).size(), 36u);
-  EXPECT_EQ(SimpleModelFile(ModelSpec{}).size(), 36u);
+  EXPECT_EQ(SimpleModelFile(ModelPlan{}).size(), 36u);
   SimpleMesh mesh;
   const std::string empty = WrittenBytes([&](kernel::q5File* f) { mesh.write(f); });
-  EXPECT_EQ(empty, MeshRecord(MeshSpec{}));
+  EXPECT_EQ(empty, MeshRecord(MeshPlan{}));
   EXPECT_EQ(empty.size(), 26u);
   EXPECT_EQ(empty.substr(0, 2), std::string("\0\0", 2));
   mesh.name = "abcde";
@@ -176,12 +176,12 @@ TEST_F(SimpleModelFiles, SizesOfTheSmallestForms) {
 }
 
 TEST_F(SimpleModelFiles, AMeshRecordReadsAlone) {
-  const MeshSpec spec = FullModel().meshes[0];
-  const std::string bytes = MeshRecord(spec);
+  const MeshPlan plan = FullModel().meshes[0];
+  const std::string bytes = MeshRecord(plan);
   SimpleMesh fromBuffer;
   MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ASSERT_TRUE(fromBuffer.load(&buffer));
-  ExpectMesh(fromBuffer, spec);
+  ExpectMesh(fromBuffer, plan);
   SimpleMesh fromFile;
   ReadableFile file(bytes);
   ASSERT_TRUE(fromFile.load(file.get()));
@@ -194,17 +194,17 @@ TEST_F(SimpleModelFiles, AMeshRecordReadsAlone) {
 }
 
 TEST_F(SimpleModelFiles, TheThirdIndexBlockIsTheOneKept) {
-  ModelSpec spec = OneQuadModel(true, true);
-  spec.meshes[0].faces[1].decoy = 0x5a5a;
-  spec.meshes[0].faces[1].reserved = {1, 2, 3};
-  const std::string bytes = SimpleModelFile(spec);
+  ModelPlan plan = OneQuadModel(true, true);
+  plan.meshes[0].faces[1].decoy = 0x5a5a;
+  plan.meshes[0].faces[1].reserved = {1, 2, 3};
+  const std::string bytes = SimpleModelFile(plan);
   SimpleModel model;
   MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ASSERT_TRUE(model.load(&buffer));
-  ExpectModel(model, spec);
+  ExpectModel(model, plan);
   // Written back, the three copies agree.
-  spec.meshes[0].faces[1].decoy = 0;
-  EXPECT_EQ(Written(model), SimpleModelFile(spec));
+  plan.meshes[0].faces[1].decoy = 0;
+  EXPECT_EQ(Written(model), SimpleModelFile(plan));
 }
 
 TEST_F(SimpleModelFiles, LoadingReplacesWhatTheModelHeld) {
@@ -307,11 +307,11 @@ TEST_F(SimpleModelFiles, TheFactoryMakesBothClasses) {
 class KeyframeModelFiles : public ::testing::Test {};
 
 TEST_F(KeyframeModelFiles, ABendingBarReadsAndWritesBack) {
-  KeyframeSpec spec = BendingBar(4, 6, 1.2f);
-  spec.actions.push_back({"\xc3\xa9t\xc3\xa9", 1, 0xbeef, 2, 1, 24.0f});
+  KeyframePlan plan = BendingBar(4, 6, 1.2f);
+  plan.actions.push_back({"\xc3\xa9t\xc3\xa9", 1, 0xbeef, 2, 1, 24.0f});
   // Written in another order than the byte order of the names.
-  std::swap(spec.actions[0], spec.actions[2]);
-  const std::string bytes = KeyframeModelFile(spec);
+  std::swap(plan.actions[0], plan.actions[2]);
+  const std::string bytes = KeyframeModelFile(plan);
   for (bool throughFile : {false, true}) {
     SCOPED_TRACE(throughFile ? "file" : "buffer");
     KeyframeModel model;
@@ -322,11 +322,11 @@ TEST_F(KeyframeModelFiles, ABendingBarReadsAndWritesBack) {
       MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
       ASSERT_TRUE(model.load(&buffer));
     }
-    ExpectModel(model, spec.model);
-    ASSERT_EQ(model.frames.size(), spec.frames.size());
-    for (size_t f = 0; f < spec.frames.size(); ++f) {
+    ExpectModel(model, plan.model);
+    ASSERT_EQ(model.frames.size(), plan.frames.size());
+    for (size_t f = 0; f < plan.frames.size(); ++f) {
       ASSERT_EQ(model.frames[f].size(), 1u);
-      ExpectMesh(model.frames[f][0], spec.frames[f][0]);
+      ExpectMesh(model.frames[f][0], plan.frames[f][0]);
     }
     ASSERT_EQ(model.actions.size(), 4u);
     const KeyframeActionInfo half = model.actions.at("half");
@@ -338,17 +338,17 @@ TEST_F(KeyframeModelFiles, ABendingBarReadsAndWritesBack) {
     EXPECT_EQ(model.actions.at("\xc3\xa9t\xc3\xa9").reserved, 0xbeef);
     // Written back in ascending byte order: "bend", "half", "still", then
     // the name that begins with a byte above 0x7f.
-    KeyframeSpec sorted = spec;
-    sorted.actions = {spec.actions[2], spec.actions[1], spec.actions[0], spec.actions[3]};
+    KeyframePlan sorted = plan;
+    sorted.actions = {plan.actions[2], plan.actions[1], plan.actions[0], plan.actions[3]};
     EXPECT_EQ(Written(model), KeyframeModelFile(sorted));
   }
 }
 
 TEST_F(KeyframeModelFiles, NoFramesNoActionsIsTheSimpleFormAndTwoZeros) {
-  KeyframeSpec spec;
-  spec.model = OneQuadModel(true, false);
-  const std::string bytes = KeyframeModelFile(spec);
-  EXPECT_EQ(bytes, SimpleModelFile(spec.model) + std::string(8, '\0'));
+  KeyframePlan plan;
+  plan.model = OneQuadModel(true, false);
+  const std::string bytes = KeyframeModelFile(plan);
+  EXPECT_EQ(bytes, SimpleModelFile(plan.model) + std::string(8, '\0'));
   KeyframeModel model;
   MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
   ASSERT_TRUE(model.load(&buffer));
@@ -356,9 +356,9 @@ TEST_F(KeyframeModelFiles, NoFramesNoActionsIsTheSimpleFormAndTwoZeros) {
 }
 
 TEST_F(KeyframeModelFiles, AnActionWithAnEmptyNameTakesFourteenBytes) {
-  KeyframeSpec spec;
-  spec.actions = {{"", 2, 3, 4, 5, 6.0f}};
-  const std::string bytes = KeyframeModelFile(spec);
+  KeyframePlan plan;
+  plan.actions = {{"", 2, 3, 4, 5, 6.0f}};
+  const std::string bytes = KeyframeModelFile(plan);
   EXPECT_EQ(bytes.size(), 36u + 4 + 4 + 14);
   KeyframeModel model;
   MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -368,12 +368,12 @@ TEST_F(KeyframeModelFiles, AnActionWithAnEmptyNameTakesFourteenBytes) {
 }
 
 TEST_F(KeyframeModelFiles, ActionsMergeByNameAndSurviveClear) {
-  KeyframeSpec first = BendingBar(2, 3, 0.5f);
-  KeyframeSpec second = BendingBar(2, 2, 0.5f);
+  KeyframePlan first = BendingBar(2, 3, 0.5f);
+  KeyframePlan second = BendingBar(2, 2, 0.5f);
   second.actions = {{"bend", 1, 0, 1, 1, 5.0f}, {"new", 0, 0, 2, 1, 12.0f}};
   KeyframeModel model;
-  for (const KeyframeSpec* spec : {&first, &second}) {
-    const std::string bytes = KeyframeModelFile(*spec);
+  for (const KeyframePlan* plan : {&first, &second}) {
+    const std::string bytes = KeyframeModelFile(*plan);
     MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
     ASSERT_TRUE(model.load(&buffer));
   }
@@ -397,7 +397,7 @@ TEST_F(KeyframeModelFiles, FilesThatDoNotFitAreRefusedWhole) {
   const std::string before = Written(model);
   std::vector<std::string> bad;
   for (size_t cut = 0; cut < good.size(); cut += 5) bad.push_back(good.substr(0, cut));
-  std::string hugeFrames = KeyframeModelFile(KeyframeSpec{OneQuadModel(false, false), {}, {}});
+  std::string hugeFrames = KeyframeModelFile(KeyframePlan{OneQuadModel(false, false), {}, {}});
   const uint32_t frames = 0x20000000u;
   std::memcpy(hugeFrames.data() + hugeFrames.size() - 8, &frames, 4);
   bad.push_back(hugeFrames);

@@ -12,7 +12,7 @@ namespace {
 using namespace orvix::engine;
 using orvix::test::FirstGuiStyleFixture;
 using orvix::test::GuiTest;
-using orvix::test::StyleGroupSpec;
+using orvix::test::StyleGroupPlan;
 using orvix::test::StylePart;
 using orvix::test::WriteGuiStyleXml;
 using Rect = std::vector<int32_t>;
@@ -112,7 +112,7 @@ TEST_F(Styles, NumbersAreClampedWhenRead) {
 }
 
 TEST_F(Styles, GroupsAfterTheFirstGuiElementAnyNameAndSkippedEntries) {
-  std::vector<StyleGroupSpec> groups = {
+  std::vector<StyleGroupPlan> groups = {
       {"", {{"lost", "normal", "", {}}}},
       {"edit", {{"", "normal", "", {}}, {"kept", "normal", "", {}, "anything"}}},
       {"list", {{"late", "normal", "", {}}}, "sibling"},

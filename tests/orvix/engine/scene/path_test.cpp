@@ -20,13 +20,13 @@ using orvix::engine::PathKey;
 using orvix::math::Vector3f;
 using PathRef = orvix::utils::AutoRef<Path>;
 
-struct PathKeySpec {
+struct PathKeyPlan {
   int32_t time;
   Vector3f value;
 };
 
-void fillPath(Path& path, const std::vector<PathKeySpec>& keys, int32_t interp, int32_t mode) {
-  for (const PathKeySpec& key : keys) path.insertKey(key.time, key.value);
+void fillPath(Path& path, const std::vector<PathKeyPlan>& keys, int32_t interp, int32_t mode) {
+  for (const PathKeyPlan& key : keys) path.insertKey(key.time, key.value);
   path.setInterp(interp);
   path.setTimeMode(mode);
 }
@@ -46,11 +46,11 @@ const Vector3f kA{1, 2, 3}, kB{4, 5, 6}, kC{7, 8, 9};
 const Vector3f kDefault{1, 0, 0};
 
 TEST(PathEvaluate, EveryInterpolationAndTimeMode) {
-  const std::vector<PathKeySpec> line = {{0, {0, 0, 0}}, {1000, {10, 0, 0}}};
-  const std::vector<PathKeySpec> three = {{0, kA}, {1000, kB}, {2000, kC}};
+  const std::vector<PathKeyPlan> line = {{0, {0, 0, 0}}, {1000, {10, 0, 0}}};
+  const std::vector<PathKeyPlan> three = {{0, kA}, {1000, kB}, {2000, kC}};
   struct Case {
     const char* label;
-    std::vector<PathKeySpec> keys;
+    std::vector<PathKeyPlan> keys;
     int32_t interp, mode, time;
     Vector3f expected;
   };
@@ -104,12 +104,12 @@ TEST(PathEvaluate, ZeroLengthSegmentGivesItsStartKey) {
 TEST(PathEvaluate, TimesAreTakenIn64Bits) {
   struct Case {
     const char* label;
-    std::vector<PathKeySpec> keys;
+    std::vector<PathKeyPlan> keys;
     int32_t mode, time;
     Vector3f expected;
   };
-  const std::vector<PathKeySpec> wide = {{INT32_MIN, {0, 0, 0}}, {INT32_MAX, {100, 0, 0}}};
-  const std::vector<PathKeySpec> second = {{0, {0, 0, 0}}, {1000, {10, 0, 0}}};
+  const std::vector<PathKeyPlan> wide = {{INT32_MIN, {0, 0, 0}}, {INT32_MAX, {100, 0, 0}}};
+  const std::vector<PathKeyPlan> second = {{0, {0, 0, 0}}, {1000, {10, 0, 0}}};
   const Case cases[] = {
       {"wide track middle", wide, 1, 0, {50, 0, 0}},
       {"wide track loop", wide, 0, -1, {50, 0, 0}},
@@ -136,7 +136,7 @@ TEST(PathEvaluate, ExtrapolationStaysFinite) {
 
 TEST(PathEvaluate, SplineMatchesGslNaturalSpline) {
   const std::vector<int32_t> times = {-300, 0, 150, 900, 1000, 2400, 2500, 4000};
-  std::vector<PathKeySpec> keys;
+  std::vector<PathKeyPlan> keys;
   for (size_t i = 0; i < times.size(); ++i) {
     const float f = static_cast<float>(i);
     keys.push_back({times[i], {std::sin(f) * 10, f * f - 3, (i % 3) * 2.5f}});
@@ -146,7 +146,7 @@ TEST(PathEvaluate, SplineMatchesGslNaturalSpline) {
   std::vector<double> x(times.begin(), times.end());
   for (int axis = 0; axis < 3; ++axis) {
     std::vector<double> y;
-    for (const PathKeySpec& key : keys) y.push_back(key.value.get(axis));
+    for (const PathKeyPlan& key : keys) y.push_back(key.value.get(axis));
     gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline, x.size());
     gsl_interp_accel* accel = gsl_interp_accel_alloc();
     gsl_spline_init(spline, x.data(), y.data(), x.size());
@@ -163,7 +163,7 @@ TEST(PathEvaluate, SplineMatchesGslNaturalSpline) {
 // Interior keys sharing one time give the tridiagonal system a zero pivot:
 // the solver refuses it and the curve runs straight.
 TEST(PathEvaluate, SplineWithZeroPivotFallsBackToLinear) {
-  const std::vector<PathKeySpec> keys = {{0, kA},   {500, kB},  {500, kC},
+  const std::vector<PathKeyPlan> keys = {{0, kA},   {500, kB},  {500, kC},
                                          {500, kA}, {1000, kC}, {1600, kB}};
   Path spline, linear;
   fillPath(spline, keys, 2, 1);

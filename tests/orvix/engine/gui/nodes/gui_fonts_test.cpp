@@ -15,7 +15,7 @@
 namespace {
 
 using namespace orvix::engine;
-using orvix::test::ConfigFontSpec;
+using orvix::test::ConfigFontPlan;
 
 constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -54,8 +54,8 @@ TEST_F(GUIFontsTest, LoadFontSaysWhyAFileIsRefused) {
 }
 
 TEST_F(GUIFontsTest, ConfiguredFontsLoadAndAMissingOneTakesTheDefaultSystemFont) {
-  ConfigFontSpec label{"labelfont", "DejaVuSans.ttf", 14};
-  ConfigFontSpec title{"titlefont", "missing.ttf", 20};
+  ConfigFontPlan label{"labelfont", "DejaVuSans.ttf", 14};
+  ConfigFontPlan title{"titlefont", "missing.ttf", 20};
   ASSERT_TRUE(Config::instance().initializeFromText(orvix::test::WriteEngineXml({label, title})));
   GUIManager& manager = GUIManager::instance();
   orvix::test::CaptureAppender log;
@@ -85,7 +85,7 @@ TEST_F(GUIFontsTest, ConfiguredFontsLoadAndAMissingOneTakesTheDefaultSystemFont)
 namespace {
 
 TEST_F(GUIFontsTest, ALongCaptionIsCutToItsAreaAndCentred) {
-  ConfigFontSpec label{"labelfont", "DejaVuSans.ttf", 14};
+  ConfigFontPlan label{"labelfont", "DejaVuSans.ttf", 14};
   ASSERT_TRUE(Config::instance().initializeFromText(orvix::test::WriteEngineXml({label})));
   GUIManager::instance().createFonts();
   WidgetRef button = make("button", {10, 10, 90, 24});

@@ -60,8 +60,8 @@ class NodeTestDevice : public TexMapDevice {
 };
 
 // The style parts, each a distinct texel rectangle of a 64x64 image.
-inline std::vector<StyleGroupSpec> NodeStyleFixture() {
-  std::vector<StyleGroupSpec> groups;
+inline std::vector<StyleGroupPlan> NodeStyleFixture() {
+  std::vector<StyleGroupPlan> groups;
   groups.push_back({"label",
                     {{"default",
                       "normal",

@@ -84,7 +84,7 @@ TEST_F(VariantNodes, APopupMenuLaysItsItemsOutWhenItsCaptionChanged) {
 // range of nothing all of it; the bar quad takes the style's "bar" part.
 TEST_F(VariantNodes, AProgressBarFillsItsShare) {
   using orvix::test::StylePart;
-  std::vector<orvix::test::StyleGroupSpec> styles = orvix::test::NodeStyleFixture();
+  std::vector<orvix::test::StyleGroupPlan> styles = orvix::test::NodeStyleFixture();
   styles.push_back({"progressbar",
                     {{"default",
                       "normal",

@@ -30,10 +30,10 @@ inline std::vector<uint8_t> BlocksImage() {
   return orvix::test::SolidBlocksImage({kWindowBlue, kEnabledYellow, kOverMagenta, kPressedCyan});
 }
 
-inline std::vector<orvix::test::StyleGroupSpec> BlockStyles() {
+inline std::vector<orvix::test::StyleGroupPlan> BlockStyles() {
   using orvix::test::StylePart;
-  const std::vector<orvix::test::StyleChildSpec> nine = orvix::test::NineSameParts("4,4,4,4");
-  std::vector<orvix::test::StyleChildSpec> three;
+  const std::vector<orvix::test::StyleChildPlan> nine = orvix::test::NineSameParts("4,4,4,4");
+  std::vector<orvix::test::StyleChildPlan> three;
   const std::pair<const char*, const char*> states[] = {
       {"enable", "20,4,4,4"}, {"on", "36,4,4,4"}, {"down", "52,4,4,4"}, {"disable", "20,4,4,4"}};
   for (const auto& [state, part] : states)
@@ -50,7 +50,7 @@ class DialogScreenTest : public orvix::test::ScreenGuiTest {
   const char* title() const override { return kTitle; }
   const char* mountFolder() const override { return "/dlgscreen"; }
   std::vector<uint8_t> styleImage() const override { return BlocksImage(); }
-  std::vector<orvix::test::StyleGroupSpec> styles() const override { return BlockStyles(); }
+  std::vector<orvix::test::StyleGroupPlan> styles() const override { return BlockStyles(); }
 
   // The dialog: a window at (40, 40), 160 x 120, with a button at (20, 20),
   // 80 x 30, inside it: the button spans (60, 60) to (140, 90) on screen.

@@ -20,14 +20,14 @@ std::vector<uint8_t> ListBlocksImage() {
   return orvix::test::SolidBlocksImage({kFrameBlue, kToggleYellow, kSelectedCyan});
 }
 
-std::vector<orvix::test::StyleGroupSpec> ListStyles() {
+std::vector<orvix::test::StyleGroupPlan> ListStyles() {
   using orvix::test::StylePart;
-  const std::vector<orvix::test::StyleChildSpec> nine = orvix::test::NineSameParts("4,4,4,4");
-  std::vector<orvix::test::StyleChildSpec> three;
+  const std::vector<orvix::test::StyleChildPlan> nine = orvix::test::NineSameParts("4,4,4,4");
+  std::vector<orvix::test::StyleChildPlan> three;
   for (const char* state : {"enable", "on", "down", "disable"})
     for (const char* side : {"left", "center", "right"})
       three.push_back(StylePart(std::string(side) + state, "20,4,4,4"));
-  std::vector<orvix::test::StyleChildSpec> selected;
+  std::vector<orvix::test::StyleChildPlan> selected;
   for (const char* state : {"enable", "mouseon", "mousedown", "disable"})
     selected.push_back(StylePart(state, "36,4,4,4"));
   const char* image = "/listscreen/blocks.png";
@@ -42,7 +42,7 @@ class ListsScreen : public orvix::test::ScreenGuiTest {
   const char* title() const override { return "lists screen test"; }
   const char* mountFolder() const override { return "/listscreen"; }
   std::vector<uint8_t> styleImage() const override { return ListBlocksImage(); }
-  std::vector<orvix::test::StyleGroupSpec> styles() const override { return ListStyles(); }
+  std::vector<orvix::test::StyleGroupPlan> styles() const override { return ListStyles(); }
 
   template <class T>
   T* create(const char* type, const char* name, std::array<int32_t, 4> rect) {

@@ -60,8 +60,8 @@ inline std::vector<uint8_t> SolidBlocksImage(const std::vector<Rgba>& colours) {
 }
 
 // The nine parts of a nine-part style, all the same part.
-inline std::vector<StyleChildSpec> NineSameParts(const char* part) {
-  std::vector<StyleChildSpec> nine;
+inline std::vector<StyleChildPlan> NineSameParts(const char* part) {
+  std::vector<StyleChildPlan> nine;
   for (const char* name : {"lefttop", "top", "righttop", "left", "body", "right", "leftbottom",
                            "bottom", "rightbottom"})
     nine.push_back(StylePart(name, part));
@@ -75,7 +75,7 @@ class ScreenGuiTest : public ::testing::Test {
   virtual const char* title() const = 0;
   virtual const char* mountFolder() const = 0;
   virtual std::vector<uint8_t> styleImage() const = 0;
-  virtual std::vector<orvix::test::StyleGroupSpec> styles() const = 0;
+  virtual std::vector<orvix::test::StyleGroupPlan> styles() const = 0;
 
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();

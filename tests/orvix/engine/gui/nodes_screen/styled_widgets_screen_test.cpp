@@ -61,8 +61,8 @@ std::vector<uint8_t> PartsImage() {
   return WritePng(64, 64, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
 }
 
-std::vector<StyleGroupSpec> ScreenStyles() {
-  std::vector<StyleChildSpec> nine;
+std::vector<StyleGroupPlan> ScreenStyles() {
+  std::vector<StyleChildPlan> nine;
   const char* const names[9] = {"lefttop", "top",        "righttop", "left",       "body",
                                 "right",   "leftbottom", "bottom",   "rightbottom"};
   for (int k = 0; k < 9; ++k)
