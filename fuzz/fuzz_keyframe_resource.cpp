@@ -18,7 +18,6 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
-#include "support/written_bytes.h"
 
 namespace {
 
@@ -42,13 +41,6 @@ void checkKeys(const CoreDrawableKeyframe& model) {
   if (model.keyTimes().size() != model.keys().size()) fail("key times and keys differ");
 }
 
-std::string optimised(CoreDrawableKeyframe& model) {
-  bool written = false;
-  std::string bytes = orvix::test::WrittenBytes(
-      [&](orvix::kernel::q5File* file) { written = model.writeOptimised(file); });
-  return written ? bytes : std::string();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -64,11 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!LoadModelBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
   checkKeys(first);
   // Texts too long for their one-byte lengths are refused by the writer.
-  const std::string once = optimised(first);
-  if (once.empty()) return 0;
-  CoreDrawableKeyframe second;
-  if (!LoadModelBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
-  checkKeys(second);
-  if (optimised(second) != once) fail("a second round changes the bytes");
+  CheckOptimisedRoundTrip(first, false, checkKeys, "keyframe resource");
   return 0;
 }

@@ -18,7 +18,6 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/file.h"
 #include "quiet_log.h"
-#include "support/written_bytes.h"
 
 namespace {
 
@@ -37,14 +36,6 @@ void checkIndices(CoreDrawableModel& model) {
   }
 }
 
-std::string optimised(CoreDrawableModel& model) {
-  bool written = false;
-  std::string bytes = orvix::test::WrittenBytes(
-      [&](orvix::kernel::q5File* file) { written = model.writeOptimised(file); });
-  if (!written) fail("an accepted model does not write");
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -60,10 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CoreDrawableModel first;
   if (!LoadModelBytes(first, std::string(reinterpret_cast<const char*>(data), size))) return 0;
   checkIndices(first);
-  const std::string once = optimised(first);
-  CoreDrawableModel second;
-  if (!LoadModelBytes(second, once) || !second.isOptimised()) fail("a written form does not read");
-  checkIndices(second);
-  if (optimised(second) != once) fail("a second round changes the bytes");
+  CheckOptimisedRoundTrip(first, true, checkIndices, "static model");
   return 0;
 }

@@ -22,8 +22,6 @@ namespace {
 using model_codec::ModelReader;
 using model_codec::ModelWriter;
 
-constexpr char kMagic[7] = {'O', 'P', 'T', '_', 'P', 'G', 'S'};
-constexpr size_t kHeaderBytes = 11;
 constexpr const char* kReadLabel = "CoreDrawable::readOptimised";
 
 using optimised_blocks::Block;
@@ -86,8 +84,7 @@ bool CoreDrawableModel::writeOptimised(kernel::q5File* file) {
     if (renderDatas_[i]->_primitiveCount > 0 && !renderDatas_[i]->_positions.empty())
       written.push_back(i);
   ModelWriter writer;
-  writer.raw(kMagic, sizeof kMagic);
-  writer.value(kVersionOptimised);
+  model_codec::WriteOptimisedHead(writer, kVersionOptimised);
   const float box[6] = {boxCentre_.x, boxSize_.x,   boxCentre_.y,
                         boxSize_.y,   boxCentre_.z, boxSize_.z};
   writer.raw(box, sizeof box);
@@ -130,11 +127,8 @@ bool CoreDrawableModel::writeOptimised(kernel::q5File* file) {
 }
 
 bool CoreDrawableModel::readBytes(kernel::StreamBuffer* buffer, const char* fileName) {
-  const size_t left = buffer->dataSize() - buffer->position();
-  if (left >= kHeaderBytes && std::memcmp(buffer->current(), kMagic, sizeof kMagic) == 0) {
-    uint32_t version = 0;
-    std::memcpy(&version, buffer->current() + sizeof kMagic, 4);
-    buffer->seek(static_cast<int32_t>(buffer->position() + kHeaderBytes), 0);
+  uint32_t version = 0;
+  if (model_codec::TakeOptimisedHead(buffer, &version)) {
     if (version == kVersionExt0) kernel::LogError("Version Old1. %s\r\n", fileName);
     if (!readOptimised(buffer)) return false;
     if (version == kVersionExt0 && !readEmbeddedSkins(buffer)) return false;

@@ -23,8 +23,6 @@ using math::Vector3f;
 using model_codec::ModelReader;
 using model_codec::ModelWriter;
 
-constexpr char kMagic[7] = {'O', 'P', 'T', '_', 'P', 'G', 'S'};
-constexpr size_t kHeaderBytes = 11;
 constexpr uint32_t kVersionOne = 1;
 constexpr uint32_t kStoredSet0 = 3u << 30;
 constexpr uint32_t kStoredSet1 = 3u << 28;
@@ -368,8 +366,7 @@ bool CoreDrawableKeyframe::writeOptimised(kernel::q5File* file) {
   const uint32_t keyFlags = streamFlags & (RenderDatas::kPositionFlag | RenderDatas::kNormalFlag);
   const uint32_t staticFlags = streamFlags & 0xffff0000u;
   ModelWriter writer;
-  writer.raw(kMagic, sizeof kMagic);
-  writer.value(kVersionOne);
+  model_codec::WriteOptimisedHead(writer, kVersionOne);
   const float box[6] = {boxCentre_.x, boxCentre_.y, boxCentre_.z,
                         boxSize_.x,   boxSize_.y,   boxSize_.z};
   writer.raw(box, sizeof box);
@@ -676,11 +673,8 @@ bool CoreDrawableKeyframe::readOptimisedOld(kernel::StreamBuffer* buffer) {
 }
 
 bool CoreDrawableKeyframe::readKeyframeBytes(kernel::StreamBuffer* buffer, const char* fileName) {
-  const size_t left = buffer->dataSize() - buffer->position();
-  if (left >= kHeaderBytes && std::memcmp(buffer->current(), kMagic, sizeof kMagic) == 0) {
-    uint32_t version = 0;
-    std::memcpy(&version, buffer->current() + sizeof kMagic, 4);
-    buffer->seek(static_cast<int32_t>(buffer->position() + kHeaderBytes), 0);
+  uint32_t version = 0;
+  if (model_codec::TakeOptimisedHead(buffer, &version)) {
     if (version == kVersionOne) {
       if (!readOptimised(buffer)) return false;
       // Version 1 is the optimised form: it counts as such, so that it is

@@ -15,6 +15,10 @@
 
 #include "orvix/engine/character/model/simple_model.h"
 
+namespace orvix::kernel {
+class StreamBuffer;
+}
+
 namespace orvix::engine::model_codec {
 
 static_assert(sizeof(math::Vector3f) == 12 && std::is_trivially_copyable_v<math::Vector3f>,
@@ -256,6 +260,17 @@ class ModelWriter {
     for (const std::string& name : ref.skinNames) text(name, "a skin name");
   }
 };
+
+// The optimised forms of the model files open with "OPT_PGS" and a u32
+// version.
+inline constexpr char kOptimisedMagic[7] = {'O', 'P', 'T', '_', 'P', 'G', 'S'};
+inline constexpr size_t kOptimisedHeadBytes = sizeof kOptimisedMagic + 4;
+
+// Writes the optimised form's head.
+void WriteOptimisedHead(ModelWriter& writer, uint32_t version);
+// When the buffer's next bytes are an optimised head, moves past it and
+// gives its version; otherwise false, the buffer where it was.
+bool TakeOptimisedHead(kernel::StreamBuffer* buffer, uint32_t* version);
 
 // Logs why a reading stopped: "[label]: <what> does not fit in the <n>
 // bytes left; the file is refused."

@@ -1,5 +1,6 @@
 #include "orvix/engine/character/model/simple_model.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -42,6 +43,21 @@ bool WriteAll(kernel::q5File* file, const std::vector<uint8_t>& bytes, const cha
   if (written == bytes.size()) return true;
   kernel::LogError("[%s]: the file took %u of %zu bytes.\r\n", label, written, bytes.size());
   return false;
+}
+
+void WriteOptimisedHead(ModelWriter& writer, uint32_t version) {
+  writer.raw(kOptimisedMagic, sizeof kOptimisedMagic);
+  writer.value(version);
+}
+
+bool TakeOptimisedHead(kernel::StreamBuffer* buffer, uint32_t* version) {
+  const size_t left = buffer->dataSize() - buffer->position();
+  if (left < kOptimisedHeadBytes ||
+      std::memcmp(buffer->current(), kOptimisedMagic, sizeof kOptimisedMagic) != 0)
+    return false;
+  std::memcpy(version, buffer->current() + sizeof kOptimisedMagic, 4);
+  buffer->seek(static_cast<int32_t>(buffer->position() + kOptimisedHeadBytes), 0);
+  return true;
 }
 
 std::vector<uint8_t> ReadWholeFile(kernel::q5File* file) {
