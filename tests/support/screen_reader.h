@@ -60,6 +60,18 @@ class ScreenReader {
     height = DisplayHeight(display_, DefaultScreen(display_));
   }
 
+  // The suites of a program share one display, and the pointer stays where
+  // the last test left it: a test's first move to that same point would
+  // make no motion at all. This puts the pointer on the screen's far
+  // corner, off the window; false when the window covers that corner.
+  bool parkPointerOff(const ScreenRect& window) {
+    int width = 0, height = 0;
+    screenSize(width, height);
+    if (window.x + window.width >= width && window.y + window.height >= height) return false;
+    moveTo(width - 1, height - 1);
+    return true;
+  }
+
   void moveTo(int x, int y) {
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
     XSync(display_, False);

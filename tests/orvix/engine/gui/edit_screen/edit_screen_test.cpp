@@ -46,6 +46,7 @@ class EditScreen : public GuiTest {
     ASSERT_TRUE(screen_.open());
     ASSERT_TRUE(host_->pumpUntil([this] { return screen_.findWindow(kTitle, where_); }))
         << "the window never showed";
+    ASSERT_TRUE(screen_.parkPointerOff(where_)) << "the window covers the screen's far corner";
   }
 
   void TearDown() override {

@@ -22,14 +22,9 @@ TEST_F(DialogInputScreen, PressDrawsThePressedPartReleaseClicksAndRightClickHide
   expectPixel(120, 125, kWindowBlue, "the window's background");
 
   // The press: the pointer over the button, then the left button down.
-  // A single motion can reach the window before it takes pointer input;
-  // until the hover shows, the pointer steps off and back on again.
   pointAt(100, 75);
   ASSERT_TRUE(pumpUntil([this] {
-    if (GUIManager::instance().getHover() == named("dlgScreenBtn")) return true;
-    pointAt(101, 75);
-    pointAt(100, 75);
-    return false;
+    return GUIManager::instance().getHover() == named("dlgScreenBtn");
   })) << "the pointer never reached the button";
   deliverEvents();
   drawFrame();

@@ -113,6 +113,7 @@ class ScreenGuiTest : public ::testing::Test {
     ASSERT_TRUE(screen_.open());
     ASSERT_TRUE(host_->pumpUntil([this] { return screen_.findWindow(title(), where_); }))
         << "the window never showed";
+    ASSERT_TRUE(screen_.parkPointerOff(where_)) << "the window covers the screen's far corner";
   }
 
   void TearDown() override {
