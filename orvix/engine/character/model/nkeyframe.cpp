@@ -104,8 +104,9 @@ bool Nkeyframe::load(glrender::IRenderDevice* device, const char*) {
           "[Nkeyframe::load]: _sFilePath is NULL,Please invoke loadAttribute first.\r\n");
       return false;
     }
+    // A binary file: read as it is, not as text whose line ends change.
     utils::AutoRef<kernel::q5Resource> resource =
-        q5Kernel_LoadResource("CoreDrawableKeyframe", file_.c_str(), false, 0, false);
+        q5Kernel_LoadResource("CoreDrawableKeyframe", file_.c_str(), true, 0, false);
     model_ =
         utils::AutoRef<CoreDrawableKeyframe>(dynamic_cast<CoreDrawableKeyframe*>(resource.get()));
     if (!model_) {

@@ -4,12 +4,14 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <string_view>
 
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/config.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
+#include "orvix/kernel/xml_text.h"
 
 namespace orvix::engine {
 
@@ -40,9 +42,8 @@ KeyframeActionTables& Nkeyframe::actionTables() {
 
 bool Nkeyframe::readActionConfig(const char* text, size_t size, const char* fileName,
                                  KeyframeActionTables& tables) {
-  const std::string body(text != nullptr ? text : "", text != nullptr ? size : 0);
   TiXmlDocument document;
-  document.Parse(body.c_str());
+  kernel::ParseXmlText(document, std::string_view(text != nullptr ? text : "", text ? size : 0));
   const TiXmlElement* root = document.FirstChildElement("root");
   if (root == nullptr) {
     kernel::LogError(

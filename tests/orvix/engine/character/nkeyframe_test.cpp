@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -294,6 +295,22 @@ TEST_F(KeyframeNodes, LoadWithoutAFileOrWithAFileOfAnotherKindFails) {
   EXPECT_FALSE(node_->isBuilt());
 }
 
+// A model file is read byte for byte: one whose box begins with the bytes
+// "\r\n" keeps them (a text-mode read would join them into one byte and
+// shift the whole file).
+TEST_F(KeyframeNodes, ModelFilesAreReadAsBinary) {
+  const uint8_t bytes[4] = {0x0D, 0x0A, 0x80, 0x3F};
+  float crlf = 0;
+  std::memcpy(&crlf, bytes, sizeof crlf);
+  KeyframePlan plan = SlidingQuad();
+  plan.model.boxCentre[0] = crlf;
+  write("crlf.kfm", KeyframeModelFile(plan));
+  makeNode("/kfm/crlf.kfm");
+  ASSERT_TRUE(node_->updateBounds());
+  EXPECT_EQ(node_->box().center[0], crlf);
+  EXPECT_EQ(node_->model()->keys().size(), kSlide.size());
+}
+
 TEST_F(KeyframeNodes, BoundsComeFromTheModelBox) {
   makeNode();
   ASSERT_TRUE(node_->updateBounds());
@@ -315,9 +332,27 @@ TEST_F(KeyframeNodes, SkinPairsOutOfRangeChangeNothing) {
             node_->model()->getSkin(nullptr, 0, 1).get());
 }
 
-TEST_F(KeyframeNodes, TheFlowSpeedStartsAtTheTableDefault) {
+TEST_F(KeyframeNodes, TheAttributeTableListsItsKeysAndTheFlowSpeedStartsAtItsDefault) {
+  const char* const keys[] = {"file",
+                              "action",
+                              "cycle",
+                              "actionname",
+                              "cyclename",
+                              "CycleRandomTime",
+                              "ActionRandomTimeFrom",
+                              "ActionRandomTimeTo",
+                              "Skins",
+                              "UseTexture1Flow",
+                              "Texture1FlowSpeed",
+                              "Texture1FlowAngle"};
+  auto& table = Nkeyframe::Nkeyframe_ScriptInterface::instance();
+  for (int32_t i = 0; i < 12; ++i) EXPECT_STREQ(table.GetAttribAccessorAt(i)->name(), keys[i]) << i;
+  orvix::kernel::AttribValue stored;
+  ASSERT_TRUE(table.GetAttribAccessor("Texture1FlowSpeed")->getDefaultValue(stored));
   makeNode();
-  EXPECT_FLOAT_EQ(node_->attribTexture1FlowSpeed(), 0.005f);
+  ASSERT_NE(stored.get<float>(), nullptr);
+  EXPECT_FLOAT_EQ(node_->attribTexture1FlowSpeed(), *stored.get<float>())
+      << "a speed of the default is not written and must come back the same";
   node_->setAttribUseTexture1Flow(7);
   EXPECT_EQ(node_->attribUseTexture1Flow(), 1);
 }
