@@ -216,6 +216,7 @@ void CharacterSeeds() {
     KeyframeConfigPlan noRoot;
     noRoot.root = false;
     WriteSeed("fuzz_charkeyframe", "no-root", orvix::test::KeyframeConfigFile(noRoot));
+    WriteSeed("fuzz_skins_text", "pairs", std::string("(0,1)(2,1) (5, 7)(-1,x)(3"));
   }
   actorAnswerSeeds();
   charBufferSeeds();

@@ -6,8 +6,10 @@
 #include <luabind/luabind.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "orvix/engine/character/action_attributes.h"
@@ -265,15 +267,38 @@ void Nkeyframe::updateTextureFlow() {
   }
 }
 
+std::vector<Nkeyframe::SkinChoice> Nkeyframe::parseSkins(const std::string& text) {
+  // A decimal number as "%d" reads it (leading white space, a sign),
+  // clamped to 32 bits; false without digits.
+  auto number = [](const char*& at, int32_t& out) {
+    char* end = nullptr;
+    const long long value = std::strtoll(at, &end, 10);
+    if (end == at) return false;
+    out = static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    at = end;
+    return true;
+  };
+  std::vector<SkinChoice> choices;
+  SkinChoice choice;
+  for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1)) {
+    const char* at = text.c_str() + open + 1;
+    if (number(at, choice.subMesh) && *at == ',') {
+      ++at;
+      number(at, choice.skin);
+    }
+    choices.push_back(choice);
+  }
+  return choices;
+}
+
 void Nkeyframe::applySkins(glrender::IRenderDevice* device) {
   const size_t subMeshes = modelPart_.entries().size();
-  int m = 0;
-  int s = 0;
-  for (size_t at = skins_.find('('); at != std::string::npos; at = skins_.find('(', at + 1)) {
-    std::sscanf(skins_.c_str() + at, "(%d,%d)", &m, &s);
-    if (m < 0 || static_cast<size_t>(m) >= subMeshes || s < 0) continue;
-    Skin::Ref skin = model_->getSkin(device, static_cast<size_t>(m), static_cast<size_t>(s));
-    if (skin) modelPart_.setSkin(static_cast<size_t>(m), std::move(skin));
+  for (const SkinChoice& choice : parseSkins(skins_)) {
+    if (choice.subMesh < 0 || static_cast<size_t>(choice.subMesh) >= subMeshes || choice.skin < 0)
+      continue;
+    const auto m = static_cast<size_t>(choice.subMesh);
+    Skin::Ref skin = model_->getSkin(device, m, static_cast<size_t>(choice.skin));
+    if (skin) modelPart_.setSkin(m, std::move(skin));
   }
 }
 

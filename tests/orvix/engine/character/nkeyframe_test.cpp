@@ -318,6 +318,20 @@ TEST_F(KeyframeNodes, BoundsComeFromTheModelBox) {
   EXPECT_FLOAT_EQ(node_->box().extent[1], 0.5f);
 }
 
+TEST_F(KeyframeNodes, SkinsTextGivesOnePairPerBracketAsScanfWould) {
+  using Choices = std::vector<Nkeyframe::SkinChoice>;
+  struct Case {
+    const char* text;
+    Choices pairs;
+  };
+  const Case cases[] = {
+      {"(0,1)(2,1)", {{0, 1}, {2, 1}}},       {"( 3, 4)", {{3, 4}}},
+      {"(5)(x,9)", {{5, 0}, {5, 0}}},         {"(1,2)(7,", {{1, 2}, {7, 2}}},
+      {"(99999999999,1)", {{2147483647, 1}}}, {"no pairs", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Nkeyframe::parseSkins(c.text), c.pairs) << c.text;
+}
+
 TEST_F(KeyframeNodes, SkinPairsOutOfRangeChangeNothing) {
   makeNode();
   Skin* first = node_->modelPart().entries()[0].skin.get();

@@ -57,6 +57,13 @@ class Nkeyframe : public Node, public ICharacter {
   // The start value of the texture flow speed, the attribute's default.
   static constexpr float kDefaultFlowSpeed = 0.005f;
 
+  // One "(sub-mesh,skin)" pair of the "Skins" text.
+  struct SkinChoice {
+    int32_t subMesh = 0;
+    int32_t skin = 0;
+    bool operator==(const SkinChoice&) const = default;
+  };
+
   struct Snapshot {
     std::vector<math::Vector3f> positions;
     std::vector<math::Vector3f> normals;
@@ -106,6 +113,10 @@ class Nkeyframe : public Node, public ICharacter {
   static bool readActionConfig(const char* text, size_t size, const char* fileName,
                                KeyframeActionTables& tables);
   static KeyframeActionTables& actionTables();
+  // The pairs of a "Skins" text: one at every "(", read as "(%d,%d)" reads
+  // them; a number the text does not give keeps the previous pair's value
+  // (0 at first).
+  static std::vector<SkinChoice> parseSkins(const std::string& text);
   // Empties the tables and lets the next load read the file again.
   static void resetActionTables();
 
