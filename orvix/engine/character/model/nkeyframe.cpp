@@ -260,8 +260,11 @@ void Nkeyframe::updateTextureFlow() {
     map->animatedTransform = true;
     math::Matrix44f matrix =
         map->transform.HasActions() ? map->transform.GetMatrix(0) : map->currentMatrix;
-    matrix.data()[8] += dx;
-    matrix.data()[9] += dy;
+    // Texture matrices are stored by rows and applied to column vectors,
+    // as every matrix of the render path: the u and v translation of
+    // two-component coordinates stand in elements 3 and 7.
+    matrix.data()[3] += dx;
+    matrix.data()[7] += dy;
     map->currentMatrix = matrix;
     map->transform.Clear();
   }

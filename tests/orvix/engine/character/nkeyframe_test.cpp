@@ -393,8 +393,8 @@ TEST_F(KeyframeNodes, TextureFlowMovesTheSecondLayerByTheSpeedPerCollect) {
   for (int i = 1; i <= 3; ++i) {
     frame(0.01f);
     EXPECT_TRUE(top->animatedTransform);
-    EXPECT_NEAR(top->currentMatrix.data()[9], 0.01f * static_cast<float>(i), 1e-5) << "v";
-    EXPECT_NEAR(top->currentMatrix.data()[8], 0.0f, 1e-5) << "u";
+    EXPECT_NEAR(top->currentMatrix.data()[7], 0.01f * static_cast<float>(i), 1e-5) << "v";
+    EXPECT_NEAR(top->currentMatrix.data()[3], 0.0f, 1e-5) << "u";
   }
   EXPECT_FALSE(base->animatedTransform) << "layer 1 moves when the group has one";
   EXPECT_FALSE(top->transform.HasActions());

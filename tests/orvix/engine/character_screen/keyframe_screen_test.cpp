@@ -3,7 +3,9 @@
 // camera, drawn white by the default material. At two times of its cycle
 // the lit pixels match the shape the test interpolates itself from the
 // model file's frames, within two pixels along edges; a frame during the
-// cross-fade to another cycle lies between the two poses.
+// cross-fade to another cycle lies between the two poses. A textured quad
+// with "UseTexture1Flow" moves its texture by the flow speed at every
+// frame: two texels of eight at a speed of a quarter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,16 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/material/skin.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/render_queue.h"
 #include "orvix/engine/view.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_group.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
@@ -30,6 +37,10 @@
 #include "support/colour_quads.h"
 #include "support/model_file_writer.h"
 #include "support/temp_dir.h"
+
+// Last: the JPEG header it brings defines FAR and NEAR, which the engine's
+// headers use as names.
+#include "orvix/basic/library_fixtures.h"
 
 namespace orvix::test {
 namespace {
@@ -48,6 +59,7 @@ using BarMask = std::vector<uint8_t>;
 class KeyframeView : public View {
  public:
   std::vector<BarMask> frames;
+  std::vector<uint8_t> colours;  // the last frame, BGRA
   void onCameraDrawn(Camera*) override {
     std::vector<uint8_t> buffer(static_cast<size_t>(kBarSide * kBarSide * 4));
     getDevice()->ReadColorBuffer(0, 0, kBarSide, kBarSide,
@@ -56,6 +68,7 @@ class KeyframeView : public View {
     BarMask lit(static_cast<size_t>(kBarSide * kBarSide), 0);
     for (size_t i = 0; i < lit.size(); ++i) lit[i] = buffer[4 * i + 1] > 128 ? 1 : 0;
     frames.push_back(std::move(lit));
+    colours = std::move(buffer);
   }
 };
 
@@ -152,6 +165,7 @@ class KeyframeScreen : public ::testing::Test {
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
     orvix::glrender::RegisterRenderClasses();
+    orvix::basic::RegisterImageClasses();
     Skin2::registerClass();
     InstallCharacterStartHooks();
     registerEngineObjectTypes();
@@ -249,6 +263,103 @@ TEST_F(KeyframeScreen, AFrameDuringTheCrossFadeLiesBetweenThePoses) {
   frame(0.05f);
   frame(0.05f);  // the fade is over
   EXPECT_EQ(Mismatches(view_.frames.back(), flat), 0);
+}
+
+// The flowing quad: 2 by 2 units from the origin with texture coordinates
+// 0 to 1, two still frames, the skin "flow.skin".
+KeyframePlan FlowQuad() {
+  KeyframePlan plan;
+  plan.model = OneQuadModel(false, true);
+  for (Vec3& p : plan.model.meshes[0].positions) p = {p[0] * 2, p[1] * 2, 0};
+  plan.model.skinRefs = {{"quad", {"flow.skin"}}};
+  plan.frames = {{plan.model.meshes[0]}, {plan.model.meshes[0]}};
+  plan.actions = {{"still", 0, 0, 2, 1, 10.0f}};
+  return plan;
+}
+
+constexpr const char* kFlowShader =
+    "!!Q5CS\n"
+    "Shader \"flow_screen\" {\n"
+    " StreamStatic = (POSITION, UV0)\n"
+    " Pass \"P\" {\n"
+    "  StreamMask = (POSITION, UV0)\n"
+    "  States { lighting = FALSE nofog = TRUE ztest = FALSE cull = NONE alphablend = FALSE }\n"
+    "  Stages { { colorop = (REPLACE, TEXTURE, NONE, NONE, 1)\n"
+    "             alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) } }\n"
+    " }\n"
+    "}\n";
+
+TEST_F(KeyframeScreen, TextureFlowMovesTheTextureByTheSpeedEveryFrame) {
+  // Eight texels across: four red, then four green.
+  orvix::test::Bytes pixels;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const uint8_t texel[4] = {static_cast<uint8_t>(x < 4 ? 255 : 0),
+                                static_cast<uint8_t>(x < 4 ? 0 : 255), 0, 255};
+      pixels.insert(pixels.end(), texel, texel + 4);
+    }
+  const orvix::test::Bytes png = WritePng(8, 8, PNG_COLOR_TYPE_RGB_ALPHA, 8, pixels);
+  std::ofstream(disk_.path() / "flow.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(disk_.path() / "flow.texture")
+      << "!!Q5TEX Texture \"flow\" { type = TEX2D file = \"/kfs/flow.png\" }";
+  std::ofstream(disk_.path() / "flow.texmap")
+      << "!!Q5TM\nTexMap \"flowMap\" {\n { mipmap = FALSE }\n"
+         " { type = NORMAL texture = \"flow\" }\n}\n";
+  std::ofstream(disk_.path() / "flow.skin")
+      << "!!Q5SKIN\nSkin {\n shader = \"flow_screen\"\n textures = ((\"flow\"))\n}\n";
+  const std::string model = KeyframeModelFile(FlowQuad());
+  std::ofstream(disk_.path() / "quad.kfm", std::ios::binary)
+      .write(model.data(), static_cast<std::streamsize>(model.size()));
+
+  ASSERT_NO_FATAL_FAILURE(open());
+  orvix::glrender::IShader* shader = view_.getDevice()->LoadShader(kFlowShader, nullptr);
+  ASSERT_NE(shader, nullptr);
+  root_->remove(utils::AutoRef<Node>(bar_.get()));
+  bar_ = utils::AutoRef<Nkeyframe>(q5Kernel_CreateObject("Nkeyframe"));
+  bar_->setAttribFile("/kfs/quad.kfm");
+  bar_->setAttribCycleName("still");
+  root_->append(utils::AutoRef<Node>(bar_.get()));
+
+  // Frames until the skin and its texture are ready.
+  Skin* skin = nullptr;
+  for (int n = 0; n < 10 && (skin == nullptr || skin->updateLoadState() != 3); ++n) {
+    frame(0.01f);
+    if (bar_->isBuilt()) skin = bar_->modelPart().entries()[0].skin.get();
+  }
+  ASSERT_NE(skin, nullptr);
+  ASSERT_EQ(skin->updateLoadState(), 3u);
+  auto* map = dynamic_cast<orvix::glrender::TexMap*>(skin->getTexMapGroup(0)->GetlayerTexMap(0));
+  ASSERT_NE(map, nullptr);
+  map->minFilter = map->magFilter = orvix::glrender::FILTER_NEAREST;
+
+  // The colour at the middle of quarter q of the quad's width, halfway up.
+  const float scale = kBarSide / (kBarRight - kBarLeft);
+  auto quarter = [&](int q) {
+    const int x = static_cast<int>((0.5f * (q + 0.5f) - kBarLeft) * scale);
+    const int y = static_cast<int>((1.0f - kBarBottom) * scale);
+    const uint8_t* p = &view_.colours[static_cast<size_t>(4 * (y * kBarSide + x))];
+    return p[2] > 128 && p[1] < 128 ? 'r' : (p[1] > 128 && p[2] < 128 ? 'g' : '?');
+  };
+  auto strip = [&] {
+    std::string out;
+    for (int q = 0; q < 4; ++q) out += quarter(q);
+    return out;
+  };
+  frame(0.01f);
+  EXPECT_EQ(strip(), "rrgg") << "at rest";
+  bar_->setAttribUseTexture1Flow(1);
+  bar_->setAttribTexture1FlowSpeed(0.25f);
+  bar_->setAttribTexture1FlowAngle(0.0f);
+  // Each collect moves u by a quarter before the draw: two texels.
+  frame(0.01f);
+  EXPECT_EQ(strip(), "rggr");
+  frame(0.01f);
+  EXPECT_EQ(strip(), "ggrr");
+  frame(0.01f);
+  EXPECT_EQ(strip(), "grrg");
+  view_.setRootNode(nullptr);
+  view_.getDevice()->FreeShader(shader);
 }
 
 }  // namespace
