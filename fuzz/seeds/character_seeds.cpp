@@ -2,7 +2,7 @@
 // by the character library from the tests' builders (with the kind byte the
 // target reads first), skin-slot lists, pose texts, action elements,
 // simple and keyframe model files from the test tree's writer, and the
-// answers of the actor's script calls.
+// answers of the actor's script calls, and "charkeyframe.xml" texts.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "orvix/engine/character/skin_slots.h"
 #include "seed_output.h"
 #include "support/cal3d_fixtures.h"
+#include "support/keyframe_config_writer.h"
 #include "support/model_file_writer.h"
 #include "support/skin_writer.h"
 #include "support/temp_dir.h"
@@ -202,6 +203,21 @@ void CharacterSeeds() {
                         "<mesh file=\"/abs/b.cmf\"/></show>"
                         "<action id=\"3\" animation=\"w.caf\"/></c>"));
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
+  {
+    using orvix::test::KeyframeConfigPlan;
+    KeyframeConfigPlan tables;
+    tables.defaults = {{"0", "bend", "", ""}, {"1", "half", "0.5", "0.25"}, {"", "x", "", ""}};
+    tables.models = {{"/m/bar.kfm", {{"2", "still", "", ""}, {"2", "bend", "1", ""}}},
+                     {"/m/bar.kfm", {{"-3", "half", "", ""}}}};
+    WriteSeed("fuzz_charkeyframe", "tables", orvix::test::KeyframeConfigFile(tables));
+    KeyframeConfigPlan noFile;
+    noFile.models = {{"/m/a.kfm", {{"4", "bend", "", ""}}}, {"", {{"5", "bend", "", ""}}}};
+    WriteSeed("fuzz_charkeyframe", "char-without-file", orvix::test::KeyframeConfigFile(noFile));
+    KeyframeConfigPlan noRoot;
+    noRoot.root = false;
+    WriteSeed("fuzz_charkeyframe", "no-root", orvix::test::KeyframeConfigFile(noRoot));
+    WriteSeed("fuzz_skins_text", "pairs", std::string("(0,1)(2,1) (5, 7)(-1,x)(3"));
+  }
   actorAnswerSeeds();
   charBufferSeeds();
   charEquipmentSeeds();

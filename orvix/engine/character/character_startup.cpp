@@ -3,8 +3,11 @@
 
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
+#include "orvix/engine/character/model/nkeyframe.h"
+#include "orvix/engine/character/model/nluamodel.h"
 #include "orvix/engine/character/model/simple_model.h"
 #include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
 
@@ -15,6 +18,8 @@ void InstallCharacterStartHooks() {
     InstallCharacterScripts();
     SetCharacterEngineClasses();
     SetModelEngineClasses();
+    setEngineClass<Nkeyframe>("Nkeyframe", &Nkeyframe::Nkeyframe_ScriptInterface::instance());
+    setEngineClass<Nluamodel>("Nluamodel", &Nluamodel::Nluamodel_ScriptInterface::instance());
     SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
     ViewReportHooks reports;

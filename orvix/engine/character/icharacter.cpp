@@ -6,6 +6,8 @@
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>
 
+#include "orvix/engine/character/model/nkeyframe.h"
+#include "orvix/engine/character/model/nluamodel.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/kernel/autoref.h"
@@ -262,7 +264,9 @@ void RegisterCharacterScripts(lua_State* L) {
 
 void InstallCharacterScripts() {
   addNodeScriptRegistration(&RegisterCharacterScripts);
+  addNodeScriptRegistration(&RegisterKeyframeNodeScripts);
   addNodeScriptRegistration(&RegisterSimpleCharacterScripts);
+  addNodeScriptRegistration(&RegisterScriptModelNodeScripts);
 }
 
 }  // namespace orvix::engine

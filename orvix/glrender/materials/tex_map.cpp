@@ -53,7 +53,10 @@ bool TexMap::Update(uint32_t time, uint32_t start) {
       changed |= Advance(elapsed);
     }
   }
-  if (animatedTransform) currentMatrix = transform.GetMatrix(static_cast<int32_t>(elapsed));
+  // A transform without actions is a static matrix: the current matrix
+  // stays as it was set.
+  if (animatedTransform && transform.HasActions())
+    currentMatrix = transform.GetMatrix(static_cast<int32_t>(elapsed));
   return changed;
 }
 

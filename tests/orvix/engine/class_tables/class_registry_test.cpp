@@ -14,6 +14,7 @@
 #include "golden_attribute_tables.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/character_classes.h"
+#include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/attrib_value.h"
@@ -178,10 +179,12 @@ class ClassRegistry : public ::testing::Test {
     orvix::basic::RegisterImageClasses();
     orvix::glrender::RegisterRenderClasses();
     orvix::engine::RegisterCharacterLoaderClasses();
-    // The general scene nodes so far, from the engine's class table.
+    orvix::engine::InstallCharacterStartHooks();
+    // The general scene nodes and the model nodes so far, from the engine's
+    // class table.
     for (const char* name :
          {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
-          "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader"}) {
+          "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel"}) {
       const orvix::engine::EngineClassEntry entry =
           orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
       q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);

@@ -51,6 +51,19 @@ TEST_F(MapTest, FramesStepWhenMoreThanTheIntervalHaveEnded) {
   EXPECT_EQ(map->startTime, 5000u);
 }
 
+TEST_F(MapTest, AStaticTransformKeepsItsMatrixAndAnAnimatedOneFollowsTheTime) {
+  AutoRef<INormalTexMap> map = alloc<INormalTexMap>(TEXMAP_NORMAL, "flow");
+  map->animatedTransform = true;
+  map->currentMatrix.data()[3] = 0.5f;
+  map->Update(1000, 0);
+  EXPECT_EQ(map->currentMatrix.data()[3], 0.5f) << "no actions: the stored matrix is kept";
+  orvix::glrender::DynamicTranslation move;
+  orvix::glrender::ActionChannels(move).SetConstant(0.25f, 0.0f, 0.0f, 0.0f);
+  map->transform.Append(move);
+  map->Update(1500, 1000);
+  EXPECT_NEAR(map->currentMatrix.data()[3], 0.25f, 1e-5) << "the track's value";
+}
+
 TEST_F(MapTest, TimeStepsRoundDownToTheInterval) {
   AutoRef<IAnimatedTexMap> map = alloc<IAnimatedTexMap>(TEXMAP_ANIMATED, "water");
   map->update = TEXMAP_UPDATE_TIME;
