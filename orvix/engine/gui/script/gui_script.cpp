@@ -281,14 +281,6 @@ int scriptCreateDlgLua(lua_State* L) {
 
 }  // namespace
 
-void registerGUIWidgetScripts(lua_State* L) {
-  using luabind::class_;
-  luabind::module(L)[class_<GUIWidget>("GUIWidget")
-                         .def(luabind::constructor<>())
-                         .def("IsValid", &GUIWidget::IsValid)
-                         .def("GetName", &GUIWidget::GetName)];
-}
-
 void registerGUIDialogScripts(lua_State* L) {
   using luabind::class_;
   using luabind::def;
