@@ -15,6 +15,7 @@
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/engine/gui/popup_menu_dialog.h"
 #include "orvix/engine/view_scripts.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -337,6 +338,7 @@ void registerGUIDialogScripts(lua_State* L) {
          def("GetDlgBase", &dlgBaseByWidgetName), def("LoadGUI", &loadGUI),
          def("LoadGUI_MultiInstance", &loadGUIMulti)];
   lua_register(L, "CreateDlgLua", &scriptCreateDlgLua);
+  registerPopMenuScripts(L);
   orvix::kernel::getScriptListenerRegistry().setGUIEventCaller(&CallGUIEventHandler);
 }
 

@@ -32,7 +32,8 @@ TEST_F(VariantNodes, EachVariantRefusesAWidgetOfAnotherClass) {
   };
   const Case cases[] = {{"GUIVNode_window", "window"},     {"GUIVNode_listbox", "listbox"},
                         {"GUIVNode_listview", "listview"}, {"GUIVNode_popupmenu", "popupmenu"},
-                        {"GUIVNode_edit", "edit"},         {"GUIVNode_progressbar", "progressbar"}};
+                        {"GUIVNode_edit", "edit"},         {"GUIVNode_progressbar", "progressbar"},
+                        {"GUIVNode_pagebar", "pagebar"}};
   WidgetRef button(q5Kernel_CreateObject("GUI_button"));
   for (const Case& c : cases) {
     NodeRef node(q5Kernel_CreateObject(c.nodeClass));

@@ -30,6 +30,12 @@ class GUIVNode_listview : public NodeContainerV {
 // A list view's row: any widget, as the plain node.
 class GUIVNode_listview_item : public NodeContainerV {};
 
+// A page bar: the plain node for its own class only.
+class GUIVNode_pagebar : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+};
+
 // A popup menu follows only its items: when its caption changed it lays
 // the items out and leaves the flag set for the caption step of the same
 // frame. State, colour and size are followed through the widget's reload.
