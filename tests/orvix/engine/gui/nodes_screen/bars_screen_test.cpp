@@ -1,7 +1,7 @@
 // The scroll bar's and the check box's nodes on a real window under Xvfb,
 // in a dialog read from an attribute-form layout: the scroll bar's thumb
-// stands where its position puts it, and a click sent through XTest draws
-// the check box checked.
+// stands where its position puts it, a click sent through XTest draws the
+// check box checked, and the progress bar's fill covers its share.
 #include <string>
 #include <vector>
 
@@ -56,6 +56,14 @@ class BarsScreen : public orvix::test::ScreenGuiTest {
            image,
            {StylePart("verallow", "16,0,12,8"), StylePart("verbody", "36,4,4,4"),
             StylePart("vercursor", "52,2,4,8")}}}},
+        // Background grey, fill white.
+        {"progressbar",
+         {{"default",
+           "normal",
+           image,
+           {StylePart("enable", "36,4,4,4"), StylePart("mouseon", "36,4,4,4"),
+            StylePart("mousedown", "36,4,4,4"), StylePart("disable", "36,4,4,4"),
+            StylePart("bar", "52,4,4,4")}}}},
         {"checkbox",
          {{"default",
            "normal",
@@ -65,15 +73,17 @@ class BarsScreen : public orvix::test::ScreenGuiTest {
   }
 
   // The window at (40, 40), 200 x 160; the bar at (10, 10), 12 x 120; the
-  // box at (60, 20), 20 x 20: on screen the bar spans (50, 50) to
-  // (62, 170) and the box (100, 60) to (120, 80).
+  // box at (60, 20), 20 x 20; the progress bar at (40, 120), 100 x 12: on
+  // screen the bar spans (50, 50) to (62, 170), the box (100, 60) to
+  // (120, 80) and the progress bar (80, 160) to (180, 172).
   orvix::test::PlainRecordingDialog* openDialog() {
     orvix::test::LayoutControl window{"window", "barScrWin", {40, 40, 200, 160}};
     orvix::test::LayoutControl bar{"scrollbar", "barScrBar", {10, 10, 12, 120}};
     bar.attributes = {{"kind", "vertical"}};
     orvix::test::LayoutControl box{"checkbox", "barScrChk", {60, 20, 20, 20}};
     box.attributes = {{"drop", "0"}};
-    window.children = {bar, box};
+    orvix::test::LayoutControl progress{"progressbar", "barScrProg", {40, 120, 100, 12}};
+    window.children = {bar, box, progress};
     folder_.write("bars.xml", orvix::test::WriteAttributeLayout({window}));
     auto* dialog = new orvix::test::PlainRecordingDialog();
     EXPECT_TRUE(dialog->Create("/barscreen/bars.xml", true, false));
@@ -123,6 +133,22 @@ TEST_F(BarsScreen, TheThumbStandsAtItsPositionAndAClickChecksTheBox) {
   EXPECT_TRUE(box->isChecked());
   drawFrame("barScrWin");
   expectPixel(110, 70, kCheckedYellow, "the box after the click");
+}
+
+TEST_F(BarsScreen, TheProgressBarsFillCoversItsShare) {
+  openDialog();
+  auto* progress = dynamic_cast<GUI_progressbar*>(named("barScrProg"));
+  ASSERT_NE(progress, nullptr);
+  // 128 of 0..256: the left 50 pixels.
+  progress->setRange(0, 256, 128);
+  drawFrame("barScrWin");
+  expectPixel(82, 166, kThumbWhite, "the fill at the left end");
+  expectPixel(127, 166, kThumbWhite, "the fill just before half");
+  expectPixel(133, 166, kTrackGrey, "the background just after half");
+  expectPixel(177, 166, kTrackGrey, "the background at the right end");
+  progress->setRange(0, 256, 256);
+  drawFrame("barScrWin");
+  expectPixel(177, 166, kThumbWhite, "the whole bar filled");
 }
 
 }  // namespace bars_screen
