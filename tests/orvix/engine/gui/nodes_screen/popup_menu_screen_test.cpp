@@ -3,16 +3,14 @@
 // XTest on an entry runs the script callback with the entry's id and hides
 // the menu, so the next frame shows the desktop where it was.
 #include "dialog_screen_fixture.h"
-#include "orvix/engine/font/text_map.h"
 #include "orvix/engine/gui/popup_menu_dialog.h"
-#include "support/gui_script_support.h"
 
 namespace popup_menu_screen {
 
 using namespace orvix::engine;
 using namespace orvix::test::dialog_screen;
 
-class PopupMenuScreen : public DialogScreenTest {
+class PopupMenuScreen : public ScriptScreenTest {
  protected:
   // The entries' style "list": the button's yellow blocks.
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
@@ -24,22 +22,6 @@ class PopupMenuScreen : public DialogScreenTest {
         group.styles.push_back(list);
       }
     return groups;
-  }
-
-  void SetUp() override {
-    DialogScreenTest::SetUp();
-    ASSERT_NE(orvix::test::GuiScriptState(), nullptr);
-  }
-
-  void TearDown() override {
-    CDlgMgr::instance().destroyAll();
-    orvix::font::TextMapRegistry::instance().clearPages();
-    DialogScreenTest::TearDown();
-  }
-
-  void run(const std::string& text) { orvix::test::RunGuiScript(text); }
-  std::string global(const std::string& expression) {
-    return orvix::test::GuiScriptValue(expression);
   }
 
   // The entry of the id.
