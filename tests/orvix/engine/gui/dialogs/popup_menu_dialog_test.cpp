@@ -176,6 +176,26 @@ TEST_F(PopMenu, TemplatesMakeTheEntriesEachUnderItsOwnName) {
   EXPECT_EQ(named("menuTplEntry"), nullptr);
 }
 
+// Hiding the menu gives up the popup place only when the menu holds it:
+// another dialog in that place stays shown.
+TEST_F(PopMenu, HidingTheMenuLeavesAnotherPopupInPlace) {
+  run("otherPopup = CreateDlgLua('otherPopup', '', '', 10, 10, 50, 50, 0, 0, 8, 8, 3, false, "
+      "false) otherPopup:Show(true, false)");
+  orvix::engine::CDlgBase* other = CDlgMgr::instance().findDialogByName("otherPopup");
+  ASSERT_NE(other, nullptr);
+  CDlgPopMenu::Reset();
+  CDlgPopMenu::AddMenuItem("Trade", 1, true, false, nullptr);
+  CDlgMgr::instance().setPopupDialog(other);
+  CDlgPopMenu::hide();
+  EXPECT_EQ(CDlgMgr::instance().getPopupDialog(), other);
+  EXPECT_TRUE(other->isShow());
+  // Popping up takes the place and hides the other one.
+  CDlgPopMenu::Popup(10, 10);
+  EXPECT_EQ(CDlgMgr::instance().getPopupDialog(), &menu());
+  EXPECT_FALSE(other->isShow());
+  run("otherPopup = nil");
+}
+
 TEST_F(PopMenu, ScriptsDriveTheMenuThroughTheClassTable) {
   run("CDlgPopMenu.Reset() "
       "local tip = GUIPrompt() tip:add('hint') "
