@@ -74,6 +74,14 @@ void guiSeeds() {
                u"\\cff8800[#1:2]name[#]: [^c=ff0000ff^h=3:4][Sword][^] #12 ok\\nnext\r\nline");
   richTextSeed("icons", 0x42,
                u"[^g=goldcoin^d=16,16][^][^i=icons.png^s=0,0,32,32^a=2^v=2][^][^f=charname]x[^]");
+  // Widget handle calls: (handle, member, argument count, then a kind and
+  // a value byte per argument). Caption and colour on a label, list rows,
+  // an edit box's limits and callback, members of other classes on a
+  // button, and the destroyed and the empty handle.
+  seed("fuzz_gui_widget_script", "members.bin",
+       Bytes{0, 3,  1,  2,  5, 0, 8, 1,  0,  9, 3,  44, 1, 2,  7, 3,  43, 0,  4, 63, 1,
+             1, 40, 4,  69, 1, 6, 1, 1,  60, 1, 0,  3,  1, 86, 1, 1,  2,  10, 3, 1,  2,
+             4, 11, 29, 1,  0, 0, 7, 36, 0,  8, 81, 1,  1, 4,  6, 17, 1,  5,  9});
   seed("fuzz_gui_routing", "create.bin", creations);
   seed("fuzz_gui_routing", "create-and-act.bin", both);
   // The view's input routing: op, value, sink answers. Presses of two
@@ -139,6 +147,10 @@ void guiSeeds() {
              {"showfoldertext", "0"}}),
       keyed("pagebar", "keysPages", {{"customcaption", "1"}, {"max", "5"}, {"min", "1"}}),
       keyed("listwindow", "keysRows", {{"selstyle", "sel"}})};
+  keyWindow.children.back().innerXml =
+      "<itemtemplate><window style=\"plain\"><rect value=\"0,0,50,24\" align=\"0,0,8,8\"/>"
+      "<label caption=\"row\"><rect value=\"1,1,30,10\" align=\"0,0,8,8\"/></label>"
+      "</window></itemtemplate>";
   layoutSeed("attribute-keys.xml", 0, WriteAttributeLayout({keyWindow}));
   LayoutControl elementWindow{"window", "elemKeysWin", {0, 0, 300, 300}};
   LayoutControl edit{"edit", "elemKeysEdit", {0, 0, 50, 20}};

@@ -4,7 +4,9 @@
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/gui_listview.h"
+#include "orvix/engine/gui/gui_listwindow.h"
 #include "orvix/engine/gui/gui_money.h"
+#include "orvix/engine/gui/gui_pagebar.h"
 #include "orvix/engine/gui/gui_popupmenu.h"
 #include "orvix/engine/gui/gui_tree.h"
 #include "orvix/engine/gui/gui_window.h"
@@ -53,6 +55,8 @@ void RegisterGUIClasses() {
   registerWidgetClass<GUI_tree>("GUI_tree");
   registerWidgetClass<GUI_listview>("GUI_listview");
   registerWidgetClass<GUI_listview_item>("GUI_listview_item");
+  registerWidgetClass<GUI_pagebar>("GUI_pagebar");
+  registerWidgetClass<GUI_listwindow>("GUI_listwindow");
 }
 
 }  // namespace orvix::engine

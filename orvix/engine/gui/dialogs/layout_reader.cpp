@@ -16,6 +16,8 @@
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/gui_listview.h"
+#include "orvix/engine/gui/gui_listwindow.h"
+#include "orvix/engine/gui/gui_pagebar.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
 #include "orvix/engine/gui/gui_tree.h"
 #include "orvix/engine/gui/manager.h"
@@ -390,6 +392,41 @@ void readEditLog(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& ent
     log->setWordBreak(intAttribute(element, "wordbreak", 0) != 0);
 }
 
+// Element form: "customcaption" (on without a "value"), "max", "min".
+void readPageBarElement(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* bar = dynamic_cast<GUI_pagebar*>(entry.widget.get());
+  if (bar == nullptr) return;
+  if (const TiXmlElement* custom = element.FirstChildElement("customcaption"))
+    bar->setCustomCaption(intAttribute(*custom, "value", 1) != 0);
+  if (const TiXmlElement* max = element.FirstChildElement("max"))
+    bar->setMax(intAttribute(*max, "value", bar->getMax()));
+  if (const TiXmlElement* min = element.FirstChildElement("min"))
+    bar->setMin(intAttribute(*min, "value", bar->getMin()));
+}
+
+// Attribute form: "customcaption" only turns the switch on.
+void readPageBarAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* bar = dynamic_cast<GUI_pagebar*>(entry.widget.get());
+  if (bar == nullptr) return;
+  if (intAttribute(element, "customcaption", 0) != 0) bar->setCustomCaption(true);
+  if (hasAttribute(element, "max")) bar->setMax(intAttribute(element, "max", 0));
+  if (hasAttribute(element, "min")) bar->setMin(intAttribute(element, "min", 0));
+}
+
+void readListWindowAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+  auto* list = dynamic_cast<GUI_listwindow*>(entry.widget.get());
+  if (list == nullptr) return;
+  if (const TiXmlElement* items = element.FirstChildElement("itemtemplate"))
+    if (const TiXmlElement* window = items->FirstChildElement("window")) {
+      // The rows are read in this file's form: a template without its own
+      // "version" would be taken for the element form.
+      TiXmlElement copy(*window);
+      if (copy.Attribute("version") == nullptr) copy.SetAttribute("version", 2);
+      list->setTemplate(copy);
+    }
+  if (const char* style = element.Attribute("selstyle")) list->setSelStyle(style);
+}
+
 }  // namespace
 
 LayoutReaders& LayoutReaders::instance() {
@@ -406,6 +443,7 @@ LayoutReaders& LayoutReaders::instance() {
     table.elementForm["listbox"] = Type{&readListBoxElement, true};
     table.elementForm["scrollbar"] = Type{&readScrollBarElement, true};
     table.elementForm["editlog"] = Type{&readEditLog, true};
+    table.elementForm["pagebar"] = Type{&readPageBarElement, true};
     for (const char* type :
          {"button", "label", "cell", "statictext", "scrollbar", "listbox", "checkbox", "edit",
           "editlog", "dotmap", "pagebar", "progressbar", "editgold", "tree", "listwindow"})
@@ -417,6 +455,8 @@ LayoutReaders& LayoutReaders::instance() {
     table.attributeForm["checkbox"] = Type{&readCheckBoxAttributes, true};
     table.attributeForm["scrollbar"] = Type{&readScrollBarAttributes, true};
     table.attributeForm["editlog"] = Type{&readEditLog, true};
+    table.attributeForm["pagebar"] = Type{&readPageBarAttributes, true};
+    table.attributeForm["listwindow"] = Type{&readListWindowAttributes, true};
     table.attributeForm["font"] = Type{nullptr, false};
     table.attributeForm["rect"] = Type{nullptr, false};
     return table;

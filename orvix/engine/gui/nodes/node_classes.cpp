@@ -67,6 +67,9 @@ void RegisterGUINodeClasses() {
   registerNodeClass<GUIVNode_listview_item>("GUIVNode_listview_item", table);
   registerNodeClass<GUIVNode_popupmenu>("GUIVNode_popupmenu", table);
   registerNodeClass<GUIVNode_progressbar>("GUIVNode_progressbar", table);
+  registerNodeClass<GUIVNode_scrollbar>("GUIVNode_scrollbar", table);
+  registerNodeClass<GUIVNode_checkbox>("GUIVNode_checkbox", table);
+  registerNodeClass<GUIVNode_pagebar>("GUIVNode_pagebar", table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
   registerNodeClass<GUISkin>("GUISkin", &skinTable);
   WidgetNodeCalls calls;

@@ -194,20 +194,24 @@ void NodeContainerV::buildTexCoords() {
       setQuadTexCoords(0, r[0], r[1], r[2], r[3]);
     return;
   }
+  if (mode != kImageStyle) return;
+  buildStyleTexCoords(std::clamp(widget_->getState(), 0, 3));
+}
+
+void NodeContainerV::buildStyleTexCoords(int32_t variant) {
   const GUIStyle* style = widget_->getStyle();
-  if (mode != kImageStyle || style == nullptr) return;
-  const int32_t state = std::clamp(widget_->getState(), 0, 3);
+  if (style == nullptr) return;
   const auto& p = style->parts;
   auto part = [&](uint32_t quad, int32_t index) {
     setQuadTexRect(quad, p[index][0], p[index][1], p[index][2], p[index][3]);
   };
   switch (style->renderMode) {
-    case kRenderNormal: part(0, state); break;
+    case kRenderNormal: part(0, variant); break;
     case kRenderNine:
       for (int32_t k = 0; k < 9; ++k) part(static_cast<uint32_t>(k), k);
       break;
     case kRenderThree:
-      for (int32_t k = 0; k < 3; ++k) part(static_cast<uint32_t>(k), state * 3 + k);
+      for (int32_t k = 0; k < 3; ++k) part(static_cast<uint32_t>(k), variant * 3 + k);
       break;
     default: break;
   }

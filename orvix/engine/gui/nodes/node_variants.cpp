@@ -1,11 +1,12 @@
 // The small node variants: the window, the list box, the list view and its
-// rows, the popup menu and the progress bar.
+// rows, the page bar, the popup menu and the progress bar.
 #include <algorithm>
 #include <climits>
 
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_listbox.h"
 #include "orvix/engine/gui/gui_listview.h"
+#include "orvix/engine/gui/gui_pagebar.h"
 #include "orvix/engine/gui/gui_popupmenu.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/engine/gui/gui_window.h"
@@ -38,6 +39,11 @@ void GUIVNode_listbox::collectRenderDatas(orvix::glrender::IRenderDevice* device
 
 bool GUIVNode_listview::setWidget(Widget* widget) {
   if (dynamic_cast<GUI_listview*>(widget) == nullptr) return false;
+  return NodeContainerV::setWidget(widget);
+}
+
+bool GUIVNode_pagebar::setWidget(Widget* widget) {
+  if (dynamic_cast<GUI_pagebar*>(widget) == nullptr) return false;
   return NodeContainerV::setWidget(widget);
 }
 

@@ -15,6 +15,7 @@
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_services.h"
 #include "orvix/engine/gui/manager.h"
+#include "orvix/engine/gui/popup_menu_dialog.h"
 #include "orvix/engine/view_scripts.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -281,14 +282,6 @@ int scriptCreateDlgLua(lua_State* L) {
 
 }  // namespace
 
-void registerGUIWidgetScripts(lua_State* L) {
-  using luabind::class_;
-  luabind::module(L)[class_<GUIWidget>("GUIWidget")
-                         .def(luabind::constructor<>())
-                         .def("IsValid", &GUIWidget::IsValid)
-                         .def("GetName", &GUIWidget::GetName)];
-}
-
 void registerGUIDialogScripts(lua_State* L) {
   using luabind::class_;
   using luabind::def;
@@ -345,6 +338,7 @@ void registerGUIDialogScripts(lua_State* L) {
          def("GetDlgBase", &dlgBaseByWidgetName), def("LoadGUI", &loadGUI),
          def("LoadGUI_MultiInstance", &loadGUIMulti)];
   lua_register(L, "CreateDlgLua", &scriptCreateDlgLua);
+  registerPopMenuScripts(L);
   orvix::kernel::getScriptListenerRegistry().setGUIEventCaller(&CallGUIEventHandler);
 }
 

@@ -27,16 +27,18 @@ class GUIWidget {
   bool IsValid() const;
   // The widget's object name, or "" for an empty handle.
   std::string GetName() const;
+  // Both name the same living widget, or neither names one.
+  bool operator==(const GUIWidget& other) const;
 
  private:
   orvix::kernel::WeakObjectRef ref_;
 };
 
-// "GUIWidget" with "IsValid" and "GetName".
+// "GUIWidget" with its members and equality, and the table "EDITMODE".
 void registerGUIWidgetScripts(lua_State* L);
-// "GUIEvent", "CDlgBase", "CDlgSingleton", "CDlgLua", "GUIPrompt" and the
-// twelve free functions; installs CallGUIEventHandler in the script event
-// dispatcher.
+// "GUIEvent", "CDlgBase", "CDlgSingleton", "CDlgLua", "GUIPrompt",
+// "CDlgPopMenu" and the twelve free functions; installs
+// CallGUIEventHandler in the script event dispatcher.
 void registerGUIDialogScripts(lua_State* L);
 // Fills the engine's script registration steps of the widget handle and
 // the dialogs with the two registrations above.

@@ -33,6 +33,10 @@ class GUI_scrollbar : public Container {
   void setOwner(Widget* owner) { owner_ = owner; }
   Widget* getOwner() const { return owner_; }
   int32_t getDragPart() const { return dragPart_; }
+  // Whether the node blinks the second arrow while the position is below
+  // the range: on from the start, a dialog may clear it.
+  void setBlink(bool blink) { blink_ = blink; }
+  bool getBlink() const { return blink_ != 0; }
   // The part rectangles in the bar's own coordinates.
   const int32_t* partRect(int32_t part) const;
 
@@ -54,6 +58,7 @@ class GUI_scrollbar : public Container {
   int32_t max_ = 1;
   int32_t pageStep_ = 1;
   int32_t dragPart_ = kPartNone;
+  uint8_t blink_ = 1;
   int32_t arrow1_[4] = {}, arrow2_[4] = {}, track_[4] = {}, thumb_[4] = {};
   Widget* owner_ = nullptr;
 };

@@ -175,6 +175,9 @@ class Widget : public orvix::kernel::q5Object {
   void setExInfo(const std::string& text) { exInfo_ = text; }
   const std::string& getExInfo() const { return exInfo_; }
   const int32_t* getBorder() const { return border_; }
+  // The angle of the widget's look, a plain value its node animates.
+  float getAngle() const { return angle_; }
+  void setAngle(float angle) { angle_ = angle; }
 
   // ---- font, shader and image ----
   void setFont(const char* font);

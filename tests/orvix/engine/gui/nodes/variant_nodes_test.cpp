@@ -21,16 +21,7 @@ class VariantNodes : public GuiNodeTest {
  public:
   // A widget of the type bound to the node class.
   WidgetRef makeWith(const char* type, const char* nodeClass, std::vector<int32_t> rect) {
-    rect.resize(4, 0);
-    WidgetRef widget(q5Kernel_CreateObject((std::string("GUI_") + type).c_str()));
-    NodeRef node(q5Kernel_CreateObject(nodeClass));
-    EXPECT_TRUE(node->setWidget(widget.get())) << nodeClass;
-    widget->setManager(manager_.get());
-    manager_->addChild(widget.get());
-    widget->setRect(rect.data());
-    widget->setStyle(nullptr);
-    widgets_.push_back(widget);
-    return widget;
+    return makeWithNode(type, nodeClass, std::move(rect));
   }
 };
 
@@ -41,7 +32,8 @@ TEST_F(VariantNodes, EachVariantRefusesAWidgetOfAnotherClass) {
   };
   const Case cases[] = {{"GUIVNode_window", "window"},     {"GUIVNode_listbox", "listbox"},
                         {"GUIVNode_listview", "listview"}, {"GUIVNode_popupmenu", "popupmenu"},
-                        {"GUIVNode_edit", "edit"},         {"GUIVNode_progressbar", "progressbar"}};
+                        {"GUIVNode_edit", "edit"},         {"GUIVNode_progressbar", "progressbar"},
+                        {"GUIVNode_pagebar", "pagebar"}};
   WidgetRef button(q5Kernel_CreateObject("GUI_button"));
   for (const Case& c : cases) {
     NodeRef node(q5Kernel_CreateObject(c.nodeClass));

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "orvix/engine/font/text_map.h"
 #include "screen_gui_fixture.h"
+#include "support/gui_script_support.h"
 #include "support/layout_writer.h"
 #include "support/recording_dialog.h"
 
@@ -69,6 +71,29 @@ class DialogScreenTest : public orvix::test::ScreenGuiTest {
 
   // The window whose style image the next frame waits for.
   std::string watched_ = "dlgScreenWin";
+};
+
+// The dialog screen fixture with the toolkit's scripts registered, and
+// script text run and script values read as text.
+class ScriptScreenTest : public DialogScreenTest {
+ protected:
+  void SetUp() override {
+    DialogScreenTest::SetUp();
+    ASSERT_NE(orvix::test::GuiScriptState(), nullptr);
+  }
+
+  // The captions' glyph pages hold textures of this test's device: they go
+  // with it, as the view empties them before its device goes.
+  void TearDown() override {
+    CDlgMgr::instance().destroyAll();
+    orvix::font::TextMapRegistry::instance().clearPages();
+    DialogScreenTest::TearDown();
+  }
+
+  void run(const std::string& text) { orvix::test::RunGuiScript(text); }
+  std::string global(const std::string& expression) {
+    return orvix::test::GuiScriptValue(expression);
+  }
 };
 
 }  // namespace orvix::test::dialog_screen

@@ -14,26 +14,8 @@ namespace script_dialog_screen {
 using namespace orvix::engine;
 using namespace orvix::test::dialog_screen;
 
-class ScriptDialogScreen : public DialogScreenTest {
+class ScriptDialogScreen : public ScriptScreenTest {
  protected:
-  void SetUp() override {
-    DialogScreenTest::SetUp();
-    ASSERT_NE(orvix::test::GuiScriptState(), nullptr);
-  }
-
-  // The captions' glyph pages hold textures of this test's device: they go
-  // with it, as the view empties them before its device goes.
-  void TearDown() override {
-    CDlgMgr::instance().destroyAll();
-    orvix::font::TextMapRegistry::instance().clearPages();
-    DialogScreenTest::TearDown();
-  }
-
-  void run(const std::string& text) { orvix::test::RunGuiScript(text); }
-  std::string global(const std::string& expression) {
-    return orvix::test::GuiScriptValue(expression);
-  }
-
   // A left click at the window point, delivered to the dialogs.
   void clickAt(int x, int y, Widget* target) {
     pointAt(x, y);

@@ -161,6 +161,10 @@ class NodeContainerV : public ContainerV, public RenderDatas {
   virtual void setupGeometry();
   virtual void buildPositions();
   virtual void buildTexCoords();
+  // The texture coordinates of the widget's style: a normal style's part
+  // variant, a nine-part style's nine parts, a three-part style's three
+  // parts 3 × variant to 3 × variant + 2. Nothing without a style.
+  void buildStyleTexCoords(int32_t variant);
   virtual void buildColours();
   virtual void collectSelf(orvix::glrender::IRenderDevice* device, RenderCollector* collector);
   virtual bool syncFromWidget();

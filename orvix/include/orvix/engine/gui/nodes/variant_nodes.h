@@ -30,6 +30,12 @@ class GUIVNode_listview : public NodeContainerV {
 // A list view's row: any widget, as the plain node.
 class GUIVNode_listview_item : public NodeContainerV {};
 
+// A page bar: the plain node for its own class only.
+class GUIVNode_pagebar : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+};
+
 // A popup menu follows only its items: when its caption changed it lays
 // the items out and leaves the flag set for the caption step of the same
 // frame. State, colour and size are followed through the widget's reload.
@@ -56,6 +62,60 @@ class GUIVNode_progressbar : public NodeContainerV {
   int32_t min_ = 0;
   int32_t max_ = 1;
   int32_t value_ = 0;
+};
+
+// A scroll bar: its two arrows, its track and, while the bar is enabled
+// and has a range, its thumb; arrow cells by state and pressed part, and
+// the second arrow blinking every kBlinkSeconds while the position is
+// below the range and the bar's blink flag is on. Nothing is textured
+// without a style.
+class GUIVNode_scrollbar : public NodeContainerV {
+ public:
+  static constexpr float kBlinkSeconds = 0.4f;
+
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+  void setupGeometry() override;
+  void buildPositions() override;
+  void buildTexCoords() override;
+  void onStateChanged(int32_t oldState) override;
+
+  bool blinkPhase() const { return blinkPhase_; }
+
+ private:
+  float blinkTime_ = 0.0f;
+  bool blinkPhase_ = false;
+  int32_t lastPressed_ = 0;
+  int32_t lastPosition_ = 0;
+  int32_t lastRange_ = 0;
+};
+
+// A check box: an icon at the left with the caption beside it, scaled to
+// the widget's height, or with a centred caption an image of the whole
+// widget; the style part by checked, hover, drag-over and disabled state.
+class GUIVNode_checkbox : public NodeContainerV {
+ public:
+  bool setWidget(Widget* widget) override;
+  bool syncFromWidget() override;
+  void updateTextArea() override;
+  void updateLocalRect() override;
+  void buildTexCoords() override;
+  void onTextureSizeChanged() override;
+
+  float iconScale() const { return iconScale_; }
+  // The style part the box shows now (0 to 5).
+  int32_t variantIndex() const;
+
+ private:
+  // The icon's unscaled width and height by the image mode and the style;
+  // 0 when the box has none.
+  float iconWidth() const;
+  float iconHeight() const;
+
+  bool checked_ = false;
+  bool dragOver_ = false;
+  uint32_t captionCentred_ = 0;
+  float iconScale_ = 1.0f;
 };
 
 }  // namespace orvix::engine

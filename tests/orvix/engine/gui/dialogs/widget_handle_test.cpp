@@ -1,0 +1,390 @@
+// The script class "GUIWidget" run from Lua against real widgets: every
+// member against every widget class for its neutral answer, against empty
+// and destroyed handles, and the effects of the members on their own
+// classes.
+#include <string>
+#include <vector>
+
+#include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_edit.h"
+#include "orvix/engine/gui/gui_editlog.h"
+#include "orvix/engine/gui/gui_listbox.h"
+#include "orvix/engine/gui/gui_scrollbar.h"
+#include "orvix/engine/gui/gui_window.h"
+#include "orvix/engine/gui/nodes/editlog_node.h"
+#include "orvix/engine/node.h"
+#include "script/math_script.h"
+#include "script_fixture.h"
+#include "support/gui_widget_members.h"
+
+namespace widget_handle_tests {
+
+using orvix::engine::CDlgMgr;
+using orvix::engine::Widget;
+using orvix::test::FontDialogTest;
+
+// Name, widget class of each handle the tests give to scripts as the
+// global of the same name.
+const std::vector<std::pair<std::string, std::string>> kHandleWidgets = {
+    {"hLabel", "label"},   {"hButton", "button"}, {"hCheck", "checkbox"},
+    {"hList", "listbox"},  {"hEdit", "edit"},     {"hLog", "editlog"},
+    {"hBar", "scrollbar"}, {"hWin", "window"},    {"hProgress", "progressbar"},
+};
+
+class WidgetHandles : public FontDialogTest {
+ public:
+  void SetUp() override {
+    FontDialogTest::SetUp();
+    if (global("Vector4i") == "nil") orvix::script::regMathTypes(state());
+    int32_t y = 0;
+    for (const auto& [name, type] : kHandleWidgets) {
+      const int32_t rect[4] = {10, y, 120, 40};
+      y += 45;
+      ASSERT_TRUE(root_->createWidget(type.c_str(), name.c_str(), "", nullptr, rect, 3));
+      run(name + " = GetWidget('" + name + "')");
+    }
+  }
+
+  void TearDown() override {
+    run("hLabel, hButton, hCheck, hList, hEdit, hLog, hBar, hWin, hProgress, hDead = nil");
+    for (const auto& entry : kHandleWidgets)
+      if (Widget* widget = named(entry.first.c_str())) root_->destroyWidget(widget);
+    FontDialogTest::TearDown();
+  }
+
+  template <class T>
+  T* widget(const char* name) {
+    return dynamic_cast<T*>(named(name));
+  }
+
+  // A label whose handle the script keeps as "hDead" after the label has
+  // been destroyed.
+  void makeDeadHandle() {
+    const int32_t rect[4] = {0, 0, 20, 20};
+    root_->createWidget("label", "hDeadLabel", "", nullptr, rect, 3);
+    run("hDead = GetWidget('hDeadLabel')");
+    ASSERT_EQ(global("hDead:IsValid()"), "true");
+    root_->destroyWidget(named("hDeadLabel"));
+    ASSERT_EQ(named("hDeadLabel"), nullptr) << "the destroyed label still lives";
+  }
+};
+
+TEST_F(WidgetHandles, TheTableNamesEveryMemberOnce) {
+  run(orvix::test::kGuiWidgetMembers);
+  run("local seen, dup = {}, '' "
+      "for _, m in ipairs(MEMBERS) do if seen[m[1]] then dup = dup .. m[1] end seen[m[1]] = true "
+      "end duplicates = dup count = #MEMBERS");
+  EXPECT_EQ(global("count"), "124");
+  EXPECT_EQ(global("duplicates"), "");
+  // Every name is a member of the class.
+  run("missing = '' for _, m in ipairs(MEMBERS) do "
+      "  if m[3] ~= 'prop' and m[3] ~= 'read' and type(hLabel[m[1]]) ~= 'function' then "
+      "    missing = missing .. m[1] .. ' ' end end");
+  EXPECT_EQ(global("missing"), "");
+}
+
+TEST_F(WidgetHandles, MembersOfOtherClassesAnswerNeutrallyOnEveryWidget) {
+  run(orvix::test::kGuiWidgetMembers);
+  for (const auto& [name, type] : kHandleWidgets) {
+    run("faults = checkNeutral(" + name + ", '" + type + "', '" + name + "')");
+    EXPECT_EQ(global("faults"), "") << type;
+  }
+}
+
+TEST_F(WidgetHandles, EmptyAndDestroyedHandlesAnswerNeutrallyEverywhere) {
+  run(orvix::test::kGuiWidgetMembers);
+  makeDeadHandle();
+  run("faults = checkNeutral(GUIWidget(), nil, 'empty')");
+  EXPECT_EQ(global("faults"), "");
+  run("faults = checkNeutral(hDead, nil, 'dead')");
+  EXPECT_EQ(global("faults"), "");
+  EXPECT_EQ(global("hDead:IsValid()"), "false");
+  EXPECT_EQ(global("GUIWidget():IsValid()"), "false");
+  // A destroyed widget's handle no longer names it and equals an empty one.
+  EXPECT_EQ(global("hDead == GUIWidget()"), "true");
+  EXPECT_EQ(global("hDead == hLabel"), "false");
+}
+
+TEST_F(WidgetHandles, HandlesCompareByTheWidgetTheyName) {
+  run("a, b = GetWidget('hList'), GetWidget('hList') copy = GUIWidget(a)");
+  EXPECT_EQ(global("a == b"), "true");
+  EXPECT_EQ(global("copy == a"), "true");
+  EXPECT_EQ(global("a == hEdit"), "false");
+  EXPECT_EQ(global("GUIWidget() == GUIWidget()"), "true");
+  EXPECT_EQ(global("copy:GetName()"), "hList");
+  EXPECT_EQ(global("EDITMODE.EDITMODE_NORMAL .. EDITMODE.EDITMODE_ACCOUNT .. "
+                   "EDITMODE.EDITMODE_PASSWORD .. EDITMODE.EDITMODE_NUMBER"),
+            "0123");
+}
+
+TEST_F(WidgetHandles, CaptionColoursAndPlainFields) {
+  Widget* label = named("hLabel");
+  run("hLabel.Caption = 'Hello' hLabel.ColorRGB = 0x00FF00");
+  EXPECT_EQ(label->getCaption(), "Hello");
+  EXPECT_EQ(global("hLabel.Caption"), "Hello");
+  int32_t r = 0, g = 0, b = 0, a = 0;
+  label->getColor(&r, &g, &b, &a);
+  EXPECT_EQ(std::vector<int32_t>({r, g, b, a}), std::vector<int32_t>({0, 255, 0, 255}));
+  EXPECT_EQ(global("string.format('%08x', hLabel.Color)"), "00ff00ff");
+  run("hLabel.Color = 0x11223344 hLabel.OutlineColor = 0xAABBCCDD");
+  EXPECT_EQ(global("string.format('%06x', hLabel.ColorRGB)"), "112233");
+  EXPECT_EQ(global("string.format('%08x', hLabel.OutlineColor)"), "aabbccdd");
+  run("hLabel.Prompt = 'tip' hLabel.ExInfo = 'extra' hLabel.WindowZ = 5 hLabel.CapAlignH = 0 "
+      "hLabel.AcceptDrag = true hLabel.fAngel = 0.5 hLabel.Shader = 'gui_teambutton'");
+  EXPECT_EQ(label->getPrompt(), "tip");
+  EXPECT_EQ(label->getExInfo(), "extra");
+  EXPECT_EQ(label->getWindowZ(), 5);
+  EXPECT_EQ(label->getCapAlignH(), 0);
+  EXPECT_TRUE(label->acceptsDrag());
+  EXPECT_FLOAT_EQ(label->getAngle(), 0.5f);
+  EXPECT_EQ(label->getShader(), "gui_teambutton");
+  run("hLabel.ExInfo = nil");
+  EXPECT_EQ(label->getExInfo(), "");
+  run("hLabel.Enable = false");
+  EXPECT_EQ(global("hLabel.Enable"), "false");
+  EXPECT_EQ(label->getState(), orvix::engine::kStateDisabled);
+}
+
+TEST_F(WidgetHandles, ShowReadsTheWholeAncestryAndWritesTheOwnFlag) {
+  const int32_t rect[4] = {5, 5, 30, 20};
+  Widget* child =
+      root_->createWidget("label", "hChild", "", widget<orvix::engine::GUI_window>("hWin"), rect, 3)
+          .get();
+  ASSERT_NE(child, nullptr);
+  run("hChild = GetWidget('hChild') hWin.Show = false");
+  EXPECT_TRUE(child->isShown());
+  EXPECT_EQ(global("hChild.Show"), "false");
+  run("hWin.Show = true");
+  EXPECT_EQ(global("hChild.Show"), "true");
+  run("hChild.Show = false hChild = nil");
+  EXPECT_FALSE(child->isShown());
+  root_->destroyWidget(child);
+}
+
+TEST_F(WidgetHandles, RecordsOfGeometryAndStateColours) {
+  Widget* button = named("hButton");
+  run("hButton.Border = Vector4i(1, 2, 3, 4) hButton.ClipRegion = Vector4i(5, 6, 7, 8) "
+      "p = Vector4i(3, 4, 0, 0) hButton:Client2Screen(p) "
+      "q = Vector4i(p.x, p.y, 0, 0) hButton:Screen2Client(q) "
+      "r = Vector4i(0, 0, 0, 0) hButton:GetScreenRect(r)");
+  EXPECT_EQ(std::vector<int32_t>(button->getBorder(), button->getBorder() + 4),
+            std::vector<int32_t>({1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<int32_t>(button->getClipRect(), button->getClipRect() + 4),
+            std::vector<int32_t>({5, 6, 7, 8}));
+  int32_t x = 3, y = 4;
+  button->clientToScreen(&x, &y);
+  EXPECT_EQ(global("p.x .. ',' .. p.y"), std::to_string(x) + "," + std::to_string(y));
+  EXPECT_EQ(global("q.x .. ',' .. q.y"), "3,4");
+  int32_t screen[4];
+  button->getScreenRect(screen);
+  EXPECT_EQ(global("r.x .. ',' .. r.y .. ',' .. r.z .. ',' .. r.w"),
+            std::to_string(screen[0]) + "," + std::to_string(screen[1]) + "," +
+                std::to_string(screen[2]) + "," + std::to_string(screen[3]));
+
+  // All five states at once, then half their opacity; red, green and blue
+  // stay.
+  run("hButton:setWidgetColor(Vector4i(10, 20, 30, 255), 6) hButton:setWidgetAlpha(128)");
+  for (int32_t state = 0; state < 5; ++state) {
+    int32_t colour[4];
+    ASSERT_TRUE(button->getWidgetColor(state, colour));
+    EXPECT_EQ(std::vector<int32_t>(colour, colour + 4), std::vector<int32_t>({10, 20, 30, 128}))
+        << state;
+    const std::string read = "c = hButton:getWidgetColor(" + std::to_string(state) + ")";
+    run(read);
+    EXPECT_EQ(global("c.x .. ',' .. c.y .. ',' .. c.z .. ',' .. c.w"), "10,20,30,128");
+  }
+  // A state outside 0..4 reads a zero record; setting one outside 0..4 and
+  // 6 changes nothing.
+  run("c = hButton:getWidgetColor(7) hButton:setWidgetColor(Vector4i(1, 1, 1, 1), 5) "
+      "d = hButton:getWidgetColor(-1)");
+  EXPECT_EQ(global("c.x .. c.y .. c.z .. c.w .. d.x .. d.w"), "000000");
+  int32_t colour[4];
+  button->getWidgetColor(2, colour);
+  EXPECT_EQ(colour[0], 10);
+  run("hButton:setAlpha(40)");
+  int32_t r = 0, g = 0, b = 0, a = 0;
+  button->getColor(&r, &g, &b, &a);
+  EXPECT_EQ(a, 40);
+}
+
+TEST_F(WidgetHandles, PriorityIsTheSceneNodes) {
+  auto* node = dynamic_cast<orvix::engine::Node*>(named("hButton")->getNode());
+  ASSERT_NE(node, nullptr);
+  run("hButton.Priority = 12");
+  EXPECT_EQ(node->attribPriority(), 12);
+  EXPECT_EQ(global("hButton.Priority"), "12");
+}
+
+TEST_F(WidgetHandles, FocusIsSetAndClearedThroughAnyHandle) {
+  Widget* edit = named("hEdit");
+  run("hEdit.Edit_Focus = true");
+  EXPECT_EQ(root_->getFocus(), edit);
+  EXPECT_EQ(global("hEdit.Edit_Focus"), "true");
+  EXPECT_EQ(global("hLabel.Edit_Focus"), "false");
+  // A handle of another widget clears the focus the edit box holds.
+  run("hLabel.Edit_Focus = false");
+  EXPECT_EQ(root_->getFocus(), nullptr);
+}
+
+TEST_F(WidgetHandles, ListBoxMembers) {
+  auto* list = widget<orvix::engine::GUI_listbox>("hList");
+  run("hList:ListBox_AddItem('one') hList:ListBox_AddItem('three') "
+      "hList:ListBox_InsertItem(1, 'two') hList:ListBox_AddItem('gone') hList:ListBox_DelItem(3) "
+      "hList:ListBox_ChangeItem(2, 'THREE') hList.ListBox_Select = 1");
+  EXPECT_EQ(global("hList:ListBox_GetItemCount()"), "3");
+  EXPECT_EQ(global("hList:ListBox_GetText(0) .. hList:ListBox_GetText(1) .. "
+                   "hList:ListBox_GetText(2)"),
+            "onetwoTHREE");
+  EXPECT_EQ(global("hList:ListBox_SelectCap()"), "two");
+  EXPECT_EQ(list->getSelect(), 1);
+  EXPECT_EQ(global("hList:ListBox_GetText(9)"), "");
+  run("hList:ListBox_SetSelectNoScroll(2)");
+  EXPECT_EQ(global("hList.ListBox_Select"), "2");
+  run("hList:ListBox_SetItemColor(0, Vector4i(9, 8, 7, 6)) c = hList:ListBox_GetItemColor(0)");
+  EXPECT_EQ(global("c.x .. c.y .. c.z .. c.w"), "9876");
+  run("hList.ListBox_SelColor = Vector4i(1, 2, 3, 4) hList.ListBox_UnselColor = Vector4i(5, 6, 7, "
+      "8) hList.ListBox_AutoChangeSelColor = false hList.ListBox_SelStyle = 'chosen'");
+  EXPECT_EQ(std::vector<int32_t>(list->getSelectColor(), list->getSelectColor() + 4),
+            std::vector<int32_t>({1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<int32_t>(list->getUnselectColor(), list->getUnselectColor() + 4),
+            std::vector<int32_t>({5, 6, 7, 8}));
+  EXPECT_FALSE(list->getAutoChangeSelColor());
+  EXPECT_EQ(list->getSelectStyle(), "chosen");
+  run("hList.ListBox_SelStyle = nil");
+  EXPECT_EQ(list->getSelectStyle(), "");
+  run("bar = hList:ListBox_GetScrollBar() hList:ListBox_SetScrollBarOn(true)");
+  EXPECT_EQ(global("bar:IsValid()"), "true");
+  EXPECT_TRUE(list->isScrollBarShown());
+  EXPECT_EQ(global("bar == GUIWidget(hList:ListBox_GetScrollBar())"), "true");
+  run("hList:ListBox_ClearItem() bar = nil");
+  EXPECT_EQ(list->getItemCount(), 0);
+  // A button's handle reads a zero colour record.
+  run("c = hButton:ListBox_GetItemColor(0)");
+  EXPECT_EQ(global("c.x .. c.y .. c.z .. c.w"), "0000");
+  EXPECT_EQ(global("hLabel:Cell_IsLocked(0)"), "true");
+}
+
+TEST_F(WidgetHandles, EditMembersAndTheTextChangeCallback) {
+  auto* edit = widget<orvix::engine::GUI_edit>("hEdit");
+  run("hEdit.Edit_MultiLine = true hEdit.Edit_AutoReturn = true hEdit.Edit_MaxLength = 40 "
+      "hEdit.Edit_MaxBytes = 60 hEdit:Edit_SetEditMode(EDITMODE.EDITMODE_PASSWORD)");
+  EXPECT_TRUE(edit->isMultiLine());
+  EXPECT_TRUE(edit->getAutoReturn());
+  EXPECT_EQ(edit->getMaxLength(), 40);
+  EXPECT_EQ(edit->getMaxBytes(), 60);
+  EXPECT_EQ(edit->getEditMode(), 2);
+  EXPECT_EQ(global("hEdit.Edit_MaxLength .. ',' .. hEdit.Edit_MaxBytes"), "40,60");
+
+  run("changes = 0 hEdit:Edit_SetTestChangeLuaCallback(function() changes = changes + 1 end)");
+  edit->insertChar(u'a');
+  edit->insertChar(u'b');
+  EXPECT_EQ(global("changes"), "2");
+
+  // A value that is no function is reported and keeps the callback.
+  run("hEdit:Edit_SetTestChangeLuaCallback(5)");
+  EXPECT_TRUE(
+      log_.contains("[GUIWidget::Edit_SetTestChangeLuaCallback]: nObjType(3) is not function! "));
+  edit->insertChar(u'c');
+  EXPECT_EQ(global("changes"), "3");
+  // A failing callback is logged with its label; the edit goes on.
+  run("hEdit:Edit_SetTestChangeLuaCallback(function() error('broken') end)");
+  edit->insertChar(u'd');
+  EXPECT_TRUE(log_.contains("[LUA]error occurred when call GUI_edit::textChangeLuaCallback. bug:"));
+  EXPECT_EQ(global("changes"), "3");
+  run("hEdit:Edit_SelectAll(false)");
+  EXPECT_FALSE(edit->hasSelection());
+  run("hEdit:Edit_SelectAll(true)");
+  EXPECT_TRUE(edit->hasSelection());
+  run("bar = hEdit:Edit_GetScrollBar() hEdit:Edit_ShowScrollBar(true)");
+  EXPECT_EQ(global("bar:IsValid()"), "true");
+  EXPECT_TRUE(edit->isScrollBarShown());
+  run("bar = nil");
+}
+
+TEST_F(WidgetHandles, EditLogLinesWidthAndHeightComeFromItsNode) {
+  auto* log = widget<orvix::engine::GUI_editlog>("hLog");
+  run("hLog.EditLog_AutoWordwrap = false hLog.EditLog_MaxLine = 30 "
+      "hLog:EditLog_AddLine('first line of the log') hLog:EditLog_AddLine('second')");
+  EXPECT_FALSE(log->getAutoWordwrap());
+  EXPECT_EQ(log->getMaxLines(), 30);
+  ASSERT_EQ(log->lines().size(), 2u);
+  auto* node = dynamic_cast<orvix::engine::GUIVNode_editlog*>(log->getNode());
+  ASSERT_NE(node, nullptr);
+  node->syncFromWidget();
+  ASSERT_GT(node->linesWidth(), 0);
+  ASSERT_NE(node->linesWidth(), node->linesHeight());
+  EXPECT_EQ(global("hLog.EditLog_LinesWidth"), std::to_string(node->linesWidth()));
+  EXPECT_EQ(global("hLog.EditLog_LinesHeight"), std::to_string(node->linesHeight()));
+  run("hLog.EditLog_AutoScroll = false hLog.EditLog_CanvasX = 3");
+  EXPECT_FALSE(log->getAutoScroll());
+  EXPECT_EQ(log->getCanvasX(), 3);
+  EXPECT_EQ(global("hLog.EditLog_CanvasX"), "3");
+}
+
+TEST_F(WidgetHandles, ScrollBarWindowCheckBoxAndProgressBar) {
+  auto* bar = widget<orvix::engine::GUI_scrollbar>("hBar");
+  run("hBar.ScrollBar_Max = 10 hBar.ScrollBar_Position = 4");
+  EXPECT_EQ(bar->getMax(), 10);
+  EXPECT_EQ(bar->getPosition(), 4);
+  EXPECT_EQ(global("hBar.ScrollBar_Position .. '/' .. hBar.ScrollBar_Max"), "4/10");
+  bool posted = false;
+  for (const auto& event : root_->events())
+    if (event.type == 14 && event.widget.get() == bar) posted = true;
+  EXPECT_TRUE(posted) << "the position change posts its event";
+
+  auto* window = widget<orvix::engine::GUI_window>("hWin");
+  run("hWin.Window_AutoScroll = false hWin.Window_CanvasY = 6 hWin:Window_ShowScrollBar(true) "
+      "wbar = hWin:Window_GetScrollBar()");
+  EXPECT_FALSE(window->getAutoScroll());
+  EXPECT_EQ(window->getCanvasY(), 6);
+  EXPECT_TRUE(window->isScrollBarShown());
+  EXPECT_EQ(global("wbar:GetName() ~= '' and wbar:IsValid()"), "true");
+  run("wbar = nil");
+
+  auto* box = widget<orvix::engine::GUI_checkbox>("hCheck");
+  run("hCheck.CheckBox_Checked = true hCheck.CheckBox_AutoCheck = false");
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_FALSE(box->getAutoCheck());
+
+  auto* progress = widget<orvix::engine::GUI_progressbar>("hProgress");
+  run("hProgress:Progressbar_setMin(0) hProgress:Progressbar_setMax(50) "
+      "hProgress:Progressbar_setPosition(20)");
+  EXPECT_EQ(progress->getMin(), 0);
+  EXPECT_EQ(progress->getMax(), 50);
+  EXPECT_EQ(progress->getValue(), 20);
+  EXPECT_EQ(global("hProgress:Progressbar_getMax() .. ',' .. hProgress:Progressbar_getPosition()"),
+            "50,20");
+}
+
+TEST_F(WidgetHandles, LayoutRecordMembersWorkThroughTheOwnerDialog) {
+  run("dlg = CreateDlgLua('handleDlg', 'Caption', '', 10, 10, 200, 150, 0, 0, 8, 8, 3, false, "
+      "false) "
+      "ok = dlg:CreateCtrl('button', 'handleBtn', 'B', '', 5, 6, 40, 20, 0, 0, 8, 8, 3) "
+      "btn = GetWidget('handleBtn')");
+  ASSERT_EQ(global("btn:IsValid()"), "true");
+  EXPECT_EQ(global("btn:GetCtrlRect().x .. ',' .. btn:GetCtrlRect().z"), "5,40");
+  EXPECT_EQ(global("btn:GetCtrlAlign().z"), "8");
+  run("btn:SetCtrlRect(Vector4i(12, 14, 50, 22), nil)");
+  Widget* button = named("handleBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getWidth(), 50);
+  EXPECT_EQ(global("btn:GetCtrlRect().y"), "14");
+  run("btn:SetCtrlRect(Vector4i(12, 14, 50, 22), Vector4i(0, 0, 0, 0))");
+  EXPECT_EQ(global("btn:GetCtrlAlign().z"), "0");
+  EXPECT_EQ(global("btn:ResetCtrlRect()"), "true");
+  EXPECT_EQ(global("btn:SetImage(nil, 0, 0, 1, 1)"), "false");
+  EXPECT_EQ(global("btn:SetImage('/gui/none.dds', 0, 0, 1, 1)"), "true");
+  run("btn:SetOwnerDlgPromptDirty(true)");
+  EXPECT_TRUE(button->getOwnerDialog()->isPromptDirty());
+  // A widget outside any dialog has no record.
+  EXPECT_EQ(global("hButton:GetCtrlRect()"), "nil");
+  EXPECT_EQ(global("hButton:ResetCtrlRect()"), "false");
+  // The dialog's destruction leaves the handle empty, not dangling.
+  run("DestroyDlg('handleDlg') dlg = nil");
+  CDlgMgr::instance().destroyAll();
+  EXPECT_EQ(global("btn:IsValid()"), "false");
+  EXPECT_EQ(global("btn.Caption"), "");
+  run("btn.Caption = 'x' btn = nil");
+}
+
+}  // namespace widget_handle_tests
