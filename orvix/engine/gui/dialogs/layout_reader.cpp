@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "cell_layout_readers.h"
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_layout.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
@@ -406,6 +407,7 @@ LayoutReaders& LayoutReaders::instance() {
     table.elementForm["listbox"] = Type{&readListBoxElement, true};
     table.elementForm["scrollbar"] = Type{&readScrollBarElement, true};
     table.elementForm["editlog"] = Type{&readEditLog, true};
+    table.elementForm["cell"] = Type{&ReadCellElement, true};
     for (const char* type :
          {"button", "label", "cell", "statictext", "scrollbar", "listbox", "checkbox", "edit",
           "editlog", "dotmap", "pagebar", "progressbar", "editgold", "tree", "listwindow"})
@@ -417,6 +419,7 @@ LayoutReaders& LayoutReaders::instance() {
     table.attributeForm["checkbox"] = Type{&readCheckBoxAttributes, true};
     table.attributeForm["scrollbar"] = Type{&readScrollBarAttributes, true};
     table.attributeForm["editlog"] = Type{&readEditLog, true};
+    table.attributeForm["cell"] = Type{&ReadCellAttributes, true};
     table.attributeForm["font"] = Type{nullptr, false};
     table.attributeForm["rect"] = Type{nullptr, false};
     return table;

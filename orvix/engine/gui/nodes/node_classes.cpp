@@ -1,6 +1,7 @@
 // The node classes in the object factory, and the calls through which
 // widgets reach their nodes.
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/gui/nodes/cell_nodes.h"
 #include "orvix/engine/gui/nodes/edit_node.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -67,6 +68,9 @@ void RegisterGUINodeClasses() {
   registerNodeClass<GUIVNode_listview_item>("GUIVNode_listview_item", table);
   registerNodeClass<GUIVNode_popupmenu>("GUIVNode_popupmenu", table);
   registerNodeClass<GUIVNode_progressbar>("GUIVNode_progressbar", table);
+  registerNodeClass<GUIVNode_cell>("GUIVNode_cell", table);
+  registerNodeClass<GUIVNode_cooldown>("GUIVNode_cooldown", table);
+  registerNodeClass<GUIVNode_autocast>("GUIVNode_autocast", table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
   registerNodeClass<GUISkin>("GUISkin", &skinTable);
   WidgetNodeCalls calls;
