@@ -1,5 +1,6 @@
 // The nodes of the item cell grid: cell backgrounds, the cool-down sweep
 // and the autocast sparks.
+#include <algorithm>
 #include <cmath>
 
 #include "orvix/engine/gui/gui_cell.h"
@@ -17,19 +18,26 @@ using orvix::math::Vector3f;
 
 namespace {
 
-// Positions only (the pass colour draws them): count vertices of one kind.
-void setupPositionsOnly(RenderDatas* datas, int32_t primitive, uint32_t primitives,
-                        size_t vertices) {
+// Positions and one colour for every vertex: the fixed-function device
+// draws a pass's colour through the vertex colours.
+void setupFlat(RenderDatas* datas, int32_t primitive, uint32_t primitives, size_t vertices,
+               uint32_t colour) {
   datas->releaseBuffers();
   datas->_indexed = false;
   datas->_primitiveType = primitive;
   datas->_primitiveCount = primitives;
   datas->_positions.assign(vertices, Vector3f(0.0f, 0.0f, 0.0f));
-  datas->_colors.clear();
+  datas->_colors.assign(vertices, colour);
   datas->_texCoords2[0].clear();
-  datas->_streamFlags = RenderDatas::kPositionFlag;
-  datas->_positionDirty = true;
+  datas->_streamFlags = RenderDatas::kPositionFlag | RenderDatas::kColorFlag;
+  datas->_positionDirty = datas->_colorDirty = true;
   datas->_ready = false;
+}
+
+uint32_t packUnitColour(const float rgba[4]) {
+  auto byte = [](float unit) { return static_cast<int32_t>(std::lround(unit * 255.0f)); };
+  return packColourBytes(byte(rgba[0]), byte(rgba[1]), byte(rgba[2]), byte(rgba[3]),
+                         UseD3DColourOrder());
 }
 
 float frameSeconds() { return static_cast<float>(GuiFrameIntervalMs()) * 0.001f; }
@@ -39,7 +47,8 @@ float frameSeconds() { return static_cast<float>(GuiFrameIntervalMs()) * 0.001f;
 Skin2::Ref SharedFlatMaterial(const char* name, uint32_t type, const float rgba[4]) {
   Skin2::Ref material(q5Kernel_FindObject(name));
   if (!material) {
-    // The flat blended pass of the default material, drawn in one colour.
+    // The flat blended pass of the default material; its colour values
+    // are those the node puts in its vertices.
     material = NodeContainerV::createDefaultMaterial();
     if (!material) return nullptr;
     material->SetObjectName(name);
@@ -49,8 +58,6 @@ Skin2::Ref SharedFlatMaterial(const char* name, uint32_t type, const float rgba[
   Pass2* pass =
       technique != nullptr && technique->getPassCount() > 0 ? technique->getPass(0) : nullptr;
   if (pass != nullptr) {
-    pass->_nStreamMask = RenderDatas::kPositionFlag;
-    pass->_bEnableConstColor = true;
     pass->_ConstColor.SetConstant(rgba[0], rgba[1], rgba[2], rgba[3]);
     pass->_vCurrConstColor = orvix::math::Vector4f(rgba[0], rgba[1], rgba[2], rgba[3]);
   }
@@ -98,6 +105,12 @@ void GUIVNode_cooldown::loadImage(orvix::glrender::IRenderDevice* /*device*/) {
   const float rgba[4] = {colour.x, colour.y, colour.z, colour.w};
   skin_.reset();
   material_ = SharedFlatMaterial(kMaterialName, 2, rgba);
+  const uint32_t fill = packUnitColour(rgba);
+  if (fill != fill_) {
+    fill_ = fill;
+    std::fill(_colors.begin(), _colors.end(), fill_);
+    _colorDirty = true;
+  }
 }
 
 bool GUIVNode_cooldown::syncFromWidget() {
@@ -110,7 +123,9 @@ bool GUIVNode_cooldown::syncFromWidget() {
 }
 
 void GUIVNode_cooldown::setupGeometry() {
-  setupPositionsOnly(this, orvix::glrender::PRIMITIVE_TRIANGLE_FAN, 8, 10);
+  // The fan's eight triangles as a list: interface batches are merged as
+  // triangle lists, and a fan would be drawn apart, out of order.
+  setupFlat(this, orvix::glrender::PRIMITIVE_TRIANGLES, 8, 24, fill_);
 }
 
 void GUIVNode_cooldown::buildPositions() {
@@ -140,12 +155,16 @@ void GUIVNode_cooldown::buildPositions() {
   }
   // Corner k of the fan is P once the sweep has passed it, else its rest.
   const int32_t rest[8][2] = {{0, 0}, {0, cy}, {0, h}, {cx, h}, {w, h}, {w, cy}, {w, 0}, {cx, 0}};
-  setVertexPoint(0, cx, cy);
-  setVertexPoint(1, cx, 0);
+  int32_t fan[10][2] = {{cx, cy}, {cx, 0}};
   for (int32_t k = 0; k < 8; ++k) {
     const bool passed = f > static_cast<float>(7 - k);
-    setVertexPoint(static_cast<uint32_t>(k + 2), passed ? px : rest[k][0],
-                   passed ? py : rest[k][1]);
+    fan[k + 2][0] = passed ? px : rest[k][0];
+    fan[k + 2][1] = passed ? py : rest[k][1];
+  }
+  for (uint32_t t = 0; t < 8; ++t) {
+    setVertexPoint(3 * t, fan[0][0], fan[0][1]);
+    setVertexPoint(3 * t + 1, fan[t + 1][0], fan[t + 1][1]);
+    setVertexPoint(3 * t + 2, fan[t + 2][0], fan[t + 2][1]);
   }
 }
 
@@ -155,6 +174,7 @@ void GUIVNode_autocast::loadImage(orvix::glrender::IRenderDevice* /*device*/) {
   static const float kColour[4] = {0.5f, 0.5f, 0.1f, 0.5f};
   skin_.reset();
   material_ = SharedFlatMaterial(kMaterialName, 3, kColour);
+  fill_ = packUnitColour(kColour);
 }
 
 bool GUIVNode_autocast::syncFromWidget() {
@@ -169,7 +189,7 @@ bool GUIVNode_autocast::syncFromWidget() {
 }
 
 void GUIVNode_autocast::setupGeometry() {
-  setupPositionsOnly(this, orvix::glrender::PRIMITIVE_TRIANGLES, kSparks * 4, kSparks * 8);
+  setupFlat(this, orvix::glrender::PRIMITIVE_TRIANGLES, kSparks * 4, kSparks * 8, fill_);
   _indexed = true;
   indicesBuilt_ = false;
 }

@@ -139,6 +139,20 @@ class GuiNodeTest : public ::testing::Test {
     return widget;
   }
 
+  // A widget of the type bound to a node of the class, at rect.
+  WidgetRef makeWith(const char* type, const char* nodeClass, std::vector<int32_t> rect) {
+    rect.resize(4, 0);
+    WidgetRef widget(q5Kernel_CreateObject((std::string("GUI_") + type).c_str()));
+    NodeRef node(q5Kernel_CreateObject(nodeClass));
+    EXPECT_TRUE(node->setWidget(widget.get())) << nodeClass;
+    widget->setManager(manager_.get());
+    manager_->addChild(widget.get());
+    widget->setRect(rect.data());
+    widget->setStyle(nullptr);
+    widgets_.push_back(widget);
+    return widget;
+  }
+
   static orvix::engine::NodeContainerV* nodeOf(orvix::engine::Widget* widget) {
     return dynamic_cast<orvix::engine::NodeContainerV*>(widget->getNode());
   }

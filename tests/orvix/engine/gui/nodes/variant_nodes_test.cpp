@@ -17,22 +17,7 @@ namespace variant_nodes_tests {
 using namespace orvix::engine;
 using orvix::test::GuiNodeTest;
 
-class VariantNodes : public GuiNodeTest {
- public:
-  // A widget of the type bound to the node class.
-  WidgetRef makeWith(const char* type, const char* nodeClass, std::vector<int32_t> rect) {
-    rect.resize(4, 0);
-    WidgetRef widget(q5Kernel_CreateObject((std::string("GUI_") + type).c_str()));
-    NodeRef node(q5Kernel_CreateObject(nodeClass));
-    EXPECT_TRUE(node->setWidget(widget.get())) << nodeClass;
-    widget->setManager(manager_.get());
-    manager_->addChild(widget.get());
-    widget->setRect(rect.data());
-    widget->setStyle(nullptr);
-    widgets_.push_back(widget);
-    return widget;
-  }
-};
+using VariantNodes = GuiNodeTest;
 
 TEST_F(VariantNodes, EachVariantRefusesAWidgetOfAnotherClass) {
   struct Case {

@@ -18,8 +18,9 @@ class GUIVNode_cell : public NodeContainerV {
 
 // The dark fan over the part of the widget that the cool-down has not yet
 // swept, clockwise from the top centre; nothing once above 0.999 of the
-// total. Advances its GUI_cooldown with the frame time and rebuilds its ten
-// vertices every frame, in the shared cool-down material.
+// total. Advances its GUI_cooldown with the frame time and rebuilds the
+// fan of ten points every frame, drawn as its eight triangles, in the
+// shared cool-down material.
 class GUIVNode_cooldown : public NodeContainerV {
  public:
   static constexpr const char* kMaterialName = "$GUIVNode_cooldown_skin_name$";
@@ -34,6 +35,7 @@ class GUIVNode_cooldown : public NodeContainerV {
 
  private:
   float fraction_ = 0.0f;
+  uint32_t fill_ = 0;
 };
 
 // 64 sparks running around the widget's border, moved every 0.1 s, in the
@@ -51,14 +53,16 @@ class GUIVNode_autocast : public NodeContainerV {
   int32_t phase() const { return phase_; }
 
  private:
+  uint32_t fill_ = 0;
   float stepTime_ = 0.0f;
   int32_t phase_ = 0;
   bool indicesBuilt_ = false;
 };
 
 // The shared material of a name, found in the object registry or made once:
-// kind type, technique "default", one flat blended pass whose constant
-// colour is rgba. Null when no material could be made.
+// kind type, technique "default", one flat blended pass of position and
+// colour streams whose colour values are rgba. Null when no material could
+// be made.
 Skin2::Ref SharedFlatMaterial(const char* name, uint32_t type, const float rgba[4]);
 
 }  // namespace orvix::engine
