@@ -184,6 +184,13 @@ TEST_F(CellGrid, CornerLabelsColoursAndFonts) {
   EXPECT_EQ(lt->getCaption(), "8");
   grid->setItemTextLT(0, nullptr);
   EXPECT_EQ(grid->getLabelLT(0), nullptr) << "no text makes no label";
+  // A slot below 0 indexes no cell: its label waits unplaced.
+  grid->setItemTextLT(-5, "x");
+  ASSERT_NE(grid->getLabelLT(-5), nullptr);
+  EXPECT_EQ(grid->getLabelLT(-5)->getWidth(), 0);
+  grid->setSelect(-7);
+  EXPECT_FALSE(grid->getSelectionFrame()->isShown());
+  drain();
 
   const int32_t red[4] = {255, 0, 0, 255};
   grid->setItemColor(GUI_cell::kCornerRT, red, -1);
