@@ -20,6 +20,7 @@
 
 #include "bench_display.h"
 #include "bench_gl_window.h"
+#include "gui_plain_frame.h"
 #include "interleaved_frames.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/font/ov_font.h"
@@ -67,7 +68,6 @@ constexpr int kButtonsPerRow = 7;
 constexpr int kButtons = kButtonsPerRow * kButtonsPerRow;  // per window
 constexpr int kWidgets = kWindows * (1 + kButtons);
 static_assert(kWidgets == 200, "a window and its buttons, four times");
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The style image: nine window parts in the top-left 12 x 12 texels, the
 // button's three parts below them, each part a solid colour.
@@ -157,181 +157,22 @@ void MakeWidgets() {
 // The engine's frame: the frame step of every node into the collector,
 // the queue sorted, pending render data updated, then drawn.
 void DrawEngineFrame() {
-  RenderCollector& collector = *g_world->collector;
-  collector.reset();
-  collector._clipRect[0] = 0;
-  collector._clipRect[1] = 0;
-  collector._clipRect[2] = kSide;
-  collector._clipRect[3] = kSide;
-  g_world->desktop->collectRenderDatas(g_device, &collector);
-  g_device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  g_device->Clear(true, true, false);
-  collector.sortQueue();
-  RenderQueue::updatePendingRenderDatas(g_device);
-  collector.draw(g_device);
+  orvix::bench::DrawNodeFrame(g_device, *g_world->collector, g_world->desktop.get(), kSide);
 }
 
-void EngineFrame() {
-  DrawEngineFrame();
-  g_device->Present();
-  glFinish();
-}
+void EngineFrame() { orvix::bench::PresentFrame(g_device, &DrawEngineFrame); }
 
-// What the collector was handed for one batch, kept for the plain frame.
-struct PlainBatch {
-  RenderDatas* renderDatas = nullptr;
-  gl::IShader* shader = nullptr;
-  orvix::utils::AutoRef<gl::TexMapGroup> textures;
-  Skin2::Ref material;
-  Matrix44f world;
-  Matrix44f projection;
-  bool screenSpace = false;
-  std::array<int, 4> clip = {0, 0, 0, 0};
-};
-std::vector<PlainBatch> g_batches;
+std::vector<orvix::bench::PlainBatch> g_batches;
 
-// The draw context of a plain batch: its matrices and render data.
-class PlainContext : public DrawContext {
- public:
-  explicit PlainContext(const PlainBatch& batch) : batch_(batch) {}
-  const Matrix44f* worldMatrix() const override { return &batch_.world; }
-  const Matrix44f* projectionMatrix() const override { return &batch_.projection; }
-  const void* renderData() const override { return batch_.renderDatas; }
-
- private:
-  const PlainBatch& batch_;
-};
-
-// The batches of the last engine frame, in the queue's drawing order of
-// each list.
-size_t CaptureBatches() {
-  g_batches.clear();
-  RenderCollector& collector = *g_world->collector;
-  auto keep = [](RenderQueueEntry* entry) {
-    if (entry == nullptr || entry->renderDatas == nullptr) return;
-    PlainBatch batch;
-    batch.renderDatas = entry->renderDatas;
-    batch.shader = entry->shader;
-    if (!entry->textures.empty()) batch.textures = entry->textures[0];
-    batch.material = entry->skin2;
-    batch.world = entry->world;
-    batch.projection = entry->projection;
-    batch.screenSpace = entry->renderDatas->_screenSpace;
-    for (int i = 0; i < 4; ++i)
-      batch.clip[static_cast<size_t>(i)] = static_cast<int>(entry->clipRect[i]);
-    g_batches.push_back(std::move(batch));
-  };
-  for (int index = 0; index < RenderQueue::kBucketCount; ++index) {
-    RenderBucket& bucket = collector.bucket(index);
-    for (const auto& item : bucket._byPriority) keep(item.second);
-    for (const auto& item : bucket._byState) keep(item.second);
-    for (RenderQueueEntry* entry : bucket._unsorted) keep(entry);
-    for (RenderQueueEntry* entry : bucket._hud.drawList()) keep(entry);
-    for (RenderQueueEntry* entry : bucket._blended) keep(entry);
-  }
-  return g_batches.size();
-}
-
-// The device arrays of a render data bound stream by stream.
-void BindArrays(const RenderDatas& data) {
-  g_device->ResetStreamSources();
-  if (data._positionArray != nullptr)
-    g_device->SetStreamSource(data._positionArray, data._positionArray->GetFormat());
-  if (data._colorArray != nullptr)
-    g_device->SetStreamSource(data._colorArray, RenderDatas::kColorFlag);
-  for (int stage = 0; stage < 2; ++stage)
-    if (data._texCoordArray[stage] != nullptr)
-      g_device->SetStreamSource(
-          data._texCoordArray[stage],
-          RenderDatas::stageBits(stage, static_cast<uint32_t>(data._texCoordSize[stage])));
-}
+size_t CaptureBatches() { return orvix::bench::CaptureBatches(*g_world->collector, g_batches); }
 
 void DrawPlainFrame() {
-  g_device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  g_device->Clear(true, true, false);
-  static const Matrix44f kIdentity;
-  g_device->SetTransform(gl::TRANSFORM_WORLD, kIdentity.data());
-  g_device->SetTransform(gl::TRANSFORM_CAMERA, g_world->collector->_view.data());
-  const void* lastState = nullptr;
-  const gl::TexMapGroup* lastTextures = nullptr;
-  std::array<int, 4> lastClip = {-1, -1, -1, -1};
-  for (const PlainBatch& batch : g_batches) {
-    if (batch.clip != lastClip) {
-      g_device->SetScissorRect(batch.clip.data());
-      lastClip = batch.clip;
-    }
-    if (batch.material) {
-      Technique2* technique = batch.material->getChosenTechnique();
-      Pass2* pass = technique != nullptr ? technique->getPass(0) : nullptr;
-      if (pass == nullptr) continue;
-      if (lastState != pass) {
-        const PlainContext context(batch);
-        pass->apply(&context);
-        g_device->SetStreamMask(pass->_nStreamMask);
-        lastState = pass;
-      }
-    } else if (batch.shader != nullptr) {
-      if (lastState != batch.shader || lastTextures != batch.textures.get()) {
-        for (int index = 0; index < batch.shader->GetNumPasses(); ++index)
-          if (gl::IShaderPass* pass = batch.shader->GetPass(index))
-            pass->SetTexMapGroup(batch.textures.get());
-        g_device->SetShader(batch.shader);
-        lastState = batch.shader;
-        lastTextures = batch.textures.get();
-      }
-    }
-    if (!batch.screenSpace) g_device->SetTransform(gl::TRANSFORM_WORLD, batch.world.data());
-    g_device->SetTransform(gl::TRANSFORM_PROJECTION, batch.projection.data());
-    const RenderDatas& data = *batch.renderDatas;
-    BindArrays(data);
-    const auto type = static_cast<gl::PrimitiveType>(data._drawPrimitiveType);
-    const int count = static_cast<int>(data._drawPrimitiveCount);
-    // A material's pass is on the device already: a raw draw. A shader
-    // batch is drawn through the shader's passes.
-    if (batch.material && data._indexed)
-      g_device->RenderStreamsIndexed(data._indexArray, type, count,
-                                     static_cast<int>(data._firstIndex), 0, 0);
-    else if (batch.material)
-      g_device->RenderStreams(type, count);
-    else if (data._indexed)
-      g_device->RenderStreamsIndexed(data._indexArray, type, count,
-                                     static_cast<int>(data._firstIndex), data._createTick);
-    else
-      g_device->RenderStreams(type, count, data._createTick);
-  }
-  static const int kNoScissor[4] = {0, 0, 0, 0};
-  g_device->SetScissorRect(kNoScissor);
+  orvix::bench::DrawPlainBatches(g_device, g_world->collector->_view, g_batches);
 }
 
-void PlainFrame() {
-  DrawPlainFrame();
-  g_device->Present();
-  glFinish();
-}
+void PlainFrame() { orvix::bench::PresentFrame(g_device, &DrawPlainFrame); }
 
-// The back buffer's pixels after a draw.
-std::vector<uint8_t> ReadBack(void (*draw)()) {
-  draw();
-  glFinish();
-  std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
-}
-
-// How many pixels of the two frames differ, and how many are not black.
-void CompareFrames() {
-  const std::vector<uint8_t> engine = ReadBack(&DrawEngineFrame);
-  const std::vector<uint8_t> plain = ReadBack(&DrawPlainFrame);
-  size_t differ = 0, drawn = 0;
-  for (size_t i = 0; i < engine.size(); i += 4) {
-    if (engine[i] != plain[i] || engine[i + 1] != plain[i + 1] || engine[i + 2] != plain[i + 2])
-      ++differ;
-    if (engine[i] != 0 || engine[i + 1] != 0 || engine[i + 2] != 0) ++drawn;
-  }
-  std::printf("frames compared: %zu of %d pixels drawn, %zu differ\n", drawn, kSide * kSide,
-              differ);
-}
+void CompareFrames() { orvix::bench::CompareFrames(kSide, &DrawEngineFrame, &DrawPlainFrame); }
 
 void BM_GuiNodeFrame(benchmark::State& state) {
   for (auto _ : state) EngineFrame();
@@ -346,31 +187,12 @@ void BM_PlainDeviceFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainDeviceFrame)->Unit(benchmark::kMillisecond);
 
 bool SetUpWorld() {
-  gl::RegisterRenderClasses();
-  orvix::basic::RegisterImageClasses();
-  Skin2::registerClass();
-  RegisterGUIClasses();
-  RegisterGUINodeClasses();
-  orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-  gl::g_FrameTick = 1;
+  orvix::bench::RegisterGuiFrameClasses();
 
   // The captions' font and the glyph pages' text materials.
-  if (!q5Font_Init()) return false;
-  std::ifstream in(kFontPath, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.empty() ||
-      !ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf")) {
-    std::fprintf(stderr, "no font %s (scripts/install-deps installs fonts-dejavu-core)\n",
-                 kFontPath);
-    return false;
-  }
-  g_font = ovFont_CreateFont("DejaVuSans.ttf", "", 12, 936, nullptr, "", 0, nullptr);
+  g_font = orvix::bench::StartCaptionFont();
   if (g_font == nullptr) return false;
   SetGUIFontLookup([](const char*) { return g_font; });
-  lua_State* L = LuaManager::getInstance()->getMainState();
-  orvix::script::regMathTypes(L);
-  registerSkin2Interface(L);
-  if (!LuaManager::getInstance()->DoString(orvix::test::kTextSkinScripts)) return false;
 
   World& world = *g_world;
   world.folder.write("parts.png", PartsImage());
@@ -416,11 +238,7 @@ int main(int argc, char** argv) {
   if (!device) return 1;
   g_window = &window;
   g_device = device.get();
-  device->addRef();
-  device->SetObjectName("$RenderDevice");
-  device->SetViewport(0, 0, kSide, kSide);
-  device->EnableZTest(false, false);
-  device->SetCullMode(gl::CULLMODE_NONE, false);
+  orvix::bench::PrepareGuiFrameDevice(device.get(), kSide);
   auto world = std::make_unique<World>();
   g_world = world.get();
   if (!SetUpWorld()) {
@@ -433,7 +251,7 @@ int main(int argc, char** argv) {
   for (int warm = 0; warm < 5; ++warm) EngineFrame();
   const size_t batches = CaptureBatches();
   size_t glyphBatches = 0;
-  for (const PlainBatch& batch : g_batches) glyphBatches += batch.material ? 1 : 0;
+  for (const orvix::bench::PlainBatch& batch : g_batches) glyphBatches += batch.material ? 1 : 0;
   std::printf("%d widgets: %zu batches a frame (%zu of them glyph pages)\n", kWidgets, batches,
               glyphBatches);
   for (int warm = 0; warm < 3; ++warm) {

@@ -84,6 +84,12 @@ void guiSeeds() {
              4, 11, 29, 1,  0, 0, 7, 36, 0,  8, 81, 1,  1, 4,  6, 17, 1,  5,  9});
   seed("fuzz_gui_routing", "create.bin", creations);
   seed("fuzz_gui_routing", "create-and-act.bin", both);
+  // Cell grids: fill two grids, press an item of grid 0, wait past the
+  // drag delay, move onto grid 1 and release; then a count and a scale
+  // change, a removal and a lock.
+  seed("fuzz_cell_grid", "drag-between-grids.bin",
+       Bytes{3,  0, 0, 1, 3,   0,  1, 2, 3, 1,   2,  3, 0, 0,   1, 30, 30, 11, 0, 80, 1, 0, 1, 31,
+             30, 1, 0, 1, 160, 30, 2, 0, 1, 160, 30, 9, 1, 200, 9, 10, 0,  0,  4, 0,  0, 5, 1, 5});
   // The view's input routing: op, value, sink answers. Presses of two
   // buttons, a move, a wheel notch, the releases in the other order, a
   // key taken by the dialogs and Control+C.
@@ -146,6 +152,26 @@ void guiSeeds() {
              {"folderstyleclose", "d"},
              {"showfoldertext", "0"}}),
       keyed("pagebar", "keysPages", {{"customcaption", "1"}, {"max", "5"}, {"min", "1"}}),
+      keyed("cell", "keysCells",
+            {{"drag", "0"},
+             {"drop", "1"},
+             {"select", "1"},
+             {"cellwidth", "32"},
+             {"cellheight", "30"},
+             {"framewidth", "2"},
+             {"frameheight", "1"},
+             {"count", "99999"},
+             {"rowspace", "3"},
+             {"colspace", "4"},
+             {"labelcolorLT", "255,0,0,255"},
+             {"labelcolorRT", "0,255"},
+             {"labelcolorRB", "1,2,3,4"},
+             {"labeloutlinecolorLT", "9,9,9,9"},
+             {"labeloutlinecolorRT", ""},
+             {"labeloutlinecolorRB", "0,0,0,128"},
+             {"labelfontLT", "a"},
+             {"labelfontRT", "b"},
+             {"labelfontRB", "c"}}),
       keyed("listwindow", "keysRows", {{"selstyle", "sel"}})};
   keyWindow.children.back().innerXml =
       "<itemtemplate><window style=\"plain\"><rect value=\"0,0,50,24\" align=\"0,0,8,8\"/>"
@@ -170,7 +196,12 @@ void guiSeeds() {
   log.attributes = {{"rowspace", "2"}, {"hyper_color", "1,2,3,4"}, {"wordbreak", "0"}};
   LayoutControl pages{"pagebar", "elemKeysPages", {0, 90, 100, 20}};
   pages.innerXml = "<customcaption value=\"0\"/><max value=\"3\"/><min value=\"1\"/>";
-  elementWindow.children = {edit, list, bar, log, pages};
+  LayoutControl cells{"cell", "elemKeysCells", {0, 120, 100, 40}};
+  cells.attributes = {{"dragdrop", "0"}, {"select", "1"}};
+  cells.innerXml =
+      "<itemcandrop value=\"0\"/><property cellwidth=\"20\" cellheight=\"20\" count=\"6\" "
+      "framewidth=\"1\" frameheight=\"1\" rowspace=\"2\" colspace=\"2\"/><scrollbar/>";
+  elementWindow.children = {edit, list, bar, log, pages, cells};
   elementWindow.innerXml = "<movable/>";
   layoutSeed("element-keys.xml", 0, WriteElementLayout({elementWindow}));
   seed("fuzz_view_input", "buttons.bin",

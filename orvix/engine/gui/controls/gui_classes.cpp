@@ -1,5 +1,7 @@
 // The toolkit's widget classes as the object factory creates them.
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_dotmap.h"
 #include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
@@ -57,6 +59,11 @@ void RegisterGUIClasses() {
   registerWidgetClass<GUI_listview_item>("GUI_listview_item");
   registerWidgetClass<GUI_pagebar>("GUI_pagebar");
   registerWidgetClass<GUI_listwindow>("GUI_listwindow");
+  registerWidgetClass<GUI_cell>("GUI_cell");
+  registerWidgetClass<GUI_cell_data>("GUI_cell_data");
+  registerWidgetClass<GUI_cooldown>("GUI_cooldown");
+  registerWidgetClass<GUI_dotmap>("GUI_dotmap");
+  registerWidgetClass<GUI_dot>("GUI_dot");
 }
 
 }  // namespace orvix::engine

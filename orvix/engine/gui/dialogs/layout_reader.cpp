@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "cell_layout_readers.h"
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_layout.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
@@ -444,6 +445,7 @@ LayoutReaders& LayoutReaders::instance() {
     table.elementForm["scrollbar"] = Type{&readScrollBarElement, true};
     table.elementForm["editlog"] = Type{&readEditLog, true};
     table.elementForm["pagebar"] = Type{&readPageBarElement, true};
+    table.elementForm["cell"] = Type{&ReadCellElement, true};
     for (const char* type :
          {"button", "label", "cell", "statictext", "scrollbar", "listbox", "checkbox", "edit",
           "editlog", "dotmap", "pagebar", "progressbar", "editgold", "tree", "listwindow"})
@@ -457,6 +459,7 @@ LayoutReaders& LayoutReaders::instance() {
     table.attributeForm["editlog"] = Type{&readEditLog, true};
     table.attributeForm["pagebar"] = Type{&readPageBarAttributes, true};
     table.attributeForm["listwindow"] = Type{&readListWindowAttributes, true};
+    table.attributeForm["cell"] = Type{&ReadCellAttributes, true};
     table.attributeForm["font"] = Type{nullptr, false};
     table.attributeForm["rect"] = Type{nullptr, false};
     return table;

@@ -1,6 +1,7 @@
 // The node classes in the object factory, and the calls through which
 // widgets reach their nodes.
 #include "orvix/engine/engine_classes.h"
+#include "orvix/engine/gui/nodes/cell_nodes.h"
 #include "orvix/engine/gui/nodes/edit_node.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
@@ -70,6 +71,9 @@ void RegisterGUINodeClasses() {
   registerNodeClass<GUIVNode_scrollbar>("GUIVNode_scrollbar", table);
   registerNodeClass<GUIVNode_checkbox>("GUIVNode_checkbox", table);
   registerNodeClass<GUIVNode_pagebar>("GUIVNode_pagebar", table);
+  registerNodeClass<GUIVNode_cell>("GUIVNode_cell", table);
+  registerNodeClass<GUIVNode_cooldown>("GUIVNode_cooldown", table);
+  registerNodeClass<GUIVNode_autocast>("GUIVNode_autocast", table);
   static orvix::kernel::ScriptInterfaceTable skinTable;
   registerNodeClass<GUISkin>("GUISkin", &skinTable);
   WidgetNodeCalls calls;

@@ -23,6 +23,9 @@ namespace orvix::engine {
 class CDlgMgr {
  public:
   using SoundCallout = std::function<void(int32_t sound)>;
+  // The icon table's lookup: the texture name of an icon (empty: none),
+  // its texel rectangle (x, y, width, height) written to rect.
+  using IconCallout = std::function<std::string(int32_t iconId, int32_t rect[4])>;
 
   // The single manager, made on first use.
   static CDlgMgr& instance();
@@ -82,6 +85,10 @@ class CDlgMgr {
   int32_t cellClickSound = 9;
   int32_t buttonHoverSound = 10;
 
+  // ---- icons ----
+  void setIconCallout(IconCallout callout) { iconCallout_ = std::move(callout); }
+  const IconCallout& iconCallout() const { return iconCallout_; }
+
  private:
   CDlgMgr() = default;
   ~CDlgMgr();
@@ -96,6 +103,7 @@ class CDlgMgr {
   std::vector<CDlgBase*> normalDialogs_;
   CDlgBase* popupDialog_ = nullptr;
   SoundCallout soundCallout_;
+  IconCallout iconCallout_;
   std::map<std::string, CDlgBase*> namedDialogs_;
   int32_t busyDepth_ = 0;
   std::vector<CDlgBase*> pendingDelete_;
