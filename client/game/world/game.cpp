@@ -59,20 +59,20 @@ uint32_t configInterval(const char* name) {
 
 // The dialogs that the world reset resets, in order.
 constexpr const char* kResetDialogs[] = {
-    "CDlgCompoundBox", "CDlgGemRemove",  "CDlgItem",          "CDlgMailInbox", "CDlgMailSend",
-    "CDlgEquip",       "CDlgBank",       "CQuestManage",      "CDlgSoce_Friend", "CDlgProfession",
-    "CDlgSale",        "CDlgStall",      "CDlgStallBuy",      "CDlgGuild",     "CDlgPet",
-    "CDlgSamllMap",    "DlgBuffer",      "CDlgUserPortrait",  "CDlgLogBook",   "CDlgMobBook",
-    "CDlgNPCShop",     "CDlgSpeedBar",   "DlgTeamHeadIcon"};
+    "CDlgCompoundBox", "CDlgGemRemove", "CDlgItem",         "CDlgMailInbox",   "CDlgMailSend",
+    "CDlgEquip",       "CDlgBank",      "CQuestManage",     "CDlgSoce_Friend", "CDlgProfession",
+    "CDlgSale",        "CDlgStall",     "CDlgStallBuy",     "CDlgGuild",       "CDlgPet",
+    "CDlgSamllMap",    "DlgBuffer",     "CDlgUserPortrait", "CDlgLogBook",     "CDlgMobBook",
+    "CDlgNPCShop",     "CDlgSpeedBar",  "DlgTeamHeadIcon"};
 constexpr const char* kChatDialogs[] = {"CDlgChat", "CDlgChatLog", "CDlgBugleChatLog"};
 // The dialogs shown on entering the game stage, in order.
-constexpr const char* kEnterDialogs[] = {
-    "CDlgSamllMap",     "CDlgUserPortrait", "CDlgChatLog", "CDlgBugleChatLog", "CDlgSpeedBar",
-    "CDlgMainToolbar",  "CDlgBackground",   "DlgBuffer",   "CDlgWebNotice"};
+constexpr const char* kEnterDialogs[] = {"CDlgSamllMap",     "CDlgUserPortrait", "CDlgChatLog",
+                                         "CDlgBugleChatLog", "CDlgSpeedBar",     "CDlgMainToolbar",
+                                         "CDlgBackground",   "DlgBuffer",        "CDlgWebNotice"};
 // The in-game dialogs hidden on leaving it.
 constexpr const char* kLeaveDialogs[] = {
-    "CDlgSamllMap", "CDlgUserPortrait", "CDlgChatLog",     "CDlgBugleChatLog", "CDlgSpeedBar",
-    "CDlgMainToolbar", "CDlgBackground", "DlgBuffer",      "CDlgWebNotice",    "CDlgBeginnerGuide"};
+    "CDlgSamllMap",    "CDlgUserPortrait", "CDlgChatLog", "CDlgBugleChatLog", "CDlgSpeedBar",
+    "CDlgMainToolbar", "CDlgBackground",   "DlgBuffer",   "CDlgWebNotice",    "CDlgBeginnerGuide"};
 
 }  // namespace
 
@@ -108,7 +108,8 @@ CGame::CGame(GameServices services) : services_(std::move(services)) {
 }
 
 CGame::~CGame() {
-  if (services_.points != nullptr) services_.points->freeBuilding.call("CFreeBuildingMgr", "release");
+  if (services_.points != nullptr)
+    services_.points->freeBuilding.call("CFreeBuildingMgr", "release");
   clearWorld(false);
   attachGroups(false);
   m_refNodeDetach = nullptr;
@@ -282,7 +283,7 @@ void CGame::deleteAll(Map& map) {
 // ---- stage and world ----
 
 bool CGame::createLevelNodes() {
-  NodeRef* const fields[] = {&m_lpNodeLevel, &m_lpNodePlayer, &m_lpNodePet,
+  NodeRef* const fields[] = {&m_lpNodeLevel, &m_lpNodePlayer,  &m_lpNodePet,
                              &m_lpNodeNPC,   &m_lpNodeVehicle, &m_lpNodeEffect};
   for (size_t i = 0; i < kLevelNodeNames.size(); ++i) {
     *fields[i] = nullptr;  // released first, so that the name makes a new node
@@ -403,9 +404,8 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
     LogInfo("%s", kGameStageIgnored);
     return 0;
   }
-  (void)info;
-  (void)message;
-  (void)length;
+  if (id == 29) return OnA2CLoginSuccess(info, message, length);
+  if (id == 280) return OnA2CPlayerTeleport(info, message, length);
   if (hookReported_.insert(id).second)
     LogInfo("[CGame] message %d (%s) has no body yet.\r\n", id, row != nullptr ? row->name : "?");
   return -1;

@@ -27,7 +27,8 @@ void setNPCCorpseGoDownSpeed(double speed) {
 }
 
 void SetPositiveAxis(int axis) {
-  if (CGame* game = gameForScript("SetPositiveAxis")) game->setPositiveAxis(static_cast<uint32_t>(axis));
+  if (CGame* game = gameForScript("SetPositiveAxis"))
+    game->setPositiveAxis(static_cast<uint32_t>(axis));
 }
 
 bool isAtHome(CGame& game) { return game.isAtHome(); }

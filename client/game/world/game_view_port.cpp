@@ -14,4 +14,6 @@ void MyViewPort::setCameraLookAt(const orvix::math::Vector3f& eye,
   view_.setCameraLookAt(eye, target, up);
 }
 
+void MyViewPort::enterGame() { view_.enterGame(); }
+
 }  // namespace cvgame::world

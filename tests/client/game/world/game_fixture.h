@@ -16,6 +16,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/game/world/game.h"
 #include "client/view/view_services.h"
+#include "game_fakes.h"
 #include "orvix/engine/group.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
@@ -24,87 +25,6 @@
 
 namespace cvgame::world::test {
 
-// Everything the fakes saw, in order.
-struct Recorder {
-  std::vector<std::string> calls;
-  void note(std::string call) { calls.push_back(std::move(call)); }
-  size_t count(const std::string& call) const {
-    size_t n = 0;
-    for (const std::string& c : calls) n += c == call ? 1 : 0;
-    return n;
-  }
-  // The position of the first such call, or calls.size().
-  size_t indexOf(const std::string& call) const {
-    for (size_t i = 0; i < calls.size(); ++i)
-      if (calls[i] == call) return i;
-    return calls.size();
-  }
-};
-
-class RecordingViewPort : public GameViewPort {
- public:
-  explicit RecordingViewPort(Recorder& recorder) : recorder_(recorder) {
-    orvix::test::registerSceneTestClasses();
-    scene_ = makeGroup("test::scene");
-    effects_ = makeGroup("test::effects");
-  }
-  orvix::engine::Node* sceneRoot() override { return scene_.get(); }
-  orvix::engine::Node* effectRoot() override { return effects_.get(); }
-  void setLevel(orvix::engine::Node* level) override {
-    level_ = level;
-    recorder_.note(level != nullptr ? "view:setLevel" : "view:setLevel none");
-  }
-  void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
-                       const orvix::math::Vector3f&) override {
-    eye_ = eye;
-    target_ = target;
-    recorder_.note("view:camera");
-  }
-  bool guiRootShown() override { return gui_; }
-  void showGuiRoot(bool shown) override {
-    gui_ = shown;
-    recorder_.note(shown ? "view:gui shown" : "view:gui hidden");
-  }
-  void stopCameraPath() override { recorder_.note("view:stopCameraPath"); }
-
-  orvix::engine::Group* scene() const {
-    return dynamic_cast<orvix::engine::Group*>(scene_.get());
-  }
-  orvix::engine::Group* effects() const {
-    return dynamic_cast<orvix::engine::Group*>(effects_.get());
-  }
-  orvix::engine::Node* level_ = nullptr;
-  orvix::math::Vector3f eye_, target_;
-  bool gui_ = true;
-
- private:
-  static CGame::NodeRef makeGroup(const char* name) {
-    orvix::kernel::AutorefObject made = q5Kernel_CreateObject("Group", name);
-    return CGame::NodeRef(dynamic_cast<orvix::engine::Node*>(made.get()));
-  }
-  Recorder& recorder_;
-  CGame::NodeRef scene_, effects_;
-};
-
-// A figure that notes its deletion.
-template <class Base>
-class NotedCharacter : public Base {
- public:
-  NotedCharacter(Recorder& recorder, std::string name, const bxMPID& id)
-      : Base(0), recorder_(recorder), label_(std::move(name)) {
-    this->MPID = id;
-    this->Name = label_;
-  }
-  ~NotedCharacter() override { recorder_.note("delete " + label_); }
-
- private:
-  Recorder& recorder_;
-  std::string label_;
-};
-using NotedPlayer = NotedCharacter<client::characters::CClientCharPlayer>;
-using NotedUser = NotedCharacter<client::characters::CClientCharUser>;
-using NotedChar = NotedCharacter<client::characters::CClientCharBase>;
-
 class HeadlessGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,8 +32,8 @@ class HeadlessGameTest : public ::testing::Test {
     lua_ = LuaManager::getInstance()->getCurrentState();
     ASSERT_NE(lua_, nullptr);
     registerGameScript(lua_);
-    for (GamePoint* point : {&points_.dialogs, &points_.effects, &points_.freeBuilding,
-                             &points_.playModes})
+    for (GamePoint* point :
+         {&points_.dialogs, &points_.effects, &points_.freeBuilding, &points_.playModes})
       point->set([this, point](std::string_view name, std::string_view operation, int64_t) {
         recorder_.note(std::string(name) + ":" + std::string(operation));
         (void)point;

@@ -82,14 +82,13 @@ TEST_F(HeadlessGameTest, LookupCharByEntityType) {
     CClientCharBase* expected;
     bool logs;
   };
-  const Case cases[] = {
-      {0, bxMPID{10, 1}, nullptr, false},      {1, bxMPID{10, 1}, player, false},
-      {1, bxMPID{20, 2}, nullptr, false},      {2, bxMPID{20, 2}, npc, false},
-      {3, bxMPID{11, 1}, &pet, false},         {3, bxMPID{10, 1}, nullptr, false},
-      {3, bxMPID{99, 1}, nullptr, false},      {4, bxMPID{10, 1}, nullptr, true},
-      {5, bxMPID{20, 2}, nullptr, true},       {6, bxMPID{21, 2}, corpse, false},
-      {7, bxMPID{22, 2}, mercenary, false},    {8, bxMPID{23, 2}, vehicle, false},
-      {9, bxMPID{23, 2}, nullptr, true},       {255, bxMPID{23, 2}, nullptr, true}};
+  const Case cases[] = {{0, bxMPID{10, 1}, nullptr, false},   {1, bxMPID{10, 1}, player, false},
+                        {1, bxMPID{20, 2}, nullptr, false},   {2, bxMPID{20, 2}, npc, false},
+                        {3, bxMPID{11, 1}, &pet, false},      {3, bxMPID{10, 1}, nullptr, false},
+                        {3, bxMPID{99, 1}, nullptr, false},   {4, bxMPID{10, 1}, nullptr, true},
+                        {5, bxMPID{20, 2}, nullptr, true},    {6, bxMPID{21, 2}, corpse, false},
+                        {7, bxMPID{22, 2}, mercenary, false}, {8, bxMPID{23, 2}, vehicle, false},
+                        {9, bxMPID{23, 2}, nullptr, true},    {255, bxMPID{23, 2}, nullptr, true}};
   for (const Case& c : cases) {
     log_.clear();
     EXPECT_EQ(game_->LookupChar(c.type, c.id), c.expected) << int(c.type);
@@ -147,11 +146,15 @@ TEST_F(HeadlessGameTest, TheWorldResetRunsInOrder) {
 
   game_->clearWorld(true);
   const std::vector<std::string> expectedOrder = {
-      "CDlgChatFilter:reset", "delete user",   "delete player",      "delete npc",
-      "delete corpse",        "delete mercenary", "delete vehicle",  "delete fading",
-      "view:gui shown",       "CDlgCompoundBox:reset", "DlgTeamHeadIcon:reset", "CDlgChat:reset",
-      "CDlgBugleChatLog:reset", "SpeechBubbles:clear", "PendingMessageBox:close",
-      "CDlgBattleBonuds:hide", "ScriptObjects:release", "DlgTeamHeadIcon:clear"};
+      "CDlgChatFilter:reset",    "delete user",
+      "delete player",           "delete npc",
+      "delete corpse",           "delete mercenary",
+      "delete vehicle",          "delete fading",
+      "view:gui shown",          "CDlgCompoundBox:reset",
+      "DlgTeamHeadIcon:reset",   "CDlgChat:reset",
+      "CDlgBugleChatLog:reset",  "SpeechBubbles:clear",
+      "PendingMessageBox:close", "CDlgBattleBonuds:hide",
+      "ScriptObjects:release",   "DlgTeamHeadIcon:clear"};
   size_t last = 0;
   for (const std::string& call : expectedOrder) {
     const size_t at = recorder_.indexOf(call);
@@ -160,9 +163,9 @@ TEST_F(HeadlessGameTest, TheWorldResetRunsInOrder) {
     last = at;
   }
   EXPECT_EQ(game_->getUser(), nullptr);
-  EXPECT_TRUE(game_->m_mapPlayer.empty() && game_->m_mapNPC.empty() &&
-              game_->m_mapCorpse.empty() && game_->m_mapMercenary.empty() &&
-              game_->m_mapVehicle.empty() && game_->m_listFadeOut.empty());
+  EXPECT_TRUE(game_->m_mapPlayer.empty() && game_->m_mapNPC.empty() && game_->m_mapCorpse.empty() &&
+              game_->m_mapMercenary.empty() && game_->m_mapVehicle.empty() &&
+              game_->m_listFadeOut.empty());
   EXPECT_EQ(game_->m_bShowOtherPlayer, 1);
   EXPECT_EQ(game_->m_bShowOtherPet, 1);
   EXPECT_EQ(game_->m_nWorldWordA, 0u);

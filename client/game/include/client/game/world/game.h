@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -36,6 +37,9 @@ class CClientCharUser;
 }  // namespace client::characters
 namespace cvgame::level {
 class CLevelEnvLink;
+}
+namespace cvgame::net {
+class CClientNetIO;
 }
 namespace orvix::engine {
 class Group;
@@ -81,12 +85,51 @@ inline constexpr size_t kUserPropertyFigure = 37;
 inline constexpr size_t kUserPropertyZoom = 323;
 
 // The guard's log line for a message outside the game stage.
-inline constexpr const char* kGameStageIgnored = "GameStage != GAMESTAGE_GAME, ignore this msg.\r\n";
+inline constexpr const char* kGameStageIgnored =
+    "GameStage != GAMESTAGE_GAME, ignore this msg.\r\n";
 
 // The names of the level node tree, in creation order.
 inline constexpr std::array<const char*, 6> kLevelNodeNames = {
-    "cv::CGame::m_lpNodeLevel",  "cv::CGame::m_lpNodePlayer",  "cv::CGame::m_lpNodePet",
-    "cv::CGame::m_lpNodeNPC",    "cv::CGame::m_lpNodeVehicle", "cv::CGame::m_lpNodeEffect"};
+    "cv::CGame::m_lpNodeLevel", "cv::CGame::m_lpNodePlayer",  "cv::CGame::m_lpNodePet",
+    "cv::CGame::m_lpNodeNPC",   "cv::CGame::m_lpNodeVehicle", "cv::CGame::m_lpNodeEffect"};
+
+// The loading dialog as the map load drives it: its bar stops at 99 until
+// it is finished, and finishing calls its completion.
+class GameLoading {
+ public:
+  virtual ~GameLoading() = default;
+  virtual void setCompletion(std::function<void()> completion) = 0;
+  virtual bool shown() = 0;
+  virtual void show(int32_t mapId) = 0;
+  virtual void advance(int32_t percent) = 0;
+  virtual void finish() = 0;
+};
+
+// A level as the level loader reads it.
+struct LevelInfo {
+  std::string sceneFile;
+  bool hasRegion = false;
+  float floor = 0.0f;  // the lower face of the level's own region
+};
+
+// The largest coordinate a world message may carry.
+inline constexpr float kMaxWorldCoordinate = 1000000.0f;
+// The shortest world entry and teleport messages.
+inline constexpr uint32_t kMinWorldEntryBytes = 755;
+inline constexpr uint32_t kMinTeleportBytes = 23;
+// The load-complete notification.
+inline constexpr uint16_t GMC2A_MAP_LOADED = 33;
+inline constexpr uint32_t CUSTOMEVENT_TELEPORT_OK = 31;
+inline constexpr uint32_t CUSTOMEVENT_PLAYER_LOADFINISH = 57;
+
+// "now + seconds left", held at the largest u64.
+uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
+// A coordinate or angle a world message may carry: finite and within
+// kMaxWorldCoordinate.
+bool isWorldCoordinate(float value);
+
+// The fields of a world entry that the game object reads.
+struct EntryFields;
 
 // What the game object is built on.
 struct GameServices {
@@ -97,6 +140,19 @@ struct GameServices {
   zephrin::FormulaManager* formulas = nullptr;
   // The shown pet of a player; empty: no player shows one.
   std::function<CClientCharBase*(CClientCharBase* player)> petShown;
+  // The client connection (none: nothing is sent).
+  cvgame::net::CClientNetIO* connection = nullptr;
+  GameLoading* loading = nullptr;
+  // The level of a map id; none for an unknown map.
+  std::function<std::optional<LevelInfo>(int32_t mapId)> levelOf;
+  // Loads the scene file into the level node, reporting load units.
+  std::function<bool(const std::string& file, orvix::engine::Node* level,
+                     const std::function<void(int32_t units)>& progress)>
+      loadScene;
+  // The milliseconds tick (the kernel's when empty).
+  std::function<uint32_t()> tickMs;
+  // The user's ground under a point (the point itself when empty).
+  std::function<orvix::math::Vector3f(const orvix::math::Vector3f&)> ground;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -148,6 +204,20 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void setInGame(bool enter) override;
   void clearWorld(bool clearChat);
   bool createLevelNodes();
+
+  // ---- entering the world, level loading and teleport ----
+  int OnA2CLoginSuccess(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPlayerTeleport(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  void loadBegin(int32_t mapId, void (CGame::*completion)());
+  void LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z);
+  void onSceneLoadProgress(int32_t units);
+  void loadEnd();
+  void onEnterMapLoaded();
+  void onTeleportLoaded();
+  void doTeleport(int32_t mapId, int32_t homeId, float x, float y, float z);
+  // The pending-action step of the frame update: true while an action
+  // waits (the rest of the update is then skipped).
+  bool updatePendingAction(float frameSeconds);
 
   // ---- messages ----
   // The handler of every message whose target is the game object; begins
@@ -248,6 +318,15 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t m_bFirstPressSet = 0;
   uint32_t m_nPositiveAxis = POSITIVE_AXIS_Z;
   uint32_t m_nMaxPlayerLevel = 100;
+  // The user's two end times (seconds of the tick clock).
+  uint64_t m_nUserEndTimeA = 0;
+  uint64_t m_nUserEndTimeB = 0;
+  struct PendingTeleport {
+    int32_t mapId = 0;
+    int32_t homeId = 0;
+    orvix::math::Vector3f position;
+    int32_t effectId = -1;  // the effect table's -1: none
+  } m_pendingTeleport;
 
  private:
   void deleteCharacter(CClientCharBase* character);
@@ -255,6 +334,13 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void deleteAll(Map& map);
   void attachGroups(bool attach);
   void setScriptGlobal(bool set);
+  float nowSeconds() const;
+  void advanceLoading(int32_t percent);
+  void sendMapLoaded(uint8_t afterEntry);
+  void pointCameraAt(const orvix::math::Vector3f& target);
+  orvix::math::Vector3f groundUnder(const orvix::math::Vector3f& point) const;
+  void reenterKeepingUser(const EntryFields& entry);
+  void enterAsNewUser(const EntryFields& entry);
 
   GameServices services_;
   std::array<uint8_t, kUserPropertyBytes> m_userProperty{};

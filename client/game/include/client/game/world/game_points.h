@@ -16,8 +16,8 @@ namespace cvgame::world {
 class GamePoint {
  public:
   // Answer of a call: 0 unless the handler says otherwise.
-  using Handler = std::function<int64_t(std::string_view name, std::string_view operation,
-                                        int64_t value)>;
+  using Handler =
+      std::function<int64_t(std::string_view name, std::string_view operation, int64_t value)>;
 
   explicit GamePoint(const char* pointName) : pointName_(pointName) {}
 

@@ -27,6 +27,10 @@ class GameViewPort {
   virtual bool guiRootShown() = 0;
   virtual void showGuiRoot(bool shown) = 0;
   virtual void stopCameraPath() = 0;
+  // Leaves the login or selection screen for the game stage.
+  virtual void enterGame() = 0;
+  // The load time does not count as frame time.
+  virtual void resetFrameTimer() = 0;
 };
 
 // The main view as the game object's port.
@@ -41,6 +45,8 @@ class MyViewPort : public GameViewPort {
   bool guiRootShown() override { return guiShown_; }
   void showGuiRoot(bool shown) override { guiShown_ = shown; }
   void stopCameraPath() override {}
+  void enterGame() override;
+  void resetFrameTimer() override {}
 
  private:
   client::view::MyView& view_;
