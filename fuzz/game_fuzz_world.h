@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "client/game/world/game.h"
-#include "client/view/view_services.h"
 #include "client/game/world/game_fakes.h"
+#include "client/view/view_services.h"
 #include "quiet_log.h"
 #include "script/lua_manager.h"
 #include "zephrin/formula_manager.h"

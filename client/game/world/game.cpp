@@ -340,7 +340,7 @@ void CGame::clearWorld(bool clearChat) {
   m_bPendingFlag = 0;
   m_bFirstPressSet = 0;
   // 7. The pending action ends.
-  m_nPendingAction = 0;
+  clearPendingAction();
   m_fPendingDelay = 0.0f;
   // 8. The registered script objects and the team head icons.
   dialog("ScriptObjects", "release");

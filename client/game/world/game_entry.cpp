@@ -70,8 +70,7 @@ Vector3f CGame::groundUnder(const Vector3f& point) const {
 
 // ---- entering the world ----
 
-int CGame::OnA2CLoginSuccess(orvix::netio::NetInfo* info, const uint8_t* message,
-                             uint32_t length) {
+int CGame::OnA2CLoginSuccess(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length) {
   EntryFields entry;
   if (length < kMinWorldEntryBytes || msg::decode(message, length, entry.message) < 0) {
     LogError("[CGame::OnA2CLoginSuccess] bad length %d\r\n", static_cast<int>(length));
@@ -182,10 +181,12 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   user->MPID = bxMPID{login.user.words[0], login.user.words[1]};
   user->setDBID(login.recordU32(19));
   user->setFaction(login.faction);
-  user->setName(msg::fieldText(reinterpret_cast<const char*>(login.record) + (25 - 19), 31).c_str());
+  user->setName(
+      msg::fieldText(reinterpret_cast<const char*>(login.record) + (25 - 19), 31).c_str());
   m_mapPlayer[user->MPID] = user;
   if (services_.points != nullptr) {
-    services_.points->dialogs.call("CDlgPet", "values", login.recordU8(217) | login.recordU8(218) << 8);
+    services_.points->dialogs.call("CDlgPet", "values",
+                                   login.recordU8(217) | login.recordU8(218) << 8);
     services_.points->dialogs.call("CDlgItem", "value", login.recordU32(67));
   }
   if (services_.view != nullptr)
@@ -347,8 +348,14 @@ int CGame::OnA2CPlayerTeleport(orvix::netio::NetInfo*, const uint8_t* message, u
     case 5:
     case 10:
     case 13:
-    case 15: delay = 1.0f; effect = "teleport"; break;
-    case 12: delay = 1.5f; effect = "chuansong01"; break;
+    case 15:
+      delay = 1.0f;
+      effect = "teleport";
+      break;
+    case 12:
+      delay = 1.5f;
+      effect = "chuansong01";
+      break;
     default: break;
   }
   if (effect == nullptr) {
@@ -386,20 +393,21 @@ void CGame::doTeleport(int32_t mapId, int32_t homeId, float x, float y, float z)
 }
 
 bool CGame::updatePendingAction(float frameSeconds) {
-  if (m_nPendingAction == 0) return false;
+  if (m_pUser == nullptr || m_nPendingAction == 0) return false;
   m_fPendingDelay -= frameSeconds;
   if (m_fPendingDelay > 0.0f) return true;
   if (m_nPendingAction == 1) {
-    m_nPendingAction = 0;
+    m_pUser->setState(2);
     const PendingTeleport target = m_pendingTeleport;
-    // Ids below 1 name no effect.
+    // The effect table's ids below 1 name no effect.
     if (target.effectId >= 1 && services_.points != nullptr)
       services_.points->effects.call("teleport", "DelEffect", target.effectId);
+    m_pendingTeleport.effectId = -1;
     doTeleport(target.mapId, target.homeId, target.position.x, target.position.y,
                target.position.z);
-    return false;
   }
-  return true;
+  clearPendingAction();
+  return false;
 }
 
 }  // namespace cvgame::world

@@ -66,8 +66,8 @@ class WorldEntryTest : public HeadlessGameTest {
     msg::encode(login, bytes);
     return bytes;
   }
-  static msg::Bytes teleport(uint32_t mapId, uint32_t homeId, uint8_t kind,
-                             float x = 1.0f, float y = 2.0f, float z = 3.0f) {
+  static msg::Bytes teleport(uint32_t mapId, uint32_t homeId, uint8_t kind, float x = 1.0f,
+                             float y = 2.0f, float z = 3.0f) {
     msg::Teleport message;
     message.mapId = mapId;
     message.homeId = homeId;

@@ -66,9 +66,7 @@ class RecordingViewPort : public GameViewPort {
   void resetFrameTimer() override { recorder_.note("view:resetFrameTimer"); }
   CGame* game = nullptr;
 
-  orvix::engine::Group* scene() const {
-    return dynamic_cast<orvix::engine::Group*>(scene_.get());
-  }
+  orvix::engine::Group* scene() const { return dynamic_cast<orvix::engine::Group*>(scene_.get()); }
   orvix::engine::Group* effects() const {
     return dynamic_cast<orvix::engine::Group*>(effects_.get());
   }

@@ -42,8 +42,7 @@ TEST_F(WorldEntryTest, ACutOrFarWorldEntryIsRefusedBeforeAnythingChanges) {
   };
   std::vector<Case> cases;
   for (const size_t cut : {size_t{2}, size_t{754}, size_t{755}, size_t{758}})
-    cases.push_back({"cut", msg::Bytes(whole.begin(), whole.begin() + cut),
-                     nullptr});
+    cases.push_back({"cut", msg::Bytes(whole.begin(), whole.begin() + cut), nullptr});
   msg::Bytes longStream = whole;
   longStream[755] = 9;  // a stream length past the end
   cases.push_back({"stream past the end", longStream, nullptr});
@@ -63,10 +62,9 @@ TEST_F(WorldEntryTest, ACutOrFarWorldEntryIsRefusedBeforeAnythingChanges) {
     expectUnchanged(*game_, before);
     EXPECT_TRUE(recorder_.calls.empty());
     EXPECT_EQ(connection_.mode, 0);
-    const std::string line =
-        c.line != nullptr ? std::string(c.line)
-                          : "[CGame::OnA2CLoginSuccess] bad length " +
-                                std::to_string(c.bytes.size()) + "\r\n";
+    const std::string line = c.line != nullptr ? std::string(c.line)
+                                               : "[CGame::OnA2CLoginSuccess] bad length " +
+                                                     std::to_string(c.bytes.size()) + "\r\n";
     EXPECT_EQ(logged(line), 1u);
   }
 }
@@ -94,12 +92,11 @@ TEST_F(WorldEntryTest, AFullEntryMakesTheUserAndLoadsTheMap) {
   // The bar: 5 at the entry, then the level's steps with 1200 units as 2.
   EXPECT_EQ(loading_.steps, (std::vector<int32_t>{5, 5, 15, 2, 40, 20, 10, 10, 100}));
   // The log lines of the load, in order.
-  const std::vector<std::string> lines = {
-      "[CGame::LoadLevel]:load navmesh(mapid:1) begin! \r\n",
-      "[CGame::LoadLevel]:load .lvl(mapid:1) begin! \r\n",
-      "[CGame::LoadLevel]:load .lvl(mapid:1) end! \r\n",
-      "[CGame::LoadLevel]:load /scene/world.xml begin.\r\n",
-      "[CGame::LoadLevel]:load /scene/world.xml end.\r\n"};
+  const std::vector<std::string> lines = {"[CGame::LoadLevel]:load navmesh(mapid:1) begin! \r\n",
+                                          "[CGame::LoadLevel]:load .lvl(mapid:1) begin! \r\n",
+                                          "[CGame::LoadLevel]:load .lvl(mapid:1) end! \r\n",
+                                          "[CGame::LoadLevel]:load /scene/world.xml begin.\r\n",
+                                          "[CGame::LoadLevel]:load /scene/world.xml end.\r\n"};
   size_t at = 0;
   for (const std::string& message : log_.messages())
     if (at < lines.size() && message == lines[at]) ++at;

@@ -151,6 +151,10 @@ struct GameServices {
       loadScene;
   // The milliseconds tick (the kernel's when empty).
   std::function<uint32_t()> tickMs;
+  // Applies an opacity (0..1) to a character and its shown pets.
+  std::function<void(CClientCharBase* character, float opacity)> setOpacity;
+  // Notes each step of the frame update as it starts (tests).
+  std::function<void(int step)> onUpdateStep;
   // The user's ground under a point (the point itself when empty).
   std::function<orvix::math::Vector3f(const orvix::math::Vector3f&)> ground;
 };
@@ -218,6 +222,28 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The pending-action step of the frame update: true while an action
   // waits (the rest of the update is then skipped).
   bool updatePendingAction(float frameSeconds);
+  void clearPendingAction();
+
+  // ---- the frame update ----
+  // The sixteen steps, once per frame in the game stage.
+  void update(uint32_t tickMs, float frameSeconds) override;
+  void updateVehicles(float dt);
+  void updatePlayers(float dt);
+  void updateNPCs(float dt);
+  void updateMercenaries(float dt);
+  void updateCorpses(float dt);
+  void updateFadeOut(float dt);
+  void updateFadeIn(float dt);
+  // The camera distance by the wheel (amount: the signed wheel steps).
+  void onMouseWheel(int32_t x, int32_t y, int32_t amount, uint32_t buttons, bool shift,
+                    bool control) override;
+  // The dialogs of the frame update's dialog step, in order.
+  struct DialogRow {
+    const char* name;
+    enum When : uint8_t { Created, Shown, Always } when;
+    enum Argument : uint8_t { None, FrameTime, Zero } argument;
+  };
+  static const std::array<DialogRow, 38>& dialogRows();
 
   // ---- messages ----
   // The handler of every message whose target is the game object; begins
@@ -319,6 +345,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint32_t m_nPositiveAxis = POSITIVE_AXIS_Z;
   uint32_t m_nMaxPlayerLevel = 100;
   // The user's two end times (seconds of the tick clock).
+  uint32_t m_nLastSlowScriptTick = 0;
+  uint32_t m_nLastPlayerTimerTick = 0;
   uint64_t m_nUserEndTimeA = 0;
   uint64_t m_nUserEndTimeB = 0;
   struct PendingTeleport {
