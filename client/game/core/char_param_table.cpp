@@ -56,15 +56,14 @@ void storeRow(zephrin::FormulaManager& manager, const int32_t (&columns)[kCharPa
 
 enum class Opened : uint8_t { Read, Missing, TooLarge };
 
-// The whole file at path, at most kMaxCharParamFileBytes.
-Opened readWhole(const std::string& path, uint32_t mode, std::string& bytes) {
+// The whole file at path, at most limit bytes.
+Opened readWhole(const std::string& path, uint32_t mode, uint64_t limit, std::string& bytes) {
   orvix::kernel::q5File* file = q5Kernel_OpenFile(path.c_str(), mode);
   if (file == nullptr) return Opened::Missing;
   const int32_t size = file->GetSize();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxCharParamFileBytes) {
+  if (size < 0 || static_cast<uint64_t>(size) > limit) {
     orvix::kernel::LogError("[loadCharParamTable]%s holds %d bytes, more than the %llu it may\r\n",
-                            path.c_str(), size,
-                            static_cast<unsigned long long>(kMaxCharParamFileBytes));
+                            path.c_str(), size, static_cast<unsigned long long>(limit));
     q5Kernel_CloseFile(file);
     return Opened::TooLarge;
   }
@@ -102,7 +101,12 @@ zephrin::CharFormulaParam charParamRow(const int32_t (&columns)[kCharParamColumn
 }
 
 size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* bytes, size_t size) {
-  // The file's limit keeps every size here within 32 bits.
+  if (size > kMaxCharParamFileBytes) {
+    orvix::kernel::LogError(
+        "[loadCharParamTable]%zu bytes of records, more than the %llu it may\r\n", size,
+        static_cast<unsigned long long>(kMaxCharParamFileBytes));
+    return 0;
+  }
   orvix::kernel::MemoryStreamBuffer stream(bytes, static_cast<uint32_t>(size));
   size_t stored = 0;
   uint8_t record[kCharParamRecordBytes];
@@ -147,7 +151,8 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
   const uint32_t start = orvix::kernel::GetTickMs();
   const std::string folder = cvdata::DataDirectory();
   std::string bytes;
-  if (readWhole(folder + "charparam.bin", kOpenBinaryRead, bytes) == Opened::Read) {
+  if (readWhole(folder + "charparam.bin", kOpenBinaryRead, kMaxCharParamFileBytes, bytes) ==
+      Opened::Read) {
     if (storeCharParamBinary(manager, reinterpret_cast<const uint8_t*>(bytes.data()),
                              bytes.size()) != 0)
       state.filled = true;
@@ -155,7 +160,8 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
                            static_cast<int>(orvix::kernel::GetTickMs() - start));
     return true;
   }
-  const Opened xml = readWhole(folder + "charparam.xml", kOpenTextRead, bytes);
+  const Opened xml =
+      readWhole(folder + "charparam.xml", kOpenTextRead, cvdata::kMaxTableFileBytes, bytes);
   if (xml != Opened::Read) {
     if (xml == Opened::Missing)
       orvix::kernel::LogInfo("[loadCharParamTable]Create failed, open charparam.xml failed\n");

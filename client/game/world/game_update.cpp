@@ -100,8 +100,7 @@ void CGame::update(uint32_t tickMs, float dt) {
   m_pLevelEnv->attachIfNone(m_lpNodeLevel.get());
   // 3. The area selection's ground effect.
   step(3);
-  if (m_nMouseOperation == 28 && points != nullptr)
-    points->effects.call("RegionSelect", "update");
+  if (m_nMouseOperation == 28 && points != nullptr) points->effects.call("RegionSelect", "update");
   // 4. The dialogs: "created" and "shown" ask the dialog registry first.
   step(4);
   if (points != nullptr) {
@@ -265,7 +264,8 @@ void CGame::onMouseWheel(int32_t, int32_t, int32_t amount, uint32_t, bool, bool)
   // A camera on its target has no direction to move along.
   if (!(d > 0.0f)) return;
   const client::scripts::ScriptConfigValues& values = client::scripts::scriptConfigValues();
-  const float step = static_cast<float>(amount) * 0.1f * (d >= values.sightLengthMin ? d : values.sightLengthMin);
+  const float step =
+      static_cast<float>(amount) * 0.1f * (d >= values.sightLengthMin ? d : values.sightLengthMin);
   if (d < values.sightLengthMin && step > 0.0f) return;
   float distance = d - step;
   if (distance > values.sightLengthMax) distance = values.sightLengthMax;

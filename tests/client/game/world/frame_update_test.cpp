@@ -29,7 +29,8 @@ class FrameUpdateTest : public HeadlessGameTest {
                                                int64_t value) -> int64_t {
       if (operation == "created") return created;
       if (operation == "shown") return shown;
-      recorder_.note(std::string(name) + ":" + std::string(operation) + ":" + std::to_string(value));
+      recorder_.note(std::string(name) + ":" + std::string(operation) + ":" +
+                     std::to_string(value));
       return 0;
     });
   }
@@ -110,7 +111,7 @@ TEST_F(FrameUpdateTest, HoldTimersAndDrags) {
     float held;
     bool drag;
   };
-  const Case cases[] = {{6, 5, 0.1f, true},  {5, 5, 0.1f, false}, {5, 5, 0.5f, false},
+  const Case cases[] = {{6, 5, 0.1f, true},  {5, 5, 0.1f, false},  {5, 5, 0.5f, false},
                         {5, 5, 0.51f, true}, {-6, -5, 0.0f, true}, {0, 0, 0.6f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + " " + std::to_string(c.held));
@@ -176,8 +177,8 @@ TEST_F(FrameUpdateTest, CameraPresetsAndTheirDefaults) {
     uint8_t figure;
     orvix::math::Vector3f offset;
   };
-  const Case cases[] = {{0, 0, {5.94f, -4.2f, 0.0f}}, {1, 0, {5.94f, -4.2f, 0.0f}},
-                        {2, 0, {7.64f, -2.7f, 0.0f}}, {3, 0, {7.64f, -2.7f, 0.0f}},
+  const Case cases[] = {{0, 0, {5.94f, -4.2f, 0.0f}},  {1, 0, {5.94f, -4.2f, 0.0f}},
+                        {2, 0, {7.64f, -2.7f, 0.0f}},  {3, 0, {7.64f, -2.7f, 0.0f}},
                         {-1, 2, {7.64f, -2.7f, 0.0f}}, {-1, 0, {5.94f, -4.2f, 0.0f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -211,9 +212,9 @@ TEST_F(FrameUpdateTest, TheWheelStepsWithoutALowerBound) {
     float distance;
   };
   const Case cases[] = {
-      {{3, 0, 4}, 1, 4.5f},     // 5 - 0.1 * 5
-      {{3, 0, 4}, -1, 5.5f},    // outwards
-      {{6, 0, 8}, -1, 10.0f},   // held at the largest (11 > 10)
+      {{3, 0, 4}, 1, 4.5f},          // 5 - 0.1 * 5
+      {{3, 0, 4}, -1, 5.5f},         // outwards
+      {{6, 0, 8}, -1, 10.0f},        // held at the largest (11 > 10)
       {{0.9f, 0, 1.2f}, 1, 1.35f},   // at the least: 1.5 - 0.15
       {{0.6f, 0, 0.8f}, -1, 1.15f},  // below the least: 1 + 0.1 * 1.5
       {{0.6f, 0, 0.8f}, 1, 1.0f},    // below the least, inwards: nothing

@@ -18,7 +18,8 @@ namespace cvgame {
 
 inline constexpr int kCharParamColumns = 78;
 inline constexpr size_t kCharParamRecordBytes = kCharParamColumns * 4;
-// The largest parameter file read: a larger one is refused.
+// The largest charparam.bin read: a larger one is refused and the XML
+// read instead (which may be as large as any data table).
 inline constexpr uint64_t kMaxCharParamFileBytes = 16ull << 20;
 
 // The attribute name of each column in file order ("JOB_ID" ..
@@ -44,7 +45,8 @@ struct CharParamLoadState {
 bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& state);
 
 // The steps of the two forms on bytes in memory, the rows stored into
-// manager; each returns how many rows it stored.
+// manager; each returns how many rows it stored (the binary form nothing,
+// with an Error line, above kMaxCharParamFileBytes).
 size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* bytes, size_t size);
 size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text);
 
