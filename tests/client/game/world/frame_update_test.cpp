@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "game_fixture.h"
 
@@ -235,6 +236,77 @@ TEST_F(FrameUpdateTest, TheWheelStepsWithoutALowerBound) {
   game_->m_vCameraOffset = {0, 0, 0};
   game_->onMouseWheel(0, 0, 1, 0, false, false);
   EXPECT_TRUE(std::isfinite(game_->m_vCameraOffset.x));
+}
+
+class DisplayOptionsTest : public HeadlessGameTest {
+ protected:
+  void SetUp() override {
+    HeadlessGameTest::SetUp();
+    game_.reset();
+    GameServices more = services();
+    more.labels = [this](CClientCharBase* character, std::string_view operation, int32_t value) {
+      visits_.push_back(character->Name + ":" + std::string(operation) + ":" +
+                        std::to_string(value));
+    };
+    game_ = std::make_unique<CGame>(more);
+    auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
+    game_->setUser(user);
+    NotedPlayer* other = addPlayer("other", 2);
+    pet_ = std::make_unique<NotedChar>(recorder_, "pet", bxMPID{9, 3});
+    userPet_ = std::make_unique<NotedChar>(recorder_, "userpet", bxMPID{8, 3});
+    pets_[other] = pet_.get();
+    pets_[user] = userPet_.get();
+    addChar("npc", 3, &CGame::addNPC);
+    addChar("corpse", 4, &CGame::addCorpse);
+    addChar("mercenary", 5, &CGame::addMercenary);
+    addChar("vehicle", 6, &CGame::addVehicle);
+  }
+  void TearDown() override {
+    game_.reset();
+    HeadlessGameTest::TearDown();
+  }
+  std::vector<std::string> visits_;
+  std::unique_ptr<NotedChar> pet_, userPet_;
+};
+
+TEST_F(DisplayOptionsTest, VisitingOrders) {
+  struct Case {
+    const char* name;
+    std::function<void(CGame&)> run;
+    std::vector<std::string> visits;
+  };
+  const std::vector<Case> cases = {
+      {"user",
+       [](CGame& g) { g.updateUserNameShow(3); },
+       {"user:headText:3", "userpet:headText:3"}},
+      {"players",
+       [](CGame& g) { g.updatePlayersNameShow(1); },
+       {"userpet:petName:1", "other:headText:1", "pet:headText:1", "pet:petName:1",
+        "other:stallSign:1"}},
+      {"npcs", [](CGame& g) { g.updateNPCsNameShow(0); }, {"npc:headText:0", "corpse:headText:0"}},
+      {"vehicles", [](CGame& g) { g.updateVehiclesNameShow(2); }, {"vehicle:headText:2"}},
+      {"team", [](CGame& g) { g.updateTeamLabels(); }, {"user:teamLabel:0", "other:teamLabel:0"}},
+      {"shadow",
+       [](CGame& g) { g.applyShadowSetting(1); },
+       {"user:shadow:1", "other:shadow:1", "npc:shadow:1", "corpse:shadow:1", "mercenary:shadow:1",
+        "vehicle:shadow:1"}},
+      {"labels",
+       [](CGame& g) { g.updateCharLabels(); },
+       {"user:placeLabels:0", "userpet:placeLabels:0", "other:placeLabels:0", "pet:placeLabels:0",
+        "npc:placeLabels:0", "corpse:placeLabels:0", "mercenary:placeLabels:0"}},
+      {"hide others",
+       [](CGame& g) { g.setShowOtherPlayer(false); },
+       {"user:visibility:0", "user:stallSign:0", "user:teamLabel:0", "other:visibility:0",
+        "other:stallSign:0", "other:teamLabel:0", "pet:petName:0"}},
+      {"hide again", [](CGame& g) { g.setShowOtherPlayer(false); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    visits_.clear();
+    c.run(*game_);
+    EXPECT_EQ(visits_, c.visits);
+  }
+  EXPECT_EQ(recorder_.count("StringRes:TIP_HIDE_OTHERPLAYER"), 1u);
 }
 
 TEST_F(FrameUpdateTest, TheDelayedNodeRemoval) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "client/characters/character_world.h"
 #include "client/game/core/char_param_table.h"
@@ -153,6 +154,10 @@ struct GameServices {
   std::function<uint32_t()> tickMs;
   // Applies an opacity (0..1) to a character and its shown pets.
   std::function<void(CClientCharBase* character, float opacity)> setOpacity;
+  // The characters' own label work: "headText" (the head-text refresh with
+  // the option value), "petName" (a pet's name option), "stallSign",
+  // "teamLabel", "shadow" (the ground-polygon setting) and "placeLabels".
+  std::function<void(CClientCharBase* character, std::string_view operation, int32_t value)> labels;
   // Notes each step of the frame update as it starts (tests).
   std::function<void(int step)> onUpdateStep;
   // The user's ground under a point (the point itself when empty).
@@ -237,6 +242,21 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The camera distance by the wheel (amount: the signed wheel steps).
   void onMouseWheel(int32_t x, int32_t y, int32_t amount, uint32_t buttons, bool shift,
                     bool control) override;
+  // ---- display options and labels ----
+  void updateUserNameShow(int32_t value);
+  void updatePlayersNameShow(int32_t value);
+  void updateNPCsNameShow(int32_t value);
+  void updateVehiclesNameShow(int32_t value);
+  void updateTeamLabels();
+  void setShowOtherPlayer(bool show);
+  void applyShadowSetting(int32_t value);
+  void updateCharLabels();
+  // The view's calls: the four name options in turn, the labels, the
+  // shadow setting.
+  void updateNamesShow(int show) override;
+  void updateLabels() override { updateCharLabels(); }
+  void setShadowSetting(int32_t value) override { applyShadowSetting(value); }
+
   // The dialogs of the frame update's dialog step, in order.
   struct DialogRow {
     const char* name;
