@@ -60,7 +60,8 @@ void CGame::setShowOtherPlayer(bool show) {
   if (static_cast<uint8_t>(show) == m_bShowOtherPlayer) return;
   m_bShowOtherPlayer = show ? 1 : 0;
   if (services_.points != nullptr)
-    services_.points->dialogs.call("StringRes", show ? "TIP_UNHIDE_OTHERPLAYER" : "TIP_HIDE_OTHERPLAYER");
+    services_.points->dialogs.call("StringRes",
+                                   show ? "TIP_UNHIDE_OTHERPLAYER" : "TIP_HIDE_OTHERPLAYER");
   if (!services_.labels) return;
   for (auto& [id, player] : m_mapPlayer) {
     services_.labels(player, "visibility", show);

@@ -300,6 +300,56 @@ TEST_F(HeadlessGameTest, FadeTimesRefuseWhatTheFadeCannotDivideBy) {
   EXPECT_TRUE(game_->setNPCCorpseGoDownSpeed(0.0));
 }
 
+TEST_F(HeadlessGameTest, ToolbarButtonsCallTheirScripts) {
+  // Missing: only the first button says so.
+  evaluate("BeginnersGuide = nil soulsystem = nil Sociality = nil return 0");
+  game_->OnDlgMainToolbarBtnBrellBird();
+  game_->OnDlgMainToolbarBtnSoul();
+  game_->OnDlgMainToolbarBtnCommunity();
+  EXPECT_EQ(log_.messages(),
+            std::vector<std::string>{"[CGame::OnDlgMainToolbarBtnBrellBird] - BeginnersGuide\r\n"});
+  evaluate("BeginnersGuide = {} return 0");
+  log_.clear();
+  game_->OnDlgMainToolbarBtnBrellBird();
+  EXPECT_EQ(log_.messages(), std::vector<std::string>{"[CGame::OnDlgMainToolbarBtnBrellBird] - "
+                                                      "BeginnersGuide.showHideBeginGuild\r\n"});
+  evaluate(
+      "calls = '' "
+      "BeginnersGuide.showHideBeginGuild = function() calls = calls .. 'b' end "
+      "soulsystem = {showSwap = function() calls = calls .. 's' end} "
+      "Sociality = {ShowSocialityWindow = function() calls = calls .. 'c' end, "
+      "ShowGuildWindow = function() error('no guild') end} return 0");
+  log_.clear();
+  game_->OnDlgMainToolbarBtnBrellBird();
+  game_->OnDlgMainToolbarBtnSoul();
+  game_->OnDlgMainToolbarBtnCommunity();
+  game_->OnDlgMainToolbarBtnGuild();
+  EXPECT_EQ(evaluate("return calls"), "bsc");
+  ASSERT_EQ(log_.messages().size(), 1u);
+  EXPECT_EQ(log_.messages()[0].rfind(
+                "[LUA]error occurred when call CGame::OnDlgMainToolbarBtnGuild. bug: ", 0),
+            0u);
+  evaluate("BeginnersGuide = nil soulsystem = nil Sociality = nil calls = nil return 0");
+}
+
+TEST_F(HeadlessGameTest, DialogTogglesFlipTheirDialogs) {
+  std::map<std::string, bool> shown;
+  points_.dialogs.set([&](std::string_view name, std::string_view operation, int64_t value) {
+    if (operation == "shown") return int64_t{shown[std::string(name)]};
+    if (operation == "show") shown[std::string(name)] = value != 0;
+    return int64_t{0};
+  });
+  game_->toggleSkillDlg();
+  game_->OpenItemDlg();
+  game_->toggleEquipDlg();
+  game_->OpenPetDlg();
+  for (const char* name : {"CDlgSkill", "CDlgItem", "CDlgEquip", "CDlgPet"})
+    EXPECT_TRUE(shown[name]);
+  game_->OpenItemDlg();
+  EXPECT_FALSE(shown["CDlgItem"]);
+  EXPECT_TRUE(shown["CDlgPet"]);
+}
+
 TEST_F(HeadlessGameTest, HomeAndFirstPress) {
   EXPECT_FALSE(game_->isAtHome());
   const int32_t home = 70000;

@@ -242,6 +242,17 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The camera distance by the wheel (amount: the signed wheel steps).
   void onMouseWheel(int32_t x, int32_t y, int32_t amount, uint32_t buttons, bool shift,
                     bool control) override;
+  // ---- tool-bar buttons and dialog toggles ----
+  void OnDlgMainToolbarBtnBrellBird();
+  void OnDlgMainToolbarBtnSoul();
+  void OnDlgMainToolbarBtnCommunity();
+  void OnDlgMainToolbarBtnGuild();
+  // Each shows its dialog when hidden and hides it when shown.
+  void toggleSkillDlg();
+  void OpenItemDlg();
+  void toggleEquipDlg();
+  void OpenPetDlg();
+
   // ---- display options and labels ----
   void updateUserNameShow(int32_t value);
   void updatePlayersNameShow(int32_t value);
