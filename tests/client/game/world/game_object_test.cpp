@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "client/game/handlers/message_handlers.h"
+#include "client/view/my_view.h"
 #include "game_fixture.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/core_config.h"
@@ -348,6 +349,20 @@ TEST_F(HeadlessGameTest, DialogTogglesFlipTheirDialogs) {
   game_->OpenItemDlg();
   EXPECT_FALSE(shown["CDlgItem"]);
   EXPECT_TRUE(shown["CDlgPet"]);
+}
+
+TEST_F(HeadlessGameTest, TheMainViewsFactoryGivesAGameOnTheView) {
+  game_.reset();
+  client::view::MyView view;
+  view.setGameFactory([&view] { return CGame::onView(view); });
+  client::view::GameObject* made = view.getGame();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made, currentGame());
+  EXPECT_EQ(view.getGame(), made) << "made once";
+  // The port's effect root is the view's.
+  made->setInGame(true);
+  EXPECT_EQ(client::view::GetGameStage(), client::view::GAMESTAGE_GAME);
+  made->setInGame(false);
 }
 
 TEST_F(HeadlessGameTest, HomeAndFirstPress) {

@@ -172,6 +172,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   explicit CGame(GameServices services);
   ~CGame() override;
+  // The main view's game object: the view as its port, the view's
+  // connection, the process's registration points (gamePoints). For the
+  // view's game factory.
+  static std::unique_ptr<client::view::GameObject> onView(client::view::MyView& view);
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;
 
@@ -402,6 +406,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void enterAsNewUser(const EntryFields& entry);
 
   GameServices services_;
+  std::unique_ptr<GameViewPort> ownedView_;  // the port onView made
   std::array<uint8_t, kUserPropertyBytes> m_userProperty{};
   CharParamLoadState charParams_;
   std::set<uint16_t> hookReported_;
@@ -422,6 +427,9 @@ void installGameLuaBinding();
 // game object).
 void pushGameObject(lua_State* L, CGame* game);
 CGame* gameObjectOf(lua_State* L, int index);
+
+// The process's registration points, which the parts that fill them set.
+GamePoints& gamePoints();
 
 // The game object that the free script functions act on (the last one
 // constructed and not yet destroyed), or null.
