@@ -43,7 +43,8 @@ struct Folders {
     orvix::bench::KeepKernelLogPrivate();
     q5Kernel_GetKernelServer()->Initialize();
     std::vector<cvgame::test::CharParamColumns> rows;
-    for (int i = 0; i < kRows; ++i) rows.push_back(cvgame::test::charParamColumns(300000001 + i, i));
+    for (int i = 0; i < kRows; ++i)
+      rows.push_back(cvgame::test::charParamColumns(300000001 + i, i));
     write(binary, "charparam.bin", cvgame::test::charParamBin(rows));
     write(text, "charparam.xml", cvgame::test::charParamXml(rows));
     binPath = (binary.path() / "charparam.bin").string();
@@ -52,7 +53,8 @@ struct Folders {
     q5Kernel_MountVFS("/benchbin", orvix::kernel::VFS_TYPE_PHYSICS, binary.root().c_str());
     q5Kernel_MountVFS("/benchxml", orvix::kernel::VFS_TYPE_PHYSICS, text.root().c_str());
   }
-  static void write(const orvix::test::TempDir& folder, const char* name, const std::string& bytes) {
+  static void write(const orvix::test::TempDir& folder, const char* name,
+                    const std::string& bytes) {
     FILE* file = std::fopen((folder.path() / name).c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
