@@ -10,6 +10,7 @@
 #include "client/game/level/level_env_link.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/node.h"
+#include "orvix/kernel/clock.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -229,7 +230,16 @@ CClientCharBase* CGame::LookupChar(uint8_t type, const bxMPID& id) const {
     case ENTITY_CORPSE: return lookupCorpse(id);
     case ENTITY_MERCENARY: return lookupMercenary(id);
     case ENTITY_VEHICLE: return lookupVehicle(id);
-    default: LogInfo("[CGame::LookupChar]: entity type(%d) error! \r\n", type); return nullptr;
+    default: {
+      // At most once per type and second: the type comes from outside.
+      const uint32_t now = services_.tickMs ? services_.tickMs() : orvix::kernel::GetTickMs();
+      auto [last, fresh] = m_entityTypeLogged.try_emplace(type, now);
+      if (fresh || now - last->second >= 1000) {
+        last->second = now;
+        LogInfo("[CGame::LookupChar]: entity type(%d) error! \r\n", type);
+      }
+      return nullptr;
+    }
   }
 }
 

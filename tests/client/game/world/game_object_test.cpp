@@ -107,6 +107,26 @@ TEST_F(HeadlessGameTest, LookupCharByEntityType) {
   EXPECT_EQ(game_->LookupChar(bxMPID{23, 2}), vehicle);
 }
 
+TEST_F(HeadlessGameTest, AnUnknownEntityTypeIsLoggedOncePerSecond) {
+  uint32_t now = 5000;
+  GameServices clocked = services();
+  clocked.tickMs = [&now] { return now; };
+  game_.reset();
+  game_ = std::make_unique<CGame>(clocked);
+  const std::string line = "[CGame::LookupChar]: entity type(4) error! \r\n";
+  log_.clear();
+  for (int i = 0; i < 100; ++i) game_->LookupChar(4, bxMPID{1, 1});
+  game_->LookupChar(5, bxMPID{1, 1});
+  EXPECT_EQ(logged(line), 1u);
+  EXPECT_EQ(log_.messages().size(), 2u);
+  now += 999;
+  game_->LookupChar(4, bxMPID{1, 1});
+  EXPECT_EQ(logged(line), 1u);
+  now += 1;
+  game_->LookupChar(4, bxMPID{1, 1});
+  EXPECT_EQ(logged(line), 2u);
+}
+
 TEST_F(HeadlessGameTest, PositiveAxisDirections) {
   struct Case {
     uint32_t axis;

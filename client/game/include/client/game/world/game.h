@@ -410,6 +410,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   std::array<uint8_t, kUserPropertyBytes> m_userProperty{};
   CharParamLoadState charParams_;
   std::set<uint16_t> hookReported_;
+  // When each unknown entity type was last logged (milliseconds).
+  mutable std::map<uint8_t, uint32_t> m_entityTypeLogged;
 };
 
 // Registers the script class "CGame" (the property "_nOperateMode" and the
