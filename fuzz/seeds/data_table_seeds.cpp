@@ -6,6 +6,7 @@
 
 #include "client/data/data_writer.h"
 #include "client/data/item_writer.h"
+#include "client/game/char_param_writer.h"
 #include "seed_output.h"
 
 namespace orvix::seeds {
@@ -99,6 +100,18 @@ void DataTableSeeds() {
                          {"log", {{"id", "2"}, {"condition1", "4"}}}}));
   WriteSeed("fuzz_data_xml", "pets",
             std::string(1, '\12') + dataXml({{"entry", {{"pet1", "3"}, {"pet2", "5"}}}}));
+  // The job parameter table: keyed and skipped JOB_IDs, a cut record, rows
+  // with a missing attribute.
+  using cvgame::test::charParamColumns;
+  const std::vector<cvgame::test::CharParamColumns> jobs = {
+      charParamColumns(300000005, 1), charParamColumns(250000000, 2),
+      charParamColumns(100000003, 3), charParamColumns(100000000, 4),
+      charParamColumns(200000000, 5), charParamColumns(1, 6)};
+  const std::string bin = cvgame::test::charParamBin(jobs);
+  WriteSeed("fuzz_charparam_bin", "six_jobs", bin);
+  WriteSeed("fuzz_charparam_bin", "cut_record", bin.substr(0, 2 * 312 + 100));
+  WriteSeed("fuzz_charparam_xml", "six_jobs", cvgame::test::charParamXml(jobs));
+  WriteSeed("fuzz_charparam_xml", "no_mp_base", cvgame::test::charParamXml(jobs, 12));
 }
 
 }  // namespace orvix::seeds

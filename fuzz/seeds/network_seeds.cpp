@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/game/messages/login_messages.h"
 #include "game_server_peer.h"
 #include "seed_output.h"
 
@@ -180,9 +181,39 @@ void viewMessageSeeds() {
   WriteSeed("fuzz_view_messages", "error-short", Bytes{0, 1, 0x16, 0x04, 37, 0, 0});
 }
 
+// The world entry and the teleport: a pick byte (0 entry, 1 teleport) and
+// the message after its id; a whole entry, one cut at its shortest, a
+// teleport of each waiting kind.
+void worldMessageSeeds() {
+  auto seed = [](uint8_t pick, const Bytes& message) {
+    Bytes out{pick};
+    out.insert(out.end(), message.begin() + 2, message.end());
+    return out;
+  };
+  cvgame::msg::PlayerLogin login;
+  login.user = {{5, 6}};
+  login.setRecordU16(228, 1);
+  login.setRecordF32(234, 10.0f);
+  login.classExtension = {1, 2, 3};
+  Bytes entry;
+  cvgame::msg::encode(login, entry);
+  WriteSeed("fuzz_world_messages", "entry", seed(0, entry));
+  WriteSeed("fuzz_world_messages", "entry-cut", seed(0, Bytes(entry.begin(), entry.begin() + 755)));
+  for (const uint8_t kind : {3, 5, 12}) {
+    cvgame::msg::Teleport teleport;
+    teleport.mapId = 1;
+    teleport.homeId = 70000;
+    teleport.kind = kind;
+    Bytes bytes;
+    cvgame::msg::encode(teleport, bytes);
+    WriteSeed("fuzz_world_messages", "teleport" + std::to_string(kind), seed(1, bytes));
+  }
+}
+
 }  // namespace
 
 void NetworkSeeds() {
+  worldMessageSeeds();
   framingSeeds();
   messageQueueSeeds();
   connectionSeeds();

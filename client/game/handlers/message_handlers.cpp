@@ -11,8 +11,21 @@
 namespace cvgame::handlers {
 namespace {
 
+// The messages that only the game stage handles: the character, battle
+// and chat messages of the world.
+constexpr uint16_t kGameStageGuarded[] = {
+    232,  243,  244,  282,  287,  1121, 1126, 1128, 1129, 1147, 1148, 1149, 1150, 1151,
+    1152, 1153, 1155, 1157, 1159, 1160, 1176, 1177, 1179, 1183, 1190, 1197, 1198, 1327};
+
+constexpr bool guardedId(uint16_t id) {
+  for (uint16_t guarded : kGameStageGuarded)
+    if (guarded == id) return true;
+  return false;
+}
+
 constexpr MessageRow kRows[] = {
-#define CVGAME_MESSAGE_ROW(id, name, shape, target) {id, #name, Shape::shape, Target::target},
+#define CVGAME_MESSAGE_ROW(id, name, shape, target) \
+  {id, #name, Shape::shape, Target::target, guardedId(id)},
 #include "message_table.inc"
 #undef CVGAME_MESSAGE_ROW
 };

@@ -47,6 +47,9 @@ struct MessageRow {
   const char* name;
   Shape shape;
   Target target;
+  // The game-stage guard: the native handler ignores the message outside
+  // the game stage (before it reads the length).
+  bool gameStageGuarded = false;
 };
 
 // Every row of the table, in id order.

@@ -1,0 +1,440 @@
+#pragma once
+// CGame, the client's single game object: the local player and every other
+// character the server has shown (players, NPCs and monsters, corpses,
+// mercenaries, vehicles), the level node tree under which they are drawn,
+// the main camera, the input state of the game view and the game stage's
+// message guard. The main view creates it through its game factory, calls
+// it once per frame in the game stage and deletes it on shutdown.
+//
+// Parts that are not built yet are reached through the registration points
+// of game_points.h. Main thread only, inside the idle pass; no locks.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "client/characters/character_world.h"
+#include "client/game/core/char_param_table.h"
+#include "client/game/world/game_points.h"
+#include "client/game/world/game_view_port.h"
+#include "client/view/view_services.h"
+#include "orvix/engine/camera.h"
+#include "orvix/kernel/autoref.h"
+#include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/vector3f.h"
+
+struct lua_State;
+
+namespace client::characters {
+class CClientCharBase;
+class CClientCharPlayer;
+class CClientCharUser;
+}  // namespace client::characters
+namespace cvgame::level {
+class CLevelEnvLink;
+}
+namespace cvgame::net {
+class CClientNetIO;
+}
+namespace orvix::engine {
+class Group;
+class Node;
+}  // namespace orvix::engine
+namespace orvix::netio {
+struct NetInfo;
+}
+namespace zephrin {
+class FormulaManager;
+}
+
+namespace cvgame::world {
+
+using client::characters::CClientCharBase;
+using client::characters::CClientCharPlayer;
+using client::characters::CClientCharUser;
+using orvix::kernel::bxMPID;
+
+// Entity types of the server messages.
+enum EntityType : uint8_t {
+  ENTITY_NONE = 0,
+  ENTITY_PLAYER = 1,
+  ENTITY_NPC = 2,
+  ENTITY_PET = 3,
+  ENTITY_CORPSE = 6,
+  ENTITY_MERCENARY = 7,
+  ENTITY_VEHICLE = 8,
+};
+
+// The world's positive axis (script constants POSITIVE_AXIS_*).
+inline constexpr uint32_t POSITIVE_AXIS_X = 1;
+inline constexpr uint32_t POSITIVE_AXIS_Z = 2;
+inline constexpr uint32_t POSITIVE_AXIS_OX = 3;
+inline constexpr uint32_t POSITIVE_AXIS_OZ = 4;
+
+// The user property record: the character record of the world entry.
+inline constexpr size_t kUserPropertyBytes = 715;
+// Where the record keeps the id of the user's home, its figure byte and
+// its camera-zoom option.
+inline constexpr size_t kUserPropertyHomeId = 383;
+inline constexpr size_t kUserPropertyFigure = 37;
+inline constexpr size_t kUserPropertyZoom = 323;
+
+// The guard's log line for a message outside the game stage.
+inline constexpr const char* kGameStageIgnored =
+    "GameStage != GAMESTAGE_GAME, ignore this msg.\r\n";
+
+// The names of the level node tree, in creation order.
+inline constexpr std::array<const char*, 6> kLevelNodeNames = {
+    "cv::CGame::m_lpNodeLevel", "cv::CGame::m_lpNodePlayer",  "cv::CGame::m_lpNodePet",
+    "cv::CGame::m_lpNodeNPC",   "cv::CGame::m_lpNodeVehicle", "cv::CGame::m_lpNodeEffect"};
+
+// The loading dialog as the map load drives it: its bar stops at 99 until
+// it is finished, and finishing calls its completion.
+class GameLoading {
+ public:
+  virtual ~GameLoading() = default;
+  virtual void setCompletion(std::function<void()> completion) = 0;
+  virtual bool shown() = 0;
+  virtual void show(int32_t mapId) = 0;
+  virtual void advance(int32_t percent) = 0;
+  virtual void finish() = 0;
+};
+
+// A level as the level loader reads it.
+struct LevelInfo {
+  std::string sceneFile;
+  bool hasRegion = false;
+  float floor = 0.0f;  // the lower face of the level's own region
+};
+
+// The largest coordinate a world message may carry.
+inline constexpr float kMaxWorldCoordinate = 1000000.0f;
+// The shortest world entry and teleport messages.
+inline constexpr uint32_t kMinWorldEntryBytes = 755;
+inline constexpr uint32_t kMinTeleportBytes = 23;
+// The load-complete notification.
+inline constexpr uint16_t GMC2A_MAP_LOADED = 33;
+inline constexpr uint32_t CUSTOMEVENT_TELEPORT_OK = 31;
+inline constexpr uint32_t CUSTOMEVENT_PLAYER_LOADFINISH = 57;
+
+// "now + seconds left", held at the largest u64.
+uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
+// A coordinate or angle a world message may carry: finite and within
+// kMaxWorldCoordinate.
+bool isWorldCoordinate(float value);
+
+// The fields of a world entry that the game object reads.
+struct EntryFields;
+
+// What the game object is built on.
+struct GameServices {
+  GameViewPort* view = nullptr;
+  GamePoints* points = nullptr;
+  // The formula manager that takes the job parameter table (the process's
+  // when null).
+  zephrin::FormulaManager* formulas = nullptr;
+  // The shown pet of a player; empty: no player shows one.
+  std::function<CClientCharBase*(CClientCharBase* player)> petShown;
+  // The client connection (none: nothing is sent).
+  cvgame::net::CClientNetIO* connection = nullptr;
+  GameLoading* loading = nullptr;
+  // The level of a map id; none for an unknown map.
+  std::function<std::optional<LevelInfo>(int32_t mapId)> levelOf;
+  // Loads the scene file into the level node, reporting load units.
+  std::function<bool(const std::string& file, orvix::engine::Node* level,
+                     const std::function<void(int32_t units)>& progress)>
+      loadScene;
+  // The milliseconds tick (the kernel's when empty).
+  std::function<uint32_t()> tickMs;
+  // Applies an opacity (0..1) to a character and its shown pets.
+  std::function<void(CClientCharBase* character, float opacity)> setOpacity;
+  // The characters' own label work: "headText" (the head-text refresh with
+  // the option value), "petName" (a pet's name option), "stallSign",
+  // "teamLabel", "shadow" (the ground-polygon setting) and "placeLabels".
+  std::function<void(CClientCharBase* character, std::string_view operation, int32_t value)> labels;
+  // Notes each step of the frame update as it starts (tests).
+  std::function<void(int step)> onUpdateStep;
+  // The user's ground under a point (the point itself when empty).
+  std::function<orvix::math::Vector3f(const orvix::math::Vector3f&)> ground;
+};
+
+class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
+ public:
+  using NodeRef = orvix::utils::AutoRef<orvix::engine::Node>;
+  template <class Character>
+  using CharMap = std::map<bxMPID, Character*>;
+
+  explicit CGame(GameServices services);
+  ~CGame() override;
+  // The main view's game object: the view as its port, the view's
+  // connection, the process's registration points (gamePoints). For the
+  // view's game factory.
+  static std::unique_ptr<client::view::GameObject> onView(client::view::MyView& view);
+  CGame(const CGame&) = delete;
+  CGame& operator=(const CGame&) = delete;
+
+  // ---- access ----
+  CClientCharUser* getUser() const { return m_pUser; }
+  int32_t GetLevelID() const;
+  void setLevelId(int32_t id) { m_nLevelId = id; }
+  bool isAtHome() const;
+  float getLevelFloor() const { return m_fLevelFloor; }
+  orvix::math::Vector3f getPositiveAxisDir() const;
+  // Stores 1 to 4; any other value is ignored.
+  void setPositiveAxis(uint32_t axis);
+  uint32_t positiveAxis() const { return m_nPositiveAxis; }
+  uint32_t getMaxPlayerLevel() const { return m_nMaxPlayerLevel; }
+  bool getFirstPressPos(int32_t& x, int32_t& y) const;
+  uint8_t* userProperty() { return m_userProperty.data(); }
+
+  // ---- lookups (null when nothing matches) ----
+  CClientCharPlayer* LookupPlayer(const bxMPID& id) const;
+  CClientCharBase* LookupNPC(const bxMPID& id) const;
+  CClientCharBase* lookupCorpse(const bxMPID& id) const;
+  CClientCharBase* lookupVehicle(const bxMPID& id) const;
+  CClientCharBase* lookupMercenary(const bxMPID& id) const;
+  CClientCharPlayer* LookupPlayerByDBID(uint32_t databaseId) const;
+  CClientCharPlayer* LookupPlayerByName(const std::string& name) const;
+  // Type 0: null silently; an unknown type: logged, null.
+  CClientCharBase* LookupChar(uint8_t type, const bxMPID& id) const;
+
+  // ---- characters (the game object owns them) ----
+  void addPlayer(CClientCharPlayer* player);
+  void addNPC(CClientCharBase* npc);
+  void addCorpse(CClientCharBase* corpse);
+  void addMercenary(CClientCharBase* mercenary);
+  void addVehicle(CClientCharBase* vehicle);
+  // Makes the player map's entry of id the local player.
+  void setUser(CClientCharUser* user);
+
+  // ---- stage and world ----
+  void setInGame(bool enter) override;
+  void clearWorld(bool clearChat);
+  bool createLevelNodes();
+
+  // ---- entering the world, level loading and teleport ----
+  int OnA2CLoginSuccess(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CPlayerTeleport(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  void loadBegin(int32_t mapId, void (CGame::*completion)());
+  void LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z);
+  void onSceneLoadProgress(int32_t units);
+  void loadEnd();
+  void onEnterMapLoaded();
+  void onTeleportLoaded();
+  void doTeleport(int32_t mapId, int32_t homeId, float x, float y, float z);
+  // The pending-action step of the frame update: true while an action
+  // waits (the rest of the update is then skipped).
+  bool updatePendingAction(float frameSeconds);
+  void clearPendingAction();
+
+  // ---- the frame update ----
+  // The sixteen steps, once per frame in the game stage.
+  void update(uint32_t tickMs, float frameSeconds) override;
+  void updateVehicles(float dt);
+  void updatePlayers(float dt);
+  void updateNPCs(float dt);
+  void updateMercenaries(float dt);
+  void updateCorpses(float dt);
+  void updateFadeOut(float dt);
+  void updateFadeIn(float dt);
+  // The camera distance by the wheel (amount: the signed wheel steps).
+  void onMouseWheel(int32_t x, int32_t y, int32_t amount, uint32_t buttons, bool shift,
+                    bool control) override;
+  // ---- tool-bar buttons and dialog toggles ----
+  void OnDlgMainToolbarBtnBrellBird();
+  void OnDlgMainToolbarBtnSoul();
+  void OnDlgMainToolbarBtnCommunity();
+  void OnDlgMainToolbarBtnGuild();
+  // Each shows its dialog when hidden and hides it when shown.
+  void toggleSkillDlg();
+  void OpenItemDlg();
+  void toggleEquipDlg();
+  void OpenPetDlg();
+
+  // ---- display options and labels ----
+  void updateUserNameShow(int32_t value);
+  void updatePlayersNameShow(int32_t value);
+  void updateNPCsNameShow(int32_t value);
+  void updateVehiclesNameShow(int32_t value);
+  void updateTeamLabels();
+  void setShowOtherPlayer(bool show);
+  void applyShadowSetting(int32_t value);
+  void updateCharLabels();
+  // The view's calls: the four name options in turn, the labels, the
+  // shadow setting.
+  void updateNamesShow(int show) override;
+  void updateLabels() override { updateCharLabels(); }
+  void setShadowSetting(int32_t value) override { applyShadowSetting(value); }
+
+  // The dialogs of the frame update's dialog step, in order.
+  struct DialogRow {
+    const char* name;
+    enum When : uint8_t { Created, Shown, Always } when;
+    enum Argument : uint8_t { None, FrameTime, Zero } argument;
+  };
+  static const std::array<DialogRow, 38>& dialogRows();
+
+  // ---- messages ----
+  // The handler of every message whose target is the game object; begins
+  // with the game-stage guard of the guarded rows.
+  int handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message,
+                    uint32_t length);
+
+  // ---- script values ----
+  // False, with an Info line, for a value that is not finite or not above
+  // 0; the old value stays.
+  bool setCharDisappearTime(double seconds);
+  // False, with an Info line, for a value that is not finite.
+  bool setNPCCorpseGoDownSpeed(double speed);
+  float fadeOutTime() const { return m_fFadeOutTime; }
+  float sinkSpeed() const { return m_fSinkSpeed; }
+  bool CameraFollowUser();
+  void ChangeAmbient(float r, float g, float b);
+  orvix::engine::Node* GetNlevelconfig();
+
+  // ---- camera ----
+  // Index -1 takes the user's figure byte; the offset turns to the user's
+  // facing.
+  void setCameraPreset(int32_t index);
+  void updateViewTransform();
+
+  // ---- view ----
+  bool hasLocalPlayer() override { return m_pUser != nullptr; }
+  bool localPlayerPosition(orvix::math::Vector3f& out) override;
+
+  // ---- the character world ----
+  CClientCharBase* GetUser() override;
+  CClientCharBase* LookupChar(const bxMPID& id) override;
+  int32_t getLevel() override { return GetLevelID() < 0 ? 0 : GetLevelID(); }
+  int32_t getStage() override;
+  void onCharPositionChanged(CClientCharBase*) override {}
+  void removeAttachedEffects(const CClientCharBase* owner) override;
+
+  // ---- fields (declaration order of the field table) ----
+  CClientCharUser* m_pUser = nullptr;
+  uint32_t m_nBookTeleportCrystals = 1;
+  uint8_t m_bNodeDetachPending = 0;
+  float m_fNodeDetachDelay = 0.0f;
+  NodeRef m_refNodeDetach;
+  uint32_t m_nWorldWordA = 0;
+  uint8_t m_nWorldWordB = 1;
+  float m_fLoadStart = 0.0f;
+  CharMap<CClientCharPlayer> m_mapPlayer;
+  uint8_t m_bShowOtherPlayer = 1;
+  uint8_t m_bShowOtherPet = 1;
+  CharMap<CClientCharBase> m_mapNPC;
+  uint8_t m_bWorldFlag = 1;
+  std::list<std::pair<CClientCharBase*, float>> m_listFadeOut;
+  std::map<CClientCharBase*, float> m_mapFadeIn;
+  float m_fFadeOutTime = 0.4f;
+  CharMap<CClientCharBase> m_mapCorpse;
+  float m_fSinkSpeed = 0.1f;
+  int32_t m_nLevelId = -1;  // the level record's first word; -1 without a level
+  int32_t m_nHomeID = -1;
+  NodeRef m_lpNodeLevel;
+  NodeRef m_lpNodeNPC;
+  NodeRef m_lpNodePlayer;
+  NodeRef m_lpNodePet;
+  NodeRef m_lpNodeEffect;
+  std::unique_ptr<cvgame::level::CLevelEnvLink> m_pLevelEnv;
+  uint8_t m_bCameraHold = 0;
+  orvix::engine::Camera m_camera;
+  float m_fLevelFloor = 0.0f;
+  uint8_t m_bPendingFlag = 0;
+  uint32_t m_nPendingAction = 0;
+  float m_fPendingDelay = 0.0f;
+  orvix::math::Vector3f m_vCameraOffset{-5.4f, -2.7f, -5.4f};
+  float m_fViewScale = 1.0f;
+  float m_fCameraHeight = 0.0f;
+  int32_t m_nMouseOperation = 0;
+  uint32_t m_nInputFlags = 0;
+  uint8_t m_bInputFlag = 0;
+  int32_t m_ptMouse[2] = {};
+  float m_fRightHeld = 0.0f;
+  int32_t m_ptButtonDown[2] = {};
+  float m_fLeftHeld = 0.0f;
+  uint8_t m_bRightDrag = 0;
+  uint8_t m_bLeftDrag = 0;
+  uint8_t m_bThirdDrag = 0;
+  uint32_t m_nViewMode = 0;
+  uint8_t m_bLevelLoaded = 0;
+  int32_t m_nLoadUnits = 0;
+  float m_fLastValue = -1.0f;
+  uint8_t m_bGuiWasShown = 0;
+  CClientCharBase* m_pHilightChar = nullptr;
+  uint32_t m_nPublicChannelInterval = 5000;
+  uint32_t m_nCurMapChannelInterval = 5000;
+  uint8_t m_bRestoreChat = 0;
+  int32_t _nOperateMode = 0;
+  std::map<bxMPID, CClientCharBase*> m_mapMercenary;
+  CharMap<CClientCharBase> m_mapVehicle;
+  NodeRef m_lpNodeVehicle;
+  int32_t m_firstPress[2] = {};
+  uint8_t m_bFirstPressSet = 0;
+  uint32_t m_nPositiveAxis = POSITIVE_AXIS_Z;
+  uint32_t m_nMaxPlayerLevel = 100;
+  // The user's two end times (seconds of the tick clock).
+  uint32_t m_nLastSlowScriptTick = 0;
+  uint32_t m_nLastPlayerTimerTick = 0;
+  uint64_t m_nUserEndTimeA = 0;
+  uint64_t m_nUserEndTimeB = 0;
+  struct PendingTeleport {
+    int32_t mapId = 0;
+    int32_t homeId = 0;
+    orvix::math::Vector3f position;
+    int32_t effectId = -1;  // the effect table's -1: none
+  } m_pendingTeleport;
+
+ private:
+  void deleteCharacter(CClientCharBase* character);
+  template <class Map>
+  void deleteAll(Map& map);
+  void attachGroups(bool attach);
+  void setScriptGlobal(bool set);
+  float nowSeconds() const;
+  void advanceLoading(int32_t percent);
+  void sendMapLoaded(uint8_t afterEntry);
+  void pointCameraAt(const orvix::math::Vector3f& target);
+  orvix::math::Vector3f groundUnder(const orvix::math::Vector3f& point) const;
+  void reenterKeepingUser(const EntryFields& entry);
+  void enterAsNewUser(const EntryFields& entry);
+
+  GameServices services_;
+  std::unique_ptr<GameViewPort> ownedView_;  // the port onView made
+  std::array<uint8_t, kUserPropertyBytes> m_userProperty{};
+  CharParamLoadState charParams_;
+  std::set<uint16_t> hookReported_;
+  // When each unknown entity type was last logged (milliseconds).
+  mutable std::map<uint8_t, uint32_t> m_entityTypeLogged;
+};
+
+// Registers the script class "CGame" (the property "_nOperateMode" and the
+// methods "GetLevelID", "CameraFollowUser", "isAtHome",
+// "getMaxPlayerLevel", "ChangeAmbient", "GetNlevelconfig"), the free
+// functions "setCharDisappearTime", "setNPCCorpseGoDownSpeed" and
+// "SetPositiveAxis" and the four POSITIVE_AXIS_* constants in the state;
+// the class only once per state.
+void registerGameScript(lua_State* L);
+
+// The binding's registration into step 10 of the master registration
+// (once per process).
+void installGameLuaBinding();
+// The game object as a script value, and back (null when the value is no
+// game object).
+void pushGameObject(lua_State* L, CGame* game);
+CGame* gameObjectOf(lua_State* L, int index);
+
+// The process's registration points, which the parts that fill them set.
+GamePoints& gamePoints();
+
+// The game object that the free script functions act on (the last one
+// constructed and not yet destroyed), or null.
+CGame* currentGame();
+
+}  // namespace cvgame::world

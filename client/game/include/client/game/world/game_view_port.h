@@ -1,0 +1,56 @@
+#pragma once
+// What the game object needs of the main view: its scene and effect roots,
+// the level it draws, the camera it looks through, the interface root and
+// its frame clock. The main view's adapter is MyViewPort; tests give a
+// recording one.
+#include "orvix/math/vector3f.h"
+
+namespace orvix::engine {
+class Node;
+}
+namespace client::view {
+class MyView;
+}
+
+namespace cvgame::world {
+
+class GameViewPort {
+ public:
+  virtual ~GameViewPort() = default;
+  virtual orvix::engine::Node* sceneRoot() = 0;
+  virtual orvix::engine::Node* effectRoot() = 0;
+  // The level the view draws (null: none).
+  virtual void setLevel(orvix::engine::Node* level) = 0;
+  virtual void setCameraLookAt(const orvix::math::Vector3f& eye,
+                               const orvix::math::Vector3f& target,
+                               const orvix::math::Vector3f& up) = 0;
+  virtual bool guiRootShown() = 0;
+  virtual void showGuiRoot(bool shown) = 0;
+  virtual void stopCameraPath() = 0;
+  // Leaves the login or selection screen for the game stage.
+  virtual void enterGame() = 0;
+  // The load time does not count as frame time.
+  virtual void resetFrameTimer() = 0;
+};
+
+// The main view as the game object's port.
+class MyViewPort : public GameViewPort {
+ public:
+  explicit MyViewPort(client::view::MyView& view) : view_(view) {}
+  orvix::engine::Node* sceneRoot() override;
+  orvix::engine::Node* effectRoot() override;
+  void setLevel(orvix::engine::Node* level) override;
+  void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
+                       const orvix::math::Vector3f& up) override;
+  bool guiRootShown() override { return guiShown_; }
+  void showGuiRoot(bool shown) override { guiShown_ = shown; }
+  void stopCameraPath() override {}
+  void enterGame() override;
+  void resetFrameTimer() override {}
+
+ private:
+  client::view::MyView& view_;
+  bool guiShown_ = true;
+};
+
+}  // namespace cvgame::world

@@ -1,0 +1,36 @@
+// The main view as the game object's port.
+#include "client/game/world/game_view_port.h"
+
+#include "client/game/world/game.h"
+#include "client/view/my_view.h"
+
+namespace cvgame::world {
+
+orvix::engine::Node* MyViewPort::sceneRoot() { return view_.getRootNode(); }
+orvix::engine::Node* MyViewPort::effectRoot() { return view_.getRootEffect(); }
+void MyViewPort::setLevel(orvix::engine::Node* level) { view_.setLevel(level); }
+void MyViewPort::setCameraLookAt(const orvix::math::Vector3f& eye,
+                                 const orvix::math::Vector3f& target,
+                                 const orvix::math::Vector3f& up) {
+  view_.setCameraLookAt(eye, target, up);
+}
+
+void MyViewPort::enterGame() { view_.enterGame(); }
+
+GamePoints& gamePoints() {
+  static GamePoints points;
+  return points;
+}
+
+std::unique_ptr<client::view::GameObject> CGame::onView(client::view::MyView& view) {
+  auto port = std::make_unique<MyViewPort>(view);
+  GameServices services;
+  services.view = port.get();
+  services.points = &gamePoints();
+  services.connection = view.connection();
+  auto game = std::make_unique<CGame>(std::move(services));
+  game->ownedView_ = std::move(port);
+  return game;
+}
+
+}  // namespace cvgame::world

@@ -1,0 +1,51 @@
+#pragma once
+// A headless game object for the fuzz targets of its messages: CGame on the
+// test fakes (recording view port, connection and loading dialog), a level
+// table of one map, the game stage and the script class set up once.
+// reset() gives a fresh object in the selection stage.
+#include <memory>
+#include <optional>
+
+#include "client/game/world/game.h"
+#include "client/game/world/game_fakes.h"
+#include "client/view/view_services.h"
+#include "quiet_log.h"
+#include "script/lua_manager.h"
+#include "zephrin/formula_manager.h"
+
+class GameFuzzWorld {
+ public:
+  GameFuzzWorld() {
+    keepKernelLogPrivate();
+    cvgame::world::registerGameScript(LuaManager::getInstance()->getCurrentState());
+  }
+  cvgame::world::CGame& reset() {
+    game_.reset();
+    client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
+    cvgame::world::GameServices services;
+    services.view = &view_;
+    services.points = &points_;
+    services.formulas = &formulas_;
+    services.connection = &connection_;
+    services.loading = &loading_;
+    services.tickMs = [] { return 1000u; };
+    services.levelOf = [](int32_t mapId) -> std::optional<cvgame::world::LevelInfo> {
+      if (mapId == 1) return cvgame::world::LevelInfo{"/scene/world.xml", false, 0.0f};
+      return std::nullopt;
+    };
+    game_ = std::make_unique<cvgame::world::CGame>(services);
+    view_.game = game_.get();
+    recorder_.calls.clear();
+    return *game_;
+  }
+  cvgame::world::test::Recorder& recorder() { return recorder_; }
+
+ private:
+  cvgame::world::test::Recorder recorder_;
+  cvgame::world::test::RecordingViewPort view_{recorder_};
+  cvgame::world::test::RecordingConnection connection_{recorder_};
+  cvgame::world::test::RecordingLoading loading_{recorder_};
+  cvgame::world::GamePoints points_;
+  zephrin::FormulaManager formulas_;
+  std::unique_ptr<cvgame::world::CGame> game_;
+};

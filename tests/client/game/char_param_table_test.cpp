@@ -1,0 +1,196 @@
+// The job parameter table read from real files in a mounted data folder:
+// the key ranges, the fixed-point shift of the base columns, later rows
+// replacing earlier ones, the binary form preferred, a second load reading
+// nothing, cut and oversized files and rows missing attributes.
+#include "client/game/core/char_param_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "char_param_writer.h"
+#include "client/data/data_folder.h"
+#include "zephrin/formula_manager.h"
+
+namespace cvgame::test {
+namespace {
+
+// The data folder of the data tables' tests, mounted at "/data/config".
+class CharParamTableTest : public cvdata::test::DataFolderTest {
+ protected:
+  bool load() { return loadCharParamTable(*manager_, state_); }
+  void restart() {
+    manager_ = std::make_unique<zephrin::FormulaManager>();
+    state_ = {};
+  }
+  // The salt of the stored row of key (column 1 is 10 + salt), or -1 when
+  // the key holds nothing of its own.
+  int32_t saltOf(int32_t key) {
+    const zephrin::CharFormulaParam* row = manager_->getCharParam(key);
+    if (row == nullptr || (key >= 1 && row == manager_->getCharParam(0))) return -1;
+    return row->values[0] - 10;
+  }
+  size_t countPrefix(const std::string& prefix) const {
+    size_t n = 0;
+    for (const std::string& message : log_.messages()) n += message.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<zephrin::FormulaManager> manager_ = std::make_unique<zephrin::FormulaManager>();
+  CharParamLoadState state_;
+};
+
+const std::vector<CharParamColumns> kKeyRows = {
+    charParamColumns(300000005, 1), charParamColumns(250000000, 2), charParamColumns(100000003, 3),
+    charParamColumns(100000000, 4), charParamColumns(200000000, 5), charParamColumns(1, 6)};
+
+TEST(CharParamKeyTest, KeyRangesOfTheJobId) {
+  struct Case {
+    int32_t job;
+    std::optional<int32_t> key;
+  };
+  const Case cases[] = {{300000005, 5},         {300000001, 1},
+                        {300000000, 0},         {250000000, 0},
+                        {200000001, 0},         {200000000, std::nullopt},
+                        {199999999, -99999999}, {100000003, -3},
+                        {100000001, -1},        {100000000, std::nullopt},
+                        {1, std::nullopt},      {0, std::nullopt},
+                        {-5, std::nullopt},     {INT32_MAX, INT32_MAX - 300000000}};
+  for (const Case& c : cases) EXPECT_EQ(charParamKey(c.job), c.key) << c.job;
+}
+
+TEST(CharParamKeyTest, BaseColumnsShiftRightByEightBits) {
+  CharParamColumns columns = charParamColumns(300000001);
+  columns[6] = -1;    // HP_BASE
+  columns[12] = 384;  // MP_BASE
+  columns[72] = 255;  // HIT_BACK_BASE
+  columns[7] = 384;   // HP_STR_FACTOR: not a base column
+  columns[5] = -1;    // POINT_PER_LVL
+  int32_t raw[kCharParamColumns];
+  std::copy(columns.begin(), columns.end(), raw);
+  const zephrin::CharFormulaParam row = charParamRow(raw);
+  EXPECT_EQ(row.values[5], -1);
+  EXPECT_EQ(row.values[11], 1);
+  EXPECT_EQ(row.values[71], 0);
+  EXPECT_EQ(row.values[6], 384);
+  EXPECT_EQ(row.values[4], -1);
+  int bases = 0;
+  for (int c = 0; c < kCharParamColumns; ++c) bases += isCharParamBaseColumn(c) ? 1 : 0;
+  EXPECT_EQ(bases, 12);
+  EXPECT_EQ(charParamColumnName(0), "JOB_ID");
+  EXPECT_EQ(charParamColumnName(47), "SPEED_LVL_FACTOR");
+  EXPECT_EQ(charParamColumnName(77), "HIT_BACK_LVL_FACTOR");
+}
+
+TEST_F(CharParamTableTest, BothFormsStoreTheKeyedRows) {
+  for (const bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "charparam.bin" : "charparam.xml");
+    restart();
+    remove("charparam.bin");
+    remove("charparam.xml");
+    write(binary ? "charparam.bin" : "charparam.xml",
+          binary ? charParamBin(kKeyRows) : charParamXml(kKeyRows));
+    log_.clear();
+    EXPECT_TRUE(load());
+    EXPECT_TRUE(state_.filled);
+    EXPECT_EQ(saltOf(5), 1);
+    EXPECT_EQ(saltOf(0), 2);
+    EXPECT_EQ(saltOf(-3), 3);
+    // The skipped JOB_IDs left no key of their own.
+    EXPECT_EQ(manager_->getCharParam(-1), nullptr);
+    EXPECT_EQ(manager_->getCharParam(1), manager_->getCharParam(0));
+    EXPECT_EQ(manager_->getCharParam(100000000), manager_->getCharParam(0));
+    EXPECT_EQ(countPrefix(binary ? "LoadConfig charparam.xml(use time:" : "LoadConfig("), 1u);
+  }
+}
+
+TEST_F(CharParamTableTest, ALaterRowReplacesAndBinaryIsPreferred) {
+  write("charparam.bin",
+        charParamBin({charParamColumns(300000002, 1), charParamColumns(300000002, 7)}));
+  write("charparam.xml",
+        charParamXml({charParamColumns(300000002, 9), charParamColumns(300000003, 9)}));
+  EXPECT_TRUE(load());
+  EXPECT_EQ(saltOf(2), 7);
+  EXPECT_EQ(saltOf(3), -1);  // only in the XML
+  EXPECT_EQ(countPrefix("LoadConfig("), 0u);
+
+  // A second call reads nothing, even with other files in place.
+  remove("charparam.bin");
+  write("charparam.xml", charParamXml({charParamColumns(300000002, 9)}));
+  log_.clear();
+  EXPECT_TRUE(load());
+  EXPECT_EQ(saltOf(2), 7);
+  EXPECT_TRUE(log_.messages().empty());
+}
+
+TEST_F(CharParamTableTest, APartialRecordStopsWithTheOverflowLine) {
+  std::string bytes = charParamBin({charParamColumns(300000001, 1), charParamColumns(300000002, 2),
+                                    charParamColumns(300000003, 3)});
+  bytes.resize(2 * kCharParamRecordBytes + 100);
+  write("charparam.bin", bytes);
+  EXPECT_TRUE(load());
+  EXPECT_EQ(saltOf(1), 1);
+  EXPECT_EQ(saltOf(2), 2);
+  EXPECT_EQ(saltOf(3), -1);
+  EXPECT_EQ(count("[StreamBuffer::Read] read 312 bytes, overflow.\r\n"), 1u);
+}
+
+TEST_F(CharParamTableTest, NoFileFailsWithTheTablesOwnName) {
+  EXPECT_FALSE(load());
+  EXPECT_FALSE(state_.filled);
+  EXPECT_EQ(count("[loadCharParamTable]Create failed, open charparam.xml failed\n"), 1u);
+  EXPECT_EQ(countPrefix("[ItemDBClient::loadItemInfo]"), 0u);
+}
+
+TEST_F(CharParamTableTest, AnOversizedBinaryIsRefusedAndTheXmlRead) {
+  std::string big(kMaxCharParamFileBytes + 1, '\0');
+  write("charparam.bin", big);
+  write("charparam.xml", charParamXml({charParamColumns(300000004, 4)}));
+  EXPECT_TRUE(load());
+  EXPECT_EQ(saltOf(4), 4);
+  EXPECT_EQ(countPrefix("[loadCharParamTable]/data/config/charparam.bin holds"), 1u);
+  EXPECT_EQ(countPrefix("LoadConfig("), 1u);
+}
+
+TEST_F(CharParamTableTest, XmlWithoutRowsOrMalformedLoadsNothingButSucceeds) {
+  for (const char* text :
+       {"<?xml version=\"1.0\"?>\n<root><other/></root>\n", "<row JOB_ID=\"3", ""}) {
+    SCOPED_TRACE(text);
+    state_ = {};
+    write("charparam.xml", text);
+    log_.clear();
+    EXPECT_TRUE(load());
+    EXPECT_FALSE(state_.filled);
+    EXPECT_EQ(countPrefix("LoadConfig("), 1u);
+  }
+  // Not filled: the next call reads again.
+  write("charparam.xml", charParamXml({charParamColumns(300000006, 6)}));
+  EXPECT_TRUE(load());
+  EXPECT_EQ(saltOf(6), 6);
+}
+
+TEST_F(CharParamTableTest, AMissingAttributeIsZeroWithOneLinePerRow) {
+  CharParamColumns row = charParamColumns(300000007, 7);
+  write("charparam.xml",
+        charParamXml({row, charParamColumns(300000008, 8)}, 12) + "<row JOB_ID=\"300000009\"/>\n");
+  EXPECT_TRUE(load());
+  const zephrin::CharFormulaParam* stored = manager_->getCharParam(7);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->values[11], 0);        // MP_BASE, left out
+  EXPECT_EQ(stored->values[12], 130 + 7);  // MP_STR_FACTOR
+  const zephrin::CharFormulaParam* bare = manager_->getCharParam(9);
+  ASSERT_NE(bare, nullptr);
+  for (int v : bare->values) EXPECT_EQ(v, 0);
+  EXPECT_EQ(count("[loadCharParamTable]row 1 has no MP_BASE, its missing columns are 0\r\n"), 1u);
+  EXPECT_EQ(count("[loadCharParamTable]row 2 has no MP_BASE, its missing columns are 0\r\n"), 1u);
+  EXPECT_EQ(count("[loadCharParamTable]row 3 has no STR_GROW_RATE, its missing columns are 0\r\n"),
+            1u);
+}
+
+}  // namespace
+}  // namespace cvgame::test

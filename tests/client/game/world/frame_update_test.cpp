@@ -1,0 +1,329 @@
+// The frame update of the headless game object: its sixteen steps in
+// order, the 38 dialog rows with their conditions, the hold timers and
+// drags, the fades, the pending actions that hold the frame, the camera
+// presets and the wheel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "game_fixture.h"
+
+namespace cvgame::world::test {
+namespace {
+
+class FrameUpdateTest : public HeadlessGameTest {
+ protected:
+  void SetUp() override {
+    HeadlessGameTest::SetUp();
+    game_.reset();
+    GameServices more = services();
+    more.onUpdateStep = [this](int step) { steps_.push_back(step); };
+    more.setOpacity = [this](CClientCharBase* character, float opacity) {
+      opacity_[character] = opacity;
+    };
+    game_ = std::make_unique<CGame>(more);
+  }
+  // Answers the registry's questions for the dialog rows.
+  void answerDialogs(int64_t created, int64_t shown) {
+    points_.dialogs.set([this, created, shown](std::string_view name, std::string_view operation,
+                                               int64_t value) -> int64_t {
+      if (operation == "created") return created;
+      if (operation == "shown") return shown;
+      recorder_.note(std::string(name) + ":" + std::string(operation) + ":" +
+                     std::to_string(value));
+      return 0;
+    });
+  }
+  std::vector<int> steps_;
+  std::map<CClientCharBase*, float> opacity_;
+};
+
+class Corpse : public NotedChar {
+ public:
+  using NotedChar::NotedChar;
+  int32_t getType() override { return 6; }
+};
+
+std::vector<int> oneTo(int last) {
+  std::vector<int> steps;
+  for (int i = 1; i <= last; ++i) steps.push_back(i);
+  return steps;
+}
+
+TEST_F(FrameUpdateTest, TheSixteenStepsRunInOrder) {
+  game_->update(1000, 0.02f);
+  EXPECT_EQ(steps_, oneTo(16));
+}
+
+TEST_F(FrameUpdateTest, APendingActionHoldsTheRestOfTheFrame) {
+  game_->setUser(new NotedUser(recorder_, "user", bxMPID{1, 1}));
+  for (const uint32_t action : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(action);
+    game_->m_nPendingAction = action;
+    game_->m_fPendingDelay = 999999.0f;
+    steps_.clear();
+    game_->update(1000, 0.02f);
+    EXPECT_EQ(steps_, oneTo(12));
+  }
+  // Without a user nothing waits.
+  game_->clearWorld(false);
+  game_->m_nPendingAction = 2;
+  game_->m_fPendingDelay = 999999.0f;
+  steps_.clear();
+  game_->update(1000, 0.02f);
+  EXPECT_EQ(steps_, oneTo(16));
+}
+
+TEST_F(FrameUpdateTest, TheDialogRowsAskTheRegistry) {
+  ASSERT_EQ(CGame::dialogRows().size(), 38u);
+  answerDialogs(1, 1);
+  game_->update(1000, 0.25f);
+  std::vector<std::string> updated;
+  for (const std::string& call : recorder_.calls)
+    if (call.find(":update:") != std::string::npos) updated.push_back(call);
+  // Every row, in order, with the frame time (in ms) only where it takes it.
+  ASSERT_GE(updated.size(), 38u);
+  for (size_t i = 0; i < 38; ++i) {
+    const CGame::DialogRow& row = CGame::dialogRows()[i];
+    const std::string value = row.argument == CGame::DialogRow::FrameTime ? "250" : "0";
+    EXPECT_EQ(updated[i], std::string(row.name) + ":update:" + value);
+  }
+  EXPECT_EQ(updated[0], "DlgTimer:update:0");
+  EXPECT_EQ(updated[37], "CLoading:update:250");
+  // Nothing created or shown: only the "always" rows.
+  recorder_.calls.clear();
+  answerDialogs(0, 0);
+  game_->update(2000, 0.25f);
+  size_t always = 0;
+  for (const CGame::DialogRow& row : CGame::dialogRows())
+    always += row.when == CGame::DialogRow::Always ? 1 : 0;
+  size_t rows = 0;
+  for (const std::string& call : recorder_.calls)
+    for (const CGame::DialogRow& row : CGame::dialogRows())
+      rows += call.rfind(std::string(row.name) + ":update:", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(rows, always);
+  EXPECT_EQ(always, 18u);
+}
+
+TEST_F(FrameUpdateTest, HoldTimersAndDrags) {
+  struct Case {
+    int32_t dx, dy;
+    float held;
+    bool drag;
+  };
+  const Case cases[] = {{6, 5, 0.1f, true},  {5, 5, 0.1f, false},  {5, 5, 0.5f, false},
+                        {5, 5, 0.51f, true}, {-6, -5, 0.0f, true}, {0, 0, 0.6f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + " " + std::to_string(c.held));
+    game_->m_bRightDrag = 0;
+    game_->m_fRightHeld = 0.0f;
+    game_->m_nInputFlags = 32;
+    game_->m_ptButtonDown[0] = 100;
+    game_->m_ptButtonDown[1] = 100;
+    game_->m_ptMouse[0] = 100 + c.dx;
+    game_->m_ptMouse[1] = 100 + c.dy;
+    game_->update(1000, c.held);
+    EXPECT_EQ(game_->m_bRightDrag, c.drag ? 1 : 0);
+  }
+  // The left button drags by time alone.
+  game_->m_nInputFlags = 16;
+  game_->m_ptMouse[0] = 500;
+  game_->update(1000, 0.3f);
+  EXPECT_EQ(game_->m_bLeftDrag, 0);
+  game_->update(1000, 0.3f);
+  EXPECT_EQ(game_->m_bLeftDrag, 1);
+  EXPECT_FLOAT_EQ(game_->m_fLeftHeld, 0.6f);
+}
+
+TEST_F(FrameUpdateTest, FadesOutInTheirTimesAndCorpsesSink) {
+  auto* plain = new NotedChar(recorder_, "plain", bxMPID{1, 2});
+  auto* corpse = new Corpse(recorder_, "corpse", bxMPID{2, 2});
+  corpse->_vPosition = {0.0f, 5.0f, 0.0f};
+  game_->m_listFadeOut.push_back({plain, 0.0f});
+  game_->m_listFadeOut.push_back({corpse, 0.0f});
+  game_->update(1000, 0.2f);
+  EXPECT_FLOAT_EQ(opacity_[plain], 0.5f);
+  EXPECT_NEAR(opacity_[corpse], 1.0f - 0.2f / 0.6f, 1e-5f);
+  EXPECT_LT(corpse->_vPosition.y, 5.0f);
+  game_->update(1000, 0.2f);  // 0.4 s: the plain one is gone
+  EXPECT_EQ(recorder_.count("delete plain"), 1u);
+  EXPECT_EQ(game_->m_listFadeOut.size(), 1u);
+  game_->update(1000, 0.1f);
+  EXPECT_EQ(recorder_.count("delete corpse"), 0u);
+  game_->update(1000, 0.1f);  // 0.6 s
+  EXPECT_EQ(recorder_.count("delete corpse"), 1u);
+  EXPECT_TRUE(game_->m_listFadeOut.empty());
+  // A longer fade time from the scripts.
+  ASSERT_TRUE(game_->setCharDisappearTime(0.6));
+  game_->m_listFadeOut.push_back({new NotedChar(recorder_, "slow", bxMPID{3, 2}), 0.0f});
+  game_->update(1000, 0.5f);
+  EXPECT_EQ(recorder_.count("delete slow"), 0u);
+  game_->update(1000, 0.1f);
+  EXPECT_EQ(recorder_.count("delete slow"), 1u);
+}
+
+TEST_F(FrameUpdateTest, AFadeInWaitsForItsModel) {
+  NotedChar* npc = addChar("npc", 5, &CGame::addNPC);
+  game_->m_mapFadeIn[npc] = 0.0f;
+  game_->update(1000, 0.2f);
+  ASSERT_FALSE(npc->_bModelCreated);
+  EXPECT_FLOAT_EQ(game_->m_mapFadeIn[npc], 0.0f);
+  EXPECT_EQ(opacity_.count(npc), 0u);
+}
+
+TEST_F(FrameUpdateTest, CameraPresetsAndTheirDefaults) {
+  struct Case {
+    int32_t index;
+    uint8_t figure;
+    orvix::math::Vector3f offset;
+  };
+  const Case cases[] = {{0, 0, {5.94f, -4.2f, 0.0f}},  {1, 0, {5.94f, -4.2f, 0.0f}},
+                        {2, 0, {7.64f, -2.7f, 0.0f}},  {3, 0, {7.64f, -2.7f, 0.0f}},
+                        {-1, 2, {7.64f, -2.7f, 0.0f}}, {-1, 0, {5.94f, -4.2f, 0.0f}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    game_->userProperty()[kUserPropertyFigure] = c.figure;
+    game_->setCameraPreset(c.index);
+    EXPECT_NEAR(game_->m_vCameraOffset.x, c.offset.x, 1e-5f);
+    EXPECT_NEAR(game_->m_vCameraOffset.y, c.offset.y, 1e-5f);
+    EXPECT_NEAR(game_->m_vCameraOffset.z, c.offset.z, 1e-5f);
+  }
+  // The user's facing turns the offset; the camera follows the user.
+  auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
+  user->_vDirection = {0.0f, 0.0f, 1.0f};
+  user->_vPosition = {1.0f, 2.0f, 3.0f};
+  game_->setUser(user);
+  recorder_.calls.clear();
+  game_->setCameraPreset(2);
+  EXPECT_NEAR(game_->m_vCameraOffset.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(game_->m_vCameraOffset.z, 7.64f, 1e-5f);
+  EXPECT_EQ(recorder_.count("view:camera"), 1u);
+  EXPECT_NEAR(view_.target_.y, 3.5f, 1e-5f);
+}
+
+TEST_F(FrameUpdateTest, TheWheelStepsWithoutALowerBound) {
+  game_->m_vCameraOffset = {3.0f, 0.0f, 4.0f};  // distance 5
+  game_->onMouseWheel(0, 0, 1, 0, false, false);
+  EXPECT_FLOAT_EQ(game_->m_vCameraOffset.x, 3.0f) << "the zoom option is off";
+  game_->userProperty()[kUserPropertyZoom] = 1;
+  struct Case {
+    orvix::math::Vector3f from;
+    int32_t amount;
+    float distance;
+  };
+  const Case cases[] = {
+      {{3, 0, 4}, 1, 4.5f},          // 5 - 0.1 * 5
+      {{3, 0, 4}, -1, 5.5f},         // outwards
+      {{6, 0, 8}, -1, 10.0f},        // held at the largest (11 > 10)
+      {{0.9f, 0, 1.2f}, 1, 1.35f},   // at the least: 1.5 - 0.15
+      {{0.6f, 0, 0.8f}, -1, 1.15f},  // below the least: 1 + 0.1 * 1.5
+      {{0.6f, 0, 0.8f}, 1, 1.0f},    // below the least, inwards: nothing
+      {{1.2f, 0, 1.6f}, 3, 1.4f},    // 2 - 0.3 * 2 = 1.4: below the least, allowed
+  };
+  for (const Case& c : cases) {
+    game_->m_vCameraOffset = c.from;
+    game_->onMouseWheel(0, 0, c.amount, 0, false, false);
+    const orvix::math::Vector3f& o = game_->m_vCameraOffset;
+    EXPECT_NEAR(std::sqrt(o.x * o.x + o.y * o.y + o.z * o.z), c.distance, 1e-4f) << c.amount;
+  }
+  // View mode 1 and a camera on its target do nothing.
+  game_->m_nViewMode = 1;
+  game_->m_vCameraOffset = {3, 0, 4};
+  game_->onMouseWheel(0, 0, 1, 0, false, false);
+  EXPECT_FLOAT_EQ(game_->m_vCameraOffset.z, 4.0f);
+  game_->m_nViewMode = 0;
+  game_->m_vCameraOffset = {0, 0, 0};
+  game_->onMouseWheel(0, 0, 1, 0, false, false);
+  EXPECT_TRUE(std::isfinite(game_->m_vCameraOffset.x));
+}
+
+class DisplayOptionsTest : public HeadlessGameTest {
+ protected:
+  void SetUp() override {
+    HeadlessGameTest::SetUp();
+    game_.reset();
+    GameServices more = services();
+    more.labels = [this](CClientCharBase* character, std::string_view operation, int32_t value) {
+      visits_.push_back(character->Name + ":" + std::string(operation) + ":" +
+                        std::to_string(value));
+    };
+    game_ = std::make_unique<CGame>(more);
+    auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
+    game_->setUser(user);
+    NotedPlayer* other = addPlayer("other", 2);
+    pet_ = std::make_unique<NotedChar>(recorder_, "pet", bxMPID{9, 3});
+    userPet_ = std::make_unique<NotedChar>(recorder_, "userpet", bxMPID{8, 3});
+    pets_[other] = pet_.get();
+    pets_[user] = userPet_.get();
+    addChar("npc", 3, &CGame::addNPC);
+    addChar("corpse", 4, &CGame::addCorpse);
+    addChar("mercenary", 5, &CGame::addMercenary);
+    addChar("vehicle", 6, &CGame::addVehicle);
+  }
+  void TearDown() override {
+    game_.reset();
+    HeadlessGameTest::TearDown();
+  }
+  std::vector<std::string> visits_;
+  std::unique_ptr<NotedChar> pet_, userPet_;
+};
+
+TEST_F(DisplayOptionsTest, VisitingOrders) {
+  struct Case {
+    const char* name;
+    std::function<void(CGame&)> run;
+    std::vector<std::string> visits;
+  };
+  const std::vector<Case> cases = {
+      {"user",
+       [](CGame& g) { g.updateUserNameShow(3); },
+       {"user:headText:3", "userpet:headText:3"}},
+      {"players",
+       [](CGame& g) { g.updatePlayersNameShow(1); },
+       {"userpet:petName:1", "other:headText:1", "pet:headText:1", "pet:petName:1",
+        "other:stallSign:1"}},
+      {"npcs", [](CGame& g) { g.updateNPCsNameShow(0); }, {"npc:headText:0", "corpse:headText:0"}},
+      {"vehicles", [](CGame& g) { g.updateVehiclesNameShow(2); }, {"vehicle:headText:2"}},
+      {"team", [](CGame& g) { g.updateTeamLabels(); }, {"user:teamLabel:0", "other:teamLabel:0"}},
+      {"shadow",
+       [](CGame& g) { g.applyShadowSetting(1); },
+       {"user:shadow:1", "other:shadow:1", "npc:shadow:1", "corpse:shadow:1", "mercenary:shadow:1",
+        "vehicle:shadow:1"}},
+      {"labels",
+       [](CGame& g) { g.updateCharLabels(); },
+       {"user:placeLabels:0", "userpet:placeLabels:0", "other:placeLabels:0", "pet:placeLabels:0",
+        "npc:placeLabels:0", "corpse:placeLabels:0", "mercenary:placeLabels:0"}},
+      {"hide others",
+       [](CGame& g) { g.setShowOtherPlayer(false); },
+       {"user:visibility:0", "user:stallSign:0", "user:teamLabel:0", "other:visibility:0",
+        "other:stallSign:0", "other:teamLabel:0", "pet:petName:0"}},
+      {"hide again", [](CGame& g) { g.setShowOtherPlayer(false); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    visits_.clear();
+    c.run(*game_);
+    EXPECT_EQ(visits_, c.visits);
+  }
+  EXPECT_EQ(recorder_.count("StringRes:TIP_HIDE_OTHERPLAYER"), 1u);
+}
+
+TEST_F(FrameUpdateTest, TheDelayedNodeRemoval) {
+  game_->createLevelNodes();
+  auto* level = dynamic_cast<orvix::engine::Group*>(game_->m_lpNodeLevel.get());
+  ASSERT_NE(level, nullptr);
+  CGame::NodeRef child = game_->m_lpNodePet;
+  level->append(child);
+  game_->m_refNodeDetach = child;
+  game_->m_bNodeDetachPending = 1;
+  game_->m_fNodeDetachDelay = 0.05f;
+  game_->update(1000, 0.02f);
+  EXPECT_EQ(level->children().size(), 1u);
+  game_->update(1000, 0.04f);
+  EXPECT_TRUE(level->children().empty());
+  EXPECT_EQ(game_->m_bNodeDetachPending, 0);
+}
+
+}  // namespace
+}  // namespace cvgame::world::test

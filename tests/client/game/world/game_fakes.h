@@ -1,0 +1,172 @@
+#pragma once
+// The fakes of the headless game object, without a test framework (the
+// fuzz targets use them too): a recorder of calls, a recording view port,
+// figures that note their deletion, a recording connection and loading
+// dialog.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/characters/client_char_user.h"
+#include "client/game/net/client_net_io.h"
+#include "client/game/world/game.h"
+#include "orvix/engine/group.h"
+#include "orvix/netio/net_tcp.h"
+#include "support/scene_test_nodes.h"
+
+namespace cvgame::world::test {
+
+// Everything the fakes saw, in order.
+struct Recorder {
+  std::vector<std::string> calls;
+  void note(std::string call) { calls.push_back(std::move(call)); }
+  size_t count(const std::string& call) const {
+    size_t n = 0;
+    for (const std::string& c : calls) n += c == call ? 1 : 0;
+    return n;
+  }
+  // The position of the first such call, or calls.size().
+  size_t indexOf(const std::string& call) const {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i] == call) return i;
+    return calls.size();
+  }
+};
+
+class RecordingViewPort : public GameViewPort {
+ public:
+  explicit RecordingViewPort(Recorder& recorder) : recorder_(recorder) {
+    orvix::test::registerSceneTestClasses();
+    scene_ = makeGroup("test::scene");
+    effects_ = makeGroup("test::effects");
+  }
+  orvix::engine::Node* sceneRoot() override { return scene_.get(); }
+  orvix::engine::Node* effectRoot() override { return effects_.get(); }
+  void setLevel(orvix::engine::Node* level) override {
+    level_ = level;
+    recorder_.note(level != nullptr ? "view:setLevel" : "view:setLevel none");
+  }
+  void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
+                       const orvix::math::Vector3f&) override {
+    eye_ = eye;
+    target_ = target;
+    recorder_.note("view:camera");
+  }
+  bool guiRootShown() override { return gui_; }
+  void showGuiRoot(bool shown) override {
+    gui_ = shown;
+    recorder_.note(shown ? "view:gui shown" : "view:gui hidden");
+  }
+  void stopCameraPath() override { recorder_.note("view:stopCameraPath"); }
+  void enterGame() override {
+    recorder_.note("view:enterGame");
+    if (game != nullptr) game->setInGame(true);
+  }
+  void resetFrameTimer() override { recorder_.note("view:resetFrameTimer"); }
+  CGame* game = nullptr;
+
+  orvix::engine::Group* scene() const { return dynamic_cast<orvix::engine::Group*>(scene_.get()); }
+  orvix::engine::Group* effects() const {
+    return dynamic_cast<orvix::engine::Group*>(effects_.get());
+  }
+  orvix::engine::Node* level_ = nullptr;
+  orvix::math::Vector3f eye_, target_;
+  bool gui_ = true;
+
+ private:
+  static CGame::NodeRef makeGroup(const char* name) {
+    orvix::kernel::AutorefObject made = q5Kernel_CreateObject("Group", name);
+    return CGame::NodeRef(dynamic_cast<orvix::engine::Node*>(made.get()));
+  }
+  Recorder& recorder_;
+  CGame::NodeRef scene_, effects_;
+};
+
+// A figure that notes its deletion.
+template <class Base>
+class NotedCharacter : public Base {
+ public:
+  NotedCharacter(Recorder& recorder, std::string name, const bxMPID& id)
+      : Base(0), recorder_(recorder), label_(std::move(name)) {
+    this->MPID = id;
+    this->Name = label_;
+  }
+  ~NotedCharacter() override { recorder_.note("delete " + label_); }
+
+ private:
+  Recorder& recorder_;
+  std::string label_;
+};
+using NotedPlayer = NotedCharacter<client::characters::CClientCharPlayer>;
+using NotedUser = NotedCharacter<client::characters::CClientCharUser>;
+using NotedChar = NotedCharacter<client::characters::CClientCharBase>;
+
+class RecordingConnection : public cvgame::net::CClientNetIO {
+ public:
+  explicit RecordingConnection(Recorder& recorder) : recorder_(recorder) {}
+  bool Init() override { return true; }
+  void Release() override {}
+  void ProcessMessages() override { recorder_.note("net:process"); }
+  bool ConnectToServer(int32_t, uint32_t) override { return true; }
+  void Disconnect() override {}
+  bool Send(const void*, uint32_t, bool) override { return true; }
+  bool SendWrapped(const void* data, uint32_t length, bool) override {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    sent.emplace_back(bytes, bytes + length);
+    recorder_.note("net:send");
+    return true;
+  }
+  bool SendVia1019(const void*, uint32_t, bool) override { return true; }
+  bool SendVia1316(const void*, uint32_t, bool) override { return true; }
+  bool SendVia1053(const void*, uint32_t, bool) override { return true; }
+  bool SendVia1212(const void*, uint32_t, bool) override { return true; }
+  bool SendVia1219(const void*, uint32_t, bool) override { return true; }
+  bool IsHandle(const orvix::netio::NetInfo*) const override { return true; }
+  void OnClose(orvix::netio::NetInfo*) override {}
+  void OnConnected(orvix::netio::NetInfo*) override {}
+  orvix::netio::NetInfo* getConnectionInfo() override { return nullptr; }
+  void SetMode(int32_t value) override { mode = value; }
+
+  int32_t mode = 0;
+  std::vector<std::vector<uint8_t>> sent;
+
+ private:
+  Recorder& recorder_;
+};
+
+class RecordingLoading : public GameLoading {
+ public:
+  explicit RecordingLoading(Recorder& recorder) : recorder_(recorder) {}
+  void setCompletion(std::function<void()> completion) override {
+    completion_ = std::move(completion);
+  }
+  bool shown() override { return shown_; }
+  void show(int32_t mapId) override {
+    shown_ = true;
+    percent = 0;
+    recorder_.note("loading:show " + std::to_string(mapId));
+  }
+  void advance(int32_t step) override {
+    steps.push_back(step);
+    percent = std::min(99, percent + step);
+  }
+  void finish() override {
+    recorder_.note("loading:finish");
+    percent = 100;
+    shown_ = false;
+    if (completion_) {
+      auto completion = std::move(completion_);
+      completion();
+    }
+  }
+  std::vector<int32_t> steps;
+  int32_t percent = 0;
+
+ private:
+  Recorder& recorder_;
+  std::function<void()> completion_;
+  bool shown_ = false;
+};
+
+}  // namespace cvgame::world::test

@@ -1,0 +1,264 @@
+// Entering the world and teleporting on the headless game object: the
+// refused messages (cut, non-finite or far positions) change nothing, a
+// full entry and a re-entry, the map load's bar and log lines, the
+// load-complete notification, and the teleport kinds with their delays.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "entry_fixture.h"
+
+namespace cvgame::world::test {
+namespace {
+
+struct Before {
+  int32_t stage;
+  CClientCharUser* user;
+  size_t players;
+  size_t npcs;
+};
+
+Before snapshot(const CGame& game) {
+  return {client::view::GetGameStage(), game.getUser(), game.m_mapPlayer.size(),
+          game.m_mapNPC.size()};
+}
+
+void expectUnchanged(const CGame& game, const Before& before) {
+  EXPECT_EQ(client::view::GetGameStage(), before.stage);
+  EXPECT_EQ(game.getUser(), before.user);
+  EXPECT_EQ(game.m_mapPlayer.size(), before.players);
+  EXPECT_EQ(game.m_mapNPC.size(), before.npcs);
+}
+
+TEST_F(WorldEntryTest, ACutOrFarWorldEntryIsRefusedBeforeAnythingChanges) {
+  const msg::Bytes whole = bytesOf(entry(0, 1));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    msg::Bytes bytes;
+    const char* line;
+  };
+  std::vector<Case> cases;
+  for (const size_t cut : {size_t{2}, size_t{754}, size_t{755}, size_t{758}})
+    cases.push_back({"cut", msg::Bytes(whole.begin(), whole.begin() + cut), nullptr});
+  msg::Bytes longStream = whole;
+  longStream[755] = 9;  // a stream length past the end
+  cases.push_back({"stream past the end", longStream, nullptr});
+  for (const float bad : {nan, inf, -inf, 1000001.0f, -2e6f}) {
+    for (const uint32_t offset : {230u, 234u, 238u, 242u}) {
+      msg::PlayerLogin login = entry(0, 1);
+      login.setRecordF32(offset, bad);
+      cases.push_back({"position", bytesOf(login), "[CGame::OnA2CLoginSuccess] bad position\r\n"});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bytes.size()));
+    log_.clear();
+    recorder_.calls.clear();
+    const Before before = snapshot(*game_);
+    EXPECT_EQ(receive(c.bytes), 0);
+    expectUnchanged(*game_, before);
+    EXPECT_TRUE(recorder_.calls.empty());
+    EXPECT_EQ(connection_.mode, 0);
+    const std::string line = c.line != nullptr ? std::string(c.line)
+                                               : "[CGame::OnA2CLoginSuccess] bad length " +
+                                                     std::to_string(c.bytes.size()) + "\r\n";
+    EXPECT_EQ(logged(line), 1u);
+  }
+}
+
+TEST_F(WorldEntryTest, AFullEntryMakesTheUserAndLoadsTheMap) {
+  sceneUnits_ = {1200};
+  ASSERT_EQ(receive(bytesOf(entry(0, 0))), 0);
+  EXPECT_EQ(client::view::GetGameStage(), client::view::GAMESTAGE_GAME);
+  CClientCharUser* user = game_->getUser();
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(user->getMPID(), (bxMPID{5, 6}));
+  EXPECT_EQ(game_->LookupPlayer(bxMPID{5, 6}), user);
+  EXPECT_EQ(user->getDBID(), 4242u);
+  EXPECT_EQ(user->Name, "Hero");
+  EXPECT_EQ(user->getSex(), 1);
+  EXPECT_EQ(user->getClasses(), 3);
+  EXPECT_EQ(user->_vPosition, (orvix::math::Vector3f{10.0f, 0.0f, 20.0f}));
+  EXPECT_EQ(connection_.mode, 2);
+  EXPECT_EQ(connection_.hLoginNet, (bxMPID{77, 88}));
+  EXPECT_EQ(game_->GetLevelID(), 1);
+  EXPECT_FLOAT_EQ(game_->getLevelFloor(), -2.0f);
+  // End times: now (50 s) + left, the second held at the largest value.
+  EXPECT_EQ(game_->m_nUserEndTimeA, 150u);
+  EXPECT_EQ(game_->m_nUserEndTimeB, std::numeric_limits<uint64_t>::max());
+  // The bar: 5 at the entry, then the level's steps with 1200 units as 2.
+  EXPECT_EQ(loading_.steps, (std::vector<int32_t>{5, 5, 15, 2, 40, 20, 10, 10, 100}));
+  // The log lines of the load, in order.
+  const std::vector<std::string> lines = {"[CGame::LoadLevel]:load navmesh(mapid:1) begin! \r\n",
+                                          "[CGame::LoadLevel]:load .lvl(mapid:1) begin! \r\n",
+                                          "[CGame::LoadLevel]:load .lvl(mapid:1) end! \r\n",
+                                          "[CGame::LoadLevel]:load /scene/world.xml begin.\r\n",
+                                          "[CGame::LoadLevel]:load /scene/world.xml end.\r\n"};
+  size_t at = 0;
+  for (const std::string& message : log_.messages())
+    if (at < lines.size() && message == lines[at]) ++at;
+  EXPECT_EQ(at, lines.size());
+  // The completion sent 33 with 1, after the load finished.
+  ASSERT_EQ(connection_.sent.size(), 1u);
+  EXPECT_EQ(connection_.sent[0], (std::vector<uint8_t>{33, 0, 1}));
+  EXPECT_EQ(game_->m_bLevelLoaded, 1);
+  // Entry count 0: the first-entry play mode, once.
+  EXPECT_EQ(recorder_.count("cartoonplay:AddPlay"), 1u);
+  EXPECT_EQ(user->_bFirstEntry, 0);
+  // The chat dialogs were cleared: there was no user before.
+  EXPECT_EQ(recorder_.count("CDlgChat:reset"), 1u);
+}
+
+TEST_F(WorldEntryTest, TheEnterMapScriptHearsTheLevel) {
+  evaluate("entered = nil function PLAYER_ENTER_MAP(level) entered = level end return 0");
+  receive(bytesOf(entry(0, 1)));
+  EXPECT_EQ(evaluate("return entered"), "1");
+  // Outside the game stage a late completion does nothing.
+  client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
+  evaluate("entered = nil return 0");
+  connection_.sent.clear();
+  game_->onEnterMapLoaded();
+  EXPECT_EQ(evaluate("return entered"), "nil");
+  EXPECT_TRUE(connection_.sent.empty());
+  evaluate("PLAYER_ENTER_MAP = nil entered = nil return 0");
+}
+
+TEST_F(WorldEntryTest, ASecondFullEntryKeepsTheChatAndPlaysNoIntro) {
+  receive(bytesOf(entry(0, 3)));
+  EXPECT_EQ(recorder_.count("cartoonplay:AddPlay"), 0u);
+  recorder_.calls.clear();
+  receive(bytesOf(entry(0, 4)));
+  EXPECT_EQ(recorder_.count("CDlgChat:reset"), 0u);
+  EXPECT_EQ(recorder_.count("cartoonplay:AddPlay"), 0u);
+}
+
+TEST_F(WorldEntryTest, AReentryKeepsTheUserObjectAndDeletesTheOthers) {
+  receive(bytesOf(entry(0, 1)));
+  CClientCharUser* user = game_->getUser();
+  ASSERT_NE(user, nullptr);
+  addPlayer("other", 40);
+  addChar("npc", 41, &CGame::addNPC);
+  addChar("corpse", 42, &CGame::addCorpse);
+  recorder_.calls.clear();
+  msg::PlayerLogin again = entry(msg::PlayerLogin::kReentry, 1);
+  again.user = {{15, 16}};
+  receive(bytesOf(again));
+  EXPECT_EQ(game_->getUser(), user);
+  EXPECT_EQ(user->getMPID(), (bxMPID{15, 16}));
+  EXPECT_EQ(game_->m_mapPlayer.size(), 1u);
+  EXPECT_EQ(game_->LookupPlayer(bxMPID{15, 16}), user);
+  EXPECT_TRUE(game_->m_mapNPC.empty() && game_->m_mapCorpse.empty());
+  EXPECT_EQ(recorder_.count("delete other"), 1u);
+  EXPECT_EQ(recorder_.count("delete npc"), 1u);
+  EXPECT_EQ(connection_.roleMPID, (bxMPID{7, 8}));
+}
+
+TEST_F(WorldEntryTest, AClassExtensionThatDoesNotDecodeIsLoggedAndTheEntryGoesOn) {
+  msg::PlayerLogin login = entry(0, 1);
+  login.classExtension = {1, 2, 3, 4, 5};
+  receive(bytesOf(login));
+  EXPECT_EQ(logged("[CGame::OnA2CLoginSuccess]:pMsg->stream2LuaTable() return false! User "
+                   "extdata error! \r\n"),
+            1u);
+  EXPECT_NE(game_->getUser(), nullptr);
+  EXPECT_EQ(client::view::GetGameStage(), client::view::GAMESTAGE_GAME);
+}
+
+TEST_F(WorldEntryTest, AnUnknownMapIsLoggedAndTheLoadStillFinishes) {
+  msg::PlayerLogin login = entry(0, 1);
+  login.setRecordU16(228, 33);
+  receive(bytesOf(login));
+  EXPECT_EQ(logged("[CGame::LoadLevle] load 33 failed...\n"), 1u);
+  EXPECT_EQ(recorder_.count("loading:finish"), 1u);
+  EXPECT_EQ(game_->m_bLevelLoaded, 1);
+}
+
+TEST_F(WorldEntryTest, TeleportKindsWaitTheirDelays) {
+  receive(bytesOf(entry(0, 1)));
+  struct Case {
+    uint8_t kind;
+    float delay;  // 0: at once
+  };
+  const Case cases[] = {{5, 1.0f},  {10, 1.0f}, {13, 1.0f}, {15, 1.0f},
+                        {12, 1.5f}, {3, 0.0f},  {0, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    connection_.sent.clear();
+    receive(teleport(2, 0, c.kind));
+    if (c.delay == 0.0f) {
+      EXPECT_EQ(game_->m_nPendingAction, 0u);
+      ASSERT_EQ(connection_.sent.size(), 1u);
+    } else {
+      EXPECT_EQ(game_->m_nPendingAction, 1u);
+      EXPECT_TRUE(connection_.sent.empty());
+      EXPECT_TRUE(game_->updatePendingAction(c.delay - 0.05f));
+      EXPECT_TRUE(connection_.sent.empty());
+      EXPECT_FALSE(game_->updatePendingAction(0.1f));
+      ASSERT_EQ(connection_.sent.size(), 1u);
+    }
+    EXPECT_EQ(connection_.sent[0], (std::vector<uint8_t>{33, 0, 0}));
+    EXPECT_EQ(game_->GetLevelID(), 2);
+  }
+}
+
+TEST_F(WorldEntryTest, TeleportEdgeCases) {
+  receive(bytesOf(entry(0, 1)));
+  // The same map and home: only re-attached.
+  recorder_.calls.clear();
+  log_.clear();
+  receive(teleport(1, 0, 3));
+  EXPECT_EQ(recorder_.count("scene:/scene/world.xml"), 0u);
+  EXPECT_EQ(recorder_.count("view:setLevel"), 1u);
+  // Map 0: the dialog shows and finishes, nothing loads.
+  recorder_.calls.clear();
+  receive(teleport(0, 0, 3));
+  EXPECT_EQ(recorder_.count("loading:show 0"), 1u);
+  EXPECT_EQ(recorder_.count("loading:finish"), 1u);
+  EXPECT_EQ(recorder_.count("view:setLevel"), 0u);
+  // A delayed teleport keeps the low 16 bits of the home.
+  receive(teleport(2, 70000, 12));
+  EXPECT_EQ(game_->m_pendingTeleport.homeId, 4464);
+  game_->updatePendingAction(2.0f);
+  EXPECT_EQ(game_->m_nHomeID, 4464);
+  // At once, the home arrives whole.
+  receive(teleport(1, 70000, 3));
+  EXPECT_EQ(game_->m_nHomeID, 70000);
+}
+
+TEST_F(WorldEntryTest, ACutOrFarTeleportIsRefused) {
+  receive(bytesOf(entry(0, 1)));
+  const msg::Bytes whole = teleport(2, 0, 3);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::vector<msg::Bytes> bad = {msg::Bytes(whole.begin(), whole.begin() + 22),
+                                 msg::Bytes(whole.begin(), whole.begin() + 3),
+                                 teleport(2, 0, 3, nan), teleport(2, 0, 3, 0, 2e6f),
+                                 teleport(2, 0, 5, 0, 0, -std::numeric_limits<float>::infinity())};
+  for (const msg::Bytes& bytes : bad) {
+    SCOPED_TRACE(bytes.size());
+    const Before before = snapshot(*game_);
+    const int32_t level = game_->GetLevelID();
+    connection_.sent.clear();
+    EXPECT_EQ(receive(bytes), 0);
+    expectUnchanged(*game_, before);
+    EXPECT_EQ(game_->GetLevelID(), level);
+    EXPECT_EQ(game_->m_nPendingAction, 0u);
+    EXPECT_TRUE(connection_.sent.empty());
+  }
+}
+
+TEST(EndTimeTest, NowPlusLeftSaturates) {
+  const uint64_t most = std::numeric_limits<uint64_t>::max();
+  EXPECT_EQ(saturatingEndTime(50, 100), 150u);
+  EXPECT_EQ(saturatingEndTime(50, most - 50), most);
+  EXPECT_EQ(saturatingEndTime(50, most - 49), most);
+  EXPECT_EQ(saturatingEndTime(0, most), most);
+  EXPECT_TRUE(isWorldCoordinate(1000000.0f));
+  EXPECT_FALSE(isWorldCoordinate(1000000.1f * 1.0001f));
+  EXPECT_FALSE(isWorldCoordinate(std::nanf("")));
+}
+
+}  // namespace
+}  // namespace cvgame::world::test
