@@ -1,34 +1,64 @@
 // The client's start: cv_clients started through the launcher's side of the
-// link (not embedded, 640 x 480), from exec to its "Ready!" record, against
-// a bare SDL program that opens a window of the same size with a
-// compatibility GL context and clears and swaps once (bare_gl_start.cpp),
-// from exec to its end. Ten alternating rounds; the medians and their ratio.
-// The login screen's first frame is not there yet: "Ready!" is the end of
-// the client's measure until it is.
-#include <poll.h>
-
+// link (not embedded, 640 x 480) on the generated sample set with a warm
+// cache (nginx serves the set; a first start fills the cache), from exec
+// to the log's line of the login screen's first frame, against a bare SDL
+// program that opens a window of the same size with a compatibility GL
+// context and clears and swaps once (bare_gl_start.cpp), from exec to its
+// end. Ten alternating rounds; the medians and their ratio.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "alternating_rounds.h"
 #include "bench_display.h"
 #include "platform/child_process.h"
 #include "support/launcher_link_harness.h"
+#include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/x_display_leaks.h"
 
 namespace {
 
-// Milliseconds from exec to "Ready!"; negative when it did not come.
-double clientToReady(const std::string& folder) {
-  orvix::test::LinkHarness launcher({"not_embed=1;", folder, ""});
-  if (!launcher.start(CV_CLIENTS)) return -1.0;
-  if (!launcher.awaitRecord("post 4000 1 0", 120000)) return -1.0;
-  const double ready = launcher.records().back().milliseconds;
+namespace fs = std::filesystem;
+
+constexpr const char* kFirstLoginFrame = "The login screen's first frame.";
+
+// True once a log file below the local folder holds the line.
+bool logHolds(const fs::path& local, const char* text) {
+  std::error_code error;
+  const fs::path folder = local / "system" / "log";
+  if (!fs::is_directory(folder, error)) return false;
+  for (const auto& file : fs::directory_iterator(folder, error))
+    if (orvix::test::ServedSampleSet::ReadWhole(file.path()).find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Milliseconds from exec to the login's first frame; negative when it did
+// not come. Each round's log starts empty.
+double clientToLogin(const fs::path& local, const std::string& dataUrl,
+                     const std::string& systemFolder) {
+  double loginFrame = -1.0;
+  std::error_code error;
+  fs::remove_all(local / "system" / "log", error);
+  orvix::test::LinkHarness launcher(
+      {"client_patch_version=1.0.0.1;not_embed=1;", local.string() + "/", dataUrl});
+  launcher.setWorkingFolder(systemFolder);
+  const auto start = std::chrono::steady_clock::now();
+  if (!launcher.start(CV_CLIENTS)) return loginFrame;
+  const auto end = start + std::chrono::seconds(120);
+  while (std::chrono::steady_clock::now() < end && !logHolds(local, kFirstLoginFrame))
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (logHolds(local, kFirstLoginFrame))
+    loginFrame =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   launcher.terminate(20000);
-  return ready;
+  return loginFrame;
 }
 
 // Milliseconds from exec to the bare program's end after its first swap.
@@ -51,21 +81,32 @@ double bareFirstSwap() {
 int main() {
   orvix::test::XDisplayServer server;
   if (!orvix::bench::StartDisplay(server)) return 1;
+
+  orvix::test::ServedSampleSet set;
+  if (!set.ok()) {
+    std::fprintf(stderr, "the sample set: %s\n", set.error().c_str());
+    return 1;
+  }
+
   orvix::test::TempDir local;
-  std::vector<double> client;
-  std::vector<double> bare;
+  // The first start fills the cache; it is not counted.
+  if (clientToLogin(local.path(), set.dataUrl(), set.systemFolder()) < 0) {
+    std::fprintf(stderr, "the first start did not reach the login screen\n");
+    return 1;
+  }
+  std::vector<double> login, bare;
   for (int round = 0; round < 10; ++round) {
-    client.push_back(clientToReady(local.root() + "/"));
+    login.push_back(clientToLogin(local.path(), set.dataUrl(), set.systemFolder()));
     bare.push_back(bareFirstSwap());
-    if (client.back() < 0 || bare.back() < 0) {
-      std::fprintf(stderr, "round %d failed: client %.1f, bare %.1f\n", round, client.back(),
+    if (login.back() < 0 || bare.back() < 0) {
+      std::fprintf(stderr, "round %d failed: client %.1f, bare %.1f\n", round, login.back(),
                    bare.back());
       return 1;
     }
   }
-  const double a = orvix::bench::Median(client);
+  const double a = orvix::bench::Median(login);
   const double b = orvix::bench::Median(bare);
-  std::printf("%-36s median %9.2f ms vs %9.2f ms   ratio %.2f\n", "exec to Ready! vs first swap", a,
-              b, b > 0 ? a / b : 0);
+  std::printf("%-40s median %9.2f ms vs %9.2f ms   ratio %.2f\n",
+              "exec to login frame vs first swap", a, b, b > 0 ? a / b : 0);
   return 0;
 }

@@ -111,6 +111,12 @@ void MyView::OnIdle() {
     const uint32_t renderStart = now();
     const float logicMs = static_cast<float>(renderStart - logicStart);
     if (services_.renderScene) services_.renderScene(havePlayer ? &playerPosition : nullptr);
+    // Once a run: start-up's measure of how long the login screen takes.
+    if (!loginFrameLogged_ && GetGameStage() == GAMESTAGE_LOGIN && login_ != nullptr &&
+        login_->loginDialogExists()) {
+      loginFrameLogged_ = true;
+      orvix::kernel::LogInfo("[MyView::OnIdle] The login screen's first frame.\r\n");
+    }
     if (services_.soundCommit) services_.soundCommit();
     showSavedScreenshots();
     const uint32_t sleepStart = now();

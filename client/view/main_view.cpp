@@ -65,7 +65,9 @@ void FillEngineServices(MyView& view, ViewServices& services) {
     zephrin::ServerEventMgr::getInstance().postEvent(type, 0, 0);
   };
   services.scriptOnIdle = [] { CallScriptGlobalFunction("OnIdle", "MyView::OnIdle"); };
-  services.callScript = &CallScriptTableFunction;
+  services.callScript = [](const char* table, const char* field, const char* label) {
+    CallScriptTableFunction(table, field, label);
+  };
   services.scriptMemoryReport = &ScriptMemoryReport;
   services.getString = [](const char* key) -> const char* {
     const cvdata::StringResEntry* entry = cvdata::StringRes::instance().findEntry(key);

@@ -14,6 +14,7 @@
 #include "client/shell/client_startup.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
+#include "client/shell/login_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/font/ov_font.h"
@@ -21,7 +22,9 @@
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_script.h"
+#include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/msgbox.h"
+#include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/render_display.h"
@@ -32,14 +35,18 @@
 
 namespace {
 
-// The image, render and network classes, and the font system (which then
-// registers the engine's classes).
+// The image, render and network classes, the font system (which then
+// registers the engine's classes) and the interface toolkit's classes.
 void registerClasses() {
   orvix::basic::RegisterImageClasses();
   orvix::glrender::RegisterRenderClasses();
   orvix::netio::NetIO_Init();
   orvix::engine::installSceneStartHooks();
   if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
+  // The interface toolkit's widgets and their scene nodes, which the
+  // dialog layouts and message boxes create by class name.
+  orvix::engine::RegisterGUIClasses();
+  orvix::engine::RegisterGUINodeClasses();
 }
 
 // The engine's script interface (with the interface toolkit's widget and
@@ -90,6 +97,12 @@ int main(int argc, char** argv) {
     connectUserConfigAndScriptValues(view);
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
+    const client::shell::ClientStartup* started = nullptr;
+    client::shell::LoginWiringOptions loginOptions;
+    loginOptions.loginGroupTask = [&started] {
+      return started != nullptr ? started->loginGroupTask() : 0u;
+    };
+    client::shell::WireLoginScreens(view, std::move(loginOptions));
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
@@ -106,9 +119,8 @@ int main(int argc, char** argv) {
     client::shell::DisplayHooks displayHooks;
     displayHooks.initialize = [&view] { return view.initialize(); };
     displayHooks.hudNode = [&view] { return view.getHudGUI(); };
-    displayHooks.startLogin = [&view] { view.StartLogin(); };
+    displayHooks.startLogin = [&view] { client::shell::StartLoginStage(view); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
-    const client::shell::ClientStartup* started = nullptr;
     displayHooks.loadScripts = [&view, &started] {
       client::config::UserConfig::instance().setEmbedded(started->settings().embed);
       client::scripts::LoadScriptsHooks hooks;

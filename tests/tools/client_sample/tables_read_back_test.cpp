@@ -48,8 +48,13 @@ TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
   table->load();
   EXPECT_STREQ(table->getString("WINDOW_TITLE"), "Orvix Sample");
   EXPECT_STREQ(table->getString("STRING_OK"), "OK");
-  for (const char* key : {"ERROR_CONNECT", "SELECT_NOROLE", "ERROR_ROLEFULL", "NAME_NULL",
-                          "INVALID_CHAR_IN_NAME", "STRING_SEX_MALE", "STRING_SEX_FEMALE"})
+  for (const char* key :
+       {"ERROR_CONNECT", "SELECT_NOROLE", "ERROR_ROLEFULL", "NAME_NULL", "INVALID_CHAR_IN_NAME",
+        "STRING_SEX_MALE", "STRING_SEX_FEMALE",
+        // the login and selection screens'
+        "CLIENT_VERSION", "LOGIN_WAIT", "ERROR_IDPWD_EMPTY", "ERROR_UNDECIDED", "ERROR_ID_PWD",
+        "ERROR_LOGIN2ND", "ERROR_SELECT2GAME", "STRING_PLAYER_LVL", "FATIGUE_SELECT_LOG",
+        "FATIGUE_SELECT_LOG1", "STRING_FATIGUE_LOGIN_CANT"})
     EXPECT_NE(table->findEntry(key), nullptr) << key;
   // The default element reaches every entry; an entry's own values win.
   const cvdata::StringResEntry* connect = table->findEntry("ERROR_CONNECT");

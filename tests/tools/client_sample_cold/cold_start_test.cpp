@@ -16,10 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "client_sample.h"
-#include "nginx_peer.h"
 #include "sample_manifest.h"
 #include "support/launcher_link_harness.h"
+#include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/x_host_process.h"
 
@@ -43,8 +42,6 @@ struct ToleratedLine {
   const char* reason;
 };
 const std::vector<ToleratedLine> kTolerated = {
-    {R"(Error: \[RemoteFS::OpenStream\]/data/config/configdef\.xml not exist in filelist\.)",
-     "the default settings (configdef.xml) are not in the set yet"},
     {R"(Error: \[KernelConfig::seekFilePath\]: There is no the type <shader>'s info\.\.)",
      "the engine configuration that the shader search asks has no search folders (vfsex.xml's "
      "go to the configuration start-up builds only to mount them); each shader of "
@@ -74,8 +71,7 @@ const std::vector<ToleratedLine> kTolerated = {
 };
 
 std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return orvix::test::ServedSampleSet::ReadWhole(path);
 }
 
 // The messages of the log's Error and Fatal lines, in order.
@@ -107,22 +103,10 @@ std::string runLog(const fs::path& local) {
 }
 
 TEST(ClientSampleColdStart, FetchesTheSetThroughNginxAndReachesReady) {
-  orvix::test::TempDir sample;
-  orvix::sample::ClientSampleOptions options;
-  options.templates = ORVIX_CLIENT_SAMPLE_TEMPLATES;
-  options.out = sample.file("out");
-  orvix::sample::ClientSampleResult result;
+  orvix::test::ServedSampleSet set;
+  ASSERT_TRUE(set.ok()) << set.error();
+  const fs::path patch = set.patch();
   std::string error;
-  ASSERT_TRUE(orvix::sample::GenerateClientSample(options, result, error)) << error;
-
-  orvix::netio::test::NginxPeer nginx;
-  ASSERT_TRUE(nginx.running());
-  const fs::path patch = fs::path(options.out) / "pv_1.0.0.1";
-  for (const auto& entry : fs::recursive_directory_iterator(patch)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = fs::relative(entry.path(), options.out).generic_string();
-    nginx.put("/sample/" + name, readWhole(entry.path()), orvix::sample::kSampleFileTime);
-  }
 
   // The cache is empty: nothing of the set is there before the start. The
   // client starts in the game's system folder, with the game files the
@@ -131,10 +115,10 @@ TEST(ClientSampleColdStart, FetchesTheSetThroughNginxAndReachesReady) {
   ASSERT_NE(host.window(), 0u) << "x11-host did not start";
   orvix::test::TempDir local;
   orvix::test::LinkHarness launcher(
-      {"client_patch_version=1.0.0.1;account=player;", local.root() + "/", nginx.url("/sample/")},
+      {"client_patch_version=1.0.0.1;account=player;", local.root() + "/", set.dataUrl()},
       static_cast<uint32_t>(host.window()));
   ASSERT_TRUE(launcher.ready());
-  launcher.setWorkingFolder((fs::path(options.out) / "game" / "system").string());
+  launcher.setWorkingFolder(set.systemFolder());
   ASSERT_TRUE(launcher.start(CV_CLIENTS));
   ASSERT_TRUE(launcher.awaitRecord("post 4000 1 0", kColdReadyWithinMs)) << launcher.errorOutput();
   const Lines lines = launcher.lines();

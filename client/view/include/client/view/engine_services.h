@@ -6,6 +6,7 @@
 // that BuildMainView makes starts with these; the other services are
 // filled by their owners.
 #include <cstdint>
+#include <string>
 
 #include "client/view/view_services.h"
 
@@ -19,6 +20,13 @@ void FillEngineServices(MyView& view, ViewServices& services);
 // function; a failure is logged as "[LUA]error occurred when call <label>.
 // bug: <message> !" and the caller goes on. Nothing without a script state.
 void CallScriptTableFunction(const char* table, const char* field, const char* label);
+// The same with one text argument.
+void CallScriptTableFunction(const char* table, const char* field, const std::string& argument,
+                             const char* label);
+// The same with one text argument, for the text the function returns:
+// empty when it returns anything else, fails or is not there.
+std::string CallScriptTableFunctionForText(const char* table, const char* field,
+                                           const std::string& argument, const char* label);
 // The same for a global function.
 void CallScriptGlobalFunction(const char* name, const char* label);
 // Sets the collector's pause and gives the script memory in kilobytes.

@@ -198,6 +198,7 @@ class MyView : public orvix::engine::View {
   std::function<std::unique_ptr<GameObject>()> gameFactory_;
   std::function<std::unique_ptr<SelectObject>()> selectFactory_;
   LoginScreen* login_ = nullptr;
+  bool loginFrameLogged_ = false;
   cvgame::net::CClientNetIO* connection_ = nullptr;
 
   int32_t mouseX_ = 0;

@@ -1,0 +1,117 @@
+// The sample's interface layouts and default settings against the screens
+// that read them: login.xml names every control the login screen binds, as
+// the kind of control it binds it as; select_operate.xml holds the role
+// list's five rows; the styles those layouts use name pictures of the set;
+// configdef.xml reads as the user settings' defaults.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "client/config/config_document.h"
+#include "client/config/user_settings.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every control of a layout by its id, with its element name.
+void collectControls(const TiXmlElement& element, std::map<std::string, std::string>& out) {
+  if (const char* id = element.Attribute("id")) out[id] = element.Value();
+  for (const TiXmlElement* child = element.FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement())
+    collectControls(*child, out);
+}
+
+std::map<std::string, std::string> layoutControls(const test::SampleTree& tree,
+                                                  const std::string& name) {
+  std::map<std::string, std::string> controls;
+  TiXmlDocument document;
+  const std::string text = tree.served("/data/gui/" + name);
+  document.Parse(text.c_str());
+  EXPECT_FALSE(document.Error()) << name << ": " << document.ErrorDesc();
+  const TiXmlElement* root = document.FirstChildElement("window");
+  EXPECT_NE(root, nullptr) << name;
+  if (root != nullptr) collectControls(*root, controls);
+  return controls;
+}
+
+TEST(ClientSampleLayouts, TheLoginLayoutNamesTheControlsTheLoginScreenBinds) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const auto controls = layoutControls(tree, "login.xml");
+  // What the login screen looks up, and as what; the other buttons of its
+  // table (register, password recovery, web site, credits, soft keyboard)
+  // are left out of the sample and found missing, which the screen allows.
+  const std::map<std::string, std::string> bound = {
+      {"login.window.frame", "window"}, {"login.edit.account", "edit"},
+      {"login.edit.password", "edit"},  {"login.checkbox.saveid", "checkbox"},
+      {"login.button.login", "button"}, {"login.button.exit", "button"},
+      {"login.label.version", "label"}, {"login.loading", "label"},
+  };
+  for (const auto& [id, type] : bound) {
+    const auto found = controls.find(id);
+    ASSERT_NE(found, controls.end()) << id;
+    EXPECT_EQ(found->second, type) << id;
+  }
+  // Nothing of the old names is left.
+  for (const auto& [id, type] : controls)
+    EXPECT_EQ(id.rfind("login", 0), 0u) << id << " (" << type << ")";
+}
+
+TEST(ClientSampleLayouts, TheRoleListHasFiveRowsOfBoxNameAndLevel) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const auto controls = layoutControls(tree, "select_operate.xml");
+  for (int row = 0; row < 5; ++row) {
+    const std::string n = std::to_string(row);
+    EXPECT_EQ(controls.at("select_operate.window" + n), "window") << row;
+    EXPECT_EQ(controls.at("select_operate.select" + n), "checkbox") << row;
+    EXPECT_EQ(controls.at("select_operate.labelname" + n), "label") << row;
+    EXPECT_EQ(controls.at("select_operate.labellvl" + n), "label") << row;
+  }
+}
+
+TEST(ClientSampleLayouts, TheLayoutsStylesNamePicturesOfTheSet) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  TiXmlDocument styles;
+  const std::string text = tree.served("/data/config/guistyle.xml");
+  styles.Parse(text.c_str());
+  ASSERT_FALSE(styles.Error()) << styles.ErrorDesc();
+  std::map<std::string, std::string> windowImages;
+  for (const TiXmlElement* gui = styles.RootElement()->FirstChildElement("gui"); gui != nullptr;
+       gui = gui->NextSiblingElement("gui")) {
+    if (std::string(gui->Attribute("guiname")) != "window") continue;
+    for (const TiXmlElement* style = gui->FirstChildElement("style"); style != nullptr;
+         style = style->NextSiblingElement("style"))
+      if (const TiXmlElement* image = style->FirstChildElement("image"))
+        windowImages[style->Attribute("name")] = image->Attribute("file");
+  }
+  // The login frame and the role rows.
+  for (const char* name : {"frame", "row"}) {
+    ASSERT_EQ(windowImages.count(name), 1u) << name;
+    const std::string& file = windowImages[name];
+    ASSERT_EQ(file.rfind("/skingui/", 0), 0u) << file;
+    EXPECT_TRUE(fs::is_regular_file(tree.data() / "data/skin/image/gui" / file.substr(9))) << file;
+  }
+}
+
+TEST(ClientSampleLayouts, TheDefaultSettingsReadAsTheUserSettings) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  // Every sound value comes from the file; no account is remembered.
+  client::config::UserSettings settings;
+  settings.sound = {0, 0, 1, 1};
+  ASSERT_TRUE(
+      client::config::readConfigText(tree.served("/data/config/configdef.xml"), settings, 65001));
+  EXPECT_EQ(settings.account, "");
+  EXPECT_EQ(settings.sound, (client::config::UserSettings().sound));
+}
+
+}  // namespace
+}  // namespace orvix::sample
