@@ -38,9 +38,7 @@ bool isForced(uint8_t state) {
 
 float gravity() { return client::scripts::scriptConfigValues().gravity; }
 
-void logNoUnit(const char* label) {
-  orvix::kernel::LogError("[%s] _pUnit is NULL!\r\n", label);
-}
+void logNoUnit(const char* label) { orvix::kernel::LogError("[%s] _pUnit is NULL!\r\n", label); }
 
 // X and Z of the point lie between a and b (inclusive, with the tolerance).
 bool betweenXZ(const Vector3f& point, const Vector3f& a, const Vector3f& b) {
@@ -301,8 +299,7 @@ void ActorMove::setRunInfo(uint8_t state, const Vector3f& v) {
   } else if (state == RUN_STATE_DIR) {
     _vRunDir = v;
   } else {
-    orvix::kernel::LogError(
-        "[ActorMove::setRunInfo(Uint8, Vector3f&)] para nRunState invalid\r\n");
+    orvix::kernel::LogError("[ActorMove::setRunInfo(Uint8, Vector3f&)] para nRunState invalid\r\n");
     return;
   }
   _fRunAngle = 0;
@@ -471,7 +468,8 @@ void ActorMove::calMoveSpeed(float dt, Vector3f& delta) {
   if (!jumping) {
     if (_abState[MOVE_STATE_RUN]) updateRun(delta);
     if (!_pUnit->_bLanded && _bCheckFall && _pUnit->_nInWaterState <= INWATER_NOSWIM &&
-        !_abState[MOVE_STATE_KNOCKFLY] && (_pUnit->m_MoveMode != MOVEMODE_FLY || _pUnit->isDead()) &&
+        !_abState[MOVE_STATE_KNOCKFLY] &&
+        (_pUnit->m_MoveMode != MOVEMODE_FLY || _pUnit->isDead()) &&
         _pUnit->getVehicleSeat() == nullptr && !_abState[MOVE_STATE_JUMP])
       _pUnit->fall(0.0f);
   }
@@ -692,20 +690,15 @@ void ActorMove::updateRun(Vector3f& delta) {
   Vector3f d;
   bool keepVertical = false;
   switch (_nRunState) {
-    case RUN_STATE_NORMAL:
-      break;
-    case RUN_STATE_ANGLE:
-      d = rotatedY(_pUnit->_vDirection, _fRunAngle);
-      break;
+    case RUN_STATE_NORMAL: break;
+    case RUN_STATE_ANGLE: d = rotatedY(_pUnit->_vDirection, _fRunAngle); break;
     case RUN_STATE_DEST: {
       d = move_math::sub(_pUnit->_vDestination, _pUnit->_vPosition);
       const int32_t type = _pUnit->GetCharType();
       keepVertical = type != CHARTYPE_PLAYER && type != CHARTYPE_USER;
       break;
     }
-    case RUN_STATE_DIR:
-      d = _vRunDir;
-      break;
+    case RUN_STATE_DIR: d = _vRunDir; break;
     default:
       orvix::kernel::LogError("[ActorMove::updateRun] _RunInfo._nRunState invalid!\r\n");
       return;

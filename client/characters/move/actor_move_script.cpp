@@ -56,7 +56,9 @@ void regActorMoveLua(lua_State* L) {
             {"MOVE_STATE_TURN", 6},
             {"MOVE_STATE_RUN", 7}});
   setTable(L, "ACTOR_RUNSTATE",
-           {{"RUN_STATE_NORMAL", 0}, {"RUN_STATE_ANGLE", 1}, {"RUN_STATE_DEST", 2},
+           {{"RUN_STATE_NORMAL", 0},
+            {"RUN_STATE_ANGLE", 1},
+            {"RUN_STATE_DEST", 2},
             {"RUN_STATE_DIR", 3}});
   using luabind::class_;
   luabind::module(L)[class_<ActorMove>("ActorMove")

@@ -40,7 +40,7 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
   dContactGeom found[kMaxCharContacts];
   const int n = dCollide(a, b, room, found, sizeof(dContactGeom));
   const dGeomID other = a == gather->probe ? b : a;
-  auto* property = orvix::engine::collidePropertyOf(dGeomGetData(other));
+  auto* property = orvix::engine::collidePropertyOf(other);
   for (int i = 0; i < n; ++i) {
     const dContactGeom& c = found[i];
     contacts::Hit hit;
@@ -49,9 +49,9 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
     // The library's normal points into its first geometry: turned so it
     // points from the scene towards the probe.
     const float sign = c.g1 == other ? -1.0f : 1.0f;
-    hit.normal = Vector3f(sign * static_cast<float>(c.normal[0]),
-                          sign * static_cast<float>(c.normal[1]),
-                          sign * static_cast<float>(c.normal[2]));
+    hit.normal =
+        Vector3f(sign * static_cast<float>(c.normal[0]), sign * static_cast<float>(c.normal[1]),
+                 sign * static_cast<float>(c.normal[2]));
     hit.depth = static_cast<float>(c.depth);
     if (property != nullptr) {
       const int triangle = c.g1 == other ? c.side1 : c.side2;

@@ -21,8 +21,8 @@
 
 namespace client::characters {
 
-using orvix::math::Vector3f;
 using contacts::Hit;
+using orvix::math::Vector3f;
 
 namespace {
 
@@ -31,9 +31,9 @@ constexpr uint32_t kWater = orvix::engine::COLLIDE_WATER;
 // The collision parameters of the character being moved; process-wide, as
 // the steps of different characters never overlap.
 struct StepParams {
-  float H = 1.5f;  // body height
-  float S = 0.5f;  // step height
-  float R = 0.25f; // radius
+  float H = 1.5f;   // body height
+  float S = 0.5f;   // step height
+  float R = 0.25f;  // radius
   dGeomID body = nullptr;
   dGeomID bodyXform = nullptr;
 } g_params;
@@ -371,8 +371,10 @@ bool CClientCharBase::sweepBody(const Vector3f& old, Vector3f& next, Vector3f& o
   // At most the capped number of sub-steps: longer ones cover a huge move.
   const int n = static_cast<int>(std::min(std::max(nh, nv) + 1.0f, float(kMaxSweepSteps)));
   Vector3f hdir = horizontal(d);
-  if (h > 0.001f) hdir = hdir * (1.0f / h);
-  else hdir = Vector3f();
+  if (h > 0.001f)
+    hdir = hdir * (1.0f / h);
+  else
+    hdir = Vector3f();
   Vector3f u = d;
   u.Normalize();
   const float hstep = h / static_cast<float>(n);

@@ -120,8 +120,8 @@ bool CClientCharBase::updateMove(float dt) {
     if (!_bLanded || _nInWaterState == INWATER_SWIM || _nInWaterState == INWATER_DIVE) {
       _fTurnRate = 0;
     } else {
-      const void* entry = _bUseMountNode && _pMountModelConfig != nullptr ? _pMountModelConfig
-                                                                         : _pModelConfig;
+      const void* entry =
+          _bUseMountNode && _pMountModelConfig != nullptr ? _pMountModelConfig : _pModelConfig;
       const int32_t tan = tanGroundOf(entry);
       const float ey = _modelBox[4], ez = _modelBox[5];
       if (tan == 1 || (tan == 0 && ez > ey * 2.5f))
@@ -182,9 +182,7 @@ bool CClientCharBase::updateMove(float dt) {
         tz -= dist * f.z;
         break;
       }
-      case 32:
-        ty += 6.9f * (0.0225f - (0.15f - t) * (0.15f - t));
-        break;
+      case 32: ty += 6.9f * (0.0225f - (0.15f - t) * (0.15f - t)); break;
       case 33: {
         float ox = 0, oy = 0, oz = 0;
         getActionOffset(33, t, ox, oy, oz);
@@ -200,8 +198,7 @@ bool CClientCharBase::updateMove(float dt) {
         tz -= dist * f.z;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   m.set(0, 3, tx);

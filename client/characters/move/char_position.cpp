@@ -262,9 +262,7 @@ void CClientCharBase::setAction(int32_t action, int32_t) {
       attack(0);
       useAbility(abilityId("Attack"), 0, 0, 1);
       break;
-    case 5:
-      spell(0);
-      break;
+    case 5: spell(0); break;
     case 6:
       hurted(0);
       startTimedAction(6);
@@ -277,12 +275,8 @@ void CClientCharBase::setAction(int32_t action, int32_t) {
       if (hasHitModelEffect()) _nHitEffectFrames = 5;
       dead(0);
       break;
-    case 10:
-      sit(0);
-      break;
-    case 11:
-      sit(1);
-      break;
+    case 10: sit(0); break;
+    case 11: sit(1); break;
     default:
       if (action > 13) {
         this->action(action, 0);

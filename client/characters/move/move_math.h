@@ -13,15 +13,13 @@ inline orvix::math::Vector3f add(const orvix::math::Vector3f& a, const orvix::ma
 inline orvix::math::Vector3f sub(const orvix::math::Vector3f& a, const orvix::math::Vector3f& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-inline orvix::math::Vector3f cross(const orvix::math::Vector3f& a,
-                                   const orvix::math::Vector3f& b) {
+inline orvix::math::Vector3f cross(const orvix::math::Vector3f& a, const orvix::math::Vector3f& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 inline bool finite(const orvix::math::Vector3f& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-inline float horizontalDistanceSq(const orvix::math::Vector3f& a,
-                                  const orvix::math::Vector3f& b) {
+inline float horizontalDistanceSq(const orvix::math::Vector3f& a, const orvix::math::Vector3f& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return dx * dx + dz * dz;
 }

@@ -52,11 +52,19 @@ TEST_F(ActorMoveTest, TheForcedStateCounterFollowsEverySetAndEnd) {
   const std::function<void(ActorMove&)> steps[] = {
       [](ActorMove& a) { a.setFreezeInfo(1.0f); },
       [](ActorMove& a) { a.setFreezeInfo(2.0f); },  // already on: no second count
-      [](ActorMove& a) { a.setKnockFlyInfo(1.0f, luabind::object(), {}, {5, 0, 5}); },
-      [](ActorMove& a) { a.setRollInfo(1.0f, {1, 0, 0}, {}, {9, 0, 0}); },
-      [](ActorMove& a) { a.setBoundInfo({0, 5, 0}); },
+      [](ActorMove& a) {
+        a.setKnockFlyInfo(1.0f, luabind::object(), {}, {5, 0, 5});
+      },
+      [](ActorMove& a) {
+        a.setRollInfo(1.0f, {1, 0, 0}, {}, {9, 0, 0});
+      },
+      [](ActorMove& a) {
+        a.setBoundInfo({0, 5, 0});
+      },
       [](ActorMove& a) { a.addMoveState(MOVE_STATE_BOUND); },
-      [](ActorMove& a) { a.setJumpInfo(0, {0, 5, 0}); },  // not forced
+      [](ActorMove& a) {
+        a.setJumpInfo(0, {0, 5, 0});
+      },  // not forced
       [](ActorMove& a) { a.setTurnInfo(1.0f); },
       [](ActorMove& a) { a.scriptRemoveMoveState(MOVE_STATE_ROLL); },
       [](ActorMove& a) { a.scriptRemoveMoveState(MOVE_STATE_ROLL); },
@@ -64,10 +72,14 @@ TEST_F(ActorMoveTest, TheForcedStateCounterFollowsEverySetAndEnd) {
       [](ActorMove& a) { a.removeMoveState(MOVE_STATE_KNOCKFLY, true); },
       [](ActorMove& a) { a.update(0.5f); },  // freeze runs down, still on
       [](ActorMove& a) { a.update(0.6f); },  // freeze ends, bound ends on landing
-      [](ActorMove& a) { a.setRollInfo(0.1f, {1, 0, 0}, {}, {9, 0, 0}); },
+      [](ActorMove& a) {
+        a.setRollInfo(0.1f, {1, 0, 0}, {}, {9, 0, 0});
+      },
       [](ActorMove& a) { a.update(0.2f); },  // roll time runs out
       [](ActorMove& a) { a.setFreezeInfo(1.0f); },
-      [](ActorMove& a) { a.setBoundInfo({0, 1, 0}); },
+      [](ActorMove& a) {
+        a.setBoundInfo({0, 1, 0});
+      },
       [](ActorMove& a) { a.removeAllMoveStates(true); },
   };
   int i = 0;
@@ -90,12 +102,21 @@ TEST_F(ActorMoveTest, EachStateEndTellsTheScriptsItsNumber) {
   };
   const Case cases[] = {
       {"freeze", [](MoveChar&, ActorMove& m) { m.setFreezeInfo(0.1f); }, 0.2f, "end 0"},
-      {"knock-fly", [](MoveChar&, ActorMove& m) { m.setKnockFlyInfo(0.1f, {}, {}, {3, 0, 3}); },
+      {"knock-fly",
+       [](MoveChar&, ActorMove& m) {
+         m.setKnockFlyInfo(0.1f, {}, {}, {3, 0, 3});
+       },
        0.2f, "end 1"},
-      {"roll", [](MoveChar&, ActorMove& m) { m.setRollInfo(0.1f, {1, 0, 0}, {}, {5, 0, 0}); },
+      {"roll",
+       [](MoveChar&, ActorMove& m) {
+         m.setRollInfo(0.1f, {1, 0, 0}, {}, {5, 0, 0});
+       },
        0.2f, "end 2"},
       {"run-wall", [](MoveChar&, ActorMove& m) { m.setRunWallInfo(0.1f); }, 0.2f, "end 3"},
-      {"jump with a limit", [](MoveChar&, ActorMove& m) { m.setJumpInfo(0.1f, {0, 10, 0}); },
+      {"jump with a limit",
+       [](MoveChar&, ActorMove& m) {
+         m.setJumpInfo(0.1f, {0, 10, 0});
+       },
        0.2f, "end 4"},
       {"bound on landing",
        [](MoveChar& c, ActorMove& m) {
@@ -104,8 +125,7 @@ TEST_F(ActorMoveTest, EachStateEndTellsTheScriptsItsNumber) {
        },
        0.1f, "end 5"},
       {"turn to a direction",
-       [](MoveChar&, ActorMove& m) { m.setTurnInfo(3.0f, Vector3f(1, 0, 0)); }, 1.0f,
-       "end 6"},
+       [](MoveChar&, ActorMove& m) { m.setTurnInfo(3.0f, Vector3f(1, 0, 0)); }, 1.0f, "end 6"},
   };
   for (const Case& c : cases) {
     MoveChar ch;
@@ -232,9 +252,9 @@ TEST_F(ActorMoveTest, TheAnimationRateIsCappedAndAZeroModelSpeedPlaysAtRateOne) 
     float rate;
   };
   const Case cases[] = {
-      {4.0f, 4.0f, 1.0f, 1.0f},   {6.0f, 4.0f, 1.0f, 1.5f}, {40.0f, 4.0f, 1.0f, 2.0f},
-      {4.0f, 0.0f, 1.0f, 1.0f},   // zero model speed: the rate would be infinite
-      {4.0f, 4.0f, 0.0f, 1.0f},   // zero scale likewise
+      {4.0f, 4.0f, 1.0f, 1.0f}, {6.0f, 4.0f, 1.0f, 1.5f}, {40.0f, 4.0f, 1.0f, 2.0f},
+      {4.0f, 0.0f, 1.0f, 1.0f},  // zero model speed: the rate would be infinite
+      {4.0f, 4.0f, 0.0f, 1.0f},  // zero scale likewise
   };
   for (const Case& k : cases) {
     c._afSpeed[1] = k.runSpeed;
@@ -279,8 +299,9 @@ uint32_t moveTestTick() { return g_moveTestTick; }
 
 TEST_F(ActorMoveTest, WaterEffectsFollowTheTickWithTheirNamesAndCounts) {
   client::characters::setCharTickSource(&moveTestTick);
-  ASSERT_TRUE(run("Actor = {PLAY_EFFECT_INWATER_TIME_MIN = 100, PLAY_EFFECT_INWATER_TIME_MAX = 100,"
-                  " FLOAT_SWIM_EFFECT_MULTIPLE = 2, EFFECT_FLOAT = 'floaty'}"));
+  ASSERT_TRUE(
+      run("Actor = {PLAY_EFFECT_INWATER_TIME_MIN = 100, PLAY_EFFECT_INWATER_TIME_MAX = 100,"
+          " FLOAT_SWIM_EFFECT_MULTIPLE = 2, EFFECT_FLOAT = 'floaty'}"));
   ActorMove::loadWaterEffectConfig();
   MoveChar c;
   c._nInWaterState = client::characters::INWATER_TREAD;
@@ -294,8 +315,8 @@ TEST_F(ActorMoveTest, WaterEffectsFollowTheTickWithTheirNamesAndCounts) {
     m.update(0.01f);
   }
   // Still water: one effect on every second tick.
-  EXPECT_EQ(effects_.log, (std::vector<std::string>{"floaty at (1 2.02 3) x1",
-                                                    "floaty at (1 2.02 3) x1"}));
+  EXPECT_EQ(effects_.log,
+            (std::vector<std::string>{"floaty at (1 2.02 3) x1", "floaty at (1 2.02 3) x1"}));
   effects_.log.clear();
   m.setRunInfo(1, 2.0f, false);  // swimming backwards
   g_moveTestTick = 1500;
@@ -304,8 +325,9 @@ TEST_F(ActorMoveTest, WaterEffectsFollowTheTickWithTheirNamesAndCounts) {
   c._nInWaterState = client::characters::INWATER_NONE;
   m.update(0.01f);
   EXPECT_EQ(m._nWaterEffectTime, 0u);
-  ASSERT_TRUE(run("Actor = {PLAY_EFFECT_INWATER_TIME_MIN = 100, PLAY_EFFECT_INWATER_TIME_MAX = 200,"
-                  " FLOAT_SWIM_EFFECT_MULTIPLE = 3, EFFECT_FLOAT = 'water_float'}"));
+  ASSERT_TRUE(
+      run("Actor = {PLAY_EFFECT_INWATER_TIME_MIN = 100, PLAY_EFFECT_INWATER_TIME_MAX = 200,"
+          " FLOAT_SWIM_EFFECT_MULTIPLE = 3, EFFECT_FLOAT = 'water_float'}"));
   ActorMove::loadWaterEffectConfig();
 }
 

@@ -24,8 +24,8 @@ TEST_F(PositionTest, PositionsThatAreNotFiniteOrOutOfBoundAreRefused) {
   EXPECT_TRUE(c.setPosition(Vector3f(1.0005f, 2.0005f, 3.0005f)));
   EXPECT_EQ(vecText(c._vPosition), "(1 2 3)");
   EXPECT_EQ(c._bTransformDirty, 0) << "a change within 0.001 changes nothing";
-  const Vector3f refused[] = {{nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}, {1000001, 0, 0},
-                              {0, -2e6f, 0}};
+  const Vector3f refused[] = {
+      {nan, 0, 0}, {0, inf, 0}, {0, 0, -inf}, {1000001, 0, 0}, {0, -2e6f, 0}};
   for (const Vector3f& p : refused) {
     EXPECT_FALSE(c.setPosition(p)) << vecText(p);
     EXPECT_FALSE(c.setPositionDirectly(p)) << vecText(p);
@@ -230,8 +230,8 @@ TEST_F(PathTest, TurnToDirGivesSignedTurnTimes) {
   c.turnToDir(Vector3f(0, 0, -1));
   EXPECT_LT(left * c._fTurnTime, 0.0f);
   const char* speeds[] = {"3.14", "0", "1/0", "0/0", "'fast'"};
-  const float expected[] = {1.5707964f / 3.14f, 1.5707964f / 6.28f, 1.5707964f / 6.28f, 1.5707964f / 6.28f,
-                            1.5707964f / 6.28f};
+  const float expected[] = {1.5707964f / 3.14f, 1.5707964f / 6.28f, 1.5707964f / 6.28f,
+                            1.5707964f / 6.28f, 1.5707964f / 6.28f};
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(run(std::string("ActorLua = {AvgTurnSpeed = ") + speeds[i] + "}"));
     c._vDirection = Vector3f(1, 0, 0);
@@ -297,8 +297,8 @@ orvix::utils::AutoRef<orvix::engine::Ntransform> makeTransform() {
 TEST_F(PlacementTest, MoveAnglesAreFoldedAndClamped) {
   MoveChar c;
   c._transform = makeTransform();
-  const float cases[][2] = {{2.0f, 2.0f - 3.14f}, {1.45f, 1.45f}, {1.55f, 1.5f},
-                            {1.57f, 1.5f}, {-2.0f, -2.0f + 3.14f}, {-1.6f, 1.5f}};
+  const float cases[][2] = {{2.0f, 2.0f - 3.14f}, {1.45f, 1.45f},         {1.55f, 1.5f},
+                            {1.57f, 1.5f},        {-2.0f, -2.0f + 3.14f}, {-1.6f, 1.5f}};
   for (const auto& k : cases) {
     c._fMoveAngle = k[0];
     c._bTransformDirty = 1;

@@ -161,9 +161,7 @@ class ActorMove {
   void setRunInfo(uint8_t state);
   void setRunup(bool on) { _bRunup = on; }
   bool isRunuping() const { return _abState[MOVE_STATE_RUN] && _bRunup; }
-  bool isInRunState(uint8_t state) const {
-    return _abState[MOVE_STATE_RUN] && _nRunState == state;
-  }
+  bool isInRunState(uint8_t state) const { return _abState[MOVE_STATE_RUN] && _nRunState == state; }
   void setTurnInfo(float speed);
   void setTurnInfo(float speed, const orvix::math::Vector3f& target);
   void setTurnToCamera(bool on);
