@@ -488,7 +488,8 @@ void ActorMove::calMoveSpeed(float dt, Vector3f& delta) {
   orvix::engine::Character* model = _pMountChar != nullptr ? _pMountChar : _pChar;
   if (model != nullptr) model->setUpdateSpeed(rate);
   if (_nMovingCycleTime >= 0) {
-    int32_t t = static_cast<int32_t>(dt * 1000.0f * rate + static_cast<float>(_nMovingCycleTime));
+    int32_t t =
+        move_math::truncateToInt(dt * 1000.0f * rate + static_cast<float>(_nMovingCycleTime));
     // A cycle without length counts nothing: it would step every frame.
     if (_nMovingDuration > 0 && t >= _nMovingDuration) {
       ++_nMovingCycleCount;
@@ -791,7 +792,8 @@ void ActorMove::playEffectInWater(float) {
   if (now < _nWaterEffectTime) return;
   uint32_t next = now + static_cast<uint32_t>(config.minMs);
   if (config.maxMs > config.minMs)
-    next += charRandom().next(static_cast<uint32_t>(config.maxMs - config.minMs));
+    next +=
+        charRandom().next(static_cast<uint32_t>(static_cast<int64_t>(config.maxMs) - config.minMs));
   _nWaterEffectTime = next;
   ++_nWaterEffectCount;
   Vector3f position = _pUnit->_vWaterContact;

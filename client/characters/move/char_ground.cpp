@@ -537,7 +537,7 @@ void CClientCharBase::updateGroundMove(float dt) {
     _bMoving = 1;
     updateExtra(true, next);
   } else if (_nRegulateDelay >= 1 && !isJumping() && m_MoveMode != MOVEMODE_FLY) {
-    _nRegulateDelay = static_cast<int32_t>(static_cast<float>(_nRegulateDelay) - dt);
+    _nRegulateDelay = move_math::truncateToInt(static_cast<double>(_nRegulateDelay) - dt);
     if (_nRegulateDelay <= 0) {
       Vector3f p;
       RegulatePos(p, _vPosition, 2.0f);

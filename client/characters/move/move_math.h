@@ -24,6 +24,15 @@ inline float horizontalDistanceSq(const orvix::math::Vector3f& a, const orvix::m
   return dx * dx + dz * dz;
 }
 
+// A float as a whole number, truncated, held inside the i32 range (NaN is
+// 0): frame times from any clock stay defined.
+inline int32_t truncateToInt(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int32_t>(value);
+}
+
 // The millisecond tick the movement code reads: the kernel's unless set.
 uint32_t tickMs();
 

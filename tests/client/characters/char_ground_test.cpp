@@ -84,9 +84,9 @@ TEST_F(GroundTest, WaterDepthGivesTheInWaterState) {
     int32_t state;
   };
   const Case cases[] = {
-      {0.5f, 0, 1},    {1.0f, 0, 2}, {2.0f, 0, 3},
-      {1.795f, 3, 3},  // in deep water it stays until 0.01 below the threshold
-      {1.785f, 3, 2},  {1.795f, 0, 2},
+      {0.5f, 0, 1},   {1.0f, 0, 2},
+      {2.0f, 0, 3},   {1.795f, 3, 3},  // in deep water it stays until 0.01 below the threshold
+      {1.785f, 3, 2}, {1.795f, 0, 2},
   };
   for (const Case& k : cases) {
     CollisionScene pool;
