@@ -124,6 +124,7 @@ CClientCharBase::~CClientCharBase() {
   traceStep("destroy:pets");
   traceStep("destroy:widgets");
   delete std::exchange(_pActorMove, nullptr);
+  clearCollisionParams();
   traceStep("destroy:move");
   removeAllHeadIcons();
   traceStep("destroy:icons");

@@ -46,15 +46,16 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
     contacts::Hit hit;
     hit.point = Vector3f(static_cast<float>(c.pos[0]), static_cast<float>(c.pos[1]),
                          static_cast<float>(c.pos[2]));
-    // The library's normal points into its first geometry: turned so it
-    // points from the scene towards the probe.
-    const float sign = c.g1 == other ? -1.0f : 1.0f;
+    // The library's normal points into the first geometry of the call:
+    // turned so that it points from the scene towards the probe.
+    const bool probeFirst = a == gather->probe;
+    const float sign = probeFirst ? 1.0f : -1.0f;
     hit.normal =
         Vector3f(sign * static_cast<float>(c.normal[0]), sign * static_cast<float>(c.normal[1]),
                  sign * static_cast<float>(c.normal[2]));
     hit.depth = static_cast<float>(c.depth);
     if (property != nullptr) {
-      const int triangle = c.g1 == other ? c.side1 : c.side2;
+      const int triangle = probeFirst ? c.side2 : c.side1;
       hit.flags = property->getFlags(triangle >= 0 ? triangle : 0);
       hit.owner = property->getOwner();
     }

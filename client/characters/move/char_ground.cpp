@@ -81,6 +81,12 @@ void CClientCharBase::setCollisionParams() {
   g_params.bodyXform = _body._geomBodyXform;
 }
 
+void CClientCharBase::clearCollisionParams() {
+  if (g_params.body != _body._geomBody) return;
+  g_params.body = nullptr;
+  g_params.bodyXform = nullptr;
+}
+
 bool CClientCharBase::waterSurfaceTest(const Vector3f& position, float length, float& outY) {
   if (!characterWorld().hasWater(position.x, position.z)) return false;
   bool found = false;

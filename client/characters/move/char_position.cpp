@@ -8,6 +8,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/scripts/script_values.h"
 #include "move/move_math.h"
+#include "orvix/engine/character/character.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/math/matrix44f.h"
 #include "zephrin/ability_cache.h"
@@ -161,6 +162,59 @@ bool CClientCharBase::turnToCamera() {
   _vTurnDestDir = camera;
   onMoveVectors(old, _vDirection);
   return move_math::cross(old, camera).y >= 0.0f;
+}
+
+void CClientCharBase::faceCharacterTemporarily(const CClientCharBase* other) {
+  if (!_bFaceOnContact || _bFacingContact) return;
+  _bFacingContact = 1;
+  _vSavedDir = _vDirection;
+  faceToPos(other);
+  if (_nCurAction >= 0) {
+    relax(0);
+    useAbility(abilityId("StopMove"), 0, 0, 1);
+  }
+}
+
+void CClientCharBase::restoreFacing() {
+  if (!_bFaceOnContact || !_bFacingContact) return;
+  SetDir(_vSavedDir);
+  _bFacingContact = 0;
+  characterWorld().rotateCamera(0.0f);
+}
+
+namespace {
+
+orvix::utils::AutoRef<orvix::engine::Character> boneModel(CClientCharBase& c) {
+  orvix::utils::AutoRef<orvix::engine::Character> model;
+  std::string name;
+  c.getBone(0, model, name);
+  return model;
+}
+
+}  // namespace
+
+void CClientCharBase::setCharacterBoneRotation(const char* bone, const Vector3f& rotation) {
+  auto model = boneModel(*this);
+  if (model == nullptr || bone == nullptr) return;
+  model->setBoneRotation(bone, rotation.x, rotation.y, rotation.z);
+}
+
+void CClientCharBase::addBoneRotationX(const char* bone, float delta) {
+  auto model = boneModel(*this);
+  if (model == nullptr || bone == nullptr) return;
+  float x = 0, y = 0, z = 0;
+  model->getBoneRotation(bone, x, y, z);
+  model->setBoneRotation(bone, x - delta, y, z);
+}
+
+void CClientCharBase::stepBoneRotationY(const char* bone, float target, float step) {
+  auto model = boneModel(*this);
+  if (model == nullptr || bone == nullptr) return;
+  float x = 0, y = 0, z = 0;
+  model->getBoneRotation(bone, x, y, z);
+  const float limit = std::fabs(step);
+  y = std::fmax(-limit, std::fmin(limit, y - target));
+  model->setBoneRotation(bone, x, y, z);
 }
 
 bool CClientCharBase::isAtDest() const {

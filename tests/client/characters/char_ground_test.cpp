@@ -170,11 +170,12 @@ class GroundRunTest : public GroundTest {
 TEST_F(GroundRunTest, StepsOfPointFourAreClimbedAndOfPointSevenBlock) {
   {
     CollisionScene scene;
-    scene.plane(0, 50);
+    scene.box(0, -0.5f, 0, 100, 1, 100);
     scene.box(4, 0.2f, 0, 4, 0.4f, 10);
     const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
     EXPECT_GT(r.position.x, 3.0f);
     EXPECT_NEAR(r.position.y, 0.4f, 0.02f);
+    EXPECT_TRUE(r.landed);
   }
   {
     CollisionScene scene;
@@ -193,6 +194,19 @@ TEST_F(GroundRunTest, AWallSlidesTheRunnerAlongIt) {
   const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 1), 15);
   EXPECT_LT(r.position.x, 2.0f + 0.05f) << "never into the wall";
   EXPECT_GT(r.position.z, 3.0f) << "slid along it";
+}
+
+TEST_F(GroundRunTest, AWedgeHoldsTheRunnerLanded) {
+  CollisionScene scene;
+  scene.box(0, -0.5f, 0, 100, 1, 100);
+  // Two walls closing in a V ahead of the runner.
+  scene.box(4, 2, 1.2f, 6, 4, 0.5f, 0x40);
+  scene.box(4, 2, -1.2f, 6, 4, 0.5f, 0x40);
+  scene.box(7.2f, 2, 0, 0.5f, 4, 3, 0x40);
+  const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 30);
+  EXPECT_LT(r.position.x, 7.0f - 0.4f) << "never into the closed end";
+  EXPECT_LT(std::fabs(r.position.z), 1.0f);
+  EXPECT_TRUE(r.landed);
 }
 
 TEST_F(GroundRunTest, LedgesAndTheVoid) {

@@ -65,6 +65,43 @@ TEST_F(PositionTest, TurnsAreSmoothedExceptWhileRunningStraight) {
   EXPECT_FALSE(c.turnToCamera());
 }
 
+TEST_F(PositionTest, ModesFacingOnContactAndTheFrontTest) {
+  MoveChar c;
+  c._vPosition = Vector3f(1, 2, 3);
+  c._vDirection = Vector3f(-1, 0.5f, 0);
+  c.setMoveMode(client::characters::MOVEMODE_ROTATE);
+  EXPECT_NEAR(c._fSpinAngle, 3.14159250f, 1e-5f);
+  c.setMoveMode(client::characters::MOVEMODE_FLY);
+  EXPECT_EQ(vecText(c._vPosition), "(1 2.5 3)") << "a world character rises by 0.5";
+  EXPECT_FLOAT_EQ(c._vDirection.y, 0.0f);
+  MoveChar preview(2);
+  preview._vPosition = Vector3f(1, 2, 3);
+  preview.setMoveMode(client::characters::MOVEMODE_FLY);
+  EXPECT_EQ(vecText(preview._vPosition), "(1 0 3)");
+  // The front test within an angle.
+  c._vPosition = Vector3f(0, 0, 0);
+  c._vDirection = Vector3f(1, 0, 0);
+  EXPECT_TRUE(c.isTargetFront(Vector3f(5, 0, 1), 30));
+  EXPECT_FALSE(c.isTargetFront(Vector3f(1, 0, 5), 30));
+  EXPECT_TRUE(c.isTargetFront(Vector3f(0.01f, 0, 5), 400)) << "at most 90 degrees";
+  // Facing a contact and back.
+  MoveChar other;
+  other._vPosition = Vector3f(0, 0, 4);
+  c.faceCharacterTemporarily(&other);
+  EXPECT_EQ(vecText(c._vDirection), "(1 0 0)") << "only with the flag";
+  c._bFaceOnContact = 1;
+  c._nCurAction = 3;
+  c.take();
+  c.faceCharacterTemporarily(&other);
+  EXPECT_EQ(vecText(c._vDirection), "(0 0 1)");
+  EXPECT_EQ(c.take(), (std::vector<std::string>{"relax", "use 11 0 0 1"}));
+  c.faceCharacterTemporarily(&other);  // already facing: nothing
+  EXPECT_TRUE(c.take().empty());
+  c.restoreFacing();
+  EXPECT_EQ(vecText(c._vDirection), "(1 0 0)");
+  EXPECT_EQ(c._bFacingContact, 0);
+}
+
 TEST_F(PositionTest, StopsSendTheirAbilities) {
   MoveChar c;
   c._vPosition = c._vDestination = Vector3f(2, 0, 2);

@@ -292,8 +292,10 @@ class CClientCharBase : public ActorLua {
   static bool hasGroundBelow(const orvix::math::Vector3f& point, float depth);
   static bool navMeshHeight(const orvix::math::Vector3f& old, const orvix::math::Vector3f& next,
                             float& outY);
-  // Sets the collision parameters of this character for the steps above.
+  // Sets the collision parameters of this character for the steps above;
+  // the destructor clears them when they are this character's.
   void setCollisionParams();
+  void clearCollisionParams();
 
   // Position, direction and facing.
   bool setPositionDirectly(const orvix::math::Vector3f& position);
@@ -310,6 +312,19 @@ class CClientCharBase : public ActorLua {
   // Faces the camera; true when the camera is to the left or ahead.
   bool turnToCamera();
   bool isAtDest() const;
+  // Faces a character met on contact, remembering the facing, and turns
+  // back to it afterwards (only with _bFaceOnContact set).
+  void faceCharacterTemporarily(const CClientCharBase* other);
+  void restoreFacing();
+  void getDirXZ(float& x, float& z) const {
+    x = _vDirection.x;
+    z = _vDirection.z;
+  }
+  // Bone rotations of the character's model (the actor's bone 0 model);
+  // nothing happens without a model.
+  void setCharacterBoneRotation(const char* bone, const orvix::math::Vector3f& rotation);
+  void addBoneRotationX(const char* bone, float delta);
+  void stepBoneRotationY(const char* bone, float target, float step);
   ActorMove* getActorMove() { return _pActorMove; }
   void SetSpeed(float value) { setMoveSpeed(value, 1); }
   void setMoveMode(int32_t mode);
