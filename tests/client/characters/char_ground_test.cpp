@@ -7,6 +7,7 @@
 
 #include "collision_scene.h"
 #include "movement_fixture.h"
+#include "orvix/engine/ntransform.h"
 
 namespace cvchars::test {
 namespace {
@@ -281,6 +282,51 @@ TEST_F(GroundRunTest, AHugeServerSpeedMakesABoundedNumberOfCollisions) {
     EXPECT_LE(made, 4u * (client::characters::kMaxSweepSteps + 2)) << user;
     EXPECT_TRUE(std::isfinite(c._vPosition.x)) << user;
   }
+}
+
+}  // namespace
+}  // namespace cvchars::test
+
+namespace cvchars::test {
+namespace {
+
+TEST_F(GroundTest, JumpProbeSnapAndTheCharacterUnderFeet) {
+  CollisionScene scene;
+  scene.box(0, -0.5f, 0, 40, 1, 40);
+  scene.box(1.0f, 1, 0, 1, 2, 4);         // a wall 0.5 to the right
+  scene.box(-1.0f, 1, 0, 1, 2, 4, 0x10);  // an air wall to the left: ignored
+  MoveChar c;
+  c._vPosition = Vector3f(0, 1, 0);
+  Vector3f point, normal;
+  ASSERT_TRUE(c.CClientCharBase::CheckJumpEx(point, normal));
+  EXPECT_NEAR(normal.x, -1.0f, 1e-4f) << vecText(normal);
+  EXPECT_NEAR(point.x, 0.5f, 0.3f);
+  c._vPosition = Vector3f(10, 5, 10);
+  EXPECT_FALSE(c.CClientCharBase::CheckJumpEx(point, normal));
+  // Deep water over the ground: the snap floats the character.
+  ground_.water = true;
+  c.setBodySize(2.0f, 0.5f);
+  scene.box(10, 1.5f, 10, 4, 3, 4, 0x8);  // water up to 3
+  Vector3f out;
+  c.RegulatePos(out, Vector3f(10, 2, 10), 5.0f);
+  EXPECT_NEAR(out.y, 3.0f - 1.8f, 1e-4f);
+  EXPECT_EQ(c._bLanded, 0);
+  ground_.water = false;
+  c.RegulatePos(out, Vector3f(-10, 2, -10), 5.0f);
+  EXPECT_NEAR(out.y, 0.0f, 1e-4f);
+  EXPECT_EQ(c._bGroundFound, 1);
+  // A character whose node owns the ground under the feet.
+  MoveChar vehicle;
+  auto node = orvix::utils::AutoRef<orvix::engine::Ntransform>(
+      q5Kernel_CreateObject("Ntransform", nullptr));
+  node->setUserData(&vehicle);
+  SceneProperty& deck = scene.box(-10, 0.25f, 10, 4, 0.5f, 4);
+  deck.owner = node.get();
+  c._vPosition = Vector3f(-10, 0.5f, 10);
+  EXPECT_EQ(c.findCharacterUnderFeet(), &vehicle);
+  c._vPosition = Vector3f(15, 0, 15);
+  EXPECT_EQ(c.findCharacterUnderFeet(), nullptr);
+  node->setUserData(nullptr);
 }
 
 }  // namespace
