@@ -246,9 +246,8 @@ void BM_DetourPath(benchmark::State& state) {
                      cvdata::MapInfo::kMaxCorridor);
       int straightCount = 0;
       if (count > 0)
-        query.findStraightPath(pair.data(), end, corridor.data(), count, straight.data(),
-                               nullptr, nullptr, &straightCount,
-                               cvdata::MapInfo::kMaxStraightPath);
+        query.findStraightPath(pair.data(), end, corridor.data(), count, straight.data(), nullptr,
+                               nullptr, &straightCount, cvdata::MapInfo::kMaxStraightPath);
       total += static_cast<size_t>(straightCount);
     }
     benchmark::DoNotOptimize(total);

@@ -64,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 0: c.setPosition(v); break;
       case 1: c.setDirection(v); break;
       case 2: c.SetDir(v); break;
-      case 3: m.setRunInfo(2, v); c._vDestination = v; break;
+      case 3:
+        m.setRunInfo(2, v);
+        c._vDestination = v;
+        break;
       case 4: m.setRunInfo(3, v); break;
       case 5: m.setRunInfo(1, f[3], op & 0x80); break;
       case 6: m.setFreezeInfo(f[3]); break;

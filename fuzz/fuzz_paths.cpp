@@ -60,9 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c._vecPath.empty() != (c.ends == endsBefore + 1)) __builtin_trap();
         if (c._vecPath.empty() && arrivals != length) __builtin_trap();
         break;
-      default:
-        c.clearPath();
-        break;
+      default: c.clearPath(); break;
     }
     if (!c._vecPath.empty() && !same(c._vDestination, c._vecPath.front())) __builtin_trap();
   }

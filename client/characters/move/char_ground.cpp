@@ -502,6 +502,7 @@ void CClientCharBase::updateGroundMove(float dt) {
     RegulatePos(p, next, 2.0f);
     updateWaterState(&p);
     updateExtra(true, p);
+    waterRipples(old, p);
     return;
   }
   setCollisionParams();
@@ -542,6 +543,7 @@ void CClientCharBase::updateGroundMove(float dt) {
     _bLanded = landed;
     _bMoving = 1;
     updateExtra(true, next);
+    waterRipples(old, next);
   } else if (_nRegulateDelay >= 1 && !isJumping() && m_MoveMode != MOVEMODE_FLY) {
     _nRegulateDelay = move_math::truncateToInt(static_cast<double>(_nRegulateDelay) - dt);
     if (_nRegulateDelay <= 0) {
