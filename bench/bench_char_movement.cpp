@@ -26,6 +26,7 @@
 #include "client/characters/client_char_base.h"
 #include "client/data/data_files.h"
 #include "client/data/maps/map_info.h"
+#include "navmesh_bench_level.h"
 #include "orvix/engine/collide_property.h"
 #include "orvix/engine/collision_library.h"
 #include "orvix/kernel/flat_files.h"
@@ -43,7 +44,7 @@ using client::characters::CClientCharBase;
 using orvix::math::Vector3f;
 
 constexpr int kRunners = 200;
-constexpr int kPairs = 1000;
+constexpr int kPairs = orvix::bench::NavMeshBenchLevel::kPairs;
 constexpr int kGrid = 100;  // 100 x 100 quads: 20,000 triangles
 
 class GroundProperty : public orvix::engine::CollideProperty {
@@ -178,29 +179,8 @@ class MeshWorld : public client::characters::CharacterWorld {
   std::vector<std::array<float, 3>> points_;
 };
 
-struct Mesh {
-  Mesh() {
-    orvix::bench::KeepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str());
-    cvdata::SetDataDirectory("/data/config/");
-    orvix::test::NavMeshLayout layout;
-    layout.tilesX = layout.tilesZ = 32;
-    const float side = layout.tileWidth() * 32;
-    disk.write("world.nav", orvix::test::WriteNavMesh({{0, 0, side, side, 0}}, layout).bytes);
-    map.navMeshFile = "world.nav";
-    map.load();
-    std::mt19937 random(20261218);
-    std::uniform_real_distribution<float> along(2.0f, side - 2.0f);
-    for (int i = 0; i < kPairs; ++i)
-      pairs.push_back({along(random), 0, along(random), along(random), 0, along(random)});
-    world = std::make_unique<MeshWorld>(map);
-  }
-  orvix::test::TempDir disk;
-  cvdata::MapInfo map;
-  std::vector<std::array<float, 6>> pairs;
+struct Mesh : orvix::bench::NavMeshBenchLevel {
+  Mesh() : world(std::make_unique<MeshWorld>(map)) {}
   std::unique_ptr<MeshWorld> world;
 };
 
@@ -229,29 +209,7 @@ BENCHMARK(BM_MoveToPos)->Unit(benchmark::kMillisecond);
 
 void BM_DetourPath(benchmark::State& state) {
   const Mesh& m = mesh();
-  const dtNavMeshQuery& query = *m.map.detourQuery();
-  const dtQueryFilter filter;
-  const float extents[3] = {2, 2, 2};
-  std::vector<dtPolyRef> corridor(cvdata::MapInfo::kMaxCorridor);
-  std::vector<float> straight(cvdata::MapInfo::kMaxStraightPath * 3);
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const auto& pair : m.pairs) {
-      dtPolyRef startRef = 0, endRef = 0;
-      float start[3], end[3];
-      query.findNearestPoly(pair.data(), extents, &filter, &startRef, start);
-      query.findNearestPoly(pair.data() + 3, extents, &filter, &endRef, end);
-      int count = 0;
-      query.findPath(startRef, endRef, pair.data(), end, &filter, corridor.data(), &count,
-                     cvdata::MapInfo::kMaxCorridor);
-      int straightCount = 0;
-      if (count > 0)
-        query.findStraightPath(pair.data(), end, corridor.data(), count, straight.data(), nullptr,
-                               nullptr, &straightCount, cvdata::MapInfo::kMaxStraightPath);
-      total += static_cast<size_t>(straightCount);
-    }
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(m.detourPaths());
 }
 BENCHMARK(BM_DetourPath)->Unit(benchmark::kMillisecond);
 

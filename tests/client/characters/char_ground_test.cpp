@@ -216,27 +216,17 @@ TEST_F(GroundRunTest, LedgesAndTheVoid) {
     CollisionScene scene;
     scene.box(0, -0.5f, 0, 4, 1, 4);
     scene.plane(-50, 100);
-    MoveChar c;
-    c._vPosition = Vector3f(0, 0, 0);
-    c.SetSpeed(1.0f);
-    c._afSpeed[1] = 4.0f;
-    c._pActorMove->setRunInfo(RUN_STATE_DIR, Vector3f(1, 0, 0));
-    for (int i = 0; i < 10; ++i) c.update(0.1f, 0, 0);
-    EXPECT_GT(c._vPosition.x, 2.0f);
-    EXPECT_EQ(c._bLanded, 0) << "off the ledge";
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
+    EXPECT_GT(r.position.x, 2.0f);
+    EXPECT_FALSE(r.landed) << "off the ledge";
   }
   {
     // Nothing below: the step off is refused and the runner stays landed.
     CollisionScene scene;
     scene.box(0, -0.5f, 0, 4, 1, 4);
-    MoveChar c;
-    c._vPosition = Vector3f(0, 0, 0);
-    c.SetSpeed(1.0f);
-    c._afSpeed[1] = 4.0f;
-    c._pActorMove->setRunInfo(RUN_STATE_DIR, Vector3f(1, 0, 0));
-    for (int i = 0; i < 10; ++i) c.update(0.1f, 0, 0);
-    EXPECT_LT(c._vPosition.x, 2.6f);
-    EXPECT_EQ(c._bLanded, 1);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
+    EXPECT_LT(r.position.x, 2.6f);
+    EXPECT_TRUE(r.landed);
   }
 }
 
