@@ -23,6 +23,7 @@
 #include "client/data/data_files.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/maps/map_info.h"
+#include "navmesh_bench_level.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
@@ -33,27 +34,11 @@
 
 namespace {
 
-constexpr int kPairs = 1000;
+constexpr int kPairs = orvix::bench::NavMeshBenchLevel::kPairs;
 constexpr int kLevels = 500;
 
-struct Maps {
+struct Maps : orvix::bench::NavMeshBenchLevel {
   Maps() {
-    orvix::bench::KeepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str());
-    cvdata::SetDataDirectory("/data/config/");
-    orvix::test::NavMeshLayout layout;
-    layout.tilesX = layout.tilesZ = 32;
-    const float side = layout.tileWidth() * 32;
-    disk.write("world.nav", orvix::test::WriteNavMesh({{0, 0, side, side, 0}}, layout).bytes);
-    map.navMeshFile = "world.nav";
-    map.load();
-    std::mt19937 random(20261218);
-    std::uniform_real_distribution<float> along(2.0f, side - 2.0f);
-    for (int i = 0; i < kPairs; ++i)
-      pairs.push_back({along(random), 0, along(random), along(random), 0, along(random)});
     std::string levels = "<root>\n";
     for (int i = 1; i <= kLevels; ++i)
       levels += "  <level id=\"" + std::to_string(i) + "\" name=\"Map " + std::to_string(i) +
@@ -65,9 +50,6 @@ struct Maps {
     disk.write("level.xml", levels);
     levelPath = (disk.path() / "level.xml").string();
   }
-  orvix::test::TempDir disk;
-  cvdata::MapInfo map;
-  std::vector<std::array<float, 6>> pairs;
   std::string levelPath;
 };
 
@@ -88,30 +70,7 @@ size_t mapInfoPaths() {
 }
 
 // Detour's own search: nearest polygons, the corridor and the straight path.
-size_t detourPaths() {
-  const Maps& m = maps();
-  const dtNavMeshQuery& query = *m.map.detourQuery();
-  const dtQueryFilter filter;
-  const float extents[3] = {2, 2, 2};
-  std::vector<dtPolyRef> corridor(cvdata::MapInfo::kMaxCorridor);
-  std::vector<float> straight(cvdata::MapInfo::kMaxStraightPath * 3);
-  size_t total = 0;
-  for (const auto& pair : m.pairs) {
-    dtPolyRef startRef = 0, endRef = 0;
-    float start[3], end[3];
-    query.findNearestPoly(pair.data(), extents, &filter, &startRef, start);
-    query.findNearestPoly(pair.data() + 3, extents, &filter, &endRef, end);
-    int count = 0;
-    query.findPath(startRef, endRef, pair.data(), end, &filter, corridor.data(), &count,
-                   cvdata::MapInfo::kMaxCorridor);
-    int straightCount = 0;
-    if (count > 0)
-      query.findStraightPath(pair.data(), end, corridor.data(), count, straight.data(), nullptr,
-                             nullptr, &straightCount, cvdata::MapInfo::kMaxStraightPath);
-    total += static_cast<size_t>(straightCount);
-  }
-  return total;
-}
+size_t detourPaths() { return maps().detourPaths(); }
 
 size_t levelTableLoad() {
   maps();

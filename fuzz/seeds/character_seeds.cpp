@@ -152,6 +152,36 @@ void charPropertySeeds() {
                 step(63, -5, 1) + step(70, 1, 0));
 }
 
+// The movement targets: fuzz_character_motion takes steps of an operation
+// byte and four floats; fuzz_ground_steps the old and new points, height,
+// radius and a flags byte; fuzz_paths a count byte, the points and then one
+// byte per step (0 run, 1 arrive, 2 clear).
+void movementSeeds() {
+  auto floats = [](std::initializer_list<float> values) {
+    std::string out(values.size() * 4, '\0');
+    size_t at = 0;
+    for (float v : values) {
+      std::memcpy(out.data() + at, &v, 4);
+      at += 4;
+    }
+    return out;
+  };
+  auto step = [&](uint8_t op, float a, float b, float c, float d) {
+    return std::string(1, static_cast<char>(op)) + floats({a, b, c, d});
+  };
+  WriteSeed("fuzz_character_motion", "run_and_frames",
+            step(21, 0, 0, 0, 4) + step(4, 1, 0, 0, 0) + step(23, 0, 0, 0, 0.1f) +
+                step(23, 0, 0, 0, 0.1f) + step(6, 0, 0, 0, 0.2f) + step(23, 0, 0, 0, 0.3f));
+  WriteSeed("fuzz_character_motion", "sync_and_jump",
+            step(15, 3, 0, 0, 1) + step(10, 0, 8, 0, 0.5f) + step(23, 0, 0, 0, 0.1f) +
+                step(16, 9, 0, 9, 2) + step(18, 0, 0, 0, 1) + step(23, 0, 0, 0, 0.05f));
+  WriteSeed("fuzz_ground_steps", "onto_step", floats({2, 0, 0, 5, 0, 0, 1.9f, 0.5f}) + "\x03");
+  WriteSeed("fuzz_ground_steps", "into_wall", floats({0, 0, 6, 0, 0, 10, 1.9f, 0.5f}) + "\x01");
+  WriteSeed("fuzz_ground_steps", "off_ledge", floats({0, 5, 0, 3, 5, 3, 1.0f, 0.3f}) + "\x00");
+  WriteSeed("fuzz_paths", "three_points",
+            std::string("\x03") + floats({1, 0, 0, 2, 0, 0, 3, 0, 3}) + "\x00\x01\x01\x01\x00\x02");
+}
+
 }  // namespace
 
 void CharacterSeeds() {
@@ -222,6 +252,7 @@ void CharacterSeeds() {
   charBufferSeeds();
   charEquipmentSeeds();
   charPropertySeeds();
+  movementSeeds();
 }
 
 }  // namespace orvix::seeds

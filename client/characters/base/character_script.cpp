@@ -7,6 +7,7 @@
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/binding_steps.h"
+#include "client/characters/actor_move.h"
 #include "client/characters/client_char_user.h"
 #include "script/lua_manager.h"
 
@@ -25,12 +26,14 @@ void setCheckLanded(CClientCharBase& c, bool on) { c._bCheckLanded = on; }
 int getType(CClientCharBase& c) { return c.getType(); }
 int getDBID(CClientCharBase& c) { return static_cast<int>(c.getDBID()); }
 void setDBID(CClientCharBase& c, int id) { c.setDBID(static_cast<uint32_t>(id)); }
+const orvix::math::Vector3f& getDir(const CClientCharBase& c) { return c._vDirection; }
 
 }  // namespace
 
 void regCharacterLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr) return;
+  regActorMoveLua(L);
   using luabind::class_;
   luabind::module(L)[class_<CClientCharBase, ActorLua>("ClientChar")
                          .def_readonly("_nCharIndex", &CClientCharBase::_nCharIndex)
@@ -46,7 +49,28 @@ void regCharacterLua() {
                          .property("_bCheckLanded", &checkLanded, &setCheckLanded)
                          .def("GetCharType", &CClientCharBase::GetCharType)
                          .def("canUseSkillOnTarget", &CClientCharBase::canUseSkillOnTarget)
-                         .def("canTurnToCamera", &CClientCharBase::canTurnToCamera),
+                         .def("canTurnToCamera", &CClientCharBase::canTurnToCamera)
+                         .def("setPosition", &CClientCharBase::setPosition)
+                         .def("setDirection", &CClientCharBase::setDirection)
+                         .def("SetDir", &CClientCharBase::SetDir)
+                         .def("GetDir", &getDir)
+                         .def("StopMove", &CClientCharBase::StopMove)
+                         .def("isMoving", &CClientCharBase::isMoving)
+                         .def("isAtDest", &CClientCharBase::isAtDest)
+                         .def("SetSpeed", &CClientCharBase::SetSpeed)
+                         .def("getSpeed", &CClientCharBase::getSpeed)
+                         .def("setAction", &CClientCharBase::setAction)
+                         .def("getDistance", &CClientCharBase::getDistance)
+                         .def("getDistanceSq", &CClientCharBase::getDistanceSq)
+                         .def("isTargetFront", &CClientCharBase::isTargetFront)
+                         .def("moveToPos", &CClientCharBase::moveToPos)
+                         .def("moveToTarget", &CClientCharBase::moveToTarget)
+                         .def("moveNearPos", &CClientCharBase::moveNearPos)
+                         .def("getPathDistance", &CClientCharBase::getPathDistance)
+                         .def("OnArriveDestPos", &CClientCharBase::OnArriveDestPos)
+                         .def("clearPath", &CClientCharBase::clearPath)
+                         .def("getAutoMoveDestPos", &CClientCharBase::getAutoMoveDestPos)
+                         .def("turnToPos", &CClientCharBase::turnToPos),
                      class_<CClientCharPlayer, CClientCharBase>("ClientPlayer")
                          .def_readonly("_nPKMode", &CClientCharPlayer::_nPKMode)
                          .def("getGuildID", &CClientCharPlayer::getGuildID),

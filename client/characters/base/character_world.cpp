@@ -5,11 +5,80 @@
 #include <set>
 #include <string>
 
+#include "client/characters/char_effects.h"
 #include "orvix/kernel/logger.h"
 
 namespace client::characters {
 
+void noteUnansweredWorld(const char* operation) {
+  static std::set<std::string> noted;
+  if (noted.insert(operation).second)
+    orvix::kernel::LogInfo("[CharacterWorld] no game object answers %s yet\r\n", operation);
+}
+
+void CharacterWorld::rotateCamera(float) { noteUnansweredWorld("rotateCamera"); }
+bool CharacterWorld::cameraDirection(orvix::math::Vector3f&) {
+  noteUnansweredWorld("cameraDirection");
+  return false;
+}
+bool CharacterWorld::levelFloor(float&) {
+  noteUnansweredWorld("levelFloor");
+  return false;
+}
+void CharacterWorld::sendRequest(const uint8_t*, uint32_t) { noteUnansweredWorld("sendRequest"); }
+bool CharacterWorld::canAutoMove() {
+  noteUnansweredWorld("canAutoMove");
+  return false;
+}
+std::vector<orvix::math::Vector3f> CharacterWorld::findPath(const orvix::math::Vector3f&,
+                                                            const orvix::math::Vector3f&) {
+  noteUnansweredWorld("findPath");
+  return {};
+}
+bool CharacterWorld::isOnMesh(const orvix::math::Vector3f&, float) {
+  noteUnansweredWorld("isOnMesh");
+  return false;
+}
+bool CharacterWorld::navMeshHeight(const orvix::math::Vector3f&, float&) {
+  noteUnansweredWorld("navMeshHeight");
+  return false;
+}
+bool CharacterWorld::hasNavMesh() {
+  noteUnansweredWorld("hasNavMesh");
+  return false;
+}
+bool CharacterWorld::terrainHeight(const orvix::math::Vector3f&, float&) {
+  noteUnansweredWorld("terrainHeight");
+  return false;
+}
+bool CharacterWorld::hasWater(float, float) {
+  noteUnansweredWorld("hasWater");
+  return false;
+}
+void CharacterWorld::setUserDirAngle(float, float) { noteUnansweredWorld("setUserDirAngle"); }
+
 namespace {
+
+// Plays nothing; one Info line per operation and run.
+class SilentCharEffects : public CharEffects {
+ public:
+  void playEffect(const char* name, const orvix::math::Vector3f&, const orvix::math::Vector3f&,
+                  float) override {
+    note("playEffect", name);
+  }
+  void playSound(const char* name, const orvix::math::Vector3f&) override {
+    note("playSound", name);
+  }
+
+ private:
+  void note(const char* operation, const char* name) {
+    if (noted_.insert(operation).second)
+      orvix::kernel::LogInfo("[CharEffects] nothing plays %s yet (%s)\r\n", operation,
+                             name != nullptr ? name : "");
+  }
+  std::set<std::string> noted_;
+};
+CharEffects* g_effects = nullptr;
 
 // Answers nothing; one Info line per operation and run.
 class EmptyCharacterWorld : public CharacterWorld {
@@ -51,5 +120,11 @@ CharacterWorld* g_world = nullptr;
 
 CharacterWorld& characterWorld() { return g_world != nullptr ? *g_world : emptyWorld(); }
 void setCharacterWorld(CharacterWorld* world) { g_world = world; }
+
+CharEffects& charEffects() {
+  static SilentCharEffects silent;
+  return g_effects != nullptr ? *g_effects : silent;
+}
+void setCharEffects(CharEffects* effects) { g_effects = effects; }
 
 }  // namespace client::characters

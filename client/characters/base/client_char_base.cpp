@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "actor/actor_call.h"
+#include "client/characters/actor_move.h"
 #include "client/characters/character_world.h"
+#include "client/scripts/script_values.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/kernel/logger.h"
@@ -89,8 +91,11 @@ CClientCharBase::CClientCharBase(int32_t createKind)
     });
   }
   traceStep("construct:vectors");
-  // The movement controller comes with the movement package; until then
-  // every use of it is guarded.
+  _pActorMove = new ActorMove;
+  _pActorMove->setMaster(this);
+  // The limit of the timed actions starts at the shift's length, so that
+  // the first hit reaction before any shift has a defined end.
+  _fActionTimeLimit = client::scripts::scriptConfigValues().charShiftTimeTotal;
   traceStep("construct:move");
 }
 
@@ -118,6 +123,8 @@ CClientCharBase::~CClientCharBase() {
   }
   traceStep("destroy:pets");
   traceStep("destroy:widgets");
+  delete std::exchange(_pActorMove, nullptr);
+  clearCollisionParams();
   traceStep("destroy:move");
   removeAllHeadIcons();
   traceStep("destroy:icons");
@@ -133,7 +140,9 @@ bool CClientCharBase::getBone(int32_t boneId,
   return ActorLua::getBone(boneId, model, boneName);
 }
 
-bool CClientCharBase::isMoving() { return _bMoving != 0; }
+bool CClientCharBase::isMoving() {
+  return _bMoving != 0 || (_pActorMove != nullptr && _pActorMove->isHaveState(MOVE_STATE_RUN));
+}
 
 void CClientCharBase::setInWaterState(int32_t state) {
   if (_nInWaterState == state) return;
@@ -179,7 +188,7 @@ void CClientCharBase::followCompanion(CClientCharBase* pet, const orvix::math::V
   } else if (distance > 25.0f) {
     pet->moveToPos(orvix::math::Vector3f(_vPosition.x + offset.x, _vPosition.y + offset.y,
                                          _vPosition.z + offset.z),
-                   5.0f, true);
+                   true, 5.0f);
   }
   pet->update(dt, 0, 0);
 }
@@ -300,40 +309,14 @@ void CClientCharBase::setName(const char* name) {
   _bHeadTextDirty = 1;
 }
 
-void CClientCharBase::setMoveSpeed(float speed, int32_t kind) {
-  if (kind == kSpeedFactorKind)
-    _fSpeedScale = speed;
-  else if (kind >= 0 && kind < kSpeedKindCount)
-    _afSpeed[kind] = speed;
-}
-
 float CClientCharBase::getSpeed(int32_t kind) {
   if (kind < 0 || kind >= kSpeedKindCount) return 0.0f;
   return _afSpeed[kind] * _fSpeedScale;
 }
 
-void CClientCharBase::setDirection(const orvix::math::Vector3f& direction) {
-  if (_cSeatPos != kNoSeat)
-    _vSeatDir = direction;
-  else
-    _vDirection = direction;
-  _bTransformDirty = 1;
-}
-
 zephrin::Item* CClientCharBase::GetEquip(int32_t position) {
   if (position < 0 || position >= kEquipCount) return nullptr;
   return &_aEquip[position];
-}
-
-bool CClientCharBase::setPosition(const orvix::math::Vector3f& position) {
-  if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) {
-    orvix::kernel::LogInfo("[CClientCharBase::setPosition] position (%g, %g, %g) refused\r\n",
-                           position.x, position.y, position.z);
-    return false;
-  }
-  _vPosition = position;
-  _bTransformDirty = 1;
-  return true;
 }
 
 void CClientCharBase::clearLinkedId(uint32_t soundHandle) {

@@ -65,10 +65,11 @@ class BaseStepChar : public CClientCharBase {
   void placePetShow(bool lansquenet) override {
     seen.push_back(lansquenet ? "place lansquenet" : "place pet");
   }
-  void moveToPos(const Vector3f& p, float speed, bool run) override {
+  int32_t moveToPos(const Vector3f& p, bool run, float tolerance) override {
     char text[96];
-    std::snprintf(text, sizeof text, "moveTo %g %g %g %g %d", p.x, p.y, p.z, speed, run);
+    std::snprintf(text, sizeof text, "moveTo %g %g %g %g %d", p.x, p.y, p.z, tolerance, run);
     seen.push_back(text);
+    return 0;
   }
   void updateGroundMove(float) override { seen.push_back("ground"); }
   void updateHitInfos(float) override { seen.push_back("hits"); }

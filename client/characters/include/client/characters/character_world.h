@@ -6,8 +6,10 @@
 // start-up; until then, and whenever it is cleared, an empty world answers
 // nothing and writes one Info line per operation and run.
 #include <cstdint>
+#include <vector>
 
 #include "orvix/kernel/bx_mpid.h"
+#include "orvix/math/vector3f.h"
 
 namespace client::characters {
 
@@ -32,7 +34,44 @@ class CharacterWorld {
   // Removes every record of the scene effects attached to characters whose
   // owner is the character, taking its node out of the scene.
   virtual void removeAttachedEffects(const CClientCharBase* owner) = 0;
+
+  // What movement asks of the game. Each answers nothing, with one Info
+  // line per operation and run, until the game object overrides it.
+  // Turns the camera about +Y by the angle (radians) and refreshes it.
+  virtual void rotateCamera(float angle);
+  // The direction the camera looks in; false when there is none.
+  virtual bool cameraDirection(orvix::math::Vector3f& direction);
+  // The bottom of the level's bounding box; false without a level.
+  virtual bool levelFloor(float& y);
+  // Sends a client request of the local player, wrapped into a relay in
+  // the world.
+  virtual void sendRequest(const uint8_t* bytes, uint32_t length);
+  // Whether the current map lets the local player move by itself
+  // ("canautomove"); false without a level.
+  virtual bool canAutoMove();
+  // The path over the current level's navigation mesh from start to end,
+  // beginning with the start; empty when there is none.
+  virtual std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,
+                                                      const orvix::math::Vector3f& end);
+  // Whether the point lies on the current level's navigation mesh within
+  // the tolerance.
+  virtual bool isOnMesh(const orvix::math::Vector3f& point, float tolerance);
+  // The height of the nearest polygon of the navigation mesh within the
+  // extents (1, 2, 1) of the point; false without a mesh or polygon.
+  virtual bool navMeshHeight(const orvix::math::Vector3f& point, float& y);
+  // Whether the current level has a navigation mesh.
+  virtual bool hasNavMesh();
+  // The terrain height within 5.0 of the position; false without terrain.
+  virtual bool terrainHeight(const orvix::math::Vector3f& position, float& y);
+  // Whether the level has water at x, z.
+  virtual bool hasWater(float x, float z);
+  // The map dialog's sign of the local player turns to the heading.
+  virtual void setUserDirAngle(float x, float z);
 };
+
+// Writes the Info line of an operation that nobody answers, once per name
+// and run.
+void noteUnansweredWorld(const char* operation);
 
 // The world in force; never null (the empty world when none is set).
 CharacterWorld& characterWorld();

@@ -33,9 +33,28 @@ namespace orvix::kernel {
 class RandomGenerator;
 }
 
+namespace orvix::math {
+class Matrix44f;
+}
+
 namespace client::characters {
 
 class ActorMove;
+
+// A seat of a vehicle, as the characters see it.
+class VehicleSeat {
+ public:
+  virtual ~VehicleSeat() = default;
+  // Whether the one who sits here drives the vehicle.
+  virtual bool isDriver() const = 0;
+};
+
+// The largest coordinate a character's position may have.
+inline constexpr float kPositionBound = 1000000.0f;
+// The custom event of a character's arrival at the end of its path, and
+// the request that tells the server the local player arrived.
+inline constexpr uint32_t CUSTOMEVENT_ARRIVE_DEST = 48;
+inline constexpr uint16_t kArriveRequestId = 1178;
 
 // The kinds' character types, read by GetCharType.
 enum CharType : int32_t {
@@ -120,12 +139,16 @@ class CClientCharBase : public ActorLua {
   virtual bool update(float dt, int32_t a, int32_t b);
   // Moves the character to the position and tells those who follow it.
   virtual void updateExtra(bool flag, const orvix::math::Vector3f& position);
-  virtual void updateStopMove(float) {}
+  // The character stands: the destination is its position and, when it
+  // moved, it plays stand (relax for kind 1) and sends "StopMove".
+  virtual void updateStopMove(float);
   virtual void setName(const char* name);
   // Speed of a speed kind; kind 1 sets the factor that every speed is
   // scaled by.
   virtual void setMoveSpeed(float speed, int32_t kind);
   virtual float getSpeed(int32_t kind);
+  // Sets the facing; a direction that is not finite is refused with a
+  // line. Seated on a vehicle, the vehicle-relative facing is kept too.
   virtual void setDirection(const orvix::math::Vector3f& direction);
   virtual void onMoveVectors(const orvix::math::Vector3f&, const orvix::math::Vector3f&) {}
   // Empties the 28 records, then decodes items one after another until the
@@ -139,16 +162,23 @@ class CClientCharBase : public ActorLua {
   virtual bool addEquip(const zephrin::Item&) { return false; }
   virtual bool removeEquip(int32_t) { return false; }
   virtual bool canTurnToCamera() { return true; }
-  virtual void StopMove() {}
-  virtual void stopTurn() {}
+  virtual void StopMove();
+  virtual void stopTurn();
   virtual bool isAutoMove() { return false; }
-  virtual void turnToPos(const orvix::math::Vector3f&) {}
-  virtual void OnArriveDestPos() {}
-  virtual void onArriveDest() {}
-  virtual void updateMove(float) {}
+  // Turns towards the position through turnToDir.
+  virtual bool turnToPos(const orvix::math::Vector3f& position);
+  // The point being run to is reached: on to the next, or the end.
+  virtual bool OnArriveDestPos();
+  // The end of a path: stop, event 48, the arrival request of the local
+  // player, "Ai.onArrived".
+  virtual bool onArriveDest();
+  // Writes the transform's matrix from position, facing, move angle,
+  // slope, scale and the timed hit reaction; true when it wrote one.
+  virtual bool updateMove(float dt);
   virtual void clearPath() { _vecPath.clear(); }
-  // Sets the position; a position that is not finite is refused with a
-  // line.
+  // Sets the position; a position with a component that is not finite or
+  // beyond the bound is refused with a line. A change of at most 0.001 on
+  // every axis changes nothing.
   virtual bool setPosition(const orvix::math::Vector3f& position);
   virtual void clearLinkedId(uint32_t soundHandle);
   virtual void onUnMount() {}
@@ -219,6 +249,127 @@ class CClientCharBase : public ActorLua {
   virtual void setRace(uint32_t race) { Race = race; }
   virtual float getBodyWidth() { return 0.0f; }
   virtual const orvix::math::Vector3f* getModelInfo();
+  // A vehicle's seat by index; none in the base.
+  virtual VehicleSeat* getSeat(uint8_t) { return nullptr; }
+  // The matrix of the character's engine model; false without one.
+  virtual bool getModelMatrix(orvix::math::Matrix44f&) { return false; }
+  // The footstep of step `stepIndex` of the walk cycle: the swim sound in
+  // deep water, else the kind of the ground (or shallow water) to the
+  // effects' point on even steps.
+  virtual void footstep(int32_t stepIndex);
+  // The deepest solid contact around the character (a sphere of 0.75);
+  // false without one.
+  virtual bool CheckJumpEx(orvix::math::Vector3f& outPoint, orvix::math::Vector3f& outNormal);
+  // The local player's hook for the character under its feet after a
+  // landed step; nothing in the base.
+  virtual void onVehicleTouched(CClientCharBase*) {}
+
+  // Ground following and water.
+  // The ground-snapped form of the position.
+  void RegulatePos(orvix::math::Vector3f& out, const orvix::math::Vector3f& position, float range);
+  // The height of a water surface below; false without water there.
+  static bool waterSurfaceTest(const orvix::math::Vector3f& position, float length, float& outY);
+  // The in-water state of a position; the water contact goes to outContact.
+  int32_t waterState(const orvix::math::Vector3f& position, orvix::math::Vector3f& outContact);
+  void updateWaterState(const orvix::math::Vector3f* position);
+  void waterRipples(const orvix::math::Vector3f& previous, const orvix::math::Vector3f& current);
+  CClientCharBase* findCharacterUnderFeet();
+  // The steps of the ground move, on the collision parameters of the
+  // character being moved.
+  bool stepCollide(orvix::math::Vector3f& position, const orvix::math::Vector3f& direction,
+                   bool mayClimb, uint32_t& outFlags);
+  void slideMove(const orvix::math::Vector3f& old, orvix::math::Vector3f& next, bool& landed,
+                 orvix::math::Vector3f& normal);
+  void slopeSlide(const orvix::math::Vector3f& old, orvix::math::Vector3f& next, bool& landed,
+                  orvix::math::Vector3f& normal, float dt);
+  bool sweepBody(const orvix::math::Vector3f& old, orvix::math::Vector3f& next,
+                 orvix::math::Vector3f& outNormal, bool* outWater,
+                 orvix::math::Vector3f* outWaterContact, bool stepOver);
+  void groundProbe(const orvix::math::Vector3f& old, orvix::math::Vector3f& next, bool& landed,
+                   orvix::math::Vector3f& outNormal, bool wasLanded, uint32_t& outFlags);
+  void simpleCollide(const orvix::math::Vector3f& old, orvix::math::Vector3f& next, bool& landed,
+                     orvix::math::Vector3f& normal, uint32_t& flags);
+  static bool hasGroundBelow(const orvix::math::Vector3f& point, float depth);
+  static bool navMeshHeight(const orvix::math::Vector3f& old, const orvix::math::Vector3f& next,
+                            float& outY);
+  // Sets the collision parameters of this character for the steps above;
+  // the destructor clears them when they are this character's.
+  void setCollisionParams();
+  void clearCollisionParams();
+
+  // Position, direction and facing.
+  bool setPositionDirectly(const orvix::math::Vector3f& position);
+  bool snapToPosition(const orvix::math::Vector3f& position);
+  void setDirectionDirectly(const orvix::math::Vector3f& direction);
+  // A smoothed turn to the direction (0.3 s, or none while running straight).
+  void SetDir(const orvix::math::Vector3f& direction);
+  void setDirImmediately(const orvix::math::Vector3f& direction, bool snap);
+  void setDirXZ(float x, float z) { SetDir(orvix::math::Vector3f(x, 0, z)); }
+  void setDirByAngle(float degrees, bool snap);
+  void faceToPos(const CClientCharBase* other);
+  void faceDestination();
+  void setDestPos(const orvix::math::Vector3f& position);
+  // Faces the camera; true when the camera is to the left or ahead.
+  bool turnToCamera();
+  bool isAtDest() const;
+  // Faces a character met on contact, remembering the facing, and turns
+  // back to it afterwards (only with _bFaceOnContact set).
+  void faceCharacterTemporarily(const CClientCharBase* other);
+  void restoreFacing();
+  void getDirXZ(float& x, float& z) const {
+    x = _vDirection.x;
+    z = _vDirection.z;
+  }
+  // Bone rotations of the character's model (the actor's bone 0 model);
+  // nothing happens without a model.
+  void setCharacterBoneRotation(const char* bone, const orvix::math::Vector3f& rotation);
+  void addBoneRotationX(const char* bone, float delta);
+  void stepBoneRotationY(const char* bone, float target, float step);
+  ActorMove* getActorMove() { return _pActorMove; }
+  void SetSpeed(float value) { setMoveSpeed(value, 1); }
+  void setMoveMode(int32_t mode);
+  void setMoveTowards(int32_t value);
+  void setTurnTowards(int32_t value);
+  // The basic actions by number, with the timed hit reactions.
+  void setAction(int32_t action, int32_t flag);
+  void startTimedAction(int32_t action);
+  // Runs the timed hit reaction's clock; the knock-back hands over to a
+  // hurt reaction from its end point.
+  virtual void updateTimedAction(float dt);
+  float getDistance(const orvix::math::Vector3f& position) const;
+  float getDistanceSq(const orvix::math::Vector3f& position) const;
+  bool isWithinDistance(const CClientCharBase* other, float r) const;
+  bool isWithinHorizontalDistance(const CClientCharBase* other, float r) const;
+  bool isTargetFront(const orvix::math::Vector3f& position, float degrees) const;
+  CClientCharBase* getVehicle();
+  VehicleSeat* getVehicleSeat();
+
+  // Paths and moving to positions.
+  // 0 nothing to do, 1 a path started, 2 no way.
+  virtual int32_t moveToPos(const orvix::math::Vector3f& target, bool flag, float tolerance);
+  bool moveToTarget(CClientCharBase* other);
+  int32_t moveNearPos(const orvix::math::Vector3f& target, float distance, bool flag);
+  float getPathLength(const orvix::math::Vector3f& target);
+  float getPathDistance(CClientCharBase* other);
+  void setPetFollowOffset(const orvix::math::Vector3f& offset, bool lansquenet);
+  // Puts the shown companion beside the character and sends it to its
+  // follow point.
+  virtual void placePetShow(bool lansquenet);
+  void runToPos(const std::vector<orvix::math::Vector3f>& path, int32_t syncFlag);
+  bool getAutoMoveDestPos(orvix::math::Vector3f& out) const;
+  bool turnToDir(const orvix::math::Vector3f& direction);
+  // The displacement of a hit reaction from "CharAction.getOffsetAttacked";
+  // the outputs stay as they were when the script gives none.
+  void getActionOffset(int32_t action, float t, float& x, float& y, float& z);
+  // Whether this is the game's local player (same type and id).
+  bool isGameUser();
+  // The ground height under a position: a ray from range above down over
+  // twice the range (a range below 0.001 is 5.0), water skipped; the
+  // highest contact, or the one nearest in height (one at most 0.5 above
+  // wins). False without a contact.
+  static bool testSegment(const orvix::math::Vector3f& position, float* outY,
+                          orvix::math::Vector3f* outNormal, uint32_t* outFlags, float range,
+                          bool highest);
 
   // The buff list from a server message's buff-list body of `length`
   // bytes; returns the bytes of the records read.
@@ -341,7 +492,7 @@ class CClientCharBase : public ActorLua {
   float _fActionElapsed = 0;
   uint8_t _bActionTimed = 0;
   int32_t _nTimedAction = 0;
-  float _fActionTime = 0, _fActionTimeLimit = 0;
+  float _fActionTime = 0, _fActionTimeLimit = 0.5f;
   float _fChatTime = 0;
   float _fIdleSpeakDelay = 0;
   int32_t _nModelVariant = 0;
@@ -423,10 +574,7 @@ class CClientCharBase : public ActorLua {
   // base does nothing in them.
   virtual void updateModelMetrics() {}
   virtual void tickRecover(float dt);
-  virtual void updateGroundMove(float) {}
-  virtual void updateTimedAction(float) {}
-  virtual void placePetShow(bool) {}
-  virtual void moveToPos(const orvix::math::Vector3f&, float, bool) {}
+  virtual void updateGroundMove(float dt);
   virtual void updateHitInfos(float) {}
   virtual void playRandSound();
   virtual void playIdleAction() {}

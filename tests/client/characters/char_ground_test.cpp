@@ -1,0 +1,323 @@
+// Ground following on collision scenes built in code: the ground ray, the
+// water states, the ground snap, ripples and footsteps, and the ground step
+// on steps, walls, slopes, ledges and the void, with the sub-step caps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "collision_scene.h"
+#include "movement_fixture.h"
+#include "orvix/engine/ntransform.h"
+
+namespace cvchars::test {
+namespace {
+
+using client::characters::MOVE_STATE_RUN;
+using client::characters::RUN_STATE_DIR;
+
+// A world with water where the test says and a level floor.
+class GroundWorld : public MoveWorld {
+ public:
+  bool water = false;
+  bool floorSet = false;
+  float floor = -100.0f;
+  bool navMesh = false;
+  float navHeight = 0;
+  int navProbes = 0;
+  bool hasWater(float, float) override { return water; }
+  bool levelFloor(float& y) override {
+    y = floor;
+    return floorSet;
+  }
+  bool hasNavMesh() override { return navMesh; }
+  bool navMeshHeight(const Vector3f&, float& y) override {
+    ++navProbes;
+    y = navHeight;
+    return navMesh && navHeight > -1000;
+  }
+};
+
+class GroundTest : public MovementTest {
+ protected:
+  void SetUp() override {
+    MovementTest::SetUp();
+    client::characters::setCharacterWorld(&ground_);
+  }
+  GroundWorld ground_;
+};
+
+TEST_F(GroundTest, TheGroundRayPrefersTheNearContactJustAbove) {
+  CollisionScene scene;
+  scene.box(0, 9.15f, 0, 2, 0.1f, 2);
+  SceneProperty& upper = scene.box(0, 10.35f, 0, 2, 0.1f, 2);
+  (void)upper;
+  float y = 0;
+  Vector3f normal;
+  uint32_t flags = 0;
+  ASSERT_TRUE(CClientCharBase::testSegment(Vector3f(0, 10, 0), &y, &normal, &flags, 5.0f, false));
+  EXPECT_NEAR(y, 10.4f, 1e-4f);
+  EXPECT_NEAR(normal.y, 1.0f, 1e-4f);
+  EXPECT_EQ(flags, 0x40u);
+  CollisionScene higher;
+  higher.box(0, 9.15f, 0, 2, 0.1f, 2);
+  higher.box(0, 10.65f, 0, 2, 0.1f, 2);
+  ASSERT_TRUE(CClientCharBase::testSegment(Vector3f(0, 10, 0), &y, nullptr, nullptr, 5.0f, false));
+  EXPECT_NEAR(y, 9.2f, 1e-4f);
+  ASSERT_TRUE(CClientCharBase::testSegment(Vector3f(0, 10, 0), &y, nullptr, nullptr, 5.0f, true));
+  EXPECT_NEAR(y, 10.7f, 1e-4f);
+  // Water never counts as ground; a range of 0 is 5.
+  CollisionScene wet;
+  wet.box(0, 9.5f, 0, 2, 1.0f, 2, 0x8);
+  EXPECT_FALSE(CClientCharBase::testSegment(Vector3f(0, 10, 0), &y, nullptr, nullptr, 0, false));
+  wet.plane(6.0f, 10.0f);
+  ASSERT_TRUE(CClientCharBase::testSegment(Vector3f(0, 10, 0), &y, nullptr, nullptr, 0, false));
+  EXPECT_NEAR(y, 6.0f, 1e-4f);
+}
+
+TEST_F(GroundTest, WaterDepthGivesTheInWaterState) {
+  CollisionScene scene;
+  MoveChar c;
+  c.setBodySize(2.0f, 0.5f);
+  ground_.water = true;
+  struct Case {
+    float top;
+    int32_t current;
+    int32_t state;
+  };
+  const Case cases[] = {
+      {0.5f, 0, 1},   {1.0f, 0, 2},
+      {2.0f, 0, 3},   {1.795f, 3, 3},  // in deep water it stays until 0.01 below the threshold
+      {1.785f, 3, 2}, {1.795f, 0, 2},
+  };
+  for (const Case& k : cases) {
+    CollisionScene pool;
+    pool.box(0, k.top - 5.0f, 0, 4, 10.0f, 4, 0x8);
+    c._nInWaterState = k.current;
+    Vector3f contact;
+    EXPECT_EQ(c.waterState(Vector3f(0, 0, 0), contact), k.state) << k.top;
+    EXPECT_NEAR(contact.y, k.top, 1e-4f) << k.top;
+  }
+  CollisionScene dry;
+  Vector3f contact(1, 2, 3);
+  EXPECT_EQ(c.waterState(Vector3f(5, 0, 6), contact), client::characters::INWATER_DIVE);
+  EXPECT_EQ(vecText(contact), "(5 2 6)");
+  ground_.water = false;
+  EXPECT_EQ(c.waterState(Vector3f(5, 0, 6), contact), client::characters::INWATER_NONE);
+}
+
+TEST_F(GroundTest, ARegulateDelayOfTwoSnapsOnTheSecondFrame) {
+  CollisionScene scene;
+  scene.plane(0, 50);
+  MoveChar c;
+  c._vPosition = Vector3f(1, 0.5f, 1);
+  c._nRegulateDelay = 2;
+  c.update(0.016f, 0, 0);
+  EXPECT_EQ(c._nRegulateDelay, 1);
+  EXPECT_NEAR(c._vPosition.y, 0.5f, 1e-5f);
+  c.update(0.016f, 0, 0);
+  EXPECT_NEAR(c._vPosition.y, 0.0f, 1e-4f);
+  EXPECT_EQ(c._bGroundFound, 1);
+}
+
+TEST_F(GroundTest, RipplesAndFootstepsFollowTheWaterAndTheGround) {
+  MoveChar c;
+  c._nInWaterState = client::characters::INWATER_TREAD;
+  c._vWaterContact = Vector3f(0, 1, 0);
+  c.waterRipples(Vector3f(0, 0, 0), Vector3f(2.7f, 0, 0));
+  EXPECT_EQ(c._nWaterStepCount, 2u);
+  EXPECT_TRUE(effects_.log.empty());
+  c.waterRipples(Vector3f(2.7f, 0, 0), Vector3f(3.8f, 0, 0));
+  EXPECT_EQ(effects_.log, std::vector<std::string>{"water_tread at (0 1.02 0) x1"});
+  EXPECT_EQ(c._nWaterStepCount, 0u);
+  // Footstep kinds by the ground's flags.
+  struct StepLog : RecordingEffects {
+    std::vector<int> kinds;
+    void footstep(int32_t kind, const Vector3f&, bool) override { kinds.push_back(kind); }
+  } steps;
+  client::characters::setCharEffects(&steps);
+  c._nInWaterState = 0;
+  for (uint32_t flags : {0x40u, 0x10u, 0x20u, 0xA0u, 0xC0u}) {
+    c._nGroundFlags = flags;
+    c.CClientCharBase::footstep(2);
+  }
+  EXPECT_EQ(steps.kinds, (std::vector<int>{3, 2, 6}));
+  client::characters::setCharEffects(&effects_);
+}
+
+// A user-steered character runs along +x at 4 units a second on a plane at
+// 0 with one obstacle; frames of 0.1 s.
+struct RunResult {
+  Vector3f position;
+  bool landed;
+};
+
+class GroundRunTest : public GroundTest {
+ protected:
+  RunResult runAlong(CollisionScene& scene, Vector3f start, Vector3f dir, int frames,
+                     bool user = true) {
+    (void)scene;
+    MoveChar c;
+    c._vPosition = start;
+    c._bUserControlMoving = user;
+    c.SetSpeed(1.0f);
+    c._afSpeed[1] = 4.0f;
+    c._pActorMove->setRunInfo(RUN_STATE_DIR, dir);
+    for (int i = 0; i < frames; ++i) c.update(0.1f, 0, 0);
+    EXPECT_TRUE(std::isfinite(c._vPosition.x) && std::isfinite(c._vPosition.y));
+    return {c._vPosition, c._bLanded != 0};
+  }
+};
+
+TEST_F(GroundRunTest, StepsOfPointFourAreClimbedAndOfPointSevenBlock) {
+  {
+    CollisionScene scene;
+    scene.box(0, -0.5f, 0, 100, 1, 100);
+    scene.box(4, 0.2f, 0, 4, 0.4f, 10);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
+    EXPECT_GT(r.position.x, 3.0f);
+    EXPECT_NEAR(r.position.y, 0.4f, 0.02f);
+    EXPECT_TRUE(r.landed);
+  }
+  {
+    CollisionScene scene;
+    scene.plane(0, 50);
+    scene.box(4, 0.35f, 0, 4, 0.7f, 10);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
+    EXPECT_LT(r.position.x, 2.0f + 0.01f) << "the body stops at the wall";
+    EXPECT_NEAR(r.position.y, 0.0f, 0.02f);
+  }
+}
+
+TEST_F(GroundRunTest, AWallSlidesTheRunnerAlongIt) {
+  CollisionScene scene;
+  scene.plane(0, 50);
+  scene.box(3, 2, 0, 1, 4, 20);  // a wall across x = 2.5
+  const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 1), 15);
+  EXPECT_LT(r.position.x, 2.0f + 0.05f) << "never into the wall";
+  EXPECT_GT(r.position.z, 3.0f) << "slid along it";
+}
+
+TEST_F(GroundRunTest, AWedgeHoldsTheRunnerLanded) {
+  CollisionScene scene;
+  scene.box(0, -0.5f, 0, 100, 1, 100);
+  // Two walls closing in a V ahead of the runner.
+  scene.box(4, 2, 1.2f, 6, 4, 0.5f, 0x40);
+  scene.box(4, 2, -1.2f, 6, 4, 0.5f, 0x40);
+  scene.box(7.2f, 2, 0, 0.5f, 4, 3, 0x40);
+  const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 30);
+  EXPECT_LT(r.position.x, 7.0f - 0.4f) << "never into the closed end";
+  EXPECT_LT(std::fabs(r.position.z), 1.0f);
+  EXPECT_TRUE(r.landed);
+}
+
+TEST_F(GroundRunTest, LedgesAndTheVoid) {
+  {
+    // Ground 50 below the ledge: the runner walks off and falls.
+    CollisionScene scene;
+    scene.box(0, -0.5f, 0, 4, 1, 4);
+    scene.plane(-50, 100);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
+    EXPECT_GT(r.position.x, 2.0f);
+    EXPECT_FALSE(r.landed) << "off the ledge";
+  }
+  {
+    // Nothing below: the step off is refused and the runner stays landed.
+    CollisionScene scene;
+    scene.box(0, -0.5f, 0, 4, 1, 4);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
+    EXPECT_LT(r.position.x, 2.6f);
+    EXPECT_TRUE(r.landed);
+  }
+}
+
+TEST_F(GroundRunTest, TheLevelFloorAndTheNavigationMeshCatchAFall) {
+  CollisionScene scene;
+  scene.plane(-50, 100);
+  ground_.floorSet = true;
+  ground_.floor = -3.0f;
+  MoveChar c;
+  c._vPosition = Vector3f(0, 0, 0);
+  c._bLanded = 0;
+  c._pActorMove->setJumpInfo(0.0f, Vector3f(0, -40, 0));
+  c._pActorMove->setCheckFall(false);
+  for (int i = 0; i < 5; ++i) c.update(0.1f, 0, 0);
+  EXPECT_NEAR(c._vPosition.y, -2.9f, 1e-4f) << "the level floor + 0.1";
+  // The navigation mesh lands a fall and counts at most 64 probes.
+  ground_.floorSet = false;
+  ground_.navMesh = true;
+  ground_.navHeight = -1e9f;
+  float y = 0;
+  EXPECT_FALSE(CClientCharBase::navMeshHeight(Vector3f(0, 0, 0), Vector3f(0, -3, 0), y));
+  EXPECT_EQ(ground_.navProbes, 2);
+  ground_.navProbes = 0;
+  EXPECT_FALSE(CClientCharBase::navMeshHeight(Vector3f(0, 0, 0), Vector3f(0, -1e7f, 0), y));
+  EXPECT_EQ(ground_.navProbes, client::characters::kMaxNavMeshProbes);
+  ground_.navHeight = 0.5f;
+  EXPECT_TRUE(CClientCharBase::navMeshHeight(Vector3f(0, 0, 0), Vector3f(0, -3, 0), y));
+  EXPECT_FLOAT_EQ(y, -0.5f);
+}
+
+TEST_F(GroundRunTest, AHugeServerSpeedMakesABoundedNumberOfCollisions) {
+  CollisionScene scene;
+  scene.plane(0, 50);
+  for (bool user : {true, false}) {
+    MoveChar c;
+    c._bUserControlMoving = user;
+    c.SetSpeed(1.0f);
+    c._afSpeed[1] = 1e6f;  // a million units a second
+    c._pActorMove->setRunInfo(RUN_STATE_DIR, Vector3f(1, 0, 0));
+    const uint64_t before = client::characters::charCollisionCount();
+    c.update(0.1f, 0, 0);
+    const uint64_t made = client::characters::charCollisionCount() - before;
+    EXPECT_LE(made, 4u * (client::characters::kMaxSweepSteps + 2)) << user;
+    EXPECT_TRUE(std::isfinite(c._vPosition.x)) << user;
+  }
+}
+
+}  // namespace
+}  // namespace cvchars::test
+
+namespace cvchars::test {
+namespace {
+
+TEST_F(GroundTest, JumpProbeSnapAndTheCharacterUnderFeet) {
+  CollisionScene scene;
+  scene.box(0, -0.5f, 0, 40, 1, 40);
+  scene.box(1.0f, 1, 0, 1, 2, 4);         // a wall 0.5 to the right
+  scene.box(-1.0f, 1, 0, 1, 2, 4, 0x10);  // an air wall to the left: ignored
+  MoveChar c;
+  c._vPosition = Vector3f(0, 1, 0);
+  Vector3f point, normal;
+  ASSERT_TRUE(c.CClientCharBase::CheckJumpEx(point, normal));
+  EXPECT_NEAR(normal.x, -1.0f, 1e-4f) << vecText(normal);
+  EXPECT_NEAR(point.x, 0.5f, 0.3f);
+  c._vPosition = Vector3f(10, 5, 10);
+  EXPECT_FALSE(c.CClientCharBase::CheckJumpEx(point, normal));
+  // Deep water over the ground: the snap floats the character.
+  ground_.water = true;
+  c.setBodySize(2.0f, 0.5f);
+  scene.box(10, 1.5f, 10, 4, 3, 4, 0x8);  // water up to 3
+  Vector3f out;
+  c.RegulatePos(out, Vector3f(10, 2, 10), 5.0f);
+  EXPECT_NEAR(out.y, 3.0f - 1.8f, 1e-4f);
+  EXPECT_EQ(c._bLanded, 0);
+  ground_.water = false;
+  c.RegulatePos(out, Vector3f(-10, 2, -10), 5.0f);
+  EXPECT_NEAR(out.y, 0.0f, 1e-4f);
+  EXPECT_EQ(c._bGroundFound, 1);
+  // A character whose node owns the ground under the feet.
+  MoveChar vehicle;
+  auto node = orvix::utils::AutoRef<orvix::engine::Ntransform>(
+      q5Kernel_CreateObject("Ntransform", nullptr));
+  node->setUserData(&vehicle);
+  SceneProperty& deck = scene.box(-10, 0.25f, 10, 4, 0.5f, 4);
+  deck.owner = node.get();
+  c._vPosition = Vector3f(-10, 0.5f, 10);
+  EXPECT_EQ(c.findCharacterUnderFeet(), &vehicle);
+  c._vPosition = Vector3f(15, 0, 15);
+  EXPECT_EQ(c.findCharacterUnderFeet(), nullptr);
+  node->setUserData(nullptr);
+}
+
+}  // namespace
+}  // namespace cvchars::test
