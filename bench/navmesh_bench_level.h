@@ -61,9 +61,8 @@ struct NavMeshBenchLevel {
                      cvdata::MapInfo::kMaxCorridor);
       int straightCount = 0;
       if (count > 0)
-        query.findStraightPath(pair.data(), end, corridor.data(), count, straight.data(),
-                               nullptr, nullptr, &straightCount,
-                               cvdata::MapInfo::kMaxStraightPath);
+        query.findStraightPath(pair.data(), end, corridor.data(), count, straight.data(), nullptr,
+                               nullptr, &straightCount, cvdata::MapInfo::kMaxStraightPath);
       total += static_cast<size_t>(straightCount);
     }
     return total;
