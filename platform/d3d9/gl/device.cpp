@@ -8,6 +8,7 @@
 #include "adapter.h"
 #include "gl_api.h"
 #include "layer_log.h"
+#include "queries.h"
 
 namespace platform::d3d9::gl {
 namespace {
@@ -76,6 +77,8 @@ HRESULT Device::initialise(D3DPRESENT_PARAMETERS* parameters) {
   gl.GenFramebuffers(1, &resolveFramebuffer_);
   gl.GenVertexArrays(1, &vertexArray_);
   gl.GenProgramPipelines(1, &pipeline_);
+  gl.GenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
+  for (GLuint unit = 0; unit < samplers_.size(); ++unit) gl.BindSampler(unit, samplers_[unit]);
   // Direct3D's conventions, set once: a top-left origin with depth 0 to 1
   // (rows then keep Direct3D's order in every target; Present flips), and
   // flat shading from the first vertex.
@@ -97,6 +100,9 @@ Device::~Device() {
     if (stream.buffer != nullptr) stream.buffer->Release();
   if (indices_ != nullptr) indices_->Release();
   if (declaration_ != nullptr) declaration_->Release();
+  for (IDirect3DBaseTexture9*& texture : textures_)
+    if (texture != nullptr) texture->Release();
+  gl.DeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
   releaseBackBuffer();
   // What the program still holds keeps its memory but no GL object.
   for (DeviceChild* child : std::vector<DeviceChild*>(childList_.begin(), childList_.end()))
@@ -225,13 +231,14 @@ void Device::applySwapInterval() {
 void Device::bindTargets() {
   const GLApi& gl = Gl();
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
-  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                             renderTarget_ != nullptr ? renderTarget_->renderbuffer() : 0);
-  const GLuint depth = depthStencil_ != nullptr ? depthStencil_->renderbuffer() : 0;
+  if (renderTarget_ != nullptr) renderTarget_->attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0);
   const bool stencil = depthStencil_ != nullptr && depthStencil_->format().stencilBits != 0;
-  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                             stencil ? depth : 0);
+  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  if (depthStencil_ != nullptr) {
+    depthStencil_->attach(GL_DRAW_FRAMEBUFFER,
+                          stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT);
+  }
   dirty_ &= ~kDirtyTargets;
   dirty_ |= kDirtyDepthStencil | kDirtyRaster;
 }
@@ -244,8 +251,7 @@ void Device::bindForRead(Surface* surface) {
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, readFramebuffer_);
   gl.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
   gl.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-  gl.FramebufferRenderbuffer(GL_READ_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
-                             surface->renderbuffer());
+  surface->attach(GL_READ_FRAMEBUFFER, attachment);
   if (surface->samples() > 1) {
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
     gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
@@ -301,6 +307,10 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   indices_ = nullptr;
   if (declaration_ != nullptr) declaration_->Release();
   declaration_ = nullptr;
+  for (IDirect3DBaseTexture9*& texture : textures_) {
+    if (texture != nullptr) texture->Release();
+    texture = nullptr;
+  }
   if (renderTarget_ != backBuffer_) {
     renderTarget_->Release();
     renderTarget_ = backBuffer_;
@@ -473,16 +483,58 @@ BOOL Device::ShowCursor(BOOL show) {
 
 // Objects.
 
-HRESULT Device::CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9**,
-                              void*) {
-  LogLine("[IDirect3DDevice9::CreateTexture] textures are not drawn yet");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                              D3DPOOL pool, IDirect3DTexture9** texture, void*) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (texture == nullptr) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  const FormatInfo* info = FindFormat(format);
+  if (info == nullptr || width == 0 || height == 0 ||
+      width > static_cast<UINT>(ProbeGL().maxTextureSize) ||
+      height > static_cast<UINT>(ProbeGL().maxTextureSize) ||
+      ((usage & D3DUSAGE_RENDERTARGET) && (!info->renderTarget || pool != D3DPOOL_DEFAULT)) ||
+      ((usage & D3DUSAGE_DEPTHSTENCIL) && (!info->depth || pool != D3DPOOL_DEFAULT)) ||
+      (info->depth && !(usage & D3DUSAGE_DEPTHSTENCIL))) {
+    LogLine(
+        "[IDirect3DDevice9::CreateTexture] %u x %u, format %u, usage 0x%x, pool %u is not "
+        "taken",
+        width, height, format, usage, pool);
+    return D3DERR_INVALIDCALL;
+  }
+  makeCurrent();
+  auto* created = new Texture(this, *info, width, height, levels, usage, pool);
+  if (!created->createGL()) {
+    created->Release();
+    LogLine("[IDirect3DDevice9::CreateTexture] GL refused a %u x %u texture", width, height);
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
+  *texture = created;
+  return D3D_OK;
 }
 
-HRESULT Device::CreateCubeTexture(UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DCubeTexture9**,
-                                  void*) {
-  LogLine("[IDirect3DDevice9::CreateCubeTexture] textures are not drawn yet");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3DFORMAT format,
+                                  D3DPOOL pool, IDirect3DCubeTexture9** cubeTexture, void*) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (cubeTexture == nullptr) return D3DERR_INVALIDCALL;
+  *cubeTexture = nullptr;
+  const FormatInfo* info = FindFormat(format);
+  if (info == nullptr || info->depth || edgeLength == 0 ||
+      edgeLength > static_cast<UINT>(ProbeGL().maxTextureSize) ||
+      ((usage & D3DUSAGE_RENDERTARGET) && (!info->renderTarget || pool != D3DPOOL_DEFAULT))) {
+    LogLine(
+        "[IDirect3DDevice9::CreateCubeTexture] edge %u, format %u, usage 0x%x, pool %u is "
+        "not taken",
+        edgeLength, format, usage, pool);
+    return D3DERR_INVALIDCALL;
+  }
+  makeCurrent();
+  auto* created = new CubeTexture(this, *info, edgeLength, levels, usage, pool);
+  if (!created->createGL()) {
+    created->Release();
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
+  *cubeTexture = created;
+  return D3D_OK;
 }
 
 HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -556,9 +608,19 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT f
   return D3D_OK;
 }
 
-HRESULT Device::CreateQuery(D3DQUERYTYPE, IDirect3DQuery9**) {
-  LogLine("[IDirect3DDevice9::CreateQuery] queries are not counted yet");
-  return D3DERR_NOTAVAILABLE;
+HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (type != D3DQUERYTYPE_OCCLUSION && type != D3DQUERYTYPE_EVENT) return D3DERR_NOTAVAILABLE;
+  // Without a place for the query, the call only asks whether the type is there.
+  if (query == nullptr) return D3D_OK;
+  makeCurrent();
+  auto* created = new Query(this, type);
+  if (!created->createGL()) {
+    created->Release();
+    return D3DERR_NOTAVAILABLE;
+  }
+  *query = created;
+  return D3D_OK;
 }
 
 HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
@@ -635,10 +697,69 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget,
   return D3D_OK;
 }
 
-HRESULT Device::StretchRect(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const RECT*,
-                            D3DTEXTUREFILTERTYPE) {
-  LogLine("[IDirect3DDevice9::StretchRect] not taken yet");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
+                            IDirect3DSurface9* destination, const RECT* destRect,
+                            D3DTEXTUREFILTERTYPE filter) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!owns(source) || !owns(destination)) {
+    LogLine("[IDirect3DDevice9::StretchRect] a surface of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  auto* from = static_cast<Surface*>(source);
+  auto* to = static_cast<Surface*>(destination);
+  const bool depth = from->kind() == SurfaceKind::DepthStencil;
+  const auto onDevice = [](const Surface* s) {
+    return s->kind() == SurfaceKind::RenderTarget || s->kind() == SurfaceKind::DepthStencil;
+  };
+  if (!onDevice(from) || !onDevice(to) || depth != (to->kind() == SurfaceKind::DepthStencil) ||
+      to->samples() > 1) {
+    LogLine(
+        "[IDirect3DDevice9::StretchRect] needs two targets of one kind, the destination "
+        "single-sampled");
+    return D3DERR_INVALIDCALL;
+  }
+  const RECT wholeFrom{0, 0, static_cast<LONG>(from->width()), static_cast<LONG>(from->height())};
+  const RECT wholeTo{0, 0, static_cast<LONG>(to->width()), static_cast<LONG>(to->height())};
+  const RECT a = sourceRect != nullptr ? *sourceRect : wholeFrom;
+  const RECT b = destRect != nullptr ? *destRect : wholeTo;
+  const auto inside = [](const RECT& r, const RECT& whole) {
+    return r.left >= 0 && r.top >= 0 && r.right <= whole.right && r.bottom <= whole.bottom &&
+           r.left < r.right && r.top < r.bottom;
+  };
+  if (!inside(a, wholeFrom) || !inside(b, wholeTo)) {
+    LogLine("[IDirect3DDevice9::StretchRect] a rectangle lies outside its surface");
+    return D3DERR_INVALIDCALL;
+  }
+  const bool sameSize =
+      a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+  if (depth && (filter != D3DTEXF_POINT && filter != D3DTEXF_NONE)) {
+    LogLine("[IDirect3DDevice9::StretchRect] depth copies only with POINT");
+    return D3DERR_INVALIDCALL;
+  }
+  if (depth && (!sameSize || sourceRect != nullptr || destRect != nullptr ||
+                from->format().format != to->format().format)) {
+    LogLine("[IDirect3DDevice9::StretchRect] depth copies whole surfaces of one size and format");
+    return D3DERR_INVALIDCALL;
+  }
+  makeCurrent();
+  const GLApi& gl = Gl();
+  bindForRead(from);  // resolves a multisampled source
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
+  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+  gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  const bool stencil = depth && to->format().stencilBits != 0;
+  to->attach(
+      GL_DRAW_FRAMEBUFFER,
+      depth ? (stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT) : GL_COLOR_ATTACHMENT0);
+  glDisable(GL_SCISSOR_TEST);
+  if (!depth) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.BlitFramebuffer(
+      a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom,
+      depth ? (GL_DEPTH_BUFFER_BIT | (stencil ? GL_STENCIL_BUFFER_BIT : 0)) : GL_COLOR_BUFFER_BIT,
+      depth || filter == D3DTEXF_POINT || filter == D3DTEXF_NONE ? GL_NEAREST : GL_LINEAR);
+  dirty_ |= kDirtyTargets | kDirtyScissor | kDirtyBlend;
+  return D3D_OK;
 }
 
 // Targets.

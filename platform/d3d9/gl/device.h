@@ -18,6 +18,7 @@
 #include "platform/window/gl_context.h"
 #include "platform/window/window.h"
 #include "resources.h"
+#include "textures.h"
 
 namespace platform::d3d9::gl {
 
@@ -134,6 +135,8 @@ class Device final : public IDirect3DDevice9 {
   std::recursive_mutex& lock() { return mutex_; }
 
   void forceLoss() { lossPending_ = true; }
+  // A texture went through unit 0 outside the draw path: bind again.
+  void texturesMoved() { dirty_ |= kDirtyTextures; }
   ProgramCacheCounts cacheCounts() const { return {programsMade_, programHits_}; }
 
  private:
@@ -152,6 +155,7 @@ class Device final : public IDirect3DDevice9 {
   // The surface's pixels in a framebuffer for reading (resolved when
   // multisampled); returns the framebuffer bound for reading.
   void bindForRead(Surface* surface);
+  void applyTextures();
 
   // Draw-time state (device_state.cpp, device_draw.cpp).
   void markRenderState(D3DRENDERSTATETYPE state);
@@ -178,6 +182,7 @@ class Device final : public IDirect3DDevice9 {
     kDirtyProgram = 1u << 6,
     kDirtyTransforms = 1u << 7,
     kDirtyTargets = 1u << 8,
+    kDirtyTextures = 1u << 9,
     kDirtyAll = 0xFFFFFFFFu,
   };
 
@@ -225,6 +230,11 @@ class Device final : public IDirect3DDevice9 {
   IndexBuffer* indices_ = nullptr;            // a reference held
   VertexDeclaration* declaration_ = nullptr;  // a reference held
   uint32_t enabledAttributes_ = 0;
+  // The texture of each sampler (a reference held) with its GL sampler
+  // object, and which samplers' states changed.
+  std::array<IDirect3DBaseTexture9*, 16> textures_{};
+  std::array<GLuint, 16> samplers_{};
+  uint32_t dirtySamplers_ = 0xFFFF;
 
   std::map<FixedFunctionKey, std::unique_ptr<FixedFunctionProgram>> programs_;
   FixedFunctionProgram* currentProgram_ = nullptr;

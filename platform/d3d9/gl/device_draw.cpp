@@ -246,7 +246,8 @@ FixedFunctionKey Device::fixedFunctionKey() const {
     k.alphaArg[2] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG2]);
     k.resultArg = static_cast<uint8_t>(s[D3DTSS_RESULTARG]);
     k.texcoord = static_cast<uint8_t>(s[D3DTSS_TEXCOORDINDEX] & 7);
-    k.texture = 0;  // no textures bound yet
+    const IDirect3DBaseTexture9* bound = textures_[stage];
+    k.texture = bound == nullptr ? 0 : StoreOf(textures_[stage])->cube() ? 2 : 1;
   }
   key.alphaFunc = rs[D3DRS_ALPHATESTENABLE] ? static_cast<uint8_t>(rs[D3DRS_ALPHAFUNC])
                                             : static_cast<uint8_t>(D3DCMP_ALWAYS);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "adapter.h"
 #include "device.h"
 #include "gl_api.h"
 #include "layer_log.h"
@@ -170,6 +171,7 @@ void Device::resetState() {
   lights_ = {};
   lightEnabled_ = {};
   dirty_ = kDirtyAll;
+  dirtySamplers_ = 0xFFFF;
 }
 
 // Which dirty group a render state belongs to.
@@ -253,7 +255,10 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 HRESULT Device::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (sampler >= samplerStates_.size() || type >= kD3DSamplerStateCount) return D3DERR_INVALIDCALL;
+  if (samplerStates_[sampler][type] == value) return D3D_OK;
   samplerStates_[sampler][type] = value;
+  dirtySamplers_ |= 1u << sampler;
+  dirty_ |= kDirtyTextures;
   return D3D_OK;
 }
 
@@ -352,16 +357,26 @@ HRESULT Device::SetScissorRect(const RECT* rect) {
   return D3D_OK;
 }
 
-HRESULT Device::SetTexture(DWORD, IDirect3DBaseTexture9* texture) {
+HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (texture == nullptr) return D3D_OK;
-  LogLine("[IDirect3DDevice9::SetTexture] not a texture of this device");
-  return D3DERR_INVALIDCALL;
+  if (stage >= textures_.size()) return D3DERR_INVALIDCALL;
+  if (texture != nullptr && !owns(texture)) {
+    LogLine("[IDirect3DDevice9::SetTexture] a texture of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  if (textures_[stage] == texture) return D3D_OK;
+  if (texture != nullptr) texture->AddRef();
+  if (textures_[stage] != nullptr) textures_[stage]->Release();
+  textures_[stage] = texture;
+  dirty_ |= kDirtyTextures | kDirtyProgram;
+  return D3D_OK;
 }
 
-HRESULT Device::GetTexture(DWORD, IDirect3DBaseTexture9** texture) {
-  if (texture == nullptr) return D3DERR_INVALIDCALL;
-  *texture = nullptr;
+HRESULT Device::GetTexture(DWORD stage, IDirect3DBaseTexture9** texture) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (texture == nullptr || stage >= textures_.size()) return D3DERR_INVALIDCALL;
+  *texture = textures_[stage];
+  if (*texture != nullptr) (*texture)->AddRef();
   return D3D_OK;
 }
 
@@ -491,12 +506,78 @@ void Device::applyViewportScissor() {
   }
 }
 
+namespace {
+
+GLenum addressMode(DWORD mode) {
+  switch (mode) {
+    case D3DTADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
+    // Direct3D's clamp stops at the edge texels.
+    case D3DTADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
+    case D3DTADDRESS_MIRRORONCE: return GL_MIRROR_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+  }
+}
+
+GLenum minFilter(DWORD min, DWORD mip) {
+  const bool linear = min != D3DTEXF_POINT && min != D3DTEXF_NONE;
+  if (mip == D3DTEXF_NONE) return linear ? GL_LINEAR : GL_NEAREST;
+  if (mip == D3DTEXF_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+}
+
+}  // namespace
+
+void Device::applyTextures() {
+  const GLApi& gl = Gl();
+  for (GLuint unit = 0; unit < textures_.size(); ++unit) {
+    TextureStore* store = textures_[unit] != nullptr ? StoreOf(textures_[unit]) : nullptr;
+    gl.ActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, store != nullptr && !store->cube() ? store->texture() : 0);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, store != nullptr && store->cube() ? store->texture() : 0);
+    if (!(dirtySamplers_ & (1u << unit))) continue;
+    const auto& ss = samplerStates_[unit];
+    const GLuint sampler = samplers_[unit];
+    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                         static_cast<GLint>(addressMode(ss[D3DSAMP_ADDRESSU])));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                         static_cast<GLint>(addressMode(ss[D3DSAMP_ADDRESSV])));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_WRAP_R,
+                         static_cast<GLint>(addressMode(ss[D3DSAMP_ADDRESSW])));
+    gl.SamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                         ss[D3DSAMP_MAGFILTER] == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);
+    gl.SamplerParameteri(
+        sampler, GL_TEXTURE_MIN_FILTER,
+        static_cast<GLint>(minFilter(ss[D3DSAMP_MINFILTER], ss[D3DSAMP_MIPFILTER])));
+    const bool anisotropic = ss[D3DSAMP_MINFILTER] == D3DTEXF_ANISOTROPIC ||
+                             ss[D3DSAMP_MAGFILTER] == D3DTEXF_ANISOTROPIC;
+    gl.SamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                         anisotropic ? std::clamp(static_cast<float>(ss[D3DSAMP_MAXANISOTROPY]),
+                                                  1.0f, ProbeGL().maxAnisotropy)
+                                     : 1.0f);
+    float border[4];
+    const DWORD colour = ss[D3DSAMP_BORDERCOLOR];
+    border[0] = ((colour >> 16) & 0xFF) / 255.0f;
+    border[1] = ((colour >> 8) & 0xFF) / 255.0f;
+    border[2] = (colour & 0xFF) / 255.0f;
+    border[3] = ((colour >> 24) & 0xFF) / 255.0f;
+    gl.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
+    gl.SamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(ss[D3DSAMP_MIPMAPLODBIAS]));
+    // MAXMIPLEVEL names the most detailed level sampled.
+    gl.SamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(ss[D3DSAMP_MAXMIPLEVEL]));
+  }
+  gl.ActiveTexture(GL_TEXTURE0);
+  dirtySamplers_ = 0;
+  dirty_ &= ~kDirtyTextures;
+}
+
 void Device::applyState() {
   if (dirty_ & kDirtyTargets) bindTargets();
   Gl().BindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
   if (dirty_ & kDirtyBlend) applyBlend();
   if (dirty_ & kDirtyDepthStencil) applyDepthStencil();
   if (dirty_ & kDirtyRaster) applyRaster();
+  if (dirty_ & kDirtyTextures) applyTextures();
   applyViewportScissor();
   dirty_ &= ~(kDirtyBlend | kDirtyDepthStencil | kDirtyRaster | kDirtyViewport | kDirtyScissor);
 }

@@ -90,8 +90,15 @@ std::string FixedFunctionVertexSource(const FixedFunctionKey& key) {
   out << "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
   out << "layout(location = 0) " << interpolation << "out vec4 outColor0;\n";
   out << "layout(location = 1) " << interpolation << "out vec4 outColor1;\n";
-  for (int set = 0; set < 6; ++set)
-    if (key.texcoordSets & (1u << set))
+  // Every set a stage samples with goes out, (0, 0, 0, 1) when the
+  // vertices lack it.
+  uint8_t setsOut = key.texcoordSets;
+  for (const auto& stage : key.stages) {
+    if (stage.colorOp == D3DTOP_DISABLE || stage.colorOp == 0) break;
+    if (stage.texture != 0) setsOut |= static_cast<uint8_t>(1u << stage.texcoord);
+  }
+  for (int set = 0; set < 8; ++set)
+    if (setsOut & (1u << set))
       out << "layout(location = " << 2 + set << ") out vec4 outTexCoord" << set << ";\n";
   out << "uniform mat4 WorldViewProjection;\n"
          "uniform mat4 WorldView;\n"
@@ -189,9 +196,11 @@ std::string FixedFunctionVertexSource(const FixedFunctionKey& key) {
            " md.a);\n";
     out << "  outColor1 = vec4(clamp(ms.rgb * specular, 0.0, 1.0), 0.0);\n";
   }
-  for (int set = 0; set < 6; ++set)
-    if (key.texcoordSets & (1u << set))
-      out << "  outTexCoord" << set << " = " << attributeName(set) << ";\n";
+  for (int set = 0; set < 8; ++set)
+    if (setsOut & (1u << set))
+      out << "  outTexCoord" << set << " = "
+          << ((key.texcoordSets & (1u << set)) ? attributeName(set) : "vec4(0.0, 0.0, 0.0, 1.0)")
+          << ";\n";
   out << "}\n";
   return out.str();
 }

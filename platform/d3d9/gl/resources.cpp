@@ -8,19 +8,16 @@
 #include "device.h"
 #include "gl_api.h"
 #include "layer_log.h"
+#include "textures.h"
 
 namespace platform::d3d9::gl {
-namespace {
-
-HRESULT deviceOf(Device* device, IDirect3DDevice9** out) {
+HRESULT HandOutDevice(Device* device, IDirect3DDevice9** out) {
   if (out == nullptr) return D3DERR_INVALIDCALL;
   *out = device;
   if (device == nullptr) return D3DERR_INVALIDCALL;
   device->AddRef();
   return D3D_OK;
 }
-
-}  // namespace
 
 DeviceChild::DeviceChild(Device* device, D3DPOOL pool, const void* identity)
     : device_(device), pool_(pool), identity_(identity) {
@@ -47,7 +44,36 @@ Surface::Surface(Device* device, SurfaceKind kind, const FormatInfo& format, UIN
     memory_.assign(static_cast<size_t>(pitch()) * LevelRows(*format_, height_), 0);
 }
 
+Surface::Surface(Device* device, TextureStore* texture, IUnknown* textureReference, UINT face,
+                 UINT level)
+    : DeviceChild(device, texture->pool(), static_cast<IDirect3DSurface9*>(this)),
+      kind_((texture->usage() & D3DUSAGE_RENDERTARGET)   ? SurfaceKind::RenderTarget
+            : (texture->usage() & D3DUSAGE_DEPTHSTENCIL) ? SurfaceKind::DepthStencil
+                                                         : SurfaceKind::TextureLevel),
+      format_(&texture->format()),
+      width_(texture->levelWidth(level)),
+      height_(texture->levelHeight(level)),
+      samples_(0),
+      quality_(0),
+      lockable_(true),
+      texture_(texture),
+      textureReference_(textureReference),
+      face_(face),
+      level_(level) {
+  textureReference_->AddRef();
+}
+
+void Surface::attach(GLenum framebuffer, GLenum attachment) const {
+  const GLApi& gl = Gl();
+  if (texture_ != nullptr)
+    gl.FramebufferTexture2D(framebuffer, attachment, texture_->faceTarget(face_),
+                            texture_->texture(), static_cast<GLint>(level_));
+  else
+    gl.FramebufferRenderbuffer(framebuffer, attachment, GL_RENDERBUFFER, renderbuffer_);
+}
+
 Surface::~Surface() {
+  if (textureReference_ != nullptr) textureReference_->Release();
   if (device_ != nullptr) {
     std::lock_guard<std::recursive_mutex> lock(device_->lock());
     device_->makeCurrent();
@@ -82,7 +108,7 @@ void Surface::releaseGL() {
   renderbuffer_ = resolve_ = 0;
 }
 
-HRESULT Surface::GetDevice(IDirect3DDevice9** device) { return deviceOf(device_, device); }
+HRESULT Surface::GetDevice(IDirect3DDevice9** device) { return HandOutDevice(device_, device); }
 
 HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
   if (desc == nullptr) return D3DERR_INVALIDCALL;
@@ -100,8 +126,9 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
   return D3D_OK;
 }
 
-HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
+HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
   if (locked == nullptr) return D3DERR_INVALIDCALL;
+  if (texture_ != nullptr) return texture_->lock(face_, level_, locked, rect, flags);
   if (kind_ != SurfaceKind::Offscreen) {
     // Render targets and depth surfaces lock only through a read-back copy.
     LogLine("[IDirect3DSurface9::LockRect] only system-memory surfaces lock here%s",
@@ -135,6 +162,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD) {
 }
 
 HRESULT Surface::UnlockRect() {
+  if (texture_ != nullptr) return texture_->unlock(face_, level_);
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
   return D3D_OK;
@@ -180,7 +208,7 @@ void Buffer<Interface, Desc>::releaseGL() {
 
 template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::GetDevice(IDirect3DDevice9** device) {
-  return deviceOf(device_, device);
+  return HandOutDevice(device_, device);
 }
 
 template <class Interface, class Desc>
@@ -269,7 +297,7 @@ VertexDeclaration::VertexDeclaration(Device* device, std::vector<D3DVERTEXELEMEN
       elements_(std::move(elements)) {}
 
 HRESULT VertexDeclaration::GetDevice(IDirect3DDevice9** device) {
-  return deviceOf(device_, device);
+  return HandOutDevice(device_, device);
 }
 
 HRESULT VertexDeclaration::GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) {

@@ -12,6 +12,7 @@
 namespace platform::d3d9::gl {
 
 class Device;
+class TextureStore;
 
 // What every object of a device keeps: its device (null once the device is
 // gone, when the object keeps only what lives in memory) and its pool.
@@ -54,12 +55,16 @@ class Counted : public Interface {
   std::atomic<ULONG> references_{1};
 };
 
-enum class SurfaceKind { RenderTarget, DepthStencil, Offscreen };
+// Texture levels that are no target are TextureLevel surfaces: they lock
+// through their texture.
+enum class SurfaceKind { RenderTarget, DepthStencil, Offscreen, TextureLevel };
 
 class Surface final : public Counted<IDirect3DSurface9>, public DeviceChild {
  public:
   Surface(Device* device, SurfaceKind kind, const FormatInfo& format, UINT width, UINT height,
           D3DPOOL pool, int samples, DWORD quality, bool lockable);
+  // A level (of a face) of a texture; holds a reference to the texture.
+  Surface(Device* device, TextureStore* texture, IUnknown* textureReference, UINT face, UINT level);
   ~Surface() override;
   HRESULT GetDevice(IDirect3DDevice9** device) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_SURFACE; }
@@ -80,6 +85,12 @@ class Surface final : public Counted<IDirect3DSurface9>, public DeviceChild {
   GLuint renderbuffer() const { return renderbuffer_; }
   GLuint resolveRenderbuffer() const { return resolve_; }
   std::vector<uint8_t>& memory() { return memory_; }
+  // Attaches the surface's storage (renderbuffer or texture level) to the
+  // bound framebuffer.
+  void attach(GLenum framebuffer, GLenum attachment) const;
+  TextureStore* texture() const { return texture_; }
+  UINT face() const { return face_; }
+  UINT level() const { return level_; }
   unsigned pitch() const { return RowPitch(*format_, width_); }
 
  private:
@@ -94,6 +105,10 @@ class Surface final : public Counted<IDirect3DSurface9>, public DeviceChild {
   GLuint renderbuffer_ = 0;
   GLuint resolve_ = 0;
   std::vector<uint8_t> memory_;  // system-memory surfaces
+  TextureStore* texture_ = nullptr;
+  IUnknown* textureReference_ = nullptr;
+  UINT face_ = 0;
+  UINT level_ = 0;
 };
 
 // A vertex or index buffer: the GL buffer and a copy in memory, which
@@ -147,6 +162,10 @@ class VertexDeclaration final : public Counted<IDirect3DVertexDeclaration9>, pub
  private:
   std::vector<D3DVERTEXELEMENT9> elements_;
 };
+
+// GetDevice of a device's object: the device with a reference added, or
+// D3DERR_INVALIDCALL once the device is gone.
+HRESULT HandOutDevice(Device* device, IDirect3DDevice9** out);
 
 // The attribute location of a declaration's usage and index in the program
 // interface; -1 for one that no program reads.
