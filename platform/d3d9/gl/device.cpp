@@ -102,6 +102,8 @@ Device::~Device() {
   if (declaration_ != nullptr) declaration_->Release();
   for (IDirect3DBaseTexture9*& texture : textures_)
     if (texture != nullptr) texture->Release();
+  if (vertexShader_ != nullptr) vertexShader_->Release();
+  if (pixelShader_ != nullptr) pixelShader_->Release();
   gl.DeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
   releaseBackBuffer();
   // What the program still holds keeps its memory but no GL object.
@@ -311,6 +313,10 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (texture != nullptr) texture->Release();
     texture = nullptr;
   }
+  if (vertexShader_ != nullptr) vertexShader_->Release();
+  if (pixelShader_ != nullptr) pixelShader_->Release();
+  vertexShader_ = nullptr;
+  pixelShader_ = nullptr;
   if (renderTarget_ != backBuffer_) {
     renderTarget_->Release();
     renderTarget_ = backBuffer_;
@@ -639,14 +645,25 @@ HRESULT Device::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
   return D3D_OK;
 }
 
-HRESULT Device::CreateVertexShader(const DWORD*, IDirect3DVertexShader9**) {
-  LogLine("[IDirect3DDevice9::CreateVertexShader] no shader translator is installed");
-  return D3DERR_INVALIDCALL;
+template <class ShaderType, class Interface>
+HRESULT Device::createShader(ShaderStage stage, const DWORD* function, Interface** shader) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (function == nullptr || shader == nullptr) return D3DERR_INVALIDCALL;
+  *shader = nullptr;
+  makeCurrent();
+  ShaderProgram program;
+  std::vector<DWORD> tokens;
+  if (!BuildShaderProgram(stage, function, &program, &tokens)) return D3DERR_INVALIDCALL;
+  *shader = new ShaderType(this, stage, std::move(tokens), program);
+  return D3D_OK;
 }
 
-HRESULT Device::CreatePixelShader(const DWORD*, IDirect3DPixelShader9**) {
-  LogLine("[IDirect3DDevice9::CreatePixelShader] no shader translator is installed");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::CreateVertexShader(const DWORD* function, IDirect3DVertexShader9** shader) {
+  return createShader<VertexShader>(ShaderStage::Vertex, function, shader);
+}
+
+HRESULT Device::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) {
+  return createShader<PixelShader>(ShaderStage::Pixel, function, shader);
 }
 
 // Copies.
@@ -781,7 +798,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* renderTarget) {
   renderTarget_ = surface;
   // Direct3D sets the viewport to the whole new target.
   viewport_ = {0, 0, surface->width(), surface->height(), 0.0f, 1.0f};
-  dirty_ |= kDirtyTargets | kDirtyViewport;
+  dirty_ |= kDirtyTargets | kDirtyViewport | kDirtyTransforms | kDirtyVertexConstants;
   return D3D_OK;
 }
 

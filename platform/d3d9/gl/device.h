@@ -18,6 +18,7 @@
 #include "platform/window/gl_context.h"
 #include "platform/window/window.h"
 #include "resources.h"
+#include "shaders.h"
 #include "textures.h"
 
 namespace platform::d3d9::gl {
@@ -183,6 +184,8 @@ class Device final : public IDirect3DDevice9 {
     kDirtyTransforms = 1u << 7,
     kDirtyTargets = 1u << 8,
     kDirtyTextures = 1u << 9,
+    kDirtyVertexConstants = 1u << 10,
+    kDirtyPixelConstants = 1u << 11,
     kDirtyAll = 0xFFFFFFFFu,
   };
 
@@ -235,6 +238,21 @@ class Device final : public IDirect3DDevice9 {
   std::array<IDirect3DBaseTexture9*, 16> textures_{};
   std::array<GLuint, 16> samplers_{};
   uint32_t dirtySamplers_ = 0xFFFF;
+
+  // Programmable stages (references held) and their registers.
+  VertexShader* vertexShader_ = nullptr;
+  PixelShader* pixelShader_ = nullptr;
+  std::array<float, 256 * 4> vertexFloats_{};
+  std::array<float, 224 * 4> pixelFloats_{};
+  std::array<int, 16 * 4> vertexInts_{};
+  std::array<int, 16 * 4> pixelInts_{};
+  std::array<int, 16> vertexBools_{};
+  std::array<int, 16> pixelBools_{};
+  GLuint boundVertex_ = 0;
+  GLuint boundPixel_ = 0;
+  void uploadShaderRegisters(bool vertex);
+  template <class ShaderType, class Interface>
+  HRESULT createShader(ShaderStage stage, const DWORD* function, Interface** shader);
 
   std::map<FixedFunctionKey, std::unique_ptr<FixedFunctionProgram>> programs_;
   FixedFunctionProgram* currentProgram_ = nullptr;

@@ -175,35 +175,114 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9* indexData) {
 
 HRESULT Device::SetVertexShader(IDirect3DVertexShader9* shader) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (shader == nullptr) return D3D_OK;
-  LogLine("[IDirect3DDevice9::SetVertexShader] a shader of another or a released device");
-  return D3DERR_INVALIDCALL;
+  if (shader != nullptr && !owns(shader)) {
+    LogLine("[IDirect3DDevice9::SetVertexShader] a shader of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  auto* next = static_cast<VertexShader*>(shader);
+  if (next == vertexShader_) return D3D_OK;
+  if (next != nullptr) next->AddRef();
+  if (vertexShader_ != nullptr) vertexShader_->Release();
+  vertexShader_ = next;
+  dirty_ |= kDirtyProgram | kDirtyVertexConstants;
+  return D3D_OK;
 }
 
 HRESULT Device::SetPixelShader(IDirect3DPixelShader9* shader) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (shader == nullptr) return D3D_OK;
-  LogLine("[IDirect3DDevice9::SetPixelShader] a shader of another or a released device");
-  return D3DERR_INVALIDCALL;
+  if (shader != nullptr && !owns(shader)) {
+    LogLine("[IDirect3DDevice9::SetPixelShader] a shader of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  auto* next = static_cast<PixelShader*>(shader);
+  if (next == pixelShader_) return D3D_OK;
+  if (next != nullptr) next->AddRef();
+  if (pixelShader_ != nullptr) pixelShader_->Release();
+  pixelShader_ = next;
+  dirty_ |= kDirtyProgram | kDirtyPixelConstants;
+  return D3D_OK;
 }
 
+namespace {
+
+// Copies count registers of width values each into the file from start;
+// false for a range past the file.
+template <class T, class Source, size_t N>
+bool setRegisters(std::array<T, N>& file, UINT start, const Source* data, UINT count, UINT width,
+                  const char* call) {
+  if (data == nullptr || static_cast<uint64_t>(start) + count > N / width) {
+    LogLine("[IDirect3DDevice9::%s] registers %u to %u outside the %zu there are", call, start,
+            start + count, N / width);
+    return false;
+  }
+  for (size_t i = 0; i < static_cast<size_t>(count) * width; ++i)
+    file[start * width + i] = static_cast<T>(data[i]);
+  return true;
+}
+
+}  // namespace
+
 HRESULT Device::SetVertexShaderConstantF(UINT start, const float* data, UINT count) {
-  return (data == nullptr || start + count > 256) ? D3DERR_INVALIDCALL : D3D_OK;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!setRegisters(vertexFloats_, start, data, count, 4, "SetVertexShaderConstantF"))
+    return D3DERR_INVALIDCALL;
+  dirty_ |= kDirtyVertexConstants;
+  return D3D_OK;
 }
 HRESULT Device::SetVertexShaderConstantI(UINT start, const int* data, UINT count) {
-  return (data == nullptr || start + count > 16) ? D3DERR_INVALIDCALL : D3D_OK;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!setRegisters(vertexInts_, start, data, count, 4, "SetVertexShaderConstantI"))
+    return D3DERR_INVALIDCALL;
+  dirty_ |= kDirtyVertexConstants;
+  return D3D_OK;
 }
 HRESULT Device::SetVertexShaderConstantB(UINT start, const BOOL* data, UINT count) {
-  return (data == nullptr || start + count > 16) ? D3DERR_INVALIDCALL : D3D_OK;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!setRegisters(vertexBools_, start, data, count, 1, "SetVertexShaderConstantB"))
+    return D3DERR_INVALIDCALL;
+  dirty_ |= kDirtyVertexConstants;
+  return D3D_OK;
 }
 HRESULT Device::SetPixelShaderConstantF(UINT start, const float* data, UINT count) {
-  return (data == nullptr || start + count > 224) ? D3DERR_INVALIDCALL : D3D_OK;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!setRegisters(pixelFloats_, start, data, count, 4, "SetPixelShaderConstantF"))
+    return D3DERR_INVALIDCALL;
+  dirty_ |= kDirtyPixelConstants;
+  return D3D_OK;
 }
 HRESULT Device::SetPixelShaderConstantI(UINT start, const int* data, UINT count) {
-  return (data == nullptr || start + count > 16) ? D3DERR_INVALIDCALL : D3D_OK;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!setRegisters(pixelInts_, start, data, count, 4, "SetPixelShaderConstantI"))
+    return D3DERR_INVALIDCALL;
+  dirty_ |= kDirtyPixelConstants;
+  return D3D_OK;
 }
 HRESULT Device::SetPixelShaderConstantB(UINT start, const BOOL* data, UINT count) {
-  return (data == nullptr || start + count > 16) ? D3DERR_INVALIDCALL : D3D_OK;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!setRegisters(pixelBools_, start, data, count, 1, "SetPixelShaderConstantB"))
+    return D3DERR_INVALIDCALL;
+  dirty_ |= kDirtyPixelConstants;
+  return D3D_OK;
+}
+
+void Device::uploadShaderRegisters(bool vertex) {
+  const GLApi& gl = Gl();
+  const ShaderProgram& p = vertex ? vertexShader_->program() : pixelShader_->program();
+  if (p.floats >= 0) {
+    if (vertex)
+      gl.ProgramUniform4fv(p.program, p.floats, 256, vertexFloats_.data());
+    else
+      gl.ProgramUniform4fv(p.program, p.floats, 224, pixelFloats_.data());
+  }
+  if (p.ints >= 0)
+    gl.ProgramUniform4iv(p.program, p.ints, 16, vertex ? vertexInts_.data() : pixelInts_.data());
+  if (p.bools >= 0)
+    gl.ProgramUniform1iv(p.program, p.bools, 16, vertex ? vertexBools_.data() : pixelBools_.data());
+  if (vertex && p.viewportOffset >= 0) {
+    const float offset[4] = {1.0f / static_cast<float>(viewport_.Width),
+                             -1.0f / static_cast<float>(viewport_.Height), 0, 0};
+    gl.ProgramUniform4fv(p.program, p.viewportOffset, 1, offset);
+  }
 }
 
 FixedFunctionKey Device::fixedFunctionKey() const {
@@ -256,7 +335,9 @@ FixedFunctionKey Device::fixedFunctionKey() const {
 
 bool Device::bindProgram() {
   const GLApi& gl = Gl();
-  if ((dirty_ & kDirtyProgram) || currentProgram_ == nullptr) {
+  // The fixed function stands in for a stage without a program.
+  const bool fixedFunction = vertexShader_ == nullptr || pixelShader_ == nullptr;
+  if (fixedFunction && ((dirty_ & kDirtyProgram) || currentProgram_ == nullptr)) {
     const FixedFunctionKey key = fixedFunctionKey();
     auto found = programs_.find(key);
     if (found == programs_.end()) {
@@ -271,22 +352,32 @@ bool Device::bindProgram() {
     } else {
       ++programHits_;
     }
-    if (currentProgram_ != found->second.get()) {
-      currentProgram_ = found->second.get();
-      gl.UseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, currentProgram_->vertex);
-      gl.UseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, currentProgram_->pixel);
-      dirty_ |= kDirtyTransforms;
-    }
-    dirty_ &= ~kDirtyProgram;
-  } else {
+    if (currentProgram_ != found->second.get()) dirty_ |= kDirtyTransforms;
+    currentProgram_ = found->second.get();
+  } else if (fixedFunction) {
     ++programHits_;
+  }
+  dirty_ &= ~kDirtyProgram;
+  const GLuint vertex =
+      vertexShader_ != nullptr ? vertexShader_->program().program : currentProgram_->vertex;
+  const GLuint pixel =
+      pixelShader_ != nullptr ? pixelShader_->program().program : currentProgram_->pixel;
+  if (vertex != boundVertex_) {
+    gl.UseProgramStages(pipeline_, GL_VERTEX_SHADER_BIT, vertex);
+    boundVertex_ = vertex;
+    dirty_ |= kDirtyVertexConstants | kDirtyTransforms;
+  }
+  if (pixel != boundPixel_) {
+    gl.UseProgramStages(pipeline_, GL_FRAGMENT_SHADER_BIT, pixel);
+    boundPixel_ = pixel;
+    dirty_ |= kDirtyPixelConstants | kDirtyTransforms;
   }
   gl.UseProgram(0);
   gl.BindProgramPipeline(pipeline_);
-  if (dirty_ & kDirtyTransforms) {
-    uploadFixedFunctionUniforms(*currentProgram_);
-    dirty_ &= ~kDirtyTransforms;
-  }
+  if (fixedFunction && (dirty_ & kDirtyTransforms)) uploadFixedFunctionUniforms(*currentProgram_);
+  if (vertexShader_ != nullptr && (dirty_ & kDirtyVertexConstants)) uploadShaderRegisters(true);
+  if (pixelShader_ != nullptr && (dirty_ & kDirtyPixelConstants)) uploadShaderRegisters(false);
+  dirty_ &= ~(kDirtyTransforms | kDirtyVertexConstants | kDirtyPixelConstants);
   return true;
 }
 

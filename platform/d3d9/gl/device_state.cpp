@@ -295,7 +295,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
     return D3DERR_INVALIDCALL;
   }
   viewport_ = *viewport;
-  dirty_ |= kDirtyViewport | kDirtyTransforms;
+  dirty_ |= kDirtyViewport | kDirtyTransforms | kDirtyVertexConstants;
   return D3D_OK;
 }
 

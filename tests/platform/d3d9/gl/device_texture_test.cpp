@@ -240,11 +240,17 @@ TEST_F(LayerTextures, AnOcclusionQueryCountsTheVisibleQuadsPixels) {
   ASSERT_EQ(query->Issue(D3DISSUE_BEGIN), D3D_OK);
   ASSERT_EQ(drawScreen(D3DPT_TRIANGLESTRIP, farQuad, 2), D3D_OK);
   ASSERT_EQ(query->Issue(D3DISSUE_END), D3D_OK);
-  HRESULT result = S_FALSE;
-  for (int i = 0; i < 1000 && result == S_FALSE; ++i)
-    result = query->GetData(&samples, sizeof samples, D3DGETDATA_FLUSH);
-  ASSERT_EQ(result, S_OK);
+  // An event query's answer waits for the GPU: the count is there after it.
+  IDirect3DQuery9* event = nullptr;
+  ASSERT_EQ(device->CreateQuery(D3DQUERYTYPE_EVENT, &event), D3D_OK);
+  ASSERT_EQ(event->Issue(D3DISSUE_END), D3D_OK);
+  BOOL done = FALSE;
+  EXPECT_EQ(event->GetData(&done, sizeof done, D3DGETDATA_FLUSH), S_OK);
+  EXPECT_TRUE(done);
+  event->Release();
+  EXPECT_EQ(query->GetData(&samples, sizeof samples, D3DGETDATA_FLUSH), S_OK);
   EXPECT_EQ(samples, 80u);
+  EXPECT_EQ(query->GetData(&samples, 2, 0), D3DERR_INVALIDCALL) << "too small for the count";
   query->Release();
 }
 
