@@ -90,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
        {std::pair{EShLangVertex, vertex}, std::pair{EShLangFragment, pixel}}) {
     const std::string faults = glslFaults(language, source);
     if (!faults.empty()) {
-      std::fprintf(stderr, "generated program refused:\n%s\n%s\n", faults.c_str(),
-                   source.c_str());
+      std::fprintf(stderr, "generated program refused:\n%s\n%s\n", faults.c_str(), source.c_str());
       std::abort();
     }
   }

@@ -9,6 +9,7 @@
 #include "gl_api.h"
 #include "layer_log.h"
 #include "queries.h"
+#include "range_checks.h"
 
 namespace platform::d3d9::gl {
 namespace {
@@ -739,11 +740,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
   const RECT wholeTo{0, 0, static_cast<LONG>(to->width()), static_cast<LONG>(to->height())};
   const RECT a = sourceRect != nullptr ? *sourceRect : wholeFrom;
   const RECT b = destRect != nullptr ? *destRect : wholeTo;
-  const auto inside = [](const RECT& r, const RECT& whole) {
-    return r.left >= 0 && r.top >= 0 && r.right <= whole.right && r.bottom <= whole.bottom &&
-           r.left < r.right && r.top < r.bottom;
-  };
-  if (!inside(a, wholeFrom) || !inside(b, wholeTo)) {
+  if (!RectInside(a, from->width(), from->height(), false) ||
+      !RectInside(b, to->width(), to->height(), false)) {
     LogLine("[IDirect3DDevice9::StretchRect] a rectangle lies outside its surface");
     return D3DERR_INVALIDCALL;
   }

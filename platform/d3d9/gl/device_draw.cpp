@@ -7,6 +7,7 @@
 #include "device.h"
 #include "gl_api.h"
 #include "layer_log.h"
+#include "range_checks.h"
 
 namespace platform::d3d9::gl {
 namespace {
@@ -54,15 +55,8 @@ void transformPoint(const D3DMATRIX& m, const D3DVECTOR& v, float w, float out[4
 }
 
 UINT verticesOf(D3DPRIMITIVETYPE type, UINT primitives) {
-  switch (type) {
-    case D3DPT_POINTLIST: return primitives;
-    case D3DPT_LINELIST: return primitives * 2;
-    case D3DPT_LINESTRIP: return primitives + 1;
-    case D3DPT_TRIANGLELIST: return primitives * 3;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return primitives + 2;
-    default: return 0;
-  }
+  const uint64_t count = VerticesOfPrimitives(type, primitives);
+  return count > UINT32_MAX ? 0 : static_cast<UINT>(count);
 }
 
 GLenum modeOf(D3DPRIMITIVETYPE type) {
@@ -465,24 +459,18 @@ bool Device::bindVertexInput(INT baseVertex, UINT firstVertex, UINT vertexRange,
   const GLApi& gl = Gl();
   // Every element's bytes of the vertices the draw reads lie inside its
   // stream's buffer.
-  for (const D3DVERTEXELEMENT9& element : declaration_->elements()) {
-    const Stream& stream = streams_[element.Stream];
-    const AttributeFormat format = attributeFormat(element.Type);
-    if (stream.buffer == nullptr) {
-      LogLine("[IDirect3DDevice9::%s] stream %u has no buffer", call, element.Stream);
-      return false;
-    }
-    if (vertexRange == 0) continue;
-    const int64_t last = static_cast<int64_t>(baseVertex) + firstVertex + vertexRange - 1;
-    const int64_t first = static_cast<int64_t>(baseVertex) + firstVertex;
-    const int64_t end =
-        static_cast<int64_t>(stream.offset) + last * stream.stride + element.Offset + format.bytes;
-    if (first < 0 || end > stream.buffer->length()) {
-      LogLine("[IDirect3DDevice9::%s] vertices %lld to %lld pass the end of stream %u (%u bytes)",
-              call, static_cast<long long>(first), static_cast<long long>(last), element.Stream,
-              stream.buffer->length());
-      return false;
-    }
+  std::vector<ElementExtent> elements;
+  for (const D3DVERTEXELEMENT9& element : declaration_->elements())
+    elements.push_back({element.Stream, element.Offset, attributeFormat(element.Type).bytes});
+  std::vector<StreamExtent> extents(streams_.size());
+  for (size_t i = 0; i < streams_.size(); ++i)
+    if (streams_[i].buffer != nullptr)
+      extents[i] = {true, streams_[i].buffer->length(), streams_[i].offset, streams_[i].stride};
+  std::string why;
+  if (!VerticesInside(elements, extents, static_cast<int64_t>(baseVertex) + firstVertex,
+                      vertexRange, &why)) {
+    LogLine("[IDirect3DDevice9::%s] %s", call, why.c_str());
+    return false;
   }
   gl.BindVertexArray(vertexArray_);
   if (dirty_ & kDirtyVertexInput) {
@@ -553,36 +541,12 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE primitiveType, INT baseVer
     return D3DERR_INVALIDCALL;
   }
   const unsigned indexBytes = indices_->format() == D3DFMT_INDEX32 ? 4 : 2;
-  const uint64_t indexCount = indices_->length() / indexBytes;
-  if (static_cast<uint64_t>(startIndex) + count > indexCount) {
-    LogLine(
-        "[IDirect3DDevice9::DrawIndexedPrimitive] indices %u to %u pass the end of the "
-        "buffer (%llu indices)",
-        startIndex, startIndex + count - 1, static_cast<unsigned long long>(indexCount));
-    return D3DERR_INVALIDCALL;
-  }
-  // The indices themselves must stay inside the range the call names, which
-  // the streams are checked against.
-  UINT lowest = 0xFFFFFFFFu, highest = 0;
-  const uint8_t* data = indices_->data() + static_cast<size_t>(startIndex) * indexBytes;
-  for (UINT i = 0; i < count; ++i) {
-    UINT index;
-    if (indexBytes == 4) {
-      uint32_t value;
-      std::memcpy(&value, data + 4 * static_cast<size_t>(i), 4);
-      index = value;
-    } else {
-      uint16_t value;
-      std::memcpy(&value, data + 2 * static_cast<size_t>(i), 2);
-      index = value;
-    }
-    lowest = std::min(lowest, index);
-    highest = std::max(highest, index);
-  }
-  if (lowest < minVertexIndex ||
-      static_cast<uint64_t>(highest) >= static_cast<uint64_t>(minVertexIndex) + numVertices) {
-    LogLine("[IDirect3DDevice9::DrawIndexedPrimitive] indices %u to %u outside vertices %u to %u",
-            lowest, highest, minVertexIndex, minVertexIndex + numVertices - 1);
+  // The indices lie inside the buffer, and inside the range the call
+  // names, which the streams are checked against.
+  std::string why;
+  if (!IndicesInside(indices_->data(), indexBytes, indices_->length() / indexBytes, startIndex,
+                     count, minVertexIndex, numVertices, &why)) {
+    LogLine("[IDirect3DDevice9::DrawIndexedPrimitive] %s", why.c_str());
     return D3DERR_INVALIDCALL;
   }
   if (!prepareDraw(primitiveType, count, baseVertexIndex, minVertexIndex, numVertices,

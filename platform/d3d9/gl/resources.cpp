@@ -8,6 +8,7 @@
 #include "device.h"
 #include "gl_api.h"
 #include "layer_log.h"
+#include "range_checks.h"
 #include "textures.h"
 
 namespace platform::d3d9::gl {
@@ -139,16 +140,12 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
     LogLine("[IDirect3DSurface9::LockRect] the surface is locked already");
     return D3DERR_INVALIDCALL;
   }
-  RECT whole{0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
-  const RECT r = rect != nullptr ? *rect : whole;
-  if (r.left < 0 || r.top < 0 || r.right > whole.right || r.bottom > whole.bottom ||
-      r.left >= r.right || r.top >= r.bottom) {
-    LogLine("[IDirect3DSurface9::LockRect] rectangle (%d, %d, %d, %d) outside %u x %u", r.left,
-            r.top, r.right, r.bottom, width_, height_);
-    return D3DERR_INVALIDCALL;
-  }
-  if (format_->block && ((r.left | r.top) & 3) != 0) {
-    LogLine("[IDirect3DSurface9::LockRect] a block format locks whole blocks");
+  const RECT r =
+      rect != nullptr ? *rect : RECT{0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
+  if (!RectInside(r, width_, height_, format_->block)) {
+    LogLine("[IDirect3DSurface9::LockRect] rectangle (%d, %d, %d, %d) outside %u x %u%s", r.left,
+            r.top, r.right, r.bottom, width_, height_,
+            format_->block ? " or off the block grid" : "");
     return D3DERR_INVALIDCALL;
   }
   const unsigned row =

@@ -7,6 +7,7 @@
 #include "device.h"
 #include "gl_api.h"
 #include "layer_log.h"
+#include "range_checks.h"
 
 namespace platform::d3d9::gl {
 namespace {
@@ -136,14 +137,9 @@ HRESULT TextureStore::lock(UINT face, UINT level, D3DLOCKED_RECT* locked, const 
   }
   const LONG w = static_cast<LONG>(levelWidth(level)), h = static_cast<LONG>(levelHeight(level));
   const RECT r = rect != nullptr ? *rect : RECT{0, 0, w, h};
-  if (r.left < 0 || r.top < 0 || r.right > w || r.bottom > h || r.left >= r.right ||
-      r.top >= r.bottom) {
-    LogLine("[Texture::LockRect] rectangle (%d, %d, %d, %d) outside level %u of %d x %d", r.left,
-            r.top, r.right, r.bottom, level, w, h);
-    return D3DERR_INVALIDCALL;
-  }
-  if (format_->block && ((r.left | r.top) & 3) != 0) {
-    LogLine("[Texture::LockRect] a block format locks whole blocks");
+  if (!RectInside(r, static_cast<uint64_t>(w), static_cast<uint64_t>(h), format_->block)) {
+    LogLine("[Texture::LockRect] rectangle (%d, %d, %d, %d) outside level %u of %d x %d%s", r.left,
+            r.top, r.right, r.bottom, level, w, h, format_->block ? " or off the block grid" : "");
     return D3DERR_INVALIDCALL;
   }
   // The copy in memory is never in the GPU's way: a lock never answers
