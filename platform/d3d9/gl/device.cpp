@@ -669,14 +669,96 @@ HRESULT Device::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9**
 
 // Copies.
 
-HRESULT Device::UpdateSurface(IDirect3DSurface9*, const RECT*, IDirect3DSurface9*, const POINT*) {
-  LogLine("[IDirect3DDevice9::UpdateSurface] not taken yet");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
+                              IDirect3DSurface9* destination, const POINT* destPoint) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!owns(source) || !owns(destination)) {
+    LogLine("[IDirect3DDevice9::UpdateSurface] a surface of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  auto* from = static_cast<Surface*>(source);
+  auto* to = static_cast<Surface*>(destination);
+  if (from->pool() != D3DPOOL_SYSTEMMEM || from->texture() != nullptr ||
+      to->pool() != D3DPOOL_DEFAULT || to->texture() == nullptr ||
+      from->format().format != to->format().format) {
+    LogLine(
+        "[IDirect3DDevice9::UpdateSurface] needs a system-memory surface and a default-pool "
+        "texture level of one format");
+    return D3DERR_INVALIDCALL;
+  }
+  const RECT a = sourceRect != nullptr ? *sourceRect
+                                       : RECT{0, 0, static_cast<LONG>(from->width()),
+                                              static_cast<LONG>(from->height())};
+  const POINT at = destPoint != nullptr ? *destPoint : POINT{0, 0};
+  const RECT b{at.x, at.y, at.x + (a.right - a.left), at.y + (a.bottom - a.top)};
+  const bool blocks = from->format().block;
+  // Block formats copy whole blocks, but a rectangle may end at the
+  // level's own edge.
+  const auto blockEdge = [&](const RECT& r, UINT width, UINT height) {
+    return !blocks || (((r.right & 3) == 0 || r.right == static_cast<LONG>(width)) &&
+                       ((r.bottom & 3) == 0 || r.bottom == static_cast<LONG>(height)));
+  };
+  if (!RectInside(a, from->width(), from->height(), blocks) ||
+      !RectInside(b, to->width(), to->height(), blocks) ||
+      !blockEdge(a, from->width(), from->height()) || !blockEdge(b, to->width(), to->height())) {
+    LogLine("[IDirect3DDevice9::UpdateSurface] a rectangle lies outside its surface");
+    return D3DERR_INVALIDCALL;
+  }
+  makeCurrent();
+  const FormatInfo& format = from->format();
+  const size_t row = blocks ? static_cast<size_t>(a.top) / 4 : static_cast<size_t>(a.top);
+  const size_t column = blocks ? static_cast<size_t>(a.left) / 4 * format.bytes
+                               : static_cast<size_t>(a.left) * format.bytes;
+  const uint8_t* first = from->memory().data() + row * from->pitch() + column;
+  TextureStore* store = to->texture();
+  if (store->inMemory()) {
+    // Dynamic textures keep their copy in step.
+    std::vector<uint8_t>& memory = store->levelMemory(to->face(), to->level());
+    const unsigned pitch = RowPitch(format, to->width());
+    const size_t rows = blocks ? static_cast<size_t>(b.bottom - b.top + 3) / 4
+                               : static_cast<size_t>(b.bottom - b.top);
+    const size_t bytes = RowPitch(format, static_cast<unsigned>(b.right - b.left));
+    const size_t targetRow = blocks ? static_cast<size_t>(b.top) / 4 : static_cast<size_t>(b.top);
+    const size_t targetColumn = blocks ? static_cast<size_t>(b.left) / 4 * format.bytes
+                                       : static_cast<size_t>(b.left) * format.bytes;
+    for (size_t r = 0; r < rows; ++r)
+      std::memcpy(memory.data() + (targetRow + r) * pitch + targetColumn, first + r * from->pitch(),
+                  bytes);
+  }
+  store->uploadFrom(to->face(), to->level(), b, first, from->pitch());
+  return D3D_OK;
 }
 
-HRESULT Device::UpdateTexture(IDirect3DBaseTexture9*, IDirect3DBaseTexture9*) {
-  LogLine("[IDirect3DDevice9::UpdateTexture] not taken yet");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTexture9* destination) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!owns(source) || !owns(destination)) {
+    LogLine("[IDirect3DDevice9::UpdateTexture] a texture of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  TextureStore* from = StoreOf(source);
+  TextureStore* to = StoreOf(destination);
+  if (from->pool() != D3DPOOL_SYSTEMMEM || to->pool() != D3DPOOL_DEFAULT ||
+      from->cube() != to->cube() || from->format().format != to->format().format ||
+      from->levelWidth(0) != to->levelWidth(0) || from->levelHeight(0) != to->levelHeight(0)) {
+    LogLine(
+        "[IDirect3DDevice9::UpdateTexture] needs a system-memory and a default-pool texture "
+        "of one kind, format and size");
+    return D3DERR_INVALIDCALL;
+  }
+  makeCurrent();
+  const UINT levels = std::min(from->levelCount(), to->levelCount());
+  for (UINT face = 0; face < (from->cube() ? 6u : 1u); ++face) {
+    for (UINT level = 0; level < levels; ++level) {
+      const RECT whole{0, 0, static_cast<LONG>(to->levelWidth(level)),
+                       static_cast<LONG>(to->levelHeight(level))};
+      const std::vector<uint8_t>& memory = from->levelMemory(face, level);
+      if (to->inMemory()) to->levelMemory(face, level) = memory;
+      to->uploadFrom(face, level, whole, memory.data(),
+                     RowPitch(from->format(), from->levelWidth(level)));
+    }
+  }
+  if (to->usage() & D3DUSAGE_AUTOGENMIPMAP) to->generateMipmaps();
+  return D3D_OK;
 }
 
 HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget,

@@ -41,18 +41,16 @@ bool VerticesInside(const std::vector<ElementExtent>& elements,
         stream.offset + last * stream.stride + element.offset + element.bytes;
     if (end > stream.bufferBytes) {
       *why = "vertices " + std::to_string(first) + " to " +
-             std::to_string(static_cast<uint64_t>(first) + count - 1) +
-             " pass the end of stream " + std::to_string(element.stream) + " (" +
-             std::to_string(stream.bufferBytes) + " bytes)";
+             std::to_string(static_cast<uint64_t>(first) + count - 1) + " pass the end of stream " +
+             std::to_string(element.stream) + " (" + std::to_string(stream.bufferBytes) + " bytes)";
       return false;
     }
   }
   return true;
 }
 
-bool IndicesInside(const uint8_t* indices, unsigned indexBytes, uint64_t indexCount,
-                   uint64_t start, uint64_t count, uint64_t minIndex, uint64_t numVertices,
-                   std::string* why) {
+bool IndicesInside(const uint8_t* indices, unsigned indexBytes, uint64_t indexCount, uint64_t start,
+                   uint64_t count, uint64_t minIndex, uint64_t numVertices, std::string* why) {
   if (count == 0) return true;  // reads nothing
   if (start > indexCount || count > indexCount - start) {
     *why = "indices " + std::to_string(start) + " to " + std::to_string(start + count - 1) +

@@ -35,9 +35,8 @@ bool VerticesInside(const std::vector<ElementExtent>& elements,
 // Whether indices start .. start + count - 1 lie inside a buffer of
 // indexCount indices and every one of them inside minIndex .. minIndex +
 // numVertices - 1; reads the indices (2 or 4 bytes each) from `indices`.
-bool IndicesInside(const uint8_t* indices, unsigned indexBytes, uint64_t indexCount,
-                   uint64_t start, uint64_t count, uint64_t minIndex, uint64_t numVertices,
-                   std::string* why);
+bool IndicesInside(const uint8_t* indices, unsigned indexBytes, uint64_t indexCount, uint64_t start,
+                   uint64_t count, uint64_t minIndex, uint64_t numVertices, std::string* why);
 
 // Whether the rectangle is non-empty and inside a width x height level;
 // with `blocks` its left and top sit on the 4 x 4 grid.

@@ -171,36 +171,43 @@ HRESULT TextureStore::unlock(UINT face, UINT level) {
 }
 
 void TextureStore::upload(UINT face, UINT level, const RECT& rect) {
+  RECT r = rect;
+  if (format_->block) {
+    // Whole blocks, as far as the level reaches.
+    r.left &= ~3;
+    r.top &= ~3;
+    r.right = std::min<LONG>((r.right + 3) & ~3, static_cast<LONG>(levelWidth(level)));
+    r.bottom = std::min<LONG>((r.bottom + 3) & ~3, static_cast<LONG>(levelHeight(level)));
+  }
+  const unsigned pitch = RowPitch(*format_, levelWidth(level));
+  const size_t row = format_->block ? static_cast<size_t>(r.top) / 4 : static_cast<size_t>(r.top);
+  const size_t column = format_->block ? static_cast<size_t>(r.left) / 4 * format_->bytes
+                                       : static_cast<size_t>(r.left) * format_->bytes;
+  uploadFrom(face, level, r, levelMemory(face, level).data() + row * pitch + column, pitch);
+}
+
+void TextureStore::uploadFrom(UINT face, UINT level, const RECT& rect, const uint8_t* first,
+                              unsigned pitch) {
   const GLApi& gl = Gl();
   const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
   gl.ActiveTexture(GL_TEXTURE0);
   glBindTexture(target, texture_);
-  const uint8_t* base = levelMemory(face, level).data();
-  const unsigned pitch = RowPitch(*format_, levelWidth(level));
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const GLsizei width = rect.right - rect.left, height = rect.bottom - rect.top;
   if (format_->block) {
-    // Whole blocks, as far as the level reaches.
-    const LONG left = rect.left & ~3, top = rect.top & ~3;
-    const LONG right = std::min<LONG>((rect.right + 3) & ~3, static_cast<LONG>(levelWidth(level)));
-    const LONG bottom =
-        std::min<LONG>((rect.bottom + 3) & ~3, static_cast<LONG>(levelHeight(level)));
-    const unsigned rows = static_cast<unsigned>((bottom - top + 3) / 4);
-    const unsigned rowBytes = static_cast<unsigned>((right - left + 3) / 4) * format_->bytes;
+    const unsigned rows = static_cast<unsigned>((height + 3) / 4);
+    const unsigned rowBytes = static_cast<unsigned>((width + 3) / 4) * format_->bytes;
     std::vector<uint8_t> blocks(static_cast<size_t>(rows) * rowBytes);
     for (unsigned r = 0; r < rows; ++r)
-      std::copy_n(base + (static_cast<size_t>(top) / 4 + r) * pitch +
-                      static_cast<size_t>(left) / 4 * format_->bytes,
-                  rowBytes, blocks.data() + static_cast<size_t>(r) * rowBytes);
-    gl.CompressedTexSubImage2D(faceTarget(face), static_cast<GLint>(level), left, top, right - left,
-                               bottom - top, format_->internalFormat,
+      std::copy_n(first + static_cast<size_t>(r) * pitch, rowBytes,
+                  blocks.data() + static_cast<size_t>(r) * rowBytes);
+    gl.CompressedTexSubImage2D(faceTarget(face), static_cast<GLint>(level), rect.left, rect.top,
+                               width, height, format_->internalFormat,
                                static_cast<GLsizei>(blocks.size()), blocks.data());
   } else {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / format_->bytes));
-    glTexSubImage2D(faceTarget(face), static_cast<GLint>(level), rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, format_->uploadFormat,
-                    format_->uploadType,
-                    base + static_cast<size_t>(rect.top) * pitch +
-                        static_cast<size_t>(rect.left) * format_->bytes);
+    glTexSubImage2D(faceTarget(face), static_cast<GLint>(level), rect.left, rect.top, width, height,
+                    format_->uploadFormat, format_->uploadType, first);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   }
   glBindTexture(target, 0);

@@ -39,6 +39,9 @@ class TextureStore : public DeviceChild {
   HRESULT unlock(UINT face, UINT level);
   // Sends the rectangle of the level (already in memory) up to GL.
   void upload(UINT face, UINT level, const RECT& rect);
+  // Sends the rectangle up from elsewhere: `first` is its first texel (its
+  // first block for block formats), rows `pitch` bytes apart.
+  void uploadFrom(UINT face, UINT level, const RECT& rect, const uint8_t* first, unsigned pitch);
   DWORD setLod(DWORD lod);
   DWORD lod() const { return lod_; }
   void generateMipmaps();

@@ -222,6 +222,55 @@ TEST_F(LayerTextures, StretchRectScalesBetweenTargets) {
   texture->Release();
 }
 
+// System-memory textures and surfaces reach default-pool textures through
+// UpdateTexture and UpdateSurface.
+TEST_F(LayerTextures, UpdatesCopyFromSystemMemory) {
+  IDirect3DTexture9* staging = nullptr;
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(
+      device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &staging, nullptr),
+      D3D_OK);
+  ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture, nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL) << "GL alone";
+  fill(staging, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}, 2);
+  ASSERT_EQ(device->UpdateTexture(staging, texture), D3D_OK) << log.text();
+  drawTextured(texture);
+  std::vector<uint32_t> pixels = readTarget();
+  EXPECT_EQ(pixel(pixels, 5, 5), 0xFF0000u);
+  EXPECT_EQ(pixel(pixels, 50, 50), 0xFFFFFFu);
+  // One texel from a plain surface into the bottom-right corner.
+  IDirect3DSurface9* plain = nullptr;
+  ASSERT_EQ(device->CreateOffscreenPlainSurface(1, 1, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &plain,
+                                                nullptr),
+            D3D_OK);
+  ASSERT_EQ(plain->LockRect(&locked, nullptr, 0), D3D_OK);
+  const uint32_t yellow = 0xFFFFFF00u;
+  std::memcpy(locked.pBits, &yellow, 4);
+  plain->UnlockRect();
+  IDirect3DSurface9* level = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+  const POINT corner{1, 1}, outside{2, 1};
+  EXPECT_EQ(device->UpdateSurface(plain, nullptr, level, &outside), D3DERR_INVALIDCALL);
+  ASSERT_EQ(device->UpdateSurface(plain, nullptr, level, &corner), D3D_OK) << log.text();
+  drawTextured(texture);
+  pixels = readTarget();
+  EXPECT_EQ(pixel(pixels, 50, 50), 0xFFFF00u);
+  EXPECT_EQ(pixel(pixels, 5, 50), 0x0000FFu);
+  // Another format is refused.
+  IDirect3DTexture9* other = nullptr;
+  ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &other, nullptr),
+            D3D_OK);
+  EXPECT_EQ(device->UpdateTexture(staging, other), D3DERR_INVALIDCALL);
+  other->Release();
+  level->Release();
+  plain->Release();
+  device->SetTexture(0, nullptr);
+  texture->Release();
+  staging->Release();
+}
+
 // The query counts the samples of the quad that passes the depth test.
 TEST_F(LayerTextures, AnOcclusionQueryCountsTheVisibleQuadsPixels) {
   EXPECT_EQ(device->CreateQuery(D3DQUERYTYPE_OCCLUSION, nullptr), D3D_OK);
