@@ -56,6 +56,12 @@ FixedFunctionKey keyFrom(Bytes& bytes) {
   key.emissiveSource = bytes.range(0, 2);
   key.texcoordSets = bytes.next() & 0x3F;
   for (uint8_t& type : key.lightTypes) type = bytes.range(0, D3DLIGHT_DIRECTIONAL);
+  for (uint8_t& components : key.texcoordSizes) components = bytes.range(0, 4);
+  key.clipPlanes = bytes.next();
+  key.fogSource = bytes.range(0, 3);
+  key.fogFormula = bytes.range(D3DFOG_NONE, D3DFOG_LINEAR);
+  key.rangeFog = bytes.flag();
+  key.fogAttribute = bytes.flag();
   for (auto& stage : key.stages) {
     stage.colorOp = bytes.range(D3DTOP_DISABLE, D3DTOP_LERP);
     for (uint8_t& argument : stage.colorArg) argument = stageArgument(bytes);
@@ -64,6 +70,9 @@ FixedFunctionKey keyFrom(Bytes& bytes) {
     stage.resultArg = bytes.flag() ? D3DTA_TEMP : D3DTA_CURRENT;
     stage.texcoord = bytes.range(0, 7);
     stage.texture = bytes.range(0, 2);
+    stage.texgen = bytes.range(0, 4);
+    stage.transformCount = bytes.range(0, 4);
+    stage.projected = bytes.flag();
   }
   key.alphaFunc = bytes.range(D3DCMP_NEVER, D3DCMP_ALWAYS);
   return key;

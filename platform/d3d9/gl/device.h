@@ -223,6 +223,8 @@ class Device final : public IDirect3DDevice9 {
   D3DMATERIAL9 material_{};
   std::array<D3DLIGHT9, 8> lights_{};
   std::array<bool, 8> lightEnabled_{};
+  std::array<float, 32> clipPlanes_{};
+  uint32_t enabledClipPlanes_ = 0;
 
   struct Stream {
     VertexBuffer* buffer = nullptr;  // a reference held

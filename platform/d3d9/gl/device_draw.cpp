@@ -303,8 +303,26 @@ FixedFunctionKey Device::fixedFunctionKey() const {
   } else {
     key.diffuseSource = key.specularSource = 0;
   }
-  for (BYTE set = 0; set < 6; ++set)
-    if (d->has(D3DDECLUSAGE_TEXCOORD, set)) key.texcoordSets |= static_cast<uint8_t>(1u << set);
+  for (const D3DVERTEXELEMENT9& element : d->elements()) {
+    if (element.Usage != D3DDECLUSAGE_TEXCOORD || element.UsageIndex >= 6) continue;
+    key.texcoordSets |= static_cast<uint8_t>(1u << element.UsageIndex);
+    key.texcoordSizes[element.UsageIndex] =
+        element.Type <= D3DDECLTYPE_FLOAT4 ? static_cast<uint8_t>(element.Type + 1) : 2;
+  }
+  key.fogAttribute = d->has(D3DDECLUSAGE_FOG, 0);
+  if (!key.pretransformed) key.clipPlanes = static_cast<uint8_t>(rs[D3DRS_CLIPPLANEENABLE]);
+  if (rs[D3DRS_FOGENABLE]) {
+    if (rs[D3DRS_FOGTABLEMODE] != D3DFOG_NONE) {
+      key.fogSource = 1;
+      key.fogFormula = static_cast<uint8_t>(rs[D3DRS_FOGTABLEMODE]);
+    } else if (rs[D3DRS_FOGVERTEXMODE] != D3DFOG_NONE && !key.pretransformed) {
+      key.fogSource = 2;
+      key.fogFormula = static_cast<uint8_t>(rs[D3DRS_FOGVERTEXMODE]);
+      key.rangeFog = rs[D3DRS_RANGEFOGENABLE] != 0;
+    } else {
+      key.fogSource = 3;  // the vertices' own fog value
+    }
+  }
   for (size_t stage = 0; stage < 8; ++stage) {
     const auto& s = stageStates_[stage];
     auto& k = key.stages[stage];
@@ -319,6 +337,11 @@ FixedFunctionKey Device::fixedFunctionKey() const {
     k.alphaArg[2] = static_cast<uint8_t>(s[D3DTSS_ALPHAARG2]);
     k.resultArg = static_cast<uint8_t>(s[D3DTSS_RESULTARG]);
     k.texcoord = static_cast<uint8_t>(s[D3DTSS_TEXCOORDINDEX] & 7);
+    k.texgen = static_cast<uint8_t>((s[D3DTSS_TEXCOORDINDEX] >> 16) & 7);
+    if (k.texgen > 4) k.texgen = 0;
+    k.transformCount =
+        static_cast<uint8_t>(std::min<DWORD>(s[D3DTSS_TEXTURETRANSFORMFLAGS] & 0xFF, 4));
+    k.projected = (s[D3DTSS_TEXTURETRANSFORMFLAGS] & D3DTTFF_PROJECTED) != 0;
     const IDirect3DBaseTexture9* bound = textures_[stage];
     k.texture = bound == nullptr ? 0 : StoreOf(textures_[stage])->cube() ? 2 : 1;
   }
@@ -368,6 +391,19 @@ bool Device::bindProgram() {
   }
   gl.UseProgram(0);
   gl.BindProgramPipeline(pipeline_);
+  // User clip planes cut what the fixed function's vertex half draws.
+  const uint32_t clip = vertexShader_ == nullptr && currentProgram_ != nullptr
+                            ? renderStates_[D3DRS_CLIPPLANEENABLE] & 0xFF
+                            : 0;
+  if (clip != enabledClipPlanes_) {
+    for (GLenum plane = 0; plane < 8; ++plane) {
+      if (clip & (1u << plane))
+        glEnable(GL_CLIP_DISTANCE0 + plane);
+      else
+        glDisable(GL_CLIP_DISTANCE0 + plane);
+    }
+    enabledClipPlanes_ = clip;
+  }
   if (fixedFunction && (dirty_ & kDirtyTransforms)) uploadFixedFunctionUniforms(*currentProgram_);
   if (vertexShader_ != nullptr && (dirty_ & kDirtyVertexConstants)) uploadShaderRegisters(true);
   if (pixelShader_ != nullptr && (dirty_ & kDirtyPixelConstants)) uploadShaderRegisters(false);
@@ -453,6 +489,25 @@ void Device::uploadFixedFunctionUniforms(const FixedFunctionProgram& p) {
   }
   if (p.alphaRef >= 0)
     gl.ProgramUniform1f(f, p.alphaRef, (renderStates_[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+  if (p.textureMatrices >= 0) {
+    float matrices[128];
+    for (uint32_t i = 0; i < 8; ++i) {
+      const D3DMATRIX m = transform(D3DTS_TEXTURE0 + i);
+      std::memcpy(matrices + 16 * i, &m.m[0][0], sizeof m.m);
+    }
+    gl.ProgramUniformMatrix4fv(v, p.textureMatrices, 8, GL_FALSE, matrices);
+  }
+  if (p.world >= 0) gl.ProgramUniformMatrix4fv(v, p.world, 1, GL_FALSE, &world.m[0][0]);
+  if (p.clipPlanes >= 0) gl.ProgramUniform4fv(v, p.clipPlanes, 8, clipPlanes_.data());
+  const float fog[4] = {bitsFloat(renderStates_[D3DRS_FOGSTART]),
+                        bitsFloat(renderStates_[D3DRS_FOGEND]),
+                        bitsFloat(renderStates_[D3DRS_FOGDENSITY]), 0};
+  if (p.fogVertex >= 0) gl.ProgramUniform4fv(v, p.fogVertex, 1, fog);
+  if (p.fogPixel >= 0) gl.ProgramUniform4fv(f, p.fogPixel, 1, fog);
+  if (p.fogColor >= 0) {
+    unpackColour(renderStates_[D3DRS_FOGCOLOR], colour);
+    gl.ProgramUniform4fv(f, p.fogColor, 1, colour);
+  }
 }
 
 bool Device::bindVertexInput(INT baseVertex, UINT firstVertex, UINT vertexRange, const char* call) {

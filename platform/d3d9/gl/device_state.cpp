@@ -170,6 +170,7 @@ void Device::resetState() {
               static_cast<LONG>(renderTarget_->height())};
   lights_ = {};
   lightEnabled_ = {};
+  clipPlanes_ = {};
   dirty_ = kDirtyAll;
   dirtySamplers_ = 0xFFFF;
 }
@@ -208,8 +209,7 @@ void Device::markRenderState(D3DRENDERSTATETYPE state) {
     case D3DRS_CULLMODE:
     case D3DRS_FILLMODE:
     case D3DRS_DEPTHBIAS:
-    case D3DRS_SLOPESCALEDEPTHBIAS:
-    case D3DRS_CLIPPLANEENABLE: dirty_ |= kDirtyRaster; break;
+    case D3DRS_SLOPESCALEDEPTHBIAS: dirty_ |= kDirtyRaster; break;
     case D3DRS_SCISSORTESTENABLE: dirty_ |= kDirtyScissor; break;
     case D3DRS_SHADEMODE:
     case D3DRS_LIGHTING:
@@ -222,7 +222,12 @@ void Device::markRenderState(D3DRENDERSTATETYPE state) {
     case D3DRS_AMBIENTMATERIALSOURCE:
     case D3DRS_EMISSIVEMATERIALSOURCE:
     case D3DRS_ALPHATESTENABLE:
-    case D3DRS_ALPHAFUNC: dirty_ |= kDirtyProgram; break;
+    case D3DRS_ALPHAFUNC:
+    case D3DRS_FOGENABLE:
+    case D3DRS_FOGTABLEMODE:
+    case D3DRS_FOGVERTEXMODE:
+    case D3DRS_RANGEFOGENABLE:
+    case D3DRS_CLIPPLANEENABLE: dirty_ |= kDirtyProgram; break;
     default: dirty_ |= kDirtyTransforms; break;  // uniforms
   }
 }
@@ -345,7 +350,8 @@ HRESULT Device::LightEnable(DWORD index, BOOL enable) {
 HRESULT Device::SetClipPlane(DWORD index, const float* plane) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (plane == nullptr || index >= 8) return D3DERR_INVALIDCALL;
-  LogLine("[IDirect3DDevice9::SetClipPlane] clip planes are not drawn yet");
+  std::copy_n(plane, 4, &clipPlanes_[index * 4]);
+  dirty_ |= kDirtyTransforms;
   return D3D_OK;
 }
 

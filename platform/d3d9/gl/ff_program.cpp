@@ -3,6 +3,7 @@
 // semantic (COLORn at n, TEXCOORDn at 2 + n), sampler n on unit n.
 #include "ff_program.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -87,19 +88,26 @@ std::string FixedFunctionVertexSource(const FixedFunctionKey& key) {
   for (int set = 0; set < 6; ++set)
     if (key.texcoordSets & (1u << set))
       out << "layout(location = " << 8 + set << ") in vec4 " << attributeName(set) << ";\n";
-  out << "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; };\n";
+  out << "out gl_PerVertex { vec4 gl_Position; float gl_PointSize; float gl_ClipDistance[8]; };\n";
   out << "layout(location = 0) " << interpolation << "out vec4 outColor0;\n";
   out << "layout(location = 1) " << interpolation << "out vec4 outColor1;\n";
-  // Every set a stage samples with goes out, (0, 0, 0, 1) when the
-  // vertices lack it.
-  uint8_t setsOut = key.texcoordSets;
-  for (const auto& stage : key.stages) {
+  // Each stage's coordinates go out at its own TEXCOORDn, generated and
+  // transformed as the stage says.
+  uint8_t stagesOut = 0;
+  for (int i = 0; i < 8; ++i) {
+    const auto& stage = key.stages[i];
     if (stage.colorOp == D3DTOP_DISABLE || stage.colorOp == 0) break;
-    if (stage.texture != 0) setsOut |= static_cast<uint8_t>(1u << stage.texcoord);
+    if (stage.texture != 0) stagesOut |= static_cast<uint8_t>(1u << i);
   }
-  for (int set = 0; set < 8; ++set)
-    if (setsOut & (1u << set))
-      out << "layout(location = " << 2 + set << ") out vec4 outTexCoord" << set << ";\n";
+  for (int i = 0; i < 8; ++i)
+    if (stagesOut & (1u << i))
+      out << "layout(location = " << 2 + i << ") out vec4 outTexCoord" << i << ";\n";
+  if (key.fogSource != 0) out << "layout(location = 18) out vec4 outFog;\n";
+  if (key.fogAttribute) out << "layout(location = 5) in vec4 inFog;\n";
+  out << "uniform mat4 TextureMatrices[8];\n"
+         "uniform mat4 World;\n"
+         "uniform vec4 ClipPlanes[8];\n"
+         "uniform vec4 FogParameters;\n";
   out << "uniform mat4 WorldViewProjection;\n"
          "uniform mat4 WorldView;\n"
          "uniform mat4 NormalMatrix;\n"
@@ -196,11 +204,73 @@ std::string FixedFunctionVertexSource(const FixedFunctionKey& key) {
            " md.a);\n";
     out << "  outColor1 = vec4(clamp(ms.rgb * specular, 0.0, 1.0), 0.0);\n";
   }
-  for (int set = 0; set < 8; ++set)
-    if (setsOut & (1u << set))
-      out << "  outTexCoord" << set << " = "
-          << ((key.texcoordSets & (1u << set)) ? attributeName(set) : "vec4(0.0, 0.0, 0.0, 1.0)")
-          << ";\n";
+  const bool camera = !key.pretransformed;
+  if (camera) out << "  vec3 eye = (WorldView * inPosition).xyz;\n";
+  if (camera && key.normal)
+    out << "  vec3 eyeNormal = normalize(mat3(NormalMatrix) * inNormal);\n";
+  else
+    out << "  vec3 eyeNormal = vec3(0.0);\n";
+  for (int i = 0; i < 8; ++i) {
+    if (!(stagesOut & (1u << i))) continue;
+    const auto& stage = key.stages[i];
+    const std::string n = std::to_string(i);
+    std::string source;
+    int size = 3;
+    switch (stage.texgen) {
+      case 1: source = "vec4(eyeNormal, 1.0)"; break;
+      case 2: source = camera ? "vec4(eye, 1.0)" : "vec4(0.0, 0.0, 0.0, 1.0)"; break;
+      case 3:
+      case 4:
+        source =
+            camera ? "vec4(reflect(normalize(eye), eyeNormal), 1.0)" : "vec4(0.0, 0.0, 1.0, 1.0)";
+        break;
+      default: {
+        const int set = stage.texcoord;
+        size = set < 8 ? key.texcoordSizes[set] : 0;
+        source = set < 6 && (key.texcoordSets & (1u << set)) ? attributeName(set)
+                                                             : "vec4(0.0, 0.0, 0.0, 1.0)";
+        if (size == 0) size = 2;
+        break;
+      }
+    }
+    out << "  {\n    vec4 t = " << source << ";\n";
+    if (stage.texgen == 4) {
+      out << "    float m = 2.0 * sqrt(t.x * t.x + t.y * t.y + (t.z + 1.0) * (t.z + 1.0));\n"
+             "    t = vec4(t.x / m + 0.5, -t.y / m + 0.5, 0.0, 1.0);\n";
+      size = 2;
+    }
+    if (stage.transformCount != 0) {
+      // Direct3D pads the coordinates with a 1 after the last one, then 0s:
+      // a two-component set takes its translation from the third row.
+      static const char* const kPadding[] = {"", "vec4(t.x, 1.0, 0.0, 0.0)", "vec4(t.xy, 1.0, 0.0)",
+                                             "vec4(t.xyz, 1.0)", "t"};
+      out << "    t = TextureMatrices[" << n << "] * " << kPadding[std::clamp(size, 1, 4)] << ";\n";
+    }
+    out << "    outTexCoord" << n << " = t;\n  }\n";
+  }
+  for (int plane = 0; plane < 8; ++plane)
+    if (key.clipPlanes & (1u << plane))
+      out << "  gl_ClipDistance[" << plane << "] = dot(World * inPosition, ClipPlanes[" << plane
+          << "]);\n";
+  if (key.fogSource == 2) {
+    const std::string distance = key.pretransformed ? "inPosition.z"
+                                 : key.rangeFog     ? "length(eye)"
+                                                    : "abs(eye.z)";
+    out << "  float d = " << distance << ";\n";
+    out << "  outFog = vec4("
+        << (key.fogFormula == D3DFOG_EXP ? "exp(-FogParameters.z * d)"
+            : key.fogFormula == D3DFOG_EXP2
+                ? "exp(-pow(FogParameters.z * d, 2.0))"
+                : "(FogParameters.y - d) / (FogParameters.y - FogParameters.x)")
+        << ", 0.0, 0.0, 1.0);\n";
+  } else if (key.fogSource == 1) {
+    // The pixel half computes the factor from the depth it interpolates.
+    out << "  outFog = vec4(" << (key.pretransformed ? "inPosition.z" : "abs(eye.z)")
+        << ", 0.0, 0.0, 1.0);\n";
+  } else if (key.fogSource == 3) {
+    out << "  outFog = vec4(" << (key.fogAttribute ? "inFog.x" : "outColor1.a")
+        << ", 0.0, 0.0, 1.0);\n";
+  }
   out << "}\n";
   return out.str();
 }
@@ -211,19 +281,17 @@ std::string FixedFunctionPixelSource(const FixedFunctionKey& key) {
   out << kHeader;
   out << "layout(location = 0) " << interpolation << "in vec4 inColor0;\n";
   out << "layout(location = 1) " << interpolation << "in vec4 inColor1;\n";
-  uint8_t setsRead = 0;
   for (int stage = 0; stage < 8; ++stage) {
     const auto& s = key.stages[stage];
     if (s.colorOp == D3DTOP_DISABLE || s.colorOp == 0) break;
-    if (s.texture != 0) {
-      setsRead |= static_cast<uint8_t>(1u << s.texcoord);
-      out << "layout(binding = " << stage << ") uniform "
-          << (s.texture == 2 ? "samplerCube" : "sampler2D") << " Sampler" << stage << ";\n";
-    }
+    if (s.texture == 0) continue;
+    out << "layout(binding = " << stage << ") uniform "
+        << (s.texture == 2 ? "samplerCube" : "sampler2D") << " Sampler" << stage << ";\n";
+    out << "layout(location = " << 2 + stage << ") in vec4 inTexCoord" << stage << ";\n";
   }
-  for (int set = 0; set < 8; ++set)
-    if (setsRead & (1u << set))
-      out << "layout(location = " << 2 + set << ") in vec4 inTexCoord" << set << ";\n";
+  if (key.fogSource != 0)
+    out << "layout(location = 18) in vec4 inFog;\nuniform vec4 FogParameters;\nuniform vec4 "
+           "FogColor;\n";
   out << "layout(location = 0) out vec4 outColor;\n"
          "uniform vec4 TextureFactor;\n"
          "uniform vec4 StageConstant[8];\n"
@@ -239,8 +307,13 @@ std::string FixedFunctionPixelSource(const FixedFunctionKey& key) {
     const std::string i = std::to_string(stage);
     out << "  {\n";
     if (s.texture != 0) {
-      out << "    vec4 tex" << i << " = texture(Sampler" << i << ", inTexCoord"
-          << static_cast<int>(s.texcoord) << (s.texture == 2 ? ".xyz" : ".xy") << ");\n";
+      const std::string coordinates = "inTexCoord" + i;
+      std::string lookup = coordinates + (s.texture == 2 ? ".xyz" : ".xy");
+      if (s.projected && s.transformCount >= 2) {
+        static const char* const kLast[] = {"", "x", "y", "z", "w"};
+        lookup = "(" + lookup + " / " + coordinates + "." + kLast[s.transformCount] + ")";
+      }
+      out << "    vec4 tex" << i << " = texture(Sampler" << i << ", " << lookup << ");\n";
     }
     const auto arguments = [&](const uint8_t args[3], const char* suffix) {
       for (int a = 0; a < 3; ++a)
@@ -264,6 +337,19 @@ std::string FixedFunctionPixelSource(const FixedFunctionKey& key) {
   }
   // Specular is added after the cascade.
   out << "  current.rgb = clamp(current.rgb + specular.rgb, 0.0, 1.0);\n";
+  if (key.fogSource != 0) {
+    if (key.fogSource == 1) {
+      out << "  float d = inFog.x;\n  float f = "
+          << (key.fogFormula == D3DFOG_EXP ? "exp(-FogParameters.z * d)"
+              : key.fogFormula == D3DFOG_EXP2
+                  ? "exp(-pow(FogParameters.z * d, 2.0))"
+                  : "(FogParameters.y - d) / (FogParameters.y - FogParameters.x)")
+          << ";\n";
+    } else {
+      out << "  float f = inFog.x;\n";
+    }
+    out << "  current.rgb = mix(FogColor.rgb, current.rgb, clamp(f, 0.0, 1.0));\n";
+  }
   static const char* const kCompare[] = {
       "false", "false", "<", "==", "<=", ">", "!=", ">=", "true"};
   if (key.alphaFunc == D3DCMP_NEVER) {
@@ -336,6 +422,12 @@ bool CompileFixedFunction(const FixedFunctionKey& key, FixedFunctionProgram* pro
   program->textureFactor = gl.GetUniformLocation(p, "TextureFactor");
   program->stageConstant = gl.GetUniformLocation(p, "StageConstant");
   program->alphaRef = gl.GetUniformLocation(p, "AlphaRef");
+  program->textureMatrices = gl.GetUniformLocation(v, "TextureMatrices");
+  program->world = gl.GetUniformLocation(v, "World");
+  program->clipPlanes = gl.GetUniformLocation(v, "ClipPlanes");
+  program->fogVertex = gl.GetUniformLocation(v, "FogParameters");
+  program->fogPixel = gl.GetUniformLocation(p, "FogParameters");
+  program->fogColor = gl.GetUniformLocation(p, "FogColor");
   return true;
 }
 

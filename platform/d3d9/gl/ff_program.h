@@ -24,8 +24,18 @@ struct FixedFunctionKey {
   uint8_t specularSource = 2;
   uint8_t ambientSource = 0;
   uint8_t emissiveSource = 0;
-  uint8_t texcoordSets = 0;    // the TEXCOORDn the vertices carry, bit n
-  uint8_t lightTypes[8] = {};  // D3DLIGHTTYPE of each enabled light, 0 when off
+  uint8_t texcoordSets = 0;       // the TEXCOORDn the vertices carry, bit n
+  uint8_t lightTypes[8] = {};     // D3DLIGHTTYPE of each enabled light, 0 when off
+  uint8_t texcoordSizes[8] = {};  // the components of each set, 1 to 4
+  uint8_t clipPlanes = 0;         // CLIPPLANEENABLE
+  // Fog: where the factor comes from (0 none, 1 per pixel from the table
+  // mode, 2 per vertex from the vertex mode, 3 the vertices' fog value or
+  // specular alpha), its formula (D3DFOGMODE) and whether the vertex
+  // distance is the range rather than the depth.
+  uint8_t fogSource = 0;
+  uint8_t fogFormula = 0;
+  bool rangeFog = false;
+  bool fogAttribute = false;  // the vertices carry FOG
   // Pixel half: the stage cascade up to the first disabled stage.
   struct Stage {
     uint8_t colorOp = 0;
@@ -33,8 +43,11 @@ struct FixedFunctionKey {
     uint8_t alphaOp = 0;
     uint8_t alphaArg[3] = {};
     uint8_t resultArg = 1;
-    uint8_t texcoord = 0;  // the set the stage samples with
-    uint8_t texture = 0;   // 0 none, 1 two-dimensional, 2 cube
+    uint8_t texcoord = 0;        // the set the stage samples with
+    uint8_t texture = 0;         // 0 none, 1 two-dimensional, 2 cube
+    uint8_t texgen = 0;          // D3DTSS_TCI_* >> 16
+    uint8_t transformCount = 0;  // D3DTTFF_COUNTn, 0 without a transform
+    bool projected = false;
     auto operator<=>(const Stage&) const = default;
   };
   Stage stages[8] = {};
@@ -68,6 +81,12 @@ struct FixedFunctionProgram {
   GLint textureFactor = -1;
   GLint stageConstant = -1;
   GLint alphaRef = -1;
+  GLint textureMatrices = -1;
+  GLint world = -1;
+  GLint clipPlanes = -1;
+  GLint fogVertex = -1;  // start, end, density in both halves
+  GLint fogPixel = -1;
+  GLint fogColor = -1;
   GLint pointSize = -1;
 };
 
