@@ -16,6 +16,12 @@ namespace {
 
 namespace pw = platform::window;
 
+// GL work asked for on a thread other than the context's.
+HRESULT OffThread(const char* call) {
+  LogLine("[IDirect3DDevice9::%s] needs the device's own thread", call);
+  return D3DERR_INVALIDCALL;
+}
+
 int swapIntervalOf(UINT interval) {
   switch (interval) {
     case D3DPRESENT_INTERVAL_IMMEDIATE: return 0;
@@ -137,12 +143,40 @@ void Device::adopt(DeviceChild* child) {
 void Device::forget(DeviceChild* child) {
   children_.erase(child->identity());
   childList_.erase(child);
+  std::erase_if(pending_, [child](const Pending& pending) { return pending.owner == child; });
+}
+
+void Device::runGL(const DeviceChild* owner, std::function<void()> work) {
+  if (makeCurrent())
+    work();
+  else
+    pending_.push_back({owner, std::move(work)});
+}
+
+template <class Object>
+bool Device::createGL(Object* object, const char* what) {
+  if (makeCurrent()) return object->createGL();
+  runGL(object, [object, what] {
+    if (!object->createGL()) LogLine("[IDirect3DDevice9::%s] GL refused the storage", what);
+  });
+  return true;
 }
 
 bool Device::owns(const void* object) const { return children_.count(object) != 0; }
 
-void Device::makeCurrent() {
+bool Device::makeCurrent() {
+  if (!onGLThread()) return false;
   if (!context_->isCurrent()) context_->makeCurrent();
+  if (!draining_ && !pending_.empty()) {
+    draining_ = true;
+    while (!pending_.empty()) {
+      std::vector<Pending> work = std::move(pending_);
+      pending_.clear();
+      for (Pending& pending : work) pending.work();
+    }
+    draining_ = false;
+  }
+  return true;
 }
 
 HRESULT Device::makeBackBuffer(D3DPRESENT_PARAMETERS* parameters) {
@@ -299,7 +333,7 @@ HRESULT Device::GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode) {
 HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (parameters == nullptr) return D3DERR_INVALIDCALL;
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("Reset");
   // The device's own bindings go first: only what the program still holds
   // keeps a reset from happening.
   for (Stream& stream : streams_) {
@@ -359,7 +393,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
             static_cast<unsigned long long>(destWindowOverride));
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("Present");
   const GLApi& gl = Gl();
   bindForRead(backBuffer_);
   const RECT whole{0, 0, static_cast<LONG>(backBuffer_->width()),
@@ -405,8 +439,7 @@ HRESULT Device::EndScene() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (!inScene_) return D3DERR_INVALIDCALL;
   inScene_ = false;
-  makeCurrent();
-  glFlush();
+  if (makeCurrent()) glFlush();
   return D3D_OK;
 }
 
@@ -422,7 +455,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     LogLine("[IDirect3DDevice9::Clear] stencil cleared on a surface without stencil");
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("Clear");
   if (dirty_ & kDirtyTargets) bindTargets();
   const GLApi& gl = Gl();
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFramebuffer_);
@@ -508,9 +541,8 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
         width, height, format, usage, pool);
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
   auto* created = new Texture(this, *info, width, height, levels, usage, pool);
-  if (!created->createGL()) {
+  if (!createGL(created, "CreateTexture")) {
     created->Release();
     LogLine("[IDirect3DDevice9::CreateTexture] GL refused a %u x %u texture", width, height);
     return D3DERR_OUTOFVIDEOMEMORY;
@@ -534,9 +566,8 @@ HRESULT Device::CreateCubeTexture(UINT edgeLength, UINT levels, DWORD usage, D3D
         edgeLength, format, usage, pool);
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
   auto* created = new CubeTexture(this, *info, edgeLength, levels, usage, pool);
-  if (!created->createGL()) {
+  if (!createGL(created, "CreateCubeTexture")) {
     created->Release();
     return D3DERR_OUTOFVIDEOMEMORY;
   }
@@ -548,9 +579,8 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
                                    IDirect3DVertexBuffer9** vertexBuffer, void*) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (vertexBuffer == nullptr || length == 0) return D3DERR_INVALIDCALL;
-  makeCurrent();
   auto* buffer = new VertexBuffer(this, length, usage, D3DFMT_VERTEXDATA, pool, fvf);
-  if (!buffer->createGL()) {
+  if (!createGL(buffer, "CreateVertexBuffer")) {
     buffer->Release();
     return D3DERR_OUTOFVIDEOMEMORY;
   }
@@ -564,9 +594,8 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
   if (indexBuffer == nullptr || length == 0 ||
       (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32))
     return D3DERR_INVALIDCALL;
-  makeCurrent();
   auto* buffer = new IndexBuffer(this, length, usage, format, pool, 0);
-  if (!buffer->createGL()) {
+  if (!createGL(buffer, "CreateIndexBuffer")) {
     buffer->Release();
     return D3DERR_OUTOFVIDEOMEMORY;
   }
@@ -586,11 +615,10 @@ HRESULT Device::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT for
             format, multiSample);
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
   auto* created =
       new Surface(this, SurfaceKind::DepthStencil, *info, width, height, D3DPOOL_DEFAULT, samples,
                   quality, format == D3DFMT_D16_LOCKABLE || format == D3DFMT_D32F_LOCKABLE);
-  if (!created->createGL()) {
+  if (!createGL(created, "CreateDepthStencilSurface")) {
     created->Release();
     return D3DERR_OUTOFVIDEOMEMORY;
   }
@@ -620,9 +648,8 @@ HRESULT Device::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
   if (type != D3DQUERYTYPE_OCCLUSION && type != D3DQUERYTYPE_EVENT) return D3DERR_NOTAVAILABLE;
   // Without a place for the query, the call only asks whether the type is there.
   if (query == nullptr) return D3D_OK;
-  makeCurrent();
   auto* created = new Query(this, type);
-  if (!created->createGL()) {
+  if (!createGL(created, "CreateQuery")) {
     created->Release();
     return D3DERR_NOTAVAILABLE;
   }
@@ -651,7 +678,7 @@ HRESULT Device::createShader(ShaderStage stage, const DWORD* function, Interface
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (function == nullptr || shader == nullptr) return D3DERR_INVALIDCALL;
   *shader = nullptr;
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("CreateVertexShader or CreatePixelShader");
   ShaderProgram program;
   std::vector<DWORD> tokens;
   if (!BuildShaderProgram(stage, function, &program, &tokens)) return D3DERR_INVALIDCALL;
@@ -704,7 +731,7 @@ HRESULT Device::UpdateSurface(IDirect3DSurface9* source, const RECT* sourceRect,
     LogLine("[IDirect3DDevice9::UpdateSurface] a rectangle lies outside its surface");
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("UpdateSurface");
   const FormatInfo& format = from->format();
   const size_t row = blocks ? static_cast<size_t>(a.top) / 4 : static_cast<size_t>(a.top);
   const size_t column = blocks ? static_cast<size_t>(a.left) / 4 * format.bytes
@@ -745,7 +772,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture9* source, IDirect3DBaseTextur
         "of one kind, format and size");
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("UpdateTexture");
   const UINT levels = std::min(from->levelCount(), to->levelCount());
   for (UINT face = 0; face < (from->cube() ? 6u : 1u); ++face) {
     for (UINT level = 0; level < levels; ++level) {
@@ -784,7 +811,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget,
         "size");
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("GetRenderTargetData");
   bindForRead(source);
   const FormatInfo& format = source->format();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -838,7 +865,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
     LogLine("[IDirect3DDevice9::StretchRect] depth copies whole surfaces of one size and format");
     return D3DERR_INVALIDCALL;
   }
-  makeCurrent();
+  if (!makeCurrent()) return OffThread("StretchRect");
   const GLApi& gl = Gl();
   bindForRead(from);  // resolves a multisampled source
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 
 #include "ff_program.h"
@@ -129,7 +130,15 @@ class Device final : public IDirect3DDevice9 {
   // before they touch GL.
   void adopt(DeviceChild* child);
   void forget(DeviceChild* child);
-  void makeCurrent();
+  // On the context's thread: makes the context current, runs the GL work
+  // that other threads queued, and answers true. On any other thread it
+  // answers false and touches nothing of GL.
+  bool makeCurrent();
+  // Runs GL work now on the context's thread, or queues it for that
+  // thread's next entry (at the latest the next draw). Work of an object
+  // is dropped when the object goes first.
+  void runGL(const DeviceChild* owner, std::function<void()> work);
+  bool onGLThread() const { return std::this_thread::get_id() == glThread_; }
   // Whether the object is one of this device's live objects (looked up,
   // never dereferenced).
   bool owns(const void* object) const;
@@ -191,6 +200,17 @@ class Device final : public IDirect3DDevice9 {
 
   std::atomic<ULONG> references_{1};
   std::recursive_mutex mutex_;
+  std::thread::id glThread_ = std::this_thread::get_id();
+  struct Pending {
+    const DeviceChild* owner;
+    std::function<void()> work;
+  };
+  std::vector<Pending> pending_;
+  bool draining_ = false;
+  // Makes the object's GL storage now or, from another thread, later;
+  // false when made now and GL refused it.
+  template <class Object>
+  bool createGL(Object* object, const char* what);
   Direct3D* direct3d_;
   platform::window::Window* window_;
   std::unique_ptr<platform::window::GLContext> context_;

@@ -566,7 +566,10 @@ bool Device::prepareDraw(D3DPRIMITIVETYPE type, UINT vertexCount, INT baseVertex
     return false;
   }
   (void)type;
-  makeCurrent();
+  if (!makeCurrent()) {
+    LogLine("[IDirect3DDevice9::%s] needs the device's own thread", call);
+    return false;
+  }
   if (!bindVertexInput(baseVertex, firstVertex, vertexRange, call)) return false;
   applyState();
   return bindProgram();

@@ -13,12 +13,17 @@ namespace platform::d3d9::gl {
 Query::Query(Device* device, D3DQUERYTYPE type)
     : DeviceChild(device, D3DPOOL_MANAGED, static_cast<IDirect3DQuery9*>(this)), type_(type) {}
 
-Query::~Query() {
-  if (device_ != nullptr) {
-    std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    releaseGL();
-  }
+Query::~Query() { releaseGLLater(); }
+
+std::function<void()> Query::takeGLNames() {
+  const GLuint name = query_;
+  const bool begun = begun_;
+  query_ = 0;
+  begun_ = false;
+  return [name, begun] {
+    if (begun) Gl().EndQuery(GL_SAMPLES_PASSED);
+    if (name != 0) Gl().DeleteQueries(1, &name);
+  };
 }
 
 bool Query::createGL() {
@@ -44,7 +49,10 @@ DWORD Query::GetDataSize() {
 HRESULT Query::Issue(DWORD flags) {
   if (device_ == nullptr) return D3DERR_INVALIDCALL;
   std::lock_guard<std::recursive_mutex> lock(device_->lock());
-  device_->makeCurrent();
+  if (!device_->makeCurrent() || (query_ == 0 && type_ == D3DQUERYTYPE_OCCLUSION)) {
+    LogLine("[IDirect3DQuery9::Issue] needs the device's own thread");
+    return D3DERR_INVALIDCALL;
+  }
   if (type_ == D3DQUERYTYPE_EVENT) {
     if (!(flags & D3DISSUE_END)) return D3DERR_INVALIDCALL;
     issued_ = true;
@@ -74,7 +82,10 @@ HRESULT Query::GetData(void* data, DWORD size, DWORD flags) {
   std::lock_guard<std::recursive_mutex> lock(device_->lock());
   if (!issued_) return D3DERR_INVALIDCALL;
   if (data != nullptr && size < GetDataSize()) return D3DERR_INVALIDCALL;
-  device_->makeCurrent();
+  if (!device_->makeCurrent()) {
+    LogLine("[IDirect3DQuery9::GetData] needs the device's own thread");
+    return D3DERR_INVALIDCALL;
+  }
   if (type_ == D3DQUERYTYPE_EVENT) {
     glFinish();
     if (data != nullptr) {

@@ -12,6 +12,7 @@ class Query final : public Counted<IDirect3DQuery9>, public DeviceChild {
   ~Query() override;
   bool createGL();
   void releaseGL() override;
+  std::function<void()> takeGLNames() override;
   HRESULT GetDevice(IDirect3DDevice9** device) override;
   D3DQUERYTYPE GetType() override { return type_; }
   DWORD GetDataSize() override;

@@ -25,6 +25,18 @@ DeviceChild::DeviceChild(Device* device, D3DPOOL pool, const void* identity)
   if (device_ != nullptr) device_->adopt(this);
 }
 
+void DeviceChild::releaseGLLater() {
+  if (device_ == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(device_->lock());
+  if (device_->makeCurrent()) {
+    releaseGL();
+    return;
+  }
+  // From another thread: the names go to the context's thread, without
+  // the object, which is gone by then.
+  device_->runGL(nullptr, takeGLNames());
+}
+
 DeviceChild::~DeviceChild() {
   if (device_ != nullptr) device_->forget(this);
 }
@@ -75,11 +87,13 @@ void Surface::attach(GLenum framebuffer, GLenum attachment) const {
 
 Surface::~Surface() {
   if (textureReference_ != nullptr) textureReference_->Release();
-  if (device_ != nullptr) {
-    std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    releaseGL();
-  }
+  releaseGLLater();
+}
+
+std::function<void()> Surface::takeGLNames() {
+  GLuint names[2] = {renderbuffer_, resolve_};
+  renderbuffer_ = resolve_ = 0;
+  return [names] { Gl().DeleteRenderbuffers(2, names); };
 }
 
 bool Surface::createGL() {
@@ -178,11 +192,14 @@ Buffer<Interface, Desc>::Buffer(Device* device, UINT length, DWORD usage, D3DFOR
 
 template <class Interface, class Desc>
 Buffer<Interface, Desc>::~Buffer() {
-  if (device_ != nullptr) {
-    std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    releaseGL();
-  }
+  releaseGLLater();
+}
+
+template <class Interface, class Desc>
+std::function<void()> Buffer<Interface, Desc>::takeGLNames() {
+  const GLuint name = buffer_;
+  buffer_ = 0;
+  return [name] { Gl().DeleteBuffers(1, &name); };
 }
 
 template <class Interface, class Desc>
@@ -217,6 +234,9 @@ template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Lock(UINT offset, UINT size, void** data, DWORD flags) {
   if (data == nullptr) return D3DERR_INVALIDCALL;
   *data = nullptr;
+  // A lock during another thread's draw or Present waits for it.
+  std::unique_lock<std::recursive_mutex> deviceLock;
+  if (device_ != nullptr) deviceLock = std::unique_lock<std::recursive_mutex>(device_->lock());
   if (locked_) {
     LogLine("[Buffer::Lock] the buffer is locked already");
     return D3DERR_INVALIDCALL;
@@ -247,16 +267,24 @@ template <class Interface, class Desc>
 HRESULT Buffer<Interface, Desc>::Unlock() {
   if (!locked_) return D3DERR_INVALIDCALL;
   locked_ = false;
-  if (device_ != nullptr && buffer_ != 0 && dirtyEnd_ > dirtyBegin_) {
+  if (device_ != nullptr && dirtyEnd_ > dirtyBegin_ && pool_ != D3DPOOL_SYSTEMMEM &&
+      pool_ != D3DPOOL_SCRATCH) {
     std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    upload();
+    if (device_->makeCurrent()) {
+      upload();
+    } else {
+      // From another thread the whole copy goes up at the context
+      // thread's next entry, as it is then.
+      discard_ = true;
+      device_->runGL(this, [this] { upload(); });
+    }
   }
   return D3D_OK;
 }
 
 template <class Interface, class Desc>
 void Buffer<Interface, Desc>::upload() {
+  if (buffer_ == 0) return;
   const GLApi& gl = Gl();
   gl.BindBuffer(GL_ARRAY_BUFFER, buffer_);
   if (discard_) {

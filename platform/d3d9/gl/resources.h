@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include "format_table.h"
@@ -29,6 +30,12 @@ class DeviceChild {
   const void* identity() const { return identity_; }
   // The device goes: free the GL objects (its context is current).
   virtual void releaseGL() = 0;
+  // The object goes: its GL objects are freed on the context's thread,
+  // now or at that thread's next entry.
+  void releaseGLLater();
+  // Hands the GL names over to a closure that deletes them (the object
+  // keeps none).
+  virtual std::function<void()> takeGLNames() = 0;
   void detach() {
     releaseGL();
     device_ = nullptr;
@@ -72,6 +79,7 @@ class Surface final : public Counted<IDirect3DSurface9>, public DeviceChild {
   HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect() override;
   void releaseGL() override;
+  std::function<void()> takeGLNames() override;
 
   // Makes the GL storage; false when GL refuses it.
   bool createGL();
@@ -124,6 +132,7 @@ class Buffer final : public Counted<Interface>, public DeviceChild {
   HRESULT Unlock() override;
   HRESULT GetDesc(Desc* desc) override;
   void releaseGL() override;
+  std::function<void()> takeGLNames() override;
 
   bool createGL();
   GLuint buffer() const { return buffer_; }
@@ -154,6 +163,9 @@ class VertexDeclaration final : public Counted<IDirect3DVertexDeclaration9>, pub
   HRESULT GetDevice(IDirect3DDevice9** device) override;
   HRESULT GetDeclaration(D3DVERTEXELEMENT9* elements, UINT* count) override;
   void releaseGL() override {}
+  std::function<void()> takeGLNames() override {
+    return [] {};
+  }
   // Without the end marker.
   const std::vector<D3DVERTEXELEMENT9>& elements() const { return elements_; }
   bool pretransformed() const;

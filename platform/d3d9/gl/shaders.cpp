@@ -80,11 +80,16 @@ Shader<Interface>::Shader(Device* device, ShaderStage stage, std::vector<DWORD> 
 
 template <class Interface>
 Shader<Interface>::~Shader() {
-  if (device_ != nullptr) {
-    std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    releaseGL();
-  }
+  releaseGLLater();
+}
+
+template <class Interface>
+std::function<void()> Shader<Interface>::takeGLNames() {
+  const GLuint name = program_.program;
+  program_.program = 0;
+  return [name] {
+    if (name != 0) Gl().DeleteProgram(name);
+  };
 }
 
 template <class Interface>

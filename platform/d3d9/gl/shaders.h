@@ -26,6 +26,7 @@ class Shader final : public Counted<Interface>, public DeviceChild {
   Shader(Device* device, ShaderStage stage, std::vector<DWORD> function, ShaderProgram program);
   ~Shader() override;
   void releaseGL() override;
+  std::function<void()> takeGLNames() override;
   HRESULT GetDevice(IDirect3DDevice9** device) override { return HandOutDevice(device_, device); }
   HRESULT GetFunction(void* data, UINT* size) override;
   const ShaderProgram& program() const { return program_; }

@@ -46,12 +46,12 @@ TextureStore::TextureStore(Device* device, const void* identity, bool cube,
   locks_.resize(static_cast<size_t>(faces) * levels_);
 }
 
-TextureStore::~TextureStore() {
-  if (device_ != nullptr) {
-    std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    releaseGL();
-  }
+TextureStore::~TextureStore() { releaseGLLater(); }
+
+std::function<void()> TextureStore::takeGLNames() {
+  const GLuint name = texture_;
+  texture_ = 0;
+  return [name] { glDeleteTextures(1, &name); };
 }
 
 void TextureStore::releaseGL() {
@@ -130,6 +130,9 @@ HRESULT TextureStore::lock(UINT face, UINT level, D3DLOCKED_RECT* locked, const 
     LogLine("[Texture::LockRect] a default-pool texture locks only when dynamic");
     return D3DERR_INVALIDCALL;
   }
+  // A lock during another thread's draw or Present waits for it.
+  std::unique_lock<std::recursive_mutex> deviceLock;
+  if (device_ != nullptr) deviceLock = std::unique_lock<std::recursive_mutex>(device_->lock());
   Lock& state = locks_[face * levels_ + level];
   if (state.locked) {
     LogLine("[Texture::LockRect] level %u is locked already", level);
@@ -162,11 +165,18 @@ HRESULT TextureStore::unlock(UINT face, UINT level) {
   Lock& state = locks_[face * levels_ + level];
   if (!state.locked) return D3DERR_INVALIDCALL;
   state.locked = false;
-  if (state.readOnly || texture_ == 0 || device_ == nullptr) return D3D_OK;
+  if (state.readOnly || device_ == nullptr || pool_ == D3DPOOL_SYSTEMMEM ||
+      pool_ == D3DPOOL_SCRATCH)
+    return D3D_OK;
   std::lock_guard<std::recursive_mutex> lock(device_->lock());
-  device_->makeCurrent();
-  upload(face, level, state.rect);
-  if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP)) generateMipmaps();
+  // From another thread the rectangle goes up at the context thread's
+  // next entry, from the copy as it is then.
+  const RECT rect = state.rect;
+  device_->runGL(this, [this, face, level, rect] {
+    if (texture_ == 0) return;
+    upload(face, level, rect);
+    if (level == 0 && (usage_ & D3DUSAGE_AUTOGENMIPMAP)) generateMipmaps();
+  });
   return D3D_OK;
 }
 
@@ -218,29 +228,33 @@ DWORD TextureStore::setLod(DWORD lod) {
   const DWORD previous = lod_;
   if (pool_ != D3DPOOL_MANAGED) return 0;
   lod_ = std::min<DWORD>(lod, levels_ - 1);
-  if (texture_ != 0 && device_ != nullptr) {
+  if (device_ != nullptr) {
     std::lock_guard<std::recursive_mutex> lock(device_->lock());
-    device_->makeCurrent();
-    const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    Gl().ActiveTexture(GL_TEXTURE0);
-    glBindTexture(target, texture_);
-    glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(lod_));
-    glBindTexture(target, 0);
-    device_->texturesMoved();
+    device_->runGL(this, [this] {
+      if (texture_ == 0) return;
+      const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+      Gl().ActiveTexture(GL_TEXTURE0);
+      glBindTexture(target, texture_);
+      glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, static_cast<GLint>(lod_));
+      glBindTexture(target, 0);
+      device_->texturesMoved();
+    });
   }
   return previous;
 }
 
 void TextureStore::generateMipmaps() {
-  if (texture_ == 0 || device_ == nullptr || format_->block) return;
+  if (device_ == nullptr || format_->block) return;
   std::lock_guard<std::recursive_mutex> lock(device_->lock());
-  device_->makeCurrent();
-  const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-  Gl().ActiveTexture(GL_TEXTURE0);
-  glBindTexture(target, texture_);
-  Gl().GenerateMipmap(target);
-  glBindTexture(target, 0);
-  device_->texturesMoved();
+  device_->runGL(this, [this] {
+    if (texture_ == 0) return;
+    const GLenum target = cube_ ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    Gl().ActiveTexture(GL_TEXTURE0);
+    glBindTexture(target, texture_);
+    Gl().GenerateMipmap(target);
+    glBindTexture(target, 0);
+    device_->texturesMoved();
+  });
 }
 
 HRESULT Texture::GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) {

@@ -18,6 +18,7 @@ class TextureStore : public DeviceChild {
                UINT width, UINT height, UINT levels, DWORD usage, D3DPOOL pool);
   ~TextureStore() override;
   void releaseGL() override;
+  std::function<void()> takeGLNames() override;
   // Makes the GL texture with every level; false when GL refuses it.
   bool createGL();
 

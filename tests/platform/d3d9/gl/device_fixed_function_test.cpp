@@ -52,10 +52,9 @@ TEST_F(LayerFixedFunction, ATwoComponentSetTakesItsTranslationFromTheThirdRow) {
     float x, y, z, rhw;
     float u, v;
   };
-  const D3DVERTEXELEMENT9 elements[] = {
-      {0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
-      {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
-      D3DDECL_END()};
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+                                        {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                        D3DDECL_END()};
   IDirect3DVertexDeclaration9* declaration = nullptr;
   ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
   IDirect3DTexture9* texture = nullptr;
@@ -69,8 +68,10 @@ TEST_F(LayerFixedFunction, ATwoComponentSetTakesItsTranslationFromTheThirdRow) {
   device->SetTexture(0, texture);
   device->SetVertexDeclaration(declaration);
   // u runs 0 to 0.5: the left texel alone.
-  const std::vector<Vertex> quad = {
-      {0, 0, 0.5f, 1, 0, 0}, {64, 0, 0.5f, 1, 0.49f, 0}, {0, 64, 0.5f, 1, 0, 1}, {64, 64, 0.5f, 1, 0.49f, 1}};
+  const std::vector<Vertex> quad = {{0, 0, 0.5f, 1, 0, 0},
+                                    {64, 0, 0.5f, 1, 0.49f, 0},
+                                    {0, 64, 0.5f, 1, 0, 1},
+                                    {64, 64, 0.5f, 1, 0.49f, 1}};
   device->SetStreamSource(0, buffer(quad), 0, sizeof(Vertex));
   ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK) << log.text();
   EXPECT_EQ(pixel(readTarget(), 40, 32), 0xFF0000u);
@@ -97,10 +98,11 @@ TEST_F(LayerFixedFunction, ClipPlanesCutInWorldSpace) {
   ASSERT_EQ(device->SetClipPlane(0, plane), D3D_OK);
   device->SetRenderState(D3DRS_CLIPPLANEENABLE, 1);
   const uint32_t red = 0xFFFF0000u;
-  ASSERT_EQ(drawColour(D3DPT_TRIANGLESTRIP,
-                       {{-2, 2, 0.5f, red}, {2, 2, 0.5f, red}, {-2, -2, 0.5f, red}, {2, -2, 0.5f, red}},
-                       2),
-            D3D_OK)
+  ASSERT_EQ(
+      drawColour(D3DPT_TRIANGLESTRIP,
+                 {{-2, 2, 0.5f, red}, {2, 2, 0.5f, red}, {-2, -2, 0.5f, red}, {2, -2, 0.5f, red}},
+                 2),
+      D3D_OK)
       << log.text();
   const std::vector<uint32_t> pixels = readTarget();
   EXPECT_EQ(pixel(pixels, 20, 32), 0xFF0000u);
@@ -119,8 +121,8 @@ TEST_F(LayerFixedFunction, AlphaTestComparesWithTheReference) {
   const struct {
     DWORD func;
     bool drawn;
-  } cases[] = {{D3DCMP_GREATER, false}, {D3DCMP_LESS, true}, {D3DCMP_NEVER, false},
-               {D3DCMP_ALWAYS, true}};
+  } cases[] = {
+      {D3DCMP_GREATER, false}, {D3DCMP_LESS, true}, {D3DCMP_NEVER, false}, {D3DCMP_ALWAYS, true}};
   for (const auto& c : cases) {
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
     device->SetRenderState(D3DRS_ALPHAFUNC, c.func);
@@ -144,8 +146,9 @@ TEST_F(LayerFixedFunction, TwoSidedStencilTakesTheCounterClockwiseSet) {
   device->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
   const std::vector<ScreenVertex> clockwise = {
       {0, 0, 0.5f, 1, 0xFFFFFFFFu}, {32, 0, 0.5f, 1, 0xFFFFFFFFu}, {0, 32, 0.5f, 1, 0xFFFFFFFFu}};
-  const std::vector<ScreenVertex> counter = {
-      {32, 32, 0.5f, 1, 0xFFFFFFFFu}, {32, 64, 0.5f, 1, 0xFFFFFFFFu}, {64, 32, 0.5f, 1, 0xFFFFFFFFu}};
+  const std::vector<ScreenVertex> counter = {{32, 32, 0.5f, 1, 0xFFFFFFFFu},
+                                             {32, 64, 0.5f, 1, 0xFFFFFFFFu},
+                                             {64, 32, 0.5f, 1, 0xFFFFFFFFu}};
   ASSERT_EQ(drawScreen(D3DPT_TRIANGLELIST, clockwise, 1), D3D_OK);
   ASSERT_EQ(drawScreen(D3DPT_TRIANGLELIST, counter, 1), D3D_OK);
   device->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);

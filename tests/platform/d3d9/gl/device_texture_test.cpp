@@ -4,6 +4,7 @@
 // level, StretchRect, and occlusion queries.
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "layer_fixture.h"
 
@@ -269,6 +270,45 @@ TEST_F(LayerTextures, UpdatesCopyFromSystemMemory) {
   device->SetTexture(0, nullptr);
   texture->Release();
   staging->Release();
+}
+
+// A loader thread creates, fills and releases resources while the context
+// stays on the device's thread: the GL work waits for that thread's next
+// entry, and what needs the GPU at once is refused.
+TEST_F(LayerTextures, ALoaderThreadWorksOnTheCopiesInMemory) {
+  IDirect3DTexture9* texture = nullptr;
+  IDirect3DTexture9* dropped = nullptr;
+  HRESULT refused = D3D_OK;
+  std::thread loader([&] {
+    ASSERT_EQ(
+        device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+        D3D_OK);
+    fill(texture, {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFFFF00FFu}, 2);
+    // Made and released here: its GL name goes at the next entry there.
+    ASSERT_EQ(
+        device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dropped, nullptr),
+        D3D_OK);
+    EXPECT_EQ(dropped->Release(), 0u);
+    refused = device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+  });
+  loader.join();
+  EXPECT_EQ(refused, D3DERR_INVALIDCALL);
+  EXPECT_TRUE(log.contains("needs the device's own thread")) << log.text();
+  ASSERT_NE(texture, nullptr);
+  drawTextured(texture);
+  std::vector<uint32_t> pixels = readTarget();
+  EXPECT_EQ(pixel(pixels, 5, 5), 0x00FF00u);
+  EXPECT_EQ(pixel(pixels, 50, 50), 0xFF00FFu);
+  // A later lock from the loader thread reaches the texture as well.
+  std::thread again([&] {
+    fill(texture, {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u}, 2);
+  });
+  again.join();
+  drawTextured(texture);
+  pixels = readTarget();
+  EXPECT_EQ(pixel(pixels, 50, 50), 0xFF0000u);
+  device->SetTexture(0, nullptr);
+  texture->Release();
 }
 
 // The query counts the samples of the quad that passes the depth test.
