@@ -9,7 +9,6 @@
 #include "layer_fixture.h"
 #include "platform/window/gl_context.h"
 #include "platform/window/video.h"
-#include "support/x_display_leaks.h"
 
 namespace orvix::test {
 namespace {
