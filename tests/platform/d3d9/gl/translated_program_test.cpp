@@ -67,8 +67,9 @@ TEST_F(LayerTranslatedPrograms, AssemblyProgramsDrawWithDirect3DsConventions) {
   ASSERT_EQ(device->CreateVertexShader(reinterpret_cast<const DWORD*>(vertexCode.data()), &vertex),
             D3D_OK)
       << log.text();
-  ASSERT_EQ(device->CreatePixelShader(reinterpret_cast<const DWORD*>(pixelCode.data()), &pixelShader),
-            D3D_OK)
+  ASSERT_EQ(
+      device->CreatePixelShader(reinterpret_cast<const DWORD*>(pixelCode.data()), &pixelShader),
+      D3D_OK)
       << log.text();
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   ASSERT_EQ(device->SetVertexShaderConstantF(0, identity, 4), D3D_OK);
