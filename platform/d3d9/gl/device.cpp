@@ -812,16 +812,22 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* renderTarget,
     return D3DERR_INVALIDCALL;
   }
   if (!makeCurrent()) return OffThread("GetRenderTargetData");
+  readBack(source, target->memory().data());
+  return D3D_OK;
+}
+
+void Device::readBack(Surface* source, uint8_t* into) {
   bindForRead(source);
   const FormatInfo& format = source->format();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   // Rows arrive in the target's own order, which is Direct3D's (top first).
   glReadPixels(0, 0, static_cast<GLsizei>(source->width()), static_cast<GLsizei>(source->height()),
-               format.uploadFormat, format.uploadType, target->memory().data());
-  if (format.format == D3DFMT_X8R8G8B8)
-    for (size_t i = 3; i < target->memory().size(); i += 4) target->memory()[i] = 0xFF;
-  return D3D_OK;
+               format.uploadFormat, format.uploadType, into);
+  if (format.format == D3DFMT_X8R8G8B8) {
+    const size_t bytes = static_cast<size_t>(source->pitch()) * source->height();
+    for (size_t i = 3; i < bytes; i += 4) into[i] = 0xFF;
+  }
 }
 
 HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,

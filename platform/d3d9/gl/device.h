@@ -143,6 +143,9 @@ class Device final : public IDirect3DDevice9 {
   // never dereferenced).
   bool owns(const void* object) const;
   std::recursive_mutex& lock() { return mutex_; }
+  // Reads a target's pixels (resolved) into memory of its pitch, top row
+  // first; on the context's thread.
+  void readBack(Surface* source, uint8_t* into);
 
   void forceLoss() { lossPending_ = true; }
   // A texture went through unit 0 outside the draw path: bind again.

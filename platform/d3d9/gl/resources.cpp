@@ -144,7 +144,17 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
   if (locked == nullptr) return D3DERR_INVALIDCALL;
   if (texture_ != nullptr) return texture_->lock(face_, level_, locked, rect, flags);
-  if (kind_ != SurfaceKind::Offscreen) {
+  if (kind_ == SurfaceKind::DepthStencil && lockable_ && device_ != nullptr && !locked_) {
+    // A lockable depth surface locks a copy read back from GL; what is
+    // written into it stays in the copy.
+    std::lock_guard<std::recursive_mutex> lock(device_->lock());
+    if (!device_->makeCurrent()) {
+      LogLine("[IDirect3DSurface9::LockRect] a depth surface reads back on the device's thread");
+      return D3DERR_INVALIDCALL;
+    }
+    memory_.assign(static_cast<size_t>(pitch()) * height_, 0);
+    device_->readBack(this, memory_.data());
+  } else if (kind_ != SurfaceKind::Offscreen) {
     // Render targets and depth surfaces lock only through a read-back copy.
     LogLine("[IDirect3DSurface9::LockRect] only system-memory surfaces lock here%s",
             lockable_ ? " (read a lockable target with GetRenderTargetData)" : "");

@@ -2,6 +2,8 @@
 // by viewport and scissor, the flip at Present only, the swap interval,
 // Reset and its refusal while default-pool resources live, the loss hook,
 // and objects of other devices.
+#include <cstdlib>
+
 #include "layer_fixture.h"
 #include "platform/window/x11_embed.h"
 #include "support/x_screen.h"
@@ -163,6 +165,36 @@ TEST_F(LayerFrames, ObjectsOfAnotherDeviceAreRefused) {
   EXPECT_EQ(foreign->Unlock(), D3D_OK);
   EXPECT_EQ(device->SetStreamSource(0, foreign, 0, 16), D3DERR_INVALIDCALL);
   foreign->Release();
+}
+
+// A lockable depth surface locks a copy of its depth values, top row
+// first; the others do not lock.
+TEST_F(LayerFrames, LockableDepthSurfacesReadBack) {
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(device->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D16_LOCKABLE,
+                                              D3DMULTISAMPLE_NONE, 0, FALSE, &depth, nullptr),
+            D3D_OK);
+  ASSERT_EQ(device->SetDepthStencilSurface(depth), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+  const D3DRECT top{0, 0, kSize, 4};
+  ASSERT_EQ(device->Clear(1, &top, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(depth->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK) << log.text();
+  EXPECT_EQ(locked.Pitch, kSize * 2);
+  uint16_t first = 0, middle = 0;
+  std::memcpy(&first, locked.pBits, 2);
+  std::memcpy(&middle, static_cast<uint8_t*>(locked.pBits) + 32 * locked.Pitch + 64, 2);
+  EXPECT_EQ(first, 0xFFFF);
+  EXPECT_LE(std::abs(static_cast<int>(middle) - 0x7FFF), 1);
+  EXPECT_EQ(depth->UnlockRect(), D3D_OK);
+  ASSERT_EQ(device->SetDepthStencilSurface(nullptr), D3D_OK);
+  depth->Release();
+  IDirect3DSurface9* plain = nullptr;
+  ASSERT_EQ(device->CreateDepthStencilSurface(kSize, kSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0,
+                                              FALSE, &plain, nullptr),
+            D3D_OK);
+  EXPECT_EQ(plain->LockRect(&locked, nullptr, 0), D3DERR_INVALIDCALL);
+  plain->Release();
 }
 
 TEST_F(LayerFrames, GetRenderTargetDataRefusesAnotherFormatOrSize) {

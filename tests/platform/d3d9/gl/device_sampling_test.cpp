@@ -32,8 +32,7 @@ class LayerSampling : public LayerTest {
     LayerTest::TearDown();
   }
   // The window covered with coordinates from (u0, v0) to (u1, v1) at w.
-  void drawUv(IDirect3DBaseTexture9* texture, float u0, float v0, float u1, float v1,
-              float w = 0) {
+  void drawUv(IDirect3DBaseTexture9* texture, float u0, float v0, float u1, float v1, float w = 0) {
     const float e = static_cast<float>(kSize);
     const std::vector<UvVertex> quad = {{0, 0, 0.5f, 1, u0, v0, w},
                                         {e, 0, 0.5f, 1, u1, v0, w},
@@ -46,9 +45,9 @@ class LayerSampling : public LayerTest {
   }
   IDirect3DTexture9* solid2x2(const uint32_t texels[4]) {
     IDirect3DTexture9* texture = nullptr;
-    EXPECT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                    nullptr),
-              D3D_OK);
+    EXPECT_EQ(
+        device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+        D3D_OK);
     D3DLOCKED_RECT locked{};
     EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
     for (int i = 0; i < 4; ++i)
@@ -149,8 +148,8 @@ TEST_F(LayerSampling, GeneratedMipmapsAndTheBaseLevel) {
     const UINT size = 2 >> level;
     for (UINT y = 0; y < size; ++y)
       for (UINT x = 0; x < size; ++x)
-        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4,
-                    &colours[level], 4);
+        std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, &colours[level],
+                    4);
     levels->UnlockRect(level);
   }
   device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
