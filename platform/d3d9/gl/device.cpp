@@ -99,9 +99,16 @@ HRESULT Device::initialise(D3DPRESENT_PARAMETERS* parameters) {
 }
 
 Device::~Device() {
-  makeCurrent();
+  if (!context_) {  // creation failed before the context
+    direct3d_->Release();
+    return;
+  }
+  // Off the context's thread nothing of GL is touched: the context's end
+  // frees its objects.
+  const bool current = makeCurrent();
   const GLApi& gl = Gl();
-  for (auto& [key, program] : programs_) DeleteFixedFunction(program.get());
+  if (current)
+    for (auto& [key, program] : programs_) DeleteFixedFunction(program.get());
   programs_.clear();
   for (Stream& stream : streams_)
     if (stream.buffer != nullptr) stream.buffer->Release();
@@ -111,18 +118,21 @@ Device::~Device() {
     if (texture != nullptr) texture->Release();
   if (vertexShader_ != nullptr) vertexShader_->Release();
   if (pixelShader_ != nullptr) pixelShader_->Release();
-  gl.DeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
   releaseBackBuffer();
   // What the program still holds keeps its memory but no GL object.
   for (DeviceChild* child : std::vector<DeviceChild*>(childList_.begin(), childList_.end()))
-    child->detach();
+    child->detach(current);
   childList_.clear();
   children_.clear();
-  gl.DeleteFramebuffers(1, &drawFramebuffer_);
-  gl.DeleteFramebuffers(1, &readFramebuffer_);
-  gl.DeleteFramebuffers(1, &resolveFramebuffer_);
-  gl.DeleteVertexArrays(1, &vertexArray_);
-  gl.DeleteProgramPipelines(1, &pipeline_);
+  pending_.clear();
+  if (current) {
+    gl.DeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
+    gl.DeleteFramebuffers(1, &drawFramebuffer_);
+    gl.DeleteFramebuffers(1, &readFramebuffer_);
+    gl.DeleteFramebuffers(1, &resolveFramebuffer_);
+    gl.DeleteVertexArrays(1, &vertexArray_);
+    gl.DeleteProgramPipelines(1, &pipeline_);
+  }
   context_.reset();
   direct3d_->Release();
 }
@@ -372,7 +382,11 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
   }
   releaseBackBuffer();
   const HRESULT outcome = makeBackBuffer(parameters);
-  if (FAILED(outcome)) return outcome;
+  if (FAILED(outcome)) {
+    // Without a back buffer the device waits for a Reset that succeeds.
+    lost_ = true;
+    return outcome;
+  }
   resetState();
   lost_ = false;
   lossPending_ = false;
@@ -406,6 +420,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
   glDrawBuffer(GL_BACK);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_FRAMEBUFFER_SRGB);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // The window counts rows from the bottom: the flip happens here only.
   gl.BlitFramebuffer(source.left, source.top, source.right, source.bottom, dest.left,
                      windowHeight - dest.top, dest.right, windowHeight - dest.bottom,
@@ -415,14 +430,15 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
                          ? GL_NEAREST
                          : GL_LINEAR);
   context_->swapBuffers();
-  dirty_ |= kDirtyTargets | kDirtyScissor | kDirtyRaster;
+  dirty_ |= kDirtyTargets | kDirtyScissor | kDirtyRaster | kDirtyBlend;
   return D3D_OK;
 }
 
 HRESULT Device::GetBackBuffer(UINT swapChain, UINT backBuffer, D3DBACKBUFFER_TYPE,
                               IDirect3DSurface9** surface) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (surface == nullptr || swapChain != 0 || backBuffer != 0) return D3DERR_INVALIDCALL;
+  if (surface == nullptr || swapChain != 0 || backBuffer != 0 || backBuffer_ == nullptr)
+    return D3DERR_INVALIDCALL;
   backBuffer_->AddRef();
   *surface = backBuffer_;
   return D3D_OK;
@@ -453,6 +469,10 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   }
   if ((flags & D3DCLEAR_STENCIL) && depthStencil_->format().stencilBits == 0) {
     LogLine("[IDirect3DDevice9::Clear] stencil cleared on a surface without stencil");
+    return D3DERR_INVALIDCALL;
+  }
+  if (renderTarget_ == nullptr) {
+    LogLine("[IDirect3DDevice9::Clear] no render target: the last Reset failed");
     return D3DERR_INVALIDCALL;
   }
   if (!makeCurrent()) return OffThread("Clear");
@@ -907,7 +927,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* renderTarget) {
   }
   auto* surface = static_cast<Surface*>(renderTarget);
   surface->AddRef();
-  renderTarget_->Release();
+  if (renderTarget_ != nullptr) renderTarget_->Release();
   renderTarget_ = surface;
   // Direct3D sets the viewport to the whole new target.
   viewport_ = {0, 0, surface->width(), surface->height(), 0.0f, 1.0f};
@@ -917,7 +937,7 @@ HRESULT Device::SetRenderTarget(DWORD index, IDirect3DSurface9* renderTarget) {
 
 HRESULT Device::GetRenderTarget(DWORD index, IDirect3DSurface9** renderTarget) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (renderTarget == nullptr || index != 0) return D3DERR_INVALIDCALL;
+  if (renderTarget == nullptr || index != 0 || renderTarget_ == nullptr) return D3DERR_INVALIDCALL;
   renderTarget_->AddRef();
   *renderTarget = renderTarget_;
   return D3D_OK;

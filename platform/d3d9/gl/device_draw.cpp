@@ -565,6 +565,10 @@ bool Device::prepareDraw(D3DPRIMITIVETYPE type, UINT vertexCount, INT baseVertex
     LogLine("[IDirect3DDevice9::%s] no vertex declaration is set", call);
     return false;
   }
+  if (renderTarget_ == nullptr) {
+    LogLine("[IDirect3DDevice9::%s] no render target: the last Reset failed", call);
+    return false;
+  }
   (void)type;
   if (!makeCurrent()) {
     LogLine("[IDirect3DDevice9::%s] needs the device's own thread", call);

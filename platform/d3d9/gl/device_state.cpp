@@ -290,7 +290,7 @@ D3DMATRIX Device::transform(uint32_t state) const {
 
 HRESULT Device::SetViewport(const D3DVIEWPORT9* viewport) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (viewport == nullptr) return D3DERR_INVALIDCALL;
+  if (viewport == nullptr || renderTarget_ == nullptr) return D3DERR_INVALIDCALL;
   if (viewport->Width == 0 || viewport->Height == 0 ||
       viewport->X + viewport->Width > renderTarget_->width() ||
       viewport->Y + viewport->Height > renderTarget_->height()) {

@@ -36,8 +36,13 @@ class DeviceChild {
   // Hands the GL names over to a closure that deletes them (the object
   // keeps none).
   virtual std::function<void()> takeGLNames() = 0;
-  void detach() {
-    releaseGL();
+  // The device goes; its GL objects are freed when its context is current
+  // here (freeGL), else with the context.
+  void detach(bool freeGL) {
+    if (freeGL)
+      releaseGL();
+    else
+      takeGLNames();
     device_ = nullptr;
   }
 

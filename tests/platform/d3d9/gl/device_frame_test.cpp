@@ -121,6 +121,29 @@ TEST_F(LayerFrames, ResetRefusesWhileDefaultPoolResourcesLive) {
   EXPECT_EQ(pixel(pixels, 31, 47), 0x00FF00u);
 }
 
+// A Reset that fails leaves the device waiting for one that succeeds: calls
+// are refused, never run without a back buffer.
+TEST_F(LayerFrames, AFailedResetWaitsForAnother) {
+  D3DPRESENT_PARAMETERS wrong = DefaultParameters(window->nativeId());
+  wrong.BackBufferFormat = D3DFMT_R5G6B5;
+  EXPECT_EQ(device->Reset(&wrong), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(drawScreen(D3DPT_TRIANGLESTRIP, screenQuad(0, 0, 8, 8, 0xFFFFFFFFu), 2),
+            D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3DERR_DEVICELOST);
+  IDirect3DSurface9* surface = nullptr;
+  EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->GetRenderTarget(0, &surface), D3DERR_INVALIDCALL);
+  D3DVIEWPORT9 viewport{0, 0, 8, 8, 0, 1};
+  EXPECT_EQ(device->SetViewport(&viewport), D3DERR_INVALIDCALL);
+  D3DPRESENT_PARAMETERS right = DefaultParameters(window->nativeId());
+  ASSERT_EQ(device->Reset(&right), D3D_OK) << log.text();
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00u, 1.0f, 0), D3D_OK);
+  EXPECT_EQ(pixel(readTarget(), 3, 3), 0x00FF00u);
+}
+
 // The test hook's loss: Present reports it, the cooperative level asks for
 // a reset until there is one, and the device then draws again.
 TEST_F(LayerFrames, AForcedLossLastsUntilReset) {

@@ -5,6 +5,13 @@
 // hooks that the layers above fill: where log lines go, and the translator
 // that turns shader code into GLSL of the program interface
 // (docs/shader-programs.md).
+//
+// A device's GL work runs on the thread that created it, where its context
+// is current. Other threads (resource loaders under
+// D3DCREATE_MULTITHREADED) may create, lock and release resources: they
+// work on the copies in memory, and their GL work waits for that thread's
+// next entry. Draws, clears, Present, Reset, read-backs, copies, queries
+// and shader creation are refused from other threads.
 #include <functional>
 #include <string>
 
