@@ -199,5 +199,57 @@ TEST_F(LayerFixedFunction, StageOperationsWithArgumentZero) {
   EXPECT_EQ(counts.made, 3u);
 }
 
+// Direct3D's spot cone, lit per vertex: a diamond whose corners all lie at
+// one angle from the spot's axis takes one colour, computed here from the
+// angle, the inner and outer cone and the falloff.
+TEST_F(LayerFixedFunction, TheSpotConeFollowsThetaPhiAndFalloff) {
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  struct Lit {
+    float x, y, z, nx, ny, nz;
+  };
+  D3DMATERIAL9 material{};
+  material.Diffuse = {1, 1, 1, 1};
+  device->SetMaterial(&material);
+  D3DLIGHT9 spot{};
+  spot.Type = D3DLIGHT_SPOT;
+  spot.Diffuse = {1, 1, 1, 1};
+  spot.Position = {0, 0, 0};
+  spot.Direction = {0, 0, 1};
+  spot.Range = 10;
+  spot.Attenuation0 = 1;
+  spot.Falloff = 1;
+  spot.Theta = 60.0f * 3.14159265f / 180.0f;  // inner cone 30 degrees each side
+  spot.Phi = 90.0f * 3.14159265f / 180.0f;    // outer cone 45 degrees each side
+  device->SetLight(0, &spot);
+  device->LightEnable(0, TRUE);
+  device->SetRenderState(D3DRS_LIGHTING, TRUE);
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+  device->SetVertexDeclaration(declaration);
+  const float depth = 0.5f;
+  for (float radius : {0.2f, 0.375f, 0.6f}) {
+    const std::vector<Lit> diamond = {{radius, 0, depth, 0, 0, -1},
+                                      {0, radius, depth, 0, 0, -1},
+                                      {-radius, 0, depth, 0, 0, -1},
+                                      {0, -radius, depth, 0, 0, -1}};
+    const double distance = std::sqrt(radius * radius + depth * depth);
+    const double rho = depth / distance;  // cosine of the angle off the axis
+    const double inner = std::cos(spot.Theta / 2), outer = std::cos(spot.Phi / 2);
+    const double cone = rho > inner ? 1.0 : rho <= outer ? 0.0 : (rho - outer) / (inner - outer);
+    const double lambert = depth / distance;  // the normal faces the light
+    const int expected = static_cast<int>(std::lround(255.0 * cone * lambert));
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    device->SetStreamSource(0, buffer(diamond), 0, sizeof(Lit));
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLEFAN, 0, 2), D3D_OK) << log.text();
+    const uint32_t got = pixel(readTarget(), 32, 32);
+    expectNear(got, static_cast<uint32_t>(expected) * 0x010101u, 2,
+               "radius " + std::to_string(radius));
+  }
+  declaration->Release();
+}
+
 }  // namespace
 }  // namespace orvix::test
