@@ -306,10 +306,11 @@ void Device::bindForRead(Surface* surface) {
     gl.FramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
                                surface->resolveRenderbuffer());
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FRAMEBUFFER_SRGB);  // copies keep the stored values
     const GLint w = static_cast<GLint>(surface->width()), h = static_cast<GLint>(surface->height());
     gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, mask, GL_NEAREST);
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveFramebuffer_);
-    dirty_ |= kDirtyTargets | kDirtyScissor;
+    dirty_ |= kDirtyTargets | kDirtyScissor | kDirtyBlend;
   }
   glReadBuffer(depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
 }
@@ -496,6 +497,11 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     glClearStencil(static_cast<GLint>(stencil));
     glStencilMask(0xFF);
   }
+  // The clear colour goes through the sRGB write state like a draw's.
+  if (renderStates_[D3DRS_SRGBWRITEENABLE])
+    glEnable(GL_FRAMEBUFFER_SRGB);
+  else
+    glDisable(GL_FRAMEBUFFER_SRGB);
   // The viewport bounds every clear, and so does the scissor rectangle
   // while its test is on.
   RECT bound{static_cast<LONG>(viewport_.X), static_cast<LONG>(viewport_.Y),
@@ -903,6 +909,7 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
       GL_DRAW_FRAMEBUFFER,
       depth ? (stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT) : GL_COLOR_ATTACHMENT0);
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_FRAMEBUFFER_SRGB);  // copies keep the stored values
   if (!depth) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl.BlitFramebuffer(
       a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom,

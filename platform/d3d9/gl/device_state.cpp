@@ -569,6 +569,9 @@ void Device::applyTextures() {
     border[3] = ((colour >> 24) & 0xFF) / 255.0f;
     gl.SamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, border);
     gl.SamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, bitsFloat(ss[D3DSAMP_MIPMAPLODBIAS]));
+    // Textures of the sRGB formats decode only when the sampler asks.
+    gl.SamplerParameteri(sampler, GL_TEXTURE_SRGB_DECODE_EXT,
+                         ss[D3DSAMP_SRGBTEXTURE] ? GL_DECODE_EXT : GL_SKIP_DECODE_EXT);
     // MAXMIPLEVEL names the most detailed level sampled.
     gl.SamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(ss[D3DSAMP_MAXMIPLEVEL]));
   }

@@ -33,15 +33,17 @@ FormatInfo depth(D3DFORMAT format, GLenum internal, GLenum upload, GLenum type, 
   return info;
 }
 
-FormatInfo block(D3DFORMAT format, GLenum internal, unsigned bytes) {
+FormatInfo block(D3DFORMAT format, GLenum internal, GLenum srgbInternal, unsigned bytes) {
   FormatInfo info = colour(format, internal, 0, 0, bytes, false);
   info.block = true;
   info.srgb = true;
+  info.srgbInternalFormat = srgbInternal;
   return info;
 }
 
 FormatInfo srgb(FormatInfo info) {
   info.srgb = true;
+  info.srgbInternalFormat = info.internalFormat == GL_RGB8 ? GL_SRGB8 : GL_SRGB8_ALPHA8;
   return info;
 }
 FormatInfo bump(FormatInfo info) {
@@ -89,11 +91,15 @@ const FormatInfo kFormats[] = {
     bump(colour(D3DFMT_Q8W8V8U8, GL_RGBA8_SNORM, GL_RGBA, GL_BYTE, 4, false)),
     bump(colour(D3DFMT_V16U16, GL_RG16_SNORM, GL_RG, GL_SHORT, 4, false, GL_RED, GL_GREEN, kOne,
                 kOne)),
-    block(D3DFMT_DXT1, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 8),
-    block(D3DFMT_DXT2, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 16),
-    block(D3DFMT_DXT3, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 16),
-    block(D3DFMT_DXT4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 16),
-    block(D3DFMT_DXT5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 16),
+    block(D3DFMT_DXT1, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT1_EXT, 8),
+    block(D3DFMT_DXT2, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT,
+          16),
+    block(D3DFMT_DXT3, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT,
+          16),
+    block(D3DFMT_DXT4, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT,
+          16),
+    block(D3DFMT_DXT5, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT,
+          16),
     depth(D3DFMT_D16, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, 2, 16, 0),
     depth(D3DFMT_D16_LOCKABLE, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, 2, 16,
           0),

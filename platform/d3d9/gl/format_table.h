@@ -24,6 +24,10 @@ struct FormatInfo {
   unsigned depthBits = 0;
   unsigned stencilBits = 0;
   bool srgb = false;  // sRGB reads and writes
+  // The sRGB form of the internal format: the same bits, which samplers
+  // decode only when SRGBTEXTURE asks and targets encode only while
+  // SRGBWRITEENABLE is on.
+  GLenum srgbInternalFormat = 0;
   bool bump = false;  // signed, for the bump-map operations
   bool floating = false;
 };
@@ -35,6 +39,11 @@ const FormatInfo* FindFormat(D3DFORMAT format);
 // and of the rows of a `height` texels high level.
 unsigned RowPitch(const FormatInfo& info, unsigned width);
 unsigned LevelRows(const FormatInfo& info, unsigned height);
+
+// The internal format storage takes: the sRGB form where there is one.
+inline GLenum StorageFormat(const FormatInfo& info) {
+  return info.srgbInternalFormat != 0 ? info.srgbInternalFormat : info.internalFormat;
+}
 
 // The adapter's one display format.
 constexpr D3DFORMAT kDisplayFormat = D3DFMT_X8R8G8B8;

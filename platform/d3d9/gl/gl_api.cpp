@@ -41,6 +41,7 @@ constexpr Need kNeeds[] = {
     {{"GL_ARB_texture_swizzle", "GL_EXT_texture_swizzle"}},
     {{"GL_EXT_texture_compression_s3tc", nullptr}},
     {{"GL_ARB_occlusion_query", nullptr}},
+    {{"GL_EXT_texture_sRGB_decode", nullptr}},
 };
 
 }  // namespace

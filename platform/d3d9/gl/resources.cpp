@@ -104,13 +104,13 @@ bool Surface::createGL() {
   gl.GenRenderbuffers(1, &renderbuffer_);
   gl.BindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
   if (samples_ > 1) {
-    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, format_->internalFormat,
+    gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, StorageFormat(*format_),
                                       static_cast<GLsizei>(width_), static_cast<GLsizei>(height_));
     gl.GenRenderbuffers(1, &resolve_);
     gl.BindRenderbuffer(GL_RENDERBUFFER, resolve_);
   }
   if (samples_ <= 1 || resolve_ != 0)
-    gl.RenderbufferStorage(GL_RENDERBUFFER, format_->internalFormat, static_cast<GLsizei>(width_),
+    gl.RenderbufferStorage(GL_RENDERBUFFER, StorageFormat(*format_), static_cast<GLsizei>(width_),
                            static_cast<GLsizei>(height_));
   gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
   return glGetError() == GL_NO_ERROR;

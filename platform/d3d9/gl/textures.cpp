@@ -91,11 +91,11 @@ bool TextureStore::createGL() {
           zero.assign(static_cast<size_t>(size), 0);
           data = zero.data();
         }
-        gl.CompressedTexImage2D(faceTarget(face), static_cast<GLint>(level),
-                                format_->internalFormat, w, h, 0, size, data);
+        gl.CompressedTexImage2D(faceTarget(face), static_cast<GLint>(level), storageFormat(), w, h,
+                                0, size, data);
       } else {
         glTexImage2D(faceTarget(face), static_cast<GLint>(level),
-                     static_cast<GLint>(format_->internalFormat), w, h, 0, format_->uploadFormat,
+                     static_cast<GLint>(storageFormat()), w, h, 0, format_->uploadFormat,
                      format_->uploadType, data);
       }
     }
@@ -212,8 +212,8 @@ void TextureStore::uploadFrom(UINT face, UINT level, const RECT& rect, const uin
       std::copy_n(first + static_cast<size_t>(r) * pitch, rowBytes,
                   blocks.data() + static_cast<size_t>(r) * rowBytes);
     gl.CompressedTexSubImage2D(faceTarget(face), static_cast<GLint>(level), rect.left, rect.top,
-                               width, height, format_->internalFormat,
-                               static_cast<GLsizei>(blocks.size()), blocks.data());
+                               width, height, storageFormat(), static_cast<GLsizei>(blocks.size()),
+                               blocks.data());
   } else {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(pitch / format_->bytes));
     glTexSubImage2D(faceTarget(face), static_cast<GLint>(level), rect.left, rect.top, width, height,

@@ -29,6 +29,12 @@ class TextureStore : public DeviceChild {
   UINT levelWidth(UINT level) const { return std::max(1u, width_ >> level); }
   UINT levelHeight(UINT level) const { return std::max(1u, height_ >> level); }
   GLuint texture() const { return texture_; }
+  // GL's mipmap generation averages sRGB textures in linear space, where
+  // Direct3D averages the stored values: textures that generate their
+  // chain keep the plain format (and never decode as sRGB).
+  GLenum storageFormat() const {
+    return (usage_ & D3DUSAGE_AUTOGENMIPMAP) ? format_->internalFormat : StorageFormat(*format_);
+  }
   GLenum faceTarget(UINT face) const;
   bool inMemory() const { return !memory_.empty(); }
   std::vector<uint8_t>& levelMemory(UINT face, UINT level) {

@@ -163,6 +163,31 @@ TEST_F(LayerSampling, GeneratedMipmapsAndTheBaseLevel) {
   levels->Release();
 }
 
+// sRGB formats keep their bits: samplers decode them only with
+// SRGBTEXTURE, targets encode only with SRGBWRITEENABLE.
+TEST_F(LayerSampling, SrgbReadsAndWritesFollowTheirStates) {
+  const uint32_t grey[4] = {0xFF808080u, 0xFF808080u, 0xFF808080u, 0xFF808080u};
+  IDirect3DTexture9* texture = solid2x2(grey);
+  const struct {
+    DWORD read;
+    DWORD write;
+    int expected;
+  } cases[] = {
+      {FALSE, FALSE, 0x80},
+      {TRUE, FALSE, 55},   // 0x80 decoded: 0.2158 of full
+      {TRUE, TRUE, 0x80},  // decoded and encoded again
+  };
+  for (const auto& c : cases) {
+    device->SetSamplerState(0, D3DSAMP_SRGBTEXTURE, c.read);
+    device->SetRenderState(D3DRS_SRGBWRITEENABLE, c.write);
+    drawUv(texture, 0, 0, 1, 1);
+    const int got = static_cast<int>(pixel(readTarget(), 32, 32) & 0xFF);
+    EXPECT_LE(std::abs(got - c.expected), 2) << "read " << c.read << " write " << c.write;
+  }
+  device->SetRenderState(D3DRS_SRGBWRITEENABLE, FALSE);
+  texture->Release();
+}
+
 // A multisampled back buffer is resolved for read-back and for Present.
 TEST_F(LayerSampling, MultisampledBackBuffersResolve) {
   DWORD levels = 0;
