@@ -489,6 +489,20 @@ void Device::uploadFixedFunctionUniforms(const FixedFunctionProgram& p) {
   }
   if (p.alphaRef >= 0)
     gl.ProgramUniform1f(f, p.alphaRef, (renderStates_[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+  if (p.bumpMatrices >= 0) {
+    float matrices[32] = {}, luminance[32] = {};
+    for (size_t i = 0; i < 8; ++i) {
+      const auto& stage = stageStates_[i];
+      matrices[4 * i] = bitsFloat(stage[D3DTSS_BUMPENVMAT00]);
+      matrices[4 * i + 1] = bitsFloat(stage[D3DTSS_BUMPENVMAT01]);
+      matrices[4 * i + 2] = bitsFloat(stage[D3DTSS_BUMPENVMAT10]);
+      matrices[4 * i + 3] = bitsFloat(stage[D3DTSS_BUMPENVMAT11]);
+      luminance[4 * i] = bitsFloat(stage[D3DTSS_BUMPENVLSCALE]);
+      luminance[4 * i + 1] = bitsFloat(stage[D3DTSS_BUMPENVLOFFSET]);
+    }
+    gl.ProgramUniform4fv(f, p.bumpMatrices, 8, matrices);
+    gl.ProgramUniform4fv(f, p.bumpLuminance, 8, luminance);
+  }
   if (p.textureMatrices >= 0) {
     float matrices[128];
     for (uint32_t i = 0; i < 8; ++i) {

@@ -296,11 +296,18 @@ std::string FixedFunctionPixelSource(const FixedFunctionKey& key) {
          "uniform vec4 TextureFactor;\n"
          "uniform vec4 StageConstant[8];\n"
          "uniform float AlphaRef;\n"
+         // Each stage's BUMPENVMAT00, 01, 10, 11, and its luminance scale
+         // and offset.
+         "uniform vec4 BumpMatrices[8];\n"
+         "uniform vec4 BumpLuminance[8];\n"
          "void main() {\n"
          "  vec4 diffuse = inColor0;\n"
          "  vec4 specular = inColor1;\n"
          "  vec4 current = diffuse;\n"
-         "  vec4 temp = vec4(0.0);\n";
+         "  vec4 temp = vec4(0.0);\n"
+         // What a bump stage does to the next stage's lookup.
+         "  vec2 bump = vec2(0.0);\n"
+         "  float bumpLuminance = 1.0;\n";
   for (int stage = 0; stage < 8; ++stage) {
     const auto& s = key.stages[stage];
     if (s.colorOp == D3DTOP_DISABLE || s.colorOp == 0) break;
@@ -313,7 +320,21 @@ std::string FixedFunctionPixelSource(const FixedFunctionKey& key) {
         static const char* const kLast[] = {"", "x", "y", "z", "w"};
         lookup = "(" + lookup + " / " + coordinates + "." + kLast[s.transformCount] + ")";
       }
-      out << "    vec4 tex" << i << " = texture(Sampler" << i << ", " << lookup << ");\n";
+      if (s.texture == 1) lookup = "(" + lookup + " + bump)";
+      out << "    vec4 tex" << i << " = texture(Sampler" << i << ", " << lookup << ")"
+          << " * vec4(vec3(bumpLuminance), 1.0);\n";
+    }
+    out << "    bump = vec2(0.0);\n    bumpLuminance = 1.0;\n";
+    if (s.texture != 0 &&
+        (s.colorOp == D3DTOP_BUMPENVMAP || s.colorOp == D3DTOP_BUMPENVMAPLUMINANCE)) {
+      // The signed du, dv through the stage's matrix move the next
+      // stage's coordinates: u + m00 du + m10 dv, v + m01 du + m11 dv.
+      out << "    vec4 m = BumpMatrices[" << i << "];\n"
+          << "    bump = vec2(m.x * tex" << i << ".r + m.z * tex" << i << ".g, m.y * tex" << i
+          << ".r + m.w * tex" << i << ".g);\n";
+      if (s.colorOp == D3DTOP_BUMPENVMAPLUMINANCE)
+        out << "    bumpLuminance = clamp(tex" << i << ".b * BumpLuminance[" << i
+            << "].x + BumpLuminance[" << i << "].y, 0.0, 1.0);\n";
     }
     const auto arguments = [&](const uint8_t args[3], const char* suffix) {
       for (int a = 0; a < 3; ++a)
@@ -422,6 +443,8 @@ bool CompileFixedFunction(const FixedFunctionKey& key, FixedFunctionProgram* pro
   program->textureFactor = gl.GetUniformLocation(p, "TextureFactor");
   program->stageConstant = gl.GetUniformLocation(p, "StageConstant");
   program->alphaRef = gl.GetUniformLocation(p, "AlphaRef");
+  program->bumpMatrices = gl.GetUniformLocation(p, "BumpMatrices");
+  program->bumpLuminance = gl.GetUniformLocation(p, "BumpLuminance");
   program->textureMatrices = gl.GetUniformLocation(v, "TextureMatrices");
   program->world = gl.GetUniformLocation(v, "World");
   program->clipPlanes = gl.GetUniformLocation(v, "ClipPlanes");

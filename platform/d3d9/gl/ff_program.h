@@ -81,6 +81,8 @@ struct FixedFunctionProgram {
   GLint textureFactor = -1;
   GLint stageConstant = -1;
   GLint alphaRef = -1;
+  GLint bumpMatrices = -1;
+  GLint bumpLuminance = -1;
   GLint textureMatrices = -1;
   GLint world = -1;
   GLint clipPlanes = -1;

@@ -199,6 +199,63 @@ TEST_F(LayerFixedFunction, StageOperationsWithArgumentZero) {
   EXPECT_EQ(counts.made, 3u);
 }
 
+// A BUMPENVMAP stage moves the next stage's coordinates by its signed
+// texel through the stage's matrix.
+TEST_F(LayerFixedFunction, BumpMappingMovesTheNextStagesCoordinates) {
+  struct Vertex {
+    float x, y, z, rhw;
+    float u, v;
+  };
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT4, 0, D3DDECLUSAGE_POSITIONT, 0},
+                                        {0, 16, D3DDECLTYPE_FLOAT2, 0, D3DDECLUSAGE_TEXCOORD, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  IDirect3DTexture9* bumps = nullptr;
+  ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_V8U8, D3DPOOL_MANAGED, &bumps, nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(bumps->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  const int8_t duDv[2] = {64, 0};  // du about +0.5
+  std::memcpy(locked.pBits, duDv, 2);
+  bumps->UnlockRect(0);
+  IDirect3DTexture9* colours = nullptr;
+  ASSERT_EQ(device->CreateTexture(2, 1, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &colours, nullptr),
+            D3D_OK);
+  ASSERT_EQ(colours->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  const uint32_t texels[2] = {0xFFFF0000u, 0xFF00FF00u};
+  std::memcpy(locked.pBits, texels, sizeof texels);
+  colours->UnlockRect(0);
+  device->SetTexture(0, bumps);
+  device->SetTexture(1, colours);
+  device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_BUMPENVMAP);
+  device->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, floatBits(1.0f));
+  device->SetTextureStageState(0, D3DTSS_BUMPENVMAT11, floatBits(1.0f));
+  device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+  device->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+  device->SetTextureStageState(1, D3DTSS_TEXCOORDINDEX, 0);
+  device->SetVertexDeclaration(declaration);
+  const std::vector<Vertex> quad = {{0, 0, 0.5f, 1, 0, 0},
+                                    {64, 0, 0.5f, 1, 0.45f, 0},
+                                    {0, 64, 0.5f, 1, 0, 1},
+                                    {64, 64, 0.5f, 1, 0.45f, 1}};
+  device->SetStreamSource(0, buffer(quad), 0, sizeof(Vertex));
+  ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK) << log.text();
+  std::vector<uint32_t> pixels = readTarget();
+  EXPECT_EQ(pixel(pixels, 10, 32), 0x00FF00u);
+  EXPECT_EQ(pixel(pixels, 60, 32), 0x00FF00u);
+  // A zero matrix moves nothing: the left texel again.
+  device->SetTextureStageState(0, D3DTSS_BUMPENVMAT00, floatBits(0.0f));
+  ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+  pixels = readTarget();
+  EXPECT_EQ(pixel(pixels, 10, 32), 0xFF0000u);
+  device->SetTexture(0, nullptr);
+  device->SetTexture(1, nullptr);
+  bumps->Release();
+  colours->Release();
+  declaration->Release();
+}
+
 // Direct3D's spot cone, lit per vertex: a diamond whose corners all lie at
 // one angle from the spot's axis takes one colour, computed here from the
 // angle, the inner and outer cone and the falloff.
