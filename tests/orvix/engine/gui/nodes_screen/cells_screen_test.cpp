@@ -32,6 +32,8 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kWhite{255, 255, 255, 255};
+// White under the sweep's default colour, black at three quarters.
+const Rgba kCooldownShade{64, 64, 64, 255};
 
 constexpr const char* kFolder = "/cellscreen";
 
@@ -213,7 +215,10 @@ TEST_F(CellsScreen, CooldownAtHalfTimeStaysAtItsFraction) {
   EXPECT_EQ(node->_primitiveCount, 8u);
   EXPECT_EQ(cooldown->getWidth(), 32);
   EXPECT_EQ(node->material()->GetObjectName(), std::string(GUIVNode_cooldown::kMaterialName));
+  expectPixel(30, 30, kCooldownShade, "the left half, not yet swept, darkened");
+  expectPixel(30, 52, kCooldownShade, "the bottom left, not yet swept, darkened");
   expectPixel(52, 30, kWhite, "the right half, swept");
+  expectPixel(52, 52, kWhite, "the bottom right, swept");
   expectPixel(105, 41, kCellGrey, "another slot");
   // Run out: the overlay hides itself and the icon shows whole.
   cooldown->update(5.0f);
