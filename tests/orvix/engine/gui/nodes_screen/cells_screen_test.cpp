@@ -227,6 +227,22 @@ TEST_F(CellsScreen, CooldownAtHalfTimeStaysAtItsFraction) {
   expectPixel(30, 30, kWhite, "the icon after the cool-down");
 }
 
+// A label whose style has no picture is drawn with the flat default
+// material, as the cool-down sweep is: a quad in its state colour.
+TEST_F(CellsScreen, ALabelWithoutAPictureShowsItsColour) {
+  const int32_t rect[4] = {40, 200, 60, 30};
+  created_.push_back(
+      GUIManager::instance().createWidget("label", "plainScreenLabel", "", nullptr, rect, 3));
+  Widget* label = created_.back().get();
+  ASSERT_NE(label, nullptr);
+  label->setImageTexture("");
+  const int32_t green[4] = {0, 255, 0, 255};
+  label->setWidgetColor(green, 6);
+  drawFrame("plainScreenLabel");
+  expectPixel(40 + 30, 200 + 15, kGreen, "the label's quad in its colour");
+  expectPixel(40 + 70, 200 + 15, orvix::test::Rgba{0, 0, 0, 255}, "beside the label");
+}
+
 TEST_F(CellsScreen, DotMapShowsTheCameraPartAndCentredDots) {
   const int32_t rect[4] = {180, 100, 128, 128};
   created_.push_back(
