@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_dotmap.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_script.h"
 #include "orvix/engine/gui/gui_style.h"
@@ -36,7 +39,7 @@ const std::vector<std::pair<const char*, const char*>> kWidgets = {
     {"label", "fzLabel"},   {"button", "fzButton"}, {"checkbox", "fzCheck"},
     {"listbox", "fzList"},  {"edit", "fzEdit"},     {"editlog", "fzLog"},
     {"scrollbar", "fzBar"}, {"window", "fzWin"},    {"progressbar", "fzProgress"},
-    {"pagebar", "fzPages"},
+    {"pagebar", "fzPages"}, {"cell", "fzCell"},     {"dotmap", "fzMap"},
 };
 
 // The driver: steps of (handle byte, member byte, argument count byte,
@@ -116,6 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     registerGUIWidgetScripts(state);
     registerGUIDialogScripts(state);
     if (!run(orvix::test::kGuiWidgetMembers) || !run(kDriver)) fail("the driver did not load");
+    // Icons 0 to 15 for "Cell_SetItem"; any other id has none.
+    CDlgMgr::instance().setIconCallout([](int32_t id, int32_t rect[4]) -> std::string {
+      if (id < 0 || id > 15) return "";
+      rect[0] = 4 * id;
+      rect[1] = 0;
+      rect[2] = rect[3] = 4;
+      return "fzIcon" + std::to_string(id);
+    });
     return state;
   }();
 
@@ -133,16 +144,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string kind = type;
     classes += "'" + (kind == "pagebar" ? std::string("other") : kind) + "', ";
   }
+  // The grid starts with items and the map with a picture, a view and a
+  // dot, so that the members meet real items and dots from the first step.
+  const orvix::kernel::AutorefObject gridObject = q5Kernel_FindObject("fzCell");
+  if (auto* grid = dynamic_cast<GUI_cell*>(gridObject.get())) {
+    grid->setItemCount(8);
+    SetCellItemIcon(grid, 0, 1);
+    SetCellItemIcon(grid, 1, 2);
+  }
+  const orvix::kernel::AutorefObject mapObject = q5Kernel_FindObject("fzMap");
+  if (auto* map = dynamic_cast<GUI_dotmap*>(mapObject.get())) {
+    map->setMap("/gui/fzmap.dds", 0, 0, 64, 64);
+    map->setCamera(32, 32, 32, 32);
+    map->addDot(1, 30, 30, 4, 4, "", "");
+  }
+  // Destroyed widgets: a label and a grid with an item.
   const int32_t small[4] = {0, 0, 20, 20};
   root.createWidget("label", "fzDead", "", nullptr, small, 3);
-  handles += "GetWidget('fzDead'), GUIWidget()}";
-  classes += "'none', 'none'}";
-  if (!run(handles) || !run(classes)) fail("the handles were not made");
+  root.createWidget("cell", "fzDeadCell", "", nullptr, small, 3);
   {
-    orvix::kernel::AutorefObject dead = q5Kernel_FindObject("fzDead");
-    if (auto* widget = dynamic_cast<Widget*>(dead.get())) root.destroyWidget(widget);
+    const orvix::kernel::AutorefObject deadGrid = q5Kernel_FindObject("fzDeadCell");
+    if (auto* grid = dynamic_cast<GUI_cell*>(deadGrid.get())) {
+      grid->setItemCount(2);
+      SetCellItemIcon(grid, 0, 3);
+    }
   }
-  if (q5Kernel_FindObject("fzDead")) fail("the destroyed label still lives");
+  handles += "GetWidget('fzDead'), GetWidget('fzDeadCell'), GUIWidget()}";
+  classes += "'none', 'none', 'none'}";
+  if (!run(handles) || !run(classes)) fail("the handles were not made");
+  for (const char* name : {"fzDead", "fzDeadCell"}) {
+    {
+      orvix::kernel::AutorefObject dead = q5Kernel_FindObject(name);
+      if (auto* widget = dynamic_cast<Widget*>(dead.get())) root.destroyWidget(widget);
+    }
+    if (q5Kernel_FindObject(name)) fail(std::string("the destroyed ") + name + " still lives");
+  }
 
   lua_pushlstring(L, reinterpret_cast<const char*>(data), size);
   lua_setglobal(L, "__fzBytes");

@@ -3,7 +3,9 @@
 // and the fuzz target that run every member against every widget class.
 // Running the text defines MEMBERS, one row per member, and
 // checkNeutral(handle, class, label), which runs every member that does
-// not apply to the handle and lists the answers that are not neutral, and
+// not apply to the handle and lists the answers that are not neutral,
+// checkReadBack(handle, class, label), which sets every property of the
+// class and lists those that do not read back, and
 // neutralAnswer(answer, neutral).
 // Needs "Vector4i" in the state.
 
@@ -176,6 +178,27 @@ function checkNeutral(handle, class, label)
         faults[#faults + 1] = label .. '.' .. name .. ' failed: ' .. tostring(answer)
       elseif not neutralAnswer(answer, neutral) then
         faults[#faults + 1] = label .. '.' .. name .. ' answered ' .. tostring(answer)
+      end
+    end
+  end
+  return table.concat(faults, '\n')
+end
+
+-- Sets every property of `class` on the handle to the row's value and
+-- notes each one that does not read the value back.
+function checkReadBack(handle, class, label)
+  local faults = {}
+  for _, m in ipairs(MEMBERS) do
+    local name, owner, use, value = m[1], m[2], m[3], m[4]
+    if owner == class and use == 'prop' then
+      local ok, answer = pcall(function()
+        handle[name] = value
+        return handle[name]
+      end)
+      if not ok then
+        faults[#faults + 1] = label .. '.' .. name .. ' failed: ' .. tostring(answer)
+      elseif not neutralAnswer(answer, value) then
+        faults[#faults + 1] = label .. '.' .. name .. ' read ' .. tostring(answer)
       end
     end
   end

@@ -283,8 +283,12 @@ void RenderQueue::drawDefaultEntry(RenderQueueEntry& entry, IRenderDevice* devic
     return;
   }
   setEntryTransforms(device, entry);
-  // A pass that shows the vertex colours and nothing else.
+  // A pass that shows the vertex colours and nothing else: with the pass's
+  // default light on, the device would light the batch instead, and
+  // without a light that is black.
   Pass2 plain;
+  plain._bEnableLight = false;
+  plain._bEnableFog = false;
   plain._nStageCount = 1;
   ColorOperate& op = plain.getStage(0)->_OpColor;
   op._nOperate = 1;

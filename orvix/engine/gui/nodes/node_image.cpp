@@ -7,6 +7,7 @@
 #include "orvix/engine/gui/widget.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/material/technique2.h"
+#include "orvix/glrender/render_types.h"
 #include "orvix/glrender/tex_map.h"
 #include "orvix/glrender/tex_map_group.h"
 #include "orvix/glrender/texture.h"
@@ -94,14 +95,16 @@ Skin2::Ref NodeContainerV::createDefaultMaterial() {
   if (technique == nullptr) return material;
   Pass2* pass = technique->addPass();
   if (pass == nullptr) return material;
-  // Flat vertex colour over the scene: no light, fog or depth, blended.
+  // Flat vertex colour over the scene: no light, fog or depth, blended,
+  // and no culling: the fans and sparks of the variants wind either way,
+  // and a front-face cull would drop the quads wound as the textured ones.
   pass->_nStreamMask = kPositionFlag | kColorFlag;
   pass->_bEnableLight = false;
   pass->_bEnableFog = false;
   pass->_bEnableZTest = false;
   pass->_bEnableZWrite = false;
   pass->_bEnableAlphaBlend = true;
-  pass->_nCullMode = 0;
+  pass->_nCullMode = orvix::glrender::CULLMODE_NONE;
   return material;
 }
 

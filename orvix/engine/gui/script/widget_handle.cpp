@@ -14,6 +14,8 @@
 #include "orvix/engine/gui/container.h"
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_dotmap.h"
 #include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
@@ -350,8 +352,10 @@ std::string shader(const GUIWidget& self) {
   const AutoRef<Widget> widget = self.widget();
   return widget ? widget->getShader() : std::string();
 }
+// An empty name restores the default shader rather than naming none.
 void setShader(GUIWidget& self, const std::string& name) {
-  if (const AutoRef<Widget> widget = self.widget()) widget->setShader(name.c_str());
+  if (const AutoRef<Widget> widget = self.widget())
+    widget->setShader(name.empty() ? nullptr : name.c_str());
 }
 
 // ---- shared forms of the class views ----
@@ -642,40 +646,166 @@ int32_t progressPosition(GUIWidget& self) {
   return bar ? bar->getValue() : 0;
 }
 
-// ---- the item cell grid and the dot map ----
-// No control of these two classes exists in this library yet, so every
-// handle is one of another class: getters give the neutral answers
-// ("Cell_IsLocked" true), setters and actions change nothing.
+// ---- GUI_cell ----
 
-bool cellFalse(const GUIWidget& /*self*/) { return false; }
-void cellSetFlag(GUIWidget& /*self*/, bool /*value*/) {}
-int32_t cellZero(const GUIWidget& /*self*/) { return 0; }
-void cellSetNumber(GUIWidget& /*self*/, int32_t /*value*/) {}
-bool cellIsLocked(GUIWidget& /*self*/, int32_t /*slot*/) { return true; }
-void cellLock(GUIWidget& /*self*/, int32_t /*slot*/, bool /*lock*/, bool /*keepDrag*/) {}
-void cellLockAll(GUIWidget& /*self*/, bool /*lock*/, bool /*keepDrag*/) {}
-bool cellItemCanDrag(GUIWidget& /*self*/, int32_t /*slot*/) { return false; }
-void cellSetItemCanDrag(GUIWidget& /*self*/, int32_t /*slot*/, bool /*value*/) {}
-void cellShowScrollBar(GUIWidget& /*self*/, bool /*show*/) {}
-GUIWidget cellNoHandle(GUIWidget& /*self*/) { return GUIWidget(); }
-void cellSetItem(GUIWidget& /*self*/, int32_t /*slot*/, int32_t /*icon*/) {}
-void cellSlotAction(GUIWidget& /*self*/, int32_t /*slot*/) {}
-void cellAction(GUIWidget& /*self*/) {}
-void cellSetText(GUIWidget& /*self*/, int32_t /*slot*/, const std::string& /*text*/) {}
-GUIWidget cellSlotHandle(GUIWidget& /*self*/, int32_t /*slot*/) { return GUIWidget(); }
-void cellSetShine(GUIWidget& /*self*/, int32_t /*slot*/, bool /*shine*/) {}
-void cellCooldownStart(GUIWidget& /*self*/, int32_t /*slot*/, float /*total*/, float /*elapsed*/) {}
+using CellRef = AutoRef<GUI_cell>;
 
-bool dotSetMap(GUIWidget& /*self*/, const std::string& /*file*/, float, float, float, float) {
-  return false;
+// The grid's item at a slot of 0 .. count - 1, or null.
+GUI_cell_data* itemAt(const CellRef& grid, int32_t slot) {
+  return grid ? grid->getItemAt(slot) : nullptr;
 }
-bool dotSetCamera(GUIWidget& /*self*/, float, float, float, float) { return false; }
-GUIWidget dotAdd(GUIWidget& /*self*/, int32_t /*id*/, float /*x*/, float /*y*/, int32_t /*w*/,
-                 int32_t /*h*/, const std::string& /*image*/, const std::string& /*tooltip*/) {
-  return GUIWidget();
+
+bool cellCanDrag(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid && grid->getCanDrag();
 }
-bool dotDelete(GUIWidget& /*self*/, int32_t /*id*/) { return false; }
-void dotSetPosition(GUIWidget& /*self*/, int32_t /*id*/, float /*x*/, float /*y*/) {}
+void cellSetCanDrag(GUIWidget& self, bool value) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setCanDrag(value);
+}
+// A handle of anything but a grid answers locked.
+bool cellIsLocked(GUIWidget& self, int32_t slot) {
+  const CellRef grid = as<GUI_cell>(self);
+  return !grid || grid->isLocked(slot);
+}
+void cellLock(GUIWidget& self, int32_t slot, bool lock, bool canDrag) {
+  const CellRef grid = as<GUI_cell>(self);
+  if (!grid) return;
+  if (lock)
+    grid->lockItem(slot, canDrag);
+  else
+    grid->unlockItem(slot);
+}
+void cellLockAll(GUIWidget& self, bool lock, bool canDrag) {
+  const CellRef grid = as<GUI_cell>(self);
+  if (!grid) return;
+  if (lock)
+    grid->lockAll(canDrag);
+  else
+    grid->unlockAll();
+}
+bool cellItemCanDrag(GUIWidget& self, int32_t slot) {
+  const GUI_cell_data* item = itemAt(as<GUI_cell>(self), slot);
+  return item != nullptr && item->canDrag();
+}
+void cellSetItemCanDrag(GUIWidget& self, int32_t slot, bool value) {
+  if (GUI_cell_data* item = itemAt(as<GUI_cell>(self), slot)) item->setCanDrag(value);
+}
+
+// A number of the grid read and written through its own getter and setter.
+template <int32_t (GUI_cell::*Get)() const>
+int32_t cellNumber(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid ? (grid.get()->*Get)() : 0;
+}
+template <void (GUI_cell::*Set)(int32_t)>
+void cellSetNumber(GUIWidget& self, int32_t value) {
+  if (const CellRef grid = as<GUI_cell>(self)) (grid.get()->*Set)(value);
+}
+int32_t cellRows(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid ? grid->getRowCount() : 0;
+}
+int32_t cellColumns(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid ? grid->getColCount() : 0;
+}
+int32_t cellItemWidth(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid ? grid->getItemWidth() : 0;
+}
+void cellSetItemWidth(GUIWidget& self, int32_t width) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setItemSize(width, grid->getItemHeight());
+}
+int32_t cellItemHeight(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid ? grid->getItemHeight() : 0;
+}
+void cellSetItemHeight(GUIWidget& self, int32_t height) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setItemSize(grid->getItemWidth(), height);
+}
+bool cellShowSelect(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid && grid->isShowSelect();
+}
+void cellSetShowSelect(GUIWidget& self, bool show) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setShowSelect(show);
+}
+int32_t cellSelect(const GUIWidget& self) {
+  const CellRef grid = as<GUI_cell>(self);
+  return grid ? grid->getSelect() : 0;
+}
+void cellSetSelect(GUIWidget& self, int32_t slot) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setSelect(slot);
+}
+
+void cellSetItem(GUIWidget& self, int32_t slot, int32_t icon) {
+  if (const CellRef grid = as<GUI_cell>(self)) SetCellItemIcon(grid.get(), slot, icon);
+}
+void cellRemoveItem(GUIWidget& self, int32_t slot) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->removeItem(slot);
+}
+void cellClearItems(GUIWidget& self) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->clearItems();
+}
+// The top-left label is kept per slot even without an item, so a slot
+// outside the grid would only pile up labels that never show.
+void cellSetTextLT(GUIWidget& self, int32_t slot, const std::string& text) {
+  const CellRef grid = as<GUI_cell>(self);
+  if (grid && slot >= 0 && slot < grid->getItemCount()) grid->setItemTextLT(slot, text.c_str());
+}
+void cellSetTextRT(GUIWidget& self, int32_t slot, const std::string& text) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setItemTextRT(slot, text.c_str());
+}
+void cellSetTextRB(GUIWidget& self, int32_t slot, const std::string& text) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->setItemTextRB(slot, text.c_str());
+}
+GUIWidget cellItem(GUIWidget& self, int32_t slot) {
+  return GUIWidget(itemAt(as<GUI_cell>(self), slot));
+}
+GUIWidget cellIcon(GUIWidget& self, int32_t slot) {
+  const GUI_cell_data* item = itemAt(as<GUI_cell>(self), slot);
+  return GUIWidget(item != nullptr ? item->getHighlight() : nullptr);
+}
+void cellSetShine(GUIWidget& self, int32_t slot, bool shine) {
+  const GUI_cell_data* item = itemAt(as<GUI_cell>(self), slot);
+  if (Widget* highlight = item != nullptr ? item->getHighlight() : nullptr)
+    highlight->setShader(shine ? "gui_teambutton" : nullptr);
+}
+void cellCooldownStart(GUIWidget& self, int32_t slot, float total, float elapsed) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->cooldownStart(slot, total, elapsed);
+}
+void cellCooldownEnd(GUIWidget& self, int32_t slot) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->cooldownEnd(slot);
+}
+void cellCooldownClear(GUIWidget& self) {
+  if (const CellRef grid = as<GUI_cell>(self)) grid->cooldownClearAll();
+}
+
+// ---- GUI_dotmap ----
+
+using MapRef = AutoRef<GUI_dotmap>;
+
+bool dotSetMap(GUIWidget& self, const std::string& file, float x0, float y0, float x1, float y1) {
+  const MapRef map = as<GUI_dotmap>(self);
+  return map && map->setMap(file.c_str(), x0, y0, x1, y1);
+}
+bool dotSetCamera(GUIWidget& self, float x, float y, float width, float height) {
+  const MapRef map = as<GUI_dotmap>(self);
+  return map && map->setCamera(x, y, width, height);
+}
+GUIWidget dotAdd(GUIWidget& self, int32_t id, float x, float y, int32_t width, int32_t height,
+                 const std::string& image, const std::string& tooltip) {
+  const MapRef map = as<GUI_dotmap>(self);
+  return GUIWidget(map ? map->addDot(id, x, y, width, height, image.c_str(), tooltip.c_str())
+                       : nullptr);
+}
+bool dotDelete(GUIWidget& self, int32_t id) {
+  const MapRef map = as<GUI_dotmap>(self);
+  return map && map->removeDot(id);
+}
+void dotSetPosition(GUIWidget& self, int32_t id, float x, float y) {
+  if (const MapRef map = as<GUI_dotmap>(self)) map->setDotPosition(id, x, y);
+}
 
 // ---- registration in parts ----
 
@@ -786,37 +916,43 @@ void editMembers(Class& c) {
 }
 
 void cellAndDotMembers(Class& c) {
-  c.property("Cell_CanDrag", &cellFalse, &cellSetFlag)
+  using Grid = GUI_cell;
+  c.property("Cell_CanDrag", &cellCanDrag, &cellSetCanDrag)
       .def("Cell_IsLocked", &cellIsLocked)
       .def("Cell_Lock", &cellLock)
       .def("Cell_LockAll", &cellLockAll)
       .def("Cell_IsItemCanDrag", &cellItemCanDrag)
       .def("Cell_SetItemCanDrag", &cellSetItemCanDrag)
-      .property("Cell_ItemCount", &cellZero, &cellSetNumber)
-      .property("Cell_Row", &cellZero)
-      .property("Cell_Col", &cellZero)
-      .property("Cell_ItemWidth", &cellZero, &cellSetNumber)
-      .property("Cell_ItemHeight", &cellZero, &cellSetNumber)
-      .property("Cell_RowSpacing", &cellZero, &cellSetNumber)
-      .property("Cell_ColSpacing", &cellZero, &cellSetNumber)
-      .property("Cell_FrameWidth", &cellZero, &cellSetNumber)
-      .property("Cell_FrameHeight", &cellZero, &cellSetNumber)
-      .def("Cell_ShowScrollBar", &cellShowScrollBar)
-      .def("Cell_GetScrollBar", &cellNoHandle)
-      .property("Cell_ShowSelect", &cellFalse, &cellSetFlag)
-      .property("Cell_Select", &cellZero, &cellSetNumber)
+      .property("Cell_ItemCount", &cellNumber<&Grid::getItemCount>,
+                &cellSetNumber<&Grid::setItemCount>)
+      .property("Cell_Row", &cellRows)
+      .property("Cell_Col", &cellColumns)
+      .property("Cell_ItemWidth", &cellItemWidth, &cellSetItemWidth)
+      .property("Cell_ItemHeight", &cellItemHeight, &cellSetItemHeight)
+      .property("Cell_RowSpacing", &cellNumber<&Grid::getRowSpacing>,
+                &cellSetNumber<&Grid::setRowSpacing>)
+      .property("Cell_ColSpacing", &cellNumber<&Grid::getColSpacing>,
+                &cellSetNumber<&Grid::setColSpacing>)
+      .property("Cell_FrameWidth", &cellNumber<&Grid::getFrameWidth>,
+                &cellSetNumber<&Grid::setFrameWidth>)
+      .property("Cell_FrameHeight", &cellNumber<&Grid::getFrameHeight>,
+                &cellSetNumber<&Grid::setFrameHeight>)
+      .def("Cell_ShowScrollBar", &showScrollBar<GUI_cell>)
+      .def("Cell_GetScrollBar", &scrollBarOf<GUI_cell>)
+      .property("Cell_ShowSelect", &cellShowSelect, &cellSetShowSelect)
+      .property("Cell_Select", &cellSelect, &cellSetSelect)
       .def("Cell_SetItem", &cellSetItem)
-      .def("Cell_RemoveItem", &cellSlotAction)
-      .def("Cell_ClearItem", &cellAction)
-      .def("Cell_SetItemTextLT", &cellSetText)
-      .def("Cell_SetItemTextRT", &cellSetText)
-      .def("Cell_SetItemTextRB", &cellSetText)
-      .def("Cell_GetItem", &cellSlotHandle)
-      .def("Cell_GetIcon", &cellSlotHandle)
+      .def("Cell_RemoveItem", &cellRemoveItem)
+      .def("Cell_ClearItem", &cellClearItems)
+      .def("Cell_SetItemTextLT", &cellSetTextLT)
+      .def("Cell_SetItemTextRT", &cellSetTextRT)
+      .def("Cell_SetItemTextRB", &cellSetTextRB)
+      .def("Cell_GetItem", &cellItem)
+      .def("Cell_GetIcon", &cellIcon)
       .def("Cell_SetShine", &cellSetShine)
       .def("Cell_CooldownStart", &cellCooldownStart)
-      .def("Cell_CooldownEnd", &cellSlotAction)
-      .def("Cell_CooldownClear", &cellAction)
+      .def("Cell_CooldownEnd", &cellCooldownEnd)
+      .def("Cell_CooldownClear", &cellCooldownClear)
       .def("Dotmap_SetMap", &dotSetMap)
       .def("Dotmap_SetCamera", &dotSetCamera)
       .def("Dotmap_AddDot", &dotAdd)

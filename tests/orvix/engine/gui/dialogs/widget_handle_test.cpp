@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_dotmap.h"
 #include "orvix/engine/gui/gui_edit.h"
 #include "orvix/engine/gui/gui_editlog.h"
 #include "orvix/engine/gui/gui_listbox.h"
@@ -29,6 +31,7 @@ const std::vector<std::pair<std::string, std::string>> kHandleWidgets = {
     {"hLabel", "label"},   {"hButton", "button"}, {"hCheck", "checkbox"},
     {"hList", "listbox"},  {"hEdit", "edit"},     {"hLog", "editlog"},
     {"hBar", "scrollbar"}, {"hWin", "window"},    {"hProgress", "progressbar"},
+    {"hCell", "cell"},     {"hMap", "dotmap"},
 };
 
 class WidgetHandles : public FontDialogTest {
@@ -43,10 +46,20 @@ class WidgetHandles : public FontDialogTest {
       ASSERT_TRUE(root_->createWidget(type.c_str(), name.c_str(), "", nullptr, rect, 3));
       run(name + " = GetWidget('" + name + "')");
     }
+    // Icon n of the grid's items is the texture "icon<n>" for n from 0 to 9.
+    CDlgMgr::instance().setIconCallout([](int32_t id, int32_t rect[4]) -> std::string {
+      if (id < 0 || id > 9) return "";
+      rect[0] = 8 * id;
+      rect[1] = 0;
+      rect[2] = rect[3] = 8;
+      return "icon" + std::to_string(id);
+    });
   }
 
   void TearDown() override {
-    run("hLabel, hButton, hCheck, hList, hEdit, hLog, hBar, hWin, hProgress, hDead = nil");
+    CDlgMgr::instance().setIconCallout(nullptr);
+    run("hLabel, hButton, hCheck, hList, hEdit, hLog, hBar, hWin, hProgress, hCell, hMap, "
+        "hDead = nil");
     for (const auto& entry : kHandleWidgets)
       if (Widget* widget = named(entry.first.c_str())) root_->destroyWidget(widget);
     FontDialogTest::TearDown();
@@ -57,15 +70,23 @@ class WidgetHandles : public FontDialogTest {
     return dynamic_cast<T*>(named(name));
   }
 
-  // A label whose handle the script keeps as "hDead" after the label has
-  // been destroyed.
-  void makeDeadHandle() {
+  // A widget of the type whose handle the script keeps as "hDead" after
+  // the widget has been destroyed.
+  void makeDeadHandle(const char* type = "label") {
     const int32_t rect[4] = {0, 0, 20, 20};
-    root_->createWidget("label", "hDeadLabel", "", nullptr, rect, 3);
-    run("hDead = GetWidget('hDeadLabel')");
+    root_->createWidget(type, "hDeadWidget", "", nullptr, rect, 3);
+    run("hDead = GetWidget('hDeadWidget')");
     ASSERT_EQ(global("hDead:IsValid()"), "true");
-    root_->destroyWidget(named("hDeadLabel"));
-    ASSERT_EQ(named("hDeadLabel"), nullptr) << "the destroyed label still lives";
+    root_->destroyWidget(named("hDeadWidget"));
+    ASSERT_EQ(named("hDeadWidget"), nullptr) << "the destroyed " << type << " still lives";
+  }
+
+  // The texture names of the grid's items, "slot:name" in slot order.
+  static std::string itemsOf(const orvix::engine::GUI_cell* grid) {
+    std::string out;
+    for (const auto& [slot, item] : grid->items())
+      out += std::to_string(slot) + ":" + item->getImageName() + " ";
+    return out;
   }
 };
 
@@ -105,6 +126,15 @@ TEST_F(WidgetHandles, EmptyAndDestroyedHandlesAnswerNeutrallyEverywhere) {
   EXPECT_EQ(global("hDead == hLabel"), "false");
 }
 
+TEST_F(WidgetHandles, DestroyedGridsAndDotMapsAnswerNeutrally) {
+  run(orvix::test::kGuiWidgetMembers);
+  for (const char* type : {"cell", "dotmap"}) {
+    makeDeadHandle(type);
+    run("faults = checkNeutral(hDead, nil, 'dead " + std::string(type) + "') hDead = nil");
+    EXPECT_EQ(global("faults"), "") << type;
+  }
+}
+
 TEST_F(WidgetHandles, HandlesCompareByTheWidgetTheyName) {
   run("a, b = GetWidget('hList'), GetWidget('hList') copy = GUIWidget(a)");
   EXPECT_EQ(global("a == b"), "true");
@@ -138,6 +168,10 @@ TEST_F(WidgetHandles, CaptionColoursAndPlainFields) {
   EXPECT_TRUE(label->acceptsDrag());
   EXPECT_FLOAT_EQ(label->getAngle(), 0.5f);
   EXPECT_EQ(label->getShader(), "gui_teambutton");
+  // An empty shader name restores the default.
+  run("hLabel.Shader = ''");
+  EXPECT_EQ(label->getShader(), "GUI");
+  EXPECT_EQ(global("hLabel.Shader"), "GUI");
   run("hLabel.ExInfo = nil");
   EXPECT_EQ(label->getExInfo(), "");
   run("hLabel.Enable = false");
@@ -385,6 +419,212 @@ TEST_F(WidgetHandles, LayoutRecordMembersWorkThroughTheOwnerDialog) {
   EXPECT_EQ(global("btn:IsValid()"), "false");
   EXPECT_EQ(global("btn.Caption"), "");
   run("btn.Caption = 'x' btn = nil");
+}
+
+TEST_F(WidgetHandles, CellPropertiesDriveTheGrid) {
+  auto* grid = widget<orvix::engine::GUI_cell>("hCell");
+  ASSERT_NE(grid, nullptr);
+  run(orvix::test::kGuiWidgetMembers);
+  run("faults = checkReadBack(hCell, 'cell', 'hCell')");
+  EXPECT_EQ(global("faults"), "");
+
+  // Each dimension is set on its own, keeping the other.
+  run("hCell.Cell_ItemWidth = 20");
+  EXPECT_EQ(grid->getItemWidth(), 20);
+  EXPECT_EQ(grid->getItemHeight(), 4);
+  run("hCell.Cell_ItemHeight = 16 hCell.Cell_ColSpacing = 2 hCell.Cell_RowSpacing = 3 "
+      "hCell.Cell_FrameWidth = 1 hCell.Cell_FrameHeight = 2 hCell.Cell_ItemCount = 12 "
+      "hCell.Cell_CanDrag = false hCell.Cell_ShowSelect = false");
+  EXPECT_EQ(grid->getItemWidth(), 20);
+  EXPECT_EQ(grid->getItemHeight(), 16);
+  EXPECT_EQ(grid->getColSpacing(), 2);
+  EXPECT_EQ(grid->getRowSpacing(), 3);
+  EXPECT_EQ(grid->getFrameWidth(), 1);
+  EXPECT_EQ(grid->getFrameHeight(), 2);
+  EXPECT_EQ(grid->getItemCount(), 12);
+  EXPECT_FALSE(grid->getCanDrag());
+  EXPECT_FALSE(grid->isShowSelect());
+  // Rows and columns are the grid's layout of the 120 x 40 widget.
+  const int32_t columns = grid->getColCount(), rows = grid->getRowCount();
+  EXPECT_GT(columns, 1);
+  EXPECT_EQ(global("hCell.Cell_Col"), std::to_string(columns));
+  EXPECT_EQ(global("hCell.Cell_Row"), std::to_string(rows));
+  // A count above what drop events carry is cut; a negative one ignored.
+  run("hCell.Cell_ItemCount = 70000");
+  EXPECT_EQ(grid->getItemCount(), orvix::engine::GUI_cell::kMaxItemCount);
+  run("hCell.Cell_ItemCount = -5");
+  EXPECT_EQ(global("hCell.Cell_ItemCount"), std::to_string(orvix::engine::GUI_cell::kMaxItemCount));
+
+  // The selection posts event 15 with the new and the old slot.
+  run("hCell.Cell_Select = 5");
+  EXPECT_EQ(grid->getSelect(), 5);
+  bool selected = false;
+  for (const auto& event : root_->events())
+    if (event.type == 15 && event.widget.get() == grid && event.data1 == 5 && event.data2 == 1)
+      selected = true;
+  EXPECT_TRUE(selected) << "event 15 (5, 1) for the grid";
+
+  run("bar = hCell:Cell_GetScrollBar() hCell:Cell_ShowScrollBar(true)");
+  EXPECT_TRUE(grid->isScrollBarShown());
+  EXPECT_EQ(global("bar:IsValid()"), "true");
+  EXPECT_EQ(global("bar:GetName()"), grid->getScrollBar()->GetObjectName());
+  run("hCell:Cell_ShowScrollBar(false) bar = nil");
+  EXPECT_FALSE(grid->isScrollBarShown());
+}
+
+TEST_F(WidgetHandles, CellItemMembersWorkOnTheItemsOfTheirSlots) {
+  auto* grid = widget<orvix::engine::GUI_cell>("hCell");
+  ASSERT_NE(grid, nullptr);
+  run("hCell.Cell_ItemCount = 4");
+  // Icons come through the dialog manager's call-out; an icon it does not
+  // know puts nothing, a negative slot is the first free one, and a slot
+  // past the count keeps its item hidden.
+  run("hCell:Cell_SetItem(0, 1) hCell:Cell_SetItem(2, 3) hCell:Cell_SetItem(1, 42)");
+  EXPECT_EQ(itemsOf(grid), "0:icon1 2:icon3 ");
+  run("hCell:Cell_SetItem(-1, 5) hCell:Cell_SetItem(4, 6)");
+  EXPECT_EQ(itemsOf(grid), "0:icon1 1:icon5 2:icon3 4:icon6 ");
+  EXPECT_FALSE(grid->items().at(4)->isShown());
+  EXPECT_EQ(global("hCell:Cell_GetItem(4):IsValid()"), "false");
+  run("hCell:Cell_RemoveItem(1) hCell:Cell_RemoveItem(4)");
+  EXPECT_EQ(itemsOf(grid), "0:icon1 2:icon3 ");
+  orvix::engine::GUI_cell_data* item = grid->getItemAt(0);
+  ASSERT_NE(item, nullptr);
+  // The negative image rectangle makes the item show the icon's rectangle.
+  EXPECT_EQ(item->getImageRect(0)[0], 8.0f);
+  EXPECT_EQ(item->getImageRect(0)[2], 8.0f);
+
+  run("a, b = hCell:Cell_GetItem(0), hCell:Cell_GetItem(0)");
+  EXPECT_EQ(global("a:IsValid() and a == b"), "true");
+  EXPECT_EQ(global("a:GetName()"), item->GetObjectName());
+  EXPECT_EQ(global("hCell:Cell_GetItem(1):IsValid()"), "false");
+  EXPECT_EQ(global("hCell:Cell_GetItem(-1):IsValid()"), "false");
+
+  // The icon handle names the item's highlight overlay, whose shader the
+  // shine switches.
+  orvix::engine::Widget* highlight = item->getHighlight();
+  ASSERT_NE(highlight, nullptr);
+  const std::string plainShader = highlight->getShader();
+  run("icon = hCell:Cell_GetIcon(0)");
+  EXPECT_EQ(global("icon:GetName()"), highlight->GetObjectName());
+  EXPECT_EQ(global("hCell:Cell_GetIcon(1):IsValid()"), "false");
+  run("hCell:Cell_SetShine(0, true)");
+  EXPECT_EQ(highlight->getShader(), "gui_teambutton");
+  EXPECT_EQ(global("icon.Shader"), "gui_teambutton");
+  run("hCell:Cell_SetShine(0, false) hCell:Cell_SetShine(1, true) icon = nil");
+  EXPECT_EQ(highlight->getShader(), plainShader);
+
+  // The drag flag of a slot's item; an empty slot reads false.
+  EXPECT_EQ(global("hCell:Cell_IsItemCanDrag(0)"), "true");
+  run("hCell:Cell_SetItemCanDrag(0, false) hCell:Cell_SetItemCanDrag(1, true)");
+  EXPECT_FALSE(item->canDrag());
+  EXPECT_EQ(global("hCell:Cell_IsItemCanDrag(0)"), "false");
+  EXPECT_EQ(global("hCell:Cell_IsItemCanDrag(1)"), "false");
+
+  // Locks keep the drag permission given with them.
+  run("hCell:Cell_Lock(0, true, true)");
+  EXPECT_TRUE(grid->isLocked(0));
+  EXPECT_TRUE(item->canDrag());
+  EXPECT_TRUE(item->getLockImage()->isShown());
+  EXPECT_EQ(global("hCell:Cell_IsLocked(0)"), "true");
+  EXPECT_EQ(global("hCell:Cell_IsLocked(2)"), "false");
+  run("hCell:Cell_Lock(0, false, true)");
+  EXPECT_FALSE(grid->isLocked(0));
+  EXPECT_FALSE(item->getLockImage()->isShown());
+  run("hCell:Cell_LockAll(true, false)");
+  EXPECT_TRUE(grid->isLocked(0));
+  EXPECT_TRUE(grid->isLocked(2));
+  EXPECT_FALSE(grid->getItemAt(2)->canDrag());
+  run("hCell:Cell_LockAll(false, true)");
+  EXPECT_EQ(global("hCell:Cell_IsLocked(0) or hCell:Cell_IsLocked(2)"), "false");
+
+  // The three corner labels; the top-left one only for slots of the grid.
+  run("hCell:Cell_SetItemTextLT(1, '12') hCell:Cell_SetItemTextRT(0, 'x3') "
+      "hCell:Cell_SetItemTextRB(0, 'new') hCell:Cell_SetItemTextLT(4, 'no') "
+      "hCell:Cell_SetItemTextLT(-1, 'no') hCell:Cell_SetItemTextRT(1, 'no')");
+  ASSERT_NE(grid->getLabelLT(1), nullptr);
+  EXPECT_EQ(grid->getLabelLT(1)->getCaption(), "12");
+  EXPECT_EQ(grid->getLabelLT(4), nullptr);
+  EXPECT_EQ(grid->getLabelLT(-1), nullptr);
+  EXPECT_EQ(item->getLabelRT()->getCaption(), "x3");
+  EXPECT_TRUE(item->getLabelRT()->isShown());
+  EXPECT_EQ(item->getLabelRB()->getCaption(), "new");
+  run("hCell:Cell_SetItemTextRB(0, '')");
+  EXPECT_FALSE(item->getLabelRB()->isShown());
+
+  // Cool-downs in seconds: started, ended, cleared; a zero total hides.
+  run("hCell:Cell_CooldownStart(0, 10.0, 4.0) hCell:Cell_CooldownStart(2, 6.0, 1.5)");
+  orvix::engine::GUI_cooldown* first = item->existingCooldown();
+  orvix::engine::GUI_cooldown* third = grid->getItemAt(2)->existingCooldown();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(first->isShown());
+  EXPECT_FLOAT_EQ(first->getTotal(), 10.0f);
+  EXPECT_FLOAT_EQ(first->getElapsed(), 4.0f);
+  EXPECT_FLOAT_EQ(third->getTotal(), 6.0f);
+  run("hCell:Cell_CooldownEnd(0)");
+  EXPECT_FALSE(first->isShown());
+  EXPECT_TRUE(third->isShown());
+  run("hCell:Cell_CooldownClear()");
+  EXPECT_FALSE(third->isShown());
+  run("hCell:Cell_CooldownStart(2, 0, 0)");
+  EXPECT_FALSE(third->isShown());
+
+  run("hCell:Cell_RemoveItem(2) hCell:Cell_RemoveItem(3)");
+  EXPECT_EQ(itemsOf(grid), "0:icon1 ");
+  run("hCell:Cell_ClearItem()");
+  EXPECT_EQ(itemsOf(grid), "");
+  EXPECT_EQ(global("a:IsValid()"), "true") << "a cleared item is kept for reuse";
+  run("a, b = nil");
+
+  // Without a call-out no icon is put.
+  CDlgMgr::instance().setIconCallout(nullptr);
+  run("hCell:Cell_SetItem(0, 1)");
+  EXPECT_EQ(itemsOf(grid), "");
+}
+
+TEST_F(WidgetHandles, DotMapMembersPlaceMoveAndRemoveDots) {
+  auto* map = widget<orvix::engine::GUI_dotmap>("hMap");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(global("hMap:Dotmap_SetMap('/gui/map.dds', 0, 0, 100, 80)"), "true");
+  EXPECT_FLOAT_EQ(map->getMapArea()[2], 100.0f);
+  EXPECT_FLOAT_EQ(map->getMapArea()[3], 80.0f);
+  EXPECT_EQ(global("hMap:Dotmap_SetMap('/gui/map.dds', 0, 0, 0, 80)"), "false");
+  EXPECT_FLOAT_EQ(map->getMapArea()[2], 100.0f);
+  EXPECT_EQ(global("hMap:Dotmap_SetCamera(50, 40, 60, 20)"), "true");
+  EXPECT_FLOAT_EQ(map->getViewWidth(), 60.0f);
+  EXPECT_FLOAT_EQ(map->getEffectiveX(), 50.0f);
+  EXPECT_EQ(global("hMap:Dotmap_SetCamera(50, 40, -1, 20)"), "false");
+  EXPECT_EQ(global("hMap:Dotmap_SetCamera(0/0, 40, 60, 20)"), "false");
+  EXPECT_FLOAT_EQ(map->getViewWidth(), 60.0f);
+
+  run("dot = hMap:Dotmap_AddDot(3, 50, 40, 6, 6, 'mark', 'a tip')");
+  orvix::engine::GUI_dot* dot = map->getDot(3);
+  ASSERT_NE(dot, nullptr);
+  EXPECT_EQ(global("dot:IsValid()"), "true");
+  EXPECT_EQ(global("dot:GetName()"), dot->GetObjectName());
+  EXPECT_EQ(global("dot.Prompt"), "a tip");
+  EXPECT_TRUE(dot->isShown());
+  // The view's centre is the widget's: the 6 x 6 dot is centred there.
+  EXPECT_EQ(dot->getRect()[0], 60 - 3);
+  EXPECT_EQ(dot->getRect()[1], 20 - 3);
+
+  run("hMap:Dotmap_SetDotPosition(3, 65, 45) hMap:Dotmap_SetDotPosition(9, 1, 1)");
+  EXPECT_FLOAT_EQ(dot->getWorldX(), 65.0f);
+  EXPECT_FLOAT_EQ(dot->getWorldY(), 45.0f);
+  // Outside the view the dot hides.
+  run("hMap:Dotmap_SetDotPosition(3, 5, 5)");
+  EXPECT_FALSE(dot->isShown());
+
+  // A second dot of the same id replaces the first, whose handle dies.
+  run("again = hMap:Dotmap_AddDot(3, 50, 40, 4, 4, 'mark', '')");
+  EXPECT_EQ(map->dotCount(), 1u);
+  EXPECT_EQ(global("dot:IsValid()"), "false");
+  EXPECT_EQ(global("again:IsValid()"), "true");
+  EXPECT_EQ(global("hMap:Dotmap_DelDot(3)"), "true");
+  EXPECT_EQ(global("hMap:Dotmap_DelDot(3)"), "false");
+  EXPECT_EQ(map->dotCount(), 0u);
+  EXPECT_EQ(global("again:IsValid()"), "false");
+  run("dot, again = nil");
 }
 
 }  // namespace widget_handle_tests

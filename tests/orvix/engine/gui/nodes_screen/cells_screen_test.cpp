@@ -32,6 +32,8 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kWhite{255, 255, 255, 255};
+// White under the sweep's default colour, black at three quarters.
+const Rgba kCooldownShade{64, 64, 64, 255};
 
 constexpr const char* kFolder = "/cellscreen";
 
@@ -213,13 +215,32 @@ TEST_F(CellsScreen, CooldownAtHalfTimeStaysAtItsFraction) {
   EXPECT_EQ(node->_primitiveCount, 8u);
   EXPECT_EQ(cooldown->getWidth(), 32);
   EXPECT_EQ(node->material()->GetObjectName(), std::string(GUIVNode_cooldown::kMaterialName));
+  expectPixel(30, 30, kCooldownShade, "the left half, not yet swept, darkened");
+  expectPixel(30, 52, kCooldownShade, "the bottom left, not yet swept, darkened");
   expectPixel(52, 30, kWhite, "the right half, swept");
+  expectPixel(52, 52, kWhite, "the bottom right, swept");
   expectPixel(105, 41, kCellGrey, "another slot");
   // Run out: the overlay hides itself and the icon shows whole.
   cooldown->update(5.0f);
   EXPECT_FALSE(cooldown->isShown());
   drawFrame("coolWin");
   expectPixel(30, 30, kWhite, "the icon after the cool-down");
+}
+
+// A label whose style has no picture is drawn with the flat default
+// material, as the cool-down sweep is: a quad in its state colour.
+TEST_F(CellsScreen, ALabelWithoutAPictureShowsItsColour) {
+  const int32_t rect[4] = {40, 200, 60, 30};
+  created_.push_back(
+      GUIManager::instance().createWidget("label", "plainScreenLabel", "", nullptr, rect, 3));
+  Widget* label = created_.back().get();
+  ASSERT_NE(label, nullptr);
+  label->setImageTexture("");
+  const int32_t green[4] = {0, 255, 0, 255};
+  label->setWidgetColor(green, 6);
+  drawFrame("plainScreenLabel");
+  expectPixel(40 + 30, 200 + 15, kGreen, "the label's quad in its colour");
+  expectPixel(40 + 70, 200 + 15, orvix::test::Rgba{0, 0, 0, 255}, "beside the label");
 }
 
 TEST_F(CellsScreen, DotMapShowsTheCameraPartAndCentredDots) {
