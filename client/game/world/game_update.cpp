@@ -224,8 +224,12 @@ void CGame::updateFadeOut(float dt) {
     const float opacity = std::max(0.0f, 1.0f - entry->second / duration);
     if (services_.setOpacity) services_.setOpacity(character, opacity);
     if (corpse) {
+      // Down by the base speed plus the corpse's own sink value / 120 a
+      // frame; corpses carry no sink value of their own yet. (The base
+      // alone divided by 120 would stay under the 0.001 that a position
+      // must change by, and a corpse would never sink.)
       orvix::math::Vector3f at = character->_vPosition;
-      at.y -= m_fSinkSpeed / 120.0f;
+      at.y -= m_fSinkSpeed;
       character->setPosition(at);
       character->update(dt, 0, 0);
     }

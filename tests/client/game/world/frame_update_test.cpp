@@ -145,7 +145,7 @@ TEST_F(FrameUpdateTest, FadesOutInTheirTimesAndCorpsesSink) {
   game_->update(1000, 0.2f);
   EXPECT_FLOAT_EQ(opacity_[plain], 0.5f);
   EXPECT_NEAR(opacity_[corpse], 1.0f - 0.2f / 0.6f, 1e-5f);
-  EXPECT_LT(corpse->_vPosition.y, 5.0f);
+  EXPECT_FLOAT_EQ(corpse->_vPosition.y, 4.9f) << "down by the base sink speed a frame";
   game_->update(1000, 0.2f);  // 0.4 s: the plain one is gone
   EXPECT_EQ(recorder_.count("delete plain"), 1u);
   EXPECT_EQ(game_->m_listFadeOut.size(), 1u);
