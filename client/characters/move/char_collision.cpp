@@ -10,6 +10,7 @@
 
 #include "client/characters/client_char_base.h"
 #include "move/char_contacts.h"
+#include "move/move_math.h"
 #include "orvix/engine/collide_property.h"
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/geom_handle.h"
@@ -29,6 +30,27 @@ struct Gather {
   std::vector<contacts::Hit>* out;
 };
 
+// The face normal of a mesh's triangle, turned to the side of the triangle
+// where the probe's centre lies (the contact normal decides when the centre
+// lies in the triangle's plane); false for no triangle of the mesh.
+bool triangleFace(dGeomID mesh, int triangle, dGeomID probe, const Vector3f& contactNormal,
+                  Vector3f& out) {
+  if (triangle < 0 || triangle >= dGeomTriMeshGetTriangleCount(mesh)) return false;
+  dVector3 v0, v1, v2;
+  dGeomTriMeshGetTriangle(mesh, triangle, &v0, &v1, &v2);
+  auto at = [](const dReal* v) {
+    return Vector3f(static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]));
+  };
+  const Vector3f a = at(v0);
+  Vector3f n = move_math::cross(move_math::sub(at(v1), a), move_math::sub(at(v2), a));
+  if (!(n.Normalize() > 0) || !move_math::finite(n)) return false;
+  const dReal* centre = dGeomGetPosition(probe);
+  const float side = n.Dot(move_math::sub(at(centre), a));
+  if (side < 0 || (side == 0 && n.Dot(contactNormal) < 0)) n = n * -1.0f;
+  out = n;
+  return true;
+}
+
 void gatherContacts(void* data, dGeomID a, dGeomID b) {
   auto* gather = static_cast<Gather*>(data);
   if (dGeomIsSpace(b)) {
@@ -41,6 +63,7 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
   const int n = dCollide(a, b, room, found, sizeof(dContactGeom));
   const dGeomID other = a == gather->probe ? b : a;
   auto* property = orvix::engine::collidePropertyOf(other);
+  const bool mesh = dGeomGetClass(other) == dTriMeshClass;
   for (int i = 0; i < n; ++i) {
     const dContactGeom& c = found[i];
     contacts::Hit hit;
@@ -54,8 +77,10 @@ void gatherContacts(void* data, dGeomID a, dGeomID b) {
         Vector3f(sign * static_cast<float>(c.normal[0]), sign * static_cast<float>(c.normal[1]),
                  sign * static_cast<float>(c.normal[2]));
     hit.depth = static_cast<float>(c.depth);
+    const int triangle = probeFirst ? c.side2 : c.side1;
+    if (!mesh || !triangleFace(other, triangle, gather->probe, hit.normal, hit.face))
+      hit.face = hit.normal;
     if (property != nullptr) {
-      const int triangle = probeFirst ? c.side2 : c.side1;
       hit.flags = property->getFlags(triangle >= 0 ? triangle : 0);
       hit.owner = property->getOwner();
     }

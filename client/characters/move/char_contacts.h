@@ -1,7 +1,7 @@
 #pragma once
 // The contacts of one geometry with the characters' collision space, at
 // most 256 per query, each with the flags its collision object answers for
-// the touched triangle and the node that owns it.
+// the touched triangle, the surface's own normal and the node that owns it.
 #include <ode/ode.h>
 
 #include <cstdint>
@@ -17,6 +17,12 @@ namespace client::characters::contacts {
 
 struct Hit {
   orvix::math::Vector3f point, normal;
+  // The touched surface's own normal, on the probe's side: for a triangle
+  // mesh the face normal of the touched triangle, which the contact normal
+  // is not where the probe cuts the mesh deeper than its own size (the
+  // library then answers with the triangle's edges, level); for every
+  // other geometry the contact normal.
+  orvix::math::Vector3f face;
   float depth = 0;
   uint32_t flags = 0;
   orvix::engine::Node* owner = nullptr;

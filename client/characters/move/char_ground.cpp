@@ -192,7 +192,10 @@ bool CClientCharBase::stepCollide(Vector3f& position, const Vector3f& direction,
     solid = true;
     lastFlags = c.flags;
     if (c.point.y - g.y <= S) {
-      if (c.normal.y > w) walkable = true;
+      // Judged by the touched surface: a mesh that the body cuts deep
+      // answers with its triangles' level edges, not with the ground's
+      // slope.
+      if (c.face.y > w) walkable = true;
       if (!found) {
         for (size_t j = i + 1; j < hits.size(); ++j) {
           const Hit& d = hits[j];

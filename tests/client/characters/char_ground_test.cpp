@@ -3,7 +3,9 @@
 // on steps, walls, slopes, ledges and the void, with the sub-step caps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "collision_scene.h"
 #include "movement_fixture.h"
@@ -149,7 +151,59 @@ TEST_F(GroundTest, RipplesAndFootstepsFollowTheWaterAndTheGround) {
 struct RunResult {
   Vector3f position;
   bool landed;
+  bool landedEveryFrame;
 };
+
+// The ground the runner starts on: boxes, or triangle meshes, whose contacts
+// the collision library answers differently when the body cuts them deep.
+enum class Ground { Box, Mesh };
+const char* groundName(Ground g) { return g == Ground::Box ? "box ground" : "mesh ground"; }
+
+// A solid block of the kind by its centre and sizes.
+void block(CollisionScene& scene, Ground g, float cx, float cy, float cz, float sx, float sy,
+           float sz) {
+  if (g == Ground::Box)
+    scene.box(cx, cy, cz, sx, sy, sz);
+  else
+    scene.meshBox(cx, cy, cz, sx, sy, sz);
+}
+
+// Level ground with its top at 0, half-size 50.
+void floorAtZero(CollisionScene& scene, Ground g) {
+  if (g == Ground::Box)
+    scene.box(0, -0.5f, 0, 100, 1, 100);
+  else
+    scene.plane(0, 50);
+}
+
+// Mesh ground through the origin rising along +x, its faces' normal y the
+// value given.
+float slopeTangent(float normalY) { return std::sqrt(1.0f - normalY * normalY) / normalY; }
+void meshSlope(CollisionScene& scene, float normalY) {
+  const float rise = 50.0f * slopeTangent(normalY);
+  scene.quad({-50, -rise, -50}, {-50, -rise, 50}, {50, rise, 50}, {50, rise, -50});
+}
+
+// A step across +z from z = 2 to 6 on that slope, its top the height above
+// the slope everywhere.
+void slopeStep(CollisionScene& scene, Ground g, float normalY, float height) {
+  const float t = slopeTangent(normalY);
+  if (g == Ground::Box) {
+    // Turned with the slope; 2 thick, its top `height` above the slope.
+    const float angle = std::atan(t), sin = std::sin(angle), cos = std::cos(angle);
+    const float out = height * cos - 1.0f;  // the centre's offset along the slope's normal
+    scene.box(-sin * out, cos * out, 4, 100, 2, 4, 0x40, angle);
+    return;
+  }
+  std::array<CollisionScene::Corner, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    const float x = i & 1 ? 50.0f : -50.0f;
+    corners[i] = {x, x * t + (i & 2 ? height : -1.0f), i & 4 ? 6.0f : 2.0f};
+  }
+  scene.meshBlock(corners);
+}
+
+constexpr Ground kGrounds[] = {Ground::Box, Ground::Mesh};
 
 class GroundRunTest : public GroundTest {
  protected:
@@ -162,71 +216,149 @@ class GroundRunTest : public GroundTest {
     c.SetSpeed(1.0f);
     c._afSpeed[1] = 4.0f;
     c._pActorMove->setRunInfo(RUN_STATE_DIR, dir);
-    for (int i = 0; i < frames; ++i) c.update(0.1f, 0, 0);
+    bool every = true;
+    for (int i = 0; i < frames; ++i) {
+      c.update(0.1f, 0, 0);
+      every = every && c._bLanded != 0;
+    }
     EXPECT_TRUE(std::isfinite(c._vPosition.x) && std::isfinite(c._vPosition.y));
-    return {c._vPosition, c._bLanded != 0};
+    return {c._vPosition, c._bLanded != 0, every};
   }
 };
 
 TEST_F(GroundRunTest, StepsOfPointFourAreClimbedAndOfPointSevenBlock) {
-  {
-    CollisionScene scene;
-    scene.box(0, -0.5f, 0, 100, 1, 100);
-    scene.box(4, 0.2f, 0, 4, 0.4f, 10);
-    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
-    EXPECT_GT(r.position.x, 3.0f);
-    EXPECT_NEAR(r.position.y, 0.4f, 0.02f);
-    EXPECT_TRUE(r.landed);
+  for (Ground floor : kGrounds) {
+    for (Ground step : kGrounds) {
+      SCOPED_TRACE(std::string(groundName(floor)) + ", step of " + groundName(step));
+      {
+        CollisionScene scene;
+        floorAtZero(scene, floor);
+        block(scene, step, 4, 0.2f, 0, 4, 0.4f, 10);
+        const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
+        EXPECT_GT(r.position.x, 3.0f);
+        EXPECT_NEAR(r.position.y, 0.4f, 0.02f);
+        EXPECT_TRUE(r.landed);
+        EXPECT_TRUE(r.landedEveryFrame);
+      }
+      {
+        CollisionScene scene;
+        floorAtZero(scene, floor);
+        block(scene, step, 4, 0.35f, 0, 4, 0.7f, 10);
+        const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
+        EXPECT_LT(r.position.x, 2.0f + 0.01f) << "the body stops at the wall";
+        EXPECT_NEAR(r.position.y, 0.0f, 0.02f);
+        EXPECT_TRUE(r.landedEveryFrame);
+      }
+    }
   }
-  {
+}
+
+TEST_F(GroundRunTest, APlayerSteeredRunnerStaysLandedOnMeshGround) {
+  struct Case {
+    const char* name;
+    float normalY;  // 1: level
+    Vector3f dir;
+  };
+  const Case cases[] = {
+      {"level, along x", 1.0f, Vector3f(1, 0, 0)},
+      {"level, diagonal", 1.0f, Vector3f(1, 0, 1)},
+      {"slope 0.85, across", 0.85f, Vector3f(0, 0, 1)},
+      {"slope 0.85, uphill", 0.85f, Vector3f(1, 0, 0)},
+      {"slope 0.75, uphill", 0.75f, Vector3f(1, 0, 0)},
+      {"slope 0.75, downhill", 0.75f, Vector3f(-1, 0, 0)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
     CollisionScene scene;
-    scene.plane(0, 50);
-    scene.box(4, 0.35f, 0, 4, 0.7f, 10);
-    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 12);
-    EXPECT_LT(r.position.x, 2.0f + 0.01f) << "the body stops at the wall";
-    EXPECT_NEAR(r.position.y, 0.0f, 0.02f);
+    if (k.normalY == 1.0f)
+      scene.plane(0, 50);
+    else
+      meshSlope(scene, k.normalY);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), k.dir, 10);
+    EXPECT_TRUE(r.landedEveryFrame);
+    Vector3f travelled = r.position;
+    travelled.y = 0;
+    EXPECT_NEAR(travelled.length(), 4.0f, 0.05f) << vecText(r.position);
+    // On the ground the whole way: its height at the end point.
+    EXPECT_NEAR(r.position.y, r.position.x * slopeTangent(k.normalY), 0.02f) << vecText(r.position);
+  }
+}
+
+TEST_F(GroundRunTest, StepsOnASlopedMeshAreClimbedOrBlockedAsOnLevelGround) {
+  // The slope rises across the run; the steps' tops follow it.
+  const float normalY = 0.85f, t = slopeTangent(normalY);
+  for (Ground step : kGrounds) {
+    SCOPED_TRACE(std::string("step of ") + groundName(step));
+    {
+      CollisionScene scene;
+      meshSlope(scene, normalY);
+      slopeStep(scene, step, normalY, 0.4f);
+      const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(0, 0, 1), 12);
+      EXPECT_GT(r.position.z, 3.0f) << vecText(r.position);
+      EXPECT_NEAR(r.position.y - r.position.x * t, 0.4f, 0.02f) << vecText(r.position);
+      EXPECT_TRUE(r.landedEveryFrame);
+    }
+    {
+      CollisionScene scene;
+      meshSlope(scene, normalY);
+      slopeStep(scene, step, normalY, 0.7f);
+      const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(0, 0, 1), 12);
+      EXPECT_LT(r.position.z, 2.0f + 0.01f) << "the body stops at the step " << vecText(r.position);
+      EXPECT_NEAR(r.position.y - r.position.x * t, 0.0f, 0.02f) << vecText(r.position);
+      EXPECT_TRUE(r.landedEveryFrame);
+    }
   }
 }
 
 TEST_F(GroundRunTest, AWallSlidesTheRunnerAlongIt) {
-  CollisionScene scene;
-  scene.plane(0, 50);
-  scene.box(3, 2, 0, 1, 4, 20);  // a wall across x = 2.5
-  const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 1), 15);
-  EXPECT_LT(r.position.x, 2.0f + 0.05f) << "never into the wall";
-  EXPECT_GT(r.position.z, 3.0f) << "slid along it";
+  for (Ground floor : kGrounds) {
+    SCOPED_TRACE(groundName(floor));
+    CollisionScene scene;
+    floorAtZero(scene, floor);
+    scene.box(3, 2, 0, 1, 4, 20);  // a wall across x = 2.5
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 1), 15);
+    EXPECT_LT(r.position.x, 2.0f + 0.05f) << "never into the wall";
+    EXPECT_GT(r.position.z, 3.0f) << "slid along it";
+    EXPECT_TRUE(r.landed);
+  }
 }
 
 TEST_F(GroundRunTest, AWedgeHoldsTheRunnerLanded) {
-  CollisionScene scene;
-  scene.box(0, -0.5f, 0, 100, 1, 100);
-  // Two walls closing in a V ahead of the runner.
-  scene.box(4, 2, 1.2f, 6, 4, 0.5f, 0x40);
-  scene.box(4, 2, -1.2f, 6, 4, 0.5f, 0x40);
-  scene.box(7.2f, 2, 0, 0.5f, 4, 3, 0x40);
-  const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 30);
-  EXPECT_LT(r.position.x, 7.0f - 0.4f) << "never into the closed end";
-  EXPECT_LT(std::fabs(r.position.z), 1.0f);
-  EXPECT_TRUE(r.landed);
+  for (Ground floor : kGrounds) {
+    SCOPED_TRACE(groundName(floor));
+    CollisionScene scene;
+    floorAtZero(scene, floor);
+    // Two walls closing in a V ahead of the runner.
+    scene.box(4, 2, 1.2f, 6, 4, 0.5f, 0x40);
+    scene.box(4, 2, -1.2f, 6, 4, 0.5f, 0x40);
+    scene.box(7.2f, 2, 0, 0.5f, 4, 3, 0x40);
+    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 30);
+    EXPECT_LT(r.position.x, 7.0f - 0.4f) << "never into the closed end";
+    EXPECT_LT(std::fabs(r.position.z), 1.0f);
+    EXPECT_TRUE(r.landed);
+  }
 }
 
 TEST_F(GroundRunTest, LedgesAndTheVoid) {
-  {
-    // Ground 50 below the ledge: the runner walks off and falls.
-    CollisionScene scene;
-    scene.box(0, -0.5f, 0, 4, 1, 4);
-    scene.plane(-50, 100);
-    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
-    EXPECT_GT(r.position.x, 2.0f);
-    EXPECT_FALSE(r.landed) << "off the ledge";
-  }
-  {
-    // Nothing below: the step off is refused and the runner stays landed.
-    CollisionScene scene;
-    scene.box(0, -0.5f, 0, 4, 1, 4);
-    const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
-    EXPECT_LT(r.position.x, 2.6f);
-    EXPECT_TRUE(r.landed);
+  for (Ground ledge : kGrounds) {
+    SCOPED_TRACE(groundName(ledge));
+    {
+      // Ground 50 below the ledge: the runner walks off and falls.
+      CollisionScene scene;
+      block(scene, ledge, 0, -0.5f, 0, 4, 1, 4);
+      scene.plane(-50, 100);
+      const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
+      EXPECT_GT(r.position.x, 2.0f);
+      EXPECT_FALSE(r.landed) << "off the ledge";
+    }
+    {
+      // Nothing below: the step off is refused and the runner stays landed.
+      CollisionScene scene;
+      block(scene, ledge, 0, -0.5f, 0, 4, 1, 4);
+      const RunResult r = runAlong(scene, Vector3f(0, 0, 0), Vector3f(1, 0, 0), 10, false);
+      EXPECT_LT(r.position.x, 2.6f);
+      EXPECT_TRUE(r.landed);
+    }
   }
 }
 
