@@ -76,6 +76,8 @@ class IGLTexture : public ITexture {
   void DetachManager() { manager_ = nullptr; }
   void SetKeepInMemory(bool keep) { keepInMemory_ = keep; }
   uint32_t GetGLName() const { return glName_; }
+  // The name is still to be made by the first upload.
+  bool IsNameDeferred() const { return nameDeferred_; }
   uint32_t GetGLTarget() const { return glTarget_; }
   bool IsUploaded() const { return uploaded_; }
   // The upload target: the current face's for a cube map (0, logged, for a

@@ -290,6 +290,11 @@ TEST_F(GLTextureFileTest, AFileTextureAskedForWithoutTheContextUploadsWhereTheCo
   ASSERT_TRUE(texture);
   EXPECT_EQ(texture->GetGLName(), 0u);
   ASSERT_TRUE(context_->makeCurrent());
+  // Bound before its upload: nothing to bind yet, and no fault.
+  manager_->BindTexture(texture.get());
+  manager_->BindTexture(texture.get());
+  EXPECT_FALSE(log_.contains("[IGLTextureManager::BindTexture] Invalid texture"));
+  manager_->BindTexture(nullptr);
   ASSERT_TRUE(texture->waitLoaded());
   // The finished request lets go of the texture before the manager goes.
   orvix::kernel::ResLoader::instance().collectFinished();
