@@ -98,13 +98,13 @@ class WindowPixels {
   }
 
   // The pixels of the colour, or with other set, the pixels of any other
-  // colour.
-  ColourArea area(::Window window, uint32_t colour, bool other = false) {
+  // colour; with leftOf, only those left of that column.
+  ColourArea area(::Window window, uint32_t colour, bool other = false, int leftOf = 1 << 30) {
     int width = 0, height = 0;
     const std::vector<uint32_t> pixels = read(window, width, height);
     ColourArea found;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
+      for (int x = 0; x < width && x < leftOf; ++x) {
         if (near(pixels[static_cast<size_t>(y) * width + x], colour) == other) continue;
         ++found.count;
         found.left = std::min(found.left, x), found.right = std::max(found.right, x);
@@ -125,10 +125,10 @@ class WindowPixels {
   // Waits, bounded, until the test holds on the window's colour area.
   bool await(::Window window, uint32_t colour, bool other,
              const std::function<bool(const ColourArea&)>& test, int timeoutMs,
-             ColourArea* last = nullptr) {
+             ColourArea* last = nullptr, int leftOf = 1 << 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-      const ColourArea found = area(window, colour, other);
+      const ColourArea found = area(window, colour, other, leftOf);
       if (last != nullptr) *last = found;
       if (test(found)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -277,14 +277,24 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   EXPECT_TRUE(standIn.loginSeen());
   ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
                          << list.height();
-  // The role list in the sample's window colour, at its place.
+  // The role list in the sample's window colour, at its place; the login frame has gone, and
+  // its pixels with it.
   ColourArea listBody;
   const bool listDrawn =
       pixels.await(window, kWindowBody, false, listArea, kScreenWithinMs, &listBody);
-  if (!listDrawn) keepPicture("login_road_selection_colours", local.path());
+  // Left of the list (where the filtered edges of its windows come near
+  // the frame's fill) the login frame's place holds none of it.
+  ColourArea leftOver;
+  const bool frameGone = pixels.await(
+      window, kFrameBody, false, [](const ColourArea& a) { return a.count == 0; }, kScreenWithinMs,
+      &leftOver, 410);
+  if (!listDrawn || !frameGone) keepPicture("login_road_selection_colours", local.path());
   EXPECT_TRUE(listDrawn) << "the role list's fill: " << listBody.count << " pixels at "
                          << listBody.left << "," << listBody.top << " " << listBody.width() << "x"
                          << listBody.height();
+  EXPECT_TRUE(frameGone) << "the login frame's fill stays: " << leftOver.count << " pixels at "
+                         << leftOver.left << "," << leftOver.top << " " << leftOver.width() << "x"
+                         << leftOver.height();
 
   // Escape in the role list goes back to the login (a fresh login dialog,
   // whose binding logs the version again), where Escape quits: a window
