@@ -5,6 +5,7 @@
 #include "client/data/text_outputs.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
+#include "orvix/engine/view.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/kernel_start.h"
@@ -80,6 +81,20 @@ void FillEngineServices(MyView& view, ViewServices& services) {
   services.messageBox = [](const std::string& text) { cvdata::OutputMessageBox(text.c_str()); };
   services.showInChat = [](uint32_t channel, const std::string& text) {
     cvdata::OutputChatLine(channel, text.c_str(), "", 0, 0, 0, 0);
+  };
+  // A new window size reaches the interface through its side of the view
+  // (nothing while no interface is installed).
+  services.setGuiDesktop = [](int32_t width, int32_t height) {
+    if (orvix::engine::ViewInputSink* sink = orvix::engine::GetViewInputSink())
+      sink->setGuiDesktop(width, height);
+  };
+  services.closePopupDialog = [] {
+    if (orvix::engine::ViewInputSink* sink = orvix::engine::GetViewInputSink())
+      sink->clearPopupDialog();
+  };
+  services.dialogsScreenResized = [] {
+    if (orvix::engine::ViewInputSink* sink = orvix::engine::GetViewInputSink())
+      sink->relayoutDialogs();
   };
 }
 

@@ -68,6 +68,8 @@ bool MyView::initialize() {
   attachTo(root.get(), rootChar_.get());
   rootLevel_ = createNode("Group", "MyView::m_lpRootLevel");
   attachTo(root.get(), rootLevel_.get());
+  // No level yet: the frame is cleared (see setLevel).
+  getMainCamera().setClearColour(true);
   rootEffect_ = createNode("Group", "MyView::m_lpRootEffect");
   attachTo(root.get(), rootEffect_.get());
 

@@ -226,6 +226,11 @@ void MyView::setLevel(orvix::engine::Node* level) {
   }
   if (level != nullptr && holder != nullptr)
     holder->append(orvix::utils::AutoRef<orvix::engine::Node>(level));
+  // A level with its configuration draws its sky over the whole frame.
+  // Without one (the login screen, a selection scene without it) nothing
+  // else covers the frame, and the pixels of a dialog that has gone would
+  // stay: the main camera clears the colour buffer then.
+  getMainCamera().setClearColour(!haveNew);
 }
 
 void MyView::addSoulEffect() {

@@ -196,10 +196,11 @@ void Camera::draw(orvix::glrender::IRenderDevice* device) {
   device->SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   d.applyEnvironment(device);
   d._passFlags = passFlags_;
-  if (clearColour_)
+  const bool clearColour = getClearColour();
+  if (clearColour)
     device->SetClearColor(clearColourValue_[0], clearColourValue_[1], clearColourValue_[2],
                           clearColourValue_[3]);
-  device->Clear(clearColour_, clearDepth_, false);
+  device->Clear(clearColour, clearDepth_, false);
   d.draw(device);
   device->PopMatrix(orvix::glrender::TRANSFORM_CAMERA);
   device->PopMatrix(orvix::glrender::TRANSFORM_PROJECTION);

@@ -32,6 +32,22 @@ void IGLTexture::SetGL(IGLTextureManager* manager, uint32_t name, uint32_t targe
   manager_ = manager;
   glName_ = name;
   glTarget_ = target;
+  nameDeferred_ = false;
+}
+
+void IGLTexture::SetGLDeferred(IGLTextureManager* manager, uint32_t target) {
+  SetGL(manager, 0, target);
+  nameDeferred_ = target != 0;
+}
+
+bool IGLTexture::ensureGLName() {
+  if (glName_ == 0 && nameDeferred_ && manager_ != nullptr) {
+    // Without a current context the call makes nothing and the name stays
+    // 0; a later upload on the context's thread makes it.
+    gl().genTextures(1, &glName_);
+    nameDeferred_ = glName_ == 0;
+  }
+  return glName_ != 0;
 }
 
 uint32_t IGLTexture::GetFaceTarget() {
@@ -57,7 +73,7 @@ void IGLTexture::setPackDefaults() {
 
 bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
                               int32_t format) {
-  if (glName_ == 0) {
+  if (!ensureGLName()) {
     LogInfo("[IGLTexture::LoadTexImage] Invalid texture id: %d.\n", 0);
     return false;
   }
@@ -162,7 +178,7 @@ void IGLTexture::prepareMipmaps(const char* warning) {
 
 bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int width, int height,
                                 int depth, int format) {
-  if (glName_ == 0) {
+  if (!ensureGLName()) {
     LogInfo("[IGLTexture::UpdateTexImage] Invalid texture id: %d.\n", 0);
     return false;
   }
@@ -230,7 +246,7 @@ bool IGLTexture::GetTexImage(int format, void* destination, int level) {
     LogInfo("[IGLTexture::GetTexImage] Not 1D or 2D texture.\n");
     return false;
   }
-  if (glName_ == 0) {
+  if (!ensureGLName()) {
     LogInfo("[IGLTexture::GetTexImage] Invalid texture id: %d.\n", 0);
     return false;
   }

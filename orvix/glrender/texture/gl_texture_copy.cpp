@@ -26,7 +26,7 @@ constexpr const char* kUpdateWarning =
 }  // namespace
 
 bool IGLTexture::CopyTexImage(int format, int x, int y, int width, int height) {
-  if (glName_ == 0) {
+  if (!ensureGLName()) {
     LogInfo("[IGLTexture::CopyTexImage] Invalid texture id: %d.\n", 0);
     return false;
   }
@@ -66,7 +66,7 @@ bool IGLTexture::CopyTexImage(int format, int x, int y, int width, int height) {
 }
 
 bool IGLTexture::CopySubTexImage(int xoffset, int yoffset, int x, int y, int width, int height) {
-  if (glName_ == 0) {
+  if (!ensureGLName()) {
     LogInfo("[IGLTexture::CopySubTexImage] Invalid texture id: %d.\n", 0);
     return false;
   }

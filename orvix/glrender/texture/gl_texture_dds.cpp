@@ -31,7 +31,7 @@ void logRefusal(DDSPlanResult result, const char* name) {
 }  // namespace
 
 bool IGLTexture::LoadTexImageFromDDS(const void* data, uint32_t size) {
-  if (glName_ == 0) {
+  if (!ensureGLName()) {
     orvix::kernel::LogInfo("[IGLTexture::LoadTexImage] Invalid texture id: %d.\n", 0);
     return false;
   }

@@ -97,18 +97,21 @@ void IGLTextureManager::BindTexture(ITexture* texture) {
     return;
   }
   const uint32_t name = glTexture->GetGLName();
+  // A texture whose name waits for its first upload has nothing to bind
+  // yet; that is no fault, as for any texture not yet uploaded.
+  const bool invalid = name == 0 && !glTexture->IsNameDeferred();
   makeLayerCurrent();
   int32_t binding = 0;
   gl_->getIntegerv(GL_TEXTURE_BINDING_2D, &binding);
   if (bound_[layer] == texture && static_cast<uint32_t>(binding) != name) {
-    if (name == 0) {
+    if (invalid) {
       LogInfo("[IGLTextureManager::BindTexture] Invalid texture: %d.\n", 0);
       return;
     }
     bound_[layer] = texture->Bind() ? texture : nullptr;
   }
   if (bound_[layer] == texture) return;
-  if (name == 0) {
+  if (invalid) {
     LogInfo("[IGLTextureManager::BindTexture] Invalid texture: %d.\n", 0);
     return;
   }

@@ -46,10 +46,10 @@ AutoRef<IGLTexture> IGLTextureManager::makeTexture(const char* className, const 
     LogError("[IGLTextureManager] Texture class %s is not registered.\n", className);
     return nullptr;
   }
-  uint32_t glName = 0;
-  if (target != 0) gl_->genTextures(1, &glName);
   texture->SetName(name);
-  texture->SetGL(this, glName, target);
+  // The OpenGL name comes with the first upload: the texture may be asked
+  // for on a thread that does not hold the context.
+  texture->SetGLDeferred(this, target);
   texture->SetTypeFlags(flags);
   texture->SetKeepInMemory((flags & TEXTURE_KEEP_IN_MEMORY) != 0);
   return texture;

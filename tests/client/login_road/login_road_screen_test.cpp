@@ -41,10 +41,11 @@ constexpr int kScreenWithinMs = 60000;
 constexpr int kEndWithinMs = 20000;
 
 // The sample's colours (data/client-sample/manifest.txt): the login frame's
-// body and border, and the body of a role row.
+// body and border, and the body of the plain window that the role list and
+// its rows are drawn with.
 constexpr uint32_t kFrameBody = 0x283848;
 constexpr uint32_t kFrameBorder = 0xE0B040;
-constexpr uint32_t kRowBody = 0x402818;
+constexpr uint32_t kWindowBody = 0x203040;
 
 // The window id of the "copy 0" record, 0 when none came.
 unsigned long reportedWindow(const std::vector<std::string>& lines) {
@@ -97,13 +98,13 @@ class WindowPixels {
   }
 
   // The pixels of the colour, or with other set, the pixels of any other
-  // colour.
-  ColourArea area(::Window window, uint32_t colour, bool other = false) {
+  // colour; with leftOf, only those left of that column.
+  ColourArea area(::Window window, uint32_t colour, bool other = false, int leftOf = 1 << 30) {
     int width = 0, height = 0;
     const std::vector<uint32_t> pixels = read(window, width, height);
     ColourArea found;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
+      for (int x = 0; x < width && x < leftOf; ++x) {
         if (near(pixels[static_cast<size_t>(y) * width + x], colour) == other) continue;
         ++found.count;
         found.left = std::min(found.left, x), found.right = std::max(found.right, x);
@@ -124,10 +125,10 @@ class WindowPixels {
   // Waits, bounded, until the test holds on the window's colour area.
   bool await(::Window window, uint32_t colour, bool other,
              const std::function<bool(const ColourArea&)>& test, int timeoutMs,
-             ColourArea* last = nullptr) {
+             ColourArea* last = nullptr, int leftOf = 1 << 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-      const ColourArea found = area(window, colour, other);
+      const ColourArea found = area(window, colour, other, leftOf);
       if (last != nullptr) *last = found;
       if (test(found)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -225,9 +226,7 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
 
   // The login dialog on the 640 x 480 interface: its frame of 320 x 200
   // pixels in the middle, over the cleared background (the corner's
-  // colour). The frame's picture is the sample's flat fill with its border
-  // when the interface's textures reach the window; the check holds on the
-  // dialog's place either way, and says which it saw.
+  // colour), drawn with the sample's picture: its flat fill.
   WindowPixels pixels;
   ASSERT_TRUE(pixels.open());
   int64_t background = -1;
@@ -243,12 +242,17 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   if (!frameShown) keepPicture("login_road_login", local.path());
   ASSERT_TRUE(frameShown) << "drawn: " << frame.left << "," << frame.top << " " << frame.width()
                           << "x" << frame.height();
-  const ColourArea body = pixels.area(window, kFrameBody);
-  const ColourArea border = pixels.area(window, kFrameBorder);
-  std::fprintf(stderr, "the frame's fill %s, its border %s\n",
-               body.count > 0 ? "drawn" : "not drawn (no interface texture)",
-               border.count > 0 ? "drawn" : "not drawn");
-  if (body.count > 0) EXPECT_TRUE(frameArea(body) || body.count > 1000);
+  // The fill takes the frame's place (the edits and buttons lie on it);
+  // without the interface's textures the frame is a plain white box.
+  ColourArea body;
+  const bool bodyDrawn = pixels.await(window, kFrameBody, false, frameArea, kScreenWithinMs, &body);
+  if (!bodyDrawn) keepPicture("login_road_frame", local.path());
+  ASSERT_TRUE(bodyDrawn) << "the frame's fill: " << body.count << " pixels at " << body.left << ","
+                         << body.top << " " << body.width() << "x" << body.height();
+  // The one-pixel border comes out blended with the fill by the texture's
+  // filtering, so its exact colour is only reported.
+  std::fprintf(stderr, "the frame's border colour: %d pixels\n",
+               pixels.area(window, kFrameBorder).count);
 
   // The account edit has the focus: the account, Tab, the password, Enter.
   orvix::test::ScreenReader keys;
@@ -273,7 +277,24 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   EXPECT_TRUE(standIn.loginSeen());
   ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
                          << list.height();
-  if (pixels.area(window, kRowBody).count > 0) std::fprintf(stderr, "the role's row is drawn\n");
+  // The role list in the sample's window colour, at its place; the login frame has gone, and
+  // its pixels with it.
+  ColourArea listBody;
+  const bool listDrawn =
+      pixels.await(window, kWindowBody, false, listArea, kScreenWithinMs, &listBody);
+  // Left of the list (where the filtered edges of its windows come near
+  // the frame's fill) the login frame's place holds none of it.
+  ColourArea leftOver;
+  const bool frameGone = pixels.await(
+      window, kFrameBody, false, [](const ColourArea& a) { return a.count == 0; }, kScreenWithinMs,
+      &leftOver, 410);
+  if (!listDrawn || !frameGone) keepPicture("login_road_selection_colours", local.path());
+  EXPECT_TRUE(listDrawn) << "the role list's fill: " << listBody.count << " pixels at "
+                         << listBody.left << "," << listBody.top << " " << listBody.width() << "x"
+                         << listBody.height();
+  EXPECT_TRUE(frameGone) << "the login frame's fill stays: " << leftOver.count << " pixels at "
+                         << leftOver.left << "," << leftOver.top << " " << leftOver.width() << "x"
+                         << leftOver.height();
 
   // Escape in the role list goes back to the login (a fresh login dialog,
   // whose binding logs the version again), where Escape quits: a window

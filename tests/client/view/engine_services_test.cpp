@@ -5,6 +5,7 @@
 
 #include "client/game/handlers/message_handlers.h"
 #include "client/view/engine_services.h"
+#include "orvix/engine/view.h"
 #include "script/lua_manager.h"
 #include "view_fixture.h"
 #include "zephrin/server_events.h"
@@ -74,6 +75,39 @@ TEST_F(MainViewScriptTest, TheScriptGlobalOnIdleRunsEachFrameAndAFailureLeavesTh
   EXPECT_TRUE(log.contains("[LUA]error occurred when call MyView::OnIdle. bug: "));
   EXPECT_EQ(recorder.count("play modes"), 3u);
   EXPECT_GT(engine.scriptMemoryReport(2000000), 0);
+}
+
+// The interface's side of the view, as it hears of a resize.
+class ResizeSink : public orvix::engine::ViewInputSink {
+ public:
+  std::vector<std::string> calls;
+  void setGuiDesktop(int32_t width, int32_t height) override {
+    calls.push_back("desktop " + std::to_string(width) + "x" + std::to_string(height));
+  }
+  void clearPopupDialog() override { calls.push_back("popup cleared"); }
+  void relayoutDialogs() override { calls.push_back("dialogs relaid"); }
+};
+
+// A window that grows after the start (an embedded one following its
+// host): the interface's desktop and the dialogs follow the new size.
+TEST_F(MainViewTest, AResizeReachesTheInterfaceThroughTheEngineServices) {
+  ViewServices engine;
+  FillEngineServices(*view, engine);
+  view->services().setGuiDesktop = engine.setGuiDesktop;
+  view->services().closePopupDialog = engine.closePopupDialog;
+  view->services().dialogsScreenResized = engine.dialogsScreenResized;
+  view->onResize(640, 480);  // no interface installed: nothing to tell
+  ResizeSink sink;
+  orvix::engine::SetViewInputSink(&sink);
+  view->onResize(320, 200);
+  view->onResize(640, 480);
+  view->onResize(640, 480);  // the same size: the dialogs stay
+  view->onResize(0, 480);    // minimised: nothing
+  orvix::engine::SetViewInputSink(nullptr);
+  EXPECT_EQ(sink.calls,
+            (std::vector<std::string>{"desktop 320x200", "popup cleared", "dialogs relaid",
+                                      "desktop 640x480", "popup cleared", "dialogs relaid",
+                                      "desktop 640x480", "popup cleared"}));
 }
 
 TEST(MainViewGlobal, TheOneMainViewIsBuiltOnceAndDestroyed) {

@@ -2,6 +2,7 @@
 // folder mounted as "/game", the saved-screenshot hints, videos, camera
 // paths, the look-at, the render states, the level switch and the soul
 // effect.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -239,6 +240,45 @@ TEST_F(MainViewTest, LevelsSwitchOnlyWhenTheirConfigurationDiffers) {
   view->setLevel(nullptr);
   EXPECT_TRUE(holder->children().empty());
   EXPECT_EQ(recorder.steps, (std::vector<std::string>{"ambient clear"}));
+}
+
+// Before a level with its configuration (and its sky) is shown nothing
+// covers the frame: the main camera clears the colour buffer, so that a
+// dialog that goes leaves no pixels behind.
+TEST_F(MainViewTest, TheFrameIsClearedWhileNoConfiguredLevelIsShown) {
+  ASSERT_TRUE(view->initialize());
+  EXPECT_TRUE(view->getMainCamera().getClearColour());
+  int config = 0;
+  orvix::kernel::AutorefObject a = q5Kernel_CreateObject("Group", nullptr);
+  orvix::kernel::AutorefObject b = q5Kernel_CreateObject("Group", nullptr);
+  auto* configured = dynamic_cast<orvix::engine::Node*>(a.get());
+  auto* bare = dynamic_cast<orvix::engine::Node*>(b.get());
+  ASSERT_NE(configured, nullptr);
+  view->services().levelConfig = [&](orvix::engine::Node* level, LevelConfig& out) {
+    if (level != configured) return false;
+    out.identity = &config;
+    out.farPlane = 800.0f;
+    return true;
+  };
+  struct Step {
+    orvix::engine::Node* level;
+    bool cleared;
+  } steps[] = {{configured, false}, {nullptr, true},     {bare, true},
+               {configured, false}, {configured, false}, {bare, true}};
+  for (const Step& step : steps) {
+    view->setLevel(step.level);
+    EXPECT_EQ(view->getMainCamera().getClearColour(), step.cleared)
+        << (step.level == configured ? "configured"
+            : step.level == bare     ? "bare"
+                                     : "none");
+  }
+  // The camera's draw sets the clear colour before it clears.
+  view->setLevel(nullptr);
+  ASSERT_NE(view->getMainCamera().getDrawCollector(), nullptr);
+  device.calls.clear();
+  view->getMainCamera().draw(&device);
+  EXPECT_NE(std::find(device.calls.begin(), device.calls.end(), "SetClearColor"),
+            device.calls.end());
 }
 
 // A device that has textures bound on layers 2 and 5 and notes the layer

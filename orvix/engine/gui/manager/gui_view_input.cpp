@@ -33,6 +33,11 @@ class GuiViewInput final : public ViewInputSink {
   int dialogKeyDown(uint32_t key) override { return CDlgMgr::instance().onKeyDown(key); }
   int dialogKeyUp(uint32_t key) override { return CDlgMgr::instance().onKeyUp(key); }
   void clearPopupDialog() override { CDlgMgr::instance().setPopupDialog(nullptr); }
+  void setGuiDesktop(int32_t width, int32_t height) override {
+    const int32_t rect[4] = {0, 0, width, height};
+    gui().setRect(rect);
+  }
+  void relayoutDialogs() override { CDlgMgr::instance().relayoutAll(); }
   bool anyTopmostDialogShown() override { return CDlgMgr::instance().isTopMostShown(); }
   void deliverGuiEvents() override {
     GUIEvent event;

@@ -8,6 +8,7 @@
 // Threads: everything runs on the main thread except draw, which the view's
 // render thread may run on the draw collector while the main thread collects
 // into the other; the view swaps them only while nothing draws.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -60,7 +61,9 @@ class Camera : public PassCamera {
   bool getFreezeCollection() const { return freezeCollection_; }
   void setHoldPath(bool hold) { holdPath_ = hold; }
   void setClearDepth(bool clear) { clearDepth_ = clear; }
-  void setClearColour(bool clear) { clearColour_ = clear; }
+  // Read by the thread that draws, which may be the render thread.
+  void setClearColour(bool clear) { clearColour_.store(clear, std::memory_order_relaxed); }
+  bool getClearColour() const { return clearColour_.load(std::memory_order_relaxed); }
   void setClearColourValue(float r, float g, float b, float a);
 
   void addPostEffect(const char* className);
@@ -116,7 +119,7 @@ class Camera : public PassCamera {
   RenderCollector* collectCollector_ = nullptr;
   RenderCollector* drawCollector_ = nullptr;
   bool clearDepth_ = true;
-  bool clearColour_ = false;
+  std::atomic<bool> clearColour_{false};
   float clearColourValue_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   std::unique_ptr<PostEffectQueue> postEffects_;
   bool useFixedProjection_ = false;

@@ -74,6 +74,11 @@ class ViewInputSink {
   virtual int dialogKeyUp(uint32_t /*key*/) { return 0; }
   // Clears the dialog manager's popup dialog (hiding it).
   virtual void clearPopupDialog() {}
+  // The window's new client size: the interface's desktop becomes
+  // (0, 0, width, height).
+  virtual void setGuiDesktop(int32_t /*width*/, int32_t /*height*/) {}
+  // Every dialog lays itself out again on the desktop's size.
+  virtual void relayoutDialogs() {}
   virtual bool anyTopmostDialogShown() { return false; }
   virtual bool popupMenuShown() { return false; }
   virtual void hidePopupMenu() {}

@@ -67,10 +67,17 @@ class IGLTexture : public ITexture {
 
   // What the manager sets.
   void SetGL(IGLTextureManager* manager, uint32_t name, uint32_t target);
+  // The manager and target of a texture whose OpenGL name is made by its
+  // first upload, on the thread that then holds the context: a texture may
+  // be asked for on a thread without it (the main thread while the render
+  // thread draws), where no name can be made.
+  void SetGLDeferred(IGLTextureManager* manager, uint32_t target);
   // The manager is gone: the texture no longer calls it (nor OpenGL).
   void DetachManager() { manager_ = nullptr; }
   void SetKeepInMemory(bool keep) { keepInMemory_ = keep; }
   uint32_t GetGLName() const { return glName_; }
+  // The name is still to be made by the first upload.
+  bool IsNameDeferred() const { return nameDeferred_; }
   uint32_t GetGLTarget() const { return glTarget_; }
   bool IsUploaded() const { return uploaded_; }
   // The upload target: the current face's for a cube map (0, logged, for a
@@ -95,6 +102,9 @@ class IGLTexture : public ITexture {
   };
 
   const GLTextureCalls& gl() const;
+  // The OpenGL name, made now for a texture whose name was deferred; false
+  // (nothing made) where none can be made on this thread.
+  bool ensureGLName();
   void upload(const UploadRecord& record);
   void setPackDefaults();
   // Mipmaps for an update or copy: automatic with the extension; otherwise
@@ -111,6 +121,8 @@ class IGLTexture : public ITexture {
 
   uint32_t glName_ = 0;
   uint32_t glTarget_ = 0;
+  // The name is still to be made, by the first upload.
+  bool nameDeferred_ = false;
   IGLTextureManager* manager_ = nullptr;
   bool uploaded_ = false;
   std::unique_ptr<UploadRecord> pending_;

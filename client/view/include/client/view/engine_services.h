@@ -2,7 +2,8 @@
 // The services of the main view that the engine already gives: the frame
 // clock, the view update, the script scheduling, the client events, the
 // camera, rendering, sleeping, the script custom events and calls, and the
-// string table's texts, hints and message box. The main view
+// string table's texts, hints and message box, and the interface's side of
+// a resize (through the view's input sink). The main view
 // that BuildMainView makes starts with these; the other services are
 // filled by their owners.
 #include <cstdint>

@@ -146,6 +146,8 @@ class MyView : public orvix::engine::View {
   void setCameraLookAt(const orvix::math::Vector3f& eye, const orvix::math::Vector3f& target,
                        const orvix::math::Vector3f& up);
   void resetRenderStates();
+  // Also decides whether the main camera clears the colour buffer: only
+  // while no level with a configuration is shown.
   void setLevel(orvix::engine::Node* level);
   void addSoulEffect();
   void removeSoulEffect();

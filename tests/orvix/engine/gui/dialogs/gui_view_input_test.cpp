@@ -1,8 +1,8 @@
 // The GUI manager and the dialog manager as the main view's input sink:
 // a click reaches its dialog when the frame delivers the queued events,
 // keys the widgets leave reach the dialogs, a press beside every widget is
-// left to the scene and clears the focus, and the clipboard finds the
-// focused edit box.
+// left to the scene and clears the focus, the clipboard finds the focused
+// edit box, and a new window size lays the dialogs out again.
 #include "orvix/engine/gui/gui_view_input.h"
 
 #include <algorithm>
@@ -110,6 +110,25 @@ TEST_F(GuiViewInput, TheClipboardFindsTheFocusedEditBoxOnly) {
   EXPECT_FALSE(sink_->guiButtonDown(kButtonLeft, 300, 200));
   EXPECT_EQ(sink_->focusEdit(), nullptr);
   EXPECT_FALSE(sink_->guiHasFocusWidget());
+}
+
+// A resized window: the desktop takes the new size and a centred dialog
+// moves to the new middle when the dialogs lay themselves out again.
+TEST_F(GuiViewInput, ANewWindowSizeReachesTheDesktopAndTheDialogs) {
+  LayoutControl window{"window", "viResizeWin", {-50, -40, 100, 80}, {2, 2, 8, 8}};
+  const std::string file = writeLayout("viResize.xml", WriteAttributeLayout({window}));
+  auto* dialog = new PlainRecordingDialog();
+  ASSERT_TRUE(dialog->Create(file.c_str(), true, false));
+  ASSERT_NE(dialog->getWindow(), nullptr);
+  EXPECT_EQ(dialog->getWindow()->getX(), 110);
+  EXPECT_EQ(dialog->getWindow()->getY(), 80);
+  sink_->setGuiDesktop(640, 480);
+  EXPECT_EQ(root_->getWidth(), 640);
+  EXPECT_EQ(root_->getHeight(), 480);
+  EXPECT_EQ(root_->getX(), 0);
+  sink_->relayoutDialogs();
+  EXPECT_EQ(dialog->getWindow()->getX(), 270);
+  EXPECT_EQ(dialog->getWindow()->getY(), 200);
 }
 
 }  // namespace gui_view_input_tests

@@ -278,6 +278,38 @@ TEST_F(GLTextureFileTest, KeptPixelsFailuresAndTheLoaderStates) {
   EXPECT_TRUE(log_.contains("LoadTexture(missing) load /tex/none.png failed.\r\n"));
 }
 
+// The main thread asks for a file texture while the render thread holds the
+// context: the texture is made there without an OpenGL name, and the upload
+// on the context's thread makes the name and fills it.
+TEST_F(GLTextureFileTest, AFileTextureAskedForWithoutTheContextUploadsWhereTheContextIs) {
+  const Bytes rgba = quarters();
+  writeFile("/tex/away.tga", WriteTga(rgba, kSize, kSize));
+  orvix::kernel::ResLoader::instance().setAsyncLoad(true);
+  ASSERT_TRUE(context_->releaseCurrent());
+  AutoRef<IGLTexture> texture = gl(loadFile("away", "/tex/away.tga", TEXTURE_NOMIPMAP));
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->GetGLName(), 0u);
+  ASSERT_TRUE(context_->makeCurrent());
+  // Bound before its upload: nothing to bind yet, and no fault.
+  manager_->BindTexture(texture.get());
+  manager_->BindTexture(texture.get());
+  EXPECT_FALSE(log_.contains("[IGLTextureManager::BindTexture] Invalid texture"));
+  manager_->BindTexture(nullptr);
+  ASSERT_TRUE(texture->waitLoaded());
+  // The finished request lets go of the texture before the manager goes.
+  orvix::kernel::ResLoader::instance().collectFinished();
+  EXPECT_NE(texture->GetGLName(), 0u);
+  EXPECT_FALSE(log_.contains("Invalid texture id"));
+  expectNear(drawn(texture.get()), rgba, 0, "away", false);
+  // Asked for again without the context: the same texture, no new name.
+  ASSERT_TRUE(context_->releaseCurrent());
+  const uint32_t name = texture->GetGLName();
+  AutoRef<ITexture> again = manager_->LoadTextureFile("away", "/tex/away.tga", 0, 7);
+  ASSERT_TRUE(context_->makeCurrent());
+  EXPECT_EQ(again.get(), texture.get());
+  EXPECT_EQ(texture->GetGLName(), name);
+}
+
 TEST_F(GLTextureFileTest, TheTextureLevelDropsTopLevelsOfFileTextures) {
   writeFile("/tex/lod.tga", WriteTga(quarters(), kSize, kSize));
   AutoRef<IGLTexture> texture = gl(loadFile("lod", "/tex/lod.tga"));
