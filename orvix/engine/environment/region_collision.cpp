@@ -56,7 +56,16 @@ bool RegionCollisionModel::load(TiXmlElement* element) {
       orvix::kernel::AttribValue value{orvix::kernel::AttribMat44()};
       if (orvix::kernel::AttribScalarFromText(text, value)) {
         const auto* read = value.get<orvix::kernel::AttribMat44>();
-        if (read != nullptr) setMatrix(read->m);
+        // A placement that is not finite would give the region a box
+        // without order; the model keeps the matrix it had.
+        const bool finite = read != nullptr && std::all_of(read->m, read->m + 16, [](float v) {
+                              return std::isfinite(v);
+                            });
+        if (finite)
+          setMatrix(read->m);
+        else
+          orvix::kernel::LogError("[RegionCollisionModel::load]matrix of %s is not finite.\r\n",
+                                  file_.c_str());
       }
     }
   }
@@ -107,9 +116,21 @@ void RegionCollisionModel::rebuild() {
         high[row] = std::max(high[row], v);
       }
     }
+    bool finite = true;
     for (int axis = 0; axis < 3; ++axis) {
       boxCentre_[axis] = (low[axis] + high[axis]) / 2;
       boxHalfExtent_[axis] = (high[axis] - low[axis]) / 2;
+      finite = finite && std::isfinite(boxCentre_[axis]) && std::isfinite(boxHalfExtent_[axis]);
+    }
+    // A placement so large that the box leaves the float range would give
+    // the region a box without order: no mesh test, as for a missing model.
+    if (!finite) {
+      orvix::kernel::LogError("[RegionCollisionModel::rebuild]%s: placed box is not finite.\r\n",
+                              file_.c_str());
+      dropMesh();
+      std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
+      std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
+      return;
     }
     // The centre test, in model space against the mesh itself: the ray
     // reaches past the model whatever its place (its whole diagonal + 1).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -177,6 +178,35 @@ TEST_F(RegionCollisionTest, WithoutAModelTheBoxAloneDecides) {
     EXPECT_FALSE(region->getDistance(out, nullptr));
     EXPECT_FLOAT_EQ(region->halfExtent()[0], 5);
   }
+}
+
+// A matrix text holding a not-a-number or an infinity would give the
+// region a box without order: it is refused and the model stays in place.
+TEST_F(RegionCollisionTest, AMatrixThatIsNotFiniteIsRefused) {
+  float bad[16];
+  std::copy(kMovedTen, kMovedTen + 16, bad);
+  bad[5] = std::numeric_limits<float>::quiet_NaN();
+  CRegionCollision* region =
+      load("polygonsoup=\"cube.polygonsoup\" matrix=\"" + matrixText(bad) + "\"");
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(
+      log_.contains("[RegionCollisionModel::load]matrix of cube.polygonsoup is not finite.\r\n"));
+  EXPECT_TRUE(region->hasFiniteBox());
+  EXPECT_FLOAT_EQ(region->centre()[0], 0);
+  EXPECT_FLOAT_EQ(region->halfExtent()[0], 1);
+  // Finite, but the placed box leaves the float range: no mesh test, and
+  // the region keeps its own box.
+  bad[5] = 1;
+  bad[10] = 2.7e38f;
+  log_.clear();
+  region = load("boundingbox=\"0,0,0,10,10,10\" polygonsoup=\"cube.polygonsoup\" matrix=\"" +
+                matrixText(bad) + "\"");
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(log_.contains(
+      "[RegionCollisionModel::rebuild]cube.polygonsoup: placed box is not finite.\r\n"));
+  EXPECT_FALSE(region->collisionModel().hasMesh());
+  EXPECT_TRUE(region->hasFiniteBox());
+  EXPECT_FLOAT_EQ(region->halfExtent()[0], 5);
 }
 
 TEST_F(RegionCollisionTest, AChangeIsBuiltOnTheNextTest) {
