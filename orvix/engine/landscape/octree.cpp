@@ -10,9 +10,10 @@ namespace orvix::engine::landscape {
 
 class OctreePool {
  public:
+  // Made once and never destroyed, like the nodes it holds.
   static OctreePool& instance() {
-    static OctreePool pool;
-    return pool;
+    static OctreePool* pool = new OctreePool();
+    return *pool;
   }
   Octree* take() {
     if (waiting_.empty()) return make();

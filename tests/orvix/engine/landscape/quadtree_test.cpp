@@ -50,14 +50,12 @@ Blocks buildAndList(QuadtreeBase& root, const HeightField* field) {
   return all;
 }
 
+// The field is the test's own object, not one the factory made (whose last
+// release would delete it).
 class QuadtreeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    field_ = new HeightField();
-    field_->addRef();
-  }
-  void TearDown() override { field_->release(); }
-  HeightField* field_ = nullptr;
+  HeightField fieldObject_;
+  HeightField* field_ = &fieldObject_;
 };
 
 TEST_F(QuadtreeTest, BlocksCoverTheFieldWithTheirChildrenInOrder) {
