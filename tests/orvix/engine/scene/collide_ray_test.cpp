@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "orvix/engine/collide_property.h"
@@ -313,6 +314,30 @@ TEST_F(CollideRayTest, TheMemoryReportFollowsATriangleMesh) {
   dGeomDestroy(mesh);
   dGeomTriMeshDataDestroy(data);
   EXPECT_EQ(reported(), start);
+}
+
+// A loader thread prepares its collision data once and can then build and
+// free a triangle mesh; the count returns to where it was.
+TEST_F(CollideRayTest, ALoaderThreadBuildsMeshDataAfterPreparing) {
+  const int64_t before = orvix::engine::g_CollisionMemoryUse.load();
+  bool built = false;
+  std::thread loader([&built] {
+    orvix::engine::prepareCollisionThread();
+    orvix::engine::prepareCollisionThread();  // once is enough
+    static const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 0, 1};
+    static const dTriIndex indices[] = {0, 1, 2};
+    dTriMeshDataID data = dGeomTriMeshDataCreate();
+    dGeomTriMeshDataBuildSingle(data, vertices, 3 * sizeof(float), 3, indices, 3,
+                                3 * sizeof(dTriIndex));
+    dGeomID mesh = dCreateTriMesh(nullptr, data, nullptr, nullptr, nullptr);
+    built = mesh != nullptr;
+    dGeomDestroy(mesh);
+    dGeomTriMeshDataDestroy(data);
+    dCleanupODEAllDataForThread();
+  });
+  loader.join();
+  EXPECT_TRUE(built);
+  EXPECT_EQ(orvix::engine::g_CollisionMemoryUse.load(), before);
 }
 
 }  // namespace
