@@ -1,9 +1,14 @@
-// GeomHandle: one geometry made, held and destroyed.
+// GeomHandle: one geometry made, held and destroyed. The library's
+// geometry transforms are deprecated but kept; this file is the one place
+// that calls them.
 #include "orvix/engine/geom_handle.h"
 
 #include <ode/ode.h>
 
 #include "orvix/engine/collision_library.h"
+
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace orvix::engine {
 
@@ -15,6 +20,15 @@ GeomHandle::GeomHandle(Ray ray) {
 GeomHandle::GeomHandle(Transform transform) {
   startCollisionLibrary();
   geom = dCreateGeomTransform(transform.space);
+}
+
+dxGeom* GeomHandle::wrapInTransform(dxGeom* inner, dxSpace* space) {
+  startCollisionLibrary();
+  dGeomID transform = dCreateGeomTransform(space);
+  dGeomTransformSetCleanup(transform, 0);
+  dGeomTransformSetInfo(transform, 1);
+  dGeomTransformSetGeom(transform, inner);
+  return transform;
 }
 
 GeomHandle::~GeomHandle() {

@@ -10,10 +10,15 @@
 #include <numeric>
 
 #include "orvix/engine/core_drawable.h"
+#include "orvix/engine/geom_handle.h"
 #include "orvix/engine/nbarrier.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine {
+
+// In collide_ray.cpp: rotation, then position, of an engine matrix; false
+// when the library refuses the geometry.
+bool placeGeometry(dGeomID geometry, const float* matrix);
 
 using orvix::math::Vector3f;
 
@@ -36,14 +41,7 @@ bool isScaled(const Matrix44& m) {
   return false;
 }
 
-// Rotation from the first three elements of the first three rows, position
-// from elements 3, 7 and 11.
-void setGeomTransform(dGeomID geometry, const Matrix44& m) {
-  const float* e = m.data();
-  dMatrix3 rotation = {e[0], e[1], e[2], 0, e[4], e[5], e[6], 0, e[8], e[9], e[10], 0};
-  dGeomSetRotation(geometry, rotation);
-  dGeomSetPosition(geometry, e[3], e[7], e[11]);
-}
+void setGeomTransform(dGeomID geometry, const Matrix44& m) { placeGeometry(geometry, m.data()); }
 
 dGeomID asGeom(void* geometry) { return static_cast<dGeomID>(geometry); }
 
@@ -168,10 +166,7 @@ void Nbarrier::wrap(const Matrix44& world, size_t meshCount, OdeSpaceRef* space)
     for (size_t i = 0; i < meshCount; ++i) {
       dGeomID inner = asGeom(model->collisionGeometry(i));
       if (inner == nullptr) continue;
-      dGeomID transform = dCreateGeomTransform(nullptr);
-      dGeomTransformSetCleanup(transform, 0);
-      dGeomTransformSetInfo(transform, 1);
-      dGeomTransformSetGeom(transform, inner);
+      dGeomID transform = GeomHandle::wrapInTransform(inner, nullptr);
       dGeomSetData(transform, collideProps_[i]);
       geoms_[i] = transform;
     }

@@ -9,6 +9,7 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/math/ray_shape.h"
 
 namespace orvix::engine {
 
@@ -19,22 +20,9 @@ float g_configuredCullDistance = 50.0f;
 // Clips p + s·v against the box for s in [0, limit]; false when it misses.
 bool clipToBox(const float p[3], const float v[3], float limit, const Box& box, float& enter,
                float& exit) {
-  enter = 0.0f;
-  exit = limit;
-  for (int axis = 0; axis < 3; ++axis) {
-    const float low = box.minimum(axis), high = box.maximum(axis);
-    if (v[axis] == 0.0f) {
-      if (p[axis] < low || p[axis] > high) return false;
-      continue;
-    }
-    float t1 = (low - p[axis]) / v[axis];
-    float t2 = (high - p[axis]) / v[axis];
-    if (t1 > t2) std::swap(t1, t2);
-    enter = std::max(enter, t1);
-    exit = std::min(exit, t2);
-    if (enter > exit) return false;
-  }
-  return true;
+  const float low[3] = {box.minimum(0), box.minimum(1), box.minimum(2)};
+  const float high[3] = {box.maximum(0), box.maximum(1), box.maximum(2)};
+  return orvix::math::clipRayToBox(p, v, limit, low, high, enter, exit);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ void* collisionRealloc(void* pointer, dsizeint, dsizeint newSize) {
 
 }  // namespace
 
+// In collision_checks.cpp.
+void installCollisionCheckHandlers();
+void logCollisionConfiguration();
+
 bool startCollisionLibrary() {
   static std::once_flag once;
   static bool started = false;
@@ -58,7 +62,9 @@ bool startCollisionLibrary() {
     dSetAllocHandler(&collisionAlloc);
     dSetReallocHandler(&collisionRealloc);
     dSetFreeHandler(&collisionFree);
+    installCollisionCheckHandlers();
     started = dInitODE2(0) != 0;
+    logCollisionConfiguration();
   });
   return started;
 }

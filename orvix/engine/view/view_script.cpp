@@ -88,10 +88,7 @@ void viewReportGUI(View&) {
   if (g_reportHooks.gui != nullptr) g_reportHooks.gui();
 }
 void viewReportObject(View&, int level) { q5Kernel_ReportObjects(level != 0); }
-void viewReportCollisionSystem(View&) {
-  orvix::kernel::LogInfo("ODE memory use %d bytes\r\n",
-                         static_cast<int>(g_CollisionMemoryUse.load()));
-}
+void viewReportCollisionSystem(View&) { ReportOdeMemory(); }
 void viewSaveTexture(View& view, const char* name, const char* path) {
   view.saveTexture(name, path);
 }

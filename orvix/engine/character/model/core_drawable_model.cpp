@@ -411,7 +411,7 @@ void CoreDrawableModel::buildCollisionMeshes() {
   collisions_.clear();
   if (!startCollisionLibrary()) return;
   // Geometry made on a loader thread needs that thread's collision data.
-  dAllocateODEDataForThread(dAllocateMaskAll);
+  prepareCollisionThread();
   for (const auto& data : renderDatas_) {
     data->_positionDirty = true;
     const size_t count = data->_positions.size();

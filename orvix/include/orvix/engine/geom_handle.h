@@ -30,6 +30,11 @@ class GeomHandle {
   GeomHandle(const GeomHandle&) = delete;
   GeomHandle& operator=(const GeomHandle&) = delete;
 
+  // A geometry transform in the space (null: outside any space) around the
+  // inner geometry, which its owner keeps and destroys; contacts through it
+  // name the transform, so a query reads the transform's user data.
+  static dxGeom* wrapInTransform(dxGeom* inner, dxSpace* space);
+
   // Sets the held ray's origin and direction (the library normalises the
   // direction); nothing without a geometry.
   void setRay(float px, float py, float pz, float dx, float dy, float dz);

@@ -3,6 +3,7 @@
 // overloads, and script values that keep what they name alive.
 #include <luabind/luabind.hpp>
 
+#include "orvix/engine/collide_property.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "script_fixture.h"
 
@@ -76,6 +77,28 @@ TEST_F(Skin2ScriptTest, ConstantsAreSetOnceAndTheGuardHoldsASecondCall) {
   orvix::engine::registerSkin2Interface(LuaManager::getInstance()->getMainState());
   EXPECT_EQ(number("TEXTUREOP_ADD"), 99) << "the second call changes nothing";
   run("TEXTUREOP_ADD = 5");
+}
+
+// The scripts' collide constants and the engine's collide masks are one
+// vocabulary: a script that tests a hit's mask must see the engine's bits.
+TEST_F(Skin2ScriptTest, CollideConstantsEqualTheEngineMasks) {
+  using namespace orvix::engine;
+  // clang-format off
+  const std::pair<const char*, CollideFlag> masks[] = {
+    {"COLLIDE_BARRIER", COLLIDE_BARRIER}, {"COLLIDE_PASS_CAMERA", COLLIDE_PASS_CAMERA},
+    {"COLLIDE_INVISIBLE", COLLIDE_INVISIBLE}, {"COLLIDE_WATER", COLLIDE_WATER},
+    {"COLLIDE_AIR_WALL", COLLIDE_AIR_WALL}, {"COLLIDE_SKIN_GRASS", COLLIDE_SKIN_GRASS},
+    {"COLLIDE_SKIN_WATER", COLLIDE_SKIN_WATER}, {"COLLIDE_SKIN_STONE", COLLIDE_SKIN_STONE},
+    {"COLLIDE_SKIN_EARTH", COLLIDE_SKIN_EARTH}, {"COLLIDE_SKIN_SNOW", COLLIDE_SKIN_SNOW},
+    {"COLLIDE_SKIN_WOOD", COLLIDE_SKIN_WOOD}, {"COLLIDE_SKIN_METAL", COLLIDE_SKIN_METAL},
+  };
+  // clang-format on
+  for (const auto& [name, mask] : masks) EXPECT_EQ(number(name), static_cast<double>(mask)) << name;
+  // No script constant of the family is missing from the engine's list.
+  run("probe_collide = 0 for k, v in pairs(_G) do"
+      " if type(k) == 'string' and k:sub(1, 8) == 'COLLIDE_' then"
+      " probe_collide = probe_collide + 1 end end");
+  EXPECT_EQ(number("probe_collide"), static_cast<double>(std::size(masks)));
 }
 
 TEST_F(Skin2ScriptTest, EachAppendTakesOnlyItsOwnActionAndCopiesIt) {
