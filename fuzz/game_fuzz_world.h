@@ -16,7 +16,6 @@
 class GameFuzzWorld {
  public:
   GameFuzzWorld() {
-    keepKernelLogPrivate();
     cvgame::world::registerGameScript(LuaManager::getInstance()->getCurrentState());
   }
   cvgame::world::CGame& reset() {
@@ -41,6 +40,11 @@ class GameFuzzWorld {
   cvgame::world::test::Recorder& recorder() { return recorder_; }
 
  private:
+  // Made first: the recording view port starts the kernel, and the run's
+  // log must go to a private folder rather than below the working folder.
+  struct PrivateKernelLog {
+    PrivateKernelLog() { keepKernelLogPrivate(); }
+  } privateLog_;
   cvgame::world::test::Recorder recorder_;
   cvgame::world::test::RecordingViewPort view_{recorder_};
   cvgame::world::test::RecordingConnection connection_{recorder_};
