@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "orvix/engine/collision_library.h"
 #include "orvix/engine/core_drawable.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/render_datas.h"
@@ -111,6 +112,10 @@ class StandInCoreDrawable : public orvix::engine::CoreDrawable {
           geoms_.push_back(nullptr);
           continue;
         }
+        // As the model resource does: the library's allocator is in place
+        // before its first geometry, which it frees later through that
+        // allocator.
+        orvix::engine::startCollisionLibrary();
         dTriMeshDataID tri = dGeomTriMeshDataCreate();
         dGeomTriMeshDataBuildSingle(tri, renderDatas_.back()->_positions.data(), 12,
                                     static_cast<int>(mesh.positions.size()), indices_.back().data(),
