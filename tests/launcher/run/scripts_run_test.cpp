@@ -143,6 +143,8 @@ std::string clientLog(const std::string& folder) {
 TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageToTheLogin) {
   const std::string folder = ORVIX_RUN_FOLDER;
   const std::string output = folder + "-output.txt";
+  // No file of an earlier run may pass for this one's.
+  std::filesystem::remove_all(folder);
   RunningScript run(folder, output);
   ASSERT_TRUE(run.started());
 
