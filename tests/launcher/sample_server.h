@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/child_process.h"
 #include "support/temp_dir.h"
@@ -34,9 +35,12 @@ class SampleServer {
  public:
   ~SampleServer() { stop(); }
 
-  // Writes the tree (the stand-in as the game) and starts nginx; false with
-  // the reason in error.
-  bool start(const TempDir& root, std::string& error) {
+  // Writes the tree (the stand-in as the game, or the given program with
+  // the generator's further arguments) and starts nginx; false with the
+  // reason in error.
+  bool start(const TempDir& root, std::string& error,
+             const std::string& program = ORVIX_CLIENT_STANDIN,
+             const std::vector<std::string>& more = {}) {
     // nginx's workers run as an unprivileged user when the suite runs as
     // root: the tree must be theirs to read.
     namespace fs = std::filesystem;
@@ -44,9 +48,10 @@ class SampleServer {
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);
     port_ = freePort();
-    if (!runToEnd(
-            {ORVIX_LAUNCHER_SAMPLE,
-             {ORVIX_SAMPLE_TEMPLATES, root.root(), std::to_string(port_), ORVIX_CLIENT_STANDIN}})) {
+    std::vector<std::string> arguments = {ORVIX_SAMPLE_TEMPLATES, root.root(),
+                                          std::to_string(port_), program};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    if (!runToEnd({ORVIX_LAUNCHER_SAMPLE, arguments})) {
       error = "the sample tree was not written";
       return false;
     }

@@ -23,8 +23,12 @@ GamePoints& gamePoints() {
 }
 
 std::unique_ptr<client::view::GameObject> CGame::onView(client::view::MyView& view) {
+  return onView(view, GameServices{});
+}
+
+std::unique_ptr<client::view::GameObject> CGame::onView(client::view::MyView& view,
+                                                        GameServices services) {
   auto port = std::make_unique<MyViewPort>(view);
-  GameServices services;
   services.view = port.get();
   services.points = &gamePoints();
   services.connection = view.connection();

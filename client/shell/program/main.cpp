@@ -7,11 +7,13 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/config/user_config.h"
+#include "client/game/world/game.h"
 #include "client/scripts/load_const_values.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/client_display.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
+#include "client/shell/game_wiring.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
@@ -51,7 +53,8 @@ void registerClasses() {
 
 // The engine's script interface (with the interface toolkit's widget and
 // dialog classes) is step 2 of the master registration; the message box
-// functions join the client's functions in step 13.
+// functions join the client's functions in step 13; the game object's
+// class "CGame" takes its own step.
 void engineScriptStep() { orvix::engine::registerEngineScripts(); }
 void messageBoxScriptStep() {
   orvix::engine::registerMsgBoxScripts(LuaManager::getInstance()->getCurrentState());
@@ -60,6 +63,7 @@ void installScriptRegistrations() {
   orvix::engine::InstallGUIScriptSteps();
   cvbind::setBindingStep(2, &engineScriptStep);
   cvbind::setBindingStep(13, &messageBoxScriptStep);
+  cvgame::world::installGameLuaBinding();
 }
 
 // The user configuration's pages apply their settings to the main view;
@@ -103,6 +107,8 @@ int main(int argc, char** argv) {
       return started != nullptr ? started->loginGroupTask() : 0u;
     };
     client::shell::WireLoginScreens(view, std::move(loginOptions));
+    // The game object: the view creates it when the world entry comes.
+    client::shell::WireGameObject(view);
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;

@@ -1,7 +1,10 @@
 // scripts/run as a player without a display runs it: its own Xvfb, the
-// sample server, the page that starts the game by itself, the game frame.
-// The run's two pictures must show the sample page and the stand-in's game
-// frame in their known colours, the client's sample set must be served, and
+// sample server, the page that starts the game by itself, the game frame
+// with the client cv_clients that the launcher took from the signed list,
+// and the client's login screen. The run's page picture must show the
+// sample page in its known colours; the client must report ready and draw
+// its login screen on the sample set, with the game-server stand-in of the
+// page's address listening. The client's sample set must be served, and
 // the launcher's log must hold no secret of the launch address.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -9,8 +12,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -21,12 +26,13 @@
 
 namespace {
 
-// The sample page's colours and places (data/launcher-sample), the
-// stand-in's colour (scripts/run) and the sample's account (targetenv).
-constexpr uint32_t kPageBackground = 0x1e3c8c, kPicture = 0xd03020, kPlay = 0xf0c020,
-                   kStandIn = 0x20c040;
+// The sample page's colours and places (data/launcher-sample) and the
+// sample's account (targetenv).
+constexpr uint32_t kPageBackground = 0x1e3c8c, kPicture = 0xd03020, kPlay = 0xf0c020;
 constexpr int kPageWidth = 795, kPageHeight = 600;
 constexpr char kAccount[] = "account%3dplayer";
+// Start-up under the sanitizers is slow; a run that takes longer is stuck.
+constexpr int kRunSeconds = 400;
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,38 +62,96 @@ struct Picture {
   }
 };
 
-// Runs scripts/run to its end (at most the given seconds); its exit code,
-// or -1 when it did not end in time.
-int runScript(const std::string& output, int seconds) {
-  platform::SpawnRequest request;
-  request.program = "/bin/bash";
-  request.arguments = {"-c", "exec \"$0\" >\"$1\" 2>&1", ORVIX_SCRIPTS_RUN, output};
-  request.environment = {{"DISPLAY", ""},
-                         {"ORVIX_RUN_PRESET", "asan"},
-                         {"ORVIX_RUN_BUILT", "1"},
-                         {"ORVIX_RUN_FOLDER", ORVIX_RUN_FOLDER}};
-  platform::ChildProcess script;
-  int code = 0;
-  if (!script.spawn(request, code)) return -1;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!script.hasEnded() && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (!script.hasEnded()) {
-    ::kill(script.pid(), SIGTERM);  // its trap stops nginx and Xvfb
-    script.reap(code);
-    return -1;
+// scripts/run in the background, with ORVIX_RUN_HOLD: the run waits for the
+// file "release" in its folder once it has taken its pictures. Released
+// and awaited at the end of the test, whichever way it ends.
+class RunningScript {
+ public:
+  RunningScript(const std::string& folder, const std::string& output) : folder_(folder) {
+    platform::SpawnRequest request;
+    request.program = "/bin/bash";
+    request.arguments = {"-c", "exec \"$0\" >\"$1\" 2>&1", ORVIX_SCRIPTS_RUN, output};
+    request.environment = {{"DISPLAY", ""},
+                           {"ORVIX_RUN_PRESET", "asan"},
+                           {"ORVIX_RUN_BUILT", "1"},
+                           {"ORVIX_RUN_HOLD", "1"},
+                           {"ORVIX_RUN_FOLDER", ORVIX_RUN_FOLDER}};
+    int code = 0;
+    started_ = script_.spawn(request, code);
+    end_ = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
   }
-  script.reap(code);
-  return code;
+  ~RunningScript() {
+    release();
+    finish();
+  }
+  // Lets the held run end.
+  void release() const { std::ofstream(folder_ + "/release") << "done\n"; }
+
+  bool started() const { return started_; }
+  bool running() { return started_ && !script_.hasEnded(); }
+  bool timeLeft() const { return std::chrono::steady_clock::now() < end_; }
+
+  // Waits, bounded by the run's time, until the test holds or the run
+  // ends; the test's last answer.
+  bool await(const std::function<bool()>& test) {
+    while (!test() && running() && timeLeft())
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return test();
+  }
+
+  // Waits for the run's end; its exit code, or -1 when it did not end in
+  // time (then its trap stops nginx, the stand-in and Xvfb).
+  int finish() {
+    if (!started_) return -1;
+    if (finished_) return code_;
+    finished_ = true;
+    while (!script_.hasEnded() && timeLeft())
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!script_.hasEnded()) {
+      ::kill(script_.pid(), SIGTERM);
+      script_.reap(code_);
+      code_ = -1;
+      return code_;
+    }
+    script_.reap(code_);
+    return code_;
+  }
+
+ private:
+  std::string folder_;
+  platform::ChildProcess script_;
+  std::chrono::steady_clock::time_point end_;
+  bool started_ = false, finished_ = false;
+  int code_ = -1;
+};
+
+// The client's run logs below the run's home, where the launcher put the
+// game.
+std::string clientLog(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::string log;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder + "/home", error);
+       it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const std::string path = it->path().generic_string();
+    if (it->is_regular_file(error) && path.find("/system/log/") != std::string::npos)
+      log += readText(path);
+  }
+  return log;
 }
 
-TEST(ScriptsRun, HeadlessSampleRoadPicturesThePageAndTheGameFrame) {
+TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageToTheLogin) {
   const std::string folder = ORVIX_RUN_FOLDER;
   const std::string output = folder + "-output.txt";
-  const int code = runScript(output, 200);
-  const std::string said = readText(output), log = readText(folder + "/launcher.log");
-  ASSERT_EQ(code, 0) << said << "\n" << log;
-  EXPECT_EQ(orvix::test::sanitizerReport(said + log), "") << said << "\n" << log;
+  // No file of an earlier run may pass for this one's.
+  std::filesystem::remove_all(folder);
+  RunningScript run(folder, output);
+  ASSERT_TRUE(run.started());
+
+  // The pictures: the page, then the game frame once the client is up.
+  const bool pictured =
+      run.await([&folder] { return std::filesystem::exists(folder + "/pictures-taken"); });
+  ASSERT_TRUE(pictured) << readText(output) << "\n" << readText(folder + "/launcher.log");
 
   // The launcher's main window, centred: the page with its picture and its
   // PLAY link, not the toolkit's empty grey nor the web view's white.
@@ -98,15 +162,25 @@ TEST(ScriptsRun, HeadlessSampleRoadPicturesThePageAndTheGameFrame) {
   EXPECT_EQ(page.at(pageX + 600, pageY + 100), kPageBackground);
   EXPECT_EQ(page.at(pageX + 500, pageY + 490), kPlay);
 
-  // The game frame, centred, filled by the stand-in's window.
-  Picture frame;
-  ASSERT_TRUE(frame.load(folder + "/game-frame.png"));
-  const bool small = frame.width <= 1024 || frame.height <= 768;
-  const int frameWidth = small ? 800 : 1024, frameHeight = small ? 600 : 768;
-  const int frameX = (frame.width - frameWidth) / 2, frameY = (frame.height - frameHeight) / 2;
-  for (const auto& [x, y] : {std::pair{5, 5}, std::pair{frameWidth / 2, frameHeight / 2},
-                             std::pair{frameWidth - 5, frameHeight - 5}})
-    EXPECT_EQ(frame.at(frameX + x, frameY + y), kStandIn) << x << "," << y;
+  // The launcher took cv_clients from the signed list and started it; the
+  // client reported ready, took its data from the sample set, and bound
+  // and drew its login screen (its run log in the cache folder).
+  const std::string early = readText(folder + "/launcher.log");
+  EXPECT_NE(early.find("app ready!"), std::string::npos) << early;
+  const std::string client = clientLog(folder);
+  for (const char* line : {"Current version = 1.0.0.1", "Create \"/gui/login.xml\"",
+                           "[MyView::OnIdle] The login screen's first frame."})
+    EXPECT_NE(client.find(line), std::string::npos) << line << "\n" << client;
+  // The stand-in whose address the page gave the client listens.
+  const std::string standIn = readText(folder + "/game-server.txt");
+  EXPECT_GT(std::atoi(standIn.c_str()), 0) << standIn;
+
+  run.release();
+  const int code = run.finish();
+  const std::string said = readText(output), log = readText(folder + "/launcher.log");
+  ASSERT_EQ(code, 0) << said << "\n" << log;
+  EXPECT_EQ(orvix::test::sanitizerReport(said + log), "") << said << "\n" << log;
+  EXPECT_NE(log.find("app ready!"), std::string::npos) << log;
 
   // The client's sample set lies below the page's data address, its list in
   // the folder that "client_patch_version" names, and nginx served it.

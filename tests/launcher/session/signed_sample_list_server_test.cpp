@@ -11,6 +11,7 @@
 #include "launcher/core/launch_url.h"
 #include "launcher/core/launch_worker.h"
 #include "launcher/core/launcher_config.h"
+#include "launcher/sample_page.h"
 #include "launcher/sample_server.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/netio/connection_pool.h"
@@ -33,21 +34,10 @@ class SignedSampleListTest : public ::testing::Test {
     ASSERT_TRUE(server_.start(tree_, error)) << error;
     ASSERT_TRUE(LoadLauncherConfig(tree_.file("launcher.xml"), config_));
   }
-  void TearDown() override {
-    orvix::netio::SetDownloadSites("");
-    orvix::netio::SetDownloadOption("ConnectionCountPerSite", "2");
-  }
+  void TearDown() override { orvix::test::ResetSampleDownloads(); }
 
   // The settings of the sample page's launch link.
-  LaunchSettings pageSettings() const {
-    const std::string page = tree_.read("www/launcher/index.html");
-    const size_t start = page.find("href=\"") + 6;
-    PageParameters parameters;
-    EXPECT_TRUE(ParseLaunchQuery(page.substr(start, page.find('"', start) - start), parameters));
-    LaunchSettings settings;
-    ApplyParameters(parameters, settings);
-    return settings;
-  }
+  LaunchSettings pageSettings() const { return orvix::test::SamplePageSettings(tree_); }
 
   LaunchWorkerTask task() {
     LaunchWorkerTask out;

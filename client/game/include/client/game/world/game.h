@@ -176,6 +176,11 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // connection, the process's registration points (gamePoints). For the
   // view's game factory.
   static std::unique_ptr<client::view::GameObject> onView(client::view::MyView& view);
+  // The same with the services the program fills from its subsystems (the
+  // loading dialog, the level table, the scene loader, the ground); the
+  // view, the points and the connection are set here.
+  static std::unique_ptr<client::view::GameObject> onView(client::view::MyView& view,
+                                                          GameServices services);
   CGame(const CGame&) = delete;
   CGame& operator=(const CGame&) = delete;
 

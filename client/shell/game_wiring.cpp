@@ -1,0 +1,125 @@
+// The game object's services from the client's subsystems.
+#include "client/shell/game_wiring.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "client/data/maps/level_res.h"
+#include "client/game/handlers/message_handlers.h"
+#include "client/view/my_view.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/scene_io.h"
+#include "orvix/kernel/logger.h"
+
+namespace client::shell {
+
+using orvix::kernel::LogInfo;
+
+void ShellLoading::setCompletion(std::function<void()> completion) {
+  completion_ = std::move(completion);
+}
+
+void ShellLoading::show(int32_t mapId) {
+  shown_ = true;
+  percent_ = 0;
+  mapId_ = mapId;
+  LogInfo("[CLoading] loading map %d.\r\n", mapId);
+}
+
+void ShellLoading::advance(int32_t percent) {
+  if (!shown_ || percent <= 0) return;
+  percent_ = std::min(99, percent_ + percent);
+}
+
+void ShellLoading::finish() {
+  percent_ = 100;
+  shown_ = false;
+  std::function<void()> completion = std::move(completion_);
+  completion_ = nullptr;
+  if (completion) completion();
+}
+
+std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId) {
+  cvdata::CLevelRes& table = cvdata::CLevelRes::instance();
+  // Waits for the load thread; an unknown id gives the default record.
+  cvdata::MapInfo& level = table.GetLevel(mapId);
+  const auto found = table.levels().find(mapId);
+  if (found == table.levels().end() || found->second.get() != &level) return std::nullopt;
+  cvgame::world::LevelInfo info;
+  info.sceneFile = level.levelFile;
+  return info;
+}
+
+namespace {
+
+// The scene reader's progress goes to the load in hand (main thread only).
+const std::function<void(int32_t units)>* gSceneProgress = nullptr;
+
+void onSceneProgress(const char*, uint32_t elapsedMs) {
+  if (gSceneProgress != nullptr && *gSceneProgress)
+    (*gSceneProgress)(static_cast<int32_t>(std::min<uint32_t>(elapsedMs, 1u << 30)));
+}
+
+bool loadLevelScene(client::view::MyView& view, const std::string& file, orvix::engine::Node* level,
+                    const std::function<void(int32_t units)>& progress) {
+  auto* group = dynamic_cast<orvix::engine::Group*>(level);
+  if (group == nullptr || file.empty()) {
+    LogInfo("[CGame::LoadLevel] no scene to load for %s.\r\n", file.c_str());
+    return false;
+  }
+  orvix::engine::SceneIO& reader = orvix::engine::SceneIO::instance();
+  gSceneProgress = &progress;
+  reader.setProgressCallback(&onSceneProgress);
+  const bool loaded = reader.loadScene(view.getDevice(), file.c_str(), group);
+  reader.setProgressCallback(nullptr);
+  gSceneProgress = nullptr;
+  return loaded;
+}
+
+orvix::math::Vector3f groundUnder(const orvix::math::Vector3f& point) {
+  static bool said = false;
+  if (!said) {
+    said = true;
+    LogInfo("[CGame] no ground hook: a character stands where it is placed.\r\n");
+  }
+  return point;
+}
+
+// The game object's messages before it exists: the first one creates it
+// through the view, whose CGame then handles this and every later message
+// with the handler it installs in place of this one. Captures nothing, as
+// it is replaced while it runs.
+int firstGameMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* message,
+                     uint32_t length) {
+  client::view::MyView* view = client::view::GetMainView();
+  auto* game = view != nullptr ? dynamic_cast<cvgame::world::CGame*>(view->getGame()) : nullptr;
+  if (game == nullptr) {
+    LogInfo("[CGame] no game object for message %d.\r\n", id);
+    return -1;
+  }
+  return game->handleMessage(id, info, message, length);
+}
+
+}  // namespace
+
+cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
+                                                  ShellLoading& loading) {
+  cvgame::world::GameServices services;
+  services.loading = &loading;
+  services.levelOf = &LevelOfMap;
+  services.loadScene = [&view](const std::string& file, orvix::engine::Node* level,
+                               const std::function<void(int32_t units)>& progress) {
+    return loadLevelScene(view, file, level, progress);
+  };
+  services.ground = &groundUnder;
+  return services;
+}
+
+void WireGameObject(client::view::MyView& view) {
+  static ShellLoading loading;
+  view.setGameFactory(
+      [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
+  cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);
+}
+
+}  // namespace client::shell

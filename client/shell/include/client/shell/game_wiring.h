@@ -1,0 +1,56 @@
+#pragma once
+// The game object inside the client: the services that CGame::onView leaves
+// empty, filled from the client's subsystems. The map load's loading
+// dialog is the loading state below (its bar stops at 99 until the load is
+// finished, and finishing calls the load's completion); the level of a map
+// id comes from the level table; a level's scene file is loaded by the
+// scene reader below the level node, its progress reported as load time;
+// the ground under a point is the point itself until the terrain and
+// collision subsystems fill the hook, which says so once in the log. Main
+// thread only.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "client/game/world/game.h"
+
+namespace client::view {
+class MyView;
+}
+
+namespace client::shell {
+
+class ShellLoading : public cvgame::world::GameLoading {
+ public:
+  void setCompletion(std::function<void()> completion) override;
+  bool shown() override { return shown_; }
+  void show(int32_t mapId) override;
+  void advance(int32_t percent) override;
+  // 100, hidden, and the completion called once (a completion set during
+  // it waits for the next load).
+  void finish() override;
+  int32_t percent() const { return percent_; }
+  int32_t mapId() const { return mapId_; }
+
+ private:
+  std::function<void()> completion_;
+  bool shown_ = false;
+  int32_t percent_ = 0;
+  int32_t mapId_ = 0;
+};
+
+// The level of a map id from the level table (its "lvl" scene file); none
+// for a map the table does not hold. Waits for the table's load thread.
+std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId);
+
+// The game services of the client's subsystems, with this loading state.
+cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
+                                                  ShellLoading& loading);
+
+// The view's game factory: CGame on the view with these services. The
+// script class "CGame" joins the master registration through
+// cvgame::world::installGameLuaBinding.
+void WireGameObject(client::view::MyView& view);
+
+}  // namespace client::shell

@@ -1,0 +1,101 @@
+// The game object's services in the client: the loading state that the
+// map load drives (the bar stops at 99, finishing calls the completion
+// once), and the level of a map id from the real level table.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/data/data_files.h"
+#include "client/shell/game_wiring.h"
+#include "orvix/kernel/codepage.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "support/temp_dir.h"
+
+namespace client::shell {
+namespace {
+
+TEST(ShellLoadingTest, TheBarFollowsTheLoadAndStopsAt99UntilFinished) {
+  ShellLoading loading;
+  int completions = 0;
+  loading.setCompletion([&completions] { ++completions; });
+  // Steps before the dialog shows are no part of a load.
+  loading.advance(30);
+  EXPECT_EQ(loading.percent(), 0);
+  loading.show(1);
+  EXPECT_TRUE(loading.shown());
+  EXPECT_EQ(loading.mapId(), 1);
+  // The map load's steps, then more than is left.
+  const struct {
+    int32_t step, percent;
+  } steps[] = {{5, 5}, {15, 20}, {40, 60}, {20, 80}, {10, 90}, {0, 90}, {-5, 90}, {30, 99}};
+  for (const auto& step : steps) {
+    loading.advance(step.step);
+    EXPECT_EQ(loading.percent(), step.percent) << step.step;
+  }
+  EXPECT_EQ(completions, 0);
+  loading.finish();
+  EXPECT_EQ(loading.percent(), 100);
+  EXPECT_FALSE(loading.shown());
+  EXPECT_EQ(completions, 1);
+  // Finishing again calls nothing.
+  loading.finish();
+  EXPECT_EQ(completions, 1);
+}
+
+TEST(ShellLoadingTest, ACompletionSetWhileFinishingWaitsForTheNextLoad) {
+  ShellLoading loading;
+  std::vector<std::string> calls;
+  loading.setCompletion([&] {
+    calls.push_back("entry");
+    loading.setCompletion([&] { calls.push_back("teleport"); });
+  });
+  loading.show(1);
+  loading.finish();
+  EXPECT_EQ(calls, (std::vector<std::string>{"entry"}));
+  loading.show(2);
+  EXPECT_EQ(loading.percent(), 0);
+  loading.finish();
+  EXPECT_EQ(calls, (std::vector<std::string>{"entry", "teleport"}));
+}
+
+// A level table with the world map, a map without a scene file and the
+// default record, mounted where the table reads it.
+TEST(LevelOfMapTest, KnownMapsGiveTheirSceneFileAndOthersNone) {
+  orvix::test::TempDir folder;
+  folder.write("level.xml",
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+               "<root>\n"
+               "  <default name=\"Somewhere\"/>\n"
+               "  <level id=\"1\" name=\"Field\" tree=\"field\" lvl=\"/data/level/field.3sg\"/>\n"
+               "  <level id=\"2\" name=\"Creation\" range=\"-5,-5,5,5\"/>\n"
+               "</root>\n");
+  q5Kernel_GetKernelServer()->Initialize();
+  q5Kernel_CreateDirectory("/data");
+  q5Kernel_CreateDirectory("/data/config");
+  ASSERT_TRUE(
+      q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, folder.root().c_str()));
+  cvdata::SetDataDirectory("/data/config/");
+  const uint32_t codePage = orvix::kernel::GetInternalCodePage();
+  orvix::kernel::SetInternalCodePage(65001);
+
+  const std::optional<cvgame::world::LevelInfo> world = LevelOfMap(1);
+  ASSERT_TRUE(world.has_value());
+  EXPECT_EQ(world->sceneFile, "/data/level/field.3sg");
+  EXPECT_FALSE(world->hasRegion);
+  const std::optional<cvgame::world::LevelInfo> creation = LevelOfMap(2);
+  ASSERT_TRUE(creation.has_value());
+  EXPECT_EQ(creation->sceneFile, "");
+  // An id the table does not hold: none, not the default record.
+  for (int32_t unknown : {0, 3, -1, 70000})
+    EXPECT_FALSE(LevelOfMap(unknown).has_value()) << unknown;
+
+  orvix::kernel::SetInternalCodePage(codePage);
+  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+}
+
+}  // namespace
+}  // namespace client::shell
