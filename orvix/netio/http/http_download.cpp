@@ -5,6 +5,7 @@
 
 #include "download_report.h"
 #include "download_session.h"
+#include "orvix/netio/address_secrets.h"
 #include "platform/clock.h"
 
 namespace orvix::netio {
@@ -64,9 +65,10 @@ uint32_t HTTPDownloadFile(DownloadFileInfo& info, ConnectionPool& pool) {
     DownloadSession session(info, pool);
     if (!session.connectServer())
       ReportDownload("Error:[HTTPDownloadFile]dlf.ConnectServer error.URL: %s\r\n",
-                     info.url.c_str());
+                     HideAddressSecrets(info.url).c_str());
     else if (!session.getFile())
-      ReportDownload("Error:[HTTPDownloadFile]dlf.GetFile error.URL: %s\r\n", info.url.c_str());
+      ReportDownload("Error:[HTTPDownloadFile]dlf.GetFile error.URL: %s\r\n",
+                     HideAddressSecrets(info.url).c_str());
   }
   return info.error;
 }
@@ -195,7 +197,8 @@ bool DownloadSession::connectServer() {
   for (int redirects = 0;; ++redirects) {
     HttpUrl parts;
     if (!SplitHttpUrl(url_, parts)) {
-      ReportDownload("Error:[ConnectServer]AnalyzeURL %s failed\r\n", url_.c_str());
+      ReportDownload("Error:[ConnectServer]AnalyzeURL %s failed\r\n",
+                     HideAddressSecrets(url_).c_str());
       return fail(kDownloadBadUrl, nullptr);
     }
     progress_.kind = DownloadProgress::kConnecting;

@@ -11,6 +11,7 @@
 #include "orvix/kernel/checksum16.h"
 #include "orvix/kernel/exception_handler.h"
 #include "orvix/kernel/vfs/file_verify.h"
+#include "orvix/netio/address_secrets.h"
 #include "orvix/netio/download_hooks.h"
 #include "orvix/netio/http_download.h"
 #include "platform/clock.h"
@@ -75,17 +76,18 @@ bool RunSegment(DownloadFileInfo segment, size_t& site, DownloadMirrors& mirrors
       const size_t other = mirrors.giveUp(site);
       if (other != DownloadMirrors::kNone) {
         ReportDownload("[DownloadThread]%s given up (error=%d), going on with %s\r\n",
-                       segment.url.c_str(), result, mirrors.url(other).c_str());
+                       HideAddressSecrets(segment.url).c_str(), result,
+                       HideAddressSecrets(mirrors.url(other)).c_str());
         site = other;
         continue;
       }
     }
     if (result == kDownloadNotFound)
-      ReportDownload("Error:[DownloadThread]download %s failed, error=%d\r\n", segment.url.c_str(),
-                     result);
+      ReportDownload("Error:[DownloadThread]download %s failed, error=%d\r\n",
+                     HideAddressSecrets(segment.url).c_str(), result);
     if (IsPermanent(result)) return false;
     ReportDownload("[DownloadThread]It's the %d time try to download %s but failed, error=%d\r\n",
-                   attempt, segment.url.c_str(), result);
+                   attempt, HideAddressSecrets(segment.url).c_str(), result);
     if (attempt < kAttempts)
       platform::sleepMilliseconds(kBackOffMs * static_cast<uint32_t>(attempt));
     ++attempt;
@@ -126,7 +128,7 @@ bool QueryRemote(const std::string& path, const std::string& localName, Download
     }
   }
   ReportDownload("Error:[GetRemoteFileInfo]Get file size error: %d.URL: %s\r\n", result,
-                 path.c_str());
+                 HideAddressSecrets(path).c_str());
   return false;
 }
 
@@ -216,7 +218,8 @@ bool DownloadWholeFile(const char* path, const char* localPath,
     size = expected->size;
     modified = static_cast<int64_t>(expected->modifiedTime);
   } else if (!QueryRemote(path, localPath, mirrors, pool, size, modified)) {
-    ReportDownload("[HttpDownloadFile]Error:query %s info failed!\r\n", path);
+    ReportDownload("[HttpDownloadFile]Error:query %s info failed!\r\n",
+                   HideAddressSecrets(path).c_str());
     return false;
   }
   // The download writes only into its own ".temp" beside the caller's name.
@@ -272,7 +275,8 @@ bool DownloadWholeFile(const char* path, const char* localPath,
         if (!done[i]) siteOf[i] = siteOf[static_cast<size_t>(good - done.begin())];
     }
     if (std::find(done.begin(), done.end(), 0) != done.end()) {
-      ReportDownload("Error:[HttpDownloadFile]Download %s failed\r\n", segments[0].url.c_str());
+      ReportDownload("Error:[HttpDownloadFile]Download %s failed\r\n",
+                     HideAddressSecrets(segments[0].url).c_str());
       return false;
     }
   }

@@ -228,5 +228,30 @@ TEST_F(HttpOptions, ErrorLinesReachTheLog) {
       log.contains("Error:[HTTPDownloadFile]dlf.ConnectServer error.URL: " + info.url + "\r\n"));
 }
 
+TEST_F(HttpOptions, ErrorLinesHideWhatTheAddressCarries) {
+  // A mirror address may carry an account in its user info or a token in
+  // its query; the log keeps the address's shape without them.
+  struct Case {
+    std::string url, shown;
+  };
+  const std::string host = "127.0.0.1:" + std::to_string(peer_.port());
+  const Case cases[] = {
+      {"http://" + host + "/missing?account=alice&token=s3cret#k=v",
+       "http://" + host + "/missing?account=***&token=***#k=***"},
+      {"http://alice:s3cret@" + host + "/missing", "http://***@" + host + "/missing"},
+  };
+  for (const Case& c : cases) {
+    orvix::test::CaptureAppender log;
+    DownloadFileInfo info = get("/missing", "missing");
+    info.url = c.url;
+    EXPECT_NE(HTTPDownloadFile(info, pool_), kDownloadOk) << c.url;
+    std::string all;
+    for (const std::string& line : log.lines()) all += line;
+    EXPECT_NE(all.find("URL: " + c.shown + "\r\n"), std::string::npos) << all;
+    EXPECT_EQ(all.find("s3cret"), std::string::npos) << all;
+    EXPECT_EQ(all.find("alice"), std::string::npos) << all;
+  }
+}
+
 }  // namespace
 }  // namespace orvix::netio
