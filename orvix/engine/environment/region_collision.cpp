@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/collision_library.h"
@@ -33,6 +35,16 @@ int castRay(const float origin[3], const float direction[3], float length, dGeom
   return dCollide(ray.geom, target, kRegionContacts, contacts, sizeof(dContactGeom));
 }
 
+// True the first time a file is named: regions that share a model file
+// report its extra meshes once. Regions are read on the level loader's
+// thread too.
+bool firstNoteOf(const std::string& file) {
+  static std::mutex lock;
+  static std::set<std::string> noted;
+  std::lock_guard<std::mutex> hold(lock);
+  return noted.insert(file).second;
+}
+
 }  // namespace
 
 RegionCollisionModel::RegionCollisionModel() {
@@ -42,6 +54,12 @@ RegionCollisionModel::RegionCollisionModel() {
 RegionCollisionModel::~RegionCollisionModel() { dropMesh(); }
 
 void RegionCollisionModel::dropMesh() { object_.reset(); }
+
+void RegionCollisionModel::dropMeshAndBox() {
+  dropMesh();
+  std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
+  std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
+}
 
 void RegionCollisionModel::setModelFile(const std::string& file) { file_ = file; }
 
@@ -87,12 +105,10 @@ void RegionCollisionModel::rebuild() {
                      ? static_cast<dGeomID>(model_->collisionGeometry(0))
                      : nullptr;
   if (mesh == nullptr) {
-    dropMesh();
-    std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
-    std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
+    dropMeshAndBox();
     return;
   }
-  if (model_->renderDataCount() > 1)
+  if (model_->renderDataCount() > 1 && firstNoteOf(file_))
     orvix::kernel::LogInfo("[RegionCollisionModel::rebuild]%s: %d meshes, the first one tests.\r\n",
                            file_.c_str(), static_cast<int>(model_->renderDataCount()));
   try {
@@ -127,9 +143,7 @@ void RegionCollisionModel::rebuild() {
     if (!finite) {
       orvix::kernel::LogError("[RegionCollisionModel::rebuild]%s: placed box is not finite.\r\n",
                               file_.c_str());
-      dropMesh();
-      std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
-      std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
+      dropMeshAndBox();
       return;
     }
     // The centre test, in model space against the mesh itself: the ray
@@ -149,7 +163,7 @@ void RegionCollisionModel::rebuild() {
       if (contacts[nearest].normal[0] > 0) centreInside_ = true;
     }
   } catch (const OdeCheckFailed&) {
-    dropMesh();  // already logged
+    dropMeshAndBox();  // already logged: the box alone decides
   }
 }
 

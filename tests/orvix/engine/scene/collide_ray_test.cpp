@@ -18,6 +18,7 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/geom_handle.h"
 #include "scene_fixture.h"
+#include "support/refused_geom.h"
 
 namespace orvix::test {
 namespace {
@@ -261,36 +262,13 @@ TEST_F(CollideRayTest, AFailedCheckIsLoggedOnceAndAnsweredWithFalse) {
   EXPECT_EQ(assertLines(log_), 1u);
 }
 
-// A geometry of a class of its own whose collider asks the library for a
-// box's lengths: the library's check of the geometry's kind fails inside
-// the collision of the ray with it.
-int collideAsABox(dGeomID, dGeomID other, int, dContactGeom*, int) {
-  dVector3 lengths;
-  dGeomBoxGetLengths(other, lengths);
-  return 0;
-}
-dColliderFn* wrongKindCollider(int) { return &collideAsABox; }
-void wideBounds(dGeomID, dReal aabb[6]) {
-  for (int i = 0; i < 6; ++i) aabb[i] = (i % 2 == 0) ? -1000 : 1000;
-}
-int wrongKindClass() {
-  static const int number = [] {
-    dGeomClass kind{};
-    kind.bytes = 0;
-    kind.collider = &wrongKindCollider;
-    kind.aabb = &wideBounds;
-    return dCreateGeomClass(&kind);
-  }();
-  return number;
-}
-
 // The ray meets a geometry the library refuses inside the space's search:
 // one line, 0 from the ray and the segment, and the space still takes new
 // geometries and answers the next query (a check thrown through the
 // search would leave the space locked).
 TEST_F(CollideRayTest, AFailedCheckInsideTheSearchAnswersZeroAndLeavesTheSpaceUsable) {
   addBox(10, 1);
-  dGeomID wrong = dCreateGeom(wrongKindClass());
+  dGeomID wrong = createRefusedGeom();
   dSpaceAdd(space(), wrong);
   const float origin[3] = {0, 0, 0};
   const float vector[3] = {100, 0, 0};

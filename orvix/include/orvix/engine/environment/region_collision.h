@@ -30,7 +30,9 @@ class RegionCollisionModel {
   // Nothing unless dirty: loads the model, wraps its first collision mesh
   // in a geometry transform placed by the matrix, takes the box around the
   // placed model and tests whether the model's centre is inside its mesh.
-  // A model that is missing or not ready leaves no mesh test and a zero box.
+  // A model that is missing or not ready, or whose mesh the collision
+  // library refuses, leaves no mesh test and a zero box. A model of more
+  // than one mesh is noted with one Info line per file.
   void rebuild();
   // Whether the point is inside the mesh (true without a mesh); distance,
   // when given, receives how far the point lies past the last surface
@@ -49,6 +51,7 @@ class RegionCollisionModel {
 
  private:
   void dropMesh();
+  void dropMeshAndBox();
 
   // Converting assignment keeps only a CoreDrawable.
   orvix::utils::AutoRef<CoreDrawable> model_;
