@@ -67,7 +67,7 @@ void RegionCollisionModel::setMatrix(const float matrix[16]) {
   std::copy(matrix, matrix + 16, matrix_);
 }
 
-bool RegionCollisionModel::load(TiXmlElement* element) {
+bool RegionCollisionModel::read(TiXmlElement* element) {
   if (element != nullptr) {
     if (const char* soup = element->Attribute("polygonsoup")) file_ = soup;
     if (const char* text = element->Attribute("matrix")) {
@@ -88,22 +88,64 @@ bool RegionCollisionModel::load(TiXmlElement* element) {
     }
   }
   dirty_ = true;
+  return true;
+}
+
+bool RegionCollisionModel::load(TiXmlElement* element) {
+  read(element);
   rebuild();
   return true;
 }
 
-void RegionCollisionModel::rebuild() {
-  if (!dirty_) return;
-  dirty_ = false;
+dGeomID RegionCollisionModel::takeModel() {
   if (!file_.empty()) {
     model_ = orvix::kernel::ResLoader::instance().Load("CoreDrawable", "", file_.c_str(), false, 0,
                                                        true);
   } else {
     model_.reset();
   }
-  dGeomID mesh = model_ && model_->checkLoaded()
-                     ? static_cast<dGeomID>(model_->collisionGeometry(0))
-                     : nullptr;
+  return model_ && model_->checkLoaded() ? static_cast<dGeomID>(model_->collisionGeometry(0))
+                                         : nullptr;
+}
+
+bool RegionCollisionModel::placeBox(float boxCentre[3], float boxHalfExtent[3]) const {
+  orvix::math::Vector3f centre, size;
+  model_->getBox(centre, size);
+  // The box around the eight corners of the model's box as placed.
+  float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
+  for (int corner = 0; corner < 8; ++corner) {
+    const float p[3] = {centre.x + ((corner & 1) ? 0.5f : -0.5f) * size.x,
+                        centre.y + ((corner & 2) ? 0.5f : -0.5f) * size.y,
+                        centre.z + ((corner & 4) ? 0.5f : -0.5f) * size.z};
+    for (int row = 0; row < 3; ++row) {
+      const float* m = matrix_ + row * 4;
+      const float v = m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3];
+      low[row] = std::min(low[row], v);
+      high[row] = std::max(high[row], v);
+    }
+  }
+  bool finite = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    boxCentre[axis] = (low[axis] + high[axis]) / 2;
+    boxHalfExtent[axis] = (high[axis] - low[axis]) / 2;
+    finite = finite && std::isfinite(boxCentre[axis]) && std::isfinite(boxHalfExtent[axis]);
+  }
+  // A placement so large that the box leaves the float range would give
+  // the region a box without order: no mesh test, as for a missing model.
+  if (!finite)
+    orvix::kernel::LogError("[RegionCollisionModel::rebuild]%s: placed box is not finite.\r\n",
+                            file_.c_str());
+  return finite;
+}
+
+bool RegionCollisionModel::placedModelBox(float centre[3], float halfExtent[3]) {
+  return takeModel() != nullptr && placeBox(centre, halfExtent);
+}
+
+void RegionCollisionModel::rebuild() {
+  if (!dirty_) return;
+  dirty_ = false;
+  const dGeomID mesh = takeModel();
   if (mesh == nullptr) {
     dropMeshAndBox();
     return;
@@ -113,39 +155,12 @@ void RegionCollisionModel::rebuild() {
                            file_.c_str(), static_cast<int>(model_->renderDataCount()));
   try {
     object_ = std::make_unique<GeomHandle>(GeomHandle::wrapInTransform(mesh, nullptr));
-    if (!SetGeomTransform(object_.get(), matrix_)) {
-      dropMesh();
+    if (!SetGeomTransform(object_.get(), matrix_) || !placeBox(boxCentre_, boxHalfExtent_)) {
+      dropMeshAndBox();
       return;
     }
     orvix::math::Vector3f centre, size;
     model_->getBox(centre, size);
-    // The box around the eight corners of the model's box as placed.
-    float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
-    for (int corner = 0; corner < 8; ++corner) {
-      const float p[3] = {centre.x + ((corner & 1) ? 0.5f : -0.5f) * size.x,
-                          centre.y + ((corner & 2) ? 0.5f : -0.5f) * size.y,
-                          centre.z + ((corner & 4) ? 0.5f : -0.5f) * size.z};
-      for (int row = 0; row < 3; ++row) {
-        const float* m = matrix_ + row * 4;
-        const float v = m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3];
-        low[row] = std::min(low[row], v);
-        high[row] = std::max(high[row], v);
-      }
-    }
-    bool finite = true;
-    for (int axis = 0; axis < 3; ++axis) {
-      boxCentre_[axis] = (low[axis] + high[axis]) / 2;
-      boxHalfExtent_[axis] = (high[axis] - low[axis]) / 2;
-      finite = finite && std::isfinite(boxCentre_[axis]) && std::isfinite(boxHalfExtent_[axis]);
-    }
-    // A placement so large that the box leaves the float range would give
-    // the region a box without order: no mesh test, as for a missing model.
-    if (!finite) {
-      orvix::kernel::LogError("[RegionCollisionModel::rebuild]%s: placed box is not finite.\r\n",
-                              file_.c_str());
-      dropMeshAndBox();
-      return;
-    }
     // The centre test, in model space against the mesh itself: the ray
     // reaches past the model whatever its place (its whole diagonal + 1).
     // It leans off the x axis a little: from the centre of a box-like model

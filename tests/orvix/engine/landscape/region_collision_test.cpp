@@ -276,5 +276,32 @@ TEST_F(RegionCollisionTest, AModelOfSeveralMeshesIsNotedOncePerFile) {
   EXPECT_EQ(notes, 1u);
 }
 
+// Reading without the build (the level loader's thread): the placed box
+// comes without a mesh test, and the first rebuild gives the same box.
+TEST_F(RegionCollisionTest, TheBoxIsKnownBeforeTheMeshTestIsBuilt) {
+  const std::string text =
+      "<region polygonsoup=\"cube.polygonsoup\" matrix=\"" + matrixText(kMovedTen) + "\"/>";
+  TiXmlDocument document;
+  document.Parse(text.c_str());
+  orvix::engine::RegionCollisionModel model;
+  model.read(document.RootElement());
+  float centre[3], half[3];
+  ASSERT_TRUE(model.placedModelBox(centre, half));
+  EXPECT_FLOAT_EQ(centre[0], 10);
+  EXPECT_FLOAT_EQ(half[1], 1);
+  EXPECT_FALSE(model.hasMesh());
+  EXPECT_TRUE(model.dirty());
+  model.rebuild();
+  ASSERT_TRUE(model.hasMesh());
+  EXPECT_FLOAT_EQ(model.boxCentre()[0], centre[0]);
+  EXPECT_FLOAT_EQ(model.boxHalfExtent()[2], half[2]);
+  const float outside[3] = {11.5f, 0.3f, 0.2f}, inside[3] = {10.5f, 0.2f, 0};
+  EXPECT_TRUE(model.testPoint(inside, nullptr));
+  EXPECT_FALSE(model.testPoint(outside, nullptr));
+  orvix::engine::RegionCollisionModel missing;
+  missing.setModelFile("missing.polygonsoup");
+  EXPECT_FALSE(missing.placedModelBox(centre, half));
+}
+
 }  // namespace
 }  // namespace orvix::test
