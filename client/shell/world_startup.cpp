@@ -23,7 +23,7 @@ class SoupOutline final : public zephrin::RegionCollisionModel {
  public:
   // False when the model gives no outline: the region keeps its box.
   bool read(const TiXmlElement& element) {
-    model_.read(const_cast<TiXmlElement*>(&element));
+    model_.read(&element);
     return model_.placedModelBox(centre_, halfExtent_);
   }
   void bounds(float centre[3], float halfExtent[3]) const override {

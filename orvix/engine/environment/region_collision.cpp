@@ -67,7 +67,7 @@ void RegionCollisionModel::setMatrix(const float matrix[16]) {
   std::copy(matrix, matrix + 16, matrix_);
 }
 
-bool RegionCollisionModel::read(TiXmlElement* element) {
+bool RegionCollisionModel::read(const TiXmlElement* element) {
   if (element != nullptr) {
     if (const char* soup = element->Attribute("polygonsoup")) file_ = soup;
     if (const char* text = element->Attribute("matrix")) {

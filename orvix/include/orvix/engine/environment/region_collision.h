@@ -29,12 +29,12 @@ class RegionCollisionModel {
   // and rebuilds. True.
   bool load(TiXmlElement* element);
   // load without the rebuild: the model stays dirty until the next test.
-  bool read(TiXmlElement* element);
+  bool read(const TiXmlElement* element);
   // Loads the model without building its mesh test and gives the box the
   // rebuild will give it: false when the model is missing, not ready, has no
-  // collision mesh or is placed outside the float range (Error line). The
-  // level loader's thread reads regions this way; the mesh test, which
-  // collides, is built on the main thread by the first test.
+  // collision mesh or is placed outside the float range (Error line). A
+  // reader off the main thread takes the box this way; the mesh test, which
+  // collides, is left to the first test on the main thread.
   bool placedModelBox(float centre[3], float halfExtent[3]);
   // Nothing unless dirty: loads the model, wraps its first collision mesh
   // in a geometry transform placed by the matrix, takes the box around the
