@@ -33,6 +33,9 @@ struct StandInModel {
   bool ready = true;
   bool optimised = false;
   int loads = 0;  // models made under the name
+  // When set, handed out as every mesh's collision geometry in place of the
+  // model's own (the test owns it).
+  dGeomID collisionStandIn = nullptr;
 };
 
 inline std::map<std::string, StandInModel>& standInModels() {
@@ -136,6 +139,8 @@ class StandInCoreDrawable : public orvix::engine::CoreDrawable {
     return index < renderDatas_.size() ? renderDatas_[index].get() : nullptr;
   }
   void* collisionGeometry(size_t index) override {
+    if (index < geoms_.size() && model_->collisionStandIn != nullptr)
+      return model_->collisionStandIn;
     return index < geoms_.size() ? geoms_[index] : nullptr;
   }
   void getBox(orvix::math::Vector3f& centre, orvix::math::Vector3f& size) override {

@@ -17,6 +17,7 @@
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
+#include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/font/ov_font.h"
@@ -38,12 +39,15 @@
 namespace {
 
 // The image, render and network classes, the font system (which then
-// registers the engine's classes) and the interface toolkit's classes.
+// registers the engine's classes, the world's among them) and the interface
+// toolkit's classes. From here on client regions are narrowed by their
+// polygon soups.
 void registerClasses() {
   orvix::basic::RegisterImageClasses();
   orvix::glrender::RegisterRenderClasses();
   orvix::netio::NetIO_Init();
   orvix::engine::installSceneStartHooks();
+  client::shell::InstallWorldStartHooks();
   if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
   // The interface toolkit's widgets and their scene nodes, which the
   // dialog layouts and message boxes create by class name.

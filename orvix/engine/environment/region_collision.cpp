@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
 
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/collision_library.h"
@@ -33,6 +35,16 @@ int castRay(const float origin[3], const float direction[3], float length, dGeom
   return dCollide(ray.geom, target, kRegionContacts, contacts, sizeof(dContactGeom));
 }
 
+// True the first time a file is named: regions that share a model file
+// report its extra meshes once. Regions are read on the level loader's
+// thread too.
+bool firstNoteOf(const std::string& file) {
+  static std::mutex lock;
+  static std::set<std::string> noted;
+  std::lock_guard<std::mutex> hold(lock);
+  return noted.insert(file).second;
+}
+
 }  // namespace
 
 RegionCollisionModel::RegionCollisionModel() {
@@ -43,13 +55,19 @@ RegionCollisionModel::~RegionCollisionModel() { dropMesh(); }
 
 void RegionCollisionModel::dropMesh() { object_.reset(); }
 
+void RegionCollisionModel::dropMeshAndBox() {
+  dropMesh();
+  std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
+  std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
+}
+
 void RegionCollisionModel::setModelFile(const std::string& file) { file_ = file; }
 
 void RegionCollisionModel::setMatrix(const float matrix[16]) {
   std::copy(matrix, matrix + 16, matrix_);
 }
 
-bool RegionCollisionModel::load(TiXmlElement* element) {
+bool RegionCollisionModel::read(const TiXmlElement* element) {
   if (element != nullptr) {
     if (const char* soup = element->Attribute("polygonsoup")) file_ = soup;
     if (const char* text = element->Attribute("matrix")) {
@@ -70,68 +88,79 @@ bool RegionCollisionModel::load(TiXmlElement* element) {
     }
   }
   dirty_ = true;
+  return true;
+}
+
+bool RegionCollisionModel::load(TiXmlElement* element) {
+  read(element);
   rebuild();
   return true;
 }
 
-void RegionCollisionModel::rebuild() {
-  if (!dirty_) return;
-  dirty_ = false;
+dGeomID RegionCollisionModel::takeModel() {
   if (!file_.empty()) {
     model_ = orvix::kernel::ResLoader::instance().Load("CoreDrawable", "", file_.c_str(), false, 0,
                                                        true);
   } else {
     model_.reset();
   }
-  dGeomID mesh = model_ && model_->checkLoaded()
-                     ? static_cast<dGeomID>(model_->collisionGeometry(0))
-                     : nullptr;
+  return model_ && model_->checkLoaded() ? static_cast<dGeomID>(model_->collisionGeometry(0))
+                                         : nullptr;
+}
+
+bool RegionCollisionModel::placeBox(float boxCentre[3], float boxHalfExtent[3]) const {
+  orvix::math::Vector3f centre, size;
+  model_->getBox(centre, size);
+  // The box around the eight corners of the model's box as placed.
+  float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
+  for (int corner = 0; corner < 8; ++corner) {
+    const float p[3] = {centre.x + ((corner & 1) ? 0.5f : -0.5f) * size.x,
+                        centre.y + ((corner & 2) ? 0.5f : -0.5f) * size.y,
+                        centre.z + ((corner & 4) ? 0.5f : -0.5f) * size.z};
+    for (int row = 0; row < 3; ++row) {
+      const float* m = matrix_ + row * 4;
+      const float v = m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3];
+      low[row] = std::min(low[row], v);
+      high[row] = std::max(high[row], v);
+    }
+  }
+  bool finite = true;
+  for (int axis = 0; axis < 3; ++axis) {
+    boxCentre[axis] = (low[axis] + high[axis]) / 2;
+    boxHalfExtent[axis] = (high[axis] - low[axis]) / 2;
+    finite = finite && std::isfinite(boxCentre[axis]) && std::isfinite(boxHalfExtent[axis]);
+  }
+  // A placement so large that the box leaves the float range would give
+  // the region a box without order: no mesh test, as for a missing model.
+  if (!finite)
+    orvix::kernel::LogError("[RegionCollisionModel::rebuild]%s: placed box is not finite.\r\n",
+                            file_.c_str());
+  return finite;
+}
+
+bool RegionCollisionModel::placedModelBox(float centre[3], float halfExtent[3]) {
+  return takeModel() != nullptr && placeBox(centre, halfExtent);
+}
+
+void RegionCollisionModel::rebuild() {
+  if (!dirty_) return;
+  dirty_ = false;
+  const dGeomID mesh = takeModel();
   if (mesh == nullptr) {
-    dropMesh();
-    std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
-    std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
+    dropMeshAndBox();
     return;
   }
-  if (model_->renderDataCount() > 1)
+  if (model_->renderDataCount() > 1 && firstNoteOf(file_))
     orvix::kernel::LogInfo("[RegionCollisionModel::rebuild]%s: %d meshes, the first one tests.\r\n",
                            file_.c_str(), static_cast<int>(model_->renderDataCount()));
   try {
     object_ = std::make_unique<GeomHandle>(GeomHandle::wrapInTransform(mesh, nullptr));
-    if (!SetGeomTransform(object_.get(), matrix_)) {
-      dropMesh();
+    if (!SetGeomTransform(object_.get(), matrix_) || !placeBox(boxCentre_, boxHalfExtent_)) {
+      dropMeshAndBox();
       return;
     }
     orvix::math::Vector3f centre, size;
     model_->getBox(centre, size);
-    // The box around the eight corners of the model's box as placed.
-    float low[3] = {1e30f, 1e30f, 1e30f}, high[3] = {-1e30f, -1e30f, -1e30f};
-    for (int corner = 0; corner < 8; ++corner) {
-      const float p[3] = {centre.x + ((corner & 1) ? 0.5f : -0.5f) * size.x,
-                          centre.y + ((corner & 2) ? 0.5f : -0.5f) * size.y,
-                          centre.z + ((corner & 4) ? 0.5f : -0.5f) * size.z};
-      for (int row = 0; row < 3; ++row) {
-        const float* m = matrix_ + row * 4;
-        const float v = m[0] * p[0] + m[1] * p[1] + m[2] * p[2] + m[3];
-        low[row] = std::min(low[row], v);
-        high[row] = std::max(high[row], v);
-      }
-    }
-    bool finite = true;
-    for (int axis = 0; axis < 3; ++axis) {
-      boxCentre_[axis] = (low[axis] + high[axis]) / 2;
-      boxHalfExtent_[axis] = (high[axis] - low[axis]) / 2;
-      finite = finite && std::isfinite(boxCentre_[axis]) && std::isfinite(boxHalfExtent_[axis]);
-    }
-    // A placement so large that the box leaves the float range would give
-    // the region a box without order: no mesh test, as for a missing model.
-    if (!finite) {
-      orvix::kernel::LogError("[RegionCollisionModel::rebuild]%s: placed box is not finite.\r\n",
-                              file_.c_str());
-      dropMesh();
-      std::fill(boxCentre_, boxCentre_ + 3, 0.0f);
-      std::fill(boxHalfExtent_, boxHalfExtent_ + 3, 0.0f);
-      return;
-    }
     // The centre test, in model space against the mesh itself: the ray
     // reaches past the model whatever its place (its whole diagonal + 1).
     // It leans off the x axis a little: from the centre of a box-like model
@@ -149,7 +178,7 @@ void RegionCollisionModel::rebuild() {
       if (contacts[nearest].normal[0] > 0) centreInside_ = true;
     }
   } catch (const OdeCheckFailed&) {
-    dropMesh();  // already logged
+    dropMeshAndBox();  // already logged: the box alone decides
   }
 }
 

@@ -3,6 +3,7 @@
 #include "orvix/engine/landscape/height_field.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "orvix/basic/pixel_format.h"
 #include "orvix/kernel/logger.h"
@@ -16,12 +17,26 @@ namespace {
 // The fans around a vertex as two neighbour offsets (column, row) each.
 constexpr int kFans[8][4] = {{-1, -1, 0, -1}, {0, -1, 1, -1}, {1, -1, 1, 0},  {1, 0, 1, 1},
                              {1, 1, 0, 1},    {0, 1, -1, 1},  {-1, 1, -1, 0}, {-1, 0, -1, -1}};
+// Each fan's second neighbour is the next fan's first: the fans run round
+// the eight neighbours.
+constexpr bool fansRunRound() {
+  for (int k = 0; k < 8; ++k)
+    if (kFans[k][2] != kFans[(k + 1) % 8][0] || kFans[k][3] != kFans[(k + 1) % 8][1]) return false;
+  return true;
+}
+static_assert(fansRunRound());
 
 // Sums below this length are kept as they are.
 constexpr float kShortestNormal = 0.00001f;
 
-Vector3f difference(const Vector3f& a, const Vector3f& b) {
-  return Vector3f(a.x - b.x, a.y - b.y, a.z - b.z);
+// Adds b x a of the fan's two edges a = first - p and b = second - p.
+inline void addFan(Vector3f& sum, const Vector3f& first, const Vector3f& second,
+                   const Vector3f& p) {
+  const float ax = first.x - p.x, ay = first.y - p.y, az = first.z - p.z;
+  const float bx = second.x - p.x, by = second.y - p.y, bz = second.z - p.z;
+  sum.x += by * az - bz * ay;
+  sum.y += bz * ax - bx * az;
+  sum.z += bx * ay - by * ax;
 }
 
 }  // namespace
@@ -64,31 +79,50 @@ bool HeightField::loadFromSource() {
   }
 
   std::vector<Vector3f> fanned(count);
+  // Inner vertices have all eight fans, the border's are checked one by
+  // one; both sum the same products in the same order.
+  ptrdiff_t ring[8];
+  for (int f = 0; f < 8; ++f) ring[f] = static_cast<ptrdiff_t>(kFans[f][1]) * side + kFans[f][0];
   for (int32_t r = 0; r < side; ++r) {
+    const bool innerRow = r > 0 && r < cells;
     for (int32_t c = 0; c < side; ++c) {
-      const Vector3f& p = grid[static_cast<size_t>(r) * side + c];
+      const size_t at = static_cast<size_t>(r) * side + c;
+      const Vector3f* p = &grid[at];
       Vector3f sum(0, 0, 0);
-      for (const auto& fan : kFans) {
-        const int32_t c1 = c + fan[0], r1 = r + fan[1], c2 = c + fan[2], r2 = r + fan[3];
-        if (c1 < 0 || c1 > cells || r1 < 0 || r1 > cells || c2 < 0 || c2 > cells || r2 < 0 ||
-            r2 > cells)
-          continue;
-        const Vector3f a = difference(grid[static_cast<size_t>(r1) * side + c1], p);
-        const Vector3f b = difference(grid[static_cast<size_t>(r2) * side + c2], p);
-        sum.x += b.y * a.z - b.z * a.y;
-        sum.y += b.z * a.x - b.x * a.z;
-        sum.z += b.x * a.y - b.y * a.x;
+      if (innerRow && c > 0 && c < cells) {
+        // Each fan's second edge is the next fan's first.
+        float dx[8], dy[8], dz[8];
+        for (int k = 0; k < 8; ++k) {
+          const Vector3f& n = p[ring[k]];
+          dx[k] = n.x - p->x;
+          dy[k] = n.y - p->y;
+          dz[k] = n.z - p->z;
+        }
+        for (int k = 0; k < 8; ++k) {
+          const int next = (k + 1) & 7;
+          sum.x += dy[next] * dz[k] - dz[next] * dy[k];
+          sum.y += dz[next] * dx[k] - dx[next] * dz[k];
+          sum.z += dx[next] * dy[k] - dy[next] * dx[k];
+        }
+      } else {
+        for (const auto& fan : kFans) {
+          const int32_t c1 = c + fan[0], r1 = r + fan[1], c2 = c + fan[2], r2 = r + fan[3];
+          if (c1 < 0 || c1 > cells || r1 < 0 || r1 > cells || c2 < 0 || c2 > cells || r2 < 0 ||
+              r2 > cells)
+            continue;
+          addFan(sum, grid[static_cast<size_t>(r1) * side + c1],
+                 grid[static_cast<size_t>(r2) * side + c2], *p);
+        }
       }
       const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
       if (length >= kShortestNormal) sum = Vector3f(sum.x / length, sum.y / length, sum.z / length);
-      fanned[static_cast<size_t>(r) * side + c] = sum;
+      fanned[at] = sum;
     }
   }
-
   float minY = 0, maxY = 0;
   for (const Vector3f& p : grid) {
-    minY = std::fmin(minY, p.y);
-    maxY = std::fmax(maxY, p.y);
+    minY = p.y < minY ? p.y : minY;
+    maxY = p.y > maxY ? p.y : maxY;
   }
   const float halfX = scale[0] * static_cast<float>(cells) / 2;
   const float halfZ = scale[2] * static_cast<float>(cells) / 2;

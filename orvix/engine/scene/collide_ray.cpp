@@ -21,21 +21,28 @@ struct RayContacts {
   dGeomID ray;
   std::array<dContactGeom, kCollideRayMaxContacts> contacts;
   int count = 0;
+  bool failed = false;
 };
 
 // Collides the ray with one candidate of the space, into the room left;
-// a nested space is searched in turn.
+// a nested space is searched in turn. A failed check of the library stops
+// the search here: thrown on through the space's own search, it would
+// leave that space locked against every later change.
 void collideCandidate(void* data, dGeomID first, dGeomID second) {
   auto* hits = static_cast<RayContacts*>(data);
   const int room = static_cast<int>(kCollideRayMaxContacts) - hits->count;
-  if (room <= 0) return;
+  if (room <= 0 || hits->failed) return;
   const dGeomID other = first == hits->ray ? second : first;
-  if (dGeomIsSpace(other) != 0) {
-    dSpaceCollide2(hits->ray, other, data, &collideCandidate);
-    return;
+  try {
+    if (dGeomIsSpace(other) != 0) {
+      dSpaceCollide2(hits->ray, other, data, &collideCandidate);
+      return;
+    }
+    hits->count += dCollide(hits->ray, other, room, &hits->contacts[hits->count],
+                            static_cast<int>(sizeof(dContactGeom)));
+  } catch (const OdeCheckFailed&) {
+    hits->failed = true;  // already logged
   }
-  hits->count += dCollide(hits->ray, other, room, &hits->contacts[hits->count],
-                          static_cast<int>(sizeof(dContactGeom)));
 }
 
 bool finite3(const float* v) {
@@ -80,6 +87,7 @@ uint32_t CollideRay(const CollideRayParam* ray, Node* node, float* positions, fl
     hits.ray = rayGeom.geom;
     dSpaceCollide2(rayGeom.geom, reinterpret_cast<dGeomID>(holder->space), &hits,
                    &collideCandidate);
+    if (hits.failed) return 0;
     const uint32_t n = static_cast<uint32_t>(hits.count);
     const uint32_t count = std::min(n, maxCount);
     if (count == 0) return 0;

@@ -1,8 +1,9 @@
 // Region collision: the region's box taken from the placed model, the centre
 // test (also for a model centred at x <= 0), points judged by the last
 // surface crossed from the centre (in, out and in again), the point at the
-// centre, regions without a model or with a missing one, and the lazy
-// rebuild behind the const point test.
+// centre, regions without a model or with a missing one, a mesh the
+// collision library refuses, the note on models of several meshes, and the
+// lazy rebuild behind the const point test.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -18,6 +19,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "support/capture_appender.h"
+#include "support/refused_geom.h"
 #include "support/standin_core_drawable.h"
 
 namespace orvix::test {
@@ -227,6 +229,78 @@ TEST_F(RegionCollisionTest, AChangeIsBuiltOnTheNextTest) {
   model.markDirty();
   model.rebuild();
   EXPECT_EQ(model.boxHalfExtent()[0], 0);
+}
+
+// The library refuses the model's mesh while the region is built: one line,
+// no mesh test, a zero model box, and the region's own box decides.
+TEST_F(RegionCollisionTest, AMeshTheLibraryRefusesLeavesTheBoxToDecide) {
+  dGeomID refused = createRefusedGeom();
+  defineStandInModel("refused.polygonsoup", {standInWall(2, 2)}).collisionStandIn = refused;
+  log_.clear();
+  CRegionCollision* region =
+      load("boundingbox=\"0,0,0,10,10,10\" polygonsoup=\"refused.polygonsoup\"");
+  ASSERT_NE(region, nullptr);
+  size_t lines = 0;
+  for (const std::string& line : log_.messages())
+    lines += line.rfind("[ODE Assert failed, ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(lines, 1u);
+  EXPECT_FALSE(region->collisionModel().hasMesh());
+  EXPECT_EQ(region->collisionModel().boxHalfExtent()[0], 0);
+  EXPECT_FLOAT_EQ(region->halfExtent()[0], 5);
+  const float in[3] = {9, 9, 9}, out[3] = {11, 5, 5};
+  EXPECT_TRUE(region->getDistance(in, nullptr));
+  EXPECT_FALSE(region->getDistance(out, nullptr));
+  manager_.reset();
+  dGeomDestroy(refused);
+}
+
+// Sub-mesh 0 tests; a model of more meshes is noted once per file, however
+// many regions use it.
+TEST_F(RegionCollisionTest, AModelOfSeveralMeshesIsNotedOncePerFile) {
+  StandInMesh cube;
+  addClosedBox(cube, {-1, -1, -1}, {1, 1, 1});
+  defineStandInModel("two.polygonsoup", {cube, standInWall(4, 4)});
+  log_.clear();
+  for (int load = 0; load < 2; ++load) {
+    CRegionCollision* region = this->load("polygonsoup=\"two.polygonsoup\"");
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->collisionModel().hasMesh());
+    const float beside[3] = {0.5f, 1.5f, 0};  // in the wall's box, outside the cube
+    EXPECT_FALSE(region->getDistance(beside, nullptr));
+  }
+  size_t notes = 0;
+  for (const std::string& line : log_.messages())
+    notes += line ==
+             "[RegionCollisionModel::rebuild]two.polygonsoup: 2 meshes, the first one "
+             "tests.\r\n";
+  EXPECT_EQ(notes, 1u);
+}
+
+// Reading without the build (the level loader's thread): the placed box
+// comes without a mesh test, and the first rebuild gives the same box.
+TEST_F(RegionCollisionTest, TheBoxIsKnownBeforeTheMeshTestIsBuilt) {
+  const std::string text =
+      "<region polygonsoup=\"cube.polygonsoup\" matrix=\"" + matrixText(kMovedTen) + "\"/>";
+  TiXmlDocument document;
+  document.Parse(text.c_str());
+  orvix::engine::RegionCollisionModel model;
+  model.read(document.RootElement());
+  float centre[3], half[3];
+  ASSERT_TRUE(model.placedModelBox(centre, half));
+  EXPECT_FLOAT_EQ(centre[0], 10);
+  EXPECT_FLOAT_EQ(half[1], 1);
+  EXPECT_FALSE(model.hasMesh());
+  EXPECT_TRUE(model.dirty());
+  model.rebuild();
+  ASSERT_TRUE(model.hasMesh());
+  EXPECT_FLOAT_EQ(model.boxCentre()[0], centre[0]);
+  EXPECT_FLOAT_EQ(model.boxHalfExtent()[2], half[2]);
+  const float outside[3] = {11.5f, 0.3f, 0.2f}, inside[3] = {10.5f, 0.2f, 0};
+  EXPECT_TRUE(model.testPoint(inside, nullptr));
+  EXPECT_FALSE(model.testPoint(outside, nullptr));
+  orvix::engine::RegionCollisionModel missing;
+  missing.setModelFile("missing.polygonsoup");
+  EXPECT_FALSE(missing.placedModelBox(centre, half));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // arrays written and the others left alone, a hit through a geometry
 // transform naming the transform, no query without a space or a direction,
 // the placement by an engine matrix, and a failed library check logged once
-// and answered with false or 0.
+// and answered with false or 0, in the placement and inside a query's
+// search of the space.
 #include <ode/ode.h>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include "orvix/engine/collision_library.h"
 #include "orvix/engine/geom_handle.h"
 #include "scene_fixture.h"
+#include "support/refused_geom.h"
 
 namespace orvix::test {
 namespace {
@@ -258,6 +260,50 @@ TEST_F(CollideRayTest, AFailedCheckIsLoggedOnceAndAnsweredWithFalse) {
   log_.clear();
   EXPECT_FALSE(orvix::engine::SetGeomTransform(&plane, m));
   EXPECT_EQ(assertLines(log_), 1u);
+}
+
+// The ray meets a geometry the library refuses inside the space's search:
+// one line, 0 from the ray and the segment, and the space still takes new
+// geometries and answers the next query (a check thrown through the
+// search would leave the space locked).
+TEST_F(CollideRayTest, AFailedCheckInsideTheSearchAnswersZeroAndLeavesTheSpaceUsable) {
+  addBox(10, 1);
+  dGeomID wrong = createRefusedGeom();
+  dSpaceAdd(space(), wrong);
+  const float origin[3] = {0, 0, 0};
+  const float vector[3] = {100, 0, 0};
+  struct Case {
+    const char* name;
+    uint32_t (*query)(Node*, const float*, const float*, float*, CollideProperty**);
+  };
+  const Case cases[] = {
+      {"ray",
+       [](Node* node, const float*, const float*, float* position, CollideProperty** hit) {
+         return CollideRay(&kAlongX, node, position, nullptr, hit, 32);
+       }},
+      {"segment",
+       [](Node* node, const float* o, const float* v, float* position, CollideProperty** hit) {
+         return CollideSegment(node, o, v, position, nullptr, hit, 32);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.clear();
+    float position[3 * 32] = {-7};
+    CollideProperty* hit[32] = {};
+    EXPECT_EQ(c.query(leaf_.get(), origin, vector, position, hit), 0u);
+    EXPECT_EQ(assertLines(log_), 1u);
+    EXPECT_EQ(position[0], -7);
+    EXPECT_EQ(hit[0], nullptr);
+  }
+  dSpaceRemove(space(), wrong);
+  dGeomDestroy(wrong);
+  log_.clear();
+  addBox(20, 2);
+  CollideProperty* hit[2] = {};
+  EXPECT_EQ(CollideRay(&kAlongX, leaf_.get(), nullptr, nullptr, hit, 2), 2u);
+  EXPECT_EQ(maskOf(hit[1]), 2u);
+  EXPECT_EQ(assertLines(log_), 0u);
 }
 
 // The handler names the file and line of an assertion text, else the

@@ -11,6 +11,7 @@
 #include "orvix/kernel/region.h"
 
 class TiXmlElement;
+struct dxGeom;
 
 namespace orvix::engine {
 
@@ -27,10 +28,20 @@ class RegionCollisionModel {
   // digits, the kernel's matrix text) when present, marks the model dirty
   // and rebuilds. True.
   bool load(TiXmlElement* element);
+  // load without the rebuild: the model stays dirty until the next test.
+  bool read(const TiXmlElement* element);
+  // Loads the model without building its mesh test and gives the box the
+  // rebuild will give it: false when the model is missing, not ready, has no
+  // collision mesh or is placed outside the float range (Error line). A
+  // reader off the main thread takes the box this way; the mesh test, which
+  // collides, is left to the first test on the main thread.
+  bool placedModelBox(float centre[3], float halfExtent[3]);
   // Nothing unless dirty: loads the model, wraps its first collision mesh
   // in a geometry transform placed by the matrix, takes the box around the
   // placed model and tests whether the model's centre is inside its mesh.
-  // A model that is missing or not ready leaves no mesh test and a zero box.
+  // A model that is missing or not ready, or whose mesh the collision
+  // library refuses, leaves no mesh test and a zero box. A model of more
+  // than one mesh is noted with one Info line per file.
   void rebuild();
   // Whether the point is inside the mesh (true without a mesh); distance,
   // when given, receives how far the point lies past the last surface
@@ -49,6 +60,13 @@ class RegionCollisionModel {
 
  private:
   void dropMesh();
+  void dropMeshAndBox();
+  // The model named by the file, loaded now (none without a file), and its
+  // first collision mesh when it is ready.
+  dxGeom* takeModel();
+  // The box around the model's box as placed by the matrix; false (Error
+  // line) when it leaves the float range.
+  bool placeBox(float centre[3], float halfExtent[3]) const;
 
   // Converting assignment keeps only a CoreDrawable.
   orvix::utils::AutoRef<CoreDrawable> model_;

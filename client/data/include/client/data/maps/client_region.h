@@ -30,7 +30,7 @@ class RegionCollisionModel {
 using RegionCollisionLoader =
     std::function<std::unique_ptr<RegionCollisionModel>(const TiXmlElement& element)>;
 
-// The terrain installs its loader here. While none is installed, an element
+// The client's start-up installs the world's loader here. While none is installed, an element
 // with "polygonsoup" keeps its box, with one Info line per run.
 void SetRegionCollisionLoader(RegionCollisionLoader loader);
 
