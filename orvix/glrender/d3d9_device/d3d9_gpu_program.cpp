@@ -18,18 +18,6 @@ void D3D9_GPUProgram2::useMacro(const char* name) {
   if (name != nullptr) usedMacros_.insert(name);
 }
 
-GPUProgramText D3D9_GPUProgram2::programText() {
-  GPUProgramText text;
-  text.type = type;
-  text.syntaxCode = syntaxCode;
-  text.profile = profile;
-  text.entry = entry;
-  text.source = source;
-  text.fileName = getFileName();
-  text.directory = getPath();
-  return text;
-}
-
 bool D3D9_GPUProgram2::loadToDevice() {
   GPUProgram2::loadToDevice();
   return Compile();
@@ -41,7 +29,7 @@ bool D3D9_GPUProgram2::Compile() {
     orvix::kernel::AutorefObject found = q5Kernel_FindObject("$RenderDevice");
     renderDevice_ = dynamic_cast<ID3D9Device*>(found.get());
   }
-  if (!LoadGPUProgramToDevice(renderDevice_.get(), programText(), ShaderMacroRegistry(),
+  if (!LoadGPUProgramToDevice(renderDevice_.get(), TextOf(*this), ShaderMacroRegistry(),
                               ShaderIncludeRegistry(), mutableConstants(), shaders_)) {
     // No shader of an earlier load stays behind, unknown to the device.
     shaders_.reset();
@@ -57,7 +45,7 @@ void D3D9_GPUProgram2::OnDestroyDevice() { shaders_.releaseShaders(); }
 HRESULT D3D9_GPUProgram2::OnCreate() {
   if (!renderDevice_ || shaders_.function.empty()) return D3D_OK;
   shaders_.releaseShaders();
-  return RecreateProgramShader(renderDevice_->D3DDevice(), programText(), shaders_);
+  return RecreateProgramShader(renderDevice_->D3DDevice(), TextOf(*this), shaders_);
 }
 
 }  // namespace orvix::glrender

@@ -67,7 +67,6 @@ class D3D9_GPUProgram2 : public D3D9GPUProgram, public ID3D9Object {
   HRESULT OnAlloc() override { return D3D_OK; }
 
  private:
-  GPUProgramText programText();
   void leaveDevice();
 
   AutoRef<ID3D9Device> renderDevice_;

@@ -42,6 +42,18 @@ struct MacroList {
 
 }  // namespace
 
+GPUProgramText TextOf(GPUProgram2& program) {
+  GPUProgramText text;
+  text.type = program.type;
+  text.syntaxCode = program.syntaxCode;
+  text.profile = program.profile;
+  text.entry = program.entry;
+  text.source = program.source;
+  text.fileName = program.getFileName();
+  text.directory = program.getPath();
+  return text;
+}
+
 HRESULT CompileProgramText(const GPUProgramText& text, const ShaderTextRegistry& macros,
                            const ShaderTextRegistry& includes, ID3DXBuffer** code,
                            ID3DXBuffer** errors, ID3DXConstantTable** table) {

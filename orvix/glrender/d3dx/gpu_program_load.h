@@ -27,6 +27,9 @@ struct GPUProgramText {
   std::string directory;
 };
 
+// The program's fields and names as its compile step takes them.
+GPUProgramText TextOf(GPUProgram2& program);
+
 // The device objects of a program; each released when replaced and when
 // this goes.
 class GPUProgramShaders {

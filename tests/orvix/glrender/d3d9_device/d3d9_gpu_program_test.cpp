@@ -56,31 +56,6 @@ class D3D9Programs : public ::testing::Test {
     return made;
   }
 
-  // The Direct3D device goes and another takes its place, as the core does
-  // when it re-creates: objects, then the device itself, released first.
-  void RecreateDirect3DDevice() {
-    setup.device->OnLostDevice();
-    setup.device->OnDestroyDevice();
-    setup.session.device->Release();
-    setup.session.device = nullptr;
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 1024;
-    parameters.BackBufferHeight = 768;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = 0x400001;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    ASSERT_EQ(setup.session.direct3d->CreateDevice(0, D3DDEVTYPE_HAL, 0x400001,
-                                                   D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters,
-                                                   &setup.session.device),
-              D3D_OK);
-    setup.device->OnCreateDevice(setup.session.device, setup.backBufferDesc());
-    setup.device->OnResetDevice(setup.session.device, setup.backBufferDesc());
-  }
-
   D3D9DeviceOnFake setup;
 };
 
@@ -203,7 +178,7 @@ TEST_F(D3D9Programs, ShadersAreMadeAgainOnARecreatedDevice) {
   IDirect3DVertexShader9* oldVertex = vertex->GetVertexShader();
   ASSERT_NE(oldVertex, nullptr);
 
-  RecreateDirect3DDevice();
+  ASSERT_EQ(setup.recreateDevice(), D3D_OK);
   setup.session.fake.ClearCalls();
   ASSERT_NE(vertex->GetVertexShader(), nullptr);
   ASSERT_NE(pixel->GetPixelShader(), nullptr);
@@ -221,7 +196,7 @@ TEST_F(D3D9Programs, ShadersAreMadeAgainOnARecreatedDevice) {
   pixel.reset();
   setup.device->UnbindGPUProgram(0);
   setup.device->UnbindGPUProgram(1);
-  RecreateDirect3DDevice();
+  ASSERT_EQ(setup.recreateDevice(), D3D_OK);
   EXPECT_NE(vertex->GetVertexShader(), nullptr);
   EXPECT_TRUE(setup.session.fake.Violations().empty());
 }

@@ -25,27 +25,16 @@
 #include "orvix/kernel/res_loader.h"
 #include "platform/d3d9/gl/d3d9_gl.h"
 #include "support/capture_appender.h"
+#include "support/textured_shader.h"
 
 namespace {
 
 using namespace orvix::glrender;
 using orvix::test::CaptureAppender;
+using orvix::test::kTexturedShader;
 using Rgba = std::array<int, 4>;
 
 constexpr int kSize = 64;
-
-// One pass, one stage showing its texture as it is.
-constexpr const char* kTexturedShader =
-    "!!Q5CS\n"
-    "Shader \"textured\" {\n"
-    " StreamStatic = (POSITION, UV0)\n"
-    " Pass \"P\" {\n"
-    "  StreamMask = (POSITION, UV0)\n"
-    "  States { lighting = FALSE nofog = TRUE ztest = FALSE cull = NONE alphablend = FALSE }\n"
-    "  Stages { { colorop = (REPLACE, TEXTURE, NONE, NONE, 1)\n"
-    "             alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) } }\n"
-    " }\n"
-    "}\n";
 
 // The four texels of a 2 x 2 texture, in memory order.
 const Rgba kTexels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};

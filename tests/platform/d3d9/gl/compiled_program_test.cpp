@@ -15,7 +15,7 @@
 namespace orvix::test {
 namespace {
 
-namespace fx = shader_fixtures;
+using namespace shader_fixtures;
 
 struct ProgramText {
   const char* source;
@@ -61,51 +61,13 @@ struct DrawCase {
 };
 
 // clang-format off
-const char kAsmPassVertex[] = "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
-const char kHlslPassVertex[] =
-    "struct VsOut { float4 position : POSITION; float2 uv : TEXCOORD0; };\n"
-    "VsOut main(float4 position : POSITION) {\n"
-    "  VsOut output;\n"
-    "  output.position = position;\n"
-    "  output.uv = position.xy;\n"
-    "  return output;\n"
-    "}\n";
-// c0 red, c1 blue, c2 the blend: 0.25 gives (191, 0, 64).
-const char kAsmLerpPixel[] = "ps_2_0\nlrp r0, c2.x, c1, c0\nmov oC0, r0\n";
-const char kHlslLerpPixel[] =
-    "float4 First : register(c0);\n"
-    "float4 Second : register(c1);\n"
-    "float4 Blend : register(c2);\n"
-    "float4 main() : COLOR0 { return lerp(First, Second, Blend.x); }\n";
-// Right of x = 0 takes c1.
-const char kHlslBranchPixel[] =
-    "float4 First : register(c0);\n"
-    "float4 Second : register(c1);\n"
-    "float4 main(float2 uv : TEXCOORD0) : COLOR0 { return uv.x > 0 ? Second : First; }\n";
-// i0 repeats an add of c1 (0.25 red) to c0; b0 puts c2.x into blue.
-const char kHlslIntBoolPixel[] =
-    "float4 Base : register(c0);\n"
-    "float4 Step : register(c1);\n"
-    "float4 Blue : register(c2);\n"
-    "int Repeats : register(i0);\n"
-    "bool Flag;\n"
-    "float4 main() : COLOR0 {\n"
-    "  float4 r = Base;\n"
-    "  for (int k = 0; k < Repeats; ++k) r += Step;\n"
-    "  if (Flag) r.z = Blue.x;\n"
-    "  return r;\n"
-    "}\n";
-const char kAsmIntBoolPixel[] =
-    "ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\n"
-    "mov oC0, r0\n";
-
 const DrawCase kDrawCases[] = {
     {"asm lerp", {kAsmPassVertex, nullptr}, {kAsmLerpPixel, nullptr}, false, 0xBF0040},
     {"hlsl lerp", {kHlslPassVertex, "vs_2_0"}, {kHlslLerpPixel, "ps_2_0"}, false, 0xBF0040},
     {"asm vertex, hlsl pixel", {kAsmPassVertex, nullptr}, {kHlslLerpPixel, "ps_2_0"}, false, 0xBF0040},
     {"hlsl vertex, asm pixel", {kHlslPassVertex, "vs_3_0"}, {kAsmLerpPixel, nullptr}, false, 0xBF0040},
     {"hlsl branch", {kHlslPassVertex, "vs_2_0"}, {kHlslBranchPixel, "ps_2_0"}, false, 0x0000FF},
-    {"hlsl two samplers", {kAsmPassVertex, nullptr}, {fx::kHlslPsLerp, "ps_2_0"}, true, 0xBF0040},
+    {"hlsl two samplers", {kAsmPassVertex, nullptr}, {kHlslPsLerp, "ps_2_0"}, true, 0xBF0040},
     {"hlsl int and bool", {kAsmPassVertex, nullptr}, {kHlslIntBoolPixel, "ps_3_0"}, false, 0x8000FF},
     {"asm int and bool", {kAsmPassVertex, nullptr}, {kAsmIntBoolPixel, nullptr}, false, 0x8000FF},
 };
