@@ -1,5 +1,6 @@
 // The render classes the kernel factory creates by name.
 #include "d3d9_device/d3d9_device.h"
+#include "d3d9_device/d3d9_gpu_program.h"
 #include "gl_device/gl_device.h"
 #include "gl_device/gl_gpu_program.h"
 #include "orvix/glrender/cursor_image.h"
@@ -58,6 +59,7 @@ bool RegisterRenderClasses() {
   registerClass<ID3D9Device>("ID3D9Device");
   registerClass<ID3D9Texture>("ID3D9Texture");
   registerClass<ID3D9CubeTexture>("ID3D9CubeTexture");
+  registerClass<D3D9_GPUProgram2>("D3D9_GPUProgram2");
   SetCursorImageReader(&ReadImageResource);
   InstallShaderTextWriter();
   InstallTexMapTextReader();

@@ -2,6 +2,7 @@
 #include "orvix/glrender/render_display.h"
 
 #include "d3d9_device/d3d9_device.h"
+#include "d3d9_device/d3d9_layer.h"
 #include "orvix/glrender/presentation_settings.h"
 #include "orvix/glrender/window_request.h"
 #include "orvix/kernel/flat_objects.h"
@@ -94,6 +95,7 @@ bool q5RenderGL::OpenDisplay(int width, int height, int colorBits, int depthBits
 bool q5RenderGL::openDirect3D9(const WindowRequest& request, const char* title, bool show,
                                WindowId parentWindow) {
   const char* kWhere = "q5RenderGL::_OpenD3D9Diplay";
+  InstallDirect3D9Layer();
   AutoRef<IRenderWindow> window =
       openWindow("ID3D9Window", kWhere, request, title, show, parentWindow);
   if (window.get() == nullptr) return false;

@@ -24,6 +24,11 @@ CreationHook SetCreationHook(CreationHook hook) {
   return std::exchange(installedHook(), std::move(hook));
 }
 
+bool HasCreationHook() {
+  std::lock_guard<std::mutex> lock(hookMutex());
+  return static_cast<bool>(installedHook());
+}
+
 }  // namespace platform::d3d9
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {

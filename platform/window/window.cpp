@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "platform/codepage.h"
 #include "window_impl.h"
@@ -183,6 +184,30 @@ void Window::warpMouse(int x, int y) { SDL_WarpMouseInWindow(impl_->window, x, y
 
 void showCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 bool cursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+bool setColorCursor(const uint32_t* argb, int width, int height, int hotX, int hotY) {
+  if (argb == nullptr || width <= 0 || height <= 0 || hotX < 0 || hotY < 0 || hotX >= width ||
+      hotY >= height) {
+    SDL_SetError("a colour cursor needs an image with its hot spot inside");
+    return false;
+  }
+  // SDL copies the pixels into the cursor; the surface only lends them.
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (image == nullptr) return false;
+  SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
+  SDL_FreeSurface(image);
+  if (cursor == nullptr) return false;
+  // The one colour cursor of the program: the one it replaces is freed once
+  // the new one is set.
+  static std::mutex mutex;
+  static SDL_Cursor* current = nullptr;
+  std::lock_guard<std::mutex> lock(mutex);
+  SDL_SetCursor(cursor);
+  if (current != nullptr) SDL_FreeCursor(current);
+  current = cursor;
+  return true;
+}
 bool captureMouse(bool capture) { return SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE) == 0; }
 bool keyDown(uint32_t virtualKey) {
   int count = 0;

@@ -199,6 +199,53 @@ inline constexpr const char* kHlslIntrinsics =
     "  clip(uv.w);\n"
     "  return sum * fmod(uv.x, 2) + frac(uv);\n"
     "}\n";
+
+// Programs of the draw tests, which compute their colours: a pass-through
+// vertex program with the position as texture coordinate, and pixel
+// programs over c0 red, c1 blue and c2 the blend (0.25 gives 191, 0, 64).
+inline constexpr const char* kAsmPassVertex = "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
+inline constexpr const char* kAsm11PassVertex = "vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
+inline constexpr const char* kHlslPassVertex =
+    "struct VsOut { float4 position : POSITION; float2 uv : TEXCOORD0; };\n"
+    "VsOut main(float4 position : POSITION) {\n"
+    "  VsOut output;\n"
+    "  output.position = position;\n"
+    "  output.uv = position.xy;\n"
+    "  return output;\n"
+    "}\n";
+// c0 red, c1 blue, c2 the blend in every component: 0.25 gives (191, 0, 64).
+inline constexpr const char* kAsmLerpPixel = "ps_2_0\nlrp r0, c2.x, c1, c0\nmov oC0, r0\n";
+inline constexpr const char* kAsm11LerpPixel = "ps_1_1\nlrp r0, c2, c1, c0\n";
+inline constexpr const char* kHlslLerpPixel =
+    "float4 First : register(c0);\n"
+    "float4 Second : register(c1);\n"
+    "float4 Blend : register(c2);\n"
+    "float4 main() : COLOR0 { return lerp(First, Second, Blend.x); }\n";
+// The varying from the vertex program: x is -1..1 across the quad, so the
+// right of x = 0.25 (c2.y) takes c1 and the rest c0.
+inline constexpr const char* kAsmBranchPixel =
+    "ps_3_0\ndcl_texcoord0 v0\nif_gt v0.x, c2.y\nmov oC0, c1\nelse\nmov oC0, c0\nendif\n";
+inline constexpr const char* kHlslBranchPixel =
+    "float4 First : register(c0);\n"
+    "float4 Second : register(c1);\n"
+    "float4 main(float2 uv : TEXCOORD0) : COLOR0 { return uv.x > 0 ? Second : First; }\n";
+
+// i0 repeats an add of c1 to c0; b0 puts c2.x into blue.
+inline constexpr const char* kAsmIntBoolPixel =
+    "ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\n"
+    "mov oC0, r0\n";
+inline constexpr const char* kHlslIntBoolPixel =
+    "float4 Base : register(c0);\n"
+    "float4 Step : register(c1);\n"
+    "float4 Blue : register(c2);\n"
+    "int Repeats : register(i0);\n"
+    "bool Flag;\n"
+    "float4 main() : COLOR0 {\n"
+    "  float4 r = Base;\n"
+    "  for (int k = 0; k < Repeats; ++k) r += Step;\n"
+    "  if (Flag) r.z = Blue.x;\n"
+    "  return r;\n"
+    "}\n";
 // clang-format on
 
 }  // namespace orvix::test::shader_fixtures

@@ -90,7 +90,19 @@ HRESULT ID3D9Device::OnCreateDevice(IDirect3DDevice9* device, const D3DSURFACE_D
   }
   if (vertexArrays_) vertexArrays_->OnCreate();
   if (indexArrays_) indexArrays_->OnCreate();
+  std::lock_guard<std::mutex> lock(programsMutex_);
+  for (ID3D9Object* program : programs_) program->OnCreate();
   return D3D_OK;
+}
+
+void ID3D9Device::AttachProgram(ID3D9Object* program) {
+  std::lock_guard<std::mutex> lock(programsMutex_);
+  programs_.insert(program);
+}
+
+void ID3D9Device::DetachProgram(ID3D9Object* program) {
+  std::lock_guard<std::mutex> lock(programsMutex_);
+  programs_.erase(program);
 }
 
 int ID3D9Device::ActiveStage() const { return textures_ ? textures_->GetActiveTextureLayer() : 0; }
@@ -115,6 +127,13 @@ D3D9Streams* ID3D9Device::Streams() const {
 }
 
 void ID3D9Device::OnDestroyDevice() {
+  {
+    std::lock_guard<std::mutex> lock(programsMutex_);
+    for (ID3D9Object* program : programs_) program->OnDestroyDevice();
+  }
+  // The bound shaders went with their programs'.
+  currentVertexShader_ = nullptr;
+  currentPixelShader_ = nullptr;
   if (textures_) textures_->OnDestroyDevice();
   if (whiteTexture_ != nullptr) whiteTexture_->Release();
   whiteTexture_ = nullptr;

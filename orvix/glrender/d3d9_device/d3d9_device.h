@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <set>
 
 #include "d3d9_core_device.h"
+#include "d3d9_object.h"
 #include "d3d9_streams.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_device.h"
@@ -283,6 +285,11 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   const D3DVIEWPORT9& DeviceViewport() const { return viewport_; }
   // True while Present runs.
   static bool IsPresenting();
+  // The loaded GPU programs, told when the Direct3D device goes
+  // (OnDestroyDevice) and when a new one comes (OnCreate). A program leaves
+  // before it goes.
+  void AttachProgram(ID3D9Object* program);
+  void DetachProgram(ID3D9Object* program);
 
  protected:
   void DumpManager(ResourceManagerKind kind, bool saveFiles) override;
@@ -423,6 +430,8 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   std::set<ID3D9OccludeQuery*> queries_;
 
   // Programs.
+  std::mutex programsMutex_;
+  std::set<ID3D9Object*> programs_;
   IDirect3DVertexShader9* currentVertexShader_ = nullptr;
   IDirect3DPixelShader9* currentPixelShader_ = nullptr;
 };

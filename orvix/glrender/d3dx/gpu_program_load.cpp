@@ -2,6 +2,7 @@
 // constants.
 #include "gpu_program_load.h"
 
+#include <cstring>
 #include <utility>
 
 #include "d3d9_device/d3d9_device.h"
@@ -41,6 +42,18 @@ struct MacroList {
 
 }  // namespace
 
+GPUProgramText TextOf(GPUProgram2& program) {
+  GPUProgramText text;
+  text.type = program.type;
+  text.syntaxCode = program.syntaxCode;
+  text.profile = program.profile;
+  text.entry = program.entry;
+  text.source = program.source;
+  text.fileName = program.getFileName();
+  text.directory = program.getPath();
+  return text;
+}
+
 HRESULT CompileProgramText(const GPUProgramText& text, const ShaderTextRegistry& macros,
                            const ShaderTextRegistry& includes, ID3DXBuffer** code,
                            ID3DXBuffer** errors, ID3DXConstantTable** table) {
@@ -67,9 +80,8 @@ IDirect3DDevice9* Direct3DDeviceOf(IRenderDevice* device) {
   return d3d9 != nullptr ? d3d9->D3DDevice() : nullptr;
 }
 
-HRESULT CreateShader(IDirect3DDevice9* device, int32_t type, ID3DXBuffer* code,
+HRESULT CreateShader(IDirect3DDevice9* device, int32_t type, const DWORD* function,
                      GPUProgramShaders& shaders) {
-  const auto* function = static_cast<const DWORD*>(code->GetBufferPointer());
   if (type == 0) {
     ReleaseAndClear(shaders.vertexShader);
     return device != nullptr ? device->CreateVertexShader(function, &shaders.vertexShader)
@@ -78,6 +90,13 @@ HRESULT CreateShader(IDirect3DDevice9* device, int32_t type, ID3DXBuffer* code,
   ReleaseAndClear(shaders.pixelShader);
   return device != nullptr ? device->CreatePixelShader(function, &shaders.pixelShader)
                            : D3DERR_INVALIDCALL;
+}
+
+void LogCreateFailure(const char* name, HRESULT created) {
+  LogError("[D3D9_GPUProgram2::loadToDevice](%s) CreateShader failed, result=0x%8X.\r\n", name,
+           static_cast<unsigned>(created));
+  if (created == D3DERR_INVALIDCALL) LogError("D3DERR_INVALIDCALL\r\n");
+  if (created == D3DERR_OUTOFVIDEOMEMORY) LogError("D3DERR_OUTOFVIDEOMEMORY\r\n");
 }
 
 }  // namespace
@@ -105,9 +124,14 @@ void ResolveProgramConstants(const GPUProgramText& text, ID3DXConstantTable* tab
 }
 
 void GPUProgramShaders::reset() {
+  releaseShaders();
+  ReleaseAndClear(constantTable);
+  function.clear();
+}
+
+void GPUProgramShaders::releaseShaders() {
   ReleaseAndClear(vertexShader);
   ReleaseAndClear(pixelShader);
-  ReleaseAndClear(constantTable);
 }
 
 bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
@@ -132,18 +156,28 @@ bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
                name, static_cast<unsigned>(compiled));
     return false;
   }
-  const HRESULT created = CreateShader(Direct3DDeviceOf(device), text.type, code.buffer, shaders);
+  const auto* function = static_cast<const DWORD*>(code.buffer->GetBufferPointer());
+  const HRESULT created = CreateShader(Direct3DDeviceOf(device), text.type, function, shaders);
+  shaders.function.clear();
   if (FAILED(created)) {
     ReleaseAndClear(table);
-    LogError("[D3D9_GPUProgram2::loadToDevice](%s) CreateShader failed, result=0x%8X.\r\n", name,
-             static_cast<unsigned>(created));
-    if (created == D3DERR_INVALIDCALL) LogError("D3DERR_INVALIDCALL\r\n");
-    if (created == D3DERR_OUTOFVIDEOMEMORY) LogError("D3DERR_OUTOFVIDEOMEMORY\r\n");
+    LogCreateFailure(name, created);
     return false;
   }
+  const DWORD bytes = code.buffer->GetBufferSize();
+  shaders.function.assign((bytes + sizeof(DWORD) - 1) / sizeof(DWORD), 0);
+  std::memcpy(shaders.function.data(), function, bytes);
   shaders.constantTable = table;
   if (table != nullptr) ResolveProgramConstants(text, table, constants);
   return true;
+}
+
+HRESULT RecreateProgramShader(IDirect3DDevice9* device, const GPUProgramText& text,
+                              GPUProgramShaders& shaders) {
+  if (shaders.function.empty()) return D3DERR_INVALIDCALL;
+  const HRESULT created = CreateShader(device, text.type, shaders.function.data(), shaders);
+  if (FAILED(created)) LogCreateFailure(text.fileName.c_str(), created);
+  return created;
 }
 
 }  // namespace orvix::glrender

@@ -27,6 +27,9 @@ struct GPUProgramText {
   std::string directory;
 };
 
+// The program's fields and names as its compile step takes them.
+GPUProgramText TextOf(GPUProgram2& program);
+
 // The device objects of a program; each released when replaced and when
 // this goes.
 class GPUProgramShaders {
@@ -36,11 +39,17 @@ class GPUProgramShaders {
   GPUProgramShaders(const GPUProgramShaders&) = delete;
   GPUProgramShaders& operator=(const GPUProgramShaders&) = delete;
   void reset();
+  // The shaders alone, before their device goes; the function and the
+  // table stay.
+  void releaseShaders();
 
   IDirect3DVertexShader9* vertexShader = nullptr;
   IDirect3DPixelShader9* pixelShader = nullptr;
   // The table of the last high-level compile; null for assembly.
   ID3DXConstantTable* constantTable = nullptr;
+  // The compiled function the shader was made from, kept so that a new
+  // Direct3D device gets the same shader; empty until a load succeeds.
+  std::vector<DWORD> function;
 };
 
 // The compile step alone: HLSL compiled or assembly assembled with every
@@ -65,5 +74,12 @@ void ResolveProgramConstants(const GPUProgramText& text, ID3DXConstantTable* tab
 bool LoadGPUProgramToDevice(IRenderDevice* device, const GPUProgramText& text,
                             const ShaderTextRegistry& macros, const ShaderTextRegistry& includes,
                             std::vector<GPUProgramConstant>& constants, GPUProgramShaders& shaders);
+
+// Makes the shader of the program's kind again from the kept function, on
+// a Direct3D device that replaced the one the old shader belonged to (that
+// shader must have been released before its device). Logs the creation
+// line on failure.
+HRESULT RecreateProgramShader(IDirect3DDevice9* device, const GPUProgramText& text,
+                              GPUProgramShaders& shaders);
 
 }  // namespace orvix::glrender

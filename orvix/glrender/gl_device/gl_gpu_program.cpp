@@ -125,14 +125,7 @@ bool OGL_GPUProgram2::loadToDevice() {
 
 bool OGL_GPUProgram2::Translate(platform::shader::Result& translated) {
   const char* name = getFileName();
-  GPUProgramText text;
-  text.type = type;
-  text.syntaxCode = syntaxCode;
-  text.profile = profile;
-  text.entry = entry;
-  text.source = source;
-  text.fileName = name;
-  text.directory = getPath();
+  const GPUProgramText text = TextOf(*this);
   Held<ID3DXBuffer> code, errors;
   Held<ID3DXConstantTable> table;
   const HRESULT compiled = CompileProgramText(text, ShaderMacroRegistry(), ShaderIncludeRegistry(),

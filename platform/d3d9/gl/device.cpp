@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "adapter.h"
 #include "gl_api.h"
@@ -532,11 +533,43 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   return D3D_OK;
 }
 
-// The cursor: not yet on the layer.
+// The cursor: a colour cursor of the window layer, made from the image's
+// pixels. The window system draws it, so SetCursorPosition has nothing to
+// move.
 
-HRESULT Device::SetCursorProperties(UINT, UINT, IDirect3DSurface9*) {
-  LogLine("[IDirect3DDevice9::SetCursorProperties] colour cursors are not drawn yet");
-  return D3DERR_INVALIDCALL;
+HRESULT Device::SetCursorProperties(UINT hotX, UINT hotY, IDirect3DSurface9* image) {
+  constexpr UINT kSide = 32;
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (!owns(image)) {
+    LogLine("[IDirect3DDevice9::SetCursorProperties] a surface of another or a released device");
+    return D3DERR_INVALIDCALL;
+  }
+  D3DSURFACE_DESC desc{};
+  image->GetDesc(&desc);
+  if (desc.Format != D3DFMT_A8R8G8B8 || desc.Width != kSide || desc.Height != kSide ||
+      hotX >= kSide || hotY >= kSide) {
+    LogLine(
+        "[IDirect3DDevice9::SetCursorProperties] needs a 32 x 32 A8R8G8B8 surface and a hot spot "
+        "inside it");
+    return D3DERR_INVALIDCALL;
+  }
+  D3DLOCKED_RECT locked{};
+  if (FAILED(image->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    LogLine("[IDirect3DDevice9::SetCursorProperties] the surface cannot be read");
+    return D3DERR_INVALIDCALL;
+  }
+  std::vector<uint32_t> pixels(kSide * kSide);
+  for (UINT row = 0; row < kSide; ++row)
+    std::memcpy(&pixels[row * kSide],
+                static_cast<const uint8_t*>(locked.pBits) + row * locked.Pitch, kSide * 4);
+  image->UnlockRect();
+  if (!pw::setColorCursor(pixels.data(), kSide, kSide, static_cast<int>(hotX),
+                          static_cast<int>(hotY))) {
+    LogLine("[IDirect3DDevice9::SetCursorProperties] no colour cursor: %s",
+            pw::lastError().c_str());
+    return D3DERR_INVALIDCALL;
+  }
+  return D3D_OK;
 }
 
 void Device::SetCursorPosition(int, int, DWORD) {}

@@ -160,5 +160,7 @@ using CreationHook = std::function<IDirect3D9*(UINT sdkVersion)>;
 // Installs the creation hook (an empty one removes it); returns the hook
 // it replaces. Safe from any thread.
 CreationHook SetCreationHook(CreationHook hook);
+// Whether a creation hook is installed.
+bool HasCreationHook();
 
 }  // namespace platform::d3d9

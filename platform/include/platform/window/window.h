@@ -81,6 +81,11 @@ class Window {
 // the whole program rather than one window.
 void showCursor(bool show);
 bool cursorShown();
+// Makes the image (width x height pixels 0xAARRGGBB, top row first) with
+// its hot spot the program's colour cursor, in place of the previous one.
+// False (reason in lastError) for an empty image, a hot spot outside it, or
+// when the video layer makes no cursor; the cursor then stays as it was.
+bool setColorCursor(const uint32_t* argb, int width, int height, int hotX, int hotY);
 // Mouse capture keeps mouse events coming while the pointer leaves the window.
 bool captureMouse(bool capture);
 // Whether the key with this virtual key (keys.h, as key messages carry it)

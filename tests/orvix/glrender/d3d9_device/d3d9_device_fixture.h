@@ -52,19 +52,25 @@ struct D3D9DeviceOnFake {
   // default-pool objects go first and come back after.
   HRESULT resetDevice() {
     device->OnLostDevice();
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = 1024;
-    parameters.BackBufferHeight = 768;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = 0x400001;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters(1024, 768);
     const HRESULT result = session.device->Reset(&parameters);
     if (SUCCEEDED(result)) device->OnResetDevice(session.device, backBufferDesc());
     return result;
+  }
+  // The Direct3D device goes and another takes its place, as the core
+  // re-creates: the device's objects first, then the old device itself.
+  HRESULT recreateDevice() {
+    device->OnLostDevice();
+    device->OnDestroyDevice();
+    session.device->Release();
+    session.device = nullptr;
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters(1024, 768);
+    const HRESULT result = session.direct3d->CreateDevice(0, D3DDEVTYPE_HAL, 0x400001,
+                                                          D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                                          &parameters, &session.device);
+    if (FAILED(result)) return result;
+    device->OnCreateDevice(session.device, backBufferDesc());
+    return device->OnResetDevice(session.device, backBufferDesc());
   }
   std::vector<std::string> calls() const { return session.fake.Calls(); }
   std::vector<std::string> callsOf(const std::string& method) const {

@@ -167,8 +167,10 @@ TEST_F(D3D9WindowOnFake, OpeningLowersTheFilterSettingsToTheHardwares) {
 }
 
 TEST_F(D3D9WindowOnFake, WithoutADirect3DTheDisplayStaysClosed) {
-  // No Direct3D at all for this display.
-  const auto previous = platform::d3d9::SetCreationHook({});
+  // No Direct3D at all for this display: Direct3DCreate9 answers null (an
+  // empty hook would let the display install the layer over OpenGL).
+  const auto previous =
+      platform::d3d9::SetCreationHook([](UINT) -> IDirect3D9* { return nullptr; });
   og::q5RenderGL display;
   EXPECT_FALSE(display.OpenDisplay(64, 64, 32, 24, 8, 0, "none", true, 0));
   platform::d3d9::SetCreationHook(previous);

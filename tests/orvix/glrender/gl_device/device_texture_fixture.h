@@ -17,6 +17,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file.h"
+#include "support/textured_shader.h"
 
 namespace orvix::test {
 
@@ -29,20 +30,6 @@ inline Bytes Solid(uint32_t width, uint32_t height, std::vector<uint8_t> colour)
   for (uint32_t i = 0; i < width * height; ++i) out.insert(out.end(), colour.begin(), colour.end());
   return out;
 }
-
-// A shader "textured" of one pass and one stage that shows its texture as
-// it is.
-inline constexpr const char* kTexturedShader =
-    "!!Q5CS\n"
-    "Shader \"textured\" {\n"
-    " StreamStatic = (POSITION, UV0)\n"
-    " Pass \"P\" {\n"
-    "  StreamMask = (POSITION, UV0)\n"
-    "  States { lighting = FALSE nofog = TRUE ztest = FALSE cull = NONE alphablend = FALSE }\n"
-    "  Stages { { colorop = (REPLACE, TEXTURE, NONE, NONE, 1)\n"
-    "             alphaop = (REPLACE, TEXTURE, NONE, NONE, 1) } }\n"
-    " }\n"
-    "}\n";
 
 class DeviceTextures : public GLDeviceTest {
  protected:

@@ -13,9 +13,12 @@
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_program_object.h"
 #include "platform/shader/shader_program.h"
+#include "support/shader_fixtures.h"
 
 namespace orvix::test {
 namespace {
+
+using namespace shader_fixtures;
 
 template <typename Function>
 Function TranslatedEntry(const char* name) {
@@ -132,33 +135,6 @@ struct DrawCase {
 };
 
 // clang-format off
-const char kAsmPassVertex[] = "vs_2_0\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
-const char kAsm11PassVertex[] = "vs_1_1\ndcl_position v0\nmov oPos, v0\nmov oT0, v0\n";
-const char kHlslPassVertex[] =
-    "struct VsOut { float4 position : POSITION; float2 uv : TEXCOORD0; };\n"
-    "VsOut main(float4 position : POSITION) {\n"
-    "  VsOut output;\n"
-    "  output.position = position;\n"
-    "  output.uv = position.xy;\n"
-    "  return output;\n"
-    "}\n";
-// c0 red, c1 blue, c2 the blend in every component: 0.25 gives (191, 0, 64).
-const char kAsmLerpPixel[] = "ps_2_0\nlrp r0, c2.x, c1, c0\nmov oC0, r0\n";
-const char kAsm11LerpPixel[] = "ps_1_1\nlrp r0, c2, c1, c0\n";
-const char kHlslLerpPixel[] =
-    "float4 First : register(c0);\n"
-    "float4 Second : register(c1);\n"
-    "float4 Blend : register(c2);\n"
-    "float4 main() : COLOR0 { return lerp(First, Second, Blend.x); }\n";
-// The varying from the vertex program: x is -1..1 across the quad, so the
-// right of x = 0.25 (c2.y) takes c1 and the rest c0.
-const char kAsmBranchPixel[] =
-    "ps_3_0\ndcl_texcoord0 v0\nif_gt v0.x, c2.y\nmov oC0, c1\nelse\nmov oC0, c0\nendif\n";
-const char kHlslBranchPixel[] =
-    "float4 First : register(c0);\n"
-    "float4 Second : register(c1);\n"
-    "float4 main(float2 uv : TEXCOORD0) : COLOR0 { return uv.x > 0 ? Second : First; }\n";
-
 const DrawCase kDrawCases[] = {
     {"asm_lerp", {kAsmPassVertex, nullptr}, {kAsmLerpPixel, nullptr}, {191, 0, 64, 255}},
     {"asm11_lerp", {kAsm11PassVertex, nullptr}, {kAsm11LerpPixel, nullptr}, {191, 0, 64, 255}},
@@ -249,23 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, TranslatedDraw, ::testing::ValuesIn(kDrawCase
 // c1 to c0, b0 puts c2.x into blue. The HLSL program's int and bool
 // globals live in the same registers.
 TEST_F(GLDeviceTest, IntAndBoolRegistersReachSeparablePrograms) {
-  const ProgramText pixelTexts[] = {
-      {"ps_3_0\nmov r0, c0\nrep i0\nadd r0, r0, c1\nendrep\nif b0\nmov r0.z, c2.x\nendif\n"
-       "mov oC0, r0\n",
-       nullptr},
-      {"float4 Base : register(c0);\n"
-       "float4 Step : register(c1);\n"
-       "float4 Blue : register(c2);\n"
-       "int Repeats : register(i0);\n"
-       "bool Flag;\n"
-       "float4 main() : COLOR0 {\n"
-       "  float4 r = Base;\n"
-       "  for (int k = 0; k < Repeats; ++k) r += Step;\n"
-       "  if (Flag) r.z = Blue.x;\n"
-       "  return r;\n"
-       "}\n",
-       "ps_3_0"},
-  };
+  const ProgramText pixelTexts[] = {{kAsmIntBoolPixel, nullptr}, {kHlslIntBoolPixel, "ps_3_0"}};
   // Every program lives to the end: the device knows a program by its
   // address, which a program made in its place would share.
   std::vector<std::unique_ptr<SeparableProgram>> programs;

@@ -13,6 +13,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
+#include "platform/d3d9/d3d9.h"
 #include "support/capture_appender.h"
 
 namespace {
@@ -125,10 +126,13 @@ TEST_F(RenderDisplay, FailuresLeaveTheDisplayClosed) {
     const char* line;
   };
   const Case cases[] = {
-      // No Direct3D is installed here: the window opens, the device cannot.
+      // Direct3DCreate9 answers null here: the window opens, the device
+      // cannot.
       {"direct3d9", 1, 64, "[q5RenderGL::_OpenD3D9Diplay] CreateDevice failed.\n"},
       {"too wide", 0, 100000, "[q5RenderGL::OpenDisplay] Couldn't setup display mode.\n"},
   };
+  const auto previous =
+      platform::d3d9::SetCreationHook([](UINT) -> IDirect3D9* { return nullptr; });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CaptureAppender log;
@@ -139,6 +143,7 @@ TEST_F(RenderDisplay, FailuresLeaveTheDisplayClosed) {
     EXPECT_EQ(display.GetRenderDevice().get(), nullptr);
     EXPECT_EQ(q5Kernel_FindObject("render window").get(), nullptr);
   }
+  platform::d3d9::SetCreationHook(previous);
 }
 
 TEST_F(RenderDisplay, WithoutADeviceClassTheOpenedWindowIsClosedAgain) {
