@@ -39,6 +39,54 @@ inline void addFan(Vector3f& sum, const Vector3f& first, const Vector3f& second,
   sum.z += bx * ay - by * ax;
 }
 
+// The sum scaled to length 1; a sum too short to point anywhere is kept.
+inline Vector3f normalised(const Vector3f& sum) {
+  const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+  if (length < kShortestNormal) return sum;
+  return Vector3f(sum.x / length, sum.y / length, sum.z / length);
+}
+
+// The normal of one vertex from the fans that lie inside the grid.
+void fanVertex(const std::vector<Vector3f>& grid, int32_t side, int32_t r, int32_t c,
+               std::vector<Vector3f>& normals) {
+  const int32_t cells = side - 1;
+  const Vector3f& p = grid[static_cast<size_t>(r) * side + c];
+  Vector3f sum(0, 0, 0);
+  for (const auto& fan : kFans) {
+    const int32_t c1 = c + fan[0], r1 = r + fan[1], c2 = c + fan[2], r2 = r + fan[3];
+    if (c1 < 0 || c1 > cells || r1 < 0 || r1 > cells || c2 < 0 || c2 > cells || r2 < 0 ||
+        r2 > cells)
+      continue;
+    addFan(sum, grid[static_cast<size_t>(r1) * side + c1],
+           grid[static_cast<size_t>(r2) * side + c2], p);
+  }
+  normals[static_cast<size_t>(r) * side + c] = normalised(sum);
+}
+
+// The normals of a row's inner vertices. On the grid the neighbours lie one
+// column step (x) and one row step (z) away, so the eight fans' sum reduces
+// to the heights around the vertex: x from the columns on either side and
+// z from the rows above and below, each weighted 1, 2, 1, and y the
+// constant 8 times the two steps.
+void fanInnerRow(const std::vector<Vector3f>& grid, int32_t side, int32_t r,
+                 std::vector<Vector3f>& normals) {
+  const Vector3f* above = &grid[static_cast<size_t>(r - 1) * side];
+  const Vector3f* here = above + side;
+  const Vector3f* below = here + side;
+  // The grid's first steps are the scales themselves.
+  const float stepX = grid[1].x - grid[0].x;
+  const float stepZ = grid[static_cast<size_t>(side)].z - grid[0].z;
+  const float up = 8 * stepX * stepZ;
+  Vector3f* out = &normals[static_cast<size_t>(r) * side];
+  for (int32_t c = 1; c < side - 1; ++c) {
+    const float left = above[c - 1].y + 2 * here[c - 1].y + below[c - 1].y;
+    const float right = above[c + 1].y + 2 * here[c + 1].y + below[c + 1].y;
+    const float top = above[c - 1].y + 2 * above[c].y + above[c + 1].y;
+    const float bottom = below[c - 1].y + 2 * below[c].y + below[c + 1].y;
+    out[c] = normalised(Vector3f(stepZ * (left - right), up, stepX * (top - bottom)));
+  }
+}
+
 }  // namespace
 
 void HeightField::setScale(float x, float y, float z) {
@@ -79,44 +127,13 @@ bool HeightField::loadFromSource() {
   }
 
   std::vector<Vector3f> fanned(count);
-  // Inner vertices have all eight fans, the border's are checked one by
-  // one; both sum the same products in the same order.
-  ptrdiff_t ring[8];
-  for (int f = 0; f < 8; ++f) ring[f] = static_cast<ptrdiff_t>(kFans[f][1]) * side + kFans[f][0];
   for (int32_t r = 0; r < side; ++r) {
-    const bool innerRow = r > 0 && r < cells;
-    for (int32_t c = 0; c < side; ++c) {
-      const size_t at = static_cast<size_t>(r) * side + c;
-      const Vector3f* p = &grid[at];
-      Vector3f sum(0, 0, 0);
-      if (innerRow && c > 0 && c < cells) {
-        // Each fan's second edge is the next fan's first.
-        float dx[8], dy[8], dz[8];
-        for (int k = 0; k < 8; ++k) {
-          const Vector3f& n = p[ring[k]];
-          dx[k] = n.x - p->x;
-          dy[k] = n.y - p->y;
-          dz[k] = n.z - p->z;
-        }
-        for (int k = 0; k < 8; ++k) {
-          const int next = (k + 1) & 7;
-          sum.x += dy[next] * dz[k] - dz[next] * dy[k];
-          sum.y += dz[next] * dx[k] - dx[next] * dz[k];
-          sum.z += dx[next] * dy[k] - dy[next] * dx[k];
-        }
-      } else {
-        for (const auto& fan : kFans) {
-          const int32_t c1 = c + fan[0], r1 = r + fan[1], c2 = c + fan[2], r2 = r + fan[3];
-          if (c1 < 0 || c1 > cells || r1 < 0 || r1 > cells || c2 < 0 || c2 > cells || r2 < 0 ||
-              r2 > cells)
-            continue;
-          addFan(sum, grid[static_cast<size_t>(r1) * side + c1],
-                 grid[static_cast<size_t>(r2) * side + c2], *p);
-        }
-      }
-      const float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-      if (length >= kShortestNormal) sum = Vector3f(sum.x / length, sum.y / length, sum.z / length);
-      fanned[at] = sum;
+    if (r > 0 && r < cells) {
+      fanInnerRow(grid, side, r, fanned);
+      fanVertex(grid, side, r, 0, fanned);
+      fanVertex(grid, side, r, cells, fanned);
+    } else {
+      for (int32_t c = 0; c < side; ++c) fanVertex(grid, side, r, c, fanned);
     }
   }
   float minY = 0, maxY = 0;

@@ -196,26 +196,33 @@ TEST_F(HeightFieldTest, EveryNormalIsTheSumOfItsFans) {
   const int fans[8][4] = {{-1, -1, 0, -1}, {0, -1, 1, -1}, {1, -1, 1, 0},  {1, 0, 1, 1},
                           {1, 1, 0, 1},    {0, 1, -1, 1},  {-1, 1, -1, 0}, {-1, 0, -1, -1}};
   auto at = [&](int c, int r) { return field->positions[static_cast<size_t>(r) * 33 + c]; };
-  for (int r = 0; r <= 32; ++r)
-    for (int c = 0; c <= 32; ++c) {
-      const orvix::math::Vector3f p = at(c, r);
-      double sum[3] = {0, 0, 0};
-      for (const auto& fan : fans) {
-        const int c1 = c + fan[0], r1 = r + fan[1], c2 = c + fan[2], r2 = r + fan[3];
-        if (std::min({c1, r1, c2, r2}) < 0 || std::max({c1, r1, c2, r2}) > 32) continue;
-        const orvix::math::Vector3f n1 = at(c1, r1), n2 = at(c2, r2);
-        const double a[3] = {n1.x - p.x, n1.y - p.y, n1.z - p.z};
-        const double b[3] = {n2.x - p.x, n2.y - p.y, n2.z - p.z};
-        sum[0] += b[1] * a[2] - b[2] * a[1];
-        sum[1] += b[2] * a[0] - b[0] * a[2];
-        sum[2] += b[0] * a[1] - b[1] * a[0];
-      }
-      const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-      const orvix::math::Vector3f& normal = field->normals[static_cast<size_t>(r) * 33 + c];
-      ASSERT_NEAR(normal.x, sum[0] / length, 1e-5) << c << " " << r;
-      ASSERT_NEAR(normal.y, sum[1] / length, 1e-5) << c << " " << r;
-      ASSERT_NEAR(normal.z, sum[2] / length, 1e-5) << c << " " << r;
+  // At the default scale and at one whose three axes differ.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      field->setScale(2, 10, 3);
+      reload(*field, "bumps.png");
     }
+    for (int r = 0; r <= 32; ++r)
+      for (int c = 0; c <= 32; ++c) {
+        const orvix::math::Vector3f p = at(c, r);
+        double sum[3] = {0, 0, 0};
+        for (const auto& fan : fans) {
+          const int c1 = c + fan[0], r1 = r + fan[1], c2 = c + fan[2], r2 = r + fan[3];
+          if (std::min({c1, r1, c2, r2}) < 0 || std::max({c1, r1, c2, r2}) > 32) continue;
+          const orvix::math::Vector3f n1 = at(c1, r1), n2 = at(c2, r2);
+          const double a[3] = {n1.x - p.x, n1.y - p.y, n1.z - p.z};
+          const double b[3] = {n2.x - p.x, n2.y - p.y, n2.z - p.z};
+          sum[0] += b[1] * a[2] - b[2] * a[1];
+          sum[1] += b[2] * a[0] - b[0] * a[2];
+          sum[2] += b[0] * a[1] - b[1] * a[0];
+        }
+        const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+        const orvix::math::Vector3f& normal = field->normals[static_cast<size_t>(r) * 33 + c];
+        ASSERT_NEAR(normal.x, sum[0] / length, 1e-5) << pass << ": " << c << " " << r;
+        ASSERT_NEAR(normal.y, sum[1] / length, 1e-5) << pass << ": " << c << " " << r;
+        ASSERT_NEAR(normal.z, sum[2] / length, 1e-5) << pass << ": " << c << " " << r;
+      }
+  }
 }
 
 TEST_F(HeightFieldTest, AReloadTakesTheNewScaleAndSetsNewData) {
