@@ -58,6 +58,26 @@ void ImageSeeds() {
        WritePng(6, 5, PNG_COLOR_TYPE_PALETTE, 8, frame.indices, palette, {7}));
   seed("fuzz_png", "grey16", WritePng(3, 5, PNG_COLOR_TYPE_GRAY, 16, rgb));
   seed("fuzz_jpeg", "rgb", WriteJpeg(6, 5, 3, rgb));
+  // The height field's target takes its format from the first byte (0 PNG,
+  // 1 TGA, 2 BMP, 3 DDS): fields of the smallest size a side, in 8 and 16
+  // bits, and sides it refuses.
+  auto field = [&](uint8_t kind, const Bytes& image) {
+    Bytes bytes{kind};
+    bytes.insert(bytes.end(), image.begin(), image.end());
+    return bytes;
+  };
+  const Bytes grey33 = noiseBytes(33 * 33, 31), wide33 = noiseBytes(33 * 33 * 2, 32);
+  seed("fuzz_height_field", "png_grey8",
+       field(0, WritePng(33, 33, PNG_COLOR_TYPE_GRAY, 8, grey33)));
+  seed("fuzz_height_field", "png_grey16",
+       field(0, WritePng(33, 33, PNG_COLOR_TYPE_GRAY, 16, wide33)));
+  seed("fuzz_height_field", "tga_grey",
+       field(1, WriteTga(noiseBytes(33 * 33 * 4, 33), 33, 33, {3, 8})));
+  seed("fuzz_height_field", "bmp_colour", field(2, WriteBmp(noiseBytes(33 * 33 * 3, 34), 33, 33)));
+  seed("fuzz_height_field", "png_not_square",
+       field(0, WritePng(65, 33, PNG_COLOR_TYPE_GRAY, 8, noiseBytes(65 * 33, 35))));
+  seed("fuzz_height_field", "png_even_side",
+       field(0, WritePng(32, 32, PNG_COLOR_TYPE_GRAY, 8, noiseBytes(32 * 32, 36))));
   seed("fuzz_jpeg", "grey", WriteJpeg(6, 5, 1, Bytes(rgb.begin(), rgb.begin() + 30)));
   const std::filesystem::path tiff = SeedRoot() / "seed.tif";
   seed("fuzz_tiff", "little", WriteTiff(6, 5, rgba, "l", tiff.string()));

@@ -1,8 +1,11 @@
 // Seeds of the maps' targets: navigation-mesh files built by the tests'
 // mesh generator (each with two points to search between), and a cut copy.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "orvix/kernel/attrib_text.h"
+#include "orvix/kernel/attrib_value.h"
 #include "seed_output.h"
 #include "support/navmesh_writer.h"
 
@@ -15,9 +18,35 @@ std::string withPoints(std::string bytes, const float (&points)[6]) {
   return bytes + tail;
 }
 
+// A region matrix as the kernel writes it: a quarter turn about y, moved.
+std::string turnedMatrixText() {
+  orvix::kernel::AttribMat44 matrix;
+  const float m[16] = {0, 0, 1, 5, 0, 1, 0, -2, -1, 0, 0, 3, 0, 0, 0, 1};
+  std::copy(m, m + 16, matrix.m);
+  return orvix::kernel::AttribScalarToText(orvix::kernel::AttribValue(matrix));
+}
+
 }  // namespace
 
 void MapSeeds() {
+  // Regions narrowed by the target's two models ("box.soup" closed,
+  // "wall.soup" open), nested, placed by a matrix or with a broken one.
+  const std::string turned = turnedMatrixText();
+  WriteSeed("fuzz_region_xml", "box_soup",
+            R"(<root><region index="1" boundingbox="-10,-10,-10,10,10,10" polygonsoup="box.soup")"
+            R"( matrix=")" +
+                turned + R"("/></root>)");
+  WriteSeed("fuzz_region_xml", "nested_wall",
+            R"(<root><region index="1" boundingbox="0,0,0,50,50,50"><region index="2")"
+            R"( boundingbox="1,1,1,4,4,4" polygonsoup="wall.soup"/></region></root>)");
+  WriteSeed("fuzz_region_xml", "soup_without_box",
+            R"(<root><region index="3" polygonsoup="box.soup"/><region index="4")"
+            R"( polygonsoup="missing.soup"/></root>)");
+  WriteSeed(
+      "fuzz_region_xml", "bad_matrix",
+      R"(<root><region index="5" polygonsoup="box.soup" matrix="1,0,0,nan,0,1,0,0,0,0,1,0,0,0,0,1"/>)"
+      R"(<region index="6" polygonsoup="box.soup" matrix="1,2,3"/></root>)");
+
   const std::string square = test::WriteNavMesh(test::FlatSquareFloors()).bytes;
   WriteSeed("fuzz_navmesh_file", "flat_square", withPoints(square, {3, 0, 3, 28, 0, 28}));
   WriteSeed("fuzz_navmesh_file", "l_corridor",
