@@ -154,8 +154,10 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       return true;
     }
     case MakeKind::Model:
+    case MakeKind::Keyframe:
       if (entry.arguments.size() != 2 ||
-          !MakeSampleModel(entry.source, entry.arguments[0], entry.arguments[1], bytes)) {
+          !MakeSampleModel(entry.source, entry.arguments[0], entry.arguments[1], bytes,
+                           entry.kind == MakeKind::Keyframe)) {
         error = where + "cannot make the model " + entry.name;
         return false;
       }
@@ -194,6 +196,10 @@ SeedTarget seedTargetOf(const std::string& name) {
     if (name == file) return target;
   if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))
     return {"fuzz_shader_text"};
+  if (name.ends_with(".3sg")) return {"fuzz_scene_xml"};
+  if (name.ends_with(".skin")) return {"fuzz_skin_script"};
+  if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
+  if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};
   return {};
 }
 
@@ -284,6 +290,8 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
       addSeed(options, "fuzz_static_model", seedName(entry.name), file.bytes, error, ok);
       addSeed(options, "fuzz_simple_model", seedName(entry.name), file.bytes, error, ok);
     }
+    if (entry.kind == MakeKind::Keyframe)
+      addSeed(options, "fuzz_keyframe_model", seedName(entry.name), file.bytes, error, ok);
   }
 
   for (const ManifestEntry& entry : entries) {

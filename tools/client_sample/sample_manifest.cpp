@@ -23,7 +23,8 @@ bool knownGroup(const std::string& group) {
 bool kindOf(const std::string& word, MakeKind& kind) {
   static const std::pair<const char*, MakeKind> kKinds[] = {
       {"copy", MakeKind::Copy}, {"fill", MakeKind::Fill},   {"draw", MakeKind::Draw},
-      {"font", MakeKind::Font}, {"model", MakeKind::Model}, {"pack", MakeKind::Pack}};
+      {"font", MakeKind::Font}, {"model", MakeKind::Model}, {"keyframe", MakeKind::Keyframe},
+      {"pack", MakeKind::Pack}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -84,10 +85,10 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
-    const size_t wanted = entry.kind == MakeKind::Pack    ? 3
-                          : entry.kind == MakeKind::Draw  ? 8
-                          : entry.kind == MakeKind::Model ? 6
-                                                          : 4;
+    const size_t wanted = entry.kind == MakeKind::Pack                                        ? 3
+                          : entry.kind == MakeKind::Draw                                      ? 8
+                          : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
+                                                                                              : 4;
     if (fields.size() != wanted) return refuse("wrong number of fields");
     entry.group = fields[1];
     if (!knownGroup(entry.group)) return refuse("unknown group " + entry.group);
