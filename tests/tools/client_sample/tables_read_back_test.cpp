@@ -1,7 +1,7 @@
 // The sample's data tables read back through the client's own readers:
 // stringres.xml through the string table, level.xml through the level
-// table, and icon.xml as the icon table's XML (its reader has not landed)
-// with the cursor images it names in the set.
+// table, charparam.xml through the job parameter table's loader, and icon.xml as the icon table's
+// XML (its reader has not landed) with the cursor images it names in the set.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -11,11 +11,13 @@
 #include "client/data/data_files.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/string_res.h"
+#include "client/game/core/char_param_table.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "sample_tree.h"
+#include "zephrin/formula_manager.h"
 
 namespace orvix::sample {
 namespace {
@@ -116,6 +118,22 @@ TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
   const TiXmlElement* icon = root->FirstChildElement("icon");
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (icon->Attribute("file") + 1)));
+}
+
+TEST_F(SampleTablesTest, TheJobParameterTableHoldsTheSampleClass) {
+  zephrin::FormulaManager formulas;
+  cvgame::CharParamLoadState state;
+  // No charparam.bin: the XML form is read.
+  EXPECT_TRUE(cvgame::loadCharParamTable(formulas, state));
+  EXPECT_TRUE(state.filled);
+  // JOB_ID 300000001 is the role's class 1; the hit points' base of 25600
+  // (8 fraction bits) is stored as 100.
+  const zephrin::CharFormulaParam* row = formulas.getCharParam(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->values[0], 3);    // STR_GROW_RATE
+  EXPECT_EQ(row->values[4], 5);    // POINT_PER_LVL
+  EXPECT_EQ(row->values[5], 100);  // HP_BASE
+  EXPECT_EQ(formulas.getCharParam(0), nullptr);
 }
 
 }  // namespace

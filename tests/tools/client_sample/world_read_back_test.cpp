@@ -2,16 +2,14 @@
 // file that level.xml names for the world map (its nodes, the models they
 // load, the ground's origin at the stand-in's spawn point), the ground and
 // box as keyframe models of one still frame, their skin scripts and the
-// texture files those name, the keyframe action table, and the job
-// parameter table through its loader.
+// texture files those name, and the keyframe action table. The job
+// parameter table is read with the other data tables.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <string>
 #include <vector>
 
-#include "client/data/data_files.h"
-#include "client/game/core/char_param_table.h"
 #include "orvix/engine/character/action.h"
 #include "orvix/engine/character/model/keyframe_model.h"
 #include "orvix/engine/material/skin.h"
@@ -22,9 +20,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
-#include "orvix/kernel/vfs/vfs.h"
 #include "sample_tree.h"
-#include "zephrin/formula_manager.h"
 
 namespace orvix::sample {
 namespace {
@@ -161,31 +157,6 @@ TEST(ClientSampleWorld, EveryModelPlaysItsStillFrameAsTheDefaultCycle) {
   EXPECT_EQ(action.id, 0);
   EXPECT_EQ(action.animation, "still");
   EXPECT_EQ(element->NextSiblingElement("action"), nullptr);
-}
-
-TEST(ClientSampleWorld, TheJobParameterTableHoldsTheSampleClass) {
-  test::SampleTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.error();
-  q5Kernel_GetKernelServer()->Initialize();
-  q5Kernel_CreateDirectory("/data");
-  q5Kernel_CreateDirectory("/data/config");
-  const std::string folder = (tree.data() / "data" / "config").string();
-  ASSERT_TRUE(q5Kernel_MountVFS("/data/config", kernel::VFS_TYPE_PHYSICS, folder.c_str()));
-  cvdata::SetDataDirectory("/data/config/");
-  zephrin::FormulaManager formulas;
-  cvgame::CharParamLoadState state;
-  // No charparam.bin: the XML form is read.
-  EXPECT_TRUE(cvgame::loadCharParamTable(formulas, state));
-  EXPECT_TRUE(state.filled);
-  // JOB_ID 300000001 is the role's class 1; the hit points' base of 25600
-  // (8 fraction bits) is stored as 100.
-  const zephrin::CharFormulaParam* row = formulas.getCharParam(1);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->values[0], 3);    // STR_GROW_RATE
-  EXPECT_EQ(row->values[4], 5);    // POINT_PER_LVL
-  EXPECT_EQ(row->values[5], 100);  // HP_BASE
-  EXPECT_EQ(formulas.getCharParam(0), nullptr);
-  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
 }
 
 }  // namespace
