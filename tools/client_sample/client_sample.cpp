@@ -16,6 +16,7 @@
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
 #include "sample_models.h"
+#include "sample_tables.h"
 
 namespace orvix::sample {
 
@@ -116,7 +117,8 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
   const std::string where = "line " + std::to_string(entry.line) + ": ";
   switch (entry.kind) {
     case MakeKind::Copy:
-    case MakeKind::Fill: {
+    case MakeKind::Fill:
+    case MakeKind::CharParam: {
       fs::path source;
       if (!targetBelow(options.templates, entry.source, source, error)) return false;
       if (!readFile(source, bytes)) {
@@ -124,6 +126,13 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
         return false;
       }
       if (entry.kind == MakeKind::Fill) bytes = toBytes(filled(toText(bytes), values));
+      if (entry.kind == MakeKind::CharParam) {
+        const std::string xml = toText(bytes);
+        if (!MakeCharParamRecords(xml, bytes, error)) {
+          error = where + error;
+          return false;
+        }
+      }
       return true;
     }
     case MakeKind::Font: {
@@ -200,6 +209,7 @@ SeedTarget seedTargetOf(const std::string& name) {
   if (name.ends_with(".skin")) return {"fuzz_skin_script"};
   if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
   if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};
+  if (name.ends_with("charparam.bin")) return {"fuzz_charparam_bin"};
   return {};
 }
 

@@ -22,9 +22,10 @@ bool knownGroup(const std::string& group) {
 
 bool kindOf(const std::string& word, MakeKind& kind) {
   static const std::pair<const char*, MakeKind> kKinds[] = {
-      {"copy", MakeKind::Copy}, {"fill", MakeKind::Fill},   {"draw", MakeKind::Draw},
-      {"font", MakeKind::Font}, {"model", MakeKind::Model}, {"keyframe", MakeKind::Keyframe},
-      {"pack", MakeKind::Pack}};
+      {"copy", MakeKind::Copy},           {"fill", MakeKind::Fill},
+      {"draw", MakeKind::Draw},           {"font", MakeKind::Font},
+      {"model", MakeKind::Model},         {"keyframe", MakeKind::Keyframe},
+      {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -101,7 +102,8 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
       return refuse("name " + fields[2] + " is given twice (letter case aside)");
     if (fields.size() > 3) {
       entry.source = fields[3];
-      const bool isTemplate = entry.kind == MakeKind::Copy || entry.kind == MakeKind::Fill;
+      const bool isTemplate = entry.kind == MakeKind::Copy || entry.kind == MakeKind::Fill ||
+                              entry.kind == MakeKind::CharParam;
       if (isTemplate && !IsSafeRelativeName(entry.source))
         return refuse("unsafe template name " + entry.source);
       std::string ignored;

@@ -128,7 +128,7 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
        {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout", "fuzz_engine_xml",
         "fuzz_vfsex", "fuzz_coreconfig", "fuzz_data_xml", "fuzz_level_xml", "fuzz_shader_text",
         "fuzz_static_model", "fuzz_simple_model", "fuzz_keyframe_model", "fuzz_scene_xml",
-        "fuzz_skin_script", "fuzz_tex_map_script", "fuzz_charparam_xml"}) {
+        "fuzz_skin_script", "fuzz_tex_map_script", "fuzz_charparam_xml", "fuzz_charparam_bin"}) {
     ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
     EXPECT_FALSE(fs::is_empty(seeds.path() / target)) << target;
   }
