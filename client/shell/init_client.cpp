@@ -42,6 +42,9 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
   config.setIntegerVar("SEHDumpOnly", 1);
   config.setIntegerVar("codepage_internal", 65001);
   config.setIntegerVar("ConnectionCheckInterval", 60000);
+  // A test build's tests may shorten it (launch_params.h).
+  if (startup.settings().testConnectionCheckInterval > 0)
+    config.setIntegerVar("ConnectionCheckInterval", startup.settings().testConnectionCheckInterval);
   // The kernel keeps the run's log in "log/" below "logdir": the file lies
   // in <local folder>/system/log/.
   const std::string localFolder = platform::nativePath(startup.localFolder());

@@ -147,6 +147,10 @@ void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
   params.Wipe("pwd");
   if (const std::string* v = params.Get("not_embed"); v && LaunchNumber(*v) != 0)
     settings.embed = false;
+#if CV_CLIENT_TEST_SETTINGS
+  if (const std::string* v = params.Get("test_connection_check_interval"))
+    settings.testConnectionCheckInterval = std::max(0, LaunchNumber(*v));
+#endif
 }
 
 std::string FormatDownloadSpeed(uint32_t v) {

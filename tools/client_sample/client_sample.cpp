@@ -16,6 +16,7 @@
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
 #include "sample_models.h"
+#include "sample_tables.h"
 
 namespace orvix::sample {
 
@@ -116,7 +117,8 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
   const std::string where = "line " + std::to_string(entry.line) + ": ";
   switch (entry.kind) {
     case MakeKind::Copy:
-    case MakeKind::Fill: {
+    case MakeKind::Fill:
+    case MakeKind::CharParam: {
       fs::path source;
       if (!targetBelow(options.templates, entry.source, source, error)) return false;
       if (!readFile(source, bytes)) {
@@ -124,6 +126,13 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
         return false;
       }
       if (entry.kind == MakeKind::Fill) bytes = toBytes(filled(toText(bytes), values));
+      if (entry.kind == MakeKind::CharParam) {
+        const std::string xml = toText(bytes);
+        if (!MakeCharParamRecords(xml, bytes, error)) {
+          error = where + error;
+          return false;
+        }
+      }
       return true;
     }
     case MakeKind::Font: {
@@ -154,8 +163,10 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       return true;
     }
     case MakeKind::Model:
+    case MakeKind::Keyframe:
       if (entry.arguments.size() != 2 ||
-          !MakeSampleModel(entry.source, entry.arguments[0], entry.arguments[1], bytes)) {
+          !MakeSampleModel(entry.source, entry.arguments[0], entry.arguments[1], bytes,
+                           entry.kind == MakeKind::Keyframe)) {
         error = where + "cannot make the model " + entry.name;
         return false;
       }
@@ -194,6 +205,11 @@ SeedTarget seedTargetOf(const std::string& name) {
     if (name == file) return target;
   if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))
     return {"fuzz_shader_text"};
+  if (name.ends_with(".3sg")) return {"fuzz_scene_xml"};
+  if (name.ends_with(".skin")) return {"fuzz_skin_script"};
+  if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
+  if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};
+  if (name.ends_with("charparam.bin")) return {"fuzz_charparam_bin"};
   return {};
 }
 
@@ -284,6 +300,8 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
       addSeed(options, "fuzz_static_model", seedName(entry.name), file.bytes, error, ok);
       addSeed(options, "fuzz_simple_model", seedName(entry.name), file.bytes, error, ok);
     }
+    if (entry.kind == MakeKind::Keyframe)
+      addSeed(options, "fuzz_keyframe_model", seedName(entry.name), file.bytes, error, ok);
   }
 
   for (const ManifestEntry& entry : entries) {

@@ -22,8 +22,10 @@ bool knownGroup(const std::string& group) {
 
 bool kindOf(const std::string& word, MakeKind& kind) {
   static const std::pair<const char*, MakeKind> kKinds[] = {
-      {"copy", MakeKind::Copy}, {"fill", MakeKind::Fill},   {"draw", MakeKind::Draw},
-      {"font", MakeKind::Font}, {"model", MakeKind::Model}, {"pack", MakeKind::Pack}};
+      {"copy", MakeKind::Copy},           {"fill", MakeKind::Fill},
+      {"draw", MakeKind::Draw},           {"font", MakeKind::Font},
+      {"model", MakeKind::Model},         {"keyframe", MakeKind::Keyframe},
+      {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -84,10 +86,10 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
-    const size_t wanted = entry.kind == MakeKind::Pack    ? 3
-                          : entry.kind == MakeKind::Draw  ? 8
-                          : entry.kind == MakeKind::Model ? 6
-                                                          : 4;
+    const size_t wanted = entry.kind == MakeKind::Pack                                        ? 3
+                          : entry.kind == MakeKind::Draw                                      ? 8
+                          : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
+                                                                                              : 4;
     if (fields.size() != wanted) return refuse("wrong number of fields");
     entry.group = fields[1];
     if (!knownGroup(entry.group)) return refuse("unknown group " + entry.group);
@@ -100,7 +102,8 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
       return refuse("name " + fields[2] + " is given twice (letter case aside)");
     if (fields.size() > 3) {
       entry.source = fields[3];
-      const bool isTemplate = entry.kind == MakeKind::Copy || entry.kind == MakeKind::Fill;
+      const bool isTemplate = entry.kind == MakeKind::Copy || entry.kind == MakeKind::Fill ||
+                              entry.kind == MakeKind::CharParam;
       if (isTemplate && !IsSafeRelativeName(entry.source))
         return refuse("unsafe template name " + entry.source);
       std::string ignored;

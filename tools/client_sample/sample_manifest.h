@@ -10,7 +10,7 @@
 
 namespace orvix::sample {
 
-enum class MakeKind { Copy, Fill, Draw, Font, Model, Pack };
+enum class MakeKind { Copy, Fill, Draw, Font, Model, Keyframe, CharParam, Pack };
 
 struct ManifestEntry {
   MakeKind kind = MakeKind::Copy;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "orvix/engine/character/model/keyframe_model.h"
 #include "orvix/engine/character/model/simple_model.h"
 
 namespace orvix::sample {
@@ -46,12 +47,14 @@ bool parseSide(const std::string& text, float& side) {
 }  // namespace
 
 bool MakeSampleModel(const std::string& shape, const std::string& sideText, const std::string& skin,
-                     std::vector<uint8_t>& bytes) {
+                     std::vector<uint8_t>& bytes, bool keyframe) {
   bytes.clear();
   float side = 0.0f;
   if (!parseSide(sideText, side) || skin.empty()) return false;
   const float h = side / 2.0f;
-  engine::SimpleModel model;
+  // A keyframe model is a simple model with frames: the simple form
+  // writes only that part.
+  engine::KeyframeModel model;
   engine::SimpleMesh mesh;
   mesh.name = shape;
   if (shape == "ground") {
@@ -83,7 +86,10 @@ bool MakeSampleModel(const std::string& shape, const std::string& sideText, cons
   }
   model.meshes.push_back(std::move(mesh));
   model.skinRefs.push_back(engine::MeshSkinRef{shape, {skin}});
-  return engine::EncodeSimpleModel(model, bytes);
+  if (!keyframe) return engine::EncodeSimpleModel(model, bytes);
+  model.frames = {model.meshes};
+  model.actions["still"] = engine::KeyframeActionInfo{0, 0, 1, 1, 10.0f};
+  return engine::EncodeKeyframeModel(model, bytes);
 }
 
 }  // namespace orvix::sample

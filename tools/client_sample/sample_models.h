@@ -2,7 +2,9 @@
 // The sample's static models, built in code and written by the engine's own
 // model writer: "ground", a flat square on y = 0 facing up, and "box", a
 // cube standing on y = 0; each of the given side, one sub-mesh with one skin
-// reference.
+// reference. The keyframe form (what the scene's keyframe model node
+// draws) holds the same shape as its one frame, played by the action
+// "still".
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,6 @@ namespace orvix::sample {
 // False for an unknown shape, a side that is not a positive number, or a
 // model the writer refuses.
 bool MakeSampleModel(const std::string& shape, const std::string& side, const std::string& skin,
-                     std::vector<uint8_t>& bytes);
+                     std::vector<uint8_t>& bytes, bool keyframe = false);
 
 }  // namespace orvix::sample

@@ -257,6 +257,16 @@ void CGame::clearPendingAction() {
   m_nPendingAction = 0;
 }
 
+void CGame::quitGame() {
+  m_nPendingAction = 4;
+  m_fPendingDelay = 999999.0f;
+  if (services_.points != nullptr) {
+    services_.points->dialogs.call("PendingMessageBox", "close");
+    services_.points->dialogs.call("CDlgSystem", "hide");
+  }
+  if (services_.view != nullptr) services_.view->quit();
+}
+
 void CGame::onMouseWheel(int32_t, int32_t, int32_t amount, uint32_t, bool, bool) {
   if (m_userProperty[kUserPropertyZoom] == 0) return;
   if ((_nOperateMode == 1 || _nOperateMode == 2) && services_.points != nullptr &&

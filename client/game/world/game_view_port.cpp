@@ -16,6 +16,7 @@ void MyViewPort::setCameraLookAt(const orvix::math::Vector3f& eye,
 }
 
 void MyViewPort::enterGame() { view_.enterGame(); }
+void MyViewPort::quit() { view_.quit(); }
 
 GamePoints& gamePoints() {
   static GamePoints points;

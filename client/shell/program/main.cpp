@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "client/bindings/binding_steps.h"
+#include "client/characters/actor_lua_script.h"
+#include "client/characters/character_script.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/scripts/load_const_values.h"
@@ -57,8 +59,9 @@ void registerClasses() {
 
 // The engine's script interface (with the interface toolkit's widget and
 // dialog classes) is step 2 of the master registration; the message box
-// functions join the client's functions in step 13; the game object's
-// class "CGame" takes its own step.
+// functions join the client's functions in step 13; the actor table, the
+// character classes and the game object's class "CGame" take their own
+// steps.
 void engineScriptStep() { orvix::engine::registerEngineScripts(); }
 void messageBoxScriptStep() {
   orvix::engine::registerMsgBoxScripts(LuaManager::getInstance()->getCurrentState());
@@ -67,6 +70,8 @@ void installScriptRegistrations() {
   orvix::engine::InstallGUIScriptSteps();
   cvbind::setBindingStep(2, &engineScriptStep);
   cvbind::setBindingStep(13, &messageBoxScriptStep);
+  client::characters::installActorLuaBinding();
+  client::characters::installCharacterLuaBinding();
   cvgame::world::installGameLuaBinding();
 }
 

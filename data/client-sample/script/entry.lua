@@ -23,3 +23,17 @@ CallBack = {}
 -- The login screen is about to show: nothing of the sample is open yet.
 function CallBack.onStartLoginHideDlg()
 end
+
+-- The actor table: what the program calls for every character it makes.
+-- The sample's characters keep no state of their own and build no model
+-- from scripts yet.
+Actor = {}
+
+-- A character is made: its script table is the argument.
+function Actor.initialize(actor)
+end
+
+-- Its model from the look configuration: none in the sample.
+function Actor.modelInitialize(actor, config, position)
+  return false
+end

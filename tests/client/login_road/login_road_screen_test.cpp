@@ -4,8 +4,11 @@
 // presses Enter; the game-server stand-in on 127.0.0.1 receives the login
 // message with the password's digest and answers with its role list; the
 // login dialog goes and the role list of the selection stage shows the
-// role. Pixels are read back from the client's window; a failed check
-// keeps its picture beside the test log.
+// role. Enter on the role takes the client into the sample world: the
+// stand-in records the enter request in its envelope, the map-loaded
+// request in a relay and keep-alives with the login's token, and the window
+// shows the sample's ground under the camera. Pixels are read back from the
+// client's window; a failed check keeps its picture beside the test log.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,17 +154,23 @@ class WindowPixels {
 };
 
 // The stand-in on its own thread: it accepts the client and answers every
-// frame until the test stops it.
+// frame until the test stops it. What it received so far can be read while
+// it runs.
 class StandIn {
  public:
   explicit StandIn(orvix::testpeer::LoginRoadConfig config) : peer_(std::move(config)) {
     thread_ = std::thread([this] {
       // Short waits, so that a test that ends early is not held up.
       while (!stop_ && !accepted_) accepted_ = peer_.accept(100);
+      size_t seen = 0;
       while (!stop_) {
         peer_.step(100);
-        for (const auto& message : peer_.received())
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (; seen < peer_.received().size(); ++seen) {
+          const orvix::testpeer::ReceivedMessage& message = peer_.received()[seen];
           if (message.inner == cvgame::msg::kLogin) loginSeen_ = true;
+          order_.push_back({message.id, message.inner});
+        }
       }
     });
   }
@@ -175,9 +185,29 @@ class StandIn {
   // After stop().
   const orvix::testpeer::LoginRoadPeer& peer() const { return peer_; }
 
+  // The frames in their order: the frame's id and the carried message's.
+  struct Seen {
+    uint16_t id = 0, inner = 0;
+  };
+  std::vector<Seen> seen() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return order_;
+  }
+  // Waits, bounded, until the test holds on what was received.
+  bool await(const std::function<bool(const std::vector<Seen>&)>& test, int timeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+      if (test(seen())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+
  private:
   orvix::testpeer::LoginRoadPeer peer_;
   std::atomic<bool> stop_{false}, accepted_{false}, loginSeen_{false};
+  mutable std::mutex mutex_;
+  std::vector<Seen> order_;
   std::thread thread_;
 };
 
@@ -200,50 +230,102 @@ void keepPicture(const std::string& name, const fs::path& local) {
   std::ofstream(name + ".log", std::ios::binary) << runLog(local);
 }
 
-TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
-  orvix::test::ServedSampleSet set;
-  ASSERT_TRUE(set.ok()) << set.error();
+// The role list (at 420, 60, 200 x 260) shows: what is drawn reaches up
+// to its top and out to its right edge.
+bool roleListArea(const ColourArea& a) {
+  return a.top >= 50 && a.top <= 70 && a.right >= 600 && a.right <= 630;
+}
 
-  orvix::testpeer::LoginRoadConfig config;
-  config.account = "sample";
-  config.password = "secret";
-  config.version = 0x01000001;
-  StandIn standIn(config);
+// One run of the road: the served sample set, the stand-in with the sample
+// account, and cv_clients started as the launcher starts it, in a window
+// of its own (the keys go to the window under the pointer).
+class LoginRoadOnScreen : public ::testing::Test {
+ protected:
+  static orvix::testpeer::LoginRoadConfig standInConfig(bool encrypt) {
+    orvix::testpeer::LoginRoadConfig config;
+    config.account = "sample";
+    config.password = "secret";
+    config.version = 0x01000001;
+    config.encrypt = encrypt;
+    return config;
+  }
 
-  // A window of its own: the keys go to the window under the pointer.
-  orvix::test::TempDir local;
-  const std::string params =
-      "client_patch_version=1.0.0.1;not_embed=1;encrypt=0;"
-      "game_server_ip=127.0.0.1;game_server_port=" +
-      std::to_string(standIn.port()) + ";game_server_version=1.0.0.1;";
-  orvix::test::LinkHarness launcher({params, local.root() + "/", set.dataUrl()});
-  ASSERT_TRUE(launcher.ready());
-  launcher.setWorkingFolder(set.systemFolder());
-  ASSERT_TRUE(launcher.start(CV_CLIENTS));
-  ASSERT_TRUE(launcher.awaitRecord("post 4000 1 0", kReadyWithinMs)) << launcher.errorOutput();
-  const ::Window window = reportedWindow(launcher.lines());
-  ASSERT_NE(window, 0u);
+  // Starts the client with the launch parameters of the road and extra.
+  void start(bool encrypt, const std::string& extra = "") {
+    ASSERT_TRUE(set.ok()) << set.error();
+    standIn = std::make_unique<StandIn>(standInConfig(encrypt));
+    const std::string params =
+        "client_patch_version=1.0.0.1;not_embed=1;encrypt=" + std::string(encrypt ? "1" : "0") +
+        ";game_server_ip=127.0.0.1;game_server_port=" + std::to_string(standIn->port()) +
+        ";game_server_version=1.0.0.1;" + extra;
+    harness = std::make_unique<orvix::test::LinkHarness>(
+        launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
+    ASSERT_TRUE(harness->ready());
+    harness->setWorkingFolder(set.systemFolder());
+    ASSERT_TRUE(harness->start(CV_CLIENTS));
+    ASSERT_TRUE(harness->awaitRecord("post 4000 1 0", kReadyWithinMs)) << harness->errorOutput();
+    window = reportedWindow(harness->lines());
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(pixels.open());
+    ASSERT_TRUE(keys.open());
+  }
 
   // The login dialog on the 640 x 480 interface: its frame of 320 x 200
   // pixels in the middle, over the cleared background (the corner's
-  // colour), drawn with the sample's picture: its flat fill.
-  WindowPixels pixels;
-  ASSERT_TRUE(pixels.open());
-  int64_t background = -1;
-  for (int turn = 0; turn < 100 && background < 0; ++turn) background = pixels.pixel(window, 1, 1);
-  ASSERT_GE(background, 0);
-  const uint32_t clear = static_cast<uint32_t>(background);
-  const auto frameArea = [](const ColourArea& a) {
+  // colour, kept in clear).
+  void awaitLoginFrame() {
+    int64_t background = -1;
+    for (int turn = 0; turn < 100 && background < 0; ++turn)
+      background = pixels.pixel(window, 1, 1);
+    ASSERT_GE(background, 0);
+    clear = static_cast<uint32_t>(background);
+    ColourArea frame;
+    const bool frameShown = pixels.await(window, clear, true, frameArea, kScreenWithinMs, &frame);
+    if (!frameShown) keepPicture("login_road_login", local.path());
+    ASSERT_TRUE(frameShown) << "drawn: " << frame.left << "," << frame.top << " " << frame.width()
+                            << "x" << frame.height();
+  }
+
+  // The account edit has the focus: the account, Tab, the password, Enter;
+  // the stand-in's role list takes the client to the selection, whose role
+  // list shows.
+  void logInToTheRoleList() {
+    int x = 0, y = 0;
+    ASSERT_TRUE(pixels.middle(window, x, y));
+    keys.moveTo(x, y);
+    ASSERT_TRUE(keys.type("sample"));
+    ASSERT_TRUE(keys.press(XK_Tab));
+    ASSERT_TRUE(keys.type("secret"));
+    ASSERT_TRUE(keys.press(XK_Return));
+    ColourArea list;
+    const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list);
+    if (!listShown) keepPicture("login_road_selection", local.path());
+    EXPECT_TRUE(standIn->loginSeen());
+    ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width()
+                           << "x" << list.height();
+  }
+
+  static bool frameArea(const ColourArea& a) {
     return a.left >= 150 && a.left <= 170 && a.top >= 130 && a.top <= 150 && a.width() >= 300 &&
            a.width() <= 340 && a.height() >= 180 && a.height() <= 220;
-  };
-  ColourArea frame;
-  const bool frameShown = pixels.await(window, clear, true, frameArea, kScreenWithinMs, &frame);
-  if (!frameShown) keepPicture("login_road_login", local.path());
-  ASSERT_TRUE(frameShown) << "drawn: " << frame.left << "," << frame.top << " " << frame.width()
-                          << "x" << frame.height();
-  // The fill takes the frame's place (the edits and buttons lie on it);
-  // without the interface's textures the frame is a plain white box.
+  }
+
+  orvix::test::ServedSampleSet set;
+  orvix::test::TempDir local;
+  std::unique_ptr<StandIn> standIn;
+  std::unique_ptr<orvix::test::LinkHarness> harness;
+  ::Window window = 0;
+  WindowPixels pixels;
+  orvix::test::ScreenReader keys;
+  uint32_t clear = 0;
+};
+
+TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  // The fill takes the frame's place (the edits and buttons lie on it),
+  // drawn with the sample's picture; without the interface's textures the
+  // frame is a plain white box.
   ColourArea body;
   const bool bodyDrawn = pixels.await(window, kFrameBody, false, frameArea, kScreenWithinMs, &body);
   if (!bodyDrawn) keepPicture("login_road_frame", local.path());
@@ -254,34 +336,12 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   std::fprintf(stderr, "the frame's border colour: %d pixels\n",
                pixels.area(window, kFrameBorder).count);
 
-  // The account edit has the focus: the account, Tab, the password, Enter.
-  orvix::test::ScreenReader keys;
-  ASSERT_TRUE(keys.open());
-  int x = 0, y = 0;
-  ASSERT_TRUE(pixels.middle(window, x, y));
-  keys.moveTo(x, y);
-  ASSERT_TRUE(keys.type("sample"));
-  ASSERT_TRUE(keys.press(XK_Tab));
-  ASSERT_TRUE(keys.type("secret"));
-  ASSERT_TRUE(keys.press(XK_Return));
-
-  // The stand-in gets the login; its role list takes the client to the
-  // selection, whose role list (at 420, 60, 200 x 260) shows: what is
-  // drawn reaches up to its top and out to its right edge.
-  const auto listArea = [](const ColourArea& a) {
-    return a.top >= 50 && a.top <= 70 && a.right >= 600 && a.right <= 630;
-  };
-  ColourArea list;
-  const bool listShown = pixels.await(window, clear, true, listArea, kScreenWithinMs, &list);
-  if (!listShown) keepPicture("login_road_selection", local.path());
-  EXPECT_TRUE(standIn.loginSeen());
-  ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
-                         << list.height();
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
   // The role list in the sample's window colour, at its place; the login frame has gone, and
   // its pixels with it.
   ColourArea listBody;
   const bool listDrawn =
-      pixels.await(window, kWindowBody, false, listArea, kScreenWithinMs, &listBody);
+      pixels.await(window, kWindowBody, false, roleListArea, kScreenWithinMs, &listBody);
   // Left of the list (where the filtered edges of its windows come near
   // the frame's fill) the login frame's place holds none of it.
   ColourArea leftOver;
@@ -299,7 +359,7 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   // Escape in the role list goes back to the login (a fresh login dialog,
   // whose binding logs the version again), where Escape quits: a window
   // of its own ends with the player, not with the launcher.
-  const auto versionLines = [&local] {
+  const auto versionLines = [this] {
     const std::string log = runLog(local.path());
     size_t count = 0;
     for (size_t at = log.find("Current version = "); at != std::string::npos;
@@ -316,13 +376,13 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   }
   EXPECT_TRUE(backAtLogin);
   ASSERT_TRUE(keys.press(XK_Escape));
-  EXPECT_EQ(launcher.finish(kEndWithinMs), 3) << launcher.errorOutput();
-  standIn.stop();
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
 
   // One login message: the typed account and the digest of the typed
   // password, which the stand-in checked before it sent the role list.
   int logins = 0;
-  for (const auto& message : standIn.peer().received()) {
+  for (const auto& message : standIn->peer().received()) {
     if (message.inner != cvgame::msg::kLogin) continue;
     ++logins;
     cvgame::msg::Login login;
@@ -342,6 +402,125 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   EXPECT_NE(log.find("Current version = 1.0.0.1"), std::string::npos) << log;
   EXPECT_EQ(log.find("secret"), std::string::npos);
 }
+
+// The sample world (data/client-sample): the role stands at the stand-in's
+// spawn point on the ground, a flat square of this colour on y = 0 centred
+// there, and the camera looks down at the role, so the ground fills the
+// window's middle.
+constexpr uint32_t kGroundColour = 0x508C3C;
+constexpr int kWorldWithinMs = 120000;
+
+// Asks the client's window to close, as a window manager does when the
+// player closes it.
+bool askToClose(::Window window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+  XSync(display, False);
+  XCloseDisplay(display);
+  return sent;
+}
+
+// Enter on the chosen role: the enter request goes out in its envelope, the
+// stand-in answers with the world entry, the client loads the sample world,
+// tells the stand-in in a relay that the map has loaded and then keeps the
+// connection alive with the login's token (every 200 ms by the test
+// build's setting); the window shows the ground.
+class WorldRoadOnScreen : public LoginRoadOnScreen {
+ protected:
+  void enterTheWorld(bool encrypt) {
+    ASSERT_NO_FATAL_FAILURE(start(encrypt, "test_connection_check_interval=200;"));
+    ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+    ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+    ASSERT_TRUE(keys.press(XK_Return));
+
+    // The map-loaded request, then two keep-alives after it.
+    const auto keptAlive = [](const std::vector<StandIn::Seen>& seen) {
+      int alive = -1;
+      for (const StandIn::Seen& message : seen) {
+        if (message.inner == cvgame::msg::kMapLoaded) alive = 0;
+        if (alive >= 0 && message.inner == cvgame::msg::kKeepAlive) ++alive;
+      }
+      return alive >= 2;
+    };
+    const bool inTheWorld = standIn->await(keptAlive, kWorldWithinMs);
+    if (!inTheWorld)
+      keepPicture(encrypt ? "world_road_entry_scrambled" : "world_road_entry", local.path());
+    ASSERT_TRUE(inTheWorld);
+
+    // The ground under the camera in the window's middle.
+    int64_t middle = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    do {
+      middle = pixels.pixel(window, 320, 240);
+      if (middle >= 0 && near(static_cast<uint32_t>(middle), kGroundColour)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    const bool groundShown = middle >= 0 && near(static_cast<uint32_t>(middle), kGroundColour);
+    if (!groundShown)
+      keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
+    EXPECT_TRUE(groundShown) << std::hex << "the middle: " << middle;
+
+    // Closing the window ends the client as the player does.
+    ASSERT_TRUE(askToClose(window));
+    EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+    standIn->stop();
+
+    // The record in order: the login, the enter request in its envelope,
+    // the map-loaded request {33, 1} in a relay (after the world entry),
+    // keep-alives with the token of the login's answer after it.
+    const std::vector<orvix::testpeer::ReceivedMessage>& received = standIn->peer().received();
+    const auto at = [&received](uint16_t inner) {
+      for (size_t i = 0; i < received.size(); ++i)
+        if (received[i].inner == inner) return static_cast<int>(i);
+      return -1;
+    };
+    const int login = at(cvgame::msg::kLogin), enter = at(cvgame::msg::kEnterWorld),
+              loaded = at(cvgame::msg::kMapLoaded);
+    ASSERT_GE(login, 0);
+    ASSERT_GT(enter, login);
+    ASSERT_GT(loaded, enter);
+    EXPECT_TRUE(cvgame::msg::isEnvelopeId(received[enter].id)) << received[enter].id;
+    EXPECT_EQ(received[loaded].id, cvgame::msg::kRelay);
+    EXPECT_EQ(received[loaded].message, (cvgame::msg::Bytes{cvgame::msg::kMapLoaded & 0xFF,
+                                                            cvgame::msg::kMapLoaded >> 8, 1}));
+    int keepAlives = 0;
+    for (size_t i = static_cast<size_t>(loaded) + 1; i < received.size(); ++i) {
+      if (received[i].inner != cvgame::msg::kKeepAlive) continue;
+      ++keepAlives;
+      EXPECT_EQ(received[i].id, cvgame::msg::kKeepAlive);
+      cvgame::msg::KeepAlive alive;
+      ASSERT_GE(cvgame::msg::decode(received[i].message.data(),
+                                    static_cast<uint32_t>(received[i].message.size()), alive),
+                0);
+      EXPECT_EQ(alive.token, standInConfig(encrypt).token);
+    }
+    EXPECT_GE(keepAlives, 2);
+    EXPECT_FALSE(standIn->peer().sawUnreadable());
+
+    // The run's log: the world map's scene loaded, the load ended.
+    const std::string log = runLog(local.path());
+    EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
+              std::string::npos);
+    EXPECT_NE(log.find("[CGame::loadEnd] LoadingConsume"), std::string::npos);
+    // The user character was made with its script classes and actor table.
+    EXPECT_EQ(log.find("Trying to use unregistered class"), std::string::npos);
+    EXPECT_EQ(log.find("[LUA]error occurred when call ActorLua::luaInitialize"), std::string::npos);
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    if (HasFailure()) keepPicture(encrypt ? "world_road_scrambled" : "world_road", local.path());
+  }
+};
+
+TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorld) { enterTheWorld(false); }
+
+TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorldScrambled) { enterTheWorld(true); }
 
 }  // namespace
 }  // namespace login_road_screen

@@ -125,6 +125,22 @@ TEST(LaunchParamsApply, ThePasswordLeavesTheParameters) {
   EXPECT_EQ(params.Get("pwd"), nullptr) << "the connection keeps the only copy";
 }
 
+// A test build takes the keep-alive interval its tests give; a negative one
+// or none keeps start-up's.
+TEST(LaunchParamsApply, ATestBuildTakesTheTestsKeepAliveInterval) {
+  const std::pair<const char*, int> cases[] = {{"test_connection_check_interval=200;", 200},
+                                               {"test_connection_check_interval=-5;", 0},
+                                               {"test_connection_check_interval=x;", 0},
+                                               {"encrypt=1;", 0}};
+  for (const auto& [text, interval] : cases) {
+    LaunchParams params;
+    params.Parse(text);
+    LaunchSettings settings;
+    ApplyLaunchParams(params, settings);
+    EXPECT_EQ(settings.testConnectionCheckInterval, interval) << text;
+  }
+}
+
 TEST(LaunchNumberRead, AsTheRuntimesAtoi) {
   const std::pair<const char*, int> cases[] = {
       {"12", 12}, {"  7x", 7}, {"-3", -3}, {"x", 0}, {"", 0}, {"99999999999999", 2147483647}};

@@ -127,7 +127,8 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
   for (const char* target :
        {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout", "fuzz_engine_xml",
         "fuzz_vfsex", "fuzz_coreconfig", "fuzz_data_xml", "fuzz_level_xml", "fuzz_shader_text",
-        "fuzz_static_model", "fuzz_simple_model"}) {
+        "fuzz_static_model", "fuzz_simple_model", "fuzz_keyframe_model", "fuzz_scene_xml",
+        "fuzz_skin_script", "fuzz_tex_map_script", "fuzz_charparam_xml", "fuzz_charparam_bin"}) {
     ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
     EXPECT_FALSE(fs::is_empty(seeds.path() / target)) << target;
   }
@@ -138,6 +139,11 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
             std::string(1, '\0') + tree.served("/data/config/stringres.xml"));
   EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_static_model" / "sample_data_model_box.model"),
             tree.served("/data/model/box.model"));
+  EXPECT_EQ(
+      test::ReadWhole(seeds.path() / "fuzz_keyframe_model" / "sample_data_level_field_ground.kfm"),
+      tree.served("/data/level/field/ground.kfm"));
+  EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_scene_xml" / "sample_data_level_field_field.3sg"),
+            tree.served("/data/level/field/field.3sg"));
 }
 
 }  // namespace

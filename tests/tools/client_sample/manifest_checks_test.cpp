@@ -25,6 +25,7 @@ TEST(SampleManifestChecks, RefusesNamesThatLeaveTheTreeOrCollide) {
       {"absolute template", "copy initial data/x.xml /etc/passwd"},
       {"template leaving the folder", "fill initial data/x.xml ../../secret"},
       {"template with back slash", "fill initial data/x.xml ..\\secret"},
+      {"job parameters leaving the folder", "charparam - data/c.bin ../../secret"},
       {"names equal once lower-cased",
        "copy initial data/Config/A.xml config/vfsex.xml\ncopy login data/config/a.XML "
        "config/vfsex.xml"},
@@ -56,10 +57,12 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
                           "draw  login   data/a.png flat 8 4 102030 ffffff  # trailing\n"
                           "font  initial data/font/f.ttf DejaVuSans-Bold.ttf\n"
                           "pack  login   login.bxp\n"
-                          "model selchar data/model/box.model box 2 box.skin\n",
+                          "model selchar data/model/box.model box 2 box.skin\n"
+                          "keyframe - data/level/box.kfm box 2 box.skin\n"
+                          "charparam - data/config/charparam.bin config/charparam.xml\n",
                           entries, error))
       << error;
-  ASSERT_EQ(entries.size(), 5u);
+  ASSERT_EQ(entries.size(), 7u);
   EXPECT_EQ(entries[0].kind, MakeKind::Fill);
   EXPECT_EQ(entries[0].name, "data/config/filepack.xml");
   EXPECT_EQ(entries[0].line, 3);
@@ -72,9 +75,15 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
   EXPECT_EQ(entries[4].kind, MakeKind::Model);
   EXPECT_EQ(entries[4].source, "box");
   EXPECT_EQ(entries[4].arguments, (std::vector<std::string>{"2", "box.skin"}));
+  EXPECT_EQ(entries[5].kind, MakeKind::Keyframe);
+  EXPECT_EQ(entries[5].group, "-");
+  EXPECT_EQ(entries[5].arguments, (std::vector<std::string>{"2", "box.skin"}));
+  EXPECT_EQ(entries[6].kind, MakeKind::CharParam);
+  EXPECT_EQ(entries[6].source, "config/charparam.xml");
   // A model names its shape, side and skin: no more, no fewer.
   for (const char* line :
-       {"model selchar data/m.model box 2\n", "model selchar data/m.model box 2 b.skin extra\n"}) {
+       {"model selchar data/m.model box 2\n", "model selchar data/m.model box 2 b.skin extra\n",
+        "keyframe - data/m.kfm box 2\n"}) {
     EXPECT_FALSE(ParseSampleManifest(line, entries, error)) << line;
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
   }

@@ -1,21 +1,27 @@
 // The sample's data tables read back through the client's own readers:
 // stringres.xml through the string table, level.xml through the level
-// table, and icon.xml as the icon table's XML (its reader has not landed)
-// with the cursor images it names in the set.
+// table, charparam.bin and charparam.xml through the job parameter table's
+// loader and readers, and icon.xml as the icon table's XML (its reader has
+// not landed) with the cursor images it names in the set.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "client/data/data_files.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/string_res.h"
+#include "client/game/core/char_param_table.h"
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "sample_tables.h"
 #include "sample_tree.h"
+#include "zephrin/formula_manager.h"
 
 namespace orvix::sample {
 namespace {
@@ -116,6 +122,58 @@ TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
   const TiXmlElement* icon = root->FirstChildElement("icon");
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (icon->Attribute("file") + 1)));
+}
+
+TEST_F(SampleTablesTest, TheJobParameterTableHoldsTheSampleClassInBothForms) {
+  // The loader takes the binary form when it is there.
+  zephrin::FormulaManager formulas;
+  cvgame::CharParamLoadState state;
+  EXPECT_TRUE(cvgame::loadCharParamTable(formulas, state));
+  EXPECT_TRUE(state.filled);
+  // JOB_ID 300000001 is the role's class 1; the hit points' base of 25600
+  // (8 fraction bits) is stored as 100.
+  const zephrin::CharFormulaParam* row = formulas.getCharParam(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->values[0], 3);    // STR_GROW_RATE
+  EXPECT_EQ(row->values[4], 5);    // POINT_PER_LVL
+  EXPECT_EQ(row->values[5], 100);  // HP_BASE
+  EXPECT_EQ(formulas.getCharParam(0), nullptr);
+  // The two forms hold the same rows.
+  const std::string binary = tree_.served("/data/config/charparam.bin");
+  ASSERT_EQ(binary.size(), cvgame::kCharParamRecordBytes);
+  zephrin::FormulaManager fromBinary, fromXml;
+  EXPECT_EQ(cvgame::storeCharParamBinary(
+                fromBinary, reinterpret_cast<const uint8_t*>(binary.data()), binary.size()),
+            1u);
+  EXPECT_EQ(cvgame::storeCharParamXml(fromXml, tree_.served("/data/config/charparam.xml")), 1u);
+  ASSERT_NE(fromBinary.getCharParam(1), nullptr);
+  ASSERT_NE(fromXml.getCharParam(1), nullptr);
+  EXPECT_TRUE(std::equal(std::begin(fromBinary.getCharParam(1)->values),
+                         std::end(fromBinary.getCharParam(1)->values),
+                         std::begin(fromXml.getCharParam(1)->values)));
+}
+
+TEST(SampleJobParameters, TheBinaryFormRefusesRowsItCannotWriteWhole) {
+  std::string row;
+  for (int column = 0; column < cvgame::kCharParamColumns; ++column)
+    row += std::string(" ") + std::string(cvgame::charParamColumnName(column)) + "=\"" +
+           std::to_string(column == 0 ? 300000001 : -column) + "\"";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(MakeCharParamRecords("<row" + row + "/><row" + row + "/>", bytes, error)) << error;
+  ASSERT_EQ(bytes.size(), 2 * cvgame::kCharParamRecordBytes);
+  EXPECT_EQ(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24, 300000001);
+  EXPECT_EQ(bytes[4], 0xFF);  // -1, little-endian
+  const std::string missing = row.substr(0, row.rfind(' '));
+  for (const std::string& text :
+       {std::string("<root/>"), std::string("<row"), "<row" + missing + "/>",
+        "<row" + missing + " HIT_BACK_LVL_FACTOR=\"3x\"/>",
+        "<row" + missing + " HIT_BACK_LVL_FACTOR=\"4294967296\"/>"}) {
+    error.clear();
+    EXPECT_FALSE(MakeCharParamRecords(text, bytes, error)) << text;
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace

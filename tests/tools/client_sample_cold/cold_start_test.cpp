@@ -47,7 +47,7 @@ const std::vector<ToleratedLine> kTolerated = {
      "go to the configuration start-up builds only to mount them); each shader of "
      "/data/skin/shader is then read from that folder directly"},
     {R"(Error: Open .*/config/config\.xml failed)", "a first start has no user configuration yet"},
-    {R"(Error: \[\w+\]: nObjType\(0\) is not (table|function)! )",
+    {R"(Error: \[\w+\]: nObjType\(0\) is not (table|function|string)! )",
      "the program keeps references to about a hundred values and functions of the game's "
      "script tables; the sample's scripts define only those its road uses"},
     {R"(Error: \[LuaManager::getLuaObj\]《tolvar》No such a lua obj:\w+ in [\w.]+)",

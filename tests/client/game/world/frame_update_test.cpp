@@ -75,6 +75,26 @@ TEST_F(FrameUpdateTest, APendingActionHoldsTheRestOfTheFrame) {
   EXPECT_EQ(steps_, oneTo(16));
 }
 
+// The player's quit (closing the window in the world): the waiting box
+// closes, the system menu hides, the view quits, and the frame is held
+// until the client ends.
+TEST_F(FrameUpdateTest, QuittingHoldsTheFrameAndQuitsTheView) {
+  game_->setUser(new NotedUser(recorder_, "user", bxMPID{1, 1}));
+  answerDialogs(0, 0);
+  game_->quitGame();
+  EXPECT_EQ(game_->m_nPendingAction, 4u);
+  const size_t quit = recorder_.indexOf("view:quit");
+  ASSERT_LT(quit, recorder_.calls.size());
+  EXPECT_LT(recorder_.indexOf("PendingMessageBox:close:0"), quit);
+  EXPECT_LT(recorder_.indexOf("CDlgSystem:hide:0"), quit);
+  for (int frame = 0; frame < 3; ++frame) {
+    steps_.clear();
+    game_->update(1000 + 20 * frame, 0.02f);
+    EXPECT_EQ(steps_, oneTo(12));
+  }
+  EXPECT_EQ(game_->m_nPendingAction, 4u);
+}
+
 TEST_F(FrameUpdateTest, TheDialogRowsAskTheRegistry) {
   ASSERT_EQ(CGame::dialogRows().size(), 38u);
   answerDialogs(1, 1);

@@ -64,6 +64,7 @@ class RecordingViewPort : public GameViewPort {
     if (game != nullptr) game->setInGame(true);
   }
   void resetFrameTimer() override { recorder_.note("view:resetFrameTimer"); }
+  void quit() override { recorder_.note("view:quit"); }
   CGame* game = nullptr;
 
   orvix::engine::Group* scene() const { return dynamic_cast<orvix::engine::Group*>(scene_.get()); }

@@ -50,6 +50,11 @@ struct LaunchSettings {
   std::string password;
   bool autoLogin = false;
   bool embed = true;
+  // Only in a test build, from "test_connection_check_interval": the
+  // keep-alive interval in milliseconds that replaces the one start-up
+  // forces, so that a test sees keep-alives without waiting a minute; 0
+  // keeps it.
+  int testConnectionCheckInterval = 0;
 };
 
 // Applies every known key in its order. The "pwd" value is wiped from the

@@ -237,6 +237,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // waits (the rest of the update is then skipped).
   bool updatePendingAction(float frameSeconds);
   void clearPendingAction();
+  // The player quits: pending action 4 holds the rest of the update until
+  // the client ends, the waiting box closes, the system menu hides and the
+  // main view quits.
+  void quitGame() override;
 
   // ---- the frame update ----
   // The sixteen steps, once per frame in the game stage.

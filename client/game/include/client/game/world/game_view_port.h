@@ -31,6 +31,8 @@ class GameViewPort {
   virtual void enterGame() = 0;
   // The load time does not count as frame time.
   virtual void resetFrameTimer() = 0;
+  // The client quits (the main view's quit: the end of the frame ends it).
+  virtual void quit() = 0;
 };
 
 // The main view as the game object's port.
@@ -47,6 +49,7 @@ class MyViewPort : public GameViewPort {
   void stopCameraPath() override {}
   void enterGame() override;
   void resetFrameTimer() override {}
+  void quit() override;
 
  private:
   client::view::MyView& view_;

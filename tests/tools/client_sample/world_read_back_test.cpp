@@ -1,0 +1,163 @@
+// The sample world read back through the client's own readers: the scene
+// file that level.xml names for the world map (its nodes, the models they
+// load, the ground's origin at the stand-in's spawn point), the ground and
+// box as keyframe models of one still frame, their skin scripts and the
+// texture files those name, and the keyframe action table. The job
+// parameter table is read with the other data tables.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
+
+#include "orvix/engine/character/action.h"
+#include "orvix/engine/character/model/keyframe_model.h"
+#include "orvix/engine/material/skin.h"
+#include "orvix/engine/material/skin_script.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/kernel/attrib_text.h"
+#include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/vfs/stream_buffer.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+// Where the stand-in puts the role (tools/game_server_peer/login_road.h).
+constexpr float kSpawn[3] = {10.0f, 0.0f, 10.0f};
+
+TiXmlDocument parsed(const std::string& text) {
+  TiXmlDocument document;
+  document.Parse(text.c_str());
+  return document;
+}
+
+TEST(ClientSampleWorld, TheWorldMapsSceneHoldsTheGroundAndBoxesOnTheirModels) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  // level.xml's map 1 names the scene.
+  const TiXmlDocument levels = parsed(tree.served("/data/config/level.xml"));
+  const TiXmlElement* level = levels.FirstChildElement("root")->FirstChildElement("level");
+  ASSERT_NE(level, nullptr);
+  ASSERT_STREQ(level->Attribute("id"), "1");
+  ASSERT_STREQ(level->Attribute("lvl"), "/data/level/field/field.3sg");
+
+  const std::string scene = tree.served("/data/level/field/field.3sg");
+  ASSERT_FALSE(scene.empty());
+  TiXmlDocument document = parsed(scene);
+  ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+  std::vector<std::string> roots, models;
+  std::vector<std::vector<float>> origins;
+  for (const TiXmlElement* node = document.FirstChildElement("node"); node != nullptr;
+       node = node->NextSiblingElement("node")) {
+    roots.push_back(node->Attribute("class"));
+    if (roots.back() == "Nlevelconfig") {
+      // The level configuration's one region: its fog planes and colour.
+      const TiXmlElement* fog = node->FirstChildElement("fog");
+      ASSERT_NE(fog, nullptr);
+      double nearPlane = 0, farPlane = 0;
+      EXPECT_EQ(fog->QueryDoubleAttribute("near", &nearPlane), TIXML_SUCCESS);
+      EXPECT_EQ(fog->QueryDoubleAttribute("far", &farPlane), TIXML_SUCCESS);
+      EXPECT_LT(nearPlane, farPlane);
+      EXPECT_NE(fog->Attribute("color"), nullptr);
+      continue;
+    }
+    ASSERT_EQ(roots.back(), "Ntransform");
+    // The matrix in the engine's text form: a translation.
+    kernel::AttribValue matrix{kernel::AttribMat44{}};
+    ASSERT_EQ(kernel::ReadAttribXml(*node, "matrix", matrix), kernel::AttribReadResult::Loaded);
+    const float* m = matrix.get<kernel::AttribMat44>()->m;
+    origins.push_back({m[3], m[7], m[11]});
+    const TiXmlElement* model = node->FirstChildElement("node");
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->Attribute("class"), "Nkeyframe");
+    models.push_back(model->Attribute("file"));
+    // Each model the scene loads is in the set.
+    EXPECT_FALSE(tree.served(models.back()).empty()) << models.back();
+  }
+  EXPECT_EQ(roots, (std::vector<std::string>{"Nlevelconfig", "Ntransform", "Ntransform",
+                                             "Ntransform", "Ntransform"}));
+  ASSERT_EQ(models.size(), 4u);
+  EXPECT_EQ(models[0], "/data/level/field/ground.kfm");
+  // A node is a point at its origin until its model has loaded, and loads
+  // only when that point is in view: the ground's origin is the spawn
+  // point, which the camera looks at; the boxes stand away from it.
+  EXPECT_EQ(origins[0], std::vector<float>(kSpawn, kSpawn + 3));
+  for (size_t i = 1; i < models.size(); ++i) {
+    EXPECT_EQ(models[i], "/data/level/field/box.kfm");
+    EXPECT_GT(std::abs(origins[i][0] - kSpawn[0]) + std::abs(origins[i][2] - kSpawn[2]), 8.0f);
+    EXPECT_EQ(origins[i][1], 0.0f);
+  }
+}
+
+TEST(ClientSampleWorld, GroundAndBoxAreKeyframeModelsOfOneStillFrameWithTheirSkins) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  q5Kernel_GetKernelServer()->Initialize();
+  // The skin's slots are texture-map groups made by class name.
+  glrender::RegisterTexMapClasses();
+  struct Case {
+    const char* model;
+    const char* skin;
+    float height;
+    size_t triangles;
+    const char* texture;
+  };
+  for (const Case& c : {Case{"ground", "ground.skin", 0.0f, 2, "ground.png"},
+                        Case{"box", "box.skin", 2.0f, 12, "box.png"}}) {
+    SCOPED_TRACE(c.model);
+    const std::string folder = "/data/level/field/";
+    const std::string bytes = tree.served(folder + c.model + ".kfm");
+    engine::KeyframeModel model;
+    kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(model.load(&buffer));
+    ASSERT_EQ(model.meshes.size(), 1u);
+    EXPECT_EQ(model.meshes[0].faces.size(), c.triangles);
+    EXPECT_FLOAT_EQ(model.boxSize.y, c.height);
+    ASSERT_EQ(model.frames.size(), 1u);
+    EXPECT_EQ(model.frames[0], model.meshes);
+    ASSERT_EQ(model.actions.count("still"), 1u);
+    EXPECT_EQ(model.actions.at("still").frameCount, 1u);
+    ASSERT_EQ(model.skinRefs.size(), 1u);
+    ASSERT_EQ(model.skinRefs[0].skinNames, std::vector<std::string>{c.skin});
+
+    // The skin beside the model: the sample's opaque shader over one
+    // texture map, whose texture script names the drawn picture.
+    const std::string script = tree.served(folder + c.skin);
+    engine::Skin skin;
+    int errorLine = -1;
+    ASSERT_TRUE(engine::parseSkinScript(&skin, script.data(), script.size(), &errorLine))
+        << errorLine;
+    EXPECT_STREQ(skin.getShaderName(), "sample_opaque");
+    ASSERT_NE(skin.firstGroupLayerName(0), nullptr);
+    const std::string layer = skin.firstGroupLayerName(0);
+    EXPECT_EQ(layer, c.model);
+    EXPECT_NE(tree.served(folder + layer + ".texmap").find(folder + c.model + ".texture"),
+              std::string::npos);
+    EXPECT_NE(tree.served(folder + c.model + ".texture").find(folder + c.texture),
+              std::string::npos);
+    EXPECT_FALSE(tree.served(folder + c.texture).empty());
+  }
+  const std::string shader = tree.served("/data/skin/shader/opaque.shader");
+  EXPECT_NE(shader.find("Shader \"sample_opaque\""), std::string::npos);
+}
+
+TEST(ClientSampleWorld, EveryModelPlaysItsStillFrameAsTheDefaultCycle) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const TiXmlDocument document = parsed(tree.served("/data/config/charkeyframe.xml"));
+  const TiXmlElement* defaults = document.FirstChildElement("root")->FirstChildElement("default");
+  ASSERT_NE(defaults, nullptr);
+  const TiXmlElement* element = defaults->FirstChildElement("action");
+  ASSERT_NE(element, nullptr);
+  engine::Action action;
+  ASSERT_TRUE(action.load(element, nullptr));
+  EXPECT_EQ(action.id, 0);
+  EXPECT_EQ(action.animation, "still");
+  EXPECT_EQ(element->NextSiblingElement("action"), nullptr);
+}
+
+}  // namespace
+}  // namespace orvix::sample
