@@ -4,8 +4,12 @@
 // presses Enter; the game-server stand-in on 127.0.0.1 receives the login
 // message with the password's digest and answers with its role list; the
 // login dialog goes and the role list of the selection stage shows the
-// role. Pixels are read back from the client's window; a failed check
-// keeps its picture beside the test log.
+// role. Embedded in a game frame (tools/x11-host standing in) that moves
+// and grows once the client is ready, as the launcher's does, the client
+// fills the frame from its corner and shows the login dialog there. The
+// login dialog's frame, edits and buttons must show at their places in
+// both. Pixels are read back from the client's window (from the frame's
+// when embedded); a failed check keeps its picture beside the test log.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,9 +30,11 @@
 #include "client/game/messages/login_messages.h"
 #include "login_road.h"
 #include "support/launcher_link_harness.h"
+#include "support/login_dialog_places.h"
 #include "support/screen_reader.h"
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
+#include "support/x_host_process.h"
 
 namespace login_road_screen {
 namespace {
@@ -52,15 +59,6 @@ unsigned long reportedWindow(const std::vector<std::string>& lines) {
   for (const std::string& line : lines)
     if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
   return 0;
-}
-
-bool near(uint32_t pixel, uint32_t colour) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>(pixel >> shift & 0xFF),
-              b = static_cast<int>(colour >> shift & 0xFF);
-    if (a - b > 3 || b - a > 3) return false;
-  }
-  return true;
 }
 
 // Where a colour lies in the window: the box around its pixels and their
@@ -105,12 +103,36 @@ class WindowPixels {
     ColourArea found;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width && x < leftOf; ++x) {
-        if (near(pixels[static_cast<size_t>(y) * width + x], colour) == other) continue;
+        if (orvix::test::NearColour(pixels[static_cast<size_t>(y) * width + x], colour) == other)
+          continue;
         ++found.count;
         found.left = std::min(found.left, x), found.right = std::max(found.right, x);
         found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
       }
     return found;
+  }
+
+  // What differs from the login dialog at its places in the window (the
+  // client's own, or the frame the client fills); waits, bounded, until
+  // nothing does.
+  std::string awaitLoginDialog(::Window window, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string wrong;
+    do {
+      int width = 0, height = 0;
+      const std::vector<uint32_t> pixels = read(window, width, height);
+      wrong = pixels.empty() ? "the window cannot be read\n"
+                             : orvix::test::LoginDialogMismatch(
+                                   [&](int x, int y) -> uint32_t {
+                                     if (x < 0 || y < 0 || x >= width || y >= height)
+                                       return 0xFFFFFFFFu;
+                                     return pixels[static_cast<size_t>(y) * width + x];
+                                   },
+                                   0, 0);
+      if (wrong.empty()) return wrong;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return wrong;
   }
 
   // 0xRRGGBB of one pixel of the window, -1 when unreadable.
@@ -200,6 +222,23 @@ void keepPicture(const std::string& name, const fs::path& local) {
   std::ofstream(name + ".log", std::ios::binary) << runLog(local);
 }
 
+// Starts the client in the set's game folder, as the launcher starts it;
+// the window it reports, once ready, or 0.
+::Window startReady(orvix::test::LinkHarness& launcher, const orvix::test::ServedSampleSet& set) {
+  if (!launcher.ready()) return 0;
+  launcher.setWorkingFolder(set.systemFolder());
+  if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", kReadyWithinMs))
+    return 0;
+  return reportedWindow(launcher.lines());
+}
+
+// The pointer on the screen's far corner, away from the client's windows.
+void parkPointer(orvix::test::ScreenReader& screen) {
+  int width = 0, height = 0;
+  screen.screenSize(width, height);
+  screen.moveTo(width - 1, height - 1);
+}
+
 TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   orvix::test::ServedSampleSet set;
   ASSERT_TRUE(set.ok()) << set.error();
@@ -217,12 +256,8 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
       "game_server_ip=127.0.0.1;game_server_port=" +
       std::to_string(standIn.port()) + ";game_server_version=1.0.0.1;";
   orvix::test::LinkHarness launcher({params, local.root() + "/", set.dataUrl()});
-  ASSERT_TRUE(launcher.ready());
-  launcher.setWorkingFolder(set.systemFolder());
-  ASSERT_TRUE(launcher.start(CV_CLIENTS));
-  ASSERT_TRUE(launcher.awaitRecord("post 4000 1 0", kReadyWithinMs)) << launcher.errorOutput();
-  const ::Window window = reportedWindow(launcher.lines());
-  ASSERT_NE(window, 0u);
+  const ::Window window = startReady(launcher, set);
+  ASSERT_NE(window, 0u) << launcher.errorOutput();
 
   // The login dialog on the 640 x 480 interface: its frame of 320 x 200
   // pixels in the middle, over the cleared background (the corner's
@@ -253,10 +288,16 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   // filtering, so its exact colour is only reported.
   std::fprintf(stderr, "the frame's border colour: %d pixels\n",
                pixels.area(window, kFrameBorder).count);
-
-  // The account edit has the focus: the account, Tab, the password, Enter.
+  // The edits and buttons at their places, the pointer away from them (a
+  // button under it shows its hover picture).
   orvix::test::ScreenReader keys;
   ASSERT_TRUE(keys.open());
+  parkPointer(keys);
+  const std::string wrong = pixels.awaitLoginDialog(window, kScreenWithinMs);
+  if (!wrong.empty()) keepPicture("login_road_dialog", local.path());
+  ASSERT_EQ(wrong, "");
+
+  // The account edit has the focus: the account, Tab, the password, Enter.
   int x = 0, y = 0;
   ASSERT_TRUE(pixels.middle(window, x, y));
   keys.moveTo(x, y);
@@ -341,6 +382,68 @@ TEST(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   const std::string log = runLog(local.path());
   EXPECT_NE(log.find("Current version = 1.0.0.1"), std::string::npos) << log;
   EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+// Where a window stands inside its parent, and its size: "x,y widthxheight".
+std::string placeInParent(Display* display, ::Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return "gone";
+  return std::to_string(attributes.x) + "," + std::to_string(attributes.y) + " " +
+         std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+}
+
+TEST(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAtItsPlaces) {
+  orvix::test::ServedSampleSet set;
+  ASSERT_TRUE(set.ok()) << set.error();
+  // The loading window stands away from the screen's corner, as the
+  // launcher's does.
+  orvix::test::XHostProcess host{X11_HOST_PROGRAM};
+  ASSERT_NE(host.window(), 0u) << "x11-host did not start";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const std::unique_ptr<Display, int (*)(Display*)> closing(display, XCloseDisplay);
+  XMoveResizeWindow(display, host.window(), 200, 150, 640, 480);
+  XSync(display, False);
+
+  orvix::test::TempDir local;
+  orvix::test::LinkHarness launcher(
+      {"client_patch_version=1.0.0.1;", local.root() + "/", set.dataUrl()},
+      static_cast<uint32_t>(host.window()));
+  const ::Window window = startReady(launcher, set);
+  ASSERT_NE(window, 0u) << launcher.errorOutput();
+  orvix::test::ScreenReader screen;
+  ASSERT_TRUE(screen.open());
+  parkPointer(screen);
+
+  // Once the client is ready the loading window becomes the game frame:
+  // centred on the screen at its full size (or the smaller one of a small
+  // screen); the client fills it from its corner, and the frame shows the
+  // login dialog at its places.
+  WindowPixels pixels;
+  ASSERT_TRUE(pixels.open());
+  const struct {
+    int x, y, width, height;
+  } frames[] = {{128, 128, 1024, 768}, {240, 212, 800, 600}};
+  for (const auto& frame : frames) {
+    XMoveResizeWindow(display, host.window(), frame.x, frame.y, frame.width, frame.height);
+    XSync(display, False);
+    // The client takes the frame's size first; then the frame shows the
+    // dialog, drawn for that size, with the client in the frame's corner.
+    const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
+    std::string place;
+    for (int turn = 0; turn < kScreenWithinMs / 50 && !place.ends_with(" " + size); ++turn) {
+      place = placeInParent(display, window);
+      if (!place.ends_with(" " + size)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string wrong = pixels.awaitLoginDialog(host.window(), kScreenWithinMs);
+    place = placeInParent(display, window);
+    if (place != "0,0 " + size || !wrong.empty())
+      keepPicture("login_road_embedded_" + size, local.path());
+    EXPECT_EQ(place, "0,0 " + size);
+    EXPECT_EQ(wrong, "") << "in the frame of " << size;
+  }
+  launcher.launcherLeaves();
+  EXPECT_EQ(launcher.finish(kEndWithinMs), 3) << launcher.errorOutput();
 }
 
 }  // namespace
