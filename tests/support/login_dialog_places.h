@@ -42,12 +42,15 @@ inline bool NearColour(uint32_t pixel, uint32_t colour) {
 // 0xRRGGBB of a point of the picture; any value above 0xFFFFFF outside it.
 using PixelAt = std::function<uint32_t(int x, int y)>;
 
-// What differs from the dialog drawn with the client window's corner at
-// (originX, originY) of the picture: "" when the fill of every part covers
-// most of its place and reaches its four edges (within 3 pixels: the
-// pictures' one-pixel border) and no further, else one line a part with
-// where its fill lies.
-inline std::string LoginDialogMismatch(const PixelAt& pixel, int originX, int originY) {
+// What differs from the dialog drawn in the client's window of width x
+// height, its corner at (originX, originY) of the picture: "" when the fill
+// of every part covers most of its place and reaches its four edges
+// (within 3 pixels: the pictures' one-pixel border) and no further, and the
+// window shows nothing but its cleared background (the colour of its far
+// corner) outside the frame; else one line a part with where its fill
+// lies, and one with what lies outside the frame.
+inline std::string LoginDialogMismatch(const PixelAt& pixel, int originX, int originY, int width,
+                                       int height) {
   constexpr int kAround = 8, kEdge = 3;
   std::string wrong;
   for (const LoginDialogPart& part : LoginDialogParts()) {
@@ -72,6 +75,24 @@ inline std::string LoginDialogMismatch(const PixelAt& pixel, int originX, int or
                std::to_string(right - left) + "x" + std::to_string(bottom - top);
     wrong += "\n";
   }
+  const LoginDialogPart& frame = LoginDialogParts().front();
+  const uint32_t clear = pixel(originX + width - 1, originY + height - 1);
+  int stray = 0, left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (x >= frame.x - kAround && x < frame.x + frame.width + kAround && y >= frame.y - kAround &&
+          y < frame.y + frame.height + kAround)
+        continue;
+      if (NearColour(pixel(originX + x, originY + y), clear)) continue;
+      ++stray;
+      left = std::min(left, x), right = std::max(right, x + 1);
+      top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+  if (stray > 0)
+    wrong += "outside the frame: " + std::to_string(stray) +
+             " pixels other than the background at " + std::to_string(left) + "," +
+             std::to_string(top) + " " + std::to_string(right - left) + "x" +
+             std::to_string(bottom - top) + "\n";
   return wrong;
 }
 

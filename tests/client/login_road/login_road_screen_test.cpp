@@ -128,7 +128,7 @@ class WindowPixels {
                                        return 0xFFFFFFFFu;
                                      return pixels[static_cast<size_t>(y) * width + x];
                                    },
-                                   0, 0);
+                                   0, 0, width, height);
       if (wrong.empty()) return wrong;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);

@@ -171,9 +171,9 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageToTheLogin) {
   ASSERT_TRUE(frame.load(folder + "/game-frame.png"));
   const bool smallScreen = frame.width <= 1024 || frame.height <= 768;
   const int frameWidth = smallScreen ? 800 : 1024, frameHeight = smallScreen ? 600 : 768;
-  EXPECT_EQ(orvix::test::LoginDialogMismatch([&frame](int x, int y) { return frame.at(x, y); },
-                                             (frame.width - frameWidth) / 2,
-                                             (frame.height - frameHeight) / 2),
+  EXPECT_EQ(orvix::test::LoginDialogMismatch(
+                [&frame](int x, int y) { return frame.at(x, y); }, (frame.width - frameWidth) / 2,
+                (frame.height - frameHeight) / 2, frameWidth, frameHeight),
             "")
       << "in " << folder << "/game-frame.png";
 
