@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <atomic>
@@ -194,7 +195,19 @@ bool followParentSize(Window& window) {
   int currentHeight = 0;
   SDL_GetWindowSize(impl.window, &current, &currentHeight);
   if (width <= 0 || height <= 0 || (width == current && height == currentHeight)) return false;
-  SDL_SetWindowSize(impl.window, width, height);
+  Display* display = nullptr;
+  ::Window child = 0;
+  if (!x11Of(impl.window, &display, &child)) return false;
+  // Sized by the X server alone, at (0, 0): the window system keeps the
+  // window's place in root coordinates and puts a child it resizes itself
+  // at that place inside its parent, away from the corner of a parent that
+  // does not stand in the screen's corner.
+  XMoveResizeWindow(display, child, 0, 0, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  XSync(display, False);
+  // The window system learns the size from the server's notice and reports
+  // it as a size change of its own.
+  SDL_PumpEvents();
   return true;
 }
 

@@ -29,6 +29,11 @@ class XHostWindow {
     XResizeWindow(display_, window_, width, height);
     XSync(display_, False);
   }
+  // Moves and resizes the window; done when it returns.
+  void place(int x, int y, int width, int height) {
+    XMoveResizeWindow(display_, window_, x, y, width, height);
+    XSync(display_, False);
+  }
   // Destroys the window (and with it any embedded child); done when it returns.
   void destroy() {
     if (window_ == 0) return;

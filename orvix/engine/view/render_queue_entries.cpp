@@ -279,6 +279,11 @@ void RenderQueue::drawDefaultEntry(RenderQueueEntry& entry, IRenderDevice* devic
   const MaterialVariants& variants = GetMaterialVariants();
   Skin2* fallback = variants.defaultMaterial != nullptr ? variants.defaultMaterial() : nullptr;
   if (Pass2* first = firstPassOf(fallback)) {
+    // With its own transforms, as every material pass without a vertex
+    // program: the batch drawn before would otherwise place this one (an
+    // interface batch without a picture would lie where the last one with a
+    // picture lies).
+    if (!first->_vertexProgram) setEntryTransforms(device, entry);
     drawPass(entry, device, first, key);
     return;
   }

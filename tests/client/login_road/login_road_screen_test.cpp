@@ -7,8 +7,13 @@
 // role. Enter on the role takes the client into the sample world: the
 // stand-in records the enter request in its envelope, the map-loaded
 // request in a relay and keep-alives with the login's token, and the window
-// shows the sample's ground under the camera. Pixels are read back from the
-// client's window; a failed check keeps its picture beside the test log.
+// shows the sample's ground under the camera. Embedded in a game frame
+// (tools/x11-host standing in) that moves and grows once the client is
+// ready, as the launcher's does, the client fills the frame from its corner
+// and shows the login dialog there. The login dialog's frame, edits and
+// buttons must show at their places in both. Pixels are read back from the
+// client's window (from the frame's when embedded); a failed check keeps
+// its picture beside the test log.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -21,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,9 +35,11 @@
 #include "client/game/messages/login_messages.h"
 #include "login_road.h"
 #include "support/launcher_link_harness.h"
+#include "support/login_dialog_places.h"
 #include "support/screen_reader.h"
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
+#include "support/x_host_process.h"
 
 namespace login_road_screen {
 namespace {
@@ -56,15 +64,6 @@ unsigned long reportedWindow(const std::vector<std::string>& lines) {
   for (const std::string& line : lines)
     if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
   return 0;
-}
-
-bool near(uint32_t pixel, uint32_t colour) {
-  for (int shift = 0; shift < 24; shift += 8) {
-    const int a = static_cast<int>(pixel >> shift & 0xFF),
-              b = static_cast<int>(colour >> shift & 0xFF);
-    if (a - b > 3 || b - a > 3) return false;
-  }
-  return true;
 }
 
 // Where a colour lies in the window: the box around its pixels and their
@@ -109,12 +108,36 @@ class WindowPixels {
     ColourArea found;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width && x < leftOf; ++x) {
-        if (near(pixels[static_cast<size_t>(y) * width + x], colour) == other) continue;
+        if (orvix::test::NearColour(pixels[static_cast<size_t>(y) * width + x], colour) == other)
+          continue;
         ++found.count;
         found.left = std::min(found.left, x), found.right = std::max(found.right, x);
         found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
       }
     return found;
+  }
+
+  // What differs from the login dialog at its places in the window (the
+  // client's own, or the frame the client fills); waits, bounded, until
+  // nothing does.
+  std::string awaitLoginDialog(::Window window, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string wrong;
+    do {
+      int width = 0, height = 0;
+      const std::vector<uint32_t> pixels = read(window, width, height);
+      wrong = pixels.empty() ? "the window cannot be read\n"
+                             : orvix::test::LoginDialogMismatch(
+                                   [&](int x, int y) -> uint32_t {
+                                     if (x < 0 || y < 0 || x >= width || y >= height)
+                                       return 0xFFFFFFFFu;
+                                     return pixels[static_cast<size_t>(y) * width + x];
+                                   },
+                                   0, 0, width, height);
+      if (wrong.empty()) return wrong;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return wrong;
   }
 
   // 0xRRGGBB of one pixel of the window, -1 when unreadable.
@@ -230,6 +253,23 @@ void keepPicture(const std::string& name, const fs::path& local) {
   std::ofstream(name + ".log", std::ios::binary) << runLog(local);
 }
 
+// Starts the client in the set's game folder, as the launcher starts it;
+// the window it reports, once ready, or 0.
+::Window startReady(orvix::test::LinkHarness& launcher, const orvix::test::ServedSampleSet& set) {
+  if (!launcher.ready()) return 0;
+  launcher.setWorkingFolder(set.systemFolder());
+  if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", kReadyWithinMs))
+    return 0;
+  return reportedWindow(launcher.lines());
+}
+
+// The pointer on the screen's far corner, away from the client's windows.
+void parkPointer(orvix::test::ScreenReader& screen) {
+  int width = 0, height = 0;
+  screen.screenSize(width, height);
+  screen.moveTo(width - 1, height - 1);
+}
+
 // The role list (at 420, 60, 200 x 260) shows: what is drawn reaches up
 // to its top and out to its right edge.
 bool roleListArea(const ColourArea& a) {
@@ -335,6 +375,12 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   // filtering, so its exact colour is only reported.
   std::fprintf(stderr, "the frame's border colour: %d pixels\n",
                pixels.area(window, kFrameBorder).count);
+  // The edits and buttons at their places, the pointer away from them (a
+  // button under it shows its hover picture).
+  parkPointer(keys);
+  const std::string wrong = pixels.awaitLoginDialog(window, kScreenWithinMs);
+  if (!wrong.empty()) keepPicture("login_road_dialog", local.path());
+  ASSERT_EQ(wrong, "");
 
   ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
   // The role list in the sample's window colour, at its place; the login frame has gone, and
@@ -403,6 +449,64 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   EXPECT_EQ(log.find("secret"), std::string::npos);
 }
 
+// Where a window stands inside its parent, and its size: "x,y widthxheight".
+std::string placeInParent(Display* display, ::Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return "gone";
+  return std::to_string(attributes.x) + "," + std::to_string(attributes.y) + " " +
+         std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+}
+
+TEST_F(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAtItsPlaces) {
+  ASSERT_TRUE(set.ok()) << set.error();
+  // The loading window stands away from the screen's corner, as the
+  // launcher's does.
+  orvix::test::XHostProcess host{X11_HOST_PROGRAM};
+  ASSERT_NE(host.window(), 0u) << "x11-host did not start";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const std::unique_ptr<Display, int (*)(Display*)> closing(display, XCloseDisplay);
+  XMoveResizeWindow(display, host.window(), 200, 150, 640, 480);
+  XSync(display, False);
+
+  orvix::test::LinkHarness launcher(
+      {"client_patch_version=1.0.0.1;", local.root() + "/", set.dataUrl()},
+      static_cast<uint32_t>(host.window()));
+  const ::Window window = startReady(launcher, set);
+  ASSERT_NE(window, 0u) << launcher.errorOutput();
+  ASSERT_TRUE(keys.open());
+  parkPointer(keys);
+
+  // Once the client is ready the loading window becomes the game frame:
+  // centred on the screen at its full size (or the smaller one of a small
+  // screen); the client fills it from its corner, and the frame shows the
+  // login dialog at its places.
+  ASSERT_TRUE(pixels.open());
+  const struct {
+    int x, y, width, height;
+  } frames[] = {{128, 128, 1024, 768}, {240, 212, 800, 600}};
+  for (const auto& frame : frames) {
+    XMoveResizeWindow(display, host.window(), frame.x, frame.y, frame.width, frame.height);
+    XSync(display, False);
+    // The client takes the frame's size first; then the frame shows the
+    // dialog, drawn for that size, with the client in the frame's corner.
+    const std::string size = std::to_string(frame.width) + "x" + std::to_string(frame.height);
+    std::string place;
+    for (int turn = 0; turn < kScreenWithinMs / 50 && !place.ends_with(" " + size); ++turn) {
+      place = placeInParent(display, window);
+      if (!place.ends_with(" " + size)) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::string wrong = pixels.awaitLoginDialog(host.window(), kScreenWithinMs);
+    place = placeInParent(display, window);
+    if (place != "0,0 " + size || !wrong.empty())
+      keepPicture("login_road_embedded_" + size, local.path());
+    EXPECT_EQ(place, "0,0 " + size);
+    EXPECT_EQ(wrong, "") << "in the frame of " << size;
+  }
+  launcher.launcherLeaves();
+  EXPECT_EQ(launcher.finish(kEndWithinMs), 3) << launcher.errorOutput();
+}
+
 // The sample world (data/client-sample): the role stands at the stand-in's
 // spawn point on the ground, a flat square of this colour on y = 0 centred
 // there, and the camera looks down at the role, so the ground fills the
@@ -460,10 +564,12 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
     do {
       middle = pixels.pixel(window, 320, 240);
-      if (middle >= 0 && near(static_cast<uint32_t>(middle), kGroundColour)) break;
+      if (middle >= 0 && orvix::test::NearColour(static_cast<uint32_t>(middle), kGroundColour))
+        break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
-    const bool groundShown = middle >= 0 && near(static_cast<uint32_t>(middle), kGroundColour);
+    const bool groundShown =
+        middle >= 0 && orvix::test::NearColour(static_cast<uint32_t>(middle), kGroundColour);
     if (!groundShown)
       keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
     EXPECT_TRUE(groundShown) << std::hex << "the middle: " << middle;

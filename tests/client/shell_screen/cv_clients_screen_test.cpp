@@ -1,8 +1,8 @@
 // The real cv_clients on the X display, started as the launcher starts it:
 // the records up to "Ready!" with the window's X11 id, the window inside the
-// loading window (tools/x11-host standing in) following its size, a window
-// of its own with "not_embed=1", its title and icon, and a display that
-// cannot be opened.
+// loading window (tools/x11-host standing in) following its size from its
+// corner, a window of its own with "not_embed=1", its title and icon, and a
+// display that cannot be opened.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -83,13 +83,23 @@ class XConnection {
     if (children != nullptr) XFree(children);
     return parent;
   }
-  bool size(::Window window, int* width, int* height, bool* viewable = nullptr) const {
+  // The size, whether the window is viewable and where it stands in its
+  // parent.
+  bool size(::Window window, int* width, int* height, bool* viewable = nullptr, int* x = nullptr,
+            int* y = nullptr) const {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
     *width = attributes.width;
     *height = attributes.height;
     if (viewable != nullptr) *viewable = attributes.map_state == IsViewable;
+    if (x != nullptr) *x = attributes.x;
+    if (y != nullptr) *y = attributes.y;
     return true;
+  }
+  // Moves another program's window, done when it returns.
+  void move(::Window window, int x, int y) const {
+    XMoveWindow(display_, window, x, y);
+    XSync(display_, False);
   }
   // res_name and res_class, "" when the window has no class hint.
   std::string classHint(::Window window) const {
@@ -133,12 +143,16 @@ class XConnection {
   Display* display_;
 };
 
-// Waits, bounded, until the window has that size.
+// Waits, bounded, until the window has that size, in its parent's corner.
 bool awaitSize(const XConnection& x, ::Window window, int width, int height) {
   for (int turn = 0; turn < 400; ++turn) {
     int w = 0;
     int h = 0;
-    if (x.size(window, &w, &h) && w == width && h == height) return true;
+    int left = -1;
+    int top = -1;
+    if (x.size(window, &w, &h, nullptr, &left, &top) && w == width && h == height && left == 0 &&
+        top == 0)
+      return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   return false;
@@ -147,6 +161,10 @@ bool awaitSize(const XConnection& x, ::Window window, int width, int height) {
 TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   orvix::test::XHostProcess host{X11_HOST_PROGRAM};
   ASSERT_NE(host.window(), 0u) << "x11-host did not start";
+  // Away from the screen's corner, as the launcher's loading window.
+  XConnection x;
+  ASSERT_NE(x.get(), nullptr);
+  x.move(host.window(), 200, 150);
   orvix::test::TempDir local;
   orvix::test::LinkHarness launcher({"account=a;pwd=p;", local.root() + "/", ""},
                                     static_cast<uint32_t>(host.window()));
@@ -166,8 +184,6 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
 
   // A child of the loading window, of the class the launcher looks for, at
   // the loading window's size; the host heard of it.
-  XConnection x;
-  ASSERT_NE(x.get(), nullptr);
   EXPECT_EQ(x.parentOf(window), host.window());
   EXPECT_EQ(x.classHint(window), "cv_clients ORVIX_WCLASS");
   EXPECT_TRUE(awaitSize(x, window, 64, 64));
@@ -179,7 +195,8 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard[0], attach);
 
-  // The loading window grows and shrinks; the game window follows. The
+  // The loading window grows and shrinks, and moves; the game window
+  // follows, filling it from its corner. The
   // window's focus and input-method commands (11 to 13) may come at any
   // time and are not what the resize answers.
   const auto answer = [&host](const std::string& command) {
@@ -192,6 +209,7 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   };
   EXPECT_EQ(answer("resize 300 200"), Lines{});
   EXPECT_TRUE(awaitSize(x, window, 300, 200));
+  x.move(host.window(), 128, 128);
   EXPECT_EQ(answer("resize 120 90"), Lines{});
   EXPECT_TRUE(awaitSize(x, window, 120, 90));
 

@@ -3,9 +3,10 @@
 // with the client cv_clients that the launcher took from the signed list,
 // and the client's login screen. The run's page picture must show the
 // sample page in its known colours; the client must report ready and draw
-// its login screen on the sample set, with the game-server stand-in of the
-// page's address listening. The client's sample set must be served, and
-// the launcher's log must hold no secret of the launch address.
+// its login screen on the sample set, filling the game frame, whose picture
+// must show the login dialog at its places, with the game-server stand-in
+// of the page's address listening. The client's sample set must be served,
+// and the launcher's log must hold no secret of the launch address.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -23,6 +24,7 @@
 
 #include "platform/child_process.h"
 #include "support/child_process.h"
+#include "support/login_dialog_places.h"
 
 namespace {
 
@@ -161,6 +163,19 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageToTheLogin) {
   EXPECT_EQ(page.at(pageX + 100, pageY + 100), kPicture);
   EXPECT_EQ(page.at(pageX + 600, pageY + 100), kPageBackground);
   EXPECT_EQ(page.at(pageX + 500, pageY + 490), kPlay);
+
+  // The game frame, centred on the screen at the size the launcher gives it
+  // there, is filled by the client from its corner and shows the login
+  // dialog at its places.
+  Picture frame;
+  ASSERT_TRUE(frame.load(folder + "/game-frame.png"));
+  const bool smallScreen = frame.width <= 1024 || frame.height <= 768;
+  const int frameWidth = smallScreen ? 800 : 1024, frameHeight = smallScreen ? 600 : 768;
+  EXPECT_EQ(orvix::test::LoginDialogMismatch(
+                [&frame](int x, int y) { return frame.at(x, y); }, (frame.width - frameWidth) / 2,
+                (frame.height - frameHeight) / 2, frameWidth, frameHeight),
+            "")
+      << "in " << folder << "/game-frame.png";
 
   // The launcher took cv_clients from the signed list and started it; the
   // client reported ready, took its data from the sample set, and bound

@@ -4,11 +4,14 @@
 #include "platform/window/x11_embed.h"
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/codepage.h"
+#include "platform/window/event_pump.h"
 #include "platform/window/gl_context.h"
 #include "platform/window/window.h"
 #include "support/x_host_window.h"
@@ -66,6 +69,64 @@ TEST_F(Embedding, PictureShowsInTheHostAndFollowsItsSize) {
 
   EXPECT_TRUE(pw::unparent(*window));
   EXPECT_FALSE(pw::followParentSize(*window));
+  EXPECT_TRUE(errorLines.empty());
+}
+
+// The size messages the window system has queued, as width x height.
+std::vector<std::string> queuedSizes() {
+  std::vector<std::string> sizes;
+  pw::EventPump pump(platform::CodePageUtf8);
+  pw::Message message;
+  while (pump.poll(&message))
+    if (message.message == pw::kMsgSize)
+      sizes.push_back(std::to_string(pw::sizeWidth(message.lParam)) + "x" +
+                      std::to_string(pw::sizeHeight(message.lParam)));
+  return sizes;
+}
+
+// Where the window stands inside its parent, and its size.
+std::string placeInParent(unsigned long xWindow) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return "";
+  XWindowAttributes attributes{};
+  std::string place;
+  if (XGetWindowAttributes(display, xWindow, &attributes) != 0)
+    place = std::to_string(attributes.x) + "," + std::to_string(attributes.y) + " " +
+            std::to_string(attributes.width) + "x" + std::to_string(attributes.height);
+  XCloseDisplay(display);
+  return place;
+}
+
+TEST_F(Embedding, AParentAwayFromTheCornerIsFilledFromItsCornerAfterEveryChange) {
+  // The parent stands away from the screen's corner, as a host program's
+  // window does, and moves when it grows.
+  orvix::test::XHostWindow host(64, 64);
+  host.place(200, 150, 64, 64);
+  auto window = pw::Window::create("child", 0, 0, 32, 32, pw::kOpenGL | pw::kBorderless);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(pw::reparentInto(*window, host.id()));
+  pw::syncWithServer(*window);
+  queuedSizes();  // the window system learns where the child stands on the screen
+  EXPECT_EQ(placeInParent(window->nativeId()), "0,0 64x64");
+
+  const struct {
+    int x, y, width, height;
+  } changes[] = {{128, 128, 320, 240}, {128, 128, 96, 80}, {10, 300, 200, 100}};
+  for (const auto& change : changes) {
+    host.place(change.x, change.y, change.width, change.height);
+    const std::string size = std::to_string(change.width) + "x" + std::to_string(change.height);
+    EXPECT_TRUE(pw::followParentSize(*window)) << size;
+    EXPECT_EQ(placeInParent(window->nativeId()), "0,0 " + size);
+    int width = 0;
+    int height = 0;
+    window->clientSize(&width, &height);
+    EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), size);
+    EXPECT_EQ(queuedSizes(), std::vector<std::string>{size});
+  }
+  // A move alone changes nothing.
+  host.place(0, 0, 200, 100);
+  EXPECT_FALSE(pw::followParentSize(*window));
+  EXPECT_EQ(placeInParent(window->nativeId()), "0,0 200x100");
   EXPECT_TRUE(errorLines.empty());
 }
 

@@ -40,7 +40,9 @@ bool xWindowScreenRect(unsigned long xWindow, int* x, int* y, int* width, int* h
 // the result.
 void syncWithServer(Window& window);
 // Reads the parent's structure events queued for this window's embedding
-// and resizes the window to follow; true when the size changed.
+// and makes the window fill the parent again, at (0, 0), wherever the
+// parent stands on the screen; true when the size changed. The window's
+// size message is then queued.
 bool followParentSize(Window& window);
 
 }  // namespace platform::window

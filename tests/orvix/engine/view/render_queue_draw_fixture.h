@@ -35,13 +35,16 @@ class LabelledDatas : public RenderDatas {
 
   std::string label;
   std::map<const Pass2*, std::string>* passNames;
-  // The device's camera transform at the last draw.
-  Matrix44f seenCamera;
+  // The device's camera, world and projection transforms at the last draw.
+  Matrix44f seenCamera, seenWorld, seenProjection;
 
  private:
   void note(orvix::glrender::IRenderDevice* device, const Pass2* pass) {
-    if (auto* queueDevice = dynamic_cast<QueueDevice*>(device))
-      seenCamera = queueDevice->transforms[0];
+    if (auto* queueDevice = dynamic_cast<QueueDevice*>(device)) {
+      seenCamera = queueDevice->transforms[orvix::glrender::TRANSFORM_CAMERA];
+      seenWorld = queueDevice->transforms[orvix::glrender::TRANSFORM_WORLD];
+      seenProjection = queueDevice->transforms[orvix::glrender::TRANSFORM_PROJECTION];
+    }
     auto* recording = dynamic_cast<RecordingDevice*>(device);
     if (recording == nullptr) return;
     std::string text = "draw " + label;

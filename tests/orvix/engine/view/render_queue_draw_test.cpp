@@ -454,6 +454,47 @@ TEST_F(QueueDrawTest, EntriesWithoutMaterialDrawAsDefaultEntriesExceptInTheBackg
   EXPECT_EQ(draws(), drawn({"bare noTex"}));
 }
 
+TEST_F(QueueDrawTest, ADefaultEntryDrawsWithItsOwnTransformsNotThoseOfTheBatchBefore) {
+  // The interface's batches carry their places in their transforms; those
+  // without a material draw with the default one, after a batch with a
+  // material of its own and after one another.
+  Skin2::Ref fallback = makeSkin2(4);
+  static Skin2* fallbackMaterial = nullptr;
+  fallbackMaterial = fallback.get();
+  MaterialVariants variants;
+  variants.defaultMaterial = [] { return fallbackMaterial; };
+  orvix::engine::SetMaterialVariants(variants);
+  Skin2::Ref pictured = makeSkin2(1);
+  const auto moved = [](float x, float y) {
+    Matrix44f m;
+    m.MakeTranslation(x, y, 0.0f);
+    return m;
+  };
+  struct Batch {
+    const char* label;
+    Skin2* skin;
+    Matrix44f world, projection;
+    LabelledDatas* data = nullptr;
+  };
+  Batch batches[] = {{"frame", pictured.get(), moved(1.0f, 2.0f), moved(-0.375f, 0.375f)},
+                     {"label", nullptr, moved(3.0f, 4.0f), moved(-0.648f, 0.604f)},
+                     {"other label", nullptr, moved(5.0f, 6.0f), moved(0.25f, -0.5f)}};
+  for (Batch& batch : batches) {
+    batch.data = makeData(batch.label);
+    collector->queueSkin2Batch(batch.data, batch.world, batch.projection, batch.skin, nullptr, 1, 0,
+                               5.0f, batch.skin != nullptr ? batch.skin->_nShaderId : 0, 0,
+                               orvix::engine::TextureRef());
+  }
+  run();
+  EXPECT_EQ(draws(), drawn({"frame", "label", "other label"}));
+  for (const Batch& batch : batches)
+    for (int i : {3, 7}) {
+      EXPECT_FLOAT_EQ(batch.data->seenWorld.data()[i], batch.world.data()[i]) << batch.label;
+      EXPECT_FLOAT_EQ(batch.data->seenProjection.data()[i], batch.projection.data()[i])
+          << batch.label;
+    }
+}
+
 }  // namespace
 }  // namespace orvix::test
 
