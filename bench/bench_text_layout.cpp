@@ -33,7 +33,6 @@
 #include "orvix/engine/gui/nodes/edit_node.h"
 #include "orvix/engine/gui/nodes/editlog_node.h"
 #include "orvix/engine/gui/text_convert.h"
-#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
 #include "timing_reporter.h"
@@ -198,8 +197,7 @@ bool startFonts() {
   return true;
 }
 
-// Builds each widget's node as the GUI manager does: "GUIVNode_" and the
-// type when there is such a class, else a plain node.
+// Gives each widget its node as the GUI manager does.
 class BenchManager : public Manager {
  public:
   BenchManager() {
@@ -211,12 +209,7 @@ class BenchManager : public Manager {
   AutoRef<Widget> createWidget(const char* type, const char* name, const char* caption,
                                Container* parent, const int32_t rect[4], int32_t windowz) override {
     AutoRef<Widget> widget = Manager::createWidget(type, name, caption, parent, rect, windowz);
-    if (!widget) return widget;
-    orvix::kernel::AutorefObject node =
-        q5Kernel_CreateObject((std::string("GUIVNode_") + widget->getTypeName()).c_str());
-    if (dynamic_cast<WidgetV*>(node.get()) == nullptr)
-      node = q5Kernel_CreateObject("NodeContainerV");
-    if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget.get());
+    if (widget) AttachWidgetNode(widget.get());
     return widget;
   }
 };
