@@ -5,7 +5,8 @@
 // box draws one star per character, each narrower than the letter it
 // hides. A box read from a generated attribute-form layout with the edit
 // keys takes Chinese text pushed as SDL text input and draws it as its
-// glyphs, and draws a selected character on the selected label style.
+// glyphs, and draws the character that Shift+Left selects on the selected
+// label style.
 #include <SDL.h>
 #include <X11/keysym.h>
 
@@ -267,12 +268,18 @@ TEST_F(EditLayoutScreen, ChineseTextInputShowsAsItsGlyphsAndTheSelectionInItsSty
   EXPECT_LT(wenStroke, zhongStroke - 3) << "no long middle stroke";
   EXPECT_EQ(cyanIn(zhong), 0) << "nothing is selected yet";
 
-  // The second character selected while the box has the focus: its label
-  // is drawn on the selected style, the first one not.
-  // The caret moved back over it with the selection extended, as Shift+Left
-  // does.
-  ASSERT_TRUE(box->setCursor(0, 1, true));
-  ASSERT_TRUE(box->hasSelection());
+  // Shift+Left through XTest selects the second character: its label is
+  // drawn on the selected style, the first one not. The window reads Shift's
+  // state when it handles Left, so Shift shows as held first.
+  ASSERT_TRUE(screen_.key(XK_Shift_L, true));
+  const bool shiftHeld = pumpUntil([] {
+    return GUIManager::instance().isKeyDown(115) || GUIManager::instance().isKeyDown(116);
+  });
+  if (shiftHeld) screen_.press(XK_Left);
+  const bool selected = shiftHeld && pumpUntil([&] { return box->hasSelection(); });
+  screen_.key(XK_Shift_L, false);
+  ASSERT_TRUE(shiftHeld) << "Shift never showed as held";
+  ASSERT_TRUE(selected) << "Shift+Left never selected";
   drawFrame();
   drawFrame();
   EXPECT_EQ(box->getSelectedText(), u"\u6587");
