@@ -414,7 +414,7 @@ void readPageBarAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlD
   if (hasAttribute(element, "min")) bar->setMin(intAttribute(element, "min", 0));
 }
 
-void readListWindowAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCtrlDetail& entry) {
+void readListWindowAttributes(CDlgBase& dialog, TiXmlElement& element, DlgCtrlDetail& entry) {
   auto* list = dynamic_cast<GUI_listwindow*>(entry.widget.get());
   if (list == nullptr) return;
   if (const TiXmlElement* items = element.FirstChildElement("itemtemplate"))
@@ -426,6 +426,10 @@ void readListWindowAttributes(CDlgBase& /*dialog*/, TiXmlElement& element, DlgCt
       list->setTemplate(copy);
     }
   if (const char* style = element.Attribute("selstyle")) list->setSelStyle(style);
+  // A dialog created with its creation flag starts its list windows with
+  // three rows; a reload keeps the rows the list already has.
+  if (dialog.getCreationFlag() && !dialog.isReloading())
+    for (int row = 0; row < 3; ++row) list->insertRow(-1);
 }
 
 }  // namespace

@@ -146,11 +146,7 @@ orvix::utils::AutoRef<Widget> GUIManager::createWidget(const char* type, const c
     widget->setWindowZ(windowz);
     const char* typeName = widget->getTypeName();
     if (typeName == nullptr || typeName[0] == '\0') return nullptr;
-    orvix::kernel::AutorefObject node =
-        q5Kernel_CreateObject((std::string("GUIVNode_") + typeName).c_str());
-    if (dynamic_cast<WidgetV*>(node.get()) == nullptr)
-      node = q5Kernel_CreateObject("NodeContainerV");
-    if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget.get());
+    AttachWidgetNode(widget.get());
     widget->setManager(this);
   }
   // An existing widget cannot go under itself or its own child.

@@ -1,5 +1,7 @@
-// The node classes in the object factory, and the calls through which
-// widgets reach their nodes.
+// The node classes in the object factory, the calls through which
+// widgets reach their nodes, and the node that each new widget gets.
+#include <string>
+
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/gui/nodes/cell_nodes.h"
 #include "orvix/engine/gui/nodes/edit_node.h"
@@ -82,6 +84,15 @@ void RegisterGUINodeClasses() {
   calls.bindWidget = &bindWidgetCall;
   calls.parentNode = &parentNodeCall;
   SetWidgetNodeCalls(calls);
+}
+
+void AttachWidgetNode(Widget* widget) {
+  const char* typeName = widget != nullptr ? widget->getTypeName() : nullptr;
+  if (typeName == nullptr) return;
+  orvix::kernel::AutorefObject node =
+      q5Kernel_CreateObject((std::string("GUIVNode_") + typeName).c_str());
+  if (dynamic_cast<WidgetV*>(node.get()) == nullptr) node = q5Kernel_CreateObject("NodeContainerV");
+  if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget);
 }
 
 }  // namespace orvix::engine

@@ -128,6 +128,10 @@ class CDlgBase {
   void setReloading(bool reloading) { reloading_ = reloading; }
   bool isMultiInstance() const { return multiInstance_ != 0; }
   void setMultiInstance(bool multi) { multiInstance_ = multi; }
+  // The creation flag, set before the layout is read: the list windows of
+  // the layout then start with three rows built from their item templates.
+  bool getCreationFlag() const { return creationFlag_ != 0; }
+  void setCreationFlag(bool set) { creationFlag_ = set; }
   const std::string& getFileName() const { return fileName_; }
   GUI_window* getWindow() const { return window_.get(); }
   // The tooltip's data of the control the pointer last entered.
@@ -161,6 +165,7 @@ class CDlgBase {
 
   uint8_t reloading_ = 0;
   uint8_t multiInstance_ = 0;
+  uint8_t creationFlag_ = 0;
   std::string fileName_;
   uint8_t AlwaysShow_ = 0;
   uint8_t topMost_ = 0;

@@ -56,6 +56,20 @@ class PageAndList : public DialogTest {
         {{"pagebar", {{"default", "partition_nine", "parts.png", parts}}}}));
   }
 
+  // A dialog whose list window "lwRead" (selected style "picked") has an
+  // item template of a 24-pixel row (style "plain") with a label.
+  std::string writeListWindowLayout() {
+    LayoutControl window{"window", "lwWin", {0, 0, 300, 200}, {0, 0, 8, 8}};
+    LayoutControl list{"listwindow", "lwRead", {0, 0, 250, 150}, {0, 0, 8, 8}};
+    list.attributes = {{"selstyle", "picked"}};
+    list.innerXml =
+        "<itemtemplate><window id=\"tplRow\" style=\"plain\"><rect value=\"0,0,50,24\" "
+        "align=\"0,0,8,8\"/><label id=\"tplLabel\" caption=\"row\"><rect "
+        "value=\"1,1,30,10\" align=\"0,0,8,8\"/></label></window></itemtemplate>";
+    window.children = {list};
+    return writeLayout("lw.xml", orvix::test::WriteAttributeLayout({window}));
+  }
+
   std::vector<orvix::utils::AutoRef<orvix::engine::Widget>> made_;
 };
 
@@ -270,15 +284,7 @@ TEST_F(PageAndList, PageBarAndListWindowKeysOfTheLayoutForms) {
     CDlgMgr::instance().destroyDialog(dialog);
   }
 
-  LayoutControl window{"window", "lwWin", {0, 0, 300, 200}, {0, 0, 8, 8}};
-  LayoutControl list{"listwindow", "lwRead", {0, 0, 250, 150}, {0, 0, 8, 8}};
-  list.attributes = {{"selstyle", "picked"}};
-  list.innerXml =
-      "<itemtemplate><window id=\"tplRow\" style=\"plain\"><rect value=\"0,0,50,24\" "
-      "align=\"0,0,8,8\"/><label id=\"tplLabel\" caption=\"row\"><rect value=\"1,1,30,10\" "
-      "align=\"0,0,8,8\"/></label></window></itemtemplate>";
-  window.children = {list};
-  const std::string file = writeLayout("lw.xml", orvix::test::WriteAttributeLayout({window}));
+  const std::string file = writeListWindowLayout();
   auto* dialog = new CDlgBase();
   ASSERT_TRUE(dialog->Create(file.c_str(), true, false));
   auto* read = dynamic_cast<GUI_listwindow*>(dialog->findCtrl("lwRead"));
@@ -296,6 +302,38 @@ TEST_F(PageAndList, PageBarAndListWindowKeysOfTheLayoutForms) {
   EXPECT_TRUE(labelRead);
   read->clearRows();
   CDlgMgr::instance().destroyDialog(dialog);
+}
+
+// The creation flag: a dialog created with it starts each list window of
+// its layout with three rows of the item template, one under the other; a
+// reload adds none; without the flag the list starts empty.
+TEST_F(PageAndList, ACreationFlagStartsTheListWindowWithThreeTemplateRows) {
+  const std::string file = writeListWindowLayout();
+  for (const bool flag : {false, true}) {
+    auto* dialog = new CDlgBase();
+    dialog->setCreationFlag(flag);
+    ASSERT_TRUE(dialog->Create(file.c_str(), true, false));
+    auto* list = dynamic_cast<GUI_listwindow*>(dialog->findCtrl("lwRead"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), flag ? 3 : 0) << flag;
+    if (flag) {
+      list->updateLayout();
+      for (int32_t i = 0; i < 3; ++i) {
+        CDlgBase* row = list->getRow(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_NE(row, dialog);
+        EXPECT_EQ(row->getWindow()->getParent(), list) << i;
+        EXPECT_EQ(row->getWindow()->getHeight(), 24) << i;
+        if (i > 0)
+          EXPECT_EQ(row->getWindow()->getY(), list->getRow(i - 1)->getWindow()->getY() + 24) << i;
+      }
+      EXPECT_NE(list->getRow(0), list->getRow(1)) << "each row a dialog of its own";
+      ASSERT_TRUE(dialog->load(file.c_str(), true));
+      EXPECT_EQ(list->rowCount(), 3) << "a reload keeps the rows";
+    }
+    list->clearRows();
+    CDlgMgr::instance().destroyDialog(dialog);
+  }
 }
 
 }  // namespace page_list_tests

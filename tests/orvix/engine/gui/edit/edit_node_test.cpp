@@ -19,8 +19,7 @@ namespace edit_node_tests {
 using namespace orvix::engine;
 using orvix::test::GuiTestTextWidth;
 
-// The test manager that builds each widget's node as the GUI manager does:
-// "GUIVNode_" and the type when there is such a class, else a plain node.
+// The test manager that gives each widget its node as the GUI manager does.
 class NodeBuildingManager : public orvix::test::GuiTestManager {
  public:
   orvix::utils::AutoRef<Widget> createWidget(const char* type, const char* name,
@@ -28,12 +27,7 @@ class NodeBuildingManager : public orvix::test::GuiTestManager {
                                              const int32_t rect[4], int32_t windowz) override {
     orvix::utils::AutoRef<Widget> widget =
         GuiTestManager::createWidget(type, name, caption, parent, rect, windowz);
-    if (!widget) return widget;
-    orvix::kernel::AutorefObject node =
-        q5Kernel_CreateObject((std::string("GUIVNode_") + widget->getTypeName()).c_str());
-    if (dynamic_cast<WidgetV*>(node.get()) == nullptr)
-      node = q5Kernel_CreateObject("NodeContainerV");
-    if (auto* widgetNode = dynamic_cast<WidgetV*>(node.get())) widgetNode->setWidget(widget.get());
+    if (widget) AttachWidgetNode(widget.get());
     return widget;
   }
 };

@@ -272,6 +272,10 @@ class GUIVNode_desktop : public NodeContainerV {
 // and installs the widgets' node calls.
 void RegisterGUINodeClasses();
 
+// Gives the widget its scene node: a "GUIVNode_" object of the widget's
+// type name when such a class is registered, else a plain NodeContainerV.
+void AttachWidgetNode(Widget* widget);
+
 class NodeContainerV::NodeContainerV_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
  public:
   static NodeContainerV_ScriptInterface& instance();
