@@ -30,29 +30,40 @@ MergedRenderDatas::MergedRenderDatas() {
 
 void MergedRenderDatas::transformPoints(const Matrix44f& m, const Vector3f* in, Vector3f* out,
                                         size_t count) {
+  // The matrix by columns, in a copy that no write to out can touch: each
+  // point is then three multiplies and adds of whole columns held in
+  // registers, summed in the same order as row by row.
   const float* e = m.data();
+  float column[4][4];
+  for (int row = 0; row < 4; ++row)
+    for (int k = 0; k < 4; ++k) column[k][row] = e[row * 4 + k];
   for (size_t i = 0; i < count; ++i) {
     const Vector3f p = in[i];
-    const float w = e[12] * p.x + e[13] * p.y + e[14] * p.z + e[15];
-    if (w == 0.0f) {
+    float v[4];
+    for (int row = 0; row < 4; ++row)
+      v[row] = column[0][row] * p.x + column[1][row] * p.y + column[2][row] * p.z + column[3][row];
+    if (v[3] == 0.0f) {
       // No point at infinity: the vertex keeps its place.
       out[i] = p;
       continue;
     }
-    const float inverse = 1.0f / w;
-    out[i] = Vector3f((e[0] * p.x + e[1] * p.y + e[2] * p.z + e[3]) * inverse,
-                      (e[4] * p.x + e[5] * p.y + e[6] * p.z + e[7]) * inverse,
-                      (e[8] * p.x + e[9] * p.y + e[10] * p.z + e[11]) * inverse);
+    const float inverse = 1.0f / v[3];
+    out[i] = Vector3f(v[0] * inverse, v[1] * inverse, v[2] * inverse);
   }
 }
 
 void MergedRenderDatas::transformDirections(const Matrix44f& m, const Vector3f* in, Vector3f* out,
                                             size_t count) {
   const float* e = m.data();
+  float column[3][3];  // as in transformPoints
+  for (int row = 0; row < 3; ++row)
+    for (int k = 0; k < 3; ++k) column[k][row] = e[row * 4 + k];
   for (size_t i = 0; i < count; ++i) {
     const Vector3f d = in[i];
-    out[i] = Vector3f(e[0] * d.x + e[1] * d.y + e[2] * d.z, e[4] * d.x + e[5] * d.y + e[6] * d.z,
-                      e[8] * d.x + e[9] * d.y + e[10] * d.z);
+    float v[3];
+    for (int row = 0; row < 3; ++row)
+      v[row] = column[0][row] * d.x + column[1][row] * d.y + column[2][row] * d.z;
+    out[i] = Vector3f(v[0], v[1], v[2]);
   }
 }
 

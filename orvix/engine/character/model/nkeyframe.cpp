@@ -44,26 +44,48 @@ bool leavesWritableArea(const std::string& path) {
   return false;
 }
 
-// out = a + (b - a) * f, per component, for n vectors.
-void lerpVectors(const Vector3f* a, const Vector3f* b, float f, Vector3f* out, size_t n) {
-  for (size_t v = 0; v < n; ++v) {
-    out[v].x = a[v].x + (b[v].x - a[v].x) * f;
-    out[v].y = a[v].y + (b[v].y - a[v].y) * f;
-    out[v].z = a[v].z + (b[v].z - a[v].z) * f;
-  }
+// a + (b - a) * f, per component.
+inline Vector3f lerpVector(const Vector3f& a, const Vector3f& b, float f) {
+  return Vector3f(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
 }
 
-// The same, then pulled towards the snapshot by w.
+// The same, then pulled towards from by w.
+inline Vector3f lerpVectorFrom(const Vector3f& a, const Vector3f& b, float f, const Vector3f& from,
+                               float w) {
+  const Vector3f v = lerpVector(a, b, f);
+  return Vector3f(v.x + (from.x - v.x) * w, v.y + (from.y - v.y) * w, v.z + (from.z - v.z) * w);
+}
+
+// out = lerpVector(a, b, f) for n vectors. Four at a time, all read before
+// any is written: twelve floats fill three vector registers, which the
+// compiler uses only when no write can change what is still to be read.
+void lerpVectors(const Vector3f* a, const Vector3f* b, float f, Vector3f* out, size_t n) {
+  size_t v = 0;
+  for (; v + 4 <= n; v += 4) {
+    const Vector3f a0 = a[v], a1 = a[v + 1], a2 = a[v + 2], a3 = a[v + 3];
+    const Vector3f b0 = b[v], b1 = b[v + 1], b2 = b[v + 2], b3 = b[v + 3];
+    out[v] = lerpVector(a0, b0, f);
+    out[v + 1] = lerpVector(a1, b1, f);
+    out[v + 2] = lerpVector(a2, b2, f);
+    out[v + 3] = lerpVector(a3, b3, f);
+  }
+  for (; v < n; ++v) out[v] = lerpVector(a[v], b[v], f);
+}
+
+// out = lerpVectorFrom(a, b, f, from, w) for n vectors, in the same steps.
 void lerpVectorsFrom(const Vector3f* a, const Vector3f* b, float f, const Vector3f* from, float w,
                      Vector3f* out, size_t n) {
-  for (size_t v = 0; v < n; ++v) {
-    const float x = a[v].x + (b[v].x - a[v].x) * f;
-    const float y = a[v].y + (b[v].y - a[v].y) * f;
-    const float z = a[v].z + (b[v].z - a[v].z) * f;
-    out[v].x = x + (from[v].x - x) * w;
-    out[v].y = y + (from[v].y - y) * w;
-    out[v].z = z + (from[v].z - z) * w;
+  size_t v = 0;
+  for (; v + 4 <= n; v += 4) {
+    const Vector3f a0 = a[v], a1 = a[v + 1], a2 = a[v + 2], a3 = a[v + 3];
+    const Vector3f b0 = b[v], b1 = b[v + 1], b2 = b[v + 2], b3 = b[v + 3];
+    const Vector3f c0 = from[v], c1 = from[v + 1], c2 = from[v + 2], c3 = from[v + 3];
+    out[v] = lerpVectorFrom(a0, b0, f, c0, w);
+    out[v + 1] = lerpVectorFrom(a1, b1, f, c1, w);
+    out[v + 2] = lerpVectorFrom(a2, b2, f, c2, w);
+    out[v + 3] = lerpVectorFrom(a3, b3, f, c3, w);
   }
+  for (; v < n; ++v) out[v] = lerpVectorFrom(a[v], b[v], f, from[v], w);
 }
 
 }  // namespace

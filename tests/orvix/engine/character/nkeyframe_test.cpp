@@ -52,6 +52,24 @@ KeyframePlan SlidingQuad() {
   return plan;
 }
 
+// The sliding quad's keys and actions on a grid of 2 x 2 squares: nine
+// welded vertices, more than a multiple of four. Each key also shears the
+// grid by its slide, so that every vertex moves its own way.
+KeyframePlan SlidingGrid() {
+  KeyframePlan plan;
+  plan.model = GridModel(2, 2, false);
+  for (float dx : kSlide) {
+    MeshPlan mesh = plan.model.meshes[0];
+    for (Vec3& p : mesh.positions) {
+      p[1] += dx * p[0];
+      p[0] += dx;
+    }
+    plan.frames.push_back({mesh});
+  }
+  plan.actions = SlidingQuad().actions;
+  return plan;
+}
+
 // Default ids 0 "cyc" and 1 "jump"; the model's own table ids 0 "cyc",
 // 2 "walk" with a time of its own, and 7, which the model lacks.
 KeyframeConfigPlan SlideConfig() {
@@ -240,6 +258,36 @@ TEST_F(KeyframeNodes, AnActionCrossFadesInPlaysOnceAndHandsBackToTheCycle) {
   frame(0.05f);
   EXPECT_EQ(node_->currentCycle()->name, "cyc");
   EXPECT_NEAR(slide(), 10.0f, 1e-3) << "the cycle fades in from the action's last pose";
+}
+
+TEST_F(KeyframeNodes, EveryVertexFollowsTheKeyPairAndTheFade) {
+  write("grid.kfm", KeyframeModelFile(SlidingGrid()));
+  makeNode("/kfm/grid.kfm");
+  const auto& keys = node_->model()->keys();
+  const std::vector<math::Vector3f>& drawn = node_->renderData(0)->_positions;
+  ASSERT_EQ(drawn.size(), 9u);
+  auto key = [&](size_t k, size_t i) { return keys[k][0]->_positions[i]; };
+  auto lerp = [](const math::Vector3f& a, const math::Vector3f& b, float f) {
+    return math::Vector3f(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+  };
+  auto expectEvery = [&](const char* when, auto expected) {
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const math::Vector3f e = expected(i);
+      EXPECT_NEAR(drawn[i].x, e.x, 1e-4) << when << ", vertex " << i;
+      EXPECT_NEAR(drawn[i].y, e.y, 1e-4) << when << ", vertex " << i;
+      EXPECT_NEAR(drawn[i].z, e.z, 1e-4) << when << ", vertex " << i;
+    }
+  };
+  frame(0.05f);
+  frame(0.1f);  // drawn at 0.05: halfway from key 0 to key 1
+  expectEvery("cycle", [&](size_t i) { return lerp(key(0, i), key(1, i), 0.5f); });
+  const std::vector<math::Vector3f> pose = drawn;
+  ASSERT_TRUE(node_->doAction(1, 0, 0, false, 0));
+  frame(0.05f);  // "jump" from 0, the fade full: the last drawn pose
+  expectEvery("fade start", [&](size_t i) { return pose[i]; });
+  frame(0.05f);  // time 0.05: halfway from key 3 to key 4, w = 1 - 0.05 / 0.15
+  const float w = 1.0f - 0.05f / 0.15f;
+  expectEvery("fade", [&](size_t i) { return lerp(lerp(key(3, i), key(4, i), 0.5f), pose[i], w); });
 }
 
 TEST_F(KeyframeNodes, ANewCycleDuringAnActionKeepsTheActionTime) {

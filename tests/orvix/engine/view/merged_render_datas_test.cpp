@@ -246,6 +246,25 @@ TEST_F(MergedRenderDatasTest, TheMatrixFollowsTheFirstSourcesSpace) {
   }
 }
 
+TEST_F(MergedRenderDatasTest, PointsAndDirectionsGoThroughEveryElementByRows) {
+  Matrix44f m;  // sixteen different elements, so that a swapped pair shows
+  for (int k = 0; k < 16; ++k) m.data()[k] = 0.5f + float(k) * (k % 2 ? 1.0f : -0.75f);
+  const float* e = m.data();
+  const Vector3f in[5] = {{1, 2, 3}, {-4, 0.5f, 2}, {0, 0, 0}, {7, -3, -1}, {0.25f, 6, -5}};
+  Vector3f points[5];
+  Vector3f directions[5];
+  MergedRenderDatas::transformPoints(m, in, points, 5);
+  MergedRenderDatas::transformDirections(m, in, directions, 5);
+  for (int i = 0; i < 5; ++i) {
+    const Vector3f& d = in[i];
+    EXPECT_TRUE(nearPoint(points[i], referencePoint(m, d))) << "point " << i;
+    const Vector3f direction(e[0] * d.x + e[1] * d.y + e[2] * d.z,
+                             e[4] * d.x + e[5] * d.y + e[6] * d.z,
+                             e[8] * d.x + e[9] * d.y + e[10] * d.z);
+    EXPECT_TRUE(nearPoint(directions[i], direction)) << "direction " << i;
+  }
+}
+
 TEST_F(MergedRenderDatasTest, APointWithWOfZeroKeepsItsPlace) {
   Matrix44f flat;
   flat.data()[15] = 0.0f;  // w = 0 for every point on z = 0
