@@ -6,6 +6,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_io.h"
@@ -107,6 +108,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   cvgame::world::GameServices services;
   services.loading = &loading;
   services.levelOf = &LevelOfMap;
+  services.mapRecord = &MapRecordOf;
   services.loadScene = [&view](const std::string& file, orvix::engine::Node* level,
                                const std::function<void(int32_t units)>& progress) {
     return loadLevelScene(view, file, level, progress);
