@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/data/maps/level_res.h"
+#include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
@@ -41,13 +41,10 @@ void ShellLoading::finish() {
 }
 
 std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId) {
-  cvdata::CLevelRes& table = cvdata::CLevelRes::instance();
-  // Waits for the load thread; an unknown id gives the default record.
-  cvdata::MapInfo& level = table.GetLevel(mapId);
-  const auto found = table.levels().find(mapId);
-  if (found == table.levels().end() || found->second.get() != &level) return std::nullopt;
+  const cvdata::MapInfo* level = MapRecordOf(mapId);
+  if (level == nullptr) return std::nullopt;
   cvgame::world::LevelInfo info;
-  info.sceneFile = level.levelFile;
+  info.sceneFile = level->levelFile;
   return info;
 }
 

@@ -8,17 +8,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/characters/char_collision.h"
-#include "client/data/data_files.h"
 #include "client/data/maps/map_info.h"
 #include "entry_fixture.h"
 #include "orvix/engine/collision_library.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
+#include "support/data_config_mount.h"
 #include "support/navmesh_writer.h"
 #include "support/temp_dir.h"
 
@@ -52,12 +50,8 @@ class SpacedViewPort : public RecordingViewPort {
 class GameMovementTest : public WorldEntryTest {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    mount_ = std::make_unique<orvix::test::DataConfigMount>(disk_.path().string());
+    ASSERT_TRUE(mount_->mounted());
     const orvix::test::WrittenNavMesh mesh =
         orvix::test::WriteNavMesh(orvix::test::FlatSquareFloors());
     std::ofstream(disk_.path() / "world.nav", std::ios::binary) << mesh.bytes;
@@ -68,7 +62,7 @@ class GameMovementTest : public WorldEntryTest {
   void TearDown() override {
     WorldEntryTest::TearDown();
     map_.unload();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
+    mount_.reset();
   }
   void addServices(GameServices& services) override {
     services.view = &spaced_;
@@ -84,6 +78,7 @@ class GameMovementTest : public WorldEntryTest {
   }
 
   orvix::test::TempDir disk_;
+  std::unique_ptr<orvix::test::DataConfigMount> mount_;
   cvdata::MapInfo map_;
   SpacedViewPort spaced_{recorder_};
 };
