@@ -132,6 +132,34 @@ TEST_F(GameMovementTest, TheEnteredMapsMeshAnswersTheCharactersQuestions) {
   EXPECT_FALSE(game_->canAutoMove());
 }
 
+TEST_F(GameMovementTest, TwoFloorsGiveTheNearerHeightAndAPathStaysOnItsIsland) {
+  ASSERT_NE(enter(), nullptr);
+  auto use = [this](const char* file, const std::vector<orvix::test::NavFloor>& floors) {
+    std::ofstream(disk_.path() / file, std::ios::binary) << orvix::test::WriteNavMesh(floors).bytes;
+    map_.unload();
+    map_.navMeshFile = file;
+    map_.load();
+    return map_.navMesh() != nullptr;
+  };
+  ASSERT_TRUE(use("storeys.nav", orvix::test::TwoStoreyFloors()));
+  struct HeightCase {
+    float probeY;
+    float height;
+  };
+  for (const HeightCase& c : {HeightCase{0.5f, 0.0f}, HeightCase{1.5f, 0.0f},
+                              HeightCase{10.5f, 10.0f}, HeightCase{8.5f, 10.0f}}) {
+    float y = -99.0f;
+    ASSERT_TRUE(game_->navMeshHeight({10, c.probeY, 10}, y)) << c.probeY;
+    EXPECT_NEAR(y, c.height, 0.3f) << c.probeY;
+  }
+  float y = 0;
+  EXPECT_FALSE(game_->navMeshHeight({10, 5.0f, 10}, y)) << "between the floors";
+  ASSERT_TRUE(use("islands.nav", orvix::test::IslandFloors()));
+  const std::vector<Vector3f> path = game_->findPath({5, 0, 5}, {25, 0, 5});
+  ASSERT_FALSE(path.empty());
+  EXPECT_LE(path.back().x, 10.5f) << "no way over the water between the islands";
+}
+
 TEST_F(GameMovementTest, TheUserWalksAPathOverTheMeshAndItsArrivalGoesOutInARelay) {
   CClientCharUser* user = enter();
   ASSERT_NE(user, nullptr);
