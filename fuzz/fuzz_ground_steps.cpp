@@ -1,9 +1,19 @@
 // Random segments, body sizes and ground states through the ground move on
-// a fixed scene of a flat ground, steps, a wall and a slope. Each input is
-// the old point, the new point, height, radius and a flags byte. The result
-// is finite; it is the old point, or a point that lies no farther from the
-// old point horizontally than the move and its side step, and no higher
-// than the higher end plus the step height.
+// a fixed scene of a flat ground, steps, a wall, a slope and water. Each
+// input is the old point, the new point, height, radius and a flags byte
+// (player-steered, landed). The result is finite, and it is
+//  - the old point (a refused move), or
+//  - a point reached along the move: horizontally on the moved segment (a
+//    player-steered body may leave it by the wall slide's side steps, one
+//    move's length at most, and the slope slide's 3 units and its own side
+//    steps), and
+//  - raised by no more than the step height: never above the old height or
+//    the surface under the end (within the body's radius; for a steered
+//    body, which keeps the height of a ledge it ran off, the highest
+//    surface it may have climbed), plus the step height.
+#include <ode/ode.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +38,61 @@ class GroundChar : public CClientCharBase {
 float clampTo(float v, float bound) {
   if (!std::isfinite(v)) return 0;
   return std::fmax(-bound, std::fmin(bound, v));
+}
+
+// The highest surface of the scene (water included) under x, z, or
+// -infinity where there is none.
+float surfaceTop(float x, float z) {
+  dGeomID ray = dCreateRay(nullptr, 2000);
+  dGeomRaySet(ray, x, 1000, z, 0, -1, 0);
+  struct Top {
+    dGeomID ray;
+    float y;
+  } top{ray, -INFINITY};
+  dSpaceCollide2(ray, reinterpret_cast<dGeomID>(client::characters::charCollisionSpace()), &top,
+                 [](void* data, dGeomID a, dGeomID b) {
+                   auto* t = static_cast<Top*>(data);
+                   dContactGeom found[16];
+                   const int n = dCollide(a, b, 16, found, sizeof(dContactGeom));
+                   for (int i = 0; i < n; ++i)
+                     t->y = std::max(t->y, static_cast<float>(found[i].pos[1]));
+                 });
+  dGeomDestroy(ray);
+  return top.y;
+}
+
+// The highest surface within the radius of x, z: the centre and eight
+// points on the circle.
+float surfaceTopWithin(float x, float z, float radius) {
+  float top = surfaceTop(x, z);
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 0.785398f;
+    top = std::max(top, surfaceTop(x + radius * std::cos(a), z + radius * std::sin(a)));
+  }
+  return top;
+}
+
+// The highest surface of the whole scene (a grid of one unit over the
+// region the inputs reach), found once.
+float sceneTop() {
+  static const float top = [] {
+    float highest = -INFINITY;
+    for (int x = -61; x <= 61; ++x)
+      for (int z = -61; z <= 61; ++z)
+        highest = std::max(highest, surfaceTop(static_cast<float>(x), static_cast<float>(z)));
+    return highest;
+  }();
+  return top;
+}
+
+// The horizontal distance from p to the segment from a to b.
+float distanceToSegment(const Vector3f& p, const Vector3f& a, const Vector3f& b) {
+  const float dx = b.x - a.x, dz = b.z - a.z;
+  const float length = dx * dx + dz * dz;
+  float t = length > 0 ? ((p.x - a.x) * dx + (p.z - a.z) * dz) / length : 0.0f;
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float ex = a.x + t * dx - p.x, ez = a.z + t * dz - p.z;
+  return std::sqrt(ex * ex + ez * ez);
 }
 
 }  // namespace
@@ -55,14 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.step(1.0f);
   const Vector3f r = c._vPosition;
   if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) __builtin_trap();
-  const float moved = std::sqrt((r.x - old.x) * (r.x - old.x) + (r.z - old.z) * (r.z - old.z));
+  // The old point: the move was refused.
+  if (std::fabs(r.x - old.x) <= 1e-3f && std::fabs(r.y - old.y) <= 1e-3f &&
+      std::fabs(r.z - old.z) <= 1e-3f)
+    return 0;
+  // Along the move: the controller's run ends at old + the level part of d.
+  const Vector3f end(old.x + d.x, old.y, old.z + d.z);
   const float reach = std::sqrt(d.x * d.x + d.z * d.z);
-  // A side step along a wall adds at most one more move of the same length,
-  // and a slope slide 3 units in the frame.
-  if (moved > 2.0f * reach + 3.0f + 0.01f) __builtin_trap();
-  const float top = std::fmax(old.y, next.y);
+  const float aside = c._bUserControlMoving ? reach + 6.0f : 0.0f;
+  if (distanceToSegment(r, old, end) > aside + 2e-3f * (1.0f + reach)) __builtin_trap();
+  // Raised by no more than the step height: above the surface the body
+  // stands on at the end (the ground ray, the sweep and the probe of a body
+  // that is not steered), or, for a steered body, which keeps the height of
+  // a ledge it ran off, above the highest surface it may have climbed.
   const float step = c._body._fStepHeight;
-  // Or on a surface of the scene: its highest is the wall's top at 4.
-  if (r.y > top + step + 0.01f && r.y > 4.01f) __builtin_trap();
+  const float under =
+      c._bUserControlMoving ? sceneTop() : surfaceTopWithin(r.x, r.z, c._body._fBodyRadius);
+  if (r.y > std::max(old.y, under) + step + 0.01f) __builtin_trap();
   return 0;
 }

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "client/data/maps/level_res.h"
+#include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_io.h"
@@ -40,13 +41,10 @@ void ShellLoading::finish() {
 }
 
 std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId) {
-  cvdata::CLevelRes& table = cvdata::CLevelRes::instance();
-  // Waits for the load thread; an unknown id gives the default record.
-  cvdata::MapInfo& level = table.GetLevel(mapId);
-  const auto found = table.levels().find(mapId);
-  if (found == table.levels().end() || found->second.get() != &level) return std::nullopt;
+  const cvdata::MapInfo* level = MapRecordOf(mapId);
+  if (level == nullptr) return std::nullopt;
   cvgame::world::LevelInfo info;
-  info.sceneFile = level.levelFile;
+  info.sceneFile = level->levelFile;
   return info;
 }
 
@@ -107,6 +105,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   cvgame::world::GameServices services;
   services.loading = &loading;
   services.levelOf = &LevelOfMap;
+  services.mapRecord = &MapRecordOf;
   services.loadScene = [&view](const std::string& file, orvix::engine::Node* level,
                                const std::function<void(int32_t units)>& progress) {
     return loadLevelScene(view, file, level, progress);

@@ -56,6 +56,9 @@ bool CharacterWorld::hasWater(float, float) {
   return false;
 }
 void CharacterWorld::setUserDirAngle(float, float) { noteUnansweredWorld("setUserDirAngle"); }
+void CharacterWorld::onMapWalkStarted(const orvix::math::Vector3f&, const orvix::math::Vector3f&) {
+  noteUnansweredWorld("onMapWalkStarted");
+}
 
 namespace {
 

@@ -124,6 +124,7 @@ void releaseCharCollisionGeoms() {
   if (g_sphere != nullptr) dGeomDestroy(g_sphere);
   g_sphere = nullptr;
 }
+bool charJumpSphereExists() { return g_sphere != nullptr; }
 
 bool CClientCharBase::testSegment(const Vector3f& position, float* outY, Vector3f* outNormal,
                                   uint32_t* outFlags, float range, bool highest) {

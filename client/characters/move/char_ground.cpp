@@ -277,11 +277,33 @@ bool wallSlide(CClientCharBase& c, const std::vector<Hit>& hits, const Vector3f&
   return true;
 }
 
+// The normal of the solid ground that the step's ray finds under a point
+// (from the step height above it down to the step height below); false
+// for none.
+bool groundNormalBelow(const Vector3f& point, float S, Vector3f& normal) {
+  const Hit* top = nullptr;
+  const std::vector<Hit> hits = contacts::castDown(Vector3f(point.x, point.y + S, point.z), 2 * S);
+  for (const Hit& h : hits)
+    if (!(h.flags & kWater) && (top == nullptr || h.point.y > top->point.y)) top = &h;
+  if (top == nullptr) return false;
+  normal = top->face;
+  return true;
+}
+
 }  // namespace
 
 void CClientCharBase::slideMove(const Vector3f& old, Vector3f& next, bool& landed,
                                 Vector3f& normal) {
-  (void)normal;
+  // A move that ends without footing reports the ground below, so that a
+  // slope too steep to stand on lets the character slide down it.
+  struct GroundBelow {
+    CClientCharBase& c;
+    const Vector3f& next;
+    Vector3f& normal;
+    ~GroundBelow() {
+      if (!c._bLanded) groundNormalBelow(next, g_params.S, normal);
+    }
+  } below{*this, next, normal};
   const float H = g_params.H, S = g_params.S, R = g_params.R;
   const Vector3f d = move_math::sub(next, old);
   const float L = d.length();

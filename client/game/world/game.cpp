@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/characters/char_collision.h"
 #include "client/characters/client_char_user.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/level/level_env_link.h"
@@ -113,6 +114,11 @@ CGame::~CGame() {
     services_.points->freeBuilding.call("CFreeBuildingMgr", "release");
   clearWorld(false);
   attachGroups(false);
+  // The characters let go of the scene's space and of their jump probe,
+  // made once for the process: the view deletes the game in its teardown.
+  releaseLevelRecord();
+  client::characters::setCharCollisionSpace(nullptr);
+  client::characters::releaseCharCollisionGeoms();
   m_refNodeDetach = nullptr;
   m_lpNodeLevel = nullptr;
   m_lpNodeNPC = nullptr;

@@ -227,11 +227,13 @@ void CGame::LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z) 
   const bool sameMap = mapId == m_nLevelId;
   if (sameMap && homeId == m_nHomeID) {
     if (services_.view != nullptr) services_.view->setLevel(m_lpNodeLevel.get());
+    useLevelCollision();
     return;
   }
   if (sameMap) {
     if (services_.view != nullptr) services_.view->setLevel(m_lpNodeLevel.get());
   } else {
+    releaseLevelRecord();
     const std::optional<LevelInfo> level =
         services_.levelOf ? services_.levelOf(mapId) : std::optional<LevelInfo>();
     if (!level) {
@@ -241,6 +243,7 @@ void CGame::LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z) 
       m_fLevelFloor = level->hasRegion ? level->floor : 0.0f;
       if (services_.view != nullptr) services_.view->setLevel(nullptr);
       LogInfo("[CGame::LoadLevel]:load navmesh(mapid:%d) begin! \r\n", mapId);
+      loadLevelRecord(mapId);
       LogInfo("[CGame::LoadLevel]:load .lvl(mapid:%d) begin! \r\n", mapId);
       if (auto* group = dynamic_cast<orvix::engine::Group*>(m_lpNodeLevel.get())) group->clear();
       m_pLevelEnv->attach(m_lpNodeLevel.get());
@@ -262,6 +265,7 @@ void CGame::LoadLevel(int32_t mapId, int32_t homeId, float x, float y, float z) 
       if (services_.view != nullptr) services_.view->setLevel(m_lpNodeLevel.get());
     }
   }
+  useLevelCollision();
   if (building != nullptr) building->call("CFreeBuildingMgr", "mapLoaded", mapId);
   m_nHomeID = homeId;
 }

@@ -19,6 +19,7 @@
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
+#include "client/shell/movement_wiring.h"
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
@@ -88,6 +89,7 @@ void connectUserConfigAndScriptValues(client::view::MyView& view) {
   values.addBattleMusicFile = [](const char* file) {
     client::view::GetMainView()->addBattleMusicFile(file);
   };
+  client::shell::AddMovementScriptHooks(values);
   client::scripts::setScriptValueHooks(values);
   view.services().saveUserConfig = [] { client::config::UserConfig::instance().saveConfigXML(); };
 }

@@ -184,6 +184,12 @@ void meshSlope(CollisionScene& scene, float normalY) {
   scene.quad({-50, -rise, -50}, {-50, -rise, 50}, {50, rise, 50}, {50, rise, -50});
 }
 
+// The same slope as the top face of a box, 2 thick.
+void boxSlope(CollisionScene& scene, float normalY) {
+  const float angle = std::acos(normalY);
+  scene.box(std::sin(angle), -normalY, 0, 100, 2, 100, 0x40, angle);
+}
+
 // A step across +z from z = 2 to 6 on that slope, its top the height above
 // the slope everywhere.
 void slopeStep(CollisionScene& scene, Ground g, float normalY, float height) {
@@ -281,6 +287,46 @@ TEST_F(GroundRunTest, APlayerSteeredRunnerStaysLandedOnMeshGround) {
     EXPECT_NEAR(travelled.length(), 4.0f, 0.05f) << vecText(r.position);
     // On the ground the whole way: its height at the end point.
     EXPECT_NEAR(r.position.y, r.position.x * slopeTangent(k.normalY), 0.02f) << vecText(r.position);
+  }
+}
+
+TEST_F(GroundRunTest, ARunnerSlipsDownASlopeOfPointSevenFiveAndHoldsOnPointEightFive) {
+  // A body whose walk limit (radius / sqrt(radius^2 + step^2) = 0.78) lies
+  // between the two slopes, running across the slope (the top of a box,
+  // rising along +x) for one second.
+  struct Case {
+    float normalY;
+    bool slips;
+  };
+  for (const Case& k : {Case{0.75f, true}, Case{0.85f, false}}) {
+    SCOPED_TRACE(k.normalY);
+    CollisionScene scene;
+    boxSlope(scene, k.normalY);
+    MoveChar c;
+    ASSERT_TRUE(c.setBodySize(1.5f, 0.5f));
+    c._body._fStepHeight = 0.4f;
+    c._bUserControlMoving = 1;
+    c.SetSpeed(1.0f);
+    c._afSpeed[1] = 4.0f;
+    c._pActorMove->setRunInfo(RUN_STATE_DIR, Vector3f(0, 0, 1));
+    bool landedEveryFrame = true;
+    for (int i = 0; i < 10; ++i) {
+      c.update(0.1f, 0, 0);
+      landedEveryFrame = landedEveryFrame && c._bLanded != 0;
+    }
+    const Vector3f& p = c._vPosition;
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_GT(p.z, 3.0f) << vecText(p);
+    // On the slope's surface either way.
+    EXPECT_NEAR(p.y, p.x * slopeTangent(k.normalY), 0.05f) << vecText(p);
+    if (k.slips) {
+      // Downhill by the slide's 3 units a second, less the first frame.
+      EXPECT_LT(p.x, -1.0f) << vecText(p);
+      EXPECT_FALSE(landedEveryFrame);
+    } else {
+      EXPECT_NEAR(p.x, 0.0f, 0.02f) << vecText(p);
+      EXPECT_TRUE(landedEveryFrame);
+    }
   }
 }
 

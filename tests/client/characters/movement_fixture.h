@@ -84,6 +84,9 @@ class MoveWorld : public CharacterWorld {
     std::snprintf(text, sizeof text, "map %g %g", x, z);
     log.push_back(text);
   }
+  void onMapWalkStarted(const Vector3f& start, const Vector3f& target) override {
+    log.push_back("map walk " + vecText(start) + " to " + vecText(target));
+  }
 };
 
 // Effects and sounds with their arguments.

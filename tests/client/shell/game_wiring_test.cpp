@@ -1,18 +1,18 @@
 // The game object's services in the client: the loading state that the
 // map load drives (the bar stops at 99, finishing calls the completion
-// once), and the level of a map id from the real level table.
+// once), and the level and the record of a map id from the real level
+// table.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/data/data_files.h"
+#include "client/data/maps/map_info.h"
 #include "client/shell/game_wiring.h"
+#include "client/shell/movement_wiring.h"
 #include "orvix/kernel/codepage.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
+#include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 
 namespace client::shell {
@@ -73,12 +73,8 @@ TEST(LevelOfMapTest, KnownMapsGiveTheirSceneFileAndOthersNone) {
                "  <level id=\"1\" name=\"Field\" tree=\"field\" lvl=\"/data/level/field.3sg\"/>\n"
                "  <level id=\"2\" name=\"Creation\" range=\"-5,-5,5,5\"/>\n"
                "</root>\n");
-  q5Kernel_GetKernelServer()->Initialize();
-  q5Kernel_CreateDirectory("/data");
-  q5Kernel_CreateDirectory("/data/config");
-  ASSERT_TRUE(
-      q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, folder.root().c_str()));
-  cvdata::SetDataDirectory("/data/config/");
+  const orvix::test::DataConfigMount mount(folder.root());
+  ASSERT_TRUE(mount.mounted());
   const uint32_t codePage = orvix::kernel::GetInternalCodePage();
   orvix::kernel::SetInternalCodePage(65001);
 
@@ -90,11 +86,18 @@ TEST(LevelOfMapTest, KnownMapsGiveTheirSceneFileAndOthersNone) {
   ASSERT_TRUE(creation.has_value());
   EXPECT_EQ(creation->sceneFile, "");
   // An id the table does not hold: none, not the default record.
-  for (int32_t unknown : {0, 3, -1, 70000})
+  for (int32_t unknown : {0, 3, -1, 70000}) {
     EXPECT_FALSE(LevelOfMap(unknown).has_value()) << unknown;
+    EXPECT_EQ(MapRecordOf(unknown), nullptr) << unknown;
+  }
+  // The record itself, with its navigation mesh, for the movement.
+  cvdata::MapInfo* field = MapRecordOf(1);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->id, 1);
+  EXPECT_EQ(field->name, "Field");
+  EXPECT_EQ(MapRecordOf(1), field);
 
   orvix::kernel::SetInternalCodePage(codePage);
-  q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
 }
 
 }  // namespace

@@ -33,11 +33,15 @@ class WorldEntryTest : public HeadlessGameTest {
       for (int32_t units : sceneUnits_) progress(units);
       return true;
     };
+    addServices(more);
     game_ = std::make_unique<CGame>(more);
     view_.game = game_.get();
     info_.handle = bxMPID{77, 88};
     log_.clear();
   }
+
+  // What a test adds to the services before the game object is made.
+  virtual void addServices(GameServices&) {}
 
   // A full entry to map 1 at (10, 0, 20).
   static msg::PlayerLogin entry(uint8_t kind, uint32_t entryCount) {

@@ -111,7 +111,11 @@ class RecordingConnection : public cvgame::net::CClientNetIO {
   void ProcessMessages() override { recorder_.note("net:process"); }
   bool ConnectToServer(int32_t, uint32_t) override { return true; }
   void Disconnect() override {}
-  bool Send(const void*, uint32_t, bool) override { return true; }
+  bool Send(const void* data, uint32_t length, bool wrap) override {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    requests.push_back({std::vector<uint8_t>(bytes, bytes + length), wrap});
+    return true;
+  }
   bool SendWrapped(const void* data, uint32_t length, bool) override {
     const auto* bytes = static_cast<const uint8_t*>(data);
     sent.emplace_back(bytes, bytes + length);
@@ -131,6 +135,12 @@ class RecordingConnection : public cvgame::net::CClientNetIO {
 
   int32_t mode = 0;
   std::vector<std::vector<uint8_t>> sent;
+  // What Send took, with its wrap flag.
+  struct Request {
+    std::vector<uint8_t> bytes;
+    bool wrap = false;
+  };
+  std::vector<Request> requests;
 
  private:
   Recorder& recorder_;

@@ -23,7 +23,10 @@ uint64_t charCollisionCount();
 inline constexpr int kMaxSweepSteps = 1024;
 inline constexpr int kMaxNavMeshProbes = 64;
 
-// Destroys the shared sphere of the jump probe (the view's teardown).
+// Destroys the shared sphere of the jump probe (the game object's
+// deletion in the view's teardown); the next probe makes it again.
 void releaseCharCollisionGeoms();
+// Whether the jump probe's sphere has been made and not yet destroyed.
+bool charJumpSphereExists();
 
 }  // namespace client::characters

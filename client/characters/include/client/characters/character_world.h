@@ -67,6 +67,11 @@ class CharacterWorld {
   virtual bool hasWater(float x, float z);
   // The map dialog's sign of the local player turns to the heading.
   virtual void setUserDirAngle(float x, float z);
+  // A walk to a clicked map point started: the world map records the start
+  // and the target and enters its automatic-move state, and both maps show
+  // the target.
+  virtual void onMapWalkStarted(const orvix::math::Vector3f& start,
+                                const orvix::math::Vector3f& target);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

@@ -4,6 +4,7 @@
 // synchronisation state; the game object makes it on entering the game and
 // deletes it on leaving.
 #include <cstdint>
+#include <functional>
 
 #include "client/characters/client_char_player.h"
 #include "orvix/kernel/bx_mpid.h"
@@ -53,6 +54,14 @@ class CClientCharUser : public CClientCharPlayer {
   bool getBattleState();
   // Stops the move; an automatic move ends.
   void pauseAutoMove();
+  // A point of a dot map turned into world x and z in place (the map
+  // widget's screenToWorld).
+  using MapToWorld = std::function<void(float& x, float& z)>;
+  // A click on the world map or the small map: the player walks to the
+  // clicked point's world x and z at its own height, with the tolerance
+  // 1000. When the walk starts the maps show it and the answer is 2;
+  // otherwise 0.
+  int32_t moveToMapPoint(float x, float z, const MapToWorld& toWorld);
 
   uint8_t _bTradeFlag = 0;
   int32_t _nPendingTargetKind = -1;

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/characters/character_world.h"
 #include "client/game/core/char_param_table.h"
@@ -36,6 +37,9 @@ class CClientCharBase;
 class CClientCharPlayer;
 class CClientCharUser;
 }  // namespace client::characters
+namespace cvdata {
+class MapInfo;
+}
 namespace cvgame::level {
 class CLevelEnvLink;
 }
@@ -162,6 +166,13 @@ struct GameServices {
   std::function<void(int step)> onUpdateStep;
   // The user's ground under a point (the point itself when empty).
   std::function<orvix::math::Vector3f(const orvix::math::Vector3f&)> ground;
+  // The maps table's record of a map id, with its navigation mesh; null
+  // for an unknown map (and always when empty).
+  std::function<cvdata::MapInfo*(int32_t mapId)> mapRecord;
+  // The level's terrain height within 5.0 of a position, and whether water
+  // covers x, z; empty: the characters' points answer nothing.
+  std::function<bool(const orvix::math::Vector3f& position, float& y)> terrainHeight;
+  std::function<bool(float x, float z)> hasWater;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -325,6 +336,30 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void onCharPositionChanged(CClientCharBase*) override {}
   void removeAttachedEffects(const CClientCharBase* owner) override;
 
+  // ---- what movement asks of the game (game_movement.cpp) ----
+  // The camera offset turns about +Y by the angle and the view follows.
+  void rotateCamera(float angle) override;
+  bool cameraDirection(orvix::math::Vector3f& direction) override;
+  // m_fLevelFloor while a level is loaded.
+  bool levelFloor(float& y) override;
+  // Through the connection, in a relay while in the world.
+  void sendRequest(const uint8_t* bytes, uint32_t length) override;
+  // The current map record's navigation mesh and "canautomove".
+  bool canAutoMove() override;
+  std::vector<orvix::math::Vector3f> findPath(const orvix::math::Vector3f& start,
+                                              const orvix::math::Vector3f& end) override;
+  bool isOnMesh(const orvix::math::Vector3f& point, float tolerance) override;
+  bool navMeshHeight(const orvix::math::Vector3f& point, float& y) override;
+  bool hasNavMesh() override;
+  bool terrainHeight(const orvix::math::Vector3f& position, float& y) override;
+  bool hasWater(float x, float z) override;
+  // The world map's "setUserDirAngle", the direction packed (packFloatPair).
+  void setUserDirAngle(float x, float z) override;
+  void onMapWalkStarted(const orvix::math::Vector3f& start,
+                        const orvix::math::Vector3f& target) override;
+  // The record of the current map; null without one.
+  cvdata::MapInfo* levelRecord() const { return m_pLevel; }
+
   // ---- fields (declaration order of the field table) ----
   CClientCharUser* m_pUser = nullptr;
   uint32_t m_nBookTeleportCrystals = 1;
@@ -399,8 +434,15 @@ class CGame : public client::view::GameObject, public client::characters::Charac
     orvix::math::Vector3f position;
     int32_t effectId = -1;  // the effect table's -1: none
   } m_pendingTeleport;
+  cvdata::MapInfo* m_pLevel = nullptr;  // the maps table's record of the current map
 
  private:
+  // The level's navigation: the old record's mesh goes, the new map's
+  // record is taken and its mesh loaded. The characters then collide with
+  // the collision space above the level node.
+  void releaseLevelRecord();
+  void loadLevelRecord(int32_t mapId);
+  void useLevelCollision();
   void deleteCharacter(CClientCharBase* character);
   template <class Map>
   void deleteAll(Map& map);

@@ -5,6 +5,7 @@
 // every call names a part ("CDlgItem") and an operation ("show"). An empty
 // point answers nothing and writes one Info line per name and point.
 // Main thread only.
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -31,6 +32,18 @@ class GamePoint {
   Handler handler_;
   std::set<std::string, std::less<>> reported_;
 };
+
+// Two floats as one call value: a in the low 32 bits, b in the high ones.
+inline int64_t packFloatPair(float a, float b) {
+  const uint64_t low = std::bit_cast<uint32_t>(a);
+  const uint64_t high = std::bit_cast<uint32_t>(b);
+  return static_cast<int64_t>(low | (high << 32));
+}
+inline void unpackFloatPair(int64_t value, float& a, float& b) {
+  const auto bits = static_cast<uint64_t>(value);
+  a = std::bit_cast<float>(static_cast<uint32_t>(bits & 0xffffffffu));
+  b = std::bit_cast<float>(static_cast<uint32_t>(bits >> 32));
+}
 
 struct GamePoints {
   GamePoint dialogs{"GameDialogs"};
