@@ -24,6 +24,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/data_config_mount.h"
 #include "support/model_file_writer.h"
 #include "support/temp_dir.h"
 
@@ -82,12 +83,7 @@ std::string turnedAndMovedMatrix() {
 class WorldStartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    ASSERT_TRUE(mount_.mounted());
     // The class registration of the client's start-up: the scene's hooks,
     // the world's, then the engine's class table handed to the factory (as
     // the font system's start does).
@@ -105,7 +101,6 @@ class WorldStartupTest : public ::testing::Test {
   void TearDown() override {
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
     orvix::kernel::q5Resource::clearCache();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
   }
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(disk_.path() / name, std::ios::binary)
@@ -113,6 +108,7 @@ class WorldStartupTest : public ::testing::Test {
   }
 
   orvix::test::TempDir disk_;
+  orvix::test::DataConfigMount mount_{disk_.path().string()};
   bool wasAsync_ = false;
 };
 
