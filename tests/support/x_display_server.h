@@ -41,13 +41,32 @@ class XDisplayServer {
     return true;
   }
 
-  // Stops the server this object started; DISPLAY, which named it, goes too.
+  // Starts a server of its own even when DISPLAY names one, for a test
+  // whose windows must meet no other program's (a program driven by
+  // synthetic keys, whose searches for windows fail when a window of
+  // another program goes away in the middle of them). stop() gives DISPLAY
+  // back its earlier value.
+  bool startOwn(std::string* error) {
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr) {
+      earlier_ = display;
+      hadEarlier_ = true;
+    }
+    unsetenv("DISPLAY");
+    if (start(error)) return true;
+    restoreEarlier();
+    return false;
+  }
+
+  // Stops the server this object started; DISPLAY, which named it, goes too
+  // (or names the display it named before startOwn).
   void stop() {
     if (server_ <= 0) return;
     kill(server_, SIGTERM);
     waitpid(server_, nullptr, 0);
     server_ = -1;
     unsetenv("DISPLAY");
+    restoreEarlier();
   }
 
  private:
@@ -69,7 +88,14 @@ class XDisplayServer {
     return false;
   }
 
+  void restoreEarlier() {
+    if (hadEarlier_) setenv("DISPLAY", earlier_.c_str(), 1);
+    hadEarlier_ = false;
+  }
+
   pid_t server_ = -1;
+  std::string earlier_;
+  bool hadEarlier_ = false;
 };
 
 }  // namespace orvix::test

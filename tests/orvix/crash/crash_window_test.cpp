@@ -1,7 +1,8 @@
 // A crash with the report window: the user's description reaches the
 // report, the report reaches the loopback FTP server, and the second press
-// ends the run. The window runs on the test's own X display and is driven
-// by xdotool.
+// ends the run. The window runs on an X display of the test's own, where no
+// other program's windows come and go under xdotool's searches, and is
+// driven by xdotool.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,7 @@ class CrashWindow : public ::testing::Test {
     const std::string refused = orvix::test::tracingOfParentRefused();
     if (!refused.empty()) ORVIX_TEST_CANNOT_RUN(refused);
     std::string error;
-    ASSERT_TRUE(display_.start(&error)) << error;
+    ASSERT_TRUE(display_.startOwn(&error)) << error;
   }
   // xdotool's output; its --sync waits end after a minute at most.
   static std::string xdotool(const std::vector<std::string>& arguments) {
