@@ -92,15 +92,17 @@ bool IGLTexture::deferUpload(DeferredUpload upload, const void* pixels, const ch
   }
   std::lock_guard<std::mutex> lock(deferredLock_);
   deferred_.push_back(std::move(upload));
+  anyDeferred_ = true;
   return true;
 }
 
 bool IGLTexture::RunDeferredUploads() {
-  if (runningDeferred_ || !contextHere()) return false;
+  if (!anyDeferred_ || runningDeferred_ || !contextHere()) return false;
   std::vector<DeferredUpload> waiting;
   {
     std::lock_guard<std::mutex> lock(deferredLock_);
     waiting.swap(deferred_);
+    anyDeferred_ = false;
   }
   if (waiting.empty()) return false;
   const uint32_t face = currentFace_;
@@ -142,6 +144,8 @@ bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t heigh
       SetSize(width, height, 1);
     return true;
   }
+  // Those asked for before, off the context, come first.
+  RunDeferredUploads();
   if (!ensureGLName()) {
     LogInfo("[IGLTexture::LoadTexImage] Invalid texture id: %d.\n", 0);
     return false;
@@ -242,6 +246,8 @@ void IGLTexture::prepareMipmaps(const char* warning) {
 
 bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int width, int height,
                                 int depth, int format) {
+  // On the context's thread the manager's bind makes those asked for
+  // before first.
   if (contextHere()) return updateNow(pixels, x, y, z, width, height, depth, format);
   if (typeFlags_ & TEXTURE_COMPRESSED) {
     LogInfo("[IGLTexture::UpdateTexImage] Couldn't update compressed texture.\n");

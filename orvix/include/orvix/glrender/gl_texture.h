@@ -7,6 +7,7 @@
 // render target whose pixel buffer nothing creates, so it takes its
 // "not created" paths.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -152,6 +153,8 @@ class IGLTexture : public ITexture {
   // adds while the render thread draws.
   std::mutex deferredLock_;
   std::vector<DeferredUpload> deferred_;
+  // Whether deferred_ may hold any: a bind finds none without the lock.
+  std::atomic<bool> anyDeferred_{false};
   // Set while they are made: an update binds through the manager, whose
   // bind must not start on the later ones.
   bool runningDeferred_ = false;

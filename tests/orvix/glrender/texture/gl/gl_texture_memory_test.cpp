@@ -261,6 +261,23 @@ TEST_F(GLTextureTest, MemoryUploadsWithoutTheContextAreMadeByTheNextBindWhereItI
   manager_->BindTexture(texture.get());
   paint(0, 0, 0x11);
   EXPECT_EQ(readBack(texture.get()), expected);
+  // An upload or update on the context's thread comes after those asked for
+  // before it without the context.
+  ASSERT_TRUE(context_->releaseCurrent());
+  const Bytes away(4, 0x22), here(4, 0x33);
+  EXPECT_TRUE(texture->UpdateTexImage(away.data(), 3, 3, 0, 1, 1, 0, 0));
+  ASSERT_TRUE(context_->makeCurrent());
+  EXPECT_TRUE(texture->UpdateTexImage(here.data(), 3, 3, 0, 1, 1, 0, 0));
+  manager_->BindTexture(texture.get());
+  paint(3, 3, 0x33);
+  EXPECT_EQ(readBack(texture.get()), expected);
+  ASSERT_TRUE(context_->releaseCurrent());
+  EXPECT_TRUE(texture->UpdateTexImage(away.data(), 3, 3, 0, 1, 1, 0, 0));
+  ASSERT_TRUE(context_->makeCurrent());
+  const Bytes fresh = pattern(4, 4, 4);
+  EXPECT_TRUE(texture->LoadTexImage(fresh.data(), 4, 4, 0, 0));
+  manager_->BindTexture(texture.get());
+  EXPECT_EQ(readBack(texture.get()), fresh);
   EXPECT_FALSE(log_.contains("Invalid texture id"));
 }
 
