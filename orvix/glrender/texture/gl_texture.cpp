@@ -127,14 +127,10 @@ bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t heigh
   // draws) OpenGL would make nothing: the upload waits for the next bind,
   // and the texture has its size and format meanwhile.
   if (!contextHere()) {
-    DeferredUpload upload;
-    upload.whole = true;
-    upload.face = currentFace_;
-    upload.width = static_cast<int32_t>(width);
-    upload.height = static_cast<int32_t>(height);
-    upload.depth = static_cast<int32_t>(depth);
-    upload.format = format;
-    if (!deferUpload(std::move(upload), pixels, "LoadTexImage")) return false;
+    const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height),
+                  d = static_cast<int32_t>(depth);
+    const DeferredUpload upload{true, currentFace_, 0, 0, 0, w, h, d, format, {}};
+    if (!deferUpload(upload, pixels, "LoadTexImage")) return false;
     format_ = format;
     if (glTarget_ == GL_TEXTURE_1D)
       SetSize(width, 1, 1);
@@ -253,16 +249,8 @@ bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int wid
     LogInfo("[IGLTexture::UpdateTexImage] Couldn't update compressed texture.\n");
     return false;
   }
-  DeferredUpload update;
-  update.face = currentFace_;
-  update.x = x;
-  update.y = y;
-  update.z = z;
-  update.width = width;
-  update.height = height;
-  update.depth = depth;
-  update.format = format;
-  return deferUpload(std::move(update), pixels, "UpdateTexImage");
+  const DeferredUpload update{false, currentFace_, x, y, z, width, height, depth, format, {}};
+  return deferUpload(update, pixels, "UpdateTexImage");
 }
 
 bool IGLTexture::updateNow(const void* pixels, int x, int y, int z, int width, int height,
