@@ -96,6 +96,8 @@ bool GLContext::releaseCurrent() {
 
 bool GLContext::isCurrent() const { return SDL_GL_GetCurrentContext() == context_; }
 
+bool hasCurrentGLContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 void GLContext::swapBuffers() { SDL_GL_SwapWindow(Window::Impl::sdl(window_)); }
 
 bool GLContext::setSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }

@@ -3,8 +3,9 @@
 // edits and its two buttons at the places data/client-sample/gui/login.xml
 // gives them (the frame at (160, 140) of the client's window, anchored to
 // its top left corner whatever the window's size), each filled with the
-// inside colour of its picture (data/client-sample/manifest.txt). The
-// client's screen checks and the test of scripts/run read pictures with it.
+// inside colour of its picture (data/client-sample/manifest.txt), and its
+// labels with their captions. The client's screen checks and the test of
+// scripts/run read pictures with it.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -28,16 +29,39 @@ inline const std::vector<LoginDialogPart>& LoginDialogParts() {
   return parts;
 }
 
-// Within 3 of each channel: the pictures are drawn through the texture's
-// filtering.
-inline bool NearColour(uint32_t pixel, uint32_t colour) {
+// The labels of the dialog with a caption shown at once, at their places
+// in the client's window; their captions are drawn in the caption colour
+// (login.xml) on the frame's fill.
+struct LoginDialogLabel {
+  const char* name;
+  int x, y, width, height;  // in the client's window
+};
+
+inline const std::vector<LoginDialogLabel>& LoginDialogLabels() {
+  static const std::vector<LoginDialogLabel> labels = {
+      {"title", 180, 152, 280, 20},
+      {"account label", 180, 184, 80, 20},
+      {"password label", 180, 212, 80, 20},
+      {"version label", 330, 320, 140, 16},
+  };
+  return labels;
+}
+
+constexpr uint32_t kLoginCaptionColour = 0xF0E0B0;
+
+// Within tolerance of each channel.
+inline bool NearColour(uint32_t pixel, uint32_t colour, int tolerance) {
   for (int shift = 0; shift < 24; shift += 8) {
     const int a = static_cast<int>(pixel >> shift & 0xFF),
               b = static_cast<int>(colour >> shift & 0xFF);
-    if (a - b > 3 || b - a > 3) return false;
+    if (a - b > tolerance || b - a > tolerance) return false;
   }
   return true;
 }
+
+// Within 3 of each channel: the pictures are drawn through the texture's
+// filtering.
+inline bool NearColour(uint32_t pixel, uint32_t colour) { return NearColour(pixel, colour, 3); }
 
 // 0xRRGGBB of a point of the picture; any value above 0xFFFFFF outside it.
 using PixelAt = std::function<uint32_t(int x, int y)>;
@@ -93,6 +117,37 @@ inline std::string LoginDialogMismatch(const PixelAt& pixel, int originX, int or
              " pixels other than the background at " + std::to_string(left) + "," +
              std::to_string(top) + " " + std::to_string(right - left) + "x" +
              std::to_string(bottom - top) + "\n";
+  return wrong;
+}
+
+// What differs from the labels' captions in the client's window, its
+// corner at (originX, originY) of the picture: "" when the place of every
+// label shows glyphs of the caption colour (within 24 of each channel: the
+// glyphs' edges are blended with the fill; a dozen pixels at least) on the
+// frame's fill, which keeps at least half of the place; else one line a
+// label with what its place holds. A label drawn as a box of one colour,
+// or a caption that is not drawn, fails.
+inline std::string LoginCaptionMismatch(const PixelAt& pixel, int originX, int originY) {
+  constexpr int kCaptionPixels = 12;
+  const uint32_t fill = LoginDialogParts().front().fill;
+  std::string wrong;
+  for (const LoginDialogLabel& label : LoginDialogLabels()) {
+    int caption = 0, background = 0;
+    for (int y = label.y; y < label.y + label.height; ++y)
+      for (int x = label.x; x < label.x + label.width; ++x) {
+        const uint32_t value = pixel(originX + x, originY + y);
+        if (NearColour(value, kLoginCaptionColour, 24))
+          ++caption;
+        else if (NearColour(value, fill))
+          ++background;
+      }
+    if (caption >= kCaptionPixels && background * 2 >= label.width * label.height) continue;
+    wrong += std::string(label.name) + " at " + std::to_string(label.x) + "," +
+             std::to_string(label.y) + " " + std::to_string(label.width) + "x" +
+             std::to_string(label.height) + ": " + std::to_string(caption) +
+             " pixels of the caption colour, " + std::to_string(background) +
+             " of the frame's fill\n";
+  }
   return wrong;
 }
 

@@ -1,7 +1,8 @@
 -- The sample's material templates: each factory fills the material that
 -- orvix_load.skin2 holds. The ground and the boxes are a texture times the
 -- vertex colour, opaque with depth; the blended material lays a texture
--- over what is drawn by its alpha; NoTex is the vertex colour alone.
+-- over what is drawn by its alpha; NoTex is the vertex colour alone; the
+-- text materials draw the glyph pages in the caption's colour.
 
 local POSITION = 1 -- stream bits of a pass
 local NORMAL = 2
@@ -65,4 +66,67 @@ function createSkin2_NoTex()
   stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
   stage._OpAlpha._nArg1 = TEXTUREARG_DIFFUSE
   stage._OpAlpha._nScaler = 1
+end
+
+-- The text materials of the glyph pages (texMap is the page's texture
+-- map): blended over what is drawn, depth tested only when asked, never
+-- written, both faces. The page is sampled texel for texel, so without
+-- anisotropic filtering, which would blur it.
+local function textPass(texMap, depthTest, stages)
+  local pass = orvix_load.skin2:addNewTech("default"):addPass()
+  pass._bEnableLight = false
+  pass._bEnableFog = false
+  pass._bEnableZTest = depthTest
+  pass._bEnableZWrite = false
+  pass._nCullMode = CULLMODE_NONE
+  pass._bEnableAlphaBlend = true
+  pass._nStageCount = stages
+  for i = 0, stages - 1 do
+    local page = pass:getTextureDef(i)
+    page:copyFromTexmap(texMap)
+    page._bAnisotropic = false
+  end
+  return pass
+end
+
+local function operate(op, operation, arg1, arg2)
+  op._nOperate = operation
+  op._nArg1 = arg1
+  op._nArg2 = arg2 or TEXTUREARG_NONE
+  op._nScaler = 1
+end
+
+-- Plain glyphs: the vertex colour (the caption's) with the page's coverage
+-- as alpha.
+function createSkin2_Text_Normal(texMap, depthTest, colour)
+  local pass = textPass(texMap, depthTest, 1)
+  pass._nSrcBlend = BLENDFUNC_SRCALPHA
+  pass._nDestBlend = BLENDFUNC_INV_SRCALPHA
+  local stage = pass:getStage(0)
+  operate(stage._OpColor, TEXTUREOP_REPLACE, TEXTUREARG_DIFFUSE)
+  operate(stage._OpAlpha, TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE)
+end
+
+-- Outlined glyphs: the page holds the glyph in its alpha and the outline
+-- in its luminance; (glyph x vertex colour + outline colour) x outline
+-- coverage is added onto what is drawn.
+function createSkin2_Text_Outline(texMap, depthTest, colour, outline)
+  local pass = textPass(texMap, depthTest, 3)
+  pass._nSrcBlend = BLENDFUNC_ONE
+  pass._nDestBlend = BLENDFUNC_ONE
+  pass._bEnableConstColor = true
+  local channels = {outline.x, outline.y, outline.z, outline.w}
+  for i = 0, 3 do
+    pass._ConstColor:GetDynamicValue(i):InsertKey(0, channels[i + 1])
+  end
+  local fill = pass:getStage(0)
+  operate(fill._OpColor, TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE + TEXTUREARGMOD_ALPHAONLY,
+          TEXTUREARG_DIFFUSE)
+  operate(fill._OpAlpha, TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE)
+  local plus = pass:getStage(1)
+  operate(plus._OpColor, TEXTUREOP_ADD, TEXTUREARG_PREVIOUS, TEXTUREARG_CONSTANT)
+  operate(plus._OpAlpha, TEXTUREOP_REPLACE, TEXTUREARG_PREVIOUS)
+  local cover = pass:getStage(2)
+  operate(cover._OpColor, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_TEXTURE0)
+  operate(cover._OpAlpha, TEXTUREOP_REPLACE, TEXTUREARG_PREVIOUS)
 end

@@ -8,6 +8,7 @@
 
 #include "gl_pixel_formats.h"
 #include "gl_texture_calls.h"
+#include "orvix/basic/pixel_format.h"
 #include "orvix/glrender/gl_texture_manager.h"
 #include "orvix/kernel/logger.h"
 
@@ -71,8 +72,76 @@ void IGLTexture::setPackDefaults() {
   }
 }
 
+bool IGLTexture::contextHere() const {
+  return manager_ == nullptr || gl().contextCurrent == nullptr || gl().contextCurrent();
+}
+
+bool IGLTexture::deferUpload(DeferredUpload upload, const void* pixels, const char* caller) {
+  GLPixelFormat mapped;
+  if (!FindGLPixelFormat(upload.format, mapped)) {
+    LogInfo("[IGLTexture::%s] Invalid source format: %d.\n", caller, upload.format);
+    return false;
+  }
+  if (pixels != nullptr) {
+    const uint64_t width = static_cast<uint64_t>(std::max(upload.width, 0));
+    const uint64_t rows = glTarget_ == GL_TEXTURE_1D ? 1 : std::max(upload.height, 0);
+    const uint64_t layers = glTarget_ == GL_TEXTURE_3D ? std::max(upload.depth, 1) : 1;
+    const uint64_t bytes = orvix::basic::GetBitsPerPixel(upload.format) * width * rows * layers / 8;
+    const auto* first = static_cast<const uint8_t*>(pixels);
+    upload.pixels.assign(first, first + bytes);
+  }
+  std::lock_guard<std::mutex> lock(deferredLock_);
+  deferred_.push_back(std::move(upload));
+  anyDeferred_ = true;
+  return true;
+}
+
+bool IGLTexture::RunDeferredUploads() {
+  if (!anyDeferred_ || runningDeferred_ || !contextHere()) return false;
+  std::vector<DeferredUpload> waiting;
+  {
+    std::lock_guard<std::mutex> lock(deferredLock_);
+    waiting.swap(deferred_);
+    anyDeferred_ = false;
+  }
+  if (waiting.empty()) return false;
+  const uint32_t face = currentFace_;
+  runningDeferred_ = true;
+  for (const DeferredUpload& u : waiting) {
+    currentFace_ = u.face;
+    const void* pixels = u.pixels.empty() ? nullptr : u.pixels.data();
+    if (u.whole)
+      LoadTexImage(pixels, static_cast<uint32_t>(u.width), static_cast<uint32_t>(u.height),
+                   static_cast<uint32_t>(u.depth), u.format);
+    else
+      updateNow(pixels, u.x, u.y, u.z, u.width, u.height, u.depth, u.format);
+  }
+  runningDeferred_ = false;
+  currentFace_ = face;
+  return true;
+}
+
 bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
                               int32_t format) {
+  // Where no context is current (the main thread while the render thread
+  // draws) OpenGL would make nothing: the upload waits for the next bind,
+  // and the texture has its size and format meanwhile.
+  if (!contextHere()) {
+    const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height),
+                  d = static_cast<int32_t>(depth);
+    const DeferredUpload upload{true, currentFace_, 0, 0, 0, w, h, d, format, {}};
+    if (!deferUpload(upload, pixels, "LoadTexImage")) return false;
+    format_ = format;
+    if (glTarget_ == GL_TEXTURE_1D)
+      SetSize(width, 1, 1);
+    else if (glTarget_ == GL_TEXTURE_3D)
+      SetSize(width, height, depth);
+    else
+      SetSize(width, height, 1);
+    return true;
+  }
+  // Those asked for before, off the context, come first.
+  RunDeferredUploads();
   if (!ensureGLName()) {
     LogInfo("[IGLTexture::LoadTexImage] Invalid texture id: %d.\n", 0);
     return false;
@@ -154,11 +223,6 @@ void IGLTexture::upload(const UploadRecord& r) {
 }
 
 bool IGLTexture::Bind() {
-  if (!uploaded_ && pending_) {
-    upload(*pending_);
-    pending_.reset();
-    uploaded_ = true;
-  }
   if (!uploaded_) return true;
   gl().bindTexture(glTarget_, glName_);
   return true;
@@ -178,6 +242,19 @@ void IGLTexture::prepareMipmaps(const char* warning) {
 
 bool IGLTexture::UpdateTexImage(const void* pixels, int x, int y, int z, int width, int height,
                                 int depth, int format) {
+  // On the context's thread the manager's bind makes those asked for
+  // before first.
+  if (contextHere()) return updateNow(pixels, x, y, z, width, height, depth, format);
+  if (typeFlags_ & TEXTURE_COMPRESSED) {
+    LogInfo("[IGLTexture::UpdateTexImage] Couldn't update compressed texture.\n");
+    return false;
+  }
+  const DeferredUpload update{false, currentFace_, x, y, z, width, height, depth, format, {}};
+  return deferUpload(update, pixels, "UpdateTexImage");
+}
+
+bool IGLTexture::updateNow(const void* pixels, int x, int y, int z, int width, int height,
+                           int depth, int format) {
   if (!ensureGLName()) {
     LogInfo("[IGLTexture::UpdateTexImage] Invalid texture id: %d.\n", 0);
     return false;

@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include "orvix/kernel/logger.h"
+#include "platform/window/gl_context.h"
 
 namespace orvix::glrender {
 
@@ -64,6 +65,7 @@ bool GLTextureCalls::load(const GLCapabilities& table, GLProcResolver resolve) {
   build2DMipmaps = &build2D;
   find(build1DMipmaps, "gluBuild1DMipmaps", table, nullptr, false);
   find(build2DMipmaps, "gluBuild2DMipmaps", table, nullptr, false);
+  contextCurrent = &platform::window::hasCurrentGLContext;
 
   multitexture = table.has("GL_ARB_multitexture") && activeTexture != nullptr;
   cubeMap = table.has("GL_ARB_texture_cube_map");

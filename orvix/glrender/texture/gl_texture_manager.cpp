@@ -96,11 +96,14 @@ void IGLTextureManager::BindTexture(ITexture* texture) {
     LogInfo("[IGLTextureManager::BindTexture] Invalid arguments: 0x%08X.\n", address(texture));
     return;
   }
+  makeLayerCurrent();
+  // What was uploaded to it on a thread without the context is made now; that
+  // leaves it bound, unknown to the layer's record.
+  if (glTexture->RunDeferredUploads()) bound_[layer] = nullptr;
   const uint32_t name = glTexture->GetGLName();
   // A texture whose name waits for its first upload has nothing to bind
   // yet; that is no fault, as for any texture not yet uploaded.
   const bool invalid = name == 0 && !glTexture->IsNameDeferred();
-  makeLayerCurrent();
   int32_t binding = 0;
   gl_->getIntegerv(GL_TEXTURE_BINDING_2D, &binding);
   if (bound_[layer] == texture && static_cast<uint32_t>(binding) != name) {

@@ -11,7 +11,8 @@
 // (tools/x11-host standing in) that moves and grows once the client is
 // ready, as the launcher's does, the client fills the frame from its corner
 // and shows the login dialog there. The login dialog's frame, edits and
-// buttons must show at their places in both. Pixels are read back from the
+// buttons must show at their places in both, and its labels their captions
+// in the sample's caption colour. Pixels are read back from the
 // client's window (from the frame's when embedded); a failed check keeps
 // its picture beside the test log.
 #include <X11/Xlib.h>
@@ -117,27 +118,39 @@ class WindowPixels {
     return found;
   }
 
-  // What differs from the login dialog at its places in the window (the
-  // client's own, or the frame the client fills); waits, bounded, until
-  // nothing does.
-  std::string awaitLoginDialog(::Window window, int timeoutMs) {
+  // What a check of the window's picture (of its pixels, width and height)
+  // finds wrong; waits, bounded, until it finds nothing.
+  using PictureCheck =
+      std::function<std::string(const orvix::test::PixelAt& pixel, int width, int height)>;
+  std::string awaitPicture(::Window window, int timeoutMs, const PictureCheck& check) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string wrong;
     do {
       int width = 0, height = 0;
       const std::vector<uint32_t> pixels = read(window, width, height);
       wrong = pixels.empty() ? "the window cannot be read\n"
-                             : orvix::test::LoginDialogMismatch(
+                             : check(
                                    [&](int x, int y) -> uint32_t {
                                      if (x < 0 || y < 0 || x >= width || y >= height)
                                        return 0xFFFFFFFFu;
                                      return pixels[static_cast<size_t>(y) * width + x];
                                    },
-                                   0, 0, width, height);
+                                   width, height);
       if (wrong.empty()) return wrong;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (std::chrono::steady_clock::now() < end);
     return wrong;
+  }
+
+  // What differs from the login dialog at its places in the window (the
+  // client's own, or the frame the client fills), and from its labels'
+  // captions; waits, bounded, until nothing does.
+  std::string awaitLoginDialog(::Window window, int timeoutMs) {
+    return awaitPicture(window, timeoutMs,
+                        [](const orvix::test::PixelAt& pixel, int width, int height) {
+                          return orvix::test::LoginDialogMismatch(pixel, 0, 0, width, height) +
+                                 orvix::test::LoginCaptionMismatch(pixel, 0, 0);
+                        });
   }
 
   // 0xRRGGBB of one pixel of the window, -1 when unreadable.

@@ -223,10 +223,12 @@ TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {
   ASSERT_TRUE(config.initialize());
   EXPECT_FLOAT_EQ(config.getCullDistance(), 400.0f);
   ASSERT_EQ(config.fontCount(), 3u);
+  // Each font names its file below "/font", where the client looks it up.
   for (size_t i = 0; i < config.fontCount(); ++i) {
     const std::string file = config.getFont(i)->file;
-    ASSERT_EQ(file.rfind("/font/", 0), 0u) << file;
-    EXPECT_TRUE(fs::is_regular_file(tree_.data() / "data/font" / file.substr(6))) << file;
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.find('/'), std::string::npos) << file;
+    EXPECT_TRUE(fs::is_regular_file(tree_.data() / "data/font" / file)) << file;
   }
 
   engine::GUIStyleMgr& styles = engine::GUIStyleMgr::instance();
@@ -235,7 +237,10 @@ TEST_F(ClientSampleKernelReads, ConfigurationFilesReadThroughTheirStores) {
   for (const char* type : {"window", "button", "edit", "checkbox", "label", "listbox"}) {
     const engine::GUIStyle& style = styles.findStyle(type, "default");
     EXPECT_EQ(style.name, "default") << type;
-    EXPECT_EQ(style.renderMode, engine::kRenderNormal) << type;
+    // A label has no picture: it shows its caption alone.
+    const bool label = std::string(type) == "label";
+    EXPECT_EQ(style.renderMode, label ? 0 : engine::kRenderNormal) << type;
+    EXPECT_EQ(style.imageFile.empty(), label) << type;
     if (style.imageFile.empty()) continue;
     ASSERT_EQ(style.imageFile.rfind("/skingui/", 0), 0u) << style.imageFile;
     EXPECT_TRUE(

@@ -7,8 +7,10 @@
 // render target whose pixel buffer nothing creates, so it takes its
 // "not created" paths.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "orvix/basic/image_codec.h"
@@ -80,6 +82,11 @@ class IGLTexture : public ITexture {
   bool IsNameDeferred() const { return nameDeferred_; }
   uint32_t GetGLTarget() const { return glTarget_; }
   bool IsUploaded() const { return uploaded_; }
+  // Makes the uploads and updates from memory that were asked for on a
+  // thread without the context, in their order; on the context's thread
+  // (the manager's bind runs it). They leave the texture bound. Whether
+  // there were any.
+  bool RunDeferredUploads();
   // The upload target: the current face's for a cube map (0, logged, for a
   // face above 5), else the texture's target.
   uint32_t GetFaceTarget();
@@ -101,7 +108,24 @@ class IGLTexture : public ITexture {
     bool decoded = false;
   };
 
+  // An upload (whole) or update from memory asked for where no context is
+  // current, with a copy of its pixels.
+  struct DeferredUpload {
+    bool whole = false;
+    uint32_t face = 0;
+    int32_t x = 0, y = 0, z = 0, width = 0, height = 0, depth = 0;
+    int32_t format = 0;
+    std::vector<uint8_t> pixels;
+  };
+
   const GLTextureCalls& gl() const;
+  // Whether OpenGL calls made on this thread reach a context.
+  bool contextHere() const;
+  // Keeps the upload or update for RunDeferredUploads; false (logged as the
+  // direct call logs) for a format OpenGL does not take.
+  bool deferUpload(DeferredUpload upload, const void* pixels, const char* caller);
+  bool updateNow(const void* pixels, int x, int y, int z, int width, int height, int depth,
+                 int format);
   // The OpenGL name, made now for a texture whose name was deferred; false
   // (nothing made) where none can be made on this thread.
   bool ensureGLName();
@@ -125,7 +149,15 @@ class IGLTexture : public ITexture {
   bool nameDeferred_ = false;
   IGLTextureManager* manager_ = nullptr;
   bool uploaded_ = false;
-  std::unique_ptr<UploadRecord> pending_;
+  // Uploads and updates waiting for the context's thread; the main thread
+  // adds while the render thread draws.
+  std::mutex deferredLock_;
+  std::vector<DeferredUpload> deferred_;
+  // Whether deferred_ may hold any: a bind finds none without the lock.
+  std::atomic<bool> anyDeferred_{false};
+  // Set while they are made: an update binds through the manager, whose
+  // bind must not start on the later ones.
+  bool runningDeferred_ = false;
   std::array<Face, 6> faces_;
   bool keepInMemory_ = false;
   uint32_t internalFormat_ = 0;

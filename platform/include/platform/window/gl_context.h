@@ -64,6 +64,9 @@ class GLContext {
 // stencil bits, double-buffered as asked. 0 when the display is not X.
 int countPixelFormats(Window& window, const GLPixelFormat& format);
 
+// Whether the calling thread has a current context (of any window).
+bool hasCurrentGLContext();
+
 // The current context's identification strings ("" without a context).
 enum class GLString { Vendor, Renderer, Version, Extensions };
 const char* glString(GLString which);

@@ -220,6 +220,67 @@ TEST(GLTextureVendors, MipmappedCopiesAreSkippedOnlyForListedVendors) {
   EXPECT_FALSE(IGLTextureManager::SkipsMipmappedCopy(nullptr));
 }
 
+// Text is laid out on the main thread while the render thread holds the
+// context: a glyph page made and filled there keeps its pixels and its
+// updates, in their order, and the next bind on the context's thread makes
+// them, also once the texture is on the device and bound already.
+TEST_F(GLTextureTest, MemoryUploadsWithoutTheContextAreMadeByTheNextBindWhereItIs) {
+  const Bytes pixels = pattern(4, 4, 4);
+  ASSERT_TRUE(context_->releaseCurrent());
+  AutoRef<IGLTexture> texture =
+      gl(manager_->AllocateTexture(pixels.data(), 4, 4, 0, 0, TEXTURE_NOMIPMAP, "page"));
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->GetWidth(), 4u);
+  EXPECT_EQ(texture->GetHeight(), 4u);
+  const Bytes square(2 * 2 * 4, 0xAA), row(2 * 4, 0x55);
+  EXPECT_TRUE(texture->UpdateTexImage(square.data(), 1, 1, 0, 2, 2, 0, 0));
+  // Over the square's lower row: the later update wins.
+  EXPECT_TRUE(texture->UpdateTexImage(row.data(), 1, 2, 0, 2, 1, 0, 0));
+  ASSERT_TRUE(context_->makeCurrent());
+  EXPECT_EQ(texture->GetGLName(), 0u);
+
+  manager_->ActivateTextureLayer(0);
+  manager_->BindTexture(texture.get());
+  ASSERT_NE(texture->GetGLName(), 0u);
+  EXPECT_EQ(manager_->GetBoundTexture(0), texture.get());
+  GLint binding = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+  EXPECT_EQ(static_cast<GLuint>(binding), texture->GetGLName());
+  Bytes expected = pixels;
+  const auto paint = [&expected](int x, int y, uint8_t value) {
+    for (int c = 0; c < 4; ++c) expected[(y * 4 + x) * 4 + c] = value;
+  };
+  paint(1, 1, 0xAA), paint(2, 1, 0xAA), paint(1, 2, 0x55), paint(2, 2, 0x55);
+  EXPECT_EQ(readBack(texture.get()), expected);
+
+  manager_->BindTexture(texture.get());
+  ASSERT_TRUE(context_->releaseCurrent());
+  const Bytes corner(4, 0x11);
+  EXPECT_TRUE(texture->UpdateTexImage(corner.data(), 0, 0, 0, 1, 1, 0, 0));
+  ASSERT_TRUE(context_->makeCurrent());
+  manager_->BindTexture(texture.get());
+  paint(0, 0, 0x11);
+  EXPECT_EQ(readBack(texture.get()), expected);
+  // An upload or update on the context's thread comes after those asked for
+  // before it without the context.
+  ASSERT_TRUE(context_->releaseCurrent());
+  const Bytes away(4, 0x22), here(4, 0x33);
+  EXPECT_TRUE(texture->UpdateTexImage(away.data(), 3, 3, 0, 1, 1, 0, 0));
+  ASSERT_TRUE(context_->makeCurrent());
+  EXPECT_TRUE(texture->UpdateTexImage(here.data(), 3, 3, 0, 1, 1, 0, 0));
+  manager_->BindTexture(texture.get());
+  paint(3, 3, 0x33);
+  EXPECT_EQ(readBack(texture.get()), expected);
+  ASSERT_TRUE(context_->releaseCurrent());
+  EXPECT_TRUE(texture->UpdateTexImage(away.data(), 3, 3, 0, 1, 1, 0, 0));
+  ASSERT_TRUE(context_->makeCurrent());
+  const Bytes fresh = pattern(4, 4, 4);
+  EXPECT_TRUE(texture->LoadTexImage(fresh.data(), 4, 4, 0, 0));
+  manager_->BindTexture(texture.get());
+  EXPECT_EQ(readBack(texture.get()), fresh);
+  EXPECT_FALSE(log_.contains("Invalid texture id"));
+}
+
 TEST_F(GLTextureTest, PbufferNeverCreated) {
   AutoRef<Pbuffer> buffer(q5Kernel_CreateObject("Pbuffer"));
   ASSERT_TRUE(buffer);
