@@ -108,10 +108,27 @@ struct Level {
   std::vector<std::unique_ptr<BenchChar>> runners;
 };
 
+// One ground step of every runner; runners that left the level come back
+// to its middle.
+void stepRunners(std::vector<std::unique_ptr<BenchChar>>& runners) {
+  for (auto& c : runners) {
+    if (c->_vPosition.x < 10 || c->_vPosition.x > 190 || c->_vPosition.z < 10 ||
+        c->_vPosition.z > 190)
+      c->_vPosition = Vector3f(100, 0.5f, 100);
+    c->ground(1.0f / 30.0f);
+  }
+}
+
 // Kept for the whole run and never destroyed: its characters would
-// otherwise outlive the world they tell of their end at exit.
+// otherwise outlive the world they tell of their end at exit. Its runners
+// have landed before any benchmark runs, so that both sides of the ratio
+// meet bodies that stand on the ground, whichever runs first.
 Level& level() {
-  static Level* instance = new Level;
+  static Level* instance = [] {
+    auto* made = new Level;
+    for (int step = 0; step < 30; ++step) stepRunners(made->runners);
+    return made;
+  }();
   return *instance;
 }
 
@@ -126,13 +143,7 @@ void BM_GroundStep(benchmark::State& state) {
   Level& l = level();
   for (auto _ : state) {
     const uint64_t before = client::characters::charCollisionCount();
-    for (auto& c : l.runners) {
-      // Runners that left the level come back to its middle.
-      if (c->_vPosition.x < 10 || c->_vPosition.x > 190 || c->_vPosition.z < 10 ||
-          c->_vPosition.z > 190)
-        c->_vPosition = Vector3f(100, 0.5f, 100);
-      c->ground(1.0f / 30.0f);
-    }
+    stepRunners(l.runners);
     g_collisions += client::characters::charCollisionCount() - before;
     g_steps += kRunners;
   }
