@@ -139,6 +139,12 @@ bool MapInfo::isOnMesh(const float position[3], float out[3], float verticalExte
   return pointOnMesh(*navMesh_, position, out, verticalExtent);
 }
 
+bool MapInfo::meshHeight(const float position[3], const float extents[3], float& height) const {
+  if (navMesh_ == nullptr || navMesh_->query == nullptr || !finitePoint(position)) return false;
+  const dtPolyRef ref = nearestPoly(*navMesh_, position, extents);
+  return ref != 0 && dtStatusSucceed(navMesh_->query->getPolyHeight(ref, position, &height));
+}
+
 bool MapInfo::findPath(std::vector<Point>& points, const float start[3], const float end[3]) const {
   points.clear();
   if (navMesh_ == nullptr || navMesh_->query == nullptr) return false;

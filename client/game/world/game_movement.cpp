@@ -1,10 +1,6 @@
 // What the characters' movement asks of the game object: the camera it
 // turns and reads, the level's floor, navigation mesh and map flag, the
 // collision space of the level, the requests it sends and the map signs.
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-#include <DetourStatus.h>
-
 #include <array>
 #include <cmath>
 #include <vector>
@@ -99,19 +95,9 @@ bool CGame::isOnMesh(const Vector3f& point, float tolerance) {
 bool CGame::hasNavMesh() { return m_pLevel != nullptr && m_pLevel->detourQuery() != nullptr; }
 
 bool CGame::navMeshHeight(const Vector3f& point, float& y) {
-  const dtNavMeshQuery* query = m_pLevel != nullptr ? m_pLevel->detourQuery() : nullptr;
-  if (query == nullptr || !finitePoint(point)) return false;
-  const dtQueryFilter filter;
+  if (m_pLevel == nullptr || !finitePoint(point)) return false;
   const float at[3] = {point.x, point.y, point.z};
-  dtPolyRef polygon = 0;
-  float nearest[3];
-  if (dtStatusFailed(query->findNearestPoly(at, kMeshHeightExtents, &filter, &polygon, nearest)) ||
-      polygon == 0)
-    return false;
-  float height = 0.0f;
-  if (dtStatusFailed(query->getPolyHeight(polygon, at, &height))) return false;
-  y = height;
-  return true;
+  return m_pLevel->meshHeight(at, kMeshHeightExtents, y);
 }
 
 bool CGame::terrainHeight(const Vector3f& position, float& y) {

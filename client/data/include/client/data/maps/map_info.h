@@ -44,6 +44,9 @@ class MapInfo {
   // The closest point of the nearest polygon within (2, verticalExtent, 2)
   // of position; false without a mesh or polygon.
   bool isOnMesh(const float position[3], float out[3], float verticalExtent) const;
+  // The height at position of the nearest polygon within extents; false
+  // without a mesh or polygon.
+  bool meshHeight(const float position[3], const float extents[3], float& height) const;
   // The points of a route from start to end, followed in passes of at most
   // kMaxCorridor polygons (and at most kMaxPathPasses passes). False without
   // a mesh, without an end polygon within (8, 200, 8) or a start polygon
