@@ -52,8 +52,7 @@ inline Vector3f lerpVector(const Vector3f& a, const Vector3f& b, float f) {
 // The same, then pulled towards from by w.
 inline Vector3f lerpVectorFrom(const Vector3f& a, const Vector3f& b, float f, const Vector3f& from,
                                float w) {
-  const Vector3f v = lerpVector(a, b, f);
-  return Vector3f(v.x + (from.x - v.x) * w, v.y + (from.y - v.y) * w, v.z + (from.z - v.z) * w);
+  return lerpVector(lerpVector(a, b, f), from, w);
 }
 
 // out = lerpVector(a, b, f) for n vectors. Four at a time, all read before
