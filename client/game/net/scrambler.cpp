@@ -98,13 +98,16 @@ void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter,
   uint8_t chain = key.chain;
   uint32_t i = 0;
   for (; i + 8 <= size; i += 8) {
-    uint64_t scrambled, xors;
-    std::memcpy(&scrambled, data + i, 8);
+    // The substitution goes byte by byte through arrays, which compilers
+    // turn into eight plain loads; a shift by a lane count would not be.
+    uint8_t bytes[8], substituted[8];
+    std::memcpy(bytes, data + i, 8);
+#pragma GCC unroll 8
+    for (int lane = 0; lane < 8; ++lane) substituted[lane] = kTables.inverse[bytes[lane]];
+    uint64_t scrambled, plain, xors;
+    std::memcpy(&scrambled, bytes, 8);
+    std::memcpy(&plain, substituted, 8);
     std::memcpy(&xors, kTables.xors.data() + ((key.start + i) & 1023u), 8);
-    uint64_t plain = 0;
-    for (int lane = 0; lane < 8; ++lane)
-      plain |= static_cast<uint64_t>(kTables.inverse[(scrambled >> (lane * 8)) & 0xFF])
-               << (lane * 8);
     plain ^= xors ^ counterLanes ^ valueLanes ^ (scrambled << 8 | chain);
     chain = static_cast<uint8_t>(scrambled >> 56);
     std::memcpy(data + i, &plain, 8);
