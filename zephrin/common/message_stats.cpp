@@ -26,7 +26,10 @@ void MessageStatistics::count(const uint8_t* message, uint32_t size, uint32_t no
   }
   total_.bytes += size;
   total_.count += 1;
-  Totals& entry = per_key_[keyOf(message, size)];
+  const uint32_t key = keyOf(message, size);
+  std::unique_ptr<Page>& page = pages_[key / kPageKeys];
+  if (!page) page = std::make_unique<Page>();
+  Totals& entry = (*page)[key % kPageKeys];
   entry.bytes += size;
   entry.count += 1;
   if (now - last_report_tick_ <= kReportIntervalMs) return;
@@ -34,10 +37,21 @@ void MessageStatistics::count(const uint8_t* message, uint32_t size, uint32_t no
   report();
 }
 
+std::map<uint32_t, MessageStatistics::Totals> MessageStatistics::perKey() const {
+  std::map<uint32_t, Totals> counted;
+  for (uint32_t p = 0; p < kPages; ++p) {
+    if (!pages_[p]) continue;
+    for (uint32_t k = 0; k < kPageKeys; ++k)
+      if ((*pages_[p])[k].count != 0) counted.emplace(p * kPageKeys + k, (*pages_[p])[k]);
+  }
+  return counted;
+}
+
 void MessageStatistics::report() {
-  ranking_.assign(per_key_.begin(), per_key_.end());
-  std::sort(ranking_.begin(), ranking_.end(),
-            [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+  const std::map<uint32_t, Totals> counted = perKey();
+  ranking_.assign(counted.begin(), counted.end());
+  std::stable_sort(ranking_.begin(), ranking_.end(),
+                   [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
   const size_t shown = std::min<size_t>(ranking_.size(), 10);
   for (size_t r = 0; r < shown; ++r) {
     const Totals& entry = ranking_[r].second;

@@ -2,8 +2,10 @@
 // Received-message statistics: messages and payload bytes per message id
 // for the life of the process, with the ten ids of largest volume logged at
 // Info level at most once a minute.
+#include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "zephrin/server_clock.h"
@@ -35,15 +37,23 @@ class MessageStatistics {
   void count(const uint8_t* message, uint32_t size, uint32_t now);
 
   static uint32_t keyOf(const uint8_t* message, uint32_t size);
-  const std::unordered_map<uint32_t, Totals>& perKey() const { return per_key_; }
+  // The keys counted so far with their totals.
+  std::map<uint32_t, Totals> perKey() const;
   const Totals& total() const { return total_; }
 
  private:
+  // Keys run from 0 to kScriptKeyBase + 0xFFFF. Every received message
+  // counts, so a key finds its entry by index, in pages of 256 keys made
+  // when their first key is counted.
+  static constexpr uint32_t kPageKeys = 256;
+  static constexpr uint32_t kPages = (kScriptKeyBase + 0xFFFF) / kPageKeys + 1;
+  using Page = std::array<Totals, kPageKeys>;
+
   void report();
 
   TickSource tick_;
   Totals total_;
-  std::unordered_map<uint32_t, Totals> per_key_;  // one look-up per received message
+  std::array<std::unique_ptr<Page>, kPages> pages_;
   bool started_ = false;
   uint32_t last_report_tick_ = 0;
   std::vector<std::pair<uint32_t, Totals>> ranking_;
