@@ -57,6 +57,7 @@ bool NetTCP::receive() { throw this; }
 bool NetTCP::broadcast(const void*, uint32_t) { throw this; }
 
 NetInfo* NetTCP::getNetInfo(const bxMPID&) { return nullptr; }
+uint64_t NetTCP::netInfoReleases() { return 0; }
 PerIODataSend* NetTCP::send_begin(const bxMPID&, uint8_t**, uint32_t) { return nullptr; }
 bool NetTCP::send_end(const bxMPID&, PerIODataSend*) { return false; }
 PerIODataSend* NetTCP::broadcast_begin(uint8_t**, uint32_t) { return nullptr; }

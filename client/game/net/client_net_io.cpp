@@ -264,12 +264,25 @@ void CClientNetIO_M::ProcessMessages() {
   auto& dispatcher = bxNMsgDispatcher::instance();
   // One tick for the statistics of everything this pass drains.
   const uint32_t now = orvix::kernel::GetTickMs();
+  // Messages come in runs from one connection: its record is looked up
+  // again only when the sender changes or some record was destroyed since
+  // (a handler may close the very connection whose messages follow).
+  bxMPID knownFrom;
+  NetInfo* known = nullptr;
+  uint64_t knownReleases = 0;
   for (;;) {
     uint32_t header = 0;
     bxMPID from;
     pNetTCP->msgQueue()->readPacket(&header, recvBuffer, kBufferSize, &from);
     if (header == 0) return;
-    NetInfo* info = pNetTCP->getNetInfo(from);
+    const uint64_t releases = pNetTCP->netInfoReleases();
+    NetInfo* info = known;
+    if (known == nullptr || from != knownFrom || releases != knownReleases) {
+      info = pNetTCP->getNetInfo(from);
+      known = info;
+      knownFrom = from;
+      knownReleases = releases;
+    }
     uint32_t length = header & orvix::netio::kPackSizeMask;
     if ((header & orvix::netio::kEventFlag) != 0) {
       dispatcher.process(info, recvBuffer, &length);

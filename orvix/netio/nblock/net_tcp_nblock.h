@@ -49,6 +49,7 @@ class NetTCPNBlock : public NetTCP {
   bool send(const bxMPID& handle, const void* message, uint32_t size) override;
   bool receive() override { return false; }
   NetInfo* getNetInfo(const bxMPID& handle) override;
+  uint64_t netInfoReleases() override { return pool_.releaseCount(); }
   PerIODataSend* send_begin(const bxMPID& handle, uint8_t** payload, uint32_t size) override;
   bool send_end(const bxMPID& handle, PerIODataSend* buffer) override;
   PerIODataSend* broadcast_begin(uint8_t** payload, uint32_t size) override;

@@ -46,6 +46,7 @@ class NetTCPSelect : public NetTCP {
   bool send(const bxMPID& handle, const void* message, uint32_t size) override;
   bool receive() override;
   NetInfo* getNetInfo(const bxMPID& handle) override;
+  uint64_t netInfoReleases() override { return pool_.releaseCount(); }
   // The buffer returned by the two begins is a token of the staging area;
   // it is only handed back to the matching end.
   PerIODataSend* send_begin(const bxMPID& handle, uint8_t** payload, uint32_t size) override;

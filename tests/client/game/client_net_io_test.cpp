@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
@@ -327,6 +328,34 @@ TEST_F(ClientNetIOTest, QueuedMessagesOfAVanishedRecordAreDroppedWithOneLine) {
     lines += line ==
              "[CClientNetIO_M::ProcessMessages] connection hNet(999,999) is gone, its "
              "messages are dropped.\r\n";
+  EXPECT_EQ(lines, 1);
+}
+
+TEST_F(ClientNetIOTest, AHandlerThatClosesItsConnectionDropsTheRestOfThePass) {
+  connectAndLogin(false);
+  auto* queue = net_->transport()->msgQueue();
+  const orvix::kernel::bxMPID handle = net_->handle();
+  const Bytes message = probe(1, 4);
+  const uint32_t header = 4;
+  for (int i = 0; i < 3; ++i) queue->writePacket(message.data(), &header, &handle, 0);
+  // The first message's handler gives its connection up, and the network
+  // thread, where records are destroyed, destroys the record its followers
+  // came on before the handler returns.
+  probes_.then = [&](NetInfo*, const uint8_t*, uint32_t) {
+    if (probes_.seen.size() != 1) return;
+    orvix::netio::NetTCP* transport = net_->transport();
+    ASSERT_TRUE(transport->postDestroyNetInfo(handle));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (transport->getNetInfo(handle) != nullptr && std::chrono::steady_clock::now() < end)
+      std::this_thread::yield();
+    ASSERT_EQ(transport->getNetInfo(handle), nullptr);
+  };
+  orvix::test::CaptureAppender log;
+  net_->ProcessMessages();
+  ASSERT_EQ(probes_.seen.size(), 1u);
+  int lines = 0;
+  for (const std::string& line : log.messages())
+    lines += line.find("is gone, its messages are dropped.") != std::string::npos;
   EXPECT_EQ(lines, 1);
 }
 

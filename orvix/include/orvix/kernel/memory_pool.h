@@ -5,6 +5,7 @@
 // a handle names the slot by index and must carry the slot's current key, so
 // a handle goes stale once its record is released and never reaches the
 // record that later reuses the slot.
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -112,7 +113,13 @@ class CMemoryPool {
     elementOf(slot)->~T();
     slot->key = 0;
     freeSlots_.push_back(id.index);
+    releases_.fetch_add(1, std::memory_order_release);
   }
+
+  // How many elements were released so far: an element looked up while
+  // this count stays the same is still alive, so a caller that reads it
+  // again and again (one connection's messages) can keep it.
+  uint64_t releaseCount() const { return releases_.load(std::memory_order_acquire); }
 
   uint32_t usedCount() {
     ScopedLock guard(lock_);
@@ -168,6 +175,7 @@ class CMemoryPool {
   }
 
   Lock lock_;
+  std::atomic<uint64_t> releases_{0};
   std::vector<Slot*> blocks_;
   std::vector<uint32_t> freeSlots_;
   uint32_t maxCount_ = 0;

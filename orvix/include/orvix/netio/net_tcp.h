@@ -86,6 +86,9 @@ class NetTCP : public orvix::kernel::q5Object {
   virtual bool send(const bxMPID& handle, const void* message, uint32_t size);
   virtual bool receive();
   virtual NetInfo* getNetInfo(const bxMPID& handle);
+  // Grows whenever a record is destroyed: a record found while it stays
+  // the same may be used again without another look-up.
+  virtual uint64_t netInfoReleases();
   virtual PerIODataSend* send_begin(const bxMPID& handle, uint8_t** payload, uint32_t size);
   virtual bool send_end(const bxMPID& handle, PerIODataSend* buffer);
   virtual PerIODataSend* broadcast_begin(uint8_t** payload, uint32_t size);
