@@ -19,6 +19,7 @@
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
+#include "client/shell/message_box_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
       return started != nullptr ? started->loginGroupTask() : 0u;
     };
     client::shell::WireLoginScreens(view, std::move(loginOptions));
+    client::shell::WireMessageBoxes(view);
     // The game object: the view creates it when the world entry comes.
     client::shell::WireGameObject(view);
     // The steps of the subsystems that have landed; the others take their
