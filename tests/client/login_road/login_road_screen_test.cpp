@@ -17,7 +17,11 @@
 // its picture beside the test log.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -306,10 +310,13 @@ class LoginRoadOnScreen : public ::testing::Test {
   // Starts the client with the launch parameters of the road and extra.
   void start(bool encrypt, const std::string& extra = "") {
     ASSERT_TRUE(set.ok()) << set.error();
-    standIn = std::make_unique<StandIn>(standInConfig(encrypt));
+    orvix::testpeer::LoginRoadConfig config = standInConfig(encrypt);
+    if (scriptStandIn) scriptStandIn(config);
+    standIn = std::make_unique<StandIn>(std::move(config));
     const std::string params =
         "client_patch_version=1.0.0.1;not_embed=1;encrypt=" + std::string(encrypt ? "1" : "0") +
-        ";game_server_ip=127.0.0.1;game_server_port=" + std::to_string(standIn->port()) +
+        ";game_server_ip=127.0.0.1;game_server_port=" +
+        std::to_string(serverPort != 0 ? serverPort : standIn->port()) +
         ";game_server_version=1.0.0.1;" + extra;
     harness = std::make_unique<orvix::test::LinkHarness>(
         launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
@@ -365,6 +372,11 @@ class LoginRoadOnScreen : public ::testing::Test {
 
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;
+  // Set before start(): changes the stand-in's script.
+  std::function<void(orvix::testpeer::LoginRoadConfig&)> scriptStandIn;
+  // Set before start(): the server port the client is given, when not
+  // the stand-in's.
+  uint16_t serverPort = 0;
   std::unique_ptr<StandIn> standIn;
   std::unique_ptr<orvix::test::LinkHarness> harness;
   ::Window window = 0;
@@ -640,6 +652,143 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
 TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorld) { enterTheWorld(false); }
 
 TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorldScrambled) { enterTheWorld(true); }
+
+// A port on 127.0.0.1 that nothing listens on.
+uint16_t closedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  uint16_t port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
+
+// The message box (280 x 115, in the plain window's colour) in the middle
+// of the 640 x 480 interface; left of the role list, where one shows.
+bool boxArea(const ColourArea& a) {
+  return a.left >= 170 && a.left <= 190 && a.top >= 172 && a.top <= 192 && a.bottom >= 287;
+}
+
+// The stand-in's error scripts. Each ends in its message box over the
+// screen it came on; Enter closes the box, and the login dialog shows
+// again: the same one after an error of the login, a new one (its
+// binding logs the version once more) after one of the selection.
+struct ErrorScript {
+  const char* name;
+  std::function<void(orvix::testpeer::LoginRoadConfig&)> script;
+  bool closedPort = false;     // no server listens
+  bool onTheRoleList = false;  // the error follows Enter on the role
+  std::vector<std::string> logLines;
+  int boxes = 1;  // boxes open at the end, each 30 pixels on
+};
+
+class LoginErrorsOnScreen : public LoginRoadOnScreen {
+ protected:
+  size_t versionLines() {
+    const std::string log = runLog(local.path());
+    size_t count = 0;
+    for (size_t at = log.find("Current version = "); at != std::string::npos;
+         at = log.find("Current version = ", at + 1))
+      ++count;
+    return count;
+  }
+
+  void run(const ErrorScript& error) {
+    SCOPED_TRACE(error.name);
+    scriptStandIn = error.script;
+    serverPort = error.closedPort ? closedPort() : 0;
+    ASSERT_NO_FATAL_FAILURE(start(false));
+    ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+    if (error.onTheRoleList) {
+      ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+    } else {
+      int x = 0, y = 0;
+      ASSERT_TRUE(pixels.middle(window, x, y));
+      keys.moveTo(x, y);
+      ASSERT_TRUE(keys.type("sample"));
+      ASSERT_TRUE(keys.press(XK_Tab));
+      ASSERT_TRUE(keys.type("secret"));
+    }
+    parkPointer(keys);
+    ASSERT_TRUE(keys.press(XK_Return));
+
+    ColourArea box;
+    const bool boxShown =
+        pixels.await(window, kWindowBody, false, boxArea, kScreenWithinMs, &box, 410);
+    const std::string name = std::string("login_errors_") + error.name;
+    if (!boxShown) keepPicture(name + "_box", local.path());
+    ASSERT_TRUE(boxShown) << "drawn: " << box.left << "," << box.top << " " << box.width() << "x"
+                          << box.height();
+    const std::string log = runLog(local.path());
+    for (const std::string& line : error.logLines)
+      EXPECT_NE(log.find(line), std::string::npos) << line;
+
+    // The player clicks the button of the last box: boxes cascade by 30
+    // pixels, and a box's button sits in the middle of its foot.
+    int x = 0, y = 0;
+    ASSERT_TRUE(pixels.middle(window, x, y));
+    keys.moveTo(x + 30 * (error.boxes - 1), y - 240 + box.bottom - 22);
+    keys.button(true);
+    keys.button(false);
+    parkPointer(keys);
+    const std::string wrong = pixels.awaitLoginDialog(window, kScreenWithinMs);
+    if (!wrong.empty()) keepPicture(name + "_login", local.path());
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(versionLines(), error.onTheRoleList ? 2u : 1u);
+    ASSERT_TRUE(keys.press(XK_Escape));
+    EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+    standIn->stop();
+    EXPECT_EQ(runLog(local.path()).find("secret"), std::string::npos);
+    if (HasFailure()) keepPicture(name + "_end", local.path());
+  }
+};
+
+using orvix::testpeer::LoginRoadConfig;
+using orvix::testpeer::LoginScript;
+
+TEST_F(LoginErrorsOnScreen, AWrongLoginShowsItsBoxAndStaysAtTheLogin) {
+  run({"login_error", [](LoginRoadConfig& c) { c.script = LoginScript::LoginError; }});
+}
+
+TEST_F(LoginErrorsOnScreen, AServerThatClosesOnTheLoginShowsTheConnectionBox) {
+  run({"close_on_login", [](LoginRoadConfig& c) { c.closeStage = 2; }});
+}
+
+TEST_F(LoginErrorsOnScreen, NoServerTriesThreeTimesThenShowsTheConnectionBox) {
+  run({"closed_port",
+       nullptr,
+       true,
+       false,
+       {"[CLogin::OnConnectFailed]Attempt to reconnect. 2",
+        "[CLogin::OnConnectFailed]Attempt to reconnect. 1"}});
+}
+
+TEST_F(LoginErrorsOnScreen, APlayerErrorOfTheBackToLoginKindReturnsToTheLogin) {
+  run({"player_error",
+       [](LoginRoadConfig& c) {
+         c.script = LoginScript::PlayerError;
+         c.errorCode = 13;
+       },
+       false, true});
+}
+
+TEST_F(LoginErrorsOnScreen, AGatewayWithoutItsServerManagerReturnsToTheLogin) {
+  run({"gateway_error",
+       [](LoginRoadConfig& c) {
+         c.script = LoginScript::GatewayError;
+         c.errorCode = 37;
+       },
+       false, true});
+}
+
+TEST_F(LoginErrorsOnScreen, AServerThatClosesOnTheEnterRequestReturnsToTheLogin) {
+  run({"close_on_enter", [](LoginRoadConfig& c) { c.closeStage = 3; }, false, true, {}, 2});
+}
 
 }  // namespace
 }  // namespace login_road_screen
