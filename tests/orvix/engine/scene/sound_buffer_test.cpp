@@ -88,6 +88,9 @@ std::vector<LoadCase> loadCases() {
 }
 
 TEST_F(SoundBufferTest, FilesBecomeDeviceBuffersOrAreRefused) {
+  const AutoRef<sndBuffer> made(q5Kernel_CreateObject("sndBuffer"));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->getBufferId(), -1);
   for (const LoadCase& c : loadCases()) {
     SCOPED_TRACE(c.label);
     AutoRef<RecordingAudioDevice> device;
