@@ -52,5 +52,7 @@ void DataTableSeeds();
 void BindingSeeds();
 // Navigation-mesh files and level and region texts (map_seeds.cpp).
 void MapSeeds();
+// WAV files of every format and chunk fault (sound_seeds.cpp).
+void SoundSeeds();
 
 }  // namespace orvix::seeds

@@ -20,6 +20,7 @@
 #include "orvix/engine/path.h"
 #include "orvix/engine/scene_resource.h"
 #include "orvix/engine/scene_skin.h"
+#include "orvix/engine/sound_buffer.h"
 #include "orvix/engine/view.h"
 #include "orvix/kernel/flat_objects.h"
 
@@ -97,6 +98,8 @@ void fillSceneClasses() {
     setEngineClass<Skin2>("Skin2", &Skin2::Skin2_ScriptInterface::instance());
     setEngineClass<Path>("Path", &Path::Path_ScriptInterface::instance());
     setEngineClass<CameraPath>("CameraPath", &CameraPath::CameraPath_ScriptInterface::instance());
+    setEngineClass<sndBuffer>("sndBuffer",
+                              &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
     setEngineClass<View>("View", &View::View_ScriptInterface::instance());
     return true;
   }();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "orvix/kernel/logger.h"
+#include "system/charmap_encoding.h"
 #include "system/font_state.h"
 
 namespace orvix::font {
@@ -44,12 +45,11 @@ FTC_FaceID toCacheId(int faceId) {
   return reinterpret_cast<FTC_FaceID>(static_cast<intptr_t>(faceId) + 1);
 }
 
-// A face without a Unicode map takes a legacy one of the system's kind.
+// A face without a Unicode map takes the locale's fallback map, else its
+// first one.
 void selectCharMap(FT_Face face) {
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return;
-  const FT_Encoding legacy[] = {FT_ENCODING_GB2312, FT_ENCODING_BIG5, FT_ENCODING_APPLE_ROMAN};
-  for (FT_Encoding encoding : legacy)
-    if (FT_Select_Charmap(face, encoding) == 0) return;
+  if (FT_Select_Charmap(face, static_cast<FT_Encoding>(get_charmap_encoding())) == 0) return;
   if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
 }
 
