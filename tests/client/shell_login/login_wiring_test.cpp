@@ -31,7 +31,7 @@
 
 namespace login_wiring_tests {
 
-using client::shell::RoleRowsDialog;
+using client::shell::CDlgSelect_Operate;
 using orvix::test::CaptureAppender;
 using orvix::test::LayoutControl;
 
@@ -122,7 +122,7 @@ TEST(LoginWiringProcesses, AProgramStartsFromPathWithoutAShellAndAMissingOneIsRe
 
 std::vector<LayoutControl> RowControls() {
   LayoutControl root{"window", "select_operate", {0, 0, 200, 260}, {}, "", "default"};
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) {
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) {
     const std::string n = std::to_string(row);
     LayoutControl window{"window", "select_operate.window" + n, {8, 8 + 50 * row, 184, 44}, {}, "",
                          "default"};
@@ -149,8 +149,8 @@ class RoleRowsTest : public ::testing::Test {
         << orvix::test::WriteAttributeLayout(RowControls());
   }
   void TearDown() override {
-    RoleRowsDialog::SetSelect(nullptr);
-    RoleRowsDialog::destroy();
+    CDlgSelect_Operate::SetSelect(nullptr);
+    CDlgSelect_Operate::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     orvix::engine::GUIManager::destroyInstance();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/gui");
@@ -163,7 +163,7 @@ class RoleRowsTest : public ::testing::Test {
     return record;
   }
   orvix::engine::Widget* control(const std::string& name) {
-    return RoleRowsDialog::Instance()->findCtrl(name.c_str());
+    return CDlgSelect_Operate::Instance()->findCtrl(name.c_str());
   }
   bool rowShown(int row) {
     orvix::engine::Widget* window = control("select_operate.window" + std::to_string(row));
@@ -173,9 +173,9 @@ class RoleRowsTest : public ::testing::Test {
 };
 
 TEST_F(RoleRowsTest, RowsShowTheirRoleAndOnlyTheChosenBoxIsChecked) {
-  RoleRowsDialog* rows = RoleRowsDialog::Instance();
+  CDlgSelect_Operate* rows = CDlgSelect_Operate::Instance();
   rows->Show(true, false);
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
 
   rows->setRow(0, role("Ayla", 12), "Level %d");
   rows->setRow(2, role("Brann", 3), nullptr);
@@ -195,7 +195,7 @@ TEST_F(RoleRowsTest, RowsShowTheirRoleAndOnlyTheChosenBoxIsChecked) {
   EXPECT_EQ(rows->rowName(1), std::string(31, 'x'));
 
   rows->selectRow(2);
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) {
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) {
     auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(
         control("select_operate.select" + std::to_string(row)));
     ASSERT_NE(box, nullptr);
@@ -204,18 +204,18 @@ TEST_F(RoleRowsTest, RowsShowTheirRoleAndOnlyTheChosenBoxIsChecked) {
   EXPECT_EQ(rows->selectedRow(), 2);
 
   rows->hideRows();
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
 }
 
 TEST_F(RoleRowsTest, KeysGoToTheSelectionObjectAndNowhereWithoutOne) {
-  RoleRowsDialog* rows = RoleRowsDialog::Instance();
+  CDlgSelect_Operate* rows = CDlgSelect_Operate::Instance();
   EXPECT_EQ(rows->ProcessKeyDown(client::shell::kSelectKeyDown), 0);
   std::vector<int32_t> events;
   client::shell::SelectServices services;
   services.postClientEvent = [&events](int32_t type) { events.push_back(type); };
   client::shell::CSelect::SetServices(services);
   client::shell::CSelect select;
-  RoleRowsDialog::SetSelect([&select] { return &select; });
+  CDlgSelect_Operate::SetSelect([&select] { return &select; });
   EXPECT_NE(rows->ProcessKeyDown(6), 0);  // Escape: back to the login
   EXPECT_EQ(events, std::vector<int32_t>{1});
   EXPECT_EQ(rows->ProcessKeyDown(44), 0);  // a letter: not the list's
