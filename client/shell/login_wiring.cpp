@@ -165,6 +165,8 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
     view.enterSelect();
     CDlgSelect_Operate::Instance()->Show(true, true);
     CDlgSelect_RoleShow::Instance()->Show(true, true);
+    view.setCameraLookAt(CSelect::selectCameraEye(), CSelect::selectCameraTarget(),
+                         orvix::math::Vector3f(0.0f, 1.0f, 0.0f));
   };
   select.setServerIndex = [&view](int32_t index) { view.setServerIndex(index); };
   select.startServerClock = [](uint32_t seconds) { serverClock().start(seconds); };

@@ -36,6 +36,8 @@ struct SelectGlobals {
   SelectServices services;
   int32_t lastSlot = -1;
   int32_t lastRow = -1;
+  orvix::math::Vector3f cameraEye{-0.54f, 1.0f, 3.2f};
+  orvix::math::Vector3f cameraTarget{0.0f, 0.7f, 0.0f};
 };
 
 SelectGlobals& selectGlobals() {
@@ -70,6 +72,13 @@ void CSelect::SetServices(SelectServices services) {
 SelectServices& CSelect::services() { return selectGlobals().services; }
 int32_t CSelect::lastSlot() { return selectGlobals().lastSlot; }
 int32_t CSelect::lastRow() { return selectGlobals().lastRow; }
+void CSelect::SetSelectCamera(const orvix::math::Vector3f& eye,
+                              const orvix::math::Vector3f& target) {
+  selectGlobals().cameraEye = eye;
+  selectGlobals().cameraTarget = target;
+}
+orvix::math::Vector3f CSelect::selectCameraEye() { return selectGlobals().cameraEye; }
+orvix::math::Vector3f CSelect::selectCameraTarget() { return selectGlobals().cameraTarget; }
 void CSelect::resetLastChoice() {
   selectGlobals().lastSlot = -1;
   selectGlobals().lastRow = -1;

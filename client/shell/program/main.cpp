@@ -20,6 +20,7 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/movement_wiring.h"
+#include "client/shell/portrait_3d.h"
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
@@ -74,6 +75,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   cvgame::world::installGameLuaBinding();
+  client::shell::InstallSelectScreenBindings();
 }
 
 // The user configuration's pages apply their settings to the main view;

@@ -12,6 +12,7 @@
 
 #include "client/game/messages/login_messages.h"
 #include "client/view/view_services.h"
+#include "orvix/math/vector3f.h"
 
 namespace cvgame::net {
 class CClientNetIO;
@@ -82,6 +83,12 @@ class CSelect : public client::view::SelectObject {
   static int32_t lastSlot();
   static int32_t lastRow();
   static void resetLastChoice();
+  // The selection camera's eye and target, (-0.54, 1.0, 3.2) and (0, 0.7,
+  // 0) until "SetSelectCamera" replaces them.
+  static void SetSelectCamera(const orvix::math::Vector3f& eye,
+                              const orvix::math::Vector3f& target);
+  static orvix::math::Vector3f selectCameraEye();
+  static orvix::math::Vector3f selectCameraTarget();
 
   // ---- the view's side ----
   void start() override { enterSelect(true); }
