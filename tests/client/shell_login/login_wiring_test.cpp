@@ -24,6 +24,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
+#include "selection_fixtures.h"
 #include "support/capture_appender.h"
 #include "support/gui_test_fixture.h"
 #include "support/layout_writer.h"
@@ -33,7 +34,6 @@ namespace login_wiring_tests {
 
 using client::shell::CDlgSelect_Operate;
 using orvix::test::CaptureAppender;
-using orvix::test::LayoutControl;
 
 bool loggedLine(const CaptureAppender& log, const std::string& text) {
   for (const std::string& line : log.lines())
@@ -120,23 +120,6 @@ TEST(LoginWiringProcesses, AProgramStartsFromPathWithoutAShellAndAMissingOneIsRe
 
 // ---- the role list's rows ----
 
-std::vector<LayoutControl> RowControls() {
-  LayoutControl root{"window", "select_operate", {0, 0, 200, 260}, {}, "", "default"};
-  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) {
-    const std::string n = std::to_string(row);
-    LayoutControl window{"window", "select_operate.window" + n, {8, 8 + 50 * row, 184, 44}, {}, "",
-                         "default"};
-    window.children.push_back(
-        LayoutControl{"checkbox", "select_operate.select" + n, {6, 14, 16, 16}, {}, "", "default"});
-    window.children.push_back(
-        LayoutControl{"label", "select_operate.labelname" + n, {30, 4, 150, 18}});
-    window.children.push_back(
-        LayoutControl{"label", "select_operate.labellvl" + n, {30, 22, 150, 18}});
-    root.children.push_back(window);
-  }
-  return {root};
-}
-
 class RoleRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,7 +129,7 @@ class RoleRowsTest : public ::testing::Test {
     q5Kernel_CreateDirectory("/gui");
     ASSERT_TRUE(q5Kernel_MountVFS("/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
     std::ofstream(folder_.root() + "/select_operate.xml", std::ios::binary)
-        << orvix::test::WriteAttributeLayout(RowControls());
+        << orvix::test::WriteAttributeLayout(selection_fixtures::RoleListLayout());
   }
   void TearDown() override {
     CDlgSelect_Operate::SetSelect(nullptr);

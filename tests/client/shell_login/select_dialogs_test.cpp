@@ -31,6 +31,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "orvix/netio/net_tcp.h"
+#include "selection_fixtures.h"
 #include "support/capture_appender.h"
 #include "support/gui_test_fixture.h"
 #include "support/layout_writer.h"
@@ -50,24 +51,10 @@ using orvix::engine::CDlgMgr;
 using orvix::engine::CMsgBox;
 using orvix::engine::Widget;
 using orvix::test::LayoutControl;
+using selection_fixtures::Encoded;
+using selection_fixtures::MakeList;
 
 constexpr const char* kConfirmText = "DELETE";
-
-std::vector<LayoutControl> OperateLayout() {
-  LayoutControl root{"window", "select_operate", {420, 60, 200, 260}, {}, "", "default"};
-  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) {
-    const std::string n = std::to_string(row);
-    LayoutControl window{"window", "select_operate.window" + n, {8, 8 + 50 * row, 184, 44}, {}, "",
-                         "default"};
-    window.children.push_back(
-        LayoutControl{"checkbox", "select_operate.select" + n, {6, 14, 16, 16}, {}, "", "default"});
-    for (const char* kind : {"labelname", "labellvl", "labeljob", "labelmap", "label.race"})
-      window.children.push_back(
-          LayoutControl{"label", std::string("select_operate.") + kind + n, {30, 4, 150, 18}});
-    root.children.push_back(window);
-  }
-  return {root};
-}
 
 std::vector<LayoutControl> RoleShowLayout() {
   LayoutControl root{"window", "select_roleshow", {0, 400, 640, 80}, {}, "", "default"};
@@ -102,32 +89,6 @@ std::vector<LayoutControl> ConfirmLayout() {
   return {root};
 }
 
-RoleList MakeList(const std::vector<int>& slots, uint8_t fatigueState = 2) {
-  RoleList list;
-  list.fatigueState = fatigueState;
-  list.countdownSeconds = 30;
-  for (int slot : slots) {
-    cvgame::msg::RoleEntry entry;
-    entry.record.slot = static_cast<uint8_t>(slot);
-    cvgame::msg::setFieldText(entry.record.name, sizeof entry.record.name,
-                              "role" + std::to_string(slot));
-    entry.record.roleId = 100 + static_cast<uint32_t>(slot);
-    entry.record.level = static_cast<int16_t>(10 + slot);
-    entry.record.job = static_cast<uint16_t>(1 << slot);
-    entry.record.race = static_cast<uint8_t>(slot + 1);
-    entry.record.mapId = static_cast<int16_t>(slot + 20);
-    list.roles.push_back(entry);
-  }
-  return list;
-}
-
-template <typename Message>
-Bytes Encoded(const Message& message) {
-  Bytes bytes;
-  cvgame::msg::encode(message, bytes);
-  return bytes;
-}
-
 class SelectDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,7 +98,7 @@ class SelectDialogsTest : public ::testing::Test {
     orvix::engine::GUIManager::instance().setRect(screen);
     q5Kernel_CreateDirectory("/gui");
     ASSERT_TRUE(q5Kernel_MountVFS("/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
-    writeLayout("select_operate.xml", OperateLayout());
+    writeLayout("select_operate.xml", selection_fixtures::RoleListLayout());
     writeLayout("select_roleshow.xml", RoleShowLayout());
     writeLayout("select_delchar_confirm.xml", ConfirmLayout());
     client::view::SetGameStage(client::view::GAMESTAGE_LOGIN);
@@ -255,33 +216,6 @@ class SelectDialogsTest : public ::testing::Test {
     ASSERT_NE(edit, nullptr);
     edit->clearText();
     edit->insertTextMB(text);
-  }
-
-  // The client connected to the stand-in and its role list delivered.
-  void connect(orvix::testpeer::LoginRoadPeer& peer) {
-    net_->nServerPort = peer.port();
-    net_->sAccount = "sample";
-    const Bytes digest = orvix::testpeer::passwordDigest("sample");
-    net_->sPassword.assign(digest.begin(), digest.end());
-    bool connected = false;
-    cvgame::handlers::RegisterMessageHandlers();
-    cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
-    client::shell::RegisterSelectHandlers([this] { return select_.get(); });
-    cvgame::handlers::setTargetHandler(
-        cvgame::handlers::Target::MyView,
-        [this, &connected](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* m,
-                           uint32_t size) {
-          if (id == cvgame::msg::kNetEvent && size >= 3 && m[2] == 1) {
-            connected = true;
-            net_->OnConnected(info);
-          }
-          return 0;
-        });
-    ASSERT_TRUE(net_->ConnectToServer(1, 0));
-    ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(cvgame::test::pumpUntil(*net_, [&] { return connected; }));
-    ASSERT_TRUE(peer.step());  // the login; the role list comes back
-    ASSERT_TRUE(cvgame::test::pumpUntil(*net_, [&] { return select_->roleCount() > 0; }));
   }
 
   bool logged(const std::string& text) const {
@@ -489,7 +423,8 @@ TEST_F(SelectDialogsTest, ADeletionRemovesTheRoleAndASlotOfFiveOrMoreIsIgnored) 
   config.password = "sample";
   config.roleSlots = {0, 2};
   orvix::testpeer::LoginRoadPeer peer(config);
-  ASSERT_NO_FATAL_FAILURE(connect(peer));
+  ASSERT_NO_FATAL_FAILURE(selection_fixtures::ConnectToStandIn(*net_, peer, "sample",
+                                                               [this] { return select_.get(); }));
   ASSERT_EQ(select_->roleCount(), 2);
   ASSERT_EQ(CDlgMgr::instance().onKeyDown(client::shell::kSelectKeyDown), 1);
   EXPECT_EQ(select_->selected(), 2);
