@@ -138,6 +138,13 @@ void CSelect::closeWaitBox() {
   waitBox_ = nullptr;
 }
 
+// A list that names a slot twice, or a free slot, counts each occupied
+// slot once.
+void CSelect::countRoles() {
+  roleCount_ = 0;
+  for (const cvgame::msg::RoleRecord& role : roles_) roleCount_ += role.roleId != 0 ? 1 : 0;
+}
+
 void CSelect::hideRoleRows() {
   if (CDlgSelect_Operate::isCreated()) CDlgSelect_Operate::Instance()->hideRows();
 }
@@ -211,14 +218,15 @@ int CSelect::OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* messag
     const uint8_t slot = entry.record.slot;
     if (slot >= kSlots) {
       LogError("[CSelect::OnS2CPlayerLogin]: index 不符 数组越级写入 客户端可能崩溃 \r\n");
+      countRoles();
       return -1;
     }
     if (firstSlot < 0) firstSlot = slot;
     roles_[slot] = entry.record;
-    ++roleCount_;
     if (s.makeFigure) figures_[slot] = s.makeFigure(entry);
     if (figures_[slot]) figures_[slot]->setShown(false);
   }
+  countRoles();
   if (selected_ < 0 || selected_ >= kSlots || roles_[selected_].roleId == 0) {
     selected_ = -1;
     for (int slot = 0; slot < kSlots; ++slot)

@@ -472,6 +472,23 @@ TEST_F(SelectDialogsTest, ADeletionRemovesTheRoleAndASlotOfFiveOrMoreIsIgnored) 
   net_->Disconnect();
 }
 
+// The role count is the occupied slots: a list that names a slot twice,
+// or gives a free slot's record, counts each role once; so the create
+// button still opens the creation screen.
+TEST_F(SelectDialogsTest, ARoleListCountsEachOccupiedSlotOnce) {
+  RoleList twice = MakeList({3, 3, 3, 3, 3});
+  ASSERT_EQ(deliver(twice), 0);
+  EXPECT_EQ(select_->roleCount(), 1);
+  RoleList freeSlot = MakeList({1, 2});
+  freeSlot.roles[1].record.roleId = 0;
+  ASSERT_EQ(deliver(freeSlot), 0);
+  EXPECT_EQ(select_->roleCount(), 1);
+  ASSERT_EQ(deliver(twice), 0);
+  click(bar("select_roleshow.button.createrole"));
+  EXPECT_EQ(creates_, 1);
+  EXPECT_TRUE(openTexts().empty());
+}
+
 // Without a chosen role the deletion is refused with its line.
 TEST_F(SelectDialogsTest, DeletingWithoutAChosenRoleSendsNothing) {
   select_->OnConfirmDeleteChar_Yes();

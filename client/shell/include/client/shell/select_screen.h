@@ -139,6 +139,7 @@ class CSelect : public client::view::SelectObject {
 
  private:
   void clearRoles();
+  void countRoles();
   void refillRows();
   void showBox(const char* key, uint32_t style);
 
