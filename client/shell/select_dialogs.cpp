@@ -113,9 +113,9 @@ void CDlgSelect_RoleShow::destroy() {
   if (CDlgSelect_RoleShow* dialog = existing()) CDlgMgr::instance().destroyDialog(dialog);
 }
 
-CDlgSelect_RoleShow::~CDlgSelect_RoleShow() {
-  if (CSelect* select = SelectDialogsTarget()) select->setRotate(false, false);
-}
+// The selection object is not asked here: the bar may go at process exit,
+// after the view that answers for it.
+CDlgSelect_RoleShow::~CDlgSelect_RoleShow() = default;
 
 bool CDlgSelect_RoleShow::OnCreate(bool show, bool topMost) {
   return Create((selectDialogTexts().layoutFolder + "select_roleshow.xml").c_str(), show, topMost);

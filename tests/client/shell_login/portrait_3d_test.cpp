@@ -180,9 +180,13 @@ TEST_F(PortraitView, ResetTakesTheLooksEntryThroughItsPoints) {
   auto widget = make("label", {0, 0, 80, 160});
   CPortrait3d portrait;
   portrait.SetParentNode(widget.get());
+  // One line per run: none more on the second call (and none at all when
+  // an earlier test of this process said it already).
   portrait.Reset(3, false);
+  const int said = InfoLines(log, "the look table is not available");
+  EXPECT_LE(said, 1);
   portrait.Reset(3, false);
-  EXPECT_EQ(InfoLines(log, "the look table is not available"), 1);
+  EXPECT_EQ(InfoLines(log, "the look table is not available"), said);
   EXPECT_EQ(portrait.shownNode(), nullptr);
 
   auto model = group();
@@ -210,7 +214,9 @@ TEST_F(PortraitView, ResetTakesTheLooksEntryThroughItsPoints) {
 }
 
 TEST(SelectScreenScripts, TheScriptsMakePortraitsAndSetTheSelectionCamera) {
-  client::shell::RegisterSelectScreenScripts();
+  // A class is registered once per script state.
+  static const bool registered = (client::shell::RegisterSelectScreenScripts(), true);
+  (void)registered;
   LuaManager* lua = LuaManager::getInstance();
   ASSERT_TRUE(
       lua->DoString("local p = CPortrait3d()\n"
