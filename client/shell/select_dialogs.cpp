@@ -43,11 +43,6 @@ constexpr const char* kConfirmEdit = "select_delchar_confirm.edit";
 constexpr const char* kConfirmOk = "select_delchar_confirm.ok";
 constexpr const char* kConfirmCancel = "select_delchar_confirm.cancel";
 
-const bool g_roleShowSlot = [] {
-  orvix::engine::CDlgSingleton::allocRegistrySlot(&CDlgSelect_RoleShow::slot);
-  return true;
-}();
-
 const char* textOf(const char* key) {
   const SelectDialogTexts& t = selectDialogTexts();
   const char* text = t.getString ? t.getString(key) : nullptr;
@@ -101,12 +96,20 @@ SelectDialogTexts& selectDialogTexts() {
 
 // ---- the button bar ----
 
-uint32_t CDlgSelect_RoleShow::slot = 0;
+uint32_t CDlgSelect_RoleShow::slot = CDlgSelect_RoleShow::kNoSlot;
 
-CDlgSelect_RoleShow* CDlgSelect_RoleShow::Instance() { return instanceOf<CDlgSelect_RoleShow>(); }
+void CDlgSelect_RoleShow::takeSlot(uint32_t registrySlot) {
+  if (slot == kNoSlot) slot = registrySlot;
+}
+
+CDlgSelect_RoleShow* CDlgSelect_RoleShow::Instance() {
+  // Without the client's slot table (tests), a slot of its own.
+  if (slot == kNoSlot) allocRegistrySlot(&slot);
+  return instanceOf<CDlgSelect_RoleShow>();
+}
 
 CDlgSelect_RoleShow* CDlgSelect_RoleShow::existing() {
-  return static_cast<CDlgSelect_RoleShow*>(slotDialog(slot));
+  return slot == kNoSlot ? nullptr : static_cast<CDlgSelect_RoleShow*>(slotDialog(slot));
 }
 
 void CDlgSelect_RoleShow::destroy() {

@@ -43,7 +43,11 @@ SelectDialogTexts& selectDialogTexts();
 
 class CDlgSelect_RoleShow : public orvix::engine::CDlgSingleton {
  public:
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  // The registry slot: the client's slot table's entry of the class, or
+  // one of its own allocated on first use when the table gave none.
   static uint32_t slot;
+  static void takeSlot(uint32_t registrySlot);
 
   // The dialog, created hidden from the layout on first use.
   static CDlgSelect_RoleShow* Instance();
