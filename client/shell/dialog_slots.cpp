@@ -1,6 +1,7 @@
 // The dialog classes' registry slots.
 #include "client/shell/dialog_slots.h"
 
+#include "client/shell/select_dialogs.h"
 #include "orvix/engine/gui/dialog.h"
 
 namespace client::shell {
@@ -105,6 +106,9 @@ const std::array<std::string_view, kDialogSlotCount> kDialogSlotClasses = {
 
 void DialogSlots::allocate() {
   for (uint32_t& slot : slots) orvix::engine::CDlgSingleton::allocRegistrySlot(&slot);
+  // The classes built in this client take their entries.
+  uint32_t roleShow = 0;
+  if (slotOf("CDlgSelect_RoleShow", roleShow)) CDlgSelect_RoleShow::takeSlot(roleShow);
 }
 
 bool DialogSlots::slotOf(std::string_view dialogClass, uint32_t& slot) const {

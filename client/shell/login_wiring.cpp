@@ -14,9 +14,11 @@
 
 #include "client/config/user_config.h"
 #include "client/data/maps/level_res.h"
+#include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/role_rows.h"
+#include "client/shell/select_dialogs.h"
 #include "client/shell/select_screen.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
@@ -161,36 +163,72 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   select.getString = viewServices.getString;
   select.enterSelectStage = [&view] {
     view.enterSelect();
-    RoleRowsDialog::Instance()->Show(true, true);
+    CDlgSelect_Operate::Instance()->Show(true, true);
+    CDlgSelect_RoleShow::Instance()->Show(true, true);
+    view.setCameraLookAt(CSelect::selectCameraEye(), CSelect::selectCameraTarget(),
+                         orvix::math::Vector3f(0.0f, 1.0f, 0.0f));
   };
   select.setServerIndex = [&view](int32_t index) { view.setServerIndex(index); };
   select.startServerClock = [](uint32_t seconds) { serverClock().start(seconds); };
   select.saveAccount = [] {
     if (CLogin::isCreated()) CLogin::Instance()->saveAccountFromConnection();
   };
-  select.hideRows = [] { RoleRowsDialog::Instance()->hideRows(); };
+  select.hideRows = [] { CDlgSelect_Operate::Instance()->hideRows(); };
   select.setRow = [getString = viewServices.getString](int32_t row,
                                                        const cvgame::msg::RoleRecord& role) {
     const char* format = getString ? getString("STRING_PLAYER_LVL") : nullptr;
-    RoleRowsDialog::Instance()->setRow(row, role, format);
+    CDlgSelect_Operate::Instance()->setRow(row, role, format);
   };
-  select.selectRow = [](int32_t row) { RoleRowsDialog::Instance()->selectRow(row); };
-  select.countdownBox = [](const std::string&, uint32_t, std::function<void()>) {
-    emptyPoint("the countdown box");
+  select.selectRow = [](int32_t row) { CDlgSelect_Operate::Instance()->selectRow(row); };
+  select.countdownBox = [](const std::string& text, uint32_t seconds, std::function<void()> onEnd) {
+    Msgbox_Cancel::show(text, seconds, std::move(onEnd));
   };
+  select.fatigueConfirmed = [] {
+    CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing();
+    return bar == nullptr || bar->checkFatiguePk(true);
+  };
+  select.pingSample = [](uint32_t) { emptyPoint("the network-delay statistics"); };
   select.quitGame = [&view] { view.quit(); };
   select.startCreateRole = [] { emptyPoint("the character creation"); };
   select.postClientEvent = viewServices.postClientEvent;
   select.random = [](uint32_t n) { return orvix::kernel::Random(n); };
   CSelect::SetServices(std::move(select));
 
+  SelectDialogTexts dialogs;
+  dialogs.getString = viewServices.getString;
+  dialogs.autoLogin = [&view] {
+    return view.connection() != nullptr && view.connection()->bAutoLogin != 0;
+  };
+  dialogs.postClientEvent = viewServices.postClientEvent;
+  // The creation screen opens through the selection's one point.
+  dialogs.startCreateRole = [] {
+    if (CSelect::services().startCreateRole) CSelect::services().startCreateRole();
+  };
+  SetSelectDialogTexts(std::move(dialogs));
+  RoleRowTexts rowTexts;
+  rowTexts.jobs = [](uint16_t bits) -> std::string {
+    const char* text = cvdata::StringRes::instance().getJobString(bits);
+    return text != nullptr ? text : "";
+  };
+  rowTexts.races = [](uint8_t bits) -> std::string {
+    const char* text = cvdata::StringRes::instance().getRaceString(bits);
+    return text != nullptr ? text : "";
+  };
+  rowTexts.place = [](int16_t mapId, const float position[3]) {
+    std::string name;
+    cvdata::CLevelRes::instance().GetRegionName(mapId, name, position[0], position[1], position[2]);
+    return name;
+  };
+  CDlgSelect_Operate::SetRowTexts(std::move(rowTexts));
+
   viewServices.closeSelectionDialogs = [] {
-    if (RoleRowsDialog::isCreated()) RoleRowsDialog::Instance()->Show(false, true);
+    if (CDlgSelect_Operate::isCreated()) CDlgSelect_Operate::Instance()->Show(false, true);
+    if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) bar->Show(false, true);
   };
   view.setSelectFactory([] { return std::make_unique<CSelect>(); });
   static LoginStage stage;
   view.setLogin(&stage);
-  RoleRowsDialog::SetSelect([&view] { return currentSelect(view); });
+  CDlgSelect_Operate::SetSelect([&view] { return currentSelect(view); });
   RegisterLoginHandlers();
   RegisterSelectHandlers([&view] { return currentSelect(view); });
 }

@@ -1,14 +1,17 @@
 // The selection stage's role list: its rows filled from the role records,
-// the chosen row's box, and its keys handed to the selection object.
+// the chosen row's box, its clicks and its keys handed to the selection
+// object.
 #include "client/shell/role_rows.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "client/shell/select_dialogs.h"
 #include "client/shell/select_screen.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_event.h"
 
 namespace client::shell {
 
@@ -18,8 +21,9 @@ using orvix::engine::Widget;
 namespace {
 
 struct RowsGlobals {
-  RoleRowsDialog* instance = nullptr;
+  CDlgSelect_Operate* instance = nullptr;
   std::function<CSelect*()> select;
+  RoleRowTexts texts;
 };
 
 RowsGlobals& rowsGlobals() {
@@ -27,51 +31,78 @@ RowsGlobals& rowsGlobals() {
   return g;
 }
 
+// The labels of a row, by their kind in the control names.
+constexpr const char* kRowLabels[] = {"labelname", "labellvl", "labeljob", "labelmap",
+                                      "label.race"};
+
 }  // namespace
 
-RoleRowsDialog* RoleRowsDialog::Instance(const char* layoutFolder) {
+CSelect* SelectDialogsTarget() {
+  const RowsGlobals& g = rowsGlobals();
+  return g.select ? g.select() : nullptr;
+}
+
+CDlgSelect_Operate* CDlgSelect_Operate::Instance(const char* layoutFolder) {
   RowsGlobals& g = rowsGlobals();
   if (g.instance == nullptr) {
-    g.instance = new RoleRowsDialog();
+    g.instance = new CDlgSelect_Operate();
     g.instance->Create((std::string(layoutFolder) + "select_operate.xml").c_str(), false, false);
   }
   return g.instance;
 }
 
-bool RoleRowsDialog::isCreated() { return rowsGlobals().instance != nullptr; }
+bool CDlgSelect_Operate::isCreated() { return rowsGlobals().instance != nullptr; }
 
-void RoleRowsDialog::destroy() {
+void CDlgSelect_Operate::destroy() {
   RowsGlobals& g = rowsGlobals();
   if (g.instance == nullptr) return;
-  RoleRowsDialog* dialog = g.instance;
+  CDlgSelect_Operate* dialog = g.instance;
   g.instance = nullptr;
   orvix::engine::CDlgMgr::instance().destroyDialog(dialog);
 }
 
-void RoleRowsDialog::SetSelect(std::function<CSelect*()> select) {
+void CDlgSelect_Operate::SetSelect(std::function<CSelect*()> select) {
   rowsGlobals().select = std::move(select);
 }
 
-RoleRowsDialog::~RoleRowsDialog() {
+void CDlgSelect_Operate::SetRowTexts(RoleRowTexts texts) { rowsGlobals().texts = std::move(texts); }
+
+CDlgSelect_Operate::~CDlgSelect_Operate() {
   if (rowsGlobals().instance == this) rowsGlobals().instance = nullptr;
 }
 
-Widget* RoleRowsDialog::rowControl(const char* kind, int32_t row) {
+Widget* CDlgSelect_Operate::rowControl(const char* kind, int32_t row) {
   char name[64];
   std::snprintf(name, sizeof name, "select_operate.%s%d", kind, row);
   return findCtrl(name);
 }
 
-void RoleRowsDialog::onInitDlg() { hideRows(); }
+void CDlgSelect_Operate::onInitDlg() {
+  hideRows();
+  // The labels show text only; the pointer goes through them to the row.
+  for (int32_t row = 0; row < kRows; ++row)
+    for (const char* kind : kRowLabels)
+      if (Widget* label = rowControl(kind, row)) label->setEnable(false);
+}
 
-void RoleRowsDialog::hideRows() {
+void CDlgSelect_Operate::Show(bool show, bool withSound) {
+  if (show) {
+    const CSelect* select = SelectDialogsTarget();
+    const int32_t count = select != nullptr ? select->roleCount() : 0;
+    if (selectedRow_ >= count) selectedRow_ = -1;
+  }
+  CDlgBase::Show(show, withSound);
+}
+
+void CDlgSelect_Operate::hideRows() {
   for (int32_t row = 0; row < kRows; ++row)
     if (Widget* window = rowControl("window", row)) window->setVisible(false);
 }
 
-void RoleRowsDialog::setRow(int32_t row, const cvgame::msg::RoleRecord& role,
-                            const char* levelFormat) {
+void CDlgSelect_Operate::setRow(int32_t row, const cvgame::msg::RoleRecord& role,
+                                const char* levelFormat) {
   if (row < 0 || row >= kRows) return;
+  const RoleRowTexts& texts = rowsGlobals().texts;
   // The record's name is NUL-terminated within its 31 bytes, or cut there.
   const std::string name(role.name, strnlen(role.name, sizeof role.name));
   if (Widget* label = rowControl("labelname", row)) label->setCaptionString(name);
@@ -84,10 +115,16 @@ void RoleRowsDialog::setRow(int32_t row, const cvgame::msg::RoleRecord& role,
                                 : format.substr(0, at) + std::to_string(role.level) +
                                       format.substr(at + 2));
   }
+  if (Widget* label = rowControl("labeljob", row))
+    label->setCaptionString(texts.jobs ? texts.jobs(role.job) : std::string());
+  if (Widget* label = rowControl("labelmap", row))
+    label->setCaptionString(texts.place ? texts.place(role.mapId, role.position) : std::string());
+  if (Widget* label = rowControl("label.race", row))
+    label->setCaptionString(texts.races ? texts.races(role.race) : std::string());
   if (Widget* window = rowControl("window", row)) window->setVisible(true);
 }
 
-void RoleRowsDialog::selectRow(int32_t row) {
+void CDlgSelect_Operate::selectRow(int32_t row) {
   for (int32_t i = 0; i < kRows; ++i) {
     auto* box = dynamic_cast<GUI_checkbox*>(rowControl("select", i));
     if (box == nullptr) continue;
@@ -97,14 +134,39 @@ void RoleRowsDialog::selectRow(int32_t row) {
   selectedRow_ = row;
 }
 
-std::string RoleRowsDialog::rowName(int32_t row) {
+std::string CDlgSelect_Operate::rowName(int32_t row) {
   Widget* label = rowControl("labelname", row);
   return label != nullptr ? label->getCaption() : std::string();
 }
 
-int32_t RoleRowsDialog::ProcessKeyDown(uint32_t key) {
-  CSelect* select = rowsGlobals().select ? rowsGlobals().select() : nullptr;
+int32_t CDlgSelect_Operate::ProcessMsg(orvix::engine::GUIEvent* event) {
+  if (event == nullptr || event->type != orvix::engine::kEventClick ||
+      event->widget.get() == nullptr)
+    return 0;
+  for (int32_t row = 0; row < kRows; ++row) {
+    if (event->widget.get() != rowControl("select", row)) continue;
+    CSelect* select = SelectDialogsTarget();
+    if (select != nullptr && row < select->roleCount()) {
+      select->selectRole(row);
+      selectRow(row);
+    } else {
+      selectRow(selectedRow_);  // a box of no role keeps the boxes as they were
+    }
+    return 2;
+  }
+  return 0;
+}
+
+int32_t CDlgSelect_Operate::ProcessKeyDown(uint32_t key) {
+  if (DlgDelCharConfirm::openCount() > 0) return 0;
+  CSelect* select = SelectDialogsTarget();
   return select != nullptr ? select->onRoleListKey(key) : 0;
+}
+
+int32_t CDlgSelect_Operate::ProcessKeyUp(uint32_t key) {
+  if (key != kSelectKeyDelete || DlgDelCharConfirm::openCount() > 0) return 0;
+  DlgDelCharConfirm::open();
+  return 1;
 }
 
 }  // namespace client::shell

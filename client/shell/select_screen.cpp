@@ -9,11 +9,14 @@
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/net/client_net_io.h"
 #include "client/shell/login_screen.h"
+#include "client/shell/role_rows.h"
+#include "client/shell/select_dialogs.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "orvix/kernel/logger.h"
 #include "zephrin/fatigue_rules.h"
+#include "zephrin/mac_address.h"
 #include "zephrin/server_events.h"
 
 namespace client::shell {
@@ -33,6 +36,8 @@ struct SelectGlobals {
   SelectServices services;
   int32_t lastSlot = -1;
   int32_t lastRow = -1;
+  orvix::math::Vector3f cameraEye{-0.54f, 1.0f, 3.2f};
+  orvix::math::Vector3f cameraTarget{0.0f, 0.7f, 0.0f};
 };
 
 SelectGlobals& selectGlobals() {
@@ -67,6 +72,13 @@ void CSelect::SetServices(SelectServices services) {
 SelectServices& CSelect::services() { return selectGlobals().services; }
 int32_t CSelect::lastSlot() { return selectGlobals().lastSlot; }
 int32_t CSelect::lastRow() { return selectGlobals().lastRow; }
+void CSelect::SetSelectCamera(const orvix::math::Vector3f& eye,
+                              const orvix::math::Vector3f& target) {
+  selectGlobals().cameraEye = eye;
+  selectGlobals().cameraTarget = target;
+}
+orvix::math::Vector3f CSelect::selectCameraEye() { return selectGlobals().cameraEye; }
+orvix::math::Vector3f CSelect::selectCameraTarget() { return selectGlobals().cameraTarget; }
 void CSelect::resetLastChoice() {
   selectGlobals().lastSlot = -1;
   selectGlobals().lastRow = -1;
@@ -87,11 +99,20 @@ int32_t CSelect::fatigueLevel(uint32_t onlineSeconds) {
   return 0;
 }
 
+namespace {
+
+// A free slot's record: the first four bytes 0xFF, the rest 0.
+void clearRecord(cvgame::msg::RoleRecord& record) {
+  record = cvgame::msg::RoleRecord{};
+  record.slot = 0xFF;
+  std::memset(record.name, 0xFF, 3);
+}
+
+}  // namespace
+
 void CSelect::clearRoles() {
   for (int slot = 0; slot < kSlots; ++slot) {
-    roles_[slot] = cvgame::msg::RoleRecord{};
-    roles_[slot].slot = 0xFF;
-    std::memset(roles_[slot].name, 0xFF, 3);
+    clearRecord(roles_[slot]);
     figures_[slot].reset();
   }
   roleCount_ = 0;
@@ -104,6 +125,7 @@ void CSelect::enterSelect(bool enter) {
     clearRoles();
     selected_ = -1;
     loginWords_[0] = loginWords_[1] = 0;
+    if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) bar->updateReturnButton();
     return;
   }
   closeWaitBox();
@@ -114,6 +136,17 @@ void CSelect::enterSelect(bool enter) {
 void CSelect::closeWaitBox() {
   if (MsgBoxOpen(waitBox_)) CDlgMgr::instance().destroyDialog(waitBox_);
   waitBox_ = nullptr;
+}
+
+// A list that names a slot twice, or a free slot, counts each occupied
+// slot once.
+void CSelect::countRoles() {
+  roleCount_ = 0;
+  for (const cvgame::msg::RoleRecord& role : roles_) roleCount_ += role.roleId != 0 ? 1 : 0;
+}
+
+void CSelect::hideRoleRows() {
+  if (CDlgSelect_Operate::isCreated()) CDlgSelect_Operate::Instance()->hideRows();
 }
 
 void CSelect::showBox(const char* key, uint32_t style) {
@@ -157,7 +190,8 @@ int CSelect::OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* messag
   loginWords_[0] = list.loginWords[0];
   loginWords_[1] = list.loginWords[1];
 
-  if (list.fatigueState != 2 && list.fatigueState != 3) {
+  const bool fatigueNotice = list.fatigueState != 2 && list.fatigueState != 3;
+  if (fatigueNotice) {
     const int32_t level = fatigueLevel(list.onlineSeconds);
     const int32_t refusing = zephrin::fatigueRules().kickRule;
     if (refusing != 0 && refusing == level) {
@@ -184,14 +218,15 @@ int CSelect::OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* messag
     const uint8_t slot = entry.record.slot;
     if (slot >= kSlots) {
       LogError("[CSelect::OnS2CPlayerLogin]: index 不符 数组越级写入 客户端可能崩溃 \r\n");
+      countRoles();
       return -1;
     }
     if (firstSlot < 0) firstSlot = slot;
     roles_[slot] = entry.record;
-    ++roleCount_;
     if (s.makeFigure) figures_[slot] = s.makeFigure(entry);
     if (figures_[slot]) figures_[slot]->setShown(false);
   }
+  countRoles();
   if (selected_ < 0 || selected_ >= kSlots || roles_[selected_].roleId == 0) {
     selected_ = -1;
     for (int slot = 0; slot < kSlots; ++slot)
@@ -201,6 +236,11 @@ int CSelect::OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* messag
       }
   }
   if (selected_ >= 0 && figures_[selected_]) figures_[selected_]->setShown(true);
+  if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) {
+    bar->setFatigueInfoVisible(fatigueNotice);
+    bar->armFatigue(list.fatigueState != 3);
+    bar->enableEnterDelete(roleCount_ > 0);
+  }
   refillRows();
   // The row of the chosen slot.
   int32_t row = 0;
@@ -256,6 +296,59 @@ void CSelect::enterGame() {
                            nullptr, false, 0);
 }
 
+void CSelect::OnConfirmDeleteChar_Yes() {
+  if (selected_ < 0 || selected_ >= kSlots) {
+    LogError("[CSelect::OnConfirmDeleteChar_Yes]: index 不符 数组越级写入 客户端可能崩溃 \r\n");
+    return;
+  }
+  SelectServices& s = services();
+  if (s.connection == nullptr) return;
+  cvgame::msg::DeleteRole request;
+  request.slot = roles_[selected_].slot;
+  zephrin::GetFirstEthernetPhysicalAddress(request.mac, sizeof request.mac);
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(request, bytes);
+  s.connection->Send(bytes.data(), static_cast<uint32_t>(bytes.size()), false);
+  if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) bar->disableDeleteCreate();
+}
+
+int CSelect::OnS2CPlayerDeleteRole(const uint8_t* message, uint32_t length) {
+  cvgame::msg::DeleteRoleResult result;
+  if (cvgame::msg::decode(message, length, result) < 0) return -1;
+  CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing();
+  // The request has its answer either way: delete and create work again.
+  if (bar != nullptr) bar->enableDeleteCreate();
+  const uint8_t slot = result.slot;
+  if (slot >= kSlots) {
+    LogInfo("[CSelect::OnS2CPlayerDeleteRole] a deletion of slot %u is ignored.\r\n", slot);
+    return -1;
+  }
+  figures_[slot].reset();
+  if (roles_[slot].roleId != 0) --roleCount_;
+  clearRecord(roles_[slot]);
+  if (selected_ == slot) selected_ = -1;
+  refillRows();
+  SelectServices& s = services();
+  if (roleCount_ > 0) {
+    selectRole(0);
+    if (s.selectRow) s.selectRow(0);
+  }
+  // Without a role left, enter and delete stay off.
+  if (bar != nullptr) bar->enableEnterDelete(roleCount_ > 0);
+  return 0;
+}
+
+int CSelect::OnGW2CPlayerConnect(orvix::netio::NetInfo* info, const uint8_t* message,
+                                 uint32_t length) {
+  cvgame::msg::GatewayConnect gateway;
+  if (cvgame::msg::decode(message, length, gateway) < 0) return -1;
+  SelectServices& s = services();
+  if (auto* net = dynamic_cast<cvgame::net::CClientNetIO_M*>(s.connection))
+    net->TakeGatewaySeed(info, gateway.seed);
+  if (s.pingSample) s.pingSample(gateway.tick);
+  return 0;
+}
+
 int32_t StepRow(int32_t current, int32_t count, bool down) {
   if (count <= 0) return -1;
   if (current < 0 || current >= count) return 0;
@@ -298,6 +391,7 @@ void CSelect::update(float seconds) {
       figure->playIdle();
     }
   }
+  Msgbox_Cancel::update(seconds);
   if (figure == nullptr) return;
   figure->update(seconds);
   if (rotateLeft_) figure->turn(-kTurnSpeed * seconds);
@@ -351,6 +445,9 @@ void RegisterSelectHandlers(std::function<CSelect*()> select) {
           case cvgame::msg::kRoleList: return stage->OnS2CPlayerLogin(info, message, length);
           case cvgame::msg::kPlayerError: return stage->OnS2CPlayerError(message, length);
           case cvgame::msg::kBackToLogin: return stage->OnBackToLogin(message, length);
+          case cvgame::msg::kDeleteRoleResult: return stage->OnS2CPlayerDeleteRole(message, length);
+          case cvgame::msg::kGatewayConnect:
+            return stage->OnGW2CPlayerConnect(info, message, length);
           default: return 0;
         }
       });

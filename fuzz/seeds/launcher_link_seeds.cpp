@@ -45,6 +45,13 @@ void launchParamSeeds() {
                         "heart_beat_uri=/hb;from_ly=ws_;heart_beat_time=0.5;"));
 }
 
+// The 3D portrait's "camerapos" texts of a look entry.
+void cameraPosSeeds() {
+  WriteSeed("fuzz_camerapos", "height_angle", std::string("H1.5;R90"));
+  WriteSeed("fuzz_camerapos", "all", std::string("h2;d3;r-45;w0.5;x-0.25;"));
+  WriteSeed("fuzz_camerapos", "bad", std::string(" D2 ;;Habc;Q5;R;H1e999;D2x"));
+}
+
 // A whole block filled with the strings and posts display modes (windowed
 // or not, height << 16 | width) through the launcher's queue writer.
 Bytes filledBlock(const LinkStrings& strings, uint32_t hostWord,
@@ -92,6 +99,7 @@ void LauncherLinkSeeds() {
   recordSeeds();
   blockSeeds();
   launchParamSeeds();
+  cameraPosSeeds();
 }
 
 }  // namespace orvix::seeds

@@ -210,9 +210,53 @@ void worldMessageSeeds() {
   }
 }
 
+// The selection screen's bodies: a pick byte (0 role list, 1 player
+// error, 2 gateway seed, 3 deletion result, 4 back to the login) and the
+// message after its id.
+void selectBodySeeds() {
+  auto seed = [](uint8_t pick, const Bytes& message) {
+    Bytes out{pick};
+    out.insert(out.end(), message.begin() + 2, message.end());
+    return out;
+  };
+  auto encoded = [](const auto& message) {
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    return bytes;
+  };
+  for (const std::vector<uint8_t>& slots :
+       {std::vector<uint8_t>{}, {1}, {0, 2, 4}, {0, 1, 2, 3, 4}, {3, 3}}) {
+    cvgame::msg::RoleList list;
+    list.fatigueState = static_cast<uint8_t>(slots.size() % 4);
+    list.onlineSeconds = 10800;
+    for (const uint8_t slot : slots) {
+      cvgame::msg::RoleEntry entry;
+      entry.record.slot = slot;
+      entry.record.roleId = 50u + slot;
+      entry.record.equipLength = 3;
+      entry.equip = {1, 2, 3};
+      list.roles.push_back(entry);
+    }
+    WriteSeed("fuzz_select_bodies",
+              "roles" + std::to_string(slots.size()) + "-" +
+                  std::to_string(slots.empty() ? 0 : slots.back()),
+              seed(0, encoded(list)));
+  }
+  for (const uint32_t code : {13u, 150u, 400u})
+    WriteSeed("fuzz_select_bodies", "error" + std::to_string(code),
+              seed(1, encoded(cvgame::msg::PlayerError{.unread = {}, .code = code})));
+  WriteSeed("fuzz_select_bodies", "gateway",
+            seed(2, encoded(cvgame::msg::GatewayConnect{.seed = 9, .tick = 7})));
+  for (const uint8_t slot : {2, 3, 7})
+    WriteSeed("fuzz_select_bodies", "deleted" + std::to_string(slot),
+              seed(3, encoded(cvgame::msg::DeleteRoleResult{.slot = slot})));
+  WriteSeed("fuzz_select_bodies", "back", Bytes{4});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
+  selectBodySeeds();
   worldMessageSeeds();
   framingSeeds();
   messageQueueSeeds();

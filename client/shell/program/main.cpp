@@ -21,6 +21,7 @@
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
 #include "client/shell/movement_wiring.h"
+#include "client/shell/portrait_3d.h"
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
@@ -75,6 +76,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   cvgame::world::installGameLuaBinding();
+  client::shell::InstallSelectScreenBindings();
 }
 
 // The user configuration's pages apply their settings to the main view;

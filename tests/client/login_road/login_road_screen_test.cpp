@@ -10,11 +10,13 @@
 // shows the sample's ground under the camera. Embedded in a game frame
 // (tools/x11-host standing in) that moves and grows once the client is
 // ready, as the launcher's does, the client fills the frame from its corner
-// and shows the login dialog there. The login dialog's frame, edits and
-// buttons must show at their places in both, and its labels their captions
-// in the sample's caption colour. Pixels are read back from the
-// client's window (from the frame's when embedded); a failed check keeps
-// its picture beside the test log.
+// and shows the login dialog there. With two roles, Down chooses the
+// second, and the release of Delete opens the delete confirmation over the
+// role list; the typed text and Enter send the deletion of the chosen role.
+// The login dialog's frame, edits and buttons must show at their places
+// in both, and its labels their captions in the sample's caption colour.
+// Pixels are read back from the client's window (from the frame's when
+// embedded); a failed check keeps its picture beside the test log.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <arpa/inet.h>
@@ -26,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +38,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/game/messages/login_messages.h"
@@ -311,6 +315,7 @@ class LoginRoadOnScreen : public ::testing::Test {
   void start(bool encrypt, const std::string& extra = "") {
     ASSERT_TRUE(set.ok()) << set.error();
     orvix::testpeer::LoginRoadConfig config = standInConfig(encrypt);
+    config.roleSlots = roleSlots;
     if (scriptStandIn) scriptStandIn(config);
     standIn = std::make_unique<StandIn>(std::move(config));
     const std::string params =
@@ -372,6 +377,8 @@ class LoginRoadOnScreen : public ::testing::Test {
 
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;
+  // The slots of the stand-in's roles.
+  std::vector<uint8_t> roleSlots{0};
   // Set before start(): changes the stand-in's script.
   std::function<void(orvix::testpeer::LoginRoadConfig&)> scriptStandIn;
   // Set before start(): the server port the client is given, when not
@@ -648,6 +655,109 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     if (HasFailure()) keepPicture(encrypt ? "world_road_scrambled" : "world_road", local.path());
   }
 };
+
+// The role list's places and colours (data/client-sample): row r's box at
+// (434, 82 + 50 r), 16 x 16, shows check.png's pressed picture (its fill
+// less 32) on the chosen row and lies on the window colour elsewhere; the
+// delete confirmation stands at (380, 150), 240 x 120, over the list, in
+// its own colour.
+constexpr uint32_t kChosenBox = 0x001020;
+constexpr uint32_t kConfirmBody = 0x682030;
+
+// What differs from the rows' boxes with the chosen row: the middle of
+// each of the first rows' boxes.
+std::string chosenRowMismatch(const orvix::test::PixelAt& pixel, int chosen, int rows) {
+  std::string wrong;
+  for (int row = 0; row < rows; ++row) {
+    const uint32_t middle = pixel(442, 90 + 50 * row);
+    const bool checked = orvix::test::NearColour(middle, kChosenBox);
+    if (checked != (row == chosen)) {
+      char line[96];
+      std::snprintf(line, sizeof line, "row %d's box is %06x\n", row, middle);
+      wrong += line;
+    }
+  }
+  return wrong;
+}
+
+// The confirmation's body beside its label and edit, one point of it over
+// the role list; or, when it is not shown, neither point in its colour.
+std::string confirmationMismatch(const orvix::test::PixelAt& pixel, bool shown) {
+  std::string wrong;
+  for (const auto& [x, y] : {std::pair{388, 188}, std::pair{610, 225}}) {
+    const uint32_t colour = pixel(x, y);
+    if (orvix::test::NearColour(colour, kConfirmBody) != shown) {
+      char line[96];
+      std::snprintf(line, sizeof line, "(%d, %d) is %06x\n", x, y, colour);
+      wrong += line;
+    }
+  }
+  return wrong;
+}
+
+// Two roles: Down chooses the second; the release of Delete opens the
+// delete confirmation over the role list, with the typing in its edit; the
+// layout's text and Enter send the deletion of the chosen role, whose
+// result takes it from the list and the first role is chosen again.
+class SelectionOnScreen : public LoginRoadOnScreen {};
+
+TEST_F(SelectionOnScreen, DownChoosesTheSecondRoleAndItsDeletionIsConfirmedOverTheList) {
+  roleSlots = {0, 1};
+  ASSERT_NO_FATAL_FAILURE(start(false));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  const auto rowsShow = [this](int chosen, int rows, const char* name) {
+    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
+                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
+                                                    return chosenRowMismatch(pixel, chosen, rows);
+                                                  });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  ASSERT_EQ(rowsShow(0, 2, "select_first_role"), "");
+  ASSERT_TRUE(keys.press(XK_Down));
+  ASSERT_EQ(rowsShow(1, 2, "select_second_role"), "");
+
+  ASSERT_TRUE(keys.press(XK_Delete));
+  const auto confirmation = [this](bool shown, const char* name) {
+    const std::string wrong = pixels.awaitPicture(window, kScreenWithinMs,
+                                                  [&](const orvix::test::PixelAt& pixel, int, int) {
+                                                    return confirmationMismatch(pixel, shown);
+                                                  });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  ASSERT_EQ(confirmation(true, "select_delete_confirmation"), "");
+  ASSERT_TRUE(keys.type("DELETE"));
+  ASSERT_TRUE(keys.press(XK_Return));
+  const bool deleteSent = standIn->await(
+      [](const std::vector<StandIn::Seen>& seen) {
+        for (const StandIn::Seen& message : seen)
+          if (message.inner == cvgame::msg::kDeleteRole) return true;
+        return false;
+      },
+      kScreenWithinMs);
+  if (!deleteSent) keepPicture("select_delete_request", local.path());
+  ASSERT_TRUE(deleteSent);
+  EXPECT_EQ(confirmation(false, "select_delete_closed"), "");
+  EXPECT_EQ(rowsShow(0, 2, "select_after_deletion"), "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  // The request went out plain, for the second role's slot, with no world
+  // entry asked for while the confirmation was open.
+  int deletions = 0;
+  for (const auto& message : standIn->peer().received()) {
+    EXPECT_NE(message.inner, cvgame::msg::kEnterWorld);
+    if (message.inner != cvgame::msg::kDeleteRole) continue;
+    ++deletions;
+    EXPECT_EQ(message.id, cvgame::msg::kDeleteRole);
+    ASSERT_EQ(message.message.size(), 21u);
+    EXPECT_EQ(message.message[2], 1);
+  }
+  EXPECT_EQ(deletions, 1);
+}
 
 TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorld) { enterTheWorld(false); }
 

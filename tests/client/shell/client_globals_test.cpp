@@ -12,6 +12,7 @@
 
 #include "client/game/handlers/message_handlers.h"
 #include "client/shell/script_value_handles.h"
+#include "client/shell/select_dialogs.h"
 #include "handled_messages.h"
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/netio/msg_dispatcher.h"
@@ -57,6 +58,9 @@ TEST(ClientGlobalsBuild, InOrderOnceWithTheHandlersAndTheSlots) {
   ASSERT_TRUE(globals.dialogSlots.slotOf("CDlgHomePet", slot));
   EXPECT_EQ(slot, slotsBefore + kDialogSlotCount - 1);
   EXPECT_FALSE(globals.dialogSlots.slotOf("CDlgNoSuchDialog", slot));
+  // The selection's button bar lives in its entry.
+  ASSERT_TRUE(globals.dialogSlots.slotOf("CDlgSelect_RoleShow", slot));
+  EXPECT_EQ(client::shell::CDlgSelect_RoleShow::slot, slot);
 
   // A second call builds nothing more.
   EXPECT_EQ(&BuildClientGlobals(), &globals);

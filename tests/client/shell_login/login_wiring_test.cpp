@@ -24,6 +24,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
+#include "selection_fixtures.h"
 #include "support/capture_appender.h"
 #include "support/gui_test_fixture.h"
 #include "support/layout_writer.h"
@@ -31,9 +32,8 @@
 
 namespace login_wiring_tests {
 
-using client::shell::RoleRowsDialog;
+using client::shell::CDlgSelect_Operate;
 using orvix::test::CaptureAppender;
-using orvix::test::LayoutControl;
 
 bool loggedLine(const CaptureAppender& log, const std::string& text) {
   for (const std::string& line : log.lines())
@@ -120,23 +120,6 @@ TEST(LoginWiringProcesses, AProgramStartsFromPathWithoutAShellAndAMissingOneIsRe
 
 // ---- the role list's rows ----
 
-std::vector<LayoutControl> RowControls() {
-  LayoutControl root{"window", "select_operate", {0, 0, 200, 260}, {}, "", "default"};
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) {
-    const std::string n = std::to_string(row);
-    LayoutControl window{"window", "select_operate.window" + n, {8, 8 + 50 * row, 184, 44}, {}, "",
-                         "default"};
-    window.children.push_back(
-        LayoutControl{"checkbox", "select_operate.select" + n, {6, 14, 16, 16}, {}, "", "default"});
-    window.children.push_back(
-        LayoutControl{"label", "select_operate.labelname" + n, {30, 4, 150, 18}});
-    window.children.push_back(
-        LayoutControl{"label", "select_operate.labellvl" + n, {30, 22, 150, 18}});
-    root.children.push_back(window);
-  }
-  return {root};
-}
-
 class RoleRowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,11 +129,11 @@ class RoleRowsTest : public ::testing::Test {
     q5Kernel_CreateDirectory("/gui");
     ASSERT_TRUE(q5Kernel_MountVFS("/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
     std::ofstream(folder_.root() + "/select_operate.xml", std::ios::binary)
-        << orvix::test::WriteAttributeLayout(RowControls());
+        << orvix::test::WriteAttributeLayout(selection_fixtures::RoleListLayout());
   }
   void TearDown() override {
-    RoleRowsDialog::SetSelect(nullptr);
-    RoleRowsDialog::destroy();
+    CDlgSelect_Operate::SetSelect(nullptr);
+    CDlgSelect_Operate::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     orvix::engine::GUIManager::destroyInstance();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/gui");
@@ -163,7 +146,7 @@ class RoleRowsTest : public ::testing::Test {
     return record;
   }
   orvix::engine::Widget* control(const std::string& name) {
-    return RoleRowsDialog::Instance()->findCtrl(name.c_str());
+    return CDlgSelect_Operate::Instance()->findCtrl(name.c_str());
   }
   bool rowShown(int row) {
     orvix::engine::Widget* window = control("select_operate.window" + std::to_string(row));
@@ -173,9 +156,9 @@ class RoleRowsTest : public ::testing::Test {
 };
 
 TEST_F(RoleRowsTest, RowsShowTheirRoleAndOnlyTheChosenBoxIsChecked) {
-  RoleRowsDialog* rows = RoleRowsDialog::Instance();
+  CDlgSelect_Operate* rows = CDlgSelect_Operate::Instance();
   rows->Show(true, false);
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
 
   rows->setRow(0, role("Ayla", 12), "Level %d");
   rows->setRow(2, role("Brann", 3), nullptr);
@@ -195,7 +178,7 @@ TEST_F(RoleRowsTest, RowsShowTheirRoleAndOnlyTheChosenBoxIsChecked) {
   EXPECT_EQ(rows->rowName(1), std::string(31, 'x'));
 
   rows->selectRow(2);
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) {
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) {
     auto* box = dynamic_cast<orvix::engine::GUI_checkbox*>(
         control("select_operate.select" + std::to_string(row)));
     ASSERT_NE(box, nullptr);
@@ -204,18 +187,18 @@ TEST_F(RoleRowsTest, RowsShowTheirRoleAndOnlyTheChosenBoxIsChecked) {
   EXPECT_EQ(rows->selectedRow(), 2);
 
   rows->hideRows();
-  for (int row = 0; row < RoleRowsDialog::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
+  for (int row = 0; row < CDlgSelect_Operate::kRows; ++row) EXPECT_FALSE(rowShown(row)) << row;
 }
 
 TEST_F(RoleRowsTest, KeysGoToTheSelectionObjectAndNowhereWithoutOne) {
-  RoleRowsDialog* rows = RoleRowsDialog::Instance();
+  CDlgSelect_Operate* rows = CDlgSelect_Operate::Instance();
   EXPECT_EQ(rows->ProcessKeyDown(client::shell::kSelectKeyDown), 0);
   std::vector<int32_t> events;
   client::shell::SelectServices services;
   services.postClientEvent = [&events](int32_t type) { events.push_back(type); };
   client::shell::CSelect::SetServices(services);
   client::shell::CSelect select;
-  RoleRowsDialog::SetSelect([&select] { return &select; });
+  CDlgSelect_Operate::SetSelect([&select] { return &select; });
   EXPECT_NE(rows->ProcessKeyDown(6), 0);  // Escape: back to the login
   EXPECT_EQ(events, std::vector<int32_t>{1});
   EXPECT_EQ(rows->ProcessKeyDown(44), 0);  // a letter: not the list's

@@ -21,6 +21,7 @@
 #include "orvix/engine/gui/text_convert.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/netio/net_tcp.h"
+#include "selection_fixtures.h"
 #include "support/capture_appender.h"
 #include "support/gui_test_fixture.h"
 #include "zephrin/fatigue_rules.h"
@@ -55,36 +56,9 @@ class RecordingFigure : public RoleFigure {
   bool* shown_;
 };
 
-RoleList MakeList(const std::vector<int>& slots, uint8_t fatigueState = 2,
-                  uint16_t onlineSeconds = 0) {
-  RoleList list;
-  list.loginWords[0] = 0x11111111;
-  list.loginWords[1] = 0x22222222;
-  list.fatigueState = fatigueState;
-  list.seed = 0x5EED;
-  list.token = 0x70C0;
-  list.serverIndex = 7;
-  list.onlineSeconds = onlineSeconds;
-  list.countdownSeconds = 30;
-  for (int slot : slots) {
-    RoleEntry entry;
-    entry.record.slot = static_cast<uint8_t>(slot);
-    cvgame::msg::setFieldText(entry.record.name, sizeof entry.record.name,
-                              "role" + std::to_string(slot));
-    entry.record.roleId = 100 + static_cast<uint32_t>(slot);
-    entry.record.level = static_cast<int16_t>(10 + slot);
-    entry.record.equipLength = 2;
-    entry.equip = {1, 2};
-    list.roles.push_back(entry);
-  }
-  return list;
-}
+using selection_fixtures::MakeList;
 
-Bytes Encoded(const RoleList& list) {
-  Bytes bytes;
-  cvgame::msg::encode(list, bytes);
-  return bytes;
-}
+Bytes Encoded(const RoleList& list) { return selection_fixtures::Encoded(list); }
 
 class SelectScreenTest : public ::testing::Test {
  public:
@@ -348,28 +322,9 @@ TEST_F(SelectScreenTest, EnterTwiceSendsOneRequest) {
   orvix::testpeer::LoginRoadConfig config;
   config.password = "s3cret-pw";
   orvix::testpeer::LoginRoadPeer peer(config);
-  net_->nServerPort = peer.port();
-  net_->sAccount = "sample";
-  const Bytes digest = orvix::testpeer::passwordDigest("s3cret-pw");
-  net_->sPassword.assign(digest.begin(), digest.end());
-  bool connected = false;
-  cvgame::handlers::RegisterMessageHandlers();
-  cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
-  client::shell::RegisterSelectHandlers([this] { return select_.get(); });
-  cvgame::handlers::setTargetHandler(
-      cvgame::handlers::Target::MyView,
-      [&](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* m, uint32_t size) {
-        if (id == cvgame::msg::kNetEvent && size >= 3 && m[2] == 1) {
-          connected = true;
-          net_->OnConnected(info);
-        }
-        return 0;
-      });
-  ASSERT_TRUE(net_->ConnectToServer(1, 0));
-  ASSERT_TRUE(peer.accept());
-  ASSERT_TRUE(cvgame::test::pumpUntil(*net_, [&] { return connected; }));
-  ASSERT_TRUE(peer.step());
-  ASSERT_TRUE(cvgame::test::pumpUntil(*net_, [&] { return select_->roleCount() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(selection_fixtures::ConnectToStandIn(*net_, peer, "s3cret-pw",
+                                                               [this] { return select_.get(); }));
+  ASSERT_EQ(select_->roleCount(), 1);
   EXPECT_TRUE(net_->sPassword.empty()) << "the digest is wiped once the role list arrived";
   select_->enterGame();
   select_->enterGame();

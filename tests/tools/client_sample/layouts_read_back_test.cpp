@@ -76,6 +76,44 @@ TEST(ClientSampleLayouts, TheRoleListHasFiveRowsOfBoxNameAndLevel) {
   }
 }
 
+// The selection's button bar and delete confirmation name the controls
+// their dialogs bind, as those kinds; the confirmation's edit holds the
+// text to type.
+TEST(ClientSampleLayouts, TheSelectionDialogsNameTheControlsTheyBind) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const struct {
+    const char* layout;
+    std::map<std::string, std::string> bound;
+  } layouts[] = {
+      {"select_roleshow.xml",
+       {{"select_roleshow.button.entergame", "button"},
+        {"select_roleshow.button.returnlogin", "button"},
+        {"select_roleshow.button.createrole", "button"},
+        {"select_roleshow.button.deleterole", "button"},
+        {"select_roleshow.button.rotateleft", "button"},
+        {"select_roleshow.button.rotateright", "button"},
+        {"select_roleshow.widget.fatigue.info", "label"},
+        {"select_roleshow.widget.fatigue.pkinfo", "label"},
+        {"select_roleshow.checkbox.fatigue.pksure", "checkbox"}}},
+      {"select_delchar_confirm.xml",
+       {{"select_delchar_confirm.edit", "edit"},
+        {"select_delchar_confirm.ok", "button"},
+        {"select_delchar_confirm.cancel", "button"}}},
+  };
+  for (const auto& layout : layouts) {
+    const auto controls = layoutControls(tree, layout.layout);
+    for (const auto& [id, type] : layout.bound) {
+      const auto found = controls.find(id);
+      ASSERT_NE(found, controls.end()) << layout.layout << ": " << id;
+      EXPECT_EQ(found->second, type) << id;
+    }
+  }
+  const std::string confirm = tree.served("/data/gui/select_delchar_confirm.xml");
+  EXPECT_NE(confirm.find("id=\"select_delchar_confirm.edit\" caption=\"DELETE\""),
+            std::string::npos);
+}
+
 TEST(ClientSampleLayouts, TheLayoutsStylesNamePicturesOfTheSet) {
   test::SampleTree tree;
   ASSERT_TRUE(tree.ok()) << tree.error();
@@ -92,8 +130,9 @@ TEST(ClientSampleLayouts, TheLayoutsStylesNamePicturesOfTheSet) {
       if (const TiXmlElement* image = style->FirstChildElement("image"))
         windowImages[style->Attribute("name")] = image->Attribute("file");
   }
-  // The login frame and the role rows.
-  for (const char* name : {"frame", "row"}) {
+  // The login frame, the role rows, the button bar and the delete
+  // confirmation.
+  for (const char* name : {"frame", "row", "bar", "confirm"}) {
     ASSERT_EQ(windowImages.count(name), 1u) << name;
     const std::string& file = windowImages[name];
     ASSERT_EQ(file.rfind("/skingui/", 0), 0u) << file;

@@ -12,6 +12,7 @@
 
 #include "client/game/messages/login_messages.h"
 #include "client/view/view_services.h"
+#include "orvix/math/vector3f.h"
 
 namespace cvgame::net {
 class CClientNetIO;
@@ -65,6 +66,8 @@ struct SelectServices {
   std::function<void(int32_t type)> postClientEvent;
   // The kernel's Random(n): a number below n.
   std::function<uint32_t(uint32_t n)> random;
+  // The gateway's echoed tick for the network-delay statistics.
+  std::function<void(uint32_t tick)> pingSample;
 };
 
 class CSelect : public client::view::SelectObject {
@@ -80,6 +83,12 @@ class CSelect : public client::view::SelectObject {
   static int32_t lastSlot();
   static int32_t lastRow();
   static void resetLastChoice();
+  // The selection camera's eye and target, (-0.54, 1.0, 3.2) and (0, 0.7,
+  // 0) until "SetSelectCamera" replaces them.
+  static void SetSelectCamera(const orvix::math::Vector3f& eye,
+                              const orvix::math::Vector3f& target);
+  static orvix::math::Vector3f selectCameraEye();
+  static orvix::math::Vector3f selectCameraTarget();
 
   // ---- the view's side ----
   void start() override { enterSelect(true); }
@@ -88,6 +97,8 @@ class CSelect : public client::view::SelectObject {
   void onConnectFailed() override;
   void onDisconnect() override;
   void closeWaitBox() override;
+  // Hides the role list's rows when it exists; no role record changes.
+  void hideRoleRows() override;
 
   void enterSelect(bool enter);
   // The role list's keys: Enter enters the world unless a message box is
@@ -96,11 +107,17 @@ class CSelect : public client::view::SelectObject {
   int32_t onRoleListKey(uint32_t key);
   void selectRole(int32_t row);
   void enterGame();
+  // The delete confirmation's yes: request 364 for the chosen role, with
+  // delete and create disabled until the result arrives.
+  void OnConfirmDeleteChar_Yes();
 
   // Bodies of the server messages (whole message, length with the id).
   int OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnS2CPlayerError(const uint8_t* message, uint32_t length);
   int OnBackToLogin(const uint8_t* message, uint32_t length);
+  // A result for a slot of 5 or more changes no role (Info line, -1).
+  int OnS2CPlayerDeleteRole(const uint8_t* message, uint32_t length);
+  int OnGW2CPlayerConnect(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
 
   // ---- state ----
   int32_t selected() const { return selected_; }
@@ -117,9 +134,12 @@ class CSelect : public client::view::SelectObject {
     rotateLeft_ = left;
     rotateRight_ = right;
   }
+  bool rotatingLeft() const { return rotateLeft_; }
+  bool rotatingRight() const { return rotateRight_; }
 
  private:
   void clearRoles();
+  void countRoles();
   void refillRows();
   void showBox(const char* key, uint32_t style);
 
@@ -143,7 +163,7 @@ int32_t StepRow(int32_t current, int32_t count, bool down);
 inline constexpr uint32_t kSelectKeyUp = 88;
 inline constexpr uint32_t kSelectKeyDown = 89;
 
-// Installs the bodies of 1034, 13 and 768 for the selection object that
+// Installs the bodies of 1034, 13, 82, 367 and 768 for the selection object that
 // the getter gives (removes them with a null getter).
 void RegisterSelectHandlers(std::function<CSelect*()> select);
 
