@@ -1,0 +1,45 @@
+#pragma once
+// Starts the kernel and registers every class built so far, in start-up
+// order: image, render, engine (the classes whose subsystems have filled
+// the engine's class table, and the interface classes), network. Later
+// registrations of a name are dropped, so calling it twice is harmless.
+#include "orvix/basic/q5_image.h"
+#include "orvix/engine/character/character_classes.h"
+#include "orvix/engine/character/character_startup.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/font/scene_startup.h"
+#include "orvix/engine/gui/gui_window.h"
+#include "orvix/engine/gui/nodes/gui_nodes.h"
+#include "orvix/engine/landscape/height_field.h"
+#include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/netio/net_tcp.h"
+
+namespace orvix::test {
+
+inline void RegisterClassesBuiltSoFar() {
+  q5Kernel_GetKernelServer()->Initialize();
+  orvix::basic::RegisterImageClasses();
+  orvix::glrender::RegisterRenderClasses();
+  orvix::engine::RegisterCharacterLoaderClasses();
+  orvix::engine::InstallCharacterStartHooks();
+  // The interface classes, the text segment and the height field, which
+  // their subsystems fill in the engine's class table.
+  orvix::engine::RegisterGUIClasses();
+  orvix::engine::RegisterGUINodeClasses();
+  orvix::engine::installSceneStartHooks();
+  orvix::engine::registerWorldClasses();
+  // The general scene nodes and the model nodes so far, from the engine's
+  // class table.
+  for (const char* name : {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight",
+                           "Nsceneloadhelper", "Nsceneloadhelperex", "SceneResource", "Nlod",
+                           "LodLoader", "Nkeyframe", "Nluamodel", "Ntextsegment", "HeightField"}) {
+    const orvix::engine::EngineClassEntry entry =
+        orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
+    q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
+  }
+  orvix::netio::NetIO_Init();
+}
+
+}  // namespace orvix::test
