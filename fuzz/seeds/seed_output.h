@@ -52,5 +52,7 @@ void DataTableSeeds();
 void BindingSeeds();
 // Navigation-mesh files and level and region texts (map_seeds.cpp).
 void MapSeeds();
+// Keys and texts of the attribute tables (attribute_table_seeds.cpp).
+void AttributeTableSeeds();
 
 }  // namespace orvix::seeds

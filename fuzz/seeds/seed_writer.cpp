@@ -690,6 +690,7 @@ int main(int argc, char** argv) {
   orvix::seeds::ShaderSeeds();
   orvix::seeds::DataTableSeeds();
   orvix::seeds::MapSeeds();
+  orvix::seeds::AttributeTableSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();
