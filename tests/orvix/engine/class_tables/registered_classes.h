@@ -32,9 +32,10 @@ inline void RegisterClassesBuiltSoFar() {
   orvix::engine::registerWorldClasses();
   // The general scene nodes and the model nodes so far, from the engine's
   // class table.
-  for (const char* name : {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight",
-                           "Nsceneloadhelper", "Nsceneloadhelperex", "SceneResource", "Nlod",
-                           "LodLoader", "Nkeyframe", "Nluamodel", "Ntextsegment", "HeightField"}) {
+  for (const char* name :
+       {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
+        "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel",
+        "Ntextsegment", "HeightField", "Ncharsimple", "CoreCharacterSimple"}) {
     const orvix::engine::EngineClassEntry entry =
         orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
     q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
