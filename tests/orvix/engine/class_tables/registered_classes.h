@@ -30,16 +30,9 @@ inline void RegisterClassesBuiltSoFar() {
   orvix::engine::RegisterGUINodeClasses();
   orvix::engine::installSceneStartHooks();
   orvix::engine::registerWorldClasses();
-  // The general scene nodes and the model nodes so far, from the engine's
-  // class table.
-  for (const char* name :
-       {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
-        "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel",
-        "Ntextsegment", "HeightField", "Ncharsimple", "CoreCharacterSimple"}) {
-    const orvix::engine::EngineClassEntry entry =
-        orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
-    q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
-  }
+  // Every class whose subsystem has filled its entry of the engine's class
+  // table, in table order.
+  orvix::engine::registerEngineObjectTypes();
   orvix::netio::NetIO_Init();
 }
 
