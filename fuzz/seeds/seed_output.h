@@ -54,5 +54,7 @@ void BindingSeeds();
 void MapSeeds();
 // WAV files of every format and chunk fault (sound_seeds.cpp).
 void SoundSeeds();
+// Keys and texts of the attribute tables (attribute_table_seeds.cpp).
+void AttributeTableSeeds();
 
 }  // namespace orvix::seeds

@@ -691,6 +691,7 @@ int main(int argc, char** argv) {
   orvix::seeds::DataTableSeeds();
   orvix::seeds::MapSeeds();
   orvix::seeds::SoundSeeds();
+  orvix::seeds::AttributeTableSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

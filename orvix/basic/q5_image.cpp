@@ -92,9 +92,9 @@ q5Image::q5Image_ScriptInterface& q5Image::q5Image_ScriptInterface::Instance() {
 q5Image::q5Image_ScriptInterface::q5Image_ScriptInterface()
     : ScriptInterfaceTable(&orvix::kernel::q5Object::q5Object_ScriptInterface::Instance()) {
   using orvix::kernel::AttribAccessor;
-  add(std::make_unique<AttribAccessor<q5Image, int32_t>>("width", "pixels per row", nullptr,
-                                                         &q5Image::GetWidth));
-  add(std::make_unique<AttribAccessor<q5Image, int32_t>>("height", "rows", nullptr,
+  // Read only: the size in pixels.
+  add(std::make_unique<AttribAccessor<q5Image, int32_t>>("width", "", nullptr, &q5Image::GetWidth));
+  add(std::make_unique<AttribAccessor<q5Image, int32_t>>("height", "", nullptr,
                                                          &q5Image::GetHeight));
 }
 

@@ -240,9 +240,10 @@ Ncharsimple::Ncharsimple_ScriptInterface::Ncharsimple_ScriptInterface()
     : ScriptInterfaceTable(&Character::Character_ScriptInterface::instance()) {
   using kernel::PersistentAttribAccessor;
   add(std::make_unique<PersistentAttribAccessor<Ncharsimple, std::string>>(
-      "file", nullptr, &Ncharsimple::setAttribFile, &Ncharsimple::attribFile, std::string()));
+      "file", "filter=charsimple file|*.charsimple||filename", &Ncharsimple::setAttribFile,
+      &Ncharsimple::attribFile, std::string()));
   add(std::make_unique<PersistentAttribAccessor<Ncharsimple, int32_t>>(
-      "curshow", nullptr, &Ncharsimple::setAttribCurShow, &Ncharsimple::attribCurShow, 0));
+      "curshow", "show.", &Ncharsimple::setAttribCurShow, &Ncharsimple::attribCurShow, 0));
 }
 
 void SetCharacterEngineClasses() {

@@ -14,7 +14,7 @@ using orvix::math::Vector3f;
 namespace {
 
 // What an empty or zero-length track gives.
-const Vector3f kDefaultValue{1.0f, 0.0f, 0.0f};
+Vector3f defaultValue() { return {1.0f, 0.0f, 0.0f}; }
 
 float component(const Vector3f& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 void setComponent(Vector3f& v, int axis, float value) {
@@ -33,16 +33,16 @@ Path::Path_ScriptInterface::Path_ScriptInterface()
 
 Vector3f Path::evaluate(int32_t time) {
   const size_t n = keys_.size();
-  if (n == 0) return kDefaultValue;
+  if (n == 0) return defaultValue();
   if (n == 1) return keys_[0].value;
-  if (keys_.front().time == keys_.back().time) return kDefaultValue;
+  if (keys_.front().time == keys_.back().time) return defaultValue();
   const int64_t t = keytrack::wrapTime(time, keys_.front().time, keys_.back().time, timeMode_);
   const size_t segment = keytrack::segmentAt(keys_, t);
   switch (interp_) {
     case INTERP_STEP: return keys_[segment].value;
     case INTERP_LINEAR: return linearValue(t, segment);
     case INTERP_SPLINE: return n == 2 ? linearValue(t, segment) : splineValue(t, segment);
-    default: return kDefaultValue;
+    default: return defaultValue();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <tinyxml.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 

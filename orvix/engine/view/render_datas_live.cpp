@@ -4,6 +4,7 @@
 #include <string>
 
 #include "orvix/engine/render_datas.h"
+#include "orvix/engine/render_datas_live.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/lock.h"
@@ -86,6 +87,12 @@ RenderDatas::~RenderDatas() {
   LiveSet& set = liveSet();
   orvix::kernel::ScopedLock guard(set.lock);
   set.members.erase(this);
+}
+
+bool IsInLiveSet(const RenderDatas* data) {
+  LiveSet& set = liveSet();
+  orvix::kernel::ScopedLock guard(set.lock);
+  return set.members.count(const_cast<RenderDatas*>(data)) != 0;
 }
 
 int32_t RenderDatas::liveCount() { return g_liveCount.load(std::memory_order_relaxed); }

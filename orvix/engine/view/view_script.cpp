@@ -39,7 +39,7 @@ View::View_ScriptInterface::View_ScriptInterface()
     : ScriptInterfaceTable(&orvix::kernel::q5Object::q5Object_ScriptInterface::Instance()) {
   add(std::make_unique<
       orvix::kernel::AttribAccessor<View, AttribVec4, const AttribVec4&, AttribVec4>>(
-      "clearcolor", "vec4", &View::setClearColorAttrib, &View::clearColorAttrib));
+      "clearcolor", "", &View::setClearColorAttrib, &View::clearColorAttrib));
 }
 
 namespace {

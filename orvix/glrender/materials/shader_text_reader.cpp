@@ -21,7 +21,11 @@ namespace {
 using namespace shader_text;
 
 constexpr const char* kErrorFormat = "Shader parser: Error parsing script at line %d(%s).\n";
-const text::ScannerRules kRules{Keywords(), "(),{}=", kErrorFormat, true};
+// Made on first use, as the keyword table it holds.
+const text::ScannerRules& scannerRules() {
+  static const text::ScannerRules rules{Keywords(), "(),{}=", kErrorFormat, true};
+  return rules;
+}
 
 constexpr size_t kMaxStages = ShaderPassDesc::kMaxStages;
 constexpr uint32_t kAllStreams = 0xFFFFFFFF;
@@ -124,7 +128,7 @@ void Fill(ShaderPassDesc& desc, const PassStates& s) {
 class ShaderTextParser : public TextParserSteps<WordValue> {
  public:
   ShaderTextParser(IRenderDevice* device, const char* text)
-      : TextParserSteps(text, kRules), device_(device) {}
+      : TextParserSteps(text, scannerRules()), device_(device) {}
 
   // False when the text failed (logged); the shader may still be made when
   // only text after its closing brace failed.

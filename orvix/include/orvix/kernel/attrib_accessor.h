@@ -4,7 +4,8 @@
 // vector and matrix types, AutorefObject, or a std::vector of one of them).
 // The setter may take another parameter type and the getter may return
 // another type as long as they convert: "const char*" texts, bool flags
-// (published as "int"), typed AutoRef pointers.
+// (published as "int", set from the integer's low byte), typed AutoRef
+// pointers.
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -21,7 +22,11 @@ namespace attrib_detail {
 template <class Arg, class V>
 decltype(auto) toSetterArgument(const V& value) {
   using Plain = std::remove_cv_t<std::remove_reference_t<Arg>>;
-  if constexpr (std::is_same_v<Plain, const char*> && std::is_same_v<V, std::string>)
+  // A flag published as an integer takes the integer's low byte, as a
+  // flag member does: 256 clears it.
+  if constexpr (std::is_same_v<Plain, bool> && std::is_same_v<V, int32_t>)
+    return static_cast<uint8_t>(value & 0xff) != 0;
+  else if constexpr (std::is_same_v<Plain, const char*> && std::is_same_v<V, std::string>)
     return value.c_str();
   else if constexpr (std::is_same_v<Plain, const char16_t*> && std::is_same_v<V, std::u16string>)
     return value.c_str();

@@ -12,15 +12,11 @@
 #include <vector>
 
 #include "golden_attribute_tables.h"
-#include "orvix/basic/q5_image.h"
-#include "orvix/engine/character/character_classes.h"
-#include "orvix/engine/character/character_startup.h"
-#include "orvix/engine/engine_classes.h"
-#include "orvix/glrender/render_display.h"
+#include "golden_interface_level_effect_tables.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
-#include "orvix/netio/net_tcp.h"
+#include "registered_classes.h"
 
 namespace orvix::test {
 namespace {
@@ -72,6 +68,17 @@ const ClassArray kClassArrays[] = {
 };
 // clang-format on
 
+// Every golden table, the object, scene and character tables first.
+const std::vector<const GoldenTable*>& AllGoldenTables() {
+  static const std::vector<const GoldenTable*> all = [] {
+    std::vector<const GoldenTable*> tables;
+    for (const GoldenTable& table : kGoldenTables) tables.push_back(&table);
+    for (const GoldenTable& table : kGoldenLevelEffectTables) tables.push_back(&table);
+    return tables;
+  }();
+  return all;
+}
+
 // The golden table a class name answers with: its own, or the nearest
 // base's for the classes that have none of their own.
 const std::map<std::string, std::string>& TableOfClass() {
@@ -81,11 +88,16 @@ const std::map<std::string, std::string>& TableOfClass() {
     for (const char* c : {"Nrendertotexture", "landscape::TerrainLg", "landscape::PatchLg"})
       m[c] = "Group";
     m["landscape::PatchEx"] = "Node";
+    m["HeightField"] = "q5Image";
     for (const ClassArray& array : kClassArrays) {
       for (const char* name : array.names) {
+        const std::string text = name;
+        if (text.rfind("GUI_", 0) == 0) m[text] = "Widget";
+        if (text.rfind("GUIVNode_", 0) == 0 || text == "NodeContainerV") m[text] = "Ntextsegment";
+        if (text.rfind("PostEffect", 0) == 0) m[text] = "q5Object";
         if (m.count(name)) continue;
-        for (const GoldenTable& table : kGoldenTables)
-          if (std::string(table.table) == name) m[name] = name;
+        for (const GoldenTable* table : AllGoldenTables())
+          if (text == table->table) m[name] = name;
       }
       // Render classes, resources and loaders use the root's table.
       if (std::string(array.module) == "render")
@@ -120,8 +132,8 @@ const std::map<std::string, std::string>& TableOfClass() {
 }
 
 const GoldenTable* FindGolden(const std::string& name) {
-  for (const GoldenTable& table : kGoldenTables)
-    if (name == table.table) return &table;
+  for (const GoldenTable* table : AllGoldenTables())
+    if (name == table->table) return table;
   return nullptr;
 }
 
@@ -172,25 +184,7 @@ void ExpectDefault(AttribAccessorBase& entry, const GoldenRow& row, const std::s
 
 class ClassRegistry : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    q5Kernel_GetKernelServer()->Initialize();
-    // Start-up order: image, render, engine (only the character loaders
-    // so far), network.
-    orvix::basic::RegisterImageClasses();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::engine::RegisterCharacterLoaderClasses();
-    orvix::engine::InstallCharacterStartHooks();
-    // The general scene nodes and the model nodes so far, from the engine's
-    // class table.
-    for (const char* name :
-         {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
-          "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel"}) {
-      const orvix::engine::EngineClassEntry entry =
-          orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
-      q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
-    }
-    orvix::netio::NetIO_Init();
-  }
+  static void SetUpTestSuite() { RegisterClassesBuiltSoFar(); }
 };
 
 TEST_F(ClassRegistry, ArraysInStartUpOrderReportWhatIsMissing) {
@@ -268,11 +262,53 @@ TEST_F(ClassRegistry, RegisteredChainsMatchTheGoldenTables) {
   EXPECT_GT(checked, 0);
 }
 
+// Every class of the arrays answers with a golden table, and every golden
+// table is reached by a registered class or reported by name: the tables
+// of the classes not built yet are the contract they are built to.
+TEST_F(ClassRegistry, EveryGoldenTableIsCheckedOrReportedMissing) {
+  for (const ClassArray& array : kClassArrays)
+    for (const char* name : array.names)
+      EXPECT_TRUE(TableOfClass().count(name)) << name << " has no golden table";
+  std::set<std::string> reached;
+  for (const auto& [className, table] : TableOfClass()) {
+    if (!q5Kernel_GetKernelServer()->GetFactory()->IsClassRegistered(className.c_str())) continue;
+    for (const GoldenTable* t = FindGolden(table); t != nullptr; t = FindGolden(t->base))
+      reached.insert(t->table);
+  }
+  std::ostringstream missing;
+  for (const GoldenTable* table : AllGoldenTables()) {
+    EXPECT_TRUE(table->base[0] == '\0' || FindGolden(table->base) != nullptr) << table->table;
+    if (!reached.count(table->table)) missing << ' ' << table->table;
+  }
+  std::printf("golden tables checked: %zu of %zu; missing:%s\n", reached.size(),
+              AllGoldenTables().size(), missing.str().c_str());
+  for (const char* table : {"Widget", "Ntextsegment", "q5Image", "IImageCodec", "IDDSCodec",
+                            "NetTCPSelect", "NetTCPNBlock", "NetTCPCompIO"})
+    EXPECT_TRUE(reached.count(table)) << table;
+}
+
+// The interface classes whose own definitions start an entry away from the
+// table they share: labels start disabled and uncut, check boxes, edit
+// boxes and static texts align their captions otherwise, and text segments
+// draw opaque black until they are given a colour.
+std::set<std::string> KnownInterfaceStarts() {
+  std::set<std::string> known = {
+      "GUI_checkbox.capalignH",   "GUI_cooldown.enable",      "GUI_edit.capalignH",
+      "GUI_editlog.capalignH",    "GUI_editlog.capalignV",    "GUI_label.enable",
+      "GUI_label.autoCutCaption", "GUI_statictext.capalignH", "GUI_statictext.enable"};
+  for (const auto& [className, table] : TableOfClass())
+    if (table == "Ntextsegment")
+      for (const char* key : {".color", ".outlinecolor"}) known.insert(className + key);
+  return known;
+}
+
 // The writer leaves out a value equal to the default and the reader applies
 // none, so a class whose constructor starts an entry elsewhere loses that
 // value across a save and a load. Every registered class is made and each
-// persistent entry with a default compared with the fresh object's value.
+// persistent entry with a default compared with the fresh object's value;
+// only the interface starts above may differ.
 TEST_F(ClassRegistry, FreshObjectsStartAtTheirTableDefaults) {
+  const std::set<std::string> known = KnownInterfaceStarts();
   std::ostringstream disagreements;
   int compared = 0;
   for (const std::string& name : q5Kernel_GetKernelServer()->GetFactory()->GetClassNames()) {
@@ -286,7 +322,9 @@ TEST_F(ClassRegistry, FreshObjectsStartAtTheirTableDefaults) {
       AttribValue fresh, expected;
       if (!entry->getValue(object.get(), fresh) || !entry->getDefaultValue(expected)) continue;
       ++compared;
-      if (!(fresh == expected)) disagreements << ' ' << name << '.' << entry->name();
+      const std::string key = name + '.' + entry->name();
+      if (!(fresh == expected) && !known.count(key)) disagreements << ' ' << key;
+      if ((fresh == expected) && known.count(key)) disagreements << " (agrees now) " << key;
     }
   }
   std::printf("entries compared: %d; constructor and table disagree:%s\n", compared,

@@ -146,7 +146,8 @@ inline constexpr GoldenRow kGoldenCharacterPlayerRows[] = {
     {"ShowWeaponNdynatape", orvix::kernel::ATTRIB_INT, Stored::kWithDefault, "0", ""},
 };
 inline constexpr GoldenRow kGoldenNcharsimpleRows[] = {
-    {"file", orvix::kernel::ATTRIB_STRING, Stored::kWithDefault, "", "file filter (below)"},
+    {"file", orvix::kernel::ATTRIB_STRING, Stored::kWithDefault, "",
+     "filter=charsimple file|*.charsimple||filename"},
     {"curshow", orvix::kernel::ATTRIB_INT, Stored::kWithDefault, "0", "show."},
 };
 inline constexpr GoldenRow kGoldenNkeyframeRows[] = {

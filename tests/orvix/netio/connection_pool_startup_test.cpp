@@ -1,0 +1,39 @@
+// The HTTP connection pool is made on its first use: static
+// initialisation and the network module's start-up start no thread of
+// it and log nothing, and the first use starts only its idle thread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/netio/connection_pool.h"
+#include "orvix/netio/net_tcp.h"
+#include "support/capture_appender.h"
+
+namespace {
+
+size_t threadCount() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// The suite runs in a process of its own, so nothing has used the pool yet.
+TEST(ConnectionPoolStartUp, StartUpMakesNoPoolAndFirstUseLogsNothing) {
+  EXPECT_EQ(threadCount(), 1u) << "static initialisation started a thread";
+  q5Kernel_GetKernelServer()->Initialize();
+  orvix::test::CaptureAppender log;
+  const size_t beforeStartUp = threadCount();
+  ASSERT_TRUE(orvix::netio::NetIO_Init());
+  EXPECT_EQ(threadCount(), beforeStartUp) << "the network start-up started a thread";
+
+  orvix::netio::ConnectionPool& pool = orvix::netio::ConnectionPool::instance();
+  EXPECT_EQ(&pool, &orvix::netio::ConnectionPool::instance());
+  EXPECT_EQ(threadCount(), beforeStartUp + 1) << "the pool's idle thread";
+  for (const std::string& line : log.messages())
+    EXPECT_EQ(line.find("ConnectionPool"), std::string::npos) << line;
+}
+
+}  // namespace
