@@ -3,6 +3,7 @@
 #include "orvix/engine/cull_shadow_caster.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "orvix/engine/camera.h"
 #include "orvix/engine/render_collector.h"
@@ -22,59 +23,43 @@ constexpr float kParallelLimit = 1e-5f;
 constexpr int kCornerPlanes[8][3] = {{4, 3, 1}, {4, 3, 0}, {4, 2, 1}, {4, 2, 0},
                                      {5, 3, 1}, {5, 3, 0}, {5, 2, 1}, {5, 2, 0}};
 
-// The box's hull under an affine matrix: the centre moved, each half-size
-// the sum of the absolute matrix row times the half-sizes.
-void transformBox(const Matrix44f& m, const orvix::geometry::Aabb<float>& box, float centre[3],
-                  float half[3]) {
-  const float* e = m.data();
-  for (int row = 0; row < 3; ++row) {
-    const float* r = e + row * 4;
-    centre[row] = r[0] * box.center[0] + r[1] * box.center[1] + r[2] * box.center[2] + r[3];
-    half[row] = std::fabs(r[0]) * box.extent[0] + std::fabs(r[1]) * box.extent[1] +
-                std::fabs(r[2]) * box.extent[2];
-  }
-}
-
 void clearPlanes(Frustum& frustum) {
   for (FrustumPlane& plane : frustum.planes) plane = FrustumPlane();
 }
 
 bool sameMatrix(const Matrix44f& a, const Matrix44f& b) {
-  const float* x = a.data();
-  const float* y = b.data();
-  bool same = true;
-  for (int i = 0; i < 16; ++i) same &= x[i] == y[i];
-  return same;
+  return std::memcmp(a.data(), b.data(), 16 * sizeof(float)) == 0;
 }
 
 }  // namespace
 
-// The planes as the box test reads them: (a, b, c, d) and (|a|, |b|, |c|).
+// The planes as the box test reads them.
 void CullShadowCaster::TestPlanes::take(const Frustum& frustum) {
   for (int i = 0; i < 6; ++i) {
     const FrustumPlane& p = frustum.planes[i];
-    plane[i][0] = p.a;
-    plane[i][1] = p.b;
-    plane[i][2] = p.c;
-    plane[i][3] = p.d;
-    absolute[i][0] = std::fabs(p.a);
-    absolute[i][1] = std::fabs(p.b);
-    absolute[i][2] = std::fabs(p.c);
+    a[i] = p.a;
+    b[i] = p.b;
+    c[i] = p.c;
+    d[i] = p.d;
+    absA[i] = std::fabs(p.a);
+    absB[i] = std::fabs(p.b);
+    absC[i] = std::fabs(p.c);
   }
 }
 
 // The frustum's box test in its centre and half-size form: for each plane
 // the box's farthest point along the normal, n·c + |n|·h, decides (the
 // corner the sign caches pick). Touching a plane from inside is inside.
-bool CullShadowCaster::TestPlanes::outside(const float centre[3], const float half[3]) const {
-  bool out = false;
-  for (int i = 0; i < 6; ++i) {
-    const float far = plane[i][0] * centre[0] + plane[i][1] * centre[1] + plane[i][2] * centre[2] +
-                      plane[i][3] + absolute[i][0] * half[0] + absolute[i][1] * half[1] +
-                      absolute[i][2] * half[2];
-    out |= far < 0.0f;
+// All eight lanes at once, with no early way out.
+inline bool CullShadowCaster::TestPlanes::outside(float x, float y, float z, float hx, float hy,
+                                                  float hz) const {
+  int out = 0;
+  for (int i = 0; i < 8; ++i) {
+    const float far =
+        a[i] * x + b[i] * y + c[i] * z + d[i] + absA[i] * hx + absB[i] * hy + absC[i] * hz;
+    out |= far < 0.0f ? 1 : 0;
   }
-  return out;
+  return out != 0;
 }
 
 int classifyRect(const float region[4], const float rect[4]) {
@@ -178,18 +163,30 @@ bool CullShadowCaster::isCulled(const RenderCollector& collector, const Matrix44
   if (!productValid_ || !sameMatrix(world, productWorld_)) {
     productWorld_ = world;
     Matrix44f::Multiply(toLight_, light_, world);
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+        absToLight_[row * 3 + column] = std::fabs(toLight_.data()[row * 4 + column]);
     productValid_ = true;
   }
   const Matrix44f& toLight = toLight_;
-  float centre[3], half[3];
-  transformBox(toLight, localBox, centre, half);
+  // Kept in scalars: the box test reads them right after they are made.
+  const float* m = toLight.data();
+  const float* a = absToLight_;
+  const float* c = localBox.center;
+  const float* e = localBox.extent;
+  const float x = m[0] * c[0] + m[1] * c[1] + m[2] * c[2] + m[3];
+  const float y = m[4] * c[0] + m[5] * c[1] + m[6] * c[2] + m[7];
+  const float z = m[8] * c[0] + m[9] * c[1] + m[10] * c[2] + m[11];
+  const float hx = a[0] * e[0] + a[1] * e[1] + a[2] * e[2];
+  const float hy = a[3] * e[0] + a[4] * e[1] + a[5] * e[2];
+  const float hz = a[6] * e[0] + a[7] * e[1] + a[8] * e[2];
   if (casterBox != nullptr) {
-    casterBox->centre = orvix::math::Vector3f(centre[0], centre[1], centre[2]);
-    casterBox->halfExtent = orvix::math::Vector3f(half[0], half[1], half[2]);
+    casterBox->centre = orvix::math::Vector3f(x, y, z);
+    casterBox->halfExtent = orvix::math::Vector3f(hx, hy, hz);
   }
   // Stretched away from the light: the face toward +z stays.
-  centre[2] -= extension;
-  half[2] += extension;
+  const float sz = z - extension;
+  const float shz = hz + extension;
 
   const TestPlanes* planes = &viewPlanes_;
   bool corners = false;
@@ -201,10 +198,10 @@ bool CullShadowCaster::isCulled(const RenderCollector& collector, const Matrix44
     planes = &portalPlanes_;
     corners = portalCornersValid_;
   }
-  if (planes->outside(centre, half)) return true;
+  if (planes->outside(x, y, sz, hx, hy, shz)) return true;
   if (!corners) return false;
-  const float low[3] = {centre[0] - half[0], centre[1] - half[1], centre[2] - half[2]};
-  const float high[3] = {centre[0] + half[0], centre[1] + half[1], centre[2] + half[2]};
+  const float low[3] = {x - hx, y - hy, sz - shz};
+  const float high[3] = {x + hx, y + hy, sz + shz};
   // The portal's volume wholly beyond the box on one axis.
   for (int k = 0; k < 3; ++k) {
     const float c0 = portalCorners_[0][k];

@@ -83,13 +83,20 @@ class CullShadowCaster : public CullBase {
   void addCasterToUnion();
 
  private:
-  // A frustum's planes laid out for the box test.
+  // A frustum's planes laid out for the box test: each component of the
+  // six planes side by side (two more planes of zeros, outside of which
+  // nothing lies), and the normals' absolute values.
   struct TestPlanes {
-    float plane[6][4] = {};
-    float absolute[6][3] = {};
+    alignas(32) float a[8] = {};
+    alignas(32) float b[8] = {};
+    alignas(32) float c[8] = {};
+    alignas(32) float d[8] = {};
+    alignas(32) float absA[8] = {};
+    alignas(32) float absB[8] = {};
+    alignas(32) float absC[8] = {};
     void take(const Frustum& frustum);
     // The box (centre, half-size) lies wholly outside one of the planes.
-    bool outside(const float centre[3], const float half[3]) const;
+    bool outside(float x, float y, float z, float hx, float hy, float hz) const;
   };
 
   void rebuildPortal(const RenderCollector& collector, const orvix::math::Matrix44f& toLight);
@@ -98,6 +105,7 @@ class CullShadowCaster : public CullBase {
   // light_ times the world matrix of the last node, kept for the next.
   orvix::math::Matrix44f productWorld_;
   orvix::math::Matrix44f toLight_;
+  float absToLight_[9] = {};  // the absolute values of its 3 × 3 part
   bool productValid_ = false;
   Frustum viewFrustum_;
   TestPlanes viewPlanes_;
