@@ -25,6 +25,7 @@
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
+#include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/group.h"
@@ -44,15 +45,16 @@
 namespace {
 
 // The image, render and network classes, the font system (which then
-// registers the engine's classes, the world's among them) and the interface
-// toolkit's classes. From here on client regions are narrowed by their
-// polygon soups.
+// registers the engine's classes, the world's and the effects' among them)
+// and the interface toolkit's classes. From here on client regions are
+// narrowed by their polygon soups.
 void registerClasses() {
   orvix::basic::RegisterImageClasses();
   orvix::glrender::RegisterRenderClasses();
   orvix::netio::NetIO_Init();
   orvix::engine::installSceneStartHooks();
   client::shell::InstallWorldStartHooks();
+  orvix::engine::registerEffectClasses();
   if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
   // The interface toolkit's widgets and their scene nodes, which the
   // dialog layouts and message boxes create by class name.

@@ -11,6 +11,7 @@
 #include "orvix/engine/nbbimage.h"
 #include "orvix/engine/nbillboard.h"
 #include "orvix/engine/nconstpos.h"
+#include "orvix/engine/neditsector.h"
 #include "orvix/engine/nhud3d.h"
 #include "orvix/engine/nlod.h"
 #include "orvix/engine/npointlight.h"
@@ -85,6 +86,10 @@ void fillSceneClasses() {
     setEngineClass<Npointlight>("Npointlight",
                                 &Npointlight::Npointlight_ScriptInterface::instance());
     setEngineClass<Nlod>("Nlod", &Nlod::Nlod_ScriptInterface::instance());
+    setEngineClass<Neditsector>("Neditsector",
+                                &Neditsector::Neditsector_ScriptInterface::instance());
+    setEngineClass<Neditportal>("Neditportal",
+                                &Neditportal::Neditportal_ScriptInterface::instance());
     setEngineClass<LodLoader>("LodLoader", &LodLoaderScriptInterface::instance());
     setEngineClass<Nsceneloadhelper>("Nsceneloadhelper",
                                      &Ntransform::Ntransform_ScriptInterface::instance());

@@ -15,7 +15,6 @@
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/engine/view.h"
-#include "orvix/geometry/aabb.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/texture_flags.h"
 #include "orvix/kernel/logger.h"
@@ -36,6 +35,8 @@ constexpr float kCasterReach = 800.0f;
 constexpr float kFlatMargin = 10.0f;
 constexpr float kLargestDepthRange = 400.0f;
 constexpr float kNearest = 0.5f;
+// How far cascade 2's culler stretches a caster away from the light.
+constexpr float kCasterExtension = 100.0f;
 
 bool validIndex(int index) { return index >= 0 && index < DynamicShadowMaps::kCascadeCount; }
 
@@ -118,48 +119,15 @@ bool DynamicShadowMaps::init(gl::IRenderDevice* device) {
     camera.setClearColour(true);
     camera.setClearDepth(true);
   }
-  // Until the caster culling is installed cascade 2 keeps every caster it
-  // collects, each widening the caster box.
-  cameras_[2].getRenderCollector()->_filter = &DynamicShadowMaps::widenCasterBox;
-  cameras_[2].getDrawCollector()->_filter = &DynamicShadowMaps::widenCasterBox;
-  return true;
-}
-
-void DynamicShadowMaps::addCaster(const ShadowCasterBox& box) {
-  ShadowCasterBox& union_ = bounds_.accumulated;
-  if (union_.halfExtent.x < 0.001f) {
-    union_ = box;
-    return;
-  }
-  orvix::geometry::Aabb<float> a, b;
-  for (int axis = 0; axis < 3; ++axis) {
-    a.center[axis] = (&union_.centre.x)[axis];
-    a.extent[axis] = (&union_.halfExtent.x)[axis];
-    b.center[axis] = (&box.centre.x)[axis];
-    b.extent[axis] = (&box.halfExtent.x)[axis];
-  }
-  const orvix::geometry::Aabb<float> both = orvix::geometry::Aabb<float>::unite(a, b);
-  union_.centre = Vector3f(both.center[0], both.center[1], both.center[2]);
-  union_.halfExtent = Vector3f(both.extent[0], both.extent[1], both.extent[2]);
-}
-
-bool DynamicShadowMaps::widenCasterBox(RenderQueue&, int, int, RenderQueueEntry& entry) {
-  if (entry.renderDatas == nullptr) return true;
-  Vector3f centre, half;
-  entry.renderDatas->getBoundingBox(centre, half);
-  orvix::geometry::Aabb<float> box;
-  for (int axis = 0; axis < 3; ++axis) {
-    box.center[axis] = (&centre.x)[axis];
-    box.extent[axis] = (&half.x)[axis];
-  }
-  DynamicShadowMaps& maps = instance();
-  Matrix44f toLight;
-  Matrix44f::Multiply(toLight, maps.lightMatrix_, entry.world);
-  const orvix::geometry::Aabb<float> light = box.transformed(toLight);
-  ShadowCasterBox caster;
-  caster.centre = Vector3f(light.center[0], light.center[1], light.center[2]);
-  caster.halfExtent = Vector3f(light.extent[0], light.extent[1], light.extent[2]);
-  maps.addCaster(caster);
+  // Cascade 2 culls the casters and hands them on to cascades 0 and 1.
+  casterCull_.extension = kCasterExtension;
+  casterCull_.unionBox = &bounds_.accumulated;
+  casterCull_.casterBox = &lastCasterBox_;
+  casterCull_.firstCamera = &cameras_[0];
+  casterCull_.secondCamera = &cameras_[1];
+  cameras_[2].cullObject = &casterCull_;
+  cameras_[2].getRenderCollector()->_filter = &routeShadowCaster;
+  cameras_[2].getDrawCollector()->_filter = &routeShadowCaster;
   return true;
 }
 
@@ -227,6 +195,8 @@ void DynamicShadowMaps::collect(View& view, Camera& camera) {
     cascade.setFixedProjection(projection);
     Matrix44f::Multiply(collectMatrices_[i], projection, lightMatrix_);
 
+    // Cascade 2 collects after the regions of cascades 0 and 1 are known.
+    if (i == 2) casterCull_.beginFrame(lightMatrix_, camera.getFrustum(), regions_[0], regions_[1]);
     if (!refreshFrame_) {
       cascade.setFreezeCollection(true);
       view.renderScene(&cascade, nullptr, true);
@@ -245,8 +215,9 @@ void DynamicShadowMaps::collect(View& view, Camera& camera) {
         collector->_projection = projection;
       }
     }
-    cascade.getRenderCollector()->sortQueue();
   }
+  // Sorted once cascade 2 has handed its casters on.
+  for (Camera& cascade : cameras_) cascade.getRenderCollector()->sortQueue();
 
   const RenderCollector* far = cameras_[2].getRenderCollector();
   for (int i = 0; i < 2; ++i) {

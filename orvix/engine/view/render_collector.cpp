@@ -155,6 +155,7 @@ void RenderCollector::reset() {
   _jitterX = 0.0f;
   _jitterY = 0.0f;
   _hudRect[0] = 0;
+  _portalStamp = 0;
 }
 
 bool RenderCollector::fogImpl(float* color4, float* start, float* end, float* density) const {

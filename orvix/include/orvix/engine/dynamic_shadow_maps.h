@@ -8,10 +8,12 @@
 //
 // The casters are collected every 65 milliseconds of frame time (a refresh
 // frame); in between (reuse frames) the cascades keep their lists and only
-// follow the eye with their matrices. Cascade 2 collects them; while the
-// caster culling that hands them on to cascades 0 and 1 is not installed,
-// cascades 0 and 1 stay empty and cascade 2 keeps every caster, widening
-// the light-space caster box that sets the depth range of every cascade.
+// follow the eye with their matrices. Cascade 2 collects them through its
+// caster culler (cull_shadow_caster.h), which leaves out casters whose
+// shadow cannot reach what the viewer sees, and whose routing hands each
+// caster on to cascades 0 and 1 by where it lies in light space; every
+// caster routed widens the light-space caster box that sets the depth
+// range of every cascade in the next window.
 //
 // Programs that receive shadows read the matrices and the cascade mapping
 // for the frame being drawn through the draw context (GetShadowDrawCopies),
@@ -22,6 +24,7 @@
 #include <cstdint>
 
 #include "orvix/engine/camera.h"
+#include "orvix/engine/cull_shadow_caster.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/glrender/texture.h"
 #include "orvix/kernel/autoref.h"
@@ -33,12 +36,6 @@ namespace orvix::engine {
 class RenderQueue;
 class RenderQueueEntry;
 class View;
-
-// A light-space box: centre and half extent.
-struct ShadowCasterBox {
-  orvix::math::Vector3f centre{0.0f, 0.0f, 0.0f};
-  orvix::math::Vector3f halfExtent{0.0f, 0.0f, 0.0f};
-};
 
 // The caster window: its timer, the box that the casters of the running
 // window widen, and the box of the last completed window.
@@ -109,15 +106,13 @@ class DynamicShadowMaps {
   // Whether the last collect collected the casters again.
   bool wasRefreshFrame() const { return refreshFrame_; }
   ShadowCasterBounds& casterBounds() { return bounds_; }
-  // Widens the running window's caster box by a caster's light-space box;
-  // the first caster of a window replaces it.
-  void addCaster(const ShadowCasterBox& box);
+  // Cascade 2's caster culler (its union box is the running window's
+  // caster box).
+  CullShadowCaster& casterCull() { return casterCull_; }
 
  private:
   DynamicShadowMaps() = default;
   bool init(orvix::glrender::IRenderDevice* device);
-  // Cascade 2's entry filter: every caster widens the caster box.
-  static bool widenCasterBox(RenderQueue& queue, int bucket, int kind, RenderQueueEntry& entry);
 
   bool enabled_ = false;
   orvix::utils::AutoRef<orvix::glrender::IRenderDevice> device_;
@@ -135,6 +130,8 @@ class DynamicShadowMaps {
   float regions_[2][4] = {};
   bool refreshFrame_ = false;
   ShadowCasterBounds bounds_;
+  CullShadowCaster casterCull_;
+  ShadowCasterBox lastCasterBox_;
 };
 
 // Joins the shadow maps to the render configuration's shadow settings (the

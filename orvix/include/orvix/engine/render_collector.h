@@ -159,6 +159,10 @@ class RenderCollector : public RenderQueue, public DrawContext {
   PassCamera* _cullCamera = nullptr;
   PassCamera* _cullCamera2 = nullptr;
   Frustum _frustum;
+  // The portal the pass collects through: a stamp of the sector walk (0
+  // for none), with its frustum in _frustum (carried into local spaces by
+  // transform nodes while kCullOwnFrustum is set, else in world space).
+  uint32_t _portalStamp = 0;
   uint32_t _layerMask = 0;
   uint32_t _cullFlags = 0;
   int32_t _frustumResult = 0;

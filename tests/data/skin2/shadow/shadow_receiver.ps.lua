@@ -1,5 +1,6 @@
 -- The shadow receiver's pixel program of the screen checks. Cascade 2
--- holds the casters (until casters are handed on to the nearer cascades):
+-- holds the casters (the checks make the nearer cascades too small to
+-- take them):
 -- the cascade-0 map coordinates (v downwards) are taken into cascade 2's
 -- map by the cascade mapping, and the ground shows a grey of 0.8 where the
 -- map holds nothing and a quarter of it where a caster covered it (the

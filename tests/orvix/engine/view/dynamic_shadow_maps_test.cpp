@@ -1,7 +1,7 @@
 // The dynamic shadow maps on the recording device: the maps and cascade
 // cameras they make, the light view, the caster window's refresh and reuse
-// frames, the cascades' matrices and mapping from the caster box, the draw
-// copies that the automatic constants read through the draw context, the
+// frames, the caster culler and routing of cascade 2, the cascades' matrices and mapping from the
+// caster box, the draw copies that the automatic constants read through the draw context, the
 // switch-off, the draw into the maps, the settings of the render
 // configuration and the refused ones.
 #include <cmath>
@@ -163,7 +163,10 @@ class ShadowMapsTest : public CameraViewTest {
     orvix::engine::SetFrameIntervalSource(nullptr);
     CameraViewTest::TearDown();
   }
+  // One frame, in a frame tick of its own (node boxes are refreshed once
+  // per tick).
   void frame(uint32_t interval) {
+    ++orvix::glrender::g_FrameTick;
     g_shadowInterval = interval;
     view.renderScene(nullptr, nullptr, true);
   }
@@ -274,7 +277,8 @@ TEST_F(ShadowMapsTest, TheLightLooksAtTheEyeFrom300UnitsBackWithTheUpOfItsSlope)
 }
 
 // The casters are collected again once 65 ms of frame time have passed; in
-// between the cascades keep their lists. Cascade 2 holds them alone.
+// between the cascades keep their lists. Cascade 2 collects them and hands
+// the caster, which lies inside cascade 0's region, to cascade 0 alone.
 TEST_F(ShadowMapsTest, CastersAreCollectedEvery65MillisecondsAndKeptInBetween) {
   struct Step {
     uint32_t interval;
@@ -291,11 +295,11 @@ TEST_F(ShadowMapsTest, CastersAreCollectedEvery65MillisecondsAndKeptInBetween) {
     EXPECT_EQ(caster->collected, steps[i].refresh ? 2 : 1) << "frame " << i;
     if (steps[i].refresh) ++collections;
     EXPECT_EQ(maps.camera(0).getFreezeCollection(), !steps[i].refresh);
-    // What is drawn: the caster once it was collected, in cascade 2 only.
-    EXPECT_EQ(entriesOf(maps.camera(2).getDrawCollector()), collections > 0 ? 1u : 0u)
+    // What is drawn: the caster once it was collected, in cascade 0 only.
+    EXPECT_EQ(entriesOf(maps.camera(0).getDrawCollector()), collections > 0 ? 1u : 0u)
         << "frame " << i;
-    EXPECT_EQ(entriesOf(maps.camera(0).getDrawCollector()), 0u);
     EXPECT_EQ(entriesOf(maps.camera(1).getDrawCollector()), 0u);
+    EXPECT_EQ(entriesOf(maps.camera(2).getDrawCollector()), 0u);
   }
 }
 
@@ -355,9 +359,10 @@ TEST_F(ShadowMapsTest, TheCasterBoxSetsTheCascadeMatricesAndTheMapping) {
 }
 
 // A refresh frame's casters make the next window's box: the caster 2 × 2 × 2
-// at (3, -5, 0) under a light straight down lies 295 units ahead.
+// at (3, -2, 0), in the viewer's sight, under a light straight down lies 302
+// units ahead.
 TEST_F(ShadowMapsTest, ARefreshFrameWidensTheCasterBoxFromWhatCascade2Collected) {
-  caster->place({3.0f, -5.0f, 0.0f});
+  caster->place({3.0f, -2.0f, 0.0f});
   frame(70);
   ASSERT_TRUE(maps.wasRefreshFrame());
   const ShadowCasterBox& box = maps.casterBounds().lastWindow;
@@ -365,23 +370,58 @@ TEST_F(ShadowMapsTest, ARefreshFrameWidensTheCasterBoxFromWhatCascade2Collected)
   // -x, z is world y - 300.
   EXPECT_NEAR(box.centre.x, 5.0f, 1e-3f);
   EXPECT_NEAR(box.centre.y, -3.0f, 1e-3f);
-  EXPECT_NEAR(box.centre.z, -305.0f, 1e-3f);
+  EXPECT_NEAR(box.centre.z, -302.0f, 1e-3f);
   for (float extent : {box.halfExtent.x, box.halfExtent.y, box.halfExtent.z})
     EXPECT_NEAR(extent, 1.0f, 1e-3f);
   EXPECT_EQ(maps.casterBounds().timer, 0u);
   frame(16);
   const float flat[4] = {-200, 200, -200, 200};
-  EXPECT_TRUE(matricesNear(maps.collectMatrix(2), expectedMatrix(flat, 294.0f, 316.0f)));
+  EXPECT_TRUE(matricesNear(maps.collectMatrix(2), expectedMatrix(flat, 291.0f, 313.0f)));
 
-  // A second caster widens it (x from 4 to 11); the first of a window
-  // replaces it.
-  maps.addCaster({{10, 0, -300}, {1, 1, 1}});
-  EXPECT_NEAR(maps.casterBounds().accumulated.centre.x, 7.5f, 1e-3f);
-  EXPECT_NEAR(maps.casterBounds().accumulated.halfExtent.x, 3.5f, 1e-3f);
-  maps.casterBounds().accumulated = ShadowCasterBox();
-  maps.addCaster({{10, 0, -300}, {2, 1, 1}});
-  EXPECT_NEAR(maps.casterBounds().accumulated.centre.x, 10.0f, 1e-3f);
-  EXPECT_NEAR(maps.casterBounds().accumulated.halfExtent.x, 2.0f, 1e-3f);
+  // A second caster widens it (light x from 4 to 11); in the next window
+  // the first caster replaces it.
+  orvix::utils::AutoRef<ShadowTestCaster> second(q5Kernel_CreateObject("ShadowTestCaster"));
+  second->setCullDistance(-1.0f);
+  second->setAttribCastShadow(1);
+  scene->append(second.get());
+  second->place({3.0f, -2.0f, -5.0f});  // after append, which places it at the group
+  frame(70);
+  ASSERT_TRUE(maps.wasRefreshFrame());
+  EXPECT_NEAR(maps.casterBounds().lastWindow.centre.x, 7.5f, 1e-3f);
+  EXPECT_NEAR(maps.casterBounds().lastWindow.halfExtent.x, 3.5f, 1e-3f);
+  scene->remove(second.get());
+  frame(70);
+  EXPECT_NEAR(maps.casterBounds().lastWindow.centre.x, 5.0f, 1e-3f);
+  EXPECT_NEAR(maps.casterBounds().lastWindow.halfExtent.x, 1.0f, 1e-3f);
+}
+
+// Cascade 2 culls with the caster culler the maps made (casters reach 100
+// units), routes through it from both its collectors, and the culler gets
+// the light matrix and the regions of cascades 0 and 1 every frame.
+TEST_F(ShadowMapsTest, Cascade2CullsAndRoutesThroughTheCasterCuller) {
+  frame(70);
+  orvix::engine::CullShadowCaster& cull = maps.casterCull();
+  EXPECT_EQ(maps.camera(2).cullObject, &cull);
+  EXPECT_EQ(maps.camera(0).cullObject, nullptr);
+  EXPECT_FLOAT_EQ(cull.extension, 100.0f);
+  EXPECT_EQ(cull.unionBox, &maps.casterBounds().accumulated);
+  EXPECT_EQ(cull.firstCamera, &maps.camera(0));
+  EXPECT_EQ(cull.secondCamera, &maps.camera(1));
+  EXPECT_EQ(maps.camera(2).getRenderCollector()->_filter, &orvix::engine::routeShadowCaster);
+  EXPECT_EQ(maps.camera(2).getDrawCollector()->_filter, &orvix::engine::routeShadowCaster);
+  frame(16);
+  EXPECT_EQ(cull.lightMatrix(), maps.lightMatrix());
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_FLOAT_EQ(cull.firstRegion()[k], maps.cascadeRegion(0)[k]);
+    EXPECT_FLOAT_EQ(cull.secondRegion()[k], maps.cascadeRegion(1)[k]);
+  }
+  // A caster beside what the viewer sees (the main camera looks down -z
+  // from z 5) throws no shadow there: cascade 2 collects nothing of it.
+  caster->place({0.0f, -5.0f, 150.0f});
+  caster->collected = 0;
+  frame(70);
+  EXPECT_EQ(caster->collected, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(entriesOf(maps.camera(i).getDrawCollector()), 0u);
 }
 
 // prepare hands the frame's matrices and mapping to the draw copies that
@@ -402,7 +442,7 @@ TEST_F(ShadowMapsTest, PrepareGivesTheDrawContextTheFrameMatricesAndMapping) {
 TEST_F(ShadowMapsTest, SwitchingOffEmptiesTheListsOnceAndOnAgainRebuildsThem) {
   frame(70);
   frame(16);
-  ASSERT_EQ(entriesOf(maps.camera(2).getDrawCollector()), 1u);
+  ASSERT_EQ(entriesOf(maps.camera(0).getDrawCollector()), 1u);
   maps.setEnabled(false);
   caster->collected = 0;
   frame(70);
@@ -416,10 +456,10 @@ TEST_F(ShadowMapsTest, SwitchingOffEmptiesTheListsOnceAndOnAgainRebuildsThem) {
   maps.setEnabled(true);
   frame(16);  // the timer stood still while off: a reuse frame keeps the empty lists
   EXPECT_FALSE(maps.wasRefreshFrame());
-  EXPECT_EQ(entriesOf(maps.camera(2).getDrawCollector()), 0u);
+  EXPECT_EQ(entriesOf(maps.camera(0).getDrawCollector()), 0u);
   frame(50);
   EXPECT_TRUE(maps.wasRefreshFrame());
-  EXPECT_EQ(entriesOf(maps.camera(2).getDrawCollector()), 1u);
+  EXPECT_EQ(entriesOf(maps.camera(0).getDrawCollector()), 1u);
 }
 
 // Each cascade draws into its map, before the main camera; the render

@@ -3,7 +3,8 @@
 // light slanting down along +x, with the test templates' shadow materials
 // (the projected-shadow variants draw the casters into the maps; the
 // ground's programs take its cascade-0 coordinates into cascade 2, which
-// holds the casters, through the cascade mapping). The ground below the
+// holds the casters, through the cascade mapping: cascades 0 and 1 are made
+// so small that the box lies beyond their regions, and cascade 2 keeps it). The ground below the
 // box's shadow is darkened to a quarter; with the boxes casting no shadow
 // the map holds nothing and the same ground is lit.
 //
@@ -157,6 +158,9 @@ class ShadowMapScreen : public ::testing::Test {
     orvix::engine::SetFrameIntervalSource(&shadowScreenInterval);
   }
   void TearDown() override {
+    orvix::engine::DynamicShadowMaps& maps = orvix::engine::DynamicShadowMaps::instance();
+    maps.setRange(0, 16.0f);
+    maps.setRange(1, 64.0f);
     orvix::engine::SetFrameIntervalSource(nullptr);
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
   }
@@ -188,7 +192,12 @@ class ShadowMapScreen : public ::testing::Test {
     camera.setLookAt({0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
     camera.setClearColour(true);
     camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
-    orvix::engine::DynamicShadowMaps::instance().setEnabled(true);
+    orvix::engine::DynamicShadowMaps& maps = orvix::engine::DynamicShadowMaps::instance();
+    // The box lies some 10 units off the light's axis through the eye:
+    // beyond both regions, so cascade 2 alone draws it.
+    maps.setRange(0, 2.0f);
+    maps.setRange(1, 4.0f);
+    maps.setEnabled(true);
     for (int frame = 0; frame < 6; ++frame) view.renderScene(nullptr, nullptr, true);
     if (renderThread) {
       // The cascades collected on the main thread, drawn on the render thread.
