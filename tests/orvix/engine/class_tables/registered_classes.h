@@ -6,6 +6,7 @@
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/character_classes.h"
 #include "orvix/engine/character/character_startup.h"
+#include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/gui/gui_window.h"
@@ -30,6 +31,7 @@ inline void RegisterClassesBuiltSoFar() {
   orvix::engine::RegisterGUINodeClasses();
   orvix::engine::installSceneStartHooks();
   orvix::engine::registerWorldClasses();
+  orvix::engine::registerEffectClasses();
   // Every class whose subsystem has filled its entry of the engine's class
   // table, in table order.
   orvix::engine::registerEngineObjectTypes();
