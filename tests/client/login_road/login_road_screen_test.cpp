@@ -110,12 +110,14 @@ class WindowPixels {
   }
 
   // The pixels of the colour, or with other set, the pixels of any other
-  // colour; with leftOf, only those left of that column.
-  ColourArea area(::Window window, uint32_t colour, bool other = false, int leftOf = 1 << 30) {
+  // colour; with leftOf, only those left of that column, with above, only
+  // those above that row.
+  ColourArea area(::Window window, uint32_t colour, bool other = false, int leftOf = 1 << 30,
+                  int above = 1 << 30) {
     int width = 0, height = 0;
     const std::vector<uint32_t> pixels = read(window, width, height);
     ColourArea found;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < height && y < above; ++y)
       for (int x = 0; x < width && x < leftOf; ++x) {
         if (orvix::test::NearColour(pixels[static_cast<size_t>(y) * width + x], colour) == other)
           continue;
@@ -173,10 +175,10 @@ class WindowPixels {
   // Waits, bounded, until the test holds on the window's colour area.
   bool await(::Window window, uint32_t colour, bool other,
              const std::function<bool(const ColourArea&)>& test, int timeoutMs,
-             ColourArea* last = nullptr, int leftOf = 1 << 30) {
+             ColourArea* last = nullptr, int leftOf = 1 << 30, int above = 1 << 30) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-      const ColourArea found = area(window, colour, other, leftOf);
+      const ColourArea found = area(window, colour, other, leftOf, above);
       if (last != nullptr) *last = found;
       if (test(found)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -779,7 +781,8 @@ uint16_t closedPort() {
 }
 
 // The message box (280 x 115, in the plain window's colour) in the middle
-// of the 640 x 480 interface; left of the role list, where one shows.
+// of the 640 x 480 interface; looked for left of the role list and above
+// the selection's button bar (at 20,400), where they show.
 bool boxArea(const ColourArea& a) {
   return a.left >= 170 && a.left <= 190 && a.top >= 172 && a.top <= 192 && a.bottom >= 287;
 }
@@ -829,7 +832,7 @@ class LoginErrorsOnScreen : public LoginRoadOnScreen {
 
     ColourArea box;
     const bool boxShown =
-        pixels.await(window, kWindowBody, false, boxArea, kScreenWithinMs, &box, 410);
+        pixels.await(window, kWindowBody, false, boxArea, kScreenWithinMs, &box, 410, 395);
     const std::string name = std::string("login_errors_") + error.name;
     if (!boxShown) keepPicture(name + "_box", local.path());
     ASSERT_TRUE(boxShown) << "drawn: " << box.left << "," << box.top << " " << box.width() << "x"
