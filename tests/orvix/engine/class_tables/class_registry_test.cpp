@@ -184,7 +184,8 @@ class ClassRegistry : public ::testing::Test {
     // class table.
     for (const char* name :
          {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
-          "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel"}) {
+          "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel",
+          "EquipLook", "CoreCharacterPlayer"}) {
       const orvix::engine::EngineClassEntry entry =
           orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
       q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);

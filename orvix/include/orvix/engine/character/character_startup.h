@@ -3,8 +3,9 @@
 // ("OVICharacter", "OVCharacter", "OVNcharsimple" and their conversion
 // functions) join the scene's script registration after the node classes,
 // the class table gets its entries of "Ncharsimple", "CoreCharacterSimple",
-// "SimpleModel" and "KeyframeModel", and the view's clearing releases the
-// pooled character batches and the simple characters' core cache.
+// "EquipLook", "CoreCharacterPlayer", "SimpleModel" and "KeyframeModel",
+// and the view's clearing releases the pooled character batches, the
+// simple characters' core cache and the equipment look table.
 namespace orvix::engine {
 
 // Call before the engine starts; calling it again changes nothing.
