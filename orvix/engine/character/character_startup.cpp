@@ -2,8 +2,7 @@
 #include "orvix/engine/character/character_startup.h"
 
 #include "orvix/engine/character/character.h"
-#include "orvix/engine/character/core_character_player.h"
-#include "orvix/engine/character/equip_look.h"
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/character/model/nluamodel.h"
@@ -19,15 +18,13 @@ void InstallCharacterStartHooks() {
   static const bool installed = [] {
     InstallCharacterScripts();
     SetCharacterEngineClasses();
-    auto* root = &kernel::q5Object::q5Object_ScriptInterface::Instance();
-    setEngineClass<EquipLook>("EquipLook", root);
-    setEngineClass<CoreCharacterPlayer>("CoreCharacterPlayer", root);
+    SetPlayerEngineClasses();
     SetModelEngineClasses();
     setEngineClass<Nkeyframe>("Nkeyframe", &Nkeyframe::Nkeyframe_ScriptInterface::instance());
     setEngineClass<Nluamodel>("Nluamodel", &Nluamodel::Nluamodel_ScriptInterface::instance());
     SetTeardownStep(TeardownStep::kCharacterCaches, [] {
       Ncharsimple::ClearCoreCache();
-      EquipLook::releaseInstance();
+      ReleasePlayerCaches();
     });
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
     ViewReportHooks reports;

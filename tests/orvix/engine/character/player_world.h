@@ -77,8 +77,9 @@ class PlayerWorld : public CharacterWorld {
   void SetUp() override {
     CharacterWorld::SetUp();
     orvix::engine::InstallCharacterStartHooks();
-    for (const char* name : {"Group", "Ntransform", "Ncharsimple", "CoreCharacterSimple",
-                             "EquipLook", "CoreCharacterPlayer"}) {
+    for (const char* name :
+         {"Group", "Ntransform", "Ncharsimple", "CoreCharacterSimple", "EquipLook",
+          "CoreCharacterPlayer", "CharacterPlayer", "Ncharplayer"}) {
       const orvix::engine::EngineClassEntry entry =
           orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
       q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);

@@ -185,7 +185,7 @@ class ClassRegistry : public ::testing::Test {
     for (const char* name :
          {"Nbillboard", "Nconstpos", "Nhud3d", "Nbbimage", "Npointlight", "Nsceneloadhelper",
           "Nsceneloadhelperex", "SceneResource", "Nlod", "LodLoader", "Nkeyframe", "Nluamodel",
-          "EquipLook", "CoreCharacterPlayer"}) {
+          "EquipLook", "CoreCharacterPlayer", "CharacterPlayer", "Ncharplayer"}) {
       const orvix::engine::EngineClassEntry entry =
           orvix::engine::engineClassEntry(orvix::engine::engineClassIndex(name));
       q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
