@@ -5,6 +5,9 @@
 // materials are made, the pixel at the centre of each box, which the test
 // computes from the box's place and the orthographic window, has its
 // slot's colour; changing a slot's part changes only that box's colour.
+// A second avatar carries a weapon on its back in peace and in its hand in
+// battle: after "InBattle" changes, the weapon's colour stands at the other
+// bone's place on screen.
 #include "npc_screen_fixture.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/equip_look.h"
@@ -28,6 +31,7 @@ constexpr Rgb kSlotColours[kBodyPartSlotCount] = {{220, 40, 40},  {40, 220, 40},
                                                   {220, 220, 40}, {220, 40, 220}, {40, 220, 220},
                                                   {240, 140, 30}, {200, 200, 200}};
 constexpr Rgb kOtherHead = {120, 60, 10};
+constexpr Rgb kBlade = {250, 250, 60};
 
 void WriteColour(const std::string& path, Rgb colour) {
   std::vector<uint8_t> pixels;
@@ -73,11 +77,22 @@ class AvatarScreen : public CharacterScreen {
     }
     WriteColour(disk_.root() + "/other.png", kOtherHead);
     std::ofstream(disk_.root() + "/column.xml") << ColumnCore();
+    // The armed avatar: no body, a weapon carried on the back in peace.
+    std::ofstream(disk_.root() + "/armed.xml")
+        << "<player><skeleton file=\"avatar.csf\"/><bonedef weapon_back=\"weapon_back\"/>"
+           "<components rendertype=\"1\"/></player>";
+    CalCoreMeshPtr blade = BuildBoxMesh(0, CalVector(0, 0, 0), 0);
+    CalSaver::saveCoreMesh(disk_.root() + "/blade.cmf", blade.get());
+    WriteColour(disk_.root() + "/blade.png", kBlade);
+    std::ofstream(disk_.root() + "/blade.charsimple")
+        << "<c csf=\"avatar.csf\"><show id=\"0\" mesh=\"blade.cmf\" tex0=\"blade.png\"/></c>";
     q5Kernel_CreateDirectory("/data");
     q5Kernel_CreateDirectory("/data/config");
     ASSERT_TRUE(
         q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, config_.root().c_str()));
-    std::ofstream(config_.root() + "/equiplook.xml") << "<looks/>";
+    std::ofstream(config_.root() + "/equiplook.xml")
+        << "<looks><weapon id=\"1\" class=\"Ncharsimple\" file=\"/fig/blade.charsimple\""
+           " pack=\"1\"/></looks>";
   }
   void TearDown() override {
     avatar_ = nullptr;
@@ -87,11 +102,12 @@ class AvatarScreen : public CharacterScreen {
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
     CharacterScreen::TearDown();
   }
-  void openAvatar() {
+  void openAvatar(const char* file = "/fig/column.xml", const char* weapon = nullptr) {
     ASSERT_TRUE(view_.open(kSide, kSide, false, 0));
     view_.getDevice()->SetObjectName("$RenderDevice");
     SceneXmlNode avatar("CharacterPlayer", "hero");
-    avatar.text("file", "/fig/column.xml");
+    avatar.text("file", file);
+    if (weapon != nullptr) avatar.text("Weapon", weapon);
     SceneXmlNode root("Group", "scene");
     root.child(avatar);
     scene_ = q5Kernel_CreateObject("Group");
@@ -107,6 +123,7 @@ class AvatarScreen : public CharacterScreen {
     ASSERT_NE(top, nullptr);
     avatar_ = dynamic_cast<CharacterPlayer*>(top->children().at(0).get());
     ASSERT_NE(avatar_, nullptr);
+    avatar_->setUpdateEnabled(true);
   }
   bool materialsMade() const {
     auto* renderer = dynamic_cast<CharacterRenderCommon*>(avatar_->getRenderer());
@@ -121,13 +138,17 @@ class AvatarScreen : public CharacterScreen {
     EXPECT_TRUE(materialsMade()) << "every slot's skin made its material";
     view_.renderScene(nullptr, nullptr, true);
   }
-  // The last frame's colour at the centre of slot s's box.
-  Rgb colourOfSlot(uint32_t s) const {
-    const float ey = kStep * static_cast<float>(s);
-    const int x = static_cast<int>((0.0f - kAvatarLeft) / (kAvatarRight - kAvatarLeft) * kSide);
-    const int y = static_cast<int>((ey - kAvatarBottom) / (kAvatarTop - kAvatarBottom) * kSide);
+  // The last frame's colour at engine (ex, ey) in the window.
+  Rgb colourAt(float ex, float ey, float left, float right, float bottom, float top) const {
+    const int x = static_cast<int>((ex - left) / (right - left) * kSide);
+    const int y = static_cast<int>((ey - bottom) / (top - bottom) * kSide);
     const uint8_t* pixel = &view_.colours[static_cast<size_t>(4 * (y * kSide + x))];
     return {pixel[2], pixel[1], pixel[0]};
+  }
+  // The last frame's colour at the centre of slot s's box.
+  Rgb colourOfSlot(uint32_t s) const {
+    return colourAt(0.0f, kStep * static_cast<float>(s), kAvatarLeft, kAvatarRight, kAvatarBottom,
+                    kAvatarTop);
   }
   static bool same(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
@@ -153,6 +174,31 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsColour) {
   EXPECT_TRUE(same(colourOfSlot(0), kOtherHead));
   for (uint32_t s = 1; s < kBodyPartSlotCount; ++s)
     EXPECT_TRUE(same(colourOfSlot(s), kSlotColours[s])) << s;
+}
+
+// The weapon's bones in engine axes (library (x, y, z) is engine (x, z,
+// -y)): "weapon_back" at (0.1, 1.6, -0.2), "weapon" at (1.3, 1.6, 0).
+TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
+  ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/armed.xml", "1"));
+  Camera& camera = view_.getMainCamera();
+  constexpr float kL = -0.5f, kR = 1.9f, kB = 0.4f, kT = 2.8f;
+  camera.setOrtho(kL, kR, kB, kT, 0.1f, 100.0f);
+  auto frames = [&] {
+    for (int n = 0; n < 8; ++n) {
+      view_.updateScene(static_cast<uint32_t>(n + 2), 0.05f);
+      view_.renderScene(nullptr, nullptr, true);
+    }
+  };
+  frames();
+  ASSERT_NE(avatar_->weaponHolder(CharacterPlayer::Hand::kRight), nullptr);
+  EXPECT_TRUE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade)) << "on the back in peace";
+  EXPECT_FALSE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade));
+
+  ASSERT_TRUE(
+      q5Kernel_SetObjectAttrib(avatar_, "InBattle", orvix::kernel::AttribValue(int32_t(1))));
+  frames();
+  EXPECT_TRUE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade)) << "in the hand in battle";
+  EXPECT_FALSE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade));
 }
 
 }  // namespace
