@@ -12,6 +12,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "xml_attributes.h"
 
 namespace orvix::engine {
 namespace {
@@ -22,18 +23,6 @@ constexpr uint32_t kJoinedPathSize = 260;
 // The group elements of "components" by slot.
 constexpr const char* kComponentGroups[kBodyPartSlotCount] = {
     "tous", "toushis", "mianjus", "shentis", "shous", "jiaos", "tuis", "pifengs"};
-
-bool readInt(const TiXmlElement* element, const char* name, int32_t& out) {
-  const char* text = element->Attribute(name);
-  if (text == nullptr) return false;
-  out = static_cast<int32_t>(std::atoi(text));
-  return true;
-}
-
-bool readFlag(const TiXmlElement* element, const char* name) {
-  int32_t value = 0;
-  return readInt(element, name, value) && value != 0;
-}
 
 // "scale" when present (not a number gives 0).
 void readScale(const TiXmlElement* element, float& scale) {
@@ -91,7 +80,7 @@ bool CoreCharacterPlayer::readText(const char* text, size_t size) {
   readBoneDef(root);
 
   if (const TiXmlElement* components = root->FirstChildElement("components")) {
-    readInt(components, "rendertype", renderType_);
+    ReadIntAttribute(components, "rendertype", renderType_);
     readComponents(components);
   } else {
     kernel::LogInfo("%s dones't have element<components>\r\n", name);
@@ -137,18 +126,18 @@ void CoreCharacterPlayer::readComponents(const TiXmlElement* components) {
     for (const TiXmlElement* entry = group->FirstChildElement(); entry != nullptr;
          entry = entry->NextSiblingElement()) {
       int32_t id = 0;
-      readInt(entry, "id", id);
+      ReadIntAttribute(entry, "id", id);
       ComponentInfo part;
       part.skin.load(entry, base.c_str());
       if (const char* mesh = entry->Attribute("mesh")) {
         if (joinPath(mesh, base, part.mesh))
           std::transform(part.mesh.begin(), part.mesh.end(), part.mesh.begin(),
                          [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        part.robe = readFlag(entry, "robe");
-        part.bigSleeve = readFlag(entry, "bigsleeve");
-        part.bigTrousering = readFlag(entry, "bigtrousering");
+        part.robe = ReadFlagAttribute(entry, "robe");
+        part.bigSleeve = ReadFlagAttribute(entry, "bigsleeve");
+        part.bigTrousering = ReadFlagAttribute(entry, "bigtrousering");
       }
-      readInt(entry, "skinhairid", part.skinHairId);
+      ReadIntAttribute(entry, "skinhairid", part.skinHairId);
       parts_[slot][id] = part;
     }
   }
@@ -171,7 +160,7 @@ void CoreCharacterPlayer::readSkins(const TiXmlElement* skins) {
     for (const TiXmlElement* entry = group->FirstChildElement(); entry != nullptr;
          entry = entry->NextSiblingElement()) {
       int32_t id = 0;
-      if (!readInt(entry, "id", id)) continue;
+      if (!ReadIntAttribute(entry, "id", id)) continue;
       SkinInfo skin;
       skin.load(entry, base.c_str());
       (*map)[id] = skin;
@@ -184,7 +173,7 @@ void CoreCharacterPlayer::readBacks(const TiXmlElement* backs) {
   for (const TiXmlElement* entry = backs->FirstChildElement(); entry != nullptr;
        entry = entry->NextSiblingElement()) {
     int32_t id = 0;
-    readInt(entry, "id", id);
+    ReadIntAttribute(entry, "id", id);
     BackInfo back;
     if (const char* mesh = entry->Attribute("mesh")) {
       if (mesh[0] == '<') {
@@ -201,7 +190,7 @@ void CoreCharacterPlayer::readBacks(const TiXmlElement* backs) {
 
 void CoreCharacterPlayer::readActionGroup(const TiXmlElement* group) {
   int32_t weapon = 0;
-  readInt(group, "weapon", weapon);
+  ReadIntAttribute(group, "weapon", weapon);
   const std::string& base = baseDirectory();
   for (const TiXmlElement* entry = group->FirstChildElement(); entry != nullptr;
        entry = entry->NextSiblingElement()) {

@@ -15,6 +15,7 @@
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/file_stream.h"
+#include "xml_attributes.h"
 
 namespace orvix::engine {
 namespace {
@@ -22,19 +23,6 @@ namespace {
 orvix::utils::AutoRef<EquipLook>& sharedTable() {
   static orvix::utils::AutoRef<EquipLook> table;
   return table;
-}
-
-// The attribute as an integer (not a number reads as 0); false when absent.
-bool readInt(const TiXmlElement* element, const char* name, int32_t& out) {
-  const char* text = element->Attribute(name);
-  if (text == nullptr) return false;
-  out = static_cast<int32_t>(std::atoi(text));
-  return true;
-}
-
-bool readFlag(const TiXmlElement* element, const char* name) {
-  int32_t value = 0;
-  return readInt(element, name, value) && value != 0;
 }
 
 // Up to three reals "%f,%f,%f"; numbers that are missing keep their value.
@@ -78,32 +66,32 @@ Ntransform* previousHolder(Group* group, Node*& particles) {
 }  // namespace
 
 void EquipLook::AttachmentInfo::load(const TiXmlElement* element) {
-  readInt(element, "id", id);
+  ReadIntAttribute(element, "id", id);
   readTriple(element, "effpos", effectPosition);
   readTriple(element, "effsize", effectSize);
   node = *element;
 }
 
 void EquipLook::HelmInfo::load(const TiXmlElement* element) {
-  cutHair = readFlag(element, "cuthair");
+  cutHair = ReadFlagAttribute(element, "cuthair");
   AttachmentInfo::load(element);
 }
 
 void EquipLook::WeaponInfo::load(const TiXmlElement* element) {
   AttachmentInfo::load(element);
-  readInt(element, "actiongroup", actionGroup);
-  if (readFlag(element, "magicball")) {
+  ReadIntAttribute(element, "actiongroup", actionGroup);
+  if (ReadFlagAttribute(element, "magicball")) {
     magicBall = true;
     return;
   }
   int32_t value = 0;
-  if (readInt(element, "pack", value)) {
+  if (ReadIntAttribute(element, "pack", value)) {
     if (value >= 0 && value <= 2) pack = value;
-  } else if (readFlag(element, "packonback")) {
+  } else if (ReadFlagAttribute(element, "packonback")) {
     pack = 1;
   }
-  if (readFlag(element, "double")) isDouble = true;
-  if (readFlag(element, "claw")) claw = true;
+  if (ReadFlagAttribute(element, "double")) isDouble = true;
+  if (ReadFlagAttribute(element, "claw")) claw = true;
 }
 
 bool EquipLook::loadFromSource() {
@@ -148,10 +136,10 @@ bool EquipLook::readText(const char* text, size_t size) {
   for (const TiXmlElement* e = root->FirstChildElement("shoulder"); e != nullptr;
        e = e->NextSiblingElement("shoulder")) {
     int32_t id = 0;
-    readInt(e, "id", id);
+    ReadIntAttribute(e, "id", id);
     ShoulderInfo& record = shoulders_[id];
     record.id = id;
-    if (readFlag(e, "left")) {
+    if (ReadFlagAttribute(e, "left")) {
       record.hasLeft = true;
       record.leftNode = *e;
     } else {
@@ -162,7 +150,7 @@ bool EquipLook::readText(const char* text, size_t size) {
   for (const TiXmlElement* e = root->FirstChildElement("effect"); e != nullptr;
        e = e->NextSiblingElement("effect")) {
     EffectInfo record;
-    readInt(e, "id", record.id);
+    ReadIntAttribute(e, "id", record.id);
     record.element = *e;
     effects_[record.id] = record;
   }

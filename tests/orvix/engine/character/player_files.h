@@ -27,19 +27,7 @@ inline CalCoreSkeleton* BuildAvatarSkeleton() {
       {0, 0, 0.8f},        {0.1f, 0, 0},     {-0.4f, 0, 0.5f}, {-0.4f, 0, 0.4f},   {0.3f, 0, 0.7f},
       {-0.3f, 0, 0.7f},    {0, 0.2f, 0.5f},  {0.3f, 0, 0.9f},  {0.1f, 0.2f, 0.6f}, {-0.3f, 0, 0.9f},
       {-0.1f, 0.2f, 0.6f}, {0, 0.25f, 0.3f}, {0.2f, 0, 0}};
-  auto* skeleton = new CalCoreSkeleton();
-  for (int i = 0; i < kAvatarBones; ++i) {
-    auto* bone = new CalCoreBone(kAvatarBoneNames[i]);
-    bone->setParentId(kParents[i]);
-    bone->setTranslation(CalVector(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]));
-    bone->setRotation(CalQuaternion(0, 0, 0, 1));
-    bone->setCoreSkeleton(skeleton);
-    const int id = skeleton->addCoreBone(bone);
-    skeleton->mapCoreBoneName(id, bone->getName());
-    if (kParents[i] >= 0) skeleton->getCoreBone(kParents[i])->addChildId(id);
-  }
-  SetBoneSpaceFromRest(skeleton);
-  return skeleton;
+  return BuildBoneTree(kAvatarBones, kAvatarBoneNames, kParents, kOffsets);
 }
 
 // The player core file; rendertype 0 has no peaceful stance.

@@ -114,11 +114,7 @@ class AvatarScreen : public CharacterScreen {
     ASSERT_TRUE(SceneIO::instance().loadSceneText(view_.getDevice(), writeSceneXml({root}),
                                                   "/scene.xml", scene_.get()));
     view_.setRootNode(scene_.get());
-    Camera& camera = view_.getMainCamera();
-    camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
-    camera.setOrtho(kAvatarLeft, kAvatarRight, kAvatarBottom, kAvatarTop, 0.1f, 100.0f);
-    camera.setClearColour(true);
-    camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    lookOrtho(kAvatarLeft, kAvatarRight, kAvatarBottom, kAvatarTop);
     auto* top = dynamic_cast<Group*>(scene_->children().at(0).get());
     ASSERT_NE(top, nullptr);
     avatar_ = dynamic_cast<CharacterPlayer*>(top->children().at(0).get());
@@ -180,9 +176,8 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsColour) {
 // -y)): "weapon_back" at (0.1, 1.6, -0.2), "weapon" at (1.3, 1.6, 0).
 TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
   ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/armed.xml", "1"));
-  Camera& camera = view_.getMainCamera();
   constexpr float kL = -0.5f, kR = 1.9f, kB = 0.4f, kT = 2.8f;
-  camera.setOrtho(kL, kR, kB, kT, 0.1f, 100.0f);
+  lookOrtho(kL, kR, kB, kT);
   auto frames = [&] {
     for (int n = 0; n < 8; ++n) {
       view_.updateScene(static_cast<uint32_t>(n + 2), 0.05f);
