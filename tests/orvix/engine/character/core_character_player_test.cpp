@@ -181,6 +181,13 @@ TEST_F(PlayerCores, ReadinessWaitsForTheLookTable) {
   orvix::kernel::q5Resource::clearCache();
   writeLooks(kEquipLookText);
   EXPECT_TRUE(core->checkLoaded());
+
+  // A table whose load is under way (its source opened, nothing read).
+  looks().setState(orvix::kernel::RES_STATE_OPENED);
+  EXPECT_FALSE(core->checkLoaded()) << "the skeleton is ready, the table is not";
+  EXPECT_EQ(looks().getWeaponInfo(1).id, -1) << "a table still loading answers defaults";
+  looks().setState(orvix::kernel::RES_STATE_ON_DEVICE);
+  EXPECT_TRUE(core->checkLoaded());
 }
 
 }  // namespace
