@@ -233,6 +233,26 @@ void CharacterSeeds() {
                         "<mesh file=\"/abs/b.cmf\"/></show>"
                         "<action id=\"3\" animation=\"w.caf\"/></c>"));
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
+  // The first byte is the length of the base directory.
+  WriteSeed(
+      "fuzz_player_core", "sections",
+      std::string("\x03<p><skeleton file=\"a.csf\"/><bonedef weapon_back=\"b\"/>"
+                  "<components rendertype=\"1\"><tous><p id=\"1\" mesh=\"H.cmf\" tex0=\"h.png\"/>"
+                  "</tous><shentis><p mesh=\"b.cmf\" robe=\"1\" bigsleeve=\"1\"/></shentis>"
+                  "</components><skins><toufas><s id=\"2\" skin2=\"m\"/></toufas></skins>"
+                  "<weapons scale=\"2\"/><pifengs><p id=\"1\" mesh=\"&lt;node/&gt;\"/>"
+                  "<p id=\"2\" mesh=\"C.cmf\" skin=\"c.skin\"/></pifengs>"
+                  "<actiongroup weapon=\"2\"><a id=\"0\" animation=\"w.caf\" time=\"1\"/>"
+                  "<a animation=\"x.caf\"/></actiongroup></p>"));
+  WriteSeed("fuzz_player_core", "no-root", std::string("\x01text only"));
+  WriteSeed("fuzz_equiplook", "looks",
+            std::string("<l><weapon id=\"1\" class=\"Ncharsimple\" pack=\"1\" actiongroup=\"2\""
+                        " effpos=\"1,2\" effsize=\"2,4,6\"/><weapon id=\"2\" magicball=\"1\""
+                        " double=\"1\"/><weapon packonback=\"1\" claw=\"1\"/>"
+                        "<offhand id=\"3\"/><helm id=\"1\" cuthair=\"1\"/>"
+                        "<shoulder id=\"1\"/><shoulder id=\"1\" left=\"1\"><node/></shoulder>"
+                        "<effect id=\"1\" class=\"Nparticlesys\"/></l>"));
+  WriteSeed("fuzz_equiplook", "no-root", std::string("no element"));
   {
     using orvix::test::KeyframeConfigPlan;
     KeyframeConfigPlan tables;

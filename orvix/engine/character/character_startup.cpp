@@ -2,6 +2,7 @@
 #include "orvix/engine/character/character_startup.h"
 
 #include "orvix/engine/character/character.h"
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/character/model/nluamodel.h"
@@ -17,10 +18,14 @@ void InstallCharacterStartHooks() {
   static const bool installed = [] {
     InstallCharacterScripts();
     SetCharacterEngineClasses();
+    SetPlayerEngineClasses();
     SetModelEngineClasses();
     setEngineClass<Nkeyframe>("Nkeyframe", &Nkeyframe::Nkeyframe_ScriptInterface::instance());
     setEngineClass<Nluamodel>("Nluamodel", &Nluamodel::Nluamodel_ScriptInterface::instance());
-    SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
+    SetTeardownStep(TeardownStep::kCharacterCaches, [] {
+      Ncharsimple::ClearCoreCache();
+      ReleasePlayerCaches();
+    });
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
     ViewReportHooks reports;
     reports.characters = &Character::reportPools;
