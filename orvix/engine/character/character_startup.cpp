@@ -1,6 +1,7 @@
 // The characters' hooks in the engine start-up.
 #include "orvix/engine/character/character_startup.h"
 
+#include "orvix/engine/character/atlas_layout.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/model/nkeyframe.h"
@@ -22,6 +23,7 @@ void InstallCharacterStartHooks() {
     setEngineClass<Nluamodel>("Nluamodel", &Nluamodel::Nluamodel_ScriptInterface::instance());
     SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
+    InstallAtlasLayoutConfig();
     ViewReportHooks reports;
     reports.characters = &Character::reportPools;
     SetViewReportHooks(reports);
