@@ -6,6 +6,7 @@
 #include "orvix/engine/character/atlas_layout.h"
 #include "orvix/engine/config.h"
 #include "orvix/glrender/render_config.h"
+#include "support/atlas_layout_writer.h"
 #include "support/capture_appender.h"
 
 namespace orvix::test {
@@ -150,17 +151,15 @@ TEST_F(AtlasLayoutTest, SizesAreCheckedAsReadAndBadOnesKeepThePreviousSizes) {
 
 TEST_F(AtlasLayoutTest, TheEngineConfigurationFillsBothLayouts) {
   orvix::engine::InstallAtlasLayoutConfig();
-  ASSERT_TRUE(orvix::engine::Config::instance().initializeFromText(R"(<engine>
-  <config_character_texture_layout size="256,256,512,64">
-    <component id="12" x="0.5" y="0.25" w="0.125" h="0.125"/>
-    <component x="0.9" y="0.9" w="0.1" h="0.1"/>
-    <component id="40" x="0.9" y="0.9" w="0.1" h="0.1"/>
-  </config_character_texture_layout>
-  <config_character_cv_texture_layout size="0,512">
-    <component id="12" x="0.5" y="0.5" w="0.5" h="0.5"/>
-    <component id="2" x="0.125" y="0.25" w="0.5" h="0.75"/>
-  </config_character_cv_texture_layout>
-</engine>)"));
+  using orvix::test::LayoutElement;
+  ASSERT_TRUE(orvix::engine::Config::instance().initializeFromText(orvix::test::EngineLayoutXml(
+      {LayoutElement{false,
+                     "256,256,512,64",
+                     {{12, 0.5f, 0.25f, 0.125f, 0.125f},
+                      {{}, 0.9f, 0.9f, 0.1f, 0.1f},  // no id: skipped
+                      {40, 0.9f, 0.9f, 0.1f, 0.1f}}},
+       LayoutElement{
+           true, "0,512", {{12, 0.5f, 0.5f, 0.5f, 0.5f}, {2, 0.125f, 0.25f, 0.5f, 0.75f}}}})));
   const LayoutRegion* s2Region = AtlasLayout::s2().region(12);
   EXPECT_FLOAT_EQ(s2Region->x, 0.5f);
   EXPECT_FLOAT_EQ(s2Region->w, 0.125f);
@@ -170,7 +169,7 @@ TEST_F(AtlasLayoutTest, TheEngineConfigurationFillsBothLayouts) {
   EXPECT_FLOAT_EQ(AtlasLayout::cv().region(2)->h, 0.75f);
   EXPECT_EQ(AtlasLayout::cv().size(0), 1024);  // "0,512" changes nothing
   ASSERT_TRUE(orvix::engine::Config::instance().initializeFromText(
-      R"(<engine><config_character_cv_texture_layout size="2048,2048"/></engine>)"));
+      orvix::test::EngineLayoutXml({LayoutElement{true, "2048,2048", {}}})));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(AtlasLayout::cv().size(i), 2048) << i;
   orvix::engine::Config::setHooks({});
 }
