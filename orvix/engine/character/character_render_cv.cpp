@@ -149,6 +149,35 @@ bool AtlasCharacterRender::copyInto(ITexture* target, const LayoutRegion* region
   return true;
 }
 
+std::vector<ITexture*> AtlasCharacterRender::stageTextures(Skin* skin, uint32_t most) {
+  std::vector<ITexture*> stages;
+  orvix::glrender::TexMapGroup* pass =
+      skin != nullptr && skin->getTexMapGroupCount() > 0 ? skin->getTexMapGroup(0) : nullptr;
+  if (pass == nullptr) return stages;
+  for (uint32_t j = 0; j < std::min(pass->GetlayerCount(), most); ++j) {
+    auto* map = dynamic_cast<orvix::glrender::TexMap*>(pass->GetlayerTexMap(j));
+    stages.push_back(map != nullptr ? map->GetTexture() : nullptr);
+  }
+  return stages;
+}
+
+bool AtlasCharacterRender::requestSkinFile(IRenderDevice* device, int32_t slot,
+                                           const SkinInfo& skin, uint32_t flags) {
+  if (skin.files.empty() || skin.files[0].empty()) return false;
+  const std::string directory =
+      owner_ != nullptr && owner_->getCore() != nullptr ? owner_->getCore()->baseDirectory() : "";
+  Skin::Ref made =
+      Skin::createSkin(device, directory.c_str(), skin.files[0].c_str(), flags, loadPriority(), 0);
+  if (made) {
+    PendingSkin& record = pendingFor(slot, 0);
+    record.skin = made;
+    record.texture.reset();
+    record.material.reset();
+    record.colour = skin.tones.empty() ? std::array<float, 4>{1, 1, 1, 1} : skin.tones[0];
+  }
+  return true;
+}
+
 void AtlasCharacterRender::draw(IRenderDevice* device, RenderCollector* collector,
                                 CharRenderDatas* batch) {
   if (collector == nullptr || batch == nullptr || batch->submeshes().empty()) return;
@@ -245,33 +274,16 @@ bool CharacterRenderCv::setSlotSkin(IRenderDevice* device, int32_t slot, const S
     }
     return true;
   }
-  if (skin.kind == 0) {
-    if (skin.files.empty() || skin.files[0].empty()) return false;
-    const std::string directory =
-        owner_ != nullptr && owner_->getCore() != nullptr ? owner_->getCore()->baseDirectory() : "";
-    Skin::Ref made = Skin::createSkin(device, directory.c_str(), skin.files[0].c_str(), 0x280010,
-                                      loadPriority(), 0);
-    if (made) {
-      PendingSkin& record = pendingFor(slot, 0);
-      record.skin = made;
-      record.texture.reset();
-      record.material.reset();
-      record.colour = tone(0);
-    }
-    return true;
-  }
+  if (skin.kind == 0) return requestSkinFile(device, slot, skin, 0x280010);
   LogError("CharacterCv does not support skin config (%s)\r\n",
            skin.files.empty() ? "" : skin.files[0].c_str());
   return false;
 }
 
 void CharacterRenderCv::mergeSkin(int32_t slot, Skin* skin, const std::array<float, 4>& colour) {
-  if (skin == nullptr || skin->getTexMapGroupCount() == 0) return;
-  orvix::glrender::TexMapGroup* pass = skin->getTexMapGroup(0);
-  if (pass == nullptr) return;
-  for (uint32_t j = 0; j < std::min(pass->GetlayerCount(), 3u); ++j) {
-    auto* map = dynamic_cast<orvix::glrender::TexMap*>(pass->GetlayerTexMap(j));
-    ITexture* texture = map != nullptr ? map->GetTexture() : nullptr;
+  const std::vector<ITexture*> stages = stageTextures(skin, 3);
+  for (uint32_t j = 0; j < stages.size(); ++j) {
+    ITexture* texture = stages[j];
     if (texture == nullptr) continue;
     const auto layer = static_cast<int32_t>(j);
     if (j == 0 || layerTexture(1) != nullptr) {

@@ -86,34 +86,18 @@ bool CharacterRenderS2::setSlotSkin(IRenderDevice* device, int32_t slot, const S
     }
     return true;
   }
-  if (skin.kind == 0) {
-    if (skin.files.empty() || skin.files[0].empty()) return false;
-    const std::string directory =
-        owner_ != nullptr && owner_->getCore() != nullptr ? owner_->getCore()->baseDirectory() : "";
-    Skin::Ref made = Skin::createSkin(device, directory.c_str(), skin.files[0].c_str(),
-                                      slot == 11 ? 0x10 : 0x280010, loadPriority(), 0);
-    if (made) {
-      PendingSkin& record = pendingFor(slot, 0);
-      record.skin = made;
-      record.texture.reset();
-      record.material.reset();
-      record.colour = tone0;
-    }
-    return true;
-  }
+  if (skin.kind == 0) return requestSkinFile(device, slot, skin, slot == 11 ? 0x10 : 0x280010);
   LogError("CharacterS2 does not support skin config (%s)\r\n",
            skin.files.empty() ? "" : skin.files[0].c_str());
   return false;
 }
 
 void CharacterRenderS2::mergeSkin(int32_t slot, Skin* skin, const std::array<float, 4>& colour) {
-  if (skin == nullptr || skin->getTexMapGroupCount() == 0) return;
-  orvix::glrender::TexMapGroup* pass = skin->getTexMapGroup(0);
-  if (pass == nullptr) return;
+  const std::vector<ITexture*> stages = stageTextures(skin, 2);
+  if (stages.empty()) return;
   int8_t layers = 1;
-  for (uint32_t i = 0; i < 2 && i < pass->GetlayerCount(); ++i) {
-    auto* map = dynamic_cast<orvix::glrender::TexMap*>(pass->GetlayerTexMap(i));
-    ITexture* texture = map != nullptr ? map->GetTexture() : nullptr;
+  for (uint32_t i = 0; i < stages.size(); ++i) {
+    ITexture* texture = stages[i];
     if (texture == nullptr) continue;
     if (i == 1) {
       makeLayeredBatch();

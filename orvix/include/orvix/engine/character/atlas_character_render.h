@@ -64,6 +64,13 @@ class AtlasCharacterRender : public CharacterRender {
   bool copyInto(orvix::glrender::ITexture* target, const LayoutRegion* region, int32_t slot,
                 int32_t layer, orvix::glrender::ITexture* source, const float* colour, bool tinted,
                 bool mask, const char* caller);
+  // The textures of the first pass's first stages (null where a stage has
+  // none); empty without a first pass.
+  static std::vector<orvix::glrender::ITexture*> stageTextures(Skin* skin, uint32_t most);
+  // A skin file's request for layer 0 with the first tone; false without a
+  // first file name.
+  bool requestSkinFile(orvix::glrender::IRenderDevice* device, int32_t slot, const SkinInfo& skin,
+                       uint32_t flags);
   // The owner's colours.
   std::array<float, 4> hairColour() const;
   std::array<float, 4> eyeColour() const;
