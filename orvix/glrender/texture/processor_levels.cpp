@@ -127,24 +127,34 @@ bool LevelsFromDDS(const void* data, uint32_t size, ProcessorLevels& out) {
   return true;
 }
 
-void BoxFilterLevel(const ProcessorLevel& above, ProcessorLevel& out) {
-  out.width = std::max(1u, above.width / 2);
-  out.height = std::max(1u, above.height / 2);
-  out.pixels.resize(uint64_t{out.width} * out.height * 4);
-  for (uint32_t y = 0; y < out.height; ++y) {
-    const uint32_t y0 = std::min(2 * y, above.height - 1),
-                   y1 = std::min(2 * y + 1, above.height - 1);
-    for (uint32_t x = 0; x < out.width; ++x) {
-      const uint32_t x0 = std::min(2 * x, above.width - 1),
-                     x1 = std::min(2 * x + 1, above.width - 1);
+namespace {
+
+// The rectangle's texels of `level` from 2 x 2 averages of the level above
+// (an edge of the level above repeats its last texel).
+void filterRect(const ProcessorLevel& above, ProcessorLevel& level, const LevelRect& r) {
+  for (int32_t y = r.y; y < r.y + r.height; ++y) {
+    const uint32_t y0 = std::min<uint32_t>(2 * y, above.height - 1),
+                   y1 = std::min<uint32_t>(2 * y + 1, above.height - 1);
+    for (int32_t x = r.x; x < r.x + r.width; ++x) {
+      const uint32_t x0 = std::min<uint32_t>(2 * x, above.width - 1),
+                     x1 = std::min<uint32_t>(2 * x + 1, above.width - 1);
       const uint8_t* a = above.pixels.data() + (uint64_t{y0} * above.width + x0) * 4;
       const uint8_t* b = above.pixels.data() + (uint64_t{y0} * above.width + x1) * 4;
       const uint8_t* c = above.pixels.data() + (uint64_t{y1} * above.width + x0) * 4;
       const uint8_t* d = above.pixels.data() + (uint64_t{y1} * above.width + x1) * 4;
-      uint8_t* o = out.pixels.data() + (uint64_t{y} * out.width + x) * 4;
+      uint8_t* o = level.pixels.data() + (uint64_t(y) * level.width + x) * 4;
       for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
     }
   }
+}
+
+}  // namespace
+
+void BoxFilterLevel(const ProcessorLevel& above, ProcessorLevel& out) {
+  out.width = std::max(1u, above.width / 2);
+  out.height = std::max(1u, above.height / 2);
+  out.pixels.resize(uint64_t{out.width} * out.height * 4);
+  filterRect(above, out, {0, 0, static_cast<int32_t>(out.width), static_cast<int32_t>(out.height)});
 }
 
 void CompleteLevelChain(ProcessorLevels& chain, bool mipmaps) {
@@ -185,24 +195,6 @@ LevelRect levelCover(int32_t x, int32_t y, int32_t width, int32_t height, uint32
           static_cast<int32_t>(y1 - y0)};
 }
 
-// The rectangle's texels of `level` recomputed from the level above.
-void filterRect(const ProcessorLevel& above, ProcessorLevel& level, const LevelRect& r) {
-  for (int32_t y = r.y; y < r.y + r.height; ++y) {
-    const uint32_t y0 = std::min<uint32_t>(2 * y, above.height - 1),
-                   y1 = std::min<uint32_t>(2 * y + 1, above.height - 1);
-    for (int32_t x = r.x; x < r.x + r.width; ++x) {
-      const uint32_t x0 = std::min<uint32_t>(2 * x, above.width - 1),
-                     x1 = std::min<uint32_t>(2 * x + 1, above.width - 1);
-      const uint8_t* a = above.pixels.data() + (uint64_t{y0} * above.width + x0) * 4;
-      const uint8_t* b = above.pixels.data() + (uint64_t{y0} * above.width + x1) * 4;
-      const uint8_t* c = above.pixels.data() + (uint64_t{y1} * above.width + x0) * 4;
-      const uint8_t* d = above.pixels.data() + (uint64_t{y1} * above.width + x1) * 4;
-      uint8_t* o = level.pixels.data() + (uint64_t(y) * level.width + x) * 4;
-      for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
-    }
-  }
-}
-
 // The part of the rectangle the source level has texels for, copied and
 // modulated; the written rectangle (empty when none).
 LevelRect copyClipped(ProcessorLevel& target, const LevelRect& to, const ProcessorLevel& source,
@@ -215,12 +207,12 @@ LevelRect copyClipped(ProcessorLevel& target, const LevelRect& to, const Process
   if (width <= 0 || height <= 0) return {};
   uint8_t* first = target.pixels.data() + (uint64_t(to.y) * target.width + to.x) * 4;
   const uint8_t* from = source.pixels.data() + (uint64_t(sy) * source.width + sx) * 4;
-  CopyRows32(first, target.width * 4, from, source.width * 4, static_cast<uint32_t>(width),
-             static_cast<uint32_t>(height));
   if (colour != nullptr)
-    for (int32_t row = 0; row < height; ++row)
-      ModulateColor(first + uint64_t(row) * target.width * 4, static_cast<uint32_t>(width), 1,
-                    colour, mode);
+    ModulateColorRows(first, target.width * 4, from, source.width * 4, static_cast<uint32_t>(width),
+                      static_cast<uint32_t>(height), colour, mode);
+  else
+    CopyRows32(first, target.width * 4, from, source.width * 4, static_cast<uint32_t>(width),
+               static_cast<uint32_t>(height));
   return {to.x, to.y, width, height};
 }
 
@@ -281,6 +273,16 @@ Budget& budget() {
   return *instance;
 }
 
+// Drops the texture's entry, if any, from the count.
+void removeEntry(Budget& b, IGLTexture* texture) {
+  for (auto it = b.entries.begin(); it != b.entries.end(); ++it)
+    if (it->texture == texture) {
+      b.total -= it->bytes;
+      b.entries.erase(it);
+      return;
+    }
+}
+
 void evict(Budget& b, IGLTexture* keep) {
   for (auto it = b.entries.begin(); it != b.entries.end() && b.total > b.limit;) {
     if (it->texture == keep) {
@@ -326,12 +328,7 @@ void TouchProcessorCopy(IGLTexture* texture, ProcessorCopy& copy) {
   }
   Budget& b = budget();
   std::lock_guard<std::mutex> guard(b.lock);
-  for (auto it = b.entries.begin(); it != b.entries.end(); ++it)
-    if (it->texture == texture) {
-      b.total -= it->bytes;
-      b.entries.erase(it);
-      break;
-    }
+  removeEntry(b, texture);
   if (bytes == 0) return;
   b.entries.push_back({texture, &copy, bytes});
   b.total += bytes;
@@ -341,12 +338,7 @@ void TouchProcessorCopy(IGLTexture* texture, ProcessorCopy& copy) {
 void ForgetProcessorCopy(IGLTexture* texture) {
   Budget& b = budget();
   std::lock_guard<std::mutex> guard(b.lock);
-  for (auto it = b.entries.begin(); it != b.entries.end(); ++it)
-    if (it->texture == texture) {
-      b.total -= it->bytes;
-      b.entries.erase(it);
-      return;
-    }
+  removeEntry(b, texture);
 }
 
 }  // namespace orvix::glrender
