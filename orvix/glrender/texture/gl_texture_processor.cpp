@@ -176,7 +176,12 @@ void IGLTexture::queueProcessorUpload(bool whole, const std::vector<LevelRect>& 
     processorWhole_ = true;
     processorRects_.clear();
   } else if (!processorWhole_) {
-    processorRects_.push_back(changed);
+    // One rectangle a level waits, the union of the changed ones: a texture
+    // merged often before its next bind uploads each level once.
+    if (processorRects_.empty()) processorRects_.emplace_back();
+    std::vector<LevelRect>& dirty = processorRects_[0];
+    if (dirty.size() < changed.size()) dirty.resize(changed.size());
+    for (size_t k = 0; k < changed.size(); ++k) dirty[k] = UniteLevelRects(dirty[k], changed[k]);
   }
   anyDeferred_ = true;
 }

@@ -218,6 +218,15 @@ LevelRect copyClipped(ProcessorLevel& target, const LevelRect& to, const Process
 
 }  // namespace
 
+LevelRect UniteLevelRects(const LevelRect& a, const LevelRect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const int32_t x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  const int32_t right = std::max(a.x + a.width, b.x + b.width);
+  const int32_t bottom = std::max(a.y + a.height, b.y + b.height);
+  return {x, y, right - x, bottom - y};
+}
+
 void CopyLevelRect(ProcessorLevels& target, int32_t dx, int32_t dy, int32_t width, int32_t height,
                    const ProcessorLevels& source, int32_t sourceLevel, int32_t sx, int32_t sy,
                    const float* colour, int32_t mode, std::vector<LevelRect>& changed) {

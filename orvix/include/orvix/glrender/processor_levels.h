@@ -43,6 +43,9 @@ struct LevelRect {
   int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
+// The smallest rectangle holding both (an empty one holds nothing).
+LevelRect UniteLevelRects(const LevelRect& a, const LevelRect& b);
+
 // Copies the rectangle of source level `sourceLevel` at (sx, sy) into the
 // target at (dx, dy), every target level from the matching source level
 // (the box filter of the target's level above where the source has none),

@@ -208,6 +208,9 @@ TEST_F(GLProcessorCopyTest, CopiesRunOnTheProcessorOffTheContextAndReachGLAtTheN
   EXPECT_EQ(readBack(merged.get()), toRgba(expected));
   ASSERT_FALSE(g_uploadThreads.empty());
   for (const std::thread::id& id : g_uploadThreads) EXPECT_EQ(id, mainThread_);
+  // The three copies wait as one rectangle a level: five levels, at most
+  // five uploads.
+  EXPECT_LE(g_uploadThreads.size(), 5u);
   // Every level of the target follows: level 1 from the matching source
   // levels, the OpenGL texture equal to the processor copy.
   for (uint32_t k = 1; k < 5; ++k)
