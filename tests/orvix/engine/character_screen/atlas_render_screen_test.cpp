@@ -14,6 +14,7 @@
 #include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/character/char_render_fixture.h"
 #include "orvix/engine/character/texture_merger.h"
+#include "orvix/engine/material/skin2_config.h"
 #include "orvix/glrender/gl_texture.h"
 #include "support/capture_appender.h"
 #include "support/recording_collector.h"
@@ -76,6 +77,7 @@ class AtlasScreen : public CharacterScreen {
   // An avatar on the figure with the torso (slot 0), arm (slot 1, part 6)
   // and head (slot 2) meshes attached.
   void makeAvatar(bool cv) {
+    avatar_ = nullptr;
     core_ = orvix::utils::AutoRef<FigureCore>(q5Kernel_CreateObject("FigureCore"));
     core_->setSkeletonFile("/fig/figure.csf");
     orvix::kernel::ResLoader::instance().load(core_.get(), true);
@@ -124,7 +126,10 @@ class AtlasScreen : public CharacterScreen {
   }
 
   const std::vector<std::pair<std::string, std::array<uint8_t, 4>>> colours_ = {
-      {"red", {200, 20, 10, 255}}, {"green", {30, 180, 40, 255}}, {"blue", {10, 40, 220, 255}}};
+      {"red", {200, 20, 10, 255}},
+      {"green", {30, 180, 40, 255}},
+      {"blue", {10, 40, 220, 255}},
+      {"white", {255, 255, 255, 255}}};
   orvix::utils::AutoRef<FigureCore> core_;
   orvix::utils::AutoRef<AtlasAvatar> avatar_;
 };
@@ -226,6 +231,49 @@ TEST_F(AtlasScreen, TheSplitRendererKeepsLayersApartAndGivesSlotZeroToTheHead) {
   ASSERT_EQ(renderer->mainBatch()->submeshes().size(), 1u);
   EXPECT_EQ(renderer->mainBatch()->submeshes()[0].mesh, 2);
   EXPECT_EQ(renderer->headBatch()->submeshes().size(), 1u);
+}
+
+// Drawn by the view: while the worker is held the body is absent from the
+// frame; once the merge is done the body shows. The single-batch renderer
+// draws its three layers (the layered technique), the second and third
+// white.
+TEST_F(AtlasScreen, TheBodyIsAbsentFromTheFrameWhileItsMergeIsHeld) {
+  orvix::engine::Skin2Config& config = orvix::engine::Skin2Config::getInstance();
+  config.SetTechName(13, "layered");
+  for (bool cv : {true, false}) {
+    makeAvatar(cv);
+    scene_ = q5Kernel_CreateObject("Group");
+    ASSERT_TRUE(scene_->append(orvix::engine::Group::NodeRef(avatar_.get())));
+    view_.setRootNode(scene_.get());
+    Camera& camera = view_.getMainCamera();
+    camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+    camera.setOrtho(kLeft, kRight, kBottom, kTop, 0.1f, 100.0f);
+    camera.setClearColour(true);
+    camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    avatar_->setUpdateEnabled(true);
+    view_.updateScene(2, 0.05f);
+    TextureMerger::getInstance().holdWorker(true);
+    // Every region that has one takes the green texture, and white on the
+    // other layers.
+    orvix::engine::SkinInfo layers = textures("green");
+    layers.files.push_back("/fig/white.png");
+    layers.files.push_back("/fig/white.png");
+    layers.tones.resize(3, {1, 1, 1, 1});
+    for (int32_t slot = 0; slot < 14; ++slot)
+      avatar_->getRenderer()->setSlotSkin(view_.getDevice(), slot, cv ? layers : textures("green"));
+    for (int n = 0; n < 3; ++n) view_.renderScene(nullptr, nullptr, true);
+    EXPECT_GT(avatar_->getRenderer()->pendingMerges(), 0) << cv;
+    EXPECT_EQ(Count(view_.frames.back()), 0) << cv;
+    TextureMerger::getInstance().holdWorker(false);
+    TextureMerger::getInstance().waitIdle();
+    EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 0) << cv;
+    for (int n = 0; n < 3; ++n) view_.renderScene(nullptr, nullptr, true);
+    EXPECT_GT(Count(view_.frames.back()), 50) << cv;
+    avatar_->setUpdateEnabled(false);
+    view_.setRootNode(nullptr);
+    scene_ = nullptr;
+  }
+  config.SetTechName(13, config.defaultName());
 }
 
 TEST_F(AtlasScreen, SkinKindsTheRenderersDoNotTakeAreRefused) {
