@@ -121,8 +121,7 @@ void AtlasCharacterRender::collectSubmeshes(std::vector<SubmeshRef>& main,
 void AtlasCharacterRender::replaceSubmeshes(CharRenderDatas* batch,
                                             const std::vector<SubmeshRef>& list) {
   if (batch == nullptr || batch->submeshes() == list) return;
-  batch->reset();
-  for (const SubmeshRef& ref : list) batch->addSubmesh(ref.mesh, ref.submesh, ref.coreMesh);
+  batch->setSubmeshes(list);
 }
 
 bool AtlasCharacterRender::copyInto(ITexture* target, const LayoutRegion* region, int32_t slot,

@@ -59,12 +59,15 @@ class AtlasScreen : public CharacterScreen {
     view_.getDevice()->SetObjectName("$RenderDevice");
     ASSERT_TRUE(CharacterRenderCv::setLayoutSizes(256, 256, 0, 0, 0, 0));
     ASSERT_TRUE(CharacterRenderS2::setLayoutSizes(128, 128, 256, 32));
-    for (const auto& [name, colour] : colours_) {
-      const Bytes png = WritePng(64, 64, PNG_COLOR_TYPE_RGBA, 8, solid(64, colour));
-      std::ofstream(disk_.root() + "/" + name + ".png", std::ios::binary)
-          .write(reinterpret_cast<const char*>(png.data()),
-                 static_cast<std::streamsize>(png.size()));
-    }
+    // 64 texels a side, and 256 ("wide-") to cover a whole merged texture.
+    for (const auto& [name, colour] : colours_)
+      for (uint32_t side : {64u, 256u}) {
+        const Bytes png = WritePng(side, side, PNG_COLOR_TYPE_RGBA, 8, solid(side, colour));
+        std::ofstream(disk_.root() + "/" + (side == 64 ? "" : "wide-") + name + ".png",
+                      std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()),
+                   static_cast<std::streamsize>(png.size()));
+      }
   }
   void TearDown() override {
     TextureMerger::getInstance().holdWorker(false);
@@ -234,7 +237,8 @@ TEST_F(AtlasScreen, TheSplitRendererKeepsLayersApartAndGivesSlotZeroToTheHead) {
 }
 
 // Drawn by the view: while the worker is held the body is absent from the
-// frame; once the merge is done the body shows. The single-batch renderer
+// frame; once the merge is done the body shows, in the merged colour where
+// its batches sample the merged textures. The single-batch renderer
 // draws its three layers (the layered technique), the second and third
 // white.
 TEST_F(AtlasScreen, TheBodyIsAbsentFromTheFrameWhileItsMergeIsHeld) {
@@ -253,14 +257,18 @@ TEST_F(AtlasScreen, TheBodyIsAbsentFromTheFrameWhileItsMergeIsHeld) {
     avatar_->setUpdateEnabled(true);
     view_.updateScene(2, 0.05f);
     TextureMerger::getInstance().holdWorker(true);
-    // Every region that has one takes the green texture, and white on the
-    // other layers.
-    orvix::engine::SkinInfo layers = textures("green");
-    layers.files.push_back("/fig/white.png");
-    layers.files.push_back("/fig/white.png");
+    // Slot 3's region is the whole texture, so that the body, whose texture
+    // coordinates span the merged texture, shows one colour at every level;
+    // every slot takes the green texture, and white on the other layers.
+    CharacterRenderCv::setLayoutEntry(3, 0, 0, 1, 1);
+    CharacterRenderS2::setLayoutEntry(3, 0, 0, 1, 1);
+    orvix::engine::SkinInfo layers = textures("wide-green");
+    layers.files.push_back("/fig/wide-white.png");
+    layers.files.push_back("/fig/wide-white.png");
     layers.tones.resize(3, {1, 1, 1, 1});
     for (int32_t slot = 0; slot < 14; ++slot)
-      avatar_->getRenderer()->setSlotSkin(view_.getDevice(), slot, cv ? layers : textures("green"));
+      avatar_->getRenderer()->setSlotSkin(view_.getDevice(), slot,
+                                          cv ? layers : textures("wide-green"));
     for (int n = 0; n < 3; ++n) view_.renderScene(nullptr, nullptr, true);
     EXPECT_GT(avatar_->getRenderer()->pendingMerges(), 0) << cv;
     EXPECT_EQ(Count(view_.frames.back()), 0) << cv;
@@ -269,6 +277,22 @@ TEST_F(AtlasScreen, TheBodyIsAbsentFromTheFrameWhileItsMergeIsHeld) {
     EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 0) << cv;
     for (int n = 0; n < 3; ++n) view_.renderScene(nullptr, nullptr, true);
     EXPECT_GT(Count(view_.frames.back()), 50) << cv;
+    // Lit pixels carry the green texture's colour (read blue first).
+    int lit = 0, green = 0;
+    for (size_t i = 0; i < view_.frames.back().size(); ++i) {
+      if (view_.frames.back()[i] == 0) continue;
+      ++lit;
+      const uint8_t* pixel = &view_.colours[4 * i];
+      if (std::abs(pixel[0] - 40) <= 8 && std::abs(pixel[1] - 180) <= 8 &&
+          std::abs(pixel[2] - 30) <= 8)
+        ++green;
+    }
+    // The split renderer's head batch (the torso, slot 0) has no face skin
+    // and so no material: it is drawn untextured.
+    if (cv)
+      EXPECT_EQ(green, lit);
+    else
+      EXPECT_GT(green, 30);
     avatar_->setUpdateEnabled(false);
     view_.setRootNode(nullptr);
     scene_ = nullptr;
