@@ -11,6 +11,7 @@
 
 #include "orvix/engine/character/skin_slots.h"
 #include "seed_output.h"
+#include "support/atlas_layout_writer.h"
 #include "support/cal3d_fixtures.h"
 #include "support/keyframe_config_writer.h"
 #include "support/model_file_writer.h"
@@ -184,7 +185,28 @@ void movementSeeds() {
 
 }  // namespace
 
+// Four bytes of sizes, shift and level count, then the layout elements.
+void AtlasLayoutSeeds() {
+  using orvix::test::LayoutComponent;
+  using orvix::test::LayoutElement;
+  const auto seed = [](const char* name, std::vector<uint8_t> head,
+                       const std::vector<LayoutElement>& elements) {
+    const std::string text = orvix::test::EngineLayoutXml(elements);
+    head.insert(head.end(), text.begin(), text.end());
+    WriteSeed("fuzz_atlas_layout", name, head);
+  };
+  seed("defaults", {9, 9, 0, 10}, {});
+  seed(
+      "both", {6, 7, 1, 3},
+      {{false, "256,256,512,64", {{12, 0.5f, 0.25f, 0.125f, 0.125f}, {{}, 0.9f, 0.9f, 0.1f, 0.1f}}},
+       {true, "2048,2048", {{2, -0.25f, 0.75f, 0.5f, 0.5f}, {3, 0.5f, 0.5f, 0.0001f, 0.5f}}}});
+  seed("bad-sizes", {8, 2, 3, 0},
+       {{false, "300,-1,65536,0", {{40, 2.0f, 2.0f, 1.0f, 1.0f}}},
+        {true, "0,512", {{-1, 0.0f, 0.0f, 1.0f, 1.0f}}}});
+}
+
 void CharacterSeeds() {
+  AtlasLayoutSeeds();
   ModelFileSeeds();
   const orvix::test::TempDir folder;
   const std::string root = folder.root() + "/";

@@ -26,6 +26,7 @@
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/group.h"
@@ -137,6 +138,12 @@ int main(int argc, char** argv) {
     steps.initClient = [](client::shell::ClientStartup& startup) {
       client::shell::InitClientHooks hooks;
       hooks.registerClasses = registerClasses;
+      // Without the "hdtex" pack the single-batch avatars' merged textures
+      // are small.
+      hooks.limitCharacterTextures = [](const int32_t sizes[6]) {
+        orvix::engine::CharacterRenderCv::setLayoutSizes(sizes[0], sizes[1], sizes[2], sizes[3],
+                                                         sizes[4], sizes[5]);
+      };
       client::shell::InitClient(startup, hooks);
     };
     client::shell::DisplayHooks displayHooks;

@@ -1,6 +1,7 @@
 // The characters' hooks in the engine start-up.
 #include "orvix/engine/character/character_startup.h"
 
+#include "orvix/engine/character/atlas_layout.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/icharacter.h"
@@ -27,6 +28,7 @@ void InstallCharacterStartHooks() {
       ReleasePlayerCaches();
     });
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
+    InstallAtlasLayoutConfig();
     ViewReportHooks reports;
     reports.characters = &Character::reportPools;
     SetViewReportHooks(reports);
