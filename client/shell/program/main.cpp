@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "client/bindings/binding_steps.h"
+#include "client/bindings/world_functions.h"
 #include "client/characters/actor_lua_script.h"
+#include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
@@ -74,6 +76,8 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   cvgame::world::installGameLuaBinding();
+  cvbind::installWorldFunctions();
+  client::characters::installCharacterTablePoints();
 }
 
 // The user configuration's pages apply their settings to the main view;
