@@ -112,6 +112,36 @@ void DataTableSeeds() {
   WriteSeed("fuzz_charparam_bin", "cut_record", bin.substr(0, 2 * 312 + 100));
   WriteSeed("fuzz_charparam_xml", "six_jobs", cvgame::test::charParamXml(jobs));
   WriteSeed("fuzz_charparam_xml", "no_mp_base", cvgame::test::charParamXml(jobs, 12));
+  // The icon table: a reused record, a three-number rectangle, duplicate
+  // ids, cursors inside and outside the table with hideflags.
+  using cvdata::test::dataXml;
+  WriteSeed("fuzz_icon_table", "icons_and_cursors",
+            dataXml({{"icon", {{"id", "3"}, {"file", "a.png"}, {"rect", "1,2,3,4"}}},
+                     {"icon", {{"id", "4"}, {"file", "a.png"}, {"rect", "5,6,7"}}},
+                     {"icon", {{"id", "3"}, {"left", "9"}}},
+                     {"icon", {{"id", "999999"}, {"file", "b.png"}}},
+                     {"cursor", {{"type", "0"}, {"file", "c.png"}, {"hotx", "3"}}},
+                     {"cursor", {{"type", "2"}, {"hideflag", "2"}}},
+                     {"cursor", {{"type", "46"}}},
+                     {"cursor", {{"type", "-1"}}}},
+                    "icons"));
+  WriteSeed("fuzz_icon_table", "wrong_root", dataXml({{"icon", {{"id", "3"}}}}));
+  // The effect table: placed, enduring and flying effects with arrival and
+  // collision names, a two-number muzzle velocity, the stick values.
+  WriteSeed("fuzz_effect_table", "effects",
+            dataXml({{"effect", {{"effectname", "fire"}, {"duration", "2"}}},
+                     {"effect",
+                      {{"effectname", "bolt"},
+                       {"duration", "1"},
+                       {"move_target_speed", "12"},
+                       {"move_target_muzzle_velocity", "1.5,2"},
+                       {"effect_arrive_target", "hit"},
+                       {"effect_arrive_target_stick", "0"},
+                       {"effect_on_collided", "boom"}}},
+                     {"effect", {{"effectname", "hit"}, {"effect_arrive_target_stick", "2"}}},
+                     {"effect", {{"effectname", "duel"}, {"need_remove", "1"}}},
+                     {"effect", {{"duration", "3"}}}}));
+  WriteSeed("fuzz_effect_table", "no_root", dataXml({{"effect", {{"effectname", "a"}}}}, "x"));
 }
 
 }  // namespace orvix::seeds
