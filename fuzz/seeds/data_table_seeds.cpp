@@ -142,6 +142,18 @@ void DataTableSeeds() {
                      {"effect", {{"effectname", "duel"}, {"need_remove", "1"}}},
                      {"effect", {{"duration", "3"}}}}));
   WriteSeed("fuzz_effect_table", "no_root", dataXml({{"effect", {{"effectname", "a"}}}}, "x"));
+  // Sound queue operations (kind, argument): ten positioned plays, a flat
+  // play, stops and resets, a frame, a finished source, upkeep, a stop of
+  // a forgotten tag.
+  std::string queue;
+  for (int i = 0; i < 10; ++i) queue += {'\0', static_cast<char>(i * 7 % 64)};
+  for (const uint8_t byte : {1, 0, 4, 3, 5, 4, 2, 7, 6, 2, 3, 0, 4, 9, 4, 1})
+    queue += static_cast<char>(byte);
+  WriteSeed("fuzz_sound_queue", "ten_and_a_frame", queue);
+  std::string full;
+  for (int i = 0; i < 16; ++i) full += {'\0', '\2'};
+  full += {'\2', '\0'};
+  WriteSeed("fuzz_sound_queue", "full_queue", full);
 }
 
 }  // namespace orvix::seeds
