@@ -154,6 +154,19 @@ void DataTableSeeds() {
   for (int i = 0; i < 16; ++i) full += {'\0', '\2'};
   full += {'\2', '\0'};
   WriteSeed("fuzz_sound_queue", "full_queue", full);
+  // Sound positions: a table of a number, a string and a number; a
+  // vector; a number alone; a userdata of another class.
+  std::string table = {'\1', '\3', '\2'};
+  const double two = 2.5;
+  table.append(reinterpret_cast<const char*>(&two), sizeof two);
+  table += {'\3', '\2'};
+  table.append(reinterpret_cast<const char*>(&two), sizeof two);
+  WriteSeed("fuzz_sound_position", "table_with_a_string", table);
+  std::string vector = {'\2'};
+  for (int i = 0; i < 3; ++i) vector.append(reinterpret_cast<const char*>(&two), sizeof two);
+  WriteSeed("fuzz_sound_position", "vector", vector);
+  WriteSeed("fuzz_sound_position", "number", std::string{'\0', '\2'});
+  WriteSeed("fuzz_sound_position", "other_class", std::string{'\3'});
 }
 
 }  // namespace orvix::seeds
