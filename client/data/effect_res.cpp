@@ -210,6 +210,20 @@ bool CEffectRes::resolve(CClientCharBase* character, int32_t point, Node*& link,
          g_characters->getBone(character, point, link, bone);
 }
 
+const EffectEntry* CEffectRes::loadThenResolve(const char* name, CClientCharBase* character,
+                                               int32_t point, NodeRef& node, Node*& link,
+                                               std::string& bone) {
+  if (character == nullptr) return nullptr;
+  const EffectEntry* entry = LoadEffect(name, node);
+  return entry != nullptr && resolve(character, point, link, bone) ? entry : nullptr;
+}
+
+const EffectEntry* CEffectRes::resolveThenLoad(const char* name, CClientCharBase* character,
+                                               int32_t point, NodeRef& node, Node*& link,
+                                               std::string& bone) {
+  return resolve(character, point, link, bone) ? LoadEffect(name, node) : nullptr;
+}
+
 int32_t CEffectRes::AddEffect(const char* name, const Vector3f* pos, float scale,
                               orvix::engine::Group* parent, Node* follow,
                               CClientCharBase* character) {
@@ -281,13 +295,11 @@ int32_t CEffectRes::AddEffectOffsetOnDirection(const char* name, CClientCharBase
 
 int32_t CEffectRes::AddEffectOnBone(const char* name, CClientCharBase* character, int32_t point,
                                     bool attach) {
-  if (character == nullptr) return -1;
   NodeRef node;
-  const EffectEntry* entry = LoadEffect(name, node);
-  if (entry == nullptr) return -1;
   Node* link = nullptr;
   std::string bone;
-  if (!resolve(character, point, link, bone)) return -1;
+  const EffectEntry* entry = loadThenResolve(name, character, point, node, link, bone);
+  if (entry == nullptr) return -1;
   float first = 1.0f;
   float second = 1.0f;
   g_characters->lookScales(character, first, second);
@@ -305,13 +317,11 @@ int32_t CEffectRes::AddEffectOnBone(const char* name, CClientCharBase* character
 int32_t CEffectRes::AddWeaponEffectOnTarget(const char* name, CClientCharBase* caster,
                                             int32_t point, CClientCharBase* target,
                                             int32_t targetPoint) {
-  if (caster == nullptr) return -1;
   NodeRef node;
-  const EffectEntry* entry = LoadEffect(name, node);
-  if (entry == nullptr) return -1;
   Node* link = nullptr;
   std::string bone;
-  if (!resolve(caster, point, link, bone) || link == nullptr) return -1;
+  const EffectEntry* entry = loadThenResolve(name, caster, point, node, link, bone);
+  if (entry == nullptr || link == nullptr) return -1;
   Matrix44f offset;
   Node* targetLink = nullptr;
   std::string targetBone;
@@ -376,11 +386,10 @@ int32_t CEffectRes::AddEffectEmission(const char* name, CClientCharBase* caster,
 
 int32_t CEffectRes::AddEffectEmissionToDir(const char* name, CClientCharBase* caster, int32_t point,
                                            const Vector3f& dir, float value, bool flag) {
+  NodeRef node;
   Node* link = nullptr;
   std::string bone;
-  if (!resolve(caster, point, link, bone)) return -1;
-  NodeRef node;
-  const EffectEntry* entry = LoadEffect(name, node);
+  const EffectEntry* entry = resolveThenLoad(name, caster, point, node, link, bone);
   EffectManager* effects = manager();
   if (entry == nullptr || effects == nullptr) return -1;
   const int32_t id = effects->AddEmissionToDir(node.get(), link, bone, dir, entry->duration, 1.0f,
@@ -391,11 +400,10 @@ int32_t CEffectRes::AddEffectEmissionToDir(const char* name, CClientCharBase* ca
 
 int32_t CEffectRes::AddEffectEmissionToPos(const char* name, CClientCharBase* caster, int32_t point,
                                            const Vector3f& pos, float value) {
+  NodeRef node;
   Node* link = nullptr;
   std::string bone;
-  if (!resolve(caster, point, link, bone)) return -1;
-  NodeRef node;
-  const EffectEntry* entry = LoadEffect(name, node);
+  const EffectEntry* entry = resolveThenLoad(name, caster, point, node, link, bone);
   EffectManager* effects = manager();
   if (entry == nullptr || effects == nullptr) return -1;
   const int32_t id =
@@ -422,13 +430,12 @@ int32_t CEffectRes::AddEffectChannel(const char* name, CClientCharBase* caster, 
 int32_t CEffectRes::AddEffectChannelToDir(const char* name, CClientCharBase* caster, uint32_t point,
                                           const Vector3f& dir, float speed, float value,
                                           bool flag) {
+  if (point >= static_cast<uint32_t>(INT32_MAX)) return -1;
+  NodeRef node;
   Node* link = nullptr;
   std::string bone;
-  if (point >= static_cast<uint32_t>(INT32_MAX) ||
-      !resolve(caster, static_cast<int32_t>(point), link, bone))
-    return -1;
-  NodeRef node;
-  const EffectEntry* entry = LoadEffect(name, node);
+  const EffectEntry* entry =
+      resolveThenLoad(name, caster, static_cast<int32_t>(point), node, link, bone);
   EffectManager* effects = manager();
   if (entry == nullptr || effects == nullptr) return -1;
   return effects->AddChannelToPos(node.get(), link, bone, dir, speed, 1.0f, entry->duration, value,
@@ -443,11 +450,10 @@ int32_t CEffectRes::AddEffectChannelToPos(const char* name, CClientCharBase* cas
 bool CEffectRes::CalcCollidePosition(int32_t id, const char* name, CClientCharBase* character,
                                      int32_t point, Vector3f& position, float a, float b,
                                      bool flag) {
+  NodeRef node;
   Node* link = nullptr;
   std::string bone;
-  if (!resolve(character, point, link, bone)) return false;
-  NodeRef node;
-  if (LoadEffect(name, node) == nullptr) return false;
+  if (resolveThenLoad(name, character, point, node, link, bone) == nullptr) return false;
   EffectManager* effects = manager();
   return effects != nullptr &&
          effects->CalcCollidePosition(id, link, bone, position, a, b, flag, 0);

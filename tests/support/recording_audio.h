@@ -7,24 +7,18 @@
 // records standing for the client characters.
 #include <lua.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/data/sound_db.h"
+#include "support/recording_effects.h"
 
 namespace cvdata::test {
 
-inline std::string SoundNumber(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-inline std::string SoundVector(const Vector3f& v) {
-  return SoundNumber(v.x) + "," + SoundNumber(v.y) + "," + SoundNumber(v.z);
-}
+inline std::string SoundNumber(float value) { return Number(value); }
+inline std::string SoundVector(const Vector3f& v) { return VectorText(v); }
 
 class TestBuffer : public SoundBuffer {
  public:

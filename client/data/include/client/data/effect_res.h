@@ -198,6 +198,12 @@ class CEffectRes {
   void loadWhenEmpty();
   // The caster's link node, bone and (for a null link node) animated model.
   bool resolve(CClientCharBase* character, int32_t point, Node*& link, std::string& bone);
+  // The entry when the load and the point both succeed, in that order or
+  // the other; null otherwise.
+  const EffectEntry* loadThenResolve(const char* name, CClientCharBase* character, int32_t point,
+                                     NodeRef& node, Node*& link, std::string& bone);
+  const EffectEntry* resolveThenLoad(const char* name, CClientCharBase* character, int32_t point,
+                                     NodeRef& node, Node*& link, std::string& bone);
   void addArrivalAndCollision(int32_t id, const EffectEntry& entry);
   uint32_t draw(uint32_t range);
 
