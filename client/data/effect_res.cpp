@@ -38,21 +38,10 @@ float numberOr(const TiXmlElement& element, const char* name, float fallback) {
   return value;
 }
 
-int32_t integerOr(const TiXmlElement& element, const char* name, int32_t fallback) {
-  int32_t value = fallback;
-  ReadField(element, name, value);
-  return value;
-}
-
-std::string textOf(const TiXmlElement& element, const char* name) {
-  const char* text = element.Attribute(name);
-  return text != nullptr ? text : "";
-}
-
 float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
 
 void readEntry(const TiXmlElement& element, EffectEntry& entry) {
-  entry.name = textOf(element, "effectname");
+  entry.name = AttributeText(element, "effectname");
   entry.duration = numberOr(element, "duration", entry.duration);
   entry.duration = numberOr(element, "move_target_speed", entry.duration);
   entry.acceleration = numberOr(element, "move_target_acceleration", entry.acceleration);
@@ -62,12 +51,12 @@ void readEntry(const TiXmlElement& element, EffectEntry& entry) {
     entry.muzzleVelocity = {finiteOrZero(xyz[0]), finiteOrZero(xyz[1]), finiteOrZero(xyz[2])};
   }
   entry.accelerateDelay = numberOr(element, "move_target_accelerate_delay", entry.accelerateDelay);
-  entry.arriveEffect = textOf(element, "effect_arrive_target");
+  entry.arriveEffect = AttributeText(element, "effect_arrive_target");
   int64_t stick = 1;
   if (AttributeInteger(element, "effect_arrive_target_stick", stick) && stick == 0)
     entry.arriveStick = false;
-  entry.needRemove = integerOr(element, "need_remove", entry.needRemove);
-  entry.collidedEffect = textOf(element, "effect_on_collided");
+  entry.needRemove = FieldOr<int32_t>(element, "need_remove", entry.needRemove);
+  entry.collidedEffect = AttributeText(element, "effect_on_collided");
   entry.collidedDuration = numberOr(element, "effect_on_collided_duration", entry.collidedDuration);
 }
 
@@ -150,40 +139,34 @@ void CEffectRes::loadWhenEmpty() {
   if (entries_.empty()) LoadTeXiaoConfig();
 }
 
-bool CEffectRes::IsEffectAutoStop(const char* name) {
+const EffectEntry* CEffectRes::findLoaded(const char* name, const char* label) {
   loadWhenEmpty();
   const auto found = entries_.find(nameOf(name));
-  if (found == entries_.end()) {
-    LogError("[CEffectRes::IsEffectAutoStop]can not find %s\r\n", nameOf(name));
-    return true;
-  }
-  return found->second.duration > 0.0f;
+  if (found != entries_.end()) return &found->second;
+  LogError("[%s]can not find %s\r\n", label, nameOf(name));
+  return nullptr;
+}
+
+bool CEffectRes::IsEffectAutoStop(const char* name) {
+  const EffectEntry* entry = findLoaded(name, "CEffectRes::IsEffectAutoStop");
+  return entry == nullptr || entry->duration > 0.0f;
 }
 
 bool CEffectRes::IsNeedRemove(const char* name) {
-  loadWhenEmpty();
-  const auto found = entries_.find(nameOf(name));
-  if (found == entries_.end()) {
-    LogError("[CEffectRes::IsNeedRemove]can not find %s\r\n", nameOf(name));
-    return true;
-  }
-  return found->second.needRemove == 1;
+  const EffectEntry* entry = findLoaded(name, "CEffectRes::IsNeedRemove");
+  return entry == nullptr || entry->needRemove == 1;
 }
 
 const EffectEntry* CEffectRes::LoadEffect(const char* name, NodeRef& node) {
   const uint32_t start = ticks_();
-  loadWhenEmpty();
-  const auto found = entries_.find(nameOf(name));
-  if (found == entries_.end()) {
-    LogError("[CEffectRes::LoadEffect]can not find %s\r\n", nameOf(name));
-    return nullptr;
-  }
-  if (EffectManager* effects = manager()) node = effects->LoadEffectNode(found->second.element);
+  const EffectEntry* entry = findLoaded(name, "CEffectRes::LoadEffect");
+  if (entry == nullptr) return nullptr;
+  if (EffectManager* effects = manager()) node = effects->LoadEffectNode(entry->element);
   const uint32_t spent = ticks_() - start;
   if (spent > kSlowLoadMs)
     LogInfo("[CEffectRes::LoadEffect] time out = %d, Name = %s\r\n", static_cast<int>(spent),
-            found->first.c_str());
-  return &found->second;
+            entry->name.c_str());
+  return entry;
 }
 
 EffectEntry* CEffectRes::FindEffect(const char* name) {

@@ -25,12 +25,6 @@ TextureRef& keptIcon() {
   return texture;
 }
 
-int32_t integerOr(const TiXmlElement& element, const char* name, int32_t fallback) {
-  int32_t value = fallback;
-  ReadField(element, name, value);
-  return value;
-}
-
 void resetCursors(std::array<CursorRecord, CIconRes::kCursorCount>& cursors) {
   for (CursorRecord& cursor : cursors) {
     cursor.file = CIconRes::kDefaultCursorFile;
@@ -103,7 +97,7 @@ void CIconRes::Load() {
   record.left = 1;
   for (const TiXmlElement* element = root->FirstChildElement("icon"); element != nullptr;
        element = element->NextSiblingElement("icon")) {
-    const int32_t id = integerOr(*element, "id", 0);
+    const int32_t id = FieldOr<int32_t>(*element, "id", 0);
     const char* file = element->Attribute("file");
     record.file = file != nullptr ? file : "";
     if (const char* rect = element->Attribute("rect")) {
@@ -114,10 +108,10 @@ void CIconRes::Load() {
       record.width = values[2];
       record.height = values[3];
     } else {
-      record.left = integerOr(*element, "left", 0);
-      record.top = integerOr(*element, "top", 0);
-      record.width = integerOr(*element, "width", 0);
-      record.height = integerOr(*element, "height", 0);
+      record.left = FieldOr<int32_t>(*element, "left", 0);
+      record.top = FieldOr<int32_t>(*element, "top", 0);
+      record.width = FieldOr<int32_t>(*element, "width", 0);
+      record.height = FieldOr<int32_t>(*element, "height", 0);
     }
     IconEntry& entry = icons_[id];
     if (entry.file != record.file) entry.texture.reset();
@@ -134,8 +128,8 @@ void CIconRes::Load() {
     int32_t type = -1;
     if (!ReadField(*element, "type", type) || !isCursorType(type)) continue;
     CursorRecord& cursor = cursors_[static_cast<size_t>(type)];
-    cursor.hotx = integerOr(*element, "hotx", 0);
-    cursor.hoty = integerOr(*element, "hoty", 0);
+    cursor.hotx = FieldOr<int32_t>(*element, "hotx", 0);
+    cursor.hoty = FieldOr<int32_t>(*element, "hoty", 0);
     if (const char* file = element->Attribute("file")) {
       if (cursor.file != file) cursor.image.reset();
       cursor.file = file;

@@ -196,6 +196,8 @@ class CEffectRes {
 
  private:
   void loadWhenEmpty();
+  // Loads when empty; the entry, or null after the Error line of label.
+  const EffectEntry* findLoaded(const char* name, const char* label);
   // The caster's link node, bone and (for a null link node) animated model.
   bool resolve(CClientCharBase* character, int32_t point, Node*& link, std::string& bone);
   // The entry when the load and the point both succeed, in that order or
