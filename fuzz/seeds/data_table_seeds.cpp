@@ -8,6 +8,7 @@
 #include "client/data/item_writer.h"
 #include "client/game/char_param_writer.h"
 #include "seed_output.h"
+#include "support/char_look_writer.h"
 
 namespace orvix::seeds {
 namespace {
@@ -112,6 +113,18 @@ void DataTableSeeds() {
   WriteSeed("fuzz_charparam_bin", "cut_record", bin.substr(0, 2 * 312 + 100));
   WriteSeed("fuzz_charparam_xml", "six_jobs", cvgame::test::charParamXml(jobs));
   WriteSeed("fuzz_charparam_xml", "no_mp_base", cvgame::test::charParamXml(jobs, 12));
+  // The look table: many player looks, and one of every kind of element.
+  using orvix::test::CharLookWriter;
+  WriteSeed("fuzz_char_look", "many_looks", CharLookWriter::manyLooks(12));
+  WriteSeed("fuzz_char_look", "kinds",
+            CharLookWriter()
+                .effectCase({{"id", "2"}, {"footprint", "f"}})
+                .look({{"id", "0"}, {"class", "Ncluster"}, {"cluster_as_charsimple", "1"}})
+                .look({{"id", "3"}, {"scale", "2"}, {"effectcase", "2"}, {"sound", "1,2"}})
+                .look({{"id", "3"}, {"actorlua_type", "x"}, {"portrait", "p"}})
+                .detail(3, CharLookWriter::option("shoulder", {{"id", "1"}, {"lookid", "4"}}))
+                .detail(9, CharLookWriter::option("head", {{"show", "1"}}))
+                .text());
 }
 
 }  // namespace orvix::seeds
