@@ -101,6 +101,8 @@ class CSelect : public client::view::SelectObject {
   int OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnS2CPlayerError(const uint8_t* message, uint32_t length);
   int OnBackToLogin(const uint8_t* message, uint32_t length);
+  // The creation result 362 (with the creation's entry, new_char_entry.cpp).
+  int OnS2CPlayerCreateRole(const uint8_t* message, uint32_t length);
 
   // ---- state ----
   int32_t selected() const { return selected_; }
