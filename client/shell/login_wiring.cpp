@@ -16,6 +16,7 @@
 #include "client/data/maps/level_res.h"
 #include "client/game/net/client_net_io.h"
 #include "client/shell/login_screen.h"
+#include "client/shell/new_char_wiring.h"
 #include "client/shell/role_rows.h"
 #include "client/shell/select_screen.h"
 #include "client/view/engine_services.h"
@@ -193,6 +194,7 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   RoleRowsDialog::SetSelect([&view] { return currentSelect(view); });
   RegisterLoginHandlers();
   RegisterSelectHandlers([&view] { return currentSelect(view); });
+  WireNewChar(view);
 }
 
 void StartLoginStage(client::view::MyView& view) {

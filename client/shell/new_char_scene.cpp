@@ -163,6 +163,8 @@ bool NewChar_Scene::loadConfigDocument(const TiXmlDocument& document) {
 const CharModelConfig* NewChar_Scene::entryOf(int32_t lookId) const {
   const NewCharServices& s = sceneServices();
   if (s.lookEntry) return s.lookEntry(lookId);
+  // The table is read on its first use, and tried again while it is empty.
+  if (!client::characters::CharModelConfigLoaded()) client::characters::LoadCharModelConfig();
   return client::characters::GetModelConfig(static_cast<uint32_t>(lookId));
 }
 

@@ -9,6 +9,7 @@
 #include "client/game/char_param_writer.h"
 #include "seed_output.h"
 #include "support/char_look_writer.h"
+#include "support/new_char_fixtures.h"
 
 namespace orvix::seeds {
 namespace {
@@ -113,6 +114,13 @@ void DataTableSeeds() {
   WriteSeed("fuzz_charparam_bin", "cut_record", bin.substr(0, 2 * 312 + 100));
   WriteSeed("fuzz_charparam_xml", "six_jobs", cvgame::test::charParamXml(jobs));
   WriteSeed("fuzz_charparam_xml", "no_mp_base", cvgame::test::charParamXml(jobs, 12));
+  // The creation scene's file: whole, and with each fault.
+  using orvix::test::NewCharPart;
+  using orvix::test::NewCharXml;
+  WriteSeed("fuzz_new_char", "whole", NewCharXml({}));
+  WriteSeed("fuzz_new_char", "no_action", NewCharXml({NewCharPart::Action}));
+  WriteSeed("fuzz_new_char", "missing_path", NewCharXml({NewCharPart::FlyFile}));
+  WriteSeed("fuzz_char_look", "creation_looks", orvix::test::NewCharLooks());
   // The look table: many player looks, and one of every kind of element.
   using orvix::test::CharLookWriter;
   WriteSeed("fuzz_char_look", "many_looks", CharLookWriter::manyLooks(12));
