@@ -14,12 +14,9 @@
 
 #include "alternating_rounds.h"
 #include "client/characters/char_model_config.h"
-#include "client/data/data_files.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
 #include "quiet_log.h"
 #include "support/char_look_writer.h"
+#include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 #include "timing_reporter.h"
 
@@ -29,16 +26,13 @@ constexpr int kLooks = 2000;
 
 struct Folder {
   Folder() {
-    orvix::bench::KeepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk.root().c_str());
-    cvdata::SetDataDirectory("/data/config/");
     path = (disk.path() / "charlook.xml").string();
     std::ofstream(path, std::ios::binary) << orvix::test::CharLookWriter::manyLooks(kLooks);
   }
+  // The kernel's log stays private before the mount starts the kernel.
+  bool quiet = (orvix::bench::KeepKernelLogPrivate(), true);
   orvix::test::TempDir disk;
+  orvix::test::DataConfigMount mount{disk.root()};
   std::string path;
 };
 

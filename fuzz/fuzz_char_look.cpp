@@ -10,16 +10,7 @@
 
 #include "client/characters/char_model_config.h"
 #include "quiet_log.h"
-
-namespace {
-
-size_t occurrences(std::string_view text, std::string_view word) {
-  size_t n = 0;
-  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) ++n;
-  return n;
-}
-
-}  // namespace
+#include "word_count.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (silenceLogForFuzzing(), true);
@@ -31,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t looks = cc::CharModelConfigCount();
   const size_t cases = cc::EffectCaseCount();
   if (!loaded && (looks != 0 || cases != 0)) std::abort();
-  if (looks > occurrences(text, "look")) std::abort();
+  if (looks > WordCount(text, "look")) std::abort();
   cc::ResetCharModelConfigForTest();
   if (cc::LoadCharModelConfigText(text) != loaded || cc::CharModelConfigCount() != looks ||
       cc::EffectCaseCount() != cases)

@@ -10,16 +10,7 @@
 
 #include "client/shell/new_char_scene.h"
 #include "quiet_log.h"
-
-namespace {
-
-size_t occurrences(std::string_view text, std::string_view word) {
-  size_t n = 0;
-  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) ++n;
-  return n;
-}
-
-}  // namespace
+#include "word_count.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (silenceLogForFuzzing(), true);
@@ -35,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (scene != sceneAgain || classes.size() != classesAgain.size() ||
       flies.size() != fliesAgain.size())
     std::abort();
-  if (classes.size() > occurrences(text, "classes") || flies.size() > occurrences(text, "fly"))
+  if (classes.size() > WordCount(text, "classes") || flies.size() > WordCount(text, "fly"))
     std::abort();
   for (size_t i = 0; i < classes.size(); ++i) {
     const client::shell::NewCharClass& entry = classes[i];
