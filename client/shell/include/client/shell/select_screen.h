@@ -90,6 +90,8 @@ class CSelect : public client::view::SelectObject {
   void closeWaitBox() override;
 
   void enterSelect(bool enter);
+  // The creation result 362 (with the creation's entry, new_char_entry.cpp).
+  int OnS2CPlayerCreateRole(const uint8_t* message, uint32_t length);
   // The role list's keys: Enter enters the world unless a message box is
   // open, Escape goes back to the login, Down and Up move the row with
   // wrapping (row 0 first when none is chosen). Non-zero when handled.
@@ -101,8 +103,6 @@ class CSelect : public client::view::SelectObject {
   int OnS2CPlayerLogin(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnS2CPlayerError(const uint8_t* message, uint32_t length);
   int OnBackToLogin(const uint8_t* message, uint32_t length);
-  // The creation result 362 (with the creation's entry, new_char_entry.cpp).
-  int OnS2CPlayerCreateRole(const uint8_t* message, uint32_t length);
 
   // ---- state ----
   int32_t selected() const { return selected_; }
