@@ -268,8 +268,13 @@ void CDlgSelect_NewChar::refreshLabels() {
       label->setCaptionString(heading);
       continue;
     }
-    label->setCaptionString(heading + " " + std::to_string(looks_[i] + 1) + "/" +
-                            std::to_string(lookCount(static_cast<DialogLook>(i))));
+    // The choice's own description, else its number among the choices.
+    NewChar_Scene* s = scene();
+    const std::string text = s != nullptr ? s->choiceText(model_, kLooks[i].choice, looks_[i]) : "";
+    label->setCaptionString(!text.empty()
+                                ? text
+                                : heading + " " + std::to_string(looks_[i] + 1) + "/" +
+                                      std::to_string(lookCount(static_cast<DialogLook>(i))));
   }
 }
 

@@ -192,6 +192,20 @@ int32_t NewChar_Scene::choiceCount(int32_t index, LookChoice kind) const {
   return static_cast<int32_t>(std::min<size_t>(count, 256));
 }
 
+std::string NewChar_Scene::choiceText(int32_t index, LookChoice kind, int32_t choice) const {
+  if (choice < 0 || choice >= choiceCount(index, kind)) return std::string();
+  const auto& d = entryOf(classes_[static_cast<size_t>(index)].sexRecord().detail)->_detail;
+  const auto at = static_cast<size_t>(choice);
+  switch (kind) {
+    case kChoiceHairStyle: return d.hairStyles[at].desc;
+    case kChoiceHairColor: return d.hairColors[at].desc;
+    case kChoiceSkinColor: return d.skinColors[at].desc;
+    case kChoiceEyeColor: return d.eyeColors[at].desc;
+    case kChoiceFace: return d.heads[at].desc;
+    default: return std::string();
+  }
+}
+
 int32_t NewChar_Scene::handItem(int32_t index, const char* name) const {
   const CharModelConfig* entry = entryOf(classes_[static_cast<size_t>(index)].sexRecord().look);
   if (entry == nullptr) return 0;

@@ -462,8 +462,9 @@ TEST_F(NewCharTest, LookChoicesWrap) {
   click(dialog()->findCtrl("select_newchar.button.random"));
   EXPECT_EQ(dialog()->lookIndex(client::shell::kLookHairStyle), 2);
   EXPECT_EQ(scene_.classRecord(0).look[client::shell::kChoiceHairStyle], 2);
-  EXPECT_EQ(dialog()->lookLabel(client::shell::kLookHairStyle)->getCaption(),
-            "STRING_HAIR_STYLE 3/3");
+  // The labels show the choices' descriptions from the look table.
+  EXPECT_EQ(dialog()->lookLabel(client::shell::kLookHairStyle)->getCaption(), "style 2");
+  EXPECT_EQ(dialog()->lookLabel(client::shell::kLookSkinColor)->getCaption(), "skin");
 }
 
 // Male to female rebuilds the figure with the female look and every

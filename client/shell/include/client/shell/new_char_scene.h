@@ -159,6 +159,8 @@ class NewChar_Scene {
   int32_t findClass(uint32_t raceBit, uint32_t classBit) const;
   // The number of choices of the kind for the entry (0 without a detail).
   int32_t choiceCount(int32_t index, LookChoice kind) const;
+  // The description of a choice (empty for none or beyond the count).
+  std::string choiceText(int32_t index, LookChoice kind, int32_t choice) const;
   void setRotate(bool left, bool right) {
     rotateLeft_ = left;
     rotateRight_ = right;
