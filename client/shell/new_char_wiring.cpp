@@ -127,6 +127,9 @@ void WireNewChar(client::view::MyView& view) {
     CreationNodes& n = nodes();
     if (!n.level) n.level = makeGroup();
     if (!n.level) return false;
+    // The group is the view's level while the scene loads into it, as in the
+    // game's level load.
+    view.setLevel(n.level.get());
     orvix::engine::SceneIO& reader = orvix::engine::SceneIO::instance();
     gProgress = &progress;
     reader.setProgressCallback(&onSceneProgress);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "client/game/net/scrambler.h"
 #include "orvix/kernel/md5.h"
@@ -73,17 +74,20 @@ Bytes LoginRoadPeer::roleList() const {
   list.serverTime = 1000000;
   list.token = config_.token;
   list.serverIndex = 1;
-  msg::RoleEntry role;
-  role.record.slot = 0;
-  msg::setFieldText(role.record.name, sizeof role.record.name, "Sample");
-  role.record.roleId = 42;
-  role.record.race = 1;
-  role.record.job = 1;
-  role.record.look = config_.look;
-  role.record.level = 1;
-  role.record.mapId = config_.mapId;
-  std::memcpy(role.record.position, config_.position, sizeof role.record.position);
-  list.roles.push_back(role);
+  for (const uint8_t slot : config_.roleSlots) {
+    msg::RoleEntry role;
+    role.record.slot = slot;
+    msg::setFieldText(role.record.name, sizeof role.record.name,
+                      slot == 0 ? std::string("Sample") : "Role " + std::to_string(slot));
+    role.record.roleId = 42u + slot;
+    role.record.race = 1;
+    role.record.job = 1;
+    role.record.look = config_.look;
+    role.record.level = static_cast<int16_t>(slot + 1);
+    role.record.mapId = config_.mapId;
+    std::memcpy(role.record.position, config_.position, sizeof role.record.position);
+    list.roles.push_back(role);
+  }
   return encoded(list);
 }
 

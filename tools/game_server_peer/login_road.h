@@ -43,6 +43,9 @@ struct LoginRoadConfig {
   uint32_t gatewaySeed = 0;  // non-zero: 82 with this seed follows the world entry
   int16_t mapId = 1;
   uint8_t look = 1;
+  // The slots of the role list's roles: slot 0 is "Sample" (role 42),
+  // any other slot s is "Role s" (role 42 + s, level s + 1).
+  std::vector<uint8_t> roleSlots{0};
   float position[3] = {10.0f, 0.0f, 10.0f};
   // The game stage in which the stand-in closes the connection instead of
   // answering: 2 on the login message, 3 on the enter request, 4 on the
