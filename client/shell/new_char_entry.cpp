@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "client/game/messages/login_messages.h"
+#include "client/game/net/client_net_io.h"
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/select_screen.h"
 #include "orvix/engine/gui/msgbox.h"
@@ -94,6 +95,30 @@ void NewCharEntry::back(CSelect& select) {
   leaveCreation();
   if (CSelect::lastRow() >= 0) select.selectRole(CSelect::lastRow());
 }
+
+namespace {
+
+class SelectWithCreation : public CSelect {
+ public:
+  void update(float seconds) override {
+    NewChar_Scene* creation = NewCharEntry::sceneExists() ? NewCharEntry::scene() : nullptr;
+    if (creation == nullptr || !creation->active()) {
+      CSelect::update(seconds);
+      return;
+    }
+    if (auto* net = dynamic_cast<cvgame::net::CClientNetIO_M*>(services().connection))
+      net->KeepAlive(seconds);
+    creation->update(seconds);
+  }
+  void end() override {
+    NewCharEntry::release();
+    CSelect::end();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<CSelect> MakeSelectWithCreation() { return std::make_unique<SelectWithCreation>(); }
 
 int CSelect::OnS2CPlayerCreateRole(const uint8_t* message, uint32_t length) {
   constexpr uint32_t kLeast = 2 + 1 + cvgame::msg::RoleRecord::kSize + 2;

@@ -218,6 +218,7 @@ void WireNewChar(client::view::MyView& view) {
   entry.showSelection = [] { RoleRowsDialog::Instance()->Show(true, true); };
   NewCharEntry::SetServices(std::move(entry));
 
+  view.setSelectFactory([] { return MakeSelectWithCreation(); });
   CSelect::services().startCreateRole = [&view] {
     if (CSelect* select = currentSelect(view)) NewCharEntry::start(*select);
   };

@@ -691,4 +691,28 @@ TEST_F(NewCharTest, ReturnAndEscape) {
   EXPECT_EQ(scripts_.back(), "cleanCache");
 }
 
+// While the creation scene is shown the selection's frame is the scene's:
+// its countdowns run and the loading screen ends; the stage's end frees
+// the scene.
+TEST_F(NewCharTest, TheSelectionFrameRunsTheCreationScene) {
+  std::unique_ptr<CSelect> select = client::shell::MakeSelectWithCreation();
+  NewChar_Scene* scene = client::shell::NewCharEntry::scene();
+  CDlgSelect_NewChar::services().scene = [scene] { return scene; };
+  ASSERT_TRUE(client::shell::NewCharEntry::start(*select));
+  click(dialog()->classBox(1));
+  ASSERT_FLOAT_EQ(scene->actionCountdownMs(), 4000.0f);
+  figures_.clear();
+  select->update(1.5f);
+  EXPECT_FLOAT_EQ(scene->actionCountdownMs(), 2500.0f);
+  scene->leave();
+  select->update(1.5f);
+  EXPECT_FLOAT_EQ(scene->actionCountdownMs(), 2500.0f) << "a hidden scene stands still";
+  ASSERT_TRUE(scene->enter());
+  calls_.clear();
+  for (int i = 0; i < 40; ++i) select->update(0.016f);
+  EXPECT_EQ(calls_.back(), "hideLoading");
+  select->end();
+  EXPECT_FALSE(client::shell::NewCharEntry::sceneExists());
+}
+
 }  // namespace new_char_tests

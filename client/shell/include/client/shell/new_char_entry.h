@@ -6,6 +6,7 @@
 // selection's dialogs open creation through NewCharEntry::start. Main
 // thread only.
 #include <functional>
+#include <memory>
 
 #include "client/shell/new_char_scene.h"
 
@@ -40,5 +41,10 @@ class NewCharEntry {
   // Frees the scene (the selection stage's end).
   static void release();
 };
+
+// The selection stage with its creation: while the creation scene is shown
+// it takes the stage's frame after the keep-alive; the stage's end frees
+// the scene.
+std::unique_ptr<CSelect> MakeSelectWithCreation();
 
 }  // namespace client::shell
