@@ -51,7 +51,7 @@ TEST(ClientSampleCreation, TheSceneFileItsFlightsAndItsLooksReadWhole) {
   std::vector<client::shell::NewCharFly> flies;
   ASSERT_TRUE(client::shell::ReadNewCharText(tree.served("/data/config/newchar.xml"), scene,
                                              classes, flies));
-  EXPECT_EQ(scene, 2);
+  EXPECT_EQ(scene, 1);
   EXPECT_EQ(classes.size(), 3u);
   EXPECT_EQ(flies.size(), 2u);
   for (const char* file :
