@@ -8,6 +8,8 @@
 #include "client/data/item_writer.h"
 #include "client/game/char_param_writer.h"
 #include "seed_output.h"
+#include "support/char_look_writer.h"
+#include "support/new_char_fixtures.h"
 
 namespace orvix::seeds {
 namespace {
@@ -167,6 +169,25 @@ void DataTableSeeds() {
   WriteSeed("fuzz_sound_position", "vector", vector);
   WriteSeed("fuzz_sound_position", "number", std::string{'\0', '\2'});
   WriteSeed("fuzz_sound_position", "other_class", std::string{'\3'});
+  // The creation scene's file: whole, and with each fault.
+  using orvix::test::NewCharPart;
+  using orvix::test::NewCharXml;
+  WriteSeed("fuzz_new_char", "whole", NewCharXml({}));
+  WriteSeed("fuzz_new_char", "no_action", NewCharXml({NewCharPart::Action}));
+  WriteSeed("fuzz_new_char", "missing_path", NewCharXml({NewCharPart::FlyFile}));
+  WriteSeed("fuzz_char_look", "creation_looks", orvix::test::NewCharLooks());
+  // The look table: many player looks, and one of every kind of element.
+  using orvix::test::CharLookWriter;
+  WriteSeed("fuzz_char_look", "many_looks", CharLookWriter::manyLooks(12));
+  WriteSeed("fuzz_char_look", "kinds",
+            CharLookWriter()
+                .effectCase({{"id", "2"}, {"footprint", "f"}})
+                .look({{"id", "0"}, {"class", "Ncluster"}, {"cluster_as_charsimple", "1"}})
+                .look({{"id", "3"}, {"scale", "2"}, {"effectcase", "2"}, {"sound", "1,2"}})
+                .look({{"id", "3"}, {"actorlua_type", "x"}, {"portrait", "p"}})
+                .detail(3, CharLookWriter::option("shoulder", {{"id", "1"}, {"lookid", "4"}}))
+                .detail(9, CharLookWriter::option("head", {{"show", "1"}}))
+                .text());
 }
 
 }  // namespace orvix::seeds
