@@ -143,6 +143,11 @@ bool AttributeHex(const TiXmlElement& element, const char* name, uint64_t& value
   return true;
 }
 
+std::string AttributeText(const TiXmlElement& element, const char* name) {
+  const char* text = element.Attribute(name);
+  return text != nullptr ? text : "";
+}
+
 int ReadIntegerList(const char* text, int32_t* values, int count) {
   const char* p = text != nullptr ? text : "";
   int read = 0;

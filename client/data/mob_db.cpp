@@ -10,18 +10,8 @@
 namespace cvdata {
 namespace {
 
-// The attribute into the (possibly byte-packed) field through a local.
-template <class Field>
-Field fieldOr(const TiXmlElement& element, const char* name, Field fallback) {
-  Field value = fallback;
-  ReadField(element, name, value);
-  return value;
-}
-
-std::string textOf(const TiXmlElement& element, const char* name) {
-  const char* text = element.Attribute(name);
-  return text != nullptr ? text : "";
-}
+// Attributes go into the (possibly byte-packed) fields through a local.
+using cvdata::FieldOr;
 
 uint64_t pairKey(int32_t a, int32_t b) {
   const auto low = static_cast<uint32_t>(a < b ? a : b);
@@ -64,26 +54,26 @@ void CMobDB::loadMobs() {
   for (const TiXmlElement* element = root->FirstChildElement("mobbase"); element != nullptr;
        element = element->NextSiblingElement("mobbase")) {
     MobInfoClient mob{};
-    mob.ID = fieldOr<uint16_t>(*element, "id", 0);
-    mob.lookId = fieldOr<uint32_t>(*element, "lookat", 0);
+    mob.ID = FieldOr<uint16_t>(*element, "id", 0);
+    mob.lookId = FieldOr<uint32_t>(*element, "lookat", 0);
     const std::string name = CutMobName(element->Attribute("name"));
     std::memcpy(mob.name, name.c_str(), name.size() + 1);
-    mob.Type = fieldOr<uint8_t>(*element, "type", 0);
-    mob.subType = fieldOr<uint8_t>(*element, "subtype", 0);
-    mob.Race = fieldOr<uint16_t>(*element, "race", 0);
-    mob.Job = fieldOr<uint32_t>(*element, "job", 0);
-    mob.learnSkill = fieldOr<uint8_t>(*element, "learnskill", 0);
-    mob.Rare = fieldOr<uint16_t>(*element, "rare", 0);
+    mob.Type = FieldOr<uint8_t>(*element, "type", 0);
+    mob.subType = FieldOr<uint8_t>(*element, "subtype", 0);
+    mob.Race = FieldOr<uint16_t>(*element, "race", 0);
+    mob.Job = FieldOr<uint32_t>(*element, "job", 0);
+    mob.learnSkill = FieldOr<uint8_t>(*element, "learnskill", 0);
+    mob.Rare = FieldOr<uint16_t>(*element, "rare", 0);
     int64_t bookId = 0;
     const bool hasBook = AttributeInteger(*element, "bookid", bookId);
     mob.BookID = hasBook ? static_cast<uint16_t>(static_cast<uint64_t>(bookId)) : 65535;
-    mob.icon = fieldOr<uint16_t>(*element, "icon", 0);
-    mob.strRank = fieldOr<uint8_t>(*element, "strrank", 0);
-    mob.vitRank = fieldOr<uint8_t>(*element, "vitrank", 0);
-    mob.agiRank = fieldOr<uint8_t>(*element, "agirank", 0);
-    mob.intRank = fieldOr<uint8_t>(*element, "intrank", 0);
-    mob.staRank = fieldOr<uint8_t>(*element, "starank", 1);
-    mob.desc = textOf(*element, "desc");
+    mob.icon = FieldOr<uint16_t>(*element, "icon", 0);
+    mob.strRank = FieldOr<uint8_t>(*element, "strrank", 0);
+    mob.vitRank = FieldOr<uint8_t>(*element, "vitrank", 0);
+    mob.agiRank = FieldOr<uint8_t>(*element, "agirank", 0);
+    mob.intRank = FieldOr<uint8_t>(*element, "intrank", 0);
+    mob.staRank = FieldOr<uint8_t>(*element, "starank", 1);
+    mob.desc = AttributeText(*element, "desc");
     if (hasBook && bookId >= 0 && mob.Type == 1) bookIndex_[mob.BookID] = mob.ID;
     mobs_[mob.ID] = mob;
   }
@@ -124,18 +114,18 @@ void CMobDB::loadLogBook() {
        element = element->NextSiblingElement("log")) {
     int32_t id = 0;
     ReadField(*element, "id", id);
-    entry.quest1 = fieldOr<uint16_t>(*element, "questID1", 0);
-    const uint8_t condition = fieldOr<uint8_t>(*element, "condition1", 0);
+    entry.quest1 = FieldOr<uint16_t>(*element, "questID1", 0);
+    const uint8_t condition = FieldOr<uint8_t>(*element, "condition1", 0);
     entry.condition1 = condition >= 1 && condition <= 3 ? condition : 0;
-    entry.quest2 = fieldOr<uint16_t>(*element, "questID2", 0);
+    entry.quest2 = FieldOr<uint16_t>(*element, "questID2", 0);
     entry.flag = 0;
-    entry.placeName = textOf(*element, "placename");
-    entry.godSaid = textOf(*element, "godSaid");
-    entry.geography = textOf(*element, "geography");
-    entry.climate = textOf(*element, "climate");
-    entry.species = textOf(*element, "species");
-    entry.boss = textOf(*element, "boss");
-    entry.image = textOf(*element, "image");
+    entry.placeName = AttributeText(*element, "placename");
+    entry.godSaid = AttributeText(*element, "godSaid");
+    entry.geography = AttributeText(*element, "geography");
+    entry.climate = AttributeText(*element, "climate");
+    entry.species = AttributeText(*element, "species");
+    entry.boss = AttributeText(*element, "boss");
+    entry.image = AttributeText(*element, "image");
     if (const char* rect = element->Attribute("image_rect"))
       ReadIntegerList(rect, entry.imageRect, 4);
     ReadField(*element, "nmapid", entry.mapId);
@@ -172,7 +162,7 @@ void CMobDB::loadPetCompound() {
   for (const TiXmlElement* element = root->FirstChildElement("entry"); element != nullptr;
        element = element->NextSiblingElement("entry"))
     petPairs_.insert(
-        pairKey(fieldOr<int32_t>(*element, "pet1", 0), fieldOr<int32_t>(*element, "pet2", 0)));
+        pairKey(FieldOr<int32_t>(*element, "pet1", 0), FieldOr<int32_t>(*element, "pet2", 0)));
 }
 
 bool CMobDB::isPetCompoundPair(int32_t petA, int32_t petB) {
@@ -200,8 +190,8 @@ void SkillDBClient::loadExpInfo() {
     if (level < 0 || level >= kLevels) continue;
     zephrin::ExpInfo row{};
     row.level = static_cast<uint32_t>(level);
-    row._nExp = fieldOr<uint32_t>(*element, "exp", 0);
-    row.petNumber = fieldOr<uint32_t>(*element, "petnum", 0);
+    row._nExp = FieldOr<uint32_t>(*element, "exp", 0);
+    row.petNumber = FieldOr<uint32_t>(*element, "petnum", 0);
     rows_[level] = row;
   }
 }

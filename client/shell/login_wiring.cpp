@@ -17,6 +17,7 @@
 #include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
 #include "client/shell/login_screen.h"
+#include "client/shell/new_char_wiring.h"
 #include "client/shell/role_rows.h"
 #include "client/shell/select_dialogs.h"
 #include "client/shell/select_screen.h"
@@ -231,6 +232,7 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   CDlgSelect_Operate::SetSelect([&view] { return currentSelect(view); });
   RegisterLoginHandlers();
   RegisterSelectHandlers([&view] { return currentSelect(view); });
+  WireNewChar(view);
 }
 
 void StartLoginStage(client::view::MyView& view) {

@@ -442,6 +442,7 @@ void RegisterSelectHandlers(std::function<CSelect*()> select) {
         CSelect* stage = select();
         if (stage == nullptr) return 0;
         switch (id) {
+          case cvgame::msg::kCreateRoleResult: return stage->OnS2CPlayerCreateRole(message, length);
           case cvgame::msg::kRoleList: return stage->OnS2CPlayerLogin(info, message, length);
           case cvgame::msg::kPlayerError: return stage->OnS2CPlayerError(message, length);
           case cvgame::msg::kBackToLogin: return stage->OnBackToLogin(message, length);

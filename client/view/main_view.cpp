@@ -1,6 +1,7 @@
 // The client's one main view and the engine services it starts with.
 #include <memory>
 
+#include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/data/text_outputs.h"
 #include "client/view/engine_services.h"
@@ -66,6 +67,12 @@ void FillEngineServices(MyView& view, ViewServices& services) {
     zephrin::ServerEventMgr::getInstance().postEvent(type, 0, 0);
   };
   services.scriptOnIdle = [] { CallScriptGlobalFunction("OnIdle", "MyView::OnIdle"); };
+  // The sound table's upkeep, then the queued sounds, once a frame.
+  services.soundUpdate = [](uint32_t tickMs, float interval) {
+    cvdata::SoundDB& sounds = cvdata::SoundDB::instance();
+    sounds.update();
+    sounds.startQueued(tickMs, interval);
+  };
   services.callScript = [](const char* table, const char* field, const char* label) {
     CallScriptTableFunction(table, field, label);
   };

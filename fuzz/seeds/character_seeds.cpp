@@ -11,6 +11,7 @@
 
 #include "orvix/engine/character/skin_slots.h"
 #include "seed_output.h"
+#include "support/atlas_layout_writer.h"
 #include "support/cal3d_fixtures.h"
 #include "support/keyframe_config_writer.h"
 #include "support/model_file_writer.h"
@@ -184,7 +185,28 @@ void movementSeeds() {
 
 }  // namespace
 
+// Four bytes of sizes, shift and level count, then the layout elements.
+void AtlasLayoutSeeds() {
+  using orvix::test::LayoutComponent;
+  using orvix::test::LayoutElement;
+  const auto seed = [](const char* name, std::vector<uint8_t> head,
+                       const std::vector<LayoutElement>& elements) {
+    const std::string text = orvix::test::EngineLayoutXml(elements);
+    head.insert(head.end(), text.begin(), text.end());
+    WriteSeed("fuzz_atlas_layout", name, head);
+  };
+  seed("defaults", {9, 9, 0, 10}, {});
+  seed(
+      "both", {6, 7, 1, 3},
+      {{false, "256,256,512,64", {{12, 0.5f, 0.25f, 0.125f, 0.125f}, {{}, 0.9f, 0.9f, 0.1f, 0.1f}}},
+       {true, "2048,2048", {{2, -0.25f, 0.75f, 0.5f, 0.5f}, {3, 0.5f, 0.5f, 0.0001f, 0.5f}}}});
+  seed("bad-sizes", {8, 2, 3, 0},
+       {{false, "300,-1,65536,0", {{40, 2.0f, 2.0f, 1.0f, 1.0f}}},
+        {true, "0,512", {{-1, 0.0f, 0.0f, 1.0f, 1.0f}}}});
+}
+
 void CharacterSeeds() {
+  AtlasLayoutSeeds();
   ModelFileSeeds();
   const orvix::test::TempDir folder;
   const std::string root = folder.root() + "/";
@@ -233,6 +255,26 @@ void CharacterSeeds() {
                         "<mesh file=\"/abs/b.cmf\"/></show>"
                         "<action id=\"3\" animation=\"w.caf\"/></c>"));
   WriteSeed("fuzz_charsimple", "no-skeleton", std::string("\x01<c><show id=\"0\"/></c>"));
+  // The first byte is the length of the base directory.
+  WriteSeed(
+      "fuzz_player_core", "sections",
+      std::string("\x03<p><skeleton file=\"a.csf\"/><bonedef weapon_back=\"b\"/>"
+                  "<components rendertype=\"1\"><tous><p id=\"1\" mesh=\"H.cmf\" tex0=\"h.png\"/>"
+                  "</tous><shentis><p mesh=\"b.cmf\" robe=\"1\" bigsleeve=\"1\"/></shentis>"
+                  "</components><skins><toufas><s id=\"2\" skin2=\"m\"/></toufas></skins>"
+                  "<weapons scale=\"2\"/><pifengs><p id=\"1\" mesh=\"&lt;node/&gt;\"/>"
+                  "<p id=\"2\" mesh=\"C.cmf\" skin=\"c.skin\"/></pifengs>"
+                  "<actiongroup weapon=\"2\"><a id=\"0\" animation=\"w.caf\" time=\"1\"/>"
+                  "<a animation=\"x.caf\"/></actiongroup></p>"));
+  WriteSeed("fuzz_player_core", "no-root", std::string("\x01text only"));
+  WriteSeed("fuzz_equiplook", "looks",
+            std::string("<l><weapon id=\"1\" class=\"Ncharsimple\" pack=\"1\" actiongroup=\"2\""
+                        " effpos=\"1,2\" effsize=\"2,4,6\"/><weapon id=\"2\" magicball=\"1\""
+                        " double=\"1\"/><weapon packonback=\"1\" claw=\"1\"/>"
+                        "<offhand id=\"3\"/><helm id=\"1\" cuthair=\"1\"/>"
+                        "<shoulder id=\"1\"/><shoulder id=\"1\" left=\"1\"><node/></shoulder>"
+                        "<effect id=\"1\" class=\"Nparticlesys\"/></l>"));
+  WriteSeed("fuzz_equiplook", "no-root", std::string("no element"));
   {
     using orvix::test::KeyframeConfigPlan;
     KeyframeConfigPlan tables;

@@ -8,6 +8,8 @@
 #include "client/data/item_writer.h"
 #include "client/game/char_param_writer.h"
 #include "seed_output.h"
+#include "support/char_look_writer.h"
+#include "support/new_char_fixtures.h"
 
 namespace orvix::seeds {
 namespace {
@@ -112,6 +114,80 @@ void DataTableSeeds() {
   WriteSeed("fuzz_charparam_bin", "cut_record", bin.substr(0, 2 * 312 + 100));
   WriteSeed("fuzz_charparam_xml", "six_jobs", cvgame::test::charParamXml(jobs));
   WriteSeed("fuzz_charparam_xml", "no_mp_base", cvgame::test::charParamXml(jobs, 12));
+  // The icon table: a reused record, a three-number rectangle, duplicate
+  // ids, cursors inside and outside the table with hideflags.
+  using cvdata::test::dataXml;
+  WriteSeed("fuzz_icon_table", "icons_and_cursors",
+            dataXml({{"icon", {{"id", "3"}, {"file", "a.png"}, {"rect", "1,2,3,4"}}},
+                     {"icon", {{"id", "4"}, {"file", "a.png"}, {"rect", "5,6,7"}}},
+                     {"icon", {{"id", "3"}, {"left", "9"}}},
+                     {"icon", {{"id", "999999"}, {"file", "b.png"}}},
+                     {"cursor", {{"type", "0"}, {"file", "c.png"}, {"hotx", "3"}}},
+                     {"cursor", {{"type", "2"}, {"hideflag", "2"}}},
+                     {"cursor", {{"type", "46"}}},
+                     {"cursor", {{"type", "-1"}}}},
+                    "icons"));
+  WriteSeed("fuzz_icon_table", "wrong_root", dataXml({{"icon", {{"id", "3"}}}}));
+  // The effect table: placed, enduring and flying effects with arrival and
+  // collision names, a two-number muzzle velocity, the stick values.
+  WriteSeed("fuzz_effect_table", "effects",
+            dataXml({{"effect", {{"effectname", "fire"}, {"duration", "2"}}},
+                     {"effect",
+                      {{"effectname", "bolt"},
+                       {"duration", "1"},
+                       {"move_target_speed", "12"},
+                       {"move_target_muzzle_velocity", "1.5,2"},
+                       {"effect_arrive_target", "hit"},
+                       {"effect_arrive_target_stick", "0"},
+                       {"effect_on_collided", "boom"}}},
+                     {"effect", {{"effectname", "hit"}, {"effect_arrive_target_stick", "2"}}},
+                     {"effect", {{"effectname", "duel"}, {"need_remove", "1"}}},
+                     {"effect", {{"duration", "3"}}}}));
+  WriteSeed("fuzz_effect_table", "no_root", dataXml({{"effect", {{"effectname", "a"}}}}, "x"));
+  // Sound queue operations (kind, argument): ten positioned plays, a flat
+  // play, stops and resets, a frame, a finished source, upkeep, a stop of
+  // a forgotten tag.
+  std::string queue;
+  for (int i = 0; i < 10; ++i) queue += {'\0', static_cast<char>(i * 7 % 64)};
+  for (const uint8_t byte : {1, 0, 4, 3, 5, 4, 2, 7, 6, 2, 3, 0, 4, 9, 4, 1})
+    queue += static_cast<char>(byte);
+  WriteSeed("fuzz_sound_queue", "ten_and_a_frame", queue);
+  std::string full;
+  for (int i = 0; i < 16; ++i) full += {'\0', '\2'};
+  full += {'\2', '\0'};
+  WriteSeed("fuzz_sound_queue", "full_queue", full);
+  // Sound positions: a table of a number, a string and a number; a
+  // vector; a number alone; a userdata of another class.
+  std::string table = {'\1', '\3', '\2'};
+  const double two = 2.5;
+  table.append(reinterpret_cast<const char*>(&two), sizeof two);
+  table += {'\3', '\2'};
+  table.append(reinterpret_cast<const char*>(&two), sizeof two);
+  WriteSeed("fuzz_sound_position", "table_with_a_string", table);
+  std::string vector = {'\2'};
+  for (int i = 0; i < 3; ++i) vector.append(reinterpret_cast<const char*>(&two), sizeof two);
+  WriteSeed("fuzz_sound_position", "vector", vector);
+  WriteSeed("fuzz_sound_position", "number", std::string{'\0', '\2'});
+  WriteSeed("fuzz_sound_position", "other_class", std::string{'\3'});
+  // The creation scene's file: whole, and with each fault.
+  using orvix::test::NewCharPart;
+  using orvix::test::NewCharXml;
+  WriteSeed("fuzz_new_char", "whole", NewCharXml({}));
+  WriteSeed("fuzz_new_char", "no_action", NewCharXml({NewCharPart::Action}));
+  WriteSeed("fuzz_new_char", "missing_path", NewCharXml({NewCharPart::FlyFile}));
+  WriteSeed("fuzz_char_look", "creation_looks", orvix::test::NewCharLooks());
+  // The look table: many player looks, and one of every kind of element.
+  using orvix::test::CharLookWriter;
+  WriteSeed("fuzz_char_look", "many_looks", CharLookWriter::manyLooks(12));
+  WriteSeed("fuzz_char_look", "kinds",
+            CharLookWriter()
+                .effectCase({{"id", "2"}, {"footprint", "f"}})
+                .look({{"id", "0"}, {"class", "Ncluster"}, {"cluster_as_charsimple", "1"}})
+                .look({{"id", "3"}, {"scale", "2"}, {"effectcase", "2"}, {"sound", "1,2"}})
+                .look({{"id", "3"}, {"actorlua_type", "x"}, {"portrait", "p"}})
+                .detail(3, CharLookWriter::option("shoulder", {{"id", "1"}, {"lookid", "4"}}))
+                .detail(9, CharLookWriter::option("head", {{"show", "1"}}))
+                .text());
 }
 
 }  // namespace orvix::seeds

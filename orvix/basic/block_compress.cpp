@@ -1,7 +1,9 @@
 #include "orvix/basic/block_compress.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <memory>
 
 #include "codec_base.h"
 
@@ -306,35 +308,89 @@ uint32_t CompressDXT5(uint8_t* destination, uint32_t destinationPitch, const uin
   return width * height;
 }
 
-void ModulateColor(uint8_t* pixels, uint32_t width, uint32_t height, const float colour[4],
-                   int32_t mode) {
-  const uint64_t count = uint64_t{width} * height;
+namespace {
+
+// One texel of mode 1 as the rule computes it.
+inline void maskTexel(uint8_t* p, const uint8_t* from, const float bgr[3]) {
+  const float a = from[3];
+  int32_t result[3];
+  int32_t excess = 0;
+  for (int c = 0; c < 3; ++c) {
+    result[c] = static_cast<int32_t>(static_cast<float>(from[c]) * (bgr[c] * a + 256.0f - a)) >> 8;
+    if (result[c] > 256) excess += result[c] - 256;
+  }
+  for (int c = 0; c < 3; ++c) {
+    if (excess != 0) result[c] += excess / 3;
+    p[c] = static_cast<uint8_t>(std::min(result[c], 255));
+  }
+  p[3] = 255;
+}
+
+// One texel of mode 0.
+inline void multiplyTexel(uint8_t* p, const uint8_t* from, const float bgr[3], float alpha,
+                          bool brighter) {
+  float result[4];
+  for (int c = 0; c < 3; ++c) result[c] = static_cast<float>(from[c]) * bgr[c];
+  result[3] = static_cast<float>(from[3]) * alpha;
+  const float sum = result[0] + result[1] + result[2];
+  if (brighter && sum > 255.0f)
+    for (int c = 0; c < 3; ++c) result[c] += (sum - 255.0f) / 3.0f;
+  for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(std::min(result[c], 255.0f));
+}
+
+// Four texels at a time where no result can exceed its channel (no tint
+// component above 1): the same operations, laid out for vector units.
+constexpr uint32_t kBlock = 4;
+
+void multiplyBlock(uint8_t* p, const uint8_t* from, const float (&factors)[16]) {
+  float result[16];
+  for (int i = 0; i < 16; ++i) result[i] = static_cast<float>(from[i]) * factors[i];
+  for (int i = 0; i < 16; ++i) p[i] = static_cast<uint8_t>(std::min(result[i], 255.0f));
+}
+
+void maskBlock(uint8_t* p, const uint8_t* from, const float (&bgr)[16]) {
+  float factor[16];
+  for (int px = 0; px < 4; ++px) {
+    const float a = from[px * 4 + 3];
+    for (int c = 0; c < 4; ++c) factor[px * 4 + c] = bgr[c] * a + 256.0f - a;
+  }
+  int32_t result[16];
+  for (int i = 0; i < 16; ++i)
+    result[i] = static_cast<int32_t>(static_cast<float>(from[i]) * factor[i]) >> 8;
+  for (int i = 0; i < 16; ++i) p[i] = (i & 3) == 3 ? 255 : static_cast<uint8_t>(result[i]);
+}
+
+}  // namespace
+
+void ModulateColorRows(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,
+                       uint32_t sourcePitch, uint32_t width, uint32_t height, const float colour[4],
+                       int32_t mode) {
   const float bgr[3] = {colour[2], colour[1], colour[0]};
-  for (uint64_t i = 0; i < count; ++i) {
-    uint8_t* p = pixels + i * 4;
-    if (mode == 1) {
-      const float a = p[3];
-      int32_t result[3];
-      int32_t excess = 0;
-      for (int c = 0; c < 3; ++c) {
-        result[c] = static_cast<int32_t>(static_cast<float>(p[c]) * (bgr[c] * a + 256.0f - a)) >> 8;
-        if (result[c] > 256) excess += result[c] - 256;
-      }
-      for (int c = 0; c < 3; ++c) {
-        if (excess != 0) result[c] += excess / 3;
-        p[c] = static_cast<uint8_t>(std::min(result[c], 255));
-      }
-      p[3] = 255;
-    } else {
-      float result[4];
-      for (int c = 0; c < 3; ++c) result[c] = static_cast<float>(p[c]) * bgr[c];
-      result[3] = static_cast<float>(p[3]) * colour[3];
-      const float sum = result[0] + result[1] + result[2];
-      if ((colour[0] > 1.0f || colour[1] > 1.0f || colour[2] > 1.0f) && sum > 255.0f)
-        for (int c = 0; c < 3; ++c) result[c] += (sum - 255.0f) / 3.0f;
-      for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(std::min(result[c], 255.0f));
+  const bool brighter = colour[0] > 1.0f || colour[1] > 1.0f || colour[2] > 1.0f;
+  float factors[16];
+  for (int i = 0; i < 16; ++i) factors[i] = (i & 3) == 3 ? colour[3] : bgr[i & 3];
+  const uint32_t blocks = brighter ? 0 : width / kBlock;
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* from = source + uint64_t{y} * sourcePitch;
+    uint8_t* p = destination + uint64_t{y} * destinationPitch;
+    for (uint32_t b = 0; b < blocks; ++b, p += 16, from += 16) {
+      if (mode == 1)
+        maskBlock(p, from, factors);
+      else
+        multiplyBlock(p, from, factors);
+    }
+    for (uint32_t x = blocks * kBlock; x < width; ++x, p += 4, from += 4) {
+      if (mode == 1)
+        maskTexel(p, from, bgr);
+      else
+        multiplyTexel(p, from, bgr, colour[3], brighter);
     }
   }
+}
+
+void ModulateColor(uint8_t* pixels, uint32_t width, uint32_t height, const float colour[4],
+                   int32_t mode) {
+  ModulateColorRows(pixels, width * 4, pixels, width * 4, width, height, colour, mode);
 }
 
 void CopyRows32(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,

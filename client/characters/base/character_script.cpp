@@ -1,4 +1,5 @@
-// The script classes "ClientChar", "ClientPlayer" and "ClientUser". Their
+// The script classes "ClientChar", "ClientPlayer" and "ClientUser", and
+// "CharModelConfig" of the look table. Their
 // methods call the virtual operations, so a kind's override runs.
 #include "client/characters/character_script.h"
 
@@ -8,6 +9,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/characters/actor_move.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/client_char_user.h"
 #include "script/lua_manager.h"
 
@@ -77,6 +79,12 @@ void regCharacterLua() {
                      class_<CClientCharUser, CClientCharPlayer>("ClientUser")
                          .def("setStandInBattle", &CClientCharUser::setStandInBattle)
                          .def("pauseAutoMove", &CClientCharUser::pauseAutoMove)];
+  // The look table's entries, read-only: the scripts see what the file gave.
+  luabind::module(L)[class_<CharModelConfig>("CharModelConfig")
+                         .def_readonly("_nLookID", &CharModelConfig::_nLookID)
+                         .def_readonly("_nHitTime", &CharModelConfig::_nHitTime)
+                         .def_readonly("_nWeaponType", &CharModelConfig::_nWeaponType)
+                         .def_readonly("_nArmorType", &CharModelConfig::_nArmorType)];
 }
 
 void installCharacterLuaBinding() {

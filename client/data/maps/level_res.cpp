@@ -151,7 +151,7 @@ void CLevelRes::readLevel(const TiXmlElement& element, MapInfo& level) {
   level.island = integerAttribute(element, "island", 0) == 1;
 }
 
-MapInfo& CLevelRes::GetLevel(int mapId) {
+void CLevelRes::waitLoaded() {
   if (!isLoaded()) {
     while (isLoading()) {
       if (waitHook_) waitHook_();
@@ -166,6 +166,10 @@ MapInfo& CLevelRes::GetLevel(int mapId) {
       loaded_.store(true, std::memory_order_release);
     }
   }
+}
+
+MapInfo& CLevelRes::GetLevel(int mapId) {
+  waitLoaded();
   const auto found = levels_.find(mapId);
   if (found != levels_.end()) return *found->second;
   LogError("CLevelRes::GetLevel]Can't find level %d \r\n", mapId);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "client/bindings/binding_steps.h"
+#include "client/bindings/world_functions.h"
 #include "client/characters/actor_lua_script.h"
+#include "client/characters/char_table_points.h"
 #include "client/characters/character_script.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
@@ -26,6 +28,7 @@
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/group.h"
@@ -79,6 +82,25 @@ void installScriptRegistrations() {
   client::characters::installCharacterLuaBinding();
   cvgame::world::installGameLuaBinding();
   client::shell::InstallSelectScreenBindings();
+  cvbind::installWorldFunctions();
+  client::characters::installCharacterTablePoints();
+  // The sound table hears at the main camera and follows characters of
+  // the game in its in-game stage.
+  client::characters::SoundWorldHooks sound;
+  sound.listener = [] {
+    client::view::MyView* view = client::view::GetMainView();
+    if (view == nullptr) return orvix::math::Vector3f(0.0f, 0.0f, 0.0f);
+    const float* camera = view->getMainCamera().getViewMatrix();
+    return orvix::math::Vector3f(camera[3], camera[7], camera[11]);
+  };
+  sound.inGame = [] { return client::view::GetGameStage() == client::view::GAMESTAGE_GAME; };
+  sound.lookup = [](const cvdata::SoundEntity& entity) -> client::characters::CClientCharBase* {
+    cvgame::world::CGame* game = cvgame::world::currentGame();
+    return game != nullptr
+               ? game->LookupChar(entity.kind, orvix::kernel::bxMPID::fromValue(entity.id))
+               : nullptr;
+  };
+  client::characters::setSoundWorldHooks(std::move(sound));
 }
 
 // The user configuration's pages apply their settings to the main view;
@@ -137,6 +159,12 @@ int main(int argc, char** argv) {
     steps.initClient = [](client::shell::ClientStartup& startup) {
       client::shell::InitClientHooks hooks;
       hooks.registerClasses = registerClasses;
+      // Without the "hdtex" pack the single-batch avatars' merged textures
+      // are small.
+      hooks.limitCharacterTextures = [](const int32_t sizes[6]) {
+        orvix::engine::CharacterRenderCv::setLayoutSizes(sizes[0], sizes[1], sizes[2], sizes[3],
+                                                         sizes[4], sizes[5]);
+      };
       client::shell::InitClient(startup, hooks);
     };
     client::shell::DisplayHooks displayHooks;

@@ -79,6 +79,11 @@ void CharRenderDatas::addSubmesh(int32_t mesh, int32_t submesh, CalCoreMesh* cor
   submeshListChanged_ = true;
 }
 
+void CharRenderDatas::setSubmeshes(const std::vector<SubmeshRef>& list) {
+  submeshes_ = list;
+  submeshListChanged_ = true;
+}
+
 int CharRenderDatas::writeSet() { return g_FrameParity ? 0 : 1; }
 
 bool CharRenderDatas::prepare(Technique2* technique) {

@@ -15,6 +15,7 @@
 #include "orvix/engine/character/character_render.h"
 #include "orvix/engine/character/core_character.h"
 #include "orvix/engine/character/mixer_pose.h"
+#include "orvix/engine/character/texture_merger.h"
 #include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/kernel/flat_objects.h"
@@ -364,9 +365,16 @@ bool Character::getBoneScale(const std::string& bone, float& x, float& y, float&
   return spread(mixer_ != nullptr && mixer_->pose().getScale(bone, v), v, x, y, z);
 }
 
-void Character::releasePools() { CharRenderDatasPool::instance().clear(); }
+void Character::releasePools() {
+  CharRenderDatasPool::instance().clear();
+  TextureMerger::getInstance().stop();
+  CharacterTexturePool::instance().clear();
+}
 
-void Character::reportPools() { CharRenderDatasPool::instance().dump(); }
+void Character::reportPools() {
+  CharRenderDatasPool::instance().dump();
+  CharacterTexturePool::instance().dump();
+}
 
 orvix::kernel::AttribVec4 Character::colourOf(const std::array<float, 4>& c) {
   orvix::kernel::AttribVec4 out;

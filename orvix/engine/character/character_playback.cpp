@@ -145,4 +145,18 @@ float CharacterPlayback::getActionTime() const {
   return mixer_ != nullptr ? mixer_->getActionTime() : 0.0f;
 }
 
+void CharacterPlayback::rekeyPendingCycles(const std::function<Action*(Action*)>& replacement) {
+  std::map<Action*, CycleValues, ByActionId> moved;
+  for (auto it = pendingCycles_.begin(); it != pendingCycles_.end();) {
+    Action* next = replacement(it->first);
+    if (next == nullptr || next == it->first) {
+      ++it;
+      continue;
+    }
+    moved.emplace(next, it->second);
+    it = pendingCycles_.erase(it);
+  }
+  for (const auto& entry : moved) pendingCycles_.insert(entry);
+}
+
 }  // namespace orvix::engine

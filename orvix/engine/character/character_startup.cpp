@@ -1,7 +1,9 @@
 // The characters' hooks in the engine start-up.
 #include "orvix/engine/character/character_startup.h"
 
+#include "orvix/engine/character/atlas_layout.h"
 #include "orvix/engine/character/character.h"
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/character/model/nluamodel.h"
@@ -17,11 +19,16 @@ void InstallCharacterStartHooks() {
   static const bool installed = [] {
     InstallCharacterScripts();
     SetCharacterEngineClasses();
+    SetPlayerEngineClasses();
     SetModelEngineClasses();
     setEngineClass<Nkeyframe>("Nkeyframe", &Nkeyframe::Nkeyframe_ScriptInterface::instance());
     setEngineClass<Nluamodel>("Nluamodel", &Nluamodel::Nluamodel_ScriptInterface::instance());
-    SetTeardownStep(TeardownStep::kCharacterCaches, &Ncharsimple::ClearCoreCache);
+    SetTeardownStep(TeardownStep::kCharacterCaches, [] {
+      Ncharsimple::ClearCoreCache();
+      ReleasePlayerCaches();
+    });
     SetTeardownStep(TeardownStep::kCharacterPools, &Character::releasePools);
+    InstallAtlasLayoutConfig();
     ViewReportHooks reports;
     reports.characters = &Character::reportPools;
     SetViewReportHooks(reports);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/character_render.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/kernel/attrib_accessor.h"
@@ -262,6 +263,7 @@ Ncharsimple* autorefToNcharsimple(const kernel::AutorefObject& object) {
 
 void RegisterSimpleCharacterScripts(lua_State* L) {
   RegisterCharacterNodeScripts(L);
+  RegisterPlayerCharacterScripts(L);
   luabind::module(L)[luabind::class_<Ncharsimple, Character>("OVNcharsimple"),
                      luabind::def("AutorefObject2Ncharsimple", &autorefToNcharsimple)];
 }

@@ -239,4 +239,8 @@ void registerNodeScripts(lua_State* L) {
   for (NodeScriptRegistration registration : registrations()) registration(L);
 }
 
+void showDynatapes(Node* node, bool show) {
+  if (node != nullptr) showTapes(node, show, 0);
+}
+
 }  // namespace orvix::engine

@@ -86,6 +86,7 @@ Config& Config::instance() {
 }
 
 void Config::setHooks(const ConfigHooks& hooks) { g_hooks = hooks; }
+const ConfigHooks& Config::hooks() { return g_hooks; }
 
 float Config::getCullDistance() const { return getConfiguredCullDistance(); }
 void Config::setCullDistance(float distance) { setConfiguredCullDistance(distance); }

@@ -10,13 +10,17 @@
 #include "gl_texture_calls.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/glrender/gl_texture_manager.h"
+#include "orvix/glrender/processor_levels.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::glrender {
 
 using orvix::kernel::LogInfo;
 
+IGLTexture::IGLTexture() = default;
+
 IGLTexture::~IGLTexture() {
+  if (processor_) ForgetProcessorCopy(this);
   // The name leaves the registry even when no device forwards the news.
   if (manager_ != nullptr) {
     manager_->ForgetTexture(this);
@@ -99,12 +103,17 @@ bool IGLTexture::deferUpload(DeferredUpload upload, const void* pixels, const ch
 bool IGLTexture::RunDeferredUploads() {
   if (!anyDeferred_ || runningDeferred_ || !contextHere()) return false;
   std::vector<DeferredUpload> waiting;
+  std::vector<std::vector<LevelRect>> rects;
+  bool whole = false;
   {
     std::lock_guard<std::mutex> lock(deferredLock_);
     waiting.swap(deferred_);
+    rects.swap(processorRects_);
+    whole = processorWhole_;
+    processorWhole_ = false;
     anyDeferred_ = false;
   }
-  if (waiting.empty()) return false;
+  if (waiting.empty() && rects.empty() && !whole) return false;
   const uint32_t face = currentFace_;
   runningDeferred_ = true;
   for (const DeferredUpload& u : waiting) {
@@ -116,6 +125,7 @@ bool IGLTexture::RunDeferredUploads() {
     else
       updateNow(pixels, u.x, u.y, u.z, u.width, u.height, u.depth, u.format);
   }
+  if (whole || !rects.empty()) runProcessorUploads(whole, rects);
   runningDeferred_ = false;
   currentFace_ = face;
   return true;
@@ -123,6 +133,9 @@ bool IGLTexture::RunDeferredUploads() {
 
 bool IGLTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
                               int32_t format) {
+  // A merge target: an RGBA8 texture uploaded from its processor copy.
+  if (format == orvix::basic::PF_DXT1 && glTarget_ == GL_TEXTURE_2D)
+    return loadProcessorTarget(pixels, width, height);
   // Where no context is current (the main thread while the render thread
   // draws) OpenGL would make nothing: the upload waits for the next bind,
   // and the texture has its size and format meanwhile.
@@ -290,8 +303,11 @@ bool IGLTexture::updateNow(const void* pixels, int x, int y, int z, int width, i
   }
 }
 
-bool IGLTexture::UpdateTexImage(ITexture* source, int, int dx, int dy, int width, int height,
-                                int sx, int sy) {
+bool IGLTexture::UpdateTexImage(ITexture* source, int sourceLevel, int dx, int dy, int width,
+                                int height, int sx, int sy) {
+  if (processor_)
+    return copyOnProcessor(source, sourceLevel, dx, dy, width, height, sx, sy, nullptr, 0,
+                           "UpdateTexImage");
   if (sx != 0 || sy != 0) {
     LogInfo("IGLTexture::UpdateTexImage,Sub-Updating is not implement\n");
     return false;

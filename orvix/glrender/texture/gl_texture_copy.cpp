@@ -100,8 +100,13 @@ bool IGLTexture::CopySubTexImage(int xoffset, int yoffset, int x, int y, int wid
   }
 }
 
-bool IGLTexture::UpdateTexImageColor(ITexture* source, int, int dx, int dy, int width, int height,
-                                     int sx, int sy, const float* colour, int mode) {
+bool IGLTexture::UpdateTexImageColor(ITexture* source, int sourceLevel, int dx, int dy, int width,
+                                     int height, int sx, int sy, const float* colour, int mode) {
+  if (processor_) {
+    static constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    return copyOnProcessor(source, sourceLevel, dx, dy, width, height, sx, sy,
+                           colour != nullptr ? colour : kWhite, mode, "UpdateTexImageColor");
+  }
   int format = 0, w = 0, h = 0;
   void* pixels = nullptr;
   if (source == nullptr || !source->GetPixelFromSource(&format, &w, &h, &pixels)) return false;

@@ -1,5 +1,7 @@
 // OpenGL textures from image files: opening and decoding each face (the
 // source steps, no OpenGL) and the upload on the render thread.
+#include <GL/gl.h>
+
 #include <string>
 
 #include "orvix/basic/pixel_format.h"
@@ -39,54 +41,68 @@ void IGLTexture::releaseFace(Face& face) {
   face.decoded = false;
 }
 
+bool IGLTexture::openFace(const std::string& name, Face& face) {
+  const std::string file = preferDdsTwin(name);
+  face.stream = file.empty() ? nullptr : q5Kernel_OpenStream(file.c_str(), kModeRead, false, 0);
+  if (face.stream == nullptr) {
+    orvix::kernel::LogError("LoadTexture(%s) load %s failed.\r\n", name_.c_str(), file.c_str());
+    return false;
+  }
+  const ImageType type = GetImageTypeFromFileName(file.c_str());
+  face.codec = type == IMAGE_DDS ? nullptr : CreateImageCodec(GetImageCodecClassName(type));
+  return true;
+}
+
 bool IGLTexture::openSource() {
   for (uint32_t i = 0; i < faceCount(); ++i) {
-    const std::string file = preferDdsTwin(faceNames_[i]);
-    Face& face = faces_[i];
-    face.stream = file.empty() ? nullptr : q5Kernel_OpenStream(file.c_str(), kModeRead, false, 0);
-    if (face.stream == nullptr) {
-      orvix::kernel::LogError("LoadTexture(%s) load %s failed.\r\n", name_.c_str(), file.c_str());
+    if (!openFace(faceNames_[i], faces_[i])) {
       for (Face& opened : faces_) releaseFace(opened);
       return false;
     }
-    const ImageType type = GetImageTypeFromFileName(file.c_str());
-    face.codec = type == IMAGE_DDS ? nullptr : CreateImageCodec(GetImageCodecClassName(type));
   }
+  return true;
+}
+
+bool IGLTexture::decodeFace(uint32_t i, Face& face) {
+  if (face.stream == nullptr || !face.stream->load()) return false;
+  auto* bytes = const_cast<uint8_t*>(face.stream->getBuffer());
+  const uint32_t size = face.stream->size();
+  if (!face.codec) {
+    face.pixels.assign(bytes, bytes + size);
+    face.info = ImageCodecInfo{};
+    face.info.size = size;
+    face.decoded = true;
+    return true;
+  }
+  orvix::kernel::IRWopsMem source(bytes, size);
+  face.info = ImageCodecInfo{};
+  if (!face.codec->BeginDecode(&source, &face.info)) {
+    orvix::kernel::LogError("LoadTexture(%s) decode %s failed.\r\n", name_.c_str(),
+                            faceNames_[i].c_str());
+    return false;
+  }
+  const uint64_t pixelBytes = static_cast<uint64_t>(face.info.width) * face.info.height *
+                              GetBitsPerPixel(face.info.format) / 8;
+  face.pixels.assign(pixelBytes, 0);
+  orvix::kernel::IRWopsMem out(face.pixels.data(), static_cast<uint32_t>(pixelBytes));
+  const bool decoded = pixelBytes > 0 && face.codec->Decode(&out, &face.info);
+  if (decoded) face.codec->EndDecode(&face.info);
+  if (!decoded) {
+    orvix::kernel::LogError("LoadTexture(%s) decode %s failed.\r\n", name_.c_str(),
+                            faceNames_[i].c_str());
+    return false;
+  }
+  face.decoded = true;
   return true;
 }
 
 bool IGLTexture::loadFromSource() {
   for (uint32_t i = 0; i < faceCount(); ++i) {
-    Face& face = faces_[i];
-    if (face.stream == nullptr || !face.stream->load()) return false;
-    auto* bytes = const_cast<uint8_t*>(face.stream->getBuffer());
-    const uint32_t size = face.stream->size();
-    if (!face.codec) {
-      face.pixels.assign(bytes, bytes + size);
-      face.info = ImageCodecInfo{};
-      face.info.size = size;
-      face.decoded = true;
-      continue;
-    }
-    orvix::kernel::IRWopsMem source(bytes, size);
-    face.info = ImageCodecInfo{};
-    if (!face.codec->BeginDecode(&source, &face.info)) {
-      orvix::kernel::LogError("LoadTexture(%s) decode %s failed.\r\n", name_.c_str(),
-                              faceNames_[i].c_str());
+    if (!decodeFace(i, faces_[i])) return false;
+    // A layer source keeps its level chain, not the decoded face.
+    if ((typeFlags_ & kLayerSourceFlags) == kLayerSourceFlags && faceCount() == 1 &&
+        glTarget_ == GL_TEXTURE_2D && !keepLayerSourceLevels(faces_[i]))
       return false;
-    }
-    const uint64_t pixelBytes = static_cast<uint64_t>(face.info.width) * face.info.height *
-                                GetBitsPerPixel(face.info.format) / 8;
-    face.pixels.assign(pixelBytes, 0);
-    orvix::kernel::IRWopsMem out(face.pixels.data(), static_cast<uint32_t>(pixelBytes));
-    const bool decoded = pixelBytes > 0 && face.codec->Decode(&out, &face.info);
-    if (decoded) face.codec->EndDecode(&face.info);
-    if (!decoded) {
-      orvix::kernel::LogError("LoadTexture(%s) decode %s failed.\r\n", name_.c_str(),
-                              faceNames_[i].c_str());
-      return false;
-    }
-    face.decoded = true;
   }
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "actor_fixture.h"
 #include "client/bindings/binding_steps.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_char_user.h"
 
@@ -66,6 +67,24 @@ TEST_F(CharScriptTest, TheCharacterBindingTakesStepSixOnce) {
   client::characters::installCharacterLuaBinding();
   EXPECT_FALSE(cvbind::masterBindingTable().empty(6));
   EXPECT_FALSE(cvbind::masterBindingTable().add(6, &client::characters::regCharacterLua));
+}
+
+// A look table's entry reads as "CharModelConfig" with its four numbers,
+// which the scripts cannot change.
+TEST_F(CharScriptTest, LookEntriesReadAsCharModelConfig) {
+  client::characters::CharModelConfig entry;
+  entry._nLookID = 12;
+  entry._nHitTime = 700;
+  entry._nWeaponType = 3;
+  entry._nArmorType = 4;
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  luabind::globals(L)["look"] = static_cast<const client::characters::CharModelConfig*>(&entry);
+  EXPECT_TRUE(
+      run("assert(look._nLookID == 12, 'id') assert(look._nHitTime == 700, 'hit')\n"
+          "assert(look._nWeaponType == 3, 'weapon') assert(look._nArmorType == 4, 'armor')"));
+  EXPECT_FALSE(run("look._nLookID = 5"));
+  EXPECT_EQ(entry._nLookID, 12u);
+  luabind::globals(L)["look"] = luabind::object();
 }
 
 }  // namespace

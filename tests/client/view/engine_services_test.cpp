@@ -3,10 +3,12 @@
 // kernel's clock and delivers the client events to the view's handlers.
 #include <lua.h>
 
+#include "client/data/sound_db.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/view/engine_services.h"
 #include "orvix/engine/view.h"
 #include "script/lua_manager.h"
+#include "support/recording_audio.h"
 #include "view_fixture.h"
 #include "zephrin/server_events.h"
 
@@ -157,6 +159,30 @@ TEST_F(MainViewTest, OnTheEnginesServicesAFrameDeliversTheClientEvents) {
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::MyView, nullptr);
   cvgame::handlers::setClientEventHandler(zephrin::CLIENTEVENT_STARTLOGIN, nullptr);
   cvgame::handlers::setClientEventHandler(zephrin::CLIENTEVENT_SELECT_BACKTO_LOGIN, nullptr);
+}
+
+// A frame runs the sound table's upkeep and then starts the queued sounds:
+// a positioned sound queued before the frame has a source after it, and a
+// finished one lets go of its tag at the next frame.
+TEST_F(MainViewTest, AFrameStartsTheQueuedSoundsOnTheEnginesServices) {
+  ViewServices engine;
+  FillEngineServices(*view, engine);
+  view->services().soundUpdate = engine.soundUpdate;
+  cvdata::test::RecordingAudio audio;
+  audio.files["s.wav"] = 1;
+  cvdata::SetAudioOutput(&audio);
+  cvdata::SoundDB& sounds = cvdata::SoundDB::instance();
+  const uint32_t tag = sounds.playSoundByName("s.wav", true, {1, 0, 0}, false);
+  ASSERT_NE(tag, 0u);
+  EXPECT_FALSE(sounds.isTagPlaying(tag));
+  view->setStarted();
+  view->OnIdle();
+  EXPECT_TRUE(sounds.isTagPlaying(tag));
+  ASSERT_EQ(audio.sources.size(), 1u);
+  audio.source(1)->playing = false;
+  view->OnIdle();
+  EXPECT_FALSE(sounds.isTagPlaying(tag));
+  cvdata::SetAudioOutput(nullptr);
 }
 
 }  // namespace

@@ -160,6 +160,62 @@ TEST(BlockCompress, ModulateColorModes) {
   EXPECT_EQ(bright[3], 50);
 }
 
+// The per-texel rule as written out, against the tables the modulation
+// uses: every channel value with every alpha, tints below and above 1, both
+// modes; rows of a pitch keep the bytes between them.
+TEST(BlockCompress, ModulatedRowsFollowThePerTexelRule) {
+  const auto rule = [](uint8_t* p, const float colour[4], int mode) {
+    const float bgr[3] = {colour[2], colour[1], colour[0]};
+    if (mode == 1) {
+      const float a = p[3];
+      int32_t result[3], excess = 0;
+      for (int c = 0; c < 3; ++c) {
+        result[c] = static_cast<int32_t>(static_cast<float>(p[c]) * (bgr[c] * a + 256.0f - a)) >> 8;
+        if (result[c] > 256) excess += result[c] - 256;
+      }
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<uint8_t>(std::min(result[c] + (excess != 0 ? excess / 3 : 0), 255));
+      p[3] = 255;
+      return;
+    }
+    float result[4];
+    for (int c = 0; c < 3; ++c) result[c] = static_cast<float>(p[c]) * bgr[c];
+    result[3] = static_cast<float>(p[3]) * colour[3];
+    const float sum = result[0] + result[1] + result[2];
+    if ((colour[0] > 1.0f || colour[1] > 1.0f || colour[2] > 1.0f) && sum > 255.0f)
+      for (int c = 0; c < 3; ++c) result[c] += (sum - 255.0f) / 3.0f;
+    for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(std::min(result[c], 255.0f));
+  };
+  const float tints[][4] = {{0.5f, 0.25f, 0.75f, 0.5f},
+                            {1.02f, 1.0f, 1.0f, 1.0f},
+                            {0.3f, 2.0f, 1.5f, 0.9f},
+                            {1.0f, 1.0f, 1.0f, 1.0f}};
+  constexpr uint32_t kPitch = 256 * 4 + 8;
+  for (const auto& tint : tints)
+    for (int mode : {0, 1}) {
+      Bytes rows(kPitch * 256, 0xEE), expected;
+      for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) {
+          uint8_t* p = &rows[y * kPitch + x * 4];
+          p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(255 - x);
+          p[2] = static_cast<uint8_t>(x * 7), p[3] = static_cast<uint8_t>(y);
+        }
+      expected = rows;
+      for (uint32_t y = 0; y < 256; ++y)
+        for (uint32_t x = 0; x < 256; ++x) rule(&expected[y * kPitch + x * 4], tint, mode);
+      // From other rows of another pitch, and in place.
+      Bytes copied(256 * 256 * 4 + 4, 0xDD);
+      ModulateColorRows(copied.data(), 256 * 4, rows.data(), kPitch, 256, 256, tint, mode);
+      for (uint32_t y = 0; y < 256; ++y)
+        ASSERT_TRUE(std::equal(copied.begin() + y * 1024, copied.begin() + (y + 1) * 1024,
+                               expected.begin() + y * kPitch))
+            << tint[0] << " mode " << mode << " row " << y;
+      EXPECT_EQ(copied.back(), 0xDD);
+      ModulateColorRows(rows.data(), kPitch, rows.data(), kPitch, 256, 256, tint, mode);
+      ASSERT_EQ(rows, expected) << tint[0] << " mode " << mode;
+    }
+}
+
 TEST(BlockCompress, RowCopiers) {
   const Bytes source{1, 2, 3, 4, 5, 6, 7, 8};
   Bytes out24(6);

@@ -31,6 +31,11 @@ uint32_t CompressDXT5(uint8_t* destination, uint32_t destinationPitch, const uin
 // channels. colour is red, green, blue, alpha.
 void ModulateColor(uint8_t* pixels, uint32_t width, uint32_t height, const float colour[4],
                    int32_t mode);
+// The same from source rows into destination rows (pitches in bytes; the
+// two may be the same rows, not otherwise overlapping ones).
+void ModulateColorRows(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,
+                       uint32_t sourcePitch, uint32_t width, uint32_t height, const float colour[4],
+                       int32_t mode);
 
 // Row copiers; pitches in bytes.
 void CopyRows32(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,

@@ -53,6 +53,7 @@ class Config : public orvix::kernel::KernelConfig {
  public:
   static Config& instance();
   static void setHooks(const ConfigHooks& hooks);
+  static const ConfigHooks& hooks();
 
   // Reads configPath + "engine.xml" through the virtual file system. False
   // (with an Error line) when it cannot be opened, (with an Info line) when

@@ -18,6 +18,11 @@ class Node;
 // first.
 void registerNodeScripts(lua_State* L);
 
+// Trails below the node: an "Ndynatape" listed for battle pauses while
+// the flag is clear; a cluster takes the flag as its shown state; other
+// groups pass it to their children.
+void showDynatapes(Node* node, bool show);
+
 using NodeScriptRegistration = void (*)(lua_State* L);
 void addNodeScriptRegistration(NodeScriptRegistration registration);
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "orvix/basic/image_codec.h"
@@ -25,10 +26,19 @@ namespace orvix::glrender {
 class IGLTextureManager;
 struct GLTextureCalls;
 struct DDSLevelPlan;
+struct ProcessorCopy;
+struct ProcessorLevels;
+struct LevelRect;
+
+// Textures made with all of these flags (the atlas renderers' layer
+// textures) keep their decoded level chain on the processor instead of
+// uploading it; copies from them into a merge target (engine format 30)
+// read that chain.
+constexpr uint32_t kLayerSourceFlags = 0x280090;
 
 class IGLTexture : public ITexture {
  public:
-  IGLTexture() = default;
+  IGLTexture();
   // Deletes the OpenGL texture and frees everything the faces still own.
   ~IGLTexture() override;
 
@@ -93,6 +103,19 @@ class IGLTexture : public ITexture {
   // The internal format of the last upload (0 before one).
   uint32_t GetInternalFormat() const { return internalFormat_; }
 
+  // Merge targets (engine format 30: RGBA8 on OpenGL) and layer sources
+  // keep their level chain on the processor. Copies between such textures
+  // (UpdateTexImage and UpdateTexImageColor with a source texture) run on
+  // these copies from any thread without an OpenGL call, and queue the
+  // changed rectangles for the context's thread, which uploads them at the
+  // texture's next bind (RunDeferredUploads).
+  bool HasProcessorCopy() const { return processor_ != nullptr; }
+  // A level of the processor copy as blue-first work pixels (a dropped
+  // copy of a layer source is decoded again); false without one.
+  bool ReadProcessorLevel(uint32_t level, std::vector<uint8_t>* pixels, uint32_t* width,
+                          uint32_t* height);
+  uint32_t GetProcessorLevelCount();
+
  protected:
   struct UploadRecord {
     const void* pixels;
@@ -142,6 +165,21 @@ class IGLTexture : public ITexture {
   void applyTextureLOD();
   uint32_t faceCount() const;
   void releaseFace(Face& face);
+  // One face's file opened and decoded (the source steps' work).
+  bool openFace(const std::string& file, Face& face);
+  bool decodeFace(uint32_t index, Face& face);
+
+  // The processor copy: a merge target made from its pixels, a layer
+  // source from its decoded face; the chain now or decoded again.
+  bool loadProcessorTarget(const void* pixels, uint32_t width, uint32_t height);
+  bool keepLayerSourceLevels(Face& face);
+  std::shared_ptr<ProcessorLevels> processorLevels();
+  bool decodeLevelsFromFile(ProcessorLevels& chain);
+  bool copyOnProcessor(ITexture* source, int sourceLevel, int dx, int dy, int width, int height,
+                       int sx, int sy, const float* colour, int mode, const char* caller);
+  // Queued for the context's thread under the deferred lock.
+  void queueProcessorUpload(bool whole, const std::vector<LevelRect>& changed);
+  void runProcessorUploads(bool whole, const std::vector<std::vector<LevelRect>>& changed);
 
   uint32_t glName_ = 0;
   uint32_t glTarget_ = 0;
@@ -153,6 +191,11 @@ class IGLTexture : public ITexture {
   // adds while the render thread draws.
   std::mutex deferredLock_;
   std::vector<DeferredUpload> deferred_;
+  std::unique_ptr<ProcessorCopy> processor_;
+  // Processor-copy uploads waiting: the whole chain, and changed rectangles
+  // (one entry a level) in their order.
+  bool processorWhole_ = false;
+  std::vector<std::vector<LevelRect>> processorRects_;
   // Whether deferred_ may hold any: a bind finds none without the lock.
   std::atomic<bool> anyDeferred_{false};
   // Set while they are made: an update binds through the manager, whose

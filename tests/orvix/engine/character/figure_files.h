@@ -16,23 +16,31 @@ inline constexpr int kFigureBones = 6;
 inline const char* const kFigureBoneNames[kFigureBones] = {"root",    "spine", "upperarm",
                                                            "forearm", "hand",  "head"};
 
-inline CalCoreSkeleton* BuildFigureSkeleton() {
-  static const int kParents[kFigureBones] = {-1, 0, 1, 2, 3, 1};
-  static const float kOffsets[kFigureBones][3] = {{0, 0, 0},    {0, 0, 1},    {0.3f, 0, 0.6f},
-                                                  {0.5f, 0, 0}, {0.4f, 0, 0}, {0, 0, 0.8f}};
+// A skeleton of the bones by name, each the child of its parent's index
+// (-1: a root) and moved by its offset, without rotation; the bone-space
+// states are the inverses of the rest states.
+inline CalCoreSkeleton* BuildBoneTree(int count, const char* const* names, const int* parents,
+                                      const float (*offsets)[3]) {
   auto* skeleton = new CalCoreSkeleton();
-  for (int i = 0; i < kFigureBones; ++i) {
-    auto* bone = new CalCoreBone(kFigureBoneNames[i]);
-    bone->setParentId(kParents[i]);
-    bone->setTranslation(CalVector(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]));
+  for (int i = 0; i < count; ++i) {
+    auto* bone = new CalCoreBone(names[i]);
+    bone->setParentId(parents[i]);
+    bone->setTranslation(CalVector(offsets[i][0], offsets[i][1], offsets[i][2]));
     bone->setRotation(CalQuaternion(0, 0, 0, 1));
     bone->setCoreSkeleton(skeleton);
     const int id = skeleton->addCoreBone(bone);
     skeleton->mapCoreBoneName(id, bone->getName());
-    if (kParents[i] >= 0) skeleton->getCoreBone(kParents[i])->addChildId(id);
+    if (parents[i] >= 0) skeleton->getCoreBone(parents[i])->addChildId(id);
   }
   SetBoneSpaceFromRest(skeleton);
   return skeleton;
+}
+
+inline CalCoreSkeleton* BuildFigureSkeleton() {
+  static const int kParents[kFigureBones] = {-1, 0, 1, 2, 3, 1};
+  static const float kOffsets[kFigureBones][3] = {{0, 0, 0},    {0, 0, 1},    {0.3f, 0, 0.6f},
+                                                  {0.5f, 0, 0}, {0.4f, 0, 0}, {0, 0, 0.8f}};
+  return BuildBoneTree(kFigureBones, kFigureBoneNames, kParents, kOffsets);
 }
 
 // A box of half size 0.1 around the point, every vertex bound to the bone

@@ -259,11 +259,7 @@ class CharacterScreen : public ::testing::Test {
     ASSERT_TRUE(SceneIO::instance().loadSceneText(view_.getDevice(), writeSceneXml({root}),
                                                   "/scene.xml", scene_.get()));
     view_.setRootNode(scene_.get());
-    Camera& camera = view_.getMainCamera();
-    camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
-    camera.setOrtho(kLeft, kRight, kBottom, kTop, 0.1f, 100.0f);
-    camera.setClearColour(true);
-    camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
+    lookOrtho(kLeft, kRight, kBottom, kTop);
     // The file's root group holds the NPC.
     ASSERT_EQ(scene_->children().size(), 1u);
     auto* top = dynamic_cast<Group*>(scene_->children()[0].get());
@@ -272,6 +268,14 @@ class CharacterScreen : public ::testing::Test {
     npc_ = dynamic_cast<Ncharsimple*>(top->children()[0].get());
     ASSERT_NE(npc_, nullptr) << top->children()[0]->GetClassName();
     npc_->setUpdateEnabled(true);
+  }
+  // The main camera looks down the engine's -z at the window, on black.
+  void lookOrtho(float left, float right, float bottom, float top) {
+    Camera& camera = view_.getMainCamera();
+    camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+    camera.setOrtho(left, right, bottom, top, 0.1f, 100.0f);
+    camera.setClearColour(true);
+    camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
   }
   // Whether the NPC has batches and each has the material its skin made.
   bool materialsMade() const {

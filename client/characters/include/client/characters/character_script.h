@@ -1,6 +1,7 @@
 #pragma once
 // The script classes of the characters: "ClientChar" (base "ActorLua"),
-// "ClientPlayer" and "ClientUser", with the members the scripts read.
+// "ClientPlayer" and "ClientUser", with the members the scripts read, and
+// the look table's entries as "CharModelConfig".
 
 namespace client::characters {
 

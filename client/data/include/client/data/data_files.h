@@ -75,6 +75,16 @@ bool ReadField(const TiXmlElement& element, const char* name, Field& field) {
   return true;
 }
 
+// The attribute read as ReadField reads it, or the fallback when absent.
+template <class Field>
+Field FieldOr(const TiXmlElement& element, const char* name, Field fallback) {
+  Field value = fallback;
+  ReadField(element, name, value);
+  return value;
+}
+// The attribute's text, empty when absent.
+std::string AttributeText(const TiXmlElement& element, const char* name);
+
 // Up to count integers of a "%d,%d,..." text into values, each held at the
 // 32-bit limits; the reading stops at the first text that is not a number,
 // and the values not reached keep what they held. Returns how many were read.

@@ -101,6 +101,8 @@ class CSelect : public client::view::SelectObject {
   void hideRoleRows() override;
 
   void enterSelect(bool enter);
+  // The creation result 362 (with the creation's entry, new_char_entry.cpp).
+  int OnS2CPlayerCreateRole(const uint8_t* message, uint32_t length);
   // The role list's keys: Enter enters the world unless a message box is
   // open, Escape goes back to the login, Down and Up move the row with
   // wrapping (row 0 first when none is chosen). Non-zero when handled.

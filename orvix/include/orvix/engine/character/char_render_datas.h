@@ -77,6 +77,8 @@ class CharRenderDatas : public RenderDatas {
   // Appends the reference unless an equal one is there; marks the list
   // changed either way.
   void addSubmesh(int32_t mesh, int32_t submesh, CalCoreMesh* coreMesh);
+  // Replaces the list (the material stays) and marks it changed.
+  void setSubmeshes(const std::vector<SubmeshRef>& list);
   void setMaterial(Skin2* material) { material_ = Skin2::Ref(material); }
   Skin2* getMaterial() const { return material_.get(); }
 

@@ -129,6 +129,7 @@ class Character : public Node, public ICharacter {
   void setAttribActionRandomTo(const float& v) { setActionRandomTimeTo(v); }
 
  protected:
+  CharacterPlayback& playbackState() { return playback_; }
   // Applies the bind attribute with the device.
   void applyBindAttribute(orvix::glrender::IRenderDevice* device);
   // Base class of the load step, for subclasses that run it last.

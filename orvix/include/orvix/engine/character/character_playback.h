@@ -5,6 +5,7 @@
 // loaded; active entries record what was handed to the mixer. Pending and
 // active entries are walked in action-id order, so runs repeat exactly.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -39,6 +40,11 @@ class CharacterPlayback {
   void resolvePending();
   // The time of the most recently started action the mixer still holds.
   float getActionTime() const;
+  // Moves each pending cycle whose record the function replaces (a record
+  // other than the one given, or null to keep it) to the new record,
+  // keeping its weight and delay; an entry whose new record already has a
+  // pending cycle is dropped.
+  void rekeyPendingCycles(const std::function<Action*(Action*)>& replacement);
 
   // Action records in id order (then by file, then by address).
   struct ByActionId {

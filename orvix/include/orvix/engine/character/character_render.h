@@ -76,6 +76,9 @@ class CharacterRender {
   // The owner's load priority for textures and skins.
   uint32_t loadPriority() const;
 
+  // The merger sets the busy flag and moves the merge count.
+  friend class TextureMerger;
+
   Character* owner_;
   std::list<PendingSkin> pending_;
   std::atomic<bool> busy_{false};

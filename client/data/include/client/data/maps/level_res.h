@@ -48,6 +48,8 @@ class CLevelRes {
   // The loader's body: loads the table, containing every exception, then
   // publishes loaded and clears loading. Answers 0.
   int loadThreadProc();
+  // Waits for a running load, or loads now when none ran.
+  void waitLoaded();
   // Waits for a running load or loads now, then answers the record, or the
   // default record with an Error line.
   MapInfo& GetLevel(int mapId);

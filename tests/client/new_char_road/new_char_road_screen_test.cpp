@@ -1,0 +1,208 @@
+// Role creation on the screen: cv_clients, started as the launcher starts
+// it, takes the sample set from nginx; XTest types the sample account and
+// password; the game-server stand-in on 127.0.0.1 answers with a role list
+// without roles, so the client shows "SELECT_NOROLE" in a message box and
+// opens role creation: the creation dialog's panels and name edit at their
+// places in the sample's colours, with the box over them; newchar.xml and
+// its camera paths load without a failure line. Pixels are read back from the client's window; a
+// failed check keeps its picture and the client's log beside the test log.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "login_road.h"
+#include "support/launcher_link_harness.h"
+#include "support/login_dialog_places.h"
+#include "support/screen_reader.h"
+#include "support/served_sample_set.h"
+#include "support/temp_dir.h"
+
+namespace new_char_road_screen {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kReadyWithinMs = 180000;
+constexpr int kScreenWithinMs = 60000;
+
+// A place of the creation screen in the client's window and the colour it
+// shows there (data/client-sample: select_newchar.xml and manifest.txt).
+struct CreationPart {
+  const char* name;
+  int x, y, width, height;
+  uint32_t fill;
+};
+
+const std::vector<CreationPart>& CreationParts() {
+  static const std::vector<CreationPart> parts = {
+      {"left panel below its boxes", 40, 240, 100, 50, 0x203040},
+      {"right panel below its buttons", 560, 220, 50, 70, 0x203040},
+      {"name edit", 40, 424, 120, 12, 0x101820},
+      {"message box", 190, 190, 260, 20, 0x203040},
+  };
+  return parts;
+}
+
+// The client's window, read whole and answered in its own coordinates.
+class WindowImage {
+ public:
+  explicit WindowImage(::Window window) : display_(XOpenDisplay(nullptr)), window_(window) {}
+  ~WindowImage() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool capture() {
+    pixels_.clear();
+    XWindowAttributes attributes{};
+    if (display_ == nullptr || XGetWindowAttributes(display_, window_, &attributes) == 0)
+      return false;
+    XImage* image =
+        XGetImage(display_, window_, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    width_ = attributes.width;
+    for (int y = 0; y < attributes.height; ++y)
+      for (int x = 0; x < attributes.width; ++x)
+        pixels_.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return true;
+  }
+  // The share of the part's pixels within reach of its colour.
+  double share(const CreationPart& part) const {
+    int near = 0, all = 0;
+    for (int y = part.y; y < part.y + part.height; ++y)
+      for (int x = part.x; x < part.x + part.width; ++x) {
+        const size_t at = static_cast<size_t>(y) * width_ + x;
+        if (at >= pixels_.size()) continue;
+        ++all;
+        if (orvix::test::NearColour(pixels_[at], part.fill, 12)) ++near;
+      }
+    return all > 0 ? static_cast<double>(near) / all : 0.0;
+  }
+  // The window's middle in screen coordinates.
+  bool middle(int& x, int& y) {
+    XWindowAttributes attributes{};
+    ::Window child = 0;
+    if (display_ == nullptr || XGetWindowAttributes(display_, window_, &attributes) == 0)
+      return false;
+    return XTranslateCoordinates(display_, window_, DefaultRootWindow(display_),
+                                 attributes.width / 2, attributes.height / 2, &x, &y, &child) != 0;
+  }
+
+ private:
+  Display* display_;
+  ::Window window_;
+  int width_ = 0;
+  std::vector<uint32_t> pixels_;
+};
+
+std::string clientLog(const fs::path& local) {
+  std::string log;
+  const fs::path folder = local / "system" / "log";
+  if (fs::is_directory(folder))
+    for (const auto& file : fs::directory_iterator(folder))
+      log += orvix::test::ServedSampleSet::ReadWhole(file.path());
+  return log;
+}
+
+TEST(NewCharRoadOnScreen, ALoginWithoutRolesOpensCreationWithItsDialog) {
+  orvix::test::ServedSampleSet set;
+  ASSERT_TRUE(set.ok()) << set.error();
+  orvix::test::TempDir local;
+  orvix::testpeer::LoginRoadConfig config;
+  config.account = "sample";
+  config.password = "secret";
+  config.version = 0x01000001;
+  config.roleSlots.clear();
+  orvix::testpeer::LoginRoadPeer peer(config);
+  // The stand-in answers on its own thread until the test ends.
+  std::atomic<bool> stop{false};
+  std::thread serving([&] {
+    bool accepted = false;
+    while (!stop && !accepted) accepted = peer.accept(100);
+    while (!stop) peer.step(100);
+  });
+  struct Join {
+    std::atomic<bool>& stop;
+    std::thread& thread;
+    ~Join() {
+      stop = true;
+      if (thread.joinable()) thread.join();
+    }
+  } join{stop, serving};
+
+  const std::string params =
+      "client_patch_version=1.0.0.1;not_embed=1;encrypt=0;game_server_ip=127.0.0.1;"
+      "game_server_port=" +
+      std::to_string(peer.port()) + ";game_server_version=1.0.0.1;";
+  orvix::test::LinkHarness harness(
+      launcher::link::LinkStrings{params, local.root() + "/", set.dataUrl()});
+  ASSERT_TRUE(harness.ready());
+  harness.setWorkingFolder(set.systemFolder());
+  ASSERT_TRUE(harness.start(CV_CLIENTS));
+  ASSERT_TRUE(harness.awaitRecord("post 4000 1 0", kReadyWithinMs)) << harness.errorOutput();
+  ::Window window = 0;
+  for (const std::string& line : harness.lines())
+    if (line.rfind("copy 0 ", 0) == 0) window = std::strtoul(line.c_str() + 7, nullptr, 10);
+  ASSERT_NE(window, 0u);
+
+  WindowImage image(window);
+  orvix::test::ScreenReader keys;
+  ASSERT_TRUE(keys.open());
+  // The login dialog has drawn its frame: then the account edit has the
+  // focus.
+  const orvix::test::LoginDialogPart& frame = orvix::test::LoginDialogParts()[0];
+  const CreationPart loginFrame{"login frame", frame.x + 10, frame.y + 165, 20, 20, frame.fill};
+  bool loginShown = false;
+  for (int turn = 0; turn < kScreenWithinMs / 100 && !loginShown; ++turn) {
+    loginShown = image.capture() && image.share(loginFrame) > 0.9;
+    if (!loginShown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(loginShown) << clientLog(local.path());
+  int x = 0, y = 0;
+  ASSERT_TRUE(image.middle(x, y));
+  keys.moveTo(x, y);
+  ASSERT_TRUE(keys.type("sample"));
+  ASSERT_TRUE(keys.press(XK_Tab));
+  ASSERT_TRUE(keys.type("secret"));
+  ASSERT_TRUE(keys.press(XK_Return));
+  // The pointer away from the window, so that no control shows its hover
+  // picture.
+  int width = 0, height = 0;
+  keys.screenSize(width, height);
+  keys.moveTo(width - 1, height - 1);
+
+  std::string wrong;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+  do {
+    wrong.clear();
+    if (!image.capture()) wrong = "no picture";
+    for (const CreationPart& part : CreationParts())
+      if (image.share(part) < 0.8) wrong += std::string(wrong.empty() ? "" : ", ") + part.name;
+    if (wrong.empty()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  } while (std::chrono::steady_clock::now() < end);
+  if (!wrong.empty()) {
+    orvix::test::ScreenReader screen;
+    if (screen.open() && screen.savePng("new_char_road.png"))
+      std::fprintf(stderr, "the screen as it was: %s\n",
+                   (fs::current_path() / "new_char_road.png").c_str());
+    std::ofstream("new_char_road.log", std::ios::binary) << clientLog(local.path());
+  }
+  EXPECT_EQ(wrong, "");
+  const std::string log = clientLog(local.path());
+  EXPECT_EQ(log.find("读取配置文件newchar.xml发生错误"), std::string::npos);
+  EXPECT_EQ(log.find("不存在"), std::string::npos) << "a camera path of the set is missing";
+  EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace new_char_road_screen
