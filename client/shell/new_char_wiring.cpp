@@ -12,6 +12,7 @@
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/new_char_entry.h"
 #include "client/shell/role_rows.h"
+#include "client/shell/select_dialogs.h"
 #include "client/shell/select_screen.h"
 #include "client/view/engine_services.h"
 #include "client/view/my_view.h"
@@ -213,9 +214,13 @@ void WireNewChar(client::view::MyView& view) {
 
   NewCharEntryServices entry;
   entry.hideSelection = [] {
-    if (RoleRowsDialog::isCreated()) RoleRowsDialog::Instance()->Show(false, true);
+    if (CDlgSelect_Operate::isCreated()) CDlgSelect_Operate::Instance()->Show(false, true);
+    if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) bar->Show(false, true);
   };
-  entry.showSelection = [] { RoleRowsDialog::Instance()->Show(true, true); };
+  entry.showSelection = [] {
+    CDlgSelect_Operate::Instance()->Show(true, true);
+    if (CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing()) bar->Show(true, true);
+  };
   NewCharEntry::SetServices(std::move(entry));
 
   view.setSelectFactory([] { return MakeSelectWithCreation(); });
