@@ -77,7 +77,7 @@ msg::Bytes startingList() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    silenceLogForFuzzing();
+    keepKernelLogPrivate();
     q5Kernel_GetKernelServer()->Initialize();
     orvix::engine::RegisterGUIClasses();
     const int32_t screen[4] = {0, 0, 640, 480};
