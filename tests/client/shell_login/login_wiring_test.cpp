@@ -24,6 +24,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "script/lua_manager.h"
+#include "script_global.h"
 #include "selection_fixtures.h"
 #include "support/capture_appender.h"
 #include "support/gui_test_fixture.h"
@@ -56,14 +57,7 @@ class LoginWiringScriptTest : public ::testing::Test {
   void TearDown() override {
     LuaManager::getInstance()->DoString("got = nil mibaoX = nil Global_Config_GameUrl = nil");
   }
-  static std::string global(const char* name) {
-    lua_State* L = LuaManager::getInstance()->getCurrentState();
-    lua_getglobal(L, name);
-    const char* text = lua_tostring(L, -1);
-    std::string value = text != nullptr ? text : "<nil>";
-    lua_pop(L, 1);
-    return value;
-  }
+  static std::string global(const char* name) { return selection_fixtures::ScriptGlobalText(name); }
   CaptureAppender log_;
 };
 

@@ -37,6 +37,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "orvix/netio/net_tcp.h"
+#include "selection_fixtures.h"
 #include "support/camera_path_writer.h"
 #include "support/capture_appender.h"
 #include "support/char_look_writer.h"
@@ -568,7 +569,6 @@ TEST_F(NewCharTest, CreateRequestAndItsResultThroughTheStandIn) {
     // The connect's login is answered with an error no one here reads.
     config.script = orvix::testpeer::LoginScript::LoginError;
     orvix::testpeer::LoginRoadPeer peer(config);
-    net_->nServerPort = peer.port();
     client::shell::SelectServices selectServices;
     selectServices.connection = net_.get();
     int rowsSelected = 0;
@@ -576,22 +576,8 @@ TEST_F(NewCharTest, CreateRequestAndItsResultThroughTheStandIn) {
     CSelect::SetServices(selectServices);
     CSelect select;
     client::shell::NewCharEntry::SetServices({});
-    bool connected = false;
-    cvgame::handlers::RegisterMessageHandlers();
-    cvgame::handlers::setScriptListeners([](const uint8_t*, uint32_t) { return false; });
-    client::shell::RegisterSelectHandlers([&] { return &select; });
-    cvgame::handlers::setTargetHandler(
-        cvgame::handlers::Target::MyView,
-        [&](uint16_t id, orvix::netio::NetInfo* info, const uint8_t* m, uint32_t size) {
-          if (id == cvgame::msg::kNetEvent && size >= 3 && m[2] == 1) {
-            connected = true;
-            net_->OnConnected(info);
-          }
-          return 0;
-        });
-    ASSERT_TRUE(net_->ConnectToServer(1, 0));
-    ASSERT_TRUE(peer.accept());
-    ASSERT_TRUE(cvgame::test::pumpUntil(*net_, [&] { return connected; }));
+    ASSERT_NO_FATAL_FAILURE(
+        selection_fixtures::ConnectWithSelectionHandlers(*net_, peer, [&] { return &select; }));
 
     NewChar_Scene* scene = client::shell::NewCharEntry::scene();
     CDlgSelect_NewChar::services().scene = [scene] { return scene; };

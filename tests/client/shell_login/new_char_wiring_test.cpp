@@ -9,6 +9,7 @@
 
 #include "client/shell/new_char_wiring.h"
 #include "script/lua_manager.h"
+#include "script_global.h"
 #include "support/capture_appender.h"
 
 namespace new_char_wiring_tests {
@@ -30,14 +31,7 @@ class NewCharScriptTest : public ::testing::Test {
   void TearDown() override {
     LuaManager::getInstance()->DoString("named = nil PlayerRace = nil Random_Name = nil");
   }
-  static std::string global(const char* name) {
-    lua_State* L = LuaManager::getInstance()->getCurrentState();
-    lua_getglobal(L, name);
-    const char* text = lua_tostring(L, -1);
-    std::string value = text != nullptr ? text : "<nil>";
-    lua_pop(L, 1);
-    return value;
-  }
+  static std::string global(const char* name) { return selection_fixtures::ScriptGlobalText(name); }
   CaptureAppender log_;
 };
 

@@ -76,16 +76,13 @@ inline std::vector<orvix::test::LayoutControl> RoleListLayout() {
   return {root};
 }
 
-// Connects the client to the stand-in with the sample account, through the
-// handler table with the selection's handlers, and waits until the
-// stand-in's role list has reached the selection.
-inline void ConnectToStandIn(cvgame::net::CClientNetIO_M& net, orvix::testpeer::LoginRoadPeer& peer,
-                             const std::string& password,
-                             const std::function<client::shell::CSelect*()>& select) {
+// Connects the client to the stand-in through the handler table with the
+// selection's handlers, and waits until the connection is up (the stand-in
+// has the login message to read).
+inline void ConnectWithSelectionHandlers(cvgame::net::CClientNetIO_M& net,
+                                         orvix::testpeer::LoginRoadPeer& peer,
+                                         const std::function<client::shell::CSelect*()>& select) {
   net.nServerPort = peer.port();
-  net.sAccount = "sample";
-  const cvgame::msg::Bytes digest = orvix::testpeer::passwordDigest(password);
-  net.sPassword.assign(digest.begin(), digest.end());
   // Shared with the handler, which outlives this call.
   auto connected = std::make_shared<bool>(false);
   cvgame::handlers::RegisterMessageHandlers();
@@ -103,6 +100,19 @@ inline void ConnectToStandIn(cvgame::net::CClientNetIO_M& net, orvix::testpeer::
   ASSERT_TRUE(net.ConnectToServer(1, 0));
   ASSERT_TRUE(peer.accept());
   ASSERT_TRUE(cvgame::test::pumpUntil(net, [&] { return *connected; }));
+}
+
+// Connects the client to the stand-in with the sample account, through the
+// handler table with the selection's handlers, and waits until the
+// stand-in's role list has reached the selection.
+inline void ConnectToStandIn(cvgame::net::CClientNetIO_M& net, orvix::testpeer::LoginRoadPeer& peer,
+                             const std::string& password,
+                             const std::function<client::shell::CSelect*()>& select) {
+  net.sAccount = "sample";
+  const cvgame::msg::Bytes digest = orvix::testpeer::passwordDigest(password);
+  net.sPassword.assign(digest.begin(), digest.end());
+  ConnectWithSelectionHandlers(net, peer, select);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(peer.step());  // the login; the role list comes back
   ASSERT_TRUE(cvgame::test::pumpUntil(net, [&] { return select()->roleCount() > 0; }));
 }
