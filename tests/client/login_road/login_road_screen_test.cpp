@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -787,6 +788,47 @@ bool boxArea(const ColourArea& a) {
   return a.left >= 170 && a.left <= 190 && a.top >= 172 && a.top <= 192 && a.bottom >= 287;
 }
 
+// The sample's button body (data/client-sample/manifest.txt).
+constexpr uint32_t kButtonBody = 0x305070;
+
+// Where the pixels of a colour lie in a picture, left of a column and
+// above a row.
+ColourArea areaIn(const orvix::test::PixelAt& pixel, int width, int height, uint32_t colour,
+                  int leftOf, int above) {
+  ColourArea found;
+  for (int y = 0; y < height && y < above; ++y)
+    for (int x = 0; x < width && x < leftOf; ++x) {
+      if (!orvix::test::NearColour(pixel(x, y), colour)) continue;
+      ++found.count;
+      found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+      found.top = std::min(found.top, y), found.bottom = std::max(found.bottom, y);
+    }
+  return found;
+}
+
+// What keeps the picture from showing the error's boxes: `boxes` of them
+// cascaded by 30 pixels from the first box's place, the last one with its
+// OK button (in the 96 x 24 place 110 pixels in, its foot 16 above the
+// box's; the button picture fills most of it). The wait box shown while
+// the client connects has the same size and colour but no button.
+std::string errorBoxesMismatch(const orvix::test::PixelAt& pixel, int width, int height, int boxes,
+                               ColourArea& box) {
+  box = areaIn(pixel, width, height, kWindowBody, 410, 395);
+  const int offset = 30 * (boxes - 1);
+  if (!boxArea(box) || box.bottom < 287 + offset)
+    return "no box at its place: drawn " + std::to_string(box.left) + "," +
+           std::to_string(box.top) + " " + std::to_string(box.width()) + "x" +
+           std::to_string(box.height());
+  int buttonPixels = 0;
+  const int left = box.left + offset + 110;
+  for (int y = box.bottom - 39; y <= box.bottom - 16; ++y)
+    for (int x = left; x < left + 96; ++x)
+      if (orvix::test::NearColour(pixel(x, y), kButtonBody)) ++buttonPixels;
+  if (buttonPixels < 96 * 24 / 4)
+    return "the last box has no button: " + std::to_string(buttonPixels) + " pixels of it";
+  return "";
+}
+
 // The stand-in's error scripts. Each ends in its message box over the
 // screen it came on; Enter closes the box, and the login dialog shows
 // again: the same one after an error of the login, a new one (its
@@ -831,12 +873,13 @@ class LoginErrorsOnScreen : public LoginRoadOnScreen {
     ASSERT_TRUE(keys.press(XK_Return));
 
     ColourArea box;
-    const bool boxShown =
-        pixels.await(window, kWindowBody, false, boxArea, kScreenWithinMs, &box, 410, 395);
+    const std::string noBox = pixels.awaitPicture(
+        window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
+          return errorBoxesMismatch(pixel, width, height, error.boxes, box);
+        });
     const std::string name = std::string("login_errors_") + error.name;
-    if (!boxShown) keepPicture(name + "_box", local.path());
-    ASSERT_TRUE(boxShown) << "drawn: " << box.left << "," << box.top << " " << box.width() << "x"
-                          << box.height();
+    if (!noBox.empty()) keepPicture(name + "_box", local.path());
+    ASSERT_EQ(noBox, "");
     const std::string log = runLog(local.path());
     for (const std::string& line : error.logLines)
       EXPECT_NE(log.find(line), std::string::npos) << line;
