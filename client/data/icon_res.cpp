@@ -18,7 +18,7 @@ namespace {
 
 orvix::glrender::IRenderDevice* g_device = nullptr;
 // The table whose lookup the interface holds.
-const CIconRes* g_calloutOwner = nullptr;
+CIconRes* g_calloutOwner = nullptr;
 
 TextureRef& keptIcon() {
   static TextureRef texture;
@@ -42,6 +42,12 @@ bool isCursorType(int32_t type) { return type >= 0 && type < CIconRes::kCursorCo
 orvix::glrender::ITexture* KeptIconTexture() { return keptIcon().get(); }
 void ReleaseKeptIconTexture() { keptIcon().reset(); }
 
+void ReleaseIconDeviceImages() {
+  ReleaseKeptIconTexture();
+  if (g_calloutOwner != nullptr) g_calloutOwner->releaseDeviceImages();
+  g_device = nullptr;
+}
+
 CIconRes& CIconRes::instance() {
   static CIconRes table;
   return table;
@@ -61,7 +67,7 @@ CIconRes::CIconRes() {
     rect[3] = icon.height;
     return icon.texture ? icon.file : std::string();
   });
-  orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kIconImage, &ReleaseKeptIconTexture);
+  orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kIconImage, &ReleaseIconDeviceImages);
 }
 
 CIconRes::~CIconRes() {
@@ -187,6 +193,12 @@ bool CIconRes::applyScriptCursor(int32_t type) {
   });
   if (called) applied_ = type;
   return true;
+}
+
+void CIconRes::releaseDeviceImages() {
+  for (auto& [id, icon] : icons_) icon.texture.reset();
+  default_.texture.reset();
+  for (CursorRecord& cursor : cursors_) cursor.image.reset();
 }
 
 void CIconRes::Unload() {

@@ -16,6 +16,7 @@
 #include "client/data/maps/level_res.h"
 #include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
+#include "client/shell/cursor_wiring.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/new_char_wiring.h"
 #include "client/shell/role_rows.h"
@@ -151,6 +152,7 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
     return view.playVideo(file, std::move(finished), true, true);
   };
   login.startLoginMusic = [] { emptyPoint("the login music (the sound table's music lists)"); };
+  login.setCursorType = &SetClientCursor;
   login.callScript = &CallScriptWithText;
   login.gameUrl = [](const char* key) { return ScriptGameUrl(key); };
   login.startProcess = options.startProcess

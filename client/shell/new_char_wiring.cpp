@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/data/string_res.h"
+#include "client/shell/cursor_wiring.h"
 #include "client/shell/game_wiring.h"
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/new_char_entry.h"
@@ -155,7 +156,7 @@ void WireNewChar(client::view::MyView& view) {
   scene.showLoading = [](int32_t mapId) { loading.show(mapId); };
   scene.addLoadingProgress = [](int32_t amount) { loading.advance(amount); };
   scene.hideLoading = [] { loading.finish(); };
-  scene.setCursorType = [](int32_t) { emptyPoint("the cursor types"); };
+  scene.setCursorType = &SetClientCursor;
   scene.renderOneFrame = [&view] { view.renderScene(nullptr, nullptr, true); };
   scene.setBackgroundLoading = [](bool on) {
     return orvix::kernel::ResLoader::instance().setAsyncLoad(on);

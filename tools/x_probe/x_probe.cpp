@@ -3,6 +3,7 @@
 //   ov_x_probe shot FILE.png    saves the whole screen
 //   ov_x_probe window TITLE     prints "x y width height" of the first
 //                               viewable window with that title
+//   ov_x_probe move X Y         moves the pointer there
 //   ov_x_probe click X Y        moves the pointer there and clicks button 1
 //   ov_x_probe type TEXT        types printable ASCII text into the window
 //                               that has the keyboard focus
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     orvix::test::ScreenRect rect;
     if (!screen.findWindow(argv[2], rect)) return 1;
     std::printf("%d %d %d %d\n", rect.x, rect.y, rect.width, rect.height);
+    return 0;
+  }
+  if (command == "move" && argc == 4) {
+    screen.moveTo(std::atoi(argv[2]), std::atoi(argv[3]));
     return 0;
   }
   if (command == "click" && argc == 4) {

@@ -17,6 +17,7 @@
 #include "client/shell/client_display.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
+#include "client/shell/cursor_wiring.h"
 #include "client/shell/game_wiring.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
@@ -174,7 +175,9 @@ int main(int argc, char** argv) {
     displayHooks.markStarted = [&view] { view.setStarted(); };
     displayHooks.loadScripts = [&view, &started] {
       client::config::UserConfig::instance().setEmbedded(started->settings().embed);
+      client::shell::UseViewDeviceForIcons(view);
       client::scripts::LoadScriptsHooks hooks;
+      hooks.setCursorType = &client::shell::SetClientCursor;
       // The interface lives under the GUI HUD.
       hooks.initializeInterface = [&view](const std::string& styleFile) {
         auto* hud = dynamic_cast<orvix::engine::Group*>(view.getHudGUI());

@@ -121,6 +121,27 @@ TEST_F(IconResTest, TexturesLoadOnLookupAndIcon999999StaysUntilTheViewClears) {
   EXPECT_EQ(KeptIconTexture(), nullptr);
 }
 
+// The view's clear runs this before its device goes: no texture of the
+// device outlives it in the table, whose records stay.
+TEST_F(IconResTest, TheViewsClearTakesTheDevicesImagesFromTheTable) {
+  for (const char* file : {"kept.png", "sheet.png", "red.png"}) device_.add(file);
+  write("icon.xml", dataXml({icon("3", "sheet.png", {{"rect", "32,0,32,32"}}),
+                             icon("999999", "kept.png", {{"rect", "0,0,8,8"}}),
+                             {"cursor", {{"type", "2"}, {"file", "red.png"}}}},
+                            "icons"));
+  CIconRes table;
+  ASSERT_TRUE(table.GetIcon(3).texture);
+  ASSERT_TRUE(table.setCursorType(2));
+  ASSERT_TRUE(table.cursors()[2].image);
+  ReleaseIconDeviceImages();
+  EXPECT_EQ(KeptIconTexture(), nullptr);
+  EXPECT_FALSE(table.icons().at(3).texture);
+  EXPECT_FALSE(table.cursors()[2].image);
+  EXPECT_EQ(CIconRes::renderDevice(), nullptr);
+  EXPECT_EQ(table.icons().at(3).file, "sheet.png");
+  EXPECT_TRUE(table.loaded());
+}
+
 TEST_F(IconResTest, AFailedFileIsReadAgainOnlyAfterUnload) {
   device_.add(CIconRes::kDefaultIconFile);
   write("icon.xml", dataXml({icon("3", "sheet.png", {})}, "root"));

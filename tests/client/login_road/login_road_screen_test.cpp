@@ -68,6 +68,8 @@ constexpr int kEndWithinMs = 20000;
 constexpr uint32_t kFrameBody = 0x283848;
 constexpr uint32_t kFrameBorder = 0xE0B040;
 constexpr uint32_t kWindowBody = 0x203040;
+// The body of the sample's "select" cursor picture.
+constexpr uint32_t kCursorBody = 0xE0B040;
 
 // The window id of the "copy 0" record, 0 when none came.
 unsigned long reportedWindow(const std::vector<std::string>& lines) {
@@ -416,6 +418,29 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
   const std::string wrong = pixels.awaitLoginDialog(window, kScreenWithinMs);
   if (!wrong.empty()) keepPicture("login_road_dialog", local.path());
   ASSERT_EQ(wrong, "");
+  // The client draws the login's cursor (the sample's "select" picture,
+  // its hot spot 8 pixels in) at the pointer, and nothing there once the
+  // pointer has left the window.
+  int windowX = 0, windowY = 0;
+  ASSERT_TRUE(pixels.middle(window, windowX, windowY));
+  keys.moveTo(windowX - 320 + 60, windowY - 240 + 60);
+  const auto cursorAt = [this](bool shown) {
+    return pixels.awaitPicture(
+        window, kScreenWithinMs, [this, shown](const orvix::test::PixelAt& pixel, int, int) {
+          const uint32_t at = pixel(60 - 8 + 16, 60 - 8 + 16);
+          const bool cursor = orvix::test::NearColour(at, kCursorBody);
+          if (cursor == shown && (shown || orvix::test::NearColour(at, clear)))
+            return std::string();
+          char text[64];
+          std::snprintf(text, sizeof text, "the cursor's middle: %06x\n", at);
+          return std::string(text);
+        });
+  };
+  std::string cursorWrong = cursorAt(true);
+  parkPointer(keys);
+  if (cursorWrong.empty()) cursorWrong = cursorAt(false);
+  if (!cursorWrong.empty()) keepPicture("login_road_cursor", local.path());
+  EXPECT_EQ(cursorWrong, "");
 
   ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
   // The role list in the sample's window colour, at its place; the login frame has gone, and
@@ -579,6 +604,8 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
     ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
     ASSERT_TRUE(keys.press(XK_Return));
+    // The client draws its cursor at the pointer: away from the middle.
+    parkPointer(keys);
 
     // The map-loaded request, then two keep-alives after it.
     const auto keptAlive = [](const std::vector<StandIn::Seen>& seen) {

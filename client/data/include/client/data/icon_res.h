@@ -75,6 +75,9 @@ class CIconRes {
   // Releases every texture and cursor image, empties the icons and lets
   // the next lookup read the file again.
   void Unload();
+  // Releases every texture and cursor image and keeps the records (their
+  // next use loads them again).
+  void releaseDeviceImages();
 
   bool loaded() const { return loaded_; }
   int32_t requestedType() const { return requested_; }
@@ -98,7 +101,11 @@ class CIconRes {
 // The texture of icon 999999 that the table keeps loaded until the main
 // view clears (null when none is kept).
 orvix::glrender::ITexture* KeptIconTexture();
-// What the main view's clear runs: the kept texture goes.
+// The kept texture goes.
 void ReleaseKeptIconTexture();
+// What the main view's clear runs before its device goes: the kept
+// texture, the icon textures and cursor images of the table that holds the
+// interface's lookup go, and the table forgets the device.
+void ReleaseIconDeviceImages();
 
 }  // namespace cvdata
