@@ -1,8 +1,11 @@
 // The main view as the game object's port.
 #include "client/game/world/game_view_port.h"
 
+#include <string>
+
 #include "client/game/world/game.h"
 #include "client/view/my_view.h"
+#include "zephrin/server_events.h"
 
 namespace cvgame::world {
 
@@ -17,6 +20,17 @@ void MyViewPort::setCameraLookAt(const orvix::math::Vector3f& eye,
 
 void MyViewPort::enterGame() { view_.enterGame(); }
 void MyViewPort::quit() { view_.quit(); }
+
+void MyViewPort::boxBackToLogin(const char* key) {
+  client::view::ViewServices& services = view_.services();
+  const char* text = services.getString ? services.getString(key) : nullptr;
+  const std::string shown = text != nullptr && *text != '\0' ? text : key;
+  if (!services.messageBoxOk) return;
+  services.messageBoxOk(shown, [&view = view_] {
+    if (view.services().postClientEvent)
+      view.services().postClientEvent(zephrin::CLIENTEVENT_STARTLOGIN);
+  });
+}
 
 GamePoints& gamePoints() {
   static GamePoints points;

@@ -867,6 +867,7 @@ struct ErrorScript {
   bool onTheRoleList = false;  // the error follows Enter on the role
   std::vector<std::string> logLines;
   int boxes = 1;  // boxes open at the end, each 30 pixels on
+  int boxWithinMs = kScreenWithinMs;
 };
 
 class LoginErrorsOnScreen : public LoginRoadOnScreen {
@@ -901,7 +902,7 @@ class LoginErrorsOnScreen : public LoginRoadOnScreen {
 
     ColourArea box;
     const std::string noBox = pixels.awaitPicture(
-        window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
+        window, error.boxWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
           return errorBoxesMismatch(pixel, width, height, error.boxes, box);
         });
     const std::string name = std::string("login_errors_") + error.name;
@@ -971,6 +972,19 @@ TEST_F(LoginErrorsOnScreen, AGatewayWithoutItsServerManagerReturnsToTheLogin) {
 
 TEST_F(LoginErrorsOnScreen, AServerThatClosesOnTheEnterRequestReturnsToTheLogin) {
   run({"close_on_enter", [](LoginRoadConfig& c) { c.closeStage = 3; }, false, true, {}, 2});
+}
+
+// In the world the stand-in closes the connection once the map has
+// loaded: the connection box shows over the world, and its OK leads back
+// to the login.
+TEST_F(LoginErrorsOnScreen, AServerThatClosesInTheWorldReturnsToTheLogin) {
+  run({"close_in_world",
+       [](LoginRoadConfig& c) { c.closeStage = 4; },
+       false,
+       true,
+       {},
+       1,
+       kWorldWithinMs});
 }
 
 }  // namespace

@@ -95,6 +95,19 @@ TEST_F(FrameUpdateTest, QuittingHoldsTheFrameAndQuitsTheView) {
   EXPECT_EQ(game_->m_nPendingAction, 4u);
 }
 
+// The connection closes in the world: the game object lets it go and
+// opens the box whose close leads back to the login.
+TEST_F(FrameUpdateTest, AConnectionClosedInTheWorldIsLetGoAndItsBoxLeadsToTheLogin) {
+  RecordingConnection connection(recorder_);
+  game_.reset();
+  GameServices more = services();
+  more.connection = &connection;
+  game_ = std::make_unique<CGame>(more);
+  game_->onDisconnect();
+  EXPECT_EQ(connection.disconnects, 1);
+  EXPECT_LT(recorder_.indexOf("view:boxBackToLogin ERROR_CONNECT"), recorder_.calls.size());
+}
+
 TEST_F(FrameUpdateTest, TheDialogRowsAskTheRegistry) {
   ASSERT_EQ(CGame::dialogRows().size(), 38u);
   answerDialogs(1, 1);

@@ -58,6 +58,9 @@ class RecordingViewPort : public GameViewPort {
     gui_ = shown;
     recorder_.note(shown ? "view:gui shown" : "view:gui hidden");
   }
+  void boxBackToLogin(const char* key) override {
+    recorder_.note(std::string("view:boxBackToLogin ") + key);
+  }
   void stopCameraPath() override { recorder_.note("view:stopCameraPath"); }
   void enterGame() override {
     recorder_.note("view:enterGame");
@@ -110,7 +113,7 @@ class RecordingConnection : public cvgame::net::CClientNetIO {
   void Release() override {}
   void ProcessMessages() override { recorder_.note("net:process"); }
   bool ConnectToServer(int32_t, uint32_t) override { return true; }
-  void Disconnect() override {}
+  void Disconnect() override { ++disconnects; }
   bool Send(const void* data, uint32_t length, bool wrap) override {
     const auto* bytes = static_cast<const uint8_t*>(data);
     requests.push_back({std::vector<uint8_t>(bytes, bytes + length), wrap});
@@ -134,6 +137,7 @@ class RecordingConnection : public cvgame::net::CClientNetIO {
   void SetMode(int32_t value) override { mode = value; }
 
   int32_t mode = 0;
+  int disconnects = 0;
   std::vector<std::vector<uint8_t>> sent;
   // What Send took, with its wrap flag.
   struct Request {

@@ -252,6 +252,10 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // the client ends, the waiting box closes, the system menu hides and the
   // main view quits.
   void quitGame() override;
+  // The connection closed in the world: it is let go and a box says so;
+  // its close takes the client back to the login.
+  void onConnectError();
+  void onDisconnect() override { onConnectError(); }
 
   // ---- the frame update ----
   // The sixteen steps, once per frame in the game stage.

@@ -33,6 +33,9 @@ class GameViewPort {
   virtual void resetFrameTimer() = 0;
   // The client quits (the main view's quit: the end of the frame ends it).
   virtual void quit() = 0;
+  // A message box with the string table's text of the key (the key itself
+  // when the table has none); its close takes the client back to the login.
+  virtual void boxBackToLogin(const char* key) = 0;
 };
 
 // The main view as the game object's port.
@@ -50,6 +53,7 @@ class MyViewPort : public GameViewPort {
   void enterGame() override;
   void resetFrameTimer() override {}
   void quit() override;
+  void boxBackToLogin(const char* key) override;
 
  private:
   client::view::MyView& view_;
