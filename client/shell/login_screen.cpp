@@ -439,7 +439,12 @@ bool CLogin::SendGuardPwdResult(const char* answer) {
   }
   cvgame::net::CClientNetIO* net = services().connection;
   if (net == nullptr) return false;
-  if (CLogin* login = globals().instance) login->showWait(true);
+  // The answer goes on the connection that asked: the wait that follows
+  // is for the server's answer, not a new connect.
+  if (CLogin* login = globals().instance) {
+    login->connecting_ = 1;
+    login->showWait(true);
+  }
   cvgame::msg::GuardAnswer message;
   std::memcpy(message.answer, answer, size);
   cvgame::msg::Bytes bytes;

@@ -37,3 +37,18 @@ end
 function Actor.modelInitialize(actor, config, position)
   return false
 end
+
+-- The guard card: the server asks for the code of one field of the
+-- player's card (its name is the argument); the dialog shows which, with
+-- the caret in its edit.
+mibaoX = {}
+
+function mibaoX.begin(field)
+  local dialog = LoadGUI('/gui/guard.xml')
+  if dialog == nil then
+    return
+  end
+  dialog:GetCtrl('guard.label').Caption = "The code of your card's field " .. field
+  dialog:Show(true, false)
+  dialog:GetCtrl('guard.edit').Edit_Focus = true
+end

@@ -987,5 +987,101 @@ TEST_F(LoginErrorsOnScreen, AServerThatClosesInTheWorldReturnsToTheLogin) {
        kWorldWithinMs});
 }
 
+// The guard card of the sample (gui/guard.xml with its script): the
+// stand-in asks for a field's code after the login; the dialog shows over
+// the login frame with the caret in its edit; the player types the code
+// and clicks OK. The right code takes the player to the role list; a wrong one
+// leaves the login dialog, with the guard dialog gone.
+class GuardOnScreen : public LoginRoadOnScreen {
+ protected:
+  // The guard dialog (240 x 120 at 200,180, in the confirmation's colour)
+  // shows or not, at two points away from its controls.
+  std::string guardMismatch(bool shown, const char* name) {
+    const std::string wrong = pixels.awaitPicture(
+        window, kScreenWithinMs, [shown](const orvix::test::PixelAt& pixel, int, int) {
+          std::string found;
+          for (const auto& [x, y] : {std::pair{208, 218}, std::pair{430, 255}}) {
+            const uint32_t colour = pixel(x, y);
+            if (orvix::test::NearColour(colour, kConfirmBody) == shown) continue;
+            char line[96];
+            std::snprintf(line, sizeof line, "(%d, %d) is %06x\n", x, y, colour);
+            found += line;
+          }
+          return found;
+        });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  }
+
+  void click(int x, int y) {
+    keys.moveTo(x, y);
+    keys.button(true);
+    keys.button(false);
+  }
+
+  void answerWith(const char* code) {
+    scriptStandIn = [](orvix::testpeer::LoginRoadConfig& c) {
+      c.script = orvix::testpeer::LoginScript::Guard;
+    };
+    ASSERT_NO_FATAL_FAILURE(start(false));
+    ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+    int x = 0, y = 0;
+    ASSERT_TRUE(pixels.middle(window, x, y));
+    keys.moveTo(x, y);
+    ASSERT_TRUE(keys.type("sample"));
+    ASSERT_TRUE(keys.press(XK_Tab));
+    ASSERT_TRUE(keys.type("secret"));
+    ASSERT_TRUE(keys.press(XK_Return));
+    ASSERT_EQ(guardMismatch(true, "guard_shown"), "");
+    // The caret is in the dialog's edit; OK at (272, 264), 96 x 24.
+    ASSERT_TRUE(keys.type(code));
+    click(x - 320 + 320, y - 240 + 276);
+    parkPointer(keys);
+    const bool answered = standIn->await(
+        [](const std::vector<StandIn::Seen>& seen) {
+          for (const StandIn::Seen& message : seen)
+            if (message.inner == cvgame::msg::kGuardAnswer) return true;
+          return false;
+        },
+        kScreenWithinMs);
+    if (!answered) keepPicture("guard_answer", local.path());
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(guardMismatch(false, "guard_gone"), "");
+  }
+
+  void end(const char* code) {
+    ASSERT_TRUE(askToClose(window));
+    EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+    standIn->stop();
+    // The typed code went out as the answer.
+    std::string answer;
+    for (const auto& message : standIn->peer().received())
+      if (message.inner == cvgame::msg::kGuardAnswer && message.message.size() == 22)
+        answer = reinterpret_cast<const char*>(&message.message[18]);
+    EXPECT_EQ(answer, code);
+    const std::string log = runLog(local.path());
+    EXPECT_EQ(log.find("secret"), std::string::npos);
+    EXPECT_EQ(log.find(code), std::string::npos);
+  }
+};
+
+TEST_F(GuardOnScreen, TheCardsCodeTakesThePlayerToTheRoleList) {
+  ASSERT_NO_FATAL_FAILURE(answerWith("123"));
+  ColourArea list;
+  const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list);
+  if (!listShown) keepPicture("guard_role_list", local.path());
+  EXPECT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
+                         << list.height();
+  end("123");
+}
+
+TEST_F(GuardOnScreen, AWrongCodeLeavesThePlayerAtTheLogin) {
+  ASSERT_NO_FATAL_FAILURE(answerWith("987"));
+  const std::string wrong = pixels.awaitLoginDialog(window, kScreenWithinMs);
+  if (!wrong.empty()) keepPicture("guard_wrong_login", local.path());
+  EXPECT_EQ(wrong, "");
+  end("987");
+}
+
 }  // namespace
 }  // namespace login_road_screen

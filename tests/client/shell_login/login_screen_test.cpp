@@ -413,6 +413,39 @@ TEST_F(LoginScreenTest, GuardChallengeAnswerAndRejection) {
   for (const std::string& line : log_.lines()) EXPECT_EQ(line.find("999"), std::string::npos);
 }
 
+// While the wait state shows after the answer, the frames wait for the
+// server on the connection that asked; they open no second one, and the
+// role list arrives on it.
+TEST_F(LoginScreenTest, ARightGuardAnswerWaitsOnTheConnectionThatAsked) {
+  LoginRoadConfig config;
+  config.script = LoginScript::Guard;
+  config.guardAnswer = "123";
+  LoginRoadPeer peer(config);
+  net_->nServerPort = peer.port();
+  type(login()->accountEdit(), "sample");
+  type(login()->passwordEdit(), "sample");
+  login()->doLogin();
+  ASSERT_TRUE(frameUntilConnecting());
+  ASSERT_TRUE(acceptLogin(peer));
+  ASSERT_TRUE(peer.step());
+  ASSERT_TRUE(pumpUntil([&] { return !scriptCalls_.empty(); }));
+  const auto asked = net_->handle();
+  ASSERT_TRUE(CLogin::SendGuardPwdResult("123"));
+  for (int frame = 0; frame < 10; ++frame) login()->Update(0.016f);
+  EXPECT_TRUE(login()->connecting());
+  EXPECT_NE(login()->waitBox(), nullptr);
+  EXPECT_EQ(net_->handle(), asked) << "no second connect";
+  size_t connects = 0;
+  for (const std::string& line : log_.lines())
+    connects +=
+        line.find("[CClientNetIO_M::ConnectToServer]Connect loginServer") != std::string::npos ? 1
+                                                                                               : 0;
+  EXPECT_EQ(connects, 1u);
+  ASSERT_TRUE(peer.step());
+  ASSERT_GE(peer.received().size(), 2u);
+  EXPECT_EQ(peer.received()[1].inner, cvgame::msg::kGuardAnswer);
+}
+
 TEST_F(LoginScreenTest, GuardChallengeWithoutItsEndIsRefused) {
   cvgame::msg::GuardPassword guard;
   std::memcpy(guard.challenge, "ABCD", 4);
