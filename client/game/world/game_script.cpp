@@ -4,6 +4,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/game/world/game.h"
+#include "client/view/my_view.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 
@@ -29,6 +30,15 @@ void setNPCCorpseGoDownSpeed(double speed) {
 void SetPositiveAxis(int axis) {
   if (CGame* game = gameForScript("SetPositiveAxis"))
     game->setPositiveAxis(static_cast<uint32_t>(axis));
+}
+
+// The main camera keeps its field of view and aspect; only the clip
+// planes change.
+void SetViewFrustumPlane(float zNear, float zFar) {
+  client::view::MyView* view = client::view::GetMainView();
+  if (view == nullptr) return;
+  orvix::engine::Camera& camera = view->getMainCamera();
+  camera.setPerspective(camera.fovY, camera.aspect, zNear, zFar);
 }
 
 bool isAtHome(CGame& game) { return game.isAtHome(); }
@@ -66,7 +76,8 @@ void registerGameScript(lua_State* L) {
                          .def("GetNlevelconfig", &CGame::GetNlevelconfig),
                      luabind::def("setCharDisappearTime", &setCharDisappearTime),
                      luabind::def("setNPCCorpseGoDownSpeed", &setNPCCorpseGoDownSpeed),
-                     luabind::def("SetPositiveAxis", &SetPositiveAxis)];
+                     luabind::def("SetPositiveAxis", &SetPositiveAxis),
+                     luabind::def("SetViewFrustumPlane", &SetViewFrustumPlane)];
 }
 
 void installGameLuaBinding() {

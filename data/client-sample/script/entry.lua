@@ -17,6 +17,11 @@ Global_Config = {
   bShowCurrentRegionTask = false,
 }
 
+-- The display settings' quality level comes here; the sample draws at
+-- one quality.
+function RenderQuality(quality)
+end
+
 -- What the program calls by name.
 CallBack = {}
 

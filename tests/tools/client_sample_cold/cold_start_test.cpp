@@ -52,10 +52,6 @@ const std::vector<ToleratedLine> kTolerated = {
      "script tables; the sample's scripts define only those its road uses"},
     {R"(Error: \[LuaManager::getLuaObj\]《tolvar》No such a lua obj:\w+ in [\w.]+)",
      "the same references, one line for each value or function the sample does not define"},
-    {R"(Error: \[LuaManager::DoString\]: string\(RenderQuality\(0\); SetViewFrustumPlane\(0\.\.\.\.\)\. )"
-     R"(error:\[string "RenderQuality\(0\); SetViewFrustumPlane\(0\.2, 200\);"\]:1: attempt to call )"
-     R"(global 'RenderQuality' \(a nil value\)\.)",
-     "the render configuration's script functions (RenderQuality) are not registered yet"},
     {R"re(Error: \[LuaManager::DoString\]: string\(createSkin2_Outline\w*(\(\)|\.\.\.)\)\. )re"
      R"re(error:\[string "createSkin2_Outline\w*\(\)"\]:1: attempt to call global )re"
      R"re('createSkin2_Outline\w*' \(a nil value\)\.)re",

@@ -295,6 +295,17 @@ TEST_F(HeadlessGameTest, TheScriptGlobalAndClass) {
   EXPECT_EQ(game_->positiveAxis(), POSITIVE_AXIS_OX);
   evaluate("SetPositiveAxis(7) return 0");
   EXPECT_EQ(game_->positiveAxis(), POSITIVE_AXIS_OX);
+  // The clip planes of the main camera; without a main view nothing.
+  evaluate("SetViewFrustumPlane(0.2, 200) return 0");
+  client::view::MyView& view = client::view::BuildMainView();
+  orvix::engine::Camera& camera = view.getMainCamera();
+  const float fieldOfView = camera.fovY, aspect = camera.aspect;
+  evaluate("SetViewFrustumPlane(0.25, 200) return 0");
+  EXPECT_FLOAT_EQ(camera.nearPlane, 0.25f);
+  EXPECT_FLOAT_EQ(camera.farPlane, 200.0f);
+  EXPECT_FLOAT_EQ(camera.fovY, fieldOfView);
+  EXPECT_FLOAT_EQ(camera.aspect, aspect);
+  client::view::DestroyMainView();
   // The global goes with the object.
   game_.reset();
   EXPECT_EQ(evaluate("return tostring(g_pClientGame)"), "nil");
