@@ -177,12 +177,14 @@ void EnvParam::writeXml(TiXmlElement* element) const {
   writeVector(&light, "specular", sunSpecular);
   writeVector(&light, "ambient", ambient);
   element->InsertEndChild(light);
-  // Both fog distances as written, so that a level saved again keeps them.
+  // Both fog distances as written, and the particle even when empty (a
+  // missing one reads as the default particles), so that a level saved
+  // again keeps them.
   TiXmlElement water("water");
   writeFloat(&water, "fog_near", waterFogNear);
   writeFloat(&water, "fog_far", waterFogFar);
   writeVector(&water, "fog_color", waterFogColor);
-  if (!waterParticle.empty()) water.SetAttribute("particle", waterParticle.c_str());
+  water.SetAttribute("particle", waterParticle.c_str());
   element->InsertEndChild(water);
 }
 

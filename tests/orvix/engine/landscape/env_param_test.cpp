@@ -1,9 +1,10 @@
 // Environment parameter sets and regions: the defaults with the water
 // particle's node text, the blend (fog without distance, the wind
 // frequency's jump, the texts kept), the "env" element both ways with every
-// item (the water fog distances and the environment texture kept on
-// saving), range and placement texts that leave the defaults, the next free
-// region index, and regions tested by their range box or their mesh.
+// item (the water fog distances, the environment texture and a cleared
+// water particle kept on saving), range and placement texts that leave the
+// defaults, the next free region index, and regions tested by their range
+// box or their mesh.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -118,6 +119,23 @@ TEST(EnvRegionDescTest, EveryItemReadsAndWritesBackKeepingWaterFogAndTexture) {
   EXPECT_EQ(printedXml(second), printedXml(out));
   EXPECT_FLOAT_EQ(again.param.waterFogNear, 2.7f);
   EXPECT_EQ(again.param.texEnv, "/tex/env_a.dds");
+}
+
+TEST(EnvRegionDescTest, AClearedWaterParticleStaysClearedWhenSavedAgain) {
+  const TiXmlElement in = envElement(EnvRegionXml().set("water", "particle", ""));
+  EnvRegionDesc desc;
+  desc.readXml(&in);
+  EXPECT_TRUE(desc.param.waterParticle.empty());
+  TiXmlElement out("env");
+  desc.writeXml(&out);
+  EnvRegionDesc again;
+  again.readXml(&out);
+  EXPECT_TRUE(again.param.waterParticle.empty());
+  // Without the attribute the region has the default particles.
+  const TiXmlElement plain = envElement(EnvRegionXml().set("water", "fog_far", "9"));
+  EnvRegionDesc defaults;
+  defaults.readXml(&plain);
+  EXPECT_EQ(defaults.param.waterParticle, orvix::engine::kDefaultWaterParticle);
 }
 
 TEST(EnvRegionDescTest, RangeFormsAndPlacementTexts) {

@@ -53,7 +53,7 @@ struct EnvParam {
   // is missing keeps its value. A vector text holding a number that is
   // not finite keeps the value too (Info line).
   void readXml(const TiXmlElement* element);
-  // Appends the four children; the water particle only when not empty.
+  // Appends the four children; an empty water particle is written empty.
   void writeXml(TiXmlElement* element) const;
 };
 
