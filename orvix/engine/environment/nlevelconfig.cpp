@@ -362,39 +362,29 @@ Nlevelconfig* LookupNlevelconfig(Node* node) {
   return nullptr;
 }
 
-orvix::kernel::AttribVec3 Nlevelconfig::attribCamerEye() const {
+namespace {
+
+orvix::kernel::AttribVec3 attribOf(const Vector3f& value) {
   orvix::kernel::AttribVec3 out;
-  out.v[0] = camerEye_.x;
-  out.v[1] = camerEye_.y;
-  out.v[2] = camerEye_.z;
+  out.v[0] = value.x;
+  out.v[1] = value.y;
+  out.v[2] = value.z;
   return out;
 }
+
+}  // namespace
+
+orvix::kernel::AttribVec3 Nlevelconfig::attribCamerEye() const { return attribOf(camerEye_); }
 
 void Nlevelconfig::setAttribCamerEye(const orvix::kernel::AttribVec3& value) {
   camerEye_.Set(value.v[0], value.v[1], value.v[2]);
 }
 
-orvix::kernel::AttribVec3 Nlevelconfig::attribCamerAt() const {
-  orvix::kernel::AttribVec3 out;
-  out.v[0] = camerAt_.x;
-  out.v[1] = camerAt_.y;
-  out.v[2] = camerAt_.z;
-  return out;
-}
+orvix::kernel::AttribVec3 Nlevelconfig::attribCamerAt() const { return attribOf(camerAt_); }
 
 void Nlevelconfig::setAttribCamerAt(const orvix::kernel::AttribVec3& value) {
   camerAt_.Set(value.v[0], value.v[1], value.v[2]);
 }
-
-namespace {
-
-orvix::kernel::AttribVec3 origin() {
-  orvix::kernel::AttribVec3 out;
-  out.v[0] = out.v[1] = out.v[2] = 0.0f;
-  return out;
-}
-
-}  // namespace
 
 Nlevelconfig::Nlevelconfig_ScriptInterface& Nlevelconfig::Nlevelconfig_ScriptInterface::instance() {
   static Nlevelconfig_ScriptInterface table;
@@ -407,9 +397,11 @@ Nlevelconfig::Nlevelconfig_ScriptInterface::Nlevelconfig_ScriptInterface()
   using orvix::kernel::PersistentAttribAccessor;
   using L = Nlevelconfig;
   add(std::make_unique<PersistentAttribAccessor<L, AttribVec3>>(
-      "CamerEye", "固定视角眼睛的位置", &L::setAttribCamerEye, &L::attribCamerEye, origin()));
+      "CamerEye", "固定视角眼睛的位置", &L::setAttribCamerEye, &L::attribCamerEye,
+      attribOf(Vector3f())));
   add(std::make_unique<PersistentAttribAccessor<L, AttribVec3>>(
-      "CamerAt", "固定视角视点的位置", &L::setAttribCamerAt, &L::attribCamerAt, origin()));
+      "CamerAt", "固定视角视点的位置", &L::setAttribCamerAt, &L::attribCamerAt,
+      attribOf(Vector3f())));
   add(std::make_unique<PersistentAttribAccessor<L, std::vector<std::string>>>(
       "BGMusic", "filter=audio file|*.ogg;*.wma;*.mp3||filename", &L::setAttribBGMusic,
       &L::attribBGMusic, std::vector<std::string>()));

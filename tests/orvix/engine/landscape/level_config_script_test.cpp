@@ -6,11 +6,7 @@
 #include <luabind/luabind.hpp>
 
 #include "level_config_fixture.h"
-#include "orvix/engine/node_script.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
-#include "script/xml_script.h"
+#include "orvix/engine/scene/scene_script_fixture.h"
 
 namespace orvix::test {
 namespace {
@@ -19,15 +15,7 @@ class LevelConfigScriptTest : public LevelConfigTest {
  protected:
   void SetUp() override {
     LevelConfigTest::SetUp();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      orvix::script::regTinyXml(L);
-      orvix::engine::registerNodeScripts(L);
-      return true;
-    }();
-    (void)registered;
+    registerSceneScripts();
     run("probe = {}");
   }
   void TearDown() override {

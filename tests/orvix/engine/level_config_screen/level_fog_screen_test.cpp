@@ -11,12 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "../scene_screen/screen_frames.h"
 #include "orvix/engine/environment/nlevelconfig.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/landscape/height_field.h"
 #include "orvix/engine/nconstpos.h"
 #include "orvix/engine/render_collector.h"
+#include "orvix/engine/scene_screen/screen_frames.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/res_loader.h"
 #include "support/colour_quads.h"
