@@ -1,5 +1,6 @@
-// The world's start-up hooks: the world classes and the client regions'
-// polygon-soup outlines.
+// The world's start-up hooks: the world classes, the client regions'
+// polygon-soup outlines and the level configuration's black-background
+// test.
 #include "client/shell/world_startup.h"
 
 #include <tinyxml.h>
@@ -8,6 +9,8 @@
 #include <memory>
 
 #include "client/data/maps/client_region.h"
+#include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/environment/nlevelconfig.h"
 #include "orvix/engine/environment/region_collision.h"
 #include "orvix/engine/landscape/height_field.h"
 
@@ -54,6 +57,7 @@ void InstallWorldStartHooks() {
   static const bool installed = [] {
     orvix::engine::registerWorldClasses();
     zephrin::SetRegionCollisionLoader(&readSoupOutline);
+    orvix::engine::Nlevelconfig::setChildrenSuppressedTest(&orvix::engine::lowerBlackBackground);
     return true;
   }();
   (void)installed;

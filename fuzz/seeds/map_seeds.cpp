@@ -47,6 +47,28 @@ void MapSeeds() {
       R"(<root><region index="5" polygonsoup="box.soup" matrix="1,0,0,nan,0,1,0,0,0,0,1,0,0,0,0,1"/>)"
       R"(<region index="6" polygonsoup="box.soup" matrix="1,2,3"/></root>)");
 
+  // Level configuration elements: two regions with every item and sound
+  // sources with and without their optional attributes, the form without
+  // "env" children, and texts that are not finite or not a placement.
+  WriteSeed(
+      "fuzz_level_config", "two_regions",
+      R"(<node class="Nlevelconfig" CamerEye="1, 2, 3" BGMusic=""><env range="0,0,0,20")"
+      R"( skybox="/sky/a.xml" texenv="/tex/a.dds" model="/m.soup" trans=")" +
+          turned +
+          R"("><fog near="10" far="80" color="0.1,0.2,0.3"/><wind strength="2")"
+          R"( frequency="3" direction="0,0,1"/><light dir="0,-1,0" diffuse="1,1,1")"
+          R"( specular="0.5,0.5,0.5" ambient="0.2,0.2,0.2"/><water fog_near="2.7")"
+          R"( fog_far="30" fog_color="0,0.5,1" particle="&lt;node class=&quot;Group&quot;/&gt;"/>)"
+          R"(</env><env rangebox="40,0,0,5,6,7"><fog far="0"/></env>)"
+          R"(<soundsource position="1,2,3" gain="0.5" file="/snd/a.wav" randplay="1")"
+          R"( randfrom="2" randto="4"/><soundsource file="/snd/b.wav"/><soundsource/></node>)");
+  WriteSeed("fuzz_level_config", "own_region",
+            R"(<node class="Nlevelconfig" range="5,0,0,3"><fog far="44"/><water fog_near="1"/>)"
+            R"(<soundsource position="nan,1,1" file="x"/></node>)");
+  WriteSeed("fuzz_level_config", "odd_texts",
+            R"(<node class="Nlevelconfig"><env range="inf,0,0,1" model="/m" trans="ABCD"/>)"
+            R"(<env rangebox="1e39,0,0,1,1,1"><fog near="nan" color="1,nan,0"/></env></node>)");
+
   const std::string square = test::WriteNavMesh(test::FlatSquareFloors()).bytes;
   WriteSeed("fuzz_navmesh_file", "flat_square", withPoints(square, {3, 0, 3, 28, 0, 28}));
   WriteSeed("fuzz_navmesh_file", "l_corridor",

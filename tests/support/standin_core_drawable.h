@@ -167,6 +167,37 @@ class StandInCoreDrawable : public orvix::engine::CoreDrawable {
   std::vector<dGeomID> geoms_;
 };
 
+// Adds a closed box of outward-facing triangles to the mesh.
+inline void addStandInClosedBox(StandInMesh& mesh, orvix::math::Vector3f low,
+                                orvix::math::Vector3f high) {
+  const orvix::math::Vector3f c((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
+  const orvix::math::Vector3f h((high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2);
+  // Outward normal n and tangents u, v with u x v = n.
+  const int faces[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+  const float sign[6] = {1, -1, 1, -1, 1, -1};
+  for (int f = 0; f < 6; ++f) {
+    const int n = faces[f][0], u = faces[f][1], v = faces[f][2];
+    const uint16_t first = static_cast<uint16_t>(mesh.positions.size());
+    for (int corner = 0; corner < 4; ++corner) {
+      const float a = (corner == 1 || corner == 2) ? 1.0f : -1.0f;  // along u
+      const float b = (corner >= 2) ? 1.0f : -1.0f;                 // along v
+      float p[3] = {c.x, c.y, c.z};
+      const float half[3] = {h.x, h.y, h.z};
+      p[n] += sign[f] * half[n];
+      p[u] += a * half[u];
+      p[v] += b * half[v];
+      mesh.positions.emplace_back(p[0], p[1], p[2]);
+      float normal[3] = {0, 0, 0};
+      normal[n] = sign[f];
+      mesh.normals.emplace_back(normal[0], normal[1], normal[2]);
+    }
+    // Corners 0 (-u -v), 1 (+u -v), 2 (+u +v), 3 (-u +v): counter-clockwise
+    // seen from outside, since u x v points out.
+    const uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
+    for (uint16_t i : quad) mesh.indices.push_back(static_cast<uint16_t>(first + i));
+  }
+}
+
 inline void registerStandInCoreDrawable() {
   static bool done = [] {
     q5Kernel_RegisterObjectType("CoreDrawable",

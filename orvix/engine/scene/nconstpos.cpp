@@ -31,6 +31,8 @@ void Nconstpos::pickRay(PickQuery&) {}
 
 void Nconstpos::pushTransform(RenderCollector& collector) {
   savedTransform_ = collector._world;
+  savedBias_ = collector._priorityBias;
+  collector._priorityBias += sortValue_;
   ++collector._cameraRelative;
   Matrix44 current;
   Matrix44::Multiply(current, collector._world, matrix_);
@@ -40,6 +42,7 @@ void Nconstpos::pushTransform(RenderCollector& collector) {
 
 void Nconstpos::popTransform(RenderCollector& collector) {
   collector._world = savedTransform_;
+  collector._priorityBias = savedBias_;
   --collector._cameraRelative;
 }
 

@@ -1,7 +1,7 @@
-// The level environment link over node trees built from a test factory
-// that registers stand-ins under the class names "Nlevelconfig" and
-// "NPortalWorld", with a fake environment for the parameter record and the
-// sector lookup.
+// The level environment link over node trees with the engine's level
+// configuration nodes and a stand-in registered under the class name
+// "NPortalWorld", with an environment that copies the configuration's
+// parameter record and a fake sector lookup.
 #include "client/game/level/level_env_link.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "orvix/engine/environment/nlevelconfig.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/landscape/height_field.h"
 #include "support/scene_test_nodes.h"
 
 namespace cvgame::level::test {
@@ -18,18 +20,15 @@ namespace {
 using orvix::engine::Group;
 using NodeRef = orvix::utils::AutoRef<Node>;
 
-struct StandInLevelConfig : Group {
-  std::string parameters;  // stands for the parameter record
-};
+using orvix::engine::Nlevelconfig;
 struct StandInPortalWorld : Group {};
 
 void registerEnvironmentClasses() {
   static bool done = [] {
     orvix::test::registerSceneTestClasses();
+    orvix::engine::registerWorldClasses();
+    orvix::engine::registerEngineObjectTypes();
     auto* groupTable = &Group::Group_ScriptInterface::instance();
-    q5Kernel_RegisterObjectType(
-        "Nlevelconfig", &orvix::engine::createEngineObject<StandInLevelConfig>,
-        &orvix::engine::destroyEngineObject<StandInLevelConfig>, groupTable);
     q5Kernel_RegisterObjectType(
         "NPortalWorld", &orvix::engine::createEngineObject<StandInPortalWorld>,
         &orvix::engine::destroyEngineObject<StandInPortalWorld>, groupTable);
@@ -52,8 +51,7 @@ struct FakeEnvironment : LevelEnvironment {
   Node* sector = nullptr;
   std::vector<std::array<float, 3>> asked;
   void copyParameters(Node& config, const Node& defaults) override {
-    static_cast<StandInLevelConfig&>(config).parameters =
-        static_cast<const StandInLevelConfig&>(defaults).parameters;
+    dynamic_cast<Nlevelconfig&>(config).copyParameters(dynamic_cast<const Nlevelconfig&>(defaults));
   }
   Node* sectorNode(Node&, const std::array<float, 3>& position) override {
     asked.push_back(position);
@@ -67,7 +65,11 @@ class LevelEnvLinkTest : public ::testing::Test {
     registerEnvironmentClasses();
     defaults_ = make("Nlevelconfig");
     defaults_->setColor({0.5f, 0.25f, 0.125f, 1.0f});
-    static_cast<StandInLevelConfig*>(defaults_.get())->parameters = "fog=near;sky=\"dawn\"";
+    auto* defaults = dynamic_cast<Nlevelconfig*>(defaults_.get());
+    ASSERT_NE(defaults, nullptr);
+    defaults->applied().fogNear = 7;
+    defaults->custom().skybox = "/sky/dawn.xml";
+    defaults->setOverrideFlags(Nlevelconfig::kOverrideFog);
     characters_ = make("Group");
     link_ = std::make_unique<CLevelEnvLink>(defaults_.get(), &environment_,
                                             [this] { return characters_.get(); });
@@ -109,11 +111,13 @@ TEST_F(LevelEnvLinkTest, BeforeAnyLevelTheDefaultsAnswerAndKeepTheirColour) {
 TEST_F(LevelEnvLinkTest, AttachFindsTheConfigurationGivesItTheDefaultsAndFindsThePortalWorld) {
   NodeRef root = level(true);
   link_->attach(root.get());
-  auto* config = dynamic_cast<StandInLevelConfig*>(link_->levelConfig());
+  auto* config = dynamic_cast<Nlevelconfig*>(link_->levelConfig());
   ASSERT_NE(config, nullptr);
   EXPECT_EQ(link_->getLevelConfig(), config);
   EXPECT_FLOAT_EQ(config->getColor().y, 0.25f);
-  EXPECT_EQ(config->parameters, "fog=near;sky=\"dawn\"");
+  EXPECT_FLOAT_EQ(config->applied().fogNear, 7);
+  EXPECT_EQ(config->custom().skybox, "/sky/dawn.xml");
+  EXPECT_EQ(config->overrideFlags(), Nlevelconfig::kOverrideFog);
   ASSERT_NE(link_->portalWorld(), nullptr);
   EXPECT_STREQ(link_->portalWorld()->GetClassName(), "NPortalWorld");
 

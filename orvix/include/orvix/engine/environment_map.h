@@ -41,6 +41,10 @@ class EnvironmentMap {
   void clear();
 
   orvix::glrender::ITexture* target() const { return target_.get(); }
+  // The sources and weight of the last setSources.
+  orvix::glrender::ITexture* from() const { return fromTexture_.get(); }
+  orvix::glrender::ITexture* to() const { return toTexture_.get(); }
+  float blend() const { return blend_; }
 
  private:
   EnvironmentMap() = default;

@@ -6,7 +6,9 @@
 // is raised: every batch queued below it is drawn with the eye position
 // added to its translation, and nothing below it is culled by distance,
 // frustum or cull object. It is never picked and gives its subtree no
-// collision space.
+// collision space. Its sort value is added to the collector's priority
+// bias while its subtree is collected, so that skies drawn over one
+// another keep their order.
 #include "orvix/engine/ntransform.h"
 
 namespace orvix::engine {
@@ -33,10 +35,14 @@ class Nconstpos : public Ntransform {
 
   // The parent's world matrix of the last setMatrices, translation zeroed.
   const Matrix44& parentRotation() const { return parentRotation_; }
+  float getSortValue() const { return sortValue_; }
+  void setSortValue(float value) { sortValue_ = value; }
 
  private:
   Matrix44 parentRotation_;
   Matrix44 savedTransform_;
+  float sortValue_ = 0.0f;
+  float savedBias_ = 0.0f;
 };
 
 // An empty table on top of the transform node's.

@@ -16,19 +16,24 @@
 
 namespace orvix::test {
 
+// The object, math, TinyXML and node classes in the main state, once.
+inline void registerSceneScripts() {
+  static bool registered = [] {
+    lua_State* L = LuaManager::getInstance()->getMainState();
+    orvix::script::regObjectScript(L);
+    orvix::script::regMathTypes(L);
+    orvix::script::regTinyXml(L);
+    orvix::engine::registerNodeScripts(L);
+    return true;
+  }();
+  (void)registered;
+}
+
 class SceneScriptTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      orvix::script::regTinyXml(L);
-      orvix::engine::registerNodeScripts(L);
-      return true;
-    }();
-    (void)registered;
+    registerSceneScripts();
     run("probe = {}");
   }
   static void run(const std::string& text) {
