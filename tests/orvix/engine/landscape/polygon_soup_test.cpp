@@ -14,6 +14,7 @@
 #include "orvix/engine/character/model/core_drawable_model.h"
 #include "orvix/engine/environment/npolygonsoup.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/node_script.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/flat_files.h"
@@ -379,6 +380,15 @@ TEST_F(PolygonSoupTest, TheExportRefusesClimbingTargetsAndNamesTooLongForTheFile
   EXPECT_FALSE(fileExists("newfile/grid.sm"));
   EXPECT_FALSE(fileExists("sub/newfile/grid.sm"));
   EXPECT_TRUE(log_.contains("refused file name </models/sub/../grid.sm>"));
+}
+
+TEST_F(PolygonSoupTest, ScriptsSeeTheSoupClassBesideTheNodeClass) {
+  static const bool registered = [] {
+    orvix::engine::registerNodeScripts(LuaManager::getInstance()->getMainState());
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(number("(OVNpolygonsoup ~= nil and OVNode ~= nil) and 1 or 0"), 1);
 }
 
 }  // namespace
