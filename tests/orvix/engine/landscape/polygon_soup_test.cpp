@@ -382,6 +382,33 @@ TEST_F(PolygonSoupTest, TheExportRefusesClimbingTargetsAndNamesTooLongForTheFile
   EXPECT_TRUE(log_.contains("refused file name </models/sub/../grid.sm>"));
 }
 
+TEST_F(PolygonSoupTest, TheExportSaysWhyItWroteNothing) {
+  SoupRef node = place("Npolygonsoup", "grid.sm", Matrix44f());
+  // The target taken by a folder: it cannot be opened for writing.
+  std::filesystem::create_directories(disk_.path() / "newfile" / "grid.sm");
+  node->writeToPGSFile();
+  EXPECT_TRUE(log_.contains(
+      "[Npolygonsoup::writeToPGSFile] Write /models/newfile/grid.sm \xe5\x87\xba\xe9\x94\x99 \n"));
+  // A model whose node lost its file name.
+  node->setAttribFile("");
+  node->writeToPGSFile();
+  EXPECT_TRUE(
+      log_.contains("[Npolygonsoup::writeToPGSFile] Npolygonsoup\xe8\xbe\x93\xe5\x87\xba"
+                    "\xe5\x87\xba\xe9\x94\x99\xef\xbc\x8c\xe6\x96\x87\xe4\xbb\xb6"
+                    "\xe5\x90\x8d\xe4\xb8\xba\xe7\xa9\xba \n"));
+}
+
+TEST_F(PolygonSoupTest, ATechniqueNeedingTheExtraStreamAsksTheModelForIt) {
+  SoupRef plain =
+      place("Npolygonsoup", "grid.sm", Matrix44f(), {{"Skin2", AttribValue(kTwoMaterials)}});
+  EXPECT_FALSE(plain->model()->tangentsRequested());
+  SoupRef node = place(
+      "Npolygonsoup", "grid.sm", Matrix44f(),
+      {{"Skin2", AttribValue(std::vector<std::string>{
+                     "", "orvix_load.skin2:addNewTech('default')._bEnableTangents = true"})}});
+  EXPECT_TRUE(node->model()->tangentsRequested());
+}
+
 TEST_F(PolygonSoupTest, ScriptsSeeTheSoupClassBesideTheNodeClass) {
   static const bool registered = [] {
     orvix::engine::registerNodeScripts(LuaManager::getInstance()->getMainState());
