@@ -135,6 +135,10 @@ void Npolygonsoup::startModelLoad() {
 bool Npolygonsoup::load(orvix::glrender::IRenderDevice* device, const char*) {
   if (fileChanged_) {
     fileChanged_ = false;
+    // The geometries wrap the old model's meshes, which go with it.
+    geoms_.clear();
+    collideProperties_.clear();
+    collisionSpace_ = nullptr;
     model_ = nullptr;
     modelHandled_ = false;
     if (!file_.empty()) startModelLoad();

@@ -177,6 +177,21 @@ TEST_F(PolygonSoupTest, GeometriesMoveWithTheNodeAndScaledNodesNeverCollide) {
       97u);
 }
 
+TEST_F(PolygonSoupTest, ANewFileTakesTheOldModelsGeometriesAway) {
+  writeFile("far.sm", SimpleModelFile(GridModel(1, 1, false)));
+  SoupRef node = place("Npolygonsoup", "grid.sm", Matrix44f());
+  ASSERT_EQ(builtGeometries(*node), 2u);
+  // The new model gets no collision of its own, and the old one goes.
+  node->setAttribRenderOrder(1);
+  orvix::kernel::q5Resource::setCacheSize(0);
+  q5Kernel_SetObjectAttrib(node.get(), "file", AttribValue(std::string("/models/far.sm")));
+  ASSERT_TRUE(node->load(nullptr, nullptr));
+  EXPECT_EQ(node->geometryCount(), 0u);
+  bool hit = false;
+  nearestFlags(space(), 1.5f, 0.5f, &hit);
+  EXPECT_FALSE(hit) << "nothing left of the old model in the space";
+}
+
 TEST_F(PolygonSoupTest, AMaterialsCollideMaskSetsTheSurfaceKindUnlessItIsZero) {
   SoupRef node = place("Npolygonsoup", "grid.sm", Matrix44f(),
                        {{"collision", AttribValue(int32_t{5})},

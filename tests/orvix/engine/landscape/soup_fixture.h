@@ -58,6 +58,7 @@ class SoupTest : public ::testing::Test {
     orvix::engine::registerEngineObjectTypes();
     ASSERT_TRUE(orvix::engine::startCollisionLibrary());
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+    cacheCapacity_ = orvix::kernel::q5Resource::cacheCapacity();
     orvix::glrender::g_FrameTick = 1;
     orvix::engine::Node::clearUpdateLists();
     static bool registered = [] {
@@ -81,9 +82,8 @@ class SoupTest : public ::testing::Test {
   void TearDown() override {
     root = nullptr;
     orvix::engine::Node::clearUpdateLists();
-    const int32_t capacity = orvix::kernel::q5Resource::cacheCapacity();
     orvix::kernel::q5Resource::clearCache();
-    orvix::kernel::q5Resource::setCacheSize(capacity);
+    orvix::kernel::q5Resource::setCacheSize(cacheCapacity_);
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/models");
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
@@ -133,6 +133,7 @@ class SoupTest : public ::testing::Test {
 
  private:
   bool wasAsync_ = true;
+  int32_t cacheCapacity_ = 0;
 };
 
 }  // namespace orvix::test
