@@ -252,15 +252,20 @@ TEST_F(PolygonSoupTest, AnEmptySkin2LineFallsBackToTheConvertedSkin) {
 
 TEST_F(PolygonSoupTest, Skin2LinesRunWithoutTheCommandsOfTheSystem) {
   LuaManager::getInstance()->DoString("osHidden = nil");
-  SoupRef node =
-      place("Npolygonsoup", "grid.sm", Matrix44f(),
-            {{"Skin2", AttribValue(std::vector<std::string>{
-                           "recordOsHidden(os.execute == nil); createSkin2_TwoTech()"})}});
+  SoupRef node = place("Npolygonsoup", "grid.sm", Matrix44f(),
+                       {{"Skin2", AttribValue(std::vector<std::string>{
+                                      "recordOsHidden(os.execute == nil); createSkin2_TwoTech()",
+                                      "this is not lua"})}});
   EXPECT_EQ(number("osHidden and 1 or 0"), 1) << "a line from a scene file cannot run commands";
   ASSERT_TRUE(node->materialSlots()[0].skin2);
   EXPECT_EQ(node->materialSlots()[0].skin2->getTechCount(), 2u) << "the factory still ran";
   EXPECT_EQ(node->materialSlots()[0].skin2->_texturePriority,
             Npolygonsoup::kSortKey - Npolygonsoup::kMaterialPriorityBase);
+  // A line that does not run is an Error line; the material gets the
+  // fallback.
+  EXPECT_TRUE(log_.contains("[Skin2::CreateSkin2]material script failed: "));
+  ASSERT_TRUE(node->materialSlots()[1].skin2);
+  EXPECT_EQ(node->materialSlots()[1].skin2->getTechCount(), 1u);
 }
 
 TEST_F(PolygonSoupTest, MaterialWorkWaitsWhileTheLoadingBudgetIsSpent) {
