@@ -168,11 +168,12 @@ void Check(const ClassKeys& cls, AttribAccessorBase& entry, std::string_view tex
   if (!fresh->loadAttribute(&element)) Fail("a save does not load", cls, entry, Print(element));
   AttribValue reread;
   entry.getValue(fresh.get(), reread);
-  // A value equal to the default (-0 equals 0) is not written: the fresh
-  // object keeps its own start.
+  // A value equal to the default (-0 equals 0) is not written, unless the
+  // class writes it itself because it starts elsewhere: the fresh object
+  // keeps its own start.
   AttribValue defaultValue;
   if (IsAttribScalar(loaded.type()) && entry.getDefaultValue(defaultValue) &&
-      loaded == defaultValue) {
+      loaded == defaultValue && element.Attribute(key) == nullptr) {
     if (reread != start) Fail("an unwritten key changed", cls, entry, Print(element));
     return;
   }

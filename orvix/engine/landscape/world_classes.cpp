@@ -1,6 +1,7 @@
 // The world classes in the engine class table.
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/environment/nlevelconfig.h"
+#include "orvix/engine/environment/npolygonsoup.h"
 #include "orvix/engine/landscape/height_field.h"
 #include "orvix/engine/node_script.h"
 
@@ -16,6 +17,7 @@ void registerWorldClasses() {
     return true;
   }();
   (void)scripts;
+  registerSoupClasses();
 }
 
 }  // namespace orvix::engine

@@ -1,8 +1,11 @@
 // Skin2 materials: creation through a creation text, script texts and
 // files, old-style skins, the fallback, and loading onto the device.
+#include <lauxlib.h>
 #include <lua.h>
 
 #include <luabind/luabind.hpp>
+
+#include <cstring>
 
 #include "orvix/engine/material/material_source.h"
 #include "orvix/engine/material/prepare_load.h"
@@ -14,6 +17,7 @@
 #include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "script/lua_manager.h"
+#include "script/restricted_env.h"
 #include "script/script_call.h"
 #include "skin2_holder.h"
 
@@ -26,16 +30,43 @@ namespace {
 
 constexpr int32_t kPriorityBase = 0x4000;
 
+// Runs a text that came with data in the restricted environment; its
+// failure is an Error line.
+void runRestricted(lua_State* L, const char* label, const char* text) {
+  const int top = lua_gettop(L);
+  if (luaL_loadbuffer(L, text, std::strlen(text), text) == 0) {
+    orvix::script::PushRestrictedEnvironment(L);
+    if (!lua_istable(L, -1)) {
+      orvix::kernel::LogError("[%s]no script environment\r\n", label);
+      lua_settop(L, top);
+      return;
+    }
+    lua_setfenv(L, -2);
+    if (lua_pcall(L, 0, 0, 0) == 0) {
+      lua_settop(L, top);
+      return;
+    }
+  }
+  const char* message = lua_tostring(L, -1);
+  orvix::kernel::LogError("[%s]material script failed: %s\r\n", label, message ? message : "");
+  lua_settop(L, top);
+}
+
 // Runs a chunk with the material (and node) in "orvix_load"; the fields go
 // back to nil afterwards. Script errors inside the chunk are logged by
-// DoString; errors of the table work by the call scope.
-void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const char* text) {
-  orvix::script::ScriptCall(label, [&](lua_State*) {
+// DoString (or by runRestricted); errors of the table work by the call
+// scope.
+void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const char* text,
+                     bool restricted = false) {
+  orvix::script::ScriptCall(label, [&](lua_State* L) {
     luabind::object load = PrepareLoad();
     if (!load.is_valid()) return;
     if (node != nullptr) load["node"] = dynamic_cast<orvix::kernel::q5Object*>(node);
     load["skin2"] = Skin2::Ref(skin);
-    LuaManager::getInstance()->DoString(text);
+    if (restricted)
+      runRestricted(L, label, text);
+    else
+      LuaManager::getInstance()->DoString(text);
     load["skin2"] = luabind::object();
     if (node != nullptr) load["node"] = luabind::object();
   });
@@ -45,6 +76,16 @@ void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const
 
 bool Skin2::CreateSkin2(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
                         const char* folder) {
+  return create(ref, text, type, owner, folder, false);
+}
+
+bool Skin2::CreateSkin2FromData(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
+                                const char* folder) {
+  return create(ref, text, type, owner, folder, true);
+}
+
+bool Skin2::create(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
+                   const char* folder, bool restricted) {
   if (!ref) {
     registerClass();
     orvix::kernel::AutorefObject object = q5Kernel_CreateObject("Skin2");
@@ -60,7 +101,7 @@ bool Skin2::CreateSkin2(Ref& ref, const char* text, uint32_t type, MaterialSourc
       q5Kernel_PushCurrentDirectory();
       q5Kernel_SetCurrentDirectory(folder);
     }
-    runWithMaterial("Skin2::CreateSkin2", skin, owner, text);
+    runWithMaterial("Skin2::CreateSkin2", skin, owner, text, restricted);
     if (folder != nullptr) q5Kernel_PopCurrentDirectory();
   }
   if (skin->_techniques.empty()) skin->runFallback();

@@ -290,12 +290,16 @@ TEST_F(ClassRegistry, EveryGoldenTableIsCheckedOrReportedMissing) {
 // The interface classes whose own definitions start an entry away from the
 // table they share: labels start disabled and uncut, check boxes, edit
 // boxes and static texts align their captions otherwise, and text segments
-// draw opaque black until they are given a colour.
+// draw opaque black until they are given a colour. Billboard grass starts
+// without the collision its shared table defaults to.
 std::set<std::string> KnownInterfaceStarts() {
   std::set<std::string> known = {
       "GUI_checkbox.capalignH",   "GUI_cooldown.enable",      "GUI_edit.capalignH",
       "GUI_editlog.capalignH",    "GUI_editlog.capalignV",    "GUI_label.enable",
       "GUI_label.autoCutCaption", "GUI_statictext.capalignH", "GUI_statictext.enable"};
+  // Billboard grass starts without collision under the polygon soup's
+  // table; it writes "collision" always, which the grass tests check.
+  known.insert("Nbbgrass.collision");
   for (const auto& [className, table] : TableOfClass())
     if (table == "Ntextsegment")
       for (const char* key : {".color", ".outlinecolor"}) known.insert(className + key);
@@ -306,7 +310,7 @@ std::set<std::string> KnownInterfaceStarts() {
 // none, so a class whose constructor starts an entry elsewhere loses that
 // value across a save and a load. Every registered class is made and each
 // persistent entry with a default compared with the fresh object's value;
-// only the interface starts above may differ.
+// only the starts above may differ.
 TEST_F(ClassRegistry, FreshObjectsStartAtTheirTableDefaults) {
   const std::set<std::string> known = KnownInterfaceStarts();
   std::ostringstream disagreements;
