@@ -49,17 +49,19 @@ constexpr Rgb kSlotColours[kShownSlots] = {
 constexpr Rgb kOtherBody = {120, 60, 10};
 constexpr Rgb kFace = {90, 30, 160};
 constexpr Rgb kBlade = {250, 250, 60};
-// The owner's colours, red first.
-constexpr float kHair[4] = {0.5f, 0.75f, 1.0f, 1.0f};
-constexpr float kNewHair[4] = {1.0f, 0.25f, 0.5f, 1.0f};
-constexpr float kSkin[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+// The owner's hair and skin colours, red first.
+using Colour = std::array<float, 4>;
+struct OwnerColours {
+  Colour hair, skin;
+};
 
-// Texel (x, y) of the slot texture, blue first: the colour on the even
-// cells, half of it on the odd ones.
+// Texel (x, y) of the slot texture, blue first: the colour, opaque, on the
+// even cells; half of it, partly transparent, on the odd ones, where the
+// two tint modes differ.
 std::array<uint8_t, 4> Pattern(Rgb colour, uint32_t x, uint32_t y) {
   const bool even = (x / kCell + y / kCell) % 2 == 0;
   const auto part = [&](uint8_t c) { return static_cast<uint8_t>(even ? c : c / 2); };
-  return {part(colour.b), part(colour.g), part(colour.r), 255};
+  return {part(colour.b), part(colour.g), part(colour.r), static_cast<uint8_t>(even ? 255 : 96)};
 }
 
 void WritePngFile(const std::string& path, uint32_t side, const Bytes& rgba) {
@@ -154,10 +156,9 @@ struct Tint {
   std::array<float, 4> colour{1, 1, 1, 1};
   bool mask = false;
 };
-Tint TintOf(bool singleBatch, uint32_t slot, const float* hair) {
-  const auto of = [](const float* c) { return std::array<float, 4>{c[0], c[1], c[2], c[3]}; };
-  if (slot == kSlotHair) return {true, of(hair), false};
-  if (singleBatch && (slot == kSlotHead || slot == kSlotBodySkin)) return {true, of(kSkin), true};
+Tint TintOf(bool singleBatch, uint32_t slot, const OwnerColours& owner) {
+  if (slot == kSlotHair) return {true, owner.hair, false};
+  if (singleBatch && (slot == kSlotHead || slot == kSlotBodySkin)) return {true, owner.skin, true};
   return {};
 }
 
@@ -239,7 +240,7 @@ class AvatarScreen : public CharacterScreen {
     view_.setRootNode(nullptr);
     scene_.reset();
   }
-  void setColour(const char* key, const float* c) {
+  void setColour(const char* key, const Colour& c) {
     ASSERT_TRUE(q5Kernel_SetObjectAttrib(
         avatar_, key,
         orvix::kernel::AttribValue(orvix::kernel::AttribVec4{{c[0], c[1], c[2], c[3]}})));
@@ -345,17 +346,18 @@ SlotCopy CopyOf(const AtlasLayout& layout, uint32_t slot, uint32_t side) {
 // The merged texture as the test composes it on the processor: the texture
 // before the merge, then each slot's pattern at the level its copy reads,
 // tinted as the renderer tints it, over the texels the level has.
-Bytes Compose(Bytes image, uint32_t side, bool singleBatch, const float* hair) {
+Bytes Compose(Bytes image, uint32_t side, bool singleBatch, Rgb body, const OwnerColours& owner) {
   const AtlasLayout& layout = singleBatch ? AtlasLayout::cv() : AtlasLayout::s2();
   for (uint32_t s = 0; s < kShownSlots; ++s) {
     const SlotCopy copy = CopyOf(layout, s, side);
     Bytes block;
     for (uint32_t y = 0; y < copy.copiedHeight; ++y)
       for (uint32_t x = 0; x < copy.copiedWidth; ++x) {
-        const auto bgra = Pattern(kSlotColours[s], x << copy.level, y << copy.level);
+        const auto bgra =
+            Pattern(s == kSlotBody ? body : kSlotColours[s], x << copy.level, y << copy.level);
         block.insert(block.end(), bgra.begin(), bgra.end());
       }
-    const Tint tint = TintOf(singleBatch, s, hair);
+    const Tint tint = TintOf(singleBatch, s, owner);
     if (tint.tinted)
       orvix::basic::ModulateColor(block.data(), copy.copiedWidth, copy.copiedHeight,
                                   tint.colour.data(), tint.mask ? 1 : 0);
@@ -386,9 +388,9 @@ std::vector<uint32_t> DifferingRegions(const Bytes& got, const Bytes& want, uint
 
 // The colour the merged texel at a box's sample shows: the pattern's
 // first cell, tinted as the renderer tints the slot.
-Rgb MergedColour(bool singleBatch, uint32_t slot, Rgb colour, const float* hair) {
+Rgb MergedColour(bool singleBatch, uint32_t slot, Rgb colour, const OwnerColours& owner) {
   auto bgra = Pattern(colour, 0, 0);
-  const Tint tint = TintOf(singleBatch, slot, hair);
+  const Tint tint = TintOf(singleBatch, slot, owner);
   if (tint.tinted) orvix::basic::ModulateColor(bgra.data(), 1, 1, tint.colour.data(), tint.mask);
   return {bgra[2], bgra[1], bgra[0]};
 }
@@ -405,12 +407,14 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
     // merged textures.
     Skin2Config& config = Skin2Config::getInstance();
     config.SetTechName(13, c.singleBatch ? "layered" : config.defaultName());
+    OwnerColours owner{{0.5f, 0.75f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.25f, 1.0f}};
+    Rgb body = kSlotColours[kSlotBody];
     // Held from the start: the avatar is made and its merge jobs queued,
     // but nothing of its body is drawn.
     TextureMerger::getInstance().holdWorker(true);
     ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/column" + std::to_string(c.renderType) + ".xml"));
-    setColour("HairColor", kHair);
-    setColour("SkinColor", kSkin);
+    setColour("HairColor", owner.hair);
+    setColour("SkinColor", owner.skin);
     frames(4);
     ASSERT_EQ(c.singleBatch, dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer()) != nullptr);
     EXPECT_GT(avatar_->getRenderer()->pendingMerges(), 0);
@@ -420,47 +424,58 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
     ASSERT_NO_FATAL_FAILURE(whitenLayers());
     const Bytes before = readBack(merged());
 
+    // Once merged, each box shows its slot's colour as merged, and the
+    // merged texture is the composed one region by region.
+    const auto shown = [&](const char* when) {
+      SCOPED_TRACE(when);
+      const Bytes want = Compose(before, c.side, c.singleBatch, body, owner);
+      const Bytes got = readBack(merged());
+      EXPECT_EQ(DifferingRegions(got, want, c.side, c.singleBatch), std::vector<uint32_t>{});
+      EXPECT_TRUE(got == want) << "nothing written outside the regions";
+      for (uint32_t s = 0; s < kShownSlots; ++s) {
+        // The split renderer's head batch draws slot 0 with the face
+        // skin's own material, not from the merged texture.
+        if (!c.singleBatch && s == kSlotHead) continue;
+        const Rgb expected =
+            MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
+        EXPECT_TRUE(same(colourOfSlot(s), expected))
+            << "slot " << s << ": " << text(colourOfSlot(s)) << " for " << text(expected);
+      }
+    };
     TextureMerger::getInstance().holdWorker(false);
     settle();
-    const Bytes want = Compose(before, c.side, c.singleBatch, kHair);
-    const Bytes got = readBack(merged());
-    EXPECT_EQ(DifferingRegions(got, want, c.side, c.singleBatch), std::vector<uint32_t>{});
-    EXPECT_TRUE(got == want) << "nothing written outside the regions";
-    for (uint32_t s = 0; s < kShownSlots; ++s) {
-      // The split renderer's head batch draws slot 0 with the face skin's
-      // own material, not from the merged texture.
-      if (!c.singleBatch && s == kSlotHead) continue;
-      const Rgb expected = MergedColour(c.singleBatch, s, kSlotColours[s], kHair);
-      EXPECT_TRUE(same(colourOfSlot(s), expected))
-          << "slot " << s << ": " << text(colourOfSlot(s)) << " for " << text(expected);
+    shown("merged");
+
+    // A new colour re-tints the slots the renderer tints with it: while
+    // the worker is held on those jobs the body is absent. The split
+    // renderer takes no skin colour.
+    struct Retint {
+      const char* key;
+      Colour colour;
+      int jobs[2];  // split, single-batch
+    };
+    const Retint retints[] = {{"HairColor", {1.0f, 0.25f, 0.5f, 1.0f}, {1, 1}},
+                              {"SkinColor", {0.75f, 1.0f, 0.5f, 1.0f}, {0, 3}}};
+    for (const Retint& r : retints) {
+      SCOPED_TRACE(r.key);
+      TextureMerger::getInstance().holdWorker(true);
+      setColour(r.key, r.colour);
+      (std::string(r.key) == "HairColor" ? owner.hair : owner.skin) = r.colour;
+      frames(3);
+      const int jobs = r.jobs[c.singleBatch ? 1 : 0];
+      EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), jobs);
+      EXPECT_EQ(anythingDrawn(), jobs == 0);
+      TextureMerger::getInstance().holdWorker(false);
+      settle();
+      shown("re-tinted");
     }
 
-    // A new hair colour re-tints the hair: while the worker is held the
-    // body is absent, then only the hair's box has changed.
-    TextureMerger::getInstance().holdWorker(true);
-    setColour("HairColor", kNewHair);
-    frames(3);
-    EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 1);
-    EXPECT_FALSE(anythingDrawn());
-    TextureMerger::getInstance().holdWorker(false);
-    settle();
-    EXPECT_TRUE(same(colourOfSlot(kSlotHair),
-                     MergedColour(c.singleBatch, kSlotHair, kSlotColours[kSlotHair], kNewHair)))
-        << text(colourOfSlot(kSlotHair));
-    EXPECT_EQ(DifferingRegions(readBack(merged()), Compose(before, c.side, c.singleBatch, kNewHair),
-                               c.side, c.singleBatch),
-              std::vector<uint32_t>{});
-
-    // The body's other part: only the body's box changes colour.
+    // The body's other part: only the body's box and region change.
     avatar_->setPart(kSlotBody, 1);
+    body = kOtherBody;
     settle();
     EXPECT_EQ(avatar_->appliedPart(kSlotBody), 1);
-    EXPECT_TRUE(
-        same(colourOfSlot(kSlotBody), MergedColour(c.singleBatch, kSlotBody, kOtherBody, kNewHair)))
-        << text(colourOfSlot(kSlotBody));
-    for (uint32_t s : {kSlotHeadOrnament, kSlotMask, kSlotHands, kSlotBack})
-      EXPECT_TRUE(same(colourOfSlot(s), MergedColour(c.singleBatch, s, kSlotColours[s], kNewHair)))
-          << s;
+    shown("other body");
     closeAvatar();
   }
 }
