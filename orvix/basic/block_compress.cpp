@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "codec_base.h"
 
 namespace orvix::basic {
@@ -342,6 +346,77 @@ inline void multiplyTexel(uint8_t* p, const uint8_t* from, const float bgr[3], f
 // component above 1): the same operations, laid out for vector units.
 constexpr uint32_t kBlock = 4;
 
+#if defined(__SSE2__)
+
+// Texel n (0 to 3) of the 16 bytes as four floats.
+template <int N>
+inline __m128 texelFloats(__m128i bytes) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i words = N < 2 ? _mm_unpacklo_epi8(bytes, zero) : _mm_unpackhi_epi8(bytes, zero);
+  return _mm_cvtepi32_ps(N % 2 == 0 ? _mm_unpacklo_epi16(words, zero)
+                                    : _mm_unpackhi_epi16(words, zero));
+}
+
+// Whole numbers of 0 to 255, a texel a register, back to 16 bytes.
+inline __m128i packTexels(__m128i a, __m128i b, __m128i c, __m128i d) {
+  return _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+}
+
+// Mode 0 of four texels.
+struct MultiplyBlock {
+  __m128 factor, top;
+  explicit MultiplyBlock(const float (&factors)[16])
+      : factor(_mm_loadu_ps(factors)), top(_mm_set1_ps(255.0f)) {}
+  __m128i texel(__m128 t) const { return _mm_cvttps_epi32(_mm_min_ps(_mm_mul_ps(t, factor), top)); }
+  __m128i operator()(__m128i bytes) const {
+    return packTexels(texel(texelFloats<0>(bytes)), texel(texelFloats<1>(bytes)),
+                      texel(texelFloats<2>(bytes)), texel(texelFloats<3>(bytes)));
+  }
+};
+
+// Mode 1 of four texels.
+struct MaskBlock {
+  __m128 colour, whole;
+  __m128i opaque;
+  explicit MaskBlock(const float (&bgr)[16])
+      : colour(_mm_loadu_ps(bgr)),
+        whole(_mm_set1_ps(256.0f)),
+        opaque(_mm_set1_epi32(static_cast<int32_t>(0xFF000000u))) {}
+  __m128i texel(__m128 t) const {
+    const __m128 a = _mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128 factor = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(colour, a), whole), a);
+    return _mm_srai_epi32(_mm_cvttps_epi32(_mm_mul_ps(t, factor)), 8);
+  }
+  __m128i operator()(__m128i bytes) const {
+    const __m128i packed = packTexels(texel(texelFloats<0>(bytes)), texel(texelFloats<1>(bytes)),
+                                      texel(texelFloats<2>(bytes)), texel(texelFloats<3>(bytes)));
+    return _mm_or_si128(packed, opaque);
+  }
+};
+
+// A row of blocks, each block read before the one before it is written.
+template <class Block>
+void blockRow(uint8_t* p, const uint8_t* from, uint32_t blocks, const Block& block) {
+  if (blocks == 0) return;
+  __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  for (uint32_t b = 0; b + 1 < blocks; ++b, p += 16, from += 16) {
+    const __m128i bytes = next;
+    next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block(bytes));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), block(next));
+}
+
+void multiplyBlocks(uint8_t* p, const uint8_t* from, uint32_t blocks, const float (&factors)[16]) {
+  blockRow(p, from, blocks, MultiplyBlock(factors));
+}
+
+void maskBlocks(uint8_t* p, const uint8_t* from, uint32_t blocks, const float (&bgr)[16]) {
+  blockRow(p, from, blocks, MaskBlock(bgr));
+}
+
+#else
+
 void multiplyBlock(uint8_t* p, const uint8_t* from, const float (&factors)[16]) {
   float result[16];
   for (int i = 0; i < 16; ++i) result[i] = static_cast<float>(from[i]) * factors[i];
@@ -360,6 +435,16 @@ void maskBlock(uint8_t* p, const uint8_t* from, const float (&bgr)[16]) {
   for (int i = 0; i < 16; ++i) p[i] = (i & 3) == 3 ? 255 : static_cast<uint8_t>(result[i]);
 }
 
+void multiplyBlocks(uint8_t* p, const uint8_t* from, uint32_t blocks, const float (&factors)[16]) {
+  for (uint32_t b = 0; b < blocks; ++b, p += 16, from += 16) multiplyBlock(p, from, factors);
+}
+
+void maskBlocks(uint8_t* p, const uint8_t* from, uint32_t blocks, const float (&bgr)[16]) {
+  for (uint32_t b = 0; b < blocks; ++b, p += 16, from += 16) maskBlock(p, from, bgr);
+}
+
+#endif
+
 }  // namespace
 
 void ModulateColorRows(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,
@@ -373,12 +458,12 @@ void ModulateColorRows(uint8_t* destination, uint32_t destinationPitch, const ui
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* from = source + uint64_t{y} * sourcePitch;
     uint8_t* p = destination + uint64_t{y} * destinationPitch;
-    for (uint32_t b = 0; b < blocks; ++b, p += 16, from += 16) {
-      if (mode == 1)
-        maskBlock(p, from, factors);
-      else
-        multiplyBlock(p, from, factors);
-    }
+    if (mode == 1)
+      maskBlocks(p, from, blocks, factors);
+    else
+      multiplyBlocks(p, from, blocks, factors);
+    p += blocks * 16;
+    from += blocks * 16;
     for (uint32_t x = blocks * kBlock; x < width; ++x, p += 4, from += 4) {
       if (mode == 1)
         maskTexel(p, from, bgr);
@@ -395,9 +480,24 @@ void ModulateColor(uint8_t* pixels, uint32_t width, uint32_t height, const float
 
 void CopyRows32(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,
                 uint32_t sourcePitch, uint32_t width, uint32_t height) {
-  for (uint32_t y = 0; y < height; ++y)
-    std::memcpy(destination + uint64_t{y} * destinationPitch, source + uint64_t{y} * sourcePitch,
-                uint64_t{width} * 4);
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* to = destination + uint64_t{y} * destinationPitch;
+    const uint8_t* from = source + uint64_t{y} * sourcePitch;
+    uint64_t n = uint64_t{width} * 4, i = 0;
+#if defined(__SSE2__)
+    for (; i + 64 <= n; i += 64) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), a);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
+    }
+#endif
+    std::memcpy(to + i, from + i, n - i);
+  }
 }
 
 uint32_t CopyRows32Counted(uint8_t* destination, uint32_t destinationPitch, const uint8_t* source,

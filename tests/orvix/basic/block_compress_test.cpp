@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -186,9 +187,9 @@ TEST(BlockCompress, ModulatedRowsFollowThePerTexelRule) {
       for (int c = 0; c < 3; ++c) result[c] += (sum - 255.0f) / 3.0f;
     for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(std::min(result[c], 255.0f));
   };
-  const float tints[][4] = {{0.5f, 0.25f, 0.75f, 0.5f},
-                            {1.02f, 1.0f, 1.0f, 1.0f},
-                            {0.3f, 2.0f, 1.5f, 0.9f},
+  const float tints[][4] = {{0.5f, 0.25f, 0.75f, 0.5f}, {0.75f, 0.5f, 1.0f, 1.0f},
+                            {0.9f, 0.7f, 0.6f, 1.0f},   {0.0f, 0.999f, 0.333f, 0.0f},
+                            {1.02f, 1.0f, 1.0f, 1.0f},  {0.3f, 2.0f, 1.5f, 0.9f},
                             {1.0f, 1.0f, 1.0f, 1.0f}};
   constexpr uint32_t kPitch = 256 * 4 + 8;
   for (const auto& tint : tints)
@@ -227,6 +228,22 @@ TEST(BlockCompress, RowCopiers) {
   Bytes copy(8);
   EXPECT_EQ(CopyRows32Counted(copy.data(), 8, source.data(), 8, 2, 1), 8u);
   EXPECT_EQ(copy, source);
+  // Rows longer than the copier's step, with a tail, between other pitches:
+  // each row whole, nothing past it.
+  for (uint32_t width : {16u, 37u, 300u}) {
+    SCOPED_TRACE(width);
+    const uint32_t from = width * 4 + 12, to = width * 4 + 20;
+    Bytes rows(from * 3);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>(i * 31 + 7);
+    Bytes out(to * 3, 0xEE);
+    CopyRows32(out.data(), to, rows.data(), from, width, 3);
+    for (uint32_t y = 0; y < 3; ++y) {
+      EXPECT_TRUE(std::equal(out.begin() + y * to, out.begin() + y * to + width * 4,
+                             rows.begin() + y * from));
+      EXPECT_TRUE(std::all_of(out.begin() + y * to + width * 4, out.begin() + (y + 1) * to,
+                              [](uint8_t b) { return b == 0xEE; }));
+    }
+  }
 }
 
 }  // namespace

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "avatar_world.h"
+#include "cal3d/coremesh.h"
+#include "cal3d/coresubmesh.h"
 #include "cal3d/model.h"
+#include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/character/character_render.h"
 
 namespace orvix::test {
@@ -105,6 +110,64 @@ TEST_F(PlayerAvatars, BodyFlagsAndTheHeadOrnamentsHair) {
   EXPECT_EQ(getInt("Toufa"), 3) << "the ornament dictates the hair";
   EXPECT_TRUE(hasMesh("/fig/ornament2.cmf"));
   EXPECT_FALSE(hasMesh("/fig/ornament0.cmf"));
+}
+
+// The material thread ids of a batch's submeshes, in the batch's order.
+std::vector<int32_t> ThreadIds(const CharRenderDatas* batch) {
+  std::vector<int32_t> ids;
+  for (const SubmeshRef& ref : batch->submeshes())
+    ids.push_back(ref.coreMesh->getCoreSubmesh(ref.submesh)->getCoreMaterialThreadId());
+  return ids;
+}
+
+// Render type 0 draws through the split atlas renderer, whose head batch
+// takes slot 0, render type 1 through the single-batch one; both leave the
+// legs out while the body is a robe, reading the avatar's own flags.
+TEST_F(PlayerAvatars, TheRenderTypeChoosesTheAtlasRendererThatReadsTheBodyFlags) {
+  struct Case {
+    const char* file;
+    bool singleBatch;
+    std::vector<int32_t> robed, plain, head;
+  };
+  const Case cases[] = {
+      {"/fig/avatar.xml", false, {1, 2, 3, 4, 5, 7}, {1, 2, 3, 4, 5, 6, 7}, {0}},
+      {"/fig/avatar_cv.xml", true, {0, 1, 2, 3, 4, 5, 7}, {0, 1, 2, 3, 4, 5, 6, 7}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    makeAvatar(c.file, {{"Shenti", 1}});
+    const auto* flags = dynamic_cast<const AvatarBodyFlags*>(avatar_.get());
+    ASSERT_NE(flags, nullptr);
+    EXPECT_TRUE(flags->bodyRobe());
+    EXPECT_TRUE(flags->bodyBigSleeve());
+    EXPECT_TRUE(flags->bodyRobeOrBigTrousers());
+    auto* cv = dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer());
+    auto* s2 = dynamic_cast<CharacterRenderS2*>(avatar_->getRenderer());
+    ASSERT_EQ(cv != nullptr, c.singleBatch);
+    ASSERT_EQ(s2 != nullptr, !c.singleBatch);
+    auto distributed = [&] {
+      if (cv != nullptr) {
+        cv->distributeSubmeshes();
+        return ThreadIds(cv->batch());
+      }
+      s2->distributeSubmeshes();
+      EXPECT_EQ(ThreadIds(s2->headBatch()), c.head);
+      return ThreadIds(s2->mainBatch());
+    };
+    std::vector<int32_t> robed = distributed();
+    std::sort(robed.begin(), robed.end());
+    EXPECT_EQ(robed, c.robed);
+
+    setInt("Shenti", 0);
+    step();
+    EXPECT_FALSE(flags->bodyRobe());
+    EXPECT_FALSE(flags->bodyBigSleeve());
+    EXPECT_TRUE(flags->bodyRobeOrBigTrousers());
+    ASSERT_TRUE(dynamic_cast<AtlasCharacterRender&>(*avatar_->getRenderer()).geometryChanged());
+    std::vector<int32_t> plain = distributed();
+    std::sort(plain.begin(), plain.end());
+    EXPECT_EQ(plain, c.plain);
+  }
 }
 
 TEST_F(PlayerAvatars, CoreCacheSharesCoresAndWaitsForSight) {

@@ -44,9 +44,9 @@ inline CalCoreSkeleton* BuildFigureSkeleton() {
 }
 
 // A box of half size 0.1 around the point, every vertex bound to the bone
-// with weight 1, in one submesh of the material thread.
-inline CalCoreMesh* BuildBoxMesh(int boneId, CalVector center, int thread = 0) {
-  auto* mesh = new CalCoreMesh();
+// with weight 1, as one submesh of the material thread; its texture
+// coordinates span the texture.
+inline CalCoreSubmesh* BuildBoxSubmesh(int boneId, CalVector center, int thread = 0) {
   auto* submesh = new CalCoreSubmesh();
   submesh->reserve(8, 1, 12, 0);
   submesh->setCoreMaterialThreadId(thread);
@@ -76,7 +76,13 @@ inline CalCoreMesh* BuildBoxMesh(int boneId, CalVector center, int thread = 0) {
     for (int k = 0; k < 3; ++k) face.vertexId[k] = static_cast<CalIndex>(kFaces[f][k]);
     submesh->setFace(f, face);
   }
-  mesh->addCoreSubmesh(submesh);
+  return submesh;
+}
+
+// The box as a mesh of its own.
+inline CalCoreMesh* BuildBoxMesh(int boneId, CalVector center, int thread = 0) {
+  auto* mesh = new CalCoreMesh();
+  mesh->addCoreSubmesh(BuildBoxSubmesh(boneId, center, thread));
   return mesh;
 }
 

@@ -1,62 +1,165 @@
-// A player avatar drawn by the OpenGL device through the view under Xvfb:
-// a scene file holds one "CharacterPlayer" whose core gives each of the
-// seven body components and the back piece a box of its own, stacked up
-// the screen, with a solid-colour PNG skin per slot. Once the skins'
-// materials are made, the pixel at the centre of each box, which the test
-// computes from the box's place and the orthographic window, has its
-// slot's colour; changing a slot's part changes only that box's colour.
-// A second avatar carries a weapon on its back in peace and in its hand in
-// battle: after "InBattle" changes, the weapon's colour stands at the other
-// bone's place on screen.
+// A player avatar drawn by the OpenGL device through the view under Xvfb,
+// with each renderer kind its core's render type chooses: a scene file
+// holds one "CharacterPlayer" whose core gives the seven body components,
+// the back piece, the body skin and the hair a box each, stacked up the
+// screen, with a patterned PNG per slot. The boxes' texture coordinates
+// stand in their slot's region of the merged texture, so the pixel at the
+// centre of each box, which the test computes from the box's place and the
+// orthographic window, shows the slot's colour as the merge copied it,
+// tinted by "HairColor" and "SkinColor" where the renderer tints. The
+// merged texture read back equals, region by region, the image the test
+// composes from the same sources; while the merge worker is held the
+// body is absent from the frame; a new hair colour re-tints only the hair
+// and a part change recolours only its box. A second avatar carries a
+// weapon on its back in peace and in its hand in battle: after "InBattle"
+// changes, the weapon's colour stands at the other bone's place on screen.
 #include "npc_screen_fixture.h"
+#include "orvix/basic/block_compress.h"
+#include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/equip_look.h"
 #include "orvix/engine/character/player_files.h"
+#include "orvix/engine/character/texture_merger.h"
+#include "orvix/engine/material/skin2_config.h"
+#include "orvix/glrender/gl_texture.h"
+#include "orvix/glrender/texture_lookup.h"
 
 namespace orvix::test {
 namespace {
 
 using namespace orvix::engine;
+using Bytes = std::vector<uint8_t>;
 
 // The window of the avatar's column of boxes, in engine units.
-constexpr float kAvatarLeft = -0.5f, kAvatarRight = 0.5f, kAvatarBottom = -0.3f, kAvatarTop = 2.0f;
+constexpr float kAvatarLeft = -0.5f, kAvatarRight = 0.5f, kAvatarBottom = -0.3f, kAvatarTop = 2.6f;
 // Box s is centred at engine (0, kStep * s).
 constexpr float kStep = 0.25f;
+// The slots shown: the body components, the back, the body skin, the hair.
+constexpr uint32_t kShownSlots = 10;
+// Slot textures: 256 texels a side, a checker of 32-texel cells.
+constexpr uint32_t kSource = 256, kCell = 32;
 
 struct Rgb {
   uint8_t r, g, b;
 };
-// The colour of each slot's part 0, and of the head's part 1.
-constexpr Rgb kSlotColours[kBodyPartSlotCount] = {{220, 40, 40},  {40, 220, 40},  {40, 40, 220},
-                                                  {220, 220, 40}, {220, 40, 220}, {40, 220, 220},
-                                                  {240, 140, 30}, {200, 200, 200}};
-constexpr Rgb kOtherHead = {120, 60, 10};
+// The colour of each slot's part 0, of the body's part 1 and of the face.
+constexpr Rgb kSlotColours[kShownSlots] = {
+    {220, 40, 40},  {40, 220, 40},  {40, 40, 220},   {220, 220, 40},  {220, 40, 220},
+    {40, 220, 220}, {240, 140, 30}, {200, 200, 200}, {230, 180, 150}, {120, 200, 90}};
+constexpr Rgb kOtherBody = {120, 60, 10};
+constexpr Rgb kFace = {90, 30, 160};
 constexpr Rgb kBlade = {250, 250, 60};
+// The owner's hair and skin colours, red first.
+using Colour = std::array<float, 4>;
+struct OwnerColours {
+  Colour hair, skin;
+};
 
-void WriteColour(const std::string& path, Rgb colour) {
-  std::vector<uint8_t> pixels;
-  for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, 255});
-  const auto png = WritePng(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, pixels);
+// Texel (x, y) of the slot texture, blue first: the colour, opaque, on the
+// even cells; half of it, partly transparent, on the odd ones, where the
+// two tint modes differ.
+std::array<uint8_t, 4> Pattern(Rgb colour, uint32_t x, uint32_t y) {
+  const bool even = (x / kCell + y / kCell) % 2 == 0;
+  const auto part = [&](uint8_t c) { return static_cast<uint8_t>(even ? c : c / 2); };
+  return {part(colour.b), part(colour.g), part(colour.r), static_cast<uint8_t>(even ? 255 : 96)};
+}
+
+void WritePngFile(const std::string& path, uint32_t side, const Bytes& rgba) {
+  const auto png = WritePng(side, side, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-// Part 0 of every body slot (and part 1 of the head) and back piece 0 as a
-// box of its own.
-std::string ColumnCore() {
+void WritePattern(const std::string& path, Rgb colour) {
+  Bytes pixels;
+  for (uint32_t y = 0; y < kSource; ++y)
+    for (uint32_t x = 0; x < kSource; ++x) {
+      const auto bgra = Pattern(colour, x, y);
+      pixels.insert(pixels.end(), {bgra[2], bgra[1], bgra[0], bgra[3]});
+    }
+  WritePngFile(path, kSource, pixels);
+}
+
+void WriteSolid(const std::string& path, Rgb colour, uint32_t side = 4) {
+  Bytes pixels;
+  for (uint32_t i = 0; i < side * side; ++i)
+    pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, 255});
+  WritePngFile(path, side, pixels);
+}
+
+// The face skin the split renderer's head batch draws with.
+void WriteFaceSkin(const std::string& root) {
+  WriteSolid(root + "/face.png", kFace);
+  std::ofstream(root + "/face.texture")
+      << "!!Q5TEX Texture \"face\" { type = TEX2D file = \"/fig/face.png\" }";
+  std::ofstream(root + "/face.texmap") << "!!Q5TM\nTexMap \"face\" {\n { mipmap = FALSE }\n { type "
+                                          "= NORMAL texture = \"face\" }\n}\n";
+  std::ofstream(root + "/face.skin")
+      << "!!Q5SKIN\nSkin {\n shader = \"face\"\n textures = ((\"face\"))\n}\n";
+}
+
+// Where slot s's box samples: four texels of a 1024-texel side into the
+// slot's region, inside the first (even) cell of the copied pattern at
+// every level the copies read. Regions 0 to 9 start at the same corner in
+// both default layouts.
+std::pair<float, float> SampleOf(uint32_t slot) {
+  const LayoutRegion* region = AtlasLayout::cv().region(static_cast<int32_t>(slot));
+  return {region->x + 4.0f / 1024.0f, region->y + 4.0f / 1024.0f};
+}
+
+// Box s of thread s at its place in the column, every vertex sampling the
+// slot's point.
+CalCoreSubmesh* ColumnBox(uint32_t slot) {
+  CalCoreSubmesh* box =
+      BuildBoxSubmesh(0, CalVector(0, 0, kStep * static_cast<float>(slot)), static_cast<int>(slot));
+  const auto [u, v] = SampleOf(slot);
+  for (int vertex = 0; vertex < 8; ++vertex)
+    box->setTextureCoordinate(vertex, 0, CalCoreSubmesh::TextureCoordinate{u, v});
+  return box;
+}
+
+// The column core: part 0 of every body slot and back piece 0 a box each,
+// the hands' mesh also carrying the body skin's and the hair's boxes; the
+// body's part 1 in another colour; skins for the body, the hair and the
+// face. The single-batch renderer's textures carry white second and third
+// layers, which its layered material multiplies in.
+std::string ColumnCore(int renderType) {
   static const char* const kGroups[kSlotBack] = {"tous",  "toushis", "mianjus", "shentis",
                                                  "shous", "jiaos",   "tuis"};
+  const std::string layers = renderType >= 1 ? " tex1=\"white.png\" tex2=\"white.png\"" : "";
+  const auto textures = [&](const std::string& file) {
+    return " tex0=\"" + file + "\"" + layers + "/>";
+  };
   std::string components;
   for (uint32_t s = 0; s < kSlotBack; ++s) {
     const std::string n = std::to_string(s);
-    components += std::string("<") + kGroups[s] + "><p id=\"0\" mesh=\"box" + n +
-                  ".cmf\" tex0=\"slot" + n + ".png\"/>" +
-                  (s == 0 ? "<p id=\"1\" mesh=\"box0.cmf\" tex0=\"other.png\"/>" : "") + "</" +
-                  kGroups[s] + ">";
+    components += std::string("<") + kGroups[s] + "><p id=\"0\" mesh=\"box" + n + ".cmf\"" +
+                  textures("slot" + n + ".png") +
+                  (s == kSlotBody ? "<p id=\"1\" mesh=\"box3.cmf\"" + textures("other.png") : "") +
+                  "</" + kGroups[s] + ">";
   }
-  return "<player><skeleton file=\"avatar.csf\"/><components>" + components +
-         "</components><pifengs><p id=\"0\" mesh=\"box7.cmf\" tex0=\"slot7.png\"/></pifengs>"
-         "</player>";
+  return "<player><skeleton file=\"avatar.csf\"/><components rendertype=\"" +
+         std::to_string(renderType) + "\">" + components +
+         "</components><skins><pifus><s id=\"0\"" + textures("slot8.png") +
+         "</pifus><toufas><s id=\"0\"" + textures("slot9.png") +
+         "</toufas><head><s id=\"0\" skin=\"face.skin\"/></head></skins>"
+         "<pifengs><p id=\"0\" mesh=\"box7.cmf\"" +
+         textures("slot7.png") + "</pifengs></player>";
+}
+
+// The tint a renderer gives a slot's layer 0, and whether it copies with
+// the mask flag; none for a plain copy. The single-batch renderer tints
+// the head and the body skin with "SkinColor" (masked), the hair with
+// "HairColor"; the split one only the hair.
+struct Tint {
+  bool tinted = false;
+  std::array<float, 4> colour{1, 1, 1, 1};
+  bool mask = false;
+};
+Tint TintOf(bool singleBatch, uint32_t slot, const OwnerColours& owner) {
+  if (slot == kSlotHair) return {true, owner.hair, false};
+  if (singleBatch && (slot == kSlotHead || slot == kSlotBodySkin)) return {true, owner.skin, true};
+  return {};
 }
 
 class AvatarScreen : public CharacterScreen {
@@ -69,21 +172,28 @@ class AvatarScreen : public CharacterScreen {
       q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
     }
     WritePlayerFiles(disk_);
-    for (uint32_t s = 0; s < kBodyPartSlotCount; ++s) {
-      CalCoreMeshPtr mesh =
-          BuildBoxMesh(0, CalVector(0, 0, kStep * static_cast<float>(s)), static_cast<int>(s));
-      CalSaver::saveCoreMesh(disk_.root() + "/box" + std::to_string(s) + ".cmf", mesh.get());
-      WriteColour(disk_.root() + "/slot" + std::to_string(s) + ".png", kSlotColours[s]);
+    for (uint32_t s = 0; s < kSlotBack + 1; ++s) {
+      auto* mesh = new CalCoreMesh();
+      mesh->addCoreSubmesh(ColumnBox(s));
+      if (s == kSlotHands)
+        for (uint32_t skin : {kSlotBodySkin, kSlotHair}) mesh->addCoreSubmesh(ColumnBox(skin));
+      CalCoreMeshPtr owned = mesh;
+      CalSaver::saveCoreMesh(disk_.root() + "/box" + std::to_string(s) + ".cmf", owned.get());
     }
-    WriteColour(disk_.root() + "/other.png", kOtherHead);
-    std::ofstream(disk_.root() + "/column.xml") << ColumnCore();
+    for (uint32_t s = 0; s < kShownSlots; ++s)
+      WritePattern(disk_.root() + "/slot" + std::to_string(s) + ".png", kSlotColours[s]);
+    WritePattern(disk_.root() + "/other.png", kOtherBody);
+    WriteSolid(disk_.root() + "/white.png", Rgb{255, 255, 255}, kSource);
+    WriteFaceSkin(disk_.root());
+    for (int type : {0, 1})
+      std::ofstream(disk_.root() + "/column" + std::to_string(type) + ".xml") << ColumnCore(type);
     // The armed avatar: no body, a weapon carried on the back in peace.
     std::ofstream(disk_.root() + "/armed.xml")
         << "<player><skeleton file=\"avatar.csf\"/><bonedef weapon_back=\"weapon_back\"/>"
            "<components rendertype=\"1\"/></player>";
     CalCoreMeshPtr blade = BuildBoxMesh(0, CalVector(0, 0, 0), 0);
     CalSaver::saveCoreMesh(disk_.root() + "/blade.cmf", blade.get());
-    WriteColour(disk_.root() + "/blade.png", kBlade);
+    WriteSolid(disk_.root() + "/blade.png", kBlade);
     std::ofstream(disk_.root() + "/blade.charsimple")
         << "<c csf=\"avatar.csf\"><show id=\"0\" mesh=\"blade.cmf\" tex0=\"blade.png\"/></c>";
     q5Kernel_CreateDirectory("/data");
@@ -93,26 +203,30 @@ class AvatarScreen : public CharacterScreen {
     std::ofstream(config_.root() + "/equiplook.xml")
         << "<looks><weapon id=\"1\" class=\"Ncharsimple\" file=\"/fig/blade.charsimple\""
            " pack=\"1\"/></looks>";
+    ASSERT_TRUE(view_.open(kSide, kSide, false, 0));
+    view_.getDevice()->SetObjectName("$RenderDevice");
   }
   void TearDown() override {
-    avatar_ = nullptr;
-    scene_.reset();
-    view_.clear();
+    Skin2Config::getInstance().SetTechName(13, Skin2Config::getInstance().defaultName());
+    TextureMerger::getInstance().holdWorker(false);
+    TextureMerger::getInstance().waitIdle();
+    closeAvatar();
     ReleasePlayerCaches();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
     CharacterScreen::TearDown();
   }
-  void openAvatar(const char* file = "/fig/column.xml", const char* weapon = nullptr) {
-    ASSERT_TRUE(view_.open(kSide, kSide, false, 0));
-    view_.getDevice()->SetObjectName("$RenderDevice");
-    SceneXmlNode avatar("CharacterPlayer", "hero");
+  void openAvatar(const std::string& file, const char* weapon = nullptr) {
+    // Names of their own for each avatar the test opens.
+    const std::string number = std::to_string(++scenes_);
+    SceneXmlNode avatar("CharacterPlayer", "hero" + number);
     avatar.text("file", file);
     if (weapon != nullptr) avatar.text("Weapon", weapon);
-    SceneXmlNode root("Group", "scene");
+    SceneXmlNode root("Group", "scene" + number);
     root.child(avatar);
     scene_ = q5Kernel_CreateObject("Group");
+    const std::string name = "/scene" + number + ".xml";
     ASSERT_TRUE(SceneIO::instance().loadSceneText(view_.getDevice(), writeSceneXml({root}),
-                                                  "/scene.xml", scene_.get()));
+                                                  name.c_str(), scene_.get()));
     view_.setRootNode(scene_.get());
     lookOrtho(kAvatarLeft, kAvatarRight, kAvatarBottom, kAvatarTop);
     auto* top = dynamic_cast<Group*>(scene_->children().at(0).get());
@@ -121,18 +235,61 @@ class AvatarScreen : public CharacterScreen {
     ASSERT_NE(avatar_, nullptr);
     avatar_->setUpdateEnabled(true);
   }
-  bool materialsMade() const {
-    auto* renderer = dynamic_cast<CharacterRenderCommon*>(avatar_->getRenderer());
-    if (renderer == nullptr || renderer->batches().size() < kBodyPartSlotCount) return false;
-    for (auto& [slot, batch] : renderer->batches())
-      if (batch->getMaterial() == nullptr) return false;
-    return true;
+  void closeAvatar() {
+    avatar_ = nullptr;
+    view_.setRootNode(nullptr);
+    scene_.reset();
   }
+  void setColour(const char* key, const Colour& c) {
+    ASSERT_TRUE(q5Kernel_SetObjectAttrib(
+        avatar_, key,
+        orvix::kernel::AttribValue(orvix::kernel::AttribVec4{{c[0], c[1], c[2], c[3]}})));
+  }
+  void frames(int count) {
+    for (int n = 0; n < count; ++n) view_.renderScene(nullptr, nullptr, true);
+  }
+  // Frames until no merge job of the avatar is outstanding, then one drawn
+  // with the merged textures.
   void settle() {
-    for (int n = 0; n < 12 && (n < 2 || !materialsMade()); ++n)
-      view_.renderScene(nullptr, nullptr, true);
-    EXPECT_TRUE(materialsMade()) << "every slot's skin made its material";
-    view_.renderScene(nullptr, nullptr, true);
+    for (int n = 0; n < 12 && (n < 2 || avatar_->getRenderer()->pendingMerges() != 0 ||
+                               !avatar_->getRenderer()->pending().empty());
+         ++n) {
+      frames(1);
+      TextureMerger::getInstance().waitIdle();
+    }
+    EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 0);
+    frames(1);
+  }
+  // Makes the single-batch renderer's second and third merged textures
+  // white throughout. Its batch has one set of texture coordinates, so on
+  // this device the layered material's second and third stages get none of
+  // their own and read those textures at their corner, outside any region.
+  void whitenLayers() {
+    auto* cv = dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer());
+    if (cv == nullptr) return;
+    orvix::utils::AutoRef<orvix::glrender::ITexture> white = orvix::glrender::GetOrCreateTexture(
+        view_.getDevice(), "/fig/white.png", orvix::glrender::kLayerSourceFlags, -1, 0);
+    ASSERT_TRUE(white && white->checkLoaded());
+    for (int layer : {1, 2}) {
+      orvix::glrender::ITexture* target = cv->layerTexture(layer);
+      ASSERT_NE(target, nullptr);
+      for (uint32_t y = 0; y < target->GetHeight(); y += kSource)
+        for (uint32_t x = 0; x < target->GetWidth(); x += kSource)
+          ASSERT_TRUE(target->UpdateTexImage(white.get(), 0, x, y, kSource, kSource, 0, 0));
+    }
+  }
+  // The merged texture the body samples.
+  orvix::glrender::ITexture* merged() const {
+    if (auto* cv = dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer()))
+      return cv->layerTexture(0);
+    if (auto* s2 = dynamic_cast<CharacterRenderS2*>(avatar_->getRenderer()))
+      return s2->mainTexture();
+    return nullptr;
+  }
+  static Bytes readBack(orvix::glrender::ITexture* texture) {
+    Bytes pixels(static_cast<size_t>(texture->GetWidth()) * texture->GetHeight() * 4);
+    EXPECT_TRUE(texture->GetTexImage(orvix::basic::PF_BGRA8, pixels.data(), 0));
+    return pixels;
   }
   // The last frame's colour at engine (ex, ey) in the window.
   Rgb colourAt(float ex, float ey, float left, float right, float bottom, float top) const {
@@ -146,30 +303,181 @@ class AvatarScreen : public CharacterScreen {
     return colourAt(0.0f, kStep * static_cast<float>(s), kAvatarLeft, kAvatarRight, kAvatarBottom,
                     kAvatarTop);
   }
+  // Whether the last frame shows anything but the black background.
+  bool anythingDrawn() const {
+    for (size_t i = 0; i < view_.colours.size(); i += 4)
+      if (view_.colours[i] > 8 || view_.colours[i + 1] > 8 || view_.colours[i + 2] > 8) return true;
+    return false;
+  }
   static bool same(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+  }
+  static std::string text(Rgb c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
   }
 
   TempDir config_;
   CharacterPlayer* avatar_ = nullptr;
+  int scenes_ = 0;
 };
 
-TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsColour) {
-  ASSERT_NO_FATAL_FAILURE(openAvatar());
-  settle();
-  for (uint32_t s = 0; s < kBodyPartSlotCount; ++s) {
-    const Rgb c = colourOfSlot(s);
-    EXPECT_TRUE(same(c, kSlotColours[s]))
-        << "slot " << s << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
-  }
+// Slot s's copy into a merged texture of side `side`: its rectangle, the
+// source level read (the first whose width fits the region), and the
+// texels that level has.
+struct SlotCopy {
+  int32_t x, y, width, height;
+  uint32_t level, copiedWidth, copiedHeight;
+};
+SlotCopy CopyOf(const AtlasLayout& layout, uint32_t slot, uint32_t side) {
+  const LayoutRegion* region = layout.region(static_cast<int32_t>(slot));
+  SlotCopy copy{static_cast<int32_t>(region->x * static_cast<float>(side)),
+                static_cast<int32_t>(region->y * static_cast<float>(side)),
+                static_cast<int32_t>(region->w * static_cast<float>(side)),
+                static_cast<int32_t>(region->h * static_cast<float>(side)),
+                0,
+                0,
+                0};
+  while ((kSource >> copy.level) > static_cast<uint32_t>(copy.width)) ++copy.level;
+  copy.copiedWidth = std::min<uint32_t>(kSource >> copy.level, static_cast<uint32_t>(copy.width));
+  copy.copiedHeight = std::min<uint32_t>(kSource >> copy.level, static_cast<uint32_t>(copy.height));
+  return copy;
+}
 
-  // The head's other part: only the head's box changes colour.
-  avatar_->setPart(kSlotHead, 1);
-  settle();
-  EXPECT_EQ(avatar_->appliedPart(kSlotHead), 1);
-  EXPECT_TRUE(same(colourOfSlot(0), kOtherHead));
-  for (uint32_t s = 1; s < kBodyPartSlotCount; ++s)
-    EXPECT_TRUE(same(colourOfSlot(s), kSlotColours[s])) << s;
+// The merged texture as the test composes it on the processor: the texture
+// before the merge, then each slot's pattern at the level its copy reads,
+// tinted as the renderer tints it, over the texels the level has.
+Bytes Compose(Bytes image, uint32_t side, bool singleBatch, Rgb body, const OwnerColours& owner) {
+  const AtlasLayout& layout = singleBatch ? AtlasLayout::cv() : AtlasLayout::s2();
+  for (uint32_t s = 0; s < kShownSlots; ++s) {
+    const SlotCopy copy = CopyOf(layout, s, side);
+    Bytes block;
+    for (uint32_t y = 0; y < copy.copiedHeight; ++y)
+      for (uint32_t x = 0; x < copy.copiedWidth; ++x) {
+        const auto bgra =
+            Pattern(s == kSlotBody ? body : kSlotColours[s], x << copy.level, y << copy.level);
+        block.insert(block.end(), bgra.begin(), bgra.end());
+      }
+    const Tint tint = TintOf(singleBatch, s, owner);
+    if (tint.tinted)
+      orvix::basic::ModulateColor(block.data(), copy.copiedWidth, copy.copiedHeight,
+                                  tint.colour.data(), tint.mask ? 1 : 0);
+    for (uint32_t y = 0; y < copy.copiedHeight; ++y)
+      std::copy_n(block.begin() + y * copy.copiedWidth * 4, copy.copiedWidth * 4,
+                  image.begin() + ((copy.y + y) * side + copy.x) * 4);
+  }
+  return image;
+}
+
+// The slots whose region of the read-back differs from the composed image.
+std::vector<uint32_t> DifferingRegions(const Bytes& got, const Bytes& want, uint32_t side,
+                                       bool singleBatch) {
+  const AtlasLayout& layout = singleBatch ? AtlasLayout::cv() : AtlasLayout::s2();
+  std::vector<uint32_t> differing;
+  for (uint32_t s = 0; s < kShownSlots; ++s) {
+    const SlotCopy copy = CopyOf(layout, s, side);
+    for (int32_t y = copy.y; y < copy.y + copy.height; ++y) {
+      const size_t row = (static_cast<size_t>(y) * side + copy.x) * 4;
+      if (!std::equal(got.begin() + row, got.begin() + row + copy.width * 4, want.begin() + row)) {
+        differing.push_back(s);
+        break;
+      }
+    }
+  }
+  return differing;
+}
+
+// The colour the merged texel at a box's sample shows: the pattern's
+// first cell, tinted as the renderer tints the slot.
+Rgb MergedColour(bool singleBatch, uint32_t slot, Rgb colour, const OwnerColours& owner) {
+  auto bgra = Pattern(colour, 0, 0);
+  const Tint tint = TintOf(singleBatch, slot, owner);
+  if (tint.tinted) orvix::basic::ModulateColor(bgra.data(), 1, 1, tint.colour.data(), tint.mask);
+  return {bgra[2], bgra[1], bgra[0]};
+}
+
+TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
+  struct Case {
+    int renderType;
+    bool singleBatch;
+    uint32_t side;
+  };
+  for (const Case& c : {Case{0, false, 512}, Case{1, true, 1024}}) {
+    SCOPED_TRACE(c.singleBatch ? "single-batch renderer" : "split renderer");
+    // The layered technique: the single-batch renderer makes all three
+    // merged textures.
+    Skin2Config& config = Skin2Config::getInstance();
+    config.SetTechName(13, c.singleBatch ? "layered" : config.defaultName());
+    OwnerColours owner{{0.5f, 0.75f, 1.0f, 1.0f}, {1.0f, 0.5f, 0.25f, 1.0f}};
+    Rgb body = kSlotColours[kSlotBody];
+    // Held from the start: the avatar is made and its merge jobs queued,
+    // but nothing of its body is drawn.
+    TextureMerger::getInstance().holdWorker(true);
+    ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/column" + std::to_string(c.renderType) + ".xml"));
+    setColour("HairColor", owner.hair);
+    setColour("SkinColor", owner.skin);
+    frames(4);
+    ASSERT_EQ(c.singleBatch, dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer()) != nullptr);
+    EXPECT_GT(avatar_->getRenderer()->pendingMerges(), 0);
+    EXPECT_FALSE(anythingDrawn()) << "the body is absent while its merge is held";
+    ASSERT_NE(merged(), nullptr);
+    ASSERT_EQ(merged()->GetWidth(), c.side);
+    ASSERT_NO_FATAL_FAILURE(whitenLayers());
+    const Bytes before = readBack(merged());
+
+    // Once merged, each box shows its slot's colour as merged, and the
+    // merged texture is the composed one region by region.
+    const auto shown = [&](const char* when) {
+      SCOPED_TRACE(when);
+      const Bytes want = Compose(before, c.side, c.singleBatch, body, owner);
+      const Bytes got = readBack(merged());
+      EXPECT_EQ(DifferingRegions(got, want, c.side, c.singleBatch), std::vector<uint32_t>{});
+      EXPECT_TRUE(got == want) << "nothing written outside the regions";
+      for (uint32_t s = 0; s < kShownSlots; ++s) {
+        // The split renderer's head batch draws slot 0 with the face
+        // skin's own material, not from the merged texture.
+        if (!c.singleBatch && s == kSlotHead) continue;
+        const Rgb expected =
+            MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
+        EXPECT_TRUE(same(colourOfSlot(s), expected))
+            << "slot " << s << ": " << text(colourOfSlot(s)) << " for " << text(expected);
+      }
+    };
+    TextureMerger::getInstance().holdWorker(false);
+    settle();
+    shown("merged");
+
+    // A new colour re-tints the slots the renderer tints with it: while
+    // the worker is held on those jobs the body is absent. The split
+    // renderer takes no skin colour.
+    struct Retint {
+      const char* key;
+      Colour colour;
+      int jobs[2];  // split, single-batch
+    };
+    const Retint retints[] = {{"HairColor", {1.0f, 0.25f, 0.5f, 1.0f}, {1, 1}},
+                              {"SkinColor", {0.75f, 1.0f, 0.5f, 1.0f}, {0, 3}}};
+    for (const Retint& r : retints) {
+      SCOPED_TRACE(r.key);
+      TextureMerger::getInstance().holdWorker(true);
+      setColour(r.key, r.colour);
+      (std::string(r.key) == "HairColor" ? owner.hair : owner.skin) = r.colour;
+      frames(3);
+      const int jobs = r.jobs[c.singleBatch ? 1 : 0];
+      EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), jobs);
+      EXPECT_EQ(anythingDrawn(), jobs == 0);
+      TextureMerger::getInstance().holdWorker(false);
+      settle();
+      shown("re-tinted");
+    }
+
+    // The body's other part: only the body's box and region change.
+    avatar_->setPart(kSlotBody, 1);
+    body = kOtherBody;
+    settle();
+    EXPECT_EQ(avatar_->appliedPart(kSlotBody), 1);
+    shown("other body");
+    closeAvatar();
+  }
 }
 
 // The weapon's bones in engine axes (library (x, y, z) is engine (x, z,
@@ -178,20 +486,20 @@ TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
   ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/armed.xml", "1"));
   constexpr float kL = -0.5f, kR = 1.9f, kB = 0.4f, kT = 2.8f;
   lookOrtho(kL, kR, kB, kT);
-  auto frames = [&] {
+  auto updates = [&] {
     for (int n = 0; n < 8; ++n) {
       view_.updateScene(static_cast<uint32_t>(n + 2), 0.05f);
       view_.renderScene(nullptr, nullptr, true);
     }
   };
-  frames();
+  updates();
   ASSERT_NE(avatar_->weaponHolder(CharacterPlayer::Hand::kRight), nullptr);
   EXPECT_TRUE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade)) << "on the back in peace";
   EXPECT_FALSE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade));
 
   ASSERT_TRUE(
       q5Kernel_SetObjectAttrib(avatar_, "InBattle", orvix::kernel::AttribValue(int32_t(1))));
-  frames();
+  updates();
   EXPECT_TRUE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade)) << "in the hand in battle";
   EXPECT_FALSE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade));
 }

@@ -18,21 +18,11 @@
 #include <vector>
 
 #include "orvix/engine/character/atlas_layout.h"
+#include "orvix/engine/character/avatar_body_flags.h"
 #include "orvix/engine/character/char_render_datas.h"
 #include "orvix/engine/character/character_render.h"
 
 namespace orvix::engine {
-
-// What the atlas renderers read of their owner besides its colours: the
-// avatar's robe and sleeve flags. An owner without them counts as having
-// none set.
-class AvatarBodyFlags {
- public:
-  virtual ~AvatarBodyFlags() = default;
-  virtual bool bodyRobe() const = 0;
-  virtual bool bodyBigSleeve() const = 0;
-  virtual bool bodyRobeOrBigTrousers() const = 0;
-};
 
 // Shared by both renderers.
 class AtlasCharacterRender : public CharacterRender {

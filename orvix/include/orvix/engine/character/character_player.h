@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orvix/engine/character/avatar_body_flags.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/core_character_player.h"
 #include "orvix/engine/character/equip_look.h"
@@ -44,7 +45,7 @@ enum PlayerSlot : int {
   kPlayerSlotCount = 17,
 };
 
-class CharacterPlayer : public Character {
+class CharacterPlayer : public Character, public AvatarBodyFlags {
  public:
   class CharacterPlayer_ScriptInterface;
   enum class Hand { kRight, kLeft };
@@ -117,6 +118,10 @@ class CharacterPlayer : public Character {
   bool isRobe() const { return robe_; }
   bool hasBigSleeve() const { return bigSleeve_; }
   bool isRobeOrBigTrousers() const { return robeOrBigTrousers_; }
+  // The flags as the atlas renderers read them.
+  bool bodyRobe() const override { return robe_; }
+  bool bodyBigSleeve() const override { return bigSleeve_; }
+  bool bodyRobeOrBigTrousers() const override { return robeOrBigTrousers_; }
   const EquipLook::WeaponInfo* rightWeaponLook() const { return rightWeaponLook_; }
   const EquipLook::WeaponInfo* leftWeaponLook() const { return leftWeaponLook_; }
   const EquipLook::AttachmentInfo* offhandLook() const { return offhandLook_; }
@@ -222,7 +227,8 @@ class Ncharplayer::Ncharplayer_ScriptInterface : public orvix::kernel::ScriptInt
   Ncharplayer_ScriptInterface();
 };
 
-// The renderer of an avatar by its core's render type.
+// The renderer of an avatar by its core's render type: the split atlas
+// renderer below 1, the single-batch one from 1 on.
 CharacterRender* CreatePlayerRenderer(Character* owner, int32_t renderType);
 
 // Fills the class-table entries of "EquipLook", "CoreCharacterPlayer",
