@@ -74,6 +74,7 @@ void SEMgr::AddScript(const char* text) {
     ScriptState entry;
     entry.thread = thread;
     entry.anchor = luaL_ref(L, LUA_REGISTRYINDEX);
+    entry.startedInAdvance = advancingScripts_;
     auto at = scripts_.insert_or_assign(thread, entry).first;
     if (luaL_loadbuffer(thread, text, std::strlen(text), nullptr) != 0) {
       LogError("[SEMgr::AddScript]%s.\r\n", topText(thread));
@@ -140,14 +141,22 @@ bool SEMgr::ScriptState::update(float dt) {
 }
 
 void SEMgr::updateScripts(float dt) {
-  // A script may start others while it runs; the map keeps this entry in
-  // place, so the next one is taken after it has run.
+  // A script may start others while it runs: the map keeps this entry in
+  // place, so the next one is taken after it has run, and the new ones
+  // wait for the next frame.
+  advancingScripts_ = true;
   for (auto at = scripts_.begin(); at != scripts_.end();) {
+    if (at->second.startedInAdvance) {
+      ++at;
+      continue;
+    }
     const bool goesOn = at->second.update(dt);
     auto next = std::next(at);
     if (!goesOn) dropScript(at);
     at = next;
   }
+  advancingScripts_ = false;
+  for (auto& [thread, entry] : scripts_) entry.startedInAdvance = false;
 }
 
 void SEMgr::registerScript(lua_State* L) {

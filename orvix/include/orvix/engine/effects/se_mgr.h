@@ -114,6 +114,9 @@ class SEMgr {
     float sleepTime = 0.0f;
     float slept = 0.0f;
     int32_t anchor = 0;
+    // Started by another script during this frame's advance: advanced from
+    // the next frame on.
+    bool startedInAdvance = false;
     // True while the script goes on; false once it has ended (the entry is
     // then removed).
     bool update(float dt);
@@ -251,6 +254,7 @@ class SEMgr {
   // it.
   std::map<int32_t, EffectRecord> deferred_;
   bool walking_ = false;
+  bool advancingScripts_ = false;
 };
 
 // The effects subsystem's start-up: the view's frame update and teardown,
