@@ -169,6 +169,11 @@ const SEMgrCharacterOps& SEMgr::characterOps() { return ops(); }
 
 void SEMgr::SetRibbonArc(RibbonArc arc) { ribbonArc() = arc; }
 
+void SEMgr::hangUnderRoot(EffectRecord& record) {
+  if (root_ && record.carrier) root_->append(record.carrier);
+  record.parent = weakOf(root_.get());
+}
+
 bool SEMgr::isRibbon(const Node* node) {
   return node != nullptr && std::string_view(node->GetClassName()) == "Ntape";
 }
@@ -291,8 +296,7 @@ int32_t SEMgr::AddEffectToBone(Node* effect, Character* character, const char* b
     return record->id;
   }
   record->kind = SEK_PLACED;
-  if (root_ && record->carrier) root_->append(record->carrier);
-  record->parent = weakOf(root_.get());
+  hangUnderRoot(*record);
   Matrix44f m;
   const int32_t bone = getBoneId(boneName, character);
   if (bone >= 0) getBoneWorldMatrix(character, bone, m);
@@ -323,8 +327,7 @@ int32_t SEMgr::AddEmission(Node* effect, Character* source, const std::string& s
   if (targetNode == nullptr && (to = getBoneId(targetBone, target)) < 0) return -1;
   EffectRecord* record = newEffectRecord(effect, scale, lifetime, nullptr);
   record->kind = SEK_HOMING;
-  if (root_ && record->carrier) root_->append(record->carrier);
-  record->parent = weakOf(root_.get());
+  hangUnderRoot(*record);
   Ntransdyna* carrier = record->carrier.get();
   if (targetNode == nullptr) {
     record->target = weakOf(target);
@@ -362,8 +365,7 @@ int32_t SEMgr::AddEmissionToDir(Node* effect, Character* character, const std::s
   if (bone < 0) return -1;
   EffectRecord* record = newEffectRecord(effect, scale, lifetime, nullptr);
   record->kind = SEK_BONE;
-  if (root_ && record->carrier) root_->append(record->carrier);
-  record->parent = weakOf(root_.get());
+  hangUnderRoot(*record);
   Ntransdyna* carrier = record->carrier.get();
   if (carrier == nullptr) return record->id;
   Matrix44f m;
@@ -467,9 +469,10 @@ int32_t SEMgr::AddChannel(Node* ribbon, Character* source, const std::string& so
   return record->id;
 }
 
-int32_t SEMgr::AddChannelToPos(Node* ribbon, Character* character, const std::string& boneName,
-                               const Vector3f& direction, float speed, float scale, float lifetime,
-                               float gravity, bool followBoneAxis) {
+// The refusals both arc channels share (their messages name the first);
+// the source bone's id, or -1.
+int32_t SEMgr::arcChannelBone(Node* ribbon, Character* character, const std::string& boneName,
+                              float speed) {
   if (!isRibbon(ribbon)) {
     LogError("[SEMgr::AddChannelToPos] pNode is not a Ntape\r\n");
     return -1;
@@ -478,59 +481,53 @@ int32_t SEMgr::AddChannelToPos(Node* ribbon, Character* character, const std::st
     LogError("[SEMgr::AddChannelToPos]: invalid speed! \r\n");
     return -1;
   }
-  const int32_t bone = getBoneId(boneName, character);
+  return getBoneId(boneName, character);
+}
+
+SEMgr::EffectRecord* SEMgr::storeArcChannel(Node* ribbon, Character* character,
+                                            const std::string& boneName, int32_t bone, float speed,
+                                            float scale, float lifetime, float gravity,
+                                            bool followBoneAxis, const Vector3f& end) {
+  EffectRecord* record = newEffectRecord(ribbon, scale, lifetime, nullptr);
+  record->kind = SEK_CHANNEL_ARC;
+  hangUnderRoot(*record);
+  record->source = weakOf(character);
+  record->sourceBone = bone;
+  record->sourceBoneName = boneName;
+  record->speed = speed;
+  record->gravity = gravity;
+  record->hitPoint[0] = end.x;
+  record->hitPoint[1] = end.y;
+  record->hitPoint[2] = end.z;
+  record->followBoneAxis = followBoneAxis;
+  placeCarrier(record->carrier.get(), boneWorldPosition(character, bone));
+  return record;
+}
+
+int32_t SEMgr::AddChannelToPos(Node* ribbon, Character* character, const std::string& boneName,
+                               const Vector3f& direction, float speed, float scale, float lifetime,
+                               float gravity, bool followBoneAxis) {
+  const int32_t bone = arcChannelBone(ribbon, character, boneName, speed);
   if (bone < 0) return -1;
   float arc[3] = {0.0f, 0.0f, 0.0f};
   Vector3f hit;
   if (!CalcCollidePosition(hit, character, boneName, direction, speed, gravity, followBoneAxis,
                            arc))
     return -1;
-  EffectRecord* record = newEffectRecord(ribbon, scale, lifetime, nullptr);
-  record->kind = SEK_CHANNEL_ARC;
-  if (root_ && record->carrier) root_->append(record->carrier);
-  record->parent = weakOf(root_.get());
-  record->source = weakOf(character);
-  record->sourceBone = bone;
-  record->sourceBoneName = boneName;
-  record->speed = speed;
-  record->gravity = gravity;
-  record->hitPoint[0] = hit.x;
-  record->hitPoint[1] = hit.y;
-  record->hitPoint[2] = hit.z;
-  record->followBoneAxis = followBoneAxis;
+  EffectRecord* record = storeArcChannel(ribbon, character, boneName, bone, speed, scale, lifetime,
+                                         gravity, followBoneAxis, hit);
   aimRibbon(ribbon, hit, arc);
-  placeCarrier(record->carrier.get(), boneWorldPosition(character, bone));
   return record->id;
 }
 
 int32_t SEMgr::AddChannelToPos2(Node* ribbon, Character* character, const std::string& boneName,
                                 const Vector3f& targetPosition, float speed, float scale,
                                 float lifetime, float gravity, bool followBoneAxis) {
-  if (!isRibbon(ribbon)) {
-    LogError("[SEMgr::AddChannelToPos] pNode is not a Ntape\r\n");
-    return -1;
-  }
-  if (speed < 0.01f) {
-    LogError("[SEMgr::AddChannelToPos]: invalid speed! \r\n");
-    return -1;
-  }
-  const int32_t bone = getBoneId(boneName, character);
+  const int32_t bone = arcChannelBone(ribbon, character, boneName, speed);
   if (bone < 0) return -1;
-  EffectRecord* record = newEffectRecord(ribbon, scale, lifetime, nullptr);
-  record->kind = SEK_CHANNEL_ARC;
-  if (root_ && record->carrier) root_->append(record->carrier);
-  record->parent = weakOf(root_.get());
-  record->source = weakOf(character);
-  record->sourceBone = bone;
-  record->sourceBoneName = boneName;
-  record->speed = speed;
-  record->gravity = gravity;
-  record->hitPoint[0] = targetPosition.x;
-  record->hitPoint[1] = targetPosition.y;
-  record->hitPoint[2] = targetPosition.z;
-  record->followBoneAxis = followBoneAxis;
+  EffectRecord* record = storeArcChannel(ribbon, character, boneName, bone, speed, scale, lifetime,
+                                         gravity, followBoneAxis, targetPosition);
   const Vector3f from = boneWorldPosition(character, bone);
-  placeCarrier(record->carrier.get(), from);
   const Vector3f d(targetPosition.x - from.x, targetPosition.y - from.y, targetPosition.z - from.z);
   float arc[3] = {0.0f, 0.0f, 0.0f};
   calcArcThroughPoint(arc, std::sqrt(d.x * d.x + d.z * d.z), d.y, speed, -gravity);

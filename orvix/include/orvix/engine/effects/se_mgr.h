@@ -237,6 +237,13 @@ class SEMgr {
   void stepHoming(EffectRecord& record, Character* target);
   void stepChannel(EffectRecord& record, Character* target);
   void stepChannelArc(EffectRecord& record, Character* source);
+  // The carrier appended to the root, which becomes the record's parent.
+  void hangUnderRoot(EffectRecord& record);
+  static int32_t arcChannelBone(Node* ribbon, Character* character, const std::string& boneName,
+                                float speed);
+  EffectRecord* storeArcChannel(Node* ribbon, Character* character, const std::string& boneName,
+                                int32_t bone, float speed, float scale, float lifetime,
+                                float gravity, bool followBoneAxis, const Vector3f& end);
   void updateScripts(float dt);
   void dropScript(std::map<lua_State*, ScriptState>::iterator at);
   // Error line for a call the sound callback made during the walk.
