@@ -156,13 +156,15 @@ uint32_t contactFlags(const dContactGeom& contact, dGeomID ray) {
 
 }  // namespace
 
-void SEMgr::SetCharacterOps(const SEMgrCharacterOps& given) {
+SEMgrCharacterOps SEMgr::SetCharacterOps(const SEMgrCharacterOps& given) {
   SEMgrCharacterOps& held = ops();
+  const SEMgrCharacterOps before = held;
   if (given.boneId != nullptr) held.boneId = given.boneId;
   if (given.boneTransform != nullptr) held.boneTransform = given.boneTransform;
   if (given.attach != nullptr) held.attach = given.attach;
   if (given.detach != nullptr) held.detach = given.detach;
   if (given.loaded != nullptr) held.loaded = given.loaded;
+  return before;
 }
 
 const SEMgrCharacterOps& SEMgr::characterOps() { return ops(); }

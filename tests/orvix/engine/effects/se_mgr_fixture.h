@@ -190,13 +190,24 @@ class SEMgrTest : public ::testing::Test {
       auto* figure = dynamic_cast<TestFigure*>(c);
       return figure != nullptr && figure->modelLoaded;
     };
-    SEMgr::SetCharacterOps(ops);
+    modelOps() = SEMgr::SetCharacterOps(ops);
     SEMgr::SetRibbonArc([](Node* ribbon, const float coefficients[3]) {
       if (auto* tape = dynamic_cast<StandInRibbon*>(ribbon)) {
         std::copy_n(coefficients, 3, tape->arc);
         ++tape->arcs;
       }
     });
+  }
+
+  static void TearDownTestSuite() {
+    SEMgr::SetCharacterOps(modelOps());
+    SEMgr::SetRibbonArc(nullptr);
+  }
+  // The operations on the characters' models, held while the figures' are
+  // in force.
+  static orvix::engine::SEMgrCharacterOps& modelOps() {
+    static orvix::engine::SEMgrCharacterOps held;
+    return held;
   }
 
   void SetUp() override {

@@ -208,9 +208,9 @@ class SEMgr {
   // A node of the ribbon class "Ntape".
   static bool isRibbon(const Node* node);
 
-  // The character operations in force; setting null members keeps the
-  // defaults for them.
-  static void SetCharacterOps(const SEMgrCharacterOps& ops);
+  // The character operations in force; null members keep the ones held.
+  // Returns the ones held before.
+  static SEMgrCharacterOps SetCharacterOps(const SEMgrCharacterOps& ops);
   static const SEMgrCharacterOps& characterOps();
 
   // For reports and tests.
