@@ -5,6 +5,7 @@
 #include "orvix/engine/character/char_render_fixture.h"
 #include "orvix/engine/character/character_bones.h"
 #include "orvix/engine/effects/se_mgr.h"
+#include "orvix/engine/engine_classes.h"
 
 namespace orvix::test {
 namespace {
@@ -12,7 +13,13 @@ namespace {
 using orvix::engine::SEMgr;
 using orvix::math::Matrix44f;
 
-class SEMgrFigureTest : public CharacterWorld {};
+class SEMgrFigureTest : public CharacterWorld {
+ protected:
+  void SetUp() override {
+    CharacterWorld::SetUp();
+    orvix::engine::registerEngineObjectTypes();
+  }
+};
 
 TEST_F(SEMgrFigureTest, BonesOfTheCharactersModel) {
   makeCharacter();
