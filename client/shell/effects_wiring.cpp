@@ -36,13 +36,18 @@ class TableEffects : public cvdata::EffectManager {
     return SEMgr::instance().AddEffectToBone(node, characterOf(link), bone.c_str(), scale, life,
                                              offset, attach, second != 0);
   }
+  // A link node that is a character gives its bone; any other link node is
+  // the start or the target itself.
   int32_t AddEmission(Node* node, Node* sourceLink, const std::string& sourceBone, Node* targetLink,
                       const std::string& targetBone, float speed, float scale, float life,
                       float acceleration, const Vector3f& muzzleVelocity, float accelerateDelay,
                       Character* sourceModel, Character* targetModel) override {
-    return SEMgr::instance().AddEmission(node, sourceModel, sourceBone, targetModel, targetBone,
-                                         speed, scale, life, acceleration, &muzzleVelocity,
-                                         accelerateDelay, sourceLink, targetLink);
+    Character* source = sourceModel != nullptr ? sourceModel : characterOf(sourceLink);
+    Character* target = targetModel != nullptr ? targetModel : characterOf(targetLink);
+    return SEMgr::instance().AddEmission(node, source, sourceBone, target, targetBone, speed, scale,
+                                         life, acceleration, &muzzleVelocity, accelerateDelay,
+                                         source == nullptr ? sourceLink : nullptr,
+                                         target == nullptr ? targetLink : nullptr);
   }
   int32_t AddEmissionToDir(Node* node, Node* link, const std::string& bone, const Vector3f& dir,
                            float speed, float scale, float life, float gravity,

@@ -15,6 +15,7 @@
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransdyna.h"
+#include "orvix/engine/ntransform.h"
 #include "orvix/engine/view.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
@@ -71,6 +72,16 @@ TEST_F(EffectsWiringTest, TheTableAndTheViewReachTheManager) {
   at.MakeTranslation(8.0f, 0.0f, 0.0f);
   table.SetEffectMatrix(id, at);
   EXPECT_EQ(table.AddAttach(node.get(), nullptr, "hand", 1, 1, nullptr, true, 0), -1);
+  // Link nodes that are no characters are the emission's start and target.
+  orvix::utils::AutoRef<orvix::engine::Ntransform> from(q5Kernel_CreateObject("Ntransform"));
+  orvix::utils::AutoRef<orvix::engine::Ntransform> to(q5Kernel_CreateObject("Ntransform"));
+  from->setTranslation(Vector3f(1.0f, 2.0f, 3.0f));
+  orvix::utils::AutoRef<Node> bolt(q5Kernel_CreateObject("Ntransform"));
+  const int32_t flying = table.AddEmission(bolt.get(), from.get(), "", to.get(), "", 3.0f, 1.0f,
+                                           0.0f, 0.0f, Vector3f(0, 0, 0), 0.0f, nullptr, nullptr);
+  ASSERT_NE(SEMgr::instance().find(flying), nullptr);
+  EXPECT_EQ(SEMgr::instance().find(flying)->kind, SEMgr::SEK_HOMING);
+  EXPECT_EQ(SEMgr::instance().find(flying)->carrier->getMatrix()[7], 2.0f);
 
   // The view's frame step, then the collision effect of a carrier.
   SEMgr::instance().find(id)->sounds.push_back({"boom.wav", 0.0f, false});
