@@ -56,5 +56,7 @@ void MapSeeds();
 void SoundSeeds();
 // Keys and texts of the attribute tables (attribute_table_seeds.cpp).
 void AttributeTableSeeds();
+// Effect descriptions and effect scripts (effect_seeds.cpp).
+void EffectSeeds();
 
 }  // namespace orvix::seeds

@@ -692,6 +692,7 @@ int main(int argc, char** argv) {
   orvix::seeds::MapSeeds();
   orvix::seeds::SoundSeeds();
   orvix::seeds::AttributeTableSeeds();
+  orvix::seeds::EffectSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

@@ -18,6 +18,7 @@
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
 #include "client/shell/cursor_wiring.h"
+#include "client/shell/effects_wiring.h"
 #include "client/shell/game_wiring.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     client::shell::WireMessageBoxes(view);
     // The game object: the view creates it when the world entry comes.
     client::shell::WireGameObject(view);
+    client::shell::WireEffects(view.services());
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;
