@@ -1,6 +1,9 @@
 // Skin2 materials: creation through a creation text, script texts and
 // files, old-style skins, the fallback, and loading onto the device.
+#include <lauxlib.h>
 #include <lua.h>
+
+#include <cstring>
 
 #include <luabind/luabind.hpp>
 
@@ -14,6 +17,7 @@
 #include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/file_stream.h"
 #include "script/lua_manager.h"
+#include "script/restricted_env.h"
 #include "script/script_call.h"
 #include "skin2_holder.h"
 
@@ -26,16 +30,44 @@ namespace {
 
 constexpr int32_t kPriorityBase = 0x4000;
 
+// A creation text of data runs with the restricted environment as its
+// globals: it reads every global, but cannot reach the process (os.execute
+// and the rest) or the debug library. Without that environment it does not
+// run at all.
+void runDataText(lua_State* L, const char* text) {
+  const int top = lua_gettop(L);
+  bool ran = luaL_loadbuffer(L, text, std::strlen(text), text) == 0;
+  if (ran) {
+    orvix::script::PushRestrictedEnvironment(L);
+    if (!lua_istable(L, -1)) {
+      orvix::kernel::LogError("[Skin2::CreateSkin2]no script environment.\r\n");
+      lua_settop(L, top);
+      return;
+    }
+    lua_setfenv(L, -2);
+    ran = lua_pcall(L, 0, 0, 0) == 0;
+  }
+  if (!ran) {
+    const char* message = lua_tostring(L, -1);
+    orvix::kernel::LogError("[Skin2::CreateSkin2]%s.\r\n", message ? message : "");
+  }
+  lua_settop(L, top);
+}
+
 // Runs a chunk with the material (and node) in "orvix_load"; the fields go
 // back to nil afterwards. Script errors inside the chunk are logged by
-// DoString; errors of the table work by the call scope.
-void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const char* text) {
-  orvix::script::ScriptCall(label, [&](lua_State*) {
+// DoString (or by runDataText); errors of the table work by the call scope.
+void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const char* text,
+                     bool fromData = false) {
+  orvix::script::ScriptCall(label, [&](lua_State* L) {
     luabind::object load = PrepareLoad();
     if (!load.is_valid()) return;
     if (node != nullptr) load["node"] = dynamic_cast<orvix::kernel::q5Object*>(node);
     load["skin2"] = Skin2::Ref(skin);
-    LuaManager::getInstance()->DoString(text);
+    if (fromData)
+      runDataText(L, text);
+    else
+      LuaManager::getInstance()->DoString(text);
     load["skin2"] = luabind::object();
     if (node != nullptr) load["node"] = luabind::object();
   });
@@ -45,6 +77,16 @@ void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const
 
 bool Skin2::CreateSkin2(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
                         const char* folder) {
+  return createWithText(ref, text, type, owner, folder, false);
+}
+
+bool Skin2::CreateSkin2FromData(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
+                                const char* folder) {
+  return createWithText(ref, text, type, owner, folder, true);
+}
+
+bool Skin2::createWithText(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
+                           const char* folder, bool fromData) {
   if (!ref) {
     registerClass();
     orvix::kernel::AutorefObject object = q5Kernel_CreateObject("Skin2");
@@ -60,7 +102,7 @@ bool Skin2::CreateSkin2(Ref& ref, const char* text, uint32_t type, MaterialSourc
       q5Kernel_PushCurrentDirectory();
       q5Kernel_SetCurrentDirectory(folder);
     }
-    runWithMaterial("Skin2::CreateSkin2", skin, owner, text);
+    runWithMaterial("Skin2::CreateSkin2", skin, owner, text, fromData);
     if (folder != nullptr) q5Kernel_PopCurrentDirectory();
   }
   if (skin->_techniques.empty()) skin->runFallback();
