@@ -287,8 +287,9 @@ TEST_F(ClusterTest, PlainNodesRestartEveryFrameAndResetRestartsTheSubtree) {
   EXPECT_EQ(spark->count("reset 1"), resets + 1);
 }
 
-// Saved, a cluster is its own attributes only; a group keeps its children.
-TEST_F(ClusterTest, ASavedClusterHoldsNoChildren) {
+// Saved, a cluster is its own attributes only; read back, it loads its
+// file again.
+TEST_F(ClusterTest, ASavedClusterHoldsNoChildrenAndLoadsItsFileWhenReadBack) {
   const std::string path = writeCluster("saved.cluster", {fileEffect(0, 1), fileEffect(0, 2)});
   auto node = cluster(path, true);
   node->load(nullptr, nullptr);
@@ -300,10 +301,35 @@ TEST_F(ClusterTest, ASavedClusterHoldsNoChildren) {
   EXPECT_STREQ(saved->Attribute("class"), "Ncluster");
   EXPECT_EQ(saved->FirstChildElement("node"), nullptr);
   TiXmlPrinter printer;
-  out.Accept(&printer);
+  saved->Accept(&printer);
   const std::string text = printer.CStr();
-  EXPECT_NE(text.find(path), std::string::npos) << text;
-  EXPECT_NE(text.find("cycle"), std::string::npos) << text;
+
+  auto root = makeGroup();
+  ASSERT_TRUE(orvix::engine::SceneIO::instance().loadSceneText(nullptr, text, "/fxclusters/s.xml",
+                                                               root.get()));
+  ASSERT_EQ(root->children().size(), 1u);
+  auto* again = dynamic_cast<Ncluster*>(root->children()[0].get());
+  ASSERT_NE(again, nullptr) << text;
+  EXPECT_EQ(fileOf(*again), path);
+  EXPECT_EQ(again->getCycle(), 1);
+  again->load(nullptr, nullptr);
+  EXPECT_EQ(again->children().size(), 2u);
+}
+
+// A cluster inside a cluster file loads its own file when the pass that
+// moved it in visits it.
+TEST_F(ClusterTest, ANestedClusterLoadsItsOwnFile) {
+  const std::string inner = writeCluster("inner.cluster", {fileEffect(0, 1), fileEffect(0, 2)});
+  const std::string outer =
+      writeCluster("outer.cluster",
+                   {fileEffect(0, 3), SceneXmlNode("Ncluster").attr("file", AttribValue(inner))});
+  auto node = cluster(outer);
+  pass(*node);
+  ASSERT_EQ(node->children().size(), 2u);
+  auto* nested = dynamic_cast<Ncluster*>(node->children()[1].get());
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->children().size(), 2u);
+  EXPECT_TRUE(nested->children()[0]->isUpdateEnabledFlag());
 }
 
 // The clone holds clones of the children until its first load, which
