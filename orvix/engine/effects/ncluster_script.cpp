@@ -4,11 +4,9 @@
 #include <luabind/luabind.hpp>
 
 #include "orvix/engine/effects/ncluster.h"
-#include "orvix/engine/effects/nsebase.h"
 #include "orvix/engine/effects/subtree.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/node_script.h"
-#include "orvix/engine/ntransdyna.h"
 #include "orvix/kernel/autoref.h"
 
 namespace orvix::engine {
@@ -19,13 +17,6 @@ void resetCluster(Ncluster& cluster) { restartSubtree(&cluster); }
 
 Ncluster* autorefToNcluster(const orvix::kernel::AutorefObject& object) {
   return dynamic_cast<Ncluster*>(object.get());
-}
-
-bool restartEffectNode(Node* node) {
-  auto* effect = dynamic_cast<Nsebase*>(node);
-  if (effect == nullptr) return false;
-  effect->reset(1);
-  return true;
 }
 
 bool isClusterNode(Node* node) { return dynamic_cast<Ncluster*>(node) != nullptr; }
@@ -50,9 +41,7 @@ void registerClusterClass() {
     return true;
   }();
   (void)scriptsAdded;
-  NtransdynaHooks dyna = GetNtransdynaHooks();
-  dyna.restartEffect = &restartEffectNode;
-  SetNtransdynaHooks(dyna);
+  installEffectRestart();
   NodeScriptHooks scripts = getNodeScriptHooks();
   scripts.isCluster = &isClusterNode;
   scripts.setClusterShowTapes = &setClusterBattleMode;

@@ -16,19 +16,27 @@ namespace {
 // A copy of the child list: a reset may queue changes of the tree.
 std::vector<Group::NodeRef> childrenOf(const Group& group) { return group.children(); }
 
+bool restartEffectNode(Node* node) {
+  auto* effect = dynamic_cast<Nsebase*>(node);
+  if (effect == nullptr) return false;
+  effect->reset(1);
+  return true;
+}
+
 }  // namespace
 
+void installEffectRestart() {
+  NtransdynaHooks hooks = GetNtransdynaHooks();
+  if (hooks.restartEffect == &restartEffectNode) return;
+  hooks.restartEffect = &restartEffectNode;
+  SetNtransdynaHooks(hooks);
+}
+
+// The restart is the scene's walk, which dynamic transform nodes also run
+// below themselves; it reaches effect nodes through its hook.
 void restartSubtree(Node* node) {
-  if (node == nullptr) return;
-  node->setNodeTime(0.0f);
-  auto* group = dynamic_cast<Group*>(node);
-  if (group == nullptr) return;
-  if (auto* dyna = dynamic_cast<Ntransdyna*>(node)) {
-    dyna->reset();
-    return;
-  }
-  if (auto* effect = dynamic_cast<Nsebase*>(node)) effect->reset(1);
-  for (const Group::NodeRef& child : childrenOf(*group)) restartSubtree(child.get());
+  installEffectRestart();
+  Ntransdyna::restartSubtree(node);
 }
 
 void resetSubtree(Node* node) {

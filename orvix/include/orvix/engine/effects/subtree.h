@@ -15,6 +15,11 @@ class Node;
 // with 1; then every child of a group is restarted in turn.
 void restartSubtree(Node* node);
 
+// Fills the scene's point through which the restart reaches effect nodes,
+// also below dynamic transform nodes (effect nodes are reset with 1);
+// registerEffectClasses and restartSubtree call it.
+void installEffectRestart();
+
 // Node clock 0; a dynamic transform node is reset through its "Reset"
 // attribute and an effect node is reset, and the walk stops at either;
 // other groups pass it to their children.
