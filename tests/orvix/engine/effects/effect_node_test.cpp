@@ -47,6 +47,9 @@ TEST_F(EffectNodeTest, TheMaterialIsMadeOnceAfterAKeyChangesAndTheSkin2TextRunsA
   EXPECT_FALSE(node->materialChanged());
   ASSERT_TRUE(node->skin());
   EXPECT_STREQ(node->skin()->getFileName(), "/effects/fire/spark.skin");
+  EXPECT_EQ(node->skin()->textureFlags(), 0u);
+  EXPECT_EQ(node->skin()->textureOptionA(), 1u << 21) << "the only creation flag";
+  EXPECT_EQ(node->skin()->textureOptionB(), 0u);
   ASSERT_TRUE(node->skin2());
   EXPECT_EQ(node->skin2()->_nType, 0u);
   EXPECT_EQ(probeNumber("runs"), 1);
