@@ -13,6 +13,7 @@
 
 #include "effects_fixture.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/render_collector.h"
 
 namespace orvix::test {
 namespace {
@@ -20,13 +21,52 @@ namespace {
 using orvix::engine::Nsebase;
 using orvix::kernel::AttribValue;
 
+// An effect node that keeps the base's visibility pass and collect.
+class BaseOnlyEffect : public Nsebase {};
+
 class EffectNodeTest : public EffectsTest {
  protected:
+  static void SetUpTestSuite() {
+    EffectsTest::SetUpTestSuite();
+    registerTestEffectNode<BaseOnlyEffect>("BaseOnlyEffect");
+  }
   void TearDown() override {
     orvix::engine::g_fEffectDensity = 1.0f;
     EffectsTest::TearDown();
   }
 };
+
+// The base's pass is the node's (hidden: nothing; shown: the lazy load),
+// and its collect is the group's: every child's pass, whatever the play
+// state.
+TEST_F(EffectNodeTest, TheBasePassLoadsAndVisitsTheChildrenInEveryState) {
+  auto parent = make<BaseOnlyEffect>("BaseOnlyEffect");
+  ASSERT_TRUE(parent);
+  parent->setCullDistance(-1.0f);
+  auto child = effect(0, 0);
+  ASSERT_TRUE(parent->append(NodeRef(child.get())));
+  orvix::engine::RenderCollector collector;
+  struct Case {
+    int32_t show;
+    float step;
+    int collects;
+  };
+  const Case cases[] = {{0, 0.0f, 0}, {1, 0.0f, 1}, {1, 2.0f, 1}};
+  q5Kernel_SetObjectAttrib(parent.get(), "Duration", AttribValue(1.0f));
+  for (const Case& c : cases) {
+    parent->setShow(c.show);
+    parent->update(0, c.step);
+    child->calls.clear();
+    collector.reset();
+    parent->cullAndCollect(nullptr, &collector);
+    EXPECT_EQ(child->count("collect"), c.collects)
+        << "show " << c.show << ", state " << int(parent->playState());
+    EXPECT_EQ(child->count("load"), c.collects);
+    EXPECT_EQ(parent->isLoaded(), c.show != 0) << "loaded by the first pass it reaches";
+  }
+  EXPECT_EQ(parent->playState(), Nsebase::kFinished);
+  EXPECT_TRUE(parent->isLoaded());
+}
 
 // "Skin" makes the plain skin of the directory and file (the binary twin's
 // name without its "b"), "Skin2" runs its text on a new material of kind 0
