@@ -46,6 +46,11 @@ bool Ncluster::load(orvix::glrender::IRenderDevice*, const char*) {
   if (needsLoad_) {
     needsLoad_ = false;
     clear();
+    // A new name starts over: the nodes of the file must be built again even
+    // when it is the file already built (written in capitals, or written
+    // back after another name), and a loader node of the old name is dropped.
+    builtStamp_ = 0;
+    loaderNode_.reset();
     requestScene();
   }
   if (sceneResource_ && sceneResource_->checkLoaded() && sceneResource_->loadStamp() != builtStamp_)

@@ -20,6 +20,7 @@
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "orvix/kernel/weak_object_ref.h"
 #include "support/background_loads.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
@@ -53,6 +54,7 @@ class ClusterTest : public EffectsTest {
         q5Kernel_MountVFS("/fxclusters", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
   }
   void TearDown() override {
+    LoaderThreadLatch::instance().release();
     SettleBackgroundLoads();
     ResLoader::instance().collectFinished();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/fxclusters");
@@ -207,6 +209,60 @@ TEST_F(ClusterTest, ItReloadsOnlyForANewNameOrANewLoadOfTheFile) {
   node->load(nullptr, nullptr);
   ASSERT_EQ(node->children().size(), 1u);
   EXPECT_FLOAT_EQ(dynamic_cast<Nsebase*>(node->children()[0].get())->getDuration(), 3.0f);
+}
+
+// Any other name starts over, also when it names the file already built
+// again: written in capitals, or written back after another name (here
+// before that one was built, and after the empty name).
+TEST_F(ClusterTest, ANameWrittenAgainAfterAnotherIsBuiltAgain) {
+  const std::string first = writeCluster("again.cluster", {fileEffect(0, 1), fileEffect(0, 2)});
+  std::string capitals = first;
+  for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;  // written in turn, each followed by a load
+  };
+  const Case cases[] = {
+      {"in capitals", {first, capitals}},
+      {"after the empty name", {first, "", first}},
+      {"after a name without a file", {first, "/fxclusters/none.cluster", first}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto node = cluster("");
+    for (const std::string& name : c.names) {
+      q5Kernel_SetObjectAttrib(node.get(), "file", AttribValue(name));
+      node->load(nullptr, nullptr);
+    }
+    EXPECT_EQ(fileOf(*node), first);
+    EXPECT_EQ(node->children().size(), 2u);
+  }
+}
+
+// A cluster dropped while the loader thread is still in its loader node's
+// task (held at the task's end): the loader finishes with the node it
+// holds, and the node and what it built go when the request is collected.
+TEST_F(ClusterTest, AClusterDroppedWhileItsFileIsBuiltLeavesNothingBehind) {
+  const bool wasAsync = ResLoader::instance().setAsyncLoad(true);
+  auto node = cluster(writeCluster("dropped.cluster", {fileEffect(0, 1), fileEffect(0, 2)}));
+  pass(*node);
+  ASSERT_NE(node->sceneResource(), nullptr);
+  ASSERT_TRUE(node->sceneResource()->waitLoaded());
+  LoaderThreadLatch::instance().install();
+  pass(*node);
+  ASSERT_NE(node->loaderNode(), nullptr);
+  ASSERT_TRUE(LoaderThreadLatch::instance().waitReached());
+  orvix::kernel::WeakObjectRef helper(orvix::kernel::AutorefObject(node->loaderNode()));
+  orvix::kernel::WeakObjectRef built(
+      orvix::kernel::AutorefObject(node->loaderNode()->children().at(0).get()));
+  node = nullptr;
+  EXPECT_TRUE(helper.lock()) << "the loader's request holds it";
+  LoaderThreadLatch::instance().release();
+  SettleBackgroundLoads();
+  ResLoader::instance().collectFinished();
+  EXPECT_FALSE(helper.lock());
+  EXPECT_FALSE(built.lock());
+  ResLoader::instance().setAsyncLoad(wasAsync);
 }
 
 // The view's update pass, children first: only the nodes that need
