@@ -24,6 +24,8 @@ std::atomic<uint32_t> g_effectSerial{0};
 // Consecutive serials land far apart in the top byte (Fibonacci hashing).
 uint8_t spreadSerial(uint32_t serial) { return static_cast<uint8_t>((serial * 0x9E3779B1u) >> 24); }
 
+// 255 − t for t = density × 255 truncated; scripts may set any float, so t
+// is held within 0 to 255 (not a number counts as full density).
 int32_t densityThreshold() {
   const float scaled = g_fEffectDensity * 255.0f;
   int32_t t = 255;
