@@ -1,11 +1,16 @@
 #pragma once
-// Background loads in the character tests. A load queued for a loader
-// thread may finish reading its file before the caller first looks at it,
-// and that look then answers the loaded result at once: a case that checks
-// the "not yet" answer holds the loaded resources back from the device
-// (the kernel's upload gate) until it lets them go. Cases of a suite share
+// Background loads in the tests. A load queued for a loader thread may
+// finish reading its file before the caller first looks at it, and that
+// look then answers the loaded result at once: a case that checks the "not
+// yet" answer holds the loaded resources back from the device (the
+// kernel's upload gate) until it lets them go, or holds the loader thread
+// itself at the end of its task. Cases of a suite share
 // a process, so each starts and ends with no load in flight, no finished
 // request still holding its resource, and the frame's upload time at 0.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 
@@ -37,5 +42,47 @@ inline void SettleBackgroundLoads() {
   loader.stop();
   orvix::kernel::loadToDeviceTicks.store(0);
 }
+
+// Holds the loader thread that runs the hook until the test lets it go:
+// the test sees what exists while a load has read its source and has not
+// been handed back yet. Every wait is bounded.
+class LoaderThreadLatch {
+ public:
+  static LoaderThreadLatch& instance() {
+    static LoaderThreadLatch latch;
+    return latch;
+  }
+  void install() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reached_ = false;
+      released_ = false;
+    }
+    orvix::kernel::ResLoader::instance().setTaskHook(
+        [](orvix::kernel::q5Resource*) { instance().hold(); });
+  }
+  bool waitReached() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return reached_; });
+  }
+  void release() {
+    orvix::kernel::ResLoader::instance().setTaskHook(nullptr);
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  void hold() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    reached_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reached_ = false;
+  bool released_ = false;
+};
 
 }  // namespace orvix::test

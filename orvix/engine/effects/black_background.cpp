@@ -2,6 +2,7 @@
 // entries of the engine class table.
 #include "orvix/engine/effects/black_background.h"
 
+#include "orvix/engine/effects/ncluster.h"
 #include "orvix/engine/engine_classes.h"
 
 namespace orvix::engine {
@@ -38,6 +39,7 @@ BlackBackGround::BlackBackGround_ScriptInterface::BlackBackGround_ScriptInterfac
 void registerEffectClasses() {
   setEngineClass<BlackBackGround>("BlackBackGround",
                                   &BlackBackGround::BlackBackGround_ScriptInterface::instance());
+  registerClusterClass();
 }
 
 }  // namespace orvix::engine

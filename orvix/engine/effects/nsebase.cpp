@@ -1,14 +1,44 @@
 // The special-effect node base: its play state on the node's clock, its
-// reset, its fixed box and its attribute table.
+// reset, its lazy material, the effect-density test, its fixed box and its
+// attribute table.
 #include "orvix/engine/effects/nsebase.h"
 
+#include <atomic>
 #include <memory>
 
+#include "orvix/engine/material/skin2_config.h"
 #include "orvix/kernel/attrib_accessor.h"
 
 namespace orvix::engine {
 
 using orvix::kernel::AttribVec3;
+
+namespace {
+
+// Plain skins of effect nodes are made with only this creation flag.
+constexpr uint32_t kEffectSkinFlags = 1u << 21;
+
+// Effect files are built on the loader threads too.
+std::atomic<uint32_t> g_effectSerial{0};
+
+// Consecutive serials land far apart in the top byte (Fibonacci hashing).
+uint8_t spreadSerial(uint32_t serial) { return static_cast<uint8_t>((serial * 0x9E3779B1u) >> 24); }
+
+// 255 − t for t = density × 255 truncated; scripts may set any float, so t
+// is held within 0 to 255 (not a number counts as full density).
+int32_t densityThreshold() {
+  const float scaled = g_fEffectDensity * 255.0f;
+  int32_t t = 255;
+  if (scaled < 0.0f)
+    t = 0;
+  else if (scaled < 255.0f)
+    t = static_cast<int32_t>(scaled);
+  return 255 - t;
+}
+
+}  // namespace
+
+Nsebase::Nsebase() : densityByte_(spreadSerial(g_effectSerial.fetch_add(1) + 1)) {}
 
 void Nsebase::updateTime(uint32_t, float) {
   if (playState_ == kFinished) return;
@@ -26,6 +56,22 @@ void Nsebase::updateTime(uint32_t, float) {
   // The children run on their own clocks; they only take the switch again.
   const bool updating = isUpdateEnabledFlag();
   for (const NodeRef& child : std::vector<NodeRef>(children())) child->setUpdateEnabled(updating);
+}
+
+bool Nsebase::load(orvix::glrender::IRenderDevice* device, const char* directory) {
+  if (!needsLoad_) return true;
+  queueUpdateStateChange();
+  needsLoad_ = false;
+  if (!skinFile_.empty())
+    skin_ = Skin::createSkin(device, directory, skinFile_.c_str(), 0, kEffectSkinFlags, 0);
+  if (!skin2Script_.empty())
+    Skin2::CreateSkin2FromData(skin2_, skin2Script_.c_str(), 0, nullptr, nullptr);
+  return true;
+}
+
+bool Nsebase::passesEffectDensity(const Nsebase& node, int32_t rank) {
+  const int32_t value = rank > 1 ? rank : node.densityByte_;
+  return value > densityThreshold();
 }
 
 bool Nsebase::updateBounds() {

@@ -3,9 +3,9 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <luabind/luabind.hpp>
-
 #include <cstring>
+
+#include <luabind/luabind.hpp>
 
 #include "orvix/engine/material/material_source.h"
 #include "orvix/engine/material/prepare_load.h"
@@ -30,41 +30,42 @@ namespace {
 
 constexpr int32_t kPriorityBase = 0x4000;
 
-// Runs a text that came with data in the restricted environment; its
-// failure is an Error line.
-void runRestricted(lua_State* L, const char* label, const char* text) {
+// A creation text of data runs with the restricted environment as its
+// globals: it reads every global, but cannot reach the process (os.execute
+// and the rest) or the debug library. Without that environment it does not
+// run at all.
+void runDataText(lua_State* L, const char* text) {
   const int top = lua_gettop(L);
-  if (luaL_loadbuffer(L, text, std::strlen(text), text) == 0) {
+  bool ran = luaL_loadbuffer(L, text, std::strlen(text), text) == 0;
+  if (ran) {
     orvix::script::PushRestrictedEnvironment(L);
     if (!lua_istable(L, -1)) {
-      orvix::kernel::LogError("[%s]no script environment\r\n", label);
+      orvix::kernel::LogError("[Skin2::CreateSkin2]no script environment.\r\n");
       lua_settop(L, top);
       return;
     }
     lua_setfenv(L, -2);
-    if (lua_pcall(L, 0, 0, 0) == 0) {
-      lua_settop(L, top);
-      return;
-    }
+    ran = lua_pcall(L, 0, 0, 0) == 0;
   }
-  const char* message = lua_tostring(L, -1);
-  orvix::kernel::LogError("[%s]material script failed: %s\r\n", label, message ? message : "");
+  if (!ran) {
+    const char* message = lua_tostring(L, -1);
+    orvix::kernel::LogError("[Skin2::CreateSkin2]%s.\r\n", message ? message : "");
+  }
   lua_settop(L, top);
 }
 
 // Runs a chunk with the material (and node) in "orvix_load"; the fields go
 // back to nil afterwards. Script errors inside the chunk are logged by
-// DoString (or by runRestricted); errors of the table work by the call
-// scope.
+// DoString (or by runDataText); errors of the table work by the call scope.
 void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const char* text,
-                     bool restricted = false) {
+                     bool fromData = false) {
   orvix::script::ScriptCall(label, [&](lua_State* L) {
     luabind::object load = PrepareLoad();
     if (!load.is_valid()) return;
     if (node != nullptr) load["node"] = dynamic_cast<orvix::kernel::q5Object*>(node);
     load["skin2"] = Skin2::Ref(skin);
-    if (restricted)
-      runRestricted(L, label, text);
+    if (fromData)
+      runDataText(L, text);
     else
       LuaManager::getInstance()->DoString(text);
     load["skin2"] = luabind::object();
@@ -76,16 +77,16 @@ void runWithMaterial(const char* label, Skin2* skin, MaterialSource* node, const
 
 bool Skin2::CreateSkin2(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
                         const char* folder) {
-  return create(ref, text, type, owner, folder, false);
+  return createWithText(ref, text, type, owner, folder, false);
 }
 
 bool Skin2::CreateSkin2FromData(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
                                 const char* folder) {
-  return create(ref, text, type, owner, folder, true);
+  return createWithText(ref, text, type, owner, folder, true);
 }
 
-bool Skin2::create(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
-                   const char* folder, bool restricted) {
+bool Skin2::createWithText(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
+                           const char* folder, bool fromData) {
   if (!ref) {
     registerClass();
     orvix::kernel::AutorefObject object = q5Kernel_CreateObject("Skin2");
@@ -101,7 +102,7 @@ bool Skin2::create(Ref& ref, const char* text, uint32_t type, MaterialSource* ow
       q5Kernel_PushCurrentDirectory();
       q5Kernel_SetCurrentDirectory(folder);
     }
-    runWithMaterial("Skin2::CreateSkin2", skin, owner, text, restricted);
+    runWithMaterial("Skin2::CreateSkin2", skin, owner, text, fromData);
     if (folder != nullptr) q5Kernel_PopCurrentDirectory();
   }
   if (skin->_techniques.empty()) skin->runFallback();

@@ -214,6 +214,8 @@ void addNodeScriptRegistration(NodeScriptRegistration registration) {
 
 void setNodeScriptHooks(const NodeScriptHooks& hooks) { g_hooks = hooks; }
 
+const NodeScriptHooks& getNodeScriptHooks() { return g_hooks; }
+
 void registerNodeScripts(lua_State* L) {
   using luabind::class_;
   using luabind::def;

@@ -36,5 +36,6 @@ struct NodeScriptHooks {
   void (*setClusterShowTapes)(Node* cluster, bool show) = nullptr;
 };
 void setNodeScriptHooks(const NodeScriptHooks& hooks);
+const NodeScriptHooks& getNodeScriptHooks();
 
 }  // namespace orvix::engine

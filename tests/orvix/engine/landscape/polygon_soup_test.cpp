@@ -263,7 +263,7 @@ TEST_F(PolygonSoupTest, Skin2LinesRunWithoutTheCommandsOfTheSystem) {
             Npolygonsoup::kSortKey - Npolygonsoup::kMaterialPriorityBase);
   // A line that does not run is an Error line; the material gets the
   // fallback.
-  EXPECT_TRUE(log_.contains("[Skin2::CreateSkin2]material script failed: "));
+  EXPECT_TRUE(log_.contains("[Skin2::CreateSkin2][string \"this is not lua\"]"));
   ASSERT_TRUE(node->materialSlots()[1].skin2);
   EXPECT_EQ(node->materialSlots()[1].skin2->getTechCount(), 1u);
 }

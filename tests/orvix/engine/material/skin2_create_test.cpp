@@ -4,6 +4,8 @@
 // through the passes.
 #include <luabind/luabind.hpp>
 
+#include <string>
+
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/material/skin_view.h"
 #include "script_fixture.h"
@@ -71,6 +73,46 @@ TEST_F(Skin2CreateTest, WithoutTheFallbackTheMaterialStaysEmpty) {
   EXPECT_EQ(skin->chooseTechnique(nullptr), nullptr);
   Skin2::Ref broken = create("this is not lua");
   EXPECT_EQ(broken->getTechCount(), 0u) << "a script error is logged and creation goes on";
+}
+
+// A creation text that comes with data reads every global and fills its
+// material, but finds none of the process functions and no debug library,
+// and its assignments stay in its own environment; the engine's own texts
+// still see everything. One that calls a hidden function fails with one
+// Error line and the material gets the fallback.
+TEST_F(Skin2CreateTest, ACreationTextOfDataRunsInTheRestrictedEnvironment) {
+  run("function noteReach(...) reached = {...} end");
+  const char* probe =
+      "noteReach(os.execute ~= nil, os.remove ~= nil, os.getenv ~= nil, debug ~= nil, "
+      "os.time ~= nil, orvix_load.skin2 ~= nil) createSkin2_TwoTech() leaked = 1";
+  struct Case {
+    bool fromData;
+    int hidden;  // 1 where the process functions and debug are reachable
+  };
+  for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+    SCOPED_TRACE(c.fromData ? "data" : "engine");
+    run("reached = nil leaked = nil");
+    Skin2::Ref skin;
+    if (c.fromData)
+      EXPECT_TRUE(Skin2::CreateSkin2FromData(skin, probe, 0, nullptr, nullptr));
+    else
+      EXPECT_TRUE(Skin2::CreateSkin2(skin, probe, 0, nullptr, nullptr));
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->getTechCount(), 2u);
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_EQ(number(("reached[" + std::to_string(i) + "] and 1 or 0").c_str()), c.hidden) << i;
+    EXPECT_EQ(number("reached[5] and 1 or 0"), 1) << "os.time stays";
+    EXPECT_EQ(number("reached[6] and 1 or 0"), 1) << "the material is in orvix_load";
+    EXPECT_EQ(isNil("leaked"), c.fromData);
+  }
+  log_.clear();
+  const double fallbacks = number("fallbackRuns");
+  Skin2::Ref failed;
+  Skin2::CreateSkin2FromData(failed, "os.execute('true')", 0, nullptr, nullptr);
+  EXPECT_EQ(loggedCount("[Skin2::CreateSkin2]"), 1);
+  EXPECT_TRUE(logged("execute"));
+  EXPECT_EQ(number("fallbackRuns"), fallbacks + 1);
+  EXPECT_TRUE(isNil("orvix_load.skin2"));
 }
 
 TEST_F(Skin2CreateTest, AnExistingMaterialIsReusedWithItsTechniques) {

@@ -5,10 +5,6 @@
 // loader modes, whose loader thread makes fresh nodes only.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 
 #include "orvix/engine/nsceneloadhelper.h"
@@ -52,47 +48,6 @@ std::string helperSceneText(const std::string& groupName) {
   return writeSceneXml(
       {SceneXmlNode("Group", groupName).child(SceneXmlNode("TestDrawable")), SceneXmlNode("Node")});
 }
-
-// Holds the loader thread that runs the hook until the test lets it go:
-// the test sees what exists while a load has read its source and has not
-// been handed back yet. Every wait is bounded.
-class LoaderThreadLatch {
- public:
-  static LoaderThreadLatch& instance() {
-    static LoaderThreadLatch latch;
-    return latch;
-  }
-  void install() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      reached_ = false;
-      released_ = false;
-    }
-    ResLoader::instance().setTaskHook([](orvix::kernel::q5Resource*) { instance().hold(); });
-  }
-  bool waitReached() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return reached_; });
-  }
-  void release() {
-    ResLoader::instance().setTaskHook(nullptr);
-    std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  void hold() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
-  }
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false;
-  bool released_ = false;
-};
 
 class SceneLoadHelperTest : public PassGroupTest {
  protected:

@@ -45,9 +45,10 @@ class Skin2 : public virtual orvix::kernel::q5Object {
   // technique came of it. True in every case.
   static bool CreateSkin2(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
                           const char* folder);
-  // CreateSkin2 for a creation text that comes with data (a scene file's
-  // material lines): the text runs in the restricted environment of
-  // data-borne scripts (script/restricted_env.h), its failure logged.
+  // CreateSkin2 for a creation text that comes with data (effect files,
+  // scene "Skin2" keys): the text runs in the restricted environment of
+  // data-borne scripts (script/restricted_env.h); its errors are one Error
+  // line tagged "[Skin2::CreateSkin2]". True in every case.
   static bool CreateSkin2FromData(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
                                   const char* folder);
   // Registers the class "Skin2" with the object factory (once).
@@ -92,8 +93,8 @@ class Skin2 : public virtual orvix::kernel::q5Object {
   std::unordered_map<std::string, orvix::kernel::AttribValue> _variables;
 
  private:
-  static bool create(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
-                     const char* folder, bool restricted);
+  static bool createWithText(Ref& ref, const char* text, uint32_t type, MaterialSource* owner,
+                             const char* folder, bool fromData);
   void runFallback();
   void closePendingScript();
   // Names whose missing technique was reported once already.
