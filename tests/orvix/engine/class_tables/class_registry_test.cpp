@@ -290,12 +290,14 @@ TEST_F(ClassRegistry, EveryGoldenTableIsCheckedOrReportedMissing) {
 // The interface classes whose own definitions start an entry away from the
 // table they share: labels start disabled and uncut, check boxes, edit
 // boxes and static texts align their captions otherwise, and text segments
-// draw opaque black until they are given a colour.
+// draw opaque black until they are given a colour. Beside them the
+// sound-emitter node, whose rolloff starts at 0.5 under a declared 1.
 std::set<std::string> KnownInterfaceStarts() {
-  std::set<std::string> known = {
-      "GUI_checkbox.capalignH",   "GUI_cooldown.enable",      "GUI_edit.capalignH",
-      "GUI_editlog.capalignH",    "GUI_editlog.capalignV",    "GUI_label.enable",
-      "GUI_label.autoCutCaption", "GUI_statictext.capalignH", "GUI_statictext.enable"};
+  std::set<std::string> known = {"GUI_checkbox.capalignH",   "GUI_cooldown.enable",
+                                 "GUI_edit.capalignH",       "GUI_editlog.capalignH",
+                                 "GUI_editlog.capalignV",    "GUI_label.enable",
+                                 "GUI_label.autoCutCaption", "GUI_statictext.capalignH",
+                                 "GUI_statictext.enable",    "Nsnd.rolloff"};
   for (const auto& [className, table] : TableOfClass())
     if (table == "Ntextsegment")
       for (const char* key : {".color", ".outlinecolor"}) known.insert(className + key);
