@@ -68,4 +68,9 @@ class audManager {
   float masterVolume_ = 1.0f;
 };
 
+// Joins the manager to the view: its update in every frame (with the
+// frame's tick and interval) and its destruction as the teardown's audio
+// step, after the music's.
+void installAudioViewSteps();
+
 }  // namespace orvix::engine
