@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_fixture.h"
+#include "support/audio_fixture.h"
 
 namespace orvix::test {
 namespace {

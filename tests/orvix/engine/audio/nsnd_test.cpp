@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "audio_fixture.h"
 #include "orvix/engine/audio/nsnd.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/random.h"
+#include "support/audio_fixture.h"
 
 namespace orvix::test {
 namespace {
