@@ -56,10 +56,15 @@ bool audManager::initialize(const char* driver, const char* system) {
         "system:<%s>.\r\n",
         driver, system != nullptr ? system : "");
     device_ = nullptr;
+    for (const auto& source : sources_) source->confirmedBy_ = nullptr;
     return false;
   }
   device_ = made;
-  for (const auto& source : sources_) source->applyGain();
+  // What an earlier device confirmed of the sources counts no more.
+  for (const auto& source : sources_) {
+    source->confirmedBy_ = nullptr;
+    source->applyGain();
+  }
   return true;
 }
 

@@ -33,18 +33,22 @@ sndSource::~sndSource() {
   buffer_ = nullptr;
 }
 
-IAudioDevice* sndSource::validDevice() const {
+IAudioDevice* sndSource::validDevice() {
   IAudioDevice* device = currentDevice();
-  if (device == nullptr || sourceId_ < 0 || !device->isSource(deviceId(sourceId_))) return nullptr;
+  if (device == nullptr || sourceId_ < 0) return nullptr;
+  if (device == confirmedBy_) return device;
+  if (!device->isSource(deviceId(sourceId_))) return nullptr;
+  confirmedBy_ = device;
   return device;
 }
 
 bool sndSource::makeDeviceSource() {
   IAudioDevice* device = currentDevice();
   if (device == nullptr) return false;
-  if (sourceId_ >= 0 && device->isSource(deviceId(sourceId_))) return true;
+  if (validDevice() != nullptr) return true;
+  confirmedBy_ = nullptr;
   sourceId_ = device->createSource();
-  return sourceId_ >= 0 && device->isSource(deviceId(sourceId_));
+  return validDevice() != nullptr;
 }
 
 bool sndSource::setBuffer(const orvix::utils::AutoRef<sndBuffer>& buffer) {
@@ -176,6 +180,7 @@ void sndSource::releaseDeviceSource() {
       device->deleteSource(deviceId(sourceId_));
   }
   sourceId_ = -1;
+  confirmedBy_ = nullptr;
 }
 
 }  // namespace orvix::engine

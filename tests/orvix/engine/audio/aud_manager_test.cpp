@@ -211,6 +211,24 @@ TEST_F(ManagerTest, ADeviceThatMakesNoSourceLeavesTheSourceToTryAgain) {
   EXPECT_TRUE(source->play());
 }
 
+// A device opened again has lost the sources it knew: the sources ask it
+// afresh.
+TEST_F(ManagerTest, ADeviceOpenedAgainIsAskedAfreshForItsSources) {
+  audManager* manager = audManager::instance();
+  RecordingAudioDevice* device = fakeDevice();
+  sndSource* source = manager->acquireSource();
+  EXPECT_TRUE(source->setPitch(2.0f));
+  device->sources.clear();
+  ASSERT_TRUE(manager->initialize("fake", "DirectSound3D"));
+  EXPECT_EQ(manager->device(), device);
+  EXPECT_FALSE(source->setPitch(2.0f));
+  EXPECT_FALSE(source->play());
+  // Its next buffer makes it a new device source.
+  ASSERT_TRUE(source->setBuffer(loadedBuffer()));
+  EXPECT_EQ(source->getSourceId(), 101);
+  EXPECT_TRUE(source->setPitch(2.0f));
+}
+
 TEST_F(ManagerTest, TheMasterVolumeScalesEveryGain) {
   audManager* manager = audManager::instance();
   // Set before there is a device: used once there is one.

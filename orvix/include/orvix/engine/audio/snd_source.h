@@ -83,8 +83,11 @@ class sndSource : public orvix::kernel::q5Object {
  private:
   friend class audManager;
 
-  // The device while it knows the device source, else null.
-  orvix::basic::IAudioDevice* validDevice() const;
+  // The device while it knows the device source, else null. The device's
+  // answer is kept until the source's id changes or the manager opens a
+  // device again: device sources go only through releaseDeviceSource or
+  // with the device's closing.
+  orvix::basic::IAudioDevice* validDevice();
   // Checks the buffer again; when it has just arrived, attaches and starts
   // it. The buffer's readiness afterwards.
   bool refreshBuffer(orvix::basic::IAudioDevice* device);
@@ -95,6 +98,8 @@ class sndSource : public orvix::kernel::q5Object {
   int32_t sourceId_ = -1;
   float gain_ = 1.0f;
   bool idle_ = false;
+  // The device that last confirmed sourceId_, or null.
+  orvix::basic::IAudioDevice* confirmedBy_ = nullptr;
 };
 
 }  // namespace orvix::engine
