@@ -15,15 +15,6 @@ namespace {
 
 using orvix::math::Vector3f;
 
-std::vector<std::string> errorTexts(const CaptureAppender& log) {
-  std::vector<std::string> out;
-  const std::vector<std::string> lines = log.lines();
-  const std::vector<std::string> texts = log.messages();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find("<Error>") != std::string::npos) out.push_back(texts[i]);
-  return out;
-}
-
 std::string failedLine(const std::string& driver, const std::string& system) {
   return "[audManager::initialize]: IAudioDevice initalize failed with driver:<" + driver +
          "> and system:<" + system + ">.\r\n";
@@ -51,7 +42,7 @@ TEST_F(ManagerTest, InitialiseMakesTheDeviceOfTheDriverOrSaysWhyNot) {
     log_.clear();
     audManager* manager = audManager::instance();
     EXPECT_EQ(manager->initialize(c.driver, c.system), c.result);
-    EXPECT_EQ(errorTexts(log_), c.errors);
+    EXPECT_EQ(log_.errorMessages(), c.errors);
     EXPECT_EQ(static_cast<bool>(manager->getDevice()), c.result);
     if (c.result) {
       // The device is the kernel's "$AudioDevice".

@@ -25,16 +25,6 @@ std::string errorLine(const std::string& operation, const std::string& text = "I
   return "[AudioDevice_al::" + operation + "]: " + text + "\r\n";
 }
 
-// The Error lines among the captured lines, texts only.
-std::vector<std::string> errors(const CaptureAppender& log) {
-  std::vector<std::string> out;
-  const std::vector<std::string> lines = log.lines();
-  const std::vector<std::string> texts = log.messages();
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].find("<Error>") != std::string::npos) out.push_back(texts[i]);
-  return out;
-}
-
 class AudioDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -167,7 +157,7 @@ TEST_F(AudioDeviceTest, EveryOperationOnAnInvalidIdWritesItsLineAndFails) {
     SCOPED_TRACE(c.operation);
     log_.clear();
     EXPECT_EQ(c.call(), 0);
-    EXPECT_EQ(errors(log_), std::vector<std::string>{errorLine(c.operation)});
+    EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{errorLine(c.operation)});
     // The failed check left no error behind for the next operation.
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
   }
@@ -178,9 +168,9 @@ TEST_F(AudioDeviceTest, EveryOperationOnAnInvalidIdWritesItsLineAndFails) {
   EXPECT_FALSE(d.isBuffer(bad));
   EXPECT_TRUE(d.isBuffer(0));
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
-  EXPECT_TRUE(errors(log_).empty());
+  EXPECT_TRUE(log_.errorMessages().empty());
   EXPECT_NE(d.deleteBuffer(bad), 0);
-  EXPECT_EQ(errors(log_),
+  EXPECT_EQ(log_.errorMessages(),
             std::vector<std::string>{"[AudioDevice_al::deleteBuffer] failed error = " +
                                      std::to_string(AL_INVALID_NAME) + "\r\n"});
 }
@@ -223,7 +213,7 @@ TEST_F(AudioDeviceTest, EveryOperationOnValidIdsIsClear) {
     SCOPED_TRACE(operation);
     EXPECT_TRUE(call());
   }
-  EXPECT_TRUE(errors(log_).empty());
+  EXPECT_TRUE(log_.errorMessages().empty());
   // What the setters set is on the library's source.
   ALfloat value = 0;
   alGetSourcef(s, AL_GAIN, &value);
@@ -259,8 +249,9 @@ TEST_F(AudioDeviceTest, FormatCodesMapToTheLibraryFormats) {
     const int32_t id = device_.createBuffer(c.code, samples, sizeof samples, 22050);
     if (c.bits == 0) {
       EXPECT_EQ(id, -1);
-      EXPECT_EQ(errors(log_), std::vector<std::string>{errorLine(
-                                  "updateBuffer", "Invalid params. nFormat is not supported.")});
+      EXPECT_EQ(log_.errorMessages(),
+                std::vector<std::string>{
+                    errorLine("updateBuffer", "Invalid params. nFormat is not supported.")});
       continue;
     }
     ASSERT_GT(id, 0);
@@ -271,18 +262,18 @@ TEST_F(AudioDeviceTest, FormatCodesMapToTheLibraryFormats) {
     EXPECT_EQ(value, c.channels);
     alGetBufferi(static_cast<ALuint>(id), AL_FREQUENCY, &value);
     EXPECT_EQ(value, 22050);
-    EXPECT_TRUE(errors(log_).empty());
+    EXPECT_TRUE(log_.errorMessages().empty());
     device_.deleteBuffer(static_cast<uint32_t>(id));
   }
   // Null data comes first: a bad code with it gives only the data line.
   log_.clear();
   const uint32_t buffer = squareBuffer();
   EXPECT_FALSE(device_.updateBuffer(buffer, 7, nullptr, 16, 22050));
-  EXPECT_EQ(errors(log_),
+  EXPECT_EQ(log_.errorMessages(),
             std::vector<std::string>{errorLine("updateBuffer", "Invalid params.pData is NULL.")});
   log_.clear();
   EXPECT_EQ(device_.createBuffer(1, nullptr, 16, 22050), -1);
-  EXPECT_EQ(errors(log_).size(), 1u);
+  EXPECT_EQ(log_.errorMessages().size(), 1u);
 }
 
 TEST_F(AudioDeviceTest, OnlyAPlayingSourceCountsAsPlaying) {
@@ -304,7 +295,7 @@ TEST_F(AudioDeviceTest, OnlyAPlayingSourceCountsAsPlaying) {
   ASSERT_TRUE(device_.play(s));
   device_.render(44100 / 10 + 512);
   EXPECT_FALSE(device_.isSourcePlaying(s));
-  EXPECT_TRUE(errors(log_).empty());
+  EXPECT_TRUE(log_.errorMessages().empty());
 }
 
 TEST_F(AudioDeviceTest, QueueChecksComeBeforeTheLibrary) {
@@ -354,7 +345,7 @@ TEST_F(AudioDeviceTest, QueueChecksComeBeforeTheLibrary) {
     const bool result = c.unqueue ? device_.unqueueSourceBuffers(s, array, c.count)
                                   : device_.queueSourceBuffers(s, array, c.count);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(errors(log_), c.lines);
+    EXPECT_EQ(log_.errorMessages(), c.lines);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
   }
   ALint queued = 0;
@@ -369,7 +360,7 @@ TEST_F(AudioDeviceTest, QueueChecksComeBeforeTheLibrary) {
   EXPECT_TRUE(device_.unqueueSourceBuffers(s, taken, 2));
   EXPECT_EQ(taken[0], queue[0]);
   EXPECT_EQ(taken[1], queue[1]);
-  EXPECT_TRUE(errors(log_).empty());
+  EXPECT_TRUE(log_.errorMessages().empty());
 }
 
 TEST_F(AudioDeviceTest, ThePositionSetterLeavesTheLibrarysErrorPending) {
@@ -381,12 +372,12 @@ TEST_F(AudioDeviceTest, ThePositionSetterLeavesTheLibrarysErrorPending) {
   // Its sister setters read the error state.
   EXPECT_FALSE(device_.setSourceDir(s, bad));
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
-  EXPECT_TRUE(errors(log_).empty());
+  EXPECT_TRUE(log_.errorMessages().empty());
 }
 
 TEST_F(AudioDeviceTest, OneLineForABadBufferOnABadSource) {
   EXPECT_FALSE(device_.setSourceBuffer(0x7fff0000u, 0x7fff0001u));
-  EXPECT_EQ(errors(log_), std::vector<std::string>{errorLine("setSourceBuffer")});
+  EXPECT_EQ(log_.errorMessages(), std::vector<std::string>{errorLine("setSourceBuffer")});
 }
 
 TEST_F(AudioDeviceTest, TheSourceCountFollowsMakingAndDeleting) {
@@ -399,12 +390,12 @@ TEST_F(AudioDeviceTest, TheSourceCountFollowsMakingAndDeleting) {
   // Deleting what is no source still counts down, below zero too.
   EXPECT_EQ(device_.deleteSource(a), AL_INVALID_NAME);
   EXPECT_EQ(AudioDevice_al::sourceCount(), before - 1);
-  EXPECT_TRUE(errors(log_).empty());
+  EXPECT_TRUE(log_.errorMessages().empty());
   // The count shows in the failure line of a source the library cannot
   // make: without a current context every generation fails.
   alcMakeContextCurrent(nullptr);
   EXPECT_EQ(device_.createSource(), -1);
-  const std::vector<std::string> lines = errors(log_);
+  const std::vector<std::string> lines = log_.errorMessages();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("[AudioDevice_al::createSource]: Create failed. error="),
             std::string::npos);
