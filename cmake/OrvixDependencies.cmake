@@ -19,6 +19,8 @@ pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 # The collision library of scene nodes, with the precision flags Debian built it with.
 pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
+# The audio device's library: OpenAL Soft.
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 find_package(CURL REQUIRED)
 # GPU programs: libmojoshader for Direct3D 9 assembly and bytecode, glslang's
 # HLSL front end to SPIR-V, spirv-tools' validator over the translations,

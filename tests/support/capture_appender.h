@@ -39,6 +39,16 @@ class CaptureAppender : public orvix::kernel::AppenderBase {
     return texts;
   }
 
+  // The texts of the Error lines only, in order.
+  std::vector<std::string> errorMessages() const {
+    std::vector<std::string> texts;
+    const std::vector<std::string> all = lines();
+    const std::vector<std::string> stripped = messages();
+    for (size_t i = 0; i < all.size() && i < stripped.size(); ++i)
+      if (all[i].find("<Error>") != std::string::npos) texts.push_back(stripped[i]);
+    return texts;
+  }
+
   // True when some line contains the text.
   bool contains(const std::string& text) const {
     for (const auto& line : lines())

@@ -96,6 +96,10 @@ class LinkHarness {
     }
     request.environment.emplace_back("LSAN_OPTIONS",
                                      "intercept_tls_get_addr=0:suppressions=" + suppressions());
+    // The client's sound goes to the audio library's null output (unless
+    // the run chose another): no test reaches a sound card.
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    request.environment.emplace_back("ALSOFT_DRIVERS", drivers != nullptr ? drivers : "null");
     if (attach) {
       request.handOverFrom = clientEnd_.descriptor();
       request.handOverAt = launcher::link::kLinkDescriptor;

@@ -3,7 +3,8 @@
 // benchmarks: "fmt " chunks of any tag and length, "data" and other chunks
 // of any size (a pad byte after an odd body), heads that declare more
 // bytes than follow, a RIFF size of the writer's choice, and files cut
-// short.
+// short; 16-bit tones of a set frequency and amplitude.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,6 +86,23 @@ class WavWriter {
     for (size_t i = 0; i < frames; ++i)
       for (uint16_t c = 0; c < channels; ++c)
         put16(samples, static_cast<uint16_t>((i * 97 + c * 4099) & 0xFFFF));
+    return WavWriter().pcm(channels, rate, 16).data(samples).bytes();
+  }
+
+  // A complete 16-bit PCM file of frames sample frames of a sine at the
+  // frequency in Hz, at amplitude times full scale (the same on every
+  // channel).
+  static Bytes tone16File(uint16_t channels, uint32_t rate, size_t frames, double frequency,
+                          double amplitude) {
+    Bytes samples;
+    samples.reserve(frames * channels * 2);
+    constexpr double kTwoPi = 6.283185307179586;
+    for (size_t i = 0; i < frames; ++i) {
+      const double value =
+          amplitude * 32767.0 * std::sin(kTwoPi * frequency * static_cast<double>(i) / rate);
+      const auto sample = static_cast<int16_t>(std::lround(value));
+      for (uint16_t c = 0; c < channels; ++c) put16(samples, static_cast<uint16_t>(sample));
+    }
     return WavWriter().pcm(channels, rate, 16).data(samples).bytes();
   }
 

@@ -14,6 +14,7 @@
 #include "client/game/world/game.h"
 #include "client/scripts/load_const_values.h"
 #include "client/scripts/load_scripts.h"
+#include "client/shell/audio_wiring.h"
 #include "client/shell/client_display.h"
 #include "client/shell/client_globals.h"
 #include "client/shell/client_startup.h"
@@ -29,6 +30,7 @@
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
+#include "orvix/engine/audio/audio_device_al.h"
 #include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/font/ov_font.h"
@@ -60,6 +62,7 @@ void registerClasses() {
   orvix::engine::installSceneStartHooks();
   client::shell::InstallWorldStartHooks();
   orvix::engine::registerEffectClasses();
+  orvix::engine::registerAudioClasses();
   if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
   // The interface toolkit's widgets and their scene nodes, which the
   // dialog layouts and message boxes create by class name.
@@ -151,6 +154,8 @@ int main(int argc, char** argv) {
     // The game object: the view creates it when the world entry comes.
     client::shell::WireGameObject(view);
     client::shell::WireEffects(view.services());
+    // The audio device, the listener and the sound table's sources.
+    client::shell::WireAudio(view);
     // The steps of the subsystems that have landed; the others take their
     // failure path.
     client::shell::StartupSteps steps;

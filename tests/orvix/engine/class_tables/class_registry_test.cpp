@@ -290,13 +290,16 @@ TEST_F(ClassRegistry, EveryGoldenTableIsCheckedOrReportedMissing) {
 // The interface classes whose own definitions start an entry away from the
 // table they share: labels start disabled and uncut, check boxes, edit
 // boxes and static texts align their captions otherwise, and text segments
-// draw opaque black until they are given a colour. Billboard grass starts
-// without the collision its shared table defaults to.
+// draw opaque black until they are given a colour. Beside them the
+// sound-emitter node, whose rolloff starts at 0.5 under a declared 1.
+// Billboard grass starts without the collision its shared table defaults
+// to.
 std::set<std::string> KnownInterfaceStarts() {
-  std::set<std::string> known = {
-      "GUI_checkbox.capalignH",   "GUI_cooldown.enable",      "GUI_edit.capalignH",
-      "GUI_editlog.capalignH",    "GUI_editlog.capalignV",    "GUI_label.enable",
-      "GUI_label.autoCutCaption", "GUI_statictext.capalignH", "GUI_statictext.enable"};
+  std::set<std::string> known = {"GUI_checkbox.capalignH",   "GUI_cooldown.enable",
+                                 "GUI_edit.capalignH",       "GUI_editlog.capalignH",
+                                 "GUI_editlog.capalignV",    "GUI_label.enable",
+                                 "GUI_label.autoCutCaption", "GUI_statictext.capalignH",
+                                 "GUI_statictext.enable",    "Nsnd.rolloff"};
   // Billboard grass starts without collision under the polygon soup's
   // table; it writes "collision" always, which the grass tests check.
   known.insert("Nbbgrass.collision");

@@ -4,6 +4,7 @@
 // the engine's class table, and the interface classes), network. Later
 // registrations of a name are dropped, so calling it twice is harmless.
 #include "orvix/basic/q5_image.h"
+#include "orvix/engine/audio/audio_device_al.h"
 #include "orvix/engine/character/character_classes.h"
 #include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/effects/black_background.h"
@@ -32,6 +33,7 @@ inline void RegisterClassesBuiltSoFar() {
   orvix::engine::installSceneStartHooks();
   orvix::engine::registerWorldClasses();
   orvix::engine::registerEffectClasses();
+  orvix::engine::registerAudioClasses();
   // Every class whose subsystem has filled its entry of the engine's class
   // table, in table order.
   orvix::engine::registerEngineObjectTypes();

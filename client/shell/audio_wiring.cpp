@@ -1,0 +1,99 @@
+// The client's audio: the view's start-up and listener services, the
+// manager's frame and teardown steps, and the sound table's point over the
+// manager's sources and the sound buffers.
+#include "client/shell/audio_wiring.h"
+
+#include <unordered_map>
+
+#include "client/view/my_view.h"
+#include "orvix/engine/audio/aud_manager.h"
+#include "orvix/engine/sound_buffer.h"
+#include "orvix/kernel/res_loader.h"
+
+namespace client::shell {
+
+namespace {
+
+using orvix::engine::audManager;
+using orvix::engine::sndBuffer;
+using orvix::engine::sndSource;
+
+class EngineSoundBuffer : public cvdata::SoundBuffer {
+ public:
+  explicit EngineSoundBuffer(orvix::utils::AutoRef<sndBuffer> buffer)
+      : buffer_(std::move(buffer)) {}
+  std::string file() const override {
+    return std::string(buffer_->getPath()) + buffer_->getFileName();
+  }
+  const orvix::utils::AutoRef<sndBuffer>& buffer() const { return buffer_; }
+
+ private:
+  orvix::utils::AutoRef<sndBuffer> buffer_;
+};
+
+class EngineSoundSource : public cvdata::SoundSource {
+ public:
+  explicit EngineSoundSource(sndSource* source) : source_(source) {}
+  void setRelative(bool relative) override { source_->setPosRelated(relative); }
+  void setPosition(const orvix::math::Vector3f& position) override { source_->setPos(position); }
+  void setReferenceDistance(float distance) override { source_->setReferenceDistance(distance); }
+  void setMaxDistance(float distance) override { source_->setMaxDistance(distance); }
+  void setRolloff(float factor) override { source_->setRolloffFactor(factor); }
+  void setBuffer(const cvdata::SoundBufferRef& buffer) override {
+    const auto* engine = dynamic_cast<const EngineSoundBuffer*>(buffer.get());
+    source_->setBuffer(engine != nullptr ? engine->buffer() : nullptr);
+  }
+  void setLoop(bool loop) override { source_->setLoop(loop); }
+  void play() override { source_->play(); }
+  void stop() override { source_->stop(); }
+  bool isPlaying() override { return source_->isPlaying(); }
+  void update(uint32_t timeMs, float elapsed) override { source_->update(timeMs, elapsed); }
+
+ private:
+  sndSource* source_;
+};
+
+}  // namespace
+
+// A source lives as long as its manager; a wrapper is keyed by the source,
+// so a later manager's source at the same address is the same voice to it.
+struct EngineAudioOutput::Wrappers {
+  std::unordered_map<sndSource*, std::unique_ptr<EngineSoundSource>> bySource;
+};
+
+EngineAudioOutput::EngineAudioOutput() : wrappers_(std::make_unique<Wrappers>()) {}
+EngineAudioOutput::~EngineAudioOutput() = default;
+
+cvdata::SoundSource* EngineAudioOutput::allocSource() {
+  sndSource* source = audManager::instance()->acquireSource();
+  if (source == nullptr) return nullptr;
+  std::unique_ptr<EngineSoundSource>& wrapper = wrappers_->bySource[source];
+  if (!wrapper) wrapper = std::make_unique<EngineSoundSource>(source);
+  return wrapper.get();
+}
+
+cvdata::SoundBufferRef EngineAudioOutput::loadBuffer(const std::string& name) {
+  orvix::utils::AutoRef<sndBuffer> buffer(
+      q5Kernel_LoadResource("sndBuffer", name.c_str(), true, 0, false));
+  if (!buffer) return nullptr;
+  return std::make_shared<EngineSoundBuffer>(std::move(buffer));
+}
+
+void WireAudio(client::view::MyView& view) {
+  orvix::engine::installAudioViewSteps();
+  view.services().initAudio = [](const char* system) {
+    return audManager::instance()->initialize("al", system);
+  };
+  view.services().placeListener = [](const orvix::math::Vector3f& at,
+                                     const orvix::math::Vector3f& direction,
+                                     const orvix::math::Vector3f& up) {
+    audManager* manager = audManager::existing();
+    if (manager == nullptr) return;
+    manager->setListenerOrientation(direction, up);
+    manager->setListenerPos(at);
+  };
+  static EngineAudioOutput output;
+  cvdata::SetAudioOutput(&output);
+}
+
+}  // namespace client::shell

@@ -1,0 +1,14 @@
+// The audio manager's places in the view's frame and teardown.
+#include "orvix/engine/audio/aud_manager.h"
+#include "orvix/engine/view.h"
+
+namespace orvix::engine {
+
+void installAudioViewSteps() {
+  GetViewFrameHooks().audioUpdate = [](uint32_t tick, float interval) {
+    if (audManager* manager = audManager::existing()) manager->update(tick, interval);
+  };
+  SetTeardownStep(TeardownStep::kAudio, &audManager::destroyInstance);
+}
+
+}  // namespace orvix::engine
