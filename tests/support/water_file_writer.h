@@ -10,11 +10,18 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvix::test {
 
 struct WaterRow {
+  WaterRow() = default;
+  WaterRow(int32_t first, std::vector<float> rowDepths, int32_t quadStart, int32_t quads)
+      : firstColumn(first),
+        depths(std::move(rowDepths)),
+        quadStartColumn(quadStart),
+        quadCount(quads) {}
   int32_t firstColumn = 0;
   std::vector<float> depths;
   int32_t quadStartColumn = 0;

@@ -16,6 +16,7 @@
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/random.h"
 #include "orvix/kernel/res_loader.h"
@@ -59,7 +60,6 @@ class WaterTest : public ::testing::Test {
     orvix::engine::Skin2::registerClass();
     static bool scripts = [] {
       lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
       orvix::script::regMathTypes(L);
       orvix::engine::registerSkin2Interface(L);
       orvix::engine::registerSkin2Config(L);
