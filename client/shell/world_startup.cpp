@@ -9,6 +9,7 @@
 
 #include "client/data/maps/client_region.h"
 #include "orvix/engine/environment/region_collision.h"
+#include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/landscape/height_field.h"
 
 namespace client::shell {
@@ -53,6 +54,7 @@ std::unique_ptr<zephrin::RegionCollisionModel> readSoupOutline(const TiXmlElemen
 void InstallWorldStartHooks() {
   static const bool installed = [] {
     orvix::engine::registerWorldClasses();
+    orvix::engine::InstallWaterSteps();
     zephrin::SetRegionCollisionLoader(&readSoupOutline);
     return true;
   }();
