@@ -428,3 +428,35 @@ TEST_F(WaterManagerTest, ReleaseAllDestroysContextsWithoutADevice) {
 
 }  // namespace
 }  // namespace orvix::test
+
+namespace orvix::test {
+namespace {
+
+// The installed steps: the view's collection of the main camera clears the
+// entries, asks the camera whether it is under water and runs the update;
+// the hand-over assigns materials.
+TEST_F(WaterManagerTest, StepsJoinTheViewAndTheCamera) {
+  const orvix::engine::ViewFrameHooks saved = orvix::engine::GetViewFrameHooks();
+  orvix::engine::InstallWaterSteps();
+  frameInterval(200);
+  WaterRef node = water(10);
+  node->setAttribDepth(10.0f);
+  manager().addWaterNode(node.get());
+  report(*node);
+  camera().setLookAt(Vector3f(0, 5, 0), Vector3f(0, 5, -10), Vector3f(0, 1, 0));
+  view_.collectScene(&camera(), nullptr);
+  EXPECT_TRUE(camera().isUnderWater());
+  EXPECT_TRUE(manager().entries(orvix::engine::g_FrameParity).empty());  // cleared first
+  EXPECT_TRUE(manager().refreshThisFrame());                             // the update ran
+  camera().setLookAt(Vector3f(0, 12, 0), Vector3f(0, 12, -10), Vector3f(0, 1, 0));
+  view_.collectScene(&camera(), nullptr);
+  EXPECT_FALSE(camera().isUnderWater());
+  manager().removeWaterNode(node.get());
+  EXPECT_TRUE(manager().waterNodes().empty());
+  orvix::engine::SetViewFrameHooks(saved);
+  orvix::engine::SetUnderWaterTest(nullptr);
+  orvix::engine::SetTeardownStep(orvix::engine::TeardownStep::kWater, nullptr);
+}
+
+}  // namespace
+}  // namespace orvix::test
