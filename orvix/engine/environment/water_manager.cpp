@@ -385,18 +385,15 @@ void WaterManager::renderReflection(View& view, Camera& mainCamera, context& tar
 }
 
 void WaterManager::drawReflections(View& view) {
-  if (!reflectionEnabled_) return;
-  // The parity is read once: the view flips it only while nothing draws.
-  const int parity = g_FrameParity ? 1 : 0;
-  for (const auto& c : contexts_)
-    if (c->active[parity]) drawReflection(view, *c);
+  // What the hand-over chose: the collection of the next frame may take or
+  // add contexts meanwhile.
+  for (const DrawItem& item : drawList_) drawReflection(view, *item.target, item.plane);
 }
 
-void WaterManager::drawReflection(View& view, context& target) {
+void WaterManager::drawReflection(View& view, context& target, const float p[4]) {
   gl::IRenderDevice* device = view.getDevice();
   if (device == nullptr) return;
   orvix::utils::AutoRef<gl::ITexture> saved = device->GetRenderTarget();
-  const float* p = target.plane;
   device->SetClipPlane(0, -p[0], -p[1], -p[2], 0.1f - p[3]);
   device->EnableClipPlane(0, true);
   device->SetRenderTarget(target.reflectionTexture.get());
@@ -427,6 +424,18 @@ void WaterManager::assignSkins(View&) {
       chosen = contexts_[static_cast<size_t>(entry.contextId)]->getSkin(key);
     }
     if (chosen != node->getSkin()) node->setSkin(chosen);
+  }
+  // The draw stage's list: the contexts flagged for the parity it draws
+  // with, read once here while nothing draws.
+  drawList_.clear();
+  if (reflectionEnabled_) {
+    const int parity = g_FrameParity ? 1 : 0;
+    for (const auto& c : contexts_)
+      if (c->active[parity]) {
+        DrawItem item{c.get(), {}};
+        std::copy(c->plane, c->plane + 4, item.plane);
+        drawList_.push_back(item);
+      }
   }
   if (!reflectionEnabled_) {
     if (!collectorsCleared_) {
@@ -472,6 +481,7 @@ bool WaterManager::waterCovers(float x, float z) const {
 void WaterManager::releaseAll() {
   entries_[0].clear();
   entries_[1].clear();
+  drawList_.clear();
   // The contexts go whether or not a device is left; only the device's own
   // copies need it.
   orvix::kernel::AutorefObject holder;

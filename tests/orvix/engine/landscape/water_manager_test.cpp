@@ -4,6 +4,7 @@
 // reflection switch, the materials per context and colour with the shared
 // one for water without a context, the device calls of one reflection, the
 // parity the draw reads once, and releaseAll without a device.
+#include <algorithm>
 #include <cmath>
 
 #include "orvix/engine/environment/nwater.h"
@@ -380,10 +381,11 @@ TEST_F(WaterManagerTest, OneReflectionsDeviceCalls) {
   EXPECT_EQ(device_.steps, expected);
 }
 
-// The draw reads the parity once: a flip that reached it mid-draw (the
-// hand-over barrier broken) would otherwise draw a context flagged for the
-// other parity too.
-TEST_F(WaterManagerTest, DrawReadsTheParityOnce) {
+// The draw draws the list the hand-over made, whatever the collection of
+// the next frame does meanwhile: here, inside the first reflection's draw,
+// the parity flips and new planes add contexts (the list of contexts grows
+// and moves). Only the context flagged at the hand-over is drawn, once.
+TEST_F(WaterManagerTest, DrawDrawsTheHandOversListWhileCollectionGoesOn) {
   frameInterval(200);
   WaterRef low = water(2);
   WaterRef high = water(30);
@@ -398,15 +400,22 @@ TEST_F(WaterManagerTest, DrawReadsTheParityOnce) {
   ASSERT_FALSE(manager().contexts()[1]->active[parity]);
   ASSERT_TRUE(manager().contexts()[1]->active[1 - parity]);
   device_.steps.clear();
-  int flips = 0;
-  device_.onTarget = [&flips] {
-    if (flips++ == 0) orvix::engine::g_FrameParity = !orvix::engine::g_FrameParity;
+  int calls = 0;
+  device_.onTarget = [&calls] {
+    if (calls++ != 0) return;
+    orvix::engine::g_FrameParity = !orvix::engine::g_FrameParity;
+    for (int i = 0; i < 40; ++i) {
+      const float plane[4] = {0, 1, 0, -100.0f - 10 * i};
+      manager().getContext(plane);
+    }
   };
   manager().drawReflections(view_);
   device_.onTarget = nullptr;
   size_t draws = 0;
   for (const std::string& step : device_.steps) draws += step.rfind("target $", 0) == 0;
   EXPECT_EQ(draws, 1u);
+  EXPECT_GT(manager().contexts().size(), 40u);
+  EXPECT_TRUE(std::count(device_.steps.begin(), device_.steps.end(), "clip 0 -0 -1 -0 30.1") == 1);
 }
 
 TEST_F(WaterManagerTest, ReleaseAllDestroysContextsWithoutADevice) {

@@ -13,8 +13,10 @@
 // drawReflections on the draw stage (the render thread when it runs),
 // assignSkins at the hand-over while nothing draws. Entries and activity
 // flags are kept per frame parity: collection writes the parity of
-// g_FrameParity, drawing reads the contexts flagged for the parity it read
-// once at its start; the view flips the parity only while nothing draws.
+// g_FrameParity; the hand-over, after the view flipped the parity, lists
+// the contexts flagged for it with their planes, and the draw stage draws
+// that list only, so that the next collection may take or add contexts
+// while it draws.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,8 +122,14 @@ class WaterManager {
   uint32_t reflectionRenders() const { return reflectionRenders_; }
 
  private:
+  // A reflection the draw stage draws, with the plane it was chosen for.
+  struct DrawItem {
+    context* target;
+    float plane[4];
+  };
+
   WaterManager() = default;
-  void drawReflection(View& view, context& target);
+  void drawReflection(View& view, context& target, const float plane[4]);
 
   bool reflectionEnabled_ = false;
   const char* reflectionTechnique_ = nullptr;
@@ -134,6 +142,8 @@ class WaterManager {
   bool collectorsCleared_ = false;
   std::vector<orvix::utils::AutoRef<Nwater>> waterNodes_;
   uint32_t reflectionRenders_ = 0;
+  // Written at the hand-over, read by the draw stage.
+  std::vector<DrawItem> drawList_;
 };
 
 // Joins the water manager to the view's frame steps and teardown and to the
