@@ -53,16 +53,7 @@ class NwaterTest : public WaterTest {
  protected:
   void SetUp() override {
     WaterTest::SetUp();
-    static bool registered = [] {
-      orvix::engine::registerWaterClasses();
-      const auto entry = orvix::engine::engineClassEntry(orvix::engine::engineClassIndex("Nwater"));
-      q5Kernel_RegisterObjectType("Nwater", entry.create, entry.destroy, entry.typeId);
-      q5Kernel_RegisterObjectType("Group", &orvix::engine::createEngineObject<orvix::engine::Group>,
-                                  &orvix::engine::destroyEngineObject<orvix::engine::Group>,
-                                  &orvix::engine::Group::Group_ScriptInterface::instance());
-      return true;
-    }();
-    (void)registered;
+    registerWaterNodes();
     scene_ = orvix::utils::AutoRef<orvix::engine::Group>(q5Kernel_CreateObject("Group"));
     scene_->createODESpace();
     WaterManager::getInstance().releaseAll();

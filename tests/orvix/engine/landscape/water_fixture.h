@@ -12,7 +12,10 @@
 #include <thread>
 
 #include "orvix/engine/collision_library.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/environment/nwater.h"
 #include "orvix/engine/environment/water_render_datas.h"
+#include "orvix/engine/group.h"
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/kernel/flat_files.h"
@@ -76,6 +79,20 @@ class WaterTest : public ::testing::Test {
     clearStandInModels();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/water");
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
+  }
+
+  // The classes the node tests make by name: "Nwater" and "Group".
+  static void registerWaterNodes() {
+    static bool registered = [] {
+      orvix::engine::registerWaterClasses();
+      const auto entry = orvix::engine::engineClassEntry(orvix::engine::engineClassIndex("Nwater"));
+      q5Kernel_RegisterObjectType("Nwater", entry.create, entry.destroy, entry.typeId);
+      q5Kernel_RegisterObjectType("Group", &orvix::engine::createEngineObject<orvix::engine::Group>,
+                                  &orvix::engine::destroyEngineObject<orvix::engine::Group>,
+                                  &orvix::engine::Group::Group_ScriptInterface::instance());
+      return true;
+    }();
+    (void)registered;
   }
 
   // Writes the file into the mounted folder; its virtual path.

@@ -75,13 +75,7 @@ class WaterManagerTest : public WaterTest {
  protected:
   void SetUp() override {
     WaterTest::SetUp();
-    static bool registered = [] {
-      orvix::engine::registerWaterClasses();
-      const auto entry = orvix::engine::engineClassEntry(orvix::engine::engineClassIndex("Nwater"));
-      q5Kernel_RegisterObjectType("Nwater", entry.create, entry.destroy, entry.typeId);
-      return true;
-    }();
-    (void)registered;
+    registerWaterNodes();
     manager().releaseAll();
     q5Kernel_GetKernelServer()->setClock({&testTick, nullptr, nullptr});
     frameInterval(16);
