@@ -19,17 +19,4 @@ uint32_t Random(uint32_t range) { return ProcessRandomGenerator().next(range); }
 
 uint32_t RandOneBased(uint32_t range) { return Random(range) + 1; }
 
-namespace {
-
-thread_local uint32_t t_rand15State = 1;
-
-}  // namespace
-
-int Rand15() {
-  t_rand15State = t_rand15State * 214013u + 2531011u;
-  return static_cast<int>((t_rand15State >> 16) & 0x7FFFu);
-}
-
-void SeedRand15(uint32_t seed) { t_rand15State = seed; }
-
 }  // namespace orvix::kernel

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <thread>
-
 #include "orvix/kernel/clock.h"
 #include "platform/clock.h"
 
@@ -44,26 +41,6 @@ TEST(Random, RangesOfOne) {
     EXPECT_GE(value, 1u);
     EXPECT_LE(value, 6u);
   }
-}
-
-// The C library's sequence from its first state (1): the values every
-// range of the game data was written for; each thread starts there.
-TEST(Rand15, FollowsTheCLibrarySequencePerThread) {
-  const int expected[] = {41, 18467, 6334, 26500, 19169};
-  SeedRand15(1);
-  for (int value : expected) EXPECT_EQ(Rand15(), value);
-  int fromThread = -1;
-  std::thread([&fromThread] { fromThread = Rand15(); }).join();
-  EXPECT_EQ(fromThread, 41);
-  SeedRand15(12345);
-  int lowest = 32767, highest = 0;
-  for (int i = 0; i < 100000; ++i) {
-    const int value = Rand15();
-    lowest = std::min(lowest, value);
-    highest = std::max(highest, value);
-  }
-  EXPECT_EQ(lowest, 0);
-  EXPECT_EQ(highest, 32767);
 }
 
 // Ticks wrapping past 2^32 are covered with an injected clock by the frame

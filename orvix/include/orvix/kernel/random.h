@@ -26,11 +26,4 @@ uint32_t Random(uint32_t range);
 // Random(range) + 1, in [1, range]; scripts see it as "Rand".
 uint32_t RandOneBased(uint32_t range);
 
-// The C library's generator as the game data's ranges assume it: values in
-// 0 … 32767 (state × 214013 + 2531011, bits 16 to 30 of the state), one
-// state per thread, starting at 1.
-int Rand15();
-// Sets the calling thread's state.
-void SeedRand15(uint32_t seed);
-
 }  // namespace orvix::kernel
