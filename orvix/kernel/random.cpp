@@ -19,4 +19,17 @@ uint32_t Random(uint32_t range) { return ProcessRandomGenerator().next(range); }
 
 uint32_t RandOneBased(uint32_t range) { return Random(range) + 1; }
 
+namespace {
+
+thread_local uint32_t t_cRandState = 1;
+
+}  // namespace
+
+int32_t CRand() {
+  t_cRandState = t_cRandState * 214013u + 2531011u;
+  return static_cast<int32_t>((t_cRandState >> 16) & 0x7FFFu);
+}
+
+void CSeedRand(uint32_t seed) { t_cRandState = seed; }
+
 }  // namespace orvix::kernel

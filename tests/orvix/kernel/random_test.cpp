@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "orvix/kernel/clock.h"
 #include "platform/clock.h"
 
@@ -28,6 +31,27 @@ TEST(RandomGenerator, ZeroRangeMeans65535) {
     const uint32_t value = a.next(0);
     EXPECT_LT(value, 65535u);
     EXPECT_EQ(value, b.next(65535));
+  }
+}
+
+TEST(CRand, FifteenBitValuesFromAStatePerThread) {
+  // A thread that never seeded starts at 1.
+  std::vector<int32_t> fresh;
+  std::thread([&fresh] {
+    for (int i = 0; i < 5; ++i) fresh.push_back(CRand());
+  }).join();
+  EXPECT_EQ(fresh, (std::vector<int32_t>{41, 18467, 6334, 26500, 19169}));
+  // Seeding restarts the sequence of this thread only.
+  CSeedRand(7);
+  EXPECT_EQ(CRand(), 61);
+  std::thread([] { EXPECT_EQ(CRand(), 41); }).join();
+  EXPECT_EQ(CRand(), 17422);
+  EXPECT_EQ(CRand(), 15215);
+  CSeedRand(0xDEADBEEFu);
+  for (int i = 0; i < 100000; ++i) {
+    const int32_t value = CRand();
+    ASSERT_GE(value, 0);
+    ASSERT_LE(value, kCRandMax);
   }
 }
 

@@ -26,4 +26,12 @@ uint32_t Random(uint32_t range);
 // Random(range) + 1, in [1, range]; scripts see it as "Rand".
 uint32_t RandOneBased(uint32_t range);
 
+// The C library's rand() as the effect and sound code draws from it: the
+// state becomes state x 214013 + 2531011 (modulo 2^32) and the value is
+// bits 16 to 30 of it, 0 to kCRandMax. Each thread has its own state, 1
+// until the thread seeds it.
+constexpr int32_t kCRandMax = 32767;
+int32_t CRand();
+void CSeedRand(uint32_t seed);
+
 }  // namespace orvix::kernel
