@@ -105,7 +105,7 @@ void BM_OdeTriMeshFromArrays(benchmark::State& state) {
 
 void BM_UpdateSpindrift(benchmark::State& state) {
   setup();
-  orvix::kernel::SeedRand15(1);
+  orvix::kernel::CSeedRand(1);
   WaterRenderDatas data;
   load(data, "/bench/shore.water");
   data.updateSpindrift(0.016f);  // the material and the fixed streams

@@ -43,7 +43,7 @@ float readFloat(const uint8_t* p) {
 
 // a + (b − a)·r/32767 with the 15-bit generator; exactly a when a equals b.
 float drawRange(float a, float b) {
-  const int r = orvix::kernel::Rand15();
+  const int r = orvix::kernel::CRand();
   if (a == b) return a;
   return a + (b - a) * static_cast<float>(r) / 32767.0f;
 }

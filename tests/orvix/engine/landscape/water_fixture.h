@@ -73,7 +73,7 @@ class WaterTest : public ::testing::Test {
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     q5Kernel_CreateDirectory("/water");
     ASSERT_TRUE(q5Kernel_MountVFS("/water", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
-    orvix::kernel::SeedRand15(1);
+    orvix::kernel::CSeedRand(1);
   }
   void TearDown() override {
     clearStandInModels();

@@ -342,11 +342,11 @@ TEST_F(WaterRenderDatasTest, ShoreLinesBecomeParticlesAlongTheirLength) {
 TEST_F(WaterRenderDatasTest, ParticleDrawsFollowTheSeededGenerator) {
   WaterFileSpec spec = waterRectangle(2, 2, 1.0f);
   spec.shoreLines = {line({{0, 0, 1}})};
-  orvix::kernel::SeedRand15(7);
+  orvix::kernel::CSeedRand(7);
   int draws[6];
-  for (int& r : draws) r = orvix::kernel::Rand15();
+  for (int& r : draws) r = orvix::kernel::CRand();
   const auto range = [](float a, float b, int r) { return a + (b - a) * r / 32767.0f; };
-  orvix::kernel::SeedRand15(7);
+  orvix::kernel::CSeedRand(7);
   WaterRenderDatas data;
   EXPECT_TRUE(loadSpec(data, spec));
   ASSERT_EQ(data.spindriftParticles().size(), 1u);
