@@ -26,7 +26,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
-#include "support/colour_quads.h"
+#include "support/colour_panel_node.h"
 #include "support/recording_window.h"
 
 namespace {
@@ -36,34 +36,6 @@ using orvix::math::Vector3f;
 
 uint32_t g_tick = 1000;
 uint32_t benchTick() { return g_tick; }
-
-// A vertical panel of one colour, drawn in ordinary and reflection passes.
-class Panel : public orvix::engine::Node {
- public:
-  void place(float x, float z) {
-    const Vector3f corners[4] = {{x - 1, 1, z}, {x + 1, 1, z}, {x + 1, 4, z}, {x - 1, 4, z}};
-    quad_ = orvix::test::ColourQuad(corners, 0xFF2040E0u);
-    material_ = orvix::test::VertexColourSkin2(1, false);
-    box().center[0] = x;
-    box().center[1] = 2.5f;
-    box().center[2] = z;
-    box().extent[0] = 1;
-    box().extent[1] = 1.5f;
-    box().extent[2] = 0.1f;
-    setAttribReflection(1);
-    setLoadedFlag(true);
-  }
-  bool updateBounds() override { return true; }
-  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
-                          orvix::engine::RenderCollector* collector) override {
-    collector->addSkin2RenderDatas(device, 1, quad_.get(), collector->_world,
-                                   *collector->getTransform(), this, material_.get(), 1);
-  }
-
- private:
-  std::unique_ptr<orvix::engine::RenderDatas> quad_;
-  orvix::engine::Skin2::Ref material_;
-};
 
 double medianOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -83,16 +55,7 @@ int main() {
   q5Kernel_GetKernelServer()->Initialize();
   orvix::glrender::RegisterRenderClasses();
   orvix::engine::Skin2::registerClass();
-  using orvix::engine::createEngineObject;
-  using orvix::engine::destroyEngineObject;
-  q5Kernel_RegisterObjectType("BenchPanel", &createEngineObject<Panel>, &destroyEngineObject<Panel>,
-                              &orvix::engine::Node::Node_ScriptInterface::instance());
-  q5Kernel_RegisterObjectType("Group", &createEngineObject<orvix::engine::Group>,
-                              &destroyEngineObject<orvix::engine::Group>,
-                              &orvix::engine::Group::Group_ScriptInterface::instance());
-  q5Kernel_RegisterObjectType("Nwater", &createEngineObject<orvix::engine::Nwater>,
-                              &destroyEngineObject<orvix::engine::Nwater>,
-                              &orvix::engine::Nwater::Nwater_ScriptInterface::instance());
+  orvix::test::registerWaterSceneClasses();
   q5Kernel_GetKernelServer()->setClock({&benchTick, nullptr, nullptr});
   q5Kernel_GetKernelServer()->UpdateFrame();
   g_tick += 200;
@@ -121,8 +84,10 @@ int main() {
     orvix::utils::AutoRef<orvix::engine::Group> wet(q5Kernel_CreateObject("Group"));
     for (int i = 0; i < 20; ++i) {
       for (orvix::engine::Group* root : {dry.get(), wet.get()}) {
-        orvix::utils::AutoRef<Panel> panel(q5Kernel_CreateObject("BenchPanel"));
-        panel->place(static_cast<float>(i % 5) * 5 - 10, static_cast<float>(i / 5) * -6);
+        orvix::utils::AutoRef<orvix::test::ColourPanelNode> panel(
+            q5Kernel_CreateObject("ColourPanel"));
+        const float x = static_cast<float>(i % 5) * 5 - 10;
+        panel->place(x - 1, 1, x + 1, 4, static_cast<float>(i / 5) * -6, 0xFF2040E0u);
         root->append(orvix::engine::Group::NodeRef(panel.get()));
       }
     }

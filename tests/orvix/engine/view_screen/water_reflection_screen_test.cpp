@@ -18,7 +18,7 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/kernel/flat_objects.h"
 #include "published_device_fixture.h"
-#include "support/colour_quads.h"
+#include "support/colour_panel_node.h"
 #include "support/recording_window.h"
 
 namespace orvix::test {
@@ -34,38 +34,6 @@ constexpr float kPanelZ = -10.0f;
 uint32_t g_tick = 1000;
 uint32_t testTick() { return g_tick; }
 
-// A vertical red panel, x from -2 to 2, y from 3 to 7, at z = -10, drawn in
-// the reflection pass.
-class RedPanel : public orvix::engine::Node {
- public:
-  RedPanel() {
-    const Vector3f corners[4] = {
-        {-2, 3, kPanelZ}, {2, 3, kPanelZ}, {2, 7, kPanelZ}, {-2, 7, kPanelZ}};
-    quad_ = ColourQuad(corners, 0xFF0000FFu);  // ABGR: opaque red
-    material_ = VertexColourSkin2(1, false);
-    box().center[0] = 0;
-    box().center[1] = kPanelHeight;
-    box().center[2] = kPanelZ;
-    box().extent[0] = 2;
-    box().extent[1] = 2;
-    box().extent[2] = 0.1f;
-    setAttribReflection(1);
-    setLoadedFlag(true);
-  }
-  bool updateBounds() override { return true; }
-  int collected = 0;
-  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
-                          orvix::engine::RenderCollector* collector) override {
-    ++collected;
-    collector->addSkin2RenderDatas(device, 1, quad_.get(), collector->_world,
-                                   *collector->getTransform(), this, material_.get(), 1);
-  }
-
- private:
-  std::unique_ptr<orvix::engine::RenderDatas> quad_;
-  orvix::engine::Skin2::Ref material_;
-};
-
 class WaterReflectionScreen : public PublishedDeviceTest {
  protected:
   void SetUp() override {
@@ -75,24 +43,11 @@ class WaterReflectionScreen : public PublishedDeviceTest {
     window_.addRef();  // the test owns it
     view_ = std::make_unique<orvix::engine::View>();
     view_->attach(device.get(), &window_);
-    // Made by class name: the kernel destroys what its factory made.
-    static const bool registered = [] {
-      using orvix::engine::createEngineObject;
-      using orvix::engine::destroyEngineObject;
-      q5Kernel_RegisterObjectType("WaterScreenPanel", &createEngineObject<RedPanel>,
-                                  &destroyEngineObject<RedPanel>,
-                                  &orvix::engine::Node::Node_ScriptInterface::instance());
-      q5Kernel_RegisterObjectType("Group", &createEngineObject<orvix::engine::Group>,
-                                  &destroyEngineObject<orvix::engine::Group>,
-                                  &orvix::engine::Group::Group_ScriptInterface::instance());
-      q5Kernel_RegisterObjectType("Nwater", &createEngineObject<orvix::engine::Nwater>,
-                                  &destroyEngineObject<orvix::engine::Nwater>,
-                                  &orvix::engine::Nwater::Nwater_ScriptInterface::instance());
-      return true;
-    }();
-    (void)registered;
+    registerWaterSceneClasses();
     root_ = orvix::utils::AutoRef<orvix::engine::Group>(q5Kernel_CreateObject("Group"));
-    panel_ = orvix::utils::AutoRef<RedPanel>(q5Kernel_CreateObject("WaterScreenPanel"));
+    panel_ = orvix::utils::AutoRef<ColourPanelNode>(q5Kernel_CreateObject("ColourPanel"));
+    // Red, x from -2 to 2, y from 3 to 7, at z = -10.
+    panel_->place(-2, kPanelHeight - 2, 2, kPanelHeight + 2, kPanelZ, 0xFF0000FFu);
     root_->append(orvix::engine::Group::NodeRef(panel_.get()));
     view_->setRootNode(root_.get());
     water_ = orvix::utils::AutoRef<orvix::engine::Nwater>(q5Kernel_CreateObject("Nwater"));
@@ -157,7 +112,7 @@ class WaterReflectionScreen : public PublishedDeviceTest {
   RecordingWindow window_{kSize, kSize};
   std::unique_ptr<orvix::engine::View> view_;
   orvix::utils::AutoRef<orvix::engine::Group> root_;
-  orvix::utils::AutoRef<RedPanel> panel_;
+  orvix::utils::AutoRef<ColourPanelNode> panel_;
   orvix::utils::AutoRef<orvix::engine::Nwater> water_;
   const char* saved_ = nullptr;
 };
