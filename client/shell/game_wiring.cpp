@@ -8,6 +8,7 @@
 #include "client/game/handlers/message_handlers.h"
 #include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
+#include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/kernel/logger.h"
@@ -111,6 +112,9 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return loadLevelScene(view, file, level, progress);
   };
   services.ground = &groundUnder;
+  services.hasWater = [](float x, float z) {
+    return orvix::engine::WaterManager::getInstance().waterCovers(x, z);
+  };
   return services;
 }
 

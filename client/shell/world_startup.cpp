@@ -12,6 +12,7 @@
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/environment/nlevelconfig.h"
 #include "orvix/engine/environment/region_collision.h"
+#include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/landscape/height_field.h"
 
 namespace client::shell {
@@ -56,6 +57,7 @@ std::unique_ptr<zephrin::RegionCollisionModel> readSoupOutline(const TiXmlElemen
 void InstallWorldStartHooks() {
   static const bool installed = [] {
     orvix::engine::registerWorldClasses();
+    orvix::engine::InstallWaterSteps();
     zephrin::SetRegionCollisionLoader(&readSoupOutline);
     orvix::engine::Nlevelconfig::setChildrenSuppressedTest(&orvix::engine::lowerBlackBackground);
     return true;

@@ -8,6 +8,7 @@
 #include "orvix/kernel/attrib_value.h"
 #include "seed_output.h"
 #include "support/navmesh_writer.h"
+#include "support/water_file_writer.h"
 
 namespace orvix::seeds {
 namespace {
@@ -29,6 +30,32 @@ std::string turnedMatrixText() {
 }  // namespace
 
 void MapSeeds() {
+  // Water files from the tests' writer: odd first byte, the file follows.
+  using orvix::test::WaterFileSpec;
+  using orvix::test::waterRectangle;
+  const auto water = [](const char* name, const WaterFileSpec& spec) {
+    WriteSeed("fuzz_water", name, std::string(1, '\x01') + orvix::test::writeWaterFile(spec));
+  };
+  water("rectangle", waterRectangle(4, 5, 2.5f, 2.0f));
+  WaterFileSpec shore = waterRectangle(3, 3, 6.0f);
+  shore.shoreLines = {{{{0, 0, 1}, {3, 0, 8}, {3, 3, 4}, {0, 1, 2}}, {}},
+                      {{{0, 0, 9}, {5, 0, 12}}, {}}};
+  water("closed_shore", shore);
+  WaterFileSpec gaps;
+  gaps.rows = {{0, {1, 2, 3}, 0, 0}, {0, {}, 0, 0}, {2, {4, 5}, 2, 1}, {2, {4, 5}, 2, 0}};
+  water("empty_row_and_no_quads", gaps);
+  WaterFileSpec magic = waterRectangle(2, 2, 1.0f);
+  magic.magic = "$WX";
+  water("wrong_magic", magic);
+  WaterFileSpec cut = shore;
+  cut.truncate = 4;
+  water("cut_shore", cut);
+  WaterFileSpec wide = waterRectangle(2, 3, 1.0f);
+  wide.rows[0].quadCount = 3;
+  water("quad_past_the_row", wide);
+  // Structured: even first byte, then rows, columns, depth, cell and points.
+  WriteSeed("fuzz_water", "structured",
+            std::string("\x00\x05\x07\x03\x02\x00\x00\x01\x04\x00\x01", 11));
   // Regions narrowed by the target's two models ("box.soup" closed,
   // "wall.soup" open), nested, placed by a matrix or with a broken one.
   const std::string turned = turnedMatrixText();

@@ -2,6 +2,7 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/environment/nlevelconfig.h"
 #include "orvix/engine/environment/npolygonsoup.h"
+#include "orvix/engine/environment/nwater.h"
 #include "orvix/engine/landscape/height_field.h"
 #include "orvix/engine/node_script.h"
 
@@ -18,6 +19,7 @@ void registerWorldClasses() {
   }();
   (void)scripts;
   registerSoupClasses();
+  registerWaterClasses();
 }
 
 }  // namespace orvix::engine

@@ -118,6 +118,7 @@ void View::collectScene(Camera* camera, const orvix::math::Vector3f* eye) {
         eye != nullptr ? *eye : orvix::math::Vector3f(view[3], view[7], view[11]);
     if (!camera->getFreezeCollection() && GetViewFrameHooks().waterClearVisible != nullptr)
       GetViewFrameHooks().waterClearVisible(g_FrameParity);
+    camera->updateUnderWater();
   }
   camera->collect(root, device_.get());
   onSceneCollected(camera, root);
