@@ -1,12 +1,17 @@
 // The world classes in the engine class table.
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/patch_ex.h"
+#include "orvix/engine/landscape/terrain.h"
 
 namespace orvix::engine {
 
 void registerWorldClasses() {
   setEngineClass<HeightField>("HeightField",
                               &orvix::basic::q5Image::q5Image_ScriptInterface::Instance());
+  setEngineClass<landscape::Terrain>(
+      "landscape::Terrain", &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+  setEngineClass<landscape::PatchEx>("landscape::PatchEx", &Node::Node_ScriptInterface::instance());
 }
 
 }  // namespace orvix::engine
