@@ -108,7 +108,7 @@ void LandscapeImpl::loseTerrain(Terrain* terrain) {
   if (terrain_.get() != terrain) return;
   if (terrain->getOwner() != nullptr)
     orvix::kernel::LogInfo("[LandscapeImpl] terrain %s taken over by another landscape node.\n",
-                           terrain->getFileName());
+                           terrain->GetObjectName());
   terrain_ = nullptr;
 }
 
