@@ -9,6 +9,7 @@
 #include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/landscape/terrain_height.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/kernel/logger.h"
 
@@ -111,6 +112,10 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
     return loadLevelScene(view, file, level, progress);
   };
   services.ground = &groundUnder;
+  // The terrain under a point in the level's collision space.
+  services.terrainHeight = [&view](const orvix::math::Vector3f& position, float& y) {
+    return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
+  };
   return services;
 }
 

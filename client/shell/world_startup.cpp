@@ -10,6 +10,7 @@
 #include "client/data/maps/client_region.h"
 #include "orvix/engine/environment/region_collision.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/nlandscape.h"
 
 namespace client::shell {
 
@@ -53,6 +54,8 @@ std::unique_ptr<zephrin::RegionCollisionModel> readSoupOutline(const TiXmlElemen
 void InstallWorldStartHooks() {
   static const bool installed = [] {
     orvix::engine::registerWorldClasses();
+    // Every landscape node of a scene read from now on owns a loader.
+    orvix::engine::Nlandscape::landscapeLoaderEnabled = true;
     zephrin::SetRegionCollisionLoader(&readSoupOutline);
     return true;
   }();

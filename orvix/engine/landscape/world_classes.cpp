@@ -1,6 +1,7 @@
 // The world classes in the engine class table.
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/nlandscape.h"
 #include "orvix/engine/landscape/patch_ex.h"
 #include "orvix/engine/landscape/terrain.h"
 
@@ -11,6 +12,7 @@ void registerWorldClasses() {
                               &orvix::basic::q5Image::q5Image_ScriptInterface::Instance());
   setEngineClass<landscape::Terrain>(
       "landscape::Terrain", &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+  setEngineClass<Nlandscape>("Nlandscape", &Nlandscape::Nlandscape_ScriptInterface::instance());
   setEngineClass<landscape::PatchEx>("landscape::PatchEx", &Node::Node_ScriptInterface::instance());
 }
 
