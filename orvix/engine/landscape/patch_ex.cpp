@@ -255,8 +255,9 @@ void PatchEx::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   PassCamera* camera = collector->getCamera();
   if (camera != nullptr && camera->renderFlags == 0) updateLod(*camera);
   selectIndexBuffer(device);
+  Skin2::Ref skin = layerGroup.getSkin(device);
   collector->addSkin2RenderDatas(device, 1, this, collector->_world, *collector->getTransform(),
-                                 this, nullptr, 0);
+                                 this, skin.get(), 0);
 }
 
 void PatchEx::drawIndexed(orvix::glrender::IRenderDevice* device) {

@@ -11,6 +11,7 @@
 #include <luabind/luabind.hpp>
 
 #include "orvix/engine/landscape/splatting.h"
+#include "orvix/engine/landscape/terrain_layer_group.h"
 #include "orvix/engine/material/material_script.h"
 #include "script/kernel_script.h"
 #include "script/lua_manager.h"
@@ -262,6 +263,53 @@ TEST_F(SplattingTest, APatchMaterialIsMadeOnceAndPutOffWhileTheUploadBudgetIsSpe
   EXPECT_TRUE(device_->called("CreateTexture $detailalpha_/t/_3_7 32x32 1 0 130"));
   EXPECT_EQ(splatting.getSkin(device_.get()), material);
   EXPECT_EQ(device_->callsStartingWith("CreateTexture").size(), 1u);
+}
+
+TEST_F(SplattingTest, TileGroupsOfATerrainWithoutLightMapListTheSharedWhiteOne) {
+  orvix::engine::landscape::Terrain terrain;
+  terrain.SetObjectName("/tr/dark.landscape");
+  std::vector<orvix::engine::landscape::TerrainLayerGroup> groups(3);
+  for (auto& group : groups) group.init(layersOf(1), &terrain, Matrix44f(), Matrix44f());
+  log_.clear();
+  for (auto& group : groups) {
+    ASSERT_EQ(luaL_dostring(L_, "calls = {}"), 0);
+    ASSERT_TRUE(group.getSkin(device_.get()));
+    EXPECT_EQ(names(1), (std::vector<std::string>{"t0.dds", "$terrain_nolightmap"}));
+    // Made once: later calls answer the same material.
+    EXPECT_EQ(group.getSkin(device_.get()), group.material);
+  }
+  EXPECT_TRUE(device_->called("CreateTexture $terrain_nolightmap 1x1 1 0 130"));
+  int lines = 0;
+  for (const std::string& l : log_.lines())
+    lines += l.find("terrain /tr/dark.landscape has no light map") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  terrain.SetObjectName(nullptr);
+}
+
+TEST(TerrainBlendFactors, WeightsBecomeSuccessiveFactorBytes) {
+  struct Case {
+    std::vector<uint8_t> weights;  // one pixel, layer by layer
+    std::vector<uint8_t> factors;
+  };
+  const Case cases[] = {
+      {{26, 76, 153}, {65, 102}},
+      {{0, 255, 0}, {0, 255}},
+      {{255, 0, 0}, {255, 255}},
+      {{0, 0, 255}, {0, 0}},
+      {{128, 128}, {127}},
+      {{0, 0}, {255}},
+      // A later layer covering more than the rest leaves: 0.002, not below.
+      {{0, 200, 200}, {1, 55}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const uint8_t*> coverage;
+    for (const uint8_t& w : c.weights) coverage.push_back(&w);
+    const auto images = orvix::engine::landscape::makeBlendFactorImages(coverage, 1);
+    ASSERT_EQ(images.size(), c.factors.size());
+    for (size_t j = 0; j < images.size(); ++j)
+      EXPECT_EQ(images[j][0], c.factors[j]) << "weights " << int(c.weights[0]) << " factor " << j;
+  }
+  EXPECT_TRUE(orvix::engine::landscape::makeBlendFactorImages({}, 1).empty());
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ class Terrain : public orvix::kernel::q5Resource {
   orvix::utils::AutoRef<orvix::glrender::ITexture> lightMapTexture;
   orvix::utils::AutoRef<orvix::glrender::ITexture> baseMapTexture;
   bool lightMapDone = false;
+  // The tiles said once that a white light map stands in for a missing one.
+  bool noLightMapReported = false;
   bool baseMapDone = false;
   std::vector<orvix::utils::AutoRef<PatchEx>> patches;
   LandscapeImpl* owner = nullptr;

@@ -3,11 +3,18 @@
 // maps, the terrain's light map and base map, and the two texture matrices
 // (across the tile and across the whole terrain). Embedded in its tile;
 // main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "orvix/engine/landscape/splat_layer.h"
+#include "orvix/engine/material/skin2.h"
+#include "orvix/glrender/texture.h"
 #include "orvix/math/matrix44f.h"
+
+namespace orvix::glrender {
+class IRenderDevice;
+}
 
 namespace orvix::engine::landscape {
 
@@ -19,6 +26,13 @@ class Terrain;
 // makes that layer opaque.
 void computeBlendFactors(const float* weights, float* factors, int n);
 
+// The n - 1 blend-factor images of n coverage images of pixels bytes each
+// (byte p of image i: layer i's weight at pixel p, 0 to 255): factor j at
+// pixel p is a_j × 255 rounded. The coverage images are left as they are;
+// empty for fewer than two layers or an image shorter than pixels.
+std::vector<std::vector<uint8_t>> makeBlendFactorImages(const std::vector<const uint8_t*>& coverage,
+                                                        size_t pixels);
+
 class TerrainLayerGroup {
  public:
   TerrainLayerGroup() = default;
@@ -29,8 +43,15 @@ class TerrainLayerGroup {
   bool init(const std::vector<SplatLayer>& layers, Terrain* terrain,
             const orvix::math::Matrix44f& tileMatrix, const orvix::math::Matrix44f& terrainMatrix);
 
+  // The tile's material from the splatting builder, made once; null until
+  // it can be made (tried again at the next call). A terrain without a
+  // light map lists the shared white one, with one Info line per terrain.
+  Skin2::Ref getSkin(orvix::glrender::IRenderDevice* device);
+
   std::vector<SplatLayer> layers;
   Terrain* terrain = nullptr;
+  orvix::utils::AutoRef<orvix::glrender::ITexture> alphaTexture;
+  Skin2::Ref material;
   orvix::math::Matrix44f tileMatrix;
   orvix::math::Matrix44f terrainMatrix;
 };
