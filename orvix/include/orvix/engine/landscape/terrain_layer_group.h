@@ -5,6 +5,7 @@
 // main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "orvix/engine/landscape/splat_layer.h"
@@ -14,7 +15,9 @@
 
 namespace orvix::glrender {
 class IRenderDevice;
-}
+class IShader;
+class TexMapGroup;
+}  // namespace orvix::glrender
 
 namespace orvix::engine::landscape {
 
@@ -35,7 +38,7 @@ std::vector<std::vector<uint8_t>> makeBlendFactorImages(const std::vector<const 
 
 class TerrainLayerGroup {
  public:
-  TerrainLayerGroup() = default;
+  TerrainLayerGroup();
   TerrainLayerGroup(const TerrainLayerGroup&) = delete;
   TerrainLayerGroup& operator=(const TerrainLayerGroup&) = delete;
 
@@ -48,12 +51,39 @@ class TerrainLayerGroup {
   // light map lists the shared white one, with one Info line per terrain.
   Skin2::Ref getSkin(orvix::glrender::IRenderDevice* device);
 
+  // The fixed-function shader to draw the tile with, its passes bound to
+  // this group's texture-map groups (the base-map shader when far and the
+  // terrain has a base map). Built once, shared by name between tiles of
+  // the same layer count: one pass of 2n + 1 stages under Direct3D 9 with
+  // the units for it (and 2n + 1 <= 8), else n + 2 blended passes. Null,
+  // building nothing, with fewer than two texture units or while a layer's
+  // coverage image is missing or not ready.
+  orvix::glrender::IShader* getShader(orvix::glrender::IRenderDevice* device, bool far);
+  // Gives the group's textures back to "$RenderDevice".
+  ~TerrainLayerGroup();
+
   std::vector<SplatLayer> layers;
   Terrain* terrain = nullptr;
+  std::vector<orvix::utils::AutoRef<orvix::glrender::ITexture>> loadedTextures;
+  orvix::glrender::IShader* shader = nullptr;
+  orvix::glrender::IShader* baseMapShader = nullptr;
+  std::vector<orvix::utils::AutoRef<orvix::glrender::TexMapGroup>> passGroups;
+  orvix::utils::AutoRef<orvix::glrender::TexMapGroup> baseMapGroup;
+  // The blend factors of the coverage images, the group's own copies.
+  std::vector<std::vector<uint8_t>> factorImages;
   orvix::utils::AutoRef<orvix::glrender::ITexture> alphaTexture;
   Skin2::Ref material;
   orvix::math::Matrix44f tileMatrix;
   orvix::math::Matrix44f terrainMatrix;
+
+ private:
+  void buildSinglePass(orvix::glrender::IRenderDevice* device, int n,
+                       const std::vector<std::string>& detailMaps,
+                       const std::vector<std::string>& alphaMaps, const std::string& lightName);
+  void buildMultiPass(orvix::glrender::IRenderDevice* device, int n,
+                      const std::vector<std::string>& detailMaps,
+                      const std::vector<std::string>& alphaMaps, const std::string& lightName);
+  void buildBaseMap(orvix::glrender::IRenderDevice* device);
 };
 
 }  // namespace orvix::engine::landscape
