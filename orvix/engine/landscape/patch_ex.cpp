@@ -12,6 +12,9 @@
 #include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/glrender/gpu_program.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_group.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -272,7 +275,15 @@ void PatchEx::drawIndexed(orvix::glrender::IRenderDevice* device) {
                                  0);
 }
 
-void PatchEx::render(orvix::glrender::IRenderDevice* device) { drawIndexed(device); }
+void PatchEx::render(orvix::glrender::IRenderDevice* device) {
+  orvix::glrender::IShader* shader = layerGroup.getShader(device, farFromCamera);
+  if (shader == nullptr) return;
+  for (int i = 0; i < shader->GetNumPasses(); ++i) {
+    orvix::glrender::TexMapGroup* group = shader->GetPass(i)->GetTexMapGroup();
+    if (group != nullptr && group->UpdateLoadState() != orvix::glrender::TEXMAP_READY) return;
+  }
+  drawIndexed(device);
+}
 
 void PatchEx::renderRaw(orvix::glrender::IRenderDevice* device, Pass2*) { drawIndexed(device); }
 

@@ -376,5 +376,48 @@ TEST_F(LayerGroupShaderTest, FarTilesTakeTheBaseMapAndMissingCoverageBuildsNothi
   terrain.baseMapTexture = nullptr;
 }
 
+TEST_F(LayerGroupShaderTest, ATileDrawsOnlyWithItsShaderAndReadyMaps) {
+  LandscapeText text = description(0);
+  text.tiles.assign(16, {{"a.dds", "", 4, -1}, {"b.dds", "/tr/terrain/c1.png", 4, -1}});
+  putHeights("terrain/height.png", 129, [](uint32_t, uint32_t) { return uint8_t(0); });
+  TerrainRef terrain = loadTerrain("drawn.landscape", text.text());
+  ASSERT_TRUE(terrain && terrain->checkLoaded());
+  orvix::engine::landscape::PatchEx& tile = *terrain->patch(0);
+  // Layer 0 has no coverage image of its own here: one is given.
+  tile.layerGroup.layers[0].alphaImage = layersOf(1)[0].alphaImage;
+  tile.selectIndexBuffer(shaderDevice_.get());
+  struct Case {
+    uint32_t units;
+    bool ready;
+    bool drawn;
+  };
+  for (const Case& c : {Case{1, true, false}, Case{4, false, false}, Case{4, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.units) + (c.ready ? " ready" : " not ready"));
+    GetRenderConfig()->textureUnits = c.units;
+    useDirect3D9 = 0;
+    for (auto& texture : shaderDevice_->made)
+      texture->setState(c.ready ? orvix::kernel::RES_STATE_ON_DEVICE
+                                : orvix::kernel::RES_STATE_NONE);
+    for (auto& texture : shaderDevice_->loaded)
+      texture->setState(c.ready ? orvix::kernel::RES_STATE_ON_DEVICE
+                                : orvix::kernel::RES_STATE_NONE);
+    shaderDevice_->calls.clear();
+    tile.render(shaderDevice_.get());
+    // The first call with units builds the textures; the state applies
+    // from the next.
+    if (c.units > 1 && shaderDevice_->made.size() > 0) {
+      for (auto& texture : shaderDevice_->made)
+        texture->setState(c.ready ? orvix::kernel::RES_STATE_ON_DEVICE
+                                  : orvix::kernel::RES_STATE_NONE);
+      for (auto& texture : shaderDevice_->loaded)
+        texture->setState(c.ready ? orvix::kernel::RES_STATE_ON_DEVICE
+                                  : orvix::kernel::RES_STATE_NONE);
+      shaderDevice_->calls.clear();
+      tile.render(shaderDevice_.get());
+    }
+    EXPECT_EQ(!shaderDevice_->callsStartingWith("RenderStreamsIndexed").empty(), c.drawn);
+  }
+}
+
 }  // namespace
 }  // namespace orvix::test

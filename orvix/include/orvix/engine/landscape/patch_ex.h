@@ -69,8 +69,9 @@ class PatchEx : public Node, public RenderDatas {
                           RenderCollector* collector) override;
   void syncPhysics() override;
   OdeSpaceRef* getCollisionSpace() override { return collisionSpace; }
-  // Draws the tile with the layer group's shader for its distance; nothing
-  // while a texture map of the set is not ready.
+  // Draws the tile with the layer group's shader for its distance (bound
+  // to the tile's groups); nothing without one or while a texture map of
+  // the set is not ready.
   void render(orvix::glrender::IRenderDevice* device) override;
   // The same primitives without textures.
   void renderRaw(orvix::glrender::IRenderDevice* device, Pass2* pass) override;
