@@ -49,9 +49,11 @@ float planeHeight(float u, float v, float y00, float y10, float y01, float y11, 
 
 }  // namespace
 
+// The render data's own primitive is a point per vertex, which the data
+// always form: the tile draws its shared index list itself.
 PatchEx::PatchEx() {
   _pNode = this;
-  _primitiveType = orvix::glrender::PRIMITIVE_TRIANGLES;
+  _primitiveType = orvix::glrender::PRIMITIVE_POINTS;
 }
 
 PatchEx::~PatchEx() { releaseCollision(); }
@@ -151,7 +153,7 @@ void PatchEx::buildGeometry() {
   nodeBox.center[0] = centre.x, nodeBox.center[1] = centre.y, nodeBox.center[2] = centre.z;
   nodeBox.extent[0] = half.x, nodeBox.extent[1] = half.y, nodeBox.extent[2] = half.z;
   setBoundingBox(centre, half);
-  _primitiveCount = static_cast<uint32_t>(t) * static_cast<uint32_t>(t) * 2;
+  _primitiveCount = static_cast<uint32_t>(_positions.size());
   buildCollision();
 }
 
