@@ -54,6 +54,7 @@ float planeHeight(float u, float v, float y00, float y10, float y01, float y11, 
 PatchEx::PatchEx() {
   _pNode = this;
   _primitiveType = orvix::glrender::PRIMITIVE_POINTS;
+  _streamFlags = kPositionFlag | kNormalFlag;
 }
 
 PatchEx::~PatchEx() { releaseCollision(); }

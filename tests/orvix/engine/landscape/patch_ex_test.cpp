@@ -188,6 +188,17 @@ TEST_F(PatchExTest, NeighbourMasksAndTheLargestLevelStep) {
   EXPECT_EQ(device_->callsStartingWith("AllocIndexArray").size(), arrays + 1);
 }
 
+TEST_F(PatchExTest, TheQueuesUploadMakesPositionAndNormalArraysAndCutsNothing) {
+  TerrainRef terrain = flatTerrain();
+  ASSERT_TRUE(terrain);
+  PatchEx& tile = *terrain->patch(0);
+  log_.clear();
+  tile.RenderDatas::update(device_.get());
+  EXPECT_NE(tile._positionArray, nullptr);
+  EXPECT_NE(tile._normalArray, nullptr);
+  EXPECT_FALSE(logged("[RenderDatas::update]"));
+}
+
 TEST_F(PatchExTest, GpuConstantsScaleTheLayersAcrossTheTileAndTheLightMapAcrossTheTerrain) {
   putFlat("terrain/height.png", 129);
   LandscapeText text = description(0);
