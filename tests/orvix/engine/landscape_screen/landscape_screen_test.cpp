@@ -28,6 +28,7 @@
 #include "orvix/engine/landscape/terrain.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/render_display.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
@@ -112,7 +113,21 @@ class LandscapeScreen : public ::testing::Test {
 // From (48, 40, 20) at 60 degrees down the picture's top edge meets the
 // ground near z = 90 and its bottom edge below the eye: the ground fills
 // the picture, tile 5 (x and z 32 to 64) under its centre.
-TEST_F(LandscapeScreen, TilesOfDifferentLevelsMeetWithoutCracksAndAHiddenTileShowsThrough) {
+class LandscapeScreenDevices : public LandscapeScreen, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    LandscapeScreen::SetUp();
+    wasDirect3D9_ = orvix::glrender::useDirect3D9;
+    orvix::glrender::useDirect3D9 = GetParam() ? 1 : 0;
+  }
+  void TearDown() override {
+    orvix::glrender::useDirect3D9 = wasDirect3D9_;
+    LandscapeScreen::TearDown();
+  }
+  uint8_t wasDirect3D9_ = 0;
+};
+
+TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHiddenTileShowsThrough) {
   ScreenFrameView view;
   orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
   if (!openScreenView(view, root.get())) ORVIX_TEST_CANNOT_RUN("no window on the display");
@@ -159,10 +174,18 @@ TEST_F(LandscapeScreen, TilesOfDifferentLevelsMeetWithoutCracksAndAHiddenTileSho
   EXPECT_TRUE(screenClose(screenPixel(view.frames[2], 32, 32), kMagenta));
   EXPECT_GT(magentaPixels(view.frames[2]), 0);
   if (HasFailure()) {
-    keep(view.frames[1], "landscape_screen_ground.png");
-    keep(view.frames[2], "landscape_screen_hidden.png");
+    const std::string device = GetParam() ? "d3d9" : "gl";
+    keep(view.frames[1], "landscape_screen_ground_" + device + ".png");
+    keep(view.frames[2], "landscape_screen_hidden_" + device + ".png");
   }
 }
+
+// The OpenGL device, and the Direct3D 9 layer over OpenGL that the client
+// opens.
+INSTANTIATE_TEST_SUITE_P(Devices, LandscapeScreenDevices, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Direct3D9" : "OpenGL";
+                         });
 
 }  // namespace
 }  // namespace orvix::test

@@ -45,7 +45,8 @@ void buildStripIndices(int32_t level, uint32_t mask, int32_t tileSize, std::vect
 int32_t stripLevel(int32_t level, int32_t tileSize);
 
 // The process-wide cache: one device index array per level and mask, made
-// on first request and never released while the process runs.
+// on first request and kept until the view's teardown forgets them (the
+// device that made them owns them).
 class PatchExIndexCache {
  public:
   static PatchExIndexCache& instance();
@@ -55,7 +56,7 @@ class PatchExIndexCache {
                                      uint32_t mask, int32_t tileSize, bool strips);
   // The arrays made so far.
   size_t size() const;
-  // Forgets every array (the device that made them is gone); tests only.
+  // Forgets every array (the device that made them owns and frees them).
   void forget();
 
  private:
