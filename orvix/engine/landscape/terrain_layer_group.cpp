@@ -63,8 +63,8 @@ Skin2::Ref TerrainLayerGroup::getSkin(orvix::glrender::IRenderDevice* device) {
                              kNoLightMapTexture);
     }
   }
-  material = SplattingLg::GetSkin(device, layers, tileMatrix, terrainMatrix, alphaTexture, lightMap,
-                                  true, nullptr, 0);
+  material = SplattingLg::GetSkin(device, materialLayers, tileMatrix, terrainMatrix, alphaTexture,
+                                  lightMap, true, nullptr, 0);
   return material;
 }
 
@@ -72,6 +72,7 @@ bool TerrainLayerGroup::init(const std::vector<SplatLayer>& newLayers, Terrain* 
                              const orvix::math::Matrix44f& tile,
                              const orvix::math::Matrix44f& whole) {
   layers = newLayers;
+  materialLayers = newLayers;
   terrain = owner;
   tileMatrix = tile;
   terrainMatrix = whole;

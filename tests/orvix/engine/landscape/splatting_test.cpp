@@ -286,6 +286,20 @@ TEST_F(SplattingTest, TileGroupsOfATerrainWithoutLightMapListTheSharedWhiteOne) 
   terrain.SetObjectName(nullptr);
 }
 
+TEST_F(SplattingTest, TheMaterialBuilderLeavesTheGroupsCoverageImagesToTheBlendFactors) {
+  std::vector<SplatLayer> layers = layersOf(2);
+  auto resource = orvix::kernel::ResLoader::instance().Load(
+      "q5Image", "", layers[1].alphaFile.c_str(), true, 0, true);
+  layers[1].alphaImage = orvix::utils::AutoRef<orvix::basic::q5Image>(
+      dynamic_cast<orvix::basic::q5Image*>(resource.get()));
+  orvix::engine::landscape::TerrainLayerGroup group;
+  group.init(layers, nullptr, Matrix44f(), Matrix44f());
+  ASSERT_TRUE(group.getSkin(device_.get()));
+  EXPECT_EQ(callCount(), 1);
+  EXPECT_FALSE(group.materialLayers[1].alphaImage);
+  EXPECT_TRUE(group.layers[1].alphaImage);
+}
+
 TEST(TerrainBlendFactors, WeightsBecomeSuccessiveFactorBytes) {
   struct Case {
     std::vector<uint8_t> weights;  // one pixel, layer by layer

@@ -63,6 +63,9 @@ class TerrainLayerGroup {
   ~TerrainLayerGroup();
 
   std::vector<SplatLayer> layers;
+  // The material builder's own copy of the layers: it lets their images go
+  // once it succeeds, while the blend factors still read those of layers.
+  std::vector<SplatLayer> materialLayers;
   Terrain* terrain = nullptr;
   std::vector<orvix::utils::AutoRef<orvix::glrender::ITexture>> loadedTextures;
   orvix::glrender::IShader* shader = nullptr;
