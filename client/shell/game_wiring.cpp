@@ -10,6 +10,7 @@
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/landscape/terrain_height.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/kernel/logger.h"
 
@@ -114,6 +115,10 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.ground = &groundUnder;
   services.hasWater = [](float x, float z) {
     return orvix::engine::WaterManager::getInstance().waterCovers(x, z);
+  };
+  // The terrain under a point in the level's collision space.
+  services.terrainHeight = [&view](const orvix::math::Vector3f& position, float& y) {
+    return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
   };
   return services;
 }

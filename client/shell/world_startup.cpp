@@ -14,6 +14,7 @@
 #include "orvix/engine/environment/region_collision.h"
 #include "orvix/engine/environment/water_manager.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/nlandscape.h"
 
 namespace client::shell {
 
@@ -58,6 +59,8 @@ void InstallWorldStartHooks() {
   static const bool installed = [] {
     orvix::engine::registerWorldClasses();
     orvix::engine::InstallWaterSteps();
+    // Every landscape node of a scene read from now on owns a loader.
+    orvix::engine::Nlandscape::landscapeLoaderEnabled = true;
     zephrin::SetRegionCollisionLoader(&readSoupOutline);
     orvix::engine::Nlevelconfig::setChildrenSuppressedTest(&orvix::engine::lowerBlackBackground);
     return true;

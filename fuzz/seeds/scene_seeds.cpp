@@ -1,11 +1,45 @@
 // Scene XML texts, "engine.xml" texts, reference-box texts, camera path
-// files and LOD files, made by the scene tests' writers.
+// files, LOD files and terrain descriptions, made by the scene tests' writers.
+#include <string>
+
 #include "seed_output.h"
 #include "support/camera_path_writer.h"
+#include "support/landscape_writer.h"
 #include "support/lod_file_writer.h"
 #include "support/scene_xml_writer.h"
 
 namespace orvix::seeds {
+
+namespace {
+
+// Terrain descriptions over the fuzz target's height image, and hidden-tile
+// texts.
+void LandscapeSeeds() {
+  using orvix::test::LandscapeDetail;
+  using orvix::test::LandscapeText;
+  auto over = [](size_t tiles) {
+    LandscapeText text;
+    text.heightFile = "/fz/h.tga";
+    text.withTiles(tiles, {{"Grass.DDS", "", -1, -1}, {"rock.dds", "Alpha/R.png", 4, 1}});
+    return text;
+  };
+  WriteSeed("fuzz_landscape_xml", "sixteen.landscape", over(16).text());
+  WriteSeed("fuzz_landscape_xml", "twelve.landscape", over(12).text());
+  LandscapeText noCount = over(16);
+  noCount.count = false;
+  WriteSeed("fuzz_landscape_xml", "no_count.landscape", noCount.text());
+  LandscapeText badScale = over(4);
+  badScale.scale = "nan,1,0";
+  WriteSeed("fuzz_landscape_xml", "bad_scale.landscape", badScale.text());
+  LandscapeText base = over(1);
+  base.baseFile = "terrain/base.dds";
+  WriteSeed("fuzz_landscape_xml", "one_base.landscape", base.text());
+  for (const char* text : {"3,17, 40", "3,,4", "3,", "", "-7,x,99999999999"})
+    WriteSeed("fuzz_invisible_patch", std::string("t") + std::to_string(std::string(text).size()),
+              std::string(text));
+}
+
+}  // namespace
 
 void SceneSeeds() {
   using orvix::kernel::AttribValue;
@@ -58,6 +92,7 @@ void SceneSeeds() {
                 .level("200", SceneXmlNode("Node"), "level")
                 .text());
   WriteSeed("fuzz_lod_file", "no_root.lod", LodFileWriter("Root").text());
+  LandscapeSeeds();
 }
 
 }  // namespace orvix::seeds

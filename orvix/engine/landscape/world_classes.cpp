@@ -4,7 +4,12 @@
 #include "orvix/engine/environment/npolygonsoup.h"
 #include "orvix/engine/environment/nwater.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/nlandscape.h"
+#include "orvix/engine/landscape/patch_ex.h"
+#include "orvix/engine/landscape/patch_indices.h"
+#include "orvix/engine/landscape/terrain.h"
 #include "orvix/engine/node_script.h"
+#include "orvix/engine/view.h"
 
 namespace orvix::engine {
 
@@ -20,6 +25,14 @@ void registerWorldClasses() {
   (void)scripts;
   registerSoupClasses();
   registerWaterClasses();
+  setEngineClass<landscape::Terrain>(
+      "landscape::Terrain", &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+  setEngineClass<Nlandscape>("Nlandscape", &Nlandscape::Nlandscape_ScriptInterface::instance());
+  setEngineClass<landscape::PatchEx>("landscape::PatchEx", &Node::Node_ScriptInterface::instance());
+  // The shared index lists are the device's arrays: the view's teardown
+  // forgets them, so a device made later never meets them.
+  SetTeardownStep(TeardownStep::kTerrainPatches,
+                  [] { landscape::PatchExIndexCache::instance().forget(); });
 }
 
 }  // namespace orvix::engine

@@ -1,7 +1,8 @@
-// The world's start-up hooks: "HeightField" made by class name, and client
-// regions with "polygonsoup" narrowed by the closed model it names, read
-// through the level table's loader thread with the models of the model
-// library, as the client's start-up installs them.
+// The world's start-up hooks: "HeightField" made by class name, the
+// landscape-loader switch on, and client regions with "polygonsoup"
+// narrowed by the closed model it names, read through the level table's
+// loader thread with the models of the model library, as the client's
+// start-up installs them.
 #include "client/shell/world_startup.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/nlandscape.h"
 #include "orvix/kernel/attrib_text.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_files.h"
@@ -115,6 +117,12 @@ class WorldStartupTest : public ::testing::Test {
 TEST_F(WorldStartupTest, TheHeightFieldIsMadeByClassName) {
   orvix::kernel::AutorefObject field = q5Kernel_CreateObject("HeightField", nullptr);
   EXPECT_NE(dynamic_cast<orvix::engine::HeightField*>(field.get()), nullptr);
+}
+
+TEST_F(WorldStartupTest, LandscapeNodesMadeAfterStartUpOwnALoader) {
+  EXPECT_TRUE(orvix::engine::Nlandscape::landscapeLoaderEnabled);
+  orvix::engine::Nlandscape node;
+  EXPECT_NE(node.getLoader(), nullptr);
 }
 
 TEST_F(WorldStartupTest, ARegionWithAPolygonSoupIsNarrowedByItsClosedMesh) {

@@ -1,0 +1,328 @@
+// The terrain tile: initialisation from its terrain, levels of detail and
+// their switching distances, the shared index list, collection and drawing.
+#include "orvix/engine/landscape/patch_ex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "orvix/engine/camera_base.h"
+#include "orvix/engine/geom_handle.h"
+#include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/patch_indices.h"
+#include "orvix/engine/pass_camera.h"
+#include "orvix/engine/render_collector.h"
+#include "orvix/glrender/gpu_program.h"
+#include "orvix/glrender/shader.h"
+#include "orvix/glrender/tex_map.h"
+#include "orvix/glrender/tex_map_group.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/res_loader.h"
+
+namespace orvix::engine {
+
+CollidePropertyTerrain& CollidePropertyTerrain::instance() {
+  static CollidePropertyTerrain* property = new CollidePropertyTerrain();
+  return *property;
+}
+
+}  // namespace orvix::engine
+
+namespace orvix::engine::landscape {
+
+using orvix::math::Matrix44f;
+using orvix::math::Vector3f;
+
+namespace {
+
+// The height of the block triangle's plane under the point (u, v) of a
+// block (0..1 across it) whose corner heights are y00, y10 (next column),
+// y01 (next row) and y11; the diagonal runs from (1, 0) to (0, 1) unless
+// mainDiagonal, which joins (0, 0) and (1, 1).
+float planeHeight(float u, float v, float y00, float y10, float y01, float y11, bool mainDiagonal) {
+  if (!mainDiagonal) {
+    if (u + v <= 1.0f) return y00 + u * (y10 - y00) + v * (y01 - y00);
+    return y11 + (1.0f - u) * (y01 - y11) + (1.0f - v) * (y10 - y11);
+  }
+  if (u >= v) return y00 + (u - v) * (y10 - y00) + v * (y11 - y00);
+  return y00 + u * (y11 - y00) + (v - u) * (y01 - y00);
+}
+
+}  // namespace
+
+// The render data's own primitive is a point per vertex, which the data
+// always form: the tile draws its shared index list itself.
+PatchEx::PatchEx() {
+  _pNode = this;
+  _primitiveType = orvix::glrender::PRIMITIVE_POINTS;
+  _streamFlags = kPositionFlag | kNormalFlag;
+}
+
+PatchEx::~PatchEx() { releaseCollision(); }
+
+int32_t PatchEx::tileSize() const { return terrain != nullptr ? terrain->tileSize : 32; }
+
+bool PatchEx::init(int32_t x, int32_t y, int32_t /*index*/,
+                   const std::vector<TerrainDetail>& details, Terrain* owner, bool keepData,
+                   bool hide) {
+  _pNode = this;
+  if (owner == nullptr) return false;
+  terrain = owner;
+  hidden = hide;
+  if (!keepData) {
+    const int32_t t = owner->tileSize;
+    const int32_t levels = owner->maxMipLevel;
+    if (levels < 0 || levels > 15 || (levels != 0 && (1 << (levels - 1)) + 1 > t)) {
+      orvix::kernel::LogInfo(
+          "Invalid maximum mipmap specifed, must be n, such that 2^(n-1)+1 < tileSize \n");
+      return false;
+    }
+    if (HeightField* field = owner->getHeightField())
+      std::copy(field->scale, field->scale + 3, scale);
+    originX = x;
+    originY = y;
+    details_ = details;
+    std::vector<SplatLayer> layers;
+    for (const TerrainDetail& detail : details) {
+      SplatLayer layer;
+      layer.texture = detail.texture;
+      layer.alphaFile = detail.alphaFile;
+      layer.tile = detail.tile;
+      layer.collide = detail.collide;
+      if (!detail.alphaFile.empty()) {
+        auto image = orvix::kernel::ResLoader::instance().Load(
+            "q5Image", "", detail.alphaFile.c_str(), true, owner->getPriority() - 16384, false);
+        layer.alphaImage = orvix::utils::AutoRef<orvix::basic::q5Image>(
+            dynamic_cast<orvix::basic::q5Image*>(image.get()));
+      }
+      layers.push_back(std::move(layer));
+    }
+    tileX = originX / t;
+    tileY = originY / t;
+    const float tx = static_cast<float>(t) * scale[0], tz = static_cast<float>(t) * scale[2];
+    const float wx = static_cast<float>(owner->width) * scale[0];
+    const float wz = static_cast<float>(owner->width) * scale[2];
+    Matrix44f tileMatrix, terrainMatrix;
+    const float tileRows[16] = {1 / tx, 0, 0,      static_cast<float>(-tileX),
+                                0,      0, 1 / tz, static_cast<float>(-tileY),
+                                0,      1, 0,      0,
+                                0,      0, 0,      1};
+    const float terrainRows[16] = {1 / wx, 0, 0, 0, 0, 0, 1 / wz, 0, 0, 1, 0, 0, 0, 0, 0, 1};
+    std::copy(tileRows, tileRows + 16, tileMatrix.data());
+    std::copy(terrainRows, terrainRows + 16, terrainMatrix.data());
+    layerGroup.init(layers, owner, tileMatrix, terrainMatrix);
+    initialised = true;
+    lod = 1;
+    pixelScale = static_cast<float>(owner->screenHeight) /
+                 (2.0f * static_cast<float>(std::max(owner->minPixelError, 1)));
+  }
+  buildGeometry();
+  if (!keepData) computeLodDistances();
+  return true;
+}
+
+void PatchEx::buildGeometry() {
+  if (terrain == nullptr) return;
+  HeightField* field = terrain->getHeightField();
+  const int32_t t = tileSize();
+  const size_t side = static_cast<size_t>(t) + 1;
+  _positions.assign(side * side, Vector3f(0, 0, 0));
+  _normals.assign(side * side, Vector3f(0, 1, 0));
+  _positionDirty = _normalDirty = true;
+  _boxStale = true;
+  _ready = false;
+  if (field == nullptr || field->size <= 0) return;
+  const size_t fieldSide = static_cast<size_t>(field->size) + 1;
+  for (size_t r = 0; r < side; ++r) {
+    const size_t row = std::min(static_cast<size_t>(originY) + r, fieldSide - 1);
+    for (size_t c = 0; c < side; ++c) {
+      const size_t column = std::min(static_cast<size_t>(originX) + c, fieldSide - 1);
+      const size_t from = row * fieldSide + column;
+      if (from >= field->positions.size()) continue;
+      _positions[r * side + c] = field->positions[from];
+      if (from < field->normals.size()) _normals[r * side + c] = field->normals[from];
+    }
+  }
+  Vector3f low = _positions.front(), high = _positions.front();
+  for (const Vector3f& p : _positions) {
+    low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+    high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+  }
+  const Vector3f centre((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
+  Vector3f half(high.x - centre.x, high.y - centre.y, high.z - centre.z);
+  half.y = std::max(half.y, 0.001f);
+  Box& nodeBox = box();
+  nodeBox.center[0] = centre.x, nodeBox.center[1] = centre.y, nodeBox.center[2] = centre.z;
+  nodeBox.extent[0] = half.x, nodeBox.extent[1] = half.y, nodeBox.extent[2] = half.z;
+  setBoundingBox(centre, half);
+  _primitiveCount = static_cast<uint32_t>(_positions.size());
+  buildCollision();
+}
+
+void PatchEx::computeLodDistances() {
+  const Box& b = box();
+  const float hx = b.extent[0], hy = b.extent[1], hz = b.extent[2];
+  boxDiagonalSq = 4.0f * (hx * hx + hy * hy + hz * hz);
+  const int32_t levels = terrain != nullptr ? std::clamp(terrain->maxMipLevel, 0, 15) : 0;
+  lodDistanceSq.assign(static_cast<size_t>(levels) + 1, boxDiagonalSq);
+  const int32_t t = tileSize();
+  const size_t w = static_cast<size_t>(t) + 1;
+  if (_positions.size() < w * w) return;
+  auto height = [&](int32_t r, int32_t c) {
+    return _positions[static_cast<size_t>(r) * w + static_cast<size_t>(c)].y;
+  };
+  const bool strips = terrain != nullptr && terrain->useStrips;
+  for (int32_t level = 1; level <= levels; ++level) {
+    const int32_t s = 1 << level;
+    if (s > t) break;
+    float delta = 0.0f;
+    for (int32_t r0 = 0; r0 + s <= t; r0 += s) {
+      const bool mainDiagonal = strips && (r0 / s) % 2 != 0;
+      for (int32_t c0 = 0; c0 + s <= t; c0 += s) {
+        const float y00 = height(r0, c0), y10 = height(r0, c0 + s);
+        const float y01 = height(r0 + s, c0), y11 = height(r0 + s, c0 + s);
+        for (int32_t r = r0; r <= r0 + s; ++r) {
+          for (int32_t c = c0; c <= c0 + s; ++c) {
+            const float u = static_cast<float>(c - c0) / static_cast<float>(s);
+            const float v = static_cast<float>(r - r0) / static_cast<float>(s);
+            const float plane = planeHeight(u, v, y00, y10, y01, y11, mainDiagonal);
+            delta = std::max(delta, std::fabs(height(r, c) - plane));
+          }
+        }
+      }
+    }
+    lodDistanceSq[static_cast<size_t>(level)] =
+        std::max(7.5f * delta * delta * boxDiagonalSq, boxDiagonalSq);
+  }
+}
+
+void PatchEx::updateLod(CameraBase& camera) {
+  if (terrain == nullptr) return;
+  if (terrain->forcedLod >= 0) {
+    lod = terrain->forcedLod;
+    return;
+  }
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  camera.getViewport(x, y, width, height);
+  const float wanted =
+      static_cast<float>(height) / (2.0f * static_cast<float>(std::max(terrain->minPixelError, 1)));
+  if (std::fabs(wanted - pixelScale) > 0.01f) {
+    pixelScale = wanted;
+    computeLodDistances();
+  }
+  const Vector3f eye = camera.transform.getTranslation();
+  Vector3f centre;
+  const Box& b = box();
+  Matrix44f::TransformPoint(centre, getWorldMatrix(),
+                            Vector3f(b.center[0], b.center[1], b.center[2]));
+  const float dx = eye.x - centre.x, dy = eye.y - centre.y, dz = eye.z - centre.z;
+  const float distanceSq = dx * dx + dy * dy + dz * dz;
+  farFromCamera =
+      terrain->useBasemap && distanceSq > terrain->basemapDistance * terrain->basemapDistance;
+  lod = 0;
+  for (int32_t level = static_cast<int32_t>(lodDistanceSq.size()) - 1; level >= 0; --level) {
+    if (distanceSq >= lodDistanceSq[static_cast<size_t>(level)]) {
+      lod = level;
+      break;
+    }
+  }
+  if (terrain->lodCap >= 1 && lod > terrain->lodCap) lod = terrain->lodCap;
+}
+
+orvix::glrender::IIndexArray* PatchEx::selectIndexBuffer(orvix::glrender::IRenderDevice* device) {
+  const bool strips = terrain != nullptr && terrain->useStrips;
+  if (strips) lod = stripLevel(lod, tileSize());
+  if (terrain != nullptr && terrain->maxLodDelta >= 0) {
+    for (PatchEx* neighbour :
+         {neighbourNextCol, neighbourPrevCol, neighbourPrevRow, neighbourNextRow}) {
+      if (neighbour != nullptr && neighbour->lod - lod > terrain->maxLodDelta)
+        lod = neighbour->lod - terrain->maxLodDelta;
+    }
+  }
+  const struct {
+    PatchEx* neighbour;
+    PatchSide side;
+  } sides[4] = {{neighbourPrevRow, kSidePrevRow},
+                {neighbourNextRow, kSideNextRow},
+                {neighbourPrevCol, kSidePrevCol},
+                {neighbourNextCol, kSideNextCol}};
+  mask_ = 0;
+  for (const auto& entry : sides) {
+    if (entry.neighbour == nullptr || entry.neighbour->lod <= lod) continue;
+    mask_ |= sideMask(entry.side, static_cast<uint32_t>(entry.neighbour->lod - lod));
+  }
+  indexBuffer = PatchExIndexCache::instance().find(device, lod, mask_, tileSize(), strips);
+  return indexBuffer;
+}
+
+void PatchEx::collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                                 RenderCollector* collector) {
+  if (hidden || collector == nullptr) return;
+  if (_positions.empty()) buildGeometry();
+  PassCamera* camera = collector->getCamera();
+  if (camera != nullptr && camera->renderFlags == 0) updateLod(*camera);
+  selectIndexBuffer(device);
+  Skin2::Ref skin = layerGroup.getSkin(device);
+  collector->addSkin2RenderDatas(device, 1, this, collector->_world, *collector->getTransform(),
+                                 this, skin.get(), 0);
+}
+
+void PatchEx::drawIndexed(orvix::glrender::IRenderDevice* device) {
+  if (device == nullptr || indexBuffer == nullptr) return;
+  const int count = static_cast<int>(indexBuffer->GetIndexCount());
+  const bool strips = terrain != nullptr && terrain->useStrips;
+  if (strips)
+    device->RenderStreamsIndexed(indexBuffer, orvix::glrender::PRIMITIVE_TRIANGLE_STRIP, count - 2,
+                                 0, 0, 0);
+  else
+    device->RenderStreamsIndexed(indexBuffer, orvix::glrender::PRIMITIVE_TRIANGLES, count / 3, 0, 0,
+                                 0);
+}
+
+void PatchEx::render(orvix::glrender::IRenderDevice* device) {
+  orvix::glrender::IShader* shader = layerGroup.getShader(device, farFromCamera);
+  if (shader == nullptr) return;
+  for (int i = 0; i < shader->GetNumPasses(); ++i) {
+    orvix::glrender::TexMapGroup* group = shader->GetPass(i)->GetTexMapGroup();
+    if (group != nullptr && group->UpdateLoadState() != orvix::glrender::TEXMAP_READY) return;
+  }
+  drawIndexed(device);
+}
+
+void PatchEx::renderRaw(orvix::glrender::IRenderDevice* device, Pass2*) { drawIndexed(device); }
+
+void PatchEx::renderGeometry(orvix::glrender::IRenderDevice* device) { drawIndexed(device); }
+
+bool PatchEx::shaderConstant(const char* name, float out[4]) const {
+  if (name == nullptr || name[0] == '\0') return false;
+  const float t = static_cast<float>(tileSize());
+  const float w = static_cast<float>(terrain != nullptr ? terrain->width : 0);
+  const float sx = scale[0], sz = scale[2];
+  const char first = name[0];
+  std::fill(out, out + 4, 0.0f);
+  if (first >= '0' && first <= '3') {
+    const size_t layer = static_cast<size_t>(first - '0');
+    const float tiling = layer < details_.size() ? static_cast<float>(details_[layer].tile) : 0.0f;
+    out[0] = tiling / (t * sx);
+    out[1] = tiling / (t * sz);
+    return true;
+  }
+  switch (first) {
+    case 'a': out[0] = 1 / (t * sx), out[1] = 1 / (t * sz); return true;
+    case 'l': out[0] = 1 / (w * sx), out[1] = 1 / (w * sz); return true;
+    case 'p':
+      out[0] = static_cast<float>(originX) * sx, out[2] = static_cast<float>(originY) * sz;
+      return true;
+    default: return false;
+  }
+}
+
+void PatchEx::setShaderConstants(orvix::glrender::IRenderDevice* device,
+                                 orvix::glrender::GPUProgram2* program,
+                                 orvix::glrender::GPUProgramConstant* constant) {
+  if (device == nullptr || program == nullptr || constant == nullptr) return;
+  float value[4];
+  if (!shaderConstant(constant->name.c_str(), value)) return;
+  device->SetShaderConstantF(program->type == 0 ? 0 : 1, constant->registerIndex, value, 1);
+}
+
+}  // namespace orvix::engine::landscape

@@ -1,0 +1,130 @@
+#pragma once
+// One square tile of the tiled terrain: its vertices copied out of the
+// terrain's height field, the level of detail it takes each frame from its
+// distance to the camera, the shared index list that matches its level and
+// its coarser neighbours, and its triangle-mesh collision in the terrain's
+// collision space. Made, linked and initialised by its terrain; culled by
+// the landscape's octree; main thread only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "orvix/engine/collide_property.h"
+#include "orvix/engine/landscape/terrain.h"
+#include "orvix/engine/landscape/terrain_layer_group.h"
+#include "orvix/engine/node.h"
+#include "orvix/engine/render_datas.h"
+
+struct dxTriMeshData;
+struct dxGeom;
+
+namespace orvix::engine {
+class CameraBase;
+class GeomHandle;
+}  // namespace orvix::engine
+
+namespace orvix::engine {
+
+// The collision property of the terrain's ground: a barrier everywhere,
+// owned by no node. One shared instance.
+class CollidePropertyTerrain final : public CollideProperty {
+ public:
+  static CollidePropertyTerrain& instance();
+  uint32_t getFlags(int32_t) override { return COLLIDE_BARRIER; }
+  Node* getOwner() override { return nullptr; }
+};
+
+}  // namespace orvix::engine
+
+namespace orvix::engine::landscape {
+
+class PatchEx : public Node, public RenderDatas {
+ public:
+  // The layer mask landscape tiles and nodes share.
+  static constexpr uint32_t kLayerMask = 8;
+
+  PatchEx();
+  ~PatchEx() override;
+
+  // Takes the tile at (originX, originY) cells with its detail layers;
+  // with keepData only the hidden flag, the owner and the geometry are
+  // refreshed. False (Info line) for a null terrain or a maximum level
+  // whose step does not fit the tile.
+  bool init(int32_t originX, int32_t originY, int32_t index,
+            const std::vector<TerrainDetail>& details, Terrain* terrain, bool keepData,
+            bool hidden);
+  // Copies the tile's vertices, its box and its collision mesh.
+  void buildGeometry();
+  // The squared switching distance of every level from the geometry.
+  void computeLodDistances();
+  // The level for the camera: forced, or by distance, capped.
+  void updateLod(CameraBase& camera);
+  // The shared index list for the level and the neighbours' levels of this
+  // moment; null without a device.
+  orvix::glrender::IIndexArray* selectIndexBuffer(orvix::glrender::IRenderDevice* device);
+  // The neighbour mask selectIndexBuffer formed last.
+  uint32_t neighbourMask() const { return mask_; }
+
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                          RenderCollector* collector) override;
+  void syncPhysics() override;
+  OdeSpaceRef* getCollisionSpace() override { return collisionSpace; }
+  // Draws the tile with the layer group's shader for its distance (bound
+  // to the tile's groups); nothing without one or while a texture map of
+  // the set is not ready.
+  void render(orvix::glrender::IRenderDevice* device) override;
+  // The same primitives without textures.
+  void renderRaw(orvix::glrender::IRenderDevice* device, Pass2* pass) override;
+  void renderGeometry(orvix::glrender::IRenderDevice* device);
+  void setShaderConstants(orvix::glrender::IRenderDevice* device,
+                          orvix::glrender::GPUProgram2* program,
+                          orvix::glrender::GPUProgramConstant* constant) override;
+  // The four floats of the named constant ("0" to "3", "a", "l", "p");
+  // false for other names.
+  bool shaderConstant(const char* name, float out[4]) const;
+
+  void setCollisionSpace(OdeSpaceRef* space);
+  void setHidden(bool hide, OdeSpaceRef* space);
+  // The collision geometry (the placed transform), null without one.
+  dxGeom* collisionGeometry() const;
+
+  Terrain* terrain = nullptr;
+  int32_t originX = 0;
+  int32_t originY = 0;
+  int32_t tileX = 0;
+  int32_t tileY = 0;
+  float scale[3] = {1.0f, 1.0f, 1.0f};
+  int32_t lod = 0;
+  std::vector<float> lodDistanceSq;
+  float boxDiagonalSq = 0.0f;
+  float pixelScale = 0.0f;
+  bool farFromCamera = false;
+  bool hidden = false;
+  bool initialised = false;
+  PatchEx* neighbourPrevRow = nullptr;
+  PatchEx* neighbourNextRow = nullptr;
+  PatchEx* neighbourNextCol = nullptr;
+  PatchEx* neighbourPrevCol = nullptr;
+  TerrainLayerGroup layerGroup;
+  orvix::glrender::IIndexArray* indexBuffer = nullptr;
+  std::vector<uint32_t> collisionIndices;
+  OdeSpaceRef* collisionSpace = nullptr;
+
+ private:
+  int32_t tileSize() const;
+  void buildCollision();
+  void releaseCollision();
+  void leaveSpace();
+  void joinSpace(OdeSpaceRef* space);
+  void placeCollision();
+  void drawIndexed(orvix::glrender::IRenderDevice* device);
+
+  uint32_t mask_ = 0;
+  std::vector<TerrainDetail> details_;
+  std::unique_ptr<GeomHandle> collisionObject_;
+  dxGeom* collisionMesh_ = nullptr;
+  dxTriMeshData* collisionMeshData_ = nullptr;
+  OdeSpaceRef* joinedSpace_ = nullptr;
+};
+
+}  // namespace orvix::engine::landscape

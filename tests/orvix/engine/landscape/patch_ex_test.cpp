@@ -1,0 +1,286 @@
+// The terrain tile: the maximum level that fits a tile, switching
+// distances (flat tiles drop straight to the top level), levels chosen by
+// distance, forced and capped, the base-map distance, neighbour masks and
+// the largest level step, the GPU constants, and the collision shape found
+// by rays and by the ground-height point, gone while the tile is hidden.
+#include <algorithm>
+#include <cmath>
+
+#include "orvix/engine/collide_ray.h"
+#include "orvix/engine/landscape/terrain_height.h"
+#include "orvix/engine/node.h"
+#include "orvix/engine/pass_camera.h"
+#include "terrain_fixture.h"
+
+namespace orvix::test {
+namespace {
+
+using orvix::engine::CollideProperty;
+using orvix::engine::CollidePropertyTerrain;
+using orvix::engine::landscape::kSideNextCol;
+using orvix::engine::landscape::PatchEx;
+using orvix::engine::landscape::sideMask;
+using orvix::math::Vector3f;
+
+// The slope of the test images: sample 2 × column, 32 units of height for
+// 255, one unit a cell.
+float slopeHeight(float x) { return 2.0f * x * 32.0f / 255.0f; }
+
+class PatchExTest : public TerrainTest {
+ protected:
+  TerrainRef flatTerrain() {
+    putFlat("terrain/height.png", 129);
+    TerrainRef terrain = loadTerrain("flat.landscape", description(16).text());
+    if (terrain) terrain->checkLoaded();
+    return terrain;
+  }
+  TerrainRef slopedTerrain() {
+    putHeights("terrain/height.png", 129,
+               [](uint32_t c, uint32_t) { return uint8_t(std::min(2 * c, 255u)); });
+    TerrainRef terrain = loadTerrain("slope.landscape", description(16).text());
+    if (terrain) terrain->checkLoaded();
+    return terrain;
+  }
+  // A camera at the eye looking down the tile's centre line, 600 pixels
+  // high.
+  static orvix::engine::PassCamera cameraAt(const Vector3f& eye) {
+    orvix::engine::PassCamera camera;
+    camera.setLookAt(eye, Vector3f(eye.x, eye.y - 1, eye.z + 1), Vector3f(0, 1, 0));
+    camera.setViewport(0, 0, 800, 600);
+    return camera;
+  }
+  // The eye at distance d from the tile's box centre, straight above it.
+  static Vector3f above(PatchEx& tile, float d) {
+    const orvix::engine::Box& b = tile.box();
+    return Vector3f(b.center[0], b.center[1] + d, b.center[2]);
+  }
+};
+
+TEST_F(PatchExTest, TheHighestLevelMustFitTheTile) {
+  TerrainRef terrain = flatTerrain();
+  ASSERT_TRUE(terrain);
+  struct Case {
+    int32_t maxMipLevel;
+    bool accepted;
+  };
+  for (const Case& c : {Case{5, true}, Case{6, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.maxMipLevel);
+    terrain->maxMipLevel = c.maxMipLevel;
+    log_.clear();
+    auto object = q5Kernel_CreateObject("landscape::PatchEx");
+    auto* tile = dynamic_cast<PatchEx*>(object.get());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->init(0, 0, 0, {}, terrain.get(), false, false), c.accepted);
+    EXPECT_EQ(tile->initialised, c.accepted);
+    EXPECT_EQ(
+        logged("Invalid maximum mipmap specifed, must be n, such that 2^(n-1)+1 < tileSize \n"),
+        !c.accepted);
+  }
+  auto object = q5Kernel_CreateObject("landscape::PatchEx");
+  EXPECT_FALSE(dynamic_cast<PatchEx*>(object.get())->init(0, 0, 0, {}, nullptr, false, false));
+}
+
+TEST_F(PatchExTest, LevelsByDistanceForcedCappedAndTheBaseMapDistance) {
+  TerrainRef terrain = flatTerrain();
+  ASSERT_TRUE(terrain);
+  PatchEx& tile = *terrain->patch(5);
+  // Flat: every level switches at the box diagonal.
+  ASSERT_EQ(tile.lodDistanceSq.size(), 6u);
+  for (float d : tile.lodDistanceSq) EXPECT_FLOAT_EQ(d, tile.boxDiagonalSq);
+  const float diagonal = std::sqrt(tile.boxDiagonalSq);
+  struct Case {
+    const char* label;
+    float distance;
+    int32_t forced, cap;
+    int32_t level;
+  };
+  const Case cases[] = {
+      {"inside the diagonal", diagonal * 0.9f, -1, 0, 0},
+      {"beyond the diagonal", diagonal * 1.1f, -1, 0, 5},
+      {"forced full detail far away", diagonal * 10, 0, 0, 0},
+      {"forced level near", 1.0f, 3, 0, 3},
+      {"capped at 2", diagonal * 10, -1, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    terrain->forcedLod = c.forced;
+    terrain->lodCap = c.cap;
+    auto camera = cameraAt(above(tile, c.distance));
+    tile.updateLod(camera);
+    EXPECT_EQ(tile.lod, c.level);
+  }
+  terrain->forcedLod = -1;
+  terrain->lodCap = 0;
+  terrain->basemapDistance = 50.0f;
+  auto atDistance = cameraAt(above(tile, 50.0f));
+  tile.updateLod(atDistance);
+  EXPECT_FALSE(tile.farFromCamera);
+  auto beyond = cameraAt(above(tile, 50.01f));
+  tile.updateLod(beyond);
+  EXPECT_TRUE(tile.farFromCamera);
+  terrain->useBasemap = false;
+  tile.updateLod(beyond);
+  EXPECT_FALSE(tile.farFromCamera);
+}
+
+TEST_F(PatchExTest, ABumpyTileSwitchesFartherForCoarserLevels) {
+  putHeights("terrain/height.png", 129,
+             [](uint32_t c, uint32_t r) { return uint8_t(((c * 7 + r * 13) % 5) * 10); });
+  TerrainRef terrain = loadTerrain("bumpy.landscape", description(16).text());
+  ASSERT_TRUE(terrain && terrain->checkLoaded());
+  PatchEx& tile = *terrain->patch(0);
+  EXPECT_FLOAT_EQ(tile.lodDistanceSq[0], tile.boxDiagonalSq);
+  for (size_t level = 1; level < tile.lodDistanceSq.size(); ++level)
+    EXPECT_GT(tile.lodDistanceSq[level], tile.boxDiagonalSq) << level;
+  // Between two switching distances the lower level holds.
+  const float between = std::sqrt(tile.lodDistanceSq[1]) * 1.0001f;
+  auto camera = cameraAt(above(tile, between));
+  tile.updateLod(camera);
+  EXPECT_GE(tile.lod, 1);
+  EXPECT_GE(tile.lodDistanceSq[static_cast<size_t>(tile.lod)], 0.0f);
+  EXPECT_GE(between * between, tile.lodDistanceSq[static_cast<size_t>(tile.lod)]);
+}
+
+TEST_F(PatchExTest, NeighbourMasksAndTheLargestLevelStep) {
+  TerrainRef terrain = flatTerrain();
+  ASSERT_TRUE(terrain);
+  // Tile 5 of the 4 × 4 grid has all four neighbours.
+  PatchEx& tile = *terrain->patch(5);
+  PatchEx* around[4] = {tile.neighbourPrevRow, tile.neighbourNextRow, tile.neighbourPrevCol,
+                        tile.neighbourNextCol};
+  for (PatchEx* n : around) ASSERT_NE(n, nullptr);
+  struct Case {
+    const char* label;
+    int32_t own;
+    int32_t neighbours[4];  // previous row, next row, previous column, next column
+    int32_t maxDelta;
+    int32_t level;
+    uint32_t mask;
+  };
+  const Case cases[] = {
+      {"all at its level", 2, {2, 2, 2, 2}, -1, 2, 0},
+      {"finer neighbours", 3, {0, 1, 2, 3}, -1, 3, 0},
+      {"two coarser on the next column", 1, {1, 1, 1, 3}, -1, 1, 0x82000000u},
+      {"every side coarser", 0, {1, 2, 3, 4}, -1, 0, 0x84838281u},
+      {"raised to one step below", 0, {0, 0, 0, 3}, 1, 2, 0x81000000u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    terrain->maxLodDelta = c.maxDelta;
+    tile.lod = c.own;
+    for (int i = 0; i < 4; ++i) around[i]->lod = c.neighbours[i];
+    EXPECT_NE(tile.selectIndexBuffer(device_.get()), nullptr);
+    EXPECT_EQ(tile.lod, c.level);
+    EXPECT_EQ(tile.neighbourMask(), c.mask);
+  }
+  EXPECT_EQ(sideMask(kSideNextCol, 2), 0x82000000u);
+  // Tiles share the lists: the same level and mask ask the device once.
+  const size_t arrays = device_->callsStartingWith("AllocIndexArray").size();
+  PatchEx& other = *terrain->patch(10);
+  other.lod = 0;
+  for (PatchEx* n : {other.neighbourPrevRow, other.neighbourNextRow, other.neighbourPrevCol,
+                     other.neighbourNextCol})
+    n->lod = 0;
+  terrain->maxLodDelta = -1;
+  tile.lod = 0;
+  for (PatchEx* n : around) n->lod = 0;
+  EXPECT_EQ(other.selectIndexBuffer(device_.get()), tile.selectIndexBuffer(device_.get()));
+  EXPECT_EQ(device_->callsStartingWith("AllocIndexArray").size(), arrays + 1);
+}
+
+TEST_F(PatchExTest, TheQueuesUploadMakesPositionAndNormalArraysAndCutsNothing) {
+  TerrainRef terrain = flatTerrain();
+  ASSERT_TRUE(terrain);
+  PatchEx& tile = *terrain->patch(0);
+  log_.clear();
+  tile.RenderDatas::update(device_.get());
+  EXPECT_NE(tile._positionArray, nullptr);
+  EXPECT_NE(tile._normalArray, nullptr);
+  EXPECT_FALSE(logged("[RenderDatas::update]"));
+}
+
+TEST_F(PatchExTest, GpuConstantsScaleTheLayersAcrossTheTileAndTheLightMapAcrossTheTerrain) {
+  putFlat("terrain/height.png", 129);
+  LandscapeText text = description(0);
+  text.scale = "4,32,4";
+  text.tiles.assign(16, {{"a.dds", "", 8, -1}, {"b.dds", "", 2, -1}});
+  TerrainRef terrain = loadTerrain("constants.landscape", text.text());
+  ASSERT_TRUE(terrain && terrain->checkLoaded());
+  PatchEx& tile = *terrain->patch(6);  // row 1, column 2
+  struct Case {
+    const char* name;
+    bool known;
+    float value[4];
+  };
+  const Case cases[] = {
+      {"0", true, {8.0f / 128, 8.0f / 128, 0, 0}},
+      {"1tiling", true, {2.0f / 128, 2.0f / 128, 0, 0}},
+      {"2", true, {0, 0, 0, 0}},
+      {"alpha", true, {1.0f / 128, 1.0f / 128, 0, 0}},
+      {"l", true, {1.0f / 512, 1.0f / 512, 0, 0}},
+      {"p", true, {64 * 4, 0, 32 * 4, 0}},
+      {"x", false, {}},
+      {"", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float value[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(tile.shaderConstant(c.name, value), c.known);
+    if (c.known)
+      for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(value[i], c.value[i]) << i;
+  }
+}
+
+TEST_F(PatchExTest, RaysFindTheTileWithTheBarrierMaskUnlessItIsHidden) {
+  TerrainRef terrain = slopedTerrain();
+  ASSERT_TRUE(terrain);
+  // The query runs from the last tile: the space is the terrain's.
+  PatchEx* tile = terrain->patch(15);
+  auto ray = [&](float x, float z, CollideProperty** property, float* y) {
+    orvix::engine::CollideRayParam param{{x, 100, z}, {0, -1, 0}, 200};
+    float positions[3 * 32], normals[3 * 32];
+    CollideProperty* properties[32];
+    const uint32_t hits =
+        orvix::engine::CollideRay(&param, tile, positions, normals, properties, 32);
+    if (hits > 0) *property = properties[0], *y = positions[1];
+    return hits;
+  };
+  CollideProperty* property = nullptr;
+  float y = 0;
+  ASSERT_EQ(ray(10.5f, 20.25f, &property, &y), 1u);
+  EXPECT_EQ(property, &CollidePropertyTerrain::instance());
+  EXPECT_EQ(property->getFlags(0), orvix::engine::COLLIDE_BARRIER);
+  EXPECT_EQ(property->getOwner(), nullptr);
+  EXPECT_NEAR(y, slopeHeight(10.5f), 1e-3);
+  terrain->setHiddenPatches({0});
+  EXPECT_EQ(ray(10.5f, 20.25f, &property, &y), 0u);
+  // Its neighbour stays.
+  EXPECT_EQ(ray(40.5f, 20.25f, &property, &y), 1u);
+  terrain->setHiddenPatches({});
+  EXPECT_EQ(ray(10.5f, 20.25f, &property, &y), 1u);
+}
+
+TEST_F(PatchExTest, TheGroundHeightPointAnswersTheTerrainWithinFiveUnits) {
+  TerrainRef terrain = slopedTerrain();
+  ASSERT_TRUE(terrain);
+  // The query runs from the first tile: the space is the terrain's.
+  PatchEx* level = terrain->patch(0);
+  const float x = 50.5f, z = 40.75f, ground = slopeHeight(x);
+  struct Case {
+    float offset;  // the asked y above the ground
+    bool found;
+  };
+  for (const Case& c :
+       {Case{0, true}, Case{3, true}, Case{-4.5f, true}, Case{5.5f, false}, Case{-6, false}}) {
+    SCOPED_TRACE(c.offset);
+    float y = -1;
+    EXPECT_EQ(orvix::engine::TerrainHeight(level, Vector3f(x, ground + c.offset, z), y), c.found);
+    if (c.found) EXPECT_NEAR(y, ground, 1e-3);
+  }
+  terrain->setHiddenPatches({5});
+  float y = 0;
+  EXPECT_FALSE(orvix::engine::TerrainHeight(level, Vector3f(x, ground, z), y));
+}
+
+}  // namespace
+}  // namespace orvix::test
