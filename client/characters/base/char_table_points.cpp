@@ -7,6 +7,7 @@
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/world_functions.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
 #include "client/data/effect_res.h"
 #include "orvix/engine/character/character.h"
@@ -39,11 +40,11 @@ class CharacterEffectPoints : public cvdata::EffectCharacters {
     world.MakeTranslation(at.x, at.y, at.z);
     return world;
   }
-  // The look table holds the scale factors; until it lands every look has
-  // the factors 1 and 1.
-  void lookScales(CClientCharBase*, float& first, float& second) override {
-    first = 1.0f;
-    second = 1.0f;
+  // The look record's model scale and effect scale; 1 and 1 without one.
+  void lookScales(CClientCharBase* character, float& first, float& second) override {
+    const CharModelConfig* look = character->_pModelConfig;
+    first = look != nullptr ? look->_vScale3[0] : 1.0f;
+    second = look != nullptr ? look->_fEffectScale : 1.0f;
   }
   float modelExtent(CClientCharBase* character) override {
     const float* box = character->_modelBox;

@@ -8,6 +8,7 @@
 
 #include "actor/actor_call.h"
 #include "client/characters/actor_move.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/client_char_base.h"
 #include "client/scripts/script_values.h"
 #include "orvix/engine/group.h"
@@ -24,7 +25,11 @@ namespace {
 
 // The tilt flag of a look entry ("tanground"); the look table fills the
 // entries, so until then no entry asks for tilting.
-int32_t tanGroundOf(const void*) { return -1; }
+// The look's ground rule (1 lies along the ground, 0 when long enough),
+// -1 without a look.
+int32_t tanGroundOf(const CharModelConfig* look) {
+  return look != nullptr ? static_cast<int32_t>(look->_bTanGround) : -1;
+}
 
 Matrix44f rotation(float angle, float x, float y, float z) {
   Matrix44f m;
@@ -120,7 +125,7 @@ bool CClientCharBase::updateMove(float dt) {
     if (!_bLanded || _nInWaterState == INWATER_SWIM || _nInWaterState == INWATER_DIVE) {
       _fTurnRate = 0;
     } else {
-      const void* entry =
+      const CharModelConfig* entry =
           _bUseMountNode && _pMountModelConfig != nullptr ? _pMountModelConfig : _pModelConfig;
       const int32_t tan = tanGroundOf(entry);
       const float ey = _modelBox[4], ez = _modelBox[5];

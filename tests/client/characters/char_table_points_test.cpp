@@ -9,6 +9,7 @@
 
 #include "actor_fixture.h"
 #include "client/bindings/world_functions.h"
+#include "client/characters/char_model_config.h"
 #include "client/characters/char_table_points.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
@@ -52,8 +53,17 @@ TEST_F(CharTablePointsTest, TheTablesReadTheCharactersOwnFields) {
   EXPECT_FLOAT_EQ(effects->modelExtent(c), 7.0f);
   float first = 0, second = 0;
   effects->lookScales(c, first, second);
-  EXPECT_EQ(first, 1.0f);
+  EXPECT_EQ(first, 1.0f);  // no look record
   EXPECT_EQ(second, 1.0f);
+  // With one: its model scale and its effect scale.
+  client::characters::CharModelConfig look;
+  look._vScale3[0] = 1.5f;
+  look._fEffectScale = 0.5f;
+  character_._pModelConfig = &look;
+  effects->lookScales(c, first, second);
+  EXPECT_EQ(first, 1.5f);
+  EXPECT_EQ(second, 0.5f);
+  character_._pModelConfig = nullptr;
   // Without a transform node the world matrix is the position's.
   EXPECT_EQ(effects->worldMatrix(c).get(0, 3), 10.0f);
   cvdata::SoundWorld* sounds = cvdata::GetSoundWorld();

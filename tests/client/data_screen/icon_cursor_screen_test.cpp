@@ -6,6 +6,7 @@
 // through the dialog manager's lookup shows block 3 of a four-colour sheet.
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ class IconCursorScreen : public orvix::test::ScreenGuiTest {
   }
 
   void TearDown() override {
+    // A failed check keeps the screen as it was beside the test log.
+    if (HasFailure()) {
+      const std::string name =
+          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png";
+      if (screen_.savePng(name)) std::fprintf(stderr, "the screen as it was: %s\n", name.c_str());
+    }
     device_->SetCursorTexture(nullptr, 0, 0);
     cvdata::ReleaseIconDeviceImages();
     table_.reset();

@@ -40,6 +40,7 @@ class Matrix44f;
 namespace client::characters {
 
 class ActorMove;
+struct CharModelConfig;
 
 // A seat of a vehicle, as the characters see it.
 class VehicleSeat {
@@ -462,12 +463,13 @@ class CClientCharBase : public ActorLua {
 
   // Model and scene.
   int32_t _nAvatarKind = 3;
-  const void* _pModelConfig = nullptr;
-  const void* _pMountModelConfig = nullptr;
+  // The look records of the character and of its mount (none: no look).
+  const CharModelConfig* _pModelConfig = nullptr;
+  const CharModelConfig* _pMountModelConfig = nullptr;
   uint32_t _nWaterStepCount = 0, _nWaterStepTotal = 0;
   orvix::math::Vector3f _vLastWaterPos{1.0f, 0, 0};
   uint8_t _bWaterPosSet = 0;
-  const void* _pBaseModelConfig = nullptr;
+  const CharModelConfig* _pBaseModelConfig = nullptr;
   uint32_t _nSavedAction = 0, _nSavedActionParam = 0;
   orvix::utils::AutoRef<orvix::engine::Character> _model, _modelPrev, _modelMount;
   orvix::utils::AutoRef<orvix::engine::Ntransform> _transform, _modelNode, _shadowNode, _headNode;
