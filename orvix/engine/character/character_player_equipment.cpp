@@ -292,9 +292,25 @@ void CharacterPlayer::refreshEffects(orvix::glrender::IRenderDevice* device) {
   helmEffectChanged_ = false;
 }
 
+namespace {
+
+CharacterPlayer::BattleModeWalk& filledWalk() {
+  static CharacterPlayer::BattleModeWalk walk = nullptr;
+  return walk;
+}
+
+}  // namespace
+
+void CharacterPlayer::setBattleModeWalk(BattleModeWalk walk) { filledWalk() = walk; }
+CharacterPlayer::BattleModeWalk CharacterPlayer::battleModeWalk() { return filledWalk(); }
+
 void CharacterPlayer::setInBattle(bool inBattle) {
   if (inBattle == inBattle_) return;
   inBattle_ = inBattle;
+  if (BattleModeWalk walk = filledWalk()) {
+    if (rightWeaponHolder_) walk(rightWeaponHolder_.get(), inBattle);
+    if (leftWeaponHolder_) walk(leftWeaponHolder_.get(), inBattle);
+  }
   if (!stanceCapable()) return;
   if (inBattle) {
     if (battleGroup_ == 0) battleGroup_ = -1;

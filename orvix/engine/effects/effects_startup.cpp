@@ -1,7 +1,10 @@
 // The effects manager's part of the engine start-up: the view's frame
-// update and teardown, the dynamic transform node's collision effect and
-// the engine's script registration reach it through their points.
+// update and teardown, the dynamic transform node's collision effect, the
+// engine's script registration and the player avatars' battle state reach
+// the effects through their points.
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/effects/se_mgr.h"
+#include "orvix/engine/effects/subtree.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
@@ -19,6 +22,7 @@ void InstallEffectsStartHooks() {
       SEMgr::instance().insertEffect(effect.get(), &placement, duration, nullptr, nullptr, 0.0f);
     };
     SetNtransdynaHooks(hooks);
+    CharacterPlayer::setBattleModeWalk(&setBattleMode);
     return true;
   }();
   (void)installed;

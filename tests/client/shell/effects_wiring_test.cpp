@@ -11,8 +11,10 @@
 
 #include "client/data/effect_res.h"
 #include "client/view/view_services.h"
+#include "orvix/engine/character/character_player.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/se_mgr.h"
+#include "orvix/engine/effects/subtree.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransdyna.h"
 #include "orvix/engine/ntransform.h"
@@ -47,6 +49,8 @@ TEST_F(EffectsWiringTest, TheTableAndTheViewReachTheManager) {
   client::view::ViewServices services;
   WireEffects(services);
   ASSERT_EQ(cvdata::GetEffectManager(), &ClientEffectManager());
+  // A player avatar's battle state reaches its weapons' effects.
+  EXPECT_EQ(orvix::engine::CharacterPlayer::battleModeWalk(), &orvix::engine::setBattleMode);
   ASSERT_TRUE(services.installEffects);
   orvix::utils::AutoRef<Group> root(q5Kernel_CreateObject("Group"));
   std::vector<std::string> played;

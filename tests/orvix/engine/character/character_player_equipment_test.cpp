@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "avatar_world.h"
 #include "cal3d/model.h"
@@ -91,6 +93,38 @@ TEST_F(AvatarEquipment, CoresWithoutStanceKeepWeaponsInHand) {
   setInt("Weapon", 5);
   step();
   EXPECT_EQ(rightBone(), "magicball");
+}
+
+// A change of the battle state walks both weapon holders with the new
+// state, on stance cores and on the others alike; the same state again, or
+// no walk filled, walks nothing.
+std::vector<std::pair<Node*, bool>>& walked() {
+  static std::vector<std::pair<Node*, bool>> calls;
+  return calls;
+}
+
+TEST_F(AvatarEquipment, ABattleChangeWalksBothWeaponHoldersWithTheNewState) {
+  CharacterPlayer::setBattleModeWalk(
+      [](Node* node, bool inBattle) { walked().emplace_back(node, inBattle); });
+  for (const char* core : {"/fig/avatar_cv.xml", "/fig/avatar.xml"}) {
+    SCOPED_TRACE(core);
+    walked().clear();
+    makeAvatar(core, {{"Weapon", 3}});
+    Node* right = avatar_->weaponHolder(Hand::kRight);
+    Node* left = avatar_->weaponHolder(Hand::kLeft);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    setInt("InBattle", 1);
+    setInt("InBattle", 1);
+    setInt("InBattle", 0);
+    const std::vector<std::pair<Node*, bool>> expected = {
+        {right, true}, {left, true}, {right, false}, {left, false}};
+    EXPECT_EQ(walked(), expected);
+  }
+  CharacterPlayer::setBattleModeWalk(nullptr);
+  walked().clear();
+  setInt("InBattle", 1);
+  EXPECT_TRUE(walked().empty());
 }
 
 TEST_F(AvatarEquipment, DoubleWeaponsFillTheLeftHandAndClawsTurnItsBones) {

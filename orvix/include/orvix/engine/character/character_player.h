@@ -92,6 +92,12 @@ class CharacterPlayer : public Character, public AvatarBodyFlags {
   // effect's changed flag.
   void refreshEffects(orvix::glrender::IRenderDevice* device);
   void setInBattle(bool inBattle);
+  // What a change of the battle state does to the nodes hanging on the
+  // two weapon holders (their trails grow only in battle): the effects'
+  // subtree battle mode, filled when the effects start; none before.
+  using BattleModeWalk = void (*)(Node* node, bool inBattle);
+  static void setBattleModeWalk(BattleModeWalk walk);
+  static BattleModeWalk battleModeWalk();
   void setActionGroup(int32_t group);
   void showWeaponNdynatape(bool show);
   Character* getRightWeaponCharacter() const;
