@@ -32,7 +32,10 @@ namespace {
 
 constexpr uint32_t kWaterType = 5;
 constexpr uint32_t kWaterCollideMask = COLLIDE_BARRIER | COLLIDE_WATER;
-constexpr uint32_t kTargetFlags = gl::TEXTURE_2D | gl::TEXTURE_RENDERTARGET;
+// A render target (usage 0x81) of one level: the reflection is sampled at
+// about its own size, and a target with mipmaps would have its whole chain
+// made again after every render.
+constexpr uint32_t kTargetFlags = gl::TEXTURE_2D | gl::TEXTURE_RENDERTARGET | gl::TEXTURE_NOMIPMAP;
 constexpr float kNearInside = 0.001f;
 constexpr int kMaxClipPoints = 8;
 

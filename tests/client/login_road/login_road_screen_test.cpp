@@ -338,6 +338,9 @@ class LoginRoadOnScreen : public ::testing::Test {
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(pixels.open());
     ASSERT_TRUE(keys.open());
+    // The client draws its cursor where the pointer is: wherever an earlier
+    // test left it, it rests off the window until a test moves it.
+    parkPointer(keys);
   }
 
   // The login dialog on the 640 x 480 interface: its frame of 320 x 200

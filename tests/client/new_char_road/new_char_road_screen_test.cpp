@@ -157,6 +157,11 @@ TEST(NewCharRoadOnScreen, ALoginWithoutRolesOpensCreationWithItsDialog) {
   WindowImage image(window);
   orvix::test::ScreenReader keys;
   ASSERT_TRUE(keys.open());
+  // The client draws its cursor where the pointer is: wherever an earlier
+  // test left it, it rests off the window until the typing.
+  int width = 0, height = 0;
+  keys.screenSize(width, height);
+  keys.moveTo(width - 1, height - 1);
   // The login dialog has drawn its frame: then the account edit has the
   // focus.
   const orvix::test::LoginDialogPart& frame = orvix::test::LoginDialogParts()[0];
@@ -176,8 +181,6 @@ TEST(NewCharRoadOnScreen, ALoginWithoutRolesOpensCreationWithItsDialog) {
   ASSERT_TRUE(keys.press(XK_Return));
   // The pointer away from the window, so that no control shows its hover
   // picture.
-  int width = 0, height = 0;
-  keys.screenSize(width, height);
   keys.moveTo(width - 1, height - 1);
 
   std::string wrong;

@@ -213,8 +213,9 @@ TEST_F(WaterManagerTest, GonePlanesContextIsTakenByTheNextWithItsTexture) {
   EXPECT_EQ(reused.reflectionTexture.get(), &texture_);
   EXPECT_FLOAT_EQ(reused.plane[3], -30.0f);
   EXPECT_EQ(device_.callsStartingWith("CreateTexture").size(), 1u);
+  // Usage 0x81 and one level (the no-mipmap flag, 2).
   EXPECT_EQ(device_.callsStartingWith("CreateTexture")[0],
-            "CreateTexture $ov_water_tex__refl_0 512x512 0 0 129");
+            "CreateTexture $ov_water_tex__refl_0 512x512 0 0 131");
   // Two planes at once: two contexts, named by their ids.
   frame({low.get(), high.get()});
   frame({low.get(), high.get()});
