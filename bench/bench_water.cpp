@@ -37,11 +37,11 @@ struct WaterSetup {
     orvix::engine::startCollisionLibrary();
     // The stream is read in the caller's thread: the load is measured whole.
     orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-    orvix::test::WaterFileSpec surface = orvix::test::waterRectangle(kSide, kSide, 3.0f, 2.0f);
+    orvix::test::WaterFileLayout surface = orvix::test::waterRectangle(kSide, kSide, 3.0f, 2.0f);
     const std::string lakeBytes = orvix::test::writeWaterFile(surface);
     std::ofstream(folder.path() / "lake.water", std::ios::binary)
         .write(lakeBytes.data(), static_cast<std::streamsize>(lakeBytes.size()));
-    orvix::test::WaterFileSpec shore = orvix::test::waterRectangle(2, 2, 3.0f, 1.0f);
+    orvix::test::WaterFileLayout shore = orvix::test::waterRectangle(2, 2, 3.0f, 1.0f);
     for (int i = 0; i < kShoreLines; ++i)
       shore.shoreLines.push_back(
           {{{-125, static_cast<int8_t>(i * 3 - 60), 1}, {124, static_cast<int8_t>(i * 3 - 60), 1}},

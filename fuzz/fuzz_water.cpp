@@ -86,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t rows = 1 + data[1] % 40;
   const int32_t columns = 1 + data[2] % 40;
   const float cell = 0.25f + static_cast<float>(data[3] % 16);
-  orvix::test::WaterFileSpec spec =
+  orvix::test::WaterFileLayout layout =
       orvix::test::waterRectangle(rows, columns, static_cast<float>(data[4] % 8), cell);
   orvix::test::WaterShoreLine line;
   for (size_t i = 5; i + 2 < size && line.points.size() < 64; i += 3)
     line.points.push_back({static_cast<int8_t>(data[i]), static_cast<int8_t>(data[i + 1]),
                            static_cast<uint8_t>(data[i + 2] & 15)});
-  if (!line.points.empty()) spec.shoreLines.push_back(line);
-  load(water, orvix::test::writeWaterFile(spec));
+  if (!line.points.empty()) layout.shoreLines.push_back(line);
+  load(water, orvix::test::writeWaterFile(layout));
   checkBuilt(water);
   check(water._positions.size() == static_cast<size_t>(rows) * static_cast<size_t>(columns));
   check(water._primitiveCount == static_cast<uint32_t>(2 * (rows - 1) * (columns - 1)));

@@ -31,26 +31,26 @@ std::string turnedMatrixText() {
 
 void MapSeeds() {
   // Water files from the tests' writer: odd first byte, the file follows.
-  using orvix::test::WaterFileSpec;
+  using orvix::test::WaterFileLayout;
   using orvix::test::waterRectangle;
-  const auto water = [](const char* name, const WaterFileSpec& spec) {
-    WriteSeed("fuzz_water", name, std::string(1, '\x01') + orvix::test::writeWaterFile(spec));
+  const auto water = [](const char* name, const WaterFileLayout& layout) {
+    WriteSeed("fuzz_water", name, std::string(1, '\x01') + orvix::test::writeWaterFile(layout));
   };
   water("rectangle", waterRectangle(4, 5, 2.5f, 2.0f));
-  WaterFileSpec shore = waterRectangle(3, 3, 6.0f);
+  WaterFileLayout shore = waterRectangle(3, 3, 6.0f);
   shore.shoreLines = {{{{0, 0, 1}, {3, 0, 8}, {3, 3, 4}, {0, 1, 2}}, {}},
                       {{{0, 0, 9}, {5, 0, 12}}, {}}};
   water("closed_shore", shore);
-  WaterFileSpec gaps;
+  WaterFileLayout gaps;
   gaps.rows = {{0, {1, 2, 3}, 0, 0}, {0, {}, 0, 0}, {2, {4, 5}, 2, 1}, {2, {4, 5}, 2, 0}};
   water("empty_row_and_no_quads", gaps);
-  WaterFileSpec magic = waterRectangle(2, 2, 1.0f);
+  WaterFileLayout magic = waterRectangle(2, 2, 1.0f);
   magic.magic = "$WX";
   water("wrong_magic", magic);
-  WaterFileSpec cut = shore;
+  WaterFileLayout cut = shore;
   cut.truncate = 4;
   water("cut_shore", cut);
-  WaterFileSpec wide = waterRectangle(2, 3, 1.0f);
+  WaterFileLayout wide = waterRectangle(2, 3, 1.0f);
   wide.rows[0].quadCount = 3;
   water("quad_past_the_row", wide);
   // Structured: even first byte, then rows, columns, depth, cell and points.

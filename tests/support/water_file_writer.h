@@ -41,7 +41,7 @@ struct WaterShoreLine {
   std::optional<uint32_t> pointCountField;
 };
 
-struct WaterFileSpec {
+struct WaterFileLayout {
   float cellSize = 1.0f;
   std::vector<WaterRow> rows;
   std::vector<WaterShoreLine> shoreLines;
@@ -62,15 +62,15 @@ inline void appendWaterFloat(std::string& out, float value) {
   appendWaterInt(out, bits);
 }
 
-inline std::string writeWaterFile(const WaterFileSpec& spec) {
-  std::string out = spec.magic.substr(0, 3);
+inline std::string writeWaterFile(const WaterFileLayout& layout) {
+  std::string out = layout.magic.substr(0, 3);
   out.resize(8, '\0');  // byte 3 and bytes 4-7 are not read
-  appendWaterFloat(out, spec.cellSize);
+  appendWaterFloat(out, layout.cellSize);
   appendWaterInt(out, static_cast<uint32_t>(
-                          spec.rowCountField.value_or(static_cast<int32_t>(spec.rows.size()))));
-  appendWaterInt(out, static_cast<uint32_t>(spec.shoreLineCountField.value_or(
-                          static_cast<int32_t>(spec.shoreLines.size()))));
-  for (const WaterRow& row : spec.rows) {
+                          layout.rowCountField.value_or(static_cast<int32_t>(layout.rows.size()))));
+  appendWaterInt(out, static_cast<uint32_t>(layout.shoreLineCountField.value_or(
+                          static_cast<int32_t>(layout.shoreLines.size()))));
+  for (const WaterRow& row : layout.rows) {
     appendWaterInt(out, static_cast<uint32_t>(row.firstColumn));
     appendWaterInt(out, static_cast<uint32_t>(row.vertexCountField.value_or(
                             static_cast<int32_t>(row.depths.size()))));
@@ -78,7 +78,7 @@ inline std::string writeWaterFile(const WaterFileSpec& spec) {
     appendWaterInt(out, static_cast<uint32_t>(row.quadCount));
     for (float depth : row.depths) appendWaterFloat(out, depth);
   }
-  for (const WaterShoreLine& line : spec.shoreLines) {
+  for (const WaterShoreLine& line : layout.shoreLines) {
     appendWaterInt(out, line.pointCountField.value_or(static_cast<uint32_t>(line.points.size())));
     for (const WaterShorePoint& point : line.points) {
       out.push_back(static_cast<char>(point.cellX));
@@ -86,23 +86,23 @@ inline std::string writeWaterFile(const WaterFileSpec& spec) {
       out.push_back(static_cast<char>(point.flags));
     }
   }
-  out.resize(out.size() - std::min(spec.truncate, out.size()));
+  out.resize(out.size() - std::min(layout.truncate, out.size()));
   return out;
 }
 
 // A rectangle of rows × columns vertices at one depth, a quad between every
 // two neighbours.
-inline WaterFileSpec waterRectangle(int32_t rows, int32_t columns, float depth,
-                                    float cellSize = 1.0f) {
-  WaterFileSpec spec;
-  spec.cellSize = cellSize;
+inline WaterFileLayout waterRectangle(int32_t rows, int32_t columns, float depth,
+                                      float cellSize = 1.0f) {
+  WaterFileLayout layout;
+  layout.cellSize = cellSize;
   for (int32_t r = 0; r < rows; ++r) {
     WaterRow row;
     row.depths.assign(static_cast<size_t>(columns), depth);
     row.quadCount = columns - 1;
-    spec.rows.push_back(row);
+    layout.rows.push_back(row);
   }
-  return spec;
+  return layout;
 }
 
 }  // namespace orvix::test

@@ -200,10 +200,10 @@ TEST_F(NwaterTest, VolumeReachesDepthBelowTheSurfaceBoundaryIncluded) {
 }
 
 TEST_F(NwaterTest, SurfaceAndFoamBatchesWithTheirSwitches) {
-  WaterFileSpec spec = waterRectangle(3, 3, 5.0f);
-  spec.shoreLines = {{{{0, 0, 4}, {3, 0, 4}}, {}}};
+  WaterFileLayout layout = waterRectangle(3, 3, 5.0f);
+  layout.shoreLines = {{{{0, 0, 4}, {3, 0, 4}}, {}}};
   WaterRef water = makeWater();
-  water->setAttribMesh(put("shore.water", writeWaterFile(spec)));
+  water->setAttribMesh(put("shore.water", writeWaterFile(layout)));
   loadFully(*water);
   ASSERT_TRUE(water->renderDatas().hasSpindrift());
   orvix::engine::Skin2::Ref material;

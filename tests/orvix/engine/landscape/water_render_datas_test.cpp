@@ -20,9 +20,9 @@ using orvix::math::Vector3f;
 
 class WaterRenderDatasTest : public WaterTest {
  protected:
-  bool loadSpec(WaterRenderDatas& data, const WaterFileSpec& spec,
-                const std::string& name = "a.water") {
-    return reload(data, put(name, writeWaterFile(spec)));
+  bool loadLayout(WaterRenderDatas& data, const WaterFileLayout& layout,
+                  const std::string& name = "a.water") {
+    return reload(data, put(name, writeWaterFile(layout)));
   }
 };
 
@@ -86,12 +86,12 @@ TEST_F(WaterRenderDatasTest, FlatGridWithoutAFile) {
 }
 
 TEST_F(WaterRenderDatasTest, FileRowsGiveVerticesAlphasQuadsBoxAndTrimesh) {
-  WaterFileSpec spec;
-  spec.cellSize = 2.0f;
-  spec.rows = {{3, {0.0f, 2.5f, 4.99f, 5.0f, -1.0f}, 4, 3},
-               {4, {1, 1, 1, 1}, 4, 3},
-               {4, {1, 1, 1, 1}, 4, 0}};
-  const std::string bytes = writeWaterFile(spec);
+  WaterFileLayout layout;
+  layout.cellSize = 2.0f;
+  layout.rows = {{3, {0.0f, 2.5f, 4.99f, 5.0f, -1.0f}, 4, 3},
+                 {4, {1, 1, 1, 1}, 4, 3},
+                 {4, {1, 1, 1, 1}, 4, 0}};
+  const std::string bytes = writeWaterFile(layout);
   // The header's fields at their offsets.
   EXPECT_EQ(bytes.substr(0, 3), "\x24\x57\x54");
   float cell;
@@ -130,10 +130,10 @@ TEST_F(WaterRenderDatasTest, EmptyRowsAndRowsWithoutQuads) {
   // A row without vertices still pairs with its neighbours: its quads would
   // need columns it lacks, so it carries none and the rows around it keep
   // theirs to themselves.
-  WaterFileSpec spec;
-  spec.rows = {{0, {1, 1, 1}, 0, 0}, {0, {}, 0, 0}, {0, {1, 1, 1}, 0, 0}};
+  WaterFileLayout layout;
+  layout.rows = {{0, {1, 1, 1}, 0, 0}, {0, {}, 0, 0}, {0, {1, 1, 1}, 0, 0}};
   WaterRenderDatas data;
-  EXPECT_TRUE(loadSpec(data, spec));
+  EXPECT_TRUE(loadLayout(data, layout));
   EXPECT_EQ(data.getVertexCount(), 6u);
   EXPECT_EQ(data._positions[3], Vector3f(0, 0, 2));  // the third row sits at z = 2
   EXPECT_EQ(data._primitiveCount, 0u);
@@ -176,9 +176,9 @@ TEST_F(WaterRenderDatasTest, SourceFollowsTheLowerCasedExtension) {
 TEST_F(WaterRenderDatasTest, WrongMagicIsLoggedAndBuildsNothing) {
   WaterRenderDatas data;
   EXPECT_TRUE(reload(data, ""));  // a grid first: the failure must remove it
-  WaterFileSpec spec = waterRectangle(2, 2, 1.0f);
-  spec.magic = "$WX";
-  EXPECT_TRUE(loadSpec(data, spec, "bad.water"));
+  WaterFileLayout layout = waterRectangle(2, 2, 1.0f);
+  layout.magic = "$WX";
+  EXPECT_TRUE(loadLayout(data, layout, "bad.water"));
   EXPECT_TRUE(errors_.contains(
       "[WaterRenderDatas::loadRenderDatasFromWater]/water/bad.water magic error."));
   EXPECT_EQ(errors_.lines().size(), 1u);
@@ -192,52 +192,52 @@ TEST_F(WaterRenderDatasTest, WrongMagicIsLoggedAndBuildsNothing) {
 TEST_F(WaterRenderDatasTest, MalformedFilesAreRefusedWithTheirReason) {
   const auto rect = [] { return waterRectangle(2, 3, 5.0f); };
   const auto withShore = [&rect](uint32_t countField) {
-    WaterFileSpec spec = rect();
-    spec.shoreLines = {{{{0, 0, 1}, {2, 0, 1}}, countField}};
-    return spec;
+    WaterFileLayout layout = rect();
+    layout.shoreLines = {{{{0, 0, 1}, {2, 0, 1}}, countField}};
+    return layout;
   };
   struct Case {
     const char* name;
-    WaterFileSpec spec;
+    WaterFileLayout layout;
     const char* reason;
   };
   std::vector<Case> cases;
   cases.push_back({"short header", rect(), "short header"});
-  cases.back().spec.rows.clear();
-  cases.back().spec.truncate = 5;
+  cases.back().layout.rows.clear();
+  cases.back().layout.truncate = 5;
   cases.push_back({"row head past the end", rect(), "row block past the end"});
-  cases.back().spec.rowCountField = 3;
+  cases.back().layout.rowCountField = 3;
   cases.push_back({"depths past the end", rect(), "row block past the end"});
-  cases.back().spec.truncate = 2;
+  cases.back().layout.truncate = 2;
   cases.push_back({"negative row count", rect(), "row block past the end"});
-  cases.back().spec.rowCountField = -1;
+  cases.back().layout.rowCountField = -1;
   cases.push_back({"negative vertex count", rect(), "row block past the end"});
-  cases.back().spec.rows[1].vertexCountField = -3;
+  cases.back().layout.rows[1].vertexCountField = -3;
   cases.push_back({"4 x vertexCount wraps in 32 bits", rect(), "row block past the end"});
-  cases.back().spec.rows[1].vertexCountField = 0x40000001;
+  cases.back().layout.rows[1].vertexCountField = 0x40000001;
   cases.push_back({"negative quad count", rect(), "row block past the end"});
-  cases.back().spec.rows[0].quadCount = -1;
+  cases.back().layout.rows[0].quadCount = -1;
   cases.push_back({"quads past the row", rect(), "index out of range"});
-  cases.back().spec.rows[0].quadCount = 3;
+  cases.back().layout.rows[0].quadCount = 3;
   cases.push_back({"quads before the row", rect(), "index out of range"});
-  cases.back().spec.rows[0].quadStartColumn = -1;
+  cases.back().layout.rows[0].quadStartColumn = -1;
   cases.push_back({"quads into a wrapping column", rect(), "index out of range"});
-  cases.back().spec.rows[0].quadStartColumn = 65535;
+  cases.back().layout.rows[0].quadStartColumn = 65535;
   cases.push_back({"negative shore count", rect(), "shore block past the end"});
-  cases.back().spec.shoreLineCountField = -1;
+  cases.back().layout.shoreLineCountField = -1;
   cases.push_back({"shore count past the end", rect(), "shore block past the end"});
-  cases.back().spec.shoreLineCountField = 1;
+  cases.back().layout.shoreLineCountField = 1;
   cases.push_back({"points past the end", withShore(3), "shore block past the end"});
   cases.push_back(
       {"3 x pointCount wraps in 32 bits", withShore(0x55555556u), "shore block past the end"});
   for (float cell : {0.0f, -1.0f, NAN, INFINITY}) {
     cases.push_back({"cellSize", rect(), "bad cellSize"});
-    cases.back().spec.cellSize = cell;
+    cases.back().layout.cellSize = cell;
   }
   cases.push_back({"positions past the float range", rect(), "bad cellSize"});
-  cases.back().spec.cellSize = 3e38f;
-  cases.back().spec.rows[1].firstColumn = 100;
-  WaterFileSpec many;
+  cases.back().layout.cellSize = 3e38f;
+  cases.back().layout.rows[1].firstColumn = 100;
+  WaterFileLayout many;
   for (int r = 0; r < 2; ++r) many.rows.push_back({0, std::vector<float>(32769, 1.0f), 0, 0});
   cases.push_back({"65,538 vertices", many, "too many vertices"});
 
@@ -248,7 +248,7 @@ TEST_F(WaterRenderDatasTest, MalformedFilesAreRefusedWithTheirReason) {
     EXPECT_TRUE(reload(data, ""));  // a grid to be thrown away
     errors_.clear();
     const std::string file = "bad" + std::to_string(n++) + ".water";
-    EXPECT_TRUE(loadSpec(data, c.spec, file));
+    EXPECT_TRUE(loadLayout(data, c.layout, file));
     EXPECT_EQ(errors_.lines().size(), 1u);
     EXPECT_TRUE(errors_.contains("[WaterRenderDatas::loadRenderDatasFromWater]/water/" + file +
                                  ": " + c.reason + "."))
@@ -260,11 +260,11 @@ TEST_F(WaterRenderDatasTest, MalformedFilesAreRefusedWithTheirReason) {
     EXPECT_FALSE(data.checkLoaded());
   }
   // The largest mesh the 16-bit indices reach is taken.
-  WaterFileSpec most;
+  WaterFileLayout most;
   for (int r = 0; r < 2; ++r) most.rows.push_back({0, std::vector<float>(32768, 1.0f), 0, 1});
   WaterRenderDatas data;
   errors_.clear();
-  EXPECT_TRUE(loadSpec(data, most, "most.water"));
+  EXPECT_TRUE(loadLayout(data, most, "most.water"));
   EXPECT_EQ(data.getVertexCount(), 65536u);
   EXPECT_EQ(data._primitiveCount, 2u);
   EXPECT_TRUE(errors_.lines().empty());
@@ -301,10 +301,10 @@ TEST_F(WaterRenderDatasTest, ShoreLinesBecomeParticlesAlongTheirLength) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WaterFileSpec spec = waterRectangle(2, 2, 1.0f, c.cellSize);
-    spec.shoreLines = {c.shore};
+    WaterFileLayout layout = waterRectangle(2, 2, 1.0f, c.cellSize);
+    layout.shoreLines = {c.shore};
     WaterRenderDatas data;
-    EXPECT_TRUE(loadSpec(data, spec));
+    EXPECT_TRUE(loadLayout(data, layout));
     const auto& particles = data.spindriftParticles();
     ASSERT_EQ(particles.size(), c.particles);
     const SpindriftParticle& first = particles.front();
@@ -340,15 +340,15 @@ TEST_F(WaterRenderDatasTest, ShoreLinesBecomeParticlesAlongTheirLength) {
 // The draws follow the seeded 15-bit generator in their order: size, age,
 // period, far speed, near speed, start offset.
 TEST_F(WaterRenderDatasTest, ParticleDrawsFollowTheSeededGenerator) {
-  WaterFileSpec spec = waterRectangle(2, 2, 1.0f);
-  spec.shoreLines = {line({{0, 0, 1}})};
+  WaterFileLayout layout = waterRectangle(2, 2, 1.0f);
+  layout.shoreLines = {line({{0, 0, 1}})};
   orvix::kernel::CSeedRand(7);
   int draws[6];
   for (int& r : draws) r = orvix::kernel::CRand();
   const auto range = [](float a, float b, int r) { return a + (b - a) * r / 32767.0f; };
   orvix::kernel::CSeedRand(7);
   WaterRenderDatas data;
-  EXPECT_TRUE(loadSpec(data, spec));
+  EXPECT_TRUE(loadLayout(data, layout));
   ASSERT_EQ(data.spindriftParticles().size(), 1u);
   const SpindriftParticle& p = data.spindriftParticles()[0];
   EXPECT_FLOAT_EQ(p.halfWidth, 2 * (range(0, 1, draws[0]) + 1) * 0.5f);
@@ -360,10 +360,10 @@ TEST_F(WaterRenderDatasTest, ParticleDrawsFollowTheSeededGenerator) {
 }
 
 TEST_F(WaterRenderDatasTest, FoamOfAHugeCellSizeStopsAtTheCap) {
-  WaterFileSpec spec = waterRectangle(2, 2, 1.0f, 1e6f);
-  spec.shoreLines = {line({{0, 0, 1}, {100, 0, 1}}), line({{0, 0, 1}, {1, 0, 1}})};
+  WaterFileLayout layout = waterRectangle(2, 2, 1.0f, 1e6f);
+  layout.shoreLines = {line({{0, 0, 1}, {100, 0, 1}}), line({{0, 0, 1}, {1, 0, 1}})};
   WaterRenderDatas data;
-  EXPECT_TRUE(loadSpec(data, spec, "huge.water"));
+  EXPECT_TRUE(loadLayout(data, layout, "huge.water"));
   EXPECT_EQ(data.spindriftParticles().size(), WaterRenderDatas::kMaxSpindriftParticles);
   EXPECT_EQ(errors_.lines().size(), 1u);
   EXPECT_TRUE(errors_.contains("/water/huge.water: more than 16384 foam particles"));
@@ -371,10 +371,10 @@ TEST_F(WaterRenderDatasTest, FoamOfAHugeCellSizeStopsAtTheCap) {
 }
 
 TEST_F(WaterRenderDatasTest, FoamQuadsAgeFadeAndTravel) {
-  WaterFileSpec spec = waterRectangle(2, 2, 1.0f);
-  spec.shoreLines = {line({{0, 0, 4}, {3, 0, 4}})};
+  WaterFileLayout layout = waterRectangle(2, 2, 1.0f);
+  layout.shoreLines = {line({{0, 0, 4}, {3, 0, 4}})};
   WaterRenderDatas data;
-  EXPECT_TRUE(loadSpec(data, spec));
+  EXPECT_TRUE(loadLayout(data, layout));
   ASSERT_EQ(data.spindriftParticles().size(), 4u);
   EXPECT_EQ(luaNumber("spindriftRuns"), 0);
   data.updateSpindrift(0.25f);
