@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "orvix/engine/character/model/export_target.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/environment/grass.h"
 #include "orvix/engine/environment/npolygonsoup.h"
@@ -17,19 +18,6 @@
 namespace orvix::engine {
 
 namespace {
-
-// A target built from scene data may not climb out of its folder ("..") or
-// name a drive or protocol (":").
-bool climbsOrNamesDrive(const std::string& path) {
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part == ".." || part.find(':') != std::string::npos) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 // The longest name the export would write as a short string: the material
 // names and skin file names of the sub-meshes it stores.
@@ -54,7 +42,7 @@ void Npolygonsoup::writeToPGSFile() {
     return;
   }
   if (model_->isOptimisedForm()) return;
-  if (climbsOrNamesDrive(file_)) {
+  if (LeavesWritableArea(file_)) {
     orvix::kernel::LogInfo("[Npolygonsoup::writeToPGSFile] refused file name <%s>\n",
                            file_.c_str());
     return;
@@ -66,13 +54,7 @@ void Npolygonsoup::writeToPGSFile() {
         longest, file_.c_str());
     return;
   }
-  char folder[260] = {0};
-  char name[260] = {0};
-  q5Kernel_GetFileDir(file_.c_str(), folder, sizeof folder);
-  q5Kernel_GetFileName(file_.c_str(), name, sizeof name);
-  const std::string directory = std::string(folder) + "newfile/";
-  q5Kernel_CreateDirectory(directory.c_str());
-  const std::string target = directory + name;
+  const std::string target = OptimisedExportTarget(file_);
   orvix::kernel::q5File* file = q5Kernel_OpenFile(target.c_str(), 2);
   if (file == nullptr) {
     orvix::kernel::LogInfo("[Npolygonsoup::writeToPGSFile] Write %s 出错 \n", target.c_str());

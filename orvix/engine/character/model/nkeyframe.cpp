@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "orvix/engine/character/action_attributes.h"
+#include "orvix/engine/character/model/export_target.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_skin.h"
 #include "orvix/glrender/tex_map.h"
@@ -29,20 +30,6 @@ using math::Vector3f;
 namespace {
 
 bool g_actionConfigRead = false;
-
-// A path from scene data that climbs out of its folder ("..") or names a
-// drive or protocol (":") is not written to.
-bool leavesWritableArea(const std::string& path) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos) end = path.size();
-    const std::string part = path.substr(start, end - start);
-    if (part == ".." || part.find(':') != std::string::npos) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 // a + (b - a) * f, per component.
 inline Vector3f lerpVector(const Vector3f& a, const Vector3f& b, float f) {
@@ -349,17 +336,11 @@ void Nkeyframe::writeToPGSFile() {
     return;
   }
   if (!modelBound() || !model_ || model_->isOptimisedForm()) return;
-  if (leavesWritableArea(file_)) {
+  if (LeavesWritableArea(file_)) {
     kernel::LogError("[Nkeyframe::writeToPGSFile] refused file name <%s>\n", file_.c_str());
     return;
   }
-  char directory[260] = {0};
-  char name[260] = {0};
-  q5Kernel_GetFileDir(file_.c_str(), directory, sizeof directory);
-  q5Kernel_GetFileName(file_.c_str(), name, sizeof name);
-  const std::string folder = std::string(directory) + "newfile/";
-  q5Kernel_CreateDirectory(folder.c_str());
-  kernel::q5File* file = q5Kernel_OpenFile((folder + name).c_str(), 2);
+  kernel::q5File* file = q5Kernel_OpenFile(OptimisedExportTarget(file_).c_str(), 2);
   if (file == nullptr) return;
   model_->writeOptimised(file);
   q5Kernel_CloseFile(file);
