@@ -108,6 +108,16 @@ bool coverageReady(const SplatLayer& layer) {
          image->getData() != nullptr;
 }
 
+// The device's shader of the name, shared by every group that draws the
+// same way: true only when it was made now and its passes are still to
+// be described.
+bool takeSharedShader(IRenderDevice* device, const char* name, IShader*& shader) {
+  shader = device->LookupShader(name);
+  if (shader != nullptr) return false;
+  shader = device->AllocShader(name);
+  return shader != nullptr;
+}
+
 }  // namespace
 
 TerrainLayerGroup::TerrainLayerGroup() = default;
@@ -231,10 +241,7 @@ void TerrainLayerGroup::buildSinglePass(IRenderDevice* device, int n,
   names.push_back(lightName);
   passGroups.push_back(groupOf(names));
   const std::string name = "MT$" + std::to_string(n) + "$Trn";
-  shader = device->LookupShader(name.c_str());
-  if (shader != nullptr) return;
-  shader = device->AllocShader(name.c_str());
-  if (shader == nullptr) return;
+  if (!takeSharedShader(device, name.c_str(), shader)) return;
   if (n == 1) {
     ShaderPassDesc& d = addPass(*shader, 2);
     d.SetStreamMask(3);
@@ -288,10 +295,7 @@ void TerrainLayerGroup::buildMultiPass(IRenderDevice* device, int n,
     passGroups.push_back(groupOf({lightName}));
   }
   const std::string name = "MP$" + std::to_string(n) + "$Trn";
-  shader = device->LookupShader(name.c_str());
-  if (shader != nullptr) return;
-  shader = device->AllocShader(name.c_str());
-  if (shader == nullptr) return;
+  if (!takeSharedShader(device, name.c_str(), shader)) return;
   if (n == 1) {
     ShaderPassDesc& d = addPass(*shader, 2);
     colorOp(d, 1, TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_PREVIOUS);
@@ -388,10 +392,7 @@ void TerrainLayerGroup::buildBaseMap(IRenderDevice* device) {
   const std::string name = mapName(baseMap);
   mapFor(device, name, baseMap, MapKind::kLight, terrainMatrix);
   baseMapGroup = groupOf({name});
-  baseMapShader = device->LookupShader("Basemap$Trn");
-  if (baseMapShader != nullptr) return;
-  baseMapShader = device->AllocShader("Basemap$Trn");
-  if (baseMapShader == nullptr) return;
+  if (!takeSharedShader(device, "Basemap$Trn", baseMapShader)) return;
   ShaderPassDesc& d = addPass(*baseMapShader, 1);
   d.SetStreamMask(3);
   colorOp(d, 0, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_TEXTURE);
