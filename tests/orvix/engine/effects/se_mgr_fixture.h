@@ -1,8 +1,8 @@
 #pragma once
-// The effects manager's test world: the kernel with the engine's classes,
-// an effect node class that records its resets, stand-ins registered as
-// "Ncluster" (when no cluster class is registered yet) and "Ntape"
-// (recording its arc and its two end-point attributes), test figures on the
+// The effects manager's test world: the kernel with the engine's classes
+// (the effect cluster among them), an effect node class that records its
+// resets, a stand-in registered as "Ntape" (recording its arc and its two
+// end-point attributes), test figures on the
 // manager's character operations (named bones with set transforms, a loaded
 // switch, recorded bind and unbind requests), a root group, a recording
 // sound callback and the log.
@@ -43,39 +43,6 @@ class RecordingEffect : public Nsebase {
     ++resets;
     Nsebase::reset(value);
   }
-};
-
-// The cluster as the manager sees it: a group with "file" and "Reset"
-// (which resets the effect nodes among its children).
-class StandInEffectCluster : public Group {
- public:
-  class Table : public orvix::kernel::ScriptInterfaceTable {
-   public:
-    static Table& instance() {
-      static Table table;
-      return table;
-    }
-
-   private:
-    Table() : ScriptInterfaceTable(&Group::Group_ScriptInterface::instance()) {
-      add(std::make_unique<orvix::kernel::AttribAccessor<StandInEffectCluster, int32_t>>(
-          "Reset", nullptr, &StandInEffectCluster::setReset, &StandInEffectCluster::getReset));
-      add(std::make_unique<
-          orvix::kernel::PersistentAttribAccessor<StandInEffectCluster, std::string>>(
-          "file", nullptr, &StandInEffectCluster::setFile, &StandInEffectCluster::getFile,
-          std::string()));
-    }
-  };
-  int resets = 0;
-  std::string file;
-  void setReset(const int32_t&) {
-    ++resets;
-    for (const auto& child : children())
-      if (auto* effect = dynamic_cast<Nsebase*>(child.get())) effect->reset(1);
-  }
-  int32_t getReset() const { return 1; }
-  void setFile(const std::string& text) { file = text; }
-  std::string getFile() const { return file; }
 };
 
 // The ribbon as the manager sees it: "DestPoint", "WorldDestPoint" and the
@@ -148,11 +115,6 @@ class SEMgrTest : public ::testing::Test {
     q5Kernel_RegisterObjectType("RecordingEffect",
                                 &orvix::engine::createEngineObject<RecordingEffect>,
                                 &orvix::engine::destroyEngineObject<RecordingEffect>, effectTable);
-    // The cluster class stands in only while none is registered.
-    q5Kernel_RegisterObjectType("Ncluster",
-                                &orvix::engine::createEngineObject<StandInEffectCluster>,
-                                &orvix::engine::destroyEngineObject<StandInEffectCluster>,
-                                &StandInEffectCluster::Table::instance());
     q5Kernel_RegisterObjectType("Ntape", &orvix::engine::createEngineObject<StandInRibbon>,
                                 &orvix::engine::destroyEngineObject<StandInRibbon>,
                                 &StandInRibbon::Table::instance());
