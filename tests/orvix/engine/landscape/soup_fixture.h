@@ -31,6 +31,7 @@
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "support/capture_appender.h"
+#include "support/material_script_bindings.h"
 #include "support/material_templates.h"
 #include "support/model_file_writer.h"
 #include "support/temp_dir.h"
@@ -61,15 +62,7 @@ class SoupTest : public ::testing::Test {
     cacheCapacity_ = orvix::kernel::q5Resource::cacheCapacity();
     orvix::glrender::g_FrameTick = 1;
     orvix::engine::Node::clearUpdateLists();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      orvix::engine::registerSkin2Interface(L);
-      orvix::engine::registerSkin2Config(L);
-      return true;
-    }();
-    (void)registered;
+    orvix::test::RegisterMaterialScriptBindings();
     ASSERT_TRUE(LuaManager::getInstance()->DoString(kMaterialTemplates));
     ASSERT_TRUE(LuaManager::getInstance()->DoString(kSoupMaterialScripts));
     q5Kernel_CreateDirectory("/models");

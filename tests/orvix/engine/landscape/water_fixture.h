@@ -28,6 +28,7 @@
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "support/capture_appender.h"
+#include "support/material_script_bindings.h"
 #include "support/standin_core_drawable.h"
 #include "support/temp_dir.h"
 #include "support/water_file_writer.h"
@@ -61,14 +62,7 @@ class WaterTest : public ::testing::Test {
     orvix::engine::startCollisionLibrary();
     registerStandInCoreDrawable();
     orvix::engine::Skin2::registerClass();
-    static bool scripts = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regMathTypes(L);
-      orvix::engine::registerSkin2Interface(L);
-      orvix::engine::registerSkin2Config(L);
-      return true;
-    }();
-    (void)scripts;
+    orvix::test::RegisterMaterialScriptBindings();
     ASSERT_TRUE(LuaManager::getInstance()->DoString(kWaterMaterialScripts));
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     q5Kernel_CreateDirectory("/water");

@@ -24,6 +24,7 @@
 #include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
+#include "support/material_script_bindings.h"
 #include "support/model_file_writer.h"
 #include "support/temp_dir.h"
 
@@ -54,15 +55,7 @@ class SoupScreen : public ::testing::Test {
     orvix::engine::InstallCharacterStartHooks();
     orvix::engine::registerWorldClasses();
     orvix::engine::registerEngineObjectTypes();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      orvix::engine::registerSkin2Interface(L);
-      orvix::engine::registerSkin2Config(L);
-      return true;
-    }();
-    (void)registered;
+    orvix::test::RegisterMaterialScriptBindings();
     wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     orvix::glrender::g_FrameTick = 1;
     const std::string bytes = model_files::SimpleModelFile(model_files::GridModel(1, 1, false));

@@ -11,6 +11,7 @@
 #include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
+#include "support/material_script_bindings.h"
 #include "support/material_templates.h"
 
 namespace orvix::test {
@@ -19,15 +20,7 @@ class MaterialScriptTest : public MaterialTest {
  protected:
   void SetUp() override {
     MaterialTest::SetUp();
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      orvix::engine::registerSkin2Interface(L);
-      orvix::engine::registerSkin2Config(L);
-      return true;
-    }();
-    (void)registered;
+    orvix::test::RegisterMaterialScriptBindings();
     run(kMaterialTemplates);
   }
   static void run(const std::string& text) {
