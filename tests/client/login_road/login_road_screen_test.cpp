@@ -713,11 +713,15 @@ std::string chosenRowMismatch(const orvix::test::PixelAt& pixel, int chosen, int
   return wrong;
 }
 
-// The confirmation's body beside its label and edit, one point of it over
-// the role list; or, when it is not shown, neither point in its colour.
-std::string confirmationMismatch(const orvix::test::PixelAt& pixel, bool shown) {
+// A dialog in the confirmation style whose window's corner is at (left,
+// top): its body 8 pixels in and 38 down (beside its label and its edit)
+// and 230 in and 75 down (right of its controls); or, when it is not shown,
+// neither point in its colour. The delete confirmation stands at 380,150,
+// one point of it over the role list.
+std::string confirmationMismatch(const orvix::test::PixelAt& pixel, bool shown, int left = 380,
+                                 int top = 150) {
   std::string wrong;
-  for (const auto& [x, y] : {std::pair{388, 188}, std::pair{610, 225}}) {
+  for (const auto& [x, y] : {std::pair{left + 8, top + 38}, std::pair{left + 230, top + 75}}) {
     const uint32_t colour = pixel(x, y);
     if (orvix::test::NearColour(colour, kConfirmBody) != shown) {
       char line[96];
@@ -997,20 +1001,12 @@ TEST_F(LoginErrorsOnScreen, AServerThatClosesInTheWorldReturnsToTheLogin) {
 // leaves the login dialog, with the guard dialog gone.
 class GuardOnScreen : public LoginRoadOnScreen {
  protected:
-  // The guard dialog (240 x 120 at 200,180, in the confirmation's colour)
-  // shows or not, at two points away from its controls.
+  // The guard dialog (240 x 120 at 200,180, in the confirmation's style)
+  // shows or not.
   std::string guardMismatch(bool shown, const char* name) {
     const std::string wrong = pixels.awaitPicture(
         window, kScreenWithinMs, [shown](const orvix::test::PixelAt& pixel, int, int) {
-          std::string found;
-          for (const auto& [x, y] : {std::pair{208, 218}, std::pair{430, 255}}) {
-            const uint32_t colour = pixel(x, y);
-            if (orvix::test::NearColour(colour, kConfirmBody) == shown) continue;
-            char line[96];
-            std::snprintf(line, sizeof line, "(%d, %d) is %06x\n", x, y, colour);
-            found += line;
-          }
-          return found;
+          return confirmationMismatch(pixel, shown, 200, 180);
         });
     if (!wrong.empty()) keepPicture(name, local.path());
     return wrong;

@@ -213,6 +213,19 @@ class LoginScreenTest : public ::testing::Test {
     return peer.accept() && pumpUntil([&] { return connected_; });
   }
 
+  // Logs in against the guard script of the stand-in, whose challenge
+  // reaches the script (bounded); config's password is typed.
+  void logInToTheGuard(LoginRoadPeer& peer, const LoginRoadConfig& config) {
+    net_->nServerPort = peer.port();
+    type(login()->accountEdit(), "sample");
+    type(login()->passwordEdit(), config.password);
+    login()->doLogin();
+    ASSERT_TRUE(frameUntilConnecting());
+    ASSERT_TRUE(acceptLogin(peer));
+    ASSERT_TRUE(peer.step());
+    ASSERT_TRUE(pumpUntil([&] { return !scriptCalls_.empty(); }));
+  }
+
   CaptureAppender log_;
   TempDir folder_;
   bool connected_ = false;
@@ -378,14 +391,7 @@ TEST_F(LoginScreenTest, GuardChallengeAnswerAndRejection) {
   config.guardAnswer = "123";
   config.password = "s3cret-pw";
   LoginRoadPeer peer(config);
-  net_->nServerPort = peer.port();
-  type(login()->accountEdit(), "sample");
-  type(login()->passwordEdit(), "s3cret-pw");
-  login()->doLogin();
-  ASSERT_TRUE(frameUntilConnecting());
-  ASSERT_TRUE(acceptLogin(peer));
-  ASSERT_TRUE(peer.step());
-  ASSERT_TRUE(pumpUntil([&] { return !scriptCalls_.empty(); }));
+  ASSERT_NO_FATAL_FAILURE(logInToTheGuard(peer, config));
   EXPECT_EQ(scriptCalls_, (std::vector<std::string>{"mibaoX.begin(A1)"}));
   EXPECT_EQ(login()->waitBox(), nullptr);
   EXPECT_FALSE(login()->connecting());
@@ -421,14 +427,7 @@ TEST_F(LoginScreenTest, ARightGuardAnswerWaitsOnTheConnectionThatAsked) {
   config.script = LoginScript::Guard;
   config.guardAnswer = "123";
   LoginRoadPeer peer(config);
-  net_->nServerPort = peer.port();
-  type(login()->accountEdit(), "sample");
-  type(login()->passwordEdit(), "sample");
-  login()->doLogin();
-  ASSERT_TRUE(frameUntilConnecting());
-  ASSERT_TRUE(acceptLogin(peer));
-  ASSERT_TRUE(peer.step());
-  ASSERT_TRUE(pumpUntil([&] { return !scriptCalls_.empty(); }));
+  ASSERT_NO_FATAL_FAILURE(logInToTheGuard(peer, config));
   const auto asked = net_->handle();
   ASSERT_TRUE(CLogin::SendGuardPwdResult("123"));
   for (int frame = 0; frame < 10; ++frame) login()->Update(0.016f);
