@@ -70,6 +70,8 @@ bool IGLDevice::BeginFrame() {
         "[IGLDevice::BeginFrame] frame begun on a thread that does not hold the GL context.\r\n");
 #endif
   IRenderDevice::BeginFrame();
+  // Textures dropped by other threads since the last frame.
+  if (textures_ != nullptr && textures_->OnContextThread()) textures_->DeleteDeferred();
   return true;
 }
 

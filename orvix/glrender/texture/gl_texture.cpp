@@ -26,6 +26,12 @@ IGLTexture::~IGLTexture() {
     manager_->ForgetTexture(this);
     manager_->RemoveTexture(this);
   }
+  if (manager_ != nullptr && !manager_->OnContextThread()) {
+    // Dropped on a thread without the context (the main thread while the
+    // render thread runs): the context's thread deletes the names.
+    manager_->DeferDeletion(glName_, framebuffer_, depthBuffer_);
+    glName_ = framebuffer_ = depthBuffer_ = 0;
+  }
   if (manager_ != nullptr) deleteFramebuffer();
   if (glName_ != 0 && manager_ != nullptr) gl().deleteTextures(1, &glName_);
   for (Face& face : faces_) releaseFace(face);

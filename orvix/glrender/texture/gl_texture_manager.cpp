@@ -9,6 +9,8 @@
 
 #include "gl_texture_calls.h"
 #include "orvix/glrender/gl_texture.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_window.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/object_factory.h"
 
@@ -35,6 +37,36 @@ IGLTextureManager::IGLTextureManager(IRenderDevice* device, GLProcResolver resol
 IGLTextureManager::~IGLTextureManager() {
   for (const AutoRef<ITexture>& texture : RegisteredTextures())
     if (auto* glTexture = dynamic_cast<IGLTexture*>(texture.get())) glTexture->DetachManager();
+  if (OnContextThread()) DeleteDeferred();
+}
+
+bool IGLTextureManager::OnContextThread() const {
+  const IRenderWindow* window = GetDevice() != nullptr ? GetDevice()->GetWindow() : nullptr;
+  return window == nullptr || window->OwnsContext();
+}
+
+void IGLTextureManager::DeferDeletion(uint32_t texture, uint32_t framebuffer,
+                                      uint32_t depthBuffer) {
+  if (texture == 0 && framebuffer == 0 && depthBuffer == 0) return;
+  std::lock_guard<std::mutex> lock(deferredLock_);
+  deferred_.push_back({texture, framebuffer, depthBuffer});
+}
+
+void IGLTextureManager::DeleteDeferred() {
+  std::vector<DeferredNames> names;
+  {
+    std::lock_guard<std::mutex> lock(deferredLock_);
+    names.swap(deferred_);
+  }
+  for (const DeferredNames& dead : names) {
+    IGLTexture::DeleteFramebufferNames(dead.framebuffer, dead.depthBuffer);
+    if (dead.texture != 0 && gl_->deleteTextures != nullptr) gl_->deleteTextures(1, &dead.texture);
+  }
+}
+
+size_t IGLTextureManager::DeferredCount() {
+  std::lock_guard<std::mutex> lock(deferredLock_);
+  return deferred_.size();
 }
 
 orvix::basic::GlTextureApi IGLTextureManager::RegionCopyApi() const {

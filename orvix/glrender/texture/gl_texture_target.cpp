@@ -122,13 +122,17 @@ bool IGLTexture::bindFramebuffer() {
   return true;
 }
 
+void IGLTexture::DeleteFramebufferNames(uint32_t framebuffer, uint32_t depthBuffer) {
+  if (framebuffer == 0 && depthBuffer == 0) return;
+  const FramebufferCalls calls = LoadFramebufferCalls();
+  if (!calls.complete()) return;
+  if (framebuffer != 0) calls.deleteFramebuffers(1, &framebuffer);
+  if (depthBuffer != 0) calls.deleteRenderbuffers(1, &depthBuffer);
+}
+
 void IGLTexture::deleteFramebuffer() {
   if (framebuffer_ == 0 && depthBuffer_ == 0) return;
-  const FramebufferCalls calls = LoadFramebufferCalls();
-  if (calls.complete()) {
-    if (framebuffer_ != 0) calls.deleteFramebuffers(1, &framebuffer_);
-    if (depthBuffer_ != 0) calls.deleteRenderbuffers(1, &depthBuffer_);
-  }
+  DeleteFramebufferNames(framebuffer_, depthBuffer_);
   framebuffer_ = 0;
   depthBuffer_ = 0;
   framebufferWidth_ = 0;

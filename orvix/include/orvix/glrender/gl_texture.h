@@ -86,6 +86,9 @@ class IGLTexture : public ITexture {
   void SetGLDeferred(IGLTextureManager* manager, uint32_t target);
   // The manager is gone: the texture no longer calls it (nor OpenGL).
   void DetachManager() { manager_ = nullptr; }
+  // Deletes a framebuffer and its depth buffer (either may be 0) on the
+  // thread that holds the context.
+  static void DeleteFramebufferNames(uint32_t framebuffer, uint32_t depthBuffer);
   void SetKeepInMemory(bool keep) { keepInMemory_ = keep; }
   uint32_t GetGLName() const { return glName_; }
   // The name is still to be made by the first upload.

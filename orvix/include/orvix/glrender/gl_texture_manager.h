@@ -7,6 +7,8 @@
 // on that thread.
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "orvix/basic/region_copy_gl.h"
 #include "orvix/glrender/gl_capabilities.h"
@@ -72,6 +74,17 @@ class IGLTextureManager : public ITextureManager {
   orvix::basic::GlTextureApi RegionCopyApi() const;
   // Drops a dying texture from the bound table.
   void ForgetTexture(ITexture* texture);
+  // True on the thread that holds the device window's context, and for a
+  // device without a window.
+  bool OnContextThread() const;
+  // The OpenGL names of a texture that died on a thread without the
+  // context (a call there would reach no context, and the names would stay
+  // allocated): deleted by DeleteDeferred on the context's thread.
+  void DeferDeletion(uint32_t texture, uint32_t framebuffer, uint32_t depthBuffer);
+  // Deletes the deferred names; called on the context's thread (the
+  // device's frame start and shutdown).
+  void DeleteDeferred();
+  size_t DeferredCount();
   // The GL_VENDOR texts for which a mipmapped copy into a texture is
   // skipped (their drivers fault on it).
   static bool SkipsMipmappedCopy(const char* vendor);
@@ -85,7 +98,13 @@ class IGLTextureManager : public ITextureManager {
     if (layerSwitch_ != nullptr) layerSwitch_->MakeLayerCurrent();
   }
 
+  struct DeferredNames {
+    uint32_t texture, framebuffer, depthBuffer;
+  };
+
   std::unique_ptr<GLTextureCalls> gl_;
+  std::mutex deferredLock_;
+  std::vector<DeferredNames> deferred_;  // under deferredLock_
   int glActiveLayer_ = 0;
   ITexture* bound_[kLayers] = {};
   int textureLOD_ = 0;

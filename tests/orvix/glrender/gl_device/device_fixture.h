@@ -75,6 +75,7 @@ class GLDeviceTest : public ::testing::Test {
 
   std::unique_ptr<IGLDevice> device;
   CaptureAppender log;
+  IGLWindow& window() { return window_; }
 
  private:
   IGLWindow window_;

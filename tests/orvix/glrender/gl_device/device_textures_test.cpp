@@ -1,9 +1,13 @@
 // Textures on the OpenGL device: creation and lookup through its texture
 // manager, image files, loading by file name (GetOrCreateTexture) with a
 // screen check, the texture level, the resource update, sampler state, the
-// deferred layer switch the manager shares with the device, and rendering
-// into a texture.
+// deferred layer switch the manager shares with the device, rendering into
+// a texture, and the names of textures dropped on a thread without the
+// context.
+#include <GL/gl.h>
+
 #include <cctype>
+#include <thread>
 
 #include "device_texture_fixture.h"
 #include "orvix/basic/image_codec.h"
@@ -11,6 +15,7 @@
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/texture/dds_fixture.h"
 #include "orvix/glrender/texture_lookup.h"
+#include "platform/window/video.h"
 
 namespace orvix::test {
 namespace {
@@ -61,6 +66,53 @@ TEST_F(DeviceTextures, CreationAndLookupGoThroughTheManager) {
   EXPECT_TRUE(device->FindTexture("f"));
   device->FreeUnusedTextures();
   EXPECT_FALSE(device->FindTexture("f"));
+}
+
+// The main thread drops textures while another thread (the render
+// thread) holds the context: a delete made there would reach no context and
+// leave the names allocated, so they wait for the context's thread, which
+// deletes them when its next frame starts.
+TEST_F(DeviceTextures, TexturesDroppedWithoutTheContextGoAtTheContextsNextFrame) {
+  device->SetWindow(&window());
+  const Bytes white = Solid(4, 4, {255, 255, 255, 255});
+  AutoRef<ITexture> plain = device->CreateTexture("plain", white.data(), 4, 4, 0, 0, TEXTURE_2D);
+  AutoRef<ITexture> target = device->CreateTexture(
+      "target", nullptr, 16, 16, 0, 0, TEXTURE_2D | TEXTURE_RENDERTARGET | TEXTURE_NOMIPMAP);
+  ASSERT_TRUE(plain && target);
+  // Drawn into once, so that it has its framebuffer too.
+  ASSERT_TRUE(device->SetRenderTarget(target.get()));
+  ASSERT_TRUE(device->SetRenderTarget(nullptr));
+  const uint32_t names[2] = {dynamic_cast<IGLTexture*>(plain.get())->GetGLName(),
+                             dynamic_cast<IGLTexture*>(target.get())->GetGLName()};
+  for (uint32_t name : names) ASSERT_TRUE(name != 0 && glIsTexture(name)) << name;
+
+  window().ReleaseContext();
+  plain = nullptr;
+  target = nullptr;
+  EXPECT_EQ(device->Textures()->DeferredCount(), 2u);
+  bool keptUntilTheFrame = true, goneAfterIt = true;
+  std::thread render([&] {
+    window().AcquireContext();
+    for (uint32_t name : names) keptUntilTheFrame &= glIsTexture(name) == GL_TRUE;
+    device->BeginFrame();
+    for (uint32_t name : names) goneAfterIt &= glIsTexture(name) == GL_FALSE;
+    device->EndFrame();
+    window().ReleaseContext();
+    platform::window::endThread();  // the window layer's thread state
+  });
+  render.join();
+  window().AcquireContext();
+  EXPECT_TRUE(keptUntilTheFrame);
+  EXPECT_TRUE(goneAfterIt);
+  EXPECT_EQ(device->Textures()->DeferredCount(), 0u);
+
+  // On the context's thread a dropped texture goes at once.
+  AutoRef<ITexture> again = device->CreateTexture("again", white.data(), 4, 4, 0, 0, TEXTURE_2D);
+  const uint32_t name = dynamic_cast<IGLTexture*>(again.get())->GetGLName();
+  again = nullptr;
+  EXPECT_EQ(device->Textures()->DeferredCount(), 0u);
+  EXPECT_FALSE(glIsTexture(name));
+  device->SetWindow(nullptr);
 }
 
 uint32_t g_nowMs = 0;
