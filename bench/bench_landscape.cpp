@@ -1,7 +1,8 @@
 // The tiled terrain. Load: a ".landscape" of 1024 tiles over a 1025 x 1025
 // 8-bit grey height PNG read to ready, synchronously, on the recording
 // device (the description, the height field's decode and grid, 1024 tiles
-// with their vertices, boxes, switching distances and collision meshes),
+// with their vertices, boxes, switching distances and collision geometry;
+// a tile builds its triangle mesh when a query first reaches it),
 // against libpng's decode of the same PNG from memory plus TinyXML's parse
 // of the same description; the target is at most 4. Frame: collecting the
 // 32 x 32 tiles along a camera path (the octree cull, each seen tile's
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -101,13 +103,18 @@ struct LandscapeSetup {
     text.withTiles(1024, {{"grass.dds", "", 8, -1}});
     description = text.text();
     std::ofstream(folder.path() / "big.landscape", std::ios::binary) << description;
+    // The frames' terrain has files of its own: a height field is shared by
+    // name while a terrain holds it, and the loads must decode theirs.
+    std::filesystem::copy_file(folder.path() / "height.png", folder.path() / "frame-height.png");
+    text.heightFile = "/bench/frame-height.png";
+    std::ofstream(folder.path() / "frame.landscape", std::ios::binary) << text.text();
     q5Kernel_CreateDirectory("/bench");
     q5Kernel_MountVFS("/bench", orvix::kernel::VFS_TYPE_PHYSICS, folder.path().c_str());
   }
-  orvix::utils::AutoRef<Terrain> load() {
+  orvix::utils::AutoRef<Terrain> load(const char* file = "/bench/big.landscape") {
     orvix::utils::AutoRef<Terrain> terrain(
         dynamic_cast<Terrain*>(q5Kernel_CreateObject("landscape::Terrain").get()));
-    terrain->setFileName("/bench/big.landscape");
+    terrain->setFileName(file);
     orvix::kernel::ResLoader::instance().load(terrain.get(), true);
     if (!terrain->checkLoaded() || terrain->patchCount() != 1024) std::abort();
     return terrain;
@@ -153,7 +160,7 @@ void BM_PngDecodeAndXmlParse(benchmark::State& state) {
 struct FrameSetup {
   FrameSetup() {
     LandscapeSetup& s = setup();
-    terrain = s.load();
+    terrain = s.load("/bench/frame.landscape");
     const float* scale = terrain->getHeightField()->scale;
     const float half = static_cast<float>(terrain->width) / 2;
     octree = Octree::createRoot(terrain->width, terrain->tileSize, scale[0], scale[1], scale[2],

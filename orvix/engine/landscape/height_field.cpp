@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "orvix/basic/pixel_format.h"
 #include "orvix/kernel/logger.h"
 
@@ -78,13 +82,36 @@ void fanInnerRow(const std::vector<Vector3f>& grid, int32_t side, int32_t r,
   const float stepZ = grid[static_cast<size_t>(side)].z - grid[0].z;
   const float up = 8 * stepX * stepZ;
   Vector3f* out = &normals[static_cast<size_t>(r) * side];
-  for (int32_t c = 1; c < side - 1; ++c) {
+  const auto sumAt = [&](int32_t c) {
     const float left = above[c - 1].y + 2 * here[c - 1].y + below[c - 1].y;
     const float right = above[c + 1].y + 2 * here[c + 1].y + below[c + 1].y;
     const float top = above[c - 1].y + 2 * above[c].y + above[c + 1].y;
     const float bottom = below[c - 1].y + 2 * below[c].y + below[c + 1].y;
-    out[c] = normalised(Vector3f(stepZ * (left - right), up, stepX * (top - bottom)));
+    return Vector3f(stepZ * (left - right), up, stepX * (top - bottom));
+  };
+  int32_t c = 1;
+#if defined(__SSE2__)
+  // Four at a time: the packed square root and divisions round as the
+  // single ones do, so the normals are the same.
+  for (; c + 4 <= side - 1; c += 4) {
+    const Vector3f s0 = sumAt(c), s1 = sumAt(c + 1), s2 = sumAt(c + 2), s3 = sumAt(c + 3);
+    const __m128 vx = _mm_set_ps(s3.x, s2.x, s1.x, s0.x);
+    const __m128 vy = _mm_set_ps(s3.y, s2.y, s1.y, s0.y);
+    const __m128 vz = _mm_set_ps(s3.z, s2.z, s1.z, s0.z);
+    alignas(16) float x[4], y[4], z[4];
+    const __m128 length = _mm_sqrt_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)), _mm_mul_ps(vz, vz)));
+    const __m128 keep = _mm_cmplt_ps(length, _mm_set1_ps(kShortestNormal));
+    const auto scaled = [&](__m128 v) {
+      return _mm_or_ps(_mm_and_ps(keep, v), _mm_andnot_ps(keep, _mm_div_ps(v, length)));
+    };
+    _mm_store_ps(x, scaled(vx));
+    _mm_store_ps(y, scaled(vy));
+    _mm_store_ps(z, scaled(vz));
+    for (int k = 0; k < 4; ++k) out[c + k] = Vector3f(x[k], y[k], z[k]);
   }
+#endif
+  for (; c < side - 1; ++c) out[c] = normalised(sumAt(c));
 }
 
 }  // namespace
@@ -115,12 +142,15 @@ bool HeightField::loadFromSource() {
   std::vector<Vector3f> grid(count);
   const uint32_t rowBytes = GetRowBytes();
   const bool wide = format_ == PF_L16;
+  // The heights of the 8-bit samples, divided once each.
+  float narrow[256];
+  for (int i = 0; i < 256; ++i) narrow[i] = static_cast<float>(i) / 255.0f;
   for (int32_t r = 0; r < side; ++r) {
     const uint8_t* row = data_ + static_cast<size_t>(r) * rowBytes;
     for (int32_t c = 0; c < side; ++c) {
       // 16-bit samples are read big-endian, as the file stores them.
-      const float h = wide ? static_cast<float>(row[c * 2] * 256 + row[c * 2 + 1]) / 65535.0f
-                           : static_cast<float>(row[c]) / 255.0f;
+      const float h =
+          wide ? static_cast<float>(row[c * 2] * 256 + row[c * 2 + 1]) / 65535.0f : narrow[row[c]];
       grid[static_cast<size_t>(r) * side + c] = Vector3f(
           static_cast<float>(c) * scale[0], h * scale[1], static_cast<float>(r) * scale[2]);
     }

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "orvix/engine/camera_base.h"
 #include "orvix/engine/geom_handle.h"
@@ -38,13 +43,89 @@ namespace {
 // block (0..1 across it) whose corner heights are y00, y10 (next column),
 // y01 (next row) and y11; the diagonal runs from (1, 0) to (0, 1) unless
 // mainDiagonal, which joins (0, 0) and (1, 1).
-float planeHeight(float u, float v, float y00, float y10, float y01, float y11, bool mainDiagonal) {
+[[maybe_unused]] float planeHeight(float u, float v, float y00, float y10, float y01, float y11,
+                                   bool mainDiagonal) {
   if (!mainDiagonal) {
     if (u + v <= 1.0f) return y00 + u * (y10 - y00) + v * (y01 - y00);
     return y11 + (1.0f - u) * (y01 - y11) + (1.0f - v) * (y10 - y11);
   }
   if (u >= v) return y00 + (u - v) * (y10 - y00) + v * (y11 - y00);
   return y00 + u * (y11 - y00) + (v - u) * (y01 - y00);
+}
+
+// Lanes of the block error's rows; the heights carry this many more.
+constexpr size_t kLodLanes = 4;
+
+// The largest distance between the heights of the s-cell block at (r0, c0)
+// and the two triangles its corners span. s is a power of two, so
+// multiplying by its inverse divides exactly, and every lane computes what
+// planeHeight computes, in the same order.
+float blockError(const float* heights, size_t w, int32_t r0, int32_t c0, int32_t s,
+                 bool mainDiagonal) {
+  const auto at = [&](int32_t r, int32_t c) {
+    return heights[static_cast<size_t>(r) * w + static_cast<size_t>(c)];
+  };
+  const float y00 = at(r0, c0), y10 = at(r0, c0 + s);
+  const float y01 = at(r0 + s, c0), y11 = at(r0 + s, c0 + s);
+  const float inverse = 1.0f / static_cast<float>(s);
+  float delta = 0.0f;
+#if defined(__SSE2__)
+  const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), inv = _mm_set1_ps(inverse);
+  const __m128 a00 = _mm_set1_ps(y00), a11 = _mm_set1_ps(y11);
+  const __m128 d10 = _mm_set1_ps(y10 - y00), d01 = _mm_set1_ps(y01 - y00);
+  const __m128 e01 = _mm_set1_ps(y01 - y11), e10 = _mm_set1_ps(y10 - y11);
+  const __m128 d11 = _mm_set1_ps(y11 - y00);
+  __m128 best = _mm_setzero_ps();
+  // Lane groups of a row: at most 33 vertices, so at most 9 groups.
+  constexpr int32_t kGroups = 9;
+  const int32_t groups = s / static_cast<int32_t>(kLodLanes) + 1;
+  __m128 u[kGroups], inside[kGroups], firstRow[kGroups], lastRow[kGroups];
+  for (int32_t g = 0; g < groups && g < kGroups; ++g) {
+    const __m128i lane = _mm_add_epi32(_mm_set1_epi32(g * static_cast<int32_t>(kLodLanes)),
+                                       _mm_set_epi32(3, 2, 1, 0));
+    u[g] = _mm_mul_ps(_mm_cvtepi32_ps(lane), inv);
+    inside[g] = _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(s + 1)));
+    // The row-independent halves of the two triangles' heights.
+    firstRow[g] = _mm_add_ps(a00, _mm_mul_ps(u[g], d10));
+    lastRow[g] = _mm_add_ps(a11, _mm_mul_ps(_mm_sub_ps(one, u[g]), e01));
+  }
+  for (int32_t r = r0; r <= r0 + s; ++r) {
+    const __m128 v = _mm_set1_ps(static_cast<float>(r - r0) * inverse);
+    const __m128 down = _mm_mul_ps(v, d01), up = _mm_mul_ps(_mm_sub_ps(one, v), e10);
+    const float* row = heights + static_cast<size_t>(r) * w + static_cast<size_t>(c0);
+    for (int32_t g = 0; g < groups && g < kGroups; ++g) {
+      __m128 plane;
+      if (!mainDiagonal) {
+        const __m128 first = _mm_cmple_ps(_mm_add_ps(u[g], v), one);
+        plane = _mm_or_ps(_mm_and_ps(first, _mm_add_ps(firstRow[g], down)),
+                          _mm_andnot_ps(first, _mm_add_ps(lastRow[g], up)));
+      } else {
+        const __m128 right =
+            _mm_add_ps(_mm_add_ps(a00, _mm_mul_ps(_mm_sub_ps(u[g], v), d10)), _mm_mul_ps(v, d11));
+        const __m128 left = _mm_add_ps(_mm_add_ps(a00, _mm_mul_ps(u[g], d11)),
+                                       _mm_mul_ps(_mm_sub_ps(v, u[g]), d01));
+        const __m128 first = _mm_cmpge_ps(u[g], v);
+        plane = _mm_or_ps(_mm_and_ps(first, right), _mm_andnot_ps(first, left));
+      }
+      const float* at4 = row + static_cast<size_t>(g) * kLodLanes;
+      const __m128 error =
+          _mm_and_ps(inside[g], _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(at4), plane)));
+      best = _mm_max_ps(error, best);
+    }
+  }
+  alignas(16) float lanes[kLodLanes];
+  _mm_store_ps(lanes, best);
+  for (float lane : lanes) delta = std::max(delta, lane);
+#else
+  for (int32_t r = r0; r <= r0 + s; ++r)
+    for (int32_t c = c0; c <= c0 + s; ++c) {
+      const float u = static_cast<float>(c - c0) * inverse;
+      const float v = static_cast<float>(r - r0) * inverse;
+      const float plane = planeHeight(u, v, y00, y10, y01, y11, mainDiagonal);
+      delta = std::max(delta, std::fabs(at(r, c) - plane));
+    }
+#endif
+  return delta;
 }
 
 }  // namespace
@@ -125,22 +206,31 @@ void PatchEx::buildGeometry() {
   HeightField* field = terrain->getHeightField();
   const int32_t t = tileSize();
   const size_t side = static_cast<size_t>(t) + 1;
-  _positions.assign(side * side, Vector3f(0, 0, 0));
-  _normals.assign(side * side, Vector3f(0, 1, 0));
   _positionDirty = _normalDirty = true;
   _boxStale = true;
   _ready = false;
-  if (field == nullptr || field->size <= 0) return;
-  const size_t fieldSide = static_cast<size_t>(field->size) + 1;
-  for (size_t r = 0; r < side; ++r) {
-    const size_t row = std::min(static_cast<size_t>(originY) + r, fieldSide - 1);
-    for (size_t c = 0; c < side; ++c) {
-      const size_t column = std::min(static_cast<size_t>(originX) + c, fieldSide - 1);
-      const size_t from = row * fieldSide + column;
-      if (from >= field->positions.size()) continue;
-      _positions[r * side + c] = field->positions[from];
-      if (from < field->normals.size()) _normals[r * side + c] = field->normals[from];
+  const size_t fieldSide = field != nullptr ? static_cast<size_t>(field->size) + 1 : 0;
+  const size_t x0 = static_cast<size_t>(originX), y0 = static_cast<size_t>(originY);
+  if (field != nullptr && field->size > 0 && x0 + side <= fieldSide && y0 + side <= fieldSide &&
+      field->positions.size() >= fieldSide * fieldSide &&
+      field->normals.size() >= fieldSide * fieldSide) {
+    // The whole tile lies inside the field: its rows are runs of the field's.
+    _positions.clear();
+    _normals.clear();
+    _positions.reserve(side * side);
+    _normals.reserve(side * side);
+    for (size_t r = 0; r < side; ++r) {
+      const auto from = static_cast<ptrdiff_t>((y0 + r) * fieldSide + x0);
+      const auto to = from + static_cast<ptrdiff_t>(side);
+      _positions.insert(_positions.end(), field->positions.begin() + from,
+                        field->positions.begin() + to);
+      _normals.insert(_normals.end(), field->normals.begin() + from, field->normals.begin() + to);
     }
+  } else {
+    _positions.assign(side * side, Vector3f(0, 0, 0));
+    _normals.assign(side * side, Vector3f(0, 1, 0));
+    if (field == nullptr || field->size <= 0) return;
+    copyClampedVertices(*field);
   }
   Vector3f low = _positions.front(), high = _positions.front();
   for (const Vector3f& p : _positions) {
@@ -155,7 +245,23 @@ void PatchEx::buildGeometry() {
   nodeBox.extent[0] = half.x, nodeBox.extent[1] = half.y, nodeBox.extent[2] = half.z;
   setBoundingBox(centre, half);
   _primitiveCount = static_cast<uint32_t>(_positions.size());
-  buildCollision();
+  buildCollision(low, high);
+}
+
+// A tile that reaches past the field's last row or column repeats them.
+void PatchEx::copyClampedVertices(const HeightField& field) {
+  const size_t side = static_cast<size_t>(tileSize()) + 1;
+  const size_t fieldSide = static_cast<size_t>(field.size) + 1;
+  for (size_t r = 0; r < side; ++r) {
+    const size_t row = std::min(static_cast<size_t>(originY) + r, fieldSide - 1);
+    for (size_t c = 0; c < side; ++c) {
+      const size_t column = std::min(static_cast<size_t>(originX) + c, fieldSide - 1);
+      const size_t from = row * fieldSide + column;
+      if (from >= field.positions.size()) continue;
+      _positions[r * side + c] = field.positions[from];
+      if (from < field.normals.size()) _normals[r * side + c] = field.normals[from];
+    }
+  }
 }
 
 void PatchEx::computeLodDistances() {
@@ -167,9 +273,9 @@ void PatchEx::computeLodDistances() {
   const int32_t t = tileSize();
   const size_t w = static_cast<size_t>(t) + 1;
   if (_positions.size() < w * w) return;
-  auto height = [&](int32_t r, int32_t c) {
-    return _positions[static_cast<size_t>(r) * w + static_cast<size_t>(c)].y;
-  };
+  // The heights in rows, with room for a short row's last lanes.
+  std::vector<float> heights(w * w + kLodLanes, 0.0f);
+  for (size_t i = 0; i < w * w; ++i) heights[i] = _positions[i].y;
   const bool strips = terrain != nullptr && terrain->useStrips;
   for (int32_t level = 1; level <= levels; ++level) {
     const int32_t s = 1 << level;
@@ -177,18 +283,8 @@ void PatchEx::computeLodDistances() {
     float delta = 0.0f;
     for (int32_t r0 = 0; r0 + s <= t; r0 += s) {
       const bool mainDiagonal = strips && (r0 / s) % 2 != 0;
-      for (int32_t c0 = 0; c0 + s <= t; c0 += s) {
-        const float y00 = height(r0, c0), y10 = height(r0, c0 + s);
-        const float y01 = height(r0 + s, c0), y11 = height(r0 + s, c0 + s);
-        for (int32_t r = r0; r <= r0 + s; ++r) {
-          for (int32_t c = c0; c <= c0 + s; ++c) {
-            const float u = static_cast<float>(c - c0) / static_cast<float>(s);
-            const float v = static_cast<float>(r - r0) / static_cast<float>(s);
-            const float plane = planeHeight(u, v, y00, y10, y01, y11, mainDiagonal);
-            delta = std::max(delta, std::fabs(height(r, c) - plane));
-          }
-        }
-      }
+      for (int32_t c0 = 0; c0 + s <= t; c0 += s)
+        delta = std::max(delta, blockError(heights.data(), w, r0, c0, s, mainDiagonal));
     }
     lodDistanceSq[static_cast<size_t>(level)] =
         std::max(7.5f * delta * delta * boxDiagonalSq, boxDiagonalSq);

@@ -2,7 +2,10 @@
 // distances (flat tiles drop straight to the top level), levels chosen by
 // distance, forced and capped, the base-map distance, neighbour masks and
 // the largest level step, the GPU constants, and the collision shape found
-// by rays and by the ground-height point, gone while the tile is hidden.
+// by rays and by the ground-height point, gone while the tile is hidden,
+// with each tile's mesh built when a query first reaches its box.
+#include <ode/ode.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -141,6 +144,55 @@ TEST_F(PatchExTest, ABumpyTileSwitchesFartherForCoarserLevels) {
   EXPECT_GE(between * between, tile.lodDistanceSq[static_cast<size_t>(tile.lod)]);
 }
 
+// The switching distances of every level, against the rule computed
+// plainly: for each block of 2^level cells, the largest height difference
+// between its vertices and the two triangles of its corners (the diagonal
+// from the block's first row's end to the next block row's start, or with
+// strips on every second block row the main diagonal).
+TEST_F(PatchExTest, SwitchingDistancesFollowTheBlockErrorsExactly) {
+  putHeights("terrain/height.png", 129,
+             [](uint32_t c, uint32_t r) { return uint8_t((c * 2654435761u ^ r * 40503u) >> 7); });
+  TerrainRef terrain = loadTerrain("rough.landscape", description(16).text());
+  ASSERT_TRUE(terrain && terrain->checkLoaded());
+  for (bool strips : {false, true}) {
+    SCOPED_TRACE(strips ? "strips" : "lists");
+    terrain->useStrips = strips;
+    for (int index : {0, 5, 15}) {
+      PatchEx& tile = *terrain->patch(index);
+      tile.computeLodDistances();
+      const int w = 33;
+      auto h = [&](int r, int c) { return tile._positions[static_cast<size_t>(r * w + c)].y; };
+      ASSERT_EQ(tile.lodDistanceSq.size(), 6u);
+      for (int level = 1; level <= 5; ++level) {
+        const int s = 1 << level;
+        float delta = 0;
+        for (int r0 = 0; r0 + s <= 32; r0 += s)
+          for (int c0 = 0; c0 + s <= 32; c0 += s) {
+            const bool main = strips && (r0 / s) % 2 != 0;
+            const float y00 = h(r0, c0), y10 = h(r0, c0 + s), y01 = h(r0 + s, c0),
+                        y11 = h(r0 + s, c0 + s);
+            for (int r = r0; r <= r0 + s; ++r)
+              for (int c = c0; c <= c0 + s; ++c) {
+                const float u = float(c - c0) / float(s), v = float(r - r0) / float(s);
+                float plane;
+                if (!main)
+                  plane = u + v <= 1.0f ? y00 + u * (y10 - y00) + v * (y01 - y00)
+                                        : y11 + (1.0f - u) * (y01 - y11) + (1.0f - v) * (y10 - y11);
+                else
+                  plane = u >= v ? y00 + (u - v) * (y10 - y00) + v * (y11 - y00)
+                                 : y00 + u * (y11 - y00) + (v - u) * (y01 - y00);
+                delta = std::max(delta, std::fabs(h(r, c) - plane));
+              }
+          }
+        const float expected =
+            std::max(7.5f * delta * delta * tile.boxDiagonalSq, tile.boxDiagonalSq);
+        EXPECT_EQ(tile.lodDistanceSq[static_cast<size_t>(level)], expected)
+            << "tile " << index << " level " << level;
+      }
+    }
+  }
+}
+
 TEST_F(PatchExTest, NeighbourMasksAndTheLargestLevelStep) {
   TerrainRef terrain = flatTerrain();
   ASSERT_TRUE(terrain);
@@ -258,6 +310,79 @@ TEST_F(PatchExTest, RaysFindTheTileWithTheBarrierMaskUnlessItIsHidden) {
   EXPECT_EQ(ray(40.5f, 20.25f, &property, &y), 1u);
   terrain->setHiddenPatches({});
   EXPECT_EQ(ray(10.5f, 20.25f, &property, &y), 1u);
+}
+
+// Loading builds no tile's triangle mesh; a query builds the mesh of each
+// tile whose box it reaches, once, and new vertices drop it again.
+TEST_F(PatchExTest, ATilesMeshIsBuiltWhenAQueryFirstReachesItsBox) {
+  TerrainRef terrain = slopedTerrain();
+  ASSERT_TRUE(terrain);
+  auto built = [&] {
+    std::vector<int> indices;
+    for (int i = 0; i < terrain->patchCount(); ++i)
+      if (terrain->patch(i)->collisionMeshBuilt()) indices.push_back(i);
+    return indices;
+  };
+  PatchEx* from = terrain->patch(15);
+  auto down = [&](float x, float z, float* y) {
+    orvix::engine::CollideRayParam param{{x, 100, z}, {0, -1, 0}, 200};
+    float positions[3 * 32], normals[3 * 32];
+    const uint32_t hits = orvix::engine::CollideRay(&param, from, positions, normals, nullptr, 32);
+    if (hits > 0) *y = positions[1];
+    return hits;
+  };
+  EXPECT_EQ(built(), std::vector<int>{});
+  float y = 0;
+  // Above the terrain's highest point, sideways: no tile's box is reached.
+  orvix::engine::CollideRayParam over{{-10, 90, 20}, {1, 0, 0}, 200};
+  float positions[3 * 4], normals[3 * 4];
+  EXPECT_EQ(orvix::engine::CollideRay(&over, from, positions, normals, nullptr, 4), 0u);
+  EXPECT_EQ(built(), std::vector<int>{});
+
+  ASSERT_EQ(down(10.5f, 20.25f, &y), 1u);
+  EXPECT_NEAR(y, slopeHeight(10.5f), 1e-3);
+  EXPECT_EQ(built(), std::vector<int>{0});
+  ASSERT_EQ(down(12.25f, 3.5f, &y), 1u);
+  EXPECT_EQ(built(), std::vector<int>{0});
+  ASSERT_EQ(down(40.5f, 20.25f, &y), 1u);
+  EXPECT_NEAR(y, slopeHeight(40.5f), 1e-3);
+  EXPECT_EQ(built(), (std::vector<int>{0, 1}));
+
+  terrain->patch(0)->buildGeometry();
+  EXPECT_EQ(built(), std::vector<int>{1});
+  ASSERT_EQ(down(10.5f, 20.25f, &y), 1u);
+  EXPECT_NEAR(y, slopeHeight(10.5f), 1e-3);
+  EXPECT_EQ(built(), (std::vector<int>{0, 1}));
+}
+
+// A tile placed turned and moved is found where its vertices went: its
+// box follows the placement, and so does the mesh it collides with.
+TEST_F(PatchExTest, ATurnedAndMovedTileIsFoundWhereItsVerticesWent) {
+  TerrainRef terrain = slopedTerrain();
+  ASSERT_TRUE(terrain);
+  PatchEx* tile = terrain->patch(0);
+  dGeomID geometry = tile->collisionGeometry();
+  ASSERT_NE(geometry, nullptr);
+  // A quarter turn about y (x goes to -z) and a move of (100, 5, 200).
+  dMatrix3 turn;
+  dRFromAxisAndAngle(turn, 0, 1, 0, M_PI / 2);
+  dGeomSetRotation(geometry, turn);
+  dGeomSetPosition(geometry, 100, 5, 200);
+  dReal box[6];
+  dGeomGetAABB(geometry, box);
+  // The tile's vertices run over x and z from 0 to 32, heights with x.
+  EXPECT_NEAR(box[0], 100, 1e-3);
+  EXPECT_NEAR(box[1], 132, 1e-3);
+  EXPECT_NEAR(box[2], 5 + slopeHeight(0), 1e-3);
+  EXPECT_NEAR(box[3], 5 + slopeHeight(32), 1e-3);
+  EXPECT_NEAR(box[4], 200 - 32, 1e-3);
+  EXPECT_NEAR(box[5], 200, 1e-3);
+  // The vertex at local (10.5, 20.25) stands at (120.25, 200 - 10.5).
+  orvix::engine::CollideRayParam param{{120.25f, 100, 189.5f}, {0, -1, 0}, 200};
+  float positions[3 * 4], normals[3 * 4];
+  ASSERT_EQ(orvix::engine::CollideRay(&param, terrain->patch(15), positions, normals, nullptr, 4),
+            1u);
+  EXPECT_NEAR(positions[1], 5 + slopeHeight(10.5f), 1e-3);
 }
 
 TEST_F(PatchExTest, TheGroundHeightPointAnswersTheTerrainWithinFiveUnits) {

@@ -3,8 +3,9 @@
 // terrain's height field, the level of detail it takes each frame from its
 // distance to the camera, the shared index list that matches its level and
 // its coarser neighbours, and its triangle-mesh collision in the terrain's
-// collision space. Made, linked and initialised by its terrain; culled by
-// the landscape's octree; main thread only.
+// collision space (the mesh is built when a query first reaches the tile's
+// box). Made, linked and initialised by its terrain; culled by the
+// landscape's octree; main thread only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -85,8 +86,12 @@ class PatchEx : public Node, public RenderDatas {
 
   void setCollisionSpace(OdeSpaceRef* space);
   void setHidden(bool hide, OdeSpaceRef* space);
-  // The collision geometry (the placed transform), null without one.
+  // The collision geometry (the placed tile, which carries the terrain's
+  // collide property), null without one.
   dxGeom* collisionGeometry() const;
+  // Whether the tile's triangle mesh has been built: a query that reaches
+  // the tile's box builds it, once for each set of vertices.
+  bool collisionMeshBuilt() const { return collisionMesh_ != nullptr; }
 
   Terrain* terrain = nullptr;
   int32_t originX = 0;
@@ -107,13 +112,20 @@ class PatchEx : public Node, public RenderDatas {
   PatchEx* neighbourPrevCol = nullptr;
   TerrainLayerGroup layerGroup;
   orvix::glrender::IIndexArray* indexBuffer = nullptr;
-  std::vector<uint32_t> collisionIndices;
   OdeSpaceRef* collisionSpace = nullptr;
 
  private:
   int32_t tileSize() const;
-  void buildCollision();
+  // The collision geometry for new vertices, whose box runs from low to
+  // high.
+  void buildCollision(const orvix::math::Vector3f& low, const orvix::math::Vector3f& high);
+  void copyClampedVertices(const HeightField& field);
+  // The triangle mesh of the tile's vertices, built on first need; null
+  // when the library refused it.
+  dxGeom* collisionMesh();
+  void releaseCollisionMesh();
   void releaseCollision();
+  friend struct TileCollision;
   void leaveSpace();
   void joinSpace(OdeSpaceRef* space);
   void placeCollision();
@@ -122,6 +134,8 @@ class PatchEx : public Node, public RenderDatas {
   uint32_t mask_ = 0;
   std::vector<TerrainDetail> details_;
   std::unique_ptr<GeomHandle> collisionObject_;
+  float collisionLow_[3] = {}, collisionHigh_[3] = {};  // the vertices' box
+  bool collisionRefused_ = false;
   dxGeom* collisionMesh_ = nullptr;
   dxTriMeshData* collisionMeshData_ = nullptr;
   OdeSpaceRef* joinedSpace_ = nullptr;
