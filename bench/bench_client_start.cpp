@@ -4,7 +4,9 @@
 // to the log's line of the login screen's first frame, against a bare SDL
 // program that opens a window of the same size with a compatibility GL
 // context and clears and swaps once (bare_gl_start.cpp), from exec to its
-// end. Ten alternating rounds; the medians and their ratio.
+// end. Ten alternating rounds; the medians and their ratio. Then the frames
+// a second the login screen shows, against the bare program clearing and
+// swapping in a loop, both counted by the X server's damage reports.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "support/served_sample_set.h"
 #include "support/temp_dir.h"
 #include "support/x_display_leaks.h"
+#include "window_frame_rate.h"
 
 namespace {
 
@@ -39,10 +42,20 @@ bool logHolds(const fs::path& local, const char* text) {
   return false;
 }
 
+constexpr double kRateSeconds = 5.0;
+
+// The window id of the launcher link's "copy 0" record, 0 when none came.
+unsigned long reportedWindow(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
+  return 0;
+}
+
 // Milliseconds from exec to the login's first frame; negative when it did
-// not come. Each round's log starts empty.
+// not come. Each round's log starts empty. With a rate, the login screen's
+// frames a second are counted once it shows.
 double clientToLogin(const fs::path& local, const std::string& dataUrl,
-                     const std::string& systemFolder) {
+                     const std::string& systemFolder, double* rate = nullptr) {
   double loginFrame = -1.0;
   std::error_code error;
   fs::remove_all(local / "system" / "log", error);
@@ -57,6 +70,13 @@ double clientToLogin(const fs::path& local, const std::string& dataUrl,
   if (logHolds(local, kFirstLoginFrame))
     loginFrame =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (rate != nullptr && loginFrame >= 0) {
+    // The records that came so far, the window's among them, are taken
+    // with the ready record.
+    launcher.awaitRecord("post 4000 1 0", 20000);
+    const unsigned long window = reportedWindow(launcher.lines());
+    *rate = window != 0 ? orvix::bench::WindowFramesPerSecond(window, nullptr, kRateSeconds) : -1;
+  }
   launcher.terminate(20000);
   return loginFrame;
 }
@@ -74,6 +94,20 @@ double bareFirstSwap() {
   if (!child.reap(code) || code != 0) return -1.0;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// Frames a second of the bare program clearing and swapping in a loop.
+double bareLoopRate() {
+  platform::SpawnRequest request;
+  request.program = BARE_GL_START;
+  request.arguments = {"640", "480", std::to_string(static_cast<int>(kRateSeconds) + 3)};
+  platform::ChildProcess child;
+  int error = 0;
+  if (!child.spawn(request, error)) return -1.0;
+  const double rate = orvix::bench::WindowFramesPerSecond(0, "bare", kRateSeconds);
+  int code = -1;
+  if (!child.reap(code) || code != 0) return -1.0;
+  return rate;
 }
 
 }  // namespace
@@ -108,5 +142,14 @@ int main() {
   const double b = orvix::bench::Median(bare);
   std::printf("%-40s median %9.2f ms vs %9.2f ms   ratio %.2f\n",
               "exec to login frame vs first swap", a, b, b > 0 ? a / b : 0);
+  double loginRate = -1;
+  if (clientToLogin(local.path(), set.dataUrl(), set.systemFolder(), &loginRate) < 0 ||
+      loginRate < 0) {
+    std::fprintf(stderr, "the login screen's frames could not be counted\n");
+    return 1;
+  }
+  const double bareRate = bareLoopRate();
+  std::printf("%-40s %9.1f vs %9.1f frames a second (aim: at least 60)\n",
+              "login screen vs bare clear and swap", loginRate, bareRate);
   return 0;
 }
