@@ -2,6 +2,7 @@
 
 #include <lua.h>
 
+#include <iterator>
 #include <string>
 
 #include "orvix/kernel/codepage.h"
@@ -119,6 +120,10 @@ bool FormulaManager::execute(lua_State* L, const FormulaEntry& formula) {
 }
 
 CharFormulaParam* FormulaManager::setCharParam(int32_t jobId, const CharFormulaParam& param) {
+  // Tables list their jobs mostly in ascending order: a key above the last
+  // one is appended without a search from the root.
+  if (charParams_.empty() || std::prev(charParams_.end())->first < jobId)
+    return &charParams_.emplace_hint(charParams_.end(), jobId, param)->second;
   CharFormulaParam& stored = charParams_[jobId];
   stored = param;
   return &stored;

@@ -3,8 +3,11 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "client/data/data_files.h"
@@ -46,6 +49,19 @@ int32_t littleEndian32(const uint8_t* bytes) {
       static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
 }
 
+int32_t clampTo32(int64_t value) {
+  return value > INT32_MAX   ? INT32_MAX
+         : value < INT32_MIN ? INT32_MIN
+                             : static_cast<int32_t>(value);
+}
+
+// The right shift of each column as it is stored: 8 for the base columns.
+constexpr std::array<uint8_t, kCharParamColumns> kStoredShift = [] {
+  std::array<uint8_t, kCharParamColumns> shifts{};
+  for (int column = 6; column < 78; column += 6) shifts[static_cast<size_t>(column)] = 8;
+  return shifts;
+}();
+
 void storeRow(zephrin::FormulaManager& manager, const int32_t (&columns)[kCharParamColumns],
               size_t& stored) {
   const std::optional<int32_t> key = charParamKey(columns[0]);
@@ -54,19 +70,89 @@ void storeRow(zephrin::FormulaManager& manager, const int32_t (&columns)[kCharPa
   ++stored;
 }
 
+// Stores count whole records laid end to end at bytes.
+size_t storeRecords(zephrin::FormulaManager& manager, const uint8_t* bytes, size_t count) {
+  size_t stored = 0;
+  // Every value of row is written for each record.
+  zephrin::CharFormulaParam row;
+  static_assert(sizeof row.values == kCharParamRecordBytes - 4);
+  for (const uint8_t* record = bytes; count != 0; --count, record += kCharParamRecordBytes) {
+    const std::optional<int32_t> key = charParamKey(littleEndian32(record));
+    if (!key) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(row.values, record + 4, sizeof row.values);
+      for (size_t column = 6; column < kCharParamColumns; column += 6) row.values[column - 1] >>= 8;
+    } else {
+      for (size_t column = 1; column < kCharParamColumns; ++column)
+        row.values[column - 1] = littleEndian32(record + 4 * column) >> kStoredShift[column];
+    }
+    manager.setCharParam(*key, row);
+    ++stored;
+  }
+  return stored;
+}
+
+// The bytes after the last whole record, read as one more record through
+// the stream buffer, which reports the overflow.
+void readCutRecord(const uint8_t* bytes, size_t size) {
+  if (size == 0) return;
+  orvix::kernel::MemoryStreamBuffer stream(bytes, static_cast<uint32_t>(size));
+  uint8_t record[kCharParamRecordBytes];
+  stream.read(record, kCharParamRecordBytes);
+}
+
 enum class Opened : uint8_t { Read, Missing, TooLarge };
+
+// The file at path opened, or why not: a size above limit is refused with
+// an Error line.
+Opened openAtMost(const std::string& path, uint32_t mode, uint64_t limit,
+                  orvix::kernel::q5File*& file, uint32_t& size) {
+  file = q5Kernel_OpenFile(path.c_str(), mode);
+  if (file == nullptr) return Opened::Missing;
+  const int32_t held = file->GetSize();
+  if (held < 0 || static_cast<uint64_t>(held) > limit) {
+    orvix::kernel::LogError("[loadCharParamTable]%s holds %d bytes, more than the %llu it may\r\n",
+                            path.c_str(), held, static_cast<unsigned long long>(limit));
+    q5Kernel_CloseFile(file);
+    file = nullptr;
+    return Opened::TooLarge;
+  }
+  size = static_cast<uint32_t>(held);
+  return Opened::Read;
+}
+
+// The records of charparam.bin at path stored as they are read, a block of
+// whole records at a time; stored counts them.
+Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, size_t& stored) {
+  orvix::kernel::q5File* file = nullptr;
+  uint32_t left = 0;
+  const Opened opened = openAtMost(path, kOpenBinaryRead, kMaxCharParamFileBytes, file, left);
+  if (opened != Opened::Read) return opened;
+  constexpr size_t kBlockBytes = 256 * kCharParamRecordBytes;
+  const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockBytes]);
+  size_t held = 0;
+  while (left != 0) {
+    const uint32_t want = static_cast<uint32_t>(std::min<size_t>(kBlockBytes - held, left));
+    const uint32_t got = file->Read(block.get() + held, want);
+    if (got == 0) break;
+    left -= got;
+    held += got;
+    const size_t whole = held / kCharParamRecordBytes;
+    stored += storeRecords(manager, block.get(), whole);
+    held -= whole * kCharParamRecordBytes;
+    std::memmove(block.get(), block.get() + whole * kCharParamRecordBytes, held);
+  }
+  q5Kernel_CloseFile(file);
+  readCutRecord(block.get(), held);
+  return Opened::Read;
+}
 
 // The whole file at path, at most limit bytes.
 Opened readWhole(const std::string& path, uint32_t mode, uint64_t limit, std::string& bytes) {
-  orvix::kernel::q5File* file = q5Kernel_OpenFile(path.c_str(), mode);
-  if (file == nullptr) return Opened::Missing;
-  const int32_t size = file->GetSize();
-  if (size < 0 || static_cast<uint64_t>(size) > limit) {
-    orvix::kernel::LogError("[loadCharParamTable]%s holds %d bytes, more than the %llu it may\r\n",
-                            path.c_str(), size, static_cast<unsigned long long>(limit));
-    q5Kernel_CloseFile(file);
-    return Opened::TooLarge;
-  }
+  orvix::kernel::q5File* file = nullptr;
+  uint32_t size = 0;
+  const Opened opened = openAtMost(path, mode, limit, file, size);
+  if (opened != Opened::Read) return opened;
   bytes.assign(static_cast<size_t>(size), '\0');
   const uint32_t got = size > 0 ? file->Read(bytes.data(), static_cast<uint32_t>(size)) : 0;
   bytes.resize(got);
@@ -92,11 +178,9 @@ std::optional<int32_t> charParamKey(int32_t jobId) {
 
 zephrin::CharFormulaParam charParamRow(const int32_t (&columns)[kCharParamColumns]) {
   zephrin::CharFormulaParam row;
-  for (int column = 1; column < kCharParamColumns; ++column) {
-    const int32_t value = columns[column];
-    // >> on a negative value is arithmetic from C++20 on.
-    row.values[column - 1] = isCharParamBaseColumn(column) ? value >> 8 : value;
-  }
+  // >> on a negative value is arithmetic from C++20 on.
+  for (size_t column = 1; column < kCharParamColumns; ++column)
+    row.values[column - 1] = columns[column] >> kStoredShift[column];
   return row;
 }
 
@@ -107,15 +191,9 @@ size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* byt
         static_cast<unsigned long long>(kMaxCharParamFileBytes));
     return 0;
   }
-  orvix::kernel::MemoryStreamBuffer stream(bytes, static_cast<uint32_t>(size));
-  size_t stored = 0;
-  uint8_t record[kCharParamRecordBytes];
-  while (stream.read(record, kCharParamRecordBytes) == kCharParamRecordBytes) {
-    int32_t columns[kCharParamColumns];
-    for (int column = 0; column < kCharParamColumns; ++column)
-      columns[column] = littleEndian32(record + 4 * column);
-    storeRow(manager, columns, stored);
-  }
+  const size_t whole = size / kCharParamRecordBytes;
+  const size_t stored = storeRecords(manager, bytes, whole);
+  readCutRecord(bytes + whole * kCharParamRecordBytes, size - whole * kCharParamRecordBytes);
   return stored;
 }
 
@@ -128,15 +206,21 @@ size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text
        row = row->NextSiblingElement("row")) {
     ++rowNumber;
     int32_t columns[kCharParamColumns];
+    // Written rows carry the columns in file order: those are taken as they
+    // come, the rest (or all, in another order) looked up by name.
+    int column = 0;
+    for (const TiXmlAttribute* attribute = row->FirstAttribute();
+         attribute != nullptr && column < kCharParamColumns &&
+         std::strcmp(attribute->Name(), columnNames()[static_cast<size_t>(column)].c_str()) == 0;
+         attribute = attribute->Next(), ++column)
+      columns[column] = clampTo32(cvdata::ParseWideInteger(attribute->Value()));
     const char* missing = nullptr;
-    for (int column = 0; column < kCharParamColumns; ++column) {
+    for (; column < kCharParamColumns; ++column) {
       const std::string& name = columnNames()[static_cast<size_t>(column)];
       int64_t value = 0;
       if (!cvdata::AttributeInteger(*row, name.c_str(), value) && missing == nullptr)
         missing = name.c_str();
-      columns[column] = value > INT32_MAX   ? INT32_MAX
-                        : value < INT32_MIN ? INT32_MIN
-                                            : static_cast<int32_t>(value);
+      columns[column] = clampTo32(value);
     }
     if (missing != nullptr)
       orvix::kernel::LogInfo("[loadCharParamTable]row %d has no %s, its missing columns are 0\r\n",
@@ -150,16 +234,14 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
   if (state.filled) return true;
   const uint32_t start = orvix::kernel::GetTickMs();
   const std::string folder = cvdata::DataDirectory();
-  std::string bytes;
-  if (readWhole(folder + "charparam.bin", kOpenBinaryRead, kMaxCharParamFileBytes, bytes) ==
-      Opened::Read) {
-    if (storeCharParamBinary(manager, reinterpret_cast<const uint8_t*>(bytes.data()),
-                             bytes.size()) != 0)
-      state.filled = true;
+  size_t stored = 0;
+  if (streamBinary(folder + "charparam.bin", manager, stored) == Opened::Read) {
+    if (stored != 0) state.filled = true;
     orvix::kernel::LogInfo("LoadConfig charparam.xml(use time:%d ms).\r\n",
                            static_cast<int>(orvix::kernel::GetTickMs() - start));
     return true;
   }
+  std::string bytes;
   const Opened xml =
       readWhole(folder + "charparam.xml", kOpenTextRead, cvdata::kMaxTableFileBytes, bytes);
   if (xml != Opened::Read) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -138,6 +139,70 @@ TEST_F(CharParamTableTest, APartialRecordStopsWithTheOverflowLine) {
   EXPECT_EQ(saltOf(2), 2);
   EXPECT_EQ(saltOf(3), -1);
   EXPECT_EQ(count("[StreamBuffer::Read] read 312 bytes, overflow.\r\n"), 1u);
+}
+
+TEST_F(CharParamTableTest, ALongBinaryIsStoredWholeAcrossItsReads) {
+  std::vector<CharParamColumns> rows;
+  for (int32_t i = 0; i < 700; ++i) rows.push_back(charParamColumns(300000001 + i, i));
+  std::string bytes = charParamBin(rows);
+  bytes.resize(bytes.size() + 100, '\x7f');
+  write("charparam.bin", bytes);
+  EXPECT_TRUE(load());
+  for (const int32_t key : {1, 255, 256, 257, 512, 513, 700})
+    EXPECT_EQ(saltOf(key), key - 1) << key;
+  EXPECT_EQ(saltOf(701), -1);
+  EXPECT_EQ(count("[StreamBuffer::Read] read 312 bytes, overflow.\r\n"), 1u);
+}
+
+TEST_F(CharParamTableTest, XmlColumnsInAnyOrderOrAmongOthersReadTheSame) {
+  const CharParamColumns columns = charParamColumns(300000011, 11);
+  struct Case {
+    const char* layout;
+    std::vector<int> order;  // column numbers; -1 an attribute of no column
+    const char* missing;     // the column the Info line names, or null
+  };
+  std::vector<int> fileOrder(kCharParamColumns);
+  for (int c = 0; c < kCharParamColumns; ++c) fileOrder[static_cast<size_t>(c)] = c;
+  const std::vector<int> reversed(fileOrder.rbegin(), fileOrder.rend());
+  std::vector<int> strangerFirst = fileOrder;
+  strangerFirst.insert(strangerFirst.begin(), -1);
+  std::vector<int> strangerInside = fileOrder;
+  strangerInside.insert(strangerInside.begin() + 40, -1);
+  std::vector<int> jobLast(fileOrder.begin() + 1, fileOrder.end());
+  jobLast.push_back(0);
+  std::vector<int> reversedWithoutMp = reversed;
+  std::erase(reversedWithoutMp, 12);
+  const Case cases[] = {{"file order", fileOrder, nullptr},
+                        {"reversed", reversed, nullptr},
+                        {"a stranger first", strangerFirst, nullptr},
+                        {"a stranger inside", strangerInside, nullptr},
+                        {"JOB_ID last", jobLast, nullptr},
+                        {"reversed without MP_BASE", reversedWithoutMp, "MP_BASE"}};
+  int32_t raw[kCharParamColumns];
+  std::copy(columns.begin(), columns.end(), raw);
+  zephrin::CharFormulaParam expected = charParamRow(raw);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    restart();
+    std::string xml = "<row";
+    for (const int column : c.order)
+      xml += column < 0 ? std::string(" STRANGER=\"5\"")
+                        : " " + std::string(charParamColumnName(column)) + "=\"" +
+                              std::to_string(columns[static_cast<size_t>(column)]) + "\"";
+    write("charparam.xml", xml + "/>\n");
+    log_.clear();
+    EXPECT_TRUE(load());
+    const zephrin::CharFormulaParam* stored = manager_->getCharParam(11);
+    ASSERT_NE(stored, nullptr);
+    expected.values[11] = c.missing != nullptr ? 0 : columns[12] >> 8;
+    EXPECT_TRUE(std::equal(std::begin(stored->values), std::end(stored->values),
+                           std::begin(expected.values)));
+    EXPECT_EQ(countPrefix("[loadCharParamTable]row 1 has no "), c.missing != nullptr ? 1u : 0u);
+    if (c.missing != nullptr)
+      EXPECT_EQ(count(std::string("[loadCharParamTable]row 1 has no ") + c.missing +
+                      ", its missing columns are 0\r\n"),
+                1u);
+  }
 }
 
 TEST_F(CharParamTableTest, NoFileFailsWithTheTablesOwnName) {

@@ -35,8 +35,9 @@ GUIWidget::GUIWidget(Widget* widget) {
 
 AutoRef<Widget> GUIWidget::widget() const {
   if (ref_.empty()) return AutoRef<Widget>();
-  orvix::kernel::AutorefObject object = ref_.lock();
-  return AutoRef<Widget>(dynamic_cast<Widget*>(object.get()));
+  // Only a widget makes a handle's reference, so its object is one.
+  const orvix::kernel::AutorefObject object = ref_.lock();
+  return AutoRef<Widget>(static_cast<Widget*>(object.get()));
 }
 
 bool GUIWidget::IsValid() const { return static_cast<bool>(widget()); }

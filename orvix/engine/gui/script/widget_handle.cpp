@@ -29,6 +29,8 @@
 #include "orvix/math/vector4i.h"
 #include "script/lua_manager.h"
 
+#include "direct_property.h"
+
 namespace orvix::engine {
 
 using orvix::math::Vector4i;
@@ -810,31 +812,18 @@ void dotSetPosition(GUIWidget& self, int32_t id, float x, float y) {
 // ---- registration in parts ----
 
 using Class = luabind::class_<GUIWidget>;
+using Direct = direct_property::DirectProperties<GUIWidget>;
 
-void commonMembers(Class& c) {
+void commonMembers(Class& c, Direct& direct) {
   c.def(luabind::constructor<>())
       .def(luabind::constructor<const GUIWidget&>())
       .def(luabind::const_self == luabind::const_self)
       .def("SetOwnerDlgPromptDirty", &setOwnerPromptDirty)
       .def("IsValid", &GUIWidget::IsValid)
       .def("GetName", &GUIWidget::GetName)
-      .property("Caption", &caption, &setCaption)
-      .property("Prompt", &prompt, &setPrompt)
       .property("ExInfo", &exInfo, &setExInfo)
-      .property("Style", &styleName, &setStyleName)
-      .property("Font", &fontName, &setFontName)
-      .property("Color", &colour, &setColour)
-      .property("ColorRGB", &colourRGB, &setColourRGB)
-      .property("OutlineColor", &outlineColour, &setOutlineColour)
-      .property("Show", &shown, &setShown)
-      .property("Enable", &enabled, &setEnabled)
-      .property("AcceptDrag", &acceptDrag, &setAcceptDrag)
-      .property("WindowZ", &windowZ, &setWindowZ)
-      .property("CapAlignH", &capAlignH, &setCapAlignH)
-      .property("CapAlignV", &capAlignV, &setCapAlignV)
       .property("Border", &border, &setBorder)
       .property("ClipRegion", &clipRegion, &setClipRegion)
-      .property("Priority", &priority, &setPriority)
       .def("GetHyperText", &hyperText)
       .def("GetCtrlRect", &ctrlRect)
       .def("GetCtrlAlign", &ctrlAlign)
@@ -846,11 +835,26 @@ void commonMembers(Class& c) {
       .def("Screen2Client", &screen2Client)
       .def("setWidgetColor", &setWidgetColour)
       .def("getWidgetColor", &widgetColour)
-      .property("fAngel", &angle, &setAngle)
       .def("GetScreenRect", &getScreenRect)
       .def("setAlpha", &setAlpha)
-      .def("setWidgetAlpha", &setWidgetAlpha)
-      .property("Shader", &shader, &setShader);
+      .def("setWidgetAlpha", &setWidgetAlpha);
+  // The plain values, which scripts read and write the most.
+  direct.add<&caption, &setCaption>(c, "Caption");
+  direct.add<&prompt, &setPrompt>(c, "Prompt");
+  direct.add<&styleName, &setStyleName>(c, "Style");
+  direct.add<&fontName, &setFontName>(c, "Font");
+  direct.add<&colour, &setColour>(c, "Color");
+  direct.add<&colourRGB, &setColourRGB>(c, "ColorRGB");
+  direct.add<&outlineColour, &setOutlineColour>(c, "OutlineColor");
+  direct.add<&shown, &setShown>(c, "Show");
+  direct.add<&enabled, &setEnabled>(c, "Enable");
+  direct.add<&acceptDrag, &setAcceptDrag>(c, "AcceptDrag");
+  direct.add<&windowZ, &setWindowZ>(c, "WindowZ");
+  direct.add<&capAlignH, &setCapAlignH>(c, "CapAlignH");
+  direct.add<&capAlignV, &setCapAlignV>(c, "CapAlignV");
+  direct.add<&priority, &setPriority>(c, "Priority");
+  direct.add<&angle, &setAngle>(c, "fAngel");
+  direct.add<&shader, &setShader>(c, "Shader");
 }
 
 void windowAndBoxMembers(Class& c) {
@@ -964,12 +968,14 @@ void cellAndDotMembers(Class& c) {
 
 void registerGUIWidgetScripts(lua_State* L) {
   Class handle("GUIWidget");
-  commonMembers(handle);
+  Direct direct;
+  commonMembers(handle, direct);
   windowAndBoxMembers(handle);
   listBoxMembers(handle);
   editMembers(handle);
   cellAndDotMembers(handle);
   luabind::module(L)[handle];
+  direct.install(L);
 
   luabind::object modes = luabind::newtable(L);
   modes["EDITMODE_NORMAL"] = 0;

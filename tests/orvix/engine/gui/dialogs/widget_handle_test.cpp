@@ -179,6 +179,31 @@ TEST_F(WidgetHandles, CaptionColoursAndPlainFields) {
   EXPECT_EQ(label->getState(), orvix::engine::kStateDisabled);
 }
 
+TEST_F(WidgetHandles, AValueOfAnotherTypeIsRefusedAndChangesNothing) {
+  Widget* label = named("hLabel");
+  run("hLabel.Caption = 'Kept' hLabel.Color = 0x11223344 hLabel.WindowZ = 2");
+  const char* const assignments[] = {"hLabel.Caption = 5",      "hLabel.Caption = nil",
+                                     "hLabel.Color = 'red'",    "hLabel.Show = 1",
+                                     "hLabel.WindowZ = true",   "hLabel.fAngel = {}",
+                                     "hLabel.Shader = hButton", "hLabel.Enable = 'yes'"};
+  for (const char* assignment : assignments) {
+    SCOPED_TRACE(assignment);
+    run(std::string("ok, message = pcall(function() ") + assignment + " end)");
+    EXPECT_EQ(global("ok"), "false");
+    EXPECT_EQ(global("string.find(message, 'No matching overload found', 1, true) ~= nil"), "true")
+        << global("message");
+  }
+  EXPECT_EQ(label->getCaption(), "Kept");
+  EXPECT_EQ(global("string.format('%08x', hLabel.Color)"), "11223344");
+  EXPECT_EQ(label->getWindowZ(), 2);
+  EXPECT_TRUE(label->isShown());
+  EXPECT_EQ(label->getShader(), "GUI");
+  // A script's own field on a handle is kept beside the members.
+  run("hLabel.note = 'mine' hLabel.Caption = hLabel.note");
+  EXPECT_EQ(global("hLabel.note .. hLabel:GetName() .. type(hButton.note)"), "minehLabelnil");
+  EXPECT_EQ(label->getCaption(), "mine");
+}
+
 TEST_F(WidgetHandles, ShowReadsTheWholeAncestryAndWritesTheOwnFlag) {
   const int32_t rect[4] = {5, 5, 30, 20};
   Widget* child =
