@@ -137,7 +137,10 @@ class OggWriter {
     OggVorbis_File vf;
     const ov_callbacks callbacks = {&Reader::read, &Reader::seek, nullptr, &Reader::tell};
     Decode out;
-    if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) < 0) return out;
+    if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) < 0) {
+      ov_clear(&vf);  // whatever a failed open still holds
+      return out;
+    }
     const vorbis_info* info = ov_info(&vf, -1);
     out.channels = info->channels;
     out.rate = info->rate;

@@ -60,8 +60,11 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
   // The last value of each source setter by source id and operation name
   // ("setSourceGain" -> "0.5").
   std::map<uint32_t, std::map<std::string, std::string>> settings;
-  // Every block handed to createBuffer and updateBuffer, in order.
+  // Every block handed to createBuffer and updateBuffer, in order, and the
+  // bytes of them all. Cleared: only the count is kept (no copy is made).
+  bool keepBlocks = true;
   std::vector<std::vector<uint8_t>> handed;
+  uint64_t handedBytes = 0;
   // Each source's queue (oldest first) and how many of its front have played.
   std::map<uint32_t, std::deque<uint32_t>> queues;
   std::map<uint32_t, int32_t> played;
@@ -118,9 +121,12 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
     Buffer& buffer = buffers[static_cast<uint32_t>(nextId)];
     buffer.format = format;
     buffer.frequency = frequency;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    buffer.samples.assign(bytes, bytes + size);
-    handed.push_back(buffer.samples);
+    handedBytes += size;
+    if (keepBlocks) {
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      buffer.samples.assign(bytes, bytes + size);
+      handed.push_back(buffer.samples);
+    }
     return nextId++;
   }
   bool updateBuffer(uint32_t id, int32_t format, const void* data, uint32_t size,
@@ -128,6 +134,8 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
     record("updateBuffer " + std::to_string(id) + " " + std::to_string(format) + " " +
            std::to_string(size) + " " + std::to_string(frequency));
     if (data == nullptr || format < 0 || format > 3) return false;
+    handedBytes += size;
+    if (!keepBlocks) return true;
     const auto* bytes = static_cast<const uint8_t*>(data);
     handed.emplace_back(bytes, bytes + size);
     auto known = buffers.find(id);

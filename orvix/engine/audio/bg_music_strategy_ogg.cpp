@@ -135,8 +135,10 @@ bool BGMusicStrategyOGG::create() {
   const ov_callbacks callbacks = {&memoryRead, &memorySeek, &memoryClose, &memoryTell};
   const int opened = ov_open_callbacks(&memory_, decoder_, nullptr, 0, callbacks);
   if (opened < 0) {
-    // A failed open leaves nothing for ov_clear; the file's bytes stay, so
-    // that the piece counts as prepared.
+    // What a failed open may still hold is freed without the close
+    // callback: the file's bytes stay, so that the piece counts as prepared.
+    decoder_->datasource = nullptr;
+    ov_clear(decoder_);
     delete decoder_;
     decoder_ = nullptr;
     LogError("[BGMusicStrategyOGG::create]: Could not open Ogg stream. Error: %s \r\n",
