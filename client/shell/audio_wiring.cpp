@@ -10,6 +10,7 @@
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/audio/bg_music.h"
+#include "orvix/engine/audio/video_player.h"
 #include "orvix/engine/sound_buffer.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -21,6 +22,7 @@ using orvix::engine::audManager;
 using orvix::engine::BGMusic;
 using orvix::engine::sndBuffer;
 using orvix::engine::sndSource;
+using orvix::engine::VideoPlayer;
 
 class EngineSoundBuffer : public cvdata::SoundBuffer {
  public:
@@ -91,6 +93,27 @@ void EngineAudioOutput::musicPlayOne(const std::string& file, uint32_t intervalM
   BGMusic::instance().playFile(file.c_str(), intervalMs);
 }
 
+void WireVideo(client::view::MyView& view) {
+  client::view::ViewServices& services = view.services();
+  services.startVideo = [&view](const std::string& file) {
+    VideoPlayer& player = VideoPlayer::instance();
+    if (!player.play(file.c_str(), view.getWindow())) return false;
+    player.setVideoPosition(0, 0, view.getWindowWidth(), view.getWindowHeight());
+    return true;
+  };
+  services.stopVideoPlayer = [] { VideoPlayer::instance().stop(); };
+  services.toggleVideoPause = [] { VideoPlayer::instance().togglePause(); };
+  services.updateVideo = [] {
+    bool playing = true;
+    VideoPlayer::instance().checkEvents(&playing);
+    return playing;
+  };
+  services.videoResize = [](int32_t width, int32_t height) {
+    VideoPlayer::instance().setVideoPosition(0, 0, width, height);
+  };
+  services.videoRepaint = [&view] { VideoPlayer::instance().repaint(view.getWindow()); };
+}
+
 void WireAudio(client::view::MyView& view) {
   orvix::engine::installAudioViewSteps();
   BGMusic::instance().setUseThread(true);
@@ -114,6 +137,7 @@ void WireAudio(client::view::MyView& view) {
     manager->setListenerOrientation(direction, up);
     manager->setListenerPos(at);
   };
+  WireVideo(view);
   static EngineAudioOutput output;
   cvdata::SetAudioOutput(&output);
 }

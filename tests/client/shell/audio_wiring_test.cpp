@@ -15,6 +15,7 @@
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/audio/audio_device_al.h"
 #include "orvix/engine/audio/bg_music.h"
+#include "orvix/engine/audio/video_player.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/view.h"
 #include "orvix/kernel/kernel_server.h"
@@ -100,6 +101,18 @@ TEST(AudioWiring, TheMusicServicesReachTheMusicPlayer) {
   EXPECT_FALSE(music.threadRunning());
   EXPECT_EQ(orvix::engine::BGMusic::liveThreads(), 0);
   cvdata::SetAudioOutput(nullptr);
+
+  // The video services reach the player: a path it refuses starts nothing,
+  // and the other services are harmless without a video.
+  client::view::ViewServices& video = view.services();
+  ASSERT_TRUE(video.startVideo && video.stopVideoPlayer && video.toggleVideoPause &&
+              video.updateVideo && video.videoResize && video.videoRepaint);
+  EXPECT_FALSE(video.startVideo("../intro.ogv"));
+  EXPECT_FALSE(orvix::engine::VideoPlayer::instance().active());
+  video.toggleVideoPause();
+  video.videoResize(640, 480);
+  video.videoRepaint();
+  video.stopVideoPlayer();
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ class EngineAudioOutput : public cvdata::AudioOutput {
   std::unique_ptr<Wrappers> wrappers_;
 };
 
-// Fills the view's audio services and steps and the sound table's point.
+// Fills the view's audio services and steps and the sound table's point,
+// and the video services (WireVideo).
 void WireAudio(client::view::MyView& view);
+// The view's video services over the video player: start (over the whole
+// window), stop, pause, the end check of every frame, resize and repaint.
+void WireVideo(client::view::MyView& view);
 
 }  // namespace client::shell
