@@ -1,6 +1,8 @@
 // Seeds of the WAV reader: files of every format, with odd, extra,
 // truncated and oversized chunks, made by the sound tests' writer; Ogg
 // Vorbis pieces and their damaged forms for the music strategy.
+#include <string>
+
 #include "seed_output.h"
 #include "support/ogg_writer.h"
 #include "support/wav_writer.h"
@@ -42,6 +44,11 @@ void SoundSeeds() {
   O::Bytes garbage = O::garbageAfterHeaders(7);
   garbage.resize(O::headerBytes(garbage) + 600);
   WriteSeed("fuzz_music_ogg", "garbage_after_headers.ogg", garbage);
+  int pathSeed = 0;
+  for (const char* path : {"/videos/intro.ogv", "/videos/sub/end.ogv", "/videos/../secret.ogv",
+                           "/videos/sub/../../secret.ogv", "../a.ogv", "/dir/", "/packed/x.ogv",
+                           "//videos//intro.ogv", "/videos/./intro.ogv"})
+    WriteSeed("fuzz_video_paths", "path" + std::to_string(pathSeed++) + ".txt", std::string(path));
   // Memory-source call sequences: a size, then reads, seeks and tells.
   WriteSeed("fuzz_music_memory_source", "calls.bin",
             std::string("\x01\x00\x00\x01\x00\x10\x01\xff\xff\xff\xff\xff\xff\xff"

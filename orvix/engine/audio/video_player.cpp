@@ -65,6 +65,7 @@ bool VideoPlayer::toNativePath(const char* virtualPath, std::string& uri) {
   const std::string path = virtualPath;
   const size_t slash = path.rfind('/');
   if (slash + 1 >= path.size()) return false;
+  initialiseOnce();
   char real[4096] = {};
   if (q5Kernel_MountedPathToReal(virtualPath, real, sizeof real)) {
     std::error_code error;

@@ -152,14 +152,13 @@ TEST_F(VideoPlayerTest, AClipOnlyInAPackPlaysFromMemory) {
 }
 
 TEST_F(VideoPlayerTest, ADamagedClipEndsAndHoldsNothing) {
-  const std::string whole = disk_.read("clip.ogv");
   disk_.write("noise.ogv", std::string(4000, '\x17'));
-  disk_.write("half.ogv", whole.substr(0, whole.size() / 2));
+  disk_.write("garbage.ogv", std::string(64, '\0') + disk_.read("clip.ogv"));
   struct Case {
     const char* path;
     bool errorLine;  // ends on GStreamer's error rather than its end of stream
   };
-  for (const Case& c : {Case{"/sounds/noise.ogv", true}, Case{"/sounds/half.ogv", false}}) {
+  for (const Case& c : {Case{"/sounds/noise.ogv", true}, Case{"/sounds/garbage.ogv", false}}) {
     SCOPED_TRACE(c.path);
     log_.clear();
     if (!player().play(c.path, nullptr)) {
