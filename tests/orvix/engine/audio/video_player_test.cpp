@@ -12,6 +12,7 @@
 #include "orvix/engine/audio/video_player.h"
 #include "orvix/kernel/threads.h"
 #include "support/audio_fixture.h"
+#include "support/ogg_writer.h"
 #include "support/pack_fixtures.h"
 #include "support/video_clip.h"
 
@@ -100,6 +101,29 @@ TEST_F(VideoPlayerTest, TheEndOfTheStreamClearsTheFlagAndReleasesAll) {
     EXPECT_EQ(colours.front(), 0xFF0000u);
     EXPECT_EQ(colours.back(), 0x0000FFu);
   }
+}
+
+TEST_F(VideoPlayerTest, TheMusicPausesUntilItsPauseBetweenSongsHasRunDown) {
+  RecordingAudioDevice* device = fakeDevice();
+  ASSERT_NE(device, nullptr);
+  disk_.write("song.ogg", OggWriter::vorbisFile(2, 22050, 44100));
+  BGMusic& music = BGMusic::instance();
+  ASSERT_TRUE(music.playFile("/sounds/song.ogg", 300));
+  music.update(0, 200);
+  ASSERT_TRUE(device->isSourcePlaying(100));
+  ASSERT_TRUE(player().play("/sounds/clip.ogv", nullptr));
+  music.update(0, 200);  // the pause, and the song counts as complete
+  EXPECT_EQ(device->callsOf("pause"), std::vector<std::string>{"pause 100"});
+  EXPECT_EQ(music.countdown(), 300u);
+  music.update(0, 200);
+  EXPECT_FALSE(device->isSourcePlaying(100));
+  music.update(0, 200);  // run down: the next pick is posted
+  EXPECT_EQ(device->callsOf("createSource").size(), 1u);
+  music.update(0, 200);
+  EXPECT_EQ(device->callsOf("createSource"),
+            (std::vector<std::string>{"createSource 100", "createSource 101"}));
+  music.setDisabled(true);
+  music.setDisabled(false);
 }
 
 TEST_F(VideoPlayerTest, RefusedPathsPlayNothingAndLeaveTheMusic) {
