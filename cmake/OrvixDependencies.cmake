@@ -21,6 +21,12 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 pkg_check_modules(ODE REQUIRED IMPORTED_TARGET ode)
 # The audio device's library: OpenAL Soft.
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# Background music: libvorbisfile; the tests' writers also use libvorbisenc.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# Video playback: GStreamer with its app (appsink, appsrc) and video libraries.
+pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0
+                  gstreamer-video-1.0)
 find_package(CURL REQUIRED)
 # GPU programs: libmojoshader for Direct3D 9 assembly and bytecode, glslang's
 # HLSL front end to SPIR-V, spirv-tools' validator over the translations,

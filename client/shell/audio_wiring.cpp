@@ -1,12 +1,16 @@
 // The client's audio: the view's start-up and listener services, the
-// manager's frame and teardown steps, and the sound table's point over the
-// manager's sources and the sound buffers.
+// manager's and the music's frame and teardown steps, the view's music
+// services, and the sound table's point over the manager's sources, the
+// sound buffers and the background music.
 #include "client/shell/audio_wiring.h"
 
 #include <unordered_map>
 
+#include "client/config/user_config.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
+#include "orvix/engine/audio/bg_music.h"
+#include "orvix/engine/audio/video_player.h"
 #include "orvix/engine/sound_buffer.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -15,8 +19,10 @@ namespace client::shell {
 namespace {
 
 using orvix::engine::audManager;
+using orvix::engine::BGMusic;
 using orvix::engine::sndBuffer;
 using orvix::engine::sndSource;
+using orvix::engine::VideoPlayer;
 
 class EngineSoundBuffer : public cvdata::SoundBuffer {
  public:
@@ -79,8 +85,47 @@ cvdata::SoundBufferRef EngineAudioOutput::loadBuffer(const std::string& name) {
   return std::make_shared<EngineSoundBuffer>(std::move(buffer));
 }
 
+void EngineAudioOutput::musicSetDisabled(bool disabled) {
+  BGMusic::instance().setDisabled(disabled);
+}
+void EngineAudioOutput::musicSetVolume(float volume) { BGMusic::instance().setVolume(volume); }
+void EngineAudioOutput::musicPlayOne(const std::string& file, uint32_t intervalMs) {
+  BGMusic::instance().playFile(file.c_str(), intervalMs);
+}
+
+void WireVideo(client::view::MyView& view) {
+  client::view::ViewServices& services = view.services();
+  services.startVideo = [&view](const std::string& file) {
+    VideoPlayer& player = VideoPlayer::instance();
+    if (!player.play(file.c_str(), view.getWindow())) return false;
+    player.setVideoPosition(0, 0, view.getWindowWidth(), view.getWindowHeight());
+    return true;
+  };
+  services.stopVideoPlayer = [] { VideoPlayer::instance().stop(); };
+  services.toggleVideoPause = [] { VideoPlayer::instance().togglePause(); };
+  services.updateVideo = [] {
+    bool playing = true;
+    VideoPlayer::instance().checkEvents(&playing);
+    return playing;
+  };
+  services.videoResize = [](int32_t width, int32_t height) {
+    VideoPlayer::instance().setVideoPosition(0, 0, width, height);
+  };
+  services.videoRepaint = [&view] { VideoPlayer::instance().repaint(view.getWindow()); };
+}
+
 void WireAudio(client::view::MyView& view) {
   orvix::engine::installAudioViewSteps();
+  BGMusic::instance().setUseThread(true);
+  view.services().musicEnabled = [] { return !BGMusic::instance().isDisabled(); };
+  view.services().playMusic = [](const std::vector<std::string>& playlist, uint32_t gapMs) {
+    BGMusic::instance().setPlaylist(playlist, gapMs);
+  };
+  view.services().setMusicVolume = [] {
+    const auto& sound = client::config::UserConfig::instance().settings().sound;
+    BGMusic::instance().setVolume(0.1f *
+                                  static_cast<float>(sound[client::config::kSoundMusicVolume]));
+  };
   view.services().initAudio = [](const char* system) {
     return audManager::instance()->initialize("al", system);
   };
@@ -92,6 +137,7 @@ void WireAudio(client::view::MyView& view) {
     manager->setListenerOrientation(direction, up);
     manager->setListenerPos(at);
   };
+  WireVideo(view);
   static EngineAudioOutput output;
   cvdata::SetAudioOutput(&output);
 }

@@ -14,6 +14,7 @@
 
 #include "client/config/user_config.h"
 #include "client/data/maps/level_res.h"
+#include "client/data/sound_db.h"
 #include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
 #include "client/shell/cursor_wiring.h"
@@ -151,7 +152,9 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
     }
     return view.playVideo(file, std::move(finished), true, true);
   };
-  login.startLoginMusic = [] { emptyPoint("the login music (the sound table's music lists)"); };
+  login.startLoginMusic = [&view] {
+    view.switchBgmMusic(&cvdata::SoundDB::instance().getMusicList(0), false);
+  };
   login.setCursorType = &SetClientCursor;
   login.callScript = &CallScriptWithText;
   login.gameUrl = [](const char* key) { return ScriptGameUrl(key); };

@@ -4,11 +4,16 @@
 // or for no data or an unknown format, as a real device does) and keeps a
 // copy of the samples; every delete is recorded with its id. Sources get
 // chosen ids; validity and the playing state are what the test sets or what
-// play, pause and stop made of them. Each source setter keeps its last
+// play, pause and stop made of them. Every block of samples handed to
+// createBuffer or updateBuffer is kept in order; each source keeps its queue
+// of buffers, of which finishBuffers marks the oldest as played (a source
+// whose whole queue has played stops, as a device's does). Each source setter keeps its last
 // value per source (the device-side settings a recycled source carries).
 // publish() registers the class and names a new device "$AudioDevice".
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -45,6 +50,8 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
   // The id the next source gets; set: createSource answers -1.
   int32_t nextSourceId = 100;
   bool refuseSources = false;
+  // Set: queueSourceBuffers answers false.
+  bool refuseQueue = false;
   // The valid sources, and those that play.
   std::set<uint32_t> sources;
   std::set<uint32_t> playing;
@@ -53,6 +60,20 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
   // The last value of each source setter by source id and operation name
   // ("setSourceGain" -> "0.5").
   std::map<uint32_t, std::map<std::string, std::string>> settings;
+  // Every block handed to createBuffer and updateBuffer, in order, and the
+  // bytes of them all. Cleared: only the count is kept (no copy is made).
+  bool keepBlocks = true;
+  std::vector<std::vector<uint8_t>> handed;
+  uint64_t handedBytes = 0;
+  // Each source's queue (oldest first) and how many of its front have played.
+  std::map<uint32_t, std::deque<uint32_t>> queues;
+  std::map<uint32_t, int32_t> played;
+
+  // Marks the next count queued buffers of the source as played.
+  void finishBuffers(uint32_t id, int32_t count) {
+    played[id] = std::min<int32_t>(played[id] + count, static_cast<int32_t>(queues[id].size()));
+    if (played[id] == static_cast<int32_t>(queues[id].size())) playing.erase(id);
+  }
 
   static orvix::utils::AutoRef<RecordingAudioDevice> publish(const char* name = "$AudioDevice") {
     registerClass();
@@ -100,15 +121,26 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
     Buffer& buffer = buffers[static_cast<uint32_t>(nextId)];
     buffer.format = format;
     buffer.frequency = frequency;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    buffer.samples.assign(bytes, bytes + size);
+    handedBytes += size;
+    if (keepBlocks) {
+      const auto* bytes = static_cast<const uint8_t*>(data);
+      buffer.samples.assign(bytes, bytes + size);
+      handed.push_back(buffer.samples);
+    }
     return nextId++;
   }
   bool updateBuffer(uint32_t id, int32_t format, const void* data, uint32_t size,
                     uint32_t frequency) override {
     record("updateBuffer " + std::to_string(id) + " " + std::to_string(format) + " " +
            std::to_string(size) + " " + std::to_string(frequency));
-    return data != nullptr && format >= 0 && format <= 3;
+    if (data == nullptr || format < 0 || format > 3) return false;
+    handedBytes += size;
+    if (!keepBlocks) return true;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    handed.emplace_back(bytes, bytes + size);
+    auto known = buffers.find(id);
+    if (known != buffers.end()) known->second.samples = handed.back();
+    return true;
   }
   int32_t deleteBuffer(uint32_t bufferId) override {
     deletes.push_back(bufferId);
@@ -131,6 +163,8 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
     sources.erase(id);
     playing.erase(id);
     settings.erase(id);
+    queues.erase(id);
+    played.erase(id);
     return 0;
   }
   bool setSourceBuffer(uint32_t id, uint32_t buffer) override {
@@ -180,15 +214,26 @@ class RecordingAudioDevice : public orvix::basic::IAudioDevice {
     return setting(id, "setSourceConeOuterGain", num(v));
   }
   bool isSourcePlaying(uint32_t id) override { return playing.count(id) != 0; }
-  bool queueSourceBuffers(uint32_t id, uint32_t*, int32_t count) override {
+  bool queueSourceBuffers(uint32_t id, uint32_t* ids, int32_t count) override {
     record("queueSourceBuffers " + std::to_string(id) + " " + std::to_string(count));
-    return isSource(id);
+    if (refuseQueue || !isSource(id)) return false;
+    for (int32_t i = 0; ids != nullptr && i < count; ++i) queues[id].push_back(ids[i]);
+    return true;
   }
-  bool unqueueSourceBuffers(uint32_t id, uint32_t*, int32_t count) override {
+  bool unqueueSourceBuffers(uint32_t id, uint32_t* ids, int32_t count) override {
     record("unqueueSourceBuffers " + std::to_string(id) + " " + std::to_string(count));
-    return isSource(id);
+    if (!isSource(id)) return false;
+    for (int32_t i = 0; ids != nullptr && i < count && played[id] > 0; ++i) {
+      ids[i] = queues[id].front();
+      queues[id].pop_front();
+      --played[id];
+    }
+    return true;
   }
-  int32_t getSourceProcessedBufferCount(uint32_t) override { return 0; }
+  int32_t getSourceProcessedBufferCount(uint32_t id) override {
+    auto known = played.find(id);
+    return known != played.end() ? known->second : 0;
+  }
   bool play(uint32_t id) override {
     record("play " + std::to_string(id));
     if (!isSource(id)) return false;

@@ -4,7 +4,9 @@
 // camera places the listener (forward and up, then the position), the
 // view's frame updates the audio manager and its teardown destroys it, and
 // the sound table plays through the manager's recycled sources and the
-// "sndBuffer" resources. Main thread only.
+// "sndBuffer" resources. The background music runs on its own thread; the
+// view's music selection sets its playlist and the settings its volume.
+// Main thread only.
 #include <memory>
 #include <string>
 
@@ -27,17 +29,21 @@ class EngineAudioOutput : public cvdata::AudioOutput {
   ~EngineAudioOutput() override;
   cvdata::SoundSource* allocSource() override;
   cvdata::SoundBufferRef loadBuffer(const std::string& name) override;
-  // Background music belongs to the music player, which is not here yet.
-  void musicSetDisabled(bool) override {}
-  void musicSetVolume(float) override {}
-  void musicPlayOne(const std::string&, uint32_t) override {}
+  // The background-music player's switch, volume and one-file playlist.
+  void musicSetDisabled(bool disabled) override;
+  void musicSetVolume(float volume) override;
+  void musicPlayOne(const std::string& file, uint32_t intervalMs) override;
 
  private:
   struct Wrappers;
   std::unique_ptr<Wrappers> wrappers_;
 };
 
-// Fills the view's audio services and steps and the sound table's point.
+// Fills the view's audio services and steps and the sound table's point,
+// and the video services (WireVideo).
 void WireAudio(client::view::MyView& view);
+// The view's video services over the video player: start (over the whole
+// window), stop, pause, the end check of every frame, resize and repaint.
+void WireVideo(client::view::MyView& view);
 
 }  // namespace client::shell

@@ -68,9 +68,10 @@ class audManager {
   float masterVolume_ = 1.0f;
 };
 
-// Joins the manager to the view: its update in every frame (with the
-// frame's tick and interval) and its destruction as the teardown's audio
-// step, after the music's.
+// Joins the manager and the background music to the view: the music's
+// frame-driven tick and the manager's update in every frame (with the
+// frame's tick and interval), the music's shutdown as the teardown's music
+// step and the manager's destruction as its audio step, after the music's.
 void installAudioViewSteps();
 
 }  // namespace orvix::engine
