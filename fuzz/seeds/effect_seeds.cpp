@@ -24,6 +24,20 @@ void EffectSeeds() {
                 '\0' + "this is not lua");
   WriteSeed("fuzz_effect_scripts", "nested.lua",
             "AddScript('SESleep(1) probe = 1'); SESleep(0); AddScript('SESleep(2)'); SESleep(0.1)");
+  WriteSeed("fuzz_collide_effect", "spark.xml",
+            "<node class=\"Nparticlesys\" name=\"spark\"><sound file=\"hit.wav\"/></node>");
+  WriteSeed("fuzz_collide_effect", "two.xml",
+            "<node class=\"Group\"/><node class=\"Ntransform\"/>");
+  WriteSeed("fuzz_collide_effect", "cut.xml", "<node class=\"Group\" name=\"cut");
+  WriteSeed("fuzz_particle_frames", "burst.txt",
+            "CountMax=200\nEmitRate=400\nLife=0.6\nEmitRangeMin=-1,0,-1\nEmitRangeMax=1,0,1\n"
+            "Gravity=0,-9.8,0\nResistance=0.5\nRotateSpeedMax=3\nSizeChange=0.2\n"
+            "AlphaValues=0,1=0.5,0.5=0.5,0.2=1,0\n");
+  WriteSeed("fuzz_particle_frames", "planar.txt",
+            "Planar=1\nFollowPath=1\nFollowAngle=1.57\nEmitDirMin=0,0,0\nMovToPoint=0,5,0\n"
+            "IsGlobalEffect=1\nEmitTime=0.3\nStartTime=0.1\nDuration=0.4\n");
+  WriteSeed("fuzz_particle_frames", "huge.txt",
+            "CountMax=2000000000\nEmitRate=1e30\nEmitSpeedMax=1e38\nIsAbsPosition=1\ncollide=1\n");
 }
 
 }  // namespace orvix::seeds
