@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "orvix/engine/effects/effect_draws.h"
+#include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/material/skin2_config.h"
@@ -368,6 +369,7 @@ Nparticlesys::Nparticlesys_ScriptInterface::Nparticlesys_ScriptInterface()
 void registerParticleClasses() {
   setEngineClass<Nparticlesys>("Nparticlesys",
                                &Nparticlesys::Nparticlesys_ScriptInterface::instance());
+  setEngineClass<Nfirering>("Nfirering", &Nfirering::Nfirering_ScriptInterface::instance());
 }
 
 }  // namespace orvix::engine
