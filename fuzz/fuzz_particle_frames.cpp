@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos || equals == 0) continue;
     const std::string key(line.substr(0, equals));
+    // Keys as files hold them: letters, digits and '_' (the reader's element
+    // takes no other names).
+    if (!std::all_of(key.begin(), key.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0 || c == '_'; }))
+      continue;
     std::string_view value = line.substr(equals + 1);
+    value = value.substr(0, value.find('\0'));
     if (key == "AlphaValues") {
       for (int n = 0; n < 16 && !value.empty(); ++n) {
         const size_t cut = value.find('=');

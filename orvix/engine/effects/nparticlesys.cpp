@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "orvix/engine/effects/effect_draws.h"
+#include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
@@ -370,6 +371,7 @@ void registerParticleClasses() {
   setEngineClass<Nparticlesys>("Nparticlesys",
                                &Nparticlesys::Nparticlesys_ScriptInterface::instance());
   setEngineClass<Nfirering>("Nfirering", &Nfirering::Nfirering_ScriptInterface::instance());
+  setEngineClass<NBGImage>("NBGImage", &NBGImage::NBGImage_ScriptInterface::instance());
 }
 
 }  // namespace orvix::engine

@@ -213,8 +213,8 @@ class Nparticlesys::Nparticlesys_ScriptInterface : public orvix::kernel::ScriptI
   Nparticlesys_ScriptInterface();
 };
 
-// Fills the entries of the particle emitter and the fire ring in the
-// engine class table.
+// Fills the entries of the particle emitter, the fire ring and the
+// background image in the engine class table.
 void registerParticleClasses();
 
 }  // namespace orvix::engine
