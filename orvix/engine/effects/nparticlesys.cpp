@@ -12,12 +12,14 @@
 #include "orvix/engine/effects/effect_draws.h"
 #include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
+#include "orvix/engine/effects/nparticlering.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/xml_text.h"
+#include "particle_squares.h"
 
 namespace orvix::engine {
 
@@ -25,6 +27,10 @@ using orvix::kernel::AttribVec2;
 using orvix::kernel::AttribVec3;
 using orvix::kernel::AttribVec4;
 using orvix::math::Vector3f;
+
+using particles::truncWithin;
+
+static_assert(Nparticlesys::kMaxCapacity == particles::kMaxCapacity);
 
 namespace {
 
@@ -51,13 +57,6 @@ AttribVec4 vec4(float x, float y, float z, float w) {
   out.v[2] = z;
   out.v[3] = w;
   return out;
-}
-
-// trunc(value) as an int within [lo, hi]; not a number gives lo.
-int32_t truncWithin(double value, int32_t lo, int32_t hi) {
-  if (!(value > lo)) return lo;
-  if (value >= hi) return hi;
-  return static_cast<int32_t>(value);
 }
 
 struct RayContact {
@@ -100,11 +99,7 @@ Nparticlesys::Nparticlesys()
 Nparticlesys::~Nparticlesys() = default;
 
 void Nparticlesys::recomputeCapacity() {
-  const double wanted = static_cast<double>(countMax_) * static_cast<double>(g_fEffectDensity);
-  capacity_ = truncWithin(wanted, 1, kMaxCapacity);
-  if (wanted >= static_cast<double>(kMaxCapacity) + 1.0)
-    orvix::kernel::LogInfo("[Nparticlesys] %s: %d particles asked, %d kept\r\n", GetObjectName(),
-                           truncWithin(wanted, 0, INT32_MAX), kMaxCapacity);
+  capacity_ = particles::capacityFor(countMax_, "Nparticlesys", GetObjectName());
 }
 
 void Nparticlesys::setCountMax(const int32_t& value) {
@@ -211,9 +206,7 @@ void Nparticlesys::stepParticles(float dt, void* space) {
     for (int i = 0; i < 4; ++i) p.colour[i] += colorChange_.v[i] * dt;
     p.size += sizeChange_ * dt;
     p.angle += p.spinSpeed * dt;
-    if (curved)
-      p.colour[3] = alphaCurve_.GetValue(
-          static_cast<int64_t>(truncWithin(static_cast<double>(p.age) * 1000.0, 0, INT32_MAX)));
+    if (curved) p.colour[3] = particles::alphaAt(alphaCurve_, p.age);
     ++liveCount_;
     ++it;
   }
@@ -372,6 +365,7 @@ void registerParticleClasses() {
                                &Nparticlesys::Nparticlesys_ScriptInterface::instance());
   setEngineClass<Nfirering>("Nfirering", &Nfirering::Nfirering_ScriptInterface::instance());
   setEngineClass<NBGImage>("NBGImage", &NBGImage::NBGImage_ScriptInterface::instance());
+  registerParticleRing();
 }
 
 }  // namespace orvix::engine

@@ -9,41 +9,21 @@
 #include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_skin.h"
+#include "particle_squares.h"
 
 namespace orvix::engine {
 
 using orvix::math::Vector3f;
+
+using particles::columnLength;
+using particles::squareCorners;
+using particles::writeSquare;
 
 namespace {
 
 constexpr int kFacingPassGroup = 1;
 constexpr int kPlanarPassGroup = 4;
 constexpr int kParticleBucket = 4;
-
-// The corners c0 to c3 of a square of half-size s, turned by angle about z
-// when angle is not 0 (or always, when forced).
-void squareCorners(Vector3f out[4], float s, float angle, bool turn) {
-  out[0].Set(-s, -s, 0.0f);
-  out[1].Set(s, -s, 0.0f);
-  out[2].Set(s, s, 0.0f);
-  out[3].Set(-s, s, 0.0f);
-  if (!turn) return;
-  Matrix44 rotation;
-  rotation.MakeRotation(angle, 0.0f, 0.0f, 1.0f);
-  for (int i = 0; i < 4; ++i) Matrix44::transformPoint(out[i], rotation, out[i]);
-}
-
-// The six vertices c0, c1, c2, c2, c3, c0 around the centre.
-void writeSquare(Vector3f* out, const Vector3f& centre, const Vector3f c[4]) {
-  static constexpr int kOrder[6] = {0, 1, 2, 2, 3, 0};
-  for (int i = 0; i < 6; ++i)
-    out[i].Set(centre.x + c[kOrder[i]].x, centre.y + c[kOrder[i]].y, centre.z + c[kOrder[i]].z);
-}
-
-float columnLength(const Matrix44& m, int column) {
-  const float x = m.get(0, column), y = m.get(1, column), z = m.get(2, column);
-  return std::sqrt(x * x + y * y + z * z);
-}
 
 // (w · axis) / |axis| for column `column` of m; 0 for an axis of no length.
 float along(const Vector3f& w, const Matrix44& m, int column) {
@@ -72,8 +52,7 @@ uint32_t Nparticlesys::writeFacingSquares(RenderCollector& collector, const Matr
   const Matrix44& world = collector._world;
   Matrix44 viewWorld;
   Matrix44::Multiply(viewWorld, view, world);
-  const float scale =
-      std::max({columnLength(world, 0), columnLength(world, 1), columnLength(world, 2)});
+  const float scale = particles::largestAxisScale(world);
   uint32_t written = 0;
   Vector3f corners[4];
   for (const Particle& p : particles_) {

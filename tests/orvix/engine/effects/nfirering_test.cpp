@@ -14,7 +14,7 @@ namespace {
 
 using orvix::engine::Nfirering;
 
-orvix::utils::AutoRef<Nfirering> ring() {
+orvix::utils::AutoRef<Nfirering> fireRing() {
   orvix::utils::AutoRef<Nfirering> node(q5Kernel_CreateObject("Nfirering"));
   EXPECT_TRUE(node);
   node->setUpdateEnabled(true);
@@ -36,7 +36,7 @@ TEST_F(ParticleTest, TheRingsSegmentsFollowStripCountDensityAndIsEffect) {
   for (const Case& c : cases) {
     orvix::engine::g_fEffectDensity = c.density;
     CaptureAppender log;
-    auto node = ring();
+    auto node = fireRing();
     node->setIsEffect(c.isEffect);
     node->setStripCount(c.strips);
     EXPECT_EQ(node->segments(), c.segments) << c.strips << " " << c.density << " " << c.isEffect;
@@ -49,7 +49,7 @@ TEST_F(ParticleTest, TheRingsSegmentsFollowStripCountDensityAndIsEffect) {
 }
 
 TEST_F(ParticleTest, TheBandIsWrittenOnceAndOnlyWhatASetterFlagsAgain) {
-  auto node = ring();
+  auto node = fireRing();
   node->setRadiusTop(0.0f);
   node->setRadiusBottom(2.0f);
   node->setTextureTile(3.0f);
@@ -81,7 +81,7 @@ TEST_F(ParticleTest, TheBandIsWrittenOnceAndOnlyWhatASetterFlagsAgain) {
 }
 
 TEST_F(ParticleTest, TheRingGrowsAndChangesColourOnlyAfterDecayTime) {
-  auto node = ring();
+  auto node = fireRing();
   orvix::kernel::AttribVec3 grow = V3(1.0f, 0.0f, 0.0f);
   node->setScaling(grow);
   node->setDecayTime(1.5f);
@@ -98,7 +98,7 @@ TEST_F(ParticleTest, TheRingGrowsAndChangesColourOnlyAfterDecayTime) {
   EXPECT_EQ(node->_colors[0], 0xFFFFDFFFu) << "rewritten: green 0.875";
 
   // ColorChange 0 leaves the colours as they are.
-  auto still = ring();
+  auto still = fireRing();
   still->load(nullptr, nullptr);
   still->_colorDirty = false;
   for (int i = 0; i < 4; ++i) still->update(0, 0.5f);
@@ -113,7 +113,7 @@ TEST_F(ParticleTest, TheRingGrowsAndChangesColourOnlyAfterDecayTime) {
 }
 
 TEST_F(ParticleTest, TheRingIsQueuedUnderItsRollAndScaleWhenItPlaysAndPassesTheGate) {
-  auto node = ring();
+  auto node = fireRing();
   node->setRotSpeed(static_cast<float>(M_PI_2));
   node->setScaling(V3(1.0f, 0.0f, 0.0f));
   node->update(0, 1.0f);
