@@ -2,7 +2,7 @@
 // seeded emitter's camera-facing squares appear at their particles'
 // places in their colour and size, under a camera that looks from the
 // side as well as head-on, and a planar emitter's squares lie flat in the
-// window where their x and y say.
+// window where their x and y say; a fire ring shows its band.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_screen/screen_frames.h"
@@ -168,6 +169,35 @@ TEST_F(ParticlesScreen, PlanarSquaresLieInTheCameraPlaneAtTheirXAndY) {
             : 0;
   EXPECT_EQ(shown, 4);
   EXPECT_TRUE(screenClose(screenPixel(pixels, 1, 1), {0, 0, 0}));
+}
+
+TEST_F(ParticlesScreen, AFireRingShowsItsBandSeenFromTheSide) {
+  orvix::engine::Camera& camera = view_.getMainCamera();
+  camera.setOrtho(-kHalfWindow, kHalfWindow, -kHalfWindow, kHalfWindow, 0.1f, 100.0f);
+  camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+  orvix::utils::AutoRef<orvix::engine::Nfirering> ring(q5Kernel_CreateObject("Nfirering"));
+  ASSERT_TRUE(ring);
+  ring->setCullDistance(-1.0f);
+  ring->setUpdateEnabled(true);
+  ring->setIsEffect(256);  // past the density gate whatever the node's byte
+  ring->setColor(V4(1.0f, 0.0f, 0.0f));
+  ring->setRadiusTop(1.5f);
+  ring->setRadiusBottom(1.5f);
+  ring->setHeight(2.0f);
+  ring->setSkin2(kVertexColourLine);
+  ring->setAABBWidth(V3(100.0f, 100.0f, 100.0f));
+  root_->append(orvix::utils::AutoRef<orvix::engine::Node>(ring.get()));
+  view_.updateScene(++orvix::glrender::g_FrameTick, 0.1f);
+  view_.renderScene(nullptr, nullptr, true);
+  ASSERT_FALSE(view_.frames.empty());
+  const std::vector<uint8_t>& pixels = view_.frames.back();
+  // Seen from the side the band is the rectangle x −1.5 to 1.5, y 0 to 2.
+  const ScreenRgb red{255, 0, 0}, black{0, 0, 0};
+  for (float x : {-1.3f, 0.0f, 1.3f})
+    for (float y : {0.2f, 1.0f, 1.8f})
+      EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(x), pixel(y)), red)) << x << ", " << y;
+  for (const auto& [x, y] : {std::pair{-1.8f, 1.0f}, {1.8f, 1.0f}, {0.0f, 2.3f}, {0.0f, -0.3f}})
+    EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(x), pixel(y)), black)) << x << ", " << y;
 }
 
 }  // namespace
