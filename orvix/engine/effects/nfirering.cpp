@@ -11,12 +11,15 @@
 #include "orvix/engine/scene_skin.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/logger.h"
+#include "particle_squares.h"
 
 namespace orvix::engine {
 
 using orvix::kernel::AttribVec3;
 using orvix::kernel::AttribVec4;
 using orvix::math::Vector3f;
+using particles::vec3;
+using particles::vec4;
 
 namespace {
 
@@ -24,18 +27,6 @@ namespace {
 constexpr float kFullTurn = 6.283184051513672f;
 constexpr int kRingPassGroup = 1;
 constexpr int kRingBucket = 4;
-
-AttribVec3 vec3(float x, float y, float z) {
-  AttribVec3 v;
-  v.v[0] = x, v.v[1] = y, v.v[2] = z;
-  return v;
-}
-
-AttribVec4 vec4(float x, float y, float z, float w) {
-  AttribVec4 v;
-  v.v[0] = x, v.v[1] = y, v.v[2] = z, v.v[3] = w;
-  return v;
-}
 
 }  // namespace
 

@@ -21,23 +21,13 @@ using orvix::kernel::AttribVec3;
 using orvix::kernel::AttribVec4;
 using orvix::math::Vector3f;
 using R = Nparticlering;
+using particles::vec3;
+using particles::vec4;
 
 namespace {
 
 constexpr int kRingPassGroup = 1;
 constexpr int kRingBucket = 4;
-
-AttribVec3 vec3(float x, float y, float z) {
-  AttribVec3 v;
-  v.v[0] = x, v.v[1] = y, v.v[2] = z;
-  return v;
-}
-
-AttribVec4 vec4(float x, float y, float z, float w) {
-  AttribVec4 v;
-  v.v[0] = x, v.v[1] = y, v.v[2] = z, v.v[3] = w;
-  return v;
-}
 
 // A plain value of the ring kept in one of its arrays; stored as it comes,
 // with its default.
@@ -237,31 +227,12 @@ void Nparticlering::emitOne() {
 }
 
 bool Nparticlering::load(orvix::glrender::IRenderDevice* device, const char* directory) {
-  if (!primitiveSet_) {
-    primitiveSet_ = true;
-    _primitiveType = orvix::glrender::PRIMITIVE_TRIANGLES;
-    _primitiveCount = 0;
-  }
+  // Set at construction, so the first load builds the streams.
   if (rebuild_) {
     rebuild_ = false;
-    destroyData();
-    _primitiveCount = 0;
-    _streamFlags = 0;
-    _indexed = false;
+    particles::buildSquareStreams(*this, capacity_);
     remainder_ = 0.0f;
     liveCount_ = 0;
-    const size_t vertices = static_cast<size_t>(capacity_) * particles::kVerticesPerParticle;
-    _streamFlags =
-        kPositionFlag | kColorFlag | stageBits(0, static_cast<uint32_t>(_texCoordSize[0]));
-    _positions.assign(vertices, Vector3f());
-    _colors.assign(vertices, 0u);
-    static const orvix::math::Vector2f kCorners[particles::kVerticesPerParticle] = {
-        {0.01f, 0.99f}, {0.99f, 0.99f}, {0.99f, 0.01f},
-        {0.99f, 0.01f}, {0.01f, 0.01f}, {0.01f, 0.99f}};
-    auto& coords = _texCoords2[0];
-    coords.resize(vertices);
-    for (size_t i = 0; i < vertices; ++i) coords[i] = kCorners[i % particles::kVerticesPerParticle];
-    _positionDirty = _colorDirty = _texCoordDirty[0] = true;
     setBuilt(true);
   }
   return Nsebase::load(device, directory);

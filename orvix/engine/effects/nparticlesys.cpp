@@ -29,6 +29,8 @@ using orvix::kernel::AttribVec4;
 using orvix::math::Vector3f;
 
 using particles::truncWithin;
+using particles::vec3;
+using particles::vec4;
 
 static_assert(Nparticlesys::kMaxCapacity == particles::kMaxCapacity);
 
@@ -41,23 +43,6 @@ constexpr double kMinRayStep = static_cast<double>(0.0001f);
 
 // The ray shared by every emitter; null until the first test.
 dGeomID g_sharedRay = nullptr;
-
-AttribVec3 vec3(float x, float y, float z) {
-  AttribVec3 out;
-  out.v[0] = x;
-  out.v[1] = y;
-  out.v[2] = z;
-  return out;
-}
-
-AttribVec4 vec4(float x, float y, float z, float w) {
-  AttribVec4 out;
-  out.v[0] = x;
-  out.v[1] = y;
-  out.v[2] = z;
-  out.v[3] = w;
-  return out;
-}
 
 struct RayContact {
   dGeomID ray = nullptr;
@@ -257,33 +242,12 @@ void Nparticlesys::emitOne() {
 }
 
 bool Nparticlesys::load(orvix::glrender::IRenderDevice* device, const char* directory) {
-  if (!primitiveSet_) {
-    primitiveSet_ = true;
-    _primitiveType = orvix::glrender::PRIMITIVE_TRIANGLES;
-    _primitiveCount = 0;
-  }
+  // Set at construction, so the first load builds the streams.
   if (rebuild_) {
     rebuild_ = false;
-    destroyData();
-    _primitiveCount = 0;
-    _streamFlags = 0;
-    _indexed = false;
-    if (capacity_ > 0) {
-      remainder_ = 0.0f;
-      liveCount_ = 0;
-      const size_t vertices = static_cast<size_t>(capacity_) * kVerticesPerParticle;
-      _streamFlags =
-          kPositionFlag | kColorFlag | stageBits(0, static_cast<uint32_t>(_texCoordSize[0]));
-      _positions.assign(vertices, Vector3f());
-      _colors.assign(vertices, 0u);
-      static const orvix::math::Vector2f kCorners[kVerticesPerParticle] = {
-          {0.01f, 0.99f}, {0.99f, 0.99f}, {0.99f, 0.01f},
-          {0.99f, 0.01f}, {0.01f, 0.01f}, {0.01f, 0.99f}};
-      auto& coords = _texCoords2[0];
-      coords.resize(vertices);
-      for (size_t i = 0; i < vertices; ++i) coords[i] = kCorners[i % kVerticesPerParticle];
-      _positionDirty = _colorDirty = _texCoordDirty[0] = true;
-    }
+    particles::buildSquareStreams(*this, capacity_);
+    remainder_ = 0.0f;
+    liveCount_ = 0;
     setBuilt(true);
   }
   return Nsebase::load(device, directory);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/render_datas.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::engine::particles {
@@ -31,6 +32,39 @@ void loadAlphaCurve(orvix::math::DynamicValue<float>& curve,
 float alphaAt(orvix::math::DynamicValue<float>& curve, float age) {
   return curve.GetValue(
       static_cast<int64_t>(truncWithin(static_cast<double>(age) * 1000.0, INT32_MIN, INT32_MAX)));
+}
+
+orvix::kernel::AttribVec3 vec3(float x, float y, float z) {
+  orvix::kernel::AttribVec3 v;
+  v.v[0] = x, v.v[1] = y, v.v[2] = z;
+  return v;
+}
+
+orvix::kernel::AttribVec4 vec4(float x, float y, float z, float w) {
+  orvix::kernel::AttribVec4 v;
+  v.v[0] = x, v.v[1] = y, v.v[2] = z, v.v[3] = w;
+  return v;
+}
+
+void buildSquareStreams(RenderDatas& data, int32_t capacity) {
+  data.destroyData();
+  data._primitiveType = orvix::glrender::PRIMITIVE_TRIANGLES;
+  data._primitiveCount = 0;
+  data._streamFlags = 0;
+  data._indexed = false;
+  if (capacity <= 0) return;
+  const size_t vertices = static_cast<size_t>(capacity) * kVerticesPerParticle;
+  data._streamFlags = RenderDatas::kPositionFlag | RenderDatas::kColorFlag |
+                      RenderDatas::stageBits(0, static_cast<uint32_t>(data._texCoordSize[0]));
+  data._positions.assign(vertices, Vector3f());
+  data._colors.assign(vertices, 0u);
+  static const orvix::math::Vector2f kCorners[kVerticesPerParticle] = {
+      {0.01f, 0.99f}, {0.99f, 0.99f}, {0.99f, 0.01f},
+      {0.99f, 0.01f}, {0.01f, 0.01f}, {0.01f, 0.99f}};
+  auto& coords = data._texCoords2[0];
+  coords.resize(vertices);
+  for (size_t i = 0; i < vertices; ++i) coords[i] = kCorners[i % kVerticesPerParticle];
+  data._positionDirty = data._colorDirty = data._texCoordDirty[0] = true;
 }
 
 void squareCorners(Vector3f out[4], float s, float angle, bool turn) {

@@ -11,6 +11,10 @@
 #include "orvix/math/matrix44f.h"
 #include "orvix/math/vector3f.h"
 
+namespace orvix::engine {
+class RenderDatas;
+}
+
 namespace orvix::engine::particles {
 
 // Particles one node holds at most.
@@ -35,6 +39,17 @@ void loadAlphaCurve(orvix::math::DynamicValue<float>& curve,
                     const std::vector<orvix::kernel::AttribVec2>& pairs);
 // The curve's value at trunc(age × 1000) milliseconds.
 float alphaAt(orvix::math::DynamicValue<float>& curve, float age);
+
+// Attribute vectors of the given components.
+orvix::kernel::AttribVec3 vec3(float x, float y, float z);
+orvix::kernel::AttribVec4 vec4(float x, float y, float z, float w);
+
+// The streams of one square per particle, built anew: every stream emptied
+// and the device arrays released, then positions, packed colours and
+// texture set 0 sized for six vertices a particle, the coordinates written
+// once (a margin of 0.01 round an upright texture); a triangle list with
+// nothing to draw yet.
+void buildSquareStreams(RenderDatas& data, int32_t capacity);
 
 // The corners c0 to c3 of a square of half-size s, turned by angle about z
 // when turn is set.

@@ -117,7 +117,6 @@ class Nparticlering : public Nsebase {
   int32_t countMax_ = 50;
   int32_t capacity_ = 50;
   bool rebuild_ = true;
-  bool primitiveSet_ = false;
   float remainder_ = 0.0f;
   float clock_ = 0.0f;
   orvix::math::DynamicValue<float> alphaCurve_;

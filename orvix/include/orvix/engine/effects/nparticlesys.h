@@ -169,7 +169,6 @@ class Nparticlesys : public Nsebase {
   int32_t liveCount_ = 0;
   int32_t capacity_ = 40;
   bool rebuild_ = true;
-  bool primitiveSet_ = false;
   float remainder_ = 0.0f;
   orvix::math::DynamicValue<float> alphaCurve_;
   std::unique_ptr<TiXmlElement> collideElement_;
