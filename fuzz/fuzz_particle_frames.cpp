@@ -1,11 +1,15 @@
-// Attribute texts of the particle emitter ("key=text" lines, read as a
-// scene file's node element reads them), then a fixed run of frames of
-// 0.02, 0.5 and 1/60 s with a collection after each on a recording
-// collector. Invariants: the streams never hold more than six vertices for
-// each of the most particles a node may hold; each queued batch draws two
+// Attribute texts of the particle emitter, the particle ring, the fire ring
+// or the background image (the first byte picks the class, 'p', 'q', 'r' and 's' in
+// that order; then "key=text"
+// lines, read as a scene file's node element reads them), then a fixed run
+// of frames of 0.02, 0.5 and 1/60 s with a collection after each on a
+// recording collector. Invariants: the streams never hold more than six
+// vertices for each of the most particles a node may hold (2N + 2 for the
+// most segments of a ring, four for the image); each queued batch draws two
 // triangles per particle written, which is at most the capacity and the
-// particles alive; with every float attribute finite and within ±1e6 no
-// vertex written is infinite or not a number.
+// particles alive (2N for a fire ring, two for the image); with every float
+// attribute finite and within ±1e6 no vertex queued is infinite or not a
+// number.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -18,6 +22,9 @@
 
 #include "engine_fuzz_world.h"
 #include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/effects/nbgimage.h"
+#include "orvix/engine/effects/nfirering.h"
+#include "orvix/engine/effects/nparticlering.h"
 #include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/material/skin.h"
@@ -42,11 +49,11 @@ constexpr float kTame = 1e6f;
 }
 
 // Every float the attributes hold is finite and within ±kTame.
-bool tame(Nparticlesys& node) {
-  const int32_t count = q5Kernel_GetAttribCount("Nparticlesys");
+bool tame(orvix::engine::Node& node, const char* className) {
+  const int32_t count = q5Kernel_GetAttribCount(className);
   for (int32_t i = 0; i < count; ++i) {
     AttribValue value;
-    const char* key = q5Kernel_GetAttribName("Nparticlesys", i);
+    const char* key = q5Kernel_GetAttribName(className, i);
     if (key == nullptr || !q5Kernel_GetObjectAttrib(&node, key, value)) continue;
     if (const float* f = value.get<float>(); f != nullptr && !(std::fabs(*f) <= kTame))
       return false;
@@ -62,7 +69,37 @@ bool tame(Nparticlesys& node) {
       for (const auto& pair : *pairs)
         if (!(std::fabs(pair.v[0]) <= kTame) || !(std::fabs(pair.v[1]) <= kTame)) return false;
   }
-  return std::fabs(node.getDuration()) <= kTame && std::fabs(node.getStartTime()) <= kTame;
+  return true;
+}
+
+// What one class draws: its stream cap, and the triangles and vertices a
+// batch must hold after a collection.
+struct Drawn {
+  size_t streamLimit;
+  uint32_t triangles;
+  uint32_t vertices;
+};
+
+template <class T>
+Drawn squaresOf(const T& node) {
+  const uint32_t drawn = std::min<uint32_t>(static_cast<uint32_t>(node.particles().size()),
+                                            static_cast<uint32_t>(node.capacity()));
+  return {6u * Nparticlesys::kMaxCapacity, 2 * drawn, 6 * drawn};
+}
+
+Drawn drawnBy(orvix::engine::Node& node) {
+  if (auto* emitter = dynamic_cast<Nparticlesys*>(&node)) return squaresOf(*emitter);
+  if (auto* ring = dynamic_cast<orvix::engine::Nparticlering*>(&node)) return squaresOf(*ring);
+  if (auto* fire = dynamic_cast<orvix::engine::Nfirering*>(&node)) {
+    const uint32_t n = static_cast<uint32_t>(fire->segments());
+    return {2u * orvix::engine::Nfirering::kMaxSegments + 2u, 2 * n, 2 * n + 2};
+  }
+  return {4, 2, 4};
+}
+
+const orvix::engine::RenderDatas& streamsOf(orvix::engine::Node& node) {
+  if (auto* image = dynamic_cast<orvix::engine::NBGImage*>(&node)) return image->quad();
+  return dynamic_cast<orvix::engine::RenderDatas&>(node);
 }
 
 }  // namespace
@@ -79,8 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   orvix::kernel::CSeedRand(1);
   orvix::engine::g_fEffectDensity = 1.0f;
-  orvix::utils::AutoRef<Nparticlesys> node(q5Kernel_CreateObject("Nparticlesys"));
+  if (size == 0) return 0;
+  static const char* const kClasses[] = {"Nparticlesys", "Nparticlering", "Nfirering", "NBGImage"};
+  const char* className = kClasses[data[0] % 4];
+  orvix::utils::AutoRef<orvix::engine::Node> node(q5Kernel_CreateObject(className));
+  if (!node) fail("no node", className);
   node->setUpdateEnabled(true);
+  ++data;
+  --size;
 
   // "key=text" lines; an array key takes its items after further '=' signs.
   TiXmlElement element("node");
@@ -112,26 +155,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   node->loadAttribute(&element);
-  node->setSkin("/fuzz/particle.skin");
-  const bool finiteAttributes = tame(*node);
+  q5Kernel_SetObjectAttrib(node.get(), "Skin", AttribValue("/fuzz/particle.skin"));
+  const bool finiteAttributes = tame(*node, className);
 
   const float frames[] = {0.02f, 0.5f, 1.0f / 60.0f, 0.02f, 0.5f, 1.0f / 60.0f};
-  const size_t streamLimit = 6u * Nparticlesys::kMaxCapacity;
   for (float dt : frames) {
     node->update(0, dt);
     orvix::test::RecordingCollector collector;
     node->collectRenderDatas(nullptr, &collector);
-    if (node->_positions.size() > streamLimit || node->_colors.size() > streamLimit ||
-        node->_texCoords2[0].size() > streamLimit)
-      fail("a stream beyond the cap", std::to_string(node->_positions.size()));
+    const orvix::engine::RenderDatas& streams = streamsOf(*node);
+    const Drawn expected = drawnBy(*node);
+    if (streams._positions.size() > expected.streamLimit ||
+        streams._colors.size() > expected.streamLimit ||
+        streams._texCoords2[0].size() > expected.streamLimit)
+      fail("a stream beyond the cap", std::to_string(streams._positions.size()));
     if (collector.batches.empty()) continue;
     const auto& batch = collector.batches.back();
-    const uint32_t drawn = std::min<uint32_t>(static_cast<uint32_t>(node->particles().size()),
-                                              static_cast<uint32_t>(node->capacity()));
-    if (batch.triangles != 2 * drawn)
-      fail("not two triangles per particle drawn", std::to_string(batch.triangles));
+    if (batch.triangles != expected.triangles)
+      fail("not the triangles of what was drawn",
+           std::string(className) + " " + std::to_string(batch.triangles));
     if (!finiteAttributes) continue;
-    for (uint32_t v = 0; v < 6 * drawn; ++v) {
+    if (batch.positions.size() < expected.vertices) fail("fewer vertices than drawn", className);
+    for (uint32_t v = 0; v < expected.vertices; ++v) {
       const auto& p = batch.positions[v];
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         fail("a vertex not finite from finite attributes", std::to_string(v));

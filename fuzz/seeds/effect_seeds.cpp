@@ -30,14 +30,21 @@ void EffectSeeds() {
             "<node class=\"Group\"/><node class=\"Ntransform\"/>");
   WriteSeed("fuzz_collide_effect", "cut.xml", "<node class=\"Group\" name=\"cut");
   WriteSeed("fuzz_particle_frames", "burst.txt",
-            "CountMax=200\nEmitRate=400\nLife=0.6\nEmitRangeMin=-1,0,-1\nEmitRangeMax=1,0,1\n"
+            "pCountMax=200\nEmitRate=400\nLife=0.6\nEmitRangeMin=-1,0,-1\nEmitRangeMax=1,0,1\n"
             "Gravity=0,-9.8,0\nResistance=0.5\nRotateSpeedMax=3\nSizeChange=0.2\n"
             "AlphaValues=0,1=0.5,0.5=0.5,0.2=1,0\n");
   WriteSeed("fuzz_particle_frames", "planar.txt",
-            "Planar=1\nFollowPath=1\nFollowAngle=1.57\nEmitDirMin=0,0,0\nMovToPoint=0,5,0\n"
+            "pPlanar=1\nFollowPath=1\nFollowAngle=1.57\nEmitDirMin=0,0,0\nMovToPoint=0,5,0\n"
             "IsGlobalEffect=1\nEmitTime=0.3\nStartTime=0.1\nDuration=0.4\n");
   WriteSeed("fuzz_particle_frames", "huge.txt",
-            "CountMax=2000000000\nEmitRate=1e30\nEmitSpeedMax=1e38\nIsAbsPosition=1\ncollide=1\n");
+            "pCountMax=2000000000\nEmitRate=1e30\nEmitSpeedMax=1e38\nIsAbsPosition=1\ncollide=1\n");
+  WriteSeed("fuzz_particle_frames", "ring.txt",
+            "qCountMax=80\nEmitRate=200\nRadiusChange=1\nEmitRotSpeedMax=3\nIsAbsPosition=1\n"
+            "FollowPath=1\nEmitMovDirMin=0,0,0\nEmitMovToPoint=0,2,0\nDuration=0.8\n");
+  WriteSeed("fuzz_particle_frames", "fire.txt",
+            "rStripCount=40\nIsEffect=256\nRadiusTop=0\nScaling=1,1,1\nDecayTime=0.1\n"
+            "ColorChange=0,-1,0,0\nRotSpeed=2\n");
+  WriteSeed("fuzz_particle_frames", "image.txt", "sRect=100,50,200,100\n");
 }
 
 }  // namespace orvix::seeds

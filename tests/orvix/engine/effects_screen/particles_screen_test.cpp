@@ -2,7 +2,8 @@
 // seeded emitter's camera-facing squares appear at their particles'
 // places in their colour and size, under a camera that looks from the
 // side as well as head-on, and a planar emitter's squares lie flat in the
-// window where their x and y say; a fire ring shows its band.
+// window where their x and y say; a fire ring shows its band; a background
+// image fills its scaled rectangle behind a particle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,13 +11,16 @@
 #include <vector>
 
 #include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_screen/screen_frames.h"
 #include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/shader.h"
 #include "orvix/kernel/random.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/resource.h"
 #include "support/material_script_bindings.h"
 
 namespace orvix::test {
@@ -50,6 +54,20 @@ AttribVec4 V4(float r, float g, float b) {
   v.v[0] = r, v.v[1] = g, v.v[2] = b, v.v[3] = 1.0f;
   return v;
 }
+
+// Draws the background quad in the current colour (white): no texture, no
+// light, no depth.
+constexpr const char* kBackgroundShader =
+    "!!Q5CS\n"
+    "Shader \"bg_screen\" {\n"
+    " StreamStatic = (POSITION, UV0)\n"
+    " Pass \"P\" {\n"
+    "  StreamMask = (POSITION)\n"
+    "  States { lighting = FALSE nofog = TRUE ztest = FALSE cull = NONE alphablend = FALSE }\n"
+    "  Stages { { colorop = (REPLACE, DIFFUSE, NONE, NONE, 1)\n"
+    "             alphaop = (REPLACE, DIFFUSE, NONE, NONE, 1) } }\n"
+    " }\n"
+    "}\n";
 
 class ParticlesScreen : public ::testing::Test {
  protected:
@@ -198,6 +216,44 @@ TEST_F(ParticlesScreen, AFireRingShowsItsBandSeenFromTheSide) {
       EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(x), pixel(y)), red)) << x << ", " << y;
   for (const auto& [x, y] : {std::pair{-1.8f, 1.0f}, {1.8f, 1.0f}, {0.0f, 2.3f}, {0.0f, -0.3f}})
     EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(x), pixel(y)), black)) << x << ", " << y;
+}
+
+TEST_F(ParticlesScreen, ABackgroundImageFillsItsScaledRectangle) {
+  orvix::engine::Camera& camera = view_.getMainCamera();
+  camera.setOrtho(-kHalfWindow, kHalfWindow, -kHalfWindow, kHalfWindow, 0.1f, 100.0f);
+  camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+  orvix::engine::Skin::Ref skin(q5Kernel_CreateObject("Skin", "/bgscreen/sky.skin"));
+  ASSERT_TRUE(skin);
+  orvix::glrender::IShader* shader = view_.getDevice()->LoadShader(kBackgroundShader, nullptr);
+  ASSERT_NE(shader, nullptr);
+  skin->setShaderName("bg_screen");
+  skin->setState(orvix::kernel::RES_STATE_ON_DEVICE);
+  orvix::utils::AutoRef<orvix::engine::NBGImage> image(q5Kernel_CreateObject("NBGImage"));
+  ASSERT_TRUE(image);
+  image->setCullDistance(-1.0f);
+  AttribVec4 rect;
+  rect.v[0] = 100, rect.v[1] = 50, rect.v[2] = 200, rect.v[3] = 100;
+  image->setRect(rect);
+  image->setSkin("/bgscreen/sky.skin");
+  root_->append(orvix::utils::AutoRef<orvix::engine::Node>(image.get()));
+  // A red particle over part of it, at (−2, 2.6).
+  auto node = emitter(V4(1.0f, 0.0f, 0.0f), false, 0.0f);
+  node->setEmitRangeMin(V3(-2.0f, 2.6f, 0.0f));
+  node->setEmitRangeMax(V3(-2.0f, 2.6f, 0.0f));
+  view_.updateScene(++orvix::glrender::g_FrameTick, 0.1f);
+  view_.renderScene(nullptr, nullptr, true);
+  ASSERT_FALSE(view_.frames.empty());
+  const std::vector<uint8_t>& pixels = view_.frames.back();
+  // (100, 50) to (300, 150) of 800 x 600 is x 8 to 24 and, from the top, y
+  // 5.33 to 16 of the 64-pixel window: rows 48 to 58 from the bottom.
+  const ScreenRgb white{255, 255, 255}, red{255, 0, 0}, black{0, 0, 0};
+  for (const auto& [x, y] : {std::pair{8, 48}, {23, 48}, {8, 58}, {23, 58}, {12, 52}})
+    EXPECT_TRUE(screenClose(screenPixel(pixels, x, y), white)) << x << ", " << y;
+  for (const auto& [x, y] : {std::pair{7, 52}, {24, 52}, {12, 47}, {12, 59}})
+    EXPECT_TRUE(screenClose(screenPixel(pixels, x, y), black)) << x << ", " << y;
+  EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(-2.0f), pixel(2.6f)), red))
+      << "the scene is drawn over the background";
+  skin->SetObjectName(nullptr);
 }
 
 }  // namespace
