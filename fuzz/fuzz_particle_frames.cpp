@@ -1,15 +1,14 @@
-// Attribute texts of the particle emitter, the particle ring, the fire ring
-// or the background image (the first byte picks the class, 'p', 'q', 'r' and 's' in
-// that order; then "key=text"
-// lines, read as a scene file's node element reads them), then a fixed run
-// of frames of 0.02, 0.5 and 1/60 s with a collection after each on a
-// recording collector. Invariants: the streams never hold more than six
-// vertices for each of the most particles a node may hold (2N + 2 for the
-// most segments of a ring, four for the image); each queued batch draws two
-// triangles per particle written, which is at most the capacity and the
-// particles alive (2N for a fire ring, two for the image); with every float
-// attribute finite and within ±1e6 no vertex queued is infinite or not a
-// number.
+// Attribute texts of the particle emitter, the particle ring, the fire ring,
+// the background image or the ribbon (the first byte picks the class, 'p'
+// to 't' in that order; then "key=text" lines, read as a scene file's node
+// element reads them), then a fixed run of frames of 0.02, 0.5 and 1/60 s
+// with a collection after each on a recording collector. Invariants: the
+// streams never hold more than six vertices for each of the most particles
+// a node may hold (2N + 2 for the most segments of a ring or ribbon, four
+// for the image); each queued batch draws two triangles per particle
+// written, which is at most the capacity and the particles alive (2N for a
+// fire ring or ribbon, two for the image); with every float attribute
+// finite and within ±1e6 no vertex queued is infinite or not a number.
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nparticlering.h"
 #include "orvix/engine/effects/nparticlesys.h"
+#include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/material/skin.h"
 #include "orvix/engine/material/skin2_config.h"
@@ -48,6 +48,12 @@ constexpr float kTame = 1e6f;
   std::abort();
 }
 
+bool within(const float* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!(std::fabs(values[i]) <= kTame)) return false;
+  return true;
+}
+
 // Every float the attributes hold is finite and within ±kTame.
 bool tame(orvix::engine::Node& node, const char* className) {
   const int32_t count = q5Kernel_GetAttribCount(className);
@@ -65,9 +71,14 @@ bool tame(orvix::engine::Node& node, const char* className) {
     const auto* data = reinterpret_cast<const float*>(value.argumentPointer());
     for (int k = 0; k < floats; ++k)
       if (!(std::fabs(data[k]) <= kTame)) return false;
-    if (const auto* pairs = value.get<std::vector<orvix::kernel::AttribVec2>>())
-      for (const auto& pair : *pairs)
-        if (!(std::fabs(pair.v[0]) <= kTame) || !(std::fabs(pair.v[1]) <= kTame)) return false;
+    if (const auto* items = value.get<std::vector<orvix::kernel::AttribVec2>>())
+      for (const auto& item : *items)
+        if (!within(item.v, 2)) return false;
+    if (const auto* items = value.get<std::vector<orvix::kernel::AttribVec4>>())
+      for (const auto& item : *items)
+        if (!within(item.v, 4)) return false;
+    if (const auto* items = value.get<std::vector<float>>())
+      if (!within(items->data(), items->size())) return false;
   }
   return true;
 }
@@ -90,6 +101,10 @@ Drawn squaresOf(const T& node) {
 Drawn drawnBy(orvix::engine::Node& node) {
   if (auto* emitter = dynamic_cast<Nparticlesys*>(&node)) return squaresOf(*emitter);
   if (auto* ring = dynamic_cast<orvix::engine::Nparticlering*>(&node)) return squaresOf(*ring);
+  if (auto* tape = dynamic_cast<orvix::engine::Ntape*>(&node)) {
+    const uint32_t n = static_cast<uint32_t>(tape->segments());
+    return {2u * orvix::engine::Ntape::kMaxSegments + 2u, 2 * n, 2 * n + 2};
+  }
   if (auto* fire = dynamic_cast<orvix::engine::Nfirering*>(&node)) {
     const uint32_t n = static_cast<uint32_t>(fire->segments());
     return {2u * orvix::engine::Nfirering::kMaxSegments + 2u, 2 * n, 2 * n + 2};
@@ -117,8 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvix::kernel::CSeedRand(1);
   orvix::engine::g_fEffectDensity = 1.0f;
   if (size == 0) return 0;
-  static const char* const kClasses[] = {"Nparticlesys", "Nparticlering", "Nfirering", "NBGImage"};
-  const char* className = kClasses[data[0] % 4];
+  static const char* const kClasses[] = {"Nparticlesys", "Nparticlering", "Nfirering", "NBGImage",
+                                         "Ntape"};
+  const char* className = kClasses[static_cast<uint8_t>(data[0] - 'p') % 5];
   orvix::utils::AutoRef<orvix::engine::Node> node(q5Kernel_CreateObject(className));
   if (!node) fail("no node", className);
   node->setUpdateEnabled(true);
@@ -142,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     std::string_view value = line.substr(equals + 1);
     value = value.substr(0, value.find('\0'));
-    if (key == "AlphaValues") {
+    orvix::kernel::AttribAccessorBase* entry = q5Kernel_GetAttribAccessor(className, key.c_str());
+    if (entry != nullptr && orvix::kernel::IsAttribArray(entry->typeCode())) {
       for (int n = 0; n < 16 && !value.empty(); ++n) {
         const size_t cut = value.find('=');
         TiXmlElement item(key.c_str());

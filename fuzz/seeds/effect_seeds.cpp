@@ -45,6 +45,9 @@ void EffectSeeds() {
             "rStripCount=40\nIsEffect=256\nRadiusTop=0\nScaling=1,1,1\nDecayTime=0.1\n"
             "ColorChange=0,-1,0,0\nRotSpeed=2\n");
   WriteSeed("fuzz_particle_frames", "image.txt", "sRect=100,50,200,100\n");
+  WriteSeed("fuzz_particle_frames", "ribbon.txt",
+            "tStripCount=30\nDestPoint=0,10,0\nWaveRange=0.5\nRotSpeed=2\nFlowSpeed=1\n"
+            "Wave=0,1,0,0=0,2,0,0.5=0,1,0,1\nDynaColor=1,0,0,1=0,0,1,1\nDynaColorLength=0=1\n");
 }
 
 }  // namespace orvix::seeds

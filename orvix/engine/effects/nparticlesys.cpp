@@ -13,6 +13,7 @@
 #include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nparticlering.h"
+#include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/material/skin2_config.h"
@@ -330,6 +331,7 @@ void registerParticleClasses() {
   setEngineClass<Nfirering>("Nfirering", &Nfirering::Nfirering_ScriptInterface::instance());
   setEngineClass<NBGImage>("NBGImage", &NBGImage::NBGImage_ScriptInterface::instance());
   registerParticleRing();
+  registerRibbon();
 }
 
 }  // namespace orvix::engine

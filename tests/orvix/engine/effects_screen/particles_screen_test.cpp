@@ -2,8 +2,9 @@
 // seeded emitter's camera-facing squares appear at their particles'
 // places in their colour and size, under a camera that looks from the
 // side as well as head-on, and a planar emitter's squares lie flat in the
-// window where their x and y say; a fire ring shows its band; a background
-// image fills its scaled rectangle behind a particle.
+// window where their x and y say; a fire ring shows its band; a ribbon
+// covers its line at its width; a background image fills its scaled
+// rectangle behind a particle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nparticlesys.h"
+#include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/scene_screen/screen_frames.h"
 #include "orvix/glrender/frame_values.h"
@@ -216,6 +218,42 @@ TEST_F(ParticlesScreen, AFireRingShowsItsBandSeenFromTheSide) {
       EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(x), pixel(y)), red)) << x << ", " << y;
   for (const auto& [x, y] : {std::pair{-1.8f, 1.0f}, {1.8f, 1.0f}, {0.0f, 2.3f}, {0.0f, -0.3f}})
     EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(x), pixel(y)), black)) << x << ", " << y;
+}
+
+TEST_F(ParticlesScreen, ARibbonCoversItsLineAtItsWidth) {
+  orvix::engine::Camera& camera = view_.getMainCamera();
+  camera.setOrtho(-kHalfWindow, kHalfWindow, -kHalfWindow, kHalfWindow, 0.1f, 100.0f);
+  camera.setLookAt({0, 0, 10}, {0, 0, 0}, {0, 1, 0});
+  orvix::utils::AutoRef<orvix::engine::Ntape> tape(q5Kernel_CreateObject("Ntape"));
+  ASSERT_TRUE(tape);
+  tape->setCullDistance(-1.0f);
+  tape->setUpdateEnabled(true);
+  tape->setColor(V4(0.0f, 0.0f, 1.0f));
+  // A diagonal on screen: a segment level with a screen axis would take the
+  // start direction (0, 1) and so lie flat along its own line.
+  tape->setDestPoint(V3(3.0f, 3.0f, 0.0f));
+  tape->setTapeWidth(0.5f);
+  tape->setSkin2(kVertexColourLine);
+  root_->append(orvix::utils::AutoRef<orvix::engine::Node>(tape.get()));
+  view_.updateScene(++orvix::glrender::g_FrameTick, 0.1f);
+  view_.renderScene(nullptr, nullptr, true);
+  ASSERT_FALSE(view_.frames.empty());
+  const std::vector<uint8_t>& pixels = view_.frames.back();
+  // The line from (0, 0) to (3, 3), half a unit to either side of it.
+  const ScreenRgb blue{0, 0, 255}, black{0, 0, 0};
+  const float across[2] = {-0.70710678f, 0.70710678f};
+  for (float t : {0.4f, 1.5f, 2.6f}) {
+    for (float side : {-0.35f, 0.0f, 0.35f})
+      EXPECT_TRUE(screenClose(
+          screenPixel(pixels, pixel(t + side * across[0]), pixel(t + side * across[1])), blue))
+          << t << " " << side;
+    for (float side : {-0.75f, 0.75f})
+      EXPECT_TRUE(screenClose(
+          screenPixel(pixels, pixel(t + side * across[0]), pixel(t + side * across[1])), black))
+          << t << " " << side;
+  }
+  EXPECT_TRUE(screenClose(screenPixel(pixels, pixel(3.6f), pixel(3.6f)), black))
+      << "beyond its end";
 }
 
 TEST_F(ParticlesScreen, ABackgroundImageFillsItsScaledRectangle) {
