@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "counting_new.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
@@ -19,22 +20,6 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/logger.h"
 #include "timing_reporter.h"
-
-// Counts every allocation of the program.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 

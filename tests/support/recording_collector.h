@@ -21,6 +21,7 @@ class RecordingCollector : public orvix::engine::RenderCollector {
  public:
   struct Batch {
     int renderClass = 0;
+    int hint = 0;  // the last argument of the add call (a particle bucket, a pass hint)
     const orvix::engine::RenderDatas* data = nullptr;
     orvix::engine::Node* node = nullptr;
     std::vector<orvix::math::Vector3f> positions;
@@ -54,17 +55,20 @@ class RecordingCollector : public orvix::engine::RenderCollector {
 
   void addRenderDatas(orvix::glrender::IRenderDevice*, int bucket, orvix::engine::RenderDatas* data,
                       const orvix::math::Matrix44f& world, const orvix::math::Matrix44f& model,
-                      orvix::engine::Node* node, orvix::engine::RenderSkin* skin, int) override {
+                      orvix::engine::Node* node, orvix::engine::RenderSkin* skin,
+                      int hint) override {
     if (data == nullptr) return;
     Batch& batch = record(bucket, *data, world, model, node);
+    batch.hint = hint;
     if (skin != nullptr) batch.skinName = skin->GetObjectName();
   }
   void addSkin2RenderDatas(orvix::glrender::IRenderDevice*, int bucket,
                            orvix::engine::RenderDatas* data, const orvix::math::Matrix44f& world,
                            const orvix::math::Matrix44f& model, orvix::engine::Node* node,
-                           orvix::engine::Skin2* skin, int) override {
+                           orvix::engine::Skin2* skin, int hint) override {
     if (data == nullptr) return;
     Batch& batch = record(bucket, *data, world, model, node);
+    batch.hint = hint;
     batch.material = true;
     batch.skin2 = skin;
   }

@@ -3,6 +3,7 @@
 // engine's script registration and the player avatars' battle state reach
 // the effects through their points.
 #include "orvix/engine/character/character_player.h"
+#include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/effects/subtree.h"
 #include "orvix/engine/ntransdyna.h"
@@ -14,7 +15,11 @@ namespace orvix::engine {
 void InstallEffectsStartHooks() {
   static const bool installed = [] {
     GetViewFrameHooks().effectsUpdate = [](float interval) { SEMgr::instance().update(interval); };
-    SetTeardownStep(TeardownStep::kEffects, [] { SEMgr::instance().clear(); });
+    SetTeardownStep(TeardownStep::kEffects, [] {
+      SEMgr::instance().clear();
+      // Before the collision library can close.
+      Nparticlesys::releaseSharedRay();
+    });
     SetEngineScriptStep(EngineScriptStep::kEffects, &SEMgr::registerScript);
     NtransdynaHooks hooks = GetNtransdynaHooks();
     hooks.insertEffect = [](const orvix::utils::AutoRef<Node>& effect, const Matrix44& placement,

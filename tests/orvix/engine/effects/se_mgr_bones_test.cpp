@@ -378,15 +378,15 @@ TEST_F(SEMgrBoneTest, HomingEmissionsAndTheirHitEffects) {
 // (kind, target that dies) -> a channel goes at once and unbinds, a homing
 // emission fades.
 TEST_F(SEMgrBoneTest, TargetsThatDie) {
-  auto ribbon = make<StandInRibbon>("Ntape");
+  auto ribbon = make<orvix::engine::Ntape>("Ntape");
   const int32_t channel =
       manager().AddChannel(ribbon.get(), caster_.get(), "hand", target_.get(), "chest", 1, 0);
   ASSERT_GT(channel, 0);
-  EXPECT_EQ(ribbon->world, 1);
-  expectNear(vec(ribbon->dest), Vector3f(30, 2, 0), 1e-5f, "channel end");
+  EXPECT_EQ(ribbon->getWorldDestPoint(), 1);
+  expectNear(vec(ribbon->getDestPoint()), Vector3f(30, 2, 0), 1e-5f, "channel end");
   target_->place(translation(35, 0, 0));
   manager().update(0.1f);
-  expectNear(vec(ribbon->dest), Vector3f(35, 2, 0), 1e-5f, "channel follows");
+  expectNear(vec(ribbon->getDestPoint()), Vector3f(35, 2, 0), 1e-5f, "channel follows");
   auto effect = make<RecordingEffect>("RecordingEffect");
   const int32_t homing =
       manager().AddEmission(effect.get(), caster_.get(), "hand", target_.get(), "chest", 1.0f, 1, 0,
@@ -405,7 +405,7 @@ TEST_F(SEMgrBoneTest, TargetsThatDie) {
 }
 
 TEST_F(SEMgrBoneTest, ArcChannels) {
-  auto ribbon = make<StandInRibbon>("Ntape");
+  auto ribbon = make<orvix::engine::Ntape>("Ntape");
   auto plain = make<RecordingEffect>("RecordingEffect");
   EXPECT_EQ(
       manager().AddChannelToPos(plain.get(), caster_.get(), "hand", {1, 0, 0}, 5, 1, 0, 0, false),
@@ -436,37 +436,37 @@ TEST_F(SEMgrBoneTest, ArcChannels) {
       manager().AddChannelToPos(ribbon.get(), caster_.get(), "hand", {0, 0, 0}, 20, 1, 0, 0, true);
   ASSERT_GT(id, 0);
   EXPECT_EQ(manager().find(id)->kind, SEMgr::SEK_CHANNEL_ARC);
-  expectNear(vec(ribbon->dest), Vector3f(12, 1, 0), 1e-3f, "first aim");
-  EXPECT_EQ(ribbon->arcs, 1);
+  expectNear(vec(ribbon->getDestPoint()), Vector3f(12, 1, 0), 1e-3f, "first aim");
+  EXPECT_EQ(recordedArcs()[ribbon.get()].arcs, 1);
   Matrix44f turned;
   turned.MakeRotation(-1.5707963f, 0.0f, 1.0f, 0.0f);
   turned.data()[7] = 1.0f;
   caster_->bones[0] = turned;
   manager().update(0.1f);
-  expectNear(vec(ribbon->dest), Vector3f(-10, 1, 0), 1e-3f, "re-aimed");
-  EXPECT_EQ(ribbon->arcs, 2);
+  expectNear(vec(ribbon->getDestPoint()), Vector3f(-10, 1, 0), 1e-3f, "re-aimed");
+  EXPECT_EQ(recordedArcs()[ribbon.get()].arcs, 2);
 
   // To a position: the arc passes through it; gravity 0 is the straight
   // line; the start follows the bone, the end stays.
-  auto second = make<StandInRibbon>("Ntape");
+  auto second = make<orvix::engine::Ntape>("Ntape");
   const int32_t toPos = manager().AddChannelToPos2(second.get(), caster_.get(), "hand", {20, 5, 0},
                                                    5, 1, 0, 0, false);
   ASSERT_GT(toPos, 0);
-  expectNear(vec(second->dest), Vector3f(20, 5, 0), 1e-5f, "position");
-  EXPECT_NEAR(second->arc[0], 0.0f, 1e-6f);
-  EXPECT_NEAR(second->arc[1], 0.4f, 1e-6f);
+  expectNear(vec(second->getDestPoint()), Vector3f(20, 5, 0), 1e-5f, "position");
+  EXPECT_NEAR(recordedArcs()[second.get()].arc[0], 0.0f, 1e-6f);
+  EXPECT_NEAR(recordedArcs()[second.get()].arc[1], 0.4f, 1e-6f);
   caster_->place(translation(11, 0, 0));
   manager().update(0.1f);
   expectNear(at(manager().find(toPos)->carrier->getMatrix()), Vector3f(11, 1, 0), 1e-5f,
              "start follows");
-  expectNear(vec(second->dest), Vector3f(20, 5, 0), 1e-5f, "end stays");
+  expectNear(vec(second->getDestPoint()), Vector3f(20, 5, 0), 1e-5f, "end stays");
   // Straight above: no arc, the straight line.
-  auto third = make<StandInRibbon>("Ntape");
+  auto third = make<orvix::engine::Ntape>("Ntape");
   ASSERT_GT(manager().AddChannelToPos2(third.get(), caster_.get(), "hand", {11, 9, 0}, 5, 1, 0,
                                        1.0f, false),
             0);
-  EXPECT_EQ(third->arc[0], 0.0f);
-  EXPECT_EQ(third->arc[1], 0.0f);
+  EXPECT_EQ(recordedArcs()[third.get()].arc[0], 0.0f);
+  EXPECT_EQ(recordedArcs()[third.get()].arc[1], 0.0f);
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 #pragma once
 // The effects manager's test world: the kernel with the engine's classes
 // (the effect cluster among them), an effect node class that records its
-// resets, a stand-in registered as "Ntape" (recording its arc and its two
-// end-point attributes), test figures on the
-// manager's character operations (named bones with set transforms, a loaded
+// resets, the arcs the manager hands the ribbons recorded on their way, test
+// figures on the manager's character operations (named bones with set transforms, a loaded
 // switch, recorded bind and unbind requests), a root group, a recording
 // sound callback and the log.
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/nsebase.h"
+#include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/kernel/attrib_accessor.h"
@@ -45,35 +45,16 @@ class RecordingEffect : public Nsebase {
   }
 };
 
-// The ribbon as the manager sees it: "DestPoint", "WorldDestPoint" and the
-// arc it was last given.
-class StandInRibbon : public Node {
- public:
-  class Table : public orvix::kernel::ScriptInterfaceTable {
-   public:
-    static Table& instance() {
-      static Table table;
-      return table;
-    }
-
-   private:
-    Table() : ScriptInterfaceTable(&Node::Node_ScriptInterface::instance()) {
-      using orvix::kernel::AttribVec3;
-      add(std::make_unique<orvix::kernel::AttribAccessor<StandInRibbon, AttribVec3>>(
-          "DestPoint", nullptr, &StandInRibbon::setDest, &StandInRibbon::getDest));
-      add(std::make_unique<orvix::kernel::AttribAccessor<StandInRibbon, int32_t>>(
-          "WorldDestPoint", nullptr, &StandInRibbon::setWorld, &StandInRibbon::getWorld));
-    }
-  };
-  orvix::kernel::AttribVec3 dest{};
-  int32_t world = 0;
+// The arcs the manager gave each ribbon: the last coefficients and how
+// many, recorded on their way to the ribbon.
+struct RecordedArc {
   float arc[3] = {-1.0f, -1.0f, -1.0f};
   int arcs = 0;
-  void setDest(const orvix::kernel::AttribVec3& v) { dest = v; }
-  orvix::kernel::AttribVec3 getDest() const { return dest; }
-  void setWorld(const int32_t& v) { world = v; }
-  int32_t getWorld() const { return world; }
 };
+inline std::map<const Node*, RecordedArc>& recordedArcs() {
+  static std::map<const Node*, RecordedArc> arcs;
+  return arcs;
+}
 
 // A character with named bones whose model-space transforms the test sets.
 class TestFigure : public Character {
@@ -115,9 +96,6 @@ class SEMgrTest : public ::testing::Test {
     q5Kernel_RegisterObjectType("RecordingEffect",
                                 &orvix::engine::createEngineObject<RecordingEffect>,
                                 &orvix::engine::destroyEngineObject<RecordingEffect>, effectTable);
-    q5Kernel_RegisterObjectType("Ntape", &orvix::engine::createEngineObject<StandInRibbon>,
-                                &orvix::engine::destroyEngineObject<StandInRibbon>,
-                                &StandInRibbon::Table::instance());
     q5Kernel_RegisterObjectType("TestFigure", &orvix::engine::createEngineObject<TestFigure>,
                                 &orvix::engine::destroyEngineObject<TestFigure>,
                                 &Node::Node_ScriptInterface::instance());
@@ -154,16 +132,18 @@ class SEMgrTest : public ::testing::Test {
     };
     modelOps() = SEMgr::SetCharacterOps(ops);
     SEMgr::SetRibbonArc([](Node* ribbon, const float coefficients[3]) {
-      if (auto* tape = dynamic_cast<StandInRibbon*>(ribbon)) {
-        std::copy_n(coefficients, 3, tape->arc);
-        ++tape->arcs;
-      }
+      RecordedArc& recorded = recordedArcs()[ribbon];
+      std::copy_n(coefficients, 3, recorded.arc);
+      ++recorded.arcs;
+      if (auto* tape = dynamic_cast<orvix::engine::Ntape*>(ribbon))
+        tape->setParabola(coefficients[0], coefficients[1], coefficients[2]);
     });
   }
 
   static void TearDownTestSuite() {
     SEMgr::SetCharacterOps(modelOps());
-    SEMgr::SetRibbonArc(nullptr);
+    orvix::engine::registerRibbon();
+    recordedArcs().clear();
   }
   // The operations on the characters' models, held while the figures' are
   // in force.
@@ -173,6 +153,7 @@ class SEMgrTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    recordedArcs().clear();
     root_ = make<Group>("Group");
     manager().SetRoot(root_.get());
     manager().SetSoundCallback([this](const char* name, const float at[3]) {

@@ -1,0 +1,65 @@
+#pragma once
+// What the particle emitters share: the capacity from CountMax and the
+// density (held within 1 and the cap), the alpha curve from its pairs, and
+// the squares of two triangles they write for the collector.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "orvix/kernel/attrib_types.h"
+#include "orvix/math/dynamic_value.h"
+#include "orvix/math/matrix44f.h"
+#include "orvix/math/vector3f.h"
+
+namespace orvix::engine {
+class RenderDatas;
+}
+
+namespace orvix::engine::particles {
+
+// Particles one node holds at most.
+inline constexpr int32_t kMaxCapacity = 65536;
+inline constexpr int kVerticesPerParticle = 6;
+
+// trunc(value) as an int within [lo, hi]; not a number gives lo.
+inline int32_t truncWithin(double value, int32_t lo, int32_t hi) {
+  if (!(value > lo)) return lo;
+  if (value >= hi) return hi;
+  return static_cast<int32_t>(value);
+}
+
+// max(1, trunc(countMax × density)), at most kMaxCapacity; a larger ask is
+// held there with an Info line naming the node's class and name.
+int32_t capacityFor(int32_t countMax, const char* className, const char* node);
+
+// The curve emptied, then one key per pair in order: (trunc(age × 1000)
+// milliseconds, alpha), each before the first key whose time is not
+// smaller.
+void loadAlphaCurve(orvix::math::DynamicValue<float>& curve,
+                    const std::vector<orvix::kernel::AttribVec2>& pairs);
+// The curve's value at trunc(age × 1000) milliseconds.
+float alphaAt(orvix::math::DynamicValue<float>& curve, float age);
+
+// Attribute vectors of the given components.
+orvix::kernel::AttribVec3 vec3(float x, float y, float z);
+orvix::kernel::AttribVec4 vec4(float x, float y, float z, float w);
+
+// The streams of one square per particle, built anew: every stream emptied
+// and the device arrays released, then positions, packed colours and
+// texture set 0 sized for six vertices a particle, the coordinates written
+// once (a margin of 0.01 round an upright texture); a triangle list with
+// nothing to draw yet.
+void buildSquareStreams(RenderDatas& data, int32_t capacity);
+
+// The corners c0 to c3 of a square of half-size s, turned by angle about z
+// when turn is set.
+void squareCorners(orvix::math::Vector3f out[4], float s, float angle, bool turn);
+// The six vertices c0, c1, c2, c2, c3, c0 about the centre.
+void writeSquare(orvix::math::Vector3f* out, const orvix::math::Vector3f& centre,
+                 const orvix::math::Vector3f c[4]);
+// The length of a column of the upper 3 × 3 block.
+float columnLength(const orvix::math::Matrix44f& m, int column);
+// The largest of the three.
+float largestAxisScale(const orvix::math::Matrix44f& m);
+
+}  // namespace orvix::engine::particles
