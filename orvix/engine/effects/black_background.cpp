@@ -3,6 +3,7 @@
 #include "orvix/engine/effects/black_background.h"
 
 #include "orvix/engine/effects/ncluster.h"
+#include "orvix/engine/effects/polygon_effect_classes.h"
 #include "orvix/engine/engine_classes.h"
 
 namespace orvix::engine {
@@ -40,6 +41,7 @@ void registerEffectClasses() {
   setEngineClass<BlackBackGround>("BlackBackGround",
                                   &BlackBackGround::BlackBackGround_ScriptInterface::instance());
   registerClusterClass();
+  registerPolygonEffectClasses();
 }
 
 }  // namespace orvix::engine
