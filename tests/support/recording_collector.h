@@ -21,6 +21,7 @@ class RecordingCollector : public orvix::engine::RenderCollector {
  public:
   struct Batch {
     int renderClass = 0;
+    int sortKind = 0;  // the last argument (1: the queue chooses; 4: blended)
     const orvix::engine::RenderDatas* data = nullptr;
     orvix::engine::Node* node = nullptr;
     std::vector<orvix::math::Vector3f> positions;
@@ -54,17 +55,20 @@ class RecordingCollector : public orvix::engine::RenderCollector {
 
   void addRenderDatas(orvix::glrender::IRenderDevice*, int bucket, orvix::engine::RenderDatas* data,
                       const orvix::math::Matrix44f& world, const orvix::math::Matrix44f& model,
-                      orvix::engine::Node* node, orvix::engine::RenderSkin* skin, int) override {
+                      orvix::engine::Node* node, orvix::engine::RenderSkin* skin,
+                      int sortKind) override {
     if (data == nullptr) return;
     Batch& batch = record(bucket, *data, world, model, node);
+    batch.sortKind = sortKind;
     if (skin != nullptr) batch.skinName = skin->GetObjectName();
   }
   void addSkin2RenderDatas(orvix::glrender::IRenderDevice*, int bucket,
                            orvix::engine::RenderDatas* data, const orvix::math::Matrix44f& world,
                            const orvix::math::Matrix44f& model, orvix::engine::Node* node,
-                           orvix::engine::Skin2* skin, int) override {
+                           orvix::engine::Skin2* skin, int sortKind) override {
     if (data == nullptr) return;
     Batch& batch = record(bucket, *data, world, model, node);
+    batch.sortKind = sortKind;
     batch.material = true;
     batch.skin2 = skin;
   }

@@ -2,6 +2,7 @@
 // strip through them and its attribute table.
 #include "orvix/engine/effects/ndynatape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -83,29 +84,44 @@ void Ndynatape::segment(Vector3f& left, Vector3f& right) const {
   Matrix44f::TransformPoint(right, world, Vector3f(-cx, -cy, 0.0f));
 }
 
+void Ndynatape::dropOldest() {
+  first_ = slot(1);
+  --count_;
+}
+
 void Ndynatape::keepSample(const Sample& sample) {
-  if (samples_.size() >= kMaxSamples) {
-    if (!capLogged_) {
-      capLogged_ = true;
-      orvix::kernel::LogInfo(
-          "[Ndynatape::addSample] <%s> holds %zu living samples; the oldest make room.\r\n",
-          GetObjectName(), kMaxSamples);
+  if (count_ == ring_.size()) {
+    if (ring_.size() < kMaxSamples) {
+      std::vector<Sample> grown;
+      grown.reserve(std::min(kMaxSamples, std::max<size_t>(64, 2 * ring_.size())));
+      for (size_t i = 0; i < count_; ++i) grown.push_back(ring_[slot(i)]);
+      grown.resize(grown.capacity());
+      ring_.swap(grown);
+      first_ = 0;
+    } else {
+      if (!capLogged_) {
+        capLogged_ = true;
+        orvix::kernel::LogInfo(
+            "[Ndynatape::addSample] <%s> holds %zu living samples; the oldest make room.\r\n",
+            GetObjectName(), kMaxSamples);
+      }
+      dropOldest();
     }
-    samples_.pop_front();
   }
-  samples_.push_back(sample);
+  ring_[slot(count_)] = sample;
+  ++count_;
 }
 
 void Ndynatape::addSample() {
   Sample next;
   next.expiryMs = nowMs_ + lifeMs(life_);
   segment(next.left, next.right);
-  if (samples_.empty()) {
+  if (count_ == 0) {
     smoothing_ = false;
     keepSample(next);
     return;
   }
-  const Sample last = samples_.back();
+  const Sample last = newestSample();
   Vector3f dL = minus(next.left, last.left);
   const float lenL = dL.length();
   if (lenL < kStill) return;
@@ -145,25 +161,34 @@ void Ndynatape::addSample() {
 }
 
 void Ndynatape::writeStrip(const Vector3f& headLeft, const Vector3f& headRight) {
-  const size_t count = samples_.size();
+  const size_t count = count_;
   const size_t vertices = 2 * count;
   if (_positions.size() < vertices) {
     _positions.resize(vertices);
     _texCoords2[0].resize(vertices);
     _colors.resize(vertices);
   }
+  Vector3f* positions = _positions.data();
+  Vector2f* uv = _texCoords2[0].data();
+  uint32_t* colours = _colors.data();
   const float fade = 1.0f / static_cast<float>(count);
+  // Only the alpha changes along the tail.
+  const float rgb[4] = {color_[0], color_[1], color_[2], 0.0f};
+  const uint32_t rgbBits = packEffectColour(rgb);
   float f = 1.0f;
-  size_t k = 0;
-  for (auto it = samples_.rbegin(); it != samples_.rend(); ++it, ++k) {
-    _positions[2 * k] = k == 0 ? headLeft : it->left;
-    _positions[2 * k + 1] = k == 0 ? headRight : it->right;
-    const float rgba[4] = {color_[0], color_[1], color_[2], color_[3] * (alphaTail_ ? f : 1.0f)};
-    const uint32_t packed = packEffectColour(rgba);
-    _colors[2 * k] = _colors[2 * k + 1] = packed;
+  // Newest first: down from the newest slot, across the ring's seam.
+  const Sample* ring = ring_.data();
+  size_t at = slot(count - 1);
+  for (size_t k = 0; k < count; ++k) {
+    const Sample& s = ring[at];
+    at = at == 0 ? ring_.size() - 1 : at - 1;
+    positions[2 * k] = k == 0 ? headLeft : s.left;
+    positions[2 * k + 1] = k == 0 ? headRight : s.right;
+    const uint32_t alpha = effectColourByte(color_[3] * (alphaTail_ ? f : 1.0f));
+    colours[2 * k] = colours[2 * k + 1] = rgbBits | (alpha << 24);
     const float u = static_cast<float>(k) * texStep_;
-    _texCoords2[0][2 * k] = Vector2f(u, 0.01f);
-    _texCoords2[0][2 * k + 1] = Vector2f(u, 0.99f);
+    uv[2 * k] = Vector2f(u, 0.01f);
+    uv[2 * k + 1] = Vector2f(u, 0.99f);
     f -= fade;
   }
   pairCount_ = static_cast<int32_t>(count);
@@ -177,7 +202,7 @@ void Ndynatape::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   if (playState() != kPlaying || collector == nullptr) return;
   if (!passesEffectDensity(*this, getIsEffect())) return;
   if (stripsDirty_ || materialChanged()) load(device, nullptr);
-  while (!samples_.empty() && samples_.front().expiryMs <= nowMs_) samples_.pop_front();
+  while (count_ > 0 && sample(0).expiryMs <= nowMs_) dropOldest();
   if (!isPaused() && (!sampled_ || nowMs_ - lastSampleMs_ > kSampleSpacingMs)) {
     sampled_ = true;
     lastSampleMs_ = nowMs_;
@@ -185,7 +210,7 @@ void Ndynatape::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   }
   pairCount_ = 0;
   _primitiveCount = 0;
-  if (samples_.empty()) return;
+  if (count_ == 0) return;
   // The head sits at the node this frame; the stored sample keeps its
   // points.
   Vector3f headLeft, headRight;

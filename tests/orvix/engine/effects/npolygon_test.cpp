@@ -70,6 +70,7 @@ TEST_F(NpolygonTest, TheStandingMatrixFollowsSizeScalingAndTurn) {
     ASSERT_NE(batch, nullptr) << what;
     expectMatrix(batch->world, trs(0, 0, 0, c.angle, 0, 0, 1, c.sx, c.sy, 1), what);
     EXPECT_EQ(batch->renderClass, 1) << what;
+    EXPECT_EQ(batch->sortKind, 1) << what;
     EXPECT_EQ(batch->skinName, "/fx/quad.skin") << what;
     EXPECT_EQ(batch->triangles, 2u) << what;
     ASSERT_EQ(batch->positions.size(), 4u);

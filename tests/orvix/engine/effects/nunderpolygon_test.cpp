@@ -132,6 +132,7 @@ TEST_F(NunderpolygonTest, VerticesLieFlatOrOnTheGround) {
     ASSERT_NE(batch, nullptr) << c.what;
     expectMatrix(batch->world, Matrix44f(), std::string(c.what) + ": the identity matrix");
     EXPECT_EQ(batch->renderClass, 1);
+    EXPECT_EQ(batch->sortKind, 1);
     ASSERT_EQ(batch->positions.size(), 16u);
     orvix::math::Vector3f first;
     Matrix44f::TransformPoint(first, c.world, orvix::math::Vector3f(-2, 0, -1));

@@ -8,13 +8,15 @@
 
 namespace orvix::engine {
 
+// One channel: held within 0 to 1, times 255, truncated.
+inline uint32_t effectColourByte(float value) {
+  const float held = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+  return static_cast<uint32_t>(held * 255.0f);
+}
+
 inline uint32_t packEffectColour(const float rgba[4]) {
-  uint32_t bytes[4];
-  for (int i = 0; i < 4; ++i) {
-    const float held = rgba[i] > 0.0f ? std::min(rgba[i], 1.0f) : 0.0f;
-    bytes[i] = static_cast<uint32_t>(held * 255.0f);
-  }
-  return (bytes[3] << 24) | (bytes[2] << 16) | (bytes[1] << 8) | bytes[0];
+  return (effectColourByte(rgba[3]) << 24) | (effectColourByte(rgba[2]) << 16) |
+         (effectColourByte(rgba[1]) << 8) | effectColourByte(rgba[0]);
 }
 
 }  // namespace orvix::engine

@@ -15,7 +15,7 @@
 //
 // Threads: the main thread (update pass, visibility pass, scripts).
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "orvix/engine/effects/nsebase.h"
 #include "orvix/kernel/attrib_types.h"
@@ -51,7 +51,10 @@ class Ndynatape : public Nsebase {
   // changed (the samples stay), then the material.
   bool load(orvix::glrender::IRenderDevice* device, const char* directory) override;
 
-  const std::deque<Sample>& samples() const { return samples_; }
+  // The living samples, oldest first (index 0).
+  size_t sampleCount() const { return count_; }
+  const Sample& sample(size_t index) const { return ring_[slot(index)]; }
+  const Sample& newestSample() const { return sample(count_ - 1); }
   int32_t pairCount() const { return pairCount_; }
   int64_t nowMs() const { return nowMs_; }
   float texStep() const { return texStep_; }
@@ -78,6 +81,11 @@ class Ndynatape : public Nsebase {
   void segment(orvix::math::Vector3f& left, orvix::math::Vector3f& right) const;
   void addSample();
   void keepSample(const Sample& sample);
+  void dropOldest();
+  size_t slot(size_t index) const {
+    const size_t at = first_ + index;
+    return at < ring_.size() ? at : at - ring_.size();
+  }
   void writeStrip(const orvix::math::Vector3f& headLeft, const orvix::math::Vector3f& headRight);
 
   bool stripsDirty_ = true;
@@ -97,7 +105,10 @@ class Ndynatape : public Nsebase {
   float tapeWidth_ = 1.0f;
   float tapeAngle_ = 0.0f;
   int32_t showInBattle_ = 0;
-  std::deque<Sample> samples_;
+  // The samples in a ring that grows up to kMaxSamples and never shrinks.
+  std::vector<Sample> ring_;
+  size_t first_ = 0;
+  size_t count_ = 0;
   bool smoothing_ = false;
   orvix::math::Vector3f directionLeft_{1.0f, 0.0f, 0.0f};
   orvix::math::Vector3f directionRight_{1.0f, 0.0f, 0.0f};
