@@ -47,30 +47,24 @@ int32_t keyTime(float seconds) {
   return static_cast<int32_t>(ms);
 }
 
-Matrix44f translation(const float v[3]) {
+// T(offset) · R(angle about the axis) · Scale(sx, sy, sz), built in
+// place: the rotation's columns scaled, the offset as the last column.
+Matrix44f placement(const float offset[3], float angle, float ax, float ay, float az, float sx,
+                    float sy, float sz) {
   Matrix44f m;
-  m.MakeTranslation(v[0], v[1], v[2]);
+  m.MakeRotation(angle, ax, ay, az);
+  const float scales[3] = {sx, sy, sz};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) m.set(row, col, m.get(row, col) * scales[col]);
+    m.set(row, 3, offset[row]);
+  }
   return m;
 }
 
-Matrix44f rotation(float angle, float x, float y, float z) {
-  Matrix44f m;
-  m.MakeRotation(angle, x, y, z);
-  return m;
-}
-
-Matrix44f scale(float x, float y, float z) {
-  Matrix44f m;
-  m.MakeScale(x, y, z);
-  return m;
-}
-
-// a · b · c · d.
-Matrix44f product(const Matrix44f& a, const Matrix44f& b, const Matrix44f& c, const Matrix44f& d) {
+// a · b.
+Matrix44f times(const Matrix44f& a, const Matrix44f& b) {
   Matrix44f out;
-  Matrix44f::Multiply(out, c, d);
-  Matrix44f::Multiply(out, b, out);
-  Matrix44f::Multiply(out, a, out);
+  Matrix44f::Multiply(out, a, b);
   return out;
 }
 
@@ -119,8 +113,7 @@ Matrix44 Npolygon::matrixFor(const RenderCollector& collector, bool projected) c
   const float sx = widthScale_ * width_;
   const float sy = heightScale_ * height_;
   const Matrix44f& world = collector._world;
-  if (projected)
-    return product(world, translation(offset_), rotation(angle_, 0, 1, 0), scale(sx, 1.0f, sy));
+  if (projected) return times(world, placement(offset_, angle_, 0, 1, 0, sx, 1.0f, sy));
   if (isBillboard_) {
     PassCamera* camera = collector.getCamera();
     Matrix44f cameraToWorld;
@@ -132,9 +125,9 @@ Matrix44 Npolygon::matrixFor(const RenderCollector& collector, bool projected) c
     Vector3f centre;
     Matrix44f::TransformPoint(centre, toCamera, Vector3f(offset_[0], offset_[1], offset_[2]));
     const float at[3] = {centre.x, centre.y, centre.z};
-    return product(cameraToWorld, translation(at), rotation(angle_, 0, 0, 1), scale(sx, sy, 1.0f));
+    return times(cameraToWorld, placement(at, angle_, 0, 0, 1, sx, sy, 1.0f));
   }
-  return product(world, translation(offset_), rotation(angle_, 0, 0, 1), scale(sx, sy, 1.0f));
+  return times(world, placement(offset_, angle_, 0, 0, 1, sx, sy, 1.0f));
 }
 
 void Npolygon::collectRenderDatas(orvix::glrender::IRenderDevice* device,
@@ -196,6 +189,9 @@ bool Npolygon::load(orvix::glrender::IRenderDevice* device, const char* director
 
 void Npolygon::writeColours(const float rgba[4]) {
   const uint32_t packed = packEffectColour(rgba);
+  // The stream is written (and marked changed) only when the colour is new.
+  if (packed == packedColour_ && !colorDirty_) return;
+  packedColour_ = packed;
   _colors.assign(4, packed);
   _colorDirty = true;
 }

@@ -93,6 +93,7 @@ class Npolygon : public Nsebase {
   float currentColor_[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   float colorChange_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool colorDirty_ = true;
+  uint32_t packedColour_ = 0;  // what the colour stream holds
   float scalingWidth_ = 0.0f;
   float scalingHeight_ = 0.0f;
   float widthScale_ = 1.0f;
