@@ -183,7 +183,8 @@ TEST_F(PolygonEffectsScreen, AStandingQuadTurnsWithTheNodeAndABillboardFacesTheC
                           {0, 4.4f, false},  {0, -3, true},     {1.7f, -3, true}, {-1.7f, -3, true},
                           {2.4f, -3, false}, {0, -4.4f, false}, {0, 0, false}};
   for (const Probe& p : probes)
-    EXPECT_TRUE(screenClose(at(seen, p.sx, p.sy), p.red ? kFxRed : kFxBlack)) << p.sx << ", " << p.sy;
+    EXPECT_TRUE(screenClose(at(seen, p.sx, p.sy), p.red ? kFxRed : kFxBlack))
+        << p.sx << ", " << p.sy;
 }
 
 // Looking down at 45°, the ground at height 0 for x < 0 and 3 beyond: a
@@ -213,7 +214,8 @@ TEST_F(PolygonEffectsScreen, AGroundPolygonShowsTheStepOfTheGround) {
                           {-5, 0, false},
                           {5, 2.5f, false}};
   for (const Probe& p : probes)
-    EXPECT_TRUE(screenClose(at(seen, p.sx, p.sy), p.red ? kFxRed : kFxBlack)) << p.sx << ", " << p.sy;
+    EXPECT_TRUE(screenClose(at(seen, p.sx, p.sy), p.red ? kFxRed : kFxBlack))
+        << p.sx << ", " << p.sy;
 }
 
 // A node on a circle of radius 5, half a turn a second, its segment
