@@ -1,9 +1,9 @@
 #pragma once
 // The world of the effect tests: the effect classes registered before the
 // scene tests' stand-ins (so "Ncluster" is the real cluster and "Ndynatape"
-// the real ribbon), the test effect
-// node as "TestEffectNode", the node and material script classes in the main
-// state, and effect nodes made with a start time and a duration.
+// the real ribbon), the test effect node as "TestEffectNode", the node and
+// material script classes in the main state, and effect nodes made with a
+// start time and a duration.
 #include <gtest/gtest.h>
 
 #include "orvix/engine/effects/black_background.h"
