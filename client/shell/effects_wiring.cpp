@@ -1,4 +1,5 @@
-// The effect table's manager point on SEMgr and the view's effects step.
+// The effect table's manager point on SEMgr, the view's effects step and the
+// ground polygons' height.
 #include "client/shell/effects_wiring.h"
 
 #include <tinyxml.h>
@@ -6,6 +7,7 @@
 #include "client/data/effect_res.h"
 #include "client/view/view_services.h"
 #include "orvix/engine/character/character.h"
+#include "orvix/engine/effects/nunderpolygon.h"
 #include "orvix/engine/effects/se_mgr.h"
 
 namespace client::shell {
@@ -114,6 +116,11 @@ void WireEffects(client::view::ViewServices& services) {
     manager.SetSoundCallback([sound = hooks.sound](const char* name, const float at[3]) {
       if (sound) sound(name, orvix::math::Vector3f(at[0], at[1], at[2]));
     });
+    // The ground polygons follow the view's ground height.
+    orvix::engine::Nunderpolygon::setHeightFunction(
+        [ground = hooks.groundHeight](float x, float z, float reference) {
+          return ground ? ground(x, reference, z) : 0.0f;
+        });
   };
 }
 

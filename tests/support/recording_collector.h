@@ -21,7 +21,9 @@ class RecordingCollector : public orvix::engine::RenderCollector {
  public:
   struct Batch {
     int renderClass = 0;
-    int hint = 0;  // the last argument of the add call (a particle bucket, a pass hint)
+    // The last argument of the add call (a particle bucket, a pass hint; for
+    // the effects' draws 1: the queue chooses, 4: blended).
+    int hint = 0;
     const orvix::engine::RenderDatas* data = nullptr;
     orvix::engine::Node* node = nullptr;
     std::vector<orvix::math::Vector3f> positions;

@@ -105,6 +105,13 @@ bool CGame::terrainHeight(const Vector3f& position, float& y) {
   return services_.terrainHeight(position, y);
 }
 
+float CGame::getGroundHeight(float x, float y, float z) {
+  const Vector3f point(x, y, z);
+  float ground = y;
+  if (terrainHeight(point, ground) || navMeshHeight(point, ground)) return ground;
+  return y;
+}
+
 bool CGame::hasWater(float x, float z) {
   if (!services_.hasWater) return CharacterWorld::hasWater(x, z);
   return services_.hasWater(x, z);

@@ -4,6 +4,7 @@
 
 #include "orvix/engine/effects/ncluster.h"
 #include "orvix/engine/effects/nparticlesys.h"
+#include "orvix/engine/effects/polygon_effect_classes.h"
 #include "orvix/engine/engine_classes.h"
 
 namespace orvix::engine {
@@ -42,6 +43,7 @@ void registerEffectClasses() {
                                   &BlackBackGround::BlackBackGround_ScriptInterface::instance());
   registerClusterClass();
   registerParticleClasses();
+  registerPolygonEffectClasses();
 }
 
 }  // namespace orvix::engine

@@ -28,12 +28,14 @@ void randomVector4(float out[4], const orvix::kernel::AttribVec4& lo,
   for (int i = 3; i >= 0; --i) out[i] = randomRange(lo.v[i], hi.v[i]);
 }
 
+uint32_t colorByte(float value) {
+  const float clamped = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+  return static_cast<uint32_t>(clamped * 255.0f);
+}
+
 uint32_t packColor(const float rgba[4]) {
   uint32_t bytes[4];
-  for (int i = 0; i < 4; ++i) {
-    const float clamped = rgba[i] > 0.0f ? std::min(rgba[i], 1.0f) : 0.0f;
-    bytes[i] = static_cast<uint32_t>(clamped * 255.0f);
-  }
+  for (int i = 0; i < 4; ++i) bytes[i] = colorByte(rgba[i]);
   const uint32_t r = bytes[0], g = bytes[1], b = bytes[2], a = bytes[3];
   if (orvix::glrender::useDirect3D9 != 0) return (a << 24) | (r << 16) | (g << 8) | b;
   return (a << 24) | (b << 16) | (g << 8) | r;

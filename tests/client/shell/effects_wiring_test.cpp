@@ -1,6 +1,7 @@
 // The effects manager in the client: the effect table's point and the
 // view's effects step reach SEMgr, the view's frame step ages the effects
-// and the dynamic transform node's collision effect is stored by it.
+// and the dynamic transform node's collision effect is stored by it; the
+// ground polygons ask the view's ground height.
 #include "client/shell/effects_wiring.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "client/view/view_services.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/effects/black_background.h"
+#include "orvix/engine/effects/nunderpolygon.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/effects/subtree.h"
 #include "orvix/engine/engine_classes.h"
@@ -42,8 +44,31 @@ class EffectsWiringTest : public ::testing::Test {
     SEMgr::instance().clear();
     SEMgr::instance().SetSoundCallback(nullptr);
     cvdata::SetEffectManager(nullptr);
+    orvix::engine::Nunderpolygon::setHeightFunction(nullptr);
   }
 };
+
+// The ground polygon's (x, z, reference) reaches the view's hook as
+// (x, reference, z); a view without the hook answers 0.
+TEST_F(EffectsWiringTest, GroundPolygonsAskTheViewsGroundHeight) {
+  client::view::ViewServices services;
+  WireEffects(services);
+  orvix::utils::AutoRef<Group> root(q5Kernel_CreateObject("Group"));
+  std::vector<Vector3f> asked;
+  client::view::EffectHooks hooks;
+  hooks.groundHeight = [&asked](float x, float y, float z) {
+    asked.emplace_back(x, y, z);
+    return y - 0.5f;
+  };
+  services.installEffects(root.get(), hooks);
+  const auto& height = orvix::engine::Nunderpolygon::heightFunction();
+  ASSERT_TRUE(height);
+  EXPECT_FLOAT_EQ(height(2.0f, 3.0f, 5.0f), 4.5f);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], Vector3f(2.0f, 5.0f, 3.0f));
+  services.installEffects(root.get(), client::view::EffectHooks{});
+  EXPECT_FLOAT_EQ(orvix::engine::Nunderpolygon::heightFunction()(2.0f, 3.0f, 5.0f), 0.0f);
+}
 
 TEST_F(EffectsWiringTest, TheTableAndTheViewReachTheManager) {
   client::view::ViewServices services;

@@ -132,6 +132,16 @@ TEST_F(GameMovementTest, TheEnteredMapsMeshAnswersTheCharactersQuestions) {
   EXPECT_FALSE(game_->canAutoMove());
 }
 
+// The ground height the view hands the effects: the terrain's (none here),
+// else the mesh's, else the reference height.
+TEST_F(GameMovementTest, TheGroundHeightFallsBackFromTheMeshToTheReference) {
+  EXPECT_FLOAT_EQ(game_->getGroundHeight(5, 0.5f, 5), 0.5f) << "no level yet";
+  ASSERT_NE(enter(), nullptr);
+  EXPECT_NEAR(game_->getGroundHeight(5, 0.5f, 5), 0.0f, 0.3f) << "on the square";
+  EXPECT_FLOAT_EQ(game_->getGroundHeight(40, 7.0f, 40), 7.0f) << "off the square";
+  EXPECT_FLOAT_EQ(game_->getGroundHeight(5, 30.0f, 5), 30.0f) << "far above the mesh";
+}
+
 TEST_F(GameMovementTest, TwoFloorsGiveTheNearerHeightAndAPathStaysOnItsIsland) {
   ASSERT_NE(enter(), nullptr);
   auto use = [this](const char* file, const std::vector<orvix::test::NavFloor>& floors) {

@@ -1,13 +1,14 @@
 #pragma once
 // The world of the effect tests: the effect classes registered before the
-// scene tests' stand-ins (so "Ncluster" is the real cluster, "Ndynatape" the
-// scene's stand-in ribbon with "ShowInBattle" and "Pause"), the test effect
-// node as "TestEffectNode", the node and material script classes in the main
-// state, and effect nodes made with a start time and a duration.
+// scene tests' stand-ins (so "Ncluster" is the real cluster and "Ndynatape"
+// the real ribbon), the test effect node as "TestEffectNode", the node and
+// material script classes in the main state, and effect nodes made with a
+// start time and a duration.
 #include <gtest/gtest.h>
 
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/ncluster.h"
+#include "orvix/engine/effects/ndynatape.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/material/material_script.h"
 #include "orvix/engine/scene/scene_script_fixture.h"

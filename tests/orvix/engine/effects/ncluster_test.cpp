@@ -140,11 +140,11 @@ TEST_F(ClusterTest, TheFileLoadsInThreeStagesAcrossPasses) {
   EXPECT_EQ(node->loaderNode(), nullptr);
   ASSERT_EQ(node->children().size(), 2u);
   auto* spark = dynamic_cast<TestEffectNode*>(node->children()[0].get());
-  auto* ribbon = dynamic_cast<StandInTape*>(node->children()[1].get());
+  auto* ribbon = dynamic_cast<orvix::engine::Ndynatape*>(node->children()[1].get());
   ASSERT_TRUE(spark != nullptr && ribbon != nullptr);
   EXPECT_EQ(spark->getParent(), node.get());
   EXPECT_TRUE(spark->isUpdateEnabledFlag()) << "the cluster's switch";
-  EXPECT_EQ(ribbon->pause, 1) << "out of battle";
+  EXPECT_TRUE(ribbon->isPaused()) << "out of battle";
   EXPECT_FLOAT_EQ(spark->getLodDistance(), 42.0f);
   EXPECT_FLOAT_EQ(spark->getColor().y, 0.5f);
   const orvix::engine::Box& box = node->getBoundingBox(false);

@@ -3,6 +3,7 @@
 // window and pause, the setters with side effects, the capacity and its
 // cap, collisions with the collision space and the shared ray.
 #include <ode/ode.h>
+#include <tinyxml.h>
 
 #include <string>
 #include <vector>

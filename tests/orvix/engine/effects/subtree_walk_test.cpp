@@ -98,8 +98,8 @@ TEST_F(SubtreeWalkTest, PauseReachesEveryEffectNodeAndNothingElse) {
 TEST_F(EffectsTest, BattleModePausesListedRibbonsAndReachesEveryCluster) {
   auto root = makeGroup(), group = makeGroup();
   auto ribbon = [](int32_t listed) {
-    auto made = make<StandInTape>("Ndynatape");
-    made->showInBattle = listed;
+    auto made = make<orvix::engine::Ndynatape>("Ndynatape");
+    made->setShowInBattle(listed);
     return made;
   };
   auto listed = ribbon(1), unlisted = ribbon(0), inCluster = ribbon(3);
@@ -109,13 +109,13 @@ TEST_F(EffectsTest, BattleModePausesListedRibbonsAndReachesEveryCluster) {
               root->append(NodeRef(cluster.get())));
   ASSERT_TRUE(cluster->append(NodeRef(inCluster.get())) && cluster->append(NodeRef(group.get())) &&
               group->append(NodeRef(inner.get())));
-  unlisted->pause = 1;
+  unlisted->setAttribPause(1);
   for (const bool inBattle : {false, true, false}) {
     SCOPED_TRACE(inBattle);
     orvix::engine::setBattleMode(root.get(), inBattle);
-    EXPECT_EQ(listed->pause, inBattle ? 0 : 1);
-    EXPECT_EQ(inCluster->pause, inBattle ? 0 : 1);
-    EXPECT_EQ(unlisted->pause, 0);
+    EXPECT_EQ(listed->isPaused(), !inBattle);
+    EXPECT_EQ(inCluster->isPaused(), !inBattle);
+    EXPECT_FALSE(unlisted->isPaused());
     EXPECT_EQ(cluster->inBattle(), inBattle);
     EXPECT_EQ(inner->inBattle(), inBattle);
   }

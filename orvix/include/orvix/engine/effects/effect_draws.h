@@ -19,9 +19,12 @@ orvix::math::Vector3f randomVector3(const orvix::kernel::AttribVec3& lo,
 // One draw per component, w first, then z, y and x; out is r, g, b, a.
 void randomVector4(float out[4], const orvix::kernel::AttribVec4& lo,
                    const orvix::kernel::AttribVec4& hi);
-// r, g, b, a each clamped to 0..1 (not a number counts as 0), times 255,
-// truncated; packed as A, R, G, B from the high byte while the Direct3D 9
-// colour order is on, else as A, B, G, R (the bytes R, G, B, A in memory).
+// One channel clamped to 0..1 (not a number counts as 0), times 255,
+// truncated.
+uint32_t colorByte(float value);
+// r, g, b, a each as colorByte makes them; packed as A, R, G, B from the
+// high byte while the Direct3D 9 colour order is on, else as A, B, G, R
+// (the bytes R, G, B, A in memory). Alpha is the high byte either way.
 uint32_t packColor(const float rgba[4]);
 
 }  // namespace orvix::engine

@@ -357,6 +357,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   bool hasNavMesh() override;
   bool terrainHeight(const orvix::math::Vector3f& position, float& y) override;
   bool hasWater(float x, float z) override;
+  // The ground under (x, z) near the reference height y: the terrain's,
+  // else the navigation mesh's, else y itself when neither answers.
+  float getGroundHeight(float x, float y, float z) override;
   // The world map's "setUserDirAngle", the direction packed (packFloatPair).
   void setUserDirAngle(float x, float z) override;
   void onMapWalkStarted(const orvix::math::Vector3f& start,
