@@ -231,6 +231,7 @@ class IGLDevice : public IRenderDevice {
   void SetShaderConstantB(int kind, int reg, const int* data, int count) override;
   void SetShaderConstantI(int kind, int reg, const int* data, int count) override;
   void CommitShaderConstants(int kind) override;
+  GPUConstantBuffer* ConstantImage(int kind) override { return ConstantBuffer(kind); }
 
   // Base operations this device answers from OpenGL or with OpenGL work.
   void SetDepthRange(float zNear, float zFar) override;
