@@ -13,6 +13,7 @@
 // The box stands off the light's view axis, so a map read the wrong way up
 // (its top row not at v = 0) would put the shadow elsewhere.
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -179,14 +180,13 @@ class ShadowMapScreen : public ::testing::Test {
     const Vector3f* centre = nullptr;
   };
 
+  // The box lies some 10 units off the light's axis through the eye:
+  // beyond both nearer regions, so cascade 2 alone draws it.
+  const Scene oneBox_{{{0.0f, 5.0f, 0.0f}}, 2.0f, 4.0f};
+
   // Draws the scene a few frames (the maps are made in the first, the
   // caster box known from the second, the programs loaded in between) and
   // keeps the last frame's pixels.
-  void drawScene(bool boxCastsShadow, ShadowFrameView& view, bool renderThread = false) {
-    // The box lies some 10 units off the light's axis through the eye:
-    // beyond both regions, so cascade 2 alone draws it.
-    drawScene({{{0.0f, 5.0f, 0.0f}}, 2.0f, 4.0f}, boxCastsShadow, view, renderThread);
-  }
   void drawScene(const Scene& setting, bool boxCastsShadow, ShadowFrameView& view,
                  bool renderThread = false) {
     ASSERT_TRUE(view.open(kShadowSide, kShadowSide, false, 0));
@@ -235,6 +235,28 @@ class ShadowMapScreen : public ::testing::Test {
     ground = nullptr;
     view.clear();
   }
+
+  // The red of a pixel with the boxes casting shadows and casting none.
+  struct Probe {
+    const char* what;
+    int x, y;
+    int shadowedRed, unshadowedRed;
+  };
+  // Draws the scene both ways and checks the probes; keeps the shadowed
+  // picture.
+  void expectProbes(const Scene& setting, std::initializer_list<Probe> probes,
+                    ShadowFrameView& shadowed) {
+    drawScene(setting, true, shadowed);
+    ShadowFrameView unshadowed;
+    drawScene(setting, false, unshadowed);
+    ASSERT_FALSE(shadowed.last.empty());
+    ASSERT_FALSE(unshadowed.last.empty());
+    for (const Probe& probe : probes) {
+      EXPECT_NEAR(shadowed.red(probe.x, probe.y), probe.shadowedRed, 4) << probe.what;
+      EXPECT_NEAR(unshadowed.red(probe.x, probe.y), probe.unshadowedRed, 4)
+          << probe.what << ", casting nothing";
+    }
+  }
 };
 
 // Seen from 20 units above, x runs right and z down the screen, 64 pixels
@@ -242,31 +264,18 @@ class ShadowMapScreen : public ::testing::Test {
 // shadow onto x from 3 to 7: pixels 40 to 51 across the middle row.
 TEST_F(ShadowMapScreen, TheBoxDarkensTheGroundBelowItsShadowAndNothingElse) {
   ShadowFrameView shadowed;
-  drawScene(true, shadowed);
-  ShadowFrameView unshadowed;
-  drawScene(false, unshadowed);
+  expectProbes(oneBox_,
+               {
+                   {"in the shadow", 46, 32, 51, 204},
+                   {"in the shadow, near its edge", 42, 30, 51, 204},
+                   {"lit ground on the box's other side", 18, 32, 204, 204},
+                   {"lit ground beside the shadow", 46, 50, 204, 204},
+                   {"lit ground beyond the shadow", 56, 32, 204, 204},
+                   {"the box", 32, 32, 255, 255},
+               },
+               shadowed);
   ShadowFrameView threaded;
-  drawScene(true, threaded, true);
-  ASSERT_FALSE(shadowed.last.empty());
-  ASSERT_FALSE(unshadowed.last.empty());
-  struct Probe {
-    const char* what;
-    int x, y;
-    int shadowedRed, unshadowedRed;
-  };
-  const Probe probes[] = {
-      {"in the shadow", 46, 32, 51, 204},
-      {"in the shadow, near its edge", 42, 30, 51, 204},
-      {"lit ground on the box's other side", 18, 32, 204, 204},
-      {"lit ground beside the shadow", 46, 50, 204, 204},
-      {"lit ground beyond the shadow", 56, 32, 204, 204},
-      {"the box", 32, 32, 255, 255},
-  };
-  for (const Probe& probe : probes) {
-    EXPECT_NEAR(shadowed.red(probe.x, probe.y), probe.shadowedRed, 4) << probe.what;
-    EXPECT_NEAR(unshadowed.red(probe.x, probe.y), probe.unshadowedRed, 4)
-        << probe.what << ", casting nothing";
-  }
+  drawScene(oneBox_, true, threaded, true);
   // The same picture with the render thread on.
   EXPECT_EQ(threaded.last, shadowed.last);
 }
@@ -286,28 +295,16 @@ TEST_F(ShadowMapScreen, EachCascadeDarkensTheGroundBelowTheCastersInItsRegion) {
   const Scene three{
       {{-4.0f, 4.0f, 0.0f}, {-4.0f, 4.0f, 4.0f}, {-4.0f, 4.0f, -8.5f}}, 2.5f, 6.0f, &centre};
   ShadowFrameView shadowed;
-  drawScene(three, true, shadowed);
-  ShadowFrameView unshadowed;
-  drawScene(three, false, unshadowed);
-  ASSERT_FALSE(shadowed.last.empty());
-  ASSERT_FALSE(unshadowed.last.empty());
-  struct Probe {
-    const char* what;
-    int x, y;
-    int shadowedRed;
-  };
-  const Probe probes[] = {
-      {"cascade 0's shadow", 32, 32, 51},
-      {"cascade 1's shadow", 32, 20, 51},
-      {"cascade 2's shadow", 32, 55, 51},
-      {"lit ground between the first two", 32, 27, 204},
-      {"lit ground between the first and the last", 32, 44, 204},
-      {"lit ground beyond the shadows", 44, 32, 204},
-  };
-  for (const Probe& probe : probes) {
-    EXPECT_NEAR(shadowed.red(probe.x, probe.y), probe.shadowedRed, 4) << probe.what;
-    EXPECT_NEAR(unshadowed.red(probe.x, probe.y), 204, 4) << probe.what << ", casting nothing";
-  }
+  expectProbes(three,
+               {
+                   {"cascade 0's shadow", 32, 32, 51, 204},
+                   {"cascade 1's shadow", 32, 20, 51, 204},
+                   {"cascade 2's shadow", 32, 55, 51, 204},
+                   {"lit ground between the first two", 32, 27, 204, 204},
+                   {"lit ground between the first and the last", 32, 44, 204, 204},
+                   {"lit ground beyond the shadows", 44, 32, 204, 204},
+               },
+               shadowed);
 }
 
 }  // namespace
