@@ -23,16 +23,6 @@ void GPUConstantBuffer::bindProgram(uint64_t programSerial, int constantCount) {
   dirty_ = Range{0, std::max(constantCount, 0)};
 }
 
-bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int count) {
-  const int registers = registerCount();
-  if (matrices == nullptr || !fits(reg / 4, count, registers / 4) ||
-      !fits(reg, count * 4, registers))
-    return false;
-  std::memcpy(matrices_.data() + size_t(reg / 4) * 16, matrices,
-              size_t(count) * 16 * sizeof(float));
-  return setFloats(reg, matrices, count * 4);
-}
-
 void GPUConstantBuffer::widenDirty(int first, int count) {
   if (dirty_.count == 0) {
     dirty_ = Range{first, count};

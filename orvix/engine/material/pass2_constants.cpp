@@ -1,8 +1,9 @@
 // Skin2 passes: the automatic constants of a pass's GPU programs. Each
 // declared constant's tag picks the value of the current draw that it
-// receives; the values are built in fixed local storage and handed to the
-// device's constant operations, which buffer them until the one commit per
-// program kind.
+// receives; the values are built in fixed local storage and written into
+// the device's register buffer (straight into it where the device hands it
+// out, else through its constant operations), which the one commit per
+// program kind uploads.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/material/technique2.h"
 #include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/gpu_program.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/math/vector3f.h"
@@ -147,16 +149,6 @@ Vector3f pointLightPosition(const LightDesc* light) {
                                                    : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-// The direction of codes 42 to 44: towards the light for a directional
-// one, straight down otherwise; y mirrored for clockwise front faces.
-Vector3f lightDirection(const LightDesc* light, IRenderDevice* device) {
-  Vector3f d(0.0f, -1.0f, 0.0f);
-  if (isDirectional(light))
-    d = Vector3f(-light->direction[0], -light->direction[1], -light->direction[2]);
-  if (device->GetFrontFace() == orvix::glrender::FRONTFACE_CW) d.y = -d.y;
-  return d;
-}
-
 // The inverse of the drawn world matrix. A singular one has none: the
 // identity then keeps the light values finite.
 Matrix44f inverseOf(const Matrix44f& world) {
@@ -195,14 +187,23 @@ bool sameVector(const float a[3], const Vector3f& b) {
 
 // What one bind reads of the draw, each part once. The values that depend
 // on the camera alone come from the pass's camera cache while their inputs
-// (compared by value) are those they were made from.
+// (compared by value) are those they were made from. On a device that hands
+// out its register image the values go straight into it, as its constant
+// operations would put them; otherwise through those operations.
 class ConstantSource {
  public:
   ConstantSource(IRenderDevice* device, int kind, const DrawContext* context,
                  CameraConstants& camera)
       : device_(device), kind_(kind), context_(context), cache_(camera) {
-    hasEntry_ = context != nullptr && context->worldMatrix() != nullptr;
-    hasCollector_ = context != nullptr && context->viewMatrix() != nullptr;
+    image_ = device->ConstantImage(kind);
+    if (context != nullptr) {
+      entryWorld_ = context->worldMatrix();
+      camera_ = context->viewMatrix();
+    }
+    hasEntry_ = entryWorld_ != nullptr;
+    hasCollector_ = camera_ != nullptr;
+    if (hasCollector_) view_ = context->inverseViewMatrix();
+    if (hasEntry_) projection_ = context->projectionMatrix();
   }
   bool hasEntry() const { return hasEntry_; }
   bool hasCollector() const { return hasCollector_; }
@@ -212,7 +213,7 @@ class ConstantSource {
   // W, V, C, P, E; valid only with what each needs.
   const Matrix44f& world() {
     if (!worldRead_) {
-      if (!context_->drawWorld(&world_)) world_ = *context_->worldMatrix();
+      if (!context_->drawWorld(&world_)) world_ = *entryWorld_;
       worldRead_ = true;
     }
     return world_;
@@ -232,7 +233,7 @@ class ConstantSource {
     }
     return viewWorld_;
   }
-  const Matrix44f& view() const { return *context_->inverseViewMatrix(); }
+  const Matrix44f& view() const { return *view_; }
   // P × V.
   const Matrix44f& projectionView() {
     checkView();
@@ -251,22 +252,55 @@ class ConstantSource {
   Vector3f directionInView(int slot, const Vector3f& direction) {
     return inView(slot, direction, cache_.directions, &rotated);
   }
-  const Matrix44f& camera() const { return *context_->viewMatrix(); }
-  const Matrix44f& projection() const { return *context_->projectionMatrix(); }
-  const Matrix44f& entryWorld() const { return *context_->worldMatrix(); }
+  const Matrix44f& camera() const { return *camera_; }
+  const Matrix44f& projection() const { return *projection_; }
+  const Matrix44f& entryWorld() const { return *entryWorld_; }
   bool screen() const { return context_->screenSpace(); }
-  const LightDesc* light(int slot) const { return hasCollector_ ? context_->light(slot) : nullptr; }
+  // The light of a slot (0 to 9), asked of the draw once a bind.
+  const LightDesc* light(int slot) {
+    if (!hasCollector_) return nullptr;
+    const uint32_t bit = 1u << slot;
+    if ((lightsRead_ & bit) == 0) {
+      lights_[slot] = context_->light(slot);
+      lightsRead_ |= bit;
+    }
+    return lights_[slot];
+  }
+  // The direction of codes 42 to 44 for a slot: towards the light for a
+  // directional one, straight down otherwise; y mirrored for clockwise
+  // front faces.
+  Vector3f lightDirection(int slot) {
+    const LightDesc* l = light(slot);
+    Vector3f d(0.0f, -1.0f, 0.0f);
+    if (isDirectional(l)) d = Vector3f(-l->direction[0], -l->direction[1], -l->direction[2]);
+    if (!frontFaceRead_) {
+      mirrored_ = device_->GetFrontFace() == orvix::glrender::FRONTFACE_CW;
+      frontFaceRead_ = true;
+    }
+    if (mirrored_) d.y = -d.y;
+    return d;
+  }
 
+  // In line: the image's store; the device's operation only without an
+  // image or for a range outside it (which it refuses).
   void vectors(int reg, const float* data, int count) {
-    device_->SetShaderConstantF(kind_, reg, data, count);
+    if (image_ == nullptr || !image_->setFloats(reg, data, count)) sendVectors(reg, data, count);
   }
-  void vector(int reg, const Vec4& value) { vectors(reg, value.v, 1); }
-  void matrices(int reg, const float* data, int count) {
-    device_->SetShaderConstantMatrices(kind_, reg, data, count);
+  void vector(int reg, const Vec4& value) {
+    if (image_ == nullptr || !image_->setFloats(reg, value.v, 1)) sendVectors(reg, value.v, 1);
   }
-  void matrix(int reg, const Matrix44f& value) { matrices(reg, value.data(), 1); }
+  void vector(int reg, const Vector3f& v, float w) { vector(reg, {{v.x, v.y, v.z, w}}); }
+  void matrix(int reg, const Matrix44f& value) {
+    if (image_ == nullptr || !image_->setMatrices(reg, value.data(), 1)) sendMatrix(reg, value);
+  }
 
  private:
+  [[gnu::noinline]] void sendVectors(int reg, const float* data, int count) {
+    device_->SetShaderConstantF(kind_, reg, data, count);
+  }
+  [[gnu::noinline]] void sendMatrix(int reg, const Matrix44f& value) {
+    device_->SetShaderConstantMatrices(kind_, reg, value.data(), 1);
+  }
   // Once a bind: cached values made with another view are dropped.
   void checkView() {
     if (viewChecked_) return;
@@ -296,134 +330,35 @@ class ConstantSource {
   int kind_;
   const DrawContext* context_;
   CameraConstants& cache_;
+  orvix::glrender::GPUConstantBuffer* image_ = nullptr;
+  const Matrix44f* entryWorld_ = nullptr;
+  const Matrix44f* camera_ = nullptr;
+  const Matrix44f* view_ = nullptr;
+  const Matrix44f* projection_ = nullptr;
   bool viewChecked_ = false;
   bool hasEntry_ = false;
   bool hasCollector_ = false;
   bool worldRead_ = false;
   bool inverseWorldRead_ = false;
   bool viewWorldRead_ = false;
+  bool frontFaceRead_ = false;
+  bool mirrored_ = false;
+  uint32_t lightsRead_ = 0;
+  const LightDesc* lights_[10] = {};
   Matrix44f world_;
   Matrix44f viewWorld_;
   Matrix44f inverseWorld_;
 };
 
-bool transformCode(ConstantSource& source, const GPUProgramConstant& c) {
-  const int reg = c.registerIndex;
-  switch (c.tag) {
-    case kWorld:
-      if (source.hasBoth()) source.matrix(reg, source.world());
-      return true;
-    case kView:
-      if (source.hasCollector()) source.matrix(reg, source.view());
-      return true;
-    case kCamera:
-      if (source.hasCollector()) source.matrix(reg, source.camera());
-      return true;
-    case kProjection:
-    case kProjection2:
-      if (source.hasEntry()) source.matrix(reg, source.projection());
-      return true;
-    case kProjectionView:
-      if (source.hasBoth()) source.matrix(reg, source.projectionView());
-      return true;
-    case kWorldView:
-      if (source.hasBoth())
-        source.matrix(reg, source.screen() ? Matrix44f::Identity : source.viewWorld());
-      return true;
-    case kWorldViewProjection:
-    case kWorldViewProjection2:
-      if (source.hasBoth())
-        source.matrix(reg, source.screen() ? source.projection()
-                                           : product(source.projection(), source.viewWorld()));
-      return true;
-    case kWorldViewNormalized:
-      if (source.hasBoth())
-        source.matrix(reg, source.screen() ? Matrix44f::Identity
-                                           : product(source.view(),
-                                                     orvix::math::NormalizedRows(source.world())));
-      return true;
-    case kShadowMatrix:
-    case kShadowMatrix2: {
-      if (!source.hasBoth()) return true;
-      const Matrix44f* shadow = source.context()->shadowMatrix(0);
-      Matrix44f value = shadow != nullptr ? *shadow : Matrix44f::Identity;
-      if (const Matrix44f* extra = source.context()->extraMatrix()) value = product(value, *extra);
-      source.matrix(reg, product(value, source.entryWorld()));
-      return true;
-    }
-    case kCameraRight:
-      if (source.hasCollector()) {
-        const float* v = source.view().data();
-        source.vector(reg, {{v[0], v[1], v[2], 1.0f}});
-      }
-      return true;
-    default: return false;
-  }
+Vec4 diffuseOf(const LightDesc* l) {
+  return l ? Vec4{{l->diffuse[0], l->diffuse[1], l->diffuse[2], l->diffuse[3]}}
+           : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
 }
 
-bool lightCode(ConstantSource& source, IRenderDevice* device, const GPUProgramConstant& c) {
-  const int reg = c.registerIndex;
-  const int k = c.argumentIndex();
-  switch (c.tag) {
-    case kLightDiffuse:
-    case kLightSpecular:
-    case kLightAttenuation:
-    case kLightSpot:
-    case kLightPosition: {
-      if (!source.hasCollector()) return true;
-      const LightDesc* l = source.light(k);
-      Vec4 value{{0.0f, 0.0f, 0.0f, 0.0f}};
-      if (c.tag == kLightDiffuse)
-        value = l ? Vec4{{l->diffuse[0], l->diffuse[1], l->diffuse[2], l->diffuse[3]}}
-                  : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
-      else if (c.tag == kLightSpecular)
-        value = l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
-                  : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
-      else if (c.tag == kLightAttenuation)
-        value = l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
-                  : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}};
-      else if (c.tag == kLightSpot)
-        value = l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}} : value;
-      else
-        value = vec(pointLightPosition(l), 0.0f);
-      source.vector(reg, value);
-      return true;
-    }
-    case kLightPositionObject:
-      if (source.hasBoth())
-        source.vector(
-            reg, vec(carried(source.inverseWorld(), pointLightPosition(source.light(k))), 0.0f));
-      return true;
-    case kLightPositionView:
-      if (source.hasCollector())
-        source.vector(reg, vec(source.pointInView(k, pointLightPosition(source.light(k))), 0.0f));
-      return true;
-    case kLightDirection:
-      if (source.hasCollector())
-        source.vector(reg, vec(lightDirection(source.light(k), device), 0.0f));
-      return true;
-    case kLightDirectionObject:
-      if (source.hasBoth()) {
-        Vector3f d = rotated(source.inverseWorld(), lightDirection(source.light(k), device));
-        d.Normalize();
-        source.vector(reg, vec(d, 0.0f));
-      }
-      return true;
-    case kLightDirectionView:
-      if (source.hasCollector())
-        source.vector(
-            reg, vec(source.directionInView(k, lightDirection(source.light(k), device)), 0.0f));
-      return true;
-    default: return false;
-  }
-}
-
-bool lightArrayCode(ConstantSource& source, const GPUProgramConstant& c) {
+void lightArray(ConstantSource& source, const GPUProgramConstant& c) {
   const bool allSlots = c.tag == kLightDiffuseArray || c.tag == kLightSpecularArray;
-  if (!allSlots && (c.tag < kLightAttenuationArray || c.tag > kLightPositionViewArray))
-    return false;
-  if (!source.hasCollector()) return true;
-  if (c.tag == kLightPositionObjectArray && !source.hasEntry()) return true;
+  if (!source.hasCollector()) return;
+  if (c.tag == kLightPositionObjectArray && !source.hasEntry()) return;
   const int first = allSlots ? 0 : 1;
   const uint32_t count = boundedCount(c.registerCount, allSlots ? 4 : 3, kArrayCap);
   Vec4 values[4];
@@ -431,10 +366,7 @@ bool lightArrayCode(ConstantSource& source, const GPUProgramConstant& c) {
     const LightDesc* l = source.light(first + static_cast<int>(i));
     Vec4& v = values[i];
     switch (c.tag) {
-      case kLightDiffuseArray:
-        v = l ? Vec4{{l->diffuse[0], l->diffuse[1], l->diffuse[2], l->diffuse[3]}}
-              : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
-        break;
+      case kLightDiffuseArray: v = diffuseOf(l); break;
       case kLightSpecularArray:
         v = l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], l->specular[3]}}
               : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
@@ -457,7 +389,6 @@ bool lightArrayCode(ConstantSource& source, const GPUProgramConstant& c) {
     }
   }
   source.vectors(c.registerIndex, values[0].v, static_cast<int>(count));
-  return true;
 }
 
 // Clip plane 0 in camera space, (0, 0, 0, 0) while it is off.
@@ -492,15 +423,129 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   if (program == nullptr || device == nullptr) return;
   const int kind = program->type == 0 ? 0 : 1;
   ConstantSource source(device, kind, context, cameraConstants_);
-  // The technique's first pass, for the texture-definition codes.
-  Technique2* technique = _owner;
-  Pass2* first = technique != nullptr ? technique->getPass(0) : nullptr;
   for (GPUProgramConstant& c : program->mutableConstants()) {
-    if (transformCode(source, c) || lightCode(source, device, c) || lightArrayCode(source, c))
-      continue;
     const int reg = c.registerIndex;
-    const int k = c.argumentIndex();
     switch (c.tag) {
+      // Transforms.
+      case kWorld:
+        if (source.hasBoth()) source.matrix(reg, source.world());
+        break;
+      case kView:
+        if (source.hasCollector()) source.matrix(reg, source.view());
+        break;
+      case kCamera:
+        if (source.hasCollector()) source.matrix(reg, source.camera());
+        break;
+      case kProjection:
+      case kProjection2:
+        if (source.hasEntry()) source.matrix(reg, source.projection());
+        break;
+      case kProjectionView:
+        if (source.hasBoth()) source.matrix(reg, source.projectionView());
+        break;
+      case kWorldView:
+        if (source.hasBoth())
+          source.matrix(reg, source.screen() ? Matrix44f::Identity : source.viewWorld());
+        break;
+      case kWorldViewProjection:
+      case kWorldViewProjection2:
+        if (source.hasBoth())
+          source.matrix(reg, source.screen() ? source.projection()
+                                             : product(source.projection(), source.viewWorld()));
+        break;
+      case kWorldViewNormalized:
+        if (source.hasBoth())
+          source.matrix(reg,
+                        source.screen()
+                            ? Matrix44f::Identity
+                            : product(source.view(), orvix::math::NormalizedRows(source.world())));
+        break;
+      case kShadowMatrix:
+      case kShadowMatrix2: {
+        if (!source.hasBoth()) break;
+        const Matrix44f* shadow = context->shadowMatrix(0);
+        Matrix44f value = shadow != nullptr ? *shadow : Matrix44f::Identity;
+        if (const Matrix44f* extra = context->extraMatrix()) value = product(value, *extra);
+        source.matrix(reg, product(value, source.entryWorld()));
+        break;
+      }
+      case kCameraRight:
+        if (source.hasCollector()) {
+          const float* v = source.view().data();
+          source.vector(reg, {{v[0], v[1], v[2], 1.0f}});
+        }
+        break;
+
+      // One light slot.
+      case kLightDiffuse:
+        if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(c.argumentIndex())));
+        break;
+      case kLightSpecular:
+        if (source.hasCollector()) {
+          const LightDesc* l = source.light(c.argumentIndex());
+          source.vector(reg, l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
+                               : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}});
+        }
+        break;
+      case kLightAttenuation:
+        if (source.hasCollector()) {
+          const LightDesc* l = source.light(c.argumentIndex());
+          source.vector(reg,
+                        l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
+                          : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}});
+        }
+        break;
+      case kLightSpot:
+        if (source.hasCollector()) {
+          const LightDesc* l = source.light(c.argumentIndex());
+          source.vector(reg, l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}}
+                               : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}});
+        }
+        break;
+      case kLightPosition:
+        if (source.hasCollector())
+          source.vector(reg, pointLightPosition(source.light(c.argumentIndex())), 0.0f);
+        break;
+      case kLightPositionObject:
+        if (source.hasBoth())
+          source.vector(
+              reg,
+              carried(source.inverseWorld(), pointLightPosition(source.light(c.argumentIndex()))),
+              0.0f);
+        break;
+      case kLightPositionView:
+        if (source.hasCollector()) {
+          const int k = c.argumentIndex();
+          source.vector(reg, source.pointInView(k, pointLightPosition(source.light(k))), 0.0f);
+        }
+        break;
+      case kLightDirection:
+        if (source.hasCollector())
+          source.vector(reg, source.lightDirection(c.argumentIndex()), 0.0f);
+        break;
+      case kLightDirectionObject:
+        if (source.hasBoth()) {
+          Vector3f d = rotated(source.inverseWorld(), source.lightDirection(c.argumentIndex()));
+          d.Normalize();
+          source.vector(reg, d, 0.0f);
+        }
+        break;
+      case kLightDirectionView:
+        if (source.hasCollector()) {
+          const int k = c.argumentIndex();
+          source.vector(reg, source.directionInView(k, source.lightDirection(k)), 0.0f);
+        }
+        break;
+
+      // Light arrays.
+      case kLightDiffuseArray:
+      case kLightSpecularArray:
+      case kLightAttenuationArray:
+      case kLightPositionArray:
+      case kLightPositionObjectArray:
+      case kLightPositionViewArray: lightArray(source, c); break;
+
+      // Fog, material and environment.
       case kFogColor: {
         Vec4 value{{_fogColor[0], _fogColor[1], _fogColor[2], _fogColor[3]}};
         if (!_bOverrideFog) device->GetFogColor(&value.v[0], &value.v[1], &value.v[2], &value.v[3]);
@@ -570,12 +615,14 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
       case kClipPlane:
         if (source.hasCollector()) source.vector(reg, clipPlaneValue(device, source.view()));
         break;
+
+      // Textures and the technique's first pass.
       case kTextureSize:
       case kTextureInverseSize:
       case kTextureSizes: {
         float size[3];
         Vec4 value{{1.0f, 1.0f, 1.0f, 1.0f}};
-        if (boundTextureSize(device, k, size)) {
+        if (boundTextureSize(device, c.argumentIndex(), size)) {
           if (c.tag == kTextureSize)
             value = {{size[0], size[1], size[2], 1.0f}};
           else if (c.tag == kTextureInverseSize)
@@ -588,8 +635,10 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
       }
       case kTextureRows:
       case kTextureMatrix: {
-        TextureDef2* def =
-            first != nullptr ? first->getTextureDef(static_cast<uint32_t>(k)) : nullptr;
+        Pass2* first = _owner != nullptr ? _owner->getPass(0) : nullptr;
+        TextureDef2* def = first != nullptr
+                               ? first->getTextureDef(static_cast<uint32_t>(c.argumentIndex()))
+                               : nullptr;
         if (def == nullptr) break;
         const Matrix44f t = def->currentMatrix();
         const float* m = t.data();
@@ -601,12 +650,16 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
         }
         break;
       }
-      case kConstColor:
+      case kConstColor: {
+        Pass2* first = _owner != nullptr ? _owner->getPass(0) : nullptr;
         if (first != nullptr) {
           const orvix::math::Vector4f color = first->currentConstColor();
           source.vector(reg, {{color.x, color.y, color.z, color.w}});
         }
         break;
+      }
+
+      // Values of the node, the material and the batch.
       case kNodeAttribute: bindNodeAttributeConstant(program, c, context); break;
       case kMaterialVariable: bindMaterialVariableConstant(program, c); break;
       case kNodeHook:

@@ -219,11 +219,28 @@ void IGLDevice::Clear(bool color, bool depth, bool stencil) {
   if (stencil) glStencilMask(static_cast<GLuint>(stencilMask));
 }
 
+int IGLDevice::DeviceRow(int y, int height) const {
+  if (!targetFlip_ || !renderTarget_) return y;
+  return static_cast<int>(renderTarget_->GetHeight()) - y - height;
+}
+
 void IGLDevice::SetViewport(int x, int y, int width, int height) {
-  glViewport(x, y, width, height);
+  viewport_[0] = x;
+  viewport_[1] = y;
+  viewport_[2] = width;
+  viewport_[3] = height;
+  const int row = DeviceRow(y, height);
+  glViewport(x, row, width, height);
   // The scissor box follows the viewport unless a scissor rectangle is in
   // force, which a viewport change does not move.
-  if (scissorRect_[2] == 0 || scissorRect_[3] == 0) glScissor(x, y, width, height);
+  if (scissorRect_[2] == 0 || scissorRect_[3] == 0) glScissor(x, row, width, height);
+}
+
+void IGLDevice::ApplyViewportAndScissor() {
+  const int* v = viewport_;
+  if (v[2] > 0 && v[3] > 0) glViewport(v[0], DeviceRow(v[1], v[3]), v[2], v[3]);
+  const int* box = scissorRect_[2] != 0 && scissorRect_[3] != 0 ? scissorRect_ : v;
+  if (box[2] > 0 && box[3] > 0) glScissor(box[0], DeviceRow(box[1], box[3]), box[2], box[3]);
 }
 
 // The scissor test was missing on this device, so clip rectangles of
@@ -241,7 +258,7 @@ void IGLDevice::SetScissorRect(const int* rect4) {
     if (!wasEmpty) glDisable(GL_SCISSOR_TEST);
     return;
   }
-  glScissor(rect4[0], rect4[1], rect4[2], rect4[3]);
+  glScissor(rect4[0], DeviceRow(rect4[1], rect4[3]), rect4[2], rect4[3]);
   if (wasEmpty) glEnable(GL_SCISSOR_TEST);
 }
 
@@ -252,6 +269,9 @@ void IGLDevice::GetViewport(int* x, int* y, int* width, int* height) {
     viewport[3] = window->GetClientHeight();
   } else {
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // Rows as the engine gave them (turning them round twice gives them
+    // back).
+    viewport[1] = DeviceRow(viewport[1], viewport[3]);
   }
   int* out[4] = {x, y, width, height};
   for (int i = 0; i < 4; ++i)

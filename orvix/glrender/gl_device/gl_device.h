@@ -231,6 +231,7 @@ class IGLDevice : public IRenderDevice {
   void SetShaderConstantB(int kind, int reg, const int* data, int count) override;
   void SetShaderConstantI(int kind, int reg, const int* data, int count) override;
   void CommitShaderConstants(int kind) override;
+  GPUConstantBuffer* ConstantImage(int kind) override { return ConstantBuffer(kind); }
 
   // Base operations this device answers from OpenGL or with OpenGL work.
   void SetDepthRange(float zNear, float zFar) override;
@@ -357,6 +358,15 @@ class IGLDevice : public IRenderDevice {
   // winding round, so culling is unchanged. The engine's own matrices and
   // winding (GetTransform, GetFrontFace) stay unflipped.
   bool targetFlip_ = false;
+  // The viewport as the engine last gave it (rows from the bottom of what
+  // it draws into). While a target is bound the device draws its picture
+  // upside down, so the viewport and the scissor rectangle go to OpenGL
+  // with their rows turned round within the target (DeviceRow), the way the
+  // Direct3D 9 device turns them for every target.
+  int viewport_[4] = {0, 0, 0, 0};
+  int DeviceRow(int y, int height) const;
+  // Sends the viewport and the scissor box again, for the flip in force.
+  void ApplyViewportAndScissor();
   // The flip in force at each push of OpenGL's projection stack and of its
   // attribute stack, to tell what a pop gives back.
   std::vector<bool> projectionPushFlips_;

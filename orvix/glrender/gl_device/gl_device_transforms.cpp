@@ -69,6 +69,7 @@ void IGLDevice::SetTargetFlip(bool on) {
   LoadProjection();
   ApplyFrontFace();
   SendTargetFlip();
+  ApplyViewportAndScissor();
 }
 
 void IGLDevice::SetTransform(TransformType type, const float* matrix16) {

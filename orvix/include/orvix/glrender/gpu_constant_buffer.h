@@ -95,4 +95,14 @@ inline bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) 
   return true;
 }
 
+inline bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int count) {
+  const int registers = registerCount();
+  if (matrices == nullptr || !fits(reg / 4, count, registers / 4) ||
+      !fits(reg, count * 4, registers))
+    return false;
+  std::memcpy(matrices_.data() + size_t(reg / 4) * 16, matrices,
+              size_t(count) * 16 * sizeof(float));
+  return setFloats(reg, matrices, count * 4);
+}
+
 }  // namespace orvix::glrender

@@ -366,6 +366,11 @@ class IRenderDevice : public orvix::kernel::q5Object {
   virtual void SetShaderConstantMatrices(int kind, int reg, const float* matrices, int count);
   // Uploads the dirty range of the buffer and empties it.
   virtual void CommitShaderConstants(int kind) = 0;
+  // The float register buffer of kind 0 or 1 when SetShaderConstantF and
+  // SetShaderConstantMatrices are this device's only way into it, so that
+  // writing it directly (its setFloats and setMatrices) does what they
+  // would do; null otherwise.
+  virtual GPUConstantBuffer* ConstantImage(int kind) { return nullptr; }
   virtual void SetColorWriteMask(uint32_t mask);
   virtual uint32_t GetColorWriteMask();
   virtual void EnableSRGBTexture(bool enable);

@@ -117,12 +117,16 @@ for _, suffix in ipairs({"Opacity", "CharacterGPU", "AlphaTest", "BBWindGrass", 
   _G["createSkin2_ProjectShadow" .. suffix] = shadowCaster
 end
 
+-- The shadow receiver: its programs read the three cascades' maps.
 function createSkin2_ShadowGround()
   local pass = flatPass(orvix_load.skin2:addNewTech("default"))
   pass._nStreamMask = POSITION
   pass._bEnableZTest = true
   pass._bEnableZWrite = true
-  pass:getTextureDef(0):addFile("$DynamicShadowMapTexture2")
+  pass._nStageCount = 3
+  for cascade = 0, 2 do
+    pass:getTextureDef(cascade):addFile("$DynamicShadowMapTexture" .. cascade)
+  end
   pass._sGPUProgram2VS = "/skin2/shadow/shadow_receiver.vs.lua"
   pass._sGPUProgram2PS = "/skin2/shadow/shadow_receiver.ps.lua"
 end

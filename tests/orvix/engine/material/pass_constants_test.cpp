@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "material_fixture.h"
@@ -15,8 +16,11 @@
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/material/technique2.h"
+#include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/gpu_program.h"
+#include "orvix/glrender/render_config.h"
 #include "orvix/kernel/attrib_value.h"
+#include "support/capture_appender.h"
 
 namespace orvix::test {
 namespace {
@@ -60,28 +64,16 @@ class ConstantsTexture : public StubTexture {
   }
 };
 
-// The recording device, answering the states the constants read and
-// recording each constant operation with its values.
-class ConstantsDevice : public RecordingDevice {
+// The recording device, answering the states the constants read; its
+// constant operations fill the base's register buffers.
+class StateDevice : public RecordingDevice {
  public:
-  SentList sent;
-  std::vector<int> commits;
   FrontFace frontFace = FRONTFACE_CCW;
   bool clipEnabled = false;
   float clipPlane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float fog[7] = {0.1f, 0.2f, 0.3f, 0.4f, 0.02f, 10.0f, 60.0f};  // colour, density, start, end
   std::map<int, AutoRef<ITexture>> bound;
 
-  void SetShaderConstantF(int kind, int reg, const float* data, int count) override {
-    sent.push_back({"F", kind, reg, std::vector<float>(data, data + 4 * count)});
-  }
-  void SetShaderConstantMatrices(int kind, int reg, const float* data, int count) override {
-    sent.push_back({"M", kind, reg, std::vector<float>(data, data + 16 * count)});
-  }
-  void SetShaderConstantI(int kind, int reg, const int* data, int count) override {
-    sent.push_back({"I", kind, reg, std::vector<float>(data, data + 4 * count)});
-  }
-  void CommitShaderConstants(int kind) override { commits.push_back(kind); }
   FrontFace GetFrontFace() override { return frontFace; }
   bool IsClipPlaneEnabled(int index) override { return index == 0 && clipEnabled; }
   void GetClipPlane(int, float* a, float* b, float* c, float* d) override {
@@ -103,6 +95,31 @@ class ConstantsDevice : public RecordingDevice {
     auto found = bound.find(layer);
     return found == bound.end() ? nullptr : found->second;
   }
+};
+
+// Records each constant operation with its values.
+class ConstantsDevice : public StateDevice {
+ public:
+  SentList sent;
+  std::vector<int> commits;
+
+  void SetShaderConstantF(int kind, int reg, const float* data, int count) override {
+    sent.push_back({"F", kind, reg, std::vector<float>(data, data + 4 * count)});
+  }
+  void SetShaderConstantMatrices(int kind, int reg, const float* data, int count) override {
+    sent.push_back({"M", kind, reg, std::vector<float>(data, data + 16 * count)});
+  }
+  void SetShaderConstantI(int kind, int reg, const int* data, int count) override {
+    sent.push_back({"I", kind, reg, std::vector<float>(data, data + 4 * count)});
+  }
+  void CommitShaderConstants(int kind) override { commits.push_back(kind); }
+};
+
+// Hands out its register buffer, as the OpenGL device does, so that the
+// pass writes the values into it directly.
+class ImageDevice : public StateDevice {
+ public:
+  GPUConstantBuffer* ConstantImage(int kind) override { return ConstantBuffer(kind); }
 };
 
 Matrix44f rows(std::initializer_list<float> values) {
@@ -218,6 +235,10 @@ class PassConstantsTest : public MaterialTest {
                                 &destroyMaterialObject<StateProgram>, typeId);
     q5Kernel_RegisterObjectType("ConstantsTexture", &createMaterialObject<ConstantsTexture>,
                                 &destroyMaterialObject<ConstantsTexture>, typeId);
+    q5Kernel_RegisterObjectType("ConstantsBufferDevice", &createMaterialObject<StateDevice>,
+                                &destroyMaterialObject<StateDevice>, typeId);
+    q5Kernel_RegisterObjectType("ConstantsImageDevice", &createMaterialObject<ImageDevice>,
+                                &destroyMaterialObject<ImageDevice>, typeId);
     device = AutoRef<ConstantsDevice>(q5Kernel_CreateObject("ConstantsDevice"));
     ASSERT_TRUE(device);
     program = AutoRef<StateProgram>(q5Kernel_CreateObject("ConstantsProgram"));
@@ -768,6 +789,88 @@ TEST_F(PassConstantsTest, CachedCameraValuesAcrossCamerasInTurn) {
       EXPECT_EQ(device->sent, (SentList{{"M", 0, 0, of(times(d->projection, d->toCamera))}}))
           << "round " << round;
     }
+}
+
+// On a device that hands out its register buffer the pass writes the
+// values into it: the registers, the ranges each commit uploads and the
+// refusal of a range outside the buffer are those that the device's
+// constant operations give, draw after draw, with overlapping constants,
+// values the pass sends through the operations (a node attribute) in
+// between, and nothing changed from one draw to the next.
+TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake) {
+  struct Code {
+    int32_t tag;
+    const char* defText;
+    int32_t reg;
+    int32_t registerCount;
+  };
+  const Code codes[] = {
+      {22, "", 0, 4},    {0, "", 4, 4},     {30, "", 6, 1},      {14, "", 8, 4},   {117, "", 12, 4},
+      {35, "1", 16, 1},  {40, "0", 17, 1},  {43, "1", 18, 1},    {41, "2", 19, 1}, {47, "", 20, 4},
+      {51, "", 24, 3},   {28, "", 27, 1},   {69, "tint", 28, 1}, {113, "", 29, 1}, {94, "", 40, 1},
+      {27, "", 4000, 1}, {10, "", 4002, 4},
+  };
+  program->mutableConstants().clear();
+  for (const Code& code : codes) {
+    GPUProgramConstant c;
+    c.tag = code.tag;
+    c.name = "c" + std::to_string(code.reg);
+    c.defText = code.defText;
+    c.registerIndex = code.reg;
+    c.registerCount = code.registerCount;
+    program->mutableConstants().push_back(c);
+  }
+  // Buffers of 64 registers: the last two constants lie beyond them.
+  orvix::glrender::RenderConfig* config = orvix::glrender::GetRenderConfig();
+  const orvix::glrender::RenderConfig saved = *config;
+  config->maxVertexConstants = 64;
+  config->maxPixelConstants = 64;
+  AutoRef<StateDevice> operations(q5Kernel_CreateObject("ConstantsBufferDevice"));
+  AutoRef<ImageDevice> image(q5Kernel_CreateObject("ConstantsImageDevice"));
+  ASSERT_TRUE(operations && image);
+  ASSERT_EQ(operations->ConstantImage(0), nullptr);
+  ASSERT_NE(image->ConstantImage(0), nullptr);
+  draw.attributes["tint"] = AttribValue(0.25f);
+  // Each device's registers, commits and refusals over a run of draws.
+  auto run = [&](StateDevice* device) {
+    Pass2 by;
+    by._device = device;
+    // Bound as the device's program binding binds it: all of it goes up
+    // with the first commit.
+    device->ConstantBuffer(0)->bindProgram(program->programSerial(), 48);
+    TestDraw d = draw;
+    CaptureAppender log;
+    std::vector<std::vector<float>> registers;
+    for (int step = 0; step < 4; ++step) {
+      if (step == 2) d.drawn.data()[3] = 7.0f;  // the batch moves; step 3 repeats it
+      by.bindAutomaticConstants(program.get(), &d);
+      const float* r = device->ConstantBuffer(0)->registers();
+      registers.emplace_back(r, r + 4 * 48);
+    }
+    by._device = nullptr;
+    int refusals = 0;
+    for (const std::string& line : log.lines())
+      refusals += line.find("Invalid arguments") != std::string::npos ? 1 : 0;
+    return std::make_tuple(registers, device->callsStartingWith("Commit"), refusals);
+  };
+  const auto byOperations = run(operations.get());
+  const auto byImage = run(image.get());
+  EXPECT_EQ(std::get<0>(byImage), std::get<0>(byOperations));
+  EXPECT_EQ(std::get<1>(byImage), std::get<1>(byOperations));
+  EXPECT_EQ(std::get<2>(byImage), std::get<2>(byOperations));
+  // What the operations give: the program's registers first; for the same
+  // draw only the world matrix, whose register 6 the material colour takes
+  // each time; the moved batch's values up to the light array carried by
+  // its inverse (one block of three registers); two refusals a draw.
+  EXPECT_EQ(std::get<1>(byOperations), (std::vector<std::string>{"Commit 0 0 48", "Commit 0 4 4",
+                                                                 "Commit 0 0 27", "Commit 0 4 4"}));
+  EXPECT_EQ(std::get<2>(byOperations), 8);
+  // The overlapping material colour (register 6, inside the world matrix)
+  // comes after it and holds.
+  const std::vector<float>& last = std::get<0>(byImage).back();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(last[6 * 4 + k], pass._Material.diffuse[k]) << k;
+  EXPECT_EQ(last[28 * 4], 0.25f);
+  *config = saved;
 }
 
 }  // namespace

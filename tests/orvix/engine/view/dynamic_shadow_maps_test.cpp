@@ -303,6 +303,44 @@ TEST_F(ShadowMapsTest, CastersAreCollectedEvery65MillisecondsAndKeptInBetween) {
   }
 }
 
+// A refresh frame hands each caster to the cascades whose regions its
+// light-space rectangle reaches, and cascade 2 keeps it unless cascade 1's
+// region holds it wholly; the lists are drawn with each cascade's own
+// matrices and kept through the reuse frames. Under the light straight
+// down a caster at world z lies at light x 5 - z (regions ±4 and ±12; the
+// shadow pass leaves out casters beyond the configured cull distance).
+TEST_F(ShadowMapsTest, EachCascadeDrawsTheCastersItsRegionReaches) {
+  struct Case {
+    float z;
+    size_t inCascade[3];
+  };
+  const Case cases[] = {
+      {3.0f, {1, 0, 0}},    // light x 1 to 3: cascade 0's region holds it
+      {1.0f, {1, 1, 0}},    // 3 to 5: across cascade 0's border
+      {-3.0f, {0, 1, 0}},   // 7 to 9: cascade 1's region holds it
+      {-7.0f, {0, 1, 1}},   // 11 to 13: across cascade 1's border
+      {-15.0f, {0, 0, 1}},  // 19 to 21: beyond both
+  };
+  maps.setRange(0, 4.0f);
+  maps.setRange(1, 12.0f);
+  for (const Case& c : cases) {
+    caster->place({0.0f, -1.0f, c.z});
+    frame(70);
+    ASSERT_TRUE(maps.wasRefreshFrame());
+    for (int step = 0; step < 2; ++step) {  // the refresh frame, then a reuse frame
+      for (int i = 0; i < 3; ++i) {
+        orvix::engine::RenderCollector* drawn = maps.camera(i).getDrawCollector();
+        EXPECT_EQ(entriesOf(drawn), c.inCascade[i]) << "z " << c.z << ", cascade " << i;
+        Matrix44f drawnMatrix;
+        Matrix44f::Multiply(drawnMatrix, drawn->_projection, drawn->_inverseView);
+        EXPECT_TRUE(matricesNear(drawnMatrix, maps.collectMatrix(i)))
+            << "z " << c.z << ", cascade " << i;
+      }
+      frame(16);
+    }
+  }
+}
+
 // The caster box of the last window sets each cascade's rectangle and
 // depth range; cascades 1 and 2 narrow to the casters and map cascade-0
 // coordinates into their own.

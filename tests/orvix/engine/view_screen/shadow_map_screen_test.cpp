@@ -13,6 +13,7 @@
 // The box stands off the light's view axis, so a map read the wrong way up
 // (its top row not at v = 0) would put the shadow elsewhere.
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -66,13 +67,14 @@ class ShadowSun : public orvix::engine::Node {
 // each drawn through its Skin2 material with the collector's projection.
 class ShadowShape : public orvix::engine::Node {
  public:
-  void makeBox(float x, float height) {
+  void makeBox(float x, float height, float z = 0.0f) {
     x_ = x;
     height_ = height;
+    z_ = z;
     Vector3f corners[8];
     for (int i = 0; i < 8; ++i)
       corners[i] = Vector3f(x + ((i + 1) & 2 ? 1.0f : -1.0f), height + (i & 2 ? 1.0f : -1.0f),
-                            i & 4 ? 1.0f : -1.0f);
+                            z + (i & 4 ? 1.0f : -1.0f));
     const uint16_t indices[36] = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1,
                                   3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
     std::vector<uint32_t> colours(8, 0xFF0000FFu);  // red, as 0xAABBGGRR
@@ -100,7 +102,7 @@ class ShadowShape : public orvix::engine::Node {
   bool updateBounds() override {
     box().center[0] = x_;
     box().center[1] = height_;
-    box().center[2] = 0.0f;
+    box().center[2] = z_;
     box().extent[0] = ground_ ? 10.0f : 1.0f;
     box().extent[1] = ground_ ? 0.01f : 1.0f;
     box().extent[2] = ground_ ? 10.0f : 1.0f;
@@ -123,6 +125,7 @@ class ShadowShape : public orvix::engine::Node {
   std::string creation_;
   float x_ = 0.0f;
   float height_ = 0.0f;
+  float z_ = 0.0f;
   bool ground_ = false;
 };
 
@@ -165,53 +168,94 @@ class ShadowMapScreen : public ::testing::Test {
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/skin2");
   }
 
+  // A box (x, height, z) and the cascades' ranges around the shadow
+  // centre (the eye, unless one is given).
+  struct Box {
+    float x, height, z;
+  };
+  struct Scene {
+    std::vector<Box> boxes;
+    float nearRange;
+    float middleRange;
+    const Vector3f* centre = nullptr;
+  };
+
+  // The box lies some 10 units off the light's axis through the eye:
+  // beyond both nearer regions, so cascade 2 alone draws it.
+  const Scene oneBox_{{{0.0f, 5.0f, 0.0f}}, 2.0f, 4.0f};
+
   // Draws the scene a few frames (the maps are made in the first, the
   // caster box known from the second, the programs loaded in between) and
   // keeps the last frame's pixels.
-  void drawScene(bool boxCastsShadow, ShadowFrameView& view, bool renderThread = false) {
+  void drawScene(const Scene& setting, bool boxCastsShadow, ShadowFrameView& view,
+                 bool renderThread = false) {
     ASSERT_TRUE(view.open(kShadowSide, kShadowSide, false, 0));
     view.getDevice()->SetObjectName("$RenderDevice");
     orvix::utils::AutoRef<orvix::engine::Group> scene(q5Kernel_CreateObject("Group"));
     orvix::utils::AutoRef<ShadowSun> sun(q5Kernel_CreateObject("ShadowSun"));
-    orvix::utils::AutoRef<ShadowShape> box(q5Kernel_CreateObject("ShadowShape"));
     orvix::utils::AutoRef<ShadowShape> ground(q5Kernel_CreateObject("ShadowShape"));
-    ASSERT_TRUE(scene && sun && box && ground);
-    box->makeBox(0.0f, 5.0f);
+    ASSERT_TRUE(scene && sun && ground);
+    std::vector<orvix::utils::AutoRef<ShadowShape>> boxes;
+    for (const Box& b : setting.boxes) {
+      boxes.emplace_back(q5Kernel_CreateObject("ShadowShape"));
+      ASSERT_TRUE(boxes.back());
+      boxes.back()->makeBox(b.x, b.height, b.z);
+    }
     ground->makeGround();
-    for (orvix::engine::Node* node : {static_cast<orvix::engine::Node*>(sun.get()),
-                                      static_cast<orvix::engine::Node*>(box.get()),
-                                      static_cast<orvix::engine::Node*>(ground.get())}) {
+    std::vector<orvix::engine::Node*> nodes = {sun.get(), ground.get()};
+    for (auto& box : boxes) nodes.push_back(box.get());
+    for (orvix::engine::Node* node : nodes) {
       node->setCullDistance(-1.0f);
       scene->append(node);
     }
     scene->setAttribCastShadow(1);
     scene->setCullDistance(-1.0f);
-    box->setAttribCastShadow(boxCastsShadow ? 1 : 0);
+    for (auto& box : boxes) box->setAttribCastShadow(boxCastsShadow ? 1 : 0);
     view.setRootNode(scene.get());
     orvix::engine::Camera& camera = view.getMainCamera();
     camera.setLookAt({0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
     camera.setClearColour(true);
     camera.setClearColourValue(0.0f, 0.0f, 0.0f, 1.0f);
     orvix::engine::DynamicShadowMaps& maps = orvix::engine::DynamicShadowMaps::instance();
-    // The box lies some 10 units off the light's axis through the eye:
-    // beyond both regions, so cascade 2 alone draws it.
-    maps.setRange(0, 2.0f);
-    maps.setRange(1, 4.0f);
+    maps.setRange(0, setting.nearRange);
+    maps.setRange(1, setting.middleRange);
     maps.setEnabled(true);
-    for (int frame = 0; frame < 6; ++frame) view.renderScene(nullptr, nullptr, true);
+    for (int frame = 0; frame < 6; ++frame) view.renderScene(nullptr, setting.centre, true);
     if (renderThread) {
       // The cascades collected on the main thread, drawn on the render thread.
       view.setAsynRender(true);
-      for (int frame = 0; frame < 3; ++frame) view.renderScene(nullptr, nullptr, false);
+      for (int frame = 0; frame < 3; ++frame) view.renderScene(nullptr, setting.centre, false);
       view.setAsynRender(false);
     }
     view.setRootNode(nullptr);
     // The nodes go before the device, which owns their occlusion queries.
     scene = nullptr;
     sun = nullptr;
-    box = nullptr;
+    boxes.clear();
     ground = nullptr;
     view.clear();
+  }
+
+  // The red of a pixel with the boxes casting shadows and casting none.
+  struct Probe {
+    const char* what;
+    int x, y;
+    int shadowedRed, unshadowedRed;
+  };
+  // Draws the scene both ways and checks the probes; keeps the shadowed
+  // picture.
+  void expectProbes(const Scene& setting, std::initializer_list<Probe> probes,
+                    ShadowFrameView& shadowed) {
+    drawScene(setting, true, shadowed);
+    ShadowFrameView unshadowed;
+    drawScene(setting, false, unshadowed);
+    ASSERT_FALSE(shadowed.last.empty());
+    ASSERT_FALSE(unshadowed.last.empty());
+    for (const Probe& probe : probes) {
+      EXPECT_NEAR(shadowed.red(probe.x, probe.y), probe.shadowedRed, 4) << probe.what;
+      EXPECT_NEAR(unshadowed.red(probe.x, probe.y), probe.unshadowedRed, 4)
+          << probe.what << ", casting nothing";
+    }
   }
 };
 
@@ -220,33 +264,47 @@ class ShadowMapScreen : public ::testing::Test {
 // shadow onto x from 3 to 7: pixels 40 to 51 across the middle row.
 TEST_F(ShadowMapScreen, TheBoxDarkensTheGroundBelowItsShadowAndNothingElse) {
   ShadowFrameView shadowed;
-  drawScene(true, shadowed);
-  ShadowFrameView unshadowed;
-  drawScene(false, unshadowed);
+  expectProbes(oneBox_,
+               {
+                   {"in the shadow", 46, 32, 51, 204},
+                   {"in the shadow, near its edge", 42, 30, 51, 204},
+                   {"lit ground on the box's other side", 18, 32, 204, 204},
+                   {"lit ground beside the shadow", 46, 50, 204, 204},
+                   {"lit ground beyond the shadow", 56, 32, 204, 204},
+                   {"the box", 32, 32, 255, 255},
+               },
+               shadowed);
   ShadowFrameView threaded;
-  drawScene(true, threaded, true);
-  ASSERT_FALSE(shadowed.last.empty());
-  ASSERT_FALSE(unshadowed.last.empty());
-  struct Probe {
-    const char* what;
-    int x, y;
-    int shadowedRed, unshadowedRed;
-  };
-  const Probe probes[] = {
-      {"in the shadow", 46, 32, 51, 204},
-      {"in the shadow, near its edge", 42, 30, 51, 204},
-      {"lit ground on the box's other side", 18, 32, 204, 204},
-      {"lit ground beside the shadow", 46, 50, 204, 204},
-      {"lit ground beyond the shadow", 56, 32, 204, 204},
-      {"the box", 32, 32, 255, 255},
-  };
-  for (const Probe& probe : probes) {
-    EXPECT_NEAR(shadowed.red(probe.x, probe.y), probe.shadowedRed, 4) << probe.what;
-    EXPECT_NEAR(unshadowed.red(probe.x, probe.y), probe.unshadowedRed, 4)
-        << probe.what << ", casting nothing";
-  }
+  drawScene(oneBox_, true, threaded, true);
   // The same picture with the render thread on.
   EXPECT_EQ(threaded.last, shadowed.last);
+}
+
+// Each cascade draws the casters that lie in its region: with the shadow
+// centre on the ground below the eye, three boxes 4 units up, each 4 units
+// back against the light from where its shadow falls, lie one in each
+// cascade's region (cascade 0 within 2.5 units of the light's axis, cascade
+// 1 within 6, cascade 2 beyond), and the ground reads each shadow from the
+// map of the cascade it lies in. Light space runs along the world's z
+// across the light and along (1, 1, 0) with it, so every shadow falls on x
+// from -2 to 2 (pixels 27 to 37) at the box's z: cascade 0's at z 0 (the
+// middle row), cascade 1's at z 4 (rows 17 to 23), cascade 2's at z -8.5
+// (rows 53 to 58).
+TEST_F(ShadowMapScreen, EachCascadeDarkensTheGroundBelowTheCastersInItsRegion) {
+  const Vector3f centre(0.0f, 0.0f, 0.0f);
+  const Scene three{
+      {{-4.0f, 4.0f, 0.0f}, {-4.0f, 4.0f, 4.0f}, {-4.0f, 4.0f, -8.5f}}, 2.5f, 6.0f, &centre};
+  ShadowFrameView shadowed;
+  expectProbes(three,
+               {
+                   {"cascade 0's shadow", 32, 32, 51, 204},
+                   {"cascade 1's shadow", 32, 20, 51, 204},
+                   {"cascade 2's shadow", 32, 55, 51, 204},
+                   {"lit ground between the first two", 32, 27, 204, 204},
+                   {"lit ground between the first and the last", 32, 44, 204, 204},
+                   {"lit ground beyond the shadows", 44, 32, 204, 204},
+               },
+               shadowed);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // at the top, shows red at the top. The pattern is drawn and read with the
 // fixed function and with translated programs, in every mix, with back
 // faces culled while drawing into the target (the flip turns the winding
-// round with it).
+// round with it). A scissor rectangle and a viewport inside a target cut
+// and place the picture where they do in the window.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "device_program_fixture.h"
 
@@ -43,8 +45,8 @@ const OrientationCase kOrientationCases[] = {
     {"programs into the target, programs read", true, true},
 };
 
-class TargetOrientation : public DevicePrograms,
-                          public ::testing::WithParamInterface<OrientationCase> {
+// Drawing into a target and laying it over the window, v = 0 at its top.
+class TargetDrawing : public DevicePrograms {
  protected:
   OGL_GPUProgram2* compiled(int type, const char* source) {
     OGL_GPUProgram2* made = program(type, "asm", "", source);
@@ -103,6 +105,9 @@ class TargetOrientation : public DevicePrograms,
     device->EnableTexture(kTexture2D, false);
   }
 };
+
+class TargetOrientation : public TargetDrawing,
+                          public ::testing::WithParamInterface<OrientationCase> {};
 
 TEST_P(TargetOrientation, TheTopOfATargetStaysOnTop) {
   const OrientationCase& c = GetParam();
@@ -185,6 +190,76 @@ TEST_F(TargetFlipStacks, PopsGiveTheEngineItsValuesAndOpenGLTheFlipInForce) {
     ASSERT_TRUE(device->SetRenderTarget(nullptr));
     EXPECT_FLOAT_EQ(glProjectionY(), 0.5f);
     EXPECT_EQ(glWinding(), GL_CCW);
+  }
+}
+
+// A scissor rectangle or a viewport given inside a target (rows from the
+// bottom, as in the window) cuts or places a white quad where it does in
+// the window: the target laid over the window shows the picture drawn
+// straight into the window, the quarter off the middle that the rectangle
+// names white and the rest the clear colour, also for a rectangle set
+// before the target is bound and for a target that is not square.
+using TargetRectangles = TargetDrawing;
+
+TEST_F(TargetRectangles, AScissorOrViewportInATargetCutsWhereItDoesInTheWindow) {
+  constexpr int kQuarter = kSize / 4;
+  const int rect[4] = {kQuarter / 2, kQuarter, kSize / 2, kQuarter};  // rows 16 to 31
+  const int none[4] = {0, 0, 0, 0};
+  enum Kind { kScissor, kViewport, kScissorBeforeTheTarget };
+  const struct {
+    const char* name;
+    Kind kind;
+    uint32_t targetWidth;
+  } cases[] = {{"a scissor rectangle", kScissor, kSize},
+               {"a viewport", kViewport, kSize},
+               {"a scissor rectangle set before the target", kScissorBeforeTheTarget, kSize},
+               {"a scissor rectangle in a wide target", kScissor, 2 * kSize}};
+  // White through the rectangle on black.
+  auto drawCut = [&](Kind kind, bool intoTarget, ITexture* target) {
+    if (kind == kScissorBeforeTheTarget) device->SetScissorRect(rect);
+    if (intoTarget) ASSERT_TRUE(device->SetRenderTarget(target));
+    device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    device->Clear(true, true, false);
+    device->EnableTexture(kTexture2D, false);
+    if (kind == kViewport)
+      device->SetViewport(rect[0], rect[1], rect[2], rect[3]);
+    else
+      device->SetScissorRect(rect);
+    device->SetStreamSource(quad(-1, -1, 1, 1, 0, 0xFFFFFFFFu), 0);
+    device->RenderStreams(PRIMITIVE_QUADS, 1);
+    device->SetScissorRect(none);
+    device->SetViewport(0, 0, intoTarget ? static_cast<int>(target->GetWidth()) : kSize, kSize);
+    if (intoTarget) ASSERT_TRUE(device->SetRenderTarget(nullptr));
+  };
+  int made = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "$rectangles" + std::to_string(made++);
+    AutoRef<ITexture> target = device->CreateTexture(name.c_str(), nullptr, c.targetWidth, kSize, 0,
+                                                     0, kOrientationTargetFlags);
+    ASSERT_TRUE(target);
+    drawCut(c.kind, false, nullptr);
+    std::vector<Rgba> window;
+    for (int y = 0; y < kSize; y += 4)
+      for (int x = 0; x < kSize; x += 4) window.push_back(pixel(x, y));
+    drawCut(c.kind, true, target.get());
+    readPattern(target.get(), false);
+    size_t i = 0;
+    int white = 0;
+    for (int y = 0; y < kSize; y += 4)
+      for (int x = 0; x < kSize; x += 4, ++i) {
+        // The wide target's right half lies beyond the window.
+        const int windowX = c.targetWidth == kSize ? x : x * 2;
+        if (windowX >= kSize) continue;
+        const Rgba seen = pixel(x, y);
+        const Rgba expected =
+            window[static_cast<size_t>(y / 4) * (kSize / 4) + static_cast<size_t>(windowX / 4)];
+        EXPECT_TRUE(near(seen, expected))
+            << x << "," << y << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+        if (seen[0] > 200) ++white;
+      }
+    EXPECT_GT(white, 0);
+    device->FreeTexture(target.get());
   }
 }
 
