@@ -82,6 +82,18 @@ int32_t GUI_edit::pressText(const MouseInput& input, Manager* manager) {
 int32_t GUI_edit::processMouse(const MouseInput& input, Manager* manager) {
   if (!show_ || state_ == kStateDisabled || manager == nullptr) return kNotHandled;
   if (manager->getCapture() == this) return processCaptured(input, manager);
+  // Typing first, by plain tests: the two actions alternate while a player
+  // types, which a jump through the table below predicts badly.
+  if (input.action == kActionChar) {
+    const char16_t unit = static_cast<char16_t>(input.value >> 16);
+    if (manager->getFocus() != this || unit < 32) return kNotHandled;
+    insertChar(unit);
+    return kHandled;
+  }
+  if (input.action == kActionKeyDown) {
+    if (manager->getFocus() != this) return kNotHandled;
+    return processKeyDown(input.value, manager);
+  }
   switch (input.action) {
     case kActionMove:
       if (!contains(input)) return kNotHandled;
@@ -98,15 +110,6 @@ int32_t GUI_edit::processMouse(const MouseInput& input, Manager* manager) {
       if (!contains(input)) return kNotHandled;
       if (acceptDrag_) manager->postDropEvent(input.dragSource, input.position, this);
       return kHandled;
-    case kActionChar: {
-      const char16_t unit = static_cast<char16_t>(input.value >> 16);
-      if (manager->getFocus() != this || unit < 32) return kNotHandled;
-      insertChar(unit);
-      return kHandled;
-    }
-    case kActionKeyDown:
-      if (manager->getFocus() != this) return kNotHandled;
-      return processKeyDown(input.value, manager);
     default: return kNotHandled;
   }
 }
