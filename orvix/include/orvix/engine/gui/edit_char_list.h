@@ -144,16 +144,27 @@ class EditCharList {
     size_ += count;
     return index;
   }
-  // Typing mostly moves a short tail: a few elements are copied in place,
-  // more go through memmove.
+  // Typing mostly moves a short tail: up to four elements are copied one
+  // by one (a loop would be turned into a call of memmove), longer tails
+  // go through memmove.
   static void moveElements(const EditChar* from, EditChar* to, size_t count) {
     if (count > 4) {
       std::memmove(to, from, count * sizeof(EditChar));
-    } else if (to > from) {
-      for (size_t i = count; i-- > 0;) to[i] = from[i];
-    } else {
-      for (size_t i = 0; i < count; ++i) to[i] = from[i];
+      return;
     }
+    if (to > from) {  // opening a gap: the last element first
+      switch (count) {
+        case 4: to[3] = from[3]; [[fallthrough]];
+        case 3: to[2] = from[2]; [[fallthrough]];
+        case 2: to[1] = from[1]; [[fallthrough]];
+        case 1: to[0] = from[0]; [[fallthrough]];
+        default: return;
+      }
+    }
+    if (count > 0) to[0] = from[0];
+    if (count > 1) to[1] = from[1];
+    if (count > 2) to[2] = from[2];
+    if (count > 3) to[3] = from[3];
   }
   void grow(size_t extra) {
     size_t wanted = capacity_ < 8 ? 8 : capacity_ * 2;
