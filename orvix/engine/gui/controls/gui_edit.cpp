@@ -146,6 +146,46 @@ void GUI_edit::changed() {
   if (textChanged_) textChanged_();
 }
 
+// setCursor's steps, inline where typing runs them for every character.
+[[gnu::always_inline]] inline bool GUI_edit::moveCaret(int32_t row, int32_t column, bool extend) {
+  if (extend && !hasSelection()) {
+    anchorLine_ = caretLine_;
+    anchorColumn_ = caretColumn_;
+  } else if (!extend && hasSelection()) {
+    anchorLine_ = -1;
+    selectionChanged_ = true;
+  }
+  column = std::max(0, column);
+  row = std::clamp(row, 0, std::max(0, static_cast<int32_t>(lines_.size()) - 1));
+  caretLine_ = row;
+  caretColumn_ = column;
+  if (!lines_.empty()) {
+    const EditLine& line = lines_[static_cast<size_t>(row)];
+    const int32_t count = static_cast<int32_t>(line.chars.size());
+    if (count > 0 && column >= count) caretColumn_ = rowEndColumn(line);
+    const int32_t k = std::min(column, count - 1);
+    if (k >= 0) {
+      const EditChar& element = line.chars[static_cast<size_t>(k)];
+      const int32_t visible = rect_[2] - border_[0] - border_[2];
+      if (element.x != scrollX_)
+        scrollLeftColumn_ = k;
+      else if (element.x + element.width > visible + scrollX_)
+        scrollRightColumn_ = k;
+    }
+  }
+  if (row < firstVisibleLine_)
+    scrollTopLine_ = row;
+  else if (row > lastVisibleLine_)
+    scrollBottomLine_ = row;
+  caretMoved_ = true;
+  if (extend) {
+    selEndLine_ = row;
+    selEndColumn_ = caretColumn_;
+    selectionChanged_ = true;
+  }
+  return true;
+}
+
 // ---- inserting ----
 
 void GUI_edit::insertChar(char16_t c) {
@@ -166,7 +206,7 @@ void GUI_edit::insertChar(char16_t c) {
   ++length_;
   line.dirty = true;
   layoutDirty_ = true;
-  setCursor(caretLine_, caretColumn_, false);
+  moveCaret(caretLine_, caretColumn_, false);
   changed();
 }
 
@@ -386,42 +426,7 @@ void GUI_edit::anchorSelection() {
 }
 
 bool GUI_edit::setCursor(int32_t row, int32_t column, bool extend) {
-  if (extend && !hasSelection()) {
-    anchorLine_ = caretLine_;
-    anchorColumn_ = caretColumn_;
-  } else if (!extend && hasSelection()) {
-    anchorLine_ = -1;
-    selectionChanged_ = true;
-  }
-  column = std::max(0, column);
-  row = std::clamp(row, 0, std::max(0, static_cast<int32_t>(lines_.size()) - 1));
-  caretLine_ = row;
-  caretColumn_ = column;
-  if (!lines_.empty()) {
-    const EditLine& line = lines_[static_cast<size_t>(row)];
-    const int32_t count = static_cast<int32_t>(line.chars.size());
-    if (count > 0 && column >= count) caretColumn_ = rowEndColumn(line);
-    const int32_t k = std::min(column, count - 1);
-    if (k >= 0) {
-      const EditChar& element = line.chars[static_cast<size_t>(k)];
-      const int32_t visible = rect_[2] - border_[0] - border_[2];
-      if (element.x != scrollX_)
-        scrollLeftColumn_ = k;
-      else if (element.x + element.width > visible + scrollX_)
-        scrollRightColumn_ = k;
-    }
-  }
-  if (row < firstVisibleLine_)
-    scrollTopLine_ = row;
-  else if (row > lastVisibleLine_)
-    scrollBottomLine_ = row;
-  caretMoved_ = true;
-  if (extend) {
-    selEndLine_ = row;
-    selEndColumn_ = caretColumn_;
-    selectionChanged_ = true;
-  }
-  return true;
+  return moveCaret(row, column, extend);
 }
 
 void GUI_edit::moveCursorToPoint(int32_t x, int32_t y, bool extend) {

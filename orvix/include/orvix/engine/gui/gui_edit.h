@@ -200,6 +200,7 @@ class GUI_edit : public Container {
   void appendNextLine(size_t line);
   // The caret's element: on past the row's end, the next row at column 0.
   void settleCaretForInsert();
+  bool moveCaret(int32_t row, int32_t column, bool extend);
   EditChar makeElement(char16_t c) const;
   void orderedSelection(Position* start, Position* end) const;
   int32_t rowEndColumn(const EditLine& line) const;
