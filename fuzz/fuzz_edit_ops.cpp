@@ -6,7 +6,9 @@
 // the last ends with a line break (or a character, where the row holds a
 // line break of its own that the layout has not split yet), the last row
 // ends with the end element, the limits hold, and the caption built from
-// the model sets back to the same model.
+// the model sets back to the same model; the running byte count is a full
+// recount, also after the internal code page changed under the box.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +96,19 @@ void checkModel(GUI_edit& edit) {
                  count);
     fail("length differs from the elements");
   }
+  // The running byte count is what counting every element afresh gives.
+  int32_t bytes = 0;
+  for (const EditLine& line : lines)
+    for (const EditChar& c : line.chars) {
+      const std::u16string text = c.text();
+      if (!text.empty())
+        bytes += std::max(0, orvix::kernel::WideToMultiByte(text.data(), nullptr,
+                                                            static_cast<int>(text.size()), 0, -1));
+    }
+  if (edit.countBytes() != bytes) {
+    std::fprintf(stderr, "counted %d, the elements hold %d\n", edit.countBytes(), bytes);
+    fail("the running byte count drifted");
+  }
   if (edit.length() > GUI_edit::kMaxUnits) fail("more units than any box holds");
   if (edit.getMaxLength() != 0 && edit.length() > edit.getMaxLength()) fail("past maxLength");
 }
@@ -118,7 +133,7 @@ void checkRoundTrip(GUI_edit& edit, GUI_edit& mirror) {
 }
 
 void step(EditBytes& bytes, GUI_edit& edit, FuzzEditManager& manager) {
-  switch (bytes.next() % 12) {
+  switch (bytes.next() % 13) {
     case 0: edit.insertChar(bytes.unit()); break;
     case 1: edit.insertText(bytes.text()); break;
     case 2: edit.deleteBackward(); break;
@@ -148,7 +163,10 @@ void step(EditBytes& bytes, GUI_edit& edit, FuzzEditManager& manager) {
     }
     case 9: edit.deleteSelection(); break;
     case 10: edit.cutSelection(); break;
-    default: edit.selectAll(); break;
+    case 11: edit.selectAll(); break;
+    default:  // the other internal code page: the count follows it
+      orvix::kernel::SetInternalCodePage(orvix::kernel::GetInternalCodePage() == 936 ? 65001 : 936);
+      break;
   }
 }
 

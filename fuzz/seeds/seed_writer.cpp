@@ -90,6 +90,26 @@ void guiSeeds() {
   seed("fuzz_cell_grid", "drag-between-grids.bin",
        Bytes{3,  0, 0, 1, 3,   0,  1, 2, 3, 1,   2,  3, 0, 0,   1, 30, 30, 11, 0, 80, 1, 0, 1, 31,
              30, 1, 0, 1, 160, 30, 2, 0, 1, 160, 30, 9, 1, 200, 9, 10, 0,  0,  4, 0,  0, 5, 1, 5});
+  // Edit box operations: a setup byte (bit 0 UTF-8, bits 1-2 the mode,
+  // bit 3 multi-line, bits 4 and 5 a length and a byte limit, each
+  // followed by its value), the caption (a length, then units of the
+  // target's alphabet), then operations with their operands: typing,
+  // pastes, both deletions, caret moves, keys with Shift or Ctrl held,
+  // selections, cuts and a change of the internal code page.
+  seed("fuzz_edit_ops", "multi-line-utf8.bin",
+       Bytes{0x29, 20, 3, 0,  1, 6, 0, 8, 0,  0, 7, 0, 1, 8, 1, 2, 5,  2, 3, 1, 10, 12, 1,
+             4,    8,  9, 10, 0, 3, 4, 0, 30, 9, 7, 4, 2, 7, 1, 6, 11, 7, 0, 5, 0,  6});
+  seed("fuzz_edit_ops", "account-length.bin",
+       Bytes{0x12, 6, 5, 0, 3, 4, 1, 13, 1, 6, 0, 3, 4, 13, 14, 2, 7, 0, 8,
+             7,    0, 9, 7, 1, 7, 7, 0,  3, 8, 2, 4, 1, 3,  6,  9, 2, 3});
+  seed("fuzz_edit_ops", "password.bin",
+       Bytes{0x04, 4, 0, 5, 12, 11, 8, 0, 2, 0, 12, 6, 3, 2, 5, 7, 4, 10, 7, 2, 2, 11, 10});
+  // Money entry rounds: a caption, then the three field texts, each ended
+  // by 0xFF; bytes pick digits, signs, blanks, a point and exponents.
+  seed("fuzz_money_caption", "captions-and-fields.bin",
+       Bytes{1, 2, 3,    4, 15, 0xFF, 1,  0xFF, 2, 3,  0,    0xFF, 3, 0xFF, 1,    10,
+             2, 0, 0xFF, 4, 4,  4,    4,  4,    4, 4,  0xFF, 0xFF, 6, 3,    0xFF, 8,
+             6, 1, 2,    9, 4,  0xFF, 12, 0xFF, 7, 15, 0xFF, 13,   4, 0xFF});
   // The view's input routing: op, value, sink answers. Presses of two
   // buttons, a move, a wheel notch, the releases in the other order, a
   // key taken by the dialogs and Control+C.

@@ -24,32 +24,41 @@ bool GUI_edit::modeAccepts(char16_t c) const {
   }
 }
 
-bool GUI_edit::canInsertChar(char16_t c) {
+// The limits and the mode; the byte count is up to date. Inline: typing
+// runs it for every character.
+[[gnu::always_inline]] inline bool GUI_edit::acceptsChar(char16_t c) const {
   if (!multiLine_ && c == 10) return false;
-  if (maxBytes_ != 0 && countBytes() + (c > 255 ? 2 : 1) > maxBytes_) return false;
+  if (maxBytes_ != 0 && bytes_ + (c > 255 ? 2 : 1) > maxBytes_) return false;
   if (maxLength_ != 0 && length_ >= maxLength_) return false;
   if (length_ >= kMaxUnits) return false;
   if (c == 13) return false;
   return modeAccepts(c);
 }
 
+bool GUI_edit::canInsertChar(char16_t c) {
+  syncByteCount();
+  return acceptsChar(c);
+}
+
 // ---- the byte count ----
 
-int32_t GUI_edit::elementBytes(const EditChar& element) const {
-  if (element.kind == kEditCharLineBreak) return 2;
-  if (element.kind != kEditCharChar) return 0;
-  // Every code page the kernel converts to keeps ASCII as one byte.
-  if (element.unit < 0x80) return 1;
-  const char16_t unit = element.unit;
-  return std::max(0, orvix::kernel::WideToMultiByte(&unit, nullptr, 1, 0, -1));
+int32_t GUI_edit::unitBytes(char16_t unit) const {
+  uint32_t& memo = unitBytes_[unit % unitBytes_.size()];
+  if (memo != 0 && static_cast<char16_t>(memo) == unit) return static_cast<int32_t>(memo >> 16) - 1;
+  const int32_t bytes = std::max(0, orvix::kernel::WideToMultiByte(&unit, nullptr, 1, 0, -1));
+  memo = static_cast<uint32_t>(bytes + 1) << 16 | unit;
+  return bytes;
+}
+
+void GUI_edit::countInCodePage(int32_t codePage) {
+  if (codePage != bytesCodePage_) unitBytes_.fill(0);
+  bytesCodePage_ = codePage;
 }
 
 // The count is kept as elements come and go; a change of the internal code
 // page since the last count makes it count the whole text again.
-void GUI_edit::syncByteCount() {
-  const int32_t codePage = orvix::kernel::GetInternalCodePage();
-  if (codePage == bytesCodePage_) return;
-  bytesCodePage_ = codePage;
+void GUI_edit::recountBytes(int32_t codePage) {
+  countInCodePage(codePage);
   bytes_ = 0;
   for (const EditLine& line : lines_)
     for (const EditChar& element : line.chars) bytes_ += elementBytes(element);
@@ -93,8 +102,8 @@ void GUI_edit::removeElement(EditLine& line, size_t index) {
 
 void GUI_edit::appendNextLine(size_t line) {
   if (line + 1 >= lines_.size()) return;
-  std::vector<EditChar>& into = lines_[line].chars;
-  std::vector<EditChar>& from = lines_[line + 1].chars;
+  EditCharList& into = lines_[line].chars;
+  EditCharList& from = lines_[line + 1].chars;
   into.insert(into.end(), from.begin(), from.end());
   lines_[line].dirty = true;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line) + 1);
@@ -104,7 +113,7 @@ void GUI_edit::appendNextLine(size_t line) {
 // empty or ends with a character, the next row joins it.
 void GUI_edit::rejoinLine(size_t line) {
   while (line + 1 < lines_.size()) {
-    const std::vector<EditChar>& chars = lines_[line].chars;
+    const EditCharList& chars = lines_[line].chars;
     if (!chars.empty() && chars.back().kind != kEditCharChar) return;
     appendNextLine(line);
   }
@@ -116,7 +125,7 @@ int32_t GUI_edit::rowEndColumn(const EditLine& line) const {
   return line.chars.back().kind == kEditCharChar ? count : count - 1;
 }
 
-void GUI_edit::settleCaretForInsert() {
+[[gnu::always_inline]] inline void GUI_edit::settleCaretForInsert() {
   if (lines_.empty()) {
     lines_.emplace_back();
     lines_.back().chars.push_back(EditChar{});
@@ -137,6 +146,46 @@ void GUI_edit::changed() {
   if (textChanged_) textChanged_();
 }
 
+// setCursor's steps, inline where typing runs them for every character.
+[[gnu::always_inline]] inline bool GUI_edit::moveCaret(int32_t row, int32_t column, bool extend) {
+  if (extend && !hasSelection()) {
+    anchorLine_ = caretLine_;
+    anchorColumn_ = caretColumn_;
+  } else if (!extend && hasSelection()) {
+    anchorLine_ = -1;
+    selectionChanged_ = true;
+  }
+  column = std::max(0, column);
+  row = std::clamp(row, 0, std::max(0, static_cast<int32_t>(lines_.size()) - 1));
+  caretLine_ = row;
+  caretColumn_ = column;
+  if (!lines_.empty()) {
+    const EditLine& line = lines_[static_cast<size_t>(row)];
+    const int32_t count = static_cast<int32_t>(line.chars.size());
+    if (count > 0 && column >= count) caretColumn_ = rowEndColumn(line);
+    const int32_t k = std::min(column, count - 1);
+    if (k >= 0) {
+      const EditChar& element = line.chars[static_cast<size_t>(k)];
+      const int32_t visible = rect_[2] - border_[0] - border_[2];
+      if (element.x != scrollX_)
+        scrollLeftColumn_ = k;
+      else if (element.x + element.width > visible + scrollX_)
+        scrollRightColumn_ = k;
+    }
+  }
+  if (row < firstVisibleLine_)
+    scrollTopLine_ = row;
+  else if (row > lastVisibleLine_)
+    scrollBottomLine_ = row;
+  caretMoved_ = true;
+  if (extend) {
+    selEndLine_ = row;
+    selEndColumn_ = caretColumn_;
+    selectionChanged_ = true;
+  }
+  return true;
+}
+
 // ---- inserting ----
 
 void GUI_edit::insertChar(char16_t c) {
@@ -145,10 +194,10 @@ void GUI_edit::insertChar(char16_t c) {
     captionStale_ = true;
     changed();
   }
-  if (!canInsertChar(c)) return;
+  syncByteCount();
+  if (!acceptsChar(c)) return;
   captionStale_ = true;
   settleCaretForInsert();
-  syncByteCount();
   EditLine& line = lines_[static_cast<size_t>(caretLine_)];
   const EditChar element = makeElement(c);
   line.chars.insert(line.chars.begin() + caretColumn_, element);
@@ -157,7 +206,7 @@ void GUI_edit::insertChar(char16_t c) {
   ++length_;
   line.dirty = true;
   layoutDirty_ = true;
-  setCursor(caretLine_, caretColumn_, false);
+  moveCaret(caretLine_, caretColumn_, false);
   changed();
 }
 
@@ -171,7 +220,7 @@ void GUI_edit::insertText(const std::u16string& text) {
   syncByteCount();
   std::vector<EditChar> accepted;
   for (char16_t unit : text) {
-    if (!canInsertChar(unit)) continue;
+    if (!acceptsChar(unit)) continue;
     const EditChar element = makeElement(unit);
     accepted.push_back(element);
     // The limits are tested against the growing text.
@@ -236,7 +285,7 @@ void GUI_edit::deleteSelection() {
   // The end row now follows the start row directly.
   EditLine& last = lines_[startLine + 1];
   removeElements(last, 0, static_cast<size_t>(end.column));
-  const std::vector<EditChar>& kept = lines_[startLine].chars;
+  const EditCharList& kept = lines_[startLine].chars;
   if (!kept.empty() && kept.back().kind == kEditCharLineBreak) return;
   appendNextLine(startLine);
 }
@@ -304,7 +353,7 @@ void GUI_edit::clearText() {
   // The caption reads what the box now holds: nothing. Left as it was, a
   // cleared password box still answered the password.
   captionStale_ = true;
-  bytesCodePage_ = orvix::kernel::GetInternalCodePage();
+  countInCodePage(orvix::kernel::GetInternalCodePage());
 }
 
 // ---- selection ----
@@ -315,7 +364,7 @@ const std::u16string& GUI_edit::getSelectedText() {
   Position start{}, end{};
   orderedSelection(&start, &end);
   for (int32_t row = start.line; row <= end.line; ++row) {
-    const std::vector<EditChar>& chars = lines_[static_cast<size_t>(row)].chars;
+    const EditCharList& chars = lines_[static_cast<size_t>(row)].chars;
     const size_t from = row == start.line ? static_cast<size_t>(start.column) : 0;
     const size_t to = row == end.line ? static_cast<size_t>(end.column) : chars.size();
     for (size_t i = from; i < to && i < chars.size(); ++i) selectionText_ += chars[i].text();
@@ -377,42 +426,7 @@ void GUI_edit::anchorSelection() {
 }
 
 bool GUI_edit::setCursor(int32_t row, int32_t column, bool extend) {
-  if (extend && !hasSelection()) {
-    anchorLine_ = caretLine_;
-    anchorColumn_ = caretColumn_;
-  } else if (!extend && hasSelection()) {
-    anchorLine_ = -1;
-    selectionChanged_ = true;
-  }
-  column = std::max(0, column);
-  row = std::clamp(row, 0, std::max(0, static_cast<int32_t>(lines_.size()) - 1));
-  caretLine_ = row;
-  caretColumn_ = column;
-  if (!lines_.empty()) {
-    const EditLine& line = lines_[static_cast<size_t>(row)];
-    const int32_t count = static_cast<int32_t>(line.chars.size());
-    if (count > 0 && column >= count) caretColumn_ = rowEndColumn(line);
-    const int32_t k = std::min(column, count - 1);
-    if (k >= 0) {
-      const EditChar& element = line.chars[static_cast<size_t>(k)];
-      const int32_t visible = rect_[2] - border_[0] - border_[2];
-      if (element.x != scrollX_)
-        scrollLeftColumn_ = k;
-      else if (element.x + element.width > visible + scrollX_)
-        scrollRightColumn_ = k;
-    }
-  }
-  if (row < firstVisibleLine_)
-    scrollTopLine_ = row;
-  else if (row > lastVisibleLine_)
-    scrollBottomLine_ = row;
-  caretMoved_ = true;
-  if (extend) {
-    selEndLine_ = row;
-    selEndColumn_ = caretColumn_;
-    selectionChanged_ = true;
-  }
-  return true;
+  return moveCaret(row, column, extend);
 }
 
 void GUI_edit::moveCursorToPoint(int32_t x, int32_t y, bool extend) {

@@ -82,6 +82,18 @@ int32_t GUI_edit::pressText(const MouseInput& input, Manager* manager) {
 int32_t GUI_edit::processMouse(const MouseInput& input, Manager* manager) {
   if (!show_ || state_ == kStateDisabled || manager == nullptr) return kNotHandled;
   if (manager->getCapture() == this) return processCaptured(input, manager);
+  // Typing first, by plain tests: the two actions alternate while a player
+  // types, which a jump through the table below predicts badly.
+  if (input.action == kActionChar) {
+    const char16_t unit = static_cast<char16_t>(input.value >> 16);
+    if (manager->getFocus() != this || unit < 32) return kNotHandled;
+    insertChar(unit);
+    return kHandled;
+  }
+  if (input.action == kActionKeyDown) {
+    if (manager->getFocus() != this) return kNotHandled;
+    return processKeyDown(input.value, manager);
+  }
   switch (input.action) {
     case kActionMove:
       if (!contains(input)) return kNotHandled;
@@ -98,34 +110,29 @@ int32_t GUI_edit::processMouse(const MouseInput& input, Manager* manager) {
       if (!contains(input)) return kNotHandled;
       if (acceptDrag_) manager->postDropEvent(input.dragSource, input.position, this);
       return kHandled;
-    case kActionChar: {
-      const char16_t unit = static_cast<char16_t>(input.value >> 16);
-      if (manager->getFocus() != this || unit < 32) return kNotHandled;
-      insertChar(unit);
-      return kHandled;
-    }
-    case kActionKeyDown:
-      if (manager->getFocus() != this) return kNotHandled;
-      return processKeyDown(input.value, manager);
     default: return kNotHandled;
   }
 }
 
 int32_t GUI_edit::processKeyDown(uint32_t key, Manager* manager) {
-  const bool shift = manager->isKeyDown(kKeyShiftRight) || manager->isKeyDown(kKeyShiftLeft);
-  const bool ctrl = manager->isKeyDown(kKeyCtrlRight) || manager->isKeyDown(kKeyCtrlLeft);
-  const int32_t page = lastVisibleLine_ - firstVisibleLine_ + 1;
+  // Asked only by the keys that read them: most keys typed are neither.
+  auto shiftHeld = [manager] {
+    return manager->isKeyDown(kKeyShiftRight) || manager->isKeyDown(kKeyShiftLeft);
+  };
+  auto ctrlHeld = [manager] {
+    return manager->isKeyDown(kKeyCtrlRight) || manager->isKeyDown(kKeyCtrlLeft);
+  };
   const int32_t rowCount = static_cast<int32_t>(lines_.size());
   const EditLine* row =
       caretLine_ >= 0 && caretLine_ < rowCount ? &lines_[static_cast<size_t>(caretLine_)] : nullptr;
   switch (key) {
     case kKeyBackspace: deleteBackward(); return kHandled;
     case kKeyEnter:
-      if (!multiLine_ || ctrl) return kNotHandled;
+      if (!multiLine_ || ctrlHeld()) return kNotHandled;
       insertChar(10);
       return kHandled;
     case kKeyA:
-      if (!ctrl) return kNotHandled;
+      if (!ctrlHeld()) return kNotHandled;
       selectAll();
       return kHandled;
     case kKeyDelete: deleteForward(); return kHandled;
@@ -134,22 +141,23 @@ int32_t GUI_edit::processKeyDown(uint32_t key, Manager* manager) {
     case kKeyPageUp:
     case kKeyPageDown: {
       if (!multiLine_) return kNotHandled;
+      const int32_t page = lastVisibleLine_ - firstVisibleLine_ + 1;
       const int32_t step = key == kKeyUp       ? -1
                            : key == kKeyDown   ? 1
                            : key == kKeyPageUp ? -page
                                                : page;
-      setCursor(caretLine_ + step, caretColumn_, shift);
+      setCursor(caretLine_ + step, caretColumn_, shiftHeld());
       return kHandled;
     }
-    case kKeyLeft: setCursor(caretLine_, caretColumn_ - 1, shift); return kHandled;
+    case kKeyLeft: setCursor(caretLine_, caretColumn_ - 1, shiftHeld()); return kHandled;
     case kKeyRight: {
       const int32_t end = row != nullptr ? rowEndColumn(*row) : 0;
-      setCursor(caretLine_, std::min(caretColumn_ + 1, end), shift);
+      setCursor(caretLine_, std::min(caretColumn_ + 1, end), shiftHeld());
       return kHandled;
     }
-    case kKeyHome: setCursor(caretLine_, 0, shift); return kHandled;
+    case kKeyHome: setCursor(caretLine_, 0, shiftHeld()); return kHandled;
     case kKeyEnd:
-      setCursor(caretLine_, row != nullptr ? rowEndColumn(*row) : 0, shift);
+      setCursor(caretLine_, row != nullptr ? rowEndColumn(*row) : 0, shiftHeld());
       return kHandled;
     default: return kNotHandled;
   }

@@ -146,7 +146,7 @@ void GUIVNode_edit::layoutText() {
     char16_t preceding = 0;
     size_t split = 0;  // 0: no split (a split point is never the first element)
     {
-      std::vector<EditChar>& chars = lines[r].chars;
+      EditCharList& chars = lines[r].chars;
       for (size_t i = 0; i < chars.size(); ++i) {
         EditChar& element = chars[i];
         if (element.kind == kEditCharEnd) {
@@ -185,8 +185,8 @@ void GUIVNode_edit::layoutText() {
     const int32_t lastKind = lines[r].chars.back().kind;
     if (lastKind == kEditCharLineBreak || lastKind == kEditCharEnd || r + 1 == lines.size())
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(r) + 1, EditLine{});
-    std::vector<EditChar>& from = lines[r].chars;
-    std::vector<EditChar>& to = lines[r + 1].chars;
+    EditCharList& from = lines[r].chars;
+    EditCharList& to = lines[r + 1].chars;
     to.insert(to.begin(), from.begin() + static_cast<std::ptrdiff_t>(split), from.end());
     from.erase(from.begin() + static_cast<std::ptrdiff_t>(split), from.end());
     lines[r + 1].dirty = true;
@@ -227,7 +227,7 @@ void GUIVNode_edit::layoutText() {
 }
 
 void GUIVNode_edit::positionRow(EditLine& row, int32_t contentWidth, int32_t y) {
-  std::vector<EditChar>& chars = row.chars;
+  EditCharList& chars = row.chars;
   for (EditChar& element : chars) element.y += y;
   // Runs of one direction; a right-to-left run is laid out from its right
   // end leftwards.
@@ -281,7 +281,7 @@ void GUIVNode_edit::applyHorizontalScroll() {
   if (!lines.empty()) {
     const size_t rowIndex =
         std::min(static_cast<size_t>(std::max(0, box->caretLine())), lines.size() - 1);
-    const std::vector<EditChar>& chars = lines[rowIndex].chars;
+    const EditCharList& chars = lines[rowIndex].chars;
     const int32_t W = textArea_[2];
     for (int32_t column : {box->scrollLeftColumn(), box->scrollRightColumn()}) {
       if (column < 0 || chars.empty()) continue;
@@ -342,7 +342,7 @@ void GUIVNode_edit::placeLabels() {
 
   const std::vector<EditLine>& lines = box->lines();
   for (size_t r = 0; r < lines.size(); ++r) {
-    const std::vector<EditChar>& chars = lines[r].chars;
+    const EditCharList& chars = lines[r].chars;
     for (size_t c = 0; c < chars.size(); ++c) {
       const EditChar& e = chars[c];
       if (e.label == nullptr) continue;
@@ -379,7 +379,7 @@ void GUIVNode_edit::updateCaret(bool force) {
   if (lines.empty()) return;
   const size_t rowIndex =
       std::min(static_cast<size_t>(std::max(0, box->caretLine())), lines.size() - 1);
-  const std::vector<EditChar>& chars = lines[rowIndex].chars;
+  const EditCharList& chars = lines[rowIndex].chars;
   if (chars.empty()) return;
   size_t index = std::min(static_cast<size_t>(std::max(0, box->caretColumn())), chars.size() - 1);
   bool after = false;

@@ -5,6 +5,7 @@
 // limits, and tells a listener when the text changes. Its render node lays
 // the rows out, writes the element positions back and takes a label per
 // element from acquireCharLabel. Main thread only.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "orvix/engine/gui/container.h"
+#include "orvix/engine/gui/edit_char_list.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
+#include "orvix/kernel/codepage.h"
 
 namespace luabind::adl {
 class object;
@@ -29,26 +32,8 @@ enum EditMode : int32_t {
   kEditModeNumber = 3,
 };
 
-enum EditCharKind : int32_t {
-  kEditCharEnd = 0,        // the end of the text; text empty
-  kEditCharLineBreak = 1,  // text "\r\n"
-  kEditCharChar = 2,       // text one UTF-16 unit
-};
-
-// One element of a row. Position and size are written by the layout, in
-// text coordinates (0 at the text origin, before scrolling).
-struct EditChar {
-  int32_t kind = kEditCharEnd;
-  char16_t unit = 0;  // the unit of a character element
-  int32_t x = 0, y = 0, width = 0, height = 0;
-  Widget* label = nullptr;  // shows the element; owned by the edit box
-
-  // The element's text: empty, "\r\n" or the one unit.
-  std::u16string text() const;
-};
-
 struct EditLine {
-  std::vector<EditChar> chars;
+  EditCharList chars;
   int32_t width = 0;
   bool dirty = true;
 };
@@ -193,14 +178,29 @@ class GUI_edit : public Container {
   };
 
   // ---- model steps ----
-  int32_t elementBytes(const EditChar& element) const;
-  void syncByteCount();
+  // Bytes of the element in the internal code page (bytesCodePage_).
+  int32_t elementBytes(const EditChar& element) const {
+    if (element.kind == kEditCharLineBreak) return 2;
+    if (element.kind != kEditCharChar) return 0;
+    // Every code page the kernel converts to keeps ASCII as one byte.
+    return element.unit < 0x80 ? 1 : unitBytes(element.unit);
+  }
+  int32_t unitBytes(char16_t unit) const;
+  void syncByteCount() {
+    const int32_t codePage = orvix::kernel::GetInternalCodePage();
+    if (codePage != bytesCodePage_) recountBytes(codePage);
+  }
+  void recountBytes(int32_t codePage);
+  bool acceptsChar(char16_t c) const;
+  // Makes codePage the one the count and the unit memo are kept in.
+  void countInCodePage(int32_t codePage);
   void removeElement(EditLine& line, size_t index);
   void removeElements(EditLine& line, size_t first, size_t last);
   void rejoinLine(size_t line);
   void appendNextLine(size_t line);
   // The caret's element: on past the row's end, the next row at column 0.
   void settleCaretForInsert();
+  bool moveCaret(int32_t row, int32_t column, bool extend);
   EditChar makeElement(char16_t c) const;
   void orderedSelection(Position* start, Position* end) const;
   int32_t rowEndColumn(const EditLine& line) const;
@@ -250,6 +250,9 @@ class GUI_edit : public Container {
   // The running byte count of the text and the code page it was counted in.
   int32_t bytes_ = 0;
   int32_t bytesCodePage_ = 0;
+  // Bytes of recently counted units above ASCII in bytesCodePage_, by the
+  // unit's low bits: (bytes + 1) << 16 | unit, 0 for none.
+  mutable std::array<uint32_t, 64> unitBytes_{};
 };
 
 }  // namespace orvix::engine
