@@ -5,6 +5,7 @@
 // buffers.
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "layer_fixture.h"
 
@@ -36,6 +37,41 @@ TEST_F(LayerDraws, PixelCentresLieOnWholeCoordinates) {
   // along the right or bottom edge.
   EXPECT_EQ(pixel(pixels, 63, 63) & 0xFFFF, 0u);
   EXPECT_GT(red(pixel(pixels, 63, 63)), 240);
+}
+
+// Edges through pixel centres follow Direct3D's top-left rule: a quad from
+// 8 to 12 on both axes covers pixels 8 to 11, the centres on its top and
+// left edges in, those on its bottom and right edges out; pre-transformed
+// and transformed alike.
+TEST_F(LayerDraws, EdgesThroughPixelCentresFollowTheTopLeftRule) {
+  const float ndc0 = -1.0f + 2.0f * 8 / kSize, ndc1 = -1.0f + 2.0f * 12 / kSize;
+  const struct {
+    const char* name;
+    std::function<HRESULT()> draw;
+  } cases[] = {
+      {"pre-transformed",
+       [&] { return drawScreen(D3DPT_TRIANGLESTRIP, screenQuad(8, 8, 12, 12, 0xFFFFFFFFu), 2); }},
+      {"transformed",
+       [&] {
+         return drawColour(D3DPT_TRIANGLESTRIP,
+                           {{ndc0, -ndc0, 0.5f, 0xFFFFFFFFu},
+                            {ndc1, -ndc0, 0.5f, 0xFFFFFFFFu},
+                            {ndc0, -ndc1, 0.5f, 0xFFFFFFFFu},
+                            {ndc1, -ndc1, 0.5f, 0xFFFFFFFFu}},
+                           2);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(c.draw(), D3D_OK) << log.text();
+    const std::vector<uint32_t> pixels = readTarget();
+    for (int y = 6; y < 14; ++y)
+      for (int x = 6; x < 14; ++x) {
+        const bool inside = x >= 8 && x < 12 && y >= 8 && y < 12;
+        EXPECT_EQ(pixel(pixels, x, y), inside ? 0xFFFFFFu : 0u)
+            << c.name << ": pixel " << x << ", " << y;
+      }
+  }
 }
 
 TEST_F(LayerDraws, VertexColoursAreBGRA) {
