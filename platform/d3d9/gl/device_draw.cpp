@@ -449,7 +449,11 @@ void Device::uploadFixedFunctionUniforms(const FixedFunctionProgram& p) {
   if (p.pointSize >= 0)
     gl.ProgramUniform1f(v, p.pointSize, bitsFloat(renderStates_[D3DRS_POINTSIZE]));
   float colour[4];
-  if (p.materialDiffuse >= 0) {
+  // A lit program: a material colour that the vertices give is not among
+  // its uniforms, so any of them tells.
+  const bool lit = p.materialDiffuse >= 0 || p.materialAmbient >= 0 || p.materialEmissive >= 0 ||
+                   p.globalAmbient >= 0 || p.lightDiffuse >= 0;
+  if (lit) {
     colourOf(material_.Diffuse, colour);
     gl.ProgramUniform4fv(v, p.materialDiffuse, 1, colour);
     colourOf(material_.Ambient, colour);

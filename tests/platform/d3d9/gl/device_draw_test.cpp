@@ -202,6 +202,56 @@ TEST_F(LayerDraws, LightingTakesTheMaterialAndTheAmbientLight) {
   declaration->Release();
 }
 
+// Direct3D's default material sources take the diffuse colour from the
+// vertices when they carry one; the ambient and the lights still come from
+// the material and the light states.
+TEST_F(LayerDraws, LightingTakesTheDiffuseFromTheVertexColour) {
+  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                        {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                        D3DDECL_END()};
+  IDirect3DVertexDeclaration9* declaration = nullptr;
+  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
+  struct Lit {
+    float x, y, z, nx, ny, nz;
+    uint32_t colour;
+  };
+  const uint32_t blue = 0xFF0000FFu;
+  const std::vector<Lit> quad = {{-1, 1, 0.5f, 0, 0, -1, blue},
+                                 {1, 1, 0.5f, 0, 0, -1, blue},
+                                 {-1, -1, 0.5f, 0, 0, -1, blue},
+                                 {1, -1, 0.5f, 0, 0, -1, blue}};
+  device->SetVertexDeclaration(declaration);
+  device->SetStreamSource(0, buffer(quad), 0, sizeof(Lit));
+  D3DMATERIAL9 material{};
+  material.Ambient = {1.0f, 0.5f, 0.0f, 1.0f};
+  material.Diffuse = {0.0f, 1.0f, 0.0f, 1.0f};  // not used: the vertices give it
+  device->SetMaterial(&material);
+  device->SetRenderState(D3DRS_AMBIENT, 0xFF808080u);
+  device->SetRenderState(D3DRS_LIGHTING, TRUE);
+  D3DLIGHT9 light{};
+  light.Type = D3DLIGHT_DIRECTIONAL;
+  light.Diffuse = {1, 1, 1, 1};
+  light.Direction = {0, 0, 1};
+  device->SetLight(0, &light);
+  const struct {
+    BOOL light;
+    uint32_t expected;
+  } cases[] = {{FALSE, 0x804000u}, {TRUE, 0x8040FFu}};
+  for (const auto& c : cases) {
+    device->LightEnable(0, c.light);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK) << log.text();
+    const uint32_t got = pixel(readTarget(), 32, 32);
+    for (int shift : {0, 8, 16})
+      EXPECT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                         static_cast<int>((c.expected >> shift) & 0xFF)),
+                1)
+          << std::hex << got << " for " << c.expected;
+  }
+  declaration->Release();
+}
+
 TEST_F(LayerDraws, DrawsPastTheirBuffersAreRefused) {
   const std::vector<ScreenVertex> quad = screenQuad(0, 0, 32, 32, 0xFFFF0000u);
   device->SetVertexDeclaration(screenDeclaration);
