@@ -34,6 +34,7 @@ using orvix::test::CaptureAppender;
 
 constexpr int kSize = 64;
 constexpr uint32_t kUV0 = StreamTexCoordBits(0, 2);
+constexpr uint32_t kUVW0 = StreamTexCoordBits(0, 3);
 
 // Pixels as 0xRRGGBB, top row first.
 using Image = std::vector<uint32_t>;
@@ -85,9 +86,7 @@ class SceneDraw {
       uvs[i][1] = c.v;
       normals[i][0] = normals[i][1] = 0;
       normals[i][2] = -1;
-      colours[i] = direct3D9
-                       ? c.argb
-                       : (c.argb & 0xFF00FF00u) | ((c.argb >> 16) & 0xFF) | ((c.argb & 0xFF) << 16);
+      colours[i] = colour(c.argb);
     }
     device.ResetStreamSources();
     add(STREAM_POSITION, positions, sizeof positions);
@@ -95,6 +94,24 @@ class SceneDraw {
     add(kUV0, uvs, sizeof uvs);
     if (withNormals) add(STREAM_NORMAL, normals, sizeof normals);
     device.RenderStreams(PRIMITIVE_QUADS, 1);
+  }
+  // The quad of draw's corners (top left, top right, bottom right, bottom
+  // left) over most of the window, white, each corner with a direction: as
+  // its three texture coordinates, or as its normal when byNormal.
+  void directionQuad(const std::array<std::array<float, 3>, 4>& directions, bool byNormal) {
+    const float positions[4][3] = {{-0.875f, 0.875f, 0.5f},
+                                   {0.875f, 0.875f, 0.5f},
+                                   {0.875f, -0.875f, 0.5f},
+                                   {-0.875f, -0.875f, 0.5f}};
+    const uint32_t colours[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    device.ResetStreamSources();
+    add(STREAM_POSITION, positions, sizeof positions);
+    add(STREAM_COLOR0, colours, sizeof colours);
+    add(byNormal ? uint32_t{STREAM_NORMAL} : kUVW0, directions.data(), sizeof directions);
+    device.RenderStreams(PRIMITIVE_QUADS, 1);
+  }
+  uint32_t colour(uint32_t argb) const {
+    return direct3D9 ? argb : (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFF) | ((argb & 0xFF) << 16);
   }
   // A 2 x 2 (or 4 x 4 for block formats) texture of that engine format,
   // drawn point-sampled and clamped, bound to stage 0.
@@ -333,6 +350,50 @@ Texel BlockTexel(int format, int row) {
   return {red, 0, 1 - red, alpha};
 }
 
+// A cube texture of 16 x 16 faces of one colour each (red, green, blue),
+// point-sampled, bound to stage 0 with its colour as the pixel's. The
+// faces go up in the device's colour order, as the engine hands them over.
+AutoRef<ITexture> CubeTexture(SceneDraw& draw, const char* name,
+                              const std::array<std::array<uint8_t, 3>, 6>& faces) {
+  constexpr uint32_t kEdge = 16;
+  AutoRef<ITexture> cube = draw.device.CreateTexture(name, nullptr, kEdge, kEdge, 0,
+                                                     orvix::basic::PF_RGBA8, TEXTURE_CUBEMAP);
+  EXPECT_TRUE(cube) << name;
+  if (!cube) return cube;
+  std::vector<std::vector<uint8_t>> images;
+  const void* pointers[6];
+  for (size_t f = 0; f < 6; ++f) {
+    const auto& c = faces[f];
+    const std::array<uint8_t, 4> texel = draw.direct3D9
+                                             ? std::array<uint8_t, 4>{c[2], c[1], c[0], 255}
+                                             : std::array<uint8_t, 4>{c[0], c[1], c[2], 255};
+    images.emplace_back();
+    for (uint32_t i = 0; i < kEdge * kEdge; ++i)
+      images.back().insert(images.back().end(), texel.begin(), texel.end());
+  }
+  for (size_t f = 0; f < 6; ++f) pointers[f] = images[f].data();
+  EXPECT_TRUE(cube->GenCubeMap(pointers, kEdge, kEdge, orvix::basic::PF_RGBA8)) << name;
+  for (int which : {0, 1}) draw.device.SetTextureFilter(cube.get(), which, FILTER_NEAREST, false);
+  draw.device.ActivateTextureLayer(0);
+  draw.device.BindTexture(cube.get());
+  draw.combine(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, TEXTUREOP_REPLACE,
+               TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
+  return cube;
+}
+
+// +X red, -X cyan, +Y green, -Y magenta, +Z blue, -Z yellow.
+constexpr std::array<std::array<uint8_t, 3>, 6> kFaces = {
+    {{255, 0, 0}, {0, 255, 255}, {0, 255, 0}, {255, 0, 255}, {0, 0, 255}, {255, 255, 0}}};
+
+// Directions across the window: x from -1 to 1, y from 0.3 to -0.3, z 0.5,
+// so the left and right thirds look up the -X and +X faces and the middle
+// the +Z face.
+const std::array<std::array<float, 3>, 4> kAcross = {
+    {{-1, 0.3f, 0.5f}, {1, 0.3f, 0.5f}, {1, -0.3f, 0.5f}, {-1, -0.3f, 0.5f}}};
+// Directions that sweep over four faces' borders.
+const std::array<std::array<float, 3>, 4> kSweep = {
+    {{-0.8f, 0.9f, 0.4f}, {0.7f, 0.6f, -0.5f}, {0.9f, -0.8f, 0.3f}, {-0.6f, -0.7f, 0.9f}}};
+
 TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
   using namespace orvix::basic;
   // A 2 x 2 texture of four colours with alphas 255, 192, 128 and 64.
@@ -471,6 +532,64 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
        {}},
       // Direct3D 9 picks the set by the winding on the screen, which for
       // the same vertices differs from the OpenGL device's: computed.
+      {"a cube map's faces by the major axis",
+       4,
+       [](SceneDraw& draw) {
+         AutoRef<ITexture> cube = CubeTexture(draw, "across", kFaces);
+         draw.directionQuad(kAcross, false);
+         draw.device.BindTexture(nullptr);
+       },
+       {}},
+      {"a cube map's faces over a sweep of directions",
+       4,
+       [](SceneDraw& draw) {
+         AutoRef<ITexture> cube = CubeTexture(draw, "sweep", kFaces);
+         draw.directionQuad(kSweep, false);
+         draw.device.BindTexture(nullptr);
+       },
+       {}},
+      {"normals generate the cube map's coordinates",
+       4,
+       [](SceneDraw& draw) {
+         AutoRef<ITexture> cube = CubeTexture(draw, "generated", kFaces);
+         for (TexCoord coord : {TEXCOORD_S, TEXCOORD_T, TEXCOORD_R}) {
+           draw.device.SetTextureGenMode(coord, TEXGEN_NORMAL_MAP, false);
+           draw.device.EnableTextureGen(coord, true, false);
+         }
+         draw.directionQuad(kSweep, true);
+         for (TexCoord coord : {TEXCOORD_S, TEXCOORD_T, TEXCOORD_R}) {
+           draw.device.SetTextureGenMode(coord, TEXGEN_OFF, false);
+           draw.device.EnableTextureGen(coord, false, false);
+         }
+         draw.device.BindTexture(nullptr);
+       },
+       {}},
+      {"a render target drawn as a texture",
+       4,
+       [](SceneDraw& draw) {
+         IRenderDevice& d = draw.device;
+         AutoRef<ITexture> target =
+             d.CreateTexture("target", nullptr, 32, 32, 0, orvix::basic::PF_BGRA8,
+                             TEXTURE_2D | TEXTURE_RENDERTARGET | TEXTURE_NOMIPMAP);
+         ASSERT_TRUE(target);
+         ASSERT_TRUE(d.SetRenderTarget(target.get()));
+         d.SetViewport(0, 0, 32, 32);
+         d.SetClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+         d.Clear(true, true, false);
+         // Red over the top left quarter, green over the bottom half.
+         draw.quad(-1, 0, 0, 1, 0.5f, 0xFFFF0000u);
+         draw.quad(-1, -1, 1, 0, 0.5f, 0xFF00FF00u);
+         ASSERT_TRUE(d.SetRenderTarget(nullptr));
+         d.SetViewport(0, 0, kSize, kSize);
+         for (int which : {0, 1}) d.SetTextureFilter(target.get(), which, FILTER_NEAREST, false);
+         d.ActivateTextureLayer(0);
+         d.BindTexture(target.get());
+         draw.combine(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, TEXTUREOP_REPLACE,
+                      TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
+         draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, 0xFFFFFFFFu);
+         d.BindTexture(nullptr);
+       },
+       {}},
       {"two-sided stencil counts each side with its own operation",
        4,
        [](SceneDraw& draw) {
