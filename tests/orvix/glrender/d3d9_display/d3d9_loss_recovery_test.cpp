@@ -19,7 +19,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "platform/d3d9/gl/d3d9_gl.h"
-#include "support/capture_appender.h"
+#include "render_kernel_fixture.h"
 
 namespace orvix::test::d3d9_loss {
 
@@ -42,13 +42,10 @@ std::vector<float> HalfQuad(bool left) {
   return {x0, 0.875f, 0.5f, x1, 0.875f, 0.5f, x1, -0.875f, 0.5f, x0, -0.875f, 0.5f};
 }
 
-class D3D9LossRecovery : public ::testing::Test {
+class D3D9LossRecovery : public RenderKernelTest {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();  // false when already done
-    ASSERT_TRUE(RegisterRenderClasses());
-    orvix::basic::RegisterImageClasses();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(false);
+    RenderKernelTest::SetUp();
     useDirect3D9 = 1;
     ASSERT_TRUE(display.OpenDisplay(kSize, kSize, 32, 24, 8, 0, "loss", true, 0)) << logText();
     device = dynamic_cast<ID3D9Device*>(display.GetRenderDevice().get());
@@ -56,29 +53,14 @@ class D3D9LossRecovery : public ::testing::Test {
   }
   void TearDown() override {
     display.CloseDisplay();
-    useDirect3D9 = 0;
-    orvix::kernel::ResLoader::instance().setAsyncLoad(true);
-  }
-  std::string logText() const {
-    std::string text;
-    for (const std::string& line : log.lines()) text += line;
-    return text;
+    RenderKernelTest::TearDown();
   }
 
   // The frame: the left half from the dynamic positions with the dynamic
   // texture, the right half from static positions with the managed one.
   // The colour at the middle of each half.
   std::pair<uint32_t, uint32_t> frame() {
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (TransformType transform : {TRANSFORM_CAMERA, TRANSFORM_WORLD, TRANSFORM_PROJECTION})
-      device->SetTransform(transform, identity);
-    device->SetViewport(0, 0, kSize, kSize);
-    device->EnableZTest(false, false);
-    device->EnableLighting(false, false);
-    device->SetCullMode(CULLMODE_NONE, false);
-    EXPECT_TRUE(device->BeginFrame());
-    device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    device->Clear(true, true, false);
+    StartPlainFrame(*device, kSize);
     device->SetTextureBlendColorOp(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE,
                                    TEXTUREARG_NONE, 1, false);
     device->SetTextureBlendAlphaOp(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE,
@@ -91,16 +73,10 @@ class D3D9LossRecovery : public ::testing::Test {
       device->SetStreamSource(coordinates, kUV0);
       device->RenderStreams(PRIMITIVE_QUADS, 1);
     }
-    std::vector<uint8_t> bgra(static_cast<size_t>(kSize) * kSize * 4, 0);
-    EXPECT_TRUE(device->ReadColorBuffer(0, 0, kSize, kSize,
-                                        static_cast<PixelFormat>(orvix::basic::PF_BGRA8),
-                                        static_cast<PixelType>(5), bgra.data()));
+    const std::vector<uint32_t> picture = ReadPicture(*device, kSize);
     device->EndFrame();
     device->BindTexture(nullptr);
-    const auto at = [&](int x, int y) {
-      const uint8_t* p = &bgra[(static_cast<size_t>(y) * kSize + x) * 4];
-      return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    };
+    const auto at = [&](int x, int y) { return picture[static_cast<size_t>(y) * kSize + x]; };
     return {at(16, 32), at(48, 32)};
   }
 
@@ -114,7 +90,6 @@ class D3D9LossRecovery : public ::testing::Test {
         dynamicTexture->UpdateTexImage(red.data(), 0, 0, 0, 2, 2, 0, orvix::basic::PF_BGRA8));
   }
 
-  CaptureAppender log;
   q5RenderGL display;
   ID3D9Device* device = nullptr;
   IVertexArray* dynamicPositions = nullptr;

@@ -25,12 +25,11 @@
 #include "orvix/glrender/vertex_array.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
-#include "support/capture_appender.h"
+#include "render_kernel_fixture.h"
 
 namespace orvix::test::d3d9_scenes {
 
 using namespace orvix::glrender;
-using orvix::test::CaptureAppender;
 
 constexpr int kSize = 64;
 constexpr uint32_t kUV0 = StreamTexCoordBits(0, 2);
@@ -169,19 +168,7 @@ Image DrawScene(const Scene& scene, bool direct3D9) {
   }
   {
     AutoRef<IRenderDevice> device = display.GetRenderDevice();
-    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (TransformType transform : {TRANSFORM_CAMERA, TRANSFORM_WORLD, TRANSFORM_PROJECTION})
-      device->SetTransform(transform, identity);
-    device->SetViewport(0, 0, kSize, kSize);
-    device->EnableZTest(false, false);
-    device->EnableLighting(false, false);
-    device->EnableFog(false, false);
-    device->SetCullMode(CULLMODE_NONE, false);
-    EXPECT_TRUE(device->BeginFrame());
-    device->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    device->SetClearDepth(1.0f);
-    device->SetClearStencil(0);
-    device->Clear(true, true, true);
+    StartPlainFrame(*device, kSize);
     {
       SceneDraw draw(*device);
       // The vertex colour alone unless the scene says otherwise.
@@ -189,20 +176,8 @@ Image DrawScene(const Scene& scene, bool direct3D9) {
                    TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
       scene.draw(draw);
     }
-    std::vector<uint8_t> bgra(static_cast<size_t>(kSize) * kSize * 4, 0);
-    EXPECT_TRUE(device->ReadColorBuffer(0, 0, kSize, kSize,
-                                        static_cast<PixelFormat>(orvix::basic::PF_BGRA8),
-                                        static_cast<PixelType>(5), bgra.data()));
+    image = ReadPicture(*device, kSize);
     device->EndFrame();
-    const bool topFirst = GetRenderConfig()->topLeftPixelOrigin != 0;
-    image.resize(static_cast<size_t>(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const uint8_t* p =
-            &bgra[(static_cast<size_t>(topFirst ? y : kSize - 1 - y) * kSize + x) * 4];
-        image[static_cast<size_t>(y) * kSize + x] =
-            (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-      }
     device->SetRenderTarget(nullptr);
   }
   display.CloseDisplay();
@@ -277,20 +252,7 @@ std::vector<uint8_t> BlockTexture(int format) {
   return bytes;
 }
 
-class D3D9SceneComparison : public ::testing::Test {
- protected:
-  void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();  // false when already done
-    ASSERT_TRUE(RegisterRenderClasses());
-    orvix::basic::RegisterImageClasses();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-  }
-  void TearDown() override {
-    useDirect3D9 = 0;
-    orvix::kernel::ResLoader::instance().setAsyncLoad(true);
-  }
-  CaptureAppender log;
-};
+using D3D9SceneComparison = RenderKernelTest;
 
 // The textured quad over most of the window (pixels 4 to 59), its colour
 // from the texture (or from the white vertices, for A8) and its alpha from
@@ -348,6 +310,18 @@ Texel BlockTexel(int format, int row) {
   if (format == orvix::basic::PF_DXT3) alpha = (15 - 4 * row) / 15.0;
   if (format == orvix::basic::PF_DXT5) alpha = row < 2 ? 1 : 0;
   return {red, 0, 1 - red, alpha};
+}
+
+// The 2 x 2 texture combined with the vertex colour by the operation,
+// over most of the window.
+std::function<void(SceneDraw&)> Combined(const char* name, TexOp op, uint32_t argb,
+                                         std::vector<uint8_t> texels) {
+  return [=](SceneDraw& draw) {
+    AutoRef<ITexture> texture = draw.texture(name, texels, 2, orvix::basic::PF_BGRA8);
+    draw.combine(op, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, TEXTUREOP_REPLACE, TEXTUREARG_DIFFUSE,
+                 TEXTUREARG_NONE);
+    draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, argb);
+  };
 }
 
 // A cube texture of 16 x 16 faces of one colour each (red, green, blue),
@@ -420,30 +394,15 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
        {}},
       {"modulate the texture by the vertex colour",
        4,
-       [&](SceneDraw& draw) {
-         AutoRef<ITexture> t = draw.texture("mod", texels(true), 2, PF_BGRA8);
-         draw.combine(TEXTUREOP_MODULATE, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, TEXTUREOP_REPLACE,
-                      TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
-         draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, 0xFF80C040u);
-       },
+       Combined("mod", TEXTUREOP_MODULATE, 0xFF80C040u, texels(true)),
        {}},
       {"add the vertex colour to the texture",
        4,
-       [&](SceneDraw& draw) {
-         AutoRef<ITexture> t = draw.texture("add", texels(true), 2, PF_BGRA8);
-         draw.combine(TEXTUREOP_ADD, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, TEXTUREOP_REPLACE,
-                      TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
-         draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, 0xFF402010u);
-       },
+       Combined("add", TEXTUREOP_ADD, 0xFF402010u, texels(true)),
        {}},
       // The OpenGL device's subtraction takes other arguments: computed.
       {"subtract the vertex colour from the texture", 4,
-       [&](SceneDraw& draw) {
-         AutoRef<ITexture> t = draw.texture("sub", texels(true), 2, PF_BGRA8);
-         draw.combine(TEXTUREOP_SUB, TEXTUREARG_TEXTURE, TEXTUREARG_DIFFUSE, TEXTUREOP_REPLACE,
-                      TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
-         draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, 0xFF301060u);
-       },
+       Combined("sub", TEXTUREOP_SUB, 0xFF301060u, texels(true)),
        TexturedImage(
            2,
            [&](int c, int r) {

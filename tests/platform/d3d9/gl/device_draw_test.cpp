@@ -151,43 +151,57 @@ TEST_F(LayerDraws, FlatShadingTakesTheFirstVertex) {
 }
 
 // Unlit vertices without colours are white; lit ones without lights take
-// the ambient light on the material's ambient colour.
+// the ambient light on the material's ambient colour. Direct3D's default
+// material sources take the diffuse colour from the vertices when they
+// carry one (green here, the material's being blue); the ambient and the
+// lights still come from the material and the light states.
 TEST_F(LayerDraws, LightingTakesTheMaterialAndTheAmbientLight) {
-  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
-                                        D3DDECL_END()};
-  IDirect3DVertexDeclaration9* declaration = nullptr;
-  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
   struct Lit {
     float x, y, z, nx, ny, nz;
+    uint32_t colour;
   };
-  const std::vector<Lit> quad = {{-1, 1, 0.5f, 0, 0, -1},
-                                 {1, 1, 0.5f, 0, 0, -1},
-                                 {-1, -1, 0.5f, 0, 0, -1},
-                                 {1, -1, 0.5f, 0, 0, -1}};
-  device->SetVertexDeclaration(declaration);
+  const D3DVERTEXELEMENT9 withoutColour[] = {
+      {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+      {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+      D3DDECL_END()};
+  const D3DVERTEXELEMENT9 withColour[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                          {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                          D3DDECL_END()};
+  const uint32_t green = 0xFF00FF00u;
+  const std::vector<Lit> quad = {{-1, 1, 0.5f, 0, 0, -1, green},
+                                 {1, 1, 0.5f, 0, 0, -1, green},
+                                 {-1, -1, 0.5f, 0, 0, -1, green},
+                                 {1, -1, 0.5f, 0, 0, -1, green}};
   device->SetStreamSource(0, buffer(quad), 0, sizeof(Lit));
   D3DMATERIAL9 material{};
   material.Ambient = {1.0f, 0.5f, 0.0f, 1.0f};
   material.Diffuse = {0.0f, 0.0f, 1.0f, 1.0f};
   device->SetMaterial(&material);
   device->SetRenderState(D3DRS_AMBIENT, 0xFF808080u);
-  const struct {
-    BOOL lighting;
-    BOOL light;
-    uint32_t expected;
-  } cases[] = {
-      {FALSE, FALSE, 0xFFFFFFu},
-      {TRUE, FALSE, 0x804000u},
-      // A white directional light along +z hits the -z normals fully.
-      {TRUE, TRUE, 0x8040FFu},
-  };
   D3DLIGHT9 light{};
   light.Type = D3DLIGHT_DIRECTIONAL;
   light.Diffuse = {1, 1, 1, 1};
   light.Direction = {0, 0, 1};
   device->SetLight(0, &light);
+  const struct {
+    const D3DVERTEXELEMENT9* elements;
+    BOOL lighting;
+    BOOL light;
+    uint32_t expected;
+  } cases[] = {
+      {withoutColour, FALSE, FALSE, 0xFFFFFFu},
+      {withoutColour, TRUE, FALSE, 0x804000u},
+      // A white directional light along +z hits the -z normals fully.
+      {withoutColour, TRUE, TRUE, 0x8040FFu},
+      {withColour, FALSE, FALSE, 0x00FF00u},
+      {withColour, TRUE, FALSE, 0x804000u},
+      {withColour, TRUE, TRUE, 0x80FF00u},
+  };
   for (const auto& c : cases) {
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(c.elements, &declaration), D3D_OK);
+    device->SetVertexDeclaration(declaration);
     device->SetRenderState(D3DRS_LIGHTING, c.lighting);
     device->LightEnable(0, c.light);
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
@@ -198,58 +212,9 @@ TEST_F(LayerDraws, LightingTakesTheMaterialAndTheAmbientLight) {
                          static_cast<int>((c.expected >> shift) & 0xFF)),
                 1)
           << std::hex << got << " for " << c.expected;
+    device->SetVertexDeclaration(colourDeclaration);
+    declaration->Release();
   }
-  declaration->Release();
-}
-
-// Direct3D's default material sources take the diffuse colour from the
-// vertices when they carry one; the ambient and the lights still come from
-// the material and the light states.
-TEST_F(LayerDraws, LightingTakesTheDiffuseFromTheVertexColour) {
-  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
-                                        {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
-                                        D3DDECL_END()};
-  IDirect3DVertexDeclaration9* declaration = nullptr;
-  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
-  struct Lit {
-    float x, y, z, nx, ny, nz;
-    uint32_t colour;
-  };
-  const uint32_t blue = 0xFF0000FFu;
-  const std::vector<Lit> quad = {{-1, 1, 0.5f, 0, 0, -1, blue},
-                                 {1, 1, 0.5f, 0, 0, -1, blue},
-                                 {-1, -1, 0.5f, 0, 0, -1, blue},
-                                 {1, -1, 0.5f, 0, 0, -1, blue}};
-  device->SetVertexDeclaration(declaration);
-  device->SetStreamSource(0, buffer(quad), 0, sizeof(Lit));
-  D3DMATERIAL9 material{};
-  material.Ambient = {1.0f, 0.5f, 0.0f, 1.0f};
-  material.Diffuse = {0.0f, 1.0f, 0.0f, 1.0f};  // not used: the vertices give it
-  device->SetMaterial(&material);
-  device->SetRenderState(D3DRS_AMBIENT, 0xFF808080u);
-  device->SetRenderState(D3DRS_LIGHTING, TRUE);
-  D3DLIGHT9 light{};
-  light.Type = D3DLIGHT_DIRECTIONAL;
-  light.Diffuse = {1, 1, 1, 1};
-  light.Direction = {0, 0, 1};
-  device->SetLight(0, &light);
-  const struct {
-    BOOL light;
-    uint32_t expected;
-  } cases[] = {{FALSE, 0x804000u}, {TRUE, 0x8040FFu}};
-  for (const auto& c : cases) {
-    device->LightEnable(0, c.light);
-    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
-    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK) << log.text();
-    const uint32_t got = pixel(readTarget(), 32, 32);
-    for (int shift : {0, 8, 16})
-      EXPECT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
-                         static_cast<int>((c.expected >> shift) & 0xFF)),
-                1)
-          << std::hex << got << " for " << c.expected;
-  }
-  declaration->Release();
 }
 
 TEST_F(LayerDraws, DrawsPastTheirBuffersAreRefused) {
