@@ -324,6 +324,45 @@ std::function<void(SceneDraw&)> Combined(const char* name, TexOp op, uint32_t ar
   };
 }
 
+// A white material lit by the light and a dim ambient light, over most of
+// the window with normals towards the viewer.
+std::function<void(SceneDraw&)> LitQuad(const LightDesc& light) {
+  return [=](SceneDraw& draw) {
+    Material white;
+    draw.device.SetMaterial(&white, false);
+    const int handle = draw.device.AddLight(&light);
+    EXPECT_NE(draw.device.EnableLight(handle), 0);
+    draw.device.EnableLighting(true, false);
+    draw.device.SetAmbientLight(0xFF202020u, false);
+    draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, 0xFFFFFFFFu, true);
+    draw.device.EnableLighting(false, false);
+    draw.device.RemoveAllLights();
+  };
+}
+
+LightDesc DirectionalLight() {
+  LightDesc light;
+  light.type = LIGHT_DIRECTIONAL;
+  const float direction[3] = {0.6f, 0.0f, 0.8f};
+  std::copy_n(direction, 3, light.direction);
+  const float diffuse[4] = {0.9f, 0.6f, 0.3f, 1.0f};
+  std::copy_n(diffuse, 4, light.diffuse);
+  return light;
+}
+
+// In front of the quad, off its centre, fading with the distance.
+LightDesc PointLight() {
+  LightDesc light;
+  light.type = LIGHT_POINT;
+  const float position[3] = {0.3f, 0.2f, -0.5f};
+  std::copy_n(position, 3, light.position);
+  const float diffuse[4] = {1.0f, 0.8f, 0.5f, 1.0f};
+  std::copy_n(diffuse, 4, light.diffuse);
+  const float attenuation[3] = {0.5f, 0.8f, 0.0f};
+  std::copy_n(attenuation, 3, light.attenuation);
+  return light;
+}
+
 // A cube texture of 16 x 16 faces of one colour each (red, green, blue),
 // point-sampled, bound to stage 0 with its colour as the pixel's. The
 // faces go up in the device's colour order, as the engine hands them over.
@@ -442,26 +481,8 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
                            [](int, int r) { return BlockTexel(PF_DXT3, r); }),
       ComputedTextureScene("DXT5", PF_DXT5, BlockTexture(PF_DXT5), 4,
                            [](int, int r) { return BlockTexel(PF_DXT5, r); }),
-      {"a directional light on a white material",
-       4,
-       [](SceneDraw& draw) {
-         LightDesc light;
-         light.type = LIGHT_DIRECTIONAL;
-         const float direction[3] = {0.6f, 0.0f, 0.8f};
-         std::copy_n(direction, 3, light.direction);
-         const float diffuse[4] = {0.9f, 0.6f, 0.3f, 1.0f};
-         std::copy_n(diffuse, 4, light.diffuse);
-         Material white;
-         draw.device.SetMaterial(&white, false);
-         const int handle = draw.device.AddLight(&light);
-         EXPECT_NE(draw.device.EnableLight(handle), 0);
-         draw.device.EnableLighting(true, false);
-         draw.device.SetAmbientLight(0xFF202020u, false);
-         draw.quad(-0.875f, -0.875f, 0.875f, 0.875f, 0.5f, 0xFFFFFFFFu, true);
-         draw.device.EnableLighting(false, false);
-         draw.device.RemoveAllLights();
-       },
-       {}},
+      {"a directional light on a white material", 4, LitQuad(DirectionalLight()), {}},
+      {"a point light with linear attenuation", 4, LitQuad(PointLight()), {}},
       {"linear fog by depth",
        4,
        [](SceneDraw& draw) {
