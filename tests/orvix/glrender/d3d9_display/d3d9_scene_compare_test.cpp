@@ -439,7 +439,7 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
        4,
        Combined("add", TEXTUREOP_ADD, 0xFF402010u, texels(true)),
        {}},
-      // The OpenGL device's subtraction takes other arguments: computed.
+      // The OpenGL device has no subtraction (it modulates): computed.
       {"subtract the vertex colour from the texture", 4,
        Combined("sub", TEXTUREOP_SUB, 0xFF301060u, texels(true)),
        TexturedImage(
@@ -448,6 +448,7 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
              const Texel t = texel(c, r);
              return Texel{t[0] - 0x30 / 255.0, t[1] - 0x10 / 255.0, t[2] - 0x60 / 255.0, 1};
            })},
+      TextureScene("BGRA8", PF_BGRA8, texels(true)),
       ComputedTextureScene("BGRX8", PF_BGRX8, texels(true), 2,
                            [&](int c, int r) {
                              const Texel t = texel(c, r);
