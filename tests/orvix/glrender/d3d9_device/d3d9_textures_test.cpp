@@ -51,6 +51,7 @@ TEST(D3D9Textures, FormatTablesRoundTrip) {
       log.contains("ID3D9TextureManager::GetD3DFormat,Unsupported Texture Format : 0x00000003"));
   EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_DXT1), 0u);
   EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_R8G8B8), 3u);
+  EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_R16F), 2u);
 }
 
 TEST(D3D9Textures, InMemoryTextureTakesItsPixelsThroughPaddedRows) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -227,6 +228,20 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   return bytes;
 }
 
+// Four-byte texels cut to their first three bytes.
+std::vector<uint8_t> ThreeBytes(const std::vector<uint8_t>& four) {
+  std::vector<uint8_t> three;
+  for (size_t i = 0; i < four.size(); i += 4) three.insert(three.end(), &four[i], &four[i] + 3);
+  return three;
+}
+
+// 32-bit float texels as their bytes.
+std::vector<uint8_t> Floats(std::initializer_list<float> values) {
+  std::vector<uint8_t> bytes(values.size() * 4);
+  std::memcpy(bytes.data(), values.begin(), bytes.size());
+  return bytes;
+}
+
 // 16-bit texels as little-endian bytes.
 std::vector<uint8_t> Words(std::initializer_list<uint16_t> words) {
   std::vector<uint8_t> bytes;
@@ -242,10 +257,12 @@ constexpr uint16_t kA1Rgb5[4] = {0xFC00, 0x03E0, 0x801F, 0x3DEF};
 // alpha block of the format (none for DXT1).
 std::vector<uint8_t> BlockTexture(int format) {
   std::vector<uint8_t> bytes;
-  if (format == orvix::basic::PF_DXT3)  // explicit alpha: rows of 15, 11, 7, 3
+  if (format == orvix::basic::PF_DXT2 ||
+      format == orvix::basic::PF_DXT3)  // explicit alpha: rows of 15, 11, 7, 3
     for (int row : {0xFF, 0xBB, 0x77, 0x33})
       bytes.insert(bytes.end(), {uint8_t(row), uint8_t(row)});
-  if (format == orvix::basic::PF_DXT5)  // end points 255 and 0: the top rows 255, the others 0
+  if (format == orvix::basic::PF_DXT4 ||
+      format == orvix::basic::PF_DXT5)  // end points 255 and 0: the top rows 255, the others 0
     bytes.insert(bytes.end(), {0xFF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x92, 0x24});
   // Colour 0 red (0xF800) > colour 1 blue (0x001F): four-colour mode.
   bytes.insert(bytes.end(), {0x00, 0xF8, 0x1F, 0x00, 0x00, 0x55, 0xAA, 0xFF});
@@ -307,8 +324,9 @@ double Field(uint16_t word, int shift, int bits) {
 Texel BlockTexel(int format, int row) {
   const double red = row == 0 ? 1 : row == 1 ? 0 : row == 2 ? 2.0 / 3 : 1.0 / 3;
   double alpha = 1;
-  if (format == orvix::basic::PF_DXT3) alpha = (15 - 4 * row) / 15.0;
-  if (format == orvix::basic::PF_DXT5) alpha = row < 2 ? 1 : 0;
+  if (format == orvix::basic::PF_DXT2 || format == orvix::basic::PF_DXT3)
+    alpha = (15 - 4 * row) / 15.0;
+  if (format == orvix::basic::PF_DXT4 || format == orvix::basic::PF_DXT5) alpha = row < 2 ? 1 : 0;
   return {red, 0, 1 - red, alpha};
 }
 
@@ -482,6 +500,34 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
                            [](int, int r) { return BlockTexel(PF_DXT3, r); }),
       ComputedTextureScene("DXT5", PF_DXT5, BlockTexture(PF_DXT5), 4,
                            [](int, int r) { return BlockTexel(PF_DXT5, r); }),
+      // The premultiplied forms sample as their plain twins.
+      ComputedTextureScene("DXT2", PF_DXT2, BlockTexture(PF_DXT2), 4,
+                           [](int, int r) { return BlockTexel(PF_DXT2, r); }),
+      ComputedTextureScene("DXT4", PF_DXT4, BlockTexture(PF_DXT4), 4,
+                           [](int, int r) { return BlockTexel(PF_DXT4, r); }),
+      ComputedTextureScene("X4R4G4B4", PF_BGRX4,
+                           Words({kBgra4[0], kBgra4[1], kBgra4[2], kBgra4[3]}), 2,
+                           [](int c, int r) {
+                             const uint16_t w = kBgra4[r * 2 + c];
+                             return Texel{Field(w, 8, 4), Field(w, 4, 4), Field(w, 0, 4), 1};
+                           }),
+      ComputedTextureScene("X1R5G5B5", PF_X1RGB5,
+                           Words({kA1Rgb5[0], kA1Rgb5[1], kA1Rgb5[2], kA1Rgb5[3]}), 2,
+                           [](int c, int r) {
+                             const uint16_t w = kA1Rgb5[r * 2 + c];
+                             return Texel{Field(w, 10, 5), Field(w, 5, 5), Field(w, 0, 5), 1};
+                           }),
+      // Three bytes a texel, blue first as Direct3D keeps them.
+      ComputedTextureScene("R8G8B8", PF_RGB8, ThreeBytes(texels(true)), 2,
+                           [&](int c, int r) {
+                             const Texel t = texel(c, r);
+                             return Texel{t[0], t[1], t[2], 1};
+                           }),
+      // One float channel: red, the others read 1.
+      ComputedTextureScene("R16F", PF_R16F, Words({0x3400, 0x3800, 0x3A00, 0x3C00}), 2,
+                           [](int c, int r) { return Texel{0.25 * (r * 2 + c + 1), 1, 1, 1}; }),
+      ComputedTextureScene("R32F", PF_R32F, Floats({0.25f, 0.5f, 0.75f, 1.0f}), 2,
+                           [](int c, int r) { return Texel{0.25 * (r * 2 + c + 1), 1, 1, 1}; }),
       {"a directional light on a white material", 4, LitQuad(DirectionalLight()), {}},
       {"a point light with linear attenuation", 4, LitQuad(PointLight()), {}},
       {"linear fog by depth",
