@@ -381,9 +381,9 @@ LightDesc PointLight() {
   return light;
 }
 
-// A cube texture of 16 x 16 faces of one colour each (red, green, blue),
-// point-sampled, bound to stage 0 with its colour as the pixel's. The
-// faces go up in the device's colour order, as the engine hands them over.
+// A cube texture of 16 x 16 faces of one colour each, point-sampled,
+// bound to stage 0 with its colour as the pixel's. Both devices take cube
+// faces red first.
 AutoRef<ITexture> CubeTexture(SceneDraw& draw, const char* name,
                               const std::array<std::array<uint8_t, 3>, 6>& faces) {
   constexpr uint32_t kEdge = 16;
@@ -395,15 +395,32 @@ AutoRef<ITexture> CubeTexture(SceneDraw& draw, const char* name,
   const void* pointers[6];
   for (size_t f = 0; f < 6; ++f) {
     const auto& c = faces[f];
-    const std::array<uint8_t, 4> texel = draw.direct3D9
-                                             ? std::array<uint8_t, 4>{c[2], c[1], c[0], 255}
-                                             : std::array<uint8_t, 4>{c[0], c[1], c[2], 255};
+    const std::array<uint8_t, 4> texel = {c[0], c[1], c[2], 255};
     images.emplace_back();
     for (uint32_t i = 0; i < kEdge * kEdge; ++i)
       images.back().insert(images.back().end(), texel.begin(), texel.end());
   }
   for (size_t f = 0; f < 6; ++f) pointers[f] = images[f].data();
   EXPECT_TRUE(cube->GenCubeMap(pointers, kEdge, kEdge, orvix::basic::PF_RGBA8)) << name;
+  for (int which : {0, 1}) draw.device.SetTextureFilter(cube.get(), which, FILTER_NEAREST, false);
+  draw.device.ActivateTextureLayer(0);
+  draw.device.BindTexture(cube.get());
+  draw.combine(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, TEXTUREOP_REPLACE,
+               TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
+  return cube;
+}
+
+// The generated cube of unit directions (three bytes a texel, as the
+// engine's normalization map makes it), bound to stage 0 with its colour
+// as the pixel's: 64 x 64 a face, one level, point-sampled, so that a
+// texel the two devices' half pixel apart pick differently differs by a
+// few levels.
+AutoRef<ITexture> DirectionCube(SceneDraw& draw) {
+  AutoRef<ITexture> cube = draw.device.CreateTexture(
+      "directions", nullptr, 64, 64, 0, orvix::basic::PF_RGB8, TEXTURE_CUBEMAP | TEXTURE_NOMIPMAP);
+  EXPECT_TRUE(cube);
+  if (!cube) return cube;
+  EXPECT_TRUE(cube->GenNormalizationCubeMap(64));
   for (int which : {0, 1}) draw.device.SetTextureFilter(cube.get(), which, FILTER_NEAREST, false);
   draw.device.ActivateTextureLayer(0);
   draw.device.BindTexture(cube.get());
@@ -571,6 +588,17 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
        4,
        [](SceneDraw& draw) {
          AutoRef<ITexture> cube = CubeTexture(draw, "sweep", kFaces);
+         draw.directionQuad(kSweep, false);
+         draw.device.BindTexture(nullptr);
+       },
+       {}},
+      // The sweep turns the direction by up to a twentieth of a radian a
+      // pixel: half a pixel and one texel each move a channel by up to six
+      // levels.
+      {"the generated cube of unit directions",
+       12,
+       [](SceneDraw& draw) {
+         AutoRef<ITexture> cube = DirectionCube(draw);
          draw.directionQuad(kSweep, false);
          draw.device.BindTexture(nullptr);
        },
