@@ -381,9 +381,19 @@ LightDesc PointLight() {
   return light;
 }
 
-// A cube texture of 16 x 16 faces of one colour each, point-sampled,
-// bound to stage 0 with its colour as the pixel's. Both devices take cube
-// faces red first.
+// Binds the cube to stage 0, point-sampled, with its colour as the
+// pixel's; the cube back.
+AutoRef<ITexture> BindCube(SceneDraw& draw, AutoRef<ITexture> cube) {
+  for (int which : {0, 1}) draw.device.SetTextureFilter(cube.get(), which, FILTER_NEAREST, false);
+  draw.device.ActivateTextureLayer(0);
+  draw.device.BindTexture(cube.get());
+  draw.combine(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, TEXTUREOP_REPLACE,
+               TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
+  return cube;
+}
+
+// A cube texture of 16 x 16 faces of one colour each, bound by BindCube.
+// Both devices take cube faces red first.
 AutoRef<ITexture> CubeTexture(SceneDraw& draw, const char* name,
                               const std::array<std::array<uint8_t, 3>, 6>& faces) {
   constexpr uint32_t kEdge = 16;
@@ -402,31 +412,20 @@ AutoRef<ITexture> CubeTexture(SceneDraw& draw, const char* name,
   }
   for (size_t f = 0; f < 6; ++f) pointers[f] = images[f].data();
   EXPECT_TRUE(cube->GenCubeMap(pointers, kEdge, kEdge, orvix::basic::PF_RGBA8)) << name;
-  for (int which : {0, 1}) draw.device.SetTextureFilter(cube.get(), which, FILTER_NEAREST, false);
-  draw.device.ActivateTextureLayer(0);
-  draw.device.BindTexture(cube.get());
-  draw.combine(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, TEXTUREOP_REPLACE,
-               TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
-  return cube;
+  return BindCube(draw, cube);
 }
 
 // The generated cube of unit directions (three bytes a texel, as the
-// engine's normalization map makes it), bound to stage 0 with its colour
-// as the pixel's: 64 x 64 a face, one level, point-sampled, so that a
-// texel the two devices' half pixel apart pick differently differs by a
-// few levels.
+// engine's normalization map makes it), bound by BindCube: 64 x 64 a face
+// and one level, so that a texel the two devices' half pixel apart pick
+// differently differs by a few levels.
 AutoRef<ITexture> DirectionCube(SceneDraw& draw) {
   AutoRef<ITexture> cube = draw.device.CreateTexture(
       "directions", nullptr, 64, 64, 0, orvix::basic::PF_RGB8, TEXTURE_CUBEMAP | TEXTURE_NOMIPMAP);
   EXPECT_TRUE(cube);
   if (!cube) return cube;
   EXPECT_TRUE(cube->GenNormalizationCubeMap(64));
-  for (int which : {0, 1}) draw.device.SetTextureFilter(cube.get(), which, FILTER_NEAREST, false);
-  draw.device.ActivateTextureLayer(0);
-  draw.device.BindTexture(cube.get());
-  draw.combine(TEXTUREOP_REPLACE, TEXTUREARG_TEXTURE, TEXTUREARG_NONE, TEXTUREOP_REPLACE,
-               TEXTUREARG_DIFFUSE, TEXTUREARG_NONE);
-  return cube;
+  return BindCube(draw, cube);
 }
 
 // +X red, -X cyan, +Y green, -Y magenta, +Z blue, -Z yellow.
