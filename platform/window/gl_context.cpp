@@ -89,6 +89,12 @@ bool GLContext::makeCurrent() {
   return SDL_GL_MakeCurrent(Window::Impl::sdl(window_), context_) == 0;
 }
 
+bool GLContext::makeCurrentOn(Window& other) {
+  return SDL_GL_MakeCurrent(Window::Impl::sdl(other), context_) == 0;
+}
+
+void GLContext::swapBuffersOf(Window& other) { SDL_GL_SwapWindow(Window::Impl::sdl(other)); }
+
 bool GLContext::releaseCurrent() {
   if (SDL_GL_GetCurrentContext() != context_) return false;
   return SDL_GL_MakeCurrent(Window::Impl::sdl(window_), nullptr) == 0;

@@ -86,44 +86,81 @@ bool ID3D9CubeTexture::Bind() {
   return SUCCEEDED(device->SetTexture(stage, cube_));
 }
 
-// Three-byte texels are widened to four (alpha 255), reading each source
-// row only as far as its own bytes; rows and columns past the face are not
-// written.
+namespace {
+
+// Where red, green, blue and alpha sit in a texel of a face format that
+// takes converted texels, and its bytes a texel; false for any other.
+struct TexelPlaces {
+  uint32_t bytes;
+  int red, green, blue, alpha;  // -1: the format keeps no alpha
+};
+
+bool PlacesOf(D3DFORMAT format, TexelPlaces* places) {
+  switch (format) {
+    case D3DFMT_A8R8G8B8: *places = {4, 2, 1, 0, 3}; return true;
+    case D3DFMT_X8R8G8B8: *places = {4, 2, 1, 0, 3}; return true;
+    case D3DFMT_A8B8G8R8: *places = {4, 0, 1, 2, 3}; return true;
+    case D3DFMT_X8B8G8R8: *places = {4, 0, 1, 2, 3}; return true;
+    case D3DFMT_R8G8B8: *places = {3, 2, 1, 0, -1}; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// The source's texels (red first) go into the face in the face's own
+// format, which D3DX may have chosen in place of the one asked for: three-
+// byte texels take alpha 255. A face format of another layout (A8, block
+// formats) takes the source rows as they are. Each source row is read only
+// as far as its own bytes; rows and columns past the face are not written.
 bool ID3D9CubeTexture::LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t,
                                     int32_t format) {
-  uint32_t sourceBytes, targetBytes;
+  uint32_t sourceBytes;
   switch (format) {
     case 0:
-    case 1: sourceBytes = targetBytes = 4; break;
-    case 8:
-      sourceBytes = 3;
-      targetBytes = 4;
-      break;
-    case 23: sourceBytes = targetBytes = 1; break;
+    case 1: sourceBytes = 4; break;
+    case 8: sourceBytes = 3; break;
+    case 23: sourceBytes = 1; break;
     default:
       LogInfo("[ID3D9CubeTexture::LoadTexImage] Invalid source format: %d.\n", format);
       return false;
   }
   if (cube_ == nullptr || pixels == nullptr || currentFace_ > 5) return false;
+  D3DSURFACE_DESC level{};
+  const D3DFORMAT faceFormat =
+      SUCCEEDED(cube_->GetLevelDesc(0, &level)) ? level.Format : d3dFormat_;
+  TexelPlaces places{};
+  const bool converts = sourceBytes >= 3 && PlacesOf(faceFormat, &places);
+  const uint32_t targetBytes = converts ? places.bytes : (sourceBytes == 3 ? 4 : sourceBytes);
   D3DLOCKED_RECT locked{};
   const auto face = static_cast<D3DCUBEMAP_FACES>(currentFace_);
   if (FAILED(cube_->LockRect(face, 0, &locked, nullptr, 0))) return false;
   const uint32_t columns = std::min(width, width_);
   uint32_t rows = std::min(height, height_);
-  if (IsDXTFormat(d3dFormat_)) rows /= 4;
+  if (IsDXTFormat(faceFormat)) rows /= 4;
   const uint32_t pitchPixels = static_cast<uint32_t>(locked.Pitch) / targetBytes;
   const uint32_t written = std::min(columns, pitchPixels);
   const auto* source = static_cast<const uint8_t*>(pixels);
   for (uint32_t y = 0; y < rows; ++y) {
     uint8_t* target = static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch;
     const uint8_t* row = source + size_t(y) * width * sourceBytes;
-    if (sourceBytes == targetBytes) {
+    if (!converts && sourceBytes == targetBytes) {
       std::memcpy(target, row, size_t(written) * targetBytes);
       continue;
     }
     for (uint32_t x = 0; x < written; ++x) {
-      std::memcpy(target + size_t(x) * 4, row + size_t(x) * 3, 3);
-      target[size_t(x) * 4 + 3] = 0xFF;
+      const uint8_t* in = row + size_t(x) * sourceBytes;
+      uint8_t* out = target + size_t(x) * targetBytes;
+      const uint8_t alpha = sourceBytes == 4 ? in[3] : 0xFF;
+      if (!converts) {  // a face of unknown layout: widened as it comes
+        std::memcpy(out, in, 3);
+        out[3] = alpha;
+        continue;
+      }
+      out[places.red] = in[0];
+      out[places.green] = in[1];
+      out[places.blue] = in[2];
+      if (places.alpha >= 0) out[places.alpha] = alpha;
     }
   }
   cube_->UnlockRect(face, 0);

@@ -82,7 +82,10 @@ uint32_t GetD3DFormatBytesPerPixel(D3DFORMAT format) {
     case D3DFMT_A8R3G3B2:
     case D3DFMT_X4R4G4B4:
     case D3DFMT_A8L8:
-    case D3DFMT_L16: return 2;
+    case D3DFMT_L16:
+    // The engine's half-float format comes as R16F (GetD3DFormat): without
+    // its two bytes a texel no row of it would be copied.
+    case D3DFMT_R16F: return 2;
     case D3DFMT_R3G3B2:
     case D3DFMT_A8:
     case D3DFMT_A8P8:

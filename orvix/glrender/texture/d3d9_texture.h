@@ -129,8 +129,10 @@ class ID3D9CubeTexture : public ITexture, public ID3D9Object {
                        ID3D9Texture::MemoryKind kind);
 
   // Uploads the current face. The source format names the texel layout:
-  // 0 A8B8G8R8, 1 X8B8G8R8, 23 A8, and 8 for three-byte texels, widened to
-  // four bytes with alpha 255.
+  // 0 A8B8G8R8, 1 X8B8G8R8, 23 A8, and 8 for three-byte texels (red
+  // first). Texels go into the face in its own format (A8R8G8B8,
+  // X8R8G8B8, A8B8G8R8, X8B8G8R8 or R8G8B8), three-byte ones with alpha
+  // 255.
   bool LoadTexImage(const void* pixels, uint32_t width, uint32_t height, uint32_t depth,
                     int32_t format) override;
   bool LoadTexImageFromDDS(const void* data, uint32_t size) override;

@@ -404,18 +404,30 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
     lost_ = true;
   }
   if (lost_) return D3DERR_DEVICELOST;
+  // Another GL window of the program takes the picture through the
+  // device's context, made current on it for the blit and taken back after.
+  pw::Window* target = window_;
   if (destWindowOverride != 0 && destWindowOverride != window_->nativeId()) {
-    LogLine("[IDirect3DDevice9::Present] presenting to another window (0x%llx) is not taken",
-            static_cast<unsigned long long>(destWindowOverride));
-    return D3DERR_INVALIDCALL;
+    target = pw::Window::fromNativeId(static_cast<unsigned long>(destWindowOverride));
+    if (target == nullptr || (target->flags() & pw::kOpenGL) == 0) {
+      LogLine("[IDirect3DDevice9::Present] window 0x%llx is no GL window of this program",
+              static_cast<unsigned long long>(destWindowOverride));
+      return D3DERR_INVALIDCALL;
+    }
   }
   if (!makeCurrent()) return OffThread("Present");
   const GLApi& gl = Gl();
   bindForRead(backBuffer_);
+  if (target != window_ && !context_->makeCurrentOn(*target)) {
+    context_->makeCurrent();
+    LogLine("[IDirect3DDevice9::Present] window 0x%llx takes no picture of this device",
+            static_cast<unsigned long long>(destWindowOverride));
+    return D3DERR_INVALIDCALL;
+  }
   const RECT whole{0, 0, static_cast<LONG>(backBuffer_->width()),
                    static_cast<LONG>(backBuffer_->height())};
   int windowWidth = 0, windowHeight = 0;
-  window_->clientSize(&windowWidth, &windowHeight);
+  target->clientSize(&windowWidth, &windowHeight);
   const RECT source = sourceRect != nullptr ? *sourceRect : whole;
   const RECT dest = destRect != nullptr ? *destRect : RECT{0, 0, windowWidth, windowHeight};
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -431,7 +443,12 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
                       source.bottom - source.top == dest.bottom - dest.top)
                          ? GL_NEAREST
                          : GL_LINEAR);
-  context_->swapBuffers();
+  if (target == window_) {
+    context_->swapBuffers();
+  } else {
+    context_->swapBuffersOf(*target);
+    context_->makeCurrent();
+  }
   dirty_ |= kDirtyTargets | kDirtyScissor | kDirtyRaster | kDirtyBlend;
   return D3D_OK;
 }

@@ -1,6 +1,7 @@
 // Streams, indices, programs and the two draw calls, with the range checks
 // that keep every draw inside its buffers.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,20 @@
 
 namespace platform::d3d9::gl {
 namespace {
+
+// Direct3D's pixel centres lie at whole coordinates, GL's half a pixel
+// further: the geometry moves half a pixel right and down (clip y points
+// up) to land where Direct3D puts it, in clip units per w. GL's rule for an
+// edge through a pixel centre then takes the left edge and, with the
+// upper-left origin, the bottom one; Direct3D takes the left and the top.
+// So the shift down stops 1/128 of a pixel short: an edge through a centre
+// lies just above it, and a top edge takes the centre while a bottom edge
+// leaves it. Rasterisers snap to at least 1/256 of a pixel, so the
+// difference survives the snap.
+std::array<float, 4> PixelCentreOffset(const D3DVIEWPORT9& viewport) {
+  const float height = static_cast<float>(viewport.Height);
+  return {1.0f / static_cast<float>(viewport.Width), -(1.0f - 1.0f / 64) / height, 0, 0};
+}
 
 float bitsFloat(DWORD bits) {
   float value;
@@ -273,9 +288,8 @@ void Device::uploadShaderRegisters(bool vertex) {
   if (p.bools >= 0)
     gl.ProgramUniform1iv(p.program, p.bools, 16, vertex ? vertexBools_.data() : pixelBools_.data());
   if (vertex && p.viewportOffset >= 0) {
-    const float offset[4] = {1.0f / static_cast<float>(viewport_.Width),
-                             -1.0f / static_cast<float>(viewport_.Height), 0, 0};
-    gl.ProgramUniform4fv(p.program, p.viewportOffset, 1, offset);
+    const std::array<float, 4> offset = PixelCentreOffset(viewport_);
+    gl.ProgramUniform4fv(p.program, p.viewportOffset, 1, offset.data());
   }
 }
 
@@ -427,19 +441,19 @@ void Device::uploadFixedFunctionUniforms(const FixedFunctionProgram& p) {
     const D3DMATRIX normals = normalMatrix(worldView);
     gl.ProgramUniformMatrix4fv(v, p.normalMatrix, 1, GL_FALSE, &normals.m[0][0]);
   }
-  // Direct3D's pixel centres lie at whole coordinates, GL's half a pixel
-  // further: the geometry moves half a pixel right and down (clip y points
-  // up) to land where Direct3D puts it.
-  const float offset[4] = {1.0f / static_cast<float>(viewport_.Width),
-                           -1.0f / static_cast<float>(viewport_.Height), 0, 0};
-  if (p.viewportOffset >= 0) gl.ProgramUniform4fv(v, p.viewportOffset, 1, offset);
+  const std::array<float, 4> offset = PixelCentreOffset(viewport_);
+  if (p.viewportOffset >= 0) gl.ProgramUniform4fv(v, p.viewportOffset, 1, offset.data());
   const float rect[4] = {static_cast<float>(viewport_.X), static_cast<float>(viewport_.Y),
                          static_cast<float>(viewport_.Width), static_cast<float>(viewport_.Height)};
   if (p.viewportRect >= 0) gl.ProgramUniform4fv(v, p.viewportRect, 1, rect);
   if (p.pointSize >= 0)
     gl.ProgramUniform1f(v, p.pointSize, bitsFloat(renderStates_[D3DRS_POINTSIZE]));
   float colour[4];
-  if (p.materialDiffuse >= 0) {
+  // A lit program: a material colour that the vertices give is not among
+  // its uniforms, so any of them tells.
+  const bool lit = p.materialDiffuse >= 0 || p.materialAmbient >= 0 || p.materialEmissive >= 0 ||
+                   p.globalAmbient >= 0 || p.lightDiffuse >= 0;
+  if (lit) {
     colourOf(material_.Diffuse, colour);
     gl.ProgramUniform4fv(v, p.materialDiffuse, 1, colour);
     colourOf(material_.Ambient, colour);

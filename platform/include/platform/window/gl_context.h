@@ -38,6 +38,13 @@ class GLContext {
   GLContext& operator=(const GLContext&) = delete;
 
   bool makeCurrent();
+  // Makes this context current on another GL window of the program (one
+  // made with kOpenGL, whose visual the context can draw to), so that its
+  // drawing and swapBuffersOf go to that window; makeCurrent takes it back
+  // to its own. False when the window system refuses.
+  bool makeCurrentOn(Window& other);
+  // Shows the back buffer of the window this context is current on.
+  void swapBuffersOf(Window& other);
   // Leaves the calling thread without a current context, so that another
   // thread can make this one current (a context is current on one thread
   // at a time). False when this context was not current here.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "d3d9_device_answers.h"
 #include "d3d9_device_fixture.h"
 #include "orvix/glrender/render_config.h"
 #include "orvix/glrender/shader.h"
@@ -211,18 +212,10 @@ TEST(D3D9DeviceDraw, PresentFindingTheDeviceLostMarksTheCore) {
   EXPECT_FALSE(ID3D9Device::IsPresenting());
 }
 
-IShaderPass* D3D9DrawTestForeignPassCreator(IRenderDevice*) { return nullptr; }
-
 // The device makes its own pass, whatever pass maker the process has.
 TEST(D3D9DeviceDraw, AllocShaderPassMakesTheDevicesOwnPass) {
   D3D9DrawSetup setup(4);
-  SetShaderPassCreator(&D3D9DrawTestForeignPassCreator);
-  IShaderPass* pass = setup.device->AllocShaderPass();
-  SetShaderPassCreator(nullptr);
-  EXPECT_NE(dynamic_cast<ID3D9ShaderPass*>(pass), nullptr);
-  setup.device->SetShaderPass(pass);
-  setup.device->FreeShaderPass(pass);
-  EXPECT_EQ(setup.device->GetShaderPass(), nullptr);
+  orvix::test::d3d9::CheckTheDeviceMakesItsOwnPass(*setup.device, setup.log);
 }
 
 TEST(D3D9DeviceDraw, RenderTargetNullTwiceAnswersAtOnce) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "d3d9_device/d3d9_gpu_program.h"
+#include "d3d9_device_answers.h"
 #include "d3d9_device_fixture.h"
 #include "orvix/basic/pixel_format.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
@@ -161,11 +162,7 @@ TEST(D3D9DeviceResources, FloatConstantsAreBatchedIntoOneCall) {
 
 TEST(D3D9DeviceResources, UnnamedShaderGetsATemporaryName) {
   D3D9DeviceOnFake setup;
-  IShader* shader = setup.device->AllocShader(nullptr);
-  ASSERT_NE(shader, nullptr);
-  EXPECT_EQ(std::string(shader->GetName()).rfind("$TMP", 0), 0u);
-  EXPECT_EQ(std::string(shader->GetName()).size(), 12u);
-  setup.device->FreeShader(shader);
+  orvix::test::d3d9::CheckUnnamedShaderGetsATemporaryName(*setup.device, setup.log);
 }
 
 }  // namespace

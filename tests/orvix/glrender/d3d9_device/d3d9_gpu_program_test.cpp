@@ -9,6 +9,7 @@
 #include <string>
 
 #include "d3d9_device/d3d9_gpu_program.h"
+#include "d3d9_device_answers.h"
 #include "d3d9_device_fixture.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_files.h"
@@ -114,26 +115,8 @@ TEST_F(D3D9Programs, TheDeviceMakesAProgramThatRunsItsScriptAndBinds) {
 // not read is logged and dropped, and the others share a block when they
 // touch.
 TEST_F(D3D9Programs, HighLevelConstantsResolveThroughTheConstantTable) {
-  const std::string source = std::string(fx::kHlslPsLerp) +
-                             "float4 Unused : register(c7);\n"
-                             "float4 Second4 : register(c1);\n";
-  std::unique_ptr<D3D9_GPUProgram2> program = Program(1, "hlsl", "ps_2_0", source.c_str());
-  program->addConstant("Unused", 1);
-  program->addConstant("Blend", 2);
-  program->addConstant("Second", 3);
-  ASSERT_TRUE(program->Compile());
-  EXPECT_EQ(program->getConstant("Unused"), nullptr);
-  EXPECT_TRUE(setup.log.contains("[D3D9_GPUProgram2::loadToDevice]Unused not used by shader"));
-  const GPUProgramConstant* blend = program->getConstant("Blend");
-  const GPUProgramConstant* sampler = program->getConstant("Second");
-  ASSERT_NE(blend, nullptr);
-  ASSERT_NE(sampler, nullptr);
-  EXPECT_EQ((std::vector<int>{blend->registerSet, blend->registerIndex, blend->registerCount}),
-            (std::vector<int>{2, 0, 1}));
-  EXPECT_EQ((std::vector<int>{sampler->registerSet, sampler->registerIndex, sampler->block}),
-            (std::vector<int>{3, 1, -1}));
-  EXPECT_NE(program->ConstantTable(), nullptr);
-  EXPECT_EQ(program->GetConstantCount(), 1);
+  orvix::test::d3d9::CheckHighLevelConstantsResolveThroughTheConstantTable(*setup.device,
+                                                                           setup.log);
 }
 
 // A load that fails leaves the program without a shader: an unknown syntax

@@ -7,6 +7,7 @@
 #include <latch>
 #include <thread>
 
+#include "d3d9_device_answers.h"
 #include "d3d9_device_fixture.h"
 #include "orvix/basic/image_fixtures.h"
 #include "orvix/basic/q5_image.h"
@@ -56,24 +57,13 @@ Bytes D3D9FileTestRgb(uint32_t width, uint32_t height) {
 
 TEST(D3D9TextureFiles, BmpLoadsThroughD3DX) {
   D3D9TextureFileSetup setup;
-  setup.write("/d3dtex/plain.bmp", orvix::test::WriteBmp(D3D9FileTestRgb(8, 4), 8, 4));
-  ID3D9Texture* texture = setup.load("/d3dtex/plain.bmp");
-  ASSERT_NE(texture, nullptr);
-  ASSERT_NE(texture->GetD3DTexture(), nullptr);
-  EXPECT_EQ(texture->GetWidth(), 8u);
-  EXPECT_EQ(texture->GetHeight(), 4u);
+  orvix::test::d3d9::CheckABmpFileLoadsThroughD3DX(*setup.device, setup.log);
   EXPECT_TRUE(setup.session.fake.Violations().empty());
 }
 
 TEST(D3D9TextureFiles, DdsFileOfTheSameNameIsPreferred) {
   D3D9TextureFileSetup setup;
-  setup.write("/d3dtex/twin.bmp", orvix::test::WriteBmp(D3D9FileTestRgb(8, 8), 8, 8));
-  setup.write("/d3dtex/twin.dds",
-              orvix::test::WriteDds(8, 8, orvix::test::kDdsDXT1, Bytes(4 * 8, 0x55)));
-  ID3D9Texture* texture = setup.load("/d3dtex/twin.bmp");
-  ASSERT_NE(texture, nullptr);
-  ASSERT_NE(texture->GetD3DTexture(), nullptr);
-  EXPECT_EQ(texture->GetD3DFormat(), D3DFMT_DXT1);
+  orvix::test::d3d9::CheckADdsFileOfTheSameNameIsPreferred(*setup.device, setup.log);
 }
 
 // D3DX cannot read GIF: the engine's codec decodes it; with the compressed
@@ -99,11 +89,8 @@ TEST(D3D9TextureFiles, GifGoesThroughTheCodecsAndCompresses) {
 
 TEST(D3D9TextureFiles, MissingFileLeavesTheTextureEmptyAndBindingWhite) {
   D3D9TextureFileSetup setup;
-  ID3D9Texture* texture = setup.load("/d3dtex/none.png");
-  ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->GetD3DTexture(), nullptr);
-  EXPECT_EQ(texture->getState(), 4u);
-  EXPECT_TRUE(texture->Bind());
+  orvix::test::d3d9::CheckAMissingFileLeavesTheTextureEmptyAndBindingWhite(*setup.device,
+                                                                           setup.log);
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST(D3D9Textures, FormatTablesRoundTrip) {
       log.contains("ID3D9TextureManager::GetD3DFormat,Unsupported Texture Format : 0x00000003"));
   EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_DXT1), 0u);
   EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_R8G8B8), 3u);
+  EXPECT_EQ(GetD3DFormatBytesPerPixel(D3DFMT_R16F), 2u);
 }
 
 TEST(D3D9Textures, InMemoryTextureTakesItsPixelsThroughPaddedRows) {
@@ -172,8 +173,9 @@ TEST(D3D9Textures, SaveToDiskFileReplacesTheExtensionAndReportsFailure) {
   EXPECT_TRUE(setup.log.contains("is empty"));
 }
 
-// Three-byte texels are widened with opaque alpha, reading no byte past
-// the source rows (the source is exactly 4 x 4 x 3 bytes).
+// Three-byte texels (red first) are widened with opaque alpha into the
+// face's A8R8G8B8 (blue first in memory), reading no byte past the source
+// rows (the source is exactly 4 x 4 x 3 bytes).
 TEST(D3D9Textures, CubeFaceFromThreeByteTexelsIsWidened) {
   D3D9TextureSetup setup;
   AutoRef<ITexture> cube =
@@ -188,8 +190,9 @@ TEST(D3D9Textures, CubeFaceFromThreeByteTexelsIsWidened) {
       d3d->GetD3DCubeTexture(), D3DCUBEMAP_FACE_POSITIVE_Y, 0);
   ASSERT_EQ(face.size(), 64u);
   for (size_t pixel = 0; pixel < 16; ++pixel) {
-    EXPECT_EQ(face[pixel * 4], rgb[pixel * 3]);
-    EXPECT_EQ(face[pixel * 4 + 2], rgb[pixel * 3 + 2]);
+    EXPECT_EQ(face[pixel * 4], rgb[pixel * 3 + 2]);
+    EXPECT_EQ(face[pixel * 4 + 1], rgb[pixel * 3 + 1]);
+    EXPECT_EQ(face[pixel * 4 + 2], rgb[pixel * 3]);
     EXPECT_EQ(face[pixel * 4 + 3], 0xFF);
   }
   EXPECT_FALSE(cube->LoadTexImage(rgb.data(), 4, 4, 1, 22));

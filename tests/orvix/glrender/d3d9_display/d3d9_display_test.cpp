@@ -24,13 +24,12 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "platform/d3d9/gl/d3d9_gl.h"
-#include "support/capture_appender.h"
+#include "render_kernel_fixture.h"
 #include "support/textured_shader.h"
 
 namespace {
 
 using namespace orvix::glrender;
-using orvix::test::CaptureAppender;
 using orvix::test::kTexturedShader;
 using Rgba = std::array<int, 4>;
 
@@ -48,24 +47,8 @@ struct Picture {
   }
 };
 
-class D3D9Display : public ::testing::Test {
+class D3D9Display : public orvix::test::RenderKernelTest {
  protected:
-  std::string logText() const {
-    std::string text;
-    for (const std::string& line : log.lines()) text += line;
-    return text;
-  }
-  void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();  // false when already done
-    ASSERT_TRUE(RegisterRenderClasses());
-    orvix::basic::RegisterImageClasses();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-  }
-  void TearDown() override {
-    useDirect3D9 = 0;
-    orvix::kernel::ResLoader::instance().setAsyncLoad(true);
-  }
-
   static bool Open(q5RenderGL& display, bool direct3D9) {
     useDirect3D9 = direct3D9 ? 1 : 0;
     return display.OpenDisplay(kSize, kSize, 32, 24, 8, 0, "display", true, 0);
@@ -147,8 +130,6 @@ class D3D9Display : public ::testing::Test {
     device.FreeTexMap(map.get());
     return picture;
   }
-
-  CaptureAppender log;
 };
 
 TEST_F(D3D9Display, TheDirect3D9PairOpensOnTheLayerWithTheShaderLibrary) {

@@ -5,6 +5,7 @@
 // buffers.
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "layer_fixture.h"
 
@@ -36,6 +37,41 @@ TEST_F(LayerDraws, PixelCentresLieOnWholeCoordinates) {
   // along the right or bottom edge.
   EXPECT_EQ(pixel(pixels, 63, 63) & 0xFFFF, 0u);
   EXPECT_GT(red(pixel(pixels, 63, 63)), 240);
+}
+
+// Edges through pixel centres follow Direct3D's top-left rule: a quad from
+// 8 to 12 on both axes covers pixels 8 to 11, the centres on its top and
+// left edges in, those on its bottom and right edges out; pre-transformed
+// and transformed alike.
+TEST_F(LayerDraws, EdgesThroughPixelCentresFollowTheTopLeftRule) {
+  const float ndc0 = -1.0f + 2.0f * 8 / kSize, ndc1 = -1.0f + 2.0f * 12 / kSize;
+  const struct {
+    const char* name;
+    std::function<HRESULT()> draw;
+  } cases[] = {
+      {"pre-transformed",
+       [&] { return drawScreen(D3DPT_TRIANGLESTRIP, screenQuad(8, 8, 12, 12, 0xFFFFFFFFu), 2); }},
+      {"transformed",
+       [&] {
+         return drawColour(D3DPT_TRIANGLESTRIP,
+                           {{ndc0, -ndc0, 0.5f, 0xFFFFFFFFu},
+                            {ndc1, -ndc0, 0.5f, 0xFFFFFFFFu},
+                            {ndc0, -ndc1, 0.5f, 0xFFFFFFFFu},
+                            {ndc1, -ndc1, 0.5f, 0xFFFFFFFFu}},
+                           2);
+       }},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(c.draw(), D3D_OK) << log.text();
+    const std::vector<uint32_t> pixels = readTarget();
+    for (int y = 6; y < 14; ++y)
+      for (int x = 6; x < 14; ++x) {
+        const bool inside = x >= 8 && x < 12 && y >= 8 && y < 12;
+        EXPECT_EQ(pixel(pixels, x, y), inside ? 0xFFFFFFu : 0u)
+            << c.name << ": pixel " << x << ", " << y;
+      }
+  }
 }
 
 TEST_F(LayerDraws, VertexColoursAreBGRA) {
@@ -115,43 +151,57 @@ TEST_F(LayerDraws, FlatShadingTakesTheFirstVertex) {
 }
 
 // Unlit vertices without colours are white; lit ones without lights take
-// the ambient light on the material's ambient colour.
+// the ambient light on the material's ambient colour. Direct3D's default
+// material sources take the diffuse colour from the vertices when they
+// carry one (green here, the material's being blue); the ambient and the
+// lights still come from the material and the light states.
 TEST_F(LayerDraws, LightingTakesTheMaterialAndTheAmbientLight) {
-  const D3DVERTEXELEMENT9 elements[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
-                                        {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
-                                        D3DDECL_END()};
-  IDirect3DVertexDeclaration9* declaration = nullptr;
-  ASSERT_EQ(device->CreateVertexDeclaration(elements, &declaration), D3D_OK);
   struct Lit {
     float x, y, z, nx, ny, nz;
+    uint32_t colour;
   };
-  const std::vector<Lit> quad = {{-1, 1, 0.5f, 0, 0, -1},
-                                 {1, 1, 0.5f, 0, 0, -1},
-                                 {-1, -1, 0.5f, 0, 0, -1},
-                                 {1, -1, 0.5f, 0, 0, -1}};
-  device->SetVertexDeclaration(declaration);
+  const D3DVERTEXELEMENT9 withoutColour[] = {
+      {0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+      {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+      D3DDECL_END()};
+  const D3DVERTEXELEMENT9 withColour[] = {{0, 0, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_POSITION, 0},
+                                          {0, 12, D3DDECLTYPE_FLOAT3, 0, D3DDECLUSAGE_NORMAL, 0},
+                                          {0, 24, D3DDECLTYPE_D3DCOLOR, 0, D3DDECLUSAGE_COLOR, 0},
+                                          D3DDECL_END()};
+  const uint32_t green = 0xFF00FF00u;
+  const std::vector<Lit> quad = {{-1, 1, 0.5f, 0, 0, -1, green},
+                                 {1, 1, 0.5f, 0, 0, -1, green},
+                                 {-1, -1, 0.5f, 0, 0, -1, green},
+                                 {1, -1, 0.5f, 0, 0, -1, green}};
   device->SetStreamSource(0, buffer(quad), 0, sizeof(Lit));
   D3DMATERIAL9 material{};
   material.Ambient = {1.0f, 0.5f, 0.0f, 1.0f};
   material.Diffuse = {0.0f, 0.0f, 1.0f, 1.0f};
   device->SetMaterial(&material);
   device->SetRenderState(D3DRS_AMBIENT, 0xFF808080u);
-  const struct {
-    BOOL lighting;
-    BOOL light;
-    uint32_t expected;
-  } cases[] = {
-      {FALSE, FALSE, 0xFFFFFFu},
-      {TRUE, FALSE, 0x804000u},
-      // A white directional light along +z hits the -z normals fully.
-      {TRUE, TRUE, 0x8040FFu},
-  };
   D3DLIGHT9 light{};
   light.Type = D3DLIGHT_DIRECTIONAL;
   light.Diffuse = {1, 1, 1, 1};
   light.Direction = {0, 0, 1};
   device->SetLight(0, &light);
+  const struct {
+    const D3DVERTEXELEMENT9* elements;
+    BOOL lighting;
+    BOOL light;
+    uint32_t expected;
+  } cases[] = {
+      {withoutColour, FALSE, FALSE, 0xFFFFFFu},
+      {withoutColour, TRUE, FALSE, 0x804000u},
+      // A white directional light along +z hits the -z normals fully.
+      {withoutColour, TRUE, TRUE, 0x8040FFu},
+      {withColour, FALSE, FALSE, 0x00FF00u},
+      {withColour, TRUE, FALSE, 0x804000u},
+      {withColour, TRUE, TRUE, 0x80FF00u},
+  };
   for (const auto& c : cases) {
+    IDirect3DVertexDeclaration9* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(c.elements, &declaration), D3D_OK);
+    device->SetVertexDeclaration(declaration);
     device->SetRenderState(D3DRS_LIGHTING, c.lighting);
     device->LightEnable(0, c.light);
     ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
@@ -162,8 +212,9 @@ TEST_F(LayerDraws, LightingTakesTheMaterialAndTheAmbientLight) {
                          static_cast<int>((c.expected >> shift) & 0xFF)),
                 1)
           << std::hex << got << " for " << c.expected;
+    device->SetVertexDeclaration(colourDeclaration);
+    declaration->Release();
   }
-  declaration->Release();
 }
 
 TEST_F(LayerDraws, DrawsPastTheirBuffersAreRefused) {

@@ -3,6 +3,7 @@
 // Reset and its refusal while default-pool resources live, the loss hook,
 // and objects of other devices.
 #include <cstdlib>
+#include <memory>
 
 #include "layer_fixture.h"
 #include "platform/window/x11_embed.h"
@@ -83,6 +84,44 @@ TEST_F(LayerFrames, PresentShowsTheTopRowsAtTheTop) {
   pw::syncWithServer(*window);
   EXPECT_EQ(screenPixel(window->nativeId(), 5, 2), 0xFF0000);
   EXPECT_EQ(screenPixel(window->nativeId(), 5, 60), 0x0000FF);
+}
+
+// Present with a destination window shows the back buffer on that GL
+// window of the program, and the device then draws and presents on its
+// own window as before; a window that is not a GL window of the program
+// is refused.
+TEST_F(LayerFrames, PresentShowsTheBackBufferOnAnotherGLWindow) {
+  std::unique_ptr<pw::Window> other =
+      pw::Window::create("other", 80, 0, kSize, kSize, pw::kOpenGL | pw::kBorderless);
+  ASSERT_NE(other, nullptr) << pw::lastError();
+  std::unique_ptr<pw::Window> plain =
+      pw::Window::create("plain", 160, 0, kSize, kSize, pw::kBorderless);
+  ASSERT_NE(plain, nullptr) << pw::lastError();
+  window->show();
+  other->show();
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0), D3D_OK);
+  const D3DRECT top{0, 0, kSize, 16};
+  ASSERT_EQ(device->Clear(1, &top, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, other->nativeId(), nullptr), D3D_OK) << log.text();
+  pw::syncWithServer(*other);
+  EXPECT_EQ(screenPixel(other->nativeId(), 5, 2), 0xFF0000);
+  EXPECT_EQ(screenPixel(other->nativeId(), 5, 60), 0x0000FF);
+
+  // Back on its own window.
+  ASSERT_EQ(drawScreen(D3DPT_TRIANGLESTRIP, screenQuad(0, 0, kSize, kSize, 0xFF00FF00u), 2),
+            D3D_OK);
+  EXPECT_EQ(pixel(readTarget(), 30, 30), 0x00FF00u);
+  ASSERT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
+  pw::syncWithServer(*window);
+  EXPECT_EQ(screenPixel(window->nativeId(), 30, 30), 0x00FF00);
+  EXPECT_EQ(screenPixel(other->nativeId(), 5, 2), 0xFF0000);
+
+  for (const HWND refused : {static_cast<HWND>(plain->nativeId()), static_cast<HWND>(0x7FFFFFF)}) {
+    log.clear();
+    EXPECT_EQ(device->Present(nullptr, nullptr, refused, nullptr), D3DERR_INVALIDCALL);
+    EXPECT_TRUE(log.contains("no GL window of this program")) << log.text();
+  }
+  EXPECT_EQ(device->Present(nullptr, nullptr, 0, nullptr), D3D_OK);
 }
 
 TEST_F(LayerFrames, ResetRefusesWhileDefaultPoolResourcesLive) {
