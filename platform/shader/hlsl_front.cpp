@@ -18,6 +18,7 @@
 #include "glsl_emitter.h"
 #include "include_tracker.h"
 #include "interface_pass.h"
+#include "macro_expansion.h"
 #include "macro_names.h"
 #include "platform/shader/shader_program.h"
 #include "register_move.h"
@@ -208,6 +209,7 @@ const char kPixelPreamble[] =
     "#define DEPTH SV_Depth\n"
     "#define DEPTH0 SV_Depth\n";
 // clang-format on
+const std::vector<std::string> kPixelPreambleNames = {"VPOS", "VFACE", "DEPTH", "DEPTH0"};
 
 std::string Preamble(Stage stage, const std::vector<Macro>& macros) {
   std::string preamble = stage == Stage::Pixel ? kPixelPreamble : "";
@@ -327,18 +329,19 @@ Result CompileUncached(const std::string& name, const std::string& source,
     return result;
   }
   IncludeTracker tracker(includes);
-  // Text without directives and macros is its own preprocessed form (the
-  // pre-pass skips comments): the preprocessor's pass is saved, and the
-  // pixel preamble comes with the compile instead.
-  const bool plain = macros.empty() && source.find('#') == std::string::npos;
+  // Text without directives is its own preprocessed form once its macros
+  // are in place (the pre-pass skips comments): the preprocessor's pass is
+  // saved, and the pixel preamble and the macros' definitions come with the
+  // compile instead.
   std::string preprocessed;
-  if (plain) {
-    if (const std::string fault = InputFault(source, macros); !fault.empty()) {
-      result.errors.push_back(name + "(0): error: " + fault);
-      return result;
-    }
+  bool plain = false;
+  if (source.find('#') == std::string::npos && InputFault(source, macros).empty()) {
     preprocessed = JoinSplices(source);
-  } else if (!Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors)) {
+    plain = macros.empty() ||
+            ExpandObjectMacros(preprocessed, macros, kPixelPreambleNames, preprocessed);
+    if (!plain) preprocessed.clear();
+  }
+  if (!plain && !Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors)) {
     opened = tracker.opened();
     return result;
   }
