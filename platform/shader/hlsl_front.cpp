@@ -12,7 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "glsl_emitter.h"
@@ -105,10 +104,16 @@ const char* UnfitForTheGrammar(const std::string& text) {
   // another word or a ')' also declares that word: the grammar gives up on
   // what came before and reads the rest as a variable.
   std::string code;  // the text without its directive lines
-  std::stringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] != '#') code += line + '\n';
+  code.reserve(text.size() + 1);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t first = text.find_first_not_of(" \t", start);
+    if (first >= end || text[first] != '#') {
+      code.append(text, start, end - start);
+      code += '\n';
+    }
+    start = end + 1;
   }
   std::set<std::string> globals;
   std::string statement;
@@ -124,9 +129,11 @@ const char* UnfitForTheGrammar(const std::string& text) {
     const std::string head = statement.substr(0, statement.find_first_of(":="));
     const bool braces = statement.find_first_of("{}") != std::string::npos;
     if (!braces && head.find_first_of("()") == std::string::npos) {
-      std::string part;
-      std::stringstream parts(statement);
-      while (std::getline(parts, part, ',')) {
+      for (size_t start = 0; start < statement.size();) {
+        size_t comma = statement.find(',', start);
+        if (comma == std::string::npos) comma = statement.size();
+        std::string part = statement.substr(start, comma - start);
+        start = comma + 1;
         const size_t cut = part.find_first_of(":=[");
         if (cut != std::string::npos) part.resize(cut);
         const size_t end = part.find_last_not_of(" \t\r\n");

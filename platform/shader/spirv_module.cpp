@@ -132,13 +132,15 @@ uint32_t SpirvModule::declare(uint16_t opcode, std::vector<uint32_t> operands, b
   const auto firstFunction =
       std::find_if(instructions_.begin(), instructions_.end(),
                    [](const Instruction& i) { return i.opcode == spv::OpFunction; });
+  const size_t result = resultFirst ? 0 : 1;
   for (auto it = instructions_.begin(); it != firstFunction; ++it) {
     if (it->opcode != opcode || it->operands.size() != operands.size() + 1) continue;
-    const size_t result = resultFirst ? 0 : 1;
-    std::vector<uint32_t> rest = it->operands;
-    const uint32_t id = rest[result];
-    rest.erase(rest.begin() + static_cast<long>(result));
-    if (rest == operands) return id;
+    // The same operands around the result id.
+    const auto& own = it->operands;
+    if (std::equal(own.begin(), own.begin() + static_cast<long>(result), operands.begin()) &&
+        std::equal(own.begin() + static_cast<long>(result) + 1, own.end(),
+                   operands.begin() + static_cast<long>(result)))
+      return own[result];
   }
   const uint32_t id = newId();
   operands.insert(operands.begin() + (resultFirst ? 0 : 1), id);
