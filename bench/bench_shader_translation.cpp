@@ -56,15 +56,18 @@ const BenchProgram kBenchPrograms[] = {
 };
 // clang-format on
 
+platform::shader::Result Translate(const BenchProgram& program) {
+  return program.profile == nullptr
+             ? platform::shader::TranslateAssembly(program.label, program.source, program.macros,
+                                                   nullptr)
+             : platform::shader::TranslateHlsl(program.label, program.source, program.profile,
+                                               "main", program.macros, nullptr);
+}
+
 void Ours(benchmark::State& state, const BenchProgram* program) {
   for (auto _ : state) {
     platform::shader::ClearTranslationCache();
-    const platform::shader::Result result =
-        program->profile == nullptr
-            ? platform::shader::TranslateAssembly(program->label, program->source, program->macros,
-                                                  nullptr)
-            : platform::shader::TranslateHlsl(program->label, program->source, program->profile,
-                                              "main", program->macros, nullptr);
+    const platform::shader::Result result = Translate(*program);
     if (!result.ok) state.SkipWithError("translation failed");
     benchmark::DoNotOptimize(result.program.glsl.data());
   }
@@ -173,15 +176,8 @@ const Step kSteps[] = {
 int main(int argc, char** argv) {
   glslang::InitializeProcess();
   std::vector<platform::shader::Program> translated;
-  for (const BenchProgram& program : kBenchPrograms) {
-    const platform::shader::Result result =
-        program.profile == nullptr
-            ? platform::shader::TranslateAssembly(program.label, program.source, program.macros,
-                                                  nullptr)
-            : platform::shader::TranslateHlsl(program.label, program.source, program.profile,
-                                              "main", program.macros, nullptr);
-    translated.push_back(result.program);
-  }
+  for (const BenchProgram& program : kBenchPrograms)
+    translated.push_back(Translate(program).program);
   for (size_t p = 0; p < std::size(kBenchPrograms); ++p) {
     const BenchProgram& program = kBenchPrograms[p];
     const bool assembly = program.profile == nullptr;
