@@ -104,21 +104,26 @@ void GlslangAlone(benchmark::State& state, const BenchProgram* program) {
   }
 }
 
-// libmojoshader alone: assemble, then GLSL from the bytecode.
-void MojoshaderAlone(benchmark::State& state, const BenchProgram* program) {
+// libmojoshader alone: assemble, then parse the bytecode to a profile's
+// output (GLSL for the anchor, SPIR-V for the step of our path).
+void AssembleAndParse(benchmark::State& state, const BenchProgram* program, const char* profile) {
   for (auto _ : state) {
     const MOJOSHADER_parseData* assembled = MOJOSHADER_assemble(
         program->label, program->source, static_cast<unsigned int>(std::strlen(program->source)),
         nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    const MOJOSHADER_parseData* parsed = MOJOSHADER_parse(
-        MOJOSHADER_PROFILE_GLSL, "main", reinterpret_cast<const unsigned char*>(assembled->output),
-        static_cast<unsigned int>(assembled->output_len), nullptr, 0, nullptr, 0, nullptr, nullptr,
-        nullptr);
+    const MOJOSHADER_parseData* parsed =
+        MOJOSHADER_parse(profile, "main", reinterpret_cast<const unsigned char*>(assembled->output),
+                         static_cast<unsigned int>(assembled->output_len), nullptr, 0, nullptr, 0,
+                         nullptr, nullptr, nullptr);
     if (parsed->error_count > 0) state.SkipWithError("not translated");
     benchmark::DoNotOptimize(parsed->output);
     MOJOSHADER_freeParseData(parsed);
     MOJOSHADER_freeParseData(assembled);
   }
+}
+
+void MojoshaderAlone(benchmark::State& state, const BenchProgram* program) {
+  AssembleAndParse(state, program, MOJOSHADER_PROFILE_GLSL);
 }
 
 // The steps alone, on the module that the translation made.
@@ -142,22 +147,9 @@ void Emitter(benchmark::State& state, const platform::shader::Program* program) 
   }
 }
 
-// libmojoshader's SPIR-V from the text: assemble, then parse to SPIR-V.
+// libmojoshader's SPIR-V from the text.
 void MojoshaderSpirv(benchmark::State& state, const BenchProgram* program) {
-  for (auto _ : state) {
-    const MOJOSHADER_parseData* assembled = MOJOSHADER_assemble(
-        program->label, program->source, static_cast<unsigned int>(std::strlen(program->source)),
-        nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    const MOJOSHADER_parseData* parsed =
-        MOJOSHADER_parse(MOJOSHADER_PROFILE_GLSPIRV, "main",
-                         reinterpret_cast<const unsigned char*>(assembled->output),
-                         static_cast<unsigned int>(assembled->output_len), nullptr, 0, nullptr, 0,
-                         nullptr, nullptr, nullptr);
-    if (parsed->error_count > 0) state.SkipWithError("not translated");
-    benchmark::DoNotOptimize(parsed->output);
-    MOJOSHADER_freeParseData(parsed);
-    MOJOSHADER_freeParseData(assembled);
-  }
+  AssembleAndParse(state, program, MOJOSHADER_PROFILE_GLSPIRV);
 }
 
 struct Step {
