@@ -4,7 +4,11 @@
 // --hlsl-dx9-compatible -fhlsl_functionality1) in process, each assembly
 // fixture against libmojoshader assembling it and writing GLSL. Targets: at
 // most 2 for HLSL, at most 3 for assembly. The translation cache is emptied
-// before every translation.
+// before every translation. The steps of the path that the anchors do not
+// take are timed alone as well, on each fixture's translated module: the
+// validator and the GLSL emitter, and for assembly libmojoshader's SPIR-V
+// from the same text; their shares of the anchors show what floor they put
+// under the ratios.
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
@@ -15,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "glsl_emitter.h"
 #include "platform/shader/shader_program.h"
+#include "spirv_validation.h"
 #include "support/shader_fixtures.h"
 #include "timing_reporter.h"
 
@@ -50,15 +56,18 @@ const BenchProgram kBenchPrograms[] = {
 };
 // clang-format on
 
+platform::shader::Result Translate(const BenchProgram& program) {
+  return program.profile == nullptr
+             ? platform::shader::TranslateAssembly(program.label, program.source, program.macros,
+                                                   nullptr)
+             : platform::shader::TranslateHlsl(program.label, program.source, program.profile,
+                                               "main", program.macros, nullptr);
+}
+
 void Ours(benchmark::State& state, const BenchProgram* program) {
   for (auto _ : state) {
     platform::shader::ClearTranslationCache();
-    const platform::shader::Result result =
-        program->profile == nullptr
-            ? platform::shader::TranslateAssembly(program->label, program->source, program->macros,
-                                                  nullptr)
-            : platform::shader::TranslateHlsl(program->label, program->source, program->profile,
-                                              "main", program->macros, nullptr);
+    const platform::shader::Result result = Translate(*program);
     if (!result.ok) state.SkipWithError("translation failed");
     benchmark::DoNotOptimize(result.program.glsl.data());
   }
@@ -95,16 +104,17 @@ void GlslangAlone(benchmark::State& state, const BenchProgram* program) {
   }
 }
 
-// libmojoshader alone: assemble, then GLSL from the bytecode.
-void MojoshaderAlone(benchmark::State& state, const BenchProgram* program) {
+// libmojoshader alone: assemble, then parse the bytecode to a profile's
+// output (GLSL for the anchor, SPIR-V for the step of our path).
+void AssembleAndParse(benchmark::State& state, const BenchProgram* program, const char* profile) {
   for (auto _ : state) {
     const MOJOSHADER_parseData* assembled = MOJOSHADER_assemble(
         program->label, program->source, static_cast<unsigned int>(std::strlen(program->source)),
         nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
-    const MOJOSHADER_parseData* parsed = MOJOSHADER_parse(
-        MOJOSHADER_PROFILE_GLSL, "main", reinterpret_cast<const unsigned char*>(assembled->output),
-        static_cast<unsigned int>(assembled->output_len), nullptr, 0, nullptr, 0, nullptr, nullptr,
-        nullptr);
+    const MOJOSHADER_parseData* parsed =
+        MOJOSHADER_parse(profile, "main", reinterpret_cast<const unsigned char*>(assembled->output),
+                         static_cast<unsigned int>(assembled->output_len), nullptr, 0, nullptr, 0,
+                         nullptr, nullptr, nullptr);
     if (parsed->error_count > 0) state.SkipWithError("not translated");
     benchmark::DoNotOptimize(parsed->output);
     MOJOSHADER_freeParseData(parsed);
@@ -112,15 +122,68 @@ void MojoshaderAlone(benchmark::State& state, const BenchProgram* program) {
   }
 }
 
+void MojoshaderAlone(benchmark::State& state, const BenchProgram* program) {
+  AssembleAndParse(state, program, MOJOSHADER_PROFILE_GLSL);
+}
+
+// The steps alone, on the module that the translation made.
+void Validator(benchmark::State& state, const platform::shader::Program* program) {
+  for (auto _ : state) {
+    const std::string fault = platform::shader::SpirvFault(program->spirv);
+    if (!fault.empty()) state.SkipWithError("not valid");
+    benchmark::DoNotOptimize(fault.data());
+  }
+}
+
+void Emitter(benchmark::State& state, const platform::shader::Program* program) {
+  platform::shader::EmitRequest request;
+  request.stage = program->stage;
+  request.flattenRegisterBlock = program->bytecode.empty();  // HLSL
+  for (auto _ : state) {
+    const platform::shader::EmitResult emitted =
+        platform::shader::EmitGlsl(program->spirv, request);
+    if (!emitted.ok) state.SkipWithError("not emitted");
+    benchmark::DoNotOptimize(emitted.glsl.data());
+  }
+}
+
+// libmojoshader's SPIR-V from the text.
+void MojoshaderSpirv(benchmark::State& state, const BenchProgram* program) {
+  AssembleAndParse(state, program, MOJOSHADER_PROFILE_GLSPIRV);
+}
+
+struct Step {
+  const char* prefix;
+  const char* label;
+  bool assemblyOnly;
+};
+const Step kSteps[] = {
+    {"BM_StepSpirv/", "libmojoshader's SPIR-V", true},
+    {"BM_StepValidator/", "validator", true},
+    {"BM_StepEmitter/", "GLSL emitter", false},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   glslang::InitializeProcess();
-  for (const BenchProgram& program : kBenchPrograms) {
+  std::vector<platform::shader::Program> translated;
+  for (const BenchProgram& program : kBenchPrograms)
+    translated.push_back(Translate(program).program);
+  for (size_t p = 0; p < std::size(kBenchPrograms); ++p) {
+    const BenchProgram& program = kBenchPrograms[p];
+    const bool assembly = program.profile == nullptr;
     benchmark::RegisterBenchmark((std::string("BM_Ours/") + program.label).c_str(), Ours, &program);
     benchmark::RegisterBenchmark((std::string("BM_Alone/") + program.label).c_str(),
-                                 program.profile != nullptr ? GlslangAlone : MojoshaderAlone,
-                                 &program);
+                                 assembly ? MojoshaderAlone : GlslangAlone, &program);
+    if (assembly) {
+      benchmark::RegisterBenchmark((kSteps[0].prefix + std::string(program.label)).c_str(),
+                                   MojoshaderSpirv, &program);
+      benchmark::RegisterBenchmark((kSteps[1].prefix + std::string(program.label)).c_str(),
+                                   Validator, &translated[p]);
+    }
+    benchmark::RegisterBenchmark((kSteps[2].prefix + std::string(program.label)).c_str(), Emitter,
+                                 &translated[p]);
   }
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
@@ -141,6 +204,27 @@ int main(int argc, char** argv) {
     if (ours[kind] > 0 && alone[kind] > 0)
       std::printf("%-28s ratio %.2f\n", kind == 0 ? "HLSL overall" : "assembly overall",
                   ours[kind] / alone[kind]);
+  std::printf("\nSteps alone against the anchors (overall)\n");
+  for (int kind = 0; kind < 2; ++kind) {
+    double anchor = 0, sum = 0;
+    for (const BenchProgram& program : kBenchPrograms)
+      if ((program.profile == nullptr) == (kind == 1))
+        anchor += reporter.time(std::string("BM_Alone/") + program.label);
+    for (const Step& step : kSteps) {
+      if (step.assemblyOnly && kind == 0) continue;
+      double alone = 0;
+      for (const BenchProgram& program : kBenchPrograms)
+        if ((program.profile == nullptr) == (kind == 1))
+          alone += reporter.time(step.prefix + std::string(program.label));
+      if (alone <= 0 || anchor <= 0) continue;
+      sum += alone;
+      std::printf("%-10s %-24s share %.2f\n", kind == 0 ? "HLSL" : "assembly", step.label,
+                  alone / anchor);
+    }
+    if (sum > 0 && anchor > 0)
+      std::printf("%-10s %-24s share %.2f\n", kind == 0 ? "HLSL" : "assembly",
+                  "these steps together", sum / anchor);
+  }
   benchmark::Shutdown();
   glslang::FinalizeProcess();
   return 0;

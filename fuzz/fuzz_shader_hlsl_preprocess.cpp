@@ -1,9 +1,25 @@
 // HLSL from outside through the preprocessor: macros and includes from a
 // registry the input supplies. Nothing may crash; a failure says why, and
-// what comes out keeps no include or define directive.
+// what comes out keeps no include or define directive. Where the macros can
+// be put in place without the preprocessor, the text with them in place
+// preprocesses as the text does, but for blanks (the macros stay defined,
+// as in a compile, so that a definition the preprocessor refuses is refused
+// either way).
 #include <cstdlib>
 
+#include "macro_expansion.h"
 #include "shader_fuzz_input.h"
+
+namespace {
+
+std::string WithoutBlanks(const std::string& text) {
+  std::string kept;
+  for (const char c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') kept += c;
+  return kept;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
@@ -27,6 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       line = end + 1;
     }
+  }
+  std::string expanded;
+  if (input.source.find('#') == std::string::npos &&
+      platform::shader::ExpandObjectMacros(input.source, input.macros,
+                                           {"VPOS", "VFACE", "DEPTH", "DEPTH0"}, expanded)) {
+    std::string plain;
+    std::vector<std::string> plainErrors;
+    const bool plainDone =
+        platform::shader::PreprocessHlsl("fuzz", expanded, pixel ? "ps_3_0" : "vs_3_0",
+                                         input.macros, input.handler(), plain, plainErrors);
+    if (plainDone != done || (done && WithoutBlanks(plain) != WithoutBlanks(output))) std::abort();
   }
   return 0;
 }

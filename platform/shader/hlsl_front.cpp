@@ -12,12 +12,12 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "glsl_emitter.h"
 #include "include_tracker.h"
 #include "interface_pass.h"
+#include "macro_expansion.h"
 #include "macro_names.h"
 #include "platform/shader/shader_program.h"
 #include "register_move.h"
@@ -104,10 +104,16 @@ const char* UnfitForTheGrammar(const std::string& text) {
   // another word or a ')' also declares that word: the grammar gives up on
   // what came before and reads the rest as a variable.
   std::string code;  // the text without its directive lines
-  std::stringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] != '#') code += line + '\n';
+  code.reserve(text.size() + 1);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const size_t first = text.find_first_not_of(" \t", start);
+    if (first >= end || text[first] != '#') {
+      code.append(text, start, end - start);
+      code += '\n';
+    }
+    start = end + 1;
   }
   std::set<std::string> globals;
   std::string statement;
@@ -123,9 +129,11 @@ const char* UnfitForTheGrammar(const std::string& text) {
     const std::string head = statement.substr(0, statement.find_first_of(":="));
     const bool braces = statement.find_first_of("{}") != std::string::npos;
     if (!braces && head.find_first_of("()") == std::string::npos) {
-      std::string part;
-      std::stringstream parts(statement);
-      while (std::getline(parts, part, ',')) {
+      for (size_t start = 0; start < statement.size();) {
+        size_t comma = statement.find(',', start);
+        if (comma == std::string::npos) comma = statement.size();
+        std::string part = statement.substr(start, comma - start);
+        start = comma + 1;
         const size_t cut = part.find_first_of(":=[");
         if (cut != std::string::npos) part.resize(cut);
         const size_t end = part.find_last_not_of(" \t\r\n");
@@ -208,6 +216,7 @@ const char kPixelPreamble[] =
     "#define DEPTH SV_Depth\n"
     "#define DEPTH0 SV_Depth\n";
 // clang-format on
+const std::vector<std::string> kPixelPreambleNames = {"VPOS", "VFACE", "DEPTH", "DEPTH0"};
 
 std::string Preamble(Stage stage, const std::vector<Macro>& macros) {
   std::string preamble = stage == Stage::Pixel ? kPixelPreamble : "";
@@ -327,18 +336,19 @@ Result CompileUncached(const std::string& name, const std::string& source,
     return result;
   }
   IncludeTracker tracker(includes);
-  // Text without directives and macros is its own preprocessed form (the
-  // pre-pass skips comments): the preprocessor's pass is saved, and the
-  // pixel preamble comes with the compile instead.
-  const bool plain = macros.empty() && source.find('#') == std::string::npos;
+  // Text without directives is its own preprocessed form once its macros
+  // are in place (the pre-pass skips comments): the preprocessor's pass is
+  // saved, and the pixel preamble and the macros' definitions come with the
+  // compile instead.
   std::string preprocessed;
-  if (plain) {
-    if (const std::string fault = InputFault(source, macros); !fault.empty()) {
-      result.errors.push_back(name + "(0): error: " + fault);
-      return result;
-    }
+  bool plain = false;
+  if (source.find('#') == std::string::npos && InputFault(source, macros).empty()) {
     preprocessed = JoinSplices(source);
-  } else if (!Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors)) {
+    plain = macros.empty() ||
+            ExpandObjectMacros(preprocessed, macros, kPixelPreambleNames, preprocessed);
+    if (!plain) preprocessed.clear();
+  }
+  if (!plain && !Preprocess(name, source, stage, macros, tracker, preprocessed, result.errors)) {
     opened = tracker.opened();
     return result;
   }

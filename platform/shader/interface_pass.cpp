@@ -131,12 +131,13 @@ void UseDirect3DPixelOrigin(SpirvModule& module) {
   }
   if (entry == 0) return;
   std::vector<Instruction> kept;
+  kept.reserve(instructions.size() + 2);
   for (size_t at = 0; at < instructions.size(); ++at) {
-    const Instruction& i = instructions[at];
+    Instruction& i = instructions[at];
     const bool origin = i.opcode == kOpExecutionMode && i.operands.size() >= 2 &&
                         (i.operands[1] == kPixelCenterInteger ||
                          i.operands[1] == kOriginUpperLeft || i.operands[1] == kOriginLowerLeft);
-    if (!origin) kept.push_back(i);
+    if (!origin) kept.push_back(std::move(i));  // the old list goes
     if (at + 1 == after) {
       kept.push_back({kOpExecutionMode, {entry, kOriginUpperLeft}});
       kept.push_back({kOpExecutionMode, {entry, kPixelCenterInteger}});

@@ -161,9 +161,10 @@ uint32_t AdaptVariable(SpirvModule& module, uint32_t variable, InterfaceType tar
 
   const uint32_t entry = EntryFunction(module);
   std::vector<Instruction> rewritten;
+  rewritten.reserve(code.size() + 8);
   bool inEntry = false, atEntryStart = false;
   for (size_t at = 0; at < code.size(); ++at) {
-    const Instruction& i = code[at];
+    Instruction& i = code[at];
     if (i.opcode == spv::OpFunction) inEntry = i.operands[1] == entry;
     if (inEntry && atEntryStart && i.opcode != spv::OpVariable) {
       atEntryStart = false;
@@ -184,8 +185,9 @@ uint32_t AdaptVariable(SpirvModule& module, uint32_t variable, InterfaceType tar
       copy.push_back({spv::OpStore, {carrier, converted}});
       rewritten.insert(rewritten.end(), copy.begin(), copy.end());
     }
-    rewritten.push_back(i);
-    if (inEntry && i.opcode == spv::OpLabel && !atEntryStart && rewritten.size() >= 2 &&
+    const uint16_t opcode = i.opcode;
+    rewritten.push_back(std::move(i));  // the old list goes
+    if (inEntry && opcode == spv::OpLabel && !atEntryStart && rewritten.size() >= 2 &&
         rewritten[rewritten.size() - 2].opcode == spv::OpFunction)
       atEntryStart = true;
   }

@@ -10,7 +10,8 @@ bool SpirvModule::parse(const uint32_t* words, size_t count) {
   if (count < 5 || words[0] != spv::kMagic) return false;
   std::copy(words, words + 5, header_);
   std::vector<Instruction> read;
-  size_t end = 0;  // instructions up to and including the last OpFunctionEnd
+  read.reserve(count / 3);  // about the words of an instruction on average
+  size_t end = 0;           // instructions up to and including the last OpFunctionEnd
   for (size_t at = 5; at < count;) {
     const uint32_t wordCount = words[at] >> 16;
     if (wordCount == 0 || wordCount > count - at) break;
@@ -28,7 +29,11 @@ bool SpirvModule::parse(const uint32_t* words, size_t count) {
 }
 
 std::vector<uint32_t> SpirvModule::words() const {
-  std::vector<uint32_t> out(header_, header_ + 5);
+  size_t count = 5;
+  for (const Instruction& instruction : instructions_) count += 1 + instruction.operands.size();
+  std::vector<uint32_t> out;
+  out.reserve(count);
+  out.insert(out.end(), header_, header_ + 5);
   for (const Instruction& instruction : instructions_) {
     out.push_back(static_cast<uint32_t>((instruction.operands.size() + 1) << 16) |
                   instruction.opcode);
@@ -127,13 +132,15 @@ uint32_t SpirvModule::declare(uint16_t opcode, std::vector<uint32_t> operands, b
   const auto firstFunction =
       std::find_if(instructions_.begin(), instructions_.end(),
                    [](const Instruction& i) { return i.opcode == spv::OpFunction; });
+  const size_t result = resultFirst ? 0 : 1;
   for (auto it = instructions_.begin(); it != firstFunction; ++it) {
     if (it->opcode != opcode || it->operands.size() != operands.size() + 1) continue;
-    const size_t result = resultFirst ? 0 : 1;
-    std::vector<uint32_t> rest = it->operands;
-    const uint32_t id = rest[result];
-    rest.erase(rest.begin() + static_cast<long>(result));
-    if (rest == operands) return id;
+    // The same operands around the result id.
+    const auto& own = it->operands;
+    if (std::equal(own.begin(), own.begin() + static_cast<long>(result), operands.begin()) &&
+        std::equal(own.begin() + static_cast<long>(result) + 1, own.end(),
+                   operands.begin() + static_cast<long>(result)))
+      return own[result];
   }
   const uint32_t id = newId();
   operands.insert(operands.begin() + (resultFirst ? 0 : 1), id);
