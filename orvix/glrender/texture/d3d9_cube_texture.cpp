@@ -49,8 +49,17 @@ HRESULT ID3D9CubeTexture::Create(D3DPOOL pool) {
   IDirect3DDevice9* device = device_ != nullptr ? device_->D3DDevice() : nullptr;
   if (device == nullptr) return D3DERR_INVALIDCALL;
   ReleaseCube();
-  const UINT levels = (typeFlags_ & TEXTURE_NOMIPMAP) ? 1 : 0;
-  const HRESULT result = D3DXCreateCubeTexture(device, width_, levels, 0, d3dFormat_, pool, &cube_);
+  // The faces are filled at their top level only: a cube that wants its
+  // smaller levels has them made from it (block formats cannot, and keep
+  // one level, which every distance then reads).
+  const bool block = d3dFormat_ == D3DFMT_DXT1 || d3dFormat_ == D3DFMT_DXT2 ||
+                     d3dFormat_ == D3DFMT_DXT3 || d3dFormat_ == D3DFMT_DXT4 ||
+                     d3dFormat_ == D3DFMT_DXT5;
+  const bool chain = (typeFlags_ & TEXTURE_NOMIPMAP) == 0 && !block;
+  const UINT levels = chain ? 0 : 1;
+  const DWORD usage = chain ? D3DUSAGE_AUTOGENMIPMAP : 0;
+  const HRESULT result =
+      D3DXCreateCubeTexture(device, width_, levels, usage, d3dFormat_, pool, &cube_);
   if (FAILED(result)) {
     cube_ = nullptr;
     LogInfo("ID3D9CubeTexture,Texture(%s) create cube texture failed\n", name_.c_str());

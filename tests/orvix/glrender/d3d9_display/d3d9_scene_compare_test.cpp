@@ -392,11 +392,12 @@ AutoRef<ITexture> BindCube(SceneDraw& draw, AutoRef<ITexture> cube) {
   return cube;
 }
 
-// A cube texture of 16 x 16 faces of one colour each, bound by BindCube.
-// Both devices take cube faces red first.
+// A cube texture of faces of one colour each (16 x 16 unless asked), with
+// its level chain, bound by BindCube. Both devices take cube faces red
+// first.
 AutoRef<ITexture> CubeTexture(SceneDraw& draw, const char* name,
-                              const std::array<std::array<uint8_t, 3>, 6>& faces) {
-  constexpr uint32_t kEdge = 16;
+                              const std::array<std::array<uint8_t, 3>, 6>& faces,
+                              uint32_t kEdge = 16) {
   AutoRef<ITexture> cube = draw.device.CreateTexture(name, nullptr, kEdge, kEdge, 0,
                                                      orvix::basic::PF_RGBA8, TEXTURE_CUBEMAP);
   EXPECT_TRUE(cube) << name;
@@ -588,6 +589,17 @@ TEST_F(D3D9SceneComparison, ScenesMatchTheOpenGLDeviceOrTheComputedImage) {
        [](SceneDraw& draw) {
          AutoRef<ITexture> cube = CubeTexture(draw, "sweep", kFaces);
          draw.directionQuad(kSweep, false);
+         draw.device.BindTexture(nullptr);
+       },
+       {}},
+      // Faces of 256 texels drawn about 56 pixels across: the sampler reads
+      // a smaller level, which must hold the face's colour too.
+      {"a cube map's smaller levels",
+       4,
+       [](SceneDraw& draw) {
+         AutoRef<ITexture> cube = CubeTexture(draw, "levels", kFaces, 256);
+         draw.device.SetTextureFilter(cube.get(), 2, FILTER_NEAREST, false);
+         draw.directionQuad(kAcross, false);
          draw.device.BindTexture(nullptr);
        },
        {}},
