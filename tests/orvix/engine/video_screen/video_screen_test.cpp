@@ -21,6 +21,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/threads.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/capture_appender.h"
 #include "support/temp_dir.h"
 #include "support/video_clip.h"
 
@@ -42,7 +43,9 @@ uint32_t shownPixel(Display* display, orvix::glrender::IRenderWindow* window, in
   return level(16) << 16 | level(8) << 8 | level(0);
 }
 
-class VideoScreenTest : public ::testing::Test {
+// With and without the view's render thread: beside it, each video frame
+// takes the context over.
+class VideoScreenTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     q5Kernel_GetKernelServer()->Initialize();
@@ -61,9 +64,11 @@ class VideoScreenTest : public ::testing::Test {
   TempDir disk_;
 };
 
-TEST_F(VideoScreenTest, TheClipFillsTheWindowAndAResizedWindowAfterItsNewPosition) {
+TEST_P(VideoScreenTest, TheClipFillsTheWindowAndAResizedWindowAfterItsNewPosition) {
+  CaptureAppender log;
   orvix::engine::View view;
   ASSERT_TRUE(view.open(96, 72, false, 0));
+  view.setAsynRender(GetParam());
   orvix::glrender::IRenderWindow* window = view.getWindow();
   orvix::engine::VideoScreen screen(view);
   Display* display = XOpenDisplay(nullptr);
@@ -127,9 +132,14 @@ TEST_F(VideoScreenTest, TheClipFillsTheWindowAndAResizedWindowAfterItsNewPositio
 
   player.stop();
   screen.release();
+  view.setAsynRender(false);
+  // Every frame was drawn where the context was current.
+  EXPECT_FALSE(log.contains("does not hold the GL context"));
   view.clear();
   XCloseDisplay(display);
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderThread, VideoScreenTest, ::testing::Values(false, true));
 
 }  // namespace
 }  // namespace orvix::test
