@@ -220,8 +220,8 @@ TEST_F(VideoPlayerTest, ADamagedClipEndsAndHoldsNothing) {
 }
 
 TEST_F(VideoPlayerTest, AStalledVideoEndsAfterTheBoundUnlessPaused) {
-  // Time stands still on the pipeline's clock: the first frame shows, the
-  // next one waits for ever, and neither an end nor an error comes.
+  // Time stands still on the pipeline's clock: it plays, but no frame ever
+  // comes due, the position stays, and neither an end nor an error comes.
   GstClock* still = gst_test_clock_new();
   player().setPipelineClock(still);
   gst_object_unref(still);
@@ -232,6 +232,9 @@ TEST_F(VideoPlayerTest, AStalledVideoEndsAfterTheBoundUnlessPaused) {
     log_.clear();
     g_videoNow = 1000;
     ASSERT_TRUE(player().play("/sounds/clip.ogv", nullptr));
+    // Waits (without a time limit) until the pipeline plays: from here on
+    // it stands still there.
+    ASSERT_FALSE(player().isPaused());
     if (paused) player().togglePause();
     bool playing = true;
     uint32_t endedAt = 0;
