@@ -27,6 +27,8 @@ pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 # Video playback: GStreamer with its app (appsink, appsrc) and video libraries.
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0 gstreamer-app-1.0
                   gstreamer-video-1.0)
+# The tests' clock that stands still (GstTestClock).
+pkg_check_modules(GSTCHECK REQUIRED IMPORTED_TARGET gstreamer-check-1.0)
 find_package(CURL REQUIRED)
 # GPU programs: libmojoshader for Direct3D 9 assembly and bytecode, glslang's
 # HLSL front end to SPIR-V, spirv-tools' validator over the translations,

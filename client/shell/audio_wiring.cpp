@@ -4,6 +4,7 @@
 // sound buffers and the background music.
 #include "client/shell/audio_wiring.h"
 
+#include <memory>
 #include <unordered_map>
 
 #include "client/config/user_config.h"
@@ -11,6 +12,7 @@
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/engine/audio/bg_music.h"
 #include "orvix/engine/audio/video_player.h"
+#include "orvix/engine/audio/video_screen.h"
 #include "orvix/engine/sound_buffer.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -95,17 +97,28 @@ void EngineAudioOutput::musicPlayOne(const std::string& file, uint32_t intervalM
 
 void WireVideo(client::view::MyView& view) {
   client::view::ViewServices& services = view.services();
+  // The frames go through the view's render device; its texture goes when
+  // the video ends.
+  auto screen = std::make_shared<orvix::engine::VideoScreen>(view);
+  VideoPlayer::instance().setDrawer(
+      [screen](const VideoPlayer::Frame& frame, const VideoPlayer::Rect& destination) {
+        screen->draw(frame, destination);
+      });
   services.startVideo = [&view](const std::string& file) {
     VideoPlayer& player = VideoPlayer::instance();
     if (!player.play(file.c_str(), view.getWindow())) return false;
     player.setVideoPosition(0, 0, view.getWindowWidth(), view.getWindowHeight());
     return true;
   };
-  services.stopVideoPlayer = [] { VideoPlayer::instance().stop(); };
+  services.stopVideoPlayer = [screen] {
+    VideoPlayer::instance().stop();
+    screen->release();
+  };
   services.toggleVideoPause = [] { VideoPlayer::instance().togglePause(); };
-  services.updateVideo = [] {
+  services.updateVideo = [screen] {
     bool playing = true;
     VideoPlayer::instance().checkEvents(&playing);
+    if (!playing) screen->release();
     return playing;
   };
   services.videoResize = [](int32_t width, int32_t height) {

@@ -8,12 +8,20 @@
 // ORVIX_MULTISAMPLED_CONTEXTS: Mesa's software rasterizer (llvmpipe,
 // swrast_dri.so, Mesa 22.3.6) keeps two buffers of a destroyed
 // multisampled context until exit, allocated from inside the driver.
-extern "C" const char* __lsan_default_suppressions() {
+// Programs that play video define ORVIX_GLIB_START_BLOCKS: GLib keeps a
+// block from its own start-up for the whole process.
 #ifdef ORVIX_MULTISAMPLED_CONTEXTS
-  return "leak:libdbus-1.so\nleak:swrast_dri.so\n";
+#define ORVIX_DRIVER_LEAKS "leak:swrast_dri.so\n"
 #else
-  return "leak:libdbus-1.so\n";
+#define ORVIX_DRIVER_LEAKS ""
 #endif
+#ifdef ORVIX_GLIB_START_BLOCKS
+#define ORVIX_GLIB_LEAKS "leak:libglib-2.0.so\n"
+#else
+#define ORVIX_GLIB_LEAKS ""
+#endif
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n" ORVIX_DRIVER_LEAKS ORVIX_GLIB_LEAKS;
 }
 
 // The GL driver's libraries are loaded at run time and use dynamic TLS;

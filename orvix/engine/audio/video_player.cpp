@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "orvix/engine/audio/bg_music.h"
+#include "orvix/kernel/clock.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/vfs/file.h"
@@ -155,6 +156,8 @@ bool VideoPlayer::play(const char* file, void*) {
         [](gpointer user, GClosure*) { delete static_cast<std::shared_ptr<Memory>*>(user); },
         G_CONNECT_DEFAULT);
   }
+  if (pipelineClock_ != nullptr)
+    gst_pipeline_use_clock(GST_PIPELINE(playbin), static_cast<GstClock*>(pipelineClock_));
   if (gst_element_set_state(playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     // Nothing of a failed start stays held.
     gst_element_set_state(playbin, GST_STATE_NULL);
@@ -165,6 +168,10 @@ bool VideoPlayer::play(const char* file, void*) {
   file_ = file;
   memory_ = std::move(memory);
   sink_ = std::move(sink);
+  paused_ = false;
+  seenFrames_ = 0;
+  seenPosition_ = -1;
+  progressAt_ = tick();
   BGMusic::instance().pause();
   return true;
 }
@@ -187,10 +194,48 @@ void VideoPlayer::togglePause() {
   if (gst_element_get_state(element(pipeline_), &state, nullptr, GST_CLOCK_TIME_NONE) ==
       GST_STATE_CHANGE_FAILURE)
     return;
-  if (state == GST_STATE_PAUSED)
+  if (state == GST_STATE_PAUSED) {
     gst_element_set_state(element(pipeline_), GST_STATE_PLAYING);
-  else if (state == GST_STATE_PLAYING)
+    paused_ = false;
+    progressAt_ = tick();
+  } else if (state == GST_STATE_PLAYING) {
     gst_element_set_state(element(pipeline_), GST_STATE_PAUSED);
+    paused_ = true;
+  }
+}
+
+void VideoPlayer::setPipelineClock(void* clock) {
+  if (pipelineClock_ != nullptr) gst_object_unref(pipelineClock_);
+  pipelineClock_ = clock != nullptr ? gst_object_ref(clock) : nullptr;
+}
+
+uint32_t VideoPlayer::tick() const {
+  return tickSource_ != nullptr ? tickSource_() : orvix::kernel::GetTickMs();
+}
+
+// A damaged stream can leave the pipeline waiting for data that never come,
+// with neither an end of stream nor an error on the bus: progress is a new
+// frame or a new position, and a paused video makes none by its nature.
+bool VideoPlayer::stalled() {
+  uint64_t frames = 0;
+  if (sink_) {
+    std::lock_guard<std::mutex> guard(sink_->mutex);
+    frames = sink_->frame.number;
+  }
+  gint64 position = -1;
+  if (!gst_element_query_position(element(pipeline_), GST_FORMAT_TIME, &position)) position = -1;
+  const uint32_t now = tick();
+  if (paused_ || frames != seenFrames_ || position != seenPosition_) {
+    seenFrames_ = frames;
+    seenPosition_ = position;
+    progressAt_ = now;
+    return false;
+  }
+  const uint32_t idle = now - progressAt_;
+  if (idle < kStallMs) return false;
+  orvix::kernel::LogInfo("[VideoPlayer::checkEvents]: %s stalled: no new frame for %u ms\r\n",
+                         file_.c_str(), idle);
+  return true;
 }
 
 void VideoPlayer::checkEvents(bool* playing) {
@@ -199,8 +244,10 @@ void VideoPlayer::checkEvents(bool* playing) {
   bool ended = false;
   while (GstMessage* message = gst_bus_pop_filtered(
              bus, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR))) {
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR && !ended) {
       // A decoding error raises no end of stream: it ends the video as one.
+      // The elements after the failing one report their own errors on top
+      // of it; the first names the cause.
       GError* error = nullptr;
       gst_message_parse_error(message, &error, nullptr);
       orvix::kernel::LogInfo("[VideoPlayer::checkEvents]: %s ended on an error: %s\r\n",
@@ -211,6 +258,7 @@ void VideoPlayer::checkEvents(bool* playing) {
     gst_message_unref(message);
   }
   gst_object_unref(bus);
+  if (!ended) ended = stalled();
   if (ended) {
     stop();
     if (playing != nullptr) *playing = false;
@@ -249,6 +297,7 @@ void VideoPlayer::releaseAll() {
   memory_.reset();
   sink_.reset();
   file_.clear();
+  paused_ = false;
 }
 
 }  // namespace orvix::engine

@@ -2,6 +2,7 @@
 // from frame 15) and the audio sink a fakesink: play, pause and run again,
 // stop; the end of the stream and an error ending the video; the music's
 // pause; refused paths; a clip that lives only in a pack; a damaged clip.
+#include <gst/check/gsttestclock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +27,11 @@ namespace {
 using orvix::engine::BGMusic;
 using orvix::engine::VideoPlayer;
 
+// The stall check's clock: set by the test, or stepped by each reading.
+uint32_t g_videoNow = 0;
+uint32_t g_videoStep = 0;
+uint32_t testTick() { return g_videoNow += g_videoStep; }
+
 class VideoPlayerTest : public AudioTest {
  protected:
   void SetUp() override {
@@ -40,6 +46,8 @@ class VideoPlayerTest : public AudioTest {
   void TearDown() override {
     player().stop();
     player().setDrawer(nullptr);
+    player().setTickSource(nullptr);
+    player().setPipelineClock(nullptr);
     BGMusic::instance().update(0, 0);
     AudioTest::TearDown();
   }
@@ -178,11 +186,18 @@ TEST_F(VideoPlayerTest, AClipOnlyInAPackPlaysFromMemory) {
 TEST_F(VideoPlayerTest, ADamagedClipEndsAndHoldsNothing) {
   disk_.write("noise.ogv", std::string(4000, '\x17'));
   disk_.write("garbage.ogv", std::string(64, '\0') + disk_.read("clip.ogv"));
+  const std::string whole = disk_.read("clip.ogv");
+  disk_.write("cut.ogv", whole.substr(0, whole.size() / 2));
+  // Each poll is 50 ms on the stall check's clock: a pipeline that waits
+  // for ever ends after 200 polls without progress.
+  g_videoStep = 50;
+  player().setTickSource(&testTick);
   struct Case {
     const char* path;
     bool errorLine;  // ends on GStreamer's error rather than its end of stream
   };
-  for (const Case& c : {Case{"/sounds/noise.ogv", true}, Case{"/sounds/garbage.ogv", false}}) {
+  for (const Case& c : {Case{"/sounds/noise.ogv", true}, Case{"/sounds/garbage.ogv", false},
+                        Case{"/sounds/cut.ogv", false}}) {
     SCOPED_TRACE(c.path);
     log_.clear();
     if (!player().play(c.path, nullptr)) {
@@ -195,12 +210,55 @@ TEST_F(VideoPlayerTest, ADamagedClipEndsAndHoldsNothing) {
       return !player().active();
     }));
     EXPECT_FALSE(playing);
-    bool named = false;
+    int named = 0;
     for (const std::string& line : log_.messages())
-      named = named || line.rfind(std::string("[VideoPlayer::checkEvents]: ") + c.path +
-                                      " ended on an error: ",
-                                  0) == 0;
-    if (c.errorLine) EXPECT_TRUE(named);
+      named += line.rfind(std::string("[VideoPlayer::checkEvents]: ") + c.path, 0) == 0;
+    // One line however many elements report the failure.
+    EXPECT_LE(named, 1);
+    if (c.errorLine) EXPECT_EQ(named, 1);
+  }
+}
+
+TEST_F(VideoPlayerTest, AStalledVideoEndsAfterTheBoundUnlessPaused) {
+  // Time stands still on the pipeline's clock: it plays, but no frame ever
+  // comes due, the position stays, and neither an end nor an error comes.
+  GstClock* still = gst_test_clock_new();
+  player().setPipelineClock(still);
+  gst_object_unref(still);
+  g_videoStep = 0;
+  player().setTickSource(&testTick);
+  for (const bool paused : {true, false}) {
+    SCOPED_TRACE(paused);
+    log_.clear();
+    g_videoNow = 1000;
+    ASSERT_TRUE(player().play("/sounds/clip.ogv", nullptr));
+    // Waits (without a time limit) until the pipeline plays: from here on
+    // it stands still there.
+    ASSERT_FALSE(player().isPaused());
+    if (paused) player().togglePause();
+    bool playing = true;
+    uint32_t endedAt = 0;
+    // One check a second on the stall check's clock.
+    for (int second = 0; second < 60 && endedAt == 0; ++second) {
+      g_videoNow += 1000;
+      player().checkEvents(&playing);
+      if (!player().active()) endedAt = g_videoNow;
+    }
+    int lines = 0;
+    for (const std::string& line : log_.messages())
+      lines += line.rfind("[VideoPlayer::checkEvents]: /sounds/clip.ogv stalled: no new frame for ",
+                          0) == 0;
+    if (paused) {
+      EXPECT_EQ(endedAt, 0u);
+      EXPECT_TRUE(playing);
+      EXPECT_EQ(lines, 0);
+      player().stop();
+      continue;
+    }
+    ASSERT_NE(endedAt, 0u);
+    EXPECT_GE(endedAt - 1000, VideoPlayer::kStallMs);
+    EXPECT_FALSE(playing);
+    EXPECT_EQ(lines, 1);
   }
 }
 

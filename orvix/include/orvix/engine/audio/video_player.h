@@ -43,9 +43,12 @@ class VideoPlayer {
   void togglePause();
   // Reads the pending end-of-stream and error messages without waiting; an
   // end (or an error, with an Info line) stops the video, releases
-  // everything and clears the caller's flag (which may be null). Draws the
-  // newest frame.
+  // everything and clears the caller's flag (which may be null). A video
+  // that should play but has given no new frame and no new position for
+  // kStallMs has stalled: it ends the same way, with an Info line. Draws
+  // the newest frame.
   void checkEvents(bool* playing);
+  static constexpr uint32_t kStallMs = 10000;
   void setVideoPosition(int32_t left, int32_t top, int32_t right, int32_t bottom);
   void repaint(void* window);
   void releaseAll();
@@ -56,6 +59,12 @@ class VideoPlayer {
   static bool toNativePath(const char* virtualPath, std::string& uri);
 
   void setDrawer(Drawer drawer) { drawer_ = std::move(drawer); }
+  // The millisecond clock of the stall check (null: the kernel's tick).
+  using TickSource = uint32_t (*)();
+  void setTickSource(TickSource source) { tickSource_ = source; }
+  // The clock the next pipelines run on (a GstClock*, referenced while
+  // set); null: the one each pipeline chooses.
+  void setPipelineClock(void* clock);
   // The audio sink's element factory ("fakesink" in tests); empty: the
   // default audio sink.
   void setAudioSink(std::string factory) { audioSink_ = std::move(factory); }
@@ -73,6 +82,9 @@ class VideoPlayer {
   struct Sink;
   VideoPlayer() = default;
   void draw();
+  uint32_t tick() const;
+  // True once the playing video has made no progress for kStallMs.
+  bool stalled();
 
   void* pipeline_ = nullptr;  // GstElement*
   std::string file_;
@@ -81,6 +93,12 @@ class VideoPlayer {
   std::string audioSink_;
   std::shared_ptr<Memory> memory_;
   std::shared_ptr<Sink> sink_;
+  TickSource tickSource_ = nullptr;
+  void* pipelineClock_ = nullptr;  // GstClock*
+  bool paused_ = false;            // paused through togglePause
+  uint64_t seenFrames_ = 0;
+  int64_t seenPosition_ = -1;
+  uint32_t progressAt_ = 0;
 };
 
 }  // namespace orvix::engine
