@@ -9,11 +9,8 @@
 #include <cstdint>
 
 #include "orvix/engine/audio/video_player.h"
+#include "orvix/glrender/texture.h"
 #include "orvix/kernel/autoref.h"
-
-namespace orvix::glrender {
-class ITexture;
-}
 
 namespace orvix::engine {
 
