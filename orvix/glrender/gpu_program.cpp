@@ -92,6 +92,7 @@ bool GPUProgram2::openSource() {
 }
 
 void GPUProgram2::addConstant(const char* name, int32_t tag) {
+  ++constantsRevision_;
   GPUProgramConstant constant;
   constant.name = name != nullptr ? name : "";
   constant.tag = tag;
@@ -126,6 +127,7 @@ const GPUProgramConstant* GPUProgram2::getConstant(const char* name) const {
 }
 
 void GPUProgram2::clearConstants() {
+  ++constantsRevision_;
   constants_.clear();
   registerBlocks_.clear();
   floatRegisterCount_ = 0;
@@ -151,6 +153,7 @@ void GPUProgram2::finishConstants() {
 }
 
 void GPUProgram2::buildRegisterBlocks() {
+  ++constantsRevision_;
   registerBlocks_.clear();
   floatRegisterCount_ = 0;
   if (constants_.empty()) return;

@@ -70,6 +70,7 @@ Pass2& Pass2::operator=(const Pass2& other) {
   _sGPUProgram2PS = other._sGPUProgram2PS;
   _vertexProgram = other._vertexProgram;
   _pixelProgram = other._pixelProgram;
+  for (ConstantPlan& plan : constantPlans_) plan = ConstantPlan{};
   return *this;
 }
 

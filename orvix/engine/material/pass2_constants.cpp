@@ -281,25 +281,52 @@ class ConstantSource {
     return d;
   }
 
+  orvix::glrender::GPUConstantBuffer* image() const { return image_; }
+
   // In line: the image's store; the device's operation only without an
   // image or for a range outside it (which it refuses).
   void vectors(int reg, const float* data, int count) {
+    if (capture_ != nullptr) keep(data, count, 1);
     if (image_ == nullptr || !image_->setFloats(reg, data, count)) sendVectors(reg, data, count);
   }
-  void vector(int reg, const Vec4& value) {
-    if (image_ == nullptr || !image_->setFloats(reg, value.v, 1)) sendVectors(reg, value.v, 1);
-  }
+  void vector(int reg, const Vec4& value) { vectors(reg, value.v, 1); }
   void vector(int reg, const Vector3f& v, float w) { vector(reg, {{v.x, v.y, v.z, w}}); }
-  void matrix(int reg, const Matrix44f& value) {
-    if (image_ == nullptr || !image_->setMatrices(reg, value.data(), 1)) sendMatrix(reg, value);
+  void matrix(int reg, const Matrix44f& value) { matrixData(reg, value.data()); }
+  void matrixData(int reg, const float* value) {
+    if (capture_ != nullptr) keep(value, 4, 2);
+    if (image_ == nullptr || !image_->setMatrices(reg, value, 1)) sendMatrix(reg, value);
   }
 
+  // The next value written is also copied to `into` (room for the
+  // registers the step may write); captured() then tells how it was sent
+  // (0 nothing, 1 vectors, 2 a matrix) and its register count.
+  void capture(float* into) {
+    capture_ = into;
+    captured_ = 0;
+    capturedRegisters_ = 0;
+  }
+  uint8_t captured(int32_t* registers) {
+    capture_ = nullptr;
+    *registers = capturedRegisters_;
+    return captured_;
+  }
+  // How many values went to the device's operations instead of the image.
+  uint32_t sentOutsideImage() const { return outside_; }
+
  private:
+  void keep(const float* data, int count, uint8_t how) {
+    std::memcpy(capture_, data, size_t(count) * 4 * sizeof(float));
+    captured_ = how;
+    capturedRegisters_ = count;
+    capture_ = nullptr;
+  }
   [[gnu::noinline]] void sendVectors(int reg, const float* data, int count) {
+    ++outside_;
     device_->SetShaderConstantF(kind_, reg, data, count);
   }
-  [[gnu::noinline]] void sendMatrix(int reg, const Matrix44f& value) {
-    device_->SetShaderConstantMatrices(kind_, reg, value.data(), 1);
+  [[gnu::noinline]] void sendMatrix(int reg, const float* value) {
+    ++outside_;
+    device_->SetShaderConstantMatrices(kind_, reg, value, 1);
   }
   // Once a bind: cached values made with another view are dropped.
   void checkView() {
@@ -331,6 +358,10 @@ class ConstantSource {
   const DrawContext* context_;
   CameraConstants& cache_;
   orvix::glrender::GPUConstantBuffer* image_ = nullptr;
+  float* capture_ = nullptr;
+  uint8_t captured_ = 0;
+  int32_t capturedRegisters_ = 0;
+  uint32_t outside_ = 0;
   const Matrix44f* entryWorld_ = nullptr;
   const Matrix44f* camera_ = nullptr;
   const Matrix44f* view_ = nullptr;
@@ -416,262 +447,543 @@ bool boundTextureSize(IRenderDevice* device, int unit, float size[3]) {
   return true;
 }
 
+using ConstantPlan = Pass2::ConstantPlan;
+
+// The frame inputs a kept value reads.
+enum FrameRead : uint32_t {
+  kReadsView = 1u << 0,
+  kReadsCamera = 1u << 1,
+  kReadsProjection = 1u << 2,
+  kReadsFog = 1u << 3,
+  kReadsMaterial = 1u << 4,
+  kReadsAlpha = 1u << 5,
+  kReadsTick = 1u << 6,
+  kReadsInterval = 1u << 7,
+  kReadsAmbient = 1u << 8,
+  kReadsFrontFace = 1u << 9,
+  kReadsLights = 1u << 10,
+};
+
+// What a code's value reads when it depends on the frame alone; 0 for a
+// value of the draw (or of things the plan does not compare).
+uint32_t frameReads(int32_t tag) {
+  switch (tag) {
+    case kView:
+    case kCameraRight: return kReadsView;
+    case kCamera: return kReadsCamera;
+    case kProjection:
+    case kProjection2: return kReadsProjection;
+    case kProjectionView: return kReadsView | kReadsProjection;
+    case kFogColor:
+    case kFogParameters: return kReadsFog;
+    case kMaterialAmbient:
+    case kMaterialDiffuse:
+    case kMaterialSpecular:
+    case kMaterialEmissive:
+    case kMaterialPower:
+    case kMaterialSpecularPower: return kReadsMaterial;
+    case kAlphaMode: return kReadsAlpha;
+    case kTime: return kReadsTick;
+    case kFrameInterval: return kReadsInterval;
+    case kAmbient: return kReadsAmbient;
+    case kLightDiffuse:
+    case kLightSpecular:
+    case kLightAttenuation:
+    case kLightSpot:
+    case kLightPosition:
+    case kLightDiffuseArray:
+    case kLightSpecularArray:
+    case kLightAttenuationArray:
+    case kLightPositionArray: return kReadsLights;
+    case kLightPositionView:
+    case kLightPositionViewArray: return kReadsLights | kReadsView;
+    case kLightDirection: return kReadsLights | kReadsFrontFace;
+    case kLightDirectionView: return kReadsLights | kReadsView | kReadsFrontFace;
+    default: return 0;
+  }
+}
+
+bool isListed(int32_t tag) {
+  switch (tag) {
+    case kWorld:
+    case kWorldView:
+    case kWorldViewProjection:
+    case kWorldViewProjection2:
+    case kWorldViewNormalized:
+    case kShadowMatrix:
+    case kShadowMatrix2:
+    case kLightPositionObject:
+    case kLightDirectionObject:
+    case kLightPositionObjectArray:
+    case kEnvironment:
+    case kCascadeMapping:
+    case kClipPlane:
+    case kTextureSize:
+    case kTextureInverseSize:
+    case kTextureSizes:
+    case kTextureRows:
+    case kTextureMatrix:
+    case kConstColor:
+    case kNodeAttribute:
+    case kMaterialVariable:
+    case kNodeHook:
+    case kRenderDataHook: return true;
+    default: return frameReads(tag) != 0;
+  }
+}
+
+// The registers a constant's code may write (at most), UINT32_MAX when
+// unknown (the hooks write what they like).
+uint32_t footprint(const GPUProgramConstant& c) {
+  switch (c.tag) {
+    case kWorld:
+    case kView:
+    case kCamera:
+    case kProjection:
+    case kProjection2:
+    case kProjectionView:
+    case kWorldView:
+    case kWorldViewProjection:
+    case kWorldViewProjection2:
+    case kWorldViewNormalized:
+    case kShadowMatrix:
+    case kShadowMatrix2:
+    case kTextureMatrix: return 4;
+    case kLightDiffuseArray:
+    case kLightSpecularArray: return boundedCount(c.registerCount, 4, kArrayCap);
+    case kLightAttenuationArray:
+    case kLightPositionArray:
+    case kLightPositionObjectArray:
+    case kLightPositionViewArray: return boundedCount(c.registerCount, 3, kArrayCap);
+    case kCascadeMapping:
+    case kTextureRows: return 2;
+    // A value sends at most the constant's registers, one for a scalar;
+    // with no count, up to 128 matrices.
+    case kNodeAttribute:
+    case kMaterialVariable:
+      return c.registerCount > 0 ? static_cast<uint32_t>(c.registerCount)
+                                 : (c.registerCount == 0 ? 1 : kArrayCap * 4);
+    case kNodeHook:
+    case kRenderDataHook: return UINT32_MAX;
+    default: return 1;
+  }
+}
+
+// The light slots a frame code reads; bits above 7 are slots the plan
+// does not keep.
+uint32_t lightSlotsOf(const GPUProgramConstant& c) {
+  switch (c.tag) {
+    case kLightDiffuseArray:
+    case kLightSpecularArray: return (1u << boundedCount(c.registerCount, 4, kArrayCap)) - 1u;
+    case kLightAttenuationArray:
+    case kLightPositionArray:
+    case kLightPositionViewArray:
+      return ((1u << boundedCount(c.registerCount, 3, kArrayCap)) - 1u) << 1;
+    default: return (frameReads(c.tag) & kReadsLights) != 0 ? 1u << c.argumentIndex() : 0u;
+  }
+}
+
+bool overlaps(const GPUProgramConstant& a, const GPUProgramConstant& b) {
+  const uint32_t na = footprint(a);
+  const uint32_t nb = footprint(b);
+  if (na == UINT32_MAX || nb == UINT32_MAX) return true;
+  const int64_t a0 = a.registerIndex;
+  const int64_t b0 = b.registerIndex;
+  return a0 < b0 + nb && b0 < a0 + na;
+}
+
+void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
+  plan = ConstantPlan{};
+  plan.program = program.programSerial();
+  plan.revision = program.constantsRevision();
+  const std::vector<GPUProgramConstant>& constants = program.constants();
+  for (uint32_t i = 0; i < constants.size(); ++i) {
+    const GPUProgramConstant& c = constants[i];
+    if (!isListed(c.tag)) continue;
+    ConstantPlan::Step step;
+    step.constant = i;
+    const uint32_t reads = frameReads(c.tag);
+    const uint32_t slots = lightSlotsOf(c);
+    if (reads != 0 && slots < (1u << 8)) {
+      step.frameValue = static_cast<int32_t>(plan.frameValues.size());
+      plan.frameValues.resize(plan.frameValues.size() + size_t(footprint(c)) * 4);
+      plan.reads |= reads;
+      plan.lightSlots |= slots;
+    }
+    plan.steps.push_back(step);
+  }
+  plan.disjoint = true;
+  for (const ConstantPlan::Step& kept : plan.steps) {
+    if (kept.frameValue < 0) continue;
+    for (const ConstantPlan::Step& other : plan.steps)
+      if (&other != &kept && overlaps(constants[kept.constant], constants[other.constant]))
+        plan.disjoint = false;
+  }
+}
+
+// The frame inputs of this bind that the plan's kept values read.
+void readFrame(ConstantPlan::FrameInputs& in, const ConstantPlan& plan, ConstantSource& source,
+               IRenderDevice* device, const Pass2& pass) {
+  const uint32_t reads = plan.reads;
+  const DrawContext* context = source.context();
+  in.parts = (source.hasEntry() ? 1u : 0u) | (source.hasCollector() ? 2u : 0u);
+  if (source.hasCollector()) {
+    if (reads & kReadsView) std::memcpy(in.view, source.view().data(), sizeof in.view);
+    if (reads & kReadsCamera) std::memcpy(in.camera, source.camera().data(), sizeof in.camera);
+    if (reads & kReadsAmbient) {
+      if (const float* a = context->ambientColor()) {
+        std::memcpy(in.ambient, a, 3 * sizeof(float));
+        in.ambient[3] = 1.0f;
+      }
+    }
+    if (reads & kReadsLights)
+      for (int slot = 0; slot < 8; ++slot) {
+        if ((plan.lightSlots & (1u << slot)) == 0) continue;
+        if (const LightDesc* l = source.light(slot)) {
+          in.lights[slot] = *l;
+          in.lightsPresent |= 1u << slot;
+        }
+      }
+  }
+  if (source.hasEntry() && (reads & kReadsProjection))
+    std::memcpy(in.projection, source.projection().data(), sizeof in.projection);
+  if ((reads & kReadsFrontFace) && device->GetFrontFace() == orvix::glrender::FRONTFACE_CW)
+    in.parts |= 4u;
+  if (reads & kReadsFog) {
+    if (pass._bOverrideFog) {
+      in.parts |= 8u;
+      std::memcpy(in.fog, pass._fogColor, 4 * sizeof(float));
+      in.fog[4] = pass._fFogDensity;
+      in.fog[5] = pass._fFogStart;
+      in.fog[6] = pass._fFogEnd;
+    } else {
+      device->GetFogColor(&in.fog[0], &in.fog[1], &in.fog[2], &in.fog[3]);
+      in.fog[4] = device->GetFogDensity();
+      in.fog[5] = device->GetFogStart();
+      in.fog[6] = device->GetFogEnd();
+    }
+  }
+  if (reads & kReadsMaterial) {
+    const orvix::glrender::Material& m = pass._Material;
+    std::memcpy(in.material, m.diffuse, 4 * sizeof(float));
+    std::memcpy(in.material + 4, m.specular, 4 * sizeof(float));
+    std::memcpy(in.material + 8, m.ambient, 4 * sizeof(float));
+    std::memcpy(in.material + 12, m.emission, 4 * sizeof(float));
+    in.material[16] = m.shininess;
+  }
+  if (reads & kReadsAlpha) {
+    in.alpha[0] = pass._bEnableAlphaBlend ? 1.0f : 0.0f;
+    in.alpha[1] = pass._bEnableAlphaTest ? 1.0f : 0.0f;
+    in.alpha[2] = pass._fAlphaRef;
+  }
+  if (reads & kReadsTick) in.tick = orvix::glrender::g_FrameTick;
+  if (reads & kReadsInterval) in.interval = MaterialFrameInterval();
+}
+// One constant's value of the current draw, by its code.
+void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgramConstant& c,
+             const DrawContext* context) {
+  IRenderDevice* device = pass._device.get();
+  const int reg = c.registerIndex;
+  switch (c.tag) {
+    // Transforms.
+    case kWorld:
+      if (source.hasBoth()) source.matrix(reg, source.world());
+      break;
+    case kView:
+      if (source.hasCollector()) source.matrix(reg, source.view());
+      break;
+    case kCamera:
+      if (source.hasCollector()) source.matrix(reg, source.camera());
+      break;
+    case kProjection:
+    case kProjection2:
+      if (source.hasEntry()) source.matrix(reg, source.projection());
+      break;
+    case kProjectionView:
+      if (source.hasBoth()) source.matrix(reg, source.projectionView());
+      break;
+    case kWorldView:
+      if (source.hasBoth())
+        source.matrix(reg, source.screen() ? Matrix44f::Identity : source.viewWorld());
+      break;
+    case kWorldViewProjection:
+    case kWorldViewProjection2:
+      if (source.hasBoth())
+        source.matrix(reg, source.screen() ? source.projection()
+                                           : product(source.projection(), source.viewWorld()));
+      break;
+    case kWorldViewNormalized:
+      if (source.hasBoth())
+        source.matrix(reg, source.screen() ? Matrix44f::Identity
+                                           : product(source.view(),
+                                                     orvix::math::NormalizedRows(source.world())));
+      break;
+    case kShadowMatrix:
+    case kShadowMatrix2: {
+      if (!source.hasBoth()) break;
+      const Matrix44f* shadow = context->shadowMatrix(0);
+      Matrix44f value = shadow != nullptr ? *shadow : Matrix44f::Identity;
+      if (const Matrix44f* extra = context->extraMatrix()) value = product(value, *extra);
+      source.matrix(reg, product(value, source.entryWorld()));
+      break;
+    }
+    case kCameraRight:
+      if (source.hasCollector()) {
+        const float* v = source.view().data();
+        source.vector(reg, {{v[0], v[1], v[2], 1.0f}});
+      }
+      break;
+
+    // One light slot.
+    case kLightDiffuse:
+      if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(c.argumentIndex())));
+      break;
+    case kLightSpecular:
+      if (source.hasCollector()) {
+        const LightDesc* l = source.light(c.argumentIndex());
+        source.vector(reg, l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
+                             : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}});
+      }
+      break;
+    case kLightAttenuation:
+      if (source.hasCollector()) {
+        const LightDesc* l = source.light(c.argumentIndex());
+        source.vector(reg, l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
+                             : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}});
+      }
+      break;
+    case kLightSpot:
+      if (source.hasCollector()) {
+        const LightDesc* l = source.light(c.argumentIndex());
+        source.vector(reg, l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}}
+                             : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}});
+      }
+      break;
+    case kLightPosition:
+      if (source.hasCollector())
+        source.vector(reg, pointLightPosition(source.light(c.argumentIndex())), 0.0f);
+      break;
+    case kLightPositionObject:
+      if (source.hasBoth())
+        source.vector(
+            reg,
+            carried(source.inverseWorld(), pointLightPosition(source.light(c.argumentIndex()))),
+            0.0f);
+      break;
+    case kLightPositionView:
+      if (source.hasCollector()) {
+        const int k = c.argumentIndex();
+        source.vector(reg, source.pointInView(k, pointLightPosition(source.light(k))), 0.0f);
+      }
+      break;
+    case kLightDirection:
+      if (source.hasCollector()) source.vector(reg, source.lightDirection(c.argumentIndex()), 0.0f);
+      break;
+    case kLightDirectionObject:
+      if (source.hasBoth()) {
+        Vector3f d = rotated(source.inverseWorld(), source.lightDirection(c.argumentIndex()));
+        d.Normalize();
+        source.vector(reg, d, 0.0f);
+      }
+      break;
+    case kLightDirectionView:
+      if (source.hasCollector()) {
+        const int k = c.argumentIndex();
+        source.vector(reg, source.directionInView(k, source.lightDirection(k)), 0.0f);
+      }
+      break;
+
+    // Light arrays.
+    case kLightDiffuseArray:
+    case kLightSpecularArray:
+    case kLightAttenuationArray:
+    case kLightPositionArray:
+    case kLightPositionObjectArray:
+    case kLightPositionViewArray: lightArray(source, c); break;
+
+    // Fog, material and environment.
+    case kFogColor: {
+      Vec4 value{{pass._fogColor[0], pass._fogColor[1], pass._fogColor[2], pass._fogColor[3]}};
+      if (!pass._bOverrideFog)
+        device->GetFogColor(&value.v[0], &value.v[1], &value.v[2], &value.v[3]);
+      source.vector(reg, value);
+      break;
+    }
+    case kFogParameters: {
+      const float density = pass._bOverrideFog ? pass._fFogDensity : device->GetFogDensity();
+      const float start = pass._bOverrideFog ? pass._fFogStart : device->GetFogStart();
+      const float end = pass._bOverrideFog ? pass._fFogEnd : device->GetFogEnd();
+      // Equal start and end would make the range's reciprocal infinite.
+      source.vector(reg, {{density, start, end, reciprocal(end - start)}});
+      break;
+    }
+    case kMaterialAmbient: source.vectors(reg, pass._Material.ambient, 1); break;
+    case kMaterialDiffuse: source.vectors(reg, pass._Material.diffuse, 1); break;
+    case kMaterialSpecular: source.vectors(reg, pass._Material.specular, 1); break;
+    case kMaterialEmissive: source.vectors(reg, pass._Material.emission, 1); break;
+    case kMaterialPower: source.vector(reg, {{pass._Material.shininess, 0.0f, 0.0f, 0.0f}}); break;
+    case kMaterialSpecularPower:
+      source.vector(reg, {{pass._Material.specular[0], pass._Material.specular[1],
+                           pass._Material.specular[2], pass._Material.shininess}});
+      break;
+    case kAmbient:
+      if (source.hasCollector()) {
+        const float* a = context->ambientColor();
+        const Vec4 value =
+            a != nullptr ? Vec4{{a[0], a[1], a[2], 1.0f}} : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
+        source.vector(reg, value);
+      }
+      break;
+    case kEnvironment:
+      if (source.hasCollector()) {
+        const float* v = context->environmentVector();
+        source.vector(reg, {{v ? v[0] : 0.0f, context->environmentValue(1), v ? v[2] : 0.0f,
+                             context->environmentValue(0)}});
+      }
+      break;
+    case kCascadeMapping: {
+      const float* mapping = context != nullptr ? context->shadowCascadeMapping()
+                                                : GetShadowDrawCopies().cascadeMapping;
+      source.vectors(reg, mapping, 2);
+      break;
+    }
+    case kAlphaMode: {
+      Vec4 value{{1.0f, 1.0f, 1.0f, 0.0f}};
+      if (pass._bEnableAlphaBlend) {
+        value.v[0] = 0.0f;
+        value.v[3] = 1.0f;
+      }
+      if (pass._bEnableAlphaTest) {
+        value.v[1] = 0.0f;
+        value.v[2] = pass._fAlphaRef;
+        if (!pass._bEnableAlphaBlend) value.v[3] = 2.0f;
+      }
+      source.vector(reg, value);
+      break;
+    }
+    case kTime:
+      source.vector(
+          reg, {{static_cast<float>(orvix::glrender::g_FrameTick) * 0.001f, 0.0f, 0.0f, 0.0f}});
+      break;
+    case kFrameInterval:
+      source.vector(reg,
+                    {{static_cast<float>(MaterialFrameInterval()) * 0.001f, 0.0f, 0.0f, 0.0f}});
+      break;
+    case kClipPlane:
+      if (source.hasCollector()) source.vector(reg, clipPlaneValue(device, source.view()));
+      break;
+
+    // Textures and the technique's first pass.
+    case kTextureSize:
+    case kTextureInverseSize:
+    case kTextureSizes: {
+      float size[3];
+      Vec4 value{{1.0f, 1.0f, 1.0f, 1.0f}};
+      if (boundTextureSize(device, c.argumentIndex(), size)) {
+        if (c.tag == kTextureSize)
+          value = {{size[0], size[1], size[2], 1.0f}};
+        else if (c.tag == kTextureInverseSize)
+          value = {{reciprocal(size[0]), reciprocal(size[1]), reciprocal(size[2]), 1.0f}};
+        else
+          value = {{size[0], size[1], reciprocal(size[0]), reciprocal(size[1])}};
+      }
+      source.vector(reg, value);
+      break;
+    }
+    case kTextureRows:
+    case kTextureMatrix: {
+      Pass2* first = pass._owner != nullptr ? pass._owner->getPass(0) : nullptr;
+      TextureDef2* def = first != nullptr
+                             ? first->getTextureDef(static_cast<uint32_t>(c.argumentIndex()))
+                             : nullptr;
+      if (def == nullptr) break;
+      const Matrix44f t = def->currentMatrix();
+      const float* m = t.data();
+      if (c.tag == kTextureMatrix) {
+        source.matrix(reg, t);
+      } else {
+        const Vec4 rows[2] = {{{m[0], m[1], m[2], 0.0f}}, {{m[4], m[5], m[6], 0.0f}}};
+        source.vectors(reg, rows[0].v, 2);
+      }
+      break;
+    }
+    case kConstColor: {
+      Pass2* first = pass._owner != nullptr ? pass._owner->getPass(0) : nullptr;
+      if (first != nullptr) {
+        const orvix::math::Vector4f color = first->currentConstColor();
+        source.vector(reg, {{color.x, color.y, color.z, color.w}});
+      }
+      break;
+    }
+
+    // Values of the node, the material and the batch.
+    case kNodeAttribute: pass.bindNodeAttributeConstant(program, c, context); break;
+    case kMaterialVariable: pass.bindMaterialVariableConstant(program, c); break;
+    case kNodeHook:
+      if (source.hasEntry()) context->nodeConstants(device, program, &c);
+      break;
+    case kRenderDataHook:
+      if (source.hasEntry()) context->renderDataConstants(device, program, &c);
+      break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* context) {
   IRenderDevice* device = _device.get();
   if (program == nullptr || device == nullptr) return;
   const int kind = program->type == 0 ? 0 : 1;
+  ConstantPlan& plan = constantPlans_[kind];
+  if (plan.program != program->programSerial() || plan.revision != program->constantsRevision())
+    buildPlan(plan, *program);
   ConstantSource source(device, kind, context, cameraConstants_);
-  for (GPUProgramConstant& c : program->mutableConstants()) {
-    const int reg = c.registerIndex;
-    switch (c.tag) {
-      // Transforms.
-      case kWorld:
-        if (source.hasBoth()) source.matrix(reg, source.world());
-        break;
-      case kView:
-        if (source.hasCollector()) source.matrix(reg, source.view());
-        break;
-      case kCamera:
-        if (source.hasCollector()) source.matrix(reg, source.camera());
-        break;
-      case kProjection:
-      case kProjection2:
-        if (source.hasEntry()) source.matrix(reg, source.projection());
-        break;
-      case kProjectionView:
-        if (source.hasBoth()) source.matrix(reg, source.projectionView());
-        break;
-      case kWorldView:
-        if (source.hasBoth())
-          source.matrix(reg, source.screen() ? Matrix44f::Identity : source.viewWorld());
-        break;
-      case kWorldViewProjection:
-      case kWorldViewProjection2:
-        if (source.hasBoth())
-          source.matrix(reg, source.screen() ? source.projection()
-                                             : product(source.projection(), source.viewWorld()));
-        break;
-      case kWorldViewNormalized:
-        if (source.hasBoth())
-          source.matrix(reg,
-                        source.screen()
-                            ? Matrix44f::Identity
-                            : product(source.view(), orvix::math::NormalizedRows(source.world())));
-        break;
-      case kShadowMatrix:
-      case kShadowMatrix2: {
-        if (!source.hasBoth()) break;
-        const Matrix44f* shadow = context->shadowMatrix(0);
-        Matrix44f value = shadow != nullptr ? *shadow : Matrix44f::Identity;
-        if (const Matrix44f* extra = context->extraMatrix()) value = product(value, *extra);
-        source.matrix(reg, product(value, source.entryWorld()));
-        break;
-      }
-      case kCameraRight:
-        if (source.hasCollector()) {
-          const float* v = source.view().data();
-          source.vector(reg, {{v[0], v[1], v[2], 1.0f}});
-        }
-        break;
-
-      // One light slot.
-      case kLightDiffuse:
-        if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(c.argumentIndex())));
-        break;
-      case kLightSpecular:
-        if (source.hasCollector()) {
-          const LightDesc* l = source.light(c.argumentIndex());
-          source.vector(reg, l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
-                               : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}});
-        }
-        break;
-      case kLightAttenuation:
-        if (source.hasCollector()) {
-          const LightDesc* l = source.light(c.argumentIndex());
-          source.vector(reg,
-                        l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
-                          : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}});
-        }
-        break;
-      case kLightSpot:
-        if (source.hasCollector()) {
-          const LightDesc* l = source.light(c.argumentIndex());
-          source.vector(reg, l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}}
-                               : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}});
-        }
-        break;
-      case kLightPosition:
-        if (source.hasCollector())
-          source.vector(reg, pointLightPosition(source.light(c.argumentIndex())), 0.0f);
-        break;
-      case kLightPositionObject:
-        if (source.hasBoth())
-          source.vector(
-              reg,
-              carried(source.inverseWorld(), pointLightPosition(source.light(c.argumentIndex()))),
-              0.0f);
-        break;
-      case kLightPositionView:
-        if (source.hasCollector()) {
-          const int k = c.argumentIndex();
-          source.vector(reg, source.pointInView(k, pointLightPosition(source.light(k))), 0.0f);
-        }
-        break;
-      case kLightDirection:
-        if (source.hasCollector())
-          source.vector(reg, source.lightDirection(c.argumentIndex()), 0.0f);
-        break;
-      case kLightDirectionObject:
-        if (source.hasBoth()) {
-          Vector3f d = rotated(source.inverseWorld(), source.lightDirection(c.argumentIndex()));
-          d.Normalize();
-          source.vector(reg, d, 0.0f);
-        }
-        break;
-      case kLightDirectionView:
-        if (source.hasCollector()) {
-          const int k = c.argumentIndex();
-          source.vector(reg, source.directionInView(k, source.lightDirection(k)), 0.0f);
-        }
-        break;
-
-      // Light arrays.
-      case kLightDiffuseArray:
-      case kLightSpecularArray:
-      case kLightAttenuationArray:
-      case kLightPositionArray:
-      case kLightPositionObjectArray:
-      case kLightPositionViewArray: lightArray(source, c); break;
-
-      // Fog, material and environment.
-      case kFogColor: {
-        Vec4 value{{_fogColor[0], _fogColor[1], _fogColor[2], _fogColor[3]}};
-        if (!_bOverrideFog) device->GetFogColor(&value.v[0], &value.v[1], &value.v[2], &value.v[3]);
-        source.vector(reg, value);
-        break;
-      }
-      case kFogParameters: {
-        const float density = _bOverrideFog ? _fFogDensity : device->GetFogDensity();
-        const float start = _bOverrideFog ? _fFogStart : device->GetFogStart();
-        const float end = _bOverrideFog ? _fFogEnd : device->GetFogEnd();
-        // Equal start and end would make the range's reciprocal infinite.
-        source.vector(reg, {{density, start, end, reciprocal(end - start)}});
-        break;
-      }
-      case kMaterialAmbient: source.vectors(reg, _Material.ambient, 1); break;
-      case kMaterialDiffuse: source.vectors(reg, _Material.diffuse, 1); break;
-      case kMaterialSpecular: source.vectors(reg, _Material.specular, 1); break;
-      case kMaterialEmissive: source.vectors(reg, _Material.emission, 1); break;
-      case kMaterialPower: source.vector(reg, {{_Material.shininess, 0.0f, 0.0f, 0.0f}}); break;
-      case kMaterialSpecularPower:
-        source.vector(reg, {{_Material.specular[0], _Material.specular[1], _Material.specular[2],
-                             _Material.shininess}});
-        break;
-      case kAmbient:
-        if (source.hasCollector()) {
-          const float* a = context->ambientColor();
-          const Vec4 value =
-              a != nullptr ? Vec4{{a[0], a[1], a[2], 1.0f}} : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}};
-          source.vector(reg, value);
-        }
-        break;
-      case kEnvironment:
-        if (source.hasCollector()) {
-          const float* v = context->environmentVector();
-          source.vector(reg, {{v ? v[0] : 0.0f, context->environmentValue(1), v ? v[2] : 0.0f,
-                               context->environmentValue(0)}});
-        }
-        break;
-      case kCascadeMapping: {
-        const float* mapping = context != nullptr ? context->shadowCascadeMapping()
-                                                  : GetShadowDrawCopies().cascadeMapping;
-        source.vectors(reg, mapping, 2);
-        break;
-      }
-      case kAlphaMode: {
-        Vec4 value{{1.0f, 1.0f, 1.0f, 0.0f}};
-        if (_bEnableAlphaBlend) {
-          value.v[0] = 0.0f;
-          value.v[3] = 1.0f;
-        }
-        if (_bEnableAlphaTest) {
-          value.v[1] = 0.0f;
-          value.v[2] = _fAlphaRef;
-          if (!_bEnableAlphaBlend) value.v[3] = 2.0f;
-        }
-        source.vector(reg, value);
-        break;
-      }
-      case kTime:
-        source.vector(
-            reg, {{static_cast<float>(orvix::glrender::g_FrameTick) * 0.001f, 0.0f, 0.0f, 0.0f}});
-        break;
-      case kFrameInterval:
-        source.vector(reg,
-                      {{static_cast<float>(MaterialFrameInterval()) * 0.001f, 0.0f, 0.0f, 0.0f}});
-        break;
-      case kClipPlane:
-        if (source.hasCollector()) source.vector(reg, clipPlaneValue(device, source.view()));
-        break;
-
-      // Textures and the technique's first pass.
-      case kTextureSize:
-      case kTextureInverseSize:
-      case kTextureSizes: {
-        float size[3];
-        Vec4 value{{1.0f, 1.0f, 1.0f, 1.0f}};
-        if (boundTextureSize(device, c.argumentIndex(), size)) {
-          if (c.tag == kTextureSize)
-            value = {{size[0], size[1], size[2], 1.0f}};
-          else if (c.tag == kTextureInverseSize)
-            value = {{reciprocal(size[0]), reciprocal(size[1]), reciprocal(size[2]), 1.0f}};
-          else
-            value = {{size[0], size[1], reciprocal(size[0]), reciprocal(size[1])}};
-        }
-        source.vector(reg, value);
-        break;
-      }
-      case kTextureRows:
-      case kTextureMatrix: {
-        Pass2* first = _owner != nullptr ? _owner->getPass(0) : nullptr;
-        TextureDef2* def = first != nullptr
-                               ? first->getTextureDef(static_cast<uint32_t>(c.argumentIndex()))
-                               : nullptr;
-        if (def == nullptr) break;
-        const Matrix44f t = def->currentMatrix();
-        const float* m = t.data();
-        if (c.tag == kTextureMatrix) {
-          source.matrix(reg, t);
-        } else {
-          const Vec4 rows[2] = {{{m[0], m[1], m[2], 0.0f}}, {{m[4], m[5], m[6], 0.0f}}};
-          source.vectors(reg, rows[0].v, 2);
-        }
-        break;
-      }
-      case kConstColor: {
-        Pass2* first = _owner != nullptr ? _owner->getPass(0) : nullptr;
-        if (first != nullptr) {
-          const orvix::math::Vector4f color = first->currentConstColor();
-          source.vector(reg, {{color.x, color.y, color.z, color.w}});
-        }
-        break;
-      }
-
-      // Values of the node, the material and the batch.
-      case kNodeAttribute: bindNodeAttributeConstant(program, c, context); break;
-      case kMaterialVariable: bindMaterialVariableConstant(program, c); break;
-      case kNodeHook:
-        if (source.hasEntry()) context->nodeConstants(device, program, &c);
-        break;
-      case kRenderDataHook:
-        if (source.hasEntry()) context->renderDataConstants(device, program, &c);
-        break;
-      default: break;
+  // The kept values hold while the frame's inputs are those they were made
+  // from; the image still has them while nothing was stored into it since
+  // the last bind left them there and it has nothing to upload.
+  bool same = false;
+  if (!plan.frameValues.empty()) {
+    ConstantPlan::FrameInputs inputs;
+    readFrame(inputs, plan, source, device, *this);
+    same = plan.frameKnown && std::memcmp(&inputs, &plan.made, sizeof inputs) == 0;
+    if (!same) {
+      plan.made = inputs;
+      plan.frameKnown = true;
     }
   }
+  orvix::glrender::GPUConstantBuffer* image = source.image();
+  const bool held = same && plan.disjoint && plan.imageHolds && image != nullptr &&
+                    plan.image == image && image->stamp() == plan.imageStamp &&
+                    image->dirtyRange().count == 0 && image->constantCount() > 0;
+  bool holds = true;
+  const std::vector<GPUProgramConstant>& constants = program->constants();
+  for (ConstantPlan::Step& step : plan.steps) {
+    // The hooks are handed the constant as they always were.
+    GPUProgramConstant& c = const_cast<GPUProgramConstant&>(constants[step.constant]);
+    const int reg = c.registerIndex;
+    if (step.frameValue >= 0) {
+      if (held) continue;
+      float* kept = plan.frameValues.data() + step.frameValue;
+      const uint32_t outside = source.sentOutsideImage();
+      if (!same) {
+        source.capture(kept);
+        bindOne(*this, program, source, c, context);
+        step.written = source.captured(&step.registers);
+      } else if (step.written == 1) {
+        source.vectors(reg, kept, step.registers);
+      } else if (step.written == 2) {
+        source.matrixData(reg, kept);
+      }
+      if (source.sentOutsideImage() != outside) holds = false;
+      continue;
+    }
+    bindOne(*this, program, source, c, context);
+  }
   device->CommitShaderConstants(kind);
+  plan.image = image;
+  plan.imageStamp = image != nullptr ? image->stamp() : 0;
+  plan.imageHolds = held || holds;
 }
 
 void Pass2::bindNodeAttributeConstant(const GPUProgram2* program,

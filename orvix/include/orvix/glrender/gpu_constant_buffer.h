@@ -29,7 +29,10 @@ class GPUConstantBuffer {
   bool setMatrices(int reg, const float* matrices, int count);
 
   // The bound program's whole constant range becomes dirty again.
-  void markProgramDirty() { dirty_ = Range{0, constantCount_ > 0 ? constantCount_ : 0}; }
+  void markProgramDirty() {
+    dirty_ = Range{0, constantCount_ > 0 ? constantCount_ : 0};
+    ++stamp_;
+  }
   Range dirtyRange() const { return dirty_; }
   // The dirty range, which becomes empty.
   Range takeDirty();
@@ -40,6 +43,11 @@ class GPUConstantBuffer {
   int registerCount();
   uint64_t program() const { return program_; }
   int constantCount() const { return constantCount_; }
+  // Changes with every store into the buffer (also of equal values over a
+  // dirty range), every program bound and every range made dirty whole: a
+  // caller that saw the same number before holds the registers it left.
+  // Each buffer of the process counts in a range of its own.
+  uint64_t stamp() const { return stamp_; }
 
  private:
   void ensureSized();
@@ -53,6 +61,8 @@ class GPUConstantBuffer {
   uint64_t program_ = 0;  // none
   int constantCount_ = 0;
   Range dirty_;
+  static uint64_t firstStamp();
+  uint64_t stamp_ = firstStamp();
 };
 
 // Inline: one call per constant of every draw.
@@ -91,6 +101,7 @@ inline bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) 
   const bool compare = dirty_.count != constantCount_ && !insideDirty;
   if (compare && sameBits(stored, data, count)) return true;
   std::memcpy(stored, data, size_t(count) * 4 * sizeof(float));
+  ++stamp_;
   if (!insideDirty) widenDirty(reg, count);
   return true;
 }
@@ -102,6 +113,7 @@ inline bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int c
     return false;
   std::memcpy(matrices_.data() + size_t(reg / 4) * 16, matrices,
               size_t(count) * 16 * sizeof(float));
+  ++stamp_;
   return setFloats(reg, matrices, count * 4);
 }
 

@@ -95,7 +95,15 @@ class GPUProgram2 : public orvix::kernel::q5Resource {
   // The first constant of that exact name, or null.
   const GPUProgramConstant* getConstant(const char* name) const;
   const std::vector<GPUProgramConstant>& constants() const { return constants_; }
-  std::vector<GPUProgramConstant>& mutableConstants() { return constants_; }
+  // The list to change: taking it counts as a change of the list (take it
+  // again for each change rather than keeping the reference).
+  std::vector<GPUProgramConstant>& mutableConstants() {
+    ++constantsRevision_;
+    return constants_;
+  }
+  // Changes whenever the constant list may have changed; what is made from
+  // the list is made again when it differs.
+  uint64_t constantsRevision() const { return constantsRevision_; }
   const std::vector<GPURegisterBlock>& registerBlocks() const { return registerBlocks_; }
   // One past the highest float register a constant uses.
   int32_t floatRegisterCount() const { return floatRegisterCount_; }
@@ -126,6 +134,7 @@ class GPUProgram2 : public orvix::kernel::q5Resource {
   const uint64_t serial_ = nextProgramSerial();
   std::string scriptBytes_;
   std::vector<GPUProgramConstant> constants_;
+  uint64_t constantsRevision_ = 0;
   std::vector<GPURegisterBlock> registerBlocks_;
   int32_t floatRegisterCount_ = 0;
 };

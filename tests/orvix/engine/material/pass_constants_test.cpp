@@ -16,6 +16,7 @@
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/material/technique2.h"
+#include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/gpu_program.h"
 #include "orvix/glrender/render_config.h"
@@ -871,6 +872,134 @@ TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake
   for (int k = 0; k < 4; ++k) EXPECT_EQ(last[6 * 4 + k], pass._Material.diffuse[k]) << k;
   EXPECT_EQ(last[28 * 4], 0.25f);
   *config = saved;
+}
+
+// A pass keeps the values that depend on the frame alone (camera, lights,
+// fog, the material, the alpha mode, time) and its plan of the program's
+// constants from one bind to the next. After each change below, a pass
+// that has bound twice before gives the registers that a new pass gives
+// for the changed draw, and as many uploads of the same ranges on a device
+// that hands out its register image as on one that takes the constant
+// operations; a change also changes the registers.
+TEST_F(PassConstantsTest, KeptFrameValuesAreMadeAgainWhenTheirInputsChange) {
+  struct Code {
+    int32_t tag;
+    const char* defText;
+    int32_t registerCount;
+  };
+  const Code codes[] = {{14, "", 4},  {6, "", 4},   {10, "", 4},  {30, "", 1},  {35, "0", 1},
+                        {41, "0", 1}, {44, "1", 1}, {42, "0", 1}, {47, "", 4},  {52, "", 3},
+                        {70, "", 1},  {27, "", 1},  {28, "", 1},  {113, "", 1}, {34, "", 1},
+                        {22, "", 4},  {40, "0", 1}};
+  auto fill = [&] {
+    program->mutableConstants().clear();
+    int reg = 0;
+    for (const Code& code : codes) {
+      GPUProgramConstant c;
+      c.tag = code.tag;
+      c.name = "c" + std::to_string(reg);
+      c.defText = code.defText;
+      c.registerIndex = reg;
+      c.registerCount = code.registerCount;
+      reg += code.registerCount;
+      program->mutableConstants().push_back(c);
+    }
+  };
+  struct World {
+    TestDraw& draw;
+    StateDevice& device;
+    Pass2& pass;
+  };
+  const uint32_t savedTick = orvix::glrender::g_FrameTick;
+  orvix::glrender::RenderConfig* config = orvix::glrender::GetRenderConfig();
+  const orvix::glrender::RenderConfig savedConfig = *config;
+  config->maxVertexConstants = 64;
+  config->maxPixelConstants = 64;
+  const struct {
+    const char* change;
+    void (*apply)(World&, StateProgram&);
+  } cases[] = {
+      {"nothing", [](World&, StateProgram&) {}},
+      {"the camera moves",
+       [](World& w, StateProgram&) {
+         w.draw.toCamera.data()[3] += 2.0f;
+         orvix::math::InvertMatrix44(w.draw.fromCamera, w.draw.toCamera);
+       }},
+      {"the projection", [](World& w, StateProgram&) { w.draw.projection.data()[5] = 3.0f; }},
+      {"a light changes colour", [](World& w, StateProgram&) { w.draw.lights[0].diffuse[0] = 1; }},
+      {"an array light moves", [](World& w, StateProgram&) { w.draw.lights[2].position[2] = 9; }},
+      {"a light goes out", [](World& w, StateProgram&) { w.draw.lit[1] = false; }},
+      {"the ambient colour", [](World& w, StateProgram&) { w.draw.ambient[2] = 0.9f; }},
+      {"time advances", [](World&, StateProgram&) { orvix::glrender::g_FrameTick += 16; }},
+      {"the device's fog", [](World& w, StateProgram&) { w.device.fog[5] = 20.0f; }},
+      {"the pass's own fog", [](World& w, StateProgram&) { w.pass._bOverrideFog = true; }},
+      {"the material", [](World& w, StateProgram&) { w.pass._Material.diffuse[2] = 0.5f; }},
+      {"alpha blending", [](World& w, StateProgram&) { w.pass._bEnableAlphaBlend = true; }},
+      {"front faces turn clockwise",
+       [](World& w, StateProgram&) { w.device.frontFace = orvix::glrender::FRONTFACE_CW; }},
+      {"the constant list: a code changes",
+       [](World&, StateProgram& p) { p.mutableConstants()[3].tag = 31; }},
+      {"the constant list: a light constant reads another slot",
+       [](World&, StateProgram& p) { p.mutableConstants()[4].defText = "2"; }},
+      {"the registers are written over in between",
+       [](World& w, StateProgram&) {
+         const float other[8] = {9, 9, 9, 9, 8, 8, 8, 8};
+         w.device.SetShaderConstantF(0, 12, other, 2);
+         w.device.CommitShaderConstants(0);
+       }},
+  };
+  static constexpr int kRegisters = 48;
+  auto registersOf = [](StateDevice& d) {
+    orvix::glrender::GPUConstantBuffer* buffer = d.ConstantBuffer(0);
+    EXPECT_GE(buffer->registerCount(), kRegisters);
+    if (buffer->registerCount() < kRegisters) return std::vector<float>();
+    const float* r = buffer->registers();
+    return std::vector<float>(r, r + 4 * kRegisters);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    std::vector<std::vector<float>> registers;
+    std::vector<std::vector<std::string>> commits;
+    for (const char* type : {"ConstantsBufferDevice", "ConstantsImageDevice"}) {
+      orvix::glrender::g_FrameTick = savedTick;
+      fill();
+      AutoRef<StateDevice> on(q5Kernel_CreateObject(type));
+      ASSERT_TRUE(on);
+      on->ConstantBuffer(0)->bindProgram(program->programSerial(), kRegisters);
+      TestDraw d;
+      Pass2 kept;
+      kept._device = on.get();
+      kept.bindAutomaticConstants(program.get(), &d);
+      kept.bindAutomaticConstants(program.get(), &d);  // from what it kept
+      const std::vector<float> before = registersOf(*on);
+      World w{d, *on, kept};
+      c.apply(w, *program);
+      kept.bindAutomaticConstants(program.get(), &d);
+      registers.push_back(registersOf(*on));
+      commits.push_back(on->callsStartingWith("Commit"));
+      if (std::string(c.change) == "nothing" ||
+          std::string(c.change).find("written over") != std::string::npos)
+        EXPECT_EQ(registers.back(), before) << type;
+      else
+        EXPECT_NE(registers.back(), before) << type;
+      // A new pass with the same settings on a new device of that kind.
+      AutoRef<StateDevice> fresh(q5Kernel_CreateObject(type));
+      ASSERT_TRUE(fresh);
+      fresh->ConstantBuffer(0)->bindProgram(program->programSerial(), kRegisters);
+      std::copy(std::begin(on->fog), std::end(on->fog), fresh->fog);
+      fresh->frontFace = on->frontFace;
+      Pass2 made = kept;
+      made._device = fresh.get();
+      made.bindAutomaticConstants(program.get(), &d);
+      EXPECT_EQ(registers.back(), registersOf(*fresh)) << type;
+      made._device = nullptr;
+      kept._device = nullptr;
+    }
+    EXPECT_EQ(registers[0], registers[1]);
+    EXPECT_EQ(commits[0], commits[1]);
+  }
+  orvix::glrender::g_FrameTick = savedTick;
+  *config = savedConfig;
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "orvix/engine/material/color_operate.h"
 #include "orvix/engine/material/texture_def2.h"
 #include "orvix/glrender/dynamic_vector.h"
+#include "orvix/glrender/light_desc.h"
 #include "orvix/glrender/material.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/math/matrix44f.h"
@@ -114,6 +116,54 @@ class Pass2 {
     InView directions[kSlots];
   };
 
+  // A program's automatic constants as the binds walk them, made once for
+  // the program's constant list and made again when the program or its
+  // list changes (unlisted codes are left out). The values that depend only
+  // on the frame (the camera, the projection, the lights, fog, the
+  // material, the alpha mode and time) are kept with the inputs they were
+  // made from and made again in a bind whose inputs differ; while the
+  // device's register image still holds them as the last bind left them,
+  // they are not written again. Only the drawing thread touches it; a
+  // copied pass starts without.
+  struct ConstantPlan {
+    struct Step {
+      uint32_t constant = 0;    // index in the program's list
+      int32_t frameValue = -1;  // first float of its kept value; -1: made every draw
+      uint8_t written = 0;      // what its kept value was sent as: 0 nothing, 1 vectors, 2 a matrix
+      int32_t registers = 0;    // registers of its kept value
+    };
+    // The frame's inputs, compared whole; only the parts the plan reads are
+    // filled, the others stay zero.
+    struct FrameInputs {
+      uint32_t parts = 0;  // the batch, the collector, a clockwise front face, fog overridden
+      float view[16] = {};
+      float camera[16] = {};
+      float projection[16] = {};
+      float fog[7] = {};
+      float material[17] = {};
+      float alpha[3] = {};
+      uint32_t tick = 0;
+      uint32_t interval = 0;
+      float ambient[4] = {};
+      uint32_t lightsPresent = 0;
+      orvix::glrender::LightDesc lights[8] = {};
+    };
+    uint64_t program = 0;  // serial; 0 none
+    uint64_t revision = 0;
+    std::vector<Step> steps;
+    std::vector<float> frameValues;
+    uint32_t reads = 0;       // which frame inputs the kept values read
+    uint32_t lightSlots = 0;  // and which light slots
+    bool disjoint = false;    // no step with a kept value shares a register with another
+    bool frameKnown = false;
+    FrameInputs made;
+    // The register image as the last bind left it, and whether every kept
+    // value went into it.
+    const orvix::glrender::GPUConstantBuffer* image = nullptr;
+    uint64_t imageStamp = 0;
+    bool imageHolds = false;
+  };
+
   Technique2* _owner = nullptr;
   orvix::utils::AutoRef<orvix::glrender::IRenderDevice> _device;
   TextureStage _stages[kStages];
@@ -169,6 +219,7 @@ class Pass2 {
   TextureRef _stageTextures[kStages];
 
   CameraConstants cameraConstants_;
+  ConstantPlan constantPlans_[2];  // by program kind
 };
 
 // The light direction (1, 1, 1) in the space of a world matrix, packed as
