@@ -304,9 +304,13 @@ void Nlensflare::testOcclusion(gl::IRenderDevice* device, RenderCollector* colle
     device->SetTransform(gl::TRANSFORM_CAMERA, Matrix44::Identity.data());
     device->SetTransform(gl::TRANSFORM_PROJECTION, Matrix44::Identity.data());
     rec->query->Begin();
+    // The occlusion pass has the unit box's streams bound for the nodes'
+    // boxes: the quad binds its own and gives the box's back.
     if (RenderDatas* quad = getScreenQuadRenderDatas(device)) {
       quad->update(device);
+      quad->bindStreams(device, nullptr);
       quad->renderRaw(device, nullptr);
+      if (RenderDatas* box = getUnitBoxRenderDatas(device)) box->bindStreams(device, nullptr);
     }
     rec->query->End();
     // Read on the next test: a query is looked at once, and a look straight
