@@ -85,7 +85,7 @@ float blend(const orvix::glrender::ShaderPassDesc& d, int c) {
 }
 
 class FlareTest : public ParticleTest {
- protected:
+ public:
   static AutoRef<Nlensflare> flare(std::vector<AttribVec3> param, std::vector<std::string> tex) {
     AutoRef<Nlensflare> node(q5Kernel_CreateObject("Nlensflare"));
     EXPECT_TRUE(node);
@@ -102,6 +102,33 @@ class FlareTest : public ParticleTest {
     light->direction[0] = d.x, light->direction[1] = d.y, light->direction[2] = d.z;
   }
   const Vector3f kAhead{-0.3f, -0.2f, 1.0f};  // lands at (0.3, 0.2)
+};
+
+// A flare seen at 1600 x 900 by a camera of an occlusion slot, collected
+// once under a light ahead, on a device that answers that viewport; the
+// node goes before the device.
+struct SeenFlare {
+  SeenFlare(std::vector<AttribVec3> param, std::vector<std::string> tex, int slot,
+            bool refuseQueries = false)
+      : collector(1600, 900) {
+    device.refuseQueries = refuseQueries;
+    device.viewport[2] = 1600;
+    device.viewport[3] = 900;
+    node = FlareTest::flare(std::move(param), std::move(tex));
+    collector.camera.occlusionSlot = slot;
+    FlareTest::aim(collector, {-0.3f, -0.2f, 1.0f});
+    node->collectRenderDatas(&device, &collector);
+  }
+  // The occlusion test of a new frame.
+  void test() {
+    ++orvix::glrender::g_OcclusionFrame;
+    node->testOcclusion(&device, &collector, nullptr);
+  }
+  void answer(QueryAnswer a) { device.liveQueries()[0]->answers.push_back(a); }
+
+  FlareDevice device;
+  RecordingCollector collector;
+  AutoRef<Nlensflare> node;
 };
 
 TEST_F(FlareTest, ThreeParamsAndTwoTexturesGiveTwoElements) {
@@ -312,36 +339,21 @@ TEST_F(FlareTest, TheTestQuadsVisiblePixelsGiveTheVisibility) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FlareDevice device;
-    device.viewport[2] = 1600;
-    device.viewport[3] = 900;
-    auto node = flare({V3(0, 1, 0.2f)}, {"a"});
-    RecordingCollector collector(1600, 900);
-    collector.camera.occlusionSlot = 2;
-    aim(collector, kAhead);
-    node->collectRenderDatas(&device, &collector);
+    SeenFlare seen({V3(0, 1, 0.2f)}, {"a"}, 2);
     for (size_t frame = 0; frame < c.visibility.size(); ++frame) {
-      if (frame > 0) device.liveQueries()[0]->answers.push_back(c.answers[frame - 1]);
-      ++orvix::glrender::g_OcclusionFrame;
-      node->testOcclusion(&device, &collector, nullptr);
-      node->testOcclusion(&device, &collector, nullptr);  // once per frame
-      EXPECT_FLOAT_EQ(node->visibility(), c.visibility[frame]) << "frame " << frame;
+      if (frame > 0) seen.answer(c.answers[frame - 1]);
+      seen.test();
+      seen.node->testOcclusion(&seen.device, &seen.collector, nullptr);  // once per frame
+      EXPECT_FLOAT_EQ(seen.node->visibility(), c.visibility[frame]) << "frame " << frame;
     }
-    EXPECT_EQ(device.callsStartingWith("CreateOcclusionQuery").size(), 1u);
-    EXPECT_EQ(device.callsStartingWith("Begin").size(), c.visibility.size());
+    EXPECT_EQ(seen.device.callsStartingWith("CreateOcclusionQuery").size(), 1u);
+    EXPECT_EQ(seen.device.callsStartingWith("Begin").size(), c.visibility.size());
   }
 
-  FlareDevice device;
-  device.viewport[2] = 1600;
-  device.viewport[3] = 900;
-  auto node = flare({V3(0, 1, 0.2f)}, {"a"});
-  RecordingCollector collector(1600, 900);
-  collector.camera.occlusionSlot = 0;
-  aim(collector, kAhead);
-  node->collectRenderDatas(&device, &collector);
-  ++orvix::glrender::g_OcclusionFrame;
+  SeenFlare seen({V3(0, 1, 0.2f)}, {"a"}, 0);
+  FlareDevice& device = seen.device;
   device.calls.clear();
-  node->testOcclusion(&device, &collector, nullptr);
+  seen.test();
   const std::vector<std::string> order = {"CreateOcclusionQuery -> q1",
                                           "SetTransform 1",
                                           "PushMatrix 0",
@@ -372,48 +384,30 @@ TEST_F(FlareTest, AViewportWithoutAreaOrADeviceWithoutQueriesLeavesTheFlareUnsee
       {"no height", 1600, 0, false}, {"no width", 0, 900, false}, {"no queries", 1600, 900, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FlareDevice device;
-    device.refuseQueries = c.refuse;
-    device.viewport[2] = 1600;
-    device.viewport[3] = 900;
-    auto node = flare({V3(0, 1, 0.2f)}, {"a"});
-    RecordingCollector collector(1600, 900);
-    collector.camera.occlusionSlot = 0;
-    aim(collector, kAhead);
-    node->collectRenderDatas(&device, &collector);
-    ++orvix::glrender::g_OcclusionFrame;
-    node->testOcclusion(&device, &collector, nullptr);
-    if (!c.refuse) device.liveQueries()[0]->answers.push_back({false, 6400});
-    device.viewport[2] = c.width;
-    device.viewport[3] = c.height;
-    ++orvix::glrender::g_OcclusionFrame;
-    node->testOcclusion(&device, &collector, nullptr);
-    EXPECT_EQ(node->visibility(), 0.0f);
-    EXPECT_FALSE(node->renderDatas()[0]->beginRender(&device));
+    SeenFlare seen({V3(0, 1, 0.2f)}, {"a"}, 0, c.refuse);
+    seen.test();
+    if (!c.refuse) seen.answer({false, 6400});
+    seen.device.viewport[2] = c.width;
+    seen.device.viewport[3] = c.height;
+    seen.test();
+    EXPECT_EQ(seen.node->visibility(), 0.0f);
+    EXPECT_FALSE(seen.node->renderDatas()[0]->beginRender(&seen.device));
   }
 }
 
 TEST_F(FlareTest, EveryElementFadesWithTheVisibilityBeforeItsDraw) {
-  FlareDevice device;
-  device.viewport[2] = 1600;
-  device.viewport[3] = 900;
-  auto node = flare({V3(0, 0.5f, 0.2f), V3(0.5f, 0.8f, 0.2f)}, {"a", "b"});
-  RecordingCollector collector(1600, 900);
-  collector.camera.occlusionSlot = 0;
-  aim(collector, kAhead);
-  node->collectRenderDatas(&device, &collector);
-  EXPECT_FALSE(node->renderDatas()[1]->beginRender(&device)) << "visibility 0 draws nothing";
-  ++orvix::glrender::g_OcclusionFrame;
-  node->testOcclusion(&device, &collector, nullptr);
-  device.liveQueries()[0]->answers.push_back({false, 3200});
-  ++orvix::glrender::g_OcclusionFrame;
-  node->testOcclusion(&device, &collector, nullptr);
-  ASSERT_FLOAT_EQ(node->visibility(), 0.5f);
-  EXPECT_TRUE(node->renderDatas()[1]->beginRender(&device));
+  SeenFlare seen({V3(0, 0.5f, 0.2f), V3(0.5f, 0.8f, 0.2f)}, {"a", "b"}, 0);
+  const auto& data = seen.node->renderDatas();
+  EXPECT_FALSE(data[1]->beginRender(&seen.device)) << "visibility 0 draws nothing";
+  seen.test();
+  seen.answer({false, 3200});
+  seen.test();
+  ASSERT_FLOAT_EQ(seen.node->visibility(), 0.5f);
+  EXPECT_TRUE(data[1]->beginRender(&seen.device));
   const float expected[2] = {0.25f, 0.4f};
   for (int k = 0; k < 2; ++k) {
-    const orvix::glrender::ShaderPassDesc& d =
-        device.LookupShader(node->materials()[k]->getShaderName())->GetPass(0)->Desc();
+    const char* shader = seen.node->materials()[k]->getShaderName();
+    const orvix::glrender::ShaderPassDesc& d = seen.device.LookupShader(shader)->GetPass(0)->Desc();
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(blend(d, i), expected[k]) << k << " " << i;
   }
 }
