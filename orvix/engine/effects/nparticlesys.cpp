@@ -12,6 +12,7 @@
 #include "orvix/engine/effects/effect_draws.h"
 #include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
+#include "orvix/engine/effects/nlensflare.h"
 #include "orvix/engine/effects/nparticlering.h"
 #include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
@@ -332,6 +333,7 @@ void registerParticleClasses() {
   setEngineClass<NBGImage>("NBGImage", &NBGImage::NBGImage_ScriptInterface::instance());
   registerParticleRing();
   registerRibbon();
+  registerLensFlare();
 }
 
 }  // namespace orvix::engine
