@@ -55,7 +55,18 @@ q5Object::~q5Object() {
   delete[] className_;
 }
 
-int32_t q5Object::addRef() { return refCount_.fetch_add(1, std::memory_order_relaxed) + 1; }
+// While the process runs one thread nobody else can see the count half way
+// through a plain increment (see release); from the first thread start on
+// every increment is the atomic one, so a reference taken on another thread
+// is always counted.
+int32_t q5Object::addRef() {
+  if (platform::processIsSingleThreaded()) {
+    const int32_t count = refCount_.load(std::memory_order_relaxed) + 1;
+    refCount_.store(count, std::memory_order_relaxed);
+    return count;
+  }
+  return refCount_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 // Above one the count drops without a lock (and, while the process runs
 // one thread, without a locked instruction: nobody else can see it half

@@ -231,6 +231,66 @@ TEST_F(Objects, CountsAndWeakLocksAreExactWithOneThreadAndWithMore) {
   other.join();
 }
 
+// Set for a run of this program that starts with one thread, so that the
+// first thread start happens inside the test.
+constexpr const char* kFreshProcessVariable = "ORVIX_TEST_FRESH_PROCESS";
+
+// References taken and dropped on another thread are counted atomically,
+// also against the first thread counting the same object at that moment,
+// and also in the first round, where the process ran one thread (and the
+// first thread counted without the locked instruction) until the other
+// started. Both sides start each round at one latch; a plain increment on
+// either side while both run loses counts. When earlier tests of this
+// process have started threads already, a fresh run of this test alone
+// takes the way from one thread to two.
+TEST_F(Objects, CountsFromTwoThreadsAtOnceAreExact) {
+  if (std::getenv(kFreshProcessVariable) != nullptr) {
+    ASSERT_TRUE(platform::processIsSingleThreaded()) << "the fresh run started with threads";
+  } else if (!platform::processIsSingleThreaded()) {
+    const orvix::test::RunResult run = orvix::test::runWithEnvironment(
+        {platform::programPath(), "--gtest_filter=Objects.CountsFromTwoThreadsAtOnceAreExact"},
+        {{kFreshProcessVariable, "1"}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ] 1 test."), std::string::npos) << run.output;
+  }
+  SCOPED_TRACE(platform::processIsSingleThreaded() ? "one thread at first"
+                                                   : "threads already started");
+  constexpr int kSteps = 20000;
+  constexpr int kRounds = 3;
+  struct Case {
+    const char* name;
+    bool firstAdds, otherAdds;  // each side adds kSteps references, or releases kSteps
+  };
+  const Case cases[] = {
+      {"both add", true, true},
+      {"the first adds, the other releases", true, false},
+      {"the first releases, the other adds", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int destroyedBefore = ProbeChild::destroyed;
+    AutorefObject object = q5Kernel_CreateObject("ProbeChild");
+    q5Object* raw = object.get();
+    const int adders = int{c.firstAdds} + int{c.otherAdds};
+    for (int round = 0; round < kRounds; ++round) {
+      for (int i = 0; i < kSteps * (2 - adders); ++i) raw->addRef();  // for the releasing side
+      const int32_t before = raw->getRefCount();
+      std::latch start(2);
+      const auto count = [&](bool adds) {
+        start.arrive_and_wait();
+        for (int i = 0; i < kSteps; ++i) adds ? raw->addRef() : raw->release();
+      };
+      std::thread other(count, c.otherAdds);
+      count(c.firstAdds);
+      other.join();
+      EXPECT_EQ(raw->getRefCount(), before + kSteps * (2 * adders - 2)) << "round " << round;
+      while (raw->getRefCount() > 1) raw->release();
+    }
+    object.reset();
+    EXPECT_EQ(ProbeChild::destroyed, destroyedBefore + 1);
+  }
+}
+
 TEST_F(Objects, NamingKeepsOnlyTheLatestCopy) {
   AutorefObject object = q5Kernel_CreateObject("ProbeChild");
   object->SetObjectName("first");
