@@ -44,13 +44,6 @@ bool logHolds(const fs::path& local, const char* text) {
 
 constexpr double kRateSeconds = 5.0;
 
-// The window id of the launcher link's "copy 0" record, 0 when none came.
-unsigned long reportedWindow(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
-  return 0;
-}
-
 // Milliseconds from exec to the login's first frame; negative when it did
 // not come. Each round's log starts empty. With a rate, the login screen's
 // frames a second are counted once it shows.
@@ -74,7 +67,7 @@ double clientToLogin(const fs::path& local, const std::string& dataUrl,
     // The records that came so far, the window's among them, are taken
     // with the ready record.
     launcher.awaitRecord("post 4000 1 0", 20000);
-    const unsigned long window = reportedWindow(launcher.lines());
+    const unsigned long window = orvix::test::ReportedWindow(launcher.lines());
     *rate = window != 0 ? orvix::bench::WindowFramesPerSecond(window, nullptr, kRateSeconds) : -1;
   }
   launcher.terminate(20000);

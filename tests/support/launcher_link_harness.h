@@ -219,4 +219,12 @@ class LinkHarness {
   bool pairMade_ = false;
 };
 
+// The window id the client reports in its "copy 0" record, 0 when none
+// came.
+inline unsigned long ReportedWindow(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines)
+    if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
+  return 0;
+}
+
 }  // namespace orvix::test

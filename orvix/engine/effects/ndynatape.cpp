@@ -11,6 +11,7 @@
 #include "orvix/engine/scene_skin.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/resource.h"
 
 namespace orvix::engine {
 
@@ -21,7 +22,6 @@ using orvix::math::Vector3f;
 
 namespace {
 
-constexpr uint32_t kSkinReady = 3;
 // Ends closer than this have not moved.
 constexpr float kStill = 0.0001f;
 // At most this many samples per step, one per tenth of a unit moved.
@@ -217,7 +217,9 @@ void Ndynatape::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   segment(headLeft, headRight);
   writeStrip(headLeft, headRight);
   Skin* plain = skin().get();
-  if (_primitiveCount == 0 || plain == nullptr || plain->updateLoadState() != kSkinReady) return;
+  if (_primitiveCount == 0 || plain == nullptr ||
+      plain->updateLoadState() != orvix::kernel::RES_STATE_ON_DEVICE)
+    return;
   collector->addRenderDatas(device, 1, this, Matrix44f(), collector->_projection, this,
                             renderSkinOf(plain), 4);
 }

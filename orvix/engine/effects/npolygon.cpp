@@ -11,6 +11,7 @@
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_skin.h"
 #include "orvix/kernel/attrib_accessor.h"
+#include "orvix/kernel/resource.h"
 
 namespace orvix::engine {
 
@@ -22,12 +23,8 @@ using orvix::math::Vector3f;
 
 namespace {
 
-// A material answers this when it can be drawn.
-constexpr uint32_t kMaterialReady = 3;
 // Below this alpha a quad is not drawn (outside fully visible subtrees).
 constexpr float kInvisibleAlpha = 0.01f;
-// The collector's flag of a subtree wholly inside the frustum.
-constexpr uint32_t kWhollyVisible = 4;
 
 // Milliseconds of a clock in seconds, truncated; a clock beyond the range
 // of the curve's times is held at its ends.
@@ -137,8 +134,8 @@ void Npolygon::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   Skin* plain = skin().get();
   Skin2* material = skin2().get();
   if (material != nullptr) {
-    if (material->loadToDevice(this) != kMaterialReady) return;
-  } else if (plain == nullptr || plain->updateLoadState() != kMaterialReady) {
+    if (material->loadToDevice(this) != orvix::kernel::RES_STATE_ON_DEVICE) return;
+  } else if (plain == nullptr || plain->updateLoadState() != orvix::kernel::RES_STATE_ON_DEVICE) {
     return;
   }
   writeColours(currentColor_);
@@ -149,7 +146,8 @@ void Npolygon::collectRenderDatas(orvix::glrender::IRenderDevice* device,
     if (plain != nullptr) collector->addProjectedDecal(device, matrix, renderSkinOf(plain), this);
     return;
   }
-  if ((collector->_cullFlags & kWhollyVisible) == 0 && getEffectiveColor().w < kInvisibleAlpha)
+  if ((collector->_cullFlags & RenderCollector::kCullNoFrustum) == 0 &&
+      getEffectiveColor().w < kInvisibleAlpha)
     return;
   if (!passesEffectDensity(*this, getIsEffect())) return;
   if (material != nullptr)

@@ -71,13 +71,6 @@ constexpr uint32_t kWindowBody = 0x203040;
 // The body of the sample's "select" cursor picture.
 constexpr uint32_t kCursorBody = 0xE0B040;
 
-// The window id of the "copy 0" record, 0 when none came.
-unsigned long reportedWindow(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines)
-    if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
-  return 0;
-}
-
 // Where a colour lies in the window: the box around its pixels and their
 // count.
 struct ColourArea {
@@ -286,7 +279,7 @@ void keepPicture(const std::string& name, const fs::path& local) {
   launcher.setWorkingFolder(set.systemFolder());
   if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", kReadyWithinMs))
     return 0;
-  return reportedWindow(launcher.lines());
+  return orvix::test::ReportedWindow(launcher.lines());
 }
 
 // The pointer on the screen's far corner, away from the client's windows.
@@ -334,7 +327,7 @@ class LoginRoadOnScreen : public ::testing::Test {
     harness->setWorkingFolder(set.systemFolder());
     ASSERT_TRUE(harness->start(CV_CLIENTS));
     ASSERT_TRUE(harness->awaitRecord("post 4000 1 0", kReadyWithinMs)) << harness->errorOutput();
-    window = reportedWindow(harness->lines());
+    window = orvix::test::ReportedWindow(harness->lines());
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(pixels.open());
     ASSERT_TRUE(keys.open());

@@ -58,13 +58,6 @@ Lines fromDisplay(unsigned long window) {
           "post 4000 1 0"};
 }
 
-// The window id of the "copy 0" record, 0 when none came.
-unsigned long reportedWindow(const Lines& lines) {
-  for (const std::string& line : lines)
-    if (line.rfind("copy 0 ", 0) == 0) return std::strtoul(line.c_str() + 7, nullptr, 10);
-  return 0;
-}
-
 // The test's own X connection.
 class XConnection {
  public:
@@ -173,7 +166,7 @@ TEST(CvClientsOnScreen, EmbeddedInTheLoadingWindowItFollowsItsSize) {
   ASSERT_TRUE(launcher.awaitRecord("post 4000 1 0", kReadyWithinMs)) << launcher.errorOutput();
 
   const Lines lines = launcher.lines();
-  const unsigned long window = reportedWindow(lines);
+  const unsigned long window = orvix::test::ReportedWindow(lines);
   ASSERT_NE(window, 0u);
   Lines expected = kBeforeDisplay;
   for (const std::string& line : fromDisplay(window)) expected.push_back(line);
@@ -246,7 +239,7 @@ TEST(CvClientsOnScreen, NotEmbeddedItHasATopLevelWindowOfItsOwn) {
                                     static_cast<uint32_t>(host.window()));
   ASSERT_TRUE(launcher.start(CV_CLIENTS));
   ASSERT_TRUE(launcher.awaitRecord("post 4000 1 0", kReadyWithinMs)) << launcher.errorOutput();
-  const unsigned long window = reportedWindow(launcher.lines());
+  const unsigned long window = orvix::test::ReportedWindow(launcher.lines());
   ASSERT_NE(window, 0u);
 
   XConnection x;
