@@ -26,6 +26,7 @@
 #include "orvix/kernel/vfs/file.h"
 #include "orvix/kernel/vfs/stream_buffer.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/background_loads.h"
 #include "support/capture_appender.h"
 #include "support/model_file_writer.h"
 #include "support/skin_writer.h"
@@ -460,6 +461,9 @@ class CoreDrawableResources : public ::testing::Test {
         q5Kernel_MountVFS("/models", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
   }
   void TearDown() override {
+    // Skins asked of a model load in the background; their tasks read the
+    // mounted folder, so they end before it goes.
+    orvix::test::SettleBackgroundLoads();
     orvix::kernel::q5Resource::clearCache();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/models");
   }
