@@ -182,29 +182,24 @@ TEST_F(BGMusicStrategyTest, AnExactChunkPieceEndsWithItsBufferLeavingTheQueue) {
 
 TEST_F(BGMusicStrategyTest, PlayWhileTheFileLoadsStartsNothingUntilAnUpdate) {
   device();
-  // Every worker of the pool waits, so the stream's load stays queued.
+  // Twice as many waiting jobs as the pool can have workers, ahead of the
+  // stream's load by their priority: however many workers there are and
+  // whichever jobs they took, one of these is next, so the load stays
+  // queued until the gate opens.
   orvix::kernel::ThreadPool& pool = orvix::kernel::GlobalThreadPool();
   struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
     bool open = false;
-    uint32_t waiting = 0;
   } gate;
-  const uint32_t workers = pool.maxWorkers();
-  for (uint32_t i = 0; i < workers; ++i)
+  for (uint32_t i = 0; i < 2 * pool.maxWorkers(); ++i)
     pool.addJob(
         [](void* argument) {
           auto* g = static_cast<Gate*>(argument);
           std::unique_lock<std::mutex> hold(g->mutex);
-          ++g->waiting;
-          g->changed.notify_all();
           g->changed.wait(hold, [g] { return g->open; });
         },
         &gate, 1000);
-  {
-    std::unique_lock<std::mutex> hold(gate.mutex);
-    gate.changed.wait(hold, [&] { return gate.waiting == workers; });
-  }
   orvix::kernel::SetStreamLoadsInBackground(true);
   strategy_.open(writeOgg(OggWriter::vorbisFile(2, 44100, 4410)).c_str());
   strategy_.play();
