@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "entry_fixture.h"
+#include "script/event_dispatcher.h"
 
 namespace cvgame::world::test {
 namespace {
@@ -112,17 +113,31 @@ TEST_F(WorldEntryTest, AFullEntryMakesTheUserAndLoadsTheMap) {
   EXPECT_EQ(recorder_.count("CDlgChat:reset"), 1u);
 }
 
-TEST_F(WorldEntryTest, TheEnterMapScriptHearsTheLevel) {
+TEST_F(WorldEntryTest, TheEnterMapScriptHearsTheLevelAndTheLoadFinishedEventFollows) {
+  static int finished = 0;
+  finished = 0;
+  orvix::kernel::EventDispatcher& dispatcher = orvix::kernel::getScriptListenerRegistry();
+  dispatcher.dispatchCustomEvents();  // what the cases before left queued
+  dispatcher.regCustomEventHandler(
+      cvgame::world::CUSTOMEVENT_PLAYER_LOADFINISH, "worldEntryTest",
+      [](const orvix::kernel::CustomEvent*, uint32_t) { ++finished; }, 0);
   evaluate("entered = nil function PLAYER_ENTER_MAP(level) entered = level end return 0");
   receive(bytesOf(entry(0, 1)));
   EXPECT_EQ(evaluate("return entered"), "1");
+  dispatcher.dispatchCustomEvents();
+  EXPECT_EQ(finished, 1);
   // Outside the game stage a late completion does nothing.
   client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
   evaluate("entered = nil return 0");
   connection_.sent.clear();
   game_->onEnterMapLoaded();
+  dispatcher.dispatchCustomEvents();
   EXPECT_EQ(evaluate("return entered"), "nil");
   EXPECT_TRUE(connection_.sent.empty());
+  EXPECT_EQ(finished, 1);
+  dispatcher.regCustomEventHandler(cvgame::world::CUSTOMEVENT_PLAYER_LOADFINISH, "worldEntryTest",
+                                   nullptr, 0);
+  dispatcher.dispatchCustomEvents();
   evaluate("PLAYER_ENTER_MAP = nil entered = nil return 0");
 }
 
