@@ -124,7 +124,7 @@ int ClientStartup::AppStart(const std::vector<std::string>& arguments) {
   settings_.localFolder = localFolder_;
   settings_.downloadUrls = link_.strings().downloadUrls;
   orvix::netio::SetDownloadSites(settings_.downloadUrls.c_str());
-  watchdog_.start(link_, goneBeforeReady_);
+  watchdog_.start(link_, goneBeforeReady_, DownloaderSpeed);
 
   if (steps_.initClient) steps_.initClient(*this);
   ReportStep("Init before open display.", 14, 0);

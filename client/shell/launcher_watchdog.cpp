@@ -8,6 +8,7 @@
 
 #include "client/shell/launcher_link.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/vfs/remote_fs_util.h"
 
 namespace client::shell {
 
@@ -45,7 +46,8 @@ void LauncherWatchdog::run(LauncherLink& link) {
       break;
     }
     uint32_t bytesPerSecond = 0;
-    if (!ready_.load() && speed_ && speed_(bytesPerSecond)) link.ReportSpeed(bytesPerSecond);
+    if (!ready_.load() && speed_ && speed_(bytesPerSecond) && bytesPerSecond != 0)
+      link.ReportSpeed(bytesPerSecond);
     std::unique_lock<std::mutex> lock(mutex_);
     if (wake_.wait_for(lock, std::chrono::milliseconds(kPeriodMs), [this] { return stopping_; }))
       break;
@@ -62,6 +64,14 @@ void LauncherClosedBeforeReady() {
 void TerminateSelf() {
   std::fflush(nullptr);
   ::_exit(3);
+}
+
+bool DownloaderSpeed(uint32_t& bytesPerSecond) {
+  const orvix::kernel::RemoteFSUtil::GetSpeedFunction query =
+      orvix::kernel::RemoteFSUtil::g_pGetSpeed.load();
+  if (query == nullptr) return false;
+  query(&bytesPerSecond, nullptr, nullptr);
+  return true;
 }
 
 }  // namespace client::shell

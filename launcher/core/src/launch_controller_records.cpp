@@ -47,7 +47,13 @@ void LaunchController::onCopy(const launcher::link::LinkRecord& record) {
       }
       break;
     case 6:
-      if (value == 0 && fullScreen_) setDisplayMode(0, 0, 2);
+      // The client's download speed comes as 6 too: a speed is never 0
+      // (the client leaves those out), and 0 is the way back from full
+      // screen.
+      if (value != 0)
+        speed_ = value;
+      else if (fullScreen_)
+        setDisplayMode(0, 0, 2);
       break;
     case 7:
       stateHint_ = value;

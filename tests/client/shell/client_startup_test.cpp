@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_start.h"
 #include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/vfs/remote_fs_util.h"
 #include "orvix/netio/http_download.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
@@ -267,6 +272,53 @@ TEST(ClientStartupRoad, ResourceProgressByStage) {
                                              "post 4010 14 0"};
   EXPECT_EQ(harness.records(), expected);
   harness.watchdog.stop();
+}
+
+// Until ready the watchdog reports each speed its query answers, apart from
+// 0, which the launcher takes as the way back from full screen; a query that
+// answers nothing reports nothing.
+TEST(ClientStartupWatchdog, ReportsTheDownloadSpeedsButNeverAZeroOne) {
+  StartupHarness harness({"", "/cache/", ""});
+  std::string reason;
+  ASSERT_TRUE(harness.link.Open(harness.name(), reason)) << reason;
+  struct Answers {
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t asked = 0;
+  } answers;
+  const std::vector<std::pair<bool, uint32_t>> script = {{true, 0}, {true, 4096}, {false, 77}};
+  harness.watchdog.start(harness.link, nullptr, [&](uint32_t& speed) {
+    std::lock_guard<std::mutex> lock(answers.mutex);
+    const auto& [answered, value] = script[std::min(answers.asked, script.size() - 1)];
+    ++answers.asked;
+    answers.changed.notify_all();
+    speed = value;
+    return answered;
+  });
+  {
+    std::unique_lock<std::mutex> lock(answers.mutex);
+    ASSERT_TRUE(answers.changed.wait_for(lock, std::chrono::seconds(20),
+                                         [&] { return answers.asked > script.size(); }));
+  }
+  harness.watchdog.setReady();
+  harness.watchdog.stop();
+  EXPECT_EQ(harness.records(),
+            (std::vector<std::string>{"copy 6 4096", "post 4010 6 4096", "post 4003 4096 0"}));
+}
+
+// The program's query is the downloader's statistics, once installed.
+TEST(ClientStartupWatchdog, TheProgramsSpeedQueryIsTheDownloadersOnceInstalled) {
+  auto& installed = orvix::kernel::RemoteFSUtil::g_pGetSpeed;
+  const orvix::kernel::RemoteFSUtil::GetSpeedFunction before = installed.exchange(nullptr);
+  uint32_t speed = 5;
+  EXPECT_FALSE(DownloaderSpeed(speed));
+  installed.store([](uint32_t* current, uint32_t* highest, uint32_t*) {
+    *current = 123456;
+    if (highest != nullptr) *highest = 1;
+  });
+  EXPECT_TRUE(DownloaderSpeed(speed));
+  EXPECT_EQ(speed, 123456u);
+  installed.store(before);
 }
 
 TEST(ClientStartupKernel, InitClientStartsTheKernelAndMountsWithItsReports) {

@@ -211,6 +211,12 @@ TEST_F(ControllerTest, HintsTitleSpeedAndTheFullScreenNotice) {
   EXPECT_EQ(host_.title, "Client: p1");
   EXPECT_EQ(controller_.speed(), 2500000u);
   EXPECT_TRUE(controller_.fullScreen());
+  // The client's own speed reports come as 6 with a value that is never 0:
+  // shown as the speed, the screen mode left alone.
+  controller_.onRecord(record(EncodeCommand(6, 1200)));
+  EXPECT_EQ(controller_.speed(), 1200u);
+  EXPECT_TRUE(controller_.fullScreen());
+  EXPECT_TRUE(host_.modes.empty());
   controller_.takePendingHint();
   EXPECT_EQ(controller_.currentHint(), "Mounting vfs.");
   controller_.takePendingHint();

@@ -31,7 +31,9 @@ class LauncherWatchdog {
   LauncherWatchdog& operator=(const LauncherWatchdog&) = delete;
 
   // Starts the thread over the link's record end. Without an end (a
-  // developer's run) nothing is watched.
+  // developer's run) nothing is watched. Until ready, each period reports
+  // the speed the query answers, unless it is 0: the launcher reads a speed
+  // report of 0 as the request to leave full screen.
   void start(LauncherLink& link, GoneBeforeReady goneBeforeReady, SpeedQuery speed = {});
   // The client has reported ready: the speed reports stop and a launcher
   // that leaves from now on only sets launcherGone().
@@ -56,6 +58,10 @@ class LauncherWatchdog {
 // The program's reaction: the Info line "Launcher closed. exit now!\r\n",
 // then TerminateSelf.
 void LauncherClosedBeforeReady();
+
+// The watchdog's speed query in the program: the current speed of the
+// downloader's statistics query, once the network layer has installed it.
+bool DownloaderSpeed(uint32_t& bytesPerSecond);
 
 // Ends the process at once with exit code 3, without any teardown.
 [[noreturn]] void TerminateSelf();
