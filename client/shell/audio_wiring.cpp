@@ -95,6 +95,14 @@ void EngineAudioOutput::musicPlayOne(const std::string& file, uint32_t intervalM
   BGMusic::instance().playFile(file.c_str(), intervalMs);
 }
 
+void AddAudioSettingHooks(client::config::UserConfigHooks& hooks) {
+  hooks.setMusicVolume = [](float volume) { orvix::engine::BGMusic::instance().setVolume(volume); };
+  hooks.setMusicDisabled = [](bool off) { orvix::engine::BGMusic::instance().setDisabled(off); };
+  hooks.setSoundVolume = [](float volume) {
+    orvix::engine::audManager::instance()->setMasterVolume(volume);
+  };
+}
+
 void WireVideo(client::view::MyView& view) {
   client::view::ViewServices& services = view.services();
   // The frames go through the view's render device; its texture goes when

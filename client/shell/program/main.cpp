@@ -31,7 +31,6 @@
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/audio/audio_device_al.h"
-#include "orvix/engine/audio/bg_music.h"
 #include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/font/ov_font.h"
@@ -117,10 +116,7 @@ void connectUserConfigAndScriptValues(client::view::MyView& view) {
     client::view::GetMainView()->setFrameSleep(static_cast<uint32_t>(milliseconds));
   };
   config.setCameraPathsEnabled = [](bool on) { client::view::GetMainView()->setCameraPathsOn(on); };
-  config.setMusicVolume = [](float volume) {
-    orvix::engine::BGMusic::instance().setVolume(volume);
-  };
-  config.setMusicDisabled = [](bool off) { orvix::engine::BGMusic::instance().setDisabled(off); };
+  client::shell::AddAudioSettingHooks(config);
   client::config::UserConfig::instance().setHooks(config);
   client::scripts::ScriptValueHooks values;
   values.addBattleMusicFile = [](const char* file) {

@@ -13,6 +13,9 @@
 #include "client/data/sound_db.h"
 #include "orvix/engine/audio/snd_source.h"
 
+namespace client::config {
+struct UserConfigHooks;
+}
 namespace client::view {
 class MyView;
 }
@@ -42,6 +45,10 @@ class EngineAudioOutput : public cvdata::AudioOutput {
 // Fills the view's audio services and steps and the sound table's point,
 // and the video services (WireVideo).
 void WireAudio(client::view::MyView& view);
+// The sound page's settings: the music's volume and switch go to the
+// background-music player, the effects' volume to the audio manager's
+// master volume.
+void AddAudioSettingHooks(client::config::UserConfigHooks& hooks);
 // The view's video services over the video player: start (over the whole
 // window), stop, pause, the end check of every frame, resize and repaint.
 void WireVideo(client::view::MyView& view);
