@@ -37,6 +37,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -261,6 +262,23 @@ std::string runLog(const fs::path& local) {
     for (const auto& file : fs::directory_iterator(folder))
       log += orvix::test::ServedSampleSet::ReadWhole(file.path());
   return log;
+}
+
+// The log's texts without each line's level and time ("<Info>1220-000112
+// 123 "), whose digits would match a short code typed on the screen.
+std::string logTexts(const std::string& log) {
+  static const std::regex stamp(R"(^<[A-Za-z]+>[0-9]{4}-[0-9]{6} [0-9]{3} )");
+  std::string texts;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    texts += std::regex_replace(log.substr(start, end - start), stamp, "",
+                                std::regex_constants::format_first_only);
+    texts += '\n';
+    start = end + 1;
+  }
+  return texts;
 }
 
 // The picture of the screen and the client's log beside the test log, for
@@ -1051,7 +1069,7 @@ class GuardOnScreen : public LoginRoadOnScreen {
       if (message.inner == cvgame::msg::kGuardAnswer && message.message.size() == 22)
         answer = reinterpret_cast<const char*>(&message.message[18]);
     EXPECT_EQ(answer, code);
-    const std::string log = runLog(local.path());
+    const std::string log = logTexts(runLog(local.path()));
     EXPECT_EQ(log.find("secret"), std::string::npos);
     EXPECT_EQ(log.find(code), std::string::npos);
   }
