@@ -14,6 +14,7 @@
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nlensflare.h"
 #include "orvix/engine/effects/nparticlering.h"
+#include "orvix/engine/effects/nparticlevertexsys.h"
 #include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
@@ -334,6 +335,7 @@ void registerParticleClasses() {
   registerParticleRing();
   registerRibbon();
   registerLensFlare();
+  registerVertexEmitter();
 }
 
 }  // namespace orvix::engine

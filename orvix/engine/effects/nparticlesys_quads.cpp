@@ -15,7 +15,6 @@ namespace orvix::engine {
 
 using orvix::math::Vector3f;
 
-using particles::columnLength;
 using particles::squareCorners;
 using particles::writeSquare;
 
@@ -24,13 +23,6 @@ namespace {
 constexpr int kFacingPassGroup = 1;
 constexpr int kPlanarPassGroup = 4;
 constexpr int kParticleBucket = 4;
-
-// (w · axis) / |axis| for column `column` of m; 0 for an axis of no length.
-float along(const Vector3f& w, const Matrix44& m, int column) {
-  const float length = columnLength(m, column);
-  if (!(length > 0.0f)) return 0.0f;
-  return (w.x * m.get(0, column) + w.y * m.get(1, column) + w.z * m.get(2, column)) / length;
-}
 
 const Matrix44& processIdentity() {
   static const Matrix44 identity;
@@ -64,9 +56,8 @@ uint32_t Nparticlesys::writeFacingSquares(RenderCollector& collector, const Matr
     else if (!globalEffect_)
       Matrix44::TransformPoint(centre, viewWorld, position);
     if (followPath_) {
-      Vector3f w;
-      Matrix44::transformPoint(w, world, Vector3f(p.velocity[0], p.velocity[1], p.velocity[2]));
-      const float angle = std::atan2(along(w, camera, 1), along(w, camera, 0)) - followAngle_;
+      const float angle = particles::facingPathAngle(
+          Vector3f(p.velocity[0], p.velocity[1], p.velocity[2]), world, camera, followAngle_);
       squareCorners(corners, p.size * scale, angle, true);
     } else {
       squareCorners(corners, p.size * scale, p.angle, p.angle != 0.0f);

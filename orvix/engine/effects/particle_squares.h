@@ -31,6 +31,9 @@ inline int32_t truncWithin(double value, int32_t lo, int32_t hi) {
 // max(1, trunc(countMax × density)), at most kMaxCapacity; a larger ask is
 // held there with an Info line naming the node's class and name.
 int32_t capacityFor(int32_t countMax, const char* className, const char* node);
+// CountMax as it is, within [0, kMaxCapacity]: below 1 none, a larger ask
+// held at the cap with the same Info line.
+int32_t capacityWithoutDensity(int32_t countMax, const char* className, const char* node);
 
 // The curve emptied, then one key per pair in order: (trunc(age × 1000)
 // milliseconds, alpha), each before the first key whose time is not
@@ -57,6 +60,12 @@ void squareCorners(orvix::math::Vector3f out[4], float s, float angle, bool turn
 // The six vertices c0, c1, c2, c2, c3, c0 about the centre.
 void writeSquare(orvix::math::Vector3f* out, const orvix::math::Vector3f& centre,
                  const orvix::math::Vector3f c[4]);
+// The angle a camera-facing square following its path turns by: the
+// velocity turned by the world matrix (no translation), its parts along the
+// camera's right and up axes (0 for an axis of no length), atan2 of the two
+// less followAngle.
+float facingPathAngle(const orvix::math::Vector3f& velocity, const orvix::math::Matrix44f& world,
+                      const orvix::math::Matrix44f& camera, float followAngle);
 // The length of a column of the upper 3 × 3 block.
 float columnLength(const orvix::math::Matrix44f& m, int column);
 // The largest of the three.

@@ -212,8 +212,9 @@ class Nparticlesys::Nparticlesys_ScriptInterface : public orvix::kernel::ScriptI
   Nparticlesys_ScriptInterface();
 };
 
-// Fills the entries of the particle emitter, the particle ring, the fire
-// ring, the background image and the ribbon in the engine class table.
+// Fills the entries of the particle emitter, the particle ring, the vertex
+// emitter, the fire ring, the background image, the ribbon and the lens
+// flare in the engine class table.
 void registerParticleClasses();
 
 }  // namespace orvix::engine
