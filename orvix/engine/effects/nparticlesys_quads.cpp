@@ -6,7 +6,6 @@
 
 #include "orvix/engine/effects/effect_draws.h"
 #include "orvix/engine/effects/nparticlesys.h"
-#include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_skin.h"
 #include "particle_squares.h"
@@ -32,9 +31,7 @@ const Matrix44& processIdentity() {
 }  // namespace
 
 void Nparticlesys::getMatrices(Matrix44 out[2], RenderCollector& collector) {
-  PassCamera* camera = collector.getCamera();
-  out[0] = Matrix44();
-  if (camera != nullptr) std::copy_n(camera->getViewMatrix(), 16, out[0].data());
+  out[0] = particles::cameraPlacement(collector);
   if (!planar_) out[1] = *collector.getTransform();
 }
 
@@ -100,9 +97,7 @@ void Nparticlesys::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   const uint32_t room = static_cast<uint32_t>(_positions.size() / kVerticesPerParticle);
   const int32_t kept = capacity_;
   capacity_ = static_cast<int32_t>(std::min(room, static_cast<uint32_t>(kept)));
-  Matrix44 camera;
-  if (PassCamera* pass = collector->getCamera(); pass != nullptr)
-    std::copy_n(pass->getViewMatrix(), 16, camera.data());
+  const Matrix44 camera = particles::cameraPlacement(*collector);
   const uint32_t written = planar_ ? writePlanarSquares() : writeFacingSquares(*collector, camera);
   capacity_ = kept;
   _primitiveCount = 2 * written;

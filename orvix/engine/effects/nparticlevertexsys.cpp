@@ -12,7 +12,6 @@
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/effects/effect_draws.h"
 #include "orvix/engine/engine_classes.h"
-#include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/scene_skin.h"
@@ -237,9 +236,7 @@ bool Nparticlevertexsys::load(orvix::glrender::IRenderDevice* device, const char
 }
 
 void Nparticlevertexsys::getMatrices(Matrix44 out[2], RenderCollector& collector) {
-  PassCamera* camera = collector.getCamera();
-  out[0] = Matrix44();
-  if (camera != nullptr) std::copy_n(camera->getViewMatrix(), 16, out[0].data());
+  out[0] = particles::cameraPlacement(collector);
   out[1] = *collector.getTransform();
 }
 
@@ -248,13 +245,9 @@ float Nparticlevertexsys::getViewDistance(const orvix::math::Matrix44f&,
   return RenderDatas::getViewDistance(getWorldMatrix(), cameraWorld);
 }
 
-uint32_t Nparticlevertexsys::writeSquares(RenderCollector& collector, const Matrix44& camera) {
-  Matrix44 view = camera;
-  view.invertAffine();
-  const Matrix44& world = collector._world;
-  Matrix44 viewWorld;
-  Matrix44::Multiply(viewWorld, view, world);
-  const float scale = particles::largestAxisScale(world);
+uint32_t Nparticlevertexsys::writeSquares(const particles::FacingFrame& frame) {
+  const Matrix44& world = frame.world;
+  const float scale = frame.scale;
   // Streams sized for a smaller capacity (CountMax raised while not yet
   // loaded) hold only what fits.
   const uint32_t room = static_cast<uint32_t>(_positions.size() / particles::kVerticesPerParticle);
@@ -270,15 +263,15 @@ uint32_t Nparticlevertexsys::writeSquares(RenderCollector& collector, const Matr
         p.position[0] = centre.x, p.position[1] = centre.y, p.position[2] = centre.z;
         p.absolute = false;
       }
-      Matrix44::TransformPoint(centre, view, centre);
+      Matrix44::TransformPoint(centre, frame.view, centre);
     } else if (!globalEffect_) {
-      Matrix44::TransformPoint(centre, viewWorld, centre);
+      Matrix44::TransformPoint(centre, frame.viewWorld, centre);
     }
     if (followPath_)
       particles::squareCorners(
           corners, p.size * scale,
           particles::facingPathAngle(Vector3f(p.velocity[0], p.velocity[1], p.velocity[2]), world,
-                                     camera, followAngle_),
+                                     frame.camera, followAngle_),
           true);
     else
       particles::squareCorners(corners, p.size * scale, p.angle, p.angle != 0.0f);
@@ -307,10 +300,8 @@ void Nparticlevertexsys::collectRenderDatas(orvix::glrender::IRenderDevice* devi
   }
   if (rebuild_ || materialChanged()) load(device, nullptr);
   if (collector == nullptr) return;
-  Matrix44 camera;
-  if (PassCamera* pass = collector->getCamera(); pass != nullptr)
-    std::copy_n(pass->getViewMatrix(), 16, camera.data());
-  const uint32_t written = writeSquares(*collector, camera);
+  const particles::FacingFrame frame(*collector);
+  const uint32_t written = writeSquares(frame);
   _primitiveCount = 2 * written;
   _positionDirty = true;
   _colorDirty = true;
@@ -319,12 +310,13 @@ void Nparticlevertexsys::collectRenderDatas(orvix::glrender::IRenderDevice* devi
   // Queued with no particle and with no skin ready as well: the collector
   // then draws with its default material.
   if (skin() == nullptr && skin2() != nullptr)
-    collector->addSkin2RenderDatas(device, kFacingPassGroup, this, camera,
+    collector->addSkin2RenderDatas(device, kFacingPassGroup, this, frame.camera,
                                    *collector->getTransform(), this, skin2().get(),
                                    kParticleBucket);
   else
-    collector->addRenderDatas(device, kFacingPassGroup, this, camera, *collector->getTransform(),
-                              this, renderSkinOf(skin().get()), kParticleBucket);
+    collector->addRenderDatas(device, kFacingPassGroup, this, frame.camera,
+                              *collector->getTransform(), this, renderSkinOf(skin().get()),
+                              kParticleBucket);
 }
 
 Nparticlevertexsys::Nparticlevertexsys_ScriptInterface&
@@ -334,57 +326,39 @@ Nparticlevertexsys::Nparticlevertexsys_ScriptInterface::instance() {
 }
 
 Nparticlevertexsys::Nparticlevertexsys_ScriptInterface::Nparticlevertexsys_ScriptInterface()
-    : ScriptInterfaceTable(&Nsebase::Nsebase_ScriptInterface::instance()) {
-  using orvix::kernel::PersistentAttribAccessor;
+    : ParticleAttributeTable(&Nsebase::Nsebase_ScriptInterface::instance()) {
   using P = Nparticlevertexsys;
-  auto i32 = [this](const char* name, const char* hint, void (P::*set)(const int32_t&),
-                    int32_t (P::*get)() const, int32_t value) {
-    add(std::make_unique<PersistentAttribAccessor<P, int32_t>>(name, hint, set, get, value));
-  };
-  auto f32 = [this](const char* name, const char* hint, void (P::*set)(const float&),
-                    float (P::*get)() const, float value) {
-    add(std::make_unique<PersistentAttribAccessor<P, float>>(name, hint, set, get, value));
-  };
-  auto v3 = [this](const char* name, const char* hint, void (P::*set)(const AttribVec3&),
-                   AttribVec3 (P::*get)() const, AttribVec3 value) {
-    add(std::make_unique<PersistentAttribAccessor<P, AttribVec3>>(name, hint, set, get, value));
-  };
-  auto v4 = [this](const char* name, const char* hint, void (P::*set)(const AttribVec4&),
-                   AttribVec4 (P::*get)() const, AttribVec4 value) {
-    add(std::make_unique<PersistentAttribAccessor<P, AttribVec4>>(name, hint, set, get, value));
-  };
   const AttribVec4 white = vec4(1.0f, 1.0f, 1.0f, 1.0f);
-  i32("IsAbsPosition", "Is Abs position", &P::setIsAbsPosition, &P::getIsAbsPosition, 0);
-  i32("CountMax", "CountMax", &P::setCountMax, &P::getCountMax, 50);
-  f32("EmitRate", "EmitRate", &P::setEmitRate, &P::getEmitRate, 20.0f);
-  f32("EmitTime", "EmitTime", &P::setEmitTime, &P::getEmitTime, 0.0f);
-  f32("EmitSpeedMin", "EmitSpeedMin", &P::setEmitSpeedMin, &P::getEmitSpeedMin, 2.5f);
-  f32("EmitSpeedMax", "EmitSpeedMax", &P::setEmitSpeedMax, &P::getEmitSpeedMax, 5.0f);
-  f32("EmitSizeMin", "EmitSizeMin", &P::setEmitSizeMin, &P::getEmitSizeMin, 0.2f);
-  f32("EmitSizeMax", "EmitSizeMax", &P::setEmitSizeMax, &P::getEmitSizeMax, 0.2f);
-  f32("SizeChange", "", &P::setSizeChange, &P::getSizeChange, 0.0f);
-  v4("EmitColorMin", "EmitColorMin", &P::setEmitColorMin, &P::getEmitColorMin, white);
-  v4("EmitColorMax", "EmitColorMax", &P::setEmitColorMax, &P::getEmitColorMax, white);
-  v4("ColorChange", "ColorChange", &P::setColorChange, &P::getColorChange,
-     vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  entry("IsAbsPosition", "Is Abs position", &P::setIsAbsPosition, &P::getIsAbsPosition, 0);
+  entry("CountMax", "CountMax", &P::setCountMax, &P::getCountMax, 50);
+  entry("EmitRate", "EmitRate", &P::setEmitRate, &P::getEmitRate, 20.0f);
+  entry("EmitTime", "EmitTime", &P::setEmitTime, &P::getEmitTime, 0.0f);
+  entry("EmitSpeedMin", "EmitSpeedMin", &P::setEmitSpeedMin, &P::getEmitSpeedMin, 2.5f);
+  entry("EmitSpeedMax", "EmitSpeedMax", &P::setEmitSpeedMax, &P::getEmitSpeedMax, 5.0f);
+  entry("EmitSizeMin", "EmitSizeMin", &P::setEmitSizeMin, &P::getEmitSizeMin, 0.2f);
+  entry("EmitSizeMax", "EmitSizeMax", &P::setEmitSizeMax, &P::getEmitSizeMax, 0.2f);
+  entry("SizeChange", "", &P::setSizeChange, &P::getSizeChange, 0.0f);
+  entry("EmitColorMin", "EmitColorMin", &P::setEmitColorMin, &P::getEmitColorMin, white);
+  entry("EmitColorMax", "EmitColorMax", &P::setEmitColorMax, &P::getEmitColorMax, white);
+  entry("ColorChange", "ColorChange", &P::setColorChange, &P::getColorChange,
+        vec4(0.0f, 0.0f, 0.0f, 0.0f));
   // A new node lives 2 seconds; 5 is the value registered for editors.
-  f32("Life", "Life", &P::setLife, &P::getLife, 5.0f);
-  f32("Resistance", "Resistance", &P::setResistance, &P::getResistance, 0.0f);
-  v3("Gravity", "Gravity", &P::setGravity, &P::getGravity, vec3(0.0f, 0.0f, 0.0f));
-  i32("IsGlobalEffect", "Is Global Effect?", &P::setIsGlobalEffect, &P::getIsGlobalEffect, 0);
-  f32("RotateSpeedMin", "Self Rotation Speed Min", &P::setRotateSpeedMin, &P::getRotateSpeedMin,
-      0.0f);
-  f32("RotateSpeedMax", "Self Rotation Speed Max", &P::setRotateSpeedMax, &P::getRotateSpeedMax,
-      0.0f);
-  i32("FollowPath", "Follow Path", &P::setFollowPath, &P::getFollowPath, 0);
-  f32("FollowAngle", "Follow Path Angle", &P::setFollowAngle, &P::getFollowAngle, 1.57f);
-  add(std::make_unique<PersistentAttribAccessor<P, std::string>>(
-      "file", "Set Model Model", &P::setFile, &P::getFile, std::string()));
-  i32("ShowModel", "Show Model", &P::setShowModel, &P::getShowModel, 1);
-  i32("IsDynamicModel", "The Source Model is Dynamic", &P::setIsDynamicModel, &P::getIsDynamicModel,
-      0);
-  f32("ModelUpdateSpeed", "Dynamic Model Update Speed", &P::setModelUpdateSpeed,
-      &P::getModelUpdateSpeed, 1.0f);
+  entry("Life", "Life", &P::setLife, &P::getLife, 5.0f);
+  entry("Resistance", "Resistance", &P::setResistance, &P::getResistance, 0.0f);
+  entry("Gravity", "Gravity", &P::setGravity, &P::getGravity, vec3(0.0f, 0.0f, 0.0f));
+  entry("IsGlobalEffect", "Is Global Effect?", &P::setIsGlobalEffect, &P::getIsGlobalEffect, 0);
+  entry("RotateSpeedMin", "Self Rotation Speed Min", &P::setRotateSpeedMin, &P::getRotateSpeedMin,
+        0.0f);
+  entry("RotateSpeedMax", "Self Rotation Speed Max", &P::setRotateSpeedMax, &P::getRotateSpeedMax,
+        0.0f);
+  entry("FollowPath", "Follow Path", &P::setFollowPath, &P::getFollowPath, 0);
+  entry("FollowAngle", "Follow Path Angle", &P::setFollowAngle, &P::getFollowAngle, 1.57f);
+  entry("file", "Set Model Model", &P::setFile, &P::getFile, std::string());
+  entry("ShowModel", "Show Model", &P::setShowModel, &P::getShowModel, 1);
+  entry("IsDynamicModel", "The Source Model is Dynamic", &P::setIsDynamicModel,
+        &P::getIsDynamicModel, 0);
+  entry("ModelUpdateSpeed", "Dynamic Model Update Speed", &P::setModelUpdateSpeed,
+        &P::getModelUpdateSpeed, 1.0f);
 }
 
 void registerVertexEmitter() {

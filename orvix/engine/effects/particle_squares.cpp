@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/pass_camera.h"
+#include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/logger.h"
 
@@ -78,6 +80,20 @@ void buildSquareStreams(RenderDatas& data, int32_t capacity) {
   coords.resize(vertices);
   for (size_t i = 0; i < vertices; ++i) coords[i] = kCorners[i % kVerticesPerParticle];
   data._positionDirty = data._colorDirty = data._texCoordDirty[0] = true;
+}
+
+Matrix44f cameraPlacement(RenderCollector& collector) {
+  Matrix44f camera;
+  if (PassCamera* pass = collector.getCamera(); pass != nullptr)
+    std::copy_n(pass->getViewMatrix(), 16, camera.data());
+  return camera;
+}
+
+FacingFrame::FacingFrame(RenderCollector& collector)
+    : camera(cameraPlacement(collector)), view(camera), world(collector._world) {
+  view.invertAffine();
+  Matrix44f::Multiply(viewWorld, view, world);
+  scale = largestAxisScale(world);
 }
 
 void squareCorners(Vector3f out[4], float s, float angle, bool turn) {

@@ -12,8 +12,9 @@
 #include "orvix/math/vector3f.h"
 
 namespace orvix::engine {
+class RenderCollector;
 class RenderDatas;
-}
+}  // namespace orvix::engine
 
 namespace orvix::engine::particles {
 
@@ -53,6 +54,22 @@ orvix::kernel::AttribVec4 vec4(float x, float y, float z, float w);
 // once (a margin of 0.01 round an upright texture); a triangle list with
 // nothing to draw yet.
 void buildSquareStreams(RenderDatas& data, int32_t capacity);
+
+// The collector's camera placement (camera to world); the identity without
+// a camera.
+orvix::math::Matrix44f cameraPlacement(RenderCollector& collector);
+
+// What the camera-facing squares of one collection share, computed once:
+// the camera's placement C, its affine inverse V, the collector's world
+// matrix T, V × T and the largest axis scale of T.
+struct FacingFrame {
+  explicit FacingFrame(RenderCollector& collector);
+  orvix::math::Matrix44f camera;
+  orvix::math::Matrix44f view;
+  orvix::math::Matrix44f world;
+  orvix::math::Matrix44f viewWorld;
+  float scale;
+};
 
 // The corners c0 to c3 of a square of half-size s, turned by angle about z
 // when turn is set.

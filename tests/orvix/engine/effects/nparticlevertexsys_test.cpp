@@ -299,6 +299,11 @@ TEST_F(VertexEmitterTest, ParticlesLeaveTheSoupsVerticesAlongTheirNormals) {
   frame(*node, 0.01f, &hidden);
   EXPECT_TRUE(hidden.of(node->soupSource()).empty());
   EXPECT_EQ(hidden.of(node.get()).size(), 1u);
+
+  // The soup leaves the table as it goes with its emitter.
+  const orvix::engine::Node* soup = node->soupSource();
+  node = nullptr;
+  EXPECT_EQ(orvix::engine::findVertexSource(soup), nullptr);
 }
 
 TEST_F(VertexEmitterTest, AHiddenKeyframeSourceKeepsAnimatingAndTheParticlesFollowIt) {

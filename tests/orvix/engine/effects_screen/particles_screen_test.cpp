@@ -24,6 +24,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 #include "support/material_script_bindings.h"
+#include "vertex_colour_material.h"
 
 namespace orvix::test {
 namespace {
@@ -35,15 +36,6 @@ using orvix::kernel::AttribVec4;
 // Half the window in world units: 8 pixels a unit.
 constexpr float kHalfWindow = 4.0f;
 constexpr float kPixelsPerUnit = kScreenSide / (2.0f * kHalfWindow);
-
-// A material of the vertex colours, no light, no depth, both faces.
-constexpr const char* kVertexColourLine =
-    "local p = orvix_load.skin2:addNewTech('default'):addPass() "
-    "p._bEnableLight = false p._bEnableFog = false p._bEnableZTest = false "
-    "p._bEnableZWrite = false p._nCullMode = 2 p._nStageCount = 1 p._nStreamMask = 5 "
-    "local s = p:getStage(0) "
-    "s._OpColor._nOperate = TEXTUREOP_REPLACE s._OpColor._nArg1 = TEXTUREARG_DIFFUSE "
-    "s._OpAlpha._nOperate = TEXTUREOP_REPLACE s._OpAlpha._nArg1 = TEXTUREARG_DIFFUSE";
 
 AttribVec3 V3(float x, float y, float z) {
   AttribVec3 v;

@@ -23,6 +23,7 @@
 #include "support/material_script_bindings.h"
 #include "support/model_file_writer.h"
 #include "support/temp_dir.h"
+#include "vertex_colour_material.h"
 
 namespace orvix::test {
 namespace {
@@ -35,15 +36,6 @@ constexpr float kHalf = 4.0f;
 constexpr float kPixels = kScreenSide / (2.0f * kHalf);
 // The source's corners lie this far from the centre on both axes.
 constexpr float kCorner = 2.0f;
-
-// A material of the vertex colours, no light, no depth, both faces.
-constexpr const char* kVertexColours =
-    "local p = orvix_load.skin2:addNewTech('default'):addPass() "
-    "p._bEnableLight = false p._bEnableFog = false p._bEnableZTest = false "
-    "p._bEnableZWrite = false p._nCullMode = 2 p._nStageCount = 1 p._nStreamMask = 5 "
-    "local s = p:getStage(0) "
-    "s._OpColor._nOperate = TEXTUREOP_REPLACE s._OpColor._nArg1 = TEXTUREARG_DIFFUSE "
-    "s._OpAlpha._nOperate = TEXTUREOP_REPLACE s._OpAlpha._nArg1 = TEXTUREARG_DIFFUSE";
 
 // A square of side 2 × kCorner about the origin in the z = 0 plane, facing
 // +z, still over its two keys.
@@ -119,7 +111,7 @@ TEST_F(VertexEmitterScreen, SquaresShowAtTheHiddenSourcesVertices) {
   red.v[0] = 1.0f, red.v[1] = 0.0f, red.v[2] = 0.0f, red.v[3] = 1.0f;
   node->setEmitColorMin(red);
   node->setEmitColorMax(red);
-  node->setSkin2(kVertexColours);
+  node->setSkin2(kVertexColourLine);
   orvix::kernel::AttribVec3 wide;
   wide.v[0] = wide.v[1] = wide.v[2] = 100.0f;
   node->setAABBWidth(wide);

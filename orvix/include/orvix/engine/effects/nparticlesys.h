@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orvix/engine/effects/nsebase.h"
+#include "orvix/engine/effects/particle_attribute_table.h"
 #include "orvix/kernel/attrib_types.h"
 #include "orvix/kernel/script_interface.h"
 #include "orvix/math/dynamic_value.h"
@@ -204,7 +205,7 @@ class Nparticlesys : public Nsebase {
 };
 
 // The 29 attributes of the emitter, then Nsebase's.
-class Nparticlesys::Nparticlesys_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
+class Nparticlesys::Nparticlesys_ScriptInterface : public ParticleAttributeTable<Nparticlesys> {
  public:
   static Nparticlesys_ScriptInterface& instance();
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "orvix/engine/effects/nsebase.h"
+#include "orvix/engine/effects/particle_attribute_table.h"
 #include "orvix/kernel/attrib_types.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/script_interface.h"
@@ -25,6 +26,9 @@
 namespace orvix::engine {
 
 class Nkeyframe;
+namespace particles {
+struct FacingFrame;
+}
 
 class Nparticlevertexsys : public Nsebase {
  public:
@@ -143,7 +147,7 @@ class Nparticlevertexsys : public Nsebase {
   void emit(float dt);
   void emitOne(const orvix::math::Vector3f& position, const orvix::math::Vector3f& normal);
   // The squares in the camera's frame; the number of particles written.
-  uint32_t writeSquares(RenderCollector& collector, const Matrix44& camera);
+  uint32_t writeSquares(const particles::FacingFrame& frame);
 
   std::list<Particle> particles_;
   int32_t particleCount_ = 0;
@@ -184,7 +188,7 @@ class Nparticlevertexsys : public Nsebase {
 
 // The 24 attributes of the vertex emitter, then Nsebase's.
 class Nparticlevertexsys::Nparticlevertexsys_ScriptInterface
-    : public orvix::kernel::ScriptInterfaceTable {
+    : public ParticleAttributeTable<Nparticlevertexsys> {
  public:
   static Nparticlevertexsys_ScriptInterface& instance();
 
