@@ -22,6 +22,7 @@
 #include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/material/skin.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/engine/vertex_source.h"
 #include "orvix/glrender/frame_values.h"
@@ -199,9 +200,14 @@ TEST_F(VertexEmitterTest, ANewNodeStartsAtItsValuesAndItsSettersDoWhatTheySay) {
   EXPECT_TRUE(source->particles().empty());
   EXPECT_EQ(source->playState(), Nparticlevertexsys::kWaiting);
 
-  // The update speed goes on to the keyframe source.
-  auto dynamic = emitter(kKeyframeFile, true);
+  // The update speed goes to the keyframe source as it is made, and later.
+  EmitterRef dynamic(q5Kernel_CreateObject("Nparticlevertexsys"));
+  dynamic->setIsDynamicModel(1);
+  dynamic->setModelUpdateSpeed(3.0f);
+  dynamic->setFile(kKeyframeFile);
+  dynamic->load(&device_, nullptr);
   ASSERT_NE(dynamic->keyframeSource(), nullptr);
+  EXPECT_EQ(dynamic->keyframeSource()->getUpdateSpeed(), 3.0f);
   dynamic->setModelUpdateSpeed(2.5f);
   EXPECT_EQ(dynamic->keyframeSource()->getUpdateSpeed(), 2.5f);
 }
@@ -229,6 +235,8 @@ TEST_F(VertexEmitterTest, EmissionFollowsTheRateAndTheFramesButNotTheDensity) {
     int32_t countMax;
     std::vector<float> frames;
     std::vector<int> emitted;
+    float emitTime = 0.0f;
+    bool pause = false;
   };
   const Case cases[] = {
       {"products 0.4, 0.8, 1.2: every third frame",
@@ -241,11 +249,15 @@ TEST_F(VertexEmitterTest, EmissionFollowsTheRateAndTheFramesButNotTheDensity) {
       {"the density does not apply", 20.0f, 0.5f, 1000, frames(3, 0.1f), {2, 2, 2}},
       {"CountMax 50 at density 0.5 keeps 50", 400.0f, 0.5f, 50, frames(2, 0.1f), {40, 10}},
       {"a negative rate emits nothing", -20.0f, 1.0f, 1000, frames(2, 0.1f), {0, 0}},
+      {"EmitTime 0.15 s of node time", 20.0f, 1.0f, 1000, frames(3, 0.1f), {2, 0, 0}, 0.15f},
+      {"Pause does not stop it", 20.0f, 1.0f, 1000, frames(2, 0.1f), {2, 2}, 0.0f, true},
   };
   for (const Case& c : cases) {
     orvix::engine::g_fEffectDensity = c.density;
     auto node = emitter(kSoupFile, false, c.countMax);
     node->setEmitRate(c.rate);
+    node->setEmitTime(c.emitTime);
+    node->setAttribPause(c.pause);
     EXPECT_EQ(run(*node, c.frames), c.emitted) << c.what;
     EXPECT_EQ(node->liveCount(), static_cast<int32_t>(node->particles().size())) << c.what;
     EXPECT_EQ(node->capacity(), c.countMax) << c.what;
@@ -460,6 +472,27 @@ TEST_F(VertexEmitterTest, SquaresFaceTheCameraFromTheSourcesFrame) {
     node->collectRenderDatas(&device_, &collector);
     EXPECT_EQ(node->particles().front().position[0], before[0].position[0] + 3.0f);
   }
+}
+
+TEST_F(VertexEmitterTest, AReadySkinIsNamedAndTheViewDistanceIsTheNodesOwn) {
+  orvix::engine::Skin::Ref skin(q5Kernel_CreateObject("Skin", "/fx/vertex_spark.skin"));
+  ASSERT_TRUE(skin);
+  skin->setState(orvix::kernel::RES_STATE_ON_DEVICE);
+  auto node = emitter(kSoupFile);
+  node->setSkin("/fx/vertex_spark.skin");
+  RecordingCollector collector;
+  frame(*node, 0.1f, &collector);
+  ASSERT_EQ(collector.of(node.get()).size(), 1u);
+  EXPECT_EQ(collector.of(node.get())[0]->skinName, "/fx/vertex_spark.skin");
+
+  Matrix44f world = translationMatrix(0, 0, 3);
+  Matrix44f inverse = translationMatrix(0, 0, -3);
+  node->setMatrices(world, inverse, false);
+  node->setBoundingBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+  const Matrix44f camera = translationMatrix(0, 0, 10);
+  EXPECT_FLOAT_EQ(node->getViewDistance(camera, camera), 49.0f)
+      << "the node's own placement, not the camera's handed in";
+  skin->SetObjectName(nullptr);
 }
 
 TEST_F(VertexEmitterTest, OutsideItsPlayTimeNothingMovesAndNothingIsDrawn) {
