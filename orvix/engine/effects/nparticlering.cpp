@@ -229,9 +229,7 @@ bool Nparticlering::load(orvix::glrender::IRenderDevice* device, const char* dir
   // Set at construction, so the first load builds the streams.
   if (rebuild_) {
     rebuild_ = false;
-    particles::buildSquareStreams(*this, capacity_);
-    remainder_ = 0.0f;
-    liveCount_ = 0;
+    particles::rebuildSquares(*this, capacity_, remainder_, liveCount_);
     setBuilt(true);
   }
   return Nsebase::load(device, directory);

@@ -173,11 +173,7 @@ void Nparticlesys::stepParticles(float dt, void* space) {
       --particleCount_;
       continue;
     }
-    const float damping = 1.0f - resistance_ * dt;
-    for (int i = 0; i < 3; ++i) {
-      p.velocity[i] += gravity_.v[i] * dt;
-      p.velocity[i] *= damping;
-    }
+    particles::accelerate(p, gravity_, resistance_, dt);
     const float step[3] = {p.velocity[0] * dt, p.velocity[1] * dt, p.velocity[2] * dt};
     if (space != nullptr) {
       const float length = std::sqrt(step[0] * step[0] + step[1] * step[1] + step[2] * step[2]);
@@ -191,9 +187,7 @@ void Nparticlesys::stepParticles(float dt, void* space) {
       }
     }
     for (int i = 0; i < 3; ++i) p.position[i] += step[i];
-    for (int i = 0; i < 4; ++i) p.colour[i] += colorChange_.v[i] * dt;
-    p.size += sizeChange_ * dt;
-    p.angle += p.spinSpeed * dt;
+    particles::changeLooks(p, colorChange_, sizeChange_, dt);
     if (curved) p.colour[3] = particles::alphaAt(alphaCurve_, p.age);
     ++liveCount_;
     ++it;
@@ -248,9 +242,7 @@ bool Nparticlesys::load(orvix::glrender::IRenderDevice* device, const char* dire
   // Set at construction, so the first load builds the streams.
   if (rebuild_) {
     rebuild_ = false;
-    particles::buildSquareStreams(*this, capacity_);
-    remainder_ = 0.0f;
-    liveCount_ = 0;
+    particles::rebuildSquares(*this, capacity_, remainder_, liveCount_);
     setBuilt(true);
   }
   return Nsebase::load(device, directory);

@@ -160,15 +160,9 @@ void Nparticlevertexsys::stepParticles(float dt) {
       --particleCount_;
       continue;
     }
-    const float damping = 1.0f - resistance_ * dt;
-    for (int i = 0; i < 3; ++i) {
-      p.velocity[i] += gravity_.v[i] * dt;
-      p.velocity[i] *= damping;
-      p.position[i] += p.velocity[i] * dt;
-    }
-    for (int i = 0; i < 4; ++i) p.colour[i] += colorChange_.v[i] * dt;
-    p.size += sizeChange_ * dt;
-    p.angle += p.spinSpeed * dt;
+    particles::accelerate(p, gravity_, resistance_, dt);
+    for (int i = 0; i < 3; ++i) p.position[i] += p.velocity[i] * dt;
+    particles::changeLooks(p, colorChange_, sizeChange_, dt);
     ++liveCount_;
     ++it;
   }
@@ -225,11 +219,7 @@ bool Nparticlevertexsys::load(orvix::glrender::IRenderDevice* device, const char
   }
   if (rebuild_) {
     rebuild_ = false;
-    particles::buildSquareStreams(*this, capacity_);
-    if (capacity_ > 0) {
-      remainder_ = 0.0f;
-      liveCount_ = 0;
-    }
+    particles::rebuildSquares(*this, capacity_, remainder_, liveCount_);
     setBuilt(true);
   }
   return Nsebase::load(device, skinName);

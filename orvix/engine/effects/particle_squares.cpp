@@ -82,6 +82,13 @@ void buildSquareStreams(RenderDatas& data, int32_t capacity) {
   data._positionDirty = data._colorDirty = data._texCoordDirty[0] = true;
 }
 
+void rebuildSquares(RenderDatas& data, int32_t capacity, float& remainder, int32_t& liveCount) {
+  buildSquareStreams(data, capacity);
+  if (capacity <= 0) return;
+  remainder = 0.0f;
+  liveCount = 0;
+}
+
 Matrix44f cameraPlacement(RenderCollector& collector) {
   Matrix44f camera;
   if (PassCamera* pass = collector.getCamera(); pass != nullptr)

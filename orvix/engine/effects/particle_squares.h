@@ -71,6 +71,29 @@ struct FacingFrame {
   float scale;
 };
 
+// The streams built anew for the capacity (buildSquareStreams); with room
+// for any particle the emission remainder and the live count start again.
+void rebuildSquares(RenderDatas& data, int32_t capacity, float& remainder, int32_t& liveCount);
+
+// One step of a particle record's velocity: += gravity × dt, then
+// × (1 − resistance × dt), not clamped.
+template <class P>
+void accelerate(P& p, const orvix::kernel::AttribVec3& gravity, float resistance, float dt) {
+  const float damping = 1.0f - resistance * dt;
+  for (int i = 0; i < 3; ++i) {
+    p.velocity[i] += gravity.v[i] * dt;
+    p.velocity[i] *= damping;
+  }
+}
+
+// One step of a particle record's colour, size and angle.
+template <class P>
+void changeLooks(P& p, const orvix::kernel::AttribVec4& colourChange, float sizeChange, float dt) {
+  for (int i = 0; i < 4; ++i) p.colour[i] += colourChange.v[i] * dt;
+  p.size += sizeChange * dt;
+  p.angle += p.spinSpeed * dt;
+}
+
 // The corners c0 to c3 of a square of half-size s, turned by angle about z
 // when turn is set.
 void squareCorners(orvix::math::Vector3f out[4], float s, float angle, bool turn);

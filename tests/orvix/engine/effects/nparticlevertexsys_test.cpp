@@ -34,6 +34,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "square_checks.h"
 #include "support/capture_appender.h"
 #include "support/keyframe_config_writer.h"
 #include "support/matrix_builders.h"
@@ -384,23 +385,6 @@ TEST_F(VertexEmitterTest, ASwitchOfKindLoadsNothingUntilTheFileIsSetAgain) {
   EXPECT_FALSE(missing->modelChangePending());
 }
 
-// The six vertices c0, c1, c2, c2, c3, c0 of a square of half-size s about
-// the centre, turned by angle.
-void ExpectSquare(const std::vector<Vector3f>& vertices, size_t first, const Vector3f& centre,
-                  float s, float angle, const std::string& what) {
-  ASSERT_GE(vertices.size(), first + 6) << what;
-  const float corners[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
-  const int order[6] = {0, 1, 2, 2, 3, 0};
-  const float c = std::cos(angle), n = std::sin(angle);
-  for (int i = 0; i < 6; ++i) {
-    const float* k = corners[order[i]];
-    const Vector3f& v = vertices[first + i];
-    EXPECT_NEAR(v.x, centre.x + k[0] * c - k[1] * n, 1e-4f) << what << " vertex " << i;
-    EXPECT_NEAR(v.y, centre.y + k[0] * n + k[1] * c, 1e-4f) << what << " vertex " << i;
-    EXPECT_NEAR(v.z, centre.z, 1e-4f) << what << " vertex " << i;
-  }
-}
-
 TEST_F(VertexEmitterTest, SquaresFaceTheCameraFromTheSourcesFrame) {
   struct Case {
     const char* what;
@@ -451,7 +435,7 @@ TEST_F(VertexEmitterTest, SquaresFaceTheCameraFromTheSourcesFrame) {
       const Vector3f at(before[i].position[0], before[i].position[1], before[i].position[2]);
       Vector3f centre = at;
       if (!c.global) Matrix44f::TransformPoint(centre, viewWorld, at);
-      ExpectSquare(batch.positions, 6 * i, centre, c.halfSize, c.angle, c.what);
+      ExpectSquareAt(batch.positions, 6 * i, centre, c.halfSize, c.angle, c.what);
     }
     EXPECT_EQ(batch.renderClass, 1) << c.what;
     EXPECT_EQ(batch.hint, 4) << c.what;
