@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_screen_fixture.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
@@ -24,7 +25,6 @@
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/resource.h"
 #include "support/material_script_bindings.h"
-#include "vertex_colour_material.h"
 
 namespace orvix::test {
 namespace {
@@ -63,25 +63,10 @@ constexpr const char* kBackgroundShader =
     " }\n"
     "}\n";
 
-class ParticlesScreen : public ::testing::Test {
+class ParticlesScreen : public EffectScreenTest {
  protected:
-  void SetUp() override {
-    orvix::engine::registerEffectClasses();
-    startScreenEngine();
-    RegisterMaterialScriptBindings();
-    wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-    orvix::glrender::g_FrameTick = 1;
-    orvix::kernel::CSeedRand(11);
-    root_ = orvix::utils::AutoRef<orvix::engine::Group>(q5Kernel_CreateObject("Group"));
-    ASSERT_TRUE(openScreenView(view_, root_.get()));
-  }
-  void TearDown() override {
-    view_.setRootNode(nullptr);
-    root_ = nullptr;
-    view_.clear();
-    orvix::engine::Node::clearUpdateLists();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
-  }
+  void SetUp() override { startEffectScreen(11); }
+  void TearDown() override { stopEffectScreen(); }
   // Four still particles of half-size 0.25 drawn at random within the
   // square of half-side `range` about the origin in the z = 0 plane, in one
   // colour.
@@ -110,10 +95,6 @@ class ParticlesScreen : public ::testing::Test {
   static int pixel(float coordinate) {
     return static_cast<int>(std::floor((coordinate + kHalfWindow) * kPixelsPerUnit));
   }
-
-  bool wasAsync_ = true;
-  ScreenFrameView view_;
-  orvix::utils::AutoRef<orvix::engine::Group> root_;
 };
 
 TEST_F(ParticlesScreen, FacingSquaresShowAtTheirParticlesInTheirColourAndSize) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "effect_screen_fixture.h"
 #include "orvix/engine/character/character_startup.h"
 #include "orvix/engine/character/model/nkeyframe.h"
 #include "orvix/engine/effects/nparticlesys.h"
@@ -23,7 +24,6 @@
 #include "support/material_script_bindings.h"
 #include "support/model_file_writer.h"
 #include "support/temp_dir.h"
-#include "vertex_colour_material.h"
 
 namespace orvix::test {
 namespace {
@@ -53,40 +53,24 @@ KeyframePlan StillSquare() {
 
 int Pixel(float coordinate) { return static_cast<int>(std::floor((coordinate + kHalf) * kPixels)); }
 
-class VertexEmitterScreen : public ::testing::Test {
+class VertexEmitterScreen : public EffectScreenTest {
  protected:
   void SetUp() override {
-    orvix::engine::registerEffectClasses();
-    // The keyframe node's entry, before the class table is handed out.
-    orvix::engine::InstallCharacterStartHooks();
-    startScreenEngine();
-    RegisterMaterialScriptBindings();
-    wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-    orvix::glrender::g_FrameTick = 1;
-    orvix::kernel::CSeedRand(5);
+    startEffectScreen(5, true);
     q5Kernel_CreateDirectory("/vmodels");
     ASSERT_TRUE(
         q5Kernel_MountVFS("/vmodels", orvix::kernel::VFS_TYPE_PHYSICS, disk_.root().c_str()));
     const std::string bytes = KeyframeModelFile(StillSquare());
     std::ofstream(disk_.path() / "square.kfm", std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    root_ = orvix::utils::AutoRef<orvix::engine::Group>(q5Kernel_CreateObject("Group"));
-    ASSERT_TRUE(openScreenView(view_, root_.get()));
   }
   void TearDown() override {
-    view_.setRootNode(nullptr);
-    root_ = nullptr;
-    view_.clear();
-    orvix::engine::Node::clearUpdateLists();
+    stopEffectScreen();
     orvix::kernel::q5Resource::clearCache();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/vmodels");
-    orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
 
   TempDir disk_;
-  bool wasAsync_ = true;
-  ScreenFrameView view_;
-  orvix::utils::AutoRef<orvix::engine::Group> root_;
 };
 
 TEST_F(VertexEmitterScreen, SquaresShowAtTheHiddenSourcesVertices) {
