@@ -1,8 +1,11 @@
 // Attribute texts of the particle emitter, the particle ring, the fire ring,
-// the background image or the ribbon (the first byte picks the class, 'p'
-// to 't' in that order; then "key=text" lines, read as a scene file's node
-// element reads them), then a fixed run of frames of 0.02, 0.5 and 1/60 s
-// with a collection after each on a recording collector. Invariants: the
+// the background image, the ribbon or the vertex emitter (the first byte
+// picks the class, 'p' to 'u' in that order; then "key=text" lines, read
+// as a scene file's node element reads them), then a fixed run of frames of
+// 0.02, 0.5 and 1/60 s with a collection after each on a recording
+// collector. The vertex emitter's polygon soup, whatever its "file", is a
+// stand-in that serves a few fixed vertices (some normals too short to
+// turn into a direction) through the vertex-source table. Invariants: the
 // streams never hold more than six vertices for each of the most particles
 // a node may hold (2N + 2 for the most segments of a ring or ribbon, four
 // for the image); each queued batch draws two triangles per particle
@@ -25,10 +28,12 @@
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nparticlering.h"
 #include "orvix/engine/effects/nparticlesys.h"
+#include "orvix/engine/effects/nparticlevertexsys.h"
 #include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/material/skin.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/vertex_source.h"
 #include "orvix/glrender/tex_map.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/kernel/flat_objects.h"
@@ -42,6 +47,24 @@ using orvix::engine::Nparticlesys;
 using orvix::kernel::AttribValue;
 
 constexpr float kTame = 1e6f;
+
+// The vertex emitter's soup: fixed vertices, registered as it is made.
+class FixedSoup : public orvix::engine::Node, public orvix::engine::VertexSource {
+ public:
+  FixedSoup() {
+    data_._positions = {{0, 0, 0}, {1, 0, 0}, {0, 2, -1}, {3, 3, 3}};
+    data_._normals = {{0, 0, 1}, {1e-7f, 0, 0}, {3, 4, 0}, {0, 0, 0}};
+    orvix::engine::registerVertexSource(this, this);
+  }
+  ~FixedSoup() override { orvix::engine::unregisterVertexSource(this); }
+  size_t vertexDataCount() override { return 1; }
+  orvix::engine::RenderDatas* vertexData(size_t index) override {
+    return index == 0 ? &data_ : nullptr;
+  }
+
+ private:
+  orvix::engine::RenderDatas data_;
+};
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "particle frame invariant broken: %s\n%s\n", what, detail.c_str());
@@ -101,6 +124,8 @@ Drawn squaresOf(const T& node) {
 Drawn drawnBy(orvix::engine::Node& node) {
   if (auto* emitter = dynamic_cast<Nparticlesys*>(&node)) return squaresOf(*emitter);
   if (auto* ring = dynamic_cast<orvix::engine::Nparticlering*>(&node)) return squaresOf(*ring);
+  if (auto* vertices = dynamic_cast<orvix::engine::Nparticlevertexsys*>(&node))
+    return squaresOf(*vertices);
   if (auto* tape = dynamic_cast<orvix::engine::Ntape*>(&node)) {
     const uint32_t n = static_cast<uint32_t>(tape->segments());
     return {2u * orvix::engine::Ntape::kMaxSegments + 2u, 2 * n, 2 * n + 2};
@@ -125,6 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     orvix::glrender::RegisterTexMapClasses();
     orvix::engine::registerEffectClasses();
     orvix::engine::registerEngineObjectTypes();
+    q5Kernel_RegisterObjectType("Npolygonsoup", &orvix::engine::createEngineObject<FixedSoup>,
+                                &orvix::engine::destroyEngineObject<FixedSoup>,
+                                &orvix::engine::Node::Node_ScriptInterface::instance());
     orvix::engine::Skin::Ref made(q5Kernel_CreateObject("Skin", "/fuzz/particle.skin"));
     made->setState(orvix::kernel::RES_STATE_ON_DEVICE);
     return made;
@@ -132,9 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvix::kernel::CSeedRand(1);
   orvix::engine::g_fEffectDensity = 1.0f;
   if (size == 0) return 0;
-  static const char* const kClasses[] = {"Nparticlesys", "Nparticlering", "Nfirering", "NBGImage",
-                                         "Ntape"};
-  const char* className = kClasses[static_cast<uint8_t>(data[0] - 'p') % 5];
+  static const char* const kClasses[] = {"Nparticlesys", "Nparticlering", "Nfirering",
+                                         "NBGImage",     "Ntape",         "Nparticlevertexsys"};
+  const char* className = kClasses[static_cast<uint8_t>(data[0] - 'p') % 6];
   orvix::utils::AutoRef<orvix::engine::Node> node(q5Kernel_CreateObject(className));
   if (!node) fail("no node", className);
   node->setUpdateEnabled(true);

@@ -48,6 +48,10 @@ void EffectSeeds() {
   WriteSeed("fuzz_particle_frames", "ribbon.txt",
             "tStripCount=30\nDestPoint=0,10,0\nWaveRange=0.5\nRotSpeed=2\nFlowSpeed=1\n"
             "Wave=0,1,0,0=0,2,0,0.5=0,1,0,1\nDynaColor=1,0,0,1=0,0,1,1\nDynaColorLength=0=1\n");
+  WriteSeed("fuzz_particle_frames", "vertices.txt",
+            "ufile=/fuzz/soup.sm\nCountMax=60\nEmitRate=300\nGravity=0,-9.8,0\nIsAbsPosition=1\n"
+            "FollowPath=1\nRotateSpeedMax=2\nDuration=0.9\n");
+  WriteSeed("fuzz_particle_frames", "vertices_none.txt", "ufile=/fuzz/soup.sm\nCountMax=-3\n");
 }
 
 }  // namespace orvix::seeds

@@ -8,7 +8,6 @@
 #include "orvix/engine/effects/effect_draws.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/material/skin2_config.h"
-#include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_skin.h"
 #include "orvix/kernel/attrib_accessor.h"
@@ -230,18 +229,14 @@ bool Nparticlering::load(orvix::glrender::IRenderDevice* device, const char* dir
   // Set at construction, so the first load builds the streams.
   if (rebuild_) {
     rebuild_ = false;
-    particles::buildSquareStreams(*this, capacity_);
-    remainder_ = 0.0f;
-    liveCount_ = 0;
+    particles::rebuildSquares(*this, capacity_, remainder_, liveCount_);
     setBuilt(true);
   }
   return Nsebase::load(device, directory);
 }
 
 void Nparticlering::getMatrices(Matrix44 out[2], RenderCollector& collector) {
-  out[0] = Matrix44();
-  if (PassCamera* camera = collector.getCamera(); camera != nullptr)
-    std::copy_n(camera->getViewMatrix(), 16, out[0].data());
+  out[0] = particles::cameraPlacement(collector);
   out[1] = *collector.getTransform();
 }
 
@@ -252,15 +247,12 @@ void Nparticlering::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   const bool plainSkin = skin() != nullptr;
   if (!plainSkin && skin2() == nullptr) return;
   if (plainSkin && skin()->updateLoadState() != 3) return;
-  Matrix44 camera;
-  if (PassCamera* pass = collector->getCamera(); pass != nullptr)
-    std::copy_n(pass->getViewMatrix(), 16, camera.data());
-  Matrix44 view = camera;
-  view.invertAffine();
-  const Matrix44& world = collector->_world;
-  Matrix44 viewWorld;
-  Matrix44::Multiply(viewWorld, view, world);
-  const float scale = particles::largestAxisScale(world);
+  const particles::FacingFrame frame(*collector);
+  const Matrix44& camera = frame.camera;
+  const Matrix44& view = frame.view;
+  const Matrix44& world = frame.world;
+  const Matrix44& viewWorld = frame.viewWorld;
+  const float scale = frame.scale;
   const uint32_t room = static_cast<uint32_t>(_positions.size() / particles::kVerticesPerParticle);
   const uint32_t limit = std::min(room, static_cast<uint32_t>(capacity_));
   uint32_t written = 0;

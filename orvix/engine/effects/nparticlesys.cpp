@@ -14,6 +14,7 @@
 #include "orvix/engine/effects/nfirering.h"
 #include "orvix/engine/effects/nlensflare.h"
 #include "orvix/engine/effects/nparticlering.h"
+#include "orvix/engine/effects/nparticlevertexsys.h"
 #include "orvix/engine/effects/ntape.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/engine_classes.h"
@@ -172,11 +173,7 @@ void Nparticlesys::stepParticles(float dt, void* space) {
       --particleCount_;
       continue;
     }
-    const float damping = 1.0f - resistance_ * dt;
-    for (int i = 0; i < 3; ++i) {
-      p.velocity[i] += gravity_.v[i] * dt;
-      p.velocity[i] *= damping;
-    }
+    particles::accelerate(p, gravity_, resistance_, dt);
     const float step[3] = {p.velocity[0] * dt, p.velocity[1] * dt, p.velocity[2] * dt};
     if (space != nullptr) {
       const float length = std::sqrt(step[0] * step[0] + step[1] * step[1] + step[2] * step[2]);
@@ -190,9 +187,7 @@ void Nparticlesys::stepParticles(float dt, void* space) {
       }
     }
     for (int i = 0; i < 3; ++i) p.position[i] += step[i];
-    for (int i = 0; i < 4; ++i) p.colour[i] += colorChange_.v[i] * dt;
-    p.size += sizeChange_ * dt;
-    p.angle += p.spinSpeed * dt;
+    particles::changeLooks(p, colorChange_, sizeChange_, dt);
     if (curved) p.colour[3] = particles::alphaAt(alphaCurve_, p.age);
     ++liveCount_;
     ++it;
@@ -247,9 +242,7 @@ bool Nparticlesys::load(orvix::glrender::IRenderDevice* device, const char* dire
   // Set at construction, so the first load builds the streams.
   if (rebuild_) {
     rebuild_ = false;
-    particles::buildSquareStreams(*this, capacity_);
-    remainder_ = 0.0f;
-    liveCount_ = 0;
+    particles::rebuildSquares(*this, capacity_, remainder_, liveCount_);
     setBuilt(true);
   }
   return Nsebase::load(device, directory);
@@ -266,60 +259,44 @@ Nparticlesys::Nparticlesys_ScriptInterface& Nparticlesys::Nparticlesys_ScriptInt
 }
 
 Nparticlesys::Nparticlesys_ScriptInterface::Nparticlesys_ScriptInterface()
-    : ScriptInterfaceTable(&Nsebase::Nsebase_ScriptInterface::instance()) {
+    : ParticleAttributeTable(&Nsebase::Nsebase_ScriptInterface::instance()) {
   using orvix::kernel::NodeMemberAttribAcccessor;
   using orvix::kernel::PersistentAttribAccessor;
   using P = Nparticlesys;
-  auto i32 = [this](const char* name, const char* hint, void (P::*set)(const int32_t&),
-                    int32_t (P::*get)() const, int32_t value) {
-    add(std::make_unique<PersistentAttribAccessor<P, int32_t>>(name, hint, set, get, value));
-  };
-  auto f32 = [this](const char* name, const char* hint, void (P::*set)(const float&),
-                    float (P::*get)() const, float value) {
-    add(std::make_unique<PersistentAttribAccessor<P, float>>(name, hint, set, get, value));
-  };
-  auto v3 = [this](const char* name, const char* hint, void (P::*set)(const AttribVec3&),
-                   AttribVec3 (P::*get)() const, AttribVec3 value) {
-    add(std::make_unique<PersistentAttribAccessor<P, AttribVec3>>(name, hint, set, get, value));
-  };
-  auto v4 = [this](const char* name, const char* hint, void (P::*set)(const AttribVec4&),
-                   AttribVec4 (P::*get)() const, AttribVec4 value) {
-    add(std::make_unique<PersistentAttribAccessor<P, AttribVec4>>(name, hint, set, get, value));
-  };
   const AttribVec3 zero3 = vec3(0.0f, 0.0f, 0.0f);
   const AttribVec4 white = vec4(1.0f, 1.0f, 1.0f, 1.0f);
-  i32("Planar", "2d平面粒子", &P::setPlanar, &P::getPlanar, 0);
-  i32("IsAbsPosition", "Is Abs position", &P::setIsAbsPosition, &P::getIsAbsPosition, 0);
-  i32("CountMax", "CountMax", &P::setCountMax, &P::getCountMax, 40);
-  f32("EmitRate", "EmitRate", &P::setEmitRate, &P::getEmitRate, 20.0f);
-  f32("EmitTime", "EmitTime", &P::setEmitTime, &P::getEmitTime, 0.0f);
-  v3("EmitRangeMin", "EmitRangeMin", &P::setEmitRangeMin, &P::getEmitRangeMin, zero3);
-  v3("EmitRangeMax", "EmitRangeMax", &P::setEmitRangeMax, &P::getEmitRangeMax, zero3);
-  v3("EmitDirMin", "EmitDirMin", &P::setEmitDirMin, &P::getEmitDirMin, vec3(-0.5f, 1.0f, -0.5f));
-  v3("EmitDirMax", "EmitDirMax", &P::setEmitDirMax, &P::getEmitDirMax, vec3(0.5f, 1.0f, 0.5f));
-  v3("MovToPoint", nullptr, &P::setMovToPoint, &P::getMovToPoint, zero3);
-  f32("EmitSpeedMin", "EmitSpeedMin", &P::setEmitSpeedMin, &P::getEmitSpeedMin, 2.5f);
-  f32("EmitSpeedMax", "EmitSpeedMax", &P::setEmitSpeedMax, &P::getEmitSpeedMax, 5.0f);
-  f32("EmitSizeMin", "EmitSizeMin", &P::setEmitSizeMin, &P::getEmitSizeMin, 0.2f);
-  f32("EmitSizeMax", "EmitSizeMax", &P::setEmitSizeMax, &P::getEmitSizeMax, 0.2f);
-  f32("SizeChange", nullptr, &P::setSizeChange, &P::getSizeChange, 0.0f);
-  v4("EmitColorMin", "color", &P::setEmitColorMin, &P::getEmitColorMin, white);
-  v4("EmitColorMax", "color", &P::setEmitColorMax, &P::getEmitColorMax, white);
-  v4("ColorChange", "ColorChange", &P::setColorChange, &P::getColorChange,
-     vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  entry("Planar", "2d平面粒子", &P::setPlanar, &P::getPlanar, 0);
+  entry("IsAbsPosition", "Is Abs position", &P::setIsAbsPosition, &P::getIsAbsPosition, 0);
+  entry("CountMax", "CountMax", &P::setCountMax, &P::getCountMax, 40);
+  entry("EmitRate", "EmitRate", &P::setEmitRate, &P::getEmitRate, 20.0f);
+  entry("EmitTime", "EmitTime", &P::setEmitTime, &P::getEmitTime, 0.0f);
+  entry("EmitRangeMin", "EmitRangeMin", &P::setEmitRangeMin, &P::getEmitRangeMin, zero3);
+  entry("EmitRangeMax", "EmitRangeMax", &P::setEmitRangeMax, &P::getEmitRangeMax, zero3);
+  entry("EmitDirMin", "EmitDirMin", &P::setEmitDirMin, &P::getEmitDirMin, vec3(-0.5f, 1.0f, -0.5f));
+  entry("EmitDirMax", "EmitDirMax", &P::setEmitDirMax, &P::getEmitDirMax, vec3(0.5f, 1.0f, 0.5f));
+  entry("MovToPoint", nullptr, &P::setMovToPoint, &P::getMovToPoint, zero3);
+  entry("EmitSpeedMin", "EmitSpeedMin", &P::setEmitSpeedMin, &P::getEmitSpeedMin, 2.5f);
+  entry("EmitSpeedMax", "EmitSpeedMax", &P::setEmitSpeedMax, &P::getEmitSpeedMax, 5.0f);
+  entry("EmitSizeMin", "EmitSizeMin", &P::setEmitSizeMin, &P::getEmitSizeMin, 0.2f);
+  entry("EmitSizeMax", "EmitSizeMax", &P::setEmitSizeMax, &P::getEmitSizeMax, 0.2f);
+  entry("SizeChange", nullptr, &P::setSizeChange, &P::getSizeChange, 0.0f);
+  entry("EmitColorMin", "color", &P::setEmitColorMin, &P::getEmitColorMin, white);
+  entry("EmitColorMax", "color", &P::setEmitColorMax, &P::getEmitColorMax, white);
+  entry("ColorChange", "ColorChange", &P::setColorChange, &P::getColorChange,
+        vec4(0.0f, 0.0f, 0.0f, 0.0f));
   add(std::make_unique<PersistentAttribAccessor<P, std::vector<AttribVec2>>>(
       "AlphaValues", "AlphaVector", &P::setAlphaValues, &P::getAlphaValues,
       std::vector<AttribVec2>()));
-  f32("Life", "Life", &P::setLife, &P::getLife, 2.0f);
-  f32("Resistance", "Resistance", &P::setResistance, &P::getResistance, 0.0f);
-  v3("Gravity", "Gravity", &P::setGravity, &P::getGravity, zero3);
-  i32("IsGlobalEffect", "Is Global Effect?", &P::setIsGlobalEffect, &P::getIsGlobalEffect, 0);
-  f32("RotateSpeedMin", "Self Rotation Speed Min", &P::setRotateSpeedMin, &P::getRotateSpeedMin,
-      0.0f);
-  f32("RotateSpeedMax", "Self Rotation Speed Max", &P::setRotateSpeedMax, &P::getRotateSpeedMax,
-      0.0f);
-  i32("FollowPath", "Follow Path", &P::setFollowPath, &P::getFollowPath, 0);
-  f32("FollowAngle", "Follow Path Angle", &P::setFollowAngle, &P::getFollowAngle, 1.57f);
+  entry("Life", "Life", &P::setLife, &P::getLife, 2.0f);
+  entry("Resistance", "Resistance", &P::setResistance, &P::getResistance, 0.0f);
+  entry("Gravity", "Gravity", &P::setGravity, &P::getGravity, zero3);
+  entry("IsGlobalEffect", "Is Global Effect?", &P::setIsGlobalEffect, &P::getIsGlobalEffect, 0);
+  entry("RotateSpeedMin", "Self Rotation Speed Min", &P::setRotateSpeedMin, &P::getRotateSpeedMin,
+        0.0f);
+  entry("RotateSpeedMax", "Self Rotation Speed Max", &P::setRotateSpeedMax, &P::getRotateSpeedMax,
+        0.0f);
+  entry("FollowPath", "Follow Path", &P::setFollowPath, &P::getFollowPath, 0);
+  entry("FollowAngle", "Follow Path Angle", &P::setFollowAngle, &P::getFollowAngle, 1.57f);
   add(std::make_unique<NodeMemberAttribAcccessor<P, bool>>("collide", nullptr, &P::collide_,
                                                            false));
   add(std::make_unique<PersistentAttribAccessor<P, std::string>>(
@@ -334,6 +311,7 @@ void registerParticleClasses() {
   registerParticleRing();
   registerRibbon();
   registerLensFlare();
+  registerVertexEmitter();
 }
 
 }  // namespace orvix::engine

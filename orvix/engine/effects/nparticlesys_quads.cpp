@@ -6,7 +6,6 @@
 
 #include "orvix/engine/effects/effect_draws.h"
 #include "orvix/engine/effects/nparticlesys.h"
-#include "orvix/engine/pass_camera.h"
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_skin.h"
 #include "particle_squares.h"
@@ -15,7 +14,6 @@ namespace orvix::engine {
 
 using orvix::math::Vector3f;
 
-using particles::columnLength;
 using particles::squareCorners;
 using particles::writeSquare;
 
@@ -25,13 +23,6 @@ constexpr int kFacingPassGroup = 1;
 constexpr int kPlanarPassGroup = 4;
 constexpr int kParticleBucket = 4;
 
-// (w · axis) / |axis| for column `column` of m; 0 for an axis of no length.
-float along(const Vector3f& w, const Matrix44& m, int column) {
-  const float length = columnLength(m, column);
-  if (!(length > 0.0f)) return 0.0f;
-  return (w.x * m.get(0, column) + w.y * m.get(1, column) + w.z * m.get(2, column)) / length;
-}
-
 const Matrix44& processIdentity() {
   static const Matrix44 identity;
   return identity;
@@ -40,9 +31,7 @@ const Matrix44& processIdentity() {
 }  // namespace
 
 void Nparticlesys::getMatrices(Matrix44 out[2], RenderCollector& collector) {
-  PassCamera* camera = collector.getCamera();
-  out[0] = Matrix44();
-  if (camera != nullptr) std::copy_n(camera->getViewMatrix(), 16, out[0].data());
+  out[0] = particles::cameraPlacement(collector);
   if (!planar_) out[1] = *collector.getTransform();
 }
 
@@ -64,9 +53,8 @@ uint32_t Nparticlesys::writeFacingSquares(RenderCollector& collector, const Matr
     else if (!globalEffect_)
       Matrix44::TransformPoint(centre, viewWorld, position);
     if (followPath_) {
-      Vector3f w;
-      Matrix44::transformPoint(w, world, Vector3f(p.velocity[0], p.velocity[1], p.velocity[2]));
-      const float angle = std::atan2(along(w, camera, 1), along(w, camera, 0)) - followAngle_;
+      const float angle = particles::facingPathAngle(
+          Vector3f(p.velocity[0], p.velocity[1], p.velocity[2]), world, camera, followAngle_);
       squareCorners(corners, p.size * scale, angle, true);
     } else {
       squareCorners(corners, p.size * scale, p.angle, p.angle != 0.0f);
@@ -109,9 +97,7 @@ void Nparticlesys::collectRenderDatas(orvix::glrender::IRenderDevice* device,
   const uint32_t room = static_cast<uint32_t>(_positions.size() / kVerticesPerParticle);
   const int32_t kept = capacity_;
   capacity_ = static_cast<int32_t>(std::min(room, static_cast<uint32_t>(kept)));
-  Matrix44 camera;
-  if (PassCamera* pass = collector->getCamera(); pass != nullptr)
-    std::copy_n(pass->getViewMatrix(), 16, camera.data());
+  const Matrix44 camera = particles::cameraPlacement(*collector);
   const uint32_t written = planar_ ? writePlanarSquares() : writeFacingSquares(*collector, camera);
   capacity_ = kept;
   _primitiveCount = 2 * written;

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/engine/pass_camera.h"
+#include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/logger.h"
 
@@ -12,13 +14,26 @@ namespace orvix::engine::particles {
 using orvix::math::Matrix44f;
 using orvix::math::Vector3f;
 
-int32_t capacityFor(int32_t countMax, const char* className, const char* node) {
-  const double wanted = static_cast<double>(countMax) * static_cast<double>(g_fEffectDensity);
+namespace {
+
+void reportCap(double wanted, const char* className, const char* node) {
   if (wanted >= static_cast<double>(kMaxCapacity) + 1.0)
     orvix::kernel::LogInfo("[%s] %s: %d particles asked, %d kept\r\n", className,
                            node != nullptr ? node : "", truncWithin(wanted, 0, INT32_MAX),
                            kMaxCapacity);
+}
+
+}  // namespace
+
+int32_t capacityFor(int32_t countMax, const char* className, const char* node) {
+  const double wanted = static_cast<double>(countMax) * static_cast<double>(g_fEffectDensity);
+  reportCap(wanted, className, node);
   return truncWithin(wanted, 1, kMaxCapacity);
+}
+
+int32_t capacityWithoutDensity(int32_t countMax, const char* className, const char* node) {
+  reportCap(static_cast<double>(countMax), className, node);
+  return truncWithin(static_cast<double>(countMax), 0, kMaxCapacity);
 }
 
 void loadAlphaCurve(orvix::math::DynamicValue<float>& curve,
@@ -67,6 +82,27 @@ void buildSquareStreams(RenderDatas& data, int32_t capacity) {
   data._positionDirty = data._colorDirty = data._texCoordDirty[0] = true;
 }
 
+void rebuildSquares(RenderDatas& data, int32_t capacity, float& remainder, int32_t& liveCount) {
+  buildSquareStreams(data, capacity);
+  if (capacity <= 0) return;
+  remainder = 0.0f;
+  liveCount = 0;
+}
+
+Matrix44f cameraPlacement(RenderCollector& collector) {
+  Matrix44f camera;
+  if (PassCamera* pass = collector.getCamera(); pass != nullptr)
+    std::copy_n(pass->getViewMatrix(), 16, camera.data());
+  return camera;
+}
+
+FacingFrame::FacingFrame(RenderCollector& collector)
+    : camera(cameraPlacement(collector)), view(camera), world(collector._world) {
+  view.invertAffine();
+  Matrix44f::Multiply(viewWorld, view, world);
+  scale = largestAxisScale(world);
+}
+
 void squareCorners(Vector3f out[4], float s, float angle, bool turn) {
   out[0].Set(-s, -s, 0.0f);
   out[1].Set(s, -s, 0.0f);
@@ -82,6 +118,24 @@ void writeSquare(Vector3f* out, const Vector3f& centre, const Vector3f c[4]) {
   static constexpr int kOrder[kVerticesPerParticle] = {0, 1, 2, 2, 3, 0};
   for (int i = 0; i < kVerticesPerParticle; ++i)
     out[i].Set(centre.x + c[kOrder[i]].x, centre.y + c[kOrder[i]].y, centre.z + c[kOrder[i]].z);
+}
+
+namespace {
+
+// (w · axis) / |axis| for column `column` of m; 0 for an axis of no length.
+float along(const Vector3f& w, const Matrix44f& m, int column) {
+  const float length = columnLength(m, column);
+  if (!(length > 0.0f)) return 0.0f;
+  return (w.x * m.get(0, column) + w.y * m.get(1, column) + w.z * m.get(2, column)) / length;
+}
+
+}  // namespace
+
+float facingPathAngle(const Vector3f& velocity, const Matrix44f& world, const Matrix44f& camera,
+                      float followAngle) {
+  Vector3f w;
+  Matrix44f::transformPoint(w, world, velocity);
+  return std::atan2(along(w, camera, 1), along(w, camera, 0)) - followAngle;
 }
 
 float columnLength(const Matrix44f& m, int column) {

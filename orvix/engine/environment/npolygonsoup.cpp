@@ -57,6 +57,7 @@ Npolygonsoup::Npolygonsoup_ScriptInterface::Npolygonsoup_ScriptInterface()
 Npolygonsoup::Npolygonsoup() { setSortKeyValue(kSortKey); }
 
 Npolygonsoup::~Npolygonsoup() {
+  unregisterVertexSource(this);
   // Geometries leave their space as they are destroyed; the model's meshes
   // they wrap stay the model's.
   geoms_.clear();
@@ -90,6 +91,12 @@ CollidePropertyPolygonsoup* Npolygonsoup::collideProperty(size_t index) const {
 
 bool Npolygonsoup::modelReady() const {
   return model_ && model_->getState() == orvix::kernel::RES_STATE_ON_DEVICE;
+}
+
+size_t Npolygonsoup::vertexDataCount() { return modelReady() ? model_->renderDataCount() : 0; }
+
+RenderDatas* Npolygonsoup::vertexData(size_t index) {
+  return index < vertexDataCount() ? model_->renderData(index) : nullptr;
 }
 
 bool Npolygonsoup::hasUnitScale(const Matrix44& world) {
@@ -149,6 +156,7 @@ bool Npolygonsoup::load(orvix::glrender::IRenderDevice* device, const char*) {
       modelHandled_ = true;
       buildCollision();
       updateMaterials(device);
+      registerVertexSource(this, this);
       return true;
     }
     if (model_->getState() == orvix::kernel::RES_STATE_FAILED) {

@@ -303,8 +303,10 @@ std::set<std::string> KnownInterfaceStarts() {
   // Billboard grass starts without collision under the polygon soup's
   // table; it writes "collision" always, which the grass tests check.
   known.insert("Nbbgrass.collision");
-  // The particle ring starts with a life of 2 seconds under its table's 5.
+  // The particle ring and the vertex emitter start with a life of 2
+  // seconds under their tables' 5.
   known.insert("Nparticlering.Life");
+  known.insert("Nparticlevertexsys.Life");
   for (const auto& [className, table] : TableOfClass())
     if (table == "Ntextsegment")
       for (const char* key : {".color", ".outlinecolor"}) known.insert(className + key);

@@ -9,6 +9,7 @@
 
 #include "orvix/engine/pass_camera.h"
 #include "particle_fixture.h"
+#include "square_checks.h"
 #include "support/recording_collector.h"
 
 namespace orvix::test {
@@ -47,22 +48,6 @@ Matrix44f Translation(float x, float y, float z) {
   Matrix44f m;
   m.MakeTranslation(x, y, z);
   return m;
-}
-
-// The six vertices c0, c1, c2, c2, c3, c0 of a square of half-size s about
-// the centre, turned by angle.
-void ExpectSquare(const std::vector<Vector3f>& vertices, const Vector3f& centre, float s,
-                  float angle, const std::string& what) {
-  ASSERT_GE(vertices.size(), 6u) << what;
-  const float corners[4][2] = {{-s, -s}, {s, -s}, {s, s}, {-s, s}};
-  const int order[6] = {0, 1, 2, 2, 3, 0};
-  const float c = std::cos(angle), n = std::sin(angle);
-  for (int i = 0; i < 6; ++i) {
-    const float* k = corners[order[i]];
-    EXPECT_NEAR(vertices[i].x, centre.x + k[0] * c - k[1] * n, 1e-4f) << what << " vertex " << i;
-    EXPECT_NEAR(vertices[i].y, centre.y + k[0] * n + k[1] * c, 1e-4f) << what << " vertex " << i;
-    EXPECT_NEAR(vertices[i].z, centre.z, 1e-4f) << what << " vertex " << i;
-  }
 }
 
 TEST_F(ParticleTest, SquaresArePlacedAndQueuedAsTheirKindSays) {
@@ -173,7 +158,7 @@ TEST_F(ParticleTest, SquaresArePlacedAndQueuedAsTheirKindSays) {
     node->collectRenderDatas(nullptr, &collector);
     ASSERT_EQ(collector.batches.size(), 1u) << c.what;
     const RecordingCollector::Batch& batch = collector.batches[0];
-    ExpectSquare(batch.positions, c.centre, c.halfSize, c.angle, c.what);
+    ExpectSquareAt(batch.positions, 0, c.centre, c.halfSize, c.angle, c.what);
     EXPECT_EQ(batch.renderClass, c.planar ? 4 : 1) << c.what;
     EXPECT_EQ(batch.hint, 4) << c.what;
     EXPECT_EQ(batch.world, c.camera) << c.what << ": the item carries the camera's placement";
@@ -198,7 +183,7 @@ TEST_F(ParticleTest, AGlobalParticleStaysInFrontOfTheCameraWhereverItGoes) {
     collector._world = Translation(9, 9, 9);
     node->collectRenderDatas(nullptr, &collector);
     ASSERT_EQ(collector.batches.size(), 1u);
-    ExpectSquare(collector.batches[0].positions, {0, 0, -5}, 0.5f, 0.0f, "global");
+    ExpectSquareAt(collector.batches[0].positions, 0, {0, 0, -5}, 0.5f, 0.0f, "global");
     EXPECT_EQ(collector.batches[0].world, camera);
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "effect_screen_fixture.h"
 #include "orvix/engine/effects/black_background.h"
 #include "orvix/engine/effects/nbgimage.h"
 #include "orvix/engine/effects/nfirering.h"
@@ -35,15 +36,6 @@ using orvix::kernel::AttribVec4;
 // Half the window in world units: 8 pixels a unit.
 constexpr float kHalfWindow = 4.0f;
 constexpr float kPixelsPerUnit = kScreenSide / (2.0f * kHalfWindow);
-
-// A material of the vertex colours, no light, no depth, both faces.
-constexpr const char* kVertexColourLine =
-    "local p = orvix_load.skin2:addNewTech('default'):addPass() "
-    "p._bEnableLight = false p._bEnableFog = false p._bEnableZTest = false "
-    "p._bEnableZWrite = false p._nCullMode = 2 p._nStageCount = 1 p._nStreamMask = 5 "
-    "local s = p:getStage(0) "
-    "s._OpColor._nOperate = TEXTUREOP_REPLACE s._OpColor._nArg1 = TEXTUREARG_DIFFUSE "
-    "s._OpAlpha._nOperate = TEXTUREOP_REPLACE s._OpAlpha._nArg1 = TEXTUREARG_DIFFUSE";
 
 AttribVec3 V3(float x, float y, float z) {
   AttribVec3 v;
@@ -71,25 +63,10 @@ constexpr const char* kBackgroundShader =
     " }\n"
     "}\n";
 
-class ParticlesScreen : public ::testing::Test {
+class ParticlesScreen : public EffectScreenTest {
  protected:
-  void SetUp() override {
-    orvix::engine::registerEffectClasses();
-    startScreenEngine();
-    RegisterMaterialScriptBindings();
-    wasAsync_ = orvix::kernel::ResLoader::instance().setAsyncLoad(false);
-    orvix::glrender::g_FrameTick = 1;
-    orvix::kernel::CSeedRand(11);
-    root_ = orvix::utils::AutoRef<orvix::engine::Group>(q5Kernel_CreateObject("Group"));
-    ASSERT_TRUE(openScreenView(view_, root_.get()));
-  }
-  void TearDown() override {
-    view_.setRootNode(nullptr);
-    root_ = nullptr;
-    view_.clear();
-    orvix::engine::Node::clearUpdateLists();
-    orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
-  }
+  void SetUp() override { startEffectScreen(11); }
+  void TearDown() override { stopEffectScreen(); }
   // Four still particles of half-size 0.25 drawn at random within the
   // square of half-side `range` about the origin in the z = 0 plane, in one
   // colour.
@@ -118,10 +95,6 @@ class ParticlesScreen : public ::testing::Test {
   static int pixel(float coordinate) {
     return static_cast<int>(std::floor((coordinate + kHalfWindow) * kPixelsPerUnit));
   }
-
-  bool wasAsync_ = true;
-  ScreenFrameView view_;
-  orvix::utils::AutoRef<orvix::engine::Group> root_;
 };
 
 TEST_F(ParticlesScreen, FacingSquaresShowAtTheirParticlesInTheirColourAndSize) {

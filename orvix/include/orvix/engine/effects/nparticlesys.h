@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orvix/engine/effects/nsebase.h"
+#include "orvix/engine/effects/particle_attribute_table.h"
 #include "orvix/kernel/attrib_types.h"
 #include "orvix/kernel/script_interface.h"
 #include "orvix/math/dynamic_value.h"
@@ -204,7 +205,7 @@ class Nparticlesys : public Nsebase {
 };
 
 // The 29 attributes of the emitter, then Nsebase's.
-class Nparticlesys::Nparticlesys_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
+class Nparticlesys::Nparticlesys_ScriptInterface : public ParticleAttributeTable<Nparticlesys> {
  public:
   static Nparticlesys_ScriptInterface& instance();
 
@@ -212,8 +213,9 @@ class Nparticlesys::Nparticlesys_ScriptInterface : public orvix::kernel::ScriptI
   Nparticlesys_ScriptInterface();
 };
 
-// Fills the entries of the particle emitter, the particle ring, the fire
-// ring, the background image and the ribbon in the engine class table.
+// Fills the entries of the particle emitter, the particle ring, the vertex
+// emitter, the fire ring, the background image, the ribbon and the lens
+// flare in the engine class table.
 void registerParticleClasses();
 
 }  // namespace orvix::engine

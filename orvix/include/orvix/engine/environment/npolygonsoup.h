@@ -17,6 +17,9 @@
 // "Skin2" lines come with scene data: each runs as a material script in the
 // restricted environment of data-borne scripts (script/restricted_env.h).
 //
+// Once its model has arrived the node is a vertex source (vertex_source.h)
+// of the model's sub-meshes, for the effects that emit from its surface.
+//
 // Main thread only; the model loads on the resource loader's threads and
 // the node polls it.
 #include <cstdint>
@@ -30,6 +33,7 @@
 #include "orvix/engine/material/skin.h"
 #include "orvix/engine/material/skin2.h"
 #include "orvix/engine/node.h"
+#include "orvix/engine/vertex_source.h"
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/script_interface.h"
 
@@ -56,7 +60,7 @@ class CollidePropertyPolygonsoup : public CollideProperty {
   Npolygonsoup* owner;
 };
 
-class Npolygonsoup : public Node {
+class Npolygonsoup : public Node, public VertexSource {
  public:
   class Npolygonsoup_ScriptInterface;
 
@@ -98,6 +102,10 @@ class Npolygonsoup : public Node {
   // Moves the collision geometries with the node (and into a new space).
   void syncPhysics() override;
   void writeToPGSFile() override;
+
+  // VertexSource: the model's sub-meshes once it is ready, none before.
+  size_t vertexDataCount() override;
+  RenderDatas* vertexData(size_t index) override;
 
   // The material update of one frame, within the loading budget.
   void updateMaterials(orvix::glrender::IRenderDevice* device);
