@@ -50,9 +50,10 @@ inline Vector3f normalised(const Vector3f& sum) {
   return Vector3f(sum.x / length, sum.y / length, sum.z / length);
 }
 
-// The normal of one vertex from the fans that lie inside the grid.
+// The normal of one vertex from the fans that lie inside the grid, into
+// its row's out.
 void fanVertex(const std::vector<Vector3f>& grid, int32_t side, int32_t r, int32_t c,
-               std::vector<Vector3f>& normals) {
+               Vector3f* out) {
   const int32_t cells = side - 1;
   const Vector3f& p = grid[static_cast<size_t>(r) * side + c];
   Vector3f sum(0, 0, 0);
@@ -64,16 +65,15 @@ void fanVertex(const std::vector<Vector3f>& grid, int32_t side, int32_t r, int32
     addFan(sum, grid[static_cast<size_t>(r1) * side + c1],
            grid[static_cast<size_t>(r2) * side + c2], p);
   }
-  normals[static_cast<size_t>(r) * side + c] = normalised(sum);
+  out[c] = normalised(sum);
 }
 
 // The normals of a row's inner vertices. On the grid the neighbours lie one
 // column step (x) and one row step (z) away, so the eight fans' sum reduces
 // to the heights around the vertex: x from the columns on either side and
 // z from the rows above and below, each weighted 1, 2, 1, and y the
-// constant 8 times the two steps.
-void fanInnerRow(const std::vector<Vector3f>& grid, int32_t side, int32_t r,
-                 std::vector<Vector3f>& normals) {
+// constant 8 times the two steps. Into the row's out.
+void fanInnerRow(const std::vector<Vector3f>& grid, int32_t side, int32_t r, Vector3f* out) {
   const Vector3f* above = &grid[static_cast<size_t>(r - 1) * side];
   const Vector3f* here = above + side;
   const Vector3f* below = here + side;
@@ -81,7 +81,6 @@ void fanInnerRow(const std::vector<Vector3f>& grid, int32_t side, int32_t r,
   const float stepX = grid[1].x - grid[0].x;
   const float stepZ = grid[static_cast<size_t>(side)].z - grid[0].z;
   const float up = 8 * stepX * stepZ;
-  Vector3f* out = &normals[static_cast<size_t>(r) * side];
   const auto sumAt = [&](int32_t c) {
     const float left = above[c - 1].y + 2 * here[c - 1].y + below[c - 1].y;
     const float right = above[c + 1].y + 2 * here[c + 1].y + below[c + 1].y;
@@ -136,10 +135,13 @@ bool HeightField::loadFromSource() {
   }
   if (cells < kMinSize || (cells & (cells - 1)) != 0) return false;
 
-  // Built aside and swapped in, so a refusal above leaves the grid alone.
+  // Built aside and swapped in, so a refusal above leaves the grid alone;
+  // each array is written once, in order.
   const int32_t side = cells + 1;
   const size_t count = static_cast<size_t>(side) * static_cast<size_t>(side);
-  std::vector<Vector3f> grid(count);
+  std::vector<Vector3f> grid;
+  grid.reserve(count);
+  float minY = 0, maxY = 0;
   const uint32_t rowBytes = GetRowBytes();
   const bool wide = format_ == PF_L16;
   // The heights of the 8-bit samples, divided once each.
@@ -151,25 +153,24 @@ bool HeightField::loadFromSource() {
       // 16-bit samples are read big-endian, as the file stores them.
       const float h =
           wide ? static_cast<float>(row[c * 2] * 256 + row[c * 2 + 1]) / 65535.0f : narrow[row[c]];
-      grid[static_cast<size_t>(r) * side + c] = Vector3f(
-          static_cast<float>(c) * scale[0], h * scale[1], static_cast<float>(r) * scale[2]);
+      const Vector3f& p = grid.emplace_back(static_cast<float>(c) * scale[0], h * scale[1],
+                                            static_cast<float>(r) * scale[2]);
+      minY = p.y < minY ? p.y : minY;
+      maxY = p.y > maxY ? p.y : maxY;
     }
   }
 
-  std::vector<Vector3f> fanned(count);
+  std::vector<Vector3f> fanned, row(static_cast<size_t>(side));
+  fanned.reserve(count);
   for (int32_t r = 0; r < side; ++r) {
     if (r > 0 && r < cells) {
-      fanInnerRow(grid, side, r, fanned);
-      fanVertex(grid, side, r, 0, fanned);
-      fanVertex(grid, side, r, cells, fanned);
+      fanInnerRow(grid, side, r, row.data());
+      fanVertex(grid, side, r, 0, row.data());
+      fanVertex(grid, side, r, cells, row.data());
     } else {
-      for (int32_t c = 0; c < side; ++c) fanVertex(grid, side, r, c, fanned);
+      for (int32_t c = 0; c < side; ++c) fanVertex(grid, side, r, c, row.data());
     }
-  }
-  float minY = 0, maxY = 0;
-  for (const Vector3f& p : grid) {
-    minY = p.y < minY ? p.y : minY;
-    maxY = p.y > maxY ? p.y : maxY;
+    fanned.insert(fanned.end(), row.begin(), row.end());
   }
   const float halfX = scale[0] * static_cast<float>(cells) / 2;
   const float halfZ = scale[2] * static_cast<float>(cells) / 2;
