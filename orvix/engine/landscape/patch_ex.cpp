@@ -215,6 +215,55 @@ float levelError(const float* heights, size_t w, int32_t t, int32_t s, bool stri
 
 }  // namespace
 
+// The box of rows × side vertices as folding std::min and std::max over
+// them in order makes it: each row folded alone (four at a time, a lane
+// for each axis), then the rows' boxes folded in row order, which keeps
+// the first of equal values (0 and -0) as the single fold does.
+void boxOf(const Vector3f* p, size_t rows, size_t side, Vector3f& low, Vector3f& high) {
+  low = high = p[0];
+  const auto fold = [&](const Vector3f& rowLow, const Vector3f& rowHigh) {
+    low = Vector3f(std::min(low.x, rowLow.x), std::min(low.y, rowLow.y), std::min(low.z, rowLow.z));
+    high = Vector3f(std::max(high.x, rowHigh.x), std::max(high.y, rowHigh.y),
+                    std::max(high.z, rowHigh.z));
+  };
+  size_t r = 0;
+#if defined(__SSE2__)
+  // Lane by lane min(p, low) is p < low ? p : low, as std::min(low, p);
+  // max(p, high) is p > high ? p : high, as std::max(high, p).
+  const auto load = [](const Vector3f& v) {
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))),
+                         _mm_load_ss(&v.z));
+  };
+  const auto vector = [](__m128 v) {
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return Vector3f(lanes[0], lanes[1], lanes[2]);
+  };
+  constexpr size_t kRows = 4;
+  for (; r + kRows <= rows; r += kRows) {
+    __m128 lo[kRows], hi[kRows];
+    for (size_t k = 0; k < kRows; ++k) lo[k] = hi[k] = load(p[(r + k) * side]);
+    for (size_t c = 1; c < side; ++c)
+      for (size_t k = 0; k < kRows; ++k) {
+        const __m128 v = load(p[(r + k) * side + c]);
+        lo[k] = _mm_min_ps(v, lo[k]);
+        hi[k] = _mm_max_ps(v, hi[k]);
+      }
+    for (size_t k = 0; k < kRows; ++k) fold(vector(lo[k]), vector(hi[k]));
+  }
+#endif
+  for (; r < rows; ++r) {
+    Vector3f rowLow = p[r * side], rowHigh = rowLow;
+    for (size_t c = 1; c < side; ++c) {
+      const Vector3f& v = p[r * side + c];
+      rowLow = Vector3f(std::min(rowLow.x, v.x), std::min(rowLow.y, v.y), std::min(rowLow.z, v.z));
+      rowHigh =
+          Vector3f(std::max(rowHigh.x, v.x), std::max(rowHigh.y, v.y), std::max(rowHigh.z, v.z));
+    }
+    fold(rowLow, rowHigh);
+  }
+}
+
 // The render data's own primitive is a point per vertex, which the data
 // always form: the tile draws its shared index list itself.
 PatchEx::PatchEx() {
@@ -315,11 +364,8 @@ void PatchEx::buildGeometry() {
     if (field == nullptr || field->size <= 0) return;
     copyClampedVertices(*field);
   }
-  Vector3f low = _positions.front(), high = _positions.front();
-  for (const Vector3f& p : _positions) {
-    low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-    high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
-  }
+  Vector3f low, high;
+  boxOf(_positions.data(), side, side, low, high);
   const Vector3f centre((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
   Vector3f half(high.x - centre.x, high.y - centre.y, high.z - centre.z);
   half.y = std::max(half.y, 0.001f);
