@@ -157,7 +157,7 @@ bool HeightField::loadFromSource() {
   // Row by row: a row's normals follow as soon as the row below it is
   // made, while the three rows they read are fresh. The heights of the
   // last three rows are kept for the inner rows' sums.
-  std::vector<Vector3f> fanned, points(static_cast<size_t>(side)), normalRow(points.size());
+  std::vector<Vector3f> fanned, normalRow(static_cast<size_t>(side));
   fanned.reserve(count);
   std::vector<float> heights(3 * static_cast<size_t>(side));
   const auto heightsOf = [&](int32_t r) {
@@ -185,13 +185,12 @@ bool HeightField::loadFromSource() {
     else
       for (int32_t c = 0; c < side; ++c) ys[c] = narrow[row[c]];
     const float z = static_cast<float>(r) * scale[2];
-    for (size_t c = 0; c < points.size(); ++c) {
+    for (int32_t c = 0; c < side; ++c) {
       const float y = ys[c];
-      points[c] = Vector3f(xs[c], y, z);
+      grid.emplace_back(xs[static_cast<size_t>(c)], y, z);
       minY = y < minY ? y : minY;
       maxY = y > maxY ? y : maxY;
     }
-    grid.insert(grid.end(), points.begin(), points.end());
     if (r == 1) {
       // The grid's first steps are the scales themselves.
       stepX = grid[1].x - grid[0].x;
