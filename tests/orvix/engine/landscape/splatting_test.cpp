@@ -12,11 +12,7 @@
 
 #include "orvix/engine/landscape/splatting.h"
 #include "orvix/engine/landscape/terrain_layer_group.h"
-#include "orvix/engine/material/material_script.h"
-#include "script/kernel_script.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
+#include "support/splatting_scripts.h"
 #include "terrain_fixture.h"
 
 namespace orvix::test {
@@ -53,15 +49,7 @@ class SplattingTest : public TerrainTest {
   void SetUp() override {
     TerrainTest::SetUp();
     orvix::engine::Skin2::registerClass();
-    L_ = LuaManager::getInstance()->getMainState();
-    static bool registered = [this] {
-      orvix::script::regObjectScript(L_);
-      orvix::script::regMathTypes(L_);
-      orvix::script::regStlVectors(L_);
-      orvix::engine::registerSkin2Interface(L_);
-      return true;
-    }();
-    (void)registered;
+    L_ = SplattingScriptState();
     ASSERT_EQ(luaL_dostring(L_, kStubFactories), 0);
     for (int i = 1; i <= 3; ++i) {
       const std::string name = "terrain/alpha" + std::to_string(i) + ".png";

@@ -30,7 +30,6 @@
 #include "orvix/engine/landscape/nlandscape.h"
 #include "orvix/engine/landscape/patch_ex.h"
 #include "orvix/engine/landscape/terrain.h"
-#include "orvix/engine/material/material_script.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/render_display.h"
@@ -43,11 +42,8 @@
 #include "support/cannot_run.h"
 #include "support/colour_quads.h"
 #include "support/landscape_writer.h"
+#include "support/splatting_scripts.h"
 #include "support/temp_dir.h"
-#include "script/kernel_script.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
 // clang-format on
 
 namespace orvix::test {
@@ -294,15 +290,7 @@ class LandscapeSplatScreen : public LandscapeScreenDevices {
   void SetUp() override {
     LandscapeScreenDevices::SetUp();
     orvix::engine::InstallGPUProgramScripts();
-    L_ = LuaManager::getInstance()->getMainState();
-    static bool registered = [this] {
-      orvix::script::regObjectScript(L_);
-      orvix::script::regMathTypes(L_);
-      orvix::script::regStlVectors(L_);
-      orvix::engine::registerSkin2Interface(L_);
-      return true;
-    }();
-    (void)registered;
+    L_ = SplattingScriptState();
     ASSERT_EQ(luaL_dostring(L_, kSplatFactory), 0);
     std::ofstream(disk_.path() / "splat.vs.lua") << kSplatVertex;
     std::string pixel = kSplatPixel;
