@@ -148,9 +148,10 @@ TEST_F(SplattingTest, TheFactoryOfTheLayerCountGetsItsNamesMatricesAndFlag) {
     EXPECT_TRUE(luabind::object_cast<bool>(calls()[1]["bound"]));
     EXPECT_TRUE(luabind::object_cast<bool>(calls()[1]["flag"]));
     EXPECT_EQ(names(1), c.names);
-    // One alpha texture from two layers on, none asked for one layer.
+    // One alpha texture from two layers on, none asked for one layer. The
+    // tiled terrain's comes without a name: the device names each its own.
     EXPECT_EQ(device_->callsStartingWith("CreateTexture").size(), c.layers >= 2 ? 1u : 0u);
-    if (c.layers >= 2) EXPECT_TRUE(device_->called("CreateTexture  32x32 1 0 130"));
+    if (c.layers >= 2) EXPECT_TRUE(device_->called("CreateTexture (null) 32x32 1 0 130"));
     if (c.layers == 1) {
       EXPECT_EQ(matrix(1, 1), elements(scaled(2, patch)));
       EXPECT_EQ(matrix(1, 2), elements(lightMap));
