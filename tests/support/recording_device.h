@@ -173,9 +173,9 @@ class RecordingDevice : public IRenderDevice {
   AutoRef<ITexture> CreateTexture(const char* name, const void* data, uint32_t width,
                                   uint32_t height, uint32_t depth, int format,
                                   uint32_t flags) override {
-    record(std::string("CreateTexture ") + name + " " + std::to_string(width) + "x" +
-           std::to_string(height) + " " + std::to_string(depth) + " " + std::to_string(format) +
-           " " + std::to_string(flags));
+    record(std::string("CreateTexture ") + (name != nullptr ? name : "(null)") + " " +
+           std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(depth) +
+           " " + std::to_string(format) + " " + std::to_string(flags));
     return createdTexture;
   }
 

@@ -50,9 +50,10 @@ inline Vector3f normalised(const Vector3f& sum) {
   return Vector3f(sum.x / length, sum.y / length, sum.z / length);
 }
 
-// The normal of one vertex from the fans that lie inside the grid.
+// The normal of one vertex from the fans that lie inside the grid, into
+// its row's out.
 void fanVertex(const std::vector<Vector3f>& grid, int32_t side, int32_t r, int32_t c,
-               std::vector<Vector3f>& normals) {
+               Vector3f* out) {
   const int32_t cells = side - 1;
   const Vector3f& p = grid[static_cast<size_t>(r) * side + c];
   Vector3f sum(0, 0, 0);
@@ -64,40 +65,42 @@ void fanVertex(const std::vector<Vector3f>& grid, int32_t side, int32_t r, int32
     addFan(sum, grid[static_cast<size_t>(r1) * side + c1],
            grid[static_cast<size_t>(r2) * side + c2], p);
   }
-  normals[static_cast<size_t>(r) * side + c] = normalised(sum);
+  out[c] = normalised(sum);
 }
 
 // The normals of a row's inner vertices. On the grid the neighbours lie one
 // column step (x) and one row step (z) away, so the eight fans' sum reduces
 // to the heights around the vertex: x from the columns on either side and
 // z from the rows above and below, each weighted 1, 2, 1, and y the
-// constant 8 times the two steps.
-void fanInnerRow(const std::vector<Vector3f>& grid, int32_t side, int32_t r,
-                 std::vector<Vector3f>& normals) {
-  const Vector3f* above = &grid[static_cast<size_t>(r - 1) * side];
-  const Vector3f* here = above + side;
-  const Vector3f* below = here + side;
-  // The grid's first steps are the scales themselves.
-  const float stepX = grid[1].x - grid[0].x;
-  const float stepZ = grid[static_cast<size_t>(side)].z - grid[0].z;
+// constant 8 times the two steps. From the heights of the rows above, of
+// the row and below; into the row's out.
+void fanInnerRow(const float* above, const float* here, const float* below, int32_t side,
+                 float stepX, float stepZ, Vector3f* out) {
   const float up = 8 * stepX * stepZ;
-  Vector3f* out = &normals[static_cast<size_t>(r) * side];
   const auto sumAt = [&](int32_t c) {
-    const float left = above[c - 1].y + 2 * here[c - 1].y + below[c - 1].y;
-    const float right = above[c + 1].y + 2 * here[c + 1].y + below[c + 1].y;
-    const float top = above[c - 1].y + 2 * above[c].y + above[c + 1].y;
-    const float bottom = below[c - 1].y + 2 * below[c].y + below[c + 1].y;
+    const float left = above[c - 1] + 2 * here[c - 1] + below[c - 1];
+    const float right = above[c + 1] + 2 * here[c + 1] + below[c + 1];
+    const float top = above[c - 1] + 2 * above[c] + above[c + 1];
+    const float bottom = below[c - 1] + 2 * below[c] + below[c + 1];
     return Vector3f(stepZ * (left - right), up, stepX * (top - bottom));
   };
   int32_t c = 1;
 #if defined(__SSE2__)
-  // Four at a time: the packed square root and divisions round as the
-  // single ones do, so the normals are the same.
+  // Four at a time, each lane summing as sumAt does; the packed square root
+  // and divisions round as the single ones do, so the normals are the same.
+  const __m128 two = _mm_set1_ps(2.0f), vy = _mm_set1_ps(up);
+  const __m128 ax = _mm_set1_ps(stepZ), az = _mm_set1_ps(stepX);
+  const auto column = [&](const float* row, int32_t at) { return _mm_loadu_ps(row + at); };
+  const auto weighed = [&](__m128 a, __m128 b, __m128 d) {
+    return _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(two, b)), d);
+  };
   for (; c + 4 <= side - 1; c += 4) {
-    const Vector3f s0 = sumAt(c), s1 = sumAt(c + 1), s2 = sumAt(c + 2), s3 = sumAt(c + 3);
-    const __m128 vx = _mm_set_ps(s3.x, s2.x, s1.x, s0.x);
-    const __m128 vy = _mm_set_ps(s3.y, s2.y, s1.y, s0.y);
-    const __m128 vz = _mm_set_ps(s3.z, s2.z, s1.z, s0.z);
+    const __m128 left = weighed(column(above, c - 1), column(here, c - 1), column(below, c - 1));
+    const __m128 right = weighed(column(above, c + 1), column(here, c + 1), column(below, c + 1));
+    const __m128 top = weighed(column(above, c - 1), column(above, c), column(above, c + 1));
+    const __m128 bottom = weighed(column(below, c - 1), column(below, c), column(below, c + 1));
+    const __m128 vx = _mm_mul_ps(ax, _mm_sub_ps(left, right));
+    const __m128 vz = _mm_mul_ps(az, _mm_sub_ps(top, bottom));
     alignas(16) float x[4], y[4], z[4];
     const __m128 length = _mm_sqrt_ps(
         _mm_add_ps(_mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy)), _mm_mul_ps(vz, vz)));
@@ -136,41 +139,66 @@ bool HeightField::loadFromSource() {
   }
   if (cells < kMinSize || (cells & (cells - 1)) != 0) return false;
 
-  // Built aside and swapped in, so a refusal above leaves the grid alone.
+  // Built aside and swapped in, so a refusal above leaves the grid alone;
+  // each array is written once, in order.
   const int32_t side = cells + 1;
   const size_t count = static_cast<size_t>(side) * static_cast<size_t>(side);
-  std::vector<Vector3f> grid(count);
+  std::vector<Vector3f> grid;
+  grid.reserve(count);
+  float minY = 0, maxY = 0;
   const uint32_t rowBytes = GetRowBytes();
   const bool wide = format_ == PF_L16;
-  // The heights of the 8-bit samples, divided once each.
+  // The scaled heights of the 8-bit samples, made once each, and the x of
+  // every column, the same in every row.
   float narrow[256];
-  for (int i = 0; i < 256; ++i) narrow[i] = static_cast<float>(i) / 255.0f;
+  for (int i = 0; i < 256; ++i) narrow[i] = static_cast<float>(i) / 255.0f * scale[1];
+  std::vector<float> xs(static_cast<size_t>(side));
+  for (int32_t c = 0; c < side; ++c) xs[static_cast<size_t>(c)] = static_cast<float>(c) * scale[0];
+  // Row by row: a row's normals follow as soon as the row below it is
+  // made, while the three rows they read are fresh. The heights of the
+  // last three rows are kept for the inner rows' sums.
+  std::vector<Vector3f> fanned, normalRow(static_cast<size_t>(side));
+  fanned.reserve(count);
+  std::vector<float> heights(3 * static_cast<size_t>(side));
+  const auto heightsOf = [&](int32_t r) {
+    return heights.data() + static_cast<size_t>(r % 3) * side;
+  };
+  float stepX = 0, stepZ = 0;
+  const auto fanRow = [&](int32_t r) {
+    Vector3f* out = normalRow.data();
+    if (r > 0 && r < cells) {
+      fanInnerRow(heightsOf(r - 1), heightsOf(r), heightsOf(r + 1), side, stepX, stepZ, out);
+      fanVertex(grid, side, r, 0, out);
+      fanVertex(grid, side, r, cells, out);
+    } else {
+      for (int32_t c = 0; c < side; ++c) fanVertex(grid, side, r, c, out);
+    }
+    fanned.insert(fanned.end(), normalRow.begin(), normalRow.end());
+  };
   for (int32_t r = 0; r < side; ++r) {
     const uint8_t* row = data_ + static_cast<size_t>(r) * rowBytes;
+    float* ys = heightsOf(r);
+    // 16-bit samples are read big-endian, as the file stores them.
+    if (wide)
+      for (int32_t c = 0; c < side; ++c)
+        ys[c] = static_cast<float>(row[c * 2] * 256 + row[c * 2 + 1]) / 65535.0f * scale[1];
+    else
+      for (int32_t c = 0; c < side; ++c) ys[c] = narrow[row[c]];
+    const float z = static_cast<float>(r) * scale[2];
     for (int32_t c = 0; c < side; ++c) {
-      // 16-bit samples are read big-endian, as the file stores them.
-      const float h =
-          wide ? static_cast<float>(row[c * 2] * 256 + row[c * 2 + 1]) / 65535.0f : narrow[row[c]];
-      grid[static_cast<size_t>(r) * side + c] = Vector3f(
-          static_cast<float>(c) * scale[0], h * scale[1], static_cast<float>(r) * scale[2]);
+      const float y = ys[c];
+      grid.emplace_back(xs[static_cast<size_t>(c)], y, z);
+      minY = y < minY ? y : minY;
+      maxY = y > maxY ? y : maxY;
     }
-  }
-
-  std::vector<Vector3f> fanned(count);
-  for (int32_t r = 0; r < side; ++r) {
-    if (r > 0 && r < cells) {
-      fanInnerRow(grid, side, r, fanned);
-      fanVertex(grid, side, r, 0, fanned);
-      fanVertex(grid, side, r, cells, fanned);
-    } else {
-      for (int32_t c = 0; c < side; ++c) fanVertex(grid, side, r, c, fanned);
+    if (r == 1) {
+      // The grid's first steps are the scales themselves.
+      stepX = grid[1].x - grid[0].x;
+      stepZ = grid[static_cast<size_t>(side)].z - grid[0].z;
     }
+    if (r > 0) fanRow(r - 1);
   }
-  float minY = 0, maxY = 0;
-  for (const Vector3f& p : grid) {
-    minY = p.y < minY ? p.y : minY;
-    maxY = p.y > maxY ? p.y : maxY;
-  }
+  fanRow(cells);
   const float halfX = scale[0] * static_cast<float>(cells) / 2;
   const float halfZ = scale[2] * static_cast<float>(cells) / 2;
   box_[0] = halfX;

@@ -53,82 +53,216 @@ namespace {
   return y00 + u * (y11 - y00) + (v - u) * (y01 - y00);
 }
 
-// Lanes of the block error's rows; the heights carry this many more.
+// Lanes of the level error's rows; the heights carry this many more.
 constexpr size_t kLodLanes = 4;
 
-// The largest distance between the heights of the s-cell block at (r0, c0)
-// and the two triangles its corners span. s is a power of two, so
-// multiplying by its inverse divides exactly, and every lane computes what
-// planeHeight computes, in the same order.
-float blockError(const float* heights, size_t w, int32_t r0, int32_t c0, int32_t s,
-                 bool mainDiagonal) {
+#if defined(__SSE2__)
+// The coefficients of the two triangles of every block of a block row,
+// four lanes to a group, one lane for each (block, column) pair the
+// block's error reads: the first set holds each block's columns but its
+// last (the tile's columns 0 to blocks × s - 1 in order, so a row's
+// heights are read as they lie), the second the last column of each
+// block. Lane k of a block's columns has u = k / s.
+struct LevelLanes {
+  // Without the main diagonal: the row-independent halves of the two
+  // triangles' heights (first, last), the row steps (down, up) and u. With
+  // it: the corner's height (first), a00 + u d11 (last), d10 (down), d11
+  // (up), d01 (step) and u.
+  struct Group {
+    __m128 first, last, down, up, step, u;
+  };
+  std::vector<Group> groups;
+
+  // Group g from the corners of each lane's block and each lane's u.
+  void set(size_t g, __m128 y00, __m128 y10, __m128 y01, __m128 y11, __m128 u, bool mainDiagonal) {
+    Group& group = groups[g];
+    group.u = u;
+    if (!mainDiagonal) {
+      group.first = _mm_add_ps(y00, _mm_mul_ps(u, _mm_sub_ps(y10, y00)));
+      group.last =
+          _mm_add_ps(y11, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), u), _mm_sub_ps(y01, y11)));
+      group.down = _mm_sub_ps(y01, y00);
+      group.up = _mm_sub_ps(y10, y11);
+    } else {
+      group.first = y00;
+      group.last = _mm_add_ps(y00, _mm_mul_ps(u, _mm_sub_ps(y11, y00)));
+      group.down = _mm_sub_ps(y10, y00);
+      group.up = _mm_sub_ps(y11, y00);
+      group.step = _mm_sub_ps(y01, y00);
+    }
+  }
+
+  // The largest distance over count lanes (those past count masked off)
+  // between the row's heights h and the planes at v, with best. Every lane
+  // computes what planeHeight computes, in the same order.
+  __m128 errors(const float* h, size_t count, float vf, bool mainDiagonal, __m128 best) const {
+    const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), v = _mm_set1_ps(vf);
+    const __m128 rest = _mm_sub_ps(one, v);
+    for (size_t i = 0; i < count; i += kLodLanes) {
+      const Group& group = groups[i / kLodLanes];
+      __m128 plane;
+      if (!mainDiagonal) {
+        const __m128 first = _mm_cmple_ps(_mm_add_ps(group.u, v), one);
+        const __m128 lower = _mm_add_ps(group.first, _mm_mul_ps(v, group.down));
+        const __m128 upper = _mm_add_ps(group.last, _mm_mul_ps(rest, group.up));
+        plane = _mm_or_ps(_mm_and_ps(first, lower), _mm_andnot_ps(first, upper));
+      } else {
+        const __m128 right =
+            _mm_add_ps(_mm_add_ps(group.first, _mm_mul_ps(_mm_sub_ps(group.u, v), group.down)),
+                       _mm_mul_ps(v, group.up));
+        const __m128 left = _mm_add_ps(group.last, _mm_mul_ps(_mm_sub_ps(v, group.u), group.step));
+        const __m128 first = _mm_cmpge_ps(group.u, v);
+        plane = _mm_or_ps(_mm_and_ps(first, right), _mm_andnot_ps(first, left));
+      }
+      __m128 error = _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(h + i), plane));
+      if (i + kLodLanes > count) {
+        const __m128i lane =
+            _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(i)), _mm_set_epi32(3, 2, 1, 0));
+        error = _mm_and_ps(error, _mm_castsi128_ps(_mm_cmplt_epi32(
+                                      lane, _mm_set1_epi32(static_cast<int32_t>(count)))));
+      }
+      best = _mm_max_ps(error, best);
+    }
+    return best;
+  }
+};
+#endif
+
+// The largest distance, over the blocks of s cells of a t-cell tile whose
+// heights lie in rows of w, between the heights of a block and the two
+// triangles its corners span; the diagonal runs from the block's first
+// row's end to the next row's start, or with strips on every second block
+// row joins its first and last corner. s is a power of two, so multiplying
+// by its inverse divides exactly. The heights carry kLodLanes more.
+float levelError(const float* heights, size_t w, int32_t t, int32_t s, bool strips) {
   const auto at = [&](int32_t r, int32_t c) {
     return heights[static_cast<size_t>(r) * w + static_cast<size_t>(c)];
   };
-  const float y00 = at(r0, c0), y10 = at(r0, c0 + s);
-  const float y01 = at(r0 + s, c0), y11 = at(r0 + s, c0 + s);
   const float inverse = 1.0f / static_cast<float>(s);
   float delta = 0.0f;
 #if defined(__SSE2__)
-  const __m128 sign = _mm_set1_ps(-0.0f), one = _mm_set1_ps(1.0f), inv = _mm_set1_ps(inverse);
-  const __m128 a00 = _mm_set1_ps(y00), a11 = _mm_set1_ps(y11);
-  const __m128 d10 = _mm_set1_ps(y10 - y00), d01 = _mm_set1_ps(y01 - y00);
-  const __m128 e01 = _mm_set1_ps(y01 - y11), e10 = _mm_set1_ps(y10 - y11);
-  const __m128 d11 = _mm_set1_ps(y11 - y00);
+  // Row by row across the whole block row: the first set's heights are the
+  // row's own, the second set's are gathered.
+  const int32_t blocks = t / s;
+  const size_t countA = static_cast<size_t>(blocks) * static_cast<size_t>(s);
+  const size_t countB = static_cast<size_t>(blocks);
+  const auto groupsOf = [](size_t n) { return (n + kLodLanes - 1) / kLodLanes; };
+  LevelLanes setA, setB;
+  setA.groups.resize(groupsOf(countA));
+  setB.groups.resize(groupsOf(countB));
+  std::vector<float> gathered(groupsOf(countB) * kLodLanes, 0.0f);
+  // The block corner of a lane's column, clamped into the tile for the
+  // masked lanes past the last block.
+  const auto cornerOf = [&](size_t c) {
+    return static_cast<int32_t>(std::min(c, countA - 1) & ~static_cast<size_t>(s - 1));
+  };
   __m128 best = _mm_setzero_ps();
-  // Lane groups of a row: at most 33 vertices, so at most 9 groups.
-  constexpr int32_t kGroups = 9;
-  const int32_t groups = s / static_cast<int32_t>(kLodLanes) + 1;
-  __m128 u[kGroups], inside[kGroups], firstRow[kGroups], lastRow[kGroups];
-  for (int32_t g = 0; g < groups && g < kGroups; ++g) {
-    const __m128i lane = _mm_add_epi32(_mm_set1_epi32(g * static_cast<int32_t>(kLodLanes)),
-                                       _mm_set_epi32(3, 2, 1, 0));
-    u[g] = _mm_mul_ps(_mm_cvtepi32_ps(lane), inv);
-    inside[g] = _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(s + 1)));
-    // The row-independent halves of the two triangles' heights.
-    firstRow[g] = _mm_add_ps(a00, _mm_mul_ps(u[g], d10));
-    lastRow[g] = _mm_add_ps(a11, _mm_mul_ps(_mm_sub_ps(one, u[g]), e01));
-  }
-  for (int32_t r = r0; r <= r0 + s; ++r) {
-    const __m128 v = _mm_set1_ps(static_cast<float>(r - r0) * inverse);
-    const __m128 down = _mm_mul_ps(v, d01), up = _mm_mul_ps(_mm_sub_ps(one, v), e10);
-    const float* row = heights + static_cast<size_t>(r) * w + static_cast<size_t>(c0);
-    for (int32_t g = 0; g < groups && g < kGroups; ++g) {
-      __m128 plane;
-      if (!mainDiagonal) {
-        const __m128 first = _mm_cmple_ps(_mm_add_ps(u[g], v), one);
-        plane = _mm_or_ps(_mm_and_ps(first, _mm_add_ps(firstRow[g], down)),
-                          _mm_andnot_ps(first, _mm_add_ps(lastRow[g], up)));
-      } else {
-        const __m128 right =
-            _mm_add_ps(_mm_add_ps(a00, _mm_mul_ps(_mm_sub_ps(u[g], v), d10)), _mm_mul_ps(v, d11));
-        const __m128 left = _mm_add_ps(_mm_add_ps(a00, _mm_mul_ps(u[g], d11)),
-                                       _mm_mul_ps(_mm_sub_ps(v, u[g]), d01));
-        const __m128 first = _mm_cmpge_ps(u[g], v);
-        plane = _mm_or_ps(_mm_and_ps(first, right), _mm_andnot_ps(first, left));
+  for (int32_t r0 = 0; r0 + s <= t; r0 += s) {
+    const bool mainDiagonal = strips && (r0 / s) % 2 != 0;
+    const auto corners = [&](const int32_t c0[4], size_t g, LevelLanes& set, __m128 u) {
+      const auto lanes = [&](int32_t r, int32_t dc) {
+        return _mm_set_ps(at(r, c0[3] + dc), at(r, c0[2] + dc), at(r, c0[1] + dc),
+                          at(r, c0[0] + dc));
+      };
+      set.set(g, lanes(r0, 0), lanes(r0, s), lanes(r0 + s, 0), lanes(r0 + s, s), u, mainDiagonal);
+    };
+    for (size_t g = 0; g < setA.groups.size(); ++g) {
+      int32_t c0[4], k[4];
+      for (size_t j = 0; j < kLodLanes; ++j) {
+        c0[j] = cornerOf(g * kLodLanes + j);
+        k[j] = static_cast<int32_t>(g * kLodLanes + j) - c0[j];
       }
-      const float* at4 = row + static_cast<size_t>(g) * kLodLanes;
-      const __m128 error =
-          _mm_and_ps(inside[g], _mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(at4), plane)));
-      best = _mm_max_ps(error, best);
+      const __m128 u =
+          _mm_mul_ps(_mm_cvtepi32_ps(_mm_set_epi32(k[3], k[2], k[1], k[0])), _mm_set1_ps(inverse));
+      corners(c0, g, setA, u);
+    }
+    for (size_t g = 0; g < setB.groups.size(); ++g) {
+      int32_t c0[4];
+      for (size_t j = 0; j < kLodLanes; ++j)
+        c0[j] = std::min(static_cast<int32_t>(g * kLodLanes + j), blocks - 1) * s;
+      corners(c0, g, setB, _mm_mul_ps(_mm_set1_ps(static_cast<float>(s)), _mm_set1_ps(inverse)));
+    }
+    for (int32_t r = r0; r <= r0 + s; ++r) {
+      const float v = static_cast<float>(r - r0) * inverse;
+      const float* row = heights + static_cast<size_t>(r) * w;
+      for (int32_t b = 0; b < blocks; ++b)
+        gathered[static_cast<size_t>(b)] = row[static_cast<size_t>((b + 1) * s)];
+      best = setA.errors(row, countA, v, mainDiagonal, best);
+      best = setB.errors(gathered.data(), countB, v, mainDiagonal, best);
     }
   }
   alignas(16) float lanes[kLodLanes];
   _mm_store_ps(lanes, best);
   for (float lane : lanes) delta = std::max(delta, lane);
 #else
-  for (int32_t r = r0; r <= r0 + s; ++r)
-    for (int32_t c = c0; c <= c0 + s; ++c) {
-      const float u = static_cast<float>(c - c0) * inverse;
-      const float v = static_cast<float>(r - r0) * inverse;
-      const float plane = planeHeight(u, v, y00, y10, y01, y11, mainDiagonal);
-      delta = std::max(delta, std::fabs(at(r, c) - plane));
+  for (int32_t r0 = 0; r0 + s <= t; r0 += s) {
+    const bool mainDiagonal = strips && (r0 / s) % 2 != 0;
+    for (int32_t c0 = 0; c0 + s <= t; c0 += s) {
+      const float y00 = at(r0, c0), y10 = at(r0, c0 + s);
+      const float y01 = at(r0 + s, c0), y11 = at(r0 + s, c0 + s);
+      for (int32_t r = r0; r <= r0 + s; ++r)
+        for (int32_t c = c0; c <= c0 + s; ++c) {
+          const float u = static_cast<float>(c - c0) * inverse;
+          const float v = static_cast<float>(r - r0) * inverse;
+          const float plane = planeHeight(u, v, y00, y10, y01, y11, mainDiagonal);
+          delta = std::max(delta, std::fabs(at(r, c) - plane));
+        }
     }
+  }
 #endif
   return delta;
 }
 
 }  // namespace
+
+// The box of rows × side vertices as folding std::min and std::max over
+// them in order makes it: each row folded alone (four at a time, a lane
+// for each axis), then the rows' boxes folded in row order, which keeps
+// the first of equal values (0 and -0) as the single fold does.
+void boxOf(const Vector3f* p, size_t rows, size_t side, Vector3f& low, Vector3f& high) {
+  low = high = p[0];
+  const auto fold = [&](const Vector3f& rowLow, const Vector3f& rowHigh) {
+    low = Vector3f(std::min(low.x, rowLow.x), std::min(low.y, rowLow.y), std::min(low.z, rowLow.z));
+    high = Vector3f(std::max(high.x, rowHigh.x), std::max(high.y, rowHigh.y),
+                    std::max(high.z, rowHigh.z));
+  };
+  size_t r = 0;
+#if defined(__SSE2__)
+  // Lane by lane min(p, low) is p < low ? p : low, as std::min(low, p);
+  // max(p, high) is p > high ? p : high, as std::max(high, p).
+  const auto load = [](const Vector3f& v) {
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))),
+                         _mm_load_ss(&v.z));
+  };
+  const auto vector = [](__m128 v) {
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, v);
+    return Vector3f(lanes[0], lanes[1], lanes[2]);
+  };
+  constexpr size_t kRows = 4;
+  for (; r + kRows <= rows; r += kRows) {
+    __m128 lo[kRows], hi[kRows];
+    for (size_t k = 0; k < kRows; ++k) lo[k] = hi[k] = load(p[(r + k) * side]);
+    for (size_t c = 1; c < side; ++c)
+      for (size_t k = 0; k < kRows; ++k) {
+        const __m128 v = load(p[(r + k) * side + c]);
+        lo[k] = _mm_min_ps(v, lo[k]);
+        hi[k] = _mm_max_ps(v, hi[k]);
+      }
+    for (size_t k = 0; k < kRows; ++k) fold(vector(lo[k]), vector(hi[k]));
+  }
+#endif
+  for (; r < rows; ++r) {
+    Vector3f rowLow = p[r * side], rowHigh = rowLow;
+    for (size_t c = 1; c < side; ++c) {
+      const Vector3f& v = p[r * side + c];
+      rowLow = Vector3f(std::min(rowLow.x, v.x), std::min(rowLow.y, v.y), std::min(rowLow.z, v.z));
+      rowHigh =
+          Vector3f(std::max(rowHigh.x, v.x), std::max(rowHigh.y, v.y), std::max(rowHigh.z, v.z));
+    }
+    fold(rowLow, rowHigh);
+  }
+}
 
 // The render data's own primitive is a point per vertex, which the data
 // always form: the tile draws its shared index list itself.
@@ -203,6 +337,8 @@ bool PatchEx::init(int32_t x, int32_t y, int32_t /*index*/,
 
 void PatchEx::buildGeometry() {
   if (terrain == nullptr) return;
+  // Distances asked for before are made of the vertices they were asked for.
+  lodDistanceSq.values();
   HeightField* field = terrain->getHeightField();
   const int32_t t = tileSize();
   const size_t side = static_cast<size_t>(t) + 1;
@@ -215,16 +351,12 @@ void PatchEx::buildGeometry() {
       field->positions.size() >= fieldSide * fieldSide &&
       field->normals.size() >= fieldSide * fieldSide) {
     // The whole tile lies inside the field: its rows are runs of the field's.
-    _positions.clear();
-    _normals.clear();
-    _positions.reserve(side * side);
-    _normals.reserve(side * side);
+    _positions.resize(side * side);
+    _normals.resize(side * side);
     for (size_t r = 0; r < side; ++r) {
-      const auto from = static_cast<ptrdiff_t>((y0 + r) * fieldSide + x0);
-      const auto to = from + static_cast<ptrdiff_t>(side);
-      _positions.insert(_positions.end(), field->positions.begin() + from,
-                        field->positions.begin() + to);
-      _normals.insert(_normals.end(), field->normals.begin() + from, field->normals.begin() + to);
+      const size_t from = (y0 + r) * fieldSide + x0;
+      std::copy_n(field->positions.data() + from, side, _positions.data() + r * side);
+      std::copy_n(field->normals.data() + from, side, _normals.data() + r * side);
     }
   } else {
     _positions.assign(side * side, Vector3f(0, 0, 0));
@@ -232,11 +364,8 @@ void PatchEx::buildGeometry() {
     if (field == nullptr || field->size <= 0) return;
     copyClampedVertices(*field);
   }
-  Vector3f low = _positions.front(), high = _positions.front();
-  for (const Vector3f& p : _positions) {
-    low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
-    high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
-  }
+  Vector3f low, high;
+  boxOf(_positions.data(), side, side, low, high);
   const Vector3f centre((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
   Vector3f half(high.x - centre.x, high.y - centre.y, high.z - centre.z);
   half.y = std::max(half.y, 0.001f);
@@ -268,26 +397,34 @@ void PatchEx::computeLodDistances() {
   const Box& b = box();
   const float hx = b.extent[0], hy = b.extent[1], hz = b.extent[2];
   boxDiagonalSq = 4.0f * (hx * hx + hy * hy + hz * hz);
-  const int32_t levels = terrain != nullptr ? std::clamp(terrain->maxMipLevel, 0, 15) : 0;
-  lodDistanceSq.assign(static_cast<size_t>(levels) + 1, boxDiagonalSq);
-  const int32_t t = tileSize();
+  lodDistanceSq.levels_ = terrain != nullptr ? std::clamp(terrain->maxMipLevel, 0, 15) : 0;
+  lodDistanceSq.tileSize_ = tileSize();
+  lodDistanceSq.strips_ = terrain != nullptr && terrain->useStrips;
+  lodDistanceSq.pending_ = true;
+}
+
+const std::vector<float>& LodDistances::values() const {
+  if (pending_) {
+    tile_.makeLodDistances(values_);
+    pending_ = false;
+  }
+  return values_;
+}
+
+void PatchEx::makeLodDistances(std::vector<float>& out) const {
+  const int32_t levels = lodDistanceSq.levels_;
+  out.assign(static_cast<size_t>(levels) + 1, boxDiagonalSq);
+  const int32_t t = lodDistanceSq.tileSize_;
   const size_t w = static_cast<size_t>(t) + 1;
   if (_positions.size() < w * w) return;
   // The heights in rows, with room for a short row's last lanes.
   std::vector<float> heights(w * w + kLodLanes, 0.0f);
   for (size_t i = 0; i < w * w; ++i) heights[i] = _positions[i].y;
-  const bool strips = terrain != nullptr && terrain->useStrips;
   for (int32_t level = 1; level <= levels; ++level) {
     const int32_t s = 1 << level;
     if (s > t) break;
-    float delta = 0.0f;
-    for (int32_t r0 = 0; r0 + s <= t; r0 += s) {
-      const bool mainDiagonal = strips && (r0 / s) % 2 != 0;
-      for (int32_t c0 = 0; c0 + s <= t; c0 += s)
-        delta = std::max(delta, blockError(heights.data(), w, r0, c0, s, mainDiagonal));
-    }
-    lodDistanceSq[static_cast<size_t>(level)] =
-        std::max(7.5f * delta * delta * boxDiagonalSq, boxDiagonalSq);
+    const float delta = levelError(heights.data(), w, t, s, lodDistanceSq.strips_);
+    out[static_cast<size_t>(level)] = std::max(7.5f * delta * delta * boxDiagonalSq, boxDiagonalSq);
   }
 }
 

@@ -157,9 +157,10 @@ Skin2::Ref SplattingLg::GetSkin(orvix::glrender::IRenderDevice* device,
     if (!requestAlphaImages(layers)) return nullptr;
     std::vector<uint8_t> pixels;
     if (!packAlpha(layers, pixels) || device == nullptr) return nullptr;
-    alphaTexture =
-        device->CreateTexture(textureName != nullptr ? textureName : "", pixels.data(),
-                              kSplatAlphaSide, kSplatAlphaSide, 1, 0, kAlphaTextureFlags);
+    // Without a name the device names it, each its own: the material
+    // names it to find it.
+    alphaTexture = device->CreateTexture(textureName, pixels.data(), kSplatAlphaSide,
+                                         kSplatAlphaSide, 1, 0, kAlphaTextureFlags);
   }
   Skin2::Ref material(q5Kernel_CreateObject("Skin2"));
   if (!material) return nullptr;

@@ -1,7 +1,8 @@
 // The height field: which images it takes (square, 2^n + 1 pixels a side,
 // 32 to 2048 cells) and how it reads them (8-bit and 16-bit grey, colour
 // converted to grey, 16-bit samples big-endian as the file stores them);
-// the eight-fan normals, the box that always reaches height 0, the scale,
+// the eight-fan normals (inside the border exactly the weighed height
+// sums over their length), the box that always reaches height 0, the scale,
 // newData on every load, and a refused load that leaves the grid alone.
 #include <gtest/gtest.h>
 
@@ -222,6 +223,46 @@ TEST_F(HeightFieldTest, EveryNormalIsTheSumOfItsFans) {
         ASSERT_NEAR(normal.y, sum[1] / length, 1e-5) << pass << ": " << c << " " << r;
         ASSERT_NEAR(normal.z, sum[2] / length, 1e-5) << pass << ": " << c << " " << r;
       }
+  }
+}
+
+// Inside the border the fans' sum reduces to the neighbours' heights
+// weighed 1, 2, 1 across and along the grid (y the constant 8 sx sz): each
+// normal is that sum in single precision divided by its length, bit for
+// bit, for 8-bit and 16-bit samples at two scales.
+TEST_F(HeightFieldTest, InnerNormalsAreTheWeighedHeightSumsOverTheirLengthExactly) {
+  Bytes narrow(65 * 65), wide(65 * 65 * 2);
+  for (size_t i = 0; i < narrow.size(); ++i) {
+    narrow[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    wide[2 * i] = static_cast<uint8_t>((i * 40503u) >> 5);
+    wide[2 * i + 1] = static_cast<uint8_t>(i * 7);
+  }
+  put("narrow.png", WritePng(65, 65, PNG_COLOR_TYPE_GRAY, 8, narrow));
+  put("wide.png", WritePng(65, 65, PNG_COLOR_TYPE_GRAY, 16, wide));
+  for (const char* file : {"narrow.png", "wide.png"}) {
+    FieldRef field = load(file);
+    ASSERT_TRUE(field && onDevice(*field)) << file;
+    for (int pass = 0; pass < 2; ++pass) {
+      SCOPED_TRACE(std::string(file) + (pass == 0 ? " at scale 1" : " at scale 3, 20, 0.5"));
+      if (pass == 1) {
+        field->setScale(3, 20, 0.5f);
+        reload(*field, file);
+      }
+      const float sx = field->scale[0], sz = field->scale[2];
+      auto y = [&](int c, int r) { return field->positions[static_cast<size_t>(r) * 65 + c].y; };
+      for (int r = 1; r < 64; ++r)
+        for (int c = 1; c < 64; ++c) {
+          const float left = y(c - 1, r - 1) + 2 * y(c - 1, r) + y(c - 1, r + 1);
+          const float right = y(c + 1, r - 1) + 2 * y(c + 1, r) + y(c + 1, r + 1);
+          const float top = y(c - 1, r - 1) + 2 * y(c, r - 1) + y(c + 1, r - 1);
+          const float bottom = y(c - 1, r + 1) + 2 * y(c, r + 1) + y(c + 1, r + 1);
+          const float sum[3] = {sz * (left - right), 8 * sx * sz, sx * (top - bottom)};
+          const float length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
+          const orvix::math::Vector3f& n = field->normals[static_cast<size_t>(r) * 65 + c];
+          ASSERT_TRUE(n.x == sum[0] / length && n.y == sum[1] / length && n.z == sum[2] / length)
+              << c << " " << r;
+        }
+    }
   }
 }
 

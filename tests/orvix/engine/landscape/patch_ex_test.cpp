@@ -3,11 +3,14 @@
 // distance, forced and capped, the base-map distance, neighbour masks and
 // the largest level step, the GPU constants, and the collision shape found
 // by rays and by the ground-height point, gone while the tile is hidden,
-// with each tile's mesh built when a query first reaches its box.
+// with each tile's mesh built when a query first reaches its box; each
+// tile's vertices as the field's, and its switching distances made at
+// their first read from the vertices they were asked for.
 #include <ode/ode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/landscape/terrain_height.h"
@@ -190,6 +193,79 @@ TEST_F(PatchExTest, SwitchingDistancesFollowTheBlockErrorsExactly) {
             << "tile " << index << " level " << level;
       }
     }
+  }
+}
+
+// Heights that repeat every tile give every tile the same distances. A
+// fresh terrain makes none; a tile makes its own at its first read (here
+// its first level choice); a tile asked for them and not yet read keeps
+// those of the vertices of that moment when new vertices come, and a new
+// request takes the new ones.
+TEST_F(PatchExTest, SwitchingDistancesAreMadeAtTheirFirstReadFromTheVerticesAskedFor) {
+  putHeights("terrain/height.png", 129, [](uint32_t c, uint32_t r) {
+    return uint8_t(((c % 32) * 7 + (r % 32) * 13) % 50 * 5);
+  });
+  TerrainRef terrain = loadTerrain("repeat.landscape", description(16).text());
+  ASSERT_TRUE(terrain && terrain->checkLoaded());
+  for (int i = 0; i < 16; ++i) EXPECT_FALSE(terrain->patch(i)->lodDistanceSq.made()) << i;
+  PatchEx& seen = *terrain->patch(5);
+  auto camera = cameraAt(above(seen, 100.0f));
+  seen.updateLod(camera);
+  EXPECT_TRUE(seen.lodDistanceSq.made());
+  EXPECT_FALSE(terrain->patch(1)->lodDistanceSq.made());
+  const std::vector<float> first(seen.lodDistanceSq.begin(), seen.lodDistanceSq.end());
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_GT(first[1], seen.boxDiagonalSq);
+
+  putHeights("terrain/height.png", 129,
+             [](uint32_t c, uint32_t) { return uint8_t(std::min(2 * c, 255u)); });
+  orvix::kernel::ResLoader::instance().load(terrain->getHeightField(), true);
+  ASSERT_TRUE(terrain->checkLoaded());
+  PatchEx& unread = *terrain->patch(1);
+  EXPECT_FLOAT_EQ(unread._positions[1].y, slopeHeight(static_cast<float>(unread.originX + 1)));
+  EXPECT_EQ(std::vector<float>(unread.lodDistanceSq.begin(), unread.lodDistanceSq.end()), first);
+  EXPECT_EQ(std::vector<float>(seen.lodDistanceSq.begin(), seen.lodDistanceSq.end()), first);
+  unread.computeLodDistances();
+  EXPECT_FALSE(unread.lodDistanceSq.made());
+  // A plane: every level switches at the box diagonal.
+  for (float d : unread.lodDistanceSq) EXPECT_FLOAT_EQ(d, unread.boxDiagonalSq);
+}
+
+// Each tile's vertices and normals are its run of the field's, exactly, and
+// its box is theirs.
+TEST_F(PatchExTest, EveryTileHoldsItsRunOfTheFieldsVerticesAndTheirBox) {
+  putHeights("terrain/height.png", 129,
+             [](uint32_t c, uint32_t r) { return uint8_t((c * 2654435761u ^ r * 40503u) >> 9); });
+  TerrainRef terrain = loadTerrain("runs.landscape", description(16).text());
+  ASSERT_TRUE(terrain && terrain->checkLoaded());
+  const orvix::engine::HeightField& field = *terrain->getHeightField();
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    PatchEx& tile = *terrain->patch(i);
+    ASSERT_EQ(tile._positions.size(), 33u * 33u);
+    ASSERT_EQ(tile._normals.size(), 33u * 33u);
+    Vector3f low = tile._positions[0], high = low;
+    for (size_t r = 0; r <= 32; ++r)
+      for (size_t c = 0; c <= 32; ++c) {
+        const size_t from = (static_cast<size_t>(tile.originY) + r) * 129 + tile.originX + c;
+        const Vector3f& p = tile._positions[r * 33 + c];
+        const Vector3f& n = tile._normals[r * 33 + c];
+        ASSERT_TRUE(p.x == field.positions[from].x && p.y == field.positions[from].y &&
+                    p.z == field.positions[from].z)
+            << r << " " << c;
+        ASSERT_TRUE(n.x == field.normals[from].x && n.y == field.normals[from].y &&
+                    n.z == field.normals[from].z)
+            << r << " " << c;
+        low = Vector3f(std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z));
+        high = Vector3f(std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z));
+      }
+    const orvix::engine::Box& b = tile.box();
+    EXPECT_EQ(b.center[0], (low.x + high.x) / 2);
+    EXPECT_EQ(b.center[1], (low.y + high.y) / 2);
+    EXPECT_EQ(b.center[2], (low.z + high.z) / 2);
+    EXPECT_EQ(b.extent[0], high.x - b.center[0]);
+    EXPECT_EQ(b.extent[1], std::max(high.y - b.center[1], 0.001f));
+    EXPECT_EQ(b.extent[2], high.z - b.center[2]);
   }
 }
 

@@ -12,11 +12,7 @@
 
 #include "orvix/engine/landscape/splatting.h"
 #include "orvix/engine/landscape/terrain_layer_group.h"
-#include "orvix/engine/material/material_script.h"
-#include "script/kernel_script.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
+#include "support/splatting_scripts.h"
 #include "terrain_fixture.h"
 
 namespace orvix::test {
@@ -53,15 +49,7 @@ class SplattingTest : public TerrainTest {
   void SetUp() override {
     TerrainTest::SetUp();
     orvix::engine::Skin2::registerClass();
-    L_ = LuaManager::getInstance()->getMainState();
-    static bool registered = [this] {
-      orvix::script::regObjectScript(L_);
-      orvix::script::regMathTypes(L_);
-      orvix::script::regStlVectors(L_);
-      orvix::engine::registerSkin2Interface(L_);
-      return true;
-    }();
-    (void)registered;
+    L_ = SplattingScriptState();
     ASSERT_EQ(luaL_dostring(L_, kStubFactories), 0);
     for (int i = 1; i <= 3; ++i) {
       const std::string name = "terrain/alpha" + std::to_string(i) + ".png";
@@ -160,9 +148,10 @@ TEST_F(SplattingTest, TheFactoryOfTheLayerCountGetsItsNamesMatricesAndFlag) {
     EXPECT_TRUE(luabind::object_cast<bool>(calls()[1]["bound"]));
     EXPECT_TRUE(luabind::object_cast<bool>(calls()[1]["flag"]));
     EXPECT_EQ(names(1), c.names);
-    // One alpha texture from two layers on, none asked for one layer.
+    // One alpha texture from two layers on, none asked for one layer. The
+    // tiled terrain's comes without a name: the device names each its own.
     EXPECT_EQ(device_->callsStartingWith("CreateTexture").size(), c.layers >= 2 ? 1u : 0u);
-    if (c.layers >= 2) EXPECT_TRUE(device_->called("CreateTexture  32x32 1 0 130"));
+    if (c.layers >= 2) EXPECT_TRUE(device_->called("CreateTexture (null) 32x32 1 0 130"));
     if (c.layers == 1) {
       EXPECT_EQ(matrix(1, 1), elements(scaled(2, patch)));
       EXPECT_EQ(matrix(1, 2), elements(lightMap));

@@ -3,8 +3,12 @@
 // the near tiles take full detail and the far ones coarser levels, the
 // picture cleared to magenta: inside the ground no magenta pixel shows (no
 // crack between tiles of different levels), and a tile named in
-// "InvisiblePatch" shows magenta at its centre.
+// "InvisiblePatch" shows magenta at its centre. With a splatting material
+// from the material scripts (a red layer, a green one over the left half
+// of each tile, a white light map), a tile seen from above shows the
+// colours computed from those inputs on either side of its middle.
 #include <gtest/gtest.h>
+#include <lauxlib.h>
 
 // Before the image libraries' headers, whose FAR and NEAR macros would
 // break the frustum's plane names.
@@ -38,6 +42,7 @@
 #include "support/cannot_run.h"
 #include "support/colour_quads.h"
 #include "support/landscape_writer.h"
+#include "support/splatting_scripts.h"
 #include "support/temp_dir.h"
 // clang-format on
 
@@ -179,6 +184,200 @@ TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHidden
     keep(view.frames[2], "landscape_screen_hidden_" + device + ".png");
   }
 }
+
+// A two-layer splatting material as the game's material scripts make one:
+// a vertex program places the tile and spreads the coverage map across it
+// (the tile's constants "a" and "p") and the light map across the terrain
+// ("l"); a pixel program blends the second layer over the first by layer
+// 1's weight in the packed coverage map and multiplies by the light map.
+// The map is made in format 0 with layer 1 in byte 2 of each pixel: red on
+// the Direct3D 9 layer, whose format 0 is A8R8G8B8, blue on the OpenGL
+// device, whose format 0 is R, G, B, A in that order; the program reads
+// that channel (LAYER1 in its text).
+constexpr const char* kSplatFactory = R"(
+function createSkin2_TerrainD2(names, detail0, detail1, patch, light, tiled)
+  local pass = orvix_load.skin2:addNewTech("default"):addPass()
+  pass._bEnableLight = false
+  pass._bEnableFog = false
+  pass._bEnableZTest = true
+  pass._bEnableZWrite = true
+  pass._nCullMode = CULLMODE_NONE
+  pass._nStreamMask = 1
+  pass._nStageCount = 4
+  -- The two layers, the coverage map and the light map.
+  for stage, name in ipairs({names:get(0), names:get(1), names:get(3), names:get(4)}) do
+    pass:getTextureDef(stage - 1):addFile(name)
+  end
+  pass._sGPUProgram2VS = "/lscreen/splat.vs.lua"
+  pass._sGPUProgram2PS = "/lscreen/splat.ps.lua"
+end
+)";
+constexpr const char* kSplatVertex = R"(
+local program = orvix_load.gpuprogram2
+program._nType = 0
+program._sSyntaxCode = "hlsl"
+program._sProfile = "vs_2_0"
+program._sEntry = "main"
+program._sSource = [[
+float4 mWorldViewProj[4];
+float4 aTile;
+float4 pOrigin;
+float4 lTerrain;
+
+struct Output {
+  float4 position : POSITION0;
+  float2 cover : TEXCOORD0;
+  float2 light : TEXCOORD1;
+};
+
+Output main(float3 position : POSITION0) {
+  float4 p = float4(position, 1.0);
+  Output vertexOut;
+  vertexOut.position = float4(dot(p, mWorldViewProj[0]), dot(p, mWorldViewProj[1]),
+                              dot(p, mWorldViewProj[2]), dot(p, mWorldViewProj[3]));
+  vertexOut.cover = (position.xz - pOrigin.xz) * aTile.xy;
+  vertexOut.light = position.xz * lTerrain.xy;
+  return vertexOut;
+}
+]]
+program:addConstant("mWorldViewProj", 22)
+program:addConstant("aTile", 115)
+program:addConstant("pOrigin", 115)
+program:addConstant("lTerrain", 115)
+)";
+constexpr const char* kSplatPixel = R"(
+local program = orvix_load.gpuprogram2
+program._nType = 1
+program._sSyntaxCode = "hlsl"
+program._sProfile = "ps_2_0"
+program._sEntry = "main"
+program._sSource = [[
+sampler2D layer0 : register(s0);
+sampler2D layer1 : register(s1);
+sampler2D cover : register(s2);
+sampler2D lightMap : register(s3);
+
+float4 main(float2 uv : TEXCOORD0, float2 light : TEXCOORD1) : COLOR0 {
+  float weight = tex2D(cover, uv).LAYER1;
+  return lerp(tex2D(layer0, uv), tex2D(layer1, uv), weight) * tex2D(lightMap, light);
+}
+]]
+)";
+
+// The splatting's inputs: layer 0 solid red, layer 1 solid green under a
+// coverage map of the left half of each tile, a white light map. The
+// expected colour at a point is the layers' blend by layer 1's coverage
+// there, times the light map.
+struct SplatInputs {
+  ScreenRgb layer0{255, 0, 0};
+  ScreenRgb layer1{0, 255, 0};
+  int light = 255;
+  // Layer 1's coverage at column c of the 32 × 32 map.
+  static uint8_t coverage(int c) { return c < 16 ? 255 : 0; }
+  ScreenRgb expected(double u) const {
+    const double w = coverage(static_cast<int>(u * 32)) / 255.0;
+    ScreenRgb out{};
+    for (int i = 0; i < 3; ++i)
+      out[static_cast<size_t>(i)] = static_cast<int>(std::lround(
+          ((1 - w) * layer0[static_cast<size_t>(i)] + w * layer1[static_cast<size_t>(i)]) * light /
+          255.0));
+    return out;
+  }
+};
+
+class LandscapeSplatScreen : public LandscapeScreenDevices {
+ protected:
+  void SetUp() override {
+    LandscapeScreenDevices::SetUp();
+    orvix::engine::InstallGPUProgramScripts();
+    L_ = SplattingScriptState();
+    ASSERT_EQ(luaL_dostring(L_, kSplatFactory), 0);
+    std::ofstream(disk_.path() / "splat.vs.lua") << kSplatVertex;
+    std::string pixel = kSplatPixel;
+    pixel.replace(pixel.find("LAYER1"), 6, GetParam() ? "r" : "b");
+    std::ofstream(disk_.path() / "splat.ps.lua") << pixel;
+    const auto solid = [](const ScreenRgb& colour) {
+      Bytes rgb;
+      for (int i = 0; i < 16; ++i)
+        for (int channel : colour) rgb.push_back(static_cast<uint8_t>(channel));
+      return WritePng(4, 4, PNG_COLOR_TYPE_RGB, 8, rgb);
+    };
+    write("red.png", solid(inputs_.layer0));
+    write("green.png", solid(inputs_.layer1));
+    Bytes cover(32 * 32);
+    for (int r = 0; r < 32; ++r)
+      for (int c = 0; c < 32; ++c) cover[static_cast<size_t>(r * 32 + c)] = inputs_.coverage(c);
+    write("cover.png", WritePng(32, 32, PNG_COLOR_TYPE_GRAY, 8, cover));
+    write("light.png",
+          WritePng(4, 4, PNG_COLOR_TYPE_GRAY, 8, Bytes(16, static_cast<uint8_t>(inputs_.light))));
+    LandscapeText text;
+    text.heightFile = "/lscreen/height.png";
+    text.lightFile = "/lscreen/light.png";
+    text.scale = "1,8,1";
+    text.withTiles(
+        16, {{"/lscreen/red.png", "", 1, -1}, {"/lscreen/green.png", "/lscreen/cover.png", 1, -1}});
+    std::ofstream(disk_.path() / "splat.landscape") << text.text();
+  }
+  void TearDown() override {
+    luaL_dostring(L_, "createSkin2_TerrainD2 = nil");
+    LandscapeScreenDevices::TearDown();
+  }
+
+  SplatInputs inputs_;
+  lua_State* L_ = nullptr;
+};
+
+// Straight above tile 5 (x and z 32 to 64), the picture's centre over its
+// middle: its left half (x below 48) and its right half lie on either side
+// of the centre, the side of lower x told by the camera's right axis.
+TEST_P(LandscapeSplatScreen, ATilesCoveredLeftHalfShowsTheSecondLayerAndItsRightHalfTheFirst) {
+  ScreenFrameView view;
+  orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
+  if (!openScreenView(view, root.get())) ORVIX_TEST_CANNOT_RUN("no window on the display");
+  orvix::engine::Camera& camera = view.getMainCamera();
+  camera.setClearColourValue(1.0f, 0.0f, 1.0f, 1.0f);
+  camera.setPerspective(1.0471976f, 1.0f, 0.5f, 500.0f);
+  camera.setLookAt({48, 60, 48}, {48, 0, 48}, {0, 0, 1});
+  const bool lowerXOnTheLeft = camera.getViewMatrix()[0] > 0;
+  orvix::utils::AutoRef<orvix::engine::Nlandscape> ground(
+      dynamic_cast<orvix::engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
+  ASSERT_TRUE(ground && ground->getLoader() != nullptr);
+  q5Kernel_SetObjectAttrib(ground.get(), "file",
+                           orvix::kernel::AttribValue("/lscreen/splat.landscape"));
+  root->append(orvix::utils::AutoRef<orvix::engine::Node>(ground.get()));
+  // The terrain, the tiles' materials and their programs come over the
+  // first frames.
+  for (int frame = 0; frame < 6; ++frame) view.renderScene(nullptr, nullptr, true);
+  orvix::engine::landscape::Terrain* terrain = ground->getLoader()->getTerrain();
+  ASSERT_NE(terrain, nullptr);
+  ASSERT_EQ(terrain->patchCount(), 16);
+  const bool made = terrain->patch(5)->layerGroup.material != nullptr;
+  view.setRootNode(nullptr);
+  ground = nullptr;
+  root = nullptr;
+  view.clear();
+
+  ASSERT_TRUE(made);
+  ASSERT_EQ(view.frames.size(), 6u);
+  const std::vector<uint8_t>& frame = view.frames.back();
+  // A quarter of the tile (8 units, some 8 pixels) either side of the
+  // centre.
+  const int left = kScreenSide / 2 - 8, right = kScreenSide / 2 + 8;
+  const int lowerX = lowerXOnTheLeft ? left : right, higherX = lowerXOnTheLeft ? right : left;
+  for (int y : {kScreenSide / 2 - 4, kScreenSide / 2, kScreenSide / 2 + 4}) {
+    SCOPED_TRACE(y);
+    const ScreenRgb low = screenPixel(frame, lowerX, y), high = screenPixel(frame, higherX, y);
+    EXPECT_TRUE(screenClose(low, inputs_.expected(0.25))) << ::testing::PrintToString(low);
+    EXPECT_TRUE(screenClose(high, inputs_.expected(0.75))) << ::testing::PrintToString(high);
+  }
+  if (HasFailure())
+    keep(frame, std::string("landscape_screen_splat_") + (GetParam() ? "d3d9" : "gl") + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LandscapeSplatScreen, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Direct3D9" : "OpenGL";
+                         });
 
 // The OpenGL device, and the Direct3D 9 layer over OpenGL that the client
 // opens.

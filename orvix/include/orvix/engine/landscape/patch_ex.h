@@ -39,6 +39,38 @@ class CollidePropertyTerrain final : public CollideProperty {
 
 namespace orvix::engine::landscape {
 
+class PatchEx;
+
+// The squared switching distance of every level of a tile, made from the
+// tile's vertices when first read: computeLodDistances fixes what they are
+// made of (the box diagonal, the level count, the list or strip form, and
+// the vertices of that moment: new vertices make the asked-for ones first).
+// Most tiles of a large terrain are never drawn, or not before long.
+class LodDistances {
+ public:
+  explicit LodDistances(const PatchEx& tile) : tile_(tile) {}
+  LodDistances(const LodDistances&) = delete;
+  LodDistances& operator=(const LodDistances&) = delete;
+
+  size_t size() const { return values().size(); }
+  float operator[](size_t level) const { return values()[level]; }
+  std::vector<float>::const_iterator begin() const { return values().begin(); }
+  std::vector<float>::const_iterator end() const { return values().end(); }
+  // Whether the asked-for distances have been made.
+  bool made() const { return !pending_; }
+
+ private:
+  friend class PatchEx;
+  const std::vector<float>& values() const;
+
+  const PatchEx& tile_;
+  mutable std::vector<float> values_;
+  mutable bool pending_ = false;
+  int32_t levels_ = 0;
+  int32_t tileSize_ = 0;
+  bool strips_ = false;
+};
+
 class PatchEx : public Node, public RenderDatas {
  public:
   // The layer mask landscape tiles and nodes share.
@@ -56,7 +88,8 @@ class PatchEx : public Node, public RenderDatas {
             bool hidden);
   // Copies the tile's vertices, its box and its collision mesh.
   void buildGeometry();
-  // The squared switching distance of every level from the geometry.
+  // The squared switching distance of every level from the geometry, made
+  // when lodDistanceSq is first read; the box diagonal at once.
   void computeLodDistances();
   // The level for the camera: forced, or by distance, capped.
   void updateLod(CameraBase& camera);
@@ -100,7 +133,7 @@ class PatchEx : public Node, public RenderDatas {
   int32_t tileY = 0;
   float scale[3] = {1.0f, 1.0f, 1.0f};
   int32_t lod = 0;
-  std::vector<float> lodDistanceSq;
+  LodDistances lodDistanceSq{*this};
   float boxDiagonalSq = 0.0f;
   float pixelScale = 0.0f;
   bool farFromCamera = false;
@@ -126,6 +159,9 @@ class PatchEx : public Node, public RenderDatas {
   void releaseCollisionMesh();
   void releaseCollision();
   friend struct TileCollision;
+  friend class LodDistances;
+  // The distances lodDistanceSq was asked for, from the vertices.
+  void makeLodDistances(std::vector<float>& out) const;
   void leaveSpace();
   void joinSpace(OdeSpaceRef* space);
   void placeCollision();
