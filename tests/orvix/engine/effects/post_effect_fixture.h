@@ -24,6 +24,7 @@
 #include "orvix/engine/render_collector.h"
 #include "orvix/glrender/gpu_program.h"
 #include "orvix/glrender/render_config.h"
+#include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
@@ -199,6 +200,18 @@ class PostEffectTest : public ::testing::Test {
     (void)registered;
     ASSERT_TRUE(LuaManager::getInstance()->DoString(kPostEffectMaterials));
     device = std::make_unique<PostEffectDevice>();
+    // The constants of the effects' programs, where the effects set them.
+    device->programConstants = {
+        {"bloom_exposure", {{"fExposureParam", 0}}},
+        {"bloom_blur_x", {{"vWeight_Offset", 0}}},
+        {"bloom_blur_y", {{"vWeight_Offset", 0}, {"vBlendRatio", 15}}},
+        {"hdr_exposure", {{"fExposureParam", 0}}},
+        {"hdr_blur_x", {{"vWeight_Offset", 0}}},
+        {"hdr_blur_y", {{"vWeight_Offset", 0}, {"vBlendParam", 15}}},
+        {"sun_streaks", {{"vScreenLightPos", 0}}},
+        {"occlusion", {{"vScreenLightPos", 1}}},
+        {"dof", {{"vDoFParam", 2}}},
+    };
     device->addRef();
     device->SetObjectName("$RenderDevice");
     pixelOrigin_ = orvix::glrender::GetRenderConfig()->topLeftPixelOrigin;

@@ -4,6 +4,8 @@
 // what the queue leaves alone.
 #include <cmath>
 
+#include "orvix/engine/camera.h"
+
 #include "post_effect_fixture.h"
 
 namespace orvix::test {
@@ -348,6 +350,20 @@ TEST_F(PostEffectTest, ReleaseAllDropsEffectsTexturesAndDevice) {
   EXPECT_EQ(queue->getDepthTexture(), nullptr);
   EXPECT_EQ(queue->getDevice(), nullptr);
   EXPECT_TRUE(queue->quad()._positions.empty());
+}
+
+TEST_F(PostEffectTest, CamerasMakeThisQueueAndTheBloomSwitchAddsAndRemovesBloom) {
+  orvix::engine::InstallPostEffects();
+  orvix::engine::Camera camera;
+  camera.setBloomEnabled(true);
+  auto* made = dynamic_cast<PostEffectQueue*>(camera.getPostEffects());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(classNames(*made), std::vector<std::string>{"PostEffectBloom"});
+  camera.addPostEffect("PostEffectGray");
+  camera.setBloomEnabled(false);
+  EXPECT_EQ(classNames(*made), std::vector<std::string>{"PostEffectGray"});
+  camera.clearPostEffects();
+  EXPECT_TRUE(made->effects().empty());
 }
 
 }  // namespace
