@@ -12,12 +12,12 @@ namespace orvix::engine {
 
 namespace gl = orvix::glrender;
 
-bool PostEffect::createMaterial(Skin2::Ref& material, const char* creation) {
+bool PostEffect::loadMaterial(Skin2::Ref& material, const char* creation) {
+  if (loaded_) return true;
   if (!material) Skin2::CreateSkin2(material, creation, 0, nullptr, nullptr);
-  return static_cast<bool>(material);
+  loaded_ = PostEffectMaterialReady(material.get());
+  return loaded_;
 }
-
-bool PostEffect::materialReady(Skin2* material) { return PostEffectMaterialReady(material); }
 
 // Not Skin2::isReady: that loads the technique the render configuration
 // chooses, and reports the configuration's missing technique.
@@ -62,11 +62,7 @@ void DrawPostEffectPass(PostEffectQueue& queue, Pass2* pass) {
 }
 
 bool PostEffectCommon::load(gl::IRenderDevice*) {
-  if (!loaded_) {
-    createMaterial(material_, "createSkin2_PostEffectCommon()");
-    loaded_ = materialReady(material_.get());
-  }
-  return loaded_;
+  return loadMaterial(material_, "createSkin2_PostEffectCommon()");
 }
 
 void PostEffectCommon::apply(gl::IRenderDevice*) {

@@ -46,11 +46,7 @@ PostEffectBloom::BlurTable PostEffectBloom::hdrTable(float texelWidth) {
 }
 
 bool PostEffectBloom::load(gl::IRenderDevice*) {
-  if (!loaded_) {
-    createMaterial(material_, "createSkin2_PostEffectBloom()");
-    loaded_ = materialReady(material_.get());
-  }
-  return loaded_;
+  return loadMaterial(material_, "createSkin2_PostEffectBloom()");
 }
 
 bool PostEffectBloom::checkTargets() {

@@ -11,14 +11,10 @@ namespace orvix::engine {
 namespace gl = orvix::glrender;
 
 bool PostEffectDoF::load(gl::IRenderDevice* device) {
-  if (!loaded_) {
-    if (!blurTarget_)
-      blurTarget_ = PostEffectQueue::allocateTexture(device, kBlurSize, kBlurSize,
-                                                     PostEffectQueue::kColorFormat);
-    createMaterial(material_, "createSkin2_PostEffectCommon()");
-    loaded_ = materialReady(material_.get());
-  }
-  return loaded_;
+  if (!loaded_ && !blurTarget_)
+    blurTarget_ = PostEffectQueue::allocateTexture(device, kBlurSize, kBlurSize,
+                                                   PostEffectQueue::kColorFormat);
+  return PostEffectCommon::load(device);
 }
 
 void PostEffectDoF::apply(gl::IRenderDevice* device) {

@@ -37,11 +37,7 @@ std::optional<Vector4f> SunLightVector(RenderCollector& collector) {
 }
 
 bool PostEffectVolumnLight::load(gl::IRenderDevice*) {
-  if (!loaded_) {
-    createMaterial(material_, "createSkin2_PostEffectVolumnLight()");
-    loaded_ = materialReady(material_.get());
-  }
-  return loaded_;
+  return loadMaterial(material_, "createSkin2_PostEffectVolumnLight()");
 }
 
 void PostEffectVolumnLight::drawFrameBack() {

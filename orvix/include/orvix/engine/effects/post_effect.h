@@ -36,9 +36,9 @@ class PostEffect : public orvix::kernel::q5Object {
   bool isLoaded() const { return loaded_; }
 
  protected:
-  // Creates the material once from the creation text; true when it exists.
-  static bool createMaterial(Skin2::Ref& material, const char* creation);
-  static bool materialReady(Skin2* material);
+  // The shared load: until loaded, the material created once from the
+  // creation text and the loaded flag set to its readiness; the flag.
+  bool loadMaterial(Skin2::Ref& material, const char* creation);
 
   PostEffectQueue* owner_ = nullptr;
   bool loaded_ = false;
