@@ -48,6 +48,11 @@ bool IRenderDevice::StretchRect(ITexture*, const RenderRect*, ITexture*, const R
   return false;
 }
 
+bool IRenderDevice::CopyColorBufferToTexture(ITexture*, const RenderRect*, ITexture*,
+                                             const RenderRect*, int) {
+  return false;
+}
+
 CullMode IRenderDevice::GetCullMode() { return static_cast<CullMode>(cullMode_); }
 FillMode IRenderDevice::GetFillMode() { return static_cast<FillMode>(fillMode_); }
 bool IRenderDevice::IsAlphaTestEnabled() { return alphaTestEnabled_ != 0; }

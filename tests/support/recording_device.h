@@ -210,6 +210,25 @@ class RecordingDevice : public IRenderDevice {
     record("ReadStencilBuffer");
     return false;
   }
+  // "CopyColorBufferToTexture current 0 0 800 600 -> $t 0 0 800 600 1" (the
+  // source texture's name or "current", each rectangle as left, top, right,
+  // bottom or "all", the filter); answers copyAnswer.
+  bool copyAnswer = true;
+  bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
+                                ITexture* destination, const RenderRect* destRect,
+                                int filter) override {
+    const auto name = [](ITexture* texture, const char* none) {
+      return std::string(texture != nullptr ? texture->GetName() : none);
+    };
+    const auto rect = [](const RenderRect* r) {
+      return r == nullptr ? std::string("all")
+                          : std::to_string(r->left) + " " + std::to_string(r->top) + " " +
+                                std::to_string(r->right) + " " + std::to_string(r->bottom);
+    };
+    record("CopyColorBufferToTexture " + name(source, "current") + " " + rect(sourceRect) + " -> " +
+           name(destination, "null") + " " + rect(destRect) + " " + std::to_string(filter));
+    return copyAnswer;
+  }
   void PushRenderStates() override { record("PushRenderStates"); }
   void PopRenderStates() override { record("PopRenderStates"); }
   void SetGlobalColor(uint32_t abgr) override { record("SetGlobalColor"); }

@@ -130,3 +130,69 @@ function createSkin2_Text_Outline(texMap, depthTest, colour, outline)
   operate(cover._OpColor, TEXTUREOP_MODULATE, TEXTUREARG_PREVIOUS, TEXTUREARG_TEXTURE0)
   operate(cover._OpAlpha, TEXTUREOP_REPLACE, TEXTUREARG_PREVIOUS)
 end
+
+-- The post effects' materials: one technique per pass of an effect, each a
+-- quad over the frame through the vertex program of the quad and a pixel
+-- program of the technique's name. The stages take the textures the
+-- effect binds (mode 4: none of the material's own), clamped at the edges.
+local POST_EFFECT_PROGRAMS = "/skin2/posteffect/"
+
+local function postEffectPass(technique, stages, program)
+  local pass = orvix_load.skin2:addNewTech(technique):addPass()
+  pass._bEnableLight = false
+  pass._bEnableFog = false
+  pass._bEnableZTest = false
+  pass._bEnableZWrite = false
+  pass._bEnableAlphaBlend = false
+  pass._nCullMode = CULLMODE_NONE
+  pass._nStageCount = stages
+  for stage = 0, stages - 1 do
+    local texture = pass:getTextureDef(stage)
+    texture._nGetTextureMode = 4
+    texture._nAddressMode = 2
+  end
+  pass._sGPUProgram2VS = POST_EFFECT_PROGRAMS .. "quad.vs.lua"
+  pass._sGPUProgram2PS = POST_EFFECT_PROGRAMS .. (program or technique) .. ".ps.lua"
+  return pass
+end
+
+function createSkin2_PostEffectCommon()
+  for _, filter in ipairs({"emboss", "mosaic", "gauss_smooth", "sharpen", "water_color",
+                           "invert_color", "gray", "dof_blur"}) do
+    postEffectPass(filter, 1)
+  end
+  postEffectPass("dof", 3)
+  postEffectPass("ssao", 2)
+end
+
+function createSkin2_PostEffectBloom()
+  postEffectPass("bloom_exposure", 1)
+  postEffectPass("bloom_blur_x", 1)
+  postEffectPass("bloom_blur_y", 2)
+  postEffectPass("gray", 1)
+  postEffectPass("hdr_luminance", 1)
+  postEffectPass("hdr_exposure", 2)
+  postEffectPass("hdr_blur_x", 1)
+  postEffectPass("hdr_blur_y", 3)
+end
+
+-- The dark map is drawn behind the scene's depth (depth tested, not
+-- written), so it reaches only the sky.
+function createSkin2_PostEffectVolumnLight()
+  local dark = postEffectPass("darkmap", 0)
+  dark._bEnableZTest = true
+  dark._nZFunc = COMPAREFUNC_LESSEQUAL
+  postEffectPass("sun_streaks", 1)
+  postEffectPass("occlusion", 1)
+  postEffectPass("blend", 3)
+end
+
+-- The depth effects' image: the scene's depth copied into "$SceneDepth" (a
+-- depth texture of the viewport, near 0 and far 1 in its alpha). Until a
+-- copy of that name exists the material is not ready, the queue makes no
+-- depth texture and the depth effects draw nothing.
+function createSkin2_ReadDepth()
+  local pass = postEffectPass("read_depth", 2)
+  pass:getTextureDef(1)._nGetTextureMode = 0
+  pass:getTextureDef(1):addFile("$SceneDepth")
+end

@@ -5,6 +5,7 @@
 #include "orvix/engine/effects/ncluster.h"
 #include "orvix/engine/effects/nparticlesys.h"
 #include "orvix/engine/effects/polygon_effect_classes.h"
+#include "orvix/engine/effects/post_effect_classes.h"
 #include "orvix/engine/engine_classes.h"
 
 namespace orvix::engine {
@@ -44,6 +45,7 @@ void registerEffectClasses() {
   registerClusterClass();
   registerParticleClasses();
   registerPolygonEffectClasses();
+  registerPostEffectClasses();
 }
 
 }  // namespace orvix::engine

@@ -4,6 +4,7 @@
 // the effects through their points.
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/effects/nparticlesys.h"
+#include "orvix/engine/effects/post_effect_classes.h"
 #include "orvix/engine/effects/se_mgr.h"
 #include "orvix/engine/effects/subtree.h"
 #include "orvix/engine/ntransdyna.h"
@@ -28,6 +29,7 @@ void InstallEffectsStartHooks() {
     };
     SetNtransdynaHooks(hooks);
     CharacterPlayer::setBattleModeWalk(&setBattleMode);
+    InstallPostEffects();
     return true;
   }();
   (void)installed;

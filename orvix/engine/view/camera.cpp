@@ -48,7 +48,7 @@ void SetUnderWaterTest(UnderWaterTest test) { g_underWaterTest = test; }
 
 void SetPostEffectQueueFactory(PostEffectQueueFactory factory) { g_postEffectFactory = factory; }
 
-std::unique_ptr<PostEffectQueue> CreatePostEffectQueue() {
+std::unique_ptr<PostEffectQueueBase> CreatePostEffectQueue() {
   return g_postEffectFactory != nullptr ? g_postEffectFactory() : nullptr;
 }
 

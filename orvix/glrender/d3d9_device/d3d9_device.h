@@ -233,6 +233,10 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   void UpdateResources() override;
   bool StretchRect(ITexture* source, const RenderRect* sourceRect, ITexture* destination,
                    const RenderRect* destRect, int filter, bool depth) override;
+  // StretchRect of the colour surfaces.
+  bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
+                                ITexture* destination, const RenderRect* destRect,
+                                int filter) override;
   bool SetCursorTexture(ITexture* texture, int hotX, int hotY) override;
   void DrawCursor(int x, int y) override;
   void SetColorWriteMask(uint32_t mask) override;

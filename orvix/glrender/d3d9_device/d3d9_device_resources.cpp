@@ -530,4 +530,11 @@ bool ID3D9Device::StretchRect(ITexture* source, const RenderRect* sourceRect, IT
                                         filter == 1 ? D3DTEXF_LINEAR : D3DTEXF_POINT));
 }
 
+bool ID3D9Device::CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
+                                           ITexture* destination, const RenderRect* destRect,
+                                           int filter) {
+  return destination != nullptr &&
+         StretchRect(source, sourceRect, destination, destRect, filter, false);
+}
+
 }  // namespace orvix::glrender

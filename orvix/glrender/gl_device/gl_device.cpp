@@ -118,6 +118,7 @@ void IGLDevice::Shutdown() {
   cursorTexMaps_ = nullptr;
   cursorTexture_ = nullptr;
   renderTarget_ = nullptr;
+  ReleaseFrameCopy();
   if (indexArrays_) indexArrays_->target().flush();
   if (vertexArrays_) vertexArrays_->target().flush();
   shaders_.reset();

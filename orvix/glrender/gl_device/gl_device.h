@@ -63,6 +63,11 @@ class IGLDevice : public IRenderDevice {
                        void* data) override;
   bool ReadDepthBuffer(int x, int y, int width, int height, PixelType type, void* data) override;
   bool ReadStencilBuffer(int x, int y, int width, int height, PixelType type, void* data) override;
+  // A framebuffer blit (gl_device_frame_copy.cpp); the source rectangle is
+  // as SetViewport takes it for that surface.
+  bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
+                                ITexture* destination, const RenderRect* destRect,
+                                int filter) override;
   void PushRenderStates() override;
   void PopRenderStates() override;
   void SetGlobalColor(uint32_t abgr) override;
@@ -429,6 +434,16 @@ class IGLDevice : public IRenderDevice {
   int windowViewport_[4] = {0, 0, 0, 0};
   bool windowViewportSaved_ = false;
   void EndRenderTarget();
+  // The frame copy's framebuffers (0: not made yet): one holding the
+  // destination texture, one holding a source texture, each with the
+  // serial number of the texture attached last.
+  struct CopyFramebuffer {
+    uint32_t name = 0;
+    uint32_t serial = 0;
+  };
+  CopyFramebuffer copyFramebuffers_[2];
+  bool AttachCopyTexture(CopyFramebuffer& framebuffer, uint32_t binding, ITexture* texture);
+  void ReleaseFrameCopy();
   GLQueryCalls queryCalls_;
   // The GLSL program objects bound for each kind, and the one in use.
   void UseProgram(uint32_t program);

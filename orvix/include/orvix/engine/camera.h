@@ -70,7 +70,7 @@ class Camera : public PassCamera {
   void removePostEffect(const char* className);
   void clearPostEffects();
   void setBloomEnabled(bool enabled);
-  PostEffectQueue* getPostEffects() const { return postEffects_.get(); }
+  PostEffectQueueBase* getPostEffects() const { return postEffects_.get(); }
   PostEffectSteps* postEffectSteps() override { return postEffects_.get(); }
 
   // Fills the collect collector from the root (matrices only when frozen).
@@ -121,7 +121,7 @@ class Camera : public PassCamera {
   bool clearDepth_ = true;
   std::atomic<bool> clearColour_{false};
   float clearColourValue_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  std::unique_ptr<PostEffectQueue> postEffects_;
+  std::unique_ptr<PostEffectQueueBase> postEffects_;
   bool useFixedProjection_ = false;
   bool useFixedView_ = false;
   orvix::math::Matrix44f fixedProjection_;

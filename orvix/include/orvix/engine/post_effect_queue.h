@@ -10,9 +10,9 @@
 namespace orvix::engine {
 
 // Its drawing steps (PostEffectSteps) are those the render queue runs.
-class PostEffectQueue : public PostEffectSteps {
+class PostEffectQueueBase : public PostEffectSteps {
  public:
-  ~PostEffectQueue() override = default;
+  ~PostEffectQueueBase() override = default;
   // Creates the effect by class name and appends it; logs an unknown class.
   virtual void addPostEffect(const char* className) = 0;
   virtual void removePostEffect(const char* className) = 0;
@@ -23,10 +23,10 @@ class PostEffectQueue : public PostEffectSteps {
   virtual void update(orvix::glrender::IRenderDevice* device) = 0;
 };
 
-using PostEffectQueueFactory = std::unique_ptr<PostEffectQueue> (*)();
+using PostEffectQueueFactory = std::unique_ptr<PostEffectQueueBase> (*)();
 // Installs the factory (null removes it); queues made afterwards use it.
 void SetPostEffectQueueFactory(PostEffectQueueFactory factory);
 // A new queue from the factory, or null without one.
-std::unique_ptr<PostEffectQueue> CreatePostEffectQueue();
+std::unique_ptr<PostEffectQueueBase> CreatePostEffectQueue();
 
 }  // namespace orvix::engine

@@ -79,6 +79,16 @@ class IRenderDevice : public orvix::kernel::q5Object {
   // Direct3D 9 only; the base answers false.
   virtual bool StretchRect(ITexture* source, const RenderRect* sourceRect, ITexture* destination,
                            const RenderRect* destRect, int filter, bool depth);
+  // Copies a rectangle of the source texture's colour, or of the colour
+  // buffer being drawn (source null: the bound render target, else the back
+  // buffer), into a rectangle of the destination texture, stretched with
+  // linear filtering when filter is 1 and the sizes differ. A null
+  // rectangle is the whole surface. Rectangles count rows from the top, as
+  // a texture's v does. False when nothing was copied; the base answers
+  // false.
+  virtual bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
+                                        ITexture* destination, const RenderRect* destRect,
+                                        int filter);
   virtual void PushRenderStates() = 0;
   virtual void PopRenderStates() = 0;
 

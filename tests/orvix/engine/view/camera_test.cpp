@@ -182,7 +182,7 @@ TEST_F(CameraTest, UnderWaterReachesBothCollectors) {
   orvix::engine::SetUnderWaterTest(nullptr);
 }
 
-struct RecordingQueue : orvix::engine::PostEffectQueue {
+struct RecordingQueue : orvix::engine::PostEffectQueueBase {
   static std::vector<std::string>& log() {
     static std::vector<std::string> calls;
     return calls;
@@ -208,7 +208,7 @@ TEST_F(CameraTest, PostEffectsGoThroughTheFactoryAndWithoutOneActAsAnEmptyQueue)
   }
   RecordingQueue::log().clear();
   orvix::engine::SetPostEffectQueueFactory(
-      [] { return std::unique_ptr<orvix::engine::PostEffectQueue>(new RecordingQueue); });
+      [] { return std::unique_ptr<orvix::engine::PostEffectQueueBase>(new RecordingQueue); });
   {
     Camera camera;
     camera.setBloomEnabled(true);

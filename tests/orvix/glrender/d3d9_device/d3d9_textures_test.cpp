@@ -270,3 +270,53 @@ TEST(D3D9Textures, StretchRectCopiesBackBufferAndTexturesIntoTextures) {
   EXPECT_NE(D3D9StretchTexel(second.get(), 3, 3), cleared) << "the left half was not copied";
   EXPECT_TRUE(setup.session.fake.Violations().empty());
 }
+
+namespace {
+
+// The frame copy is StretchRect of the colour surfaces: the render target
+// being drawn (null source) or a texture, the filter as asked; never the
+// depth surface, and nothing without a destination.
+TEST(D3D9Textures, FrameCopyStretchesTheColourBeingDrawnIntoATexture) {
+  D3D9TextureSetup setup;
+  AutoRef<ITexture> scene =
+      setup.device->CreateTexture("scene", nullptr, 16, 8, 1, 0, TEXTURE_RENDERTARGET);
+  AutoRef<ITexture> half =
+      setup.device->CreateTexture("half", nullptr, 8, 4, 1, 0, TEXTURE_RENDERTARGET);
+  setup.device->SetViewport(0, 0, 1024, 768);
+  setup.device->BeginFrame();
+  setup.session.device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF405060, 1.0f, 0);
+  setup.device->EndFrame();
+  const RenderRect frame{0, 0, 16, 8};
+  struct Case {
+    const char* name;
+    ITexture* source;
+    ITexture* destination;
+    int filter;
+    bool copied;
+    DWORD d3dFilter;
+  };
+  const Case cases[] = {
+      {"colour being drawn, linear", nullptr, scene.get(), 1, true, D3DTEXF_LINEAR},
+      {"texture, point", scene.get(), half.get(), 0, true, D3DTEXF_POINT},
+      {"no destination", nullptr, nullptr, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setup.session.fake.ClearCalls();
+    EXPECT_EQ(
+        setup.device->CopyColorBufferToTexture(c.source, &frame, c.destination, nullptr, c.filter),
+        c.copied);
+    const auto calls = setup.session.fake.CallsOf("StretchRect");
+    ASSERT_EQ(calls.size(), c.copied ? 1u : 0u);
+    if (c.copied)
+      EXPECT_NE(calls[0].find(", " + std::to_string(c.d3dFilter) + ")"), std::string::npos)
+          << calls[0];
+    EXPECT_TRUE(setup.session.fake.CallsOf("GetDepthStencilSurface").empty());
+  }
+  const std::vector<uint8_t> cleared{0x60, 0x50, 0x40, 0xFF};
+  EXPECT_EQ(D3D9StretchTexel(scene.get(), 15, 7), cleared);
+  EXPECT_EQ(D3D9StretchTexel(half.get(), 3, 2), cleared);
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}
+
+}  // namespace

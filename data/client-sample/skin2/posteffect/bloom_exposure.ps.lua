@@ -1,0 +1,17 @@
+-- The glow's bright pass: the frame times the exposure, what lies above
+-- 0.6 stretched to the whole range.
+local program = orvix_load.gpuprogram2
+program._nType = 1
+program._sSyntaxCode = "hlsl"
+program._sProfile = "ps_3_0"
+program._sEntry = "main"
+program._sSource = [[
+float4 fExposureParam : register(c0);
+sampler2D frame : register(s0);
+
+float4 main(float2 uv : TEXCOORD0) : COLOR0 {
+  float3 c = tex2D(frame, uv).rgb * fExposureParam.x;
+  return float4(saturate((c - 0.6) / 0.4), 1.0);
+}
+]]
+program:addConstant("fExposureParam", -1)

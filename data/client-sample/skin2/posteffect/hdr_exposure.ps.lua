@@ -1,0 +1,19 @@
+-- The HDR bright pass: the frame scaled by the exposure over the mean
+-- brightness (stage 1), what lies above 0.6 stretched to the whole range.
+local program = orvix_load.gpuprogram2
+program._nType = 1
+program._sSyntaxCode = "hlsl"
+program._sProfile = "ps_3_0"
+program._sEntry = "main"
+program._sSource = [[
+float4 fExposureParam : register(c0);
+sampler2D frame : register(s0);
+sampler2D brightness : register(s1);
+
+float4 main(float2 uv : TEXCOORD0) : COLOR0 {
+  float mean = tex2D(brightness, float2(0.5, 0.5)).r;
+  float3 c = tex2D(frame, uv).rgb * (fExposureParam.x / (mean + 0.1));
+  return float4(saturate((c - 0.6) / 0.4), 1.0);
+}
+]]
+program:addConstant("fExposureParam", -1)
