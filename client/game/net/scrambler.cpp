@@ -90,33 +90,35 @@ void scramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, u
 // in every lane and the value's four bytes twice (the words start at
 // multiples of 8, so lane j takes value byte j & 3); the chain is the
 // scrambled word shifted up one byte under the previous word's last byte.
+// The last bytes, fewer than eight, go through the same step in a word of
+// their own whose unused lanes are thrown away.
 void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value) {
   static_assert(std::endian::native == std::endian::little, "lanes are read little-endian");
   const Key key = keyFor(header, counter, value);
   const uint64_t counterLanes = key.counter * 0x0101010101010101ull;
   const uint64_t valueLanes = key.value | static_cast<uint64_t>(key.value) << 32;
   uint8_t chain = key.chain;
-  uint32_t i = 0;
-  for (; i + 8 <= size; i += 8) {
+  auto word = [&](uint8_t* at, uint32_t i) {
     // The substitution goes byte by byte through arrays, which compilers
     // turn into eight plain loads; a shift by a lane count would not be.
-    uint8_t bytes[8], substituted[8];
-    std::memcpy(bytes, data + i, 8);
+    uint8_t substituted[8];
 #pragma GCC unroll 8
-    for (int lane = 0; lane < 8; ++lane) substituted[lane] = kTables.inverse[bytes[lane]];
+    for (int lane = 0; lane < 8; ++lane) substituted[lane] = kTables.inverse[at[lane]];
     uint64_t scrambled, plain, xors;
-    std::memcpy(&scrambled, bytes, 8);
+    std::memcpy(&scrambled, at, 8);
     std::memcpy(&plain, substituted, 8);
     std::memcpy(&xors, kTables.xors.data() + ((key.start + i) & 1023u), 8);
     plain ^= xors ^ counterLanes ^ valueLanes ^ (scrambled << 8 | chain);
     chain = static_cast<uint8_t>(scrambled >> 56);
-    std::memcpy(data + i, &plain, 8);
-  }
-  for (; i < size; ++i) {
-    const uint8_t scrambled = data[i];
-    data[i] = kTables.inverse[scrambled] ^ keyByte(key, i, chain);
-    chain = scrambled;
-  }
+    std::memcpy(at, &plain, 8);
+  };
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) word(data + i, i);
+  if (i == size) return;
+  uint8_t last[8] = {};
+  std::memcpy(last, data + i, size - i);
+  word(last, i);
+  std::memcpy(data + i, last, size - i);
 }
 
 const uint8_t* substitutionTable() { return kTables.substitution.data(); }
