@@ -7,8 +7,6 @@
 #include <bit>
 #include <cstring>
 
-#include "orvix/netio/net_tcp.h"
-
 namespace cvgame::net {
 namespace {
 
@@ -124,10 +122,5 @@ void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter,
 const uint8_t* substitutionTable() { return kTables.substitution.data(); }
 const uint8_t* inverseSubstitutionTable() { return kTables.inverse.data(); }
 const uint8_t* xorTable() { return kTables.xors.data(); }
-
-uint32_t& sendCounter(orvix::netio::NetInfo& info) { return info.ownerWords[0]; }
-uint32_t& receiveCounter(orvix::netio::NetInfo& info) { return info.ownerWords[1]; }
-uint32_t& sendValue(orvix::netio::NetInfo& info) { return info.ownerWords[2]; }
-uint32_t& receiveValue(orvix::netio::NetInfo& info) { return info.ownerWords[3]; }
 
 }  // namespace cvgame::net
