@@ -3,13 +3,16 @@
 // any of the four forms with any register and count) and arbitrary source
 // text, through the OpenGL program's compile step. Every constant kept lies
 // in the register file of its set, its block holds it, and a constant that
-// was removed is not found by name.
+// was removed is not found by name. A program that translates passes the
+// validator and glslang's GLSL front end.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
 
 #include "gl_device/gl_gpu_program.h"
+#include "support/shader_validation.h"
 
 namespace {
 
@@ -74,6 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   program.source = in.text(in.size);
   platform::shader::Result translated;
   if (!program.Translate(translated)) return 0;
+  if (const std::string faults = orvix::test::inProcessShaderFaults(translated.program);
+      !faults.empty()) {
+    std::fprintf(stderr, "accepted program fails its checks:\n%s\n", faults.c_str());
+    std::abort();
+  }
   const orvix::glrender::GPURegisterFiles files =
       orvix::glrender::RegisterFilesOf(program.profile, program.type);
   std::set<std::string> kept;

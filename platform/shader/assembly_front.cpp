@@ -325,6 +325,9 @@ Result ParseBytecode(const uint8_t* bytes, size_t size, const std::string& name)
     result.errors.push_back(name + "(0): error: " + error);
   if (!placed) return result;
   program.spirv = module.words();
+  // The GLSL emitter takes a module on trust and crashes on some invalid
+  // ones, and the translator makes invalid modules of some malformed
+  // programs from outside: the validator stands between them.
   if (const std::string fault = SpirvFault(program.spirv); !fault.empty()) {
     result.errors.push_back(name + "(0): error: the translation is not a valid module: " + fault);
     return result;

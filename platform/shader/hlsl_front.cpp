@@ -22,7 +22,6 @@
 #include "platform/shader/shader_program.h"
 #include "register_move.h"
 #include "register_prepass.h"
-#include "spirv_validation.h"
 #include "translation_cache.h"
 
 namespace platform::shader {
@@ -415,12 +414,6 @@ Result CompileUncached(const std::string& name, const std::string& source,
     result.errors.push_back(name + "(0): error: " + error);
   if (!placed) return result;
   program.spirv = module.words();
-  if (!prepass.moved.empty()) {
-    if (const std::string fault = SpirvFault(program.spirv); !fault.empty()) {
-      result.errors.push_back(name + "(0): error: the translation is not a valid module: " + fault);
-      return result;
-    }
-  }
   EmitRequest request;
   request.stage = stage;
   request.flattenRegisterBlock = true;

@@ -2,39 +2,19 @@
 
 #include <algorithm>
 
-#include "codec/byte_order.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
 
 namespace zephrin {
 
-uint32_t MessageStatistics::keyOf(const uint8_t* message, uint32_t size) {
-  if (message == nullptr || size < 2) return 0;
-  const uint16_t id = codec::loadU16(message);
-  if (id == kScriptMessageId && size >= 10) return kScriptKeyBase + codec::loadU16(message + 8);
-  return id;
-}
-
 void MessageStatistics::count(const uint8_t* message, uint32_t size) {
   count(message, size, tick_ != nullptr ? tick_() : orvix::kernel::GetTickMs());
 }
 
-void MessageStatistics::count(const uint8_t* message, uint32_t size, uint32_t now) {
-  if (!started_) {
-    started_ = true;
-    last_report_tick_ = now;
-  }
-  total_.bytes += size;
-  total_.count += 1;
-  const uint32_t key = keyOf(message, size);
+MessageStatistics::Totals& MessageStatistics::firstOfPage(uint32_t key) {
   std::unique_ptr<Page>& page = pages_[key / kPageKeys];
-  if (!page) page = std::make_unique<Page>();
-  Totals& entry = (*page)[key % kPageKeys];
-  entry.bytes += size;
-  entry.count += 1;
-  if (now - last_report_tick_ <= kReportIntervalMs) return;
-  last_report_tick_ = now;
-  report();
+  page = std::make_unique<Page>();
+  return (*page)[key % kPageKeys];
 }
 
 std::map<uint32_t, MessageStatistics::Totals> MessageStatistics::perKey() const {
@@ -66,17 +46,17 @@ void MessageStatistics::report() {
   }
 }
 
-}  // namespace zephrin
-
-namespace {
-zephrin::MessageStatistics& connectionStatistics() {
-  static zephrin::MessageStatistics statistics;
+MessageStatistics& ConnectionStatistics() {
+  static MessageStatistics statistics;
   return statistics;
 }
-}  // namespace
 
-void statMsg(const uint8_t* message, uint32_t size) { connectionStatistics().count(message, size); }
+}  // namespace zephrin
+
+void statMsg(const uint8_t* message, uint32_t size) {
+  zephrin::ConnectionStatistics().count(message, size);
+}
 
 void statMsg(const uint8_t* message, uint32_t size, uint32_t now) {
-  connectionStatistics().count(message, size, now);
+  zephrin::ConnectionStatistics().count(message, size, now);
 }

@@ -264,6 +264,7 @@ void CClientNetIO_M::ProcessMessages() {
   auto& dispatcher = bxNMsgDispatcher::instance();
   // One tick for the statistics of everything this pass drains.
   const uint32_t now = orvix::kernel::GetTickMs();
+  zephrin::MessageStatistics& statistics = zephrin::ConnectionStatistics();
   // Messages come in runs from one connection: its record is looked up
   // again only when the sender changes or some record was destroyed since
   // (a handler may close the very connection whose messages follow).
@@ -297,7 +298,7 @@ void CClientNetIO_M::ProcessMessages() {
             static_cast<int>(from.key), static_cast<int>(from.index));
       continue;
     }
-    statMsg(recvBuffer, length, now);
+    statistics.count(recvBuffer, length, now);
     onRecvMsg(info, recvBuffer, length);
   }
 }

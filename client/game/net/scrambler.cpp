@@ -7,8 +7,6 @@
 #include <bit>
 #include <cstring>
 
-#include "orvix/netio/net_tcp.h"
-
 namespace cvgame::net {
 namespace {
 
@@ -66,6 +64,45 @@ inline uint8_t keyByte(const Key& key, uint32_t i, uint8_t chain) {
          static_cast<uint8_t>(key.value >> ((i & 3u) * 8));
 }
 
+// The n bytes (0 to 7) at data as the low lanes of a word, and back; in
+// fixed-size pieces, which compile to plain moves.
+uint64_t loadTail(const uint8_t* data, uint32_t n) {
+  uint64_t word = 0;
+  uint32_t shift = 0;
+  if ((n & 4) != 0) {
+    uint32_t piece;
+    std::memcpy(&piece, data, 4);
+    word = piece;
+    data += 4;
+    shift = 32;
+  }
+  if ((n & 2) != 0) {
+    uint16_t piece;
+    std::memcpy(&piece, data, 2);
+    word |= static_cast<uint64_t>(piece) << shift;
+    data += 2;
+    shift += 16;
+  }
+  if ((n & 1) != 0) word |= static_cast<uint64_t>(*data) << shift;
+  return word;
+}
+
+void storeTail(uint8_t* data, uint64_t word, uint32_t n) {
+  if ((n & 4) != 0) {
+    const auto piece = static_cast<uint32_t>(word);
+    std::memcpy(data, &piece, 4);
+    data += 4;
+    word >>= 32;
+  }
+  if ((n & 2) != 0) {
+    const auto piece = static_cast<uint16_t>(word);
+    std::memcpy(data, &piece, 2);
+    data += 2;
+    word >>= 16;
+  }
+  if ((n & 1) != 0) *data = static_cast<uint8_t>(word);
+}
+
 }  // namespace
 
 uint16_t frameHeader(uint32_t drawn) {
@@ -90,42 +127,40 @@ void scramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, u
 // in every lane and the value's four bytes twice (the words start at
 // multiples of 8, so lane j takes value byte j & 3); the chain is the
 // scrambled word shifted up one byte under the previous word's last byte.
+// The last bytes, fewer than eight, go through the same step as the low
+// lanes of a word whose other lanes are thrown away.
 void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value) {
   static_assert(std::endian::native == std::endian::little, "lanes are read little-endian");
   const Key key = keyFor(header, counter, value);
   const uint64_t counterLanes = key.counter * 0x0101010101010101ull;
   const uint64_t valueLanes = key.value | static_cast<uint64_t>(key.value) << 32;
   uint8_t chain = key.chain;
-  uint32_t i = 0;
-  for (; i + 8 <= size; i += 8) {
+  auto step = [&](uint64_t scrambled, uint32_t i) {
     // The substitution goes byte by byte through arrays, which compilers
     // turn into eight plain loads; a shift by a lane count would not be.
     uint8_t bytes[8], substituted[8];
-    std::memcpy(bytes, data + i, 8);
+    std::memcpy(bytes, &scrambled, 8);
 #pragma GCC unroll 8
     for (int lane = 0; lane < 8; ++lane) substituted[lane] = kTables.inverse[bytes[lane]];
-    uint64_t scrambled, plain, xors;
-    std::memcpy(&scrambled, bytes, 8);
+    uint64_t plain, xors;
     std::memcpy(&plain, substituted, 8);
     std::memcpy(&xors, kTables.xors.data() + ((key.start + i) & 1023u), 8);
     plain ^= xors ^ counterLanes ^ valueLanes ^ (scrambled << 8 | chain);
     chain = static_cast<uint8_t>(scrambled >> 56);
+    return plain;
+  };
+  uint32_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t scrambled;
+    std::memcpy(&scrambled, data + i, 8);
+    const uint64_t plain = step(scrambled, i);
     std::memcpy(data + i, &plain, 8);
   }
-  for (; i < size; ++i) {
-    const uint8_t scrambled = data[i];
-    data[i] = kTables.inverse[scrambled] ^ keyByte(key, i, chain);
-    chain = scrambled;
-  }
+  if (i < size) storeTail(data + i, step(loadTail(data + i, size - i), i), size - i);
 }
 
 const uint8_t* substitutionTable() { return kTables.substitution.data(); }
 const uint8_t* inverseSubstitutionTable() { return kTables.inverse.data(); }
 const uint8_t* xorTable() { return kTables.xors.data(); }
-
-uint32_t& sendCounter(orvix::netio::NetInfo& info) { return info.ownerWords[0]; }
-uint32_t& receiveCounter(orvix::netio::NetInfo& info) { return info.ownerWords[1]; }
-uint32_t& sendValue(orvix::netio::NetInfo& info) { return info.ownerWords[2]; }
-uint32_t& receiveValue(orvix::netio::NetInfo& info) { return info.ownerWords[3]; }
 
 }  // namespace cvgame::net

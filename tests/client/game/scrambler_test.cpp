@@ -36,21 +36,26 @@ TEST(ScramblerTest, TablesAreAPermutationAndItsInverse) {
   EXPECT_GT(distinct, 200);
 }
 
-// Descrambling takes eight bytes at a time and the rest one by one:
-// every length from 0 to 40 under many keys, whose table starts include
-// ones where a message runs past the table's end.
+// Descrambling takes eight bytes at a time and the last ones in a word of
+// their own: every length from 0 to 64 under many keys, whose table starts
+// include ones where a message runs past the table's end, gives back the
+// plain bytes, from any alignment, and leaves the bytes after the message
+// as they were.
 TEST(ScramblerTest, DescramblingUndoesScramblingAtEveryLengthAndKey) {
   orvix::kernel::RandomGenerator random(7);
-  for (int trial = 0; trial < 3000; ++trial) {
+  constexpr uint32_t kLengths = 65;
+  for (int trial = 0; trial < 60 * static_cast<int>(kLengths); ++trial) {
     const uint16_t header = frameHeader(random.next(65535));
     const uint32_t counter = random.next(0x7FFFFFFF), value = random.next(0x7FFFFFFF) * 3u;
-    const uint32_t size = static_cast<uint32_t>(trial % 41);
-    std::vector<uint8_t> plain(size);
+    const uint32_t size = static_cast<uint32_t>(trial) % kLengths;
+    const uint32_t offset = static_cast<uint32_t>(trial / kLengths) % 8;
+    std::vector<uint8_t> plain(offset + size + 8);
     for (uint8_t& byte : plain) byte = static_cast<uint8_t>(random.next(256));
     std::vector<uint8_t> bytes = plain;
-    scramble(bytes.data(), size, header, counter, value);
-    descramble(bytes.data(), size, header, counter, value);
-    ASSERT_EQ(bytes, plain) << header << " " << counter << " " << value << " " << size;
+    scramble(bytes.data() + offset, size, header, counter, value);
+    descramble(bytes.data() + offset, size, header, counter, value);
+    ASSERT_EQ(bytes, plain) << header << " " << counter << " " << value << " " << size << " "
+                            << offset;
   }
 }
 

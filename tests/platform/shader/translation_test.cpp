@@ -74,6 +74,24 @@ const TranslationCase kTranslationCases[] = {
     {"hlsl_includes", fx::kHlslIncludes, "ps_2_0", {}, {}},
     {"hlsl_intrinsics", fx::kHlslIntrinsics, "ps_3_0", {},
      {{"Map", RegisterSet::Sampler, 0, 1}, {"Sky", RegisterSet::Sampler, 1, 1}}},
+    // The draw tests' programs.
+    {"draw_asm_pass_vertex", fx::kAsmPassVertex, nullptr, {}, {}},
+    {"draw_asm11_pass_vertex", fx::kAsm11PassVertex, nullptr, {}, {}},
+    {"draw_hlsl_pass_vertex", fx::kHlslPassVertex, "vs_3_0", {}, {}},
+    {"draw_asm_lerp_pixel", fx::kAsmLerpPixel, nullptr, {},
+     {{"c0", RegisterSet::Float4, 0, 1}, {"c1", RegisterSet::Float4, 1, 1}, {"c2", RegisterSet::Float4, 2, 1}}},
+    {"draw_asm11_lerp_pixel", fx::kAsm11LerpPixel, nullptr, {},
+     {{"c0", RegisterSet::Float4, 0, 1}, {"c1", RegisterSet::Float4, 1, 1}, {"c2", RegisterSet::Float4, 2, 1}}},
+    {"draw_hlsl_lerp_pixel", fx::kHlslLerpPixel, "ps_2_0", {},
+     {{"First", RegisterSet::Float4, 0, 1}, {"Second", RegisterSet::Float4, 1, 1}, {"Blend", RegisterSet::Float4, 2, 1}}},
+    {"draw_asm_branch_pixel", fx::kAsmBranchPixel, nullptr, {},
+     {{"c0", RegisterSet::Float4, 0, 1}, {"c1", RegisterSet::Float4, 1, 1}, {"c2", RegisterSet::Float4, 2, 1}}},
+    {"draw_hlsl_branch_pixel", fx::kHlslBranchPixel, "ps_2_0", {},
+     {{"First", RegisterSet::Float4, 0, 1}, {"Second", RegisterSet::Float4, 1, 1}}},
+    {"draw_asm_int_bool_pixel", fx::kAsmIntBoolPixel, nullptr, {},
+     {{"c0", RegisterSet::Float4, 0, 1}, {"i0", RegisterSet::Int4, 0, 1}, {"b0", RegisterSet::Boolean, 0, 1}}},
+    {"draw_hlsl_int_bool_pixel", fx::kHlslIntBoolPixel, "ps_3_0", {},
+     {{"Base", RegisterSet::Float4, 0, 1}, {"Repeats", RegisterSet::Int4, 0, 1}, {"Flag", RegisterSet::Boolean, 0, 1}}},
 };
 // clang-format on
 

@@ -33,10 +33,33 @@ class MessageStatistics {
   // first call sets the start).
   void count(const uint8_t* message, uint32_t size);
   // The same at a tick the caller read: a receive loop reads the clock once
-  // for all the messages it drains.
-  void count(const uint8_t* message, uint32_t size, uint32_t now);
+  // for all the messages it drains. It counts every message received, so it
+  // is inline but for a key's first count and the report.
+  void count(const uint8_t* message, uint32_t size, uint32_t now) {
+    if (!started_) {
+      started_ = true;
+      last_report_tick_ = now;
+    }
+    total_.bytes += size;
+    total_.count += 1;
+    const uint32_t key = keyOf(message, size);
+    Page* page = pages_[key / kPageKeys].get();
+    Totals& entry = page != nullptr ? (*page)[key % kPageKeys] : firstOfPage(key);
+    entry.bytes += size;
+    entry.count += 1;
+    if (now - last_report_tick_ <= kReportIntervalMs) return;
+    last_report_tick_ = now;
+    report();
+  }
 
-  static uint32_t keyOf(const uint8_t* message, uint32_t size);
+  // The ids are little-endian u16s.
+  static uint32_t keyOf(const uint8_t* message, uint32_t size) {
+    if (message == nullptr || size < 2) return 0;
+    const uint32_t id = message[0] | message[1] << 8;
+    if (id == kScriptMessageId && size >= 10)
+      return kScriptKeyBase + (message[8] | message[9] << 8);
+    return id;
+  }
   // The keys counted so far with their totals.
   std::map<uint32_t, Totals> perKey() const;
   const Totals& total() const { return total_; }
@@ -49,6 +72,8 @@ class MessageStatistics {
   static constexpr uint32_t kPages = (kScriptKeyBase + 0xFFFF) / kPageKeys + 1;
   using Page = std::array<Totals, kPageKeys>;
 
+  // Makes the page of a key counted for the first time.
+  Totals& firstOfPage(uint32_t key);
   void report();
 
   TickSource tick_;
@@ -58,6 +83,9 @@ class MessageStatistics {
   uint32_t last_report_tick_ = 0;
   std::vector<std::pair<uint32_t, Totals>> ranking_;
 };
+
+// The process-wide statistics of the client's connection.
+MessageStatistics& ConnectionStatistics();
 
 }  // namespace zephrin
 

@@ -8,9 +8,7 @@
 // unreadable and nothing more.
 #include <cstdint>
 
-namespace orvix::netio {
-struct NetInfo;
-}
+#include "orvix/netio/net_tcp.h"
 
 namespace cvgame::net {
 
@@ -33,9 +31,9 @@ const uint8_t* inverseSubstitutionTable();
 const uint8_t* xorTable();  // 1024 entries
 
 // The four scrambling words of a connection record, by name.
-uint32_t& sendCounter(orvix::netio::NetInfo& info);
-uint32_t& receiveCounter(orvix::netio::NetInfo& info);
-uint32_t& sendValue(orvix::netio::NetInfo& info);
-uint32_t& receiveValue(orvix::netio::NetInfo& info);
+inline uint32_t& sendCounter(orvix::netio::NetInfo& info) { return info.ownerWords[0]; }
+inline uint32_t& receiveCounter(orvix::netio::NetInfo& info) { return info.ownerWords[1]; }
+inline uint32_t& sendValue(orvix::netio::NetInfo& info) { return info.ownerWords[2]; }
+inline uint32_t& receiveValue(orvix::netio::NetInfo& info) { return info.ownerWords[3]; }
 
 }  // namespace cvgame::net
