@@ -37,8 +37,8 @@ void InitialiseOnce() {
 // token, past comments and directive lines, must close a declaration or a
 // body (";" or "}"), and its braces must pair. The grammar reads through a
 // null pointer on a text that ends inside a declaration ("in", "static
-// const") and on a closing brace without its opening one after a
-// declaration.
+// const"), on a closing brace without its opening one after a declaration
+// and on a brace inside brackets.
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // The last word of a statement when it follows another word (after
@@ -61,6 +61,7 @@ std::string TrailingVariable(const std::string& statement) {
 const char* UnfitForTheGrammar(const std::string& text) {
   char last = 0;
   size_t depth = 0;       // braces open
+  size_t brackets = 0;    // brackets open
   bool lineBlank = true;  // nothing but blanks yet on the current line
   for (size_t at = 0; at < text.size(); ++at) {
     const char c = text[at];
@@ -86,6 +87,11 @@ const char* UnfitForTheGrammar(const std::string& text) {
       lineBlank = true;
     else if (c != ' ' && c != '\t' && c != '\r')
       lineBlank = false;
+    if (c == '[') ++brackets;
+    if (c == ']' && brackets > 0) --brackets;
+    // An array size never holds a brace; the grammar reads through a null
+    // pointer growing its uniform block for one ("float i[{}i{}").
+    if ((c == '{' || c == '}') && brackets != 0) return "a brace inside brackets";
     if (c == '{') ++depth;
     if (c == '}') {
       if (depth == 0) return "a closing brace has no opening one";

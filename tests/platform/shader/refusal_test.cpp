@@ -73,6 +73,7 @@ const RefusalCase kRefusalCases[] = {
     {"hlsl_global_after_a_register",
      "float3 U;\nfloat4 W;\nfloat1 maifloat4 W;\nfloat1 main() : COLOR0 { return W; }\n", "ps_2_0",
      "a global is declared twice"},
+    {"hlsl_brace_in_brackets", "float i[{}i{}", "ps_2_0", "a brace inside brackets"},
     {"hlsl_unclosed_brace", "float4 main() : COLOR0 { return 1; }\nstruct S { float a; };\n{;\n",
      "ps_2_0", "a brace is not closed"},
 };
