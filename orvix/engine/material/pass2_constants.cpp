@@ -291,16 +291,19 @@ class ConstantSource {
 
   // In line: the image's store; the device's operation only without an
   // image or for a range outside it (which it refuses).
-  void vectors(int reg, const float* data, int count) {
+  [[gnu::always_inline]] void vectors(int reg, const float* data, int count) {
     if (capture_ != nullptr) keep(data, count, 1);
     if (image_ == nullptr || !image_->setFloats(reg, data, count)) sendVectors(reg, data, count);
   }
-  void vector(int reg, const Vec4& value) { vectors(reg, value.v, 1); }
+  [[gnu::always_inline]] void vector(int reg, const Vec4& value) {
+    if (capture_ != nullptr) keep(value.v, 1, 1);
+    if (image_ == nullptr || !image_->setVector(reg, value.v)) sendVectors(reg, value.v, 1);
+  }
   void vector(int reg, const Vector3f& v, float w) { vector(reg, {{v.x, v.y, v.z, w}}); }
   void matrix(int reg, const Matrix44f& value) { matrixData(reg, value.data()); }
-  void matrixData(int reg, const float* value) {
+  [[gnu::always_inline]] void matrixData(int reg, const float* value) {
     if (capture_ != nullptr) keep(value, 4, 2);
-    if (image_ == nullptr || !image_->setMatrices(reg, value, 1)) sendMatrix(reg, value);
+    if (image_ == nullptr || !image_->setMatrix(reg, value)) sendMatrix(reg, value);
   }
 
   // The next value written is also copied to `into` (room for the
@@ -608,6 +611,7 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
     if (!isListed(c.tag)) continue;
     ConstantPlan::Step step;
     step.constant = i;
+    step.argument = static_cast<int8_t>(c.argumentIndex());
     const uint32_t reads = frameReads(c.tag);
     const uint32_t slots = lightSlotsOf(c);
     if (reads != 0 && slots < (1u << 8)) {
@@ -617,6 +621,7 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
       plan.lightSlots |= slots;
     }
     if (step.frameValue < 0) plan.drawSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
+    plan.allSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
     plan.steps.push_back(step);
   }
   plan.disjoint = true;
@@ -652,6 +657,7 @@ constexpr uint32_t kPartCollector = 2u;
 constexpr uint32_t kPartClockwise = 4u;
 constexpr uint32_t kPartFogOverridden = 8u;
 constexpr uint32_t kPartLightStamps = 16u;
+constexpr uint32_t kPartFogStamp = 32u;
 
 // Whether the frame inputs of this bind that the plan's kept values read
 // are those they were made from; the plan keeps this bind's inputs.
@@ -665,7 +671,14 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
       (source.hasEntry() ? kPartEntry : 0u) | (source.hasCollector() ? kPartCollector : 0u);
   if ((reads & kReadsFrontFace) && device->GetFrontFace() == orvix::glrender::FRONTFACE_CW)
     parts |= kPartClockwise;
-  if ((reads & kReadsFog) && pass._bOverrideFog) parts |= kPartFogOverridden;
+  // The device's fog by its stamp where it keeps one.
+  uint64_t fogStamp = 0;
+  if (reads & kReadsFog) {
+    if (pass._bOverrideFog)
+      parts |= kPartFogOverridden;
+    else if ((fogStamp = device->FogStamp()) != 0)
+      parts |= kPartFogStamp;
+  }
   const uint64_t* stamps = nullptr;
   if (source.hasCollector() && (reads & kReadsLights)) {
     stamps = context->lightStamps();
@@ -700,7 +713,9 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
   }
   if (source.hasEntry() && (reads & kReadsProjection))
     check.take(in.projection, source.projection().data(), sizeof in.projection);
-  if (reads & kReadsFog) {
+  if (fogStamp != 0) {
+    check.take(in.fogStamp, fogStamp);
+  } else if (reads & kReadsFog) {
     float fog[7];
     if (pass._bOverrideFog) {
       std::memcpy(fog, pass._fogColor, 4 * sizeof(float));
@@ -735,9 +750,11 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
   return check.same() && plan.frameKnown;
 }
 
-// One constant's value of the current draw, by its code.
-void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgramConstant& c,
-             const DrawContext* context) {
+// One constant's value of the current draw, by its code. In line: the
+// bind's one loop calls it for every step.
+[[gnu::always_inline]] inline void bindOne(Pass2& pass, GPUProgram2* program,
+                                           ConstantSource& source, GPUProgramConstant& c,
+                                           int argument, const DrawContext* context) {
   IRenderDevice* device = pass._device.get();
   const int reg = c.registerIndex;
   switch (c.tag) {
@@ -792,59 +809,57 @@ void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgr
 
     // One light slot.
     case kLightDiffuse:
-      if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(c.argumentIndex())));
+      if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(argument)));
       break;
     case kLightSpecular:
       if (source.hasCollector()) {
-        const LightDesc* l = source.light(c.argumentIndex());
+        const LightDesc* l = source.light(argument);
         source.vector(reg, l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
                              : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}});
       }
       break;
     case kLightAttenuation:
       if (source.hasCollector()) {
-        const LightDesc* l = source.light(c.argumentIndex());
+        const LightDesc* l = source.light(argument);
         source.vector(reg, l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
                              : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}});
       }
       break;
     case kLightSpot:
       if (source.hasCollector()) {
-        const LightDesc* l = source.light(c.argumentIndex());
+        const LightDesc* l = source.light(argument);
         source.vector(reg, l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}}
                              : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}});
       }
       break;
     case kLightPosition:
       if (source.hasCollector())
-        source.vector(reg, pointLightPosition(source.light(c.argumentIndex())), 0.0f);
+        source.vector(reg, pointLightPosition(source.light(argument)), 0.0f);
       break;
     case kLightPositionObject:
       if (source.hasBoth())
         source.vector(
-            reg,
-            carried(source.inverseWorld(), pointLightPosition(source.light(c.argumentIndex()))),
-            0.0f);
+            reg, carried(source.inverseWorld(), pointLightPosition(source.light(argument))), 0.0f);
       break;
     case kLightPositionView:
       if (source.hasCollector()) {
-        const int k = c.argumentIndex();
+        const int k = argument;
         source.vector(reg, source.pointInView(k, pointLightPosition(source.light(k))), 0.0f);
       }
       break;
     case kLightDirection:
-      if (source.hasCollector()) source.vector(reg, source.lightDirection(c.argumentIndex()), 0.0f);
+      if (source.hasCollector()) source.vector(reg, source.lightDirection(argument), 0.0f);
       break;
     case kLightDirectionObject:
       if (source.hasBoth()) {
-        Vector3f d = rotated(source.inverseWorld(), source.lightDirection(c.argumentIndex()));
+        Vector3f d = rotated(source.inverseWorld(), source.lightDirection(argument));
         d.Normalize();
         source.vector(reg, d, 0.0f);
       }
       break;
     case kLightDirectionView:
       if (source.hasCollector()) {
-        const int k = c.argumentIndex();
+        const int k = argument;
         source.vector(reg, source.directionInView(k, source.lightDirection(k)), 0.0f);
       }
       break;
@@ -935,7 +950,7 @@ void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgr
     case kTextureSizes: {
       float size[3];
       Vec4 value{{1.0f, 1.0f, 1.0f, 1.0f}};
-      if (boundTextureSize(device, c.argumentIndex(), size)) {
+      if (boundTextureSize(device, argument, size)) {
         if (c.tag == kTextureSize)
           value = {{size[0], size[1], size[2], 1.0f}};
         else if (c.tag == kTextureInverseSize)
@@ -949,9 +964,8 @@ void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgr
     case kTextureRows:
     case kTextureMatrix: {
       Pass2* first = pass._owner != nullptr ? pass._owner->getPass(0) : nullptr;
-      TextureDef2* def = first != nullptr
-                             ? first->getTextureDef(static_cast<uint32_t>(c.argumentIndex()))
-                             : nullptr;
+      TextureDef2* def =
+          first != nullptr ? first->getTextureDef(static_cast<uint32_t>(argument)) : nullptr;
       if (def == nullptr) break;
       const Matrix44f t = def->currentMatrix();
       const float* m = t.data();
@@ -1011,38 +1025,30 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   // The hooks are handed the constant as they always were.
   std::vector<GPUProgramConstant>& constants =
       const_cast<std::vector<GPUProgramConstant>&>(program->constants());
-  if (held) {
-    // The image holds every kept value: only the draw's own are made.
-    for (uint32_t index : plan.drawSteps)
-      bindOne(*this, program, source, constants[plan.steps[index].constant], context);
-    device->CommitShaderConstants(kind);
-    plan.imageStamp = image->stamp();
-    return;
-  }
-  for (ConstantPlan::Step& step : plan.steps) {
+  // While the image holds every kept value only the draw's own are made.
+  const std::vector<uint32_t>& order = held ? plan.drawSteps : plan.allSteps;
+  for (uint32_t index : order) {
+    ConstantPlan::Step& step = plan.steps[index];
     GPUProgramConstant& c = constants[step.constant];
-    const int reg = c.registerIndex;
-    if (step.frameValue >= 0) {
-      float* kept = plan.frameValues.data() + step.frameValue;
-      const uint32_t outside = source.sentOutsideImage();
-      if (!same) {
-        source.capture(kept);
-        bindOne(*this, program, source, c, context);
-        step.written = source.captured(&step.registers);
-      } else if (step.written == 1) {
-        source.vectors(reg, kept, step.registers);
-      } else if (step.written == 2) {
-        source.matrixData(reg, kept);
-      }
-      if (source.sentOutsideImage() != outside) holds = false;
-      continue;
+    const bool kept = step.frameValue >= 0;
+    float* value = kept ? plan.frameValues.data() + step.frameValue : nullptr;
+    const uint32_t outside = source.sentOutsideImage();
+    if (kept && same) {
+      if (step.written == 1)
+        source.vectors(c.registerIndex, value, step.registers);
+      else if (step.written == 2)
+        source.matrixData(c.registerIndex, value);
+    } else {
+      if (kept) source.capture(value);
+      bindOne(*this, program, source, c, step.argument, context);
+      if (kept) step.written = source.captured(&step.registers);
     }
-    bindOne(*this, program, source, c, context);
+    if (kept && source.sentOutsideImage() != outside) holds = false;
   }
   device->CommitShaderConstants(kind);
   plan.image = image;
   plan.imageStamp = image != nullptr ? image->stamp() : 0;
-  plan.imageHolds = holds;
+  plan.imageHolds = held || holds;
 }
 
 void Pass2::bindNodeAttributeConstant(const GPUProgram2* program,
