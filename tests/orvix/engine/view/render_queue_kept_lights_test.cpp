@@ -76,6 +76,14 @@ AttribVec3 vec3(float x, float y, float z) {
   return out;
 }
 
+// A directional light added in front of the collector's table, as the
+// level's environment adds its sun.
+void addFrontLight(RenderCollector& collector) {
+  LightRecord* added = collector.addLight(true, 0.0f);
+  added->type = orvix::glrender::LIGHT_DIRECTIONAL;
+  added->diffuse[2] = 0.5f;
+}
+
 Matrix44f translation(float x, float y, float z) {
   Matrix44f m;
   m.MakeTranslation(x, y, z);
@@ -142,12 +150,7 @@ TEST_F(QueueDrawTest, KeptLightValuesFollowEveryWriterOfTheLightTable) {
     collector->reset();
     w.nearLight->collectRenderDatas(device, collector.get());
     w.farLight->collectRenderDatas(device, collector.get());
-    if (w.sun) {
-      LightRecord* sun = collector->addLight(true, 0.0f);
-      sun->type = orvix::glrender::LIGHT_DIRECTIONAL;
-      sun->diffuse[0] = 0.75f;
-      sun->direction[1] = -1.0f;
-    }
+    if (w.sun) addFrontLight(*collector);
     probes.clear();
     for (float height : {0.0f, w.secondHeight}) {
       data.push_back(
@@ -215,19 +218,9 @@ TEST_F(QueueDrawTest, KeptLightValuesFollowEveryWriterOfTheLightTable) {
        },
        false},
       {"a light added in front of the drawn table",
-       [](World&, RenderCollector& c, QueueDevice&) {
-         LightRecord* added = c.addLight(true, 0.0f);
-         added->type = orvix::glrender::LIGHT_DIRECTIONAL;
-         added->diffuse[2] = 0.5f;
-       },
-       false},
+       [](World&, RenderCollector& c, QueueDevice&) { addFrontLight(c); }, false},
       {"a light added in front of the drawn table, for a pass without lighting",
-       [](World&, RenderCollector& c, QueueDevice&) {
-         LightRecord* added = c.addLight(true, 0.0f);
-         added->type = orvix::glrender::LIGHT_DIRECTIONAL;
-         added->diffuse[2] = 0.5f;
-       },
-       false, false},
+       [](World&, RenderCollector& c, QueueDevice&) { addFrontLight(c); }, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
