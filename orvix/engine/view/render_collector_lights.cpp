@@ -3,6 +3,7 @@
 // most four lights for each batch.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
@@ -51,8 +52,17 @@ void RenderCollector::lightsChanged(uint32_t slots) {
     if ((slots & (1u << slot)) != 0) _lightStamps[slot] = NextDrawStamp();
 }
 
+// One walk over the table, each slot taking the first active record that
+// has it, as getLightBySlot does.
 void RenderCollector::slotLights(const LightRecord* out[8]) const {
-  for (int slot = 0; slot < 8; ++slot) out[slot] = getLightBySlot(slot);
+  for (int slot = 0; slot < 8; ++slot) out[slot] = nullptr;
+  for (uint32_t i = 0; i < _lightCount; ++i) {
+    const LightRecord& light = _lights[i];
+    if (light.active && light.slot >= 0 && light.slot < 8 && out[light.slot] == nullptr)
+      out[light.slot] = &light;
+  }
+  if (_lightA.active && _lightA.slot >= 0 && _lightA.slot < 8 && out[_lightA.slot] == nullptr)
+    out[_lightA.slot] = &_lightA;
 }
 
 LightRecord* RenderCollector::addLightImpl(bool atFront, float key) {
@@ -125,12 +135,12 @@ void RenderCollector::setLightsForEntry(IRenderDevice* device, const RenderQueue
   // stamps.
   const LightRecord* before[8];
   slotLights(before);
-  const Vector3f lightA(_lightA.position[0], _lightA.position[1], _lightA.position[2]);
+  float lightA[3];
+  std::memcpy(lightA, _lightA.position, sizeof lightA);
   chooseLightsForEntry(device, entry, useEntryWorld, fixedFunction);
   const LightRecord* after[8];
   slotLights(after);
-  const bool moved = _lightA.position[0] != lightA.x || _lightA.position[1] != lightA.y ||
-                     _lightA.position[2] != lightA.z;
+  const bool moved = std::memcmp(lightA, _lightA.position, sizeof lightA) != 0;
   uint32_t changed = 0;
   for (int slot = 0; slot < 8; ++slot)
     if (after[slot] != before[slot] || (after[slot] == &_lightA && moved)) changed |= 1u << slot;
