@@ -56,6 +56,9 @@ class BenchDraw : public orvix::engine::DrawContext {
   Matrix44f camera;
   Matrix44f projection;
   LightDesc lights[4];
+  // As the collector keeps them: its lights stay the same for every batch,
+  // so their stamps do too.
+  uint64_t stamps[8] = {};
   const Matrix44f* worldMatrix() const override { return &world; }
   const Matrix44f* projectionMatrix() const override { return &projection; }
   const Matrix44f* viewMatrix() const override { return &camera; }
@@ -63,6 +66,7 @@ class BenchDraw : public orvix::engine::DrawContext {
   const LightDesc* light(int slot) const override {
     return slot >= 0 && slot < 4 ? &lights[slot] : nullptr;
   }
+  const uint64_t* lightStamps() const override { return stamps; }
 };
 
 // Where AddConstants puts each value.
@@ -149,8 +153,11 @@ Function Entry(const char* name) {
 }
 
 void MakeBatches() {
+  uint64_t stamps[8];
+  for (uint64_t& stamp : stamps) stamp = orvix::engine::NextDrawStamp();
   for (int b = 0; b < kBatches; ++b) {
     BenchDraw& draw = batches[b];
+    std::copy(std::begin(stamps), std::end(stamps), draw.stamps);
     draw.world.MakeRotation(0.1f * static_cast<float>(b), 0.0f, 1.0f, 0.0f);
     draw.world.data()[3] = static_cast<float>(b);
     draw.view.MakeTranslation(0.0f, -2.0f, -10.0f);

@@ -31,16 +31,6 @@ void GPUConstantBuffer::bindProgram(uint64_t programSerial, int constantCount) {
   dirty_ = Range{0, std::max(constantCount, 0)};
 }
 
-void GPUConstantBuffer::widenDirty(int first, int count) {
-  if (dirty_.count == 0) {
-    dirty_ = Range{first, count};
-    return;
-  }
-  const int begin = std::min(dirty_.first, first);
-  const int end = std::max(dirty_.first + dirty_.count, first + count);
-  dirty_ = Range{begin, end - begin};
-}
-
 GPUConstantBuffer::Range GPUConstantBuffer::takeDirty() {
   const Range range = dirty_;
   dirty_ = Range{};

@@ -67,6 +67,11 @@ void IRenderDevice::GetFogColor(float* r, float* g, float* b, float* a) {
     if (outs[i] != nullptr) *outs[i] = fogColor_[i];
 }
 
+void IRenderDevice::KeepFogStamp() {
+  static std::atomic<uint64_t> last{0};
+  fogStamp_ = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 float IRenderDevice::GetFogStart() { return fogStart_; }
 float IRenderDevice::GetFogEnd() { return fogEnd_; }
 float IRenderDevice::GetFogDensity() { return fogDensity_; }

@@ -5,6 +5,7 @@
 // out, else through its constant operations), which the one commit per
 // program kind uploads.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,6 +33,11 @@ using orvix::math::Vector3f;
 ShadowDrawCopies& GetShadowDrawCopies() {
   static ShadowDrawCopies copies;
   return copies;
+}
+
+uint64_t NextDrawStamp() {
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const Matrix44f* DrawContext::shadowMatrix(int index) const {
@@ -285,16 +291,19 @@ class ConstantSource {
 
   // In line: the image's store; the device's operation only without an
   // image or for a range outside it (which it refuses).
-  void vectors(int reg, const float* data, int count) {
+  [[gnu::always_inline]] void vectors(int reg, const float* data, int count) {
     if (capture_ != nullptr) keep(data, count, 1);
     if (image_ == nullptr || !image_->setFloats(reg, data, count)) sendVectors(reg, data, count);
   }
-  void vector(int reg, const Vec4& value) { vectors(reg, value.v, 1); }
+  [[gnu::always_inline]] void vector(int reg, const Vec4& value) {
+    if (capture_ != nullptr) keep(value.v, 1, 1);
+    if (image_ == nullptr || !image_->setVector(reg, value.v)) sendVectors(reg, value.v, 1);
+  }
   void vector(int reg, const Vector3f& v, float w) { vector(reg, {{v.x, v.y, v.z, w}}); }
   void matrix(int reg, const Matrix44f& value) { matrixData(reg, value.data()); }
-  void matrixData(int reg, const float* value) {
+  [[gnu::always_inline]] void matrixData(int reg, const float* value) {
     if (capture_ != nullptr) keep(value, 4, 2);
-    if (image_ == nullptr || !image_->setMatrices(reg, value, 1)) sendMatrix(reg, value);
+    if (image_ == nullptr || !image_->setMatrix(reg, value)) sendMatrix(reg, value);
   }
 
   // The next value written is also copied to `into` (room for the
@@ -602,6 +611,7 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
     if (!isListed(c.tag)) continue;
     ConstantPlan::Step step;
     step.constant = i;
+    step.argument = static_cast<int8_t>(c.argumentIndex());
     const uint32_t reads = frameReads(c.tag);
     const uint32_t slots = lightSlotsOf(c);
     if (reads != 0 && slots < (1u << 8)) {
@@ -610,6 +620,8 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
       plan.reads |= reads;
       plan.lightSlots |= slots;
     }
+    if (step.frameValue < 0) plan.drawSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
+    plan.allSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
     plan.steps.push_back(step);
   }
   plan.disjoint = true;
@@ -621,67 +633,128 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
   }
 }
 
-// The frame inputs of this bind that the plan's kept values read.
-void readFrame(ConstantPlan::FrameInputs& in, const ConstantPlan& plan, ConstantSource& source,
-               IRenderDevice* device, const Pass2& pass) {
+// Compares this bind's frame inputs with those the kept values were made
+// from, part by part in place, taking each part that differs.
+class FrameCheck {
+ public:
+  bool same() const { return same_; }
+  void take(void* kept, const void* now, size_t size) {
+    if (std::memcmp(kept, now, size) == 0) return;
+    std::memcpy(kept, now, size);
+    same_ = false;
+  }
+  template <typename T>
+  void take(T& kept, const T& now) {
+    take(&kept, &now, sizeof kept);
+  }
+
+ private:
+  bool same_ = true;
+};
+
+constexpr uint32_t kPartEntry = 1u;
+constexpr uint32_t kPartCollector = 2u;
+constexpr uint32_t kPartClockwise = 4u;
+constexpr uint32_t kPartFogOverridden = 8u;
+constexpr uint32_t kPartLightStamps = 16u;
+constexpr uint32_t kPartFogStamp = 32u;
+
+// Whether the frame inputs of this bind that the plan's kept values read
+// are those they were made from; the plan keeps this bind's inputs.
+bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device,
+               const Pass2& pass) {
+  ConstantPlan::FrameInputs& in = plan.made;
   const uint32_t reads = plan.reads;
   const DrawContext* context = source.context();
-  in.parts = (source.hasEntry() ? 1u : 0u) | (source.hasCollector() ? 2u : 0u);
+  FrameCheck check;
+  uint32_t parts =
+      (source.hasEntry() ? kPartEntry : 0u) | (source.hasCollector() ? kPartCollector : 0u);
+  if ((reads & kReadsFrontFace) && device->GetFrontFace() == orvix::glrender::FRONTFACE_CW)
+    parts |= kPartClockwise;
+  // The device's fog by its stamp where it keeps one.
+  uint64_t fogStamp = 0;
+  if (reads & kReadsFog) {
+    if (pass._bOverrideFog)
+      parts |= kPartFogOverridden;
+    else if ((fogStamp = device->FogStamp()) != 0)
+      parts |= kPartFogStamp;
+  }
+  const uint64_t* stamps = nullptr;
+  if (source.hasCollector() && (reads & kReadsLights)) {
+    stamps = context->lightStamps();
+    if (stamps != nullptr) parts |= kPartLightStamps;
+  }
+  check.take(in.parts, parts);
   if (source.hasCollector()) {
-    if (reads & kReadsView) std::memcpy(in.view, source.view().data(), sizeof in.view);
-    if (reads & kReadsCamera) std::memcpy(in.camera, source.camera().data(), sizeof in.camera);
+    if (reads & kReadsView) check.take(in.view, source.view().data(), sizeof in.view);
+    if (reads & kReadsCamera) check.take(in.camera, source.camera().data(), sizeof in.camera);
     if (reads & kReadsAmbient) {
+      float ambient[4] = {0.0f, 0.0f, 0.0f, 0.0f};
       if (const float* a = context->ambientColor()) {
-        std::memcpy(in.ambient, a, 3 * sizeof(float));
-        in.ambient[3] = 1.0f;
+        std::memcpy(ambient, a, 3 * sizeof(float));
+        ambient[3] = 1.0f;
       }
+      check.take(in.ambient, ambient);
     }
-    if (reads & kReadsLights)
+    if (stamps != nullptr) {
+      for (int slot = 0; slot < 8; ++slot)
+        if ((plan.lightSlots & (1u << slot)) != 0) check.take(in.lightStamps[slot], stamps[slot]);
+    } else if (reads & kReadsLights) {
+      uint32_t present = 0;
       for (int slot = 0; slot < 8; ++slot) {
         if ((plan.lightSlots & (1u << slot)) == 0) continue;
         if (const LightDesc* l = source.light(slot)) {
-          in.lights[slot] = *l;
-          in.lightsPresent |= 1u << slot;
+          check.take(in.lights[slot], *l);
+          present |= 1u << slot;
         }
       }
+      check.take(in.lightsPresent, present);
+    }
   }
   if (source.hasEntry() && (reads & kReadsProjection))
-    std::memcpy(in.projection, source.projection().data(), sizeof in.projection);
-  if ((reads & kReadsFrontFace) && device->GetFrontFace() == orvix::glrender::FRONTFACE_CW)
-    in.parts |= 4u;
-  if (reads & kReadsFog) {
+    check.take(in.projection, source.projection().data(), sizeof in.projection);
+  if (fogStamp != 0) {
+    check.take(in.fogStamp, fogStamp);
+  } else if (reads & kReadsFog) {
+    float fog[7];
     if (pass._bOverrideFog) {
-      in.parts |= 8u;
-      std::memcpy(in.fog, pass._fogColor, 4 * sizeof(float));
-      in.fog[4] = pass._fFogDensity;
-      in.fog[5] = pass._fFogStart;
-      in.fog[6] = pass._fFogEnd;
+      std::memcpy(fog, pass._fogColor, 4 * sizeof(float));
+      fog[4] = pass._fFogDensity;
+      fog[5] = pass._fFogStart;
+      fog[6] = pass._fFogEnd;
     } else {
-      device->GetFogColor(&in.fog[0], &in.fog[1], &in.fog[2], &in.fog[3]);
-      in.fog[4] = device->GetFogDensity();
-      in.fog[5] = device->GetFogStart();
-      in.fog[6] = device->GetFogEnd();
+      device->GetFogColor(&fog[0], &fog[1], &fog[2], &fog[3]);
+      fog[4] = device->GetFogDensity();
+      fog[5] = device->GetFogStart();
+      fog[6] = device->GetFogEnd();
     }
+    check.take(in.fog, fog);
   }
   if (reads & kReadsMaterial) {
     const orvix::glrender::Material& m = pass._Material;
-    std::memcpy(in.material, m.diffuse, 4 * sizeof(float));
-    std::memcpy(in.material + 4, m.specular, 4 * sizeof(float));
-    std::memcpy(in.material + 8, m.ambient, 4 * sizeof(float));
-    std::memcpy(in.material + 12, m.emission, 4 * sizeof(float));
-    in.material[16] = m.shininess;
+    float material[17];
+    std::memcpy(material, m.diffuse, 4 * sizeof(float));
+    std::memcpy(material + 4, m.specular, 4 * sizeof(float));
+    std::memcpy(material + 8, m.ambient, 4 * sizeof(float));
+    std::memcpy(material + 12, m.emission, 4 * sizeof(float));
+    material[16] = m.shininess;
+    check.take(in.material, material);
   }
   if (reads & kReadsAlpha) {
-    in.alpha[0] = pass._bEnableAlphaBlend ? 1.0f : 0.0f;
-    in.alpha[1] = pass._bEnableAlphaTest ? 1.0f : 0.0f;
-    in.alpha[2] = pass._fAlphaRef;
+    const float alpha[3] = {pass._bEnableAlphaBlend ? 1.0f : 0.0f,
+                            pass._bEnableAlphaTest ? 1.0f : 0.0f, pass._fAlphaRef};
+    check.take(in.alpha, alpha);
   }
-  if (reads & kReadsTick) in.tick = orvix::glrender::g_FrameTick;
-  if (reads & kReadsInterval) in.interval = MaterialFrameInterval();
+  if (reads & kReadsTick) check.take(in.tick, orvix::glrender::g_FrameTick);
+  if (reads & kReadsInterval) check.take(in.interval, MaterialFrameInterval());
+  return check.same() && plan.frameKnown;
 }
-// One constant's value of the current draw, by its code.
-void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgramConstant& c,
-             const DrawContext* context) {
+
+// One constant's value of the current draw, by its code. In line: the
+// bind's one loop calls it for every step.
+[[gnu::always_inline]] inline void bindOne(Pass2& pass, GPUProgram2* program,
+                                           ConstantSource& source, GPUProgramConstant& c,
+                                           int argument, const DrawContext* context) {
   IRenderDevice* device = pass._device.get();
   const int reg = c.registerIndex;
   switch (c.tag) {
@@ -736,59 +809,57 @@ void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgr
 
     // One light slot.
     case kLightDiffuse:
-      if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(c.argumentIndex())));
+      if (source.hasCollector()) source.vector(reg, diffuseOf(source.light(argument)));
       break;
     case kLightSpecular:
       if (source.hasCollector()) {
-        const LightDesc* l = source.light(c.argumentIndex());
+        const LightDesc* l = source.light(argument);
         source.vector(reg, l ? Vec4{{l->specular[0], l->specular[1], l->specular[2], 1.0f}}
                              : Vec4{{0.0f, 0.0f, 0.0f, 1.0f}});
       }
       break;
     case kLightAttenuation:
       if (source.hasCollector()) {
-        const LightDesc* l = source.light(c.argumentIndex());
+        const LightDesc* l = source.light(argument);
         source.vector(reg, l ? Vec4{{l->attenuation[0], l->attenuation[1], l->attenuation[2], 0.0f}}
                              : Vec4{{0.0f, 1.0f, 0.0f, 0.0f}});
       }
       break;
     case kLightSpot:
       if (source.hasCollector()) {
-        const LightDesc* l = source.light(c.argumentIndex());
+        const LightDesc* l = source.light(argument);
         source.vector(reg, l ? Vec4{{l->spotCutoff, l->spotExponent, l->range, 0.0f}}
                              : Vec4{{0.0f, 0.0f, 0.0f, 0.0f}});
       }
       break;
     case kLightPosition:
       if (source.hasCollector())
-        source.vector(reg, pointLightPosition(source.light(c.argumentIndex())), 0.0f);
+        source.vector(reg, pointLightPosition(source.light(argument)), 0.0f);
       break;
     case kLightPositionObject:
       if (source.hasBoth())
         source.vector(
-            reg,
-            carried(source.inverseWorld(), pointLightPosition(source.light(c.argumentIndex()))),
-            0.0f);
+            reg, carried(source.inverseWorld(), pointLightPosition(source.light(argument))), 0.0f);
       break;
     case kLightPositionView:
       if (source.hasCollector()) {
-        const int k = c.argumentIndex();
+        const int k = argument;
         source.vector(reg, source.pointInView(k, pointLightPosition(source.light(k))), 0.0f);
       }
       break;
     case kLightDirection:
-      if (source.hasCollector()) source.vector(reg, source.lightDirection(c.argumentIndex()), 0.0f);
+      if (source.hasCollector()) source.vector(reg, source.lightDirection(argument), 0.0f);
       break;
     case kLightDirectionObject:
       if (source.hasBoth()) {
-        Vector3f d = rotated(source.inverseWorld(), source.lightDirection(c.argumentIndex()));
+        Vector3f d = rotated(source.inverseWorld(), source.lightDirection(argument));
         d.Normalize();
         source.vector(reg, d, 0.0f);
       }
       break;
     case kLightDirectionView:
       if (source.hasCollector()) {
-        const int k = c.argumentIndex();
+        const int k = argument;
         source.vector(reg, source.directionInView(k, source.lightDirection(k)), 0.0f);
       }
       break;
@@ -879,7 +950,7 @@ void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgr
     case kTextureSizes: {
       float size[3];
       Vec4 value{{1.0f, 1.0f, 1.0f, 1.0f}};
-      if (boundTextureSize(device, c.argumentIndex(), size)) {
+      if (boundTextureSize(device, argument, size)) {
         if (c.tag == kTextureSize)
           value = {{size[0], size[1], size[2], 1.0f}};
         else if (c.tag == kTextureInverseSize)
@@ -893,9 +964,8 @@ void bindOne(Pass2& pass, GPUProgram2* program, ConstantSource& source, GPUProgr
     case kTextureRows:
     case kTextureMatrix: {
       Pass2* first = pass._owner != nullptr ? pass._owner->getPass(0) : nullptr;
-      TextureDef2* def = first != nullptr
-                             ? first->getTextureDef(static_cast<uint32_t>(c.argumentIndex()))
-                             : nullptr;
+      TextureDef2* def =
+          first != nullptr ? first->getTextureDef(static_cast<uint32_t>(argument)) : nullptr;
       if (def == nullptr) break;
       const Matrix44f t = def->currentMatrix();
       const float* m = t.data();
@@ -944,41 +1014,36 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   // the last bind left them there and it has nothing to upload.
   bool same = false;
   if (!plan.frameValues.empty()) {
-    ConstantPlan::FrameInputs inputs;
-    readFrame(inputs, plan, source, device, *this);
-    same = plan.frameKnown && std::memcmp(&inputs, &plan.made, sizeof inputs) == 0;
-    if (!same) {
-      plan.made = inputs;
-      plan.frameKnown = true;
-    }
+    same = sameFrame(plan, source, device, *this);
+    plan.frameKnown = true;
   }
   orvix::glrender::GPUConstantBuffer* image = source.image();
   const bool held = same && plan.disjoint && plan.imageHolds && image != nullptr &&
                     plan.image == image && image->stamp() == plan.imageStamp &&
                     image->dirtyRange().count == 0 && image->constantCount() > 0;
   bool holds = true;
-  const std::vector<GPUProgramConstant>& constants = program->constants();
-  for (ConstantPlan::Step& step : plan.steps) {
-    // The hooks are handed the constant as they always were.
-    GPUProgramConstant& c = const_cast<GPUProgramConstant&>(constants[step.constant]);
-    const int reg = c.registerIndex;
-    if (step.frameValue >= 0) {
-      if (held) continue;
-      float* kept = plan.frameValues.data() + step.frameValue;
-      const uint32_t outside = source.sentOutsideImage();
-      if (!same) {
-        source.capture(kept);
-        bindOne(*this, program, source, c, context);
-        step.written = source.captured(&step.registers);
-      } else if (step.written == 1) {
-        source.vectors(reg, kept, step.registers);
-      } else if (step.written == 2) {
-        source.matrixData(reg, kept);
-      }
-      if (source.sentOutsideImage() != outside) holds = false;
-      continue;
+  // The hooks are handed the constant as they always were.
+  std::vector<GPUProgramConstant>& constants =
+      const_cast<std::vector<GPUProgramConstant>&>(program->constants());
+  // While the image holds every kept value only the draw's own are made.
+  const std::vector<uint32_t>& order = held ? plan.drawSteps : plan.allSteps;
+  for (uint32_t index : order) {
+    ConstantPlan::Step& step = plan.steps[index];
+    GPUProgramConstant& c = constants[step.constant];
+    const bool kept = step.frameValue >= 0;
+    float* value = kept ? plan.frameValues.data() + step.frameValue : nullptr;
+    const uint32_t outside = source.sentOutsideImage();
+    if (kept && same) {
+      if (step.written == 1)
+        source.vectors(c.registerIndex, value, step.registers);
+      else if (step.written == 2)
+        source.matrixData(c.registerIndex, value);
+    } else {
+      if (kept) source.capture(value);
+      bindOne(*this, program, source, c, step.argument, context);
+      if (kept) step.written = source.captured(&step.registers);
     }
-    bindOne(*this, program, source, c, context);
+    if (kept && source.sentOutsideImage() != outside) holds = false;
   }
   device->CommitShaderConstants(kind);
   plan.image = image;

@@ -39,6 +39,7 @@ void SetFaceCameraFunction(FaceCameraFunction function) { g_faceCamera = functio
 RenderCollector::RenderCollector() : RenderQueue(this) {
   setBuiltInLight(_lightA);
   setBuiltInLight(_lightB);
+  lightsChanged(0xFFu);
 }
 
 void RenderCollector::releaseCollector() {
@@ -151,6 +152,7 @@ void RenderCollector::reset() {
   _billboard3 = 0;
   _priorityBias = 0.0f;
   _lightCount = 0;
+  lightsChanged(0xFFu);
   _jitterOn = false;
   _jitterX = 0.0f;
   _jitterY = 0.0f;

@@ -3,6 +3,7 @@
 // most four lights for each batch.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/render_datas.h"
@@ -46,7 +47,27 @@ void setColors(LightRecord& light, const float diffuse[3], const float specular[
 
 }  // namespace
 
+void RenderCollector::lightsChanged(uint32_t slots) {
+  for (int slot = 0; slot < 8; ++slot)
+    if ((slots & (1u << slot)) != 0) _lightStamps[slot] = NextDrawStamp();
+}
+
+// One walk over the table, each slot taking the first active record that
+// has it, as getLightBySlot does.
+void RenderCollector::slotLights(const LightRecord* out[8]) const {
+  for (int slot = 0; slot < 8; ++slot) out[slot] = nullptr;
+  for (uint32_t i = 0; i < _lightCount; ++i) {
+    const LightRecord& light = _lights[i];
+    if (light.active && light.slot >= 0 && light.slot < 8 && out[light.slot] == nullptr)
+      out[light.slot] = &light;
+  }
+  if (_lightA.active && _lightA.slot >= 0 && _lightA.slot < 8 && out[_lightA.slot] == nullptr)
+    out[_lightA.slot] = &_lightA;
+}
+
 LightRecord* RenderCollector::addLightImpl(bool atFront, float key) {
+  // The records move and the caller fills the one handed out.
+  lightsChanged(0xFFu);
   if (_lightCount >= _lights.size()) _lights.emplace_back();  // defaults of a new record
   LightRecord record = _lights[_lightCount];
   if (atFront) {
@@ -79,6 +100,9 @@ void RenderCollector::applyEnvironment(IRenderDevice* device) {
   // draw context; the device keeps no copy of its own.
   device->RemoveAllLights();
   for (uint32_t i = 0; i < _lightCount; ++i) _lights[i].id = device->AddLight(&_lights[i]);
+  // Light A and B take their colours here, and the records filled since
+  // addLight are what the queue's draws read.
+  lightsChanged(0xFFu);
 
   Vector3f dominant(0.0f, -1.0f, 0.0f);
   if (_lightCount > 0) {
@@ -107,6 +131,24 @@ void RenderCollector::applyEnvironment(IRenderDevice* device) {
 
 void RenderCollector::setLightsForEntry(IRenderDevice* device, const RenderQueueEntry& entry,
                                         bool useEntryWorld, bool fixedFunction) {
+  // Slots that get another light, or keep light A where it moved, get new
+  // stamps.
+  const LightRecord* before[8];
+  slotLights(before);
+  float lightA[3];
+  std::memcpy(lightA, _lightA.position, sizeof lightA);
+  chooseLightsForEntry(device, entry, useEntryWorld, fixedFunction);
+  const LightRecord* after[8];
+  slotLights(after);
+  const bool moved = std::memcmp(lightA, _lightA.position, sizeof lightA) != 0;
+  uint32_t changed = 0;
+  for (int slot = 0; slot < 8; ++slot)
+    if (after[slot] != before[slot] || (after[slot] == &_lightA && moved)) changed |= 1u << slot;
+  lightsChanged(changed);
+}
+
+void RenderCollector::chooseLightsForEntry(IRenderDevice* device, const RenderQueueEntry& entry,
+                                           bool useEntryWorld, bool fixedFunction) {
   const Matrix44f world = worldFor(entry, useEntryWorld);
   Vector3f center, half;
   if (entry.renderDatas != nullptr) entry.renderDatas->getBoundingBox(center, half);

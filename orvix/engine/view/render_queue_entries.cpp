@@ -48,6 +48,9 @@ class EntryDrawContext : public DrawContext {
   const gl::LightDesc* light(int slot) const override {
     return collector_ != nullptr ? collector_->light(slot) : nullptr;
   }
+  const uint64_t* lightStamps() const override {
+    return collector_ != nullptr ? collector_->lightStamps() : nullptr;
+  }
   bool fog(float* color4, float* start, float* end, float* density) const override {
     return collector_ != nullptr && collector_->fog(color4, start, end, density);
   }

@@ -30,6 +30,7 @@ D3DXMATRIX IdentityMatrix() {
 }  // namespace
 
 ID3D9Device::ID3D9Device() {
+  KeepFogStamp();  // the fog getters are the base's
   std::memcpy(camera_.data(), kIdentity, sizeof kIdentity);
   world_ = camera_;
   projection_ = camera_;

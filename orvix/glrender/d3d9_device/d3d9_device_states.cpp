@@ -167,15 +167,21 @@ void ID3D9Device::EnableFog(bool enable, bool markChanged) {
 }
 
 void ID3D9Device::SetFogStart(float start, bool markChanged) {
-  Mark(ChangeFloatState(fogStart_, D3DRS_FOGSTART, start), markChanged);
+  const bool changed = ChangeFloatState(fogStart_, D3DRS_FOGSTART, start);
+  if (changed) FogChanged();
+  Mark(changed, markChanged);
 }
 
 void ID3D9Device::SetFogEnd(float end, bool markChanged) {
-  Mark(ChangeFloatState(fogEnd_, D3DRS_FOGEND, end), markChanged);
+  const bool changed = ChangeFloatState(fogEnd_, D3DRS_FOGEND, end);
+  if (changed) FogChanged();
+  Mark(changed, markChanged);
 }
 
 void ID3D9Device::SetFogDensity(float density, bool markChanged) {
-  Mark(ChangeFloatState(fogDensity_, D3DRS_FOGDENSITY, density), markChanged);
+  const bool changed = ChangeFloatState(fogDensity_, D3DRS_FOGDENSITY, density);
+  if (changed) FogChanged();
+  Mark(changed, markChanged);
 }
 
 void ID3D9Device::SetFogMode(FogMode mode, bool markChanged) {
@@ -197,6 +203,7 @@ void ID3D9Device::SetFogColor(float r, float g, float b, float a, bool markChang
   fogColor_[1] = g;
   fogColor_[2] = b;
   fogColor_[3] = a;
+  FogChanged();
   RenderState(D3DRS_FOGCOLOR, packed);
   Mark(true, markChanged);
 }

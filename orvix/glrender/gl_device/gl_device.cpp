@@ -36,6 +36,7 @@ IGLDevice::IGLDevice()
     : gl_(GLDeviceCalls::Load()),
       queryCalls_(GLQueryCalls::Load()),
       programCalls_(GLProgramCalls::Load()) {
+  KeepFogStamp();  // the fog getters are the base's
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor_);
   glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth_);
   glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil_);

@@ -3,6 +3,7 @@
 // enumeration, refuses values outside it with its line, and honours
 // markChanged.
 #include <algorithm>
+#include <cstring>
 
 #include "gl_device/gl_device.h"
 #include "orvix/glrender/gl_capabilities.h"
@@ -387,8 +388,13 @@ void IGLDevice::SetFogColor(float r, float g, float b, float a, bool markChanged
 }
 
 void IGLDevice::GetFogColorGL(float* r, float* g, float* b, float* a) {
-  glGetFloatv(GL_FOG_COLOR, fogColor_);
-  fogColor_[3] = 1.0f;
+  float color[4];
+  glGetFloatv(GL_FOG_COLOR, color);
+  color[3] = 1.0f;
+  if (std::memcmp(color, fogColor_, sizeof color) != 0) {
+    std::memcpy(fogColor_, color, sizeof color);
+    FogChanged();
+  }
   float* out[4] = {r, g, b, a};
   for (int i = 0; i < 4; ++i)
     if (out[i] != nullptr) *out[i] = fogColor_[i];

@@ -134,6 +134,12 @@ class RenderCollector : public RenderQueue, public DrawContext {
   const orvix::math::Matrix44f* viewMatrix() const override { return &_view; }
   const orvix::math::Matrix44f* inverseViewMatrix() const override { return &_inverseView; }
   const orvix::glrender::LightDesc* light(int slot) const override { return getLightBySlot(slot); }
+  // Every operation that writes the light table or chooses the lights of a
+  // batch (addLight, reset, applyEnvironment, setLightsForEntry) gives the
+  // slots it may change new stamps. A record that addLight hands out is
+  // filled before the queue is drawn, and applyEnvironment marks every slot
+  // again then.
+  const uint64_t* lightStamps() const override { return _lightStamps; }
   bool fog(float* color4, float* start, float* end, float* density) const override {
     return fogImpl(color4, start, end, density);
   }
@@ -203,6 +209,15 @@ class RenderCollector : public RenderQueue, public DrawContext {
   int32_t _hudRect[4] = {1, 0, 0, 0};
 
  private:
+  // New stamps for the light slots of the mask (bit k: slot k).
+  void lightsChanged(uint32_t slots);
+  // What getLightBySlot answers for slots 0 to 7.
+  void slotLights(const LightRecord* out[8]) const;
+  // setLightsForEntry's choice, without the stamps.
+  void chooseLightsForEntry(orvix::glrender::IRenderDevice* device, const RenderQueueEntry& entry,
+                            bool useEntryWorld, bool fixedFunction);
+
+  uint64_t _lightStamps[8] = {};
   void releaseCollector();
   int frustumTest(const orvix::geometry::Aabb<float>& box);
   float cullDistanceMargin(Node& node, bool& beyond);

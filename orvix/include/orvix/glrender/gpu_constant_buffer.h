@@ -27,6 +27,10 @@ class GPUConstantBuffer {
   // count matrices into the matrix area from matrix reg / 4, then as 4 ×
   // count registers from reg like setFloats.
   bool setMatrices(int reg, const float* matrices, int count);
+  // setFloats(reg, data, 1) and setMatrices(reg, matrix, 1), with the sizes
+  // known in line: the automatic constants store most values this way.
+  bool setVector(int reg, const float* data) { return store<1>(reg, data); }
+  bool setMatrix(int reg, const float* matrix);
 
   // The bound program's whole constant range becomes dirty again.
   void markProgramDirty() {
@@ -54,6 +58,10 @@ class GPUConstantBuffer {
   bool fits(int first, int count, int available) const;
   static bool sameBits(const float* a, const float* b, int registers);
   void widenDirty(int first, int count);
+  // setFloats for registers that fit; Count 0: `count` registers, else
+  // Count of them.
+  template <int Count>
+  bool store(int reg, const float* data, int count = Count);
 
   std::vector<float> registers_;  // 4 floats per register
   std::vector<float> matrices_;   // 16 floats per matrix
@@ -91,7 +99,20 @@ inline bool GPUConstantBuffer::sameBits(const float* a, const float* b, int regi
   return differing == 0;
 }
 
-inline bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) {
+inline void GPUConstantBuffer::widenDirty(int first, int count) {
+  if (dirty_.count == 0) {
+    dirty_ = Range{first, count};
+    return;
+  }
+  const int begin = dirty_.first < first ? dirty_.first : first;
+  const int dirtyEnd = dirty_.first + dirty_.count;
+  const int end = dirtyEnd > first + count ? dirtyEnd : first + count;
+  dirty_ = Range{begin, end - begin};
+}
+
+template <int Count>
+inline bool GPUConstantBuffer::store(int reg, const float* data, int count) {
+  if (Count > 0) count = Count;
   if (data == nullptr || !fits(reg, count, registerCount())) return false;
   float* stored = registers_.data() + size_t(reg) * 4;
   // Registers inside the dirty range go up with the next upload whatever
@@ -106,6 +127,10 @@ inline bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) 
   return true;
 }
 
+inline bool GPUConstantBuffer::setFloats(int reg, const float* data, int count) {
+  return store<0>(reg, data, count);
+}
+
 inline bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int count) {
   const int registers = registerCount();
   if (matrices == nullptr || !fits(reg / 4, count, registers / 4) ||
@@ -115,6 +140,15 @@ inline bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int c
               size_t(count) * 16 * sizeof(float));
   ++stamp_;
   return setFloats(reg, matrices, count * 4);
+}
+
+inline bool GPUConstantBuffer::setMatrix(int reg, const float* matrix) {
+  const int registers = registerCount();
+  if (matrix == nullptr || !fits(reg / 4, 1, registers / 4) || !fits(reg, 4, registers))
+    return false;
+  std::memcpy(matrices_.data() + size_t(reg / 4) * 16, matrix, 16 * sizeof(float));
+  ++stamp_;
+  return store<4>(reg, matrix);
 }
 
 }  // namespace orvix::glrender

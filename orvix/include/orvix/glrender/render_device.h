@@ -163,6 +163,10 @@ class IRenderDevice : public orvix::kernel::q5Object {
   virtual float GetFogStart();
   virtual float GetFogEnd();
   virtual float GetFogDensity();
+  // A number that takes a new value (never one another device had) with
+  // every change of what the four fog getters above answer; 0 for a device
+  // that keeps none, whose fog must be read back each time.
+  uint64_t FogStamp() const { return fogStamp_; }
   virtual FogMode GetFogMode();
 
   // Slots 91 to 98: values kept by the base, the scissor rectangle.
@@ -436,6 +440,13 @@ class IRenderDevice : public orvix::kernel::q5Object {
   virtual void DumpManager(ResourceManagerKind kind, bool saveFiles) = 0;
   // The constant buffer of kind 0 (vertex) or 1 (pixel); null otherwise.
   GPUConstantBuffer* ConstantBuffer(int kind);
+  // A device whose fog getters are the base's calls KeepFogStamp once; from
+  // then on every writer of the cached fog values (fogColor_, fogStart_,
+  // fogEnd_, fogDensity_) calls FogChanged after it.
+  void KeepFogStamp();
+  void FogChanged() {
+    if (fogStamp_ != 0) KeepFogStamp();
+  }
 
   // Cached states, in the order both devices keep them.
   uint8_t lightingEnabled_ = 0;
@@ -450,6 +461,7 @@ class IRenderDevice : public orvix::kernel::q5Object {
   float fogStart_ = 0.0f;
   float fogEnd_ = 0.0f;
   float fogDensity_ = 0.0f;
+  uint64_t fogStamp_ = 0;
   int32_t fogMode_ = FOGMODE_EXP;
   float extraFloat0_ = 0.1f;
   float extraFloat1_ = 0.1f;

@@ -92,6 +92,11 @@ class StateDevice : public RecordingDevice {
   float GetFogDensity() override { return fog[4]; }
   float GetFogStart() override { return fog[5]; }
   float GetFogEnd() override { return fog[6]; }
+  // One fog value (colour, density, start, end), as a setter changes it.
+  void setFog(int index, float value) {
+    fog[index] = value;
+    FogChanged();
+  }
   AutoRef<ITexture> GetBoundTexture(int layer) override {
     auto found = bound.find(layer);
     return found == bound.end() ? nullptr : found->second;
@@ -121,6 +126,12 @@ class ConstantsDevice : public StateDevice {
 class ImageDevice : public StateDevice {
  public:
   GPUConstantBuffer* ConstantImage(int kind) override { return ConstantBuffer(kind); }
+};
+
+// And keeps a fog stamp, as the OpenGL device does.
+class StampedImageDevice : public ImageDevice {
+ public:
+  StampedImageDevice() { KeepFogStamp(); }
 };
 
 Matrix44f rows(std::initializer_list<float> values) {
@@ -240,6 +251,8 @@ class PassConstantsTest : public MaterialTest {
                                 &destroyMaterialObject<StateDevice>, typeId);
     q5Kernel_RegisterObjectType("ConstantsImageDevice", &createMaterialObject<ImageDevice>,
                                 &destroyMaterialObject<ImageDevice>, typeId);
+    q5Kernel_RegisterObjectType("ConstantsStampedDevice", &createMaterialObject<StampedImageDevice>,
+                                &destroyMaterialObject<StampedImageDevice>, typeId);
     device = AutoRef<ConstantsDevice>(q5Kernel_CreateObject("ConstantsDevice"));
     ASSERT_TRUE(device);
     program = AutoRef<StateProgram>(q5Kernel_CreateObject("ConstantsProgram"));
@@ -879,7 +892,8 @@ TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake
 // constants from one bind to the next. After each change below, a pass
 // that has bound twice before gives the registers that a new pass gives
 // for the changed draw, and as many uploads of the same ranges on a device
-// that hands out its register image as on one that takes the constant
+// that hands out its register image (and on one that also keeps a fog
+// stamp, which its fog setters renew) as on one that takes the constant
 // operations; a change also changes the registers.
 TEST_F(PassConstantsTest, KeptFrameValuesAreMadeAgainWhenTheirInputsChange) {
   struct Code {
@@ -931,7 +945,10 @@ TEST_F(PassConstantsTest, KeptFrameValuesAreMadeAgainWhenTheirInputsChange) {
       {"a light goes out", [](World& w, StateProgram&) { w.draw.lit[1] = false; }},
       {"the ambient colour", [](World& w, StateProgram&) { w.draw.ambient[2] = 0.9f; }},
       {"time advances", [](World&, StateProgram&) { orvix::glrender::g_FrameTick += 16; }},
-      {"the device's fog", [](World& w, StateProgram&) { w.device.fog[5] = 20.0f; }},
+      {"the device's fog", [](World& w, StateProgram&) { w.device.setFog(5, 20.0f); }},
+      {"the device's fog colour", [](World& w, StateProgram&) { w.device.setFog(1, 0.5f); }},
+      {"the device's fog density", [](World& w, StateProgram&) { w.device.setFog(4, 0.5f); }},
+      {"the device's fog end", [](World& w, StateProgram&) { w.device.setFog(6, 90.0f); }},
       {"the pass's own fog", [](World& w, StateProgram&) { w.pass._bOverrideFog = true; }},
       {"the material", [](World& w, StateProgram&) { w.pass._Material.diffuse[2] = 0.5f; }},
       {"alpha blending", [](World& w, StateProgram&) { w.pass._bEnableAlphaBlend = true; }},
@@ -960,7 +977,8 @@ TEST_F(PassConstantsTest, KeptFrameValuesAreMadeAgainWhenTheirInputsChange) {
     SCOPED_TRACE(c.change);
     std::vector<std::vector<float>> registers;
     std::vector<std::vector<std::string>> commits;
-    for (const char* type : {"ConstantsBufferDevice", "ConstantsImageDevice"}) {
+    for (const char* type :
+         {"ConstantsBufferDevice", "ConstantsImageDevice", "ConstantsStampedDevice"}) {
       orvix::glrender::g_FrameTick = savedTick;
       fill();
       AutoRef<StateDevice> on(q5Kernel_CreateObject(type));
@@ -997,6 +1015,8 @@ TEST_F(PassConstantsTest, KeptFrameValuesAreMadeAgainWhenTheirInputsChange) {
     }
     EXPECT_EQ(registers[0], registers[1]);
     EXPECT_EQ(commits[0], commits[1]);
+    EXPECT_EQ(registers[0], registers[2]);
+    EXPECT_EQ(commits[0], commits[2]);
   }
   orvix::glrender::g_FrameTick = savedTick;
   *config = savedConfig;

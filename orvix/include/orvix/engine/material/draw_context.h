@@ -35,6 +35,10 @@ struct ShadowDrawCopies {
 };
 ShadowDrawCopies& GetShadowDrawCopies();
 
+// A number no earlier call gave (never 0), for the change stamps below.
+// Any thread.
+uint64_t NextDrawStamp();
+
 class DrawContext {
  public:
   virtual ~DrawContext() = default;
@@ -50,6 +54,14 @@ class DrawContext {
   virtual const orvix::math::Matrix44f* inverseViewMatrix() const { return nullptr; }
   // The light in a slot (0 to 7) of the collector, or null.
   virtual const orvix::glrender::LightDesc* light(int slot) const { return nullptr; }
+  // Eight change stamps, one per light slot: a slot's stamp takes a new
+  // value (from NextDrawStamp, so no two slots or contexts ever share one)
+  // whenever what light(slot) answers may have changed — another light or
+  // none in the slot, or any field of its light written. A pass that kept
+  // values made from the lights compares these instead of the lights.
+  // Null when the context keeps no stamps: the lights are then compared by
+  // value.
+  virtual const uint64_t* lightStamps() const { return nullptr; }
   // Fog colour (four floats), start, end and density; false without fog.
   virtual bool fog(float* color4, float* start, float* end, float* density) const { return false; }
   // The ambient colour (0xAARRGGBB).

@@ -131,26 +131,35 @@ class Pass2 {
       int32_t frameValue = -1;  // first float of its kept value; -1: made every draw
       uint8_t written = 0;      // what its kept value was sent as: 0 nothing, 1 vectors, 2 a matrix
       int32_t registers = 0;    // registers of its kept value
+      int8_t argument = 0;      // the constant's argument index
     };
-    // The frame's inputs, compared whole; only the parts the plan reads are
-    // filled, the others stay zero.
+    // The frame's inputs the kept values were made from; only the parts the
+    // plan reads are compared (each in place, as the bind reads it). The
+    // lights and the device's fog are compared by their change stamps where
+    // the draw context and the device keep them, else by value.
     struct FrameInputs {
-      uint32_t parts = 0;  // the batch, the collector, a clockwise front face, fog overridden
+      // The batch, the collector, a clockwise front face, fog overridden,
+      // lights by stamp, the device's fog by stamp.
+      uint32_t parts = 0;
       float view[16] = {};
       float camera[16] = {};
       float projection[16] = {};
       float fog[7] = {};
+      uint64_t fogStamp = 0;
       float material[17] = {};
       float alpha[3] = {};
       uint32_t tick = 0;
       uint32_t interval = 0;
       float ambient[4] = {};
       uint32_t lightsPresent = 0;
+      uint64_t lightStamps[8] = {};
       orvix::glrender::LightDesc lights[8] = {};
     };
     uint64_t program = 0;  // serial; 0 none
     uint64_t revision = 0;
     std::vector<Step> steps;
+    std::vector<uint32_t> drawSteps;  // the steps made every draw, in list order
+    std::vector<uint32_t> allSteps;   // every step, in list order
     std::vector<float> frameValues;
     uint32_t reads = 0;       // which frame inputs the kept values read
     uint32_t lightSlots = 0;  // and which light slots
