@@ -23,17 +23,23 @@ namespace {
 constexpr float kHalfWidth = 0.25f;
 constexpr float kHalfDepth = 0.15f;
 
-CalCoreSkeleton* rootSkeleton() {
+// The root at the feet and its child "top" at the head: the character's
+// box spans its bones.
+CalCoreSkeleton* figureSkeleton(float height) {
   auto* skeleton = new CalCoreSkeleton();
-  auto* bone = new CalCoreBone("root");
-  bone->setParentId(-1);
-  bone->setTranslation(CalVector(0, 0, 0));
-  bone->setRotation(CalQuaternion(0, 0, 0, 1));
-  bone->setTranslationBoneSpace(CalVector(0, 0, 0));
-  bone->setRotationBoneSpace(CalQuaternion(0, 0, 0, 1));
-  bone->setCoreSkeleton(skeleton);
-  const int id = skeleton->addCoreBone(bone);
-  skeleton->mapCoreBoneName(id, bone->getName());
+  const char* const names[2] = {"root", "top"};
+  for (int i = 0; i < 2; ++i) {
+    auto* bone = new CalCoreBone(names[i]);
+    bone->setParentId(i - 1);
+    bone->setTranslation(CalVector(0, 0, i == 0 ? 0.0f : height));
+    bone->setRotation(CalQuaternion(0, 0, 0, 1));
+    bone->setTranslationBoneSpace(CalVector(0, 0, i == 0 ? 0.0f : -height));
+    bone->setRotationBoneSpace(CalQuaternion(0, 0, 0, 1));
+    bone->setCoreSkeleton(skeleton);
+    const int id = skeleton->addCoreBone(bone);
+    skeleton->mapCoreBoneName(id, bone->getName());
+    if (i > 0) skeleton->getCoreBone(0)->addChildId(id);
+  }
   skeleton->calculateState();
   return skeleton;
 }
@@ -103,7 +109,7 @@ bool MakeSampleFigurePart(const std::string& part, const std::string& heightText
       height <= 0.0 || height > 1000.0)
     return false;
   if (part == "skeleton") {
-    CalCoreSkeletonPtr skeleton = rootSkeleton();
+    CalCoreSkeletonPtr skeleton = figureSkeleton(static_cast<float>(height));
     return savedBytes(
         [&](const std::string& path) { return CalSaver::saveCoreSkeleton(path, skeleton.get()); },
         bytes);

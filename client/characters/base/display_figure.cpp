@@ -10,8 +10,10 @@
 #include "client/characters/char_model_config.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
+#include "orvix/kernel/res_loader.h"
 
 namespace client::characters {
 
@@ -94,7 +96,23 @@ DisplayFigure::DisplayFigure(ClientCharKind kind) : kind_(kind) {
   place();
 }
 
-DisplayFigure::~DisplayFigure() { dropModel(); }
+// The node keeps its model: a screen may hold the node longer.
+DisplayFigure::~DisplayFigure() = default;
+
+void DisplayFigure::loadModel() {
+  // Loaded here and now on the view's device, as the scene reader loads a
+  // node (its files wait for no background load); without a device the
+  // frame pass loads it when it first meets it.
+  orvix::kernel::AutorefObject holder = q5Kernel_FindObject("$RenderDevice");
+  auto* device = dynamic_cast<orvix::glrender::IRenderDevice*>(holder.get());
+  if (device == nullptr || model_ == nullptr) return;
+  orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(false);
+  if (!model_->load(device, nullptr))
+    LogInfo("[DisplayFigure::setLook] the model %s of look %u does not load yet.\r\n",
+            model_->attribFile().c_str(), getLook());
+  loader.setAsyncLoad(wasAsync);
+}
 
 void DisplayFigure::dropModel() {
   if (model_ != nullptr && transform_ != nullptr)
@@ -125,8 +143,11 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
     return false;
   }
   model_->setAttribFile(file);
+  // The frame pass poses it (its skeleton's state) every frame.
+  model_->setUpdateEnabled(true);
   if (modelShown_ && transform_ != nullptr)
     transform_->append(orvix::engine::Group::NodeRef(model_.get()));
+  loadModel();
   place();
   return true;
 }

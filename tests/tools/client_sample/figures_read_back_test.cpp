@@ -1,6 +1,6 @@
 // The sample's character figure read back: its skeleton and body through
-// the character library's loader (one root bone, a box of the figure's
-// height standing on the ground, bound to that bone), its ".charsimple"
+// the character library's loader (a root bone and one at the head, a box
+// of the figure's height standing on the ground, bound to the root), its ".charsimple"
 // file through the simple character's reader (show 0 with the body and
 // the skin beside it), and the parts the writer refuses.
 #include <gtest/gtest.h>
@@ -27,8 +27,11 @@ TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
   const std::string folder = (tree.data() / "data/char/figure").string();
   CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
   ASSERT_TRUE(skeleton);
-  ASSERT_EQ(skeleton->getVectorCoreBone().size(), 1u);
+  ASSERT_EQ(skeleton->getVectorCoreBone().size(), 2u);
   EXPECT_EQ(skeleton->getCoreBone(0)->getName(), "root");
+  EXPECT_EQ(skeleton->getCoreBone(1)->getName(), "top");
+  EXPECT_EQ(skeleton->getCoreBone(1)->getParentId(), 0);
+  EXPECT_FLOAT_EQ(skeleton->getCoreBone(1)->getTranslation().z, 1.8f);
 
   CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(folder + "/figure.cmf");
   ASSERT_TRUE(mesh);

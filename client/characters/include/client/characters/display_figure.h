@@ -77,6 +77,7 @@ class DisplayFigure : public ClientCharFigure {
  private:
   // Writes the transform from position and facing.
   void place();
+  void loadModel();
   void dropModel();
 
   ClientCharKind kind_;
