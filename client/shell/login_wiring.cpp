@@ -18,6 +18,7 @@
 #include "client/data/string_res.h"
 #include "client/game/net/client_net_io.h"
 #include "client/shell/cursor_wiring.h"
+#include "client/shell/figure_wiring.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/new_char_wiring.h"
 #include "client/shell/role_rows.h"
@@ -238,6 +239,7 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   RegisterLoginHandlers();
   RegisterSelectHandlers([&view] { return currentSelect(view); });
   WireNewChar(view);
+  WireFigures(view);
 }
 
 void StartLoginStage(client::view::MyView& view) {

@@ -4,11 +4,11 @@
 #include <lauxlib.h>
 #include <lua.h>
 
-#include <set>
 #include <string>
 
 #include "client/data/string_res.h"
 #include "client/shell/cursor_wiring.h"
+#include "client/shell/figure_wiring.h"
 #include "client/shell/game_wiring.h"
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/new_char_entry.h"
@@ -30,15 +30,8 @@
 namespace client::shell {
 
 using orvix::kernel::LogError;
-using orvix::kernel::LogInfo;
 
 namespace {
-
-void emptyPoint(const char* name) {
-  static std::set<std::string> said;
-  if (said.insert(name).second)
-    LogInfo("[NewChar] %s is not available in this client; skipped.\r\n", name);
-}
 
 // The table's function on top of the stack; false, with the script
 // manager's line naming what is missing, otherwise.
@@ -169,9 +162,10 @@ void WireNewChar(client::view::MyView& view) {
                                         false, 0);
   };
   scene.stopCameraPath = [&view] { view.getMainCamera().stopPath(false); };
-  scene.makeFigure = [](const NewCharClass&) -> std::unique_ptr<NewCharFigure> {
-    emptyPoint("the creation figures (the characters' look operations)");
-    return nullptr;
+  scene.makeFigure = [&view](const NewCharClass& entry) {
+    CreationNodes& n = nodes();
+    if (!n.characters) n.characters = makeGroup();
+    return MakeNewCharFigure(entry, n.characters.get(), ViewPickRay(view));
   };
   scene.random = [](uint32_t n) { return orvix::kernel::Random(n); };
   scene.showDialog = [] {

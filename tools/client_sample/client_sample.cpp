@@ -13,6 +13,7 @@
 #include "orvix/kernel/vfs/remote_file_list.h"
 #include "platform/files.h"
 #include "png_raster.h"
+#include "sample_figures.h"
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
 #include "sample_models.h"
@@ -168,6 +169,13 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
           !MakeSampleModel(entry.source, entry.arguments[0], entry.arguments[1], bytes,
                            entry.kind == MakeKind::Keyframe)) {
         error = where + "cannot make the model " + entry.name;
+        return false;
+      }
+      return true;
+    case MakeKind::Figure:
+      if (entry.arguments.size() != 1 ||
+          !MakeSampleFigurePart(entry.source, entry.arguments[0], bytes)) {
+        error = where + "cannot make the figure's " + entry.source + " " + entry.name;
         return false;
       }
       return true;

@@ -25,7 +25,8 @@ bool kindOf(const std::string& word, MakeKind& kind) {
       {"copy", MakeKind::Copy},           {"fill", MakeKind::Fill},
       {"draw", MakeKind::Draw},           {"font", MakeKind::Font},
       {"model", MakeKind::Model},         {"keyframe", MakeKind::Keyframe},
-      {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack}};
+      {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack},
+      {"figure", MakeKind::Figure}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -89,6 +90,7 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     const size_t wanted = entry.kind == MakeKind::Pack                                        ? 3
                           : entry.kind == MakeKind::Draw                                      ? 8
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
+                          : entry.kind == MakeKind::Figure                                    ? 5
                                                                                               : 4;
     if (fields.size() != wanted) return refuse("wrong number of fields");
     entry.group = fields[1];

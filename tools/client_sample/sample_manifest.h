@@ -10,7 +10,7 @@
 
 namespace orvix::sample {
 
-enum class MakeKind { Copy, Fill, Draw, Font, Model, Keyframe, CharParam, Pack };
+enum class MakeKind { Copy, Fill, Draw, Font, Model, Keyframe, CharParam, Pack, Figure };
 
 struct ManifestEntry {
   MakeKind kind = MakeKind::Copy;

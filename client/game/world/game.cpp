@@ -11,6 +11,7 @@
 #include "client/game/level/level_env_link.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/node.h"
+#include "orvix/engine/ntransform.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/flat_objects.h"
@@ -26,6 +27,8 @@ extern "C" {
 namespace cvgame::world {
 namespace {
 
+using client::characters::ClientCharFactory;
+using client::characters::ClientCharKind;
 using orvix::kernel::LogInfo;
 
 CGame* g_current = nullptr;
@@ -284,7 +287,10 @@ void CGame::setUser(CClientCharUser* user) {
 
 void CGame::deleteCharacter(CClientCharBase* character) {
   if (character == m_pHilightChar) m_pHilightChar = nullptr;
-  if (character == m_pUser) m_pUser = nullptr;
+  if (character == m_pUser) {
+    m_pUser = nullptr;
+    dropUserFigure();
+  }
   m_mapFadeIn.erase(character);
   delete character;
 }
@@ -294,6 +300,31 @@ void CGame::deleteAll(Map& map) {
   Map taken;
   taken.swap(map);
   for (auto& entry : taken) deleteCharacter(entry.second);
+}
+
+void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
+  dropUserFigure();
+  m_pUserFigure = ClientCharFactory::make(ClientCharKind::User);
+  if (m_pUserFigure == nullptr) return;
+  m_pUserFigure->setModelVariant(0);
+  appendTo(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
+  m_pUserFigure->setLook(look, 1);
+  m_pUserFigure->setLookInfo(lookRecord);
+  if (m_pUser != nullptr) m_pUserFigure->setName(m_pUser->Name);
+  placeUserFigure(0.0f);
+}
+
+void CGame::dropUserFigure() {
+  if (m_pUserFigure == nullptr) return;
+  removeFrom(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
+  m_pUserFigure = nullptr;
+}
+
+void CGame::placeUserFigure(float dt) {
+  if (m_pUserFigure == nullptr || m_pUser == nullptr) return;
+  m_pUserFigure->setPosition(m_pUser->_vPosition);
+  m_pUserFigure->setDirection(m_pUser->_vDirection);
+  m_pUserFigure->update(dt);
 }
 
 // ---- stage and world ----
@@ -317,6 +348,7 @@ void CGame::clearWorld(bool clearChat) {
   dialog("CDlgChatFilter", "reset");
   m_pHilightChar = nullptr;
   m_pUser = nullptr;
+  dropUserFigure();
   // 2. Every character in the maps (the user among the players).
   deleteAll(m_mapPlayer);
   deleteAll(m_mapNPC);

@@ -136,6 +136,7 @@ void CGame::reenterKeepingUser(const EntryFields& entry) {
   m_nHomeID = home;
   user->setPosition(groundUnder(entry.position));
   user->_vDirection = {std::cos(entry.angle), 0.0f, std::sin(entry.angle)};
+  placeUserFigure(0.0f);
   user->setFaction(login.faction);
   m_bCameraHold = 0;
   setCameraPreset(-1);
@@ -183,6 +184,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   user->setFaction(login.faction);
   user->setName(
       msg::fieldText(reinterpret_cast<const char*>(login.record) + (25 - 19), 31).c_str());
+  makeUserFigure(login.record + (219 - msg::PlayerLogin::kRecordOffset), login.look());
   m_mapPlayer[user->MPID] = user;
   if (services_.points != nullptr) {
     services_.points->dialogs.call("CDlgPet", "values",
@@ -197,6 +199,7 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
   if (services_.points != nullptr) services_.points->dialogs.call("CDlgSamllMap", "reset");
   user->setPosition(groundUnder(entry.position));
   user->_vDirection = {std::cos(entry.angle), 0.0f, std::sin(entry.angle)};
+  placeUserFigure(0.0f);
   m_bCameraHold = 0;
   setCameraPreset(-1);
   pointCameraAt(user->_vPosition);

@@ -150,6 +150,7 @@ void CGame::update(uint32_t tickMs, float dt) {
   updateCorpses(dt);
   updateFadeOut(dt);
   updateFadeIn(dt);
+  placeUserFigure(dt);
   // 10. The delayed node removal.
   step(10);
   if (m_bNodeDetachPending) {

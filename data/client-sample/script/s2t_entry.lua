@@ -1,8 +1,9 @@
 -- The sample's material templates: each factory fills the material that
 -- orvix_load.skin2 holds. The ground and the boxes are a texture times the
 -- vertex colour, opaque with depth; the blended material lays a texture
--- over what is drawn by its alpha; NoTex is the vertex colour alone; the
--- text materials draw the glyph pages in the caption's colour.
+-- over what is drawn by its alpha; the characters show their skin's
+-- texture; NoTex is the vertex colour alone; the text materials draw the
+-- glyph pages in the caption's colour.
 
 local POSITION = 1 -- stream bits of a pass
 local NORMAL = 2
@@ -52,6 +53,27 @@ function createSkin2_SampleBlend(texture)
   pass._nSrcBlend = BLENDFUNC_SRCALPHA
   pass._nDestBlend = BLENDFUNC_INV_SRCALPHA
   textureTimesVertex(pass, TEXTUREOP_MODULATE)
+  pass:getTextureDef(0):addFile(texture)
+end
+
+-- The characters' skin: their texture as it is, unlit, both faces (the
+-- characters are skinned on the processor, so no program is needed).
+local TEX0 = 2 * 2 ^ 30 -- stage 0 reads two texture coordinates
+
+function createSkin2_CharacterNormal(texture)
+  local pass = opaquePass(orvix_load.skin2:addNewTech("default"))
+  pass._bEnableFog = false
+  pass._nCullMode = CULLMODE_NONE
+  pass._nStreamMask = POSITION + NORMAL + TEX0
+  local stage = pass:getStage(0)
+  stage._OpColor._nOperate = TEXTUREOP_REPLACE
+  stage._OpColor._nArg1 = TEXTUREARG_TEXTURE
+  stage._OpColor._nArg2 = TEXTUREARG_NONE
+  stage._OpColor._nScaler = 1
+  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
+  stage._OpAlpha._nArg1 = TEXTUREARG_TEXTURE
+  stage._OpAlpha._nArg2 = TEXTUREARG_NONE
+  stage._OpAlpha._nScaler = 1
   pass:getTextureDef(0):addFile(texture)
 end
 

@@ -3,6 +3,7 @@
 
 #include "orvix/engine/character/atlas_layout.h"
 #include "orvix/engine/character/character.h"
+#include "orvix/engine/character/character_classes.h"
 #include "orvix/engine/character/character_player.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/model/nkeyframe.h"
@@ -18,6 +19,9 @@ namespace orvix::engine {
 void InstallCharacterStartHooks() {
   static const bool installed = [] {
     InstallCharacterScripts();
+    // The character library's file loaders, which the cores ask for by
+    // class name.
+    RegisterCharacterLoaderClasses();
     SetCharacterEngineClasses();
     SetPlayerEngineClasses();
     SetModelEngineClasses();

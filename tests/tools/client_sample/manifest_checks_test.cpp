@@ -59,10 +59,11 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
                           "pack  login   login.bxp\n"
                           "model selchar data/model/box.model box 2 box.skin\n"
                           "keyframe - data/level/box.kfm box 2 box.skin\n"
-                          "charparam - data/config/charparam.bin config/charparam.xml\n",
+                          "charparam - data/config/charparam.bin config/charparam.xml\n"
+                          "figure selchar data/char/f.cmf mesh 1.8\n",
                           entries, error))
       << error;
-  ASSERT_EQ(entries.size(), 7u);
+  ASSERT_EQ(entries.size(), 8u);
   EXPECT_EQ(entries[0].kind, MakeKind::Fill);
   EXPECT_EQ(entries[0].name, "data/config/filepack.xml");
   EXPECT_EQ(entries[0].line, 3);
@@ -80,10 +81,15 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
   EXPECT_EQ(entries[5].arguments, (std::vector<std::string>{"2", "box.skin"}));
   EXPECT_EQ(entries[6].kind, MakeKind::CharParam);
   EXPECT_EQ(entries[6].source, "config/charparam.xml");
-  // A model names its shape, side and skin: no more, no fewer.
+  EXPECT_EQ(entries[7].kind, MakeKind::Figure);
+  EXPECT_EQ(entries[7].source, "mesh");
+  EXPECT_EQ(entries[7].arguments, (std::vector<std::string>{"1.8"}));
+  // A model names its shape, side and skin, a figure's part its part and
+  // height: no more, no fewer.
   for (const char* line :
        {"model selchar data/m.model box 2\n", "model selchar data/m.model box 2 b.skin extra\n",
-        "keyframe - data/m.kfm box 2\n"}) {
+        "keyframe - data/m.kfm box 2\n", "figure selchar data/f.cmf mesh\n",
+        "figure selchar data/f.cmf mesh 1.8 extra\n"}) {
     EXPECT_FALSE(ParseSampleManifest(line, entries, error)) << line;
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
   }

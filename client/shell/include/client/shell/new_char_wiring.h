@@ -2,9 +2,9 @@
 // Character creation inside the client: the scene's, the dialog's and the
 // entry's services filled from the view, the level table, the resource
 // loader, the string table and the scripts ("PlayerRace",
-// "Random_Name"). The loading screen and the creation figures, whose
-// subsystems are not there yet, are empty points that say so once each in
-// the log. Main thread only.
+// "Random_Name"); the creation figures come from the character factory
+// (figure_wiring.h). The loading screen, whose subsystem is not there
+// yet, is an empty point that says so once in the log. Main thread only.
 #include <cstdint>
 
 namespace client::view {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "client/characters/character_world.h"
+#include "client/characters/client_char_factory.h"
 #include "client/game/core/char_param_table.h"
 #include "client/game/world/game_points.h"
 #include "client/game/world/game_view_port.h"
@@ -197,6 +198,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
 
   // ---- access ----
   CClientCharUser* getUser() const { return m_pUser; }
+  // The user's figure (the factory's kind CClientCharUser) under the
+  // players' node; null without a user.
+  client::characters::ClientCharFigure* getUserFigure() const { return m_pUserFigure.get(); }
   int32_t GetLevelID() const;
   void setLevelId(int32_t id) { m_nLevelId = id; }
   bool isAtHome() const;
@@ -462,6 +466,14 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   orvix::math::Vector3f groundUnder(const orvix::math::Vector3f& point) const;
   void reenterKeepingUser(const EntryFields& entry);
   void enterAsNewUser(const EntryFields& entry);
+  // The user's figure: made for a new user with the record's look and look
+  // record, hung under the players' node; taken off with the user; kept at
+  // the user's place and facing every frame.
+  void makeUserFigure(const uint8_t* lookRecord, uint8_t look);
+  void dropUserFigure();
+  void placeUserFigure(float dt);
+
+  std::unique_ptr<client::characters::ClientCharFigure> m_pUserFigure;
 
   GameServices services_;
   std::unique_ptr<GameViewPort> ownedView_;  // the port onView made

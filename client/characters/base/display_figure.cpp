@@ -1,0 +1,243 @@
+// The display figure and the factory that makes it by default.
+#include "client/characters/display_figure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "client/characters/char_model_config.h"
+#include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/glrender/render_device.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/logger.h"
+#include "orvix/kernel/res_loader.h"
+
+namespace client::characters {
+
+using orvix::kernel::LogInfo;
+using orvix::math::Vector3f;
+
+namespace {
+
+std::array<ClientCharFactory::Maker, kClientCharKindCount>& makers() {
+  static std::array<ClientCharFactory::Maker, kClientCharKindCount> table;
+  return table;
+}
+
+size_t indexOf(ClientCharKind kind) {
+  return std::min(static_cast<size_t>(kind), static_cast<size_t>(kClientCharKindCount - 1));
+}
+
+// A node of the class from the kernel's factory; null, with a line, when
+// the class gives none.
+template <typename T>
+orvix::utils::AutoRef<T> makeNode(const char* className) {
+  orvix::kernel::AutorefObject made = q5Kernel_CreateObject(className);
+  orvix::utils::AutoRef<T> node(dynamic_cast<T*>(made.get()));
+  if (node == nullptr)
+    LogInfo("[DisplayFigure] no engine node of class %s; the figure stands without it.\r\n",
+            className);
+  return node;
+}
+
+// Where the ray first meets the box of the two corners (0 from inside);
+// false when it misses or the box lies behind.
+bool rayMeetsBox(const Vector3f& origin, const Vector3f& direction, const float low[3],
+                 const float high[3], float& distance) {
+  const float from[3] = {origin.x, origin.y, origin.z};
+  const float along[3] = {direction.x, direction.y, direction.z};
+  float enter = 0.0f;
+  float leave = std::numeric_limits<float>::max();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(along[axis]) < 1e-9f) {
+      if (from[axis] < low[axis] || from[axis] > high[axis]) return false;
+      continue;
+    }
+    float a = (low[axis] - from[axis]) / along[axis];
+    float b = (high[axis] - from[axis]) / along[axis];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+    if (enter > leave) return false;
+  }
+  distance = enter;
+  return true;
+}
+
+bool allFinite(const Vector3f& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+const char* ClientCharKindName(ClientCharKind kind) {
+  return kind == ClientCharKind::User ? "CClientCharUser" : "CClientCharPlayer";
+}
+
+void ClientCharFactory::setMaker(ClientCharKind kind, Maker maker) {
+  makers()[indexOf(kind)] = std::move(maker);
+}
+
+std::unique_ptr<ClientCharFigure> ClientCharFactory::make(ClientCharKind kind) {
+  const Maker& maker = makers()[indexOf(kind)];
+  return maker ? maker(kind) : makeDefault(kind);
+}
+
+std::unique_ptr<ClientCharFigure> ClientCharFactory::makeDefault(ClientCharKind kind) {
+  return std::make_unique<DisplayFigure>(kind);
+}
+
+DisplayFigure::DisplayFigure(ClientCharKind kind) : kind_(kind) {
+  for (orvix::math::Vector4f& colour : colours_) colour = orvix::math::Vector4f(1, 1, 1, 1);
+  transform_ = makeNode<orvix::engine::Ntransform>("Ntransform");
+  place();
+}
+
+// The node keeps its model: a screen may hold the node longer.
+DisplayFigure::~DisplayFigure() = default;
+
+void DisplayFigure::loadModel() {
+  // Loaded here and now on the view's device, as the scene reader loads a
+  // node (its files wait for no background load); without a device the
+  // frame pass loads it when it first meets it.
+  orvix::kernel::AutorefObject holder = q5Kernel_FindObject("$RenderDevice");
+  auto* device = dynamic_cast<orvix::glrender::IRenderDevice*>(holder.get());
+  if (device == nullptr || model_ == nullptr) return;
+  orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(false);
+  if (!model_->load(device, nullptr))
+    LogInfo("[DisplayFigure::setLook] the model %s of look %u does not load yet.\r\n",
+            model_->attribFile().c_str(), getLook());
+  loader.setAsyncLoad(wasAsync);
+}
+
+void DisplayFigure::dropModel() {
+  if (model_ != nullptr && transform_ != nullptr)
+    transform_->remove(orvix::engine::Group::NodeRef(model_.get()));
+  model_ = nullptr;
+}
+
+bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
+  if (!CharModelConfigLoaded()) LoadCharModelConfig();
+  if (config_ != nullptr && config_->_nLookID == lookId) return model_ != nullptr;
+  // An unknown id gives look 0 with the table's line; none at all leaves
+  // the figure without a model.
+  config_ = client::characters::GetModelConfig(lookId);
+  dropModel();
+  if (config_ == nullptr) {
+    place();
+    return false;
+  }
+  const char* file = config_->_xmlNode.Attribute("file");
+  if (file == nullptr || *file == '\0') {
+    LogInfo("[DisplayFigure::setLook] look %u names no model file.\r\n", config_->_nLookID);
+    place();
+    return false;
+  }
+  model_ = makeNode<orvix::engine::Ncharsimple>("Ncharsimple");
+  if (model_ == nullptr) {
+    place();
+    return false;
+  }
+  model_->setAttribFile(file);
+  // The frame pass poses it (its skeleton's state) every frame.
+  model_->setUpdateEnabled(true);
+  if (modelShown_ && transform_ != nullptr)
+    transform_->append(orvix::engine::Group::NodeRef(model_.get()));
+  loadModel();
+  place();
+  return true;
+}
+
+uint32_t DisplayFigure::getLook() const { return config_ != nullptr ? config_->_nLookID : 0; }
+
+void DisplayFigure::setLookInfo(const uint8_t* info) {
+  if (info == nullptr)
+    lookInfo_.fill(0);
+  else
+    std::memcpy(lookInfo_.data(), info, lookInfo_.size());
+}
+
+void DisplayFigure::setPetShowVisible(bool modelShown, int32_t nameShown) {
+  nameShown_ = nameShown;
+  if (modelShown == modelShown_) return;
+  modelShown_ = modelShown;
+  if (model_ == nullptr || transform_ == nullptr) return;
+  const orvix::engine::Group::NodeRef model(model_.get());
+  if (modelShown)
+    transform_->append(model);
+  else
+    transform_->remove(model);
+}
+
+uint32_t DisplayFigure::setEquipData(const uint8_t* bytes, uint32_t length) {
+  if (bytes == nullptr) length = 0;
+  equipData_.assign(bytes, bytes + length);
+  return length;
+}
+
+void DisplayFigure::setPosition(const Vector3f& position) {
+  if (!allFinite(position)) return;
+  position_ = position;
+  place();
+}
+
+void DisplayFigure::setDirection(const Vector3f& direction) {
+  const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+  if (!std::isfinite(length) || length < 1e-6f) return;
+  direction_ = Vector3f(direction.x / length, 0.0f, direction.z / length);
+  place();
+}
+
+void DisplayFigure::turn(float radians) {
+  if (!std::isfinite(radians)) return;
+  // The turn of the facing about the vertical axis, as the transform turns.
+  const float angle = std::atan2(direction_.x, direction_.z) + radians;
+  direction_ = Vector3f(std::sin(angle), 0.0f, std::cos(angle));
+  place();
+}
+
+void DisplayFigure::update(float seconds) {
+  if (std::isfinite(seconds) && seconds > 0.0f) seconds_ += seconds;
+}
+
+bool DisplayFigure::checkPositionCollision(const Vector3f& origin, const Vector3f& direction,
+                                           float& distance) {
+  if (!modelShown_ || model_ == nullptr || !allFinite(origin) || !allFinite(direction))
+    return false;
+  const float* scale = config_->_vScale3;
+  const float height =
+      (config_->_fHeight > 0.0f ? config_->_fHeight : kFigureDefaultHeight) * scale[1];
+  const float halfX = kFigureWidth / 2.0f * std::fabs(scale[0]);
+  const float halfZ = kFigureWidth / 2.0f * std::fabs(scale[2]);
+  const float low[3] = {position_.x - halfX, position_.y, position_.z - halfZ};
+  const float high[3] = {position_.x + halfX, position_.y + height, position_.z + halfZ};
+  return rayMeetsBox(origin, direction, low, high, distance);
+}
+
+void DisplayFigure::setBattleState(bool first, bool second) {
+  battle_[0] = first;
+  battle_[1] = second;
+}
+
+bool DisplayFigure::equip(int32_t position, int32_t component) {
+  equipment_[position] = component;
+  return true;
+}
+
+void DisplayFigure::place() {
+  if (transform_ == nullptr) return;
+  const float angle = std::atan2(direction_.x, direction_.z);
+  // Turned about its own origin, then moved to its place; the inverse
+  // follows the matrix.
+  static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  transform_->setMatrix(kIdentity);
+  transform_->rotate(Vector3f(0.0f, 1.0f, 0.0f), angle);
+  transform_->setTranslation(position_);
+  transform_->setMatrix(transform_->getMatrix());
+}
+
+}  // namespace client::characters

@@ -1,0 +1,85 @@
+// The sample's character figure read back: its skeleton and body through
+// the character library's loader (a root bone and one at the head, a box
+// of the figure's height standing on the ground, bound to the root), its ".charsimple"
+// file through the simple character's reader (show 0 with the body and
+// the skin beside it), and the parts the writer refuses.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cal3d/corebone.h"
+#include "cal3d/coremesh.h"
+#include "cal3d/coreskeleton.h"
+#include "cal3d/coresubmesh.h"
+#include "cal3d/loader.h"
+#include "orvix/engine/character/ncharsimple.h"
+#include "sample_figures.h"
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  const std::string folder = (tree.data() / "data/char/figure").string();
+  CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
+  ASSERT_TRUE(skeleton);
+  ASSERT_EQ(skeleton->getVectorCoreBone().size(), 2u);
+  EXPECT_EQ(skeleton->getCoreBone(0)->getName(), "root");
+  EXPECT_EQ(skeleton->getCoreBone(1)->getName(), "top");
+  EXPECT_EQ(skeleton->getCoreBone(1)->getParentId(), 0);
+  EXPECT_FLOAT_EQ(skeleton->getCoreBone(1)->getTranslation().z, 1.8f);
+
+  CalCoreMeshPtr mesh = CalLoader::loadCoreMesh(folder + "/figure.cmf");
+  ASSERT_TRUE(mesh);
+  ASSERT_EQ(mesh->getCoreSubmeshCount(), 1);
+  CalCoreSubmesh* body = mesh->getCoreSubmesh(0);
+  EXPECT_EQ(body->getCoreMaterialThreadId(), 0);
+  EXPECT_EQ(body->getFaceCount(), 12);
+  ASSERT_EQ(body->getVertexCount(), 8);
+  float low = 1e9f, high = -1e9f;
+  for (const CalCoreSubmesh::Vertex& vertex : body->getVectorVertex()) {
+    low = std::min(low, vertex.position.z);
+    high = std::max(high, vertex.position.z);
+    ASSERT_EQ(vertex.vectorInfluence.size(), 1u);
+    EXPECT_EQ(vertex.vectorInfluence[0].boneId, 0);
+    EXPECT_FLOAT_EQ(vertex.vectorInfluence[0].weight, 1.0f);
+  }
+  EXPECT_FLOAT_EQ(low, 0.0f);
+  EXPECT_FLOAT_EQ(high, 1.8f);
+
+  const std::string text = test::ReadWhole(tree.data() / "data/char/figure/figure.charsimple");
+  engine::CoreCharacterSimple core;
+  core.setBaseDirectory("/data/char/figure/");
+  ASSERT_TRUE(core.readText(text.data(), text.size(), "/data/char/figure/figure.charsimple"));
+  const engine::CharShow* show = core.findShow(0);
+  ASSERT_NE(show, nullptr);
+  ASSERT_EQ(show->meshes.size(), 1u);
+  EXPECT_EQ(show->meshes[0], "/data/char/figure/figure.cmf");
+  ASSERT_EQ(show->skins.size(), 1u);
+  ASSERT_FALSE(show->skins[0].files.empty());
+  EXPECT_NE(show->skins[0].files[0].find("figure.png"), std::string::npos);
+  EXPECT_FALSE(test::ReadWhole(tree.data() / "data/char/figure/figure.png").empty());
+}
+
+TEST(ClientSampleFigure, TheWriterRefusesWhatTheManifestMayNotAskFor) {
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(MakeSampleFigurePart("skeleton", "1.8", bytes));
+  EXPECT_FALSE(bytes.empty());
+  for (const auto& [part, height] : std::vector<std::array<const char*, 2>>{{"arm", "1.8"},
+                                                                            {"mesh", "0"},
+                                                                            {"mesh", "-1"},
+                                                                            {"mesh", "nan"},
+                                                                            {"mesh", "2m"},
+                                                                            {"mesh", ""},
+                                                                            {"skeleton", "inf"}}) {
+    EXPECT_FALSE(MakeSampleFigurePart(part, height, bytes)) << part << " " << height;
+    EXPECT_TRUE(bytes.empty());
+  }
+}
+
+}  // namespace
+}  // namespace orvix::sample

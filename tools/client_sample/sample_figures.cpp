@@ -1,0 +1,125 @@
+#include "sample_figures.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "cal3d/corebone.h"
+#include "cal3d/coremesh.h"
+#include "cal3d/coreskeleton.h"
+#include "cal3d/coresubmesh.h"
+#include "cal3d/quaternion.h"
+#include "cal3d/saver.h"
+#include "cal3d/vector.h"
+
+namespace orvix::sample {
+
+namespace {
+
+constexpr float kHalfWidth = 0.25f;
+constexpr float kHalfDepth = 0.15f;
+
+// The root at the feet and its child "top" at the head: the character's
+// box spans its bones.
+CalCoreSkeleton* figureSkeleton(float height) {
+  auto* skeleton = new CalCoreSkeleton();
+  const char* const names[2] = {"root", "top"};
+  for (int i = 0; i < 2; ++i) {
+    auto* bone = new CalCoreBone(names[i]);
+    bone->setParentId(i - 1);
+    bone->setTranslation(CalVector(0, 0, i == 0 ? 0.0f : height));
+    bone->setRotation(CalQuaternion(0, 0, 0, 1));
+    bone->setTranslationBoneSpace(CalVector(0, 0, i == 0 ? 0.0f : -height));
+    bone->setRotationBoneSpace(CalQuaternion(0, 0, 0, 1));
+    bone->setCoreSkeleton(skeleton);
+    const int id = skeleton->addCoreBone(bone);
+    skeleton->mapCoreBoneName(id, bone->getName());
+    if (i > 0) skeleton->getCoreBone(0)->addChildId(id);
+  }
+  skeleton->calculateState();
+  return skeleton;
+}
+
+CalCoreMesh* bodyMesh(float height) {
+  auto* submesh = new CalCoreSubmesh();
+  submesh->reserve(8, 1, 12, 0);
+  submesh->setCoreMaterialThreadId(0);
+  submesh->setLodCount(0);
+  const CalVector centre(0, 0, height / 2.0f);
+  for (int v = 0; v < 8; ++v) {
+    CalCoreSubmesh::Vertex vertex;
+    vertex.position = CalVector((v & 1) ? kHalfWidth : -kHalfWidth,
+                                (v & 2) ? kHalfDepth : -kHalfDepth, (v & 4) ? height : 0.0f);
+    vertex.normal = vertex.position - centre;
+    vertex.normal.normalize();
+    vertex.collapseId = -1;
+    vertex.faceCollapseCount = 0;
+    CalCoreSubmesh::Influence influence;
+    influence.boneId = 0;
+    influence.weight = 1.0f;
+    vertex.vectorInfluence.push_back(influence);
+    submesh->setVertex(v, vertex);
+    CalCoreSubmesh::TextureCoordinate uv{(v & 1) ? 1.0f : 0.0f, (v & 4) ? 1.0f : 0.0f};
+    submesh->setTextureCoordinate(v, 0, uv);
+  }
+  static const int kFaces[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                    {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
+                                    {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (int f = 0; f < 12; ++f) {
+    CalCoreSubmesh::Face face;
+    for (int k = 0; k < 3; ++k) face.vertexId[k] = static_cast<CalIndex>(kFaces[f][k]);
+    submesh->setFace(f, face);
+  }
+  auto* mesh = new CalCoreMesh();
+  mesh->addCoreSubmesh(submesh);
+  return mesh;
+}
+
+// The saver writes files only: it writes into a private temporary file,
+// whose bytes are read back and which is removed again.
+template <typename Save>
+bool savedBytes(Save save, std::vector<uint8_t>& bytes) {
+  std::string path = (std::filesystem::temp_directory_path() / "ov_sample_figure_XXXXXX").string();
+  const int fd = ::mkstemp(path.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  bool ok = save(path);
+  if (ok) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ok = !bytes.empty();
+  }
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return ok;
+}
+
+}  // namespace
+
+bool MakeSampleFigurePart(const std::string& part, const std::string& heightText,
+                          std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  char* end = nullptr;
+  const double height = std::strtod(heightText.c_str(), &end);
+  if (heightText.empty() || end == nullptr || *end != '\0' || !std::isfinite(height) ||
+      height <= 0.0 || height > 1000.0)
+    return false;
+  if (part == "skeleton") {
+    CalCoreSkeletonPtr skeleton = figureSkeleton(static_cast<float>(height));
+    return savedBytes(
+        [&](const std::string& path) { return CalSaver::saveCoreSkeleton(path, skeleton.get()); },
+        bytes);
+  }
+  if (part == "mesh") {
+    CalCoreMeshPtr mesh = bodyMesh(static_cast<float>(height));
+    return savedBytes(
+        [&](const std::string& path) { return CalSaver::saveCoreMesh(path, mesh.get()); }, bytes);
+  }
+  return false;
+}
+
+}  // namespace orvix::sample

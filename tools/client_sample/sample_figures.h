@@ -1,0 +1,19 @@
+#pragma once
+// The sample's character figure, written by the character library's own
+// saver: "skeleton", a root bone at the feet and its child "top" at the
+// head (the character's box spans its bones), and "mesh", a box body
+// standing on the ground (the library's z is up) of the given height, 0.5
+// wide and 0.3 deep, every vertex bound to the root bone, one submesh of
+// material thread 0 whose texture coordinates span the texture.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvix::sample {
+
+// False for an unknown part, a height that is not a positive number, or a
+// file the saver refuses.
+bool MakeSampleFigurePart(const std::string& part, const std::string& height,
+                          std::vector<uint8_t>& bytes);
+
+}  // namespace orvix::sample
