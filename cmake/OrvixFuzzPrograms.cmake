@@ -26,6 +26,8 @@ function(orvix_fuzz_group_key out name)
                             COMPILE_DEFINITIONS LINK_OPTIONS PRECOMPILE_HEADERS_REUSE_FROM
                             PRECOMPILE_HEADERS)
     get_target_property(value ${name} ${property})
+    # A folder named twice (the tests' folder, which every target has) is one.
+    list(REMOVE_DUPLICATES value)
     string(APPEND key "${property}=${value}|")
   endforeach()
   string(REPLACE ";" "," key "${key}")
@@ -151,6 +153,7 @@ function(orvix_fuzz_program program)
   foreach(property IN ITEMS LINK_LIBRARIES INCLUDE_DIRECTORIES COMPILE_OPTIONS
                             COMPILE_DEFINITIONS LINK_OPTIONS)
     get_target_property(value ${first} ${property})
+    list(REMOVE_DUPLICATES value)
     if(value)
       set_property(TARGET ${program} PROPERTY ${property} "${value}")
     endif()
