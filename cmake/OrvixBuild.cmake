@@ -13,6 +13,7 @@ set(ORVIX_LIBRARY_UNITY_BATCH 8 CACHE STRING
     "Units of a library built in batches (orvix_library_unity_batches) compiled together (0: each alone)")
 
 include(OrvixTestSuites)
+include(OrvixFuzzPrograms)
 
 find_program(ORVIX_CCACHE ccache)
 if(ORVIX_CCACHE)
@@ -258,7 +259,8 @@ function(orvix_reuse_library_headers target)
 endfunction()
 
 # orvix_add_fuzzer(<name> <source> LIBS ...): the target joins `fuzzers`
-# (what the "fuzz" build preset builds) wherever in the file it is added.
+# (what the "fuzz" build preset builds) wherever in the file it is added,
+# alone or in a program it shares with others (OrvixFuzzPrograms.cmake).
 function(orvix_add_fuzzer name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${source})
@@ -270,14 +272,15 @@ function(orvix_add_fuzzer name source)
   if(NOT TARGET fuzzers)
     add_custom_target(fuzzers)
   endif()
-  add_dependencies(fuzzers ${name})
+  set_property(GLOBAL APPEND PROPERTY ORVIX_FUZZERS ${name})
 endfunction()
 
 # orvix_check_fuzzers(<folder>): fails the configure step when a
-# fuzz_<name>.cpp of the folder is not a target that `fuzzers` builds.
+# fuzz_<name>.cpp of the folder is not a target that `fuzzers` builds, then
+# gives `fuzzers` its programs, once every target is declared.
 function(orvix_check_fuzzers folder)
   file(GLOB sources RELATIVE ${folder} ${folder}/fuzz_*.cpp)
-  get_target_property(built fuzzers MANUALLY_ADDED_DEPENDENCIES)
+  get_property(built GLOBAL PROPERTY ORVIX_FUZZERS)
   foreach(source IN LISTS sources)
     get_filename_component(name ${source} NAME_WE)
     if(NOT name IN_LIST built)
@@ -285,6 +288,7 @@ function(orvix_check_fuzzers folder)
                           "add it with orvix_add_fuzzer(${name} ${source} LIBS ...)")
     endif()
   endforeach()
+  orvix_fuzz_programs()
 endfunction()
 
 # orvix_add_benchmark(<name> <source> LIBS ...)
