@@ -8,6 +8,7 @@
 #include "orvix/engine/landscape/patch_ex.h"
 #include "orvix/engine/landscape/patch_indices.h"
 #include "orvix/engine/landscape/terrain.h"
+#include "orvix/engine/large_terrain/patch_lg.h"
 #include "orvix/engine/large_terrain/terrain_lg.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/engine/view.h"
@@ -32,6 +33,8 @@ void registerWorldClasses() {
   setEngineClass<landscape::PatchEx>("landscape::PatchEx", &Node::Node_ScriptInterface::instance());
   setEngineClass<landscape::TerrainLg>("landscape::TerrainLg",
                                        &Group::Group_ScriptInterface::instance());
+  setEngineClass<landscape::PatchLg>("landscape::PatchLg",
+                                     &Group::Group_ScriptInterface::instance());
   // The shared index lists are the device's arrays: the view's teardown
   // forgets them, so a device made later never meets them.
   SetTeardownStep(TeardownStep::kTerrainPatches,

@@ -160,6 +160,7 @@ void TerrainLg::takeScale(const char* text, const char* where) {
 void TerrainLg::finishLoad() {
   width = heightMapSize;
   patchesPerSide = heightMapSize / tileSize;
+  updateRecordBounds();
 }
 
 void TerrainLg::describe(std::string& out) {
@@ -173,8 +174,6 @@ void TerrainLg::describe(std::string& out) {
 }
 
 void TerrainLg::setLandscapeNode(Nlandscape* node) { landscapeNode = node; }
-
-void TerrainLg::setHiddenPatches(const std::vector<int32_t>& list) { hiddenPatches = list; }
 
 PatchRecord* TerrainLg::getPatchRecord(uint32_t key) {
   auto it = patches.find(key);

@@ -4,9 +4,15 @@
 // lifetime, and description files written into the mounted folder.
 #include <tinyxml.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
 #include "orvix/engine/landscape/nlandscape.h"
+#include "orvix/engine/large_terrain/patch_lg.h"
 #include "orvix/engine/large_terrain/terrain_lg.h"
 #include "sample_kit/terrain_lg_writers.h"
+#include "support/background_loads.h"
 #include "terrain_fixture.h"
 
 namespace orvix::test {
@@ -16,7 +22,8 @@ class TerrainLgTest : public TerrainTest {
   using TerrainLgRef = orvix::utils::AutoRef<orvix::engine::landscape::TerrainLg>;
   using LandscapeRef = orvix::utils::AutoRef<orvix::engine::Nlandscape>;
 
-  static constexpr const char* kClasses[] = {"landscape::TerrainLg", "Nlandscape"};
+  static constexpr const char* kClasses[] = {"landscape::TerrainLg", "landscape::PatchLg",
+                                             "Nlandscape"};
 
   void SetUp() override {
     TerrainTest::SetUp();
@@ -26,6 +33,8 @@ class TerrainLgTest : public TerrainTest {
     }
   }
   void TearDown() override {
+    SettleBackgroundLoads();
+    orvix::kernel::ResLoader::instance().setTickSource(nullptr);
     TerrainTest::TearDown();
     // The landscape node's own tests see a build without the large format.
     q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("landscape::TerrainLg");
@@ -57,12 +66,60 @@ class TerrainLgTest : public TerrainTest {
     if (hidden != nullptr) element.SetAttribute("InvisiblePatch", hidden);
     return node.loadAttribute(&element);
   }
+  // Packed patch files "/tr/<folder>/t<c>.<r>.p" for the columns x rows
+  // grid, but for the cells listed as missing.
+  void putPatches(const std::string& folder, int32_t columns, int32_t rows,
+                  const std::set<std::pair<int32_t, int32_t>>& missing = {}) {
+    std::filesystem::create_directories(disk_.path() / folder);
+    for (int32_t r = 0; r < rows; ++r)
+      for (int32_t c = 0; c < columns; ++c)
+        if (!missing.count({c, r}))
+          put(folder + "/t" + std::to_string(c) + "." + std::to_string(r) + ".p", "patch");
+  }
+  // Background loading with uploads timed by a clock that never moves; the
+  // test steps frames and waits for the loads it started.
+  void loadInBackground() {
+    orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+    loader.setTickSource([] { return uint32_t{1000}; });
+    loader.setAsyncLoad(true);
+    ended_.clear();
+    loader.setTaskHook([](orvix::kernel::q5Resource* resource) {
+      std::lock_guard lock(mutex_);
+      ended_.push_back(resource);
+      changed_.notify_all();
+    });
+  }
+  // Waits (bounded) until count background loads have ended in all.
+  bool waitEnded(size_t count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20),
+                             [&] { return ended_.size() >= count; });
+  }
+  // A frame: a new upload budget, the paging pass, then the loads it
+  // started are waited for.
+  void pagingFrame(orvix::engine::landscape::TerrainLg& terrain, const orvix::math::Vector3f& focus,
+                   float extra) {
+    orvix::kernel::loadToDeviceTicks.store(0);
+    orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+    uint32_t before = 0, after = 0;
+    loader.getProgress(&before, nullptr);
+    terrain.updatePaging(focus, extra);
+    loader.getProgress(&after, nullptr);
+    requested_ += after - before;
+    ASSERT_TRUE(waitEnded(requested_));
+  }
+
   // Some Error line holds the text.
   bool loggedError(const std::string& text) const {
     for (const std::string& line : log_.errorMessages())
       if (line.find(text) != std::string::npos) return true;
     return false;
   }
+
+  static inline std::mutex mutex_;
+  static inline std::condition_variable changed_;
+  static inline std::vector<orvix::kernel::q5Resource*> ended_;
+  size_t requested_ = 0;
 };
 
 }  // namespace orvix::test

@@ -11,6 +11,7 @@
 
 #include "orvix/engine/group.h"
 #include "orvix/engine/landscape/terrain_tuning.h"
+#include "orvix/engine/large_terrain/patch_lg.h"
 #include "orvix/kernel/autoref.h"
 
 namespace orvix::engine {
@@ -33,6 +34,8 @@ struct PatchRecord {
   // Stands in for a patch of the owner, another terrain joined to this one.
   bool borrowed = false;
   TerrainLg* owner = nullptr;
+  // The patch once requested.
+  orvix::utils::AutoRef<PatchLg> patch;
   // Coordinates in the owner's grid.
   int32_t column = 0;
   int32_t row = 0;
@@ -72,6 +75,30 @@ class TerrainLg : public Group, public TerrainTuning {
   // Group's bounds united with the ground's box.
   bool updateBounds() override;
 
+  // Paging. A patch within radius r of the centre patch is requested
+  // (nearest first, load priority 12288 - d²) and kept until it leaves
+  // radius r + 2; with background loading at most one patch is requested
+  // and one activated per pass.
+  bool requestPatch(int32_t column, int32_t row, int32_t centreColumn, int32_t centreRow,
+                    int64_t limit);
+  void requestPatchesAround(int32_t centreColumn, int32_t centreRow, int32_t radius);
+  void unloadFarPatches(int32_t centreColumn, int32_t centreRow, int32_t keepRadius);
+  void activateLoadedPatches();
+  // position in the terrain's space; extra is added to the paging distance.
+  // A position or distance that is not finite or lies beyond 2^30 patches
+  // skips the pass.
+  void updatePaging(const orvix::math::Vector3f& position, float extra);
+
+  void setMatrices(const Matrix44& world, const Matrix44& inverseWorld, bool notify) override;
+  // In the main pass: pages around the focus point, then collects the
+  // active patches and the terrain's own children.
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                          RenderCollector* collector) override;
+  // The first visibility pass: with synchronous loading the first paging.
+  bool load(orvix::glrender::IRenderDevice* device, const char* skin) override;
+  void updateODEGeom();
+  void setUpdateEnabled(bool enabled) override;
+
   std::string directory;
   int32_t formatVersion = 0;
   int32_t heightMapSize = 0;
@@ -101,6 +128,14 @@ class TerrainLg : public Group, public TerrainTuning {
   // with an Error line. Recomputes cellToPatch.
   void takeScale(const char* text, const char* where);
   void finishLoad();
+  // The smallest and largest record coordinates; the ring scan visits only
+  // the rings that reach them.
+  void updateRecordBounds();
+  bool hidesIndex(int32_t index) const;
+  PatchLg* patchAt(int32_t column, int32_t row);
+
+  int32_t recordLow_[2] = {0, 0};
+  int32_t recordHigh_[2] = {-1, -1};
 };
 
 }  // namespace orvix::engine::landscape
