@@ -3,6 +3,7 @@
 // 1 a ".landscapelg" file.
 #include <string>
 
+#include "sample_kit/patch_lg_writer.h"
 #include "sample_kit/terrain_lg_writers.h"
 #include "seed_output.h"
 
@@ -40,6 +41,32 @@ void TerrainLgSeeds() {
   small.size = "16";
   small.scale = "nan,1,1";
   fileSeed("small_bad_scale", small);
+
+  // Patches at (0, 0): packed files, and folder inputs (a 16-bit length,
+  // patch.xml, then patch.hm).
+  using orvix::sample::PatchLgData;
+  auto folderSeed = [](const std::string& name, const PatchLgData& patch) {
+    const std::string text = orvix::sample::patchDescription(patch);
+    std::vector<uint8_t> bytes = {static_cast<uint8_t>(text.size() & 0xFF),
+                                  static_cast<uint8_t>(text.size() >> 8)};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    const auto block = orvix::sample::patchVertexBlock(patch);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    WriteSeed("fuzz_patch_folder", name, bytes);
+  };
+  for (size_t details = 0; details <= 5; ++details) {
+    PatchLgData patch = PatchLgData::bumpy(0, 0, details);
+    patch.childObjects = details == 2 ? "<node class=\"Ntransform\" name=\"n\"/>" : "";
+    WriteSeed("fuzz_patch_packed", "details_" + std::to_string(details),
+              orvix::sample::packedPatch(patch));
+    folderSeed("details_" + std::to_string(details), patch);
+  }
+  PatchLgData damaged = PatchLgData::bumpy(0, 0, 3);
+  damaged.alpha[1].resize(512);
+  WriteSeed("fuzz_patch_packed", "short_alpha", orvix::sample::packedPatch(damaged));
+  damaged.details[1].texture.reset();
+  damaged.details[2].tile.reset();
+  folderSeed("untextured", damaged);
 }
 
 }  // namespace orvix::seeds

@@ -330,6 +330,7 @@ void Nlandscape::updateColor() {
 
 void Nlandscape::updateODEGeom() {
   collisionSpace_ = getCollisionSpace();
+  if (largeTerrain_) largeTerrain_->updateODEGeom();
   if (loader_ != nullptr && loader_->getTerrain() != nullptr)
     loader_->getTerrain()->setCollisionSpace(collisionSpace_);
 }

@@ -39,7 +39,7 @@ PatchFiles patchFilesFor(const std::string& directory, int32_t formatVersion, in
 
 PatchLg::PatchLg() { _pNode = this; }
 
-PatchLg::~PatchLg() = default;
+PatchLg::~PatchLg() { releaseCollision(); }
 
 bool PatchLg::setup(int32_t patchColumn, int32_t patchRow, TerrainLg* owner, bool hide) {
   terrain = owner;
@@ -52,6 +52,7 @@ bool PatchLg::setup(int32_t patchColumn, int32_t patchRow, TerrainLg* owner, boo
   const PatchFiles files = patchFilesFor(terrain->directory, terrain->formatVersion, column, row);
   folder = files.folder;
   lightMapFile = files.lightMap;
+  resourceFile = files.resource;
   setFileName(files.resource.c_str());
   if (Nlandscape* node = terrain->getLandscapeNode())
     setMatrices(node->getWorldMatrix(), node->getInverseWorldMatrix(), true);
@@ -61,13 +62,14 @@ bool PatchLg::setup(int32_t patchColumn, int32_t patchRow, TerrainLg* owner, boo
 void PatchLg::setHidden(bool hide) {
   if (hide == hidden) return;
   hidden = hide;
-  if (!hidden) updateODEGeom();
+  if (hidden)
+    leaveSpace();
+  else
+    updateODEGeom();
 }
 
 void PatchLg::setNeighbour(int32_t side, PatchLg* patch) {
   if (side >= 0 && side < 4) neighbour[side] = patch;
 }
-
-void PatchLg::updateODEGeom() {}
 
 }  // namespace orvix::engine::landscape

@@ -163,7 +163,14 @@ void TerrainLg::finishLoad() {
   updateRecordBounds();
 }
 
+void TerrainLg::saveActivePatches() {
+  for (uint32_t key : activePatches)
+    if (PatchRecord* record = getPatchRecord(key); record != nullptr && record->patch)
+      record->patch->save();
+}
+
 void TerrainLg::describe(std::string& out) {
+  saveActivePatches();
   const char* format = "dir=%s;version=%d;size=%d;scale=%f,%f,%f;";
   const int length = std::snprintf(nullptr, 0, format, directory.c_str(), formatVersion,
                                    heightMapSize, scale[0], scale[1], scale[2]);

@@ -11,6 +11,7 @@
 #include "orvix/engine/landscape/nlandscape.h"
 #include "orvix/engine/large_terrain/patch_lg.h"
 #include "orvix/engine/large_terrain/terrain_lg.h"
+#include "sample_kit/patch_lg_writer.h"
 #include "sample_kit/terrain_lg_writers.h"
 #include "support/background_loads.h"
 #include "terrain_fixture.h"
@@ -66,15 +67,19 @@ class TerrainLgTest : public TerrainTest {
     if (hidden != nullptr) element.SetAttribute("InvisiblePatch", hidden);
     return node.loadAttribute(&element);
   }
-  // Packed patch files "/tr/<folder>/t<c>.<r>.p" for the columns x rows
-  // grid, but for the cells listed as missing.
+  // Bumpy packed patches of two details "/tr/<folder>/t<c>.<r>.p" with
+  // their light maps for the columns x rows grid, but for the cells listed
+  // as missing.
   void putPatches(const std::string& folder, int32_t columns, int32_t rows,
-                  const std::set<std::pair<int32_t, int32_t>>& missing = {}) {
+                  const std::set<std::pair<int32_t, int32_t>>& missing = {}, float scaleX = 1.0f) {
     std::filesystem::create_directories(disk_.path() / folder);
     for (int32_t r = 0; r < rows; ++r)
       for (int32_t c = 0; c < columns; ++c)
-        if (!missing.count({c, r}))
-          put(folder + "/t" + std::to_string(c) + "." + std::to_string(r) + ".p", "patch");
+        if (!missing.count({c, r})) {
+          auto patch = orvix::sample::PatchLgData::bumpy(c, r, 2);
+          patch.scale[0] = patch.scale[2] = scaleX;
+          orvix::sample::writePackedPatch(disk_.path() / folder, patch);
+        }
   }
   // Background loading with uploads timed by a clock that never moves; the
   // test steps frames and waits for the loads it started.

@@ -27,7 +27,7 @@ class TerrainLgPagingTest : public TerrainLgTest {
  protected:
   // A packed terrain of side patches under "/tr/p/" with its files.
   TerrainLgRef pagedTerrain(int32_t side, float scaleX = 1.0f, const std::set<Cell>& missing = {}) {
-    putPatches("p", side, side, missing);
+    putPatches("p", side, side, missing, scaleX);
     char text[160];
     std::snprintf(text, sizeof text, "dir=/tr/p/;version=1;size=%d;scale=%f,1,%f;", side * 32,
                   scaleX, scaleX);

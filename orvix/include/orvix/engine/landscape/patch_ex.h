@@ -39,6 +39,13 @@ class CollidePropertyTerrain final : public CollideProperty {
 
 namespace orvix::engine::landscape {
 
+// The two triangles of every cell of a tile of the side, (v, v + w, v + 1)
+// and (v + 1, v + w, v + w + 1) for the cell's first vertex v and the row
+// width w = side + 1, as 32-bit indices for the collision library; one list
+// per side, shared by every tile and patch (the meshes read it in place).
+// Any thread.
+const std::vector<uint32_t>& cellTriangles(uint32_t side);
+
 class PatchEx : public Node, public RenderDatas {
  public:
   // The layer mask landscape tiles and nodes share.

@@ -5,15 +5,50 @@
 // class name, sets it up with its grid coordinates, links it to its four
 // neighbours once it is ready and releases it when it leaves the range.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "orvix/engine/collide_property.h"
+#include "orvix/engine/geom_handle.h"
 #include "orvix/engine/group.h"
+#include "orvix/engine/landscape/splatting.h"
+#include "orvix/engine/landscape/terrain.h"
 #include "orvix/engine/render_datas.h"
 #include "orvix/kernel/resource.h"
+
+struct dxTriMeshData;
+struct dxGeom;
+class TiXmlElement;
+
+namespace orvix::engine {
+class GeomHandle;
+class Ntransform;
+}  // namespace orvix::engine
 
 namespace orvix::engine::landscape {
 
 class TerrainLg;
+
+// The surface table of a patch's collision mesh: one value per cell, read
+// at a contact point or for a triangle of the mesh. Without a table, or
+// outside the 32 × 32 cells, the mask is 1 (a barrier); inside, the cell's
+// value with bit 0 set. A patch's collision names no owner node.
+class CollidePropertyPatchLg final : public CollideProperty {
+ public:
+  static constexpr uint32_t kSide = 32;
+  uint32_t getCollideMask(const float point[3]) const;
+  // The cell of the triangle of the patch's mesh (two per cell, row-major).
+  uint32_t getFlags(int32_t triangle) override;
+  Node* getOwner() override { return nullptr; }
+
+  std::vector<uint8_t> surface;  // empty: none
+  uint32_t size = kSide;
+  float originX = 0.0f;
+  float originZ = 0.0f;
+  float invCellX = 1.0f;
+  float invCellZ = 1.0f;
+};
 
 class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Group {
  public:
@@ -29,7 +64,29 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   PatchLg();
   ~PatchLg() override;
 
+  // The vertex block: 1089 positions and normals and the box.
+  static constexpr size_t kVertexBlockSize = 26160;
+  // Where a packed file's block and text start.
+  static constexpr size_t kPackedBlockOffset = 28;
+  static constexpr size_t kPackedTextOffset = kPackedBlockOffset + kVertexBlockSize;
+  static constexpr size_t kAlphaBytes = 32 * 32;
+  static constexpr int32_t kVertexSide = 33;
+
   bool canLoadAsync() override { return true; }
+  // Reads the patch's files after the base read (on a loader thread in the
+  // background): the vertices, the details and their alpha maps, the
+  // surface table, the collision mesh's data and the attached objects.
+  // False for a packed file too short for its own fields or a "patch.hm"
+  // that is not the whole block, with the streams as they were.
+  bool loadFromSource() override;
+  // On the main thread: the light map, the collision mesh, the attached
+  // objects into the patch node, then the base upload.
+  bool loadToDevice() override;
+  // Writes the folder form's patch.xml with every detail's texture, tile and
+  // collide value and the attached objects; false while not ready or when
+  // the file cannot be written.
+  bool save();
+  OdeSpaceRef* getCollisionSpace() override;
 
   // Takes the coordinates, the owner and the hidden state, copies the
   // owner's scale and strip switch, names the files of the owner's form
@@ -43,7 +100,18 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   PatchLg* getNeighbour(int32_t side) const {
     return side >= 0 && side < 4 ? neighbour[side] : nullptr;
   }
+  // Puts the collision mesh, placed by the node's matrix, into the landscape
+  // node's collision space; nothing while hidden or not ready.
   void updateODEGeom();
+  // The geometry the collision space holds, null without one.
+  dxGeom* collisionGeometry() const;
+  OdeSpaceRef* joinedSpace() const { return collisionSpace; }
+  // The load priority less kPriorityBase (held to the 32-bit range): what
+  // the patch's light map and material load with.
+  int32_t ownPriority() const {
+    const int64_t own = static_cast<int64_t>(getPriority()) - kPriorityBase;
+    return static_cast<int32_t>(own < INT32_MIN ? INT32_MIN : own);
+  }
 
   TerrainLg* terrain = nullptr;
   int32_t column = 0;
@@ -54,8 +122,35 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   int32_t originCellX = 0;
   int32_t originCellZ = 0;
   std::string folder;
+  // The resource file's whole path, as the messages name it.
+  std::string resourceFile;
   std::string lightMapFile;
   PatchLg* neighbour[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::vector<TerrainDetail> details;
+  SplattingLg splatting;
+  orvix::utils::AutoRef<Ntransform> childContainer;
+  float patchBox[6] = {0, 0, 0, 0, 0, 0};
+  float childBox[6] = {0, 0, 0, 0, 0, 0};
+  std::unique_ptr<CollidePropertyPatchLg> collideProperty;
+
+ private:
+  bool loadPacked(const uint8_t* bytes, size_t size);
+  bool loadFolder(const uint8_t* bytes, size_t size);
+  // Copies a whole vertex block into the streams and the box.
+  void takeVertexBlock(const uint8_t* block);
+  // Reads "patch"/"details"; each detail without "tile" or "collide" takes
+  // the previous detail's.
+  void readDetails(const TiXmlElement* root);
+  void buildCollideGrid(const uint8_t* const alpha[3]);
+  void buildCollisionMeshData();
+  void readChildObjects(TiXmlElement* root);
+  void leaveSpace();
+  void releaseCollision();
+
+  dxTriMeshData* meshData_ = nullptr;
+  dxGeom* collisionMesh_ = nullptr;
+  std::unique_ptr<GeomHandle> collisionObject_;
+  OdeSpaceRef* collisionSpace = nullptr;
 };
 
 // The file names of a patch: the resource file, its folder and its light

@@ -59,8 +59,10 @@ class TerrainLg : public Group, public TerrainTuning {
   // with an Error line; a scale that is not finite or has a zero x or z
   // stays (1, 1, 1) with an Error line.
   bool Load(const std::string& path);
-  // The inline text of the description, whole, however long.
+  // Every active patch saves its own description; then the inline text of
+  // the terrain's, whole, however long.
   void describe(std::string& out);
+  void saveActivePatches();
 
   void setLandscapeNode(Nlandscape* node);
   Nlandscape* getLandscapeNode() const { return landscapeNode; }
