@@ -98,6 +98,7 @@ bool PatchLg::loadFromSource() {
   const size_t size = stream->size();
   const bool read = terrain->formatVersion == 1 ? loadPacked(bytes, size) : loadFolder(bytes, size);
   if (!read) return false;
+  initSplatting();
   return true;
 }
 
@@ -289,11 +290,14 @@ bool PatchLg::loadToDevice() {
       collisionMesh_ = nullptr;
     }
   }
+  const bool synchronous = !orvix::kernel::ResLoader::instance().isAsyncLoad();
+  // In the background the material is made by a later collection.
+  if (synchronous && device != nullptr) splatting.getSkin(device);
   if (childContainer) {
     childContainer->transferChildrenTo(this);
     childContainer = nullptr;
   }
-  if (!orvix::kernel::ResLoader::instance().isAsyncLoad() && device != nullptr)
+  if (synchronous && device != nullptr)
     for (const NodeRef& child : children()) Group::loadSubtree(device, child.get());
   return q5Resource::loadToDevice();
 }

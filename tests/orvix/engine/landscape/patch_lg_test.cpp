@@ -300,6 +300,44 @@ TEST_F(PatchLgTest, MoreThanFourDetailsKeepThreeAlphaPointersAndSkipTheRestBySiz
   EXPECT_EQ(patch->collideProperty->surface[3 * 32], 0x80);
 }
 
+TEST_F(PatchLgTest, TheSplattingRecordSpansThePatchWithItsLayerConstants) {
+  // Column 2, row 5, scale 4 x 4, tiles 3 and 8.
+  PatchLgData data;
+  data.column = 2, data.row = 5;
+  data.scale[0] = data.scale[2] = 4.0f;
+  data.details = {{std::string("a.dds"), 3, 0}, {std::string("b.dds"), 8, 0}};
+  data.alpha = {orvix::sample::alphaMask(255)};
+  write(1, data);
+  auto object = q5Kernel_CreateObject("landscape::PatchLg");
+  PatchRef patch(dynamic_cast<PatchLg*>(object.get()));
+  TerrainLgRef terrain = loaded("dir=/tr/pk/;version=1;size=256;scale=4,1,4;");
+  terrain->setLandscapeNode(node_.get());
+  patch->setup(2, 5, terrain.get(), false);
+  patch->setPriority(12288 - 9);
+  orvix::kernel::ResLoader::instance().load(patch.get(), true);
+  ASSERT_TRUE(ready(*patch));
+  const orvix::engine::landscape::SplattingLg& splat = patch->splatting;
+  EXPECT_EQ(splat.directory, "/tr/pk/");
+  EXPECT_EQ(splat.column, 2);
+  EXPECT_EQ(splat.row, 5);
+  EXPECT_EQ(splat.loadPriority, -9);
+  const float constants[4][4] = {{3.0f / 128, 3.0f / 128, 0, 0},
+                                 {1.0f / 16, 1.0f / 16, -2, -5},
+                                 {0, 0, -2, -5},
+                                 {0, 0, -2, -5}};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(splat.layerConstants[i][j], constants[i][j]) << i;
+  // u and v run from 0 to 1 across the patch.
+  for (const auto& corner : {std::pair{0.0f, 0.0f}, std::pair{1.0f, 1.0f}}) {
+    const orvix::math::Vector3f world((2 + corner.first) * 128, 7, (5 + corner.second) * 128);
+    orvix::math::Vector3f uv;
+    orvix::math::Matrix44f::TransformPoint(uv, splat.patchMatrix, world);
+    EXPECT_FLOAT_EQ(uv.x, corner.first);
+    EXPECT_FLOAT_EQ(uv.y, corner.second);
+  }
+  EXPECT_EQ(splat.lightMapMatrix, splat.patchMatrix);
+}
+
 TEST_F(PatchLgTest, PackedAlphaImagesAreNamedByPatchAndSharedByName) {
   write(1, PatchLgData::bumpy(3, 7, 3));
   PatchRef first = loadPatch(1, 3, 7);

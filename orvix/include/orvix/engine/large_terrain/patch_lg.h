@@ -86,6 +86,12 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   // collide value and the attached objects; false while not ready or when
   // the file cannot be written.
   bool save();
+  // Fills the splatting record once the layers are read: the directory,
+  // column and row of the material's texture name, the matrices that map
+  // world x and z to 0..1 across the patch, the layer constants (tile /
+  // (32 × scale), and for layers 1 to 3 the patch's -column, -row) and the
+  // load priority less 12288.
+  void initSplatting();
   OdeSpaceRef* getCollisionSpace() override;
 
   // Takes the coordinates, the owner and the hidden state, copies the
