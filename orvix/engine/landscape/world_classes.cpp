@@ -37,8 +37,10 @@ void registerWorldClasses() {
                                      &Group::Group_ScriptInterface::instance());
   // The shared index lists are the device's arrays: the view's teardown
   // forgets them, so a device made later never meets them.
-  SetTeardownStep(TeardownStep::kTerrainPatches,
-                  [] { landscape::PatchExIndexCache::instance().forget(); });
+  SetTeardownStep(TeardownStep::kTerrainPatches, [] {
+    landscape::PatchExIndexCache::instance().forget();
+    landscape::PatchLg::releaseSharedIndexBuffers();
+  });
 }
 
 }  // namespace orvix::engine

@@ -98,6 +98,7 @@ bool PatchLg::loadFromSource() {
   const size_t size = stream->size();
   const bool read = terrain->formatVersion == 1 ? loadPacked(bytes, size) : loadFolder(bytes, size);
   if (!read) return false;
+  computeLodDistances();
   initSplatting();
   return true;
 }

@@ -5,6 +5,7 @@
 // class name, sets it up with its grid coordinates, links it to its four
 // neighbours once it is ready and releases it when it leaves the range.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,14 @@ struct dxTriMeshData;
 struct dxGeom;
 class TiXmlElement;
 
+namespace orvix::glrender {
+class IIndexArray;
+class GPUProgram2;
+struct GPUProgramConstant;
+}  // namespace orvix::glrender
+
 namespace orvix::engine {
+class CameraBase;
 class GeomHandle;
 class Ntransform;
 }  // namespace orvix::engine
@@ -29,6 +37,28 @@ class Ntransform;
 namespace orvix::engine::landscape {
 
 class TerrainLg;
+
+// The index buffers every patch of the process shares: one per level and
+// neighbour mask, made on first need through the published device and
+// given back to it only by release (the view's clear).
+class PatchLgIndexCache {
+ public:
+  static PatchLgIndexCache& instance();
+  // The buffer of the level and mask (strips when set); null without a
+  // device or for a level outside 0..15.
+  orvix::glrender::IIndexArray* find(int32_t level, uint32_t mask, bool strips);
+  size_t size() const;
+  // Every buffer back to the device that made it, then empty.
+  void release();
+
+ private:
+  struct Entry {
+    std::map<uint32_t, orvix::glrender::IIndexArray*> lists;
+    std::map<uint32_t, orvix::glrender::IIndexArray*> strips;
+  };
+  std::vector<Entry> levels_;
+  orvix::kernel::AutorefObject device_;
+};
 
 // The surface table of a patch's collision mesh: one value per cell, read
 // at a contact point or for a triangle of the mesh. Without a table, or
@@ -92,6 +122,33 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   // (32 × scale), and for layers 1 to 3 the patch's -column, -row) and the
   // load priority less 12288.
   void initSplatting();
+
+  // Levels and drawing. The squared switching distance of every level
+  // from the vertices' largest vertical error against the level's planes.
+  void computeLodDistances();
+  // The level for the camera (forced, or the largest whose distance the
+  // camera reaches), then the index buffer; a changed level re-selects the
+  // ready neighbours' buffers.
+  void updateLod(CameraBase& camera);
+  // The buffer of the level and the coarser ready neighbours, into the slot
+  // the next frame's drawing reads.
+  void selectIndexBuffer();
+  // The neighbour mask selectIndexBuffer formed last.
+  uint32_t neighbourMask() const { return mask_; }
+  void collectRenderDatas(orvix::glrender::IRenderDevice* device,
+                          RenderCollector* collector) override;
+  bool updateBounds() override;
+  // Draws the slot of the current frame parity.
+  void renderGeometry(orvix::glrender::IRenderDevice* device);
+  void renderRaw(orvix::glrender::IRenderDevice* device, Pass2* pass) override;
+  void setShaderConstants(orvix::glrender::IRenderDevice* device,
+                          orvix::glrender::GPUProgram2* program,
+                          orvix::glrender::GPUProgramConstant* constant) override;
+  // The four floats of the named constant ("0" to "3", "a", "p"); false for
+  // any other name.
+  bool shaderConstant(const char* name, float out[4]) const;
+  // Every shared buffer back to the device (the view's clear).
+  static void releaseSharedIndexBuffers();
   OdeSpaceRef* getCollisionSpace() override;
 
   // Takes the coordinates, the owner and the hidden state, copies the
@@ -138,6 +195,13 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   float patchBox[6] = {0, 0, 0, 0, 0, 0};
   float childBox[6] = {0, 0, 0, 0, 0, 0};
   std::unique_ptr<CollidePropertyPatchLg> collideProperty;
+  int32_t lod = 0;
+  bool farFromCamera = false;
+  float lodDistanceSq[16] = {};
+  float boxDiagonalSq = 0.0f;
+  // Slot 1 is filled while the parity is clear, slot 0 while it is set;
+  // drawing reads the other.
+  orvix::glrender::IIndexArray* indexBuffers[2] = {nullptr, nullptr};
 
  private:
   bool loadPacked(const uint8_t* bytes, size_t size);
@@ -153,6 +217,7 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   void leaveSpace();
   void releaseCollision();
 
+  uint32_t mask_ = 0;
   dxTriMeshData* meshData_ = nullptr;
   dxGeom* collisionMesh_ = nullptr;
   std::unique_ptr<GeomHandle> collisionObject_;
