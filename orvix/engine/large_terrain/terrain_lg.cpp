@@ -55,7 +55,13 @@ bool readFile(const std::string& path, std::string& out) {
 
 TerrainLg::TerrainLg() = default;
 
-TerrainLg::~TerrainLg() = default;
+TerrainLg::~TerrainLg() {
+  leaveMaster();
+  // The patches go before the records' owner pointers do.
+  activePatches.clear();
+  pendingPatches.clear();
+  patches.clear();
+}
 
 bool TerrainLg::Load(const std::string& path) {
   if (extensionOf(path) == "landscapelg") return loadXml(path);

@@ -224,7 +224,7 @@ void TerrainLg::collectRenderDatas(orvix::glrender::IRenderDevice* device,
 bool TerrainLg::load(orvix::glrender::IRenderDevice*, const char*) {
   setLoadedFlag(true);
   if (landscapeNode != nullptr) landscapeNode->setBoundsDirty(true);
-  if (!loadsInBackground()) {
+  if (!linkToNeighbourTerrain() && !loadsInBackground()) {
     orvix::math::Vector3f position;
     orvix::math::Matrix44f::TransformPoint(position, getInverseWorldMatrix(),
                                            orvix::glrender::g_FocusPosition);

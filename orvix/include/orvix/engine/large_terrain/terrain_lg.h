@@ -101,6 +101,14 @@ class TerrainLg : public Group, public TerrainTuning {
   void updateODEGeom();
   void setUpdateEnabled(bool enabled) override;
 
+  // Joins the first large-format terrain beside this one under the landscape
+  // node's parent that pages no other, has exactly this scale and stands a
+  // whole number of patches away (within 0.001): it gets a borrowed record
+  // for each of this terrain's (a cell where it has a record of its own keeps
+  // that one) and pages them from then on. False when this terrain is a
+  // master, has no parent or finds no such neighbour.
+  bool linkToNeighbourTerrain();
+
   std::string directory;
   int32_t formatVersion = 0;
   int32_t heightMapSize = 0;
@@ -135,6 +143,8 @@ class TerrainLg : public Group, public TerrainTuning {
   void updateRecordBounds();
   bool hidesIndex(int32_t index) const;
   PatchLg* patchAt(int32_t column, int32_t row);
+  // The master's records of this terrain go.
+  void leaveMaster();
 
   int32_t recordLow_[2] = {0, 0};
   int32_t recordHigh_[2] = {-1, -1};
