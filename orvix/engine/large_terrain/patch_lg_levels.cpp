@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "orvix/engine/camera_base.h"
+#include "orvix/engine/landscape/patch_ex.h"
 #include "orvix/engine/landscape/patch_indices.h"
 #include "orvix/engine/large_terrain/patch_lg.h"
 #include "orvix/engine/large_terrain/terrain_lg.h"
@@ -237,10 +238,8 @@ bool PatchLg::shaderConstant(const char* name, float out[4]) const {
 void PatchLg::setShaderConstants(orvix::glrender::IRenderDevice* device,
                                  orvix::glrender::GPUProgram2* program,
                                  orvix::glrender::GPUProgramConstant* constant) {
-  if (device == nullptr || program == nullptr || constant == nullptr) return;
-  float value[4];
-  if (!shaderConstant(constant->name.c_str(), value)) return;
-  device->SetShaderConstantF(program->type == 0 ? 0 : 1, constant->registerIndex, value, 1);
+  sendNamedConstant(device, program, constant,
+                    [this](const char* name, float* out) { return shaderConstant(name, out); });
 }
 
 bool PatchLg::updateBounds() {

@@ -7,6 +7,7 @@
 // box). Made, linked and initialised by its terrain; culled by the
 // landscape's octree; main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,14 @@ namespace orvix::engine::landscape {
 // per side, shared by every tile and patch (the meshes read it in place).
 // Any thread.
 const std::vector<uint32_t>& cellTriangles(uint32_t side);
+
+// Sends the four floats valueOf gives for the constant's name to its
+// register (bank 0 for a vertex program, 1 otherwise); nothing when an
+// argument is missing or valueOf knows no such name.
+void sendNamedConstant(orvix::glrender::IRenderDevice* device,
+                       orvix::glrender::GPUProgram2* program,
+                       orvix::glrender::GPUProgramConstant* constant,
+                       const std::function<bool(const char*, float*)>& valueOf);
 
 class PatchEx : public Node, public RenderDatas {
  public:
