@@ -157,6 +157,10 @@ void Check(const ClassKeys& cls, AttribAccessorBase& entry, std::string_view tex
     }
     TiXmlElement saved("node");
     object->saveAttribute(&saved);
+    // A landscape node that holds a large-format terrain saves the terrain's
+    // inline description as its file: the save reads back to that.
+    if (cls.name == "Nlandscape" && std::string_view(key) == "file")
+      entry.getValue(object.get(), loaded);
     element = saved;
   }
   if (factory->GetLiveObjectCount() != liveBefore)

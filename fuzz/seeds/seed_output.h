@@ -58,5 +58,7 @@ void SoundSeeds();
 void AttributeTableSeeds();
 // Effect descriptions and effect scripts (effect_seeds.cpp).
 void EffectSeeds();
+// Large-format terrain descriptions (terrain_lg_seeds.cpp).
+void TerrainLgSeeds();
 
 }  // namespace orvix::seeds

@@ -713,6 +713,7 @@ int main(int argc, char** argv) {
   orvix::seeds::SoundSeeds();
   orvix::seeds::AttributeTableSeeds();
   orvix::seeds::EffectSeeds();
+  orvix::seeds::TerrainLgSeeds();
   orvix::seeds::TextSeeds();
   orvix::seeds::RenderRecordSeeds();
   guiSeeds();

@@ -7,6 +7,8 @@ uint32_t g_FrameTick = 0;
 float g_TimeScale = 1.0f;
 orvix::math::Matrix44f g_CurrentViewMatrix;
 orvix::math::Vector3f g_CurrentEyePosition;
+orvix::math::Vector3f g_FocusPosition;
+float g_MainCameraFarDistance = 300.0f;
 uint32_t g_OcclusionFrame = 0;
 
 }  // namespace orvix::glrender

@@ -11,6 +11,7 @@
 
 #include "orvix/engine/landscape/landscape_impl.h"
 #include "orvix/engine/landscape/terrain.h"
+#include "orvix/engine/large_terrain/terrain_lg.h"
 #include "orvix/kernel/attrib_accessor.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -72,6 +73,7 @@ Nlandscape::Nlandscape() {
 
 Nlandscape::~Nlandscape() {
   loader_.reset();
+  if (largeTerrain_) largeTerrain_->setLandscapeNode(nullptr);
   largeTerrain_ = nullptr;
   olderTerrain_ = nullptr;
 }
@@ -88,56 +90,74 @@ void Nlandscape::setAttribFile(const std::string& file) {
   file_ = file;
 }
 
+Group* Nlandscape::getLargeTerrain() const { return largeTerrain_.get(); }
+
 int32_t Nlandscape::attribForceLod() const {
+  if (largeTerrain_) return largeTerrain_->isForcedLodOn() ? 1 : 0;
   if (loader_ != nullptr) return loader_->isForcedLodOn() ? 1 : 0;
   return forcedLodOn_ ? 1 : 0;
 }
 
 void Nlandscape::setAttribForceLod(const int32_t& on) {
-  if (loader_ != nullptr)
+  if (largeTerrain_)
+    largeTerrain_->setForcedLodOn(on != 0);
+  else if (loader_ != nullptr)
     loader_->setForcedLodOn(on != 0);
   else
     forcedLodOn_ = on != 0;
 }
 
 int32_t Nlandscape::attribLod() const {
+  if (largeTerrain_) return largeTerrain_->forcedLod;
   return loader_ != nullptr ? loader_->getForcedLod() : forcedLod_;
 }
 
 void Nlandscape::setAttribLod(const int32_t& level) {
-  if (loader_ != nullptr)
+  if (largeTerrain_)
+    largeTerrain_->setForcedLod(level);
+  else if (loader_ != nullptr)
     loader_->setForcedLod(level);
   else
     forcedLod_ = std::min(level, 4);
 }
 
 int32_t Nlandscape::attribUseBasemap() const {
+  if (largeTerrain_) return largeTerrain_->useBasemap ? 1 : 0;
   if (loader_ != nullptr) return loader_->getUseBasemap() ? 1 : 0;
   return noBasemap_ ? 0 : 1;
 }
 
 void Nlandscape::setAttribUseBasemap(const int32_t& on) {
-  if (loader_ != nullptr) loader_->setUseBasemap(on != 0);
+  if (largeTerrain_)
+    largeTerrain_->useBasemap = on != 0;
+  else if (loader_ != nullptr)
+    loader_->setUseBasemap(on != 0);
   noBasemap_ = on == 0;
 }
 
 float Nlandscape::attribBasemapDistance() const {
+  if (largeTerrain_) return largeTerrain_->basemapDistance;
   return loader_ != nullptr ? loader_->getBasemapDistance() : basemapDistance_;
 }
 
 void Nlandscape::setAttribBasemapDistance(const float& distance) {
-  if (loader_ != nullptr)
+  if (largeTerrain_)
+    largeTerrain_->basemapDistance = distance;
+  else if (loader_ != nullptr)
     loader_->setBasemapDistance(distance);
   else
     basemapDistance_ = distance;
 }
 
 float Nlandscape::attribMinPixelError() const {
+  if (largeTerrain_) return static_cast<float>(largeTerrain_->minPixelError);
   return loader_ != nullptr ? loader_->getMinPixelError() : minPixelError_;
 }
 
 void Nlandscape::setAttribMinPixelError(const float& value) {
-  if (loader_ != nullptr)
+  if (largeTerrain_)
+    largeTerrain_->setMinPixelError(value);
+  else if (loader_ != nullptr)
     loader_->setMinPixelError(value);
   else
     minPixelError_ = value;
@@ -146,7 +166,9 @@ void Nlandscape::setAttribMinPixelError(const float& value) {
 void Nlandscape::setAttribInvisiblePatch(const std::string& text) {
   hiddenPatchText_ = text;
   hiddenPatches_ = parseHiddenPatches(text);
-  if (loader_ != nullptr && loader_->getTerrain() != nullptr)
+  if (largeTerrain_)
+    largeTerrain_->setHiddenPatches(hiddenPatches_);
+  else if (loader_ != nullptr && loader_->getTerrain() != nullptr)
     loader_->getTerrain()->setHiddenPatches(hiddenPatches_);
 }
 
@@ -173,7 +195,13 @@ bool Nlandscape::loadAttribute(TiXmlElement* element) {
   }
   if (!largeTerrain_) {
     orvix::kernel::AutorefObject made = q5Kernel_CreateObject("landscape::TerrainLg");
-    largeTerrain_ = orvix::utils::AutoRef<Group>(dynamic_cast<Group*>(made.get()));
+    largeTerrain_ = orvix::utils::AutoRef<landscape::TerrainLg>(
+        dynamic_cast<landscape::TerrainLg*>(made.get()));
+    if (largeTerrain_) {
+      largeTerrain_->setMatrices(getWorldMatrix(), getInverseWorldMatrix(), false);
+      largeTerrain_->setLandscapeNode(this);
+      largeTerrain_->setUpdateEnabled(isUpdateEnabledFlag());
+    }
   }
   if (!largeTerrain_) {
     // No large-format class in this build: the node shows its children.
@@ -185,12 +213,14 @@ bool Nlandscape::loadAttribute(TiXmlElement* element) {
     }
     return true;
   }
-  largeTerrain_->setMatrices(getWorldMatrix(), getInverseWorldMatrix(), false);
-  largeTerrain_->setUpdateEnabled(isUpdateEnabledFlag());
+  largeTerrain_->setHiddenPatches(hiddenPatches_);
+  largeTerrain_->Load(file);
   return true;
 }
 
 bool Nlandscape::saveAttribute(TiXmlElement* element) {
+  // The scene file carries the large terrain's inline description.
+  if (largeTerrain_) largeTerrain_->describe(file_);
   const bool saved = Ntransform::saveAttribute(element);
   if (!largeTerrain_ && loader_ != nullptr) loader_->saveAttribute(element);
   return saved;
@@ -300,6 +330,7 @@ void Nlandscape::updateColor() {
 
 void Nlandscape::updateODEGeom() {
   collisionSpace_ = getCollisionSpace();
+  if (largeTerrain_) largeTerrain_->updateODEGeom();
   if (loader_ != nullptr && loader_->getTerrain() != nullptr)
     loader_->getTerrain()->setCollisionSpace(collisionSpace_);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -549,13 +550,21 @@ bool PatchEx::shaderConstant(const char* name, float out[4]) const {
   }
 }
 
+void sendNamedConstant(orvix::glrender::IRenderDevice* device,
+                       orvix::glrender::GPUProgram2* program,
+                       orvix::glrender::GPUProgramConstant* constant,
+                       const std::function<bool(const char*, float*)>& valueOf) {
+  if (device == nullptr || program == nullptr || constant == nullptr) return;
+  float value[4];
+  if (!valueOf(constant->name.c_str(), value)) return;
+  device->SetShaderConstantF(program->type == 0 ? 0 : 1, constant->registerIndex, value, 1);
+}
+
 void PatchEx::setShaderConstants(orvix::glrender::IRenderDevice* device,
                                  orvix::glrender::GPUProgram2* program,
                                  orvix::glrender::GPUProgramConstant* constant) {
-  if (device == nullptr || program == nullptr || constant == nullptr) return;
-  float value[4];
-  if (!shaderConstant(constant->name.c_str(), value)) return;
-  device->SetShaderConstantF(program->type == 0 ? 0 : 1, constant->registerIndex, value, 1);
+  sendNamedConstant(device, program, constant,
+                    [this](const char* name, float* out) { return shaderConstant(name, out); });
 }
 
 }  // namespace orvix::engine::landscape

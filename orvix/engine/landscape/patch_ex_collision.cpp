@@ -31,8 +31,8 @@ dSpaceID spaceOf(OdeSpaceRef* space) {
   return space != nullptr ? static_cast<dSpaceID>(space->space) : nullptr;
 }
 
-// The two triangles of every cell of a tile of the side, shared by every
-// tile of that side (the meshes read them in place).
+}  // namespace
+
 const std::vector<uint32_t>& cellTriangles(uint32_t t) {
   static std::mutex lock;
   static std::map<uint32_t, std::vector<uint32_t>> lists;
@@ -49,8 +49,6 @@ const std::vector<uint32_t>& cellTriangles(uint32_t t) {
   }
   return list;
 }
-
-}  // namespace
 
 // The tile geometry's class: its data names the tile.
 struct TileCollision {

@@ -157,6 +157,23 @@ PatchExIndexCache& PatchExIndexCache::instance() {
   return *cache;
 }
 
+orvix::glrender::IIndexArray* uploadIndexList(orvix::glrender::IRenderDevice* device,
+                                              const std::vector<uint16_t>& list) {
+  if (device == nullptr || list.empty()) return nullptr;
+  orvix::glrender::IIndexArray* array =
+      device->AllocIndexArray(orvix::glrender::BUFFER_STATIC, static_cast<uint32_t>(list.size()));
+  if (array == nullptr) return nullptr;
+  const uint32_t bytes = static_cast<uint32_t>(list.size() * sizeof(uint16_t));
+  uint16_t* target = array->Lock(orvix::glrender::LOCK_WRITE_ONLY, 0, bytes);
+  if (target != nullptr) {
+    std::copy(list.begin(), list.end(), target);
+    array->Unlock();
+  } else {
+    array->UpdateData(list.data(), bytes);
+  }
+  return array;
+}
+
 orvix::glrender::IIndexArray* PatchExIndexCache::find(orvix::glrender::IRenderDevice* device,
                                                       int32_t level, uint32_t mask,
                                                       int32_t tileSize, bool strips) {
@@ -174,18 +191,8 @@ orvix::glrender::IIndexArray* PatchExIndexCache::find(orvix::glrender::IRenderDe
     buildStripIndices(level, mask, tileSize, scratch);
   else
     buildListIndices(level, mask, tileSize, scratch);
-  if (scratch.empty()) return nullptr;
-  orvix::glrender::IIndexArray* array = device->AllocIndexArray(
-      orvix::glrender::BUFFER_STATIC, static_cast<uint32_t>(scratch.size()));
+  orvix::glrender::IIndexArray* array = uploadIndexList(device, scratch);
   if (array == nullptr) return nullptr;
-  const uint32_t bytes = static_cast<uint32_t>(scratch.size() * sizeof(uint16_t));
-  uint16_t* target = array->Lock(orvix::glrender::LOCK_WRITE_ONLY, 0, bytes);
-  if (target != nullptr) {
-    std::copy(scratch.begin(), scratch.end(), target);
-    array->Unlock();
-  } else {
-    array->UpdateData(scratch.data(), bytes);
-  }
   byMask.emplace(key, array);
   return array;
 }

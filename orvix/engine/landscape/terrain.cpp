@@ -310,9 +310,13 @@ void Terrain::setOwner(LandscapeImpl* loader) {
   if (previous != nullptr) previous->loseTerrain(this);
 }
 
-void Terrain::setMinPixelError(float value) { minPixelError = static_cast<int32_t>(value + 0.5f); }
+void TerrainTuning::setMinPixelError(float value) {
+  const float rounded = value + 0.5f;
+  if (!std::isfinite(rounded) || rounded >= 2147483648.0f || rounded < -2147483648.0f) return;
+  minPixelError = static_cast<int32_t>(rounded);
+}
 
-void Terrain::setForcedLod(int32_t level) {
+void TerrainTuning::setForcedLod(int32_t level) {
   forcedLod = level > maxMipLevel ? maxMipLevel - 1 : level;
 }
 

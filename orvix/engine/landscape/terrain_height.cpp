@@ -5,6 +5,7 @@
 
 #include "orvix/engine/collide_ray.h"
 #include "orvix/engine/landscape/patch_ex.h"
+#include "orvix/engine/large_terrain/patch_lg.h"
 
 namespace orvix::engine {
 
@@ -12,7 +13,8 @@ namespace {
 
 // The terrain kinds of collide property.
 bool isTerrain(CollideProperty* property) {
-  return property != nullptr && dynamic_cast<CollidePropertyTerrain*>(property) != nullptr;
+  return dynamic_cast<CollidePropertyTerrain*>(property) != nullptr ||
+         dynamic_cast<landscape::CollidePropertyPatchLg*>(property) != nullptr;
 }
 
 }  // namespace

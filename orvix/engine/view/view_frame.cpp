@@ -116,6 +116,8 @@ void View::collectScene(Camera* camera, const orvix::math::Vector3f* eye) {
     std::copy(view, view + 16, orvix::glrender::g_CurrentViewMatrix.data());
     orvix::glrender::g_CurrentEyePosition =
         eye != nullptr ? *eye : orvix::math::Vector3f(view[3], view[7], view[11]);
+    orvix::glrender::g_FocusPosition = orvix::glrender::g_CurrentEyePosition;
+    orvix::glrender::g_MainCameraFarDistance = camera->farPlane;
     if (!camera->getFreezeCollection() && GetViewFrameHooks().waterClearVisible != nullptr)
       GetViewFrameHooks().waterClearVisible(g_FrameParity);
     camera->updateUnderWater();

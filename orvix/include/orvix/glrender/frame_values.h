@@ -14,6 +14,11 @@ extern uint32_t g_FrameTick;
 extern float g_TimeScale;
 extern orvix::math::Matrix44f g_CurrentViewMatrix;
 extern orvix::math::Vector3f g_CurrentEyePosition;
+// The scene-wide focus point: the main view writes it every frame (and the
+// game when a level loads); the large-format terrain pages around it.
+extern orvix::math::Vector3f g_FocusPosition;
+// The main camera's far distance, 300 until the view's main pass writes it.
+extern float g_MainCameraFarDistance;
 // Counts the frames that issue occlusion queries; a node tests at most once
 // per camera slot in each.
 extern uint32_t g_OcclusionFrame;

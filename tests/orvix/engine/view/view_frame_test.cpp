@@ -133,6 +133,27 @@ TEST_F(FrameTest, APassCameraIsCollectedOnly) {
   EXPECT_TRUE(reflection.hasCollectors());
 }
 
+// The main pass writes the scene-wide focus point (the eye it draws from)
+// and the main camera's far distance; a pass camera writes neither.
+TEST_F(FrameTest, TheMainPassWritesTheFocusPointAndTheFarDistance) {
+  Camera& main = view.getMainCamera();
+  main.setPerspective(1.0f, 2.0f, 0.5f, 750.0f);
+  const orvix::math::Vector3f eye(12.0f, 3.0f, -40.0f);
+  view.collectScene(&main, &eye);
+  const orvix::math::Vector3f& focus = orvix::glrender::g_FocusPosition;
+  EXPECT_EQ(focus.x, 12.0f);
+  EXPECT_EQ(focus.y, 3.0f);
+  EXPECT_EQ(focus.z, -40.0f);
+  EXPECT_EQ(orvix::glrender::g_MainCameraFarDistance, 750.0f);
+  Camera reflection;
+  reflection.setRenderFlags(1);
+  reflection.setPerspective(1.0f, 2.0f, 0.5f, 20.0f);
+  const orvix::math::Vector3f other(1.0f, 1.0f, 1.0f);
+  view.collectScene(&reflection, &other);
+  EXPECT_EQ(orvix::glrender::g_FocusPosition.x, 12.0f);
+  EXPECT_EQ(orvix::glrender::g_MainCameraFarDistance, 750.0f);
+}
+
 TEST_F(FrameTest, OcclusionFrameAdvancesOncePerTick) {
   orvix::engine::g_bEnableOccludeCulling = true;
   orvix::glrender::g_FrameTick = orvix::engine::g_OcclusionLastTick + 10;

@@ -17,7 +17,8 @@ namespace orvix::engine {
 
 namespace landscape {
 class LandscapeImpl;
-}
+class TerrainLg;
+}  // namespace landscape
 
 // The tile indices of an "InvisiblePatch" text: split at every comma, each
 // piece read as a decimal integer (leading blanks skipped, a non-number 0);
@@ -61,7 +62,8 @@ class Nlandscape : public Ntransform, public RenderDatas {
   bool isReady() const;
 
   landscape::LandscapeImpl* getLoader() const { return loader_.get(); }
-  Group* getLargeTerrain() const { return largeTerrain_.get(); }
+  Group* getLargeTerrain() const;
+  landscape::TerrainLg* getLargeFormatTerrain() const { return largeTerrain_.get(); }
   const std::vector<int32_t>& getHiddenPatches() const { return hiddenPatches_; }
 
   // The attribute table's accessors.
@@ -89,7 +91,7 @@ class Nlandscape : public Ntransform, public RenderDatas {
   std::string hiddenPatchText_;
   std::vector<int32_t> hiddenPatches_;
   std::unique_ptr<landscape::LandscapeImpl> loader_;
-  orvix::utils::AutoRef<Group> largeTerrain_;
+  orvix::utils::AutoRef<landscape::TerrainLg> largeTerrain_;
   orvix::kernel::AutorefObject olderTerrain_;
   bool forcedLodOn_ = false;
   bool noBasemap_ = false;

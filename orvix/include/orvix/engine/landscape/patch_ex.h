@@ -7,6 +7,7 @@
 // box). Made, linked and initialised by its terrain; culled by the
 // landscape's octree; main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,21 @@ class CollidePropertyTerrain final : public CollideProperty {
 }  // namespace orvix::engine
 
 namespace orvix::engine::landscape {
+
+// The two triangles of every cell of a tile of the side, (v, v + w, v + 1)
+// and (v + 1, v + w, v + w + 1) for the cell's first vertex v and the row
+// width w = side + 1, as 32-bit indices for the collision library; one list
+// per side, shared by every tile and patch (the meshes read it in place).
+// Any thread.
+const std::vector<uint32_t>& cellTriangles(uint32_t side);
+
+// Sends the four floats valueOf gives for the constant's name to its
+// register (bank 0 for a vertex program, 1 otherwise); nothing when an
+// argument is missing or valueOf knows no such name.
+void sendNamedConstant(orvix::glrender::IRenderDevice* device,
+                       orvix::glrender::GPUProgram2* program,
+                       orvix::glrender::GPUProgramConstant* constant,
+                       const std::function<bool(const char*, float*)>& valueOf);
 
 class PatchEx;
 

@@ -44,6 +44,11 @@ void buildStripIndices(int32_t level, uint32_t mask, int32_t tileSize, std::vect
 // tileSize.
 int32_t stripLevel(int32_t level, int32_t tileSize);
 
+// A static device index array holding the list; null without a device, for
+// an empty list, or when the device refuses it.
+orvix::glrender::IIndexArray* uploadIndexList(orvix::glrender::IRenderDevice* device,
+                                              const std::vector<uint16_t>& list);
+
 // The process-wide cache: one device index array per level and mask, made
 // on first request and kept until the view's teardown forgets them (the
 // device that made them owns them).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "orvix/engine/landscape/terrain_tuning.h"
 #include "orvix/engine/node.h"
 #include "orvix/glrender/texture.h"
 #include "orvix/kernel/autoref.h"
@@ -33,7 +34,7 @@ struct TerrainDetail {
   int32_t collide = 0;
 };
 
-class Terrain : public orvix::kernel::q5Resource {
+class Terrain : public orvix::kernel::q5Resource, public TerrainTuning {
  public:
   // The load priority the landscape loader gives it.
   static constexpr int32_t kLoadPriority = 12288;
@@ -72,31 +73,11 @@ class Terrain : public orvix::kernel::q5Resource {
   void setOwner(LandscapeImpl* loader);
   LandscapeImpl* getOwner() const { return owner; }
 
-  // The tuning values the landscape node reads and writes.
-  void setMinPixelError(float value);
-  // A level above maxMipLevel is stored as maxMipLevel - 1.
-  void setForcedLod(int32_t level);
-  void setForcedLodOn(bool on) { forcedLod = on ? 0 : -1; }
-  bool isForcedLodOn() const { return forcedLod >= 0; }
-
   HeightField* getHeightField() const { return heightField.get(); }
   PatchEx* patch(int32_t index) const;
   int32_t patchCount() const { return static_cast<int32_t>(patches.size()); }
 
   OdeSpaceRef* collisionSpace = nullptr;
-  int32_t maxMipLevel = 5;
-  int32_t width = 0;
-  int32_t tileSize = 32;
-  int32_t patchesPerSide = 0;
-  int32_t minPixelError = 10;
-  float basemapDistance = 100.0f;
-  bool useBasemap = true;
-  bool useStrips = false;
-  int32_t forcedLod = -1;
-  int32_t maxLodDelta = -1;
-  int32_t lodCap = 0;
-  int32_t screenWidth = 1024;
-  int32_t screenHeight = 768;
   float scale[3] = {1.0f, 0.0f, 0.0f};
   std::vector<std::vector<TerrainDetail>> tileDetails;
   std::vector<int32_t> hiddenPatches;
