@@ -190,6 +190,9 @@ bool Ncharsimple::load(orvix::glrender::IRenderDevice* device, const char*) {
     fileChanged_ = false;
     created_ = false;
     core = CachedCore(file_);
+  } else if (core == nullptr && !created_ && !file_.empty()) {
+    // The core asked for at an earlier call, still being read then.
+    core = CachedCore(file_);
   }
   if (core == nullptr || !core->checkLoaded()) return false;
   if (!created_) {

@@ -11,6 +11,8 @@
 #include "cal3d/model.h"
 #include "char_render_fixture.h"
 #include "orvix/engine/character/character_render.h"
+#include "orvix/kernel/res_loader.h"
+#include "support/background_loads.h"
 
 namespace orvix::test {
 namespace {
@@ -156,6 +158,29 @@ TEST_F(SimpleCharacters, ChangedFileReappliesTheCurrentShow) {
   EXPECT_EQ(node_->getCore(), Ncharsimple::CachedCore("/fig/copy.charsimple"));
   EXPECT_EQ(meshCount(), 2u) << "the recreated model has the show's meshes";
   EXPECT_EQ(Ncharsimple::CoreCacheSize(), 2u);
+}
+
+// A node met while its core is still being read keeps asking for that
+// core and is made once the core has arrived.
+TEST_F(SimpleCharacters, ANodeWhoseCoreIsStillLoadingIsMadeOnALaterCall) {
+  orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(true);
+  {
+    HeldUploads held;  // the core stays "not yet" however fast it is read
+    makeNode("/fig/figure.charsimple", 0);
+    EXPECT_EQ(node_->getModel(), nullptr);
+    EXPECT_FALSE(node_->load(nullptr, nullptr));
+  }
+  loader.pool().waitUntilIdle();
+  EXPECT_TRUE(node_->load(nullptr, nullptr));
+  ASSERT_NE(node_->getModel(), nullptr);
+  // The show's meshes are read in the background in turn.
+  loader.pool().waitUntilIdle();
+  node_->load(nullptr, nullptr);
+  EXPECT_EQ(meshCount(), 2u);
+  EXPECT_EQ(node_->getCore(), Ncharsimple::CachedCore("/fig/figure.charsimple"));
+  loader.setAsyncLoad(wasAsync);
+  SettleBackgroundLoads();
 }
 
 TEST_F(SimpleCharacters, ActionsComeFromTheFile) {
