@@ -194,7 +194,7 @@ function createSkin2_PostEffectBloom()
   postEffectPass("gray", 1)
   postEffectPass("hdr_luminance", 1)
   postEffectPass("hdr_exposure", 2)
-  postEffectPass("hdr_blur_x", 1)
+  postEffectPass("hdr_blur_x", 1, "bloom_blur_x")  -- the same 15 taps
   postEffectPass("hdr_blur_y", 3)
 end
 

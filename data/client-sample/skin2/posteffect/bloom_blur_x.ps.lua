@@ -1,4 +1,4 @@
--- The glow's horizontal blur: 15 taps of {weight, offset}.
+-- The horizontal blur of both glows (bloom and HDR): 15 taps of {weight, offset}.
 local program = orvix_load.gpuprogram2
 program._nType = 1
 program._sSyntaxCode = "hlsl"
