@@ -32,10 +32,7 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f
 
 }  // namespace
 
-IGLDevice::IGLDevice()
-    : gl_(GLDeviceCalls::Load()),
-      queryCalls_(GLQueryCalls::Load()),
-      programCalls_(GLProgramCalls::Load()) {
+IGLDevice::IGLDevice() : gl_(GLDeviceCalls::Load()), programCalls_(GLProgramCalls::Load()) {
   KeepFogStamp();  // the fog getters are the base's
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor_);
   glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth_);
@@ -131,8 +128,6 @@ void IGLDevice::Shutdown() {
   currentShader_ = nullptr;
   renderTarget_ = nullptr;
   while (!displayLists_.empty()) FreeDisplayList(displayLists_.front());
-  for (IHardwareOccludeQuery* query : queries_) delete query;
-  queries_.clear();
   shutDown_ = 1;
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "gl_device/gl_device_calls.h"
-#include "gl_device/gl_occlusion_query.h"
 #include "orvix/glrender/gl_texture_manager.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/render_device.h"
@@ -444,7 +443,6 @@ class IGLDevice : public IRenderDevice {
   CopyFramebuffer copyFramebuffers_[2];
   bool AttachCopyTexture(CopyFramebuffer& framebuffer, uint32_t binding, ITexture* texture);
   void ReleaseFrameCopy();
-  GLQueryCalls queryCalls_;
   // The GLSL program objects bound for each kind, and the one in use.
   void UseProgram(uint32_t program);
   GLProgramCalls programCalls_;
@@ -475,7 +473,6 @@ class IGLDevice : public IRenderDevice {
   int flipLocation_ = kUnknownLocation;
   uint32_t locationsProgram_[2] = {0, 0};
   uint64_t locationsSerial_[2] = {0, 0};
-  std::set<IHardwareOccludeQuery*> queries_;
   bool lightsDirty_ = false;
   // The texture layer asked for last, and the one OpenGL has active. The
   // switch reaches OpenGL only before an operation on the layer's state, so

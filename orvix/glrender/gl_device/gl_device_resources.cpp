@@ -114,16 +114,11 @@ AutoRef<GPUProgram2> IGLDevice::CreateGPUProgram(const char* name) {
   return AutoRef<GPUProgram2>(dynamic_cast<GPUProgram2*>(resource.get()));
 }
 
-IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() {
-  if (!queryCalls_.present()) return nullptr;
-  auto* query = new IGLOccludeQuery(this, queryCalls_);
-  queries_.insert(query);
-  return query;
-}
+// Occlusion queries are the Direct3D 9 device's: here there are none, so
+// the scene never hides a node for a count it cannot have.
+IHardwareOccludeQuery* IGLDevice::CreateOcclusionQuery() { return nullptr; }
 
-void IGLDevice::DestroyOcclusionQuery(IHardwareOccludeQuery* query) {
-  if (queries_.erase(query) != 0) delete query;
-}
+void IGLDevice::DestroyOcclusionQuery(IHardwareOccludeQuery*) {}
 // Rendering into a texture goes through the texture's own bracket. A
 // target drawn through its framebuffer gets a viewport of its size until
 // the bracket ends, when the window's comes back. While a target is bound

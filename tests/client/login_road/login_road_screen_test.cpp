@@ -108,14 +108,14 @@ class WindowPixels {
 
   // The pixels of the colour, or with other set, the pixels of any other
   // colour; with leftOf, only those left of that column, with above, only
-  // those above that row.
+  // those above that row, with rightOf, only those from that column on.
   ColourArea area(::Window window, uint32_t colour, bool other = false, int leftOf = 1 << 30,
-                  int above = 1 << 30) {
+                  int above = 1 << 30, int rightOf = 0) {
     int width = 0, height = 0;
     const std::vector<uint32_t> pixels = read(window, width, height);
     ColourArea found;
     for (int y = 0; y < height && y < above; ++y)
-      for (int x = 0; x < width && x < leftOf; ++x) {
+      for (int x = std::max(rightOf, 0); x < width && x < leftOf; ++x) {
         if (orvix::test::NearColour(pixels[static_cast<size_t>(y) * width + x], colour) == other)
           continue;
         ++found.count;
@@ -172,10 +172,11 @@ class WindowPixels {
   // Waits, bounded, until the test holds on the window's colour area.
   bool await(::Window window, uint32_t colour, bool other,
              const std::function<bool(const ColourArea&)>& test, int timeoutMs,
-             ColourArea* last = nullptr, int leftOf = 1 << 30, int above = 1 << 30) {
+             ColourArea* last = nullptr, int leftOf = 1 << 30, int above = 1 << 30,
+             int rightOf = 0) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     do {
-      const ColourArea found = area(window, colour, other, leftOf, above);
+      const ColourArea found = area(window, colour, other, leftOf, above, rightOf);
       if (last != nullptr) *last = found;
       if (test(found)) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -309,6 +310,21 @@ void parkPointer(orvix::test::ScreenReader& screen) {
 
 // The role list (at 420, 60, 200 x 260) shows: what is drawn reaches up
 // to its top and out to its right edge.
+// The chosen role's figure stands left of the role list, in the window's
+// middle column, in the colour of its skin (the sample's figure.png).
+constexpr int kRightOfTheRoleFigure = 400;
+constexpr uint32_t kFigureColour = 0xC83C3C;
+
+// The rows of the figure's colour in column x, as a mismatch when fewer
+// than ten.
+std::string FigureColumnMismatch(const orvix::test::PixelAt& pixel, int x, int height) {
+  int rows = 0;
+  for (int y = 0; y < height; ++y) rows += orvix::test::NearColour(pixel(x, y), kFigureColour);
+  if (rows >= 10) return std::string();
+  return "the figure's colour on " + std::to_string(rows) + " rows of column " + std::to_string(x) +
+         "\n";
+}
+
 bool roleListArea(const ColourArea& a) {
   return a.top >= 50 && a.top <= 70 && a.right >= 600 && a.right <= 630;
 }
@@ -382,7 +398,8 @@ class LoginRoadOnScreen : public ::testing::Test {
     ASSERT_TRUE(keys.type("secret"));
     ASSERT_TRUE(keys.press(XK_Return));
     ColourArea list;
-    const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list);
+    const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list,
+                                        1 << 30, 1 << 30, kRightOfTheRoleFigure);
     if (!listShown) keepPicture("login_road_selection", local.path());
     EXPECT_TRUE(standIn->loginSeen());
     ASSERT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width()
@@ -469,12 +486,22 @@ TEST_F(LoginRoadOnScreen, TheTypedLoginReachesTheStandInAndTheRoleListShows) {
       window, kFrameBody, false, [](const ColourArea& a) { return a.count == 0; }, kScreenWithinMs,
       &leftOver, 410);
   if (!listDrawn || !frameGone) keepPicture("login_road_selection_colours", local.path());
+
   EXPECT_TRUE(listDrawn) << "the role list's fill: " << listBody.count << " pixels at "
                          << listBody.left << "," << listBody.top << " " << listBody.width() << "x"
                          << listBody.height();
   EXPECT_TRUE(frameGone) << "the login frame's fill stays: " << leftOver.count << " pixels at "
                          << leftOver.left << "," << leftOver.top << " " << leftOver.width() << "x"
                          << leftOver.height();
+  // The chosen role's figure, made from its look, in the middle column;
+  // the pointer away from it.
+  parkPointer(keys);
+  const std::string figureWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+        return FigureColumnMismatch(pixel, 320, height);
+      });
+  if (!figureWrong.empty()) keepPicture("login_road_selection_figure", local.path());
+  EXPECT_EQ(figureWrong, "");
 
   // Escape in the role list goes back to the login (a fresh login dialog,
   // whose binding logs the version again), where Escape quits: a window
@@ -584,7 +611,8 @@ TEST_F(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAt
 // The sample world (data/client-sample): the role stands at the stand-in's
 // spawn point on the ground, a flat square of this colour on y = 0 centred
 // there, and the camera looks down at the role, so the ground fills the
-// window's middle.
+// window around the role's figure, which stands in its middle in the
+// colour of its skin.
 constexpr uint32_t kGroundColour = 0x508C3C;
 constexpr int kWorldWithinMs = 120000;
 
@@ -635,20 +663,22 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
       keepPicture(encrypt ? "world_road_entry_scrambled" : "world_road_entry", local.path());
     ASSERT_TRUE(inTheWorld);
 
-    // The ground under the camera in the window's middle.
-    int64_t middle = -1;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
-    do {
-      middle = pixels.pixel(window, 320, 240);
-      if (middle >= 0 && orvix::test::NearColour(static_cast<uint32_t>(middle), kGroundColour))
-        break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (std::chrono::steady_clock::now() < end);
-    const bool groundShown =
-        middle >= 0 && orvix::test::NearColour(static_cast<uint32_t>(middle), kGroundColour);
-    if (!groundShown)
+    // The user's figure in the window's middle, on the ground, which shows
+    // beside it.
+    const std::string worldWrong = pixels.awaitPicture(
+        window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
+          std::string wrong = FigureColumnMismatch(pixel, 320, height);
+          const uint32_t beside = pixel(220, 240);
+          if (!orvix::test::NearColour(beside, kGroundColour)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
+            wrong += text;
+          }
+          return wrong;
+        });
+    if (!worldWrong.empty())
       keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
-    EXPECT_TRUE(groundShown) << std::hex << "the middle: " << middle;
+    EXPECT_EQ(worldWrong, "");
 
     // Closing the window ends the client as the player does.
     ASSERT_TRUE(askToClose(window));
@@ -1078,7 +1108,8 @@ class GuardOnScreen : public LoginRoadOnScreen {
 TEST_F(GuardOnScreen, TheCardsCodeTakesThePlayerToTheRoleList) {
   ASSERT_NO_FATAL_FAILURE(answerWith("123"));
   ColourArea list;
-  const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list);
+  const bool listShown = pixels.await(window, clear, true, roleListArea, kScreenWithinMs, &list,
+                                      1 << 30, 1 << 30, kRightOfTheRoleFigure);
   if (!listShown) keepPicture("guard_role_list", local.path());
   EXPECT_TRUE(listShown) << "drawn: " << list.left << "," << list.top << " " << list.width() << "x"
                          << list.height();

@@ -1,9 +1,10 @@
-// The lens flare drawn by the view under Xvfb on the OpenGL device, with a
-// sun stand-in that lights the pass from one direction: with a clear sky
-// its elements show on the line from the light through the screen centre,
-// each as bright as its alpha times the visibility the occlusion query
-// measured; an opaque square over the light fades them to nothing within
-// the query's latency.
+// The lens flare drawn by the view under Xvfb, with a sun stand-in that
+// lights the pass from one direction. On the Direct3D 9 layer, with a clear
+// sky its elements show on the line from the light through the screen
+// centre, each as bright as its alpha times the visibility the occlusion
+// query measured; an opaque square over the light fades them to nothing
+// within the query's latency. The OpenGL device has no occlusion queries,
+// so there the flare never shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "orvix/engine/render_collector.h"
 #include "orvix/engine/scene_screen/screen_frames.h"
 #include "orvix/glrender/frame_values.h"
+#include "orvix/glrender/render_display.h"
 #include "orvix/glrender/texture_flags.h"
 #include "orvix/kernel/res_loader.h"
 #include "support/colour_quads.h"
@@ -48,8 +50,9 @@ class SunStandIn : public orvix::engine::Node {
   }
 };
 
-// An opaque blue square at z = -5 that writes depth over the light's place
-// (clip 0.3 to 0.7 on both axes).
+// An opaque square at z = -5 that writes depth over the light's place
+// (clip 0.3 to 0.7 on both axes). Its vertex colour 0xFFFF0000 is red as
+// Direct3D 9 reads a colour (A8R8G8B8).
 class SkyBlocker : public orvix::engine::Node {
  public:
   bool updateBounds() override {
@@ -92,7 +95,10 @@ AttribVec3 FlareParam(float x, float y, float z) {
 
 class LensFlareScreen : public ::testing::Test {
  protected:
+  explicit LensFlareScreen(bool direct3D9) : direct3D9_(direct3D9) {}
   void SetUp() override {
+    wasDirect3D9_ = orvix::glrender::useDirect3D9;
+    orvix::glrender::useDirect3D9 = direct3D9_ ? 1 : 0;
     orvix::engine::registerEffectClasses();
     startScreenEngine();
     registerScreenNode<SunStandIn>("SunStandIn");
@@ -130,6 +136,7 @@ class LensFlareScreen : public ::testing::Test {
     orvix::engine::Node::clearUpdateLists();
     orvix::engine::releaseSharedRenderDatas();
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
+    orvix::glrender::useDirect3D9 = wasDirect3D9_;
   }
 
   // One frame; the visibility the frame's draws used, and its pixels.
@@ -140,6 +147,11 @@ class LensFlareScreen : public ::testing::Test {
     view_.renderScene(nullptr, nullptr, true);
     EXPECT_EQ(view_.frames.size(), 1u);
     return used;
+  }
+  // The colour at (x, y) counted from the bottom left: the Direct3D 9
+  // device reads its frame back top row first.
+  ScreenRgb at(const std::vector<uint8_t>& frame, int x, int y) const {
+    return screenPixel(frame, x, direct3D9_ ? kScreenSide - 1 - y : y);
   }
   // An element's brightness at visibility v: its alpha weighs the white
   // texture added over black.
@@ -155,15 +167,17 @@ class LensFlareScreen : public ::testing::Test {
     const Place places[] = {{48, 48, 1.0f}, {32, 32, 0.5f}, {16, 16, 0.25f}};
     for (const Place& p : places) {
       const int b = brightness(p.alpha, v);
-      EXPECT_TRUE(screenClose(screenPixel(pixels, p.x, p.y), {b, b, b}))
+      EXPECT_TRUE(screenClose(at(pixels, p.x, p.y), {b, b, b}))
           << when << ": element at " << p.x << " should be " << b << ", is "
-          << screenPixel(pixels, p.x, p.y)[0];
+          << at(pixels, p.x, p.y)[0];
       // Squares of 8 pixels: 6 to the side is sky.
-      EXPECT_TRUE(screenClose(screenPixel(pixels, p.x + 6, p.y), {0, 0, 0})) << when;
+      EXPECT_TRUE(screenClose(at(pixels, p.x + 6, p.y), {0, 0, 0})) << when;
     }
-    EXPECT_TRUE(screenClose(screenPixel(pixels, 48, 16), {0, 0, 0})) << when << ": off the line";
+    EXPECT_TRUE(screenClose(at(pixels, 48, 16), {0, 0, 0})) << when << ": off the line";
   }
 
+  const bool direct3D9_;
+  uint8_t wasDirect3D9_ = 0;
   bool wasAsync_ = true;
   ScreenFrameView view_;
   orvix::utils::AutoRef<orvix::engine::Group> root_;
@@ -172,7 +186,17 @@ class LensFlareScreen : public ::testing::Test {
   orvix::utils::AutoRef<orvix::glrender::ITexture> texture_;
 };
 
-TEST_F(LensFlareScreen, ElementsShowOnTheLightsLineUnderAClearSkyAndFadeBehindABox) {
+class LensFlareOnDirect3D9 : public LensFlareScreen {
+ protected:
+  LensFlareOnDirect3D9() : LensFlareScreen(true) {}
+};
+
+class LensFlareOnOpenGL : public LensFlareScreen {
+ protected:
+  LensFlareOnOpenGL() : LensFlareScreen(false) {}
+};
+
+TEST_F(LensFlareOnDirect3D9, ElementsShowOnTheLightsLineUnderAClearSkyAndFadeBehindABox) {
   // The first frames measure: nothing shows before a query has answered.
   float used = frame();
   EXPECT_EQ(used, 0.0f);
@@ -192,11 +216,18 @@ TEST_F(LensFlareScreen, ElementsShowOnTheLightsLineUnderAClearSkyAndFadeBehindAB
   used = frame();
   EXPECT_EQ(used, 0.0f);
   const std::vector<uint8_t>& pixels = view_.frames.back();
-  EXPECT_TRUE(screenClose(screenPixel(pixels, 16, 16), {0, 0, 0})) << "the mirror element is gone";
-  EXPECT_TRUE(screenClose(screenPixel(pixels, 32, 32), {0, 0, 0})) << "the centre element is gone";
-  const ScreenRgb box = screenPixel(pixels, 48, 48);
-  EXPECT_TRUE(screenClose(box, {0, 0, 255}))
+  EXPECT_TRUE(screenClose(at(pixels, 16, 16), {0, 0, 0})) << "the mirror element is gone";
+  EXPECT_TRUE(screenClose(at(pixels, 32, 32), {0, 0, 0})) << "the centre element is gone";
+  const ScreenRgb box = at(pixels, 48, 48);
+  EXPECT_TRUE(screenClose(box, {255, 0, 0}))
       << "the box alone: " << box[0] << ", " << box[1] << ", " << box[2];
+}
+
+TEST_F(LensFlareOnOpenGL, WithoutOcclusionQueriesTheFlareNeverShows) {
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(frame(), 0.0f) << "frame " << i;
+    expectElements(0.0f, "no queries");
+  }
 }
 
 }  // namespace

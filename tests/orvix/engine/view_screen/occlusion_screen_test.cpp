@@ -1,6 +1,8 @@
-// The node's occlusion test on the OpenGL device under Xvfb: its box,
-// drawn as the scaled shared unit box inside a real query, passes no
-// sample behind a full-screen quad and as many as it covers in front of one.
+// The node's occlusion test on the OpenGL device under Xvfb. The device has
+// no occlusion queries (they are the Direct3D 9 device's), so the test
+// makes none and the record keeps counting the node visible, whether its
+// box lies behind a full-screen quad or in front of it; nothing is drawn
+// for it.
 #include <gtest/gtest.h>
 
 #include "orvix/engine/node.h"
@@ -60,9 +62,9 @@ class OcclusionScreen : public GLDeviceTest {
     desc.SetStateDirty(true);
     device->SetShader(shader_);
   }
-  // Fills the screen at depth z, then runs the node's test and waits for
-  // the query's answer.
-  uint32_t samplesBehindQuadAt(float z) {
+  // Fills the screen at depth z, then runs the node's test twice, in two
+  // occlusion frames; the record it leaves.
+  orvix::engine::OcclusionRecord recordBehindQuadAt(float z) {
     device->SetClearDepth(1.0f);
     device->Clear(true, true, false);
     useShader(true);
@@ -78,15 +80,12 @@ class OcclusionScreen : public GLDeviceTest {
     useShader(false);
     orvix::engine::RenderDatas* box = orvix::engine::getUnitBoxRenderDatas(device.get());
     EXPECT_NE(box, nullptr);
-    if (box == nullptr) return 0;
-    box->bindStreams(device.get(), nullptr);
-    node.testOcclusion(device.get(), &collector, &entry);
-    orvix::engine::OcclusionRecord* record = node.getOcclusionRecord(0);
-    EXPECT_NE(record->query, nullptr);
-    EXPECT_TRUE(record->pending);
-    uint32_t samples = 12345;
-    if (record->query != nullptr) EXPECT_TRUE(record->query->GetResult(&samples));
-    return samples;
+    if (box != nullptr) box->bindStreams(device.get(), nullptr);
+    for (int frame = 0; frame < 2; ++frame) {
+      ++orvix::glrender::g_OcclusionFrame;
+      node.testOcclusion(device.get(), &collector, &entry);
+    }
+    return *node.getOcclusionRecord(0);
   }
 
   PassCamera camera;
@@ -96,12 +95,17 @@ class OcclusionScreen : public GLDeviceTest {
   IShader* shader_ = nullptr;
 };
 
-TEST_F(OcclusionScreen, HiddenBehindAQuadPassesNoSample) {
-  EXPECT_EQ(samplesBehindQuadAt(-0.9f), 0u);
-}
-
-TEST_F(OcclusionScreen, InFrontOfAQuadPassesEveryPixelOfTheBox) {
-  EXPECT_EQ(samplesBehindQuadAt(0.9f), 16u * 48u);
+TEST_F(OcclusionScreen, WithoutQueriesABoxBehindOrInFrontOfAQuadStaysVisible) {
+  for (const float z : {-0.9f, 0.9f}) {
+    SCOPED_TRACE(z);
+    const orvix::engine::OcclusionRecord record = recordBehindQuadAt(z);
+    EXPECT_EQ(record.query, nullptr);
+    EXPECT_FALSE(record.pending);
+    EXPECT_EQ(record.visibleSamples, 1000u);
+    EXPECT_EQ(record.lastTestFrame, orvix::glrender::g_OcclusionFrame);
+    // Nothing was drawn over the quad.
+    EXPECT_TRUE(near(pixel(32, 32), {255, 0, 0, 255}));
+  }
 }
 
 }  // namespace

@@ -405,12 +405,30 @@ TEST_F(ViewSceneScreen, MoveToPutsThePanelWhereExpectedAfterItsDuration) {
   }
 }
 
+// Occlusion queries are the Direct3D 9 device's (the OpenGL device has
+// none and hides nothing): these scenes run on the Direct3D 9 layer, in a
+// process of their own, which reads vertex colours as A8R8G8B8, so a
+// colour given as red shows blue and one given as blue shows red.
+class ViewSceneOcclusionScreen : public ViewSceneScreen {
+ protected:
+  void SetUp() override {
+    wasDirect3D9_ = orvix::glrender::useDirect3D9;
+    orvix::glrender::useDirect3D9 = 1;
+    ViewSceneScreen::SetUp();
+  }
+  void TearDown() override {
+    ViewSceneScreen::TearDown();
+    orvix::glrender::useDirect3D9 = wasDirect3D9_;
+  }
+  uint8_t wasDirect3D9_ = 0;
+};
+
 // With occlusion culling on, a panel drawn over a full-screen occluder
 // (without a depth test of its own) shows in the first frame; its node's
 // query, drawn behind the occluder's depth, counts no pixel, so in the next
 // occlusion frame it is not drawn and the occluder shows. The occluder's
 // own box reaches the near plane and is never hidden.
-TEST_F(ViewSceneScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
+TEST_F(ViewSceneOcclusionScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
   SceneXmlNode occluder = panel("occluder", {{-1, -1, 1, 1}}, {{0, 0, 1, 1}}, 0, 0.5f);
   occluder.attr("DepthWrite", AttribValue(int32_t(1)));
   SceneXmlNode root("Group", "scene");
@@ -430,11 +448,12 @@ TEST_F(ViewSceneScreen, ANodeWhoseQueryCountedNoPixelIsNotDrawnInTheNextFrame) {
   view.clear();
 
   ASSERT_EQ(view.frames.size(), 3u);
-  const Rgb red{255, 0, 0}, blue{0, 0, 255};
-  EXPECT_TRUE(near(at(view.frames[0], 32, 32), red));
-  EXPECT_TRUE(near(at(view.frames[1], 32, 32), blue));
-  EXPECT_TRUE(near(at(view.frames[2], 32, 32), blue));
-  EXPECT_TRUE(near(at(view.frames[1], 4, 4), blue));
+  // The panel given red, the occluder given blue (see above).
+  const Rgb panel{0, 0, 255}, occluding{255, 0, 0};
+  EXPECT_TRUE(near(at(view.frames[0], 32, 32), panel));
+  EXPECT_TRUE(near(at(view.frames[1], 32, 32), occluding));
+  EXPECT_TRUE(near(at(view.frames[2], 32, 32), occluding));
+  EXPECT_TRUE(near(at(view.frames[1], 4, 4), occluding));
 }
 
 TEST_F(ViewSceneScreen, GeneratedSceneDrawsTheComputedColoursWithAndWithoutTheRenderThread) {
