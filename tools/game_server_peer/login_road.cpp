@@ -255,7 +255,17 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         sendWorldExtras();
       }
       return;
-    case msg::kMapLoaded: closesAt(4); return;
+    case msg::kMapLoaded:
+      if (closesAt(4)) return;
+      if (config_.teleportMapId != 0 && !teleported_) {
+        teleported_ = true;
+        msg::Teleport teleport;
+        teleport.mapId = config_.teleportMapId;
+        teleport.kind = config_.teleportKind;
+        std::memcpy(teleport.position, config_.position, sizeof teleport.position);
+        sendAnswer(encoded(teleport));
+      }
+      return;
     case msg::kCreateRole: {
       msg::CreateRole create;
       if (msg::decode(data, size, create) < 0) return;

@@ -55,6 +55,10 @@ struct LoginRoadConfig {
   // account's selection), 280 (a teleport to the map and position) and
   // 1386 (the level cap).
   std::vector<uint16_t> worldExtras;
+  // Non-zero: after the first map-loaded request, a teleport (280) of this
+  // kind to this map, at the same position.
+  uint32_t teleportMapId = 0;
+  uint8_t teleportKind = 0;
   // Every answer loses this many bytes at its end (its id stays), or
   // gains this many zero bytes.
   uint32_t cutAnswers = 0;
@@ -118,6 +122,7 @@ class LoginRoadPeer {
   std::vector<std::string> records_;
   uint32_t lastToken_ = 0;
   uint32_t keepAlives_ = 0;
+  bool teleported_ = false;
   bool unreadable_ = false;
 };
 

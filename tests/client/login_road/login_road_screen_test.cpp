@@ -841,6 +841,52 @@ TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorld) { enterTheWorld(fa
 
 TEST_F(WorldRoadOnScreen, EnterOnTheRoleEntersTheSampleWorldScrambled) { enterTheWorld(true); }
 
+// The sample's second map (level.xml, map 3): its ground in this colour.
+constexpr uint32_t kMeadowColour = 0x3C648C;
+
+// After the map-loaded request the stand-in teleports the role with kind
+// 12 to the second map at the same place: the role waits 1.5 s in the
+// first map, then the second map's scene loads and its ground shows around
+// the figure.
+TEST_F(WorldRoadOnScreen, ATeleportOfKind12TakesTheRoleToTheSecondMap) {
+  scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) {
+    config.teleportMapId = 3;
+    config.teleportKind = 12;
+  };
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const auto groundBesideTheFigure = [this](uint32_t ground) {
+    return pixels.awaitPicture(
+        window, kScreenWithinMs, [ground](const orvix::test::PixelAt& pixel, int, int height) {
+          std::string wrong = FigureColumnMismatch(pixel, 320, height);
+          const uint32_t beside = pixel(220, 240);
+          if (!orvix::test::NearColour(beside, ground)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
+            wrong += text;
+          }
+          return wrong;
+        });
+  };
+  const std::string meadowWrong = groundBesideTheFigure(kMeadowColour);
+  if (!meadowWrong.empty()) keepPicture("world_road_teleport", local.path());
+  EXPECT_EQ(meadowWrong, "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  const size_t field = log.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end.");
+  const size_t meadow = log.find("[CGame::LoadLevel]:load /data/level/meadow/meadow.3sg end.");
+  EXPECT_NE(field, std::string::npos);
+  ASSERT_NE(meadow, std::string::npos);
+  EXPECT_LT(field, meadow);
+  if (HasFailure()) keepPicture("world_road_teleport_end", local.path());
+}
+
 // A port on 127.0.0.1 that nothing listens on.
 uint16_t closedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -77,11 +77,11 @@ TEST_F(SampleTablesTest, TheStringTableHoldsTheRoadsKeys) {
   EXPECT_STREQ(table->getString("NO_SUCH_KEY"), "Can't find string: NO_SUCH_KEY");
 }
 
-TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapAndTheDefault) {
+TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapTheSecondMapAndTheDefault) {
   auto table = std::make_unique<cvdata::CLevelRes>();
   table->LoadLevels();
   ASSERT_TRUE(table->isLoaded());
-  ASSERT_EQ(table->levels().size(), 2u);
+  ASSERT_EQ(table->levels().size(), 3u);
   const cvdata::MapInfo& world = *table->levels().at(1);
   EXPECT_EQ(world.name, "Sample Field");
   EXPECT_EQ(world.levelFile, "/data/level/field/field.3sg");
@@ -93,6 +93,12 @@ TEST_F(SampleTablesTest, TheLevelTableHoldsTheWorldTheCreationMapAndTheDefault) 
   EXPECT_EQ(creation.purpose, 1);
   EXPECT_FALSE(creation.canAutoMove);
   EXPECT_FALSE(creation.allowMercenary);
+  // The teleport's map, with its own scene in the set.
+  const cvdata::MapInfo& meadow = *table->levels().at(3);
+  EXPECT_EQ(meadow.name, "Sample Meadow");
+  EXPECT_EQ(meadow.levelFile, "/data/level/meadow/meadow.3sg");
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/level/meadow/meadow.3sg"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / "data/level/meadow/ground.kfm"));
   EXPECT_EQ(table->defaultLevel().name, "Somewhere");
   EXPECT_EQ(table->defaultLevel().loadingPictures, std::vector<std::string>{"loading0"});
   // Each level's loading picture is one the set draws.
