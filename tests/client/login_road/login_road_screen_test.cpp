@@ -641,6 +641,22 @@ bool askToClose(::Window window) {
 // build's setting); the window shows the ground.
 class WorldRoadOnScreen : public LoginRoadOnScreen {
  protected:
+  // What differs from the user's figure in the window's middle column with
+  // the ground of this colour beside it; waits, bounded, until nothing does.
+  std::string awaitGroundAroundTheFigure(uint32_t ground) {
+    return pixels.awaitPicture(
+        window, kScreenWithinMs, [ground](const orvix::test::PixelAt& pixel, int, int height) {
+          std::string wrong = FigureColumnMismatch(pixel, 320, height);
+          const uint32_t beside = pixel(220, 240);
+          if (!orvix::test::NearColour(beside, ground)) {
+            char text[48];
+            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
+            wrong += text;
+          }
+          return wrong;
+        });
+  }
+
   void enterTheWorld(bool encrypt) {
     ASSERT_NO_FATAL_FAILURE(start(encrypt, "test_connection_check_interval=200;"));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
@@ -663,19 +679,8 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
       keepPicture(encrypt ? "world_road_entry_scrambled" : "world_road_entry", local.path());
     ASSERT_TRUE(inTheWorld);
 
-    // The user's figure in the window's middle, on the ground, which shows
-    // beside it.
-    const std::string worldWrong = pixels.awaitPicture(
-        window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int, int height) {
-          std::string wrong = FigureColumnMismatch(pixel, 320, height);
-          const uint32_t beside = pixel(220, 240);
-          if (!orvix::test::NearColour(beside, kGroundColour)) {
-            char text[48];
-            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
-            wrong += text;
-          }
-          return wrong;
-        });
+    // The user's figure in the window's middle, on the ground.
+    const std::string worldWrong = awaitGroundAroundTheFigure(kGroundColour);
     if (!worldWrong.empty())
       keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
     EXPECT_EQ(worldWrong, "");
@@ -858,20 +863,7 @@ TEST_F(WorldRoadOnScreen, ATeleportOfKind12TakesTheRoleToTheSecondMap) {
   ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
   ASSERT_TRUE(keys.press(XK_Return));
   parkPointer(keys);
-  const auto groundBesideTheFigure = [this](uint32_t ground) {
-    return pixels.awaitPicture(
-        window, kScreenWithinMs, [ground](const orvix::test::PixelAt& pixel, int, int height) {
-          std::string wrong = FigureColumnMismatch(pixel, 320, height);
-          const uint32_t beside = pixel(220, 240);
-          if (!orvix::test::NearColour(beside, ground)) {
-            char text[48];
-            std::snprintf(text, sizeof text, "beside the figure: %06x\n", beside);
-            wrong += text;
-          }
-          return wrong;
-        });
-  };
-  const std::string meadowWrong = groundBesideTheFigure(kMeadowColour);
+  const std::string meadowWrong = awaitGroundAroundTheFigure(kMeadowColour);
   if (!meadowWrong.empty()) keepPicture("world_road_teleport", local.path());
   EXPECT_EQ(meadowWrong, "");
 
