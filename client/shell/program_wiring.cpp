@@ -17,6 +17,7 @@
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/netio/net_tcp.h"
 
@@ -44,6 +45,14 @@ InitClientHooks ProgramInitClientHooks() {
                                                      sizes[4], sizes[5]);
   };
   return hooks;
+}
+
+void AddRemoteStoreHooks(DisplayHooks& hooks) {
+  hooks.startPreDownload = [] {
+    if (!q5Kernel_StartPreDownload())
+      orvix::kernel::LogInfo(
+          "[AppStart] No remote store: nothing is fetched in the background.\r\n");
+  };
 }
 
 void WireUserConfigAndScriptValues(client::view::MyView& view) {

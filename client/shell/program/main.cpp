@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
     client::shell::DisplayHooks displayHooks;
     displayHooks.initialize = [&view] { return view.initialize(); };
     displayHooks.hudNode = [&view] { return view.getHudGUI(); };
+    client::shell::AddRemoteStoreHooks(displayHooks);
     displayHooks.startLogin = [&view] { client::shell::StartLoginStage(view); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
     displayHooks.loadScripts = [&view, &started] {

@@ -20,6 +20,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
 namespace client::shell::test {
@@ -89,6 +90,20 @@ TEST(ProgramInitHooks, TheKernelStepRegistersTheClassesAndLimitsTheAvatarTexture
   const orvix::engine::AtlasLayout& layout = orvix::engine::AtlasLayout::cv();
   for (int i = 0; i < 6; ++i) EXPECT_EQ(layout.size(i), sizes[i]) << i;
   orvix::engine::AtlasLayout::resetDefaults();
+}
+
+// The display steps start the remote store's background fetcher; without
+// a remote store at "/data" (a developer's run) there is nothing to fetch.
+TEST(ProgramRemoteStoreHooks, WithoutARemoteStoreNothingIsFetchedInTheBackground) {
+  q5Kernel_GetKernelServer()->Initialize();
+  DisplayHooks hooks;
+  AddRemoteStoreHooks(hooks);
+  ASSERT_TRUE(hooks.startPreDownload);
+  orvix::test::CaptureAppender log;
+  hooks.startPreDownload();
+  EXPECT_TRUE(
+      log.contains("[AppStart] No remote store: nothing is fetched in the background.\r\n"));
+  EXPECT_FALSE(log.contains("the predownload thread starts."));
 }
 
 // The configuration the program wires writes through the view's save

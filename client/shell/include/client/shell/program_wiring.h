@@ -2,9 +2,11 @@
 // What the program cv_clients installs before its start-up runs, kept out
 // of its entry so that the tests reach the same installation: the classes
 // of the engine's modules with the object factory, the kernel step's hooks
-// (the classes, the character textures' sizes), and the user
+// (the classes, the character textures' sizes), the remote store's
+// background fetcher, and the user
 // configuration's and the script values' reach into the main view, the
 // audio, the chat log and the characters. Main thread only.
+#include "client/shell/client_display.h"
 #include "client/shell/init_client.h"
 
 namespace client::view {
@@ -22,6 +24,10 @@ void RegisterClientClasses();
 // The kernel step's hooks: RegisterClientClasses, and without the "hdtex"
 // pack the single-batch avatars' merged textures take the smaller sizes.
 InitClientHooks ProgramInitClientHooks();
+
+// The display steps' start of the remote store's background fetcher (an
+// Info line when "/data" is no remote store).
+void AddRemoteStoreHooks(DisplayHooks& hooks);
 
 // The user configuration's pages apply their settings to the main view,
 // the audio and the chat log's system lines; the script values append the
