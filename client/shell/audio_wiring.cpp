@@ -4,8 +4,10 @@
 // sound buffers and the background music.
 #include "client/shell/audio_wiring.h"
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "client/config/user_config.h"
 #include "client/view/my_view.h"
@@ -13,6 +15,7 @@
 #include "orvix/engine/audio/bg_music.h"
 #include "orvix/engine/audio/video_player.h"
 #include "orvix/engine/audio/video_screen.h"
+#include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/sound_buffer.h"
 #include "orvix/kernel/res_loader.h"
 
@@ -137,7 +140,6 @@ void WireVideo(client::view::MyView& view) {
 
 void WireAudio(client::view::MyView& view) {
   orvix::engine::installAudioViewSteps();
-  BGMusic::instance().setUseThread(true);
   view.services().musicEnabled = [] { return !BGMusic::instance().isDisabled(); };
   view.services().playMusic = [](const std::vector<std::string>& playlist, uint32_t gapMs) {
     BGMusic::instance().setPlaylist(playlist, gapMs);
@@ -149,6 +151,20 @@ void WireAudio(client::view::MyView& view) {
   };
   view.services().initAudio = [](const char* system) {
     return audManager::instance()->initialize("al", system);
+  };
+  // The view's start-up gives the music its own thread.
+  view.services().initMusic = [] { return BGMusic::instance().setUseThread(true); };
+  // Effects play a file by name at their place; the dialog manager plays
+  // a sound of the table at the origin.
+  view.services().playSoundByName = [](const char* name, const orvix::math::Vector3f& at,
+                                       int32_t mode) {
+    cvdata::SoundDB::instance().playSoundByName(name, mode != 0, at, false);
+  };
+  view.services().playSoundById = [](int32_t soundId) {
+    cvdata::SoundDB::instance().playSoundByID(soundId, true, orvix::math::Vector3f(0, 0, 0), false);
+  };
+  view.services().installDialogSoundHook = [](std::function<void(int32_t soundId)> hook) {
+    orvix::engine::CDlgMgr::instance().setSoundCallout(std::move(hook));
   };
   view.services().placeListener = [](const orvix::math::Vector3f& at,
                                      const orvix::math::Vector3f& direction,

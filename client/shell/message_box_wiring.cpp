@@ -35,6 +35,15 @@ void runClose(void* data) {
 }  // namespace
 
 void WireMessageBoxes(client::view::MyView& view) {
+  view.services().installMessageBoxHooks = [](const client::view::MessageBoxHooks& hooks) {
+    CMsgBox::SetCaptionProvider([caption = hooks.caption](int32_t index) {
+      const char* text = caption ? caption(index) : nullptr;
+      return std::string(text != nullptr ? text : "");
+    });
+    CMsgBox::SetShownHook([beforeShow = hooks.beforeShow](CMsgBox*) {
+      if (beforeShow) beforeShow();
+    });
+  };
   cvdata::GetTextOutputs().messageBox = [](const char* text) {
     CMsgBox::Show(text, nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);
   };

@@ -172,6 +172,12 @@ bool q5Kernel_IsResourceGroupChecked(uint32_t task) {
   return files == nullptr || files->IsLoadFilePackComplete(task);
 }
 
+bool q5Kernel_StartPreDownload() {
+  orvix::kernel::q5KernelServer* server = q5Kernel_GetKernelServer();
+  q5FileSystem* files = server ? server->GetRootFileSystem() : nullptr;
+  return files != nullptr && files->StartPreDownload();
+}
+
 FileStream* q5Kernel_OpenStream(const char* path, uint32_t mode, bool asynchronous,
                                 int32_t priority) {
   q5VFS* files = root();

@@ -12,7 +12,6 @@
 #include "client/characters/character_script.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
-#include "client/scripts/load_const_values.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
 #include "client/shell/client_display.h"
@@ -25,50 +24,19 @@
 #include "client/shell/interface_input.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/message_box_wiring.h"
-#include "client/shell/movement_wiring.h"
 #include "client/shell/portrait_3d.h"
-#include "client/shell/world_startup.h"
+#include "client/shell/program_wiring.h"
 #include "client/view/my_view.h"
-#include "orvix/basic/q5_image.h"
-#include "orvix/engine/audio/audio_device_al.h"
-#include "orvix/engine/character/atlas_character_render.h"
-#include "orvix/engine/effects/black_background.h"
-#include "orvix/engine/font/ov_font.h"
-#include "orvix/engine/font/scene_startup.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_script.h"
-#include "orvix/engine/gui/gui_window.h"
 #include "orvix/engine/gui/msgbox.h"
-#include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
-#include "orvix/glrender/render_display.h"
-#include "orvix/kernel/logger.h"
-#include "orvix/netio/net_tcp.h"
 #include "platform/locale.h"
 #include "script/lua_manager.h"
 
 namespace {
-
-// The image, render and network classes, the font system (which then
-// registers the engine's classes, the world's and the effects' among them)
-// and the interface toolkit's classes. From here on client regions are
-// narrowed by their polygon soups.
-void registerClasses() {
-  orvix::basic::RegisterImageClasses();
-  orvix::glrender::RegisterRenderClasses();
-  orvix::netio::NetIO_Init();
-  orvix::engine::installSceneStartHooks();
-  client::shell::InstallWorldStartHooks();
-  orvix::engine::registerEffectClasses();
-  orvix::engine::registerAudioClasses();
-  if (!q5Font_Init()) orvix::kernel::LogError("[InitClient] The font system did not start.\r\n");
-  // The interface toolkit's widgets and their scene nodes, which the
-  // dialog layouts and message boxes create by class name.
-  orvix::engine::RegisterGUIClasses();
-  orvix::engine::RegisterGUINodeClasses();
-}
 
 // The engine's script interface (with the interface toolkit's widget and
 // dialog classes) is step 2 of the master registration; the message box
@@ -108,25 +76,6 @@ void installScriptRegistrations() {
   client::characters::setSoundWorldHooks(std::move(sound));
 }
 
-// The user configuration's pages apply their settings to the main view;
-// the script values append the battle music to it.
-void connectUserConfigAndScriptValues(client::view::MyView& view) {
-  client::config::UserConfigHooks config;
-  config.setFrameSleep = [](int milliseconds) {
-    client::view::GetMainView()->setFrameSleep(static_cast<uint32_t>(milliseconds));
-  };
-  config.setCameraPathsEnabled = [](bool on) { client::view::GetMainView()->setCameraPathsOn(on); };
-  client::shell::AddAudioSettingHooks(config);
-  client::config::UserConfig::instance().setHooks(config);
-  client::scripts::ScriptValueHooks values;
-  values.addBattleMusicFile = [](const char* file) {
-    client::view::GetMainView()->addBattleMusicFile(file);
-  };
-  client::shell::AddMovementScriptHooks(values);
-  client::scripts::setScriptValueHooks(values);
-  view.services().saveUserConfig = [] { client::config::UserConfig::instance().saveConfigXML(); };
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +91,7 @@ int main(int argc, char** argv) {
     client::view::MyView& view = *client::view::GetMainView();
     view.setConnection(globals.connection.get());
     client::view::RegisterViewHandlers(view);
-    connectUserConfigAndScriptValues(view);
+    client::shell::WireUserConfigAndScriptValues(view);
     client::shell::ConnectInterfaceInput(view);
     installScriptRegistrations();
     const client::shell::ClientStartup* started = nullptr;
@@ -166,19 +115,12 @@ int main(int argc, char** argv) {
           globals.connection->sAccount);
     };
     steps.initClient = [](client::shell::ClientStartup& startup) {
-      client::shell::InitClientHooks hooks;
-      hooks.registerClasses = registerClasses;
-      // Without the "hdtex" pack the single-batch avatars' merged textures
-      // are small.
-      hooks.limitCharacterTextures = [](const int32_t sizes[6]) {
-        orvix::engine::CharacterRenderCv::setLayoutSizes(sizes[0], sizes[1], sizes[2], sizes[3],
-                                                         sizes[4], sizes[5]);
-      };
-      client::shell::InitClient(startup, hooks);
+      client::shell::InitClient(startup, client::shell::ProgramInitClientHooks());
     };
     client::shell::DisplayHooks displayHooks;
     displayHooks.initialize = [&view] { return view.initialize(); };
     displayHooks.hudNode = [&view] { return view.getHudGUI(); };
+    client::shell::AddRemoteStoreHooks(displayHooks);
     displayHooks.startLogin = [&view] { client::shell::StartLoginStage(view); };
     displayHooks.markStarted = [&view] { view.setStarted(); };
     displayHooks.loadScripts = [&view, &started] {

@@ -84,11 +84,22 @@ void q5FileSystem::ReadPackList() {
   if (!text.empty()) ParseFilePackList(text.c_str(), packs_);
 }
 
-uint32_t q5FileSystem::LoadFilePack(const char* name, ProgressFunction progress, void* user,
-                                    bool async) {
+RemoteFS* q5FileSystem::DataStore() {
   bool exact = false;
   VfsNode* data = FindNode("/data", &exact);
-  auto* store = exact && data != nullptr ? dynamic_cast<RemoteFS*>(data->fs) : nullptr;
+  return exact && data != nullptr ? dynamic_cast<RemoteFS*>(data->fs) : nullptr;
+}
+
+bool q5FileSystem::StartPreDownload() {
+  RemoteFS* store = DataStore();
+  if (store == nullptr) return false;
+  store->startPreDownload();
+  return true;
+}
+
+uint32_t q5FileSystem::LoadFilePack(const char* name, ProgressFunction progress, void* user,
+                                    bool async) {
+  RemoteFS* store = DataStore();
   if (store == nullptr || name == nullptr) return 0;
   if (progress != nullptr) progress(1, 0, 0, user);
   if (!packsRead_) ReadPackList();

@@ -125,6 +125,8 @@ TEST(AudioWiring, TheMusicServicesReachTheMusicPlayer) {
   output->musicSetDisabled(false);
   EXPECT_TRUE(view.services().musicEnabled());
   // The start-up's thread mode: the first playlist starts the thread.
+  ASSERT_TRUE(view.services().initMusic);
+  EXPECT_TRUE(view.services().initMusic());
   view.services().playMusic({"/music/a.ogg", "/music/b.ogg"}, 20000);
   EXPECT_TRUE(music.threadRunning());
   EXPECT_EQ(music.songDelay(), 20000u);

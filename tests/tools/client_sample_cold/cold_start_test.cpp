@@ -176,6 +176,10 @@ TEST(ClientSampleColdStart, FetchesTheSetThroughNginxAndReachesReady) {
 
   const std::string log = runLog(local.path());
   ASSERT_NE(log.find("client quit"), std::string::npos) << log;
+  // Once the login screen starts, the store fetches the rest in the
+  // background.
+  EXPECT_NE(log.find("[RemoteFS::startPreDownload] the predownload thread starts."),
+            std::string::npos);
   std::vector<std::regex> patterns;
   for (const ToleratedLine& line : kTolerated) patterns.emplace_back(line.pattern);
   std::vector<bool> needed(patterns.size(), false);

@@ -72,6 +72,10 @@ uint32_t q5Kernel_CheckResourceGroup(const char* group, ResourceGroupProgress pr
                                      bool background);
 // True once the task has ended (at once for ids never given out).
 bool q5Kernel_IsResourceGroupChecked(uint32_t task);
+// Starts, once, the remote store's background fetcher, which fetches the
+// listed files that are not here while the network is idle. False when
+// "/data" is no remote store.
+bool q5Kernel_StartPreDownload();
 
 // Opens a file as a stream with the same mode bits; with asynchronous set
 // the load may run on the thread pool. Null (and an Error line) on failure.

@@ -433,6 +433,7 @@ bool RemoteFS::downloadFiles(const std::vector<RemoteFileEntry*>& entries,
 
 void RemoteFS::startPreDownload() {
   if (preDownloadThread_) return;
+  LogInfo("[RemoteFS::startPreDownload] the predownload thread starts.\r\n");
   preDownloadThread_ = std::make_unique<JobThread>();
   stopPreDownload_ = false;
   preDownloadThread_->start([this] {

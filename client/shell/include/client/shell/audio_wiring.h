@@ -43,7 +43,9 @@ class EngineAudioOutput : public cvdata::AudioOutput {
 };
 
 // Fills the view's audio services and steps and the sound table's point,
-// and the video services (WireVideo).
+// the background music's start (on its own thread), the sounds that
+// effects play by name and dialogs by id through the sound table, and the
+// video services (WireVideo).
 void WireAudio(client::view::MyView& view);
 // The sound page's settings: the music's volume and switch go to the
 // background-music player, the effects' volume to the audio manager's

@@ -48,6 +48,9 @@ class q5FileSystem : public q5AbstractFS {
   bool IsLoadFilePackComplete(uint32_t id);
   // Blocks until the job has ended (at once for identifiers not running).
   void WaitLoadFilePack(uint32_t id);
+  // Starts, once, the background fetcher of the remote store mounted at
+  // "/data". False when "/data" is no remote store.
+  bool StartPreDownload();
   // Whether a file can be read now: the remote store answers for its files
   // (and queues the fetch of a stale one); any other file system with
   // IsFileExist.
@@ -60,6 +63,8 @@ class q5FileSystem : public q5AbstractFS {
 
  private:
   struct FilePackJob;
+  // The remote store mounted at "/data", or null.
+  RemoteFS* DataStore();
   void RunJob(FilePackJob& job);
   void ReadPackList();
   void JoinFinishedJobs();

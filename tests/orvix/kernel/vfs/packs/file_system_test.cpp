@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -152,6 +154,40 @@ TEST_F(FilePackLoadTest, UnknownPacksAndRootsWithoutAStoreGiveNothing) {
   EXPECT_EQ(stages, (std::vector<uint32_t>{1}));
   EXPECT_EQ(root().LoadFilePack(nullptr, &recordStage, &stages, true), 0u);
   EXPECT_TRUE(packDownloads().empty());
+}
+
+// The root starts the background fetcher of the store at "/data", once;
+// without a store there it starts nothing.
+TEST_F(FilePackLoadTest, TheBackgroundFetcherOfTheStoreAtDataStartsOnce) {
+  q5FileSystem bare;
+  EXPECT_FALSE(bare.StartPreDownload());
+  ASSERT_TRUE(bare.CreateDirectory("/data"));
+  EXPECT_FALSE(bare.StartPreDownload());
+
+  ASSERT_TRUE(mount_.mount());
+  // An idle network, and a clock that moves a second with every tick.
+  RemoteFSUtil::g_pGetSpeed = [](uint32_t* current, uint32_t* highest, uint32_t* connections) {
+    *current = 0;
+    if (highest != nullptr) *highest = 0;
+    if (connections != nullptr) *connections = 0;
+  };
+  auto clock = std::make_shared<std::atomic<uint32_t>>(0);
+  FetchLockTiming timing = DefaultFetchLockTiming();
+  timing.now = [clock] { return clock->load(); };
+  timing.sleep = [clock](uint32_t) { clock->fetch_add(1000); };
+  mount_.store().setTiming(timing);
+  test::CaptureAppender log;
+  EXPECT_TRUE(root().StartPreDownload());
+  EXPECT_TRUE(root().StartPreDownload());
+  mount_.store().awaitPreDownload();
+  int starts = 0;
+  for (const std::string& line : log.lines())
+    starts += line.find("the predownload thread starts.") != std::string::npos;
+  EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(log.contains("done, predownload thread exit.\r\n"));
+  GlobalThreadPool().waitUntilIdle();
+  // The walk runs to the end of the list: the last file is fetched.
+  EXPECT_EQ(mount_.store().findEntry("/data/pack/f9.txt")->state.load(), kRemoteValid);
 }
 
 TEST(RootFileSystem, IsOfItsOwnKindAndRefusesUnknownMounts) {
