@@ -69,6 +69,13 @@ std::vector<RenderDatas*> takePendingUpdates() {
 
 const RenderSemaphores& GetRenderSemaphores() { return g_semaphores; }
 
+bool PostRenderThreadJob(View::DeviceJob job) {
+  View* view = g_uploadView.load();
+  if (view == nullptr || !job) return false;
+  view->postDeviceJob(std::move(job));
+  return true;
+}
+
 uint32_t EnableStatThreadWait(bool on) {
   g_statThreadWait = on;
   g_mainThreadWaitTicks = 0;

@@ -281,4 +281,10 @@ class View::View_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
   View_ScriptInterface();
 };
 
+// Device work for the view whose render thread runs, asked for on a thread
+// that does not hold the device's context (collection): it runs where the
+// context is, before the next frame is drawn. False, and nothing posted,
+// when no render thread runs.
+bool PostRenderThreadJob(View::DeviceJob job);
+
 }  // namespace orvix::engine

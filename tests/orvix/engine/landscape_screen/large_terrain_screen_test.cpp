@@ -131,21 +131,23 @@ class LargeTerrainScreen : public LandscapeScreenDevices {
   TerrainLg* terrain() const { return ground_ ? ground_->getLargeFormatTerrain() : nullptr; }
 
   // A frame: a new upload budget, the view's frame, then the background
-  // loads it started are waited for.
-  void frame() {
+  // loads it started are waited for. A threaded frame is drawn by the
+  // view's render thread, and collected while that thread holds the
+  // context.
+  void frame(bool threaded = false) {
     orvix::kernel::loadToDeviceTicks.store(0);
     orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
     uint32_t before = 0, after = 0;
     loader.getProgress(&before, nullptr);
-    view_.renderScene(nullptr, nullptr, true);
+    view_.renderScene(nullptr, nullptr, !threaded);
     loader.getProgress(&after, nullptr);
     submitted_ += after - before;
     ASSERT_TRUE(EndedLoads::waitFor(submitted_));
   }
   // Frames until every patch in range is active (at most limit).
-  int settle(int limit) {
+  int settle(int limit, bool threaded = false) {
     for (int count = 1; count <= limit; ++count) {
-      frame();
+      frame(threaded);
       if (terrain() != nullptr && terrain()->pendingPatches.empty() && terrain()->nothingRequested)
         return count;
     }
@@ -392,6 +394,36 @@ TEST_P(LargeTerrainScreen, PatchesArriveAheadOfTheMovingCameraAndLeaveBehindIt) 
   EXPECT_GE(frames, reached.size());
   EXPECT_LE(frames, reached.size() + 2);
   EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
+// The same picture drawn by the view's render thread: the patches are
+// collected on the main thread while the render thread holds the context.
+TEST_P(LargeTerrainScreen, PatchesCollectedBesideTheRenderThreadShowToo) {
+  if (!openTerrain()) ORVIX_TEST_CANNOT_RUN("no window on the display");
+  ASSERT_NE(terrain(), nullptr);
+  orvix::engine::Camera& camera = view_.getMainCamera();
+  camera.setOrtho(-210, 210, -210, 210, 1, 70);
+  const float back = 40 / std::tan(80 * 3.14159265f / 180);
+  camera.setLookAt({112, 40, 128 - back}, {112, 0, 128}, {0, 1, 0});
+  view_.setAsynRender(true);
+  ASSERT_GT(settle(60, true), 0);
+  // A threaded frame, then one drawn by the main thread after waiting for
+  // it (but collected while the render thread held the context): both show
+  // every active patch. The Direct3D 9 layer's read-back on the render
+  // thread gives no picture here, so only its main thread's frame is
+  // looked at.
+  frame(true);
+  frame();
+  view_.setAsynRender(false);
+  ASSERT_GE(view_.frames.size(), 2u);
+  const std::set<Cell> loaded = active();
+  EXPECT_EQ(loaded, circle({3, 3}, 3));
+  for (size_t back = 1; back <= (GetParam() ? 1u : 2u); ++back) {
+    const std::vector<uint8_t>& picture = view_.frames[view_.frames.size() - back];
+    const std::set<Cell> shown = shownPatches(picture);
+    EXPECT_EQ(shown, loaded) << (back == 1 ? "drawn by the main thread" : "threaded");
+    if (shown != loaded) keepPicture(picture, back == 1 ? "main_thread" : "threaded");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, LargeTerrainScreen, ::testing::Values(false, true),
