@@ -649,6 +649,22 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     if (!groundShown)
       keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
     EXPECT_TRUE(groundShown) << std::hex << "the middle: " << middle;
+    // Below the horizon the whole window is ground: the ground square and
+    // the terrain around it under it, one colour wherever either is drawn.
+    std::string notGround;
+    for (const auto& [x, y] : {std::pair{64, 48}, std::pair{576, 48}, std::pair{64, 432},
+                               std::pair{576, 432}, std::pair{320, 60}, std::pair{320, 420}}) {
+      const int64_t colour = pixels.pixel(window, x, y);
+      if (colour < 0 || !orvix::test::NearColour(static_cast<uint32_t>(colour), kGroundColour)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "(%d, %d) is %06llx\n", x, y,
+                      static_cast<long long>(colour));
+        notGround += line;
+      }
+    }
+    EXPECT_EQ(notGround, "");
+    if (!notGround.empty())
+      keepPicture(encrypt ? "world_road_window_scrambled" : "world_road_window", local.path());
 
     // Closing the window ends the client as the player does.
     ASSERT_TRUE(askToClose(window));
