@@ -199,7 +199,7 @@ void PatchLg::selectIndexBuffer() {
   mask_ = mask;
   orvix::glrender::IIndexArray* buffer = PatchLgIndexCache::instance().find(lod, mask, useStrips);
   // Read once: drawing reads the other slot until the next flip.
-  const bool parity = g_FrameParity;
+  const bool parity = FrameParity();
   indexBuffers[parity ? 0 : 1] = buffer;
 }
 
@@ -224,7 +224,7 @@ void PatchLg::collectRenderDatas(orvix::glrender::IRenderDevice* device,
 }
 
 void PatchLg::renderGeometry(orvix::glrender::IRenderDevice* device) {
-  const bool parity = g_FrameParity;
+  const bool parity = FrameParity();
   orvix::glrender::IIndexArray* buffer = indexBuffers[parity ? 1 : 0];
   if (device == nullptr || buffer == nullptr) return;
   const int count = static_cast<int>(buffer->GetIndexCount());

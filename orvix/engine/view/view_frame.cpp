@@ -30,7 +30,7 @@ namespace orvix::engine {
 using orvix::glrender::IRenderDevice;
 using orvix::kernel::GetTickMs;
 
-bool g_FrameParity = false;
+std::atomic<uint8_t> g_FrameParity{0};
 uint32_t g_OcclusionLastTick = 0;
 
 namespace {
@@ -234,7 +234,9 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
     g_OcclusionLastTick = orvix::glrender::g_FrameTick;
     g_OcclusionNewFrame = true;
   }
-  g_FrameParity = !g_FrameParity;
+  // The render thread is idle here (done was taken): it reads the new
+  // parity after start is released.
+  g_FrameParity.store(FrameParity() ? 0 : 1, std::memory_order_release);
   camera->swapRenderCollectors();
   const ViewFrameHooks& hooks = GetViewFrameHooks();
   if (hooks.shadowPrepare != nullptr) hooks.shadowPrepare(*this);
