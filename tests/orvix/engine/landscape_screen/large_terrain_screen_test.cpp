@@ -129,6 +129,15 @@ class LargeTerrainScreen : public LandscapeScreenDevices {
     return true;
   }
   TerrainLg* terrain() const { return ground_ ? ground_->getLargeFormatTerrain() : nullptr; }
+  // From 40 units over (x, 128) at 80 degrees down, an orthographic picture
+  // 420 units wide holding the whole terrain; its far distance of 70 pages
+  // three patches around the eye and keeps five.
+  void overview(float x) {
+    orvix::engine::Camera& camera = view_.getMainCamera();
+    camera.setOrtho(-210, 210, -210, 210, 1, 70);
+    const float back = 40 / std::tan(80 * 3.14159265f / 180);
+    camera.setLookAt({x, 40, 128 - back}, {x, 0, 128}, {0, 1, 0});
+  }
 
   // A frame: a new upload budget, the view's frame, then the background
   // loads it started are waited for. A threaded frame is drawn by the
@@ -339,17 +348,12 @@ TEST_P(LargeTerrainScreen, PatchesOfDifferentLevelsMeetWithoutCracks) {
   if (HasFailure()) keepPicture(picture, "levels");
 }
 
-// From 40 units over the middle of the terrain at 80 degrees down, an
-// orthographic picture 420 units wide holds the whole terrain; its far
-// distance of 70 pages three patches around the eye and keeps five. The
-// camera then jumps three patches along x.
+// The overview of the terrain's middle, then the camera jumps three
+// patches along x.
 TEST_P(LargeTerrainScreen, PatchesArriveAheadOfTheMovingCameraAndLeaveBehindIt) {
   if (!openTerrain()) ORVIX_TEST_CANNOT_RUN("no window on the display");
   ASSERT_NE(terrain(), nullptr);
-  orvix::engine::Camera& camera = view_.getMainCamera();
-  camera.setOrtho(-210, 210, -210, 210, 1, 70);
-  const float back = 40 / std::tan(80 * 3.14159265f / 180);
-  camera.setLookAt({112, 40, 128 - back}, {112, 0, 128}, {0, 1, 0});
+  overview(112);
   ASSERT_GT(settle(60), 0);
   const std::set<Cell> before = active();
   EXPECT_EQ(before, circle({3, 3}, 3));
@@ -365,7 +369,7 @@ TEST_P(LargeTerrainScreen, PatchesArriveAheadOfTheMovingCameraAndLeaveBehindIt) 
   };
   checkPicture("settled");
 
-  camera.setLookAt({208, 40, 128 - back}, {208, 0, 128}, {0, 1, 0});
+  overview(208);
   std::set<Cell> reached, freed;
   for (const Cell& cell : circle({6, 3}, 3))
     if (!before.count(cell)) reached.insert(cell);
@@ -401,10 +405,7 @@ TEST_P(LargeTerrainScreen, PatchesArriveAheadOfTheMovingCameraAndLeaveBehindIt) 
 TEST_P(LargeTerrainScreen, PatchesCollectedBesideTheRenderThreadShowToo) {
   if (!openTerrain()) ORVIX_TEST_CANNOT_RUN("no window on the display");
   ASSERT_NE(terrain(), nullptr);
-  orvix::engine::Camera& camera = view_.getMainCamera();
-  camera.setOrtho(-210, 210, -210, 210, 1, 70);
-  const float back = 40 / std::tan(80 * 3.14159265f / 180);
-  camera.setLookAt({112, 40, 128 - back}, {112, 0, 128}, {0, 1, 0});
+  overview(112);
   view_.setAsynRender(true);
   ASSERT_GT(settle(60, true), 0);
   // A threaded frame, then one drawn by the main thread after waiting for
