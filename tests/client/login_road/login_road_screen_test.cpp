@@ -712,6 +712,8 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_EQ(log.find("Trying to use unregistered class"), std::string::npos);
     EXPECT_EQ(log.find("[LUA]error occurred when call ActorLua::luaInitialize"), std::string::npos);
     EXPECT_EQ(log.find("secret"), std::string::npos);
+    // The terrain's index lists were made where the device's context is.
+    EXPECT_EQ(log.find("Couldn't init index buffer"), std::string::npos);
     if (HasFailure()) keepPicture(encrypt ? "world_road_scrambled" : "world_road", local.path());
   }
 };
