@@ -18,6 +18,7 @@
 #include "sample_kit/template_fill.h"
 #include "sample_models.h"
 #include "sample_tables.h"
+#include "sample_terrain.h"
 
 namespace orvix::sample {
 
@@ -179,6 +180,21 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
         return false;
       }
       return true;
+    case MakeKind::TerrainPatch:
+    case MakeKind::TerrainLightMap: {
+      if (entry.kind == MakeKind::TerrainLightMap) {
+        bytes = SampleTerrainLightMap();
+        return true;
+      }
+      // The parser wrote the column and the row.
+      if (entry.arguments.size() != 3 ||
+          !MakeSampleTerrainPatch(std::stoi(entry.arguments[0]), std::stoi(entry.arguments[1]),
+                                  entry.arguments[2], bytes)) {
+        error = where + "cannot make the terrain patch " + entry.name;
+        return false;
+      }
+      return true;
+    }
     case MakeKind::Pack: break;
   }
   return false;
@@ -313,6 +329,10 @@ bool GenerateClientSample(const ClientSampleOptions& options, ClientSampleResult
     }
     if (entry.kind == MakeKind::Keyframe)
       addSeed(options, "fuzz_keyframe_model", seedName(entry.name), file.bytes, error, ok);
+    // One patch is enough to seed the packed patch reader.
+    if (entry.kind == MakeKind::TerrainPatch && entry.arguments[0] == "0" &&
+        entry.arguments[1] == "0")
+      addSeed(options, "fuzz_patch_packed", seedName(entry.name), file.bytes, error, ok);
   }
 
   for (const ManifestEntry& entry : entries) {

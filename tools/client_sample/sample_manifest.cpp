@@ -26,7 +26,7 @@ bool kindOf(const std::string& word, MakeKind& kind) {
       {"draw", MakeKind::Draw},           {"font", MakeKind::Font},
       {"model", MakeKind::Model},         {"keyframe", MakeKind::Keyframe},
       {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack},
-      {"figure", MakeKind::Figure}};
+      {"figure", MakeKind::Figure},       {"terrain", MakeKind::TerrainPatch}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -90,8 +90,9 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     const size_t wanted = entry.kind == MakeKind::Pack                                        ? 3
                           : entry.kind == MakeKind::Draw                                      ? 8
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
-                          : entry.kind == MakeKind::Figure                                    ? 5
-                                                                                              : 4;
+                          : entry.kind == MakeKind::Figure || entry.kind == MakeKind::TerrainPatch
+                              ? 5
+                              : 4;
     if (fields.size() != wanted) return refuse("wrong number of fields");
     entry.group = fields[1];
     if (!knownGroup(entry.group)) return refuse("unknown group " + entry.group);
@@ -99,6 +100,32 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
         entry.group != "selchar")
       return refuse("a pack belongs to a resource group");
     if (!IsSafeRelativeName(fields[2])) return refuse("unsafe name " + fields[2]);
+    if (entry.kind == MakeKind::TerrainPatch) {
+      // The folder, the patches per side and the detail texture's name.
+      const std::string& side = fields[3];
+      const int count =
+          side.size() <= 2 && side.find_first_not_of("0123456789") == std::string::npos
+              ? std::stoi(side)
+              : 0;
+      if (count < 1 || count > kMaxSampleTerrainSide) return refuse("not a terrain side: " + side);
+      if (!IsSafeRelativeName(fields[4])) return refuse("unsafe texture name " + fields[4]);
+      const std::string folder = lowerCase(fields[2]);
+      for (int row = 0; row < count; ++row)
+        for (int column = 0; column < count; ++column)
+          for (const MakeKind kind : {MakeKind::TerrainPatch, MakeKind::TerrainLightMap}) {
+            ManifestEntry file = entry;
+            file.kind = kind;
+            const std::string at = std::to_string(column) + "." + std::to_string(row);
+            file.name =
+                folder + (kind == MakeKind::TerrainPatch ? "/t" + at + ".p" : "/lm" + at + ".dds");
+            file.source = fields[4];
+            file.arguments = {std::to_string(column), std::to_string(row), fields[4]};
+            if (!names.insert(file.name).second)
+              return refuse("name " + file.name + " is given twice (letter case aside)");
+            entries.push_back(std::move(file));
+          }
+      continue;
+    }
     entry.name = lowerCase(fields[2]);
     if (!names.insert(entry.name).second)
       return refuse("name " + fields[2] + " is given twice (letter case aside)");

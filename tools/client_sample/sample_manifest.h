@@ -10,7 +10,26 @@
 
 namespace orvix::sample {
 
-enum class MakeKind { Copy, Fill, Draw, Font, Model, Keyframe, CharParam, Pack, Figure };
+// A "terrain" line of the manifest stands for the files of a packed
+// large-format terrain: TerrainPatch for each "t<c>.<r>.p", TerrainLightMap
+// for each "lm<c>.<r>.dds", their arguments the column, the row and the
+// served name of the patches' one detail texture.
+enum class MakeKind {
+  Copy,
+  Fill,
+  Draw,
+  Font,
+  Model,
+  Keyframe,
+  CharParam,
+  Pack,
+  Figure,
+  TerrainPatch,
+  TerrainLightMap
+};
+
+// Patches per side a "terrain" line may ask for.
+constexpr int kMaxSampleTerrainSide = 16;
 
 struct ManifestEntry {
   MakeKind kind = MakeKind::Copy;

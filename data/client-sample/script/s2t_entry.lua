@@ -1,6 +1,7 @@
 -- The sample's material templates: each factory fills the material that
 -- orvix_load.skin2 holds. The ground and the boxes are a texture times the
--- vertex colour, opaque with depth; the blended material lays a texture
+-- vertex colour, opaque with depth; the terrain's patches their detail's
+-- texture; the blended material lays a texture
 -- over what is drawn by its alpha; the characters show their skin's
 -- texture; NoTex is the vertex colour alone; the text materials draw the
 -- glyph pages in the caption's colour.
@@ -40,6 +41,22 @@ function createSkin2_SampleOpaque(texture)
   pass._nStreamMask = POSITION + NORMAL + COLOR
   textureTimesVertex(pass, TEXTUREOP_REPLACE)
   pass:getTextureDef(0):addFile(texture)
+end
+
+-- The level's large-format terrain, its patches of one detail: the
+-- detail's texture as it is, unlit, opaque with depth, both faces. The
+-- patches carry positions and normals only; the sample's ground texture is
+-- one colour, so it reads the same wherever it is sampled.
+function createSkin2_TerrainD1(names, detail, light, tiled)
+  local pass = opaquePass(orvix_load.skin2:addNewTech("default"))
+  pass._nStreamMask = POSITION
+  pass._nCullMode = CULLMODE_NONE
+  local stage = pass:getStage(0)
+  stage._OpColor._nOperate = TEXTUREOP_REPLACE
+  stage._OpColor._nArg1 = TEXTUREARG_TEXTURE
+  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
+  stage._OpAlpha._nArg1 = TEXTUREARG_TEXTURE
+  pass:getTextureDef(0):addFile(names:get(0))
 end
 
 -- The backdrop and the shadow blob: blended by alpha, depth tested, not

@@ -17,6 +17,7 @@
 #include "orvix/engine/view.h"
 #include "orvix/glrender/gpu_program.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_window.h"
 
 namespace orvix::engine::landscape {
 
@@ -57,12 +58,17 @@ PatchLgIndexCache& PatchLgIndexCache::instance() {
   return cache;
 }
 
+PatchLgIndexCache::Slot& PatchLgIndexCache::slot(int32_t level, uint32_t mask, bool strips) {
+  if (static_cast<size_t>(level) >= levels_.size()) levels_.resize(static_cast<size_t>(level) + 1);
+  Entry& entry = levels_[static_cast<size_t>(level)];
+  return (strips ? entry.strips : entry.lists)[mask];
+}
+
 orvix::glrender::IIndexArray* PatchLgIndexCache::find(int32_t level, uint32_t mask, bool strips) {
   if (level < 0 || level > 15) return nullptr;
-  if (static_cast<size_t>(level) >= levels_.size()) levels_.resize(static_cast<size_t>(level) + 1);
-  auto& byMask = strips ? levels_[static_cast<size_t>(level)].strips
-                        : levels_[static_cast<size_t>(level)].lists;
-  if (auto found = byMask.find(mask); found != byMask.end()) return found->second;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Slot& found = slot(level, mask, strips);
+  if (found.array != nullptr || found.posted) return found.array;
   orvix::kernel::AutorefObject holder;
   orvix::glrender::IRenderDevice* device = publishedRenderDevice(holder);
   if (device == nullptr) return nullptr;
@@ -72,27 +78,46 @@ orvix::glrender::IIndexArray* PatchLgIndexCache::find(int32_t level, uint32_t ma
     buildStripIndices(level, mask, 32, scratch);
   else
     buildListIndices(level, mask, 32, scratch);
-  orvix::glrender::IIndexArray* array = uploadIndexList(device, scratch);
-  if (array == nullptr) return nullptr;
-  device_ = holder;
-  byMask.emplace(mask, array);
-  return array;
+  const orvix::glrender::IRenderWindow* window = device->GetWindow();
+  if (window != nullptr && !window->OwnsContext()) {
+    auto list = std::make_shared<std::vector<uint16_t>>(scratch);
+    const uint64_t generation = generation_;
+    found.posted = PostRenderThreadJob(
+        [this, level, mask, strips, list, generation, holder](orvix::glrender::IRenderDevice*) {
+          std::lock_guard<std::mutex> relock(mutex_);
+          if (generation != generation_) return;  // released meanwhile
+          auto* made = dynamic_cast<orvix::glrender::IRenderDevice*>(holder.get());
+          Slot& waiting = slot(level, mask, strips);
+          waiting.posted = false;
+          waiting.array = uploadIndexList(made, *list);
+          if (waiting.array != nullptr) device_ = holder;
+        });
+    if (found.posted) return nullptr;
+  }
+  found.array = uploadIndexList(device, scratch);
+  if (found.array != nullptr) device_ = holder;
+  return found.array;
 }
 
 size_t PatchLgIndexCache::size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
   size_t count = 0;
-  for (const Entry& entry : levels_) count += entry.lists.size() + entry.strips.size();
+  for (const Entry& entry : levels_)
+    for (const auto* byMask : {&entry.lists, &entry.strips})
+      for (const auto& [mask, made] : *byMask) count += made.array != nullptr;
   return count;
 }
 
 void PatchLgIndexCache::release() {
+  std::lock_guard<std::mutex> lock(mutex_);
   auto* device = dynamic_cast<orvix::glrender::IRenderDevice*>(device_.get());
   for (Entry& entry : levels_)
     for (auto* byMask : {&entry.lists, &entry.strips})
-      for (auto& [mask, array] : *byMask)
-        if (device != nullptr) device->FreeIndexArray(array);
+      for (auto& [mask, made] : *byMask)
+        if (device != nullptr && made.array != nullptr) device->FreeIndexArray(made.array);
   levels_.clear();
   device_ = nullptr;
+  ++generation_;
 }
 
 void PatchLg::releaseSharedIndexBuffers() { PatchLgIndexCache::instance().release(); }
@@ -174,7 +199,7 @@ void PatchLg::selectIndexBuffer() {
   mask_ = mask;
   orvix::glrender::IIndexArray* buffer = PatchLgIndexCache::instance().find(lod, mask, useStrips);
   // Read once: drawing reads the other slot until the next flip.
-  const bool parity = g_FrameParity;
+  const bool parity = FrameParity();
   indexBuffers[parity ? 0 : 1] = buffer;
 }
 
@@ -199,7 +224,7 @@ void PatchLg::collectRenderDatas(orvix::glrender::IRenderDevice* device,
 }
 
 void PatchLg::renderGeometry(orvix::glrender::IRenderDevice* device) {
-  const bool parity = g_FrameParity;
+  const bool parity = FrameParity();
   orvix::glrender::IIndexArray* buffer = indexBuffers[parity ? 1 : 0];
   if (device == nullptr || buffer == nullptr) return;
   const int count = static_cast<int>(buffer->GetIndexCount());

@@ -30,7 +30,7 @@ namespace orvix::engine {
 using orvix::glrender::IRenderDevice;
 using orvix::kernel::GetTickMs;
 
-bool g_FrameParity = false;
+std::atomic<uint8_t> g_FrameParity{0};
 uint32_t g_OcclusionLastTick = 0;
 
 namespace {
@@ -68,6 +68,13 @@ std::vector<RenderDatas*> takePendingUpdates() {
 }  // namespace
 
 const RenderSemaphores& GetRenderSemaphores() { return g_semaphores; }
+
+bool PostRenderThreadJob(View::DeviceJob job) {
+  View* view = g_uploadView.load();
+  if (view == nullptr || !job) return false;
+  view->postDeviceJob(std::move(job));
+  return true;
+}
 
 uint32_t EnableStatThreadWait(bool on) {
   g_statThreadWait = on;
@@ -227,7 +234,9 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
     g_OcclusionLastTick = orvix::glrender::g_FrameTick;
     g_OcclusionNewFrame = true;
   }
-  g_FrameParity = !g_FrameParity;
+  // The render thread is idle here (done was taken): it reads the new
+  // parity after start is released.
+  g_FrameParity.store(FrameParity() ? 0 : 1, std::memory_order_release);
   camera->swapRenderCollectors();
   const ViewFrameHooks& hooks = GetViewFrameHooks();
   if (hooks.shadowPrepare != nullptr) hooks.shadowPrepare(*this);

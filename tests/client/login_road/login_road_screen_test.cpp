@@ -684,6 +684,22 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     if (!worldWrong.empty())
       keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
     EXPECT_EQ(worldWrong, "");
+    // Below the horizon the whole window is ground: the ground square and
+    // the terrain around it under it, one colour wherever either is drawn.
+    std::string notGround;
+    for (const auto& [x, y] : {std::pair{64, 48}, std::pair{576, 48}, std::pair{64, 432},
+                               std::pair{576, 432}, std::pair{320, 60}, std::pair{320, 420}}) {
+      const int64_t colour = pixels.pixel(window, x, y);
+      if (colour < 0 || !orvix::test::NearColour(static_cast<uint32_t>(colour), kGroundColour)) {
+        char line[64];
+        std::snprintf(line, sizeof line, "(%d, %d) is %06llx\n", x, y,
+                      static_cast<long long>(colour));
+        notGround += line;
+      }
+    }
+    EXPECT_EQ(notGround, "");
+    if (!notGround.empty())
+      keepPicture(encrypt ? "world_road_window_scrambled" : "world_road_window", local.path());
 
     // Closing the window ends the client as the player does.
     ASSERT_TRUE(askToClose(window));
@@ -731,6 +747,8 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_EQ(log.find("Trying to use unregistered class"), std::string::npos);
     EXPECT_EQ(log.find("[LUA]error occurred when call ActorLua::luaInitialize"), std::string::npos);
     EXPECT_EQ(log.find("secret"), std::string::npos);
+    // The terrain's index lists were made where the device's context is.
+    EXPECT_EQ(log.find("Couldn't init index buffer"), std::string::npos);
     if (HasFailure()) keepPicture(encrypt ? "world_road_scrambled" : "world_road", local.path());
   }
 };

@@ -95,6 +95,34 @@ TEST(SampleManifestChecks, ReadsEveryWayOfMakingAFileAndLowerCasesNames) {
   }
 }
 
+TEST(SampleManifestChecks, ATerrainLineStandsForEachPatchAndLightMapOfItsGrid) {
+  std::vector<ManifestEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParseSampleManifest("terrain - Data/T 2 data/g.png\n", entries, error)) << error;
+  const char* names[] = {"data/t/t0.0.p", "data/t/lm0.0.dds", "data/t/t1.0.p", "data/t/lm1.0.dds",
+                         "data/t/t0.1.p", "data/t/lm0.1.dds", "data/t/t1.1.p", "data/t/lm1.1.dds"};
+  ASSERT_EQ(entries.size(), std::size(names));
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(entries[i].name, names[i]);
+    EXPECT_EQ(entries[i].kind, i % 2 == 0 ? MakeKind::TerrainPatch : MakeKind::TerrainLightMap);
+    EXPECT_EQ(entries[i].group, "-");
+    EXPECT_EQ(entries[i].line, 1);
+    const std::string column = std::to_string(i / 2 % 2), row = std::to_string(i / 4);
+    EXPECT_EQ(entries[i].arguments, (std::vector<std::string>{column, row, "data/g.png"}));
+  }
+  // A side of 1 to 16 patches, a safe folder and texture, names of no other
+  // line, five fields.
+  for (const char* text : {"terrain - data/t 0 data/g.png\n", "terrain - data/t 17 data/g.png\n",
+                           "terrain - data/t x data/g.png\n", "terrain - data/t -1 data/g.png\n",
+                           "terrain - data/t 2 ../g.png\n", "terrain - /data/t 2 data/g.png\n",
+                           "terrain - data/t 2\n", "terrain - data/t 2 data/g.png extra\n",
+                           "copy - data/t/lm1.1.dds a.xml\nterrain - data/t 2 data/g.png\n"}) {
+    EXPECT_FALSE(ParseSampleManifest(text, entries, error)) << text;
+    EXPECT_TRUE(entries.empty()) << text;
+  }
+}
+
 TEST(SampleManifestChecks, TheShippedManifestNamesEachFileOnce) {
   const std::vector<ManifestEntry> entries = test::ShippedManifest();
   std::set<std::string> names;

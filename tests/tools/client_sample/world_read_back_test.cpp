@@ -64,6 +64,8 @@ TEST(ClientSampleWorld, TheWorldMapsSceneHoldsTheGroundAndBoxesOnTheirModels) {
       EXPECT_NE(fog->Attribute("color"), nullptr);
       continue;
     }
+    // The terrain around them (terrain_read_back_test.cpp).
+    if (roots.back() == "Nlandscape") continue;
     ASSERT_EQ(roots.back(), "Ntransform");
     // The matrix in the engine's text form: a translation.
     kernel::AttribValue matrix{kernel::AttribMat44{}};
@@ -78,7 +80,7 @@ TEST(ClientSampleWorld, TheWorldMapsSceneHoldsTheGroundAndBoxesOnTheirModels) {
     EXPECT_FALSE(tree.served(models.back()).empty()) << models.back();
   }
   EXPECT_EQ(roots, (std::vector<std::string>{"Nlevelconfig", "Ntransform", "Ntransform",
-                                             "Ntransform", "Ntransform"}));
+                                             "Ntransform", "Ntransform", "Nlandscape"}));
   ASSERT_EQ(models.size(), 4u);
   EXPECT_EQ(models[0], "/data/level/field/ground.kfm");
   // A node is a point at its origin until its model has loaded, and loads

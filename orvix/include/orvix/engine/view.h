@@ -147,7 +147,12 @@ struct RenderSemaphores {
   platform::Handle quit = 0;
 };
 const RenderSemaphores& GetRenderSemaphores();
-extern bool g_FrameParity;
+// The frame parity: flipped once a frame by prepareFrame at the hand-over,
+// while the render thread waits; collection fills the slots of one parity
+// while drawing reads the other's. Read it once per call, through
+// FrameParity where a thread other than the main one may read it.
+extern std::atomic<uint8_t> g_FrameParity;
+inline bool FrameParity() { return g_FrameParity.load(std::memory_order_acquire) != 0; }
 extern uint32_t g_OcclusionLastTick;
 extern uint32_t g_HeldMouseButtons;
 uint32_t EnableStatThreadWait(bool on);
@@ -280,5 +285,11 @@ class View::View_ScriptInterface : public orvix::kernel::ScriptInterfaceTable {
  private:
   View_ScriptInterface();
 };
+
+// Device work for the view whose render thread runs, asked for on a thread
+// that does not hold the device's context (collection): it runs where the
+// context is, before the next frame is drawn. False, and nothing posted,
+// when no render thread runs.
+bool PostRenderThreadJob(View::DeviceJob job);
 
 }  // namespace orvix::engine

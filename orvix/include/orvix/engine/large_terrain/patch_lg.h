@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,24 +41,38 @@ class TerrainLg;
 
 // The index buffers every patch of the process shares: one per level and
 // neighbour mask, made on first need through the published device and
-// given back to it only by release (the view's clear).
+// given back to it only by release (the view's clear). Collection asks for
+// them; while the view's render thread holds the device's context, a new
+// buffer is made there as a device job, and the collections until it has
+// run find none (the patch draws nothing meanwhile).
 class PatchLgIndexCache {
  public:
   static PatchLgIndexCache& instance();
   // The buffer of the level and mask (strips when set); null without a
-  // device or for a level outside 0..15.
+  // device, for a level outside 0..15, or while its device job is waiting.
   orvix::glrender::IIndexArray* find(int32_t level, uint32_t mask, bool strips);
+  // The buffers made.
   size_t size() const;
-  // Every buffer back to the device that made it, then empty.
+  // Every buffer back to the device that made it, then empty; device jobs
+  // still waiting then make nothing.
   void release();
 
  private:
-  struct Entry {
-    std::map<uint32_t, orvix::glrender::IIndexArray*> lists;
-    std::map<uint32_t, orvix::glrender::IIndexArray*> strips;
+  struct Slot {
+    orvix::glrender::IIndexArray* array = nullptr;
+    bool posted = false;  // a device job makes the array
   };
+  struct Entry {
+    std::map<uint32_t, Slot> lists;
+    std::map<uint32_t, Slot> strips;
+  };
+  Slot& slot(int32_t level, uint32_t mask, bool strips);
+
+  // The render thread's device jobs fill slots while collection reads them.
+  mutable std::mutex mutex_;
   std::vector<Entry> levels_;
   orvix::kernel::AutorefObject device_;
+  uint64_t generation_ = 0;  // one more at each release
 };
 
 // The surface table of a patch's collision mesh: one value per cell, read

@@ -1,0 +1,144 @@
+// The sample world's terrain read back through the engine's own readers:
+// the landscape node of the world map's scene takes its inline description
+// as an 8 x 8 grid of patch records over the served terrain folder, placed
+// so that the stand-in's spawn point lies in its middle, and every packed
+// patch loads through the loader on a recording device as a flat patch on
+// y = 0 of one detail in the ground's texture, with its surface table,
+// beside its light map.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <string>
+
+#include "orvix/basic/q5_image.h"
+#include "orvix/engine/collision_library.h"
+#include "orvix/engine/engine_classes.h"
+#include "orvix/engine/landscape/height_field.h"
+#include "orvix/engine/landscape/nlandscape.h"
+#include "orvix/engine/large_terrain/patch_lg.h"
+#include "orvix/engine/large_terrain/terrain_lg.h"
+#include "orvix/kernel/attrib_text.h"
+#include "orvix/kernel/attrib_value.h"
+#include "orvix/kernel/flat_files.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/res_loader.h"
+#include "orvix/kernel/vfs/vfs.h"
+#include "sample_tree.h"
+#include "support/recording_device.h"
+
+namespace orvix::sample {
+namespace {
+
+using engine::landscape::keyColumn;
+using engine::landscape::keyRow;
+using engine::landscape::PatchLg;
+using engine::landscape::TerrainLg;
+
+// Where the stand-in puts the role (tools/game_server_peer/login_road.h).
+constexpr float kRoleSpawn[3] = {10.0f, 0.0f, 10.0f};
+
+class ClientSampleTerrain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree_.ok()) << tree_.error();
+    q5Kernel_GetKernelServer()->Initialize();
+    basic::RegisterImageClasses();
+    engine::registerWorldClasses();
+    engine::registerEngineObjectTypes();
+    ASSERT_TRUE(engine::startCollisionLibrary());
+    wasAsync_ = kernel::ResLoader::instance().setAsyncLoad(false);
+    q5Kernel_RegisterObjectType(
+        "RecordingDevice",
+        [] { return static_cast<kernel::q5Object*>(new orvix::test::RecordingDevice); },
+        [](kernel::q5Object* object) {
+          delete dynamic_cast<orvix::test::RecordingDevice*>(object);
+        },
+        &kernel::q5Object::q5Object_ScriptInterface::Instance());
+    device_ = q5Kernel_CreateObject("RecordingDevice", "$RenderDevice");
+    q5Kernel_CreateDirectory("/data");
+    ASSERT_TRUE(q5Kernel_MountVFS("/data", kernel::VFS_TYPE_PHYSICS,
+                                  (tree_.data() / "data").string().c_str()));
+  }
+  void TearDown() override {
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data");
+    kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
+    device_ = nullptr;
+  }
+
+  test::SampleTree tree_;
+  kernel::AutorefObject device_;
+  bool wasAsync_ = true;
+};
+
+TEST_F(ClientSampleTerrain, TheLandscapeNodeHoldsAnEightByEightPackedTerrainAroundTheSpawnPoint) {
+  TiXmlDocument scene;
+  scene.Parse(tree_.served("/data/level/field/field.3sg").c_str());
+  ASSERT_FALSE(scene.Error()) << scene.ErrorDesc();
+  TiXmlElement* element = scene.FirstChildElement("node");
+  while (element != nullptr && std::string(element->Attribute("class")) != "Nlandscape")
+    element = element->NextSiblingElement("node");
+  ASSERT_NE(element, nullptr);
+  utils::AutoRef<engine::Nlandscape> node(
+      dynamic_cast<engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
+  ASSERT_TRUE(node);
+  ASSERT_TRUE(node->loadAttribute(element));
+  TerrainLg* terrain = node->getLargeFormatTerrain();
+  ASSERT_NE(terrain, nullptr);
+  EXPECT_EQ(terrain->directory, "/data/level/field/terrain/");
+  EXPECT_EQ(terrain->formatVersion, 1);
+  EXPECT_EQ(terrain->heightMapSize, 256);
+  ASSERT_EQ(terrain->patches.size(), 64u);
+  for (const auto& [key, record] : terrain->patches) {
+    EXPECT_GE(keyColumn(key), 0);
+    EXPECT_LT(keyColumn(key), 8);
+    EXPECT_GE(keyRow(key), 0);
+    EXPECT_LT(keyRow(key), 8);
+  }
+  // The node's translation puts the middle of the 256 units on the spawn
+  // point.
+  kernel::AttribValue matrix{kernel::AttribMat44{}};
+  ASSERT_EQ(kernel::ReadAttribXml(*element, "matrix", matrix), kernel::AttribReadResult::Loaded);
+  const float* m = matrix.get<kernel::AttribMat44>()->m;
+  EXPECT_EQ(m[3] + 128, kRoleSpawn[0]);
+  EXPECT_EQ(m[7], kRoleSpawn[1]);
+  EXPECT_EQ(m[11] + 128, kRoleSpawn[2]);
+
+  for (const auto& [key, record] : terrain->patches) {
+    const int32_t column = keyColumn(key), row = keyRow(key);
+    SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+    // Each patch and its light map are served and listed.
+    const std::string at = std::to_string(column) + "." + std::to_string(row);
+    for (const std::string& name :
+         {"/data/level/field/terrain/t" + at + ".p", "/data/level/field/terrain/lm" + at + ".dds"})
+      EXPECT_NE(std::find(tree_.result().listed.begin(), tree_.result().listed.end(), name),
+                tree_.result().listed.end())
+          << name;
+    utils::AutoRef<PatchLg> patch(
+        dynamic_cast<PatchLg*>(q5Kernel_CreateObject("landscape::PatchLg").get()));
+    ASSERT_TRUE(patch);
+    patch->setup(column, row, terrain, false);
+    kernel::ResLoader::instance().load(patch.get(), true);
+    ASSERT_EQ(patch->getState(), kernel::RES_STATE_ON_DEVICE) << patch->resourceFile;
+    ASSERT_EQ(patch->_positions.size(), 1089u);
+    float low = 1, high = -1;
+    for (const auto& p : patch->_positions) {
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+    EXPECT_EQ(low, 0.0f);
+    EXPECT_EQ(high, 0.0f);
+    EXPECT_FLOAT_EQ(patch->_positions.front().x, column * 32.0f);
+    EXPECT_FLOAT_EQ(patch->_positions.back().z, row * 32.0f + 32);
+    ASSERT_EQ(patch->details.size(), 1u);
+    EXPECT_EQ(patch->details[0].texture, "/data/level/field/ground.png");
+    EXPECT_FALSE(tree_.served(patch->details[0].texture).empty());
+    EXPECT_TRUE(patch->collideProperty);
+    EXPECT_EQ(patch->lightMapFile, "/data/level/field/terrain/lm" + at + ".dds");
+    EXPECT_EQ(tree_.served(patch->lightMapFile).substr(0, 4), "DDS ");
+  }
+}
+
+}  // namespace
+}  // namespace orvix::sample
