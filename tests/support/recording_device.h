@@ -229,6 +229,20 @@ class RecordingDevice : public IRenderDevice {
            name(destination, "null") + " " + rect(destRect) + " " + std::to_string(filter));
     return copyAnswer;
   }
+  // "CopyDepthBufferToTexture 0 0 800 600 -> $t 0 0 800 600" (rectangles as
+  // above); answers depthCopyAnswer.
+  bool depthCopyAnswer = true;
+  bool CopyDepthBufferToTexture(const RenderRect* sourceRect, ITexture* destination,
+                                const RenderRect* destRect) override {
+    const auto rect = [](const RenderRect* r) {
+      return r == nullptr ? std::string("all")
+                          : std::to_string(r->left) + " " + std::to_string(r->top) + " " +
+                                std::to_string(r->right) + " " + std::to_string(r->bottom);
+    };
+    record("CopyDepthBufferToTexture " + rect(sourceRect) + " -> " +
+           (destination != nullptr ? destination->GetName() : "null") + " " + rect(destRect));
+    return depthCopyAnswer;
+  }
   void PushRenderStates() override { record("PushRenderStates"); }
   void PopRenderStates() override { record("PopRenderStates"); }
   void SetGlobalColor(uint32_t abgr) override { record("SetGlobalColor"); }
