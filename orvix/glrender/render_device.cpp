@@ -53,6 +53,10 @@ bool IRenderDevice::CopyColorBufferToTexture(ITexture*, const RenderRect*, IText
   return false;
 }
 
+bool IRenderDevice::CopyDepthBufferToTexture(const RenderRect*, ITexture*, const RenderRect*) {
+  return false;
+}
+
 CullMode IRenderDevice::GetCullMode() { return static_cast<CullMode>(cullMode_); }
 FillMode IRenderDevice::GetFillMode() { return static_cast<FillMode>(fillMode_); }
 bool IRenderDevice::IsAlphaTestEnabled() { return alphaTestEnabled_ != 0; }

@@ -210,6 +210,12 @@ class RecordingDevice : public IRenderDevice {
     record("ReadStencilBuffer");
     return false;
   }
+  // A rectangle as left, top, right, bottom, or "all" for none.
+  static std::string rectText(const RenderRect* r) {
+    return r == nullptr ? std::string("all")
+                        : std::to_string(r->left) + " " + std::to_string(r->top) + " " +
+                              std::to_string(r->right) + " " + std::to_string(r->bottom);
+  }
   // "CopyColorBufferToTexture current 0 0 800 600 -> $t 0 0 800 600 1" (the
   // source texture's name or "current", each rectangle as left, top, right,
   // bottom or "all", the filter); answers copyAnswer.
@@ -220,14 +226,19 @@ class RecordingDevice : public IRenderDevice {
     const auto name = [](ITexture* texture, const char* none) {
       return std::string(texture != nullptr ? texture->GetName() : none);
     };
-    const auto rect = [](const RenderRect* r) {
-      return r == nullptr ? std::string("all")
-                          : std::to_string(r->left) + " " + std::to_string(r->top) + " " +
-                                std::to_string(r->right) + " " + std::to_string(r->bottom);
-    };
-    record("CopyColorBufferToTexture " + name(source, "current") + " " + rect(sourceRect) + " -> " +
-           name(destination, "null") + " " + rect(destRect) + " " + std::to_string(filter));
+    record("CopyColorBufferToTexture " + name(source, "current") + " " + rectText(sourceRect) +
+           " -> " + name(destination, "null") + " " + rectText(destRect) + " " +
+           std::to_string(filter));
     return copyAnswer;
+  }
+  // "CopyDepthBufferToTexture 0 0 800 600 -> $t 0 0 800 600" (rectangles as
+  // above); answers depthCopyAnswer.
+  bool depthCopyAnswer = true;
+  bool CopyDepthBufferToTexture(const RenderRect* sourceRect, ITexture* destination,
+                                const RenderRect* destRect) override {
+    record("CopyDepthBufferToTexture " + rectText(sourceRect) + " -> " +
+           (destination != nullptr ? destination->GetName() : "null") + " " + rectText(destRect));
+    return depthCopyAnswer;
   }
   void PushRenderStates() override { record("PushRenderStates"); }
   void PopRenderStates() override { record("PopRenderStates"); }

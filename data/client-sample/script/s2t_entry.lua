@@ -226,12 +226,19 @@ function createSkin2_PostEffectVolumnLight()
   postEffectPass("blend", 3)
 end
 
--- The depth effects' image: the scene's depth copied into "$SceneDepth" (a
--- depth texture of the viewport, near 0 and far 1 in its alpha). Until a
--- copy of that name exists the material is not ready, the queue makes no
--- depth texture and the depth effects draw nothing.
+-- The depth effects' image: the scene's depth buffer, which the queue
+-- copies into "$SceneDepth" (a depth texture, near 0 and far 1) each time
+-- it reads depth, written into the alpha of the queue's depth texture.
+-- Until the queue has made the copy of that name the material is not
+-- ready, the queue makes no depth texture and the depth effects draw
+-- nothing.
 function createSkin2_ReadDepth()
   local pass = postEffectPass("read_depth", 2)
-  pass:getTextureDef(1)._nGetTextureMode = 0
-  pass:getTextureDef(1):addFile("$SceneDepth")
+  local depth = pass:getTextureDef(1)
+  depth._nGetTextureMode = 0
+  depth:addFile("$SceneDepth")
+  -- Texel for texel: depths are not blended with their neighbours.
+  depth._nFilterMin = 0
+  depth._nFilterMag = 0
+  depth._bAnisotropic = false
 end

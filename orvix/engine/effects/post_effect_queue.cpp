@@ -3,9 +3,11 @@
 // captureScene) and the shared scene, depth and snapshot textures.
 #include "orvix/engine/effects/post_effect_queue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
+#include "orvix/basic/pixel_format.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/engine/material/technique2.h"
 #include "orvix/kernel/flat_objects.h"
@@ -16,6 +18,8 @@ namespace orvix::engine {
 namespace gl = orvix::glrender;
 using orvix::kernel::ScopedLock;
 using orvix::utils::AutoRef;
+
+static_assert(PostEffectQueue::kSceneDepthFormat == orvix::basic::PF_D24S8);
 
 namespace {
 
@@ -172,8 +176,33 @@ void PostEffectQueue::applyEffects() {
 void PostEffectQueue::readDepth(gl::IRenderDevice* device) {
   ScopedLock lock(*this);
   if (!readsDepth_ || !begin(device, true)) return;
-  if (depthTexture_ && copyFrameToScene()) drawReadDepth();
+  const bool depthCopied = copySceneDepth();
+  if (depthTexture_ && depthCopied && copyFrameToScene()) drawReadDepth();
   restore();
+}
+
+// The scene depth is found by name, so every queue of the device shares
+// it: it grows in place to the largest power-of-two viewport asked for and
+// keeps its object, which the ReadDepth materials hold.
+bool PostEffectQueue::copySceneDepth() {
+  ScopedLock lock(*this);
+  gl::IRenderDevice* device = device_.get();
+  if (device == nullptr) return false;
+  const uint32_t width = powerOfTwo(static_cast<uint32_t>(viewport_[2]));
+  const uint32_t height = powerOfTwo(static_cast<uint32_t>(viewport_[3]));
+  if (!sceneDepth_)
+    sceneDepth_ = device->CreateTexture(kSceneDepthName, nullptr, width, height, 0,
+                                        kSceneDepthFormat, kSceneDepthUsage);
+  if (!sceneDepth_) return false;
+  if (sceneDepth_->GetWidth() < width || sceneDepth_->GetHeight() < height) {
+    const uint32_t grown[2] = {std::max(width, sceneDepth_->GetWidth()),
+                               std::max(height, sceneDepth_->GetHeight())};
+    if (!sceneDepth_->LoadTexImage(nullptr, grown[0], grown[1], 0, kSceneDepthFormat)) return false;
+  }
+  const gl::RenderRect from = {viewport_[0], viewport_[1], viewport_[0] + viewport_[2],
+                               viewport_[1] + viewport_[3]};
+  const gl::RenderRect to = {0, 0, viewport_[2], viewport_[3]};
+  return device->CopyDepthBufferToTexture(&from, sceneDepth_.get(), &to);
 }
 
 void PostEffectQueue::drawReadDepth() {
@@ -182,6 +211,7 @@ void PostEffectQueue::drawReadDepth() {
   const Rect frame = frameRect();
   setRenderTarget(depthTexture_.get(), &frame, 0.5f);
   setTexture(0, sceneTexture_.get(), &frame);
+  setTexture(1, sceneDepth_.get(), &frame);
   Pass2* pass = technique->getPass(0);
   if (pass == nullptr) return;
   pass->apply(nullptr);
@@ -244,6 +274,7 @@ void PostEffectQueue::releaseAll() {
   quad_ = RenderDatas();
   sceneTexture_ = nullptr;
   depthTexture_ = nullptr;
+  sceneDepth_ = nullptr;
   readsDepth_ = false;
   device_ = nullptr;
 }

@@ -67,6 +67,9 @@ class IGLDevice : public IRenderDevice {
   bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
                                 ITexture* destination, const RenderRect* destRect,
                                 int filter) override;
+  // A depth blit into a depth texture's framebuffer (gl_device_frame_copy.cpp).
+  bool CopyDepthBufferToTexture(const RenderRect* sourceRect, ITexture* destination,
+                                const RenderRect* destRect) override;
   void PushRenderStates() override;
   void PopRenderStates() override;
   void SetGlobalColor(uint32_t abgr) override;
@@ -440,8 +443,13 @@ class IGLDevice : public IRenderDevice {
     uint32_t name = 0;
     uint32_t serial = 0;
   };
-  CopyFramebuffer copyFramebuffers_[2];
-  bool AttachCopyTexture(CopyFramebuffer& framebuffer, uint32_t binding, ITexture* texture);
+  // Draw, read and depth-copy framebuffers.
+  CopyFramebuffer copyFramebuffers_[3];
+  bool AttachCopyTexture(CopyFramebuffer& framebuffer, uint32_t binding, ITexture* texture,
+                         uint32_t attachment);
+  // The rectangle of the surface being drawn as x0, y0, x1, y1 in OpenGL's
+  // rows (turned round for the back buffer).
+  void DrawnCopyRect(const RenderRect* sourceRect, int out[4]) const;
   void ReleaseFrameCopy();
   // The GLSL program objects bound for each kind, and the one in use.
   void UseProgram(uint32_t program);

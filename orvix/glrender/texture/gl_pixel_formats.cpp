@@ -26,6 +26,10 @@ bool FindGLPixelFormat(int32_t engineFormat, GLPixelFormat& out) {
     // as 32-bit floats.
     case PF_R16F: out = {GL_RED, GL_R16F, GL_R16F, GL_FLOAT}; return true;
     case PF_R32F: out = {GL_RED, GL_R32F, GL_R32F, GL_FLOAT}; return true;
+    // Scene depth copies (depth and stencil packed), read back as depth.
+    case PF_D24S8:
+      out = {GL_DEPTH_STENCIL, GL_DEPTH24_STENCIL8, GL_DEPTH24_STENCIL8, GL_UNSIGNED_INT_24_8};
+      return true;
     default: return false;
   }
 }

@@ -89,6 +89,13 @@ class IRenderDevice : public orvix::kernel::q5Object {
   virtual bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
                                         ITexture* destination, const RenderRect* destRect,
                                         int filter);
+  // Copies a rectangle of the depth buffer being drawn (the bound render
+  // target's, else the window's) into a rectangle of the same size of a
+  // depth texture (pixel format PF_D24S8), rows counted from the top as in
+  // CopyColorBufferToTexture. False when nothing was copied; the base
+  // answers false.
+  virtual bool CopyDepthBufferToTexture(const RenderRect* sourceRect, ITexture* destination,
+                                        const RenderRect* destRect);
   virtual void PushRenderStates() = 0;
   virtual void PopRenderStates() = 0;
 

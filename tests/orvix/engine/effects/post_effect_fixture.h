@@ -65,8 +65,15 @@ end
 function createSkin2_ReadDepth() fill("ReadDepth", {"read_depth"}) end
 )lua";
 
-// A texture of a size, named as the queue named it.
-class SizedTexture : public StubTexture {};
+// A texture of a size, named as the queue named it; reloading it gives it
+// the new size.
+class SizedTexture : public StubTexture {
+ public:
+  bool LoadTexImage(const void*, uint32_t width, uint32_t height, uint32_t, int32_t) override {
+    SetSize(width, height, 1);
+    return true;
+  }
+};
 
 // A pixel program named after its technique, already on the device, with
 // the constants the test gave its name.
@@ -92,10 +99,10 @@ class PostEffectDevice : public RecordingDevice {
   AutoRef<ITexture> CreateTexture(const char* name, const void*, uint32_t width, uint32_t height,
                                   uint32_t, int format, uint32_t flags) override {
     // Named by creation order ("t1", "t2", ...), so records read alike in
-    // every run.
-    (void)name;
+    // every run; the scene depth, which is found by its name, keeps it.
+    const bool named = name != nullptr && std::string(name) == "$SceneDepth";
     auto texture = std::make_unique<SizedTexture>();
-    texture->SetName(("t" + std::to_string(textures.size() + 1)).c_str());
+    texture->SetName(named ? name : ("t" + std::to_string(++numbered_)).c_str());
     texture->SetSize(width, height, 1);
     texture->SetFormat(format);
     texture->SetTypeFlags(flags);
@@ -183,6 +190,7 @@ class PostEffectDevice : public RecordingDevice {
   }
   ITexture* target_ = nullptr;
   int stage_ = 0;
+  size_t numbered_ = 0;
   float transforms_[3][16] = {};
 };
 

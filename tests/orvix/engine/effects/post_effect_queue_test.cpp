@@ -315,10 +315,13 @@ TEST_F(PostEffectTest, ReadDepthDrawsTheReadDepthPassOnceTheDepthTextureExists) 
   device->calls.clear();
   queue->readDepth(device.get());
   const std::string depth = queue->getDepthTexture()->GetName();
-  EXPECT_EQ(device->only({"apply", "CopyColorBufferToTexture", "target", "stage"}),
-            (std::vector<std::string>{
-                "CopyColorBufferToTexture current 0 0 800 600 -> t1 0 0 800 600 1",
-                "target " + depth, "stage 0 t1", "apply read_depth", "target none"}));
+  EXPECT_EQ(
+      device->only(
+          {"apply", "CopyColorBufferToTexture", "CopyDepthBufferToTexture", "target", "stage"}),
+      (std::vector<std::string>{"CopyDepthBufferToTexture 0 0 800 600 -> $SceneDepth 0 0 800 600",
+                                "CopyColorBufferToTexture current 0 0 800 600 -> t1 0 0 800 600 1",
+                                "target " + depth, "stage 0 t1", "stage 1 $SceneDepth",
+                                "apply read_depth", "target none"}));
   tail.assign(device->calls.end() - 4, device->calls.end());
   EXPECT_EQ(tail, restored);
 }

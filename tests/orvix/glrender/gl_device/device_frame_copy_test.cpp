@@ -1,7 +1,8 @@
 // The frame copy on the OpenGL device: the window's back buffer, a target
 // being drawn through its framebuffer, or a texture, blitted into a
 // texture with its top row at v = 0, stretched when the sizes differ; the
-// framebuffer bindings and the window's pixels stay as they were.
+// framebuffer bindings and the window's pixels stay as they were. The depth
+// copy takes the depth buffer the same way into a depth texture.
 #include <vector>
 
 #include "device_texture_fixture.h"
@@ -127,6 +128,56 @@ TEST_F(FrameCopy, CopiesPartOfATextureAndRefusesWhatIsNoTexture) {
   const RenderRect empty{0, 0, 0, 0};
   EXPECT_FALSE(device->CopyColorBufferToTexture(nullptr, &empty, part.get(), nullptr, 1));
   EXPECT_TRUE(near(pixel(8, kSize - 8), kCopyRed)) << "the window keeps its pixels";
+}
+
+// The depth buffer being drawn, top row first like the colour copy: a
+// quad at depth 0.25 over the top-left quarter of a buffer cleared to 1.
+TEST_F(FrameCopy, CopiesTheDepthBeingDrawnIntoADepthTextureTopRowFirst) {
+  const RenderRect window{0, 0, kSize, kSize};
+  AutoRef<ITexture> target = texture(kSize, kFlat);
+  for (const bool fromTarget : {false, true}) {
+    SCOPED_TRACE(fromTarget ? "bound target" : "back buffer");
+    AutoRef<ITexture> depth =
+        device->CreateTexture(fromTarget ? "$depthFromTarget" : "$depthFromWindow", nullptr, kSize,
+                              kSize, 0, orvix::basic::PF_D24S8, TEXTURE_2D | TEXTURE_NOMIPMAP);
+    ASSERT_TRUE(depth);
+    if (fromTarget) ASSERT_TRUE(device->SetRenderTarget(target.get()));
+    device->SetClearDepth(1.0f);
+    device->Clear(true, true, false);
+    device->EnableZTest(true, false);
+    device->EnableZWrite(true, false);
+    device->SetZFunc(COMPAREFUNC_ALWAYS, false);
+    device->SetStreamSource(quad(-1, 0, 0, 1, -0.5f, 0xFF0000FFu), 0);
+    device->RenderStreams(PRIMITIVE_QUADS, 1);
+    ASSERT_TRUE(device->CopyDepthBufferToTexture(&window, depth.get(), nullptr));
+    if (fromTarget) ASSERT_TRUE(device->SetRenderTarget(nullptr));
+    device->EnableZTest(false, false);
+
+    std::vector<float> depths(static_cast<size_t>(kSize * kSize));
+    glBindTexture(GL_TEXTURE_2D, dynamic_cast<IGLTexture*>(depth.get())->GetGLName());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+    const auto at = [&](int x, int y) { return depths[static_cast<size_t>(y * kSize + x)]; };
+    // Texture rows from v = 0 are OpenGL's rows of the texture.
+    EXPECT_NEAR(at(8, 8), 0.25f, 1e-4f);
+    EXPECT_NEAR(at(kSize / 2 - 1, kSize / 2 - 1), 0.25f, 1e-4f);
+    EXPECT_NEAR(at(kSize - 8, 8), 1.0f, 1e-4f);
+    EXPECT_NEAR(at(8, kSize - 8), 1.0f, 1e-4f);
+  }
+}
+
+TEST_F(FrameCopy, TheDepthCopyRefusesColourTexturesAndStretching) {
+  const RenderRect window{0, 0, kSize, kSize};
+  AutoRef<ITexture> colour = texture(kSize, kFlat);
+  AutoRef<ITexture> depth =
+      device->CreateTexture("$depthSmall", nullptr, kSize / 2, kSize / 2, 0, orvix::basic::PF_D24S8,
+                            TEXTURE_2D | TEXTURE_NOMIPMAP);
+  ASSERT_TRUE(depth);
+  EXPECT_FALSE(device->CopyDepthBufferToTexture(&window, colour.get(), nullptr));
+  EXPECT_FALSE(device->CopyDepthBufferToTexture(&window, nullptr, nullptr));
+  EXPECT_FALSE(device->CopyDepthBufferToTexture(&window, depth.get(), nullptr)) << "stretched";
+  const RenderRect quarter{0, 0, kSize / 2, kSize / 2};
+  EXPECT_TRUE(device->CopyDepthBufferToTexture(&quarter, depth.get(), nullptr));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

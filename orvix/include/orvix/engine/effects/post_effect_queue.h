@@ -37,6 +37,12 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   static constexpr int kColorFormat = 0;
   static constexpr int kDepthFormat = 23;
   static constexpr uint32_t kTargetUsage = 0x81;
+  // The copy of the scene's depth buffer the ReadDepth material samples,
+  // named so that the material finds it: a 2D depth texture (24-bit depth,
+  // packed with stencil) without mipmaps, one for every queue of a device.
+  static constexpr const char* kSceneDepthName = "$SceneDepth";
+  static constexpr int kSceneDepthFormat = 29;
+  static constexpr uint32_t kSceneDepthUsage = 0x82;
 
   PostEffectQueue() = default;
   ~PostEffectQueue() override;
@@ -61,15 +67,18 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   // Runs the loaded effects in order over the frame, then restores the
   // device; nothing at all when the queue is empty.
   void render(orvix::glrender::IRenderDevice* device);
-  // While an effect needs depth: the frame copied and the ReadDepth pass
-  // drawn into the depth texture (when it exists), then the device
-  // restored.
+  // While an effect needs depth: the depth buffer copied into the scene
+  // depth (made on the first call), then, when the depth texture exists and
+  // both copies succeeded, the frame copied and the ReadDepth pass drawn
+  // into the depth texture from the frame (stage 0) and the scene depth
+  // (stage 1); last the device restored.
   void readDepth(orvix::glrender::IRenderDevice* device);
   // With capture: the frame copied into the snapshot texture; in every
   // case the snapshot bound to stage 0.
   void captureScene(orvix::glrender::IRenderDevice* device, bool capture);
   // The camera's render resources go: effects, quad, scene and depth
-  // textures and the device released, the depth flag cleared.
+  // textures, the scene depth and the device released, the depth flag
+  // cleared.
   void releaseAll();
 
   // The quad operations of the effects. begin captures the viewport,
@@ -104,6 +113,7 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   orvix::glrender::ITexture* getSceneTexture() const { return sceneTexture_.get(); }
   orvix::glrender::ITexture* getDepthTexture() const { return depthTexture_.get(); }
   orvix::glrender::ITexture* getSnapshotTexture() const { return snapshotTexture_.get(); }
+  orvix::glrender::ITexture* getSceneDepth() const { return sceneDepth_.get(); }
   RenderCollector* getCollector() const { return collector_; }
   bool readsDepth() const { return readsDepth_; }
   // The effects in run order.
@@ -135,6 +145,7 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   void storeDevice(orvix::glrender::IRenderDevice* device);
   void resizeTextures(int32_t width, int32_t height);
   void drawReadDepth();
+  bool copySceneDepth();
 
   Rect viewport_ = {0, 0, 0, 0};
   orvix::math::Matrix44f savedView_;
@@ -146,6 +157,7 @@ class PostEffectQueue : public PostEffectQueueBase, public orvix::kernel::LockCS
   orvix::utils::AutoRef<orvix::glrender::ITexture> depthTexture_;
   bool readsDepth_ = false;
   Skin2::Ref readDepthMaterial_;
+  orvix::utils::AutoRef<orvix::glrender::ITexture> sceneDepth_;
   orvix::utils::AutoRef<orvix::glrender::ITexture> snapshotTexture_;
   std::multimap<int, orvix::utils::AutoRef<PostEffect>> effects_;
   RenderDatas quad_;
