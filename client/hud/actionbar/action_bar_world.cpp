@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "client/data/icon_res.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/logger.h"
 
@@ -45,6 +46,10 @@ void ActionBarWorld::beginRegionSelect(int32_t, int32_t, uint8_t, uint32_t, int3
 }
 void ActionBarWorld::selectCell(int32_t, int32_t) { note("selectCell"); }
 void ActionBarWorld::send(const std::vector<uint8_t>&) { note("send"); }
+void ActionBarWorld::targetEntryWithMouseOperation(int32_t, const ActionBarEntryView&) {
+  note("targetEntryWithMouseOperation");
+}
+void ActionBarWorld::postCustomEvent(uint32_t, int32_t, int32_t) { note("postCustomEvent"); }
 void ActionBarWorld::showHint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
 void ActionBarWorld::showHintItem(const char* key, uint32_t itemId) {
   ActionBarItem item;
@@ -58,6 +63,20 @@ void ActionBarWorld::showHintText(const char* key, uint32_t flags) {
   strings.showHintText(text != nullptr ? text : key, static_cast<uint8_t>(flags),
                        entry != nullptr ? entry->colour : 0xFFFFFFFFu, nullptr, nullptr, 0.0f, 0.0f,
                        0.0f);
+}
+
+void ActionBarWorld::iconPicture(uint32_t icon, std::string& texture, int32_t rect[4]) {
+  const cvdata::IconEntry& entry = cvdata::CIconRes::instance().GetIcon(static_cast<int32_t>(icon));
+  texture = entry.file;
+  rect[0] = entry.left;
+  rect[1] = entry.top;
+  rect[2] = entry.width;
+  rect[3] = entry.height;
+}
+
+std::string ActionBarWorld::starText() {
+  const char* text = cvdata::StringRes::instance().getStarString(0);
+  return text != nullptr ? text : "";
 }
 
 }  // namespace client::hud

@@ -200,6 +200,69 @@ class RecordingActionBarWorld : public ActionBarWorld {
     return functionAnswer;
   }
   bool isSkillChangeState(uint16_t, uint8_t) override { return changeState; }
+
+  // ---- display ----
+  std::map<uint16_t, uint32_t> skillIcons;
+  std::map<uint32_t, uint32_t> itemIcons;
+  std::vector<uint32_t> actionIcons;
+  uint32_t recipeIconValue = 0, emoteIconValue = 0, professionIconValue = 0;
+  std::map<uint32_t, int32_t> itemCounts;
+  std::map<int32_t, std::pair<double, double>> cooldowns;  // id -> total, remaining
+  uint16_t autoSkill = 0;
+  bool inCooldown = false;
+  std::vector<std::string> asked;  // display questions in order
+
+  bool testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level) override {
+    asked.push_back("inCD " + std::to_string(ownerType) + " " + std::to_string(id) + " " +
+                    std::to_string(level));
+    return inCooldown;
+  }
+  void validSkillCell(bool refused, uint16_t skillId) override {
+    asked.push_back(std::string("validSkillCell ") + (refused ? "refused " : "usable ") +
+                    std::to_string(skillId));
+  }
+  bool cooldownTimes(int32_t, int32_t id, double& total, double& remaining) override {
+    const auto found = cooldowns.find(id);
+    if (found == cooldowns.end()) return false;
+    total = found->second.first;
+    remaining = found->second.second;
+    return true;
+  }
+  uint16_t autoSkillId(int32_t) override { return autoSkill; }
+  uint32_t skillIcon(uint16_t id, uint8_t) override {
+    const auto found = skillIcons.find(id);
+    return found != skillIcons.end() ? found->second : 0;
+  }
+  uint32_t itemIcon(uint32_t id) override {
+    const auto found = itemIcons.find(id);
+    return found != itemIcons.end() ? found->second : 0;
+  }
+  size_t actionCount() override { return actionIcons.size(); }
+  uint32_t actionIcon(size_t index) override {
+    asked.push_back("actionIcon " + std::to_string(index));
+    return actionIcons.at(index);
+  }
+  uint32_t recipeIcon(uint16_t recipe, uint16_t type) override {
+    asked.push_back("recipeIcon " + std::to_string(recipe) + " " + std::to_string(type));
+    return recipeIconValue;
+  }
+  uint32_t emoteIcon(uint8_t emote) override {
+    asked.push_back("emoteIcon " + std::to_string(emote));
+    return emoteIconValue;
+  }
+  uint32_t professionIcon(uint16_t profession) override {
+    asked.push_back("professionIcon " + std::to_string(profession));
+    return professionIconValue;
+  }
+  void iconPicture(uint32_t icon, std::string& texture, int32_t rect[4]) override {
+    texture = "icon" + std::to_string(icon);
+    rect[0] = 0, rect[1] = 0, rect[2] = 32, rect[3] = 32;
+  }
+  int32_t itemCount(uint32_t id) override {
+    const auto found = itemCounts.find(id);
+    return found != itemCounts.end() ? found->second : 0;
+  }
+  std::string starText() override { return "*0"; }
 };
 
 }  // namespace client::hud::test

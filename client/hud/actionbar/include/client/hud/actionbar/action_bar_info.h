@@ -12,6 +12,10 @@
 #include <cstdint>
 
 #include "client/hud/actionbar/action_bar_world.h"
+
+namespace orvix::engine {
+class GUI_cell;
+}
 #include "zephrin/game_records.h"
 
 namespace client::hud {
@@ -53,6 +57,23 @@ class ActionBarInfo : public zephrin::SpeedBarInfo {
   // Acts on the last check's result; false when refused.
   bool Use();
 
+  // ---- display ----
+  // The icon id of the entry; 0 when there is none.
+  uint32_t GetIcon() const;
+  // Draws the entry into the grid's cell and runs the check: icon, count
+  // or star text, the lock of a refused entry, the cool-down sweep. Does
+  // nothing without a grid or with an index outside it.
+  void UpdateToCell(orvix::engine::GUI_cell* grid, int32_t index);
+  // Starts the sweep of the cool-down with more time left (the shared one
+  // on a tie). Script numbers that are not finite count as 0; the time
+  // passed lies within 0 and the total.
+  void updateCellCD(int32_t mainId, int32_t sharedId, orvix::engine::GUI_cell* grid, int32_t index);
+  bool testIsCD() const;
+  bool pressByKey();
+  bool pressByMouse();
+  // What renews the automatic skill's highlight (the bars set it).
+  static void setHighlightRefresher(void (*refresh)());
+
   int32_t _nRefPos = 0;
   uint8_t _cSkillMaxLvl = 0;
   uint32_t _nInvalid = 0;
@@ -66,6 +87,13 @@ class ActionBarInfo : public zephrin::SpeedBarInfo {
   bool usePetSkill(ActionBarWorld& world);
   bool useItem(ActionBarWorld& world);
 };
+
+// The automatic skill's highlight on one bar's grid: every cell 0-7 with
+// an item gets "gui_teambutton" when the table entry it shows (from the
+// first position on) is that skill, the default shader otherwise.
+void ApplyAutoSkillHighlight(orvix::engine::GUI_cell& grid, int32_t firstPosition,
+                             uint16_t autoSkill);
+inline constexpr const char* kAutoSkillShader = "gui_teambutton";
 
 class ActionBarVehicleInfo : public ActionBarInfo {
  public:

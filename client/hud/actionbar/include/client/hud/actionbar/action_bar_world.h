@@ -44,6 +44,15 @@ struct ActionBarItem {
   std::string name;
 };
 
+// What the mouse operations read of an entry.
+struct ActionBarEntryView {
+  uint8_t kind = 0;
+  uint16_t skillId = 0;
+  uint8_t skillLevel = 0;
+  uint32_t itemId = 0;
+  uint32_t itemUid = 0;
+};
+
 // The answer of a script test that may be missing or fail.
 enum class ScriptAnswer : uint8_t { kTrue, kFalse, kMissing, kFailed };
 
@@ -116,6 +125,13 @@ class ActionBarWorld {
                                  int32_t petIndex, int32_t type);
   virtual void selectCell(int32_t bar, int32_t cell);
   virtual void send(const std::vector<uint8_t>& bytes);
+  // The game's mouse operation (14 identify, 15 bind-free, 16 add a skill
+  // property, 18 use an item on something; 0 none).
+  virtual int32_t mouseOperation() { return 0; }
+  // A left click on an entry while one of those operations is pending.
+  virtual void targetEntryWithMouseOperation(int32_t operation, const ActionBarEntryView& entry);
+  // Queues a custom script event.
+  virtual void postCustomEvent(uint32_t type, int32_t data1, int32_t data2);
 
   // ---- hints (string-table keys) ----
   virtual void showHint(const char* key);
@@ -142,6 +158,38 @@ class ActionBarWorld {
     return ScriptAnswer::kMissing;
   }
   virtual bool isSkillChangeState(uint16_t /*id*/, uint8_t /*level*/) { return false; }
+  // "SKILLEFFECT.testSkillInCD" for the owner; false when it fails.
+  virtual bool testSkillInCD(int32_t /*ownerType*/, uint16_t /*id*/, uint8_t /*level*/) {
+    return false;
+  }
+  // "Pray.BelieverDlg.validSkillCell" with the refusal, when it exists.
+  virtual void validSkillCell(bool /*refused*/, uint16_t /*skillId*/) {}
+  // The owner's cool-down object of the id: its "getDelayTime" and
+  // "check" as the scripts answer them. False when there is none.
+  virtual bool cooldownTimes(int32_t /*ownerType*/, int32_t /*id*/, double& /*total*/,
+                             double& /*remaining*/) {
+    return false;
+  }
+  // The skill the owner repeats by itself ("nAutoSkillID", or the vehicle
+  // bar's repeated skill); 0 for none.
+  virtual uint16_t autoSkillId(int32_t /*ownerType*/) { return 0; }
+
+  // ---- pictures and texts ----
+  virtual uint32_t skillIcon(uint16_t /*id*/, uint8_t /*level*/) { return 0; }
+  virtual uint32_t itemIcon(uint32_t /*id*/) { return 0; }
+  // The action panel's records; an icon is only asked for within them.
+  virtual size_t actionCount() { return 0; }
+  virtual uint32_t actionIcon(size_t /*index*/) { return 0; }
+  virtual uint32_t recipeIcon(uint16_t /*recipe*/, uint16_t /*type*/) { return 0; }
+  virtual uint32_t emoteIcon(uint8_t /*emote*/) { return 0; }
+  virtual uint32_t professionIcon(uint16_t /*profession*/) { return 0; }
+  // The icon table's texture and rectangle of an icon (its default entry
+  // for an unknown id).
+  virtual void iconPicture(uint32_t icon, std::string& texture, int32_t rect[4]);
+  // The number of items with the id in the whole inventory.
+  virtual int32_t itemCount(uint32_t /*id*/) { return 0; }
+  // The text of "STRING_STAR0".
+  virtual std::string starText();
 };
 
 // The world the entries use: the one set, or the base world.

@@ -134,11 +134,15 @@ class StaticFamilyDialog : public orvix::engine::CDlgBase {
   // Set once by the first Instance call. The object lives until the process
   // ends; should the manager destroy it all the same, the pointer goes null
   // with it so the next Instance call builds a new one.
+  // X may add to the creation by declaring its own static
+  // beforeCreate(X*) and afterCreate(X*).
   static X* Instance() {
     if (pointer_ != nullptr) return pointer_;
     X* dialog = new X();
     pointer_ = dialog;
+    X::beforeCreate(dialog);
     dialog->OnCreate(false, false);
+    X::afterCreate(dialog);
     return pointer_;
   }
   static X* existing() { return pointer_; }
@@ -161,6 +165,8 @@ class StaticFamilyDialog : public orvix::engine::CDlgBase {
   StaticFamilyDialog() {
     if (row().alwaysShown == FamilyAlwaysShown::kConstructor) setAlwaysShow(true);
   }
+  static void beforeCreate(X* /*dialog*/) {}
+  static void afterCreate(X* /*dialog*/) {}
 
  private:
   static inline X* pointer_ = nullptr;
