@@ -263,6 +263,18 @@ class RecordingActionBarWorld : public ActionBarWorld {
     return found != itemCounts.end() ? found->second : 0;
   }
   std::string starText() override { return "*0"; }
+
+  // ---- the bars ----
+  int32_t mouseOp = 0;
+  std::vector<std::string> events;
+  int32_t mouseOperation() override { return mouseOp; }
+  void targetEntryWithMouseOperation(int32_t operation, const ActionBarEntryView& entry) override {
+    acts.push_back("target " + std::to_string(operation) + " kind " + std::to_string(entry.kind));
+  }
+  void postCustomEvent(uint32_t type, int32_t data1, int32_t data2) override {
+    events.push_back(std::to_string(type) + " " + std::to_string(data1) + " " +
+                     std::to_string(data2));
+  }
 };
 
 }  // namespace client::hud::test
