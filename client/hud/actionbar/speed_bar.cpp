@@ -410,6 +410,26 @@ int32_t CDlgSpeedBar::ProcessMsg(orvix::engine::GUIEvent* event) {
   }
 }
 
+bool SpeedBarDialogCall(std::string_view operation, int64_t& answer) {
+  answer = 0;
+  CDlgSpeedBar* main = CDlgSpeedBar::existing();
+  if (operation == "reset") {
+    ActionBarTable::instance().clear();
+    CDlgSpeedBar::saveAndClose();
+  } else if (operation == "updateAll") {
+    CDlgSpeedBar::updateAll();
+  } else if (operation == "show" || operation == "hide") {
+    CDlgSpeedBar::Instance()->Show(operation == "show", false);
+  } else if (operation == "created") {
+    answer = main != nullptr ? 1 : 0;
+  } else if (operation == "shown") {
+    answer = main != nullptr && main->getWindow() != nullptr && main->getWindow()->isShown();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void CDlgSpeedBar::saveLayout() { noteOnce("saveLayout"); }
 void CDlgSpeedBar::reconcileItems() { noteOnce("reconcileItems"); }
 

@@ -400,5 +400,31 @@ TEST_F(SpeedBarTest, SaveAndCloseHidesAndClosesEveryBar) {
   EXPECT_FALSE(next->isOpen());
 }
 
+TEST_F(SpeedBarTest, GameDialogPointRowsResetUpdateShowAndHide) {
+  writeLayouts();
+  fillEmotes();
+  int64_t answer = -1;
+  ASSERT_TRUE(SpeedBarDialogCall("created", answer));
+  EXPECT_EQ(answer, 0);
+  ASSERT_TRUE(SpeedBarDialogCall("show", answer));
+  CDlgSpeedBar* main = CDlgSpeedBar::existing();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(barShown(main));
+  ASSERT_TRUE(SpeedBarDialogCall("shown", answer));
+  EXPECT_EQ(answer, 1);
+  world_.events.clear();
+  ASSERT_TRUE(SpeedBarDialogCall("updateAll", answer));
+  EXPECT_EQ(world_.events, (Strings{"30 0 0"}));
+  send(main, orvix::engine::kEventClick, control(main, "speedbar.button.flexspeedbar"));
+  ActionBarTable::instance().setPending(4);
+  ASSERT_TRUE(SpeedBarDialogCall("reset", answer));
+  EXPECT_FALSE(barShown(main));
+  EXPECT_FALSE(CDlgSpeedBar::bar(3)->isOpen());
+  EXPECT_EQ(ActionBarTable::instance().at(5)._cType, kBarEmpty);
+  EXPECT_EQ(ActionBarTable::instance().pending(), ActionBarTable::kNone);
+  ASSERT_TRUE(SpeedBarDialogCall("hide", answer));
+  EXPECT_FALSE(SpeedBarDialogCall("fly", answer));
+}
+
 }  // namespace
 }  // namespace client::hud::test

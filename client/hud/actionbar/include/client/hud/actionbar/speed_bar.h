@@ -7,6 +7,7 @@
 // Main thread only.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/common/dialog_family.h"
@@ -99,5 +100,11 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   int32_t barNumber_ = 1;
   bool isOpen_ = false;
 };
+
+// The bars' rows of the game object's dialog point: "reset" (the character
+// leaves: the table emptied, the bars saved and closed), "updateAll",
+// "show" and "hide" of the main bar, "created" and "shown". False for any
+// other operation; answer is what the point hands back.
+bool SpeedBarDialogCall(std::string_view operation, int64_t& answer);
 
 }  // namespace client::hud
