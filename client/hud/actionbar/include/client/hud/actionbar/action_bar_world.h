@@ -5,8 +5,11 @@
 // scripts. One object is set at start-up; the dialogs of those neighbours
 // implement the same interface. The base class answers as a world with an
 // empty inventory, no battle pet, no professions and no owner; each
-// operation that would act writes one Info line naming itself.
+// operation that would act writes one Info line naming itself; its script
+// questions call the scripts (action_bar_scripts.cpp).
 // Main thread only.
+#include <luabind/object.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -77,13 +80,14 @@ class ActionBarWorld {
   virtual bool skillRecord(uint16_t /*id*/, uint8_t /*level*/, ActionBarSkill& /*out*/) {
     return false;
   }
-  virtual bool hasSameSkillOnSoulEquip(uint8_t /*from*/, uint16_t /*id*/, uint8_t /*level*/) {
-    return true;
-  }
-  virtual bool isSoulSkillActive(uint8_t /*from*/, uint16_t /*id*/) { return true; }
+  // "ItemManager.hasSameSkillOnSoulEquip" and "ItemManager.isSoulSkillActive";
+  // true when missing or failing.
+  virtual bool hasSameSkillOnSoulEquip(uint8_t from, uint16_t id, uint8_t level);
+  virtual bool isSoulSkillActive(uint8_t from, uint16_t id);
   // The local player's skill list index with a level not below; -1 none.
   virtual int32_t findSkillIndex(uint16_t /*id*/, uint8_t /*level*/) { return -1; }
-  virtual uint8_t talentLevel(uint8_t /*from*/, uint16_t /*id*/) { return 0; }
+  // "ItemManager.getTalentLevelBySkillID"; 0 when missing, failing or negative.
+  virtual uint8_t talentLevel(uint8_t from, uint16_t id);
   virtual bool testSkillCondition(const ActionBarSkill& /*skill*/, bool /*petActor*/) {
     return true;
   }
@@ -140,30 +144,28 @@ class ActionBarWorld {
   virtual void showHintText(const char* key, uint32_t flags);
 
   // ---- scripts ----
-  virtual int32_t skillCooldownId(int32_t /*ownerType*/, uint16_t /*id*/, uint8_t /*level*/) {
-    return 0;
-  }
-  virtual int32_t skillSharedCooldownId(uint16_t /*id*/, uint8_t /*level*/) { return 0; }
+  // The owner's script table and the local player's skill entry at a
+  // list index (the nil object when there is none).
+  virtual luabind::object ownerScript(int32_t ownerType);
+  virtual luabind::object skillEntryScript(int32_t refPos);
+  // "SKILLEFFECT.getSkillCDID" and "SKILLEFFECT.getSkillGCDID"; 0 when
+  // missing, failing or not a number.
+  virtual int32_t skillCooldownId(int32_t ownerType, uint16_t id, uint8_t level);
+  virtual int32_t skillSharedCooldownId(uint16_t id, uint8_t level);
   // "SkillCD.checkSkillCD": kMissing when the table exists without the function.
-  virtual ScriptAnswer checkSkillCooldown(uint16_t /*id*/) { return ScriptAnswer::kTrue; }
-  virtual ScriptAnswer haveSoulSkill(int32_t /*ownerType*/, uint16_t /*id*/, uint8_t /*level*/,
-                                     uint8_t /*from*/) {
-    return ScriptAnswer::kMissing;
-  }
+  virtual ScriptAnswer checkSkillCooldown(uint16_t id);
+  // "ItemManager.haveSoulSkill".
+  virtual ScriptAnswer haveSoulSkill(int32_t ownerType, uint16_t id, uint8_t level, uint8_t from);
   // "Func.doExe" with the local player's skill entry at refPos: kMissing
   // when "Func" or its function is missing, kFailed when the call raised,
   // kFalse for a result that is not a boolean.
-  virtual ScriptAnswer runSkillFunction(int32_t /*ownerType*/, int32_t /*x*/, int32_t /*y*/,
-                                        int32_t /*refPos*/) {
-    return ScriptAnswer::kMissing;
-  }
-  virtual bool isSkillChangeState(uint16_t /*id*/, uint8_t /*level*/) { return false; }
+  virtual ScriptAnswer runSkillFunction(int32_t ownerType, int32_t x, int32_t y, int32_t refPos);
+  // "SKILLEFFECT.isSkillChangeState"; false when missing or failing.
+  virtual bool isSkillChangeState(uint16_t id, uint8_t level);
   // "SKILLEFFECT.testSkillInCD" for the owner; false when it fails.
-  virtual bool testSkillInCD(int32_t /*ownerType*/, uint16_t /*id*/, uint8_t /*level*/) {
-    return false;
-  }
+  virtual bool testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level);
   // "Pray.BelieverDlg.validSkillCell" with the refusal, when it exists.
-  virtual void validSkillCell(bool /*refused*/, uint16_t /*skillId*/) {}
+  virtual void validSkillCell(bool refused, uint16_t skillId);
   // The owner's cool-down object of the id: its "getDelayTime" and
   // "check" as the scripts answer them. False when there is none.
   virtual bool cooldownTimes(int32_t /*ownerType*/, int32_t /*id*/, double& /*total*/,
