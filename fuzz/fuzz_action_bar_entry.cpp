@@ -1,16 +1,19 @@
 // Byte-driven action-bar entries on a recording world: the world (owner,
 // skill, inventory, item, pet and script answers), a 10-byte wire record of
-// any kind, position and ids, and a pending position; then the check, the
-// use and the deferred fire, twice. After each step: the refusal code lies
-// in 0-24, the pending and due positions in -1-39; a use sends at most one
-// request, and only 1348 in 3 bytes naming a slot of the inventory; an
-// action entry outside the action list has icon 0 (the list is not read).
+// any kind, position and ids, and a pending position; then the icon, the
+// tooltip, and the check, the use and the deferred fire, twice. After each
+// step: the refusal code lies in 0-24, the pending and due positions in
+// -1-39; a use sends at most one request, and only 1348 in 3 bytes naming a
+// slot of the inventory; an action entry outside the action list has icon 0
+// (the list is not read).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/recording_action_bar_world.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "quiet_log.h"
 
 namespace {
@@ -104,7 +107,10 @@ void buildWorld(Bytes& in, RecordingActionBarWorld& world) {
   if (in.bit(itemFlags, 6)) world.professions.insert(static_cast<uint16_t>(195 + in.next() % 24));
   // The action panel's records.
   const size_t actions = in.next() % 6;
-  for (size_t i = 0; i < actions; ++i) world.actionIcons.push_back(1000 + i);
+  for (size_t i = 0; i < actions; ++i) {
+    world.actionIcons.push_back(static_cast<uint32_t>(1000 + i));
+    world.actionNames.push_back("action" + std::to_string(i));
+  }
 }
 
 void checkEntry(const ActionBarInfo& entry) {
@@ -151,6 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t icon = entry.GetIcon();
   if (entry._cType == kBarAction && entry.itemId() >= world.actionIcons.size() && icon != 0)
     fail("an action outside the list has an icon");
+  orvix::engine::SuPrompt content;
+  entry.Prompt(0, &content);
   for (int round = 0; round < 2; ++round) {
     int32_t main = 0, shared = 0;
     entry.Validate(&main, &shared);

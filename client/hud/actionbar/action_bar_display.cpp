@@ -5,6 +5,7 @@
 
 #include "client/hud/actionbar/action_bar_info.h"
 #include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_prompt.h"
 
 namespace client::hud {
 
@@ -109,6 +110,51 @@ void ActionBarInfo::updateCellCD(int32_t mainId, int32_t sharedId, orvix::engine
   if (passed > chosen.total) passed = chosen.total;
   grid->cooldownStart(index, static_cast<float>(chosen.total / 1000.0),
                       static_cast<float>(passed / 1000.0));
+}
+
+bool ActionBarInfo::Prompt(int32_t /*flag*/, orvix::engine::SuPrompt* content) {
+  if (content == nullptr) return false;
+  ActionBarWorld& world = actionBarWorld();
+  switch (_cType) {
+    case kBarSkill: {
+      const bool nextLevel = getOwnerType() != 8 || _cSkillLvl > 0;
+      world.createSkillPrompt(_wSkillId, _cSkillLvl, _cFrom, *content, nextLevel, 0, 0, 1);
+      return true;
+    }
+    case kBarPetSkill:
+      world.createSkillPrompt(_wSkillId, _cSkillLvl, _cFrom, *content, true, 0, 1, 1);
+      return true;
+    case kBarItem: {
+      const uint32_t id = itemId();
+      int32_t slot = world.findItemSlot(id, false);
+      if (_nItemUID != 0) slot = world.slotOfUid(_nItemUID);
+      if (slot < 0) slot = world.findItemSlot(id, true);
+      if (slot >= 0) {
+        world.createSlotItemPrompt(slot, *content);
+        return true;
+      }
+      ActionBarItem item;
+      if (!world.itemRecord(id, item)) return false;
+      world.createItemTypePrompt(id, *content);
+      return true;
+    }
+    case kBarEquipped:
+      content->addString(world.text("SPEEDBAR_UNEQUIP").c_str());
+      content->addString("");
+      if (!world.createEquipPrompt(itemId(), *content))
+        content->addString(world.text("SPEEDBAR_UNEQUIP_NONE").c_str());
+      return true;
+    case kBarAction: {
+      content->addString(world.text("SPEEDBAR_ACTION").c_str());
+      const uint32_t index = itemId();
+      if (index < world.actionCount()) content->addString(world.actionName(index).c_str());
+      return true;
+    }
+    case kBarEmote:
+      return world.createEmotePrompt(static_cast<uint8_t>(_wSkillId & 0xFF), *content);
+    case kBarRecipe: return world.createRecipePrompt(recipeId(), _wSkillId, *content);
+    default: return false;
+  }
 }
 
 bool ActionBarInfo::testIsCD() const {

@@ -9,7 +9,9 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/speed_bar.h"
 #include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "script/lua_manager.h"
 
 namespace client::hud {
@@ -74,14 +76,47 @@ void regActionBarLua() {
                          .def_readwrite("_cSkillMaxLvl", &ActionBarInfo::_cSkillMaxLvl)
                          .def("Validate", &scriptValidate)
                          .def("GetIcon", &ActionBarInfo::GetIcon)
+                         .def("Prompt", &ActionBarInfo::Prompt)
                          .def("Use", &ActionBarInfo::Use)
                          .def("UpdateToCell", &scriptUpdateToCell),
                      class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
                          .def(luabind::constructor<>())];
 }
 
+namespace {
+CDlgSpeedBar* speedBar() { return CDlgSpeedBar::Instance(); }
+// With a script object: refreshes the bars when this one is shown.
+bool updateCD(CDlgSpeedBar& bar, const luabind::object& /*script*/) {
+  if (bar.getWindow() != nullptr && bar.getWindow()->isShown()) bar.refreshAll();
+  return true;
+}
+void updateAllBars(CDlgSpeedBar& /*bar*/) { CDlgSpeedBar::updateAll(); }
+void updateSpeedBar() { CDlgSpeedBar::Instance()->refreshAll(); }
+void updateSpeedbarShine() { CDlgSpeedBar::refreshAutoSkillHighlight(); }
+}  // namespace
+
+void regSpeedBarDialogLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
+  luabind::module(L)[luabind::class_<CDlgSpeedBar>("CDlgSpeedBar")
+                         .def("updateCD", &updateCD)
+                         .def("updateAll", &updateAllBars),
+                     luabind::def("getDlgSpeedBar", &speedBar)];
+}
+
+void regSpeedBarFunctionsLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
+  luabind::module(
+      L)[luabind::def("GetSpeedBar", &speedBar), luabind::def("UpdateSpeedBar", &updateSpeedBar),
+         luabind::def("updateSpeedbarShine", &updateSpeedbarShine)];
+}
+
 void installActionBarLuaBinding() {
-  static const bool installed = cvbind::setBindingStep(kActionBarBindingStep, &regActionBarLua);
+  static const bool installed =
+      cvbind::setBindingStep(kActionBarBindingStep, &regActionBarLua) &&
+      cvbind::setBindingStep(kSpeedBarDialogStep, &regSpeedBarDialogLua) &&
+      cvbind::setBindingStep(kSpeedBarFunctionStep, &regSpeedBarFunctionsLua);
   (void)installed;
 }
 

@@ -74,6 +74,28 @@ void ActionBarWorld::iconPicture(uint32_t icon, std::string& texture, int32_t re
   rect[3] = entry.height;
 }
 
+// The tooltip builders of the neighbours are not here yet: nothing added.
+void ActionBarWorld::createSkillPrompt(uint16_t, uint8_t, uint8_t, orvix::engine::SuPrompt&, bool,
+                                       int32_t, int32_t, int32_t) {
+  note("createSkillPrompt");
+}
+void ActionBarWorld::createSlotItemPrompt(int32_t, orvix::engine::SuPrompt&) {
+  note("createItemPrompt");
+}
+void ActionBarWorld::createItemTypePrompt(uint32_t, orvix::engine::SuPrompt&) {
+  note("createReciptPrompt");
+}
+bool ActionBarWorld::createEquipPrompt(uint32_t, orvix::engine::SuPrompt&) { return false; }
+bool ActionBarWorld::createEmotePrompt(uint8_t, orvix::engine::SuPrompt&) { return false; }
+bool ActionBarWorld::createRecipePrompt(uint16_t, uint16_t, orvix::engine::SuPrompt&) {
+  note("createRecipeMaterialPrompt");
+  return false;
+}
+std::string ActionBarWorld::text(const char* key) {
+  const char* found = cvdata::StringRes::instance().getString(key);
+  return found != nullptr ? found : "";
+}
+
 std::string ActionBarWorld::starText() {
   const char* text = cvdata::StringRes::instance().getStarString(0);
   return text != nullptr ? text : "";

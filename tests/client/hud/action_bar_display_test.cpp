@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -244,6 +245,176 @@ TEST_F(ActionBarDisplayTest, PressesSetTheirBitAndRenewTheHighlight) {
   world_.owner = false;
   EXPECT_FALSE(skill.testIsCD());
   EXPECT_EQ(world_.asked, (Strings{"inCD 1 100 1"}));
+}
+
+// (entry, world) -> (result, tooltip lines, questions)
+TEST_F(ActionBarDisplayTest, PromptByKind) {
+  const auto withUid = [](uint32_t id, uint32_t uid) {
+    ActionBarInfo e = item(kBarItem, id);
+    e._nItemUID = uid;
+    return e;
+  };
+  ActionBarVehicleInfo vehicleLevel0;
+  vehicleLevel0._cType = kBarSkill;
+  vehicleLevel0._wSkillId = 100;
+  ActionBarInfo recipe = entry(kBarRecipe, 202);
+  recipe._cSkillLvl = 5;
+  recipe._cFrom = 0;
+  const struct {
+    const char* name;
+    std::function<ActionBarInfo*()> entry;
+    std::function<void(RecordingActionBarWorld&)> setUp;
+    bool result;
+    Strings lines;
+    Strings asked;
+  } cases[] = {
+      {"skill",
+       [] {
+         static ActionBarInfo e = entry(kBarSkill, 100, 2);
+         return &e;
+       },
+       [](auto&) {},
+       true,
+       {"skill"},
+       {"skillPrompt 100 2 7 1 0 0 1"}},
+      {"vehicle skill of level 0",
+       [&] { return &vehicleLevel0; },
+       [](auto&) {},
+       true,
+       {"skill"},
+       {"skillPrompt 100 0 0 0 0 0 1"}},
+      {"pet skill",
+       [] {
+         static ActionBarInfo e = entry(kBarPetSkill, 100, 0);
+         return &e;
+       },
+       [](auto&) {},
+       true,
+       {"skill"},
+       {"skillPrompt 100 0 7 1 0 1 1"}},
+      {"item in an unlocked slot",
+       [] {
+         static ActionBarInfo e = item(kBarItem, 900);
+         return &e;
+       },
+       [](auto& w) {
+         w.inventory = {{900, 1, true}, {900, 2}};
+       },
+       true,
+       {"instance"},
+       {"slotPrompt 1"}},
+      {"item by its unique copy",
+       [&] {
+         static ActionBarInfo e = withUid(900, 1);
+         return &e;
+       },
+       [](auto& w) {
+         w.inventory = {{900, 1, true}, {900, 2}};
+       },
+       true,
+       {"instance"},
+       {"slotPrompt 0"}},
+      {"unique copy gone, a locked one",
+       [&] {
+         static ActionBarInfo e = withUid(900, 3);
+         return &e;
+       },
+       [](auto& w) {
+         w.inventory = {{5, 0}, {900, 1, true}};
+       },
+       true,
+       {"instance"},
+       {"slotPrompt 1"}},
+      {"none in the bag, known type",
+       [] {
+         static ActionBarInfo e = item(kBarItem, 900);
+         return &e;
+       },
+       [](auto& w) { w.addItem(900, 0x00800000); },
+       true,
+       {"type"},
+       {"typePrompt 900"}},
+      {"none in the bag, unknown",
+       [] {
+         static ActionBarInfo e = item(kBarItem, 900);
+         return &e;
+       },
+       [](auto&) {},
+       false,
+       {},
+       {}},
+      {"equipped with record",
+       [] {
+         static ActionBarInfo e = item(kBarEquipped, 901);
+         return &e;
+       },
+       [](auto& w) { w.equipRecords[901] = true; },
+       true,
+       {"<SPEEDBAR_UNEQUIP>", "", "equipment"},
+       {}},
+      {"equipped without record",
+       [] {
+         static ActionBarInfo e = item(kBarEquipped, 901);
+         return &e;
+       },
+       [](auto& w) { w.equipRecords[901] = false; },
+       true,
+       {"<SPEEDBAR_UNEQUIP>", "", "<SPEEDBAR_UNEQUIP_NONE>"},
+       {}},
+      {"action",
+       [] {
+         static ActionBarInfo e = item(kBarAction, 1);
+         return &e;
+       },
+       [](auto& w) {
+         w.actionNames = {"wave", "bow"}, w.actionIcons = {1, 2};
+       },
+       true,
+       {"<SPEEDBAR_ACTION>", "bow"},
+       {}},
+      {"action past the list",
+       [] {
+         static ActionBarInfo e = item(kBarAction, 2);
+         return &e;
+       },
+       [](auto& w) {
+         w.actionNames = {"wave", "bow"}, w.actionIcons = {1, 2};
+       },
+       true,
+       {"<SPEEDBAR_ACTION>"},
+       {}},
+      {"emote",
+       [] {
+         static ActionBarInfo e = entry(kBarEmote, 0x0105);
+         return &e;
+       },
+       [](auto& w) { w.emotePromptAnswer = true; },
+       true,
+       {},
+       {"emotePrompt 5"}},
+      {"recipe", [&] { return &recipe; }, [](auto&) {}, false, {}, {"recipePrompt 5 202"}},
+      {"empty",
+       [] {
+         static ActionBarInfo e = entry(kBarEmpty, 0);
+         return &e;
+       },
+       [](auto&) {},
+       false,
+       {},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_ = RecordingActionBarWorld();
+    c.setUp(world_);
+    orvix::engine::SuPrompt content;
+    EXPECT_EQ(c.entry()->Prompt(0, &content), c.result);
+    Strings lines;
+    for (const auto& line : content.lines) lines.emplace_back(line.text.begin(), line.text.end());
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(world_.asked, c.asked);
+  }
+  EXPECT_FALSE(entry(kBarSkill, 1).Prompt(0, nullptr));
 }
 
 }  // namespace

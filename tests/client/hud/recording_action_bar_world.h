@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/hud/actionbar/action_bar_world.h"
+#include "orvix/engine/gui/gui_prompt.h"
 
 namespace client::hud::test {
 
@@ -263,6 +264,42 @@ class RecordingActionBarWorld : public ActionBarWorld {
     return found != itemCounts.end() ? found->second : 0;
   }
   std::string starText() override { return "*0"; }
+
+  // ---- tooltips ----
+  std::map<uint32_t, bool> equipRecords;  // item id -> record holds an id
+  std::vector<std::string> actionNames;
+  bool emotePromptAnswer = false, recipePromptAnswer = false;
+  void createSkillPrompt(uint16_t id, uint8_t level, uint8_t from, orvix::engine::SuPrompt& content,
+                         bool nextLevel, int32_t a, int32_t b, int32_t c) override {
+    content.addString("skill");
+    asked.push_back("skillPrompt " + std::to_string(id) + " " + std::to_string(level) + " " +
+                    std::to_string(from) + " " + std::to_string(nextLevel) + " " +
+                    std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+  }
+  void createSlotItemPrompt(int32_t slot, orvix::engine::SuPrompt& content) override {
+    content.addString("instance");
+    asked.push_back("slotPrompt " + std::to_string(slot));
+  }
+  void createItemTypePrompt(uint32_t itemId, orvix::engine::SuPrompt& content) override {
+    content.addString("type");
+    asked.push_back("typePrompt " + std::to_string(itemId));
+  }
+  bool createEquipPrompt(uint32_t itemId, orvix::engine::SuPrompt& content) override {
+    const auto found = equipRecords.find(itemId);
+    if (found == equipRecords.end() || !found->second) return false;
+    content.addString("equipment");
+    return true;
+  }
+  std::string actionName(size_t index) override { return actionNames.at(index); }
+  bool createEmotePrompt(uint8_t emote, orvix::engine::SuPrompt&) override {
+    asked.push_back("emotePrompt " + std::to_string(emote));
+    return emotePromptAnswer;
+  }
+  bool createRecipePrompt(uint16_t recipe, uint16_t type, orvix::engine::SuPrompt&) override {
+    asked.push_back("recipePrompt " + std::to_string(recipe) + " " + std::to_string(type));
+    return recipePromptAnswer;
+  }
+  std::string text(const char* key) override { return std::string("<") + key + ">"; }
 
   // ---- the bars ----
   int32_t mouseOp = 0;

@@ -4,6 +4,9 @@
 // the update event, and every operation with each control missing.
 #include "client/hud/actionbar/speed_bar.h"
 
+#include "client/hud/actionbar/action_bar_script.h"
+#include "script/lua_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -424,6 +427,25 @@ TEST_F(SpeedBarTest, GameDialogPointRowsResetUpdateShowAndHide) {
   EXPECT_EQ(ActionBarTable::instance().pending(), ActionBarTable::kNone);
   ASSERT_TRUE(SpeedBarDialogCall("hide", answer));
   EXPECT_FALSE(SpeedBarDialogCall("fly", answer));
+}
+
+TEST_F(SpeedBarTest, ScriptsReachTheMainBar) {
+  static const bool registered = (regSpeedBarDialogLua(), regSpeedBarFunctionsLua(), true);
+  (void)registered;
+  writeLayouts();
+  fillEmotes();
+  auto run = [](const char* chunk) { return LuaManager::getInstance()->DoString(chunk); };
+  ASSERT_TRUE(run("bar = getDlgSpeedBar() assert(bar == GetSpeedBar())"));
+  CDlgSpeedBar* main = CDlgSpeedBar::existing();
+  ASSERT_NE(main, nullptr);
+  ActionBarTable::instance().at(0)._cType = kBarEmpty;
+  ASSERT_TRUE(run("assert(bar:updateCD(nil) == true)"));  // hidden: nothing redrawn
+  EXPECT_NE(main->cellGrid()->getItemAt(0), nullptr);
+  ASSERT_TRUE(run("UpdateSpeedBar()"));
+  EXPECT_EQ(main->cellGrid()->getItemAt(0), nullptr);
+  world_.events.clear();
+  ASSERT_TRUE(run("bar:updateAll() updateSpeedbarShine() bar = nil"));
+  EXPECT_EQ(world_.events, (Strings{"30 0 0"}));
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 
 namespace orvix::engine {
 class GUI_cell;
-}
+struct SuPrompt;
+}  // namespace orvix::engine
 #include "zephrin/game_records.h"
 
 namespace client::hud {
@@ -68,6 +69,9 @@ class ActionBarInfo : public zephrin::SpeedBarInfo {
   // on a tie). Script numbers that are not finite count as 0; the time
   // passed lies within 0 and the total.
   void updateCellCD(int32_t mainId, int32_t sharedId, orvix::engine::GUI_cell* grid, int32_t index);
+  // Fills the tooltip content by kind; true when something was added. The
+  // flag is not used.
+  bool Prompt(int32_t flag, orvix::engine::SuPrompt* content);
   bool testIsCD() const;
   bool pressByKey();
   bool pressByMouse();

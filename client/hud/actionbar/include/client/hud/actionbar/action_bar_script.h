@@ -9,7 +9,16 @@ inline constexpr int kActionBarBindingStep = 7;
 
 // Registers the classes in the script manager's current state.
 void regActionBarLua();
-// Adds regActionBarLua to its binding step (once).
+// The bars for the scripts: class "CDlgSpeedBar" ("updateCD", "updateAll")
+// and the function "getDlgSpeedBar" (dialog step), the functions
+// "GetSpeedBar", "UpdateSpeedBar" and "updateSpeedbarShine" (client
+// function step).
+inline constexpr int kSpeedBarDialogStep = 26;
+inline constexpr int kSpeedBarFunctionStep = 13;
+void regSpeedBarDialogLua();
+void regSpeedBarFunctionsLua();
+
+// Adds the registrations to their binding steps (once).
 void installActionBarLuaBinding();
 
 }  // namespace client::hud

@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+namespace orvix::engine {
+struct SuPrompt;
+}
+
 namespace client::hud {
 
 // A skill record as the entry reads it.
@@ -188,6 +192,24 @@ class ActionBarWorld {
   // The icon table's texture and rectangle of an icon (its default entry
   // for an unknown id).
   virtual void iconPicture(uint32_t icon, std::string& texture, int32_t rect[4]);
+  // ---- tooltips (each adds to the content) ----
+  virtual void createSkillPrompt(uint16_t id, uint8_t level, uint8_t from,
+                                 orvix::engine::SuPrompt& content, bool nextLevel, int32_t a,
+                                 int32_t b, int32_t c);
+  // The item instance of an inventory slot, with the game's item-extra
+  // context set to that slot around it.
+  virtual void createSlotItemPrompt(int32_t slot, orvix::engine::SuPrompt& content);
+  // The item type's tooltip (-1: no instance).
+  virtual void createItemTypePrompt(uint32_t itemId, orvix::engine::SuPrompt& content);
+  // The equipment record of the item among the equipment shown now: false
+  // when there is none (or its id is 0); otherwise its enchant line through
+  // "ItemManager.setEquipItemEnchantPrompt" and its tooltip are added.
+  virtual bool createEquipPrompt(uint32_t itemId, orvix::engine::SuPrompt& content);
+  virtual std::string actionName(size_t /*index*/) { return ""; }
+  virtual bool createEmotePrompt(uint8_t emote, orvix::engine::SuPrompt& content);
+  virtual bool createRecipePrompt(uint16_t recipe, uint16_t type, orvix::engine::SuPrompt& content);
+  // The string table's text of a key.
+  virtual std::string text(const char* key);
   // The number of items with the id in the whole inventory.
   virtual int32_t itemCount(uint32_t /*id*/) { return 0; }
   // The text of "STRING_STAR0".
