@@ -10,8 +10,10 @@
 // X names its row with `static constexpr std::string_view kFamilyClass`.
 // X::Instance() finds or creates the object (hidden, not top-most, its
 // create hook run once); X::isShow(), X::hasInstance() and X::hide() never
-// create it. An object whose layout cannot be read is still kept: it has no
-// window, is never shown and its control lookups answer null.
+// create it. X::isShow() is the class's query: on an object of a class with
+// several objects, CDlgBase::isShow() asks that object. An object whose
+// layout cannot be read is still kept: it has no window, is never shown and
+// its control lookups answer null.
 // Main thread only.
 #include <array>
 #include <cstddef>
