@@ -6,6 +6,7 @@
 #include "client/hud/actionbar/action_bar_info.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/engine/gui/gui_tooltip.h"
 
 namespace client::hud {
 
@@ -155,6 +156,25 @@ bool ActionBarInfo::Prompt(int32_t /*flag*/, orvix::engine::SuPrompt* content) {
     case kBarRecipe: return world.createRecipePrompt(recipeId(), _wSkillId, *content);
     default: return false;
   }
+}
+
+void ActionBarInfo::showPrompt(int32_t x, int32_t y) {
+  ActionBarWorld& world = actionBarWorld();
+  orvix::engine::SuPrompt content;
+  content.rect[0] = x;
+  content.rect[1] = y;
+  content.rect[2] = 1;
+  content.rect[3] = 1;
+  switch (_cType) {
+    case kBarItem: world.createItemTypePrompt(itemId(), content); break;
+    case kBarSkill:
+    case kBarPetSkill:
+      world.createSkillPrompt(_wSkillId, _cSkillLvl, _cFrom, content, true, 0, 0, 1);
+      break;
+    case kBarRecipe: world.createRecipePrompt(recipeId(), _wSkillId, content); break;
+    default: return;
+  }
+  orvix::engine::CDlgPrompt::showPrompt(content, 0.0f);
 }
 
 bool ActionBarInfo::testIsCD() const {

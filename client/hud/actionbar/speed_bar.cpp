@@ -6,6 +6,7 @@
 
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/manager.h"
 #include "orvix/kernel/logger.h"
 
@@ -147,6 +148,18 @@ void CDlgSpeedBar::onInitDlg() {
   }
   refreshAll();
   viewSize(lastViewWidth_, lastViewHeight_);
+}
+
+bool CDlgSpeedBar::OnPrompt(Widget* control, orvix::engine::SuPrompt* content) {
+  if (CDlgBase::OnPrompt(control, content)) return true;
+  if (content == nullptr || control == nullptr || control != cellGrid_.get() ||
+      pageEntries_ == nullptr)
+    return false;
+  const int32_t cell = promptData1();
+  if (cell < 0 || cell >= kCells) return false;
+  if (orvix::engine::GUI_cell_data* item = cellGrid_->getItemAt(cell))
+    item->getScreenRect(content->rect);
+  return pageEntries_[cell].Prompt(0, content);
 }
 
 void CDlgSpeedBar::hidePagingButtons() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hud_fixture.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "recording_action_bar_world.h"
 #include "speed_bar_layouts.h"
@@ -427,6 +428,34 @@ TEST_F(SpeedBarTest, GameDialogPointRowsResetUpdateShowAndHide) {
   EXPECT_EQ(ActionBarTable::instance().pending(), ActionBarTable::kNone);
   ASSERT_TRUE(SpeedBarDialogCall("hide", answer));
   EXPECT_FALSE(SpeedBarDialogCall("fly", answer));
+}
+
+TEST_F(SpeedBarTest, CellTooltipIsItsEntrysAtTheCell) {
+  writeLayouts();
+  fillEmotes();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  world_.emotePromptAnswer = true;
+  orvix::engine::SuPrompt content;
+  main->setPromptTarget(main->cellGrid(), 2, 0);
+  EXPECT_TRUE(main->OnPrompt(main->cellGrid(), &content));
+  EXPECT_EQ(world_.asked.back(), "emotePrompt 2");
+  int32_t rect[4] = {0, 0, 0, 0};
+  main->cellGrid()->getItemAt(2)->getScreenRect(rect);
+  EXPECT_EQ(std::vector<int32_t>(content.rect, content.rect + 4),
+            std::vector<int32_t>(rect, rect + 4));
+  // Outside the cells, or another control without its own tooltip: none.
+  main->setPromptTarget(main->cellGrid(), 8, 0);
+  EXPECT_FALSE(main->OnPrompt(main->cellGrid(), &content));
+  EXPECT_FALSE(main->OnPrompt(main->frame(), &content));
+  EXPECT_FALSE(main->OnPrompt(nullptr, &content));
+  // The short tooltip asks only for skills, items and recipes.
+  world_.asked.clear();
+  ActionBarTable::instance().at(0).showPrompt(5, 6);
+  ActionBarInfo skill;
+  skill._cType = kBarSkill;
+  skill._wSkillId = 9;
+  skill.showPrompt(5, 6);
+  EXPECT_EQ(world_.asked, (Strings{"skillPrompt 9 0 0 1 0 0 1"}));
 }
 
 TEST_F(SpeedBarTest, ScriptsReachTheMainBar) {

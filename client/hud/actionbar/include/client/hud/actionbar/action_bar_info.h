@@ -72,6 +72,9 @@ class ActionBarInfo : public zephrin::SpeedBarInfo {
   // Fills the tooltip content by kind; true when something was added. The
   // flag is not used.
   bool Prompt(int32_t flag, orvix::engine::SuPrompt* content);
+  // A short tooltip of a skill, item or recipe entry shown at once at the
+  // point; other kinds show nothing.
+  void showPrompt(int32_t x, int32_t y);
   bool testIsCD() const;
   bool pressByKey();
   bool pressByMouse();

@@ -51,6 +51,9 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   void Show(bool show, bool withSound) override;
   void OnResize(bool applyPosition) override;
   void onInitDlg() override;
+  // The control's own tooltip, or for a hovered cell the tooltip of its
+  // entry anchored at the cell's item.
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
 
   void refreshBar();
   void refreshAll();
