@@ -1,6 +1,7 @@
 // The dialog classes' registry slots.
 #include "client/shell/dialog_slots.h"
 
+#include "client/hud/common/dialog_family.h"
 #include "client/shell/select_dialogs.h"
 #include "orvix/engine/gui/dialog.h"
 
@@ -109,6 +110,10 @@ void DialogSlots::allocate() {
   // The classes built in this client take their entries.
   uint32_t roleShow = 0;
   if (slotOf("CDlgSelect_RoleShow", roleShow)) CDlgSelect_RoleShow::takeSlot(roleShow);
+  // The main screen's dialogs ask for theirs when they are first made.
+  client::hud::SetFamilySlotSource([table = *this](std::string_view dialogClass, uint32_t& slot) {
+    return table.slotOf(dialogClass, slot);
+  });
 }
 
 bool DialogSlots::slotOf(std::string_view dialogClass, uint32_t& slot) const {

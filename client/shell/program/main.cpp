@@ -12,6 +12,7 @@
 #include "client/characters/character_script.h"
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
+#include "client/hud/actionbar/action_bar_script.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
 #include "client/shell/client_display.h"
@@ -53,6 +54,7 @@ void installScriptRegistrations() {
   cvbind::setBindingStep(13, &messageBoxScriptStep);
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
+  client::hud::installActionBarLuaBinding();
   cvgame::world::installGameLuaBinding();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();

@@ -212,6 +212,62 @@ static_assert(offsetof(GuildData, nChairmanDBID) == 35 && offsetof(GuildData, nR
               offsetof(GuildData, announce) == 836 && offsetof(GuildData, tenet) == 1349 &&
               offsetof(GuildData, rankName) == 1606 && sizeof(GuildData) == 1782);
 
+// One action-bar entry as client and server exchange it: 10 bytes,
+// little-endian. Bytes 2-5 are read in two ways: skill id, skill level and
+// origin for the skill kinds, one 32-bit item id for the item kinds (the
+// item id accessors, no overlay).
+#pragma pack(push, 1)
+struct SpeedBarInfo {
+  static constexpr size_t kWireSize = 10;
+
+  uint8_t _cPos = 0;
+  uint8_t _cType = 0;
+  uint16_t _wSkillId = 0;
+  uint8_t _cSkillLvl = 0;
+  uint8_t _cFrom = 0;
+  uint32_t _nItemUID = 0;
+
+  uint32_t itemId() const {
+    return static_cast<uint32_t>(_wSkillId) | (static_cast<uint32_t>(_cSkillLvl) << 16) |
+           (static_cast<uint32_t>(_cFrom) << 24);
+  }
+  void setItemId(uint32_t id) {
+    _wSkillId = static_cast<uint16_t>(id & 0xFFFFu);
+    _cSkillLvl = static_cast<uint8_t>((id >> 16) & 0xFFu);
+    _cFrom = static_cast<uint8_t>(id >> 24);
+  }
+  // The u16 at offset 4 (the recipe id of a manufacture entry).
+  uint16_t recipeId() const {
+    return static_cast<uint16_t>(_cSkillLvl | (static_cast<uint16_t>(_cFrom) << 8));
+  }
+
+  // The record from its 10 wire bytes; false (the record untouched) when
+  // fewer are given.
+  bool read(const uint8_t* bytes, size_t size) {
+    if (bytes == nullptr || size < kWireSize) return false;
+    _cPos = bytes[0];
+    _cType = bytes[1];
+    setItemId(static_cast<uint32_t>(bytes[2]) | (static_cast<uint32_t>(bytes[3]) << 8) |
+              (static_cast<uint32_t>(bytes[4]) << 16) | (static_cast<uint32_t>(bytes[5]) << 24));
+    _nItemUID = static_cast<uint32_t>(bytes[6]) | (static_cast<uint32_t>(bytes[7]) << 8) |
+                (static_cast<uint32_t>(bytes[8]) << 16) | (static_cast<uint32_t>(bytes[9]) << 24);
+    return true;
+  }
+  void write(uint8_t (&bytes)[kWireSize]) const {
+    const uint32_t id = itemId();
+    bytes[0] = _cPos;
+    bytes[1] = _cType;
+    for (int i = 0; i < 4; ++i) {
+      bytes[2 + i] = static_cast<uint8_t>(id >> (8 * i));
+      bytes[6 + i] = static_cast<uint8_t>(_nItemUID >> (8 * i));
+    }
+  }
+};
+#pragma pack(pop)
+static_assert(offsetof(SpeedBarInfo, _cType) == 1 && offsetof(SpeedBarInfo, _wSkillId) == 2 &&
+              offsetof(SpeedBarInfo, _cSkillLvl) == 4 && offsetof(SpeedBarInfo, _cFrom) == 5 &&
+              offsetof(SpeedBarInfo, _nItemUID) == 6 && sizeof(SpeedBarInfo) == 10);
+
 // The text of a field up to its first zero byte or its end.
 template <size_t N>
 std::string fieldText(const char (&field)[N]) {

@@ -1,0 +1,123 @@
+// The action-bar records' script classes. The wire record is packed, so
+// every field goes through a getter and a setter by value (no reference to
+// a field is ever handed out).
+#include "client/hud/actionbar/action_bar_script.h"
+
+#include <lua.h>
+
+#include <luabind/luabind.hpp>
+
+#include "client/bindings/binding_steps.h"
+#include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/actionbar/speed_bar.h"
+#include "orvix/engine/gui/gui_cell.h"
+#include "orvix/engine/gui/gui_prompt.h"
+#include "script/lua_manager.h"
+
+namespace client::hud {
+
+namespace {
+
+using zephrin::SpeedBarInfo;
+
+// Named fields, not member pointers: an access through a member pointer
+// would not know that the field may be misaligned.
+uint32_t getPos(const SpeedBarInfo& record) { return record._cPos; }
+void setPos(SpeedBarInfo& record, uint32_t value) { record._cPos = static_cast<uint8_t>(value); }
+uint32_t getType(const SpeedBarInfo& record) { return record._cType; }
+void setType(SpeedBarInfo& record, uint32_t value) { record._cType = static_cast<uint8_t>(value); }
+uint32_t getSkill(const SpeedBarInfo& record) { return record._wSkillId; }
+void setSkill(SpeedBarInfo& record, uint32_t value) {
+  record._wSkillId = static_cast<uint16_t>(value);
+}
+uint32_t getLevel(const SpeedBarInfo& record) { return record._cSkillLvl; }
+void setLevel(SpeedBarInfo& record, uint32_t value) {
+  record._cSkillLvl = static_cast<uint8_t>(value);
+}
+uint32_t getFrom(const SpeedBarInfo& record) { return record._cFrom; }
+void setFrom(SpeedBarInfo& record, uint32_t value) { record._cFrom = static_cast<uint8_t>(value); }
+uint32_t getUid(const SpeedBarInfo& record) { return record._nItemUID; }
+void setUid(SpeedBarInfo& record, uint32_t value) {
+  record._nItemUID = static_cast<uint32_t>(value);
+}
+
+uint32_t getItemId(const SpeedBarInfo& record) { return record.itemId(); }
+void setItemId(SpeedBarInfo& record, uint32_t value) { record.setItemId(value); }
+
+// The script's check fires the pending skill it found usable once done.
+void scriptValidate(ActionBarInfo& entry) {
+  entry.Validate(nullptr, nullptr);
+  ActionBarTable::instance().fireDue();
+}
+
+void scriptUpdateToCell(ActionBarInfo& entry, orvix::engine::Widget* widget, int32_t index) {
+  entry.UpdateToCell(dynamic_cast<orvix::engine::GUI_cell*>(widget), index);
+  ActionBarTable::instance().fireDue();
+}
+
+}  // namespace
+
+void regActionBarLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
+  using luabind::class_;
+  luabind::module(L)[class_<SpeedBarInfo>("SpeedBarInfo")
+                         .def(luabind::constructor<>())
+                         .property("_cPos", &getPos, &setPos)
+                         .property("_cType", &getType, &setType)
+                         .property("_wSkillId", &getSkill, &setSkill)
+                         .property("_cSkillLvl", &getLevel, &setLevel)
+                         .property("_cFrom", &getFrom, &setFrom)
+                         .property("_nItemId", &getItemId, &setItemId)
+                         .property("_nItemUID", &getUid, &setUid),
+                     class_<ActionBarInfo, SpeedBarInfo>("ActionBarInfo")
+                         .def(luabind::constructor<>())
+                         .def_readwrite("_nRefPos", &ActionBarInfo::_nRefPos)
+                         .def_readwrite("_cSkillMaxLvl", &ActionBarInfo::_cSkillMaxLvl)
+                         .def("Validate", &scriptValidate)
+                         .def("GetIcon", &ActionBarInfo::GetIcon)
+                         .def("Prompt", &ActionBarInfo::Prompt)
+                         .def("Use", &ActionBarInfo::Use)
+                         .def("UpdateToCell", &scriptUpdateToCell),
+                     class_<ActionBarVehicleInfo, ActionBarInfo>("ActionBarVehicleInfo")
+                         .def(luabind::constructor<>())];
+}
+
+namespace {
+CDlgSpeedBar* speedBar() { return CDlgSpeedBar::Instance(); }
+// With a script object: refreshes the bars when this one is shown.
+bool updateCD(CDlgSpeedBar& bar, const luabind::object& /*script*/) {
+  if (bar.getWindow() != nullptr && bar.getWindow()->isShown()) bar.refreshAll();
+  return true;
+}
+void updateAllBars(CDlgSpeedBar& /*bar*/) { CDlgSpeedBar::updateAll(); }
+void updateSpeedBar() { CDlgSpeedBar::Instance()->refreshAll(); }
+void updateSpeedbarShine() { CDlgSpeedBar::refreshAutoSkillHighlight(); }
+}  // namespace
+
+void regSpeedBarDialogLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
+  luabind::module(L)[luabind::class_<CDlgSpeedBar>("CDlgSpeedBar")
+                         .def("updateCD", &updateCD)
+                         .def("updateAll", &updateAllBars),
+                     luabind::def("getDlgSpeedBar", &speedBar)];
+}
+
+void regSpeedBarFunctionsLua() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L == nullptr) return;
+  luabind::module(
+      L)[luabind::def("GetSpeedBar", &speedBar), luabind::def("UpdateSpeedBar", &updateSpeedBar),
+         luabind::def("updateSpeedbarShine", &updateSpeedbarShine)];
+}
+
+void installActionBarLuaBinding() {
+  static const bool installed =
+      cvbind::setBindingStep(kActionBarBindingStep, &regActionBarLua) &&
+      cvbind::setBindingStep(kSpeedBarDialogStep, &regSpeedBarDialogLua) &&
+      cvbind::setBindingStep(kSpeedBarFunctionStep, &regSpeedBarFunctionsLua);
+  (void)installed;
+}
+
+}  // namespace client::hud

@@ -1,0 +1,113 @@
+#pragma once
+// The five action bars: one class, five objects in class-wide pointers.
+// Bar 1 (the main bar) and bar 2 are horizontal, bars 3 to 5 vertical and
+// opened and closed by the player. Each shows one page of eight entries of
+// the action-bar table. Every control is optional: a layout without one of
+// them leaves its reference empty and whatever would use it is skipped.
+// Main thread only.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "client/hud/actionbar/action_bar_info.h"
+#include "client/hud/common/dialog_family.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_cell.h"
+
+namespace client::hud {
+
+class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
+ public:
+  static constexpr std::string_view kFamilyClass = "CDlgSpeedBar";
+  static constexpr int32_t kBars = 5;
+  static constexpr int32_t kCells = 8;
+  static constexpr uint32_t kUpdateEvent = 30;
+  // By layout index: horizontal, horizontal collapsed, vertical, vertical
+  // collapsed, and bar 2's mirrored horizontal layout.
+  static constexpr const char* kLayouts[5] = {"speedbarh.xml", "speedbarh0.xml", "speedbarv.xml",
+                                              "speedbarv0.xml", "speedbarh_mirror.xml"};
+
+  ~CDlgSpeedBar() override;
+
+  // Bar 2 to 5 by index 1 to 4, made when missing (hidden, closed); null
+  // for any other index.
+  static CDlgSpeedBar* createExtraBar(int32_t index);
+  // The bar of the number when it exists, else null (nothing is made).
+  static CDlgSpeedBar* bar(int32_t number);
+  // Saves the layout, hides the main bar and hides and closes the others.
+  static void saveAndClose();
+  static void clearSelection();
+  // True hides bars 3 to 5 keeping their open flags; false shows the open ones.
+  static void hideVerticalBars(bool hide);
+  // Selects the cell of the table position in the bar of its page.
+  static void selectCell(int32_t position);
+  // Renews the automatic skill's highlight on all bars.
+  static void refreshAutoSkillHighlight();
+  // Re-checks and redraws every bar, then queues the update event.
+  static void updateAll();
+
+  bool OnCreate(bool show, bool topMost) override;
+  int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
+  void Show(bool show, bool withSound) override;
+  void OnResize(bool applyPosition) override;
+  void onInitDlg() override;
+  // The control's own tooltip, or for a hovered cell the tooltip of its
+  // entry anchored at the cell's item.
+  bool OnPrompt(orvix::engine::Widget* control, orvix::engine::SuPrompt* content) override;
+
+  void refreshBar();
+  void refreshAll();
+  void toggleCollapse();
+  void toggleOrientation();
+
+  int32_t barNumber() const { return barNumber_; }
+  int32_t page() const;
+  int32_t layoutIndex() const { return layoutIndex_; }
+  bool isOpen() const { return isOpen_; }
+  orvix::engine::GUI_cell* cellGrid() const { return cellGrid_.get(); }
+  orvix::engine::GUI_window* frame() const { return windowWidget_.get(); }
+
+  // The later layout and server-list work hooks in here; each writes one
+  // Info line per run until then.
+  void saveLayout();
+  void reconcileItems();
+
+ private:
+  friend class StaticFamilyDialog<CDlgSpeedBar>;
+  CDlgSpeedBar() = default;
+  static void beforeCreate(CDlgSpeedBar* bar);
+  static void afterCreate(CDlgSpeedBar* bar);
+
+  void bindControls();
+  void releaseControls();
+  void setPage(int32_t page);
+  void hidePagingButtons();
+  void reloadLayout(int32_t newIndex);
+  void mirror();
+  int32_t useCell(int32_t cell);
+
+  ActionBarInfo* pageEntries_ = nullptr;
+  orvix::utils::AutoRef<orvix::engine::GUI_cell> cellGrid_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> upButton_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> downButton_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> flexButton_;
+  orvix::utils::AutoRef<orvix::engine::Widget> changeVHButton_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> flexSpeedbarButton_;
+  orvix::utils::AutoRef<orvix::engine::GUI_button> closeButton_;
+  orvix::utils::AutoRef<orvix::engine::GUI_label> headLabel_;
+  orvix::utils::AutoRef<orvix::engine::GUI_label> tailLabel_;
+  orvix::utils::AutoRef<orvix::engine::GUI_window> windowWidget_;
+  int32_t lastViewWidth_ = 0;
+  int32_t lastViewHeight_ = 0;
+  int32_t layoutIndex_ = 0;
+  int32_t barNumber_ = 1;
+  bool isOpen_ = false;
+};
+
+// The bars' rows of the game object's dialog point: "reset" (the character
+// leaves: the table emptied, the bars saved and closed), "updateAll",
+// "show" and "hide" of the main bar, "created" and "shown". False for any
+// other operation; answer is what the point hands back.
+bool SpeedBarDialogCall(std::string_view operation, int64_t& answer);
+
+}  // namespace client::hud

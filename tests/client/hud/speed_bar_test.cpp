@@ -1,0 +1,481 @@
+// The five action bars against real layout files: creation, labels and
+// hidden buttons, paging, opening and closing, clicks and presses with the
+// mouse operations, the mirror rule, collapse and orientation, resizing,
+// the update event, and every operation with each control missing.
+#include "client/hud/actionbar/speed_bar.h"
+
+#include "client/hud/actionbar/action_bar_script.h"
+#include "script/lua_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hud_fixture.h"
+#include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/engine/gui/gui_style.h"
+#include "recording_action_bar_world.h"
+#include "speed_bar_layouts.h"
+#include "support/cell_style_fixture.h"
+
+namespace client::hud::test {
+namespace {
+
+using orvix::engine::CDlgMgr;
+using orvix::engine::GUIEvent;
+using Strings = std::vector<std::string>;
+
+class SpeedBarTest : public HudTest {
+ public:
+  void SetUp() override {
+    HudTest::SetUp();
+    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
+    SetActionBarWorld(&world_);
+    ActionBarTable::instance().clear();
+  }
+  void TearDown() override {
+    CDlgMgr::instance().destroyAll();
+    EXPECT_FALSE(CDlgSpeedBar::hasInstance());
+    for (int32_t number = 1; number <= 5; ++number) EXPECT_EQ(CDlgSpeedBar::bar(number), nullptr);
+    SetActionBarWorld(nullptr);
+    ActionBarTable::instance().clear();
+    ActionBarInfo::setHighlightRefresher(nullptr);
+    HudTest::TearDown();
+  }
+
+  void writeLayouts(const std::string& without = "", const std::string& caption = "") {
+    writeLayout("speedbarh.xml", SpeedBarLayout(40, 200, 200, 24, without, caption));
+    writeLayout("speedbarh0.xml", SpeedBarLayout(0, 0, 120, 24, without, caption));
+    writeLayout("speedbarv.xml", SpeedBarLayout(280, 40, 24, 200, without, caption));
+    writeLayout("speedbarv0.xml", SpeedBarLayout(0, 0, 24, 100, without, caption));
+    writeLayout("speedbarh_mirror.xml", SpeedBarLayout(40, 170, 200, 24, without, caption));
+  }
+
+  // A table of emotes: entry p plays emote p.
+  void fillEmotes() {
+    for (int32_t p = 0; p < ActionBarTable::kEntries; ++p) {
+      ActionBarInfo& entry = ActionBarTable::instance().at(p);
+      entry._cPos = static_cast<uint8_t>(p);
+      entry._cType = kBarEmote;
+      entry._wSkillId = static_cast<uint16_t>(p);
+    }
+  }
+
+  int32_t send(CDlgSpeedBar* bar, uint32_t type, orvix::engine::Widget* control,
+               int32_t data1 = 0) {
+    GUIEvent record;
+    record.type = type;
+    record.widget = control;
+    record.data1 = static_cast<uint32_t>(data1);
+    return bar->ProcessMsg(&record);
+  }
+  orvix::engine::Widget* control(CDlgSpeedBar* bar, const char* name) {
+    return bar->findCtrl(name);
+  }
+  // The bar's own window; the class's static isShow answers for the main bar.
+  static bool barShown(const CDlgSpeedBar* bar) {
+    return bar->getWindow() != nullptr && bar->getWindow()->isShown();
+  }
+  static bool shown(orvix::engine::Widget* widget) {
+    return widget != nullptr && widget->isShown();
+  }
+
+  RecordingActionBarWorld world_;
+};
+
+TEST_F(SpeedBarTest, GetterMakesFiveBarsWithTheirLayoutsLabelsAndHiddenButtons) {
+  writeLayouts();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  EXPECT_EQ(CDlgSpeedBar::Instance(), main);
+  const char* const files[] = {"speedbarh.xml", "speedbarh_mirror.xml", "speedbarv.xml",
+                               "speedbarv.xml", "speedbarv.xml"};
+  for (int32_t number = 1; number <= 5; ++number) {
+    SCOPED_TRACE(number);
+    CDlgSpeedBar* bar = CDlgSpeedBar::bar(number);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->barNumber(), number);
+    EXPECT_EQ(bar->page(), number);
+    EXPECT_EQ(bar->getFileName(), "/data/gui/" + std::string(files[number - 1]));
+    EXPECT_FALSE(barShown(bar));
+    EXPECT_FALSE(bar->isOpen());
+    EXPECT_TRUE(bar->getAlwaysShow());
+    EXPECT_TRUE(bar->isMultiInstance());
+    ASSERT_NE(bar->cellGrid(), nullptr);
+    EXPECT_EQ(bar->cellGrid()->getSelect(), -1);
+    EXPECT_EQ(control(bar, "speedbar.button.flex")->getCaption(), std::to_string(number));
+  }
+  EXPECT_EQ(CDlgSpeedBar::createExtraBar(2), CDlgSpeedBar::bar(3));
+  EXPECT_EQ(CDlgSpeedBar::createExtraBar(0), nullptr);
+  EXPECT_EQ(CDlgSpeedBar::createExtraBar(5), nullptr);
+  // Key labels: F1-F8 on bar 1, 1-8 on bar 2, none elsewhere.
+  for (int32_t cell = 0; cell < 8; ++cell) {
+    ASSERT_NE(main->cellGrid()->getLabelLT(cell), nullptr);
+    EXPECT_EQ(main->cellGrid()->getLabelLT(cell)->getCaption(), "F" + std::to_string(cell + 1));
+    EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->getLabelLT(cell)->getCaption(),
+              std::to_string(cell + 1));
+    orvix::engine::Widget* none = CDlgSpeedBar::bar(3)->cellGrid()->getLabelLT(cell);
+    EXPECT_TRUE(none == nullptr || none->getCaption().empty());
+  }
+  // (bar) -> controls still shown
+  const struct {
+    int32_t bar;
+    Strings shownControls;
+  } visible[] = {
+      {1, {"speedbar.button.flexspeedbar"}},
+      {2, {}},
+      {3,
+       {"speedbar.button.flex", "speedbar.button.changevh", "speedbar.button.close",
+        "speedbar.label_head", "speedbar.label.tail"}},
+  };
+  for (const auto& row : visible) {
+    SCOPED_TRACE(row.bar);
+    CDlgSpeedBar* bar = CDlgSpeedBar::bar(row.bar);
+    Strings seen;
+    for (const std::string& name : SpeedBarControls())
+      if (name != "speedbar.window" && name != "speedbar.cell" && shown(control(bar, name.c_str())))
+        seen.push_back(name);
+    EXPECT_EQ(seen, row.shownControls);
+  }
+  EXPECT_FALSE(main->frame()->isMovable());
+  EXPECT_EQ(CDlgSpeedBar::bar(3)->frame()->getX(), 280);
+  EXPECT_EQ(CDlgSpeedBar::bar(4)->frame()->getX(), 280 - 52);
+  EXPECT_EQ(CDlgSpeedBar::bar(5)->frame()->getX(), 280 - 104);
+}
+
+TEST_F(SpeedBarTest, PagesWrapAndOpenNextAndCloseKeepTheOpenFlags) {
+  writeLayouts();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  auto* up = control(main, "speedbar.button.up");
+  auto* down = control(main, "speedbar.button.down");
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, up), 2);
+  EXPECT_EQ(main->page(), 5);
+  EXPECT_EQ(control(main, "speedbar.button.flex")->getCaption(), "5");
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, down), 2);
+  EXPECT_EQ(main->page(), 1);
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, down), 2);
+  EXPECT_EQ(main->page(), 2);
+  auto* next = control(main, "speedbar.button.flexspeedbar");
+  for (int32_t number = 3; number <= 5; ++number) {
+    EXPECT_EQ(send(main, orvix::engine::kEventClick, next), 2);
+    EXPECT_TRUE(CDlgSpeedBar::bar(number)->isOpen());
+    EXPECT_TRUE(barShown(CDlgSpeedBar::bar(number)));
+  }
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, next), 2);  // all open: nothing
+  CDlgSpeedBar::hideVerticalBars(true);
+  for (int32_t number = 3; number <= 5; ++number) {
+    EXPECT_FALSE(barShown(CDlgSpeedBar::bar(number)));
+    EXPECT_TRUE(CDlgSpeedBar::bar(number)->isOpen());
+  }
+  CDlgSpeedBar::hideVerticalBars(false);
+  // The close button of bar 4 closes bar 4 only.
+  CDlgSpeedBar* fourth = CDlgSpeedBar::bar(4);
+  EXPECT_EQ(send(fourth, orvix::engine::kEventClick, control(fourth, "speedbar.button.close")), 2);
+  EXPECT_FALSE(fourth->isOpen());
+  EXPECT_TRUE(barShown(CDlgSpeedBar::bar(3)));
+  CDlgSpeedBar::hideVerticalBars(false);
+  EXPECT_FALSE(barShown(fourth));
+  // The close button of bar 1 closes all.
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, control(main, "speedbar.button.close")), 2);
+  for (int32_t number = 3; number <= 5; ++number) {
+    EXPECT_FALSE(CDlgSpeedBar::bar(number)->isOpen());
+    EXPECT_FALSE(barShown(CDlgSpeedBar::bar(number)));
+  }
+  // Any other control: 0.
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, main->frame()), 0);
+  EXPECT_EQ(send(main, orvix::engine::kEventRightClick, main->frame()), 0);
+}
+
+// (bar, event, cell, mouse operation) -> (result, acts)
+TEST_F(SpeedBarTest, CellEventsUseTargetOrPressTheEntry) {
+  writeLayouts();
+  fillEmotes();
+  ActionBarInfo& skill = ActionBarTable::instance().at(17);
+  skill._cType = kBarSkill;
+  CDlgSpeedBar::Instance();
+  const struct {
+    const char* name;
+    int32_t bar;
+    uint32_t type;
+    int32_t cell;
+    int32_t operation;
+    int32_t result;
+    Strings acts;
+    uint8_t press;  // of the cell's entry afterwards
+  } cases[] = {
+      {"left click uses", 1, orvix::engine::kEventClick, 3, 0, 2, {"emote 3"}, 0},
+      {"right click uses", 2, orvix::engine::kEventRightClick, 2, 0, 2, {"emote 10"}, 0},
+      {"click outside the cells", 1, orvix::engine::kEventClick, 8, 0, 2, {}, 0},
+      {"right click outside", 1, orvix::engine::kEventRightClick, -1, 0, 2, {}, 0},
+      {"use-item on an emote uses it", 1, orvix::engine::kEventClick, 4, 18, 2, {"emote 4"}, 0},
+      {"use-item on a skill targets it",
+       3,
+       orvix::engine::kEventClick,
+       1,
+       18,
+       2,
+       {"target 18 kind 1"},
+       0},
+      {"identify targets", 1, orvix::engine::kEventClick, 5, 14, 2, {"target 14 kind 25"}, 0},
+      {"bind-free targets", 1, orvix::engine::kEventClick, 5, 15, 2, {"target 15 kind 25"}, 0},
+      {"skill property targets", 1, orvix::engine::kEventClick, 5, 16, 2, {"target 16 kind 25"}, 0},
+      {"left down presses", 1, orvix::engine::kEventLeftDown, 6, 0, 2, {}, 2},
+      {"left down under an operation passes", 1, orvix::engine::kEventLeftDown, 6, 14, 0, {}, 0},
+      {"right down presses", 5, orvix::engine::kEventRightDown, 7, 16, 2, {}, 2},
+      {"left down outside passes", 1, orvix::engine::kEventLeftDown, 9, 0, 0, {}, 0},
+      {"drop passes", 1, orvix::engine::kEventDrop, 0, 0, 0, {}, 0},
+      {"drop on nothing passes", 1, orvix::engine::kEventDragNowhere, 0, 0, 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_.acts.clear();
+    world_.mouseOp = c.operation;
+    CDlgSpeedBar* bar = CDlgSpeedBar::bar(c.bar);
+    const int32_t position = (bar->page() - 1) * 8 + c.cell;
+    if (c.cell >= 0 && c.cell < 8) ActionBarTable::instance().at(position)._cPress = 0;
+    EXPECT_EQ(send(bar, c.type, bar->cellGrid(), c.cell), c.result);
+    EXPECT_EQ(world_.acts, c.acts);
+    if (c.cell >= 0 && c.cell < 8)
+      EXPECT_EQ(ActionBarTable::instance().at(position)._cPress, c.press);
+  }
+}
+
+TEST_F(SpeedBarTest, RefreshDrawsEveryCellThenFiresTheDueSkillOnce) {
+  writeLayouts();
+  fillEmotes();
+  world_.addSkill(100, 1);
+  world_.skillIndex[100] = 0;
+  ActionBarInfo& pending = ActionBarTable::instance().at(3);
+  pending._cType = kBarSkill;
+  pending._wSkillId = 100;
+  pending._cSkillLvl = 1;
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  world_.acts.clear();
+  ActionBarTable::instance().setPending(3);
+  int32_t drawnAtCast = -1;
+  world_.onCast = [&] { drawnAtCast = static_cast<int32_t>(main->cellGrid()->items().size()); };
+  main->refreshBar();
+  EXPECT_EQ(world_.acts, (Strings{"condition user", "cast 1 100 1 0 0 0"}));
+  EXPECT_EQ(drawnAtCast, 8);
+  EXPECT_EQ(ActionBarTable::instance().pending(), ActionBarTable::kNone);
+  EXPECT_TRUE(main->isPromptDirty());
+  world_.acts.clear();
+  main->refreshBar();
+  EXPECT_TRUE(world_.acts.empty());
+}
+
+TEST_F(SpeedBarTest, UpdateAllRedrawsEveryBarAndPostsTheEventOnce) {
+  writeLayouts();
+  fillEmotes();
+  CDlgSpeedBar::Instance();
+  world_.events.clear();
+  ActionBarTable::instance().at(33)._cType = kBarEmpty;
+  CDlgSpeedBar::updateAll();
+  EXPECT_EQ(world_.events, (Strings{"30 0 0"}));
+  EXPECT_EQ(CDlgSpeedBar::bar(5)->cellGrid()->getItemAt(1), nullptr);
+  EXPECT_NE(CDlgSpeedBar::bar(5)->cellGrid()->getItemAt(2), nullptr);
+}
+
+TEST_F(SpeedBarTest, MirrorRuleRefreshesTheMainBarShowingTheSamePage) {
+  for (const char* caption : {"", "1"}) {
+    SCOPED_TRACE(caption);
+    writeLayouts("", caption);
+    fillEmotes();
+    CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+    auto* down = control(main, "speedbar.button.down");
+    send(main, orvix::engine::kEventClick, down);
+    send(main, orvix::engine::kEventClick, down);
+    ASSERT_EQ(main->page(), 3);
+    ActionBarTable::instance().at(16)._cType = kBarEmpty;
+    CDlgSpeedBar::bar(3)->refreshAll();
+    EXPECT_EQ(main->cellGrid()->getItemAt(0) == nullptr, std::string(caption).empty());
+    CDlgMgr::instance().destroyAll();
+  }
+}
+
+TEST_F(SpeedBarTest, SelectionCollapseOrientationAndResize) {
+  writeLayouts();
+  fillEmotes();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  CDlgSpeedBar::selectCell(13);
+  EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->getSelect(), 5);
+  CDlgSpeedBar::selectCell(40);
+  CDlgSpeedBar::selectCell(-1);
+  CDlgSpeedBar::clearSelection();
+  EXPECT_EQ(CDlgSpeedBar::bar(2)->cellGrid()->getSelect(), -1);
+  // Collapse keeps the place and takes the new size.
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, control(main, "speedbar.button.flex")), 2);
+  EXPECT_EQ(main->layoutIndex(), 1);
+  EXPECT_EQ(main->getFileName(), "/data/gui/speedbarh0.xml");
+  EXPECT_EQ(main->frame()->getX(), 40);
+  EXPECT_EQ(main->frame()->getWidth(), 120);
+  main->toggleCollapse();
+  EXPECT_EQ(main->layoutIndex(), 0);
+  CDlgSpeedBar* third = CDlgSpeedBar::bar(3);
+  EXPECT_EQ(send(third, orvix::engine::kEventClick, control(third, "speedbar.button.changevh")), 2);
+  EXPECT_EQ(third->layoutIndex(), 0);
+  EXPECT_EQ(third->frame()->getX(), 280);
+  EXPECT_EQ(third->frame()->getWidth(), 200);
+  EXPECT_FALSE(shown(control(third, "speedbar.button.up")));
+  third->toggleOrientation();
+  third->toggleCollapse();
+  EXPECT_EQ(third->layoutIndex(), 3);
+  // A vertical bar keeps its relative place; the previous size was 320 x 240.
+  const int32_t screen[4] = {0, 0, 640, 480};
+  root_->setRect(screen);
+  third->OnResize(true);
+  EXPECT_EQ(third->frame()->getX(), 560);
+  EXPECT_EQ(third->frame()->getY(), 80);
+}
+
+TEST_F(SpeedBarTest, ResizeWithoutAPreviousSizeKeepsThePlace) {
+  writeLayouts();
+  const int32_t none[4] = {0, 0, 0, 0};
+  root_->setRect(none);
+  CDlgSpeedBar::Instance();
+  CDlgSpeedBar* third = CDlgSpeedBar::bar(3);
+  const int32_t screen[4] = {0, 0, 640, 480};
+  root_->setRect(screen);
+  third->OnResize(true);
+  EXPECT_EQ(third->frame()->getX(), 280);
+  EXPECT_EQ(third->frame()->getY(), 40);
+}
+
+TEST_F(SpeedBarTest, EveryOperationWithEachControlMissing) {
+  for (const std::string& missing : SpeedBarControls()) {
+    SCOPED_TRACE(missing);
+    writeLayouts(missing);
+    fillEmotes();
+    CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+    for (int32_t number = 1; number <= 5; ++number) {
+      CDlgSpeedBar* bar = CDlgSpeedBar::bar(number);
+      ASSERT_NE(bar, nullptr);
+      for (const std::string& name : SpeedBarControls()) {
+        orvix::engine::Widget* widget = control(bar, name.c_str());
+        for (uint32_t type : {0u, 3u, 4u, 6u, 10u, 11u, 12u})
+          for (int32_t cell : {-1, 0, 7, 8}) send(bar, type, widget, cell);
+      }
+      bar->refreshAll();
+      bar->toggleCollapse();
+      bar->toggleOrientation();
+      bar->OnResize(true);
+    }
+    CDlgSpeedBar::selectCell(9);
+    CDlgSpeedBar::clearSelection();
+    CDlgSpeedBar::hideVerticalBars(true);
+    CDlgSpeedBar::hideVerticalBars(false);
+    CDlgSpeedBar::refreshAutoSkillHighlight();
+    CDlgSpeedBar::updateAll();
+    CDlgSpeedBar::saveAndClose();
+    EXPECT_FALSE(barShown(main));
+    CDlgMgr::instance().destroyAll();
+  }
+}
+
+TEST_F(SpeedBarTest, BarsWithoutLayoutsDoNothing) {
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  EXPECT_EQ(main->getWindow(), nullptr);
+  EXPECT_EQ(main->cellGrid(), nullptr);
+  main->refreshAll();
+  main->toggleCollapse();
+  main->toggleOrientation();
+  main->OnResize(true);
+  EXPECT_EQ(send(main, orvix::engine::kEventClick, nullptr), 0);
+  CDlgSpeedBar::updateAll();
+  CDlgSpeedBar::saveAndClose();
+  EXPECT_FALSE(CDlgSpeedBar::isShow());
+  // Windowless bars are in no manager list: they go by hand.
+  for (int32_t number = 5; number >= 1; --number)
+    CDlgMgr::instance().destroyDialog(CDlgSpeedBar::bar(number));
+}
+
+TEST_F(SpeedBarTest, SaveAndCloseHidesAndClosesEveryBar) {
+  writeLayouts();
+  CDlgSpeedBar::saveAndClose();  // no bars yet: nothing
+  EXPECT_FALSE(CDlgSpeedBar::hasInstance());
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  main->Show(true, false);
+  CDlgSpeedBar* next = CDlgSpeedBar::bar(3);
+  send(main, orvix::engine::kEventClick, control(main, "speedbar.button.flexspeedbar"));
+  ASSERT_TRUE(barShown(next));
+  CDlgSpeedBar::saveAndClose();
+  EXPECT_FALSE(barShown(main));
+  EXPECT_FALSE(barShown(next));
+  EXPECT_FALSE(next->isOpen());
+}
+
+TEST_F(SpeedBarTest, GameDialogPointRowsResetUpdateShowAndHide) {
+  writeLayouts();
+  fillEmotes();
+  int64_t answer = -1;
+  ASSERT_TRUE(SpeedBarDialogCall("created", answer));
+  EXPECT_EQ(answer, 0);
+  ASSERT_TRUE(SpeedBarDialogCall("show", answer));
+  CDlgSpeedBar* main = CDlgSpeedBar::existing();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(barShown(main));
+  ASSERT_TRUE(SpeedBarDialogCall("shown", answer));
+  EXPECT_EQ(answer, 1);
+  world_.events.clear();
+  ASSERT_TRUE(SpeedBarDialogCall("updateAll", answer));
+  EXPECT_EQ(world_.events, (Strings{"30 0 0"}));
+  send(main, orvix::engine::kEventClick, control(main, "speedbar.button.flexspeedbar"));
+  ActionBarTable::instance().setPending(4);
+  ASSERT_TRUE(SpeedBarDialogCall("reset", answer));
+  EXPECT_FALSE(barShown(main));
+  EXPECT_FALSE(CDlgSpeedBar::bar(3)->isOpen());
+  EXPECT_EQ(ActionBarTable::instance().at(5)._cType, kBarEmpty);
+  EXPECT_EQ(ActionBarTable::instance().pending(), ActionBarTable::kNone);
+  ASSERT_TRUE(SpeedBarDialogCall("hide", answer));
+  EXPECT_FALSE(SpeedBarDialogCall("fly", answer));
+}
+
+TEST_F(SpeedBarTest, CellTooltipIsItsEntrysAtTheCell) {
+  writeLayouts();
+  fillEmotes();
+  CDlgSpeedBar* main = CDlgSpeedBar::Instance();
+  world_.emotePromptAnswer = true;
+  orvix::engine::SuPrompt content;
+  main->setPromptTarget(main->cellGrid(), 2, 0);
+  EXPECT_TRUE(main->OnPrompt(main->cellGrid(), &content));
+  EXPECT_EQ(world_.asked.back(), "emotePrompt 2");
+  int32_t rect[4] = {0, 0, 0, 0};
+  main->cellGrid()->getItemAt(2)->getScreenRect(rect);
+  EXPECT_EQ(std::vector<int32_t>(content.rect, content.rect + 4),
+            std::vector<int32_t>(rect, rect + 4));
+  // Outside the cells, or another control without its own tooltip: none.
+  main->setPromptTarget(main->cellGrid(), 8, 0);
+  EXPECT_FALSE(main->OnPrompt(main->cellGrid(), &content));
+  EXPECT_FALSE(main->OnPrompt(main->frame(), &content));
+  EXPECT_FALSE(main->OnPrompt(nullptr, &content));
+  // The short tooltip asks only for skills, items and recipes.
+  world_.asked.clear();
+  ActionBarTable::instance().at(0).showPrompt(5, 6);
+  ActionBarInfo skill;
+  skill._cType = kBarSkill;
+  skill._wSkillId = 9;
+  skill.showPrompt(5, 6);
+  EXPECT_EQ(world_.asked, (Strings{"skillPrompt 9 0 0 1 0 0 1"}));
+}
+
+TEST_F(SpeedBarTest, ScriptsReachTheMainBar) {
+  static const bool registered = (regSpeedBarDialogLua(), regSpeedBarFunctionsLua(), true);
+  (void)registered;
+  writeLayouts();
+  fillEmotes();
+  auto run = [](const char* chunk) { return LuaManager::getInstance()->DoString(chunk); };
+  ASSERT_TRUE(run("bar = getDlgSpeedBar() assert(bar == GetSpeedBar())"));
+  CDlgSpeedBar* main = CDlgSpeedBar::existing();
+  ASSERT_NE(main, nullptr);
+  ActionBarTable::instance().at(0)._cType = kBarEmpty;
+  ASSERT_TRUE(run("assert(bar:updateCD(nil) == true)"));  // hidden: nothing redrawn
+  EXPECT_NE(main->cellGrid()->getItemAt(0), nullptr);
+  ASSERT_TRUE(run("UpdateSpeedBar()"));
+  EXPECT_EQ(main->cellGrid()->getItemAt(0), nullptr);
+  world_.events.clear();
+  ASSERT_TRUE(run("bar:updateAll() updateSpeedbarShine() bar = nil"));
+  EXPECT_EQ(world_.events, (Strings{"30 0 0"}));
+}
+
+}  // namespace
+}  // namespace client::hud::test
