@@ -70,6 +70,12 @@ class ItemDBClient : public zephrin::IItemDB {
   // "ItemManager" (final name and rarity name).
   const char* createItemName(const zephrin::ItemInfoClient* info);
 
+  // The text line of a condition of use (empty for kinds without one).
+  // With markUnmet, a condition the local player does not meet is framed
+  // as prefix + text + suffix.
+  void getConditionString(std::string& out, uint8_t kind, uint32_t value, bool markUnmet,
+                          const char* suffix, const char* prefix);
+
   const std::unordered_map<uint32_t, zephrin::ItemInfoClient>& items() const { return items_; }
   const std::map<uint32_t, uint32_t>& gemKeys() const { return gemKeys_; }
   const std::map<uint32_t, uint32_t>& colours() const { return colours_; }
