@@ -27,9 +27,38 @@ std::string formatSeed(uint8_t limit, const std::vector<std::pair<uint8_t, uint6
   return bytes + format;
 }
 
+// The head of an item text input (function, values, condition, answers,
+// an empty instance record) and the text of every key.
+std::string itemTextSeed(uint16_t function, uint32_t x, uint32_t y, uint8_t flags, uint8_t kind,
+                         uint32_t value, uint8_t answers, uint8_t world, const std::string& text) {
+  std::string bytes(24 + 73, '\0');
+  auto put = [&](size_t at, uint64_t v, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(0, function, 2);
+  put(2, x, 4);
+  put(6, y, 4);
+  put(10, 2, 1);   // quality
+  put(11, 3, 1);   // rarity
+  put(12, 40, 4);  // flow value
+  put(16, flags, 1);
+  put(17, kind, 1);
+  put(18, value, 4);
+  put(22, answers, 1);
+  put(23, world, 1);
+  return bytes + text;
+}
+
 }  // namespace
 
 void DataTableSeeds() {
+  WriteSeed("fuzz_item_texts", "ratio_and_level", itemTextSeed(16, 255, 7, 0, 1, 30, 3, 0, " %d"));
+  WriteSeed("fuzz_item_texts", "attack_bonus",
+            itemTextSeed(1, 5u << 16, 100, 2, 30, 77, 0, 0, "%d(+%d) %s"));
+  WriteSeed("fuzz_item_texts", "skill_and_script_text",
+            itemTextSeed(92, 9, 2, 5, 6, (9u << 16) | 2, 1, 3, "%s lv %d %n %.600f"));
+  WriteSeed("fuzz_item_texts", "place_and_error",
+            itemTextSeed(117, 0, 0, 1, 38, 0x70003, 5, 16, "%s %.2f %.2f"));
   WriteSeed("fuzz_checked_format", "name_and_number",
             formatSeed(200, {{3, 1}, {0, 42}}, "%s got %d gold"));
   WriteSeed("fuzz_checked_format", "mismatch", formatSeed(10, {{0, 7}}, "%s%n%*d%.600f%"));
