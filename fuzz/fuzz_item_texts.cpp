@@ -238,7 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return record;
   };
   answersOf.hasSkillLevel = [&](uint16_t, uint8_t) { return (world & 8) != 0; };
-  answersOf.testCondition = [&](uint8_t, uint32_t) { return (world & 16) != 0; };
+  answersOf.testCondition = [&](uint8_t, uint32_t, const zephrin::ItemInfoClient*) {
+    return (world & 16) != 0;
+  };
   answersOf.buffName = [&](uint32_t) { return std::string(text); };
   answersOf.taskName = answersOf.buffName;
   answersOf.emoteName = answersOf.buffName;

@@ -188,7 +188,7 @@ void ItemDBClient::getConditionString(std::string& out, uint8_t kind, uint32_t v
     }
     default: return;  // no text and no marking
   }
-  if (markUnmet && !world::testCondition(kind, value))
+  if (markUnmet && !world::testCondition(kind, value, nullptr))
     out = std::string(prefix != nullptr ? prefix : "") + text + (suffix != nullptr ? suffix : "");
   else
     out = std::move(text);

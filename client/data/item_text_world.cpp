@@ -1,6 +1,7 @@
 // The dialogs' answers for the item texts, neutral until a dialog fills them.
 #include "item_text_world.h"
 
+#include "client/data/recipe.h"
 #include "orvix/kernel/logger.h"
 
 namespace cvdata {
@@ -56,9 +57,25 @@ bool hasCard(uint32_t cardId) {
   return ask(GetItemTextWorld().hasCard, told, "hasCard", false, cardId);
 }
 
-bool testCondition(uint8_t kind, uint32_t value) {
+bool testCondition(uint8_t kind, uint32_t value, const zephrin::ItemInfoClient* record) {
   static bool told = false;
-  return ask(GetItemTextWorld().testCondition, told, "testCondition", false, kind, value);
+  return ask(GetItemTextWorld().testCondition, told, "testCondition", false, kind, value, record);
+}
+
+bool wearsItem(uint32_t itemId) {
+  static bool told = false;
+  return ask(GetItemTextWorld().wearsItem, told, "wearsItem", false, itemId);
+}
+
+uint32_t cooldownRemain(uint32_t cooldownId) {
+  static bool told = false;
+  return ask(GetItemTextWorld().cooldownRemain, told, "cooldownRemain", uint32_t{0}, cooldownId);
+}
+
+bool isRecipeLearned(uint16_t professionType, uint16_t recipeId) {
+  static bool told = false;
+  return ask(GetProfessionPoint().isRecipeLearned, told, "isRecipeLearned", false, professionType,
+             recipeId);
 }
 
 bool isTaskFinished(uint32_t taskId) {

@@ -12,7 +12,11 @@ std::string buffName(uint32_t buffId);
 std::string emoteName(uint32_t emoteId);
 bool ownsEmote(uint32_t emoteId);
 bool hasCard(uint32_t cardId);
-bool testCondition(uint8_t kind, uint32_t value);
+bool testCondition(uint8_t kind, uint32_t value, const zephrin::ItemInfoClient* record);
+bool wearsItem(uint32_t itemId);
+uint32_t cooldownRemain(uint32_t cooldownId);
+// The profession point's answer.
+bool isRecipeLearned(uint16_t professionType, uint16_t recipeId);
 bool isTaskFinished(uint32_t taskId);
 bool hasTask(uint32_t taskId);
 std::string taskName(uint32_t taskId);

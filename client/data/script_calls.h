@@ -40,18 +40,46 @@ inline int32_t ScriptInteger(double value) {
   return static_cast<int32_t>(value);
 }
 
-// Calls the function at the dotted name; a number answer lands in out. A
+// Calls the function at the dotted name; its answer lands in result. A
 // name that is not a function is not called and answers false.
 template <class... Args>
-bool CallDottedNumber(const char* dotted, const char* label, int32_t& out, Args... args) {
+bool CallDotted(const char* dotted, const char* label, luabind::object& result, Args... args) {
   return orvix::script::ScriptCallResult(label, false, [&](lua_State*) -> bool {
     const luabind::object function = DottedValue(dotted);
     if (luabind::type(function) != LUA_TFUNCTION) return false;
-    const luabind::object result = luabind::call_function<luabind::object>(function, args...);
-    if (luabind::type(result) != LUA_TNUMBER) return false;
-    out = ScriptInteger(luabind::object_cast<double>(result));
+    result = luabind::call_function<luabind::object>(function, args...);
     return true;
   });
+}
+
+// CallDotted taking a number answer, as an integer, into out.
+template <class... Args>
+bool CallDottedNumber(const char* dotted, const char* label, int32_t& out, Args... args) {
+  luabind::object result;
+  if (!CallDotted(dotted, label, result, args...) || luabind::type(result) != LUA_TNUMBER)
+    return false;
+  out = ScriptInteger(luabind::object_cast<double>(result));
+  return true;
+}
+
+// CallDotted taking a string answer into out.
+template <class... Args>
+bool CallDottedText(const char* dotted, const char* label, std::string& out, Args... args) {
+  luabind::object result;
+  if (!CallDotted(dotted, label, result, args...) || luabind::type(result) != LUA_TSTRING)
+    return false;
+  out = luabind::object_cast<std::string>(result);
+  return true;
+}
+
+// CallDotted taking a boolean answer into out.
+template <class... Args>
+bool CallDottedBool(const char* dotted, const char* label, bool& out, Args... args) {
+  luabind::object result;
+  if (!CallDotted(dotted, label, result, args...) || luabind::type(result) != LUA_TBOOLEAN)
+    return false;
+  out = luabind::object_cast<bool>(result);
+  return true;
 }
 
 // Looks up table.function of the globals and calls it with the arguments;

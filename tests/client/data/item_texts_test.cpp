@@ -205,7 +205,9 @@ class ItemTextsTest : public DataFolderTest {
     world.ownsEmote = [](uint32_t id) { return id == 4; };
     world.hasCard = [](uint32_t id) { return id == 3; };
     // Even values are met.
-    world.testCondition = [](uint8_t, uint32_t value) { return value % 2 == 0; };
+    world.testCondition = [](uint8_t, uint32_t value, const zephrin::ItemInfoClient*) {
+      return value % 2 == 0;
+    };
     world.isTaskFinished = [](uint32_t id) { return id == 7; };
     world.hasTask = [](uint32_t id) { return id == 7; };
     world.taskName = [](uint32_t id) { return id == 8 ? "Slay" : std::string("Gather"); };

@@ -12,7 +12,8 @@
 
 namespace zephrin {
 struct Item;
-}
+struct ItemInfoClient;
+}  // namespace zephrin
 
 namespace cvdata {
 
@@ -38,8 +39,14 @@ struct ItemTextWorld {
   std::function<bool(uint32_t emoteId)> ownsEmote;
   // The monster book.
   std::function<bool(uint32_t cardId)> hasCard;
-  // The inventory's condition test for the local player: true when met.
-  std::function<bool(uint8_t kind, uint32_t value)> testCondition;
+  // The inventory's condition test for the local player: true when met;
+  // record is the item the condition belongs to, or null.
+  std::function<bool(uint8_t kind, uint32_t value, const zephrin::ItemInfoClient* record)>
+      testCondition;
+  // The equipment dialog: the local player wears an item of that id.
+  std::function<bool(uint32_t itemId)> wearsItem;
+  // The game's cooldowns: milliseconds left of a cooldown id.
+  std::function<uint32_t(uint32_t cooldownId)> cooldownRemain;
   // The quest log.
   std::function<bool(uint32_t taskId)> isTaskFinished;
   std::function<bool(uint32_t taskId)> hasTask;
