@@ -5,7 +5,9 @@
 // string-table key the texts read (at most 200 bytes). Oracle: the script
 // state's stack top is where it was; a condition's line stays within its
 // 255-byte buffer (plus the marking's frame), and a function's within the
-// few buffers and plain texts it joins (1024 bytes).
+// few buffers and plain texts it joins (1024 bytes). The same values make an
+// item record whose tooltip body is built: it ends with false only for an
+// unknown item set of an identified item, and no line passes 1024 bytes.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -132,8 +134,16 @@ local function tableOf(...)
   for _, name in ipairs({...}) do t[name] = answer end
   return t
 end
-ItemManager = tableOf('isAffectAtkPro', 'formulaWeaponRarePro', 'formulaCalcEquipRarePro')
-ItemStrengthen = tableOf('formulaCalcWeaponExtPro', 'formulaCalcEquipExtPro')
+ItemManager = tableOf('isAffectAtkPro', 'formulaWeaponRarePro', 'formulaCalcEquipRarePro',
+  'getItemRareLevel', 'getItemBind', 'getItemSoulType', 'getItemSoulLevel', 'getItemSoulEXP',
+  'getItemSoulEXPNeed', 'getItemIdentify', 'getItemQuality', 'createSoulEquipAttributePrompt',
+  'getHeadFootStr', 'getItemExtraEnchantPrompt', 'getItemSex', 'getGearSkill',
+  'getItemQualityLimit', 'getQualityStr', 'getItemExtraFmtExp', 'getItemExtraMaxFmtExp',
+  'calcSoulBaseAtkPrompt', 'calcSoulExtAtkPrompt', 'getEquipFlowByLua', 'getFinalName',
+  'getItemRareLevelName')
+ItemStrengthen = tableOf('formulaCalcWeaponExtPro', 'formulaCalcEquipExtPro',
+  'formula_calcDefenceByQuality', 'formula_calcDamageReduceByQuality', 'formulaCalcPenetrationLv',
+  'formulaCalcAbsIncreaseDmg', 'getOperateName')
 Attribute = tableOf('makeString')
 HORSE = tableOf('calcHorseSpeed')
 Func = tableOf('doExe')
@@ -162,6 +172,14 @@ std::string escaped(std::string_view text) {
 uint32_t word(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
+
+// Every line of a tooltip within 1024 bytes.
+struct BoundedPrompt : cvdata::IPromptLines {
+  void AddLine(const char* format, const char* text) override {
+    if (std::strcmp(format, "%s") != 0 || std::strlen(text) > 1024) std::abort();
+  }
+  void SetColor(uint32_t) override {}
+};
 
 struct Setup {
   FuzzDataFolder folder;
@@ -257,6 +275,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cvdata::ItemDBClient::instance().getConditionString(out, kind, conditionValue, (flags & 4) != 0,
                                                       "]", "[");
   if (out.size() > 255 + 2) std::abort();
+  if (lua_gettop(L) != top) std::abort();
+
+  zephrin::ItemInfoClient record;
+  record.nID = 1 + x % 1000;
+  record.nType = y;
+  record.flags = x;
+  record._wSetID = (flags & 8) != 0 ? 5 : 0;  // no set file: unknown
+  record.wCountOrEndureMax = static_cast<uint16_t>(conditionValue);
+  record.useCondition[0] = kind;
+  record.useConditionValue[0] = conditionValue;
+  for (int i = 0; i < 8; ++i) {
+    record.functionId[i] = static_cast<uint16_t>(id + 97 * i * ((flags >> 4) & 1));
+    record.valueX[i] = x + static_cast<uint32_t>(i);
+    record.valueY[i] = y;
+  }
+  record.sName = std::string(text);
+  record.sDesc = std::string(text);
+  BoundedPrompt prompt;
+  const bool built = cvdata::ItemDBClient::instance().createItemPromptBase(
+      &record, &prompt, (flags & 1) != 0 ? &instance : nullptr, nullptr, quality, -1);
+  // The item counts as identified unless the scripts answer false.
+  const bool identified = answers % 6 != 2 || numbers[(answers >> 3) % 4] > 0;
+  if (built != !(record._wSetID != 0 && identified)) std::abort();
   if (lua_gettop(L) != top) std::abort();
   answersOf = cvdata::ItemTextWorld{};
   return 0;
