@@ -151,12 +151,8 @@ namespace ItemDB {
 
 bool isAffectAtkPro(uint32_t valueX) {
   return orvix::script::ScriptCallResult("isAffectAtkPro", false, [&](lua_State* L) -> bool {
-    const luabind::object function = DottedValue("ItemManager.isAffectAtkPro");
-    if (luabind::type(function) != LUA_TFUNCTION) return false;
-    const luabind::object answer =
-        luabind::call_function<luabind::object>(function, valueX >> 16, valueX & 0xFFFF);
-    answer.push(L);
-    return lua_toboolean(L, -1) != 0;
+    return CallDottedOnStack(L, "ItemManager.isAffectAtkPro", valueX >> 16, valueX & 0xFFFF) &&
+           lua_toboolean(L, -1) != 0;
   });
 }
 
