@@ -111,11 +111,6 @@ class GoodsTest : public DataFolderTest {
     record.priceValue[0] = value;
     return goods(record);
   }
-  bool loggedPrefix(const std::string& prefix) const {
-    for (const std::string& line : log_.messages())
-      if (line.rfind(prefix, 0) == 0) return true;
-    return false;
-  }
   std::vector<std::string> hints() const {
     std::vector<std::string> texts;
     for (const Shown& shown : shown_) texts.push_back(shown.text);

@@ -220,15 +220,6 @@ class ItemTextsTest : public DataFolderTest {
     GetItemTextWorld() = ItemTextWorld{};
     DataFolderTest::TearDown();
   }
-  void run(const std::string& chunk) {
-    lua_State* L = LuaManager::getInstance()->getCurrentState();
-    ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-  }
-  bool loggedPrefix(const std::string& prefix) const {
-    for (const std::string& line : log_.messages())
-      if (line.rfind(prefix, 0) == 0) return true;
-    return false;
-  }
   std::string function(uint16_t id, uint32_t x, uint32_t y, const zephrin::Item* instance = nullptr,
                        uint8_t quality = 0, uint8_t rarity = 0, int32_t flow = 0,
                        bool attackFormat = false) {

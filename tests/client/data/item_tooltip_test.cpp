@@ -186,10 +186,6 @@ class ItemTooltipTest : public DataFolderTest {
     GetItemTextWorld() = ItemTextWorld{};
     DataFolderTest::TearDown();
   }
-  void run(const std::string& chunk) {
-    lua_State* L = LuaManager::getInstance()->getCurrentState();
-    ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-  }
   void items(const std::vector<TestItem>& records) { write("item.bin", itemBin(records)); }
   std::vector<Line> body(uint32_t id, const zephrin::Item* instance = nullptr,
                          const WornItems* worn = nullptr, uint16_t count = 0,
@@ -207,11 +203,6 @@ class ItemTooltipTest : public DataFolderTest {
     for (const Line& line : lines)
       if (line.first == colour) texts.push_back(line.second);
     return texts;
-  }
-  bool loggedPrefix(const std::string& prefix) const {
-    for (const std::string& line : log_.messages())
-      if (line.rfind(prefix, 0) == 0) return true;
-    return false;
   }
 
   // Reads its files at the first lookup, after the test has written them.
