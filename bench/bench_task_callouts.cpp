@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,10 +23,9 @@
 #include "alternating_rounds.h"
 #include "client/bindings/script_sender.h"
 #include "client/bindings/task_callouts.h"
-#include "platform/process.h"
 #include "quiet_log.h"
 #include "script/lua_manager.h"
-#include "support/temp_dir.h"
+#include "stock_lua_child.h"
 #include "timing_reporter.h"
 #include "zephrin/lua_msg_buffer.h"
 #include "zephrin/table_codec_state.h"
@@ -91,19 +89,8 @@ size_t floorCalls() {
 
 // The stock interpreter's own time for the loop, 0 when it cannot run.
 double stockMilliseconds() {
-  static const orvix::test::TempDir folder;
-  const std::string script = (folder.path() / "task_loop.lua").string();
-  const std::string output = (folder.path() / "task_loop.out").string();
-  {
-    std::ofstream out(script);
-    out << kTaskScript << kStockLoop;
-  }
-  const platform::ProgramResult result = platform::runProgram({"lua5.1", script}, output, 120000);
-  if (!result.started || result.exitCode != 0) return 0;
-  std::ifstream in(output);
-  double ms = 0;
-  in >> ms;
-  return ms;
+  return orvix::bench::StockLuaChildMilliseconds(std::string(kTaskScript) + kStockLoop,
+                                                 "task_loop");
 }
 
 void printMedians() {

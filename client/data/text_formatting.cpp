@@ -11,6 +11,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_calls.h"
 #include "zephrin/filter_keyword.h"
 #include "zephrin/internal_text.h"
 
@@ -162,29 +163,6 @@ std::string groupedDigits(int64_t value) {
     if (behind != 0 && behind % 3 == 0) out += ',';
   }
   return out;
-}
-
-// Looks up table.function of the globals and calls it with the arguments;
-// a string result lands in out. Missing values and failed calls are logged
-// with the labels given; the result tells whether out was set, and kind
-// receives the result's script type (LUA_TNONE when nothing ran).
-template <class... Args>
-bool callScriptText(const char* tableName, const char* functionName, const char* tableLabel,
-                    const char* functionLabel, const char* callLabel, std::string& out, int& kind,
-                    Args... args) {
-  kind = LUA_TNONE;
-  return orvix::script::ScriptCallResult(callLabel, false, [&](lua_State*) -> bool {
-    LuaManager* manager = LuaManager::getInstance();
-    const luabind::object table = manager->getGlobals()[tableName];
-    if (!manager->checkObjType(table, LUA_TTABLE, true, tableLabel)) return false;
-    const luabind::object function = table[functionName];
-    if (!manager->checkObjType(function, LUA_TFUNCTION, true, functionLabel)) return false;
-    const luabind::object result = luabind::call_function<luabind::object>(function, args...);
-    kind = luabind::type(result);
-    if (kind != LUA_TSTRING) return false;
-    out = luabind::object_cast<std::string>(result);
-    return true;
-  });
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Seeds of the data tables' targets, from the tables' test writers: hostile
 // and plain formats with typed arguments, and the XML tables.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "client/data/data_writer.h"
+#include "client/data/goods_writer.h"
 #include "client/data/item_writer.h"
 #include "client/game/char_param_writer.h"
 #include "seed_output.h"
@@ -27,9 +29,76 @@ std::string formatSeed(uint8_t limit, const std::vector<std::pair<uint8_t, uint6
   return bytes + format;
 }
 
+// The head of an item text input (function, values, condition, answers,
+// an empty instance record) and the text of every key.
+std::string itemTextSeed(uint16_t function, uint32_t x, uint32_t y, uint8_t flags, uint8_t kind,
+                         uint32_t value, uint8_t answers, uint8_t world, const std::string& text) {
+  std::string bytes(24 + 73, '\0');
+  auto put = [&](size_t at, uint64_t v, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(0, function, 2);
+  put(2, x, 4);
+  put(6, y, 4);
+  put(10, 2, 1);   // quality
+  put(11, 3, 1);   // rarity
+  put(12, 40, 4);  // flow value
+  put(16, flags, 1);
+  put(17, kind, 1);
+  put(18, value, 4);
+  put(22, answers, 1);
+  put(23, world, 1);
+  return bytes + text;
+}
+
+// A goods record with the count, money, tokens, item count, discount and
+// the five script amounts behind it.
+std::string goodsCheckSeed(const cvdata::test::TestGoods& goods, int32_t count, int64_t money,
+                           int64_t tokens, int32_t items, float discount) {
+  std::string bytes = cvdata::test::goodsRecord(goods);
+  auto put = [&](uint64_t v, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put(static_cast<uint32_t>(count), 4);
+  put(static_cast<uint64_t>(money), 8);
+  put(static_cast<uint64_t>(tokens), 8);
+  put(static_cast<uint32_t>(items), 4);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &discount, sizeof bits);
+  put(bits, 4);
+  for (uint32_t amount : {6u, 500u, 30u, 40u, 7u}) put(amount, 4);
+  return bytes;
+}
+
 }  // namespace
 
 void DataTableSeeds() {
+  cvdata::test::TestGoods gold;
+  gold.priceType[0] = 2;
+  gold.priceValue[0] = 100;
+  WriteSeed("fuzz_goods_check", "gold_discount", goodsCheckSeed(gold, 3, 225, 0, 0, 0.25f));
+  cvdata::test::TestGoods mixed;
+  mixed.priceType[0] = 5;
+  mixed.priceValue[0] = 50;
+  mixed.priceType[1] = 4;
+  mixed.priceValue[1] = (1234u << 16) | 2;
+  mixed.priceType[2] = 3;
+  mixed.priceValue[2] = (9u << 16) | 3;
+  mixed.priceType[3] = 7;
+  mixed.priceValue[3] = 20;
+  WriteSeed("fuzz_goods_check", "four_kinds", goodsCheckSeed(mixed, 2, 70, 30, 10, 0.0f));
+  cvdata::test::TestGoods large;
+  large.priceType[0] = 2;
+  large.priceValue[0] = 0x80000000u;
+  large.priceType[1] = 9;
+  WriteSeed("fuzz_goods_check", "large_and_unknown", goodsCheckSeed(large, -1, 5, 0, 0, -2.0f));
+  WriteSeed("fuzz_item_texts", "ratio_and_level", itemTextSeed(16, 255, 7, 0, 1, 30, 3, 0, " %d"));
+  WriteSeed("fuzz_item_texts", "attack_bonus",
+            itemTextSeed(1, 5u << 16, 100, 2, 30, 77, 0, 0, "%d(+%d) %s"));
+  WriteSeed("fuzz_item_texts", "skill_and_script_text",
+            itemTextSeed(92, 9, 2, 5, 6, (9u << 16) | 2, 1, 3, "%s lv %d %n %.600f"));
+  WriteSeed("fuzz_item_texts", "place_and_error",
+            itemTextSeed(117, 0, 0, 1, 38, 0x70003, 5, 16, "%s %.2f %.2f"));
   WriteSeed("fuzz_checked_format", "name_and_number",
             formatSeed(200, {{3, 1}, {0, 42}}, "%s got %d gold"));
   WriteSeed("fuzz_checked_format", "mismatch", formatSeed(10, {{0, 7}}, "%s%n%*d%.600f%"));

@@ -15,6 +15,7 @@
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
+#include "script/lua_manager.h"
 #include "support/capture_appender.h"
 #include "support/temp_dir.h"
 
@@ -85,6 +86,16 @@ class DataFolderTest : public ::testing::Test {
     for (const std::string& line : log_.messages())
       if (line == message) ++n;
     return n;
+  }
+  bool loggedPrefix(const std::string& prefix) const {
+    for (const std::string& line : log_.messages())
+      if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+  }
+  // Runs a chunk on the script manager's state.
+  void run(const std::string& chunk) {
+    lua_State* L = LuaManager::getInstance()->getCurrentState();
+    ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
   }
   std::vector<std::string> sinks() const {
     std::vector<std::string> names;

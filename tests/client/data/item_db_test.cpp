@@ -250,6 +250,7 @@ struct RecordingPrompt : IPromptLines {
   void AddLine(const char* format, const char* text) override {
     lines.push_back(std::string(format) + "|" + text);
   }
+  void SetColor(uint32_t) override {}
   std::vector<std::string> lines;
 };
 

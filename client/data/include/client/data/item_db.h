@@ -16,6 +16,10 @@
 #include "zephrin/game_records.h"
 #include "zephrin/item_info.h"
 
+namespace zephrin {
+struct Item;
+}
+
 namespace cvdata {
 
 struct ItemSetClient : zephrin::ItemSet {
@@ -25,13 +29,22 @@ struct ItemSetClient : zephrin::ItemSet {
 };
 
 // Where tooltip lines go (the toolkit's prompt): a printf-style format and
-// the text it is given for "%s".
+// the text it is given for "%s", in the prompt's current colour, which
+// SetColor sets (0xRRGGBBAA; kPromptDefaultColour is the prompt's own).
 class IPromptLines {
  public:
   virtual void AddLine(const char* format, const char* text) = 0;
+  virtual void SetColor(uint32_t rgba) = 0;
 
  protected:
   ~IPromptLines() = default;
+};
+
+inline constexpr uint32_t kPromptDefaultColour = 0xFFFFFFFF;
+
+// Another character's worn items (the info card), by item id; 0 is none.
+struct WornItems {
+  uint32_t ids[14] = {};
 };
 
 class ItemDBClient : public zephrin::IItemDB {
@@ -70,6 +83,26 @@ class ItemDBClient : public zephrin::IItemDB {
   // "ItemManager" (final name and rarity name).
   const char* createItemName(const zephrin::ItemInfoClient* info);
 
+  // The common body of an item's tooltip: icon, name, binding, type,
+  // functions, quality, holes, count or endurance, conditions, script
+  // texts, set, description, stored place and cooldown. False, keeping the
+  // lines added until then, for a record of id 0 (nothing added), without
+  // the scripts' "Func.doExe", or for an unknown item set. worn null means
+  // the local player's equipment; rarity -1 asks the scripts.
+  bool createItemPromptBase(const zephrin::ItemInfoClient* record, IPromptLines* prompt,
+                            const zephrin::Item* instance, const WornItems* worn, uint16_t count,
+                            int32_t rarity);
+  // Set for each function line of the last body (in line order) that
+  // comes from attribute kind 5 or 7.
+  const uint8_t* functionLineFlags() const { return functionLineFlags_; }
+  int32_t pendingProduct() const { return pendingProduct_; }
+
+  // The text line of a condition of use (empty for kinds without one).
+  // With markUnmet, a condition the local player does not meet is framed
+  // as prefix + text + suffix.
+  void getConditionString(std::string& out, uint8_t kind, uint32_t value, bool markUnmet,
+                          const char* suffix, const char* prefix);
+
   const std::unordered_map<uint32_t, zephrin::ItemInfoClient>& items() const { return items_; }
   const std::map<uint32_t, uint32_t>& gemKeys() const { return gemKeys_; }
   const std::map<uint32_t, uint32_t>& colours() const { return colours_; }
@@ -88,6 +121,7 @@ class ItemDBClient : public zephrin::IItemDB {
   std::map<uint32_t, uint32_t> gemKeys_;
   std::map<uint32_t, uint32_t> colours_;
   int32_t pendingProduct_ = -1;
+  uint8_t functionLineFlags_[8] = {};
   std::map<uint8_t, zephrin::TitleInfoClient> titles_;
   bool titlesLoaded_ = false;
 
