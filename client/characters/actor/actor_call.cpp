@@ -58,6 +58,40 @@ bool pushActorMethodLogged(lua_State* L, const luabind::object& actor, const cha
   return true;
 }
 
+namespace {
+
+// The value on top must be of the type; otherwise, with a label, the
+// manager's type check writes its line. The value is popped on failure.
+bool topIsOrPop(lua_State* L, int type, const char* label) {
+  if (lua_type(L, -1) == type) return true;
+  if (label != nullptr)
+    LuaManager::getInstance()->checkObjType(luabind::object(luabind::from_stack(L, -1)), type, true,
+                                            label);
+  lua_pop(L, 1);
+  return false;
+}
+
+}  // namespace
+
+bool pushGlobalFunction(lua_State* L, const char* table, const char* function,
+                        const char* tableLabel, const char* functionLabel) {
+  lua_getglobal(L, table);
+  if (!topIsOrPop(L, LUA_TTABLE, tableLabel)) return false;
+  lua_getfield(L, -1, function);
+  lua_remove(L, -2);
+  return topIsOrPop(L, LUA_TFUNCTION, functionLabel);
+}
+
+bool topToInteger(lua_State* L, int32_t& out) {
+  if (lua_type(L, -1) != LUA_TNUMBER) return false;
+  const double value = lua_tonumber(L, -1);
+  if (!std::isfinite(value)) return false;
+  const double cut = std::trunc(value);
+  if (cut < INT32_MIN || cut > INT32_MAX) return false;
+  out = static_cast<int32_t>(cut);
+  return true;
+}
+
 void protectedCall(lua_State* L, int nargs) {
   if (lua_pcall(L, nargs, 1, 0) != 0) raiseFailure(L);
 }

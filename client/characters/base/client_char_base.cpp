@@ -55,6 +55,7 @@ orvix::kernel::RandomGenerator& charRandom() {
 }
 void setCharRandom(orvix::kernel::RandomGenerator* generator) { g_random = generator; }
 void setCharStepTrace(CharStepTrace trace) { stepTrace() = std::move(trace); }
+void traceCharStep(std::string_view step) { traceStep(step); }
 
 bool actionRefreshesModel(int32_t actionId) {
   return actionId >= 0 && actionId < 100 && g_actionRefresh[actionId];

@@ -109,6 +109,8 @@ void setCharRandom(orvix::kernel::RandomGenerator* generator);
 // checks of their order; none unless set. Main thread only.
 using CharStepTrace = std::function<void(std::string_view step)>;
 void setCharStepTrace(CharStepTrace trace);
+// Hands a step to the trace when one is set.
+void traceCharStep(std::string_view step);
 
 // The model-refresh flag of the action table (100 entries by action id);
 // all clear until the action table is loaded.
@@ -229,7 +231,14 @@ class CClientCharBase : public ActorLua {
   // it does not handle.
   virtual bool updatePro(int32_t id, int32_t value);
   virtual uint32_t getFaction() { return 0; }
-  virtual void setFaction(uint32_t faction) { _nFaction = faction; }
+  // Stores a changed faction, rebuilds the head text and tells the target
+  // portraits when the local player targets this character; false when
+  // the faction is the one held.
+  virtual bool setFaction(uint32_t faction);
+  // Shows or hides the character: while shown its transform hangs under
+  // the parent node; the head text follows. The same value again does
+  // nothing.
+  virtual void setVisible(bool visible);
   virtual void setState(int32_t state) { _eState = state; }
   virtual void onBattleStart() { _bLeaveBattlePending = 0; }
   virtual void onBattleFinish(int32_t pending) { _bLeaveBattlePending = pending != 0; }
@@ -386,6 +395,13 @@ class CClientCharBase : public ActorLua {
   // from the node to its parents.
   static CClientCharBase* ownerOfNode(orvix::engine::Node* node);
   int32_t GetCharType() const { return _nCharType; }
+  // The state rule's answer for an action in the current state: 1 when the
+  // action is not allowed.
+  int32_t canDoActionInState(int32_t action);
+  // Tells the target scripts that a character changed:
+  // "TARGET_OF_TARGET.updateTOTInfo"(this, true), then
+  // "TARGETINFO_LUA_C.updateUserTargetInfo"(type, id, false).
+  void updateTargetPortrait(const orvix::kernel::bxMPID& id, int32_t type);
   // A copy of buff entry 0..59; an empty entry, with an Error line, for
   // any other index.
   zephrin::LuaBufferData getLuaBuffer(int32_t index) const;

@@ -1,0 +1,76 @@
+#pragma once
+// What the character kinds ask of the parts around them that the
+// characters do not depend on: the clock in seconds, the effect table's
+// effects on a character, head icons, tags and texts, the equipment's
+// embed effects, the stall board and the ridden mount, the team member
+// records, the equipment dialog's copy of the player options and the
+// string table. The parts that answer set the point; until then, and
+// whenever it is cleared, the silent point answers nothing and writes one
+// Info line per operation and run (the clock and the string table answer
+// from the kernel's tick count and the string table). Main thread only.
+#include <cstdint>
+
+#include "orvix/kernel/bx_mpid.h"
+
+namespace client::characters {
+
+class CClientCharBase;
+
+// A head icon's place: four values, all zero when none is given.
+struct HeadIconPlace {
+  float values[4] = {};
+};
+
+class CharKindPoints {
+ public:
+  virtual ~CharKindPoints() = default;
+
+  // Whole seconds of the millisecond tick count.
+  virtual uint64_t nowSeconds();
+  // The text of a string table entry; null when the table has none.
+  virtual const char* findString(const char* key);
+
+  // An effect of the effect table attached to the character at the
+  // attachment position code; its id, 0 when none was made.
+  virtual uint32_t addEffect(CClientCharBase& character, const char* name, int32_t position);
+  // Whether the effect ends by itself.
+  virtual bool isEffectAutoStop(const char* name);
+  // Stops an effect with a fade-out of the seconds.
+  virtual void stopEffect(uint32_t id, float fadeSeconds);
+
+  // A new head icon and its handle (-1 when none was made), and the change
+  // of an existing one.
+  virtual int32_t setHeadIcon(CClientCharBase& character, int32_t icon, const HeadIconPlace& place);
+  virtual void resetHeadIcon(CClientCharBase& character, int32_t handle, int32_t icon,
+                             const HeadIconPlace& place);
+  // Shows or hides a head tag of the tag table.
+  virtual void setHeadTag(CClientCharBase& character, int32_t tag, bool shown);
+  // Rebuilds the head text.
+  virtual void refreshHeadText(CClientCharBase& character);
+  // Rebuilds the equipment embed effects.
+  virtual void changeEmbedEffect(CClientCharBase& character);
+  // The stall board with the title (empty: none), and the stall display.
+  virtual void setStallBoard(CClientCharBase& character, const char* title);
+  virtual void refreshStall(CClientCharBase& character);
+  // The ridden mount shown or hidden.
+  virtual void mountPetRide(CClientCharBase& character, bool ride);
+
+  // A property of a team member record: 6 HP, 7 MP, 21 EP.
+  virtual void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member,
+                                   uint8_t property, int32_t value);
+  // The equipment dialog's copy of the local player's option word.
+  virtual void setEquipPlayerSwitch(uint64_t word);
+  // Closes the NPC dialog.
+  virtual void closeNpcDialog();
+};
+
+// Writes the Info line of an operation that nobody answers, once per name
+// and run.
+void noteUnansweredKindPoint(const char* operation);
+
+// The point in force; never null.
+CharKindPoints& charKindPoints();
+// Sets the point; null sets the silent one again.
+void setCharKindPoints(CharKindPoints* points);
+
+}  // namespace client::characters
