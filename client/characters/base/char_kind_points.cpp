@@ -64,6 +64,31 @@ void CharKindPoints::setEquipPlayerSwitch(uint64_t) {
 
 void CharKindPoints::closeNpcDialog() { noteUnansweredKindPoint("closeNpcDialog"); }
 
+void CharKindPoints::addBattleChatLog(const char*, bool, int32_t) {
+  noteUnansweredKindPoint("addBattleChatLog");
+}
+void CharKindPoints::setUserBattle(bool) { noteUnansweredKindPoint("setUserBattle"); }
+void CharKindPoints::playMagicEffect(CClientCharBase&, int32_t) {
+  noteUnansweredKindPoint("playMagicEffect");
+}
+void CharKindPoints::showMagicNumber(CClientCharBase&, int32_t, int32_t) {
+  noteUnansweredKindPoint("showMagicNumber");
+}
+bool CharKindPoints::displayOption(int32_t) {
+  noteUnansweredKindPoint("displayOption");
+  return false;
+}
+bool CharKindPoints::vehicleTargetable(CClientCharBase&) {
+  noteUnansweredKindPoint("vehicleTargetable");
+  return false;
+}
+void CharKindPoints::refreshPlayerPortraits(CClientCharBase&) {
+  noteUnansweredKindPoint("refreshPlayerPortraits");
+}
+void CharKindPoints::setModelVariant(CClientCharBase&, int32_t) {
+  noteUnansweredKindPoint("setModelVariant");
+}
+
 namespace {
 CharKindPoints g_silentPoints;
 CharKindPoints* g_points = nullptr;

@@ -155,10 +155,7 @@ void CClientCharBase::setInWaterState(int32_t state) {
 
 bool CClientCharBase::modelLoaded() { return _model == nullptr || _model->isLoaded(); }
 
-void CClientCharBase::tickRecover(float dt) {
-  const int32_t ms = static_cast<int32_t>(dt * 1000.0f);
-  for (int32_t& time : _anRecoverTime) time += ms;
-}
+void CClientCharBase::tickRecover(float dt) { updateRecover(dt); }
 
 void CClientCharBase::playRandSound() {
   orvix::script::ScriptCall("CClientCharBase::playRandSound", [&](lua_State* L) {
@@ -340,12 +337,6 @@ bool CClientCharBase::getTargetInfo(uint8_t& type, orvix::kernel::bxMPID& id, ui
   id = TargetID;
   index = TargetIndex;
   return true;
-}
-
-void CClientCharBase::setTargetInfo(uint8_t type, uint8_t index, const orvix::kernel::bxMPID& id) {
-  TargetType = type;
-  TargetIndex = index;
-  TargetID = id;
 }
 
 CClientCharBase* CClientCharBase::getTargetObj() {

@@ -108,8 +108,8 @@ TEST_F(CharNpcTest, StateEffectsFollowTheState) {
   EXPECT_EQ(npc._listStateEffect, (std::list<uint32_t>{100}));
   npc.setState(7);
   EXPECT_EQ(points_.take(), (Lines{"stopEffect 100 0.5", "addEffect dead_smoke 0 -> 102"}));
-  npc.setState(4);  // no entry for this state
-  EXPECT_EQ(points_.take(), (Lines{"stopEffect 102 0.5"}));
+  npc.setState(4);  // no entry for this state; the revival plays its dust
+  EXPECT_EQ(points_.take(), (Lines{"addEffect dust01 0 -> 103", "stopEffect 102 0.5"}));
   EXPECT_TRUE(npc._listStateEffect.empty());
   CClientCharNPC stranger;
   stranger.setDBID(5);
@@ -133,7 +133,9 @@ TEST_F(CharNpcTest, TagRuleThroughDeathAndBattle) {
        {"headTag 3 hide", "headTag 3 show"}},
       {"dead", [](CClientCharNPC& n) { n.setState(7); }, {"headTag 3 hide"}},
       {"soul", [](CClientCharNPC& n) { n.setState(12); }, {"headTag 3 hide"}},
-      {"alive", [](CClientCharNPC& n) { n.setState(2); }, {"headTag 3 hide", "headTag 3 show"}},
+      {"alive",
+       [](CClientCharNPC& n) { n.setState(2); },
+       {"addEffect dust01 0 -> 100", "headTag 3 hide", "headTag 3 show"}},
       {"other", [](CClientCharNPC& n) { n.setState(4); }, {}},
   };
   for (const Step& s : steps) {

@@ -62,6 +62,27 @@ class CharKindPoints {
   virtual void setEquipPlayerSwitch(uint64_t word);
   // Closes the NPC dialog.
   virtual void closeNpcDialog();
+
+  // A battle line of the chat log (channel 9), with whether the character
+  // is an NPC and the local player's state.
+  virtual void addBattleChatLog(const char* text, bool npc, int32_t userState);
+  // The local player's battle: the equipment cells locked and the main
+  // view's battle mode, on or off.
+  virtual void setUserBattle(bool on);
+  // A magic effect of the magic effect table on the character.
+  virtual void playMagicEffect(CClientCharBase& character, int32_t id);
+  // A floating number of the kind over the character.
+  virtual void showMagicNumber(CClientCharBase& character, int32_t kind, int32_t value);
+  // A bit of the local player's display options.
+  virtual bool displayOption(int32_t bit);
+  // Whether a vehicle lets itself be targeted.
+  virtual bool vehicleTargetable(CClientCharBase& vehicle);
+  // The portraits that show a character: for the local player its own,
+  // its team's and the equipment dialog's; for another player the info
+  // card's and its team portrait.
+  virtual void refreshPlayerPortraits(CClientCharBase& character);
+  // The model variant of the character's engine player model.
+  virtual void setModelVariant(CClientCharBase& character, int32_t variant);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name

@@ -190,6 +190,10 @@ class CClientCharBase : public ActorLua {
   // With a target its type, id and index, and true; else 0, a zero id,
   // 127 and false.
   virtual bool getTargetInfo(uint8_t& type, orvix::kernel::bxMPID& id, uint8_t& index);
+  // A vehicle target must exist and accept being targeted; the same
+  // target again does nothing; a type above 8 is stored as 0. Another
+  // character than the local player tells
+  // "TARGET_OF_TARGET.onCharSetTarget".
   virtual void setTargetInfo(uint8_t type, uint8_t index, const orvix::kernel::bxMPID& id);
   // A target type 1..8 and a non-zero target id.
   virtual bool hasTarget();
@@ -239,9 +243,15 @@ class CClientCharBase : public ActorLua {
   // the parent node; the head text follows. The same value again does
   // nothing.
   virtual void setVisible(bool visible);
-  virtual void setState(int32_t state) { _eState = state; }
-  virtual void onBattleStart() { _bLeaveBattlePending = 0; }
-  virtual void onBattleFinish(int32_t pending) { _bLeaveBattlePending = pending != 0; }
+  // A changed state: the skill bar's time on idle, the model refresh on
+  // death, and the revival dust with "REVIVE" when it leaves the dead
+  // states.
+  virtual void setState(int32_t state);
+  // Into battle; a pending end is cancelled instead.
+  virtual void onBattleStart();
+  // Out of battle: pending (the end comes after "mylib.waitBattleEndTime"),
+  // or at once.
+  virtual void onBattleFinish(int32_t pending);
   virtual bool canEndBattleStance() { return true; }
   virtual bool useSkill(int32_t, int32_t) { return false; }
   virtual bool useSkillEx(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
@@ -402,6 +412,21 @@ class CClientCharBase : public ActorLua {
   // "TARGET_OF_TARGET.updateTOTInfo"(this, true), then
   // "TARGETINFO_LUA_C.updateUserTargetInfo"(type, id, false).
   void updateTargetPortrait(const orvix::kernel::bxMPID& id, int32_t type);
+  // The per-frame regeneration of players (dt in seconds; one that is not
+  // finite or below 0 counts as 0).
+  void updateRecover(float dt);
+  // A model variant 0..6 of an engine player model.
+  void setModelVariant(int32_t variant);
+  void refreshPortraits();
+  // The actor's "setSpellValues" with the values of a spell in progress.
+  void setSpellValues(int32_t a, int32_t b, int32_t c, int32_t d, float e, float f, bool g);
+  // Whether this is the local player or the vehicle it rides.
+  bool isUserOrUserVehicle();
+  // The skill the actor's "getSkillUsing" reports as being cast; 0 when it
+  // reports no number.
+  uint32_t getSkillUsing();
+  // The actor's "playerSkillBarChangeTime"(a, b).
+  void playerSkillBarChangeTime(int32_t a, int32_t b);
   // A copy of buff entry 0..59; an empty entry, with an Error line, for
   // any other index.
   zephrin::LuaBufferData getLuaBuffer(int32_t index) const;
