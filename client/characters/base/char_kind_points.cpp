@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "client/characters/character_world.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
@@ -87,6 +88,16 @@ void CharKindPoints::refreshPlayerPortraits(CClientCharBase&) {
 }
 void CharKindPoints::setModelVariant(CClientCharBase&, int32_t) {
   noteUnansweredKindPoint("setModelVariant");
+}
+
+void CharKindPoints::showStringHint(const char* key, const char* text) {
+  cvdata::StringRes::instance().ShowHintM(key, text);
+}
+void CharKindPoints::setPetProperty(const orvix::kernel::bxMPID&, int32_t, int32_t) {
+  noteUnansweredKindPoint("setPetProperty");
+}
+void CharKindPoints::sendRequest(const uint8_t* bytes, uint32_t length) {
+  characterWorld().sendRequest(bytes, length);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include "client/bindings/binding_steps.h"
 #include "client/characters/actor_move.h"
 #include "client/characters/char_model_config.h"
+#include "client/characters/client_char_mercenary.h"
+#include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "script/lua_manager.h"
@@ -30,6 +32,8 @@ int getType(CClientCharBase& c) { return c.getType(); }
 int getDBID(CClientCharBase& c) { return static_cast<int>(c.getDBID()); }
 void setDBID(CClientCharBase& c, int id) { c.setDBID(static_cast<uint32_t>(id)); }
 const orvix::math::Vector3f& getDir(const CClientCharBase& c) { return c._vDirection; }
+bool performingTask(const CClientCharMercenary& c) { return c._bPerformingTask != 0; }
+void setPerformingTask(CClientCharMercenary& c, bool on) { c._bPerformingTask = on; }
 bool haveRight(const CClientCharNPC& c) { return c.bHaveRight != 0; }
 void setHaveRight(CClientCharNPC& c, bool on) { c.bHaveRight = on; }
 bool lootsEmpty(const CClientCharNPC& c) { return c.bLootsEmpty != 0; }
@@ -101,6 +105,18 @@ void regCharacterLua() {
              .def("removeLootEffect", &CClientCharNPC::removeLootEffect)
              .def("GetType", &npcType)
              .def("getDiscount", &CClientCharNPC::getDiscount),
+         class_<CClientCharMercenary, CClientCharBase>("CClientCharMercenary")
+             .def("setHaveAttribute", &CClientCharMercenary::setHaveAttribute)
+             .def("haveAttribute", &CClientCharMercenary::haveAttribute)
+             .def("getSkill", &CClientCharMercenary::getSkill)
+             .def("getSkillLevel", &CClientCharMercenary::getSkillLevel)
+             .def("setAIState", &CClientCharMercenary::setAIState)
+             .def("getAIState", &CClientCharMercenary::getAIState)
+             .def_readwrite("MasterMPID", &CClientCharMercenary::MasterMPID)
+             .def("getMaster", &CClientCharMercenary::getMaster)
+             .property("_bPerformingTask", &performingTask, &setPerformingTask),
+         class_<CClientCharMonster, CClientCharBase>("CClientCharMonster")
+             .def("GetMobType", &CClientCharMonster::GetMobType),
          class_<CClientCharUser, CClientCharPlayer>("ClientUser")
              .def("setStandInBattle", &CClientCharUser::setStandInBattle)
              .def("pauseAutoMove", &CClientCharUser::pauseAutoMove)];

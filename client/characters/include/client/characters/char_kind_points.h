@@ -83,6 +83,14 @@ class CharKindPoints {
   virtual void refreshPlayerPortraits(CClientCharBase& character);
   // The model variant of the character's engine player model.
   virtual void setModelVariant(CClientCharBase& character, int32_t variant);
+  // A hint of the string table formatted with the text (the string
+  // table's own hint unless a part answers).
+  virtual void showStringHint(const char* key, const char* text);
+  // A property of a pet for the pet dialog, which applies it to the local
+  // player's pet.
+  virtual void setPetProperty(const orvix::kernel::bxMPID& pet, int32_t id, int32_t value);
+  // A client request sent through the connection, wrapped in the world.
+  virtual void sendRequest(const uint8_t* bytes, uint32_t length);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name
