@@ -100,6 +100,31 @@ void CharKindPoints::sendRequest(const uint8_t* bytes, uint32_t length) {
   characterWorld().sendRequest(bytes, length);
 }
 
+int32_t CharKindPoints::getSkillNeedTarget(int32_t, int32_t) {
+  noteUnansweredKindPoint("getSkillNeedTarget");
+  return 0;
+}
+bool CharKindPoints::skillConditionPasses(CClientCharBase&, int32_t, int32_t) {
+  noteUnansweredKindPoint("skillConditionPasses");
+  return false;
+}
+uint8_t CharKindPoints::skillRadius(int32_t, int32_t) {
+  noteUnansweredKindPoint("skillRadius");
+  return 0;
+}
+void CharKindPoints::beginRegionSelect(int32_t, uint32_t, uint32_t, uint8_t, int32_t) {
+  noteUnansweredKindPoint("beginRegionSelect");
+}
+int32_t CharKindPoints::mouseOperation() {
+  noteUnansweredKindPoint("mouseOperation");
+  return 0;
+}
+void CharKindPoints::endRegionSelect() { noteUnansweredKindPoint("endRegionSelect"); }
+void CharKindPoints::sendUseSkill(CClientCharBase&, int32_t, int32_t, int32_t, int32_t, uint32_t,
+                                  CClientCharBase*, int32_t) {
+  noteUnansweredKindPoint("sendUseSkill");
+}
+
 namespace {
 CharKindPoints g_silentPoints;
 CharKindPoints* g_points = nullptr;

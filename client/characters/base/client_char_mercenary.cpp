@@ -171,4 +171,57 @@ void CClientCharMercenary::setAIState(int32_t state, bool send) {
   charKindPoints().sendRequest(request, sizeof request);
 }
 
+bool CClientCharMercenary::useSkill(int32_t skill, int32_t level, int32_t, int32_t targetType,
+                                    int32_t key, int32_t extra) {
+  CClientCharBase* user = characterWorld().GetUser();
+  if (user == nullptr) return false;
+  const uint32_t packedKey =
+      (static_cast<uint32_t>(targetType) << 16) | (static_cast<uint32_t>(key) & 0xFFFFu);
+  const uint32_t parameter = targetType == 24 ? static_cast<uint32_t>(extra)
+                                              : (static_cast<uint32_t>(skill) << 16) |
+                                                    (static_cast<uint32_t>(level) & 0xFFFFu);
+  CharKindPoints& points = charKindPoints();
+  const int32_t need = points.getSkillNeedTarget(skill, level);
+  auto selectArea = [&] {
+    if (!points.skillConditionPasses(*this, skill, level)) return false;
+    points.beginRegionSelect(3, packedKey, parameter, points.skillRadius(skill, level), 126);
+    return true;
+  };
+  switch (need) {
+    case 1:
+    case 2: return selectArea();
+    case 5:
+      if (points.mouseOperation() == 28) {
+        points.endRegionSelect();
+        return true;
+      }
+      return selectArea();
+    case 4:
+    case 6: return false;
+    default: return useSkillOnTarget(0, 0, skill, level, parameter, user->getTargetObj(), 0);
+  }
+}
+
+bool CClientCharMercenary::useSkillOnTarget(int32_t a, int32_t b, int32_t skill, int32_t level,
+                                            uint32_t parameter, CClientCharBase* target,
+                                            int32_t extra) {
+  CClientCharBase* user = characterWorld().GetUser();
+  if (user == nullptr || user->MPID != MasterMPID) return false;
+  const bool self = orvix::script::ScriptCallResult(
+      "[CClientCharUser::useSkillAsAbility]", false, [&](lua_State* L) {
+        if (!detail::pushGlobalFunction(L, "SKILLEFFECT", "testNeedSelfCasting")) return false;
+        lua_pushnumber(L, skill);
+        lua_pushnumber(L, level);
+        detail::pushObject(L, _objUnit);
+        if (target != nullptr)
+          detail::pushObject(L, target->_objUnit);
+        else
+          lua_pushnil(L);
+        detail::protectedCall(L, 4);
+        return detail::toBoolean(L);
+      });
+  charKindPoints().sendUseSkill(*this, skill, level, a, b, parameter, self ? this : target, extra);
+  return true;
+}
+
 }  // namespace client::characters

@@ -37,6 +37,27 @@ class MercPoints : public RecordingKindPoints {
     seen.push_back("pet " + std::to_string(pet.key) + " " + std::to_string(id) + "=" +
                    std::to_string(value));
   }
+  int32_t need = 0;
+  bool condition = true;
+  int32_t mouse = 0;
+  int32_t getSkillNeedTarget(int32_t, int32_t) override { return need; }
+  bool skillConditionPasses(CClientCharBase&, int32_t, int32_t) override { return condition; }
+  uint8_t skillRadius(int32_t, int32_t) override { return 6; }
+  void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
+                         int32_t limit) override {
+    char text[96];
+    std::snprintf(text, sizeof text, "region %d %x %x %u %d", kind, key, parameter, radius, limit);
+    seen.push_back(text);
+  }
+  int32_t mouseOperation() override { return mouse; }
+  void endRegionSelect() override { seen.push_back("end region"); }
+  void sendUseSkill(CClientCharBase&, int32_t skill, int32_t level, int32_t a, int32_t b,
+                    uint32_t parameter, CClientCharBase* target, int32_t extra) override {
+    char text[96];
+    std::snprintf(text, sizeof text, "useSkill %d %d %d %d %x %s %d", skill, level, a, b, parameter,
+                  target == nullptr ? "none" : target->Name.c_str(), extra);
+    seen.push_back(text);
+  }
   void sendRequest(const uint8_t* bytes, uint32_t length) override {
     std::string line = "send";
     for (uint32_t i = 0; i < length; ++i) line += " " + std::to_string(bytes[i]);
@@ -202,6 +223,81 @@ TEST_F(CharMercenaryTest, PetKindsAndTheirProperties) {
   EXPECT_TRUE(base.updatePro(999, 1));
   EXPECT_EQ(merc_.take(), (Lines{"pet 61 23=40", "pet 61 999=1"}));
   EXPECT_EQ(pet.HP, 0);  // the pet dialog holds the values
+}
+
+TEST_F(CharMercenaryTest, SkillUseByItsNeedOfATarget) {
+  CClientCharUser user(0);
+  user.MPID = bxMPID(1, 0);
+  CClientCharPlayer foe(0);
+  foe.Name = "foe";
+  foe.MPID = bxMPID(2, 0);
+  world_.chars[foe.MPID.value()] = &foe;
+  user.setTargetInfo(1, 0, foe.MPID);
+  CClientCharMercenary m;
+  m.Name = "merc";
+  m.MasterMPID = user.MPID;
+  struct Case {
+    int32_t need;
+    bool condition;
+    int32_t mouse;
+    bool answer;
+    Lines seen;
+  } cases[] = {
+      {1, true, 0, true, {"region 3 50009 70002 6 126"}},
+      {2, false, 0, false, {}},
+      {5, true, 28, true, {"end region"}},
+      {5, true, 0, true, {"region 3 50009 70002 6 126"}},
+      {4, true, 0, false, {}},
+      {6, true, 0, false, {}},
+      {3, true, 0, true, {"useSkill 7 2 0 0 70002 foe 0"}},
+      {0, true, 0, true, {"useSkill 7 2 0 0 70002 foe 0"}},
+  };
+  // Without a local player nothing happens.
+  EXPECT_FALSE(m.useSkill(7, 2, 0, 5, 9, 0));
+  world_.user = &user;
+  for (const Case& k : cases) {
+    merc_.need = k.need;
+    merc_.condition = k.condition;
+    merc_.mouse = k.mouse;
+    EXPECT_EQ(m.useSkill(7, 2, 0, 5, 9, 0), k.answer) << k.need;
+    EXPECT_EQ(merc_.take(), k.seen) << k.need;
+  }
+  // Target type 24 takes the extra value as the parameter.
+  merc_.need = 1;
+  m.useSkill(7, 2, 0, 24, 9, 0x1234);
+  EXPECT_EQ(merc_.take(), Lines{"region 3 180009 1234 6 126"});
+  world_.user = nullptr;
+}
+
+TEST_F(CharMercenaryTest, SkillOnTargetOnlyForTheLocalPlayersMercenary) {
+  CClientCharUser user(0);
+  user.MPID = bxMPID(1, 0);
+  world_.user = &user;
+  CClientCharPlayer foe(0);
+  foe.Name = "foe";
+  CClientCharMercenary own, others;
+  own.Name = "merc";
+  own.MasterMPID = user.MPID;
+  others.MasterMPID = bxMPID(8, 0);
+  EXPECT_FALSE(others.useSkillOnTarget(1, 2, 7, 3, 5, &foe, 4));
+  EXPECT_EQ(merc_.take(), Lines{});
+  struct Case {
+    const char* script;
+    const char* target;
+  } cases[] = {
+      {"SKILLEFFECT = { testNeedSelfCasting = function(s, l, m, t) return s == 7 end }", "merc"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function() return false end }", "foe"},
+      {"SKILLEFFECT = nil", "foe"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function() return 1 end }", "foe"},
+      {"SKILLEFFECT = { testNeedSelfCasting = function() error('s') end }", "foe"},
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(run(k.script));
+    EXPECT_TRUE(own.useSkillOnTarget(1, 2, 7, 3, 5, &foe, 4));
+    EXPECT_EQ(merc_.take(), Lines{"useSkill 7 3 1 2 5 " + std::string(k.target) + " 4"})
+        << k.script;
+  }
+  world_.user = nullptr;
 }
 
 TEST_F(CharMercenaryTest, ScriptMembersReachTheKinds) {

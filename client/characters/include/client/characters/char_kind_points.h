@@ -91,6 +91,21 @@ class CharKindPoints {
   virtual void setPetProperty(const orvix::kernel::bxMPID& pet, int32_t id, int32_t value);
   // A client request sent through the connection, wrapped in the world.
   virtual void sendRequest(const uint8_t* bytes, uint32_t length);
+
+  // What the skill dialog says of a skill: whether (and how) it needs a
+  // target, whether the caster meets its conditions, and its radius.
+  virtual int32_t getSkillNeedTarget(int32_t skill, int32_t level);
+  virtual bool skillConditionPasses(CClientCharBase& caster, int32_t skill, int32_t level);
+  virtual uint8_t skillRadius(int32_t skill, int32_t level);
+  // The world's area selection: started with its kind, key, parameter,
+  // radius and limit, and the mouse operation running (28 while one is).
+  virtual void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
+                                 int32_t limit);
+  virtual int32_t mouseOperation();
+  virtual void endRegionSelect();
+  // A skill-use request of the character.
+  virtual void sendUseSkill(CClientCharBase& caster, int32_t skill, int32_t level, int32_t a,
+                            int32_t b, uint32_t parameter, CClientCharBase* target, int32_t extra);
 };
 
 // Writes the Info line of an operation that nobody answers, once per name
