@@ -78,11 +78,7 @@ CClientCharBase::CClientCharBase(int32_t createKind)
   // The collision body was made and sized (1.9, 0.5) with the member.
   traceStep("construct:body");
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  orvix::script::ScriptCall("CClientCharBase::CClientCharBase", [&](lua_State* state) {
-    if (!detail::isTable(state, _objActor)) return;
-    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
-    _objUnit = _objActor["_pUnit"];
-  });
+  publishUnit("CClientCharBase::CClientCharBase");
   traceStep("construct:unit");
   if (L != nullptr) {
     orvix::script::ScriptCall("CClientCharBase::CClientCharBase", [&](lua_State* state) {
@@ -131,6 +127,14 @@ CClientCharBase::~CClientCharBase() {
   traceStep("destroy:icons");
   _vPos = _vDest = _vDir = luabind::object();
   traceStep("destroy:members");
+}
+
+void CClientCharBase::publishUnit(const char* label) {
+  orvix::script::ScriptCall(label, [&](lua_State* state) {
+    if (!detail::isTable(state, _objActor)) return;
+    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
+    _objUnit = _objActor["_pUnit"];
+  });
 }
 
 void CClientCharBase::luaInitialize() { ActorLua::luaInitialize(); }

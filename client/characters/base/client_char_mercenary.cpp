@@ -29,11 +29,7 @@ constexpr size_t kSkillLevelsAt = 71;
 
 CClientCharMercenary::CClientCharMercenary() : CClientCharBase(kCreateWorld) {
   _nCharType = CHARTYPE_MERCENARY;
-  orvix::script::ScriptCall("CClientCharMercenary::CClientCharMercenary", [&](lua_State* state) {
-    if (!detail::isTable(state, _objActor)) return;
-    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
-    _objUnit = _objActor["_pUnit"];
-  });
+  publishUnit("CClientCharMercenary::CClientCharMercenary");
 }
 
 uint32_t CClientCharMercenary::getDBID() {

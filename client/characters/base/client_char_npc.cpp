@@ -40,11 +40,7 @@ uint32_t npcTypeDistanceClass(uint32_t npcType) {
 
 CClientCharNPC::CClientCharNPC() : CClientCharBase(kCreateWorld) {
   _nCharType = CHARTYPE_NPC;
-  orvix::script::ScriptCall("CClientCharNPC::CClientCharNPC", [&](lua_State* state) {
-    if (!detail::isTable(state, _objActor)) return;
-    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
-    _objUnit = _objActor["_pUnit"];
-  });
+  publishUnit("CClientCharNPC::CClientCharNPC");
 }
 
 CClientCharNPC::~CClientCharNPC() {

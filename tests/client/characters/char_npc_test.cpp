@@ -11,12 +11,9 @@
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/object_state_table.h"
-#include "client/data/data_files.h"
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
+#include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
@@ -31,12 +28,7 @@ class CharNpcTest : public KindTest {
  protected:
   void SetUp() override {
     KindTest::SetUp();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    ASSERT_TRUE(mount_.mounted());
     client::characters::resetObjectStateConfig();
     std::ofstream(disk_.path() / "objectState.xml")
         << "<root>\n"
@@ -52,10 +44,10 @@ class CharNpcTest : public KindTest {
     client::characters::setCharStepTrace(nullptr);
     client::characters::resetObjectStateConfig();
     client::scripts::scriptConfigValues() = client::scripts::ScriptConfigValues{};
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
     KindTest::TearDown();
   }
   orvix::test::TempDir disk_;
+  orvix::test::DataConfigMount mount_{disk_.root()};
 };
 
 TEST_F(CharNpcTest, ContactAndMoveToDistancesByType) {

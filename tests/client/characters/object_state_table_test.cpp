@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "client/characters/object_state_table.h"
-#include "client/data/data_files.h"
-#include "orvix/kernel/flat_files.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/vfs/vfs.h"
 #include "support/capture_appender.h"
+#include "support/data_config_mount.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
@@ -136,23 +133,16 @@ class ObjectStateFileTest : public ObjectStateTableTest {
  protected:
   void SetUp() override {
     ObjectStateTableTest::SetUp();
-    q5Kernel_GetKernelServer()->Initialize();
-    q5Kernel_CreateDirectory("/data");
-    q5Kernel_CreateDirectory("/data/config");
-    ASSERT_TRUE(
-        q5Kernel_MountVFS("/data/config", orvix::kernel::VFS_TYPE_PHYSICS, disk_.path().c_str()));
-    cvdata::SetDataDirectory("/data/config/");
+    ASSERT_TRUE(mount_.mounted());
     client::characters::resetObjectStateConfig();
   }
-  void TearDown() override {
-    client::characters::resetObjectStateConfig();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
-  }
+  void TearDown() override { client::characters::resetObjectStateConfig(); }
   void write(const std::string& text) {
     std::ofstream out(disk_.path() / "objectState.xml", std::ios::binary | std::ios::trunc);
     out << text;
   }
   orvix::test::TempDir disk_;
+  orvix::test::DataConfigMount mount_{disk_.root()};
 };
 
 TEST_F(ObjectStateFileTest, ReadOnceOnFirstUse) {

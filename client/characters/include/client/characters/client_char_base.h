@@ -613,6 +613,10 @@ class CClientCharBase : public ActorLua {
   uint8_t _bInInterlude = 0;
 
  protected:
+  // Stores the object under "_pUnit" in its actor table and as its script
+  // value; a kind's constructor calls it again so that the scripts see the
+  // kind's class.
+  void publishUnit(const char* label);
   // The steps of update that the later parts of the character fill; the
   // base does nothing in them.
   virtual void updateModelMetrics() {}
