@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/characters/character_world.h"
+#include "client/data/item_db.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/clock.h"
 #include "orvix/kernel/logger.h"
@@ -123,6 +124,10 @@ void CharKindPoints::endRegionSelect() { noteUnansweredKindPoint("endRegionSelec
 void CharKindPoints::sendUseSkill(CClientCharBase&, int32_t, int32_t, int32_t, int32_t, uint32_t,
                                   CClientCharBase*, int32_t) {
   noteUnansweredKindPoint("sendUseSkill");
+}
+
+const zephrin::TitleInfo* CharKindPoints::findTitle(uint32_t id) {
+  return cvdata::ItemDBClient::instance().getTitleInfo(id);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <luabind/luabind.hpp>
+#include <utility>
 
 #include "actor/actor_call.h"
 #include "client/characters/char_kind_points.h"
@@ -17,6 +18,7 @@
 #include "orvix/math/vector4f.h"
 #include "script/event_dispatcher.h"
 #include "script/script_call.h"
+#include "zephrin/game_records.h"
 
 namespace client::characters {
 
@@ -46,6 +48,7 @@ int32_t firstOfThree(uint64_t word, int first) {
 
 CClientCharPlayer::CClientCharPlayer(int32_t createKind) : CClientCharBase(createKind) {
   _nCharType = CHARTYPE_PLAYER;
+  publishUnit("CClientCharPlayer::CClientCharPlayer");
 }
 
 void CClientCharPlayer::setMercenary(CClientCharBase* mercenary) {
@@ -291,6 +294,33 @@ void CClientCharPlayer::setProperty(const uint8_t* message, uint32_t length) {
     std::memcpy(field, text, textLength);
     field[textLength] = '\0';
   }
+}
+
+void CClientCharPlayer::modifyAttributeByTitle(uint32_t removed, uint32_t added) {
+  orvix::script::ScriptCall(
+      "[Player::modifyAttributeByTitle]: Title.onAddProTitle", [&](lua_State* L) {
+        if (!detail::pushGlobalFunction(L, "Title", "onAddProTitle", "Title",
+                                        "Title.onAddProTitle"))
+          return;
+        const int function = lua_gettop(L);
+        for (auto [id, adding] : {std::pair{added, true}, std::pair{removed, false}}) {
+          if (id >= 255) continue;
+          const zephrin::TitleInfo* title = charKindPoints().findTitle(id);
+          if (title == nullptr) continue;
+          for (int i = 0; i < 3; ++i) {
+            if (title->func[i] != 1) continue;
+            lua_pushvalue(L, function);
+            detail::pushObject(L, _objActor);
+            lua_pushboolean(L, adding ? 1 : 0);
+            lua_pushnumber(L, id);
+            lua_pushnumber(L, title->valueX[i] >> 16);
+            lua_pushnumber(L, title->valueX[i] & 0xFFFFu);
+            lua_pushnumber(L, title->valueY[i]);
+            detail::protectedCall(L, 6);
+            lua_pop(L, 1);
+          }
+        }
+      });
 }
 
 bool CClientCharPlayer::canItemTrade(int32_t index) {

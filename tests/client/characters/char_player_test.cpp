@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
 #include "script/event_dispatcher.h"
+#include "zephrin/game_records.h"
 
 namespace cvchars::test {
 namespace {
@@ -443,6 +445,51 @@ TEST_F(CharPlayerTest, GatherActionsCallTheGatherScript) {
   }
 }
 
+// Titles the test's item database knows.
+class TitlePoints : public RecordingKindPoints {
+ public:
+  std::map<uint32_t, zephrin::TitleInfo> titles;
+  const zephrin::TitleInfo* findTitle(uint32_t id) override {
+    auto found = titles.find(id);
+    return found != titles.end() ? &found->second : nullptr;
+  }
+};
+
+TEST_F(CharPlayerTest, TitlePropertiesReachTheTitleScript) {
+  TitlePoints points;
+  zephrin::TitleInfo first{}, second{};
+  first.func[0] = 1, first.valueX[0] = 0x00020003, first.valueY[0] = 40;
+  first.func[1] = 2, first.valueX[1] = 0x00050006, first.valueY[1] = 50;  // not kind 1
+  first.func[2] = 1, first.valueX[2] = 0x00070008, first.valueY[2] = 60;
+  second.func[1] = 1, second.valueX[1] = 0x00090001, second.valueY[1] = 70;
+  points.titles[4] = first;
+  points.titles[9] = second;
+  client::characters::setCharKindPoints(&points);
+  ASSERT_TRUE(
+      run("Title = { onAddProTitle = function(a, add, id, hi, lo, v) "
+          "rec(a, add, id, hi, lo, v) end }"));
+  CClientCharPlayer p(0);
+  luabind::globals(L)["A"] = p._objActor;
+  p.modifyAttributeByTitle(9, 4);
+  p.modifyAttributeByTitle(255, 77);  // none laid down, an unknown one taken up
+  EXPECT_EQ(calls(), (Lines{"A true 4 2 3 40", "A true 4 7 8 60", "A false 9 9 1 70"}));
+  struct Case {
+    const char* script;
+    const char* line;
+  } cases[] = {{"Title = nil", "[Title]: nObjType(0) is not table!"},
+               {"Title = {}", "[Title.onAddProTitle]: nObjType(0) is not function!"},
+               {"Title = { onAddProTitle = function() error('t') end }",
+                "[LUA]error occurred when call [Player::modifyAttributeByTitle]: "
+                "Title.onAddProTitle"}};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(run(k.script));
+    log_.clear();
+    p.modifyAttributeByTitle(9, 4);
+    EXPECT_EQ(linesWith(k.line), 1) << k.script;
+  }
+  client::characters::setCharKindPoints(&points_);
+}
+
 TEST_F(CharPlayerTest, ItemTradeAsksTheCallBackScript) {
   struct Case {
     const char* script;
@@ -476,10 +523,11 @@ TEST_F(CharPlayerTest, ScriptMembersReachThePlayer) {
   CClientCharPlayer p(0);
   p._nReputation = -300;
   p.setPlayerSwitch(uint64_t{1} << 38);
-  luabind::globals(L)["B"] = luabind::object(L, &p);
+  luabind::globals(L)["A"] = p._objActor;
   ASSERT_TRUE(
-      run("probe = tostring(B:isReputationRed()) .. ' ' .. B:getDrivePetSwitch() .. ' ' "
-          ".. tostring(B:isHavePkBuf())"));
+      run("local u = A._pUnit\n"
+          "probe = tostring(u:isReputationRed()) .. ' ' .. u:getDrivePetSwitch() .. ' ' "
+          ".. tostring(u:isHavePkBuf())"));
   EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(L)["probe"]), "true 2 false");
 }
 

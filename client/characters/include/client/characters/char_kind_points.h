@@ -12,6 +12,10 @@
 
 #include "orvix/kernel/bx_mpid.h"
 
+namespace zephrin {
+struct TitleInfo;
+}
+
 namespace client::characters {
 
 class CClientCharBase;
@@ -103,6 +107,8 @@ class CharKindPoints {
                                  int32_t limit);
   virtual int32_t mouseOperation();
   virtual void endRegionSelect();
+  // The title record of the item database; null for an unknown id.
+  virtual const zephrin::TitleInfo* findTitle(uint32_t id);
   // A skill-use request of the character.
   virtual void sendUseSkill(CClientCharBase& caster, int32_t skill, int32_t level, int32_t a,
                             int32_t b, uint32_t parameter, CClientCharBase* target, int32_t extra);

@@ -98,6 +98,10 @@ class CClientCharPlayer : public CClientCharBase {
   // runs past the message stops the walk; a text of 31 characters or more
   // is refused; types 55 and 56 are kept.
   void setProperty(const uint8_t* message, uint32_t length);
+  // The properties of a title laid down and of one taken up (255: none):
+  // "Title.onAddProTitle"(actor, added, id, high half, low half, value)
+  // for each property entry of kind 1, the added title first.
+  void modifyAttributeByTitle(uint32_t removed, uint32_t added);
   // "CallBack.canItemTrade"(actor, index); true when the scripts give no
   // boolean.
   bool canItemTrade(int32_t index);
