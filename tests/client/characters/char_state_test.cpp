@@ -15,6 +15,9 @@
 #include "client/scripts/cached_functions.h"
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/kernel/flat_objects.h"
 #include "script/event_dispatcher.h"
 
 namespace cvchars::test {
@@ -348,6 +351,29 @@ TEST_F(CharStateTest, ModelVariantOnlyForPlayerModels) {
   preview.setModelVariant(3);
   EXPECT_EQ(preview._nModelVariant, 3);
   EXPECT_EQ(state_.take(), Lines{"variant 3"});
+}
+
+TEST_F(CharStateTest, VisibilityHangsTheTransformUnderItsParent) {
+  CClientCharPlayer p(0);
+  orvix::utils::AutoRef<orvix::engine::Group> parent(q5Kernel_CreateObject("Group", nullptr));
+  p._transform = orvix::utils::AutoRef<orvix::engine::Ntransform>(
+      q5Kernel_CreateObject("Ntransform", nullptr));
+  p._parentNode = orvix::utils::AutoRef<orvix::engine::Node>(parent.get());
+  parent->append(orvix::utils::AutoRef<orvix::engine::Node>(p._transform.get()));
+  struct Step {
+    bool visible;
+    size_t children;
+    Lines seen;
+  } steps[] = {{true, 1, {}},
+               {false, 0, {"refreshHeadText"}},
+               {false, 0, {}},
+               {true, 1, {"refreshHeadText"}}};
+  for (const Step& s : steps) {
+    p.setVisible(s.visible);
+    EXPECT_EQ(p._bVisible, s.visible);
+    EXPECT_EQ(parent->children().size(), s.children) << s.visible;
+    EXPECT_EQ(state_.take(), s.seen) << s.visible;
+  }
 }
 
 TEST_F(CharStateTest, SpellValuesReachTheActor) {
