@@ -303,6 +303,24 @@ void CClientCharBase::setVisible(bool visible) {
   charKindPoints().refreshHeadText(*this);
 }
 
+void CClientCharBase::HidePetShow(int32_t index, bool second) {
+  CClientCharBase*& shown = second ? _pLansquenetShow : _pPetShow;
+  CClientCharBase*& spare = second ? _pLansquenetSpare : _pPetShowSpare;
+  if (shown == nullptr) return;
+  // A spare already held is the same kind of companion; it goes, and the
+  // one hidden now takes its place.
+  if (spare != nullptr && spare != shown && spare != this) delete spare;
+  spare = shown;
+  spare->setVisible(false);
+  orvix::script::ScriptCall("CClientCharBase::HidePetShow", [&](lua_State* L) {
+    if (!detail::pushGlobalFunction(L, "ClientPet_ExtDataInLua", "clearPetStarLevelIcon")) return;
+    detail::pushObject(L, spare->_objUnit);
+    lua_pushnumber(L, index);
+    detail::protectedCall(L, 2);
+  });
+  shown = nullptr;
+}
+
 int32_t CClientCharBase::canDoActionInState(int32_t action) {
   return zephrin::EntityFSM::getInstance().getNextState(static_cast<uint32_t>(_eState),
                                                         static_cast<uint32_t>(action));

@@ -6,8 +6,8 @@
 namespace client::characters {
 
 CClientCharPet::CClientCharPet(int32_t createKind, bool lansquenet) : CClientCharBase(createKind) {
+  // The scripts know a pet as a "ClientChar", the value the base published.
   _nCharType = lansquenet ? CHARTYPE_LANSQUENET : CHARTYPE_PET;
-  publishUnit("CClientCharPet::CClientCharPet");
 }
 
 bool CClientCharPet::updatePro(int32_t id, int32_t value) {

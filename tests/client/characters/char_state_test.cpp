@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/characters/client_char_npc.h"
+#include "client/characters/client_char_pet.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "client/scripts/cached_functions.h"
@@ -25,6 +26,7 @@ namespace {
 
 using client::characters::CClientCharBase;
 using client::characters::CClientCharNPC;
+using client::characters::CClientCharPet;
 using client::characters::CClientCharPlayer;
 using client::characters::CClientCharUser;
 using orvix::kernel::bxMPID;
@@ -374,6 +376,27 @@ TEST_F(CharStateTest, VisibilityHangsTheTransformUnderItsParent) {
     EXPECT_EQ(parent->children().size(), s.children) << s.visible;
     EXPECT_EQ(state_.take(), s.seen) << s.visible;
   }
+}
+
+TEST_F(CharStateTest, HiddenPetsGoToTheirSparePointers) {
+  ASSERT_TRUE(
+      run("ClientPet_ExtDataInLua = { clearPetStarLevelIcon = function(p, i) "
+          "rec('stars', p.Name, i) end }"));
+  for (bool second : {false, true}) {
+    ASSERT_TRUE(run("calls = {}"));
+    CClientCharPlayer owner(0);
+    auto* pet = new CClientCharPet(0, second);
+    pet->Name = second ? "hired" : "pet";
+    (second ? owner._pLansquenetShow : owner._pPetShow) = pet;
+    owner.HidePetShow(3, second);
+    EXPECT_EQ(second ? owner._pLansquenetShow : owner._pPetShow, nullptr);
+    EXPECT_EQ(second ? owner._pLansquenetSpare : owner._pPetShowSpare, pet);
+    EXPECT_EQ(pet->_bVisible, 0);
+    EXPECT_EQ(calls(), Lines{"stars " + pet->Name + " 3"});
+    owner.HidePetShow(3, second);  // none shown: nothing
+    EXPECT_EQ(calls().size(), 1u);
+  }
+  ASSERT_TRUE(run("ClientPet_ExtDataInLua = nil"));
 }
 
 TEST_F(CharStateTest, SpellValuesReachTheActor) {

@@ -372,6 +372,9 @@ class CClientCharBase : public ActorLua {
   float getPathLength(const orvix::math::Vector3f& target);
   float getPathDistance(CClientCharBase* other);
   void setPetFollowOffset(const orvix::math::Vector3f& offset, bool lansquenet);
+  // Hides the shown lansquenet (second) or pet into its spare pointer and
+  // tells "ClientPet_ExtDataInLua.clearPetStarLevelIcon"(pet, index).
+  void HidePetShow(int32_t index, bool second);
   // Puts the shown companion beside the character and sends it to its
   // follow point.
   virtual void placePetShow(bool lansquenet);
