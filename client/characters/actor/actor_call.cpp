@@ -4,6 +4,7 @@
 #include <cmath>
 #include <luabind/error.hpp>
 
+#include "client/scripts/cached_functions.h"
 #include "script/lua_manager.h"
 
 namespace client::characters::detail {
@@ -80,6 +81,13 @@ bool pushGlobalFunction(lua_State* L, const char* table, const char* function,
   lua_getfield(L, -1, function);
   lua_remove(L, -2);
   return topIsOrPop(L, LUA_TFUNCTION, functionLabel);
+}
+
+bool pushCachedFunction(lua_State* L, const char* name) {
+  const luabind::object& function = client::scripts::cachedFunction(name);
+  if (!function.is_valid() || luabind::type(function) != LUA_TFUNCTION) return false;
+  function.push(L);
+  return true;
 }
 
 bool topToInteger(lua_State* L, int32_t& out) {

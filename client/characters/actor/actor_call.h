@@ -42,6 +42,11 @@ bool pushActorMethodLogged(lua_State* L, const luabind::object& actor, const cha
 bool pushGlobalFunction(lua_State* L, const char* table, const char* function,
                         const char* tableLabel = nullptr, const char* functionLabel = nullptr);
 
+// Pushes the script function cached under the dotted name (see
+// client/scripts/cached_functions.h); false (stack as found) while the
+// scripts have not defined it.
+bool pushCachedFunction(lua_State* L, const char* name);
+
 // The number on top as a 32-bit integer cut toward zero; false for a
 // value that is not a number, not finite or outside the 32-bit range.
 bool topToInteger(lua_State* L, int32_t& out);

@@ -12,7 +12,6 @@
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "client/data/text_format.h"
-#include "client/scripts/cached_functions.h"
 #include "client/scripts/script_values.h"
 #include "orvix/engine/group.h"
 #include "orvix/engine/ntransform.h"
@@ -137,10 +136,7 @@ void CClientCharBase::setTargetInfo(uint8_t type, uint8_t index, const orvix::ke
   TargetIndex = index;
   if (characterWorld().GetUser() == this) return;
   orvix::script::ScriptCall("CClientCharBase::setTargetInfo", [&](lua_State* L) {
-    const luabind::object& function =
-        client::scripts::cachedFunction("TARGET_OF_TARGET.onCharSetTarget");
-    if (!function.is_valid() || luabind::type(function) != LUA_TFUNCTION) return;
-    function.push(L);
+    if (!detail::pushCachedFunction(L, "TARGET_OF_TARGET.onCharSetTarget")) return;
     detail::pushObject(L, _objUnit);
     lua_pushnumber(L, type);
     luabind::object(L, id).push(L);

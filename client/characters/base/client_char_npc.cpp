@@ -13,7 +13,6 @@
 #include "client/characters/character_world.h"
 #include "client/characters/object_state_table.h"
 #include "client/data/mob_db.h"
-#include "client/scripts/cached_functions.h"
 #include "client/scripts/script_values.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
@@ -193,10 +192,7 @@ void CClientCharNPC::initAsCorpse(const orvix::kernel::bxMPID& mpid, bool lootRi
   // The character holds no sound entity of its own yet: nothing to reset.
   trace("corpse:7 sound");
   orvix::script::ScriptCall("CClientCharNPC::initAsCorpse", [&](lua_State* L) {
-    const luabind::object& function =
-        client::scripts::cachedFunction("lua_buffer.removeLuaBufferAll");
-    if (!function.is_valid() || luabind::type(function) != LUA_TFUNCTION) return;
-    function.push(L);
+    if (!detail::pushCachedFunction(L, "lua_buffer.removeLuaBufferAll")) return;
     detail::pushObject(L, _objActor);
     detail::protectedCall(L, 1);
   });
