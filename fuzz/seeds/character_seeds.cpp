@@ -135,6 +135,43 @@ void charEquipmentSeeds() {
   WriteSeed("fuzz_char_equipment", "outside_and_cut", outside + outside.substr(0, 5));
 }
 
+// fuzz_player_string_property: a message of string properties (count at
+// byte 10, entries of type, length and text from byte 11), whole, cut and
+// with long or zero-holding texts.
+void playerStringPropertySeeds() {
+  auto entry = [](char type, const std::string& text) {
+    return std::string(1, type) + static_cast<char>(text.size()) + text;
+  };
+  const std::string head(10, '\0');
+  WriteSeed("fuzz_player_string_property", "both",
+            head + '\x02' + entry(55, "groom") + entry(56, "bride"));
+  WriteSeed(
+      "fuzz_player_string_property", "long_and_other",
+      head + '\x03' + entry(55, std::string(31, 'x')) + entry(57, "other") + entry(-1, "skip"));
+  WriteSeed("fuzz_player_string_property", "cut",
+            head + '\x02' + entry(56, std::string("ab\0cd", 5)) +
+                std::string("\x37\x28"
+                            "abc"));
+}
+
+// fuzz_object_state: objectState.xml documents with states, effects with
+// and without their attributes, tutors, and a broken one.
+void objectStateSeeds() {
+  WriteSeed("fuzz_object_state", "states",
+            "<root><NPC id=\"500\"><state id=\"257\">"
+            "<effect effectname=\"glow\" effectpos=\"2\"/><effect effectname=\"x\"/>"
+            "<effect effectname=\"smoke\" effectpos=\" 0 \"/></state>"
+            "<state id=\"7x\"><effect effectname=\"y\" effectpos=\"1\"/></state></NPC>"
+            "<NPC id=\"-3\"><state id=\"2\"><effect effectname=\"z\" effectpos=\"4294967295\"/>"
+            "</state></NPC></root>");
+  WriteSeed("fuzz_object_state", "tutors",
+            "<root><tutor job=\"3\" race=\"2\" dbid=\"100\"/><tutor job=\"3\" race=\"2\" "
+            "dbid=\"101\"/><tutor job=\"65539\" race=\"+1\"/><tutor dbid=\"1.5\"/></root>");
+  WriteSeed("fuzz_object_state", "broken",
+            "<root><NPC id=\"1\"><state id=\"1\"><effect effectname=\"a\" effectpos=\"1\"/>"
+            "</NPC>");
+}
+
 // fuzz_char_properties: steps of an id byte, a little-endian value and a
 // byte that advances the regeneration timers.
 void charPropertySeeds() {
@@ -294,6 +331,8 @@ void CharacterSeeds() {
   charBufferSeeds();
   charEquipmentSeeds();
   charPropertySeeds();
+  playerStringPropertySeeds();
+  objectStateSeeds();
   movementSeeds();
 }
 

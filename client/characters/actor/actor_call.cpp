@@ -4,6 +4,7 @@
 #include <cmath>
 #include <luabind/error.hpp>
 
+#include "client/scripts/cached_functions.h"
 #include "script/lua_manager.h"
 
 namespace client::characters::detail {
@@ -55,6 +56,47 @@ bool pushActorMethodLogged(lua_State* L, const luabind::object& actor, const cha
     return false;
   }
   lua_insert(L, -2);
+  return true;
+}
+
+namespace {
+
+// The value on top must be of the type; otherwise, with a label, the
+// manager's type check writes its line. The value is popped on failure.
+bool topIsOrPop(lua_State* L, int type, const char* label) {
+  if (lua_type(L, -1) == type) return true;
+  if (label != nullptr)
+    LuaManager::getInstance()->checkObjType(luabind::object(luabind::from_stack(L, -1)), type, true,
+                                            label);
+  lua_pop(L, 1);
+  return false;
+}
+
+}  // namespace
+
+bool pushGlobalFunction(lua_State* L, const char* table, const char* function,
+                        const char* tableLabel, const char* functionLabel) {
+  lua_getglobal(L, table);
+  if (!topIsOrPop(L, LUA_TTABLE, tableLabel)) return false;
+  lua_getfield(L, -1, function);
+  lua_remove(L, -2);
+  return topIsOrPop(L, LUA_TFUNCTION, functionLabel);
+}
+
+bool pushCachedFunction(lua_State* L, const char* name) {
+  const luabind::object& function = client::scripts::cachedFunction(name);
+  if (!function.is_valid() || luabind::type(function) != LUA_TFUNCTION) return false;
+  function.push(L);
+  return true;
+}
+
+bool topToInteger(lua_State* L, int32_t& out) {
+  if (lua_type(L, -1) != LUA_TNUMBER) return false;
+  const double value = lua_tonumber(L, -1);
+  if (!std::isfinite(value)) return false;
+  const double cut = std::trunc(value);
+  if (cut < INT32_MIN || cut > INT32_MAX) return false;
+  out = static_cast<int32_t>(cut);
   return true;
 }
 

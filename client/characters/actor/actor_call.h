@@ -36,6 +36,21 @@ bool pushActorMethod(lua_State* L, const luabind::object& actor, const char* met
 bool pushActorMethodLogged(lua_State* L, const luabind::object& actor, const char* method,
                            const char* label);
 
+// Pushes the global table's function; false (stack as found) when the
+// global is not a table or the field not a function. A label that is not
+// null logs its failing test through the script manager's type check.
+bool pushGlobalFunction(lua_State* L, const char* table, const char* function,
+                        const char* tableLabel = nullptr, const char* functionLabel = nullptr);
+
+// Pushes the script function cached under the dotted name (see
+// client/scripts/cached_functions.h); false (stack as found) while the
+// scripts have not defined it.
+bool pushCachedFunction(lua_State* L, const char* name);
+
+// The number on top as a 32-bit integer cut toward zero; false for a
+// value that is not a number, not finite or outside the 32-bit range.
+bool topToInteger(lua_State* L, int32_t& out);
+
 // Calls the function under its nargs arguments with one result requested;
 // raises a failure when the script raised an error.
 void protectedCall(lua_State* L, int nargs);

@@ -16,6 +16,28 @@ void noteUnansweredWorld(const char* operation) {
     orvix::kernel::LogInfo("[CharacterWorld] no game object answers %s yet\r\n", operation);
 }
 
+CClientCharBase* CharacterWorld::playerById(const orvix::kernel::bxMPID&) {
+  noteUnansweredWorld("playerById");
+  return nullptr;
+}
+CClientCharBase* CharacterWorld::mercenaryById(const orvix::kernel::bxMPID&) {
+  noteUnansweredWorld("mercenaryById");
+  return nullptr;
+}
+const NpcWorldInfo* CharacterWorld::npcInfo(uint32_t) {
+  noteUnansweredWorld("npcInfo");
+  return nullptr;
+}
+bool CharacterWorld::canGatherNode(CClientCharNPC&) {
+  noteUnansweredWorld("canGatherNode");
+  return false;
+}
+void CharacterWorld::removeLootBag(const orvix::kernel::bxMPID&) {
+  noteUnansweredWorld("removeLootBag");
+}
+void CharacterWorld::onNpcFactionChanged(CClientCharNPC&) {
+  noteUnansweredWorld("onNpcFactionChanged");
+}
 void CharacterWorld::rotateCamera(float) { noteUnansweredWorld("rotateCamera"); }
 bool CharacterWorld::cameraDirection(orvix::math::Vector3f&) {
   noteUnansweredWorld("cameraDirection");

@@ -55,6 +55,7 @@ orvix::kernel::RandomGenerator& charRandom() {
 }
 void setCharRandom(orvix::kernel::RandomGenerator* generator) { g_random = generator; }
 void setCharStepTrace(CharStepTrace trace) { stepTrace() = std::move(trace); }
+void traceCharStep(std::string_view step) { traceStep(step); }
 
 bool actionRefreshesModel(int32_t actionId) {
   return actionId >= 0 && actionId < 100 && g_actionRefresh[actionId];
@@ -77,11 +78,7 @@ CClientCharBase::CClientCharBase(int32_t createKind)
   // The collision body was made and sized (1.9, 0.5) with the member.
   traceStep("construct:body");
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  orvix::script::ScriptCall("CClientCharBase::CClientCharBase", [&](lua_State* state) {
-    if (!detail::isTable(state, _objActor)) return;
-    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
-    _objUnit = _objActor["_pUnit"];
-  });
+  publishUnit("CClientCharBase::CClientCharBase");
   traceStep("construct:unit");
   if (L != nullptr) {
     orvix::script::ScriptCall("CClientCharBase::CClientCharBase", [&](lua_State* state) {
@@ -132,6 +129,14 @@ CClientCharBase::~CClientCharBase() {
   traceStep("destroy:members");
 }
 
+void CClientCharBase::publishUnit(const char* label) {
+  orvix::script::ScriptCall(label, [&](lua_State* state) {
+    if (!detail::isTable(state, _objActor)) return;
+    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
+    _objUnit = _objActor["_pUnit"];
+  });
+}
+
 void CClientCharBase::luaInitialize() { ActorLua::luaInitialize(); }
 
 bool CClientCharBase::getBone(int32_t boneId,
@@ -154,10 +159,7 @@ void CClientCharBase::setInWaterState(int32_t state) {
 
 bool CClientCharBase::modelLoaded() { return _model == nullptr || _model->isLoaded(); }
 
-void CClientCharBase::tickRecover(float dt) {
-  const int32_t ms = static_cast<int32_t>(dt * 1000.0f);
-  for (int32_t& time : _anRecoverTime) time += ms;
-}
+void CClientCharBase::tickRecover(float dt) { updateRecover(dt); }
 
 void CClientCharBase::playRandSound() {
   orvix::script::ScriptCall("CClientCharBase::playRandSound", [&](lua_State* L) {
@@ -339,12 +341,6 @@ bool CClientCharBase::getTargetInfo(uint8_t& type, orvix::kernel::bxMPID& id, ui
   id = TargetID;
   index = TargetIndex;
   return true;
-}
-
-void CClientCharBase::setTargetInfo(uint8_t type, uint8_t index, const orvix::kernel::bxMPID& id) {
-  TargetType = type;
-  TargetIndex = index;
-  TargetID = id;
 }
 
 CClientCharBase* CClientCharBase::getTargetObj() {

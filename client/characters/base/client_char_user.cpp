@@ -23,11 +23,7 @@ CClientCharUser::CClientCharUser(int32_t createKind) : CClientCharPlayer(createK
   _nCharType = CHARTYPE_USER;
   // Published again now that the object is a local player: scripts see it
   // as "ClientUser" once that class is registered.
-  orvix::script::ScriptCall("CClientCharUser::CClientCharUser", [&](lua_State* state) {
-    if (!detail::isTable(state, _objActor)) return;
-    _objActor["_pUnit"] = luabind::object(state, static_cast<ActorLua*>(this));
-    _objUnit = _objActor["_pUnit"];
-  });
+  publishUnit("CClientCharUser::CClientCharUser");
 }
 
 float CClientCharUser::clockSeconds() {

@@ -29,7 +29,7 @@ TEST_F(CharAccessTest, TargetNeedsAKindAndAnId) {
                {9, {1, 0}, false},
                {3, {0, 0}, false},
                {1, {0, 1}, true},
-               {8, {7, 0}, true}};
+               {7, {7, 0}, true}};
   for (const Case& k : cases) {
     c.setTargetInfo(k.type, 4, k.id);
     uint8_t type = 99, index = 99;

@@ -14,6 +14,15 @@
 namespace client::characters {
 
 class CClientCharBase;
+class CClientCharNPC;
+
+// What the world knows of an NPC by its database id.
+struct NpcWorldInfo {
+  uint16_t monsterId = 0;     // monster record of the NPC's look and race
+  uint32_t functionWord = 0;  // the NPC's functions
+  uint32_t kind = 0;          // the NPC's description kind
+  float bodyWidth = 0.0f;
+};
 
 // The game stage in which the world is shown and played.
 inline constexpr int32_t kGameStageInGame = 4;
@@ -34,6 +43,20 @@ class CharacterWorld {
   // Removes every record of the scene effects attached to characters whose
   // owner is the character, taking its node out of the scene.
   virtual void removeAttachedEffects(const CClientCharBase* owner) = 0;
+
+  // The player and the mercenary with the id; null when the world has
+  // none. They answer nothing, with one Info line per operation and run,
+  // until the game object overrides them.
+  virtual CClientCharBase* playerById(const orvix::kernel::bxMPID& id);
+  virtual CClientCharBase* mercenaryById(const orvix::kernel::bxMPID& id);
+  // The NPC information of a database id; null without one.
+  virtual const NpcWorldInfo* npcInfo(uint32_t dbid);
+  // Whether the local player can gather at the node.
+  virtual bool canGatherNode(CClientCharNPC& node);
+  // The loot bag leaves the loot-bag index.
+  virtual void removeLootBag(const orvix::kernel::bxMPID& bag);
+  // An NPC's faction changed: its quest marks and map entry follow.
+  virtual void onNpcFactionChanged(CClientCharNPC& npc);
 
   // What movement asks of the game. Each answers nothing, with one Info
   // line per operation and run, until the game object overrides it.

@@ -109,6 +109,8 @@ void setCharRandom(orvix::kernel::RandomGenerator* generator);
 // checks of their order; none unless set. Main thread only.
 using CharStepTrace = std::function<void(std::string_view step)>;
 void setCharStepTrace(CharStepTrace trace);
+// Hands a step to the trace when one is set.
+void traceCharStep(std::string_view step);
 
 // The model-refresh flag of the action table (100 entries by action id);
 // all clear until the action table is loaded.
@@ -188,6 +190,10 @@ class CClientCharBase : public ActorLua {
   // With a target its type, id and index, and true; else 0, a zero id,
   // 127 and false.
   virtual bool getTargetInfo(uint8_t& type, orvix::kernel::bxMPID& id, uint8_t& index);
+  // A vehicle target must exist and accept being targeted; the same
+  // target again does nothing; a type above 8 is stored as 0. Another
+  // character than the local player tells
+  // "TARGET_OF_TARGET.onCharSetTarget".
   virtual void setTargetInfo(uint8_t type, uint8_t index, const orvix::kernel::bxMPID& id);
   // A target type 1..8 and a non-zero target id.
   virtual bool hasTarget();
@@ -229,10 +235,23 @@ class CClientCharBase : public ActorLua {
   // it does not handle.
   virtual bool updatePro(int32_t id, int32_t value);
   virtual uint32_t getFaction() { return 0; }
-  virtual void setFaction(uint32_t faction) { _nFaction = faction; }
-  virtual void setState(int32_t state) { _eState = state; }
-  virtual void onBattleStart() { _bLeaveBattlePending = 0; }
-  virtual void onBattleFinish(int32_t pending) { _bLeaveBattlePending = pending != 0; }
+  // Stores a changed faction, rebuilds the head text and tells the target
+  // portraits when the local player targets this character; false when
+  // the faction is the one held.
+  virtual bool setFaction(uint32_t faction);
+  // Shows or hides the character: while shown its transform hangs under
+  // the parent node; the head text follows. The same value again does
+  // nothing.
+  virtual void setVisible(bool visible);
+  // A changed state: the skill bar's time on idle, the model refresh on
+  // death, and the revival dust with "REVIVE" when it leaves the dead
+  // states.
+  virtual void setState(int32_t state);
+  // Into battle; a pending end is cancelled instead.
+  virtual void onBattleStart();
+  // Out of battle: pending (the end comes after "mylib.waitBattleEndTime"),
+  // or at once.
+  virtual void onBattleFinish(int32_t pending);
   virtual bool canEndBattleStance() { return true; }
   virtual bool useSkill(int32_t, int32_t) { return false; }
   virtual bool useSkillEx(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return false; }
@@ -353,6 +372,9 @@ class CClientCharBase : public ActorLua {
   float getPathLength(const orvix::math::Vector3f& target);
   float getPathDistance(CClientCharBase* other);
   void setPetFollowOffset(const orvix::math::Vector3f& offset, bool lansquenet);
+  // Hides the shown lansquenet (second) or pet into its spare pointer and
+  // tells "ClientPet_ExtDataInLua.clearPetStarLevelIcon"(pet, index).
+  void HidePetShow(int32_t index, bool second);
   // Puts the shown companion beside the character and sends it to its
   // follow point.
   virtual void placePetShow(bool lansquenet);
@@ -386,6 +408,28 @@ class CClientCharBase : public ActorLua {
   // from the node to its parents.
   static CClientCharBase* ownerOfNode(orvix::engine::Node* node);
   int32_t GetCharType() const { return _nCharType; }
+  // The state rule's answer for an action in the current state: 1 when the
+  // action is not allowed.
+  int32_t canDoActionInState(int32_t action);
+  // Tells the target scripts that a character changed:
+  // "TARGET_OF_TARGET.updateTOTInfo"(this, true), then
+  // "TARGETINFO_LUA_C.updateUserTargetInfo"(type, id, false).
+  void updateTargetPortrait(const orvix::kernel::bxMPID& id, int32_t type);
+  // The per-frame regeneration of players (dt in seconds; one that is not
+  // finite or below 0 counts as 0).
+  void updateRecover(float dt);
+  // A model variant 0..6 of an engine player model.
+  void setModelVariant(int32_t variant);
+  void refreshPortraits();
+  // The actor's "setSpellValues" with the values of a spell in progress.
+  void setSpellValues(int32_t a, int32_t b, int32_t c, int32_t d, float e, float f, bool g);
+  // Whether this is the local player or the vehicle it rides.
+  bool isUserOrUserVehicle();
+  // The skill the actor's "getSkillUsing" reports as being cast; 0 when it
+  // reports no number.
+  uint32_t getSkillUsing();
+  // The actor's "playerSkillBarChangeTime"(a, b).
+  void playerSkillBarChangeTime(int32_t a, int32_t b);
   // A copy of buff entry 0..59; an empty entry, with an Error line, for
   // any other index.
   zephrin::LuaBufferData getLuaBuffer(int32_t index) const;
@@ -572,6 +616,10 @@ class CClientCharBase : public ActorLua {
   uint8_t _bInInterlude = 0;
 
  protected:
+  // Stores the object under "_pUnit" in its actor table and as its script
+  // value; a kind's constructor calls it again so that the scripts see the
+  // kind's class.
+  void publishUnit(const char* label);
   // The steps of update that the later parts of the character fill; the
   // base does nothing in them.
   virtual void updateModelMetrics() {}

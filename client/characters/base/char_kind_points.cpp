@@ -1,0 +1,141 @@
+// The silent point of the character kinds.
+#include "client/characters/char_kind_points.h"
+
+#include <set>
+#include <string>
+
+#include "client/characters/character_world.h"
+#include "client/data/item_db.h"
+#include "client/data/string_res.h"
+#include "orvix/kernel/clock.h"
+#include "orvix/kernel/logger.h"
+
+namespace client::characters {
+
+void noteUnansweredKindPoint(const char* operation) {
+  static std::set<std::string> noted;
+  if (noted.insert(operation).second)
+    orvix::kernel::LogInfo("[CharKindPoints] nothing answers %s yet\r\n", operation);
+}
+
+uint64_t CharKindPoints::nowSeconds() { return orvix::kernel::GetTickMs() / 1000u; }
+
+const char* CharKindPoints::findString(const char* key) {
+  const cvdata::StringResEntry* entry = cvdata::StringRes::instance().findEntry(key);
+  return entry != nullptr ? entry->text.c_str() : nullptr;
+}
+
+uint32_t CharKindPoints::addEffect(CClientCharBase&, const char*, int32_t) {
+  noteUnansweredKindPoint("addEffect");
+  return 0;
+}
+bool CharKindPoints::isEffectAutoStop(const char*) {
+  noteUnansweredKindPoint("isEffectAutoStop");
+  return true;
+}
+void CharKindPoints::stopEffect(uint32_t, float) { noteUnansweredKindPoint("stopEffect"); }
+int32_t CharKindPoints::setHeadIcon(CClientCharBase&, int32_t, const HeadIconPlace&) {
+  noteUnansweredKindPoint("setHeadIcon");
+  return -1;
+}
+void CharKindPoints::resetHeadIcon(CClientCharBase&, int32_t, int32_t, const HeadIconPlace&) {
+  noteUnansweredKindPoint("resetHeadIcon");
+}
+void CharKindPoints::setHeadTag(CClientCharBase&, int32_t, bool) {
+  noteUnansweredKindPoint("setHeadTag");
+}
+void CharKindPoints::refreshHeadText(CClientCharBase&) {
+  noteUnansweredKindPoint("refreshHeadText");
+}
+void CharKindPoints::changeEmbedEffect(CClientCharBase&) {
+  noteUnansweredKindPoint("changeEmbedEffect");
+}
+void CharKindPoints::setStallBoard(CClientCharBase&, const char*) {
+  noteUnansweredKindPoint("setStallBoard");
+}
+void CharKindPoints::refreshStall(CClientCharBase&) { noteUnansweredKindPoint("refreshStall"); }
+void CharKindPoints::mountPetRide(CClientCharBase&, bool) {
+  noteUnansweredKindPoint("mountPetRide");
+}
+void CharKindPoints::updateTeamMemberPro(const orvix::kernel::bxMPID&, uint8_t, uint8_t, int32_t) {
+  noteUnansweredKindPoint("updateTeamMemberPro");
+}
+void CharKindPoints::setEquipPlayerSwitch(uint64_t) {
+  noteUnansweredKindPoint("setEquipPlayerSwitch");
+}
+
+void CharKindPoints::closeNpcDialog() { noteUnansweredKindPoint("closeNpcDialog"); }
+
+void CharKindPoints::addBattleChatLog(const char*, bool, int32_t) {
+  noteUnansweredKindPoint("addBattleChatLog");
+}
+void CharKindPoints::setUserBattle(bool) { noteUnansweredKindPoint("setUserBattle"); }
+void CharKindPoints::playMagicEffect(CClientCharBase&, int32_t) {
+  noteUnansweredKindPoint("playMagicEffect");
+}
+void CharKindPoints::showMagicNumber(CClientCharBase&, int32_t, int32_t) {
+  noteUnansweredKindPoint("showMagicNumber");
+}
+bool CharKindPoints::displayOption(int32_t) {
+  noteUnansweredKindPoint("displayOption");
+  return false;
+}
+bool CharKindPoints::vehicleTargetable(CClientCharBase&) {
+  noteUnansweredKindPoint("vehicleTargetable");
+  return false;
+}
+void CharKindPoints::refreshPlayerPortraits(CClientCharBase&) {
+  noteUnansweredKindPoint("refreshPlayerPortraits");
+}
+void CharKindPoints::setModelVariant(CClientCharBase&, int32_t) {
+  noteUnansweredKindPoint("setModelVariant");
+}
+
+void CharKindPoints::showStringHint(const char* key, const char* text) {
+  cvdata::StringRes::instance().ShowHintM(key, text);
+}
+void CharKindPoints::setPetProperty(const orvix::kernel::bxMPID&, int32_t, int32_t) {
+  noteUnansweredKindPoint("setPetProperty");
+}
+void CharKindPoints::sendRequest(const uint8_t* bytes, uint32_t length) {
+  characterWorld().sendRequest(bytes, length);
+}
+
+int32_t CharKindPoints::getSkillNeedTarget(int32_t, int32_t) {
+  noteUnansweredKindPoint("getSkillNeedTarget");
+  return 0;
+}
+bool CharKindPoints::skillConditionPasses(CClientCharBase&, int32_t, int32_t) {
+  noteUnansweredKindPoint("skillConditionPasses");
+  return false;
+}
+uint8_t CharKindPoints::skillRadius(int32_t, int32_t) {
+  noteUnansweredKindPoint("skillRadius");
+  return 0;
+}
+void CharKindPoints::beginRegionSelect(int32_t, uint32_t, uint32_t, uint8_t, int32_t) {
+  noteUnansweredKindPoint("beginRegionSelect");
+}
+int32_t CharKindPoints::mouseOperation() {
+  noteUnansweredKindPoint("mouseOperation");
+  return 0;
+}
+void CharKindPoints::endRegionSelect() { noteUnansweredKindPoint("endRegionSelect"); }
+void CharKindPoints::sendUseSkill(CClientCharBase&, int32_t, int32_t, int32_t, int32_t, uint32_t,
+                                  CClientCharBase*, int32_t) {
+  noteUnansweredKindPoint("sendUseSkill");
+}
+
+const zephrin::TitleInfo* CharKindPoints::findTitle(uint32_t id) {
+  return cvdata::ItemDBClient::instance().getTitleInfo(id);
+}
+
+namespace {
+CharKindPoints g_silentPoints;
+CharKindPoints* g_points = nullptr;
+}  // namespace
+
+CharKindPoints& charKindPoints() { return g_points != nullptr ? *g_points : g_silentPoints; }
+void setCharKindPoints(CharKindPoints* points) { g_points = points; }
+
+}  // namespace client::characters

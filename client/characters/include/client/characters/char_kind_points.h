@@ -1,0 +1,126 @@
+#pragma once
+// What the character kinds ask of the parts around them that the
+// characters do not depend on: the clock in seconds, the effect table's
+// effects on a character, head icons, tags and texts, the equipment's
+// embed effects, the stall board and the ridden mount, the team member
+// records, the equipment dialog's copy of the player options and the
+// string table. The parts that answer set the point; until then, and
+// whenever it is cleared, the silent point answers nothing and writes one
+// Info line per operation and run (the clock and the string table answer
+// from the kernel's tick count and the string table). Main thread only.
+#include <cstdint>
+
+#include "orvix/kernel/bx_mpid.h"
+
+namespace zephrin {
+struct TitleInfo;
+}
+
+namespace client::characters {
+
+class CClientCharBase;
+
+// A head icon's place: four values, all zero when none is given.
+struct HeadIconPlace {
+  float values[4] = {};
+};
+
+class CharKindPoints {
+ public:
+  virtual ~CharKindPoints() = default;
+
+  // Whole seconds of the millisecond tick count.
+  virtual uint64_t nowSeconds();
+  // The text of a string table entry; null when the table has none.
+  virtual const char* findString(const char* key);
+
+  // An effect of the effect table attached to the character at the
+  // attachment position code; its id, 0 when none was made.
+  virtual uint32_t addEffect(CClientCharBase& character, const char* name, int32_t position);
+  // Whether the effect ends by itself.
+  virtual bool isEffectAutoStop(const char* name);
+  // Stops an effect with a fade-out of the seconds.
+  virtual void stopEffect(uint32_t id, float fadeSeconds);
+
+  // A new head icon and its handle (-1 when none was made), and the change
+  // of an existing one.
+  virtual int32_t setHeadIcon(CClientCharBase& character, int32_t icon, const HeadIconPlace& place);
+  virtual void resetHeadIcon(CClientCharBase& character, int32_t handle, int32_t icon,
+                             const HeadIconPlace& place);
+  // Shows or hides a head tag of the tag table.
+  virtual void setHeadTag(CClientCharBase& character, int32_t tag, bool shown);
+  // Rebuilds the head text.
+  virtual void refreshHeadText(CClientCharBase& character);
+  // Rebuilds the equipment embed effects.
+  virtual void changeEmbedEffect(CClientCharBase& character);
+  // The stall board with the title (empty: none), and the stall display.
+  virtual void setStallBoard(CClientCharBase& character, const char* title);
+  virtual void refreshStall(CClientCharBase& character);
+  // The ridden mount shown or hidden.
+  virtual void mountPetRide(CClientCharBase& character, bool ride);
+
+  // A property of a team member record: 6 HP, 7 MP, 21 EP.
+  virtual void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member,
+                                   uint8_t property, int32_t value);
+  // The equipment dialog's copy of the local player's option word.
+  virtual void setEquipPlayerSwitch(uint64_t word);
+  // Closes the NPC dialog.
+  virtual void closeNpcDialog();
+
+  // A battle line of the chat log (channel 9), with whether the character
+  // is an NPC and the local player's state.
+  virtual void addBattleChatLog(const char* text, bool npc, int32_t userState);
+  // The local player's battle: the equipment cells locked and the main
+  // view's battle mode, on or off.
+  virtual void setUserBattle(bool on);
+  // A magic effect of the magic effect table on the character.
+  virtual void playMagicEffect(CClientCharBase& character, int32_t id);
+  // A floating number of the kind over the character.
+  virtual void showMagicNumber(CClientCharBase& character, int32_t kind, int32_t value);
+  // A bit of the local player's display options.
+  virtual bool displayOption(int32_t bit);
+  // Whether a vehicle lets itself be targeted.
+  virtual bool vehicleTargetable(CClientCharBase& vehicle);
+  // The portraits that show a character: for the local player its own,
+  // its team's and the equipment dialog's; for another player the info
+  // card's and its team portrait.
+  virtual void refreshPlayerPortraits(CClientCharBase& character);
+  // The model variant of the character's engine player model.
+  virtual void setModelVariant(CClientCharBase& character, int32_t variant);
+  // A hint of the string table formatted with the text (the string
+  // table's own hint unless a part answers).
+  virtual void showStringHint(const char* key, const char* text);
+  // A property of a pet for the pet dialog, which applies it to the local
+  // player's pet.
+  virtual void setPetProperty(const orvix::kernel::bxMPID& pet, int32_t id, int32_t value);
+  // A client request sent through the connection, wrapped in the world.
+  virtual void sendRequest(const uint8_t* bytes, uint32_t length);
+
+  // What the skill dialog says of a skill: whether (and how) it needs a
+  // target, whether the caster meets its conditions, and its radius.
+  virtual int32_t getSkillNeedTarget(int32_t skill, int32_t level);
+  virtual bool skillConditionPasses(CClientCharBase& caster, int32_t skill, int32_t level);
+  virtual uint8_t skillRadius(int32_t skill, int32_t level);
+  // The world's area selection: started with its kind, key, parameter,
+  // radius and limit, and the mouse operation running (28 while one is).
+  virtual void beginRegionSelect(int32_t kind, uint32_t key, uint32_t parameter, uint8_t radius,
+                                 int32_t limit);
+  virtual int32_t mouseOperation();
+  virtual void endRegionSelect();
+  // The title record of the item database; null for an unknown id.
+  virtual const zephrin::TitleInfo* findTitle(uint32_t id);
+  // A skill-use request of the character.
+  virtual void sendUseSkill(CClientCharBase& caster, int32_t skill, int32_t level, int32_t a,
+                            int32_t b, uint32_t parameter, CClientCharBase* target, int32_t extra);
+};
+
+// Writes the Info line of an operation that nobody answers, once per name
+// and run.
+void noteUnansweredKindPoint(const char* operation);
+
+// The point in force; never null.
+CharKindPoints& charKindPoints();
+// Sets the point; null sets the silent one again.
+void setCharKindPoints(CharKindPoints* points);
+
+}  // namespace client::characters

@@ -1,0 +1,150 @@
+#pragma once
+// The character kinds over recording points: every call to the points is
+// one line of `seen`, the clock and the string table answer what the test
+// sets, effects get ids from 100 on and head icons handles from 7 on. The
+// script globals the kinds call are removed after each test.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "actor_fixture.h"
+#include "client/characters/char_kind_points.h"
+#include "client/characters/character_script.h"
+#include "client/characters/character_world.h"
+#include "client/characters/client_char_base.h"
+#include "script/kernel_script.h"
+
+namespace cvchars::test {
+
+class RecordingKindPoints : public client::characters::CharKindPoints {
+ public:
+  using CClientCharBase = client::characters::CClientCharBase;
+  using HeadIconPlace = client::characters::HeadIconPlace;
+
+  std::vector<std::string> seen;
+  uint64_t now = 1000;
+  std::map<std::string, std::string> strings;
+  std::map<std::string, bool> autoStop;
+  uint32_t nextEffect = 100;
+  int32_t nextIcon = 7;
+
+  uint64_t nowSeconds() override { return now; }
+  const char* findString(const char* key) override {
+    auto found = strings.find(key);
+    return found != strings.end() ? found->second.c_str() : nullptr;
+  }
+  uint32_t addEffect(CClientCharBase&, const char* name, int32_t position) override {
+    note("addEffect " + std::string(name) + " " + std::to_string(position) + " -> " +
+         std::to_string(nextEffect));
+    return nextEffect++;
+  }
+  bool isEffectAutoStop(const char* name) override {
+    auto found = autoStop.find(name);
+    return found != autoStop.end() && found->second;
+  }
+  void stopEffect(uint32_t id, float fade) override {
+    char text[64];
+    std::snprintf(text, sizeof text, "stopEffect %u %.1f", id, fade);
+    note(text);
+  }
+  int32_t setHeadIcon(CClientCharBase&, int32_t icon, const HeadIconPlace& place) override {
+    note("setHeadIcon " + std::to_string(icon) + " " + placeText(place) + " -> " +
+         std::to_string(nextIcon));
+    return nextIcon++;
+  }
+  void resetHeadIcon(CClientCharBase&, int32_t handle, int32_t icon,
+                     const HeadIconPlace& place) override {
+    note("resetHeadIcon " + std::to_string(handle) + " " + std::to_string(icon) + " " +
+         placeText(place));
+  }
+  void setHeadTag(CClientCharBase&, int32_t tag, bool shown) override {
+    note("headTag " + std::to_string(tag) + (shown ? " show" : " hide"));
+  }
+  void refreshHeadText(CClientCharBase&) override { note("refreshHeadText"); }
+  void changeEmbedEffect(CClientCharBase&) override { note("changeEmbedEffect"); }
+  void setStallBoard(CClientCharBase&, const char* title) override {
+    note("stallBoard '" + std::string(title) + "'");
+  }
+  void refreshStall(CClientCharBase&) override { note("refreshStall"); }
+  void mountPetRide(CClientCharBase&, bool ride) override {
+    note(std::string("mountPetRide ") + (ride ? "1" : "0"));
+  }
+  void updateTeamMemberPro(const orvix::kernel::bxMPID& team, uint8_t member, uint8_t property,
+                           int32_t value) override {
+    note("team " + std::to_string(team.key) + "/" + std::to_string(member) + " " +
+         std::to_string(property) + "=" + std::to_string(value));
+  }
+  void setEquipPlayerSwitch(uint64_t word) override { note("equipSwitch " + std::to_string(word)); }
+
+  void closeNpcDialog() override { note("closeNpcDialog"); }
+
+  std::vector<std::string> take() { return std::exchange(seen, {}); }
+
+ private:
+  void note(std::string line) { seen.push_back(std::move(line)); }
+  static std::string placeText(const HeadIconPlace& place) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g %g %g %g)", place.values[0], place.values[1],
+                  place.values[2], place.values[3]);
+    return text;
+  }
+};
+
+// A world with a local player (or none) and characters by id.
+class KindWorld : public client::characters::CharacterWorld {
+ public:
+  using CClientCharBase = client::characters::CClientCharBase;
+  CClientCharBase* user = nullptr;
+  std::map<uint64_t, CClientCharBase*> chars, players, mercenaries;
+
+  CClientCharBase* GetUser() override { return user; }
+  CClientCharBase* LookupChar(const orvix::kernel::bxMPID& id) override { return find(chars, id); }
+  CClientCharBase* playerById(const orvix::kernel::bxMPID& id) override {
+    return find(players, id);
+  }
+  CClientCharBase* mercenaryById(const orvix::kernel::bxMPID& id) override {
+    return find(mercenaries, id);
+  }
+  int32_t getLevel() override { return 1; }
+  int32_t getStage() override { return client::characters::kGameStageInGame; }
+  void onCharPositionChanged(CClientCharBase*) override {}
+  void removeAttachedEffects(const CClientCharBase*) override {}
+
+ private:
+  static CClientCharBase* find(const std::map<uint64_t, CClientCharBase*>& map,
+                               const orvix::kernel::bxMPID& id) {
+    auto found = map.find(id.value());
+    return found != map.end() ? found->second : nullptr;
+  }
+};
+
+class KindTest : public ActorTest {
+ protected:
+  void SetUp() override {
+    ActorTest::SetUp();
+    static const bool registered = [] {
+      orvix::script::regKernelFunctions(LuaManager::getInstance()->getMainState());
+      client::characters::regCharacterLua();
+      return true;
+    }();
+    (void)registered;
+    client::characters::setCharKindPoints(&points_);
+    client::characters::setCharacterWorld(&world_);
+  }
+  void TearDown() override {
+    client::characters::setCharKindPoints(nullptr);
+    client::characters::setCharacterWorld(nullptr);
+    EXPECT_TRUE(
+        run("FACTION = nil; Player = nil; PK = nil; gather = nil; Title = nil; "
+            "TARGET_OF_TARGET = nil; TARGETINFO_LUA_C = nil; CORPSE_EFFECT = nil; "
+            "BeginnersGuide = nil; Task = nil; LOOT_DLG = nil; SKILLEFFECT = nil; "
+            "lua_buffer = nil"));
+    ActorTest::TearDown();
+  }
+
+  RecordingKindPoints points_;
+  KindWorld world_;
+};
+
+}  // namespace cvchars::test
