@@ -1,6 +1,8 @@
 // The dialog classes' registry slots.
 #include "client/shell/dialog_slots.h"
 
+#include "client/hud/common/loading_screen.h"
+#include "client/hud/common/res_load_status.h"
 #include "client/shell/select_dialogs.h"
 #include "orvix/engine/gui/dialog.h"
 
@@ -109,6 +111,9 @@ void DialogSlots::allocate() {
   // The classes built in this client take their entries.
   uint32_t roleShow = 0;
   if (slotOf("CDlgSelect_RoleShow", roleShow)) CDlgSelect_RoleShow::takeSlot(roleShow);
+  uint32_t loading = 0, loadStatus = 0;
+  if (slotOf("CLoading", loading)) client::hud::CLoading::takeSlot(loading);
+  if (slotOf("DlgResLoadStatus", loadStatus)) client::hud::DlgResLoadStatus::takeSlot(loadStatus);
 }
 
 bool DialogSlots::slotOf(std::string_view dialogClass, uint32_t& slot) const {

@@ -207,6 +207,7 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/config/guistyle.xml", {"fuzz_gui_style"}},
       {"data/gui/login.xml", {"fuzz_gui_layout"}},
       {"data/gui/loading.xml", {"fuzz_gui_layout"}},
+      {"data/gui/resloadstatus.xml", {"fuzz_gui_layout"}},
       {"data/gui/select_newchar.xml", {"fuzz_gui_layout"}},
       {"data/config/charlook.xml", {"fuzz_char_look"}},
       {"data/config/newchar.xml", {"fuzz_new_char"}},

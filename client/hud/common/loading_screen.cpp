@@ -151,8 +151,9 @@ void CLoading::begin(int32_t mapId) {
   stallReported_ = false;
   finished_ = false;
   const char* picture = s.loadingPicture ? s.loadingPicture(mapId) : nullptr;
+  // A loading picture is a window style of the interface's styles.
   if (picture != nullptr && *picture != '\0' && getWindow() != nullptr)
-    getWindow()->setImageFile(picture);
+    getWindow()->setStyle(picture);
   if (text_) {
     const std::vector<std::string>& tips = LoadingTips();
     if (tips.empty()) {

@@ -42,7 +42,8 @@ struct LoadingServices {
   std::function<bool()> cartoonPlaying;
   // Hides the world map when it is shown.
   std::function<void()> hideWorldMap;
-  // One of the map's loading pictures, or null for none.
+  // One of the map's loading pictures (a window style name), or null for
+  // none.
   std::function<const char*(int32_t mapId)> loadingPicture;
   // A number in [0, count); the kernel's generator when empty.
   std::function<uint32_t(uint32_t count)> random;
