@@ -204,6 +204,7 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/config/vfsex.xml", {"fuzz_vfsex"}},
       {"data/config/stringres.xml", {"fuzz_data_xml", "\0", 1}},
       {"data/config/level.xml", {"fuzz_level_xml"}},
+      {"data/config/tips.xml", {"fuzz_loading_tips"}},
       {"data/config/guistyle.xml", {"fuzz_gui_style"}},
       {"data/gui/login.xml", {"fuzz_gui_layout"}},
       {"data/gui/loading.xml", {"fuzz_gui_layout"}},
