@@ -37,6 +37,11 @@ void ScreenLoading::finish() {
   if (CLoading* screen = CLoading::existing()) screen->setFinished(true);
 }
 
+void ScreenLoading::hide() {
+  withoutScreen_ = false;
+  if (CLoading* screen = CLoading::existing()) screen->Show(false, false);
+}
+
 int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int64_t value) {
   if (name == "CLoading") {
     if (operation == "shown") return CLoading::isShow() ? 1 : 0;

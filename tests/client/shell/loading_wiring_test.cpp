@@ -77,6 +77,21 @@ TEST_F(ScreenLoadingTest, WithoutItsLayoutTheLoadCountsAsShownAndItsEndCompletes
   EXPECT_FALSE(loading.shown());
 }
 
+TEST_F(ScreenLoadingTest, TheRoleCreationHidesTheScreenAtOnceAndItsSoundComesBack) {
+  loading.show(2);
+  loading.advance(25);
+  ASSERT_TRUE(loading.shown());
+  loading.hide();
+  EXPECT_FALSE(loading.shown());
+  EXPECT_EQ(CLoading::existing(), nullptr);
+  EXPECT_EQ(record.volumesSet, (std::vector<float>{0.0f, 0.75f}));
+  // Hiding with no screen does nothing; the next show is a new screen.
+  loading.hide();
+  loading.show(2);
+  EXPECT_TRUE(loading.shown());
+  EXPECT_EQ(CLoading::existing()->target(), 0);
+}
+
 TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {
   EXPECT_EQ(AnswerGameDialog("CDlgWait", "shown", 0), 0);
   EXPECT_EQ(AnswerGameDialog("CDlgWait", "update", 16), 0);

@@ -29,6 +29,9 @@ class ScreenLoading : public cvgame::world::GameLoading {
   void show(int32_t mapId) override;
   void advance(int32_t percent) override;
   void finish() override;
+  // Hides the screen at once (the role creation's scene, which needs no
+  // minimum time); it ends as its own update would end it.
+  void hide();
 
  private:
   bool withoutScreen_ = false;
