@@ -22,7 +22,6 @@ bool ScreenLoading::shown() { return CLoading::isShow() || withoutScreen_; }
 
 void ScreenLoading::show(int32_t mapId) {
   CLoading* screen = CLoading::Instance();
-  screen->setMinimumTime(CLoading::minimumSetting());
   screen->Show(true, false);
   screen->begin(mapId);
   withoutScreen_ = !CLoading::isShow();
@@ -36,6 +35,8 @@ void ScreenLoading::finish() {
   withoutScreen_ = false;
   if (CLoading* screen = CLoading::existing()) screen->setFinished(true);
 }
+
+void ScreenLoading::setMinimumTime(float seconds) { CLoading::Instance()->setMinimumTime(seconds); }
 
 void ScreenLoading::hide() {
   withoutScreen_ = false;

@@ -30,11 +30,6 @@ std::vector<std::string>& tipList() {
   return tips;
 }
 
-float& minimumSettingValue() {
-  static float seconds = CLoading::kDefaultMinimumSeconds;
-  return seconds;
-}
-
 }  // namespace
 
 void SetLoadingServices(LoadingServices services) { loadingServices() = std::move(services); }
@@ -104,9 +99,6 @@ void CLoading::frameUpdate(float seconds) {
   if (CLoading* screen = existing(); screen != nullptr && screen->CDlgBase::isShow())
     screen->update(seconds);
 }
-
-void CLoading::setMinimumSetting(float seconds) { minimumSettingValue() = seconds; }
-float CLoading::minimumSetting() { return minimumSettingValue(); }
 
 CLoading::CLoading() { setAlwaysShow(true); }
 

@@ -91,7 +91,6 @@ class HudDialogTest : public ::testing::Test {
       requested = requestedLoads;
       finished = finishedLoads;
     });
-    client::hud::CLoading::setMinimumSetting(client::hud::CLoading::kDefaultMinimumSeconds);
   }
 
   void TearDown() override {

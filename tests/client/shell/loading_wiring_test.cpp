@@ -41,9 +41,11 @@ class ScreenLoadingTest : public hud_tests::HudDialogTest {
 
 TEST_F(ScreenLoadingTest, TheMapLoadShowsTheScreenAndItsEndCompletesWhenTheScreenHides) {
   loading.setCompletion([this] { completions.push_back("entry"); });
+  loading.setMinimumTime(4.0f);
   EXPECT_FALSE(loading.shown());
   EXPECT_EQ(AnswerGameDialog("CLoading", "shown", 0), 0);
   loading.show(1);
+  EXPECT_FLOAT_EQ(CLoading::existing()->minimumTime(), 4.0f);
   EXPECT_TRUE(loading.shown());
   EXPECT_EQ(AnswerGameDialog("CLoading", "shown", 0), 1);
   EXPECT_EQ(record.volumesSet, (std::vector<float>{0.0f}));

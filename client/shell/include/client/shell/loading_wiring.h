@@ -29,6 +29,7 @@ class ScreenLoading : public cvgame::world::GameLoading {
   void show(int32_t mapId) override;
   void advance(int32_t percent) override;
   void finish() override;
+  void setMinimumTime(float seconds) override;
   // Hides the screen at once (the role creation's scene, which needs no
   // minimum time); it ends as its own update would end it.
   void hide();

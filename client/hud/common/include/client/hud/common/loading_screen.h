@@ -75,7 +75,7 @@ class CLoading : public orvix::engine::CDlgSingleton {
   static constexpr float kStepSeconds = 0.1f;
   // The screen stays at least this long, resources ready or not.
   static constexpr float kLeastSeconds = 2.0f;
-  // The default minimum time of the loading setting.
+  // The minimum time until a loader gives one.
   static constexpr float kDefaultMinimumSeconds = 10.0f;
   // A load that gives no progress and no end for this long is reported.
   static constexpr float kStalledSeconds = 60.0f;
@@ -93,10 +93,6 @@ class CLoading : public orvix::engine::CDlgSingleton {
   // The game update's step: update of the shown screen. The screen may end
   // itself inside it; it is freed when the step returns.
   static void frameUpdate(float seconds);
-
-  // The loading setting's minimum time in seconds (the scripts change it).
-  static void setMinimumSetting(float seconds);
-  static float minimumSetting();
 
   ~CLoading() override;
 
