@@ -1,6 +1,7 @@
 // The dialog classes' registry slots.
 #include "client/shell/dialog_slots.h"
 
+#include "client/hud/common/input_box.h"
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/res_load_status.h"
 #include "client/shell/select_dialogs.h"
@@ -111,9 +112,10 @@ void DialogSlots::allocate() {
   // The classes built in this client take their entries.
   uint32_t roleShow = 0;
   if (slotOf("CDlgSelect_RoleShow", roleShow)) CDlgSelect_RoleShow::takeSlot(roleShow);
-  uint32_t loading = 0, loadStatus = 0;
+  uint32_t loading = 0, loadStatus = 0, inputBox = 0;
   if (slotOf("CLoading", loading)) client::hud::CLoading::takeSlot(loading);
   if (slotOf("DlgResLoadStatus", loadStatus)) client::hud::DlgResLoadStatus::takeSlot(loadStatus);
+  if (slotOf("CInputBox", inputBox)) client::hud::CInputBox::takeSlot(inputBox);
 }
 
 bool DialogSlots::slotOf(std::string_view dialogClass, uint32_t& slot) const {
