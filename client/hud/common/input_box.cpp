@@ -49,21 +49,6 @@ void run(std::function<void()>& callback) {
 
 }  // namespace
 
-uint32_t CInputBox::slot = CInputBox::kNoSlot;
-
-void CInputBox::takeSlot(uint32_t registrySlot) {
-  if (slot == kNoSlot) slot = registrySlot;
-}
-
-CInputBox* CInputBox::Instance() {
-  if (slot == kNoSlot) allocRegistrySlot(&slot);
-  return instanceOf<CInputBox>();
-}
-
-CInputBox* CInputBox::existing() {
-  return slot == kNoSlot ? nullptr : static_cast<CInputBox*>(slotDialog(slot));
-}
-
 void CInputBox::hide() {
   if (CInputBox* box = existing()) box->Show(false, true);
 }
@@ -73,10 +58,7 @@ void CInputBox::setLayoutFolder(std::string folder) { layoutFolder() = std::move
 CInputBox::~CInputBox() = default;
 
 bool CInputBox::OnCreate(bool show, bool /*topMost*/) {
-  if (Create((layoutFolder() + "inputbox.xml").c_str(), show, false)) return true;
-  // Without its layout the box has no window; the manager still owns it.
-  orvix::engine::CDlgMgr::instance().registerDialog(this, false);
-  return false;
+  return CreateFromLayout(*this, layoutFolder() + "inputbox.xml", show, false);
 }
 
 void CInputBox::onInitDlg() {

@@ -66,22 +66,6 @@ void ClearLoadingTips() { tipList().clear(); }
 
 // ---- the screen ----
 
-uint32_t CLoading::slot = CLoading::kNoSlot;
-
-void CLoading::takeSlot(uint32_t registrySlot) {
-  if (slot == kNoSlot) slot = registrySlot;
-}
-
-CLoading* CLoading::Instance() {
-  // Without the client's slot table (tests), a slot of its own.
-  if (slot == kNoSlot) allocRegistrySlot(&slot);
-  return instanceOf<CLoading>();
-}
-
-CLoading* CLoading::existing() {
-  return slot == kNoSlot ? nullptr : static_cast<CLoading*>(slotDialog(slot));
-}
-
 bool CLoading::isShow() {
   const CLoading* screen = existing();
   return screen != nullptr && screen->CDlgBase::isShow();
@@ -105,11 +89,7 @@ CLoading::CLoading() { setAlwaysShow(true); }
 CLoading::~CLoading() = default;
 
 bool CLoading::OnCreate(bool show, bool topMost) {
-  if (Create((loadingServices().layoutFolder + "loading.xml").c_str(), show, topMost)) return true;
-  // Without its layout the dialog has no window; the manager still owns
-  // it, so that it is freed with the others.
-  orvix::engine::CDlgMgr::instance().registerDialog(this, topMost);
-  return false;
+  return CreateFromLayout(*this, loadingServices().layoutFolder + "loading.xml", show, topMost);
 }
 
 void CLoading::onInitDlg() {

@@ -34,22 +34,6 @@ void readCounts(uint32_t& requested, uint32_t& finished) {
 
 }  // namespace
 
-uint32_t DlgResLoadStatus::slot = DlgResLoadStatus::kNoSlot;
-
-void DlgResLoadStatus::takeSlot(uint32_t registrySlot) {
-  if (slot == kNoSlot) slot = registrySlot;
-}
-
-DlgResLoadStatus* DlgResLoadStatus::Instance() {
-  // Without the client's slot table (tests), a slot of its own.
-  if (slot == kNoSlot) allocRegistrySlot(&slot);
-  return instanceOf<DlgResLoadStatus>();
-}
-
-DlgResLoadStatus* DlgResLoadStatus::existing() {
-  return slot == kNoSlot ? nullptr : static_cast<DlgResLoadStatus*>(slotDialog(slot));
-}
-
 void DlgResLoadStatus::setCounts(Counts counts) { settings().counts = std::move(counts); }
 
 void DlgResLoadStatus::setLayoutFolder(std::string folder) {
@@ -61,11 +45,7 @@ DlgResLoadStatus::DlgResLoadStatus() { setAlwaysShow(true); }
 DlgResLoadStatus::~DlgResLoadStatus() = default;
 
 bool DlgResLoadStatus::OnCreate(bool show, bool topMost) {
-  if (Create((settings().layoutFolder + "resloadstatus.xml").c_str(), show, topMost)) return true;
-  // Without its layout the dialog has no window; the manager still owns
-  // it, so that it is freed with the others.
-  orvix::engine::CDlgMgr::instance().registerDialog(this, topMost);
-  return false;
+  return CreateFromLayout(*this, settings().layoutFolder + "resloadstatus.xml", show, topMost);
 }
 
 void DlgResLoadStatus::onInitDlg() {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "client/hud/common/hud_dialog.h"
 #include "orvix/engine/gui/dialog.h"
 
 namespace orvix::engine {
@@ -22,20 +23,14 @@ class GUI_edit;
 
 namespace client::hud {
 
-class CInputBox : public orvix::engine::CDlgSingleton {
+class CInputBox : public orvix::engine::CDlgSingleton, public HudDialogSlot<CInputBox> {
  public:
-  static constexpr uint32_t kNoSlot = UINT32_MAX;
   // The toolkit's key codes of Enter and Escape.
   static constexpr uint32_t kKeyEnter = 4;
   static constexpr uint32_t kKeyEscape = 6;
   // The longest number a number field accepts, in characters.
   static constexpr size_t kMostNumberCharacters = 9;
 
-  static uint32_t slot;
-  static void takeSlot(uint32_t registrySlot);
-  // The box, created hidden (never top-most) from its layout on first use.
-  static CInputBox* Instance();
-  static CInputBox* existing();
   // Hides the box there is, with notify; never creates one.
   static void hide();
   // The folder of the layout ("/gui/").

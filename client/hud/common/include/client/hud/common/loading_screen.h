@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/common/hud_dialog.h"
 #include "orvix/engine/gui/dialog.h"
 
 class TiXmlDocument;
@@ -64,9 +65,8 @@ void ClearLoadingTips();
 // The tips of a parsed document.
 std::vector<std::string> TipsOf(const TiXmlDocument& document);
 
-class CLoading : public orvix::engine::CDlgSingleton {
+class CLoading : public orvix::engine::CDlgSingleton, public HudDialogSlot<CLoading> {
  public:
-  static constexpr uint32_t kNoSlot = UINT32_MAX;
   // The bar's value when a load begins.
   static constexpr int32_t kStartValue = 5;
   // The highest target before the load is finished.
@@ -80,12 +80,6 @@ class CLoading : public orvix::engine::CDlgSingleton {
   // A load that gives no progress and no end for this long is reported.
   static constexpr float kStalledSeconds = 60.0f;
 
-  static uint32_t slot;
-  static void takeSlot(uint32_t registrySlot);
-  // The screen, created hidden from its layout on first use.
-  static CLoading* Instance();
-  // The screen when it exists, else null (nothing is created).
-  static CLoading* existing();
   // False when there is no screen; never creates one.
   static bool isShow();
   // Ends the screen there is, if any: the next Instance makes a new one.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "client/hud/common/hud_dialog.h"
 #include "orvix/engine/gui/dialog.h"
 
 namespace orvix::engine {
@@ -19,9 +20,9 @@ class GUI_progressbar;
 
 namespace client::hud {
 
-class DlgResLoadStatus : public orvix::engine::CDlgSingleton {
+class DlgResLoadStatus : public orvix::engine::CDlgSingleton,
+                         public HudDialogSlot<DlgResLoadStatus> {
  public:
-  static constexpr uint32_t kNoSlot = UINT32_MAX;
   // The seconds between two looks at the loader.
   static constexpr float kPollSeconds = 0.1f;
   // Finished loads of a batch past which the window shows.
@@ -31,14 +32,6 @@ class DlgResLoadStatus : public orvix::engine::CDlgSingleton {
   // finished loads.
   using Counts = std::function<void(uint32_t& requested, uint32_t& finished)>;
 
-  // The registry slot: the client's slot table's entry of the class, or
-  // one of its own allocated on first use when the table gave none.
-  static uint32_t slot;
-  static void takeSlot(uint32_t registrySlot);
-  // The dialog, created hidden from its layout on first use.
-  static DlgResLoadStatus* Instance();
-  // The dialog when it exists, else null (nothing is created).
-  static DlgResLoadStatus* existing();
   // Where the counters come from: the engine's resource loader when empty.
   static void setCounts(Counts counts);
   // The folder of the layout ("/gui/").
