@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,17 @@ class HudDialogTest : public ::testing::Test {
   }
   void writeData(const std::string& name, const std::string& text) {
     std::ofstream(config() + "/" + name, std::ios::binary) << text;
+  }
+
+  // The Error lines that hold every one of the texts.
+  int errorLines(std::initializer_list<std::string> texts) const {
+    int lines = 0;
+    for (const std::string& line : log.errorMessages()) {
+      bool all = true;
+      for (const std::string& text : texts) all = all && line.find(text) != std::string::npos;
+      if (all) ++lines;
+    }
+    return lines;
   }
 
   // The loader's counters as the status window reads them.

@@ -241,14 +241,7 @@ TEST_F(LoadingScreenTest, TheTipIsOneOfTheFilesTipsAndAFileWithoutTipsIsReadAgai
     if (c.file != nullptr) writeData("tips.xml", c.file);
     record.nextRandom = c.pick;
     record.randomCounts.clear();
-    const auto parseLines = [this] {
-      int lines = 0;
-      for (const std::string& error : log.errorMessages())
-        if (error.find("[LoadXML]") != std::string::npos &&
-            error.find("tips.xml") != std::string::npos)
-          ++lines;
-      return lines;
-    };
+    const auto parseLines = [this] { return errorLines({"[LoadXML]", "tips.xml"}); };
     const int linesBefore = parseLines();
     CLoading* screen = startLoad(1);
     ASSERT_NE(screen->findCtrl("loading.text"), nullptr);
@@ -276,12 +269,7 @@ TEST_F(LoadingScreenTest, ALoadWithoutProgressOrEndForAMinuteIsReportedOnceAndTh
   CLoading* screen = startLoad(12);
   screen->addProgress(30);
   const auto stallLines = [this] {
-    int lines = 0;
-    for (const std::string& line : log.errorMessages())
-      if (line.find("[CLoading::update] map 12: no progress for 60 s") != std::string::npos &&
-          line.find("30%") != std::string::npos)
-        ++lines;
-    return lines;
+    return errorLines({"[CLoading::update] map 12: no progress for 60 s", "30%"});
   };
   // 59.5 s, a report (the minute starts again), 59.5 s more: no line.
   for (int i = 0; i < 119; ++i) CLoading::frameUpdate(0.5f);
@@ -306,12 +294,7 @@ TEST_F(LoadingScreenTest, AScreenWithoutItsLayoutEndsItsLoadAtItsEndWithAnErrorL
   screen->setFinished(true);
   EXPECT_EQ(completions, (std::vector<int32_t>{6}));
   EXPECT_EQ(CLoading::existing(), nullptr);
-  bool line = false;
-  for (const std::string& error : log.errorMessages())
-    line =
-        line || error.find("[CLoading::setFinished] no loading screen (/gui/loading.xml): map 6") !=
-                    std::string::npos;
-  EXPECT_TRUE(line);
+  EXPECT_EQ(errorLines({"[CLoading::setFinished] no loading screen (/gui/loading.xml): map 6"}), 1);
 }
 
 }  // namespace

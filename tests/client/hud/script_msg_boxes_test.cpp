@@ -73,11 +73,7 @@ TEST_F(ScriptMsgBoxTest, AScriptErrorInTheAnswerIsLoggedWithItsButtonAndGoesNoFu
   run("Common.onMsgBoxClose = function(key, ok) error('broken answer') end");
   const int32_t key = CLuaMsgBoxEx::getNewMsgBox("Sure?", nullptr, 1, false, 0);
   EXPECT_NO_THROW(CLuaMsgBoxEx::onCancel(keyData(key)));
-  bool line = false;
-  for (const std::string& error : log.errorMessages())
-    line = line || (error.find("CLuaMsgBoxEx::onCancel") != std::string::npos &&
-                    error.find("broken answer") != std::string::npos);
-  EXPECT_TRUE(line);
+  EXPECT_EQ(errorLines({"CLuaMsgBoxEx::onCancel", "broken answer"}), 1);
   // Without the script function the answer only removes the key.
   run("Common = nil");
   const int32_t next = CLuaMsgBoxEx::getNewMsgBox("Sure?", nullptr, 1, false, 0);
