@@ -6,6 +6,7 @@
 
 #include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/environment/water_manager.h"
@@ -103,7 +104,7 @@ int firstGameMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* me
 }  // namespace
 
 cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
-                                                  ShellLoading& loading) {
+                                                  cvgame::world::GameLoading& loading) {
   cvgame::world::GameServices services;
   services.loading = &loading;
   services.levelOf = &LevelOfMap;
@@ -124,7 +125,8 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
 }
 
 void WireGameObject(client::view::MyView& view) {
-  static ShellLoading loading;
+  static ScreenLoading loading;
+  WireLoadingScreen(view);
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);

@@ -6,9 +6,12 @@
 #include <string>
 #include <utility>
 
+#include "client/bindings/binding_steps.h"
 #include "client/data/text_outputs.h"
+#include "client/hud/common/script_msg_boxes.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/gui/msgbox.h"
+#include "script/lua_manager.h"
 
 namespace client::shell {
 namespace {
@@ -44,6 +47,10 @@ void WireMessageBoxes(client::view::MyView& view) {
       if (beforeShow) beforeShow();
     });
   };
+  // The scripts' boxes among the client's functions.
+  cvbind::setBindingStep(13, [] {
+    client::hud::CLuaMsgBoxEx::registerScripts(LuaManager::getInstance()->getCurrentState());
+  });
   cvdata::GetTextOutputs().messageBox = [](const char* text) {
     CMsgBox::Show(text, nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);
   };

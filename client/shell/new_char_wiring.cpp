@@ -10,6 +10,7 @@
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/figure_wiring.h"
 #include "client/shell/game_wiring.h"
+#include "client/shell/loading_wiring.h"
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/new_char_entry.h"
 #include "client/shell/role_rows.h"
@@ -112,7 +113,7 @@ void ScriptRandomName(bool male) {
 }
 
 void WireNewChar(client::view::MyView& view) {
-  static ShellLoading loading;
+  static ScreenLoading loading;
   NewCharServices scene;
   scene.loadCameraPath = [](const std::string& file) { return LoadCameraPathFile(file); };
   scene.levelExists = [](int32_t mapId) { return LevelOfMap(mapId).has_value(); };
@@ -148,7 +149,7 @@ void WireNewChar(client::view::MyView& view) {
   };
   scene.showLoading = [](int32_t mapId) { loading.show(mapId); };
   scene.addLoadingProgress = [](int32_t amount) { loading.advance(amount); };
-  scene.hideLoading = [] { loading.finish(); };
+  scene.hideLoading = [] { loading.hide(); };
   scene.setCursorType = &SetClientCursor;
   scene.renderOneFrame = [&view] { view.renderScene(nullptr, nullptr, true); };
   scene.setBackgroundLoading = [](bool on) {

@@ -118,6 +118,13 @@ void MapSeeds() {
   WriteSeed("fuzz_level_xml", "wide_box",
             R"(<root><level id="-3" region="r.xml"/></root>)" + std::string(1, '\0') +
                 R"(<root><region index="4" boundingbox="-3e38,0,-3e38,3e38,1,3e38"/></root>)");
+  // The loading screen's tips: with and without "str", entities, another
+  // root, and a text cut inside an element.
+  WriteSeed("fuzz_loading_tips", "tips",
+            R"(<?xml version="1.0" encoding="utf-8"?><root><tip str="Rest."/><tip/>)"
+            R"(<tip str="a &amp; b &#x41;"/><hint str="no"/></root>)");
+  WriteSeed("fuzz_loading_tips", "other_root", R"(<tips><tip str="no"/></tips>)");
+  WriteSeed("fuzz_loading_tips", "cut", R"(<root><tip str="open)");
 }
 
 }  // namespace orvix::seeds

@@ -210,10 +210,21 @@ void CGame::enterAsNewUser(const EntryFields& entry) {
 
 // ---- the map load ----
 
+namespace {
+float& loadingMinimum() {
+  static float seconds = 10.0f;
+  return seconds;
+}
+}  // namespace
+
+float LoadingMinimumSeconds() { return loadingMinimum(); }
+void SetLoadingMinimumSeconds(float seconds) { loadingMinimum() = seconds; }
+
 void CGame::loadBegin(int32_t mapId, void (CGame::*completion)()) {
   GameLoading* loading = services_.loading;
   if (loading == nullptr) return;
   loading->setCompletion([this, completion] { (this->*completion)(); });
+  loading->setMinimumTime(LoadingMinimumSeconds());
   if (loading->shown()) return;
   if (services_.view != nullptr) {
     m_bGuiWasShown = services_.view->guiRootShown() ? 1 : 0;

@@ -77,6 +77,7 @@ void registerGameScript(lua_State* L) {
                      luabind::def("setCharDisappearTime", &setCharDisappearTime),
                      luabind::def("setNPCCorpseGoDownSpeed", &setNPCCorpseGoDownSpeed),
                      luabind::def("SetPositiveAxis", &SetPositiveAxis),
+                     luabind::def("SetLoadingMinDur", &SetLoadingMinimumSeconds),
                      luabind::def("SetViewFrustumPlane", &SetViewFrustumPlane)];
 }
 

@@ -615,6 +615,12 @@ TEST_F(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAt
 // colour of its skin.
 constexpr uint32_t kGroundColour = 0x508C3C;
 constexpr int kWorldWithinMs = 120000;
+// The loading screen (gui/loading.xml) over the whole window while the map
+// loads: the sample map's loading picture (loading0.png's fill) and, at the
+// left end of the bar at (20, 450), 600 x 12, the bar's gold (the normal
+// state of progress.png).
+constexpr uint32_t kLoadingPicture = 0x102030;
+constexpr uint32_t kLoadingBar = 0xE0B040;
 
 // Asks the client's window to close, as a window manager does when the
 // player closes it.
@@ -665,6 +671,20 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     // The client draws its cursor at the pointer: away from the middle.
     parkPointer(keys);
 
+    // The loading screen covers the window while the map loads.
+    const std::string loading = pixels.awaitPicture(
+        window, kWorldWithinMs, [](const orvix::test::PixelAt& pixel, int, int) {
+          std::string wrong;
+          if (!orvix::test::NearColour(pixel(320, 240), kLoadingPicture))
+            wrong += "no loading picture in the middle\n";
+          if (!orvix::test::NearColour(pixel(30, 456), kLoadingBar))
+            wrong += "no bar at the bar's left end\n";
+          return wrong;
+        });
+    if (!loading.empty())
+      keepPicture(encrypt ? "world_road_loading_scrambled" : "world_road_loading", local.path());
+    EXPECT_EQ(loading, "");
+
     // The map-loaded request, then two keep-alives after it.
     const auto keptAlive = [](const std::vector<StandIn::Seen>& seen) {
       int alive = -1;
@@ -700,6 +720,10 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_EQ(notGround, "");
     if (!notGround.empty())
       keepPicture(encrypt ? "world_road_window_scrambled" : "world_road_window", local.path());
+    // In the world the loading screen is gone.
+    const int64_t barEnd = pixels.pixel(window, 30, 456);
+    EXPECT_FALSE(barEnd >= 0 && orvix::test::NearColour(static_cast<uint32_t>(barEnd), kLoadingBar))
+        << std::hex << "the bar's left end: " << barEnd;
 
     // Closing the window ends the client as the player does.
     ASSERT_TRUE(askToClose(window));
@@ -743,6 +767,7 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
               std::string::npos);
     EXPECT_NE(log.find("[CGame::loadEnd] LoadingConsume"), std::string::npos);
+    EXPECT_NE(log.find("Create \"/gui/loading.xml\""), std::string::npos);
     // The user character was made with its script classes and actor table.
     EXPECT_EQ(log.find("Trying to use unregistered class"), std::string::npos);
     EXPECT_EQ(log.find("[LUA]error occurred when call ActorLua::luaInitialize"), std::string::npos);

@@ -1,5 +1,6 @@
 // The dialog registry of single-instance dialogs and the period timer.
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/dialog_slot.h"
 #include "orvix/engine/gui/gui_services.h"
 
 namespace orvix::engine {
@@ -31,6 +32,13 @@ void CDlgSingleton::storeInSlot(uint32_t slot, CDlgSingleton* dialog) {
   if (slot >= dialogs.size()) return;
   dialogs[slot] = dialog;
   dialog->registryIndex_ = slot;
+}
+
+void ReleaseDialogSlot(CDlgSingleton* dialog) {
+  if (dialog == nullptr) return;
+  auto& dialogs = registry();
+  const uint32_t slot = dialog->registryIndex();
+  if (slot < dialogs.size() && dialogs[slot] == dialog) dialogs[slot] = nullptr;
 }
 
 CDlgSingleton::~CDlgSingleton() {

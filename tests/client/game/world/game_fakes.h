@@ -175,8 +175,10 @@ class RecordingLoading : public GameLoading {
       completion();
     }
   }
+  void setMinimumTime(float seconds) override { minimum = seconds; }
   std::vector<int32_t> steps;
   int32_t percent = 0;
+  float minimum = -1.0f;
 
  private:
   Recorder& recorder_;

@@ -313,6 +313,17 @@ TEST_F(WorldEntryTest, TeleportEdgeCases) {
   EXPECT_EQ(game_->m_nHomeID, 70000);
 }
 
+TEST_F(WorldEntryTest, EveryLoadGivesTheDialogTheScriptsMinimumTime) {
+  receive(bytesOf(entry(0, 1)));
+  EXPECT_FLOAT_EQ(loading_.minimum, 10.0f);
+  evaluate("SetLoadingMinDur(3.5) return 0");
+  loading_.minimum = -1.0f;
+  receive(teleport(0, 0, 3));
+  EXPECT_FLOAT_EQ(loading_.minimum, 3.5f);
+  evaluate("SetLoadingMinDur(10) return 0");
+  EXPECT_FLOAT_EQ(LoadingMinimumSeconds(), 10.0f);
+}
+
 TEST_F(WorldEntryTest, ACutOrFarTeleportIsRefused) {
   receive(bytesOf(entry(0, 1)));
   const msg::Bytes whole = teleport(2, 0, 3);

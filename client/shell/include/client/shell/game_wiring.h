@@ -1,8 +1,9 @@
 #pragma once
 // The game object inside the client: the services that CGame::onView leaves
 // empty, filled from the client's subsystems. The map load's loading
-// dialog is the loading state below (its bar stops at 99 until the load is
-// finished, and finishing calls the load's completion); the level of a map
+// dialog is the loading screen (loading_wiring.h); the loading state below
+// is one without a screen (its bar stops at 99 until the load is finished,
+// and finishing calls the load's completion at once); the level of a map
 // id comes from the level table; a level's scene file is loaded by the
 // scene reader below the level node, its progress reported as load time;
 // the ground under a point is the point itself until the terrain and
@@ -46,9 +47,10 @@ std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId);
 
 // The game services of the client's subsystems, with this loading state.
 cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
-                                                  ShellLoading& loading);
+                                                  cvgame::world::GameLoading& loading);
 
-// The view's game factory: CGame on the view with these services. The
+// The view's game factory: CGame on the view with these services and the
+// loading screen (loading_wiring.h). The
 // script class "CGame" joins the master registration through
 // cvgame::world::installGameLuaBinding.
 void WireGameObject(client::view::MyView& view);

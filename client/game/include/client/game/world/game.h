@@ -109,7 +109,16 @@ class GameLoading {
   virtual void show(int32_t mapId) = 0;
   virtual void advance(int32_t percent) = 0;
   virtual void finish() = 0;
+  // The least time the dialog stays, in seconds, given with every load; a
+  // dialog without a minimum ignores it.
+  virtual void setMinimumTime(float /*seconds*/) {}
 };
+
+// The minimum loading-screen time in seconds that every map load gives its
+// loading dialog: 10 at first; the script function "SetLoadingMinDur" sets
+// it.
+float LoadingMinimumSeconds();
+void SetLoadingMinimumSeconds(float seconds);
 
 // A level as the level loader reads it.
 struct LevelInfo {

@@ -1,0 +1,78 @@
+// The loading screen and the status window inside the client.
+#include "client/shell/loading_wiring.h"
+
+#include <utility>
+
+#include "client/data/maps/level_res.h"
+#include "client/hud/common/loading_screen.h"
+#include "client/hud/common/res_load_status.h"
+#include "client/view/my_view.h"
+#include "orvix/engine/audio/aud_manager.h"
+#include "orvix/kernel/logger.h"
+
+namespace client::shell {
+
+using client::hud::CLoading;
+
+void ScreenLoading::setCompletion(std::function<void()> completion) {
+  CLoading::Instance()->setCompletion(std::move(completion));
+}
+
+bool ScreenLoading::shown() { return CLoading::isShow() || withoutScreen_; }
+
+void ScreenLoading::show(int32_t mapId) {
+  CLoading* screen = CLoading::Instance();
+  screen->Show(true, false);
+  screen->begin(mapId);
+  withoutScreen_ = !CLoading::isShow();
+}
+
+void ScreenLoading::advance(int32_t percent) {
+  if (CLoading* screen = CLoading::existing()) screen->addProgress(percent);
+}
+
+void ScreenLoading::finish() {
+  withoutScreen_ = false;
+  if (CLoading* screen = CLoading::existing()) screen->setFinished(true);
+}
+
+void ScreenLoading::setMinimumTime(float seconds) { CLoading::Instance()->setMinimumTime(seconds); }
+
+void ScreenLoading::hide() {
+  withoutScreen_ = false;
+  if (CLoading* screen = CLoading::existing()) screen->Show(false, false);
+}
+
+int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int64_t value) {
+  if (name == "CLoading") {
+    if (operation == "shown") return CLoading::isShow() ? 1 : 0;
+    if (operation == "update") {
+      CLoading::frameUpdate(static_cast<float>(value) / 1000.0f);
+      return 0;
+    }
+  }
+  static cvgame::world::GamePoint notThereYet("GameDialogs");
+  return notThereYet.call(name, operation, value);
+}
+
+void WireLoadingScreen(client::view::MyView& view) {
+  client::hud::LoadingServices services;
+  services.renderFrame = [&view] { view.renderScene(nullptr, nullptr, true); };
+  services.masterVolume = [] { return orvix::engine::audManager::instance()->getMasterVolume(); };
+  services.setMasterVolume = [](float volume) {
+    orvix::engine::audManager::instance()->setMasterVolume(volume);
+  };
+  services.cartoonPlaying = [] {
+    return cvgame::world::gamePoints().playModes.call("cartoonplay", "isPlaying") != 0;
+  };
+  services.loadingPicture = [](int32_t mapId) {
+    return cvdata::CLevelRes::instance().GetRandomLoadingPicture(mapId);
+  };
+  client::hud::SetLoadingServices(std::move(services));
+  view.services().resLoadStatusUpdate = [](float interval) {
+    client::hud::DlgResLoadStatus::Instance()->update(interval);
+  };
+  cvgame::world::gamePoints().dialogs.set(&AnswerGameDialog);
+}
+
+}  // namespace client::shell

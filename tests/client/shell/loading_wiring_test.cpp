@@ -1,0 +1,108 @@
+// The loading screen as the game's map load drives it: the game's loading
+// interface over the screen, the screen's frame step through the game's
+// dialog point, and a screen without its layout that still ends its load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/hud/hud_fixture.h"
+#include "client/shell/loading_wiring.h"
+
+namespace client::shell {
+namespace {
+
+using client::hud::CLoading;
+
+class ScreenLoadingTest : public hud_tests::HudDialogTest {
+ protected:
+  void SetUp() override {
+    HudDialogTest::SetUp();
+    writeLayout("loading.xml", hud_tests::LoadingLayout());
+    writeLayout("resloadstatus.xml", hud_tests::ResLoadStatusLayout());
+    requestedLoads = finishedLoads = 3;
+    client::hud::DlgResLoadStatus::Instance()->update(0.1f);
+  }
+
+  // Frames of the game update's row: "shown", then "update" with 500 ms.
+  int framesUntilCompleted(int most) {
+    for (int frame = 1; frame <= most; ++frame) {
+      if (AnswerGameDialog("CLoading", "shown", 0) == 0) return -1;
+      AnswerGameDialog("CLoading", "update", 500);
+      if (!completions.empty()) return frame;
+    }
+    return 0;
+  }
+
+  ScreenLoading loading;
+  std::vector<std::string> completions;
+};
+
+TEST_F(ScreenLoadingTest, TheMapLoadShowsTheScreenAndItsEndCompletesWhenTheScreenHides) {
+  loading.setCompletion([this] { completions.push_back("entry"); });
+  loading.setMinimumTime(4.0f);
+  EXPECT_FALSE(loading.shown());
+  EXPECT_EQ(AnswerGameDialog("CLoading", "shown", 0), 0);
+  loading.show(1);
+  EXPECT_FLOAT_EQ(CLoading::existing()->minimumTime(), 4.0f);
+  EXPECT_TRUE(loading.shown());
+  EXPECT_EQ(AnswerGameDialog("CLoading", "shown", 0), 1);
+  EXPECT_EQ(record.volumesSet, (std::vector<float>{0.0f}));
+  for (const int32_t step : {5, 5, 15, 40, 20, 10, 100}) loading.advance(step);
+  EXPECT_EQ(CLoading::existing()->target(), 99);
+  EXPECT_GE(record.frames, 8) << "begin and every step draw the screen";
+  loading.finish();
+  EXPECT_TRUE(completions.empty()) << "the screen stays its 2 s";
+  EXPECT_TRUE(loading.shown());
+  // 0.5 s frames: past 2 s at the fifth.
+  EXPECT_EQ(framesUntilCompleted(20), 5);
+  EXPECT_EQ(completions, (std::vector<std::string>{"entry"}));
+  EXPECT_FALSE(loading.shown());
+  EXPECT_EQ(CLoading::existing(), nullptr);
+  EXPECT_EQ(record.volumesSet, (std::vector<float>{0.0f, 0.75f}));
+  // Steps after the end reach no screen and make none.
+  loading.advance(10);
+  loading.finish();
+  EXPECT_EQ(CLoading::existing(), nullptr);
+}
+
+TEST_F(ScreenLoadingTest, WithoutItsLayoutTheLoadCountsAsShownAndItsEndCompletesAtOnce) {
+  std::filesystem::remove(gui() + "/loading.xml");
+  loading.setCompletion([this] { completions.push_back("entry"); });
+  loading.show(2);
+  EXPECT_TRUE(loading.shown()) << "the game finishes only a shown load";
+  loading.advance(50);
+  EXPECT_TRUE(completions.empty());
+  loading.finish();
+  EXPECT_EQ(completions, (std::vector<std::string>{"entry"}));
+  EXPECT_FALSE(loading.shown());
+}
+
+TEST_F(ScreenLoadingTest, TheRoleCreationHidesTheScreenAtOnceAndItsSoundComesBack) {
+  loading.show(2);
+  loading.advance(25);
+  ASSERT_TRUE(loading.shown());
+  loading.hide();
+  EXPECT_FALSE(loading.shown());
+  EXPECT_EQ(CLoading::existing(), nullptr);
+  EXPECT_EQ(record.volumesSet, (std::vector<float>{0.0f, 0.75f}));
+  // Hiding with no screen does nothing; the next show is a new screen.
+  loading.hide();
+  loading.show(2);
+  EXPECT_TRUE(loading.shown());
+  EXPECT_EQ(CLoading::existing()->target(), 0);
+}
+
+TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {
+  EXPECT_EQ(AnswerGameDialog("CDlgWait", "shown", 0), 0);
+  EXPECT_EQ(AnswerGameDialog("CDlgWait", "update", 16), 0);
+  EXPECT_EQ(AnswerGameDialog("CLoading", "hide", 0), 0);
+  int lines = 0;
+  for (const std::string& line : log.messages())
+    if (line.find("[GameDialogs] CDlgWait is not there yet") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace client::shell
