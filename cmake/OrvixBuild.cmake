@@ -157,6 +157,24 @@ function(orvix_add_library target dir)
   endif()
 endfunction()
 
+# orvix_library_script_headers(<target>...)
+# A library of orvix_add_library many of whose units bind classes and
+# functions to scripts: its units read the script runtime's precompiled
+# headers (the standard headers above and luabind) instead of the library's
+# own of the standard headers alone. A unit that includes luabind saves
+# 4-6 CPU s of parsing it; one that does not pays about 0.4 s more to load the
+# larger header, and the library's own header is not built. The library links
+# the script runtime, so its flags and definitions hold the runtime's.
+function(orvix_library_script_headers)
+  if(NOT ORVIX_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM orvix_script)
+  endforeach()
+endfunction()
+
 # The first words of a sanitizer's report. Tests judged by their output
 # rather than their exit status (a sanitizer's abort exits with status 1,
 # like many intended failures) list them as FAIL_REGULAR_EXPRESSION.
