@@ -157,19 +157,58 @@ function(orvix_add_library target dir)
   endif()
 endfunction()
 
+# orvix_library_script_headers(<target>...)
+# A library of orvix_add_library many of whose units bind classes and
+# functions to scripts: its units read the script runtime's precompiled
+# headers (the standard headers above and luabind) instead of the library's
+# own of the standard headers alone. A unit that includes luabind saves
+# 4-6 CPU s of parsing it; one that does not pays about 0.4 s more to load the
+# larger header, and the library's own header is not built. The library links
+# the script runtime, so its flags and definitions hold the runtime's.
+function(orvix_library_script_headers)
+  if(NOT ORVIX_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM orvix_script)
+  endforeach()
+endfunction()
+
 # The first words of a sanitizer's report. Tests judged by their output
 # rather than their exit status (a sanitizer's abort exits with status 1,
 # like many intended failures) list them as FAIL_REGULAR_EXPRESSION.
 set(ORVIX_SANITIZER_REPORTS "ERROR: AddressSanitizer;runtime error:;LeakSanitizer")
 
+# The headers besides GoogleTest that most test files include: the kernel's
+# object, attribute, logging and file system headers, the tests' helpers for
+# captured log lines and temporary folders, and the standard headers they and
+# the tests use most. These headers include only the standard library and each
+# other and test no macro, so a program's own definitions (TIXML_USE_STL,
+# ORVIX_DLL_FUNCTION, LUA_CORE and the rest) cannot change them: every program
+# reads them precompiled, 1.5-2.5 CPU s of each unit that includes them.
+# A program that uses one of them without including it builds only with the
+# precompiled headers; -DORVIX_PRECOMPILED_HEADERS=OFF shows the fault.
+set(ORVIX_TEST_SHARED_HEADERS
+    <deque> <filesystem> <fstream> <thread>
+    <orvix/kernel/lock.h> <orvix/kernel/logger.h> <orvix/kernel/script_interface.h>
+    <orvix/kernel/object.h> <orvix/kernel/kernel_server.h> <orvix/kernel/autoref.h>
+    <orvix/kernel/object_factory.h> <orvix/kernel/attrib_types.h> <orvix/kernel/attrib_value.h>
+    <orvix/kernel/resource.h> <orvix/kernel/flat_objects.h> <orvix/kernel/flat_files.h>
+    <orvix/kernel/vfs/vfs.h> <orvix/kernel/named_handler_table.h>
+    ${PROJECT_SOURCE_DIR}/tests/support/capture_appender.h
+    ${PROJECT_SOURCE_DIR}/tests/support/temp_dir.h)
+
 # orvix_add_test_headers()
 # The precompiled headers that the test programs share: GoogleTest and
-# GoogleMock in `orvix_test_headers`, the same with luabind in
-# `orvix_test_headers_luabind`. Most programs are one or two units, so a
-# header compiled for each program would cost more than its units save; one
-# compiled for all costs once. Both are built with the test programs' flags
-# (orvix_test_code), which a reused header must share; a program may define
-# macros of its own beside them, as long as none of the header's changes.
+# GoogleMock with ORVIX_TEST_SHARED_HEADERS in `orvix_test_headers`, the same
+# with luabind in `orvix_test_headers_luabind`. Most programs are one or two
+# units, so a header compiled for each program would cost more than its units
+# save; one compiled for all costs once. Both are built with the test
+# programs' flags (orvix_test_code), which a reused header must share; a
+# program may define macros of its own beside them, as long as none of the
+# header's changes. The kernel's headers come from their folder alone, not
+# from linking the kernel, so the headers carry no definition of the kernel's.
 function(orvix_add_test_headers)
   if(NOT ORVIX_PRECOMPILED_HEADERS)
     return()
@@ -178,11 +217,17 @@ function(orvix_add_test_headers)
   file(CONFIGURE OUTPUT ${unit} CONTENT "// the precompiled headers' own unit\n")
   add_library(orvix_test_headers STATIC ${unit})
   target_link_libraries(orvix_test_headers PRIVATE GTest::gtest GTest::gmock)
-  target_precompile_headers(orvix_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  target_precompile_headers(orvix_test_headers PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                            ${ORVIX_TEST_SHARED_HEADERS})
   add_library(orvix_test_headers_luabind STATIC ${unit})
   target_link_libraries(orvix_test_headers_luabind PRIVATE GTest::gtest GTest::gmock orvix_luabind)
   target_precompile_headers(orvix_test_headers_luabind PRIVATE
-                            <gtest/gtest.h> <gmock/gmock.h> <luabind/luabind.hpp>)
+                            <gtest/gtest.h> <gmock/gmock.h> <luabind/luabind.hpp>
+                            ${ORVIX_TEST_SHARED_HEADERS})
+  foreach(target IN ITEMS orvix_test_headers orvix_test_headers_luabind)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/orvix/include
+                               ${PROJECT_SOURCE_DIR}/tests)
+  endforeach()
   orvix_test_code(orvix_test_headers orvix_test_headers_luabind)
 endfunction()
 
