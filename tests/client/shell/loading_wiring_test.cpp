@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/hud_fixture.h"
+#include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/loading_wiring.h"
 
 namespace client::shell {
