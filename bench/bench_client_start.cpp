@@ -18,6 +18,7 @@
 
 #include "alternating_rounds.h"
 #include "bench_display.h"
+#include "client_runs.h"
 #include "platform/child_process.h"
 #include "support/launcher_link_harness.h"
 #include "support/served_sample_set.h"
@@ -30,17 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFirstLoginFrame = "The login screen's first frame.";
-
-// True once a log file below the local folder holds the line.
-bool logHolds(const fs::path& local, const char* text) {
-  std::error_code error;
-  const fs::path folder = local / "system" / "log";
-  if (!fs::is_directory(folder, error)) return false;
-  for (const auto& file : fs::directory_iterator(folder, error))
-    if (orvix::test::ServedSampleSet::ReadWhole(file.path()).find(text) != std::string::npos)
-      return true;
-  return false;
-}
 
 constexpr double kRateSeconds = 5.0;
 
@@ -56,17 +46,18 @@ double clientToLogin(const fs::path& local, const std::string& dataUrl,
       {"client_patch_version=1.0.0.1;not_embed=1;", local.string() + "/", dataUrl});
   launcher.setWorkingFolder(systemFolder);
   const auto start = std::chrono::steady_clock::now();
-  if (!launcher.start(CV_CLIENTS)) return loginFrame;
+  // The client's start waits for the launcher to take its records, the
+  // window's and the ready record among them.
+  if (!launcher.start(CV_CLIENTS) || !launcher.awaitRecord("post 4000 1 0", 120000))
+    return loginFrame;
   const auto end = start + std::chrono::seconds(120);
-  while (std::chrono::steady_clock::now() < end && !logHolds(local, kFirstLoginFrame))
+  while (std::chrono::steady_clock::now() < end &&
+         !orvix::bench::ClientLogHolds(local, kFirstLoginFrame))
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (logHolds(local, kFirstLoginFrame))
+  if (orvix::bench::ClientLogHolds(local, kFirstLoginFrame))
     loginFrame =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (rate != nullptr && loginFrame >= 0) {
-    // The records that came so far, the window's among them, are taken
-    // with the ready record.
-    launcher.awaitRecord("post 4000 1 0", 20000);
     const unsigned long window = orvix::test::ReportedWindow(launcher.lines());
     *rate = window != 0 ? orvix::bench::WindowFramesPerSecond(window, nullptr, kRateSeconds) : -1;
   }
@@ -87,20 +78,6 @@ double bareFirstSwap() {
   if (!child.reap(code) || code != 0) return -1.0;
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
-}
-
-// Frames a second of the bare program clearing and swapping in a loop.
-double bareLoopRate() {
-  platform::SpawnRequest request;
-  request.program = BARE_GL_START;
-  request.arguments = {"640", "480", std::to_string(static_cast<int>(kRateSeconds) + 3)};
-  platform::ChildProcess child;
-  int error = 0;
-  if (!child.spawn(request, error)) return -1.0;
-  const double rate = orvix::bench::WindowFramesPerSecond(0, "bare", kRateSeconds);
-  int code = -1;
-  if (!child.reap(code) || code != 0) return -1.0;
-  return rate;
 }
 
 }  // namespace
@@ -141,7 +118,7 @@ int main() {
     std::fprintf(stderr, "the login screen's frames could not be counted\n");
     return 1;
   }
-  const double bareRate = bareLoopRate();
+  const double bareRate = orvix::bench::BareLoopRate(kRateSeconds);
   std::printf("%-40s %9.1f vs %9.1f frames a second (aim: at least 60)\n",
               "login screen vs bare clear and swap", loginRate, bareRate);
   return 0;
