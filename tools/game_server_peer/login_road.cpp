@@ -91,14 +91,14 @@ Bytes LoginRoadPeer::roleList() const {
   return encoded(list);
 }
 
-Bytes LoginRoadPeer::worldEntry() const {
+Bytes LoginRoadPeer::worldEntry(uint8_t kind, int16_t mapId) const {
   msg::PlayerLogin entry;
   entry.user = {{42, 1}};
   entry.role = {{42, 2}};
-  entry.kind = 1;  // a full entry
+  entry.kind = kind;
   entry.setRecordU32(19, 42);
   entry.setRecordU8(75, config_.look);
-  entry.setRecordU16(228, static_cast<uint16_t>(config_.mapId));
+  entry.setRecordU16(228, static_cast<uint16_t>(mapId != 0 ? mapId : config_.mapId));
   for (int i = 0; i < 3; ++i) entry.setRecordF32(234 + 4 * i, config_.position[i]);
   entry.setRecordU32(294, 1);  // not the first entry
   entry.classExtension.clear();
@@ -264,6 +264,10 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         teleport.kind = config_.teleportKind;
         std::memcpy(teleport.position, config_.position, sizeof teleport.position);
         sendAnswer(encoded(teleport));
+      }
+      if (config_.reentryMapId != 0 && !reentered_) {
+        reentered_ = true;
+        sendAnswer(worldEntry(msg::PlayerLogin::kReentry, config_.reentryMapId));
       }
       return;
     case msg::kCreateRole: {

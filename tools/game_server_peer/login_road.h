@@ -59,6 +59,9 @@ struct LoginRoadConfig {
   // kind to this map, at the same position.
   uint32_t teleportMapId = 0;
   uint8_t teleportKind = 0;
+  // Non-zero: after the first map-loaded request, a world entry (29) of
+  // kind 5 (the user kept) to this map, at the same position.
+  int16_t reentryMapId = 0;
   // Every answer loses this many bytes at its end (its id stays), or
   // gains this many zero bytes.
   uint32_t cutAnswers = 0;
@@ -101,7 +104,9 @@ class LoginRoadPeer {
 
   // The answers the road sends, for tests that script their own order.
   Bytes roleList() const;
-  Bytes worldEntry() const;
+  // A full entry (kind 1) to the configured map, or one of another kind to
+  // another map.
+  Bytes worldEntry(uint8_t kind = 1, int16_t mapId = 0) const;
   void takeSeed(uint32_t seed);         // after 953 or 1034
   void takeGatewaySeed(uint32_t seed);  // after 82
 
@@ -123,6 +128,7 @@ class LoginRoadPeer {
   uint32_t lastToken_ = 0;
   uint32_t keepAlives_ = 0;
   bool teleported_ = false;
+  bool reentered_ = false;
   bool unreadable_ = false;
 };
 

@@ -214,8 +214,13 @@ void TextureDef2::releaseTextures() {
   if (device) {
     for (TextureRef& texture : _textures) {
       ITexture* held = texture.get();
+      // A texture held here alone goes with this reference; one that others
+      // hold too (the device's registry) is handed back to the device, which
+      // frees it once nobody else does. Handing it back after the last
+      // reference went would touch a destroyed texture.
+      const bool shared = held != nullptr && held->getRefCount() > 1;
       texture.reset();
-      if (held != nullptr) device->FreeTexture(held);
+      if (shared) device->FreeTexture(held);
     }
   }
   _textures.clear();

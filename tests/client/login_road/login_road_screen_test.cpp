@@ -922,6 +922,36 @@ TEST_F(WorldRoadOnScreen, ATeleportOfKind12TakesTheRoleToTheSecondMap) {
   if (HasFailure()) keepPicture("world_road_teleport_end", local.path());
 }
 
+// After the map-loaded request the stand-in sends a world entry of kind 5
+// to the second map: the client loads that map with the user it has (the
+// game object's tests check that it is the same object) and tells the
+// stand-in again, and the user's figure stands on the second map's ground.
+TEST_F(WorldRoadOnScreen, AReentryOfKind5TakesTheUsersFigureToTheNewMap) {
+  scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) { config.reentryMapId = 3; };
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const auto loadedTwice = [](const std::vector<StandIn::Seen>& seen) {
+    int loaded = 0;
+    for (const StandIn::Seen& message : seen) loaded += message.inner == cvgame::msg::kMapLoaded;
+    return loaded >= 2;
+  };
+  const bool reentered = standIn->await(loadedTwice, kWorldWithinMs);
+  const std::string meadowWrong = reentered ? awaitGroundAroundTheFigure(kMeadowColour) : "";
+  if (!reentered || !meadowWrong.empty()) keepPicture("world_road_reentry", local.path());
+  EXPECT_TRUE(reentered) << "no second map-loaded request";
+  EXPECT_EQ(meadowWrong, "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/meadow/meadow.3sg end."),
+            std::string::npos);
+}
+
 // A port on 127.0.0.1 that nothing listens on.
 uint16_t closedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

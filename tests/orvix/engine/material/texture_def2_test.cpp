@@ -212,5 +212,20 @@ TEST_F(TextureDefTest, ReleaseHandsTexturesBackToTheDevice) {
   EXPECT_NE(copy.currentTexture(), nullptr) << "the copy keeps its own reference";
 }
 
+// The texture that the definition alone still holds is released with its
+// reference and never handed to the device afterwards, which would touch a
+// destroyed texture.
+TEST_F(TextureDefTest, ATextureHeldOnlyHereIsReleasedWithoutTheDevice) {
+  device_->add("$solo");
+  TextureDef2 def;
+  def.addFile("$solo");
+  ASSERT_EQ(def.loadToDevice(device_.get(), nullptr, nullptr), 3u);
+  device_->named.erase("$solo");
+  ASSERT_EQ(def.currentTexture()->getRefCount(), 1);
+  def.releaseTextures();
+  EXPECT_TRUE(def._textures.empty());
+  EXPECT_FALSE(device_->called("FreeTexture"));
+}
+
 }  // namespace
 }  // namespace orvix::test
