@@ -19,30 +19,6 @@ namespace client::shell {
 
 using orvix::kernel::LogInfo;
 
-void ShellLoading::setCompletion(std::function<void()> completion) {
-  completion_ = std::move(completion);
-}
-
-void ShellLoading::show(int32_t mapId) {
-  shown_ = true;
-  percent_ = 0;
-  mapId_ = mapId;
-  LogInfo("[CLoading] loading map %d.\r\n", mapId);
-}
-
-void ShellLoading::advance(int32_t percent) {
-  if (!shown_ || percent <= 0) return;
-  percent_ = std::min(99, percent_ + percent);
-}
-
-void ShellLoading::finish() {
-  percent_ = 100;
-  shown_ = false;
-  std::function<void()> completion = std::move(completion_);
-  completion_ = nullptr;
-  if (completion) completion();
-}
-
 std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId) {
   const cvdata::MapInfo* level = MapRecordOf(mapId);
   if (level == nullptr) return std::nullopt;

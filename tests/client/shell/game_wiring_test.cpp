@@ -1,7 +1,5 @@
-// The game object's services in the client: the loading state that the
-// map load drives (the bar stops at 99, finishing calls the completion
-// once), and the level and the record of a map id from the real level
-// table.
+// The game object's services in the client: the level and the record of a
+// map id from the real level table.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -17,50 +15,6 @@
 
 namespace client::shell {
 namespace {
-
-TEST(ShellLoadingTest, TheBarFollowsTheLoadAndStopsAt99UntilFinished) {
-  ShellLoading loading;
-  int completions = 0;
-  loading.setCompletion([&completions] { ++completions; });
-  // Steps before the dialog shows are no part of a load.
-  loading.advance(30);
-  EXPECT_EQ(loading.percent(), 0);
-  loading.show(1);
-  EXPECT_TRUE(loading.shown());
-  EXPECT_EQ(loading.mapId(), 1);
-  // The map load's steps, then more than is left.
-  const struct {
-    int32_t step, percent;
-  } steps[] = {{5, 5}, {15, 20}, {40, 60}, {20, 80}, {10, 90}, {0, 90}, {-5, 90}, {30, 99}};
-  for (const auto& step : steps) {
-    loading.advance(step.step);
-    EXPECT_EQ(loading.percent(), step.percent) << step.step;
-  }
-  EXPECT_EQ(completions, 0);
-  loading.finish();
-  EXPECT_EQ(loading.percent(), 100);
-  EXPECT_FALSE(loading.shown());
-  EXPECT_EQ(completions, 1);
-  // Finishing again calls nothing.
-  loading.finish();
-  EXPECT_EQ(completions, 1);
-}
-
-TEST(ShellLoadingTest, ACompletionSetWhileFinishingWaitsForTheNextLoad) {
-  ShellLoading loading;
-  std::vector<std::string> calls;
-  loading.setCompletion([&] {
-    calls.push_back("entry");
-    loading.setCompletion([&] { calls.push_back("teleport"); });
-  });
-  loading.show(1);
-  loading.finish();
-  EXPECT_EQ(calls, (std::vector<std::string>{"entry"}));
-  loading.show(2);
-  EXPECT_EQ(loading.percent(), 0);
-  loading.finish();
-  EXPECT_EQ(calls, (std::vector<std::string>{"entry", "teleport"}));
-}
 
 // A level table with the world map, a map without a scene file and the
 // default record, mounted where the table reads it.

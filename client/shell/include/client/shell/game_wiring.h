@@ -22,25 +22,6 @@ class MyView;
 
 namespace client::shell {
 
-class ShellLoading : public cvgame::world::GameLoading {
- public:
-  void setCompletion(std::function<void()> completion) override;
-  bool shown() override { return shown_; }
-  void show(int32_t mapId) override;
-  void advance(int32_t percent) override;
-  // 100, hidden, and the completion called once (a completion set during
-  // it waits for the next load).
-  void finish() override;
-  int32_t percent() const { return percent_; }
-  int32_t mapId() const { return mapId_; }
-
- private:
-  std::function<void()> completion_;
-  bool shown_ = false;
-  int32_t percent_ = 0;
-  int32_t mapId_ = 0;
-};
-
 // The level of a map id from the level table (its "lvl" scene file); none
 // for a map the table does not hold. Waits for the table's load thread.
 std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId);
