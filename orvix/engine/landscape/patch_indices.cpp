@@ -3,9 +3,12 @@
 #include "orvix/engine/landscape/patch_indices.h"
 
 #include <algorithm>
+#include <memory>
 #include <tuple>
 
+#include "orvix/engine/view.h"
 #include "orvix/glrender/render_device.h"
+#include "orvix/glrender/render_window.h"
 #include "orvix/glrender/vertex_array.h"
 
 namespace orvix::engine::landscape {
@@ -174,35 +177,62 @@ orvix::glrender::IIndexArray* uploadIndexList(orvix::glrender::IRenderDevice* de
   return array;
 }
 
+PatchExIndexCache::Slot& PatchExIndexCache::slot(int32_t level, const Key& key) {
+  if (static_cast<size_t>(level) >= levels_.size()) levels_.resize(static_cast<size_t>(level) + 1);
+  return levels_[static_cast<size_t>(level)][key];
+}
+
 orvix::glrender::IIndexArray* PatchExIndexCache::find(orvix::glrender::IRenderDevice* device,
                                                       int32_t level, uint32_t mask,
                                                       int32_t tileSize, bool strips) {
   if (level < 0 || level > 15) return nullptr;
-  if (static_cast<size_t>(level) >= levels_.size()) levels_.resize(static_cast<size_t>(level) + 1);
-  auto& byMask = levels_[static_cast<size_t>(level)];
+  std::lock_guard<std::mutex> lock(mutex_);
   const Key key{tileSize, strips, mask};
-  auto found = byMask.find(key);
-  if (found != byMask.end()) return found->second;
+  if (static_cast<size_t>(level) < levels_.size()) {
+    const auto& byKey = levels_[static_cast<size_t>(level)];
+    if (auto found = byKey.find(key); found != byKey.end() && found->second.array != nullptr)
+      return found->second.array;
+  }
   if (device == nullptr) return nullptr;
-  // One scratch list for every build: the lists are made on the main
-  // thread only.
+  Slot& found = slot(level, key);
+  if (found.posted) return nullptr;
+  // One scratch list for every build: the lists are made by collection,
+  // on the main thread only; a device job takes a copy.
   static std::vector<uint16_t> scratch;
   if (strips)
     buildStripIndices(level, mask, tileSize, scratch);
   else
     buildListIndices(level, mask, tileSize, scratch);
-  orvix::glrender::IIndexArray* array = uploadIndexList(device, scratch);
-  if (array == nullptr) return nullptr;
-  byMask.emplace(key, array);
-  return array;
+  const orvix::glrender::IRenderWindow* window = device->GetWindow();
+  if (window != nullptr && !window->OwnsContext()) {
+    auto list = std::make_shared<std::vector<uint16_t>>(scratch);
+    const uint64_t generation = generation_;
+    found.posted = PostRenderThreadJob(
+        [this, level, key, list, generation](orvix::glrender::IRenderDevice* owner) {
+          std::lock_guard<std::mutex> relock(mutex_);
+          if (generation != generation_) return;  // forgotten meanwhile
+          Slot& waiting = slot(level, key);
+          waiting.posted = false;
+          waiting.array = uploadIndexList(owner, *list);
+        });
+    if (found.posted) return nullptr;
+  }
+  found.array = uploadIndexList(device, scratch);
+  return found.array;
 }
 
 size_t PatchExIndexCache::size() const {
+  std::lock_guard<std::mutex> lock(mutex_);
   size_t total = 0;
-  for (const auto& byMask : levels_) total += byMask.size();
+  for (const auto& byKey : levels_)
+    for (const auto& [key, made] : byKey) total += made.array != nullptr;
   return total;
 }
 
-void PatchExIndexCache::forget() { levels_.clear(); }
+void PatchExIndexCache::forget() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  levels_.clear();
+  ++generation_;
+}
 
 }  // namespace orvix::engine::landscape

@@ -29,6 +29,7 @@
 #include "orvix/engine/landscape/landscape_impl.h"
 #include "orvix/engine/landscape/nlandscape.h"
 #include "orvix/engine/landscape/patch_ex.h"
+#include "orvix/engine/landscape/patch_indices.h"
 #include "orvix/engine/landscape/terrain.h"
 #include "orvix/engine/material/pass2.h"
 #include "orvix/glrender/frame_values.h"
@@ -52,29 +53,9 @@ namespace {
 
 constexpr uint32_t kGroundShader = 741;
 
-// From (48, 40, 20) at 60 degrees down the picture's top edge meets the
-// ground near z = 90 and its bottom edge below the eye: the ground fills
-// the picture, tile 5 (x and z 32 to 64) under its centre.
-TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHiddenTileShowsThrough) {
-  ScreenFrameView view;
-  orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
-  if (!openScreenView(view, root.get())) ORVIX_TEST_CANNOT_RUN("no window on the display");
-  view.getMainCamera().setClearColourValue(1.0f, 0.0f, 1.0f, 1.0f);
-  view.getMainCamera().setPerspective(1.0471976f, 1.0f, 0.5f, 500.0f);
-  view.getMainCamera().setLookAt({48, 40, 20}, {48, 0, 43.09f}, {0, 1, 0});
-  orvix::utils::AutoRef<orvix::engine::Nlandscape> ground(
-      dynamic_cast<orvix::engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
-  ASSERT_TRUE(ground && ground->getLoader() != nullptr);
-  q5Kernel_SetObjectAttrib(ground.get(), "file",
-                           orvix::kernel::AttribValue("/lscreen/ground.landscape"));
-  root->append(orvix::utils::AutoRef<orvix::engine::Node>(ground.get()));
-  // The first frame loads the terrain and makes its tiles; they then draw
-  // with one plain material of a constant green.
-  view.renderScene(nullptr, nullptr, true);
-  orvix::engine::landscape::Terrain* terrain = ground->getLoader()->getTerrain();
-  ASSERT_NE(terrain, nullptr);
-  ASSERT_EQ(terrain->patchCount(), 16);
-  orvix::engine::Skin2::Ref plain;
+// Every tile of the terrain drawn with one plain material of a constant
+// green.
+void paintGreen(orvix::engine::landscape::Terrain& terrain, orvix::engine::Skin2::Ref& plain) {
   orvix::engine::Pass2* pass = UnlitSkin2Pass(kGroundShader, plain);
   pass->_nStreamMask = orvix::engine::RenderDatas::kPositionFlag;
   pass->_bEnableConstColor = true;
@@ -82,7 +63,44 @@ TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHidden
   pass->getStage(0)->_OpColor = {1, 4, 0, 0, 1};
   pass->getStage(0)->_OpAlpha = {1, 4, 0, 0, 1};
   plain->loadToDevice(nullptr);
-  for (int i = 0; i < 16; ++i) terrain->patch(i)->layerGroup.material = plain;
+  for (int i = 0; i < terrain.patchCount(); ++i) terrain.patch(i)->layerGroup.material = plain;
+}
+
+// The ground of the next two checks: from (48, 40, 20) at 60 degrees down
+// the picture's top edge meets the ground near z = 90 and its bottom edge
+// below the eye: the ground fills the picture, tile 5 (x and z 32 to 64)
+// under its centre.
+void lookDownAtTheGround(ScreenFrameView& view) {
+  view.getMainCamera().setClearColourValue(1.0f, 0.0f, 1.0f, 1.0f);
+  view.getMainCamera().setPerspective(1.0471976f, 1.0f, 0.5f, 500.0f);
+  view.getMainCamera().setLookAt({48, 40, 20}, {48, 0, 43.09f}, {0, 1, 0});
+}
+
+orvix::utils::AutoRef<orvix::engine::Nlandscape> groundUnder(orvix::engine::Group& root) {
+  orvix::utils::AutoRef<orvix::engine::Nlandscape> ground(
+      dynamic_cast<orvix::engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
+  if (!ground || ground->getLoader() == nullptr) return nullptr;
+  q5Kernel_SetObjectAttrib(ground.get(), "file",
+                           orvix::kernel::AttribValue("/lscreen/ground.landscape"));
+  root.append(orvix::utils::AutoRef<orvix::engine::Node>(ground.get()));
+  return ground;
+}
+
+TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHiddenTileShowsThrough) {
+  ScreenFrameView view;
+  orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
+  if (!openScreenView(view, root.get())) ORVIX_TEST_CANNOT_RUN("no window on the display");
+  lookDownAtTheGround(view);
+  orvix::utils::AutoRef<orvix::engine::Nlandscape> ground = groundUnder(*root);
+  ASSERT_TRUE(ground);
+  // The first frame loads the terrain and makes its tiles; they then draw
+  // with one plain material of a constant green.
+  view.renderScene(nullptr, nullptr, true);
+  orvix::engine::landscape::Terrain* terrain = ground->getLoader()->getTerrain();
+  ASSERT_NE(terrain, nullptr);
+  ASSERT_EQ(terrain->patchCount(), 16);
+  orvix::engine::Skin2::Ref plain;
+  paintGreen(*terrain, plain);
   view.renderScene(nullptr, nullptr, true);
   int lowest = 99, highest = -1;
   for (int i = 0; i < 16; ++i) {
@@ -106,6 +124,42 @@ TEST_P(LandscapeScreenDevices, TilesOfDifferentLevelsMeetWithoutCracksAndAHidden
     keep(view.frames[1], "landscape_screen_ground_" + device + ".png");
     keep(view.frames[2], "landscape_screen_hidden_" + device + ".png");
   }
+}
+
+// Tiles collected while the view's render thread holds the device's
+// context: their index lists are made where the context is, as device
+// jobs, so after a few threaded frames a frame that the main thread draws
+// (collected beside the render thread) shows the ground with no magenta.
+TEST_P(LandscapeScreenDevices, TilesCollectedBesideTheRenderThreadShowToo) {
+  ScreenFrameView view;
+  orvix::utils::AutoRef<orvix::engine::Group> root(q5Kernel_CreateObject("Group"));
+  if (!openScreenView(view, root.get())) ORVIX_TEST_CANNOT_RUN("no window on the display");
+  lookDownAtTheGround(view);
+  // No list is left from an earlier view: every one is made here.
+  orvix::engine::landscape::PatchExIndexCache::instance().forget();
+  orvix::utils::AutoRef<orvix::engine::Nlandscape> ground = groundUnder(*root);
+  ASSERT_TRUE(ground);
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  orvix::engine::landscape::Terrain* terrain = ground->getLoader()->getTerrain();
+  ASSERT_NE(terrain, nullptr);
+  orvix::engine::Skin2::Ref plain;
+  paintGreen(*terrain, plain);
+  for (int i = 0; i < 4; ++i) view.renderScene(nullptr, nullptr, false);
+  view.renderScene(nullptr, nullptr, true);
+  view.setAsynRender(false);
+  const size_t made = orvix::engine::landscape::PatchExIndexCache::instance().size();
+  view.setRootNode(nullptr);
+  ground = nullptr;
+  root = nullptr;
+  view.clear();
+
+  ASSERT_FALSE(view.frames.empty());
+  EXPECT_GT(made, 0u);
+  EXPECT_EQ(magentaPixels(view.frames.back()), 0);
+  if (HasFailure())
+    keep(view.frames.back(),
+         std::string("landscape_screen_threaded_") + (GetParam() ? "d3d9" : "gl") + ".png");
 }
 
 // A two-layer splatting material as the game's material scripts make one:

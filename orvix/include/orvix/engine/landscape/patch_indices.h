@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace orvix::glrender {
@@ -51,17 +52,22 @@ orvix::glrender::IIndexArray* uploadIndexList(orvix::glrender::IRenderDevice* de
 
 // The process-wide cache: one device index array per level and mask, made
 // on first request and kept until the view's teardown forgets them (the
-// device that made them owns them).
+// device that made them owns them). Collection asks for them; while the
+// view's render thread holds the device's context, a new array is made
+// there as a device job, and the collections until it has run find none
+// (the tile draws nothing meanwhile).
 class PatchExIndexCache {
  public:
   static PatchExIndexCache& instance();
   // The array of the list (strips when set), made through the device on
-  // first use; null when the device refuses it.
+  // first use; null when the device refuses it or while its device job
+  // is waiting.
   orvix::glrender::IIndexArray* find(orvix::glrender::IRenderDevice* device, int32_t level,
                                      uint32_t mask, int32_t tileSize, bool strips);
   // The arrays made so far.
   size_t size() const;
-  // Forgets every array (the device that made them owns and frees them).
+  // Forgets every array (the device that made them owns and frees them);
+  // device jobs still waiting then make nothing.
   void forget();
 
  private:
@@ -71,7 +77,16 @@ class PatchExIndexCache {
     uint32_t mask;
     bool operator<(const Key& other) const;
   };
-  std::vector<std::map<Key, orvix::glrender::IIndexArray*>> levels_;
+  struct Slot {
+    orvix::glrender::IIndexArray* array = nullptr;
+    bool posted = false;  // a device job makes the array
+  };
+  Slot& slot(int32_t level, const Key& key);
+
+  // The render thread's device jobs fill slots while collection reads them.
+  mutable std::mutex mutex_;
+  std::vector<std::map<Key, Slot>> levels_;
+  uint64_t generation_ = 0;  // one more at each forget
 };
 
 }  // namespace orvix::engine::landscape
