@@ -5,13 +5,12 @@
 // program, since the fuzz run must exercise them.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
+#include "support/temp_dir.h"
 
 namespace font_fuzz {
 
@@ -32,8 +31,7 @@ inline void installTestFonts() {
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVuSans.ttf"},
         {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "wqy-microhei.ttc"}};
     for (const auto& [path, name] : fonts) {
-      std::ifstream in(path, std::ios::binary);
-      const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      const std::string bytes = orvix::test::ReadWholeFile(path);
       if (bytes.empty() ||
           !ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), name)) {
         std::fprintf(stderr, "test font missing (scripts/install-deps): %s\n", path);

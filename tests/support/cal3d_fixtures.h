@@ -5,8 +5,6 @@
 // influences a vertex, and animations with translation and rotation tracks.
 // Files are written by the library's saver and read back as bytes.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "cal3d/quaternion.h"
 #include "cal3d/saver.h"
 #include "cal3d/vector.h"
+#include "temp_dir.h"
 
 namespace orvix::test {
 
@@ -131,8 +130,8 @@ inline CalCoreAnimation* BuildAnimation(const std::vector<int>& boneIds, float d
 
 // The whole of a file as bytes; empty when it cannot be read.
 inline std::vector<unsigned char> Cal3dFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = ReadWholeFile(path);
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 }  // namespace orvix::test

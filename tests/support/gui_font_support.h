@@ -4,12 +4,11 @@
 // lookup of captions and measurements; and the way back.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "orvix/engine/font/ov_font.h"
 #include "orvix/engine/gui/nodes/gui_nodes.h"
+#include "temp_dir.h"
 
 namespace orvix::test {
 
@@ -22,9 +21,8 @@ inline orvix::font::FontHandle& GuiTestFont() {
 inline bool StartGuiTestFont(int size = 12) {
   constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   EXPECT_TRUE(q5Font_Init());
-  std::ifstream file(kDejaVuSans, std::ios::binary);
-  EXPECT_TRUE(file) << "scripts/install-deps installs fonts-dejavu-core";
-  const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+  const std::string bytes = ReadWholeFile(kDejaVuSans);
+  EXPECT_FALSE(bytes.empty()) << "scripts/install-deps installs fonts-dejavu-core";
   if (bytes.empty() ||
       !ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "DejaVuSans.ttf"))
     return false;

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,10 +170,7 @@ class LinkHarness {
     for (const Record& record : records_) result.push_back(record.line);
     return result;
   }
-  std::string errorOutput() const {
-    std::ifstream in(errorFile(), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string errorOutput() const { return ReadWholeFile(errorFile()); }
 
  private:
   std::string errorFile() const { return folder_.root() + "/stderr.txt"; }

@@ -5,8 +5,6 @@
 // including target defines ORVIX_CLIENT_SAMPLE_TEMPLATES and has
 // tests/orvix/netio (nginx_peer.h) on its include path.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "client_sample.h"
@@ -36,8 +34,7 @@ class ServedSampleSet {
   }
 
   static std::string ReadWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ReadWholeFile(path.string());
   }
 
   bool ok() const { return ok_; }

@@ -8,13 +8,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvix::test {
+
+// A whole file's bytes, empty when it cannot be opened. The stream's buffer
+// is copied in blocks: the test programs are built unoptimised, and copying
+// a font or a pack a character at a time through stream iterators costs
+// seconds there.
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::move(bytes).str();
+}
 
 class TempDir {
  public:
@@ -64,14 +76,10 @@ class TempDir {
   std::string read(std::string_view name) const { return readFile(file(name)); }
 
   // Whole files by full path: as text, or as bytes.
-  static std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static std::string readFile(const std::string& path) { return ReadWholeFile(path); }
   static std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWholeFile(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
   }
 
  private:

@@ -171,7 +171,9 @@ void GUI_tree::setSelected(TreeHandle handle, bool notify) {
 
 void GUI_tree::clearNodes() {
   // Depth first with a stack of its own: a deep tree built by game code
-  // must not exhaust the call stack.
+  // must not exhaust the call stack. The nodes' widgets go afterwards, the
+  // last made first, so that each leaves the end of its parent's list.
+  std::vector<orvix::utils::AutoRef<Widget>> widgets;
   std::vector<TreeHandle> pending(roots_.rbegin(), roots_.rend());
   while (!pending.empty()) {
     const TreeHandle handle = pending.back();
@@ -179,10 +181,8 @@ void GUI_tree::clearNodes() {
     Node* node = find(handle);
     if (node == nullptr) continue;
     pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
-    if (manager_ != nullptr) {
-      if (node->toggle) manager_->destroyWidget(node->toggle.get());
-      if (node->label) manager_->destroyWidget(node->label.get());
-    }
+    if (node->toggle) widgets.emplace_back(node->toggle.get());
+    if (node->label) widgets.emplace_back(node->label.get());
     if (hoverNode_ == handle) setHover(kNoTreeNode);
     if (selectedNode_ == handle) {
       if (node->label) node->label->setStyle(nullptr);
@@ -191,6 +191,9 @@ void GUI_tree::clearNodes() {
     }
     nodes_.erase(handle);
   }
+  if (manager_ != nullptr)
+    for (auto widget = widgets.rbegin(); widget != widgets.rend(); ++widget)
+      manager_->destroyWidget(widget->get());
   roots_.clear();
   treeLayoutDirty_ = true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "orvix/engine/gui/manager.h"
 #include "orvix/engine/gui/widget_node_calls.h"
@@ -88,11 +89,14 @@ bool Container::addChild(Widget* child) {
   return true;
 }
 
+// A child is in its layer once. The search starts at the newest child: the
+// one made last is the one most often removed first, and removing it then
+// moves no other.
 bool Container::unlinkFromLayer(Widget* child) {
   Layer& layer = layers_[child->getWindowZ()];
-  auto found = std::find(layer.begin(), layer.end(), child);
-  if (found == layer.end()) return false;
-  layer.erase(found);
+  auto found = std::find(layer.rbegin(), layer.rend(), child);
+  if (found == layer.rend()) return false;
+  layer.erase(std::next(found).base());
   return true;
 }
 
@@ -100,10 +104,8 @@ bool Container::removeChild(Widget* child) {
   if (child == nullptr) return false;
   orvix::utils::AutoRef<Widget> keep(child);
   if (frontChild_ == child) frontChild_.reset();
-  const Layer& layer = layers_[child->getWindowZ()];
-  if (std::find(layer.begin(), layer.end(), child) == layer.end()) return false;
+  if (!unlinkFromLayer(child)) return false;
   child->setParentLink(nullptr);
-  unlinkFromLayer(child);
   const WidgetNodeCalls& calls = GetWidgetNodeCalls();
   if (node_ && child->getNode() && calls.removeChildNode)
     calls.removeChildNode(node_.get(), child->getNode());

@@ -7,8 +7,6 @@
 #include <hb-ft.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "support/cannot_run.h"
 #include "support/capture_appender.h"
+#include "support/temp_dir.h"
 #include "system/font_state.h"
 
 namespace orvix::test {
@@ -25,10 +24,7 @@ inline constexpr const char* kDejaVuBoldPath =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 inline constexpr const char* kWqyPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-inline std::string ReadFontFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+inline std::string ReadFontFile(const char* path) { return ReadWholeFile(path); }
 
 // A FreeType face opened straight from the file, for expected values.
 class ReferenceFace {

@@ -1,7 +1,6 @@
 // The GUI manager's fonts: files through the virtual file system, the
 // configured fonts with the default system font in place of one that cannot
 // be loaded, and the look-up by name.
-#include <fstream>
 
 #include "gui_node_fixture.h"
 #include "orvix/engine/config.h"
@@ -25,9 +24,8 @@ class GUIFontsTest : public orvix::test::GuiNodeTest {
     GuiNodeTest::SetUp();
     ASSERT_TRUE(platform::useFontConfiguration(nullptr));
     ASSERT_TRUE(q5Font_Init());
-    std::ifstream font(kDejaVuSans, std::ios::binary);
-    ASSERT_TRUE(font) << "scripts/install-deps installs fonts-dejavu-core";
-    const std::string bytes((std::istreambuf_iterator<char>(font)), {});
+    const std::string bytes = orvix::test::ReadWholeFile(kDejaVuSans);
+    ASSERT_FALSE(bytes.empty()) << "scripts/install-deps installs fonts-dejavu-core";
     folder_.write("DejaVuSans.ttf", bytes);
     folder_.write("notafont.ttf", "these bytes are no font");
     q5Kernel_CreateDirectory("/font");

@@ -11,8 +11,6 @@
 #include <X11/keysym.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "dialog_screen_fixture.h"
 #include "orvix/engine/font/text_map.h"
@@ -22,6 +20,7 @@
 #include "support/gui_font_support.h"
 #include "support/layout_writer.h"
 #include "support/recording_dialog.h"
+#include "support/temp_dir.h"
 
 namespace edit_node_screen {
 
@@ -180,9 +179,9 @@ class EditLayoutScreen : public EditNodeScreen {
 
   void SetUp() override {
     EditNodeScreen::SetUp();
-    std::ifstream file("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
-    ASSERT_TRUE(file) << "scripts/install-deps installs fonts-wqy-microhei";
-    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    const std::string bytes =
+        orvix::test::ReadWholeFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    ASSERT_FALSE(bytes.empty()) << "scripts/install-deps installs fonts-wqy-microhei";
     ASSERT_TRUE(ovFont_LoadFont(bytes.data(), static_cast<uint32_t>(bytes.size()), "wqy"));
     g_chineseFont = ovFont_CreateFont("wqy", "", 16, 936, "DejaVuSans.ttf", "Book", 0, nullptr);
     ASSERT_NE(g_chineseFont, nullptr);

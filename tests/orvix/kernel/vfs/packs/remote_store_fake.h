@@ -15,6 +15,7 @@
 
 #include "orvix/kernel/vfs/remote_fetch.h"
 #include "support/pack_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace orvix::test {
 
@@ -85,9 +86,8 @@ class FakePatchServer {
     if (beforeCopy) beforeCopy(address);
     if (fail) return false;
     const std::string source = dir_.file("server/" + relative);
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!std::ifstream(source, std::ios::binary)) return false;
+    const std::string bytes = orvix::test::ReadWholeFile(source);
     std::filesystem::create_directories(std::filesystem::path(local).parent_path());
     std::ofstream out(local, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
