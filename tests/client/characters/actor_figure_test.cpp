@@ -18,8 +18,6 @@
 #include "client/characters/display_figure.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransform.h"
-#include "orvix/kernel/kernel_server.h"
-#include "orvix/kernel/object_factory.h"
 #include "support/char_look_writer.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
@@ -42,17 +40,7 @@ class ActorFigureTest : public ActorTest {
  protected:
   void SetUp() override {
     ActorTest::SetUp();
-    static bool registered = [] {
-      // The engine's own simple character in place of the scene tests'
-      // stand-in: the scripts build a character.
-      q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
-      q5Kernel_RegisterObjectType(
-          "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
-          &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
-          &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
-      return true;
-    }();
-    (void)registered;
+    UseEngineSimpleCharacter();
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(mount_.mounted());
     // Look 1 and look 3 (on a scale of 2) with their files, look 2

@@ -17,8 +17,11 @@
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "script/runtime/runtime_fixture.h"
@@ -37,6 +40,21 @@ class RecordingActor : public ActorLua {
  protected:
   void onLookComponentChanged() override { ++lookRefreshes; }
 };
+
+// The engine's own simple character as "Ncharsimple", in place of the scene
+// tests' stand-in, for the actor scripts that build characters; once per
+// process.
+inline void UseEngineSimpleCharacter() {
+  static bool replaced = [] {
+    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
+    q5Kernel_RegisterObjectType(
+        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    return true;
+  }();
+  (void)replaced;
+}
 
 class ActorTest : public orvix::test::ManagerTest {
  protected:
