@@ -6,6 +6,7 @@
 // tests/orvix/netio (nginx_peer.h) on its include path.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -17,9 +18,18 @@ namespace orvix::test {
 
 class ServedSampleSet {
  public:
-  ServedSampleSet() {
+  // Changes a copy of the templates before the set is generated from it.
+  using AlterTemplates = std::function<void(const std::filesystem::path& templates)>;
+
+  explicit ServedSampleSet(const AlterTemplates& alter = nullptr) {
     namespace fs = std::filesystem;
     options_.templates = ORVIX_CLIENT_SAMPLE_TEMPLATES;
+    if (alter) {
+      const fs::path copy = dir_.file("templates");
+      fs::copy(options_.templates, copy, fs::copy_options::recursive);
+      alter(copy);
+      options_.templates = copy.string();
+    }
     options_.out = dir_.file("out");
     orvix::sample::ClientSampleResult result;
     if (!orvix::sample::GenerateClientSample(options_, result, error_)) return;
