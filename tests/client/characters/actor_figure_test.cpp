@@ -30,12 +30,6 @@ using client::characters::ClientCharKind;
 using client::characters::DisplayFigure;
 using orvix::math::Vector4f;
 
-std::string sampleEntryScript() {
-  std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua",
-                   std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ActorFigureTest : public ActorTest {
  protected:
   void SetUp() override {
@@ -53,7 +47,7 @@ class ActorFigureTest : public ActorTest {
                .look({{"id", "2"}, {"class", "CharacterPlayer"}})
                .look({{"id", "3"}, {"file", "/data/char/three.charsimple"}, {"scale", "2"}})
                .text();
-    const std::string entry = sampleEntryScript();
+    const std::string entry = SampleEntryScript();
     ASSERT_FALSE(entry.empty()) << "the sample's entry.lua";
     ASSERT_TRUE(manager_->DoBuffer(entry.data(), entry.size(), "entry.lua"));
   }
@@ -113,7 +107,7 @@ TEST_F(ActorFigureTest, TheActorScriptsModelInitializeBuildsWhatTheFigureShows) 
       {"a look without a file", "", 2, nullptr,
        "[DisplayFigure::setLook] the actor's scripts build no model of look 2.", 0},
   };
-  const std::string sample = sampleEntryScript();
+  const std::string sample = SampleEntryScript();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(manager_->DoBuffer(sample.data(), sample.size(), "entry.lua"));

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
+#include <fstream>
+#include <iterator>
 #include <luabind/luabind.hpp>
 #include <memory>
 #include <string>
@@ -40,6 +42,16 @@ class RecordingActor : public ActorLua {
  protected:
   void onLookComponentChanged() override { ++lookRefreshes; }
 };
+
+#ifdef ORVIX_CLIENT_SAMPLE_TEMPLATES
+// The sample's client script, which holds its actor script; empty when it
+// cannot be read.
+inline std::string SampleEntryScript() {
+  std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua",
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+#endif
 
 // The engine's own simple character as "Ncharsimple", in place of the scene
 // tests' stand-in, for the actor scripts that build characters; once per

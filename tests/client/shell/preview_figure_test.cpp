@@ -25,6 +25,7 @@
 #include "orvix/engine/gui/nodes/gui_nodes.h"
 #include "orvix/engine/gui/widget.h"
 #include "orvix/engine/ntransform.h"
+#include "preview_control.h"
 #include "support/char_look_writer.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
@@ -56,9 +57,7 @@ class PreviewFigureTest : public cvchars::test::ActorTest {
                       {"file", "/data/char/one.charsimple"}})
                .look({{"id", "5"}, {"height", "2"}, {"file", "/data/char/five.charsimple"}})
                .text();
-    std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua",
-                     std::ios::binary);
-    const std::string entry{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string entry = cvchars::test::SampleEntryScript();
     ASSERT_FALSE(entry.empty());
     ASSERT_TRUE(manager_->DoBuffer(entry.data(), entry.size(), "entry.lua"));
     initializer() = luabind::globals(L)["Actor"]["initialize"];
@@ -85,20 +84,13 @@ class PreviewFigureTest : public cvchars::test::ActorTest {
     source_.reset();
     sourceFigure_.reset();
     sourceChar_.reset();
-    widget_ = nullptr;
-    node_ = nullptr;
+    control_.reset();
     EXPECT_TRUE(run("SampleActor = nil; Global_Config = nil; RenderQuality = nil; mibaoX = nil"));
     client::characters::ResetCharModelConfigForTest();
     ActorTest::TearDown();
   }
   orvix::engine::NodeContainerV* control(int32_t width, int32_t height) {
-    widget_ = orvix::utils::AutoRef<orvix::engine::Widget>(q5Kernel_CreateObject("GUI_label"));
-    node_ = orvix::utils::AutoRef<orvix::engine::NodeContainerV>(
-        q5Kernel_CreateObject("NodeContainerV"));
-    node_->setWidget(widget_.get());
-    const int32_t rect[4] = {0, 0, width, height};
-    widget_->setRect(rect);
-    return node_.get();
+    return control_.make(width, height);
   }
   static FigurePreviewCharacter& figureOf(CCharPreview& preview) {
     auto* figure = dynamic_cast<FigurePreviewCharacter*>(preview.getPreview());
@@ -115,8 +107,7 @@ class PreviewFigureTest : public cvchars::test::ActorTest {
   std::unique_ptr<CClientCharPlayer> sourceChar_;
   std::unique_ptr<DisplayFigure> sourceFigure_;
   std::unique_ptr<FigurePreviewCharacter> source_;
-  orvix::utils::AutoRef<orvix::engine::Widget> widget_;
-  orvix::utils::AutoRef<orvix::engine::NodeContainerV> node_;
+  client::shell::test::PreviewControl control_;
 };
 
 TEST_F(PreviewFigureTest, TheWiredFigureCopiesTheSourcesLookAndEquipment) {
@@ -185,7 +176,7 @@ TEST_F(PreviewFigureTest, TheWiredFigureCopiesTheSourcesLookAndEquipment) {
 
   // Attaching again keeps the figure and copies the look again.
   source_->equipRecords()[5].nID = 556;
-  preview.attach(node_.get(), source_.get());
+  preview.attach(control_.node(), source_.get());
   EXPECT_EQ(&figureOf(preview), &figure);
   EXPECT_EQ(uint32_t{figure.equipRecords()[5].nID}, 556u);
   EXPECT_EQ(linesWith("[LUA]error occurred when call ActorLua::"), 0);
