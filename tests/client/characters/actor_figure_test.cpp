@@ -13,13 +13,18 @@
 #include <string>
 
 #include "actor_fixture.h"
+#include "cal3d/model.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/display_figure.h"
+#include "orvix/engine/character/character_classes.h"
+#include "orvix/engine/character/figure_files.h"
 #include "orvix/engine/engine_classes.h"
 #include "orvix/engine/ntransform.h"
+#include "orvix/kernel/res_loader.h"
 #include "support/char_look_writer.h"
 #include "support/data_config_mount.h"
+#include "support/recording_device.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
@@ -128,6 +133,82 @@ TEST_F(ActorFigureTest, TheActorScriptsModelInitializeBuildsWhatTheFigureShows) 
     if (c.line != nullptr) EXPECT_EQ(linesWith(c.line), 1) << c.line;
     EXPECT_EQ(linesWith("[LUA]error occurred when call ActorLua::"), 0);
   }
+}
+
+// The model the scripts build loads on the view's device: a figure of the
+// test figure's files, its torso alone or (the script choosing its other
+// file) with its head.
+TEST_F(ActorFigureTest, TheModelTheScriptsChooseLoadsOnTheDevice) {
+  static bool registered = [] {
+    orvix::engine::RegisterCharacterLoaderClasses();
+    q5Kernel_RegisterObjectType(
+        "CoreCharacterSimple",
+        []() -> orvix::kernel::q5Object* { return new orvix::engine::CoreCharacterSimple; },
+        [](orvix::kernel::q5Object* object) {
+          delete dynamic_cast<orvix::engine::CoreCharacterSimple*>(object);
+        },
+        &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+    q5Kernel_RegisterObjectType(
+        "ActorFigureDevice",
+        []() -> orvix::kernel::q5Object* { return new orvix::test::RecordingDevice; },
+        [](orvix::kernel::q5Object* object) {
+          delete dynamic_cast<orvix::test::RecordingDevice*>(object);
+        },
+        &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+    return true;
+  }();
+  (void)registered;
+  orvix::test::WriteFigureFiles(disk_);
+  std::ofstream(disk_.path() / "torso.charsimple")
+      << "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"torso.cmf\"/></c>\n";
+  std::ofstream(disk_.path() / "whole.charsimple")
+      << "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"torso.cmf\"/>"
+         "<show id=\"0\" mesh=\"head.cmf\"/></c>\n";
+  std::ofstream(disk_.path() / "charlook.xml")
+      << orvix::test::CharLookWriter()
+             .look({{"id", "1"}, {"file", "/data/config/torso.charsimple"}})
+             .text();
+  client::characters::ResetCharModelConfigForTest();
+  orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
+  const bool wasAsync = loader.setAsyncLoad(false);
+  orvix::utils::AutoRef<orvix::test::RecordingDevice> device(
+      q5Kernel_CreateObject("ActorFigureDevice", "$RenderDevice"));
+  ASSERT_NE(device, nullptr);
+  struct Case {
+    const char* name;
+    const char* change;
+    const char* file;
+    size_t meshes;
+  };
+  const Case cases[] = {
+      {"the sample", "", "/data/config/torso.charsimple", 1},
+      {"a script that chooses the whole figure",
+       "function Actor.modelInitialize(actor, config, scale)\n"
+       "  actor._modelObject = LoadObject('Ncharsimple', '/data/config/whole.charsimple')\n"
+       "  actor._model = AutorefObject2Character(actor._modelObject)\n"
+       "  return actor._model ~= nil\n"
+       "end",
+       "/data/config/whole.charsimple", 2},
+  };
+  const std::string sample = SampleEntryScript();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(manager_->DoBuffer(sample.data(), sample.size(), "entry.lua"));
+    ASSERT_TRUE(run(c.change));
+    client::characters::ResetCharModelConfigForTest();
+    DisplayFigure& figure = userFigure();
+    ASSERT_TRUE(figure.setLook(1, 1));
+    ASSERT_NE(figure.model(), nullptr);
+    EXPECT_EQ(figure.model()->attribFile(), c.file);
+    // Built on the device's load: the model and its meshes stand.
+    ASSERT_NE(figure.character()->getModel(), nullptr);
+    EXPECT_EQ(figure.character()->getModel()->getVectorMesh().size(), c.meshes);
+  }
+  figures_.clear();
+  users_.clear();
+  orvix::engine::Ncharsimple::ClearCoreCache();
+  device = nullptr;
+  loader.setAsyncLoad(wasAsync);
 }
 
 TEST_F(ActorFigureTest, TheScriptsGetTheLooksElementAndScaleAndANewLookRebuilds) {
