@@ -257,6 +257,7 @@ TEST_F(ActorFigureTest, TheSkinColourTintsTheModelThroughTheActorOrByItself) {
   figure.setSkinColor(tint);
   expectColour(user().getAvataColor(1), tint);
   expectColour(user().getAvataColor(0), Vector4f(0.1f, 0.1f, 0.1f, 1.0f));
+  expectColour(user().getAvataColor(2), Vector4f(0.2f, 0.2f, 0.2f, 1.0f));
   expectColour(figure.character()->getColor(), tint);
   expectColour(figure.character()->getEffectiveColor(), tint);
   EXPECT_NE(figure.character()->findRenderCallback("nodecolor"), nullptr)
