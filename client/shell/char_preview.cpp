@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "orvix/engine/camera.h"
 #include "orvix/engine/group.h"
@@ -27,10 +28,17 @@ double steadySeconds() {
 
 bool wearsCosplay(const PreviewCharacter& character) { return character.cosplayLook() != 0; }
 
+CCharPreview::Maker& defaultMaker() {
+  static CCharPreview::Maker maker;
+  return maker;
+}
+
 }  // namespace
 
 CCharPreview::CCharPreview(Maker maker, std::function<double()> clock)
     : maker_(std::move(maker)), clock_(clock ? std::move(clock) : &steadySeconds) {}
+
+void CCharPreview::SetDefaultMaker(Maker maker) { defaultMaker() = std::move(maker); }
 
 CCharPreview::~CCharPreview() {
   if (view_ != nullptr)
@@ -54,7 +62,8 @@ void CCharPreview::attach(orvix::engine::NodeContainerV* control, PreviewCharact
   if (control == nullptr || source == nullptr) return;
   source_ = source;
   if (!preview_) {
-    preview_ = maker_ ? maker_() : nullptr;
+    const Maker& maker = maker_ ? maker_ : defaultMaker();
+    preview_ = maker ? maker() : nullptr;
     if (!preview_) {
       orvix::kernel::LogError("[CCharPreview::attach] no figure could be made.\r\n");
       return;

@@ -5,7 +5,9 @@
 #include "client/data/text_outputs.h"
 #include "client/scripts/load_const_values.h"
 #include "client/shell/audio_wiring.h"
+#include "client/shell/char_preview.h"
 #include "client/shell/movement_wiring.h"
+#include "client/shell/preview_figure.h"
 #include "client/shell/world_startup.h"
 #include "client/view/my_view.h"
 #include "orvix/basic/q5_image.h"
@@ -73,5 +75,7 @@ void WireUserConfigAndScriptValues(client::view::MyView& view) {
   client::scripts::setScriptValueHooks(values);
   view.services().saveUserConfig = [] { client::config::UserConfig::instance().saveConfigXML(); };
 }
+
+void WireCharacterPreview() { CCharPreview::SetDefaultMaker(&MakePreviewFigure); }
 
 }  // namespace client::shell

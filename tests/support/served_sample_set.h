@@ -5,6 +5,7 @@
 // including target defines ORVIX_CLIENT_SAMPLE_TEMPLATES and has
 // tests/orvix/netio (nginx_peer.h) on its include path.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "client_sample.h"
@@ -15,9 +16,18 @@ namespace orvix::test {
 
 class ServedSampleSet {
  public:
-  ServedSampleSet() {
+  // Changes a copy of the templates before the set is generated from it.
+  using AlterTemplates = std::function<void(const std::filesystem::path& templates)>;
+
+  explicit ServedSampleSet(const AlterTemplates& alter = nullptr) {
     namespace fs = std::filesystem;
     options_.templates = ORVIX_CLIENT_SAMPLE_TEMPLATES;
+    if (alter) {
+      const fs::path copy = dir_.file("templates");
+      fs::copy(options_.templates, copy, fs::copy_options::recursive);
+      alter(copy);
+      options_.templates = copy.string();
+    }
     options_.out = dir_.file("out");
     orvix::sample::ClientSampleResult result;
     if (!orvix::sample::GenerateClientSample(options_, result, error_)) return;

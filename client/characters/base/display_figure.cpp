@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "client/characters/actor_lua.h"
 #include "client/characters/char_model_config.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/ntransform.h"
@@ -99,18 +100,21 @@ DisplayFigure::DisplayFigure(ClientCharKind kind) : kind_(kind) {
 // The node keeps its model: a screen may hold the node longer.
 DisplayFigure::~DisplayFigure() = default;
 
+orvix::engine::Ncharsimple* DisplayFigure::model() const {
+  return dynamic_cast<orvix::engine::Ncharsimple*>(model_.get());
+}
+
 void DisplayFigure::loadModel() {
   // Loaded here and now on the view's device, as the scene reader loads a
   // node (its files wait for no background load); without a device the
   // frame pass loads it when it first meets it.
   orvix::kernel::AutorefObject holder = q5Kernel_FindObject("$RenderDevice");
   auto* device = dynamic_cast<orvix::glrender::IRenderDevice*>(holder.get());
-  if (device == nullptr || model_ == nullptr) return;
+  if (device == nullptr || model_ == nullptr || model_->isLoaded()) return;
   orvix::kernel::ResLoader& loader = orvix::kernel::ResLoader::instance();
   const bool wasAsync = loader.setAsyncLoad(false);
   if (!model_->load(device, nullptr))
-    LogInfo("[DisplayFigure::setLook] the model %s of look %u does not load yet.\r\n",
-            model_->attribFile().c_str(), getLook());
+    LogInfo("[DisplayFigure::setLook] the model of look %u does not load yet.\r\n", getLook());
   loader.setAsyncLoad(wasAsync);
 }
 
@@ -127,29 +131,75 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
   // the figure without a model.
   config_ = client::characters::GetModelConfig(lookId);
   dropModel();
-  if (config_ == nullptr) {
-    place();
-    return false;
+  const bool built = config_ != nullptr && buildModel();
+  if (built) {
+    // The frame pass poses it (its skeleton's state) every frame.
+    model_->setUpdateEnabled(true);
+    if (modelShown_ && transform_ != nullptr)
+      transform_->append(orvix::engine::Group::NodeRef(model_.get()));
+    loadModel();
+    tint();
   }
+  place();
+  return built;
+}
+
+bool DisplayFigure::buildModel() {
+  if (actor_ != nullptr) return buildByActor();
   const char* file = config_->_xmlNode.Attribute("file");
   if (file == nullptr || *file == '\0') {
     LogInfo("[DisplayFigure::setLook] look %u names no model file.\r\n", config_->_nLookID);
-    place();
     return false;
   }
-  model_ = makeNode<orvix::engine::Ncharsimple>("Ncharsimple");
-  if (model_ == nullptr) {
-    place();
-    return false;
-  }
-  model_->setAttribFile(file);
-  // The frame pass poses it (its skeleton's state) every frame.
-  model_->setUpdateEnabled(true);
-  if (modelShown_ && transform_ != nullptr)
-    transform_->append(orvix::engine::Group::NodeRef(model_.get()));
-  loadModel();
-  place();
+  orvix::utils::AutoRef<orvix::engine::Ncharsimple> simple =
+      makeNode<orvix::engine::Ncharsimple>("Ncharsimple");
+  if (simple == nullptr) return false;
+  simple->setAttribFile(file);
+  model_ = orvix::utils::AutoRef<orvix::engine::Character>(simple.get());
   return true;
+}
+
+bool DisplayFigure::buildByActor() {
+  // The look's element and its scale, as the look change hands them over;
+  // the scripts build the model and answer it as their bone 0.
+  const float* scale = config_->_vScale3;
+  const Vector3f scaled(scale[0], scale[1], scale[2]);
+  if (!actor_->createModel(&config_->_xmlNode, &scaled)) {
+    LogInfo("[DisplayFigure::setLook] the actor's scripts build no model of look %u.\r\n",
+            config_->_nLookID);
+    return false;
+  }
+  orvix::utils::AutoRef<orvix::engine::Character> built;
+  std::string bone;
+  if (!actor_->getBone(0, built, bone) || built == nullptr) {
+    LogInfo("[DisplayFigure::setLook] the actor's scripts answer no model of look %u.\r\n",
+            config_->_nLookID);
+    return false;
+  }
+  model_ = built;
+  // The build reset the actor's look colours: the figure's go again.
+  for (int index = 0; index < 3; ++index) setLookColour(index, colours_[index]);
+  return true;
+}
+
+void DisplayFigure::setLookColour(int index, const orvix::math::Vector4f& colour) {
+  colours_[index] = colour;
+  if (actor_ == nullptr) {
+    if (index == 1) tint();
+    return;
+  }
+  if (index == 0)
+    actor_->setHairColor(colour);
+  else if (index == 1)
+    actor_->setSkinColor(colour);
+  else
+    actor_->setEyeColor(colour);
+}
+
+// The figure's own model is all skin: the skin colour tints it (the
+// render data's colour through the node's colour).
+void DisplayFigure::tint() {
+  if (actor_ == nullptr && model_ != nullptr) model_->setColor(colours_[1]);
 }
 
 uint32_t DisplayFigure::getLook() const { return config_ != nullptr ? config_->_nLookID : 0; }

@@ -306,6 +306,8 @@ void CGame::makeUserFigure(const uint8_t* lookRecord, uint8_t look) {
   dropUserFigure();
   m_pUserFigure = ClientCharFactory::make(ClientCharKind::User);
   if (m_pUserFigure == nullptr) return;
+  // The user's actor scripts build its model ("Actor.modelInitialize").
+  m_pUserFigure->setModelActor(m_pUser);
   m_pUserFigure->setModelVariant(0);
   appendTo(m_lpNodePlayer.get(), NodeRef(m_pUserFigure->node()));
   m_pUserFigure->setLook(look, 1);

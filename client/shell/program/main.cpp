@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     client::shell::WireMessageBoxes(view);
     // The game object: the view creates it when the world entry comes.
     client::shell::WireGameObject(view);
+    client::shell::WireCharacterPreview();
     client::shell::WireEffects(view.services());
     // The audio device, the listener and the sound table's sources.
     client::shell::WireAudio(view);

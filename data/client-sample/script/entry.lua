@@ -30,17 +30,67 @@ function CallBack.onStartLoginHideDlg()
 end
 
 -- The actor table: what the program calls for every character it makes.
--- The sample's characters keep no state of their own and build no model
--- from scripts yet.
+-- The sample's characters keep one thing of their own: the model their
+-- look builds, which answers as their bone 0.
 Actor = {}
+
+-- The methods every character's table reaches through its metatable.
+SampleActor = {}
+local SampleActorMeta = { __index = SampleActor }
 
 -- A character is made: its script table is the argument.
 function Actor.initialize(actor)
+  if actor ~= nil then
+    setmetatable(actor, SampleActorMeta)
+  end
 end
 
--- Its model from the look configuration: none in the sample.
-function Actor.modelInitialize(actor, config, position)
-  return false
+-- Its model from the look's element of charlook.xml: the simple character
+-- of the look's "file".
+function Actor.modelInitialize(actor, config, scale)
+  if actor == nil or config == nil then
+    return false
+  end
+  local file = config:GetAttribute('file')
+  if file == nil or file == '' then
+    return false
+  end
+  -- The counted object holds the model; the character is its view.
+  local object = LoadObject('Ncharsimple', file)
+  local model = AutorefObject2Character(object)
+  if model == nil then
+    return false
+  end
+  actor._modelObject = object
+  actor._model = model
+  return true
+end
+
+-- Bone 0 is the whole model; the sample's figure names no bone.
+function SampleActor.getBone(actor, bone)
+  if bone == 0 then
+    return { actor._model, '' }
+  end
+  return nil
+end
+
+function SampleActor.modelDestroy(actor)
+  actor._model = nil
+  actor._modelObject = nil
+end
+
+-- The sample's figure is one body of skin: the skin colour tints it, and
+-- it has no hair or eyes to colour.
+function SampleActor.setSkinColor(actor, colour)
+  if actor._model ~= nil then
+    actor._model._vColor = colour
+  end
+end
+
+function SampleActor.setHairColor(actor, colour)
+end
+
+function SampleActor.setEyeColor(actor, colour)
 end
 
 -- The guard card: the server asks for the code of one field of the

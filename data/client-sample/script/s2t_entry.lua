@@ -73,8 +73,12 @@ function createSkin2_SampleBlend(texture)
   pass:getTextureDef(0):addFile(texture)
 end
 
--- The characters' skin: their texture as it is, unlit, both faces (the
--- characters are skinned on the processor, so no program is needed).
+-- The characters' skin: their texture times the diffuse colour, unlit
+-- (white, so the texture as it is), both faces. A tinted node lights the
+-- pass with a white ambient and its colour as the material's: without a
+-- diffuse part of its own the material then takes that colour alone, which
+-- tints the texture whatever lights the scene has (the characters are
+-- skinned on the processor, so no program is needed).
 local TEX0 = 2 * 2 ^ 30 -- stage 0 reads two texture coordinates
 
 function createSkin2_CharacterNormal(texture)
@@ -82,15 +86,8 @@ function createSkin2_CharacterNormal(texture)
   pass._bEnableFog = false
   pass._nCullMode = CULLMODE_NONE
   pass._nStreamMask = POSITION + NORMAL + TEX0
-  local stage = pass:getStage(0)
-  stage._OpColor._nOperate = TEXTUREOP_REPLACE
-  stage._OpColor._nArg1 = TEXTUREARG_TEXTURE
-  stage._OpColor._nArg2 = TEXTUREARG_NONE
-  stage._OpColor._nScaler = 1
-  stage._OpAlpha._nOperate = TEXTUREOP_REPLACE
-  stage._OpAlpha._nArg1 = TEXTUREARG_TEXTURE
-  stage._OpAlpha._nArg2 = TEXTUREARG_NONE
-  stage._OpAlpha._nScaler = 1
+  pass._Material._Diffuse = Vector4f(0, 0, 0, 1)
+  textureTimesVertex(pass, TEXTUREOP_MODULATE)
   pass:getTextureDef(0):addFile(texture)
 end
 

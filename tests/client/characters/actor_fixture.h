@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
+#include <fstream>
+#include <iterator>
 #include <luabind/luabind.hpp>
 #include <memory>
 #include <string>
@@ -17,8 +19,11 @@
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/icharacter.h"
 #include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/node_script.h"
 #include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
+#include "orvix/kernel/object_factory.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "script/runtime/runtime_fixture.h"
@@ -37,6 +42,31 @@ class RecordingActor : public ActorLua {
  protected:
   void onLookComponentChanged() override { ++lookRefreshes; }
 };
+
+#ifdef ORVIX_CLIENT_SAMPLE_TEMPLATES
+// The sample's client script, which holds its actor script; empty when it
+// cannot be read.
+inline std::string SampleEntryScript() {
+  std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua",
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+#endif
+
+// The engine's own simple character as "Ncharsimple", in place of the scene
+// tests' stand-in, for the actor scripts that build characters; once per
+// process.
+inline void UseEngineSimpleCharacter() {
+  static bool replaced = [] {
+    q5Kernel_GetKernelServer()->GetFactory()->UnregisterObjectType("Ncharsimple");
+    q5Kernel_RegisterObjectType(
+        "Ncharsimple", &orvix::engine::createEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::destroyEngineObject<orvix::engine::Ncharsimple>,
+        &orvix::engine::Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    return true;
+  }();
+  (void)replaced;
+}
 
 class ActorTest : public orvix::test::ManagerTest {
  protected:

@@ -315,11 +315,12 @@ void parkPointer(orvix::test::ScreenReader& screen) {
 constexpr int kRightOfTheRoleFigure = 400;
 constexpr uint32_t kFigureColour = 0xC83C3C;
 
-// The rows of the figure's colour in column x, as a mismatch when fewer
-// than ten.
-std::string FigureColumnMismatch(const orvix::test::PixelAt& pixel, int x, int height) {
+// The rows of the figure's colour (the sample's, or another) in column x,
+// as a mismatch when fewer than ten.
+std::string FigureColumnMismatch(const orvix::test::PixelAt& pixel, int x, int height,
+                                 uint32_t colour = kFigureColour) {
   int rows = 0;
-  for (int y = 0; y < height; ++y) rows += orvix::test::NearColour(pixel(x, y), kFigureColour);
+  for (int y = 0; y < height; ++y) rows += orvix::test::NearColour(pixel(x, y), colour);
   if (rows >= 10) return std::string();
   return "the figure's colour on " + std::to_string(rows) + " rows of column " + std::to_string(x) +
          "\n";
@@ -334,6 +335,11 @@ bool roleListArea(const ColourArea& a) {
 // of its own (the keys go to the window under the pointer).
 class LoginRoadOnScreen : public ::testing::Test {
  protected:
+  LoginRoadOnScreen() = default;
+  // On a sample set generated from changed templates.
+  explicit LoginRoadOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : set(alter) {}
+
   static orvix::testpeer::LoginRoadConfig standInConfig(bool encrypt) {
     orvix::testpeer::LoginRoadConfig config;
     config.account = "sample";
@@ -647,12 +653,18 @@ bool askToClose(::Window window) {
 // build's setting); the window shows the ground.
 class WorldRoadOnScreen : public LoginRoadOnScreen {
  protected:
-  // What differs from the user's figure in the window's middle column with
-  // the ground of this colour beside it; waits, bounded, until nothing does.
-  std::string awaitGroundAroundTheFigure(uint32_t ground) {
+  WorldRoadOnScreen() = default;
+  explicit WorldRoadOnScreen(const orvix::test::ServedSampleSet::AlterTemplates& alter)
+      : LoginRoadOnScreen(alter) {}
+
+  // What differs from the user's figure (in its colour) in the window's
+  // middle column with the ground of this colour beside it; waits, bounded,
+  // until nothing does.
+  std::string awaitGroundAroundTheFigure(uint32_t ground, uint32_t figure = kFigureColour) {
     return pixels.awaitPicture(
-        window, kScreenWithinMs, [ground](const orvix::test::PixelAt& pixel, int, int height) {
-          std::string wrong = FigureColumnMismatch(pixel, 320, height);
+        window, kScreenWithinMs,
+        [ground, figure](const orvix::test::PixelAt& pixel, int, int height) {
+          std::string wrong = FigureColumnMismatch(pixel, 320, height, figure);
           const uint32_t beside = pixel(220, 240);
           if (!orvix::test::NearColour(beside, ground)) {
             char text[48];
@@ -950,6 +962,72 @@ TEST_F(WorldRoadOnScreen, AReentryOfKind5TakesTheUsersFigureToTheNewMap) {
   const std::string log = runLog(local.path());
   EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/meadow/meadow.3sg end."),
             std::string::npos);
+}
+
+// The skin colour that the test build's script gives the actors once the
+// map has loaded, and the figure's colour under it: the sample's colour
+// times the tint, channel by channel.
+constexpr float kSkinTint[3] = {0.5f, 1.0f, 0.5f};
+
+constexpr uint32_t TintedFigureColour() {
+  uint32_t colour = 0;
+  for (int channel = 0; channel < 3; ++channel) {
+    const int shift = 16 - 8 * channel;
+    const float value = static_cast<float>(kFigureColour >> shift & 0xFF) * kSkinTint[channel];
+    colour |= static_cast<uint32_t>(value + 0.5f) << shift;
+  }
+  return colour;
+}
+
+// The sample's actor script with a test build's addition: the actors made
+// so far (the user's) take the skin colour through their skin setter, which
+// tints their model node, when the map has loaded.
+class TintedWorldRoadOnScreen : public WorldRoadOnScreen {
+ protected:
+  TintedWorldRoadOnScreen() : WorldRoadOnScreen(&tintOnEnter) {}
+  static void tintOnEnter(const fs::path& templates) {
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nTintedActors = {}\n"
+           "local sampleInitialize = Actor.initialize\n"
+           "function Actor.initialize(actor)\n"
+           "  sampleInitialize(actor)\n"
+           "  TintedActors[#TintedActors + 1] = actor\n"
+           "end\n"
+           "function PLAYER_ENTER_MAP(level)\n"
+           "  for _, actor in ipairs(TintedActors) do\n"
+           "    actor:setSkinColor(Vector4f("
+        << kSkinTint[0] << ", " << kSkinTint[1] << ", " << kSkinTint[2]
+        << ", 1))\n"
+           "  end\n"
+           "end\n";
+  }
+};
+
+// The user's figure stands in the tinted colour on the ground, and no row
+// of its column keeps the sample's own colour.
+TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
+  static_assert(TintedFigureColour() == 0x643C1E);
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const std::string tintedWrong = awaitGroundAroundTheFigure(kGroundColour, TintedFigureColour());
+  int untinted = 0;
+  for (int y = 0; y < 480; ++y) {
+    const int64_t colour = pixels.pixel(window, 320, y);
+    untinted +=
+        colour >= 0 && orvix::test::NearColour(static_cast<uint32_t>(colour), kFigureColour);
+  }
+  if (!tintedWrong.empty() || untinted != 0) keepPicture("world_road_tinted", local.path());
+  EXPECT_EQ(tintedWrong, "");
+  EXPECT_EQ(untinted, 0);
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  EXPECT_EQ(runLog(local.path()).find("PLAYER_ENTER_MAP:"), std::string::npos)
+      << "the script ran without an error";
 }
 
 // A port on 127.0.0.1 that nothing listens on.

@@ -18,6 +18,7 @@
 #include "orvix/engine/gui/widget.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
+#include "preview_control.h"
 
 namespace char_preview_tests {
 
@@ -118,13 +119,7 @@ class CharPreviewTest : public ::testing::Test {
 
   // A control of the size with its node.
   orvix::engine::NodeContainerV* control(int32_t width, int32_t height) {
-    widget_ = orvix::utils::AutoRef<orvix::engine::Widget>(q5Kernel_CreateObject("GUI_label"));
-    node_ = orvix::utils::AutoRef<orvix::engine::NodeContainerV>(
-        q5Kernel_CreateObject("NodeContainerV"));
-    node_->setWidget(widget_.get());
-    const int32_t rect[4] = {0, 0, width, height};
-    widget_->setRect(rect);
-    return node_.get();
+    return control_.make(width, height);
   }
   CCharPreview::Maker maker() {
     return [this]() -> std::unique_ptr<PreviewCharacter> {
@@ -138,8 +133,7 @@ class CharPreviewTest : public ::testing::Test {
   FakeCharacter source_;
   FakeCharacter* figure_ = nullptr;
   int made_ = 0;
-  orvix::utils::AutoRef<orvix::engine::Widget> widget_;
-  orvix::utils::AutoRef<orvix::engine::NodeContainerV> node_;
+  client::shell::test::PreviewControl control_;
 };
 
 // The camera is fitted by height or by width while the look settles, then

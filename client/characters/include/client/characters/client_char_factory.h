@@ -19,6 +19,7 @@ class Ntransform;
 
 namespace client::characters {
 
+class ActorLua;
 struct CharModelConfig;
 
 // The kinds the factory makes: a player character (the role list, the
@@ -73,6 +74,11 @@ class ClientCharFigure {
   virtual bool checkPositionCollision(const orvix::math::Vector3f& origin,
                                       const orvix::math::Vector3f& direction, float& distance) = 0;
   virtual void setHighlight(bool on) = 0;
+
+  // The actor whose scripts build the figure's model and take its look
+  // colours from the next look on (null: the figure builds and keeps them
+  // itself). The actor outlives the figure, or is set back to null first.
+  virtual void setModelActor(ActorLua*) {}
 
   // The actor's battle state, equipment components and look colours.
   virtual void setBattleState(bool first, bool second) = 0;

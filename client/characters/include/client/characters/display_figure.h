@@ -1,11 +1,16 @@
 #pragma once
-// The display figure, the factory's default: the simple character of the
+// The display figure, the factory's default: under a transform that places
+// it at its position and turns it to its facing, the model of its look.
+// With a model actor (a character's ActorLua) the actor's scripts build it:
+// the actor's createModel with the look's table element and scale
+// ("Actor.modelInitialize"), then the model the actor's bone 0 answers;
+// the look colours go to the actor's colour setters, whose scripts tint
+// the model. Without one the figure loads the simple character of the
 // look's model file (the look's "file" attribute, a ".charsimple" file)
-// under a transform that places it at its position and turns it to its
-// facing. The pick test meets a box standing
-// on the figure's place: as high as the look (1.8 when the look gives no
-// height), 0.6 wide, both scaled by the look. Equipment, battle state,
-// actions, colours and the highlight are kept, not drawn.
+// itself and tints it with the skin colour. The pick test meets a box
+// standing on the figure's place: as high as the look (1.8 when the look
+// gives no height), 0.6 wide, both scaled by the look. Equipment, battle
+// state, actions and the highlight are kept, not drawn.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -16,8 +21,9 @@
 #include "orvix/kernel/autoref.h"
 
 namespace orvix::engine {
+class Character;
 class Ncharsimple;
-}
+}  // namespace orvix::engine
 
 namespace client::characters {
 
@@ -57,12 +63,17 @@ class DisplayFigure : public ClientCharFigure {
   void setHighlight(bool on) override { highlighted_ = on; }
   void setBattleState(bool first, bool second) override;
   bool equip(int32_t position, int32_t component) override;
-  void setHairColor(const orvix::math::Vector4f& colour) override { colours_[0] = colour; }
-  void setSkinColor(const orvix::math::Vector4f& colour) override { colours_[1] = colour; }
-  void setEyeColor(const orvix::math::Vector4f& colour) override { colours_[2] = colour; }
+  void setHairColor(const orvix::math::Vector4f& colour) override { setLookColour(0, colour); }
+  void setSkinColor(const orvix::math::Vector4f& colour) override { setLookColour(1, colour); }
+  void setEyeColor(const orvix::math::Vector4f& colour) override { setLookColour(2, colour); }
+  void setModelActor(ActorLua* actor) override { actor_ = actor; }
+  ActorLua* modelActor() const { return actor_; }
 
+  // The model, whoever built it, and as a simple character (null when it
+  // is none).
+  orvix::engine::Character* character() const { return model_.get(); }
+  orvix::engine::Ncharsimple* model() const;
   // What the figure keeps without drawing it.
-  orvix::engine::Ncharsimple* model() const { return model_.get(); }
   const std::vector<uint8_t>& equipData() const { return equipData_; }
   uint8_t shownSet() const { return shownSet_; }
   int32_t modelVariant() const { return modelVariant_; }
@@ -77,12 +88,20 @@ class DisplayFigure : public ClientCharFigure {
  private:
   // Writes the transform from position and facing.
   void place();
+  // The model of the look: by the actor's scripts, or from the look's file.
+  bool buildModel();
+  bool buildByActor();
   void loadModel();
   void dropModel();
+  // Colour 0 hair, 1 skin, 2 eye: kept, and handed to the actor or (the
+  // skin) tinting the model.
+  void setLookColour(int index, const orvix::math::Vector4f& colour);
+  void tint();
 
   ClientCharKind kind_;
   orvix::utils::AutoRef<orvix::engine::Ntransform> transform_;
-  orvix::utils::AutoRef<orvix::engine::Ncharsimple> model_;
+  orvix::utils::AutoRef<orvix::engine::Character> model_;
+  ActorLua* actor_ = nullptr;
   const CharModelConfig* config_ = nullptr;
   std::array<uint8_t, 7> lookInfo_{};
   std::string name_;

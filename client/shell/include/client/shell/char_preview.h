@@ -62,11 +62,16 @@ class CCharPreview {
   using Maker = std::function<std::unique_ptr<PreviewCharacter>()>;
 
   // The maker gives the figure (a player character of creation kind 2);
-  // the clock the kernel's current time in seconds.
-  explicit CCharPreview(Maker maker, std::function<double()> clock = nullptr);
+  // without one the maker set for every holder does. The clock gives the
+  // kernel's current time in seconds.
+  explicit CCharPreview(Maker maker = nullptr, std::function<double()> clock = nullptr);
   ~CCharPreview();
   CCharPreview(const CCharPreview&) = delete;
   CCharPreview& operator=(const CCharPreview&) = delete;
+
+  // The maker of the holders made without one (the program's wiring sets
+  // it); an empty one leaves them without a figure.
+  static void SetDefaultMaker(Maker maker);
 
   // Nothing happens when either is null.
   void attach(orvix::engine::NodeContainerV* control, PreviewCharacter* source);

@@ -35,4 +35,8 @@ void AddRemoteStoreHooks(DisplayHooks& hooks);
 // the view saves the configuration through it.
 void WireUserConfigAndScriptValues(client::view::MyView& view);
 
+// The character previews' figures: player characters made for the preview
+// over display figures (MakePreviewFigure).
+void WireCharacterPreview();
+
 }  // namespace client::shell
