@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvix/kernel/random.h"
+#include "support/cannot_run.h"
 
 namespace cvgame::net::test {
 namespace {
@@ -56,6 +57,38 @@ TEST(ScramblerTest, DescramblingUndoesScramblingAtEveryLengthAndKey) {
     descramble(bytes.data() + offset, size, header, counter, value);
     ASSERT_EQ(bytes, plain) << header << " " << counter << " " << value << " " << size << " "
                             << offset;
+  }
+}
+
+// The 32-byte step gives the bytes of the 8-byte step and of the round
+// trip: every length from 0 to 100 (blocks and tails at 1, 3, 4, 7, 8, 16,
+// 31, 32, 33 and on), from every alignment, under many keys (unkeyed
+// headers among them, and table starts from which a message runs past the
+// table's end), and it leaves the bytes after the message alone.
+TEST(ScramblerTest, TheWideStepGivesTheBytesOfTheWordStep) {
+  uint8_t probe[1] = {0};
+  if (!descrambleWide(probe, 1, 0x2001, 0, 0))
+    ORVIX_TEST_CANNOT_RUN("this processor has no AVX2 for the wide descrambling step");
+  orvix::kernel::RandomGenerator random(31);
+  constexpr uint32_t kLengths = 101;
+  for (int trial = 0; trial < 40 * static_cast<int>(kLengths); ++trial) {
+    const uint16_t header = trial % 7 == 3 ? static_cast<uint16_t>(0x0101 + (trial & 0xC0))
+                                           : frameHeader(random.next(65535));
+    const uint32_t counter = random.next(0x7FFFFFFF), value = random.next(0x7FFFFFFF) * 5u;
+    const uint32_t size = static_cast<uint32_t>(trial) % kLengths;
+    const uint32_t offset = static_cast<uint32_t>(trial / kLengths) % 8;
+    std::vector<uint8_t> plain(offset + size + 40);
+    for (uint8_t& byte : plain) byte = static_cast<uint8_t>(random.next(256));
+    std::vector<uint8_t> scrambled = plain;
+    scramble(scrambled.data() + offset, size, header, counter, value);
+    std::vector<uint8_t> words = scrambled, wide = scrambled, chosen = scrambled;
+    descrambleWords(words.data() + offset, size, header, counter, value);
+    ASSERT_TRUE(descrambleWide(wide.data() + offset, size, header, counter, value));
+    descramble(chosen.data() + offset, size, header, counter, value);
+    ASSERT_EQ(words, plain) << header << " " << size << " " << offset;
+    ASSERT_EQ(wide, plain) << header << " " << counter << " " << value << " " << size << " "
+                           << offset;
+    ASSERT_EQ(chosen, plain) << header << " " << size << " " << offset;
   }
 }
 
