@@ -52,13 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (packets && (op & 2) != 0) {  // a batch of records into room bytes
       const uint32_t room = length;
       const uint32_t maxPayload = (op & 4) != 0 ? room / 2 : 16384;
-      const uint32_t got = queue.readPackets(out.data(), room, maxPayload);
+      const uint32_t enough = (op & 8) != 0 ? room / 3 : 0xFFFFFFFF;
+      const uint32_t got = queue.readPackets(out.data(), room, maxPayload, enough);
       if (room < 12) {
         if (got != 0) __builtin_trap();
       } else {
         const uint32_t longest = std::min(maxPayload, room - 12);
         uint32_t at = 0;
-        while (!reference.empty()) {
+        while (!reference.empty() && at < enough) {
           Record& oldest = reference.front();
           const uint32_t n = oldest.header & 0x3FFFFFFF;
           if (n > longest) {

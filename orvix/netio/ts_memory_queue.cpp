@@ -175,7 +175,8 @@ void tsMemoryQueueEx::dropRecord(uint32_t size) {
   skipBytes(length);
 }
 
-uint32_t tsMemoryQueueEx::readPackets(void* buffer, uint32_t size, uint32_t maxPayload) {
+uint32_t tsMemoryQueueEx::readPackets(void* buffer, uint32_t size, uint32_t maxPayload,
+                                      uint32_t enough) {
   if (size < kRecordHeadSize) return 0;
   if (maxPayload > size - kRecordHeadSize) maxPayload = size - kRecordHeadSize;
   ScopedLock guard(*this);
@@ -183,7 +184,7 @@ uint32_t tsMemoryQueueEx::readPackets(void* buffer, uint32_t size, uint32_t maxP
   // then copy them in one go.
   uint32_t span = 0;
   uint32_t position = readPos_;
-  while (position != writePos_) {
+  while (position != writePos_ && span < enough) {
     const uint32_t length = peekWord(position) & kPackSizeMask;
     if (length > maxPayload) {
       if (span != 0) break;

@@ -281,7 +281,7 @@ void CClientNetIO_M::ProcessMessages() {
     }
     if (recvRead_ == recvEnd_) {
       recvRead_ = 0;
-      recvEnd_ = pNetTCP->msgQueue()->readPackets(recvBuffer, kRecvBatch, kBufferSize);
+      recvEnd_ = pNetTCP->msgQueue()->readPackets(recvBuffer, kRecvBatch, kBufferSize, kRecvEnough);
       if (recvEnd_ == 0) return;
     }
     uint32_t head[3];

@@ -197,6 +197,22 @@ __attribute__((target("avx2"))) inline __m256i wideStep(__m256i scrambled, uint3
   return _mm256_xor_si256(_mm256_xor_si256(plain, xors), _mm256_xor_si256(keyLanes, previous));
 }
 
+// Moves n bytes (0 to 31) in fixed-size pieces, which compile to plain
+// moves where a call would cost more than the step.
+inline void movePieces(uint8_t* to, const uint8_t* from, uint32_t n) {
+  auto piece = [&]<uint32_t kSize>() {
+    if ((n & kSize) == 0) return;
+    std::memcpy(to, from, kSize);
+    to += kSize;
+    from += kSize;
+  };
+  piece.operator()<16>();
+  piece.operator()<8>();
+  piece.operator()<4>();
+  piece.operator()<2>();
+  piece.operator()<1>();
+}
+
 __attribute__((target("avx2"))) void descrambleWideSteps(uint8_t* data, uint32_t size,
                                                          const Key& key) {
   uint32_t chain = key.chain;
@@ -209,10 +225,10 @@ __attribute__((target("avx2"))) void descrambleWideSteps(uint8_t* data, uint32_t
     // The last bytes as the low lanes of a block whose other lanes are
     // thrown away.
     alignas(32) uint8_t block[32] = {};
-    std::memcpy(block, data + i, size - i);
+    movePieces(block, data + i, size - i);
     auto* at = reinterpret_cast<__m256i*>(block);
     _mm256_store_si256(at, wideStep(_mm256_load_si256(at), i, key, chain));
-    std::memcpy(data + i, block, size - i);
+    movePieces(data + i, block, size - i);
   }
 }
 

@@ -123,16 +123,19 @@ std::vector<Taken> takeSingly(tsMemoryQueueEx& queue, uint32_t room) {
   }
 }
 
-// Everything the queue holds, in batches of at most size bytes; checks that
-// each batch is whole records that fit.
-std::vector<Taken> takeBatched(tsMemoryQueueEx& queue, uint32_t size, uint32_t maxPayload) {
+// Everything the queue holds, in batches of at most size bytes that end
+// once they come to enough; checks that each batch is whole records that
+// fit and that none goes on past enough.
+std::vector<Taken> takeBatched(tsMemoryQueueEx& queue, uint32_t size, uint32_t maxPayload,
+                               uint32_t enough) {
   std::vector<Taken> taken;
   std::vector<uint8_t> out(size + 16, 0xEE);
   for (;;) {
-    const uint32_t got = queue.readPackets(out.data(), size, maxPayload);
+    const uint32_t got = queue.readPackets(out.data(), size, maxPayload, enough);
     EXPECT_LE(got, size);
     if (got == 0) return taken;
     for (uint32_t at = 0; at < got;) {
+      EXPECT_LT(at, enough);
       uint32_t head[3];
       std::memcpy(head, out.data() + at, sizeof head);
       const uint32_t length = head[0] & orvix::netio::kPackSizeMask;
@@ -151,11 +154,19 @@ std::vector<Taken> takeBatched(tsMemoryQueueEx& queue, uint32_t size, uint32_t m
 // the same bytes: from every start in a small ring (heads and payloads cut
 // at its end, growth with bytes held across it), with payloads around the
 // word sizes (1, 3, 4, 7, 8 bytes), an empty record and event records, in
-// batches from one head's room up.
+// batches from one head's room up, each taking as much as fits or ending
+// past a few bytes.
 TEST(MessageQueue, BatchedReadsTakeTheRecordsOfSingleReads) {
   const std::vector<uint32_t> lengths = {1, 3, 4, 7, 8, 0, 9, 2, 16, 5};
+  struct Batch {
+    uint32_t size, enough;
+  };
+  std::vector<Batch> batches;
+  for (uint32_t size : {12u, 13u, 15u, 16u, 19u, 20u, 21u, 28u, 40u, 64u, 1000u})
+    batches.push_back({size, 0xFFFFFFFF});
+  for (uint32_t enough : {1u, 12u, 13u, 24u, 25u, 40u}) batches.push_back({1000, enough});
   for (uint32_t offset = 0; offset < 64; ++offset) {
-    for (uint32_t size : {12u, 13u, 15u, 16u, 19u, 20u, 21u, 28u, 40u, 64u, 1000u}) {
+    for (const auto [size, enough] : batches) {
       tsMemoryQueueEx single(64), batched(64);
       for (tsMemoryQueueEx* queue : {&single, &batched}) {
         if (offset < 4) advance(*queue, 32);
@@ -177,7 +188,7 @@ TEST(MessageQueue, BatchedReadsTakeTheRecordsOfSingleReads) {
       for (const Taken& record : expected)
         if (record.payload.size() <= size - 12) kept.push_back(record);
       orvix::test::CaptureAppender log;
-      EXPECT_EQ(takeBatched(batched, size, 16384), kept) << offset << " " << size;
+      EXPECT_EQ(takeBatched(batched, size, 16384, enough), kept) << offset << " " << size;
       EXPECT_EQ(log.messages().size(), 2 * (expected.size() - kept.size()))
           << offset << " " << size;
       EXPECT_TRUE(batched.isEmpty());

@@ -66,6 +66,9 @@ class CClientNetIO_M : public CClientNetIO {
   // the queue per batch): room for the longest message and its record head,
   // and for many short ones.
   static constexpr uint32_t kRecvBatch = 2 * kBufferSize;
+  // A batch ends past this many bytes, so that it stays in the first level
+  // of the cache while the loop walks it.
+  static constexpr uint32_t kRecvEnough = 4096;
   static constexpr uint32_t kMaxRelay = 16380;
   static constexpr uint32_t kDefaultMsgBuf = 0x200000;
 
