@@ -437,12 +437,14 @@ TEST_F(ClientNetIOTest, AHandlerThatRunsTheLoopAgainKeepsTheOrder) {
   }
   int depth = 0;
   probes_.then = [&](NetInfo*, const uint8_t* message, uint32_t) {
-    if (message[2] != 2 && message[2] != 4) return;
+    // The message's bytes last only until the loop takes more.
+    const uint8_t which = message[2];
+    if (which != 2 && which != 4) return;
     ++depth;
     net_->ProcessMessages();
     --depth;
     // The inner pass dispatched everything; one more message after it.
-    if (message[2] == 2) {
+    if (which == 2) {
       const Bytes late = probe(7, 4);
       const uint32_t header = 4;
       queue->writePacket(late.data(), &header, &handle, 0);
