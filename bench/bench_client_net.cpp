@@ -1,8 +1,9 @@
 // The client connection's receive loop: ProcessMessages drains 100,000
 // queued 32-byte messages with scrambling on and dispatches each to a
 // no-op handler; the anchor, in the same run, drains the same queue into a
-// buffer without descrambling or dispatch. Prints messages per second and
-// the ratio (aim: at most 2).
+// buffer without descrambling or dispatch, one record per read. Prints
+// messages per second and the ratio (aim: at most 2), and the ratio to the
+// same queue drained a batch per read, as the loop takes it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -118,6 +119,24 @@ void BM_DrainQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_DrainQueue)->Unit(benchmark::kMillisecond);
 
+// The same queue drained the way the receive loop takes it: a batch of
+// records per lock, into one buffer, without descrambling or dispatch.
+void BM_DrainQueueBatched(benchmark::State& state) {
+  Bench& b = bench();
+  std::vector<uint8_t> buffer(cvgame::net::CClientNetIO_M::kRecvBatch);
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.fill();
+    state.ResumeTiming();
+    while (b.net->transport()->msgQueue()->readPackets(
+               buffer.data(), cvgame::net::CClientNetIO_M::kRecvBatch,
+               cvgame::net::CClientNetIO_M::kBufferSize) != 0)
+      benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_DrainQueueBatched)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +154,7 @@ int main(int argc, char** argv) {
     std::printf("messages per second: ProcessMessages %.0f, drain %.0f\n",
                 kMessages / (scrambled / 1000.0), kMessages / (drained / 1000.0));
   reporter.printRatio("ProcessMessages vs drain", "BM_ProcessMessagesScrambled", "BM_DrainQueue");
+  reporter.printRatio("ProcessMessages vs batched", "BM_ProcessMessagesScrambled",
+                      "BM_DrainQueueBatched");
   return 0;
 }

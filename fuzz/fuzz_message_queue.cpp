@@ -1,8 +1,10 @@
 // Drives the received-message queue with writes and reads of both record
 // kinds (one kind per run) chosen by the input, against a plain list of
 // records as the reference: every read must give the reference's oldest
-// record, a record larger than the reader's buffer must be dropped, and the
-// free byte count must match what the records hold.
+// record, a batch read the oldest records that fit, a record larger than
+// the reader's buffer must be dropped, and the free byte count must match
+// what the records hold.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -47,6 +49,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         held += 4 + length;
       }
       reference.push_back(std::move(record));
+    } else if (packets && (op & 2) != 0) {  // a batch of records into room bytes
+      const uint32_t room = length;
+      const uint32_t maxPayload = (op & 4) != 0 ? room / 2 : 16384;
+      const uint32_t enough = (op & 8) != 0 ? room / 3 : 0xFFFFFFFF;
+      const uint32_t got = queue.readPackets(out.data(), room, maxPayload, enough);
+      if (room < 12) {
+        if (got != 0) __builtin_trap();
+      } else {
+        const uint32_t longest = std::min(maxPayload, room - 12);
+        uint32_t at = 0;
+        while (!reference.empty() && at < enough) {
+          Record& oldest = reference.front();
+          const uint32_t n = oldest.header & 0x3FFFFFFF;
+          if (n > longest) {
+            if (at != 0) break;
+            held -= 12 + n;  // dropped
+            reference.pop_front();
+            continue;
+          }
+          if (12 + n > room - at) break;
+          uint32_t head[3];
+          std::memcpy(head, out.data() + at, 12);
+          if (at + 12 + n > got || head[0] != oldest.header || head[1] != oldest.handle.key ||
+              head[2] != oldest.handle.index ||
+              (n && std::memcmp(out.data() + at + 12, oldest.data.data(), n) != 0))
+            __builtin_trap();
+          at += 12 + n;
+          held -= 12 + n;
+          reference.pop_front();
+        }
+        if (got != at) __builtin_trap();
+      }
     } else {  // read with a buffer of the chosen size
       uint32_t room = length;
       if (packets) {

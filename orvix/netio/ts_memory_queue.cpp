@@ -134,22 +134,72 @@ uint32_t* tsMemoryQueueEx::readPacket(uint32_t* header, void* buffer, uint32_t s
   ScopedLock guard(*this);
   *header = 0;
   if (writePos_ == readPos_) return header;
-  uint32_t head[3];
-  readBytes(head, sizeof head);
-  uint32_t length = head[0] & kPackSizeMask;
-  if (size < length) {
-    LogError(
-        "[tsMemoryQueueEx::read]nOutBufSize(%d) < "
-        "header._SizeComplete._nPackSize(%d)\xEF\xBC\x81\r\n",
-        static_cast<int>(size), static_cast<int>(length));
-    LogError("[tsMemoryQueueEx::read]This msg will be ignored.\r\n");
-    skipBytes(length);
+  if (size < (peekWord(readPos_) & kPackSizeMask)) {
+    dropRecord(size);
     return header;
   }
-  readBytes(buffer, length);
+  uint32_t head[3];
+  readBytes(head, sizeof head);
+  readBytes(buffer, head[0] & kPackSizeMask);
   *handle = bxMPID{head[1], head[2]};
   *header = head[0];
   return header;
+}
+
+// The 32-bit word at a position of the ring, also one that wraps.
+uint32_t tsMemoryQueueEx::peekWord(uint32_t position) const {
+  uint32_t value;
+  if (capacity_ - position >= 4) {
+    std::memcpy(&value, buffer_ + position, 4);
+    return value;
+  }
+  uint8_t word[4];
+  for (uint32_t i = 0; i < 4; ++i) {
+    word[i] = buffer_[position];
+    if (++position == capacity_) position = 0;
+  }
+  std::memcpy(&value, word, 4);
+  return value;
+}
+
+// Drops the oldest record, one too long for the reader's buffer.
+void tsMemoryQueueEx::dropRecord(uint32_t size) {
+  uint32_t head[3];
+  readBytes(head, sizeof head);
+  const uint32_t length = head[0] & kPackSizeMask;
+  LogError(
+      "[tsMemoryQueueEx::read]nOutBufSize(%d) < "
+      "header._SizeComplete._nPackSize(%d)\xEF\xBC\x81\r\n",
+      static_cast<int>(size), static_cast<int>(length));
+  LogError("[tsMemoryQueueEx::read]This msg will be ignored.\r\n");
+  skipBytes(length);
+}
+
+uint32_t tsMemoryQueueEx::readPackets(void* buffer, uint32_t size, uint32_t maxPayload,
+                                      uint32_t enough) {
+  if (size < kRecordHeadSize) return 0;
+  if (maxPayload > size - kRecordHeadSize) maxPayload = size - kRecordHeadSize;
+  ScopedLock guard(*this);
+  // The records lie one after the other in the ring: find how many fit,
+  // then copy them in one go.
+  uint32_t span = 0;
+  uint32_t position = readPos_;
+  while (position != writePos_ && span < enough) {
+    const uint32_t length = peekWord(position) & kPackSizeMask;
+    if (length > maxPayload) {
+      if (span != 0) break;
+      dropRecord(maxPayload);
+      position = readPos_;
+      continue;
+    }
+    const uint32_t record = kRecordHeadSize + length;
+    if (record > size - span) break;
+    span += record;
+    position += record;  // a record is shorter than the ring
+    if (position >= capacity_) position -= capacity_;
+  }
+  readBytes(buffer, span);
+  return span;
 }
 
 uint32_t tsMemoryQueueEx::write(const void* data, uint32_t size) {

@@ -70,6 +70,7 @@ bool CClientNetIO_M::Init() {
     return false;
   }
   pNetTCP = transport;
+  recvRead_ = recvEnd_ = 0;
   pNetTCP->setSocketOptions(0, 0, 1);
   if (!pNetTCP->createMsgQueue(4096, static_cast<uint32_t>(msgBuf)))
     orvix::kernel::LogFatal("[CClientNetIO_M::Init]: create msg queue failed.\r\n");
@@ -82,6 +83,7 @@ bool CClientNetIO_M::Init() {
 void CClientNetIO_M::Release() {
   Disconnect();
   pNetTCP = nullptr;
+  recvRead_ = recvEnd_ = 0;
 }
 
 bool CClientNetIO_M::ConnectToServer(int32_t mode, uint32_t) {
@@ -272,10 +274,24 @@ void CClientNetIO_M::ProcessMessages() {
   NetInfo* known = nullptr;
   uint64_t knownReleases = 0;
   for (;;) {
-    uint32_t header = 0;
-    bxMPID from;
-    pNetTCP->msgQueue()->readPacket(&header, recvBuffer, kBufferSize, &from);
-    if (header == 0) return;
+    // A handler may have released the transport.
+    if (pNetTCP.get() == nullptr) {
+      recvRead_ = recvEnd_ = 0;
+      return;
+    }
+    if (recvRead_ == recvEnd_) {
+      recvRead_ = 0;
+      recvEnd_ = pNetTCP->msgQueue()->readPackets(recvBuffer, kRecvBatch, kBufferSize, kRecvEnough);
+      if (recvEnd_ == 0) return;
+    }
+    uint32_t head[3];
+    std::memcpy(head, recvBuffer + recvRead_, sizeof head);
+    uint8_t* message = recvBuffer + recvRead_ + orvix::netio::kRecordHeadSize;
+    uint32_t length = head[0] & orvix::netio::kPackSizeMask;
+    recvRead_ += orvix::netio::kRecordHeadSize + length;
+    // A record with a zero word ends the pass as an empty queue does.
+    if (head[0] == 0) return;
+    const bxMPID from{head[1], head[2]};
     const uint64_t releases = pNetTCP->netInfoReleases();
     NetInfo* info = known;
     if (known == nullptr || from != knownFrom || releases != knownReleases) {
@@ -284,9 +300,8 @@ void CClientNetIO_M::ProcessMessages() {
       knownFrom = from;
       knownReleases = releases;
     }
-    uint32_t length = header & orvix::netio::kPackSizeMask;
-    if ((header & orvix::netio::kEventFlag) != 0) {
-      dispatcher.process(info, recvBuffer, &length);
+    if ((head[0] & orvix::netio::kEventFlag) != 0) {
+      dispatcher.process(info, message, &length);
       continue;
     }
     if (info == nullptr) {
@@ -298,8 +313,8 @@ void CClientNetIO_M::ProcessMessages() {
             static_cast<int>(from.key), static_cast<int>(from.index));
       continue;
     }
-    statistics.count(recvBuffer, length, now);
-    onRecvMsg(info, recvBuffer, length);
+    statistics.count(message, length, now);
+    onRecvMsg(info, message, length);
   }
 }
 

@@ -61,13 +61,19 @@ struct PeerKeys {
     ++receiveCounter;
     return Bytes(bytes.begin() + 2, bytes.end());
   }
-  Bytes seal(const Bytes& message, uint16_t header) {
+  // The frame: the header, then the message scrambled.
+  Bytes frame(const Bytes& message, uint16_t header) {
     Bytes bytes{static_cast<uint8_t>(header), static_cast<uint8_t>(header >> 8)};
     bytes.insert(bytes.end(), message.begin(), message.end());
     const bool keyed = headerKeyed(header);
     scramble(bytes.data() + 2, static_cast<uint32_t>(message.size()), header,
              keyed ? sendCounter : 0, keyed ? sendValue : 0);
     if (keyed) ++sendCounter;
+    return bytes;
+  }
+  // The frame in its transport packet.
+  Bytes seal(const Bytes& message, uint16_t header) {
+    const Bytes bytes = frame(message, header);
     return orvix::testpeer::makePacket(static_cast<uint32_t>(bytes.size()), bytes);
   }
 };
@@ -357,6 +363,121 @@ TEST_F(ClientNetIOTest, AHandlerThatClosesItsConnectionDropsTheRestOfThePass) {
   for (const std::string& line : log.messages())
     lines += line.find("is gone, its messages are dropped.") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+// The loop takes the queue's records a batch at a time: messages of every
+// length around the word sizes, and longest ones of which two never share
+// a batch, come out whole, descrambled and in order, whether they were
+// queued at once or arrived over the socket in writes of 1, 3, 4, 7 and 8
+// bytes.
+TEST_F(ClientNetIOTest, BatchesOfReceivedMessagesKeepEveryMessageWholeAndInOrder) {
+  connectAndLogin(true);
+  receiveValue(record()) = keys_.sendValue = 0x5EED1234u;
+  std::vector<Bytes> sent;
+  for (size_t size : {2, 3, 4, 5, 7, 8, 9, 10, 11, 15, 16, 17, 33})
+    sent.push_back(probe(static_cast<uint8_t>(size), size));
+  const size_t longest = CClientNetIO_M::kBufferSize - 2;
+  for (uint8_t fill : {0x61, 0x62, 0x63}) {
+    sent.push_back(probe(fill, longest));
+    sent.push_back(probe(fill, 1000));
+  }
+  struct Route {
+    const char* name;
+    bool socket;
+  };
+  for (const Route& route : {Route{"queued", false}, Route{"socket", true}}) {
+    SCOPED_TRACE(route.name);
+    probes_.seen.clear();
+    const uint32_t before = receiveCounter(record());
+    Bytes stream;
+    auto* queue = net_->transport()->msgQueue();
+    const orvix::kernel::bxMPID handle = net_->handle();
+    for (size_t i = 0; i < sent.size(); ++i) {
+      // Every fourth header is unkeyed: it leaves the counter alone.
+      const uint16_t header = i % 4 == 3 ? 0x0101 : static_cast<uint16_t>(0x2000 + i);
+      if (!route.socket || sent[i].size() > 2000) {
+        const Bytes frame = keys_.frame(sent[i], header);
+        if (route.socket) {
+          // Long frames would be cut into the transport's fragments.
+          ASSERT_TRUE(peer_.sendChunks(stream, {1, 3, 4, 7, 8}));
+          ASSERT_TRUE(pumpUntil([&] { return probes_.seen.size() == i; }));
+          stream.clear();
+        }
+        const uint32_t size = static_cast<uint32_t>(frame.size());
+        ASSERT_EQ(queue->writePacket(frame.data(), &size, &handle, 0), size);
+      } else {
+        const Bytes packet = keys_.seal(sent[i], header);
+        stream.insert(stream.end(), packet.begin(), packet.end());
+      }
+    }
+    if (!stream.empty()) ASSERT_TRUE(peer_.sendChunks(stream, {1, 3, 4, 7, 8}));
+    if (route.socket)
+      ASSERT_TRUE(pumpUntil([&] { return probes_.seen.size() >= sent.size(); }));
+    else
+      net_->ProcessMessages();
+    ASSERT_EQ(probes_.seen.size(), sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(probes_.seen[i].bytes, sent[i]) << i;
+    size_t keyed = 0;
+    for (size_t i = 0; i < sent.size(); ++i) keyed += i % 4 != 3;
+    EXPECT_EQ(receiveCounter(record()) - before, keyed);
+  }
+}
+
+// A handler that runs the loop again (a load screen pumps the connection)
+// goes on at the next message: every message is dispatched once, in order,
+// also those the outer pass had taken from the queue already.
+TEST_F(ClientNetIOTest, AHandlerThatRunsTheLoopAgainKeepsTheOrder) {
+  connectAndLogin(false);
+  auto* queue = net_->transport()->msgQueue();
+  const orvix::kernel::bxMPID handle = net_->handle();
+  for (uint8_t i = 1; i <= 6; ++i) {
+    const Bytes message = probe(i, 4);
+    const uint32_t header = 4;
+    queue->writePacket(message.data(), &header, &handle, 0);
+  }
+  int depth = 0;
+  probes_.then = [&](NetInfo*, const uint8_t* message, uint32_t) {
+    // The message's bytes last only until the loop takes more.
+    const uint8_t which = message[2];
+    if (which != 2 && which != 4) return;
+    ++depth;
+    net_->ProcessMessages();
+    --depth;
+    // The inner pass dispatched everything; one more message after it.
+    if (which == 2) {
+      const Bytes late = probe(7, 4);
+      const uint32_t header = 4;
+      queue->writePacket(late.data(), &header, &handle, 0);
+    }
+  };
+  net_->ProcessMessages();
+  EXPECT_EQ(depth, 0);
+  ASSERT_EQ(probes_.seen.size(), 7u);
+  for (uint8_t i = 1; i <= 7; ++i) EXPECT_EQ(probes_.seen[i - 1].bytes, probe(i, 4)) << int{i};
+}
+
+// A record with a zero word (an empty message from the transport) ends the
+// pass as an empty queue does; the messages after it come with the next.
+// A handler that releases the transport ends the pass too.
+TEST_F(ClientNetIOTest, AZeroRecordOrAReleasedTransportEndsThePass) {
+  connectAndLogin(false);
+  auto* queue = net_->transport()->msgQueue();
+  const orvix::kernel::bxMPID handle = net_->handle();
+  const uint32_t header = 4, zero = 0;
+  const Bytes first = probe(1, 4), second = probe(2, 4), third = probe(3, 4);
+  queue->writePacket(first.data(), &header, &handle, 0);
+  queue->writePacket(nullptr, &zero, &handle, 0);
+  queue->writePacket(second.data(), &header, &handle, 0);
+  queue->writePacket(third.data(), &header, &handle, 0);
+  net_->ProcessMessages();
+  ASSERT_EQ(probes_.seen.size(), 1u);
+  probes_.then = [&](NetInfo*, const uint8_t*, uint32_t) { net_->Release(); };
+  net_->ProcessMessages();
+  ASSERT_EQ(probes_.seen.size(), 2u);
+  EXPECT_EQ(probes_.seen[1].bytes, second);
+  EXPECT_EQ(net_->transport(), nullptr);
+  net_->ProcessMessages();
+  EXPECT_EQ(probes_.seen.size(), 2u);
 }
 
 TEST_F(ClientNetIOTest, KeepAliveGoesOutOnlyPastTheIntervalOnTheLoginRecord) {

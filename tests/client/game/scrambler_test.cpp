@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orvix/kernel/random.h"
+#include "support/cannot_run.h"
 
 namespace cvgame::net::test {
 namespace {
@@ -36,27 +37,54 @@ TEST(ScramblerTest, TablesAreAPermutationAndItsInverse) {
   EXPECT_GT(distinct, 200);
 }
 
-// Descrambling takes eight bytes at a time and the last ones in a word of
-// their own: every length from 0 to 64 under many keys, whose table starts
-// include ones where a message runs past the table's end, gives back the
-// plain bytes, from any alignment, and leaves the bytes after the message
-// as they were.
+// Descrambling takes 32 bytes at a time where the processor has AVX2, and
+// eight at a time elsewhere, each with the last ones in a block of their
+// own. Each way, and the one descramble chooses, gives back the plain
+// bytes at every length from 0 to 100 (blocks and tails at 1, 3, 4, 7, 8,
+// 16, 31, 32, 33 and on), from any alignment, under many keys (unkeyed
+// headers among them, and table starts from which a message runs past the
+// table's end), and leaves the bytes after the message as they were.
 TEST(ScramblerTest, DescramblingUndoesScramblingAtEveryLengthAndKey) {
+  using Way = bool (*)(uint8_t*, uint32_t, uint16_t, uint32_t, uint32_t);
+  struct Named {
+    const char* name;
+    Way way;
+  };
+  const Named ways[] = {{"chosen",
+                         [](uint8_t* d, uint32_t n, uint16_t h, uint32_t c, uint32_t v) {
+                           descramble(d, n, h, c, v);
+                           return true;
+                         }},
+                        {"words",
+                         [](uint8_t* d, uint32_t n, uint16_t h, uint32_t c, uint32_t v) {
+                           descrambleWords(d, n, h, c, v);
+                           return true;
+                         }},
+                        {"wide", &descrambleWide}};
   orvix::kernel::RandomGenerator random(7);
-  constexpr uint32_t kLengths = 65;
-  for (int trial = 0; trial < 60 * static_cast<int>(kLengths); ++trial) {
-    const uint16_t header = frameHeader(random.next(65535));
+  constexpr uint32_t kLengths = 101;
+  bool wideRan = true;
+  for (int trial = 0; trial < 40 * static_cast<int>(kLengths); ++trial) {
+    const uint16_t header = trial % 7 == 3 ? static_cast<uint16_t>(0x0101 + (trial & 0xC0))
+                                           : frameHeader(random.next(65535));
     const uint32_t counter = random.next(0x7FFFFFFF), value = random.next(0x7FFFFFFF) * 3u;
     const uint32_t size = static_cast<uint32_t>(trial) % kLengths;
     const uint32_t offset = static_cast<uint32_t>(trial / kLengths) % 8;
-    std::vector<uint8_t> plain(offset + size + 8);
+    std::vector<uint8_t> plain(offset + size + 40);
     for (uint8_t& byte : plain) byte = static_cast<uint8_t>(random.next(256));
-    std::vector<uint8_t> bytes = plain;
-    scramble(bytes.data() + offset, size, header, counter, value);
-    descramble(bytes.data() + offset, size, header, counter, value);
-    ASSERT_EQ(bytes, plain) << header << " " << counter << " " << value << " " << size << " "
-                            << offset;
+    std::vector<uint8_t> scrambled = plain;
+    scramble(scrambled.data() + offset, size, header, counter, value);
+    for (const Named& named : ways) {
+      std::vector<uint8_t> bytes = scrambled;
+      if (!named.way(bytes.data() + offset, size, header, counter, value)) {
+        wideRan = false;
+        continue;
+      }
+      ASSERT_EQ(bytes, plain) << named.name << " " << header << " " << counter << " " << value
+                              << " " << size << " " << offset;
+    }
   }
+  if (!wideRan) ORVIX_TEST_CANNOT_RUN("this processor has no AVX2 for the wide descrambling step");
 }
 
 TEST(ScramblerTest, DescramblingUndoesScramblingAndEveryKeyPartCounts) {

@@ -101,6 +101,131 @@ TEST(MessageQueue, TooLargeRecordIsDroppedAndTheNextOneRead) {
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 3), small);
 }
 
+// A record as a reader sees it.
+struct Taken {
+  uint32_t header;
+  bxMPID handle;
+  std::vector<uint8_t> payload;
+  bool operator==(const Taken&) const = default;
+};
+
+// Everything the queue holds, one record per readPacket.
+std::vector<Taken> takeSingly(tsMemoryQueueEx& queue, uint32_t room) {
+  std::vector<Taken> taken;
+  std::vector<uint8_t> out(room);
+  for (;;) {
+    uint32_t header = 0;
+    bxMPID handle;
+    queue.readPacket(&header, out.data(), room, &handle);
+    if (header == 0 && queue.isEmpty()) return taken;
+    const uint32_t length = header & orvix::netio::kPackSizeMask;
+    taken.push_back({header, handle, std::vector<uint8_t>(out.begin(), out.begin() + length)});
+  }
+}
+
+// Everything the queue holds, in batches of at most size bytes that end
+// once they come to enough; checks that each batch is whole records that
+// fit and that none goes on past enough.
+std::vector<Taken> takeBatched(tsMemoryQueueEx& queue, uint32_t size, uint32_t maxPayload,
+                               uint32_t enough) {
+  std::vector<Taken> taken;
+  std::vector<uint8_t> out(size + 16, 0xEE);
+  for (;;) {
+    const uint32_t got = queue.readPackets(out.data(), size, maxPayload, enough);
+    EXPECT_LE(got, size);
+    if (got == 0) return taken;
+    for (uint32_t at = 0; at < got;) {
+      EXPECT_LT(at, enough);
+      uint32_t head[3];
+      std::memcpy(head, out.data() + at, sizeof head);
+      const uint32_t length = head[0] & orvix::netio::kPackSizeMask;
+      EXPECT_LE(length, maxPayload);
+      EXPECT_LE(at + 12 + length, got);
+      if (at + 12 + length > got) return taken;
+      taken.push_back(
+          {head[0], bxMPID(head[1], head[2]),
+           std::vector<uint8_t>(out.begin() + at + 12, out.begin() + at + 12 + length)});
+      at += 12 + length;
+    }
+  }
+}
+
+// Batched reads take the same records as single reads, in order and with
+// the same bytes: from every start in a small ring (heads and payloads cut
+// at its end, growth with bytes held across it), with payloads around the
+// word sizes (1, 3, 4, 7, 8 bytes), an empty record and event records, in
+// batches from one head's room up, each taking as much as fits or ending
+// past a few bytes.
+TEST(MessageQueue, BatchedReadsTakeTheRecordsOfSingleReads) {
+  const std::vector<uint32_t> lengths = {1, 3, 4, 7, 8, 0, 9, 2, 16, 5};
+  struct Batch {
+    uint32_t size, enough;
+  };
+  std::vector<Batch> batches;
+  for (uint32_t size : {12u, 13u, 15u, 16u, 19u, 20u, 21u, 28u, 40u, 64u, 1000u})
+    batches.push_back({size, 0xFFFFFFFF});
+  for (uint32_t enough : {1u, 12u, 13u, 24u, 25u, 40u}) batches.push_back({1000, enough});
+  for (uint32_t offset = 0; offset < 64; ++offset) {
+    for (const auto [size, enough] : batches) {
+      tsMemoryQueueEx single(64), batched(64);
+      for (tsMemoryQueueEx* queue : {&single, &batched}) {
+        if (offset < 4) advance(*queue, 32);
+        advance(*queue, offset < 4 ? 32 + offset : offset);
+      }
+      for (size_t r = 0; r < lengths.size(); ++r) {
+        const std::vector<uint8_t> payload = bytes(lengths[r], static_cast<uint8_t>(r * 16));
+        uint32_t header = lengths[r] | (r % 3 == 1 ? orvix::netio::kMoreFragments : 0u);
+        const bxMPID handle(static_cast<uint32_t>(r), 100 + static_cast<uint32_t>(r));
+        const uint8_t event = r % 4 == 3 ? 1 : 0;
+        single.writePacket(payload.data(), &header, &handle, event);
+        batched.writePacket(payload.data(), &header, &handle, event);
+      }
+      const std::vector<Taken> expected = takeSingly(single, 64);
+      ASSERT_EQ(expected.size(), lengths.size());
+      // A record longer than the batch's room is dropped (with two lines);
+      // the ones after it still come.
+      std::vector<Taken> kept;
+      for (const Taken& record : expected)
+        if (record.payload.size() <= size - 12) kept.push_back(record);
+      orvix::test::CaptureAppender log;
+      EXPECT_EQ(takeBatched(batched, size, 16384, enough), kept) << offset << " " << size;
+      EXPECT_EQ(log.messages().size(), 2 * (expected.size() - kept.size()))
+          << offset << " " << size;
+      EXPECT_TRUE(batched.isEmpty());
+      EXPECT_EQ(batched.freeBytes(), batched.capacity());
+    }
+  }
+}
+
+// A record too long for the reader ends the batch before it, and is
+// dropped with readPacket's two lines when it comes first; an empty queue
+// and a buffer without room for a head give 0 and take nothing.
+TEST(MessageQueue, BatchedReadsStopBeforeATooLargeRecordAndThenDropIt) {
+  orvix::test::CaptureAppender log;
+  tsMemoryQueueEx queue(1024);
+  std::vector<uint8_t> out(20000);
+  EXPECT_EQ(queue.readPackets(out.data(), 20000, 16384), 0u);
+  std::vector<uint8_t> big(16385, 7), first = bytes(3, 1), last = bytes(5, 9);
+  uint32_t bigHeader = 16385, firstHeader = 3, lastHeader = 5;
+  const bxMPID handle(1, 2);
+  queue.writePacket(first.data(), &firstHeader, &handle, 0);
+  queue.writePacket(big.data(), &bigHeader, &handle, 0);
+  queue.writePacket(last.data(), &lastHeader, &handle, 0);
+  log.clear();
+  EXPECT_EQ(queue.readPackets(out.data(), 11, 16384), 0u);
+  ASSERT_EQ(queue.readPackets(out.data(), 20000, 16384), 15u);
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 12, out.begin() + 15), first);
+  EXPECT_TRUE(log.messages().empty());
+  ASSERT_EQ(queue.readPackets(out.data(), 20000, 16384), 17u);
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 12, out.begin() + 17), last);
+  EXPECT_EQ(log.messages(),
+            (std::vector<std::string>{
+                "[tsMemoryQueueEx::read]nOutBufSize(16384) < header._SizeComplete._nPackSize(16385)"
+                "\xEF\xBC\x81\r\n",
+                "[tsMemoryQueueEx::read]This msg will be ignored.\r\n"}));
+  EXPECT_TRUE(queue.isEmpty());
+}
+
 TEST(MessageQueue, EmptyReadsAreSilent) {
   orvix::test::CaptureAppender log;
   tsMemoryQueueEx queue(16);

@@ -34,6 +34,17 @@ class tsMemoryQueueEx : public orvix::kernel::LockCS {
   // lines); otherwise the record's header word, with *handle set.
   uint32_t* readPacket(uint32_t* header, void* buffer, uint32_t size,
                        orvix::kernel::bxMPID* handle);
+  // Takes the oldest message records under one lock, whole ones that fit
+  // into size bytes, until they come to enough bytes (at most size; a
+  // reader that keeps its batch in the first level of the cache asks for
+  // less than it has room for), each as the queue holds it: its 12-byte
+  // head (the header word, the handle's key and index) and then its
+  // payload. A record whose payload is longer than maxPayload (and than
+  // size - 12) is dropped with readPacket's two Error lines when it comes
+  // first, and ends the batch otherwise. Returns the bytes written, 0 when
+  // the queue is empty.
+  uint32_t readPackets(void* buffer, uint32_t size, uint32_t maxPayload,
+                       uint32_t enough = 0xFFFFFFFF);
 
   // Length records: write returns size (0 past the limit); read returns the
   // length or 0 when empty or dropped.
@@ -56,6 +67,8 @@ class tsMemoryQueueEx : public orvix::kernel::LockCS {
   void _write(const void* data, uint32_t size);
   void readBytes(void* out, uint32_t size);
   void skipBytes(uint32_t size);
+  uint32_t peekWord(uint32_t position) const;
+  void dropRecord(uint32_t size);
 
   uint32_t writePos_ = 0;
   uint32_t readPos_ = 0;

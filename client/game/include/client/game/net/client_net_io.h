@@ -62,6 +62,13 @@ class CClientNetIO {
 class CClientNetIO_M : public CClientNetIO {
  public:
   static constexpr uint32_t kBufferSize = 16384;
+  // recvBuffer takes the received records a batch at a time (one lock of
+  // the queue per batch): room for the longest message and its record head,
+  // and for many short ones.
+  static constexpr uint32_t kRecvBatch = 2 * kBufferSize;
+  // A batch ends past this many bytes, so that it stays in the first level
+  // of the cache while the loop walks it.
+  static constexpr uint32_t kRecvEnough = 4096;
   static constexpr uint32_t kMaxRelay = 16380;
   static constexpr uint32_t kDefaultMsgBuf = 0x200000;
 
@@ -124,7 +131,7 @@ class CClientNetIO_M : public CClientNetIO {
 
   orvix::utils::AutoRef<orvix::netio::NetTCP> pNetTCP;
   bxMPID hNet;
-  uint8_t recvBuffer[kBufferSize];
+  uint8_t recvBuffer[kRecvBatch];
   int32_t nMode = 0;
   uint8_t relayBuffer[kBufferSize];
 
@@ -132,6 +139,11 @@ class CClientNetIO_M : public CClientNetIO {
   uint32_t nSeed = 0;           // the connection's copy of the scrambling seed
   float keepAliveSeconds_ = 0;  // keep-alive accumulator
   std::set<uint64_t> vanishedReported_;
+  // How far the loop has dispatched the records in recvBuffer, and where
+  // they end. Members, so that a handler that runs the loop again goes on
+  // at the next record, in order.
+  uint32_t recvRead_ = 0;
+  uint32_t recvEnd_ = 0;
   std::function<uint32_t()> headerSource_;
   std::function<uint32_t()> tickSource_;
 };

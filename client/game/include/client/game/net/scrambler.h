@@ -24,6 +24,13 @@ inline bool headerKeyed(uint16_t header) { return (header & kKeyedBits) != 0; }
 // counter 0 and value 0.
 void scramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value);
 void descramble(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter, uint32_t value);
+// The two ways descramble takes, with the same bytes out: eight bytes at a
+// time, and 32 at a time on processors with AVX2 (false, and nothing done,
+// on one without).
+void descrambleWords(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter,
+                     uint32_t value);
+bool descrambleWide(uint8_t* data, uint32_t size, uint16_t header, uint32_t counter,
+                    uint32_t value);
 
 // The tables, made from a fixed seed when the program is compiled.
 const uint8_t* substitutionTable();
