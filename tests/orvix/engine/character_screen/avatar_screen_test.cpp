@@ -22,7 +22,6 @@
 #include "orvix/engine/character/texture_merger.h"
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/glrender/gl_texture.h"
-#include "orvix/glrender/texture_lookup.h"
 
 namespace orvix::test {
 namespace {
@@ -47,6 +46,14 @@ constexpr Rgb kSlotColours[kShownSlots] = {
     {220, 40, 40},  {40, 220, 40},  {40, 40, 220},   {220, 220, 40},  {220, 40, 220},
     {40, 220, 220}, {240, 140, 30}, {200, 200, 200}, {230, 180, 150}, {120, 200, 90}};
 constexpr Rgb kOtherBody = {120, 60, 10};
+// The single-batch renderer's second and third layers of each slot, solid,
+// which its layered material multiplies in: the second layers differ from
+// slot to slot, so a box shows its own only when every stage reads the
+// batch's one set of coordinates.
+constexpr Rgb kSecondLayers[kShownSlots] = {
+    {255, 255, 255}, {255, 160, 255}, {160, 255, 255}, {255, 255, 160}, {200, 255, 200},
+    {255, 200, 200}, {200, 200, 255}, {255, 128, 128}, {128, 255, 128}, {128, 128, 255}};
+constexpr Rgb kThirdLayer = {255, 224, 192};
 constexpr Rgb kFace = {90, 30, 160};
 constexpr Rgb kBlade = {250, 250, 60};
 // The owner's hair and skin colours, red first.
@@ -121,30 +128,33 @@ CalCoreSubmesh* ColumnBox(uint32_t slot) {
 // The column core: part 0 of every body slot and back piece 0 a box each,
 // the hands' mesh also carrying the body skin's and the hair's boxes; the
 // body's part 1 in another colour; skins for the body, the hair and the
-// face. The single-batch renderer's textures carry white second and third
-// layers, which its layered material multiplies in.
+// face. The single-batch renderer's textures carry each slot's second and
+// third layers.
 std::string ColumnCore(int renderType) {
   static const char* const kGroups[kSlotBack] = {"tous",  "toushis", "mianjus", "shentis",
                                                  "shous", "jiaos",   "tuis"};
-  const std::string layers = renderType >= 1 ? " tex1=\"white.png\" tex2=\"white.png\"" : "";
-  const auto textures = [&](const std::string& file) {
+  const auto textures = [&](const std::string& file, uint32_t slot) {
+    const std::string layers =
+        renderType >= 1 ? " tex1=\"second" + std::to_string(slot) + ".png\" tex2=\"third.png\""
+                        : "";
     return " tex0=\"" + file + "\"" + layers + "/>";
   };
   std::string components;
   for (uint32_t s = 0; s < kSlotBack; ++s) {
     const std::string n = std::to_string(s);
-    components += std::string("<") + kGroups[s] + "><p id=\"0\" mesh=\"box" + n + ".cmf\"" +
-                  textures("slot" + n + ".png") +
-                  (s == kSlotBody ? "<p id=\"1\" mesh=\"box3.cmf\"" + textures("other.png") : "") +
-                  "</" + kGroups[s] + ">";
+    components +=
+        std::string("<") + kGroups[s] + "><p id=\"0\" mesh=\"box" + n + ".cmf\"" +
+        textures("slot" + n + ".png", s) +
+        (s == kSlotBody ? "<p id=\"1\" mesh=\"box3.cmf\"" + textures("other.png", s) : "") + "</" +
+        kGroups[s] + ">";
   }
   return "<player><skeleton file=\"avatar.csf\"/><components rendertype=\"" +
          std::to_string(renderType) + "\">" + components +
-         "</components><skins><pifus><s id=\"0\"" + textures("slot8.png") +
-         "</pifus><toufas><s id=\"0\"" + textures("slot9.png") +
+         "</components><skins><pifus><s id=\"0\"" + textures("slot8.png", kSlotBodySkin) +
+         "</pifus><toufas><s id=\"0\"" + textures("slot9.png", kSlotHair) +
          "</toufas><head><s id=\"0\" skin=\"face.skin\"/></head></skins>"
          "<pifengs><p id=\"0\" mesh=\"box7.cmf\"" +
-         textures("slot7.png") + "</pifengs></player>";
+         textures("slot7.png", kSlotBack) + "</pifengs></player>";
 }
 
 // The tint a renderer gives a slot's layer 0, and whether it copies with
@@ -183,7 +193,9 @@ class AvatarScreen : public CharacterScreen {
     for (uint32_t s = 0; s < kShownSlots; ++s)
       WritePattern(disk_.root() + "/slot" + std::to_string(s) + ".png", kSlotColours[s]);
     WritePattern(disk_.root() + "/other.png", kOtherBody);
-    WriteSolid(disk_.root() + "/white.png", Rgb{255, 255, 255}, kSource);
+    for (uint32_t s = 0; s < kShownSlots; ++s)
+      WriteSolid(disk_.root() + "/second" + std::to_string(s) + ".png", kSecondLayers[s], kSource);
+    WriteSolid(disk_.root() + "/third.png", kThirdLayer, kSource);
     WriteFaceSkin(disk_.root());
     for (int type : {0, 1})
       std::ofstream(disk_.root() + "/column" + std::to_string(type) + ".xml") << ColumnCore(type);
@@ -259,24 +271,6 @@ class AvatarScreen : public CharacterScreen {
     }
     EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 0);
     frames(1);
-  }
-  // Makes the single-batch renderer's second and third merged textures
-  // white throughout. Its batch has one set of texture coordinates, so on
-  // this device the layered material's second and third stages get none of
-  // their own and read those textures at their corner, outside any region.
-  void whitenLayers() {
-    auto* cv = dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer());
-    if (cv == nullptr) return;
-    orvix::utils::AutoRef<orvix::glrender::ITexture> white = orvix::glrender::GetOrCreateTexture(
-        view_.getDevice(), "/fig/white.png", orvix::glrender::kLayerSourceFlags, -1, 0);
-    ASSERT_TRUE(white && white->checkLoaded());
-    for (int layer : {1, 2}) {
-      orvix::glrender::ITexture* target = cv->layerTexture(layer);
-      ASSERT_NE(target, nullptr);
-      for (uint32_t y = 0; y < target->GetHeight(); y += kSource)
-        for (uint32_t x = 0; x < target->GetWidth(); x += kSource)
-          ASSERT_TRUE(target->UpdateTexImage(white.get(), 0, x, y, kSource, kSource, 0, 0));
-    }
   }
   // The merged texture the body samples.
   orvix::glrender::ITexture* merged() const {
@@ -386,13 +380,21 @@ std::vector<uint32_t> DifferingRegions(const Bytes& got, const Bytes& want, uint
   return differing;
 }
 
-// The colour the merged texel at a box's sample shows: the pattern's
-// first cell, tinted as the renderer tints the slot.
+// The colour a box shows: the merged texel at its sample, the pattern's
+// first cell tinted as the renderer tints the slot, times the slot's
+// second and third layers on the single-batch renderer.
 Rgb MergedColour(bool singleBatch, uint32_t slot, Rgb colour, const OwnerColours& owner) {
   auto bgra = Pattern(colour, 0, 0);
   const Tint tint = TintOf(singleBatch, slot, owner);
   if (tint.tinted) orvix::basic::ModulateColor(bgra.data(), 1, 1, tint.colour.data(), tint.mask);
-  return {bgra[2], bgra[1], bgra[0]};
+  Rgb shown{bgra[2], bgra[1], bgra[0]};
+  if (!singleBatch) return shown;
+  const auto times = [](uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(std::lround(a * b / 255.0));
+  };
+  for (const Rgb layer : {kSecondLayers[slot], kThirdLayer})
+    shown = {times(shown.r, layer.r), times(shown.g, layer.g), times(shown.b, layer.b)};
+  return shown;
 }
 
 TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
@@ -421,7 +423,6 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
     EXPECT_FALSE(anythingDrawn()) << "the body is absent while its merge is held";
     ASSERT_NE(merged(), nullptr);
     ASSERT_EQ(merged()->GetWidth(), c.side);
-    ASSERT_NO_FATAL_FAILURE(whitenLayers());
     const Bytes before = readBack(merged());
 
     // Once merged, each box shows its slot's colour as merged, and the
