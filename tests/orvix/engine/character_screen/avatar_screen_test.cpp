@@ -436,9 +436,10 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
       for (uint32_t s = 0; s < kShownSlots; ++s) {
         // The split renderer's head batch draws slot 0 with the face
         // skin's own material, not from the merged texture.
-        if (!c.singleBatch && s == kSlotHead) continue;
         const Rgb expected =
-            MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
+            !c.singleBatch && s == kSlotHead
+                ? kFace
+                : MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
         EXPECT_TRUE(same(colourOfSlot(s), expected))
             << "slot " << s << ": " << text(colourOfSlot(s)) << " for " << text(expected);
       }
