@@ -13,6 +13,13 @@
 // and a part change recolours only its box. A second avatar carries a
 // weapon on its back in peace and in its hand in battle: after "InBattle"
 // changes, the weapon's colour stands at the other bone's place on screen.
+#include <GL/gl.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include "npc_screen_fixture.h"
 #include "orvix/basic/block_compress.h"
 #include "orvix/engine/character/atlas_character_render.h"
@@ -21,6 +28,7 @@
 #include "orvix/engine/character/player_files.h"
 #include "orvix/engine/character/texture_merger.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_texture.h"
 
 namespace orvix::test {
@@ -215,9 +223,11 @@ class AvatarScreen : public CharacterScreen {
     std::ofstream(config_.root() + "/equiplook.xml")
         << "<looks><weapon id=\"1\" class=\"Ncharsimple\" file=\"/fig/blade.charsimple\""
            " pack=\"1\"/></looks>";
+    beforeDevice();
     ASSERT_TRUE(view_.open(kSide, kSide, false, 0));
     view_.getDevice()->SetObjectName("$RenderDevice");
   }
+  virtual void beforeDevice() {}
   void TearDown() override {
     Skin2Config::getInstance().SetTechName(13, Skin2Config::getInstance().defaultName());
     TextureMerger::getInstance().holdWorker(false);
@@ -257,20 +267,21 @@ class AvatarScreen : public CharacterScreen {
         avatar_, key,
         orvix::kernel::AttribValue(orvix::kernel::AttribVec4{{c[0], c[1], c[2], c[3]}})));
   }
-  void frames(int count) {
-    for (int n = 0; n < count; ++n) view_.renderScene(nullptr, nullptr, true);
+  // Frames drawn by this thread, or by the render thread while it runs.
+  void frames(int count, bool threaded = false) {
+    for (int n = 0; n < count; ++n) view_.renderScene(nullptr, nullptr, !threaded);
   }
   // Frames until no merge job of the avatar is outstanding, then one drawn
   // with the merged textures.
-  void settle() {
+  void settle(bool threaded = false) {
     for (int n = 0; n < 12 && (n < 2 || avatar_->getRenderer()->pendingMerges() != 0 ||
                                !avatar_->getRenderer()->pending().empty());
          ++n) {
-      frames(1);
+      frames(1, threaded);
       TextureMerger::getInstance().waitIdle();
     }
     EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 0);
-    frames(1);
+    frames(1, threaded);
   }
   // The merged texture the body samples.
   orvix::glrender::ITexture* merged() const {
@@ -504,6 +515,141 @@ TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
   updates();
   EXPECT_TRUE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade)) << "in the hand in battle";
   EXPECT_FALSE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade));
+}
+
+// The texture calls of the OpenGL device, counted by the thread that made
+// them before they reach OpenGL.
+std::mutex g_callsLock;
+std::map<std::thread::id, int> g_callsByThread;
+void CountCall() {
+  std::lock_guard<std::mutex> lock(g_callsLock);
+  ++g_callsByThread[std::this_thread::get_id()];
+}
+std::map<std::thread::id, int> TakeCalls() {
+  std::lock_guard<std::mutex> lock(g_callsLock);
+  return std::exchange(g_callsByThread, {});
+}
+void CountedBind(GLenum target, GLuint name) {
+  CountCall();
+  glBindTexture(target, name);
+}
+void CountedGen(GLsizei count, GLuint* names) {
+  CountCall();
+  glGenTextures(count, names);
+}
+void CountedDelete(GLsizei count, const GLuint* names) {
+  CountCall();
+  glDeleteTextures(count, names);
+}
+void CountedImage(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+  CountCall();
+  glTexImage2D(target, level, internal, width, height, border, format, type, pixels);
+}
+void CountedSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const void* pixels) {
+  CountCall();
+  glTexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
+void CountedParameter(GLenum target, GLenum name, GLint value) {
+  CountCall();
+  glTexParameteri(target, name, value);
+}
+void CountedStore(GLenum name, GLint value) {
+  CountCall();
+  glPixelStorei(name, value);
+}
+void CountedRead(GLenum target, GLint level, GLenum format, GLenum type, void* pixels) {
+  CountCall();
+  glGetTexImage(target, level, format, type, pixels);
+}
+
+// The device's textures are made with the counting calls in place.
+class AvatarThreads : public AvatarScreen {
+ protected:
+  void beforeDevice() override {
+    orvix::glrender::GLCapabilities& caps = *orvix::glrender::GetGLCapabilities();
+    for (const auto& [name, counted] : kCounted) {
+      real_.emplace_back(name, caps.entryPoint(name));
+      caps.setEntryPoint(name, counted);
+    }
+    TakeCalls();
+  }
+  void TearDown() override {
+    if (view_.isAsynRender()) view_.setAsynRender(false);
+    AvatarScreen::TearDown();
+    orvix::glrender::GLCapabilities& caps = *orvix::glrender::GetGLCapabilities();
+    for (const auto& [name, entry] : real_) caps.setEntryPoint(name, entry);
+  }
+  static std::thread::id worker() { return TextureMerger::getInstance().workerId(); }
+
+  inline static const std::pair<const char*, void*> kCounted[] = {
+      {"glBindTexture", reinterpret_cast<void*>(&CountedBind)},
+      {"glGenTextures", reinterpret_cast<void*>(&CountedGen)},
+      {"glDeleteTextures", reinterpret_cast<void*>(&CountedDelete)},
+      {"glTexImage2D", reinterpret_cast<void*>(&CountedImage)},
+      {"glTexSubImage2D", reinterpret_cast<void*>(&CountedSubImage)},
+      {"glTexParameteri", reinterpret_cast<void*>(&CountedParameter)},
+      {"glPixelStorei", reinterpret_cast<void*>(&CountedStore)},
+      {"glGetTexImage", reinterpret_cast<void*>(&CountedRead)}};
+  std::vector<std::pair<const char*, void*>> real_;
+};
+
+// The merge worker copies only the processor copies: every texture call,
+// the uploads of what it merged among them, comes from the thread holding
+// the context, this one or the render thread while that draws. The pool's
+// textures go back to the device through its jobs while the render thread
+// draws.
+TEST_F(AvatarThreads, NoTextureCallLeavesTheThreadHoldingTheContext) {
+  const std::thread::id self = std::this_thread::get_id();
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type == 0 ? "split renderer" : "single-batch renderer");
+    Skin2Config& config = Skin2Config::getInstance();
+    config.SetTechName(13, type == 1 ? "layered" : config.defaultName());
+    // Drawn by this thread.
+    ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/column" + std::to_string(type) + ".xml"));
+    settle();
+    ASSERT_TRUE(TextureMerger::getInstance().running());
+    closeAvatar();
+    frames(1);
+    std::map<std::thread::id, int> calls = TakeCalls();
+    EXPECT_EQ(calls.count(worker()), 0u) << "calls on the merge worker";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.begin()->first, self);
+
+    // Drawn by the render thread: this thread collects and makes the
+    // avatar's textures, and calls nothing.
+    view_.setAsynRender(true);
+    ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/column" + std::to_string(type) + ".xml"));
+    avatar_->setPart(kSlotBody, 1);
+    settle(true);
+    calls = TakeCalls();
+    EXPECT_EQ(calls.count(worker()), 0u) << "calls on the merge worker";
+    EXPECT_EQ(calls.count(self), 0u) << "calls beside the render thread";
+    EXPECT_EQ(calls.size(), 1u);
+    const std::string name = merged()->GetName();
+    closeAvatar();
+    // A frame of this thread beside the render thread: no frame of the
+    // render thread is under way and every device job has run.
+    frames(1);
+    ASSERT_EQ(view_.pendingDeviceJobs(), 0u);
+    // The pool's textures go to the device's free as jobs of the render
+    // thread, one each, which it runs before its next frame; the device
+    // then holds them until they expire.
+    CharacterTexturePool& pool = CharacterTexturePool::instance();
+    const size_t made = pool.madeCount(CharacterTexturePool::sizeKey(512, 512, 0)) +
+                        pool.madeCount(CharacterTexturePool::sizeKey(1024, 128, 0)) +
+                        pool.madeCount(CharacterTexturePool::sizeKey(1024, 1024, 0));
+    ASSERT_GE(made, 1u);
+    pool.clear();
+    EXPECT_EQ(view_.pendingDeviceJobs(), made);
+    TakeCalls();
+    frames(2, true);
+    EXPECT_EQ(TakeCalls().count(self), 0u);
+    view_.setAsynRender(false);
+    EXPECT_TRUE(view_.getDevice()->FindTexture(name.c_str())) << name;
+    TakeCalls();
+  }
 }
 
 }  // namespace
