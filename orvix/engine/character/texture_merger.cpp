@@ -105,6 +105,7 @@ void TextureMerger::run(std::stop_token stop) {
       job.renderer->busy_ = false;
       busyOn_ = nullptr;
     }
+    ++copies_;
     idle_.notify_all();
     // The character may go with this reference; its renderer's shutdown
     // then finds the worker copying nothing.

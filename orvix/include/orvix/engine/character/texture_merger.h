@@ -49,13 +49,14 @@ class TextureMerger {
   // Test hooks: a held worker takes no job (a copy under way finishes);
   // the number of queued jobs; whether a worker runs; waits until the
   // worker has nothing it may take and copies nothing; cancels waiting;
-  // the worker's thread.
+  // the worker's thread; the copies run since the process started.
   void holdWorker(bool hold);
   size_t queuedJobs();
   bool running();
   void waitIdle();
   int cancelsWaiting() const { return cancelsWaiting_.load(); }
   std::thread::id workerId() const { return worker_.get_id(); }
+  uint64_t copiesRun() const { return copies_.load(); }
 
  private:
   struct MergeJob {
@@ -82,6 +83,7 @@ class TextureMerger {
   // The renderer the worker copies for now, or null.
   CharacterRender* busyOn_ = nullptr;
   std::atomic<int> cancelsWaiting_{0};
+  std::atomic<uint64_t> copies_{0};
 };
 
 // The character-texture reduction shift of the display settings: merged
