@@ -28,36 +28,23 @@
 #include <vector>
 
 #include "bench_display.h"
+#include "character_screen/character_drawing_setup.h"
 #include "orvix/basic/pixel_format.h"
-#include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/atlas_character_render.h"
 #include "orvix/engine/character/atlas_layout.h"
-#include "orvix/engine/character/character_classes.h"
 #include "orvix/engine/character/character_player.h"
-#include "orvix/engine/character/icharacter.h"
-#include "orvix/engine/character/ncharsimple.h"
 #include "orvix/engine/character/player_files.h"
 #include "orvix/engine/character/texture_merger.h"
-#include "orvix/engine/engine_classes.h"
 #include "orvix/engine/group.h"
-#include "orvix/engine/material/material_script.h"
-#include "orvix/engine/material/skin2.h"
-#include "orvix/engine/node_script.h"
 #include "orvix/engine/scene_io.h"
 #include "orvix/engine/view.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gl_texture.h"
-#include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/flat_objects.h"
-#include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "quiet_log.h"
-#include "script/lua_manager.h"
-#include "script/lua_util.h"
-#include "script/math_script.h"
-#include "script/object_script.h"
 #include "support/scene_xml_writer.h"
 #include "support/temp_dir.h"
 #include "support/x_display_server.h"
@@ -248,20 +235,8 @@ void WriteSolidPng(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
 // "/skin2"; false when something is missing.
 bool Prepare(const orvix::test::TempDir& figures, const orvix::test::TempDir& config) {
   orvix::bench::KeepKernelLogPrivate();
-  q5Kernel_GetKernelServer()->Initialize();
-  orvix::glrender::RegisterRenderClasses();
-  orvix::basic::RegisterImageClasses();
-  Skin2::registerClass();
-  registerEngineObjectTypes();
-  RegisterCharacterLoaderClasses();
-  q5Kernel_RegisterObjectType("Ncharsimple", &createEngineObject<Ncharsimple>,
-                              &destroyEngineObject<Ncharsimple>,
-                              &Ncharsimple::Ncharsimple_ScriptInterface::instance());
-  SetPlayerEngineClasses();
-  for (const char* name : {"EquipLook", "CoreCharacterPlayer", "CharacterPlayer"}) {
-    const EngineClassEntry entry = engineClassEntry(engineClassIndex(name));
-    q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
-  }
+  orvix::test::RegisterCharacterDrawingClasses();
+  orvix::test::RegisterPlayerClasses();
   orvix::test::WriteFigureFiles(figures);
   orvix::test::WritePlayerFiles(figures);
   const std::string root = figures.root() + "/";
@@ -283,14 +258,7 @@ bool Prepare(const orvix::test::TempDir& figures, const orvix::test::TempDir& co
     return false;
   orvix::kernel::ResLoader::instance().setAsyncLoad(false);
   orvix::glrender::g_FrameTick = 1;
-  lua_State* L = LuaManager::getInstance()->getMainState();
-  orvix::script::regObjectScript(L);
-  orvix::script::regMathTypes(L);
-  registerSkin2Interface(L);
-  RegisterCharacterScripts(L);
-  registerNodeScripts(L);
-  RegisterSimpleCharacterScripts(L);
-  return LuaUtil::DoFile("/skin2/character/character_materials.lua");
+  return orvix::test::LoadCharacterMaterials();
 }
 
 // Whether the avatar's next collection draws its body with the skin.

@@ -184,11 +184,7 @@ class AvatarScreen : public CharacterScreen {
  protected:
   void SetUp() override {
     CharacterScreen::SetUp();
-    for (const char* name : {"EquipLook", "CoreCharacterPlayer", "CharacterPlayer"}) {
-      SetPlayerEngineClasses();
-      const EngineClassEntry entry = engineClassEntry(engineClassIndex(name));
-      q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
-    }
+    RegisterPlayerClasses();
     WritePlayerFiles(disk_);
     for (uint32_t s = 0; s < kSlotBack + 1; ++s) {
       auto* mesh = new CalCoreMesh();

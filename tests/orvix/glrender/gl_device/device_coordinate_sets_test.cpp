@@ -10,17 +10,6 @@ namespace {
 
 using CoordinateSets = GLDeviceTest;
 
-// A 2×2 texture, texel (0, 0) first, sampled without filtering.
-GLuint Texture2x2(const uint8_t (&texels)[4][4]) {
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-  return name;
-}
-
 constexpr uint32_t kSet1 = 0x20000000u;  // two components of set 1
 constexpr uint32_t kOneSet = STREAM_POSITION | 0x80000000u;
 constexpr uint32_t kTwoSets = kOneSet | kSet1;
@@ -30,11 +19,9 @@ TEST_F(CoordinateSets, AStageWithoutItsOwnSetReadsTheFirst) {
   // Stage 0 replaces with its texture, stages 1 and 2 modulate theirs in.
   // Set 0 points every vertex at texel (1, 1), set 1 at texel (0, 1); the
   // corner texel (0, 0) that coordinates of none would read is black.
-  const uint8_t base[4][4] = {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {200, 240, 160, 255}};
-  const uint8_t second[4][4] = {
-      {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 128, 255, 255}, {128, 255, 255, 255}};
-  const uint8_t third[4][4] = {
-      {0, 0, 0, 255}, {0, 0, 0, 255}, {255, 255, 255, 255}, {255, 255, 128, 255}};
+  const uint8_t base[16] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 240, 160, 255};
+  const uint8_t second[16] = {0, 0, 0, 255, 0, 0, 0, 255, 255, 128, 255, 255, 128, 255, 255, 255};
+  const uint8_t third[16] = {0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 128, 255};
   const GLuint textures[3] = {Texture2x2(base), Texture2x2(second), Texture2x2(third)};
   for (int stage = 0; stage < 3; ++stage) {
     device->ActivateTextureLayer(stage);
