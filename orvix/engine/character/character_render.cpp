@@ -142,7 +142,7 @@ bool CharacterRenderCommon::setSlotSkin(IRenderDevice* device, int32_t slot, con
       record.material.reset();
     }
   } else if (skin.kind == 0) {
-    Skin::Ref made = Skin::createSkin(device, directory.c_str(), file, 0, loadPriority(), 0);
+    Skin::Ref made = Skin::createSkin(device, directory.c_str(), file, loadPriority(), 0, 0);
     if (made) {
       PendingSkin& record = pendingFor(slot, 0);
       record.skin = made;

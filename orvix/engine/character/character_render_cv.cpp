@@ -166,7 +166,7 @@ bool AtlasCharacterRender::requestSkinFile(IRenderDevice* device, int32_t slot,
   const std::string directory =
       owner_ != nullptr && owner_->getCore() != nullptr ? owner_->getCore()->baseDirectory() : "";
   Skin::Ref made =
-      Skin::createSkin(device, directory.c_str(), skin.files[0].c_str(), flags, loadPriority(), 0);
+      Skin::createSkin(device, directory.c_str(), skin.files[0].c_str(), loadPriority(), flags, 0);
   if (made) {
     PendingSkin& record = pendingFor(slot, 0);
     record.skin = made;

@@ -2,10 +2,12 @@
 #include "orvix/engine/character/texture_merger.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "orvix/basic/pixel_format.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/character/character_render.h"
+#include "orvix/engine/view.h"
 #include "orvix/glrender/render_device.h"
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/logger.h"
@@ -103,6 +105,7 @@ void TextureMerger::run(std::stop_token stop) {
       job.renderer->busy_ = false;
       busyOn_ = nullptr;
     }
+    ++copies_;
     idle_.notify_all();
     // The character may go with this reference; its renderer's shutdown
     // then finds the worker copying nothing.
@@ -170,6 +173,22 @@ orvix::glrender::IRenderDevice* renderDevice(AutorefObject& holder) {
 constexpr uint32_t kMergedTextureFlags = 0x90;
 constexpr size_t kFreeKept = 8;
 
+// Hands the pool's reference of a texture to the device's free, where the
+// device keeps its texture lists: a device job while a render thread
+// draws, at once otherwise. The job holds that one reference until the
+// device has taken the texture, so the device sees it held by the pool
+// alone.
+void freeOnDevice(AutoRef<ITexture> texture) {
+  auto held = std::make_shared<AutoRef<ITexture>>(std::move(texture));
+  View::DeviceJob job = [held](orvix::glrender::IRenderDevice*) {
+    AutorefObject holder;
+    if (orvix::glrender::IRenderDevice* device = renderDevice(holder))
+      device->FreeTexture(held->get());
+    held->reset();
+  };
+  if (!PostRenderThreadJob(job)) job(nullptr);
+}
+
 }  // namespace
 
 int32_t GetCharacterTextureShift() { return g_textureShift.load(); }
@@ -220,21 +239,19 @@ void CharacterTexturePool::release(ITexture* texture) {
   if (made == found.made.end()) return;
   if (std::find(found.free.begin(), found.free.end(), texture) != found.free.end()) return;
   if (found.free.size() > kFreeKept) {
-    AutorefObject holder;
-    if (orvix::glrender::IRenderDevice* device = renderDevice(holder)) device->FreeTexture(texture);
+    AutoRef<ITexture> pools = std::move(*made);
     found.made.erase(made);
+    freeOnDevice(std::move(pools));
     return;
   }
   found.free.push_back(texture);
 }
 
 void CharacterTexturePool::clear() {
-  AutorefObject holder;
-  orvix::glrender::IRenderDevice* device = renderDevice(holder);
-  for (auto& [key, found] : entries_)
-    for (const AutoRef<ITexture>& texture : found.made)
-      if (device != nullptr) device->FreeTexture(texture.get());
-  entries_.clear();
+  std::map<uint32_t, Entry> entries;
+  entries.swap(entries_);
+  for (auto& [key, found] : entries)
+    for (AutoRef<ITexture>& texture : found.made) freeOnDevice(std::move(texture));
 }
 
 void CharacterTexturePool::dump() {

@@ -301,6 +301,10 @@ class IGLDevice : public IRenderDevice {
   void DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices, int startIndex,
                 IGLDisplayList* list, int baseVertex = 0);
   void BindIndices(IIndexArray* indices);
+  // Before a draw: every texture layer that the pass may sample and whose
+  // own coordinate set the streams lack reads set 0, so a batch with one
+  // set of coordinates feeds all its stages alike.
+  void LendFirstSet();
   // Before an array draw: a stream without colours has white vertices (the
   // global colour) and lit ones take the material alone; with colours, the
   // asked-for material colour follows them.
@@ -425,6 +429,20 @@ class IGLDevice : public IRenderDevice {
   // The generic attribute arrays switched on, by location.
   uint32_t genericArrays_ = 0;
   uint32_t streamMask_ = 0;
+  // Where set 0's coordinates were last pointed (buffer object name, 0 for
+  // client memory), and the layers reading them in place of their own.
+  struct FirstSet {
+    bool present = false;
+    bool object = false;
+    uint32_t buffer = 0;
+    const void* data = nullptr;
+    GLint components = 0;
+    GLsizei stride = 0;
+  };
+  FirstSet firstSet_;
+  uint32_t lentLayers_ = 0;
+  // Set 0 as the lent layers were last pointed at it.
+  FirstSet lentSet_;
   // The last mask ApplyClientArrays worked through and what it left.
   uint32_t appliedMask_ = 0;
   uint32_t appliedArrays_ = ~0u;

@@ -76,6 +76,7 @@ void IGLDevice::DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray
                          int startIndex, IGLDisplayList* list, int baseVertex) {
   if (kind == PassDraw::kList) return glCallList(list->GetName());
   PrepareVertexColour();
+  LendFirstSet();
   if (kind == PassDraw::kArrays) return gl_.drawArrays(mode, 0, elements);
   const void* first = indices->GetIndexBuffer()->GetIndexArrayDataPointer(indices, startIndex);
   if (baseVertex != 0)

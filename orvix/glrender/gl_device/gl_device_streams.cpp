@@ -5,6 +5,8 @@
 // attributes, and without them a program would read only the position. The
 // skinned stream (position, three weights, four bone slots in 28 bytes) is
 // the position array with the weights and slots as generic attributes.
+#include <algorithm>
+
 #include "arrays/array_managers.h"
 #include "arrays/vertex_buffer.h"
 #include "gl_device/gl_device.h"
@@ -71,6 +73,7 @@ bool IGLDevice::SwitchClientArray(int stream, bool on) {
     gl_.disableClientState(StreamArray(stream));
     enabledArrays_ &= ~bits;
   }
+  if (stream >= kLayer0) lentLayers_ &= ~(1u << (stream - kLayer0));
   if (const int location = GenericLocation(stream); location >= 0) SwitchGeneric(location, on);
   if (stream == kPosition && !on) {
     SwitchGeneric(kBlendWeightLocation, false);
@@ -147,11 +150,12 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
   if (array == nullptr && (WholeStreams(streamMask) & (enabledArrays_ | streamMask_)) == 0) return;
   uint32_t effective = streamMask;
   GLsizei stride = 0;
+  IVertexBuffer* buffer = nullptr;
   if (array != nullptr) {
     effective = array->GetFormat();
     if (streamMask != 0) effective &= streamMask;
     stride = static_cast<GLsizei>(array->GetVertexSize());
-    IVertexBuffer* buffer = array->GetVertexBuffer();
+    buffer = array->GetVertexBuffer();
     // Pointers into client memory need no buffer object bound.
     if (buffer->store().isObject())
       buffer->Bind();
@@ -174,6 +178,7 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
     if (array == nullptr) {
       SwitchClientArray(stream, false);
       streamMask_ &= ~StreamBits(stream);
+      if (layer == 0) firstSet_.present = false;
       continue;
     }
     // The skinned stream lies at the start of its vertex.
@@ -185,6 +190,7 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
     if (data == kNoCommonBit) {
       SwitchClientArray(stream, false);
       streamMask_ &= ~StreamBits(stream);
+      if (layer == 0) firstSet_.present = false;
       continue;
     }
     SwitchClientArray(stream, true);
@@ -228,10 +234,47 @@ void IGLDevice::SetStreamSource(IVertexArray* array, uint32_t streamMask) {
         const auto components = static_cast<GLint>(bits >> (30 - 2 * layer));
         glTexCoordPointer(components, GL_FLOAT, stride, data);
         PointGeneric(location, components, GL_FLOAT, false, stride, data);
+        if (layer == 0)
+          firstSet_ = {true,  buffer->store().isObject(), buffer->store().name(), data, components,
+                       stride};
       }
     }
     streamMask_ |= StreamBits(stream);
   }
+}
+
+void IGLDevice::LendFirstSet() {
+  if (!multitexture_ || gl_.clientActiveTexture == nullptr) return;
+  const int layers = std::min<int>(textureUnits_, kMaxLayers);
+  uint32_t lend = 0;
+  const uint32_t first = StreamBits(kLayer0);
+  if (firstSet_.present && (streamMask_ & first) != 0 && (enabledArrays_ & first) != 0)
+    for (int layer = 1; layer < layers; ++layer)
+      if ((streamMask_ & StreamBits(kLayer0 + layer)) == 0 && (unitsInUse_ & (1u << layer)) != 0)
+        lend |= 1u << layer;
+  const bool moved = firstSet_.buffer != lentSet_.buffer || firstSet_.data != lentSet_.data ||
+                     firstSet_.components != lentSet_.components ||
+                     firstSet_.stride != lentSet_.stride || firstSet_.object != lentSet_.object;
+  const uint32_t point = moved ? lend : lend & ~lentLayers_;
+  const uint32_t drop = lentLayers_ & ~lend;
+  if (point == 0 && drop == 0) return;
+  // The lent arrays are the layers' client arrays alone: their own streams
+  // (enabledArrays_) and the programs' generic attributes stay as they are.
+  if (point != 0 && vertexArrays_)
+    vertexArrays_->target().bind(firstSet_.object ? firstSet_.buffer : 0);
+  for (int layer = 1; layer < layers; ++layer) {
+    const uint32_t bit = 1u << layer;
+    if ((point & bit) == 0 && (drop & bit) == 0) continue;
+    gl_.clientActiveTexture(GL_TEXTURE0 + layer);
+    if ((drop & bit) != 0) {
+      gl_.disableClientState(GL_TEXTURE_COORD_ARRAY);
+      continue;
+    }
+    if ((lentLayers_ & bit) == 0) gl_.enableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(firstSet_.components, GL_FLOAT, firstSet_.stride, firstSet_.data);
+  }
+  lentLayers_ = lend;
+  lentSet_ = firstSet_;
 }
 
 void IGLDevice::SetStreamMask(uint32_t mask) { streamMask_ = mask; }

@@ -32,6 +32,7 @@ using Bytes = std::vector<uint8_t>;
 class AtlasAvatar : public FigureCharacter, public orvix::engine::AvatarBodyFlags {
  public:
   orvix::engine::CharacterRender* createRenderer() override {
+    if (common) return FigureCharacter::createRenderer();
     if (cv) return new CharacterRenderCv(this);
     return new CharacterRenderS2(this);
   }
@@ -39,6 +40,7 @@ class AtlasAvatar : public FigureCharacter, public orvix::engine::AvatarBodyFlag
   bool bodyBigSleeve() const override { return false; }
   bool bodyRobeOrBigTrousers() const override { return false; }
   bool cv = true;
+  bool common = false;
   bool robe = false;
 };
 
@@ -79,13 +81,14 @@ class AtlasScreen : public CharacterScreen {
   }
   // An avatar on the figure with the torso (slot 0), arm (slot 1, part 6)
   // and head (slot 2) meshes attached.
-  void makeAvatar(bool cv) {
+  void makeAvatar(bool cv, bool common = false) {
     avatar_ = nullptr;
     core_ = orvix::utils::AutoRef<FigureCore>(q5Kernel_CreateObject("FigureCore"));
     core_->setSkeletonFile("/fig/figure.csf");
     orvix::kernel::ResLoader::instance().load(core_.get(), true);
     avatar_ = orvix::utils::AutoRef<AtlasAvatar>(q5Kernel_CreateObject("AtlasAvatar"));
     avatar_->cv = cv;
+    avatar_->common = common;
     ASSERT_TRUE(avatar_->create(core_.get()));
     ASSERT_TRUE(avatar_->attachMesh("/fig/torso.cmf", 0));
     ASSERT_TRUE(avatar_->attachMesh("/fig/arm.cmf", 6));
@@ -314,6 +317,43 @@ TEST_F(AtlasScreen, SkinKindsTheRenderersDoNotTakeAreRefused) {
     EXPECT_TRUE(log.contains("::setSlotSkin] Invalid slot -1.\r\n"));
     // A region without texels copies nothing and counts as done.
     EXPECT_FALSE(avatar_->getRenderer()->setTex(10, 0, nullptr, nullptr));
+  }
+}
+
+// A skin file is asked for at the avatar's load priority, its textures
+// forced to the slot's creation flags: the atlas renderers keep their skins'
+// textures on the processor to merge them (0x280010), except the face skin
+// of the split renderer, which its head batch draws from OpenGL (0x10); the
+// common renderer forces none.
+TEST_F(AtlasScreen, SkinFilesTakeTheSlotsCreationFlagsAndTheAvatarsPriority) {
+  struct Case {
+    const char* renderer;
+    bool cv, common;
+    int32_t slot;
+    uint32_t forced;
+  };
+  const Case cases[] = {{"single-batch", true, false, 2, 0x280010},
+                        {"single-batch", true, false, 11, 0x280010},
+                        {"split", false, false, 2, 0x280010},
+                        {"split", false, false, 11, 0x10},
+                        {"common", false, true, 2, 0}};
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.renderer) + " slot " + std::to_string(c.slot));
+    makeAvatar(c.cv, c.common);
+    avatar_->setAttribPriority(100);
+    orvix::engine::SkinInfo file;
+    file.kind = 0;
+    // A path of its own each time: skins are shared by path.
+    file.files = {"/fig/flags" + std::to_string(++made) + ".skin"};
+    ASSERT_TRUE(avatar_->getRenderer()->setSlotSkin(view_.getDevice(), c.slot, file));
+    const orvix::engine::Skin* skin = nullptr;
+    for (const orvix::engine::PendingSkin& record : avatar_->getRenderer()->pending())
+      if (record.slot == c.slot && record.layer == 0) skin = record.skin.get();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->textureFlags(), static_cast<uint32_t>(100 - 4096));
+    EXPECT_EQ(skin->textureOptionA(), c.forced);
+    EXPECT_EQ(skin->textureOptionB(), 0u);
   }
 }
 

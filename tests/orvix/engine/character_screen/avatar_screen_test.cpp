@@ -13,6 +13,13 @@
 // and a part change recolours only its box. A second avatar carries a
 // weapon on its back in peace and in its hand in battle: after "InBattle"
 // changes, the weapon's colour stands at the other bone's place on screen.
+#include <GL/gl.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include "npc_screen_fixture.h"
 #include "orvix/basic/block_compress.h"
 #include "orvix/engine/character/atlas_character_render.h"
@@ -21,8 +28,8 @@
 #include "orvix/engine/character/player_files.h"
 #include "orvix/engine/character/texture_merger.h"
 #include "orvix/engine/material/skin2_config.h"
+#include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_texture.h"
-#include "orvix/glrender/texture_lookup.h"
 
 namespace orvix::test {
 namespace {
@@ -47,6 +54,14 @@ constexpr Rgb kSlotColours[kShownSlots] = {
     {220, 40, 40},  {40, 220, 40},  {40, 40, 220},   {220, 220, 40},  {220, 40, 220},
     {40, 220, 220}, {240, 140, 30}, {200, 200, 200}, {230, 180, 150}, {120, 200, 90}};
 constexpr Rgb kOtherBody = {120, 60, 10};
+// The single-batch renderer's second and third layers of each slot, solid,
+// which its layered material multiplies in: the second layers differ from
+// slot to slot, so a box shows its own only when every stage reads the
+// batch's one set of coordinates.
+constexpr Rgb kSecondLayers[kShownSlots] = {
+    {255, 255, 255}, {255, 160, 255}, {160, 255, 255}, {255, 255, 160}, {200, 255, 200},
+    {255, 200, 200}, {200, 200, 255}, {255, 128, 128}, {128, 255, 128}, {128, 128, 255}};
+constexpr Rgb kThirdLayer = {255, 224, 192};
 constexpr Rgb kFace = {90, 30, 160};
 constexpr Rgb kBlade = {250, 250, 60};
 // The owner's hair and skin colours, red first.
@@ -121,30 +136,33 @@ CalCoreSubmesh* ColumnBox(uint32_t slot) {
 // The column core: part 0 of every body slot and back piece 0 a box each,
 // the hands' mesh also carrying the body skin's and the hair's boxes; the
 // body's part 1 in another colour; skins for the body, the hair and the
-// face. The single-batch renderer's textures carry white second and third
-// layers, which its layered material multiplies in.
+// face. The single-batch renderer's textures carry each slot's second and
+// third layers.
 std::string ColumnCore(int renderType) {
   static const char* const kGroups[kSlotBack] = {"tous",  "toushis", "mianjus", "shentis",
                                                  "shous", "jiaos",   "tuis"};
-  const std::string layers = renderType >= 1 ? " tex1=\"white.png\" tex2=\"white.png\"" : "";
-  const auto textures = [&](const std::string& file) {
+  const auto textures = [&](const std::string& file, uint32_t slot) {
+    const std::string layers =
+        renderType >= 1 ? " tex1=\"second" + std::to_string(slot) + ".png\" tex2=\"third.png\""
+                        : "";
     return " tex0=\"" + file + "\"" + layers + "/>";
   };
   std::string components;
   for (uint32_t s = 0; s < kSlotBack; ++s) {
     const std::string n = std::to_string(s);
-    components += std::string("<") + kGroups[s] + "><p id=\"0\" mesh=\"box" + n + ".cmf\"" +
-                  textures("slot" + n + ".png") +
-                  (s == kSlotBody ? "<p id=\"1\" mesh=\"box3.cmf\"" + textures("other.png") : "") +
-                  "</" + kGroups[s] + ">";
+    components +=
+        std::string("<") + kGroups[s] + "><p id=\"0\" mesh=\"box" + n + ".cmf\"" +
+        textures("slot" + n + ".png", s) +
+        (s == kSlotBody ? "<p id=\"1\" mesh=\"box3.cmf\"" + textures("other.png", s) : "") + "</" +
+        kGroups[s] + ">";
   }
   return "<player><skeleton file=\"avatar.csf\"/><components rendertype=\"" +
          std::to_string(renderType) + "\">" + components +
-         "</components><skins><pifus><s id=\"0\"" + textures("slot8.png") +
-         "</pifus><toufas><s id=\"0\"" + textures("slot9.png") +
+         "</components><skins><pifus><s id=\"0\"" + textures("slot8.png", kSlotBodySkin) +
+         "</pifus><toufas><s id=\"0\"" + textures("slot9.png", kSlotHair) +
          "</toufas><head><s id=\"0\" skin=\"face.skin\"/></head></skins>"
          "<pifengs><p id=\"0\" mesh=\"box7.cmf\"" +
-         textures("slot7.png") + "</pifengs></player>";
+         textures("slot7.png", kSlotBack) + "</pifengs></player>";
 }
 
 // The tint a renderer gives a slot's layer 0, and whether it copies with
@@ -166,11 +184,7 @@ class AvatarScreen : public CharacterScreen {
  protected:
   void SetUp() override {
     CharacterScreen::SetUp();
-    for (const char* name : {"EquipLook", "CoreCharacterPlayer", "CharacterPlayer"}) {
-      SetPlayerEngineClasses();
-      const EngineClassEntry entry = engineClassEntry(engineClassIndex(name));
-      q5Kernel_RegisterObjectType(name, entry.create, entry.destroy, entry.typeId);
-    }
+    RegisterPlayerClasses();
     WritePlayerFiles(disk_);
     for (uint32_t s = 0; s < kSlotBack + 1; ++s) {
       auto* mesh = new CalCoreMesh();
@@ -183,7 +197,9 @@ class AvatarScreen : public CharacterScreen {
     for (uint32_t s = 0; s < kShownSlots; ++s)
       WritePattern(disk_.root() + "/slot" + std::to_string(s) + ".png", kSlotColours[s]);
     WritePattern(disk_.root() + "/other.png", kOtherBody);
-    WriteSolid(disk_.root() + "/white.png", Rgb{255, 255, 255}, kSource);
+    for (uint32_t s = 0; s < kShownSlots; ++s)
+      WriteSolid(disk_.root() + "/second" + std::to_string(s) + ".png", kSecondLayers[s], kSource);
+    WriteSolid(disk_.root() + "/third.png", kThirdLayer, kSource);
     WriteFaceSkin(disk_.root());
     for (int type : {0, 1})
       std::ofstream(disk_.root() + "/column" + std::to_string(type) + ".xml") << ColumnCore(type);
@@ -203,9 +219,11 @@ class AvatarScreen : public CharacterScreen {
     std::ofstream(config_.root() + "/equiplook.xml")
         << "<looks><weapon id=\"1\" class=\"Ncharsimple\" file=\"/fig/blade.charsimple\""
            " pack=\"1\"/></looks>";
+    beforeDevice();
     ASSERT_TRUE(view_.open(kSide, kSide, false, 0));
     view_.getDevice()->SetObjectName("$RenderDevice");
   }
+  virtual void beforeDevice() {}
   void TearDown() override {
     Skin2Config::getInstance().SetTechName(13, Skin2Config::getInstance().defaultName());
     TextureMerger::getInstance().holdWorker(false);
@@ -245,38 +263,21 @@ class AvatarScreen : public CharacterScreen {
         avatar_, key,
         orvix::kernel::AttribValue(orvix::kernel::AttribVec4{{c[0], c[1], c[2], c[3]}})));
   }
-  void frames(int count) {
-    for (int n = 0; n < count; ++n) view_.renderScene(nullptr, nullptr, true);
+  // Frames drawn by this thread, or by the render thread while it runs.
+  void frames(int count, bool threaded = false) {
+    for (int n = 0; n < count; ++n) view_.renderScene(nullptr, nullptr, !threaded);
   }
   // Frames until no merge job of the avatar is outstanding, then one drawn
   // with the merged textures.
-  void settle() {
+  void settle(bool threaded = false) {
     for (int n = 0; n < 12 && (n < 2 || avatar_->getRenderer()->pendingMerges() != 0 ||
                                !avatar_->getRenderer()->pending().empty());
          ++n) {
-      frames(1);
+      frames(1, threaded);
       TextureMerger::getInstance().waitIdle();
     }
     EXPECT_EQ(avatar_->getRenderer()->pendingMerges(), 0);
-    frames(1);
-  }
-  // Makes the single-batch renderer's second and third merged textures
-  // white throughout. Its batch has one set of texture coordinates, so on
-  // this device the layered material's second and third stages get none of
-  // their own and read those textures at their corner, outside any region.
-  void whitenLayers() {
-    auto* cv = dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer());
-    if (cv == nullptr) return;
-    orvix::utils::AutoRef<orvix::glrender::ITexture> white = orvix::glrender::GetOrCreateTexture(
-        view_.getDevice(), "/fig/white.png", orvix::glrender::kLayerSourceFlags, -1, 0);
-    ASSERT_TRUE(white && white->checkLoaded());
-    for (int layer : {1, 2}) {
-      orvix::glrender::ITexture* target = cv->layerTexture(layer);
-      ASSERT_NE(target, nullptr);
-      for (uint32_t y = 0; y < target->GetHeight(); y += kSource)
-        for (uint32_t x = 0; x < target->GetWidth(); x += kSource)
-          ASSERT_TRUE(target->UpdateTexImage(white.get(), 0, x, y, kSource, kSource, 0, 0));
-    }
+    frames(1, threaded);
   }
   // The merged texture the body samples.
   orvix::glrender::ITexture* merged() const {
@@ -386,13 +387,21 @@ std::vector<uint32_t> DifferingRegions(const Bytes& got, const Bytes& want, uint
   return differing;
 }
 
-// The colour the merged texel at a box's sample shows: the pattern's
-// first cell, tinted as the renderer tints the slot.
+// The colour a box shows: the merged texel at its sample, the pattern's
+// first cell tinted as the renderer tints the slot, times the slot's
+// second and third layers on the single-batch renderer.
 Rgb MergedColour(bool singleBatch, uint32_t slot, Rgb colour, const OwnerColours& owner) {
   auto bgra = Pattern(colour, 0, 0);
   const Tint tint = TintOf(singleBatch, slot, owner);
   if (tint.tinted) orvix::basic::ModulateColor(bgra.data(), 1, 1, tint.colour.data(), tint.mask);
-  return {bgra[2], bgra[1], bgra[0]};
+  Rgb shown{bgra[2], bgra[1], bgra[0]};
+  if (!singleBatch) return shown;
+  const auto times = [](uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(std::lround(a * b / 255.0));
+  };
+  for (const Rgb layer : {kSecondLayers[slot], kThirdLayer})
+    shown = {times(shown.r, layer.r), times(shown.g, layer.g), times(shown.b, layer.b)};
+  return shown;
 }
 
 TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
@@ -421,7 +430,6 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
     EXPECT_FALSE(anythingDrawn()) << "the body is absent while its merge is held";
     ASSERT_NE(merged(), nullptr);
     ASSERT_EQ(merged()->GetWidth(), c.side);
-    ASSERT_NO_FATAL_FAILURE(whitenLayers());
     const Bytes before = readBack(merged());
 
     // Once merged, each box shows its slot's colour as merged, and the
@@ -435,9 +443,10 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
       for (uint32_t s = 0; s < kShownSlots; ++s) {
         // The split renderer's head batch draws slot 0 with the face
         // skin's own material, not from the merged texture.
-        if (!c.singleBatch && s == kSlotHead) continue;
         const Rgb expected =
-            MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
+            !c.singleBatch && s == kSlotHead
+                ? kFace
+                : MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
         EXPECT_TRUE(same(colourOfSlot(s), expected))
             << "slot " << s << ": " << text(colourOfSlot(s)) << " for " << text(expected);
       }
@@ -502,6 +511,141 @@ TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
   updates();
   EXPECT_TRUE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade)) << "in the hand in battle";
   EXPECT_FALSE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade));
+}
+
+// The texture calls of the OpenGL device, counted by the thread that made
+// them before they reach OpenGL.
+std::mutex g_callsLock;
+std::map<std::thread::id, int> g_callsByThread;
+void CountCall() {
+  std::lock_guard<std::mutex> lock(g_callsLock);
+  ++g_callsByThread[std::this_thread::get_id()];
+}
+std::map<std::thread::id, int> TakeCalls() {
+  std::lock_guard<std::mutex> lock(g_callsLock);
+  return std::exchange(g_callsByThread, {});
+}
+void CountedBind(GLenum target, GLuint name) {
+  CountCall();
+  glBindTexture(target, name);
+}
+void CountedGen(GLsizei count, GLuint* names) {
+  CountCall();
+  glGenTextures(count, names);
+}
+void CountedDelete(GLsizei count, const GLuint* names) {
+  CountCall();
+  glDeleteTextures(count, names);
+}
+void CountedImage(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
+                  GLint border, GLenum format, GLenum type, const void* pixels) {
+  CountCall();
+  glTexImage2D(target, level, internal, width, height, border, format, type, pixels);
+}
+void CountedSubImage(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                     GLenum format, GLenum type, const void* pixels) {
+  CountCall();
+  glTexSubImage2D(target, level, x, y, width, height, format, type, pixels);
+}
+void CountedParameter(GLenum target, GLenum name, GLint value) {
+  CountCall();
+  glTexParameteri(target, name, value);
+}
+void CountedStore(GLenum name, GLint value) {
+  CountCall();
+  glPixelStorei(name, value);
+}
+void CountedRead(GLenum target, GLint level, GLenum format, GLenum type, void* pixels) {
+  CountCall();
+  glGetTexImage(target, level, format, type, pixels);
+}
+
+// The device's textures are made with the counting calls in place.
+class AvatarThreads : public AvatarScreen {
+ protected:
+  void beforeDevice() override {
+    orvix::glrender::GLCapabilities& caps = *orvix::glrender::GetGLCapabilities();
+    for (const auto& [name, counted] : kCounted) {
+      real_.emplace_back(name, caps.entryPoint(name));
+      caps.setEntryPoint(name, counted);
+    }
+    TakeCalls();
+  }
+  void TearDown() override {
+    if (view_.isAsynRender()) view_.setAsynRender(false);
+    AvatarScreen::TearDown();
+    orvix::glrender::GLCapabilities& caps = *orvix::glrender::GetGLCapabilities();
+    for (const auto& [name, entry] : real_) caps.setEntryPoint(name, entry);
+  }
+  static std::thread::id worker() { return TextureMerger::getInstance().workerId(); }
+
+  inline static const std::pair<const char*, void*> kCounted[] = {
+      {"glBindTexture", reinterpret_cast<void*>(&CountedBind)},
+      {"glGenTextures", reinterpret_cast<void*>(&CountedGen)},
+      {"glDeleteTextures", reinterpret_cast<void*>(&CountedDelete)},
+      {"glTexImage2D", reinterpret_cast<void*>(&CountedImage)},
+      {"glTexSubImage2D", reinterpret_cast<void*>(&CountedSubImage)},
+      {"glTexParameteri", reinterpret_cast<void*>(&CountedParameter)},
+      {"glPixelStorei", reinterpret_cast<void*>(&CountedStore)},
+      {"glGetTexImage", reinterpret_cast<void*>(&CountedRead)}};
+  std::vector<std::pair<const char*, void*>> real_;
+};
+
+// The merge worker copies only the processor copies: every texture call,
+// the uploads of what it merged among them, comes from the thread holding
+// the context, this one or the render thread while that draws. The pool's
+// textures go back to the device through its jobs while the render thread
+// draws.
+TEST_F(AvatarThreads, NoTextureCallLeavesTheThreadHoldingTheContext) {
+  const std::thread::id self = std::this_thread::get_id();
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type == 0 ? "split renderer" : "single-batch renderer");
+    Skin2Config& config = Skin2Config::getInstance();
+    config.SetTechName(13, type == 1 ? "layered" : config.defaultName());
+    // Drawn by this thread.
+    ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/column" + std::to_string(type) + ".xml"));
+    settle();
+    ASSERT_TRUE(TextureMerger::getInstance().running());
+    closeAvatar();
+    frames(1);
+    std::map<std::thread::id, int> calls = TakeCalls();
+    EXPECT_EQ(calls.count(worker()), 0u) << "calls on the merge worker";
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.begin()->first, self);
+
+    // Drawn by the render thread: this thread collects and makes the
+    // avatar's textures, and calls nothing.
+    view_.setAsynRender(true);
+    ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/column" + std::to_string(type) + ".xml"));
+    avatar_->setPart(kSlotBody, 1);
+    settle(true);
+    calls = TakeCalls();
+    EXPECT_EQ(calls.count(worker()), 0u) << "calls on the merge worker";
+    EXPECT_EQ(calls.count(self), 0u) << "calls beside the render thread";
+    EXPECT_EQ(calls.size(), 1u);
+    const std::string name = merged()->GetName();
+    closeAvatar();
+    // A frame of this thread beside the render thread: no frame of the
+    // render thread is under way and every device job has run.
+    frames(1);
+    ASSERT_EQ(view_.pendingDeviceJobs(), 0u);
+    // The pool's textures go to the device's free as jobs of the render
+    // thread, one each, which it runs before its next frame; the device
+    // then holds them until they expire.
+    CharacterTexturePool& pool = CharacterTexturePool::instance();
+    const size_t made = pool.madeCount(CharacterTexturePool::sizeKey(512, 512, 0)) +
+                        pool.madeCount(CharacterTexturePool::sizeKey(1024, 128, 0)) +
+                        pool.madeCount(CharacterTexturePool::sizeKey(1024, 1024, 0));
+    ASSERT_GE(made, 1u);
+    pool.clear();
+    EXPECT_EQ(view_.pendingDeviceJobs(), made);
+    TakeCalls();
+    frames(2, true);
+    EXPECT_EQ(TakeCalls().count(self), 0u);
+    view_.setAsynRender(false);
+    EXPECT_TRUE(view_.getDevice()->FindTexture(name.c_str())) << name;
+    TakeCalls();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "cal3d/model.h"
 #include "cal3d/renderer.h"
+#include "character_drawing_setup.h"
 #include "orvix/basic/image_codec.h"
 #include "orvix/basic/q5_image.h"
 #include "orvix/engine/character/char_render_datas.h"
@@ -200,15 +201,7 @@ class NpcView : public View {
 class CharacterScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::glrender::RegisterRenderClasses();
-    orvix::basic::RegisterImageClasses();
-    Skin2::registerClass();
-    registerEngineObjectTypes();
-    RegisterCharacterLoaderClasses();
-    q5Kernel_RegisterObjectType("Ncharsimple", &createEngineObject<Ncharsimple>,
-                                &destroyEngineObject<Ncharsimple>,
-                                &Ncharsimple::Ncharsimple_ScriptInterface::instance());
+    RegisterCharacterDrawingClasses();
     q5Kernel_RegisterObjectType("CoreCharacterSimple", &createEngineObject<CoreCharacterSimple>,
                                 &destroyEngineObject<CoreCharacterSimple>,
                                 &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
@@ -223,17 +216,7 @@ class CharacterScreen : public ::testing::Test {
     ASSERT_TRUE(q5Kernel_MountVFS("/skin2", orvix::kernel::VFS_TYPE_PHYSICS, ORVIX_TEST_SKIN2));
     orvix::kernel::ResLoader::instance().setAsyncLoad(false);
     orvix::glrender::g_FrameTick = 1;
-    static bool registered = [] {
-      lua_State* L = LuaManager::getInstance()->getMainState();
-      orvix::script::regObjectScript(L);
-      orvix::script::regMathTypes(L);
-      registerSkin2Interface(L);
-      RegisterCharacterScripts(L);
-      registerNodeScripts(L);
-      RegisterSimpleCharacterScripts(L);
-      return LuaUtil::DoFile("/skin2/character/character_materials.lua");
-    }();
-    ASSERT_TRUE(registered);
+    ASSERT_TRUE(LoadCharacterMaterials());
   }
   void TearDown() override {
     npc_ = nullptr;

@@ -2,6 +2,7 @@
 // An OpenGL window on the test display with the OpenGL device on its
 // context, the log captured, and helpers that read pixels back and draw
 // screen-filling quads through the device's own arrays.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,6 +20,18 @@ namespace orvix::test {
 
 using namespace orvix::glrender;
 using Rgba = std::array<int, 4>;
+
+// An OpenGL 2×2 texture of four RGBA texels, texel (0, 0) first, sampled
+// without filtering; left bound on the active unit.
+inline GLuint Texture2x2(const uint8_t (&texels)[16]) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  return name;
+}
 
 class GLDeviceTest : public ::testing::Test {
  protected:

@@ -22,13 +22,7 @@ constexpr uint32_t kTexturedFormat = STREAM_POSITION | STREAM_COLOR0 | 0x8000000
 GLuint SolidTexture(const uint8_t (&rgba)[4]) {
   uint8_t texels[16];
   for (int i = 0; i < 16; ++i) texels[i] = rgba[i % 4];
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-  return name;
+  return Texture2x2(texels);
 }
 
 TEST_F(Screen, CombinersOnAKnownTexture) {

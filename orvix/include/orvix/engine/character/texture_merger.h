@@ -48,12 +48,15 @@ class TextureMerger {
 
   // Test hooks: a held worker takes no job (a copy under way finishes);
   // the number of queued jobs; whether a worker runs; waits until the
-  // worker has nothing it may take and copies nothing; cancels waiting.
+  // worker has nothing it may take and copies nothing; cancels waiting;
+  // the worker's thread; the copies run since the process started.
   void holdWorker(bool hold);
   size_t queuedJobs();
   bool running();
   void waitIdle();
   int cancelsWaiting() const { return cancelsWaiting_.load(); }
+  std::thread::id workerId() const { return worker_.get_id(); }
+  uint64_t copiesRun() const { return copies_.load(); }
 
  private:
   struct MergeJob {
@@ -80,6 +83,7 @@ class TextureMerger {
   // The renderer the worker copies for now, or null.
   CharacterRender* busyOn_ = nullptr;
   std::atomic<int> cancelsWaiting_{0};
+  std::atomic<uint64_t> copies_{0};
 };
 
 // The character-texture reduction shift of the display settings: merged
@@ -95,7 +99,13 @@ class CharacterTexturePool {
 
   // A free texture of the shifted size when no name is given, else a new
   // one made by "$RenderDevice" in engine format 30 with flags 0x90 under
-  // the name (or a reserved one); null without a device.
+  // the name (or a reserved one); null without a device. The texture is
+  // made at once, with no OpenGL call off the context's thread: its name
+  // and upload wait for that thread.
+  //
+  // The device's free of release and clear runs as a device job while a
+  // render thread draws (it keeps its texture lists on that thread), at
+  // once otherwise.
   orvix::utils::AutoRef<orvix::glrender::ITexture> get(int32_t width, int32_t height,
                                                        const char* name);
   // Gives back a texture the pool made: kept free, or freed on the device
