@@ -67,21 +67,14 @@ TEST_F(MipChain, ItIsMadeAgainOnlyWhenADrawReadsItsLevels) {
     Rgba colour;
     std::function<void(const Rgba&)> change;
   };
+  const auto drawInto = [this](const Rgba& c) {
+    ASSERT_TRUE(device->SetRenderTarget(target_.get()));
+    clearWindow(c);
+    ASSERT_TRUE(device->SetRenderTarget(nullptr));
+  };
   const Case cases[] = {
-      {"drawn into as a target",
-       {255, 0, 0, 255},
-       [this](const Rgba& c) {
-         ASSERT_TRUE(device->SetRenderTarget(target_.get()));
-         clearWindow(c);
-         ASSERT_TRUE(device->SetRenderTarget(nullptr));
-       }},
-      {"drawn into again",
-       {0, 0, 255, 255},
-       [this](const Rgba& c) {
-         ASSERT_TRUE(device->SetRenderTarget(target_.get()));
-         clearWindow(c);
-         ASSERT_TRUE(device->SetRenderTarget(nullptr));
-       }},
+      {"drawn into as a target", {255, 0, 0, 255}, drawInto},
+      {"drawn into again", {0, 0, 255, 255}, drawInto},
       {"frame copy",
        {0, 255, 0, 255},
        [this](const Rgba& c) {
@@ -106,9 +99,7 @@ TEST_F(MipChain, ItIsMadeAgainOnlyWhenADrawReadsItsLevels) {
   };
   // A chain of white to start from, so that a chain left as it was shows
   // the previous colour.
-  ASSERT_TRUE(device->SetRenderTarget(target_.get()));
-  clearWindow({255, 255, 255, 255});
-  ASSERT_TRUE(device->SetRenderTarget(nullptr));
+  drawInto({255, 255, 255, 255});
   EXPECT_TRUE(near(sampleAtAQuarter(FILTER_NEAREST_MIPMAP_NEAREST), {255, 255, 255, 255}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
