@@ -32,6 +32,7 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_program_object.h"
+#include "orvix/glrender/gl_texture.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
@@ -368,6 +369,11 @@ int main(int argc, char** argv) {
   std::printf("\n%d x %d bloom, post-effect queue / raw OpenGL (target at most 1.2):\n", kWidth,
               kHeight);
   reporter.printRatio("bloom", "BM_QueueBloom", "BM_RawGLBloom");
+  // The queue samples its textures without mipmaps: their level chains
+  // are never made again however often level 0 changes.
+  if (auto* scene = dynamic_cast<IGLTexture*>(queue->getSceneTexture()))
+    std::printf("scene texture: lazy level chain %s, made again %u times\n",
+                scene->HasLazyMipChain() ? "yes" : "no", scene->MipChainBuilds());
   benchmark::Shutdown();
   queue.reset();
   material = nullptr;

@@ -237,6 +237,11 @@ class ID3D9Device : public IRenderDevice, public D3D9CoreCallbacks {
   bool CopyColorBufferToTexture(ITexture* source, const RenderRect* sourceRect,
                                 ITexture* destination, const RenderRect* destRect,
                                 int filter) override;
+  // StretchRect of the depth-stencil surface being drawn (the bound
+  // target's, else the back buffer's) into a depth texture, point for
+  // point: rectangles of one size.
+  bool CopyDepthBufferToTexture(const RenderRect* sourceRect, ITexture* destination,
+                                const RenderRect* destRect) override;
   bool SetCursorTexture(ITexture* texture, int hotX, int hotY) override;
   void DrawCursor(int x, int y) override;
   void SetColorWriteMask(uint32_t mask) override;

@@ -537,4 +537,15 @@ bool ID3D9Device::CopyColorBufferToTexture(ITexture* source, const RenderRect* s
          StretchRect(source, sourceRect, destination, destRect, filter, false);
 }
 
+bool ID3D9Device::CopyDepthBufferToTexture(const RenderRect* sourceRect, ITexture* destination,
+                                           const RenderRect* destRect) {
+  auto* depth = dynamic_cast<ID3D9Texture*>(destination);
+  if (depth == nullptr || !depth->IsDepthTexture()) return false;
+  if (sourceRect != nullptr && destRect != nullptr &&
+      (sourceRect->right - sourceRect->left != destRect->right - destRect->left ||
+       sourceRect->bottom - sourceRect->top != destRect->bottom - destRect->top))
+    return false;
+  return StretchRect(nullptr, sourceRect, destination, destRect, 0, true);
+}
+
 }  // namespace orvix::glrender

@@ -309,6 +309,9 @@ class IGLDevice : public IRenderDevice {
   // global colour) and lit ones take the material alone; with colours, the
   // asked-for material colour follows them.
   void PrepareVertexColour();
+  // Before a draw: the stale lazy level chains of the textures bound with a
+  // minifying filter that reads levels are made again.
+  void PrepareSampledLevels();
   // Sends the kept material to OpenGL.
   void LoadMaterial();
   void UpdateModelview();

@@ -74,6 +74,7 @@ bool IndexedDrawable(IIndexArray* indices, PrimitiveType type, int count, int st
 
 void IGLDevice::DrawOnce(PassDraw kind, uint32_t mode, int elements, IIndexArray* indices,
                          int startIndex, IGLDisplayList* list, int baseVertex) {
+  PrepareSampledLevels();
   if (kind == PassDraw::kList) return glCallList(list->GetName());
   PrepareVertexColour();
   LendFirstSet();
@@ -145,6 +146,7 @@ void IGLDevice::RenderStreams(PrimitiveType type, int count) {
   const int elements = static_cast<int>(Elements(type, count));
   const bool lock = CompiledArrays() && gl_.lockArrays != nullptr;
   if (lock) gl_.lockArrays(0, elements);
+  PrepareSampledLevels();
   PrepareVertexColour();
   gl_.drawArrays(kModes[type], 0, elements);
   if (lock) gl_.unlockArrays();
@@ -202,6 +204,7 @@ bool IGLDevice::Begin(PrimitiveType type) {
     LogInfo("[IGLDevice::Begin] Invalid arguments: %d\n", static_cast<int>(type));
     return false;
   }
+  PrepareSampledLevels();
   glBegin(kModes[type]);
   inBeginEnd_ = true;
   return true;

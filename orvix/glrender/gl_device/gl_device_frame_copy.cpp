@@ -154,9 +154,9 @@ bool IGLDevice::CopyColorBufferToTexture(ITexture* source, const RenderRect* sou
   }
   calls.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
   calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
-  if (copied && (destination->GetTypeFlags() & TEXTURE_NOMIPMAP) == 0) {
+  auto* gl = CopyableTexture(destination);
+  if (copied && !gl->MarkMipChainStale() && (destination->GetTypeFlags() & TEXTURE_NOMIPMAP) == 0) {
     // Smaller levels follow level 0, as after drawing into a target.
-    auto* gl = CopyableTexture(destination);
     if (textures_) textures_->BindTexture(gl);
     calls.generateMipmap(GL_TEXTURE_2D);
   }

@@ -6,6 +6,8 @@
 
 #include "arrays/array_managers.h"
 #include "gl_device/gl_device.h"
+#include "orvix/glrender/gl_texture.h"
+#include "orvix/glrender/gl_texture_manager.h"
 #include "orvix/glrender/resource_name.h"
 
 namespace orvix::glrender {
@@ -129,6 +131,25 @@ void IGLDevice::FlushLayer() {
   if (glLayer_ == activeLayer_) return;
   if (gl_.activeTexture != nullptr) gl_.activeTexture(GL_TEXTURE0 + activeLayer_);
   glLayer_ = activeLayer_;
+}
+
+void IGLDevice::PrepareSampledLevels() {
+  if (!textures_) return;
+  const int asked = activeLayer_;
+  bool switched = false;
+  for (int layer = 0; layer < IGLTextureManager::kLayers; ++layer) {
+    IGLTexture* texture = textures_->BoundOnLayer(layer);
+    if (texture == nullptr || !texture->IsMipChainStale() || !texture->MinFilterReadsLevels())
+      continue;
+    activeLayer_ = layer;
+    FlushLayer();
+    switched = true;
+    texture->Bind();
+    texture->RefreshMipChain();
+  }
+  if (!switched) return;
+  activeLayer_ = asked;
+  FlushLayer();
 }
 
 void IGLDevice::UpdateResources() {

@@ -127,7 +127,7 @@ bool ID3D9Texture::InitTexture(ID3D9Device* device, ID3D9TextureManager* manager
   height_ = height;
   depth_ = 1;
   typeFlags_ = flags;
-  if (flags & TEXTURE_RENDERTARGET) {
+  if ((flags & TEXTURE_RENDERTARGET) || IsDepthTexture()) {
     kind_ = kDynamic;
   } else if (flags & TEXTURE_KEEP_IN_MEMORY) {
     kind_ = kSystemMemory;
@@ -172,6 +172,7 @@ HRESULT ID3D9Texture::OnCreate() {
 HRESULT ID3D9Texture::OnReset() {
   IDirect3DDevice9* device = Device();
   if (device == nullptr) return D3DERR_INVALIDCALL;
+  if (IsDepthTexture()) return CreateDepthTexture(width_, height_);
   if ((typeFlags_ & TEXTURE_RENDERTARGET) == 0) {
     if (kind_ != kDynamic) return 1;
     IDirect3DTexture9* texture = nullptr;
@@ -223,6 +224,22 @@ HRESULT ID3D9Texture::OnReset() {
   return result;
 }
 
+bool ID3D9Texture::IsDepthTexture() const {
+  return d3dFormat_ == D3DFMT_D24S8 && (typeFlags_ & TEXTURE_RENDERTARGET) == 0;
+}
+
+// One level: depth is copied into level 0 and sampled there.
+HRESULT ID3D9Texture::CreateDepthTexture(uint32_t width, uint32_t height) {
+  IDirect3DDevice9* device = Device();
+  if (device == nullptr) return D3DERR_INVALIDCALL;
+  IDirect3DTexture9* texture = nullptr;
+  const HRESULT result = device->CreateTexture(width, height, 1, D3DUSAGE_DEPTHSTENCIL, d3dFormat_,
+                                               D3DPOOL_DEFAULT, &texture, nullptr);
+  if (FAILED(result)) return result;
+  Adopt(texture);
+  return D3D_OK;
+}
+
 HRESULT ID3D9Texture::OnAlloc() {
   if (kind_ != kSystemMemory) return D3D_OK;
   if (fromFile_) return ReloadFromFile();
@@ -264,6 +281,12 @@ bool ID3D9Texture::LoadTexImage(const void* pixels, uint32_t width, uint32_t hei
                                 int32_t format) {
   IDirect3DDevice9* device = Device();
   const D3DFORMAT d3dFormat = glrender::GetD3DFormat(format);
+  // Depth takes no pixels: the texture is made again at the new size.
+  if (IsDepthTexture() && d3dFormat == d3dFormat_) {
+    if (pixels != nullptr || width == 0 || height == 0) return false;
+    ReleaseAll();
+    return SUCCEEDED(CreateDepthTexture(width, height));
+  }
   const uint32_t bytes = GetD3DFormatBytesPerPixel(d3dFormat);
   if (device == nullptr || pixels == nullptr || width == 0 || height == 0 || bytes == 0) {
     return false;

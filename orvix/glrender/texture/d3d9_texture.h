@@ -75,6 +75,10 @@ class ID3D9Texture : public ITexture, public ID3D9Object {
                       D3DFORMAT sourceFormat);
   // Makes level 0 the hardware cursor with its hot spot.
   bool SetAsCursor(int hotX, int hotY);
+  // A texture of a depth format (not a render target) holds depth copied
+  // into it: a depth-stencil texture of the default pool, made again after
+  // each reset, that the copy writes and the pixel stages sample.
+  bool IsDepthTexture() const;
   IDirect3DTexture9* GetD3DTexture() const { return texture_; }
   IDirect3DSurface9* GetRenderTargetSurface() const { return renderSurface_; }
   IDirect3DSurface9* GetDepthSurface() const { return depthSurface_; }
@@ -100,6 +104,7 @@ class ID3D9Texture : public ITexture, public ID3D9Object {
                  int sx, int sy);
   bool ReadLevel(IDirect3DTexture9* texture, UINT level, int format, void* destination);
   HRESULT ReloadFromFile();
+  HRESULT CreateDepthTexture(uint32_t width, uint32_t height);
   bool CreateThroughD3DX(const uint8_t* bytes, uint32_t size, const D3DXIMAGE_INFO& info);
   bool CreateThroughCodec(const uint8_t* bytes, uint32_t size);
   bool FinishFromFile();

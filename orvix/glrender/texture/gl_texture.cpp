@@ -196,10 +196,11 @@ void IGLTexture::upload(const UploadRecord& r) {
   setPackDefaults();
   g.bindTexture(glTarget_, glName_);
   const bool mipmaps = (typeFlags_ & TEXTURE_NOMIPMAP) == 0;
+  const bool lazy = HasLazyMipChain();
   const int32_t internal = static_cast<int32_t>(r.internalFormat);
   // Without pixels (storage only) nothing is handed to the mipmap builder.
-  const bool builder = mipmaps && !g.generateMipmap && r.pixels != nullptr;
-  if (mipmaps && g.generateMipmap) g.texParameteri(glTarget_, GL_GENERATE_MIPMAP_SGIS, 1);
+  const bool builder = mipmaps && !lazy && !g.generateMipmap && r.pixels != nullptr;
+  if (mipmaps && !lazy && g.generateMipmap) g.texParameteri(glTarget_, GL_GENERATE_MIPMAP_SGIS, 1);
   internalFormat_ = r.internalFormat;
   switch (glTarget_) {
     case GL_TEXTURE_1D:
@@ -239,6 +240,26 @@ void IGLTexture::upload(const UploadRecord& r) {
     for (uint32_t edge = std::max(width_, height_); edge > 1; edge >>= 1) ++levels;
   loadedLevels_ = levels;
   if (fromFile_) applyTextureLOD();
+  if (lazy) MarkMipChainStale();
+}
+
+bool IGLTexture::HasLazyMipChain() const {
+  return manager_ != nullptr && glTarget_ == GL_TEXTURE_2D &&
+         (typeFlags_ & (TEXTURE_RENDERTARGET | TEXTURE_NOMIPMAP)) == TEXTURE_RENDERTARGET &&
+         gl().generateMipmapChain != nullptr;
+}
+
+bool IGLTexture::MarkMipChainStale() {
+  if (!HasLazyMipChain()) return false;
+  mipChainStale_ = true;
+  return true;
+}
+
+void IGLTexture::RefreshMipChain() {
+  if (!mipChainStale_ || glName_ == 0 || !HasLazyMipChain()) return;
+  gl().generateMipmapChain(glTarget_);
+  mipChainStale_ = false;
+  ++mipChainBuilds_;
 }
 
 bool IGLTexture::Bind() {
@@ -248,7 +269,7 @@ bool IGLTexture::Bind() {
 }
 
 void IGLTexture::prepareMipmaps(const char* warning) {
-  if (typeFlags_ & TEXTURE_NOMIPMAP) return;
+  if ((typeFlags_ & TEXTURE_NOMIPMAP) || MarkMipChainStale()) return;
   const GLTextureCalls& g = gl();
   if (g.generateMipmap) {
     g.texParameteri(glTarget_, GL_GENERATE_MIPMAP_SGIS, 1);
@@ -357,6 +378,7 @@ bool IGLTexture::GetTexImage(int format, void* destination, int level) {
   PixelStoreGuard store(gl());
   setPackDefaults();
   manager_->BindTexture(this);
+  if (level > 0) RefreshMipChain();
   gl().getTexImage(GetFaceTarget(), level, mapped.format, mapped.type, destination);
   return true;
 }

@@ -61,6 +61,8 @@ bool GLTextureCalls::load(const GLCapabilities& table, GLProcResolver resolve) {
   find(compressedTexSubImage2D, "glCompressedTexSubImage2DARB", table, resolve, false);
   find(getCompressedTexImage, "glGetCompressedTexImageARB", table, resolve, false);
   find(activeTexture, "glActiveTextureARB", table, resolve, false);
+  if (table.has("GL_ARB_framebuffer_object"))
+    find(generateMipmapChain, "glGenerateMipmap", table, resolve, false);
   build1DMipmaps = &build1D;
   build2DMipmaps = &build2D;
   find(build1DMipmaps, "gluBuild1DMipmaps", table, nullptr, false);

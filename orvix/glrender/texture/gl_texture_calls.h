@@ -47,6 +47,9 @@ struct GLTextureCalls {
   void (*activeTexture)(Enum) = nullptr;
   int32_t (*build1DMipmaps)(Enum, int32_t, int32_t, Enum, Enum, const void*) = nullptr;
   int32_t (*build2DMipmaps)(Enum, int32_t, int32_t, int32_t, Enum, Enum, const void*) = nullptr;
+  // Makes the levels below level 0 of the bound texture at once (null
+  // without framebuffer objects).
+  void (*generateMipmapChain)(Enum) = nullptr;
   // Whether the calling thread has a current context: every call above
   // does nothing on a thread without one.
   bool (*contextCurrent)() = nullptr;

@@ -85,7 +85,9 @@ bool IGLTexture::CopySubTexImage(int xoffset, int yoffset, int x, int y, int wid
       return true;
     case GL_TEXTURE_2D:
     case GL_TEXTURE_CUBE_MAP_ARB:
-      if (g.generateMipmap && mipmaps) {
+      if (MarkMipChainStale()) {
+        // The chain is made when it is next sampled.
+      } else if (g.generateMipmap && mipmaps) {
         g.texParameteri(glTarget_, GL_GENERATE_MIPMAP_SGIS, 1);
         const auto* vendor = reinterpret_cast<const char*>(g.getString(GL_VENDOR));
         if (IGLTextureManager::SkipsMipmappedCopy(vendor)) return true;

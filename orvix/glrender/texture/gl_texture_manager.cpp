@@ -102,6 +102,11 @@ AutoRef<ITexture> IGLTextureManager::GetBoundTexture(int layer) {
   return AutoRef<ITexture>(texture);
 }
 
+IGLTexture* IGLTextureManager::BoundOnLayer(int layer) const {
+  // Only OpenGL textures enter the table.
+  return layer >= 0 && layer < kLayers ? static_cast<IGLTexture*>(bound_[layer]) : nullptr;
+}
+
 void IGLTextureManager::ForgetTexture(ITexture* texture) {
   for (ITexture*& entry : bound_)
     if (entry == texture) entry = nullptr;
@@ -145,12 +150,13 @@ void IGLTextureManager::BindTexture(ITexture* texture) {
     }
     bound_[layer] = texture->Bind() ? texture : nullptr;
   }
-  if (bound_[layer] == texture) return;
-  if (invalid) {
-    LogInfo("[IGLTextureManager::BindTexture] Invalid texture: %d.\n", 0);
-    return;
+  if (bound_[layer] != texture) {
+    if (invalid) {
+      LogInfo("[IGLTextureManager::BindTexture] Invalid texture: %d.\n", 0);
+      return;
+    }
+    bound_[layer] = texture->Bind() ? texture : nullptr;
   }
-  bound_[layer] = texture->Bind() ? texture : nullptr;
 }
 
 void IGLTextureManager::SetTextureFilter(ITexture* texture, int target, int mode) {
@@ -171,6 +177,7 @@ void IGLTextureManager::SetTextureFilter(ITexture* texture, int target, int mode
   gl_->texParameteri(glTexture->GetGLTarget(),
                      target == 0 ? GL_TEXTURE_MIN_FILTER : GL_TEXTURE_MAG_FILTER,
                      target == 0 ? kMin[mode] : kMag[mode]);
+  if (target == 0) glTexture->NoteMinFilter(mode);
 }
 
 void IGLTextureManager::EnableAnisotropicFilter(ITexture* texture, bool enable) {

@@ -76,7 +76,7 @@ void IGLTexture::EndRender() {
     const FramebufferCalls calls = LoadFramebufferCalls();
     if (calls.complete()) {
       calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
-      if ((typeFlags_ & TEXTURE_NOMIPMAP) == 0 && manager_ != nullptr) {
+      if (!MarkMipChainStale() && (typeFlags_ & TEXTURE_NOMIPMAP) == 0 && manager_ != nullptr) {
         manager_->BindTexture(this);
         calls.generateMipmap(glTarget_);
       }

@@ -942,9 +942,8 @@ HRESULT Device::StretchRect(IDirect3DSurface9* source, const RECT* sourceRect,
     LogLine("[IDirect3DDevice9::StretchRect] depth copies only with POINT");
     return D3DERR_INVALIDCALL;
   }
-  if (depth && (!sameSize || sourceRect != nullptr || destRect != nullptr ||
-                from->format().format != to->format().format)) {
-    LogLine("[IDirect3DDevice9::StretchRect] depth copies whole surfaces of one size and format");
+  if (depth && (!sameSize || from->format().format != to->format().format)) {
+    LogLine("[IDirect3DDevice9::StretchRect] depth copies rectangles of one size and format");
     return D3DERR_INVALIDCALL;
   }
   if (!makeCurrent()) return OffThread("StretchRect");

@@ -106,6 +106,26 @@ class IGLTexture : public ITexture {
   // The internal format of the last upload (0 before one).
   uint32_t GetInternalFormat() const { return internalFormat_; }
 
+  // A mipmapped 2D render target keeps its smaller levels lazily: drawing
+  // into it, a copy into it or an upload changes level 0 and marks the
+  // chain stale, and the chain is made again only when the texture is
+  // sampled with a minifying filter that reads levels (or a level below 0
+  // is read back). Other textures build their levels with each change.
+  bool HasLazyMipChain() const;
+  bool IsMipChainStale() const { return mipChainStale_; }
+  // Level 0 changed: marks the lazy chain stale; false for a texture
+  // without one (whose levels are the caller's to build).
+  bool MarkMipChainStale();
+  // Makes the chain of a stale lazy texture again; the texture must be
+  // bound on the active layer.
+  void RefreshMipChain();
+  // The minifying filter last set (a TextureFilterMode; OpenGL's default
+  // reads levels) and whether it reads levels below 0.
+  void NoteMinFilter(int mode) { minFilter_ = mode; }
+  bool MinFilterReadsLevels() const { return minFilter_ >= 2 && minFilter_ <= 5; }
+  // How many times the chain was made again (tests count it).
+  uint32_t MipChainBuilds() const { return mipChainBuilds_; }
+
   // Merge targets (engine format 30: RGBA8 on OpenGL) and layer sources
   // keep their level chain on the processor. Copies between such textures
   // (UpdateTexImage and UpdateTexImageColor with a source texture) run on
@@ -211,6 +231,10 @@ class IGLTexture : public ITexture {
   // base level follows the manager's texture level.
   uint32_t loadedLevels_ = 0;
   bool fromFile_ = false;
+  // Level 0 changed since the lazy chain was last made.
+  bool mipChainStale_ = false;
+  int minFilter_ = 4;  // GL_NEAREST_MIPMAP_LINEAR
+  uint32_t mipChainBuilds_ = 0;
 
   friend class IGLTextureManager;
 

@@ -49,6 +49,9 @@ class IGLTextureManager : public ITextureManager {
                                     uint32_t loadValue);
   void BindTexture(ITexture* texture) override;
   AutoRef<ITexture> GetBoundTexture(int layer) override;
+  // The texture bound on a layer (not counted; null for none or a layer
+  // out of range).
+  IGLTexture* BoundOnLayer(int layer) const;
   void SetTextureFilter(ITexture* texture, int target, int mode) override;
   void EnableAnisotropicFilter(ITexture* texture, bool enable) override;
   void SetTextureWrapping(ITexture* texture, int axis, int mode) override;

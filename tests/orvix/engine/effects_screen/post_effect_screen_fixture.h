@@ -1,8 +1,10 @@
 #pragma once
 // The post effects' screen fixture: one window and OpenGL device for the
-// suite with the sample's materials and programs (data/client-sample), a
-// picture of known pixels drawn over the window texel for texel, effects
-// added and prepared until loaded, and the window read back.
+// suite (or the Direct3D 9 device on the layer, opened by the display, for
+// PostEffectScreenOnDirect3D9) with the sample's materials and programs
+// (data/client-sample), a picture of known pixels drawn over the window
+// texel for texel, effects added and prepared until loaded, and the window
+// read back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gl_window.h"
+#include "orvix/glrender/render_config.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/glrender/window_request.h"
 #include "orvix/kernel/flat_files.h"
@@ -43,8 +46,10 @@ using Picture = std::vector<uint8_t>;  // RGBA rows from the top
 // are resources of the process and stay with the context they were made
 // on.
 class PostEffectScreen : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
+ public:
+  static void SetUpTestSuite() { OpenSuite(false); }
+  static void OpenSuite(bool direct3D9) {
+    direct3D9_ = direct3D9;
     q5Kernel_GetKernelServer()->Initialize();
     gl::RegisterRenderClasses();
     orvix::basic::RegisterImageClasses();
@@ -56,12 +61,23 @@ class PostEffectScreen : public ::testing::Test {
     gl::WindowRequest request;
     request.width = kSide;
     request.height = kSide;
-    window_ = new gl::IGLWindow;
-    opened_ = window_->Open("post effects", &request, true, 0);
-    if (!opened_) return;
-    device = new gl::IGLDevice;
-    device->addRef();
-    device->SetObjectName("$RenderDevice");
+    if (direct3D9) {
+      wasDirect3D9_ = gl::useDirect3D9;
+      gl::useDirect3D9 = 1;
+      display_ = new gl::q5RenderGL;
+      opened_ = display_->OpenDisplay(kSide, kSide, 32, 24, 8, 0, "post effects", true, 0);
+      if (!opened_) return;
+      device = display_->GetRenderDevice().get();
+      device->BeginFrame();
+    } else {
+      window_ = new gl::IGLWindow;
+      opened_ = window_->Open("post effects", &request, true, 0);
+      if (!opened_) return;
+      auto* made = new gl::IGLDevice;
+      made->addRef();
+      made->SetObjectName("$RenderDevice");
+      device = made;
+    }
     orvix::engine::InstallGPUProgramScripts();
     for (const char* folder : {"/skin2", "/sample"}) q5Kernel_CreateDirectory(folder);
     mounted_ =
@@ -74,13 +90,22 @@ class PostEffectScreen : public ::testing::Test {
     orvix::engine::releaseSharedRenderDatas();
     for (const char* folder : {"/skin2", "/sample"})
       q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS(folder);
+    if (display_ != nullptr) {
+      if (device != nullptr) device->EndFrame();
+      device = nullptr;
+      display_->CloseDisplay();
+      delete display_;
+      display_ = nullptr;
+      gl::useDirect3D9 = wasDirect3D9_;
+    }
     if (device != nullptr) {
       device->SetObjectName(nullptr);
       delete device;
       device = nullptr;
     }
-    if (opened_) window_->Close();
+    if (window_ != nullptr && opened_) window_->Close();
     delete window_;
+    window_ = nullptr;
     orvix::kernel::ResLoader::instance().setAsyncLoad(wasAsync_);
   }
   void SetUp() override {
@@ -149,15 +174,22 @@ class PostEffectScreen : public ::testing::Test {
       queue->prepare(device);
     ASSERT_NE(queue->getDepthTexture(), nullptr);
   }
-  // The window's pixels, rows from the top.
+  // The window's pixels, rows from the top (the Direct3D 9 device reads
+  // them top row first already).
   Picture readBack() {
     Picture rows(kSide * kSide * 4);
-    Picture bottomUp(kSide * kSide * 4);
+    Picture read(kSide * kSide * 4);
     EXPECT_TRUE(device->ReadColorBuffer(0, 0, kSide, kSide, static_cast<gl::PixelFormat>(0),
-                                        static_cast<gl::PixelType>(5), bottomUp.data()));
+                                        static_cast<gl::PixelType>(5), read.data()));
+    if (gl::GetRenderConfig()->topLeftPixelOrigin != 0) return read;
     for (int y = 0; y < kSide; ++y)
-      std::copy_n(&bottomUp[(kSide - 1 - y) * kSide * 4], kSide * 4, &rows[y * kSide * 4]);
+      std::copy_n(&read[(kSide - 1 - y) * kSide * 4], kSide * 4, &rows[y * kSide * 4]);
     return rows;
+  }
+  // The quad depth that lands at a window depth (0 near, 1 far): OpenGL's
+  // depth range maps -1 to 1, Direct3D 9's 0 to 1.
+  static float quadDepth(float windowDepth) {
+    return direct3D9_ ? windowDepth : windowDepth * 2 - 1;
   }
   static const uint8_t* at(const Picture& picture, int x, int y) {
     return &picture[(y * kSide + x) * 4];
@@ -187,7 +219,7 @@ class PostEffectScreen : public ::testing::Test {
     return p[0] + p[1] + p[2];
   }
 
-  static inline gl::IGLDevice* device = nullptr;
+  static inline gl::IRenderDevice* device = nullptr;
   std::unique_ptr<PostEffectQueue> queue;
   orvix::engine::PassCamera camera;
   orvix::engine::RenderCollector collector;
@@ -195,10 +227,23 @@ class PostEffectScreen : public ::testing::Test {
 
  private:
   static inline gl::IGLWindow* window_ = nullptr;
+  static inline gl::q5RenderGL* display_ = nullptr;
+  static inline bool direct3D9_ = false;
+  static inline uint8_t wasDirect3D9_ = 0;
   static inline bool opened_ = false;
   static inline bool mounted_ = false;
   static inline bool wasAsync_ = true;
   orvix::utils::AutoRef<gl::ITexture> picture_;
+};
+
+}  // namespace orvix::test
+
+namespace orvix::test {
+
+// The same checks on the Direct3D 9 device over the layer.
+class PostEffectScreenOnDirect3D9 : public PostEffectScreen {
+ protected:
+  static void SetUpTestSuite() { OpenSuite(true); }
 };
 
 }  // namespace orvix::test

@@ -223,6 +223,85 @@ TEST_F(LayerTextures, StretchRectScalesBetweenTargets) {
   texture->Release();
 }
 
+// Depth goes between depth surfaces point for point: a rectangle of the
+// back buffer's depth into a rectangle of one size of a depth texture,
+// which is then sampled (its depth in red). The texture holds 0.5 from a
+// clear outside the copied rectangle.
+TEST_F(LayerTextures, StretchRectCopiesDepthRectanglesOfOneSize) {
+  IDirect3DSurface9* back = nullptr;
+  IDirect3DSurface9* depth = nullptr;
+  ASSERT_EQ(device->GetRenderTarget(0, &back), D3D_OK);
+  ASSERT_EQ(device->GetDepthStencilSurface(&depth), D3D_OK);
+  const auto depthTexture = [&](D3DFORMAT format, IDirect3DSurface9** level) {
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture(kSize, kSize, 1, D3DUSAGE_DEPTHSTENCIL, format, D3DPOOL_DEFAULT,
+                                    &texture, nullptr),
+              D3D_OK)
+        << log.text();
+    if (texture != nullptr) texture->GetSurfaceLevel(0, level);
+    return texture;
+  };
+  IDirect3DSurface9* level = nullptr;
+  IDirect3DSurface9* otherLevel = nullptr;
+  IDirect3DTexture9* texture = depthTexture(D3DFMT_D24S8, &level);
+  IDirect3DTexture9* other = depthTexture(D3DFMT_D16, &otherLevel);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(otherLevel, nullptr);
+  ASSERT_EQ(device->SetDepthStencilSurface(level), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0), D3D_OK);
+  ASSERT_EQ(device->SetDepthStencilSurface(depth), D3D_OK);
+  // Depth 0.25 over the back buffer's top-left quarter, 1 elsewhere.
+  device->SetRenderState(D3DRS_ZENABLE, TRUE);
+  device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+  device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+  std::vector<ScreenVertex> quarter = screenQuad(0, 0, kSize / 2, kSize / 2, 0xFFFFFFFFu);
+  for (ScreenVertex& v : quarter) v.z = 0.25f;
+  ASSERT_EQ(drawScreen(D3DPT_TRIANGLESTRIP, quarter, 2), D3D_OK);
+  device->SetRenderState(D3DRS_ZENABLE, FALSE);
+
+  const RECT middle{kSize / 4, kSize / 4, kSize * 3 / 4, kSize * 3 / 4};
+  const RECT corner{0, 0, kSize / 2, kSize / 2};
+  const RECT smaller{0, 0, kSize / 2, kSize / 4};
+  const struct {
+    const char* name;
+    IDirect3DSurface9* destination;
+    const RECT* to;
+    D3DTEXTUREFILTERTYPE filter;
+    HRESULT result;
+  } cases[] = {
+      {"other size", level, &smaller, D3DTEXF_POINT, D3DERR_INVALIDCALL},
+      {"linear", level, &corner, D3DTEXF_LINEAR, D3DERR_INVALIDCALL},
+      {"other depth format", otherLevel, &corner, D3DTEXF_POINT, D3DERR_INVALIDCALL},
+      {"colour destination", back, &corner, D3DTEXF_POINT, D3DERR_INVALIDCALL},
+      {"one size", level, &corner, D3DTEXF_POINT, D3D_OK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(device->StretchRect(depth, &middle, c.destination, c.to, c.filter), c.result);
+  }
+  drawTextured(texture);
+  const std::vector<uint32_t> pixels = readTarget();
+  const auto red = [&](int x, int y) {
+    return static_cast<int>((pixels[y * kSize + x] >> 16) & 0xFF);
+  };
+  const struct {
+    int x, y, red;
+  } probes[] = {{2, 2, 64},
+                {kSize / 4 - 2, kSize / 4 - 2, 64},
+                {kSize / 4 + 2, 2, 255},
+                {2, kSize / 4 + 2, 255},
+                {kSize / 2 - 2, kSize / 2 - 2, 255},
+                {kSize / 2 + 2, 2, 128},
+                {2, kSize - 2, 128}};
+  for (const auto& p : probes) EXPECT_NEAR(red(p.x, p.y), p.red, 1) << p.x << "," << p.y;
+  level->Release();
+  otherLevel->Release();
+  texture->Release();
+  other->Release();
+  depth->Release();
+  back->Release();
+}
+
 // System-memory textures and surfaces reach default-pool textures through
 // UpdateTexture and UpdateSurface.
 TEST_F(LayerTextures, UpdatesCopyFromSystemMemory) {
