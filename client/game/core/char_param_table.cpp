@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/data/data_files.h"
 #include "orvix/kernel/clock.h"
@@ -62,23 +63,38 @@ constexpr std::array<uint8_t, kCharParamColumns> kStoredShift = [] {
   return shifts;
 }();
 
-void storeRow(zephrin::FormulaManager& manager, const int32_t (&columns)[kCharParamColumns],
-              size_t& stored) {
-  const std::optional<int32_t> key = charParamKey(columns[0]);
-  if (!key) return;
-  manager.setCharParam(*key, charParamRow(columns));
-  ++stored;
-}
+// Keyed rows gathered in file order and handed to the manager at once.
+struct Gathered {
+  explicit Gathered(size_t expected) {
+    keys.reserve(expected);
+    rows.reserve(expected);
+  }
+  // The row of columns, when its JOB_ID has a key.
+  void add(const int32_t (&columns)[kCharParamColumns]) {
+    const std::optional<int32_t> key = charParamKey(columns[0]);
+    if (!key) return;
+    keys.push_back(*key);
+    rows.push_back(charParamRow(columns));
+  }
+  // Stores the rows into manager; how many there were.
+  size_t store(zephrin::FormulaManager& manager) {
+    const size_t count = keys.size();
+    if (count != 0) manager.setCharParams(keys, std::move(rows));
+    return count;
+  }
+  std::vector<int32_t> keys;
+  std::vector<zephrin::CharFormulaParam> rows;
+};
 
-// Stores count whole records laid end to end at bytes.
-size_t storeRecords(zephrin::FormulaManager& manager, const uint8_t* bytes, size_t count) {
-  size_t stored = 0;
-  // Every value of row is written for each record.
-  zephrin::CharFormulaParam row;
-  static_assert(sizeof row.values == kCharParamRecordBytes - 4);
+// Gathers count whole records laid end to end at bytes.
+void gatherRecords(Gathered& gathered, const uint8_t* bytes, size_t count) {
+  static_assert(sizeof(zephrin::CharFormulaParam::values) == kCharParamRecordBytes - 4);
   for (const uint8_t* record = bytes; count != 0; --count, record += kCharParamRecordBytes) {
     const std::optional<int32_t> key = charParamKey(littleEndian32(record));
     if (!key) continue;
+    gathered.keys.push_back(*key);
+    // Every value of the row is written.
+    zephrin::CharFormulaParam& row = gathered.rows.emplace_back();
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(row.values, record + 4, sizeof row.values);
       for (size_t column = 6; column < kCharParamColumns; column += 6) row.values[column - 1] >>= 8;
@@ -86,10 +102,7 @@ size_t storeRecords(zephrin::FormulaManager& manager, const uint8_t* bytes, size
       for (size_t column = 1; column < kCharParamColumns; ++column)
         row.values[column - 1] = littleEndian32(record + 4 * column) >> kStoredShift[column];
     }
-    manager.setCharParam(*key, row);
-    ++stored;
   }
-  return stored;
 }
 
 // The bytes after the last whole record, read as one more record through
@@ -121,8 +134,8 @@ Opened openAtMost(const std::string& path, uint32_t mode, uint64_t limit,
   return Opened::Read;
 }
 
-// The records of charparam.bin at path stored as they are read, a block of
-// whole records at a time; stored counts them.
+// The records of charparam.bin at path gathered as they are read, a block
+// of whole records at a time, and stored at the end; stored counts them.
 Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, size_t& stored) {
   orvix::kernel::q5File* file = nullptr;
   uint32_t left = 0;
@@ -130,6 +143,7 @@ Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, s
   if (opened != Opened::Read) return opened;
   constexpr size_t kBlockBytes = 256 * kCharParamRecordBytes;
   const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockBytes]);
+  Gathered gathered(left / kCharParamRecordBytes);
   size_t held = 0;
   while (left != 0) {
     const uint32_t want = static_cast<uint32_t>(std::min<size_t>(kBlockBytes - held, left));
@@ -138,11 +152,12 @@ Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, s
     left -= got;
     held += got;
     const size_t whole = held / kCharParamRecordBytes;
-    stored += storeRecords(manager, block.get(), whole);
+    gatherRecords(gathered, block.get(), whole);
     held -= whole * kCharParamRecordBytes;
     std::memmove(block.get(), block.get() + whole * kCharParamRecordBytes, held);
   }
   q5Kernel_CloseFile(file);
+  stored = gathered.store(manager);
   readCutRecord(block.get(), held);
   return Opened::Read;
 }
@@ -192,7 +207,9 @@ size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* byt
     return 0;
   }
   const size_t whole = size / kCharParamRecordBytes;
-  const size_t stored = storeRecords(manager, bytes, whole);
+  Gathered gathered(whole);
+  gatherRecords(gathered, bytes, whole);
+  const size_t stored = gathered.store(manager);
   readCutRecord(bytes + whole * kCharParamRecordBytes, size - whole * kCharParamRecordBytes);
   return stored;
 }
@@ -200,7 +217,11 @@ size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* byt
 size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text) {
   TiXmlDocument document;
   orvix::kernel::ParseXmlText(document, text);
-  size_t stored = 0;
+  size_t rowCount = 0;
+  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
+       row = row->NextSiblingElement("row"))
+    ++rowCount;
+  Gathered gathered(rowCount);
   int rowNumber = 0;
   for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
        row = row->NextSiblingElement("row")) {
@@ -225,9 +246,9 @@ size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text
     if (missing != nullptr)
       orvix::kernel::LogInfo("[loadCharParamTable]row %d has no %s, its missing columns are 0\r\n",
                              rowNumber, missing);
-    storeRow(manager, columns, stored);
+    gathered.add(columns);
   }
-  return stored;
+  return gathered.store(manager);
 }
 
 bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& state) {
