@@ -168,11 +168,50 @@ Opened readWhole(const std::string& path, uint32_t mode, uint64_t limit, std::st
   uint32_t size = 0;
   const Opened opened = openAtMost(path, mode, limit, file, size);
   if (opened != Opened::Read) return opened;
+  // Room for the parser's padding, which is then added without a copy.
+  bytes.reserve(static_cast<size_t>(size) + orvix::kernel::kXmlTextPadding);
   bytes.assign(static_cast<size_t>(size), '\0');
   const uint32_t got = size > 0 ? file->Read(bytes.data(), static_cast<uint32_t>(size)) : 0;
   bytes.resize(got);
   q5Kernel_CloseFile(file);
   return Opened::Read;
+}
+
+// The top-level "row" elements of document stored into manager; how many
+// were stored.
+size_t storeXmlRows(zephrin::FormulaManager& manager, const TiXmlDocument& document) {
+  size_t rowCount = 0;
+  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
+       row = row->NextSiblingElement("row"))
+    ++rowCount;
+  Gathered gathered(rowCount);
+  int rowNumber = 0;
+  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
+       row = row->NextSiblingElement("row")) {
+    ++rowNumber;
+    int32_t columns[kCharParamColumns];
+    // Written rows carry the columns in file order: those are taken as they
+    // come, the rest (or all, in another order) looked up by name.
+    int column = 0;
+    for (const TiXmlAttribute* attribute = row->FirstAttribute();
+         attribute != nullptr && column < kCharParamColumns &&
+         attribute->NameTStr() == columnNames()[static_cast<size_t>(column)];
+         attribute = attribute->Next(), ++column)
+      columns[column] = clampTo32(cvdata::ParseWideInteger(attribute->Value()));
+    const char* missing = nullptr;
+    for (; column < kCharParamColumns; ++column) {
+      const std::string& name = columnNames()[static_cast<size_t>(column)];
+      int64_t value = 0;
+      if (!cvdata::AttributeInteger(*row, name.c_str(), value) && missing == nullptr)
+        missing = name.c_str();
+      columns[column] = clampTo32(value);
+    }
+    if (missing != nullptr)
+      orvix::kernel::LogInfo("[loadCharParamTable]row %d has no %s, its missing columns are 0\r\n",
+                             rowNumber, missing);
+    gathered.add(columns);
+  }
+  return gathered.store(manager);
 }
 
 }  // namespace
@@ -215,40 +254,11 @@ size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* byt
 }
 
 size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text) {
+  // A text that does not parse stores none of the rows read before its
+  // fault.
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
-  size_t rowCount = 0;
-  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
-       row = row->NextSiblingElement("row"))
-    ++rowCount;
-  Gathered gathered(rowCount);
-  int rowNumber = 0;
-  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
-       row = row->NextSiblingElement("row")) {
-    ++rowNumber;
-    int32_t columns[kCharParamColumns];
-    // Written rows carry the columns in file order: those are taken as they
-    // come, the rest (or all, in another order) looked up by name.
-    int column = 0;
-    for (const TiXmlAttribute* attribute = row->FirstAttribute();
-         attribute != nullptr && column < kCharParamColumns &&
-         std::strcmp(attribute->Name(), columnNames()[static_cast<size_t>(column)].c_str()) == 0;
-         attribute = attribute->Next(), ++column)
-      columns[column] = clampTo32(cvdata::ParseWideInteger(attribute->Value()));
-    const char* missing = nullptr;
-    for (; column < kCharParamColumns; ++column) {
-      const std::string& name = columnNames()[static_cast<size_t>(column)];
-      int64_t value = 0;
-      if (!cvdata::AttributeInteger(*row, name.c_str(), value) && missing == nullptr)
-        missing = name.c_str();
-      columns[column] = clampTo32(value);
-    }
-    if (missing != nullptr)
-      orvix::kernel::LogInfo("[loadCharParamTable]row %d has no %s, its missing columns are 0\r\n",
-                             rowNumber, missing);
-    gathered.add(columns);
-  }
-  return gathered.store(manager);
+  if (!orvix::kernel::ParseXmlText(document, text)) return 0;
+  return storeXmlRows(manager, document);
 }
 
 bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& state) {
@@ -270,7 +280,9 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
       orvix::kernel::LogInfo("[loadCharParamTable]Create failed, open charparam.xml failed\n");
     return false;
   }
-  if (storeCharParamXml(manager, bytes) != 0) state.filled = true;
+  TiXmlDocument document;
+  if (orvix::kernel::ParseXmlTextInPlace(document, bytes) && storeXmlRows(manager, document) != 0)
+    state.filled = true;
   orvix::kernel::LogInfo("LoadConfig(%d)charparam.xml.\r\n",
                          static_cast<int>(orvix::kernel::GetTickMs() - start));
   return true;
