@@ -180,11 +180,8 @@ Opened readWhole(const std::string& path, uint32_t mode, uint64_t limit, std::st
 // The top-level "row" elements of document stored into manager; how many
 // were stored.
 size_t storeXmlRows(zephrin::FormulaManager& manager, const TiXmlDocument& document) {
-  size_t rowCount = 0;
-  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
-       row = row->NextSiblingElement("row"))
-    ++rowCount;
-  Gathered gathered(rowCount);
+  // Grown as rows come: a text may name far more rows than have a key.
+  Gathered gathered(0);
   int rowNumber = 0;
   for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
        row = row->NextSiblingElement("row")) {
