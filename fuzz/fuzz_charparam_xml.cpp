@@ -1,6 +1,8 @@
 // charparam.xml from outside, stored as the job parameter table stores it.
-// Oracle: the same text stored twice gives the same count, and never more
-// rows than the text names "row".
+// Oracle: the same text stored twice gives the same count, never more rows
+// than the text names "row", and none when the text does not parse.
+#include <tinyxml.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "client/game/core/char_param_table.h"
+#include "orvix/kernel/xml_text.h"
 #include "quiet_log.h"
 #include "zephrin/formula_manager.h"
 
@@ -23,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t at = text.find("row"); at != std::string_view::npos; at = text.find("row", at + 1))
     ++rows;
   if (stored > rows) std::abort();
+  TiXmlDocument document;
+  if (stored != 0 && !orvix::kernel::ParseXmlText(document, text)) std::abort();
   return 0;
 }

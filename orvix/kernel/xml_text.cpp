@@ -9,7 +9,7 @@ namespace {
 
 // The longest step the reader takes from one byte is four bytes; eight
 // zeros leave room for a step from the last byte and the look after it.
-constexpr size_t kZeroPadding = 8;
+static_assert(kXmlTextPadding >= 8);
 
 // "\r\n" and lone "\r" become "\n".
 std::string UnixLineEnds(std::string_view text) {
@@ -29,13 +29,17 @@ std::string UnixLineEnds(std::string_view text) {
 }  // namespace
 
 bool ParseXmlText(TiXmlDocument& document, std::string_view text, TiXmlEncoding encoding) {
-  const size_t end = text.find('\0');
-  if (end != std::string_view::npos) text = text.substr(0, end);
   std::string padded;
-  padded.reserve(text.size() + kZeroPadding);
+  padded.reserve(text.size() + kXmlTextPadding);
   padded.append(text);
-  padded.append(kZeroPadding, '\0');
-  document.Parse(padded.c_str(), nullptr, encoding);
+  return ParseXmlTextInPlace(document, padded, encoding);
+}
+
+bool ParseXmlTextInPlace(TiXmlDocument& document, std::string& text, TiXmlEncoding encoding) {
+  const size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  text.append(kXmlTextPadding, '\0');
+  document.Parse(text.c_str(), nullptr, encoding);
   return !document.Error();
 }
 

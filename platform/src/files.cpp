@@ -208,9 +208,15 @@ size_t File::readText(char* buffer, size_t count) {
   while (filled < count) {
     const size_t got = std::fread(buffer + filled, 1, count - filled, file_);
     if (got == 0) break;
-    size_t out = filled;
     const size_t end = filled + got;
-    for (size_t in = filled; in < end; ++in) {
+    // Bytes before the first CR stay where they are.
+    const void* cr = std::memchr(buffer + filled, '\r', got);
+    if (cr == nullptr) {
+      filled = end;
+      continue;
+    }
+    size_t out = static_cast<size_t>(static_cast<const char*>(cr) - buffer);
+    for (size_t in = out; in < end; ++in) {
       const char c = buffer[in];
       if (c == '\r') {
         if (in + 1 < end) {

@@ -40,9 +40,16 @@ TEST_F(Folder, TextReadsFoldLineEndsAcrossChunkBoundaries) {
   };
   const Case cases[] = {
       {"ab\r\ncd", 3, "ab\ncd"},  // the CR ends a chunk, its LF starts the next
-      {"ab\r\ncd", 100, "ab\ncd"}, {"ab\rX", 3, "ab\rX"},  // a lone CR stays
-      {"x\r", 1, "x\r"},                                   // a CR at the end of the file
-      {"\r\n\r\n", 1, "\n\n"},     {"\r\r\n", 2, "\r\n"}, {"", 4, ""}, {"plain", 2, "plain"},
+      {"ab\r\ncd", 100, "ab\ncd"},
+      {"ab\rX", 3, "ab\rX"},  // a lone CR stays
+      {"x\r", 1, "x\r"},      // a CR at the end of the file
+      {"\r\n\r\n", 1, "\n\n"},
+      {"\r\r\n", 2, "\r\n"},
+      {"", 4, ""},
+      {"plain", 2, "plain"},
+      // line ends after a run of plain bytes, in one chunk or across two
+      {"plain text\r\nmore\rX\r\n", 100, "plain text\nmore\rX\n"},
+      {"plain text\r\nmore", 11, "plain text\nmore"},
   };
   for (const Case& c : cases) {
     write("t", c.bytes);

@@ -2,6 +2,7 @@
 
 #include <lua.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -119,22 +120,91 @@ bool FormulaManager::execute(lua_State* L, const FormulaEntry& formula) {
   return false;
 }
 
+namespace {
+
+template <typename Slot>
+auto slotOf(std::vector<Slot>& slots, int32_t jobId) {
+  return std::lower_bound(slots.begin(), slots.end(), jobId,
+                          [](const Slot& slot, int32_t key) { return slot.jobId < key; });
+}
+
+}  // namespace
+
+CharFormulaParam* FormulaManager::newCharParam(const CharFormulaParam& param) {
+  if (charParamBlocks_.empty() ||
+      charParamBlocks_.back().size() == charParamBlocks_.back().capacity()) {
+    constexpr size_t kBlockRecords = 64;
+    charParamBlocks_.emplace_back().reserve(kBlockRecords);
+  }
+  return &charParamBlocks_.back().emplace_back(param);
+}
+
 CharFormulaParam* FormulaManager::setCharParam(int32_t jobId, const CharFormulaParam& param) {
   // Tables list their jobs mostly in ascending order: a key above the last
-  // one is appended without a search from the root.
-  if (charParams_.empty() || std::prev(charParams_.end())->first < jobId)
-    return &charParams_.emplace_hint(charParams_.end(), jobId, param)->second;
-  CharFormulaParam& stored = charParams_[jobId];
-  stored = param;
-  return &stored;
+  // one is appended without a search.
+  auto slot = charParamSlots_.end();
+  if (!charParamSlots_.empty() && charParamSlots_.back().jobId >= jobId) {
+    slot = slotOf(charParamSlots_, jobId);
+    if (slot->jobId == jobId) {
+      *slot->param = param;
+      return slot->param;
+    }
+  }
+  CharFormulaParam* stored = newCharParam(param);
+  charParamSlots_.insert(slot, CharParamSlot{jobId, stored});
+  return stored;
+}
+
+void FormulaManager::setCharParams(std::span<const int32_t> jobIds,
+                                   std::vector<CharFormulaParam>&& rows) {
+  const size_t count = std::min(jobIds.size(), rows.size());
+  // The row of each job that stands last, in ascending job order: a table
+  // in ascending order needs no sort.
+  std::vector<uint32_t> order(count);
+  for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
+  if (!std::is_sorted(jobIds.begin(), jobIds.begin() + static_cast<ptrdiff_t>(count)))
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return jobIds[a] < jobIds[b]; });
+  std::vector<CharParamSlot> added;
+  added.reserve(count);
+  for (size_t at = 0; at < count; ++at) {
+    const uint32_t i = order[at];
+    if (at + 1 < count && jobIds[order[at + 1]] == jobIds[i]) continue;
+    added.push_back(CharParamSlot{jobIds[i], &rows[i]});
+  }
+  // Jobs stored already keep their records, overwritten.
+  if (!charParamSlots_.empty()) {
+    size_t kept = 0;
+    for (const CharParamSlot& slot : added) {
+      const auto stored = slotOf(charParamSlots_, slot.jobId);
+      if (stored != charParamSlots_.end() && stored->jobId == slot.jobId)
+        *stored->param = *slot.param;
+      else
+        added[kept++] = slot;
+    }
+    added.resize(kept);
+  }
+  if (added.empty()) return;
+  if (charParamSlots_.empty()) {
+    charParamSlots_ = std::move(added);
+  } else {
+    std::vector<CharParamSlot> merged;
+    merged.reserve(charParamSlots_.size() + added.size());
+    std::merge(charParamSlots_.begin(), charParamSlots_.end(), added.begin(), added.end(),
+               std::back_inserter(merged),
+               [](const CharParamSlot& a, const CharParamSlot& b) { return a.jobId < b.jobId; });
+    charParamSlots_ = std::move(merged);
+  }
+  // The vector's storage moves with it: the slots' addresses stay good.
+  charParamBlocks_.push_back(std::move(rows));
 }
 
 CharFormulaParam* FormulaManager::getCharParam(int32_t jobId) {
-  auto found = charParams_.find(jobId);
-  if (found != charParams_.end()) return &found->second;
+  auto found = slotOf(charParamSlots_, jobId);
+  if (found != charParamSlots_.end() && found->jobId == jobId) return found->param;
   if (jobId < 1) return nullptr;
-  found = charParams_.find(0);
-  return found != charParams_.end() ? &found->second : nullptr;
+  found = slotOf(charParamSlots_, 0);
+  return found != charParamSlots_.end() && found->jobId == 0 ? found->param : nullptr;
 }
 
 }  // namespace zephrin

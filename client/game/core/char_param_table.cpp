@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/data/data_files.h"
 #include "orvix/kernel/clock.h"
@@ -62,23 +63,38 @@ constexpr std::array<uint8_t, kCharParamColumns> kStoredShift = [] {
   return shifts;
 }();
 
-void storeRow(zephrin::FormulaManager& manager, const int32_t (&columns)[kCharParamColumns],
-              size_t& stored) {
-  const std::optional<int32_t> key = charParamKey(columns[0]);
-  if (!key) return;
-  manager.setCharParam(*key, charParamRow(columns));
-  ++stored;
-}
+// Keyed rows gathered in file order and handed to the manager at once.
+struct Gathered {
+  explicit Gathered(size_t expected) {
+    keys.reserve(expected);
+    rows.reserve(expected);
+  }
+  // The row of columns, when its JOB_ID has a key.
+  void add(const int32_t (&columns)[kCharParamColumns]) {
+    const std::optional<int32_t> key = charParamKey(columns[0]);
+    if (!key) return;
+    keys.push_back(*key);
+    rows.push_back(charParamRow(columns));
+  }
+  // Stores the rows into manager; how many there were.
+  size_t store(zephrin::FormulaManager& manager) {
+    const size_t count = keys.size();
+    if (count != 0) manager.setCharParams(keys, std::move(rows));
+    return count;
+  }
+  std::vector<int32_t> keys;
+  std::vector<zephrin::CharFormulaParam> rows;
+};
 
-// Stores count whole records laid end to end at bytes.
-size_t storeRecords(zephrin::FormulaManager& manager, const uint8_t* bytes, size_t count) {
-  size_t stored = 0;
-  // Every value of row is written for each record.
-  zephrin::CharFormulaParam row;
-  static_assert(sizeof row.values == kCharParamRecordBytes - 4);
+// Gathers count whole records laid end to end at bytes.
+void gatherRecords(Gathered& gathered, const uint8_t* bytes, size_t count) {
+  static_assert(sizeof(zephrin::CharFormulaParam::values) == kCharParamRecordBytes - 4);
   for (const uint8_t* record = bytes; count != 0; --count, record += kCharParamRecordBytes) {
     const std::optional<int32_t> key = charParamKey(littleEndian32(record));
     if (!key) continue;
+    gathered.keys.push_back(*key);
+    // Every value of the row is written.
+    zephrin::CharFormulaParam& row = gathered.rows.emplace_back();
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(row.values, record + 4, sizeof row.values);
       for (size_t column = 6; column < kCharParamColumns; column += 6) row.values[column - 1] >>= 8;
@@ -86,10 +102,7 @@ size_t storeRecords(zephrin::FormulaManager& manager, const uint8_t* bytes, size
       for (size_t column = 1; column < kCharParamColumns; ++column)
         row.values[column - 1] = littleEndian32(record + 4 * column) >> kStoredShift[column];
     }
-    manager.setCharParam(*key, row);
-    ++stored;
   }
-  return stored;
 }
 
 // The bytes after the last whole record, read as one more record through
@@ -121,8 +134,8 @@ Opened openAtMost(const std::string& path, uint32_t mode, uint64_t limit,
   return Opened::Read;
 }
 
-// The records of charparam.bin at path stored as they are read, a block of
-// whole records at a time; stored counts them.
+// The records of charparam.bin at path gathered as they are read, a block
+// of whole records at a time, and stored at the end; stored counts them.
 Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, size_t& stored) {
   orvix::kernel::q5File* file = nullptr;
   uint32_t left = 0;
@@ -130,6 +143,7 @@ Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, s
   if (opened != Opened::Read) return opened;
   constexpr size_t kBlockBytes = 256 * kCharParamRecordBytes;
   const std::unique_ptr<uint8_t[]> block(new uint8_t[kBlockBytes]);
+  Gathered gathered(left / kCharParamRecordBytes);
   size_t held = 0;
   while (left != 0) {
     const uint32_t want = static_cast<uint32_t>(std::min<size_t>(kBlockBytes - held, left));
@@ -138,11 +152,12 @@ Opened streamBinary(const std::string& path, zephrin::FormulaManager& manager, s
     left -= got;
     held += got;
     const size_t whole = held / kCharParamRecordBytes;
-    stored += storeRecords(manager, block.get(), whole);
+    gatherRecords(gathered, block.get(), whole);
     held -= whole * kCharParamRecordBytes;
     std::memmove(block.get(), block.get() + whole * kCharParamRecordBytes, held);
   }
   q5Kernel_CloseFile(file);
+  stored = gathered.store(manager);
   readCutRecord(block.get(), held);
   return Opened::Read;
 }
@@ -153,11 +168,47 @@ Opened readWhole(const std::string& path, uint32_t mode, uint64_t limit, std::st
   uint32_t size = 0;
   const Opened opened = openAtMost(path, mode, limit, file, size);
   if (opened != Opened::Read) return opened;
+  // Room for the parser's padding, which is then added without a copy.
+  bytes.reserve(static_cast<size_t>(size) + orvix::kernel::kXmlTextPadding);
   bytes.assign(static_cast<size_t>(size), '\0');
   const uint32_t got = size > 0 ? file->Read(bytes.data(), static_cast<uint32_t>(size)) : 0;
   bytes.resize(got);
   q5Kernel_CloseFile(file);
   return Opened::Read;
+}
+
+// The top-level "row" elements of document stored into manager; how many
+// were stored.
+size_t storeXmlRows(zephrin::FormulaManager& manager, const TiXmlDocument& document) {
+  // Grown as rows come: a text may name far more rows than have a key.
+  Gathered gathered(0);
+  int rowNumber = 0;
+  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
+       row = row->NextSiblingElement("row")) {
+    ++rowNumber;
+    int32_t columns[kCharParamColumns];
+    // Written rows carry the columns in file order: those are taken as they
+    // come, the rest (or all, in another order) looked up by name.
+    int column = 0;
+    for (const TiXmlAttribute* attribute = row->FirstAttribute();
+         attribute != nullptr && column < kCharParamColumns &&
+         attribute->NameTStr() == columnNames()[static_cast<size_t>(column)];
+         attribute = attribute->Next(), ++column)
+      columns[column] = clampTo32(cvdata::ParseWideInteger(attribute->Value()));
+    const char* missing = nullptr;
+    for (; column < kCharParamColumns; ++column) {
+      const std::string& name = columnNames()[static_cast<size_t>(column)];
+      int64_t value = 0;
+      if (!cvdata::AttributeInteger(*row, name.c_str(), value) && missing == nullptr)
+        missing = name.c_str();
+      columns[column] = clampTo32(value);
+    }
+    if (missing != nullptr)
+      orvix::kernel::LogInfo("[loadCharParamTable]row %d has no %s, its missing columns are 0\r\n",
+                             rowNumber, missing);
+    gathered.add(columns);
+  }
+  return gathered.store(manager);
 }
 
 }  // namespace
@@ -192,42 +243,19 @@ size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* byt
     return 0;
   }
   const size_t whole = size / kCharParamRecordBytes;
-  const size_t stored = storeRecords(manager, bytes, whole);
+  Gathered gathered(whole);
+  gatherRecords(gathered, bytes, whole);
+  const size_t stored = gathered.store(manager);
   readCutRecord(bytes + whole * kCharParamRecordBytes, size - whole * kCharParamRecordBytes);
   return stored;
 }
 
 size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text) {
+  // A text that does not parse stores none of the rows read before its
+  // fault.
   TiXmlDocument document;
-  orvix::kernel::ParseXmlText(document, text);
-  size_t stored = 0;
-  int rowNumber = 0;
-  for (const TiXmlElement* row = document.FirstChildElement("row"); row != nullptr;
-       row = row->NextSiblingElement("row")) {
-    ++rowNumber;
-    int32_t columns[kCharParamColumns];
-    // Written rows carry the columns in file order: those are taken as they
-    // come, the rest (or all, in another order) looked up by name.
-    int column = 0;
-    for (const TiXmlAttribute* attribute = row->FirstAttribute();
-         attribute != nullptr && column < kCharParamColumns &&
-         std::strcmp(attribute->Name(), columnNames()[static_cast<size_t>(column)].c_str()) == 0;
-         attribute = attribute->Next(), ++column)
-      columns[column] = clampTo32(cvdata::ParseWideInteger(attribute->Value()));
-    const char* missing = nullptr;
-    for (; column < kCharParamColumns; ++column) {
-      const std::string& name = columnNames()[static_cast<size_t>(column)];
-      int64_t value = 0;
-      if (!cvdata::AttributeInteger(*row, name.c_str(), value) && missing == nullptr)
-        missing = name.c_str();
-      columns[column] = clampTo32(value);
-    }
-    if (missing != nullptr)
-      orvix::kernel::LogInfo("[loadCharParamTable]row %d has no %s, its missing columns are 0\r\n",
-                             rowNumber, missing);
-    storeRow(manager, columns, stored);
-  }
-  return stored;
+  if (!orvix::kernel::ParseXmlText(document, text)) return 0;
+  return storeXmlRows(manager, document);
 }
 
 bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& state) {
@@ -249,7 +277,9 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
       orvix::kernel::LogInfo("[loadCharParamTable]Create failed, open charparam.xml failed\n");
     return false;
   }
-  if (storeCharParamXml(manager, bytes) != 0) state.filled = true;
+  TiXmlDocument document;
+  if (orvix::kernel::ParseXmlTextInPlace(document, bytes) && storeXmlRows(manager, document) != 0)
+    state.filled = true;
   orvix::kernel::LogInfo("LoadConfig(%d)charparam.xml.\r\n",
                          static_cast<int>(orvix::kernel::GetTickMs() - start));
   return true;

@@ -205,6 +205,73 @@ TEST_F(CharParamTableTest, XmlColumnsInAnyOrderOrAmongOthersReadTheSame) {
   }
 }
 
+TEST_F(CharParamTableTest, ShortBinariesStoreTheirWholeRecordsOnly) {
+  const std::string three = charParamBin(
+      {charParamColumns(300000001, 1), charParamColumns(300000002, 2), charParamColumns(1, 3)});
+  struct Case {
+    size_t bytes;
+    std::vector<int32_t> stored;  // the keys stored, in order
+    size_t overflows;
+  };
+  const Case cases[] = {
+      {0, {}, 0},
+      {1, {}, 1},
+      {kCharParamRecordBytes - 1, {}, 1},
+      {kCharParamRecordBytes, {1}, 0},
+      {kCharParamRecordBytes + 4, {1}, 1},
+      // The last whole record's JOB_ID has no key: fewer rows than records.
+      {3 * kCharParamRecordBytes, {1, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    restart();
+    write("charparam.bin", three.substr(0, c.bytes));
+    log_.clear();
+    EXPECT_TRUE(load());
+    EXPECT_EQ(state_.filled, !c.stored.empty());
+    for (const int32_t key : {1, 2}) {
+      const bool expected = std::find(c.stored.begin(), c.stored.end(), key) != c.stored.end();
+      EXPECT_EQ(saltOf(key), expected ? key : -1) << key;
+    }
+    EXPECT_EQ(count("[StreamBuffer::Read] read 312 bytes, overflow.\r\n"), c.overflows);
+    EXPECT_EQ(countPrefix("LoadConfig charparam.xml(use time:"), 1u);
+  }
+}
+
+TEST_F(CharParamTableTest, ABadRowInTheXml) {
+  const std::string good = charParamXml({charParamColumns(300000001, 1)});
+  std::string lettered = charParamXml({charParamColumns(300000002, 2)});
+  lettered.replace(lettered.find("MP_BASE=\"") + 9, 3, "1x2");
+  std::string twice = charParamXml({charParamColumns(300000003, 3)});
+  twice.insert(twice.find("/>"), " HP_BASE=\"5\"");
+  struct Case {
+    const char* name;
+    std::string text;
+    int32_t salt2;  // the salt of key 2, or -1 for none
+    bool stored;    // whether any row is stored
+  };
+  const Case cases[] = {
+      // A value that is not wholly a number keeps its leading digits.
+      {"letters in a value", good + lettered, 2, true},
+      // A text that does not parse loads no row, not even those before.
+      {"a row cut off", good + "<row JOB_ID=\"300000002\" STR_GROW", -1, false},
+      {"an attribute twice", good + twice, -1, false},
+      {"an unclosed element", good + "<row JOB_ID=\"300000002\">", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    write("charparam.xml", c.text);
+    log_.clear();
+    EXPECT_TRUE(load());
+    EXPECT_EQ(state_.filled, c.stored);
+    EXPECT_EQ(saltOf(1), c.stored ? 1 : -1);
+    EXPECT_EQ(saltOf(2), c.salt2);
+    if (c.salt2 >= 0) EXPECT_EQ(manager_->getCharParam(2)->values[11], 1 >> 8);
+    EXPECT_EQ(countPrefix("LoadConfig("), 1u);
+  }
+}
+
 TEST_F(CharParamTableTest, NoFileFailsWithTheTablesOwnName) {
   EXPECT_FALSE(load());
   EXPECT_FALSE(state_.filled);

@@ -4,8 +4,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 using orvix::kernel::LoadXmlFile;
 using orvix::kernel::ParseXmlText;
+using orvix::kernel::ParseXmlTextInPlace;
 using orvix::test::TempDir;
 
 const std::string kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -102,6 +106,31 @@ TEST(XmlText, Utf8NamesValuesReferencesAndTheMarkReadAsTheReaderReadsThem) {
   TiXmlDocument document;
   ASSERT_TRUE(ParseXmlText(document, kUtf8Declaration + "<r v=\"&#x4E2D;\"/>"));
   EXPECT_STREQ(document.RootElement()->Attribute("v"), "\xE4\xB8\xAD");
+}
+
+TEST(XmlText, InPlaceReadsAsTheCopyInTheStringsOwnStorage) {
+  std::vector<std::string> texts(std::begin(kCutOff), std::end(kCutOff));
+  texts.push_back(kUtf8Declaration + "<r>\xF0" + std::string("\0xy", 3) + "<s/></r>");
+  texts.push_back(std::string("<r v=\"1\"/>\0", 11) + "<s/>");
+  texts.push_back("<r v=\"plain\"><c/>text</r>");
+  texts.push_back("");
+  for (const std::string& text : texts) {
+    TiXmlDocument expected;
+    const bool expectedRead = ParseXmlText(expected, text);
+    std::string given;
+    given.reserve(text.size() + orvix::kernel::kXmlTextPadding);
+    given = text;
+    const char* storage = given.data();
+    TiXmlDocument document;
+    EXPECT_EQ(ParseXmlTextInPlace(document, given), expectedRead) << text;
+    EXPECT_EQ(Printed(document), Printed(expected)) << text;
+    EXPECT_EQ(document.ErrorId(), expected.ErrorId()) << text;
+    EXPECT_EQ(document.ErrorRow(), expected.ErrorRow()) << text;
+    EXPECT_EQ(document.ErrorCol(), expected.ErrorCol()) << text;
+    EXPECT_EQ(given.data(), storage) << text;
+    const size_t kept = std::min(text.find('\0'), text.size());
+    EXPECT_EQ(given, text.substr(0, kept) + std::string(orvix::kernel::kXmlTextPadding, '\0'));
+  }
 }
 
 TEST(XmlText, FilesReadAsTheReadersOwnLoader) {

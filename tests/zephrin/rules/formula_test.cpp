@@ -1,7 +1,11 @@
 // The formula table, its argument and result counts, what a failing formula
 // leaves, and the growth parameters.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "zephrin/formula_manager.h"
 #include "zephrin/logic_fixture.h"
@@ -179,6 +183,80 @@ TEST_F(FormulaTest, GrowthParametersFallBackToJobZero) {
     const CharFormulaParam* found = manager.getCharParam(c.job);
     EXPECT_EQ(found ? found->values[5] : -1, c.expected) << c.job;
   }
+}
+
+CharFormulaParam paramOf(int value) {
+  CharFormulaParam param;
+  for (int& v : param.values) v = value;
+  return param;
+}
+
+// Rows stored together end as the same rows stored one after the other
+// would, and every record stored before keeps its address.
+TEST(GrowthParameterRows, StoredTogetherAsOneAfterAnother) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> before;  // jobs stored one by one first, value 1000 + job
+    std::vector<int32_t> jobs;    // the rows stored together, value 1 + index
+    size_t rows;                  // how many rows go with the jobs
+  };
+  const Case cases[] = {
+      {"ascending into nothing", {}, {1, 2, 5, 9}, 4},
+      {"descending with repeats", {}, {-1, -3, 7, -3, 0, 7, -2}, 7},
+      {"over stored jobs", {-9, 0, 4, 8, 12}, {8, 3, 0, 13, -9, 3}, 6},
+      {"all stored already", {1, 2, 3}, {3, 1, 3}, 3},
+      {"fewer rows than jobs", {5}, {5, 6, 7}, 2},
+      {"more rows than jobs", {}, {2, 1}, 4},
+      {"nothing", {4}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormulaManager together;
+    FormulaManager oneByOne;
+    std::vector<std::pair<int32_t, CharFormulaParam*>> held;
+    for (const int32_t job : c.before) {
+      held.emplace_back(job, together.setCharParam(job, paramOf(1000 + job)));
+      oneByOne.setCharParam(job, paramOf(1000 + job));
+    }
+    std::vector<CharFormulaParam> rows;
+    for (size_t i = 0; i < c.rows; ++i) rows.push_back(paramOf(static_cast<int>(1 + i)));
+    for (size_t i = 0; i < std::min(c.rows, c.jobs.size()); ++i)
+      oneByOne.setCharParam(c.jobs[i], rows[i]);
+    together.setCharParams(c.jobs, std::move(rows));
+    for (int32_t job = -12; job <= 14; ++job) {
+      const CharFormulaParam* expected = oneByOne.getCharParam(job);
+      const CharFormulaParam* stored = together.getCharParam(job);
+      ASSERT_EQ(stored == nullptr, expected == nullptr) << job;
+      if (expected != nullptr)
+        EXPECT_TRUE(std::equal(std::begin(stored->values), std::end(stored->values),
+                               std::begin(expected->values)))
+            << job;
+    }
+    for (const auto& [job, address] : held) EXPECT_EQ(together.getCharParam(job), address) << job;
+  }
+}
+
+TEST(GrowthParameterRows, AddressesStayWhileMoreJobsArrive) {
+  FormulaManager manager;
+  std::vector<CharFormulaParam*> held;
+  // Descending, so that every store lands in front of the others.
+  for (int32_t job = 999; job >= 0; --job) held.push_back(manager.setCharParam(job, paramOf(job)));
+  std::vector<int32_t> jobs;
+  std::vector<CharFormulaParam> rows;
+  for (int32_t job = 500; job < 1500; ++job) {
+    jobs.push_back(job);
+    rows.push_back(paramOf(-job));
+  }
+  manager.setCharParams(jobs, std::move(rows));
+  for (int32_t job = 2000; job < 2100; ++job) manager.setCharParam(job, paramOf(job));
+  for (int32_t job = 0; job < 1000; ++job) {
+    CharFormulaParam* address = held[static_cast<size_t>(999 - job)];
+    EXPECT_EQ(manager.getCharParam(job), address) << job;
+    EXPECT_EQ(address->values[76], job < 500 ? job : -job) << job;
+  }
+  EXPECT_EQ(manager.getCharParam(1499)->values[0], -1499);
+  EXPECT_EQ(manager.getCharParam(2099)->values[0], 2099);
+  EXPECT_EQ(manager.getCharParam(1700), manager.getCharParam(0));
 }
 
 TEST(CharFormulaParamNames, TwelveGroupsOfSixFactors) {

@@ -3,9 +3,9 @@
 // of number arguments and results, and the growth parameters of every job.
 // Main thread only.
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 struct lua_State;
 
@@ -50,8 +50,15 @@ class FormulaManager {
   // keep their values).
   bool getResult(int32_t id, std::span<const double> arguments, std::span<double* const> results);
 
-  // Stores a copy under the job id; its address.
+  // Stores a copy under the job id; its address. A stored record keeps its
+  // address for the manager's life: a later record of the same job is
+  // copied over it.
   CharFormulaParam* setCharParam(int32_t jobId, const CharFormulaParam& param);
+  // Stores rows[i] under jobIds[i] for each i, as many setCharParam calls
+  // in that order would (a later row of a job replaces the earlier one),
+  // keeping rows' own storage instead of copying each row. Only the first
+  // min(jobIds.size(), rows.size()) rows count.
+  void setCharParams(std::span<const int32_t> jobIds, std::vector<CharFormulaParam>&& rows);
   // The job's record; a job id from 1 up without record falls back to job
   // 0's. Null when neither is there.
   CharFormulaParam* getCharParam(int32_t jobId);
@@ -65,7 +72,17 @@ class FormulaManager {
 
   int32_t running_ = -1;
   int savedTop_ = 0;
-  std::map<int32_t, CharFormulaParam> charParams_;
+  struct CharParamSlot {
+    int32_t jobId;
+    CharFormulaParam* param;
+  };
+  // The record of a job not stored yet, in the last block when it has room.
+  CharFormulaParam* newCharParam(const CharFormulaParam& param);
+
+  // One slot per job, in ascending job order; the records live in blocks
+  // that never grow once made, so their addresses stay.
+  std::vector<CharParamSlot> charParamSlots_;
+  std::vector<std::vector<CharFormulaParam>> charParamBlocks_;
 };
 
 }  // namespace zephrin

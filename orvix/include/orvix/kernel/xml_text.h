@@ -13,6 +13,8 @@
 
 #include <tinyxml.h>
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvix::kernel {
@@ -22,6 +24,16 @@ namespace orvix::kernel {
 // its row and its column stay in the document.
 bool ParseXmlText(TiXmlDocument& document, std::string_view text,
                   TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
+
+// The zero bytes added after the text. A caller of ParseXmlTextInPlace that
+// reserves them in its string spares the copy.
+inline constexpr size_t kXmlTextPadding = 8;
+
+// As ParseXmlText, on a string the caller gives up: it is cut at its first
+// zero byte and the padding appended to it, so no copy of the text is made
+// when its capacity holds them.
+bool ParseXmlTextInPlace(TiXmlDocument& document, std::string& text,
+                         TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
 
 // Reads the file at the disk path and parses it as ParseXmlText does, after
 // turning "\r\n" and lone "\r" into "\n" as the reader's own file loader did.

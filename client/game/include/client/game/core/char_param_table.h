@@ -46,7 +46,8 @@ bool loadCharParamTable(zephrin::FormulaManager& manager, CharParamLoadState& st
 
 // The steps of the two forms on bytes in memory, the rows stored into
 // manager; each returns how many rows it stored (the binary form nothing,
-// with an Error line, above kMaxCharParamFileBytes).
+// with an Error line, above kMaxCharParamFileBytes; the XML form nothing
+// when the text does not parse).
 size_t storeCharParamBinary(zephrin::FormulaManager& manager, const uint8_t* bytes, size_t size);
 size_t storeCharParamXml(zephrin::FormulaManager& manager, std::string_view text);
 
