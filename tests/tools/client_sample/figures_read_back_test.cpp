@@ -25,12 +25,26 @@
 namespace orvix::sample {
 namespace {
 
-TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
+// The generated set, the figure's skeleton through the library's loader
+// and its ".charsimple" file through the simple character's reader.
+class ClientSampleFigure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
+    ASSERT_TRUE(skeleton);
+    const std::string text = test::ReadWhole(tree.data() / "data/char/figure/figure.charsimple");
+    core.setBaseDirectory("/data/char/figure/");
+    ASSERT_TRUE(core.readText(text.data(), text.size(), "/data/char/figure/figure.charsimple"));
+  }
+
   test::SampleTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.error();
   const std::string folder = (tree.data() / "data/char/figure").string();
-  CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
-  ASSERT_TRUE(skeleton);
+  CalCoreSkeletonPtr skeleton;
+  engine::CoreCharacterSimple core;
+};
+
+TEST_F(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
   ASSERT_EQ(skeleton->getVectorCoreBone().size(), 2u);
   EXPECT_EQ(skeleton->getCoreBone(0)->getName(), "root");
   EXPECT_EQ(skeleton->getCoreBone(1)->getName(), "top");
@@ -55,10 +69,6 @@ TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
   EXPECT_FLOAT_EQ(low, 0.0f);
   EXPECT_FLOAT_EQ(high, 1.8f);
 
-  const std::string text = test::ReadWhole(tree.data() / "data/char/figure/figure.charsimple");
-  engine::CoreCharacterSimple core;
-  core.setBaseDirectory("/data/char/figure/");
-  ASSERT_TRUE(core.readText(text.data(), text.size(), "/data/char/figure/figure.charsimple"));
   const engine::CharShow* show = core.findShow(0);
   ASSERT_NE(show, nullptr);
   ASSERT_EQ(show->meshes.size(), 1u);
@@ -72,16 +82,7 @@ TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
 // Action 0 stands (the default cycle), action 1 runs: each names its
 // animation beside the figure, one track of the root bone that lifts it
 // along z (up) by these amounts at the start, half-way and the end.
-TEST(ClientSampleFigure, TheIdleAndRunActionsReadBackThroughTheCharacterLibrary) {
-  test::SampleTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.error();
-  const std::string folder = (tree.data() / "data/char/figure").string();
-  CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
-  ASSERT_TRUE(skeleton);
-  const std::string text = test::ReadWhole(tree.data() / "data/char/figure/figure.charsimple");
-  engine::CoreCharacterSimple core;
-  core.setBaseDirectory("/data/char/figure/");
-  ASSERT_TRUE(core.readText(text.data(), text.size(), "/data/char/figure/figure.charsimple"));
+TEST_F(ClientSampleFigure, TheIdleAndRunActionsReadBackThroughTheCharacterLibrary) {
   struct Case {
     int32_t action;
     const char* file;
@@ -116,7 +117,7 @@ TEST(ClientSampleFigure, TheIdleAndRunActionsReadBackThroughTheCharacterLibrary)
   EXPECT_EQ(core.findAction(2), nullptr);
 }
 
-TEST(ClientSampleFigure, TheWriterRefusesWhatTheManifestMayNotAskFor) {
+TEST_F(ClientSampleFigure, TheWriterRefusesWhatTheManifestMayNotAskFor) {
   std::vector<uint8_t> bytes;
   for (const char* part : {"skeleton", "mesh", "idle", "run"}) {
     EXPECT_TRUE(MakeSampleFigurePart(part, "1.8", bytes)) << part;
