@@ -239,6 +239,10 @@ SeedTarget seedTargetOf(const std::string& name) {
   if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
   if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};
   if (name.ends_with("charparam.bin")) return {"fuzz_charparam_bin"};
+  // The character library's files, after the byte that picks their kind.
+  if (name.ends_with(".csf")) return {"fuzz_cal3d_files", "\0", 1};
+  if (name.ends_with(".cmf")) return {"fuzz_cal3d_files", "\1", 1};
+  if (name.ends_with(".caf")) return {"fuzz_cal3d_files", "\2", 1};
   return {};
 }
 

@@ -7,11 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
 
+#include "cal3d/coreanimation.h"
 #include "cal3d/corebone.h"
+#include "cal3d/corekeyframe.h"
 #include "cal3d/coremesh.h"
 #include "cal3d/coreskeleton.h"
 #include "cal3d/coresubmesh.h"
+#include "cal3d/coretrack.h"
 #include "cal3d/quaternion.h"
 #include "cal3d/saver.h"
 #include "cal3d/vector.h"
@@ -79,6 +84,27 @@ CalCoreMesh* bodyMesh(float height) {
   return mesh;
 }
 
+// An action of the figure: one track of the root bone whose keyframes
+// lift it along the library's z (up) by the given amounts at the given
+// times; the head bone follows its parent.
+CalCoreAnimation* rootAction(float duration, const std::vector<std::pair<float, float>>& lifts) {
+  auto* animation = new CalCoreAnimation();
+  animation->setDuration(duration);
+  auto* track = new CalCoreTrack();
+  track->create();
+  track->setCoreBoneId(0);
+  for (const auto& [time, lift] : lifts) {
+    auto* key = new CalCoreKeyframe();
+    key->create();
+    key->setTime(time);
+    key->setTranslation(CalVector(0, 0, lift));
+    key->setRotation(CalQuaternion(0, 0, 0, 1));
+    track->addCoreKeyframe(key);
+  }
+  animation->addCoreTrack(track);
+  return animation;
+}
+
 // The saver writes files only: it writes into a private temporary file,
 // whose bytes are read back and which is removed again.
 template <typename Save>
@@ -118,6 +144,17 @@ bool MakeSampleFigurePart(const std::string& part, const std::string& heightText
     CalCoreMeshPtr mesh = bodyMesh(static_cast<float>(height));
     return savedBytes(
         [&](const std::string& path) { return CalSaver::saveCoreMesh(path, mesh.get()); }, bytes);
+  }
+  if (part == "idle" || part == "run") {
+    // Idle stands still for a second; a run step of 0.6 s lifts the body
+    // by an eighteenth of its height half-way.
+    const float lift = static_cast<float>(height) / 18.0f;
+    CalCoreAnimationPtr animation =
+        part == "idle" ? rootAction(1.0f, {{0.0f, 0.0f}, {1.0f, 0.0f}})
+                       : rootAction(0.6f, {{0.0f, 0.0f}, {0.3f, lift}, {0.6f, 0.0f}});
+    return savedBytes(
+        [&](const std::string& path) { return CalSaver::saveCoreAnimation(path, animation.get()); },
+        bytes);
   }
   return false;
 }

@@ -4,7 +4,10 @@
 // head (the character's box spans its bones), and "mesh", a box body
 // standing on the ground (the library's z is up) of the given height, 0.5
 // wide and 0.3 deep, every vertex bound to the root bone, one submesh of
-// material thread 0 whose texture coordinates span the texture.
+// material thread 0 whose texture coordinates span the texture; and its two
+// actions, "idle" (a second standing still) and "run" (a step of 0.6 s
+// that lifts the body by an eighteenth of its height half-way), each one
+// track of the root bone.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -13,6 +13,9 @@ namespace {
 
 using math::Vector3f;
 
+// The ground's cells along each side.
+constexpr int kGroundCells = 16;
+
 // One quad of a mesh: four corners counter-clockwise seen from the normal's
 // side, with texture coordinates (0,0), (1,0), (1,1), (0,1).
 void addQuad(engine::SimpleMesh& mesh, const std::array<Vector3f, 4>& corners,
@@ -58,8 +61,18 @@ bool MakeSampleModel(const std::string& shape, const std::string& sideText, cons
   engine::SimpleMesh mesh;
   mesh.name = shape;
   if (shape == "ground") {
-    addQuad(mesh, {Vector3f(-h, 0, -h), Vector3f(-h, 0, h), Vector3f(h, 0, h), Vector3f(h, 0, -h)},
-            Vector3f(0, 1, 0));
+    // A grid of cells rather than one quad: the fog's distance is taken at
+    // the vertices, and across one quad reaching behind the camera it is
+    // nowhere near the depth seen.
+    const float cell = side / kGroundCells;
+    for (int row = 0; row < kGroundCells; ++row)
+      for (int column = 0; column < kGroundCells; ++column) {
+        const float x = -h + column * cell, z = -h + row * cell;
+        addQuad(mesh,
+                {Vector3f(x, 0, z), Vector3f(x, 0, z + cell), Vector3f(x + cell, 0, z + cell),
+                 Vector3f(x + cell, 0, z)},
+                Vector3f(0, 1, 0));
+      }
     model.boxCentre = Vector3f(0, 0, 0);
     model.boxSize = Vector3f(side, 0, side);
   } else if (shape == "box") {

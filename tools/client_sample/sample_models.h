@@ -1,10 +1,10 @@
 #pragma once
 // The sample's static models, built in code and written by the engine's own
-// model writer: "ground", a flat square on y = 0 facing up, and "box", a
-// cube standing on y = 0; each of the given side, one sub-mesh with one skin
-// reference. The keyframe form (what the scene's keyframe model node
-// draws) holds the same shape as its one frame, played by the action
-// "still".
+// model writer: "ground", a flat square on y = 0 facing up made of 16 x 16
+// cells, and "box", a cube standing on y = 0; each of the given side, one
+// sub-mesh with one skin reference. The keyframe form (what the scene's
+// keyframe model node draws) holds the same shape as its one frame, played
+// by the action "still".
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -107,3 +107,28 @@ function mibaoX.begin(field)
   dialog:Show(true, false)
   dialog:GetCtrl('guard.edit').Edit_Focus = true
 end
+
+-- Role creation: the classes each race may take, as newchar.xml lists
+-- them. The dialog asks with the bit of a race (race r of newchar.xml is
+-- the bit r, as its flights name them) and the bit of a class box (box c
+-- is 2^c, class k of a race is box k - 1): race 1 takes classes 1 and 2,
+-- race 2 class 1.
+PlayerRace = {classBits = {[1] = 3, [2] = 1}}
+
+function PlayerRace.checkRaceClasses(raceBit, classBit)
+  local allowed = PlayerRace.classBits[raceBit] or 0
+  return classBit >= 1 and math.floor(allowed / classBit) % 2 == 1
+end
+
+-- The creation dialog's random names: the sample offers none, so the name
+-- is the one the player types.
+Random_Name = {}
+
+function Random_Name.initWidget()
+end
+
+function Random_Name.randomName(male, again)
+end
+
+function Random_Name.cleanCache()
+end

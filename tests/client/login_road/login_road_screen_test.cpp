@@ -7,7 +7,8 @@
 // role. Enter on the role takes the client into the sample world: the
 // stand-in records the enter request in its envelope, the map-loaded
 // request in a relay and keep-alives with the login's token, and the window
-// shows the sample's ground under the camera. Embedded in a game frame
+// shows the sample's ground under the camera and the fog colour on the far
+// ground at its top. Embedded in a game frame
 // (tools/x11-host standing in) that moves and grows once the client is
 // ready, as the launcher's does, the client fills the frame from its corner
 // and shows the login dialog there. With two roles, Down chooses the
@@ -621,6 +622,29 @@ TEST_F(LoginRoadOnScreen, EmbeddedTheClientFillsTheGameFrameWithTheLoginDialogAt
 // colour of its skin.
 constexpr uint32_t kGroundColour = 0x508C3C;
 constexpr int kWorldWithinMs = 120000;
+// The sample world's fog (the level configuration of field.3sg): linear in
+// the depth along the view, none up to 19.5 units and whole from 22.5, in
+// this colour (0.55, 0.65, 0.80 in bytes). The camera (the first preset:
+// 4.2 above and 5.94 behind a point 1.5 above the role's feet, a vertical
+// field of 45 degrees in a 640 x 480 window) sees the flat ground at a
+// depth of about 18.6 at row 48 and about 23.8 at the top row: the rows
+// above about 8 show the fog colour whole, the rows from 48 down the plain
+// ground. Within 3 of each channel, as every colour checked here.
+constexpr uint32_t kFogColour = 0x8CA6CC;
+
+// What differs from the whole fog on the far ground along the window's top
+// row (the top left and right corners and the middle, 3 rows down).
+std::string farGroundFogMismatch(const orvix::test::PixelAt& pixel) {
+  std::string wrong;
+  for (const int x : {64, 320, 576}) {
+    const uint32_t colour = pixel(x, 3);
+    if (orvix::test::NearColour(colour, kFogColour)) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "(%d, 3) is %06x, not the fog\n", x, colour);
+    wrong += line;
+  }
+  return wrong;
+}
 // The loading screen (gui/loading.xml) over the whole window while the map
 // loads: the sample map's loading picture (loading0.png's fill) and, at the
 // left end of the bar at (20, 450), 600 x 12, the bar's gold (the normal
@@ -716,8 +740,18 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     if (!worldWrong.empty())
       keepPicture(encrypt ? "world_road_ground_scrambled" : "world_road_ground", local.path());
     EXPECT_EQ(worldWrong, "");
-    // Below the horizon the whole window is ground: the ground square and
-    // the terrain around it under it, one colour wherever either is drawn.
+    // The far ground at the window's top lies beyond the fog's end and
+    // shows the fog colour whole (the fog comes in as the level's
+    // configuration takes over, so this waits).
+    const std::string fogWrong = pixels.awaitPicture(
+        window, kScreenWithinMs,
+        [](const orvix::test::PixelAt& pixel, int, int) { return farGroundFogMismatch(pixel); });
+    if (!fogWrong.empty())
+      keepPicture(encrypt ? "world_road_fog_scrambled" : "world_road_fog", local.path());
+    EXPECT_EQ(fogWrong, "");
+    // Nearer than the fog's start the ground keeps its colour: the ground
+    // square and the terrain around it under it, one colour wherever either
+    // is drawn.
     std::string notGround;
     for (const auto& [x, y] : {std::pair{64, 48}, std::pair{576, 48}, std::pair{64, 432},
                                std::pair{576, 432}, std::pair{320, 60}, std::pair{320, 420}}) {

@@ -1,11 +1,14 @@
 // scripts/run as a player without a display runs it: its own Xvfb, the
 // sample server, the page that starts the game by itself, the game frame
 // with the client cv_clients that the launcher took from the signed list,
-// and the client's login screen. The run's page picture must show the
-// sample page in its known colours; the client must report ready and draw
-// its login screen on the sample set, filling the game frame, whose picture
-// must show the login dialog at its places, with the game-server stand-in
-// of the page's address listening. The client's sample set must be served,
+// the client's login screen, the role list and the sample world. The run's
+// page picture must show the sample page in its known colours; the client
+// must report ready and draw its login screen on the sample set, filling
+// the game frame, whose picture must show the login dialog at its places,
+// with the game-server stand-in of the page's address listening; the role
+// list's picture the role's figure beside the list, the world's the ground
+// and the fog; the stand-in's record the login, the enter request and the
+// map-loaded request. The client's sample set must be served,
 // and the launcher's log must hold no secret of the launch address.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -13,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -142,7 +146,42 @@ std::string clientLog(const std::string& folder) {
   return log;
 }
 
-TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageToTheLogin) {
+// The sample's colours in the game frame (data/client-sample): the role's
+// figure, the role list's window, the world's ground and its fog.
+constexpr uint32_t kFigure = 0xc83c3c, kRoleList = 0x203040, kGround = 0x508c3c, kFog = 0x8ca6cc;
+
+// What differs from the chosen role's figure in the frame's middle column
+// (at least ten rows of its colour) with the role list beside it.
+std::string roleListMismatch(const Picture& picture, int frameX, int frameY) {
+  std::string wrong;
+  int rows = 0;
+  for (int y = 0; y < picture.height; ++y) rows += picture.at(frameX + 512, y) == kFigure;
+  if (rows < 10) wrong += "the figure's colour on " + std::to_string(rows) + " rows\n";
+  if (picture.at(frameX + 572, frameY + 172) != kRoleList) wrong += "no role list\n";
+  return wrong;
+}
+
+// What differs from the world: the fog colour along the frame's top row
+// (the far ground, beyond the fog's end), the ground's colour below it,
+// left of the figure, and the figure in the middle.
+std::string worldMismatch(const Picture& picture, int frameX, int frameY) {
+  std::string wrong;
+  struct Point {
+    int x, y;
+    uint32_t colour;
+  };
+  for (const Point& p : {Point{100, 4, kFog}, Point{924, 4, kFog}, Point{200, 400, kGround},
+                         Point{200, 700, kGround}, Point{512, 372, kFigure}}) {
+    const uint32_t colour = picture.at(frameX + p.x, frameY + p.y);
+    if (colour == p.colour) continue;
+    char line[64];
+    std::snprintf(line, sizeof line, "(%d, %d) is %06x\n", p.x, p.y, colour);
+    wrong += line;
+  }
+  return wrong;
+}
+
+TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   const std::string folder = ORVIX_RUN_FOLDER;
   const std::string output = folder + "-output.txt";
   // No file of an earlier run may pass for this one's.
@@ -189,6 +228,27 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageToTheLogin) {
   // The stand-in whose address the page gave the client listens.
   const std::string standIn = readText(folder + "/game-server.txt");
   EXPECT_GT(std::atoi(standIn.c_str()), 0) << standIn;
+
+  // The typed login took the player to the role list, Enter on the role
+  // into the sample world; both pictured in the same frame.
+  const int frameX = (frame.width - frameWidth) / 2, frameY = (frame.height - frameHeight) / 2;
+  Picture roles, world;
+  ASSERT_TRUE(roles.load(folder + "/role-list.png"));
+  EXPECT_EQ(roleListMismatch(roles, frameX, frameY), "") << "in " << folder << "/role-list.png";
+  ASSERT_TRUE(world.load(folder + "/world.png"));
+  EXPECT_EQ(worldMismatch(world, frameX, frameY), "") << "in " << folder << "/world.png";
+  // The stand-in's record, in order: the login, the enter request in its
+  // envelope, the map-loaded request in a relay.
+  const size_t login = standIn.find("{\"id\":1,\"inner\":1,");
+  const size_t enter = standIn.find(",\"inner\":19,");
+  const size_t loaded = standIn.find("{\"id\":1018,\"inner\":33,\"size\":3,\"hex\":\"210001\"}");
+  ASSERT_NE(login, std::string::npos) << standIn;
+  ASSERT_NE(enter, std::string::npos) << standIn;
+  ASSERT_NE(loaded, std::string::npos) << standIn;
+  EXPECT_LT(login, enter);
+  EXPECT_LT(enter, loaded);
+  EXPECT_NE(client.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
+            std::string::npos);
 
   run.release();
   const int code = run.finish();

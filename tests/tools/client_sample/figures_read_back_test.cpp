@@ -2,17 +2,21 @@
 // the character library's loader (a root bone and one at the head, a box
 // of the figure's height standing on the ground, bound to the root), its ".charsimple"
 // file through the simple character's reader (show 0 with the body and
-// the skin beside it), and the parts the writer refuses.
+// the skin beside it, and its idle and run actions, whose animations read
+// back through the library's loader against the skeleton), and the parts
+// the writer refuses.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "cal3d/coreanimation.h"
 #include "cal3d/corebone.h"
 #include "cal3d/coremesh.h"
 #include "cal3d/coreskeleton.h"
 #include "cal3d/coresubmesh.h"
+#include "cal3d/coretrack.h"
 #include "cal3d/loader.h"
 #include "orvix/engine/character/ncharsimple.h"
 #include "sample_figures.h"
@@ -21,12 +25,26 @@
 namespace orvix::sample {
 namespace {
 
-TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
+// The generated set, the figure's skeleton through the library's loader
+// and its ".charsimple" file through the simple character's reader.
+class ClientSampleFigure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree.ok()) << tree.error();
+    skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
+    ASSERT_TRUE(skeleton);
+    const std::string text = test::ReadWhole(tree.data() / "data/char/figure/figure.charsimple");
+    core.setBaseDirectory("/data/char/figure/");
+    ASSERT_TRUE(core.readText(text.data(), text.size(), "/data/char/figure/figure.charsimple"));
+  }
+
   test::SampleTree tree;
-  ASSERT_TRUE(tree.ok()) << tree.error();
   const std::string folder = (tree.data() / "data/char/figure").string();
-  CalCoreSkeletonPtr skeleton = CalLoader::loadCoreSkeleton(folder + "/figure.csf");
-  ASSERT_TRUE(skeleton);
+  CalCoreSkeletonPtr skeleton;
+  engine::CoreCharacterSimple core;
+};
+
+TEST_F(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
   ASSERT_EQ(skeleton->getVectorCoreBone().size(), 2u);
   EXPECT_EQ(skeleton->getCoreBone(0)->getName(), "root");
   EXPECT_EQ(skeleton->getCoreBone(1)->getName(), "top");
@@ -51,10 +69,6 @@ TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
   EXPECT_FLOAT_EQ(low, 0.0f);
   EXPECT_FLOAT_EQ(high, 1.8f);
 
-  const std::string text = test::ReadWhole(tree.data() / "data/char/figure/figure.charsimple");
-  engine::CoreCharacterSimple core;
-  core.setBaseDirectory("/data/char/figure/");
-  ASSERT_TRUE(core.readText(text.data(), text.size(), "/data/char/figure/figure.charsimple"));
   const engine::CharShow* show = core.findShow(0);
   ASSERT_NE(show, nullptr);
   ASSERT_EQ(show->meshes.size(), 1u);
@@ -65,17 +79,59 @@ TEST(ClientSampleFigure, TheSkeletonAndBodyReadBackThroughTheCharacterLibrary) {
   EXPECT_FALSE(test::ReadWhole(tree.data() / "data/char/figure/figure.png").empty());
 }
 
-TEST(ClientSampleFigure, TheWriterRefusesWhatTheManifestMayNotAskFor) {
+// Action 0 stands (the default cycle), action 1 runs: each names its
+// animation beside the figure, one track of the root bone that lifts it
+// along z (up) by these amounts at the start, half-way and the end.
+TEST_F(ClientSampleFigure, TheIdleAndRunActionsReadBackThroughTheCharacterLibrary) {
+  struct Case {
+    int32_t action;
+    const char* file;
+    float duration;
+    int keyframes;
+    float lifts[3];
+  };
+  for (const Case& c : {Case{0, "idle.caf", 1.0f, 2, {0.0f, 0.0f, 0.0f}},
+                        Case{1, "run.caf", 0.6f, 3, {0.0f, 0.1f, 0.0f}}}) {
+    SCOPED_TRACE(c.file);
+    const engine::Action* action = core.findAction(c.action);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->animation, std::string("/data/char/figure/") + c.file);
+    EXPECT_FLOAT_EQ(action->time, c.duration);
+    CalCoreAnimationPtr animation =
+        CalLoader::loadCoreAnimation(folder + "/" + c.file, skeleton.get());
+    ASSERT_TRUE(animation);
+    EXPECT_FLOAT_EQ(animation->getDuration(), c.duration);
+    ASSERT_EQ(animation->getTrackCount(), 1u);
+    CalCoreTrack* track = animation->getCoreTrack(0);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->getCoreKeyframeCount(), c.keyframes);
+    for (int i = 0; i < 3; ++i) {
+      CalVector translation;
+      CalQuaternion rotation;
+      ASSERT_TRUE(track->getState(c.duration * i / 2.0f, translation, rotation));
+      EXPECT_NEAR(translation.z, c.lifts[i], 1e-5f) << i;
+      EXPECT_NEAR(translation.x, 0.0f, 1e-6f);
+      EXPECT_NEAR(rotation.w, 1.0f, 1e-6f);
+    }
+  }
+  EXPECT_EQ(core.findAction(2), nullptr);
+}
+
+TEST_F(ClientSampleFigure, TheWriterRefusesWhatTheManifestMayNotAskFor) {
   std::vector<uint8_t> bytes;
-  EXPECT_TRUE(MakeSampleFigurePart("skeleton", "1.8", bytes));
-  EXPECT_FALSE(bytes.empty());
+  for (const char* part : {"skeleton", "mesh", "idle", "run"}) {
+    EXPECT_TRUE(MakeSampleFigurePart(part, "1.8", bytes)) << part;
+    EXPECT_FALSE(bytes.empty());
+  }
   for (const auto& [part, height] : std::vector<std::array<const char*, 2>>{{"arm", "1.8"},
                                                                             {"mesh", "0"},
                                                                             {"mesh", "-1"},
                                                                             {"mesh", "nan"},
                                                                             {"mesh", "2m"},
                                                                             {"mesh", ""},
-                                                                            {"skeleton", "inf"}}) {
+                                                                            {"skeleton", "inf"},
+                                                                            {"run", "0"},
+                                                                            {"walk", "1.8"}}) {
     EXPECT_FALSE(MakeSampleFigurePart(part, height, bytes)) << part << " " << height;
     EXPECT_TRUE(bytes.empty());
   }

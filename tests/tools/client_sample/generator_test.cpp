@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "orvix/kernel/vfs/file_verify.h"
 #include "orvix/kernel/vfs/remote_file_list.h"
@@ -128,7 +130,8 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
        {"fuzz_filelist", "fuzz_bxp_fs", "fuzz_gui_style", "fuzz_gui_layout", "fuzz_engine_xml",
         "fuzz_vfsex", "fuzz_coreconfig", "fuzz_data_xml", "fuzz_level_xml", "fuzz_shader_text",
         "fuzz_static_model", "fuzz_simple_model", "fuzz_keyframe_model", "fuzz_scene_xml",
-        "fuzz_skin_script", "fuzz_tex_map_script", "fuzz_charparam_xml", "fuzz_charparam_bin"}) {
+        "fuzz_skin_script", "fuzz_tex_map_script", "fuzz_charparam_xml", "fuzz_charparam_bin",
+        "fuzz_cal3d_files"}) {
     ASSERT_TRUE(fs::is_directory(seeds.path() / target)) << target;
     EXPECT_FALSE(fs::is_empty(seeds.path() / target)) << target;
   }
@@ -144,6 +147,13 @@ TEST(ClientSampleGenerator, WritesSeedsForTheTargetsOfItsFormats) {
       tree.served("/data/level/field/ground.kfm"));
   EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_scene_xml" / "sample_data_level_field_field.3sg"),
             tree.served("/data/level/field/field.3sg"));
+  // The character library's target: skeleton 0, mesh 1, animation 2.
+  for (const auto& [file, kind] : {std::pair{"figure.csf", '\0'}, std::pair{"figure.cmf", '\1'},
+                                   std::pair{"idle.caf", '\2'}, std::pair{"run.caf", '\2'}})
+    EXPECT_EQ(test::ReadWhole(seeds.path() / "fuzz_cal3d_files" /
+                              (std::string("sample_data_char_figure_") + file)),
+              std::string(1, kind) + tree.served(std::string("/data/char/figure/") + file))
+        << file;
 }
 
 }  // namespace

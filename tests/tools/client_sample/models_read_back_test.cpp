@@ -42,7 +42,8 @@ TEST(ClientSampleModels, GroundAndBoxReadBackThroughTheStaticModelResource) {
     float height;
     const char* skin;
   };
-  for (const Case& c : {Case{"data/model/ground.model", 2, 4, 0.0f, "ground.skin"},
+  // The ground: 16 x 16 cells of two triangles and four corners each.
+  for (const Case& c : {Case{"data/model/ground.model", 512, 1024, 0.0f, "ground.skin"},
                         Case{"data/model/box.model", 12, 24, 2.0f, "box.skin"}}) {
     SCOPED_TRACE(c.file);
     const std::string bytes = test::ReadWhole(tree.data() / c.file);

@@ -1,15 +1,20 @@
 // The sample's data tables read back through the client's own readers:
 // stringres.xml through the string table, level.xml through the level
 // table, charparam.bin and charparam.xml through the job parameter table's
-// loader and readers, and icon.xml as the icon table's XML (its reader has
-// not landed) with the cursor images it names in the set.
+// loader and readers, icon.xml as the icon table's XML (its reader has not
+// landed) with the cursor images it names in the set, and npc.xml as the
+// NPC table's XML (nor has its reader).
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "client/data/data_files.h"
 #include "client/data/maps/level_res.h"
@@ -128,6 +133,66 @@ TEST_F(SampleTablesTest, TheIconTableNamesCursorsZeroAndOneAndImagesOfTheSet) {
   const TiXmlElement* icon = root->FirstChildElement("icon");
   ASSERT_NE(icon, nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(tree_.data() / (icon->Attribute("file") + 1)));
+}
+
+// npc.xml as the NPC table's XML (its reader has not landed): the root
+// "RECORDS" with one "RECORD" whose values are attributes, integers where
+// the table reads integers; one NPC of the world map a few units from the
+// spawn point, in a look of the look table, shown on the map's dot map (a
+// plain type, flag bit 2 clear).
+TEST_F(SampleTablesTest, TheNpcTableHoldsOneNpcNearTheSpawnPoint) {
+  TiXmlDocument document;
+  const std::string text = tree_.served("/data/config/npc.xml");
+  document.Parse(text.c_str());
+  ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+  const TiXmlElement* root = document.RootElement();
+  ASSERT_NE(root, nullptr);
+  EXPECT_STREQ(root->Value(), "RECORDS");
+  std::vector<const TiXmlElement*> records;
+  for (const TiXmlElement* record = root->FirstChildElement(); record != nullptr;
+       record = record->NextSiblingElement())
+    records.push_back(record);
+  ASSERT_EQ(records.size(), 1u);
+  const TiXmlElement& npc = *records[0];
+  EXPECT_STREQ(npc.Value(), "RECORD");
+  std::map<std::string, int> integers;
+  for (const char* name : {"NPC_TYPE_ID", "NPC_ID", "MAP_ID", "BODY_ID", "DESCTYPE", "FLAG",
+                           "NPCLEVEL", "CONTACTDIS", "VALUE1", "VALUE2"}) {
+    int value = -1;
+    EXPECT_EQ(npc.QueryIntAttribute(name, &value), TIXML_SUCCESS) << name;
+    integers[name] = value;
+  }
+  std::map<std::string, double> reals;
+  for (const char* name : {"X", "Z", "Y", "DIRECTION", "BODY_WIDTH"}) {
+    double value = 0;
+    EXPECT_EQ(npc.QueryDoubleAttribute(name, &value), TIXML_SUCCESS) << name;
+    reals[name] = value;
+  }
+  ASSERT_NE(npc.Attribute("FNAME"), nullptr);
+  EXPECT_STRNE(npc.Attribute("FNAME"), "");
+  // On the world map, near the stand-in's spawn point (10, 0, 10) and not
+  // on it, on its ground.
+  EXPECT_EQ(integers["MAP_ID"], 1);
+  const double dx = reals["X"] - 10.0, dz = reals["Z"] - 10.0;
+  const double distance = std::sqrt(dx * dx + dz * dz);
+  EXPECT_GT(distance, 2.0);
+  EXPECT_LT(distance, 8.0);
+  EXPECT_EQ(reals["Y"], 0.0);
+  EXPECT_GT(integers["NPC_ID"], 0);
+  EXPECT_EQ(integers["FLAG"] & 4, 0);
+  for (const int hidden : {4, 212, 214}) EXPECT_NE(integers["NPC_TYPE_ID"], hidden);
+  EXPECT_FALSE(integers["NPC_TYPE_ID"] >= 101 && integers["NPC_TYPE_ID"] <= 107);
+  // Its look is one of the look table's.
+  TiXmlDocument looks;
+  looks.Parse(tree_.served("/data/config/charlook.xml").c_str());
+  ASSERT_FALSE(looks.Error()) << looks.ErrorDesc();
+  bool known = false;
+  for (const TiXmlElement* look = looks.RootElement()->FirstChildElement("look"); look != nullptr;
+       look = look->NextSiblingElement("look")) {
+    int id = -1;
+    known |= look->QueryIntAttribute("id", &id) == TIXML_SUCCESS && id == integers["BODY_ID"];
+  }
+  EXPECT_TRUE(known) << integers["BODY_ID"];
 }
 
 TEST_F(SampleTablesTest, TheJobParameterTableHoldsTheSampleClassInBothForms) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,7 +109,9 @@ TEST(ClientSampleWorld, GroundAndBoxAreKeyframeModelsOfOneStillFrameWithTheirSki
     size_t triangles;
     const char* texture;
   };
-  for (const Case& c : {Case{"ground", "ground.skin", 0.0f, 2, "ground.png"},
+  // The ground is a grid of 16 x 16 cells, two triangles each (see the
+  // ground's cells below); a box has two triangles a face.
+  for (const Case& c : {Case{"ground", "ground.skin", 0.0f, 512, "ground.png"},
                         Case{"box", "box.skin", 2.0f, 12, "box.png"}}) {
     SCOPED_TRACE(c.model);
     const std::string folder = "/data/level/field/";
@@ -144,6 +148,45 @@ TEST(ClientSampleWorld, GroundAndBoxAreKeyframeModelsOfOneStillFrameWithTheirSki
   }
   const std::string shader = tree.served("/data/skin/shader/opaque.shader");
   EXPECT_NE(shader.find("Shader \"sample_opaque\""), std::string::npos);
+}
+
+// The fog's distance is taken at the vertices and interpolated: one quad of
+// 64 units around the camera, reaching behind it, took the far corners' fog
+// all over. Every triangle of the ground spans at most one cell of 4 units,
+// and the cells cover the square of 64 units on y = 0 around its origin.
+TEST(ClientSampleWorld, TheGroundIsAGridOfSmallCellsCoveringItsSquare) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  for (const char* map : {"field", "meadow"}) {
+    SCOPED_TRACE(map);
+    const std::string bytes = tree.served(std::string("/data/level/") + map + "/ground.kfm");
+    engine::KeyframeModel model;
+    kernel::MemoryStreamBuffer buffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(model.load(&buffer));
+    ASSERT_EQ(model.meshes.size(), 1u);
+    const engine::SimpleMesh& mesh = model.meshes[0];
+    float area = 0.0f, widest = 0.0f;
+    for (const engine::MeshFace& face : mesh.faces) {
+      math::Vector3f p[3];
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_LT(face.vertex[i], mesh.positions.size());
+        p[i] = mesh.positions[face.vertex[i]];
+        EXPECT_EQ(p[i].y, 0.0f);
+        EXPECT_LE(std::abs(p[i].x), 32.0f);
+        EXPECT_LE(std::abs(p[i].z), 32.0f);
+      }
+      for (int i = 0; i < 3; ++i) {
+        const math::Vector3f& a = p[i];
+        const math::Vector3f& b = p[(i + 1) % 3];
+        widest = std::max({widest, std::abs(a.x - b.x), std::abs(a.z - b.z)});
+      }
+      area +=
+          std::abs((p[1].x - p[0].x) * (p[2].z - p[0].z) - (p[2].x - p[0].x) * (p[1].z - p[0].z)) /
+          2.0f;
+    }
+    EXPECT_LE(widest, 4.0f);
+    EXPECT_FLOAT_EQ(area, 64.0f * 64.0f);
+  }
 }
 
 TEST(ClientSampleWorld, EveryModelPlaysItsStillFrameAsTheDefaultCycle) {

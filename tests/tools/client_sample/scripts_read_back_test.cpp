@@ -1,0 +1,100 @@
+// The sample's client script (data/script/client/entry.lua) run in a
+// plain Lua state, as its top level needs no binding: the tables the role
+// creation dialog asks. "PlayerRace.checkRaceClasses" allows exactly the
+// classes that newchar.xml lists for each race, by the bits the dialog
+// asks with (race r is the bit r, class k of a race the bit 2^(k - 1));
+// "Random_Name" answers the three calls the dialog makes.
+#include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "sample_tree.h"
+
+namespace orvix::sample {
+namespace {
+
+class SampleScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tree_.ok()) << tree_.error();
+    L_ = luaL_newstate();
+    ASSERT_NE(L_, nullptr);
+    luaL_openlibs(L_);
+    const std::string entry = tree_.served("/data/script/client/entry.lua");
+    ASSERT_FALSE(entry.empty());
+    ASSERT_EQ(luaL_loadbuffer(L_, entry.data(), entry.size(), "entry.lua"), 0)
+        << lua_tostring(L_, -1);
+    ASSERT_EQ(lua_pcall(L_, 0, 0, 0), 0) << lua_tostring(L_, -1);
+  }
+  void TearDown() override {
+    if (L_ != nullptr) lua_close(L_);
+  }
+
+  // Calls table.function with the integer arguments; false when it is not
+  // there or raises an error, else true with its first result in result.
+  bool call(const char* table, const char* function, std::initializer_list<uint32_t> arguments,
+            int& result) {
+    const int top = lua_gettop(L_);
+    lua_getglobal(L_, table);
+    if (!lua_istable(L_, -1)) return lua_settop(L_, top), false;
+    lua_getfield(L_, -1, function);
+    if (!lua_isfunction(L_, -1)) return lua_settop(L_, top), false;
+    for (const uint32_t argument : arguments) lua_pushnumber(L_, argument);
+    if (lua_pcall(L_, static_cast<int>(arguments.size()), 1, 0) != 0) {
+      ADD_FAILURE() << lua_tostring(L_, -1);
+      return lua_settop(L_, top), false;
+    }
+    result = lua_isboolean(L_, -1) ? lua_toboolean(L_, -1) : -1;
+    lua_settop(L_, top);
+    return true;
+  }
+
+  test::SampleTree tree_;
+  lua_State* L_ = nullptr;
+};
+
+TEST_F(SampleScriptTest, RaceClassesAllowWhatTheCreationTableListsAndNothingElse) {
+  // newchar.xml: race id → the bits of its classes.
+  TiXmlDocument document;
+  document.Parse(tree_.served("/data/config/newchar.xml").c_str());
+  ASSERT_FALSE(document.Error()) << document.ErrorDesc();
+  std::map<uint32_t, uint32_t> listed;
+  for (const TiXmlElement* race = document.RootElement()->FirstChildElement("race");
+       race != nullptr; race = race->NextSiblingElement("race")) {
+    int raceId = 0;
+    ASSERT_EQ(race->QueryIntAttribute("id", &raceId), TIXML_SUCCESS);
+    for (const TiXmlElement* entry = race->FirstChildElement("classes"); entry != nullptr;
+         entry = entry->NextSiblingElement("classes")) {
+      int classId = 0;
+      ASSERT_EQ(entry->QueryIntAttribute("id", &classId), TIXML_SUCCESS);
+      ASSERT_GE(classId, 1);
+      listed[static_cast<uint32_t>(raceId)] |= 1u << (classId - 1);
+    }
+  }
+  ASSERT_EQ(listed, (std::map<uint32_t, uint32_t>{{1, 3}, {2, 1}}));
+  // The three race boxes' bits and the four class boxes' bits, and a race
+  // bit no box asks with.
+  for (const uint32_t race : {1u, 2u, 4u, 8u})
+    for (const uint32_t classBit : {1u, 2u, 4u, 8u}) {
+      int allowed = -1;
+      ASSERT_TRUE(call("PlayerRace", "checkRaceClasses", {race, classBit}, allowed));
+      const bool expected = listed.count(race) != 0 && (listed[race] & classBit) != 0;
+      EXPECT_EQ(allowed, expected ? 1 : 0) << "race " << race << ", class bit " << classBit;
+    }
+}
+
+TEST_F(SampleScriptTest, RandomNameAnswersTheDialogsThreeCalls) {
+  int result = 0;
+  EXPECT_TRUE(call("Random_Name", "initWidget", {}, result));
+  EXPECT_TRUE(call("Random_Name", "randomName", {1, 0}, result));
+  EXPECT_TRUE(call("Random_Name", "cleanCache", {}, result));
+}
+
+}  // namespace
+}  // namespace orvix::sample
