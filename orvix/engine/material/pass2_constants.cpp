@@ -6,6 +6,7 @@
 // program kind uploads.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/gpu_program.h"
+#include "orvix/glrender/register_copy.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/math/vector3f.h"
 
@@ -261,7 +263,14 @@ class ConstantSource {
   const Matrix44f& camera() const { return *camera_; }
   const Matrix44f& projection() const { return *projection_; }
   const Matrix44f& entryWorld() const { return *entryWorld_; }
-  bool screen() const { return context_->screenSpace(); }
+  // Asked of the draw once a bind.
+  bool screen() {
+    if (!screenRead_) {
+      screen_ = context_->screenSpace();
+      screenRead_ = true;
+    }
+    return screen_;
+  }
   // The light of a slot (0 to 9), asked of the draw once a bind.
   const LightDesc* light(int slot) {
     if (!hasCollector_) return nullptr;
@@ -299,8 +308,12 @@ class ConstantSource {
     if (capture_ != nullptr) keep(value.v, 1, 1);
     if (image_ == nullptr || !image_->setVector(reg, value.v)) sendVectors(reg, value.v, 1);
   }
-  void vector(int reg, const Vector3f& v, float w) { vector(reg, {{v.x, v.y, v.z, w}}); }
-  void matrix(int reg, const Matrix44f& value) { matrixData(reg, value.data()); }
+  [[gnu::always_inline]] void vector(int reg, const Vector3f& v, float w) {
+    vector(reg, {{v.x, v.y, v.z, w}});
+  }
+  [[gnu::always_inline]] void matrix(int reg, const Matrix44f& value) {
+    matrixData(reg, value.data());
+  }
   [[gnu::always_inline]] void matrixData(int reg, const float* value) {
     if (capture_ != nullptr) keep(value, 4, 2);
     if (image_ == nullptr || !image_->setMatrix(reg, value)) sendMatrix(reg, value);
@@ -383,6 +396,8 @@ class ConstantSource {
   bool viewWorldRead_ = false;
   bool frontFaceRead_ = false;
   bool mirrored_ = false;
+  bool screenRead_ = false;
+  bool screen_ = false;
   uint32_t lightsRead_ = 0;
   const LightDesc* lights_[10] = {};
   Matrix44f world_;
@@ -621,7 +636,6 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
       plan.lightSlots |= slots;
     }
     if (step.frameValue < 0) plan.drawSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
-    plan.allSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
     plan.steps.push_back(step);
   }
   plan.disjoint = true;
@@ -638,14 +652,13 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
 class FrameCheck {
  public:
   bool same() const { return same_; }
-  void take(void* kept, const void* now, size_t size) {
-    if (std::memcmp(kept, now, size) == 0) return;
-    std::memcpy(kept, now, size);
-    same_ = false;
+  template <size_t Size>
+  [[gnu::always_inline]] void take(void* kept, const void* now) {
+    if (orvix::glrender::TakeChanged<Size>(kept, now)) same_ = false;
   }
   template <typename T>
-  void take(T& kept, const T& now) {
-    take(&kept, &now, sizeof kept);
+  [[gnu::always_inline]] void take(T& kept, const T& now) {
+    take<sizeof kept>(&kept, &now);
   }
 
  private:
@@ -686,8 +699,8 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
   }
   check.take(in.parts, parts);
   if (source.hasCollector()) {
-    if (reads & kReadsView) check.take(in.view, source.view().data(), sizeof in.view);
-    if (reads & kReadsCamera) check.take(in.camera, source.camera().data(), sizeof in.camera);
+    if (reads & kReadsView) check.take<sizeof in.view>(in.view, source.view().data());
+    if (reads & kReadsCamera) check.take<sizeof in.camera>(in.camera, source.camera().data());
     if (reads & kReadsAmbient) {
       float ambient[4] = {0.0f, 0.0f, 0.0f, 0.0f};
       if (const float* a = context->ambientColor()) {
@@ -697,8 +710,10 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
       check.take(in.ambient, ambient);
     }
     if (stamps != nullptr) {
-      for (int slot = 0; slot < 8; ++slot)
-        if ((plan.lightSlots & (1u << slot)) != 0) check.take(in.lightStamps[slot], stamps[slot]);
+      for (uint32_t slots = plan.lightSlots & 0xffu; slots != 0; slots &= slots - 1) {
+        const int slot = __builtin_ctz(slots);
+        check.take(in.lightStamps[slot], stamps[slot]);
+      }
     } else if (reads & kReadsLights) {
       uint32_t present = 0;
       for (int slot = 0; slot < 8; ++slot) {
@@ -712,7 +727,7 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
     }
   }
   if (source.hasEntry() && (reads & kReadsProjection))
-    check.take(in.projection, source.projection().data(), sizeof in.projection);
+    check.take<sizeof in.projection>(in.projection, source.projection().data());
   if (fogStamp != 0) {
     check.take(in.fogStamp, fogStamp);
   } else if (reads & kReadsFog) {
@@ -731,14 +746,16 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
     check.take(in.fog, fog);
   }
   if (reads & kReadsMaterial) {
-    const orvix::glrender::Material& m = pass._Material;
-    float material[17];
-    std::memcpy(material, m.diffuse, 4 * sizeof(float));
-    std::memcpy(material + 4, m.specular, 4 * sizeof(float));
-    std::memcpy(material + 8, m.ambient, 4 * sizeof(float));
-    std::memcpy(material + 12, m.emission, 4 * sizeof(float));
-    material[16] = m.shininess;
-    check.take(in.material, material);
+    // Diffuse, specular, ambient, emissive and the power lie back to back,
+    // as the kept copy holds them.
+    using orvix::glrender::Material;
+    static_assert(offsetof(Material, specular) == offsetof(Material, diffuse) + 16 &&
+                      offsetof(Material, ambient) == offsetof(Material, diffuse) + 32 &&
+                      offsetof(Material, emission) == offsetof(Material, diffuse) + 48 &&
+                      offsetof(Material, shininess) == offsetof(Material, diffuse) + 64 &&
+                      sizeof in.material == 68,
+                  "the material's colours and power lie back to back");
+    check.take<sizeof in.material>(in.material, pass._Material.diffuse);
   }
   if (reads & kReadsAlpha) {
     const float alpha[3] = {pass._bEnableAlphaBlend ? 1.0f : 0.0f,
@@ -1025,25 +1042,30 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   // The hooks are handed the constant as they always were.
   std::vector<GPUProgramConstant>& constants =
       const_cast<std::vector<GPUProgramConstant>&>(program->constants());
-  // While the image holds every kept value only the draw's own are made.
-  const std::vector<uint32_t>& order = held ? plan.drawSteps : plan.allSteps;
-  for (uint32_t index : order) {
-    ConstantPlan::Step& step = plan.steps[index];
-    GPUProgramConstant& c = constants[step.constant];
-    const bool kept = step.frameValue >= 0;
-    float* value = kept ? plan.frameValues.data() + step.frameValue : nullptr;
-    const uint32_t outside = source.sentOutsideImage();
-    if (kept && same) {
-      if (step.written == 1)
-        source.vectors(c.registerIndex, value, step.registers);
-      else if (step.written == 2)
-        source.matrixData(c.registerIndex, value);
-    } else {
-      if (kept) source.capture(value);
-      bindOne(*this, program, source, c, step.argument, context);
-      if (kept) step.written = source.captured(&step.registers);
+  if (held) {
+    // The image holds every kept value: only the draw's own are made.
+    for (uint32_t index : plan.drawSteps) {
+      const ConstantPlan::Step& step = plan.steps[index];
+      bindOne(*this, program, source, constants[step.constant], step.argument, context);
     }
-    if (kept && source.sentOutsideImage() != outside) holds = false;
+  } else {
+    for (ConstantPlan::Step& step : plan.steps) {
+      GPUProgramConstant& c = constants[step.constant];
+      const bool kept = step.frameValue >= 0;
+      float* value = kept ? plan.frameValues.data() + step.frameValue : nullptr;
+      const uint32_t outside = source.sentOutsideImage();
+      if (kept && same) {
+        if (step.written == 1)
+          source.vectors(c.registerIndex, value, step.registers);
+        else if (step.written == 2)
+          source.matrixData(c.registerIndex, value);
+      } else {
+        if (kept) source.capture(value);
+        bindOne(*this, program, source, c, step.argument, context);
+        if (kept) step.written = source.captured(&step.registers);
+      }
+      if (kept && source.sentOutsideImage() != outside) holds = false;
+    }
   }
   device->CommitShaderConstants(kind);
   plan.image = image;

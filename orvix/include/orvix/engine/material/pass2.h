@@ -159,7 +159,6 @@ class Pass2 {
     uint64_t revision = 0;
     std::vector<Step> steps;
     std::vector<uint32_t> drawSteps;  // the steps made every draw, in list order
-    std::vector<uint32_t> allSteps;   // every step, in list order
     std::vector<float> frameValues;
     uint32_t reads = 0;       // which frame inputs the kept values read
     uint32_t lightSlots = 0;  // and which light slots
