@@ -627,6 +627,8 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
     ConstantPlan::Step step;
     step.constant = i;
     step.argument = static_cast<int8_t>(c.argumentIndex());
+    step.tag = c.tag;
+    step.reg = c.registerIndex;
     const uint32_t reads = frameReads(c.tag);
     const uint32_t slots = lightSlotsOf(c);
     if (reads != 0 && slots < (1u << 8)) {
@@ -635,9 +637,20 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
       plan.reads |= reads;
       plan.lightSlots |= slots;
     }
-    if (step.frameValue < 0) plan.drawSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
+    if (step.frameValue < 0) plan.drawSteps.push_back(step);
     plan.steps.push_back(step);
   }
+  // Steps of one code one after another: the bind then takes the same
+  // branch in turn.
+  bool drawDisjoint = true;
+  for (size_t i = 0; i < plan.drawSteps.size() && drawDisjoint; ++i)
+    for (size_t j = i + 1; j < plan.drawSteps.size() && drawDisjoint; ++j)
+      if (overlaps(constants[plan.drawSteps[i].constant], constants[plan.drawSteps[j].constant]))
+        drawDisjoint = false;
+  if (drawDisjoint)
+    std::stable_sort(
+        plan.drawSteps.begin(), plan.drawSteps.end(),
+        [](const ConstantPlan::Step& a, const ConstantPlan::Step& b) { return a.tag < b.tag; });
   plan.disjoint = true;
   for (const ConstantPlan::Step& kept : plan.steps) {
     if (kept.frameValue < 0) continue;
@@ -767,14 +780,15 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
   return check.same() && plan.frameKnown;
 }
 
-// One constant's value of the current draw, by its code. In line: the
-// bind's one loop calls it for every step.
+// One constant's value of the current draw, by its code (tag) and first
+// register (reg), which the plan copied from the constant. In line: the
+// bind's loops call it for every step.
 [[gnu::always_inline]] inline void bindOne(Pass2& pass, GPUProgram2* program,
                                            ConstantSource& source, GPUProgramConstant& c,
-                                           int argument, const DrawContext* context) {
+                                           int32_t tag, int reg, int argument,
+                                           const DrawContext* context) {
   IRenderDevice* device = pass._device.get();
-  const int reg = c.registerIndex;
-  switch (c.tag) {
+  switch (tag) {
     // Transforms.
     case kWorld:
       if (source.hasBoth()) source.matrix(reg, source.world());
@@ -1044,10 +1058,9 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
       const_cast<std::vector<GPUProgramConstant>&>(program->constants());
   if (held) {
     // The image holds every kept value: only the draw's own are made.
-    for (uint32_t index : plan.drawSteps) {
-      const ConstantPlan::Step& step = plan.steps[index];
-      bindOne(*this, program, source, constants[step.constant], step.argument, context);
-    }
+    for (const ConstantPlan::Step& step : plan.drawSteps)
+      bindOne(*this, program, source, constants[step.constant], step.tag, step.reg, step.argument,
+              context);
   } else {
     for (ConstantPlan::Step& step : plan.steps) {
       GPUProgramConstant& c = constants[step.constant];
@@ -1061,7 +1074,7 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
           source.matrixData(c.registerIndex, value);
       } else {
         if (kept) source.capture(value);
-        bindOne(*this, program, source, c, step.argument, context);
+        bindOne(*this, program, source, c, c.tag, c.registerIndex, step.argument, context);
         if (kept) step.written = source.captured(&step.registers);
       }
       if (kept && source.sentOutsideImage() != outside) holds = false;
