@@ -304,12 +304,23 @@ class ConstantSource {
     if (capture_ != nullptr) keep(data, count, 1);
     if (image_ == nullptr || !image_->setFloats(reg, data, count)) sendVectors(reg, data, count);
   }
+  // The four floats as values, so that a value made in the processor's
+  // registers goes into the image without a trip through memory.
+  [[gnu::always_inline]] void vector(int reg, float x, float y, float z, float w) {
+    if (capture_ != nullptr) {
+      const Vec4 value{{x, y, z, w}};
+      keep(value.v, 1, 1);
+    }
+    if (image_ == nullptr || !image_->setVector(reg, x, y, z, w)) {
+      const Vec4 value{{x, y, z, w}};
+      sendVectors(reg, value.v, 1);
+    }
+  }
   [[gnu::always_inline]] void vector(int reg, const Vec4& value) {
-    if (capture_ != nullptr) keep(value.v, 1, 1);
-    if (image_ == nullptr || !image_->setVector(reg, value.v)) sendVectors(reg, value.v, 1);
+    vector(reg, value.v[0], value.v[1], value.v[2], value.v[3]);
   }
   [[gnu::always_inline]] void vector(int reg, const Vector3f& v, float w) {
-    vector(reg, {{v.x, v.y, v.z, w}});
+    vector(reg, v.x, v.y, v.z, w);
   }
   [[gnu::always_inline]] void matrix(int reg, const Matrix44f& value) {
     matrixData(reg, value.data());

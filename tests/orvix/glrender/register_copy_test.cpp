@@ -126,7 +126,8 @@ TEST_F(ConstantStamps, EveryStoreThatChangesARegisterRenewsTheStamp) {
     const char* what;
     int dirtyFirst;  // the dirty range before the store (count 0: none)
     int dirtyCount;
-    int kind;  // 0 a vector at register 5, 1 a matrix at 4, 2 a run of 5 to 7
+    int kind;  // a vector at register 5 (0 by address, 3 by values), 1 a matrix at 4, 2 a run of 5
+               // to 7
     bool change;
     bool renews;     // the stamp
     int rangeFirst;  // the dirty range after the store
@@ -146,6 +147,10 @@ TEST_F(ConstantStamps, EveryStoreThatChangesARegisterRenewsTheStamp) {
       {"one new float of a matrix", 0, 0, 1, true, true, 4, 4},
       {"a new matrix inside the dirty range", 2, 8, 1, true, true, 2, 8},
       {"a new run across the dirty range's end", 2, 4, 2, true, true, 2, 6},
+      {"an equal vector by values inside the dirty range", 4, 4, 3, false, false, 4, 4},
+      {"an equal vector by values, the whole range dirty", 0, 12, 3, false, true, 0, 12},
+      {"a new vector by values, nothing dirty", 0, 0, 3, true, true, 5, 1},
+      {"a new vector by values beside the dirty range", 6, 2, 3, true, true, 5, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,10 +177,11 @@ TEST_F(ConstantStamps, EveryStoreThatChangesARegisterRenewsTheStamp) {
     const uint64_t stamp = buffer->stamp();
     float sent[16];
     std::memcpy(sent, values, sizeof sent);
-    if (c.change) sent[c.kind == 0 ? 6 : 15] += 0.5f;
+    if (c.change) sent[c.kind == 0 || c.kind == 3 ? 6 : 15] += 0.5f;
     switch (c.kind) {
       case 0: ASSERT_TRUE(buffer->setVector(5, sent + 4)); break;
       case 1: ASSERT_TRUE(buffer->setMatrix(4, sent)); break;
+      case 3: ASSERT_TRUE(buffer->setVector(5, sent[4], sent[5], sent[6], sent[7])); break;
       default: ASSERT_TRUE(buffer->setFloats(5, sent + 4, 3)); break;
     }
     const std::vector<float> after(buffer->registers(), buffer->registers() + 16 * 4);

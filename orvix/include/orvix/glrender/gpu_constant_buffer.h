@@ -32,6 +32,8 @@ class GPUConstantBuffer {
   // setFloats(reg, data, 1) and setMatrices(reg, matrix, 1), with the sizes
   // known in line: the automatic constants store most values this way.
   bool setVector(int reg, const float* data) { return store<1>(reg, data); }
+  // setVector with the register's four floats as values.
+  bool setVector(int reg, float x, float y, float z, float w);
   bool setMatrix(int reg, const float* matrix);
 
   // The bound program's whole constant range becomes dirty again.
@@ -116,6 +118,22 @@ template <int Count>
   }
   ++stamp_;
   widenDirty(reg, count);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool GPUConstantBuffer::setVector(int reg, float x, float y, float z,
+                                                                float w) {
+  if (!fits(reg, 1, registerCount())) return false;
+  float* stored = registers_.data() + size_t(reg) * 4;
+  const register_copy::Lanes now = RegisterOf(x, y, z, w);
+  // The rules of store<1>.
+  if (dirty_.count != constantCount_) {
+    if (!CopyRegisterChanged(stored, now)) return true;
+  } else {
+    std::memcpy(stored, &now, sizeof now);
+  }
+  ++stamp_;
+  widenDirty(reg, 1);
   return true;
 }
 

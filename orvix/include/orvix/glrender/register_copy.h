@@ -42,6 +42,25 @@ typedef uint32_t Lanes __attribute__((vector_size(16)));
   return register_copy::AnyBit(differing);
 }
 
+// One register given as four floats that may still sit in the processor's
+// registers (or in stores not yet done): its lanes are made from them
+// without reading the four back from memory as one.
+[[gnu::always_inline]] inline register_copy::Lanes RegisterOf(float x, float y, float z, float w) {
+  uint32_t bits[4];
+  std::memcpy(&bits[0], &x, 4);
+  std::memcpy(&bits[1], &y, 4);
+  std::memcpy(&bits[2], &z, 4);
+  std::memcpy(&bits[3], &w, 4);
+  return register_copy::Lanes{bits[0], bits[1], bits[2], bits[3]};
+}
+
+// Copies one register over `into`; true when a bit of it changed.
+[[gnu::always_inline]] inline bool CopyRegisterChanged(float* into, register_copy::Lanes now) {
+  const register_copy::Lanes differing = register_copy::Load(into) ^ now;
+  std::memcpy(into, &now, sizeof now);
+  return register_copy::AnyBit(differing);
+}
+
 // Whether Size bytes at `now` differ from those at `kept`; when they do,
 // they are copied over `kept`.
 template <size_t Size>
