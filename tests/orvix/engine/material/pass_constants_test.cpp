@@ -286,6 +286,27 @@ class PassConstantsTest : public MaterialTest {
     EXPECT_EQ(device->commits, std::vector<int>{0}) << "one commit a bind, tag " << tag;
     return device->sent;
   }
+  // A constant of the program's list: code, argument text, first register
+  // and register count.
+  struct Listed {
+    int32_t tag;
+    const char* defText;
+    int32_t reg;
+    int32_t registerCount;
+  };
+  // The program's list becomes these constants, in this order.
+  void listConstants(const std::vector<Listed>& list) {
+    program->mutableConstants().clear();
+    for (const Listed& code : list) {
+      GPUProgramConstant c;
+      c.tag = code.tag;
+      c.name = "c" + std::to_string(code.reg);
+      c.defText = code.defText;
+      c.registerIndex = code.reg;
+      c.registerCount = code.registerCount;
+      program->mutableConstants().push_back(c);
+    }
+  }
   static AutoRef<ITexture> sizedTexture(uint32_t w, uint32_t h, uint32_t d) {
     AutoRef<ConstantsTexture> texture(q5Kernel_CreateObject("ConstantsTexture"));
     texture->Detach();
@@ -812,28 +833,13 @@ TEST_F(PassConstantsTest, CachedCameraValuesAcrossCamerasInTurn) {
 // values the pass sends through the operations (a node attribute) in
 // between, and nothing changed from one draw to the next.
 TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake) {
-  struct Code {
-    int32_t tag;
-    const char* defText;
-    int32_t reg;
-    int32_t registerCount;
-  };
-  const Code codes[] = {
+  const std::vector<Listed> codes = {
       {22, "", 0, 4},    {0, "", 4, 4},     {30, "", 6, 1},      {14, "", 8, 4},   {117, "", 12, 4},
       {35, "1", 16, 1},  {40, "0", 17, 1},  {43, "1", 18, 1},    {41, "2", 19, 1}, {47, "", 20, 4},
       {51, "", 24, 3},   {28, "", 27, 1},   {69, "tint", 28, 1}, {113, "", 29, 1}, {94, "", 40, 1},
       {27, "", 4000, 1}, {10, "", 4002, 4},
   };
-  program->mutableConstants().clear();
-  for (const Code& code : codes) {
-    GPUProgramConstant c;
-    c.tag = code.tag;
-    c.name = "c" + std::to_string(code.reg);
-    c.defText = code.defText;
-    c.registerIndex = code.reg;
-    c.registerCount = code.registerCount;
-    program->mutableConstants().push_back(c);
-  }
+  listConstants(codes);
   // Buffers of 64 registers: the last two constants lie beyond them.
   orvix::glrender::RenderConfig* config = orvix::glrender::GetRenderConfig();
   const orvix::glrender::RenderConfig saved = *config;
@@ -893,15 +899,9 @@ TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake
 // those that the constant operations give in list order; where two draw
 // values share a register the later one in the list holds it.
 TEST_F(PassConstantsTest, DrawValuesMadeInAnyOrderGiveWhatTheListOrderGives) {
-  struct Code {
-    int32_t tag;
-    const char* defText;
-    int32_t reg;
-    int32_t registerCount;
-  };
   const struct {
     const char* what;
-    std::vector<Code> codes;
+    std::vector<Listed> codes;
     int shared;  // a register two draw values write; -1 none
   } programs[] = {
       {"codes mixed, no register shared",
@@ -927,16 +927,7 @@ TEST_F(PassConstantsTest, DrawValuesMadeInAnyOrderGiveWhatTheListOrderGives) {
   config->maxPixelConstants = 32;
   for (const auto& p : programs) {
     SCOPED_TRACE(p.what);
-    program->mutableConstants().clear();
-    for (const Code& code : p.codes) {
-      GPUProgramConstant c;
-      c.tag = code.tag;
-      c.name = "c" + std::to_string(code.reg);
-      c.defText = code.defText;
-      c.registerIndex = code.reg;
-      c.registerCount = code.registerCount;
-      program->mutableConstants().push_back(c);
-    }
+    listConstants(p.codes);
     auto run = [&](const char* type) {
       AutoRef<StateDevice> device(q5Kernel_CreateObject(type));
       EXPECT_TRUE(device);
