@@ -14,13 +14,13 @@ uint64_t GPUConstantBuffer::firstStamp() {
 }
 
 void GPUConstantBuffer::ensureSized() {
-  if (sized_) return;
-  sized_ = true;
+  if (registerCount_ >= 0) return;
   ++stamp_;
   const RenderConfig* config = GetRenderConfig();
   const uint32_t count = std::max(config->maxVertexConstants, config->maxPixelConstants);
   registers_.assign(size_t{count} * 4, 0.0f);
   matrices_.assign(size_t{count / 4} * 16, 0.0f);
+  registerCount_ = static_cast<int>(registers_.size() / 4);
 }
 
 void GPUConstantBuffer::bindProgram(uint64_t programSerial, int constantCount) {
@@ -29,12 +29,6 @@ void GPUConstantBuffer::bindProgram(uint64_t programSerial, int constantCount) {
   ++stamp_;
   constantCount_ = constantCount;
   dirty_ = Range{0, std::max(constantCount, 0)};
-}
-
-GPUConstantBuffer::Range GPUConstantBuffer::takeDirty() {
-  const Range range = dirty_;
-  dirty_ = Range{};
-  return range;
 }
 
 }  // namespace orvix::glrender

@@ -6,6 +6,7 @@
 // program kind uploads.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "orvix/glrender/frame_values.h"
 #include "orvix/glrender/gpu_constant_buffer.h"
 #include "orvix/glrender/gpu_program.h"
+#include "orvix/glrender/register_copy.h"
 #include "orvix/kernel/attrib_value.h"
 #include "orvix/math/vector3f.h"
 
@@ -261,7 +263,14 @@ class ConstantSource {
   const Matrix44f& camera() const { return *camera_; }
   const Matrix44f& projection() const { return *projection_; }
   const Matrix44f& entryWorld() const { return *entryWorld_; }
-  bool screen() const { return context_->screenSpace(); }
+  // Asked of the draw once a bind.
+  bool screen() {
+    if (!screenRead_) {
+      screen_ = context_->screenSpace();
+      screenRead_ = true;
+    }
+    return screen_;
+  }
   // The light of a slot (0 to 9), asked of the draw once a bind.
   const LightDesc* light(int slot) {
     if (!hasCollector_) return nullptr;
@@ -295,12 +304,27 @@ class ConstantSource {
     if (capture_ != nullptr) keep(data, count, 1);
     if (image_ == nullptr || !image_->setFloats(reg, data, count)) sendVectors(reg, data, count);
   }
-  [[gnu::always_inline]] void vector(int reg, const Vec4& value) {
-    if (capture_ != nullptr) keep(value.v, 1, 1);
-    if (image_ == nullptr || !image_->setVector(reg, value.v)) sendVectors(reg, value.v, 1);
+  // The four floats as values, so that a value made in the processor's
+  // registers goes into the image without a trip through memory.
+  [[gnu::always_inline]] void vector(int reg, float x, float y, float z, float w) {
+    if (capture_ != nullptr) {
+      const Vec4 value{{x, y, z, w}};
+      keep(value.v, 1, 1);
+    }
+    if (image_ == nullptr || !image_->setVector(reg, x, y, z, w)) {
+      const Vec4 value{{x, y, z, w}};
+      sendVectors(reg, value.v, 1);
+    }
   }
-  void vector(int reg, const Vector3f& v, float w) { vector(reg, {{v.x, v.y, v.z, w}}); }
-  void matrix(int reg, const Matrix44f& value) { matrixData(reg, value.data()); }
+  [[gnu::always_inline]] void vector(int reg, const Vec4& value) {
+    vector(reg, value.v[0], value.v[1], value.v[2], value.v[3]);
+  }
+  [[gnu::always_inline]] void vector(int reg, const Vector3f& v, float w) {
+    vector(reg, v.x, v.y, v.z, w);
+  }
+  [[gnu::always_inline]] void matrix(int reg, const Matrix44f& value) {
+    matrixData(reg, value.data());
+  }
   [[gnu::always_inline]] void matrixData(int reg, const float* value) {
     if (capture_ != nullptr) keep(value, 4, 2);
     if (image_ == nullptr || !image_->setMatrix(reg, value)) sendMatrix(reg, value);
@@ -383,6 +407,8 @@ class ConstantSource {
   bool viewWorldRead_ = false;
   bool frontFaceRead_ = false;
   bool mirrored_ = false;
+  bool screenRead_ = false;
+  bool screen_ = false;
   uint32_t lightsRead_ = 0;
   const LightDesc* lights_[10] = {};
   Matrix44f world_;
@@ -612,6 +638,8 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
     ConstantPlan::Step step;
     step.constant = i;
     step.argument = static_cast<int8_t>(c.argumentIndex());
+    step.tag = c.tag;
+    step.reg = c.registerIndex;
     const uint32_t reads = frameReads(c.tag);
     const uint32_t slots = lightSlotsOf(c);
     if (reads != 0 && slots < (1u << 8)) {
@@ -620,10 +648,20 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
       plan.reads |= reads;
       plan.lightSlots |= slots;
     }
-    if (step.frameValue < 0) plan.drawSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
-    plan.allSteps.push_back(static_cast<uint32_t>(plan.steps.size()));
+    if (step.frameValue < 0) plan.drawSteps.push_back(step);
     plan.steps.push_back(step);
   }
+  // Steps of one code one after another: the bind then takes the same
+  // branch in turn.
+  bool drawDisjoint = true;
+  for (size_t i = 0; i < plan.drawSteps.size() && drawDisjoint; ++i)
+    for (size_t j = i + 1; j < plan.drawSteps.size() && drawDisjoint; ++j)
+      if (overlaps(constants[plan.drawSteps[i].constant], constants[plan.drawSteps[j].constant]))
+        drawDisjoint = false;
+  if (drawDisjoint)
+    std::stable_sort(
+        plan.drawSteps.begin(), plan.drawSteps.end(),
+        [](const ConstantPlan::Step& a, const ConstantPlan::Step& b) { return a.tag < b.tag; });
   plan.disjoint = true;
   for (const ConstantPlan::Step& kept : plan.steps) {
     if (kept.frameValue < 0) continue;
@@ -638,14 +676,13 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
 class FrameCheck {
  public:
   bool same() const { return same_; }
-  void take(void* kept, const void* now, size_t size) {
-    if (std::memcmp(kept, now, size) == 0) return;
-    std::memcpy(kept, now, size);
-    same_ = false;
+  template <size_t Size>
+  [[gnu::always_inline]] void take(void* kept, const void* now) {
+    if (orvix::glrender::TakeChanged<Size>(kept, now)) same_ = false;
   }
   template <typename T>
-  void take(T& kept, const T& now) {
-    take(&kept, &now, sizeof kept);
+  [[gnu::always_inline]] void take(T& kept, const T& now) {
+    take<sizeof kept>(&kept, &now);
   }
 
  private:
@@ -686,8 +723,8 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
   }
   check.take(in.parts, parts);
   if (source.hasCollector()) {
-    if (reads & kReadsView) check.take(in.view, source.view().data(), sizeof in.view);
-    if (reads & kReadsCamera) check.take(in.camera, source.camera().data(), sizeof in.camera);
+    if (reads & kReadsView) check.take<sizeof in.view>(in.view, source.view().data());
+    if (reads & kReadsCamera) check.take<sizeof in.camera>(in.camera, source.camera().data());
     if (reads & kReadsAmbient) {
       float ambient[4] = {0.0f, 0.0f, 0.0f, 0.0f};
       if (const float* a = context->ambientColor()) {
@@ -697,8 +734,10 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
       check.take(in.ambient, ambient);
     }
     if (stamps != nullptr) {
-      for (int slot = 0; slot < 8; ++slot)
-        if ((plan.lightSlots & (1u << slot)) != 0) check.take(in.lightStamps[slot], stamps[slot]);
+      for (uint32_t slots = plan.lightSlots & 0xffu; slots != 0; slots &= slots - 1) {
+        const int slot = __builtin_ctz(slots);
+        check.take(in.lightStamps[slot], stamps[slot]);
+      }
     } else if (reads & kReadsLights) {
       uint32_t present = 0;
       for (int slot = 0; slot < 8; ++slot) {
@@ -712,7 +751,7 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
     }
   }
   if (source.hasEntry() && (reads & kReadsProjection))
-    check.take(in.projection, source.projection().data(), sizeof in.projection);
+    check.take<sizeof in.projection>(in.projection, source.projection().data());
   if (fogStamp != 0) {
     check.take(in.fogStamp, fogStamp);
   } else if (reads & kReadsFog) {
@@ -731,14 +770,16 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
     check.take(in.fog, fog);
   }
   if (reads & kReadsMaterial) {
-    const orvix::glrender::Material& m = pass._Material;
-    float material[17];
-    std::memcpy(material, m.diffuse, 4 * sizeof(float));
-    std::memcpy(material + 4, m.specular, 4 * sizeof(float));
-    std::memcpy(material + 8, m.ambient, 4 * sizeof(float));
-    std::memcpy(material + 12, m.emission, 4 * sizeof(float));
-    material[16] = m.shininess;
-    check.take(in.material, material);
+    // Diffuse, specular, ambient, emissive and the power lie back to back,
+    // as the kept copy holds them.
+    using orvix::glrender::Material;
+    static_assert(offsetof(Material, specular) == offsetof(Material, diffuse) + 16 &&
+                      offsetof(Material, ambient) == offsetof(Material, diffuse) + 32 &&
+                      offsetof(Material, emission) == offsetof(Material, diffuse) + 48 &&
+                      offsetof(Material, shininess) == offsetof(Material, diffuse) + 64 &&
+                      sizeof in.material == 68,
+                  "the material's colours and power lie back to back");
+    check.take<sizeof in.material>(in.material, pass._Material.diffuse);
   }
   if (reads & kReadsAlpha) {
     const float alpha[3] = {pass._bEnableAlphaBlend ? 1.0f : 0.0f,
@@ -750,14 +791,15 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
   return check.same() && plan.frameKnown;
 }
 
-// One constant's value of the current draw, by its code. In line: the
-// bind's one loop calls it for every step.
+// One constant's value of the current draw, by its code (tag) and first
+// register (reg), which the plan copied from the constant. In line: the
+// bind's loops call it for every step.
 [[gnu::always_inline]] inline void bindOne(Pass2& pass, GPUProgram2* program,
                                            ConstantSource& source, GPUProgramConstant& c,
-                                           int argument, const DrawContext* context) {
+                                           int32_t tag, int reg, int argument,
+                                           const DrawContext* context) {
   IRenderDevice* device = pass._device.get();
-  const int reg = c.registerIndex;
-  switch (c.tag) {
+  switch (tag) {
     // Transforms.
     case kWorld:
       if (source.hasBoth()) source.matrix(reg, source.world());
@@ -1025,25 +1067,29 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   // The hooks are handed the constant as they always were.
   std::vector<GPUProgramConstant>& constants =
       const_cast<std::vector<GPUProgramConstant>&>(program->constants());
-  // While the image holds every kept value only the draw's own are made.
-  const std::vector<uint32_t>& order = held ? plan.drawSteps : plan.allSteps;
-  for (uint32_t index : order) {
-    ConstantPlan::Step& step = plan.steps[index];
-    GPUProgramConstant& c = constants[step.constant];
-    const bool kept = step.frameValue >= 0;
-    float* value = kept ? plan.frameValues.data() + step.frameValue : nullptr;
-    const uint32_t outside = source.sentOutsideImage();
-    if (kept && same) {
-      if (step.written == 1)
-        source.vectors(c.registerIndex, value, step.registers);
-      else if (step.written == 2)
-        source.matrixData(c.registerIndex, value);
-    } else {
-      if (kept) source.capture(value);
-      bindOne(*this, program, source, c, step.argument, context);
-      if (kept) step.written = source.captured(&step.registers);
+  if (held) {
+    // The image holds every kept value: only the draw's own are made.
+    for (const ConstantPlan::Step& step : plan.drawSteps)
+      bindOne(*this, program, source, constants[step.constant], step.tag, step.reg, step.argument,
+              context);
+  } else {
+    for (ConstantPlan::Step& step : plan.steps) {
+      GPUProgramConstant& c = constants[step.constant];
+      const bool kept = step.frameValue >= 0;
+      float* value = kept ? plan.frameValues.data() + step.frameValue : nullptr;
+      const uint32_t outside = source.sentOutsideImage();
+      if (kept && same) {
+        if (step.written == 1)
+          source.vectors(c.registerIndex, value, step.registers);
+        else if (step.written == 2)
+          source.matrixData(c.registerIndex, value);
+      } else {
+        if (kept) source.capture(value);
+        bindOne(*this, program, source, c, c.tag, c.registerIndex, step.argument, context);
+        if (kept) step.written = source.captured(&step.registers);
+      }
+      if (kept && source.sentOutsideImage() != outside) holds = false;
     }
-    if (kept && source.sentOutsideImage() != outside) holds = false;
   }
   device->CommitShaderConstants(kind);
   plan.image = image;

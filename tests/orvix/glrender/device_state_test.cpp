@@ -166,6 +166,82 @@ TEST_F(ConstantBuffers, AProgramAtAFreedProgramsAddressIsNewToTheBuffer) {
   second->~Program();
 }
 
+// What a bind relies on when it leaves kept values in the image: the stamp
+// moves with every store that changes a register (a vector, part of a
+// matrix, a run), inside or outside the dirty range, so no such change
+// between two binds goes unseen; an equal compared store changes neither
+// the stamp, the registers nor the range.
+TEST_F(ConstantBuffers, EveryStoreThatChangesARegisterRenewsTheStamp) {
+  struct Case {
+    const char* what;
+    int dirtyFirst;  // the dirty range before the store (count 0: none)
+    int dirtyCount;
+    int kind;  // a vector at register 5 (0 by address, 3 by values), 1 a matrix at 4, 2 a run of 5
+               // to 7
+    bool change;
+    bool renews;     // the stamp
+    int rangeFirst;  // the dirty range after the store
+    int rangeCount;
+  };
+  const Case cases[] = {
+      {"an equal vector, nothing dirty", 0, 0, 0, false, false, 0, 0},
+      {"an equal vector inside the dirty range", 4, 4, 0, false, false, 4, 4},
+      {"an equal run", 0, 0, 2, false, false, 0, 0},
+      // Not compared while all of the program's registers go up anyway.
+      {"an equal vector, the whole range dirty", 0, 12, 0, false, true, 0, 12},
+      // The matrix area is written as it comes.
+      {"an equal matrix outside the dirty range", 10, 2, 1, false, true, 10, 2},
+      {"a new vector, nothing dirty", 0, 0, 0, true, true, 5, 1},
+      {"a new vector inside the dirty range", 4, 4, 0, true, true, 4, 4},
+      {"a new vector beside it", 6, 2, 0, true, true, 5, 3},
+      {"one new float of a matrix", 0, 0, 1, true, true, 4, 4},
+      {"a new matrix inside the dirty range", 2, 8, 1, true, true, 2, 8},
+      {"a new run across the dirty range's end", 2, 4, 2, true, true, 2, 6},
+      {"an equal vector by values inside the dirty range", 4, 4, 3, false, false, 4, 4},
+      {"an equal vector by values, the whole range dirty", 0, 12, 3, false, true, 0, 12},
+      {"a new vector by values, nothing dirty", 0, 0, 3, true, true, 5, 1},
+      {"a new vector by values beside the dirty range", 6, 2, 3, true, true, 5, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingDevice device;
+    GPUConstantBuffer* buffer = device.ConstantBuffer(0);
+    buffer->bindProgram(3, 12);
+    buffer->takeDirty();
+    float values[16] = {};
+    for (int i = 0; i < 16; ++i) values[i] = static_cast<float>(i) + 1.0f;
+    ASSERT_TRUE(buffer->setFloats(4, values, 4));
+    buffer->takeDirty();
+    if (c.dirtyCount > 0) {
+      const float zeros[4] = {};
+      // Equal bits would not widen the range: mark it with changed values
+      // first, then put the old ones back where they differ.
+      std::vector<float> mark(size_t(c.dirtyCount) * 4, 99.0f);
+      ASSERT_TRUE(buffer->setFloats(c.dirtyFirst, mark.data(), c.dirtyCount));
+      for (int r = c.dirtyFirst; r < c.dirtyFirst + c.dirtyCount; ++r)
+        ASSERT_TRUE(buffer->setFloats(r, r >= 4 && r < 8 ? values + (r - 4) * 4 : zeros, 1));
+      ASSERT_EQ(buffer->dirtyRange().first, c.dirtyFirst);
+      ASSERT_EQ(buffer->dirtyRange().count, c.dirtyCount);
+    }
+    const std::vector<float> before(buffer->registers(), buffer->registers() + 16 * 4);
+    const uint64_t stamp = buffer->stamp();
+    float sent[16];
+    std::memcpy(sent, values, sizeof sent);
+    if (c.change) sent[c.kind == 0 || c.kind == 3 ? 6 : 15] += 0.5f;
+    switch (c.kind) {
+      case 0: ASSERT_TRUE(buffer->setVector(5, sent + 4)); break;
+      case 1: ASSERT_TRUE(buffer->setMatrix(4, sent)); break;
+      case 3: ASSERT_TRUE(buffer->setVector(5, sent[4], sent[5], sent[6], sent[7])); break;
+      default: ASSERT_TRUE(buffer->setFloats(5, sent + 4, 3)); break;
+    }
+    const std::vector<float> after(buffer->registers(), buffer->registers() + 16 * 4);
+    EXPECT_EQ(buffer->stamp() != stamp, c.renews);
+    EXPECT_EQ(after != before, c.change);
+    EXPECT_EQ(buffer->dirtyRange().first, c.rangeFirst);
+    EXPECT_EQ(buffer->dirtyRange().count, c.rangeCount);
+  }
+}
+
 TEST_F(ConstantBuffers, MatricesAndRefusedRanges) {
   RecordingDevice device;
   float matrices[32];

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "orvix/glrender/register_copy.h"
+
 namespace orvix::glrender {
 
 class GPUConstantBuffer {
@@ -30,6 +32,8 @@ class GPUConstantBuffer {
   // setFloats(reg, data, 1) and setMatrices(reg, matrix, 1), with the sizes
   // known in line: the automatic constants store most values this way.
   bool setVector(int reg, const float* data) { return store<1>(reg, data); }
+  // setVector with the register's four floats as values.
+  bool setVector(int reg, float x, float y, float z, float w);
   bool setMatrix(int reg, const float* matrix);
 
   // The bound program's whole constant range becomes dirty again.
@@ -39,7 +43,11 @@ class GPUConstantBuffer {
   }
   Range dirtyRange() const { return dirty_; }
   // The dirty range, which becomes empty.
-  Range takeDirty();
+  Range takeDirty() {
+    const Range range = dirty_;
+    dirty_ = Range{};
+    return range;
+  }
   const float* registers() { return registers_.data(); }
   const float* matrices() { return matrices_.data(); }
   // Registers of the buffer, sized on first use from the larger of the
@@ -47,16 +55,16 @@ class GPUConstantBuffer {
   int registerCount();
   uint64_t program() const { return program_; }
   int constantCount() const { return constantCount_; }
-  // Changes with every store into the buffer (also of equal values over a
-  // dirty range), every program bound and every range made dirty whole: a
-  // caller that saw the same number before holds the registers it left.
+  // Changes with every store that changes a register (and every store while
+  // the whole range is dirty), every matrix stored, every program bound and
+  // every range made dirty whole: a caller that saw the same number before
+  // holds the registers it left.
   // Each buffer of the process counts in a range of its own.
   uint64_t stamp() const { return stamp_; }
 
  private:
   void ensureSized();
   bool fits(int first, int count, int available) const;
-  static bool sameBits(const float* a, const float* b, int registers);
   void widenDirty(int first, int count);
   // setFloats for registers that fit; Count 0: `count` registers, else
   // Count of them.
@@ -65,8 +73,8 @@ class GPUConstantBuffer {
 
   std::vector<float> registers_;  // 4 floats per register
   std::vector<float> matrices_;   // 16 floats per matrix
-  bool sized_ = false;
-  uint64_t program_ = 0;  // none
+  int registerCount_ = -1;        // registers_.size() / 4 once sized
+  uint64_t program_ = 0;          // none
   int constantCount_ = 0;
   Range dirty_;
   static uint64_t firstStamp();
@@ -76,30 +84,15 @@ class GPUConstantBuffer {
 // Inline: one call per constant of every draw.
 
 inline int GPUConstantBuffer::registerCount() {
-  if (!sized_) ensureSized();
-  return static_cast<int>(registers_.size() / 4);
+  if (registerCount_ < 0) ensureSized();
+  return registerCount_;
 }
 
 inline bool GPUConstantBuffer::fits(int first, int count, int available) const {
   return first >= 0 && count > 0 && int64_t{first} + count <= available;
 }
 
-// Whether two runs of registers (four floats each) have the same bits, as
-// memcmp answers, without a library call for the few registers of one
-// constant.
-inline bool GPUConstantBuffer::sameBits(const float* a, const float* b, int registers) {
-  uint64_t differing = 0;
-  for (size_t i = 0; i < size_t(registers) * 4; i += 2) {
-    uint64_t x = 0;
-    uint64_t y = 0;
-    std::memcpy(&x, a + i, sizeof x);
-    std::memcpy(&y, b + i, sizeof y);
-    differing |= x ^ y;
-  }
-  return differing == 0;
-}
-
-inline void GPUConstantBuffer::widenDirty(int first, int count) {
+[[gnu::always_inline]] inline void GPUConstantBuffer::widenDirty(int first, int count) {
   if (dirty_.count == 0) {
     dirty_ = Range{first, count};
     return;
@@ -111,19 +104,36 @@ inline void GPUConstantBuffer::widenDirty(int first, int count) {
 }
 
 template <int Count>
-inline bool GPUConstantBuffer::store(int reg, const float* data, int count) {
+[[gnu::always_inline]] inline bool GPUConstantBuffer::store(int reg, const float* data, int count) {
   if (Count > 0) count = Count;
   if (data == nullptr || !fits(reg, count, registerCount())) return false;
   float* stored = registers_.data() + size_t(reg) * 4;
-  // Registers inside the dirty range go up with the next upload whatever
-  // they hold: comparing them would change nothing.
-  const bool insideDirty = dirty_.count > 0 && reg >= dirty_.first &&
-                           int64_t{reg} + count <= int64_t{dirty_.first} + dirty_.count;
-  const bool compare = dirty_.count != constantCount_ && !insideDirty;
-  if (compare && sameBits(stored, data, count)) return true;
-  std::memcpy(stored, data, size_t(count) * 4 * sizeof(float));
+  // Copied in one pass with the comparison (equal bits written over equal
+  // bits change nothing); while the whole range is dirty nothing is
+  // compared. A write inside the dirty range leaves the range as it is.
+  if (dirty_.count != constantCount_) {
+    if (!CopyRegistersChanged(stored, data, size_t(count))) return true;
+  } else {
+    std::memcpy(stored, data, size_t(count) * 4 * sizeof(float));
+  }
   ++stamp_;
-  if (!insideDirty) widenDirty(reg, count);
+  widenDirty(reg, count);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool GPUConstantBuffer::setVector(int reg, float x, float y, float z,
+                                                                float w) {
+  if (!fits(reg, 1, registerCount())) return false;
+  float* stored = registers_.data() + size_t(reg) * 4;
+  const register_copy::Lanes now = RegisterOf(x, y, z, w);
+  // The rules of store<1>.
+  if (dirty_.count != constantCount_) {
+    if (!CopyRegisterChanged(stored, now)) return true;
+  } else {
+    std::memcpy(stored, &now, sizeof now);
+  }
+  ++stamp_;
+  widenDirty(reg, 1);
   return true;
 }
 
@@ -142,7 +152,7 @@ inline bool GPUConstantBuffer::setMatrices(int reg, const float* matrices, int c
   return setFloats(reg, matrices, count * 4);
 }
 
-inline bool GPUConstantBuffer::setMatrix(int reg, const float* matrix) {
+[[gnu::always_inline]] inline bool GPUConstantBuffer::setMatrix(int reg, const float* matrix) {
   const int registers = registerCount();
   if (matrix == nullptr || !fits(reg / 4, 1, registers / 4) || !fits(reg, 4, registers))
     return false;

@@ -286,6 +286,27 @@ class PassConstantsTest : public MaterialTest {
     EXPECT_EQ(device->commits, std::vector<int>{0}) << "one commit a bind, tag " << tag;
     return device->sent;
   }
+  // A constant of the program's list: code, argument text, first register
+  // and register count.
+  struct Listed {
+    int32_t tag;
+    const char* defText;
+    int32_t reg;
+    int32_t registerCount;
+  };
+  // The program's list becomes these constants, in this order.
+  void listConstants(const std::vector<Listed>& list) {
+    program->mutableConstants().clear();
+    for (const Listed& code : list) {
+      GPUProgramConstant c;
+      c.tag = code.tag;
+      c.name = "c" + std::to_string(code.reg);
+      c.defText = code.defText;
+      c.registerIndex = code.reg;
+      c.registerCount = code.registerCount;
+      program->mutableConstants().push_back(c);
+    }
+  }
   static AutoRef<ITexture> sizedTexture(uint32_t w, uint32_t h, uint32_t d) {
     AutoRef<ConstantsTexture> texture(q5Kernel_CreateObject("ConstantsTexture"));
     texture->Detach();
@@ -812,28 +833,13 @@ TEST_F(PassConstantsTest, CachedCameraValuesAcrossCamerasInTurn) {
 // values the pass sends through the operations (a node attribute) in
 // between, and nothing changed from one draw to the next.
 TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake) {
-  struct Code {
-    int32_t tag;
-    const char* defText;
-    int32_t reg;
-    int32_t registerCount;
-  };
-  const Code codes[] = {
+  const std::vector<Listed> codes = {
       {22, "", 0, 4},    {0, "", 4, 4},     {30, "", 6, 1},      {14, "", 8, 4},   {117, "", 12, 4},
       {35, "1", 16, 1},  {40, "0", 17, 1},  {43, "1", 18, 1},    {41, "2", 19, 1}, {47, "", 20, 4},
       {51, "", 24, 3},   {28, "", 27, 1},   {69, "tint", 28, 1}, {113, "", 29, 1}, {94, "", 40, 1},
       {27, "", 4000, 1}, {10, "", 4002, 4},
   };
-  program->mutableConstants().clear();
-  for (const Code& code : codes) {
-    GPUProgramConstant c;
-    c.tag = code.tag;
-    c.name = "c" + std::to_string(code.reg);
-    c.defText = code.defText;
-    c.registerIndex = code.reg;
-    c.registerCount = code.registerCount;
-    program->mutableConstants().push_back(c);
-  }
+  listConstants(codes);
   // Buffers of 64 registers: the last two constants lie beyond them.
   orvix::glrender::RenderConfig* config = orvix::glrender::GetRenderConfig();
   const orvix::glrender::RenderConfig saved = *config;
@@ -884,6 +890,76 @@ TEST_F(PassConstantsTest, TheRegisterImageGetsWhatTheConstantOperationsWouldMake
   const std::vector<float>& last = std::get<0>(byImage).back();
   for (int k = 0; k < 4; ++k) EXPECT_EQ(last[6 * 4 + k], pass._Material.diffuse[k]) << k;
   EXPECT_EQ(last[28 * 4], 0.25f);
+  *config = saved;
+}
+
+// While the register image holds the kept values a bind makes only the
+// draw's own, grouped by code when no two of them share a register. Over a
+// run of draws whose batch moves each time, the registers and uploads equal
+// those that the constant operations give in list order; where two draw
+// values share a register the later one in the list holds it.
+TEST_F(PassConstantsTest, DrawValuesMadeInAnyOrderGiveWhatTheListOrderGives) {
+  const struct {
+    const char* what;
+    std::vector<Listed> codes;
+    int shared;  // a register two draw values write; -1 none
+  } programs[] = {
+      {"codes mixed, no register shared",
+       {{43, "1", 0, 1},
+        {0, "", 4, 4},
+        {40, "0", 1, 1},
+        {30, "", 12, 1},
+        {43, "0", 2, 1},
+        {18, "", 16, 4},
+        {40, "1", 3, 1},
+        {22, "", 20, 4},
+        {117, "", 24, 4}},
+       -1},
+      // Code 43 sorts after code 0: in list order it comes first, and the
+      // world matrix then writes its register over.
+      {"a light direction inside the world matrix, listed before it",
+       {{43, "0", 6, 1}, {30, "", 12, 1}, {0, "", 4, 4}, {40, "0", 13, 1}},
+       6},
+  };
+  orvix::glrender::RenderConfig* config = orvix::glrender::GetRenderConfig();
+  const orvix::glrender::RenderConfig saved = *config;
+  config->maxVertexConstants = 32;
+  config->maxPixelConstants = 32;
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.what);
+    listConstants(p.codes);
+    auto run = [&](const char* type) {
+      AutoRef<StateDevice> device(q5Kernel_CreateObject(type));
+      EXPECT_TRUE(device);
+      std::vector<std::vector<float>> registers;
+      if (!device) return std::make_pair(registers, std::vector<std::string>());
+      Pass2 by;
+      by._device = device.get();
+      device->ConstantBuffer(0)->bindProgram(program->programSerial(), 28);
+      TestDraw d = draw;
+      for (int step = 0; step < 5; ++step) {
+        d.drawn.data()[3] = static_cast<float>(step);  // the batch moves
+        d.drawn.data()[0] = 2.0f + 0.5f * static_cast<float>(step);
+        by.bindAutomaticConstants(program.get(), &d);
+        const float* r = device->ConstantBuffer(0)->registers();
+        registers.emplace_back(r, r + 4 * 28);
+      }
+      by._device = nullptr;
+      return std::make_pair(registers, device->callsStartingWith("Commit"));
+    };
+    const auto byOperations = run("ConstantsBufferDevice");
+    const auto byImage = run("ConstantsImageDevice");
+    EXPECT_EQ(byImage.first, byOperations.first);
+    EXPECT_EQ(byImage.second, byOperations.second);
+    if (p.shared >= 0 && !byImage.first.empty()) {
+      // The world matrix's third row, of the last draw.
+      TestDraw d = draw;
+      d.drawn.data()[3] = 4.0f;
+      d.drawn.data()[0] = 4.0f;
+      const std::vector<float>& last = byImage.first.back();
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(last[size_t(p.shared) * 4 + k], d.drawn.data()[8 + k]);
+    }
+  }
   *config = saved;
 }
 

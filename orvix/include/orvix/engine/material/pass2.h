@@ -132,6 +132,8 @@ class Pass2 {
       uint8_t written = 0;      // what its kept value was sent as: 0 nothing, 1 vectors, 2 a matrix
       int32_t registers = 0;    // registers of its kept value
       int8_t argument = 0;      // the constant's argument index
+      int32_t tag = 0;          // the constant's code
+      int32_t reg = 0;          // and first register
     };
     // The frame's inputs the kept values were made from; only the parts the
     // plan reads are compared (each in place, as the bind reads it). The
@@ -158,8 +160,9 @@ class Pass2 {
     uint64_t program = 0;  // serial; 0 none
     uint64_t revision = 0;
     std::vector<Step> steps;
-    std::vector<uint32_t> drawSteps;  // the steps made every draw, in list order
-    std::vector<uint32_t> allSteps;   // every step, in list order
+    // The steps made every draw: in list order, or by code when no two of
+    // them share a register (their order then changes nothing).
+    std::vector<Step> drawSteps;
     std::vector<float> frameValues;
     uint32_t reads = 0;       // which frame inputs the kept values read
     uint32_t lightSlots = 0;  // and which light slots
