@@ -1,7 +1,8 @@
 #pragma once
 // Fixture of the common dialogs' tests: the kernel with the widget classes
 // and the first style fixture, the GUI manager at 640 x 480, one folder
-// mounted at "/gui" for the layouts and one at "/data/config" for the data
+// mounted as the engine's GUI folder ("/data/gui") for the layouts and one
+// at "/data/config" for the data
 // files, the log captured, the loading screen's hooks recording what it
 // asks, and the background loader's counters set by the test. At the end
 // every dialog is destroyed and no widget is left alive.
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/common/input_box.h"
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/res_load_status.h"
+#include "orvix/engine/config.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/kernel/flat_files.h"
@@ -68,10 +71,11 @@ class HudDialogTest : public ::testing::Test {
     orvix::engine::GUIManager::instance().setRect(screen);
     std::filesystem::create_directories(gui());
     std::filesystem::create_directories(config());
-    q5Kernel_CreateDirectory("/gui");
-    ASSERT_TRUE(q5Kernel_MountVFS("/gui", orvix::kernel::VFS_TYPE_PHYSICS, gui().c_str()));
     mount_ = std::make_unique<orvix::test::DataConfigMount>(config());
     ASSERT_TRUE(mount_->mounted());
+    q5Kernel_CreateDirectory("/data/gui");
+    ASSERT_EQ(orvix::engine::Config::instance().getGuiPath(), "/data/gui/");
+    ASSERT_TRUE(q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, gui().c_str()));
     client::hud::LoadingServices services;
     services.renderFrame = [this] { ++record.frames; };
     services.masterVolume = [this] { return record.volume; };
@@ -95,12 +99,17 @@ class HudDialogTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A dialog without its layout is in no manager list: it goes by its
+    // destroy.
+    client::hud::CLoading::destroy();
+    client::hud::DlgResLoadStatus::destroy();
+    client::hud::CInputBox::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);
     client::hud::ClearLoadingTips();
     orvix::engine::GUIManager::destroyInstance();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/gui");
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
     mount_.reset();
     EXPECT_EQ(orvix::engine::CDlgMgr::instance().dialogCount(), 0u);
     EXPECT_EQ(factory_->GetLiveObjectCount(), liveAtStart_) << "widgets left alive";
