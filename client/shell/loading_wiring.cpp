@@ -5,6 +5,7 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/hud/common/loading_screen.h"
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
@@ -50,6 +51,11 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
       CLoading::frameUpdate(static_cast<float>(value) / 1000.0f);
       return 0;
     }
+  }
+  if (name == "Msgbox_Cancel" && operation == "update") {
+    if (client::hud::Msgbox_Cancel* box = client::hud::Msgbox_Cancel::existing())
+      box->update(static_cast<float>(value) / 1000.0f);
+    return 0;
   }
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);

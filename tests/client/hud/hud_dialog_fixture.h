@@ -17,6 +17,7 @@
 
 #include "client/hud/common/input_box.h"
 #include "client/hud/common/loading_screen.h"
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
 #include "orvix/engine/config.h"
 #include "orvix/engine/gui/dialog_manager.h"
@@ -58,6 +59,15 @@ inline std::string ResLoadStatusLayout() {
   LayoutControl window{"window", "resloadstatus", {500, 440, 130, 30}, {}, "", "default"};
   window.children.push_back({"progressbar", "resloadstatus.process", {4, 4, 80, 12}, {}, "", ""});
   window.children.push_back({"label", "resloadstatus.label", {88, 4, 40, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string MsgboxCancelLayout() {
+  LayoutControl window{"window", "msgbox_cancel", {200, 200, 240, 100}, {}, "", "default"};
+  window.children.push_back(
+      {"label", "msgbox_cancel.label.message", {10, 10, 220, 40}, {}, "", ""});
+  window.children.push_back(
+      {"button", "msgbox_cancel.button.cancel", {80, 60, 80, 24}, {}, "", ""});
   return orvix::test::WriteAttributeLayout({window});
 }
 
@@ -104,6 +114,7 @@ class HudDialogTest : public ::testing::Test {
     client::hud::CLoading::destroy();
     client::hud::DlgResLoadStatus::destroy();
     client::hud::CInputBox::destroy();
+    client::hud::Msgbox_Cancel::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/loading_wiring.h"
 
@@ -33,6 +34,13 @@ class ScreenLoadingTest : public hud_tests::HudDialogTest {
       if (!completions.empty()) return frame;
     }
     return 0;
+  }
+
+  int countLines(const std::string& text) const {
+    int lines = 0;
+    for (const std::string& line : log.messages())
+      if (line.find(text) != std::string::npos) ++lines;
+    return lines;
   }
 
   ScreenLoading loading;
@@ -92,6 +100,27 @@ TEST_F(ScreenLoadingTest, TheRoleCreationHidesTheScreenAtOnceAndItsSoundComesBac
   loading.show(2);
   EXPECT_TRUE(loading.shown());
   EXPECT_EQ(CLoading::existing()->target(), 0);
+}
+
+namespace {
+int countdownEnds = 0;
+void CountdownEnded(uint32_t argument) { countdownEnds += static_cast<int>(argument); }
+}  // namespace
+
+// The count-down box's row: every frame, with the frame time in
+// thousandths of a second, whether the box exists or not.
+TEST_F(ScreenLoadingTest, TheCountDownBoxRunsOnTheGameUpdatesFrameTime) {
+  EXPECT_EQ(AnswerGameDialog("Msgbox_Cancel", "update", 500), 0);
+  EXPECT_FALSE(client::hud::Msgbox_Cancel::hasInstance()) << "the row creates nothing";
+  writeLayout("msgbox_cancel.xml", hud_tests::MsgboxCancelLayout());
+  countdownEnds = 0;
+  client::hud::Msgbox_Cancel::Instance()->show("%s", 2.0f, nullptr, 0, CountdownEnded, 1, 0);
+  for (int frame = 0; frame < 3; ++frame) AnswerGameDialog("Msgbox_Cancel", "update", 500);
+  EXPECT_TRUE(client::hud::Msgbox_Cancel::isShow());
+  AnswerGameDialog("Msgbox_Cancel", "update", 500);
+  EXPECT_FALSE(client::hud::Msgbox_Cancel::isShow());
+  EXPECT_EQ(countdownEnds, 1);
+  EXPECT_EQ(countLines("[GameDialogs] Msgbox_Cancel"), 0);
 }
 
 TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {
