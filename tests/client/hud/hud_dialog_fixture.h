@@ -19,6 +19,7 @@
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "orvix/engine/config.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -71,6 +72,30 @@ inline std::string MsgboxCancelLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
+inline std::string CountLayout() {
+  LayoutControl window{"window", "dlgcount", {200, 100, 240, 60}, {}, "", "default"};
+  window.children.push_back({"label", "dlgcount.label.message", {10, 10, 180, 20}, {}, "", ""});
+  window.children.push_back({"label", "dlgcount.label.count", {190, 10, 40, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string MessageLayout() {
+  LayoutControl window{"window", "message_on_user", {120, 200, 400, 30}, {}, "", "default"};
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string TimerLayout() {
+  LayoutControl window{"window", "timer", {500, 100, 130, 90}, {}, "", "default"};
+  for (int row = 0; row < 3; ++row) {
+    const std::string n = std::to_string(row);
+    const int y = 4 + row * 28;
+    window.children.push_back({"cell", "timer.cell." + n, {4, y, 24, 24}, {}, "", ""});
+    window.children.push_back({"label", "timer.lbl.time." + n, {32, y, 90, 12}, {}, "", ""});
+    window.children.push_back({"label", "timer.lbl.desc." + n, {32, y + 12, 90, 12}, {}, "", ""});
+  }
+  return orvix::test::WriteAttributeLayout({window});
+}
+
 class HudDialogTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -115,6 +140,9 @@ class HudDialogTest : public ::testing::Test {
     client::hud::DlgResLoadStatus::destroy();
     client::hud::CInputBox::destroy();
     client::hud::Msgbox_Cancel::destroy();
+    client::hud::CDlgCount::destroy();
+    client::hud::DlgMessageOnUser::destroy();
+    client::hud::DlgTimer::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);

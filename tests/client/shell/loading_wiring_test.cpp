@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/hud/common/msgbox_cancel.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/loading_wiring.h"
 
@@ -121,6 +122,42 @@ TEST_F(ScreenLoadingTest, TheCountDownBoxRunsOnTheGameUpdatesFrameTime) {
   EXPECT_FALSE(client::hud::Msgbox_Cancel::isShow());
   EXPECT_EQ(countdownEnds, 1);
   EXPECT_EQ(countLines("[GameDialogs] Msgbox_Cancel"), 0);
+}
+
+// The timed dialogs' rows: the timer when it exists, the fading message
+// always (made on first use), the count-down while shown.
+TEST_F(ScreenLoadingTest, TheTimedDialogsRunOnTheGameUpdatesRows) {
+  writeLayout("dlgcount.xml", hud_tests::CountLayout());
+  writeLayout("message_on_user.xml", hud_tests::MessageLayout());
+  writeLayout("timer.xml", hud_tests::TimerLayout());
+  EXPECT_EQ(AnswerGameDialog("DlgTimer", "created", 0), 0);
+  EXPECT_FALSE(client::hud::DlgTimer::hasInstance());
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 0);
+  EXPECT_FALSE(client::hud::CDlgCount::hasInstance());
+  EXPECT_EQ(AnswerGameDialog("DlgMessageOnUser", "update", 16), 0);
+  EXPECT_TRUE(client::hud::DlgMessageOnUser::hasInstance());
+
+  client::hud::CDlgCount::Instance()->show("%d", 2, 1);
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 1);
+  AnswerGameDialog("CDlgCount", "update", 1500);
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 1);
+  AnswerGameDialog("CDlgCount", "update", 500);
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 0);
+
+  client::hud::DlgMessageOnUser::Instance()->show("hi", 1.0f);
+  AnswerGameDialog("DlgMessageOnUser", "update", 1000);
+  EXPECT_FALSE(client::hud::DlgMessageOnUser::isShow());
+
+  uint32_t now = 0;
+  client::hud::SetHudClock([&now] { return now; });
+  client::hud::DlgTimer::Instance()->setRow(0, 5000, 0);
+  EXPECT_EQ(AnswerGameDialog("DlgTimer", "created", 0), 1);
+  now = 2000;
+  AnswerGameDialog("DlgTimer", "update", 16);
+  EXPECT_EQ(client::hud::DlgTimer::existing()->rowRemaining(0), 3000u);
+  client::hud::SetHudClock(nullptr);
+  for (const char* name : {"DlgTimer", "CDlgCount", "DlgMessageOnUser"})
+    EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
 }
 
 TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {
