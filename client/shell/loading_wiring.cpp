@@ -8,6 +8,7 @@
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
 #include "client/hud/common/timed_dialogs.h"
+#include "client/hud/common/wait_dialog.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/kernel/logger.h"
@@ -63,6 +64,13 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     if (operation == "created") return client::hud::DlgTimer::hasInstance() ? 1 : 0;
     if (operation == "update") {
       if (client::hud::DlgTimer* timer = client::hud::DlgTimer::existing()) timer->update();
+      return 0;
+    }
+  }
+  if (name == "DlgWait") {
+    if (operation == "shown") return client::hud::DlgWait::isShow() ? 1 : 0;
+    if (operation == "update") {
+      if (client::hud::DlgWait* wait = client::hud::DlgWait::existing()) wait->update();
       return 0;
     }
   }

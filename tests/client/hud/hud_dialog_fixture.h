@@ -20,6 +20,7 @@
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
 #include "client/hud/common/timed_dialogs.h"
+#include "client/hud/common/wait_dialog.h"
 #include "orvix/engine/config.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -96,6 +97,12 @@ inline std::string TimerLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
+inline std::string WaitLayout() {
+  LayoutControl window{"window", "wait", {220, 380, 200, 24}, {}, "", "default"};
+  window.children.push_back({"progressbar", "wait.bar", {4, 4, 192, 16}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
 class HudDialogTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -143,6 +150,7 @@ class HudDialogTest : public ::testing::Test {
     client::hud::CDlgCount::destroy();
     client::hud::DlgMessageOnUser::destroy();
     client::hud::DlgTimer::destroy();
+    client::hud::DlgWait::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);

@@ -9,6 +9,7 @@
 
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/timed_dialogs.h"
+#include "client/hud/common/wait_dialog.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/loading_wiring.h"
 
@@ -150,13 +151,24 @@ TEST_F(ScreenLoadingTest, TheTimedDialogsRunOnTheGameUpdatesRows) {
 
   uint32_t now = 0;
   client::hud::SetHudClock([&now] { return now; });
+  EXPECT_EQ(AnswerGameDialog("DlgWait", "shown", 0), 0);
+  EXPECT_FALSE(client::hud::DlgWait::hasInstance());
+  writeLayout("wait.xml", hud_tests::WaitLayout());
+  int waited = 0;
+  client::hud::DlgWait::Instance()->start(1500);
+  client::hud::DlgWait::existing()->setCompletion([&waited] { ++waited; });
+  EXPECT_EQ(AnswerGameDialog("DlgWait", "shown", 0), 1);
+  now = 1500;
+  AnswerGameDialog("DlgWait", "update", 16);
+  EXPECT_EQ(waited, 1);
+
   client::hud::DlgTimer::Instance()->setRow(0, 5000, 0);
   EXPECT_EQ(AnswerGameDialog("DlgTimer", "created", 0), 1);
   now = 2000;
   AnswerGameDialog("DlgTimer", "update", 16);
   EXPECT_EQ(client::hud::DlgTimer::existing()->rowRemaining(0), 3000u);
   client::hud::SetHudClock(nullptr);
-  for (const char* name : {"DlgTimer", "CDlgCount", "DlgMessageOnUser"})
+  for (const char* name : {"DlgTimer", "DlgWait", "CDlgCount", "DlgMessageOnUser"})
     EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
 }
 
