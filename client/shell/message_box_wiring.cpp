@@ -8,6 +8,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/data/text_outputs.h"
+#include "client/hud/common/mission_text.h"
 #include "client/hud/common/script_msg_boxes.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/view/my_view.h"
@@ -53,6 +54,7 @@ void WireMessageBoxes(client::view::MyView& view) {
     lua_State* L = LuaManager::getInstance()->getCurrentState();
     client::hud::CLuaMsgBoxEx::registerScripts(L);
     client::hud::RegisterTimedDialogScripts(L);
+    client::hud::RegisterMissionTextScripts(L);
   });
   cvdata::GetTextOutputs().messageBox = [](const char* text) {
     CMsgBox::Show(text, nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);
