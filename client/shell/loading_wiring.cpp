@@ -7,6 +7,7 @@
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
+#include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/view/my_view.h"
@@ -71,6 +72,19 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     if (operation == "shown") return client::hud::DlgWait::isShow() ? 1 : 0;
     if (operation == "update") {
       if (client::hud::DlgWait* wait = client::hud::DlgWait::existing()) wait->update();
+      return 0;
+    }
+  }
+  if (name == "DlgResurrentSelect" && operation == "update") {
+    client::hud::DlgResurrentSelect::Instance()->update(frameSeconds);
+    return 0;
+  }
+  if (name == "DlgReturnResurrentPoint") {
+    if (operation == "shown") return client::hud::DlgReturnResurrentPoint::isShow() ? 1 : 0;
+    if (operation == "update") {
+      if (client::hud::DlgReturnResurrentPoint* back =
+              client::hud::DlgReturnResurrentPoint::existing())
+        back->update(frameSeconds);
       return 0;
     }
   }

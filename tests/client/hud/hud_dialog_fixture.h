@@ -19,6 +19,7 @@
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
+#include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "orvix/engine/config.h"
@@ -103,6 +104,24 @@ inline std::string WaitLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
+inline std::string ResurrentSelectLayout() {
+  LayoutControl window{"window", "relive_select", {220, 160, 200, 120}, {}, "", "default"};
+  window.children.push_back({"label", "relive_select.label.time", {10, 10, 180, 20}, {}, "", ""});
+  window.children.push_back({"button", "relive_select.button.soul", {10, 40, 180, 20}, {}, "", ""});
+  window.children.push_back(
+      {"button", "relive_select.button.replace", {10, 64, 180, 20}, {}, "", ""});
+  window.children.push_back(
+      {"button", "relive_select.button.skill", {10, 88, 180, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string ReturnResurrentPointLayout() {
+  LayoutControl window{"window", "return_resurrent_point", {220, 160, 200, 40}, {}, "", "default"};
+  window.children.push_back(
+      {"button", "return_resurrent_point.button.return", {10, 10, 180, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
 class HudDialogTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -151,6 +170,8 @@ class HudDialogTest : public ::testing::Test {
     client::hud::DlgMessageOnUser::destroy();
     client::hud::DlgTimer::destroy();
     client::hud::DlgWait::destroy();
+    client::hud::DlgResurrentSelect::destroy();
+    client::hud::DlgReturnResurrentPoint::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/hud/common/msgbox_cancel.h"
+#include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/timed_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
 #include "client/hud/hud_dialog_fixture.h"
@@ -169,6 +170,30 @@ TEST_F(ScreenLoadingTest, TheTimedDialogsRunOnTheGameUpdatesRows) {
   EXPECT_EQ(client::hud::DlgTimer::existing()->rowRemaining(0), 3000u);
   client::hud::SetHudClock(nullptr);
   for (const char* name : {"DlgTimer", "DlgWait", "CDlgCount", "DlgMessageOnUser"})
+    EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
+}
+
+// The resurrection dialogs' rows: the select dialog's count-down on every
+// update (made on first use), the return dialog's while it is shown.
+TEST_F(ScreenLoadingTest, TheResurrectionDialogsRunOnTheGameUpdatesRows) {
+  writeLayout("resurrentselect.xml", hud_tests::ResurrentSelectLayout());
+  writeLayout("returnresurrentpoint.xml", hud_tests::ReturnResurrentPointLayout());
+  EXPECT_EQ(AnswerGameDialog("DlgReturnResurrentPoint", "shown", 0), 0);
+  EXPECT_FALSE(client::hud::DlgReturnResurrentPoint::hasInstance());
+  EXPECT_EQ(AnswerGameDialog("DlgResurrentSelect", "update", 16), 0);
+  ASSERT_TRUE(client::hud::DlgResurrentSelect::hasInstance());
+  client::hud::DlgResurrentSelect::existing()->setTime(1.0f);
+  client::hud::DlgResurrentSelect::existing()->Show(true, true);
+  AnswerGameDialog("DlgResurrentSelect", "update", 1500);
+  AnswerGameDialog("DlgResurrentSelect", "update", 16);
+  EXPECT_FALSE(client::hud::DlgResurrentSelect::isShow());
+
+  const uint8_t soul[6] = {0x83, 0x04, 0xE8, 0x03, 0, 0};  // 1000 ms
+  ASSERT_EQ(client::hud::OnReleaseSoul(soul, 6), 0);
+  EXPECT_EQ(AnswerGameDialog("DlgReturnResurrentPoint", "shown", 0), 1);
+  AnswerGameDialog("DlgReturnResurrentPoint", "update", 1000);
+  EXPECT_EQ(AnswerGameDialog("DlgReturnResurrentPoint", "shown", 0), 0);
+  for (const char* name : {"DlgResurrentSelect", "DlgReturnResurrentPoint"})
     EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
 }
 
