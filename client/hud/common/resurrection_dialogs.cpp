@@ -3,13 +3,12 @@
 
 #include <lua.h>
 
-#include <climits>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
 
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "orvix/kernel/logger.h"
@@ -36,16 +35,10 @@ void explain(const char* key) {
                                nullptr, nullptr, nullptr, false, 0);
 }
 
-int32_t wholeSeconds(float seconds) {
-  if (!(seconds > -2147483648.0f)) return INT32_MIN;
-  if (seconds >= 2147483648.0f) return INT32_MAX;
-  return static_cast<int32_t>(seconds);
-}
-
 // Writes the count-down's label when its seconds part changed: the string
 // table's entry with the minutes and the seconds (at most 127 bytes).
 void showCountDown(float timeLeft, int32_t& shownSeconds, const char* key, Widget* label) {
-  const int32_t t = wholeSeconds(timeLeft);
+  const int32_t t = WholeSeconds(timeLeft);
   const int32_t minutes = t / 60;
   const int32_t seconds = t - 60 * minutes;
   if (seconds == shownSeconds) return;
@@ -62,8 +55,9 @@ bool clickOn(const orvix::engine::GUIEvent* event, const Widget* widget) {
   return widget != nullptr && event->widget.get() == widget;
 }
 
-// The u32 of milliseconds after the u16 id; false (logged) when short.
-bool readMilliseconds(const char* name, const uint8_t* message, uint32_t length, uint32_t& ms) {
+}  // namespace
+
+bool ReadCountDownMessage(const char* name, const uint8_t* message, uint32_t length, uint32_t& ms) {
   if (message == nullptr || length < 6) {
     orvix::kernel::LogInfo("[%s] bad length %d\r\n", name, static_cast<int>(length));
     return false;
@@ -72,8 +66,6 @@ bool readMilliseconds(const char* name, const uint8_t* message, uint32_t length,
        static_cast<uint32_t>(message[4]) << 16 | static_cast<uint32_t>(message[5]) << 24;
   return true;
 }
-
-}  // namespace
 
 void SetResurrectionServices(ResurrectionServices s) { services() = std::move(s); }
 
@@ -195,7 +187,7 @@ int32_t DlgReturnResurrentPoint::ProcessMsg(orvix::engine::GUIEvent* event) {
 
 int32_t OnUserDead(const uint8_t* message, uint32_t length) {
   uint32_t ms = 0;
-  if (!readMilliseconds("GMA2C_USER_DEAD", message, length, ms)) return -1;
+  if (!ReadCountDownMessage("GMA2C_USER_DEAD", message, length, ms)) return -1;
   DlgResurrentSelect* dialog = DlgResurrentSelect::Instance();
   dialog->setTime(static_cast<float>(ms) / 1000.0f);
   dialog->Show(true, true);
@@ -204,7 +196,7 @@ int32_t OnUserDead(const uint8_t* message, uint32_t length) {
 
 int32_t OnReleaseSoul(const uint8_t* message, uint32_t length) {
   uint32_t ms = 0;
-  if (!readMilliseconds("GMA2C_RELEASE_SOUL", message, length, ms)) return -1;
+  if (!ReadCountDownMessage("GMA2C_RELEASE_SOUL", message, length, ms)) return -1;
   DlgReturnResurrentPoint* dialog = DlgReturnResurrentPoint::Instance();
   dialog->setTime(static_cast<float>(ms) / 1000.0f);
   dialog->Show(true, true);

@@ -25,13 +25,6 @@ HudClock& clockHook() {
   return clock;
 }
 
-// The whole seconds of a count (truncated), held in the 32-bit range.
-int32_t wholeSeconds(float seconds) {
-  if (!(seconds > -2147483648.0f)) return INT32_MIN;
-  if (seconds >= 2147483648.0f) return INT32_MAX;
-  return static_cast<int32_t>(seconds);
-}
-
 void setVisible(Widget* widget) {
   if (widget != nullptr && !widget->isVisible()) widget->setVisible(true);
 }
@@ -40,9 +33,22 @@ void setVisible(Widget* widget) {
 
 void SetHudClock(HudClock clock) { clockHook() = std::move(clock); }
 
+int32_t WholeSeconds(float seconds) {
+  if (!(seconds > -2147483648.0f)) return INT32_MIN;
+  if (seconds >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int32_t>(seconds);
+}
+
 uint32_t HudClockMs() { return clockHook() ? clockHook()() : orvix::kernel::GetTickMs(); }
 
 // ---- the count-down message ----
+
+std::string CountMessage(const std::string& message, int32_t count, int32_t flags) {
+  // The message is a script's text: only one integer conversion reads the
+  // count, anything else stands as text.
+  if ((flags & CDlgCount::kCountInMessage) == 0) return message;
+  return cvdata::FormatText(message.c_str(), {count});
+}
 
 CDlgCount::CDlgCount() = default;
 CDlgCount::~CDlgCount() = default;
@@ -58,23 +64,17 @@ void CDlgCount::show(const char* message, int32_t seconds, int32_t flags) {
   remaining_ = static_cast<float>(seconds);
   if (count_) count_->setVisible((flags & kCountLabel) != 0);
   // A new message is written even when its count equals the one shown.
-  const int32_t n = wholeSeconds(remaining_);
+  const int32_t n = WholeSeconds(remaining_);
   lastShown_ = n == INT32_MIN ? INT32_MAX : n - 1;
   refresh();
   Show(true, true);
 }
 
 void CDlgCount::refresh() {
-  const int32_t n = wholeSeconds(remaining_);
+  const int32_t n = WholeSeconds(remaining_);
   if (n == lastShown_) return;
   lastShown_ = n;
-  if (message_) {
-    // The message is a script's text: only one integer conversion reads
-    // the count, anything else stands as text.
-    message_->setCaption((flags_ & kCountInMessage) != 0
-                             ? cvdata::FormatText(text_.c_str(), {n}).c_str()
-                             : text_.c_str());
-  }
+  if (message_) message_->setCaption(CountMessage(text_, n, flags_).c_str());
   if (count_ && (flags_ & kCountLabel) != 0) count_->setCaption(std::to_string(n).c_str());
 }
 

@@ -106,6 +106,11 @@ class DlgReturnResurrentPoint : public FamilyDialog<DlgReturnResurrentPoint> {
   int32_t shownSeconds_ = -1;
 };
 
+// The milliseconds of a count-down message (the u16 id, then a u32); false
+// with "[name] bad length N" at level Info, and ms unchanged, when the
+// message is shorter than 6 bytes.
+bool ReadCountDownMessage(const char* name, const uint8_t* message, uint32_t length, uint32_t& ms);
+
 // The bodies of the death message (1153) and the soul-release message
 // (1155): the u16 id and a u32 of milliseconds. Shorter messages are
 // refused with "[name] bad length N" and change nothing; -1 then, else 0.

@@ -35,6 +35,15 @@ using HudClock = std::function<uint32_t()>;
 void SetHudClock(HudClock clock);
 uint32_t HudClockMs();
 
+// The whole seconds of a count-down (truncated toward zero), held in the
+// 32-bit range.
+int32_t WholeSeconds(float seconds);
+
+// The count-down's message text: with the count-in-message flag the
+// message read as a checked format with the count as its one integer
+// argument, else the message itself.
+std::string CountMessage(const std::string& message, int32_t count, int32_t flags);
+
 class CDlgCount : public FamilyDialog<CDlgCount> {
  public:
   static constexpr std::string_view kFamilyClass = "CDlgCount";
