@@ -109,7 +109,6 @@ TEST_F(TimedDialogsTest, TheCountInTheMessageIsItsOnlyIntegerArgument) {
 TEST_F(TimedDialogsTest, ANewMessageWithTheSameCountIsWrittenAndCloseEmptiesTheDialog) {
   CDlgCount* count = CDlgCount::Instance();
   count->show("first %d", 5, 3);
-  count->update(0.25f);
   count->show("second %d", 5, 3);
   EXPECT_EQ(caption(count, "dlgcount.label.message"), "second 5");
   count->show("plain", 5, 0);
