@@ -5,12 +5,14 @@
 #include <lua.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
 
 #include "client/data/data_files.h"
 #include "orvix/engine/gui/text_convert.h"
+#include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
 
@@ -155,6 +157,18 @@ struct CStringTransform::Run {
   bool playerRead = false;
   MissionTextPlayer player;
 
+  // Writes ordinary text: each character whole (a surrogate pair is one),
+  // up to the first one that does not fit, which ends the output.
+  void putText(std::u16string_view text) {
+    if (cut) return;
+    size_t fit = std::min(text.size(), kOutputUnits - 1 - written);
+    if (fit < text.size() && fit > 0 && text[fit - 1] >= 0xD800 && text[fit - 1] < 0xDC00 &&
+        text[fit] >= 0xDC00 && text[fit] < 0xE000)
+      --fit;
+    std::copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(fit), out + written);
+    written += fit;
+    if (fit < text.size()) put(text.substr(fit));
+  }
   // Writes a piece whole, or drops it and everything after it.
   void put(std::u16string_view piece) {
     if (cut) return;
@@ -205,13 +219,11 @@ std::u16string CStringTransform::missionString(int32_t id) {
 void CStringTransform::expand(Run& run, std::u16string_view text, bool inner) {
   size_t i = 0;
   while (i < text.size() && !run.stopped && !run.cut) {
-    const char16_t c = text[i];
-    if (c != u'|') {
-      // A surrogate pair goes as one piece.
-      const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                        text[i + 1] < 0xE000;
-      run.put(text.substr(i, pair ? 2 : 1));
-      i += pair ? 2 : 1;
+    if (text[i] != u'|') {
+      const size_t bar = text.find(u'|', i);
+      const size_t end = bar == std::u16string_view::npos ? text.size() : bar;
+      run.putText(text.substr(i, end - i));
+      i = end;
       continue;
     }
     const char16_t letter = i + 1 < text.size() ? text[i + 1] : u'\0';
@@ -304,10 +316,12 @@ const char16_t* CStringTransform::TransformStr(const char* text) {
         static_cast<int>(size));
     return output_.data();
   }
-  const std::u16string wide = InternalToWide(text);
+  // The internal code page gives at most one unit per byte.
+  const int units = orvix::kernel::MultiByteToWide(text, input_.data(), static_cast<int>(size),
+                                                   static_cast<int>(input_.size()), -1);
   Run run;
   run.out = output_.data();
-  expand(run, wide, false);
+  if (units > 0) expand(run, std::u16string_view(input_.data(), static_cast<size_t>(units)), false);
   output_[run.written] = u'\0';
   return output_.data();
 }

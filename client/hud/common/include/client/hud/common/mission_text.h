@@ -99,6 +99,7 @@ class CStringTransform {
   std::array<std::u16string, kColourCount> colours_;
   std::map<int32_t, std::u16string> missionStrings_;
   std::array<char16_t, kOutputUnits> output_{};
+  std::array<char16_t, kMostInputBytes> input_{};
 };
 
 class TextSegmentReader {
