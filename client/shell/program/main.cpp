@@ -13,6 +13,7 @@
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
+#include "client/hud/common/resurrection_scripts.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
 #include "client/shell/client_display.h"
@@ -55,6 +56,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   client::hud::installActionBarLuaBinding();
+  client::hud::installResurrectionLuaBinding();
   cvgame::world::installGameLuaBinding();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();

@@ -10,6 +10,7 @@
 
 #include "client/data/string_res.h"
 #include "client/hud/common/resurrection_dialogs.h"
+#include "client/hud/common/resurrection_scripts.h"
 #include "hud_dialog_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/msgbox.h"
@@ -234,6 +235,18 @@ TEST_F(ResurrectionTest, TheSkillButtonCallsTheScriptAndItsFailureIsLogged) {
         << c.script;
   }
   EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ResurrectionTest, TheScriptsReachTheSelectDialogThroughItsGlobal) {
+  ASSERT_NE(orvix::test::GuiScriptState(), nullptr);
+  client::hud::RegisterResurrectionScripts(orvix::test::GuiScriptState());
+  ASSERT_TRUE(DlgResurrentSelect::hasInstance()) << "made by the registration";
+  EXPECT_FALSE(DlgResurrentSelect::isShow());
+  orvix::test::RunGuiScript("DLG_RESURRENT_SELECT:luaSetBufferResurrect()");
+  EXPECT_TRUE(DlgResurrentSelect::isShow());
+  EXPECT_TRUE(DlgResurrentSelect::existing()->findCtrl("relive_select.button.skill")->isVisible());
+  EXPECT_EQ(orvix::test::GuiScriptValue("type(DlgResurrentSelect)"), "userdata");
+  orvix::test::RunGuiScript("DLG_RESURRENT_SELECT = nil");
 }
 
 TEST_F(ResurrectionTest, ShortMessagesAreRefusedAndChangeNothing) {

@@ -1,0 +1,31 @@
+// The select dialog's script class and global.
+#include "client/hud/common/resurrection_scripts.h"
+
+#include <luabind/luabind.hpp>
+
+#include "client/bindings/binding_steps.h"
+#include "client/hud/common/resurrection_dialogs.h"
+#include "script/lua_manager.h"
+
+namespace client::hud {
+
+void RegisterResurrectionScripts(lua_State* L) {
+  if (L == nullptr) return;
+  luabind::module(L)[luabind::class_<DlgResurrentSelect>("DlgResurrentSelect")
+                         .def("luaSetBufferResurrect", &DlgResurrentSelect::luaSetBufferResurrect)];
+  luabind::globals(L)["DLG_RESURRENT_SELECT"] = DlgResurrentSelect::Instance();
+}
+
+namespace {
+void registerInCurrentState() {
+  RegisterResurrectionScripts(LuaManager::getInstance()->getCurrentState());
+}
+}  // namespace
+
+void installResurrectionLuaBinding() {
+  static const bool installed =
+      cvbind::setBindingStep(kResurrectionBindingStep, &registerInCurrentState);
+  (void)installed;
+}
+
+}  // namespace client::hud
