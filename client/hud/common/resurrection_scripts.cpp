@@ -3,9 +3,7 @@
 
 #include <luabind/luabind.hpp>
 
-#include "client/bindings/binding_steps.h"
 #include "client/hud/common/resurrection_dialogs.h"
-#include "script/lua_manager.h"
 
 namespace client::hud {
 
@@ -14,18 +12,6 @@ void RegisterResurrectionScripts(lua_State* L) {
   luabind::module(L)[luabind::class_<DlgResurrentSelect>("DlgResurrentSelect")
                          .def("luaSetBufferResurrect", &DlgResurrentSelect::luaSetBufferResurrect)];
   luabind::globals(L)["DLG_RESURRENT_SELECT"] = DlgResurrentSelect::Instance();
-}
-
-namespace {
-void registerInCurrentState() {
-  RegisterResurrectionScripts(LuaManager::getInstance()->getCurrentState());
-}
-}  // namespace
-
-void installResurrectionLuaBinding() {
-  static const bool installed =
-      cvbind::setBindingStep(kResurrectionBindingStep, &registerInCurrentState);
-  (void)installed;
 }
 
 }  // namespace client::hud

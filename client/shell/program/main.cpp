@@ -49,6 +49,10 @@ void engineScriptStep() { orvix::engine::registerEngineScripts(); }
 void messageBoxScriptStep() {
   orvix::engine::registerMsgBoxScripts(LuaManager::getInstance()->getCurrentState());
 }
+// The resurrection select dialog's class and global.
+void resurrectionScriptStep() {
+  client::hud::RegisterResurrectionScripts(LuaManager::getInstance()->getCurrentState());
+}
 void installScriptRegistrations() {
   orvix::engine::InstallGUIScriptSteps();
   cvbind::setBindingStep(2, &engineScriptStep);
@@ -56,7 +60,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   client::hud::installActionBarLuaBinding();
-  client::hud::installResurrectionLuaBinding();
+  cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();

@@ -11,7 +11,5 @@ inline constexpr int kResurrectionBindingStep = 29;
 
 // Registers the class and the global in the state.
 void RegisterResurrectionScripts(lua_State* L);
-// Puts the registration into its step of the master registration (once).
-void installResurrectionLuaBinding();
 
 }  // namespace client::hud
