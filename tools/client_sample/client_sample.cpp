@@ -228,6 +228,8 @@ SeedTarget seedTargetOf(const std::string& name) {
       {"data/gui/msgbox_cancel.xml", {"fuzz_gui_layout"}},
       {"data/gui/message_on_user.xml", {"fuzz_gui_layout"}},
       {"data/gui/dlgcount.xml", {"fuzz_gui_layout"}},
+      {"data/gui/resurrentselect.xml", {"fuzz_gui_layout"}},
+      {"data/gui/returnresurrentpoint.xml", {"fuzz_gui_layout"}},
       {"data/gui/select_newchar.xml", {"fuzz_gui_layout"}},
       {"data/config/charlook.xml", {"fuzz_char_look"}},
       {"data/config/newchar.xml", {"fuzz_new_char"}},
