@@ -2,9 +2,6 @@
 #include "client/shell/dialog_slots.h"
 
 #include "client/hud/common/dialog_family.h"
-#include "client/hud/common/input_box.h"
-#include "client/hud/common/loading_screen.h"
-#include "client/hud/common/res_load_status.h"
 #include "client/shell/select_dialogs.h"
 #include "orvix/engine/gui/dialog.h"
 
@@ -117,10 +114,6 @@ void DialogSlots::allocate() {
   client::hud::SetFamilySlotSource([table = *this](std::string_view dialogClass, uint32_t& slot) {
     return table.slotOf(dialogClass, slot);
   });
-  uint32_t loading = 0, loadStatus = 0, inputBox = 0;
-  if (slotOf("CLoading", loading)) client::hud::CLoading::takeSlot(loading);
-  if (slotOf("DlgResLoadStatus", loadStatus)) client::hud::DlgResLoadStatus::takeSlot(loadStatus);
-  if (slotOf("CInputBox", inputBox)) client::hud::CInputBox::takeSlot(inputBox);
 }
 
 bool DialogSlots::slotOf(std::string_view dialogClass, uint32_t& slot) const {

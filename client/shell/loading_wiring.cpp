@@ -5,7 +5,11 @@
 
 #include "client/data/maps/level_res.h"
 #include "client/hud/common/loading_screen.h"
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
+#include "client/hud/common/resurrection_dialogs.h"
+#include "client/hud/common/timed_dialogs.h"
+#include "client/hud/common/wait_dialog.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/audio/aud_manager.h"
 #include "orvix/kernel/logger.h"
@@ -48,6 +52,51 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
     if (operation == "shown") return CLoading::isShow() ? 1 : 0;
     if (operation == "update") {
       CLoading::frameUpdate(static_cast<float>(value) / 1000.0f);
+      return 0;
+    }
+  }
+  if (name == "Msgbox_Cancel" && operation == "update") {
+    if (client::hud::Msgbox_Cancel* box = client::hud::Msgbox_Cancel::existing())
+      box->update(static_cast<float>(value) / 1000.0f);
+    return 0;
+  }
+  const float frameSeconds = static_cast<float>(value) / 1000.0f;
+  if (name == "DlgTimer") {
+    if (operation == "created") return client::hud::DlgTimer::hasInstance() ? 1 : 0;
+    if (operation == "update") {
+      if (client::hud::DlgTimer* timer = client::hud::DlgTimer::existing()) timer->update();
+      return 0;
+    }
+  }
+  if (name == "DlgWait") {
+    if (operation == "shown") return client::hud::DlgWait::isShow() ? 1 : 0;
+    if (operation == "update") {
+      if (client::hud::DlgWait* wait = client::hud::DlgWait::existing()) wait->update();
+      return 0;
+    }
+  }
+  if (name == "DlgResurrentSelect" && operation == "update") {
+    client::hud::DlgResurrentSelect::Instance()->update(frameSeconds);
+    return 0;
+  }
+  if (name == "DlgReturnResurrentPoint") {
+    if (operation == "shown") return client::hud::DlgReturnResurrentPoint::isShow() ? 1 : 0;
+    if (operation == "update") {
+      if (client::hud::DlgReturnResurrentPoint* back =
+              client::hud::DlgReturnResurrentPoint::existing())
+        back->update(frameSeconds);
+      return 0;
+    }
+  }
+  if (name == "DlgMessageOnUser" && operation == "update") {
+    client::hud::DlgMessageOnUser::Instance()->update(frameSeconds);
+    return 0;
+  }
+  if (name == "CDlgCount") {
+    if (operation == "shown") return client::hud::CDlgCount::isShow() ? 1 : 0;
+    if (operation == "update") {
+      if (client::hud::CDlgCount* count = client::hud::CDlgCount::existing())
+        count->update(frameSeconds);
       return 0;
     }
   }

@@ -188,7 +188,7 @@ void WireLoginScreens(client::view::MyView& view, LoginWiringOptions options) {
   };
   select.selectRow = [](int32_t row) { CDlgSelect_Operate::Instance()->selectRow(row); };
   select.countdownBox = [](const std::string& text, uint32_t seconds, std::function<void()> onEnd) {
-    Msgbox_Cancel::show(text, seconds, std::move(onEnd));
+    ShowCountdownBox(text, seconds, std::move(onEnd));
   };
   select.fatigueConfirmed = [] {
     CDlgSelect_RoleShow* bar = CDlgSelect_RoleShow::existing();

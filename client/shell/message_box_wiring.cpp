@@ -8,7 +8,9 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/data/text_outputs.h"
+#include "client/hud/common/mission_text.h"
 #include "client/hud/common/script_msg_boxes.h"
+#include "client/hud/common/timed_dialogs.h"
 #include "client/view/my_view.h"
 #include "orvix/engine/gui/msgbox.h"
 #include "script/lua_manager.h"
@@ -47,9 +49,12 @@ void WireMessageBoxes(client::view::MyView& view) {
       if (beforeShow) beforeShow();
     });
   };
-  // The scripts' boxes among the client's functions.
+  // The scripts' boxes and timed dialogs among the client's functions.
   cvbind::setBindingStep(13, [] {
-    client::hud::CLuaMsgBoxEx::registerScripts(LuaManager::getInstance()->getCurrentState());
+    lua_State* L = LuaManager::getInstance()->getCurrentState();
+    client::hud::CLuaMsgBoxEx::registerScripts(L);
+    client::hud::RegisterTimedDialogScripts(L);
+    client::hud::RegisterMissionTextScripts(L);
   });
   cvdata::GetTextOutputs().messageBox = [](const char* text) {
     CMsgBox::Show(text, nullptr, 0, nullptr, nullptr, nullptr, nullptr, false, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/role_rows.h"
 #include "client/shell/select_screen.h"
@@ -295,53 +296,29 @@ int32_t DlgDelCharConfirm::ProcessKeyDown(uint32_t key) {
 
 namespace {
 
-struct Countdown {
-  CMsgBox* box = nullptr;
-  std::function<void()> onEnd;
-};
-
-Countdown& countdown() {
-  static Countdown c;
-  return c;
+std::function<void()>& countdownEnd() {
+  static std::function<void()> end;
+  return end;
 }
 
-void countdownEnded(void* /*data*/) {
-  Countdown& c = countdown();
-  c.box = nullptr;
-  std::function<void()> end = std::move(c.onEnd);
-  c.onEnd = nullptr;
+void countdownEnded(uint32_t /*argument*/) {
+  std::function<void()> end = std::move(countdownEnd());
+  countdownEnd() = nullptr;
   if (end) end();
 }
 
 }  // namespace
 
-void Msgbox_Cancel::show(const std::string& text, uint32_t seconds, std::function<void()> onEnd) {
-  close();
-  Countdown& c = countdown();
-  c.onEnd = std::move(onEnd);
-  c.box = CMsgBox::Show(text.c_str(), nullptr, 0, countdownEnded, nullptr, nullptr, nullptr, false,
-                        seconds);
+void ShowCountdownBox(const std::string& text, uint32_t seconds, std::function<void()> onEnd) {
+  countdownEnd() = std::move(onEnd);
+  // Caption 1: "STRING_OK".
+  client::hud::Msgbox_Cancel::Instance()->show(text.c_str(), static_cast<float>(seconds),
+                                               countdownEnded, 0, countdownEnded, 0, 1);
 }
 
-void Msgbox_Cancel::update(float seconds) {
-  Countdown& c = countdown();
-  if (!MsgBoxOpen(c.box)) {
-    c.box = nullptr;
-    return;
-  }
-  if (c.box->update(seconds)) c.box->onOk();
-}
-
-CMsgBox* Msgbox_Cancel::box() {
-  Countdown& c = countdown();
-  return MsgBoxOpen(c.box) ? c.box : nullptr;
-}
-
-void Msgbox_Cancel::close() {
-  Countdown& c = countdown();
-  c.onEnd = nullptr;
-  if (MsgBoxOpen(c.box)) CDlgMgr::instance().destroyDialog(c.box);
-  c.box = nullptr;
+void CloseCountdownBox() {
+  countdownEnd() = nullptr;
+  client::hud::Msgbox_Cancel::hide();
 }
 
 }  // namespace client::shell

@@ -8,6 +8,7 @@
 
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/net/client_net_io.h"
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/role_rows.h"
 #include "client/shell/select_dialogs.h"
@@ -391,7 +392,8 @@ void CSelect::update(float seconds) {
       figure->playIdle();
     }
   }
-  Msgbox_Cancel::update(seconds);
+  if (client::hud::Msgbox_Cancel* box = client::hud::Msgbox_Cancel::existing())
+    box->update(seconds);
   if (figure == nullptr) return;
   figure->update(seconds);
   if (rotateLeft_) figure->turn(-kTurnSpeed * seconds);

@@ -125,6 +125,22 @@ void MapSeeds() {
             R"(<tip str="a &amp; b &#x41;"/><hint str="no"/></root>)");
   WriteSeed("fuzz_loading_tips", "other_root", R"(<tips><tip str="no"/></tips>)");
   WriteSeed("fuzz_loading_tips", "cut", R"(<root><tip str="open)");
+  // Quest texts: the first byte chooses the player and, with 0x40, reads
+  // the rest as the mission table too.
+  // The count-down's message: four bytes of count, then the message.
+  WriteSeed("fuzz_count_format", "count", std::string("\x0a\0\0\0", 4) + "%d seconds %% %s %d %n");
+  WriteSeed("fuzz_count_format", "width", std::string("\xff\xff\xff\x7f", 4) + "%-512d|%.999d");
+  // The death message with 65000 ms, and a short one.
+  WriteSeed("fuzz_resurrection_messages", "dead", std::string("\x81\x04\xe8\xfd\0\0", 6));
+  WriteSeed("fuzz_resurrection_messages", "short", std::string("\x83\x04\x01", 3));
+  WriteSeed("fuzz_mission_text", "codes",
+            std::string(1, '\x06') + "Kill |c2|wolves |s12|Old Tom| |a5| |r7| |j7| |p3| |g1203|");
+  WriteSeed("fuzz_mission_text", "pages", std::string(1, '\x00') + "one|o0|two|o5|!|c2");
+  WriteSeed("fuzz_mission_text", "table",
+            std::string(1, '\x40') + R"(<misres><mis id="3" str="|n3||p3|"/></misres>|p3|)");
+  WriteSeed("fuzz_mission_text", "long",
+            std::string(1, '\x01') + std::string(600, 'a') +
+                "|c1||c1||c1|\xF0\x9F\x98\x80|n99999999999|");
 }
 
 }  // namespace orvix::seeds

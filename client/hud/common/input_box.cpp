@@ -25,11 +25,6 @@ constexpr const char* kInput = "inputbox.edit.input";
 constexpr const char* kPrompt = "input.label.text";
 constexpr const char* kGold = "inputbox.edit.selfgold";
 
-std::string& layoutFolder() {
-  static std::string folder = "/gui/";
-  return folder;
-}
-
 const char* textOf(const char* key) { return cvdata::StringRes::instance().getString(key); }
 
 bool visible(const Widget* widget) { return widget != nullptr && widget->isVisible(); }
@@ -49,17 +44,7 @@ void run(std::function<void()>& callback) {
 
 }  // namespace
 
-void CInputBox::hide() {
-  if (CInputBox* box = existing()) box->Show(false, true);
-}
-
-void CInputBox::setLayoutFolder(std::string folder) { layoutFolder() = std::move(folder); }
-
 CInputBox::~CInputBox() = default;
-
-bool CInputBox::OnCreate(bool show, bool /*topMost*/) {
-  return CreateFromLayout(*this, layoutFolder() + "inputbox.xml", show, false);
-}
 
 void CInputBox::onInitDlg() {
   okButton_ = findCtrl(kOk);

@@ -8,7 +8,6 @@
 #include "client/data/data_files.h"
 #include "client/hud/common/res_load_status.h"
 #include "orvix/engine/gui/dialog_manager.h"
-#include "orvix/engine/gui/dialog_slot.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_window.h"
 #include "orvix/kernel/logger.h"
@@ -66,31 +65,15 @@ void ClearLoadingTips() { tipList().clear(); }
 
 // ---- the screen ----
 
-bool CLoading::isShow() {
-  const CLoading* screen = existing();
-  return screen != nullptr && screen->CDlgBase::isShow();
-}
-
-void CLoading::destroy() {
-  CLoading* screen = existing();
-  if (screen == nullptr) return;
-  ReleaseDialogSlot(screen);
-  CDlgMgr::instance().destroyDialog(screen);
-}
-
 void CLoading::frameUpdate(float seconds) {
   CDlgMgr::BusyScope busy(CDlgMgr::instance());
   if (CLoading* screen = existing(); screen != nullptr && screen->CDlgBase::isShow())
     screen->update(seconds);
 }
 
-CLoading::CLoading() { setAlwaysShow(true); }
+CLoading::CLoading() = default;
 
 CLoading::~CLoading() = default;
-
-bool CLoading::OnCreate(bool show, bool topMost) {
-  return CreateFromLayout(*this, loadingServices().layoutFolder + "loading.xml", show, topMost);
-}
 
 void CLoading::onInitDlg() {
   bar_ = dynamic_cast<orvix::engine::GUI_progressbar*>(findCtrl(kBar));
@@ -152,8 +135,8 @@ void CLoading::setFinished(bool finished) {
   if (!finished) return;
   target_ = 100;
   if (getWindow() == nullptr && !ended_) {
-    LogError("[CLoading::setFinished] no loading screen (%sloading.xml): map %d ends at once.\r\n",
-             loadingServices().layoutFolder.c_str(), mapId_);
+    LogError("[CLoading::setFinished] no loading screen (%s): map %d ends at once.\r\n",
+             FamilyLayoutPath(row().layout).c_str(), mapId_);
     CDlgMgr::BusyScope busy(CDlgMgr::instance());
     end();
   }

@@ -13,18 +13,13 @@ namespace {
 constexpr const char* kBar = "resloadstatus.process";
 constexpr const char* kLabel = "resloadstatus.label";
 
-struct StatusSettings {
-  DlgResLoadStatus::Counts counts;
-  std::string layoutFolder = "/gui/";
-};
-
-StatusSettings& settings() {
-  static StatusSettings s;
-  return s;
+DlgResLoadStatus::Counts& countsHook() {
+  static DlgResLoadStatus::Counts counts;
+  return counts;
 }
 
 void readCounts(uint32_t& requested, uint32_t& finished) {
-  const DlgResLoadStatus::Counts& counts = settings().counts;
+  const DlgResLoadStatus::Counts& counts = countsHook();
   if (counts) {
     counts(requested, finished);
     return;
@@ -34,19 +29,11 @@ void readCounts(uint32_t& requested, uint32_t& finished) {
 
 }  // namespace
 
-void DlgResLoadStatus::setCounts(Counts counts) { settings().counts = std::move(counts); }
+void DlgResLoadStatus::setCounts(Counts counts) { countsHook() = std::move(counts); }
 
-void DlgResLoadStatus::setLayoutFolder(std::string folder) {
-  settings().layoutFolder = std::move(folder);
-}
-
-DlgResLoadStatus::DlgResLoadStatus() { setAlwaysShow(true); }
+DlgResLoadStatus::DlgResLoadStatus() = default;
 
 DlgResLoadStatus::~DlgResLoadStatus() = default;
-
-bool DlgResLoadStatus::OnCreate(bool show, bool topMost) {
-  return CreateFromLayout(*this, settings().layoutFolder + "resloadstatus.xml", show, topMost);
-}
 
 void DlgResLoadStatus::onInitDlg() {
   progressBar_ = dynamic_cast<orvix::engine::GUI_progressbar*>(findCtrl(kBar));

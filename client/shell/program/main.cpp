@@ -13,6 +13,7 @@
 #include "client/config/user_config.h"
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
+#include "client/hud/common/resurrection_scripts.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
 #include "client/shell/client_display.h"
@@ -48,6 +49,10 @@ void engineScriptStep() { orvix::engine::registerEngineScripts(); }
 void messageBoxScriptStep() {
   orvix::engine::registerMsgBoxScripts(LuaManager::getInstance()->getCurrentState());
 }
+// The resurrection select dialog's class and global.
+void resurrectionScriptStep() {
+  client::hud::RegisterResurrectionScripts(LuaManager::getInstance()->getCurrentState());
+}
 void installScriptRegistrations() {
   orvix::engine::InstallGUIScriptSteps();
   cvbind::setBindingStep(2, &engineScriptStep);
@@ -55,6 +60,7 @@ void installScriptRegistrations() {
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
   client::hud::installActionBarLuaBinding();
+  cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();

@@ -205,6 +205,24 @@ TEST_F(DialogFamilyTest, GetterBuildsOnceHiddenAndDestroyMakesTheNextGetterReadA
   EXPECT_EQ(second->findCtrl("switch.button.ok"), nullptr);
 }
 
+// A dialog that ends itself inside a manager pass is freed when the pass
+// ends; its slot is empty at once, so the getter meanwhile makes a new one,
+// and the old one's deletion leaves the new one in the slot.
+TEST_F(DialogFamilyTest, DestroyInsideAManagerPassEmptiesTheSlotAtOnce) {
+  writeWindowLayout("switch.xml", "switch");
+  SwitchDlg* first = SwitchDlg::Instance();
+  SwitchDlg* second = nullptr;
+  {
+    CDlgMgr::BusyScope busy(CDlgMgr::instance());
+    SwitchDlg::destroy();
+    EXPECT_FALSE(SwitchDlg::hasInstance());
+    second = SwitchDlg::Instance();
+    EXPECT_NE(second, first);
+  }
+  EXPECT_EQ(SwitchDlg::existing(), second);
+  EXPECT_TRUE(CDlgMgr::instance().isRegistered(second));
+}
+
 TEST_F(DialogFamilyTest, MissingLayoutStillGivesAnObjectThatDoesNothing) {
   LoadingDlg* loading = LoadingDlg::Instance();
   ASSERT_NE(loading, nullptr);

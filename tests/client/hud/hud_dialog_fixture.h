@@ -1,7 +1,8 @@
 #pragma once
 // Fixture of the common dialogs' tests: the kernel with the widget classes
 // and the first style fixture, the GUI manager at 640 x 480, one folder
-// mounted at "/gui" for the layouts and one at "/data/config" for the data
+// mounted as the engine's GUI folder ("/data/gui") for the layouts and one
+// at "/data/config" for the data
 // files, the log captured, the loading screen's hooks recording what it
 // asks, and the background loader's counters set by the test. At the end
 // every dialog is destroyed and no widget is left alive.
@@ -14,8 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/common/input_box.h"
 #include "client/hud/common/loading_screen.h"
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
+#include "client/hud/common/resurrection_dialogs.h"
+#include "client/hud/common/timed_dialogs.h"
+#include "client/hud/common/wait_dialog.h"
+#include "orvix/engine/config.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/kernel/flat_files.h"
@@ -58,6 +65,63 @@ inline std::string ResLoadStatusLayout() {
   return orvix::test::WriteAttributeLayout({window});
 }
 
+inline std::string MsgboxCancelLayout() {
+  LayoutControl window{"window", "msgbox_cancel", {200, 200, 240, 100}, {}, "", "default"};
+  window.children.push_back(
+      {"label", "msgbox_cancel.label.message", {10, 10, 220, 40}, {}, "", ""});
+  window.children.push_back(
+      {"button", "msgbox_cancel.button.cancel", {80, 60, 80, 24}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string CountLayout() {
+  LayoutControl window{"window", "dlgcount", {200, 100, 240, 60}, {}, "", "default"};
+  window.children.push_back({"label", "dlgcount.label.message", {10, 10, 180, 20}, {}, "", ""});
+  window.children.push_back({"label", "dlgcount.label.count", {190, 10, 40, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string MessageLayout() {
+  LayoutControl window{"window", "message_on_user", {120, 200, 400, 30}, {}, "", "default"};
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string TimerLayout() {
+  LayoutControl window{"window", "timer", {500, 100, 130, 90}, {}, "", "default"};
+  for (int row = 0; row < 3; ++row) {
+    const std::string n = std::to_string(row);
+    const int y = 4 + row * 28;
+    window.children.push_back({"cell", "timer.cell." + n, {4, y, 24, 24}, {}, "", ""});
+    window.children.push_back({"label", "timer.lbl.time." + n, {32, y, 90, 12}, {}, "", ""});
+    window.children.push_back({"label", "timer.lbl.desc." + n, {32, y + 12, 90, 12}, {}, "", ""});
+  }
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string WaitLayout() {
+  LayoutControl window{"window", "wait", {220, 380, 200, 24}, {}, "", "default"};
+  window.children.push_back({"progressbar", "wait.bar", {4, 4, 192, 16}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string ResurrentSelectLayout() {
+  LayoutControl window{"window", "relive_select", {220, 160, 200, 120}, {}, "", "default"};
+  window.children.push_back({"label", "relive_select.label.time", {10, 10, 180, 20}, {}, "", ""});
+  window.children.push_back({"button", "relive_select.button.soul", {10, 40, 180, 20}, {}, "", ""});
+  window.children.push_back(
+      {"button", "relive_select.button.replace", {10, 64, 180, 20}, {}, "", ""});
+  window.children.push_back(
+      {"button", "relive_select.button.skill", {10, 88, 180, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
+inline std::string ReturnResurrentPointLayout() {
+  LayoutControl window{"window", "return_resurrent_point", {220, 160, 200, 40}, {}, "", "default"};
+  window.children.push_back(
+      {"button", "return_resurrent_point.button.return", {10, 10, 180, 20}, {}, "", ""});
+  return orvix::test::WriteAttributeLayout({window});
+}
+
 class HudDialogTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -68,10 +132,11 @@ class HudDialogTest : public ::testing::Test {
     orvix::engine::GUIManager::instance().setRect(screen);
     std::filesystem::create_directories(gui());
     std::filesystem::create_directories(config());
-    q5Kernel_CreateDirectory("/gui");
-    ASSERT_TRUE(q5Kernel_MountVFS("/gui", orvix::kernel::VFS_TYPE_PHYSICS, gui().c_str()));
     mount_ = std::make_unique<orvix::test::DataConfigMount>(config());
     ASSERT_TRUE(mount_->mounted());
+    q5Kernel_CreateDirectory("/data/gui");
+    ASSERT_EQ(orvix::engine::Config::instance().getGuiPath(), "/data/gui/");
+    ASSERT_TRUE(q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, gui().c_str()));
     client::hud::LoadingServices services;
     services.renderFrame = [this] { ++record.frames; };
     services.masterVolume = [this] { return record.volume; };
@@ -95,12 +160,24 @@ class HudDialogTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // A dialog without its layout is in no manager list: it goes by its
+    // destroy.
+    client::hud::CLoading::destroy();
+    client::hud::DlgResLoadStatus::destroy();
+    client::hud::CInputBox::destroy();
+    client::hud::Msgbox_Cancel::destroy();
+    client::hud::CDlgCount::destroy();
+    client::hud::DlgMessageOnUser::destroy();
+    client::hud::DlgTimer::destroy();
+    client::hud::DlgWait::destroy();
+    client::hud::DlgResurrentSelect::destroy();
+    client::hud::DlgReturnResurrentPoint::destroy();
     orvix::engine::CDlgMgr::instance().destroyAll();
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);
     client::hud::ClearLoadingTips();
     orvix::engine::GUIManager::destroyInstance();
-    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/gui");
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
     mount_.reset();
     EXPECT_EQ(orvix::engine::CDlgMgr::instance().dialogCount(), 0u);
     EXPECT_EQ(factory_->GetLiveObjectCount(), liveAtStart_) << "widgets left alive";

@@ -38,7 +38,6 @@ class InputBoxTest : public HudDialogTest {
  protected:
   void SetUp() override {
     HudDialogTest::SetUp();
-    CInputBox::setLayoutFolder("/gui/");
     writeLayout("inputbox.xml", InputBoxLayout(true));
   }
 

@@ -294,7 +294,8 @@ TEST_F(LoadingScreenTest, AScreenWithoutItsLayoutEndsItsLoadAtItsEndWithAnErrorL
   screen->setFinished(true);
   EXPECT_EQ(completions, (std::vector<int32_t>{6}));
   EXPECT_EQ(CLoading::existing(), nullptr);
-  EXPECT_EQ(errorLines({"[CLoading::setFinished] no loading screen (/gui/loading.xml): map 6"}), 1);
+  EXPECT_EQ(
+      errorLines({"[CLoading::setFinished] no loading screen (/data/gui/loading.xml): map 6"}), 1);
 }
 
 }  // namespace

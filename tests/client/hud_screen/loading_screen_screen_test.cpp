@@ -68,8 +68,11 @@ class LoadingOnScreen : public orvix::test::ScreenGuiTest {
     folder_.write("config/tips.xml", "<root><tip str=\"Rest to heal.\"/></root>");
     config_ = std::make_unique<orvix::test::DataConfigMount>(folder_.root() + "/config");
     ASSERT_TRUE(config_->mounted());
+    // The layout is read from the engine's GUI folder.
+    q5Kernel_CreateDirectory("/data/gui");
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
     client::hud::LoadingServices services;
-    services.layoutFolder = "/hudscreen/";
     services.random = [](uint32_t) { return 0u; };
     client::hud::SetLoadingServices(std::move(services));
     // One background load still out: the screen stays its minimum time.
@@ -84,7 +87,10 @@ class LoadingOnScreen : public orvix::test::ScreenGuiTest {
     if (HasFailure() && screen_.savePng("loading_screen.png"))
       std::fprintf(stderr, "the screen's picture: %s\n",
                    (std::filesystem::current_path() / "loading_screen.png").c_str());
+    client::hud::CLoading::destroy();
+    client::hud::DlgResLoadStatus::destroy();
     CDlgMgr::instance().destroyAll();
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
     client::hud::SetLoadingServices({});
     client::hud::DlgResLoadStatus::setCounts(nullptr);
     client::hud::ClearLoadingTips();

@@ -813,7 +813,7 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
     EXPECT_NE(log.find("[CGame::LoadLevel]:load /data/level/field/field.3sg end."),
               std::string::npos);
     EXPECT_NE(log.find("[CGame::loadEnd] LoadingConsume"), std::string::npos);
-    EXPECT_NE(log.find("Create \"/gui/loading.xml\""), std::string::npos);
+    EXPECT_NE(log.find("Create \"/data/gui/loading.xml\""), std::string::npos);
     // The user character was made with its script classes and actor table.
     EXPECT_EQ(log.find("Trying to use unregistered class"), std::string::npos);
     EXPECT_EQ(log.find("[LUA]error occurred when call ActorLua::luaInitialize"), std::string::npos);

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "client/hud/common/msgbox_cancel.h"
+#include "client/hud/common/resurrection_dialogs.h"
+#include "client/hud/common/timed_dialogs.h"
+#include "client/hud/common/wait_dialog.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/loading_wiring.h"
 
@@ -33,6 +37,13 @@ class ScreenLoadingTest : public hud_tests::HudDialogTest {
       if (!completions.empty()) return frame;
     }
     return 0;
+  }
+
+  int countLines(const std::string& text) const {
+    int lines = 0;
+    for (const std::string& line : log.messages())
+      if (line.find(text) != std::string::npos) ++lines;
+    return lines;
   }
 
   ScreenLoading loading;
@@ -92,6 +103,98 @@ TEST_F(ScreenLoadingTest, TheRoleCreationHidesTheScreenAtOnceAndItsSoundComesBac
   loading.show(2);
   EXPECT_TRUE(loading.shown());
   EXPECT_EQ(CLoading::existing()->target(), 0);
+}
+
+namespace {
+int countdownEnds = 0;
+void CountdownEnded(uint32_t argument) { countdownEnds += static_cast<int>(argument); }
+}  // namespace
+
+// The count-down box's row: every frame, with the frame time in
+// thousandths of a second, whether the box exists or not.
+TEST_F(ScreenLoadingTest, TheCountDownBoxRunsOnTheGameUpdatesFrameTime) {
+  EXPECT_EQ(AnswerGameDialog("Msgbox_Cancel", "update", 500), 0);
+  EXPECT_FALSE(client::hud::Msgbox_Cancel::hasInstance()) << "the row creates nothing";
+  writeLayout("msgbox_cancel.xml", hud_tests::MsgboxCancelLayout());
+  countdownEnds = 0;
+  client::hud::Msgbox_Cancel::Instance()->show("%s", 2.0f, nullptr, 0, CountdownEnded, 1, 0);
+  for (int frame = 0; frame < 3; ++frame) AnswerGameDialog("Msgbox_Cancel", "update", 500);
+  EXPECT_TRUE(client::hud::Msgbox_Cancel::isShow());
+  AnswerGameDialog("Msgbox_Cancel", "update", 500);
+  EXPECT_FALSE(client::hud::Msgbox_Cancel::isShow());
+  EXPECT_EQ(countdownEnds, 1);
+  EXPECT_EQ(countLines("[GameDialogs] Msgbox_Cancel"), 0);
+}
+
+// The timed dialogs' rows: the timer when it exists, the fading message
+// always (made on first use), the count-down while shown.
+TEST_F(ScreenLoadingTest, TheTimedDialogsRunOnTheGameUpdatesRows) {
+  writeLayout("dlgcount.xml", hud_tests::CountLayout());
+  writeLayout("message_on_user.xml", hud_tests::MessageLayout());
+  writeLayout("timer.xml", hud_tests::TimerLayout());
+  EXPECT_EQ(AnswerGameDialog("DlgTimer", "created", 0), 0);
+  EXPECT_FALSE(client::hud::DlgTimer::hasInstance());
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 0);
+  EXPECT_FALSE(client::hud::CDlgCount::hasInstance());
+  EXPECT_EQ(AnswerGameDialog("DlgMessageOnUser", "update", 16), 0);
+  EXPECT_TRUE(client::hud::DlgMessageOnUser::hasInstance());
+
+  client::hud::CDlgCount::Instance()->show("%d", 2, 1);
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 1);
+  AnswerGameDialog("CDlgCount", "update", 1500);
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 1);
+  AnswerGameDialog("CDlgCount", "update", 500);
+  EXPECT_EQ(AnswerGameDialog("CDlgCount", "shown", 0), 0);
+
+  client::hud::DlgMessageOnUser::Instance()->show("hi", 1.0f);
+  AnswerGameDialog("DlgMessageOnUser", "update", 1000);
+  EXPECT_FALSE(client::hud::DlgMessageOnUser::isShow());
+
+  uint32_t now = 0;
+  client::hud::SetHudClock([&now] { return now; });
+  EXPECT_EQ(AnswerGameDialog("DlgWait", "shown", 0), 0);
+  EXPECT_FALSE(client::hud::DlgWait::hasInstance());
+  writeLayout("wait.xml", hud_tests::WaitLayout());
+  int waited = 0;
+  client::hud::DlgWait::Instance()->start(1500);
+  client::hud::DlgWait::existing()->setCompletion([&waited] { ++waited; });
+  EXPECT_EQ(AnswerGameDialog("DlgWait", "shown", 0), 1);
+  now = 1500;
+  AnswerGameDialog("DlgWait", "update", 16);
+  EXPECT_EQ(waited, 1);
+
+  client::hud::DlgTimer::Instance()->setRow(0, 5000, 0);
+  EXPECT_EQ(AnswerGameDialog("DlgTimer", "created", 0), 1);
+  now = 2000;
+  AnswerGameDialog("DlgTimer", "update", 16);
+  EXPECT_EQ(client::hud::DlgTimer::existing()->rowRemaining(0), 3000u);
+  client::hud::SetHudClock(nullptr);
+  for (const char* name : {"DlgTimer", "DlgWait", "CDlgCount", "DlgMessageOnUser"})
+    EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
+}
+
+// The resurrection dialogs' rows: the select dialog's count-down on every
+// update (made on first use), the return dialog's while it is shown.
+TEST_F(ScreenLoadingTest, TheResurrectionDialogsRunOnTheGameUpdatesRows) {
+  writeLayout("resurrentselect.xml", hud_tests::ResurrentSelectLayout());
+  writeLayout("returnresurrentpoint.xml", hud_tests::ReturnResurrentPointLayout());
+  EXPECT_EQ(AnswerGameDialog("DlgReturnResurrentPoint", "shown", 0), 0);
+  EXPECT_FALSE(client::hud::DlgReturnResurrentPoint::hasInstance());
+  EXPECT_EQ(AnswerGameDialog("DlgResurrentSelect", "update", 16), 0);
+  ASSERT_TRUE(client::hud::DlgResurrentSelect::hasInstance());
+  client::hud::DlgResurrentSelect::existing()->setTime(1.0f);
+  client::hud::DlgResurrentSelect::existing()->Show(true, true);
+  AnswerGameDialog("DlgResurrentSelect", "update", 1500);
+  AnswerGameDialog("DlgResurrentSelect", "update", 16);
+  EXPECT_FALSE(client::hud::DlgResurrentSelect::isShow());
+
+  const uint8_t soul[6] = {0x83, 0x04, 0xE8, 0x03, 0, 0};  // 1000 ms
+  ASSERT_EQ(client::hud::OnReleaseSoul(soul, 6), 0);
+  EXPECT_EQ(AnswerGameDialog("DlgReturnResurrentPoint", "shown", 0), 1);
+  AnswerGameDialog("DlgReturnResurrentPoint", "update", 1000);
+  EXPECT_EQ(AnswerGameDialog("DlgReturnResurrentPoint", "shown", 0), 0);
+  for (const char* name : {"DlgResurrentSelect", "DlgReturnResurrentPoint"})
+    EXPECT_EQ(countLines(std::string("[GameDialogs] ") + name), 0) << name;
 }
 
 TEST_F(ScreenLoadingTest, OtherDialogsOfThePointAnswerNothingWithOneLinePerName) {

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "client/data/string_res.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/game/messages/login_messages.h"
 #include "client/game/net/client_net_io.h"
 #include "client/game/net_pump.h"
+#include "client/hud/common/msgbox_cancel.h"
 #include "client/shell/login_screen.h"
 #include "client/shell/role_rows.h"
 #include "client/shell/select_dialogs.h"
@@ -89,6 +91,14 @@ std::vector<LayoutControl> ConfirmLayout() {
   return {root};
 }
 
+std::vector<LayoutControl> CountdownLayout() {
+  LayoutControl root{"window", "msgbox_cancel", {200, 180, 240, 110}, {}, "", "default"};
+  root.children.push_back(LayoutControl{"label", "msgbox_cancel.label.message", {12, 12, 216, 48}});
+  root.children.push_back(
+      LayoutControl{"button", "msgbox_cancel.button.cancel", {72, 74, 96, 24}, {}, "", "default"});
+  return {root};
+}
+
 class SelectDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,6 +108,13 @@ class SelectDialogsTest : public ::testing::Test {
     orvix::engine::GUIManager::instance().setRect(screen);
     q5Kernel_CreateDirectory("/gui");
     ASSERT_TRUE(q5Kernel_MountVFS("/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
+    // The main screen's count-down box reads its layout from the engine's
+    // GUI folder.
+    q5Kernel_CreateDirectory("/data");
+    q5Kernel_CreateDirectory("/data/gui");
+    ASSERT_TRUE(
+        q5Kernel_MountVFS("/data/gui", orvix::kernel::VFS_TYPE_PHYSICS, folder_.root().c_str()));
+    writeLayout("msgbox_cancel.xml", CountdownLayout());
     writeLayout("select_operate.xml", selection_fixtures::RoleListLayout());
     writeLayout("select_roleshow.xml", RoleShowLayout());
     writeLayout("select_delchar_confirm.xml", ConfirmLayout());
@@ -118,7 +135,7 @@ class SelectDialogsTest : public ::testing::Test {
     };
     s.selectRow = [](int32_t row) { CDlgSelect_Operate::Instance()->selectRow(row); };
     s.countdownBox = [](const std::string& text, uint32_t seconds, std::function<void()> end) {
-      client::shell::Msgbox_Cancel::show(text, seconds, std::move(end));
+      client::shell::ShowCountdownBox(text, seconds, std::move(end));
     };
     s.fatigueConfirmed = [] { return CDlgSelect_RoleShow::Instance()->checkFatiguePk(true); };
     s.quitGame = [this] { ++quits_; };
@@ -146,7 +163,7 @@ class SelectDialogsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    client::shell::Msgbox_Cancel::close();
+    client::shell::CloseCountdownBox();
     CDlgSelect_Operate::SetSelect(nullptr);
     select_.reset();
     CSelect::SetServices({});
@@ -160,6 +177,7 @@ class SelectDialogsTest : public ::testing::Test {
     CDlgMgr::instance().destroyAll();
     orvix::engine::GUIManager::destroyInstance();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/gui");
+    q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/gui");
     zephrin::fatigueRules() = zephrin::FatigueRules{};
     client::view::SetGameStage(client::view::GAMESTAGE_LOGIN);
   }
@@ -528,22 +546,31 @@ TEST_F(SelectDialogsTest, TheFatigueCountdownQuitsWhenItRunsOut) {
   RoleList list = MakeList({0}, 0);
   list.onlineSeconds = 18000;
   ASSERT_EQ(deliver(list), 0);
-  ASSERT_NE(client::shell::Msgbox_Cancel::box(), nullptr);
-  EXPECT_EQ(openTexts(), std::vector<std::string>{"STRING_FATIGUE_LOGIN_CANT"});
+  using client::hud::Msgbox_Cancel;
+  ASSERT_TRUE(Msgbox_Cancel::isShow());
+  Msgbox_Cancel* countdown = Msgbox_Cancel::existing();
+  EXPECT_EQ(countdown->findCtrl("msgbox_cancel.label.message")->getCaption(),
+            "STRING_FATIGUE_LOGIN_CANT");
+  EXPECT_EQ(countdown->findCtrl("msgbox_cancel.button.cancel")->getCaption(),
+            std::string(cvdata::StringRes::instance().getString("STRING_OK")));
+  EXPECT_TRUE(openTexts().empty());
   for (int frame = 0; frame < 29; ++frame) select_->update(1.0f);
   EXPECT_EQ(quits_, 0);
   select_->update(1.5f);
   EXPECT_EQ(quits_, 1);
-  EXPECT_EQ(client::shell::Msgbox_Cancel::box(), nullptr);
+  EXPECT_FALSE(Msgbox_Cancel::isShow());
   select_->update(5.0f);
   EXPECT_EQ(quits_, 1);
 
-  // A new box replaces an open one without running its end.
+  // A new box replaces an open one without running its end; its button
+  // ends it.
   int ended = 0;
-  client::shell::Msgbox_Cancel::show("first", 5, [&ended] { ended += 1; });
-  client::shell::Msgbox_Cancel::show("second", 5, [&ended] { ended += 10; });
-  EXPECT_EQ(CMsgBox::openCount(), 1);
-  CMsgBox::openBoxes().front()->onOk();
+  client::shell::ShowCountdownBox("first", 5, [&ended] { ended += 1; });
+  client::shell::ShowCountdownBox("second", 5, [&ended] { ended += 10; });
+  EXPECT_EQ(countdown->findCtrl("msgbox_cancel.label.message")->getCaption(), "second");
+  click(countdown->findCtrl("msgbox_cancel.button.cancel"));
+  EXPECT_FALSE(Msgbox_Cancel::isShow());
+  select_->update(10.0f);
   EXPECT_EQ(ended, 10);
 }
 

@@ -10,8 +10,9 @@
 // the role is deleted only when the typed text equals, letter case
 // included, the text the layout puts into its edit; a wrong text shows
 // one mismatch box at a time.
-// Msgbox_Cancel: a message box with a countdown; its end (the button or
-// the time running out) runs its callback once.
+// ShowCountdownBox: the fatigue refusal's countdown on the main screen's
+// count-down box (Msgbox_Cancel); its end (the button or the time running
+// out) runs its callback once.
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -118,16 +119,11 @@ class DlgDelCharConfirm : public orvix::engine::CDlgBase {
   bool mismatchOpen_ = false;
 };
 
-class Msgbox_Cancel {
- public:
-  // Opens the countdown box (closing one still open, without its
-  // callback): the text, the seconds, and what its end runs.
-  static void show(const std::string& text, uint32_t seconds, std::function<void()> onEnd);
-  // The frame step: the countdown advances, and at its end the box closes
-  // and runs its callback.
-  static void update(float seconds);
-  static orvix::engine::CMsgBox* box();
-  static void close();
-};
+// Shows the countdown box with the "STRING_OK" button: the message (a
+// format whose one text conversion shows the time), the seconds, and what
+// its end runs. A box still open is taken over: its end no longer runs.
+void ShowCountdownBox(const std::string& text, uint32_t seconds, std::function<void()> onEnd);
+// Closes the countdown box without running its end.
+void CloseCountdownBox();
 
 }  // namespace client::shell

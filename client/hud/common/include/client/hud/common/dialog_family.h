@@ -24,6 +24,7 @@
 
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/dialog_slot.h"
 
 namespace client::hud {
 
@@ -108,9 +109,14 @@ class FamilyDialog : public orvix::engine::CDlgSingleton {
   static void hide() {
     if (X* dialog = existing()) dialog->Show(false, true);
   }
-  // Hands the object to the dialog manager's destroy; the slot is null after.
+  // Hands the object to the dialog manager's destroy; the slot is null
+  // after, even while the manager holds the deletion back, so the next
+  // Instance call makes a new object.
   static void destroy() {
-    if (X* dialog = existing()) orvix::engine::CDlgMgr::instance().destroyDialog(dialog);
+    X* dialog = existing();
+    if (dialog == nullptr) return;
+    orvix::engine::ReleaseDialogSlot(dialog);
+    orvix::engine::CDlgMgr::instance().destroyDialog(dialog);
   }
   static const FamilyRow& row() { return family_detail::RowOf(X::kFamilyClass); }
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "client/hud/common/hud_dialog.h"
+#include "client/hud/common/dialog_family.h"
 #include "orvix/engine/gui/dialog.h"
 
 namespace orvix::engine {
@@ -23,22 +23,17 @@ class GUI_edit;
 
 namespace client::hud {
 
-class CInputBox : public orvix::engine::CDlgSingleton, public HudDialogSlot<CInputBox> {
+class CInputBox : public FamilyDialog<CInputBox> {
  public:
+  static constexpr std::string_view kFamilyClass = "CInputBox";
   // The toolkit's key codes of Enter and Escape.
   static constexpr uint32_t kKeyEnter = 4;
   static constexpr uint32_t kKeyEscape = 6;
   // The longest number a number field accepts, in characters.
   static constexpr size_t kMostNumberCharacters = 9;
 
-  // Hides the box there is, with notify; never creates one.
-  static void hide();
-  // The folder of the layout ("/gui/").
-  static void setLayoutFolder(std::string folder);
-
   ~CInputBox() override;
 
-  bool OnCreate(bool show, bool topMost) override;
   void onInitDlg() override;
   int32_t ProcessMsg(orvix::engine::GUIEvent* event) override;
   int32_t ProcessKeyUp(uint32_t key) override;

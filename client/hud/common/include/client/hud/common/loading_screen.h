@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "client/hud/common/hud_dialog.h"
+#include "client/hud/common/dialog_family.h"
 #include "orvix/engine/gui/dialog.h"
 
 class TiXmlDocument;
@@ -48,8 +48,6 @@ struct LoadingServices {
   std::function<const char*(int32_t mapId)> loadingPicture;
   // A number in [0, count); the kernel's generator when empty.
   std::function<uint32_t(uint32_t count)> random;
-  // The folder of the layout.
-  std::string layoutFolder = "/gui/";
 };
 
 void SetLoadingServices(LoadingServices services);
@@ -65,8 +63,9 @@ void ClearLoadingTips();
 // The tips of a parsed document.
 std::vector<std::string> TipsOf(const TiXmlDocument& document);
 
-class CLoading : public orvix::engine::CDlgSingleton, public HudDialogSlot<CLoading> {
+class CLoading : public FamilyDialog<CLoading> {
  public:
+  static constexpr std::string_view kFamilyClass = "CLoading";
   // The bar's value when a load begins.
   static constexpr int32_t kStartValue = 5;
   // The highest target before the load is finished.
@@ -80,17 +79,12 @@ class CLoading : public orvix::engine::CDlgSingleton, public HudDialogSlot<CLoad
   // A load that gives no progress and no end for this long is reported.
   static constexpr float kStalledSeconds = 60.0f;
 
-  // False when there is no screen; never creates one.
-  static bool isShow();
-  // Ends the screen there is, if any: the next Instance makes a new one.
-  static void destroy();
   // The game update's step: update of the shown screen. The screen may end
   // itself inside it; it is freed when the step returns.
   static void frameUpdate(float seconds);
 
   ~CLoading() override;
 
-  bool OnCreate(bool show, bool topMost) override;
   void onInitDlg() override;
   // Showing mutes the master volume and hides the world map; hiding gives
   // the sound back, ends the screen and calls the completion once. Only a

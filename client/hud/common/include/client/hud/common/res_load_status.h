@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "client/hud/common/hud_dialog.h"
+#include "client/hud/common/dialog_family.h"
 #include "orvix/engine/gui/dialog.h"
 
 namespace orvix::engine {
@@ -20,9 +20,9 @@ class GUI_progressbar;
 
 namespace client::hud {
 
-class DlgResLoadStatus : public orvix::engine::CDlgSingleton,
-                         public HudDialogSlot<DlgResLoadStatus> {
+class DlgResLoadStatus : public FamilyDialog<DlgResLoadStatus> {
  public:
+  static constexpr std::string_view kFamilyClass = "DlgResLoadStatus";
   // The seconds between two looks at the loader.
   static constexpr float kPollSeconds = 0.1f;
   // Finished loads of a batch past which the window shows.
@@ -34,12 +34,9 @@ class DlgResLoadStatus : public orvix::engine::CDlgSingleton,
 
   // Where the counters come from: the engine's resource loader when empty.
   static void setCounts(Counts counts);
-  // The folder of the layout ("/gui/").
-  static void setLayoutFolder(std::string folder);
 
   ~DlgResLoadStatus() override;
 
-  bool OnCreate(bool show, bool topMost) override;
   void onInitDlg() override;
 
   // The frame step (seconds of the frame).
