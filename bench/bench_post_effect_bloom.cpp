@@ -3,7 +3,11 @@
 // the same work in raw OpenGL on the same context: one blit of the viewport
 // into a scene texture, then three quads with the same program objects and
 // constants (bright pass into a 256 × 256 target, horizontal blur into a
-// second one, vertical blur blended over the frame into the window). Runs
+// second one, vertical blur blended over the frame into the window). The
+// raw side's textures are the queue's: render textures with their level
+// chains, sampled through OpenGL's default minifying filter (the bloom
+// material sets none on them), so each chain is made again before a pass
+// reads a texture whose first level changed, as the device does. Runs
 // on its own Xvfb when DISPLAY is unset. Prints the time ratio (queue /
 // raw OpenGL) at the end.
 #include <GL/gl.h>
@@ -11,6 +15,7 @@
 #include <GL/glx.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -72,6 +77,7 @@ struct GLCalls {
   void (*enableVertexAttribArray)(GLuint) = nullptr;
   void (*bindVertexArray)(GLuint) = nullptr;
   void (*activeTexture)(GLenum) = nullptr;
+  void (*generateMipmap)(GLenum) = nullptr;
 };
 GLCalls calls;
 
@@ -88,6 +94,7 @@ struct RawPass {
   };
   std::vector<Constant> constants;
   GLuint textures[2] = {0, 0};
+  GLuint drawn = 0;        // the texture the pass draws into (0: the window)
   GLuint vertexArray = 0;  // the pass's quad in the buffer
 };
 struct Raw {
@@ -98,7 +105,18 @@ struct Raw {
   float exposure[4] = {};
   PostEffectBloom::BlurTable table{};
   float blend[4] = {};
+  // Textures whose first level changed since their chain was made.
+  std::vector<GLuint> stale;
 } raw;
+
+// Makes the chain of the texture bound on the active unit when its first
+// level changed since.
+void FreshChain(GLuint texture) {
+  auto found = std::find(raw.stale.begin(), raw.stale.end(), texture);
+  if (found == raw.stale.end()) return;
+  calls.generateMipmap(GL_TEXTURE_2D);
+  raw.stale.erase(found);
+}
 
 void BM_QueueBloom(benchmark::State& state) {
   for (auto _ : state) {
@@ -121,6 +139,7 @@ void BM_RawGLBloom(benchmark::State& state) {
     calls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, raw.sceneFramebuffer);
     calls.blitFramebuffer(0, kWidth, kWidth, kWidth - kHeight, 0, 0, kWidth, kHeight,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    raw.stale.push_back(raw.scene);
     calls.bindProgramPipeline(raw.pipeline);
     for (const RawPass& pass : raw.passes) {
       calls.bindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
@@ -133,9 +152,11 @@ void BM_RawGLBloom(benchmark::State& state) {
       for (int unit = 0; unit < 2; ++unit) {
         calls.activeTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, pass.textures[unit]);
+        if (pass.textures[unit] != 0) FreshChain(pass.textures[unit]);
       }
       calls.bindVertexArray(pass.vertexArray);
       glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+      if (pass.drawn != 0) raw.stale.push_back(pass.drawn);
     }
     calls.bindVertexArray(0);
     calls.bindProgramPipeline(0);
@@ -171,16 +192,18 @@ bool LoadCalls() {
          Fetch(calls.vertexAttribPointer, "glVertexAttribPointer") &&
          Fetch(calls.enableVertexAttribArray, "glEnableVertexAttribArray") &&
          Fetch(calls.bindVertexArray, "glBindVertexArray") &&
-         Fetch(calls.activeTexture, "glActiveTexture");
+         Fetch(calls.activeTexture, "glActiveTexture") &&
+         Fetch(calls.generateMipmap, "glGenerateMipmap");
 }
 
-// A colour texture of the size with a framebuffer drawing into it.
+// A colour texture of the size with its level chain and a framebuffer
+// drawing into its first level; the minifying filter stays OpenGL's.
 GLuint MakeTarget(int width, int height, GLuint& framebuffer) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  calls.generateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -291,6 +314,7 @@ bool SetUpRaw(orvix::engine::Skin2* material) {
 
   RawPass* passes = raw.passes;
   const GLuint framebuffers[3] = {framebufferB, framebufferA, 0};
+  const GLuint drawn[3] = {targetB, targetA, 0};
   const GLuint textures[3][2] = {{raw.scene, 0}, {targetB, 0}, {targetA, raw.scene}};
   for (int i = 0; i < 3; ++i) {
     passes[i].framebuffer = framebuffers[i];
@@ -298,6 +322,7 @@ bool SetUpRaw(orvix::engine::Skin2* material) {
     passes[i].height = i < 2 ? kTarget : kHeight;
     passes[i].textures[0] = textures[i][0];
     passes[i].textures[1] = textures[i][1];
+    passes[i].drawn = drawn[i];
     passes[i].flipValue = framebuffers[i] != 0 ? 1 : 0;
   }
   const int taps = PostEffectBloom::kTaps;
@@ -369,8 +394,8 @@ int main(int argc, char** argv) {
   std::printf("\n%d x %d bloom, post-effect queue / raw OpenGL (target at most 1.2):\n", kWidth,
               kHeight);
   reporter.printRatio("bloom", "BM_QueueBloom", "BM_RawGLBloom");
-  // The queue samples its textures without mipmaps: their level chains
-  // are never made again however often level 0 changes.
+  // The queue's scene texture makes its chain again only when a pass reads
+  // its levels after a change of its first level.
   if (auto* scene = dynamic_cast<IGLTexture*>(queue->getSceneTexture()))
     std::printf("scene texture: lazy level chain %s, made again %u times\n",
                 scene->HasLazyMipChain() ? "yes" : "no", scene->MipChainBuilds());
