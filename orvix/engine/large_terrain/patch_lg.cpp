@@ -47,6 +47,9 @@ bool PatchLg::setup(int32_t patchColumn, int32_t patchRow, TerrainLg* owner, boo
   row = patchRow;
   hidden = hide;
   if (terrain == nullptr) return true;
+  terrainDirectory = terrain->directory;
+  terrainFormat = terrain->formatVersion;
+  terrainMaxMipLevel = terrain->maxMipLevel;
   std::copy(std::begin(terrain->scale), std::end(terrain->scale), std::begin(scale));
   useStrips = terrain->useStrips;
   const PatchFiles files = patchFilesFor(terrain->directory, terrain->formatVersion, column, row);

@@ -96,7 +96,7 @@ bool PatchLg::loadFromSource() {
   if (stream == nullptr || stream->getBuffer() == nullptr || terrain == nullptr) return false;
   const auto* bytes = static_cast<const uint8_t*>(stream->getBuffer());
   const size_t size = stream->size();
-  const bool read = terrain->formatVersion == 1 ? loadPacked(bytes, size) : loadFolder(bytes, size);
+  const bool read = terrainFormat == 1 ? loadPacked(bytes, size) : loadFolder(bytes, size);
   if (!read) return false;
   computeLodDistances();
   initSplatting();
@@ -172,8 +172,8 @@ bool PatchLg::loadPacked(const uint8_t* bytes, size_t size) {
     if (i >= 1 && i <= 4) {
       const uint32_t word = wordAt(bytes, 12 + 4 * (i - 1));
       if (word == kAlphaBytes) {
-        const std::string imageName = formatted("%sp%d_%d_detail%d_alpha", terrain->directory,
-                                                column, row, static_cast<int32_t>(i));
+        const std::string imageName = formatted("%sp%d_%d_detail%d_alpha", terrainDirectory, column,
+                                                row, static_cast<int32_t>(i));
         bool existed = false;
         orvix::kernel::AutorefObject made =
             q5Kernel_CreateObject("q5Image", imageName.c_str(), &existed);

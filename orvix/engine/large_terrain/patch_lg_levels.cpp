@@ -129,7 +129,7 @@ void PatchLg::computeLodDistances() {
   boxDiagonalSq = 4.0f * (hx * hx + hy * hy + hz * hz);
   std::fill(std::begin(lodDistanceSq), std::end(lodDistanceSq), boxDiagonalSq);
   if (_positions.size() != static_cast<size_t>(kVertexSide) * kVertexSide) return;
-  const int32_t maxLevel = terrain != nullptr ? std::clamp(terrain->maxMipLevel, 0, 5) : 5;
+  const int32_t maxLevel = terrain != nullptr ? std::clamp(terrainMaxMipLevel, 0, 5) : 5;
   auto at = [this](int32_t r, int32_t c) { return _positions[r * kVertexSide + c]; };
   for (int32_t level = 1; level <= maxLevel; ++level) {
     const int32_t s = 1 << level;

@@ -7,7 +7,7 @@
 namespace orvix::engine::landscape {
 
 void PatchLg::initSplatting() {
-  splatting.directory = terrain != nullptr ? terrain->directory : std::string();
+  splatting.directory = terrain != nullptr ? terrainDirectory : std::string();
   splatting.column = column;
   splatting.row = row;
   splatting.loadPriority = ownPriority();

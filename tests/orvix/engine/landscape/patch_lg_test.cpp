@@ -338,6 +338,29 @@ TEST_F(PatchLgTest, TheSplattingRecordSpansThePatchWithItsLayerConstants) {
   EXPECT_EQ(splat.lightMapMatrix, splat.patchMatrix);
 }
 
+// A level left while its patches still load: the terrain goes, and the
+// loader's work on a patch it set up runs afterwards, reading only what the
+// patch took from the terrain at setup.
+TEST_F(PatchLgTest, APatchLoadsAfterItsTerrainIsGone) {
+  for (int32_t version : {1, 0}) {
+    SCOPED_TRACE(version);
+    PatchLgData data = PatchLgData::bumpy(3, 7, 3);
+    write(version, data);
+    auto object = q5Kernel_CreateObject("landscape::PatchLg");
+    PatchRef patch(dynamic_cast<PatchLg*>(object.get()));
+    ASSERT_TRUE(patch);
+    TerrainLgRef terrain =
+        loaded("dir=/tr/pk/;version=" + std::to_string(version) + ";size=256;scale=1,1,1;");
+    terrain->setLandscapeNode(node_.get());
+    patch->setup(3, 7, terrain.get(), false);
+    patch->setPriority(12288);
+    terrain = nullptr;
+    orvix::kernel::ResLoader::instance().load(patch.get(), true);
+    EXPECT_EQ(patch->splatting.directory, "/tr/pk/");
+    EXPECT_EQ(patch->splatting.layers.size(), 3u);
+  }
+}
+
 TEST_F(PatchLgTest, PackedAlphaImagesAreNamedByPatchAndSharedByName) {
   write(1, PatchLgData::bumpy(3, 7, 3));
   PatchRef first = loadPatch(1, 3, 7);

@@ -192,6 +192,12 @@ class PatchLg : public RenderDatas, public orvix::kernel::q5Resource, public Gro
   }
 
   TerrainLg* terrain = nullptr;
+  // What the load reads of the terrain, copied by setup: the load runs on
+  // a loader thread and may outlive the terrain (a level left while its
+  // patches still load), so it never reads the terrain itself.
+  std::string terrainDirectory;
+  int32_t terrainFormat = 0;
+  int32_t terrainMaxMipLevel = 5;
   int32_t column = 0;
   int32_t row = 0;
   bool hidden = false;
