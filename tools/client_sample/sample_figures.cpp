@@ -10,16 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "cal3d/coreanimation.h"
-#include "cal3d/corebone.h"
+// The library's umbrella header, and the two animation parts it leaves out.
+#include "cal3d/cal3d.h"
 #include "cal3d/corekeyframe.h"
-#include "cal3d/coremesh.h"
-#include "cal3d/coreskeleton.h"
-#include "cal3d/coresubmesh.h"
 #include "cal3d/coretrack.h"
-#include "cal3d/quaternion.h"
-#include "cal3d/saver.h"
-#include "cal3d/vector.h"
 
 namespace orvix::sample {
 
