@@ -7,6 +7,8 @@ option(ORVIX_FUZZ "Also build the libFuzzer targets, linked from the same object
 option(ORVIX_TESTS "Build the test suite" ON)
 option(ORVIX_BENCHMARKS "Build the benchmarks" ON)
 option(ORVIX_PRECOMPILED_HEADERS "Parse GoogleTest and luabind once per program instead of once per unit" ON)
+option(ORVIX_TEST_HEADER_CODE
+       "With clang: emit the inline code of the test programs' precompiled headers once, not in every unit" ON)
 set(ORVIX_TEST_UNITY_BATCH 8 CACHE STRING
     "Test files compiled together as one unit in each test program (0: each file alone)")
 set(ORVIX_LIBRARY_UNITY_BATCH 8 CACHE STRING
@@ -229,6 +231,51 @@ function(orvix_add_test_headers)
                                ${PROJECT_SOURCE_DIR}/tests)
   endforeach()
   orvix_test_code(orvix_test_headers orvix_test_headers_luabind)
+  orvix_add_test_header_code(orvix_test_headers orvix_test_headers_luabind)
+endfunction()
+
+# orvix_add_test_header_code(<headers target>...)
+# Every test unit used to emit its own copy of each inline function and
+# template of the shared headers that it used (GoogleTest's printers and
+# matchers, the standard containers, luabind's registrations) and the linker
+# kept one: about a fifth of a unit's time. With clang the precompiled header
+# carries that code instead (-fmodules-codegen): a unit that reads it leaves
+# the functions out, and `<headers>_code` compiles the header itself into the
+# one object that defines them, which each program links. The object holds
+# every function of the headers, some of which call what no program links
+# (GoogleTest's char8_t printers), so its functions and data are sections of
+# their own and the programs drop the ones nothing calls (--gc-sections). The
+# sanitizers' tables keep some of the kernel's templates alive even in a
+# program that uses nothing of the kernel, so the object links the kernel.
+function(orvix_add_test_header_code)
+  if(NOT ORVIX_TEST_HEADER_CODE OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  foreach(headers IN LISTS ARGN)
+    target_compile_options(${headers} PRIVATE "SHELL:-Xclang -fmodules-codegen"
+                           "SHELL:-Xclang -fmodules-debuginfo")
+    set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${headers}.dir/cmake_pch.hxx.pch)
+    set_source_files_properties(${pch} PROPERTIES GENERATED ON LANGUAGE CXX
+                                COMPILE_OPTIONS "-x;ast;-ffunction-sections;-fdata-sections")
+    add_library(${headers}_code STATIC ${pch})
+    add_dependencies(${headers}_code ${headers})
+    target_link_libraries(${headers}_code INTERFACE orvix_kernel)
+    orvix_test_code(${headers}_code)
+  endforeach()
+endfunction()
+
+# orvix_link_test_header_code(<target>)
+# Links the code of the precompiled headers that the test program reads.
+function(orvix_link_test_header_code target)
+  if(TARGET orvix_test_headers_code)
+    set(reuse $<TARGET_PROPERTY:${target},PRECOMPILE_HEADERS_REUSE_FROM>)
+    target_link_libraries(${target} PRIVATE $<$<BOOL:${reuse}>:${reuse}_code>)
+    # A program that exports its symbols for plug-ins keeps these to itself,
+    # or every one of them would be kept alive.
+    target_link_options(
+      ${target} PRIVATE -Wl,--gc-sections
+      -Wl,--exclude-libs,liborvix_test_headers_code.a:liborvix_test_headers_luabind_code.a)
+  endif()
 endfunction()
 
 # orvix_test_luabind_headers(<target>...)
@@ -269,6 +316,7 @@ function(orvix_add_test_dir name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   orvix_test_code(${name})
   orvix_reuse_precompiled_headers(${name} orvix_test_headers)
+  orvix_link_test_header_code(${name})
   orvix_unity_batches(${name})
   if(ARG_CASE_PROCESSES)
     # Parameter values stay out of test names: a value printed as raw bytes
