@@ -91,6 +91,18 @@ std::unique_ptr<ClientCharFigure> ClientCharFactory::makeDefault(ClientCharKind 
   return std::make_unique<DisplayFigure>(kind);
 }
 
+namespace {
+
+DisplayFigure::ModelReplaced& filledModelReplaced() {
+  static DisplayFigure::ModelReplaced point = nullptr;
+  return point;
+}
+
+}  // namespace
+
+void DisplayFigure::setModelReplacedPoint(ModelReplaced point) { filledModelReplaced() = point; }
+DisplayFigure::ModelReplaced DisplayFigure::modelReplacedPoint() { return filledModelReplaced(); }
+
 DisplayFigure::DisplayFigure(ClientCharKind kind) : kind_(kind) {
   for (orvix::math::Vector4f& colour : colours_) colour = orvix::math::Vector4f(1, 1, 1, 1);
   transform_ = makeNode<orvix::engine::Ntransform>("Ntransform");
@@ -130,6 +142,8 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
   // An unknown id gives look 0 with the table's line; none at all leaves
   // the figure without a model.
   config_ = client::characters::GetModelConfig(lookId);
+  // Held through the rebuild: the point meets both models alive.
+  const orvix::utils::AutoRef<orvix::engine::Character> previous = model_;
   dropModel();
   const bool built = config_ != nullptr && buildModel();
   if (built) {
@@ -139,6 +153,11 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
       transform_->append(orvix::engine::Group::NodeRef(model_.get()));
     loadModel();
     tint();
+    // A look whose build fails leaves no model to move to: what hung on
+    // the old one goes with it.
+    ModelReplaced replaced = modelReplacedPoint();
+    if (replaced != nullptr && previous != nullptr && previous.get() != model_.get())
+      replaced(previous.get(), model_.get());
   }
   place();
   return built;
