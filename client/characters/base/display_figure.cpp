@@ -28,8 +28,10 @@ std::array<ClientCharFactory::Maker, kClientCharKindCount>& makers() {
   return table;
 }
 
+// A value outside the kinds is a player, as its name says.
 size_t indexOf(ClientCharKind kind) {
-  return std::min(static_cast<size_t>(kind), static_cast<size_t>(kClientCharKindCount - 1));
+  const auto index = static_cast<size_t>(kind);
+  return index < static_cast<size_t>(kClientCharKindCount) ? index : 0;
 }
 
 // A node of the class from the kernel's factory; null, with a line, when
@@ -75,7 +77,13 @@ bool allFinite(const Vector3f& v) {
 }  // namespace
 
 const char* ClientCharKindName(ClientCharKind kind) {
-  return kind == ClientCharKind::User ? "CClientCharUser" : "CClientCharPlayer";
+  switch (kind) {
+    case ClientCharKind::User: return "CClientCharUser";
+    case ClientCharKind::Npc: return "CClientCharNPC";
+    case ClientCharKind::Pet: return "CClientCharPet";
+    case ClientCharKind::Mercenary: return "CClientCharMercenary";
+    default: return "CClientCharPlayer";
+  }
 }
 
 void ClientCharFactory::setMaker(ClientCharKind kind, Maker maker) {
@@ -83,8 +91,10 @@ void ClientCharFactory::setMaker(ClientCharKind kind, Maker maker) {
 }
 
 std::unique_ptr<ClientCharFigure> ClientCharFactory::make(ClientCharKind kind) {
-  const Maker& maker = makers()[indexOf(kind)];
-  return maker ? maker(kind) : makeDefault(kind);
+  const size_t index = indexOf(kind);
+  const Maker& maker = makers()[index];
+  const auto made = static_cast<ClientCharKind>(index);
+  return maker ? maker(made) : makeDefault(made);
 }
 
 std::unique_ptr<ClientCharFigure> ClientCharFactory::makeDefault(ClientCharKind kind) {
