@@ -14,6 +14,7 @@
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/mob_db.h"
 #include "script/lua_manager.h"
 
 namespace client::characters {
@@ -38,6 +39,8 @@ bool haveRight(const CClientCharNPC& c) { return c.bHaveRight != 0; }
 void setHaveRight(CClientCharNPC& c, bool on) { c.bHaveRight = on; }
 bool lootsEmpty(const CClientCharNPC& c) { return c.bLootsEmpty != 0; }
 void setLootsEmptyFlag(CClientCharNPC& c, bool on) { c.bLootsEmpty = on; }
+// The record lives as long as the monster table.
+const zephrin::MobBaseInfo* mobBaseInfo(CClientCharMercenary& c) { return &c.getMobBaseInfo(); }
 int npcDBID(CClientCharNPC& c) { return static_cast<int>(c.getDBID()); }
 int npcType(const CClientCharNPC& c) { return static_cast<int>(c.getNPCType()); }
 
@@ -110,6 +113,7 @@ void regCharacterLua() {
              .def("haveAttribute", &CClientCharMercenary::haveAttribute)
              .def("getSkill", &CClientCharMercenary::getSkill)
              .def("getSkillLevel", &CClientCharMercenary::getSkillLevel)
+             .def("getMobBaseInfo", &mobBaseInfo)
              .def("setAIState", &CClientCharMercenary::setAIState)
              .def("getAIState", &CClientCharMercenary::getAIState)
              .def_readwrite("MasterMPID", &CClientCharMercenary::MasterMPID)

@@ -30,6 +30,7 @@
 #include "orvix/kernel/flat_objects.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
+#include "zephrin/game_records.h"
 
 namespace cvchars::test {
 namespace {
@@ -64,6 +65,11 @@ class CharPetTest : public KindTest {
   void SetUp() override {
     KindTest::SetUp();
     UseEngineSimpleCharacter();
+    static const bool records = [this] {
+      zephrin::registerMobRecords(L);
+      return true;
+    }();
+    (void)records;
     client::characters::setCharacterWorld(&mobs_);
     ownersGroup_ = group();
     petGroup_ = group();
@@ -299,7 +305,14 @@ TEST_F(CharPetTest, MonsterRecordsGiveTypeAndRace) {
     EXPECT_STREQ(mercenary.getMobBaseInfo().name, c.name);
     EXPECT_EQ(mercenary.getMobType(), c.type);
     EXPECT_EQ(mercenary.getRace(), c.race);
+    // The scripts read the same record.
+    luabind::globals(L)["A"] = mercenary._objActor;
+    ASSERT_TRUE(run(
+        "local r = A._pUnit:getMobBaseInfo() probe = r.Name .. ' ' .. r.Type .. ' ' .. r.Race"));
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(L)["probe"]),
+              std::string(c.name) + " " + std::to_string(c.type) + " " + std::to_string(c.race));
   }
+  ASSERT_TRUE(run("A = nil probe = nil"));
 }
 
 }  // namespace
