@@ -13,6 +13,7 @@
 #include "client/characters/character_world.h"
 #include "client/characters/object_state_table.h"
 #include "client/data/mob_db.h"
+#include "client/data/sound_db.h"
 #include "client/scripts/script_values.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
@@ -189,7 +190,16 @@ void CClientCharNPC::initAsCorpse(const orvix::kernel::bxMPID& mpid, bool lootRi
   setName(name.c_str());
   charKindPoints().refreshHeadText(*this);
   trace("corpse:6 name");
-  // The character holds no sound entity of its own yet: nothing to reset.
+  // The sounds the character plays follow the corpse now; one the sound
+  // table no longer holds is forgotten.
+  for (uint32_t& sound : _anLinkedId) {
+    if (sound == 0) continue;
+    const cvdata::SoundEntity corpse{static_cast<uint8_t>(GetCharType()), MPID.value()};
+    if (cvdata::SoundDB::instance().resetSoundEntity(sound, corpse)) continue;
+    orvix::kernel::LogInfo(
+        "[CClientCharNPC::initAsCorpse] <qorwen> resetSoundEntity return false!.\r\n");
+    sound = 0;
+  }
   trace("corpse:7 sound");
   orvix::script::ScriptCall("CClientCharNPC::initAsCorpse", [&](lua_State* L) {
     if (!detail::pushCachedFunction(L, "lua_buffer.removeLuaBufferAll")) return;

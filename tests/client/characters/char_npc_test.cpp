@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/object_state_table.h"
+#include "client/data/sound_db.h"
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
 #include "support/data_config_mount.h"
+#include "support/recording_audio.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
@@ -199,6 +202,25 @@ TEST_F(CharNpcTest, CorpseStepsInOrder) {
   other.MPID = bxMPID(8, 0);
   other.initAsCorpse(bxMPID{}, false, true);
   EXPECT_EQ(other.MPID, bxMPID(8, 0));
+}
+
+// A sound the character plays follows the corpse; one the sound table no
+// longer holds is forgotten with a line.
+TEST_F(CharNpcTest, CorpseSoundsFollowTheCorpse) {
+  cvdata::SoundDB& sounds = cvdata::SoundDB::instance();
+  const uint32_t playing = sounds.playBuffer(std::make_shared<cvdata::test::TestBuffer>("hum.wav"),
+                                             true, {0.0f, 0.0f, 0.0f}, false);
+  ASSERT_NE(playing, 0u);
+  CClientCharNPC npc;
+  npc._anLinkedId[0] = playing;
+  npc._anLinkedId[1] = playing + 100;
+  log_.clear();
+  npc.initAsCorpse(bxMPID(31, 2), false, true);
+  EXPECT_EQ(npc._anLinkedId[0], playing);
+  EXPECT_EQ(npc._anLinkedId[1], 0u);
+  EXPECT_EQ(linesWith("[CClientCharNPC::initAsCorpse] <qorwen> resetSoundEntity return false!."),
+            1);
+  sounds.clear();
 }
 
 TEST_F(CharNpcTest, LootRightCallsTheLootScriptsOnlyWithLoot) {
