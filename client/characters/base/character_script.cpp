@@ -5,6 +5,8 @@
 
 #include <lua.h>
 
+#include <string>
+
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/binding_steps.h"
@@ -39,6 +41,16 @@ bool haveRight(const CClientCharNPC& c) { return c.bHaveRight != 0; }
 void setHaveRight(CClientCharNPC& c, bool on) { c.bHaveRight = on; }
 bool lootsEmpty(const CClientCharNPC& c) { return c.bLootsEmpty != 0; }
 void setLootsEmptyFlag(CClientCharNPC& c, bool on) { c.bLootsEmpty = on; }
+// A caption that is nil (or no text) adds no entry.
+void addPopMenuItem(CClientCharNPC& c, const luabind::object& caption, uint32_t value) {
+  lua_State* L = caption.interpreter();
+  if (L == nullptr || luabind::type(caption) == LUA_TNIL) return;
+  caption.push(L);
+  const char* text = lua_isstring(L, -1) != 0 ? lua_tostring(L, -1) : nullptr;
+  const std::string copied = text != nullptr ? text : "";
+  lua_pop(L, 1);
+  if (text != nullptr) c.addPopMenuItem(copied.c_str(), value);
+}
 // The record lives as long as the monster table.
 const zephrin::MobBaseInfo* mobBaseInfo(CClientCharMercenary& c) { return &c.getMobBaseInfo(); }
 int npcDBID(CClientCharNPC& c) { return static_cast<int>(c.getDBID()); }
@@ -106,6 +118,9 @@ void regCharacterLua() {
              .property("bLootsEmpty", &lootsEmpty, &setLootsEmptyFlag)
              .def_readwrite("nlootEffectID", &CClientCharNPC::nlootEffectID)
              .def("removeLootEffect", &CClientCharNPC::removeLootEffect)
+             .def("addPopMenuItem", &addPopMenuItem)
+             .def("resetPopMenu", &CClientCharNPC::resetPopMenu)
+             .def("popMenu", &CClientCharNPC::popMenu)
              .def("GetType", &npcType)
              .def("getDiscount", &CClientCharNPC::getDiscount),
          class_<CClientCharMercenary, CClientCharBase>("CClientCharMercenary")

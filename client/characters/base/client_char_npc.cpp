@@ -235,6 +235,22 @@ void CClientCharNPC::removeLootEffect() {
     charKindPoints().stopEffect(static_cast<uint32_t>(nlootEffectID), kEffectFade);
 }
 
+void CClientCharNPC::addPopMenuItem(const char* caption, uint32_t value) {
+  if (caption != nullptr) charKindPoints().addPopMenuItem(caption, value);
+}
+
+void CClientCharNPC::resetPopMenu() { charKindPoints().resetPopMenu(); }
+
+void CClientCharNPC::popMenu(int32_t x, int32_t y) {
+  charKindPoints().popMenu(x, y, [](uint32_t value) {
+    orvix::script::ScriptCall("CClientCharNPC::popMenu", [&](lua_State* L) {
+      if (!detail::pushGlobalFunction(L, "LOOT_DLG", "callBackOnPopMenu")) return;
+      lua_pushnumber(L, value);
+      detail::protectedCall(L, 1);
+    });
+  });
+}
+
 void CClientCharNPC::setLootsEmpty(bool empty) {
   bLootsEmpty = empty ? 1 : 0;
   if (!empty) return;

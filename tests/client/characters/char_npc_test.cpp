@@ -223,6 +223,31 @@ TEST_F(CharNpcTest, CorpseSoundsFollowTheCorpse) {
   sounds.clear();
 }
 
+// The loot dialog's menu through the NPC's script members: entries with a
+// caption (text or number), the reset and the popup; the chosen value
+// reaches "LOOT_DLG.callBackOnPopMenu", and nothing is said without it.
+TEST_F(CharNpcTest, LootMenuThroughTheScriptMembers) {
+  CClientCharNPC npc;
+  luabind::globals(L)["A"] = npc._objActor;
+  ASSERT_TRUE(
+      run("A._pUnit:resetPopMenu() A._pUnit:addPopMenuItem('Take', 3) "
+          "A._pUnit:addPopMenuItem(nil, 4) A._pUnit:addPopMenuItem(12, 5) "
+          "A._pUnit:popMenu(40, 50)"));
+  EXPECT_EQ(points_.take(),
+            (Lines{"menuReset", "menuItem 'Take' 3", "menuItem '12' 5", "menuPopup 40 50"}));
+  ASSERT_TRUE(points_.menuChosen);
+  ASSERT_TRUE(run("LOOT_DLG = { callBackOnPopMenu = function(v) rec('chosen', v) end }"));
+  points_.menuChosen(5);
+  EXPECT_EQ(calls(), Lines{"chosen 5"});
+  log_.clear();
+  for (const char* missing : {"LOOT_DLG = nil", "LOOT_DLG = {}"}) {
+    ASSERT_TRUE(run(missing));
+    points_.menuChosen(3);
+  }
+  EXPECT_TRUE(log_.messages().empty());
+  ASSERT_TRUE(run("A = nil"));
+}
+
 TEST_F(CharNpcTest, LootRightCallsTheLootScriptsOnlyWithLoot) {
   ASSERT_TRUE(
       run("CORPSE_EFFECT = { changeLootEffect = function(a) rec('effect', a) end }\n"

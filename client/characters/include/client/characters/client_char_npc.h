@@ -79,6 +79,12 @@ class CClientCharNPC : public CClientCharBase {
   bool doGatherBoxEffect();
   // Stops the loot effect.
   void removeLootEffect();
+  // The loot dialog's popup menu: an entry (none without a caption), the
+  // menu emptied, and shown at the point; the value of the entry chosen
+  // goes to "LOOT_DLG.callBackOnPopMenu" when the scripts have it.
+  void addPopMenuItem(const char* caption, uint32_t value);
+  void resetPopMenu();
+  void popMenu(int32_t x, int32_t y);
   float getDiscount() const { return _fDiscount; }
   uint32_t getNPCType() const { return _nNPCType; }
 
