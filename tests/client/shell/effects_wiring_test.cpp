@@ -37,7 +37,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/res_loader.h"
 #include "support/data_config_mount.h"
-#include "support/recording_device.h"
+#include "support/recording_device_class.h"
 #include "support/temp_dir.h"
 #include "zephrin/formula_manager.h"
 
@@ -156,23 +156,15 @@ class FigureEffectsTest : public EffectsWiringTest {
     orvix::engine::registerEngineObjectTypes();  // now with the characters' classes
     cvchars::test::UseEngineSimpleCharacter();   // in place of the scene tests' stand-in
     static const bool registered = [] {
-      q5Kernel_RegisterObjectType(
-          "EffectsWiringDevice",
-          []() -> orvix::kernel::q5Object* { return new orvix::test::RecordingDevice; },
-          [](orvix::kernel::q5Object* object) {
-            delete dynamic_cast<orvix::test::RecordingDevice*>(object);
-          },
-          &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+      orvix::test::RegisterRecordingDeviceClass("EffectsWiringDevice");
       return true;
     }();
     (void)registered;
     ASSERT_TRUE(mount_.mounted());
     orvix::test::WriteFigureFiles(disk_);
-    std::ofstream(disk_.path() / "one.charsimple")
-        << "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"torso.cmf\"/></c>\n";
+    std::ofstream(disk_.path() / "one.charsimple") << orvix::test::SimpleFigureFile({"torso.cmf"});
     std::ofstream(disk_.path() / "two.charsimple")
-        << "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"torso.cmf\"/>"
-           "<show id=\"0\" mesh=\"head.cmf\"/></c>\n";
+        << orvix::test::SimpleFigureFile({"torso.cmf", "head.cmf"});
     client::characters::ResetCharModelConfigForTest();
     ASSERT_TRUE(client::characters::LoadCharModelConfigText(
         "<root><look id=\"1\" file=\"/data/config/one.charsimple\"/>"
