@@ -121,6 +121,7 @@ void regCharacterLua() {
              .def("addPopMenuItem", &addPopMenuItem)
              .def("resetPopMenu", &CClientCharNPC::resetPopMenu)
              .def("popMenu", &CClientCharNPC::popMenu)
+             .def("haveActivityTool", &CClientCharNPC::haveActivityTool)
              .def("GetType", &npcType)
              .def("getDiscount", &CClientCharNPC::getDiscount),
          class_<CClientCharMercenary, CClientCharBase>("CClientCharMercenary")

@@ -248,6 +248,28 @@ TEST_F(CharNpcTest, LootMenuThroughTheScriptMembers) {
   ASSERT_TRUE(run("A = nil"));
 }
 
+// (word, bit) -> whether the NPC has that activity tool, as the scripts
+// ask it; the bit is taken modulo 32.
+TEST_F(CharNpcTest, ActivityToolsByBit) {
+  struct Case {
+    uint32_t word;
+    int32_t bit;
+    bool has;
+  };
+  const Case cases[] = {{0x5u, 0, true},         {0x5u, 1, false},       {0x5u, 2, true},
+                        {0x80000000u, 31, true}, {0x2u, 33, true},       {0x80000000u, -1, true},
+                        {0u, 7, false},          {0xFFFFFFFFu, 64, true}};
+  CClientCharNPC npc;
+  luabind::globals(L)["A"] = npc._objActor;
+  for (const Case& c : cases) {
+    npc._nActivityTool = c.word;
+    EXPECT_EQ(npc.haveActivityTool(c.bit), c.has) << c.word << " " << c.bit;
+    ASSERT_TRUE(run("probe = A._pUnit:haveActivityTool(" + std::to_string(c.bit) + ")"));
+    EXPECT_EQ(luabind::object_cast<bool>(luabind::globals(L)["probe"]), c.has);
+  }
+  ASSERT_TRUE(run("A = nil probe = nil"));
+}
+
 TEST_F(CharNpcTest, LootRightCallsTheLootScriptsOnlyWithLoot) {
   ASSERT_TRUE(
       run("CORPSE_EFFECT = { changeLootEffect = function(a) rec('effect', a) end }\n"

@@ -87,6 +87,10 @@ class CClientCharNPC : public CClientCharBase {
   void popMenu(int32_t x, int32_t y);
   float getDiscount() const { return _fDiscount; }
   uint32_t getNPCType() const { return _nNPCType; }
+  // Bit (bit & 31) of the activity-tool word.
+  bool haveActivityTool(int32_t bit) const {
+    return ((_nActivityTool >> (static_cast<uint32_t>(bit) & 31u)) & 1u) != 0;
+  }
 
   uint32_t DBID = 0;
   uint32_t _nNPCType = 0;
@@ -101,6 +105,8 @@ class CClientCharNPC : public CClientCharBase {
   uint32_t _nNPCFaction = 0;
   int32_t _nGatherBoxEffectID = 0;
   float _fDiscount = 0.0f;
+  // The activity tools the NPC offers, one bit each.
+  uint32_t _nActivityTool = 0;
 
  private:
   const NpcWorldInfo* info();
