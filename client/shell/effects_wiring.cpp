@@ -1,10 +1,15 @@
-// The effect table's manager point on SEMgr, the view's effects step and the
-// ground polygons' height.
+// The effect table's manager point on SEMgr, the view's effects step, the
+// game's effect group, the display figures' model rebuild and the ground
+// polygons' height.
 #include "client/shell/effects_wiring.h"
 
 #include <tinyxml.h>
 
+#include <string_view>
+
+#include "client/characters/display_figure.h"
 #include "client/data/effect_res.h"
+#include "client/game/world/game.h"
 #include "client/view/view_services.h"
 #include "orvix/engine/character/character.h"
 #include "orvix/engine/effects/nunderpolygon.h"
@@ -99,6 +104,29 @@ class TableEffects : public cvdata::EffectManager {
   }
 };
 
+// The effect root the view gave the manager; the game hands over its own
+// group while it runs and the manager goes back to this one after.
+orvix::utils::AutoRef<Node>& viewEffectRoot() {
+  static orvix::utils::AutoRef<Node> root;
+  return root;
+}
+
+int64_t AnswerGameEffects(std::string_view name, std::string_view operation, int64_t value) {
+  if (name == "SEMgr" && operation == "setEffectGroup") {
+    cvgame::world::CGame* game = cvgame::world::currentGame();
+    if (game != nullptr && game->m_lpNodeEffect != nullptr)
+      SEMgr::instance().SetRoot(game->m_lpNodeEffect.get());
+    return 0;
+  }
+  if (name == "SEMgr" && operation == "reset") {
+    SEMgr::instance().clear();
+    SEMgr::instance().SetRoot(viewEffectRoot().get());
+    return 0;
+  }
+  static cvgame::world::GamePoint notThereYet("GameEffects");
+  return notThereYet.call(name, operation, value);
+}
+
 }  // namespace
 
 cvdata::EffectManager& ClientEffectManager() {
@@ -109,9 +137,16 @@ cvdata::EffectManager& ClientEffectManager() {
 void WireEffects(client::view::ViewServices& services) {
   orvix::engine::InstallEffectsStartHooks();
   cvdata::SetEffectManager(&ClientEffectManager());
+  cvgame::world::gamePoints().effects.set(&AnswerGameEffects);
+  // A look change's new model takes over the effects on the old one's bones.
+  client::characters::DisplayFigure::setModelReplacedPoint(
+      [](Character* oldModel, Character* newModel) {
+        SEMgr::instance().replaceCharacter(oldModel, newModel);
+      });
   services.installEffects = [](orvix::engine::Node* effectRoot,
                                const client::view::EffectHooks& hooks) {
     SEMgr& manager = SEMgr::instance();
+    viewEffectRoot() = effectRoot;
     manager.SetRoot(effectRoot);
     manager.SetSoundCallback([sound = hooks.sound](const char* name, const float at[3]) {
       if (sound) sound(name, orvix::math::Vector3f(at[0], at[1], at[2]));

@@ -65,6 +65,13 @@ void CharKindPoints::setEquipPlayerSwitch(uint64_t) {
 }
 
 void CharKindPoints::closeNpcDialog() { noteUnansweredKindPoint("closeNpcDialog"); }
+void CharKindPoints::addPopMenuItem(const char*, uint32_t) {
+  noteUnansweredKindPoint("addPopMenuItem");
+}
+void CharKindPoints::resetPopMenu() { noteUnansweredKindPoint("resetPopMenu"); }
+void CharKindPoints::popMenu(int32_t, int32_t, std::function<void(uint32_t)>) {
+  noteUnansweredKindPoint("popMenu");
+}
 
 void CharKindPoints::addBattleChatLog(const char*, bool, int32_t) {
   noteUnansweredKindPoint("addBattleChatLog");

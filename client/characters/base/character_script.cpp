@@ -5,6 +5,8 @@
 
 #include <lua.h>
 
+#include <string>
+
 #include <luabind/luabind.hpp>
 
 #include "client/bindings/binding_steps.h"
@@ -14,6 +16,7 @@
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/mob_db.h"
 #include "script/lua_manager.h"
 
 namespace client::characters {
@@ -38,6 +41,18 @@ bool haveRight(const CClientCharNPC& c) { return c.bHaveRight != 0; }
 void setHaveRight(CClientCharNPC& c, bool on) { c.bHaveRight = on; }
 bool lootsEmpty(const CClientCharNPC& c) { return c.bLootsEmpty != 0; }
 void setLootsEmptyFlag(CClientCharNPC& c, bool on) { c.bLootsEmpty = on; }
+// A caption that is nil (or no text) adds no entry.
+void addPopMenuItem(CClientCharNPC& c, const luabind::object& caption, uint32_t value) {
+  lua_State* L = caption.interpreter();
+  if (L == nullptr || luabind::type(caption) == LUA_TNIL) return;
+  caption.push(L);
+  const char* text = lua_isstring(L, -1) != 0 ? lua_tostring(L, -1) : nullptr;
+  const std::string copied = text != nullptr ? text : "";
+  lua_pop(L, 1);
+  if (text != nullptr) c.addPopMenuItem(copied.c_str(), value);
+}
+// The record lives as long as the monster table.
+const zephrin::MobBaseInfo* mobBaseInfo(CClientCharMercenary& c) { return &c.getMobBaseInfo(); }
 int npcDBID(CClientCharNPC& c) { return static_cast<int>(c.getDBID()); }
 int npcType(const CClientCharNPC& c) { return static_cast<int>(c.getNPCType()); }
 
@@ -103,6 +118,10 @@ void regCharacterLua() {
              .property("bLootsEmpty", &lootsEmpty, &setLootsEmptyFlag)
              .def_readwrite("nlootEffectID", &CClientCharNPC::nlootEffectID)
              .def("removeLootEffect", &CClientCharNPC::removeLootEffect)
+             .def("addPopMenuItem", &addPopMenuItem)
+             .def("resetPopMenu", &CClientCharNPC::resetPopMenu)
+             .def("popMenu", &CClientCharNPC::popMenu)
+             .def("haveActivityTool", &CClientCharNPC::haveActivityTool)
              .def("GetType", &npcType)
              .def("getDiscount", &CClientCharNPC::getDiscount),
          class_<CClientCharMercenary, CClientCharBase>("CClientCharMercenary")
@@ -110,6 +129,7 @@ void regCharacterLua() {
              .def("haveAttribute", &CClientCharMercenary::haveAttribute)
              .def("getSkill", &CClientCharMercenary::getSkill)
              .def("getSkillLevel", &CClientCharMercenary::getSkillLevel)
+             .def("getMobBaseInfo", &mobBaseInfo)
              .def("setAIState", &CClientCharMercenary::setAIState)
              .def("getAIState", &CClientCharMercenary::getAIState)
              .def_readwrite("MasterMPID", &CClientCharMercenary::MasterMPID)

@@ -13,6 +13,7 @@
 #include "client/characters/character_world.h"
 #include "client/characters/object_state_table.h"
 #include "client/data/mob_db.h"
+#include "client/data/sound_db.h"
 #include "client/scripts/script_values.h"
 #include "orvix/kernel/logger.h"
 #include "script/script_call.h"
@@ -189,7 +190,16 @@ void CClientCharNPC::initAsCorpse(const orvix::kernel::bxMPID& mpid, bool lootRi
   setName(name.c_str());
   charKindPoints().refreshHeadText(*this);
   trace("corpse:6 name");
-  // The character holds no sound entity of its own yet: nothing to reset.
+  // The sounds the character plays follow the corpse now; one the sound
+  // table no longer holds is forgotten.
+  for (uint32_t& sound : _anLinkedId) {
+    if (sound == 0) continue;
+    const cvdata::SoundEntity corpse{static_cast<uint8_t>(GetCharType()), MPID.value()};
+    if (cvdata::SoundDB::instance().resetSoundEntity(sound, corpse)) continue;
+    orvix::kernel::LogInfo(
+        "[CClientCharNPC::initAsCorpse] <qorwen> resetSoundEntity return false!.\r\n");
+    sound = 0;
+  }
   trace("corpse:7 sound");
   orvix::script::ScriptCall("CClientCharNPC::initAsCorpse", [&](lua_State* L) {
     if (!detail::pushCachedFunction(L, "lua_buffer.removeLuaBufferAll")) return;
@@ -223,6 +233,22 @@ void CClientCharNPC::setLootRight(bool right, bool lootsEmpty) {
 void CClientCharNPC::removeLootEffect() {
   if (nlootEffectID > 0)
     charKindPoints().stopEffect(static_cast<uint32_t>(nlootEffectID), kEffectFade);
+}
+
+void CClientCharNPC::addPopMenuItem(const char* caption, uint32_t value) {
+  if (caption != nullptr) charKindPoints().addPopMenuItem(caption, value);
+}
+
+void CClientCharNPC::resetPopMenu() { charKindPoints().resetPopMenu(); }
+
+void CClientCharNPC::popMenu(int32_t x, int32_t y) {
+  charKindPoints().popMenu(x, y, [](uint32_t value) {
+    orvix::script::ScriptCall("CClientCharNPC::popMenu", [&](lua_State* L) {
+      if (!detail::pushGlobalFunction(L, "LOOT_DLG", "callBackOnPopMenu")) return;
+      lua_pushnumber(L, value);
+      detail::protectedCall(L, 1);
+    });
+  });
 }
 
 void CClientCharNPC::setLootsEmpty(bool empty) {

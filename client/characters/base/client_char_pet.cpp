@@ -1,18 +1,57 @@
-// CClientCharPet: the pet kind and its properties.
+// CClientCharPet: the pet kind, its properties and its figure.
 #include "client/characters/client_char_pet.h"
 
 #include "client/characters/char_kind_points.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/ntransform.h"
 
 namespace client::characters {
+
+namespace {
+
+orvix::engine::Group* groupOf(orvix::engine::Node* node) {
+  return dynamic_cast<orvix::engine::Group*>(node);
+}
+
+}  // namespace
 
 CClientCharPet::CClientCharPet(int32_t createKind, bool lansquenet) : CClientCharBase(createKind) {
   // The scripts know a pet as a "ClientChar", the value the base published.
   _nCharType = lansquenet ? CHARTYPE_LANSQUENET : CHARTYPE_PET;
 }
 
+// The base takes the transform out of the parent node; the node outlives
+// the figure until then.
+CClientCharPet::~CClientCharPet() = default;
+
 bool CClientCharPet::updatePro(int32_t id, int32_t value) {
   charKindPoints().setPetProperty(MPID, id, value);
   return true;
+}
+
+void CClientCharPet::setParentNode(orvix::engine::Node* parent) {
+  if (parent == _parentNode.get()) return;
+  const orvix::utils::AutoRef<orvix::engine::Node> node(_transform.get());
+  if (_bVisible != 0 && node != nullptr) {
+    if (orvix::engine::Group* from = groupOf(_parentNode.get())) from->remove(node);
+    if (orvix::engine::Group* into = groupOf(parent)) into->append(node);
+  }
+  _parentNode = parent;
+}
+
+bool CClientCharPet::setPetLook(uint32_t lookId) {
+  if (_figure == nullptr) {
+    _figure = ClientCharFactory::make(ClientCharKind::Pet);
+    if (_figure == nullptr) return false;
+    _figure->setPosition(_vPosition);
+    _transform = _figure->node();
+    if (_bVisible != 0 && _transform != nullptr)
+      if (orvix::engine::Group* into = groupOf(_parentNode.get()))
+        into->append(orvix::utils::AutoRef<orvix::engine::Node>(_transform.get()));
+  }
+  const bool shown = _figure->setLook(lookId, 1);
+  _pModelConfig = _figure->GetModelConfig();
+  return shown;
 }
 
 }  // namespace client::characters

@@ -28,8 +28,10 @@ std::array<ClientCharFactory::Maker, kClientCharKindCount>& makers() {
   return table;
 }
 
+// A value outside the kinds is a player, as its name says.
 size_t indexOf(ClientCharKind kind) {
-  return std::min(static_cast<size_t>(kind), static_cast<size_t>(kClientCharKindCount - 1));
+  const auto index = static_cast<size_t>(kind);
+  return index < static_cast<size_t>(kClientCharKindCount) ? index : 0;
 }
 
 // A node of the class from the kernel's factory; null, with a line, when
@@ -75,7 +77,13 @@ bool allFinite(const Vector3f& v) {
 }  // namespace
 
 const char* ClientCharKindName(ClientCharKind kind) {
-  return kind == ClientCharKind::User ? "CClientCharUser" : "CClientCharPlayer";
+  switch (kind) {
+    case ClientCharKind::User: return "CClientCharUser";
+    case ClientCharKind::Npc: return "CClientCharNPC";
+    case ClientCharKind::Pet: return "CClientCharPet";
+    case ClientCharKind::Mercenary: return "CClientCharMercenary";
+    default: return "CClientCharPlayer";
+  }
 }
 
 void ClientCharFactory::setMaker(ClientCharKind kind, Maker maker) {
@@ -83,13 +91,27 @@ void ClientCharFactory::setMaker(ClientCharKind kind, Maker maker) {
 }
 
 std::unique_ptr<ClientCharFigure> ClientCharFactory::make(ClientCharKind kind) {
-  const Maker& maker = makers()[indexOf(kind)];
-  return maker ? maker(kind) : makeDefault(kind);
+  const size_t index = indexOf(kind);
+  const Maker& maker = makers()[index];
+  const auto made = static_cast<ClientCharKind>(index);
+  return maker ? maker(made) : makeDefault(made);
 }
 
 std::unique_ptr<ClientCharFigure> ClientCharFactory::makeDefault(ClientCharKind kind) {
   return std::make_unique<DisplayFigure>(kind);
 }
+
+namespace {
+
+DisplayFigure::ModelReplaced& filledModelReplaced() {
+  static DisplayFigure::ModelReplaced point = nullptr;
+  return point;
+}
+
+}  // namespace
+
+void DisplayFigure::setModelReplacedPoint(ModelReplaced point) { filledModelReplaced() = point; }
+DisplayFigure::ModelReplaced DisplayFigure::modelReplacedPoint() { return filledModelReplaced(); }
 
 DisplayFigure::DisplayFigure(ClientCharKind kind) : kind_(kind) {
   for (orvix::math::Vector4f& colour : colours_) colour = orvix::math::Vector4f(1, 1, 1, 1);
@@ -130,6 +152,8 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
   // An unknown id gives look 0 with the table's line; none at all leaves
   // the figure without a model.
   config_ = client::characters::GetModelConfig(lookId);
+  // Held through the rebuild: the point meets both models alive.
+  const orvix::utils::AutoRef<orvix::engine::Character> previous = model_;
   dropModel();
   const bool built = config_ != nullptr && buildModel();
   if (built) {
@@ -139,6 +163,11 @@ bool DisplayFigure::setLook(uint32_t lookId, int32_t) {
       transform_->append(orvix::engine::Group::NodeRef(model_.get()));
     loadModel();
     tint();
+    // A look whose build fails leaves no model to move to: what hung on
+    // the old one goes with it.
+    ModelReplaced replaced = modelReplacedPoint();
+    if (replaced != nullptr && previous != nullptr && previous.get() != model_.get())
+      replaced(previous.get(), model_.get());
   }
   place();
   return built;

@@ -24,7 +24,7 @@
 #include "orvix/kernel/res_loader.h"
 #include "support/char_look_writer.h"
 #include "support/data_config_mount.h"
-#include "support/recording_device.h"
+#include "support/recording_device_class.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
@@ -148,22 +148,14 @@ TEST_F(ActorFigureTest, TheModelTheScriptsChooseLoadsOnTheDevice) {
           delete dynamic_cast<orvix::engine::CoreCharacterSimple*>(object);
         },
         &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
-    q5Kernel_RegisterObjectType(
-        "ActorFigureDevice",
-        []() -> orvix::kernel::q5Object* { return new orvix::test::RecordingDevice; },
-        [](orvix::kernel::q5Object* object) {
-          delete dynamic_cast<orvix::test::RecordingDevice*>(object);
-        },
-        &orvix::kernel::q5Object::q5Object_ScriptInterface::Instance());
+    orvix::test::RegisterRecordingDeviceClass("ActorFigureDevice");
     return true;
   }();
   (void)registered;
   orvix::test::WriteFigureFiles(disk_);
-  std::ofstream(disk_.path() / "torso.charsimple")
-      << "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"torso.cmf\"/></c>\n";
+  std::ofstream(disk_.path() / "torso.charsimple") << orvix::test::SimpleFigureFile({"torso.cmf"});
   std::ofstream(disk_.path() / "whole.charsimple")
-      << "<c csf=\"figure.csf\"><show id=\"0\" mesh=\"torso.cmf\"/>"
-         "<show id=\"0\" mesh=\"head.cmf\"/></c>\n";
+      << orvix::test::SimpleFigureFile({"torso.cmf", "head.cmf"});
   std::ofstream(disk_.path() / "charlook.xml")
       << orvix::test::CharLookWriter()
              .look({{"id", "1"}, {"file", "/data/config/torso.charsimple"}})

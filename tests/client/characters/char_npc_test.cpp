@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/characters/object_state_table.h"
+#include "client/data/sound_db.h"
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
 #include "support/data_config_mount.h"
+#include "support/recording_audio.h"
 #include "support/temp_dir.h"
 
 namespace cvchars::test {
@@ -199,6 +202,72 @@ TEST_F(CharNpcTest, CorpseStepsInOrder) {
   other.MPID = bxMPID(8, 0);
   other.initAsCorpse(bxMPID{}, false, true);
   EXPECT_EQ(other.MPID, bxMPID(8, 0));
+}
+
+// A sound the character plays follows the corpse; one the sound table no
+// longer holds is forgotten with a line.
+TEST_F(CharNpcTest, CorpseSoundsFollowTheCorpse) {
+  cvdata::SoundDB& sounds = cvdata::SoundDB::instance();
+  const uint32_t playing = sounds.playBuffer(std::make_shared<cvdata::test::TestBuffer>("hum.wav"),
+                                             true, {0.0f, 0.0f, 0.0f}, false);
+  ASSERT_NE(playing, 0u);
+  CClientCharNPC npc;
+  npc._anLinkedId[0] = playing;
+  npc._anLinkedId[1] = playing + 100;
+  log_.clear();
+  npc.initAsCorpse(bxMPID(31, 2), false, true);
+  EXPECT_EQ(npc._anLinkedId[0], playing);
+  EXPECT_EQ(npc._anLinkedId[1], 0u);
+  EXPECT_EQ(linesWith("[CClientCharNPC::initAsCorpse] <qorwen> resetSoundEntity return false!."),
+            1);
+  sounds.clear();
+}
+
+// The loot dialog's menu through the NPC's script members: entries with a
+// caption (text or number), the reset and the popup; the chosen value
+// reaches "LOOT_DLG.callBackOnPopMenu", and nothing is said without it.
+TEST_F(CharNpcTest, LootMenuThroughTheScriptMembers) {
+  CClientCharNPC npc;
+  luabind::globals(L)["A"] = npc._objActor;
+  ASSERT_TRUE(
+      run("A._pUnit:resetPopMenu() A._pUnit:addPopMenuItem('Take', 3) "
+          "A._pUnit:addPopMenuItem(nil, 4) A._pUnit:addPopMenuItem(12, 5) "
+          "A._pUnit:popMenu(40, 50)"));
+  EXPECT_EQ(points_.take(),
+            (Lines{"menuReset", "menuItem 'Take' 3", "menuItem '12' 5", "menuPopup 40 50"}));
+  ASSERT_TRUE(points_.menuChosen);
+  ASSERT_TRUE(run("LOOT_DLG = { callBackOnPopMenu = function(v) rec('chosen', v) end }"));
+  points_.menuChosen(5);
+  EXPECT_EQ(calls(), Lines{"chosen 5"});
+  log_.clear();
+  for (const char* missing : {"LOOT_DLG = nil", "LOOT_DLG = {}"}) {
+    ASSERT_TRUE(run(missing));
+    points_.menuChosen(3);
+  }
+  EXPECT_TRUE(log_.messages().empty());
+  ASSERT_TRUE(run("A = nil"));
+}
+
+// (word, bit) -> whether the NPC has that activity tool, as the scripts
+// ask it; the bit is taken modulo 32.
+TEST_F(CharNpcTest, ActivityToolsByBit) {
+  struct Case {
+    uint32_t word;
+    int32_t bit;
+    bool has;
+  };
+  const Case cases[] = {{0x5u, 0, true},         {0x5u, 1, false},       {0x5u, 2, true},
+                        {0x80000000u, 31, true}, {0x2u, 33, true},       {0x80000000u, -1, true},
+                        {0u, 7, false},          {0xFFFFFFFFu, 64, true}};
+  CClientCharNPC npc;
+  luabind::globals(L)["A"] = npc._objActor;
+  for (const Case& c : cases) {
+    npc._nActivityTool = c.word;
+    EXPECT_EQ(npc.haveActivityTool(c.bit), c.has) << c.word << " " << c.bit;
+    ASSERT_TRUE(run("probe = A._pUnit:haveActivityTool(" + std::to_string(c.bit) + ")"));
+    EXPECT_EQ(luabind::object_cast<bool>(luabind::globals(L)["probe"]), c.has);
+  }
+  ASSERT_TRUE(run("A = nil probe = nil"));
 }
 
 TEST_F(CharNpcTest, LootRightCallsTheLootScriptsOnlyWithLoot) {

@@ -3,6 +3,7 @@
 // one line of `seen`, the clock and the string table answer what the test
 // sets, effects get ids from 100 on and head icons handles from 7 on. The
 // script globals the kinds call are removed after each test.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +79,16 @@ class RecordingKindPoints : public client::characters::CharKindPoints {
   void setEquipPlayerSwitch(uint64_t word) override { note("equipSwitch " + std::to_string(word)); }
 
   void closeNpcDialog() override { note("closeNpcDialog"); }
+  // The popup menu keeps the function that takes the chosen value.
+  std::function<void(uint32_t)> menuChosen;
+  void addPopMenuItem(const char* caption, uint32_t value) override {
+    note("menuItem '" + std::string(caption) + "' " + std::to_string(value));
+  }
+  void resetPopMenu() override { note("menuReset"); }
+  void popMenu(int32_t x, int32_t y, std::function<void(uint32_t)> chosen) override {
+    note("menuPopup " + std::to_string(x) + " " + std::to_string(y));
+    menuChosen = std::move(chosen);
+  }
 
   std::vector<std::string> take() { return std::exchange(seen, {}); }
 

@@ -4,6 +4,7 @@
 // box mesh per bone part bound rigidly to its bone, a "wave" cycle over the
 // arm and a one-shot "bow" action over the spine, and meshes whose
 // influences name bones beyond the skeleton or beyond the bone tables.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,14 @@ inline FigureFiles WriteFigureFiles(const TempDir& folder) {
   CalCoreAnimationPtr bow = BuildAnimation({1}, 1.2f, 3);
   CalSaver::saveCoreAnimation(files.bow, bow.get());
   return files;
+}
+
+// A simple character file of the figure that shows the meshes (files
+// beside it) together as show 0.
+inline std::string SimpleFigureFile(std::initializer_list<const char*> meshes) {
+  std::string text = "<c csf=\"figure.csf\">";
+  for (const char* mesh : meshes) text += std::string("<show id=\"0\" mesh=\"") + mesh + "\"/>";
+  return text + "</c>\n";
 }
 
 }  // namespace orvix::test

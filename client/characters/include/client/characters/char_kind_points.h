@@ -9,6 +9,7 @@
 // Info line per operation and run (the clock and the string table answer
 // from the kernel's tick count and the string table). Main thread only.
 #include <cstdint>
+#include <functional>
 
 #include "orvix/kernel/bx_mpid.h"
 
@@ -109,6 +110,12 @@ class CharKindPoints {
   virtual void endRegionSelect();
   // The title record of the item database; null for an unknown id.
   virtual const zephrin::TitleInfo* findTitle(uint32_t id);
+  // The shared popup menu: an entry of the caption and value, the menu
+  // emptied, and the menu shown at a screen point with the function that
+  // gets the value of the entry chosen.
+  virtual void addPopMenuItem(const char* caption, uint32_t value);
+  virtual void resetPopMenu();
+  virtual void popMenu(int32_t x, int32_t y, std::function<void(uint32_t value)> chosen);
   // A skill-use request of the character.
   virtual void sendUseSkill(CClientCharBase& caster, int32_t skill, int32_t level, int32_t a,
                             int32_t b, uint32_t parameter, CClientCharBase* target, int32_t extra);

@@ -37,9 +37,14 @@ namespace orvix::math {
 class Matrix44f;
 }
 
+namespace zephrin {
+struct MobBaseInfo;
+}
+
 namespace client::characters {
 
 class ActorMove;
+class CClientCharPet;
 struct CharModelConfig;
 
 // A seat of a vehicle, as the characters see it.
@@ -243,6 +248,9 @@ class CClientCharBase : public ActorLua {
   // the parent node; the head text follows. The same value again does
   // nothing.
   virtual void setVisible(bool visible);
+  // The model shown or hidden (setVisible) and whether the head text
+  // shows the name; the head text and the stall display are refreshed.
+  void setPetShowVisible(bool modelShown, int32_t nameShown);
   // A changed state: the skill bar's time on idle, the model refresh on
   // death, and the revival dust with "REVIVE" when it leaves the dead
   // states.
@@ -372,6 +380,20 @@ class CClientCharBase : public ActorLua {
   float getPathLength(const orvix::math::Vector3f& target);
   float getPathDistance(CClientCharBase* other);
   void setPetFollowOffset(const orvix::math::Vector3f& offset, bool lansquenet);
+  // The creation step of a shown companion, the lansquenet slot's when
+  // second is set, else the pet slot's: the slot's pet, else its spare,
+  // else a new pet of this owner (initialised, with the owner's speeds of
+  // kinds 1, 0 and 2, its position, its MPID and itself as master). The
+  // pet then hangs under the parent node (the owner's when null), its
+  // actions reset, shows the record's look, takes the name (the record's
+  // when none is given), the three values and the owner's database id.
+  // Null, with nothing changed, without a record.
+  CClientCharPet* showPet(const zephrin::MobBaseInfo* mob, uint16_t valueA, uint8_t valueB,
+                          uint32_t valueC, uint32_t ownerDBID, const char* name,
+                          orvix::engine::Node* parent, bool second);
+  // The shown pet, and the lansquenet slot's pet.
+  CClientCharBase* GetPetShow() const { return _pPetShow; }
+  CClientCharPet* getSecondPet() const;
   // Hides the shown lansquenet (second) or pet into its spare pointer and
   // tells "ClientPet_ExtDataInLua.clearPetStarLevelIcon"(pet, index).
   void HidePetShow(int32_t index, bool second);

@@ -23,11 +23,13 @@ class ActorLua;
 struct CharModelConfig;
 
 // The kinds the factory makes: a player character (the role list, the
-// creation scene, the portrait and the preview) and the local player in
-// the world.
-enum class ClientCharKind : int32_t { Player = 0, User = 1 };
-inline constexpr int kClientCharKindCount = 2;
-// "CClientCharPlayer" and "CClientCharUser".
+// creation scene, the portrait and the preview, other players in the
+// world), the local player in the world, an NPC (or corpse), a shown pet
+// and a mercenary.
+enum class ClientCharKind : int32_t { Player = 0, User = 1, Npc = 2, Pet = 3, Mercenary = 4 };
+inline constexpr int kClientCharKindCount = 5;
+// "CClientCharPlayer", "CClientCharUser", "CClientCharNPC", "CClientCharPet"
+// and "CClientCharMercenary"; a value outside the kinds names the player.
 const char* ClientCharKindName(ClientCharKind kind);
 
 class ClientCharFigure {
@@ -88,9 +90,16 @@ class ClientCharFigure {
   virtual void setEyeColor(const orvix::math::Vector4f& colour) = 0;
 };
 
+class CClientCharBase;
+
 class ClientCharFactory {
  public:
   using Maker = std::function<std::unique_ptr<ClientCharFigure>(ClientCharKind kind)>;
+
+  // The character class of the kind, of the creation kind given (the
+  // NPC and the mercenary live in the world only; a pet of this kind is
+  // a pet, not a lansquenet). A value outside the kinds makes a player.
+  static std::unique_ptr<CClientCharBase> makeCharacter(ClientCharKind kind, int32_t createKind);
 
   // The kind's maker; an empty one gives the kind the default again.
   static void setMaker(ClientCharKind kind, Maker maker);

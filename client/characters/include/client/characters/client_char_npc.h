@@ -79,8 +79,18 @@ class CClientCharNPC : public CClientCharBase {
   bool doGatherBoxEffect();
   // Stops the loot effect.
   void removeLootEffect();
+  // The loot dialog's popup menu: an entry (none without a caption), the
+  // menu emptied, and shown at the point; the value of the entry chosen
+  // goes to "LOOT_DLG.callBackOnPopMenu" when the scripts have it.
+  void addPopMenuItem(const char* caption, uint32_t value);
+  void resetPopMenu();
+  void popMenu(int32_t x, int32_t y);
   float getDiscount() const { return _fDiscount; }
   uint32_t getNPCType() const { return _nNPCType; }
+  // Bit (bit & 31) of the activity-tool word.
+  bool haveActivityTool(int32_t bit) const {
+    return ((_nActivityTool >> (static_cast<uint32_t>(bit) & 31u)) & 1u) != 0;
+  }
 
   uint32_t DBID = 0;
   uint32_t _nNPCType = 0;
@@ -95,6 +105,8 @@ class CClientCharNPC : public CClientCharBase {
   uint32_t _nNPCFaction = 0;
   int32_t _nGatherBoxEffectID = 0;
   float _fDiscount = 0.0f;
+  // The activity tools the NPC offers, one bit each.
+  uint32_t _nActivityTool = 0;
 
  private:
   const NpcWorldInfo* info();

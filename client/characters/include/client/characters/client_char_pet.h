@@ -1,9 +1,12 @@
 #pragma once
 // CClientCharPet, a pet shown in the world or a hired lansquenet; its
-// properties go to the pet dialog. Main thread only.
+// properties go to the pet dialog. Its body is a figure of the character
+// factory's pet kind, whose node is the pet's transform. Main thread only.
 #include <cstdint>
+#include <memory>
 
 #include "client/characters/client_char_base.h"
+#include "client/characters/client_char_factory.h"
 
 namespace client::characters {
 
@@ -11,14 +14,30 @@ namespace client::characters {
 class CClientCharPet : public CClientCharBase {
  public:
   CClientCharPet(int32_t createKind, bool lansquenet);
+  ~CClientCharPet() override;
 
   int32_t getType() override { return 3; }
   // Every property goes to the pet dialog.
   bool updatePro(int32_t id, int32_t value) override;
 
+  // The figure shows the look (made on first use); its node becomes the
+  // transform, kept under the parent node while the pet is shown. False
+  // when no model stands for the look.
+  bool setPetLook(uint32_t lookId);
+  // Hangs the pet under the node (a group), leaving the one it hung
+  // under; while hidden it only remembers the node.
+  void setParentNode(orvix::engine::Node* parent);
+  ClientCharFigure* figure() const { return _figure.get(); }
+
   uint32_t _nPetShowValue = 0;
   uint8_t _cPetShowByte = 0;
   uint32_t _nPetShowValue2 = 0;
+  // The owner.
+  orvix::kernel::bxMPID MasterMPID;
+  uint32_t _nMasterDBID = 0;
+
+ private:
+  std::unique_ptr<ClientCharFigure> _figure;
 };
 
 }  // namespace client::characters

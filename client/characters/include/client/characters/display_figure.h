@@ -69,6 +69,15 @@ class DisplayFigure : public ClientCharFigure {
   void setModelActor(ActorLua* actor) override { actor_ = actor; }
   ActorLua* modelActor() const { return actor_; }
 
+  // Told when a look change put a new model in the place of the old one,
+  // both alive during the call, so that what hangs on the old model's
+  // bones moves to the new one's. Filled at start-up; while it is empty
+  // nobody is told.
+  using ModelReplaced = void (*)(orvix::engine::Character* oldModel,
+                                 orvix::engine::Character* newModel);
+  static void setModelReplacedPoint(ModelReplaced point);
+  static ModelReplaced modelReplacedPoint();
+
   // The model, whoever built it, and as a simple character (null when it
   // is none).
   orvix::engine::Character* character() const { return model_.get(); }

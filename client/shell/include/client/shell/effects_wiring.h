@@ -4,7 +4,11 @@
 // operations: "AddAttach" is AddEffectToBone, "SetArriveEffect" the hit
 // effect, "SetEffectMatrix" the transform, "SetEffectLife" the lifetime),
 // and the view's effects step, which gives the manager its root group and
-// a sound callback that plays a named sound at a position. Main thread only.
+// a sound callback that plays a named sound at a position. The game's
+// effects point takes "SEMgr" "setEffectGroup" (the running game's effect
+// group becomes the root) and "reset" (every effect goes, the view's root
+// is the root again); a display figure's look change moves the effects on
+// the old model's bones to the new model. Main thread only.
 namespace client::view {
 struct ViewServices;
 }

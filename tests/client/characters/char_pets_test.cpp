@@ -1,0 +1,319 @@
+// An owner's shown companions over monster records of a written mob.xml:
+// the creation step of the pet and lansquenet slots (a new pet, the same
+// pet refreshed, the spare brought back), its figure of the record's look
+// under the parent node, the two-flag visibility setter; the character
+// classes the factory makes by kind; and the NPC's and the mercenary's
+// type and race from their monster records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/characters/char_model_config.h"
+#include "client/characters/client_char_factory.h"
+#include "client/characters/client_char_mercenary.h"
+#include "client/characters/client_char_npc.h"
+#include "client/characters/client_char_pet.h"
+#include "client/characters/client_char_player.h"
+#include "client/characters/client_char_user.h"
+#include "client/characters/display_figure.h"
+#include "client/data/data_writer.h"
+#include "client/data/mob_db.h"
+#include "kind_points_fixture.h"
+#include "orvix/engine/character/ncharsimple.h"
+#include "orvix/engine/group.h"
+#include "orvix/engine/ntransform.h"
+#include "orvix/kernel/flat_objects.h"
+#include "support/data_config_mount.h"
+#include "support/temp_dir.h"
+#include "zephrin/game_records.h"
+
+namespace cvchars::test {
+namespace {
+
+using client::characters::CClientCharBase;
+using client::characters::CClientCharMercenary;
+using client::characters::CClientCharNPC;
+using client::characters::CClientCharPet;
+using client::characters::CClientCharPlayer;
+using client::characters::ClientCharFactory;
+using client::characters::ClientCharKind;
+using client::characters::DisplayFigure;
+using orvix::engine::Group;
+using orvix::math::Vector3f;
+using Lines = std::vector<std::string>;
+
+// A world that answers the NPC information of one database id.
+class MobWorld : public KindWorld {
+ public:
+  client::characters::NpcWorldInfo info;
+  uint32_t infoDBID = 0;
+  const client::characters::NpcWorldInfo* npcInfo(uint32_t dbid) override {
+    return dbid == infoDBID ? &info : nullptr;
+  }
+};
+
+// Monster 5 a wolf of look 1, race 3; monster 6 of look 2 with a name of
+// all 30 bytes; monster 7 type 4, sub type 2, race 9. Look 1 and 2 have
+// model files.
+class CharPetTest : public KindTest {
+ protected:
+  void SetUp() override {
+    KindTest::SetUp();
+    UseEngineSimpleCharacter();
+    static const bool records = [this] {
+      zephrin::registerMobRecords(L);
+      return true;
+    }();
+    (void)records;
+    client::characters::setCharacterWorld(&mobs_);
+    ownersGroup_ = group();
+    petGroup_ = group();
+    owner_ = std::make_unique<CClientCharPlayer>(client::characters::kCreateWorld);
+    ASSERT_TRUE(mount_.mounted());
+    std::ofstream(disk_.path() / "mob.xml") << cvdata::test::dataXml(
+        {{"mobbase", {{"id", "5"}, {"name", "Wolf"}, {"lookat", "1"}, {"race", "3"}}},
+         {"mobbase", {{"id", "6"}, {"name", std::string(30, 'n')}, {"lookat", "2"}}},
+         {"mobbase",
+          {{"id", "7"}, {"name", "Imp"}, {"type", "4"}, {"subtype", "2"}, {"race", "9"}}}});
+    client::characters::ResetCharModelConfigForTest();
+    ASSERT_TRUE(client::characters::LoadCharModelConfigText(
+        "<root><look id=\"1\" file=\"/data/char/wolf.charsimple\"/>"
+        "<look id=\"2\" file=\"/data/char/cat.charsimple\"/></root>"));
+    owner().MPID = orvix::kernel::bxMPID{40, 1};
+    owner()._vPosition = Vector3f(3.0f, 0.0f, 4.0f);
+    owner()._afSpeed[0] = 0.7f;
+    owner()._afSpeed[1] = 1.5f;
+    owner()._afSpeed[2] = 2.2f;
+    owner()._parentNode = ownersGroup_.get();
+  }
+  void TearDown() override {
+    owner_.reset();
+    client::characters::ResetCharModelConfigForTest();
+    KindTest::TearDown();
+  }
+  static const cvdata::MobInfoClient& mob(uint32_t id) {
+    return cvdata::CMobDB::instance().getMobInfo(id);
+  }
+  static orvix::utils::AutoRef<Group> group() {
+    return orvix::utils::AutoRef<Group>(q5Kernel_CreateObject("Group"));
+  }
+  static bool hangsIn(const Group* group, const CClientCharBase* character) {
+    for (const auto& child : group->children())
+      if (character->_transform != nullptr && child.get() == character->_transform.get())
+        return true;
+    return false;
+  }
+  static std::string modelFile(const CClientCharPet* pet) {
+    auto* figure = dynamic_cast<DisplayFigure*>(pet->figure());
+    return figure != nullptr && figure->model() != nullptr ? figure->model()->attribFile() : "";
+  }
+
+  orvix::test::TempDir disk_;
+  orvix::test::DataConfigMount mount_{disk_.root()};
+  MobWorld mobs_;
+  CClientCharPlayer& owner() { return *owner_; }
+
+  orvix::utils::AutoRef<Group> ownersGroup_;
+  orvix::utils::AutoRef<Group> petGroup_;
+  std::unique_ptr<CClientCharPlayer> owner_;
+};
+
+// Each slot: a new pet of the owner (speeds of kinds 0 to 2, place, MPID,
+// master) with the record's look under the given node, the given name or
+// the record's, and the three values and the owner's database id.
+TEST_F(CharPetTest, TheCreationStepMakesThePetOfTheSlot) {
+  struct Case {
+    bool second;
+    const char* name;  // given; null: none
+    const char* shownName;
+    int32_t charType;
+  };
+  const Case cases[] = {
+      {false, "Rex", "Rex", client::characters::CHARTYPE_PET},
+      {true, nullptr, "Wolf", client::characters::CHARTYPE_LANSQUENET},
+      {false, "", "Wolf", client::characters::CHARTYPE_PET},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownName);
+    CClientCharPlayer owner(client::characters::kCreateWorld);
+    owner.MPID = this->owner().MPID;
+    owner._vPosition = this->owner()._vPosition;
+    std::copy(std::begin(this->owner()._afSpeed), std::end(this->owner()._afSpeed), owner._afSpeed);
+    points_.take();
+    CClientCharPet* pet =
+        owner.showPet(&mob(5), 600, 7, 70000, 9001, c.name, petGroup_.get(), c.second);
+    ASSERT_NE(pet, nullptr);
+    EXPECT_EQ(c.second ? owner.getSecondPet() : owner.GetPetShow(), pet);
+    EXPECT_EQ(c.second ? owner.GetPetShow() : owner.getSecondPet(), nullptr);
+    EXPECT_EQ(pet->_nCharType, c.charType);
+    EXPECT_EQ(pet->_pMaster, &owner);
+    EXPECT_EQ(pet->MasterMPID, owner.MPID);
+    EXPECT_EQ(pet->_nMasterDBID, 9001u);
+    EXPECT_EQ(pet->_vPosition, owner._vPosition);
+    // Kind 1 is the pet's factor.
+    EXPECT_FLOAT_EQ(pet->_afSpeed[0], 0.7f);
+    EXPECT_FLOAT_EQ(pet->_fSpeedScale, 1.5f);
+    EXPECT_FLOAT_EQ(pet->_afSpeed[2], 2.2f);
+    EXPECT_EQ(pet->Name, c.shownName);
+    ASSERT_NE(pet->figure(), nullptr);
+    EXPECT_EQ(pet->figure()->name(), c.shownName);
+    EXPECT_EQ(pet->figure()->kind(), ClientCharKind::Pet);
+    EXPECT_EQ(pet->figure()->getLook(), 1u);
+    EXPECT_EQ(modelFile(pet), "/data/char/wolf.charsimple");
+    EXPECT_EQ(pet->_pModelConfig, pet->figure()->GetModelConfig());
+    EXPECT_EQ(pet->_transform.get(), pet->figure()->node());
+    EXPECT_TRUE(hangsIn(petGroup_.get(), pet));
+    EXPECT_EQ(pet->_nPetShowValue, 600u);
+    EXPECT_EQ(pet->_cPetShowByte, 7u);
+    EXPECT_EQ(pet->_nPetShowValue2, 70000u);
+    EXPECT_EQ(points_.take(), Lines{"refreshHeadText"});
+  }
+  // The owner took its pets along.
+  EXPECT_TRUE(petGroup_->children().empty());
+}
+
+// The same slot again refreshes its pet, moved to the owner's node when
+// none is given; a hidden pet comes back from the spare, hidden until its
+// visibility is set; a record that is not there changes nothing.
+TEST_F(CharPetTest, TheSlotsPetIsRefreshedAndTheSpareComesBack) {
+  CClientCharPet* pet = owner().showPet(&mob(5), 1, 1, 1, 9001, "Rex", petGroup_.get(), false);
+  ASSERT_NE(pet, nullptr);
+  owner()._vPosition = Vector3f(-8.0f, 0.0f, 1.0f);
+  CClientCharPet* again = owner().showPet(&mob(6), 2, 3, 4, 9002, nullptr, nullptr, false);
+  EXPECT_EQ(again, pet);
+  EXPECT_EQ(pet->_vPosition, Vector3f(3.0f, 0.0f, 4.0f)) << "a pet kept stays where it is";
+  EXPECT_EQ(modelFile(pet), "/data/char/cat.charsimple");
+  EXPECT_EQ(pet->Name, std::string(30, 'n'));
+  EXPECT_EQ(pet->_nPetShowValue2, 4u);
+  EXPECT_EQ(pet->_nMasterDBID, 9002u);
+  EXPECT_FALSE(hangsIn(petGroup_.get(), pet));
+  EXPECT_TRUE(hangsIn(ownersGroup_.get(), pet));
+
+  owner().HidePetShow(0, false);
+  EXPECT_EQ(owner()._pPetShowSpare, pet);
+  EXPECT_FALSE(hangsIn(ownersGroup_.get(), pet));
+  EXPECT_EQ(owner().showPet(&mob(5), 1, 1, 1, 9001, "Rex", petGroup_.get(), false), pet);
+  EXPECT_EQ(owner().GetPetShow(), pet);
+  EXPECT_EQ(owner()._pPetShowSpare, nullptr);
+  EXPECT_FALSE(hangsIn(petGroup_.get(), pet)) << "hidden until shown";
+  pet->setPetShowVisible(true, 1);
+  EXPECT_TRUE(hangsIn(petGroup_.get(), pet));
+  EXPECT_FALSE(hangsIn(ownersGroup_.get(), pet));
+
+  EXPECT_EQ(owner().showPet(nullptr, 1, 1, 1, 1, "x", nullptr, true), nullptr);
+  EXPECT_EQ(owner().getSecondPet(), nullptr);
+  EXPECT_EQ(owner()._pLansquenetSpare, nullptr);
+}
+
+// (shown before, model, name) -> hanging in the node, the name flag and
+// the refreshes; the same model flag again only refreshes.
+TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
+  struct Case {
+    bool before, model;
+    int32_t name;
+    bool hangs;
+    uint8_t nameShown;
+  };
+  const Case cases[] = {
+      {true, false, 0, false, 0},
+      {false, true, 1, true, 1},
+      {true, true, 5, true, 1},
+      {false, false, 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.model) + std::to_string(c.name));
+    CClientCharPet* pet = owner().showPet(&mob(5), 1, 1, 1, 1, "Rex", petGroup_.get(), false);
+    ASSERT_NE(pet, nullptr);
+    pet->setVisible(c.before);
+    points_.take();
+    pet->setPetShowVisible(c.model, c.name);
+    EXPECT_EQ(hangsIn(petGroup_.get(), pet), c.hangs);
+    EXPECT_EQ(pet->_bVisible, c.model ? 1 : 0);
+    EXPECT_EQ(pet->_bHeadNameShown, c.nameShown);
+    EXPECT_EQ(points_.take(), (Lines{"refreshHeadText", "refreshStall"}));
+  }
+}
+
+// Kind -> class, type and name; a value outside the kinds is a player, and
+// every kind's default figure is a display figure of that kind.
+TEST_F(CharPetTest, TheFactoryMakesTheClassOfEachKind) {
+  struct Case {
+    ClientCharKind kind;
+    const char* name;
+    int32_t charType;
+    int32_t type;
+  };
+  const Case cases[] = {
+      {ClientCharKind::Player, "CClientCharPlayer", client::characters::CHARTYPE_PLAYER, 1},
+      {ClientCharKind::User, "CClientCharUser", client::characters::CHARTYPE_USER, 1},
+      {ClientCharKind::Npc, "CClientCharNPC", client::characters::CHARTYPE_NPC, 2},
+      {ClientCharKind::Pet, "CClientCharPet", client::characters::CHARTYPE_PET, 3},
+      {ClientCharKind::Mercenary, "CClientCharMercenary", client::characters::CHARTYPE_MERCENARY,
+       7},
+      {static_cast<ClientCharKind>(9), "CClientCharPlayer", client::characters::CHARTYPE_PLAYER, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_STREQ(client::characters::ClientCharKindName(c.kind), c.name);
+    std::unique_ptr<CClientCharBase> made =
+        ClientCharFactory::makeCharacter(c.kind, client::characters::kCreateWorld);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->_nCharType, c.charType);
+    EXPECT_EQ(made->getType(), c.type);
+    std::unique_ptr<client::characters::ClientCharFigure> figure = ClientCharFactory::make(c.kind);
+    ASSERT_NE(dynamic_cast<DisplayFigure*>(figure.get()), nullptr);
+    const int32_t index = static_cast<int32_t>(c.kind);
+    EXPECT_EQ(figure->kind(),
+              index < client::characters::kClientCharKindCount ? c.kind : ClientCharKind::Player);
+  }
+}
+
+// The NPC's type, sub type and race come from the monster record of its
+// information (none without information; monster 1's race); the
+// mercenary's from the record its own record names.
+TEST_F(CharPetTest, MonsterRecordsGiveTypeAndRace) {
+  mobs_.infoDBID = 300;
+  mobs_.info.monsterId = 7;
+  CClientCharNPC npc;
+  npc.setDBID(300);
+  EXPECT_EQ(npc.getMobType(), 4);
+  EXPECT_EQ(npc.getMobSubType(), 2);
+  npc.setRaceFromMob();
+  EXPECT_EQ(npc.getRace(), 9u);
+  CClientCharNPC stranger;
+  stranger.setDBID(301);
+  EXPECT_EQ(stranger.getMobType(), 0);
+  EXPECT_EQ(stranger.getMobSubType(), 0);
+
+  struct Case {
+    uint32_t monster;
+    const char* name;
+    int32_t type;
+    uint32_t race;
+  };
+  for (const Case& c : {Case{5, "Wolf", 0, 3}, Case{7, "Imp", 4, 9}}) {
+    SCOPED_TRACE(c.name);
+    CClientCharMercenary mercenary;
+    std::vector<uint8_t> record(83, 0);
+    std::memcpy(record.data() + 4, &c.monster, sizeof c.monster);
+    ASSERT_TRUE(mercenary.setMercData(record));
+    EXPECT_STREQ(mercenary.getMobBaseInfo().name, c.name);
+    EXPECT_EQ(mercenary.getMobType(), c.type);
+    EXPECT_EQ(mercenary.getRace(), c.race);
+    // The scripts read the same record.
+    luabind::globals(L)["A"] = mercenary._objActor;
+    ASSERT_TRUE(run(
+        "local r = A._pUnit:getMobBaseInfo() probe = r.Name .. ' ' .. r.Type .. ' ' .. r.Race"));
+    EXPECT_EQ(luabind::object_cast<std::string>(luabind::globals(L)["probe"]),
+              std::string(c.name) + " " + std::to_string(c.type) + " " + std::to_string(c.race));
+  }
+  ASSERT_TRUE(run("A = nil probe = nil"));
+}
+
+}  // namespace
+}  // namespace cvchars::test
