@@ -804,6 +804,89 @@ TEST_F(PassConstantsTest, CachedCameraValuesFollowEveryChangeBetweenDraws) {
   }
 }
 
+// A draw whose collector keeps change stamps for its light slots, as the
+// render collector does: a test that changes a light gives its slot a new
+// stamp.
+class StampedDraw : public TestDraw {
+ public:
+  StampedDraw() {
+    for (uint64_t& stamp : stamps) stamp = orvix::engine::NextDrawStamp();
+  }
+  const uint64_t* lightStamps() const override { return stamps; }
+  uint64_t stamps[8] = {};
+};
+
+// The object-space light values of each draw (codes 40 and 43) from a
+// collector with light stamps: the lights' points and directions they
+// carry into the batch's world are kept while the stamps and the front
+// face stay, and every bind sends what a fresh pass sends for the draw,
+// with only the batch moving, a light changed under a new stamp, a slot
+// emptied, or the front face turned.
+TEST_F(PassConstantsTest, ObjectSpaceLightValuesFollowTheStampsTheFrontFaceAndTheBatch) {
+  const std::pair<int32_t, const char*> codes[] = {
+      {40, "0"}, {43, "1"}, {40, "2"}, {43, "0"}, {36, "1"}};
+  program->mutableConstants().clear();
+  for (const auto& [tag, slot] : codes) {
+    GPUProgramConstant c;
+    c.tag = tag;
+    c.defText = slot;
+    c.registerIndex = static_cast<int32_t>(program->constants().size());
+    c.name = "c" + std::to_string(c.registerIndex);
+    c.registerCount = 1;
+    program->mutableConstants().push_back(c);
+  }
+  auto sentBy = [&](Pass2& by, const StampedDraw& d) {
+    device->sent.clear();
+    by.bindAutomaticConstants(program.get(), &d);
+    return device->sent;
+  };
+  const struct {
+    const char* change;
+    void (*apply)(StampedDraw&, ConstantsDevice&);
+  } cases[] = {
+      {"nothing", [](StampedDraw&, ConstantsDevice&) {}},
+      {"the batch moves and turns",
+       [](StampedDraw& d, ConstantsDevice&) {
+         d.drawn = rows({0, -2, 0, 4, 2, 0, 0, 1, 0, 0, 2, -3, 0, 0, 0, 1});
+       }},
+      {"a point light moves",
+       [](StampedDraw& d, ConstantsDevice&) {
+         d.lights[2].position[0] = -8;
+         d.stamps[2] = orvix::engine::NextDrawStamp();
+       }},
+      {"the sun turns",
+       [](StampedDraw& d, ConstantsDevice&) {
+         d.lights[1].direction[1] = 1;
+         d.stamps[1] = orvix::engine::NextDrawStamp();
+       }},
+      {"the point light goes out",
+       [](StampedDraw& d, ConstantsDevice&) {
+         d.lit[0] = false;
+         d.stamps[0] = orvix::engine::NextDrawStamp();
+       }},
+      {"front faces turn clockwise",
+       [](StampedDraw&, ConstantsDevice& dev) { dev.frontFace = orvix::glrender::FRONTFACE_CW; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    device->frontFace = orvix::glrender::FRONTFACE_CCW;
+    StampedDraw d;
+    Pass2 kept;
+    kept._device = device.get();
+    sentBy(kept, d);
+    const SentList before = sentBy(kept, d);  // from the kept inputs
+    c.apply(d, *device);
+    const SentList after = sentBy(kept, d);
+    Pass2 fresh;
+    fresh._device = device.get();
+    EXPECT_EQ(after, sentBy(fresh, d));
+    if (std::string(c.change) != "nothing") EXPECT_NE(after, before);
+    EXPECT_EQ(sentBy(kept, d), after) << "the next bind, from the inputs kept again";
+    fresh._device = nullptr;
+    kept._device = nullptr;
+  }
+}
+
 // Passes that share a program and draws of several cameras in turn: each
 // bind sends the values of its own draw.
 TEST_F(PassConstantsTest, CachedCameraValuesAcrossCamerasInTurn) {
