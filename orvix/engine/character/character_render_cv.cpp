@@ -132,12 +132,22 @@ bool AtlasCharacterRender::copyInto(ITexture* target, const LayoutRegion* region
   if (!PlanRegionCopy(*region, target->GetWidth(), target->GetHeight(), source->GetWidth(),
                       levelsOf(source), plan, caller))
     return false;
+  // A source level smaller than the rectangle, or of another aspect, is
+  // copied only as far as it has texels, so no device's copy is asked to
+  // read past its source level (the Direct3D 9 texture refuses such a
+  // rectangle and would leave the region unmerged).
+  const auto levelSide = [&](uint32_t side) {
+    return static_cast<int32_t>(std::max(side >> plan.level, 1u));
+  };
+  plan.width = std::min(plan.width, levelSide(source->GetWidth()) - plan.sourceX);
+  plan.height = std::min(plan.height, levelSide(source->GetHeight()) - plan.sourceY);
   const bool copied =
-      tinted
-          ? target->UpdateTexImageColor(source, plan.level, plan.x, plan.y, plan.width, plan.height,
-                                        plan.sourceX, plan.sourceY, colour, mask ? 1 : 0)
-          : target->UpdateTexImage(source, plan.level, plan.x, plan.y, plan.width, plan.height,
-                                   plan.sourceX, plan.sourceY);
+      plan.width >= 1 && plan.height >= 1 &&
+      (tinted ? target->UpdateTexImageColor(source, plan.level, plan.x, plan.y, plan.width,
+                                            plan.height, plan.sourceX, plan.sourceY, colour,
+                                            mask ? 1 : 0)
+              : target->UpdateTexImage(source, plan.level, plan.x, plan.y, plan.width, plan.height,
+                                       plan.sourceX, plan.sourceY));
   if (!copied) {
     if (std::string(caller) == "CharacterRenderCv")
       LogInfo("[CharacterRenderCv::setTex]Update Texture(slot=%d, layer=%d, name:%s) Failed\n",

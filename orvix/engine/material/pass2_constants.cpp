@@ -281,6 +281,17 @@ class ConstantSource {
     }
     return lights_[slot];
   }
+  // The kept light inputs of the steps made every draw, valid for the
+  // inputs of the bind: the plan's, handed in by the bind.
+  void keepDrawLightInputs(Pass2::ConstantPlan* plan) { plan_ = plan; }
+  // A point light's position (the origin otherwise) and a slot's direction
+  // (lightDirection), from the kept inputs where the plan keeps them.
+  Vector3f drawLightPoint(int slot) {
+    return keptLightInput(slot, [&] { return pointLightPosition(light(slot)); });
+  }
+  Vector3f drawLightDirection(int slot) {
+    return keptLightInput(8 + slot, [&] { return lightDirection(slot); });
+  }
   // The direction of codes 42 to 44 for a slot: towards the light for a
   // directional one, straight down otherwise; y mirrored for clockwise
   // front faces.
@@ -347,6 +358,20 @@ class ConstantSource {
   uint32_t sentOutsideImage() const { return outside_; }
 
  private:
+  template <typename Make>
+  Vector3f keptLightInput(int bit, Make make) {
+    const uint32_t mask = 1u << bit;
+    if (plan_ == nullptr || (plan_->drawLightSlots & mask) == 0) return make();
+    float* kept = plan_->drawLightInputs[bit];
+    if ((plan_->drawLightsKnown & mask) != 0) return Vector3f(kept[0], kept[1], kept[2]);
+    const Vector3f value = make();
+    kept[0] = value.x;
+    kept[1] = value.y;
+    kept[2] = value.z;
+    plan_->drawLightsKnown |= mask;
+    return value;
+  }
+
   void keep(const float* data, int count, uint8_t how) {
     std::memcpy(capture_, data, size_t(count) * 4 * sizeof(float));
     captured_ = how;
@@ -392,6 +417,7 @@ class ConstantSource {
   CameraConstants& cache_;
   orvix::glrender::GPUConstantBuffer* image_ = nullptr;
   float* capture_ = nullptr;
+  Pass2::ConstantPlan* plan_ = nullptr;
   uint8_t captured_ = 0;
   int32_t capturedRegisters_ = 0;
   uint32_t outside_ = 0;
@@ -650,6 +676,13 @@ void buildPlan(ConstantPlan& plan, const GPUProgram2& program) {
     }
     if (step.frameValue < 0) plan.drawSteps.push_back(step);
     plan.steps.push_back(step);
+    // A draw step's light input, kept under the frame's inputs.
+    const bool point = c.tag == kLightPositionObject, direction = c.tag == kLightDirectionObject;
+    if (step.frameValue < 0 && (point || direction) && step.argument >= 0 && step.argument < 8) {
+      plan.drawLightSlots |= 1u << (step.argument + (direction ? 8 : 0));
+      plan.reads |= kReadsLights | (direction ? kReadsFrontFace : 0u);
+      plan.lightSlots |= 1u << step.argument;
+    }
   }
   // Steps of one code one after another: the bind then takes the same
   // branch in turn.
@@ -880,8 +913,7 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
       break;
     case kLightPositionObject:
       if (source.hasBoth())
-        source.vector(
-            reg, carried(source.inverseWorld(), pointLightPosition(source.light(argument))), 0.0f);
+        source.vector(reg, carried(source.inverseWorld(), source.drawLightPoint(argument)), 0.0f);
       break;
     case kLightPositionView:
       if (source.hasCollector()) {
@@ -894,7 +926,7 @@ bool sameFrame(ConstantPlan& plan, ConstantSource& source, IRenderDevice* device
       break;
     case kLightDirectionObject:
       if (source.hasBoth()) {
-        Vector3f d = rotated(source.inverseWorld(), source.lightDirection(argument));
+        Vector3f d = rotated(source.inverseWorld(), source.drawLightDirection(argument));
         d.Normalize();
         source.vector(reg, d, 0.0f);
       }
@@ -1055,9 +1087,13 @@ void Pass2::bindAutomaticConstants(GPUProgram2* program, const DrawContext* cont
   // from; the image still has them while nothing was stored into it since
   // the last bind left them there and it has nothing to upload.
   bool same = false;
-  if (!plan.frameValues.empty()) {
+  if (!plan.frameValues.empty() || plan.drawLightSlots != 0) {
     same = sameFrame(plan, source, device, *this);
     plan.frameKnown = true;
+  }
+  if (plan.drawLightSlots != 0) {
+    if (!same) plan.drawLightsKnown = 0;
+    source.keepDrawLightInputs(&plan);
   }
   orvix::glrender::GPUConstantBuffer* image = source.image();
   const bool held = same && plan.disjoint && plan.imageHolds && image != nullptr &&

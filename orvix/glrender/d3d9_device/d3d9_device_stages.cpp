@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "d3d9_device.h"
+#include "orvix/glrender/tex_map.h"
 #include "orvix/kernel/logger.h"
 
 namespace orvix::glrender {
@@ -117,6 +118,11 @@ void ID3D9Device::EnableTextureGen(enum TexCoord, bool enable, bool markChanged)
   if (markChanged) stateChanged_ = true;
 }
 
+// A texture map's first-set source: the stage reads the vertex's
+// coordinate set 0 whatever its number (the OpenGL device lends set 0 to
+// units without a set of their own instead).
+constexpr TexGenMode kFirstSetSource = static_cast<TexGenMode>(TEXCOORD_USETEX1);
+
 void ID3D9Device::SetTextureGenMode(enum TexCoord coord, TexGenMode mode, bool markChanged) {
   const int stage = ActiveStage();
   StageState& s = stages_[stage];
@@ -146,6 +152,10 @@ void ID3D9Device::SetTextureGenMode(enum TexCoord coord, TexGenMode mode, bool m
       flags = D3DTTFF_COUNT3;
       break;
     case TEXGEN_NORMAL_MAP: index = D3DTSS_TCI_CAMERASPACENORMAL; break;
+    case kFirstSetSource:
+      index = 0;
+      flags = D3DTTFF_COUNT2;
+      break;
     default: return;
   }
   const bool changed = ChangeStageState(stage, s.texCoordIndex, D3DTSS_TEXCOORDINDEX, index);

@@ -468,19 +468,25 @@ bool ID3D9Texture::UpdateTexImageColor(ITexture* source, int sourceLevel, int dx
   const orvix::basic::D3D9RegionApi api = D3D9TextureRegionApi();
   Acquire();
   if (from != this) from->Acquire();
+  // The copy of the first level is the one asked for: when the region copy
+  // refuses it (a source level smaller than the rectangle, say) nothing
+  // was written, which is a failure. The smaller levels' copies stop at
+  // the block formats' 4 texels and are not.
+  bool copied = false;
   const uint32_t levels = texture_->GetLevelCount();
   for (uint32_t i = 0; i < levels; ++i) {
     const int w = width >> i, h = height >> i;
     if (w == 0 || h == 0) break;
     const int32_t to[4] = {dx >> i, dy >> i, (dx >> i) + w, (dy >> i) + h};
     const int32_t in[4] = {sx >> i, sy >> i, (sx >> i) + w, (sy >> i) + h};
-    orvix::basic::UpdateTexImageColorD3D9(api, texture_, from->texture_, i,
-                                          i + static_cast<uint32_t>(sourceLevel), to, in, colour[0],
-                                          colour[1], colour[2], colour[3], mode);
+    const int result = orvix::basic::UpdateTexImageColorD3D9(
+        api, texture_, from->texture_, i, i + static_cast<uint32_t>(sourceLevel), to, in, colour[0],
+        colour[1], colour[2], colour[3], mode);
+    if (i == 0) copied = result != 0;
   }
   if (from != this) from->ReleaseBusy();
   ReleaseBusy();
-  return true;
+  return copied;
 }
 
 // Reads a locked level into the destination's engine format.

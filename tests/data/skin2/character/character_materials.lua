@@ -7,6 +7,7 @@ local POSITION = 1 -- stream bits of a pass
 local NORMAL = 2
 local TEX0 = 2 * 2 ^ 30 -- stage 0 reads two texture coordinates
 local TEX1 = 2 * 2 ^ 28 -- stage 1 the same
+local FIRST_SET = 6 -- a stage's coordinates: the vertex's first set
 
 -- Unlit, unfogged, depth tested and written, both faces.
 local function skinPass(technique, stages)
@@ -71,7 +72,8 @@ function createSkin2_CharacterEffectNormalMap(texture0, texture1)
 end
 
 -- Three merged layers: the first, times the second and the third when the
--- flag asks for the layers.
+-- flag asks for the layers, all three on the batch's one set of
+-- coordinates.
 function createSkin2_CharacterCvEx(texture0, texture1, texture2, layered)
   if not layered then
     oneTexture(texture0)
@@ -84,4 +86,6 @@ function createSkin2_CharacterCvEx(texture0, texture1, texture2, layered)
   pass:getTextureDef(0):addFile(texture0)
   pass:getTextureDef(1):addFile(texture1)
   pass:getTextureDef(2):addFile(texture2)
+  pass:getTextureDef(1)._nTextureCoordIndex = FIRST_SET
+  pass:getTextureDef(2)._nTextureCoordIndex = FIRST_SET
 end

@@ -1,18 +1,17 @@
-// A player avatar drawn by the OpenGL device through the view under Xvfb,
-// with each renderer kind its core's render type chooses: a scene file
-// holds one "CharacterPlayer" whose core gives the seven body components,
-// the back piece, the body skin and the hair a box each, stacked up the
-// screen, with a patterned PNG per slot. The boxes' texture coordinates
-// stand in their slot's region of the merged texture, so the pixel at the
-// centre of each box, which the test computes from the box's place and the
-// orthographic window, shows the slot's colour as the merge copied it,
-// tinted by "HairColor" and "SkinColor" where the renderer tints. The
-// merged texture read back equals, region by region, the image the test
-// composes from the same sources; while the merge worker is held the
-// body is absent from the frame; a new hair colour re-tints only the hair
-// and a part change recolours only its box. A second avatar carries a
-// weapon on its back in peace and in its hand in battle: after "InBattle"
-// changes, the weapon's colour stands at the other bone's place on screen.
+// A player avatar drawn through the view under Xvfb, by the OpenGL device
+// and by the Direct3D 9 layer over it, with each renderer kind its core's
+// render type chooses: a scene file holds one "CharacterPlayer" whose core
+// gives the seven body components, the back piece, the body skin and the
+// hair a box each, stacked up the screen, with a patterned PNG per slot. The boxes' texture
+// coordinates stand in their slot's region of the merged texture, so the pixel at the centre of
+// each box, which the test computes from the box's place and the orthographic window, shows the
+// slot's colour as the merge copied it, tinted by "HairColor" and "SkinColor" where the renderer
+// tints. The merged texture read back equals, region by region, the image the test composes from
+// the same sources (on the layer's DXT1 targets within DXT1's error, and there each box shows the
+// texels of the merged textures as read back); while the merge worker is held the body is absent
+// from the frame; a new hair colour re-tints only the hair and a part change recolours only its
+// box. A second avatar carries a weapon on its back in peace and in its hand in battle: after
+// "InBattle" changes, the weapon's colour stands at the other bone's place on screen.
 #include <GL/gl.h>
 
 #include <map>
@@ -30,6 +29,7 @@
 #include "orvix/engine/material/skin2_config.h"
 #include "orvix/glrender/gl_capabilities.h"
 #include "orvix/glrender/gl_texture.h"
+#include "texture/d3d9_texture.h"
 
 namespace orvix::test {
 namespace {
@@ -180,9 +180,17 @@ Tint TintOf(bool singleBatch, uint32_t slot, const OwnerColours& owner) {
   return {};
 }
 
-class AvatarScreen : public CharacterScreen {
+// A merged texture as read back, with its size.
+struct Layer {
+  Bytes pixels;
+  uint32_t width = 0, height = 0;
+};
+
+class AvatarScene : public CharacterScreen {
  protected:
   void SetUp() override {
+    wasDirect3D9_ = orvix::glrender::useDirect3D9;
+    orvix::glrender::useDirect3D9 = direct3D9_ ? 1 : 0;
     CharacterScreen::SetUp();
     RegisterPlayerClasses();
     WritePlayerFiles(disk_);
@@ -232,6 +240,7 @@ class AvatarScreen : public CharacterScreen {
     ReleasePlayerCaches();
     q5Kernel_GetKernelServer()->GetFileSystem()->UnmountVFS("/data/config");
     CharacterScreen::TearDown();
+    orvix::glrender::useDirect3D9 = wasDirect3D9_;
   }
   void openAvatar(const std::string& file, const char* weapon = nullptr) {
     // Names of their own for each avatar the test opens.
@@ -287,15 +296,46 @@ class AvatarScreen : public CharacterScreen {
       return s2->mainTexture();
     return nullptr;
   }
+  // Every merged texture the body samples, read back: the single-batch
+  // renderer's three layers, the split one's main texture.
+  std::vector<Layer> mergedLayers() const {
+    std::vector<Layer> layers;
+    auto* cv = dynamic_cast<CharacterRenderCv*>(avatar_->getRenderer());
+    for (int l = 0; l < (cv != nullptr ? 3 : 1); ++l)
+      if (orvix::glrender::ITexture* t = l == 0 ? merged() : cv->layerTexture(l))
+        layers.push_back({readBack(t), t->GetWidth(), t->GetHeight()});
+    return layers;
+  }
+  // A merged texture's first level, blue first: the OpenGL device's RGBA8
+  // texture as it reads it back, the layer's DXT1 blocks decoded.
   static Bytes readBack(orvix::glrender::ITexture* texture) {
-    Bytes pixels(static_cast<size_t>(texture->GetWidth()) * texture->GetHeight() * 4);
-    EXPECT_TRUE(texture->GetTexImage(orvix::basic::PF_BGRA8, pixels.data(), 0));
+    const uint32_t width = texture->GetWidth(), height = texture->GetHeight();
+    Bytes pixels(static_cast<size_t>(width) * height * 4);
+    auto* layered = dynamic_cast<orvix::glrender::ID3D9Texture*>(texture);
+    if (layered == nullptr) {
+      EXPECT_TRUE(texture->GetTexImage(orvix::basic::PF_BGRA8, pixels.data(), 0));
+      return pixels;
+    }
+    EXPECT_EQ(layered->GetD3DFormat(), D3DFMT_DXT1);
+    IDirect3DTexture9* blocks = layered->GetD3DTexture();
+    D3DLOCKED_RECT locked{};
+    if (blocks == nullptr || FAILED(blocks->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) {
+      ADD_FAILURE() << "the layer's texture does not lock";
+      return pixels;
+    }
+    // The region copy's own block reader, whose 565 expansion is the one
+    // the layer's sampling makes.
+    orvix::basic::ReadBackDXT1(pixels.data(), width * 4, static_cast<const uint8_t*>(locked.pBits),
+                               static_cast<uint32_t>(locked.Pitch), width, height);
+    blocks->UnlockRect(0);
     return pixels;
   }
-  // The last frame's colour at engine (ex, ey) in the window.
+  // The last frame's colour at engine (ex, ey) in the window: the layer
+  // reads its target top row first, the OpenGL device bottom row first.
   Rgb colourAt(float ex, float ey, float left, float right, float bottom, float top) const {
     const int x = static_cast<int>((ex - left) / (right - left) * kSide);
-    const int y = static_cast<int>((ey - bottom) / (top - bottom) * kSide);
+    int y = static_cast<int>((ey - bottom) / (top - bottom) * kSide);
+    if (direct3D9_) y = kSide - 1 - y;
     const uint8_t* pixel = &view_.colours[static_cast<size_t>(4 * (y * kSide + x))];
     return {pixel[2], pixel[1], pixel[0]};
   }
@@ -320,6 +360,17 @@ class AvatarScreen : public CharacterScreen {
   TempDir config_;
   CharacterPlayer* avatar_ = nullptr;
   int scenes_ = 0;
+  bool direct3D9_ = false;
+  uint8_t wasDirect3D9_ = 0;
+};
+
+// The parameter: the Direct3D 9 layer (true) or the OpenGL device.
+class AvatarScreen : public AvatarScene, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    direct3D9_ = GetParam();
+    AvatarScene::SetUp();
+  }
 };
 
 // Slot s's copy into a merged texture of side `side`: its rectangle, the
@@ -369,23 +420,69 @@ Bytes Compose(Bytes image, uint32_t side, bool singleBatch, Rgb body, const Owne
   return image;
 }
 
+// How far channel c (blue, green, red) of a merged DXT1 texel may lie from
+// the composed one. DXT1 keeps a block as two 565 end points and a 2-bit
+// choice among them and the points between them (thirds, or the half), so
+// an encode moves a channel to a neighbouring code of its end point: the
+// 5-bit red and blue codes expand to values 8 or 9 apart, the 6-bit green
+// ones 4 or 5 apart, a move of at most 8 and 4, and the rounded thirds or
+// half add 1. The fixture's blocks are solid (cells of 32 texels, read at
+// levels that keep them 4 texels wide at least), so no texel sits between
+// two different colours. The layer's sources hold DXT3 blocks, the same
+// 565 colours beside a 4-bit alpha (96 and 255 kept exactly): a plain copy
+// carries that one encode (decoding and encoding again lands on the same
+// codes), a tinted one a second encode after the tint, which scales the
+// first error and rounds once more.
+int Dxt1Bound(bool tinted, int c) {
+  const int once = (c == 1 ? 4 : 8) + 1;
+  return tinted ? 2 * once + 1 : once;
+}
+
+// Whether a read-back texel stands for the composed one: equal on an
+// RGBA8 target; on a DXT1 one, which keeps one bit of alpha, transparent
+// black where the composed alpha is under half, otherwise opaque and
+// within the bound.
+bool TexelStandsFor(const uint8_t* got, const uint8_t* want, bool dxt1, bool tinted) {
+  if (!dxt1) return std::equal(got, got + 4, want);
+  if (want[3] < 128) return got[0] == 0 && got[1] == 0 && got[2] == 0 && got[3] == 0;
+  if (got[3] != 255) return false;
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(got[c] - want[c]) > Dxt1Bound(tinted, c)) return false;
+  return true;
+}
+
 // The slots whose region of the read-back differs from the composed image.
 std::vector<uint32_t> DifferingRegions(const Bytes& got, const Bytes& want, uint32_t side,
-                                       bool singleBatch) {
+                                       bool singleBatch, bool dxt1) {
   const AtlasLayout& layout = singleBatch ? AtlasLayout::cv() : AtlasLayout::s2();
   std::vector<uint32_t> differing;
   for (uint32_t s = 0; s < kShownSlots; ++s) {
     const SlotCopy copy = CopyOf(layout, s, side);
-    for (int32_t y = copy.y; y < copy.y + copy.height; ++y) {
-      const size_t row = (static_cast<size_t>(y) * side + copy.x) * 4;
-      if (!std::equal(got.begin() + row, got.begin() + row + copy.width * 4, want.begin() + row)) {
-        differing.push_back(s);
-        break;
+    const bool tinted = TintOf(singleBatch, s, {}).tinted;
+    bool differs = false;
+    for (int32_t y = copy.y; y < copy.y + copy.height && !differs; ++y)
+      for (int32_t x = copy.x; x < copy.x + copy.width && !differs; ++x) {
+        const size_t i = (static_cast<size_t>(y) * side + static_cast<size_t>(x)) * 4;
+        differs = !TexelStandsFor(&got[i], &want[i], dxt1, tinted);
       }
-    }
+    if (differs) differing.push_back(s);
   }
   return differing;
 }
+
+// The image with every shown slot's region blacked out: what lies
+// outside the regions.
+Bytes OutsideRegions(Bytes image, uint32_t side, bool singleBatch) {
+  const AtlasLayout& layout = singleBatch ? AtlasLayout::cv() : AtlasLayout::s2();
+  for (uint32_t s = 0; s < kShownSlots; ++s) {
+    const SlotCopy copy = CopyOf(layout, s, side);
+    for (int32_t y = copy.y; y < copy.y + copy.height; ++y)
+      std::fill_n(image.begin() + (static_cast<size_t>(y) * side + copy.x) * 4, copy.width * 4, 0);
+  }
+  return image;
+}
+
+uint8_t Times(uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a * b / 255.0)); }
 
 // The colour a box shows: the merged texel at its sample, the pattern's
 // first cell tinted as the renderer tints the slot, times the slot's
@@ -396,15 +493,27 @@ Rgb MergedColour(bool singleBatch, uint32_t slot, Rgb colour, const OwnerColours
   if (tint.tinted) orvix::basic::ModulateColor(bgra.data(), 1, 1, tint.colour.data(), tint.mask);
   Rgb shown{bgra[2], bgra[1], bgra[0]};
   if (!singleBatch) return shown;
-  const auto times = [](uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>(std::lround(a * b / 255.0));
-  };
   for (const Rgb layer : {kSecondLayers[slot], kThirdLayer})
-    shown = {times(shown.r, layer.r), times(shown.g, layer.g), times(shown.b, layer.b)};
+    shown = {Times(shown.r, layer.r), Times(shown.g, layer.g), Times(shown.b, layer.b)};
   return shown;
 }
 
-TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
+// The colour a box shows on the layer, whose DXT1 texels lie within the
+// bound of the composed ones: the texel of each merged layer at the box's
+// sample as read back, multiplied as the layered material multiplies them.
+Rgb SampledColour(const std::vector<Layer>& layers, uint32_t slot) {
+  const auto [u, v] = SampleOf(slot);
+  Rgb shown{255, 255, 255};
+  for (const Layer& layer : layers) {
+    const size_t x = static_cast<size_t>(u * static_cast<float>(layer.width));
+    const size_t y = static_cast<size_t>(v * static_cast<float>(layer.height));
+    const uint8_t* texel = &layer.pixels[(y * layer.width + x) * 4];
+    shown = {Times(shown.r, texel[2]), Times(shown.g, texel[1]), Times(shown.b, texel[0])};
+  }
+  return shown;
+}
+
+TEST_P(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
   struct Case {
     int renderType;
     bool singleBatch;
@@ -438,14 +547,19 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
       SCOPED_TRACE(when);
       const Bytes want = Compose(before, c.side, c.singleBatch, body, owner);
       const Bytes got = readBack(merged());
-      EXPECT_EQ(DifferingRegions(got, want, c.side, c.singleBatch), std::vector<uint32_t>{});
-      EXPECT_TRUE(got == want) << "nothing written outside the regions";
+      EXPECT_EQ(DifferingRegions(got, want, c.side, c.singleBatch, direct3D9_),
+                std::vector<uint32_t>{});
+      EXPECT_TRUE(OutsideRegions(got, c.side, c.singleBatch) ==
+                  OutsideRegions(want, c.side, c.singleBatch))
+          << "nothing written outside the regions";
+      const std::vector<Layer> layers = direct3D9_ ? mergedLayers() : std::vector<Layer>{};
       for (uint32_t s = 0; s < kShownSlots; ++s) {
         // The split renderer's head batch draws slot 0 with the face
         // skin's own material, not from the merged texture.
         const Rgb expected =
-            !c.singleBatch && s == kSlotHead
-                ? kFace
+            !c.singleBatch && s == kSlotHead ? kFace
+            : direct3D9_
+                ? SampledColour(layers, s)
                 : MergedColour(c.singleBatch, s, s == kSlotBody ? body : kSlotColours[s], owner);
         EXPECT_TRUE(same(colourOfSlot(s), expected))
             << "slot " << s << ": " << text(colourOfSlot(s)) << " for " << text(expected);
@@ -491,7 +605,7 @@ TEST_F(AvatarScreen, EachBodyPartShowsItsSlotsMergedColour) {
 
 // The weapon's bones in engine axes (library (x, y, z) is engine (x, z,
 // -y)): "weapon_back" at (0.1, 1.6, -0.2), "weapon" at (1.3, 1.6, 0).
-TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
+TEST_P(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
   ASSERT_NO_FATAL_FAILURE(openAvatar("/fig/armed.xml", "1"));
   constexpr float kL = -0.5f, kR = 1.9f, kB = 0.4f, kT = 2.8f;
   lookOrtho(kL, kR, kB, kT);
@@ -512,6 +626,11 @@ TEST_F(AvatarScreen, InBattleTheWeaponStandsAtTheOtherBone) {
   EXPECT_TRUE(same(colourAt(1.3f, 1.6f, kL, kR, kB, kT), kBlade)) << "in the hand in battle";
   EXPECT_FALSE(same(colourAt(0.1f, 1.6f, kL, kR, kB, kT), kBlade));
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, AvatarScreen, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Direct3D9" : "OpenGL";
+                         });
 
 // The texture calls of the OpenGL device, counted by the thread that made
 // them before they reach OpenGL.
@@ -561,7 +680,7 @@ void CountedRead(GLenum target, GLint level, GLenum format, GLenum type, void* p
 }
 
 // The device's textures are made with the counting calls in place.
-class AvatarThreads : public AvatarScreen {
+class AvatarThreads : public AvatarScene {
  protected:
   void beforeDevice() override {
     orvix::glrender::GLCapabilities& caps = *orvix::glrender::GetGLCapabilities();
@@ -573,7 +692,7 @@ class AvatarThreads : public AvatarScreen {
   }
   void TearDown() override {
     if (view_.isAsynRender()) view_.setAsynRender(false);
-    AvatarScreen::TearDown();
+    AvatarScene::TearDown();
     orvix::glrender::GLCapabilities& caps = *orvix::glrender::GetGLCapabilities();
     for (const auto& [name, entry] : real_) caps.setEntryPoint(name, entry);
   }

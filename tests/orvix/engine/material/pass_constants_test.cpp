@@ -6,6 +6,7 @@
 // attributes, material variables and both hooks, a singular world matrix,
 // and every attribute value type with its caps.
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -726,6 +727,26 @@ TEST_F(PassConstantsTest, MatricesFillOnlyTheConstantsOwnRegisters) {
 // light positions and directions in camera space) are made again whenever
 // one of their inputs changes between two draws: after each change, a pass
 // that has bound before sends what a new pass sends for the changed draw.
+// A draw whose collector may keep change stamps for its light slots, as
+// the render collector does: a change to the lights then comes with new
+// stamps.
+class StampedDraw : public TestDraw {
+ public:
+  StampedDraw() {
+    for (uint64_t& stamp : stamps) stamp = orvix::engine::NextDrawStamp();
+  }
+  const uint64_t* lightStamps() const override { return stamped ? stamps : nullptr; }
+  // New stamps for the slots whose light differs from the one it had.
+  void renewChanged(const StampedDraw& was) {
+    for (int slot = 0; slot < 4; ++slot)
+      if (lit[slot] != was.lit[slot] ||
+          std::memcmp(&lights[slot], &was.lights[slot], sizeof(LightDesc)) != 0)
+        stamps[slot] = orvix::engine::NextDrawStamp();
+  }
+  bool stamped = false;
+  uint64_t stamps[8] = {};
+};
+
 TEST_F(PassConstantsTest, CachedCameraValuesFollowEveryChangeBetweenDraws) {
   struct Code {
     int32_t tag;
@@ -774,6 +795,12 @@ TEST_F(PassConstantsTest, CachedCameraValuesFollowEveryChangeBetweenDraws) {
       {"the sun becomes a point light",
        [](TestDraw& d, ConstantsDevice&) { d.lights[1].type = orvix::glrender::LIGHT_POINT; }},
       {"a light goes out", [](TestDraw& d, ConstantsDevice&) { d.lit[0] = false; }},
+      {"a light comes on in slot 3",
+       [](TestDraw& d, ConstantsDevice&) {
+         d.lit[3] = true;
+         d.lights[3].type = orvix::glrender::LIGHT_POINT;
+         d.lights[3].position[1] = -2.0f;
+       }},
       {"front faces turn clockwise",
        [](TestDraw&, ConstantsDevice& dev) { dev.frontFace = orvix::glrender::FRONTFACE_CW; }},
       {"clip plane 0 comes on",
@@ -784,24 +811,93 @@ TEST_F(PassConstantsTest, CachedCameraValuesFollowEveryChangeBetweenDraws) {
        }},
       {"the batch moves", [](TestDraw& d, ConstantsDevice&) { d.drawn.data()[7] = 12; }},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.change);
-    device->frontFace = orvix::glrender::FRONTFACE_CCW;
-    device->clipEnabled = false;
-    TestDraw d;
-    Pass2 cached;
-    cached._device = device.get();
-    sentBy(cached, d);
-    const SentList before = sentBy(cached, d);  // answered from the cache
-    c.apply(d, *device);
-    const SentList after = sentBy(cached, d);
+  // Lights compared by value, and by the collector's stamps: then also the
+  // per-draw codes' light inputs are kept while the stamps and the front
+  // face stay.
+  for (const bool stamped : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.change) + (stamped ? ", light stamps" : ""));
+      device->frontFace = orvix::glrender::FRONTFACE_CCW;
+      device->clipEnabled = false;
+      StampedDraw d;
+      d.stamped = stamped;
+      Pass2 cached;
+      cached._device = device.get();
+      sentBy(cached, d);
+      const SentList before = sentBy(cached, d);  // answered from the cache
+      const StampedDraw was = d;
+      c.apply(d, *device);
+      d.renewChanged(was);
+      const bool nothing = std::string(c.change) == "nothing";
+      const SentList after = sentBy(cached, d);
+      Pass2 fresh;
+      fresh._device = device.get();
+      EXPECT_EQ(after, sentBy(fresh, d));
+      if (!nothing) EXPECT_NE(after, before);
+      EXPECT_EQ(sentBy(cached, d), after) << "the next bind, from what it kept again";
+      fresh._device = nullptr;
+      cached._device = nullptr;
+    }
+}
+
+// Light slots read by per-draw codes alone (a point's and a direction's
+// object-space values), from a collector with light stamps, with no value
+// kept for the frame: one pass's binds, a change before each, send what a
+// fresh pass sends, and each change shows.
+TEST_F(PassConstantsTest, PerDrawLightValuesFollowStampedLightsNoFrameValueReads) {
+  program->mutableConstants().clear();
+  for (const auto& [tag, slot] : {std::pair<int32_t, const char*>{40, "2"}, {43, "3"}}) {
+    GPUProgramConstant c;
+    c.tag = tag;
+    c.defText = slot;
+    c.registerIndex = static_cast<int32_t>(program->constants().size());
+    c.name = "c" + std::to_string(c.registerIndex);
+    c.registerCount = 1;
+    program->mutableConstants().push_back(c);
+  }
+  StampedDraw d;
+  d.stamped = true;
+  d.lit[3] = true;
+  d.lights[3].type = orvix::glrender::LIGHT_DIRECTIONAL;
+  d.lights[3].direction[0] = 1.0f;
+  device->frontFace = orvix::glrender::FRONTFACE_CCW;
+  using Change = void (*)(StampedDraw&, ConstantsDevice&);
+  const std::pair<const char*, Change> changes[] = {
+      {"the first bind", [](StampedDraw&, ConstantsDevice&) {}},
+      {"the point light in slot 2 moves",
+       [](StampedDraw& w, ConstantsDevice&) { w.lights[2].position[0] = -8.0f; }},
+      {"the sun in slot 3 turns",
+       [](StampedDraw& w, ConstantsDevice&) { w.lights[3].direction[1] = 1.0f; }},
+      {"front faces turn clockwise",
+       [](StampedDraw&, ConstantsDevice& dev) { dev.frontFace = orvix::glrender::FRONTFACE_CW; }},
+      {"the batch turns",
+       [](StampedDraw& w, ConstantsDevice&) {
+         w.drawn = rows({0, -2, 0, 4, 2, 0, 0, 1, 0, 0, 2, -3, 0, 0, 0, 1});
+       }},
+      {"slot 2 empties", [](StampedDraw& w, ConstantsDevice&) { w.lit[2] = false; }},
+  };
+  Pass2 kept;
+  kept._device = device.get();
+  SentList last;
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const StampedDraw was = d;
+    change(d, *device);
+    d.renewChanged(was);
+    device->sent.clear();
+    kept.bindAutomaticConstants(program.get(), &d);
+    const SentList sent = device->sent;
     Pass2 fresh;
     fresh._device = device.get();
-    EXPECT_EQ(after, sentBy(fresh, d));
-    if (std::string(c.change) != "nothing") EXPECT_NE(after, before);
+    device->sent.clear();
+    fresh.bindAutomaticConstants(program.get(), &d);
+    EXPECT_EQ(sent, device->sent);
+    EXPECT_NE(sent, last);
+    last = sent;
     fresh._device = nullptr;
-    cached._device = nullptr;
   }
+  device->frontFace = orvix::glrender::FRONTFACE_CCW;
+  kept._device = nullptr;
 }
 
 // Passes that share a program and draws of several cameras in turn: each

@@ -8,6 +8,7 @@
 
 #include "d3d9_device_fixture.h"
 #include "orvix/glrender/light_desc.h"
+#include "orvix/glrender/tex_map.h"
 
 namespace {
 
@@ -249,3 +250,42 @@ TEST(D3D9DeviceState, TransformsAndTheMatrixStack) {
 }
 
 }  // namespace
+
+// Each generation mode on stage 1 picks the stage's coordinate source (and
+// the count of coordinates it sends on, where it has one) once per change;
+// the first-set source reads the vertex's set 0 as two coordinates, and
+// switching generation off gives the stage its own set back.
+TEST(D3D9DeviceState, GenerationModesPickTheStagesCoordinates) {
+  const auto stage = [](D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    return "SetTextureStageState(" + orvix::test::d3d9::FakeArgs(1, type, value) + ")";
+  };
+  struct Case {
+    TexGenMode mode;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {TEXGEN_EYE_LINEAR, {stage(D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACEPOSITION)}},
+      {TEXGEN_SPHERE_MAP, {stage(D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_SPHEREMAP)}},
+      {TEXGEN_REFLECTION_MAP,
+       {stage(D3DTSS_TEXCOORDINDEX, 1 | D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR),
+        stage(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT3)}},
+      {TEXGEN_NORMAL_MAP, {stage(D3DTSS_TEXCOORDINDEX, D3DTSS_TCI_CAMERASPACENORMAL)}},
+      {static_cast<TexGenMode>(TEXCOORD_USETEX1),
+       {stage(D3DTSS_TEXCOORDINDEX, 0), stage(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    D3D9DeviceOnFake setup;
+    setup.device->ActivateTextureLayer(1);
+    setup.session.fake.ClearCalls();
+    setup.device->SetTextureGenMode(TEXCOORD_S, c.mode, true);
+    setup.device->SetTextureGenMode(TEXCOORD_S, c.mode, true);
+    EXPECT_EQ(setup.callsOf("SetTextureStageState"), c.expected);
+    EXPECT_TRUE(setup.device->HasStateChanged());
+    EXPECT_FALSE(setup.log.contains("SetTextureGenMode"));
+    setup.session.fake.ClearCalls();
+    setup.device->SetTextureGenMode(TEXCOORD_S, TEXGEN_OFF, false);
+    EXPECT_EQ(setup.callsOf("SetTextureStageState"),
+              std::vector<std::string>{stage(D3DTSS_TEXCOORDINDEX, 1)});
+  }
+}

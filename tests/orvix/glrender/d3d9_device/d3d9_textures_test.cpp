@@ -97,6 +97,30 @@ TEST(D3D9Textures, FailedUpdatesReportFailure) {
   EXPECT_FALSE(argb->UpdateTexImage(pixels.data(), 2, 2, 0, 4, 4, 0, 0));  // past the texture
 }
 
+// A colour copy reports what its first level's region copy did: a source
+// level smaller than the rectangle is refused and nothing is written; a
+// copy whose smaller levels fall under the blocks' 4 texels succeeds.
+TEST(D3D9Textures, ColourCopiesReportARefusedFirstLevel) {
+  D3D9TextureSetup setup;
+  std::vector<uint8_t> pixels(8 * 8 * 4, 0xC0);
+  AutoRef<ITexture> source = setup.device->CreateTexture("source", pixels.data(), 8, 8, 1, 0,
+                                                         TEXTURE_2D | TEXTURE_COMPRESSED);
+  AutoRef<ITexture> target =
+      setup.device->CreateTexture("target", nullptr, 8, 8, 1, 30, TEXTURE_2D);
+  ASSERT_NE(AsD3D9Texture(source), nullptr);
+  ASSERT_NE(AsD3D9Texture(target), nullptr);
+  ASSERT_GE(AsD3D9Texture(source)->GetD3DTexture()->GetLevelCount(), 2u);
+  const float tint[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+  const std::vector<uint8_t> before =
+      FakeTextureLevelBytes(AsD3D9Texture(target)->GetD3DTexture(), 0);
+  EXPECT_FALSE(target->UpdateTexImageColor(source.get(), 1, 0, 0, 8, 8, 0, 0, tint, 0));
+  EXPECT_EQ(FakeTextureLevelBytes(AsD3D9Texture(target)->GetD3DTexture(), 0), before);
+  EXPECT_TRUE(target->UpdateTexImageColor(source.get(), 1, 0, 0, 4, 4, 0, 0, tint, 1));
+  EXPECT_TRUE(target->UpdateTexImageColor(source.get(), 0, 0, 0, 8, 8, 0, 0, tint, 0));
+  EXPECT_NE(FakeTextureLevelBytes(AsD3D9Texture(target)->GetD3DTexture(), 0), before);
+  EXPECT_TRUE(setup.session.fake.Violations().empty());
+}
+
 // A render target lives in the default pool: it goes before a reset and
 // comes back after it; the device renders into it with its size.
 TEST(D3D9Textures, RenderTargetFollowsResetsAndReadsBackInAnotherFormat) {

@@ -166,7 +166,16 @@ class Pass2 {
     std::vector<float> frameValues;
     uint32_t reads = 0;       // which frame inputs the kept values read
     uint32_t lightSlots = 0;  // and which light slots
-    bool disjoint = false;    // no step with a kept value shares a register with another
+    // The light inputs of the steps made every draw (a slot's point, or
+    // its direction, as the object-space codes carry them into the draw's
+    // world), kept under the frame's inputs as the kept values are (their
+    // slots and the front face join what the frame check compares): made
+    // again only in a bind whose inputs differ. Bit k: slot k's point,
+    // bit 8 + k: its direction.
+    uint32_t drawLightSlots = 0;
+    uint32_t drawLightsKnown = 0;
+    float drawLightInputs[16][3] = {};
+    bool disjoint = false;  // no step with a kept value shares a register with another
     bool frameKnown = false;
     FrameInputs made;
     // The register image as the last bind left it, and whether every kept
