@@ -113,6 +113,8 @@ class DisplayModes {
   // The windowed box and the resolution label, as the page shows them.
   bool windowedChecked() const { return windowedChecked_; }
   void setWindowedChecked(bool checked) { windowedChecked_ = checked; }
+  // The window mode asked on the page, applied by the next save.
+  void setPendingWindowed(bool windowed) { pendingWindowed_ = windowed ? 1 : 0; }
   const std::string& resolutionLabel() const { return resolutionLabel_; }
 
   const std::vector<ScreenMode>& modes() const { return modes_; }
