@@ -45,7 +45,8 @@ std::string controlName(int index) {
 }
 
 template <class T>
-void bind(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference, const char* name) {
+void bindControl(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference,
+                 const char* name) {
   reference = dynamic_cast<T*>(dialog.findCtrl(name));
 }
 
@@ -87,11 +88,11 @@ CDlgSystem_DisplayConfig::~CDlgSystem_DisplayConfig() = default;
 void CDlgSystem_DisplayConfig::onInitDlg() {
   lblResolution_ = findCtrl("disconfig.statictext.resolution");
   btnResolutionDown_ = findCtrl("disconfig.button.down");
-  bind(*this, chkWindowed_, "disconfig.checkbox.windowtrue");
-  bind(*this, chkMinQuality_, "disconfig.checkbox.minqulity");
-  bind(*this, chkMaxQuality_, "disconfig.checkbox.maxqulity");
-  bind(*this, chkUserDefine_, "disconfig.checkbox.userdefine");
-  bind(*this, chkSysDefault_, "disconfig.checkbox.sysdefault");
+  bindControl(*this, chkWindowed_, "disconfig.checkbox.windowtrue");
+  bindControl(*this, chkMinQuality_, "disconfig.checkbox.minqulity");
+  bindControl(*this, chkMaxQuality_, "disconfig.checkbox.maxqulity");
+  bindControl(*this, chkUserDefine_, "disconfig.checkbox.userdefine");
+  bindControl(*this, chkSysDefault_, "disconfig.checkbox.sysdefault");
   for (int i = 0; i < kSettingCount; ++i) {
     Widget* control = findCtrl(controlName(i).c_str());
     // A control of another kind than its setting's counts as absent.
@@ -103,8 +104,8 @@ void CDlgSystem_DisplayConfig::onInitDlg() {
     setControlValue(i, settingValues_[static_cast<size_t>(i)]);
   }
   for (int i = 0; i < kCameraModes; ++i)
-    bind(*this, cameraModeBoxes_[static_cast<size_t>(i)],
-         ("disconfig.checkbox.camera_mode" + std::to_string(i + 1)).c_str());
+    bindControl(*this, cameraModeBoxes_[static_cast<size_t>(i)],
+                ("disconfig.checkbox.camera_mode" + std::to_string(i + 1)).c_str());
   btnSave_ = findCtrl("disconfig.button.save");
   btnBack_ = findCtrl("disconfig.button.back");
   modes_.buildModeList();

@@ -27,7 +27,7 @@ namespace {
 using client::hud::CDlgSystem_DisplayConfig;
 using orvix::engine::GUI_checkbox;
 using orvix::engine::GUI_scrollbar;
-using Page = CDlgSystem_DisplayConfig;
+using DisplayPage = CDlgSystem_DisplayConfig;
 
 std::string number(float value) {
   char text[32];
@@ -101,7 +101,7 @@ std::string DisplayConfigLayout() {
   const char* presets[] = {"minqulity", "maxqulity", "userdefine", "sysdefault"};
   for (int i = 0; i < 4; ++i)
     add("checkbox", std::string("disconfig.checkbox.") + presets[i], 200 + 30 * i, 10, 16, 16);
-  for (int i = 0; i < Page::kSettingCount; ++i) {
+  for (int i = 0; i < DisplayPage::kSettingCount; ++i) {
     const bool box = i >= 11 && i <= 18;
     add(box ? "checkbox" : "scrollbar",
         std::string(box ? "disconfig.checkbox." : "disconfig.scrollbar.") +
@@ -139,41 +139,41 @@ class DisplayConfigTest : public HudDialogTest {
     modes.windowState = [this] { return window_; };
     modes.showInvalidResolution = [](int, int) {};
     modes.launcherFile = folder_.file("system/launcher_config.xml");
-    Page::setServices(&sinks_, modes);
+    DisplayPage::setServices(&sinks_, modes);
   }
   void TearDown() override {
-    Page::destroy();
+    DisplayPage::destroy();
     orvix::engine::CDlgPopMenu::hide();
-    Page::setServices(nullptr, {});
+    DisplayPage::setServices(nullptr, {});
     HudDialogTest::TearDown();
   }
 
-  Page* page() {
-    Page* page = Page::Instance();
+  DisplayPage* page() {
+    DisplayPage* page = DisplayPage::Instance();
     sinks_.calls.clear();
     return page;
   }
   template <class T>
-  T* control(Page* page, const std::string& name) {
+  T* control(DisplayPage* page, const std::string& name) {
     return dynamic_cast<T*>(page->findCtrl(name.c_str()));
   }
-  GUI_checkbox* box(Page* page, const std::string& name) {
+  GUI_checkbox* box(DisplayPage* page, const std::string& name) {
     return control<GUI_checkbox>(page, "disconfig.checkbox." + name);
   }
-  GUI_scrollbar* bar(Page* page, const std::string& name) {
+  GUI_scrollbar* bar(DisplayPage* page, const std::string& name) {
     return control<GUI_scrollbar>(page, "disconfig.scrollbar." + name);
   }
-  int32_t send(Page* page, orvix::engine::Widget* widget, int32_t type) {
+  int32_t send(DisplayPage* page, orvix::engine::Widget* widget, int32_t type) {
     orvix::engine::GUIEvent event;
     event.type = type;
     event.widget = widget;
     return page->ProcessMsg(&event);
   }
-  int32_t click(Page* page, orvix::engine::Widget* widget) {
+  int32_t click(DisplayPage* page, orvix::engine::Widget* widget) {
     return send(page, widget, orvix::engine::kEventClick);
   }
   // The checked one of the four preset boxes ("" when none or several).
-  std::string checkedPreset(Page* page) {
+  std::string checkedPreset(DisplayPage* page) {
     std::string checked;
     for (const char* name : {"minqulity", "maxqulity", "userdefine", "sysdefault"}) {
       if (!box(page, name)->isChecked()) continue;
@@ -189,7 +189,7 @@ class DisplayConfigTest : public HudDialogTest {
 };
 
 TEST_F(DisplayConfigTest, EachSettingReachesItsEffect) {
-  Page* p = page();
+  DisplayPage* p = page();
   const struct {
     int index;
     int value;
@@ -231,7 +231,7 @@ TEST_F(DisplayConfigTest, EachSettingReachesItsEffect) {
 }
 
 TEST_F(DisplayConfigTest, TheSoulEffectFollowsTheDeadPlayerOnlyInGame) {
-  Page* p = page();
+  DisplayPage* p = page();
   const struct {
     int stage;
     bool dead;
@@ -247,22 +247,22 @@ TEST_F(DisplayConfigTest, TheSoulEffectFollowsTheDeadPlayerOnlyInGame) {
     sinks_.calls.clear();
     sinks_.stage = c.stage;
     sinks_.dead = c.dead;
-    p->applySetting(Page::kDeadEffect, c.value);
+    p->applySetting(DisplayPage::kDeadEffect, c.value);
     EXPECT_EQ(sinks_.calls, c.calls) << c.stage << " " << c.dead << " " << c.value;
   }
 }
 
 TEST_F(DisplayConfigTest, AMovedBarActsAtOnceAndBackPutsTheKeptValueBack) {
-  Page* p = page();
+  DisplayPage* p = page();
   p->Show(true, false);
   bar(p, "viewdis")->setPosition(8, false, false);
   EXPECT_EQ(send(p, bar(p, "viewdis"), orvix::engine::kEventScroll), 2);
   EXPECT_EQ(sinks_.calls, std::vector<std::string>{"far 270"});
-  EXPECT_EQ(p->settingValue(Page::kViewDistance), 5) << "kept only by save";
+  EXPECT_EQ(p->settingValue(DisplayPage::kViewDistance), 5) << "kept only by save";
 
   sinks_.calls.clear();
   EXPECT_EQ(click(p, p->findCtrl("disconfig.button.back")), 2);
-  EXPECT_FALSE(Page::isShow());
+  EXPECT_FALSE(DisplayPage::isShow());
   EXPECT_TRUE(sinks_.has("far 225"));
   EXPECT_EQ(bar(p, "viewdis")->getPosition(), 5);
 
@@ -272,14 +272,14 @@ TEST_F(DisplayConfigTest, AMovedBarActsAtOnceAndBackPutsTheKeptValueBack) {
   send(p, bar(p, "viewdis"), orvix::engine::kEventScroll);
   sinks_.calls.clear();
   EXPECT_EQ(click(p, p->findCtrl("disconfig.button.save")), 2);
-  EXPECT_FALSE(Page::isShow());
-  EXPECT_EQ(p->settingValue(Page::kViewDistance), 9);
+  EXPECT_FALSE(DisplayPage::isShow());
+  EXPECT_EQ(p->settingValue(DisplayPage::kViewDistance), 9);
   EXPECT_TRUE(sinks_.has("far 285"));
   EXPECT_FALSE(sinks_.has("far 225"));
 }
 
 TEST_F(DisplayConfigTest, TheGuiScaleChangesOnlyOnAClickOrASave) {
-  Page* p = page();
+  DisplayPage* p = page();
   p->Show(true, false);
   GUI_scrollbar* scale = bar(p, "guiscale");
   scale->setPosition(6, false, false);
@@ -301,20 +301,20 @@ TEST_F(DisplayConfigTest, ThePresetBoxShowsWhatTheKeptValuesMatch) {
     int preset;
     const char* box;
   } cases[] = {
-      {"", Page::kSystemDefault, "sysdefault"},
-      {"guiscale=9", Page::kSystemDefault, "sysdefault"},  // the scale takes no part
+      {"", DisplayPage::kSystemDefault, "sysdefault"},
+      {"guiscale=9", DisplayPage::kSystemDefault, "sysdefault"},  // the scale takes no part
       {"lod=10 opti_anim=10 rescache=5 viewdis=10 antialias=8 culldis=32 effectdensity=5 "
        "renderquality=2 highqualityshadow=1 waterreflect=1 bloom=1 deadeffect=1 dof=1 "
        "camerapath=1 volumnlight=1",
-       Page::kMaximum, "maxqulity"},
+       DisplayPage::kMaximum, "maxqulity"},
       {"lod=0 opti_anim=0 viewdis=0 culldis=0 tex_detail=0 roletex_detail=0 effectdensity=0 "
        "renderquality=0 catoon=0",
-       Page::kMinimum, "minqulity"},
-      {"lod=7", Page::kUserDefined, "userdefine"},
+       DisplayPage::kMinimum, "minqulity"},
+      {"lod=7", DisplayPage::kUserDefined, "userdefine"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attributes);
-    Page* p = page();
+    DisplayPage* p = page();
     TiXmlElement element("displayconfig");
     std::string pairs = c.attributes;
     for (size_t at = 0; at < pairs.size();) {
@@ -327,13 +327,13 @@ TEST_F(DisplayConfigTest, ThePresetBoxShowsWhatTheKeptValuesMatch) {
     p->readConfig(&element);
     EXPECT_EQ(checkedPreset(p), c.box);
     EXPECT_EQ(p->detectPreset(), c.preset);
-    Page::destroy();
+    DisplayPage::destroy();
   }
 }
 
 TEST_F(DisplayConfigTest, ReadingClampsEachValueAndSkipsWhatIsNotANumber) {
   sinks_.levels = 4;  // the device's multisample levels
-  Page* p = page();
+  DisplayPage* p = page();
   TiXmlElement element("displayconfig");
   element.SetAttribute("cpu", "25");
   element.SetAttribute("antialias", "12");
@@ -342,12 +342,12 @@ TEST_F(DisplayConfigTest, ReadingClampsEachValueAndSkipsWhatIsNotANumber) {
   element.SetAttribute("culldis", "20x");
   element.SetAttribute("catoon", "0");
   p->readConfig(&element);
-  EXPECT_EQ(p->settingValue(Page::kCpu), 20);
-  EXPECT_EQ(p->settingValue(Page::kAntialias), 4);
-  EXPECT_EQ(p->settingMaximum(Page::kAntialias), 4);
+  EXPECT_EQ(p->settingValue(DisplayPage::kCpu), 20);
+  EXPECT_EQ(p->settingValue(DisplayPage::kAntialias), 4);
+  EXPECT_EQ(p->settingMaximum(DisplayPage::kAntialias), 4);
   EXPECT_EQ(bar(p, "antialias")->getMax(), 4);
   EXPECT_EQ(p->settingValue(0), 0);
-  EXPECT_EQ(p->settingValue(Page::kViewDistance), 5) << "not a number: missing";
+  EXPECT_EQ(p->settingValue(DisplayPage::kViewDistance), 5) << "not a number: missing";
   EXPECT_EQ(p->settingValue(6), 16);
   EXPECT_EQ(bar(p, "cpu")->getPosition(), 20);
   EXPECT_TRUE(sinks_.has("sleep 1"));
@@ -367,11 +367,11 @@ TEST_F(DisplayConfigTest, ReadingClampsEachValueAndSkipsWhatIsNotANumber) {
   }
   int count = 0;
   for (const TiXmlAttribute* a = written.FirstAttribute(); a != nullptr; a = a->Next()) ++count;
-  EXPECT_EQ(count, Page::kSettingCount);
+  EXPECT_EQ(count, DisplayPage::kSettingCount);
 }
 
 TEST_F(DisplayConfigTest, TheLowestRenderQualityUnchecksTwoBoxesWithoutApplyingThem) {
-  Page* p = page();
+  DisplayPage* p = page();
   box(p, "highqualityshadow")->setChecked(true);
   box(p, "waterreflect")->setChecked(true);
   sinks_.calls.clear();
@@ -380,13 +380,13 @@ TEST_F(DisplayConfigTest, TheLowestRenderQualityUnchecksTwoBoxesWithoutApplyingT
   EXPECT_EQ(sinks_.calls, (std::vector<std::string>{"RenderQuality 0", "polyshadow on"}));
   EXPECT_FALSE(box(p, "highqualityshadow")->isChecked());
   EXPECT_FALSE(box(p, "waterreflect")->isChecked());
-  EXPECT_EQ(p->settingValue(Page::kHighQualityShadow), 0);
-  EXPECT_EQ(p->settingValue(Page::kRenderQuality), 1) << "kept only by save";
+  EXPECT_EQ(p->settingValue(DisplayPage::kHighQualityShadow), 0);
+  EXPECT_EQ(p->settingValue(DisplayPage::kRenderQuality), 1) << "kept only by save";
 }
 
 TEST_F(DisplayConfigTest, SaveKeepsTheControlsAndRunsItsStepsInOrder) {
   window_ = {1600, 900, false};
-  Page* p = page();
+  DisplayPage* p = page();
   p->Show(true, false);
   box(p, "camera_mode3")->setChecked(true);
   EXPECT_EQ(click(p, box(p, "camera_mode3")), 2);
@@ -412,7 +412,7 @@ TEST_F(DisplayConfigTest, SaveKeepsTheControlsAndRunsItsStepsInOrder) {
 TEST_F(DisplayConfigTest, ShowingTakesTheWindowsStateAndTheKeptCameraMode) {
   window_ = {1920, 1080, true};
   sinks_.camera = 1;
-  Page* p = page();
+  DisplayPage* p = page();
   p->Show(true, false);
   EXPECT_FALSE(box(p, "windowtrue")->isChecked());
   EXPECT_EQ(p->findCtrl("disconfig.statictext.resolution")->getCaption(), "1920*1080");
@@ -430,7 +430,7 @@ TEST_F(DisplayConfigTest, ShowingTakesTheWindowsStateAndTheKeptCameraMode) {
 }
 
 TEST_F(DisplayConfigTest, TheResolutionMenuListsTheModesAndItsChoiceWaitsForSave) {
-  Page* p = page();
+  DisplayPage* p = page();
   p->Show(true, false);
   EXPECT_EQ(click(p, p->findCtrl("disconfig.button.down")), 2);
   ASSERT_TRUE(orvix::engine::CDlgPopMenu::isShown());
@@ -448,9 +448,9 @@ TEST_F(DisplayConfigTest, WithoutAnyOfferedModeNoMenuOpens) {
     *out = {640, 480, 60, 16, 2};
     return true;
   };
-  Page::setServices(&sinks_, none);
+  DisplayPage::setServices(&sinks_, none);
   orvix::test::CaptureAppender log;
-  Page* p = page();
+  DisplayPage* p = page();
   EXPECT_EQ(click(p, p->findCtrl("disconfig.statictext.resolution")), 2);
   EXPECT_FALSE(orvix::engine::CDlgPopMenu::isShown());
   EXPECT_TRUE(log.contains("no display mode passes the list's rules"));
@@ -458,7 +458,7 @@ TEST_F(DisplayConfigTest, WithoutAnyOfferedModeNoMenuOpens) {
 
 TEST_F(DisplayConfigTest, TheWindowModeToggleSavesAtOnce) {
   window_ = {1600, 900, false};
-  Page* p = page();
+  DisplayPage* p = page();
   EXPECT_TRUE(p->isGameWindowed());
   p->changeGameWindowed();  // the page is not shown: the window's state first
   EXPECT_FALSE(p->isGameWindowed());
