@@ -5,13 +5,12 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <utility>
 
+#include "client/config/config_document.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "orvix/engine/gui/gui_scrollbar.h"
@@ -48,20 +47,6 @@ template <class T>
 void bindControl(orvix::engine::CDlgBase& dialog, orvix::utils::AutoRef<T>& reference,
                  const char* name) {
   reference = dynamic_cast<T*>(dialog.findCtrl(name));
-}
-
-// A whole decimal number, else nothing: "abc", "" and "5x" count as missing.
-bool parseInteger(const char* text, int* value) {
-  if (text == nullptr || *text == '\0') return false;
-  errno = 0;
-  char* end = nullptr;
-  const long number = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0') return false;
-  if (errno == ERANGE || number > INT_MAX || number < INT_MIN)
-    *value = number < 0 ? INT_MIN : INT_MAX;
-  else
-    *value = static_cast<int>(number);
-  return true;
 }
 
 }  // namespace
@@ -292,7 +277,9 @@ void CDlgSystem_DisplayConfig::Show(bool show, bool withSound) {
 void CDlgSystem_DisplayConfig::readConfig(const TiXmlElement* element) {
   for (int i = 0; element != nullptr && i < kSettingCount; ++i) {
     int value = 0;
-    if (!parseInteger(element->Attribute(kDisplayOptions[static_cast<size_t>(i)].name), &value))
+    // A value that is not a number counts as missing.
+    if (!config::parseInteger(element->Attribute(kDisplayOptions[static_cast<size_t>(i)].name),
+                              value))
       continue;
     value = std::clamp(value, 0, presetColumns_[kMaximum][static_cast<size_t>(i)]);
     settingValues_[static_cast<size_t>(i)] = value;
