@@ -11,12 +11,9 @@
 
 #include "client/hud/common/dialog_family.h"
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/gui_edit.h"
 
 class TiXmlElement;
-
-namespace orvix::engine {
-class GUI_edit;
-}
 
 namespace client::hud {
 

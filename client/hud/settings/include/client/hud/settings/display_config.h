@@ -18,13 +18,10 @@
 #include "client/hud/settings/display_modes.h"
 #include "client/hud/settings/display_sinks.h"
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_scrollbar.h"
 
 class TiXmlElement;
-
-namespace orvix::engine {
-class GUI_checkbox;
-class GUI_scrollbar;
-}  // namespace orvix::engine
 
 namespace client::hud {
 

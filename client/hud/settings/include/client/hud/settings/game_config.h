@@ -14,12 +14,9 @@
 
 #include "client/hud/common/dialog_family.h"
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
 
 class TiXmlElement;
-
-namespace orvix::engine {
-class GUI_checkbox;
-}
 
 namespace client::hud {
 

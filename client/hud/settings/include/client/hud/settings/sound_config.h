@@ -10,13 +10,10 @@
 
 #include "client/hud/common/dialog_family.h"
 #include "orvix/engine/gui/dialog.h"
+#include "orvix/engine/gui/gui_basic_controls.h"
+#include "orvix/engine/gui/gui_scrollbar.h"
 
 class TiXmlElement;
-
-namespace orvix::engine {
-class GUI_checkbox;
-class GUI_scrollbar;
-}  // namespace orvix::engine
 
 namespace client::hud {
 
