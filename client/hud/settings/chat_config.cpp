@@ -14,6 +14,7 @@
 #include "orvix/kernel/codepage.h"
 #include "orvix/kernel/logger.h"
 #include "platform/codepage.h"
+#include "settings_text.h"
 
 namespace client::hud {
 namespace {
@@ -21,15 +22,6 @@ namespace {
 std::function<void()>& saveHook() {
   static std::function<void()> save;
   return save;
-}
-
-// The document's code page: its declared encoding, the system's for one
-// not known here; UTF-8 for an element outside a document.
-int elementCodePage(const TiXmlElement& element) {
-  const TiXmlDocument* document = element.GetDocument();
-  if (document == nullptr) return platform::CodePageUtf8;
-  const int codePage = config::documentCodePage(*document);
-  return codePage != 0 ? codePage : orvix::kernel::GetSystemCodePage();
 }
 
 }  // namespace
@@ -75,8 +67,6 @@ void CDlgSystem_ChatConfig::Show(bool show, bool withSound) {
 
 void CDlgSystem_ChatConfig::readConfig(const TiXmlElement* element) {
   if (element == nullptr) return;
-  const int from = elementCodePage(*element);
-  const int internal = orvix::kernel::GetInternalCodePage();
   int id = 0;
   for (const TiXmlElement* chat = element->FirstChildElement("chat"); chat != nullptr;
        chat = chat->NextSiblingElement("chat")) {
@@ -85,13 +75,11 @@ void CDlgSystem_ChatConfig::readConfig(const TiXmlElement* element) {
     if (idText != nullptr && !config::parseInteger(idText, id)) id = -1;
     const char* value = chat->Attribute("value");
     if (id < 0 || id >= kTexts || value == nullptr) continue;
-    if (from == internal) {
-      chatTexts_[static_cast<size_t>(id)] = value;
-      continue;
-    }
+    // The same code page goes through the conversion too: bytes invalid
+    // in it become replacement characters instead of text that the next
+    // save would write out as a different text.
     bool cut = false;
-    chatTexts_[static_cast<size_t>(id)] =
-        config::convertText(value, from, internal, kMaxTextUnits, &cut);
+    chatTexts_[static_cast<size_t>(id)] = textFromElement(*chat, value, kMaxTextUnits, &cut);
     if (cut)
       orvix::kernel::LogInfo(
           "[CDlgSystem_ChatConfig::readConfig] chat %d longer than %zu characters, cut.\r\n", id,
@@ -102,15 +90,10 @@ void CDlgSystem_ChatConfig::readConfig(const TiXmlElement* element) {
 
 void CDlgSystem_ChatConfig::writeConfig(TiXmlElement* element) const {
   if (element == nullptr) return;
-  const int internal = orvix::kernel::GetInternalCodePage();
   for (int i = 0; i < kTexts; ++i) {
-    const std::string& text = chatTexts_[static_cast<size_t>(i)];
     TiXmlElement chat("chat");
     chat.SetAttribute("id", i);
-    chat.SetAttribute("value",
-                      internal == platform::CodePageUtf8
-                          ? text.c_str()
-                          : config::convertText(text, internal, platform::CodePageUtf8).c_str());
+    chat.SetAttribute("value", textForFile(chatTexts_[static_cast<size_t>(i)]).c_str());
     element->InsertEndChild(chat);
   }
 }

@@ -9,6 +9,7 @@
 #include "client/hud/actionbar/action_bar_world.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "settings_text.h"
 
 namespace client::hud {
 namespace {
@@ -179,14 +180,16 @@ void CDlgSystem_GameConfig::readConfig(const TiXmlElement* element) {
   if (element == nullptr) return;
   const TiXmlElement* account = element->FirstChildElement("account");
   const char* value = account != nullptr ? account->Attribute("value") : nullptr;
-  if (value != nullptr && *value != '\0') rememberedAccount = value;
+  // Text of the document like the chat texts: kept in the internal code
+  // page, so that the next save writes it back as it was read.
+  if (value != nullptr && *value != '\0') rememberedAccount = textFromElement(*account, value);
 }
 
 // The account name is kept in clear: it is a name, never a password.
 void CDlgSystem_GameConfig::writeConfig(TiXmlElement* element) const {
   if (element == nullptr || rememberedAccount.empty()) return;
   TiXmlElement account("account");
-  account.SetAttribute("value", rememberedAccount.c_str());
+  account.SetAttribute("value", textForFile(rememberedAccount).c_str());
   element->InsertEndChild(account);
 }
 

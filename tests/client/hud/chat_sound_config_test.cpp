@@ -172,6 +172,19 @@ TEST_F(ChatSoundConfigTest, ChatTextsComeFromTheDocumentsEncoding) {
   EXPECT_TRUE(log.contains("chat 1 longer than 1024 characters, cut."));
 }
 
+// Bytes that are not UTF-8 in a UTF-8 section become replacement
+// characters, so the next save writes back what the page shows.
+TEST_F(ChatSoundConfigTest, ChatTextsInvalidInTheirEncodingComeOutValid) {
+  TiXmlDocument document;
+  document.Parse(
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><chatconfig><chat id=\"1\" "
+      "value=\"a \xD8 b\" /></chatconfig>",
+      nullptr, TIXML_ENCODING_LEGACY);
+  CDlgSystem_ChatConfig* page = CDlgSystem_ChatConfig::Instance();
+  page->readConfig(document.RootElement());
+  EXPECT_EQ(page->getChatText(1), "a \xEF\xBF\xBD b");
+}
+
 TEST_F(ChatSoundConfigTest, ChatDefaultShowsTheTableTextsAndBackKeepsTheTexts) {
   CDlgSystem_ChatConfig* page = CDlgSystem_ChatConfig::Instance();
   TiXmlElement element("chatconfig");

@@ -15,6 +15,7 @@
 #include "hud_dialog_fixture.h"
 #include "orvix/engine/gui/gui_basic_controls.h"
 #include "orvix/engine/gui/gui_event.h"
+#include "orvix/kernel/codepage.h"
 
 namespace hud_tests {
 namespace {
@@ -242,6 +243,17 @@ TEST_F(GameConfigTest, TheRememberedAccountIsWrittenOnlyWhenThere) {
   page->writeConfig(&written);
   ASSERT_NE(written.FirstChildElement("account"), nullptr);
   EXPECT_STREQ(written.FirstChildElement("account")->Attribute("value"), "other");
+
+  // Bytes that are not UTF-8 become a replacement character, so the saved
+  // name reads back as it was kept.
+  orvix::kernel::SetInternalCodePage(65001);
+  TiXmlDocument broken;
+  broken.Parse(
+      "<?xml version=\"1.0\" encoding=\"utf-8\" ?><gameconfig><account "
+      "value=\"x\xE7\" /></gameconfig>",
+      nullptr, TIXML_ENCODING_LEGACY);
+  page->readConfig(broken.RootElement());
+  EXPECT_EQ(page->rememberedAccount, "x\xEF\xBF\xBD");
 }
 
 }  // namespace

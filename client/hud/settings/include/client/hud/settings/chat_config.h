@@ -38,8 +38,9 @@ class CDlgSystem_ChatConfig : public FamilyDialog<CDlgSystem_ChatConfig> {
   const std::string& getChatText(int index) const;
   // "chatconfig": each "chat" child's "value" replaces the text of its
   // "id" (a missing id: the previous child's, 0 first), converted from the
-  // document's encoding into a string of its own; a text longer than 1024
-  // characters is cut at a whole character with one Info line.
+  // document's encoding into a string of its own (bytes invalid there
+  // become replacement characters); a text longer than 1024 characters is
+  // cut at a whole character with one Info line.
   void readConfig(const TiXmlElement* element);
   // The ten "chat" children, as UTF-8 like the file.
   void writeConfig(TiXmlElement* element) const;
