@@ -5,6 +5,8 @@
 // button, the help call's variants and the page toggles.
 #include "client/hud/settings/system_menu.h"
 
+#include <luabind/luabind.hpp>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +20,7 @@
 #include "client/hud/settings/display_config.h"
 #include "client/hud/settings/game_config.h"
 #include "client/hud/settings/sound_config.h"
+#include "client/hud/settings/system_menu_scripts.h"
 #include "hud_dialog_fixture.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "script/lua_manager.h"
@@ -312,6 +315,19 @@ TEST_F(SystemMenuTest, ThePageButtonsToggleTheirPages) {
   EXPECT_TRUE(client::hud::CDlgSystem_GameConfig::isShow());
   EXPECT_EQ(click(m, "soundconfig"), 2);
   EXPECT_TRUE(client::hud::CDlgSystem_SoundConfig::isShow());
+}
+
+TEST_F(SystemMenuTest, TheScriptFunctionsReachTheMenuAndTheDisplayPage) {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  ASSERT_NE(L, nullptr);
+  luabind::module(L)[client::hud::systemMenuFunctions()];
+  ASSERT_TRUE(run("assert(isGameWindowed() == true)"));
+  ASSERT_TRUE(run("backToSelect()"));
+  EXPECT_EQ(world_.sent, std::vector<Bytes>{kLeaveToSelect});
+  EXPECT_EQ(CDlgSystem::Instance()->pendingLeave(), CDlgSystem::kLeaveToSelect);
+  // The toggle with no modes offered here: the box turns, nothing switches.
+  ASSERT_TRUE(run("changeGameWindowed() assert(isGameWindowed() == false)"));
+  run("changeGameWindowed = nil isGameWindowed = nil backToSelect = nil");
 }
 
 }  // namespace
