@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/data/string_res.h"
+#include "client/game/handlers/message_handlers.h"
 #include "client/hud/actionbar/action_bar_world.h"
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/timed_dialogs.h"
@@ -315,6 +316,20 @@ TEST_F(SystemMenuTest, ThePageButtonsToggleTheirPages) {
   EXPECT_TRUE(client::hud::CDlgSystem_GameConfig::isShow());
   EXPECT_EQ(click(m, "soundconfig"), 2);
   EXPECT_TRUE(client::hud::CDlgSystem_SoundConfig::isShow());
+}
+
+TEST_F(SystemMenuTest, TheMessageTableHandsTheCutlineToTheMenu) {
+  const cvgame::handlers::MessageRow* row = cvgame::handlers::findRow(1326);
+  ASSERT_NE(row, nullptr);
+  client::hud::linkSystemMenuMessages(true);
+  CDlgSystem* m = menu();
+  click(m, "exit");
+  const Bytes message{0x2E, 0x05, 3, 0};
+  EXPECT_TRUE(cvgame::handlers::processRow(*row, nullptr, message.data(), 4));
+  EXPECT_TRUE(Msgbox_Cancel::isShow());
+  EXPECT_FALSE(cvgame::handlers::processRow(*row, nullptr, message.data(), 3));
+  client::hud::linkSystemMenuMessages(false);
+  EXPECT_FALSE(cvgame::handlers::processRow(*row, nullptr, message.data(), 4));
 }
 
 TEST_F(SystemMenuTest, TheScriptFunctionsReachTheMenuAndTheDisplayPage) {
