@@ -16,11 +16,8 @@
 #include "client/game/messages/login_messages.h"
 #include "client/shell/select_screen.h"
 #include "client/view/view_services.h"
+#include "headless_gui.h"
 #include "orvix/engine/gui/dialog_manager.h"
-#include "orvix/engine/gui/gui_manager.h"
-#include "orvix/engine/gui/gui_window.h"
-#include "orvix/kernel/kernel_server.h"
-#include "quiet_log.h"
 
 namespace {
 
@@ -77,11 +74,7 @@ msg::Bytes startingList() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = [] {
-    keepKernelLogPrivate();
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::engine::RegisterGUIClasses();
-    const int32_t screen[4] = {0, 0, 640, 480};
-    orvix::engine::GUIManager::instance().setRect(screen);
+    startHeadlessGui();
     client::shell::SelectServices services;
     services.getString = [](const char* key) { return key; };
     CSelect::SetServices(services);

@@ -19,8 +19,8 @@ namespace {
 
 using orvix::kernel::LogInfo;
 
-// A whole decimal integer with optional sign and surrounding blanks;
-// values beyond the int range saturate. False for anything else.
+}  // namespace
+
 bool parseInteger(const char* text, int& out) {
   if (text == nullptr) return false;
   errno = 0;
@@ -33,22 +33,31 @@ bool parseInteger(const char* text, int& out) {
   return true;
 }
 
-// Converts text between two code pages through UTF-16; bad units become
-// replacement characters rather than failing. The same page on both sides
-// still goes through, so that what comes out is valid in it.
-std::string convertText(const std::string& text, int from, int to) {
+std::string convertText(const std::string& text, int from, int to, size_t maxUnits, bool* cut) {
+  if (cut != nullptr) *cut = false;
   if (text.empty()) return text;
   const int length = static_cast<int>(text.size());
-  const int wideSize = platform::codePageToUtf16(from, text.data(), length, nullptr, 0);
+  int wideSize = platform::codePageToUtf16(from, text.data(), length, nullptr, 0);
   if (wideSize <= 0) return text;
   std::u16string wide(static_cast<size_t>(wideSize), u'\0');
   platform::codePageToUtf16(from, text.data(), length, wide.data(), wideSize);
+  if (wide.size() > maxUnits) {
+    size_t keep = maxUnits;
+    // A surrogate pair is one character: it stays whole or goes whole.
+    if (keep > 0 && wide[keep - 1] >= 0xD800 && wide[keep - 1] <= 0xDBFF) --keep;
+    wide.resize(keep);
+    wideSize = static_cast<int>(keep);
+    if (cut != nullptr) *cut = true;
+    if (keep == 0) return {};
+  }
   const int size = platform::utf16ToCodePage(to, wide.data(), wideSize, nullptr, 0);
   if (size <= 0) return text;
   std::string out(static_cast<size_t>(size), '\0');
   platform::utf16ToCodePage(to, wide.data(), wideSize, out.data(), size);
   return out;
 }
+
+namespace {
 
 // The element's integer attribute "id" when it lies in 0..count-1; other
 // ids are logged and give -1.

@@ -95,7 +95,7 @@ bool UserConfig::readConfigXML() {
     LogInfo(
         "[CDlgSystem::readConfigXML]Create failed, open /data/config/config.xml|configdef.xml "
         "failed\n");
-    loadLauncherDisplay();
+    launcher_ = readLauncherDisplay(paths_.launcherConfig, !embedded_);
     return false;
   }
   const bool read = readConfigDocument(document, settings_, orvix::kernel::GetInternalCodePage());
@@ -103,14 +103,16 @@ bool UserConfig::readConfigXML() {
     applySound();
     applyDisplay();
   }
-  loadLauncherDisplay();
+  launcher_ = readLauncherDisplay(paths_.launcherConfig, !embedded_);
   return read;
 }
 
 bool UserConfig::saveConfigXML() {
   TiXmlDocument document;
   buildConfigDocument(settings_, orvix::kernel::GetInternalCodePage(), document);
-  saveLauncherDisplay();
+  // Embedded, the window is always windowed: the launcher's own choice of
+  // full screen stays as it was.
+  writeLauncherDisplay(paths_.launcherConfig, launcher_, !embedded_);
   clearAttributes();
   const std::string path = configPath();
   // A new local folder may not have its "config" folder yet.
@@ -141,23 +143,21 @@ void UserConfig::applyDisplay() const {
   if (hooks_.setCameraPathsEnabled) hooks_.setCameraPathsEnabled(settings_.cameraPathsEnabled());
 }
 
-bool UserConfig::loadLauncherDisplay() {
-  orvix::kernel::CoreConfig file(launcherFileName(paths_.launcherConfig).c_str());
-  launcher_ = LauncherDisplay{};
-  file.tryGetIntegerVar(kWindowedIndex, &launcher_.windowedModeIndex);
-  file.tryGetIntegerVar(kFullScreenIndex, &launcher_.fullScreenModeIndex);
-  if (!embedded_) file.tryGetIntegerVar(kFullScreen, &launcher_.fullScreen);
-  return true;
+LauncherDisplay readLauncherDisplay(const std::string& path, bool readFullScreen) {
+  orvix::kernel::CoreConfig file(launcherFileName(path).c_str());
+  LauncherDisplay display;
+  file.tryGetIntegerVar(kWindowedIndex, &display.windowedModeIndex);
+  file.tryGetIntegerVar(kFullScreenIndex, &display.fullScreenModeIndex);
+  if (readFullScreen) file.tryGetIntegerVar(kFullScreen, &display.fullScreen);
+  return display;
 }
 
-// The launcher's other variables in the file are kept.
-bool UserConfig::saveLauncherDisplay() const {
-  orvix::kernel::CoreConfig file(launcherFileName(paths_.launcherConfig).c_str());
-  file.setIntegerVar(kWindowedIndex, launcher_.windowedModeIndex);
-  file.setIntegerVar(kFullScreenIndex, launcher_.fullScreenModeIndex);
-  // Embedded, the window is always windowed: the launcher's own choice of
-  // full screen stays as it was.
-  if (!embedded_) file.setIntegerVar(kFullScreen, launcher_.fullScreen);
+bool writeLauncherDisplay(const std::string& path, const LauncherDisplay& display,
+                          bool writeFullScreen) {
+  orvix::kernel::CoreConfig file(launcherFileName(path).c_str());
+  file.setIntegerVar(kWindowedIndex, display.windowedModeIndex);
+  file.setIntegerVar(kFullScreenIndex, display.fullScreenModeIndex);
+  if (writeFullScreen) file.setIntegerVar(kFullScreen, display.fullScreen);
   if (file.save()) return true;
   LogInfo("[CDlgSystem_DisplayConfig] save %s failed.\r\n", file.fileName().c_str());
   return false;

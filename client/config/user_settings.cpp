@@ -11,7 +11,7 @@ const std::array<DisplayOption, kDisplayOptionCount> kDisplayOptions = {{
     {"lod",               5,  10, 10.0f,  4.0f},
     {"opti_anim",         5,  10, 20.0f,  4.0f},
     {"rescache",          0,  5,  0.0f,   0.0f},
-    {"cpu",               20, 20, 21.0f,  -1.0f},
+    {"cpu",               20, 20, 21.0f,  -1.0f, 20},
     {"viewdis",           5,  10, 150.0f, 15.0f},
     {"antialias",         0,  8,  0.0f,   1.0f},
     {"culldis",           16, 32, 16.0f,  2.0f},

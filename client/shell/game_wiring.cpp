@@ -1,5 +1,6 @@
 // The game object's services from the client's subsystems.
 #include "client/shell/game_wiring.h"
+#include "client/hud/settings/system_menu_scripts.h"
 
 #include <algorithm>
 #include <utility>
@@ -106,6 +107,8 @@ void WireGameObject(client::view::MyView& view) {
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);
+  // The system menu hears the server's cut-line answers.
+  client::hud::linkSystemMenuMessages(true);
 }
 
 }  // namespace client::shell

@@ -150,12 +150,43 @@ void userConfigSeeds() {
             "</soundconfig><displayconfig antialias=\"99\" lod=\"-3\" cpu=\"9999999999\" />"
             "</root>");
 }
+// The system menu pages' sections: the file as the pages write it, one in
+// "gb2312" with a missing id, and values outside their ranges or no
+// numbers at all; and the cut-line message by the leave waiting before it.
+void userSettingsSeeds() {
+  const char* target = "fuzz_user_settings";
+  WriteSeed(target, "written.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\n<root>"
+            "<gameconfig><account value=\"hero\" /></gameconfig><chatconfig>"
+            "<chat id=\"0\" value=\"hi &amp; bye\" /><chat id=\"9\" value=\"\xE4\xB8\xAD\" />"
+            "</chatconfig><soundconfig><sound id=\"0\" value=\"1\" /><sound id=\"1\" value=\"1\" />"
+            "<sound id=\"2\" value=\"6\" /><sound id=\"3\" value=\"3\" /></soundconfig>"
+            "<displayconfig lod=\"5\" cpu=\"20\" viewdis=\"5\" antialias=\"0\" guiscale=\"4\" "
+            "catoon=\"1\" /></root>\n");
+  WriteSeed(target, "gb2312.xml",
+            "<?xml version=\"1.0\" encoding=\"gb2312\" ?><root><chatconfig>"
+            "<chat id=\"3\" value=\"\xD6\xD0\xCE\xC4\" /><chat value=\"next\" /></chatconfig>"
+            "</root>");
+  WriteSeed(target, "edited.xml",
+            "<root><soundconfig><sound id=\"2\" value=\"-4\" /><sound value=\"99\" />"
+            "<sound id=\"0\" value=\"on\" /></soundconfig><displayconfig cpu=\"25\" "
+            "antialias=\"64\" lod=\"far\" culldis=\"-1\" /><gameconfig><account value=\"\" />"
+            "</gameconfig></root>");
+  // The first byte: 0 nothing waits, 1 leaving the game, 2 back to selection.
+  const char* cutline = "fuzz_cutline";
+  WriteSeed(cutline, "exit", std::string("\x01\x2E\x05\x03\x00", 5));
+  WriteSeed(cutline, "select", std::string("\x02\x2E\x05\x05\x00", 5));
+  WriteSeed(cutline, "fatigue", std::string("\x00\x2E\x05\x09\x01", 5));
+  WriteSeed(cutline, "short", std::string("\x01\x2E\x05\x03", 4));
+}
+
 }  // namespace
 
 void SettingsSeeds() {
   coreConfigSeeds();
   workspaceSeeds();
   userConfigSeeds();
+  userSettingsSeeds();
 }
 
 }  // namespace orvix::seeds

@@ -33,6 +33,11 @@ void start() {
   started = true;
 }
 
+DisplayMode describe(const SDL_DisplayMode& mode) {
+  return {mode.w, mode.h, mode.refresh_rate, static_cast<int>(SDL_BITSPERPIXEL(mode.format)),
+          static_cast<int>(SDL_BYTESPERPIXEL(mode.format))};
+}
+
 }  // namespace
 
 void endThread() { SDL_TLSCleanup(); }
@@ -52,8 +57,7 @@ std::vector<DisplayMode> displayModes() {
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
     if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
-    modes.push_back(
-        {mode.w, mode.h, mode.refresh_rate, static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
+    modes.push_back(describe(mode));
   }
   return modes;
 }
@@ -61,7 +65,7 @@ std::vector<DisplayMode> displayModes() {
 bool desktopMode(DisplayMode* result) {
   SDL_DisplayMode mode;
   if (!started || SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
-  *result = {mode.w, mode.h, mode.refresh_rate, static_cast<int>(SDL_BITSPERPIXEL(mode.format))};
+  *result = describe(mode);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "client/game/world/game.h"
 #include "client/hud/actionbar/action_bar_script.h"
 #include "client/hud/common/resurrection_scripts.h"
+#include "client/hud/settings/system_menu_scripts.h"
 #include "client/scripts/load_scripts.h"
 #include "client/shell/audio_wiring.h"
 #include "client/shell/client_display.h"
@@ -64,6 +65,7 @@ void installScriptRegistrations() {
   cvgame::world::installGameLuaBinding();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
+  client::hud::installSystemMenuScripts();
   client::characters::installCharacterTablePoints();
   // The sound table hears at the main camera and follows characters of
   // the game in its in-game stage.

@@ -26,9 +26,13 @@ TEST(Window, DisplayOffersTheServersOneMode) {
   const pw::DisplayMode mode = desktop();
   EXPECT_EQ(mode.width, 1280);
   EXPECT_EQ(mode.height, 1024);
+  // The 24-bit screen keeps its pixels in 4 bytes.
+  EXPECT_EQ(mode.bitsPerPixel, 24);
+  EXPECT_EQ(mode.bytesPerPixel, 4);
   const auto modes = pw::displayModes();
   ASSERT_FALSE(modes.empty());
   EXPECT_EQ(modes.front().width, 1280);
+  EXPECT_EQ(modes.front().bytesPerPixel, 4);
   pw::Rect bounds;
   ASSERT_TRUE(pw::usableBounds(&bounds));
   EXPECT_GT(bounds.width, 0);

@@ -13,6 +13,8 @@ struct DisplayMode {
   int height = 0;
   int refreshRate = 0;  // Hz, 0 when unknown
   int bitsPerPixel = 0;
+  // The bytes a pixel takes: a 24-bit X screen reports 24 bits in 4 bytes.
+  int bytesPerPixel = 0;
 };
 
 struct Rect {
@@ -34,7 +36,8 @@ bool videoInitialised();
 // otherwise that state is never freed.
 void endThread();
 
-// Every mode the first display offers, largest first; empty when none.
+// Every mode the first display offers, in the window system's order
+// (largest first); empty when none.
 std::vector<DisplayMode> displayModes();
 // The mode the desktop runs in; false when it cannot be read.
 bool desktopMode(DisplayMode* mode);

@@ -76,8 +76,6 @@ class UserConfig {
 
  private:
   void clearAttributes() const;
-  bool loadLauncherDisplay();
-  bool saveLauncherDisplay() const;
 
   UserConfigHooks hooks_;
   UserConfigPaths paths_;
@@ -85,6 +83,17 @@ class UserConfig {
   LauncherDisplay launcher_;
   bool embedded_ = false;
 };
+
+// The launcher's three display variables from its file (a path relative to
+// the kernel folder, or absolute); a missing variable keeps its default, and
+// "IS_FULL_SCREEN" is read only with readFullScreen. An unreadable file gives
+// the defaults, with the variable store's Error line.
+LauncherDisplay readLauncherDisplay(const std::string& path, bool readFullScreen);
+// Writes the three variables ("IS_FULL_SCREEN" only with writeFullScreen)
+// and every other variable of the file as it was read. False, with an Info
+// line, when the file cannot be written.
+bool writeLauncherDisplay(const std::string& path, const LauncherDisplay& display,
+                          bool writeFullScreen);
 
 // "%d*%d" of the mode at the index, or of the default mode when the index
 // lies outside the list.

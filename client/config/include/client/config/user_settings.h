@@ -27,9 +27,11 @@ struct DisplayOption {
   int maximum;
   float base;
   float step;
+  int minimum = 0;  // the value of the lowest quality
 };
 
-// The twenty options in their order of writing.
+// The twenty options in their order of writing. The maximum is also the
+// value of the highest quality and the default that of the system default.
 extern const std::array<DisplayOption, kDisplayOptionCount> kDisplayOptions;
 
 // The index of a display option by attribute name; -1 when there is none.

@@ -214,6 +214,27 @@ class ActionBarWorld {
   virtual int32_t itemCount(uint32_t /*id*/) { return 0; }
   // The text of "STRING_STAR0".
   virtual std::string starText();
+
+  // ---- the player's property record (the equipment's part) ----
+  static constexpr uint16_t kRequestCameraMode = 592;
+  static constexpr uint16_t kRequestPlayerFlags = 593;
+  // The 64-bit option flags and the camera-mode byte (0..3) of the record;
+  // the base keeps its own until the game's record is joined.
+  virtual uint64_t playerOptionFlags() { return optionFlags_; }
+  virtual void storePlayerOptionFlags(uint64_t flags) { optionFlags_ = flags; }
+  virtual uint8_t playerCameraMode() { return cameraMode_; }
+  virtual void storePlayerCameraMode(uint8_t mode) { cameraMode_ = mode; }
+  // The game's camera set back after a change of camera mode.
+  virtual void resetCamera();
+  // When the mode differs from the record's: stores it, resets the camera
+  // and sends request 592 [u16 592, u8 mode].
+  void setCameraMode(uint8_t mode);
+  // Sends request 593 [u16 593, u64 flags little-endian, u8 others].
+  void sendPlayerFlags(uint8_t others);
+
+ private:
+  uint64_t optionFlags_ = 0;
+  uint8_t cameraMode_ = 0;
 };
 
 // The world the entries use: the one set, or the base world.
