@@ -11,6 +11,7 @@
 #include "client/characters/client_char_user.h"
 #include "client/data/sound_db.h"
 #include "client/game/world/game.h"
+#include "client/hud/actionbar/action_bar_world.h"
 #include "client/hud/common/mission_text.h"
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
@@ -70,6 +71,8 @@ void WireHudServices() {
   wait.playSound = [](int32_t soundId) {
     cvdata::SoundDB::instance().playSoundByID(soundId, true, orvix::math::Vector3f(0, 0, 0), false);
   };
+  wait.makeResult = [](bool success) { client::hud::actionBarWorld().onMakeResult(success); };
+  wait.cancelMaking = [] { client::hud::actionBarWorld().cancelMaking(); };
   client::hud::SetWaitServices(std::move(wait));
 
   client::hud::ResurrectionServices resurrection;
@@ -82,6 +85,10 @@ void WireHudServices() {
     client::characters::CClientCharUser* user = localPlayer();
     return user != nullptr && InBattlefield(user->_objUnit);
   };
+  resurrection.findItemByFunc = [](int32_t function) {
+    return client::hud::actionBarWorld().findItemByFunc(function);
+  };
+  resurrection.useItem = [](int32_t slot) { client::hud::actionBarWorld().useItem(slot); };
   client::hud::SetResurrectionServices(std::move(resurrection));
 
   client::hud::MissionTextServices texts;

@@ -10,9 +10,11 @@
 
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "client/hud/actionbar/action_bar_world.h"
 #include "client/hud/common/mission_text.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/hud_services_wiring.h"
+#include "orvix/engine/gui/gui_event.h"
 #include "support/gui_script_support.h"
 
 namespace client::shell {
@@ -91,6 +93,47 @@ TEST_F(HudServicesTest, TheWiredHookHearsTheLocalPlayersRevival) {
   DlgReturnResurrentPoint::Instance()->Show(true, false);
   user.setState(2);
   EXPECT_FALSE(DlgReturnResurrentPoint::isShow());
+  client::hud::SetWaitServices({});
+  client::hud::SetResurrectionServices({});
+  client::hud::SetMissionTextServices({});
+}
+
+// An action-bar world with one item of the function 103 in slot 7.
+class ReplacingWorld : public client::hud::ActionBarWorld {
+ public:
+  int32_t findItemByFunc(int32_t function) override {
+    acts.push_back("find " + std::to_string(function));
+    return 7;
+  }
+  void useItem(int32_t slot) override { acts.push_back("use " + std::to_string(slot)); }
+  void onMakeResult(bool success) override { acts.push_back(success ? "made" : "failed"); }
+  void cancelMaking() override { acts.push_back("cancel"); }
+  std::vector<std::string> acts;
+};
+
+// The replace button and the crafting wait reach the action-bar world;
+// the crafting's Escape asks the player's state change, which the client
+// does not have yet, so nothing is cancelled.
+TEST_F(HudServicesTest, TheItemAndTheCraftingGoThroughTheActionBarWorld) {
+  writeLayout("wait.xml", hud_tests::WaitLayout());
+  ReplacingWorld world;
+  client::hud::SetActionBarWorld(&world);
+  WireHudServices();
+  DlgResurrentSelect* select = DlgResurrentSelect::Instance();
+  select->setTime(30.0f);
+  select->Show(true, false);
+  orvix::engine::GUIEvent click;
+  click.type = orvix::engine::kEventClick;
+  click.widget = select->findCtrl("relive_select.button.replace");
+  EXPECT_EQ(select->ProcessMsg(&click), 2);
+  EXPECT_FALSE(DlgResurrentSelect::isShow());
+  client::hud::DlgWait* wait = client::hud::DlgWait::Instance();
+  wait->setMode(client::hud::DlgWait::kModeCraft);
+  wait->Show(true, false);
+  wait->onResult(true);
+  EXPECT_EQ(wait->ProcessKeyDown(client::hud::DlgWait::kKeyEscape), 2);
+  EXPECT_EQ(world.acts, (std::vector<std::string>{"find 103", "use 7", "made"}));
+  client::hud::SetActionBarWorld(nullptr);
   client::hud::SetWaitServices({});
   client::hud::SetResurrectionServices({});
   client::hud::SetMissionTextServices({});

@@ -2,12 +2,13 @@
 // The in-game dialogs' services from the client's parts: the wait bar's
 // sounds from the sound table, the resurrection dialogs' requests through
 // the game's connection with the local player's battlefield question, the
-// quest texts' player, the bodies of the death and soul-release messages,
-// and the local player's state changes that close the resurrection
-// dialogs. What has no part in the client yet stays empty and answers
-// none: the manufacture dialog's outcome and cancel, the player's state
-// change by an action, the inventory's items by function, and the current
-// NPC conversation's task widget. Main thread only.
+// quest texts' player, the manufacture's outcome and cancel and the
+// inventory's items by function from the action-bar world, the bodies of
+// the death and soul-release messages, and the local player's state
+// changes that close the resurrection dialogs. What has no part in the
+// client yet stays empty and answers none: the player's state change by
+// an action and the current NPC conversation's task widget. Main thread
+// only.
 #include <cstdint>
 
 #include <luabind/object.hpp>
