@@ -15,6 +15,7 @@
 #include "client/hud/common/mission_text.h"
 #include "client/hud/common/resurrection_dialogs.h"
 #include "client/hud/common/wait_dialog.h"
+#include "client/view/my_view.h"
 #include "script/script_call.h"
 
 namespace client::shell {
@@ -62,8 +63,9 @@ void OnUserStateChange(int32_t left, int32_t entered) {
   if (left == entered) return;
   if (left == client::characters::STATE_DEAD && client::hud::DlgResurrentSelect::isShow())
     client::hud::DlgResurrentSelect::hide();
-  if (left == client::characters::STATE_SOUL && client::hud::DlgReturnResurrentPoint::isShow())
-    client::hud::DlgReturnResurrentPoint::hide();
+  if (left != client::characters::STATE_SOUL) return;
+  if (client::view::MyView* view = client::view::GetMainView()) view->removeSoulEffect();
+  if (client::hud::DlgReturnResurrentPoint::isShow()) client::hud::DlgReturnResurrentPoint::hide();
 }
 
 void WireHudServices() {

@@ -14,6 +14,7 @@
 #include "client/hud/common/mission_text.h"
 #include "client/hud/hud_dialog_fixture.h"
 #include "client/shell/hud_services_wiring.h"
+#include "client/view/my_view.h"
 #include "orvix/engine/gui/gui_event.h"
 #include "support/gui_script_support.h"
 
@@ -83,16 +84,25 @@ TEST_F(HudServicesTest, LeavingDeathOrTheSoulClosesItsDialog) {
   EXPECT_FALSE(DlgReturnResurrentPoint::hasInstance());
 }
 
-// The wiring sets the hook the local player calls: its revival closes
-// the return dialog.
+// The wiring sets the hook the local player calls: its revival from the
+// soul takes the soul effect off through the main view and closes the
+// return dialog; leaving death leaves the soul effect alone.
 TEST_F(HudServicesTest, TheWiredHookHearsTheLocalPlayersRevival) {
   orvix::test::GuiScriptState();
+  orvix::test::RunGuiScript(
+      "soulRemoved = 0 SOUL = {removeSoulEffect = function() soulRemoved = soulRemoved + 1 end}");
+  client::view::BuildMainView();
   WireHudServices();
   client::characters::CClientCharUser user(0);
+  user.setState(client::characters::STATE_DEAD);
   user.setState(client::characters::STATE_SOUL);
+  EXPECT_EQ(orvix::test::GuiScriptValue("soulRemoved"), "0");
   DlgReturnResurrentPoint::Instance()->Show(true, false);
   user.setState(2);
   EXPECT_FALSE(DlgReturnResurrentPoint::isShow());
+  EXPECT_EQ(orvix::test::GuiScriptValue("soulRemoved"), "1");
+  client::view::DestroyMainView();
+  orvix::test::RunGuiScript("SOUL = nil soulRemoved = nil");
   client::hud::SetWaitServices({});
   client::hud::SetResurrectionServices({});
   client::hud::SetMissionTextServices({});

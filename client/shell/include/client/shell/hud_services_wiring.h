@@ -24,8 +24,9 @@ bool InBattlefield(const luabind::object& unit);
 // soul's release; -1 for a refused message or another id.
 int DialogMessage(uint16_t id, const uint8_t* message, uint32_t length);
 
-// The local player left a state: its death (7) hides the select dialog,
-// its soul (12) the return dialog, each when shown.
+// The local player left a state: its death (7) hides the select dialog;
+// its soul (12) takes the soul effect off through the main view (when
+// there is one) and hides the return dialog; each dialog only when shown.
 void OnUserStateChange(int32_t left, int32_t entered);
 
 // Sets the services of the wait bar, the resurrection dialogs and the
