@@ -13,6 +13,7 @@
 #include "client/hud/common/mission_text.h"
 #include "data_folder_fuzz.h"
 #include "orvix/kernel/codepage.h"
+#include "utf_checks.h"
 
 namespace {
 
@@ -25,54 +26,6 @@ constexpr const char* kTable =
     "<misres><mis id=\"3\" str=\"Hello |n0|!\"/><mis id=\"4\" str=\"in |p3| |c2|x\"/>"
     "<mis id=\"5\" str=\"brother|sister\"/><mis id=\"7\" str=\"A|B|C\"/>"
     "<mis id=\"8\" str=\"|s1|link|\"/><mis id=\"9\" str=\"|p4||n5|\"/></misres>";
-
-bool validUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t more = 0;
-    uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c < 0xE0) {
-      more = 1;
-      code = c & 0x1F;
-    } else if (c >= 0xE0 && c < 0xF0) {
-      more = 2;
-      code = c & 0x0F;
-    } else if (c >= 0xF0 && c < 0xF5) {
-      more = 3;
-      code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + more >= text.size()) return false;
-    for (size_t k = 1; k <= more; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-        (code >= 0xD800 && code < 0xE000))
-      return false;
-    i += more + 1;
-  }
-  return true;
-}
-
-bool validUtf16(const std::u16string& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xDC00 && c < 0xE000) return false;
-    if (c >= 0xD800 && c < 0xDC00) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] >= 0xE000) return false;
-      ++i;
-    }
-  }
-  return true;
-}
 
 bool hex(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -106,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::u16string out(transform.TransformStr(text.c_str()));
   if (out.size() > client::hud::CStringTransform::kOutputUnits - 1) std::abort();
   const std::string upToZero(text.c_str());
-  if (validUtf8(upToZero) && !validUtf16(out)) std::abort();
+  if (ValidUtf8(upToZero) && !ValidUtf16(out)) std::abort();
   if (upToZero.find('\\') == std::string::npos && (choice & 0x40) == 0) {
     for (size_t at = out.find(u"\\c"); at != std::u16string::npos; at = out.find(u"\\c", at + 1)) {
       if (at + 8 > out.size()) std::abort();

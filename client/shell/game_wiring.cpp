@@ -7,6 +7,7 @@
 
 #include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
@@ -98,12 +99,14 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
   services.terrainHeight = [&view](const orvix::math::Vector3f& position, float& y) {
     return orvix::engine::TerrainHeight(view.getRootLevel(), position, y);
   };
+  services.dialogMessage = &DialogMessage;
   return services;
 }
 
 void WireGameObject(client::view::MyView& view) {
   static ScreenLoading loading;
   WireLoadingScreen(view);
+  WireHudServices();
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);

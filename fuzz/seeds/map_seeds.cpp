@@ -138,6 +138,16 @@ void MapSeeds() {
   WriteSeed("fuzz_mission_text", "pages", std::string(1, '\x00') + "one|o0|two|o5|!|c2");
   WriteSeed("fuzz_mission_text", "table",
             std::string(1, '\x40') + R"(<misres><mis id="3" str="|n3||p3|"/></misres>|p3|)");
+  // The mission string table alone: the texts the quests use, a repeated
+  // id, one without "str", references and a cut-off element.
+  WriteSeed(
+      "fuzz_mission_strings", "table",
+      R"(<?xml version="1.0" encoding="utf-8"?><misres><mis id="5" str="brother|sister"/>)"
+      R"(<mis id="7" str="A|B|C"/><mis id="3" str="Hi |n0|&amp;&#x41;"/><mis id="7" str="x"/>)"
+      R"(<mis id="8"/><mis id="99999999999" str="wide"/><mis id="-4" str=")"
+      "\xC3\xA9"
+      R"("/></misres>)");
+  WriteSeed("fuzz_mission_strings", "cut", R"(<misres><mis id="1" str="open)");
   WriteSeed("fuzz_mission_text", "long",
             std::string(1, '\x01') + std::string(600, 'a') +
                 "|c1||c1||c1|\xF0\x9F\x98\x80|n99999999999|");

@@ -24,6 +24,16 @@ Bytes passwordDigest(const std::string& password) {
 
 namespace {
 
+// The death (1153) and soul-release (1155) messages: the id and the
+// milliseconds of their count-downs.
+constexpr uint16_t kUserDead = 1153, kReleaseSoulRequest = 1154, kReleaseSoul = 1155;
+
+Bytes countDown(uint16_t id, uint32_t ms) {
+  return {static_cast<uint8_t>(id),       static_cast<uint8_t>(id >> 8),
+          static_cast<uint8_t>(ms),       static_cast<uint8_t>(ms >> 8),
+          static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 24)};
+}
+
 template <typename Message>
 Bytes encoded(const Message& message) {
   Bytes bytes;
@@ -269,6 +279,13 @@ void LoginRoadPeer::answer(uint16_t id, const Bytes& message) {
         reentered_ = true;
         sendAnswer(worldEntry(msg::PlayerLogin::kReentry, config_.reentryMapId));
       }
+      if (config_.deathMs != 0 && !died_) {
+        died_ = true;
+        sendAnswer(countDown(kUserDead, config_.deathMs));
+      }
+      return;
+    case kReleaseSoulRequest:
+      if (config_.deathMs != 0) sendAnswer(countDown(kReleaseSoul, config_.soulMs));
       return;
     case msg::kCreateRole: {
       msg::CreateRole create;

@@ -62,6 +62,12 @@ struct LoginRoadConfig {
   // Non-zero: after the first map-loaded request, a world entry (29) of
   // kind 5 (the user kept) to this map, at the same position.
   int16_t reentryMapId = 0;
+  // Non-zero: after the first map-loaded request, the death message
+  // (1153) with this many milliseconds until the soul is released; every
+  // soul-release request (1154) is then answered by the soul-release
+  // message (1155) with soulMs.
+  uint32_t deathMs = 0;
+  uint32_t soulMs = 60000;
   // Every answer loses this many bytes at its end (its id stays), or
   // gains this many zero bytes.
   uint32_t cutAnswers = 0;
@@ -129,6 +135,7 @@ class LoginRoadPeer {
   uint32_t keepAlives_ = 0;
   bool teleported_ = false;
   bool reentered_ = false;
+  bool died_ = false;
   bool unreadable_ = false;
 };
 

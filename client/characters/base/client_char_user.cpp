@@ -6,6 +6,8 @@
 
 #include <luabind/luabind.hpp>
 
+#include <utility>
+
 #include "actor/actor_call.h"
 #include "orvix/kernel/clock.h"
 #include "script/lua_manager.h"
@@ -17,13 +19,29 @@ namespace {
 // Seconds since the path dots were last drawn; one for all local players.
 float g_pathRefreshElapsed = 0.0f;
 constexpr float kTiny = 1e-7f;
+
+UserStateHook& userStateHook() {
+  static UserStateHook hook;
+  return hook;
+}
 }  // namespace
+
+void SetUserStateHook(UserStateHook hook) { userStateHook() = std::move(hook); }
 
 CClientCharUser::CClientCharUser(int32_t createKind) : CClientCharPlayer(createKind) {
   _nCharType = CHARTYPE_USER;
   // Published again now that the object is a local player: scripts see it
   // as "ClientUser" once that class is registered.
   publishUnit("CClientCharUser::CClientCharUser");
+}
+
+void CClientCharUser::setState(int32_t state) {
+  const int32_t left = _eState;
+  CClientCharPlayer::setState(state);
+  if (left == state || _eState != state) return;
+  // A copy: the hook may set another one.
+  const UserStateHook hook = userStateHook();
+  if (hook) hook(left, state);
 }
 
 float CClientCharUser::clockSeconds() {

@@ -456,6 +456,8 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   }
   if (id == 29) return OnA2CLoginSuccess(info, message, length);
   if (id == 280) return OnA2CPlayerTeleport(info, message, length);
+  if ((id == 1153 || id == 1155) && services_.dialogMessage)
+    return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)
     LogInfo("[CGame] message %d (%s) has no body yet.\r\n", id, row != nullptr ? row->name : "?");
   return -1;

@@ -36,9 +36,12 @@ bool ActionBarWorld::useSkill(int32_t, uint16_t, uint8_t, uint32_t, uint8_t, int
   return false;
 }
 void ActionBarWorld::tryUseItem(int32_t) { note("tryUseItem"); }
+void ActionBarWorld::useItem(int32_t) { note("useItem"); }
 void ActionBarWorld::unequip(int32_t, int32_t, bool) { note("unequip"); }
 void ActionBarWorld::openManufacture(uint16_t) { note("openManufacture"); }
 void ActionBarWorld::setProfession(uint16_t, uint16_t) { note("setProfession"); }
+void ActionBarWorld::onMakeResult(bool) { note("onMakeResult"); }
+void ActionBarWorld::cancelMaking() { note("cancelMaking"); }
 void ActionBarWorld::performAction(uint8_t) { note("performAction"); }
 void ActionBarWorld::playEmote(uint8_t) { note("playEmote"); }
 void ActionBarWorld::beginRegionSelect(int32_t, int32_t, uint8_t, uint32_t, int32_t, int32_t) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actor_fixture.h"
@@ -171,6 +172,24 @@ TEST_F(CharUserTest, PauseAutoMoveEndsTheAutomaticMove) {
   user._bAutoMoving = 1;
   user.pauseAutoMove();
   EXPECT_EQ(user._bAutoMoving, 0);
+}
+
+// The state hook hears each change of a local player's state once, after
+// it, and no other kind's; the same state again is no change.
+TEST_F(CharUserTest, TheStateHookHearsEachChangeOfTheLocalPlayersState) {
+  std::vector<std::pair<int32_t, int32_t>> heard;
+  client::characters::SetUserStateHook([&heard](int32_t left, int32_t entered) {
+    heard.emplace_back(left, entered);
+    EXPECT_NE(left, entered);
+  });
+  CClientCharUser user(0);
+  const int32_t first = user._eState;
+  for (const int32_t state : {7, 7, 12, 2, 2}) user.setState(state);
+  CClientCharPlayer other(0);
+  other.setState(7);
+  client::characters::SetUserStateHook({});
+  user.setState(7);
+  EXPECT_EQ(heard, (std::vector<std::pair<int32_t, int32_t>>{{first, 7}, {7, 12}, {12, 2}}));
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +100,7 @@ class RoadClient {
     handlers::setTargetHandler(Target::CGame, [this](uint16_t id, orvix::netio::NetInfo* info,
                                                      const uint8_t* m, uint32_t size) {
       seen.push_back(id);
+      lastOf[id] = Bytes(m, m + size);
       msg::PlayerLogin entry;
       msg::Teleport teleport;
       msg::MaxLevel cap;
@@ -148,6 +151,7 @@ class RoadClient {
 
   std::unique_ptr<net::CClientNetIO_M> net;
   std::vector<uint16_t> seen;
+  std::map<uint16_t, Bytes> lastOf;  // the game's messages, the last of each id
   std::vector<Bytes> probes;
   Probe probe;
   uint32_t loginWords[2] = {0, 0};
@@ -272,6 +276,31 @@ TEST(LoginRoadScriptTest, WorldExtrasFollowTheEntryInTheirOrder) {
     EXPECT_EQ(client.maxLevel, 80);
     EXPECT_EQ(client.teleportMap, 7);
   }
+}
+
+// A scripted death follows the first map-loaded request only; each
+// soul-release request is answered by the soul's count-down.
+TEST(LoginRoadScriptTest, AScriptedDeathIsAnsweredBySoulReleasesOnRequest) {
+  LoginRoadConfig config;
+  config.deathMs = 65000;
+  config.soulMs = 30000;
+  LoginRoadPeer peer(config);
+  RoadClient client(peer.port(), false);
+  ASSERT_TRUE(driveRoad(client, peer, 4));
+  ASSERT_TRUE(client.pumpUntil([&] { return client.sawId(1153); }));
+  EXPECT_EQ(client.lastOf[1153], (Bytes{0x81, 0x04, 0xe8, 0xfd, 0, 0}));
+  const Bytes loaded = encoded(msg::MapLoaded{.afterEntry = 1});
+  const Bytes release{0x82, 0x04};
+  for (const Bytes* request : {&loaded, &release, &release}) {
+    ASSERT_TRUE(client.net->Send(request->data(), static_cast<uint32_t>(request->size()), true));
+    ASSERT_TRUE(peer.step());
+  }
+  ASSERT_TRUE(client.pumpUntil(
+      [&] { return std::count(client.seen.begin(), client.seen.end(), 1155) == 2; }));
+  EXPECT_EQ(std::count(client.seen.begin(), client.seen.end(), 1153), 1);
+  EXPECT_EQ(client.lastOf[1155], (Bytes{0x83, 0x04, 0x30, 0x75, 0, 0}));
+  EXPECT_EQ(peer.received().back().inner, 1154);
+  EXPECT_EQ(peer.received().back().message, release);
 }
 
 TEST(LoginRoadScriptTest, CutAndPaddedAnswersAreRefusedByTheClient) {

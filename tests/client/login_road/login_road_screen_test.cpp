@@ -998,6 +998,111 @@ TEST_F(WorldRoadOnScreen, AReentryOfKind5TakesTheUsersFigureToTheNewMap) {
             std::string::npos);
 }
 
+// The sample's resurrection dialogs (gui/resurrentselect.xml and
+// gui/returnresurrentpoint.xml) in the confirmation style: the select
+// dialog at (220, 150), 200 x 124, its soul button at (240, 186), 160 x
+// 24; the return dialog at (220, 180), 200 x 44, its button at (230,
+// 190), 180 x 24. A point of each one's body beside its buttons, the
+// select dialog's below the return dialog.
+constexpr int kSelectBodyX = 228, kSelectBodyY = 262;
+constexpr int kReturnBodyX = 226, kReturnBodyY = 216;
+
+// What differs from the select and the return dialog being shown or not.
+std::string resurrectionMismatch(const orvix::test::PixelAt& pixel, bool select, bool back) {
+  std::string wrong;
+  const auto check = [&](int x, int y, bool shown, const char* name) {
+    const uint32_t colour = pixel(x, y);
+    if (orvix::test::NearColour(colour, kConfirmBody) == shown) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "%s dialog's body (%d, %d) is %06x\n", name, x, y, colour);
+    wrong += line;
+  };
+  check(kSelectBodyX, kSelectBodyY, select, "the select");
+  // The return dialog lies inside the select dialog's place.
+  check(kReturnBodyX, kReturnBodyY, select || back, "the return");
+  return wrong;
+}
+
+// After the map-loaded request the stand-in tells the client its role
+// died: the select dialog opens over the world; an XTest click on its
+// soul button sends the soul-release request, which the stand-in answers
+// with the soul-release message; the return dialog opens in the select
+// dialog's place, and a click on its button sends the return request.
+TEST_F(WorldRoadOnScreen, TheDeathsDialogsSendTheSoulReleaseAndTheReturnOnTheirClicks) {
+  scriptStandIn = [](orvix::testpeer::LoginRoadConfig& config) {
+    config.deathMs = 600000;
+    config.soulMs = 600000;
+  };
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const auto dialogs = [this](bool select, bool back, int withinMs, const char* name) {
+    const std::string wrong =
+        pixels.awaitPicture(window, withinMs, [&](const orvix::test::PixelAt& pixel, int, int) {
+          return resurrectionMismatch(pixel, select, back);
+        });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  const auto clickAt = [this](int x, int y) {
+    int middleX = 0, middleY = 0;
+    if (!pixels.middle(window, middleX, middleY)) return false;
+    keys.moveTo(middleX - 320 + x, middleY - 240 + y);
+    keys.button(true);
+    keys.button(false);
+    parkPointer(keys);
+    return true;
+  };
+  const auto requested = [this](uint16_t id) {
+    return standIn->await(
+        [id](const std::vector<StandIn::Seen>& seen) {
+          for (const StandIn::Seen& message : seen)
+            if (message.inner == id) return true;
+          return false;
+        },
+        kScreenWithinMs);
+  };
+  ASSERT_EQ(dialogs(true, false, kWorldWithinMs, "world_road_dead"), "") << harness->errorOutput();
+  ASSERT_TRUE(clickAt(320, 198));
+  const bool released = requested(1154);
+  if (!released) keepPicture("world_road_soul_click", local.path());
+  ASSERT_TRUE(released) << "no soul-release request";
+  ASSERT_EQ(dialogs(false, true, kScreenWithinMs, "world_road_soul"), "");
+  // Far from the first click: two clicks close in place and time are the
+  // system's double click, which the client takes as a right click.
+  ASSERT_TRUE(clickAt(395, 202));
+  const bool returned = requested(1156);
+  if (!returned) keepPicture("world_road_return_click", local.path());
+  ASSERT_TRUE(returned) << "no return request";
+  EXPECT_EQ(dialogs(false, false, kScreenWithinMs, "world_road_returned"), "");
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  // Each request once, two bytes in a relay, the release before the return.
+  int release = -1, back = -1, releases = 0, backs = 0;
+  const std::vector<orvix::testpeer::ReceivedMessage>& received = standIn->peer().received();
+  for (size_t i = 0; i < received.size(); ++i) {
+    const orvix::testpeer::ReceivedMessage& message = received[i];
+    if (message.inner != 1154 && message.inner != 1156) continue;
+    EXPECT_EQ(message.id, cvgame::msg::kRelay);
+    EXPECT_EQ(message.message, (cvgame::msg::Bytes{static_cast<uint8_t>(message.inner & 0xFF),
+                                                   static_cast<uint8_t>(message.inner >> 8)}));
+    if (message.inner == 1154) release = static_cast<int>(i), ++releases;
+    if (message.inner == 1156) back = static_cast<int>(i), ++backs;
+  }
+  EXPECT_EQ(releases, 1);
+  EXPECT_EQ(backs, 1);
+  EXPECT_LT(release, back);
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("Create \"/data/gui/resurrentselect.xml\""), std::string::npos);
+  for (const char* bodyless : {"message 1153 (", "message 1155 ("})
+    EXPECT_EQ(log.find(bodyless), std::string::npos) << bodyless;
+  if (HasFailure()) keepPicture("world_road_resurrection", local.path());
+}
+
 // The skin colour that the test build's script gives the actors once the
 // map has loaded, and the figure's colour under it: the sample's colour
 // times the tint, channel by channel.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "client/characters/display_figure.h"
 #include "entry_fixture.h"
@@ -343,6 +345,49 @@ TEST_F(WorldEntryTest, ACutOrFarTeleportIsRefused) {
     EXPECT_EQ(game_->m_nPendingAction, 0u);
     EXPECT_TRUE(connection_.sent.empty());
   }
+}
+
+// The game with the dialogs' message bodies: each call noted, 1153's
+// answered 0 and 1155's refused.
+class DialogMessageTest : public WorldEntryTest {
+ protected:
+  void addServices(GameServices& services) override {
+    services.dialogMessage = [this](uint16_t id, const uint8_t* message, uint32_t length) {
+      bodies_.push_back({id, msg::Bytes(message, message + length)});
+      return id == 1153 ? 0 : -1;
+    };
+  }
+  struct Body {
+    uint16_t id;
+    msg::Bytes bytes;
+    bool operator==(const Body&) const = default;
+  };
+  std::vector<Body> bodies_;
+};
+
+// The death and the soul's release reach their bodies whole in the game
+// stage only, and their answers come back; outside it they are ignored.
+TEST_F(DialogMessageTest, TheDeathAndSoulMessagesReachTheirBodiesInTheGameStage) {
+  const msg::Bytes dead{0x81, 0x04, 0xe8, 0xfd, 0, 0};
+  const msg::Bytes soul{0x83, 0x04, 0x10};
+  client::view::SetGameStage(client::view::GAMESTAGE_SELECT);
+  EXPECT_EQ(receive(dead), 0);
+  EXPECT_TRUE(bodies_.empty());
+  client::view::SetGameStage(client::view::GAMESTAGE_GAME);
+  EXPECT_EQ(receive(dead), 0);
+  EXPECT_EQ(receive(soul), -1);
+  EXPECT_EQ(bodies_, (std::vector<Body>{{1153, dead}, {1155, soul}}));
+}
+
+TEST_F(WorldEntryTest, WithoutTheirBodiesTheDeathAndSoulMessagesAreLoggedOnce) {
+  client::view::SetGameStage(client::view::GAMESTAGE_GAME);
+  const msg::Bytes dead{0x81, 0x04, 0xe8, 0xfd, 0, 0};
+  EXPECT_EQ(receive(dead), -1);
+  EXPECT_EQ(receive(dead), -1);
+  int lines = 0;
+  for (const std::string& line : log_.messages())
+    lines += line.find("message 1153 (GMA2C_USER_DEAD) has no body yet") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST(EndTimeTest, NowPlusLeftSaturates) {

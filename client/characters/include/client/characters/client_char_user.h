@@ -25,6 +25,12 @@ struct UserTargetMemory {
 // stance request is ignored, in seconds.
 inline constexpr float kStanceGuardSeconds = 1.5f;
 
+// Told of each change of a local player's state, after the change, with
+// the state it left and the one it took (the parts above the characters
+// that follow the player's death and soul set it; empty: nobody is told).
+using UserStateHook = std::function<void(int32_t left, int32_t entered)>;
+void SetUserStateHook(UserStateHook hook);
+
 class CClientCharUser : public CClientCharPlayer {
  public:
   explicit CClientCharUser(int32_t createKind);
@@ -38,6 +44,8 @@ class CClientCharUser : public CClientCharPlayer {
   uint32_t setEquipData(const uint8_t*, uint32_t) override { return 0; }
   bool isAutoMove() override { return hasPath(); }
   bool canEndBattleStance() override { return canLeaveBattleStance(); }
+  // The base's change, then the state hook when the state changed.
+  void setState(int32_t state) override;
   bool isUserControlled() override { return true; }
 
   virtual bool useAbilityJump() { return false; }

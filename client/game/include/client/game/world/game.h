@@ -183,6 +183,10 @@ struct GameServices {
   // covers x, z; empty: the characters' points answer nothing.
   std::function<bool(const orvix::math::Vector3f& position, float& y)> terrainHeight;
   std::function<bool(float x, float z)> hasWater;
+  // The bodies of the messages that open dialogs above the game: 1153
+  // (the death) and 1155 (the soul's release); -1 for a refused message.
+  // Empty: those messages have no body.
+  std::function<int(uint16_t id, const uint8_t* message, uint32_t length)> dialogMessage;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {

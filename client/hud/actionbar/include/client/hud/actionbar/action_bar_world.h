@@ -103,6 +103,11 @@ class ActionBarWorld {
   virtual bool slotLocked(int32_t /*slot*/) { return false; }
   virtual bool hasFreeSlot() { return false; }
   virtual void tryUseItem(int32_t slot);
+  // The first slot holding an item of the function, locked slots skipped;
+  // 255 for none.
+  virtual int32_t findItemByFunc(int32_t /*function*/) { return 255; }
+  // Uses the item of a slot.
+  virtual void useItem(int32_t slot);
   virtual bool itemRecord(uint32_t /*id*/, ActionBarItem& /*out*/) { return false; }
 
   // ---- equipment ----
@@ -125,6 +130,9 @@ class ActionBarWorld {
   virtual bool isProfessionUsable(uint16_t /*profession*/) { return false; }
   virtual void openManufacture(uint16_t profession);
   virtual void setProfession(uint16_t recipe, uint16_t type);
+  // The outcome of the running manufacture, and its cancel.
+  virtual void onMakeResult(bool success);
+  virtual void cancelMaking();
   virtual void performAction(uint8_t action);
   virtual void playEmote(uint8_t emote);
 
