@@ -12,6 +12,7 @@
 #include "item_text_world.h"
 #include "orvix/kernel/logger.h"
 #include "script_calls.h"
+#include "tooltip_lines.h"
 #include "zephrin/internal_text.h"
 #include "zephrin/item.h"
 #include "zephrin/item_info_script.h"
@@ -19,21 +20,19 @@
 namespace cvdata {
 namespace {
 
-constexpr size_t kLineLimit = 255;  // a 256-byte buffer with its zero
+using namespace tooltip;
+
 constexpr uint32_t kWeapon = 0x200;
 constexpr uint32_t kSoulEquipment = 0x20000000;
 constexpr uint32_t kArmour = 0x7F;
 constexpr uint32_t kMount = 0x800;
 constexpr uint32_t kVip = 0x10000;
-constexpr uint32_t kStackable = 0x1000 | 0x20000 | 0x40000 | 0x80000;
 constexpr uint32_t kEnduring = 0x600FFF;
-constexpr uint32_t kContainer = 0x2000000;
 constexpr uint32_t kWithUses = 0x8000000;
 constexpr uint32_t kStoredExperience = 0x10000000;
 // Kinds without function lines: consumable, teleport, gem, gathering tool
 // and number of uses.
 constexpr uint32_t kNoFunctionLines = 0x8309000;
-constexpr uint16_t kRecipeFunction = 0x33;
 constexpr uint16_t kHolyKind = 45;
 
 constexpr uint32_t kHeadFootColour = 0x00FF00FF;
@@ -41,26 +40,11 @@ constexpr uint32_t kEnchantColour = 0x3366FFFF;
 constexpr uint32_t kEmptyHoleColour = 0x808080FF;
 constexpr uint32_t kBrokenColour = 0xFF0000FF;
 
-constexpr const char* kPersonal = "ItemDBClient::createItemPromptPersonal";
 constexpr const char* kBase = "ItemDBClient::createItemPromptBase";
-
-std::string keyText(const char* key) { return StringRes::instance().getString(key); }
-
-std::string keyFormat(const char* key, std::initializer_list<FormatArg> args) {
-  std::string out;
-  FormatChecked(out, kLineLimit, StringRes::instance().getString(key), args);
-  return out;
-}
 
 // A text key built from a number ("WEAPONTYPE_%d").
 std::string numberedKeyText(const char* pattern, uint32_t value) {
   return keyText(FormatText(pattern, {value}).c_str());
-}
-
-int32_t itemManagerNumber(const char* function, const char* label = kPersonal) {
-  int32_t value = 0;
-  CallDottedNumber((std::string("ItemManager.") + function).c_str(), label, value);
-  return value;
 }
 
 template <class... Args>
@@ -85,18 +69,6 @@ uint32_t longAt(const zephrin::Item& item, size_t offset) {
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
          uint32_t{bytes[3]} << 24;
 }
-
-class Lines {
- public:
-  explicit Lines(IPromptLines& prompt) : prompt_(prompt) {}
-  void colour(uint32_t rgba) { prompt_.SetColor(rgba); }
-  void line(const std::string& text) { prompt_.AddLine("%s", text.c_str()); }
-  void empty() { line(std::string()); }
-  IPromptLines& prompt() { return prompt_; }
-
- private:
-  IPromptLines& prompt_;
-};
 
 // The first function 1 of the holy or weapon kind, or -1.
 int firstHolyKind(const zephrin::ItemInfoClient& record) {
@@ -521,6 +493,9 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
         if (function == 1 && (kind == 5 || kind == 7) && functionTexts.size() <= 8)
           functionLineFlags_[functionTexts.size() - 1] = 1;
       }
+      if (function == kRecipeFunction)
+        addRecipeText(static_cast<int32_t>(x), static_cast<uint16_t>(y), prompt, true, false,
+                      false);
     }
   }
   lines.colour(sectionColour);
