@@ -8,6 +8,9 @@
 // few buffers and plain texts it joins (1024 bytes). The same values make an
 // item record whose tooltip body is built: it ends with false only for an
 // unknown item set of an identified item, and no line passes 1024 bytes.
+// The instance's own part and whole tooltip (with a stall price) and a
+// title prompt follow, under the same bounds; the whole tooltip is false
+// only for an empty instance, and the sell value is never negative.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -117,7 +120,20 @@ constexpr const char* kKeys[] = {"NAME_NULL",
                                  "STRING_NEED_REPUTATION",
                                  "STRING_NEED_REPUTATION_RANK",
                                  "STRING_CONDITION_TITLE",
-                                 "STRING_NEED_TARGET_TITLE"};
+                                 "STRING_NEED_TARGET_TITLE",
+                                 "STRING_ITEM_SIGN",
+                                 "STRING_ITEM_CREATOR",
+                                 "ITEM_UNIDENTIFY",
+                                 "ITEM_LEVEL",
+                                 "STRING_ITEM_SELLPRICE",
+                                 "STRING_ITEM_SELLPRICE_N",
+                                 "STRING_ITEM_FREEZE_TIME_DAILY",
+                                 "STRING_ITEM_FREEZE_TIME_ONLINE",
+                                 "STRING_ITEM_REMAIN_TIME_DAILY",
+                                 "STRING_ITEM_REMAIN_TIME_ONLINE",
+                                 "STRING_LUCK_PEOPLE",
+                                 "STRING_STALLITEM_PRICE",
+                                 "STRING_STALLITEM_PRICE_STACK"};
 
 // Every script function the texts call answers what ANSWER says: 0 a
 // number, 1 a text, 2 a boolean, 3 nil, 4 a table, 5 an error.
@@ -140,7 +156,7 @@ ItemManager = tableOf('isAffectAtkPro', 'formulaWeaponRarePro', 'formulaCalcEqui
   'getHeadFootStr', 'getItemExtraEnchantPrompt', 'getItemSex', 'getGearSkill',
   'getItemQualityLimit', 'getQualityStr', 'getItemExtraFmtExp', 'getItemExtraMaxFmtExp',
   'calcSoulBaseAtkPrompt', 'calcSoulExtAtkPrompt', 'getEquipFlowByLua', 'getFinalName',
-  'getItemRareLevelName')
+  'getItemRareLevelName', 'getEquipScoreStr', 'getItemLuckPeople', 'MakeItemExtraNeedByID')
 ItemStrengthen = tableOf('formulaCalcWeaponExtPro', 'formulaCalcEquipExtPro',
   'formula_calcDefenceByQuality', 'formula_calcDamageReduceByQuality', 'formulaCalcPenetrationLv',
   'formulaCalcAbsIncreaseDmg', 'getOperateName')
@@ -152,6 +168,8 @@ REPUTATION = tableOf('getRankName')
 Peerage = tableOf('makeConditionString')
 Sociality = tableOf('makeSpouseFavorString')
 ClientPlayer_PlayerExtData = tableOf('getPropertyStringInLua')
+Buffer = tableOf('getTitleTime')
+formula_price_sold_to_npc = answer
 )lua";
 
 std::string escaped(std::string_view text) {
@@ -232,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t world = data[23];
   zephrin::Item instance;
   std::memcpy(static_cast<void*>(&instance), data + 24, sizeof instance);
-  instance.bFreeze = false;  // a bool holds only 0 or 1
+  instance.bFreeze = (flags & 32) != 0;  // a bool holds only 0 or 1
 
   lua_State* L = made.L;
   setGlobalNumber(L, "ANSWER", answers % 6);
@@ -292,12 +310,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   record.sName = std::string(text);
   record.sDesc = std::string(text);
+  record.priceSoldToNpc = conditionValue;
   BoundedPrompt prompt;
   const bool built = cvdata::ItemDBClient::instance().createItemPromptBase(
       &record, &prompt, (flags & 1) != 0 ? &instance : nullptr, nullptr, quality, -1);
   // The item counts as identified unless the scripts answer false.
   const bool identified = answers % 6 != 2 || numbers[(answers >> 3) % 4] > 0;
   if (built != !(record._wSetID != 0 && identified)) std::abort();
+  if (lua_gettop(L) != top) std::abort();
+
+  cvdata::ItemDBClient& table = cvdata::ItemDBClient::instance();
+  answersOf.canBeSigned = [&](const zephrin::Item&) { return (world & 32) != 0; };
+  answersOf.playerMoney = [&] { return conditionValue; };
+  table.createItemPromptPersonal(&instance, &record, &prompt, quality);
+  if (lua_gettop(L) != top) std::abort();
+  if (table.createItemPrompt(&instance, &prompt, x, nullptr, y) != (instance.nID != 0))
+    std::abort();
+  if (cvdata::getItemSellValue(&instance, &record) < 0) std::abort();
+  if (!table.createTitlePrompt(3, &prompt)) std::abort();
   if (lua_gettop(L) != top) std::abort();
   answersOf = cvdata::ItemTextWorld{};
   return 0;
