@@ -50,7 +50,7 @@ std::string numberedKeyText(const char* pattern, uint32_t value) {
 template <class... Args>
 std::string itemManagerText(const char* function, Args... args) {
   std::string text;
-  CallDottedText((std::string("ItemManager.") + function).c_str(), kPersonal, text, args...);
+  CallDottedText(itemManagerName(function), kPersonal, text, args...);
   return text;
 }
 
@@ -303,33 +303,40 @@ void upgradeLines(Lines& lines, const zephrin::ItemInfoClient& record, ItemDBCli
 // Func.doExe's texts; false when the scripts lack it.
 bool scriptLines(Lines& lines, const zephrin::ItemInfoClient& record) {
   constexpr const char* kPrefix = "[ItemDBClient::createItemPromptBase]";
-  LuaManager* manager = LuaManager::getInstance();
   bool present = false;
-  orvix::script::ScriptCall("[ItemDBClient::createItemPromptBase]: Func.doExe()", [&](lua_State*) {
-    const luabind::object table = manager->getGlobals()["Func"];
-    if (luabind::type(table) != LUA_TTABLE) {
-      orvix::kernel::LogError("%s: Func is not table! \r\n", kPrefix);
-      return;
-    }
-    const luabind::object function = table["doExe"];
-    if (luabind::type(function) != LUA_TFUNCTION) {
-      orvix::kernel::LogError("%s: Func.doExe is not function! \r\n", kPrefix);
-      return;
-    }
-    present = true;
-    for (int i = 0; i < 8; ++i) {
-      if (record.functionId[i] != 100 && record.functionId[i] != 136) continue;
-      const luabind::object answer =
-          luabind::call_function<luabind::object>(function, 9, record.valueY[i], record.valueX[i]);
-      if (luabind::type(answer) != LUA_TSTRING) continue;
-      const std::string text = luabind::object_cast<std::string>(answer);
-      if (text.size() >= 256) {
-        orvix::kernel::LogError("%s: Func.doExe() return string length over range! \r\n", kPrefix);
-      } else if (!text.empty()) {
-        lines.line(text);
-      }
-    }
-  });
+  orvix::script::ScriptCall(
+      "[ItemDBClient::createItemPromptBase]: Func.doExe()", [&](lua_State* L) {
+        lua_getglobal(L, "Func");
+        if (!lua_istable(L, -1)) {
+          orvix::kernel::LogError("%s: Func is not table! \r\n", kPrefix);
+          return;
+        }
+        lua_getfield(L, -1, "doExe");
+        if (!lua_isfunction(L, -1)) {
+          orvix::kernel::LogError("%s: Func.doExe is not function! \r\n", kPrefix);
+          return;
+        }
+        present = true;
+        const int function = lua_gettop(L);
+        for (int i = 0; i < 8; ++i) {
+          if (record.functionId[i] != 100 && record.functionId[i] != 136) continue;
+          lua_settop(L, function);
+          lua_pushvalue(L, function);
+          PushArgument(L, 9);
+          PushArgument(L, record.valueY[i]);
+          PushArgument(L, record.valueX[i]);
+          if (lua_pcall(L, 3, 1, 0) != 0) throw luabind::error(L);
+          if (lua_type(L, -1) != LUA_TSTRING) continue;
+          size_t length = 0;
+          const char* text = lua_tolstring(L, -1, &length);
+          if (length >= 256) {
+            orvix::kernel::LogError("%s: Func.doExe() return string length over range! \r\n",
+                                    kPrefix);
+          } else if (length != 0) {
+            lines.line(std::string(text, length));
+          }
+        }
+      });
   return present;
 }
 

@@ -35,9 +35,18 @@ inline std::string moneyText(int32_t amount) {
   return out;
 }
 
+// "ItemManager." + function, in a buffer kept for the run (main thread
+// only; valid until the next call).
+inline const char* itemManagerName(const char* function) {
+  static std::string dotted;
+  dotted.assign("ItemManager.");
+  dotted += function;
+  return dotted.c_str();
+}
+
 inline int32_t itemManagerNumber(const char* function, const char* label = kPersonal) {
   int32_t value = 0;
-  CallDottedNumber((std::string("ItemManager.") + function).c_str(), label, value);
+  CallDottedNumber(itemManagerName(function), label, value);
   return value;
 }
 
