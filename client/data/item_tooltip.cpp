@@ -10,6 +10,7 @@
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "item_text_world.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/kernel/logger.h"
 #include "script_calls.h"
 #include "tooltip_lines.h"
@@ -385,6 +386,20 @@ bool setLines(Lines& lines, const zephrin::ItemInfoClient& record, const WornIte
   return true;
 }
 
+// "soulskill.getPromptSoulEquipSkill" adds its own lines to the toolkit's
+// prompt (nil for lines that have none).
+void soulSkillLines(IPromptLines& prompt, uint32_t itemId) {
+  orvix::script::ScriptCall(kPersonal, [&](lua_State* L) {
+    lua_getglobal(L, "soulskill");
+    if (!lua_istable(L, -1)) return;
+    lua_getfield(L, -1, "getPromptSoulEquipSkill");
+    if (!lua_isfunction(L, -1)) return;
+    PushArgument(L, prompt.toolkitPrompt());
+    PushArgument(L, itemId);
+    if (lua_pcall(L, 2, 0, 0) != 0) throw luabind::error(L);
+  });
+}
+
 void storedLines(Lines& lines, const zephrin::ItemInfoClient& record,
                  const zephrin::Item* instance) {
   if ((record.nType & kStoredExperience) != 0) {
@@ -538,6 +553,7 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
     lines.empty();
     lines.line(record->sDesc);
   }
+  soulSkillLines(*prompt, record->nID);
   storedLines(lines, *record, instance);
   const uint32_t remain = world::cooldownRemain(record->cooldownId);
   if (remain != 0)

@@ -63,10 +63,10 @@ inline void PushArgument(lua_State* L, const std::string& value) {
   lua_pushlstring(L, value.data(), value.size());
 }
 inline void PushArgument(lua_State* L, const luabind::object& value) { value.push(L); }
-// An object of a class the scripts know (nil for null).
+// An object of a class the scripts know, const or not (nil for null).
 template <class T>
 requires std::is_class_v<T>
-void PushArgument(lua_State* L, const T* value) {
+void PushArgument(lua_State* L, T* value) {
   if (value == nullptr)
     lua_pushnil(L);
   else

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <luabind/luabind.hpp>
+
 #include "client/data/item_db.h"
+#include "client/data/su_prompt_lines.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "tooltip_fixture.h"
 #include "zephrin/item.h"
 
@@ -287,6 +291,45 @@ TEST_F(ItemTooltipTest, BindingAndRestrictionTexts) {
     const std::string third = prompt.lines[2].first == kDefault ? prompt.lines[2].second : "";
     EXPECT_EQ(third, c.expected) << std::hex << c.type << " " << c.flags;
   }
+}
+
+// The body written into the toolkit's prompt: the same lines with the
+// colours as the prompt keeps them, and the soul skill lines the scripts
+// add themselves after the description. Lines without a toolkit prompt
+// hand the scripts nil.
+TEST_F(ItemTooltipTest, SoulSkillLinesGoIntoTheToolkitPrompt) {
+  items({sampleWeapon()});
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  static bool registered = false;
+  if (!registered)
+    luabind::module(L)[luabind::class_<orvix::engine::SuPrompt>("GUIPrompt")
+                           .def("add", &orvix::engine::SuPrompt::addString)];
+  registered = true;
+  run("soulskill = { getPromptSoulEquipSkill = function(p, id)\n"
+      "  if p then p:add('skill ' .. id) else withoutPrompt = id end end }");
+  std::vector<Line> expected = body(10);
+  lua_getglobal(L, "withoutPrompt");
+  EXPECT_EQ(lua_tonumber(L, -1), 10);
+  lua_pop(L, 1);
+  const auto description = std::find(expected.begin(), expected.end(), Line{colourOf(11), "sharp"});
+  ASSERT_NE(description, expected.end());
+  expected.insert(description + 1, Line{colourOf(11), "skill 10"});
+
+  orvix::engine::SuPrompt toolkit;
+  SuPromptLines lines(toolkit);
+  ASSERT_TRUE(table_.createItemPromptBase(table_.getItemInfo(10), &lines, nullptr, nullptr, 0, -1));
+  ASSERT_EQ(toolkit.lines.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const uint32_t rgba = expected[i].first;
+    EXPECT_EQ(toolkit.lines[i].colour, rgba >> 8 | rgba << 24) << i;
+    EXPECT_EQ(toolkit.lines[i].text,
+              std::u16string(expected[i].second.begin(), expected[i].second.end()))
+        << i;
+  }
+  // A format of its own goes through the checked formatter.
+  lines.AddLine("<%s %d>", "x");
+  EXPECT_EQ(toolkit.lines.back().text, u"<x %d>");
+  run("soulskill = nil");
 }
 
 }  // namespace

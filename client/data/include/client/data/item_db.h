@@ -23,6 +23,9 @@ struct Item;
 namespace luabind::adl {
 class object;
 }
+namespace orvix::engine {
+struct SuPrompt;
+}
 
 namespace cvdata {
 
@@ -39,6 +42,9 @@ class IPromptLines {
  public:
   virtual void AddLine(const char* format, const char* text) = 0;
   virtual void SetColor(uint32_t rgba) = 0;
+  // The toolkit's prompt behind these lines, which the scripts may fill
+  // themselves; null when there is none.
+  virtual orvix::engine::SuPrompt* toolkitPrompt() { return nullptr; }
 
  protected:
   ~IPromptLines() = default;
