@@ -82,24 +82,21 @@ void equipScoreLine(Lines& lines, const zephrin::Item* instance) {
   lines.line(score);
 }
 
+// Frozen, the time left as it stands; otherwise what remains on the
+// server clock. A positive time counts in real time, a negative one in
+// online time; keys 26/27 frozen, 28/29 running.
 void timeLines(Lines& lines, const zephrin::Item& instance, ItemDBClient& table) {
   const int32_t time = instance.nTime;
-  if (instance.bFreeze) {
-    if (time == 0) return;
-    lines.empties(2);
-    lines.colour(table.getItemInfoColor(time > 0 ? 26 : 27));
-    lines.line(
-        keyFormat(time > 0 ? "STRING_ITEM_FREEZE_TIME_DAILY" : "STRING_ITEM_FREEZE_TIME_ONLINE",
-                  {timeText(time)}));
-    return;
-  }
-  const uint32_t remain = instance.getTimeRemain();
-  if (remain == 0) return;
+  const bool frozen = instance.bFreeze;
+  const int64_t shown = frozen ? int64_t{time} : int64_t{instance.getTimeRemain()};
+  if (time == 0 || shown == 0) return;
+  const bool daily = time > 0;
+  static const char* const keys[2][2] = {
+      {"STRING_ITEM_REMAIN_TIME_ONLINE", "STRING_ITEM_REMAIN_TIME_DAILY"},
+      {"STRING_ITEM_FREEZE_TIME_ONLINE", "STRING_ITEM_FREEZE_TIME_DAILY"}};
   lines.empties(2);
-  lines.colour(table.getItemInfoColor(time > 0 ? 28 : 29));
-  lines.line(
-      keyFormat(time > 0 ? "STRING_ITEM_REMAIN_TIME_DAILY" : "STRING_ITEM_REMAIN_TIME_ONLINE",
-                {timeText(remain)}));
+  lines.colour(table.getItemInfoColor((frozen ? 27 : 29) - (daily ? 1 : 0)));
+  lines.line(keyFormat(keys[frozen][daily], {timeText(shown)}));
 }
 
 // The non-empty function texts of a title, in order.
