@@ -10,7 +10,8 @@
 // unknown item set of an identified item, and no line passes 1024 bytes.
 // The instance's own part and whole tooltip (with a stall price) and a
 // title prompt follow, under the same bounds; the whole tooltip is false
-// only for an empty instance, and the sell value is never negative.
+// only for an empty instance, and the sell value is never negative. Every
+// line the toolkit's prompt takes is valid UTF-16.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -24,6 +25,7 @@
 #include "client/data/item_db.h"
 #include "client/data/item_texts.h"
 #include "client/data/string_res.h"
+#include "client/data/su_prompt_lines.h"
 #include "data_folder_fuzz.h"
 #include "script/lua_manager.h"
 #include "zephrin/item.h"
@@ -191,12 +193,30 @@ uint32_t word(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
-// Every line of a tooltip within 1024 bytes.
+// Every line of a tooltip within 1024 bytes; written into the toolkit's
+// prompt as well, where a line it takes is valid UTF-16 of at most 511
+// units.
 struct BoundedPrompt : cvdata::IPromptLines {
   void AddLine(const char* format, const char* text) override {
     if (std::strcmp(format, "%s") != 0 || std::strlen(text) > 1024) std::abort();
+    toolkit.lines.clear();
+    lines.AddLine(format, text);
+    for (const orvix::engine::SuPrompt::Line& line : toolkit.lines) {
+      if (line.text.size() > 511) std::abort();
+      for (size_t i = 0; i < line.text.size(); ++i) {
+        const char16_t unit = line.text[i];
+        if (unit >= 0xDC00 && unit <= 0xDFFF) std::abort();  // a low half alone
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+          if (i + 1 >= line.text.size() || line.text[i + 1] < 0xDC00 || line.text[i + 1] > 0xDFFF)
+            std::abort();
+          ++i;
+        }
+      }
+    }
   }
-  void SetColor(uint32_t) override {}
+  void SetColor(uint32_t rgba) override { lines.SetColor(rgba); }
+  orvix::engine::SuPrompt toolkit;
+  cvdata::SuPromptLines lines{toolkit};
 };
 
 struct Setup {

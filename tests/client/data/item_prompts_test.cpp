@@ -329,6 +329,21 @@ TEST_F(ItemPromptsTest, PersonalPartPricesAndTimes) {
   EXPECT_EQ(prompt.lines[2].first, colourOf(25));
   EXPECT_EQ(prompt.lines[2].second, "sell 20[^g=coppercoin^d=14,14][^]");
 
+  // A stack's total beyond the money range shows the largest amount, not a
+  // wrapped or negative one.
+  TestItem dear = stack;
+  dear.id = 63;
+  dear.npcPrice = 0x7FFFFFFF;
+  items({dear});
+  ItemDBClient dearTable;
+  herbs.nID = 63;
+  prompt.lines.clear();
+  dearTable.createItemPromptPersonal(&herbs, dearTable.getItemInfo(63), &prompt, 2);
+  ASSERT_EQ(prompt.lines.size(), 3u);
+  EXPECT_EQ(prompt.lines[2].second,
+            "sell 2 for 214,748[^g=goldcoin^d=14,14][^]36[^g=silvercoin^d=14,14][^]47[^g="
+            "coppercoin^d=14,14][^]");
+
   struct TimeCase {
     int32_t time;
     bool frozen;
