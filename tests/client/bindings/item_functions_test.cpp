@@ -1,0 +1,165 @@
+// The item table's client functions on the manager's main state, over one
+// generated data folder (items, colours, strings and titles) and a script
+// fixture for the tooltip body's calls; tooltips go into a toolkit prompt
+// that the test holds.
+#include <gtest/gtest.h>
+#include <lua.h>
+
+#include <fstream>
+#include <luabind/luabind.hpp>
+#include <string>
+
+#include "binding_fixture.h"
+#include "client/bindings/item_functions.h"
+#include "client/data/data_writer.h"
+#include "client/data/item_db.h"
+#include "client/data/item_writer.h"
+#include "client/data/string_res.h"
+#include "orvix/engine/gui/gui_prompt.h"
+#include "support/data_config_mount.h"
+#include "support/temp_dir.h"
+#include "zephrin/item_info_script.h"
+#include "zephrin/item_script.h"
+
+namespace cvbind::test {
+namespace {
+
+using cvdata::test::dataXml;
+using cvdata::test::stringEntry;
+using cvdata::test::TestItem;
+using orvix::engine::SuPrompt;
+
+constexpr const char* kMoney100 = "1[^g=silvercoin^d=14,14][^]0[^g=coppercoin^d=14,14][^]";
+
+std::string itemTable() {
+  TestItem weapon;
+  weapon.id = 10;
+  weapon.name = "Blade";
+  weapon.type = 0x200;
+  weapon.icon = 3;
+  weapon.func[0] = 16;
+  weapon.x[0] = 255;
+  TestItem herb;
+  herb.id = 60;
+  herb.name = "Herb";
+  herb.type = 0x20000;
+  herb.flags = 0x4;
+  return cvdata::test::itemBin({weapon, herb});
+}
+
+class ItemFunctionsTest : public BindingTest {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new orvix::test::TempDir();
+    auto put = [](const char* name, const std::string& text) {
+      std::ofstream(folder_->path() / name, std::ios::binary) << text;
+    };
+    put("item.bin", itemTable());
+    put("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"id", "3"}, {"color", "11223344"}}}}));
+    put("stringres.xml",
+        dataXml({stringEntry("STRING_CONDITION_LEVEL", "lvl %d"), stringEntry("STRING_MINUTE", "m"),
+                 stringEntry("STRING_SECOND", "s"), stringEntry("STRING_ITEM_WEAPON", "Weapon")}));
+    put("title.xml", dataXml({{"title", {{"id", "7"}, {"str", "Knight"}, {"info", "brave"}}}}));
+    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+    static const bool registered = [] {
+      lua_State* L = LuaManager::getInstance()->getCurrentState();
+      const luabind::object globals = LuaManager::getInstance()->getGlobals();
+      auto missing = [&](const char* name) { return luabind::type(globals[name]) == LUA_TNIL; };
+      if (missing("ItemInfoBase")) zephrin::registerItemInfoScript(L);
+      if (missing("Item")) zephrin::registerItemScript(L);
+      if (missing("GUIPrompt")) luabind::module(L)[luabind::class_<SuPrompt>("GUIPrompt")];
+      luabind::module(L)[itemFunctions()];
+      return true;
+    }();
+    (void)registered;
+  }
+  static void TearDownTestSuite() {
+    delete mount_;
+    delete folder_;
+  }
+  void SetUp() override {
+    BindingTest::SetUp();
+    cvdata::StringRes::instance().clearStrings();
+    ASSERT_TRUE(run("Func = { doExe = function() return nil end }"));
+    luabind::globals(LuaManager::getInstance()->getCurrentState())["prompt"] = &prompt_;
+  }
+  void TearDown() override {
+    run("Func = nil; prompt = nil; __binding_value = nil");
+    BindingTest::TearDown();
+  }
+  SuPrompt prompt_;
+  static orvix::test::TempDir* folder_;
+  static orvix::test::DataConfigMount* mount_;
+};
+
+orvix::test::TempDir* ItemFunctionsTest::folder_ = nullptr;
+orvix::test::DataConfigMount* ItemFunctionsTest::mount_ = nullptr;
+
+TEST_F(ItemFunctionsTest, RecordsAndTheirKinds) {
+  struct Case {
+    const char* expression;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"isEquipItem(10)", true},
+      {"isEquipItem(60)", false},
+      {"isEquipItem(99)", false},
+      {"isStackable(60)", true},
+      {"isStackable(10)", false},
+      {"isHaveFunc(getItemInfo(10), 16)", true},
+      {"isHaveFunc(getItemInfo(10), 17)", false},
+      {"isHaveFunc(nil, 16)", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(value<bool>(c.expression), c.expected) << c.expression;
+  EXPECT_EQ(typeOf("getItemInfo(99)"), "userdata");  // the default record, never nil
+  EXPECT_EQ(value<int>("getItemIconIDByItemID(10)"), 3);
+  EXPECT_EQ(value<double>("getRareColor(2)"), 0x11223344u);
+  EXPECT_EQ(value<double>("getRareColor(40)"), 0xC0C0C0FFu);
+  EXPECT_EQ(value<std::string>("createItemName(nil)"), "");
+  EXPECT_TRUE(run("local item = Item(); item._nID = 60; herbName = createItemName(item)"));
+  EXPECT_EQ(value<std::string>("herbName"), "Herb");
+  run("herbName = nil");
+}
+
+// Each text comes from the function's own buffer; a kept result is the
+// script's copy.
+TEST_F(ItemFunctionsTest, TextsAreCopiedIntoTheScript) {
+  EXPECT_TRUE(run("first = makeGoldString(100); second = makeGoldString(5)"));
+  EXPECT_EQ(value<std::string>("first"), kMoney100);
+  EXPECT_EQ(value<std::string>("second"), "5[^g=coppercoin^d=14,14][^]");
+  // Tokens show their own icons.
+  EXPECT_NE(value<std::string>("makeTokenString(100)"), kMoney100);
+  EXPECT_EQ(value<std::string>("Time2String(65)"), "1m5s");
+  EXPECT_EQ(value<std::string>("getConditionString(1, 30)"), "lvl 30");
+  EXPECT_EQ(value<std::string>("getConditionString(0, 0)"), "");
+  run("first = nil; second = nil");
+}
+
+TEST_F(ItemFunctionsTest, TooltipsGoIntoTheScriptsPrompt) {
+  EXPECT_TRUE(value<bool>("createItemPromptBase(10, prompt)"));
+  ASSERT_GE(prompt_.lines.size(), 3u);
+  EXPECT_EQ(prompt_.lines[1].text, u"[^f=charname^a=2]Blade[^]");
+  EXPECT_EQ(prompt_.lines[1].colour, 0xC0C0C0FFu >> 8 | 0xC0C0C0FFu << 24);  // rarity 0: key 1
+  prompt_.lines.clear();
+  EXPECT_FALSE(value<bool>("createItemPromptBase(99, prompt)"));
+  EXPECT_TRUE(prompt_.lines.empty());
+
+  EXPECT_TRUE(run("local item = Item(); item._nID = 60; createItemPrompt(item, prompt)"));
+  ASSERT_FALSE(prompt_.lines.empty());
+  EXPECT_EQ(prompt_.lines[1].text, u"[^f=charname^a=2]Herb[^]");
+  const size_t herb = prompt_.lines.size();
+  EXPECT_TRUE(run("createItemPromptWithProduct(60, prompt); createItemPromptCommon(60, prompt)"));
+  EXPECT_EQ(prompt_.lines.size(), 3 * herb);
+}
+
+TEST_F(ItemFunctionsTest, TitleNamesAndTables) {
+  EXPECT_EQ(value<std::string>("getTitleStr(7)"), "Knight");
+  EXPECT_EQ(value<std::string>("getTitleStrByID(7)"), "Knight");
+  EXPECT_EQ(typeOf("getTitleStr(9)"), "nil");
+  EXPECT_EQ(value<std::string>("getTitleGUIInfo(7).info"), "brave");
+  EXPECT_EQ(value<std::string>("getTitleGUIInfo(7).property"), "");
+  EXPECT_EQ(typeOf("getTitleGUIInfo(9).property"), "nil");
+}
+
+}  // namespace
+}  // namespace cvbind::test
