@@ -3,10 +3,12 @@
 
 #include <lua.h>
 
+#include <cstdint>
 #include <luabind/luabind.hpp>
 #include <string>
 
 #include "client/bindings/client_function_groups.h"
+#include "client/bindings/script_sender.h"
 #include "client/data/item_db.h"
 #include "client/data/string_res.h"
 #include "client/data/su_prompt_lines.h"
@@ -126,7 +128,53 @@ luabind::object getTitleGUIInfo(lua_State* L, int32_t id) {
   return table;
 }
 
+// The limits hold the rate; a value outside them changes nothing.
+void setRateOfSendingItem(int32_t rate) {
+  if (rate >= 2 && rate <= 100) mailRates().item = rate;
+}
+void setRateOfSendingPet(int32_t rate) {
+  if (rate >= 2 && rate <= 9999) mailRates().pet = rate;
+}
+
+bool homeItemIdAccepted(int32_t id) { return id >= 1 && id != INT32_MAX; }
+int32_t getHomeDormPayItemId() { return homeItemIds().dormPay; }
+int32_t getHomeApartmentItemId() { return homeItemIds().apartment; }
+void setHomeDormPayItemId(int32_t id) {
+  if (homeItemIdAccepted(id)) homeItemIds().dormPay = id;
+}
+void setHomeApartmentItemId(int32_t id) {
+  if (homeItemIdAccepted(id)) homeItemIds().apartment = id;
+}
+bool checkShowHomeDebt() { return false; }
+
+void requestItemInfo(int32_t a, int32_t b, int32_t c) {
+  sendInfoRequest(kItemInfoRequest, a, b, c);
+}
+void requestPetInfo(int32_t a, int32_t b, int32_t c) { sendInfoRequest(kPetInfoRequest, a, b, c); }
+
 }  // namespace
+
+MailRates& mailRates() {
+  static MailRates rates;
+  return rates;
+}
+
+HomeItemIds& homeItemIds() {
+  static HomeItemIds ids;
+  return ids;
+}
+
+bool sendInfoRequest(uint16_t id, int32_t a, int32_t b, int32_t c) {
+  uint8_t bytes[11];
+  auto put = [&](size_t at, uint32_t value, size_t width) {
+    for (size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  };
+  put(0, id, 2);
+  put(2, static_cast<uint32_t>(a), 4);
+  put(6, static_cast<uint32_t>(b) & 0xFF, 1);
+  put(7, static_cast<uint32_t>(c), 4);
+  return sendClientMessage(bytes, sizeof bytes);
+}
 
 luabind::scope itemFunctions() {
   using luabind::def;
@@ -143,7 +191,15 @@ luabind::scope itemFunctions() {
          def("createItemPromptWithProduct", &createItemPromptWithProduct),
          def("createItemPromptCommon", &createItemPromptCommon),
          def("getTitleStrByID", &getTitleStr), def("getTitleStr", &getTitleStr),
-         def("getTitleGUIInfo", &getTitleGUIInfo);
+         def("getTitleGUIInfo", &getTitleGUIInfo),
+         def("SetRateOfSendingItem", &setRateOfSendingItem),
+         def("SetRateOfSendingPet", &setRateOfSendingPet),
+         def("getHomeDormPayItemId", &getHomeDormPayItemId),
+         def("getHomeApartmentItemId", &getHomeApartmentItemId),
+         def("setHomeDormPayItemId", &setHomeDormPayItemId),
+         def("setHomeApartmentItemId", &setHomeApartmentItemId),
+         def("checkShowHomeDebt", &checkShowHomeDebt), def("requestItemInfo", &requestItemInfo),
+         def("requestPetInfo", &requestPetInfo);
 }
 
 bool installItemFunctions() {

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <luabind/luabind.hpp>
 #include <string>
+#include <vector>
 
 #include "binding_fixture.h"
 #include "client/bindings/item_functions.h"
+#include "client/bindings/script_sender.h"
 #include "client/data/data_writer.h"
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
@@ -159,6 +161,59 @@ TEST_F(ItemFunctionsTest, TitleNamesAndTables) {
   EXPECT_EQ(value<std::string>("getTitleGUIInfo(7).info"), "brave");
   EXPECT_EQ(value<std::string>("getTitleGUIInfo(7).property"), "");
   EXPECT_EQ(typeOf("getTitleGUIInfo(9).property"), "nil");
+}
+
+TEST_F(ItemFunctionsTest, MailRatesKeepTheirLimits) {
+  struct Case {
+    const char* call;
+    int32_t item;
+    int32_t pet;
+  };
+  const Case cases[] = {
+      {"SetRateOfSendingItem(1)", 10, 100},     {"SetRateOfSendingItem(101)", 10, 100},
+      {"SetRateOfSendingItem(2)", 2, 100},      {"SetRateOfSendingItem(100)", 100, 100},
+      {"SetRateOfSendingPet(1)", 100, 100},     {"SetRateOfSendingPet(10000)", 100, 100},
+      {"SetRateOfSendingPet(9999)", 100, 9999}, {"SetRateOfSendingPet(2)", 100, 2},
+  };
+  mailRates() = MailRates{};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(run(c.call));
+    EXPECT_EQ(mailRates().item, c.item) << c.call;
+    EXPECT_EQ(mailRates().pet, c.pet) << c.call;
+  }
+  mailRates() = MailRates{};
+}
+
+TEST_F(ItemFunctionsTest, HomeItemIdsRefuseZeroAndTheLargestNumber) {
+  homeItemIds() = HomeItemIds{};
+  EXPECT_TRUE(
+      run("setHomeDormPayItemId(0); setHomeDormPayItemId(2147483647); "
+          "setHomeApartmentItemId(-5)"));
+  EXPECT_EQ(value<int>("getHomeDormPayItemId()"), 16281);
+  EXPECT_EQ(value<int>("getHomeApartmentItemId()"), 16282);
+  EXPECT_TRUE(run("setHomeDormPayItemId(1); setHomeApartmentItemId(2147483646)"));
+  EXPECT_EQ(value<int>("getHomeDormPayItemId()"), 1);
+  EXPECT_EQ(value<int>("getHomeApartmentItemId()"), 2147483646);
+  EXPECT_FALSE(value<bool>("checkShowHomeDebt()"));
+  homeItemIds() = HomeItemIds{};
+}
+
+TEST_F(ItemFunctionsTest, InformationRequestsAreElevenBytes) {
+  std::vector<std::vector<uint8_t>> sent;
+  setMessageSink([&](const uint8_t* frame, uint32_t length, bool wrap) {
+    EXPECT_TRUE(wrap);
+    sent.emplace_back(frame, frame + length);
+    return true;
+  });
+  EXPECT_TRUE(run("requestItemInfo(0x01020304, 0x1FF, -1); requestPetInfo(7, 2, 0x0A0B0C0D)"));
+  setMessageSink(nullptr);
+  const std::vector<std::vector<uint8_t>> expected = {
+      {0x72, 0x04, 0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {0xC4, 0x00, 0x07, 0x00, 0x00, 0x00, 0x02, 0x0D, 0x0C, 0x0B, 0x0A},
+  };
+  EXPECT_EQ(sent, expected);
+  // Without a connection the request is dropped.
+  EXPECT_FALSE(sendInfoRequest(kItemInfoRequest, 1, 2, 3));
 }
 
 }  // namespace
