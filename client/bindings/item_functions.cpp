@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <luabind/luabind.hpp>
+#include <set>
 #include <string>
 
 #include "client/bindings/client_function_groups.h"
 #include "client/bindings/script_sender.h"
 #include "client/data/item_db.h"
+#include "client/data/item_texts.h"
 #include "client/data/string_res.h"
 #include "client/data/su_prompt_lines.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "zephrin/item.h"
 
@@ -24,6 +27,10 @@ using cvdata::StringRes;
 using orvix::engine::SuPrompt;
 
 constexpr uint32_t kStackableKinds = 0x000E1000;
+constexpr uint32_t kUseCountKind = 0x08000000;
+
+using orvix::kernel::LogError;
+using orvix::kernel::LogInfo;
 
 ItemDBClient& items() { return ItemDBClient::instance(); }
 StringRes& strings() { return StringRes::instance(); }
@@ -128,6 +135,91 @@ luabind::object getTitleGUIInfo(lua_State* L, int32_t id) {
   return table;
 }
 
+// The point's answer, or the neutral one with one Info line per name and
+// run.
+template <class Result, class Answer, class... Args>
+Result ask(const Answer& answer, const char* name, Result neutral, Args... args) {
+  if (answer) return answer(args...);
+  static std::set<std::string> told;
+  if (told.insert(name).second)
+    LogInfo("[ItemScriptPoints]no feature yet: %s answers its neutral result\r\n", name);
+  return neutral;
+}
+
+template <class Answer, class... Args>
+void tell(const Answer& answer, const char* name, Args... args) {
+  if (answer) {
+    answer(args...);
+    return;
+  }
+  ask(std::function<int()>(), name, 0);
+}
+
+ItemScriptPoints& points() { return itemScriptPoints(); }
+
+int32_t getItemCount(uint32_t id) { return ask(points().getItemCount, "getItemCount", 0, id); }
+int32_t getConditionItemCount(uint32_t id, int32_t kind, int32_t value) {
+  return ask(points().getConditionItemCount, "getConditionItemCount", 0, id, kind, value);
+}
+int32_t invRoomCount() { return ask(points().getInvRoomCount, "getInvRoomCount", 0); }
+// Nil for a slot of 150 or above, or at or past the room.
+zephrin::Item* getInvItem(uint8_t slot) {
+  if (slot >= 150 || slot >= invRoomCount()) return nullptr;
+  return ask(points().getInvItem, "getInvItem", static_cast<zephrin::Item*>(nullptr), slot);
+}
+bool isInvItemLocked(uint8_t slot) {
+  return ask(points().isInvItemLocked, "isInvItemLocked", false, slot);
+}
+void setInvItemIsLock(uint8_t slot, bool locked) {
+  tell(points().setInvItemIsLock, "setInvItemIsLock", slot, locked);
+}
+void doDropItem(uint8_t slot) { tell(points().dropItem, "dropItem", slot); }
+
+// The remaining uses of an item id over the inventory's slots, locked
+// slots only when asked.
+int32_t getItemUseCount(uint32_t id, bool includeLocked) {
+  if (id == 0) {
+    LogError("[luaGetItemUseCount]: nItemID == 0! \r\n");
+    return 0;
+  }
+  const uint32_t type = items().getItemInfo(id)->nType;
+  if ((type & kUseCountKind) == 0) {
+    LogError("[luaGetItemUseCount]: type(%d) is not ITEM_USE_NUMBER! \r\n", type);
+    return 0;
+  }
+  int64_t uses = 0;
+  const int32_t room = invRoomCount();
+  for (int32_t slot = 0; slot < room && slot < 150; ++slot) {
+    const zephrin::Item* item = getInvItem(static_cast<uint8_t>(slot));
+    if (item == nullptr || item->nID != id) continue;
+    if (!includeLocked && isInvItemLocked(static_cast<uint8_t>(slot))) continue;
+    uses += item->numberOfUses();
+  }
+  return uses > INT32_MAX ? INT32_MAX : static_cast<int32_t>(uses);
+}
+
+bool findEquip(uint32_t id, int32_t a, int32_t b) {
+  return ask(points().findEquipRareLevel, "findEquipRareLevel", false, id, a, b);
+}
+bool testUserCondition(uint8_t kind, uint32_t value, bool /*flag*/) {
+  return ask(cvdata::GetItemTextWorld().testCondition, "testCondition", false, kind, value,
+             static_cast<const zephrin::ItemInfoClient*>(nullptr));
+}
+// Ids outside 0..255 are not titles.
+void setTitleInLua(int32_t id) {
+  if (id < 0 || id > 255) return;
+  tell(points().selectTitle, "selectTitle", id);
+}
+void updataEquipData() { tell(points().refreshUserHPMP, "refreshUserHPMP", 1); }
+void showItemInfo(zephrin::Item* item) { tell(points().showItemInfo, "showItemInfo", item); }
+void setManufactureShow(int32_t profession, int32_t subType) {
+  tell(points().setManufactureProfession, "setManufactureProfession", profession, subType);
+}
+void setManufactureStop() { tell(points().bringManufactureToFront, "bringManufactureToFront"); }
+bool isPlayerHome(int32_t id, int32_t /*unused*/) {
+  return id == ask(points().homeId, "homeId", 0);
+}
+
 // The limits hold the rate; a value outside them changes nothing.
 void setRateOfSendingItem(int32_t rate) {
   if (rate >= 2 && rate <= 100) mailRates().item = rate;
@@ -176,9 +268,23 @@ bool sendInfoRequest(uint16_t id, int32_t a, int32_t b, int32_t c) {
   return sendClientMessage(bytes, sizeof bytes);
 }
 
+ItemScriptPoints& itemScriptPoints() {
+  static ItemScriptPoints answers;
+  return answers;
+}
+
 luabind::scope itemFunctions() {
   using luabind::def;
-  return def("getItemInfo", &getItemInfo), def("getItemInfoByGemId", &getItemInfoByGemId),
+  return def("GetItemCount", &getItemCount), def("GetConditionItemCount", &getConditionItemCount),
+         // One argument: the plain count.
+         def("GetConditionItemCount", &getItemCount), def("GetItemUseCount", &getItemUseCount),
+         def("getInvItem", &getInvItem), def("setInvItemIsLock", &setInvItemIsLock),
+         def("doDropItem", &doDropItem), def("FindEquip", &findEquip),
+         def("testUserCondition", &testUserCondition), def("setTitleInLua", &setTitleInLua),
+         def("updataEquipData", &updataEquipData), def("showItemInfo", &showItemInfo),
+         def("SetManufactureShow", &setManufactureShow),
+         def("SetManufactureStop", &setManufactureStop), def("isPlayerHome", &isPlayerHome),
+         def("getItemInfo", &getItemInfo), def("getItemInfoByGemId", &getItemInfoByGemId),
          def("isEquipItem", &isEquipItem), def("isStackable", &isStackable),
          def("isHaveFunc", &isHaveFunc), def("getItemIconIDByItemID", &getItemIconIDByItemID),
          def("getRareColor", &getRareColor), def("createItemName", &createItemName),

@@ -20,6 +20,7 @@
 #include "orvix/engine/gui/gui_prompt.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
+#include "zephrin/item.h"
 #include "zephrin/item_info_script.h"
 #include "zephrin/item_script.h"
 
@@ -46,7 +47,11 @@ std::string itemTable() {
   herb.name = "Herb";
   herb.type = 0x20000;
   herb.flags = 0x4;
-  return cvdata::test::itemBin({weapon, herb});
+  TestItem charm;
+  charm.id = 70;
+  charm.name = "Charm";
+  charm.type = 0x8000000;
+  return cvdata::test::itemBin({weapon, herb, charm});
 }
 
 class ItemFunctionsTest : public BindingTest {
@@ -214,6 +219,77 @@ TEST_F(ItemFunctionsTest, InformationRequestsAreElevenBytes) {
   EXPECT_EQ(sent, expected);
   // Without a connection the request is dropped.
   EXPECT_FALSE(sendInfoRequest(kItemInfoRequest, 1, 2, 3));
+}
+
+// The inventory seen by the functions: six slots, a locked charm of 5 uses
+// in slot 0, a charm of 7 uses in slot 3 and a herb in slot 4.
+class InventoryFunctionsTest : public ItemFunctionsTest {
+ protected:
+  void SetUp() override {
+    ItemFunctionsTest::SetUp();
+    slots_[0].nID = 70;
+    slots_[0].setNumberOfUses(5);
+    slots_[3].nID = 70;
+    slots_[3].setNumberOfUses(7);
+    slots_[4].nID = 60;
+    ItemScriptPoints& points = itemScriptPoints();
+    points.getInvRoomCount = [] { return 6; };
+    points.getInvItem = [this](uint8_t slot) { return &slots_[slot]; };
+    points.isInvItemLocked = [](uint8_t slot) { return slot == 0; };
+    points.getItemCount = [](uint32_t id) { return static_cast<int32_t>(id) * 2; };
+    points.getConditionItemCount = [](uint32_t id, int32_t kind, int32_t value) {
+      return static_cast<int32_t>(id) + kind * 100 + value * 1000;
+    };
+    points.selectTitle = [this](int32_t id) { calls_.push_back("title " + std::to_string(id)); };
+    points.refreshUserHPMP = [this](int32_t a) { calls_.push_back("hpmp " + std::to_string(a)); };
+    points.homeId = [] { return 5; };
+  }
+  void TearDown() override {
+    itemScriptPoints() = ItemScriptPoints{};
+    ItemFunctionsTest::TearDown();
+  }
+  zephrin::Item slots_[6];
+  std::vector<std::string> calls_;
+};
+
+TEST_F(InventoryFunctionsTest, UseCountsOverTheSlots) {
+  struct Case {
+    const char* call;
+    int expected;
+    const char* error;  // the Error line, or null
+  };
+  const Case cases[] = {
+      {"GetItemUseCount(70, false)", 7, nullptr},
+      {"GetItemUseCount(70, true)", 12, nullptr},
+      {"GetItemUseCount(0, true)", 0, "[luaGetItemUseCount]: nItemID == 0! \r\n"},
+      {"GetItemUseCount(60, true)", 0,
+       "[luaGetItemUseCount]: type(131072) is not ITEM_USE_NUMBER! \r\n"},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    EXPECT_EQ(value<int>(c.call), c.expected) << c.call;
+    if (c.error != nullptr) EXPECT_EQ(count(c.error), 1u) << c.call;
+  }
+  EXPECT_EQ(typeOf("getInvItem(6)"), "nil");
+  EXPECT_EQ(typeOf("getInvItem(150)"), "nil");
+  EXPECT_EQ(value<int>("getInvItem(3)._nID"), 70);
+  EXPECT_EQ(value<int>("GetItemCount(4)"), 8);
+  EXPECT_EQ(value<int>("GetConditionItemCount(4)"), 8);  // one argument: the plain count
+  EXPECT_EQ(value<int>("GetConditionItemCount(4, 1, 2)"), 2104);
+}
+
+TEST_F(InventoryFunctionsTest, TitlesEquipmentAndHome) {
+  EXPECT_TRUE(run("setTitleInLua(256); setTitleInLua(-1); setTitleInLua(255); updataEquipData()"));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"title 255", "hpmp 1"}));
+  EXPECT_TRUE(value<bool>("isPlayerHome(5, 9)"));
+  EXPECT_FALSE(value<bool>("isPlayerHome(6, 5)"));
+  // Without the feature: the neutral answer and one Info line per name.
+  itemScriptPoints() = ItemScriptPoints{};
+  log_.clear();
+  EXPECT_EQ(value<int>("GetItemCount(4) + GetItemCount(5)"), 0);
+  EXPECT_FALSE(value<bool>("FindEquip(10, 1, 2)"));
+  EXPECT_LE(count("[ItemScriptPoints]no feature yet: getItemCount answers its neutral result\r\n"),
+            1u);
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 // item ids and the item and pet information requests. The text functions
 // answer from one buffer each, copied into the script at return.
 #include <cstdint>
+#include <functional>
 #include <luabind/scope.hpp>
+
+namespace zephrin {
+struct Item;
+}
 
 namespace cvbind {
 
@@ -30,6 +35,37 @@ HomeItemIds& homeItemIds();
 inline constexpr uint16_t kItemInfoRequest = 1138;
 inline constexpr uint16_t kPetInfoRequest = 196;
 bool sendInfoRequest(uint16_t id, int32_t a, int32_t b, int32_t c);
+
+// What the inventory, equipment, item information, manufacture and home
+// features answer the item functions. Until a feature fills its answer the
+// answer is neutral (0, false, null, nothing done), with one Info line per
+// answer and run.
+struct ItemScriptPoints {
+  // The inventory: counts of an item id (stacks summed), with a condition
+  // on the items' extra data (kind 1 rarity, kind 0 quality, other kinds
+  // all), the room, the slots' records and locks, and the drop operation.
+  std::function<int32_t(uint32_t id)> getItemCount;
+  std::function<int32_t(uint32_t id, int32_t kind, int32_t value)> getConditionItemCount;
+  std::function<int32_t()> getInvRoomCount;
+  std::function<zephrin::Item*(uint8_t slot)> getInvItem;
+  std::function<bool(uint8_t slot)> isInvItemLocked;
+  std::function<void(uint8_t slot, bool locked)> setInvItemIsLock;
+  std::function<void(uint8_t slot)> dropItem;
+  // The equipment dialog: a worn item of that id and rarity test, the
+  // title selection, and the refresh of the player's HP and MP.
+  std::function<bool(uint32_t id, int32_t a, int32_t b)> findEquipRareLevel;
+  std::function<void(int32_t titleId)> selectTitle;
+  std::function<void(int32_t argument)> refreshUserHPMP;
+  // The item information dialog shows the item.
+  std::function<void(zephrin::Item* item)> showItemInfo;
+  // The manufacture dialog: switch to a profession, and bring it to the
+  // front while it is shown.
+  std::function<void(int32_t profession, int32_t subType)> setManufactureProfession;
+  std::function<void()> bringManufactureToFront;
+  // The home state's home id.
+  std::function<int32_t()> homeId;
+};
+ItemScriptPoints& itemScriptPoints();
 
 luabind::scope itemFunctions();
 
