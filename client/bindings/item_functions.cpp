@@ -7,6 +7,7 @@
 #include <luabind/luabind.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "client/bindings/client_function_groups.h"
 #include "client/bindings/script_sender.h"
@@ -16,6 +17,7 @@
 #include "client/data/su_prompt_lines.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/kernel/logger.h"
+#include "platform/web_address.h"
 #include "script/lua_manager.h"
 #include "zephrin/item.h"
 
@@ -220,6 +222,19 @@ bool isPlayerHome(int32_t id, int32_t /*unused*/) {
   return id == ask(points().homeId, "homeId", 0);
 }
 
+// The recharge page of the string table's "MALL_RECHARGE_URL", opened by
+// the desktop only when it is a web address.
+void requestMallRecharge() {
+  cvdata::StringResEntry* entry = strings().findEntry("MALL_RECHARGE_URL");
+  if (entry == nullptr) return;
+  if (!platform::IsOpenableWebAddress(entry->text)) {
+    LogError("[requestMallRecharge] the recharge address is not a web address: not opened\r\n");
+    return;
+  }
+  ask(points().startProcess, "startProcess", false,
+      std::vector<std::string>{"xdg-open", entry->text});
+}
+
 // The limits hold the rate; a value outside them changes nothing.
 void setRateOfSendingItem(int32_t rate) {
   if (rate >= 2 && rate <= 100) mailRates().item = rate;
@@ -305,7 +320,7 @@ luabind::scope itemFunctions() {
          def("setHomeDormPayItemId", &setHomeDormPayItemId),
          def("setHomeApartmentItemId", &setHomeApartmentItemId),
          def("checkShowHomeDebt", &checkShowHomeDebt), def("requestItemInfo", &requestItemInfo),
-         def("requestPetInfo", &requestPetInfo);
+         def("requestPetInfo", &requestPetInfo), def("requestMallRecharge", &requestMallRecharge);
 }
 
 bool installItemFunctions() {

@@ -66,6 +66,9 @@ void installScriptRegistrations() {
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
   cvbind::installItemFunctions();
+  cvbind::itemScriptPoints().startProcess = [](const std::vector<std::string>& argv) {
+    return client::shell::SpawnAndReap(argv);
+  };
   client::characters::installCharacterTablePoints();
   // The sound table hears at the main camera and follows characters of
   // the game in its in-game stage.

@@ -54,6 +54,12 @@ std::string itemTable() {
   return cvdata::test::itemBin({weapon, herb, charm});
 }
 
+std::string baseStrings() {
+  return dataXml({stringEntry("STRING_CONDITION_LEVEL", "lvl %d"),
+                  stringEntry("STRING_MINUTE", "m"), stringEntry("STRING_SECOND", "s"),
+                  stringEntry("STRING_ITEM_WEAPON", "Weapon")});
+}
+
 class ItemFunctionsTest : public BindingTest {
  protected:
   static void SetUpTestSuite() {
@@ -63,9 +69,7 @@ class ItemFunctionsTest : public BindingTest {
     };
     put("item.bin", itemTable());
     put("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"id", "3"}, {"color", "11223344"}}}}));
-    put("stringres.xml",
-        dataXml({stringEntry("STRING_CONDITION_LEVEL", "lvl %d"), stringEntry("STRING_MINUTE", "m"),
-                 stringEntry("STRING_SECOND", "s"), stringEntry("STRING_ITEM_WEAPON", "Weapon")}));
+    put("stringres.xml", baseStrings());
     put("title.xml", dataXml({{"title", {{"id", "7"}, {"str", "Knight"}, {"info", "brave"}}}}));
     mount_ = new orvix::test::DataConfigMount(folder_->path().string());
     static const bool registered = [] {
@@ -290,6 +294,51 @@ TEST_F(InventoryFunctionsTest, TitlesEquipmentAndHome) {
   EXPECT_FALSE(value<bool>("FindEquip(10, 1, 2)"));
   EXPECT_LE(count("[ItemScriptPoints]no feature yet: getItemCount answers its neutral result\r\n"),
             1u);
+}
+
+// The recharge page opens only as a web address, as the argument list
+// {"xdg-open", address}; anything else writes an Error line and opens
+// nothing, and a missing key does nothing.
+TEST_F(ItemFunctionsTest, RechargePageOpensOnlyWebAddresses) {
+  struct Case {
+    const char* address;  // null: no such key
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://pay.example/recharge?a=1", true},
+      {"http://pay.example/", true},
+      {"file:///etc/passwd", false},
+      {"--help", false},
+      {"https://pay.example/ x", false},
+      {"javascript:alert(1)", false},
+      {nullptr, false},
+  };
+  std::vector<std::vector<std::string>> started;
+  itemScriptPoints().startProcess = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  };
+  for (const Case& c : cases) {
+    std::vector<cvdata::test::XmlElement> strings;
+    if (c.address != nullptr) strings.push_back(stringEntry("MALL_RECHARGE_URL", c.address));
+    std::ofstream(folder_->path() / "stringres.xml", std::ios::binary | std::ios::trunc)
+        << dataXml(strings);
+    cvdata::StringRes::instance().clearStrings();
+    started.clear();
+    log_.clear();
+    ASSERT_TRUE(run("requestMallRecharge()"));
+    const std::vector<std::vector<std::string>> expected =
+        c.opens ? std::vector<std::vector<std::string>>{{"xdg-open", c.address}}
+                : std::vector<std::vector<std::string>>{};
+    EXPECT_EQ(started, expected) << (c.address ? c.address : "(none)");
+    EXPECT_EQ(count("[requestMallRecharge] the recharge address is not a web address: not "
+                    "opened\r\n"),
+              c.opens || c.address == nullptr ? 0u : 1u)
+        << (c.address ? c.address : "(none)");
+  }
+  itemScriptPoints() = ItemScriptPoints{};
+  std::ofstream(folder_->path() / "stringres.xml", std::ios::binary | std::ios::trunc)
+      << baseStrings();
 }
 
 }  // namespace

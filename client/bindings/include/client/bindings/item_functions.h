@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <luabind/scope.hpp>
+#include <string>
+#include <vector>
 
 namespace zephrin {
 struct Item;
@@ -64,6 +66,9 @@ struct ItemScriptPoints {
   std::function<void()> bringManufactureToFront;
   // The home state's home id.
   std::function<int32_t()> homeId;
+  // Starts a program by its argument list, never through a shell, and
+  // reaps it; the recharge page is opened with {"xdg-open", address}.
+  std::function<bool(const std::vector<std::string>& argv)> startProcess;
 };
 ItemScriptPoints& itemScriptPoints();
 
