@@ -8,6 +8,10 @@
 // few buffers and plain texts it joins (1024 bytes). The same values make an
 // item record whose tooltip body is built: it ends with false only for an
 // unknown item set of an identified item, and no line passes 1024 bytes.
+// The instance's own part and whole tooltip (with a stall price) and a
+// title prompt follow, under the same bounds; the whole tooltip is false
+// only for an empty instance, and the sell value is never negative. Every
+// line the toolkit's prompt takes is valid UTF-16.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +25,7 @@
 #include "client/data/item_db.h"
 #include "client/data/item_texts.h"
 #include "client/data/string_res.h"
+#include "client/data/su_prompt_lines.h"
 #include "data_folder_fuzz.h"
 #include "script/lua_manager.h"
 #include "zephrin/item.h"
@@ -117,7 +122,20 @@ constexpr const char* kKeys[] = {"NAME_NULL",
                                  "STRING_NEED_REPUTATION",
                                  "STRING_NEED_REPUTATION_RANK",
                                  "STRING_CONDITION_TITLE",
-                                 "STRING_NEED_TARGET_TITLE"};
+                                 "STRING_NEED_TARGET_TITLE",
+                                 "STRING_ITEM_SIGN",
+                                 "STRING_ITEM_CREATOR",
+                                 "ITEM_UNIDENTIFY",
+                                 "ITEM_LEVEL",
+                                 "STRING_ITEM_SELLPRICE",
+                                 "STRING_ITEM_SELLPRICE_N",
+                                 "STRING_ITEM_FREEZE_TIME_DAILY",
+                                 "STRING_ITEM_FREEZE_TIME_ONLINE",
+                                 "STRING_ITEM_REMAIN_TIME_DAILY",
+                                 "STRING_ITEM_REMAIN_TIME_ONLINE",
+                                 "STRING_LUCK_PEOPLE",
+                                 "STRING_STALLITEM_PRICE",
+                                 "STRING_STALLITEM_PRICE_STACK"};
 
 // Every script function the texts call answers what ANSWER says: 0 a
 // number, 1 a text, 2 a boolean, 3 nil, 4 a table, 5 an error.
@@ -140,7 +158,7 @@ ItemManager = tableOf('isAffectAtkPro', 'formulaWeaponRarePro', 'formulaCalcEqui
   'getHeadFootStr', 'getItemExtraEnchantPrompt', 'getItemSex', 'getGearSkill',
   'getItemQualityLimit', 'getQualityStr', 'getItemExtraFmtExp', 'getItemExtraMaxFmtExp',
   'calcSoulBaseAtkPrompt', 'calcSoulExtAtkPrompt', 'getEquipFlowByLua', 'getFinalName',
-  'getItemRareLevelName')
+  'getItemRareLevelName', 'getEquipScoreStr', 'getItemLuckPeople', 'MakeItemExtraNeedByID')
 ItemStrengthen = tableOf('formulaCalcWeaponExtPro', 'formulaCalcEquipExtPro',
   'formula_calcDefenceByQuality', 'formula_calcDamageReduceByQuality', 'formulaCalcPenetrationLv',
   'formulaCalcAbsIncreaseDmg', 'getOperateName')
@@ -152,6 +170,8 @@ REPUTATION = tableOf('getRankName')
 Peerage = tableOf('makeConditionString')
 Sociality = tableOf('makeSpouseFavorString')
 ClientPlayer_PlayerExtData = tableOf('getPropertyStringInLua')
+Buffer = tableOf('getTitleTime')
+formula_price_sold_to_npc = answer
 )lua";
 
 std::string escaped(std::string_view text) {
@@ -173,12 +193,30 @@ uint32_t word(const uint8_t* at) {
   return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
-// Every line of a tooltip within 1024 bytes.
+// Every line of a tooltip within 1024 bytes; written into the toolkit's
+// prompt as well, where a line it takes is valid UTF-16 of at most 511
+// units.
 struct BoundedPrompt : cvdata::IPromptLines {
   void AddLine(const char* format, const char* text) override {
     if (std::strcmp(format, "%s") != 0 || std::strlen(text) > 1024) std::abort();
+    toolkit.lines.clear();
+    lines.AddLine(format, text);
+    for (const orvix::engine::SuPrompt::Line& line : toolkit.lines) {
+      if (line.text.size() > 511) std::abort();
+      for (size_t i = 0; i < line.text.size(); ++i) {
+        const char16_t unit = line.text[i];
+        if (unit >= 0xDC00 && unit <= 0xDFFF) std::abort();  // a low half alone
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+          if (i + 1 >= line.text.size() || line.text[i + 1] < 0xDC00 || line.text[i + 1] > 0xDFFF)
+            std::abort();
+          ++i;
+        }
+      }
+    }
   }
-  void SetColor(uint32_t) override {}
+  void SetColor(uint32_t rgba) override { lines.SetColor(rgba); }
+  orvix::engine::SuPrompt toolkit;
+  cvdata::SuPromptLines lines{toolkit};
 };
 
 struct Setup {
@@ -232,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t world = data[23];
   zephrin::Item instance;
   std::memcpy(static_cast<void*>(&instance), data + 24, sizeof instance);
-  instance.bFreeze = false;  // a bool holds only 0 or 1
+  instance.bFreeze = (flags & 32) != 0;  // a bool holds only 0 or 1
 
   lua_State* L = made.L;
   setGlobalNumber(L, "ANSWER", answers % 6);
@@ -292,12 +330,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   record.sName = std::string(text);
   record.sDesc = std::string(text);
+  record.priceSoldToNpc = conditionValue;
   BoundedPrompt prompt;
   const bool built = cvdata::ItemDBClient::instance().createItemPromptBase(
       &record, &prompt, (flags & 1) != 0 ? &instance : nullptr, nullptr, quality, -1);
   // The item counts as identified unless the scripts answer false.
   const bool identified = answers % 6 != 2 || numbers[(answers >> 3) % 4] > 0;
   if (built != !(record._wSetID != 0 && identified)) std::abort();
+  if (lua_gettop(L) != top) std::abort();
+
+  cvdata::ItemDBClient& table = cvdata::ItemDBClient::instance();
+  answersOf.canBeSigned = [&](const zephrin::Item&) { return (world & 32) != 0; };
+  answersOf.playerMoney = [&] { return conditionValue; };
+  table.createItemPromptPersonal(&instance, &record, &prompt, quality);
+  if (lua_gettop(L) != top) std::abort();
+  if (table.createItemPrompt(&instance, &prompt, x, nullptr, y) != (instance.nID != 0))
+    std::abort();
+  if (cvdata::getItemSellValue(&instance, &record) < 0) std::abort();
+  if (!table.createTitlePrompt(3, &prompt)) std::abort();
   if (lua_gettop(L) != top) std::abort();
   answersOf = cvdata::ItemTextWorld{};
   return 0;

@@ -117,6 +117,15 @@ void sendFragments(uint8_t* frame, const uint8_t* data, uint32_t length) {
 
 void setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
 
+bool sendClientMessage(const uint8_t* bytes, uint32_t length) {
+  const MessageSink& sink = messageSink();
+  if (sink) return sink(bytes, length, true);
+  static bool told = false;
+  if (!told) LogInfo("[sendClientMessage] no connection yet: the message is dropped\r\n");
+  told = true;
+  return false;
+}
+
 LuaMsgBuffer& scriptSendBuffer() {
   static LuaMsgBuffer buffer(kFragmentDataBytes);
   return buffer;

@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include <cmath>
+
 #include <luabind/luabind.hpp>
 
 #include "client/data/item_record.h"
@@ -12,6 +14,7 @@
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
+#include "script_calls.h"
 
 namespace cvdata {
 namespace {
@@ -276,28 +279,37 @@ const char* ItemDBClient::createItemName(const zephrin::ItemInfoClient* info) {
   if (info == nullptr) info = &default_;
   nameBuffer_ = info->sName;
   if ((info->nType & kEquipmentBits) == 0) return nameBuffer_.c_str();
-  orvix::script::ScriptCall("ItemDBClient::createItemName", [&](lua_State*) {
-    LuaManager* manager = LuaManager::getInstance();
-    const luabind::object items = manager->getGlobals()["ItemManager"];
-    if (luabind::type(items) != LUA_TTABLE) return;
-    const luabind::object finalName = items["getFinalName"];
-    if (luabind::type(finalName) == LUA_TFUNCTION) {
-      const luabind::object text = luabind::call_function<luabind::object>(
-          finalName, nameBuffer_, static_cast<const zephrin::ItemInfoBase*>(info));
-      if (luabind::type(text) == LUA_TSTRING) nameBuffer_ = luabind::object_cast<std::string>(text);
+  // One scope on the stack: a script error ends the name where it came.
+  orvix::script::ScriptCall("ItemDBClient::createItemName", [&](lua_State* L) {
+    lua_getglobal(L, "ItemManager");
+    if (!lua_istable(L, -1)) return;
+    const int items = lua_gettop(L);
+    // Calls ItemManager[name] with the arguments when it is a function;
+    // false when it is not.
+    auto call = [&](const char* name, auto... args) {
+      lua_settop(L, items);
+      lua_getfield(L, items, name);
+      if (!lua_isfunction(L, -1)) return false;
+      (PushArgument(L, args), ...);
+      if (lua_pcall(L, static_cast<int>(sizeof...(args)), 1, 0) != 0) throw luabind::error(L);
+      return true;
+    };
+    if (call("getFinalName", nameBuffer_, static_cast<const zephrin::ItemInfoBase*>(info)) &&
+        lua_type(L, -1) == LUA_TSTRING) {
+      size_t length = 0;
+      const char* text = lua_tolstring(L, -1, &length);
+      nameBuffer_.assign(text, length);
     }
     uint8_t rarity = 0;
-    const luabind::object rareLevel = items["getItemRareLevel"];
-    if (luabind::type(rareLevel) == LUA_TFUNCTION) {
-      const luabind::object level = luabind::call_function<luabind::object>(rareLevel);
-      if (luabind::type(level) == LUA_TNUMBER)
-        rarity = static_cast<uint8_t>(static_cast<int64_t>(luabind::object_cast<double>(level)));
+    if (call("getItemRareLevel") && lua_type(L, -1) == LUA_TNUMBER) {
+      const double level = lua_tonumber(L, -1);
+      if (std::isfinite(level) && std::fabs(level) < 9.2e18)
+        rarity = static_cast<uint8_t>(static_cast<int64_t>(level));
     }
-    const luabind::object rareName = items["getItemRareLevelName"];
-    if (luabind::type(rareName) == LUA_TFUNCTION) {
-      const luabind::object text = luabind::call_function<luabind::object>(rareName, rarity);
-      if (luabind::type(text) == LUA_TSTRING)
-        nameBuffer_ += luabind::object_cast<std::string>(text);
+    if (call("getItemRareLevelName", rarity) && lua_type(L, -1) == LUA_TSTRING) {
+      size_t length = 0;
+      const char* text = lua_tolstring(L, -1, &length);
+      nameBuffer_.append(text, length);
     }
   });
   return nameBuffer_.c_str();

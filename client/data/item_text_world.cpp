@@ -1,6 +1,9 @@
 // The dialogs' answers for the item texts, neutral until a dialog fills them.
 #include "item_text_world.h"
 
+#include <functional>
+#include <utility>
+
 #include "client/data/recipe.h"
 #include "orvix/kernel/logger.h"
 
@@ -14,14 +17,26 @@ ItemTextWorld& GetItemTextWorld() {
 namespace world {
 namespace {
 
+void tellOnce(bool& told, const char* name) {
+  if (told) return;
+  told = true;
+  orvix::kernel::LogInfo("[ItemTextWorld]no dialog yet: %s answers its neutral result\r\n", name);
+}
+
 template <class Result, class Answer, class... Args>
 Result ask(const Answer& answer, bool& told, const char* name, Result neutral, Args... args) {
   if (answer) return answer(args...);
-  if (!told) {
-    told = true;
-    orvix::kernel::LogInfo("[ItemTextWorld]no dialog yet: %s answers its neutral result\r\n", name);
-  }
+  tellOnce(told, name);
   return neutral;
+}
+
+// An answer without a result: nothing happens until the dialog fills it.
+template <class Answer, class... Args>
+void tell(const Answer& answer, bool& told, const char* name, Args&&... args) {
+  if (answer)
+    answer(std::forward<Args>(args)...);
+  else
+    tellOnce(told, name);
 }
 
 }  // namespace
@@ -97,6 +112,38 @@ std::string professionName(uint32_t professionType) {
   static bool told = false;
   return ask(GetItemTextWorld().professionName, told, "professionName", std::string(),
              professionType);
+}
+
+int32_t professionLevel(uint32_t professionType) {
+  static bool told = false;
+  return ask(GetItemTextWorld().professionLevel, told, "professionLevel", int32_t{0},
+             professionType);
+}
+
+uint32_t playerMoney() {
+  static bool told = false;
+  return ask(GetItemTextWorld().playerMoney, told, "playerMoney", uint32_t{0});
+}
+
+bool canBeSigned(const zephrin::Item& instance) {
+  static bool told = false;
+  return ask(GetItemTextWorld().canBeSigned, told, "canBeSigned", false, std::cref(instance));
+}
+
+uint32_t shopPriceColourKey(uint32_t key) {
+  static bool told = false;
+  return ask(GetItemTextWorld().shopPriceColourKey, told, "shopPriceColourKey", key, key);
+}
+
+void clearItemExtraPrompt() {
+  static bool told = false;
+  tell(GetItemTextWorld().clearItemExtraPrompt, told, "clearItemExtraPrompt");
+}
+
+void addEquipComparePrompt(uint32_t itemId, int32_t slot, IPromptLines& prompt) {
+  static bool told = false;
+  tell(GetItemTextWorld().addEquipComparePrompt, told, "addEquipComparePrompt", itemId, slot,
+       prompt);
 }
 
 }  // namespace world

@@ -21,5 +21,11 @@ bool isTaskFinished(uint32_t taskId);
 bool hasTask(uint32_t taskId);
 std::string taskName(uint32_t taskId);
 std::string professionName(uint32_t professionType);
+int32_t professionLevel(uint32_t professionType);
+uint32_t playerMoney();
+bool canBeSigned(const zephrin::Item& instance);
+uint32_t shopPriceColourKey(uint32_t key);
+void clearItemExtraPrompt();
+void addEquipComparePrompt(uint32_t itemId, int32_t slot, IPromptLines& prompt);
 
 }  // namespace cvdata::world

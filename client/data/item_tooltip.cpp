@@ -10,8 +10,10 @@
 #include "client/data/string_res.h"
 #include "client/data/text_format.h"
 #include "item_text_world.h"
+#include "orvix/engine/gui/gui_prompt.h"
 #include "orvix/kernel/logger.h"
 #include "script_calls.h"
+#include "tooltip_lines.h"
 #include "zephrin/internal_text.h"
 #include "zephrin/item.h"
 #include "zephrin/item_info_script.h"
@@ -19,21 +21,19 @@
 namespace cvdata {
 namespace {
 
-constexpr size_t kLineLimit = 255;  // a 256-byte buffer with its zero
+using namespace tooltip;
+
 constexpr uint32_t kWeapon = 0x200;
 constexpr uint32_t kSoulEquipment = 0x20000000;
 constexpr uint32_t kArmour = 0x7F;
 constexpr uint32_t kMount = 0x800;
 constexpr uint32_t kVip = 0x10000;
-constexpr uint32_t kStackable = 0x1000 | 0x20000 | 0x40000 | 0x80000;
 constexpr uint32_t kEnduring = 0x600FFF;
-constexpr uint32_t kContainer = 0x2000000;
 constexpr uint32_t kWithUses = 0x8000000;
 constexpr uint32_t kStoredExperience = 0x10000000;
 // Kinds without function lines: consumable, teleport, gem, gathering tool
 // and number of uses.
 constexpr uint32_t kNoFunctionLines = 0x8309000;
-constexpr uint16_t kRecipeFunction = 0x33;
 constexpr uint16_t kHolyKind = 45;
 
 constexpr uint32_t kHeadFootColour = 0x00FF00FF;
@@ -41,32 +41,17 @@ constexpr uint32_t kEnchantColour = 0x3366FFFF;
 constexpr uint32_t kEmptyHoleColour = 0x808080FF;
 constexpr uint32_t kBrokenColour = 0xFF0000FF;
 
-constexpr const char* kPersonal = "ItemDBClient::createItemPromptPersonal";
 constexpr const char* kBase = "ItemDBClient::createItemPromptBase";
-
-std::string keyText(const char* key) { return StringRes::instance().getString(key); }
-
-std::string keyFormat(const char* key, std::initializer_list<FormatArg> args) {
-  std::string out;
-  FormatChecked(out, kLineLimit, StringRes::instance().getString(key), args);
-  return out;
-}
 
 // A text key built from a number ("WEAPONTYPE_%d").
 std::string numberedKeyText(const char* pattern, uint32_t value) {
   return keyText(FormatText(pattern, {value}).c_str());
 }
 
-int32_t itemManagerNumber(const char* function, const char* label = kPersonal) {
-  int32_t value = 0;
-  CallDottedNumber((std::string("ItemManager.") + function).c_str(), label, value);
-  return value;
-}
-
 template <class... Args>
 std::string itemManagerText(const char* function, Args... args) {
   std::string text;
-  CallDottedText((std::string("ItemManager.") + function).c_str(), kPersonal, text, args...);
+  CallDottedText(itemManagerName(function), kPersonal, text, args...);
   return text;
 }
 
@@ -85,18 +70,6 @@ uint32_t longAt(const zephrin::Item& item, size_t offset) {
   return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
          uint32_t{bytes[3]} << 24;
 }
-
-class Lines {
- public:
-  explicit Lines(IPromptLines& prompt) : prompt_(prompt) {}
-  void colour(uint32_t rgba) { prompt_.SetColor(rgba); }
-  void line(const std::string& text) { prompt_.AddLine("%s", text.c_str()); }
-  void empty() { line(std::string()); }
-  IPromptLines& prompt() { return prompt_; }
-
- private:
-  IPromptLines& prompt_;
-};
 
 // The first function 1 of the holy or weapon kind, or -1.
 int firstHolyKind(const zephrin::ItemInfoClient& record) {
@@ -331,33 +304,40 @@ void upgradeLines(Lines& lines, const zephrin::ItemInfoClient& record, ItemDBCli
 // Func.doExe's texts; false when the scripts lack it.
 bool scriptLines(Lines& lines, const zephrin::ItemInfoClient& record) {
   constexpr const char* kPrefix = "[ItemDBClient::createItemPromptBase]";
-  LuaManager* manager = LuaManager::getInstance();
   bool present = false;
-  orvix::script::ScriptCall("[ItemDBClient::createItemPromptBase]: Func.doExe()", [&](lua_State*) {
-    const luabind::object table = manager->getGlobals()["Func"];
-    if (luabind::type(table) != LUA_TTABLE) {
-      orvix::kernel::LogError("%s: Func is not table! \r\n", kPrefix);
-      return;
-    }
-    const luabind::object function = table["doExe"];
-    if (luabind::type(function) != LUA_TFUNCTION) {
-      orvix::kernel::LogError("%s: Func.doExe is not function! \r\n", kPrefix);
-      return;
-    }
-    present = true;
-    for (int i = 0; i < 8; ++i) {
-      if (record.functionId[i] != 100 && record.functionId[i] != 136) continue;
-      const luabind::object answer =
-          luabind::call_function<luabind::object>(function, 9, record.valueY[i], record.valueX[i]);
-      if (luabind::type(answer) != LUA_TSTRING) continue;
-      const std::string text = luabind::object_cast<std::string>(answer);
-      if (text.size() >= 256) {
-        orvix::kernel::LogError("%s: Func.doExe() return string length over range! \r\n", kPrefix);
-      } else if (!text.empty()) {
-        lines.line(text);
-      }
-    }
-  });
+  orvix::script::ScriptCall(
+      "[ItemDBClient::createItemPromptBase]: Func.doExe()", [&](lua_State* L) {
+        lua_getglobal(L, "Func");
+        if (!lua_istable(L, -1)) {
+          orvix::kernel::LogError("%s: Func is not table! \r\n", kPrefix);
+          return;
+        }
+        lua_getfield(L, -1, "doExe");
+        if (!lua_isfunction(L, -1)) {
+          orvix::kernel::LogError("%s: Func.doExe is not function! \r\n", kPrefix);
+          return;
+        }
+        present = true;
+        const int function = lua_gettop(L);
+        for (int i = 0; i < 8; ++i) {
+          if (record.functionId[i] != 100 && record.functionId[i] != 136) continue;
+          lua_settop(L, function);
+          lua_pushvalue(L, function);
+          PushArgument(L, 9);
+          PushArgument(L, record.valueY[i]);
+          PushArgument(L, record.valueX[i]);
+          if (lua_pcall(L, 3, 1, 0) != 0) throw luabind::error(L);
+          if (lua_type(L, -1) != LUA_TSTRING) continue;
+          size_t length = 0;
+          const char* text = lua_tolstring(L, -1, &length);
+          if (length >= 256) {
+            orvix::kernel::LogError("%s: Func.doExe() return string length over range! \r\n",
+                                    kPrefix);
+          } else if (length != 0) {
+            lines.line(std::string(text, length));
+          }
+        }
+      });
   return present;
 }
 
@@ -404,6 +384,20 @@ bool setLines(Lines& lines, const zephrin::ItemInfoClient& record, const WornIte
     lines.line(keyFormat("STRING_ITEM_SET_COUNT", {k + 2}) + text);
   }
   return true;
+}
+
+// "soulskill.getPromptSoulEquipSkill" adds its own lines to the toolkit's
+// prompt (nil for lines that have none).
+void soulSkillLines(IPromptLines& prompt, uint32_t itemId) {
+  orvix::script::ScriptCall(kPersonal, [&](lua_State* L) {
+    lua_getglobal(L, "soulskill");
+    if (!lua_istable(L, -1)) return;
+    lua_getfield(L, -1, "getPromptSoulEquipSkill");
+    if (!lua_isfunction(L, -1)) return;
+    PushArgument(L, prompt.toolkitPrompt());
+    PushArgument(L, itemId);
+    if (lua_pcall(L, 2, 0, 0) != 0) throw luabind::error(L);
+  });
 }
 
 void storedLines(Lines& lines, const zephrin::ItemInfoClient& record,
@@ -521,6 +515,9 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
         if (function == 1 && (kind == 5 || kind == 7) && functionTexts.size() <= 8)
           functionLineFlags_[functionTexts.size() - 1] = 1;
       }
+      if (function == kRecipeFunction)
+        addRecipeText(static_cast<int32_t>(x), static_cast<uint16_t>(y), prompt, true, false,
+                      false);
     }
   }
   lines.colour(sectionColour);
@@ -556,6 +553,7 @@ bool ItemDBClient::createItemPromptBase(const zephrin::ItemInfoClient* record, I
     lines.empty();
     lines.line(record->sDesc);
   }
+  soulSkillLines(*prompt, record->nID);
   storedLines(lines, *record, instance);
   const uint32_t remain = world::cooldownRemain(record->cooldownId);
   if (remain != 0)

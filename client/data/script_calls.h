@@ -63,6 +63,15 @@ inline void PushArgument(lua_State* L, const std::string& value) {
   lua_pushlstring(L, value.data(), value.size());
 }
 inline void PushArgument(lua_State* L, const luabind::object& value) { value.push(L); }
+// An object of a class the scripts know, const or not (nil for null).
+template <class T>
+requires std::is_class_v<T>
+void PushArgument(lua_State* L, T* value) {
+  if (value == nullptr)
+    lua_pushnil(L);
+  else
+    luabind::object(L, value).push(L);
+}
 
 // Calls the function at the dotted name on the stack, without making
 // script objects, and leaves its one answer on top; false, with nothing

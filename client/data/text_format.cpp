@@ -1,8 +1,11 @@
 // The checked formatter: each conversion is parsed here and, when its
 // argument is of its kind, printed by snprintf with a format rebuilt from
-// the parsed parts alone, so the C library never sees the data's text.
+// the parsed parts alone, so the C library never sees the data's text. The
+// plain integer, character and text conversions, most of what the tables
+// hold, are printed here directly.
 #include "client/data/text_format.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -88,14 +91,57 @@ void appendPrinted(std::string& out, const std::string& directive, Values... val
   out.resize(at + static_cast<size_t>(needed));
 }
 
+template <class Integer>
+void appendDigits(std::string& out, Integer value, int base) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, base);
+  out.append(digits, end.ptr);
+}
+
+// A conversion without flags, width or precision, printed as printf prints
+// it without asking the C library; false for the floating-point letters.
+bool printPlain(std::string& out, const Conversion& c, const FormatArg& arg, uint64_t bits) {
+  switch (c.letter) {
+    case 's': out.append(arg.text); return true;
+    case 'c': out.push_back(static_cast<char>(bits)); return true;
+    case 'd':
+    case 'i':
+      switch (c.length) {
+        case Length::Char: appendDigits(out, static_cast<signed char>(bits), 10); break;
+        case Length::Short: appendDigits(out, static_cast<short>(bits), 10); break;
+        case Length::None: appendDigits(out, static_cast<int>(bits), 10); break;
+        default: appendDigits(out, static_cast<long long>(bits), 10);
+      }
+      return true;
+    case 'u':
+    case 'x':
+    case 'X': {
+      const int base = c.letter == 'u' ? 10 : 16;
+      const size_t at = out.size();
+      switch (c.length) {
+        case Length::Char: appendDigits(out, static_cast<unsigned char>(bits), base); break;
+        case Length::Short: appendDigits(out, static_cast<unsigned short>(bits), base); break;
+        case Length::None: appendDigits(out, static_cast<unsigned int>(bits), base); break;
+        default: appendDigits(out, bits, base);
+      }
+      if (c.letter == 'X')
+        for (size_t i = at; i < out.size(); ++i)
+          if (out[i] >= 'a' && out[i] <= 'f') out[i] = static_cast<char>(out[i] - 'a' + 'A');
+      return true;
+    }
+    default: return false;
+  }
+}
+
 // Prints one matching conversion the way printf prints it for an argument
 // of the C type the conversion names.
 void printConversion(std::string& out, const Conversion& c, const FormatArg& arg) {
+  const uint64_t bits = arg.kind == FormatArg::Kind::Signed ? static_cast<uint64_t>(arg.signedValue)
+                                                            : arg.unsignedValue;
+  if (c.flags.empty() && c.width < 0 && c.precision < 0 && printPlain(out, c, arg, bits)) return;
   std::string directive = "%" + c.flags;
   if (c.width >= 0) directive += std::to_string(c.width);
   if (c.precision >= 0) directive += "." + std::to_string(c.precision);
-  const uint64_t bits = arg.kind == FormatArg::Kind::Signed ? static_cast<uint64_t>(arg.signedValue)
-                                                            : arg.unsignedValue;
   switch (c.letter) {
     case 's': appendPrinted(out, directive + "s", arg.text); return;
     case 'f':

@@ -21,6 +21,7 @@
 #include "orvix/kernel/core_config.h"
 #include "orvix/kernel/logger.h"
 #include "orvix/kernel/md5.h"
+#include "platform/web_address.h"
 #include "zephrin/server_events.h"
 
 namespace client::shell {
@@ -38,7 +39,6 @@ namespace {
 
 constexpr uint32_t kBoxStyle = 0;
 constexpr uint32_t kWaitStyle = 0x101;
-constexpr size_t kMaxAddress = 2048;
 constexpr uint32_t kResultKeyCount = 302;
 
 struct LoginGlobals {
@@ -100,13 +100,7 @@ std::string ResultText(const LoginServices& services, uint32_t code) {
 }
 
 bool IsOpenableAddress(const std::string& address) {
-  if (address.size() > kMaxAddress) return false;
-  if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return false;
-  for (const char c : address) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F) return false;
-  }
-  return true;
+  return platform::IsOpenableWebAddress(address);
 }
 
 // ---- instance ----

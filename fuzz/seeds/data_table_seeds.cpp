@@ -92,6 +92,26 @@ void DataTableSeeds() {
   large.priceValue[0] = 0x80000000u;
   large.priceType[1] = 9;
   WriteSeed("fuzz_goods_check", "large_and_unknown", goodsCheckSeed(large, -1, 5, 0, 0, -2.0f));
+  const auto tradeSeed = [](uint32_t total, const std::string& buff, const std::string& file) {
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((total >> (8 * i)) & 0xFF);
+    return bytes + static_cast<char>(buff.size()) + buff + file;
+  };
+  WriteSeed(
+      "fuzz_trade_prompts", "every_kind",
+      tradeSeed((9u << 16) | 3, "Wolfbane",
+                "<root><color_n r=\"200\" g=\"10\" b=\"x\"/>"
+                "<color_y r=\"20\" g=\"210\" b=\"30\" a=\"255\"/>"
+                "<price id=\"1\" icon=\"11\" prompt=\"glory %d\"/>"
+                "<price id=\"2\" prompt=\"gold %s\"/><price id=\"3\" prompt=\"buff %s x%d\"/>"
+                "<price id=\"4\" prompt=\"item %s x%d\"/><price id=\"5\" prompt=\"token %s\"/>"
+                "<price id=\"6\" prompt=\"teach %d\"/><price id=\"7\" prompt=\"battle %d\"/>"
+                "<price id=\"8\" prompt=\"honour %d\"/></root>"));
+  WriteSeed("fuzz_trade_prompts", "hostile_formats",
+            tradeSeed(0xFFFFFFFFu, std::string(40, '%'),
+                      "<root><price id=\"2\" prompt=\"%s%s%n%.600f%512d\"/>"
+                      "<price id=\"3\" prompt=\"%d %s %*d\"/><price id=\"4\" prompt=\"%-1000s\"/>"
+                      "<price id=\"1\" prompt=\"%512d%512d%512d\"/></root>"));
   WriteSeed("fuzz_item_texts", "ratio_and_level", itemTextSeed(16, 255, 7, 0, 1, 30, 3, 0, " %d"));
   WriteSeed("fuzz_item_texts", "attack_bonus",
             itemTextSeed(1, 5u << 16, 100, 2, 30, 77, 0, 0, "%d(+%d) %s"));

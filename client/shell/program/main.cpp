@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/bindings/binding_steps.h"
+#include "client/bindings/item_functions.h"
 #include "client/bindings/world_functions.h"
 #include "client/characters/actor_lua_script.h"
 #include "client/characters/char_table_points.h"
@@ -66,6 +67,10 @@ void installScriptRegistrations() {
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
   client::hud::installSystemMenuScripts();
+  cvbind::installItemFunctions();
+  cvbind::itemScriptPoints().startProcess = [](const std::vector<std::string>& argv) {
+    return client::shell::SpawnAndReap(argv);
+  };
   client::characters::installCharacterTablePoints();
   // The sound table hears at the main camera and follows characters of
   // the game in its in-game stage.

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "client/data/text_format.h"
@@ -86,6 +87,42 @@ TEST(CheckedFormatTest, AgreesWithSnprintfOnMatchingConversions) {
   FormatChecked(out, SIZE_MAX, "%08.3f|%-+6d|%#X|%5.1s|%lld",
                 {-2.25, 42, 3054u, "xyz", static_cast<long long>(LLONG_MIN)});
   EXPECT_EQ(out, expected);
+}
+
+// The plain conversions, printed without the C library, against snprintf
+// given the C type each length names.
+TEST(CheckedFormatTest, PlainConversionsAgreeWithSnprintf) {
+  const int64_t values[] = {
+      0,     1,     -1,     INT_MIN,  INT_MAX,          127,       128,       255,     256, -129,
+      65535, 65536, -32769, UINT_MAX, int64_t{1} << 40, LLONG_MIN, LLONG_MAX, 0xABCDEF};
+  const char* const directives[] = {"%d", "%i",   "%hhd", "%hd", "%ld",  "%lld",
+                                    "%u", "%hhu", "%hu",  "%lu", "%llu", "%x",
+                                    "%X", "%hhx", "%hX",  "%lx", "%llX", "%c"};
+  for (const char* directive : directives) {
+    const bool wide = std::strstr(directive, "l") != nullptr;
+    const bool isSigned = std::strpbrk(directive, "di") != nullptr;
+    for (int64_t value : values) {
+      char expected[64];
+      if (wide)
+        std::snprintf(expected, sizeof expected, directive, static_cast<long long>(value));
+      else if (isSigned)
+        std::snprintf(expected, sizeof expected, directive, static_cast<int>(value));
+      else
+        std::snprintf(expected, sizeof expected, directive, static_cast<unsigned>(value));
+      const size_t length =
+          std::strlen(directive) == 2 && directive[1] == 'c' && (value & 0xFF) == 0
+              ? 1
+              : std::strlen(expected);
+      for (const FormatArg& arg : {FormatArg(value), FormatArg(static_cast<uint64_t>(value))}) {
+        std::string out;
+        FormatChecked(out, SIZE_MAX, directive, {arg});
+        EXPECT_EQ(out, std::string(expected, length)) << directive << " " << value;
+      }
+    }
+  }
+  std::string out;
+  FormatChecked(out, SIZE_MAX, "[%s|%s]", {"", "text"});
+  EXPECT_EQ(out, "[|text]");
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ using MessageSink = std::function<bool(const uint8_t* frame, uint32_t length, bo
 // the frames are dropped with one Info line per send.
 void setMessageSink(MessageSink sink);
 
+// Hands one whole client message to the sink (wrap flag set); false, with
+// one Info line per run, without a sink.
+bool sendClientMessage(const uint8_t* bytes, uint32_t length);
+
 // The process-wide encode buffer: made on first use with capacity and
 // growth step 15384; it keeps its capacity between sends.
 LuaMsgBuffer& scriptSendBuffer();

@@ -14,10 +14,17 @@
 #include "client/data/data_files.h"
 #include "client/data/recipe.h"
 #include "zephrin/game_records.h"
+#include "zephrin/item.h"
 #include "zephrin/item_info.h"
 
 namespace zephrin {
 struct Item;
+}
+namespace luabind::adl {
+class object;
+}
+namespace orvix::engine {
+struct SuPrompt;
 }
 
 namespace cvdata {
@@ -35,12 +42,21 @@ class IPromptLines {
  public:
   virtual void AddLine(const char* format, const char* text) = 0;
   virtual void SetColor(uint32_t rgba) = 0;
+  // The toolkit's prompt behind these lines, which the scripts may fill
+  // themselves; null when there is none.
+  virtual orvix::engine::SuPrompt* toolkitPrompt() { return nullptr; }
 
  protected:
   ~IPromptLines() = default;
 };
 
 inline constexpr uint32_t kPromptDefaultColour = 0xFFFFFFFF;
+
+// An entry of the consignment-sale list: the item and its sale price.
+struct SaleItemEntry {
+  zephrin::Item item;
+  uint32_t price = 0;
+};
 
 // Another character's worn items (the info card), by item id; 0 is none.
 struct WornItems {
@@ -97,6 +113,42 @@ class ItemDBClient : public zephrin::IItemDB {
   const uint8_t* functionLineFlags() const { return functionLineFlags_; }
   int32_t pendingProduct() const { return pendingProduct_; }
 
+  // The tooltip of an instance: the body, the personal part and, when
+  // stallPrice is not 0, the stall price lines. False, adding nothing, for
+  // an empty instance.
+  bool createItemPrompt(const zephrin::Item* instance, IPromptLines* prompt, uint32_t stallPrice,
+                        const WornItems* worn, uint32_t count);
+  // What belongs to the instance: signature, identification, the product
+  // of a recipe named last, level and score, sell price, time limit and
+  // luck. count 0 takes the instance's own count.
+  void createItemPromptPersonal(const zephrin::Item* instance,
+                                const zephrin::ItemInfoClient* record, IPromptLines* prompt,
+                                uint16_t count);
+  // The tooltip of an item type offered for sale to a shop.
+  void createReciptPrompt(const zephrin::ItemInfoClient* record, IPromptLines* prompt,
+                          int32_t rarity);
+  // The tooltip of a consignment-sale entry with its price, coloured by
+  // whether the local player can pay it.
+  void createSaleItemPrompt(const SaleItemEntry* entry, IPromptLines* prompt);
+  // The tooltip of an item type, followed by the tooltip of the product a
+  // recipe item names; false for a record of id 0.
+  bool createItemPromptWithProduct(const zephrin::ItemInfoClient* record, IPromptLines* prompt);
+  // The purchase tooltip: with the time limit line (seconds; below 0 in
+  // online time) and the empty line before the price lines the caller adds.
+  bool createBuyItemPrompt(const zephrin::ItemInfoClient* record, IPromptLines* prompt,
+                           int32_t ignored, int32_t timeLimit, int32_t priceLines);
+  bool createCommonItemPrompt(uint32_t id, IPromptLines* prompt);
+  // The material and product lines of a recipe; the product becomes the
+  // pending product, which the next product or personal tooltip shows.
+  void addRecipeText(int32_t professionType, uint16_t recipeId, IPromptLines* prompt,
+                     bool colourBySkill, bool keepColour, bool withProduct);
+  // A title's name, function texts, conditions and remaining time; false
+  // for an unknown title.
+  bool createTitlePrompt(uint32_t titleId, IPromptLines* prompt);
+  // Fills a script table with a title's "property", conditions 1 and 2 and
+  // "info"; nothing for a value that is not a table or an unknown title.
+  void luaGetTitleInfo(const luabind::adl::object& table, uint32_t titleId);
+
   // The text line of a condition of use (empty for kinds without one).
   // With markUnmet, a condition the local player does not meet is framed
   // as prefix + text + suffix.
@@ -134,6 +186,11 @@ class ItemDBClient : public zephrin::IItemDB {
   FileFailureLog recipeBinLog_;
   FileFailureLog recipeXmlLog_;
 };
+
+// What one instance fetches when sold to an NPC: the record's price, for
+// equipment through the scripts' sell formula; an answer that is not
+// finite keeps the price, others are held to 0..INT32_MAX.
+int32_t getItemSellValue(const zephrin::Item* instance, const zephrin::ItemInfoClient* record);
 
 // One "item" element of item.xml: the 154-byte fields (functions in order
 // up to the first absent one) and the texts; a record cleared beforehand.

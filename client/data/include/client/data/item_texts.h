@@ -17,6 +17,8 @@ struct ItemInfoClient;
 
 namespace cvdata {
 
+class IPromptLines;
+
 // A skill book record; id 0 is the book's empty default record.
 struct SkillBookRecord {
   uint16_t id = 0;
@@ -53,6 +55,21 @@ struct ItemTextWorld {
   std::function<std::string(uint32_t taskId)> taskName;
   // The profession table.
   std::function<std::string(uint32_t professionType)> professionName;
+  // The profession dialog: the local player's level in a profession type
+  // (0 without it).
+  std::function<int32_t(uint32_t professionType)> professionLevel;
+  // The user property record: the local player's money.
+  std::function<uint32_t()> playerMoney;
+  // The inventory: whether the scripts let the instance be signed.
+  std::function<bool(const zephrin::Item& instance)> canBeSigned;
+  // The NPC shop while it is shown: the price colour key it chooses (21 or
+  // 25) in place of key; not shown, key stays.
+  std::function<uint32_t(uint32_t key)> shopPriceColourKey;
+  // The game: the scripts drop the extra data of the item they hold.
+  std::function<void()> clearItemExtraPrompt;
+  // The equipment dialog: adds the item worn in the place of itemId (slot
+  // -1: its own place) to the prompt, for comparison.
+  std::function<void(uint32_t itemId, int32_t slot, IPromptLines& prompt)> addEquipComparePrompt;
 };
 
 // The process-wide answers.

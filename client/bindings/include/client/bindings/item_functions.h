@@ -1,0 +1,80 @@
+#pragma once
+// The client functions of the item table for the scripts: item records and
+// their kind tests, the rarity colours and display names, the condition,
+// money, number, time, race, sex and job texts, the item tooltips written
+// into a "GUIPrompt", the title names and tables, the mail rates, the home
+// item ids and the item and pet information requests. The text functions
+// answer from one buffer each, copied into the script at return.
+#include <cstdint>
+#include <functional>
+#include <luabind/scope.hpp>
+#include <string>
+#include <vector>
+
+namespace zephrin {
+struct Item;
+}
+
+namespace cvbind {
+
+// What the mail-writing dialog charges for sending: the rates for items
+// (2..100) and pets (2..9999) that the scripts set.
+struct MailRates {
+  int32_t item = 10;
+  int32_t pet = 100;
+};
+MailRates& mailRates();
+
+// The home item ids: the dormitory payment item and the apartment item.
+struct HomeItemIds {
+  int32_t dormPay = 16281;
+  int32_t apartment = 16282;
+};
+HomeItemIds& homeItemIds();
+
+// Requests 1138 (an item's information) and 196 (a pet's): 11 bytes, u16
+// id, u32 a, u8 b, u32 c, little-endian, through the message sink.
+inline constexpr uint16_t kItemInfoRequest = 1138;
+inline constexpr uint16_t kPetInfoRequest = 196;
+bool sendInfoRequest(uint16_t id, int32_t a, int32_t b, int32_t c);
+
+// What the inventory, equipment, item information, manufacture and home
+// features answer the item functions. Until a feature fills its answer the
+// answer is neutral (0, false, null, nothing done), with one Info line per
+// answer and run.
+struct ItemScriptPoints {
+  // The inventory: counts of an item id (stacks summed), with a condition
+  // on the items' extra data (kind 1 rarity, kind 0 quality, other kinds
+  // all), the room, the slots' records and locks, and the drop operation.
+  std::function<int32_t(uint32_t id)> getItemCount;
+  std::function<int32_t(uint32_t id, int32_t kind, int32_t value)> getConditionItemCount;
+  std::function<int32_t()> getInvRoomCount;
+  std::function<zephrin::Item*(uint8_t slot)> getInvItem;
+  std::function<bool(uint8_t slot)> isInvItemLocked;
+  std::function<void(uint8_t slot, bool locked)> setInvItemIsLock;
+  std::function<void(uint8_t slot)> dropItem;
+  // The equipment dialog: a worn item of that id and rarity test, the
+  // title selection, and the refresh of the player's HP and MP.
+  std::function<bool(uint32_t id, int32_t a, int32_t b)> findEquipRareLevel;
+  std::function<void(int32_t titleId)> selectTitle;
+  std::function<void(int32_t argument)> refreshUserHPMP;
+  // The item information dialog shows the item.
+  std::function<void(zephrin::Item* item)> showItemInfo;
+  // The manufacture dialog: switch to a profession, and bring it to the
+  // front while it is shown.
+  std::function<void(int32_t profession, int32_t subType)> setManufactureProfession;
+  std::function<void()> bringManufactureToFront;
+  // The home state's home id.
+  std::function<int32_t()> homeId;
+  // Starts a program by its argument list, never through a shell, and
+  // reaps it; the recharge page is opened with {"xdg-open", address}.
+  std::function<bool(const std::vector<std::string>& argv)> startProcess;
+};
+ItemScriptPoints& itemScriptPoints();
+
+luabind::scope itemFunctions();
+
+// Adds the functions to the second group of the client functions, once.
+bool installItemFunctions();
+
+}  // namespace cvbind

@@ -1,0 +1,68 @@
+#pragma once
+// What the tooltip builders share: string-table texts formatted through
+// the checked formatter within a line's 256 bytes, the "ItemManager" calls
+// of the current item, and the prompt with its current colour.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "client/data/item_db.h"
+#include "client/data/string_res.h"
+#include "client/data/text_format.h"
+#include "script_calls.h"
+
+namespace cvdata::tooltip {
+
+inline constexpr size_t kLineLimit = 255;  // a 256-byte buffer with its zero
+inline constexpr uint32_t kStackable = 0x1000 | 0x20000 | 0x40000 | 0x80000;
+inline constexpr uint32_t kContainer = 0x2000000;
+inline constexpr uint16_t kRecipeFunction = 0x33;
+inline constexpr const char* kPersonal = "ItemDBClient::createItemPromptPersonal";
+// Coin icons of money texts in tooltips.
+inline constexpr int32_t kCoinIconSize = 14;
+
+inline std::string keyText(const char* key) { return StringRes::instance().getString(key); }
+
+inline std::string keyFormat(const char* key, std::initializer_list<FormatArg> args) {
+  std::string out;
+  FormatChecked(out, kLineLimit, StringRes::instance().getString(key), args);
+  return out;
+}
+
+inline std::string moneyText(int32_t amount) {
+  std::string out;
+  StringRes::instance().getMoneyString(amount, out, kCoinIconSize);
+  return out;
+}
+
+// "ItemManager." + function, in a buffer kept for the run (main thread
+// only; valid until the next call).
+inline const char* itemManagerName(const char* function) {
+  static std::string dotted;
+  dotted.assign("ItemManager.");
+  dotted += function;
+  return dotted.c_str();
+}
+
+inline int32_t itemManagerNumber(const char* function, const char* label = kPersonal) {
+  int32_t value = 0;
+  CallDottedNumber(itemManagerName(function), label, value);
+  return value;
+}
+
+class Lines {
+ public:
+  explicit Lines(IPromptLines& prompt) : prompt_(prompt) {}
+  void colour(uint32_t rgba) { prompt_.SetColor(rgba); }
+  void line(const std::string& text) { prompt_.AddLine("%s", text.c_str()); }
+  void empty() { line(std::string()); }
+  void empties(int n) {
+    for (int i = 0; i < n; ++i) empty();
+  }
+  IPromptLines& prompt() { return prompt_; }
+
+ private:
+  IPromptLines& prompt_;
+};
+
+}  // namespace cvdata::tooltip

@@ -1,0 +1,345 @@
+// The item table's client functions on the manager's main state, over one
+// generated data folder (items, colours, strings and titles) and a script
+// fixture for the tooltip body's calls; tooltips go into a toolkit prompt
+// that the test holds.
+#include <gtest/gtest.h>
+#include <lua.h>
+
+#include <fstream>
+#include <luabind/luabind.hpp>
+#include <string>
+#include <vector>
+
+#include "binding_fixture.h"
+#include "client/bindings/item_functions.h"
+#include "client/bindings/script_sender.h"
+#include "client/data/data_writer.h"
+#include "client/data/item_db.h"
+#include "client/data/item_writer.h"
+#include "client/data/string_res.h"
+#include "orvix/engine/gui/gui_prompt.h"
+#include "support/data_config_mount.h"
+#include "support/temp_dir.h"
+#include "zephrin/item.h"
+#include "zephrin/item_info_script.h"
+#include "zephrin/item_script.h"
+
+namespace cvbind::test {
+namespace {
+
+using cvdata::test::dataXml;
+using cvdata::test::stringEntry;
+using cvdata::test::TestItem;
+using orvix::engine::SuPrompt;
+
+constexpr const char* kMoney100 = "1[^g=silvercoin^d=14,14][^]0[^g=coppercoin^d=14,14][^]";
+
+std::string itemTable() {
+  TestItem weapon;
+  weapon.id = 10;
+  weapon.name = "Blade";
+  weapon.type = 0x200;
+  weapon.icon = 3;
+  weapon.func[0] = 16;
+  weapon.x[0] = 255;
+  TestItem herb;
+  herb.id = 60;
+  herb.name = "Herb";
+  herb.type = 0x20000;
+  herb.flags = 0x4;
+  TestItem charm;
+  charm.id = 70;
+  charm.name = "Charm";
+  charm.type = 0x8000000;
+  return cvdata::test::itemBin({weapon, herb, charm});
+}
+
+std::string baseStrings() {
+  return dataXml({stringEntry("STRING_CONDITION_LEVEL", "lvl %d"),
+                  stringEntry("STRING_MINUTE", "m"), stringEntry("STRING_SECOND", "s"),
+                  stringEntry("STRING_ITEM_WEAPON", "Weapon")});
+}
+
+class ItemFunctionsTest : public BindingTest {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new orvix::test::TempDir();
+    auto put = [](const char* name, const std::string& text) {
+      std::ofstream(folder_->path() / name, std::ios::binary) << text;
+    };
+    put("item.bin", itemTable());
+    put("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"id", "3"}, {"color", "11223344"}}}}));
+    put("stringres.xml", baseStrings());
+    put("title.xml", dataXml({{"title", {{"id", "7"}, {"str", "Knight"}, {"info", "brave"}}}}));
+    mount_ = new orvix::test::DataConfigMount(folder_->path().string());
+    static const bool registered = [] {
+      lua_State* L = LuaManager::getInstance()->getCurrentState();
+      const luabind::object globals = LuaManager::getInstance()->getGlobals();
+      auto missing = [&](const char* name) { return luabind::type(globals[name]) == LUA_TNIL; };
+      if (missing("ItemInfoBase")) zephrin::registerItemInfoScript(L);
+      if (missing("Item")) zephrin::registerItemScript(L);
+      if (missing("GUIPrompt")) luabind::module(L)[luabind::class_<SuPrompt>("GUIPrompt")];
+      luabind::module(L)[itemFunctions()];
+      return true;
+    }();
+    (void)registered;
+  }
+  static void TearDownTestSuite() {
+    delete mount_;
+    delete folder_;
+  }
+  void SetUp() override {
+    BindingTest::SetUp();
+    cvdata::StringRes::instance().clearStrings();
+    ASSERT_TRUE(run("Func = { doExe = function() return nil end }"));
+    luabind::globals(LuaManager::getInstance()->getCurrentState())["prompt"] = &prompt_;
+  }
+  void TearDown() override {
+    run("Func = nil; prompt = nil; __binding_value = nil");
+    BindingTest::TearDown();
+  }
+  SuPrompt prompt_;
+  static orvix::test::TempDir* folder_;
+  static orvix::test::DataConfigMount* mount_;
+};
+
+orvix::test::TempDir* ItemFunctionsTest::folder_ = nullptr;
+orvix::test::DataConfigMount* ItemFunctionsTest::mount_ = nullptr;
+
+TEST_F(ItemFunctionsTest, RecordsAndTheirKinds) {
+  struct Case {
+    const char* expression;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"isEquipItem(10)", true},
+      {"isEquipItem(60)", false},
+      {"isEquipItem(99)", false},
+      {"isStackable(60)", true},
+      {"isStackable(10)", false},
+      {"isHaveFunc(getItemInfo(10), 16)", true},
+      {"isHaveFunc(getItemInfo(10), 17)", false},
+      {"isHaveFunc(nil, 16)", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(value<bool>(c.expression), c.expected) << c.expression;
+  EXPECT_EQ(typeOf("getItemInfo(99)"), "userdata");  // the default record, never nil
+  EXPECT_EQ(value<int>("getItemIconIDByItemID(10)"), 3);
+  EXPECT_EQ(value<double>("getRareColor(2)"), 0x11223344u);
+  EXPECT_EQ(value<double>("getRareColor(40)"), 0xC0C0C0FFu);
+  EXPECT_EQ(value<std::string>("createItemName(nil)"), "");
+  EXPECT_TRUE(run("local item = Item(); item._nID = 60; herbName = createItemName(item)"));
+  EXPECT_EQ(value<std::string>("herbName"), "Herb");
+  run("herbName = nil");
+}
+
+// Each text comes from the function's own buffer; a kept result is the
+// script's copy.
+TEST_F(ItemFunctionsTest, TextsAreCopiedIntoTheScript) {
+  EXPECT_TRUE(run("first = makeGoldString(100); second = makeGoldString(5)"));
+  EXPECT_EQ(value<std::string>("first"), kMoney100);
+  EXPECT_EQ(value<std::string>("second"), "5[^g=coppercoin^d=14,14][^]");
+  // Tokens show their own icons.
+  EXPECT_NE(value<std::string>("makeTokenString(100)"), kMoney100);
+  EXPECT_EQ(value<std::string>("Time2String(65)"), "1m5s");
+  EXPECT_EQ(value<std::string>("getConditionString(1, 30)"), "lvl 30");
+  EXPECT_EQ(value<std::string>("getConditionString(0, 0)"), "");
+  run("first = nil; second = nil");
+}
+
+TEST_F(ItemFunctionsTest, TooltipsGoIntoTheScriptsPrompt) {
+  EXPECT_TRUE(value<bool>("createItemPromptBase(10, prompt)"));
+  ASSERT_GE(prompt_.lines.size(), 3u);
+  EXPECT_EQ(prompt_.lines[1].text, u"[^f=charname^a=2]Blade[^]");
+  EXPECT_EQ(prompt_.lines[1].colour, 0xC0C0C0FFu >> 8 | 0xC0C0C0FFu << 24);  // rarity 0: key 1
+  prompt_.lines.clear();
+  EXPECT_FALSE(value<bool>("createItemPromptBase(99, prompt)"));
+  EXPECT_TRUE(prompt_.lines.empty());
+
+  EXPECT_TRUE(run("local item = Item(); item._nID = 60; createItemPrompt(item, prompt)"));
+  ASSERT_FALSE(prompt_.lines.empty());
+  EXPECT_EQ(prompt_.lines[1].text, u"[^f=charname^a=2]Herb[^]");
+  const size_t herb = prompt_.lines.size();
+  EXPECT_TRUE(run("createItemPromptWithProduct(60, prompt); createItemPromptCommon(60, prompt)"));
+  EXPECT_EQ(prompt_.lines.size(), 3 * herb);
+}
+
+TEST_F(ItemFunctionsTest, TitleNamesAndTables) {
+  EXPECT_EQ(value<std::string>("getTitleStr(7)"), "Knight");
+  EXPECT_EQ(value<std::string>("getTitleStrByID(7)"), "Knight");
+  EXPECT_EQ(typeOf("getTitleStr(9)"), "nil");
+  EXPECT_EQ(value<std::string>("getTitleGUIInfo(7).info"), "brave");
+  EXPECT_EQ(value<std::string>("getTitleGUIInfo(7).property"), "");
+  EXPECT_EQ(typeOf("getTitleGUIInfo(9).property"), "nil");
+}
+
+TEST_F(ItemFunctionsTest, MailRatesKeepTheirLimits) {
+  struct Case {
+    const char* call;
+    int32_t item;
+    int32_t pet;
+  };
+  const Case cases[] = {
+      {"SetRateOfSendingItem(1)", 10, 100},     {"SetRateOfSendingItem(101)", 10, 100},
+      {"SetRateOfSendingItem(2)", 2, 100},      {"SetRateOfSendingItem(100)", 100, 100},
+      {"SetRateOfSendingPet(1)", 100, 100},     {"SetRateOfSendingPet(10000)", 100, 100},
+      {"SetRateOfSendingPet(9999)", 100, 9999}, {"SetRateOfSendingPet(2)", 100, 2},
+  };
+  mailRates() = MailRates{};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(run(c.call));
+    EXPECT_EQ(mailRates().item, c.item) << c.call;
+    EXPECT_EQ(mailRates().pet, c.pet) << c.call;
+  }
+  mailRates() = MailRates{};
+}
+
+TEST_F(ItemFunctionsTest, HomeItemIdsRefuseZeroAndTheLargestNumber) {
+  homeItemIds() = HomeItemIds{};
+  EXPECT_TRUE(
+      run("setHomeDormPayItemId(0); setHomeDormPayItemId(2147483647); "
+          "setHomeApartmentItemId(-5)"));
+  EXPECT_EQ(value<int>("getHomeDormPayItemId()"), 16281);
+  EXPECT_EQ(value<int>("getHomeApartmentItemId()"), 16282);
+  EXPECT_TRUE(run("setHomeDormPayItemId(1); setHomeApartmentItemId(2147483646)"));
+  EXPECT_EQ(value<int>("getHomeDormPayItemId()"), 1);
+  EXPECT_EQ(value<int>("getHomeApartmentItemId()"), 2147483646);
+  EXPECT_FALSE(value<bool>("checkShowHomeDebt()"));
+  homeItemIds() = HomeItemIds{};
+}
+
+TEST_F(ItemFunctionsTest, InformationRequestsAreElevenBytes) {
+  std::vector<std::vector<uint8_t>> sent;
+  setMessageSink([&](const uint8_t* frame, uint32_t length, bool wrap) {
+    EXPECT_TRUE(wrap);
+    sent.emplace_back(frame, frame + length);
+    return true;
+  });
+  EXPECT_TRUE(run("requestItemInfo(0x01020304, 0x1FF, -1); requestPetInfo(7, 2, 0x0A0B0C0D)"));
+  setMessageSink(nullptr);
+  const std::vector<std::vector<uint8_t>> expected = {
+      {0x72, 0x04, 0x04, 0x03, 0x02, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {0xC4, 0x00, 0x07, 0x00, 0x00, 0x00, 0x02, 0x0D, 0x0C, 0x0B, 0x0A},
+  };
+  EXPECT_EQ(sent, expected);
+  // Without a connection the request is dropped.
+  EXPECT_FALSE(sendInfoRequest(kItemInfoRequest, 1, 2, 3));
+}
+
+// The inventory seen by the functions: six slots, a locked charm of 5 uses
+// in slot 0, a charm of 7 uses in slot 3 and a herb in slot 4.
+class InventoryFunctionsTest : public ItemFunctionsTest {
+ protected:
+  void SetUp() override {
+    ItemFunctionsTest::SetUp();
+    slots_[0].nID = 70;
+    slots_[0].setNumberOfUses(5);
+    slots_[3].nID = 70;
+    slots_[3].setNumberOfUses(7);
+    slots_[4].nID = 60;
+    ItemScriptPoints& points = itemScriptPoints();
+    points.getInvRoomCount = [] { return 6; };
+    points.getInvItem = [this](uint8_t slot) { return &slots_[slot]; };
+    points.isInvItemLocked = [](uint8_t slot) { return slot == 0; };
+    points.getItemCount = [](uint32_t id) { return static_cast<int32_t>(id) * 2; };
+    points.getConditionItemCount = [](uint32_t id, int32_t kind, int32_t value) {
+      return static_cast<int32_t>(id) + kind * 100 + value * 1000;
+    };
+    points.selectTitle = [this](int32_t id) { calls_.push_back("title " + std::to_string(id)); };
+    points.refreshUserHPMP = [this](int32_t a) { calls_.push_back("hpmp " + std::to_string(a)); };
+    points.homeId = [] { return 5; };
+  }
+  void TearDown() override {
+    itemScriptPoints() = ItemScriptPoints{};
+    ItemFunctionsTest::TearDown();
+  }
+  zephrin::Item slots_[6];
+  std::vector<std::string> calls_;
+};
+
+TEST_F(InventoryFunctionsTest, UseCountsOverTheSlots) {
+  struct Case {
+    const char* call;
+    int expected;
+    const char* error;  // the Error line, or null
+  };
+  const Case cases[] = {
+      {"GetItemUseCount(70, false)", 7, nullptr},
+      {"GetItemUseCount(70, true)", 12, nullptr},
+      {"GetItemUseCount(0, true)", 0, "[luaGetItemUseCount]: nItemID == 0! \r\n"},
+      {"GetItemUseCount(60, true)", 0,
+       "[luaGetItemUseCount]: type(131072) is not ITEM_USE_NUMBER! \r\n"},
+  };
+  for (const Case& c : cases) {
+    log_.clear();
+    EXPECT_EQ(value<int>(c.call), c.expected) << c.call;
+    if (c.error != nullptr) EXPECT_EQ(count(c.error), 1u) << c.call;
+  }
+  EXPECT_EQ(typeOf("getInvItem(6)"), "nil");
+  EXPECT_EQ(typeOf("getInvItem(150)"), "nil");
+  EXPECT_EQ(value<int>("getInvItem(3)._nID"), 70);
+  EXPECT_EQ(value<int>("GetItemCount(4)"), 8);
+  EXPECT_EQ(value<int>("GetConditionItemCount(4)"), 8);  // one argument: the plain count
+  EXPECT_EQ(value<int>("GetConditionItemCount(4, 1, 2)"), 2104);
+}
+
+TEST_F(InventoryFunctionsTest, TitlesEquipmentAndHome) {
+  EXPECT_TRUE(run("setTitleInLua(256); setTitleInLua(-1); setTitleInLua(255); updataEquipData()"));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"title 255", "hpmp 1"}));
+  EXPECT_TRUE(value<bool>("isPlayerHome(5, 9)"));
+  EXPECT_FALSE(value<bool>("isPlayerHome(6, 5)"));
+  // Without the feature: the neutral answer and one Info line per name.
+  itemScriptPoints() = ItemScriptPoints{};
+  log_.clear();
+  EXPECT_EQ(value<int>("GetItemCount(4) + GetItemCount(5)"), 0);
+  EXPECT_FALSE(value<bool>("FindEquip(10, 1, 2)"));
+  EXPECT_LE(count("[ItemScriptPoints]no feature yet: getItemCount answers its neutral result\r\n"),
+            1u);
+}
+
+// The recharge page opens only as a web address, as the argument list
+// {"xdg-open", address}; anything else writes an Error line and opens
+// nothing, and a missing key does nothing.
+TEST_F(ItemFunctionsTest, RechargePageOpensOnlyWebAddresses) {
+  struct Case {
+    const char* address;  // null: no such key
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://pay.example/recharge?a=1", true},
+      {"http://pay.example/", true},
+      {"file:///etc/passwd", false},
+      {"--help", false},
+      {"https://pay.example/ x", false},
+      {"javascript:alert(1)", false},
+      {nullptr, false},
+  };
+  std::vector<std::vector<std::string>> started;
+  itemScriptPoints().startProcess = [&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  };
+  for (const Case& c : cases) {
+    std::vector<cvdata::test::XmlElement> strings;
+    if (c.address != nullptr) strings.push_back(stringEntry("MALL_RECHARGE_URL", c.address));
+    std::ofstream(folder_->path() / "stringres.xml", std::ios::binary | std::ios::trunc)
+        << dataXml(strings);
+    cvdata::StringRes::instance().clearStrings();
+    started.clear();
+    log_.clear();
+    ASSERT_TRUE(run("requestMallRecharge()"));
+    const std::vector<std::vector<std::string>> expected =
+        c.opens ? std::vector<std::vector<std::string>>{{"xdg-open", c.address}}
+                : std::vector<std::vector<std::string>>{};
+    EXPECT_EQ(started, expected) << (c.address ? c.address : "(none)");
+    EXPECT_EQ(count("[requestMallRecharge] the recharge address is not a web address: not "
+                    "opened\r\n"),
+              c.opens || c.address == nullptr ? 0u : 1u)
+        << (c.address ? c.address : "(none)");
+  }
+  itemScriptPoints() = ItemScriptPoints{};
+  std::ofstream(folder_->path() / "stringres.xml", std::ios::binary | std::ios::trunc)
+      << baseStrings();
+}
+
+}  // namespace
+}  // namespace cvbind::test
