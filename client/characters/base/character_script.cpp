@@ -1,12 +1,16 @@
-// The script classes "ClientChar", "ClientPlayer", "ClientNPC" and
-// "ClientUser", and "CharModelConfig" of the look table. Their methods call
-// the virtual operations, so a kind's override runs.
+// The characters' script registration: the constant tables of embed
+// effects, name colours and the mover, then the character classes with
+// the array of characters, the look table's entries and the mover. The
+// methods call the virtual operations, so a kind's override runs.
 #include "client/characters/character_script.h"
 
 #include <lua.h>
 
+#include <string>
+
 #include <luabind/luabind.hpp>
 
+#include "base/client_char_scope.h"
 #include "client/bindings/binding_steps.h"
 #include "client/characters/actor_move.h"
 #include "client/characters/char_model_config.h"
@@ -14,6 +18,7 @@
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "move/actor_move_scope.h"
 #include "script/lua_manager.h"
 
 namespace client::characters {
@@ -22,16 +27,6 @@ namespace {
 // The master registration's step for the characters.
 constexpr int kCharacterBindingStep = 6;
 
-bool userControlMoving(const CClientCharBase& c) { return c._bUserControlMoving != 0; }
-void setUserControlMoving(CClientCharBase& c, bool on) { c._bUserControlMoving = on; }
-bool landed(const CClientCharBase& c) { return c._bLanded != 0; }
-void setLanded(CClientCharBase& c, bool on) { c._bLanded = on; }
-bool checkLanded(const CClientCharBase& c) { return c._bCheckLanded != 0; }
-void setCheckLanded(CClientCharBase& c, bool on) { c._bCheckLanded = on; }
-int getType(CClientCharBase& c) { return c.getType(); }
-int getDBID(CClientCharBase& c) { return static_cast<int>(c.getDBID()); }
-void setDBID(CClientCharBase& c, int id) { c.setDBID(static_cast<uint32_t>(id)); }
-const orvix::math::Vector3f& getDir(const CClientCharBase& c) { return c._vDirection; }
 bool performingTask(const CClientCharMercenary& c) { return c._bPerformingTask != 0; }
 void setPerformingTask(CClientCharMercenary& c, bool on) { c._bPerformingTask = on; }
 bool haveRight(const CClientCharNPC& c) { return c.bHaveRight != 0; }
@@ -43,48 +38,33 @@ int npcType(const CClientCharNPC& c) { return static_cast<int>(c.getNPCType()); 
 
 }  // namespace
 
+// The tables and globals that come before the mover's tables.
+void regCharacterConstants(lua_State* L) {
+  setConstantTable(L, "EQUIP_EMBED_EFFECT",
+                   {{"EEE_BIAOQI", 13},
+                    {"EEE_HALO_SPEED", 14},
+                    {"EEE_HALO_ATTACK", 15},
+                    {"EEE_HALO_MATTACK", 16},
+                    {"EEE_HALO_AR", 17},
+                    {"EEE_HALO_DEF", 18},
+                    {"EEE_HALO_MDEF", 19},
+                    {"EEE_HALO_HITPOINT", 20},
+                    {"EEE_HALO_MANAPOINT", 21}});
+  // Name colours of the five player-killer ranks, plain globals.
+  luabind::object globals = luabind::globals(L);
+  for (int rank = 0; rank < 5; ++rank)
+    globals["COLORDEF_PLAYER_PK_RANK" + std::to_string(rank)] = 39 + rank;
+}
+
 void regCharacterLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr) return;
-  regActorMoveLua(L);
+  regCharacterConstants(L);
+  regActorMoveTables(L);
   using luabind::class_;
+  // Each base comes before the classes derived from it.
   luabind::module(
-      L)[class_<CClientCharBase, ActorLua>("ClientChar")
-             .def_readonly("_nCharIndex", &CClientCharBase::_nCharIndex)
-             .def_readwrite("Name", &CClientCharBase::Name)
-             .def_readwrite("GuildName", &CClientCharBase::GuildName)
-             .def_readwrite("Height", &CClientCharBase::Height)
-             .def_readwrite("m_MoveMode", &CClientCharBase::m_MoveMode)
-             .def_readwrite("_eState", &CClientCharBase::_eState)
-             .property("_nType", &getType)
-             .property("DBID", &getDBID, &setDBID)
-             .property("_bUserControlMoving", &userControlMoving, &setUserControlMoving)
-             .property("_bLanded", &landed, &setLanded)
-             .property("_bCheckLanded", &checkLanded, &setCheckLanded)
-             .def("GetCharType", &CClientCharBase::GetCharType)
-             .def("canUseSkillOnTarget", &CClientCharBase::canUseSkillOnTarget)
-             .def("canTurnToCamera", &CClientCharBase::canTurnToCamera)
-             .def("setPosition", &CClientCharBase::setPosition)
-             .def("setDirection", &CClientCharBase::setDirection)
-             .def("SetDir", &CClientCharBase::SetDir)
-             .def("GetDir", &getDir)
-             .def("StopMove", &CClientCharBase::StopMove)
-             .def("isMoving", &CClientCharBase::isMoving)
-             .def("isAtDest", &CClientCharBase::isAtDest)
-             .def("SetSpeed", &CClientCharBase::SetSpeed)
-             .def("getSpeed", &CClientCharBase::getSpeed)
-             .def("setAction", &CClientCharBase::setAction)
-             .def("getDistance", &CClientCharBase::getDistance)
-             .def("getDistanceSq", &CClientCharBase::getDistanceSq)
-             .def("isTargetFront", &CClientCharBase::isTargetFront)
-             .def("moveToPos", &CClientCharBase::moveToPos)
-             .def("moveToTarget", &CClientCharBase::moveToTarget)
-             .def("moveNearPos", &CClientCharBase::moveNearPos)
-             .def("getPathDistance", &CClientCharBase::getPathDistance)
-             .def("OnArriveDestPos", &CClientCharBase::OnArriveDestPos)
-             .def("clearPath", &CClientCharBase::clearPath)
-             .def("getAutoMoveDestPos", &CClientCharBase::getAutoMoveDestPos)
-             .def("turnToPos", &CClientCharBase::turnToPos),
+      L)[clientCharScope(),
          class_<CClientCharPlayer, CClientCharBase>("ClientPlayer")
              .property("_nPKMode", &CClientCharPlayer::getPKMode, &CClientCharPlayer::setPKMode)
              .def("getGuildID", &CClientCharPlayer::getGuildID)
@@ -97,14 +77,11 @@ void regCharacterLua() {
              .def("getDrivePetSwitch", &CClientCharPlayer::getDrivePetSwitch)
              .def("isHavePkBuf", &CClientCharPlayer::isHavePkBuf)
              .def("isReputationRed", &CClientCharPlayer::isReputationRed),
-         class_<CClientCharNPC, CClientCharBase>("ClientNPC")
-             .def("GetDBID", &npcDBID)
-             .property("bHaveRight", &haveRight, &setHaveRight)
-             .property("bLootsEmpty", &lootsEmpty, &setLootsEmptyFlag)
-             .def_readwrite("nlootEffectID", &CClientCharNPC::nlootEffectID)
-             .def("removeLootEffect", &CClientCharNPC::removeLootEffect)
-             .def("GetType", &npcType)
-             .def("getDiscount", &CClientCharNPC::getDiscount),
+         class_<CClientCharUser, CClientCharPlayer>("ClientUser")
+             .def("setStandInBattle", &CClientCharUser::setStandInBattle)
+             .def("pauseAutoMove", &CClientCharUser::pauseAutoMove),
+         class_<CClientCharMonster, CClientCharBase>("CClientCharMonster")
+             .def("GetMobType", &CClientCharMonster::GetMobType),
          class_<CClientCharMercenary, CClientCharBase>("CClientCharMercenary")
              .def("setHaveAttribute", &CClientCharMercenary::setHaveAttribute)
              .def("haveAttribute", &CClientCharMercenary::haveAttribute)
@@ -115,17 +92,23 @@ void regCharacterLua() {
              .def_readwrite("MasterMPID", &CClientCharMercenary::MasterMPID)
              .def("getMaster", &CClientCharMercenary::getMaster)
              .property("_bPerformingTask", &performingTask, &setPerformingTask),
-         class_<CClientCharMonster, CClientCharBase>("CClientCharMonster")
-             .def("GetMobType", &CClientCharMonster::GetMobType),
-         class_<CClientCharUser, CClientCharPlayer>("ClientUser")
-             .def("setStandInBattle", &CClientCharUser::setStandInBattle)
-             .def("pauseAutoMove", &CClientCharUser::pauseAutoMove)];
-  // The look table's entries, read-only: the scripts see what the file gave.
-  luabind::module(L)[class_<CharModelConfig>("CharModelConfig")
-                         .def_readonly("_nLookID", &CharModelConfig::_nLookID)
-                         .def_readonly("_nHitTime", &CharModelConfig::_nHitTime)
-                         .def_readonly("_nWeaponType", &CharModelConfig::_nWeaponType)
-                         .def_readonly("_nArmorType", &CharModelConfig::_nArmorType)];
+         class_<CClientCharNPC, CClientCharBase>("ClientNPC")
+             .def("GetDBID", &npcDBID)
+             .property("bHaveRight", &haveRight, &setHaveRight)
+             .property("bLootsEmpty", &lootsEmpty, &setLootsEmptyFlag)
+             .def_readwrite("nlootEffectID", &CClientCharNPC::nlootEffectID)
+             .def("removeLootEffect", &CClientCharNPC::removeLootEffect)
+             .def("GetType", &npcType)
+             .def("getDiscount", &CClientCharNPC::getDiscount),
+         clientCharVectorScope(),
+         // The look table's entries, read-only: the scripts see what the file
+         // gave.
+         class_<CharModelConfig>("CharModelConfig")
+             .def_readonly("_nHitTime", &CharModelConfig::_nHitTime)
+             .def_readonly("_nWeaponType", &CharModelConfig::_nWeaponType)
+             .def_readonly("_nArmorType", &CharModelConfig::_nArmorType)
+             .def_readonly("_nLookID", &CharModelConfig::_nLookID),
+         actorMoveScope()];
 }
 
 void installCharacterLuaBinding() {

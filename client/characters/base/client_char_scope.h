@@ -1,0 +1,20 @@
+#pragma once
+// The script class "ClientChar" and the array "CClientCharBaseVector", as
+// scopes that the characters' registration binds in its order.
+#include <vector>
+
+#include <luabind/scope.hpp>
+
+namespace client::characters {
+
+class CClientCharBase;
+
+// A growable array of characters that scripts fill to collect them.
+struct CClientCharBaseVector {
+  std::vector<CClientCharBase*> items;
+};
+
+luabind::scope clientCharScope();
+luabind::scope clientCharVectorScope();
+
+}  // namespace client::characters
