@@ -4,6 +4,9 @@
 // their neutral result for nil.
 #include <lua.h>
 
+#include <iterator>
+#include <string>
+
 #include <luabind/iterator_policy.hpp>
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
@@ -13,12 +16,14 @@
 #include "client/characters/actor_move.h"
 #include "client/characters/char_kind_points.h"
 #include "client/characters/char_model_config.h"
+#include "client/characters/char_teams.h"
 #include "client/characters/character_world.h"
 #include "client/characters/client_char_base.h"
 #include "client/characters/client_char_monster.h"
 #include "orvix/engine/ntransform.h"
 #include "orvix/math/vector4f.h"
 #include "orvix/math/vector4i.h"
+#include "zephrin/team.h"
 
 namespace client::characters {
 
@@ -226,6 +231,92 @@ void setVehicleId(CClientCharBase& c, const bxMPID& id) { c._mpidVehicle = id; }
 int seatPos(const CClientCharBase& c) { return c._cSeatPos; }
 void setSeatPos(CClientCharBase& c, int v) { c._cSeatPos = static_cast<uint8_t>(v); }
 
+// Team records.
+zephrin::Team* team(const CClientCharBase& c) { return charTeam(c); }
+int teamNum(const CClientCharBase& c) {
+  const zephrin::Team* record = charTeam(c);
+  return record != nullptr ? record->_cMemberCount : 0;
+}
+bool teamCaptain(const CClientCharBase& c) {
+  const zephrin::Team* record = charTeam(c);
+  return record != nullptr && c._cTeamIndex >= 0 && c._cTeamIndex < 5 &&
+         record->_cCaptain == static_cast<uint8_t>(c._cTeamIndex);
+}
+
+// Name label and effects.
+int nameColorDef(const CClientCharBase& c) { return c._nNameColorDef; }
+void setNameColorDef(CClientCharBase& c, int def) {
+  c._nNameColorDef = def;
+  charKindPoints().refreshHeadText(c);
+}
+void setNameColor(CClientCharBase& c) { charKindPoints().refreshHeadText(c); }
+// A nil text keeps the one shown.
+void setDesc(CClientCharBase& c, const luabind::object& text) {
+  if (luabind::type(text) != LUA_TSTRING) return;
+  c.GuildName = luabind::object_cast<std::string>(text);
+  charKindPoints().refreshHeadText(c);
+}
+void addDuelEffect(CClientCharBase& c) {
+  c._nDuelEffectID = static_cast<int32_t>(charKindPoints().addEffect(c, "duel", 0));
+}
+void removeDuelEffect(CClientCharBase& c) {
+  if (c._nDuelEffectID == 0) return;
+  charKindPoints().stopEffect(static_cast<uint32_t>(c._nDuelEffectID), 0.5f);
+  c._nDuelEffectID = 0;
+}
+void mountPetRide(CClientCharBase& c, bool ride) { charKindPoints().mountPetRide(c, ride); }
+CClientCharBase* petShow(const CClientCharBase& c) { return c._pPetShow; }
+
+// Equipment ids by position.
+int attachEquipId(const CClientCharBase& c, int position) {
+  if (position < 0 || position >= static_cast<int>(std::size(c._anAttachEquip))) return 0;
+  return static_cast<int>(c._anAttachEquip[position]);
+}
+int equipId(CClientCharBase& c, int position) {
+  const zephrin::Item* item = c.GetEquip(position);
+  return item != nullptr ? static_cast<int>(item->nID) : 0;
+}
+
+// Skills.
+bool useSkill(CClientCharBase& c, int a, int b, int d, int e, int f, int g) {
+  return c.useSkillEx(a, b, d, e, f, g);
+}
+bool useAbilityJump(CClientCharBase& c, int, int, int) { return c.onLuaUseAbilityJump(); }
+
+// Coma and immobility follow the character's "EXTRA" attributes.
+void setComaState(CClientCharBase& c) {
+  c._bComa = c.getNumberAttributeByName("EXTRA", "_nComa") > 0;
+}
+void setUnMovable(CClientCharBase& c) {
+  c._bUnMovable = c.getNumberAttributeByName("EXTRA", "_nUnMovable") > 0;
+}
+
+// Disguise looks: one to put on after a delay, one to take off after one.
+void addCosplayDelay(CClientCharBase& c, int look, float seconds) {
+  c._aCosplayDelay[0] = CosplayDelay{look, seconds};
+}
+void removeCosplayDelay(CClientCharBase& c, int look, float seconds) {
+  c._aCosplayDelay[1] = CosplayDelay{look, seconds};
+}
+// False while the disguise's look does not allow riding; the flag shows
+// the hint then.
+bool canRideNow(CClientCharBase& c, bool hint) {
+  const bool refused =
+      c.isCosplay() && c._pModelConfig != nullptr && c._pModelConfig->_bCanRide == 0;
+  if (refused && hint) charKindPoints().showStringHint("CANT_RIDE_THIS_COSPLAY", "");
+  return !refused;
+}
+
+// The model's bounding box: centre, then half extents.
+float halfWidthX(const CClientCharBase& c) { return c._modelBox[3]; }
+float halfWidthZ(const CClientCharBase& c) { return c._modelBox[5]; }
+float centerX(const CClientCharBase& c) { return c._modelBox[0]; }
+float centerZ(const CClientCharBase& c) { return c._modelBox[2]; }
+bool mapCanAutoMove(const CClientCharBase&) { return characterWorld().canAutoMove(); }
+void boneRotation(CClientCharBase& c, const char* bone, const Vector3f& rotation) {
+  if (bone != nullptr) c.setCharacterBoneRotation(bone, rotation);
+}
+
 // The current level's id; -1 while none is loaded.
 int mapId(const CClientCharBase&) {
   const int32_t level = characterWorld().getLevel();
@@ -379,7 +470,33 @@ luabind::scope clientCharScope() {
       .def("setInInterlude", &setInInterlude)
       .def("isInInterlude", &inInterlude)
       .def("isCosplay", &cosplay)
-      .def("getMapID", &mapId);
+      .def("getMapID", &mapId)
+      .def("GetTeam", &team)
+      .def("getTeam", &team)
+      .def("GetTeamNum", &teamNum)
+      .def("isTeamCaptain", &teamCaptain)
+      .property("_nNameColorDef", &nameColorDef, &setNameColorDef)
+      .def("SetNameColor", &setNameColor)
+      .def("SetDesc", &setDesc)
+      .def("addDuelEffect", &addDuelEffect)
+      .def("removeDuelEffect", &removeDuelEffect)
+      .def("MountPetRide", &mountPetRide)
+      .def("GetPetShow", &petShow)
+      .def("GetAttachEquipID", &attachEquipId)
+      .def("getEquipID", &equipId)
+      .def("useSkill", &useSkill)
+      .def("onLuaUseAbilityJump", &useAbilityJump)
+      .def("setComaState", &setComaState)
+      .def("setUnMovable", &setUnMovable)
+      .def("addCosplayDelay", &addCosplayDelay)
+      .def("removeCosplayDelay", &removeCosplayDelay)
+      .def("isCanRideNow", &canRideNow)
+      .def("getCharHalfWidthX", &halfWidthX)
+      .def("getCharHalfWidthZ", &halfWidthZ)
+      .def("getCharCenterX", &centerX)
+      .def("getCharCenterZ", &centerZ)
+      .def("getMapCanAutoMove", &mapCanAutoMove)
+      .def("setCharacterBoneRotation", &boneRotation);
 }
 
 luabind::scope clientCharVectorScope() {

@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "actor_fixture.h"
+#include "client/characters/char_model_config.h"
+#include "client/characters/char_teams.h"
 #include "client/characters/character_script.h"
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "kind_points_fixture.h"
+#include "zephrin/lua_enum.h"
+#include "zephrin/team_manager.h"
+#include "zephrin/team_script.h"
 
 namespace cvchars::test {
 namespace {
@@ -190,6 +196,106 @@ TEST_F(CharMembersTest, CharacterVectorCollectsCharacters) {
           "local names = {}\n"
           "for c in v.iter do names[#names + 1] = c.Name end\n"
           "assert(table.concat(names, ',') == 'one,two', table.concat(names, ','))"));
+}
+
+// The members that go through the kinds' points and the world.
+class CharMemberPointsTest : public KindTest {
+ protected:
+  void SetUp() override {
+    KindTest::SetUp();
+    static const bool teams = (zephrin::registerTeamScript(L), true);
+    (void)teams;
+  }
+  void TearDown() override {
+    client::characters::setCharTeamManager(nullptr);
+    EXPECT_TRUE(run("c = nil; t = nil; collectgarbage()"));
+    KindTest::TearDown();
+  }
+  void expose(CClientCharBase& c) { luabind::globals(L)["c"] = luabind::object(L, &c); }
+};
+
+TEST_F(CharMemberPointsTest, TeamRecordsByTheTeamId) {
+  zephrin::TeamManager_Local teams;
+  zephrin::TeamMember member;
+  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
+  member._cIndex = 2;
+  member._nDBID = 77;
+  ASSERT_TRUE(teams.addTeamMember(&member));
+  member._cIndex = 0;
+  member._nDBID = 78;
+  ASSERT_TRUE(teams.addTeamMember(&member));
+  const orvix::kernel::bxMPID local = teams._mapTeamLocal.at(member._mpidTeam);
+  ASSERT_TRUE(teams.setCaptain(member._mpidTeam, 2));
+  CClientCharBase c(0);
+  expose(c);
+  // Without a manager, and without a team, there is no record.
+  EXPECT_TRUE(run("assert(c:GetTeam() == nil and c:GetTeamNum() == 0 and not c:isTeamCaptain())"));
+  client::characters::setCharTeamManager(&teams);
+  EXPECT_TRUE(run("assert(c:getTeam() == nil and not c:isInTeam(), 'no team id')"));
+  c._mpidTeamLocal = local;
+  c._cTeamIndex = 2;
+  EXPECT_TRUE(
+      run("local t = c:GetTeam()\n"
+          "assert(t ~= nil and c:getTeam() ~= nil, 'record')\n"
+          "assert(c:GetTeamNum() == 2, 'members')\n"
+          "assert(c:isTeamCaptain(), 'captain')\n"
+          "assert(c:getTeamMpid() == c._mpidTeamLocal and c:isInTeam(), 'team id')\n"
+          "c._cTeamIndex = 0\n"
+          "assert(not c:isTeamCaptain(), 'not the captain')"));
+}
+
+TEST_F(CharMemberPointsTest, NameLabelDescriptionAndDuelEffect) {
+  CClientCharBase c(0);
+  c.GuildName = "Guild";
+  expose(c);
+  EXPECT_TRUE(
+      run("c:SetDesc(nil)\n"
+          "assert(c.GuildName == 'Guild', 'nil keeps')\n"
+          "c:SetDesc('Road Warden')\n"
+          "c._nNameColorDef = COLORDEF_PLAYER_PK_RANK2\n"
+          "assert(c._nNameColorDef == 41, 'colour')\n"
+          "c:addDuelEffect() c:removeDuelEffect() c:removeDuelEffect()"));
+  EXPECT_EQ(c.GuildName, "Road Warden");
+  EXPECT_EQ(points_.take(),
+            (std::vector<std::string>{"refreshHeadText", "refreshHeadText",
+                                      "addEffect duel 0 -> 100", "stopEffect 100 0.5"}));
+}
+
+// Hints of the string table, recorded.
+class HintPoints : public RecordingKindPoints {
+ public:
+  void showStringHint(const char* key, const char*) override {
+    seen.push_back(std::string("hint ") + key);
+  }
+};
+
+TEST_F(CharMemberPointsTest, ComaRidingAndTheLevel) {
+  HintPoints hints;
+  client::characters::setCharKindPoints(&hints);
+  zephrin::attributeTypeEnum().push("EXTRA", 4);
+  CClientCharBase c(0);
+  client::characters::CharModelConfig look;
+  look._nLookID = 12;
+  expose(c);
+  EXPECT_TRUE(
+      run("Attribute = {luaGetEntityAttribute = function(u, t, k)\n"
+          "  return ({_nComa = 2, _nUnMovable = 0})[k] end}\n"
+          "c:setComaState() c:setUnMovable()\n"
+          "assert(c:isInComa(), 'coma')\n"
+          "assert(c:getMapID() == 1, 'level')\n"
+          "assert(c:isCanRideNow(true), 'no disguise')"));
+  EXPECT_EQ(c._bComa, 1);
+  EXPECT_EQ(c._bUnMovable, 0);
+  c._pModelConfig = &look;
+  c._nCosplayLook = 5;
+  EXPECT_TRUE(
+      run("assert(c:getCureLook() == 12 and c:getCureLookModelConfig()._nLookID == 12)\n"
+          "assert(not c:isCanRideNow(false) and not c:isCanRideNow(true), 'disguise')"));
+  EXPECT_EQ(hints.take(), (std::vector<std::string>{"hint CANT_RIDE_THIS_COSPLAY"}));
+  c._pModelConfig = nullptr;
+  zephrin::attributeTypeEnum().clear();
+  client::characters::setCharKindPoints(&points_);
+  EXPECT_TRUE(run("Attribute = nil"));
 }
 
 }  // namespace
