@@ -18,6 +18,7 @@
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
+#include "client/data/mob_db.h"
 #include "move/actor_move_scope.h"
 #include "script/lua_manager.h"
 
@@ -34,6 +35,8 @@ void setHaveRight(CClientCharNPC& c, bool on) { c.bHaveRight = on; }
 bool lootsEmpty(const CClientCharNPC& c) { return c.bLootsEmpty != 0; }
 void setLootsEmptyFlag(CClientCharNPC& c, bool on) { c.bLootsEmpty = on; }
 int npcDBID(CClientCharNPC& c) { return static_cast<int>(c.getDBID()); }
+// The mercenary's monster base record, as the scripts know it.
+const zephrin::MobBaseInfo* mobBaseInfo(CClientCharMercenary& c) { return &c.getMobBaseInfo(); }
 int npcType(const CClientCharNPC& c) { return static_cast<int>(c.getNPCType()); }
 
 }  // namespace
@@ -77,9 +80,7 @@ void regCharacterLua() {
              .def("getDrivePetSwitch", &CClientCharPlayer::getDrivePetSwitch)
              .def("isHavePkBuf", &CClientCharPlayer::isHavePkBuf)
              .def("isReputationRed", &CClientCharPlayer::isReputationRed),
-         class_<CClientCharUser, CClientCharPlayer>("ClientUser")
-             .def("setStandInBattle", &CClientCharUser::setStandInBattle)
-             .def("pauseAutoMove", &CClientCharUser::pauseAutoMove),
+         clientUserScope(),
          class_<CClientCharMonster, CClientCharBase>("CClientCharMonster")
              .def("GetMobType", &CClientCharMonster::GetMobType),
          class_<CClientCharMercenary, CClientCharBase>("CClientCharMercenary")
@@ -89,7 +90,8 @@ void regCharacterLua() {
              .def("getSkillLevel", &CClientCharMercenary::getSkillLevel)
              .def("setAIState", &CClientCharMercenary::setAIState)
              .def("getAIState", &CClientCharMercenary::getAIState)
-             .def_readwrite("MasterMPID", &CClientCharMercenary::MasterMPID)
+             .def_readonly("MasterMPID", &CClientCharMercenary::MasterMPID)
+             .def("getMobBaseInfo", &mobBaseInfo)
              .def("getMaster", &CClientCharMercenary::getMaster)
              .property("_bPerformingTask", &performingTask, &setPerformingTask),
          class_<CClientCharNPC, CClientCharBase>("ClientNPC")

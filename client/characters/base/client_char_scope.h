@@ -1,6 +1,6 @@
 #pragma once
-// The script class "ClientChar" and the array "CClientCharBaseVector", as
-// scopes that the characters' registration binds in its order.
+// The script classes "ClientChar" and "ClientUser" and the array
+// "CClientCharBaseVector", as scopes that the characters' registration binds in its order.
 #include <vector>
 
 #include <luabind/scope.hpp>
@@ -16,5 +16,7 @@ struct CClientCharBaseVector {
 
 luabind::scope clientCharScope();
 luabind::scope clientCharVectorScope();
+// "ClientUser", after "ClientPlayer".
+luabind::scope clientUserScope();
 
 }  // namespace client::characters
