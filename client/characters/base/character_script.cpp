@@ -16,7 +16,6 @@
 #include "client/characters/char_model_config.h"
 #include "client/characters/client_char_mercenary.h"
 #include "client/characters/client_char_monster.h"
-#include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/mob_db.h"
 #include "move/actor_move_scope.h"
@@ -30,14 +29,8 @@ constexpr int kCharacterBindingStep = 6;
 
 bool performingTask(const CClientCharMercenary& c) { return c._bPerformingTask != 0; }
 void setPerformingTask(CClientCharMercenary& c, bool on) { c._bPerformingTask = on; }
-bool haveRight(const CClientCharNPC& c) { return c.bHaveRight != 0; }
-void setHaveRight(CClientCharNPC& c, bool on) { c.bHaveRight = on; }
-bool lootsEmpty(const CClientCharNPC& c) { return c.bLootsEmpty != 0; }
-void setLootsEmptyFlag(CClientCharNPC& c, bool on) { c.bLootsEmpty = on; }
-int npcDBID(CClientCharNPC& c) { return static_cast<int>(c.getDBID()); }
 // The mercenary's monster base record, as the scripts know it.
 const zephrin::MobBaseInfo* mobBaseInfo(CClientCharMercenary& c) { return &c.getMobBaseInfo(); }
-int npcType(const CClientCharNPC& c) { return static_cast<int>(c.getNPCType()); }
 
 }  // namespace
 
@@ -94,14 +87,6 @@ void regCharacterLua() {
              .def("getMobBaseInfo", &mobBaseInfo)
              .def("getMaster", &CClientCharMercenary::getMaster)
              .property("_bPerformingTask", &performingTask, &setPerformingTask),
-         class_<CClientCharNPC, CClientCharBase>("ClientNPC")
-             .def("GetDBID", &npcDBID)
-             .property("bHaveRight", &haveRight, &setHaveRight)
-             .property("bLootsEmpty", &lootsEmpty, &setLootsEmptyFlag)
-             .def_readwrite("nlootEffectID", &CClientCharNPC::nlootEffectID)
-             .def("removeLootEffect", &CClientCharNPC::removeLootEffect)
-             .def("GetType", &npcType)
-             .def("getDiscount", &CClientCharNPC::getDiscount),
          clientCharVectorScope(),
          // The look table's entries, read-only: the scripts see what the file
          // gave.

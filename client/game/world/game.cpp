@@ -165,6 +165,11 @@ void CGame::setScriptGlobal(bool set) {
 
 int32_t CGame::GetLevelID() const { return m_nLevelId; }
 
+const zephrin::NPC_In_Map* CGame::GetNPCInfo(int32_t id) const {
+  const auto found = m_mapNPCInfo.find(id);
+  return found != m_mapNPCInfo.end() ? &found->second : nullptr;
+}
+
 bool CGame::isAtHome() const {
   if (m_nHomeID < 1) return false;
   int32_t home = 0;

@@ -86,6 +86,14 @@ luabind::object lookupNpcByDbID(CGame& game, int dbid) {
 luabind::object lookupNpcByMPID(CGame& game, const bxMPID& id) {
   return npcObject(LuaManager::getInstance()->getCurrentState(), game.LookupNPC(id));
 }
+// Fills the table with the ids of the NPCs of the map, from index 1.
+void getNPCListInMap(CGame& game, int mapId, const luabind::object& list) {
+  if (luabind::type(list) != LUA_TTABLE) return;
+  int index = 1;
+  for (const auto& [id, info] : game.m_mapNPCInfo)
+    if (info.nMapID == mapId) list[index++] = id;
+}
+
 void openPetDlg(CGame& game) { game.OpenPetDlg(); }
 void openItemDlg(CGame& game) { game.OpenItemDlg(); }
 // "Sociality.ShowSocialityWindow"() when the table has that function.
@@ -240,7 +248,9 @@ void registerGameScript(lua_State* L) {
                          .def("GetNlevelconfig", &CGame::GetNlevelconfig)
                          .def("CameraFollowUser", &CGame::CameraFollowUser)
                          .def("CameraDirUser", &cameraDirUser)
+                         .def("GetNPCInfo", &CGame::GetNPCInfo)
                          .def("GetLevelID", &getLevelId)
+                         .def("getNPCListInMap", &getNPCListInMap)
                          .def("GetMouseKeyFlag", &mouseKeyFlag)
                          .def("cameraHorzTurn", &cameraHorzTurn)
                          .def("requestResetAllMapImpls", &requestResetAllMapImpls)

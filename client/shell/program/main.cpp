@@ -59,6 +59,7 @@ void installScriptRegistrations() {
   cvbind::setBindingStep(13, &messageBoxScriptStep);
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
+  client::characters::installClientNPCLuaBinding();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actor_fixture.h"
+#include "client/bindings/binding_steps.h"
 #include "client/characters/char_model_config.h"
 #include "client/characters/char_teams.h"
 #include "client/characters/character_script.h"
@@ -296,6 +297,27 @@ TEST_F(CharMemberPointsTest, ComaRidingAndTheLevel) {
   zephrin::attributeTypeEnum().clear();
   client::characters::setCharKindPoints(&points_);
   EXPECT_TRUE(run("Attribute = nil"));
+}
+
+TEST_F(CharMemberPointsTest, NpcToolsTypeAndDiscount) {
+  client::characters::CClientCharNPC npc;
+  client::characters::CClientCharUser user(0);
+  npc._nActivityTool = (1u << 3) | (1u << 31);
+  npc._fDiscount = 0.75f;
+  expose(npc);
+  luabind::globals(L)["t"] = luabind::object(L, &user);
+  EXPECT_TRUE(
+      run("assert(c:haveActivityTool(3) and c:haveActivityTool(31), 'bits')\n"
+          "assert(c:haveActivityTool(35) and not c:haveActivityTool(4), 'bit & 31')\n"
+          "assert(c:haveActivityTool(-1), 'bit 31 of -1')\n"
+          "assert(c:getDiscount(t) == 0.75 and c:getDiscount() == 0.75, 'discount')"));
+}
+
+TEST(CharBindingSteps, TheNpcClassesTakeStepElevenOnce) {
+  client::characters::installClientNPCLuaBinding();
+  client::characters::installClientNPCLuaBinding();
+  EXPECT_FALSE(cvbind::masterBindingTable().empty(11));
+  EXPECT_FALSE(cvbind::masterBindingTable().add(11, &client::characters::regClientNPCLua));
 }
 
 }  // namespace

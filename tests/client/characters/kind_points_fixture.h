@@ -126,6 +126,7 @@ class KindTest : public ActorTest {
     static const bool registered = [] {
       orvix::script::regKernelFunctions(LuaManager::getInstance()->getMainState());
       client::characters::regCharacterLua();
+      client::characters::regClientNPCLua();
       return true;
     }();
     (void)registered;

@@ -35,6 +35,7 @@ class GameBindingsTest : public HeadlessGameTest {
       orvix::script::regKernelFunctions(lua_);
       client::characters::regActorLua();
       client::characters::regCharacterLua();
+      client::characters::regClientNPCLua();
       return true;
     }();
     (void)characters;
@@ -82,6 +83,35 @@ TEST_F(GameBindingsTest, NpcLookupsGiveNilForUnknownIds) {
   EXPECT_EQ(evaluate("return tostring(g_pClientGame:LookupNpcByDbID(4022))"), "nil");
   EXPECT_EQ(evaluate("return g_pClientGame:LookupNpcByMPID(MPID(7, 3)).Name"), "Warden");
   EXPECT_EQ(evaluate("return tostring(g_pClientGame:LookupNpcByMPID(MPID(7, 4)))"), "nil");
+}
+
+TEST_F(GameBindingsTest, NpcInformationRecordsByIdAndByMap) {
+  zephrin::NPC_In_Map record;
+  record.nNPCType = 25;
+  record.sName = "Ferryman";
+  record.nMapID = 3;
+  record.fPosX = 1.5f;
+  record.fPosZ = -2.0f;
+  record.fPosY = 7.25f;
+  game_->m_mapNPCInfo[40] = record;
+  record.nMapID = 4;
+  game_->m_mapNPCInfo[41] = record;
+  record.nMapID = 3;
+  game_->m_mapNPCInfo[12] = record;
+  EXPECT_EQ(evaluate("local r = g_pClientGame:GetNPCInfo(40)\n"
+                     "return r.sName .. ' ' .. r.nNPCType .. ' ' .. r.MPID .. ' ' .. r.fPosX .. "
+                     "' ' .. r.fPosZ .. ' ' .. r.fPosY"),
+            "Ferryman 25 3 1.5 -2 7.25");
+  EXPECT_EQ(evaluate("return tostring(g_pClientGame:GetNPCInfo(39))"), "nil");
+  // The records are read-only to the scripts.
+  EXPECT_EQ(evaluate("return tostring(pcall(function() g_pClientGame:GetNPCInfo(40).sName = 'x' "
+                     "end))"),
+            "false");
+  EXPECT_EQ(game_->m_mapNPCInfo[40].sName, "Ferryman");
+  EXPECT_EQ(evaluate("local t = {} g_pClientGame:getNPCListInMap(3, t)\n"
+                     "return #t .. ' ' .. t[1] .. ' ' .. t[2]"),
+            "2 12 40");
+  EXPECT_EQ(evaluate("g_pClientGame:getNPCListInMap(3, 5) return 'quiet'"), "quiet");
 }
 
 TEST_F(GameBindingsTest, BareRequestsAreTwoBytes) {

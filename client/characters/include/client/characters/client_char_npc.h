@@ -95,6 +95,8 @@ class CClientCharNPC : public CClientCharBase {
   uint32_t _nNPCFaction = 0;
   int32_t _nGatherBoxEffectID = 0;
   float _fDiscount = 0.0f;
+  // The gathering tools the NPC accepts, one bit each.
+  uint32_t _nActivityTool = 0;
 
  private:
   const NpcWorldInfo* info();

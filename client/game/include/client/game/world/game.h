@@ -30,6 +30,7 @@
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
+#include "zephrin/game_records.h"
 
 struct lua_State;
 
@@ -377,6 +378,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void setUserDirAngle(float x, float z) override;
   void onMapWalkStarted(const orvix::math::Vector3f& start,
                         const orvix::math::Vector3f& target) override;
+  // The NPC-information record of the id; null without one.
+  const zephrin::NPC_In_Map* GetNPCInfo(int32_t id) const;
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
@@ -417,6 +420,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   float m_fViewScale = 1.0f;
   float m_fCameraHeight = 0.0f;
   int32_t m_nMouseOperation = 0;
+  // The NPC-information table by NPC id.
+  std::map<int32_t, zephrin::NPC_In_Map> m_mapNPCInfo;
   uint32_t m_nInputFlags = 0;
   uint8_t m_bInputFlag = 0;
   int32_t m_ptMouse[2] = {};
