@@ -63,6 +63,7 @@ void installScriptRegistrations() {
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
+  cvgame::world::installGameCharFunctions();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
   client::characters::installCharacterTablePoints();

@@ -36,6 +36,7 @@ class GameBindingsTest : public HeadlessGameTest {
       client::characters::regActorLua();
       client::characters::regCharacterLua();
       client::characters::regClientNPCLua();
+      registerGameCharFunctions();
       return true;
     }();
     (void)characters;
@@ -222,6 +223,66 @@ TEST_F(GameBindingsTest, ClipPlanesOutsideZeroNearFarAreIgnored) {
     EXPECT_FLOAT_EQ(camera.farPlane, 200.0f) << bad;
   }
   client::view::DestroyMainView();
+}
+
+// The local player only in the game stage, whatever object is left over.
+TEST_F(GameBindingsTest, TheLocalPlayerOnlyInTheGame) {
+  EXPECT_EQ(evaluate("return PlayerGetMPID_Key() .. ' ' .. PlayerGetMPID_Index()"), "0 0");
+  auto* user = new NotedUser(recorder_, "user", bxMPID{5, 9});
+  user->_vPosition = Vector3f(-2.7f, 0.0f, 3.9f);
+  game_->setUser(user);
+  EXPECT_EQ(evaluate("return PlayerGetMPID_Key() .. ' ' .. PlayerGetMPID_Index()"), "5 9");
+  for (const int32_t stage : {client::view::GAMESTAGE_LOGIN, client::view::GAMESTAGE_SELECT}) {
+    client::view::SetGameStage(stage);
+    EXPECT_EQ(evaluate("return tostring(GetUser()) .. ' ' .. GetUserGridX() .. ' ' .. "
+                       "GetUserGridZ()"),
+              "nil 0 0")
+        << stage;
+  }
+  client::view::SetGameStage(client::view::GAMESTAGE_GAME);
+  EXPECT_EQ(evaluate("return GetUser()._pUnit.Name .. ' ' .. GetUserGridX() .. ' ' .. "
+                     "GetUserGridZ()"),
+            "user -2 3");
+  EXPECT_EQ(evaluate("return tostring(GetGame() == g_pClientGame)"), "true");
+  EXPECT_EQ(evaluate("return tostring(IsBattling()) .. ' ' .. tostring(isMobGenGrid(1, 2))"),
+            "false false");
+}
+
+TEST_F(GameBindingsTest, StopDistanceForWalkingToAnNpc) {
+  const std::pair<int, const char*> cases[] = {
+      {107, "5"},   {8, "5"},     {106, "1"},   {101, "1"},   {4, "1"},   {100, "2.5"},
+      {200, "2.5"}, {201, "7.5"}, {210, "7.5"}, {211, "2.5"}, {-1, "2.5"}};
+  for (const auto& [type, distance] : cases)
+    EXPECT_EQ(evaluate("return getMoveToNPCDisByType(" + std::to_string(type) + ")"), distance)
+        << type;
+}
+
+TEST_F(GameBindingsTest, CharacterLookupsGiveActorsOrNil) {
+  NotedPlayer* player = addPlayer("Ona", 21);
+  player->setDBID(300);
+  auto* npc = new client::characters::CClientCharNPC;
+  npc->MPID = bxMPID{7, 3};
+  npc->setDBID(4021);
+  npc->Name = "Warden";
+  game_->addNPC(npc);
+  EXPECT_EQ(evaluate("return LookupPlayer(MPID(21, 1))._pUnit.Name"), "Ona");
+  EXPECT_EQ(evaluate("return LookupPlayerByName('Ona')._pUnit.Name"), "Ona");
+  EXPECT_EQ(evaluate("return LookupPlayerByDBID(300).Name"), "Ona");
+  EXPECT_EQ(evaluate("return LookupNPC(MPID(7, 3))._pUnit.Name"), "Warden");
+  EXPECT_EQ(evaluate("return LookupNPCByDBID(4021)._pUnit.Name"), "Warden");
+  EXPECT_EQ(evaluate("return LookupChar(2, MPID(7, 3))._pUnit.Name .. ' ' .. "
+                     "LookupEntity(1, MPID(21, 1))._pUnit.Name"),
+            "Warden Ona");
+  for (const char* missing :
+       {"LookupPlayer(MPID(22, 1))", "LookupPlayerByName('')", "LookupPlayerByName('ona')",
+        "LookupPlayerByDBID(301)", "LookupNPCByDBID(4022)", "LookupCorpse(MPID(7, 3))",
+        "LookupVehicleByDBID(4021)", "LookupChar(0, MPID(7, 3))", "LookupChar(300, MPID(7, 3))"})
+    EXPECT_EQ(evaluate(std::string("return tostring(") + missing + ")"), "nil") << missing;
+  // Before a game object exists the lookups find nothing.
+  game_.reset();
+  for (const char* missing : {"LookupPlayer(MPID(21, 1))", "LookupPlayerByName('Ona')",
+                              "LookupPlayerByDBID(300)", "GetUser()", "GetGame()"})
+    EXPECT_EQ(evaluate(std::string("return tostring(") + missing + ")"), "nil") << missing;
 }
 
 }  // namespace

@@ -498,17 +498,21 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   mutable std::map<uint8_t, uint32_t> m_entityTypeLogged;
 };
 
-// Registers the script class "CGame" (the property "_nOperateMode" and the
-// methods "GetLevelID", "CameraFollowUser", "isAtHome",
-// "getMaxPlayerLevel", "ChangeAmbient", "GetNlevelconfig"), the free
-// functions "setCharDisappearTime", "setNPCCorpseGoDownSpeed" and
-// "SetPositiveAxis" and the four POSITIVE_AXIS_* constants in the state;
-// the class only once per state.
+// Registers the tables "MOUSEOPERATION", "CURSORTYPE", "OPERATE_MODE" and
+// "KEY_FLAG", the four POSITIVE_AXIS_* constants, the script classes
+// "q5Image" and "CGame" and the free functions of the game object
+// ("ResetUserPos", "SetUpdateSpeed", "SetViewFrustumPlane" among them) in
+// the state; the classes only once per state.
 void registerGameScript(lua_State* L);
 
 // The binding's registration into step 10 of the master registration
 // (once per process).
 void installGameLuaBinding();
+// The free functions for characters, monsters and experience ("GetUser",
+// the lookups, "getMoveToNPCDisByType", ...) in the current state, and
+// their place in the client function step (once per process).
+void registerGameCharFunctions();
+void installGameCharFunctions();
 // The game object as a script value, and back (null when the value is no
 // game object).
 void pushGameObject(lua_State* L, CGame* game);
