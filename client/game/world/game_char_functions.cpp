@@ -10,7 +10,7 @@
 
 #include <luabind/luabind.hpp>
 
-#include "client/bindings/binding_steps.h"
+#include "client/bindings/client_function_groups.h"
 #include "client/characters/client_char_user.h"
 #include "client/data/mob_db.h"
 #include "client/game/world/game.h"
@@ -19,9 +19,6 @@
 
 namespace cvgame::world {
 namespace {
-
-// The client function registration's step.
-constexpr int kClientFunctionStep = 13;
 
 using client::characters::CClientCharBase;
 using client::characters::CClientCharPlayer;
@@ -130,12 +127,9 @@ int maxExp(int level) {
   return static_cast<int>(cvdata::SkillDBClient::instance().getExpInfo(level)._nExp);
 }
 
-void regGameCharFunctions() {
-  lua_State* L = LuaManager::getInstance()->getCurrentState();
-  if (L == nullptr) return;
+luabind::scope gameCharFunctions() {
   using luabind::def;
-  luabind::module(
-      L)[def("PlayerGetMPID_Key", &playerKey), def("PlayerGetMPID_Index", &playerIndex),
+  return def("PlayerGetMPID_Key", &playerKey), def("PlayerGetMPID_Index", &playerIndex),
          def("GetUser", &getUser), def("GetUserGridX", &userGridX), def("GetUserGridZ", &userGridZ),
          def("GetGame", &getGame), def("IsBattling", &neverBattling),
          def("isMobGenGrid", &noMobGenGrid), def("LookupPlayer", &lookupPlayer),
@@ -146,16 +140,20 @@ void regGameCharFunctions() {
          def("LookupVehicleByDBID", &lookupVehicleByDBID),
          def("getMoveToNPCDisByType", &moveToNPCDistance), def("getMobBaseInfo", &mobBaseInfo),
          def("getMobIconIDByMobID", &mobIcon), def("GetPlayerMaxExp", &maxExp),
-         def("GetPetMaxExp", &maxExp)];
+         def("GetPetMaxExp", &maxExp);
 }
 
 }  // namespace
 
 void installGameCharFunctions() {
-  static const bool installed = cvbind::setBindingStep(kClientFunctionStep, &regGameCharFunctions);
+  static const bool installed =
+      cvbind::addClientFunctions(cvbind::FunctionGroup::First, &gameCharFunctions);
   (void)installed;
 }
 
-void registerGameCharFunctions() { regGameCharFunctions(); }
+void registerGameCharFunctions() {
+  lua_State* L = LuaManager::getInstance()->getCurrentState();
+  if (L != nullptr) luabind::module(L)[gameCharFunctions()];
+}
 
 }  // namespace cvgame::world

@@ -510,7 +510,8 @@ void registerGameScript(lua_State* L);
 void installGameLuaBinding();
 // The free functions for characters, monsters and experience ("GetUser",
 // the lookups, "getMoveToNPCDisByType", ...) in the current state, and
-// their place in the client function step (once per process).
+// their place in the first group of the client functions (once per
+// process).
 void registerGameCharFunctions();
 void installGameCharFunctions();
 // The game object as a script value, and back (null when the value is no
