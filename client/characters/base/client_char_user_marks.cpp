@@ -33,6 +33,14 @@ void sendBare(uint16_t id) {
   charKindPoints().sendRequest(request, sizeof request);
 }
 
+// The player of a team slot in the world, by its database id.
+CClientCharBase* memberPlayer(const zephrin::TeamMember& member) {
+  return characterWorld().playerByDBID(member._nDBID);
+}
+
+// The class digits of a database id.
+uint8_t dbidClass(uint32_t dbid) { return static_cast<uint8_t>((dbid % 10000) / 100); }
+
 }  // namespace
 
 void CClientCharUser::markBeginnersGuide(int32_t id) {
@@ -103,6 +111,68 @@ bool CClientCharUser::isTeamMemberCountOk(int32_t min, int32_t max) {
   }
   const int32_t count = team->_cMemberCount;
   return min <= count && (max == 0 || count <= max);
+}
+
+bool CClientCharUser::teamMembersAgree(
+    const char* label, const std::function<bool(CClientCharBase&, CClientCharBase&)>& same) {
+  zephrin::Team* team = charTeam(*this);
+  if (team == nullptr) {
+    orvix::kernel::LogError("[%s]: User has not team! \r\n", label);
+    return false;
+  }
+  const zephrin::TeamMember* captainMember = team->getMember(team->_cCaptain);
+  CClientCharBase* captain = captainMember != nullptr ? memberPlayer(*captainMember) : nullptr;
+  if (captain == nullptr) {
+    orvix::kernel::LogError("[%s]: Team has not caption! \r\n", label);
+    return false;
+  }
+  for (uint8_t slot = 1; slot < zephrin::kMaxTeamMemberCount; ++slot) {
+    const zephrin::TeamMember* member = team->getMember(slot);
+    if (member == nullptr) continue;
+    CClientCharBase* player = memberPlayer(*member);
+    if (player == nullptr) {
+      orvix::kernel::LogError("[%s]: Find team member(%d) failed! \r\n", label, slot);
+      return false;
+    }
+    if (!same(*captain, *player)) return false;
+  }
+  return true;
+}
+
+bool CClientCharUser::isTeamMemberSexSame() {
+  return teamMembersAgree(
+      "CClientCharUser::isTeamMemberSexSame",
+      [](CClientCharBase& a, CClientCharBase& b) { return a.getSex() == b.getSex(); });
+}
+
+bool CClientCharUser::isTeamMemberJobSame() {
+  return teamMembersAgree(
+      "CClientCharUser::isTeamMemberJobSame",
+      [](CClientCharBase& a, CClientCharBase& b) { return a.getClasses() == b.getClasses(); });
+}
+
+bool CClientCharUser::isTeamMemberClassSame() {
+  return teamMembersAgree("CClientCharUser::isTeamMemberClassSame",
+                          [](CClientCharBase& a, CClientCharBase& b) {
+                            return dbidClass(a.getDBID()) == dbidClass(b.getDBID());
+                          });
+}
+
+bool CClientCharUser::checkTeamLV(int32_t min, int32_t max) {
+  zephrin::Team* team = charTeam(*this);
+  if (team == nullptr || team->_cMemberCount < 2) return false;
+  for (uint8_t slot = 0; slot < zephrin::kMaxTeamMemberCount; ++slot) {
+    const zephrin::TeamMember* member = team->getMember(slot);
+    if (member == nullptr) continue;
+    CClientCharBase* player = memberPlayer(*member);
+    if (player == nullptr) {
+      orvix::kernel::LogError("[CClientCharUser::checkTeamLV]: team'member not find!\r\n");
+      return false;
+    }
+    const int32_t level = player->getLevel();
+    if (level < min || (max > 0 && level > max)) return false;
+  }
+  return true;
 }
 
 float CClientCharUser::getTargetDis() {

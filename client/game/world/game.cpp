@@ -507,6 +507,9 @@ bool CGame::localPlayerPosition(orvix::math::Vector3f& out) {
 
 CClientCharBase* CGame::GetUser() { return m_pUser; }
 
+CClientCharBase* CGame::playerById(const bxMPID& id) { return LookupPlayer(id); }
+CClientCharBase* CGame::playerByDBID(uint32_t dbid) { return LookupPlayerByDBID(dbid); }
+
 CClientCharBase* CGame::LookupChar(const bxMPID& id) {
   if (CClientCharBase* found = LookupPlayer(id)) return found;
   if (CClientCharBase* found = LookupNPC(id)) return found;

@@ -106,6 +106,12 @@ class KindWorld : public client::characters::CharacterWorld {
   CClientCharBase* mercenaryById(const orvix::kernel::bxMPID& id) override {
     return find(mercenaries, id);
   }
+  // The players by database id, from those by id.
+  CClientCharBase* playerByDBID(uint32_t dbid) override {
+    for (const auto& [id, player] : players)
+      if (player->getDBID() == dbid) return player;
+    return nullptr;
+  }
   int32_t getLevel() override { return 1; }
   int32_t getStage() override { return client::characters::kGameStageInGame; }
   void onCharPositionChanged(CClientCharBase*) override {}

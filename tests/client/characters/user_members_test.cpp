@@ -162,5 +162,65 @@ TEST_F(UserMembersTest, TargetDistanceAndDuelOpponent) {
   EXPECT_EQ(requests_.take(), (std::vector<std::string>{"refreshHeadText", "refreshHeadText"}));
 }
 
+// The team checks look the members up by database id: the captain and
+// every occupied slot 1..4 must be found and agree.
+TEST_F(UserMembersTest, TeamMembersAgreeOrSayWhoIsMissing) {
+  const char* const labels[] = {"isTeamMemberSexSame", "isTeamMemberClassSame",
+                                "isTeamMemberJobSame"};
+  for (const char* label : labels) {
+    EXPECT_TRUE(run(std::string("assert(u:") + label + "() == false)")) << label;
+    EXPECT_EQ(linesWith(std::string("[CClientCharUser::") + label + "]: User has not team! \r\n"),
+              1)
+        << label;
+  }
+  EXPECT_TRUE(run("assert(u:checkTeamLV(1, 0) == false)"));
+
+  zephrin::TeamManager_Local teams;
+  zephrin::TeamMember member;
+  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
+  const uint32_t dbids[] = {20301, 30355, 40377};  // class digits 3, 3, 3
+  for (uint8_t slot = 0; slot < 3; ++slot) {
+    member._cIndex = slot;
+    member._nDBID = dbids[slot];
+    ASSERT_TRUE(teams.addTeamMember(&member));
+  }
+  client::characters::setCharTeamManager(&teams);
+  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  for (const char* label : labels) {
+    EXPECT_TRUE(run(std::string("assert(u:") + label + "() == false)")) << label;
+    EXPECT_EQ(
+        linesWith(std::string("[CClientCharUser::") + label + "]: Team has not caption! \r\n"), 1)
+        << label;
+  }
+  CClientCharPlayer captain(0), second(0), third(0);
+  CClientCharPlayer* players[] = {&captain, &second, &third};
+  for (int i = 0; i < 3; ++i) {
+    players[i]->MPID = orvix::kernel::bxMPID{100u + i, 1};
+    players[i]->setDBID(dbids[i]);
+    players[i]->setSex(1);
+    players[i]->setClasses(2);
+    players[i]->setLevel(10 + i);
+  }
+  world_.players[captain.MPID.value()] = &captain;
+  world_.players[second.MPID.value()] = &second;
+  EXPECT_TRUE(run("assert(u:isTeamMemberSexSame() == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamMemberSexSame]: Find team member(2) failed! \r\n"),
+            1);
+  EXPECT_TRUE(run("assert(u:checkTeamLV(1, 0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::checkTeamLV]: team'member not find!\r\n"), 1);
+  world_.players[third.MPID.value()] = &third;
+  EXPECT_TRUE(
+      run("assert(u:isTeamMemberSexSame() and u:isTeamMemberJobSame(), 'same')\n"
+          "assert(u:isTeamMemberClassSame(), 'class digits')\n"
+          "assert(u:checkTeamLV(10, 12) and u:checkTeamLV(10, 0), 'levels')\n"
+          "assert(not u:checkTeamLV(11, 0) and not u:checkTeamLV(10, 11), 'level range')"));
+  third.setSex(0);
+  third.setClasses(5);
+  third.setDBID(40477);
+  EXPECT_TRUE(
+      run("assert(not u:isTeamMemberSexSame() and not u:isTeamMemberJobSame() and\n"
+          "       not u:isTeamMemberClassSame())"));
+}
+
 }  // namespace
 }  // namespace cvchars::test

@@ -82,6 +82,15 @@ class CClientCharUser : public CClientCharPlayer {
   // The member count of the team's record lies in [min, max] (max 0: no
   // upper bound); without a team false with an Error line.
   bool isTeamMemberCountOk(int32_t min, int32_t max);
+  // The captain and every occupied slot 1..4, all found in the world,
+  // agree in sex, in class, or in the class digits of their database ids;
+  // false with an Error line without a team, a captain or a member.
+  bool isTeamMemberSexSame();
+  bool isTeamMemberJobSame();
+  bool isTeamMemberClassSame();
+  // A team of two or more whose members, all found, have levels in
+  // [min, max] (max 0 or below: no upper bound).
+  bool checkTeamLV(int32_t min, int32_t max);
   // The distance to the target; the largest float without one.
   float getTargetDis();
   // The duel opponent in the world (null when none or not there); a new
@@ -147,6 +156,8 @@ class CClientCharUser : public CClientCharPlayer {
   uint8_t _acNewEncourage[256] = {};
 
  protected:
+  bool teamMembersAgree(const char* label,
+                        const std::function<bool(CClientCharBase&, CClientCharBase&)>& same);
   // The clock in seconds (the tick count's).
   virtual float clockSeconds();
   // Redraws the path dots of the world and small maps; nothing until the

@@ -349,6 +349,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // ---- the character world ----
   CClientCharBase* GetUser() override;
   CClientCharBase* LookupChar(const bxMPID& id) override;
+  CClientCharBase* playerById(const bxMPID& id) override;
+  CClientCharBase* mercenaryById(const bxMPID& id) override { return lookupMercenary(id); }
+  CClientCharBase* playerByDBID(uint32_t dbid) override;
   int32_t getLevel() override { return GetLevelID() < 0 ? 0 : GetLevelID(); }
   int32_t getStage() override;
   void onCharPositionChanged(CClientCharBase*) override {}
