@@ -15,17 +15,13 @@
 #include <luabind/luabind.hpp>
 #include <string>
 
-#include "client/characters/actor_lua_script.h"
-#include "client/characters/character_script.h"
 #include "client/characters/client_char_monster.h"
 #include "client/characters/client_char_npc.h"
 #include "client/characters/client_char_user.h"
 #include "orvix/math/vector3f.h"
 #include "orvix/math/vector4i.h"
 #include "quiet_log.h"
-#include "script/kernel_script.h"
-#include "script/lua_manager.h"
-#include "script/math_script.h"
+#include "support/character_script_bindings.h"
 
 namespace {
 
@@ -139,12 +135,7 @@ World& world() {
   static World w = [] {
     silenceLogForFuzzing();
     World made;
-    made.L = LuaManager::getInstance()->getMainState();
-    orvix::script::regMathTypes(made.L);
-    orvix::script::regKernelFunctions(made.L);
-    client::characters::regActorLua();
-    client::characters::regCharacterLua();
-    client::characters::regClientNPCLua();
+    made.L = orvix::test::RegisterCharacterScriptBindings();
     if (luaL_loadstring(made.L, kDriver) != 0 || lua_pcall(made.L, 0, 1, 0) != 0) __builtin_trap();
     made.driver = luaL_ref(made.L, LUA_REGISTRYINDEX);
     return made;

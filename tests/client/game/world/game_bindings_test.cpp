@@ -41,6 +41,14 @@ class GameBindingsTest : public HeadlessGameTest {
     }();
     (void)characters;
   }
+  // The NPC "Warden", id (7, 3), database id 4021, in the game's NPC map.
+  void addWarden() {
+    auto* npc = new client::characters::CClientCharNPC;
+    npc->MPID = bxMPID{7, 3};
+    npc->setDBID(4021);
+    npc->Name = "Warden";
+    game_->addNPC(npc);
+  }
   // The log lines but the script runner's own.
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
@@ -75,11 +83,7 @@ TEST_F(GameBindingsTest, PositiveAxisOutsideOneToFourStays) {
 }
 
 TEST_F(GameBindingsTest, NpcLookupsGiveNilForUnknownIds) {
-  auto* npc = new client::characters::CClientCharNPC;
-  npc->MPID = bxMPID{7, 3};
-  npc->setDBID(4021);
-  npc->Name = "Warden";
-  game_->addNPC(npc);
+  addWarden();
   EXPECT_EQ(evaluate("return g_pClientGame:LookupNpcByDbID(4021).Name"), "Warden");
   EXPECT_EQ(evaluate("return tostring(g_pClientGame:LookupNpcByDbID(4022))"), "nil");
   EXPECT_EQ(evaluate("return g_pClientGame:LookupNpcByMPID(MPID(7, 3)).Name"), "Warden");
@@ -260,11 +264,7 @@ TEST_F(GameBindingsTest, StopDistanceForWalkingToAnNpc) {
 TEST_F(GameBindingsTest, CharacterLookupsGiveActorsOrNil) {
   NotedPlayer* player = addPlayer("Ona", 21);
   player->setDBID(300);
-  auto* npc = new client::characters::CClientCharNPC;
-  npc->MPID = bxMPID{7, 3};
-  npc->setDBID(4021);
-  npc->Name = "Warden";
-  game_->addNPC(npc);
+  addWarden();
   EXPECT_EQ(evaluate("return LookupPlayer(MPID(21, 1))._pUnit.Name"), "Ona");
   EXPECT_EQ(evaluate("return LookupPlayerByName('Ona')._pUnit.Name"), "Ona");
   EXPECT_EQ(evaluate("return LookupPlayerByDBID(300).Name"), "Ona");
