@@ -6,8 +6,6 @@
 
 #include <lua.h>
 
-#include <string>
-
 #include <luabind/luabind.hpp>
 
 #include "base/client_char_scope.h"
@@ -20,6 +18,7 @@
 #include "client/data/mob_db.h"
 #include "move/actor_move_scope.h"
 #include "script/lua_manager.h"
+#include "zephrin/constant_families.h"
 
 namespace client::characters {
 namespace {
@@ -34,28 +33,24 @@ const zephrin::MobBaseInfo* mobBaseInfo(CClientCharMercenary& c) { return &c.get
 
 }  // namespace
 
-// The tables and globals that come before the mover's tables.
-void regCharacterConstants(lua_State* L) {
-  setConstantTable(L, "EQUIP_EMBED_EFFECT",
-                   {{"EEE_BIAOQI", 13},
-                    {"EEE_HALO_SPEED", 14},
-                    {"EEE_HALO_ATTACK", 15},
-                    {"EEE_HALO_MATTACK", 16},
-                    {"EEE_HALO_AR", 17},
-                    {"EEE_HALO_DEF", 18},
-                    {"EEE_HALO_MDEF", 19},
-                    {"EEE_HALO_HITPOINT", 20},
-                    {"EEE_HALO_MANAPOINT", 21}});
-  // Name colours of the five player-killer ranks, plain globals.
-  luabind::object globals = luabind::globals(L);
-  for (int rank = 0; rank < 5; ++rank)
-    globals["COLORDEF_PLAYER_PK_RANK" + std::to_string(rank)] = 39 + rank;
-}
+// The embed-effect kinds (13 to 21, nothing below) and the name colours of
+// the five player-killer ranks, plain globals after that table.
+constexpr zephrin::constants::Constant kEmbedEffects[] = {
+    {"EEE_BIAOQI", 13},       {"EEE_HALO_SPEED", 14},    {"EEE_HALO_ATTACK", 15},
+    {"EEE_HALO_MATTACK", 16}, {"EEE_HALO_AR", 17},       {"EEE_HALO_DEF", 18},
+    {"EEE_HALO_MDEF", 19},    {"EEE_HALO_HITPOINT", 20}, {"EEE_HALO_MANAPOINT", 21}};
+constexpr zephrin::constants::Constant kPkRankColours[] = {{"COLORDEF_PLAYER_PK_RANK0", 39},
+                                                           {"COLORDEF_PLAYER_PK_RANK1", 40},
+                                                           {"COLORDEF_PLAYER_PK_RANK2", 41},
+                                                           {"COLORDEF_PLAYER_PK_RANK3", 42},
+                                                           {"COLORDEF_PLAYER_PK_RANK4", 43}};
+constexpr zephrin::constants::Family kCharacterFamilies[] = {
+    {"EQUIP_EMBED_EFFECT", zephrin::constants::Store::Ordinary, kEmbedEffects, kPkRankColours}};
 
 void regCharacterLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
   if (L == nullptr) return;
-  regCharacterConstants(L);
+  zephrin::constants::storeFamilies(kCharacterFamilies);
   regActorMoveTables(L);
   using luabind::class_;
   // Each base comes before the classes derived from it.

@@ -2,18 +2,12 @@
 // The pieces of the mover's script registration that the characters' own
 // registration puts in its order: the constant tables first, the class
 // "ActorMove" last in the list of classes.
-#include <initializer_list>
-#include <utility>
-
 #include <luabind/scope.hpp>
 
 struct lua_State;
 
 namespace client::characters {
 
-// A new global table under the name, filled with the integer fields.
-void setConstantTable(lua_State* L, const char* name,
-                      std::initializer_list<std::pair<const char*, int>> fields);
 // "MOVETOWARDS", "TURNTOWARDS", "ACTOR_MOVESTATE" and "ACTOR_RUNSTATE".
 void regActorMoveTables(lua_State* L);
 luabind::scope actorMoveScope();

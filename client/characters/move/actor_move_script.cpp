@@ -9,6 +9,7 @@
 #include "orvix/engine/character/character.h"
 
 namespace client::characters {
+namespace {
 
 void setConstantTable(lua_State* L, const char* name,
                       std::initializer_list<std::pair<const char*, int>> fields) {
@@ -16,8 +17,6 @@ void setConstantTable(lua_State* L, const char* name,
   luabind::globals(L)[name] = table;
   for (const auto& [key, value] : fields) table[key] = value;
 }
-
-namespace {
 
 void setRunInfoVector(ActorMove& m, uint8_t state, const orvix::math::Vector3f& v) {
   m.setRunInfo(state, v);

@@ -2,7 +2,6 @@
 // the constant tables of mouse operations, cursors, operate modes and key
 // flags, and the axis constants.
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -21,6 +20,7 @@
 #include "script/lua_manager.h"
 #include "script/lua_util.h"
 #include "script/script_call.h"
+#include "zephrin/constant_families.h"
 
 namespace cvgame::world {
 namespace {
@@ -161,56 +161,50 @@ void ResetUserPos() {
   cameraDirUser(*game);
 }
 
-void setConstantTable(lua_State* L, const char* name,
-                      std::initializer_list<std::pair<const char*, int>> fields) {
-  luabind::object table = luabind::newtable(L);
-  luabind::globals(L)[name] = table;
-  for (const auto& [key, value] : fields) table[key] = value;
-}
+using zephrin::constants::Constant;
+using zephrin::constants::Family;
+using zephrin::constants::Store;
 
 // The mouse operations (the count is 32 and the item sign 26, set last),
 // the cursor count, the operate modes and the key flags.
-void regMouseOperationEnum(lua_State* L) {
-  setConstantTable(L, "MOUSEOPERATION",
-                   {{"MOUSEOPERATION_NONE", 0},
-                    {"MOUSEOPERATION_REQUEST2JOINTEAM", 1},
-                    {"MOUSEOPERATION_REQUESTTRADEPLAYER", 2},
-                    {"MOUSEOPERATION_TRADEPLAYER", 3},
-                    {"MOUSEOPERATION_GUILDINVITE", 4},
-                    {"MOUSEOPERATION_PK", 5},
-                    {"MOUSEOPERATION_USERADDFRIEND", 6},
-                    {"MOUSEOPERATION_USERADDTEACHER", 7},
-                    {"MOUSEOPERATION_GIVE", 8},
-                    {"MOUSEOPERATION_GIVEPET", 9},
-                    {"MOUSEOPERATION_TEACHSKILL", 10},
-                    {"MOUSEOPERATION_USESKILL", 11},
-                    {"MOUSEOPERATION_FIX", 12},
-                    {"MOUSEOPERATION_ENCHANT", 13},
-                    {"MOUSEOPERATION_IDENTIFY", 14},
-                    {"MOUSEOPERATION_BINDFREE", 15},
-                    {"MOUSEOPERATION_ADDSKILLPRO", 16},
-                    {"MOUSEOPERATION_FIX_USE_ITEM", 17},
-                    {"MOUSEOPERATION_USE_ITEM", 18},
-                    {"MOUSEOPERATION_DUEL", 19},
-                    {"MOUSEOPERATION_USE_ITEM_IN_BATTLE", 20},
-                    {"MOUSEOPERATION_BATTLE_AUDIENCE", 21},
-                    {"MOUSEOPERATION_OPEN_STALL", 22},
-                    {"MOUSEOPERATION_DUELVERBAL", 23},
-                    {"MOUSEOPERATION_PKVERBAL", 24},
-                    {"MOUSEOPERATION_COUNT", 32},
-                    {"MOUSEOPERATION_SIGN_ITEM", 26}});
-  setConstantTable(L, "CURSORTYPE", {{"CURSORTYPE_COUNT", 46}});
-  setConstantTable(
-      L, "OPERATE_MODE",
-      {{"OPERATE_MODE_GAME", 0}, {"OPERATE_MODE_EDIT", 1}, {"OPERATE_MODE_EDIT_MANOR", 2}});
-  setConstantTable(L, "KEY_FLAG",
-                   {{"KEYFLAG_LEFT", 1},
-                    {"KEYFLAG_RIGHT", 2},
-                    {"KEYFLAG_UP", 4},
-                    {"KEYFLAG_DOWN", 8},
-                    {"KEYFLAG_LB", 16},
-                    {"KEYFLAG_RB", 32}});
-}
+constexpr Constant kMouseOperations[] = {{"MOUSEOPERATION_NONE", 0},
+                                         {"MOUSEOPERATION_REQUEST2JOINTEAM", 1},
+                                         {"MOUSEOPERATION_REQUESTTRADEPLAYER", 2},
+                                         {"MOUSEOPERATION_TRADEPLAYER", 3},
+                                         {"MOUSEOPERATION_GUILDINVITE", 4},
+                                         {"MOUSEOPERATION_PK", 5},
+                                         {"MOUSEOPERATION_USERADDFRIEND", 6},
+                                         {"MOUSEOPERATION_USERADDTEACHER", 7},
+                                         {"MOUSEOPERATION_GIVE", 8},
+                                         {"MOUSEOPERATION_GIVEPET", 9},
+                                         {"MOUSEOPERATION_TEACHSKILL", 10},
+                                         {"MOUSEOPERATION_USESKILL", 11},
+                                         {"MOUSEOPERATION_FIX", 12},
+                                         {"MOUSEOPERATION_ENCHANT", 13},
+                                         {"MOUSEOPERATION_IDENTIFY", 14},
+                                         {"MOUSEOPERATION_BINDFREE", 15},
+                                         {"MOUSEOPERATION_ADDSKILLPRO", 16},
+                                         {"MOUSEOPERATION_FIX_USE_ITEM", 17},
+                                         {"MOUSEOPERATION_USE_ITEM", 18},
+                                         {"MOUSEOPERATION_DUEL", 19},
+                                         {"MOUSEOPERATION_USE_ITEM_IN_BATTLE", 20},
+                                         {"MOUSEOPERATION_BATTLE_AUDIENCE", 21},
+                                         {"MOUSEOPERATION_OPEN_STALL", 22},
+                                         {"MOUSEOPERATION_DUELVERBAL", 23},
+                                         {"MOUSEOPERATION_PKVERBAL", 24},
+                                         {"MOUSEOPERATION_COUNT", 32},
+                                         {"MOUSEOPERATION_SIGN_ITEM", 26}};
+constexpr Constant kCursorTypes[] = {{"CURSORTYPE_COUNT", 46}};
+constexpr Constant kOperateModes[] = {
+    {"OPERATE_MODE_GAME", 0}, {"OPERATE_MODE_EDIT", 1}, {"OPERATE_MODE_EDIT_MANOR", 2}};
+constexpr Constant kKeyFlags[] = {{"KEYFLAG_LEFT", 1}, {"KEYFLAG_RIGHT", 2}, {"KEYFLAG_UP", 4},
+                                  {"KEYFLAG_DOWN", 8}, {"KEYFLAG_LB", 16},   {"KEYFLAG_RB", 32}};
+constexpr Family kGameFamilies[] = {{"MOUSEOPERATION", Store::Ordinary, kMouseOperations},
+                                    {"CURSORTYPE", Store::Ordinary, kCursorTypes},
+                                    {"OPERATE_MODE", Store::Ordinary, kOperateModes},
+                                    {"KEY_FLAG", Store::Ordinary, kKeyFlags}};
+
+void regMouseOperationEnum() { zephrin::constants::storeFamilies(kGameFamilies); }
 
 void regGameLua() {
   lua_State* L = LuaManager::getInstance()->getCurrentState();
@@ -220,7 +214,7 @@ void regGameLua() {
 }  // namespace
 
 void registerGameScript(lua_State* L) {
-  regMouseOperationEnum(L);
+  regMouseOperationEnum();
   const std::pair<const char*, uint32_t> axes[] = {{"POSITIVE_AXIS_X", POSITIVE_AXIS_X},
                                                    {"POSITIVE_AXIS_Z", POSITIVE_AXIS_Z},
                                                    {"POSITIVE_AXIS_OX", POSITIVE_AXIS_OX},
