@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "client/characters/char_teams.h"
 #include "client/data/item_db.h"
 #include "client/game/handlers/message_handlers.h"
 #include "client/scripts/dll_function.h"
@@ -67,7 +68,11 @@ ClientGlobals& BuildClientGlobals(const ClientGlobalsHooks& hooks) {
   g.connection = std::make_unique<cvgame::net::CClientNetIO_M>();
   owned("connection", [] { globals->connection.reset(); });
   g.teamManager = std::make_unique<cvgame::team::TeamManager_Client>();
-  owned("team manager", [] { globals->teamManager.reset(); });
+  client::characters::setCharTeamManager(g.teamManager.get());
+  owned("team manager", [] {
+    client::characters::setCharTeamManager(nullptr);
+    globals->teamManager.reset();
+  });
   if (hooks.makeMainView) {
     g.mainView = hooks.makeMainView();
     owned("main view", [] { globals->mainView.reset(); });

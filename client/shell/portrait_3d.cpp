@@ -14,6 +14,7 @@
 
 #include "client/bindings/binding_steps.h"
 #include "client/shell/login_screen.h"
+#include "client/shell/new_char_dialog.h"
 #include "client/shell/select_screen.h"
 #include "orvix/engine/camera.h"
 #include "orvix/engine/group.h"
@@ -294,6 +295,12 @@ void setSelectCamera(float ex, float ey, float ez, float tx, float ty, float tz)
   CSelect::SetSelectCamera(Vector3f(ex, ey, ez), Vector3f(tx, ty, tz));
 }
 
+// Makes the character-creation dialog when there is none yet; the look id
+// is not used.
+void changeLook(int) {
+  if (!CDlgSelect_NewChar::isCreated()) CDlgSelect_NewChar::Instance();
+}
+
 bool sendGuardPwdResult(const char* answer) { return CLogin::SendGuardPwdResult(answer); }
 
 }  // namespace
@@ -302,16 +309,16 @@ void RegisterSelectScreenScripts() {
   using luabind::class_;
   using luabind::def;
   lua_State* L = LuaManager::getInstance()->getCurrentState();
-  luabind::module(
-      L)[def("SendGuardPwdResult", &sendGuardPwdResult), def("SetSelectCamera", &setSelectCamera),
-         class_<CPortrait3d>("CPortrait3d")
-             .def(luabind::constructor<>())
-             .def("SetParentNode", &setParentNode)
-             .def("SetSize", &CPortrait3d::SetSize)
-             .def("UpdateFrame", &CPortrait3d::UpdateFrame)
-             .def("Reset", &resetLook)
-             .def("Reset", &resetCharacter)
-             .def("ResetViewport", &CPortrait3d::ResetViewport)];
+  luabind::module(L)[def("SendGuardPwdResult", &sendGuardPwdResult), def("ChangeLook", &changeLook),
+                     def("SetSelectCamera", &setSelectCamera),
+                     class_<CPortrait3d>("CPortrait3d")
+                         .def(luabind::constructor<>())
+                         .def("SetParentNode", &setParentNode)
+                         .def("SetSize", &CPortrait3d::SetSize)
+                         .def("UpdateFrame", &CPortrait3d::UpdateFrame)
+                         .def("Reset", &resetLook)
+                         .def("Reset", &resetCharacter)
+                         .def("ResetViewport", &CPortrait3d::ResetViewport)];
 }
 
 void InstallSelectScreenBindings() {

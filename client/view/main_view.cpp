@@ -33,6 +33,7 @@ void FillEngineServices(MyView& view, ViewServices& services) {
     return FrameClock{FrameTick(), q5Kernel_GetFrameInterval()};
   };
   services.nowMs = [] { return orvix::kernel::GetTickMs2(); };
+  services.speedFactor = [] { return UpdateSpeed(); };
   services.takeOneFrameFactor = [] {
     const float factor = orvix::glrender::g_TimeScale;
     orvix::glrender::g_TimeScale = 1.0f;

@@ -36,6 +36,35 @@ void BindingSeeds() {
   answers += static_cast<char>(p::kAnswerNoFunction) + std::string("\x06");
   answers += static_cast<char>(p::kAnswerNoTask);
   WriteSeed("fuzz_task_callouts", "every_answer", answers);
+
+  // Member calls: character, member, write flag with the argument count,
+  // then four arguments of a kind byte and eight payload bytes.
+  auto argument = [](char kind, const std::string& payload) {
+    std::string out(1, kind);
+    out += payload;
+    out.resize(9, '\0');
+    return out;
+  };
+  auto step = [&](char character, char member, char countAndWrite, const std::string& a,
+                  const std::string& b) {
+    const std::string none = argument(0, "");
+    std::string out{character, member, countAndWrite};
+    out += (a.empty() ? none : a) + (b.empty() ? none : b) + none + none;
+    return out;
+  };
+  const std::string vector = argument(6, std::string("\0\0\0\0\0\0\xF0\x3F\x02", 9));
+  const std::string other = argument(8, "\x02");
+  const std::string seeds[] = {
+      step(0, 25, 2, argument(2, "\x07"), argument(11, "\x01\x02\x03\x04")),  // setHeadIcon
+      step(1, 66, 1, argument(2, std::string("\xFF\xFF\xFF\xFF", 4)), ""),    // guide -1
+      step(2, 41, 1, other, "") + step(3, 48, 3, vector, argument(1, "\x01")),
+      step(1, 6, static_cast<char>(0x81), argument(4, "\x02"), "") +
+          step(0, 11, static_cast<char>(0x81), argument(4, "\x00"), ""),
+      step(3, 39, 1, argument(10, "\x05\x06"), "") +
+          step(2, 78, 1, argument(5, std::string("\x03") + "ab"), "")};
+  int index = 0;
+  for (const std::string& seed : seeds)
+    WriteSeed("fuzz_binding_arguments", "calls_" + std::to_string(index++), seed);
 }
 
 }  // namespace orvix::seeds

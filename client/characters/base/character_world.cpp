@@ -20,6 +20,10 @@ CClientCharBase* CharacterWorld::playerById(const orvix::kernel::bxMPID&) {
   noteUnansweredWorld("playerById");
   return nullptr;
 }
+CClientCharBase* CharacterWorld::playerByDBID(uint32_t) {
+  noteUnansweredWorld("playerByDBID");
+  return nullptr;
+}
 CClientCharBase* CharacterWorld::mercenaryById(const orvix::kernel::bxMPID&) {
   noteUnansweredWorld("mercenaryById");
   return nullptr;

@@ -165,6 +165,11 @@ void CGame::setScriptGlobal(bool set) {
 
 int32_t CGame::GetLevelID() const { return m_nLevelId; }
 
+const zephrin::NPC_In_Map* CGame::GetNPCInfo(int32_t id) const {
+  const auto found = m_mapNPCInfo.find(id);
+  return found != m_mapNPCInfo.end() ? &found->second : nullptr;
+}
+
 bool CGame::isAtHome() const {
   if (m_nHomeID < 1) return false;
   int32_t home = 0;
@@ -503,6 +508,9 @@ bool CGame::localPlayerPosition(orvix::math::Vector3f& out) {
 }
 
 CClientCharBase* CGame::GetUser() { return m_pUser; }
+
+CClientCharBase* CGame::playerById(const bxMPID& id) { return LookupPlayer(id); }
+CClientCharBase* CGame::playerByDBID(uint32_t dbid) { return LookupPlayerByDBID(dbid); }
 
 CClientCharBase* CGame::LookupChar(const bxMPID& id) {
   if (CClientCharBase* found = LookupPlayer(id)) return found;

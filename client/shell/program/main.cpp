@@ -61,9 +61,11 @@ void installScriptRegistrations() {
   cvbind::setBindingStep(13, &messageBoxScriptStep);
   client::characters::installActorLuaBinding();
   client::characters::installCharacterLuaBinding();
+  client::characters::installClientNPCLuaBinding();
   client::hud::installActionBarLuaBinding();
   cvbind::setBindingStep(client::hud::kResurrectionBindingStep, &resurrectionScriptStep);
   cvgame::world::installGameLuaBinding();
+  cvgame::world::installGameCharFunctions();
   client::shell::InstallSelectScreenBindings();
   cvbind::installWorldFunctions();
   client::hud::installSystemMenuScripts();

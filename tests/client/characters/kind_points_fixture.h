@@ -117,6 +117,12 @@ class KindWorld : public client::characters::CharacterWorld {
   CClientCharBase* mercenaryById(const orvix::kernel::bxMPID& id) override {
     return find(mercenaries, id);
   }
+  // The players by database id, from those by id.
+  CClientCharBase* playerByDBID(uint32_t dbid) override {
+    for (const auto& [id, player] : players)
+      if (player->getDBID() == dbid) return player;
+    return nullptr;
+  }
   int32_t getLevel() override { return 1; }
   int32_t getStage() override { return client::characters::kGameStageInGame; }
   void onCharPositionChanged(CClientCharBase*) override {}
@@ -137,6 +143,7 @@ class KindTest : public ActorTest {
     static const bool registered = [] {
       orvix::script::regKernelFunctions(LuaManager::getInstance()->getMainState());
       client::characters::regCharacterLua();
+      client::characters::regClientNPCLua();
       return true;
     }();
     (void)registered;

@@ -24,6 +24,7 @@
 #include "client/shell/new_char_dialog.h"
 #include "client/shell/new_char_entry.h"
 #include "client/shell/new_char_scene.h"
+#include "client/shell/portrait_3d.h"
 #include "client/shell/select_screen.h"
 #include "login_road.h"
 #include "orvix/engine/engine_classes.h"
@@ -37,6 +38,7 @@
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "orvix/netio/net_tcp.h"
+#include "script/lua_manager.h"
 #include "selection_fixtures.h"
 #include "support/camera_path_writer.h"
 #include "support/capture_appender.h"
@@ -270,6 +272,21 @@ class NewCharTest : public ::testing::Test {
 
 // The failures of newchar.xml and its level, each with its line; a missing
 // camera path is logged and skipped and the scene still opens.
+// The scripts' "ChangeLook" makes the creation dialog once; its argument
+// does not matter.
+TEST_F(NewCharTest, ChangeLookMakesTheCreationDialogOnce) {
+  static const bool registered = (client::shell::RegisterSelectScreenScripts(), true);
+  (void)registered;
+  CDlgSelect_NewChar::destroy();
+  ASSERT_FALSE(CDlgSelect_NewChar::isCreated());
+  LuaManager* lua = LuaManager::getInstance();
+  ASSERT_TRUE(lua->DoString("ChangeLook(7)"));
+  ASSERT_TRUE(CDlgSelect_NewChar::isCreated());
+  CDlgSelect_NewChar* made = CDlgSelect_NewChar::Instance();
+  ASSERT_TRUE(lua->DoString("ChangeLook(-1)"));
+  EXPECT_EQ(CDlgSelect_NewChar::Instance(), made);
+}
+
 TEST_F(NewCharTest, ConfigFailuresAndTheirLines) {
   using orvix::test::NewCharPart;
   struct Case {

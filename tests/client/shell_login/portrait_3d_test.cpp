@@ -213,6 +213,13 @@ TEST_F(PortraitView, ResetTakesTheLooksEntryThroughItsPoints) {
   EXPECT_NEAR(portrait.view().eye.x, std::cos(2.0944) * 2.0, 1e-5);
 }
 
+TEST(SelectScreenScripts, TheSelectionCameraStartsAtItsPlace) {
+  const orvix::math::Vector3f eye = client::shell::CSelect::selectCameraEye();
+  const orvix::math::Vector3f target = client::shell::CSelect::selectCameraTarget();
+  EXPECT_EQ(eye, orvix::math::Vector3f(-0.54f, 1.0f, 3.2f));
+  EXPECT_EQ(target, orvix::math::Vector3f(0.0f, 0.7f, 0.0f));
+}
+
 TEST(SelectScreenScripts, TheScriptsMakePortraitsAndSetTheSelectionCamera) {
   // A class is registered once per script state.
   static const bool registered = (client::shell::RegisterSelectScreenScripts(), true);

@@ -185,5 +185,29 @@ TEST_F(MainViewTest, AFrameStartsTheQueuedSoundsOnTheEnginesServices) {
   cvdata::SetAudioOutput(nullptr);
 }
 
+// The scripts' update speed scales the elapsed time of every later frame.
+TEST_F(MainViewTest, TheUpdateSpeedScalesTheFramesElapsedTime) {
+  ViewServices engine;
+  FillEngineServices(*view, engine);
+  ServiceAnswers quiet;
+  Recorder elsewhere;
+  ViewServices services = RecordingServices(elsewhere, quiet);
+  services.speedFactor = engine.speedFactor;
+  std::vector<float> intervals;
+  services.viewUpdate = [&intervals](uint32_t, float interval) { intervals.push_back(interval); };
+  services.sleepMs = [](uint32_t) {};
+  view->setServices(services);
+  view->setStarted();
+  view->OnIdle();
+  SetUpdateSpeed(2.0f);
+  view->OnIdle();
+  view->OnIdle();
+  SetUpdateSpeed(1.0f);
+  ASSERT_EQ(intervals.size(), 3u);
+  EXPECT_GT(intervals[0], 0.0f);
+  EXPECT_FLOAT_EQ(intervals[1], 2.0f * intervals[0]);
+  EXPECT_FLOAT_EQ(intervals[2], 2.0f * intervals[0]);
+}
+
 }  // namespace
 }  // namespace client::view::test

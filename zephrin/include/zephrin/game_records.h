@@ -268,6 +268,27 @@ static_assert(offsetof(SpeedBarInfo, _cType) == 1 && offsetof(SpeedBarInfo, _wSk
               offsetof(SpeedBarInfo, _cSkillLvl) == 4 && offsetof(SpeedBarInfo, _cFrom) == 5 &&
               offsetof(SpeedBarInfo, _nItemUID) == 6 && sizeof(SpeedBarInfo) == 10);
 
+// One NPC of the NPC-information table: where the NPC stands on which
+// map, its name and kind, and what the dot map and the contact read.
+struct NPC_In_Map {
+  int32_t nNPCType = 0;
+  int32_t nNPCID = 0;
+  std::string sName;
+  int32_t nMapID = 0;
+  float fPosX = 0.0f;
+  float fPosZ = 0.0f;
+  float fPosY = 0.0f;
+  float fDirection = 0.0f;
+  int32_t nBodyID = 0;
+  int32_t nDescType = 0;
+  int32_t nFlag = 0;
+  int32_t nNPCLevel = 0;
+  int32_t nContactDis = 0;
+  int32_t nValue1 = 0;
+  int32_t nValue2 = 0;
+  float fBodyWidth = 0.0f;
+};
+
 // The text of a field up to its first zero byte or its end.
 template <size_t N>
 std::string fieldText(const char (&field)[N]) {

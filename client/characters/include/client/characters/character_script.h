@@ -12,4 +12,9 @@ void regCharacterLua();
 // second call changes nothing.
 void installCharacterLuaBinding();
 
+// "ClientNPC" (after "ClientChar") and the NPC-information record
+// "ClientNPCData", both read by the NPC scripts; and its step.
+void regClientNPCLua();
+void installClientNPCLuaBinding();
+
 }  // namespace client::characters

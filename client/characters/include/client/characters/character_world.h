@@ -49,6 +49,10 @@ class CharacterWorld {
   // until the game object overrides them.
   virtual CClientCharBase* playerById(const orvix::kernel::bxMPID& id);
   virtual CClientCharBase* mercenaryById(const orvix::kernel::bxMPID& id);
+  // The player with the database id; null when the world has none. It
+  // answers nothing, with one Info line per run, until the game object
+  // overrides it.
+  virtual CClientCharBase* playerByDBID(uint32_t dbid);
   // The NPC information of a database id; null without one.
   virtual const NpcWorldInfo* npcInfo(uint32_t dbid);
   // Whether the local player can gather at the node.

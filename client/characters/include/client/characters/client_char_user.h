@@ -71,6 +71,42 @@ class CClientCharUser : public CClientCharPlayer {
   // otherwise 0.
   int32_t moveToMapPoint(float x, float z, const MapToWorld& toWorld);
 
+  // The beginner's guides seen, a set of 256 bits that the server keeps:
+  // marking one, clearing all and setting all send their requests. Ids
+  // outside 0..255 do nothing and read as unmarked.
+  void markBeginnersGuide(int32_t id);
+  bool haveBeginnersGuide(int32_t id) const;
+  void resetBeginnersGuide();
+  void closeBeginnersGuide();
+  // The state bytes of the new rewards 0..255: storing one sends it; read
+  // back, 1 gives 2, 2 gives 1, 0 gives 3 and anything else 0.
+  void markNewEncourage(int32_t id, int32_t state);
+  int32_t getNewEncourageState(int32_t id) const;
+  // Clears the bytes from..to (inclusive; the range is cut to 0..255); a
+  // range that runs backwards is refused with an Error line.
+  void resetNewEncourage(int32_t from, int32_t to);
+  // Asks the server for the reward of the index; always true.
+  bool selectEncourage(int32_t index);
+  // The member count of the team's record lies in [min, max] (max 0: no
+  // upper bound); without a team false with an Error line.
+  bool isTeamMemberCountOk(int32_t min, int32_t max);
+  // The captain and every occupied slot 1..4, all found in the world,
+  // agree in sex, in class, or in the class digits of their database ids;
+  // false with an Error line without a team, a captain or a member.
+  bool isTeamMemberSexSame();
+  bool isTeamMemberJobSame();
+  bool isTeamMemberClassSame();
+  // A team of two or more whose members, all found, have levels in
+  // [min, max] (max 0 or below: no upper bound).
+  bool checkTeamLV(int32_t min, int32_t max);
+  // The distance to the target; the largest float without one.
+  float getTargetDis();
+  // The duel opponent in the world (null when none or not there); a new
+  // one refreshes the name colours of the old and the new opponent.
+  CClientCharBase* getDuelTarget();
+  void setDuelTarget(const orvix::kernel::bxMPID& id);
+  bool isDuelTarget(const CClientCharBase* other) const;
+
   uint8_t _bTradeFlag = 0;
   int32_t _nPendingTargetKind = -1;
   orvix::kernel::bxMPID _mpidPendingTarget;
@@ -124,8 +160,12 @@ class CClientCharUser : public CClientCharPlayer {
   uint8_t _bBattlefieldReported = 0;
   float _fShopDiscount = 0.0f;
   uint32_t _accountPoints[4] = {};
+  uint8_t _abBeginnersGuide[32] = {};
+  uint8_t _acNewEncourage[256] = {};
 
  protected:
+  bool teamMembersAgree(const char* label,
+                        const std::function<bool(CClientCharBase&, CClientCharBase&)>& same);
   // The clock in seconds (the tick count's).
   virtual float clockSeconds();
   // Redraws the path dots of the world and small maps; nothing until the

@@ -33,4 +33,10 @@ void CallScriptGlobalFunction(const char* name, const char* label);
 // Sets the collector's pause and gives the script memory in kilobytes.
 int32_t ScriptMemoryReport(int32_t pause);
 
+// The update speed that every frame's elapsed time is multiplied by: 1.0
+// until set. A value that is not finite or below 0 is ignored with one
+// Info line, as time cannot run backwards or undefined.
+float UpdateSpeed();
+void SetUpdateSpeed(float speed);
+
 }  // namespace client::view

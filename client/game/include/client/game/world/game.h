@@ -30,6 +30,7 @@
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
+#include "zephrin/game_records.h"
 
 struct lua_State;
 
@@ -352,6 +353,9 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // ---- the character world ----
   CClientCharBase* GetUser() override;
   CClientCharBase* LookupChar(const bxMPID& id) override;
+  CClientCharBase* playerById(const bxMPID& id) override;
+  CClientCharBase* mercenaryById(const bxMPID& id) override { return lookupMercenary(id); }
+  CClientCharBase* playerByDBID(uint32_t dbid) override;
   int32_t getLevel() override { return GetLevelID() < 0 ? 0 : GetLevelID(); }
   int32_t getStage() override;
   void onCharPositionChanged(CClientCharBase*) override {}
@@ -381,6 +385,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   void setUserDirAngle(float x, float z) override;
   void onMapWalkStarted(const orvix::math::Vector3f& start,
                         const orvix::math::Vector3f& target) override;
+  // The NPC-information record of the id; null without one.
+  const zephrin::NPC_In_Map* GetNPCInfo(int32_t id) const;
   // The record of the current map; null without one.
   cvdata::MapInfo* levelRecord() const { return m_pLevel; }
 
@@ -421,6 +427,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   float m_fViewScale = 1.0f;
   float m_fCameraHeight = 0.0f;
   int32_t m_nMouseOperation = 0;
+  // The NPC-information table by NPC id.
+  std::map<int32_t, zephrin::NPC_In_Map> m_mapNPCInfo;
   uint32_t m_nInputFlags = 0;
   uint8_t m_bInputFlag = 0;
   int32_t m_ptMouse[2] = {};
@@ -497,17 +505,22 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   mutable std::map<uint8_t, uint32_t> m_entityTypeLogged;
 };
 
-// Registers the script class "CGame" (the property "_nOperateMode" and the
-// methods "GetLevelID", "CameraFollowUser", "isAtHome",
-// "getMaxPlayerLevel", "ChangeAmbient", "GetNlevelconfig"), the free
-// functions "setCharDisappearTime", "setNPCCorpseGoDownSpeed" and
-// "SetPositiveAxis" and the four POSITIVE_AXIS_* constants in the state;
-// the class only once per state.
+// Registers the tables "MOUSEOPERATION", "CURSORTYPE", "OPERATE_MODE" and
+// "KEY_FLAG", the four POSITIVE_AXIS_* constants, the script classes
+// "q5Image" and "CGame" and the free functions of the game object
+// ("ResetUserPos", "SetUpdateSpeed", "SetViewFrustumPlane" among them) in
+// the state; the classes only once per state.
 void registerGameScript(lua_State* L);
 
 // The binding's registration into step 10 of the master registration
 // (once per process).
 void installGameLuaBinding();
+// The free functions for characters, monsters and experience ("GetUser",
+// the lookups, "getMoveToNPCDisByType", ...) in the current state, and
+// their place in the first group of the client functions (once per
+// process).
+void registerGameCharFunctions();
+void installGameCharFunctions();
 // The game object as a script value, and back (null when the value is no
 // game object).
 void pushGameObject(lua_State* L, CGame* game);

@@ -1,0 +1,22 @@
+#pragma once
+// The script classes "ClientChar" and "ClientUser" and the array
+// "CClientCharBaseVector", as scopes that the characters' registration binds in its order.
+#include <vector>
+
+#include <luabind/scope.hpp>
+
+namespace client::characters {
+
+class CClientCharBase;
+
+// A growable array of characters that scripts fill to collect them.
+struct CClientCharBaseVector {
+  std::vector<CClientCharBase*> items;
+};
+
+luabind::scope clientCharScope();
+luabind::scope clientCharVectorScope();
+// "ClientUser", after "ClientPlayer".
+luabind::scope clientUserScope();
+
+}  // namespace client::characters

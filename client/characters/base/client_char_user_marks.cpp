@@ -1,0 +1,200 @@
+// The local player's guide marks and reward states with their requests,
+// its team-size check, its target distance and its duel opponent.
+#include <cfloat>
+#include <cstring>
+
+#include "client/characters/char_kind_points.h"
+#include "client/characters/char_teams.h"
+#include "client/characters/character_world.h"
+#include "client/characters/client_char_user.h"
+#include "orvix/kernel/logger.h"
+#include "zephrin/team.h"
+
+namespace client::characters {
+namespace {
+
+constexpr uint16_t kMarkGuideRequest = 1255;
+constexpr uint16_t kResetGuideRequest = 1256;
+constexpr uint16_t kCloseGuideRequest = 1257;
+constexpr uint16_t kMarkEncourageRequest = 1258;
+constexpr uint16_t kSelectEncourageRequest = 1344;
+constexpr int32_t kMarkCount = 256;
+
+bool markId(int32_t id) { return id >= 0 && id < kMarkCount; }
+
+void put16(uint8_t* out, uint32_t value) {
+  out[0] = static_cast<uint8_t>(value & 0xFF);
+  out[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+}
+
+void sendBare(uint16_t id) {
+  uint8_t request[2];
+  put16(request, id);
+  charKindPoints().sendRequest(request, sizeof request);
+}
+
+// The player of a team slot in the world, by its database id.
+CClientCharBase* memberPlayer(const zephrin::TeamMember& member) {
+  return characterWorld().playerByDBID(member._nDBID);
+}
+
+// The class digits of a database id.
+uint8_t dbidClass(uint32_t dbid) { return static_cast<uint8_t>((dbid % 10000) / 100); }
+
+}  // namespace
+
+void CClientCharUser::markBeginnersGuide(int32_t id) {
+  if (!markId(id)) return;
+  _abBeginnersGuide[id / 8] |= static_cast<uint8_t>(1u << (id % 8));
+  uint8_t request[4];
+  put16(request, kMarkGuideRequest);
+  put16(request + 2, static_cast<uint32_t>(id));
+  charKindPoints().sendRequest(request, sizeof request);
+}
+
+bool CClientCharUser::haveBeginnersGuide(int32_t id) const {
+  return markId(id) && (_abBeginnersGuide[id / 8] >> (id % 8) & 1u) != 0;
+}
+
+void CClientCharUser::resetBeginnersGuide() {
+  std::memset(_abBeginnersGuide, 0, sizeof _abBeginnersGuide);
+  sendBare(kResetGuideRequest);
+}
+
+void CClientCharUser::closeBeginnersGuide() {
+  std::memset(_abBeginnersGuide, 0xFF, sizeof _abBeginnersGuide);
+  sendBare(kCloseGuideRequest);
+}
+
+void CClientCharUser::markNewEncourage(int32_t id, int32_t state) {
+  if (!markId(id)) return;
+  _acNewEncourage[id] = static_cast<uint8_t>(state);
+  uint8_t request[6];
+  put16(request, kMarkEncourageRequest);
+  put16(request + 2, static_cast<uint32_t>(id));
+  put16(request + 4, static_cast<uint32_t>(state));
+  charKindPoints().sendRequest(request, sizeof request);
+}
+
+int32_t CClientCharUser::getNewEncourageState(int32_t id) const {
+  if (!markId(id)) return 0;
+  switch (_acNewEncourage[id]) {
+    case 0: return 3;
+    case 1: return 2;
+    case 2: return 1;
+    default: return 0;
+  }
+}
+
+void CClientCharUser::resetNewEncourage(int32_t from, int32_t to) {
+  if (to < from) {
+    orvix::kernel::LogError("[CClientCharUser::resetNewEncourage] error nTo(%d) < nFrom(%d)", to,
+                            from);
+    return;
+  }
+  for (int32_t id = from < 0 ? 0 : from; id <= to && id < kMarkCount; ++id) _acNewEncourage[id] = 0;
+}
+
+bool CClientCharUser::selectEncourage(int32_t index) {
+  const uint8_t request[4] = {static_cast<uint8_t>(kSelectEncourageRequest & 0xFF),
+                              static_cast<uint8_t>(kSelectEncourageRequest >> 8),
+                              static_cast<uint8_t>(index), 0};
+  charKindPoints().sendRequest(request, sizeof request);
+  return true;
+}
+
+bool CClientCharUser::isTeamMemberCountOk(int32_t min, int32_t max) {
+  const zephrin::Team* team = charTeam(*this);
+  if (team == nullptr) {
+    orvix::kernel::LogError("[CClientCharUser::isTeamMemberCountOk]: User has not team! \r\n");
+    return false;
+  }
+  const int32_t count = team->_cMemberCount;
+  return min <= count && (max == 0 || count <= max);
+}
+
+bool CClientCharUser::teamMembersAgree(
+    const char* label, const std::function<bool(CClientCharBase&, CClientCharBase&)>& same) {
+  zephrin::Team* team = charTeam(*this);
+  if (team == nullptr) {
+    orvix::kernel::LogError("[%s]: User has not team! \r\n", label);
+    return false;
+  }
+  const zephrin::TeamMember* captainMember = team->getMember(team->_cCaptain);
+  CClientCharBase* captain = captainMember != nullptr ? memberPlayer(*captainMember) : nullptr;
+  if (captain == nullptr) {
+    orvix::kernel::LogError("[%s]: Team has not caption! \r\n", label);
+    return false;
+  }
+  for (uint8_t slot = 1; slot < zephrin::kMaxTeamMemberCount; ++slot) {
+    const zephrin::TeamMember* member = team->getMember(slot);
+    if (member == nullptr) continue;
+    CClientCharBase* player = memberPlayer(*member);
+    if (player == nullptr) {
+      orvix::kernel::LogError("[%s]: Find team member(%d) failed! \r\n", label, slot);
+      return false;
+    }
+    if (!same(*captain, *player)) return false;
+  }
+  return true;
+}
+
+bool CClientCharUser::isTeamMemberSexSame() {
+  return teamMembersAgree(
+      "CClientCharUser::isTeamMemberSexSame",
+      [](CClientCharBase& a, CClientCharBase& b) { return a.getSex() == b.getSex(); });
+}
+
+bool CClientCharUser::isTeamMemberJobSame() {
+  return teamMembersAgree(
+      "CClientCharUser::isTeamMemberJobSame",
+      [](CClientCharBase& a, CClientCharBase& b) { return a.getClasses() == b.getClasses(); });
+}
+
+bool CClientCharUser::isTeamMemberClassSame() {
+  return teamMembersAgree("CClientCharUser::isTeamMemberClassSame",
+                          [](CClientCharBase& a, CClientCharBase& b) {
+                            return dbidClass(a.getDBID()) == dbidClass(b.getDBID());
+                          });
+}
+
+bool CClientCharUser::checkTeamLV(int32_t min, int32_t max) {
+  zephrin::Team* team = charTeam(*this);
+  if (team == nullptr || team->_cMemberCount < 2) return false;
+  for (uint8_t slot = 0; slot < zephrin::kMaxTeamMemberCount; ++slot) {
+    const zephrin::TeamMember* member = team->getMember(slot);
+    if (member == nullptr) continue;
+    CClientCharBase* player = memberPlayer(*member);
+    if (player == nullptr) {
+      orvix::kernel::LogError("[CClientCharUser::checkTeamLV]: team'member not find!\r\n");
+      return false;
+    }
+    const int32_t level = player->getLevel();
+    if (level < min || (max > 0 && level > max)) return false;
+  }
+  return true;
+}
+
+float CClientCharUser::getTargetDis() {
+  const CClientCharBase* target = getTargetObj();
+  return target != nullptr ? getDistance(target->_vPosition) : FLT_MAX;
+}
+
+CClientCharBase* CClientCharUser::getDuelTarget() {
+  if (_mpidDuelTarget == orvix::kernel::bxMPID{}) return nullptr;
+  return characterWorld().playerById(_mpidDuelTarget);
+}
+
+void CClientCharUser::setDuelTarget(const orvix::kernel::bxMPID& id) {
+  CClientCharBase* old = getDuelTarget();
+  _mpidDuelTarget = id;
+  if (old != nullptr) charKindPoints().refreshHeadText(*old);
+  CClientCharBase* next = getDuelTarget();
+  if (next != nullptr && next != old) charKindPoints().refreshHeadText(*next);
+}
+
+bool CClientCharUser::isDuelTarget(const CClientCharBase* other) const {
+  return other != nullptr && other->MPID == _mpidDuelTarget;
+}
+
+}  // namespace client::characters

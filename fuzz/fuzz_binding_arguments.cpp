@@ -1,0 +1,230 @@
+// The characters' script members called with arguments the input chooses:
+// each step picks a character (a base character, the local player, an NPC,
+// a monster), a member, and up to four arguments of any kind (nil,
+// booleans, integers, huge and non-finite numbers, texts, vectors, tables,
+// other characters, and a character of another class). A member whose
+// arguments match none of its registrations raises a script error only; no
+// C++ exception leaves a call, and the stack height never changes.
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <luabind/luabind.hpp>
+#include <string>
+
+#include "client/characters/client_char_monster.h"
+#include "client/characters/client_char_npc.h"
+#include "client/characters/client_char_user.h"
+#include "orvix/math/vector3f.h"
+#include "orvix/math/vector4i.h"
+#include "quiet_log.h"
+#include "support/character_script_bindings.h"
+
+namespace {
+
+using client::characters::CClientCharBase;
+
+const char* const kMembers[] = {"_nType",
+                                "DBID",
+                                "Ptr",
+                                "MPID",
+                                "Name",
+                                "Level",
+                                "HP",
+                                "MaxHP",
+                                "Race",
+                                "MobType",
+                                "_nAttackAbleFlag",
+                                "_fMoveAngle",
+                                "_vPos",
+                                "Dead",
+                                "canUseSkillOnTarget",
+                                "isMoving",
+                                "_vTurnDestDir",
+                                "isTeamSame",
+                                "GetTeamIndex",
+                                "GetTransform",
+                                "addEffect",
+                                "getLuaBuffer",
+                                "GetEquip",
+                                "SetModelRenderAlpha",
+                                "RegulatePos",
+                                "setHeadIcon",
+                                "resetHeadIcon",
+                                "setHeadText",
+                                "resetHeadText",
+                                "removeHeadIcon",
+                                "getHeadIconCount",
+                                "GetTypeWhenMob",
+                                "CheckJumpEx",
+                                "_vScale",
+                                "GetDirection",
+                                "getSpeed",
+                                "setTargetInfo",
+                                "getTargetObj",
+                                "isSameTarget",
+                                "_mpidTeamLocal",
+                                "getDistance",
+                                "getDistanceSq",
+                                "getPathDistance",
+                                "isTargetFront",
+                                "_eState",
+                                "setState",
+                                "canDoAction",
+                                "moveToPos",
+                                "moveToTarget",
+                                "moveNearPos",
+                                "_nNameColorDef",
+                                "SetDesc",
+                                "GetAttachEquipID",
+                                "getEquipID",
+                                "useSkill",
+                                "addCosplayDelay",
+                                "isCanRideNow",
+                                "_MoveTowards",
+                                "_cSeatPos",
+                                "getMapID",
+                                "GetTeam",
+                                "isTeamCaptain",
+                                "setPosition",
+                                "setDirection",
+                                "SetDir",
+                                "setCharacterBoneRotation",
+                                "markBeginnersGuide",
+                                "haveBeginnersGuide",
+                                "markNewEncourage",
+                                "getNewEncourageState",
+                                "selectEncourage",
+                                "isTeamMemberCountOk",
+                                "isTeamMemberSexSame",
+                                "checkTeamLV",
+                                "getTargetDis",
+                                "setDuelTarget",
+                                "isDuelTarget",
+                                "setAutoShowGuideDlg",
+                                "haveActivityTool",
+                                "getDiscount",
+                                "GetType",
+                                "GetMobType",
+                                "setStandInBattle",
+                                "pauseAutoMove",
+                                "continueAutoMove",
+                                "__eq",
+                                "push_back"};
+constexpr size_t kMemberCount = sizeof kMembers / sizeof kMembers[0];
+
+// Calls obj[name](obj, ...) when it is a function, else sets obj[name] to
+// the first argument (a property write), else reads it.
+constexpr const char* kDriver =
+    "return function(obj, name, write, ...)\n"
+    "  local f = obj[name]\n"
+    "  if type(f) == 'function' then return f(obj, ...) end\n"
+    "  if write then obj[name] = (...) end\n"
+    "  return f\n"
+    "end";
+
+struct World {
+  lua_State* L = nullptr;
+  int driver = LUA_NOREF;
+};
+
+World& world() {
+  static World w = [] {
+    silenceLogForFuzzing();
+    World made;
+    made.L = orvix::test::RegisterCharacterScriptBindings();
+    if (luaL_loadstring(made.L, kDriver) != 0 || lua_pcall(made.L, 0, 1, 0) != 0) __builtin_trap();
+    made.driver = luaL_ref(made.L, LUA_REGISTRYINDEX);
+    return made;
+  }();
+  return w;
+}
+
+double numberOf(const uint8_t* bytes) {
+  double value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// Pushes one argument of the kind the byte names, reading its payload
+// from the input; the characters stand for themselves.
+void pushArgument(lua_State* L, uint8_t kind, const uint8_t* payload,
+                  CClientCharBase* const* chars) {
+  switch (kind % 12) {
+    case 0: lua_pushnil(L); break;
+    case 1: lua_pushboolean(L, payload[0] & 1); break;
+    case 2: {
+      int32_t value;
+      std::memcpy(&value, payload, sizeof value);
+      lua_pushnumber(L, value);
+      break;
+    }
+    case 3: lua_pushnumber(L, numberOf(payload)); break;
+    case 4: {
+      const double extremes[] = {std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 1e300,
+                                 -1e300,
+                                 4294967296.0,
+                                 -2147483649.0,
+                                 255.5};
+      lua_pushnumber(L, extremes[payload[0] % 8]);
+      break;
+    }
+    case 5: lua_pushlstring(L, reinterpret_cast<const char*>(payload), payload[0] % 8); break;
+    case 6:
+      luabind::object(L, orvix::math::Vector3f(static_cast<float>(numberOf(payload)), 0.0f,
+                                               static_cast<float>(payload[1])))
+          .push(L);
+      break;
+    case 7: lua_newtable(L); break;
+    case 8:
+    case 9: luabind::object(L, chars[payload[0] % 4]).push(L); break;
+    case 10: luabind::object(L, orvix::kernel::bxMPID{payload[0], payload[1]}).push(L); break;
+    default:
+      luabind::object(L, orvix::math::Vector4i(payload[0], payload[1], payload[2], payload[3]))
+          .push(L);
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  World& w = world();
+  lua_State* L = w.L;
+  CClientCharBase base(client::characters::kCreateWorld);
+  client::characters::CClientCharUser user(client::characters::kCreateWorld);
+  client::characters::CClientCharNPC npc;
+  client::characters::CClientCharMonster monster;
+  CClientCharBase* const chars[4] = {&base, &user, &npc, &monster};
+  // A step: character, member, write flag and argument count, then four
+  // arguments of a kind byte and eight payload bytes.
+  constexpr size_t kStep = 3 + 4 * 9;
+  for (size_t at = 0; at + kStep <= size && at < kStep * 48; at += kStep) {
+    const int top = lua_gettop(L);
+    try {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, w.driver);
+      luabind::object(L, chars[data[at] % 4]).push(L);
+      lua_pushstring(L, kMembers[data[at + 1] % kMemberCount]);
+      lua_pushboolean(L, data[at + 2] & 0x80);
+      const int count = data[at + 2] % 5;
+      for (int i = 0; i < count; ++i) {
+        const uint8_t* argument = data + at + 3 + 9 * i;
+        pushArgument(L, argument[0], argument + 1, chars);
+      }
+      // A failed call leaves its message alone; a finished one nothing.
+      const int failed = lua_pcall(L, 3 + count, 0, 0) != 0 ? 1 : 0;
+      if (lua_gettop(L) != top + failed) __builtin_trap();
+    } catch (...) {
+      __builtin_trap();
+    }
+    lua_settop(L, top);
+  }
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
+}

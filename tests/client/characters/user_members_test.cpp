@@ -1,0 +1,226 @@
+// The local player's script members: guide marks and reward states with
+// the bytes of their requests, the switch-word bits, the team-size check
+// without and with a team, the target distance and the duel opponent.
+#include <cfloat>
+#include <string>
+#include <vector>
+
+#include "client/characters/char_teams.h"
+#include "client/characters/client_char_user.h"
+#include "kind_points_fixture.h"
+#include "zephrin/team_manager.h"
+
+namespace cvchars::test {
+namespace {
+
+using client::characters::CClientCharPlayer;
+using client::characters::CClientCharUser;
+
+// Requests as hexadecimal bytes, one entry each.
+class RequestPoints : public RecordingKindPoints {
+ public:
+  std::vector<std::string> requests;
+  void sendRequest(const uint8_t* bytes, uint32_t length) override {
+    std::string text;
+    for (uint32_t i = 0; i < length; ++i) {
+      char byte[4];
+      std::snprintf(byte, sizeof byte, i == 0 ? "%02x" : " %02x", bytes[i]);
+      text += byte;
+    }
+    requests.push_back(text);
+  }
+};
+
+class UserMembersTest : public KindTest {
+ protected:
+  void SetUp() override {
+    KindTest::SetUp();
+    client::characters::setCharKindPoints(&requests_);
+    world_.user = &user_;
+    luabind::globals(L)["u"] = luabind::object(L, &user_);
+  }
+  void TearDown() override {
+    client::characters::setCharTeamManager(nullptr);
+    EXPECT_TRUE(run("u = nil; p = nil; collectgarbage()"));
+    KindTest::TearDown();
+  }
+  std::vector<std::string> sent() { return std::exchange(requests_.requests, {}); }
+
+  RequestPoints requests_;
+  CClientCharUser user_{0};
+};
+
+TEST_F(UserMembersTest, GuideMarksWithinTheirSet) {
+  struct Case {
+    int id;
+    bool marked;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {0, true, {"e7 04 00 00"}}, {255, true, {"e7 04 ff 00"}}, {256, false, {}}, {-1, false, {}},
+      {-256, false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string id = std::to_string(c.id);
+    EXPECT_TRUE(run("u:markBeginnersGuide(" + id + ")"));
+    EXPECT_EQ(sent(), c.requests) << c.id;
+    EXPECT_TRUE(
+        run("assert(u:haveBeginnersGuide(" + id + ") == " + (c.marked ? "true" : "false") + ")"))
+        << c.id;
+  }
+  EXPECT_TRUE(
+      run("u:resetBeginnersGuide()\n"
+          "assert(not u:haveBeginnersGuide(0) and not u:haveBeginnersGuide(255), 'reset')\n"
+          "u:closeBeginnersGuide()\n"
+          "assert(u:haveBeginnersGuide(0) and u:haveBeginnersGuide(200), 'closed')\n"
+          "assert(not u:haveBeginnersGuide(256) and not u:haveBeginnersGuide(-1), 'outside')"));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"e8 04", "e9 04"}));
+}
+
+TEST_F(UserMembersTest, RewardStatesAndSelection) {
+  struct Case {
+    int id, state, read;
+    std::vector<std::string> requests;
+  };
+  const Case cases[] = {
+      {5, 0, 3, {"ea 04 05 00 00 00"}},
+      {6, 1, 2, {"ea 04 06 00 01 00"}},
+      {7, 2, 1, {"ea 04 07 00 02 00"}},
+      {255, 9, 0, {"ea 04 ff 00 09 00"}},
+      {256, 1, 0, {}},
+      {-1, 1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string id = std::to_string(c.id);
+    EXPECT_TRUE(run("u:markNewEncourage(" + id + ", " + std::to_string(c.state) + ")\n" +
+                    "assert(u:getNewEncourageState(" + id + ") == " + std::to_string(c.read) + ")"))
+        << c.id;
+    EXPECT_EQ(sent(), c.requests) << c.id;
+  }
+  user_.resetNewEncourage(6, 5);
+  EXPECT_EQ(linesWith("[CClientCharUser::resetNewEncourage] error nTo(5) < nFrom(6)"), 1);
+  EXPECT_EQ(user_._acNewEncourage[6], 1);
+  user_.resetNewEncourage(-3, 6);
+  EXPECT_EQ(user_._acNewEncourage[6], 0);
+  EXPECT_EQ(user_._acNewEncourage[7], 2);
+  EXPECT_TRUE(run("assert(u:selectEncourage(3) == true)"));
+  EXPECT_EQ(sent(), (std::vector<std::string>{"40 05 03 00"}));
+}
+
+TEST_F(UserMembersTest, SwitchWordBits) {
+  user_._nPlayerSwitch = uint64_t{1} << 36;
+  user_.setDBID(9);
+  EXPECT_TRUE(
+      run("assert(u:isAutoLootOn(), 'loot')\n"
+          "assert(not u:isAutoShowGuideDlg(), 'guide off')\n"
+          "u:setAutoShowGuideDlg(true)\n"
+          "assert(u:isAutoShowGuideDlg() and u:isAutoLootOn(), 'guide on')"));
+  EXPECT_EQ(user_._nPlayerSwitch, (uint64_t{1} << 36) | (uint64_t{1} << 51));
+  EXPECT_EQ(points_.take(), std::vector<std::string>{});
+  EXPECT_EQ(requests_.take(),
+            (std::vector<std::string>{"equipSwitch " + std::to_string(user_._nPlayerSwitch)}));
+}
+
+TEST_F(UserMembersTest, TeamSizeWithoutAndWithATeam) {
+  EXPECT_TRUE(
+      run("assert(u:isTeamMemberCountOk(1, 0) == false, 'no team')\n"
+          "assert(u:isTeamMemberGuildSame() == true, 'guild without a team')"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamMemberCountOk]: User has not team! \r\n"), 1);
+  zephrin::TeamManager_Local teams;
+  zephrin::TeamMember member;
+  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
+  for (uint8_t slot : {0, 1, 3}) {
+    member._cIndex = slot;
+    member._nDBID = 70u + slot;
+    ASSERT_TRUE(teams.addTeamMember(&member));
+  }
+  client::characters::setCharTeamManager(&teams);
+  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  EXPECT_TRUE(
+      run("assert(u:isTeamMemberCountOk(3, 0) and u:isTeamMemberCountOk(1, 3), 'three')\n"
+          "assert(not u:isTeamMemberCountOk(4, 0) and not u:isTeamMemberCountOk(1, 2), 'range')\n"
+          "assert(u:isTeamMemberGuildSame(), 'guild')"));
+  EXPECT_EQ(linesWith("User has not team"), 1);
+}
+
+TEST_F(UserMembersTest, TargetDistanceAndDuelOpponent) {
+  EXPECT_TRUE(run("assert(u:getTargetDis() == 3.4028234663852886e38, 'no target')"));
+  CClientCharPlayer first(0), second(0);
+  first.MPID = orvix::kernel::bxMPID{1, 1};
+  second.MPID = orvix::kernel::bxMPID{2, 2};
+  world_.players[first.MPID.value()] = &first;
+  world_.players[second.MPID.value()] = &second;
+  luabind::globals(L)["p"] = luabind::object(L, &second);
+  user_.setDuelTarget(first.MPID);
+  points_.take();
+  requests_.take();
+  EXPECT_TRUE(
+      run("assert(u:getDuelTarget() ~= nil and not u:isDuelTarget(p), 'first')\n"
+          "u:setDuelTarget(p.MPID)\n"
+          "assert(u:getDuelTarget() == p and u:isDuelTarget(p), 'second')\n"
+          "assert(not u:isDuelTarget(nil), 'nil')"));
+  EXPECT_EQ(requests_.take(), (std::vector<std::string>{"refreshHeadText", "refreshHeadText"}));
+}
+
+// The team checks look the members up by database id: the captain and
+// every occupied slot 1..4 must be found and agree.
+TEST_F(UserMembersTest, TeamMembersAgreeOrSayWhoIsMissing) {
+  const char* const labels[] = {"isTeamMemberSexSame", "isTeamMemberClassSame",
+                                "isTeamMemberJobSame"};
+  for (const char* label : labels) {
+    EXPECT_TRUE(run(std::string("assert(u:") + label + "() == false)")) << label;
+    EXPECT_EQ(linesWith(std::string("[CClientCharUser::") + label + "]: User has not team! \r\n"),
+              1)
+        << label;
+  }
+  EXPECT_TRUE(run("assert(u:checkTeamLV(1, 0) == false)"));
+
+  zephrin::TeamManager_Local teams;
+  zephrin::TeamMember member;
+  member._mpidTeam = orvix::kernel::bxMPID{0x10, 0x20};
+  const uint32_t dbids[] = {20301, 30355, 40377};  // class digits 3, 3, 3
+  for (uint8_t slot = 0; slot < 3; ++slot) {
+    member._cIndex = slot;
+    member._nDBID = dbids[slot];
+    ASSERT_TRUE(teams.addTeamMember(&member));
+  }
+  client::characters::setCharTeamManager(&teams);
+  user_._mpidTeamLocal = teams._mapTeamLocal.at(member._mpidTeam);
+  for (const char* label : labels) {
+    EXPECT_TRUE(run(std::string("assert(u:") + label + "() == false)")) << label;
+    EXPECT_EQ(
+        linesWith(std::string("[CClientCharUser::") + label + "]: Team has not caption! \r\n"), 1)
+        << label;
+  }
+  CClientCharPlayer captain(0), second(0), third(0);
+  CClientCharPlayer* players[] = {&captain, &second, &third};
+  for (int i = 0; i < 3; ++i) {
+    players[i]->MPID = orvix::kernel::bxMPID{100u + i, 1};
+    players[i]->setDBID(dbids[i]);
+    players[i]->setSex(1);
+    players[i]->setClasses(2);
+    players[i]->setLevel(10 + i);
+  }
+  world_.players[captain.MPID.value()] = &captain;
+  world_.players[second.MPID.value()] = &second;
+  EXPECT_TRUE(run("assert(u:isTeamMemberSexSame() == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::isTeamMemberSexSame]: Find team member(2) failed! \r\n"),
+            1);
+  EXPECT_TRUE(run("assert(u:checkTeamLV(1, 0) == false)"));
+  EXPECT_EQ(linesWith("[CClientCharUser::checkTeamLV]: team'member not find!\r\n"), 1);
+  world_.players[third.MPID.value()] = &third;
+  EXPECT_TRUE(
+      run("assert(u:isTeamMemberSexSame() and u:isTeamMemberJobSame(), 'same')\n"
+          "assert(u:isTeamMemberClassSame(), 'class digits')\n"
+          "assert(u:checkTeamLV(10, 12) and u:checkTeamLV(10, 0), 'levels')\n"
+          "assert(not u:checkTeamLV(11, 0) and not u:checkTeamLV(10, 11), 'level range')"));
+  third.setSex(0);
+  third.setClasses(5);
+  third.setDBID(40477);
+  EXPECT_TRUE(
+      run("assert(not u:isTeamMemberSexSame() and not u:isTeamMemberJobSame() and\n"
+          "       not u:isTeamMemberClassSame())"));
+}
+
+}  // namespace
+}  // namespace cvchars::test
