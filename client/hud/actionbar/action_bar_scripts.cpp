@@ -60,6 +60,12 @@ std::optional<object> callScript(const char* label, const object& function, cons
   return result;
 }
 
+// object[key] for lua_pcall: (object, key) -> value.
+int protectedIndex(lua_State* L) {
+  lua_gettable(L, 1);
+  return 1;
+}
+
 // A test that passes when missing or failing.
 template <class... Args>
 bool passingTest(const char* table, const char* field, const char* label, const Args&... args) {
@@ -151,6 +157,36 @@ ScriptAnswer ActionBarWorld::runSkillFunction(int32_t ownerType, int32_t x, int3
   if (!result) return ScriptAnswer::kFailed;
   if (luabind::type(*result) != LUA_TBOOLEAN) return ScriptAnswer::kFalse;
   return luabind::object_cast<bool>(*result) ? ScriptAnswer::kTrue : ScriptAnswer::kFalse;
+}
+
+object ActionBarWorld::cooldownObject(int32_t /*ownerType*/, int32_t /*id*/) {
+  return LuaManager::getInstance()->emptyValue();
+}
+
+bool ActionBarWorld::cooldownTimes(int32_t ownerType, int32_t id, double& total,
+                                   double& remaining) {
+  total = remaining = 0;
+  const object cooldown = cooldownObject(ownerType, id);
+  const int type = luabind::type(cooldown);
+  if (type != LUA_TTABLE && type != LUA_TUSERDATA) return false;
+  // cooldown:method(), a number or 0. The method is looked up in
+  // protected mode: the object's metatable may raise.
+  const auto ask = [&cooldown](const char* method) {
+    double number = 0;
+    orvix::script::ScriptCall("ActionBarInfo::updateCellCD", [&](lua_State* L) {
+      lua_pushcfunction(L, &protectedIndex);
+      cooldown.push(L);
+      lua_pushstring(L, method);
+      if (lua_pcall(L, 2, 1, 0) != 0 || lua_type(L, -1) != LUA_TFUNCTION) return;
+      const object function(luabind::from_stack(L, -1));
+      const object result = luabind::call_function<object>(function, cooldown);
+      if (luabind::type(result) == LUA_TNUMBER) number = luabind::object_cast<double>(result);
+    });
+    return number;
+  };
+  total = ask("getDelayTime");
+  remaining = ask("check");
+  return true;
 }
 
 object ActionBarWorld::skillEntryScript(int32_t /*refPos*/) {

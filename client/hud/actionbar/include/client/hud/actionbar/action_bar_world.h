@@ -138,7 +138,7 @@ class ActionBarWorld {
   virtual int32_t mouseOperation() { return 0; }
   // A left click on an entry while one of those operations is pending.
   virtual void targetEntryWithMouseOperation(int32_t operation, const ActionBarEntryView& entry);
-  // Queues a custom script event.
+  // Queues a custom script event with the script event dispatcher.
   virtual void postCustomEvent(uint32_t type, int32_t data1, int32_t data2);
 
   // ---- hints (string-table keys) ----
@@ -170,12 +170,13 @@ class ActionBarWorld {
   virtual bool testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level);
   // "Pray.BelieverDlg.validSkillCell" with the refusal, when it exists.
   virtual void validSkillCell(bool refused, uint16_t skillId);
-  // The owner's cool-down object of the id: its "getDelayTime" and
-  // "check" as the scripts answer them. False when there is none.
-  virtual bool cooldownTimes(int32_t /*ownerType*/, int32_t /*id*/, double& /*total*/,
-                             double& /*remaining*/) {
-    return false;
-  }
+  // The owner's cool-down object of the id (the nil object when there is
+  // none).
+  virtual luabind::object cooldownObject(int32_t ownerType, int32_t id);
+  // The cool-down object's "getDelayTime" and "check" (whole and still to
+  // run, in ms) as the scripts answer them; a method that is missing,
+  // raises or answers no number leaves 0. False when there is no object.
+  virtual bool cooldownTimes(int32_t ownerType, int32_t id, double& total, double& remaining);
   // The skill the owner repeats by itself ("nAutoSkillID", or the vehicle
   // bar's repeated skill); 0 for none.
   virtual uint16_t autoSkillId(int32_t /*ownerType*/) { return 0; }
