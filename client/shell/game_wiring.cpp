@@ -6,6 +6,7 @@
 
 #include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/action_bar_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
 #include "client/view/my_view.h"
@@ -103,6 +104,7 @@ cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
 void WireGameObject(client::view::MyView& view) {
   static ScreenLoading loading;
   WireLoadingScreen(view);
+  WireActionBars();
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);
