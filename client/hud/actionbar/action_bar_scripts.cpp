@@ -193,6 +193,13 @@ object ActionBarWorld::skillEntryScript(int32_t /*refPos*/) {
   return LuaManager::getInstance()->emptyValue();
 }
 
+void ActionBarWorld::startAddSkillPro(uint16_t id, uint8_t level, int32_t itemSlot) {
+  const std::optional<object> function = scriptFunction("SkillManager", "startAddSkillPro");
+  if (!function) return;
+  callScript("CDlgSkill::startAddSkillPro", *function, static_cast<int>(id),
+             static_cast<int>(level), itemSlot);
+}
+
 bool ActionBarWorld::isSkillChangeState(uint16_t id, uint8_t level) {
   const std::optional<object> function = scriptFunction("SKILLEFFECT", "isSkillChangeState");
   if (!function) return false;

@@ -37,6 +37,8 @@ bool ActionBarWorld::useSkill(int32_t, uint16_t, uint8_t, uint32_t, uint8_t, int
   return false;
 }
 void ActionBarWorld::tryUseItem(int32_t) { note("tryUseItem"); }
+void ActionBarWorld::useItemOnTarget(int32_t, int32_t) { note("sendUseItemPacket"); }
+void ActionBarWorld::applyEnchantToTarget(int32_t, int32_t) { note("applyEnchantToTarget"); }
 void ActionBarWorld::unequip(int32_t, int32_t, bool) { note("unequip"); }
 void ActionBarWorld::openManufacture(uint16_t) { note("openManufacture"); }
 void ActionBarWorld::setProfession(uint16_t, uint16_t) { note("setProfession"); }
@@ -47,9 +49,6 @@ void ActionBarWorld::beginRegionSelect(int32_t, int32_t, uint8_t, uint32_t, int3
 }
 void ActionBarWorld::selectCell(int32_t, int32_t) { note("selectCell"); }
 void ActionBarWorld::send(const std::vector<uint8_t>&) { note("send"); }
-void ActionBarWorld::targetEntryWithMouseOperation(int32_t, const ActionBarEntryView&) {
-  note("targetEntryWithMouseOperation");
-}
 void ActionBarWorld::postCustomEvent(uint32_t type, int32_t data1, int32_t data2) {
   orvix::kernel::getScriptListenerRegistry().postCustomEvent(type, data1, data2);
 }

@@ -46,7 +46,7 @@ class ActionBarScriptsTest : public ::testing::Test {
   }
   void TearDown() override {
     run("SkillCD = nil ItemManager = nil Func = nil SKILLEFFECT = nil Pray = nil seen = nil "
-        "cdobj = nil");
+        "cdobj = nil SkillManager = nil");
   }
   orvix::test::CaptureAppender log_;
 };
@@ -76,7 +76,21 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
     return std::to_string(static_cast<int>(total)) + "/" +
            std::to_string(static_cast<int>(remaining));
   };
+  const auto property = [](ActionBarWorld& w) {
+    w.startAddSkillPro(5, 2, 9);
+    return std::string("-");
+  };
   const ScriptCase cases[] = {
+      {"skill property good",
+       "SkillManager = {startAddSkillPro = function(id, l, s) seen = id * 10000 + l * 100 + s "
+       "end}",
+       property, "-", nullptr},
+      {"skill property missing", "SkillManager = nil", property, "-", nullptr},
+      {"skill property wrong type", "SkillManager = {startAddSkillPro = 5}", property, "-",
+       nullptr},
+      {"skill property raising",
+       "SkillManager = {startAddSkillPro = function() error('property broke') end}", property, "-",
+       "CDlgSkill::startAddSkillPro"},
       {"cd object good",
        "cdobj = setmetatable({total = 3000}, {__index = {getDelayTime = function(self) return "
        "self.total end, check = function(self) return self.total / 2 end}})",
@@ -177,6 +191,11 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
     if (c.logged != nullptr) EXPECT_TRUE(log_.contains(c.logged));
   }
   // The arguments arrive as given.
+  ASSERT_TRUE(
+      run("SkillManager = {startAddSkillPro = function(id, l, s) seen = id * 10000 + l * 100 + s "
+          "end}"));
+  world.startAddSkillPro(5, 2, 9);
+  ASSERT_TRUE(run("assert(seen == 50209)"));
   ASSERT_TRUE(
       run("Func = {doExe = function(n, a, b) seen = n * 10000 + a * 100 + b return true "
           "end}"));

@@ -51,15 +51,6 @@ struct ActionBarItem {
   std::string name;
 };
 
-// What the mouse operations read of an entry.
-struct ActionBarEntryView {
-  uint8_t kind = 0;
-  uint16_t skillId = 0;
-  uint8_t skillLevel = 0;
-  uint32_t itemId = 0;
-  uint32_t itemUid = 0;
-};
-
 // The answer of a script test that may be missing or fail.
 enum class ScriptAnswer : uint8_t { kTrue, kFalse, kMissing, kFailed };
 
@@ -103,6 +94,13 @@ class ActionBarWorld {
   virtual bool slotLocked(int32_t /*slot*/) { return false; }
   virtual bool hasFreeSlot() { return false; }
   virtual void tryUseItem(int32_t slot);
+  // The inventory's pending item (the one a mouse operation carries): its
+  // slot, -1 for none; its use request on a target (kind 3 an inventory
+  // slot, 4 an equipment slot, 8 a skill of the local player's list) and
+  // its enchantment applied to such a target.
+  virtual int32_t pendingItemSlot() { return -1; }
+  virtual void useItemOnTarget(int32_t targetKind, int32_t target);
+  virtual void applyEnchantToTarget(int32_t targetKind, int32_t target);
   virtual bool itemRecord(uint32_t /*id*/, ActionBarItem& /*out*/) { return false; }
 
   // ---- equipment ----
@@ -136,8 +134,6 @@ class ActionBarWorld {
   // The game's mouse operation (14 identify, 15 bind-free, 16 add a skill
   // property, 18 use an item on something; 0 none).
   virtual int32_t mouseOperation() { return 0; }
-  // A left click on an entry while one of those operations is pending.
-  virtual void targetEntryWithMouseOperation(int32_t operation, const ActionBarEntryView& entry);
   // Queues a custom script event with the script event dispatcher.
   virtual void postCustomEvent(uint32_t type, int32_t data1, int32_t data2);
 
@@ -164,6 +160,8 @@ class ActionBarWorld {
   // when "Func" or its function is missing, kFailed when the call raised,
   // kFalse for a result that is not a boolean.
   virtual ScriptAnswer runSkillFunction(int32_t ownerType, int32_t x, int32_t y, int32_t refPos);
+  // "SkillManager.startAddSkillPro" with the skill and an item slot.
+  virtual void startAddSkillPro(uint16_t id, uint8_t level, int32_t itemSlot);
   // "SKILLEFFECT.isSkillChangeState"; false when missing or failing.
   virtual bool isSkillChangeState(uint16_t id, uint8_t level);
   // "SKILLEFFECT.testSkillInCD" for the owner; false when it fails.
