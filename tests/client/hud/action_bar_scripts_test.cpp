@@ -95,6 +95,14 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
        "cdobj = setmetatable({total = 3000}, {__index = {getDelayTime = function(self) return "
        "self.total end, check = function(self) return self.total / 2 end}})",
        times, "3000/1500", nullptr},
+      {"cd object of a class of a class",
+       "cdobj = setmetatable({}, {__index = setmetatable({}, {__index = {getDelayTime = "
+       "function() return 8 end, check = function() return 2 end}})})",
+       times, "8/2", nullptr},
+      {"cd object answering through an __index function",
+       "cdobj = setmetatable({}, {__index = function(t, k) return function() return #k end "
+       "end})",
+       times, "12/5", nullptr},
       {"cd object none", "cdobj = nil", times, "none", nullptr},
       {"cd object not an object", "cdobj = 5", times, "none", nullptr},
       {"cd object methods missing", "cdobj = {}", times, "0/0", nullptr},
