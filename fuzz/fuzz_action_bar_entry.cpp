@@ -148,24 +148,28 @@ class HeadlessManager : public orvix::engine::Manager {
   void releaseMouse() override {}
 };
 
-// One eight-cell grid for every input, emptied before each.
-orvix::engine::GUI_cell& headlessGrid() {
-  static HeadlessManager manager;
-  static orvix::utils::AutoRef<orvix::engine::GUI_cell> grid = [] {
-    q5Kernel_GetKernelServer()->Initialize();
-    orvix::engine::RegisterGUIClasses();
-    orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
+// An eight-cell grid on its own manager, made for each input (the manager
+// goes last and takes the grid's items with it).
+struct HeadlessGrid {
+  HeadlessGrid() {
+    static const bool started = [] {
+      q5Kernel_GetKernelServer()->Initialize();
+      orvix::engine::RegisterGUIClasses();
+      orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
+      return true;
+    }();
+    (void)started;
     const int32_t screen[4] = {0, 0, 320, 240};
     manager.setRect(screen);
     const int32_t rect[4] = {0, 0, 8 * 32, 32};
-    orvix::utils::AutoRef<orvix::engine::GUI_cell> made(
+    grid = orvix::utils::AutoRef<orvix::engine::GUI_cell>(
         manager.createWidget("cell", "", "", nullptr, rect, 3));
-    if (!made) fail("no headless grid");
-    made->setItemCount(8);
-    return made;
-  }();
-  return *grid;
-}
+    if (!grid) fail("no headless grid");
+    grid->setItemCount(8);
+  }
+  HeadlessManager manager;
+  orvix::utils::AutoRef<orvix::engine::GUI_cell> grid;
+};
 
 void drawInto(orvix::engine::GUI_cell& grid, ActionBarInfo& entry, int32_t index) {
   const bool inside = index >= 0 && index < grid.getItemCount();
@@ -210,11 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail("an action outside the list has an icon");
   orvix::engine::SuPrompt content;
   entry.Prompt(0, &content);
-  orvix::engine::GUI_cell& grid = headlessGrid();
-  for (int32_t cell = 0; cell < 8; ++cell) {
-    grid.unlockItem(cell);
-    grid.removeItem(cell);
-  }
+  HeadlessGrid headless;
+  orvix::engine::GUI_cell& grid = *headless.grid;
   const int32_t cellIndex = static_cast<int32_t>(in.next() % 11) - 1;  // -1 to 9
   for (int round = 0; round < 2; ++round) {
     int32_t main = 0, shared = 0;
