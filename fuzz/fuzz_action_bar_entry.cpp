@@ -1,20 +1,30 @@
 // Byte-driven action-bar entries on a recording world: the world (owner,
 // skill, inventory, item, pet and script answers), a 10-byte wire record of
 // any kind, position and ids, and a pending position; then the icon, the
-// tooltip, and the check, the use and the deferred fire, twice. After each
-// step: the refusal code lies in 0-24, the pending and due positions in
-// -1-39; a use sends at most one request, and only 1348 in 3 bytes naming a
-// slot of the inventory; an action entry outside the action list has icon 0
-// (the list is not read).
+// tooltip, and the check, the use, the deferred fire and the drawing into a
+// cell of a headless eight-cell grid, twice. After each step: the refusal
+// code lies in 0-24, the pending and due positions in -1-39; a use sends at
+// most one request, and only 1348 in 3 bytes naming a slot of the
+// inventory; an action entry outside the action list has icon 0 (the list
+// is not read); a drawn cell holds an item exactly when the entry is not
+// empty and is locked exactly when the entry was refused, and a cell index
+// outside the grid changes nothing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "client/hud/actionbar/action_bar_info.h"
 #include "client/hud/recording_action_bar_world.h"
+#include "orvix/engine/gui/gui_cell.h"
 #include "orvix/engine/gui/gui_prompt.h"
+#include "orvix/engine/gui/gui_style.h"
+#include "orvix/engine/gui/manager.h"
+#include "orvix/kernel/flat_objects.h"
+#include "orvix/kernel/kernel_server.h"
 #include "quiet_log.h"
+#include "support/cell_style_fixture.h"
 
 namespace {
 
@@ -132,6 +142,51 @@ void checkRequests(const RecordingActionBarWorld& world, size_t before) {
   }
 }
 
+class HeadlessManager : public orvix::engine::Manager {
+ public:
+  void captureMouse() override {}
+  void releaseMouse() override {}
+};
+
+// An eight-cell grid on its own manager, made for each input (the manager
+// goes last and takes the grid's items with it).
+struct HeadlessGrid {
+  HeadlessGrid() {
+    static const bool started = [] {
+      q5Kernel_GetKernelServer()->Initialize();
+      orvix::engine::RegisterGUIClasses();
+      orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(orvix::test::CellStyleXml());
+      return true;
+    }();
+    (void)started;
+    const int32_t screen[4] = {0, 0, 320, 240};
+    manager.setRect(screen);
+    const int32_t rect[4] = {0, 0, 8 * 32, 32};
+    grid = orvix::utils::AutoRef<orvix::engine::GUI_cell>(
+        manager.createWidget("cell", "", "", nullptr, rect, 3));
+    if (!grid) fail("no headless grid");
+    grid->setItemCount(8);
+  }
+  HeadlessManager manager;
+  orvix::utils::AutoRef<orvix::engine::GUI_cell> grid;
+};
+
+void drawInto(orvix::engine::GUI_cell& grid, ActionBarInfo& entry, int32_t index) {
+  const bool inside = index >= 0 && index < grid.getItemCount();
+  std::vector<bool> had(8);
+  for (int32_t cell = 0; cell < 8; ++cell) had[cell] = grid.getItemAt(cell) != nullptr;
+  entry.UpdateToCell(&grid, index);
+  checkEntry(entry);
+  for (int32_t cell = 0; cell < 8; ++cell)
+    if (cell != index && (grid.getItemAt(cell) != nullptr) != had[cell])
+      fail("drawing a cell changed another");
+  if (!inside) return;
+  const bool empty = entry._cType == kBarEmpty;
+  if ((grid.getItemAt(index) != nullptr) == empty) fail("a drawn cell's item against its entry");
+  if (!empty && grid.isLocked(index) != (entry._nInvalid != 0))
+    fail("a drawn cell's lock against the refusal");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -159,6 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail("an action outside the list has an icon");
   orvix::engine::SuPrompt content;
   entry.Prompt(0, &content);
+  HeadlessGrid headless;
+  orvix::engine::GUI_cell& grid = *headless.grid;
+  const int32_t cellIndex = static_cast<int32_t>(in.next() % 11) - 1;  // -1 to 9
   for (int round = 0; round < 2; ++round) {
     int32_t main = 0, shared = 0;
     entry.Validate(&main, &shared);
@@ -171,6 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.fireDue();
     checkRequests(world, beforeFire);
     checkEntry(entry);
+    const size_t beforeDraw = world.sent.size();
+    drawInto(grid, entry, cellIndex);
+    table.fireDue();
+    checkRequests(world, beforeDraw);
   }
   SetActionBarWorld(nullptr);
   table.clear();

@@ -7,6 +7,7 @@
 
 #include "client/data/maps/map_info.h"
 #include "client/game/handlers/message_handlers.h"
+#include "client/shell/action_bar_wiring.h"
 #include "client/shell/hud_services_wiring.h"
 #include "client/shell/loading_wiring.h"
 #include "client/shell/movement_wiring.h"
@@ -107,6 +108,7 @@ void WireGameObject(client::view::MyView& view) {
   static ScreenLoading loading;
   WireLoadingScreen(view);
   WireHudServices();
+  WireActionBars();
   view.setGameFactory(
       [&view] { return cvgame::world::CGame::onView(view, GameSubsystemServices(view, loading)); });
   cvgame::handlers::setTargetHandler(cvgame::handlers::Target::CGame, &firstGameMessage);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/data/maps/level_res.h"
+#include "client/hud/actionbar/speed_bar.h"
 #include "client/hud/common/loading_screen.h"
 #include "client/hud/common/msgbox_cancel.h"
 #include "client/hud/common/res_load_status.h"
@@ -99,6 +100,10 @@ int64_t AnswerGameDialog(std::string_view name, std::string_view operation, int6
         count->update(frameSeconds);
       return 0;
     }
+  }
+  if (name == "CDlgSpeedBar") {
+    int64_t answer = 0;
+    if (client::hud::SpeedBarDialogCall(operation, answer)) return answer;
   }
   static cvgame::world::GamePoint notThereYet("GameDialogs");
   return notThereYet.call(name, operation, value);

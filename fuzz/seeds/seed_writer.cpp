@@ -87,19 +87,19 @@ void guiSeeds() {
   // Action-bar entries: the world bytes (owner flags, script answers,
   // state, rage, MP, pet MP and rage, talent, the skill's flags, costs and
   // effects, its id, level and list index, the inventory, the item record),
-  // then the 10-byte record, the kind byte and the pending position. A
-  // pending skill found usable, and an item in a locked slot that the
-  // server is asked to use.
+  // then the 10-byte record, the kind byte, the pending position and the
+  // grid cell drawn into (the byte mod 11, less one). A pending skill found
+  // usable, and an item in a locked slot that the server is asked to use.
   seed("fuzz_action_bar_entry", "pending-skill.bin",
        Bytes{0x91, 0, 2, 0, 100, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 5,
-             1,    2, 0, 0, 0,   3, 1, 5, 0, 1,  7, 0, 0, 0, 0, 0, 3});
+             1,    2, 0, 0, 0,   3, 1, 5, 0, 1,  7, 0, 0, 0, 0, 0, 3, 4});
   seed("fuzz_action_bar_entry", "locked-item.bin",
-       Bytes{0x91, 0,  0, 0, 0, 0,  0, 0, 0,    0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 2, 9, 1,
-             0,    20, 2, 1, 3, 20, 0, 0, 0x80, 0, 0, 0, 3, 20, 0, 0, 0, 2, 0, 0, 0, 0, 0xFF});
+       Bytes{0x91, 0, 0, 0, 0,  0, 0, 0,    0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 2, 9,    1, 0,
+             20,   2, 1, 3, 20, 0, 0, 0x80, 0, 0, 0, 3, 20, 0, 0, 0, 2, 0, 0, 0, 0, 0xFF, 6});
   // An action entry past the end of a list of three.
   seed("fuzz_action_bar_entry", "action-past-list.bin",
-       Bytes{0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,
-             0,    0, 0, 0, 3, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF});
+       Bytes{0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,    0,
+             0,    0, 0, 0, 3, 0, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 1});
   // Cell grids: fill two grids, press an item of grid 0, wait past the
   // drag delay, move onto grid 1 and release; then a count and a scale
   // change, a removal and a lock.

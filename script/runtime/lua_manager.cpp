@@ -194,6 +194,14 @@ bool LuaManager::checkObjType(const luabind::object& object, int type, bool log,
   return false;
 }
 
+bool LuaManager::checkStackType(lua_State* L, int index, int type, bool log, const char* name) {
+  const int actual = lua_type(L, index);
+  if (actual == type) return true;
+  if (log)
+    LogError("[%s]: nObjType(%d) is not %s! \r\n", name ? name : "", actual, typeName(L, type));
+  return false;
+}
+
 bool LuaManager::getLuaObj(luabind::object& out, const char* path, int type) {
   if (path == nullptr) return false;
   lua_State* L = current_state_;

@@ -1,5 +1,5 @@
 // The base world of the action-bar entries: nothing to act on, each act
-// one Info line.
+// one Info line; custom events go to the script event dispatcher.
 #include "client/hud/actionbar/action_bar_world.h"
 
 #include <set>
@@ -8,6 +8,7 @@
 #include "client/data/icon_res.h"
 #include "client/data/string_res.h"
 #include "orvix/kernel/logger.h"
+#include "script/event_dispatcher.h"
 
 namespace client::hud {
 
@@ -37,6 +38,8 @@ bool ActionBarWorld::useSkill(int32_t, uint16_t, uint8_t, uint32_t, uint8_t, int
 }
 void ActionBarWorld::tryUseItem(int32_t) { note("tryUseItem"); }
 void ActionBarWorld::useItem(int32_t) { note("useItem"); }
+void ActionBarWorld::useItemOnTarget(int32_t, int32_t) { note("sendUseItemPacket"); }
+void ActionBarWorld::applyEnchantToTarget(int32_t, int32_t) { note("applyEnchantToTarget"); }
 void ActionBarWorld::unequip(int32_t, int32_t, bool) { note("unequip"); }
 void ActionBarWorld::openManufacture(uint16_t) { note("openManufacture"); }
 void ActionBarWorld::setProfession(uint16_t, uint16_t) { note("setProfession"); }
@@ -49,10 +52,9 @@ void ActionBarWorld::beginRegionSelect(int32_t, int32_t, uint8_t, uint32_t, int3
 }
 void ActionBarWorld::selectCell(int32_t, int32_t) { note("selectCell"); }
 void ActionBarWorld::send(const std::vector<uint8_t>&) { note("send"); }
-void ActionBarWorld::targetEntryWithMouseOperation(int32_t, const ActionBarEntryView&) {
-  note("targetEntryWithMouseOperation");
+void ActionBarWorld::postCustomEvent(uint32_t type, int32_t data1, int32_t data2) {
+  orvix::kernel::getScriptListenerRegistry().postCustomEvent(type, data1, data2);
 }
-void ActionBarWorld::postCustomEvent(uint32_t, int32_t, int32_t) { note("postCustomEvent"); }
 void ActionBarWorld::showHint(const char* key) { cvdata::StringRes::instance().ShowHint(key); }
 void ActionBarWorld::showHintItem(const char* key, uint32_t itemId) {
   ActionBarItem item;

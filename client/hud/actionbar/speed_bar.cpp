@@ -39,6 +39,8 @@ void hideControl(Widget* widget) {
   if (widget != nullptr) widget->setVisible(false);
 }
 
+constexpr const char* kNotInBattleKey = "SKILL_ADD_MAGIC_CANNOT_IN_BATTLING";
+
 bool isTargetingOperation(int32_t operation) {
   return operation == 14 || operation == 15 || operation == 16 || operation == 18;
 }
@@ -332,15 +334,44 @@ void CDlgSpeedBar::toggleOrientation() {
 
 int32_t CDlgSpeedBar::useCell(int32_t cell) {
   ActionBarInfo& entry = pageEntries_[cell];
-  ActionBarWorld& world = actionBarWorld();
-  const int32_t operation = world.mouseOperation();
+  const int32_t operation = actionBarWorld().mouseOperation();
   if (isTargetingOperation(operation) && !(operation == 18 && entry._cType != kBarSkill)) {
-    world.targetEntryWithMouseOperation(operation, {entry._cType, entry._wSkillId, entry._cSkillLvl,
-                                                    entry.itemId(), entry._nItemUID});
+    targetEntry(entry, operation);
     return 2;
   }
   if (entry.Use()) refreshAll();
   return 2;
+}
+
+// The pending item (or skill property) goes to the clicked entry instead
+// of the entry being used.
+void CDlgSpeedBar::targetEntry(const ActionBarInfo& entry, int32_t operation) {
+  ActionBarWorld& world = actionBarWorld();
+  if (operation == 16) {
+    if (entry._cType == kBarSkill)
+      world.startAddSkillPro(entry._wSkillId, entry._cSkillLvl, world.pendingItemSlot());
+    return;
+  }
+  if (world.ownerInBattle(1)) {
+    world.showHint(kNotInBattleKey);
+    return;
+  }
+  int32_t targetKind = 0, target = -1;
+  if (operation == 18) {
+    targetKind = 8;
+    target = world.findSkillIndex(entry._wSkillId, entry._cSkillLvl);
+  } else if (entry._cType == kBarItem) {
+    targetKind = 3;
+    target = world.slotOfUid(entry._nItemUID);
+  } else if (entry._cType == kBarEquipped) {
+    targetKind = 4;
+    target = world.equipSlotOfUid(entry._nItemUID);
+  }
+  if (target < 0) return;
+  if (operation == 15)
+    world.applyEnchantToTarget(targetKind, target);
+  else
+    world.useItemOnTarget(targetKind, target);
 }
 
 int32_t CDlgSpeedBar::ProcessMsg(orvix::engine::GUIEvent* event) {

@@ -63,6 +63,8 @@ class LuaManager {
   // True when the object has a state and its value is of the given type;
   // with log set a failure writes an Error line under the caller's name.
   bool checkObjType(const luabind::object& object, int type, bool log, const char* name);
+  // The same for the value at a stack index of the state.
+  static bool checkStackType(lua_State* L, int index, int type, bool log, const char* name);
 
   // Creates an empty table and stores it in parent[name].
   void newTable(const luabind::object& parent, const char* name);

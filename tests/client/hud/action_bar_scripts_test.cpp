@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <luabind/luabind.hpp>
 #include <string>
 #include <vector>
 
 #include "client/hud/actionbar/action_bar_world.h"
+#include "script/event_dispatcher.h"
 #include "script/lua_manager.h"
 #include "support/capture_appender.h"
 
@@ -17,6 +19,11 @@ namespace {
 class OwnedWorld : public ActionBarWorld {
  public:
   bool hasOwner(int32_t) override { return true; }
+  // The script global "cdobj" is the owner's cool-down object of id 4.
+  luabind::object cooldownObject(int32_t, int32_t id) override {
+    if (id != 4) return LuaManager::getInstance()->emptyValue();
+    return luabind::globals(LuaManager::getInstance()->getCurrentState())["cdobj"];
+  }
 };
 
 struct ScriptCase {
@@ -38,7 +45,8 @@ class ActionBarScriptsTest : public ::testing::Test {
     return LuaManager::getInstance()->DoString(chunk.c_str());
   }
   void TearDown() override {
-    run("SkillCD = nil ItemManager = nil Func = nil SKILLEFFECT = nil Pray = nil seen = nil");
+    run("SkillCD = nil ItemManager = nil Func = nil SKILLEFFECT = nil Pray = nil seen = nil "
+        "cdobj = nil SkillManager = nil");
   }
   orvix::test::CaptureAppender log_;
 };
@@ -62,7 +70,54 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
     w.validSkillCell(true, 5);
     return std::string("-");
   };
+  const auto times = [](ActionBarWorld& w) {
+    double total = -1, remaining = -1;
+    if (!w.cooldownTimes(1, 4, total, remaining)) return std::string("none");
+    return std::to_string(static_cast<int>(total)) + "/" +
+           std::to_string(static_cast<int>(remaining));
+  };
+  const auto property = [](ActionBarWorld& w) {
+    w.startAddSkillPro(5, 2, 9);
+    return std::string("-");
+  };
   const ScriptCase cases[] = {
+      {"skill property good",
+       "SkillManager = {startAddSkillPro = function(id, l, s) seen = id * 10000 + l * 100 + s "
+       "end}",
+       property, "-", nullptr},
+      {"skill property missing", "SkillManager = nil", property, "-", nullptr},
+      {"skill property wrong type", "SkillManager = {startAddSkillPro = 5}", property, "-",
+       nullptr},
+      {"skill property raising",
+       "SkillManager = {startAddSkillPro = function() error('property broke') end}", property, "-",
+       "CDlgSkill::startAddSkillPro"},
+      {"cd object good",
+       "cdobj = setmetatable({total = 3000}, {__index = {getDelayTime = function(self) return "
+       "self.total end, check = function(self) return self.total / 2 end}})",
+       times, "3000/1500", nullptr},
+      {"cd object of a class of a class",
+       "cdobj = setmetatable({}, {__index = setmetatable({}, {__index = {getDelayTime = "
+       "function() return 8 end, check = function() return 2 end}})})",
+       times, "8/2", nullptr},
+      {"cd object answering through an __index function",
+       "cdobj = setmetatable({}, {__index = function(t, k) return function() return #k end "
+       "end})",
+       times, "12/5", nullptr},
+      {"cd object none", "cdobj = nil", times, "none", nullptr},
+      {"cd object not an object", "cdobj = 5", times, "none", nullptr},
+      {"cd object methods missing", "cdobj = {}", times, "0/0", nullptr},
+      {"cd object methods of the wrong type", "cdobj = {getDelayTime = 'x', check = 4}", times,
+       "0/0", nullptr},
+      {"cd object answers no number",
+       "cdobj = {getDelayTime = function() return '9' end, check = function() end}", times, "0/0",
+       nullptr},
+      {"cd object raising",
+       "cdobj = {getDelayTime = function() error('cd object broke') end, check = function() "
+       "return 7 end}",
+       times, "0/7", "ActionBarInfo::updateCellCD"},
+      {"cd object raising on lookup",
+       "cdobj = setmetatable({}, {__index = function() error('lookup broke') end})", times, "0/0",
+       nullptr},
       {"cd good", "SkillCD = {checkSkillCD = function(id) return id ~= 5 end}", cd, "false",
        nullptr},
       {"cd good passes", "SkillCD = {checkSkillCD = function(id) return id == 5 end}", cd, "true",
@@ -145,6 +200,11 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
   }
   // The arguments arrive as given.
   ASSERT_TRUE(
+      run("SkillManager = {startAddSkillPro = function(id, l, s) seen = id * 10000 + l * 100 + s "
+          "end}"));
+  world.startAddSkillPro(5, 2, 9);
+  ASSERT_TRUE(run("assert(seen == 50209)"));
+  ASSERT_TRUE(
       run("Func = {doExe = function(n, a, b) seen = n * 10000 + a * 100 + b return true "
           "end}"));
   world.runSkillFunction(1, 11, 22, 3);
@@ -154,6 +214,29 @@ TEST_F(ActionBarScriptsTest, EveryQuestionInItsFourForms) {
           "id end}}"));
   world.validSkillCell(true, 5);
   EXPECT_TRUE(run("assert(seen == 'true5')"));
+}
+
+std::vector<std::string> g_updates;
+void NoteUpdate(const orvix::kernel::CustomEvent* event, uint32_t) {
+  g_updates.push_back(std::to_string(event->type) + " " + std::to_string(event->data1) + " " +
+                      std::to_string(event->data2));
+}
+
+// The bars' update event reaches the handlers of the script event
+// dispatcher when it dispatches, not before.
+TEST_F(ActionBarScriptsTest, CustomEventsGoThroughTheScriptEventDispatcher) {
+  orvix::kernel::EventDispatcher& events = orvix::kernel::getScriptListenerRegistry();
+  events.dispatchCustomEvents();
+  g_updates.clear();
+  events.regCustomEventHandler(30, "bars test", &NoteUpdate, 0);
+  events.dispatchCustomEvents();
+  OwnedWorld world;
+  world.postCustomEvent(30, 0, 0);
+  EXPECT_TRUE(g_updates.empty());
+  events.dispatchCustomEvents();
+  EXPECT_EQ(g_updates, (std::vector<std::string>{"30 0 0"}));
+  events.regCustomEventHandler(30, "bars test", nullptr, 0);
+  events.dispatchCustomEvents();
 }
 
 }  // namespace

@@ -305,8 +305,17 @@ class RecordingActionBarWorld : public ActionBarWorld {
   int32_t mouseOp = 0;
   std::vector<std::string> events;
   int32_t mouseOperation() override { return mouseOp; }
-  void targetEntryWithMouseOperation(int32_t operation, const ActionBarEntryView& entry) override {
-    acts.push_back("target " + std::to_string(operation) + " kind " + std::to_string(entry.kind));
+  int32_t pendingSlot = -1;
+  int32_t pendingItemSlot() override { return pendingSlot; }
+  void useItemOnTarget(int32_t kind, int32_t target) override {
+    acts.push_back("use on " + std::to_string(kind) + " " + std::to_string(target));
+  }
+  void applyEnchantToTarget(int32_t kind, int32_t target) override {
+    acts.push_back("enchant " + std::to_string(kind) + " " + std::to_string(target));
+  }
+  void startAddSkillPro(uint16_t id, uint8_t level, int32_t slot) override {
+    acts.push_back("skill property " + std::to_string(id) + " " + std::to_string(level) + " " +
+                   std::to_string(slot));
   }
   void postCustomEvent(uint32_t type, int32_t data1, int32_t data2) override {
     events.push_back(std::to_string(type) + " " + std::to_string(data1) + " " +

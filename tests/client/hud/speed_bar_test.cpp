@@ -186,58 +186,88 @@ TEST_F(SpeedBarTest, PagesWrapAndOpenNextAndCloseKeepTheOpenFlags) {
   EXPECT_EQ(send(main, orvix::engine::kEventRightClick, main->frame()), 0);
 }
 
-// (bar, event, cell, mouse operation) -> (result, acts)
+// (bar, event, cell, mouse operation, in battle) -> (result, acts, hints)
 TEST_F(SpeedBarTest, CellEventsUseTargetOrPressTheEntry) {
   writeLayouts();
   fillEmotes();
   ActionBarInfo& skill = ActionBarTable::instance().at(17);
   skill._cType = kBarSkill;
+  skill._wSkillId = 100;
+  skill._cSkillLvl = 2;
+  world_.skillIndex[100] = 4;
+  ActionBarInfo& unknownSkill = ActionBarTable::instance().at(18);
+  unknownSkill._cType = kBarSkill;
+  unknownSkill._wSkillId = 101;
+  // Bar 1: an inventory item in slot 2, an equipped item in slot 7 and an
+  // item whose copy is gone.
+  ActionBarInfo& item = ActionBarTable::instance().at(0);
+  item._cType = kBarItem;
+  item._nItemUID = 55;
+  world_.inventory = {{}, {}, {900, 55, false}};
+  ActionBarInfo& worn = ActionBarTable::instance().at(1);
+  worn._cType = kBarEquipped;
+  worn._nItemUID = 66;
+  world_.equipped[66] = 7;
+  ActionBarInfo& gone = ActionBarTable::instance().at(2);
+  gone._cType = kBarItem;
+  gone._nItemUID = 77;
+  world_.pendingSlot = 9;
   CDlgSpeedBar::Instance();
+  const char* const battle = "SKILL_ADD_MAGIC_CANNOT_IN_BATTLING";
+  using namespace orvix::engine;  // the event types
   const struct {
     const char* name;
     int32_t bar;
     uint32_t type;
     int32_t cell;
     int32_t operation;
+    bool inBattle;
     int32_t result;
     Strings acts;
+    Strings hints;
     uint8_t press;  // of the cell's entry afterwards
   } cases[] = {
-      {"left click uses", 1, orvix::engine::kEventClick, 3, 0, 2, {"emote 3"}, 0},
-      {"right click uses", 2, orvix::engine::kEventRightClick, 2, 0, 2, {"emote 10"}, 0},
-      {"click outside the cells", 1, orvix::engine::kEventClick, 8, 0, 2, {}, 0},
-      {"right click outside", 1, orvix::engine::kEventRightClick, -1, 0, 2, {}, 0},
-      {"use-item on an emote uses it", 1, orvix::engine::kEventClick, 4, 18, 2, {"emote 4"}, 0},
-      {"use-item on a skill targets it",
-       3,
-       orvix::engine::kEventClick,
-       1,
-       18,
-       2,
-       {"target 18 kind 1"},
-       0},
-      {"identify targets", 1, orvix::engine::kEventClick, 5, 14, 2, {"target 14 kind 25"}, 0},
-      {"bind-free targets", 1, orvix::engine::kEventClick, 5, 15, 2, {"target 15 kind 25"}, 0},
-      {"skill property targets", 1, orvix::engine::kEventClick, 5, 16, 2, {"target 16 kind 25"}, 0},
-      {"left down presses", 1, orvix::engine::kEventLeftDown, 6, 0, 2, {}, 2},
-      {"left down under an operation passes", 1, orvix::engine::kEventLeftDown, 6, 14, 0, {}, 0},
-      {"right down presses", 5, orvix::engine::kEventRightDown, 7, 16, 2, {}, 2},
-      {"left down outside passes", 1, orvix::engine::kEventLeftDown, 9, 0, 0, {}, 0},
-      {"drop passes", 1, orvix::engine::kEventDrop, 0, 0, 0, {}, 0},
-      {"drop on nothing passes", 1, orvix::engine::kEventDragNowhere, 0, 0, 0, {}, 0},
+      {"left click uses", 1, kEventClick, 3, 0, false, 2, {"emote 3"}, {}, 0},
+      {"right click uses", 2, kEventRightClick, 2, 0, false, 2, {"emote 10"}, {}, 0},
+      {"click outside the cells", 1, kEventClick, 8, 0, false, 2, {}, {}, 0},
+      {"right click outside", 1, kEventRightClick, -1, 0, false, 2, {}, {}, 0},
+      {"use-item on an emote uses it", 1, kEventClick, 4, 18, false, 2, {"emote 4"}, {}, 0},
+      {"use-item on a listed skill", 3, kEventClick, 1, 18, false, 2, {"use on 8 4"}, {}, 0},
+      {"use-item on a skill not in the list", 3, kEventClick, 2, 18, false, 2, {}, {}, 0},
+      {"use-item on a skill in battle", 3, kEventClick, 1, 18, true, 2, {}, {battle}, 0},
+      {"identify an inventory item", 1, kEventClick, 0, 14, false, 2, {"use on 3 2"}, {}, 0},
+      {"identify an equipped item", 1, kEventClick, 1, 14, false, 2, {"use on 4 7"}, {}, 0},
+      {"identify an item that is gone", 1, kEventClick, 2, 14, false, 2, {}, {}, 0},
+      {"identify an emote", 1, kEventClick, 5, 14, false, 2, {}, {}, 0},
+      {"identify in battle", 1, kEventClick, 0, 14, true, 2, {}, {battle}, 0},
+      {"bind-free an inventory item", 1, kEventClick, 0, 15, false, 2, {"enchant 3 2"}, {}, 0},
+      {"bind-free an equipped item", 1, kEventClick, 1, 15, false, 2, {"enchant 4 7"}, {}, 0},
+      {"bind-free in battle", 1, kEventClick, 1, 15, true, 2, {}, {battle}, 0},
+      {"property on a skill", 3, kEventClick, 1, 16, true, 2, {"skill property 100 2 9"}, {}, 0},
+      {"skill property on an item", 1, kEventClick, 0, 16, false, 2, {}, {}, 0},
+      {"left down presses", 1, kEventLeftDown, 6, 0, false, 2, {}, {}, 2},
+      {"left down under an operation passes", 1, kEventLeftDown, 6, 14, false, 0, {}, {}, 0},
+      {"right down presses", 5, kEventRightDown, 7, 16, false, 2, {}, {}, 2},
+      {"left down outside passes", 1, kEventLeftDown, 9, 0, false, 0, {}, {}, 0},
+      {"drop passes", 1, kEventDrop, 0, 0, false, 0, {}, {}, 0},
+      {"drop on nothing passes", 1, kEventDragNowhere, 0, 0, false, 0, {}, {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     world_.acts.clear();
+    world_.hints.clear();
     world_.mouseOp = c.operation;
+    world_.inBattle = c.inBattle;
     CDlgSpeedBar* bar = CDlgSpeedBar::bar(c.bar);
     const int32_t position = (bar->page() - 1) * 8 + c.cell;
     if (c.cell >= 0 && c.cell < 8) ActionBarTable::instance().at(position)._cPress = 0;
     EXPECT_EQ(send(bar, c.type, bar->cellGrid(), c.cell), c.result);
     EXPECT_EQ(world_.acts, c.acts);
+    EXPECT_EQ(world_.hints, c.hints);
     if (c.cell >= 0 && c.cell < 8)
       EXPECT_EQ(ActionBarTable::instance().at(position)._cPress, c.press);
   }
+  world_.inBattle = false;
 }
 
 TEST_F(SpeedBarTest, RefreshDrawsEveryCellThenFiresTheDueSkillOnce) {

@@ -2,6 +2,8 @@
 // placing, setting, recycling and removing items, and the scroll bar.
 #include "orvix/engine/gui/gui_cell.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -291,7 +293,8 @@ bool GUI_cell::setItem(const char* texture, const int32_t iconRect[4], int32_t c
   if (isSlotVisible(slot)) {
     int32_t rect[4];
     itemRect(static_cast<size_t>(slot - firstVisible_), rect);
-    item->setRect(rect);
+    // A grid refreshed in place keeps its items where they are.
+    if (std::memcmp(item->getRect(), rect, sizeof rect) != 0) item->setRect(rect);
     item->setVisible(true);
   } else {
     item->setVisible(false);

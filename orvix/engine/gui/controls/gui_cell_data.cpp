@@ -156,7 +156,8 @@ void GUI_cell_data::setup(const char* texture, const int32_t imageRect[4], int32
   if (labelRB_) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", count);
-    labelRB_->setCaption(text);
+    // Grids are set up again on every refresh: the same count is left as it is.
+    if (labelRB_->getCaption() != text) labelRB_->setCaption(text);
   }
   dirty_ = 1;
 }

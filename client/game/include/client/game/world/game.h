@@ -288,6 +288,17 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The camera distance by the wheel (amount: the signed wheel steps).
   void onMouseWheel(int32_t x, int32_t y, int32_t amount, uint32_t buttons, bool shift,
                     bool control) override;
+  // ---- skill targeting (game_targeting.cpp) ----
+  // The current mouse operation (MOUSEOPERATION_*: 11 use a skill, 14
+  // identify, 15 bind-free, 16 add a skill property, 18 use an item).
+  int32_t getMouseOperation() const { return m_nMouseOperation; }
+  // Starts a skill's area-target selection: the kind stays the current
+  // selection kind; selection type 1 or 6 makes the mouse operation 11 (a
+  // clicked character), 2 makes it 25 and 5 makes it 28 (a ground point).
+  void beginRegionSelect(uint8_t kind, int32_t reference, uint8_t level, uint32_t radius,
+                         int32_t petIndex, int32_t type);
+  uint8_t regionSelectKind() const { return m_nRegionSelectKind; }
+
   // ---- tool-bar buttons and dialog toggles ----
   void OnDlgMainToolbarBtnBrellBird();
   void OnDlgMainToolbarBtnSoul();
@@ -429,6 +440,7 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   int32_t m_nMouseOperation = 0;
   // The NPC-information table by NPC id.
   std::map<int32_t, zephrin::NPC_In_Map> m_mapNPCInfo;
+  uint8_t m_nRegionSelectKind = 0;
   uint32_t m_nInputFlags = 0;
   uint8_t m_bInputFlag = 0;
   int32_t m_ptMouse[2] = {};

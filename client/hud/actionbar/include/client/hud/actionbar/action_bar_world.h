@@ -51,15 +51,6 @@ struct ActionBarItem {
   std::string name;
 };
 
-// What the mouse operations read of an entry.
-struct ActionBarEntryView {
-  uint8_t kind = 0;
-  uint16_t skillId = 0;
-  uint8_t skillLevel = 0;
-  uint32_t itemId = 0;
-  uint32_t itemUid = 0;
-};
-
 // The answer of a script test that may be missing or fail.
 enum class ScriptAnswer : uint8_t { kTrue, kFalse, kMissing, kFailed };
 
@@ -108,6 +99,13 @@ class ActionBarWorld {
   virtual int32_t findItemByFunc(int32_t /*function*/) { return 255; }
   // Uses the item of a slot.
   virtual void useItem(int32_t slot);
+  // The inventory's pending item (the one a mouse operation carries): its
+  // slot, -1 for none; its use request on a target (kind 3 an inventory
+  // slot, 4 an equipment slot, 8 a skill of the local player's list) and
+  // its enchantment applied to such a target.
+  virtual int32_t pendingItemSlot() { return -1; }
+  virtual void useItemOnTarget(int32_t targetKind, int32_t target);
+  virtual void applyEnchantToTarget(int32_t targetKind, int32_t target);
   virtual bool itemRecord(uint32_t /*id*/, ActionBarItem& /*out*/) { return false; }
 
   // ---- equipment ----
@@ -144,9 +142,7 @@ class ActionBarWorld {
   // The game's mouse operation (14 identify, 15 bind-free, 16 add a skill
   // property, 18 use an item on something; 0 none).
   virtual int32_t mouseOperation() { return 0; }
-  // A left click on an entry while one of those operations is pending.
-  virtual void targetEntryWithMouseOperation(int32_t operation, const ActionBarEntryView& entry);
-  // Queues a custom script event.
+  // Queues a custom script event with the script event dispatcher.
   virtual void postCustomEvent(uint32_t type, int32_t data1, int32_t data2);
 
   // ---- hints (string-table keys) ----
@@ -172,18 +168,21 @@ class ActionBarWorld {
   // when "Func" or its function is missing, kFailed when the call raised,
   // kFalse for a result that is not a boolean.
   virtual ScriptAnswer runSkillFunction(int32_t ownerType, int32_t x, int32_t y, int32_t refPos);
+  // "SkillManager.startAddSkillPro" with the skill and an item slot.
+  virtual void startAddSkillPro(uint16_t id, uint8_t level, int32_t itemSlot);
   // "SKILLEFFECT.isSkillChangeState"; false when missing or failing.
   virtual bool isSkillChangeState(uint16_t id, uint8_t level);
   // "SKILLEFFECT.testSkillInCD" for the owner; false when it fails.
   virtual bool testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level);
   // "Pray.BelieverDlg.validSkillCell" with the refusal, when it exists.
   virtual void validSkillCell(bool refused, uint16_t skillId);
-  // The owner's cool-down object of the id: its "getDelayTime" and
-  // "check" as the scripts answer them. False when there is none.
-  virtual bool cooldownTimes(int32_t /*ownerType*/, int32_t /*id*/, double& /*total*/,
-                             double& /*remaining*/) {
-    return false;
-  }
+  // The owner's cool-down object of the id (the nil object when there is
+  // none).
+  virtual luabind::object cooldownObject(int32_t ownerType, int32_t id);
+  // The cool-down object's "getDelayTime" and "check" (whole and still to
+  // run, in ms) as the scripts answer them; a method that is missing,
+  // raises or answers no number leaves 0. False when there is no object.
+  virtual bool cooldownTimes(int32_t ownerType, int32_t id, double& total, double& remaining);
   // The skill the owner repeats by itself ("nAutoSkillID", or the vehicle
   // bar's repeated skill); 0 for none.
   virtual uint16_t autoSkillId(int32_t /*ownerType*/) { return 0; }

@@ -85,6 +85,7 @@ class CDlgSpeedBar : public StaticFamilyDialog<CDlgSpeedBar> {
   void reloadLayout(int32_t newIndex);
   void mirror();
   int32_t useCell(int32_t cell);
+  void targetEntry(const ActionBarInfo& entry, int32_t operation);
 
   ActionBarInfo* pageEntries_ = nullptr;
   orvix::utils::AutoRef<orvix::engine::GUI_cell> cellGrid_;

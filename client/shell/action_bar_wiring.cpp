@@ -1,0 +1,106 @@
+// The action bars' world over the game object.
+#include "client/shell/action_bar_wiring.h"
+
+#include "client/characters/client_char_user.h"
+#include "client/game/world/game.h"
+#include "script/lua_manager.h"
+
+namespace client::shell {
+
+using client::characters::CClientCharBase;
+
+namespace {
+constexpr int32_t kOwnerUser = 1;
+constexpr int32_t kOwnerVehicle = 8;
+}  // namespace
+
+CClientCharBase* GameActionBarWorld::owner(int32_t ownerType) {
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  CClientCharBase* user = game != nullptr ? game->getUser() : nullptr;
+  if (user == nullptr) return nullptr;
+  if (ownerType == kOwnerUser) return user;
+  if (ownerType == kOwnerVehicle) return user->getVehicle();
+  return nullptr;
+}
+
+bool GameActionBarWorld::hasOwner(int32_t ownerType) { return owner(ownerType) != nullptr; }
+
+bool GameActionBarWorld::ownerDead(int32_t ownerType) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr && character->isDead();
+}
+
+bool GameActionBarWorld::ownerInBattle(int32_t ownerType) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr && character->_bBattling != 0;
+}
+
+bool GameActionBarWorld::ownerStateRefuses(int32_t ownerType, int32_t action) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr && character->canDoActionInState(action) == 1;
+}
+
+int32_t GameActionBarWorld::ownerState(int32_t ownerType) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr ? character->_eState : ActionBarWorld::ownerState(ownerType);
+}
+
+double GameActionBarWorld::ownerRage(int32_t ownerType) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr ? character->getNumberAttributeByName("EXTRA", "_nEP") : 0.0;
+}
+
+bool GameActionBarWorld::useSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target,
+                                  uint8_t from, int32_t refPos) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr &&
+         character->useSkillEx(id, level, static_cast<int32_t>(target), from, refPos, 0);
+}
+
+uint32_t GameActionBarWorld::userMP() {
+  CClientCharBase* user = owner(kOwnerUser);
+  const int32_t mp = user != nullptr ? user->getMP() : 0;
+  return mp > 0 ? static_cast<uint32_t>(mp) : 0u;
+}
+
+void GameActionBarWorld::beginRegionSelect(int32_t kind, int32_t refPos, uint8_t level,
+                                           uint32_t radius, int32_t petIndex, int32_t type) {
+  if (cvgame::world::CGame* game = cvgame::world::currentGame())
+    game->beginRegionSelect(static_cast<uint8_t>(kind), refPos, level, radius, petIndex, type);
+}
+
+void GameActionBarWorld::send(const std::vector<uint8_t>& bytes) {
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  if (game != nullptr && !bytes.empty())
+    game->sendRequest(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+int32_t GameActionBarWorld::mouseOperation() {
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  return game != nullptr ? game->getMouseOperation() : 0;
+}
+
+luabind::object GameActionBarWorld::ownerScript(int32_t ownerType) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr ? character->_objActor : LuaManager::getInstance()->emptyValue();
+}
+
+luabind::object GameActionBarWorld::cooldownObject(int32_t ownerType, int32_t id) {
+  CClientCharBase* character = owner(ownerType);
+  return character != nullptr ? character->getCDManagerValue(id)
+                              : LuaManager::getInstance()->emptyValue();
+}
+
+uint16_t GameActionBarWorld::autoSkillId(int32_t ownerType) {
+  if (ownerType != kOwnerUser) return 0;
+  cvgame::world::CGame* game = cvgame::world::currentGame();
+  const client::characters::CClientCharUser* user = game != nullptr ? game->getUser() : nullptr;
+  return user != nullptr ? static_cast<uint16_t>(user->nAutoSkillID & 0xFFFF) : 0;
+}
+
+void WireActionBars() {
+  static GameActionBarWorld world;
+  client::hud::SetActionBarWorld(&world);
+}
+
+}  // namespace client::shell

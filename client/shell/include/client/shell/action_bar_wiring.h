@@ -1,0 +1,47 @@
+#pragma once
+// The action bars inside the client: the world their entries act through,
+// over the game object of the main view. The owner is the local player
+// (type 1) or the vehicle it rides (type 8); its death, battle flag, state,
+// rage, cool-down objects and repeated skill are the character's; the MP is
+// the local player's; requests leave through the game's connection, the
+// mouse operation and the area selection are the game's. What the dialogs
+// of the skill book, inventory and equipment hold is not there yet and
+// answers as the base world does. Main thread only.
+#include <cstdint>
+#include <vector>
+
+#include "client/hud/actionbar/action_bar_world.h"
+
+namespace client::characters {
+class CClientCharBase;
+}
+
+namespace client::shell {
+
+class GameActionBarWorld : public client::hud::ActionBarWorld {
+ public:
+  bool hasOwner(int32_t ownerType) override;
+  bool ownerDead(int32_t ownerType) override;
+  bool ownerInBattle(int32_t ownerType) override;
+  bool ownerStateRefuses(int32_t ownerType, int32_t action) override;
+  int32_t ownerState(int32_t ownerType) override;
+  double ownerRage(int32_t ownerType) override;
+  bool useSkill(int32_t ownerType, uint16_t id, uint8_t level, uint32_t target, uint8_t from,
+                int32_t refPos) override;
+  uint32_t userMP() override;
+  void beginRegionSelect(int32_t kind, int32_t refPos, uint8_t level, uint32_t radius,
+                         int32_t petIndex, int32_t type) override;
+  void send(const std::vector<uint8_t>& bytes) override;
+  int32_t mouseOperation() override;
+  luabind::object ownerScript(int32_t ownerType) override;
+  luabind::object cooldownObject(int32_t ownerType, int32_t id) override;
+  uint16_t autoSkillId(int32_t ownerType) override;
+
+  // The owner character of the type in the current game, or null.
+  static client::characters::CClientCharBase* owner(int32_t ownerType);
+};
+
+// Sets the game's world for the bars' entries (once, at start-up).
+void WireActionBars();
+
+}  // namespace client::shell
