@@ -187,17 +187,12 @@ void View::runDeviceJobs() {
 }
 
 // The material variants and the glow materials are built by scripts, and
-// scripts run on the main thread only. Here the render thread waits for its
-// next start and holds no context, so with the render thread on the main
-// thread takes the context for these steps and gives it back; their uploads
-// then happen at once, as in a synchronous frame.
-void View::runMaterialScripts(bool threaded) {
+// scripts run on the main thread only; the preparation holds the context
+// while they run, so their uploads happen at once.
+void View::runMaterialScripts() {
   const ViewFrameHooks& hooks = GetViewFrameHooks();
-  if (hooks.foggedOptimizeCheck == nullptr && hooks.createGlowMaterials == nullptr) return;
-  if (threaded && window_ != nullptr) window_->AcquireContext();
   if (hooks.foggedOptimizeCheck != nullptr) hooks.foggedOptimizeCheck(device_.get());
   if (hooks.createGlowMaterials != nullptr) hooks.createGlowMaterials(device_.get());
-  if (threaded && window_ != nullptr) window_->ReleaseContext();
 }
 
 void View::prepareFrame(Camera* camera, bool synchronous) {
@@ -205,26 +200,31 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
   waitFor(g_semaphores.done, platform::Infinite);
   if (g_statThreadWait) g_mainThreadWaitTicks += GetTickMs() - before;
 
-  // From here until start is released (or the frame is drawn) nothing draws.
-  // A frame the main thread draws takes the context (beside a render thread)
-  // and first runs the device work that other threads posted.
+  // From here until start is released (or the frame is drawn) nothing draws:
+  // the render thread waits for start and holds no context. With a window
+  // the main thread takes the context for the preparation's device work,
+  // whether it draws the frame itself or hands it over, and first runs what
+  // other threads posted. The pending render data are updated here, not on
+  // the render thread: once the frame is handed over, their owners on the
+  // main thread may change or drop them while the render thread would still
+  // be updating them.
   const bool threaded = asyncRender_ && !synchronous;
-  if (!threaded) {
-    if (asyncRender_ && window_ != nullptr) window_->AcquireContext();
-    runDeviceJobs();
-  }
+  const bool handedOver = threaded && window_ == nullptr;
+  if (asyncRender_ && window_ != nullptr) window_->AcquireContext();
+  if (!handedOver) runDeviceJobs();
   if (device_ != nullptr) {
-    deviceStep(threaded, [](IRenderDevice* device) { device->UpdateResources(); });
+    deviceStep(handedOver, [](IRenderDevice* device) { device->UpdateResources(); });
     if (!screenshotPath_.empty()) {
       std::string path = screenshotPath_;
-      deviceStep(threaded, [this, path](IRenderDevice* device) { takeScreenshot(device, path); });
+      deviceStep(handedOver, [this, path](IRenderDevice* device) { takeScreenshot(device, path); });
     }
     auto pending = std::make_shared<std::vector<RenderDatas*>>(takePendingUpdates());
-    deviceStep(threaded, [pending](IRenderDevice* device) {
+    deviceStep(handedOver, [pending](IRenderDevice* device) {
       for (RenderDatas* renderDatas : *pending) renderDatas->update(device);
     });
-    runMaterialScripts(threaded);
+    runMaterialScripts();
   }
+  if (threaded && window_ != nullptr) window_->ReleaseContext();
   screenshotPath_.clear();
 
   g_OcclusionNewFrame = false;

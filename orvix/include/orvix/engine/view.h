@@ -257,7 +257,7 @@ class View : public virtual orvix::kernel::q5Object {
   static unsigned renderThreadMain(void* argument);
   void bindEvents();
   void runDeviceJobs();
-  void runMaterialScripts(bool threaded);
+  void runMaterialScripts();
   void deviceStep(bool onRenderThread, DeviceJob job);
   bool clipboardOpen() const;
 

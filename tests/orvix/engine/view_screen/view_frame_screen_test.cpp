@@ -8,6 +8,8 @@
 #include <array>
 #include <thread>
 
+#include "orvix/engine/render_datas.h"
+#include "orvix/engine/render_queue.h"
 #include "orvix/engine/view.h"
 #include "orvix/engine/view_scripts.h"
 #include "orvix/glrender/presentation_settings.h"
@@ -146,6 +148,34 @@ TEST_F(ViewFrameScreen, MaterialScriptStepsRunOnTheMainThreadHoldingTheContext) 
   ASSERT_EQ(view.threads.size(), 3u);
   EXPECT_NE(view.threads[0], std::this_thread::get_id());
   EXPECT_NE(view.threads[1], std::this_thread::get_id());
+  view.clear();
+}
+
+// Render data queued for their upload are written in the preparation on
+// the main thread, before the frame goes to the render thread: the main
+// thread may change or drop them as soon as it has handed the frame over.
+TEST_F(ViewFrameScreen, QueuedRenderDataAreUploadedBeforeTheFrameIsHandedOver) {
+  ReadingView view;
+  ASSERT_TRUE(view.open(32, 32, false, 0));
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  for (int frame = 0; frame < 3; ++frame) {
+    auto data = std::make_unique<orvix::engine::RenderDatas>();
+    const orvix::math::Vector3f corners[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    data->addPositions(corners, 3);
+    data->_streamFlags = orvix::engine::RenderDatas::kPositionFlag;
+    data->_primitiveCount = 1;
+    orvix::engine::RenderQueue::pendingUpdates().push_back(data.get());
+    view.renderScene(nullptr, nullptr, false);
+    EXPECT_NE(data->_positionArray, nullptr) << "frame " << frame;
+    EXPECT_EQ(data->_drawPrimitiveCount, 1u) << "frame " << frame;
+    // Dropped at once, as an owner on the main thread may, while the render
+    // thread draws the frame.
+    data.reset();
+  }
+  view.renderScene(nullptr, nullptr, true);
+  view.setAsynRender(false);
+  EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
   view.clear();
 }
 
