@@ -158,7 +158,7 @@ TEST_F(CharNpcTest, HiddenStateTakesTheNpcOutOfTheScene) {
   CClientCharNPC npc;
   npc.setState(15);
   EXPECT_EQ(npc._bVisible, 0);
-  EXPECT_EQ(points_.take(), Lines{"refreshHeadText"});
+  EXPECT_EQ(points_.take(), (Lines{"clearEffectTexts", "refreshHeadText"}));
 }
 
 TEST_F(CharNpcTest, ContactEndingClosesTheNpcDialog) {

@@ -218,12 +218,13 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     int32_t name;
     bool hangs;
     uint8_t nameShown;
+    Lines seen;  // hiding a shown pet clears the floating texts
   };
   const Case cases[] = {
-      {true, false, 0, false, 0},
-      {false, true, 1, true, 1},
-      {true, true, 5, true, 1},
-      {false, false, 1, false, 1},
+      {true, false, 0, false, 0, {"clearEffectTexts", "refreshHeadText", "refreshStall"}},
+      {false, true, 1, true, 1, {"refreshHeadText", "refreshStall"}},
+      {true, true, 5, true, 1, {"refreshHeadText", "refreshStall"}},
+      {false, false, 1, false, 1, {"refreshHeadText", "refreshStall"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.model) + std::to_string(c.name));
@@ -235,7 +236,7 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     EXPECT_EQ(hangsIn(petGroup_.get(), pet), c.hangs);
     EXPECT_EQ(pet->_bVisible, c.model ? 1 : 0);
     EXPECT_EQ(pet->_bHeadNameShown, c.nameShown);
-    EXPECT_EQ(points_.take(), (Lines{"refreshHeadText", "refreshStall"}));
+    EXPECT_EQ(points_.take(), c.seen);
   }
 }
 
