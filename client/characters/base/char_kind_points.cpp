@@ -47,6 +47,7 @@ void CharKindPoints::setHeadTag(CClientCharBase&, int32_t, bool) {
 void CharKindPoints::refreshHeadText(CClientCharBase&) {
   noteUnansweredKindPoint("refreshHeadText");
 }
+void CharKindPoints::clearEffectTexts() { noteUnansweredKindPoint("clearEffectTexts"); }
 void CharKindPoints::changeEmbedEffect(CClientCharBase&) {
   noteUnansweredKindPoint("changeEmbedEffect");
 }

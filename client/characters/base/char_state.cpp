@@ -296,6 +296,8 @@ void CClientCharBase::setVisible(bool visible) {
         group->remove(node);
     }
   }
+  // A hidden character's floating texts would stay on the overlay.
+  if (!visible) charKindPoints().clearEffectTexts();
   charKindPoints().refreshHeadText(*this);
 }
 

@@ -28,6 +28,16 @@ CClientCharBase* CharacterWorld::mercenaryById(const orvix::kernel::bxMPID&) {
   noteUnansweredWorld("mercenaryById");
   return nullptr;
 }
+NpcWorldInfo MakeNpcWorldInfo(int32_t value1, int32_t value2, int32_t descriptionType,
+                              float bodyWidth) {
+  NpcWorldInfo info;
+  info.monsterId = static_cast<uint16_t>(static_cast<uint32_t>(value1) >> 16);
+  info.functionWord = static_cast<uint32_t>(value2);
+  info.kind = static_cast<uint32_t>(descriptionType);
+  info.bodyWidth = bodyWidth;
+  return info;
+}
+
 const NpcWorldInfo* CharacterWorld::npcInfo(uint32_t) {
   noteUnansweredWorld("npcInfo");
   return nullptr;

@@ -15,6 +15,7 @@
 #include "client/data/sound_db.h"
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
+#include "support/capture_appender.h"
 #include "support/data_config_mount.h"
 #include "support/recording_audio.h"
 #include "support/temp_dir.h"
@@ -154,11 +155,42 @@ TEST_F(CharNpcTest, RefreshTagAsksTheQuestScript) {
   EXPECT_EQ(points_.take(), Lines{"headTag 5 hide"});
 }
 
+// The selection dialog's question: true only when the quest script gives
+// the NPC a text; a missing, wrong or raising script answers false with
+// the line of its fault.
+TEST_F(CharNpcTest, ClickAsksTheQuestScriptForTheNpcsText) {
+  struct Case {
+    const char* script;
+    uint32_t dbid;
+    bool answer;
+    const char* line;  // expected in the log; null: none asked
+  } cases[] = {
+      {"Task = { onNPCClick = function(u, id) return id == 700 and 'Hello' or false end }", 700,
+       true, nullptr},
+      {"Task = { onNPCClick = function(u, id) return id == 700 and 'Hello' or false end }", 9,
+       false, nullptr},
+      {"Task = nil", 700, false, nullptr},
+      {"Task = { onNPCClick = 3 }", 700, false, nullptr},
+      {"Task = { onNPCClick = function() return 5 end }", 700, false,
+       "Task.onNPCClick() return(type:number) error"},
+      {"Task = { onNPCClick = function() error('no quest') end }", 700, false, "no quest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " " + std::to_string(c.dbid));
+    ASSERT_TRUE(run(c.script));
+    CClientCharNPC npc;
+    npc.setDBID(c.dbid);
+    orvix::test::CaptureAppender log;
+    EXPECT_EQ(npc.onNPCClick(1), c.answer);
+    if (c.line != nullptr) EXPECT_TRUE(log.contains(c.line)) << testing::PrintToString(log.lines());
+  }
+}
+
 TEST_F(CharNpcTest, HiddenStateTakesTheNpcOutOfTheScene) {
   CClientCharNPC npc;
   npc.setState(15);
   EXPECT_EQ(npc._bVisible, 0);
-  EXPECT_EQ(points_.take(), Lines{"refreshHeadText"});
+  EXPECT_EQ(points_.take(), (Lines{"clearEffectTexts", "refreshHeadText"}));
 }
 
 TEST_F(CharNpcTest, ContactEndingClosesTheNpcDialog) {

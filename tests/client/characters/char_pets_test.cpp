@@ -218,12 +218,13 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     int32_t name;
     bool hangs;
     uint8_t nameShown;
+    Lines seen;  // hiding a shown pet clears the floating texts
   };
   const Case cases[] = {
-      {true, false, 0, false, 0},
-      {false, true, 1, true, 1},
-      {true, true, 5, true, 1},
-      {false, false, 1, false, 1},
+      {true, false, 0, false, 0, {"clearEffectTexts", "refreshHeadText", "refreshStall"}},
+      {false, true, 1, true, 1, {"refreshHeadText", "refreshStall"}},
+      {true, true, 5, true, 1, {"refreshHeadText", "refreshStall"}},
+      {false, false, 1, false, 1, {"refreshHeadText", "refreshStall"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.before) + std::to_string(c.model) + std::to_string(c.name));
@@ -235,7 +236,7 @@ TEST_F(CharPetTest, TheVisibilitySetterTakesTheModelAndTheName) {
     EXPECT_EQ(hangsIn(petGroup_.get(), pet), c.hangs);
     EXPECT_EQ(pet->_bVisible, c.model ? 1 : 0);
     EXPECT_EQ(pet->_bHeadNameShown, c.nameShown);
-    EXPECT_EQ(points_.take(), (Lines{"refreshHeadText", "refreshStall"}));
+    EXPECT_EQ(points_.take(), c.seen);
   }
 }
 
@@ -313,6 +314,35 @@ TEST_F(CharPetTest, MonsterRecordsGiveTypeAndRace) {
               std::string(c.name) + " " + std::to_string(c.type) + " " + std::to_string(c.race));
   }
   ASSERT_TRUE(run("A = nil probe = nil"));
+}
+
+// An npc.xml row's values as the NPC reads them: the monster record from
+// the upper half of value 1 (its lower half is not part of it), the
+// function word from value 2.
+TEST_F(CharPetTest, NpcInformationFromItsRowValues) {
+  struct Case {
+    int32_t value1, value2, description;
+    uint16_t monster;
+    int32_t mobType;
+  };
+  const Case cases[] = {
+      {0x00070003, 0x21, 4, 7, 4},
+      {0x00050000, 0, 0, 5, 0},
+      {0x0000FFFF, -1, 2, 0, 0},
+      {static_cast<int32_t>(0xFFFF0001u), 7, 1, 0xFFFF, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value1);
+    mobs_.infoDBID = 300;
+    mobs_.info = client::characters::MakeNpcWorldInfo(c.value1, c.value2, c.description, 1.5f);
+    EXPECT_EQ(mobs_.info.monsterId, c.monster);
+    EXPECT_EQ(mobs_.info.kind, static_cast<uint32_t>(c.description));
+    CClientCharNPC npc;
+    npc.setDBID(300);
+    EXPECT_EQ(npc.getNPCFunctionId(), static_cast<uint32_t>(c.value2));
+    EXPECT_EQ(npc.getMobType(), c.mobType);
+    EXPECT_FLOAT_EQ(npc.getBodyWidth(), 1.5f);
+  }
 }
 
 }  // namespace

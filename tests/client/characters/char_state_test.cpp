@@ -367,7 +367,7 @@ TEST_F(CharStateTest, VisibilityHangsTheTransformUnderItsParent) {
     size_t children;
     Lines seen;
   } steps[] = {{true, 1, {}},
-               {false, 0, {"refreshHeadText"}},
+               {false, 0, {"clearEffectTexts", "refreshHeadText"}},
                {false, 0, {}},
                {true, 1, {"refreshHeadText"}}};
   for (const Step& s : steps) {

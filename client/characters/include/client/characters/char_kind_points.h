@@ -52,6 +52,8 @@ class CharKindPoints {
   virtual void setHeadTag(CClientCharBase& character, int32_t tag, bool shown);
   // Rebuilds the head text.
   virtual void refreshHeadText(CClientCharBase& character);
+  // Removes every floating combat text of every character.
+  virtual void clearEffectTexts();
   // Rebuilds the equipment embed effects.
   virtual void changeEmbedEffect(CClientCharBase& character);
   // The stall board with the title (empty: none), and the stall display.

@@ -24,6 +24,12 @@ struct NpcWorldInfo {
   float bodyWidth = 0.0f;
 };
 
+// The information of an NPC from the values of its npc.xml row: the
+// monster record is the upper 16 bits of value 1, the functions are value
+// 2, the kind is the description type.
+NpcWorldInfo MakeNpcWorldInfo(int32_t value1, int32_t value2, int32_t descriptionType,
+                              float bodyWidth);
+
 // The game stage in which the world is shown and played.
 inline constexpr int32_t kGameStageInGame = 4;
 
