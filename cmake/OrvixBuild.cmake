@@ -270,6 +270,10 @@ function(orvix_link_test_header_code target)
   if(TARGET orvix_test_headers_code)
     set(reuse $<TARGET_PROPERTY:${target},PRECOMPILE_HEADERS_REUSE_FROM>)
     target_link_libraries(${target} PRIVATE $<$<BOOL:${reuse}>:${reuse}_code>)
+    # A compiler cache keys a unit by its command and the headers it read,
+    # not by the precompiled header's file: the command names the header's
+    # kind, so no unit built against a header without its code is taken.
+    target_compile_definitions(${target} PRIVATE ORVIX_TEST_HEADER_CODE=1)
     # A program that exports its symbols for plug-ins keeps these to itself,
     # or every one of them would be kept alive.
     target_link_options(

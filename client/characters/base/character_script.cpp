@@ -82,7 +82,6 @@ void regCharacterLua() {
              .def("setAIState", &CClientCharMercenary::setAIState)
              .def("getAIState", &CClientCharMercenary::getAIState)
              .def_readonly("MasterMPID", &CClientCharMercenary::MasterMPID)
-             .def("getMobBaseInfo", &mobBaseInfo)
              .def("getMaster", &CClientCharMercenary::getMaster)
              .property("_bPerformingTask", &performingTask, &setPerformingTask),
          clientCharVectorScope(),

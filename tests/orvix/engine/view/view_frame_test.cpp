@@ -1,7 +1,9 @@
 // The frame: synchronous and threaded frames on the recording device, the
 // semaphores forced into each overlap through the blocking-wait hook, the
-// device work of threaded frames on the render thread, the occlusion frame,
-// the screenshot and the statistics. No test sleeps.
+// preparation's device work on the main thread and the draws of threaded
+// frames on the render thread, the occlusion frame, the screenshot and the
+// statistics. No test sleeps.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -105,8 +107,10 @@ class CountingRenderDatas : public orvix::engine::RenderDatas {
 };
 
 // The render data queued during collection are updated before the next
-// draw, on the thread that draws it.
-TEST_F(FrameTest, PendingRenderDataUpdatesRunOnTheDrawingThread) {
+// draw, in the preparation: with the render thread on, on the main thread
+// while the render thread waits, since once the frame is handed over their
+// owners on the main thread may change or drop them.
+TEST_F(FrameTest, PendingRenderDataUpdatesRunInThePreparation) {
   CountingRenderDatas data;
   orvix::engine::RenderQueue::pendingUpdates().push_back(&data);
   view.renderScene(nullptr, nullptr, true);
@@ -116,11 +120,13 @@ TEST_F(FrameTest, PendingRenderDataUpdatesRunOnTheDrawingThread) {
   view.setAsynRender(true);
   orvix::engine::RenderQueue::pendingUpdates().push_back(&data);
   view.renderScene(nullptr, nullptr, false);
-  // Collection may fill the list again while the render thread updates.
+  // Updated before the frame was handed over; collection may fill the list
+  // again while the render thread draws.
+  ASSERT_EQ(data.updates.size(), 2u);
+  EXPECT_EQ(data.updates[1], std::this_thread::get_id());
   EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
   view.setAsynRender(false);
-  ASSERT_EQ(data.updates.size(), 2u);
-  EXPECT_NE(data.updates[1], std::this_thread::get_id());
+  EXPECT_EQ(data.updates.size(), 2u);
 }
 
 TEST_F(FrameTest, APassCameraIsCollectedOnly) {
@@ -166,7 +172,10 @@ TEST_F(FrameTest, OcclusionFrameAdvancesOncePerTick) {
   orvix::engine::g_bEnableOccludeCulling = false;
 }
 
-TEST_F(FrameTest, ThreadedFrameRunsDeviceWorkOnTheRenderThreadAndBlocksTheNextSwap) {
+// The render thread draws; the preparation's device work (the per-frame
+// device update) runs on the main thread, which takes the context from the
+// waiting render thread for it.
+TEST_F(FrameTest, ThreadedFrameDrawsOnTheRenderThreadAndBlocksTheNextSwap) {
   view.setAsynRender(true);
   EXPECT_NE(GetRenderSemaphores().start, 0u);
   // Hold the first threaded draw open.
@@ -190,8 +199,14 @@ TEST_F(FrameTest, ThreadedFrameRunsDeviceWorkOnTheRenderThreadAndBlocksTheNextSw
   view.setAsynRender(false);
   EXPECT_EQ(draws, 2);
   const std::thread::id main = std::this_thread::get_id();
-  for (const ThreadStep& step : device.steps()) EXPECT_NE(step.thread, main) << step.what;
+  for (const ThreadStep& step : device.steps()) {
+    if (step.what == "UpdateResources")
+      EXPECT_EQ(step.thread, main);
+    else
+      EXPECT_NE(step.thread, main) << step.what;
+  }
   EXPECT_EQ(device.count("UpdateResources"), 2u);
+  EXPECT_GE(std::count(window.acquiredOn.begin(), window.acquiredOn.end(), main), 2);
   EXPECT_EQ(device.count("Present"), 2u);
   for (const std::thread::id& on : view.drawnOn) EXPECT_NE(on, main);
   // Switching off hands the context back to the main thread.
@@ -267,8 +282,9 @@ class FrameUpload : public orvix::kernel::ovRes {
 // While the render thread draws frame N, the main thread collects frame
 // N+1; an upload that collection asks for (checkLoaded) must not call the
 // device there. It becomes one device job, however often it is asked for,
-// and the render thread uploads before it draws the next frame.
-TEST_F(FrameTest, UploadsAskedForDuringCollectionRunOnTheRenderThread) {
+// which the next preparation runs, holding the context while the render
+// thread waits, before the next frame is drawn.
+TEST_F(FrameTest, UploadsAskedForDuringCollectionRunInTheNextPreparation) {
   FrameUpload texture;
   view.setAsynRender(true);
   Gate drawing, finish;
@@ -291,7 +307,7 @@ TEST_F(FrameTest, UploadsAskedForDuringCollectionRunOnTheRenderThread) {
   EXPECT_EQ(answers, std::vector<bool>(4, false));
   const std::vector<std::thread::id> uploads = texture.recorded();
   ASSERT_EQ(uploads.size(), 1u);
-  EXPECT_NE(uploads[0], std::this_thread::get_id());
+  EXPECT_EQ(uploads[0], std::this_thread::get_id());
   EXPECT_EQ(view.pendingDeviceJobs(), 0u);
   EXPECT_EQ(texture.getState(), orvix::kernel::RES_STATE_ON_DEVICE);
   view.whileCollected = nullptr;
