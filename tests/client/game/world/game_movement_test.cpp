@@ -132,6 +132,52 @@ TEST_F(GameMovementTest, TheEnteredMapsMeshAnswersTheCharactersQuestions) {
   EXPECT_FALSE(game_->canAutoMove());
 }
 
+// A damaged mesh file writes its Fatal line and ends only the mesh's own
+// load: the map's scene still loads, the client goes on, and the record
+// keeps no mesh, so the path questions answer nothing. Leaving the map and
+// coming back tries the file again.
+TEST_F(GameMovementTest, ADamagedMeshFileEndsOnlyItsOwnLoadAndTheMapStillLoads) {
+  const std::string good = orvix::test::WriteNavMesh(orvix::test::FlatSquareFloors()).bytes;
+  struct DamageCase {
+    const char* name;
+    std::string bytes;
+  };
+  std::string wrongMagic = good;
+  wrongMagic[0] = 'X';
+  const std::vector<DamageCase> cases = {
+      {"empty", ""},
+      {"wrong magic", wrongMagic},
+      {"cut in its first tile", good.substr(0, 60)},
+      {"cut before its last byte", good.substr(0, good.size() - 1)}};
+  const std::string fatal = "[MapInfo::load]open world.nav failed\n";
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    std::ofstream(disk_.path() / "world.nav", std::ios::binary | std::ios::trunc) << cases[k].bytes;
+    log_.clear();
+    recorder_.calls.clear();
+    if (k == 0) {
+      ASSERT_NE(enter(), nullptr);
+    } else {
+      ASSERT_EQ(receive(teleport(2, 0, 0)), 0);
+      ASSERT_EQ(receive(teleport(1, 0, 0)), 0);
+    }
+    EXPECT_EQ(logged(fatal), 1u);
+    EXPECT_EQ(recorder_.count("scene:/scene/world.xml"), 1u);
+    EXPECT_EQ(game_->GetLevelID(), 1);
+    EXPECT_EQ(game_->levelRecord(), &map_);
+    EXPECT_EQ(map_.navMesh(), nullptr);
+    EXPECT_FALSE(game_->hasNavMesh());
+    EXPECT_TRUE(game_->findPath({2, 0, 2}, {20, 0, 20}).empty());
+    EXPECT_EQ(game_->m_bLevelLoaded, 1);
+  }
+  // The mended file loads on the next entry of the map.
+  std::ofstream(disk_.path() / "world.nav", std::ios::binary | std::ios::trunc) << good;
+  ASSERT_EQ(receive(teleport(2, 0, 0)), 0);
+  ASSERT_EQ(receive(teleport(1, 0, 0)), 0);
+  EXPECT_NE(map_.navMesh(), nullptr);
+  EXPECT_FALSE(game_->findPath({2, 0, 2}, {20, 0, 20}).empty());
+}
+
 // The ground height the view hands the effects: the terrain's (none here),
 // else the mesh's, else the reference height.
 TEST_F(GameMovementTest, TheGroundHeightFallsBackFromTheMeshToTheReference) {
