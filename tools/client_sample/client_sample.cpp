@@ -19,6 +19,7 @@
 #include "sample_models.h"
 #include "sample_tables.h"
 #include "sample_terrain.h"
+#include "support/navmesh_writer.h"
 
 namespace orvix::sample {
 
@@ -195,6 +196,21 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       }
       return true;
     }
+    case MakeKind::NavMesh: {
+      // The parser checked the corners.
+      const auto at = [&entry](size_t k) {
+        return static_cast<float>(std::stoi(entry.arguments[k]));
+      };
+      try {
+        const std::string mesh =
+            orvix::test::WriteNavMesh({{at(0), at(1), at(2), at(3), 0.0f}}).bytes;
+        bytes.assign(mesh.begin(), mesh.end());
+      } catch (const std::exception& failure) {
+        error = where + "cannot make the navigation mesh " + entry.name + ": " + failure.what();
+        return false;
+      }
+      return true;
+    }
     case MakeKind::Pack: break;
   }
   return false;
@@ -240,6 +256,7 @@ SeedTarget seedTargetOf(const std::string& name) {
   if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))
     return {"fuzz_shader_text"};
   if (name.ends_with(".3sg")) return {"fuzz_scene_xml"};
+  if (name.ends_with(".nav")) return {"fuzz_navmesh_file"};
   if (name.ends_with(".skin")) return {"fuzz_skin_script"};
   if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
   if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};

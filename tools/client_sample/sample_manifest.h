@@ -25,8 +25,13 @@ enum class MakeKind {
   Pack,
   Figure,
   TerrainPatch,
-  TerrainLightMap
+  TerrainLightMap,
+  NavMesh
 };
+
+// The side of the square a "navmesh" line's floor lies in: the mesh's
+// tiles cover x and z from 0 to this.
+constexpr int kSampleNavMeshSide = 32;
 
 // Patches per side a "terrain" line may ask for.
 constexpr int kMaxSampleTerrainSide = 16;
