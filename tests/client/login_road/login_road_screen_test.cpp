@@ -315,6 +315,10 @@ void parkPointer(orvix::test::ScreenReader& screen) {
 // middle column, in the colour of its skin (the sample's figure.png).
 constexpr int kRightOfTheRoleFigure = 400;
 constexpr uint32_t kFigureColour = 0xC83C3C;
+// The arrival request of a walk's end, and the column where the walk of
+// the walking road's script ends with the camera held.
+constexpr uint16_t kArrival = 1178;
+constexpr int kDestinationColumn = 455;
 
 // The rows of the figure's colour (the sample's, or another) in column x,
 // as a mismatch when fewer than ten.
@@ -1062,6 +1066,98 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
   standIn->stop();
   EXPECT_EQ(runLog(local.path()).find("PLAYER_ENTER_MAP:"), std::string::npos)
       << "the script ran without an error";
+}
+
+// The sample's actor script with a test build's addition: the user (the
+// first actor made) walks, at 3 units a second, from the spawn point to a
+// point of the world map's navigation mesh once the file "walk-go" beside
+// the templates appears (the script takes it away), and the arrival events
+// it hears are logged. The camera is held where the entry put it.
+class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
+ protected:
+  WalkingWorldRoadOnScreen() : WorldRoadOnScreen(&walkOnSignal) {}
+  static inline fs::path go;
+  static void walkOnSignal(const fs::path& templates) {
+    go = templates.parent_path() / "walk-go";
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nWalkingActors = {}\n"
+           "local sampleInitialize = Actor.initialize\n"
+           "function Actor.initialize(actor)\n"
+           "  sampleInitialize(actor)\n"
+           "  WalkingActors[#WalkingActors + 1] = actor\n"
+           "end\n"
+           "RegCustomEventHandler(48, 'walk', function(event)\n"
+           "  LogInfo('[walk] arrived\\r\\n')\n"
+           "end)\n"
+           "AddTimer('walk', 0.1, function()\n"
+           "  if not os.remove('"
+        << go.string()
+        << "') then return false end\n"
+           "  local user = WalkingActors[1]._pUnit\n"
+           "  user:SetSpeed(3)\n"
+           "  LogInfo('[walk] moveToPos ' .. user:moveToPos(Vector3f("
+        << kWalkTo[0] << ", 0, " << kWalkTo[1]
+        << "), true, 5) .. '\\r\\n')\n"
+           "  return true\n"
+           "end)\n";
+  }
+  static constexpr float kWalkTo[2] = {10.0f, 12.0f};
+};
+
+// The figure in the window's middle column, then, after the walk, off it
+// and at the destination's column; one arrival event, and the arrival
+// request 1178 once, in a relay, after the walk's start.
+TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSentOnce) {
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const std::string startWrong = awaitGroundAroundTheFigure(kGroundColour);
+  if (!startWrong.empty()) keepPicture("world_road_walk_start", local.path());
+  ASSERT_EQ(startWrong, "");
+  std::ofstream(go) << "go\n";
+  // The figure leaves the middle column for the destination's.
+  const std::string endWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
+        std::string wrong;
+        if (FigureColumnMismatch(pixel, 320, height).empty()) wrong += "still in the middle\n";
+        wrong += FigureColumnMismatch(pixel, kDestinationColumn, height);
+        if (wrong.empty()) return wrong;
+        int left = width, right = -1;
+        for (int x = 0; x < width; ++x)
+          if (FigureColumnMismatch(pixel, x, height).empty()) left = std::min(left, x), right = x;
+        return wrong + "the figure's columns: " + std::to_string(left) + " to " +
+               std::to_string(right) + "\n";
+      });
+  if (!endWrong.empty()) keepPicture("world_road_walk_end", local.path());
+  EXPECT_EQ(endWrong, "");
+  const auto arrived = [](const std::vector<StandIn::Seen>& seen) {
+    for (const StandIn::Seen& message : seen)
+      if (message.inner == kArrival) return true;
+    return false;
+  };
+  EXPECT_TRUE(standIn->await(arrived, kScreenWithinMs));
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  int arrivals = 0;
+  for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
+    if (message.inner != kArrival) continue;
+    ++arrivals;
+    EXPECT_EQ(message.id, cvgame::msg::kRelay);
+    EXPECT_EQ(message.message, (cvgame::msg::Bytes{kArrival & 0xFF, kArrival >> 8}));
+  }
+  EXPECT_EQ(arrivals, 1);
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("[walk] moveToPos 1"), std::string::npos) << "a path was found";
+  size_t events = 0;
+  for (size_t at = log.find("[walk] arrived"); at != std::string::npos;
+       at = log.find("[walk] arrived", at + 1))
+    ++events;
+  EXPECT_EQ(events, 1u);
+  if (HasFailure()) keepPicture("world_road_walk", local.path());
 }
 
 // A port on 127.0.0.1 that nothing listens on.

@@ -141,6 +141,21 @@ TEST(LaunchParamsApply, ATestBuildTakesTheTestsKeepAliveInterval) {
   }
 }
 
+// A test build holds the world's camera when its tests say so.
+TEST(LaunchParamsApply, ATestBuildHoldsTheCameraWhenAsked) {
+  const std::pair<const char*, bool> cases[] = {{"test_hold_camera=1;", true},
+                                                {"test_hold_camera=0;", false},
+                                                {"test_hold_camera=x;", false},
+                                                {"encrypt=1;", false}};
+  for (const auto& [text, hold] : cases) {
+    LaunchParams params;
+    params.Parse(text);
+    LaunchSettings settings;
+    ApplyLaunchParams(params, settings);
+    EXPECT_EQ(settings.testHoldCamera, hold) << text;
+  }
+}
+
 TEST(LaunchNumberRead, AsTheRuntimesAtoi) {
   const std::pair<const char*, int> cases[] = {
       {"12", 12}, {"  7x", 7}, {"-3", -3}, {"x", 0}, {"", 0}, {"99999999999999", 2147483647}};

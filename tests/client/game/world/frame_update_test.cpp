@@ -235,6 +235,27 @@ TEST_F(FrameUpdateTest, CameraPresetsAndTheirDefaults) {
   EXPECT_NEAR(view_.target_.y, 3.5f, 1e-5f);
 }
 
+// A test build's held camera stays where it was pointed: neither the
+// frame's follow, nor a preset, nor a turn with the user moves it; the
+// offset still turns.
+TEST_F(FrameUpdateTest, AHeldCameraIsNotMovedByTheUser) {
+  GameServices held = services();
+  held.holdCamera = true;
+  game_ = std::make_unique<CGame>(held);
+  auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
+  user->_vDirection = {0.0f, 0.0f, 1.0f};
+  user->_vPosition = {1.0f, 2.0f, 3.0f};
+  game_->setUser(user);
+  recorder_.calls.clear();
+  game_->setCameraPreset(2);
+  game_->update(1000, 0.02f);
+  const orvix::math::Vector3f before = game_->m_vCameraOffset;
+  game_->rotateCamera(0.5f);
+  EXPECT_NE(game_->m_vCameraOffset, before);
+  game_->CameraFollowUser();
+  EXPECT_EQ(recorder_.count("view:camera"), 0u);
+}
+
 TEST_F(FrameUpdateTest, TheWheelStepsWithoutALowerBound) {
   game_->m_vCameraOffset = {3.0f, 0.0f, 4.0f};  // distance 5
   game_->onMouseWheel(0, 0, 1, 0, false, false);

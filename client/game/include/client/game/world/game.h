@@ -183,6 +183,9 @@ struct GameServices {
   // covers x, z; empty: the characters' points answer nothing.
   std::function<bool(const orvix::math::Vector3f& position, float& y)> terrainHeight;
   std::function<bool(float x, float z)> hasWater;
+  // A test build's setting: the camera stays where the world entry pointed
+  // it, and neither follows nor turns with the user.
+  bool holdCamera = false;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
