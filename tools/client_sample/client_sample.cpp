@@ -197,13 +197,15 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       return true;
     }
     case MakeKind::NavMesh: {
-      // The parser checked the corners.
+      // The parser checked the corners, four for each floor.
       const auto at = [&entry](size_t k) {
         return static_cast<float>(std::stoi(entry.arguments[k]));
       };
+      std::vector<orvix::test::NavFloor> floors;
+      for (size_t k = 0; k + 3 < entry.arguments.size(); k += 4)
+        floors.push_back({at(k), at(k + 1), at(k + 2), at(k + 3), 0.0f});
       try {
-        const std::string mesh =
-            orvix::test::WriteNavMesh({{at(0), at(1), at(2), at(3), 0.0f}}).bytes;
+        const std::string mesh = orvix::test::WriteNavMesh(floors).bytes;
         bytes.assign(mesh.begin(), mesh.end());
       } catch (const std::exception& failure) {
         error = where + "cannot make the navigation mesh " + entry.name + ": " + failure.what();

@@ -88,9 +88,13 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
-    const size_t wanted = entry.kind == MakeKind::NavMesh                                     ? 7
-                          : entry.kind == MakeKind::Pack                                      ? 3
-                          : entry.kind == MakeKind::Draw                                      ? 8
+    // A navigation mesh takes one or more floors of four corners each.
+    const size_t navFloors = fields.size() > 3 && (fields.size() - 3) % 4 == 0
+                                 ? std::min<size_t>((fields.size() - 3) / 4, kMaxSampleNavFloors)
+                                 : 1;
+    const size_t wanted = entry.kind == MakeKind::NavMesh ? 3 + 4 * navFloors
+                          : entry.kind == MakeKind::Pack  ? 3
+                          : entry.kind == MakeKind::Draw  ? 8
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
                           : entry.kind == MakeKind::Figure || entry.kind == MakeKind::TerrainPatch
                               ? 5
@@ -129,18 +133,20 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
       continue;
     }
     if (entry.kind == MakeKind::NavMesh) {
-      // The floor's corners: whole numbers in the mesh's square, the
+      // Each floor's corners: whole numbers in the mesh's square, the
       // second corner beyond the first.
-      int corner[4] = {};
-      for (int k = 0; k < 4; ++k) {
-        const std::string& word = fields[3 + k];
-        if (word.empty() || word.size() > 2 ||
-            word.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(word) > kSampleNavMeshSide)
-          return refuse("not a floor corner in the mesh's square: " + word);
-        corner[k] = std::stoi(word);
+      for (size_t floor = 0; floor < navFloors; ++floor) {
+        int corner[4] = {};
+        for (size_t k = 0; k < 4; ++k) {
+          const std::string& word = fields[3 + 4 * floor + k];
+          if (word.empty() || word.size() > 2 ||
+              word.find_first_not_of("0123456789") != std::string::npos ||
+              std::stoi(word) > kSampleNavMeshSide)
+            return refuse("not a floor corner in the mesh's square: " + word);
+          corner[k] = std::stoi(word);
+        }
+        if (corner[0] >= corner[2] || corner[1] >= corner[3]) return refuse("an empty floor");
       }
-      if (corner[0] >= corner[2] || corner[1] >= corner[3]) return refuse("an empty floor");
     }
     entry.name = lowerCase(fields[2]);
     if (!names.insert(entry.name).second)

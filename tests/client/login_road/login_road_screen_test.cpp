@@ -318,7 +318,7 @@ constexpr uint32_t kFigureColour = 0xC83C3C;
 // The arrival request of a walk's end, and the column where the walk of
 // the walking road's script ends with the camera held.
 constexpr uint16_t kArrival = 1178;
-constexpr int kDestinationColumn = 455;
+constexpr int kDestinationColumn = 450;
 
 // The rows of the figure's colour (the sample's, or another) in column x,
 // as a mismatch when fewer than ten.
@@ -1070,9 +1070,10 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
 
 // The sample's actor script with a test build's addition: the user (the
 // first actor made) walks, at 3 units a second, from the spawn point to a
-// point of the world map's navigation mesh once the file "walk-go" beside
-// the templates appears (the script takes it away), and the arrival events
-// it hears are logged. The camera is held where the entry put it.
+// point of the world map's navigation mesh round the corner of its L (a
+// walk of three points) once the file "walk-go" beside the templates
+// appears (the script takes it away), and the arrival events it hears are
+// logged. The camera is held where the entry put it.
 class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
  protected:
   WalkingWorldRoadOnScreen() : WorldRoadOnScreen(&walkOnSignal) {}
@@ -1101,12 +1102,12 @@ class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
            "  return true\n"
            "end)\n";
   }
-  static constexpr float kWalkTo[2] = {10.0f, 12.0f};
+  static constexpr float kWalkTo[2] = {13.5f, 12.5f};
 };
 
 // The figure in the window's middle column, then, after the walk, off it
-// and at the destination's column; one arrival event, and the arrival
-// request 1178 once, in a relay, after the walk's start.
+// and at the destination's column; one arrival event at the walk's end,
+// and the arrival request 1178 once, in a relay.
 TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSentOnce) {
   ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
   ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());

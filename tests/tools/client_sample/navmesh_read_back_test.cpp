@@ -1,7 +1,8 @@
 // The sample world's navigation mesh read back through the map record's
 // own loader: level.xml's world map names the served file, and the mesh
-// it holds answers the point test and the path search on the ground
-// around the spawn point, with nothing beyond its floor.
+// it holds answers the point test and the path search on its L of ground
+// beside the spawn point, with nothing beyond its floors: a walk across
+// the L's corner bends there.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -44,21 +45,31 @@ TEST(ClientSampleNavMesh, TheWorldMapsMeshCoversTheGroundAroundTheSpawnPoint) {
     std::array<float, 3> at;
     bool onMesh;
   };
-  for (const PointCase& c : {PointCase{{10, 0, 10}, true}, PointCase{{2, 0, 30}, true},
-                             PointCase{{30, 0.5f, 2}, true}, PointCase{{40, 0, 40}, false},
-                             PointCase{{-12, 0, -10}, false}, PointCase{{10, 9, 10}, false}}) {
+  for (const PointCase& c :
+       {PointCase{{10, 0, 10}, true}, PointCase{{20, 0, 30}, true}, PointCase{{30, 0.5f, 2}, true},
+        PointCase{{4, 0, 24}, false}, PointCase{{40, 0, 40}, false},
+        PointCase{{-12, 0, -10}, false}, PointCase{{10, 9, 10}, false}}) {
     float out[3];
     EXPECT_EQ(map.isOnMesh(c.at.data(), out, 2.0f), c.onMesh)
         << c.at[0] << " " << c.at[1] << " " << c.at[2];
     if (c.onMesh) EXPECT_NEAR(out[1], 0.0f, 0.3f);
   }
-  // A walk from the spawn point across the floor ends at its target.
+  // A walk from the spawn point across the corner ends at its target: the
+  // start, then a walk of three points, two round the corner's cut edge
+  // and the target.
   std::vector<std::array<float, 3>> path;
-  const float from[3] = {10, 0, 10}, to[3] = {28, 0, 26};
+  const float from[3] = {10, 0, 10}, to[3] = {13.5f, 0, 12.5f};
   ASSERT_TRUE(map.findPath(path, from, to));
-  ASSERT_GE(path.size(), 2u);
-  EXPECT_NEAR(path.back()[0], 28.0f, 0.5f);
-  EXPECT_NEAR(path.back()[2], 26.0f, 0.5f);
+  ASSERT_EQ(path.size(), 4u);
+  EXPECT_NEAR(path[0][0], 10.0f, 0.1f);
+  EXPECT_NEAR(path[0][2], 10.0f, 0.1f);
+  for (size_t k = 1; k <= 2; ++k) {
+    EXPECT_GE(path[k][0], 11.5f) << k;
+    EXPECT_LE(path[k][2], 11.5f) << k;
+  }
+  EXPECT_NEAR(path.back()[0], 13.5f, 0.1f);
+  EXPECT_NEAR(path.back()[2], 12.5f, 0.1f);
+  for (const auto& point : path) EXPECT_NEAR(point[1], 0.0f, 0.3f);
   map.unload();
 }
 
