@@ -145,7 +145,11 @@ class ScreenReader {
   // WM_DELETE_WINDOW message. False when no such window shows.
   bool askToClose(const char* titleStart) {
     Window window = 0;
-    if (!findStarting(DefaultRootWindow(display_), titleStart, window)) return false;
+    return findStarting(DefaultRootWindow(display_), titleStart, window) &&
+           askWindowToClose(window);
+  }
+  // The same request to one window.
+  bool askWindowToClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

@@ -441,6 +441,17 @@ TEST(LoginRoadProgramTest, ProgramRecordsTheLoginRoadAsJsonLines) {
   EXPECT_EQ(lines[1].rfind("{\"id\":81,\"inner\":81,\"size\":10,", 0), 0u) << lines[1];
 }
 
+// A program that refuses its arguments: it ends with 3 before it prints a
+// port.
+void ExpectRefusedBeforeListening(FILE* program) {
+  ASSERT_NE(program, nullptr);
+  char line[64];
+  EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
+  const int status = pclose(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
 // Script files: the world extras and a scripted close reach the client
 // through the program; a script with a stage the road has not is refused.
 TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
@@ -486,12 +497,7 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
     ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
     EXPECT_FALSE(client.sawId(msg::kPlayerLogin));
   });
-  FILE* program = start(bad);
-  ASSERT_NE(program, nullptr);
-  EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
-  const int status = pclose(program);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  ExpectRefusedBeforeListening(start(bad));
 }
 
 // The move-event registers' link: the clear message's row answers handled,
@@ -551,12 +557,7 @@ TEST(LoginRoadProgramTest, TheRolesOptionGivesTheRoleListsSlots) {
   }
   for (const char* bad : {"", "0,0", "5", "0,", ",1", "01", "-1", "a"}) {
     SCOPED_TRACE(bad);
-    FILE* program = start(bad);
-    ASSERT_NE(program, nullptr);
-    EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
-    const int status = pclose(program);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 3);
+    ExpectRefusedBeforeListening(start(bad));
   }
 }
 

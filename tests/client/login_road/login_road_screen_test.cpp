@@ -659,19 +659,8 @@ constexpr uint32_t kLoadingBar = 0xE0B040;
 // Asks the client's window to close, as a window manager does when the
 // player closes it.
 bool askToClose(::Window window) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-  XSync(display, False);
-  XCloseDisplay(display);
-  return sent;
+  orvix::test::ScreenReader screen;
+  return screen.open() && screen.askWindowToClose(window);
 }
 
 // Enter on the chosen role: the enter request goes out in its envelope, the
