@@ -79,23 +79,6 @@ function SampleActor.modelDestroy(actor)
   actor._modelObject = nil
 end
 
--- An ability the program starts for the character: the walk along the
--- path the program keeps (the run goes to the character's destination,
--- the path's next point, until the last point is reached) and its stop.
--- The sample's characters have no other ability; 0 is success.
-function SampleActor.useAbility(actor, id)
-  local move = actor._pActorMove
-  if move == nil then
-    return 1
-  end
-  if id == Ability.ids.RunToPos then
-    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))
-  elseif id == Ability.ids.StopMove then
-    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)
-  end
-  return 0
-end
-
 -- The sample's figure is one body of skin: the skin colour tints it, and
 -- it has no hair or eyes to colour.
 function SampleActor.setSkinColor(actor, colour)

@@ -1057,9 +1057,10 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
       << "the script ran without an error";
 }
 
-// The sample's actor script with a test build's addition: the user (the
-// first actor made) walks, at 3 units a second, from the spawn point to a
-// point of the world map's navigation mesh round the corner of its L (a
+// The sample's actor script with a test build's addition: its actors take
+// the walk along a path (RunToPos runs to the destination, the path's next
+// point; StopMove ends the run), and the user (the first actor made) walks, at 3 units a second,
+// from the spawn point to a point of the world map's navigation mesh round the corner of its L (a
 // walk of three points) once the file "walk-go" beside the templates
 // appears (the script takes it away), and the arrival events it hears are
 // logged. The camera is held where the entry put it.
@@ -1070,7 +1071,17 @@ class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
   static void walkOnSignal(const fs::path& templates) {
     go = templates.parent_path() / "walk-go";
     std::ofstream(templates / "script" / "entry.lua", std::ios::app)
-        << "\nWalkingActors = {}\n"
+        << "\nfunction SampleActor.useAbility(actor, id)\n"
+           "  local move = actor._pActorMove\n"
+           "  if move == nil then return 1 end\n"
+           "  if id == Ability.ids.RunToPos then\n"
+           "    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))\n"
+           "  elseif id == Ability.ids.StopMove then\n"
+           "    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
+           "  end\n"
+           "  return 0\n"
+           "end\n"
+           "WalkingActors = {}\n"
            "local sampleInitialize = Actor.initialize\n"
            "function Actor.initialize(actor)\n"
            "  sampleInitialize(actor)\n"
