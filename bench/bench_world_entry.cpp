@@ -49,6 +49,7 @@
 #include "support/recording_device.h"
 #include "support/temp_dir.h"
 #include "timing_reporter.h"
+#include "zephrin/ability_cache.h"
 #include "zephrin/formula_manager.h"
 
 namespace {
@@ -117,9 +118,9 @@ SampleData& sample() {
 struct Entry {
   Entry() {
     sample();
-    // The script classes of the game and of its characters, and the
-    // sample's client script with the actor table, whose functions the
-    // characters take from the script values.
+    // The script classes of the game and of its characters, the ability
+    // cache's functions, and the sample's client script with the actor
+    // table, whose functions the characters take from the script values.
     lua_State* L = LuaManager::getInstance()->getCurrentState();
     cvgame::world::registerGameScript(L);
     orvix::script::regObjectScript(L);
@@ -130,6 +131,7 @@ struct Entry {
     client::characters::regActorLua();
     client::characters::regCharacterLua();
     client::characters::regActorMoveLua(L);
+    zephrin::regAbilityLua();
     const std::string script = std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua";
     if (luaL_dofile(L, script.c_str()) != 0) {
       std::fprintf(stderr, "the sample's client script did not run: %s\n", lua_tostring(L, -1));

@@ -82,9 +82,19 @@ int firstGameMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t* me
 
 }  // namespace
 
+namespace {
+bool& testCameraHold() {
+  static bool hold = false;
+  return hold;
+}
+}  // namespace
+
+void SetTestCameraHold(bool hold) { testCameraHold() = hold; }
+
 cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
                                                   cvgame::world::GameLoading& loading) {
   cvgame::world::GameServices services;
+  services.holdCamera = testCameraHold();
   services.loading = &loading;
   services.levelOf = &LevelOfMap;
   services.mapRecord = &MapRecordOf;

@@ -2,6 +2,7 @@
 #include "client/shell/init_client.h"
 
 #include "client/shell/client_startup.h"
+#include "client/shell/game_wiring.h"
 #include "orvix/engine/config.h"
 #include "orvix/glrender/render_display.h"
 #include "orvix/kernel/appender_file.h"
@@ -45,6 +46,7 @@ void InitClient(ClientStartup& startup, const InitClientHooks& hooks) {
   // A test build's tests may shorten it (launch_params.h).
   if (startup.settings().testConnectionCheckInterval > 0)
     config.setIntegerVar("ConnectionCheckInterval", startup.settings().testConnectionCheckInterval);
+  SetTestCameraHold(startup.settings().testHoldCamera);
   // The kernel keeps the run's log in "log/" below "logdir": the file lies
   // in <local folder>/system/log/.
   const std::string localFolder = platform::nativePath(startup.localFolder());

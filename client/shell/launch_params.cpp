@@ -150,6 +150,8 @@ void ApplyLaunchParams(LaunchParams& params, LaunchSettings& settings) {
 #if CV_CLIENT_TEST_SETTINGS
   if (const std::string* v = params.Get("test_connection_check_interval"))
     settings.testConnectionCheckInterval = std::max(0, LaunchNumber(*v));
+  if (const std::string* v = params.Get("test_hold_camera"))
+    settings.testHoldCamera = LaunchNumber(*v) != 0;
 #endif
 }
 

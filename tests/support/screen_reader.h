@@ -140,6 +140,28 @@ class ScreenReader {
     return result == GrabSuccess;
   }
 
+  // Asks the innermost viewable window whose title begins with the text to
+  // close, as a window manager's close button does: the window protocols'
+  // WM_DELETE_WINDOW message. False when no such window shows.
+  bool askToClose(const char* titleStart) {
+    Window window = 0;
+    return findStarting(DefaultRootWindow(display_), titleStart, window) &&
+           askWindowToClose(window);
+  }
+  // The same request to one window.
+  bool askWindowToClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display_, window, False, NoEventMask, &event);
+    XSync(display_, False);
+    return sent != 0;
+  }
+
   bool savePng(const std::string& path) {
     if (display_ == nullptr) return false;
     int width = 0, height = 0;
@@ -195,6 +217,30 @@ class ScreenReader {
     for (unsigned index = 0; index < count && !found; ++index)
       found = find(children[index], title, out);
     if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // The innermost match: an embedded window's frame may carry the title of
+  // the window it holds.
+  bool findStarting(Window window, const char* titleStart, Window& out) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    bool found = false;
+    if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+      for (unsigned index = 0; index < count && !found; ++index)
+        found = findStarting(children[index], titleStart, out);
+      if (children != nullptr) XFree(children);
+    }
+    if (found) return true;
+    XWindowAttributes attributes{};
+    char* name = nullptr;
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        attributes.map_state != IsViewable || !XFetchName(display_, window, &name) ||
+        name == nullptr)
+      return false;
+    found = std::strncmp(name, titleStart, std::strlen(titleStart)) == 0;
+    XFree(name);
+    if (found) out = window;
     return found;
   }
 

@@ -19,6 +19,7 @@
 #include "sample_models.h"
 #include "sample_tables.h"
 #include "sample_terrain.h"
+#include "support/navmesh_writer.h"
 
 namespace orvix::sample {
 
@@ -195,6 +196,23 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       }
       return true;
     }
+    case MakeKind::NavMesh: {
+      // The parser checked the corners, four for each floor.
+      const auto at = [&entry](size_t k) {
+        return static_cast<float>(std::stoi(entry.arguments[k]));
+      };
+      std::vector<orvix::test::NavFloor> floors;
+      for (size_t k = 0; k + 3 < entry.arguments.size(); k += 4)
+        floors.push_back({at(k), at(k + 1), at(k + 2), at(k + 3), 0.0f});
+      try {
+        const std::string mesh = orvix::test::WriteNavMesh(floors).bytes;
+        bytes.assign(mesh.begin(), mesh.end());
+      } catch (const std::exception& failure) {
+        error = where + "cannot make the navigation mesh " + entry.name + ": " + failure.what();
+        return false;
+      }
+      return true;
+    }
     case MakeKind::Pack: break;
   }
   return false;
@@ -245,6 +263,7 @@ SeedTarget seedTargetOf(const std::string& name) {
   if (name.starts_with("data/skin/shader/") && name.ends_with(".shader"))
     return {"fuzz_shader_text"};
   if (name.ends_with(".3sg")) return {"fuzz_scene_xml"};
+  if (name.ends_with(".nav")) return {"fuzz_navmesh_file"};
   if (name.ends_with(".skin")) return {"fuzz_skin_script"};
   if (name.ends_with(".texmap")) return {"fuzz_tex_map_script"};
   if (name.ends_with("charparam.xml")) return {"fuzz_charparam_xml"};

@@ -26,7 +26,8 @@ bool kindOf(const std::string& word, MakeKind& kind) {
       {"draw", MakeKind::Draw},           {"font", MakeKind::Font},
       {"model", MakeKind::Model},         {"keyframe", MakeKind::Keyframe},
       {"charparam", MakeKind::CharParam}, {"pack", MakeKind::Pack},
-      {"figure", MakeKind::Figure},       {"terrain", MakeKind::TerrainPatch}};
+      {"figure", MakeKind::Figure},       {"terrain", MakeKind::TerrainPatch},
+      {"navmesh", MakeKind::NavMesh}};
   for (const auto& [name, value] : kKinds)
     if (word == name) {
       kind = value;
@@ -87,8 +88,13 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
-    const size_t wanted = entry.kind == MakeKind::Pack                                        ? 3
-                          : entry.kind == MakeKind::Draw                                      ? 8
+    // A navigation mesh takes one or more floors of four corners each.
+    const size_t navFloors = fields.size() > 3 && (fields.size() - 3) % 4 == 0
+                                 ? std::min<size_t>((fields.size() - 3) / 4, kMaxSampleNavFloors)
+                                 : 1;
+    const size_t wanted = entry.kind == MakeKind::NavMesh ? 3 + 4 * navFloors
+                          : entry.kind == MakeKind::Pack  ? 3
+                          : entry.kind == MakeKind::Draw  ? 8
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
                           : entry.kind == MakeKind::Figure || entry.kind == MakeKind::TerrainPatch
                               ? 5
@@ -126,6 +132,22 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
           }
       continue;
     }
+    if (entry.kind == MakeKind::NavMesh) {
+      // Each floor's corners: whole numbers in the mesh's square, the
+      // second corner beyond the first.
+      for (size_t floor = 0; floor < navFloors; ++floor) {
+        int corner[4] = {};
+        for (size_t k = 0; k < 4; ++k) {
+          const std::string& word = fields[3 + 4 * floor + k];
+          if (word.empty() || word.size() > 2 ||
+              word.find_first_not_of("0123456789") != std::string::npos ||
+              std::stoi(word) > kSampleNavMeshSide)
+            return refuse("not a floor corner in the mesh's square: " + word);
+          corner[k] = std::stoi(word);
+        }
+        if (corner[0] >= corner[2] || corner[1] >= corner[3]) return refuse("an empty floor");
+      }
+    }
     entry.name = lowerCase(fields[2]);
     if (!names.insert(entry.name).second)
       return refuse("name " + fields[2] + " is given twice (letter case aside)");
@@ -140,6 +162,10 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
         return refuse("not one of the fonts: " + entry.source);
     }
     entry.arguments.assign(fields.begin() + std::min<size_t>(4, fields.size()), fields.end());
+    if (entry.kind == MakeKind::NavMesh) {
+      entry.source.clear();
+      entry.arguments.assign(fields.begin() + 3, fields.end());
+    }
     entries.push_back(std::move(entry));
   }
   return true;

@@ -5,6 +5,7 @@
 // anything is written: a name or template that is empty, absolute, holds
 // "..", "\" or an empty segment, or names the same file as another once
 // lower-cased, refuses the whole manifest.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,15 @@ enum class MakeKind {
   Pack,
   Figure,
   TerrainPatch,
-  TerrainLightMap
+  TerrainLightMap,
+  NavMesh
 };
+
+// The side of the square a "navmesh" line's floor lies in: the mesh's
+// tiles cover x and z from 0 to this.
+constexpr int kSampleNavMeshSide = 32;
+// Floors a "navmesh" line may give.
+constexpr size_t kMaxSampleNavFloors = 8;
 
 // Patches per side a "terrain" line may ask for.
 constexpr int kMaxSampleTerrainSide = 16;

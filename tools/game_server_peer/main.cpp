@@ -6,14 +6,17 @@
 //   game_server_peer [seconds]
 //   game_server_peer --login-road [--seconds N] [--script FILE]
 //                    [--account NAME] [--password TEXT] [--encrypt]
+//                    [--roles SLOT,SLOT,...]
 //   game_server_peer --closed-port
 //
 // The script file holds lines "key=value": script (accept, login_error,
 // guard, player_error, gateway_error, close_after_login), code, guard_answer,
 // gateway_seed, map, version, close_stage (2, 3 or 4), world_extras (ids
 // among 41, 280 and 1386, comma-separated), cut and pad (bytes taken from or
-// added to every answer) and max_level. --closed-port prints a port on
-// 127.0.0.1 that nothing listens on any more and ends.
+// added to every answer) and max_level. --roles gives the role list's
+// slots (0 to 4, each once; slot 0 is "Sample"), "0" by default.
+// --closed-port prints a port on 127.0.0.1 that nothing listens on any more
+// and ends.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game_server_peer.h"
 #include "login_road.h"
@@ -90,6 +94,23 @@ bool readScript(const char* path, orvix::testpeer::LoginRoadConfig& config) {
   return true;
 }
 
+// The role list's slots: distinct whole numbers below the list's limit,
+// comma-separated; false for anything else.
+bool readRoleSlots(const char* text, std::vector<uint8_t>& slots) {
+  slots.clear();
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    if (item.empty() || item.size() > 1 || item[0] < '0' ||
+        item[0] >= '0' + cvgame::msg::RoleList::kMaxRoles)
+      return false;
+    const auto slot = static_cast<uint8_t>(item[0] - '0');
+    if (std::find(slots.begin(), slots.end(), slot) != slots.end()) return false;
+    slots.push_back(slot);
+  }
+  return !slots.empty() && text[std::strlen(text) - 1] != ',';
+}
+
 int loginRoad(int argc, char** argv) {
   orvix::testpeer::LoginRoadConfig config;
   int seconds = 30;
@@ -108,6 +129,11 @@ int loginRoad(int argc, char** argv) {
       config.password = argv[++i];
     } else if (std::strcmp(argv[i], "--encrypt") == 0) {
       config.encrypt = true;
+    } else if (std::strcmp(argv[i], "--roles") == 0 && more) {
+      if (!readRoleSlots(argv[++i], config.roleSlots)) {
+        std::fprintf(stderr, "game_server_peer: bad role slots %s\n", argv[i]);
+        return 3;
+      }
     }
   }
   orvix::testpeer::LoginRoadPeer peer(config);

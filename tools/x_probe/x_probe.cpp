@@ -9,6 +9,9 @@
 //                               that has the keyboard focus
 //   ov_x_probe key NAME         presses and releases one key by its X name
 //                               ("Return", "Tab", "BackSpace", ...)
+//   ov_x_probe close TITLE      asks the innermost viewable window whose
+//                               title begins with TITLE to close, as a
+//                               window manager's close button does
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,5 +50,6 @@ int main(int argc, char** argv) {
     const KeySym symbol = XStringToKeysym(argv[2]);
     return symbol != NoSymbol && screen.press(symbol) ? 0 : 1;
   }
+  if (command == "close" && argc == 3) return screen.askToClose(argv[2]) ? 0 : 1;
   return 2;
 }

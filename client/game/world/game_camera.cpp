@@ -21,7 +21,8 @@ void CGame::setCameraPreset(int32_t index) {
 }
 
 void CGame::updateViewTransform() {
-  if (m_pUser == nullptr || services_.view == nullptr) return;
+  // A test build may hold the camera where the world entry pointed it.
+  if (m_pUser == nullptr || services_.view == nullptr || services_.holdCamera) return;
   const orvix::math::Vector3f& at = m_pUser->_vPosition;
   const orvix::math::Vector3f target{at.x, at.y + 1.5f + m_fCameraHeight, at.z};
   const orvix::math::Vector3f& offset = m_vCameraOffset;

@@ -36,9 +36,14 @@ void CGame::releaseLevelRecord() {
 
 void CGame::loadLevelRecord(int32_t mapId) {
   m_pLevel = services_.mapRecord ? services_.mapRecord(mapId) : nullptr;
-  // A damaged mesh file writes the Fatal line, whose exception ends the
-  // map loading.
-  if (m_pLevel != nullptr) m_pLevel->load();
+  if (m_pLevel == nullptr) return;
+  // A missing or damaged mesh file writes its Fatal line, whose exception
+  // ends the mesh's own load: the record keeps no mesh (its path questions
+  // answer nothing) and the map's scene still loads.
+  try {
+    m_pLevel->load();
+  } catch (int) {
+  }
 }
 
 void CGame::useLevelCollision() {

@@ -132,3 +132,47 @@ end
 
 function Random_Name.cleanCache()
 end
+
+-- The abilities the program asks for by name (the moves of the local
+-- player and its stops), with their ids and kinds. The program takes the
+-- kinds' codes and each ability's code once, below, so that its kind
+-- questions never call back here; "Ability" answers an id by its name and
+-- the same kind questions for scripts. An ability without a kind has
+-- code 0.
+Ability = {
+  kinds = {Run = 1, RunToPos = 2, Turn = 3, TurnToCamera = 4, Attack = 5, Skill = 6, Jump = 7,
+           StopMove = 8},
+  list = {
+    {name = 'RunForward', id = 1, kind = 'Run'},
+    {name = 'RunToPos', id = 2, kind = 'RunToPos'},
+    {name = 'TurnToDir', id = 3, kind = 'Turn'},
+    {name = 'StopMove', id = 4, kind = 'StopMove'},
+    {name = 'StopTurn', id = 5},
+    {name = 'Attack', id = 6, kind = 'Attack'},
+  },
+  ids = {},
+  kindOf = {},
+}
+for _, ability in ipairs(Ability.list) do
+  Ability.ids[ability.name] = ability.id
+  Ability.kindOf[ability.id] = ability.kind
+end
+
+-- The id of a name; nil for a name the sample has not.
+function Ability.abilityName2ID(name)
+  return Ability.ids[name]
+end
+
+for kind, _ in pairs(Ability.kinds) do
+  Ability['isAbility' .. kind] = function(id)
+    return Ability.kindOf[id] == kind
+  end
+end
+
+for kind, code in pairs(Ability.kinds) do
+  setAbilityLuaType(kind, code)
+end
+for _, ability in ipairs(Ability.list) do
+  setAbilityCache(ability.id, ability.kind ~= nil and Ability.kinds[ability.kind] or 0)
+end
+renewActionObj()

@@ -24,11 +24,13 @@
 #include "orvix/kernel/flat_objects.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/object_factory.h"
+#include "script/lua_manager.h"
 #include "script/math_script.h"
 #include "script/object_script.h"
 #include "script/runtime/runtime_fixture.h"
 #include "script/xml_script.h"
 #include "support/scene_test_nodes.h"
+#include "zephrin/ability_cache.h"
 
 namespace cvchars::test {
 
@@ -45,8 +47,15 @@ class RecordingActor : public ActorLua {
 
 #ifdef ORVIX_CLIENT_SAMPLE_TEMPLATES
 // The sample's client script, which holds its actor script; empty when it
-// cannot be read.
+// cannot be read. The functions its top level calls, which the client
+// registers before it runs the script (the ability cache's), are registered
+// in the main state once.
 inline std::string SampleEntryScript() {
+  lua_State* main = LuaManager::getInstance()->getMainState();
+  lua_getglobal(main, "setAbilityLuaType");
+  const bool missing = lua_isnil(main, -1);
+  lua_pop(main, 1);
+  if (missing) zephrin::regAbilityLua();
   std::ifstream in(std::string(ORVIX_CLIENT_SAMPLE_TEMPLATES) + "/script/entry.lua",
                    std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

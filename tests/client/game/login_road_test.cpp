@@ -92,6 +92,8 @@ class RoadClient {
         loginWords[0] = list.loginWords[0];
         loginWords[1] = list.loginWords[1];
         roles = list.roles.size();
+        roleSlots.clear();
+        for (const msg::RoleEntry& role : list.roles) roleSlots.push_back(role.record.slot);
       }
       if (id == msg::kGatewayConnect && msg::decode(m, size, gateway) > 0)
         net->TakeGatewaySeed(info, gateway.seed);
@@ -156,6 +158,7 @@ class RoadClient {
   Probe probe;
   uint32_t loginWords[2] = {0, 0};
   size_t roles = 0;
+  std::vector<uint8_t> roleSlots;  // of the last role list
   int16_t mapId = -1;
   int32_t teleportMap = -1;
   int maxLevel = -1;
@@ -467,6 +470,17 @@ TEST(LoginRoadProgramTest, ProgramRecordsTheLoginRoadAsJsonLines) {
   EXPECT_EQ(lines[1].rfind("{\"id\":81,\"inner\":81,\"size\":10,", 0), 0u) << lines[1];
 }
 
+// A program that refuses its arguments: it ends with 3 before it prints a
+// port.
+void ExpectRefusedBeforeListening(FILE* program) {
+  ASSERT_NE(program, nullptr);
+  char line[64];
+  EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
+  const int status = pclose(program);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+}
+
 // Script files: the world extras and a scripted close reach the client
 // through the program; a script with a stage the road has not is refused.
 TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
@@ -512,12 +526,7 @@ TEST(LoginRoadProgramTest, ScriptFilesDriveTheProgram) {
     ASSERT_TRUE(client.pumpUntil([&] { return client.closed; }));
     EXPECT_FALSE(client.sawId(msg::kPlayerLogin));
   });
-  FILE* program = start(bad);
-  ASSERT_NE(program, nullptr);
-  EXPECT_EQ(std::fgets(line, sizeof line, program), nullptr);
-  const int status = pclose(program);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  ExpectRefusedBeforeListening(start(bad));
 }
 
 // The move-event registers' link: the clear message's row answers handled,
@@ -544,6 +553,41 @@ TEST(MoveEventLinkTest, TheClearRowAndTheMoveMessagesGoThroughTheConnection) {
   EXPECT_EQ(peer.received().back().message, move);
 
   handlers::UnlinkMoveEvents();
+}
+
+// The role list's slots come from --roles; a list that is not distinct
+// slots of the list's range is refused before the program listens.
+TEST(LoginRoadProgramTest, TheRolesOptionGivesTheRoleListsSlots) {
+  auto start = [](const std::string& roles) {
+    const std::string command = std::string(GAME_SERVER_PEER_TOOL) +
+                                " --login-road --seconds 10 --roles '" + roles + "' 2>/dev/null";
+    return popen(command.c_str(), "r");
+  };
+  char line[4096];
+  struct SlotsCase {
+    const char* roles;
+    std::vector<uint8_t> slots;
+  };
+  for (const SlotsCase& c : {SlotsCase{"0,1", {0, 1}}, SlotsCase{"3,0,4", {3, 0, 4}}}) {
+    SCOPED_TRACE(c.roles);
+    FILE* program = start(c.roles);
+    ASSERT_NE(program, nullptr);
+    ASSERT_NE(std::fgets(line, sizeof line, program), nullptr);
+    {
+      RoadClient client(static_cast<uint16_t>(std::atoi(line)), false);
+      ASSERT_TRUE(client.net->ConnectToServer(1, 0));
+      ASSERT_TRUE(client.pumpUntil([&] { return client.roles == c.slots.size(); }));
+      EXPECT_EQ(client.roleSlots, c.slots);
+      client.net->Disconnect();
+    }
+    while (std::fgets(line, sizeof line, program) != nullptr) {
+    }
+    EXPECT_EQ(pclose(program), 0);
+  }
+  for (const char* bad : {"", "0,0", "5", "0,", ",1", "01", "-1", "a"}) {
+    SCOPED_TRACE(bad);
+    ExpectRefusedBeforeListening(start(bad));
+  }
 }
 
 // A port nothing listens on: the connection fails and the client hears it.

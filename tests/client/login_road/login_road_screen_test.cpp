@@ -315,6 +315,10 @@ void parkPointer(orvix::test::ScreenReader& screen) {
 // middle column, in the colour of its skin (the sample's figure.png).
 constexpr int kRightOfTheRoleFigure = 400;
 constexpr uint32_t kFigureColour = 0xC83C3C;
+// The arrival request of a walk's end, and the column where the walk of
+// the walking road's script ends with the camera held.
+constexpr uint16_t kArrival = 1178;
+constexpr int kDestinationColumn = 450;
 
 // The rows of the figure's colour (the sample's, or another) in column x,
 // as a mismatch when fewer than ten.
@@ -655,19 +659,8 @@ constexpr uint32_t kLoadingBar = 0xE0B040;
 // Asks the client's window to close, as a window manager does when the
 // player closes it.
 bool askToClose(::Window window) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
-  XSync(display, False);
-  XCloseDisplay(display);
-  return sent;
+  orvix::test::ScreenReader screen;
+  return screen.open() && screen.askWindowToClose(window);
 }
 
 // Enter on the chosen role: the enter request goes out in its envelope, the
@@ -1167,6 +1160,110 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
   standIn->stop();
   EXPECT_EQ(runLog(local.path()).find("PLAYER_ENTER_MAP:"), std::string::npos)
       << "the script ran without an error";
+}
+
+// The sample's actor script with a test build's addition: its actors take
+// the walk along a path (RunToPos runs to the destination, the path's next
+// point; StopMove ends the run), and the user (the first actor made) walks, at 3 units a second,
+// from the spawn point to a point of the world map's navigation mesh round the corner of its L (a
+// walk of three points) once the file "walk-go" beside the templates
+// appears (the script takes it away), and the arrival events it hears are
+// logged. The camera is held where the entry put it.
+class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
+ protected:
+  WalkingWorldRoadOnScreen() : WorldRoadOnScreen(&walkOnSignal) {}
+  static inline fs::path go;
+  static void walkOnSignal(const fs::path& templates) {
+    go = templates.parent_path() / "walk-go";
+    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
+        << "\nfunction SampleActor.useAbility(actor, id)\n"
+           "  local move = actor._pActorMove\n"
+           "  if move == nil then return 1 end\n"
+           "  if id == Ability.ids.RunToPos then\n"
+           "    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))\n"
+           "  elseif id == Ability.ids.StopMove then\n"
+           "    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
+           "  end\n"
+           "  return 0\n"
+           "end\n"
+           "WalkingActors = {}\n"
+           "local sampleInitialize = Actor.initialize\n"
+           "function Actor.initialize(actor)\n"
+           "  sampleInitialize(actor)\n"
+           "  WalkingActors[#WalkingActors + 1] = actor\n"
+           "end\n"
+           "RegCustomEventHandler(48, 'walk', function(event)\n"
+           "  LogInfo('[walk] arrived\\r\\n')\n"
+           "end)\n"
+           "AddTimer('walk', 0.1, function()\n"
+           "  if not os.remove('"
+        << go.string()
+        << "') then return false end\n"
+           "  local user = WalkingActors[1]._pUnit\n"
+           "  user:SetSpeed(3)\n"
+           "  LogInfo('[walk] moveToPos ' .. user:moveToPos(Vector3f("
+        << kWalkTo[0] << ", 0, " << kWalkTo[1]
+        << "), true, 5) .. '\\r\\n')\n"
+           "  return true\n"
+           "end)\n";
+  }
+  static constexpr float kWalkTo[2] = {13.5f, 12.5f};
+};
+
+// The figure in the window's middle column, then, after the walk, off it
+// and at the destination's column; one arrival event at the walk's end,
+// and the arrival request 1178 once, in a relay.
+TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSentOnce) {
+  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
+  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+  ASSERT_TRUE(keys.press(XK_Return));
+  parkPointer(keys);
+  const std::string startWrong = awaitGroundAroundTheFigure(kGroundColour);
+  if (!startWrong.empty()) keepPicture("world_road_walk_start", local.path());
+  ASSERT_EQ(startWrong, "");
+  std::ofstream(go) << "go\n";
+  // The figure leaves the middle column for the destination's.
+  const std::string endWrong = pixels.awaitPicture(
+      window, kScreenWithinMs, [](const orvix::test::PixelAt& pixel, int width, int height) {
+        std::string wrong;
+        if (FigureColumnMismatch(pixel, 320, height).empty()) wrong += "still in the middle\n";
+        wrong += FigureColumnMismatch(pixel, kDestinationColumn, height);
+        if (wrong.empty()) return wrong;
+        int left = width, right = -1;
+        for (int x = 0; x < width; ++x)
+          if (FigureColumnMismatch(pixel, x, height).empty()) left = std::min(left, x), right = x;
+        return wrong + "the figure's columns: " + std::to_string(left) + " to " +
+               std::to_string(right) + "\n";
+      });
+  if (!endWrong.empty()) keepPicture("world_road_walk_end", local.path());
+  EXPECT_EQ(endWrong, "");
+  const auto arrived = [](const std::vector<StandIn::Seen>& seen) {
+    for (const StandIn::Seen& message : seen)
+      if (message.inner == kArrival) return true;
+    return false;
+  };
+  EXPECT_TRUE(standIn->await(arrived, kScreenWithinMs));
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  int arrivals = 0;
+  for (const orvix::testpeer::ReceivedMessage& message : standIn->peer().received()) {
+    if (message.inner != kArrival) continue;
+    ++arrivals;
+    EXPECT_EQ(message.id, cvgame::msg::kRelay);
+    EXPECT_EQ(message.message, (cvgame::msg::Bytes{kArrival & 0xFF, kArrival >> 8}));
+  }
+  EXPECT_EQ(arrivals, 1);
+  const std::string log = runLog(local.path());
+  EXPECT_NE(log.find("[walk] moveToPos 1"), std::string::npos) << "a path was found";
+  size_t events = 0;
+  for (size_t at = log.find("[walk] arrived"); at != std::string::npos;
+       at = log.find("[walk] arrived", at + 1))
+    ++events;
+  EXPECT_EQ(events, 1u);
+  if (HasFailure()) keepPicture("world_road_walk", local.path());
 }
 
 // A port on 127.0.0.1 that nothing listens on.

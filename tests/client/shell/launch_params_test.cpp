@@ -125,19 +125,30 @@ TEST(LaunchParamsApply, ThePasswordLeavesTheParameters) {
   EXPECT_EQ(params.Get("pwd"), nullptr) << "the connection keeps the only copy";
 }
 
-// A test build takes the keep-alive interval its tests give; a negative one
-// or none keeps start-up's.
-TEST(LaunchParamsApply, ATestBuildTakesTheTestsKeepAliveInterval) {
-  const std::pair<const char*, int> cases[] = {{"test_connection_check_interval=200;", 200},
-                                               {"test_connection_check_interval=-5;", 0},
-                                               {"test_connection_check_interval=x;", 0},
-                                               {"encrypt=1;", 0}};
-  for (const auto& [text, interval] : cases) {
+// A test build takes the keep-alive interval its tests give (a negative
+// one or none keeps start-up's) and holds the world's camera when they say
+// so.
+TEST(LaunchParamsApply, ATestBuildTakesItsTestsSettings) {
+  struct Case {
+    const char* text;
+    int interval;
+    bool hold;
+  };
+  const Case cases[] = {{"test_connection_check_interval=200;", 200, false},
+                        {"test_connection_check_interval=-5;", 0, false},
+                        {"test_connection_check_interval=x;", 0, false},
+                        {"test_hold_camera=1;", 0, true},
+                        {"test_hold_camera=0;", 0, false},
+                        {"test_hold_camera=x;", 0, false},
+                        {"test_connection_check_interval=50;test_hold_camera=2;", 50, true},
+                        {"encrypt=1;", 0, false}};
+  for (const Case& c : cases) {
     LaunchParams params;
-    params.Parse(text);
+    params.Parse(c.text);
     LaunchSettings settings;
     ApplyLaunchParams(params, settings);
-    EXPECT_EQ(settings.testConnectionCheckInterval, interval) << text;
+    EXPECT_EQ(settings.testConnectionCheckInterval, c.interval) << c.text;
+    EXPECT_EQ(settings.testHoldCamera, c.hold) << c.text;
   }
 }
 

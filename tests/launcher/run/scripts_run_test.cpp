@@ -8,8 +8,10 @@
 // with the game-server stand-in of the page's address listening; the role
 // list's picture the role's figure beside the list, the world's the ground
 // and the fog; the stand-in's record the login, the enter request and the
-// map-loaded request. The client's sample set must be served,
-// and the launcher's log must hold no secret of the launch address.
+// map-loaded request. Once released, the run closes the client's window,
+// as a player does: the client must quit by it and the launcher end with it.
+// The client's sample set must be served, and the launcher's log must hold
+// no secret of the launch address.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
@@ -256,6 +258,8 @@ TEST(ScriptsRun, HeadlessSampleRoadTakesThePlayerFromThePageIntoTheWorld) {
   ASSERT_EQ(code, 0) << said << "\n" << log;
   EXPECT_EQ(orvix::test::sanitizerReport(said + log), "") << said << "\n" << log;
   EXPECT_NE(log.find("app ready!"), std::string::npos) << log;
+  // The game ended by its window's close: the client quit.
+  EXPECT_NE(clientLog(folder).find("client quit"), std::string::npos) << said;
 
   // The client's sample set lies below the page's data address, its list in
   // the folder that "client_patch_version" names, and nginx served it.

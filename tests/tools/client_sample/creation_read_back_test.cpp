@@ -13,6 +13,7 @@
 #include "client/characters/char_model_config.h"
 #include "client/shell/new_char_scene.h"
 #include "sample_tree.h"
+#include "support/capture_appender.h"
 #include "support/new_char_fixtures.h"
 
 namespace orvix::sample {
@@ -77,6 +78,28 @@ TEST(ClientSampleCreation, TheSceneFileItsFlightsAndItsLooksReadWhole) {
       EXPECT_FALSE(detail->_detail.hairStyles.empty()) << sex.detail;
       EXPECT_FALSE(detail->_detail.heads.empty()) << sex.detail;
     }
+  client::characters::ResetCharModelConfigForTest();
+}
+
+// Look 0 is the look of a character whose look the table does not hold:
+// the sample's figure, reached by any unknown id with the reader's line.
+TEST(SampleLooks, AnUnknownLookShowsLookZero) {
+  test::SampleTree tree;
+  ASSERT_TRUE(tree.ok()) << tree.error();
+  client::characters::ResetCharModelConfigForTest();
+  ASSERT_TRUE(
+      client::characters::LoadCharModelConfigText(tree.served("/data/config/charlook.xml")));
+  const client::characters::CharModelConfig* zero = client::characters::GetModelConfig(0);
+  ASSERT_NE(zero, nullptr);
+  EXPECT_EQ(zero->_nLookID, 0u);
+  orvix::test::CaptureAppender log;
+  for (const uint32_t unknown : {3u, 77u, 100000u}) {
+    log.clear();
+    EXPECT_EQ(client::characters::GetModelConfig(unknown), zero) << unknown;
+    EXPECT_TRUE(log.contains("[CClientCharBase::GetModelConfig]:Can't find char lookid = " +
+                             std::to_string(unknown) + "!"))
+        << unknown;
+  }
   client::characters::ResetCharModelConfigForTest();
 }
 

@@ -123,6 +123,37 @@ TEST(SampleManifestChecks, ATerrainLineStandsForEachPatchAndLightMapOfItsGrid) {
   }
 }
 
+TEST(SampleManifestChecks, ANavMeshLineGivesItsFloorsCornersInTheMeshsSquare) {
+  std::vector<ManifestEntry> entries;
+  std::string error;
+  ASSERT_TRUE(
+      ParseSampleManifest("navmesh - Data/F.nav 0 2 32 30\n"
+                          "navmesh - data/g.nav 0 0 4 4  8 8 12 12\n",
+                          entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].kind, MakeKind::NavMesh);
+  EXPECT_EQ(entries[0].name, "data/f.nav");
+  EXPECT_EQ(entries[0].source, "");
+  EXPECT_EQ(entries[0].arguments, (std::vector<std::string>{"0", "2", "32", "30"}));
+  EXPECT_EQ(entries[1].arguments,
+            (std::vector<std::string>{"0", "0", "4", "4", "8", "8", "12", "12"}));
+  // Whole numbers from 0 to 32, the second corner beyond the first, seven
+  // fields, a safe name.
+  for (const char* text :
+       {"navmesh - data/f.nav 0 0 33 32\n", "navmesh - data/f.nav -1 0 32 32\n",
+        "navmesh - data/f.nav 0 0 1.5 32\n", "navmesh - data/f.nav 8 0 8 32\n",
+        "navmesh - data/f.nav 0 9 32 2\n", "navmesh - data/f.nav 0 0 32\n",
+        "navmesh - data/f.nav 0 0 32 32 1\n", "navmesh - ../f.nav 0 0 32 32\n",
+        "navmesh - data/f.nav 00032 0 1 1\n", "navmesh - data/f.nav 0 0 4 4 8 8 12\n",
+        "navmesh - data/f.nav 0 0 4 4 8 8 12 1\n",
+        "navmesh - data/f.nav 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 "
+        "0 0 1 1\n"}) {
+    EXPECT_FALSE(ParseSampleManifest(text, entries, error)) << text;
+    EXPECT_TRUE(entries.empty()) << text;
+  }
+}
+
 TEST(SampleManifestChecks, TheShippedManifestNamesEachFileOnce) {
   const std::vector<ManifestEntry> entries = test::ShippedManifest();
   std::set<std::string> names;

@@ -26,6 +26,13 @@ class SampleScriptTest : public ::testing::Test {
     L_ = luaL_newstate();
     ASSERT_NE(L_, nullptr);
     luaL_openlibs(L_);
+    // The ability functions the program registers before the script runs,
+    // here as stand-ins that take nothing.
+    ASSERT_EQ(luaL_dostring(L_,
+                            "function setAbilityLuaType() end\n"
+                            "function setAbilityCache() end\n"
+                            "function renewActionObj() end\n"),
+              0);
     const std::string entry = tree_.served("/data/script/client/entry.lua");
     ASSERT_FALSE(entry.empty());
     ASSERT_EQ(luaL_loadbuffer(L_, entry.data(), entry.size(), "entry.lua"), 0)

@@ -1,6 +1,8 @@
 // "type TEXT" and "key NAME" of ov_x_probe, as scripts/run uses them on the
 // login screen: a window of our own holds the focus and records the key
-// presses that reach it, with the text X makes of them.
+// presses that reach it, with the text X makes of them. "close TITLE", with
+// which the run ends the game, sends that window the close request of the
+// window protocols.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -65,6 +67,7 @@ class XProbeKeys : public ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(mapped);
+    XStoreName(display_, window_, "Probe Target (build 1)");
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     XSync(display_, False);
   }
@@ -115,6 +118,49 @@ TEST_F(XProbeKeys, RefusesTextItCannotTypeAndUnknownKeyNames) {
   EXPECT_EQ(runProbe({"type", "caf\xc3\xa9"}), 1);
   EXPECT_EQ(runProbe({"key", "NoSuchKeyName"}), 1);
   EXPECT_EQ(runProbe({"key"}), 2);
+}
+
+// The close request goes to the innermost window whose title begins with
+// the text: a frame that holds a window and carries its title, as the
+// launcher's game frame holds the client's, is passed over.
+TEST_F(XProbeKeys, CloseAsksTheInnermostWindowWhoseTitleBeginsWithTheText) {
+  const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+  const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  // The close requests that reached a window. The probe has ended, so its
+  // request was handled before this connection's round trip, and any event
+  // it made is queued here ahead of the reply.
+  auto requests = [&](Window window) {
+    XSync(display_, False);
+    int seen = 0;
+    XEvent event;
+    while (XCheckTypedWindowEvent(display_, window, ClientMessage, &event))
+      seen += event.xclient.message_type == protocols && event.xclient.format == 32 &&
+              static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow;
+    return seen;
+  };
+  ASSERT_EQ(runProbe({"close", "Probe Target"}), 0);
+  EXPECT_EQ(requests(window_), 1);
+  // No window's title begins so: nothing is sent.
+  EXPECT_EQ(runProbe({"close", "Probe Targets"}), 1);
+  EXPECT_EQ(runProbe({"close", "Target"}), 1);
+  EXPECT_EQ(runProbe({"close"}), 2);
+  // A window inside it with the same title's start takes the request.
+  const Window inner = XCreateSimpleWindow(display_, window_, 10, 10, 50, 50, 0, 0, 0);
+  XStoreName(display_, inner, "Probe Target (inner)");
+  XSelectInput(display_, inner, StructureNotifyMask);
+  XMapWindow(display_, inner);
+  XSync(display_, False);
+  bool mapped = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!mapped && std::chrono::steady_clock::now() < deadline) {
+    XEvent event;
+    mapped = XCheckTypedWindowEvent(display_, inner, MapNotify, &event);
+    if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(mapped);
+  ASSERT_EQ(runProbe({"close", "Probe Target"}), 0);
+  EXPECT_EQ(requests(inner), 1);
+  EXPECT_EQ(requests(window_), 0);
 }
 
 }  // namespace

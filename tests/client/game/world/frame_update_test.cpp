@@ -35,6 +35,14 @@ class FrameUpdateTest : public HeadlessGameTest {
       return 0;
     });
   }
+  // A user at (1, 2, 3) facing +z, with the calls so far forgotten.
+  void setFacingUser() {
+    auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
+    user->_vDirection = {0.0f, 0.0f, 1.0f};
+    user->_vPosition = {1.0f, 2.0f, 3.0f};
+    game_->setUser(user);
+    recorder_.calls.clear();
+  }
   std::vector<int> steps_;
   std::map<CClientCharBase*, float> opacity_;
 };
@@ -223,16 +231,29 @@ TEST_F(FrameUpdateTest, CameraPresetsAndTheirDefaults) {
     EXPECT_NEAR(game_->m_vCameraOffset.z, c.offset.z, 1e-5f);
   }
   // The user's facing turns the offset; the camera follows the user.
-  auto* user = new NotedUser(recorder_, "user", bxMPID{1, 1});
-  user->_vDirection = {0.0f, 0.0f, 1.0f};
-  user->_vPosition = {1.0f, 2.0f, 3.0f};
-  game_->setUser(user);
-  recorder_.calls.clear();
+  setFacingUser();
   game_->setCameraPreset(2);
   EXPECT_NEAR(game_->m_vCameraOffset.x, 0.0f, 1e-5f);
   EXPECT_NEAR(game_->m_vCameraOffset.z, 7.64f, 1e-5f);
   EXPECT_EQ(recorder_.count("view:camera"), 1u);
   EXPECT_NEAR(view_.target_.y, 3.5f, 1e-5f);
+}
+
+// A test build's held camera stays where it was pointed: neither the
+// frame's follow, nor a preset, nor a turn with the user moves it; the
+// offset still turns.
+TEST_F(FrameUpdateTest, AHeldCameraIsNotMovedByTheUser) {
+  GameServices held = services();
+  held.holdCamera = true;
+  game_ = std::make_unique<CGame>(held);
+  setFacingUser();
+  game_->setCameraPreset(2);
+  game_->update(1000, 0.02f);
+  const orvix::math::Vector3f before = game_->m_vCameraOffset;
+  game_->rotateCamera(0.5f);
+  EXPECT_NE(game_->m_vCameraOffset, before);
+  game_->CameraFollowUser();
+  EXPECT_EQ(recorder_.count("view:camera"), 0u);
 }
 
 TEST_F(FrameUpdateTest, TheWheelStepsWithoutALowerBound) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/actor_move.h"
 #include "client/characters/char_collision.h"
 #include "client/data/maps/map_info.h"
 #include "entry_fixture.h"
@@ -132,6 +133,52 @@ TEST_F(GameMovementTest, TheEnteredMapsMeshAnswersTheCharactersQuestions) {
   EXPECT_FALSE(game_->canAutoMove());
 }
 
+// A damaged mesh file writes its Fatal line and ends only the mesh's own
+// load: the map's scene still loads, the client goes on, and the record
+// keeps no mesh, so the path questions answer nothing. Leaving the map and
+// coming back tries the file again.
+TEST_F(GameMovementTest, ADamagedMeshFileEndsOnlyItsOwnLoadAndTheMapStillLoads) {
+  const std::string good = orvix::test::WriteNavMesh(orvix::test::FlatSquareFloors()).bytes;
+  struct DamageCase {
+    const char* name;
+    std::string bytes;
+  };
+  std::string wrongMagic = good;
+  wrongMagic[0] = 'X';
+  const std::vector<DamageCase> cases = {
+      {"empty", ""},
+      {"wrong magic", wrongMagic},
+      {"cut in its first tile", good.substr(0, 60)},
+      {"cut before its last byte", good.substr(0, good.size() - 1)}};
+  const std::string fatal = "[MapInfo::load]open world.nav failed\n";
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    std::ofstream(disk_.path() / "world.nav", std::ios::binary | std::ios::trunc) << cases[k].bytes;
+    log_.clear();
+    recorder_.calls.clear();
+    if (k == 0) {
+      ASSERT_NE(enter(), nullptr);
+    } else {
+      ASSERT_EQ(receive(teleport(2, 0, 0)), 0);
+      ASSERT_EQ(receive(teleport(1, 0, 0)), 0);
+    }
+    EXPECT_EQ(logged(fatal), 1u);
+    EXPECT_EQ(recorder_.count("scene:/scene/world.xml"), 1u);
+    EXPECT_EQ(game_->GetLevelID(), 1);
+    EXPECT_EQ(game_->levelRecord(), &map_);
+    EXPECT_EQ(map_.navMesh(), nullptr);
+    EXPECT_FALSE(game_->hasNavMesh());
+    EXPECT_TRUE(game_->findPath({2, 0, 2}, {20, 0, 20}).empty());
+    EXPECT_EQ(game_->m_bLevelLoaded, 1);
+  }
+  // The mended file loads on the next entry of the map.
+  std::ofstream(disk_.path() / "world.nav", std::ios::binary | std::ios::trunc) << good;
+  ASSERT_EQ(receive(teleport(2, 0, 0)), 0);
+  ASSERT_EQ(receive(teleport(1, 0, 0)), 0);
+  EXPECT_NE(map_.navMesh(), nullptr);
+  EXPECT_FALSE(game_->findPath({2, 0, 2}, {20, 0, 20}).empty());
+}
+
 // The ground height the view hands the effects: the terrain's (none here),
 // else the mesh's, else the reference height.
 TEST_F(GameMovementTest, TheGroundHeightFallsBackFromTheMeshToTheReference) {
@@ -188,6 +235,54 @@ TEST_F(GameMovementTest, TheUserWalksAPathOverTheMeshAndItsArrivalGoesOutInARela
   ASSERT_EQ(connection_.requests.size(), 1u);
   EXPECT_EQ(connection_.requests[0].bytes, (std::vector<uint8_t>{0x9a, 0x04}));
   EXPECT_TRUE(connection_.requests[0].wrap);
+}
+
+// A fall with no collision ground below lands on the entered map's mesh
+// (its height at the point less 1.0), through the game object's own mesh
+// record; off the mesh, with nothing below, the step is refused. Over two
+// floors the fall lands on the upper one.
+TEST_F(GameMovementTest, AFallLandsOnTheEnteredMapsMeshWithinTheGroundStep) {
+  CClientCharUser* user = enter();
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(map_.navMesh(), nullptr);
+  std::ofstream(disk_.path() / "storeys.nav", std::ios::binary)
+      << orvix::test::WriteNavMesh(orvix::test::TwoStoreyFloors()).bytes;
+  struct FallCase {
+    const char* name;
+    const char* file;
+    Vector3f start;
+    bool lands;
+    float y;  // where it ends
+  };
+  const FallCase cases[] = {
+      {"over the square", "world.nav", {10, 0.5f, 10}, true, -1.0f},
+      {"over the square from higher up", "world.nav", {20, 1.5f, 5}, true, -1.0f},
+      {"off the square", "world.nav", {40, 0.5f, 40}, false, 0.5f},
+      {"over the upper floor", "storeys.nav", {10, 10.5f, 10}, true, 9.0f},
+  };
+  for (const FallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (map_.navMeshFile != c.file) {
+      map_.unload();
+      map_.navMeshFile = c.file;
+      map_.load();
+      ASSERT_NE(map_.navMesh(), nullptr);
+    }
+    user->setPosition(c.start);
+    user->_bLanded = 0;
+    user->_nRegulateDelay = 0;
+    user->_bGroundFound = 1;
+    user->_pActorMove->setCheckFall(false);
+    user->_pActorMove->setJumpInfo(0.0f, Vector3f(0, -40, 0));
+    user->update(0.1f, 0, 0);
+    EXPECT_NEAR(user->_vPosition.y, c.y, 0.3f);
+    EXPECT_NEAR(user->_vPosition.x, c.start.x, 1e-4f);
+    EXPECT_EQ(user->_bLanded, 1);
+    if (c.lands) {
+      EXPECT_EQ(user->_nRegulateDelay, 2);
+      EXPECT_EQ(user->_bGroundFound, 0);
+    }
+  }
 }
 
 TEST_F(GameMovementTest, TheCharactersCollideWithTheSpaceAboveTheLevel) {

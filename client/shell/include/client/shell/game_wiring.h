@@ -30,6 +30,10 @@ std::optional<cvgame::world::LevelInfo> LevelOfMap(int32_t mapId);
 cvgame::world::GameServices GameSubsystemServices(client::view::MyView& view,
                                                   cvgame::world::GameLoading& loading);
 
+// A test build's camera hold (launch_params.h) for the game objects made
+// from now on.
+void SetTestCameraHold(bool hold);
+
 // The view's game factory: CGame on the view with these services and the
 // loading screen (loading_wiring.h). The
 // script class "CGame" joins the master registration through

@@ -55,6 +55,10 @@ struct LaunchSettings {
   // forces, so that a test sees keep-alives without waiting a minute; 0
   // keeps it.
   int testConnectionCheckInterval = 0;
+  // Only in a test build, from "test_hold_camera" (not 0): the world's
+  // camera stays where the entry put it, so that a test sees the user's
+  // figure move across the window.
+  bool testHoldCamera = false;
 };
 
 // Applies every known key in its order. The "pwd" value is wiped from the

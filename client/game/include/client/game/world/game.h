@@ -188,6 +188,9 @@ struct GameServices {
   // (the death) and 1155 (the soul's release); -1 for a refused message.
   // Empty: those messages have no body.
   std::function<int(uint16_t id, const uint8_t* message, uint32_t length)> dialogMessage;
+  // A test build's setting: the camera stays where the world entry pointed
+  // it, and neither follows nor turns with the user.
+  bool holdCamera = false;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
