@@ -190,7 +190,11 @@ TEST_F(FrameTest, ThreadedFrameDrawsOnTheRenderThreadAndBlocksTheNextSwap) {
   // release the draw only once that thread is blocked on the done semaphore.
   g_blockedWaits = 0;
   platform::setBlockingWaitHook(&countBlockedWait);
-  std::thread next([&] { view.renderScene(nullptr, nullptr, false); });
+  std::thread::id preparedOn;  // the second frame's caller
+  std::thread next([&] {
+    preparedOn = std::this_thread::get_id();
+    view.renderScene(nullptr, nullptr, false);
+  });
   while (g_blockedWaits.load() == 0) std::this_thread::yield();
   EXPECT_EQ(camera.getRenderCollector(), collect);  // no swap while drawing
   platform::setBlockingWaitHook(nullptr);
@@ -198,15 +202,21 @@ TEST_F(FrameTest, ThreadedFrameDrawsOnTheRenderThreadAndBlocksTheNextSwap) {
   next.join();
   view.setAsynRender(false);
   EXPECT_EQ(draws, 2);
+  // Each frame's device update on the thread that prepared it, holding the
+  // context; everything else on the render thread.
   const std::thread::id main = std::this_thread::get_id();
+  std::vector<std::thread::id> updatedOn;
   for (const ThreadStep& step : device.steps()) {
-    if (step.what == "UpdateResources")
-      EXPECT_EQ(step.thread, main);
-    else
+    if (step.what == "UpdateResources") {
+      updatedOn.push_back(step.thread);
+    } else {
       EXPECT_NE(step.thread, main) << step.what;
+      EXPECT_NE(step.thread, preparedOn) << step.what;
+    }
   }
-  EXPECT_EQ(device.count("UpdateResources"), 2u);
-  EXPECT_GE(std::count(window.acquiredOn.begin(), window.acquiredOn.end(), main), 2);
+  EXPECT_EQ(updatedOn, (std::vector<std::thread::id>{main, preparedOn}));
+  for (const std::thread::id& preparer : {main, preparedOn})
+    EXPECT_GE(std::count(window.acquiredOn.begin(), window.acquiredOn.end(), preparer), 1);
   EXPECT_EQ(device.count("Present"), 2u);
   for (const std::thread::id& on : view.drawnOn) EXPECT_NE(on, main);
   // Switching off hands the context back to the main thread.
