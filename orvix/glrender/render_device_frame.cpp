@@ -7,17 +7,8 @@
 
 namespace orvix::glrender {
 
-namespace {
-std::atomic<IRenderDevice::IdleWaitObserver> g_idleWaitObserver{nullptr};
-}  // namespace
-
-void IRenderDevice::SetIdleWaitObserver(IdleWaitObserver observer) {
-  g_idleWaitObserver.store(observer);
-}
-
 bool IRenderDevice::BeginFrame() {
   WaitRenderIdle();
-  renderThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   renderBusy_.store(1, std::memory_order_release);
   if (!firstFrameSeen_) {
     firstFrameSeen_ = true;
@@ -37,11 +28,8 @@ void IRenderDevice::EndFrame() {
 // Returning early would let the caller free what the frame still uses, so
 // the wait has no time-out; a frame that stays in progress (a render thread
 // that died in mid-frame) is reported once.
-// The thread that draws the frame may change resources inside it.
 void IRenderDevice::WaitRenderIdle() {
   if (renderBusy_.load(std::memory_order_acquire) == 0) return;
-  if (renderThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) return;
-  if (IdleWaitObserver observer = g_idleWaitObserver.load()) observer();
   const uint32_t start = Tick();
   bool reported = false;
   while (renderBusy_.load(std::memory_order_acquire) != 0) {

@@ -273,10 +273,8 @@ unsigned View::renderThreadMain(void* argument) {
     if (g_statThreadWait) g_renderThreadWaitTicks += GetTickMs() - before;
     IRenderDevice* device = view.device_.get();
     if (view.window_ != nullptr) view.window_->AcquireContext();
-    // The jobs run inside the frame, so that a thread freeing what they use
-    // waits for them as for the draw.
-    if (device != nullptr) device->BeginFrame();
     view.runDeviceJobs();
+    if (device != nullptr) device->BeginFrame();
     view.drawScene(nullptr);
     if (device != nullptr) {
       device->EndFrame();

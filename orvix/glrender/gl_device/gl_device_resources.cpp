@@ -25,10 +25,7 @@ IVertexArray* IGLDevice::AllocShadowVertexArray(uint32_t format, IVertexArray* s
   return vertexArrays_ ? vertexArrays_->AllocShadowVertexArray(format, source) : nullptr;
 }
 
-// A thread that frees an array while another draws waits for the end of
-// that frame, which may still draw from the array.
 void IGLDevice::FreeVertexArray(IVertexArray* array) {
-  WaitRenderIdle();
   if (vertexArrays_) vertexArrays_->FreeVertexArray(array);
 }
 
@@ -37,7 +34,6 @@ IIndexArray* IGLDevice::AllocIndexArray(BufferUsage usage, uint32_t count) {
 }
 
 void IGLDevice::FreeIndexArray(IIndexArray* array) {
-  WaitRenderIdle();
   if (indexArrays_) indexArrays_->FreeIndexArray(array);
 }
 

@@ -83,7 +83,7 @@ class EndFrameOnReport : public CaptureAppender {
 
 TEST(DeviceFrame, LongFrameIsReportedOnceWhileWaiting) {
   RecordingDevice device;
-  std::thread([&] { device.BeginFrame(); }).join();  // left in progress by its thread
+  device.BeginFrame();
   device.SetTickSource(SteppingClock);
   EndFrameOnReport capture(device);
   device.WaitRenderIdle();
@@ -115,32 +115,6 @@ TEST(DeviceFrame, WaitRenderIdleWaitsForTheRenderingThread) {
   waitedForEnd = frameEnded.load();
   renderer.join();
   EXPECT_TRUE(waitedForEnd);
-}
-
-// The thread that draws a frame changes resources inside it without waiting
-// for itself; another thread waits, and says so to the observer.
-std::atomic<int> g_idleWaits{0};
-void countIdleWait() { g_idleWaits.fetch_add(1); }
-
-TEST(DeviceFrame, OnlyOtherThreadsWaitForTheFrameInProgress) {
-  RecordingDevice device;
-  IRenderDevice::SetIdleWaitObserver(&countIdleWait);
-  g_idleWaits = 0;
-  device.BeginFrame();
-  device.WaitRenderIdle();  // the frame's own thread
-  EXPECT_TRUE(device.IsRenderBusy());
-  EXPECT_EQ(g_idleWaits.load(), 0);
-  std::atomic<bool> returned{false};
-  std::thread other([&] {
-    device.WaitRenderIdle();
-    returned = true;
-  });
-  while (g_idleWaits.load() == 0) std::this_thread::yield();
-  EXPECT_FALSE(returned.load()) << "the other thread waits for the frame's end";
-  device.EndFrame();
-  other.join();
-  EXPECT_TRUE(returned.load());
-  IRenderDevice::SetIdleWaitObserver(nullptr);
 }
 
 }  // namespace

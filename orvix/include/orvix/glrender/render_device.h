@@ -13,7 +13,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 #include "orvix/glrender/device_objects.h"
 #include "orvix/glrender/light_desc.h"
@@ -430,11 +429,6 @@ class IRenderDevice : public orvix::kernel::q5Object {
   uint32_t Tick() const;
   // Milliseconds a frame may stay in progress before WaitRenderIdle reports.
   static constexpr uint32_t kIdleReportMs = 5000;
-  // Called on the waiting thread whenever WaitRenderIdle has to wait for a
-  // frame in progress (null: nothing). Tests use it to know that a thread
-  // waits.
-  using IdleWaitObserver = void (*)();
-  static void SetIdleWaitObserver(IdleWaitObserver observer);
 
  protected:
   struct FrameCounters {
@@ -487,8 +481,6 @@ class IRenderDevice : public orvix::kernel::q5Object {
   float depthFar_ = 1.0f;
   int32_t scissorRect_[4] = {0, 0, 0, 0};
   std::atomic<int32_t> renderBusy_{0};
-  // The thread of the frame in progress, which never waits for itself.
-  std::atomic<std::thread::id> renderThread_{};
   uint32_t frameNumber_ = 0;
   uint32_t firstFrameTime_ = 0;
   bool firstFrameSeen_ = false;

@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <array>
-#include <atomic>
 #include <thread>
 
 #include "orvix/engine/render_datas.h"
@@ -177,53 +176,6 @@ TEST_F(ViewFrameScreen, QueuedRenderDataAreUploadedBeforeTheFrameIsHandedOver) {
   view.renderScene(nullptr, nullptr, true);
   view.setAsynRender(false);
   EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
-  view.clear();
-}
-
-// While the render thread draws, another thread that frees a vertex array
-// waits for the frame's end: the frame may still draw from the array.
-std::atomic<int> g_freeWaits{0};
-void countFreeWait() { g_freeWaits.fetch_add(1); }
-
-class HeldDrawView : public orvix::engine::View {
- public:
-  std::atomic<bool> holding{false};
-  std::atomic<bool> release{false};
-  void onCameraDrawn(orvix::engine::Camera*) override {
-    if (!holdNext.exchange(false)) return;
-    holding = true;
-    while (!release.load()) std::this_thread::yield();
-  }
-  std::atomic<bool> holdNext{false};
-};
-
-TEST_F(ViewFrameScreen, FreeingAnArrayBesideTheDrawWaitsForTheFramesEnd) {
-  HeldDrawView view;
-  ASSERT_TRUE(view.open(32, 32, false, 0));
-  orvix::glrender::IRenderDevice* device = view.getDevice();
-  orvix::glrender::IVertexArray* array = device->AllocVertexArray(
-      orvix::engine::RenderDatas::kPositionFlag, static_cast<orvix::glrender::BufferUsage>(0), 3);
-  ASSERT_NE(array, nullptr);
-  orvix::glrender::IRenderDevice::SetIdleWaitObserver(&countFreeWait);
-  g_freeWaits = 0;
-  view.setAsynRender(true);
-  view.holdNext = true;
-  view.renderScene(nullptr, nullptr, false);
-  while (!view.holding.load()) std::this_thread::yield();  // the render thread is in its frame
-  std::atomic<bool> freed{false};
-  std::thread freer([&] {
-    device->FreeVertexArray(array);
-    freed = true;
-  });
-  while (g_freeWaits.load() == 0 && !freed.load()) std::this_thread::yield();
-  EXPECT_EQ(g_freeWaits.load(), 1);
-  EXPECT_FALSE(freed.load()) << "freed while the frame was drawn";
-  view.release = true;
-  freer.join();
-  EXPECT_TRUE(freed.load());
-  orvix::glrender::IRenderDevice::SetIdleWaitObserver(nullptr);
-  view.renderScene(nullptr, nullptr, true);
-  view.setAsynRender(false);
   view.clear();
 }
 
