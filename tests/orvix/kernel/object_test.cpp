@@ -322,6 +322,9 @@ TEST_F(Objects, ReleaseReturnsTheCountAfterTheDecrement) {
 // nothing; each object is destroyed exactly once. A locker that revives an
 // object and drops it again must not destroy it under the feet of the
 // original releaser (ASan reports a use after free or a double destroy).
+// The first locker holds its first lock until the owner has let go, so in
+// every round a locker's reference outlives the owner's and its drop is the
+// last release; the other lockers race the release freely.
 TEST_F(Objects, WeakLockRacesTheLastRelease) {
   constexpr int kRounds = 400;
   constexpr int kLockers = 3;
@@ -336,11 +339,19 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
     std::atomic<int> ready{0};
     std::atomic<bool> go{false};
     std::atomic<bool> ownerGone{false};
+    std::atomic<bool> held{false};
     std::vector<std::thread> lockers;
     for (int i = 0; i < kLockers; ++i) {
-      lockers.emplace_back([&] {
+      lockers.emplace_back([&, i] {
         ready.fetch_add(1);
         while (!go.load()) {
+        }
+        if (i == 0) {
+          AutoRef<ProbeChild> first(weak.lock());
+          if (first && first->level() == 42) liveLocks.fetch_add(1);
+          held.store(true);
+          while (!ownerGone.load()) {
+          }
         }
         // Lockers that keep overlapping could hold the object alive for
         // ever; once the owner is gone each takes at most one more lock.
@@ -357,6 +368,8 @@ TEST_F(Objects, WeakLockRacesTheLastRelease) {
     while (ready.load() < kLockers) {
     }
     go.store(true);
+    while (!held.load()) {
+    }
     owner.reset();
     ownerGone.store(true);
     for (auto& locker : lockers) locker.join();
