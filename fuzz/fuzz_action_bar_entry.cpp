@@ -190,7 +190,8 @@ void drawInto(orvix::engine::GUI_cell& grid, ActionBarInfo& entry, int32_t index
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (silenceLogForFuzzing(), true);
+  // The grid starts the kernel: its log goes to a private folder.
+  static const bool quiet = (keepKernelLogPrivate(), true);
   (void)quiet;
   Bytes in(data, size);
   RecordingActionBarWorld world;
