@@ -5,7 +5,7 @@
 // caption. Parsing never fails, the log never holds more lines than
 // maxLines, no tag stays open after a text, every segment's text is at most
 // one text's length, values stay in their ranges, and every laid-out row
-// fits the log's width unless it holds a single piece.
+// fits the log's width unless a single one of its pieces has a width.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,13 +41,22 @@ void fail(const char* what) {
 orvix::font::FontHandle g_font = nullptr;
 orvix::font::FontHandle installedFont(const char* /*name*/) { return g_font; }
 
+// A piece without width (an empty text, an unknown emote, a graphic sized 0)
+// takes no room, so a piece wider than the log may follow it on its row.
+size_t widePieces(const LogRow& row) {
+  size_t count = 0;
+  for (const LogPiece& piece : row.pieces)
+    if (piece.width > 0) ++count;
+  return count;
+}
+
 void checkLayout(GUIVNode_editlog& node, const GUI_editlog& log) {
   node.layoutLines();
   const int32_t area = node.textArea()[2];
   for (const LogLine& line : log.lines()) {
     if (line.dirty) fail("a line left dirty by the layout");
     for (const LogRow& row : line.rows)
-      if (row.pieces.size() > 1 && row.width > area) fail("a row wider than the log");
+      if (row.width > area && widePieces(row) > 1) fail("a row wider than the log");
   }
   if (log.getLineHeight() < GUIVNode_editlog::kMinRowHeight) fail("a line height below 5");
 }

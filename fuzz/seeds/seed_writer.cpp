@@ -74,6 +74,8 @@ void guiSeeds() {
                u"\\cff8800[#1:2]name[#]: [^c=ff0000ff^h=3:4][Sword][^] #12 ok\\nnext\r\nline");
   richTextSeed("icons", 0x42,
                u"[^g=goldcoin^d=16,16][^][^i=icons.png^s=0,0,32,32^a=2^v=2][^][^f=charname]x[^]");
+  // A graphic without width, then an image wider than the log on its row.
+  richTextSeed("wide-icon", 0x42, u"[^g=goldcoin^d=0,16][^][^i=icons.png^s=0,0,332,32][^]x");
   // Widget handle calls: (handle, member, argument count, then a kind and
   // a value byte per argument). Caption and colour on a label, list rows,
   // an edit box's limits and callback, members of other classes on a
