@@ -137,6 +137,9 @@ void CharKindPoints::sendUseSkill(CClientCharBase&, int32_t, int32_t, int32_t, i
 const zephrin::TitleInfo* CharKindPoints::findTitle(uint32_t id) {
   return cvdata::ItemDBClient::instance().getTitleInfo(id);
 }
+int32_t CharKindPoints::itemLook(uint32_t id) {
+  return cvdata::ItemDBClient::instance().getItemInfo(id)->wShow;
+}
 
 namespace {
 CharKindPoints g_silentPoints;

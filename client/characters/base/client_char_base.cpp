@@ -321,6 +321,10 @@ zephrin::Item* CClientCharBase::GetEquip(int32_t position) {
   return &_aEquip[position];
 }
 
+zephrin::Item* CClientCharBase::getEquipSlot(int32_t position) {
+  return CClientCharBase::GetEquip(position);
+}
+
 void CClientCharBase::clearLinkedId(uint32_t soundHandle) {
   for (uint32_t& id : _anLinkedId)
     if (id == soundHandle) id = 0;

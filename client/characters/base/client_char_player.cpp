@@ -183,6 +183,8 @@ void CClientCharPlayer::setPlayerSwitch(uint64_t word) {
   _nPlayerSwitch = word;
   CClientCharBase* user = characterWorld().GetUser();
   if (user != nullptr && user->getDBID() == getDBID()) charKindPoints().setEquipPlayerSwitch(word);
+  // Bit 11 chooses the head equipment over the hair style.
+  setShowHeadEquip(bit(word, 11) ? 1 : 0);
 }
 
 bool CClientCharPlayer::getPlayerSwitchTeam() { return bit(*getPlayerInfo(), 1); }

@@ -121,6 +121,9 @@ TEST_F(CharAccessTest, EquipmentRecordsFromTheirCompactForms) {
   EXPECT_EQ(uint32_t{c.GetEquip(27)->nID}, 1003u);
   EXPECT_EQ(c.GetEquip(28), nullptr);
   EXPECT_EQ(c.GetEquip(-1), nullptr);
+  EXPECT_EQ(c.getEquipSlot(27), c.GetEquip(27));
+  EXPECT_EQ(c.getEquipSlot(28), nullptr);
+  EXPECT_EQ(c.getEquipSlot(-1), nullptr);
 }
 
 TEST_F(CharAccessTest, InWaterStateRaisesItsEventOnlyOnAChange) {

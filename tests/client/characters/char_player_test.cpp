@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/characters/char_model_config.h"
 #include "client/characters/client_char_player.h"
 #include "client/characters/client_char_user.h"
 #include "client/scripts/script_values.h"
@@ -487,6 +488,65 @@ TEST_F(CharPlayerTest, TitlePropertiesReachTheTitleScript) {
     p.modifyAttributeByTitle(9, 4);
     EXPECT_EQ(linesWith(k.line), 1) << k.script;
   }
+  client::characters::setCharKindPoints(&points_);
+}
+
+// Item looks the test's item database knows.
+class ItemLookPoints : public RecordingKindPoints {
+ public:
+  std::map<uint32_t, int32_t> looks;
+  int32_t itemLook(uint32_t id) override {
+    auto found = looks.find(id);
+    return found != looks.end() ? found->second : 0;
+  }
+};
+
+TEST_F(CharPlayerTest, OptionBitElevenShowsTheHeadItemOrTheHairStyle) {
+  ItemLookPoints points;
+  points.looks[3001] = 777;
+  client::characters::setCharKindPoints(&points);
+  client::characters::CharModelConfig look;
+  look._detail.hairStyles.resize(2);
+  look._detail.hairStyles[0].show = 501;
+  look._detail.hairStyles[1].show = 502;
+  CClientCharPlayer p(0);
+  define(p, "function A.equip(self, p, c) rec('equip', p, c) return true end");
+  p._pModelConfig = &look;
+  constexpr uint64_t kHead = uint64_t{1} << 11;
+  // Each step on from the one before: the worn head item (0: none), the
+  // look record's hair style, the option word, and what reaches the model.
+  struct Step {
+    const char* what;
+    uint32_t headItem;
+    uint8_t hair;
+    uint64_t word;
+    Lines equipped;
+  } steps[] = {
+      {"cleared: the hair style", 3001, 1, 0, {"equip 0 502"}},
+      {"other bits: no change", 3001, 1, uint64_t{1} << 5 | 1, {}},
+      {"set: the head item's look", 3001, 1, kHead, {"equip 0 777"}},
+      {"set again with another bit: no change", 0, 0, kHead | 2, {}},
+      {"cleared: the hair style", 0, 0, 0, {"equip 0 501"}},
+      {"set with no head item: the hair style", 0, 1, kHead, {"equip 0 502"}},
+      {"cleared, a hair style beyond the look's", 3001, 2, 0, {}},
+      {"set, an item the table lacks: its default look", 9, 0, kHead, {"equip 0 0"}},
+  };
+  for (const Step& step : steps) {
+    p._aEquip[0].nID = step.headItem;
+    p._lookInfo[0] = step.hair;
+    ASSERT_TRUE(run("calls = {}"));
+    p.setPlayerSwitch(step.word);
+    EXPECT_EQ(calls(), step.equipped) << step.what;
+    EXPECT_EQ(p._bShowHeadEquip, (step.word & kHead) != 0 ? 1 : 0) << step.what;
+  }
+  // Without a look only a worn head item reaches the model.
+  p._pModelConfig = nullptr;
+  p._aEquip[0].nID = 3001;
+  ASSERT_TRUE(run("calls = {}"));
+  p.setPlayerSwitch(0);
+  p.setPlayerSwitch(kHead);
+  EXPECT_EQ(calls(), Lines{"equip 0 777"});
+  EXPECT_EQ(p._anAvataComponent[0], 777);
   client::characters::setCharKindPoints(&points_);
 }
 

@@ -112,6 +112,9 @@ class CharKindPoints {
   virtual void endRegionSelect();
   // The title record of the item database; null for an unknown id.
   virtual const zephrin::TitleInfo* findTitle(uint32_t id);
+  // The look id of an item of the item database (its show value); an
+  // unknown item answers the default record's.
+  virtual int32_t itemLook(uint32_t id);
   // The shared popup menu: an entry of the caption and value, the menu
   // emptied, and the menu shown at a screen point with the function that
   // gets the value of the entry chosen.

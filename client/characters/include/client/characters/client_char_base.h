@@ -165,7 +165,8 @@ class CClientCharBase : public ActorLua {
   virtual uint32_t setEquipData(const uint8_t* bytes, uint32_t length);
   virtual zephrin::Item* getEquipArray() { return _aEquip; }
   virtual void updateEquipState() {}
-  virtual int32_t getEquipSlot(int32_t) { return -1; }
+  // The equipment record at a position 0..27; null for any other.
+  virtual zephrin::Item* getEquipSlot(int32_t position);
   virtual zephrin::Item* GetEquip(int32_t position);
   virtual bool addEquip(const zephrin::Item&) { return false; }
   virtual bool removeEquip(int32_t) { return false; }
@@ -463,6 +464,11 @@ class CClientCharBase : public ActorLua {
   bool isIdleReady() const { return (_nCharType == 0 || _nCharType == 1) && _eState == 10; }
   bool isInTeam() const { return _mpidTeamLocal != orvix::kernel::bxMPID{}; }
   bool isCosplay() const { return _nCosplayLook != 0; }
+  // Whether the head position shows the head equipment (set) or the
+  // look's hair style (clear). A change shows it at once: the worn head
+  // item's look, or, without one or when clear, the hair style that the
+  // look record chooses; the same value again does nothing.
+  void setShowHeadEquip(uint8_t show);
   static bool isActionInSet(int32_t action);
   orvix::kernel::bxMPID getMPID() const { return MPID; }
   // Seconds until the next idle action, and until the next speech, drawn

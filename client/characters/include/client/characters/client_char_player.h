@@ -74,7 +74,8 @@ class CClientCharPlayer : public CClientCharBase {
   void refreshPkBufState();
 
   // The option word; the local player's dialog copy when this is the
-  // local player's character.
+  // local player's character. Bit 11 is the head position's choice of the
+  // head equipment over the hair style.
   void setPlayerSwitch(uint64_t word);
   bool getPlayerSwitchTeam();
   bool getPlayerGuildMemPromptSwitch();
