@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -17,6 +18,8 @@
 #include "client/scripts/script_values.h"
 #include "kind_points_fixture.h"
 #include "script/event_dispatcher.h"
+#include "support/data_config_mount.h"
+#include "support/temp_dir.h"
 #include "zephrin/game_records.h"
 
 namespace cvchars::test {
@@ -547,6 +550,24 @@ TEST_F(CharPlayerTest, OptionBitElevenShowsTheHeadItemOrTheHairStyle) {
   p.setPlayerSwitch(kHead);
   EXPECT_EQ(calls(), Lines{"equip 0 777"});
   EXPECT_EQ(p._anAvataComponent[0], 777);
+  client::characters::setCharKindPoints(&points_);
+}
+
+TEST_F(CharPlayerTest, TheHeadItemsLookIsItsShowValueInTheItemTable) {
+  orvix::test::TempDir folder;
+  std::ofstream(folder.path() / "item.xml")
+      << "<root><item id=\"3001\" name=\"helm\" show=\"777\"/>"
+         "<item id=\"3002\" name=\"hood\" show=\"778\"/></root>";
+  orvix::test::DataConfigMount mount(folder.path().string());
+  ASSERT_TRUE(mount.mounted());
+  client::characters::CharKindPoints tables;
+  client::characters::setCharKindPoints(&tables);
+  CClientCharPlayer p(0);
+  define(p, "function A.equip(self, p, c) rec('equip', p, c) return true end");
+  p._aEquip[0].nID = 3002;
+  p.setPlayerSwitch(0);
+  p.setPlayerSwitch(uint64_t{1} << 11);
+  EXPECT_EQ(calls(), Lines{"equip 0 778"});
   client::characters::setCharKindPoints(&points_);
 }
 
