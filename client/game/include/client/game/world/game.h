@@ -55,9 +55,11 @@ class Node;
 namespace orvix::netio {
 struct NetInfo;
 }
+class PlayerAppearPackRead;
 namespace zephrin {
 class FormulaManager;
-}
+class TeamManager_Local;
+}  // namespace zephrin
 
 namespace cvgame::world {
 
@@ -191,6 +193,9 @@ struct GameServices {
   // A test build's setting: the camera stays where the world entry pointed
   // it, and neither follows nor turns with the user.
   bool holdCamera = false;
+  // The client's team manager, which the players' team sections fill
+  // (none: their team records are left alone).
+  zephrin::TeamManager_Local* teams = nullptr;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -240,6 +245,12 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   CClientCharPlayer* LookupPlayerByName(const std::string& name) const;
   // Type 0: null silently; an unknown type: logged, null.
   CClientCharBase* LookupChar(uint8_t type, const bxMPID& id) const;
+
+  // ---- the player-appearance pack (game_player_appear.cpp) ----
+  // The pack's 13 optional sections, in index order, on the character; an
+  // absent section does nothing, and a section that runs past the pack
+  // leaves it and every later one unapplied.
+  void decodePlayerAppearPack(CClientCharBase& character, PlayerAppearPackRead& reader);
 
   // ---- characters (the game object owns them) ----
   void addPlayer(CClientCharPlayer* player);
