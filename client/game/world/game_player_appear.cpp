@@ -15,6 +15,7 @@
 #include "client/data/string_res.h"
 #include "client/game/world/game.h"
 #include "client/scripts/cached_functions.h"
+#include "little_endian_fields.h"
 #include "orvix/kernel/clock.h"
 #include "script/script_call.h"
 #include "zephrin/player_appear.h"
@@ -28,13 +29,6 @@ using client::characters::CClientCharPlayer;
 
 namespace {
 
-uint32_t u32At(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-         static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-uint16_t u16At(std::span<const uint8_t> bytes, size_t at) {
-  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
 bxMPID mpidAt(std::span<const uint8_t> bytes, size_t at) {
   return bxMPID{u32At(bytes, at), u32At(bytes, at + 4)};
 }
@@ -290,6 +284,12 @@ void CGame::decodePlayerAppearPack(CClientCharBase& character, PlayerAppearPackR
     if (section.data() == nullptr && flags.isHaveFlag(index)) return;
     appliers()[index](to, section);
   }
+}
+
+void CGame::decodePlayerAppearCast(CClientCharBase& character, PlayerAppearPackRead& reader) {
+  AppearTarget to{*this, services_, character, dynamic_cast<CClientCharPlayer*>(&character),
+                  reader};
+  applyCast(to, reader.getData(12));
 }
 
 }  // namespace cvgame::world
