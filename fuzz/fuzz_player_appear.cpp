@@ -2,7 +2,8 @@
 // cursor is walked through its sections with places taken from the pack's
 // own bytes, and every accessor reads every section. Texts never pass
 // their maximum, equipment entries lie inside their section, and the
-// cursor only ever stops at a present section or at the end.
+// cursor only ever stops at a present section or at the end. Then the
+// section readers walk the pack in index order.
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     offset += sectionSize;
     read.setNextNeedRead(static_cast<int32_t>(index) + 1);
+  }
+  // The section readers on the same pack, in index order: each present
+  // section starts where the one before it ended and lies inside the pack;
+  // once one is refused, every later one is too.
+  read.setBuffDetail(data, static_cast<uint32_t>(size));
+  const uint8_t* end = read.detail().data() + PlayerAppearPackRead::kHeadSize;
+  bool refused = false;
+  for (uint32_t index = 0; index < PlayerAppearPackFlag::kSections; ++index) {
+    const std::span<const uint8_t> section = read.getData(index);
+    if (section.data() == nullptr) {
+      if (flags.isHaveFlag(index)) refused = true;
+      continue;
+    }
+    if (refused || !flags.isHaveFlag(index) || section.data() != end || section.empty() ||
+        section.size() !=
+            read.sectionSizeAt(index, static_cast<uint32_t>(end - read.detail().data())) ||
+        section.data() + section.size() > read.detail().data() + read.detail().size())
+      __builtin_trap();
+    end = section.data() + section.size();
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/game/messages/appear_messages.h"
 #include "client/game/messages/login_messages.h"
 #include "game_server_peer.h"
 #include "seed_output.h"
@@ -253,9 +254,38 @@ void selectBodySeeds() {
   WriteSeed("fuzz_select_bodies", "back", Bytes{4});
 }
 
+// The appearance messages whole: a normal record, a disappearance, a
+// detail pack with a name and a team section, and the two requests.
+void appearMessageSeeds() {
+  auto write = [](const char* name, const auto& message) {
+    Bytes bytes;
+    cvgame::msg::encode(message, bytes);
+    WriteSeed("fuzz_login_messages", name, bytes);
+  };
+  cvgame::msg::PlayerOtherAppear appear;
+  appear.databaseId = 500;
+  appear.player.words[0] = 20;
+  appear.detailStamp = 3;
+  appear.position[0] = 10.0f;
+  write("appear", appear);
+  write("disappear", cvgame::msg::PlayerDisappear{.player = appear.player});
+  cvgame::msg::PlayerAppearDetail detail;
+  detail.databaseId = 500;
+  detail.rest.assign(74, 0);
+  detail.rest[72] = 0x01;  // flags at 78: the name
+  detail.rest[73] = 0x02;  // and the team
+  detail.rest.insert(detail.rest.end(), {3, 'A', 'n', 'n'});
+  for (int i = 0; i < 12; ++i) detail.rest.push_back(static_cast<uint8_t>(i));
+  detail.rest.insert(detail.rest.end(), {2, 1, 'O', 'w', 'x'});
+  write("detail", detail);
+  write("request-detail", cvgame::msg::RequestAppearDetail{.databaseId = 500});
+  write("request-equipment", cvgame::msg::RequestEquipData{.databaseId = 500});
+}
+
 }  // namespace
 
 void NetworkSeeds() {
+  appearMessageSeeds();
   selectBodySeeds();
   worldMessageSeeds();
   framingSeeds();

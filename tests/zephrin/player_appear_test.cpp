@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/capture_appender.h"
@@ -114,6 +115,118 @@ TEST(PlayerAppearTest, EquipmentEntriesAreClampedToTheSection) {
   EXPECT_EQ(entries.entries.size(), 32u);
   EXPECT_EQ(entries.entries.data(), bytes(section).data() + 2);
   EXPECT_EQ(PlayerAppearPackRead::getEquipEntries(bytes(section.substr(0, 1))).count, 0u);
+}
+
+// A detail pack of the head and the given sections' bytes, with their flags.
+std::vector<uint8_t> packOf(
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& sections) {
+  uint16_t flags = 0;
+  for (const auto& [index, body] : sections) flags |= static_cast<uint16_t>(1u << index);
+  std::vector<uint8_t> pack = detailPack(80, flags);
+  for (const auto& [index, body] : sections) pack.insert(pack.end(), body.begin(), body.end());
+  return pack;
+}
+
+TEST(PlayerAppearSectionsTest, EachSectionTakesItsOwnSize) {
+  struct Case {
+    uint32_t index;
+    std::vector<uint8_t> body;
+  } cases[] = {
+      {0, {3, 'a', 'b', 'c'}},
+      {1, {1, 2, 3, 4}},
+      {2, {1, 2, 3, 4}},
+      {3, {9}},
+      {4, {2, 's', 't'}},
+      {5, {7, 2, 'h', 'i'}},
+      {6, std::vector<uint8_t>(2 + 16 * 2, 0)},
+      {7, std::vector<uint8_t>(8, 0)},
+      {8, std::vector<uint8_t>(9, 0)},
+      {9, std::vector<uint8_t>(14 + 2 + 1, 0)},
+      {10, {1, 2, 3}},
+      {11, std::vector<uint8_t>(10, 0)},
+      {12, std::vector<uint8_t>(13, 0)},
+  };
+  cases[6].body[1] = 2;   // two equipment entries
+  cases[9].body[12] = 2;  // team name of two bytes
+  cases[9].body[13] = 1;  // second text of one
+  orvix::test::CaptureAppender log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    std::vector<uint8_t> pack = packOf({{c.index, c.body}});
+    pack.push_back(0xEE);  // one byte more than the section, never taken
+    PlayerAppearPackRead read;
+    ASSERT_TRUE(read.setBuffDetail(pack.data(), static_cast<uint32_t>(pack.size())));
+    const std::span<const uint8_t> data = read.getData(c.index);
+    ASSERT_NE(data.data(), nullptr);
+    EXPECT_EQ(data.data(), read.detail().data() + 80);
+    EXPECT_EQ(data.size(), c.body.size());
+    EXPECT_EQ(read.nextSection(), 13u);
+  }
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(PlayerAppearSectionsTest, PresentSectionsFollowEachOtherInIndexOrder) {
+  orvix::test::CaptureAppender log;
+  PlayerAppearPackRead read;
+  // Only the head: nothing to read, and nothing logged.
+  std::vector<uint8_t> head = packOf({});
+  ASSERT_TRUE(read.setBuffDetail(head.data(), 80));
+  for (uint32_t index = 0; index < 13; ++index) EXPECT_EQ(read.getData(index).data(), nullptr);
+  EXPECT_TRUE(log.lines().empty());
+  // Sections 0 and 12: 12 starts right after the name.
+  std::vector<uint8_t> both = packOf({{0, {3, 'a', 'b', 'c'}}, {12, std::vector<uint8_t>(13, 7)}});
+  ASSERT_TRUE(read.setBuffDetail(both.data(), static_cast<uint32_t>(both.size())));
+  EXPECT_EQ(read.getData(0).data(), read.detail().data() + 80);
+  EXPECT_EQ(read.nextSection(), 12u);
+  const std::span<const uint8_t> last = read.getData(12);
+  EXPECT_EQ(last.data(), read.detail().data() + 84);
+  EXPECT_EQ(last.size(), 13u);
+  // Read again, a section keeps its place and moves nothing.
+  EXPECT_EQ(read.getData(0).size(), 4u);
+  EXPECT_EQ(read.getData(12).data(), last.data());
+  // A new pack places every section afresh.
+  std::vector<uint8_t> three =
+      packOf({{0, {1, 'x'}}, {2, {5, 6, 7, 8}}, {5, {1, 3, 'S', 'i', 'r'}}});
+  ASSERT_TRUE(read.setBuffDetail(three.data(), static_cast<uint32_t>(three.size())));
+  EXPECT_EQ(read.getData(0).size(), 2u);
+  EXPECT_EQ(read.getData(2).data(), read.detail().data() + 82);
+  const std::span<const uint8_t> title = read.getData(5);
+  EXPECT_EQ(title.data(), read.detail().data() + 86);
+  EXPECT_EQ(PlayerAppearPackRead::getTitleText(title), "Sir");
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(PlayerAppearSectionsTest, AnUnreadEarlierSectionOrAShortPackStopsTheReading) {
+  orvix::test::CaptureAppender log;
+  PlayerAppearPackRead read;
+  std::vector<uint8_t> pack = packOf({{1, {1, 2, 3, 4}}, {3, {9}}});
+  ASSERT_TRUE(read.setBuffDetail(pack.data(), static_cast<uint32_t>(pack.size())));
+  EXPECT_EQ(read.getData(3).data(), nullptr);
+  EXPECT_TRUE(log.contains(
+      "[PlayerAppearPackRead::getData] <qorwen> you must read struct<type:1> first!\r\n"));
+  EXPECT_NE(read.getData(1).data(), nullptr);
+  EXPECT_NE(read.getData(3).data(), nullptr);
+  log.clear();
+  // Section 9's texts run past the end: it and every later one stay unread.
+  std::vector<uint8_t> team(14, 0);
+  team[12] = 30;
+  team[13] = 5;
+  team.resize(20, 'n');
+  std::vector<uint8_t> cut = packOf({{9, team}, {10, {1, 2, 3}}});
+  ASSERT_TRUE(read.setBuffDetail(cut.data(), static_cast<uint32_t>(cut.size())));
+  EXPECT_EQ(read.getData(9).data(), nullptr);
+  EXPECT_TRUE(log.contains("[PlayerAppearPackRead::getData] <qorwen> buff size if too short!\r\n"));
+  EXPECT_EQ(read.nextSection(), 9u);
+  EXPECT_EQ(read.getData(10).data(), nullptr);
+  EXPECT_TRUE(log.contains("you must read struct<type:9> first!"));
+  // A length byte beyond the pack (a name section flagged, no byte left).
+  std::vector<uint8_t> bare = packOf({{0, {}}});
+  ASSERT_TRUE(read.setBuffDetail(bare.data(), 80));
+  log.clear();
+  EXPECT_EQ(read.getData(0).data(), nullptr);
+  EXPECT_TRUE(log.contains("buff size if too short!"));
+  EXPECT_EQ(read.getData(13).data(), nullptr);
+  EXPECT_TRUE(log.contains("flag<13> is over range!"));
 }
 
 }  // namespace

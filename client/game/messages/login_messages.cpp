@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "client/game/messages/appear_messages.h"
+#include "message_codec.h"
 #include "orvix/kernel/logger.h"
 
 namespace cvgame::msg {
@@ -32,31 +34,7 @@ void setFieldText(char* field, size_t size, std::string_view text) {
   std::memcpy(field, text.data(), text.size() < size ? text.size() : size - 1);
 }
 
-namespace {
-
-bool readMpid(MessageReader& r, Mpid& mpid) { return r.u32(mpid.words[0]) && r.u32(mpid.words[1]); }
-void writeMpid(MessageWriter& w, const Mpid& mpid) {
-  w.u32(mpid.words[0]);
-  w.u32(mpid.words[1]);
-}
-bool readFloats(MessageReader& r, float (&values)[3]) {
-  return r.f32(values[0]) && r.f32(values[1]) && r.f32(values[2]);
-}
-void writeFloats(MessageWriter& w, const float (&values)[3]) {
-  for (float value : values) w.f32(value);
-}
-template <size_t N, typename T>
-bool readField(MessageReader& r, T (&field)[N]) {
-  return r.bytes(field, N, N);
-}
-bool readBlock(MessageReader& r, Bytes& block, uint32_t size) {
-  const uint8_t* where = nullptr;
-  if (!r.view(where, size)) return false;
-  block.assign(where, where + size);
-  return true;
-}
-
-}  // namespace
+using namespace codec;
 
 bool NetEvent::read(MessageReader& r) { return r.u8(kind); }
 void NetEvent::write(MessageWriter& w) const { w.u8(kind); }
@@ -350,37 +328,14 @@ bool isEnvelopeId(uint16_t id) {
   return false;
 }
 
-namespace {
-
-int refuse(const char* name, uint32_t length) {
+int codec::refuse(const char* name, uint32_t length) {
   orvix::kernel::LogInfo("[%s] bad length %d\r\n", name, static_cast<int>(length));
   return -1;
 }
 
-}  // namespace
-
 bool messageId(const uint8_t* data, uint32_t length, uint16_t& id) {
   MessageReader r(data, length);
   return r.u16(id);
-}
-
-template <typename Message>
-int decode(const uint8_t* data, uint32_t length, Message& out) {
-  MessageReader r(data, length);
-  uint16_t id = 0;
-  Message message{};
-  if (length > kMaxMessage || !r.u16(id) || id != Message::kId || !message.read(r) ||
-      (Message::kExact && r.remaining() != 0))
-    return refuse(Message::kName, length);
-  out = std::move(message);
-  return static_cast<int>(r.position());
-}
-
-template <typename Message>
-void encode(const Message& message, Bytes& out) {
-  MessageWriter w(out);
-  w.u16(Message::kId);
-  message.write(w);
 }
 
 int decode(const uint8_t* data, uint32_t length, Envelope& out) {
@@ -449,7 +404,9 @@ bool reencode(const uint8_t* data, uint32_t length, Bytes& out, int& read, bool&
     encode(envelope, out);
     return true;
   }
-  return LoginRoad::reencode(id, data, length, out, read, known);
+  const bool done = LoginRoad::reencode(id, data, length, out, read, known);
+  if (known) return done;
+  return reencodeAppear(id, data, length, out, read, known);
 }
 
 #define CVGAME_MESSAGE(M)                               \

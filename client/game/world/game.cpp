@@ -461,6 +461,9 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   }
   if (id == 29) return OnA2CLoginSuccess(info, message, length);
   if (id == 280) return OnA2CPlayerTeleport(info, message, length);
+  if (id == 282) return OnA2CPlayerOtherAppear(info, message, length);
+  if (id == 287) return OnA2COtherPlayerDisappear(info, message, length);
+  if (id == 1327) return updatePlayerAppearDetail(info, message, length);
   if ((id == 1153 || id == 1155) && services_.dialogMessage)
     return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)

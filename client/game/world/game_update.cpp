@@ -87,6 +87,7 @@ const std::array<CGame::DialogRow, 38>& CGame::dialogRows() {
 }
 
 void CGame::update(uint32_t tickMs, float dt) {
+  m_fLastFrameSeconds = dt;
   auto step = [this](int number) {
     if (services_.onUpdateStep) services_.onUpdateStep(number);
   };

@@ -61,6 +61,17 @@ class PlayerAppearPackRead {
   // The bytes of a section, cut to the detail copy (empty when outside it).
   std::span<const uint8_t> sectionBytes(uint32_t index) const;
 
+  // Section type's bytes, read in index order. Empty (data null) when an
+  // earlier present section is still unread (an Error line), when the
+  // section is absent, and when its size runs past the pack (an Error
+  // line; the cursor stays, so every later section stays unread). A read
+  // fixes the section's size from its own length and count bytes, moves
+  // every later section by the change, and moves the cursor past it.
+  std::span<const uint8_t> getData(uint32_t type);
+  // The size section type has at offset, from its fixed size or its own
+  // length and count bytes; 0 when those bytes lie past the pack.
+  uint32_t sectionSizeAt(uint32_t type, uint32_t offset) const;
+
   static std::string getNameText(std::span<const uint8_t> section);
   static std::string getStallNameText(std::span<const uint8_t> section);
   static std::string getTitleText(std::span<const uint8_t> section);

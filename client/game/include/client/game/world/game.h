@@ -31,6 +31,7 @@
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
 #include "zephrin/game_records.h"
+#include "zephrin/player_appear.h"
 
 struct lua_State;
 
@@ -57,7 +58,8 @@ struct NetInfo;
 }
 namespace zephrin {
 class FormulaManager;
-}
+class TeamManager_Local;
+}  // namespace zephrin
 
 namespace cvgame::world {
 
@@ -137,6 +139,8 @@ inline constexpr uint32_t kMinTeleportBytes = 23;
 inline constexpr uint16_t GMC2A_MAP_LOADED = 33;
 inline constexpr uint32_t CUSTOMEVENT_TELEPORT_OK = 31;
 inline constexpr uint32_t CUSTOMEVENT_PLAYER_LOADFINISH = 57;
+inline constexpr uint32_t CUSTOMEVENT_OTHER_PLAYER_APPEAR = 54;
+inline constexpr uint32_t CUSTOMEVENT_OTHER_PLAYER_DISAPPEAR = 55;
 
 // "now + seconds left", held at the largest u64.
 uint64_t saturatingEndTime(uint64_t nowSeconds, uint64_t secondsLeft);
@@ -191,6 +195,9 @@ struct GameServices {
   // A test build's setting: the camera stays where the world entry pointed
   // it, and neither follows nor turns with the user.
   bool holdCamera = false;
+  // The client's team manager, which the players' team sections fill
+  // (none: their team records are left alone).
+  zephrin::TeamManager_Local* teams = nullptr;
 };
 
 class CGame : public client::view::GameObject, public client::characters::CharacterWorld {
@@ -240,6 +247,41 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   CClientCharPlayer* LookupPlayerByName(const std::string& name) const;
   // Type 0: null silently; an unknown type: logged, null.
   CClientCharBase* LookupChar(uint8_t type, const bxMPID& id) const;
+
+  // ---- the player-appearance pack (game_player_appear.cpp) ----
+  // The pack's 13 optional sections, in index order, on the character; an
+  // absent section does nothing, and a section that runs past the pack
+  // leaves it and every later one unapplied.
+  void decodePlayerAppearPack(CClientCharBase& character, PlayerAppearPackRead& reader);
+  // Only the pack's cast in progress (section 12), as an existing player
+  // takes it again.
+  void decodePlayerAppearCast(CClientCharBase& character, PlayerAppearPackRead& reader);
+
+  // ---- other players coming into view and leaving it (game_appear.cpp) ----
+  // 282: the normal record into the player's cache entry, the player made
+  // or refreshed and faded in, and the detail and equipment asked for when
+  // the cache lacks them or their stamps changed.
+  int OnA2CPlayerOtherAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1327: the detail pack into the cache entry of its database id, applied.
+  int updatePlayerAppearDetail(orvix::netio::NetInfo* info, const uint8_t* message,
+                               uint32_t length);
+  // The cached detail pack's head fields, then its sections, on the player
+  // of the cache entry's normal record.
+  void applyPlayerAppearDetail(uint32_t databaseId);
+  // 287: the player fades out; its cache entry stays.
+  int OnA2COtherPlayerDisappear(orvix::netio::NetInfo* info, const uint8_t* message,
+                                uint32_t length);
+  // The common steps of a character coming into view and leaving it; after
+  // a frame of more than 0.8 s they skip the fades.
+  void addAppearChar(CClientCharBase* character);
+  void addDisappearChar(CClientCharBase* character);
+  // Unlink a character from the fade lists without deleting it.
+  void removeFromFadeOut(CClientCharBase* character);
+  void removeFromFadeIn(CClientCharBase* character);
+  // The cache entry of a player's database id; null when none.
+  PlayerAppearPackRead* appearDetail(uint32_t databaseId) const;
+  // Sends 1328 or 1329 for the database id (nothing without a connection).
+  void sendAppearRequest(uint16_t id, uint32_t databaseId);
 
   // ---- characters (the game object owns them) ----
   void addPlayer(CClientCharPlayer* player);
@@ -420,6 +462,11 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   uint8_t m_bWorldFlag = 1;
   std::list<std::pair<CClientCharBase*, float>> m_listFadeOut;
   std::map<CClientCharBase*, float> m_mapFadeIn;
+  // The appearance records of the players seen, by database id; kept until
+  // the game object goes.
+  std::map<uint32_t, std::unique_ptr<PlayerAppearPackRead>> m_mapAppearDetail;
+  // The length of the last frame the update ran, in seconds.
+  float m_fLastFrameSeconds = 0.0f;
   float m_fFadeOutTime = 0.4f;
   CharMap<CClientCharBase> m_mapCorpse;
   float m_fSinkSpeed = 0.1f;
