@@ -250,8 +250,8 @@ void CGame::applyPlayerAppearDetail(uint32_t databaseId) {
   }
   decodePlayerAppearPack(*player, *entry);
   if (services_.labels) services_.labels(player, "placeLabels", 0);
-  const double reputation = player->_nReputation;
-  tellScripts("PK", "onPlayerPKValueChange", "PK.onPlayerPKValueChange", *player, &reputation);
+  const double pkValue = player->_nPKValue;
+  tellScripts("PK", "onPlayerPKValueChange", "PK.onPlayerPKValueChange", *player, &pkValue);
   tellScripts("Peerage", "onOtherPlayerAppear", "Peerage.onOtherPlayerAppear", *player, nullptr);
 }
 

@@ -90,6 +90,8 @@ class AppearingPlayerTest : public HeadlessGameTest {
       ItemManager = {setEquipQualityLevelByDBID = function(d, s, q) note("quality", d, s, q) end}
       Ai = {startAutoAttack = function(t, a, b, c, d, u, e) note("attack", who(t), a, b, c, d, who(u), e) end}
       spellActor = {setSpellValues = function(self, ...) note("spell", ...) end}
+      PK = {onPlayerPKValueChange = function(u, v) note("pk", who(u), v) end}
+      Peerage = {onOtherPlayerAppear = function(u) note("peerage", who(u)) end}
     )"),
               0)
         << lua_tostring(lua_, -1);

@@ -87,8 +87,11 @@ TEST_F(PlayerAppearRoadTest, AFirstSightAsksForBothAndAReturnWithTheSameStampsFo
   EXPECT_FLOAT_EQ(first->_vPosition.x, 3.0f);
   EXPECT_EQ(game_->m_mapFadeIn.count(first), 1u);
   EXPECT_EQ(requests(), (std::vector<std::string>{"1328:500", "1329:500"}));
-  // The detail pack arrives and is applied.
+  // The detail pack arrives and is applied; then the scripts hear of the
+  // player's PK value and its appearance.
+  first->_nPKValue = 7;
   ASSERT_EQ(handle(1327, detail(500, "Dora")), 0);
+  EXPECT_EQ(scriptCalls(), (std::vector<std::string>{"name,?", "pk,?,7", "peerage,?"}));
   EXPECT_EQ(first->Name, "Dora");
   EXPECT_EQ(first->getLevel(), 12);
   EXPECT_EQ(first->getMaxHP(), 90);
