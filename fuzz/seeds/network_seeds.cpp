@@ -254,8 +254,9 @@ void selectBodySeeds() {
   WriteSeed("fuzz_select_bodies", "back", Bytes{4});
 }
 
-// The appearance messages whole: a normal record, a disappearance, a
-// detail pack with a name and a team section, and the two requests.
+// The appearance messages whole: a normal record, the disappearances, a
+// detail pack with a name and a team section, a corpse, a mercenary's
+// move and turn, two script buffs, and the two requests.
 void appearMessageSeeds() {
   auto write = [](const char* name, const auto& message) {
     Bytes bytes;
@@ -278,6 +279,16 @@ void appearMessageSeeds() {
   for (int i = 0; i < 12; ++i) detail.rest.push_back(static_cast<uint8_t>(i));
   detail.rest.insert(detail.rest.end(), {2, 1, 'O', 'w', 'x'});
   write("detail", detail);
+  write("npc-leaves", cvgame::msg::NpcDisappear{.who = appear.player});
+  write("corpse-made", cvgame::msg::NpcCreateCorpse{.npc = appear.player, .corpse = appear.player});
+  cvgame::msg::MercenaryMove move;
+  move.speed = 2.0f;
+  write("mercenary-move", move);
+  write("mercenary-turn", cvgame::msg::MercenaryDirection{});
+  cvgame::msg::LuaBuffAppear buffs;
+  buffs.entityType = 1;
+  buffs.entries.assign(2 * cvgame::msg::LuaBuffAppear::kEntrySize, 3);
+  write("script-buffs", buffs);
   write("request-detail", cvgame::msg::RequestAppearDetail{.databaseId = 500});
   write("request-equipment", cvgame::msg::RequestEquipData{.databaseId = 500});
 }

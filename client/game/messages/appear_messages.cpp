@@ -40,6 +40,49 @@ void PlayerAppearDetail::write(MessageWriter& w) const {
 bool PlayerDisappear::read(MessageReader& r) { return readMpid(r, player); }
 void PlayerDisappear::write(MessageWriter& w) const { writeMpid(w, player); }
 
+bool NpcDisappear::read(MessageReader& r) { return readMpid(r, who); }
+void NpcDisappear::write(MessageWriter& w) const { writeMpid(w, who); }
+bool CorpseDisappear::read(MessageReader& r) { return readMpid(r, who); }
+void CorpseDisappear::write(MessageWriter& w) const { writeMpid(w, who); }
+bool MercenaryDisappear::read(MessageReader& r) { return readMpid(r, who); }
+void MercenaryDisappear::write(MessageWriter& w) const { writeMpid(w, who); }
+
+bool NpcCreateCorpse::read(MessageReader& r) { return readMpid(r, npc) && readMpid(r, corpse); }
+void NpcCreateCorpse::write(MessageWriter& w) const {
+  writeMpid(w, npc);
+  writeMpid(w, corpse);
+}
+
+bool MercenaryMove::read(MessageReader& r) {
+  return readMpid(r, mercenary) && readFloats(r, from) && readFloats(r, target) && r.f32(speed);
+}
+void MercenaryMove::write(MessageWriter& w) const {
+  writeMpid(w, mercenary);
+  writeFloats(w, from);
+  writeFloats(w, target);
+  w.f32(speed);
+}
+
+bool MercenaryDirection::read(MessageReader& r) {
+  return readMpid(r, mercenary) && readFloats(r, direction);
+}
+void MercenaryDirection::write(MessageWriter& w) const {
+  writeMpid(w, mercenary);
+  writeFloats(w, direction);
+}
+
+bool LuaBuffAppear::read(MessageReader& r) {
+  uint8_t count = 0;
+  return r.u8(count) && count <= kMaxEntries && r.u8(entityType) && readMpid(r, who) &&
+         r.remaining() == count * kEntrySize && readBlock(r, entries, count * kEntrySize);
+}
+void LuaBuffAppear::write(MessageWriter& w) const {
+  w.u8(static_cast<uint8_t>(entries.size() / kEntrySize));
+  w.u8(entityType);
+  writeMpid(w, who);
+  w.bytes(entries.data(), entries.size());
+}
+
 bool RequestAppearDetail::read(MessageReader& r) { return r.u32(databaseId); }
 void RequestAppearDetail::write(MessageWriter& w) const { w.u32(databaseId); }
 
@@ -63,6 +106,13 @@ bool reencodeAppear(uint16_t id, const uint8_t* data, uint32_t length, Bytes& ou
                     bool& known) {
   known = true;
   switch (id) {
+    case kNpcDisappear: return reencodeOne<NpcDisappear>(data, length, out, read);
+    case kCorpseDisappear: return reencodeOne<CorpseDisappear>(data, length, out, read);
+    case kMercenaryDisappear: return reencodeOne<MercenaryDisappear>(data, length, out, read);
+    case kNpcCreateCorpse: return reencodeOne<NpcCreateCorpse>(data, length, out, read);
+    case kMercenaryMove: return reencodeOne<MercenaryMove>(data, length, out, read);
+    case kMercenaryDirection: return reencodeOne<MercenaryDirection>(data, length, out, read);
+    case kLuaBuffAppear: return reencodeOne<LuaBuffAppear>(data, length, out, read);
     case kPlayerOtherAppear: return reencodeOne<PlayerOtherAppear>(data, length, out, read);
     case kPlayerDisappear: return reencodeOne<PlayerDisappear>(data, length, out, read);
     case kPlayerAppearDetail: return reencodeOne<PlayerAppearDetail>(data, length, out, read);
@@ -78,6 +128,13 @@ bool reencodeAppear(uint16_t id, const uint8_t* data, uint32_t length, Bytes& ou
 #define CVGAME_MESSAGE(M)                               \
   template int decode<M>(const uint8_t*, uint32_t, M&); \
   template void encode<M>(const M&, Bytes&);
+CVGAME_MESSAGE(NpcDisappear)
+CVGAME_MESSAGE(CorpseDisappear)
+CVGAME_MESSAGE(MercenaryDisappear)
+CVGAME_MESSAGE(NpcCreateCorpse)
+CVGAME_MESSAGE(MercenaryMove)
+CVGAME_MESSAGE(MercenaryDirection)
+CVGAME_MESSAGE(LuaBuffAppear)
 CVGAME_MESSAGE(PlayerOtherAppear)
 CVGAME_MESSAGE(PlayerDisappear)
 CVGAME_MESSAGE(PlayerAppearDetail)

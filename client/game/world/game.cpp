@@ -464,6 +464,13 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 282) return OnA2CPlayerOtherAppear(info, message, length);
   if (id == 287) return OnA2COtherPlayerDisappear(info, message, length);
   if (id == 1327) return updatePlayerAppearDetail(info, message, length);
+  if (id == 244) return OnA2CNPCDisappear(info, message, length);
+  if (id == 1119) return OnA2CNPCCreateCorpse(info, message, length);
+  if (id == 1129) return OnA2CCorpseDisappear(info, message, length);
+  if (id == 1148) return OnA2CMercenaryDisappear(info, message, length);
+  if (id == 1149) return OnA2CMercenaryMove(info, message, length);
+  if (id == 1183) return OnA2CMercenaryDirection(info, message, length);
+  if (id == 1262) return onA2CLuaBuffAppear(info, message, length);
   if ((id == 1153 || id == 1155) && services_.dialogMessage)
     return services_.dialogMessage(id, message, length);
   if (hookReported_.insert(id).second)

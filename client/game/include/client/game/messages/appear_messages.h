@@ -12,8 +12,15 @@
 namespace cvgame::msg {
 
 enum AppearMessageId : uint16_t {
+  kNpcDisappear = 244,
   kPlayerOtherAppear = 282,
   kPlayerDisappear = 287,
+  kNpcCreateCorpse = 1119,
+  kCorpseDisappear = 1129,
+  kMercenaryDisappear = 1148,
+  kMercenaryMove = 1149,
+  kMercenaryDirection = 1183,
+  kLuaBuffAppear = 1262,
   kPlayerAppearDetail = 1327,
   kRequestAppearDetail = 1328,
   kRequestEquipData = 1329,
@@ -46,6 +53,53 @@ struct PlayerAppearDetail {
 struct PlayerDisappear {
   CVGAME_MESSAGE_HEAD(kPlayerDisappear, "GMA2C_PLAYER_DISAPPEAR", false)
   Mpid player;
+};
+
+// The disappearances of NPCs, corpses and mercenaries: the character's
+// MPID (later bytes are not read).
+struct NpcDisappear {
+  CVGAME_MESSAGE_HEAD(kNpcDisappear, "GMA2C_NPC_DISAPPEAR", false)
+  Mpid who;
+};
+struct CorpseDisappear {
+  CVGAME_MESSAGE_HEAD(kCorpseDisappear, "GMA2C_CORPSE_DISAPPEAR", false)
+  Mpid who;
+};
+struct MercenaryDisappear {
+  CVGAME_MESSAGE_HEAD(kMercenaryDisappear, "GMA2C_MERCENARY_DISAPPEAR", false)
+  Mpid who;
+};
+
+// A dead NPC becomes a corpse of the given MPID.
+struct NpcCreateCorpse {
+  CVGAME_MESSAGE_HEAD(kNpcCreateCorpse, "GMA2C_NPC_CREATECORPSE", false)
+  Mpid npc;
+  Mpid corpse;
+};
+
+struct MercenaryMove {
+  CVGAME_MESSAGE_HEAD(kMercenaryMove, "GMA2C_MERCENARY_MOVE", false)
+  Mpid mercenary;
+  float from[3] = {};
+  float target[3] = {};
+  float speed = 0.0f;
+};
+
+struct MercenaryDirection {
+  CVGAME_MESSAGE_HEAD(kMercenaryDirection, "GMA2C_MERCENARY_DIRECTION", false)
+  Mpid mercenary;
+  float direction[3] = {};
+};
+
+// The script buffs of a character coming into view: exactly 12 + 16 x N
+// bytes with N below 100.
+struct LuaBuffAppear {
+  CVGAME_MESSAGE_HEAD(kLuaBuffAppear, "GMA2C_LUABUFF_APPEAR", true)
+  static constexpr uint32_t kEntrySize = 16;
+  static constexpr uint32_t kMaxEntries = 99;
+  uint8_t entityType = 0;
+  Mpid who;
+  Bytes entries;  // the count byte is entries.size() / 16
 };
 
 struct RequestAppearDetail {

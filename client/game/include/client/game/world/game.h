@@ -30,6 +30,7 @@
 #include "orvix/kernel/autoref.h"
 #include "orvix/kernel/bx_mpid.h"
 #include "orvix/math/vector3f.h"
+#include "zephrin/buff_data.h"
 #include "zephrin/game_records.h"
 #include "zephrin/player_appear.h"
 
@@ -278,10 +279,33 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // Unlink a character from the fade lists without deleting it.
   void removeFromFadeOut(CClientCharBase* character);
   void removeFromFadeIn(CClientCharBase* character);
+  // 244, 1129, 1148: an NPC, a corpse, a mercenary leaves the view;
+  // unknown ones are ignored.
+  int OnA2CNPCDisappear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CCorpseDisappear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CMercenaryDisappear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1119: a dead NPC becomes its corpse (-1 for an unknown NPC, 0 and
+  // nothing for a living one).
+  int OnA2CNPCCreateCorpse(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  void npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId);
+  // 1149, 1183: -1 for an unknown mercenary.
+  int OnA2CMercenaryMove(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  int OnA2CMercenaryDirection(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
+  // 1262: the script buffs of a character that comes into view, to
+  // "lua_buffer.onA2CLuaBuffAppear" (-1 for a bad length or an unknown
+  // character).
+  int onA2CLuaBuffAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // The cache entry of a player's database id; null when none.
   PlayerAppearPackRead* appearDetail(uint32_t databaseId) const;
   // Sends 1328 or 1329 for the database id (nothing without a connection).
   void sendAppearRequest(uint16_t id, uint32_t databaseId);
+  // The user's target cleared when it is the character as that type.
+  void clearUserTargetIf(CClientCharBase* character, uint8_t type);
+  // The user's contact with the NPC ended when it has one.
+  void leaveContactWith(CClientCharBase* npc);
+  // The highlight, the small-map dot, the fade-in entry and the map's entry
+  // go; the character fades out.
+  void removeNpcLike(CClientCharBase* character, CharMap<CClientCharBase>& map);
 
   // ---- characters (the game object owns them) ----
   void addPlayer(CClientCharPlayer* player);
@@ -465,6 +489,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // The appearance records of the players seen, by database id; kept until
   // the game object goes.
   std::map<uint32_t, std::unique_ptr<PlayerAppearPackRead>> m_mapAppearDetail;
+  // The script-buff record of the last character that came into view.
+  zephrin::LuaBuff_Appear_Cache m_luaBuffAppear;
   // The length of the last frame the update ran, in seconds.
   float m_fLastFrameSeconds = 0.0f;
   float m_fFadeOutTime = 0.4f;
