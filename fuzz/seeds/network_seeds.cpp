@@ -281,6 +281,11 @@ void appearMessageSeeds() {
   write("detail", detail);
   write("npc-leaves", cvgame::msg::NpcDisappear{.who = appear.player});
   write("corpse-made", cvgame::msg::NpcCreateCorpse{.npc = appear.player, .corpse = appear.player});
+  cvgame::msg::MercenaryAppear mercenary;
+  mercenary.speed = 1.5f;
+  mercenary.record[4] = 17;  // the monster id at 70
+  mercenary.aiState = 2;
+  write("mercenary-appear", mercenary);
   cvgame::msg::MercenaryMove move;
   move.speed = 2.0f;
   write("mercenary-move", move);

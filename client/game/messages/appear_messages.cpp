@@ -53,6 +53,32 @@ void NpcCreateCorpse::write(MessageWriter& w) const {
   writeMpid(w, corpse);
 }
 
+bool MercenaryAppear::read(MessageReader& r) {
+  return readMpid(r, master) && readMpid(r, mercenary) && r.u32(pose) && readFloats(r, position) &&
+         readFloats(r, target) && r.f32(facingAngle) && r.f32(speed) && r.u32(maxHP) &&
+         r.u32(maxMP) && r.u32(maxEP) && readField(r, record) && r.u8(aiState) && r.u8(taskFlag);
+}
+void MercenaryAppear::write(MessageWriter& w) const {
+  writeMpid(w, master);
+  writeMpid(w, mercenary);
+  w.u32(pose);
+  writeFloats(w, position);
+  writeFloats(w, target);
+  w.f32(facingAngle);
+  w.f32(speed);
+  w.u32(maxHP);
+  w.u32(maxMP);
+  w.u32(maxEP);
+  w.bytes(record, sizeof record);
+  w.u8(aiState);
+  w.u8(taskFlag);
+}
+uint32_t MercenaryAppear::recordU32(uint32_t offset) const {
+  const uint8_t* at = record + (offset - kRecordOffset);
+  return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+         static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
 bool MercenaryMove::read(MessageReader& r) {
   return readMpid(r, mercenary) && readFloats(r, from) && readFloats(r, target) && r.f32(speed);
 }
@@ -110,6 +136,7 @@ bool reencodeAppear(uint16_t id, const uint8_t* data, uint32_t length, Bytes& ou
     case kCorpseDisappear: return reencodeOne<CorpseDisappear>(data, length, out, read);
     case kMercenaryDisappear: return reencodeOne<MercenaryDisappear>(data, length, out, read);
     case kNpcCreateCorpse: return reencodeOne<NpcCreateCorpse>(data, length, out, read);
+    case kMercenaryAppear: return reencodeOne<MercenaryAppear>(data, length, out, read);
     case kMercenaryMove: return reencodeOne<MercenaryMove>(data, length, out, read);
     case kMercenaryDirection: return reencodeOne<MercenaryDirection>(data, length, out, read);
     case kLuaBuffAppear: return reencodeOne<LuaBuffAppear>(data, length, out, read);
@@ -132,6 +159,7 @@ CVGAME_MESSAGE(NpcDisappear)
 CVGAME_MESSAGE(CorpseDisappear)
 CVGAME_MESSAGE(MercenaryDisappear)
 CVGAME_MESSAGE(NpcCreateCorpse)
+CVGAME_MESSAGE(MercenaryAppear)
 CVGAME_MESSAGE(MercenaryMove)
 CVGAME_MESSAGE(MercenaryDirection)
 CVGAME_MESSAGE(LuaBuffAppear)

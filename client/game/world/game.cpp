@@ -467,6 +467,7 @@ int CGame::handleMessage(uint16_t id, orvix::netio::NetInfo* info, const uint8_t
   if (id == 244) return OnA2CNPCDisappear(info, message, length);
   if (id == 1119) return OnA2CNPCCreateCorpse(info, message, length);
   if (id == 1129) return OnA2CCorpseDisappear(info, message, length);
+  if (id == 1147) return OnA2CMercenaryAppear(info, message, length);
   if (id == 1148) return OnA2CMercenaryDisappear(info, message, length);
   if (id == 1149) return OnA2CMercenaryMove(info, message, length);
   if (id == 1183) return OnA2CMercenaryDirection(info, message, length);

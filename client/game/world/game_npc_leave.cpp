@@ -1,6 +1,6 @@
 // NPCs, corpses and mercenaries leaving the view, an NPC turning into its
-// corpse, a mercenary's moves, and the script buffs of a character coming
-// into view.
+// corpse, a mercenary coming into view and its moves, and the script buffs
+// of a character coming into view.
 #include <lua.h>
 
 #include <cstdint>
@@ -122,6 +122,47 @@ void CGame::npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId) {
     kind->initAsCorpse(corpseId, false, true);
   else
     npc->MPID = corpseId;
+}
+
+int CGame::OnA2CMercenaryAppear(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {
+  cvgame::msg::MercenaryAppear record;
+  if (cvgame::msg::decode(message, length, record) < 0) return -1;
+  const bxMPID id = toMpid(record.mercenary);
+  auto* mercenary = dynamic_cast<CClientCharMercenary*>(lookupMercenary(id));
+  if (mercenary == nullptr) {
+    mercenary = new CClientCharMercenary();
+    mercenary->MPID = id;
+    addMercenary(mercenary);
+    mercenary->luaInitialize();
+  }
+  // In the order of the message's fields.
+  mercenary->MasterMPID = toMpid(record.master);
+  mercenary->setMoveMode(1);
+  orvix::math::Vector3f at = vector(record.position);
+  if (services_.ground) at = services_.ground(at);
+  mercenary->setPosition(at);
+  mercenary->setDirByAngle(record.facingAngle, true);
+  mercenary->setMoveSpeed(record.speed, 1);
+  mercenary->setMaxHP(static_cast<int32_t>(record.maxHP));
+  mercenary->setMaxMP(static_cast<int32_t>(record.maxMP));
+  mercenary->setMaxEP(static_cast<int32_t>(record.maxEP));
+  mercenary->setMercData(record.record);
+  if (services_.points != nullptr)
+    services_.points->looks.call("CClientCharMercenary", "setLook", record.monsterId());
+  mercenary->setLevel(static_cast<int32_t>(record.level()));
+  mercenary->setHP(static_cast<int32_t>(record.hp()));
+  mercenary->setMP(static_cast<int32_t>(record.mp()));
+  mercenary->setEP(static_cast<int32_t>(record.ep()));
+  mercenary->setAIState(record.aiState, false);
+  mercenary->_bPerformingTask = record.taskFlag;
+  if (record.taskFlag != 0 && services_.labels)
+    services_.labels(mercenary, "taskTitle", record.taskFlag);
+  mercenary->moveToPos(vector(record.target), false, 0.0f);
+  if (CClientCharPlayer* master = LookupPlayer(mercenary->MasterMPID); master != nullptr)
+    master->setMercenary(mercenary);
+  removeFromFadeOut(mercenary);
+  addAppearChar(mercenary);
+  return 0;
 }
 
 int CGame::OnA2CMercenaryMove(orvix::netio::NetInfo*, const uint8_t* message, uint32_t length) {

@@ -6,6 +6,7 @@
 
 #include <lauxlib.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,44 @@ TEST_F(NpcLeaveTest, AMercenaryMovesTurnsAndLeaves) {
   EXPECT_EQ(game_->lookupMercenary(bxMPID{70, 7}), nullptr);
   EXPECT_TRUE(fadingOut(mercenary));
   EXPECT_EQ(handle(cvgame::msg::MercenaryDisappear{.who = move.mercenary}), 0);
+}
+
+TEST_F(NpcLeaveTest, AMercenaryAppearsForItsMasterAndLeavesIt) {
+  cvgame::msg::MercenaryAppear appear;
+  appear.master = wire(player_->MPID);
+  appear.mercenary = wire(bxMPID{70, 7});
+  appear.position[0] = 6.0f;
+  appear.speed = 1.5f;
+  appear.maxHP = 300;
+  const uint32_t level = 12, hp = 250;
+  std::memcpy(appear.record + (105 - 66), &level, 4);
+  std::memcpy(appear.record + (109 - 66), &hp, 4);
+  appear.aiState = 2;
+  ASSERT_EQ(handle(appear), 0);
+  auto* mercenary = dynamic_cast<CClientCharMercenary*>(game_->lookupMercenary(bxMPID{70, 7}));
+  ASSERT_NE(mercenary, nullptr);
+  EXPECT_EQ(player_->getMercenary(), mercenary);
+  EXPECT_EQ(mercenary->getMaster(), player_);
+  EXPECT_FLOAT_EQ(mercenary->_vPosition.x, 6.0f);
+  EXPECT_EQ(mercenary->getMaxHP(), 300);
+  EXPECT_EQ(mercenary->getLevel(), 12);
+  EXPECT_EQ(mercenary->getHP(), 250);
+  EXPECT_EQ(mercenary->getAIState(), 2);
+  EXPECT_EQ(game_->m_mapFadeIn.count(mercenary), 1u);
+  EXPECT_TRUE(noted("CClientCharMercenary:setLook 0"));
+  // Again: the same object is refreshed.
+  appear.maxHP = 310;
+  ASSERT_EQ(handle(appear), 0);
+  EXPECT_EQ(game_->lookupMercenary(bxMPID{70, 7}), mercenary);
+  EXPECT_EQ(mercenary->getMaxHP(), 310);
+  // Leaving, the master lets it go; a message a byte short is refused.
+  EXPECT_EQ(handle(cvgame::msg::MercenaryDisappear{.who = appear.mercenary}), 0);
+  EXPECT_EQ(player_->getMercenary(), nullptr);
+  cvgame::msg::Bytes bytes;
+  cvgame::msg::encode(appear, bytes);
+  bytes.pop_back();
+  EXPECT_EQ(game_->handleMessage(1147, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())),
+            -1);
 }
 
 TEST_F(NpcLeaveTest, ScriptBuffsOfAnAppearingCharacterReachTheScripts) {

@@ -17,6 +17,7 @@ enum AppearMessageId : uint16_t {
   kPlayerDisappear = 287,
   kNpcCreateCorpse = 1119,
   kCorpseDisappear = 1129,
+  kMercenaryAppear = 1147,
   kMercenaryDisappear = 1148,
   kMercenaryMove = 1149,
   kMercenaryDirection = 1183,
@@ -75,6 +76,34 @@ struct NpcCreateCorpse {
   CVGAME_MESSAGE_HEAD(kNpcCreateCorpse, "GMA2C_NPC_CREATECORPSE", false)
   Mpid npc;
   Mpid corpse;
+};
+
+// A mercenary comes into view: its master, place and maxima, then its
+// 83-byte record (bytes 66 to 148: the master's identity, the monster id,
+// its value, its level and points), its AI state and its task flag.
+struct MercenaryAppear {
+  CVGAME_MESSAGE_HEAD(kMercenaryAppear, "GMA2C_MERCENARY_APPEAR", false)
+  static constexpr uint32_t kRecordOffset = 66;
+  static constexpr uint32_t kRecordSize = 83;
+  Mpid master;
+  Mpid mercenary;
+  uint32_t pose = 0;
+  float position[3] = {};
+  float target[3] = {};
+  float facingAngle = 0.0f;
+  float speed = 0.0f;
+  uint32_t maxHP = 0, maxMP = 0, maxEP = 0;
+  uint8_t record[kRecordSize] = {};
+  uint8_t aiState = 0;
+  uint8_t taskFlag = 0;
+
+  // A field of the record by its offset in the message (66 to 148).
+  uint32_t recordU32(uint32_t offset) const;
+  uint32_t monsterId() const { return recordU32(70); }
+  uint32_t level() const { return recordU32(105); }
+  uint32_t hp() const { return recordU32(109); }
+  uint32_t mp() const { return recordU32(113); }
+  uint32_t ep() const { return recordU32(117); }
 };
 
 struct MercenaryMove {

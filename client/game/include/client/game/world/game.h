@@ -288,6 +288,8 @@ class CGame : public client::view::GameObject, public client::characters::Charac
   // nothing for a living one).
   int OnA2CNPCCreateCorpse(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   void npcToCorpse(CClientCharBase* npc, const bxMPID& corpseId);
+  // 1147: the mercenary made or refreshed, its master told, faded in.
+  int OnA2CMercenaryAppear(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   // 1149, 1183: -1 for an unknown mercenary.
   int OnA2CMercenaryMove(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
   int OnA2CMercenaryDirection(orvix::netio::NetInfo* info, const uint8_t* message, uint32_t length);
