@@ -14,12 +14,12 @@
 #include "platform/files.h"
 #include "png_raster.h"
 #include "sample_figures.h"
+#include "sample_floors.h"
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
 #include "sample_models.h"
 #include "sample_tables.h"
 #include "sample_terrain.h"
-#include "support/navmesh_writer.h"
 
 namespace orvix::sample {
 
@@ -197,13 +197,7 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
       return true;
     }
     case MakeKind::NavMesh: {
-      // The parser checked the corners, four for each floor.
-      const auto at = [&entry](size_t k) {
-        return static_cast<float>(std::stoi(entry.arguments[k]));
-      };
-      std::vector<orvix::test::NavFloor> floors;
-      for (size_t k = 0; k + 3 < entry.arguments.size(); k += 4)
-        floors.push_back({at(k), at(k + 1), at(k + 2), at(k + 3), 0.0f});
+      const std::vector<orvix::test::NavFloor> floors = SampleNavFloors(entry.arguments);
       try {
         const std::string mesh = orvix::test::WriteNavMesh(floors).bytes;
         bytes.assign(mesh.begin(), mesh.end());

@@ -36,7 +36,38 @@ bool kindOf(const std::string& word, MakeKind& kind) {
   return false;
 }
 
+// The fields a "navmesh" line of whole floors has: its own count when its
+// words from the fourth on are one to kMaxSampleNavFloors floors of four
+// corners, each sloped one followed by "rise" and four heights; one more
+// otherwise.
+size_t navFloorFields(const std::vector<std::string>& fields) {
+  size_t at = 3, floors = 0;
+  while (at + 4 <= fields.size()) {
+    at += 4;
+    ++floors;
+    if (at < fields.size() && fields[at] == "rise") at += 5;
+  }
+  const bool whole = at == fields.size() && floors >= 1 && floors <= kMaxSampleNavFloors;
+  return whole ? fields.size() : fields.size() + 1;
+}
+
 }  // namespace
+
+bool IsSampleRise(const std::string& word, float* rise) {
+  const size_t dot = word.find('.');
+  const std::string whole = word.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : word.substr(dot + 1);
+  if (whole.empty() || whole.size() > 2 ||
+      whole.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  if (dot != std::string::npos && (fraction.empty() || fraction.size() > 3 ||
+                                   fraction.find_first_not_of("0123456789") != std::string::npos))
+    return false;
+  const float value = std::stof(word);
+  if (value > kMaxSampleRise) return false;
+  if (rise != nullptr) *rise = value;
+  return true;
+}
 
 bool IsSafeRelativeName(const std::string& name) {
   if (name.empty() || name.front() == '/') return false;
@@ -88,11 +119,9 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
-    // A navigation mesh takes one or more floors of four corners each.
-    const size_t navFloors = fields.size() > 3 && (fields.size() - 3) % 4 == 0
-                                 ? std::min<size_t>((fields.size() - 3) / 4, kMaxSampleNavFloors)
-                                 : 1;
-    const size_t wanted = entry.kind == MakeKind::NavMesh ? 3 + 4 * navFloors
+    // A navigation mesh takes one or more floors of four corners each, a
+    // sloped one followed by "rise" and its corners' four heights.
+    const size_t wanted = entry.kind == MakeKind::NavMesh ? navFloorFields(fields)
                           : entry.kind == MakeKind::Pack  ? 3
                           : entry.kind == MakeKind::Draw  ? 8
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
@@ -135,10 +164,10 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     if (entry.kind == MakeKind::NavMesh) {
       // Each floor's corners: whole numbers in the mesh's square, the
       // second corner beyond the first.
-      for (size_t floor = 0; floor < navFloors; ++floor) {
+      for (size_t at = 3; at < fields.size(); at += 4) {
         int corner[4] = {};
         for (size_t k = 0; k < 4; ++k) {
-          const std::string& word = fields[3 + 4 * floor + k];
+          const std::string& word = fields[at + k];
           if (word.empty() || word.size() > 2 ||
               word.find_first_not_of("0123456789") != std::string::npos ||
               std::stoi(word) > kSampleNavMeshSide)
@@ -146,6 +175,11 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
           corner[k] = std::stoi(word);
         }
         if (corner[0] >= corner[2] || corner[1] >= corner[3]) return refuse("an empty floor");
+        if (at + 4 == fields.size() || fields[at + 4] != "rise") continue;
+        for (size_t k = 0; k < 4; ++k)
+          if (!IsSampleRise(fields[at + 5 + k]))
+            return refuse("not a corner's rise: " + fields[at + 5 + k]);
+        at += 5;
       }
     }
     entry.name = lowerCase(fields[2]);

@@ -138,6 +138,17 @@ TEST(SampleManifestChecks, ANavMeshLineGivesItsFloorsCornersInTheMeshsSquare) {
   EXPECT_EQ(entries[0].arguments, (std::vector<std::string>{"0", "2", "32", "30"}));
   EXPECT_EQ(entries[1].arguments,
             (std::vector<std::string>{"0", "0", "4", "4", "8", "8", "12", "12"}));
+  // A sloped floor: "rise" and its corners' heights after its corners,
+  // among flat ones.
+  ASSERT_TRUE(
+      ParseSampleManifest("navmesh - data/s.nav 0 0 4 4 rise 0 0 1.5 16  4 0 8 4\n"
+                          "navmesh - data/t.nav 2 2 6 6 rise 0.125 1 2 3\n",
+                          entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].arguments, (std::vector<std::string>{"0", "0", "4", "4", "rise", "0", "0",
+                                                            "1.5", "16", "4", "0", "8", "4"}));
+  EXPECT_EQ(entries[1].arguments.size(), 9u);
   // Whole numbers from 0 to 32, the second corner beyond the first, seven
   // fields, a safe name.
   for (const char* text :
@@ -148,7 +159,19 @@ TEST(SampleManifestChecks, ANavMeshLineGivesItsFloorsCornersInTheMeshsSquare) {
         "navmesh - data/f.nav 00032 0 1 1\n", "navmesh - data/f.nav 0 0 4 4 8 8 12\n",
         "navmesh - data/f.nav 0 0 4 4 8 8 12 1\n",
         "navmesh - data/f.nav 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 "
-        "0 0 1 1\n"}) {
+        "0 0 1 1\n",
+        // Four rises of 0 to 16, each digits with up to three decimals.
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1\n", "navmesh - data/f.nav 0 0 4 4 rise\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1 1\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 16.5\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 -1\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 .5\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1.\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 0.0625\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1e1\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 nan\n",
+        "navmesh - data/f.nav rise 0 0 1 1 0 0 4 4\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1 rise 0 0 1 1\n"}) {
     EXPECT_FALSE(ParseSampleManifest(text, entries, error)) << text;
     EXPECT_TRUE(entries.empty()) << text;
   }
