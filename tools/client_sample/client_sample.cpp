@@ -187,10 +187,12 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
         bytes = SampleTerrainLightMap();
         return true;
       }
-      // The parser wrote the column and the row.
-      if (entry.arguments.size() != 3 ||
+      // The parser wrote the column, the row, the texture and the raised
+      // floors' words.
+      if (entry.arguments.size() < 3 ||
           !MakeSampleTerrainPatch(std::stoi(entry.arguments[0]), std::stoi(entry.arguments[1]),
-                                  entry.arguments[2], bytes)) {
+                                  entry.arguments[2], bytes,
+                                  {entry.arguments.begin() + 3, entry.arguments.end()})) {
         error = where + "cannot make the terrain patch " + entry.name;
         return false;
       }

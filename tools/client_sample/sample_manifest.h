@@ -14,7 +14,8 @@ namespace orvix::sample {
 // A "terrain" line of the manifest stands for the files of a packed
 // large-format terrain: TerrainPatch for each "t<c>.<r>.p", TerrainLightMap
 // for each "lm<c>.<r>.dds", their arguments the column, the row and the
-// served name of the patches' one detail texture.
+// served name of the patches' one detail texture; a patch's then the
+// words of the line's raised floors, if any.
 enum class MakeKind {
   Copy,
   Fill,

@@ -111,6 +111,23 @@ TEST(SampleManifestChecks, ATerrainLineStandsForEachPatchAndLightMapOfItsGrid) {
     const std::string column = std::to_string(i / 2 % 2), row = std::to_string(i / 4);
     EXPECT_EQ(entries[i].arguments, (std::vector<std::string>{column, row, "data/g.png"}));
   }
+  // Raised ground after the texture: its floors' words end each patch's
+  // arguments; corners up to 32 a patch.
+  ASSERT_TRUE(
+      ParseSampleManifest("terrain - t 2 g.png 60 0 64 4 rise 0 0 1 1  0 0 1 1\n", entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 8u);
+  EXPECT_EQ(entries[0].arguments,
+            (std::vector<std::string>{"0", "0", "g.png", "60", "0", "64", "4", "rise", "0", "0",
+                                      "1", "1", "0", "0", "1", "1"}));
+  EXPECT_EQ(entries[1].arguments, (std::vector<std::string>{"0", "0", "g.png"}));
+  for (const char* text :
+       {"terrain - t 2 g.png 0 0 65 4\n", "terrain - t 2 g.png 0 0 4\n",
+        "terrain - t 2 g.png 0 0 4 4 rise 1 1 1\n", "terrain - t 2 g.png 4 0 4 4\n",
+        "terrain - t 2 g.png 0 0 4 4 rise 1 1 1 17\n"}) {
+    EXPECT_FALSE(ParseSampleManifest(text, entries, error)) << text;
+    EXPECT_TRUE(entries.empty()) << text;
+  }
   // A side of 1 to 16 patches, a safe folder and texture, names of no other
   // line, five fields.
   for (const char* text : {"terrain - data/t 0 data/g.png\n", "terrain - data/t 17 data/g.png\n",
