@@ -693,6 +693,20 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
         });
   }
 
+  // Logs in and enters the world with the camera held where the entry
+  // points it; fails (keeping the picture under the name) unless the
+  // user's figure stands on the ground in the window's middle.
+  void enterWithTheCameraHeld(const std::string& picture) {
+    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
+    ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+    ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+    ASSERT_TRUE(keys.press(XK_Return));
+    parkPointer(keys);
+    const std::string wrong = awaitGroundAroundTheFigure(kGroundColour);
+    if (!wrong.empty()) keepPicture(picture, local.path());
+    ASSERT_EQ(wrong, "");
+  }
+
   void enterTheWorld(bool encrypt) {
     ASSERT_NO_FATAL_FAILURE(start(encrypt, "test_connection_check_interval=200;"));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
@@ -1242,14 +1256,7 @@ class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
 // and at the destination's column; one arrival event at the walk's end,
 // and the arrival request 1178 once, in a relay.
 TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSentOnce) {
-  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
-  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
-  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
-  ASSERT_TRUE(keys.press(XK_Return));
-  parkPointer(keys);
-  const std::string startWrong = awaitGroundAroundTheFigure(kGroundColour);
-  if (!startWrong.empty()) keepPicture("world_road_walk_start", local.path());
-  ASSERT_EQ(startWrong, "");
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_walk_start"));
   std::ofstream(go) << "go\n";
   // The figure leaves the middle column for the destination's.
   const std::string endWrong = pixels.awaitPicture(
@@ -1387,14 +1394,7 @@ class SlopeWalkingWorldRoadOnScreen : public WorldRoadOnScreen {
 // above them); each leg ends in one arrival.
 TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
   static_assert(std::size(kLegs) == 3);
-  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
-  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
-  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
-  ASSERT_TRUE(keys.press(XK_Return));
-  parkPointer(keys);
-  const std::string startWrong = awaitGroundAroundTheFigure(kGroundColour);
-  if (!startWrong.empty()) keepPicture("world_road_slope_start", local.path());
-  ASSERT_EQ(startWrong, "");
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_slope_start"));
   const auto standsAt = [this](float x, float z, float facingX, float facingZ,
                                const std::string& name) {
     const std::string wrong = pixels.awaitPicture(

@@ -81,23 +81,38 @@ class ClientSampleTerrain : public ::testing::Test {
     device_ = nullptr;
   }
 
+  // The landscape node of the world map's scene, read from its element
+  // (kept in scene_); null with a failure when either is missing.
+  utils::AutoRef<engine::Nlandscape> sceneLandscape(TiXmlElement*& element) {
+    scene_.Parse(tree_.served("/data/level/field/field.3sg").c_str());
+    EXPECT_FALSE(scene_.Error()) << scene_.ErrorDesc();
+    element = scene_.FirstChildElement("node");
+    while (element != nullptr && std::string(element->Attribute("class")) != "Nlandscape")
+      element = element->NextSiblingElement("node");
+    utils::AutoRef<engine::Nlandscape> node;
+    if (element == nullptr) {
+      ADD_FAILURE() << "no landscape node";
+      return node;
+    }
+    node = utils::AutoRef<engine::Nlandscape>(
+        dynamic_cast<engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
+    if (!node || !node->loadAttribute(element)) {
+      ADD_FAILURE() << "the landscape node does not read its element";
+      return utils::AutoRef<engine::Nlandscape>();
+    }
+    return node;
+  }
+
   test::SampleTree tree_;
+  TiXmlDocument scene_;
   kernel::AutorefObject device_;
   bool wasAsync_ = true;
 };
 
 TEST_F(ClientSampleTerrain, TheLandscapeNodeHoldsAnEightByEightPackedTerrainAroundTheSpawnPoint) {
-  TiXmlDocument scene;
-  scene.Parse(tree_.served("/data/level/field/field.3sg").c_str());
-  ASSERT_FALSE(scene.Error()) << scene.ErrorDesc();
-  TiXmlElement* element = scene.FirstChildElement("node");
-  while (element != nullptr && std::string(element->Attribute("class")) != "Nlandscape")
-    element = element->NextSiblingElement("node");
-  ASSERT_NE(element, nullptr);
-  utils::AutoRef<engine::Nlandscape> node(
-      dynamic_cast<engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
+  TiXmlElement* element = nullptr;
+  utils::AutoRef<engine::Nlandscape> node = sceneLandscape(element);
   ASSERT_TRUE(node);
-  ASSERT_TRUE(node->loadAttribute(element));
   TerrainLg* terrain = node->getLargeFormatTerrain();
   ASSERT_NE(terrain, nullptr);
   EXPECT_EQ(terrain->directory, "/data/level/field/terrain/");
@@ -162,16 +177,9 @@ TEST_F(ClientSampleTerrain, TheLandscapeNodeHoldsAnEightByEightPackedTerrainArou
 // space, placed by its matrix: the ground height under points along the
 // slope and beside it.
 TEST_F(ClientSampleTerrain, TheGroundHeightRisesAlongTheSlopeAheadOfTheSpawnPoint) {
-  TiXmlDocument scene;
-  scene.Parse(tree_.served("/data/level/field/field.3sg").c_str());
-  TiXmlElement* element = scene.FirstChildElement("node");
-  while (element != nullptr && std::string(element->Attribute("class")) != "Nlandscape")
-    element = element->NextSiblingElement("node");
-  ASSERT_NE(element, nullptr);
-  utils::AutoRef<engine::Nlandscape> node(
-      dynamic_cast<engine::Nlandscape*>(q5Kernel_CreateObject("Nlandscape").get()));
+  TiXmlElement* element = nullptr;
+  utils::AutoRef<engine::Nlandscape> node = sceneLandscape(element);
   ASSERT_TRUE(node);
-  ASSERT_TRUE(node->loadAttribute(element));
   node->setMatrices(math::Matrix44f(), math::Matrix44f(), false);
   node->createODESpace();
   TerrainLg* terrain = node->getLargeFormatTerrain();
