@@ -104,6 +104,8 @@ void MapSeeds() {
             withPoints(test::WriteNavMesh(test::TwoStoreyFloors()).bytes, {5, 10, 5, 20, 0, 20}));
   WriteSeed("fuzz_navmesh_file", "islands",
             withPoints(test::WriteNavMesh(test::IslandFloors()).bytes, {3, 0, 5, 25, 0, 5}));
+  WriteSeed("fuzz_navmesh_file", "slope",
+            withPoints(test::WriteNavMesh(test::SlopeFloors()).bytes, {5, 0, 15, 25, 2, 15}));
   WriteSeed("fuzz_navmesh_file", "cut_tile", square.substr(0, square.size() / 2));
 
   const std::string levels =

@@ -15,9 +15,19 @@
 
 namespace orvix::test {
 
-// A walkable rectangle at height y.
+// A walkable rectangle at height y, or a sloped one: its corners (x0, z0),
+// (x0, z1), (x1, z1) and (x1, z0) raised by rise above y, the quad cut into
+// two triangles along its (x0, z0) to (x1, z1) diagonal.
 struct NavFloor {
   float x0, z0, x1, z1, y;
+  float rise[4] = {0, 0, 0, 0};
+  // The height of the floor's surface at (x, z) inside it.
+  float heightAt(float x, float z) const {
+    const float u = (x - x0) / (x1 - x0), v = (z - z0) / (z1 - z0);
+    // Below the diagonal the triangle of corners 0, 2 and 3, above it that of 0, 1 and 2.
+    if (u >= v) return y + rise[0] + u * (rise[3] - rise[0]) + v * (rise[2] - rise[3]);
+    return y + rise[0] + v * (rise[1] - rise[0]) + u * (rise[2] - rise[1]);
+  }
 };
 
 struct NavMeshLayout {
@@ -87,7 +97,8 @@ inline std::vector<unsigned char> buildTile(const std::vector<NavFloor>& floors,
   for (const NavFloor& f : floors) {
     const int base = static_cast<int>(verts.size() / 3);
     const float corners[4][2] = {{f.x0, f.z0}, {f.x0, f.z1}, {f.x1, f.z1}, {f.x1, f.z0}};
-    for (const auto& c : corners) verts.insert(verts.end(), {c[0], f.y, c[1]});
+    for (int k = 0; k < 4; ++k)
+      verts.insert(verts.end(), {corners[k][0], f.y + f.rise[k], corners[k][1]});
     tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
   const int nt = static_cast<int>(tris.size() / 3);
@@ -217,5 +228,10 @@ inline std::vector<NavFloor> FlatSquareFloors() { return {{0, 0, 32, 32, 0}}; }
 inline std::vector<NavFloor> LCorridorFloors() { return {{1, 1, 30, 6, 0}, {25, 1, 30, 30, 0}}; }
 inline std::vector<NavFloor> TwoStoreyFloors() { return {{2, 2, 30, 30, 0}, {2, 2, 30, 30, 10}}; }
 inline std::vector<NavFloor> IslandFloors() { return {{1, 1, 10, 10, 0}, {20, 1, 30, 10, 0}}; }
+// A flat floor, a slope along x rising from it by 2 over 10 and a flat
+// floor 2 up at its top, all 10 wide in z.
+inline std::vector<NavFloor> SlopeFloors() {
+  return {{2, 10, 10, 20, 0}, {10, 10, 20, 20, 0, {0, 0, 2, 2}}, {20, 10, 30, 20, 2}};
+}
 
 }  // namespace orvix::test

@@ -14,12 +14,12 @@
 #include "platform/files.h"
 #include "png_raster.h"
 #include "sample_figures.h"
+#include "sample_floors.h"
 #include "sample_kit/pack_writers.h"
 #include "sample_kit/template_fill.h"
 #include "sample_models.h"
 #include "sample_tables.h"
 #include "sample_terrain.h"
-#include "support/navmesh_writer.h"
 
 namespace orvix::sample {
 
@@ -187,23 +187,19 @@ bool makeBytes(const ClientSampleOptions& options, const ManifestEntry& entry,
         bytes = SampleTerrainLightMap();
         return true;
       }
-      // The parser wrote the column and the row.
-      if (entry.arguments.size() != 3 ||
+      // The parser wrote the column, the row, the texture and the raised
+      // floors' words.
+      if (entry.arguments.size() < 3 ||
           !MakeSampleTerrainPatch(std::stoi(entry.arguments[0]), std::stoi(entry.arguments[1]),
-                                  entry.arguments[2], bytes)) {
+                                  entry.arguments[2], bytes,
+                                  {entry.arguments.begin() + 3, entry.arguments.end()})) {
         error = where + "cannot make the terrain patch " + entry.name;
         return false;
       }
       return true;
     }
     case MakeKind::NavMesh: {
-      // The parser checked the corners, four for each floor.
-      const auto at = [&entry](size_t k) {
-        return static_cast<float>(std::stoi(entry.arguments[k]));
-      };
-      std::vector<orvix::test::NavFloor> floors;
-      for (size_t k = 0; k + 3 < entry.arguments.size(); k += 4)
-        floors.push_back({at(k), at(k + 1), at(k + 2), at(k + 3), 0.0f});
+      const std::vector<orvix::test::NavFloor> floors = SampleNavFloors(entry.arguments);
       try {
         const std::string mesh = orvix::test::WriteNavMesh(floors).bytes;
         bytes.assign(mesh.begin(), mesh.end());

@@ -36,7 +36,62 @@ bool kindOf(const std::string& word, MakeKind& kind) {
   return false;
 }
 
+// The fields a line of whole floors from field `first` on has: its own
+// count when those words are none (with `optional`) or one to
+// kMaxSampleNavFloors floors of four corners, each sloped one followed by
+// "rise" and four heights; one more otherwise.
+size_t floorFields(const std::vector<std::string>& fields, size_t first, bool optional) {
+  size_t at = first, floors = 0;
+  while (at + 4 <= fields.size()) {
+    at += 4;
+    ++floors;
+    if (at < fields.size() && fields[at] == "rise") at += 5;
+  }
+  const bool whole = at == fields.size() && floors <= kMaxSampleNavFloors &&
+                     (floors >= 1 || (optional && first >= fields.size()));
+  return whole ? fields.size() : fields.size() + 1;
+}
+
+// The floors' words from field `first` on, which floorFields counted:
+// corners that are whole numbers from 0 to `side`, the second corner
+// beyond the first, and rises that IsSampleRise takes; the reason of the
+// first fault, or empty.
+std::string floorsFault(const std::vector<std::string>& fields, size_t first, int side) {
+  for (size_t at = first; at < fields.size(); at += 4) {
+    int corner[4] = {};
+    for (size_t k = 0; k < 4; ++k) {
+      const std::string& word = fields[at + k];
+      if (word.empty() || word.size() > 3 ||
+          word.find_first_not_of("0123456789") != std::string::npos || std::stoi(word) > side)
+        return "not a floor corner in the square of " + std::to_string(side) + ": " + word;
+      corner[k] = std::stoi(word);
+    }
+    if (corner[0] >= corner[2] || corner[1] >= corner[3]) return "an empty floor";
+    if (at + 4 == fields.size() || fields[at + 4] != "rise") continue;
+    for (size_t k = 0; k < 4; ++k)
+      if (!IsSampleRise(fields[at + 5 + k])) return "not a corner's rise: " + fields[at + 5 + k];
+    at += 5;
+  }
+  return "";
+}
+
 }  // namespace
+
+bool IsSampleRise(const std::string& word, float* rise) {
+  const size_t dot = word.find('.');
+  const std::string whole = word.substr(0, dot);
+  const std::string fraction = dot == std::string::npos ? "" : word.substr(dot + 1);
+  if (whole.empty() || whole.size() > 2 ||
+      whole.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  if (dot != std::string::npos && (fraction.empty() || fraction.size() > 3 ||
+                                   fraction.find_first_not_of("0123456789") != std::string::npos))
+    return false;
+  const float value = std::stof(word);
+  if (value > kMaxSampleRise) return false;
+  if (rise != nullptr) *rise = value;
+  return true;
+}
 
 bool IsSafeRelativeName(const std::string& name) {
   if (name.empty() || name.front() == '/') return false;
@@ -88,17 +143,17 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     ManifestEntry entry;
     entry.line = number;
     if (!kindOf(fields[0], entry.kind)) return refuse("unknown way to make a file: " + fields[0]);
-    // A navigation mesh takes one or more floors of four corners each.
-    const size_t navFloors = fields.size() > 3 && (fields.size() - 3) % 4 == 0
-                                 ? std::min<size_t>((fields.size() - 3) / 4, kMaxSampleNavFloors)
-                                 : 1;
-    const size_t wanted = entry.kind == MakeKind::NavMesh ? 3 + 4 * navFloors
-                          : entry.kind == MakeKind::Pack  ? 3
-                          : entry.kind == MakeKind::Draw  ? 8
+    // A navigation mesh takes one or more floors of four corners each, a
+    // sloped one followed by "rise" and its corners' four heights.
+    // A terrain may raise its ground by floors of the same form after its
+    // texture, in its own coordinates.
+    const size_t wanted = entry.kind == MakeKind::NavMesh        ? floorFields(fields, 3, false)
+                          : entry.kind == MakeKind::TerrainPatch ? floorFields(fields, 5, true)
+                          : entry.kind == MakeKind::Pack         ? 3
+                          : entry.kind == MakeKind::Draw         ? 8
                           : entry.kind == MakeKind::Model || entry.kind == MakeKind::Keyframe ? 6
-                          : entry.kind == MakeKind::Figure || entry.kind == MakeKind::TerrainPatch
-                              ? 5
-                              : 4;
+                          : entry.kind == MakeKind::Figure                                    ? 5
+                                                                                              : 4;
     if (fields.size() != wanted) return refuse("wrong number of fields");
     entry.group = fields[1];
     if (!knownGroup(entry.group)) return refuse("unknown group " + entry.group);
@@ -115,6 +170,9 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
               : 0;
       if (count < 1 || count > kMaxSampleTerrainSide) return refuse("not a terrain side: " + side);
       if (!IsSafeRelativeName(fields[4])) return refuse("unsafe texture name " + fields[4]);
+      // Raised ground inside the terrain's square of 32 units a patch.
+      if (const std::string fault = floorsFault(fields, 5, 32 * count); !fault.empty())
+        return refuse(fault);
       const std::string folder = lowerCase(fields[2]);
       for (int row = 0; row < count; ++row)
         for (int column = 0; column < count; ++column)
@@ -126,6 +184,8 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
                 folder + (kind == MakeKind::TerrainPatch ? "/t" + at + ".p" : "/lm" + at + ".dds");
             file.source = fields[4];
             file.arguments = {std::to_string(column), std::to_string(row), fields[4]};
+            if (kind == MakeKind::TerrainPatch)
+              file.arguments.insert(file.arguments.end(), fields.begin() + 5, fields.end());
             if (!names.insert(file.name).second)
               return refuse("name " + file.name + " is given twice (letter case aside)");
             entries.push_back(std::move(file));
@@ -135,18 +195,8 @@ bool ParseSampleManifest(const std::string& text, std::vector<ManifestEntry>& en
     if (entry.kind == MakeKind::NavMesh) {
       // Each floor's corners: whole numbers in the mesh's square, the
       // second corner beyond the first.
-      for (size_t floor = 0; floor < navFloors; ++floor) {
-        int corner[4] = {};
-        for (size_t k = 0; k < 4; ++k) {
-          const std::string& word = fields[3 + 4 * floor + k];
-          if (word.empty() || word.size() > 2 ||
-              word.find_first_not_of("0123456789") != std::string::npos ||
-              std::stoi(word) > kSampleNavMeshSide)
-            return refuse("not a floor corner in the mesh's square: " + word);
-          corner[k] = std::stoi(word);
-        }
-        if (corner[0] >= corner[2] || corner[1] >= corner[3]) return refuse("an empty floor");
-      }
+      if (const std::string fault = floorsFault(fields, 3, kSampleNavMeshSide); !fault.empty())
+        return refuse(fault);
     }
     entry.name = lowerCase(fields[2]);
     if (!names.insert(entry.name).second)

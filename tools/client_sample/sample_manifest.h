@@ -14,7 +14,8 @@ namespace orvix::sample {
 // A "terrain" line of the manifest stands for the files of a packed
 // large-format terrain: TerrainPatch for each "t<c>.<r>.p", TerrainLightMap
 // for each "lm<c>.<r>.dds", their arguments the column, the row and the
-// served name of the patches' one detail texture.
+// served name of the patches' one detail texture; a patch's then the
+// words of the line's raised floors, if any.
 enum class MakeKind {
   Copy,
   Fill,
@@ -35,6 +36,8 @@ enum class MakeKind {
 constexpr int kSampleNavMeshSide = 32;
 // Floors a "navmesh" line may give.
 constexpr size_t kMaxSampleNavFloors = 8;
+// The highest rise above y = 0 a sloped floor's corner may have.
+constexpr float kMaxSampleRise = 16.0f;
 
 // Patches per side a "terrain" line may ask for.
 constexpr int kMaxSampleTerrainSide = 16;
@@ -51,6 +54,11 @@ struct ManifestEntry {
 // True for a relative name of plain segments: not empty, no leading "/",
 // no "\", no empty, "." or ".." segment, no control byte.
 bool IsSafeRelativeName(const std::string& name);
+
+// True for a corner's rise of a sloped floor: a number of one or two
+// digits, with up to three decimals after a ".", not above kMaxSampleRise;
+// its value goes to rise.
+bool IsSampleRise(const std::string& word, float* rise = nullptr);
 
 // The font files the generator may read, by the name the manifest gives:
 // the two faces of DejaVu Sans and the package's copyright file.

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -692,6 +693,20 @@ class WorldRoadOnScreen : public LoginRoadOnScreen {
         });
   }
 
+  // Logs in and enters the world with the camera held where the entry
+  // points it; fails (keeping the picture under the name) unless the
+  // user's figure stands on the ground in the window's middle.
+  void enterWithTheCameraHeld(const std::string& picture) {
+    ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
+    ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
+    ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
+    ASSERT_TRUE(keys.press(XK_Return));
+    parkPointer(keys);
+    const std::string wrong = awaitGroundAroundTheFigure(kGroundColour);
+    if (!wrong.empty()) keepPicture(picture, local.path());
+    ASSERT_EQ(wrong, "");
+  }
+
   void enterTheWorld(bool encrypt) {
     ASSERT_NO_FATAL_FAILURE(start(encrypt, "test_connection_check_interval=200;"));
     ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
@@ -1162,50 +1177,77 @@ TEST_F(TintedWorldRoadOnScreen, TheScriptsSkinColourTintsTheUsersFigure) {
       << "the script ran without an error";
 }
 
+// A walk's destination on the ground (x, z).
+struct WalkLeg {
+  float x, z;
+};
+
+// The file that starts leg k of the walk script.
+fs::path WalkSignal(const fs::path& templates, size_t k) {
+  return templates.parent_path() /
+         (k == 0 ? std::string("walk-go") : "walk-go-" + std::to_string(k + 1));
+}
+
 // The sample's actor script with a test build's addition: its actors take
 // the walk along a path (RunToPos runs to the destination, the path's next
-// point; StopMove ends the run), and the user (the first actor made) walks, at 3 units a second,
-// from the spawn point to a point of the world map's navigation mesh round the corner of its L (a
-// walk of three points) once the file "walk-go" beside the templates
-// appears (the script takes it away), and the arrival events it hears are
-// logged. The camera is held where the entry put it.
+// point; StopMove ends the run), and the user (the first actor made) walks,
+// at 3 units a second, to each leg's destination in turn over the world
+// map's navigation mesh, once the leg's file beside the templates appears
+// ("walk-go" for the first, "walk-go-2" and on for the next; the script
+// takes it away); the arrival events it hears are logged, each with the
+// user's position ("[walk] at X Y Z").
+void AppendWalkScript(const fs::path& templates, const std::vector<WalkLeg>& legs) {
+  std::ofstream script(templates / "script" / "entry.lua", std::ios::app);
+  script << "\nfunction SampleActor.useAbility(actor, id)\n"
+            "  local move = actor._pActorMove\n"
+            "  if move == nil then return 1 end\n"
+            "  if id == Ability.ids.RunToPos then\n"
+            "    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))\n"
+            "  elseif id == Ability.ids.StopMove then\n"
+            "    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
+            "  end\n"
+            "  return 0\n"
+            "end\n"
+            "WalkingActors = {}\n"
+            "local sampleInitialize = Actor.initialize\n"
+            "function Actor.initialize(actor)\n"
+            "  sampleInitialize(actor)\n"
+            "  WalkingActors[#WalkingActors + 1] = actor\n"
+            "end\n"
+            "RegCustomEventHandler(48, 'walk', function(event)\n"
+            "  LogInfo('[walk] arrived\\r\\n')\n"
+            "  local at = WalkingActors[1]._pUnit._vPos\n"
+            "  LogInfo('[walk] at ' .. at.x .. ' ' .. at.y .. ' ' .. at.z .. '\\r\\n')\n"
+            "end)\n"
+            "WalkLegs = {";
+  for (size_t k = 0; k < legs.size(); ++k) {
+    const fs::path go = WalkSignal(templates, k);
+    script << "{'" << go.string() << "', " << legs[k].x << ", " << legs[k].z << "}, ";
+  }
+  script << "}\n"
+            "WalkNext = 1\n"
+            "AddTimer('walk', 0.1, function()\n"
+            "  local leg = WalkLegs[WalkNext]\n"
+            "  if not os.remove(leg[1]) then return false end\n"
+            "  WalkNext = WalkNext + 1\n"
+            "  local user = WalkingActors[1]._pUnit\n"
+            "  user:SetSpeed(3)\n"
+            "  LogInfo('[walk] moveToPos ' .. user:moveToPos(Vector3f(leg[2], 0, leg[3]), true, 5)"
+            " .. '\\r\\n')\n"
+            "  return WalkNext > #WalkLegs\n"
+            "end)\n";
+}
+
+// The user walks from the spawn point to a point of the world map's
+// navigation mesh round the corner of its L (a walk of three points). The
+// camera is held where the entry put it.
 class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
  protected:
   WalkingWorldRoadOnScreen() : WorldRoadOnScreen(&walkOnSignal) {}
   static inline fs::path go;
   static void walkOnSignal(const fs::path& templates) {
-    go = templates.parent_path() / "walk-go";
-    std::ofstream(templates / "script" / "entry.lua", std::ios::app)
-        << "\nfunction SampleActor.useAbility(actor, id)\n"
-           "  local move = actor._pActorMove\n"
-           "  if move == nil then return 1 end\n"
-           "  if id == Ability.ids.RunToPos then\n"
-           "    move:setRunInfo(ACTOR_RUNSTATE.RUN_STATE_DEST, Vector3f(0, 0, 0))\n"
-           "  elseif id == Ability.ids.StopMove then\n"
-           "    move:removeMoveState(ACTOR_MOVESTATE.MOVE_STATE_RUN)\n"
-           "  end\n"
-           "  return 0\n"
-           "end\n"
-           "WalkingActors = {}\n"
-           "local sampleInitialize = Actor.initialize\n"
-           "function Actor.initialize(actor)\n"
-           "  sampleInitialize(actor)\n"
-           "  WalkingActors[#WalkingActors + 1] = actor\n"
-           "end\n"
-           "RegCustomEventHandler(48, 'walk', function(event)\n"
-           "  LogInfo('[walk] arrived\\r\\n')\n"
-           "end)\n"
-           "AddTimer('walk', 0.1, function()\n"
-           "  if not os.remove('"
-        << go.string()
-        << "') then return false end\n"
-           "  local user = WalkingActors[1]._pUnit\n"
-           "  user:SetSpeed(3)\n"
-           "  LogInfo('[walk] moveToPos ' .. user:moveToPos(Vector3f("
-        << kWalkTo[0] << ", 0, " << kWalkTo[1]
-        << "), true, 5) .. '\\r\\n')\n"
-           "  return true\n"
-           "end)\n";
+    go = WalkSignal(templates, 0);
+    AppendWalkScript(templates, {{kWalkTo[0], kWalkTo[1]}});
   }
   static constexpr float kWalkTo[2] = {13.5f, 12.5f};
 };
@@ -1214,14 +1256,7 @@ class WalkingWorldRoadOnScreen : public WorldRoadOnScreen {
 // and at the destination's column; one arrival event at the walk's end,
 // and the arrival request 1178 once, in a relay.
 TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSentOnce) {
-  ASSERT_NO_FATAL_FAILURE(start(false, "test_connection_check_interval=200;test_hold_camera=1;"));
-  ASSERT_NO_FATAL_FAILURE(awaitLoginFrame());
-  ASSERT_NO_FATAL_FAILURE(logInToTheRoleList());
-  ASSERT_TRUE(keys.press(XK_Return));
-  parkPointer(keys);
-  const std::string startWrong = awaitGroundAroundTheFigure(kGroundColour);
-  if (!startWrong.empty()) keepPicture("world_road_walk_start", local.path());
-  ASSERT_EQ(startWrong, "");
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_walk_start"));
   std::ofstream(go) << "go\n";
   // The figure leaves the middle column for the destination's.
   const std::string endWrong = pixels.awaitPicture(
@@ -1264,6 +1299,151 @@ TEST_F(WalkingWorldRoadOnScreen, TheUserWalksToAPointOfTheMeshAndItsArrivalIsSen
     ++events;
   EXPECT_EQ(events, 1u);
   if (HasFailure()) keepPicture("world_road_walk", local.path());
+}
+
+// The sample's ground (data/client-sample/manifest.txt): y = 0 but for the
+// slope ahead of the spawn point, from x = 11 to 15 and z = 6 to 9, rising
+// along x from 0 to 1.
+float SampleGround(float x, float z) {
+  return x >= 11 && x <= 15 && z >= 6 && z <= 9 ? (x - 11) / 4 : 0.0f;
+}
+
+// The window row (continuous, from the top) where a point at height y and
+// x shows under the camera that the walks hold: the entry's first preset
+// pointed at the role's feet at the spawn point (10, 0, 10), facing along
+// x, its eye 5.94 behind and 4.2 above them, a vertical field of 45 degrees
+// in the 640 x 480 window (whose columns grow with z, so the row does not
+// depend on it).
+double HeldCameraRow(double x, double y) {
+  const double eyeX = 10 - 5.94, eyeY = 4.2, reach = std::hypot(5.94, 4.2);
+  const double dx = x - eyeX, dy = y - eyeY;
+  const double depth = (dx * 5.94 - dy * 4.2) / reach, up = (dx * 4.2 + dy * 5.94) / reach;
+  return 240 - 240 / std::tan(std::acos(-1.0) / 8) * up / depth;
+}
+
+// The sample's figure: its box body, 1.8 high, 0.3 deep along its facing
+// and 0.5 wide across it.
+constexpr double kFigureHeight = 1.8, kFigureHalfDepth = 0.15, kFigureHalfWidth = 0.25;
+
+// What differs from the user's figure standing on the sample's ground at
+// (x, z), facing along (facingX, facingZ), under the held camera: its
+// lowest row (the body's nearest foot corner) and its highest (the
+// farthest head corner, or the window's top row when that lies above it),
+// each within 2 rows of where the ground's height puts them.
+std::string FigureOnTheGroundMismatch(const orvix::test::PixelAt& pixel, int width, int height,
+                                      float x, float z, float facingX, float facingZ) {
+  int top = height, bottom = -1;
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      if (orvix::test::NearColour(pixel(column, row), kFigureColour)) {
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+      }
+  // How far the body's corners reach along x, the camera's way.
+  const double facing = std::hypot(facingX, facingZ);
+  const double reach =
+      (kFigureHalfDepth * std::fabs(facingX) + kFigureHalfWidth * std::fabs(facingZ)) / facing;
+  const double ground = SampleGround(x, z);
+  const double feet = HeldCameraRow(x - reach, ground);
+  const double head = HeldCameraRow(x + reach, ground + kFigureHeight);
+  const bool headShown = head >= 0.5;
+  if (bottom >= 0 && std::fabs(bottom + 0.5 - feet) <= 2 &&
+      (headShown ? std::fabs(top + 0.5 - head) <= 2 : top == 0))
+    return "";
+  char line[192];
+  std::snprintf(line, sizeof line,
+                "at (%.2f, %.2f) facing (%.2f, %.2f) on ground %.3f: the figure's rows %d to %d, "
+                "not %.1f to %.1f\n",
+                x, z, facingX, facingZ, ground, top, bottom, head, feet);
+  return line;
+}
+
+// The user walks from the spawn point to the foot of the slope ahead of it,
+// then up it along x in two legs, with the camera held where the entry put
+// it.
+class SlopeWalkingWorldRoadOnScreen : public WorldRoadOnScreen {
+ protected:
+  SlopeWalkingWorldRoadOnScreen() : WorldRoadOnScreen(&walkUpTheSlope) {}
+  static inline fs::path templatesAt;
+  static void walkUpTheSlope(const fs::path& templates) {
+    templatesAt = templates;
+    AppendWalkScript(templates, {std::begin(kLegs), std::end(kLegs)});
+  }
+  static constexpr WalkLeg kLegs[] = {{10.5f, 7.5f}, {13, 7.5f}, {14.5f, 7.5f}};
+
+  // The position the script logged at arrival k (from 0); waits, bounded,
+  // for the line.
+  bool awaitArrivalPosition(size_t k, float& x, float& y, float& z) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenWithinMs);
+    do {
+      const std::string log = runLog(local.path());
+      size_t at = log.find("[walk] at ");
+      for (size_t skip = 0; skip < k && at != std::string::npos; ++skip)
+        at = log.find("[walk] at ", at + 1);
+      if (at != std::string::npos && log.find('\n', at) != std::string::npos &&
+          std::sscanf(log.c_str() + at, "[walk] at %f %f %f", &x, &y, &z) == 3)
+        return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+};
+
+// At the spawn point and at the two stops up the slope the figure's feet
+// stand within 2 rows of the ground's projected height (and its head 1.8
+// above them); each leg ends in one arrival.
+TEST_F(SlopeWalkingWorldRoadOnScreen, TheUsersFeetStayOnTheGroundUpTheSlope) {
+  static_assert(std::size(kLegs) == 3);
+  ASSERT_NO_FATAL_FAILURE(enterWithTheCameraHeld("world_road_slope_start"));
+  const auto standsAt = [this](float x, float z, float facingX, float facingZ,
+                               const std::string& name) {
+    const std::string wrong = pixels.awaitPicture(
+        window, kScreenWithinMs, [&](const orvix::test::PixelAt& pixel, int width, int height) {
+          return FigureOnTheGroundMismatch(pixel, width, height, x, z, facingX, facingZ);
+        });
+    if (!wrong.empty()) keepPicture(name, local.path());
+    return wrong;
+  };
+  // At the spawn point the role faces along x, as the camera looks.
+  EXPECT_EQ(standsAt(10, 10, 1, 0, "world_road_slope_spawn"), "");
+  float fromX = 10, fromZ = 10;
+  for (size_t k = 0; k < std::size(kLegs); ++k) {
+    SCOPED_TRACE(k);
+    std::ofstream(WalkSignal(templatesAt, k)) << "go\n";
+    const auto arrived = [k](const std::vector<StandIn::Seen>& seen) {
+      size_t arrivals = 0;
+      for (const StandIn::Seen& message : seen) arrivals += message.inner == kArrival;
+      return arrivals > k;
+    };
+    ASSERT_TRUE(standIn->await(arrived, kScreenWithinMs)) << "no arrival";
+    // A walk ends within 0.5 of its destination, where the script logs,
+    // facing the way it went.
+    float x = 0, y = 0, z = 0;
+    ASSERT_TRUE(awaitArrivalPosition(k, x, y, z));
+    EXPECT_NEAR(x, kLegs[k].x, 0.5f);
+    EXPECT_NEAR(z, kLegs[k].z, 0.5f);
+    // The foot of the slope lies on the level's floor (0, the world map
+    // having no region), which lifts a character that stops there by 0.1:
+    // the feet are checked on the slope.
+    const std::string name = "world_road_slope_" + std::to_string(k);
+    if (k > 0) EXPECT_EQ(standsAt(x, z, kLegs[k].x - fromX, kLegs[k].z - fromZ, name), "");
+    fromX = x, fromZ = z;
+  }
+
+  ASSERT_TRUE(askToClose(window));
+  EXPECT_EQ(harness->finish(kEndWithinMs), 3) << harness->errorOutput();
+  standIn->stop();
+  const std::string log = runLog(local.path());
+  size_t walks = 0, events = 0;
+  for (size_t at = log.find("[walk] moveToPos 1"); at != std::string::npos;
+       at = log.find("[walk] moveToPos 1", at + 1))
+    ++walks;
+  for (size_t at = log.find("[walk] arrived"); at != std::string::npos;
+       at = log.find("[walk] arrived", at + 1))
+    ++events;
+  EXPECT_EQ(walks, std::size(kLegs)) << "a path was found for each leg";
+  EXPECT_EQ(events, std::size(kLegs));
+  if (HasFailure()) keepPicture("world_road_slope", local.path());
 }
 
 // A port on 127.0.0.1 that nothing listens on.

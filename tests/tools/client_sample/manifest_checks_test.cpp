@@ -111,6 +111,23 @@ TEST(SampleManifestChecks, ATerrainLineStandsForEachPatchAndLightMapOfItsGrid) {
     const std::string column = std::to_string(i / 2 % 2), row = std::to_string(i / 4);
     EXPECT_EQ(entries[i].arguments, (std::vector<std::string>{column, row, "data/g.png"}));
   }
+  // Raised ground after the texture: its floors' words end each patch's
+  // arguments; corners up to 32 a patch.
+  ASSERT_TRUE(
+      ParseSampleManifest("terrain - t 2 g.png 60 0 64 4 rise 0 0 1 1  0 0 1 1\n", entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 8u);
+  EXPECT_EQ(entries[0].arguments,
+            (std::vector<std::string>{"0", "0", "g.png", "60", "0", "64", "4", "rise", "0", "0",
+                                      "1", "1", "0", "0", "1", "1"}));
+  EXPECT_EQ(entries[1].arguments, (std::vector<std::string>{"0", "0", "g.png"}));
+  for (const char* text :
+       {"terrain - t 2 g.png 0 0 65 4\n", "terrain - t 2 g.png 0 0 4\n",
+        "terrain - t 2 g.png 0 0 4 4 rise 1 1 1\n", "terrain - t 2 g.png 4 0 4 4\n",
+        "terrain - t 2 g.png 0 0 4 4 rise 1 1 1 17\n"}) {
+    EXPECT_FALSE(ParseSampleManifest(text, entries, error)) << text;
+    EXPECT_TRUE(entries.empty()) << text;
+  }
   // A side of 1 to 16 patches, a safe folder and texture, names of no other
   // line, five fields.
   for (const char* text : {"terrain - data/t 0 data/g.png\n", "terrain - data/t 17 data/g.png\n",
@@ -138,6 +155,17 @@ TEST(SampleManifestChecks, ANavMeshLineGivesItsFloorsCornersInTheMeshsSquare) {
   EXPECT_EQ(entries[0].arguments, (std::vector<std::string>{"0", "2", "32", "30"}));
   EXPECT_EQ(entries[1].arguments,
             (std::vector<std::string>{"0", "0", "4", "4", "8", "8", "12", "12"}));
+  // A sloped floor: "rise" and its corners' heights after its corners,
+  // among flat ones.
+  ASSERT_TRUE(
+      ParseSampleManifest("navmesh - data/s.nav 0 0 4 4 rise 0 0 1.5 16  4 0 8 4\n"
+                          "navmesh - data/t.nav 2 2 6 6 rise 0.125 1 2 3\n",
+                          entries, error))
+      << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].arguments, (std::vector<std::string>{"0", "0", "4", "4", "rise", "0", "0",
+                                                            "1.5", "16", "4", "0", "8", "4"}));
+  EXPECT_EQ(entries[1].arguments.size(), 9u);
   // Whole numbers from 0 to 32, the second corner beyond the first, seven
   // fields, a safe name.
   for (const char* text :
@@ -148,7 +176,19 @@ TEST(SampleManifestChecks, ANavMeshLineGivesItsFloorsCornersInTheMeshsSquare) {
         "navmesh - data/f.nav 00032 0 1 1\n", "navmesh - data/f.nav 0 0 4 4 8 8 12\n",
         "navmesh - data/f.nav 0 0 4 4 8 8 12 1\n",
         "navmesh - data/f.nav 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 0 0 1 1 "
-        "0 0 1 1\n"}) {
+        "0 0 1 1\n",
+        // Four rises of 0 to 16, each digits with up to three decimals.
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1\n", "navmesh - data/f.nav 0 0 4 4 rise\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1 1\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 16.5\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 -1\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 .5\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1.\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 0.0625\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1e1\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 nan\n",
+        "navmesh - data/f.nav rise 0 0 1 1 0 0 4 4\n",
+        "navmesh - data/f.nav 0 0 4 4 rise 0 0 1 1 rise 0 0 1 1\n"}) {
     EXPECT_FALSE(ParseSampleManifest(text, entries, error)) << text;
     EXPECT_TRUE(entries.empty()) << text;
   }

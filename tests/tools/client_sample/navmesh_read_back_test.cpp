@@ -2,7 +2,8 @@
 // own loader: level.xml's world map names the served file, and the mesh
 // it holds answers the point test and the path search on its L of ground
 // beside the spawn point, with nothing beyond its floors: a walk across
-// the L's corner bends there.
+// the L's corner bends there; ahead of the spawn point it rises with the
+// terrain's slope.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -70,6 +71,30 @@ TEST(ClientSampleNavMesh, TheWorldMapsMeshCoversTheGroundAroundTheSpawnPoint) {
   EXPECT_NEAR(path.back()[0], 13.5f, 0.1f);
   EXPECT_NEAR(path.back()[2], 12.5f, 0.1f);
   for (const auto& point : path) EXPECT_NEAR(point[1], 0.0f, 0.3f);
+
+  // Ahead of the spawn point the mesh follows the terrain's slope (x from
+  // 11 to 15, z from 6 to 9, rising along x from 0 to 1), lying on the
+  // builder's cells up to 0.35 above the ground, and a walk up it ends on
+  // it.
+  struct HeightCase {
+    float x, z, ground;
+  };
+  const float extents[3] = {1, 2, 1};
+  for (const HeightCase& c :
+       {HeightCase{10, 7.5f, 0}, HeightCase{12, 7.5f, 0.25f}, HeightCase{13, 7.5f, 0.5f},
+        HeightCase{14.5f, 7.5f, 0.875f}, HeightCase{13, 6.5f, 0.5f}, HeightCase{20, 7.5f, 0}}) {
+    const float at[3] = {c.x, c.ground + 0.5f, c.z};
+    float height = -100;
+    ASSERT_TRUE(map.meshHeight(at, extents, height)) << c.x << " " << c.z;
+    EXPECT_GE(height, c.ground - 0.05f) << c.x << " " << c.z;
+    EXPECT_LE(height, c.ground + 0.35f) << c.x << " " << c.z;
+  }
+  const float foot[3] = {10.5f, 0, 7.5f}, up[3] = {14.5f, 0.875f, 7.5f};
+  ASSERT_TRUE(map.findPath(path, foot, up));
+  ASSERT_GE(path.size(), 2u);
+  EXPECT_NEAR(path.back()[0], 14.5f, 0.1f);
+  EXPECT_NEAR(path.back()[2], 7.5f, 0.1f);
+  EXPECT_GE(path.back()[1], 0.8f);
   map.unload();
 }
 

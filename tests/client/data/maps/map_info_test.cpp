@@ -6,6 +6,7 @@
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -287,6 +288,51 @@ TEST_F(MapInfoTest, PointTestOnTwoFloors) {
   float out[3];
   EXPECT_FALSE(map_.isOnMesh(bad, out, 5.0f));
   EXPECT_FALSE(map_.isOnMesh(far, out, 3e9f));
+}
+
+// A sloped floor: the height query, the point test and a route up it
+// follow its surface, and the same floors give the same bytes. The mesh
+// lies on the tops of the builder's cells (0.2 high): from the surface to
+// 0.35 above it.
+TEST_F(MapInfoTest, HeightsAlongASlope) {
+  const std::string bytes = WriteNavMesh(orvix::test::SlopeFloors()).bytes;
+  EXPECT_EQ(WriteNavMesh(orvix::test::SlopeFloors()).bytes, bytes);
+  EXPECT_NE(WriteNavMesh(orvix::test::FlatSquareFloors()).bytes, bytes);
+  use(bytes);
+  ASSERT_TRUE(load());
+  const auto onSurface = [](float height, float ground) {
+    return height >= ground - 0.05f && height <= ground + 0.35f;
+  };
+  const float extents[3] = {1, 2, 1};
+  struct Case {
+    float x, z, ground;
+  };
+  for (const Case& c :
+       {Case{6, 15, 0}, Case{11, 13, 0.2f}, Case{12.5f, 15, 0.5f}, Case{15, 17, 1.0f},
+        Case{17.5f, 15, 1.5f}, Case{19, 12, 1.8f}, Case{25, 15, 2.0f}}) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.z));
+    const float at[3] = {c.x, c.ground + 0.5f, c.z};
+    float height = -100;
+    ASSERT_TRUE(map_.meshHeight(at, extents, height));
+    EXPECT_PRED2(onSurface, height, c.ground);
+    float out[3] = {0, 0, 0};
+    ASSERT_TRUE(map_.isOnMesh(at, out, 1.0f));
+    EXPECT_PRED2(onSurface, out[1], c.ground);
+  }
+  // Off the floors' band nothing answers.
+  const float beside[3] = {15, 1, 25};
+  float height = 0;
+  EXPECT_FALSE(map_.meshHeight(beside, extents, height));
+
+  Points points;
+  const float foot[3] = {5, 0, 15}, top[3] = {25, 2, 15};
+  ASSERT_TRUE(map_.findPath(points, foot, top));
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_NEAR(points.back()[0], 25.0f, 0.01f);
+  for (const auto& point : points) {
+    SCOPED_TRACE(point[0]);
+    EXPECT_PRED2(onSurface, point[1], (std::clamp(point[0], 10.0f, 20.0f) - 10) / 5);
+  }
 }
 
 TEST_F(MapInfoTest, PathSearches) {
