@@ -455,7 +455,9 @@ class IRenderDevice : public orvix::kernel::q5Object {
   // Runs free, which destroys a device object the frame may draw from: at
   // once on the thread that draws the frame in progress or while no frame
   // is in progress, otherwise at the end of that frame (by its thread).
-  // Either way it runs under the frame lock, so frees never overlap.
+  // Either way it runs under the frame lock, so frees never overlap; a free
+  // therefore takes no lock that a freeing thread may hold (the object
+  // lock), nor frees through the device again.
   void FreeBesideFrame(std::function<void()> free);
   // Runs the frees that wait for the frame; a device's shutdown calls it
   // before its objects go.
