@@ -1,5 +1,6 @@
 // The frame bracket of the render device: the busy flag that other threads
-// wait on, the frame number and the per-frame draw counters.
+// wait on, the frees that wait for the frame's end, the frame number and the
+// per-frame draw counters.
 #include <thread>
 
 #include "orvix/glrender/render_device.h"
@@ -7,9 +8,24 @@
 
 namespace orvix::glrender {
 
+namespace {
+
+void runQueued(std::vector<std::function<void()>>& queue) {
+  std::vector<std::function<void()>> frees;
+  frees.swap(queue);
+  for (std::function<void()>& free : frees) free();
+}
+
+}  // namespace
+
 bool IRenderDevice::BeginFrame() {
   WaitRenderIdle();
-  renderBusy_.store(1, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> lock(frameLock_);
+    frameInProgress_ = true;
+    drawingThread_ = std::this_thread::get_id();
+    renderBusy_.store(1, std::memory_order_release);
+  }
   if (!firstFrameSeen_) {
     firstFrameSeen_ = true;
     firstFrameTime_ = Tick();
@@ -22,7 +38,39 @@ bool IRenderDevice::BeginFrame() {
 void IRenderDevice::EndFrame() {
   ++frameNumber_;
   lastCounters_ = counters_;
+  std::lock_guard<std::mutex> lock(frameLock_);
+  runQueued(pendingFrees_);
+  frameInProgress_ = false;
+  drawingThread_ = std::thread::id();
   renderBusy_.store(0, std::memory_order_release);
+}
+
+void IRenderDevice::HandOverFrame() {
+  std::lock_guard<std::mutex> lock(frameLock_);
+  frameInProgress_ = true;
+  drawingThread_ = std::thread::id();
+}
+
+// The thread that frees may hold locks the drawing thread needs to finish
+// its frame (the last release of a kernel object runs under the object
+// lock): it queues and returns, and never waits for the frame.
+void IRenderDevice::FreeBesideFrame(std::function<void()> free) {
+  std::lock_guard<std::mutex> lock(frameLock_);
+  if (frameInProgress_ && drawingThread_ != std::this_thread::get_id()) {
+    pendingFrees_.push_back(std::move(free));
+    return;
+  }
+  free();
+}
+
+void IRenderDevice::RunPendingFrees() {
+  std::lock_guard<std::mutex> lock(frameLock_);
+  runQueued(pendingFrees_);
+}
+
+size_t IRenderDevice::PendingFrees() {
+  std::lock_guard<std::mutex> lock(frameLock_);
+  return pendingFrees_.size();
 }
 
 // Returning early would let the caller free what the frame still uses, so

@@ -241,6 +241,9 @@ void View::prepareFrame(Camera* camera, bool synchronous) {
   const ViewFrameHooks& hooks = GetViewFrameHooks();
   if (hooks.shadowPrepare != nullptr) hooks.shadowPrepare(*this);
   if (hooks.waterPrepare != nullptr) hooks.waterPrepare(*this);
+  // The handed-over frame is in progress from here, before the render
+  // thread wakes: what other threads free meanwhile waits for its end.
+  if (threaded && device_ != nullptr) device_->HandOverFrame();
   if (!synchronous) releaseOne(g_semaphores.start);
 }
 

@@ -52,6 +52,7 @@ ID3D9Device::~ID3D9Device() { Shutdown(); }
 void ID3D9Device::Shutdown() {
   if (shutDown_) return;
   shutDown_ = 1;
+  RunPendingFrees();  // before the managers that free them go
   SetShader(nullptr);
   renderTarget_ = nullptr;
   cursorTexture_ = nullptr;

@@ -108,8 +108,10 @@ void ID3D9Device::UpdateResources() {
 }
 
 void ID3D9Device::FreeAllBuffers() {
-  if (vertexArrays_) vertexArrays_->Reset();
-  if (indexArrays_) indexArrays_->Reset();
+  FreeBesideFrame([this] {
+    if (vertexArrays_) vertexArrays_->Reset();
+    if (indexArrays_) indexArrays_->Reset();
+  });
 }
 
 void ID3D9Device::ResetStreamSources() {

@@ -183,8 +183,12 @@ IVertexArray* ID3D9Device::AllocShadowVertexArray(uint32_t, IVertexArray*) {
   return nullptr;
 }
 
+// The frame in progress may still draw from the array: another thread's
+// free waits for its end (see FreeBesideFrame).
 void ID3D9Device::FreeVertexArray(IVertexArray* array) {
-  if (vertexArrays_) vertexArrays_->FreeVertexArray(array);
+  FreeBesideFrame([this, array] {
+    if (vertexArrays_) vertexArrays_->FreeVertexArray(array);
+  });
 }
 
 IIndexArray* ID3D9Device::AllocIndexArray(BufferUsage usage, uint32_t count) {
@@ -192,8 +196,10 @@ IIndexArray* ID3D9Device::AllocIndexArray(BufferUsage usage, uint32_t count) {
 }
 
 void ID3D9Device::FreeIndexArray(IIndexArray* array) {
-  if (array == currentIndices_) currentIndices_ = nullptr;
-  if (indexArrays_) indexArrays_->FreeIndexArray(array);
+  FreeBesideFrame([this, array] {
+    if (array == currentIndices_) currentIndices_ = nullptr;
+    if (indexArrays_) indexArrays_->FreeIndexArray(array);
+  });
 }
 
 // ---- shaders, passes, texture maps

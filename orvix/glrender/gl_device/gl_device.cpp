@@ -113,6 +113,7 @@ IGLDevice::~IGLDevice() { Shutdown(); }
 
 void IGLDevice::Shutdown() {
   if (shutDown_) return;
+  RunPendingFrees();  // before the managers that free them go
   cursorTexMaps_ = nullptr;
   cursorTexture_ = nullptr;
   renderTarget_ = nullptr;

@@ -25,8 +25,12 @@ IVertexArray* IGLDevice::AllocShadowVertexArray(uint32_t format, IVertexArray* s
   return vertexArrays_ ? vertexArrays_->AllocShadowVertexArray(format, source) : nullptr;
 }
 
+// The frame in progress may still draw from the array: another thread's
+// free waits for its end (see FreeBesideFrame).
 void IGLDevice::FreeVertexArray(IVertexArray* array) {
-  if (vertexArrays_) vertexArrays_->FreeVertexArray(array);
+  FreeBesideFrame([this, array] {
+    if (vertexArrays_) vertexArrays_->FreeVertexArray(array);
+  });
 }
 
 IIndexArray* IGLDevice::AllocIndexArray(BufferUsage usage, uint32_t count) {
@@ -34,12 +38,16 @@ IIndexArray* IGLDevice::AllocIndexArray(BufferUsage usage, uint32_t count) {
 }
 
 void IGLDevice::FreeIndexArray(IIndexArray* array) {
-  if (indexArrays_) indexArrays_->FreeIndexArray(array);
+  FreeBesideFrame([this, array] {
+    if (indexArrays_) indexArrays_->FreeIndexArray(array);
+  });
 }
 
 void IGLDevice::FreeAllBuffers() {
-  if (vertexArrays_) vertexArrays_->Reset();
-  if (indexArrays_) indexArrays_->Reset();
+  FreeBesideFrame([this] {
+    if (vertexArrays_) vertexArrays_->Reset();
+    if (indexArrays_) indexArrays_->Reset();
+  });
 }
 
 IShader* IGLDevice::AllocShader(const char* name) {

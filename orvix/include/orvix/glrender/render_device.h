@@ -7,12 +7,18 @@
 // mouse cursor, the two GPU-program constant buffers, the colour-write mask
 // and the sRGB switch. Every other operation belongs to a device.
 //
-// Threads: the device has no lock. A frame runs between BeginFrame and
-// EndFrame/Present on one thread; any other thread calls WaitRenderIdle
-// before it changes or frees resources a frame may use.
+// Threads: a frame runs between BeginFrame and EndFrame/Present on one
+// thread; any other thread calls WaitRenderIdle before it changes resources
+// a frame may use. Device objects that another thread frees while a frame is
+// in progress are destroyed at that frame's end (FreeBesideFrame), so a
+// thread that frees never waits for the frame.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "orvix/glrender/device_objects.h"
 #include "orvix/glrender/light_desc.h"
@@ -429,6 +435,12 @@ class IRenderDevice : public orvix::kernel::q5Object {
   uint32_t Tick() const;
   // Milliseconds a frame may stay in progress before WaitRenderIdle reports.
   static constexpr uint32_t kIdleReportMs = 5000;
+  // A thread that hands the next frame to another thread to draw calls this
+  // before it lets that thread go: from here until the frame's EndFrame the
+  // frame counts as in progress, though its BeginFrame has not run yet.
+  void HandOverFrame();
+  // Frees that wait for the end of the frame in progress.
+  size_t PendingFrees();
 
  protected:
   struct FrameCounters {
@@ -440,6 +452,16 @@ class IRenderDevice : public orvix::kernel::q5Object {
   // Counts one draw of count primitives; a count of 0 draws nothing and is
   // not counted.
   void CountDraw(int primitives, bool indexed);
+  // Runs free, which destroys a device object the frame may draw from: at
+  // once on the thread that draws the frame in progress or while no frame
+  // is in progress, otherwise at the end of that frame (by its thread).
+  // Either way it runs under the frame lock, so frees never overlap; a free
+  // therefore takes no lock that a freeing thread may hold (the object
+  // lock), nor frees through the device again.
+  void FreeBesideFrame(std::function<void()> free);
+  // Runs the frees that wait for the frame; a device's shutdown calls it
+  // before its objects go.
+  void RunPendingFrees();
   // Once per frame while the cursor is active: the mouse position from the
   // window, relative to its centre with y up, to DrawCursor.
   void AdvanceCursor();
@@ -481,6 +503,13 @@ class IRenderDevice : public orvix::kernel::q5Object {
   float depthFar_ = 1.0f;
   int32_t scissorRect_[4] = {0, 0, 0, 0};
   std::atomic<int32_t> renderBusy_{0};
+  // Under frameLock_: whether a frame is in progress (handed over or begun),
+  // the thread drawing it (none until its BeginFrame) and the frees that
+  // wait for its end.
+  std::mutex frameLock_;
+  bool frameInProgress_ = false;
+  std::thread::id drawingThread_;
+  std::vector<std::function<void()>> pendingFrees_;
   uint32_t frameNumber_ = 0;
   uint32_t firstFrameTime_ = 0;
   bool firstFrameSeen_ = false;

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <barrier>
 #include <thread>
 
 #include "orvix/engine/render_datas.h"
@@ -176,6 +177,45 @@ TEST_F(ViewFrameScreen, QueuedRenderDataAreUploadedBeforeTheFrameIsHandedOver) {
   view.renderScene(nullptr, nullptr, true);
   view.setAsynRender(false);
   EXPECT_TRUE(orvix::engine::RenderQueue::pendingUpdates().empty());
+  view.clear();
+}
+
+// The render thread held at the start of its frame, before BeginFrame: the
+// preparation's last step posts a device job, which the render thread runs
+// first, and the job meets the test twice at the gate.
+std::barrier<>* g_frameStartGate = nullptr;
+void gateTheFrameStart(orvix::engine::View& view) {
+  view.postDeviceJob([](orvix::glrender::IRenderDevice*) {
+    g_frameStartGate->arrive_and_wait();
+    g_frameStartGate->arrive_and_wait();
+  });
+}
+
+// Once the frame is handed over it is in progress, though the render thread
+// has not begun it: an array the main thread frees then (a render data's
+// owner dropping it) is destroyed at that frame's end, not at once.
+TEST_F(ViewFrameScreen, AnArrayFreedAfterTheHandOverWaitsForThatFramesEnd) {
+  ReadingView view;
+  ASSERT_TRUE(view.open(32, 32, false, 0));
+  orvix::glrender::IRenderDevice* device = view.getDevice();
+  orvix::glrender::IVertexArray* array = device->AllocVertexArray(
+      orvix::engine::RenderDatas::kPositionFlag, static_cast<orvix::glrender::BufferUsage>(0), 3);
+  ASSERT_NE(array, nullptr);
+  std::barrier<> gate(2);
+  g_frameStartGate = &gate;
+  const orvix::engine::ViewFrameHooks saved = orvix::engine::GetViewFrameHooks();
+  orvix::engine::GetViewFrameHooks().waterPrepare = &gateTheFrameStart;
+  view.setAsynRender(true);
+  view.renderScene(nullptr, nullptr, false);
+  gate.arrive_and_wait();  // the render thread runs the job: its frame has not begun
+  orvix::engine::SetViewFrameHooks(saved);
+  EXPECT_FALSE(device->IsRenderBusy());
+  device->FreeVertexArray(array);
+  EXPECT_EQ(device->PendingFrees(), 1u) << "destroyed before the frame was drawn";
+  gate.arrive_and_wait();
+  view.renderScene(nullptr, nullptr, true);  // after the handed-over frame's end
+  EXPECT_EQ(device->PendingFrees(), 0u);
+  view.setAsynRender(false);
   view.clear();
 }
 
