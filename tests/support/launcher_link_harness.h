@@ -171,6 +171,18 @@ class LinkHarness {
     return result;
   }
   std::string errorOutput() const { return ReadWholeFile(errorFile()); }
+  // For a failed test's output: how the client stands now ("still running",
+  // or "ended with N", its exit code or 128 + the signal, collecting it),
+  // then its error output. An end the test has collected already was
+  // checked by the test itself.
+  std::string endReport() {
+    if (child_.pid() <= 0 || child_.reaped()) return "";
+    std::string state = "the client is still running";
+    int code = 0;
+    if (child_.hasEnded() && child_.reap(code))
+      state = "the client ended with " + std::to_string(code);
+    return state + "; its error output:\n" + errorOutput();
+  }
 
  private:
   std::string errorFile() const { return folder_.root() + "/stderr.txt"; }

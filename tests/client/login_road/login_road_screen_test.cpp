@@ -28,10 +28,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -287,9 +289,15 @@ std::string logTexts(const std::string& log) {
 // a failed check.
 void keepPicture(const std::string& name, const fs::path& local) {
   orvix::test::ScreenReader screen;
+  const fs::path kept = fs::current_path() / name;
+  errno = 0;
   if (screen.open() && screen.savePng(name + ".png"))
-    std::fprintf(stderr, "the screen as it was: %s.png\n", (fs::current_path() / name).c_str());
-  std::ofstream(name + ".log", std::ios::binary) << runLog(local);
+    std::fprintf(stderr, "the screen as it was: %s.png\n", kept.c_str());
+  else
+    std::fprintf(stderr, "the screen could not be kept as %s.png: %s\n", kept.c_str(),
+                 std::strerror(errno));
+  if (!(std::ofstream(name + ".log", std::ios::binary) << runLog(local)))
+    std::fprintf(stderr, "the client's log could not be kept as %s.log\n", kept.c_str());
 }
 
 // Starts the client in the set's game folder, as the launcher starts it;
@@ -420,6 +428,15 @@ class LoginRoadOnScreen : public ::testing::Test {
   static bool frameArea(const ColourArea& a) {
     return a.left >= 150 && a.left <= 170 && a.top >= 130 && a.top <= 150 && a.width() >= 300 &&
            a.width() <= 340 && a.height() >= 180 && a.height() <= 220;
+  }
+
+  // A failed run tells how the client ended, if it did, and what it wrote
+  // to its error output (a sanitizer's report, its last words), which a
+  // check that failed on the screen does not show.
+  void TearDown() override {
+    if (!HasFailure() || harness == nullptr) return;
+    const std::string report = harness->endReport();
+    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   }
 
   orvix::test::ServedSampleSet set;
