@@ -430,15 +430,6 @@ class LoginRoadOnScreen : public ::testing::Test {
            a.width() <= 340 && a.height() >= 180 && a.height() <= 220;
   }
 
-  // A failed run tells how the client ended, if it did, and what it wrote
-  // to its error output (a sanitizer's report, its last words), which a
-  // check that failed on the screen does not show.
-  void TearDown() override {
-    if (!HasFailure() || harness == nullptr) return;
-    const std::string report = harness->endReport();
-    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  }
-
   orvix::test::ServedSampleSet set;
   orvix::test::TempDir local;
   // The slots of the stand-in's roles.
