@@ -25,6 +25,8 @@ std::terminate_handler g_previousTerminate = nullptr;
   // (a throwing destructor during unwinding, a joinable thread destroyed):
   // only the first has a current exception.
   if (std::exception_ptr failure = std::current_exception()) reportEscaped("terminate", failure);
+  // What the console appender holds would go with the aborted process.
+  orvix::kernel::LOGGER::instance().flush();
   if (g_previousTerminate != nullptr) g_previousTerminate();
   std::abort();
 }
