@@ -56,13 +56,14 @@ void placeMainCamera(orvix::engine::View& view, const LoadScriptsHooks& hooks) {
 }
 
 // An error of the text is logged by the manager; an exception from a
-// binding it calls is dropped.
+// binding it calls leaves its Error line and start-up goes on.
 void runAfterAutoexec() {
   try {
     LuaManager::getInstance()->DoString(kAfterAutoexec);
   } catch (const std::exception& error) {
-    orvix::kernel::LogInfo("[MyView::loadScripts] %s: %s\r\n", kAfterAutoexec, error.what());
+    orvix::kernel::LogError("[MyView::loadScripts] %s: %s\r\n", kAfterAutoexec, error.what());
   } catch (...) {
+    orvix::kernel::LogError("[MyView::loadScripts] %s: unknown exception\r\n", kAfterAutoexec);
   }
 }
 

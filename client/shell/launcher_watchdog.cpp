@@ -62,6 +62,8 @@ void LauncherClosedBeforeReady() {
 }
 
 void TerminateSelf() {
+  // Nothing runs after this: the log's appenders hand over what they hold.
+  orvix::kernel::LOGGER::instance().flush();
   std::fflush(nullptr);
   ::_exit(3);
 }

@@ -8,8 +8,11 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -48,6 +51,13 @@ class LinkHarness {
     std::ofstream(suppressions()) << "leak:libdbus-1.so\nleak:swrast_dri.so\n";
   }
   ~LinkHarness() {
+    // A failed test shows how the client ended, or that it still ran, and
+    // what it wrote to its error output (a sanitizer's report, its last
+    // words): a check that failed on the screen or on the records does not.
+    if (::testing::Test::HasFailure()) {
+      const std::string report = endReport();
+      if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+    }
     if (child_.pid() > 0 && !child_.hasEnded()) {
       kill(child_.pid(), SIGKILL);
       int code = 0;
@@ -173,6 +183,17 @@ class LinkHarness {
   std::string errorOutput() const { return ReadWholeFile(errorFile()); }
 
  private:
+  // How the client stands now ("still running", or "ended with N", its
+  // exit code or 128 + the signal, collecting it), then its error output.
+  // An end the test has collected already was checked by the test itself.
+  std::string endReport() {
+    if (child_.pid() <= 0 || child_.reaped()) return "";
+    std::string state = "the client is still running";
+    int code = 0;
+    if (child_.hasEnded() && child_.reap(code))
+      state = "the client ended with " + std::to_string(code);
+    return state + "; its error output:\n" + errorOutput();
+  }
   std::string errorFile() const { return folder_.root() + "/stderr.txt"; }
   std::string suppressions() const { return folder_.root() + "/leaks.supp"; }
 

@@ -168,8 +168,12 @@ class ScreenReader {
     screenSize(width, height);
     XImage* image =
         XGetImage(display_, DefaultRootWindow(display_), 0, 0, width, height, AllPlanes, ZPixmap);
-    std::FILE* file = image != nullptr ? std::fopen(path.c_str(), "wb") : nullptr;
-    if (file == nullptr) return false;
+    if (image == nullptr) return false;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+      XDestroyImage(image);
+      return false;
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);

@@ -1,6 +1,5 @@
 // cv_clients: the game client. The launcher starts it with the name of the
 // launch block as its only argument.
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +22,7 @@
 #include "client/shell/client_startup.h"
 #include "client/shell/cursor_wiring.h"
 #include "client/shell/effects_wiring.h"
+#include "client/shell/escaped_exception.h"
 #include "client/shell/game_wiring.h"
 #include "client/shell/init_client.h"
 #include "client/shell/interface_input.h"
@@ -97,13 +97,16 @@ void installScriptRegistrations() {
 
 int main(int argc, char** argv) {
   platform::initialiseProcessLocale();
+  client::shell::LogUncaughtExceptions();
   client::shell::ClientGlobalsHooks globalsHooks;
   globalsHooks.makeMainView = [] {
     return std::shared_ptr<void>(&client::view::BuildMainView(),
                                  [](void*) { client::view::DestroyMainView(); });
   };
   client::shell::ClientGlobals& globals = client::shell::BuildClientGlobals(globalsHooks);
-  try {
+  // An exception that leaves start-up or the message loop ends the client
+  // with exit code 3, after its line in the log.
+  return client::shell::RunOrTerminate([&] {
     globals.link.AttachFromEnvironment();
     client::view::MyView& view = *client::view::GetMainView();
     view.setConnection(globals.connection.get());
@@ -171,7 +174,5 @@ int main(int argc, char** argv) {
     const int code = startup.AppStart(std::vector<std::string>(argv + 1, argv + argc));
     client::shell::DestroyClientGlobals();
     return code;
-  } catch (...) {
-    client::shell::TerminateSelf();
-  }
+  });
 }

@@ -28,11 +28,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -288,9 +290,15 @@ std::string logTexts(const std::string& log) {
 // a failed check.
 void keepPicture(const std::string& name, const fs::path& local) {
   orvix::test::ScreenReader screen;
+  const fs::path kept = fs::current_path() / name;
+  errno = 0;
   if (screen.open() && screen.savePng(name + ".png"))
-    std::fprintf(stderr, "the screen as it was: %s.png\n", (fs::current_path() / name).c_str());
-  std::ofstream(name + ".log", std::ios::binary) << runLog(local);
+    std::fprintf(stderr, "the screen as it was: %s.png\n", kept.c_str());
+  else
+    std::fprintf(stderr, "the screen could not be kept as %s.png: %s\n", kept.c_str(),
+                 std::strerror(errno));
+  if (!(std::ofstream(name + ".log", std::ios::binary) << runLog(local)))
+    std::fprintf(stderr, "the client's log could not be kept as %s.log\n", kept.c_str());
 }
 
 // Starts the client in the set's game folder, as the launcher starts it;

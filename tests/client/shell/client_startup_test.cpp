@@ -13,21 +13,28 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "client/shell/escaped_exception.h"
 #include "client/shell/init_client.h"
 #include "launcher/link/link_block.h"
 #include "launcher/link/link_record.h"
 #include "orvix/glrender/render_display.h"
+#include "orvix/kernel/appender_file.h"
 #include "orvix/kernel/ext_packs.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_start.h"
+#include "orvix/kernel/logger.h"
 #include "orvix/kernel/res_loader.h"
 #include "orvix/kernel/vfs/remote_fs_util.h"
 #include "orvix/netio/http_download.h"
 #include "platform/record_socket.h"
 #include "platform/shared_memory.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace client::shell {
@@ -464,6 +471,82 @@ TEST(ClientStartupEndings, WithoutALauncherTheSendersAreSilent) {
   EXPECT_EQ(startup.AppStart({harness.name()}), kExitQuit);
   EXPECT_TRUE(harness.records().empty()) << "launcher window 0";
   EXPECT_EQ(recorded.ran.back(), "runLoop");
+}
+
+// Whether the log holds a whole Error line that ends with the text.
+bool HasErrorLine(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text + "\r\n");
+  if (at == std::string::npos) return false;
+  const size_t lineStart = log.rfind('\n', at) + 1;  // 0 for the first line
+  return log.compare(lineStart, 7, "<Error>") == 0;
+}
+
+// The log file of a process forked to end: its appender opened in the
+// child at the path.
+bool LogTo(orvix::kernel::Appender_File& file, const std::string& path) {
+  return orvix::kernel::LOGGER::instance().addAppender(&file, orvix::kernel::LOG_ALL,
+                                                       const_cast<char*>(path.c_str()));
+}
+
+// A step that throws ends the client with exit code 3, in a process of its
+// own, after the Error line with the exception's text in the run's log
+// file and on standard error; start-up does not go on past the step.
+TEST(ClientStartupEndings, AnExceptionFromAStepIsLoggedAndEndsWithThree) {
+  struct Case {
+    const char* text;
+    void (*arm)(StartupSteps&);
+  };
+  const Case cases[] = {
+      {"engine.xml went away",
+       [](StartupSteps& steps) {
+         steps.initClient = [](ClientStartup&) {
+           throw std::runtime_error("engine.xml went away");
+         };
+       }},
+      {"std::bad_alloc",
+       [](StartupSteps& steps) { steps.loadScripts = [] { throw std::bad_alloc(); }; }},
+      // The engine's fatal error throws an integer; here from the loop.
+      {"unknown exception", [](StartupSteps& steps) { steps.runLoop = []() -> int { throw 0; }; }},
+  };
+  for (const Case& c : cases) {
+    orvix::test::TempDir folder;
+    const std::string logPath = folder.file("run.log");
+    orvix::test::ChildProcess child([&](orvix::test::ChildProcess&) {
+      orvix::kernel::Appender_File file;
+      if (!LogTo(file, logPath)) _exit(10);
+      StartupHarness harness({"", "/cache/", ""});
+      RecordedSteps recorded;
+      StartupSteps steps = recorded.steps();
+      c.arm(steps);
+      ClientStartup startup(harness.link, harness.watchdog, steps);
+      RunOrTerminate([&] { return startup.AppStart({harness.name()}); });
+      _exit(11);  // the exception was swallowed
+    });
+    EXPECT_EQ(child.finish(), 3) << c.text;
+    EXPECT_EQ(child.sanitizerReport(), "") << c.text;
+    const std::string line = std::string("[AppStart] exception: ") + c.text;
+    const std::string log = orvix::test::ReadWholeFile(logPath);
+    EXPECT_TRUE(HasErrorLine(log, line)) << log;
+    EXPECT_NE(child.errorOutput().find(line), std::string::npos) << c.text;
+  }
+}
+
+// An exception that leaves another thread still ends the process through
+// std::terminate, after its Error line in the log.
+TEST(ClientStartupEndings, AnExceptionLeavingAThreadIsLoggedBeforeTheAbort) {
+  orvix::test::TempDir folder;
+  const std::string logPath = folder.file("run.log");
+  orvix::test::ChildProcess child([&](orvix::test::ChildProcess&) {
+    orvix::kernel::Appender_File file;
+    if (!LogTo(file, logPath)) _exit(10);
+    LogUncaughtExceptions();
+    std::thread([] { throw std::runtime_error("the loader lost its pack"); }).join();
+    _exit(11);
+  });
+  const int code = child.finish();
+  EXPECT_TRUE(code != 0 && code != 10 && code != 11) << code;
+  const std::string log = orvix::test::ReadWholeFile(logPath);
+  EXPECT_TRUE(HasErrorLine(log, "[terminate] exception: the loader lost its pack")) << log;
 }
 
 TEST(LauncherWatchdogEnds, ALauncherLeavingBeforeReadyEndsTheClient) {
