@@ -20,6 +20,7 @@
 #include "orvix/engine/gui/gui_prompt.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
+#include "zephrin/game_records.h"
 #include "zephrin/item.h"
 #include "zephrin/item_info_script.h"
 #include "zephrin/item_script.h"
@@ -51,7 +52,14 @@ std::string itemTable() {
   charm.id = 70;
   charm.name = "Charm";
   charm.type = 0x8000000;
-  return cvdata::test::itemBin({weapon, herb, charm});
+  TestItem armour;
+  armour.id = 80;
+  armour.name = "Mail";
+  armour.type = 0x4;
+  armour.level = 12;
+  armour.rare = 3;
+  armour.nextLevel = 81;
+  return cvdata::test::itemBin({weapon, herb, charm, armour});
 }
 
 std::string baseStrings() {
@@ -78,6 +86,7 @@ class ItemFunctionsTest : public BindingTest {
       auto missing = [&](const char* name) { return luabind::type(globals[name]) == LUA_TNIL; };
       if (missing("ItemInfoBase")) zephrin::registerItemInfoScript(L);
       if (missing("Item")) zephrin::registerItemScript(L);
+      if (missing("TitleInfo")) zephrin::registerTitleRecords(L);
       if (missing("GUIPrompt")) luabind::module(L)[luabind::class_<SuPrompt>("GUIPrompt")];
       luabind::module(L)[itemFunctions()];
       return true;
@@ -294,6 +303,82 @@ TEST_F(InventoryFunctionsTest, TitlesEquipmentAndHome) {
   EXPECT_FALSE(value<bool>("FindEquip(10, 1, 2)"));
   EXPECT_LE(count("[ItemScriptPoints]no feature yet: getItemCount answers its neutral result\r\n"),
             1u);
+}
+
+// The composite costs: formula 18 with the rarity, 20 with 1 + the holes
+// made, 22 with 1 + the holes holding a gem; each with the level and the
+// next level id. A cost that is no finite number is 0, a huge one held.
+TEST_F(InventoryFunctionsTest, CompositeGoldChoosesItsFormula) {
+  slots_[5].nID = 80;
+  slots_[5].setHole(0, 1);
+  slots_[5].setHole(1, 5);
+  slots_[5].setHole(3, 2);
+  ASSERT_TRUE(
+      run("local function f(id) return function(l, c, n) return id * 1e6 + l * 1e4 + c * 100 + n "
+          "end end\n"
+          "formula_upgrade_quality_price = f(18); formula_make_hole_price = f(20); "
+          "formula_embed_price = f(22)"));
+  struct Case {
+    int slot, mode;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {5, 0, 18120381}, {5, 11, 18120381}, {5, 1, 20120481},
+      {5, 2, 22120381}, {5, 3, 0},         {1, 0, 0},  // an empty slot
+      {6, 0, 0},        {-1, 0, 0},                    // past the room, no slot
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(calcCompositeGold(c.slot, c.mode), c.expected) << c.slot << " " << c.mode;
+  EXPECT_EQ(value<int>("calcCompositeGold(5, 1)"), 20120481);
+  struct Answer {
+    const char* cost;
+    int32_t expected;
+  };
+  for (const Answer& a : {Answer{"12.9", 12}, Answer{"0/0", 0}, Answer{"1/0", 0},
+                          Answer{"1e300", INT32_MAX}, Answer{"-1e300", INT32_MIN}}) {
+    ASSERT_TRUE(run(std::string("formula_embed_price = function() return ") + a.cost + " end"));
+    EXPECT_EQ(calcCompositeGold(5, 2), a.expected) << a.cost;
+  }
+  run("formula_upgrade_quality_price = nil; formula_make_hole_price = nil; "
+      "formula_embed_price = nil");
+}
+
+TEST_F(InventoryFunctionsTest, TitleRecordsAndTheDialogsAnswers) {
+  EXPECT_EQ(typeOf("getTitleInfo(7)"), "userdata");
+  EXPECT_EQ(value<int>("getTitleInfo(7)._nTime"), 0);
+  EXPECT_EQ(typeOf("getTitleInfo(9)"), "nil");
+  // Neutral until the dialogs answer.
+  EXPECT_EQ(value<std::string>("makePriceString(1, 2)"), "");
+  EXPECT_FALSE(value<bool>("checkEquipMatch(1, 2, 3)"));
+  EXPECT_FALSE(value<bool>("modeCheck(1, 2, 3, 4)"));
+  EXPECT_TRUE(run("showCompareEquipPrompt(10)"));
+  ItemScriptPoints& points = itemScriptPoints();
+  points.makePriceString = [](int32_t a, int32_t b) {
+    return "price " + std::to_string(a) + "/" + std::to_string(b);
+  };
+  points.compareEquip = [this](uint32_t id, int32_t slot) {
+    calls_.push_back("compare " + std::to_string(id) + " " + std::to_string(slot));
+  };
+  points.checkEquipMatch = [this](int32_t flag, int32_t equip, int32_t material) {
+    calls_.push_back("match " + std::to_string(flag) + std::to_string(equip) +
+                     std::to_string(material));
+    return true;
+  };
+  points.modeCheck = [this](int32_t mode, int32_t a, int32_t b, int32_t v) {
+    calls_.push_back("mode " + std::to_string(mode) + std::to_string(a) + std::to_string(b) +
+                     std::to_string(v));
+    return mode == 2;
+  };
+  EXPECT_TRUE(run("first = makePriceString(100, 3); second = makePriceString(5, 0)"));
+  EXPECT_EQ(value<std::string>("first"), "price 100/3");
+  EXPECT_EQ(value<std::string>("second"), "price 5/0");
+  EXPECT_TRUE(value<bool>("checkEquipMatch(1, 2, 3)"));
+  EXPECT_TRUE(value<bool>("modeCheck(2, 5, 6, 7)"));
+  EXPECT_FALSE(value<bool>("modeCheck(1, 5, 6, 7)"));
+  EXPECT_TRUE(run("showCompareEquipPrompt(10)"));
+  EXPECT_EQ(calls_,
+            (std::vector<std::string>{"match 123", "mode 2567", "mode 1567", "compare 10 -1"}));
+  run("first = nil; second = nil");
 }
 
 // The recharge page opens only as a web address, as the argument list
