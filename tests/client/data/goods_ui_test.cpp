@@ -13,6 +13,7 @@
 #include "client/data/item_texts.h"
 #include "client/data/su_prompt_lines.h"
 #include "goods_fixture.h"
+#include "goods_template.h"
 #include "orvix/engine/gui/dialog.h"
 #include "orvix/engine/gui/dialog_manager.h"
 #include "orvix/engine/gui/gui_manager.h"
@@ -34,9 +35,10 @@ using orvix::engine::Widget;
 using Rect = std::array<int32_t, 4>;
 
 constexpr uint32_t kSword = 20;
-constexpr Rect kEntry = {10, 10, 180, 60};
-constexpr Rect kMoneyPlace = {45, 36, 60, 20};
-constexpr Rect kPricePlace = {110, 36, 70, 20};
+const GoodsTemplatePlan kPlan;
+const Rect kEntry = kPlan.entry;
+const Rect kMoneyPlace = kPlan.moneyPlace;
+const Rect kPricePlace = kPlan.pricePlace;
 
 Rect rectOf(const Widget* widget) {
   const int32_t* r = widget->getRect();
@@ -110,7 +112,6 @@ class GoodsUiTest : public GoodsTest {
     GetItemTextWorld().testCondition =
         [this](uint8_t, uint32_t value, const zephrin::ItemInfoClient*) { return value <= level_; };
     buildTemplate();
-    saveTemplatePlaces();
     SetTradeUser(&user);
     log_.clear();
   }
@@ -124,45 +125,16 @@ class GoodsUiTest : public GoodsTest {
     GoodsTest::TearDown();
   }
 
-  template <class T>
-  T* control(const char* type, const Rect& rect, Widget* parent, int32_t windowz = 3) {
-    auto* entry = dialog_->createCtrl(type, "", "", "", rect.data(), nullptr,
-                                      dynamic_cast<orvix::engine::Container*>(parent), windowz);
-    EXPECT_NE(entry, nullptr) << type;
-    return entry != nullptr ? dynamic_cast<T*>(entry->widget.get()) : nullptr;
-  }
-
-  // The shop's template entry, bound as the shop binds its layout.
+  // The shop's template entry, bound as the shop binds its layout, with a
+  // look of its own to copy.
   void buildTemplate() {
     dialog_ = std::make_unique<CDlgBase>();
-    const Rect screen = {0, 0, 400, 300};
-    Widget* frame = control<Widget>("window", screen, nullptr);
-    Widget* entry = control<Widget>("window", kEntry, frame);
-    entry->setStyle("default");
-    GoodsUI::assign(template_._pWindow, entry);
-    GoodsUI::assign(template_._pCellItem, control<Widget>("cell", {0, 0, 40, 40}, entry));
+    ASSERT_TRUE(BuildGoodsTemplate(*dialog_, template_));
+    template_._pWindow->setStyle("default");
     template_._pCellItem->setItemSize(36, 36);
     template_._pCellItem->setRowSpacing(2);
-    template_._pCellItem->setItemCount(1);
-    GoodsUI::assign(template_._pLabelItem, control<Widget>("label", {45, 0, 100, 16}, entry));
     template_._pLabelItem->setFont("namefont");
     template_._pLabelItem->setCapAlignH(0);
-    GoodsUI::assign(template_._pLabelCondition, control<Widget>("label", {45, 18, 100, 16}, entry));
-    GoodsUI::assign(template_._pEditLogGold, control<Widget>("editlog", kMoneyPlace, entry));
-    GoodsUI::assign(template_._pLabelCover, control<Widget>("label", {0, 0, 180, 60}, entry));
-    Widget* prices = control<Widget>("window", kPricePlace, entry);
-    GoodsUI::assign(template_._pPriceWindow, prices);
-    for (int i = 0; i < GoodsUI::kPriceSlots; ++i) {
-      GoodsUI::assign(template_._PriceUI[i]._pCell,
-                      control<Widget>("cell", {i * 17, 0, 16, 16}, prices));
-      template_._PriceUI[i]._pCell->setItemCount(1);
-      GoodsUI::assign(template_._PriceUI[i]._pLabel,
-                      control<Widget>("label", {i * 17, 16, 16, 4}, prices));
-    }
-  }
-  void saveTemplatePlaces() {
-    template_.saveEditLogGoldRect();
-    template_.savePriceWindowRect();
   }
 
   ClientGoods entry(std::array<uint8_t, 4> types, std::array<uint32_t, 4> values,
