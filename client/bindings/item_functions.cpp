@@ -226,6 +226,23 @@ bool isPlayerHome(int32_t id, int32_t /*unused*/) {
   return id == ask(points().homeId, "homeId", 0);
 }
 
+// The client forms of the records, for the scripts' classes "ItemInfoClient"
+// and "ItemSetClient".
+const zephrin::ItemInfoClient* getItemInfoClient(int32_t id) { return &recordOf(id); }
+const cvdata::ItemSetClient* getItemSetClient(int32_t id) {
+  return items().getItemSet(static_cast<uint16_t>(id));
+}
+void createItemPrompt4Buy(const zephrin::ItemInfoClient* record, SuPrompt* prompt) {
+  if (record == nullptr || prompt == nullptr) return;
+  cvdata::SuPromptLines lines(*prompt);
+  items().createBuyItemPrompt(record, &lines, 0, 0, 0);
+}
+void createItemPrompt4Sell(const zephrin::ItemInfoClient* record, SuPrompt* prompt, int32_t count) {
+  if (record == nullptr || prompt == nullptr) return;
+  cvdata::SuPromptLines lines(*prompt);
+  items().createReciptPrompt(record, &lines, count);
+}
+
 const zephrin::TitleInfo* getTitleInfo(int32_t id) {
   return items().getTitleInfo(static_cast<uint32_t>(id));
 }
@@ -379,7 +396,10 @@ luabind::scope itemFunctions() {
          def("setHomeApartmentItemId", &setHomeApartmentItemId),
          def("checkShowHomeDebt", &checkShowHomeDebt), def("requestItemInfo", &requestItemInfo),
          def("requestPetInfo", &requestPetInfo), def("requestMallRecharge", &requestMallRecharge),
-         def("getTitleInfo", &getTitleInfo), def("showCompareEquipPrompt", &showCompareEquipPrompt),
+         def("GetItemInfoClient", &getItemInfoClient), def("GetItemSetClient", &getItemSetClient),
+         def("createItemPrompt4Buy", &createItemPrompt4Buy),
+         def("createItemPrompt4Sell", &createItemPrompt4Sell), def("getTitleInfo", &getTitleInfo),
+         def("showCompareEquipPrompt", &showCompareEquipPrompt),
          def("makePriceString", &makePriceString), def("calcCompositeGold", &calcCompositeGold),
          def("checkEquipMatch", &checkEquipMatch), def("modeCheck", &modeCheck);
 }

@@ -6,6 +6,7 @@
 #include <lua.h>
 
 #include <fstream>
+#include <functional>
 #include <luabind/luabind.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
 #include "client/data/string_res.h"
+#include "client/data/su_prompt_lines.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
@@ -78,6 +80,8 @@ class ItemFunctionsTest : public BindingTest {
     put("item.bin", itemTable());
     put("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"id", "3"}, {"color", "11223344"}}}}));
     put("stringres.xml", baseStrings());
+    put("ItemSet.xml",
+        dataXml({{"itemset", {{"id", "4"}, {"name", "Wolf"}, {"func2", "2"}, {"valuex2", "20"}}}}));
     put("title.xml", dataXml({{"title", {{"id", "7"}, {"str", "Knight"}, {"info", "brave"}}}}));
     mount_ = new orvix::test::DataConfigMount(folder_->path().string());
     static const bool registered = [] {
@@ -87,6 +91,13 @@ class ItemFunctionsTest : public BindingTest {
       if (missing("ItemInfoBase")) zephrin::registerItemInfoScript(L);
       if (missing("Item")) zephrin::registerItemScript(L);
       if (missing("TitleInfo")) zephrin::registerTitleRecords(L);
+      // The client record classes as the item-set registration makes them.
+      if (missing("ItemInfoClient"))
+        luabind::module(
+            L)[luabind::class_<zephrin::ItemInfoClient, zephrin::ItemInfoBase>("ItemInfoClient")];
+      if (missing("ItemSetClient"))
+        luabind::module(
+            L)[luabind::class_<cvdata::ItemSetClient, zephrin::ItemSet>("ItemSetClient")];
       if (missing("GUIPrompt")) luabind::module(L)[luabind::class_<SuPrompt>("GUIPrompt")];
       luabind::module(L)[itemFunctions()];
       return true;
@@ -170,6 +181,48 @@ TEST_F(ItemFunctionsTest, TooltipsGoIntoTheScriptsPrompt) {
   const size_t herb = prompt_.lines.size();
   EXPECT_TRUE(run("createItemPromptWithProduct(60, prompt); createItemPromptCommon(60, prompt)"));
   EXPECT_EQ(prompt_.lines.size(), 3 * herb);
+}
+
+TEST_F(ItemFunctionsTest, ClientRecordsAndTheirTooltips) {
+  EXPECT_EQ(value<int>("GetItemInfoClient(10).nID"), 10);
+  EXPECT_EQ(value<int>("GetItemInfoClient(99).nID"), 0);  // the default record, never nil
+  EXPECT_EQ(value<int>("GetItemSetClient(4):GetItemSetFunc(0)"), 2);
+  EXPECT_EQ(value<int>("GetItemSetClient(4):GetItemSetValueX(0)"), 20);
+  EXPECT_EQ(typeOf("GetItemSetClient(5)"), "nil");
+
+  // The buying tooltip without a time or price line, the selling one with
+  // the count as given.
+  cvdata::ItemDBClient& table = cvdata::ItemDBClient::instance();
+  struct Case {
+    const char* call;
+    std::function<void(cvdata::IPromptLines&)> direct;
+  };
+  const Case cases[] = {
+      {"createItemPrompt4Buy(GetItemInfoClient(60), prompt)",
+       [&](cvdata::IPromptLines& lines) {
+         table.createBuyItemPrompt(table.getItemInfo(60), &lines, 0, 0, 0);
+       }},
+      {"createItemPrompt4Sell(GetItemInfoClient(10), prompt, 3)",
+       [&](cvdata::IPromptLines& lines) {
+         table.createReciptPrompt(table.getItemInfo(10), &lines, 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SuPrompt expected;
+    cvdata::SuPromptLines lines(expected);
+    c.direct(lines);
+    prompt_.clear();
+    ASSERT_TRUE(run(c.call)) << c.call;
+    ASSERT_FALSE(expected.lines.empty()) << c.call;
+    ASSERT_EQ(prompt_.lines.size(), expected.lines.size()) << c.call;
+    for (size_t i = 0; i < expected.lines.size(); ++i) {
+      EXPECT_EQ(prompt_.lines[i].text, expected.lines[i].text) << c.call << " " << i;
+      EXPECT_EQ(prompt_.lines[i].colour, expected.lines[i].colour) << c.call << " " << i;
+    }
+  }
+  prompt_.lines.clear();
+  EXPECT_TRUE(run("createItemPrompt4Buy(nil, prompt); createItemPrompt4Sell(nil, prompt, 1)"));
+  EXPECT_TRUE(prompt_.lines.empty());
 }
 
 TEST_F(ItemFunctionsTest, TitleNamesAndTables) {

@@ -1,10 +1,12 @@
 #pragma once
-// The client functions of the item table for the scripts: item records and
-// their kind tests, the rarity colours and display names, the condition,
-// money, number, time, race, sex and job texts, the item tooltips written
-// into a "GUIPrompt", the title names and tables, the mail rates, the home
-// item ids and the item and pet information requests. The text functions
-// answer from one buffer each, copied into the script at return.
+// The client functions of the item table for the scripts: item records
+// (also in their client forms "ItemInfoClient" and "ItemSetClient", whose
+// classes the item-set registration makes) and their kind tests, the
+// rarity colours and display names, the condition, money, number, time,
+// race, sex and job texts, the item tooltips (buying and selling ones too)
+// written into a "GUIPrompt", the title names and tables, the mail rates,
+// the home item ids and the item and pet information requests. The text
+// functions answer from one buffer each, copied into the script at return.
 #include <cstdint>
 #include <functional>
 #include <luabind/scope.hpp>
