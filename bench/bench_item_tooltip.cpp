@@ -170,15 +170,6 @@ constexpr int kPages = 1000;
 constexpr int kPageEntries = 10;
 constexpr uint32_t kOre = 1234;
 
-class PageUser : public cvdata::TradeCharacter {
- public:
-  float shopDiscount() const override { return 0.1f; }
-  uint32_t databaseId() const override { return 1; }
-  int32_t reputationRank(uint16_t) const override { return 3; }
-  luabind::object scriptObject() const override { return {}; }
-  luabind::object actorTable() const override { return {}; }
-};
-
 // What one entry shows, read off the widgets after setGoods, which the
 // direct way sets again without the kinds, checks, scripts and tables.
 struct ShownEntry {
@@ -286,7 +277,9 @@ bool setUpGoodsPage() {
   cvdata::TradeInventory& inventory = cvdata::GetTradeInventory();
   inventory.checkMoneyEnough = [](int32_t need, bool) { return need <= 5000; };
   inventory.getItemCount = [](uint32_t id) { return id == kOre ? 3 : 0; };
-  static const PageUser user;
+  static cvdata::test::PlainTradeUser user;
+  user.discount = 0.1f;
+  user.rank = 3;
   cvdata::SetTradeUser(&user);
   GoodsPage& p = page();
   p.dialog = std::make_unique<orvix::engine::CDlgBase>();

@@ -134,14 +134,22 @@ int32_t rareForMake(uint32_t goodsId) {
   });
 }
 
-// The kind of a price place, or null after the message of the operation.
-PriceFunc* priceKind(const ClientGoods& goods, int index, const char* operation) {
-  const ClientGoods::Place& place = goods.price(index);
-  PriceFunc* kind = PriceFuncManager::getInstance().getPriceFunc(place.type);
-  if (kind == nullptr)
-    LogError("[%s] price not found! goods<%d> index<%d> Type<%d>\r\n", operation,
-             static_cast<int32_t>(goods.goodsId()), index, place.type);
-  return kind;
+// visit(place, kind) for each price place with a type, in order, until it
+// answers true; a type without a kind is logged with the operation's name
+// and skipped.
+template <class Visit>
+void forEachPrice(const ClientGoods& goods, const char* operation, Visit&& visit) {
+  for (int i = 0; i < ClientGoods::kPricePlaces; ++i) {
+    const ClientGoods::Place& place = goods.price(i);
+    if (place.type == 0) continue;
+    PriceFunc* kind = PriceFuncManager::getInstance().getPriceFunc(place.type);
+    if (kind == nullptr) {
+      LogError("[%s] price not found! goods<%d> index<%d> Type<%d>\r\n", operation,
+               static_cast<int32_t>(goods.goodsId()), i, place.type);
+      continue;
+    }
+    if (visit(place, *kind)) return;
+  }
 }
 
 // The icon through the interface's icon lookup as item 0 of the cell.
@@ -335,32 +343,29 @@ void GoodsUI::showCondition(const TradeCharacter& user) {
 void GoodsUI::showPrices(const TradeCharacter& user) {
   bool moneyShown = false;
   int next = 0;
-  for (int i = 0; i < ClientGoods::kPricePlaces; ++i) {
-    const ClientGoods::Place& place = goods_->price(i);
-    if (place.type == 0) continue;
-    PriceFunc* kind = priceKind(*goods_, i, "GoodsUI::setGoods");
-    if (kind == nullptr) continue;
-    const bool payable = kind->checkBeforePay(&user, place.value, 1);
+  forEachPrice(*goods_, "GoodsUI::setGoods", [&](const ClientGoods::Place& place, PriceFunc& kind) {
+    const bool payable = kind.checkBeforePay(&user, place.value, 1);
     std::string text;
-    kind->formatValue(static_cast<int32_t>(place.value), text);
-    if (kind->isMoney()) {
+    kind.formatValue(static_cast<int32_t>(place.value), text);
+    if (kind.isMoney()) {
       if (_pEditLogGold) {
         _pEditLogGold->setVisible(true);
         _pEditLogGold->setCaption(text.c_str());
         setColour(_pEditLogGold.get(), payColour(payable));
       }
       moneyShown = true;
-      continue;
+      return false;
     }
     show(_pPriceWindow.get(), true);
-    if (next >= kPriceSlots) continue;
+    if (next >= kPriceSlots) return false;
     PriceUI& slot = _PriceUI[next++];
     show(slot._pCell.get(), true);
     show(slot._pLabel.get(), true);
     slot.setPrice(text);
-    slot.setIcon(kind->getIcon(place.value));
+    slot.setIcon(kind.getIcon(place.value));
     slot.setLabelColor(payColour(payable));
-  }
+    return false;
+  });
   moveTo(_pEditLogGold.get(), moneyShown ? moneyPlace_ : pricePlace_);
   moveTo(_pPriceWindow.get(), moneyShown ? pricePlace_ : moneyPlace_);
 }
@@ -386,27 +391,25 @@ bool GoodsUI::createPrompt(Widget* widget, SuPrompt* prompt) {
     return true;
   }
   int next = 0;
-  for (int i = 0; i < ClientGoods::kPricePlaces; ++i) {
-    const ClientGoods::Place& place = goods_->price(i);
-    if (place.type == 0) continue;
-    PriceFunc* kind = priceKind(*goods_, i, "GoodsUI::createPrompt");
-    if (kind == nullptr) continue;
-    const Widget* anchor = nullptr;
-    if (kind->isMoney()) {
-      if (widget == _pEditLogGold.get()) anchor = widget;
-    } else if (next < kPriceSlots) {
-      const PriceUI& slot = _PriceUI[next++];
-      if (widget == slot._pCell.get() || widget == slot._pLabel.get())
-        anchor = slot._pCell ? static_cast<const Widget*>(slot._pCell.get()) : widget;
-    }
-    if (anchor == nullptr) continue;
-    anchorAt(*prompt, *anchor);
-    std::string text;
-    if (!kind->getPromptString(place.value, text)) return false;
-    SuPromptLines(*prompt).AddLine("%s", text.c_str());
-    return true;
-  }
-  return false;
+  bool answered = false;
+  forEachPrice(*goods_, "GoodsUI::createPrompt",
+               [&](const ClientGoods::Place& place, PriceFunc& kind) {
+                 const Widget* anchor = nullptr;
+                 if (kind.isMoney()) {
+                   if (widget == _pEditLogGold.get()) anchor = widget;
+                 } else if (next < kPriceSlots) {
+                   const PriceUI& slot = _PriceUI[next++];
+                   if (widget == slot._pCell.get() || widget == slot._pLabel.get())
+                     anchor = slot._pCell ? static_cast<const Widget*>(slot._pCell.get()) : widget;
+                 }
+                 if (anchor == nullptr) return false;
+                 anchorAt(*prompt, *anchor);
+                 std::string text;
+                 answered = kind.getPromptString(place.value, text);
+                 if (answered) SuPromptLines(*prompt).AddLine("%s", text.c_str());
+                 return true;
+               });
+  return answered;
 }
 
 bool GoodsUI::createPricePormpt(SuPrompt* prompt) {
@@ -414,17 +417,15 @@ bool GoodsUI::createPricePormpt(SuPrompt* prompt) {
   if (user == nullptr || goods_ == nullptr || prompt == nullptr) return false;
   SuPromptLines lines(*prompt);
   bool added = false;
-  for (int i = 0; i < ClientGoods::kPricePlaces; ++i) {
-    const ClientGoods::Place& place = goods_->price(i);
-    if (place.type == 0) continue;
-    PriceFunc* kind = priceKind(*goods_, i, "GoodsUI::createPricePormpt");
-    if (kind == nullptr) continue;
-    std::string text;
-    if (!kind->getPromptString(place.value, text)) continue;
-    lines.SetColor(TradeColourRgba(payColour(kind->checkBeforePay(user, place.value, 1))));
-    lines.AddLine("%s", text.c_str());
-    added = true;
-  }
+  forEachPrice(
+      *goods_, "GoodsUI::createPricePormpt", [&](const ClientGoods::Place& place, PriceFunc& kind) {
+        std::string text;
+        if (!kind.getPromptString(place.value, text)) return false;
+        lines.SetColor(TradeColourRgba(payColour(kind.checkBeforePay(user, place.value, 1))));
+        lines.AddLine("%s", text.c_str());
+        added = true;
+        return false;
+      });
   lines.SetColor(kPromptDefaultColour);
   return added;
 }

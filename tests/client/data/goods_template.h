@@ -2,8 +2,8 @@
 // A shop's template goods entry built in a dialog the way a shop binds it
 // from its layout: the frame, the item cell, the name and condition labels,
 // the money field, the cover and the price window with four slots of an
-// icon cell over an amount label. Used by the widget tests, the screen check
-// and the benchmark.
+// icon cell over an amount label; and a plain player. Used by the widget
+// tests, the screen check and the benchmark.
 #include <array>
 #include <cstdint>
 
@@ -13,6 +13,20 @@
 namespace cvdata::test {
 
 using GoodsRect = std::array<int32_t, 4>;
+
+// A player with a discount and one reputation rank for every reputation,
+// and no script objects.
+class PlainTradeUser : public TradeCharacter {
+ public:
+  float shopDiscount() const override { return discount; }
+  uint32_t databaseId() const override { return 1; }
+  int32_t reputationRank(uint16_t) const override { return rank; }
+  luabind::object scriptObject() const override { return {}; }
+  luabind::object actorTable() const override { return {}; }
+
+  float discount = 0.0f;
+  int32_t rank = 0;
+};
 
 struct GoodsTemplatePlan {
   GoodsRect dialog = {0, 0, 400, 300};

@@ -18,6 +18,7 @@
 #include "client/data/icon_res.h"
 #include "client/data/item_writer.h"
 #include "client/data/trade_ui/goods_ui.h"
+#include "data_screen_styles.h"
 #include "screen_gui_fixture.h"
 #include "screen_text_support.h"
 #include "support/gui_font_support.h"
@@ -26,6 +27,7 @@ namespace goods_screen {
 
 using namespace orvix::engine;
 using cvdata::GoodsUI;
+using orvix::test::PackedRgb;
 using orvix::test::Rgba;
 
 const Rgba kWindowNavy{0, 0, 128, 255};
@@ -53,20 +55,6 @@ cvdata::test::GoodsTemplatePlan screenPlan() {
   return plan;
 }
 
-uint32_t packed(const Rgba& colour) {
-  return static_cast<uint32_t>(colour[0]) << 16 | static_cast<uint32_t>(colour[1]) << 8 |
-         static_cast<uint32_t>(colour[2]);
-}
-
-class ScreenUser : public cvdata::TradeCharacter {
- public:
-  float shopDiscount() const override { return 0.0f; }
-  uint32_t databaseId() const override { return 1; }
-  int32_t reputationRank(uint16_t) const override { return 0; }
-  luabind::object scriptObject() const override { return {}; }
-  luabind::object actorTable() const override { return {}; }
-};
-
 class GoodsOnScreen : public orvix::test::ScreenGuiTest {
  protected:
   const char* title() const override { return "goods screen test"; }
@@ -75,16 +63,12 @@ class GoodsOnScreen : public orvix::test::ScreenGuiTest {
     return orvix::test::SolidBlocksImage({kWindowNavy, kCellGrey, kPricesMagenta});
   }
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    using orvix::test::StylePart;
     const std::string image = std::string(kFolder) + "/blocks.png";
-    std::vector<orvix::test::StyleChildPlan> cell = {StylePart("bodysquar", "20,4,4,4"),
-                                                     StylePart("select", "20,4,4,4")};
-    for (int edge = 0; edge < 8; ++edge)
-      cell.push_back(StylePart("edge" + std::to_string(edge), "20,4,4,4"));
-    return {{"window",
-             {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")},
-              {"prices", "partition_nine", image, orvix::test::NineSameParts("36,4,4,4")}}},
-            {"cell", {{"default", "", image, cell}}}};
+    return {
+        {"window",
+         {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")},
+          {"prices", "partition_nine", image, orvix::test::NineSameParts("36,4,4,4")}}},
+        {"cell", {{"default", "", image, orvix::test::PlainCellStyle("20,4,4,4", "20,4,4,4")}}}};
   }
 
   void SetUp() override {
@@ -197,7 +181,7 @@ class GoodsOnScreen : public orvix::test::ScreenGuiTest {
   }
 
   const cvdata::test::GoodsTemplatePlan plan_ = screenPlan();
-  ScreenUser user_;
+  cvdata::test::PlainTradeUser user_;
   std::unique_ptr<cvdata::CIconRes> icons_;
   std::unique_ptr<CDlgBase> dialog_;
   GoodsUI first_, second_;
@@ -217,7 +201,7 @@ TEST_F(GoodsOnScreen, ThePricesSwapPlacesAndShowWhetherThePlayerCanPay) {
   const int ax = plan_.entry[0], bx = next[0], y = plan_.entry[1];
   const auto& money = plan_.moneyPlace;
   const auto& prices = plan_.pricePlace;
-  const uint32_t magenta = packed(kPricesMagenta);
+  const uint32_t magenta = PackedRgb(kPricesMagenta);
   // The third slot is free in both entries: the price window shows there.
   EXPECT_EQ(shownPixel(ax + prices[0] + 60, y + prices[1] + 5, magenta), magenta)
       << "the first entry's price window at its own place";
@@ -229,13 +213,14 @@ TEST_F(GoodsOnScreen, ThePricesSwapPlacesAndShowWhetherThePlayerCanPay) {
       << "the second entry's own price place";
 
   // The item cells and the price cells show the icon sheet.
-  EXPECT_EQ(shownPixel(ax + 16, y + 16, packed(kOrange)), packed(kOrange)) << "first item";
-  EXPECT_EQ(shownPixel(bx + 16, y + 16, packed(kOrange)), packed(kOrange)) << "second item";
+  EXPECT_EQ(shownPixel(ax + 16, y + 16, PackedRgb(kOrange)), PackedRgb(kOrange)) << "first item";
+  EXPECT_EQ(shownPixel(bx + 16, y + 16, PackedRgb(kOrange)), PackedRgb(kOrange)) << "second item";
   const int slot = plan_.slotSize / 2;
-  EXPECT_EQ(shownPixel(ax + prices[0] + slot, y + prices[1] + slot, packed(kCyan)), packed(kCyan))
+  EXPECT_EQ(shownPixel(ax + prices[0] + slot, y + prices[1] + slot, PackedRgb(kCyan)),
+            PackedRgb(kCyan))
       << "the first entry's ore price";
-  EXPECT_EQ(shownPixel(bx + money[0] + 19 + slot, y + money[1] + slot, packed(kWhite)),
-            packed(kWhite))
+  EXPECT_EQ(shownPixel(bx + money[0] + 19 + slot, y + money[1] + slot, PackedRgb(kWhite)),
+            PackedRgb(kWhite))
       << "the second entry's gem price in its second slot";
 
   // The amounts under the price icons, in the payable colours.
