@@ -118,17 +118,19 @@ void moveTo(Widget* widget, const int32_t place[4]) {
 }
 
 // "ItemManager.getItemRareForMake"(id); 0 when it fails or is no number.
+// Called on the stack: a page change asks it for every entry.
 int32_t rareForMake(uint32_t goodsId) {
   constexpr const char* kLabel = "[GoodsUI::setGoods] call ItemManager.getItemRareForMake";
-  return orvix::script::ScriptCallResult("[GoodsUI::setGoods]", 0, [&](lua_State*) -> int32_t {
+  return orvix::script::ScriptCallResult("[GoodsUI::setGoods]", 0, [&](lua_State* L) -> int32_t {
     LuaManager* manager = LuaManager::getInstance();
-    const luabind::object table = manager->getGlobals()["ItemManager"];
-    if (!manager->checkObjType(table, LUA_TTABLE, true, kLabel)) return 0;
-    const luabind::object function = table["getItemRareForMake"];
-    if (!manager->checkObjType(function, LUA_TFUNCTION, true, kLabel)) return 0;
-    const luabind::object answer = luabind::call_function<luabind::object>(function, goodsId);
-    if (!manager->checkObjType(answer, LUA_TNUMBER, true, kLabel)) return 0;
-    const double value = luabind::object_cast<double>(answer);
+    lua_getglobal(L, "ItemManager");
+    if (!manager->checkStackType(L, -1, LUA_TTABLE, true, kLabel)) return 0;
+    lua_getfield(L, -1, "getItemRareForMake");
+    if (!manager->checkStackType(L, -1, LUA_TFUNCTION, true, kLabel)) return 0;
+    lua_pushnumber(L, static_cast<lua_Number>(goodsId));
+    if (lua_pcall(L, 1, 1, 0) != 0) throw luabind::error(L);
+    if (!manager->checkStackType(L, -1, LUA_TNUMBER, true, kLabel)) return 0;
+    const double value = lua_tonumber(L, -1);
     if (!(value > -2147483648.0 && value < 2147483647.0)) return 0;
     return static_cast<int32_t>(value);
   });
