@@ -423,6 +423,10 @@ TEST_F(GoodsUiTest, ConditionsRarityAndUnknownPrices) {
       {"ItemManager.getItemRareForMake = function() error('r') end",
        {0, 0, 1, 255},
        "[LUA]error occurred when call [GoodsUI::setGoods]"},
+      // A rarity that is no 32-bit number gives key 1, never an undefined
+      // conversion.
+      {"ItemManager.getItemRareForMake = function() return 0/0 end", {0, 0, 1, 255}, nullptr},
+      {"ItemManager.getItemRareForMake = function() return 1e300 end", {0, 0, 1, 255}, nullptr},
       // Key 4 is missing from the colour table.
       {"ItemManager.getItemRareForMake = function() return 3 end",
        {0xC0, 0xC0, 0xC0, 0xFF},
