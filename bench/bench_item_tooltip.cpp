@@ -7,28 +7,38 @@
 // - the anchor: the same protected calls run by Debian's stock lua5.1
 //   interpreter as a child process, timed inside it with os.clock.
 // Ten alternating rounds, medians and ratios (aim: at most 2 times the
-// floor); Google Benchmark's best times of the pair follow.
+// floor); Google Benchmark's best times of the pair follow. Also printed: a
+// shop page of ten goods entries shown by GoodsUI::setGoods against the
+// same captions, colours, icons and places set directly on the widgets.
 #include <benchmark/benchmark.h>
 #include <lua.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "alternating_rounds.h"
 #include "client/data/data_files.h"
 #include "client/data/data_writer.h"
+#include "client/data/goods.h"
+#include "client/data/goods_template.h"
 #include "client/data/item_db.h"
 #include "client/data/item_texts.h"
 #include "client/data/item_writer.h"
 #include "client/data/string_res.h"
+#include "client/data/trade_ui/goods_ui.h"
+#include "orvix/engine/gui/dialog_manager.h"
+#include "orvix/engine/gui/gui_manager.h"
+#include "orvix/engine/gui/gui_style.h"
 #include "orvix/kernel/flat_files.h"
 #include "orvix/kernel/kernel_server.h"
 #include "orvix/kernel/vfs/vfs.h"
 #include "quiet_log.h"
 #include "script/lua_manager.h"
 #include "stock_lua_child.h"
+#include "support/gui_style_writer.h"
 #include "support/temp_dir.h"
 #include "timing_reporter.h"
 
@@ -154,6 +164,164 @@ double stockMilliseconds() {
   return orvix::bench::StockLuaChildMilliseconds(chunk, "tooltip_calls");
 }
 
+// --- a goods page ------------------------------------------------------------
+
+constexpr int kPages = 1000;
+constexpr int kPageEntries = 10;
+constexpr uint32_t kOre = 1234;
+
+// What one entry shows, read off the widgets after setGoods, which the
+// direct way sets again without the kinds, checks, scripts and tables.
+struct ShownEntry {
+  std::string name, condition, money, amount;
+  cvdata::TradeConfigClient::Colour nameColour{}, conditionColour{}, moneyColour{}, amountColour{};
+  std::string itemTexture, priceTexture;
+  int32_t itemRect[4] = {}, priceRect[4] = {};
+};
+
+struct GoodsPage {
+  std::unique_ptr<orvix::engine::CDlgBase> dialog;
+  cvdata::GoodsUI source;
+  cvdata::GoodsUI entries[kPageEntries];
+  cvdata::ClientGoods goods[kPageEntries];
+  ShownEntry shown[kPageEntries];
+};
+
+GoodsPage& page() {
+  static GoodsPage goodsPage;
+  return goodsPage;
+}
+
+cvdata::TradeConfigClient::Colour colourOf(const orvix::engine::Widget& widget) {
+  cvdata::TradeConfigClient::Colour colour{};
+  widget.getColor(&colour[0], &colour[1], &colour[2], &colour[3]);
+  return colour;
+}
+
+size_t goodsPages() {
+  GoodsPage& p = page();
+  size_t sum = 0;
+  for (int n = 0; n < kPages; ++n)
+    for (int i = 0; i < kPageEntries; ++i) {
+      p.entries[i].setGoods(&p.goods[i]);
+      sum += p.entries[i]._pLabelItem->getCaption().size();
+    }
+  return sum;
+}
+
+void setColour(orvix::engine::Widget& widget, const cvdata::TradeConfigClient::Colour& colour) {
+  widget.setColor(colour[0], colour[1], colour[2], colour[3]);
+}
+
+size_t directPages() {
+  static const int32_t kUseIconRect[4] = {-1, -1, -1, -1};
+  GoodsPage& p = page();
+  size_t sum = 0;
+  for (int n = 0; n < kPages; ++n)
+    for (int i = 0; i < kPageEntries; ++i) {
+      cvdata::GoodsUI& ui = p.entries[i];
+      const ShownEntry& e = p.shown[i];
+      ui._pCellItem->clearItems();
+      ui._pLabelItem->setCaption("");
+      ui._pLabelCondition->setCaption("");
+      ui._pEditLogGold->setCaption("");
+      for (cvdata::PriceUI& slot : ui._PriceUI) {
+        slot._pCell->setVisible(false);
+        slot._pLabel->setVisible(false);
+      }
+      ui._pLabelCover->setVisible(false);
+      ui._pCellItem->setItem(e.itemTexture.c_str(), e.itemRect, 5, true, 0, kUseIconRect, 0);
+      ui._pLabelItem->setCaption(e.name.c_str());
+      setColour(*ui._pLabelItem, e.nameColour);
+      ui._pLabelCondition->setVisible(true);
+      ui._pLabelCondition->setCaption(e.condition.c_str());
+      setColour(*ui._pLabelCondition, e.conditionColour);
+      ui._pEditLogGold->setVisible(true);
+      ui._pEditLogGold->setCaption(e.money.c_str());
+      setColour(*ui._pEditLogGold, e.moneyColour);
+      ui._pPriceWindow->setVisible(true);
+      cvdata::PriceUI& slot = ui._PriceUI[0];
+      slot._pCell->setVisible(true);
+      slot._pLabel->setVisible(true);
+      slot._pLabel->setCaption(e.amount.c_str());
+      slot._pCell->clearItems();
+      slot._pCell->setItem(e.priceTexture.c_str(), e.priceRect, 0, false, 0, kUseIconRect, 0);
+      setColour(*slot._pLabel, e.amountColour);
+      ui._pEditLogGold->setPosition(ui.moneyPlace()[0], ui.moneyPlace()[1]);
+      ui._pPriceWindow->setPosition(ui.pricePlace()[0], ui.pricePlace()[1]);
+      sum += ui._pLabelItem->getCaption().size();
+    }
+  return sum;
+}
+
+// Ten clones of a template entry, each given an entry with a money price,
+// an item price and a condition; what they show is read off once.
+bool setUpGoodsPage() {
+  orvix::engine::RegisterGUIClasses();
+  orvix::engine::GUIStyleMgr::instance().loadGUIStyleText(
+      orvix::test::WriteGuiStyleXml(orvix::test::FirstGuiStyleFixture()));
+  const int32_t screen[4] = {0, 0, 1024, 768};
+  orvix::engine::GUIManager::instance().setRect(screen);
+  orvix::engine::CDlgMgr::instance().setIconCallout([](int32_t id, int32_t rect[4]) {
+    rect[0] = id % 16 * 32;
+    rect[1] = id / 16 % 16 * 32;
+    rect[2] = 32;
+    rect[3] = 32;
+    return std::string("icons.png");
+  });
+  if (!LuaManager::getInstance()->DoString(
+          "ItemManager.getItemRareForMake = function(id) return 2 end\n"
+          "REPUTATION = { getReputationConditionString = function(id, rank)\n"
+          "  return 'Reputation ' .. id .. ' rank ' .. rank end }"))
+    return false;
+  cvdata::TradeInventory& inventory = cvdata::GetTradeInventory();
+  inventory.checkMoneyEnough = [](int32_t need, bool) { return need <= 5000; };
+  inventory.getItemCount = [](uint32_t id) { return id == kOre ? 3 : 0; };
+  static cvdata::test::PlainTradeUser user;
+  user.discount = 0.1f;
+  user.rank = 3;
+  cvdata::SetTradeUser(&user);
+  GoodsPage& p = page();
+  p.dialog = std::make_unique<orvix::engine::CDlgBase>();
+  const cvdata::test::GoodsTemplatePlan plan;
+  if (!cvdata::test::BuildGoodsTemplate(*p.dialog, p.source, plan)) return false;
+  const orvix::engine::CDlgMgr::IconCallout& lookup =
+      orvix::engine::CDlgMgr::instance().iconCallout();
+  for (int i = 0; i < kPageEntries; ++i) {
+    const int32_t rect[4] = {plan.entry[0] + i % 2 * plan.entry[2],
+                             plan.entry[1] + i / 2 * plan.entry[3], plan.entry[2], plan.entry[3]};
+    if (!p.entries[i].createWidget(p.dialog.get(), p.source, rect)) return false;
+    uint8_t record[cvdata::ClientGoods::kRecordBytes] = {};
+    record[0] = 10;  // the sample weapon
+    record[9] = 2;   // gold
+    record[10] = static_cast<uint8_t>(100 + i);
+    record[14] = 4;  // two ores
+    record[15] = 2;
+    record[17] = kOre & 0xFF;
+    record[18] = kOre >> 8;
+    record[29] = 38;  // reputation 7, rank 2
+    record[30] = 2;
+    record[32] = 7;
+    p.goods[i].setGoodsData(record);
+    p.goods[i].setStock(5);
+    p.entries[i].setGoods(&p.goods[i]);
+    const cvdata::GoodsUI& ui = p.entries[i];
+    ShownEntry& e = p.shown[i];
+    e.name = ui._pLabelItem->getCaption();
+    e.nameColour = colourOf(*ui._pLabelItem);
+    e.condition = ui._pLabelCondition->getCaption();
+    e.conditionColour = colourOf(*ui._pLabelCondition);
+    e.money = ui._pEditLogGold->getCaption();
+    e.moneyColour = colourOf(*ui._pEditLogGold);
+    e.amount = ui._PriceUI[0]._pLabel->getCaption();
+    e.amountColour = colourOf(*ui._PriceUI[0]._pLabel);
+    e.itemTexture = lookup(cvdata::ItemDBClient::instance().getItemInfo(10)->wIcon, e.itemRect);
+    e.priceTexture = lookup(cvdata::ItemDBClient::instance().getItemInfo(kOre)->wIcon, e.priceRect);
+    if (e.condition.empty() || e.money.empty() || e.amount != "2") return false;
+  }
+  return true;
+}
+
 bool setUp(const orvix::test::TempDir& disk) {
   q5Kernel_GetKernelServer()->Initialize();
   q5Kernel_CreateDirectory("/data");
@@ -183,7 +351,16 @@ bool setUp(const orvix::test::TempDir& disk) {
   for (int key = 1; key <= 31; ++key)
     colours.push_back({"itemInfoColor", {{"id", std::to_string(key)}, {"color", "ffcc00ff"}}});
   write("itemInfoColor.xml", cvdata::test::dataXml(colours));
-  write("item.bin", cvdata::test::itemBin({sampleWeapon()}));
+  cvdata::test::TestItem ore;
+  ore.id = kOre;
+  ore.name = "Ore";
+  ore.icon = 40;
+  write("item.bin", cvdata::test::itemBin({sampleWeapon(), ore}));
+  write("trade_config.xml",
+        "<root><color_n r=\"220\" g=\"40\" b=\"40\" a=\"255\"/>"
+        "<color_y r=\"40\" g=\"220\" b=\"40\" a=\"255\"/>"
+        "<price id=\"2\" icon=\"12\" prompt=\"Gold %s\"/>"
+        "<price id=\"4\" prompt=\"%s x%d\"/></root>");
   cvdata::ItemTextWorld& world = cvdata::GetItemTextWorld();
   world.testCondition = [](uint8_t, uint32_t, const zephrin::ItemInfoClient*) { return true; };
   world.cooldownRemain = [](uint32_t) { return 0u; };
@@ -241,6 +418,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the tooltip fixture could not be set up\n");
     return 1;
   }
+  if (!setUpGoodsPage()) {
+    std::fprintf(stderr, "the goods page could not be set up\n");
+    return 1;
+  }
   benchmark::Initialize(&argc, argv);
   orvix::bench::TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -262,6 +443,8 @@ int main(int argc, char** argv) {
     std::printf("  stock lua5.1 child %9.2f ms (os.clock)   ratio to stock %.2f\n", s, a / s);
   else
     std::printf("  stock lua5.1 child: could not run lua5.1\n");
+  std::printf("%d goods pages of %d entries:\n", kPages, kPageEntries);
+  orvix::bench::AlternatingRounds("  setGoods vs direct widget calls", &goodsPages, &directPages);
   benchmark::Shutdown();
   return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <lua.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <luabind/luabind.hpp>
 #include <set>
@@ -19,6 +21,8 @@
 #include "orvix/kernel/logger.h"
 #include "platform/web_address.h"
 #include "script/lua_manager.h"
+#include "zephrin/formula_manager.h"
+#include "zephrin/game_records.h"
 #include "zephrin/item.h"
 
 namespace cvbind {
@@ -222,6 +226,40 @@ bool isPlayerHome(int32_t id, int32_t /*unused*/) {
   return id == ask(points().homeId, "homeId", 0);
 }
 
+// The client forms of the records, for the scripts' classes "ItemInfoClient"
+// and "ItemSetClient".
+const zephrin::ItemInfoClient* getItemInfoClient(int32_t id) { return &recordOf(id); }
+const cvdata::ItemSetClient* getItemSetClient(int32_t id) {
+  return items().getItemSet(static_cast<uint16_t>(id));
+}
+void createItemPrompt4Buy(const zephrin::ItemInfoClient* record, SuPrompt* prompt) {
+  if (record == nullptr || prompt == nullptr) return;
+  cvdata::SuPromptLines lines(*prompt);
+  items().createBuyItemPrompt(record, &lines, 0, 0, 0);
+}
+void createItemPrompt4Sell(const zephrin::ItemInfoClient* record, SuPrompt* prompt, int32_t count) {
+  if (record == nullptr || prompt == nullptr) return;
+  cvdata::SuPromptLines lines(*prompt);
+  items().createReciptPrompt(record, &lines, count);
+}
+
+const zephrin::TitleInfo* getTitleInfo(int32_t id) {
+  return items().getTitleInfo(static_cast<uint32_t>(id));
+}
+void showCompareEquipPrompt(int32_t id) {
+  tell(points().compareEquip, "compareEquip", static_cast<uint32_t>(id), -1);
+}
+const char* makePriceString(int32_t a, int32_t b) {
+  static std::string buffer;
+  return kept(buffer, ask(points().makePriceString, "makePriceString", std::string(), a, b));
+}
+bool checkEquipMatch(int32_t flag, int32_t equipSlot, int32_t materialSlot) {
+  return ask(points().checkEquipMatch, "checkEquipMatch", false, flag, equipSlot, materialSlot);
+}
+bool modeCheck(int32_t mode, int32_t first, int32_t second, int32_t value) {
+  return ask(points().modeCheck, "modeCheck", false, mode, first, second, value);
+}
+
 // The recharge page of the string table's "MALL_RECHARGE_URL", opened by
 // the desktop only when it is a web address.
 void requestMallRecharge() {
@@ -260,6 +298,43 @@ void requestItemInfo(int32_t a, int32_t b, int32_t c) {
 void requestPetInfo(int32_t a, int32_t b, int32_t c) { sendInfoRequest(kPetInfoRequest, a, b, c); }
 
 }  // namespace
+
+int32_t calcCompositeGold(int32_t slot, int32_t mode) {
+  if (slot < 0 || slot > 255) return 0;
+  const zephrin::Item* item = getInvItem(static_cast<uint8_t>(slot));
+  if (item == nullptr || item->nID == 0) return 0;
+  const zephrin::ItemInfoClient& record = recordOf(static_cast<int32_t>(item->nID));
+  int32_t made = 0, filled = 0;
+  for (uint32_t i = 0; i < 4; ++i) {
+    made += item->hole(i) != 0 ? 1 : 0;
+    filled += item->hole(i) > 1 ? 1 : 0;
+  }
+  int32_t formula = 0;
+  double count = 0;
+  switch (mode) {
+    case 0:
+    case 11:
+      formula = 18;
+      count = record._cRare;
+      break;
+    case 1:
+      formula = 20;
+      count = 1 + made;
+      break;
+    case 2:
+      formula = 22;
+      count = 1 + filled;
+      break;
+    default: return 0;
+  }
+  double cost = 0;
+  const double arguments[3] = {static_cast<double>(record._cLvl), count,
+                               static_cast<double>(record._nNextLvlID)};
+  double* const results[1] = {&cost};
+  zephrin::FormulaManager::getInstance().getResult(formula, arguments, results);
+  if (!std::isfinite(cost)) return 0;
+  return static_cast<int32_t>(std::clamp(cost, -2147483648.0, 2147483647.0));
+}
 
 MailRates& mailRates() {
   static MailRates rates;
@@ -320,7 +395,13 @@ luabind::scope itemFunctions() {
          def("setHomeDormPayItemId", &setHomeDormPayItemId),
          def("setHomeApartmentItemId", &setHomeApartmentItemId),
          def("checkShowHomeDebt", &checkShowHomeDebt), def("requestItemInfo", &requestItemInfo),
-         def("requestPetInfo", &requestPetInfo), def("requestMallRecharge", &requestMallRecharge);
+         def("requestPetInfo", &requestPetInfo), def("requestMallRecharge", &requestMallRecharge),
+         def("GetItemInfoClient", &getItemInfoClient), def("GetItemSetClient", &getItemSetClient),
+         def("createItemPrompt4Buy", &createItemPrompt4Buy),
+         def("createItemPrompt4Sell", &createItemPrompt4Sell), def("getTitleInfo", &getTitleInfo),
+         def("showCompareEquipPrompt", &showCompareEquipPrompt),
+         def("makePriceString", &makePriceString), def("calcCompositeGold", &calcCompositeGold),
+         def("checkEquipMatch", &checkEquipMatch), def("modeCheck", &modeCheck);
 }
 
 bool installItemFunctions() {

@@ -147,4 +147,13 @@ void addEquipComparePrompt(uint32_t itemId, int32_t slot, IPromptLines& prompt) 
 }
 
 }  // namespace world
+
+bool TestItemCondition(uint8_t kind, uint32_t value, const zephrin::ItemInfoClient* record) {
+  return world::testCondition(kind, value, record);
+}
+
+void AddEquipComparePrompt(uint32_t itemId, int32_t slot, IPromptLines& prompt) {
+  world::addEquipComparePrompt(itemId, slot, prompt);
+}
+
 }  // namespace cvdata

@@ -12,6 +12,7 @@
 #include <set>
 #include <thread>
 
+#include "client/bindings/item_functions.h"
 #include "client/config/user_config.h"
 #include "client/data/maps/level_res.h"
 #include "client/data/sound_db.h"
@@ -105,6 +106,12 @@ bool SpawnAndReap(const std::vector<std::string>& argv) {
     child->reap(code);
   }).detach();
   return true;
+}
+
+void WireItemProcesses() {
+  cvbind::itemScriptPoints().startProcess = [](const std::vector<std::string>& argv) {
+    return SpawnAndReap(argv);
+  };
 }
 
 void CallScriptWithText(const char* table, const char* field, const std::string& text) {

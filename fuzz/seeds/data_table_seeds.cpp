@@ -92,6 +92,66 @@ void DataTableSeeds() {
   large.priceValue[0] = 0x80000000u;
   large.priceType[1] = 9;
   WriteSeed("fuzz_goods_check", "large_and_unknown", goodsCheckSeed(large, -1, 5, 0, 0, -2.0f));
+  // The goods widgets: a record, the stock, the flags (bit 0: a player),
+  // money, item count, discount, reputation rank, the rarity answer's kind
+  // (0 number, 1 error, 2 nil, 3 string) and its number.
+  const auto widgetSeed = [](const cvdata::test::TestGoods& goods, int32_t stock, bool user,
+                             int64_t money, int32_t items, float discount, uint8_t rareKind,
+                             double rare) {
+    std::string bytes = cvdata::test::goodsRecord(goods);
+    auto put = [&](uint64_t v, size_t width) {
+      for (size_t i = 0; i < width; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    put(static_cast<uint32_t>(stock), 4);
+    put(user ? 1 : 0, 1);
+    put(static_cast<uint64_t>(money), 8);
+    put(static_cast<uint32_t>(items), 4);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &discount, sizeof bits);
+    put(bits, 4);
+    put(3, 4);
+    put(rareKind, 1);
+    uint64_t rareBits = 0;
+    std::memcpy(&rareBits, &rare, sizeof rareBits);
+    put(rareBits, 8);
+    return bytes;
+  };
+  cvdata::test::TestGoods shop;
+  shop.id = 20;
+  shop.priceType[0] = 2;
+  shop.priceValue[0] = 100;
+  shop.priceType[1] = 4;
+  shop.priceValue[1] = (1234u << 16) | 2;
+  shop.conditionType = 38;
+  shop.conditionValue = (7u << 16) | 3;
+  WriteSeed("fuzz_goods_widgets", "gold_and_item",
+            widgetSeed(shop, 5, true, 1000, 5, 0.25f, 0, 2.0));
+  cvdata::test::TestGoods itemsOnly;
+  itemsOnly.id = 20;
+  itemsOnly.priceType[1] = 4;
+  itemsOnly.priceValue[1] = (1234u << 16) | 9;
+  itemsOnly.priceType[3] = 3;
+  itemsOnly.priceValue[3] = (9u << 16) | 4;
+  itemsOnly.conditionType = 42;
+  itemsOnly.conditionValue = 3;
+  WriteSeed("fuzz_goods_widgets", "items_only", widgetSeed(itemsOnly, 0, true, 0, 1, 0.0f, 3, 0));
+  cvdata::test::TestGoods odd;
+  odd.id = 1234;
+  odd.priceType[0] = 9;
+  odd.priceType[1] = 5;
+  odd.priceValue[1] = 0xFFFFFFFFu;
+  odd.priceType[2] = 7;
+  odd.conditionType = 39;
+  WriteSeed("fuzz_goods_widgets", "unknown_kinds_no_player",
+            widgetSeed(odd, -1, false, -1, -1, -1.0f, 1, 0));
+  cvdata::test::TestGoods amounts;
+  amounts.id = 20;
+  for (int i = 0; i < 4; ++i) {
+    amounts.priceType[i] = static_cast<uint8_t>(i == 0 ? 1 : i == 1 ? 3 : i == 2 ? 6 : 8);
+    amounts.priceValue[i] = 50;
+  }
+  WriteSeed("fuzz_goods_widgets", "four_other_prices",
+            widgetSeed(amounts, -7, true, 10, 100, 0.5f, 0, 1e300));
   const auto tradeSeed = [](uint32_t total, const std::string& buff, const std::string& file) {
     std::string bytes;
     for (int i = 0; i < 4; ++i) bytes += static_cast<char>((total >> (8 * i)) & 0xFF);

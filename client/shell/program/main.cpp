@@ -70,9 +70,7 @@ void installScriptRegistrations() {
   cvbind::installWorldFunctions();
   client::hud::installSystemMenuScripts();
   cvbind::installItemFunctions();
-  cvbind::itemScriptPoints().startProcess = [](const std::vector<std::string>& argv) {
-    return client::shell::SpawnAndReap(argv);
-  };
+  client::shell::WireItemProcesses();
   client::characters::installCharacterTablePoints();
   // The sound table hears at the main camera and follows characters of
   // the game in its in-game stage.

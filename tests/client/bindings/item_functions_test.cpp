@@ -6,6 +6,7 @@
 #include <lua.h>
 
 #include <fstream>
+#include <functional>
 #include <luabind/luabind.hpp>
 #include <string>
 #include <vector>
@@ -17,9 +18,11 @@
 #include "client/data/item_db.h"
 #include "client/data/item_writer.h"
 #include "client/data/string_res.h"
+#include "client/data/su_prompt_lines.h"
 #include "orvix/engine/gui/gui_prompt.h"
 #include "support/data_config_mount.h"
 #include "support/temp_dir.h"
+#include "zephrin/game_records.h"
 #include "zephrin/item.h"
 #include "zephrin/item_info_script.h"
 #include "zephrin/item_script.h"
@@ -51,7 +54,14 @@ std::string itemTable() {
   charm.id = 70;
   charm.name = "Charm";
   charm.type = 0x8000000;
-  return cvdata::test::itemBin({weapon, herb, charm});
+  TestItem armour;
+  armour.id = 80;
+  armour.name = "Mail";
+  armour.type = 0x4;
+  armour.level = 12;
+  armour.rare = 3;
+  armour.nextLevel = 81;
+  return cvdata::test::itemBin({weapon, herb, charm, armour});
 }
 
 std::string baseStrings() {
@@ -70,6 +80,8 @@ class ItemFunctionsTest : public BindingTest {
     put("item.bin", itemTable());
     put("itemInfoColor.xml", dataXml({{"itemInfoColor", {{"id", "3"}, {"color", "11223344"}}}}));
     put("stringres.xml", baseStrings());
+    put("ItemSet.xml",
+        dataXml({{"itemset", {{"id", "4"}, {"name", "Wolf"}, {"func2", "2"}, {"valuex2", "20"}}}}));
     put("title.xml", dataXml({{"title", {{"id", "7"}, {"str", "Knight"}, {"info", "brave"}}}}));
     mount_ = new orvix::test::DataConfigMount(folder_->path().string());
     static const bool registered = [] {
@@ -78,6 +90,14 @@ class ItemFunctionsTest : public BindingTest {
       auto missing = [&](const char* name) { return luabind::type(globals[name]) == LUA_TNIL; };
       if (missing("ItemInfoBase")) zephrin::registerItemInfoScript(L);
       if (missing("Item")) zephrin::registerItemScript(L);
+      if (missing("TitleInfo")) zephrin::registerTitleRecords(L);
+      // The client record classes as the item-set registration makes them.
+      if (missing("ItemInfoClient"))
+        luabind::module(
+            L)[luabind::class_<zephrin::ItemInfoClient, zephrin::ItemInfoBase>("ItemInfoClient")];
+      if (missing("ItemSetClient"))
+        luabind::module(
+            L)[luabind::class_<cvdata::ItemSetClient, zephrin::ItemSet>("ItemSetClient")];
       if (missing("GUIPrompt")) luabind::module(L)[luabind::class_<SuPrompt>("GUIPrompt")];
       luabind::module(L)[itemFunctions()];
       return true;
@@ -161,6 +181,48 @@ TEST_F(ItemFunctionsTest, TooltipsGoIntoTheScriptsPrompt) {
   const size_t herb = prompt_.lines.size();
   EXPECT_TRUE(run("createItemPromptWithProduct(60, prompt); createItemPromptCommon(60, prompt)"));
   EXPECT_EQ(prompt_.lines.size(), 3 * herb);
+}
+
+TEST_F(ItemFunctionsTest, ClientRecordsAndTheirTooltips) {
+  EXPECT_EQ(value<int>("GetItemInfoClient(10).nID"), 10);
+  EXPECT_EQ(value<int>("GetItemInfoClient(99).nID"), 0);  // the default record, never nil
+  EXPECT_EQ(value<int>("GetItemSetClient(4):GetItemSetFunc(0)"), 2);
+  EXPECT_EQ(value<int>("GetItemSetClient(4):GetItemSetValueX(0)"), 20);
+  EXPECT_EQ(typeOf("GetItemSetClient(5)"), "nil");
+
+  // The buying tooltip without a time or price line, the selling one with
+  // the count as given.
+  cvdata::ItemDBClient& table = cvdata::ItemDBClient::instance();
+  struct Case {
+    const char* call;
+    std::function<void(cvdata::IPromptLines&)> direct;
+  };
+  const Case cases[] = {
+      {"createItemPrompt4Buy(GetItemInfoClient(60), prompt)",
+       [&](cvdata::IPromptLines& lines) {
+         table.createBuyItemPrompt(table.getItemInfo(60), &lines, 0, 0, 0);
+       }},
+      {"createItemPrompt4Sell(GetItemInfoClient(10), prompt, 3)",
+       [&](cvdata::IPromptLines& lines) {
+         table.createReciptPrompt(table.getItemInfo(10), &lines, 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    SuPrompt expected;
+    cvdata::SuPromptLines lines(expected);
+    c.direct(lines);
+    prompt_.clear();
+    ASSERT_TRUE(run(c.call)) << c.call;
+    ASSERT_FALSE(expected.lines.empty()) << c.call;
+    ASSERT_EQ(prompt_.lines.size(), expected.lines.size()) << c.call;
+    for (size_t i = 0; i < expected.lines.size(); ++i) {
+      EXPECT_EQ(prompt_.lines[i].text, expected.lines[i].text) << c.call << " " << i;
+      EXPECT_EQ(prompt_.lines[i].colour, expected.lines[i].colour) << c.call << " " << i;
+    }
+  }
+  prompt_.lines.clear();
+  EXPECT_TRUE(run("createItemPrompt4Buy(nil, prompt); createItemPrompt4Sell(nil, prompt, 1)"));
+  EXPECT_TRUE(prompt_.lines.empty());
 }
 
 TEST_F(ItemFunctionsTest, TitleNamesAndTables) {
@@ -294,6 +356,82 @@ TEST_F(InventoryFunctionsTest, TitlesEquipmentAndHome) {
   EXPECT_FALSE(value<bool>("FindEquip(10, 1, 2)"));
   EXPECT_LE(count("[ItemScriptPoints]no feature yet: getItemCount answers its neutral result\r\n"),
             1u);
+}
+
+// The composite costs: formula 18 with the rarity, 20 with 1 + the holes
+// made, 22 with 1 + the holes holding a gem; each with the level and the
+// next level id. A cost that is no finite number is 0, a huge one held.
+TEST_F(InventoryFunctionsTest, CompositeGoldChoosesItsFormula) {
+  slots_[5].nID = 80;
+  slots_[5].setHole(0, 1);
+  slots_[5].setHole(1, 5);
+  slots_[5].setHole(3, 2);
+  ASSERT_TRUE(
+      run("local function f(id) return function(l, c, n) return id * 1e6 + l * 1e4 + c * 100 + n "
+          "end end\n"
+          "formula_upgrade_quality_price = f(18); formula_make_hole_price = f(20); "
+          "formula_embed_price = f(22)"));
+  struct Case {
+    int slot, mode;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {5, 0, 18120381}, {5, 11, 18120381}, {5, 1, 20120481},
+      {5, 2, 22120381}, {5, 3, 0},         {1, 0, 0},  // an empty slot
+      {6, 0, 0},        {-1, 0, 0},                    // past the room, no slot
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(calcCompositeGold(c.slot, c.mode), c.expected) << c.slot << " " << c.mode;
+  EXPECT_EQ(value<int>("calcCompositeGold(5, 1)"), 20120481);
+  struct Answer {
+    const char* cost;
+    int32_t expected;
+  };
+  for (const Answer& a : {Answer{"12.9", 12}, Answer{"0/0", 0}, Answer{"1/0", 0},
+                          Answer{"1e300", INT32_MAX}, Answer{"-1e300", INT32_MIN}}) {
+    ASSERT_TRUE(run(std::string("formula_embed_price = function() return ") + a.cost + " end"));
+    EXPECT_EQ(calcCompositeGold(5, 2), a.expected) << a.cost;
+  }
+  run("formula_upgrade_quality_price = nil; formula_make_hole_price = nil; "
+      "formula_embed_price = nil");
+}
+
+TEST_F(InventoryFunctionsTest, TitleRecordsAndTheDialogsAnswers) {
+  EXPECT_EQ(typeOf("getTitleInfo(7)"), "userdata");
+  EXPECT_EQ(value<int>("getTitleInfo(7)._nTime"), 0);
+  EXPECT_EQ(typeOf("getTitleInfo(9)"), "nil");
+  // Neutral until the dialogs answer.
+  EXPECT_EQ(value<std::string>("makePriceString(1, 2)"), "");
+  EXPECT_FALSE(value<bool>("checkEquipMatch(1, 2, 3)"));
+  EXPECT_FALSE(value<bool>("modeCheck(1, 2, 3, 4)"));
+  EXPECT_TRUE(run("showCompareEquipPrompt(10)"));
+  ItemScriptPoints& points = itemScriptPoints();
+  points.makePriceString = [](int32_t a, int32_t b) {
+    return "price " + std::to_string(a) + "/" + std::to_string(b);
+  };
+  points.compareEquip = [this](uint32_t id, int32_t slot) {
+    calls_.push_back("compare " + std::to_string(id) + " " + std::to_string(slot));
+  };
+  points.checkEquipMatch = [this](int32_t flag, int32_t equip, int32_t material) {
+    calls_.push_back("match " + std::to_string(flag) + std::to_string(equip) +
+                     std::to_string(material));
+    return true;
+  };
+  points.modeCheck = [this](int32_t mode, int32_t a, int32_t b, int32_t v) {
+    calls_.push_back("mode " + std::to_string(mode) + std::to_string(a) + std::to_string(b) +
+                     std::to_string(v));
+    return mode == 2;
+  };
+  EXPECT_TRUE(run("first = makePriceString(100, 3); second = makePriceString(5, 0)"));
+  EXPECT_EQ(value<std::string>("first"), "price 100/3");
+  EXPECT_EQ(value<std::string>("second"), "price 5/0");
+  EXPECT_TRUE(value<bool>("checkEquipMatch(1, 2, 3)"));
+  EXPECT_TRUE(value<bool>("modeCheck(2, 5, 6, 7)"));
+  EXPECT_FALSE(value<bool>("modeCheck(1, 5, 6, 7)"));
+  EXPECT_TRUE(run("showCompareEquipPrompt(10)"));
+  EXPECT_EQ(calls_,
+            (std::vector<std::string>{"match 123", "mode 2567", "mode 1567", "compare 10 -1"}));
+  run("first = nil; second = nil");
 }
 
 // The recharge page opens only as a web address, as the argument list

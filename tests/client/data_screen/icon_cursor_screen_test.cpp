@@ -12,6 +12,7 @@
 
 #include "client/data/data_files.h"
 #include "client/data/icon_res.h"
+#include "data_screen_styles.h"
 #include "orvix/engine/gui/gui_cell.h"
 #include "screen_gui_fixture.h"
 #include "support/layout_writer.h"
@@ -21,6 +22,7 @@ namespace icon_cursor_screen {
 
 using namespace orvix::engine;
 using cvdata::CIconRes;
+using orvix::test::PackedRgb;
 using orvix::test::Rgba;
 
 const Rgba kWindowNavy{0, 0, 128, 255};
@@ -40,12 +42,6 @@ std::vector<uint8_t> SolidPicture(int side, const Rgba& colour) {
   return orvix::test::WritePng(side, side, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
 }
 
-// 0xRRGGBB of a pixel as the window system shows the window.
-uint32_t Packed(const Rgba& colour) {
-  return static_cast<uint32_t>(colour[0]) << 16 | static_cast<uint32_t>(colour[1]) << 8 |
-         static_cast<uint32_t>(colour[2]);
-}
-
 class IconCursorScreen : public orvix::test::ScreenGuiTest {
  protected:
   const char* title() const override { return "icon cursor screen test"; }
@@ -54,15 +50,10 @@ class IconCursorScreen : public orvix::test::ScreenGuiTest {
     return orvix::test::SolidBlocksImage({kWindowNavy, kCellGrey, kYellow, kYellow});
   }
   std::vector<orvix::test::StyleGroupPlan> styles() const override {
-    using orvix::test::StylePart;
     const std::string image = std::string(kFolder) + "/blocks.png";
-    std::vector<orvix::test::StyleChildPlan> cell = {StylePart("bodysquar", "20,4,4,4"),
-                                                     StylePart("select", "36,4,4,4")};
-    for (int edge = 0; edge < 8; ++edge)
-      cell.push_back(StylePart("edge" + std::to_string(edge), "20,4,4,4"));
     return {
         {"window", {{"default", "partition_nine", image, orvix::test::NineSameParts("4,4,4,4")}}},
-        {"cell", {{"default", "", image, cell}}}};
+        {"cell", {{"default", "", image, orvix::test::PlainCellStyle("20,4,4,4", "36,4,4,4")}}}};
   }
 
   void SetUp() override {
@@ -150,8 +141,8 @@ TEST_F(IconCursorScreen, TheAskedCursorShowsAtThePointerAndAHiddenTypeShowsCurso
     ASSERT_TRUE(table_->setCursorType(step.type)) << step.what;
     presentFrame();
     // The hot spot is the picture's top left corner.
-    EXPECT_EQ(shownPixel(210, 160, Packed(step.colour)), Packed(step.colour)) << step.what;
-    EXPECT_NE(screen_.pixel(where_.x + 190, where_.y + 140), Packed(step.colour))
+    EXPECT_EQ(shownPixel(210, 160, PackedRgb(step.colour)), PackedRgb(step.colour)) << step.what;
+    EXPECT_NE(screen_.pixel(where_.x + 190, where_.y + 140), PackedRgb(step.colour))
         << step.what << ": above and left of the pointer";
   }
   EXPECT_EQ(table_->appliedType(), 1);

@@ -5,14 +5,21 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
+#include <luabind/luabind.hpp>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "client/bindings/item_functions.h"
+#include "client/data/string_res.h"
 #include "client/game/messages/login_messages.h"
 #include "client/shell/login_wiring.h"
 #include "client/shell/role_rows.h"
@@ -27,6 +34,7 @@
 #include "script_global.h"
 #include "selection_fixtures.h"
 #include "support/capture_appender.h"
+#include "support/data_config_mount.h"
 #include "support/gui_test_fixture.h"
 #include "support/layout_writer.h"
 #include "support/temp_dir.h"
@@ -110,6 +118,57 @@ TEST(LoginWiringProcesses, AProgramStartsFromPathWithoutAShellAndAMissingOneIsRe
   EXPECT_TRUE(loggedLine(log, "[SpawnAndReap] no-such-program-of-ours is not found."));
   EXPECT_FALSE(client::shell::SpawnAndReap({"/nonexistent/folder/program"}));
   EXPECT_FALSE(client::shell::SpawnAndReap({}));
+}
+
+// The recharge page through the real wiring: the desktop's "xdg-open",
+// here a recording stand-in first on PATH, is started with the web address
+// alone; an address that is no web address starts nothing.
+TEST(LoginWiringProcesses, TheRechargePageReachesTheDesktopOnlyAsAWebAddress) {
+  CaptureAppender log;
+  orvix::test::TempDir folder;
+  const std::string record = folder.file("opened");
+  {
+    std::ofstream script(folder.file("xdg-open"));
+    script << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << record << "'\nprintf '\\n' >> '" << record
+           << "'\n";
+  }
+  std::filesystem::permissions(folder.file("xdg-open"), std::filesystem::perms::owner_all);
+  // PATH has the stand-in first until the test ends.
+  struct PathFirst {
+    explicit PathFirst(const std::string& folder) {
+      const char* path = std::getenv("PATH");
+      kept = path != nullptr ? path : "";
+      ::setenv("PATH", (folder + ":" + kept).c_str(), 1);
+    }
+    ~PathFirst() { ::setenv("PATH", kept.c_str(), 1); }
+    std::string kept;
+  } pathFirst(folder.root());
+  orvix::test::DataConfigMount config(folder.root());
+  ASSERT_TRUE(config.mounted());
+  static const bool registered = [] {
+    luabind::module(LuaManager::getInstance()->getCurrentState())[cvbind::itemFunctions()];
+    return true;
+  }();
+  (void)registered;
+  client::shell::WireItemProcesses();
+  const std::string address = "https://pay.example/recharge?a=1";
+  for (const std::string& text : {std::string("file:///etc/passwd"), address}) {
+    std::ofstream(folder.file("stringres.xml"), std::ios::trunc)
+        << "<root><string id=\"MALL_RECHARGE_URL\" str=\"" << text << "\"/></root>";
+    cvdata::StringRes::instance().clearStrings();
+    ASSERT_TRUE(LuaManager::getInstance()->DoString("requestMallRecharge()"));
+  }
+  std::string opened;
+  for (int turn = 0; turn < 500 && opened.find('\n') == std::string::npos; ++turn) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(record);
+    opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  cvbind::itemScriptPoints() = cvbind::ItemScriptPoints{};
+  std::remove(folder.file("stringres.xml").c_str());
+  cvdata::StringRes::instance().clearStrings();
+  EXPECT_EQ(opened, address + "|\n");
+  EXPECT_TRUE(loggedLine(log, "[requestMallRecharge] the recharge address is not a web address"));
 }
 
 // ---- the role list's rows ----

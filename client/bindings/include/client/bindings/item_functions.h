@@ -1,10 +1,12 @@
 #pragma once
-// The client functions of the item table for the scripts: item records and
-// their kind tests, the rarity colours and display names, the condition,
-// money, number, time, race, sex and job texts, the item tooltips written
-// into a "GUIPrompt", the title names and tables, the mail rates, the home
-// item ids and the item and pet information requests. The text functions
-// answer from one buffer each, copied into the script at return.
+// The client functions of the item table for the scripts: item records
+// (also in their client forms "ItemInfoClient" and "ItemSetClient", whose
+// classes the item-set registration makes) and their kind tests, the
+// rarity colours and display names, the condition, money, number, time,
+// race, sex and job texts, the item tooltips (buying and selling ones too)
+// written into a "GUIPrompt", the title names and tables, the mail rates,
+// the home item ids and the item and pet information requests. The text
+// functions answer from one buffer each, copied into the script at return.
 #include <cstdint>
 #include <functional>
 #include <luabind/scope.hpp>
@@ -58,6 +60,17 @@ struct ItemScriptPoints {
   std::function<bool(uint32_t id, int32_t a, int32_t b)> findEquipRareLevel;
   std::function<void(int32_t titleId)> selectTitle;
   std::function<void(int32_t argument)> refreshUserHPMP;
+  // The inventory's price text of the two values ("PRICE_INFO_GOLD",
+  // "PRICE_INFO_TOKEN").
+  std::function<std::string(int32_t a, int32_t b)> makePriceString;
+  // The equipment dialog adds the item worn in the place of the id (slot
+  // -1: its own place) to the tooltip being built.
+  std::function<void(uint32_t id, int32_t slot)> compareEquip;
+  // The composite box: the quality-upgrade match test of an equipment and
+  // a material slot, and the check of a mode with two slots and a value
+  // (each shows its own refusal hints).
+  std::function<bool(int32_t flag, int32_t equipSlot, int32_t materialSlot)> checkEquipMatch;
+  std::function<bool(int32_t mode, int32_t first, int32_t second, int32_t value)> modeCheck;
   // The item information dialog shows the item.
   std::function<void(zephrin::Item* item)> showItemInfo;
   // The manufacture dialog: switch to a profession, and bring it to the
@@ -73,6 +86,13 @@ struct ItemScriptPoints {
 ItemScriptPoints& itemScriptPoints();
 
 luabind::scope itemFunctions();
+
+// The gold cost of a composite operation on the inventory item in a slot:
+// formula 18 for modes 0 and 11 (level, rarity, next level id), 20 for
+// mode 1 (holes) and 22 for mode 2 (gems), with 1 + the holes made or
+// filled as the count; 0 for an empty slot or another mode. A cost that is
+// no finite number is 0; others are truncated and held to 32 bits.
+int32_t calcCompositeGold(int32_t slot, int32_t mode);
 
 // Adds the functions to the second group of the client functions, once.
 bool installItemFunctions();

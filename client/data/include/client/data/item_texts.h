@@ -75,6 +75,12 @@ struct ItemTextWorld {
 // The process-wide answers.
 ItemTextWorld& GetItemTextWorld();
 
+// The inventory's condition test and the equipment dialog's comparison
+// through the answers above (neutral, with one Info line per run, until
+// the dialogs fill them).
+bool TestItemCondition(uint8_t kind, uint32_t value, const zephrin::ItemInfoClient* record);
+void AddEquipComparePrompt(uint32_t itemId, int32_t slot, IPromptLines& prompt);
+
 namespace ItemDB {
 
 // Whether the attribute (kind in the high 16 bits, sub-kind in the low 16)

@@ -36,6 +36,10 @@ void StartLoginStage(client::view::MyView& view);
 // start.
 bool SpawnAndReap(const std::vector<std::string>& argv);
 
+// The item functions start the desktop's programs (the recharge page's
+// "xdg-open") through SpawnAndReap.
+void WireItemProcesses();
+
 // Script calls of the screens, each under the protected call; nothing is
 // called when the table is not a table or the field not a function.
 void CallScriptWithText(const char* table, const char* field, const std::string& text);
