@@ -19,6 +19,7 @@
 #include <string>
 
 #include "client/hud/actionbar/speed_bar.h"
+#include "client/scripts/load_const_values.h"
 #include "orvix/engine/gui/gui_manager.h"
 #include "orvix/engine/gui/gui_style.h"
 #include "orvix/kernel/flat_files.h"
@@ -135,6 +136,8 @@ struct Bars {
     manager = LuaManager::getInstance();
     L = manager->getMainState();
     manager->DoString(kScripts);
+    // The scripts' load keeps the functions the client calls by reference.
+    client::scripts::loadLuaConstValue();
     world.takeScripts();
     fill();
     client::hud::SetActionBarWorld(&world);

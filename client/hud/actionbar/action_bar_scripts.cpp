@@ -1,8 +1,11 @@
 // The base world's script questions: each looks its table and function up,
 // tests them, and calls under the script call scope (floating-point guard,
-// the stack set back, a failure logged with the caller's label). The calls
-// work on the stack directly: a refresh of the bars asks several hundred
-// questions, and a held script value costs a registry slot each time.
+// the stack set back, a failure logged with the caller's label). The skill's
+// cool-down ids and its cool-down test call the functions kept when the
+// script configuration loads instead: a script that replaces one of those
+// is seen after the next load. The calls work on the stack directly: a
+// refresh of the bars asks several hundred questions, and a held script
+// value costs a registry slot each time.
 #include <lua.h>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <luabind/luabind.hpp>
 
 #include "client/hud/actionbar/action_bar_world.h"
+#include "client/scripts/cached_functions.h"
 #include "orvix/kernel/logger.h"
 #include "script/lua_manager.h"
 #include "script/script_call.h"
@@ -72,6 +76,22 @@ Call callStub(const char* label, const char* table, const char* field, Read&& re
   const bool ran = orvix::script::ScriptCall(label, [&](lua_State* L) {
     if (!pushFunction(L, table, field)) return;
     outcome = Call::kFailed;
+    callTop(L, read, args...);
+    outcome = Call::kDone;
+  });
+  return ran ? outcome : Call::kFailed;
+}
+
+// The kept function at the index called with the arguments under the scope
+// labelled label; an empty reference counts as missing.
+template <class Read, class... Args>
+Call callKept(const char* label, int index, Read&& read, const Args&... args) {
+  if (scriptState() == nullptr || !client::scripts::isCachedFunctionDefined(index))
+    return Call::kMissing;
+  const object& function = client::scripts::cachedFunction(index);
+  Call outcome = Call::kFailed;
+  const bool ran = orvix::script::ScriptCall(label, [&](lua_State* L) {
+    function.push(L);
     callTop(L, read, args...);
     outcome = Call::kDone;
   });
@@ -161,20 +181,20 @@ uint8_t ActionBarWorld::talentLevel(uint8_t from, uint16_t id) {
 }
 
 int32_t ActionBarWorld::skillCooldownId(int32_t ownerType, uint16_t id, uint8_t level) {
+  static const int kept = client::scripts::cachedFunctionIndex("SKILLEFFECT.getSkillCDID");
   int32_t cooldown = 0;
-  callStub(
-      "ActionBarInfo::Validate", "SKILLEFFECT", "getSkillCDID",
-      [&cooldown](lua_State* L) { cooldown = wholeNumber(L); }, static_cast<int>(id),
-      static_cast<int>(level), ownerScript(ownerType));
+  callKept(
+      "CGame::getSkillCDID", kept, [&cooldown](lua_State* L) { cooldown = wholeNumber(L); },
+      static_cast<int>(id), static_cast<int>(level), ownerScript(ownerType));
   return cooldown;
 }
 
 int32_t ActionBarWorld::skillSharedCooldownId(uint16_t id, uint8_t level) {
+  static const int kept = client::scripts::cachedFunctionIndex("SKILLEFFECT.getSkillGCDID");
   int32_t cooldown = 0;
-  callStub(
-      "ActionBarInfo::Validate", "SKILLEFFECT", "getSkillGCDID",
-      [&cooldown](lua_State* L) { cooldown = wholeNumber(L); }, static_cast<int>(id),
-      static_cast<int>(level));
+  callKept(
+      "CGame::getSkillGCDID", kept, [&cooldown](lua_State* L) { cooldown = wholeNumber(L); },
+      static_cast<int>(id), static_cast<int>(level));
   return cooldown;
 }
 
@@ -267,11 +287,11 @@ bool ActionBarWorld::isSkillChangeState(uint16_t id, uint8_t level) {
 }
 
 bool ActionBarWorld::testSkillInCD(int32_t ownerType, uint16_t id, uint8_t level) {
+  static const int kept = client::scripts::cachedFunctionIndex("SKILLEFFECT.testSkillInCD");
   bool cooling = false;
-  callStub(
-      "ActionBarInfo::testIsCD", "SKILLEFFECT", "testSkillInCD",
-      [&cooling](lua_State* L) { cooling = truthy(L); }, ownerScript(ownerType),
-      static_cast<int>(id), static_cast<int>(level));
+  callKept(
+      "ActionBarInfo::testIsCD", kept, [&cooling](lua_State* L) { cooling = truthy(L); },
+      ownerScript(ownerType), static_cast<int>(id), static_cast<int>(level));
   return cooling;
 }
 
