@@ -103,7 +103,7 @@ class BenchWorld : public client::hud::ActionBarWorld {
     owner_ = globals()["benchOwner"];
     cooldowns_ = globals()["benchCooldowns"];
   }
-  luabind::object ownerScript(int32_t) override { return owner_; }
+  const luabind::object& ownerScript(int32_t) override { return owner_; }
   luabind::object cooldownObject(int32_t, int32_t id) override { return cooldowns_[id]; }
   void postCustomEvent(uint32_t type, int32_t data1, int32_t data2) override {
     ActionBarWorld::postCustomEvent(type, data1, data2);

@@ -80,7 +80,7 @@ int32_t GameActionBarWorld::mouseOperation() {
   return game != nullptr ? game->getMouseOperation() : 0;
 }
 
-luabind::object GameActionBarWorld::ownerScript(int32_t ownerType) {
+const luabind::object& GameActionBarWorld::ownerScript(int32_t ownerType) {
   CClientCharBase* character = owner(ownerType);
   return character != nullptr ? character->_objActor : LuaManager::getInstance()->emptyValue();
 }

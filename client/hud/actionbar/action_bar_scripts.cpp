@@ -157,7 +157,7 @@ ScriptAnswer answerOf(Call call, bool value) {
 
 }  // namespace
 
-object ActionBarWorld::ownerScript(int32_t /*ownerType*/) {
+const object& ActionBarWorld::ownerScript(int32_t /*ownerType*/) {
   return LuaManager::getInstance()->emptyValue();
 }
 

@@ -33,7 +33,7 @@ class GameActionBarWorld : public client::hud::ActionBarWorld {
                          int32_t petIndex, int32_t type) override;
   void send(const std::vector<uint8_t>& bytes) override;
   int32_t mouseOperation() override;
-  luabind::object ownerScript(int32_t ownerType) override;
+  const luabind::object& ownerScript(int32_t ownerType) override;
   luabind::object cooldownObject(int32_t ownerType, int32_t id) override;
   uint16_t autoSkillId(int32_t ownerType) override;
 

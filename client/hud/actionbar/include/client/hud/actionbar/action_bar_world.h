@@ -153,8 +153,10 @@ class ActionBarWorld {
 
   // ---- scripts ----
   // The owner's script table and the local player's skill entry at a
-  // list index (the nil object when there is none).
-  virtual luabind::object ownerScript(int32_t ownerType);
+  // list index (the nil object when there is none). The table is the
+  // owner's own (a refresh asks for it with every skill, and a copy costs
+  // a registry slot).
+  virtual const luabind::object& ownerScript(int32_t ownerType);
   virtual luabind::object skillEntryScript(int32_t refPos);
   // "SKILLEFFECT.getSkillCDID" and "SKILLEFFECT.getSkillGCDID" as kept
   // when the script configuration loaded (client/scripts' cached
