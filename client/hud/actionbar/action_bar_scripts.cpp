@@ -25,18 +25,19 @@ namespace {
 
 using luabind::object;
 
-// How a stub's call went.
-enum class Call : uint8_t { kMissing, kFailed, kDone };
+// How a stub's call went: its table or its function was missing, it
+// raised, or it answered.
+enum class Call : uint8_t { kNoTable, kMissing, kFailed, kDone };
 
 lua_State* scriptState() { return LuaManager::getInstance()->getCurrentState(); }
 
-// Pushes the global table's field; true when the table is one and the
+// Pushes the global table's field; kDone when the table is one and the
 // field a function.
-bool pushFunction(lua_State* L, const char* table, const char* field) {
+Call pushFunction(lua_State* L, const char* table, const char* field) {
   lua_getfield(L, LUA_GLOBALSINDEX, table);
-  if (lua_type(L, -1) != LUA_TTABLE) return false;
+  if (lua_type(L, -1) != LUA_TTABLE) return Call::kNoTable;
   lua_getfield(L, -1, field);
-  return lua_type(L, -1) == LUA_TFUNCTION;
+  return lua_type(L, -1) == LUA_TFUNCTION ? Call::kDone : Call::kMissing;
 }
 
 bool globalIsTable(const char* table) {
@@ -74,7 +75,8 @@ Call callStub(const char* label, const char* table, const char* field, Read&& re
   if (scriptState() == nullptr) return Call::kMissing;
   Call outcome = Call::kMissing;
   const bool ran = orvix::script::ScriptCall(label, [&](lua_State* L) {
-    if (!pushFunction(L, table, field)) return;
+    outcome = pushFunction(L, table, field);
+    if (outcome != Call::kDone) return;
     outcome = Call::kFailed;
     callTop(L, read, args...);
     outcome = Call::kDone;
@@ -83,15 +85,17 @@ Call callStub(const char* label, const char* table, const char* field, Read&& re
 }
 
 // The kept function at the index called with the arguments under the scope
-// labelled label; an empty reference counts as missing.
+// labelled label; an empty reference, or one that holds no function,
+// counts as missing.
 template <class Read, class... Args>
 Call callKept(const char* label, int index, Read&& read, const Args&... args) {
-  if (scriptState() == nullptr || !client::scripts::isCachedFunctionDefined(index))
-    return Call::kMissing;
   const object& function = client::scripts::cachedFunction(index);
-  Call outcome = Call::kFailed;
+  if (scriptState() == nullptr || !function.is_valid()) return Call::kMissing;
+  Call outcome = Call::kMissing;
   const bool ran = orvix::script::ScriptCall(label, [&](lua_State* L) {
     function.push(L);
+    if (lua_type(L, -1) != LUA_TFUNCTION) return;
+    outcome = Call::kFailed;
     callTop(L, read, args...);
     outcome = Call::kDone;
   });
@@ -150,7 +154,7 @@ bool passingTest(const char* table, const char* field, const char* label, const 
 }
 
 ScriptAnswer answerOf(Call call, bool value) {
-  if (call == Call::kMissing) return ScriptAnswer::kMissing;
+  if (call == Call::kNoTable || call == Call::kMissing) return ScriptAnswer::kMissing;
   if (call == Call::kFailed) return ScriptAnswer::kFailed;
   return value ? ScriptAnswer::kTrue : ScriptAnswer::kFalse;
 }
@@ -199,12 +203,13 @@ int32_t ActionBarWorld::skillSharedCooldownId(uint16_t id, uint8_t level) {
 }
 
 ScriptAnswer ActionBarWorld::checkSkillCooldown(uint16_t id) {
-  if (!globalIsTable("SkillCD")) return ScriptAnswer::kTrue;
+  // Without the table (or without scripts) the test passes.
+  if (scriptState() == nullptr) return ScriptAnswer::kTrue;
   bool passed = false;
   const Call call = callStub(
       "ActionBarInfo::Validate", "SkillCD", "checkSkillCD",
       [&passed](lua_State* L) { passed = truthy(L); }, static_cast<int>(id));
-  return answerOf(call, passed);
+  return call == Call::kNoTable ? ScriptAnswer::kTrue : answerOf(call, passed);
 }
 
 ScriptAnswer ActionBarWorld::haveSoulSkill(int32_t ownerType, uint16_t id, uint8_t level,
@@ -225,7 +230,7 @@ ScriptAnswer ActionBarWorld::runSkillFunction(int32_t ownerType, int32_t x, int3
   }
   lua_State* L = scriptState();
   const int top = lua_gettop(L);
-  const bool found = pushFunction(L, "Func", "doExe");
+  const bool found = pushFunction(L, "Func", "doExe") == Call::kDone;
   lua_settop(L, top);
   if (!found) {
     orvix::kernel::LogError("[ActionBarInfo::Use]: Func.doExe is not function! \r\n");
